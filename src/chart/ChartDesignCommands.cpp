@@ -5,15 +5,19 @@
 // Save, Undo, Help, Next Window and the like run the workspace window's
 // command of the same name; Hide closes the designer; the View menu's
 // filter toggles and Refresh Data are the header strip's; the pane toggles
-// show and hide the panes. Present stands in its place but stays disabled:
-// a chart is not presented alone yet.
+// show and hide the panes; Present shows the chart alone in the presentation
+// window.
 #include "ChartsChartDesign.h"
 
+#include "CMChartsChart.h"
+#include "CMChartsDashboard.h"
+#include "ChartsDashboardPresent.h"
 #include "ChartsInfoStatus.h"
 #include "DesignerWorkspaceCommands.h"
 #include "ImageLoadFunctions.h"
 #include "NotBuiltCommands.h"
 #include "ResourcePictures.h"
+#include "VFView.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -62,7 +66,7 @@ const char *const ForwardedCommands[] = {"acSave", "acSaveAs", "acSaveToFile", "
 
 // Commands this window does not have yet: shown, disabled.
 // Help waits for the help viewer of the workspace window.
-const char *const CommandsNotBuilt[] = {"acPresent", "acHelp"};
+const char *const CommandsNotBuilt[] = {"acHelp"};
 
 QToolButton *statusButton(QWidget *parent, const char *name, const char *hint)
 {
@@ -141,6 +145,7 @@ void TChartsChartDesignForm::SetupCommands()
     });
     MarkForwardedCommand(CommandAction("acBringToFront"), QStringLiteral("acBringToFront"));
     connect(CommandAction("acHide"), &QAction::triggered, this, [this] { CloseForm(); });
+    connect(CommandAction("acPresent"), &QAction::triggered, this, &TChartsChartDesignForm::acPresentExecute);
     for (const char *name : CommandsNotBuilt)
         MarkCommandNotBuilt(CommandAction(name));
     SetupStatusBarLayout();
@@ -183,9 +188,49 @@ void TChartsChartDesignForm::acShowTopPanelExecute()
         FInfoStatusPanel->ShowSort(false);
 }
 
+void TChartsChartDesignForm::acPresentExecute()
+{
+    // The chart's own dashboard, its page and its library dashboard, read
+    // now: libkor makes them with the chart's diagram.
+    void *dashboard = nullptr;
+    TChartsDashboardPresentForm::TPresentArgs args;
+    if (FChartHandle) {
+        TCMChartsChart chart;
+        chart.FCCHandle = FChartHandle;
+        TCMAccessBracket bracket(chart, TCMAccessBracket::Read);
+        dashboard = chart.DashboardForPresent();
+    }
+    if (dashboard) {
+        TCMChartsDashboard board;
+        board.FCCHandle = dashboard;
+        TCMAccessBracket bracket(board, TCMAccessBracket::Read);
+        args.DVDiagramHandle = board.GetCurrentDiagram();
+        args.DVDashboardHandle = board.GetDVDashboard();
+    }
+    FDashboardHandleForPresent = dashboard;
+    args.VFContext = FVFView ? FVFView->VFContext() : nullptr;
+    args.WorkspaceDesignFormHandle = FWorkspaceDesignFormHandle;
+    args.ChartHandle = FChartHandle;
+    args.DashboardHandle = dashboard;
+    TChartsDashboardPresentForm::Present(this, args, [this] {
+        if (FVFView && !FVFView->hasFocus() && FVFView->isVisible() && FVFView->isEnabled())
+            FVFView->setFocus();
+    });
+}
+
 void TChartsChartDesignForm::keyPressEvent(QKeyEvent *event)
 {
+    // The presentation has the keys while it is open.
+    if (TChartsDashboardPresentForm::PresentationWindow()) {
+        TDockableBaseForm::keyPressEvent(event);
+        return;
+    }
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (event->key() == Qt::Key_F5) {
+        acPresentExecute();
+        event->accept();
+        return;
+    }
     if (event->key() == Qt::Key_R && modifiers == Qt::ControlModifier && FInfoStatusPanel &&
         FInfoStatusPanel->RefreshButton()->isVisible()) {
         RefreshData();
@@ -226,7 +271,7 @@ void TChartsChartDesignForm::SetupStatusBarLayout()
     panels->addWidget(laStatusPanel0, 1);
     // Panel 1 holds the present button, panel 2 the pane buttons.
     btStatusBarPresent = statusButton(strip, "btStatusBarPresent", "Present");
-    btStatusBarPresent->setEnabled(false);
+    connect(btStatusBarPresent, &QToolButton::clicked, this, &TChartsChartDesignForm::acPresentExecute);
     btStatusBarPresent->hide();
     panels->addWidget(btStatusBarPresent);
     plLayout = new QWidget(strip);

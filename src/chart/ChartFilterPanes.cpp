@@ -105,12 +105,10 @@ void TChartsChartDesignForm::SetupCriteriaPanes()
     FInfoStatusPanel->OnDiscard = [this](QObject *) { DiscardPendingChanges(); };
     FInfoStatusPanel->OnRefresh = [this](QObject *) { RefreshData(); };
     FInfoStatusPanel->OnFocusMode = [this](QObject *sender) { FocusModeExecute(sender); };
-    // Presenting is not built yet: the button stands in its place, disabled.
-    FInfoStatusPanel->OnPresent = [](QObject *) {};
+    FInfoStatusPanel->OnPresent = [this](QObject *) { acPresentExecute(); };
     FInfoStatusPanel->OnToggleDataFilter = FInfoStatusPanel->OnToggleDisplayFilter =
         FInfoStatusPanel->OnToggleSort = [this](QObject *sender) { ToggleCriteriaPane(sender); };
     FInfoStatusPanel->UpdateUIControlsLayout();
-    FInfoStatusPanel->PresentButton()->setEnabled(false);
     FInfoStatusPanel->UpdatePendingApplyStatus(QString(), false, false);
 
     FDataFilterIsValid = FDisplayFilterIsValid = FSortIsValid = true;

@@ -379,6 +379,9 @@ public:
     void acShowLeftPanelExecute();
     void acShowTopPanelExecute();
     void acShowRightPanelExecute();
+    // Presents the chart alone, in its own one-page dashboard, in the
+    // presentation window (or fronts the one that is open).
+    void acPresentExecute();
 
 protected:
     void FormCreate() override;

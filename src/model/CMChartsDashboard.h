@@ -14,6 +14,9 @@ public:
     qint64 CurrentDiagram() { return GetInt64Prop(4); }
     void setCurrentDiagram(qint64 value) { SetInt64Prop(4, value); }
     qint64 DVDashboard() { return GetInt64Prop(5); }
+    // The same two as the pointers they are.
+    void *GetCurrentDiagram() { return readInterface(4, -1); }
+    void *GetDVDashboard() { return readInterface(5, -1); }
     bool HasLiveDataSources() { return GetBoolProp(8); }
     // Unix seconds, UTC.
     qint64 DataSourcesEarliestUpdateTime() { return GetInt64Prop(9); }

@@ -22,6 +22,7 @@
 #include "MessageDialog.h"
 #include "NotBuiltCommands.h"
 #include "ChartsInfoStatus.h"
+#include "ChartsDashboardPresent.h"
 #include "SettingsStore.h"
 #include "VFView.h"
 #include "WorkspaceObjectSource.h"
@@ -71,6 +72,8 @@ protected:
     }
     void TearDown() override
     {
+        if (TChartsDashboardPresentForm *open = TChartsDashboardPresentForm::PresentationWindow())
+            open->Free();
         delete designer.data();
         context.reset();
         stopCore();
@@ -432,12 +435,10 @@ TEST_F(ChartDesignFormTest, TheMenuBarAndTheStatusBarHoldTheWindowsCommandsInThe
     EXPECT_EQ(view, (QStringList{"acShowLeftPanel", "acShowTopPanel", "acShowRightPanel", "-", "acToggleDataFilter",
                                  "acToggleDisplayFilter", "acToggleSort", "-", "acRefreshData", "acPresent", "-",
                                  "acFocusMode"}));
-    for (const char *name : {"acPresent", "acHelp"}) {
-        SCOPED_TRACE(name);
-        EXPECT_FALSE(form->CommandAction(name)->isEnabled());
-        EXPECT_TRUE(IsCommandNotBuilt(form->CommandAction(name)));
-    }
-    for (const char *name : {"acShowLeftPanel", "acShowTopPanel", "acShowRightPanel", "acFocusMode"})
+    EXPECT_FALSE(form->CommandAction("acHelp")->isEnabled());
+    EXPECT_TRUE(IsCommandNotBuilt(form->CommandAction("acHelp")));
+    EXPECT_FALSE(IsCommandNotBuilt(form->CommandAction("acPresent")));
+    for (const char *name : {"acShowLeftPanel", "acShowTopPanel", "acShowRightPanel", "acPresent", "acFocusMode"})
         EXPECT_TRUE(form->CommandAction(name)->isEnabled()) << name;
     for (const char *name : {"acSave", "acUndo", "acNextWindow"})
         EXPECT_FALSE(ForwardedCommandTarget(form->CommandAction(name)).isEmpty()) << name;
@@ -467,9 +468,8 @@ TEST_F(ChartDesignFormTest, TheMenuBarAndTheStatusBarHoldTheWindowsCommandsInThe
         left = x;
     }
     EXPECT_GT(left, status->width() / 2);
-    // Present waits for its command; Focus Mode works.
     EXPECT_TRUE(form->InfoStatusPanel()->PresentButton()->isVisible());
-    EXPECT_FALSE(form->InfoStatusPanel()->PresentButton()->isEnabled());
+    EXPECT_TRUE(form->InfoStatusPanel()->PresentButton()->isEnabled());
     EXPECT_TRUE(form->InfoStatusPanel()->FocusModeButton()->isVisible());
     EXPECT_TRUE(form->InfoStatusPanel()->FocusModeButton()->isEnabled());
 
@@ -539,6 +539,55 @@ TEST_F(ChartDesignFormTest, CtrlRRefreshesOnlyWhileRefreshDataShows)
     EXPECT_FALSE(press(Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier));
     form->InfoStatusPanel()->RefreshButton()->hide();
     EXPECT_FALSE(press(Qt::Key_R, Qt::ControlModifier));
+}
+
+TEST_F(ChartDesignFormTest, F5PresentsTheChartAloneOnOnePageAndEscapeEndsThePresentation)
+{
+    TChartsChartDesignForm *form = openReady(charts.first());
+    auto press = [](QWidget *target, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QKeyEvent down(QEvent::KeyPress, key, modifiers);
+        QApplication::sendEvent(target, &down);
+        return down.isAccepted();
+    };
+    EXPECT_TRUE(press(form, Qt::Key_F5));
+    QPointer<TChartsDashboardPresentForm> shown = TChartsDashboardPresentForm::PresentationWindow();
+    ASSERT_TRUE(shown);
+    ASSERT_TRUE(waitUntil([&] { return shown->PresentationStarted(); }));
+    EXPECT_NE(shown->PresentationDashboardHandle(), nullptr);
+    ASSERT_NE(shown->VFView(), nullptr);
+    EXPECT_TRUE(shown->VFView()->isVisible());
+
+    // The chart's own dashboard: one page holding the chart, presented.
+    void *board = nullptr;
+    {
+        TCMChartsChart chart;
+        chart.FCCHandle = charts.first();
+        TCMAccessBracket bracket(chart, TCMAccessBracket::Read);
+        board = chart.DashboardForPresent();
+    }
+    ASSERT_NE(board, nullptr);
+    void *accessor = facade.beginReadAccess(board);
+    void *dv = kor::objectReadInterface(accessor, 5, -1);
+    facade.endAccess(accessor);
+    ASSERT_NE(dv, nullptr);
+    EXPECT_EQ(tarn::dv_obtainPageDiagramsCount(dv), 1);
+    EXPECT_EQ(tarn::dv_getNumberOfDashboardObjectForDiagram(dv, tarn::dv_obtainPageDiagramAtIndex(dv, 0)), 1);
+    EXPECT_EQ(tarn::dv_obtainPresentPageIndex(dv), 0);
+
+    // While it is open the designer leaves its keys alone, and Present
+    // fronts the open window instead of making a second.
+    EXPECT_FALSE(press(form, Qt::Key_R, Qt::ControlModifier));
+    form->InfoStatusPanel()->PresentButton()->click();
+    form->CommandAction("acPresent")->trigger();
+    EXPECT_EQ(TChartsDashboardPresentForm::PresentationWindow(), shown.data());
+
+    press(shown->VFView(), Qt::Key_Escape);
+    EXPECT_TRUE(waitUntil([&] { return shown.isNull(); }));
+    EXPECT_EQ(TChartsDashboardPresentForm::PresentationWindow(), nullptr);
+    EXPECT_EQ(tarn::dv_obtainPresentPageIndex(dv), -1);
+    // The designer has its keys again.
+    EXPECT_TRUE(press(form, Qt::Key_F5));
+    EXPECT_NE(TChartsDashboardPresentForm::PresentationWindow(), nullptr);
 }
 
 TEST_F(ChartDesignFormTest, ADesignerDestroyedBeforeItsFirstShowLetsThePrepareThreadEnd)

@@ -80,10 +80,10 @@ protected:
     }
     void *field(const QString &fullName) { return dataSourceField(service, dataSource, fullName); }
     // A bar chart of quantities by ship country; its diagram in diagram.
-    void *barChart(void *&diagram)
+    void *barChart(void *&diagram, const QString &name = QStringLiteral("Chart"))
     {
         void *chart = nullptr;
-        EXPECT_TRUE(facade.chartsWorkspaceFormAddChart(service, QStringLiteral("Chart"), dataSource, chart, diagram));
+        EXPECT_TRUE(facade.chartsWorkspaceFormAddChart(service, name, dataSource, chart, diagram));
         EXPECT_TRUE(facade.chartsWorkspaceFormCopyAndInsertMetricChartField(service, chart, field("Q.ship_country"), 0, 0));
         EXPECT_TRUE(facade.chartsWorkspaceFormCopyAndInsertMetricChartField(service, chart, field("Q.quantity"), 1, 0));
         return chart;
@@ -193,6 +193,59 @@ TEST_F(ChartDiagramResultTest, SampleDashboardGetsTheChartsLibrarysDashboardAndI
     EXPECT_EQ(obtainPage(context, board), diagram);
     EXPECT_NE(diagram, dv);
     settle(sample);
+}
+
+TEST_F(ChartDiagramResultTest, AChartIsPresentedAloneInADashboardOfItsOwnWithOnePage)
+{
+    constexpr std::int32_t ChartDashboardForPresent = 19;
+    constexpr std::int32_t DashboardCurrentDiagram = 4;
+    const auto presentedIn = [this](void *chart) {
+        void *accessor = facade.beginReadAccess(chart);
+        void *board = kor::objectReadObject(accessor, ChartDashboardForPresent, -1);
+        facade.endAccess(accessor);
+        return board;
+    };
+    void *diagram = nullptr;
+    void *chart = barChart(diagram);
+    const std::int32_t dashboards = facade.chartsWorkspaceFormObtainNumberOfDashboards(service);
+    void *board = presentedIn(chart);
+    ASSERT_NE(board, nullptr);
+    EXPECT_NE(board, chart);
+    // Asking for the chart's diagram again keeps the same dashboard.
+    EXPECT_EQ(facade.chartsWorkspaceFormObtainDiagram(service, chart), diagram);
+    EXPECT_EQ(presentedIn(chart), board);
+
+    // One page of the library's dashboard, holding the chart alone.
+    void *dv = dvDashboardOf(facade, board);
+    ASSERT_NE(dv, nullptr);
+    using CountFn = std::int32_t (*)(void *);
+    using AtFn = void *(*)(void *, std::int32_t);
+    using ObjectsFn = std::int32_t (*)(void *, void *);
+    const auto pageCount = reinterpret_cast<CountFn>(dlsym(chartsLibraries().tarn, "dv_obtainPageDiagramsCount"));
+    const auto pageAt = reinterpret_cast<AtFn>(dlsym(chartsLibraries().tarn, "dv_obtainPageDiagramAtIndex"));
+    const auto objects =
+        reinterpret_cast<ObjectsFn>(dlsym(chartsLibraries().tarn, "dv_getNumberOfDashboardObjectForDiagram"));
+    ASSERT_TRUE(pageCount && pageAt && objects);
+    EXPECT_EQ(pageCount(dv), 1);
+    void *page = pageAt(dv, 0);
+    EXPECT_EQ(objects(dv, page), 1);
+    void *accessor = facade.beginReadAccess(board);
+    EXPECT_EQ(kor::objectReadInterface(accessor, DashboardCurrentDiagram, -1), page);
+    facade.endAccess(accessor);
+
+    // It is not one of the document's dashboards, and each chart has its own.
+    EXPECT_EQ(facade.chartsWorkspaceFormObtainNumberOfDashboards(service), dashboards);
+    void *otherDiagram = nullptr;
+    void *other = barChart(otherDiagram, QStringLiteral("Other"));
+    ASSERT_NE(presentedIn(other), nullptr);
+    EXPECT_NE(presentedIn(other), board);
+    // The presentation of a chart is begun and ended like a dashboard's.
+    void *presentation = nullptr;
+    facade.chartsWorkspaceFormBeginPresentation(service, chart, presentation);
+    ASSERT_NE(presentation, nullptr);
+    forgetErrors();
+    facade.chartsWorkspaceFormEndPresentation(service, presentation);
+    EXPECT_TRUE(errors().empty()) << errorsText();
 }
 
 // ---- Printing and export --------------------------------------------------------------

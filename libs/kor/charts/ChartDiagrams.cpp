@@ -87,6 +87,9 @@ struct LibraryWorkspace {
     // The dashboards whose pages the library was given, each with the
     // document's text of its pages when the two were last in step.
     std::map<const void *, std::string> dashboards;
+    // Each presented chart's own dashboard, one page holding only the chart;
+    // kept while the workspace is, as the library keys its dashboard by it.
+    std::map<const void *, std::shared_ptr<KorObject>> oneChartDashboards;
 };
 
 // The texts of the latest copies, which the program reads from the copy's
@@ -311,6 +314,18 @@ void reloadChangedPages(const std::shared_ptr<WorkspaceService> &ws)
     }
 }
 
+bool isOneChartDashboard(const WorkspaceService &ws, const void *dashboard)
+{
+    const std::lock_guard guard(kept().lock);
+    const auto found = kept().workspaces.find(&ws);
+    if (found == kept().workspaces.end())
+        return false;
+    for (const auto &[chart, board] : found->second.oneChartDashboards)
+        if (board.get() == dashboard)
+            return true;
+    return false;
+}
+
 void dashboardEvent(void *userData, const TDVKorDashboardEvent *event)
 {
     if (!event || event->size < sizeof(TDVKorDashboardEvent))
@@ -319,8 +334,15 @@ void dashboardEvent(void *userData, const TDVKorDashboardEvent *event)
     void *handle = nullptr;
     const auto ws = serviceOf(userData, &link, &handle);
     void *dashboard = event->coreDashboard;
-    if (!ws || !ws->topLevel(dashboard) || ws->kindOf(dashboard) != workspace::ObjectKindCode::Dashboard)
+    if (!ws)
         return;
+    if (!ws->topLevel(dashboard) || ws->kindOf(dashboard) != workspace::ObjectKindCode::Dashboard) {
+        // A chart's own dashboard is not the document's: its page is only
+        // shown and left, never edited.
+        if (!isOneChartDashboard(*ws, dashboard) ||
+            (event->kind != dvKorEventPageShown && event->kind != dvKorEventSwitchPageRequested))
+            return;
+    }
     switch (event->kind) {
     case dvKorEventPagesChanged: {
         keepLibraryPages(*ws, link, handle, dashboard);
@@ -659,6 +681,46 @@ void *libraryDashboard(const std::shared_ptr<WorkspaceService> &ws, void *dashbo
     setInterface(dashboard, workspace::DashboardProp::DVDashboard, made);
     setInterface(dashboard, workspace::DashboardProp::CurrentDiagram, link.dashboardObtainDiagram(handle, dashboard));
     return made;
+}
+
+void *oneChartDashboard(const std::shared_ptr<WorkspaceService> &ws, void *chart)
+{
+    void *handle = chartsLibraryWorkspace(ws);
+    KorObject *object = handle ? chartOf(*ws, chart) : nullptr;
+    if (!object)
+        return nullptr;
+    std::string identifier;
+    {
+        auto locker = reading();
+        identifier = workspace::textValue(*object, workspace::ChartProp::Id);
+    }
+    TarnLink link;
+    std::shared_ptr<KorObject> board;
+    bool first = false;
+    {
+        const std::lock_guard guard(kept().lock);
+        LibraryWorkspace &known = kept().workspaces[ws.get()];
+        link = known.link;
+        std::shared_ptr<KorObject> &slot = known.oneChartDashboards[chart];
+        if (!slot) {
+            slot = ObjectStore::create(libkorInterface::ChartsDashboard, nullptr);
+            first = true;
+        }
+        board = slot;
+    }
+    // Asked outside the store's lock, as for the document's dashboards.
+    void *made = link.dashboardObtain(handle, board.get());
+    if (!made)
+        return nullptr;
+    if (first)
+        link.dashboardLoadPages(handle, board.get(), workspace::dashboards::oneChartPagesText(identifier).c_str());
+    setInterface(board.get(), workspace::DashboardProp::DVDashboard, made);
+    setInterface(board.get(), workspace::DashboardProp::CurrentDiagram, link.dashboardObtainDiagram(handle, board.get()));
+    {
+        auto locker = writing();
+        workspace::setHandleValue(*object, workspace::ChartProp::DashboardForPresent, board.get());
+    }
+    return board.get();
 }
 
 void drawDashboardCharts(const std::shared_ptr<WorkspaceService> &ws, void *dashboard)

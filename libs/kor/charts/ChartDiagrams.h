@@ -34,6 +34,12 @@ void *chartDiagram(const std::shared_ptr<workspace::WorkspaceService> &ws, void 
 // the same one after), also kept as the dashboard's DVDashboard property,
 // which is where the dashboard designer reads it; nil without libtarn.
 void *libraryDashboard(const std::shared_ptr<workspace::WorkspaceService> &ws, void *dashboard);
+// The dashboard a chart of ws is presented in alone (made on first ask, the
+// same one after): not one of the document's, one page of the paper a new
+// page gets, the chart filling it, with its library dashboard and page kept
+// as its DVDashboard and CurrentDiagram properties. The chart keeps it as
+// its DashboardForPresent property. Nil without libtarn.
+void *oneChartDashboard(const std::shared_ptr<workspace::WorkspaceService> &ws, void *chart);
 // After an undo or redo: the library's pages of every dashboard whose pages
 // the step changed are made again from the document, on the main thread.
 void pagesFollowDocument(workspace::WorkspaceService &ws);

@@ -94,6 +94,25 @@ json::Value drawingWith(json::Value objects)
 
 json::Value emptyDrawing() { return drawingWith(json::Value::array()); }
 
+// The drawing's entry of a chart placed on a page.
+json::Value placedChart(std::int64_t number, const std::string &chartId, std::int64_t left, std::int64_t top,
+                        std::int64_t width, std::int64_t height)
+{
+    json::Value payload = json::Value::object();
+    payload.add("chartId", json::Value::string(chartId));
+    json::Value bounds = json::Value::array();
+    bounds.push(integer(left));
+    bounds.push(integer(top));
+    bounds.push(integer(std::max<std::int64_t>(width, 0)));
+    bounds.push(integer(std::max<std::int64_t>(height, 0)));
+    json::Value object = json::Value::object();
+    object.add("kind", integer(PlacedChartKind));
+    object.add("name", json::Value::string("Chart " + std::to_string(number)));
+    object.add("bounds", std::move(bounds));
+    object.add("payload", json::Value::string(json::write(payload)));
+    return object;
+}
+
 // A page drawing of the charts a page lists (the caller holds the lock).
 json::Value drawingOfObjects(const KorObject &page)
 {
@@ -116,21 +135,8 @@ json::Value drawingOfObjects(const KorObject &page)
     std::stable_sort(listed.begin(), listed.end(), [](const Listed &a, const Listed &b) { return a.z < b.z; });
     json::Value objects = json::Value::array();
     std::int64_t number = 0;
-    for (const Listed &chart : listed) {
-        json::Value payload = json::Value::object();
-        payload.add("chartId", json::Value::string(chart.chartId));
-        json::Value bounds = json::Value::array();
-        bounds.push(integer(chart.left));
-        bounds.push(integer(chart.top));
-        bounds.push(integer(std::max<std::int64_t>(chart.width, 0)));
-        bounds.push(integer(std::max<std::int64_t>(chart.height, 0)));
-        json::Value object = json::Value::object();
-        object.add("kind", integer(PlacedChartKind));
-        object.add("name", json::Value::string("Chart " + std::to_string(++number)));
-        object.add("bounds", std::move(bounds));
-        object.add("payload", json::Value::string(json::write(payload)));
-        objects.push(std::move(object));
-    }
+    for (const Listed &chart : listed)
+        objects.push(placedChart(++number, chart.chartId, chart.left, chart.top, chart.width, chart.height));
     return drawingWith(std::move(objects));
 }
 
@@ -325,6 +331,18 @@ std::string pagesText(Service &, KorObject &dashboard, bool objectsOnly)
         }
     }
     json::Value root = json::Value::object();
+    root.add("pages", std::move(pages));
+    return json::write(root);
+}
+
+std::string oneChartPagesText(const std::string &chartId)
+{
+    json::Value objects = json::Value::array();
+    objects.push(placedChart(1, chartId, 0, 0, std::stoll(DefaultPageWidth), std::stoll(DefaultPageHeight)));
+    json::Value pages = json::Value::array();
+    pages.push(drawingWith(std::move(objects)));
+    json::Value root = json::Value::object();
+    root.add("current", integer(0));
     root.add("pages", std::move(pages));
     return json::write(root);
 }

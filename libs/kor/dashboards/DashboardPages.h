@@ -26,6 +26,9 @@ namespace korlib::workspace::dashboards {
 // pages are made from the charts they list alone (for a drawing the library
 // refused).
 std::string pagesText(Service &ws, KorObject &dashboard, bool objectsOnly);
+// One page of the paper a new page gets, the chart filling it: what a chart
+// presented alone shows.
+std::string oneChartPagesText(const std::string &chartId);
 // The pages to give the library showing page current: pages (a text of
 // pagesText) with that page to show, or, for a dashboard without pages, the
 // one empty page a new dashboard has.

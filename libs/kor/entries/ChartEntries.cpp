@@ -66,6 +66,9 @@ extern "C" ZBool kor_chartsWorkspaceFormAddChart(void *context, void *formServic
         *chart = made;
     if (diagram)
         *diagram = made ? korlib::charts::chartDiagram(ws, made) : nullptr;
+    // A new chart opens in its designer, which can present it at once.
+    if (diagram && *diagram)
+        korlib::charts::oneChartDashboard(ws, made);
     return flag(made != nullptr);
 }
 

@@ -101,8 +101,12 @@ extern "C" void *kor_chartsWorkspaceFormObtainDiagram(void *context, void *formS
     // designer that asks for a chart's diagram shows the chart's property
     // panel beside it, so the panel is there by then.
     if (ws->kindOf(object) == ObjectKindCode::Chart) {
+        // Its own one-page dashboard, which the designer presents it in.
         korlib::charts::propertyPanel(*ws, korlib::charts::chartOf(*ws, object));
-        return korlib::charts::chartDiagram(ws, object);
+        void *diagram = korlib::charts::chartDiagram(ws, object);
+        if (diagram)
+            korlib::charts::oneChartDashboard(ws, object);
+        return diagram;
     }
     if (ws->kindOf(object) == ObjectKindCode::Dashboard)
         return korlib::charts::dashboardDiagram(ws, object);

@@ -221,6 +221,7 @@ std::vector<KindRow> makeRows()
                       {ChartProp::UsingObjects, K::TextList},
                       {ChartProp::UsedByObjects, K::TextList},
                       {ChartProp::PropertyControl, K::Interface},
+                      {ChartProp::DashboardForPresent, K::Handle},
                       {ChartProp::Title, K::Text, "title"},
                       {ChartProp::ValueLabels, K::Bool, "valueLabels"},
                       {ChartProp::HideLegend, K::Bool, "hideLegend"},

@@ -215,6 +215,7 @@ enum : std::int32_t {
     UsingObjects = 16,  // names of what it uses (Relations.h)
     UsedByObjects = 17, // names of what uses it
     PropertyControl = 18, // root of the property panel (interface pointer, never saved)
+    DashboardForPresent = 19, // the chart's own dashboard to present it alone (never saved)
     Title = 20,           // the title drawn above the chart; empty for none
     ValueLabels = 21,     // values written on bars, points and slices
     HideLegend = 22,      // the legend left out even where the chart would draw one
