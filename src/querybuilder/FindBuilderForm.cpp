@@ -5,6 +5,8 @@
 #include "EEMemo.h"
 #include "Localization.h"
 #include "MongoCollectionNames.h"
+#include "ProjectionEditorFrame.h"
+#include "SortEditorFrame.h"
 #include "ZelmoraRoutines_LibKor.h"
 
 #include <QComboBox>
@@ -27,6 +29,8 @@ namespace {
 // The find-builder object's parts, as the core library numbers them.
 constexpr qint32 FindBuilderProp = 0;
 constexpr qint32 CollectionProp = 1;
+constexpr qint32 ProjectionProp = 2;
+constexpr qint32 SortProp = 4;
 constexpr qint32 LimitProp = 5;
 constexpr qint32 SkipProp = 6;
 
@@ -64,6 +68,20 @@ TFindBuilderForm::TFindBuilderForm(QWidget *parent) : QDialog(parent)
     layout->addWidget(panelTop);
 
     PageControl1 = new QTabWidget(this);
+    // Each list editor fills its page.
+    const auto framePage = [this](QWidget *frame, const QString &caption) {
+        auto *page = new QWidget(PageControl1);
+        auto *pageLayout = new QVBoxLayout(page);
+        pageLayout->setContentsMargins(0, 0, 0, 0);
+        pageLayout->addWidget(frame);
+        PageControl1->addTab(page, caption);
+        return page;
+    };
+    FProjectionNestedListFrame = new TProjectionNestedListFrame(this);
+    tsProjection = framePage(FProjectionNestedListFrame, Localization::rsDSDProjection);
+    FSortNestedListFrame = new TSortNestedListFrame(this);
+    tsSort = framePage(FSortNestedListFrame, Localization::rsDSDSort);
+
     tsLimit = new QWidget(PageControl1);
     auto *limits = new QFormLayout(tsLimit);
     edLimit = new QLineEdit(tsLimit);
@@ -154,8 +172,12 @@ qint32 TFindBuilderForm::prepareShow(void *schema, const QString &script)
         return qint32(status);
 
     loadMiscList(schema);
+    FProjectionNestedListFrame->SetAllowCustomFieldName(true);
+    FProjectionNestedListFrame->SetConnType(FCCConnType);
+    FSortNestedListFrame->SetAllowCustomFieldName(true);
+    FSortNestedListFrame->SetConnType(FCCConnType);
     LoadFindInfoToControls();
-    PageControl1->setCurrentWidget(tsLimit);
+    PageControl1->setCurrentWidget(tsProjection);
     return qint32(status);
 }
 
@@ -185,6 +207,8 @@ void TFindBuilderForm::LoadFindInfoToControls()
     const qint64 skip = FFindBuilder.GetInt64Prop(SkipProp);
     edLimit->setText(limit >= 0 ? QString::number(limit) : QString());
     edOffset->setText(skip >= 0 ? QString::number(skip) : QString());
+    FProjectionNestedListFrame->PrepareShow(FFindBuilder.GetObjectProp(ProjectionProp));
+    FSortNestedListFrame->PrepareShow(FFindBuilder.GetObjectProp(SortProp));
     FLoading = false;
 }
 
@@ -201,14 +225,26 @@ void TFindBuilderForm::edOffsetChange() { FFindBuilder.SetInt64Prop(SkipProp, co
 
 void TFindBuilderForm::PageControl1Change()
 {
-    if (PageControl1->currentWidget() == tsScriptPreview)
-        SetPreviewScript(ObtainScript());
+    if (PageControl1->currentWidget() != tsScriptPreview)
+        return;
+    ApplyFrames();
+    SetPreviewScript(ObtainScript());
 }
 
 void TFindBuilderForm::btOKClick()
 {
-    if (FLoadScriptEvent)
-        FLoadScriptEvent(nullptr, ObtainScript());
+    if (!FLoadScriptEvent)
+        return;
+    ApplyFrames();
+    FLoadScriptEvent(nullptr, ObtainScript());
+}
+
+// The editors' pending edits go into the core library's lists, which the
+// script is written from.
+void TFindBuilderForm::ApplyFrames()
+{
+    FProjectionNestedListFrame->Apply();
+    FSortNestedListFrame->Apply(false);
 }
 
 QString TFindBuilderForm::ObtainScript()

@@ -1,6 +1,6 @@
 // The MongoDB find builder: a modal window that builds a find statement of
-// a collection or view (filter, projection and sort as the statement gives
-// them, a limit and a number of documents to skip) and shows the script it
+// a collection or view (its filter as the statement gives it, the projection
+// and sort in their list editors, a limit and a number of documents to skip) and shows the script it
 // makes. The statement's model, its reading and the script belong to the
 // core library's find-builder service; the window edits that model and hands
 // the script back through FLoadScriptEvent on OK. It serves MongoDB
@@ -21,6 +21,8 @@ class QPushButton;
 class QTabWidget;
 class QWidget;
 class TEEMemo;
+class TProjectionNestedListFrame;
+class TSortNestedListFrame;
 
 class TFindBuilderForm : public QDialog {
     Q_OBJECT
@@ -41,6 +43,8 @@ public:
 
     QComboBox *cbCollectionView = nullptr;
     QTabWidget *PageControl1 = nullptr;
+    QWidget *tsProjection = nullptr;
+    QWidget *tsSort = nullptr;
     QWidget *tsLimit = nullptr;
     QWidget *tsScriptPreview = nullptr;
     QLineEdit *edLimit = nullptr;
@@ -48,6 +52,8 @@ public:
     QPushButton *btOK = nullptr;
     QPushButton *btCancel = nullptr;
     TEEMemo *FEEPreviewMemo = nullptr;
+    TProjectionNestedListFrame *FProjectionNestedListFrame = nullptr;
+    TSortNestedListFrame *FSortNestedListFrame = nullptr;
     void *FormServiceHandle() const { return FCSFormHandle; }
     QString PreviewText() const;
 
@@ -59,6 +65,7 @@ private:
     void edOffsetChange();
     void PageControl1Change();
     void btOKClick();
+    void ApplyFrames();
     QString ObtainScript();
     void SetPreviewScript(const QString &script);
 

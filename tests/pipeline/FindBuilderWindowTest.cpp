@@ -4,11 +4,15 @@
 // core library writes from what the user changed.
 #include "EEMemo.h"
 #include "FindBuilderForm.h"
+#include "ProjectionEditorFrame.h"
+#include "SortEditorFrame.h"
+#include "SortList.h"
 #include "StandInDatabase.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 
 using namespace libkorInterface;
@@ -65,6 +69,12 @@ TEST_F(FindBuilderWindowTest, OpensOnAStatementAndOKHandsBackTheRegeneratedScrip
     EXPECT_EQ(window->cbCollectionView->currentText(), QStringLiteral("orders"));
     EXPECT_EQ(window->edLimit->text(), QStringLiteral("5"));
     EXPECT_EQ(window->edOffset->text(), QString());
+    TSortNestedList *sorts = window->FSortNestedListFrame->SortNestedList();
+    ASSERT_EQ(sorts->RootNode()->ChildNodesCount(), 1);
+    const auto *sort = static_cast<TSortNestedListDataNode *>(sorts->RootNode()->GetChildNodeAtIndex(0));
+    EXPECT_EQ(sort->FieldName, QStringLiteral("qty"));
+    EXPECT_EQ(sort->SortType(), cstDescending);
+    EXPECT_TRUE(window->FProjectionNestedListFrame->IsEmpty());
     // The database's collections arrive in the list without touching the text.
     EXPECT_TRUE(waitUntil([&] { return window->cbCollectionView->findText(QStringLiteral("orders")) >= 0; }));
     EXPECT_EQ(window->cbCollectionView->currentText(), QStringLiteral("orders"));
@@ -134,4 +144,32 @@ TEST_F(FindBuilderWindowTest, LimitSkipAndCollectionEditsReachThePreview)
     // the name goes out as a JSON string whatever it holds.
     window->cbCollectionView->setEditText(QStringLiteral("a\"b"));
     EXPECT_EQ(window->PreviewText(), QStringLiteral("db.getCollection(\"a\\\"b\").find().limit(0).skip(0)"));
+}
+
+TEST_F(FindBuilderWindowTest, ThePreviewAppliesTheListEditorsFirst)
+{
+    ASSERT_EQ(open(QStringLiteral("db.orders.find({}, {name: 1, _id: 0}).sort({qty: -1, score: {$meta: \"textScore\"}})")),
+              FindBuilderAssignStatusSuccess);
+    TProjectionNestedListFrame *projection = window->FProjectionNestedListFrame;
+    EXPECT_TRUE(projection->rbInclude()->isChecked());
+    EXPECT_TRUE(projection->cbExcludeUnderScoreID()->isChecked());
+
+    // A field added to the sort, still pending in the editor.
+    TFilterStringList fields;
+    fields.AddObject(QStringLiteral("since"), 0);
+    window->FSortNestedListFrame->SetFieldList(fields, true, nullptr);
+    window->FSortNestedListFrame->SortNestedList()->AddNewSortNode(-1);
+    ASSERT_TRUE(window->FSortNestedListFrame->PendingChanges());
+
+    // The $meta key the sort list cannot hold is kept, after the list's own.
+    EXPECT_EQ(preview(), QStringLiteral("db.getCollection(\"orders\").find({}, { \"name\" : 1, \"_id\" : 0 })"
+                                        ".sort({ \"qty\" : -1, \"since\" : 1, \"score\" : { \"$meta\" : \"textScore\" } })"));
+    EXPECT_FALSE(window->FSortNestedListFrame->PendingChanges());
+
+    // Hiding the fields named in place of showing them.
+    projection->rbExclude()->click();
+    window->btOK->click();
+    EXPECT_EQ(handedBack, QStringList{QStringLiteral(
+                              "db.getCollection(\"orders\").find({}, { \"name\" : 0 })"
+                              ".sort({ \"qty\" : -1, \"since\" : 1, \"score\" : { \"$meta\" : \"textScore\" } })")});
 }

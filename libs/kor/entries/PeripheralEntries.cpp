@@ -344,10 +344,9 @@ extern "C" void kor_findBuilderFormObtainFindScript(void *context, void *formSer
         found = findBuilders().scripts.emplace(formService, std::pair{context, korlib::pipeline::FindScript{}}).first;
     if (found == findBuilders().scripts.end())
         return;
-    // What the window changed in the builder's parts goes into the script.
-    if (builder)
-        korlib::pipeline::findbuilder::readInto(*builder, found->second.second);
-    *script = korlib::handOutText(korlib::pipeline::findScriptText(found->second.second));
+    // The script as the window left the builder's parts.
+    *script = korlib::handOutText(korlib::pipeline::findScriptText(
+        builder ? korlib::pipeline::findbuilder::composed(*builder, found->second.second) : found->second.second));
 }
 
 extern "C" std::int32_t kor_findBuilderFormAssignFindInfo(void *context, void *formService, const char *script)
