@@ -50,6 +50,11 @@ qint64 TCMForm::readInt64(qint32 propertyEnum, qint32 index)
     return cmaccess::readInt64(FCSAccessorHandle, propertyEnum, index);
 }
 
+void TCMForm::SetInt64Prop(qint32 index, qint64 value)
+{
+    cmaccess::writeInt64(FCSAccessorHandle, index, value, -1);
+}
+
 quint64 TCMForm::readUInt64(qint32 propertyEnum, qint32 index)
 {
     return cmaccess::readUInt64(FCSAccessorHandle, propertyEnum, index);

@@ -49,6 +49,7 @@ public:
     qint32 GetIntProp(qint32 index) { return readInt(index, -1); }
     void SetIntProp(qint32 index, qint32 value) { writeInt(index, value, -1); }
     qint64 GetInt64Prop(qint32 index) { return readInt64(index, -1); }
+    void SetInt64Prop(qint32 index, qint64 value);
     quint64 GetUInt64Prop(qint32 index) { return readUInt64(index, -1); }
     void *GetObjectProp(qint32 index) { return readObject(index, -1); }
     void SetObjectProp(qint32 index, void *value) { writeObject(index, value, -1); }

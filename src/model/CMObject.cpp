@@ -283,6 +283,12 @@ void writeInt(void *accessor, qint32 propertyEnum, qint32 value, qint32 index)
         kor::objectWriteInt(accessor, propertyEnum, value, index);
 }
 
+void writeInt64(void *accessor, qint32 propertyEnum, qint64 value, qint32 index)
+{
+    if (propertyEnum >= 0)
+        kor::objectWriteInt64(accessor, propertyEnum, value, index);
+}
+
 void writeObject(void *accessor, qint32 propertyEnum, void *value, qint32 index)
 {
     if (propertyEnum >= 0)

@@ -24,6 +24,7 @@ QStringList readStringList(void *accessor, qint32 propertyEnum);
 void writeBool(void *accessor, qint32 propertyEnum, bool value, qint32 index);
 void writeString(void *accessor, qint32 propertyEnum, const QString &value, qint32 index);
 void writeInt(void *accessor, qint32 propertyEnum, qint32 value, qint32 index);
+void writeInt64(void *accessor, qint32 propertyEnum, qint64 value, qint32 index);
 void writeObject(void *accessor, qint32 propertyEnum, void *value, qint32 index);
 
 } // namespace cmaccess

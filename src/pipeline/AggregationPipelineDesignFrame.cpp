@@ -8,9 +8,9 @@
 #include "EEMemo.h"
 #include "Localization.h"
 #include "MessageDialogs.h"
+#include "MongoCollectionNames.h"
 #include "ZelmoraOptions.h"
 #include "CCDataset.h"
-#include "StringListTarget.h"
 #include "ZelmoraThreadCenter.h"
 
 #include <QComboBox>
@@ -422,39 +422,20 @@ void TAggregationPipelineDesignFrame::FetchOptionLists(void *holder, const std::
 {
     const quint32 formID = FParentFormID;
     QPointer<TAggregationPipelineDesignFrame> frame(this);
-    const auto fetch = [frame, formID, holder, ready] {
-        // The database's collections and views, as the source list offers them.
-        QStringList names;
-        if (CoreFacade && holder) {
-            for (TCMMiscInfo kind : {MiscTable_MONGODB, MiscView_MONGODB}) {
-                StringObjectList list;
-                CoreFacade->obtainMiscList(holder, kind, nullptr, true, false, &list);
-                for (qsizetype i = 0; i < list.Count(); ++i)
-                    names << list.Strings(i);
-            }
-        }
-        const auto deliver = [frame, formID, names, ready] {
-            if (!IsFormAlive(formID) || !frame)
-                return;
-            const QString current = frame->cbSourceColl->currentText();
-            frame->FLoading = true;
-            frame->cbSourceColl->clear();
-            frame->cbSourceColl->addItems(names);
-            frame->cbSourceColl->setEditText(current);
-            frame->FLoading = false;
-            frame->ObjectToControl();
-            if (ready)
-                ready();
-        };
-        if (ThreadCenter)
-            ThreadCenter->Queue(deliver);
-        else
-            deliver();
-    };
-    if (ThreadCenter)
-        ThreadCenter->StartThread(fetch);
-    else
-        fetch();
+    // The database's collections and views, as the source list offers them.
+    FetchMongoCollectionNames(holder, [frame, formID, ready](const QStringList &names) {
+        if (!IsFormAlive(formID) || !frame)
+            return;
+        const QString current = frame->cbSourceColl->currentText();
+        frame->FLoading = true;
+        frame->cbSourceColl->clear();
+        frame->cbSourceColl->addItems(names);
+        frame->cbSourceColl->setEditText(current);
+        frame->FLoading = false;
+        frame->ObjectToControl();
+        if (ready)
+            ready();
+    });
 }
 
 TStagePreviewSource TAggregationPipelineDesignFrame::PreviewSource() const

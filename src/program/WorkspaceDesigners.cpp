@@ -7,6 +7,7 @@
 #include "ChartsDataSourceDesignForm.h"
 #include "ChartsWorkspaceDesignForm.h"
 #include "DVWorkspace.h"
+#include "FindBuilderForm.h"
 #include "QBEditorStatement.h"
 #include "QueryBuilderForm.h"
 #include "QueryNodeEditor.h"
@@ -145,6 +146,18 @@ void RegisterWorkspaceDesigners()
         ShowQueryBuilderWithEEMemo(form.get(), holder, memo, {});
         lastLayout = form->LayoutCache;
         hasLayout = true;
+    };
+    QueryNodeBuilderHooks().ShowFindBuilder = [](void *holder, const QString &script,
+                                                 const std::function<void(const QString &)> &loadScript) {
+        // A statement the builder cannot read shows nothing; the core library
+        // tells the user why itself.
+        TFindBuilderForm form;
+        form.FLoadScriptEvent = [&loadScript](QObject *, const QString &built) { loadScript(built); };
+        form.FFindBuilderForCharts = true;
+        if (form.prepareShow(holder, script) != libkorInterface::FindBuilderAssignStatusSuccess)
+            return false;
+        form.exec();
+        return true;
     };
     SetDVWorkspaceFactory([](QObject *owner, void *handle) -> TVFContext * {
         auto *workspace = new TDVWorkspace(owner, handle);

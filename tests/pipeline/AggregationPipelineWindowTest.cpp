@@ -13,6 +13,7 @@
 #include "EEMemo.h"
 #include "KorFacadeTest.h"
 #include "MongoStandIn.h"
+#include "StandInDatabase.h"
 #include "libolm.h"
 
 #include <QTest>
@@ -24,53 +25,18 @@ namespace {
 
 using designertest::waitUntil;
 
-constexpr qint32 ContextLocalProject = 3;
-constexpr qint32 ProjectConnections = 10;
-constexpr qint32 ServerSettings = 10;
-constexpr qint32 ServerSchemas = 42;
-constexpr qint32 MongoHostname = 29;
-constexpr qint32 MongoPort = 31;
-
 const char *const TwoStages = "db.orders.aggregate([\n"
                               "  {$match: {status: 'open'}}, // the open orders\n"
                               "  {$sort: {qty: -1}},\n"
                               "])";
 
-class AggregationPipelineWindowTest : public designertest::SampleWorkspaceTest {
+class AggregationPipelineWindowTest : public standin::ShopDatabaseTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        designertest::loadChartLibraries();
-        LoadLibolm();
-    }
-    static void TearDownTestSuite() { designertest::unloadChartLibraries(); }
-
     void SetUp() override
     {
-        startCore({.settingsFolder = true, .objectFetcher = true});
+        ShopDatabaseTest::SetUp();
         if (HasFatalFailure())
             return;
-        ASSERT_TRUE(mongo.loadFixtureFile(ZELMORA_MONGO_FIXTURES "/mongo-shop.json"));
-        ztest::KorTreeAccess tree{facade};
-        void *project = tree.readObject(facade.getZelmoraContext(), ContextLocalProject);
-        void *server = kor::newServer(facade.FCCHandle, project, libkorInterface::ccMONGODB);
-        ASSERT_NE(server, nullptr);
-        void *accessor = facade.beginReadWriteAccess(project);
-        kor::objectInsertObject(accessor, ProjectConnections, server, -1);
-        facade.endAccess(accessor);
-        tree.writeString(server, 0, "stand-in");
-        void *settings = tree.readObject(server, ServerSettings);
-        tree.writeString(settings, MongoHostname, "127.0.0.1");
-        accessor = facade.beginReadWriteAccess(settings);
-        kor::objectWriteUInt(accessor, MongoPort, std::uint32_t(mongo.port()), -1);
-        facade.endAccess(accessor);
-        ASSERT_TRUE(fetcher.fetchServerChildren(server));
-        ASSERT_TRUE(waitUntil([&] {
-            for (void *schema : tree.list(server, ServerSchemas))
-                if (tree.readString(schema, 0) == "shop")
-                    database = schema;
-            return database != nullptr;
-        }));
         TAggregationPipelineMONGODBForm::AskImportStages() = [this](int count) {
             importAsked = count;
             return 0; // replace
@@ -114,8 +80,6 @@ protected:
             window->grab().save(folder + QLatin1Char('/') + QLatin1String(name));
     }
 
-    zelmora_test::MongoStandIn mongo;
-    void *database = nullptr;
     int importAsked = 0;
     QPointer<TAggregationPipelineMONGODBForm> window;
 };

@@ -6,6 +6,7 @@
 #include "forms/FormMessages.h"
 #include "forms/FormService.h"
 #include "forms/PropertyTexts.h"
+#include "pipeline/FindBuilderObject.h"
 #include "store/Context.h"
 #include "store/KorText.h"
 #include "text/JsonBeautifier.h"
@@ -38,6 +39,8 @@ void handOut(char **out, const std::optional<std::string> &text)
 
 extern "C" void *kor_createFormService(void *context, std::uint32_t formTypeIndex)
 {
+    if (formTypeIndex == libkorInterface::FormTypeFindBuilderForm_MONGODB)
+        korlib::pipeline::findbuilder::ensureKinds();
     return forms::services::create(context, formTypeIndex).get();
 }
 

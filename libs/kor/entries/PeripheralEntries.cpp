@@ -7,6 +7,7 @@
 #include "drivers/SqliteDriver.h"
 #include "forms/FormMessages.h"
 #include "forms/FormService.h"
+#include "pipeline/FindBuilderObject.h"
 #include "pipeline/FindScript.h"
 #include "sqldialect/FieldGuesses.h"
 #include "sqlruns/SqlRuns.h"
@@ -312,6 +313,9 @@ std::int32_t assignFind(void *context, void *formService, const char *script)
     korlib::pipeline::ReadFind read = korlib::pipeline::readFindScript(text(script));
     switch (read.reading) {
     case korlib::pipeline::FindReading::Success: {
+        if (const auto service = korlib::forms::services::find(context, formService))
+            if (korlib::KorObject *builder = korlib::pipeline::findbuilder::builderOf(service->formObject()))
+                korlib::pipeline::findbuilder::fill(*builder, read.script);
         std::lock_guard guard(findBuilders().lock);
         findBuilders().scripts[formService] = {context, std::move(read.script)};
         return FindBuilderAssignStatusSuccess;
@@ -332,9 +336,17 @@ extern "C" void kor_findBuilderFormObtainFindScript(void *context, void *formSer
     *script = nullptr;
     if (!isFindBuilder(context, formService))
         return;
+    const auto service = korlib::forms::services::find(context, formService);
+    korlib::KorObject *builder = korlib::pipeline::findbuilder::builderOf(service ? service->formObject() : nullptr);
     std::lock_guard guard(findBuilders().lock);
-    if (const auto found = findBuilders().scripts.find(formService); found != findBuilders().scripts.end())
-        *script = korlib::handOutText(korlib::pipeline::findScriptText(found->second.second));
+    auto found = findBuilders().scripts.find(formService);
+    if (found == findBuilders().scripts.end() && builder)
+        found = findBuilders().scripts.emplace(formService, std::pair{context, korlib::pipeline::FindScript{}}).first;
+    if (found == findBuilders().scripts.end())
+        return;
+    // The script as the window left the builder's parts.
+    *script = korlib::handOutText(korlib::pipeline::findScriptText(
+        builder ? korlib::pipeline::findbuilder::composed(*builder, found->second.second) : found->second.second));
 }
 
 extern "C" std::int32_t kor_findBuilderFormAssignFindInfo(void *context, void *formService, const char *script)

@@ -1,0 +1,263 @@
+#include "FindBuilderForm.h"
+
+#include "CCZelmora.h"
+#include "CMBase.h"
+#include "EEMemo.h"
+#include "Localization.h"
+#include "MongoCollectionNames.h"
+#include "ProjectionEditorFrame.h"
+#include "SortEditorFrame.h"
+#include "ZelmoraRoutines_LibKor.h"
+
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include <memory>
+
+using namespace libkorInterface;
+
+namespace {
+
+// The find-builder object's parts, as the core library numbers them.
+constexpr qint32 FindBuilderProp = 0;
+constexpr qint32 CollectionProp = 1;
+constexpr qint32 ProjectionProp = 2;
+constexpr qint32 SortProp = 4;
+constexpr qint32 LimitProp = 5;
+constexpr qint32 SkipProp = 6;
+
+// A limit or skip count as the user typed it; -1 (none) for anything that is
+// not a whole number, an empty edit included.
+qint64 countOfText(const QString &text)
+{
+    bool ok = false;
+    const qint64 value = text.trimmed().toLongLong(&ok);
+    return ok ? value : -1;
+}
+
+} // namespace
+
+TFindBuilderForm::TFindBuilderForm(QWidget *parent) : QDialog(parent)
+{
+    setWindowTitle(Localization::rsFindBuilder);
+    resize(760, 560);
+    setMinimumSize(600, 500);
+
+    auto *layout = new QVBoxLayout(this);
+    auto *panelTop = new QWidget(this);
+    auto *top = new QHBoxLayout(panelTop);
+    auto *laCollectionView =
+        new QLabel(Localization::rsCollection + QLatin1Char('/') + Localization::rsView + QLatin1Char(':'), panelTop);
+    cbCollectionView = new QComboBox(panelTop);
+    cbCollectionView->setObjectName(QStringLiteral("cbCollectionView"));
+    cbCollectionView->setEditable(true);
+    cbCollectionView->setInsertPolicy(QComboBox::InsertAlphabetically);
+    cbCollectionView->setFixedWidth(240);
+    top->addWidget(laCollectionView);
+    top->addSpacing(26);
+    top->addWidget(cbCollectionView);
+    top->addStretch();
+    layout->addWidget(panelTop);
+
+    PageControl1 = new QTabWidget(this);
+    // Each list editor fills its page.
+    const auto framePage = [this](QWidget *frame, const QString &caption) {
+        auto *page = new QWidget(PageControl1);
+        auto *pageLayout = new QVBoxLayout(page);
+        pageLayout->setContentsMargins(0, 0, 0, 0);
+        pageLayout->addWidget(frame);
+        PageControl1->addTab(page, caption);
+        return page;
+    };
+    FProjectionNestedListFrame = new TProjectionNestedListFrame(this);
+    tsProjection = framePage(FProjectionNestedListFrame, Localization::rsDSDProjection);
+    FSortNestedListFrame = new TSortNestedListFrame(this);
+    tsSort = framePage(FSortNestedListFrame, Localization::rsDSDSort);
+
+    tsLimit = new QWidget(PageControl1);
+    auto *limits = new QFormLayout(tsLimit);
+    edLimit = new QLineEdit(tsLimit);
+    edLimit->setObjectName(QStringLiteral("edLimit"));
+    edLimit->setFixedWidth(120);
+    edOffset = new QLineEdit(tsLimit);
+    edOffset->setObjectName(QStringLiteral("edOffset"));
+    edOffset->setFixedWidth(120);
+    limits->addRow(Localization::rsLimit + QLatin1Char(':'), edLimit);
+    limits->addRow(Localization::rsFBSkip + QLatin1Char(':'), edOffset);
+    PageControl1->addTab(tsLimit, Localization::rsLimit);
+
+    tsScriptPreview = new QWidget(PageControl1);
+    auto *preview = new QVBoxLayout(tsScriptPreview);
+    preview->setContentsMargins(0, 5, 0, 0);
+    auto *previewClient = new QWidget(tsScriptPreview);
+    preview->addWidget(previewClient);
+    FEEPreviewMemo = new TEEMemo;
+    FEEPreviewMemo->InitEditor(previewClient);
+    auto *previewLayout = new QVBoxLayout(previewClient);
+    previewLayout->setContentsMargins(0, 0, 0, 0);
+    previewLayout->addWidget(FEEPreviewMemo);
+    FEEPreviewMemo->SetReadOnly(true);
+    PageControl1->addTab(tsScriptPreview, Localization::rsScriptPreview);
+    layout->addWidget(PageControl1, 1);
+
+    auto *bottom = new QHBoxLayout;
+    bottom->addStretch();
+    btOK = new QPushButton(Localization::rsOK, this);
+    btCancel = new QPushButton(Localization::rsCancel, this);
+    for (QPushButton *button : {btOK, btCancel}) {
+        button->setFixedSize(75, 25);
+        bottom->addWidget(button);
+    }
+    layout->addLayout(bottom);
+
+    connect(btOK, &QPushButton::clicked, this, [this] {
+        btOKClick();
+        accept();
+    });
+    connect(btCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(cbCollectionView, &QComboBox::editTextChanged, this, [this] {
+        if (!FLoading)
+            cbCollectionViewChange();
+    });
+    connect(edLimit, &QLineEdit::textChanged, this, [this] {
+        if (!FLoading)
+            edLimitChange();
+    });
+    connect(edOffset, &QLineEdit::textChanged, this, [this] {
+        if (!FLoading)
+            edOffsetChange();
+    });
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this] { PageControl1Change(); });
+}
+
+TFindBuilderForm::~TFindBuilderForm()
+{
+    if (FFindBuilder.FCCHandle)
+        FFindBuilder.endAccess();
+    if (FCSFormHandle && CoreFacade)
+        CoreFacade->deleteFormService(FCSFormHandle);
+    delete FEEPreviewMemo;
+}
+
+qint32 TFindBuilderForm::prepareShow(void *schema, const QString &script)
+{
+    {
+        const std::unique_ptr<TCMBase> wrapper(CreateCMObjectForHandle(schema));
+        FCCConnType = wrapper ? wrapper->ConnType() : ccUnknown;
+    }
+    if (FCCConnType != ccMONGODB || !CoreFacade)
+        return 0;
+    FCSFormHandle = CoreFacade->createFormService(FormTypeFindBuilderForm_MONGODB);
+    CoreFacade->setFormServiceUsingHolder(FCSFormHandle, schema);
+    FCMForm.FCCHandle = CoreFacade->obtainFormServiceCMFormRef(FCSFormHandle);
+    FCMForm.beginUnsafeAccess();
+    FFindBuilder.FCCHandle = FCMForm.GetObjectProp(FindBuilderProp);
+    if (FFindBuilder.FCCHandle)
+        FFindBuilder.beginUnsafeAccess();
+    FCMForm.endAccess();
+
+    TCMFindBuilderAssignStatus status = FindBuilderAssignStatusSuccess;
+    if (!script.isEmpty())
+        status = FFindBuilderForCharts ? CoreFacade->findBuilderFormAssignFindInfoForCharts(FCSFormHandle, script)
+                                       : CoreFacade->findBuilderFormAssignFindInfo(FCSFormHandle, script);
+    if (status != FindBuilderAssignStatusSuccess)
+        return qint32(status);
+
+    loadMiscList(schema);
+    FProjectionNestedListFrame->SetAllowCustomFieldName(true);
+    FProjectionNestedListFrame->SetConnType(FCCConnType);
+    FSortNestedListFrame->SetAllowCustomFieldName(true);
+    FSortNestedListFrame->SetConnType(FCCConnType);
+    LoadFindInfoToControls();
+    PageControl1->setCurrentWidget(tsProjection);
+    return qint32(status);
+}
+
+void TFindBuilderForm::loadMiscList(void *schema)
+{
+    cbCollectionView->clear();
+    QPointer<TFindBuilderForm> form(this);
+    FetchMongoCollectionNames(schema, [form](const QStringList &names) {
+        if (!form)
+            return;
+        // One alphabetical list of collections and views.
+        QStringList sorted = names;
+        sorted.sort();
+        const QString current = form->cbCollectionView->currentText();
+        form->FLoading = true;
+        form->cbCollectionView->addItems(sorted);
+        form->cbCollectionView->setEditText(current);
+        form->FLoading = false;
+    });
+}
+
+void TFindBuilderForm::LoadFindInfoToControls()
+{
+    FLoading = true;
+    cbCollectionView->setEditText(FFindBuilder.GetStringProp(CollectionProp));
+    const qint64 limit = FFindBuilder.GetInt64Prop(LimitProp);
+    const qint64 skip = FFindBuilder.GetInt64Prop(SkipProp);
+    edLimit->setText(limit >= 0 ? QString::number(limit) : QString());
+    edOffset->setText(skip >= 0 ? QString::number(skip) : QString());
+    FProjectionNestedListFrame->PrepareShow(FFindBuilder.GetObjectProp(ProjectionProp));
+    FSortNestedListFrame->PrepareShow(FFindBuilder.GetObjectProp(SortProp));
+    FLoading = false;
+}
+
+void TFindBuilderForm::cbCollectionViewChange()
+{
+    FFindBuilder.SetStringProp(CollectionProp, cbCollectionView->currentText());
+    if (PageControl1->currentWidget() == tsScriptPreview)
+        SetPreviewScript(ObtainScript());
+}
+
+void TFindBuilderForm::edLimitChange() { FFindBuilder.SetInt64Prop(LimitProp, countOfText(edLimit->text())); }
+
+void TFindBuilderForm::edOffsetChange() { FFindBuilder.SetInt64Prop(SkipProp, countOfText(edOffset->text())); }
+
+void TFindBuilderForm::PageControl1Change()
+{
+    if (PageControl1->currentWidget() != tsScriptPreview)
+        return;
+    ApplyFrames();
+    SetPreviewScript(ObtainScript());
+}
+
+void TFindBuilderForm::btOKClick()
+{
+    if (!FLoadScriptEvent)
+        return;
+    ApplyFrames();
+    FLoadScriptEvent(nullptr, ObtainScript());
+}
+
+// The editors' pending edits go into the core library's lists, which the
+// script is written from.
+void TFindBuilderForm::ApplyFrames()
+{
+    FProjectionNestedListFrame->Apply();
+    FSortNestedListFrame->Apply(false);
+}
+
+QString TFindBuilderForm::ObtainScript()
+{
+    return FCSFormHandle && CoreFacade ? QString::fromUtf8(CoreFacade->findBuilderFormObtainFindScript(FCSFormHandle))
+                                       : QString();
+}
+
+void TFindBuilderForm::SetPreviewScript(const QString &script)
+{
+    FEEPreviewMemo->SetReadOnly(false);
+    FEEPreviewMemo->SetText(script.toUtf8());
+    FEEPreviewMemo->SetReadOnly(true);
+}
+
+QString TFindBuilderForm::PreviewText() const { return FEEPreviewMemo->EEMemoText(); }

@@ -1,0 +1,77 @@
+// The MongoDB find builder: a modal window that builds a find statement of
+// a collection or view (its filter as the statement gives it, the projection
+// and sort in their list editors, a limit and a number of documents to skip) and shows the script it
+// makes. The statement's model, its reading and the script belong to the
+// core library's find-builder service; the window edits that model and hands
+// the script back through FLoadScriptEvent on OK. It serves MongoDB
+// connections only.
+#pragma once
+
+#include "CMForm.h"
+#include "KorInterface.h"
+
+#include <QDialog>
+#include <QString>
+
+#include <functional>
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class QWidget;
+class TEEMemo;
+class TProjectionNestedListFrame;
+class TSortNestedListFrame;
+
+class TFindBuilderForm : public QDialog {
+    Q_OBJECT
+public:
+    using TLoadScriptEvent = std::function<void(QObject *sender, const QString &script)>;
+
+    explicit TFindBuilderForm(QWidget *parent = nullptr);
+    ~TFindBuilderForm() override;
+
+    // Binds the window to the database (schema) the statement runs in and to
+    // the statement to start from. A TCMFindBuilderAssignStatus value; 0 when
+    // the connection is not MongoDB, and then nothing is made. Only a window
+    // that answered FindBuilderAssignStatusSuccess is to be shown.
+    qint32 prepareShow(void *schema, const QString &script);
+
+    TLoadScriptEvent FLoadScriptEvent;
+    bool FFindBuilderForCharts = false;
+
+    QComboBox *cbCollectionView = nullptr;
+    QTabWidget *PageControl1 = nullptr;
+    QWidget *tsProjection = nullptr;
+    QWidget *tsSort = nullptr;
+    QWidget *tsLimit = nullptr;
+    QWidget *tsScriptPreview = nullptr;
+    QLineEdit *edLimit = nullptr;
+    QLineEdit *edOffset = nullptr;
+    QPushButton *btOK = nullptr;
+    QPushButton *btCancel = nullptr;
+    TEEMemo *FEEPreviewMemo = nullptr;
+    TProjectionNestedListFrame *FProjectionNestedListFrame = nullptr;
+    TSortNestedListFrame *FSortNestedListFrame = nullptr;
+    void *FormServiceHandle() const { return FCSFormHandle; }
+    QString PreviewText() const;
+
+private:
+    void LoadFindInfoToControls();
+    void loadMiscList(void *schema);
+    void cbCollectionViewChange();
+    void edLimitChange();
+    void edOffsetChange();
+    void PageControl1Change();
+    void btOKClick();
+    void ApplyFrames();
+    QString ObtainScript();
+    void SetPreviewScript(const QString &script);
+
+    TCMForm FCMForm;
+    TCMForm FFindBuilder;
+    void *FCSFormHandle = nullptr;
+    libkorInterface::TCCConnType FCCConnType = libkorInterface::ccUnknown;
+    bool FLoading = false;
+};
