@@ -382,6 +382,8 @@ private:
     void BindToSettings(void *hSettings);
     void ShowTestingBar();
     void ShowTestMessage(const QString &AMessage, const QString &AURL, bool AFailed);
+    // Shows a test message or failure that libkor posted, on the main thread.
+    void QueueTestMessage(const void *ccUserInfo, bool failed);
     void ShowTestSuccess();
     void SetRowVisible(QWidget *AField, bool AVisible);
     bool FindRow(QWidget *AField, QFormLayout *&AForm, int &ARow) const;

@@ -195,19 +195,18 @@ void TConnectionForm::NotificationBarDismiss() { FNotificationBar->hide(); }
 void TConnectionForm::OnCCConnFormTestConnectionMessageChanged(QObject *, const QString &, void *, void *ccUserInfo,
                                                                void *)
 {
-    const auto *record = static_cast<const TestMessageRecord *>(ccUserInfo);
-    const QString message = record ? Utf8(record->message) : QString();
-    const QString url = record ? Utf8(record->url) : QString();
-    const quint32 formID = FormID();
-    QPointer<TConnectionForm> self(this);
-    ThreadCenter->Queue([=] {
-        if (IsFormAlive(formID) && self)
-            self->ShowTestMessage(message, url, false);
-    });
+    QueueTestMessage(ccUserInfo, false);
 }
 
 void TConnectionForm::OnCCConnFormTestConnectionFailed(QObject *, const QString &, void *, void *ccUserInfo, void *)
 {
+    QueueTestMessage(ccUserInfo, true);
+}
+
+void TConnectionForm::QueueTestMessage(const void *ccUserInfo, bool failed)
+{
+    // The record lives only as long as the notification: its texts are
+    // copied before the main thread shows them.
     const auto *record = static_cast<const TestMessageRecord *>(ccUserInfo);
     const QString message = record ? Utf8(record->message) : QString();
     const QString url = record ? Utf8(record->url) : QString();
@@ -215,6 +214,6 @@ void TConnectionForm::OnCCConnFormTestConnectionFailed(QObject *, const QString 
     QPointer<TConnectionForm> self(this);
     ThreadCenter->Queue([=] {
         if (IsFormAlive(formID) && self)
-            self->ShowTestMessage(message, url, true);
+            self->ShowTestMessage(message, url, failed);
     });
 }
