@@ -82,6 +82,15 @@ protected:
         made.push_back(set);
         return set;
     }
+    void *sqliteQuery(const std::string &path, const char *sql)
+    {
+        char *error = nullptr;
+        void *set = fixtures->openSqliteQuery(path.c_str(), sql, &error);
+        EXPECT_NE(set, nullptr) << (error ? error : "");
+        kor::stringFree(error);
+        made.push_back(set);
+        return set;
+    }
 
     TCCZelmora facade;
     TCCZelmora *savedFacade = nullptr;

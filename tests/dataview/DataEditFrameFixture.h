@@ -13,6 +13,7 @@
 #include "KorInterface.h"
 #include "KorTestFixtures.h"
 #include "../common/PaintedTextRecorder.h"
+#include "../data/DataTestSupport.h"
 #include "RuntimeLibrary.h"
 #include "ZelmoraGrid.h"
 #include "ZelmoraOptions.h"
@@ -48,26 +49,19 @@ struct Outcome {
     bool operator==(const Outcome &other) const = default;
 };
 
-class DataEditFrameTest : public ::testing::Test {
+class DataEditFrameTest : public LibkorDataTest {
 protected:
     static void SetUpTestSuite()
     {
-        LoadLibkor();
+        LibkorDataTest::SetUpTestSuite();
         LoadLibolm();
         if (!ThreadCenter)
             ThreadCenter = new TZelmoraThreadCenter;
     }
-    static void TearDownTestSuite() { UnloadLibkor(); }
 
     void SetUp() override
     {
-        ASSERT_EQ(LibkorLoadStatus(), zplatform::LoadStatusLoaded);
-        auto function = reinterpret_cast<KorTestFixturesFunction>(dlsym(LibkorHandle(), KOR_TEST_FIXTURES_SYMBOL));
-        ASSERT_NE(function, nullptr);
-        fixtures = function();
-        facade.FCCHandle = kor::contextCreate(KorInterfaceVersion);
-        savedFacade = CoreFacade;
-        CoreFacade = &facade;
+        ASSERT_NO_FATAL_FAILURE(LibkorDataTest::SetUp());
         frame = new TDataEditFrame(nullptr, nullptr);
         frame->resize(900, 500);
         savedHook = SetModalDialogHook([this](QDialog &dialog) {
@@ -85,66 +79,7 @@ protected:
     {
         delete frame;
         SetModalDialogHook(savedHook);
-        for (void *set : made)
-            fixtures->freeResultSet(set);
-        CoreFacade = savedFacade;
-        kor::contextDestroy(facade.FCCHandle);
-    }
-
-    std::string database(const std::string &sql)
-    {
-        const std::string path = folder.filePath("data.db").toStdString();
-        sqlite3 *db = nullptr;
-        sqlite3_open(path.c_str(), &db);
-        char *error = nullptr;
-        EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
-        sqlite3_free(error);
-        sqlite3_close(db);
-        return path;
-    }
-    std::string query(const std::string &path, const std::string &sql)
-    {
-        sqlite3 *db = nullptr;
-        sqlite3_open(path.c_str(), &db);
-        std::string out;
-        sqlite3_exec(
-            db, sql.c_str(),
-            [](void *target, int columns, char **values, char **) {
-                auto &text = *static_cast<std::string *>(target);
-                for (int i = 0; i < columns; ++i)
-                    text += std::string(i ? "," : (text.empty() ? "" : "|")) + (values[i] ? values[i] : "NULL");
-                return 0;
-            },
-            &out, nullptr);
-        sqlite3_close(db);
-        return out;
-    }
-    void *sqliteTable(const std::string &path, const char *table)
-    {
-        char *error = nullptr;
-        void *set = fixtures->openSqliteTable(path.c_str(), table, &error);
-        EXPECT_NE(set, nullptr) << (error ? error : "");
-        kor::stringFree(error);
-        made.push_back(set);
-        return set;
-    }
-    void *sqliteQuery(const std::string &path, const char *sql)
-    {
-        char *error = nullptr;
-        void *set = fixtures->openSqliteQuery(path.c_str(), sql, &error);
-        EXPECT_NE(set, nullptr) << (error ? error : "");
-        kor::stringFree(error);
-        made.push_back(set);
-        return set;
-    }
-    void *resultSet(TCCConnType connType, const std::vector<KorFixtureColumn> &columns,
-                    const std::vector<const char *> &cells)
-    {
-        const auto rows = std::int32_t(cells.size() / columns.size());
-        void *set = fixtures->createResultSet(connType, 65001, columns.data(), std::int32_t(columns.size()),
-                                              cells.data(), rows);
-        made.push_back(set);
-        return set;
+        LibkorDataTest::TearDown();
     }
 
     // Binds the handle and gives the displayed dataset a holder for its edits.
@@ -185,13 +120,7 @@ protected:
         QString title;
         QStringList texts;
     };
-    const KorTestFixtures *fixtures = nullptr;
-    TCCZelmora facade;
-    TCCZelmora *savedFacade = nullptr;
     ModalDialogHook savedHook;
-    QTemporaryDir folder;
-    std::vector<void *> made;
-    int holder = 0;
     TDataEditFrame *frame = nullptr;
     std::vector<Question> questions;
     int answer = 2;
