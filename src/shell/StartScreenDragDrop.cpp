@@ -89,10 +89,34 @@ bool TStartupScreenFrame::dragEventFilter(QObject *watched, QEvent *event)
     if (!view)
         return false;
     if (event->type() == QEvent::MouseButtonPress) {
-        ListViewMouseDown(view, static_cast<QMouseEvent *>(event)->position().toPoint());
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        const QPoint point = mouse->position().toPoint();
+        FDeferredPressIndex = QPersistentModelIndex();
+        ListViewMouseDown(view, point);
+        // The list would reduce the selection to the pressed item at once, so
+        // a drag of several selected objects would carry only one: the press
+        // is held back and applied on release when no drag started.
+        const QModelIndex index = view->indexAt(point);
+        if (mouse->button() == Qt::LeftButton && mouse->modifiers() == Qt::NoModifier && index.isValid() &&
+            view->selectionModel() && view->selectionModel()->isSelected(index) &&
+            view->selectionModel()->selectedRows().size() > 1) {
+            FDeferredPressIndex = index;
+            view->setFocus(Qt::MouseFocusReason);
+            return true;
+        }
+    } else if (event->type() == QEvent::MouseButtonRelease) {
+        if (FDeferredPressIndex.isValid() && view->selectionModel()) {
+            const QModelIndex index = FDeferredPressIndex;
+            FDeferredPressIndex = QPersistentModelIndex();
+            view->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
+                                                               QItemSelectionModel::Rows);
+        }
     } else if (event->type() == QEvent::MouseMove) {
         auto *mouse = static_cast<QMouseEvent *>(event);
-        return ListViewMouseMove(view, mouse->position().toPoint(), ShiftStateOf(mouse));
+        const bool deferred = FDeferredPressIndex.isValid();
+        // While a press is held back the list never saw it: it must not see
+        // the moves either, or it would draw a selection band from an old press.
+        return ListViewMouseMove(view, mouse->position().toPoint(), ShiftStateOf(mouse)) || deferred;
     }
     return false;
 }
@@ -189,6 +213,7 @@ bool TStartupScreenFrame::ListViewMouseMove(QAbstractItemView *, const QPoint &p
     if (FDropSource->Items.isEmpty())
         return false;
     FDragPoint = QPoint(-1, -1);
+    FDeferredPressIndex = QPersistentModelIndex();
     FDropSource->Execute();
     return true;
 }

@@ -16,6 +16,7 @@
 #include <QHash>
 #include <QIcon>
 #include <QList>
+#include <QPersistentModelIndex>
 #include <QPixmap>
 #include <QPointer>
 #include <QStringList>
@@ -373,6 +374,9 @@ private:
     mutable QHash<QString, QPixmap> FCloudImageDictionary;
 
     QPoint FDragPoint{-1, -1};
+    // A plain press on one item of a multi-selection: applied on release
+    // unless a drag carried the whole selection away.
+    QPersistentModelIndex FDeferredPressIndex;
     class TCustomDropSource *FDropSource = nullptr;
     class TCustomDropTarget *FDragDropTarget = nullptr;
     QList<void *> FDropItems;

@@ -5,9 +5,10 @@
 // second-factor code 424242) and, with a settings folder given,
 // signs that folder's user in through libkor, so that the program started
 // with the same folder finds a signed-in cloud with a project and a
-// workspace in it. It prints its address and serves until it is ended.
+// workspace in it (one for each workspace file given). It prints its
+// address and serves until it is ended.
 //
-//   cloud-standin [settings-folder [workspace-file]]
+//   cloud-standin [settings-folder [workspace-file ...]]
 #include "CCCallback.h"
 #include "CCZelmora.h"
 #include "CloudStandIn.h"
@@ -27,7 +28,7 @@ namespace {
 constexpr qint32 ContextClouds = 2;
 const QString PublicCloud = QStringLiteral("5c0e7a2e-8d1b-4f3a-9e61-2b7d0c4a9f10");
 
-bool signInThrough(const QString &settings, const QString &base, const QString &workspace)
+bool signInThrough(const QString &settings, const QString &base, const QStringList &workspaces)
 {
     QDir().mkpath(settings);
     qputenv("ZELMORA_SETTINGS_DIR", settings.toLocal8Bit());
@@ -51,11 +52,13 @@ bool signInThrough(const QString &settings, const QString &base, const QString &
     bool ok = facade.zelmoraSyncIsSignedIn(PublicCloud);
     void *project = nullptr;
     ok = ok && facade.zelmoraSyncProjectAdd(cloud, QStringLiteral("Finance"), project, nullptr);
-    if (ok && !workspace.isEmpty()) {
+    for (const QString &workspace : workspaces) {
         void *file = nullptr;
+        ok = ok && facade.zelmoraSyncProjectAddWorkspaceFile(project, workspace, file);
+    }
+    if (ok && !workspaces.isEmpty()) {
         bool warning = false;
-        ok = facade.zelmoraSyncProjectAddWorkspaceFile(project, workspace, file) &&
-             facade.zelmoraSyncUploadPending(cloud, warning, nullptr);
+        ok = facade.zelmoraSyncUploadPending(cloud, warning, nullptr);
     }
     kor::contextDestroy(facade.FCCHandle);
     return ok;
@@ -87,7 +90,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsSet("CLOUD_STANDIN_MAINTENANCE"))
         server.setMaintenance(true);
     const QStringList arguments = application.arguments();
-    if (arguments.size() > 1 && !signInThrough(arguments[1], server.base(), arguments.value(2))) {
+    if (arguments.size() > 1 && !signInThrough(arguments[1], server.base(), arguments.mid(2))) {
         std::fprintf(stderr, "The sign-in through libkor failed.\n");
         return 1;
     }

@@ -9,6 +9,7 @@
 #include "StartScreenFrame.h"
 #include "libkor.h"
 
+#include <QTest>
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
@@ -223,4 +224,25 @@ TEST_F(StartScreenDragDropTest, EnterThatEndsACaptionEditOpensNothing)
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     QCoreApplication::sendEvent(list(), &enter);
     EXPECT_EQ(opened, nullptr);
+}
+
+TEST_F(StartScreenDragDropTest, APressOnOneOfSeveralSelectedObjectsKeepsThemAllForTheDrag)
+{
+    enterProject();
+    list()->selectAll();
+    QWidget *viewport = list()->viewport();
+    QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, firstRow());
+    // Still both: a drag starting now carries both.
+    EXPECT_EQ(list()->selectionModel()->selectedRows().size(), 2);
+    EXPECT_EQ(frame->DropSource()->Text, "Alpha\r\nBeta");
+    // Released where it was pressed, it was a click on one object.
+    QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, firstRow());
+    const QModelIndexList rows = list()->selectionModel()->selectedRows();
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows.first().row(), 0);
+
+    // A press on a single selected object selects as always.
+    QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, firstRow());
+    QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, firstRow());
+    EXPECT_EQ(list()->selectionModel()->selectedRows().size(), 1);
 }
