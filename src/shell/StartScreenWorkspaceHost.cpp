@@ -13,6 +13,7 @@
 #include "CCZelmoraFetchObjects.h"
 #include "CMContext.h"
 #include "CMFile.h"
+#include "CMObject.h"
 #include "ChartsWorkspaceDesignForm.h"
 #include "GroupNames.h"
 #include "Localization.h"
@@ -112,7 +113,12 @@ std::unique_ptr<TCMBaseList> TStartScreenObjectSource::RecentList(const TCMBaseF
 
 int TStartScreenObjectSource::ObjectCount(TCMBase *project)
 {
-    return project ? ObtainObjectChildCount(project, gnCharts) : 0;
+    if (!project)
+        return 0;
+    // The core library answers a list's count only inside an access bracket;
+    // outside one every project counted no workspaces.
+    TCMAccessBracket bracket(*project, TCMAccessBracket::Read);
+    return ObtainObjectChildCount(project, gnCharts);
 }
 
 void TStartScreenObjectSource::Fetch(TCMBase *holder)

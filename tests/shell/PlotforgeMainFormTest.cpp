@@ -415,6 +415,21 @@ TEST_F(HubTest, ProjectListsGiveTheTopLevelOrEveryMatchAndGroupContents)
     EXPECT_EQ(hub->getWorkspaceList(strayGroup, {}), nullptr);
 }
 
+TEST_F(HubTest, TheStartScreenCountsTheWorkspacesTheCoreLibraryListsForAProject)
+{
+    void *projectHandle = NewRoot(Project);
+    auto *project = Wrap<TCMProject>(projectHandle);
+    ASSERT_NE(project, nullptr);
+    TStartScreenObjectSource source;
+    EXPECT_EQ(source.ObjectCount(project), 0);
+    Fixtures().createObject(ChartsWorkspace, projectHandle, TCMProject::ChartsWorkspacesProperty);
+    Fixtures().createObject(ChartsWorkspace, projectHandle, TCMProject::ChartsWorkspacesProperty);
+    // The status bar's "2 BI Workspaces": before, a count read outside an
+    // access bracket gave 0 for every project.
+    EXPECT_EQ(source.ObjectCount(project), 2);
+    EXPECT_EQ(source.ObjectCount(nullptr), 0);
+}
+
 // ---- Sorting
 
 TEST_F(HubTest, WorkspaceColumnsSortGroupsFirstExceptByName)
