@@ -183,6 +183,50 @@ TEST_F(CloudSyncTest, ASavedWorkspaceReachesTheCloudAsANewRevisionAndASecondClie
     EXPECT_NE(readString(copy, FilePath), localPath);
 }
 
+TEST_F(CloudSyncTest, WorkspacesPastedIntoACloudProjectBecomeItsFilesAndGoUp)
+{
+    signInPlainUser();
+    void *project = newProject(QStringLiteral("Finance"));
+    void *other = newProject(QStringLiteral("Audit"));
+    const QString uuid = server.projectUUID(QStringLiteral("Finance"));
+    void *file = uploadedFile(project, "sales");
+    const QString outside = folder.filePath("Budget.zbi");
+    {
+        QFile budget(outside);
+        ASSERT_TRUE(budget.open(QIODevice::WriteOnly));
+        budget.write("budget");
+    }
+
+    // A paste in the same project takes the next free name; a file from the
+    // file manager keeps its own.
+    const QList<void *> objects{file};
+    const QStringList paths{outside};
+    ASSERT_TRUE(facade.copyFiles(&objects, &paths, project, false));
+    // Its own file beside it, as the start screen's clipboard has it, makes
+    // no second copy.
+    const QStringList itself{QString::fromStdString(readString(file, FilePath))};
+    ASSERT_TRUE(facade.copyFiles(&objects, &itself, project, false));
+    QStringList names;
+    for (void *listed : list(project, ProjectWorkspaces))
+        names << QString::fromStdString(readString(listed, FileName));
+    names.sort();
+    EXPECT_EQ(names, QStringList({"Budget", "Sales", "Sales copy", "Sales copy 2"}));
+    EXPECT_TRUE(QFile::exists(outside));
+
+    // Already uploaded, without a synchronisation of its own.
+    EXPECT_EQ(server.fileCount(uuid), 4);
+    EXPECT_EQ(server.contentOf(uuid, QStringLiteral("Sales copy")), "sales");
+    EXPECT_EQ(server.contentOf(uuid, QStringLiteral("Budget")), "budget");
+
+    // A cloud project's workspace is not moved out of its project; an
+    // outside file moved in is taken away once its copy is there.
+    EXPECT_FALSE(facade.copyFiles(&objects, nullptr, other, true));
+    EXPECT_TRUE(list(other, ProjectWorkspaces).empty());
+    ASSERT_TRUE(facade.copyFiles(nullptr, &paths, other, true));
+    EXPECT_EQ(list(other, ProjectWorkspaces).size(), 1u);
+    EXPECT_FALSE(QFile::exists(outside));
+}
+
 struct ConflictCase {
     const char *name;
     int choice; // 0 keep local, 1 keep server, 2 keep both

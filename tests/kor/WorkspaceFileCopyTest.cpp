@@ -58,6 +58,16 @@ TEST_F(WorkspaceFileCopyTest, ACopyInTheSameFolderTakesTheNextFreeName)
     EXPECT_GE(countOf("ProjectObjectListFetched"), 2u);
 }
 
+TEST_F(WorkspaceFileCopyTest, AWorkspacePastedWithItsOwnFileIsCopiedOnce)
+{
+    // The start screen puts a copied workspace on the clipboard both as an
+    // object and as a file.
+    const QList<void *> objects{workspace("a.zbi")};
+    const QStringList paths{QDir(folder()).filePath("a.zbi")};
+    EXPECT_TRUE(facade.copyFiles(&objects, &paths, localProject(), false));
+    EXPECT_EQ(folderFiles(), QStringList({"a copy.zbi", "a.zbi"}));
+}
+
 TEST_F(WorkspaceFileCopyTest, FilesFromOutsideAreCopiedOrMovedIn)
 {
     const QString copied = outsideFile("b.zbi");

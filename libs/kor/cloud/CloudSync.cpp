@@ -474,7 +474,7 @@ bool projectQuit(const void *context, void *hProject)
     return true;
 }
 
-void *projectAddWorkspaceFile(const void *context, void *hProject, const std::string &path)
+void *projectAddWorkspaceFile(const void *context, void *hProject, const std::string &path, const std::string &name)
 {
     const ProjectCall at = projectCall(context, hProject);
     std::string content;
@@ -489,7 +489,7 @@ void *projectAddWorkspaceFile(const void *context, void *hProject, const std::st
     if (!workspace::writeFileAtomically(local, content, error))
         return nullptr;
     std::shared_ptr<KorObject> file =
-        newFileObject(context, at.project, fileUUID, fs::path(path).stem().string(), local);
+        newFileObject(context, at.project, fileUUID, name.empty() ? fs::path(path).stem().string() : name, local);
     dbtree::postListFetched(context, at.project, ChartsWorkspace);
     return file.get();
 }

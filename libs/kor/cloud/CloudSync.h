@@ -30,8 +30,10 @@ void *projectAdd(const void *context, void *hCloud, const std::string &name);
 bool projectQuit(const void *context, void *hProject);
 
 // Adds a copy of the workspace file at path to a project as a new file,
-// pending upload; nil when the file cannot be read.
-void *projectAddWorkspaceFile(const void *context, void *hProject, const std::string &path);
+// pending upload, named name (the file's own name when empty); nil when the
+// project is no signed-in cloud project or the file cannot be read.
+void *projectAddWorkspaceFile(const void *context, void *hProject, const std::string &path,
+                              const std::string &name = {});
 
 struct MemberCandidate {
     std::string userUUID, userID, firstName, lastName, avatarPath;

@@ -2,6 +2,8 @@
 
 #include "Recents.h"
 
+#include "cloud/CloudSync.h"
+
 #include "KorInterface.h"
 #include "forms/FormProfiles.h"
 #include "store/Context.h"
@@ -45,11 +47,12 @@ std::string documentsFolderOf(const void *context)
                : std::string();
 }
 
-bool sameFolder(const fs::path &a, const fs::path &b)
+bool sameFile(const fs::path &a, const fs::path &b)
 {
     std::error_code error;
     return fs::equivalent(a, b, error) && !error;
 }
+
 
 // The first name in folder that no file has: name itself, then
 // "<stem> copy", "<stem> copy 2" and so on.
@@ -81,6 +84,92 @@ using drivers::Status;
 
 } // namespace
 
+namespace {
+
+// One workspace to copy into a cloud project: its file, its name, its
+// handle when it is a workspace of the local project, and where it is.
+struct Source {
+    std::string path;
+    std::string name;
+    void *localObject = nullptr;
+    bool inTargetProject = false;
+    bool inCloudProject = false;
+};
+
+// The first of name, "<name> copy", "<name> copy 2" ... that no workspace
+// of project is called.
+std::string freeName(KorObject &project, const std::string &name)
+{
+    std::set<std::string> taken;
+    if (ObjectElements *list = dbtree::listOf(project, dbtree::ProjectProp::ChartsWorkspaces))
+        for (const std::shared_ptr<KorObject> &file : *list)
+            taken.insert(dbtree::textOf(*file, FileProp::Name));
+    std::string candidate = name;
+    for (int number = 1; taken.count(candidate); ++number)
+        candidate = name + " copy" + (number == 1 ? std::string() : " " + std::to_string(number));
+    return candidate;
+}
+
+// A cloud project keeps its own copies beside the settings until they are
+// uploaded: each workspace becomes a new file of the project. Moving takes
+// a local workspace or an outside file away once its copy is in; a
+// workspace of a cloud project is only copied, since taking it out of its
+// project is that project's own deletion.
+Status copyIntoCloudProject(const void *context, const std::vector<Source> &sources, void *project, void *target,
+                            bool isMove)
+{
+    if (isMove)
+        for (const Source &source : sources)
+            if (source.inCloudProject && !source.inTargetProject)
+                return Status::failure("Workspaces of a cloud project can only be copied into another project.");
+    std::vector<void *> added;
+    Status result = Status::success();
+    for (const Source &source : sources) {
+        if (isMove && source.inTargetProject)
+            continue;
+        std::string name;
+        {
+            std::shared_lock locker(ObjectStore::instance().lock());
+            KorObject *found = ObjectStore::instance().findLocked(project);
+            if (!found)
+                return Status::failure("The project no longer exists.");
+            name = freeName(*found, source.name);
+        }
+        void *file = cloud::projectAddWorkspaceFile(context, project, source.path, name);
+        if (!file) {
+            result = Status::failure("\"" + source.name + "\" could not be copied into the cloud project.");
+            continue;
+        }
+        added.push_back(file);
+        if (!isMove)
+            continue;
+        if (source.localObject) {
+            if (Status removed = deleteWorkspaceFile(context, source.localObject); !removed && result)
+                result = removed;
+        } else if (!source.inCloudProject) {
+            std::error_code error;
+            fs::remove(source.path, error);
+        }
+    }
+    if (target != project && !added.empty() && !vgroups::addObjects(context, added, target) && result)
+        result = Status::failure("The files were copied, but could not be put into the group.");
+    // The copies go up at once: a copy only this computer knows of would not
+    // be listed again after a restart.
+    void *cloudHandle = nullptr;
+    {
+        std::shared_lock locker(ObjectStore::instance().lock());
+        if (KorObject *found = ObjectStore::instance().findLocked(project))
+            cloudHandle = found->parent();
+    }
+    bool warning = false;
+    if (!added.empty() && !cloud::uploadPending(context, cloudHandle, warning) && result)
+        result = Status::failure("The files were copied, but could not be uploaded yet.");
+    dbtree::postListFetched(context, project, ChartsWorkspace);
+    return result;
+}
+
+} // namespace
+
 bool isWorkspaceObject(const void *handle)
 {
     std::shared_lock locker(ObjectStore::instance().lock());
@@ -94,29 +183,45 @@ Status copyWorkspaceFiles(const void *context, const std::vector<void *> &object
     KorObject *local = dbtree::localProjectOf(context);
     void *project = target;
     std::vector<std::string> sources;
+    std::vector<Source> cloudSources;
+    bool placeIsProject = false;
     {
         std::shared_lock locker(ObjectStore::instance().lock());
         KorObject *place = ObjectStore::instance().findLocked(target);
         if (place && place->type() == VirtualGroup)
             project = place->parent();
+        KorObject *projectObject = ObjectStore::instance().findLocked(project);
+        placeIsProject = projectObject && projectObject->type() == Project;
         for (void *object : objects) {
             KorObject *found = ObjectStore::instance().findLocked(object);
             if (!found || found->type() != ChartsWorkspace)
                 return Status::failure("Only workspace files can be copied into a project.");
             sources.push_back(dbtree::textOf(*found, FileProp::Path));
+            cloudSources.push_back({sources.back(), dbtree::textOf(*found, FileProp::Name),
+                                    local && found->parent() == local ? object : nullptr,
+                                    found->parent() == project, found->parent() != local});
         }
     }
-    const std::string documents = documentsFolderOf(context);
-    if (!local || project != local || documents.empty())
-        return Status::failure("Workspace files can only be copied into the local project.");
+    const std::size_t objectSources = sources.size();
     for (const std::string &path : paths) {
         std::error_code error;
         if (!isWorkspaceFile(path) || !fs::is_regular_file(path, error))
             return Status::failure("\"" + path + "\" is no workspace file (.zbi, .zcharts).");
+        // A copied workspace comes with its file on the clipboard as well:
+        // the same file is copied once.
+        if (std::any_of(sources.begin(), sources.begin() + std::ptrdiff_t(objectSources),
+                        [&](const std::string &known) { return known == path || sameFile(known, path); }))
+            continue;
         sources.push_back(path);
+        cloudSources.push_back({path, fs::path(path).stem().string(), nullptr, false, false});
     }
     if (sources.empty())
         return Status::failure("Nothing to copy.");
+    const std::string documents = documentsFolderOf(context);
+    if (placeIsProject && project != local)
+        return copyIntoCloudProject(context, cloudSources, project, target, isMove);
+    if (!local || project != local || documents.empty())
+        return Status::failure("Workspace files can only be copied into the local project.");
     const fs::path folder = workspaceFolder(documents);
     std::error_code error;
     fs::create_directories(folder, error);
@@ -124,7 +229,7 @@ Status copyWorkspaceFiles(const void *context, const std::vector<void *> &object
     Status result = Status::success();
     for (const std::string &source : sources) {
         const fs::path from(source);
-        if (isMove && sameFolder(from.parent_path(), folder)) {
+        if (isMove && sameFile(from.parent_path(), folder)) {
             landed.insert(from.string());
             continue;
         }

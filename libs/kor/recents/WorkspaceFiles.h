@@ -32,14 +32,17 @@ bool listWorkspaces(const void *context, void *project);
 // Whether handle is a live workspace file object.
 bool isWorkspaceObject(const void *handle);
 
-// Copies (or moves) workspace files into target: the local project or one
-// of its workspace groups. The files are those of the workspace objects and
-// the paths given; each lands in the program's folder under its own name,
-// or under the first free "<name> copy", "<name> copy 2" ... when that is
-// taken. A file moved within the folder stays where it is. Into a group,
-// the copies (or the moved files) join the group. The project's workspace
-// list is read again and announced. Anything that is no workspace file, or
-// another target, is refused with the reason, and nothing is copied.
+// Copies (or moves) workspace files into target: a project or one of its
+// workspace groups; the files are those of the workspace objects and the
+// paths given. Into the local project each lands in the program's folder
+// under its own name, or under the first free "<name> copy",
+// "<name> copy 2" ... when that is taken; a file moved within the folder
+// stays where it is. Into a cloud project each becomes a new file of the
+// project, pending upload, named the same way; a cloud project's workspace
+// is never moved out of its project. Into a group, the copies (or the moved
+// files) join the group. The project's workspace list is announced.
+// Anything that is no workspace file, or another target, is refused with
+// the reason, and nothing is copied.
 drivers::Status copyWorkspaceFiles(const void *context, const std::vector<void *> &objects,
                                    const std::vector<std::string> &paths, void *target, bool isMove);
 // Deletes a workspace file of the local project from the disk; the
