@@ -292,10 +292,30 @@ TEST_F(JoinEditTest, TheEditIsUndoneRedoneSavedAndReadBack)
               handRows("SELECT a.*, b.* FROM authors a JOIN books b ON a.author_id = b.author_ref"));
 }
 
+TEST_F(JoinEditTest, OpeningTheDesignReadsTheRowsForTheDesignerThatJustSubscribed)
+{
+    void *service = newService();
+    void *dataSource = libraryDataSource(service, {"authors"});
+    forgetPosts();
+    // What ran when the data source was made posted before the designer
+    // listened: opening the design must read the rows again.
+    ASSERT_TRUE(facade.chartsWorkspaceFormOpenDataSourceDesign(service, dataSource));
+    ASSERT_TRUE(waitForPost("ChartsDataSourceEndOperation", dataSource));
+    void *dataset = nullptr;
+    for (const Posted &post : posts()) {
+        if (post.name == "ChartsDataSourceEndOperation" && post.subject == dataSource)
+            dataset = infoAt<void *>(post, 0);
+    }
+    ASSERT_NE(dataset, nullptr);
+    EXPECT_EQ(sorted(rows(dataset)), handRows("SELECT * FROM authors"));
+}
+
 TEST_F(JoinEditTest, AnOpenDesignShowsTheRowsOfTheNewJoinAtOnce)
 {
     void *service = newService();
     void *dataSource = libraryDataSource(service, {"authors", "books"});
+    // Opening reads the rows once; that run is over before the edit.
+    forgetPosts();
     ASSERT_TRUE(facade.chartsWorkspaceFormOpenDataSourceDesign(service, dataSource));
     ASSERT_TRUE(waitForPost("ChartsDataSourceEndOperation", dataSource));
     forgetPosts();

@@ -363,10 +363,17 @@ void duplicateObjects(Service &ws, const std::vector<void *> &objects)
 
 bool openDataSourceDesign(Service &ws, void *dataSource)
 {
-    if (!ws.dataSource(dataSource))
+    KorObject *target = ws.dataSource(dataSource);
+    if (!target)
         return false;
-    std::lock_guard locker(ws.designLock());
-    ws.openDesigns()[dataSource] = true;
+    {
+        std::lock_guard locker(ws.designLock());
+        ws.openDesigns()[dataSource] = true;
+    }
+    // The designer has subscribed by now: its preview and record count come
+    // from this run. An earlier run (when the data source was made) posted
+    // before anyone listened.
+    ws.refresh(target);
     return true;
 }
 
