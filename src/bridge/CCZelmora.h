@@ -1660,6 +1660,11 @@ public:
     // Blocking: upload a prepared PNG as the user's avatar, or remove it.
     bool zelmoraSyncUpdateUserAvatar(const QString &cloudInstanceUUID, const QString &path, void *clientContext);
     bool zelmoraSyncDeleteUserAvatar(const QString &cloudInstanceUUID, void *clientContext);
+    // The cloud manager's switches: the storage notice seen, the local
+    // copies of a signed-out cloud dropped, saves pushed at once.
+    bool zelmoraSyncSetUsageExceedHistoryAsRead(void *hCloud, void *clientContext);
+    bool zelmoraSyncClearCloudInstanceInfo(void *hCloud, void *clientContext);
+    void zelmoraSyncSetEnablePushSync(void *hCloud, bool enable);
     QString zelmoraSyncObtainUserAvatarImagePathWithUUID(const QString &cloudInstanceUUID, const QString &userUUID);
     // Owned by the core library; nil when signed out.
     void *zelmoraSyncObtainUserData(const QString &cloudInstanceUUID);

@@ -172,6 +172,21 @@ bool TCCZelmora::zelmoraSyncDeleteUserAvatar(const QString &cloudInstanceUUID, v
     return callBool(kor::zelmoraSyncDeleteUserAvatar, FCCHandle, TextIn(cloudInstanceUUID), clientContext);
 }
 
+bool TCCZelmora::zelmoraSyncSetUsageExceedHistoryAsRead(void *hCloud, void *clientContext)
+{
+    return callBool(kor::zelmoraSyncSetUsageExceedHistoryAsRead, FCCHandle, hCloud, clientContext);
+}
+
+bool TCCZelmora::zelmoraSyncClearCloudInstanceInfo(void *hCloud, void *clientContext)
+{
+    return callBool(kor::zelmoraSyncClearCloudInstanceInfo, FCCHandle, hCloud, clientContext);
+}
+
+void TCCZelmora::zelmoraSyncSetEnablePushSync(void *hCloud, bool enable)
+{
+    call(kor::zelmoraSyncSetEnablePushSync, FCCHandle, hCloud, ZBool(enable ? 1 : 0));
+}
+
 QString TCCZelmora::zelmoraSyncObtainUserAvatarImagePathWithUUID(const QString &cloudInstanceUUID,
                                                                  const QString &userUUID)
 {

@@ -7,6 +7,7 @@
 #include "CloudLinks.h"
 #include "CloudPanel.h"
 #include "DarkTheme.h"
+#include "DialogServices.h"
 #include "ImageCollections.h"
 #include "MessageDialogs.h"
 #include "ZelmoraRoutines_ConnectionTree.h"
@@ -190,6 +191,8 @@ void TCloudManagerForm::BuildLayout()
             [this] { RenameSelectedCloud(); });
     connect(FActions.value(QStringLiteral("acClearCache")), &QAction::triggered, this,
             [this] { ClearCacheForSelectedCloud(); });
+    connect(FActions.value(QStringLiteral("acEnablePushSync")), &QAction::triggered, this,
+            [this] { UpdatePushSyncForSelectedCloud(); });
 }
 
 void TCloudManagerForm::SetLocalization()
@@ -423,6 +426,12 @@ void TCloudManagerForm::ShowCloudPanel(QTreeWidgetItem *node)
     if (!node || kindOf(node) == cnkNone)
         return;
     auto *stack = static_cast<QStackedLayout *>(plRight->layout());
+    // Leaving a cloud whose storage notice was on screen: the user saw it.
+    TCMCloud *next = cloudOf(node);
+    for (TCloudPanel *panel : std::as_const(FCloudPanelDictionary))
+        if (panel->isVisible() && panel->CMCloud() && next && panel->CMCloud() != next &&
+            !panel->CMCloud()->FUsageExceedHistoryRead_Cache)
+            SetUsageExceedHistoryAsRead(panel);
     for (TCloudPanel *panel : std::as_const(FCloudPanelDictionary))
         panel->hide();
     plPrivateCloudAd->hide();
@@ -525,12 +534,13 @@ void TCloudManagerForm::PrepareMenu(QTreeWidgetItem *node, bool forNewServerLink
         show(name, isCloud);
     if (TCMCloud *cloud = cloudOf(node))
         FActions.value(QStringLiteral("acEnablePushSync"))->setChecked(cloud->FEnablePushSync_Cache);
-    // The on-prem server dialog, the server link, the cache clearing and
-    // the push switch need core-library calls this program does not have
-    // yet: their items stay disabled.
+    // On-prem servers are not kept by the core library here: their dialog,
+    // link and commands stay disabled.
     for (const char *name : {"acNewCloud", "acNewCloudWithURI", "acEditCloud", "acRemoveCloud", "acCopyCloudURI",
-                             "acRenameCloud", "acClearCache", "acEnablePushSync"})
+                             "acRenameCloud"})
         FActions.value(QLatin1String(name))->setEnabled(false);
+    for (const char *name : {"acClearCache", "acEnablePushSync"})
+        FActions.value(QLatin1String(name))->setEnabled(isCloud);
 }
 
 QStringList TCloudManagerForm::VisibleMenuItems(QTreeWidgetItem *node)
@@ -583,8 +593,66 @@ void TCloudManagerForm::ClearCacheForSelectedCloud()
     TCMCloud *cloud = SelectedCloud();
     if (!cloud)
         return;
-    if (CoreFacade && CoreFacade->zelmoraSyncIsSignedIn(cloud->FCloudInstanceUUID_Cache))
+    if (!CoreFacade || !ThreadCenter)
+        return;
+    if (CoreFacade->zelmoraSyncIsSignedIn(cloud->FCloudInstanceUUID_Cache)) {
         ShowErrorMessage(QStringLiteral("Please sign out before clearing cache."));
+        return;
+    }
+    const QString message =
+        QStringLiteral("This will clear your local copies of BI workspaces, model workspaces, snippets and "
+                       "connections.") +
+        QStringLiteral("\r\n") + QStringLiteral("All pending and conflicting changes will also be discarded.") +
+        QStringLiteral("\r\n") + QStringLiteral("Are you sure you want to clear?");
+    if (ShowConfirmDialog(message, nullptr, QString(), QStringLiteral("Clear"), false, IconWarning, false) != mrOk)
+        return;
+    ThreadCenter->StartThread([cloud] {
+        if (!CoreFacade->zelmoraSyncClearCloudInstanceInfo(cloud->FCCHandle, nullptr))
+            return;
+        cloud->beginReadAccess();
+        cloud->fetchProperties();
+        cloud->endAccess();
+    });
+}
+
+void TCloudManagerForm::UpdatePushSyncForSelectedCloud()
+{
+    TCMCloud *cloud = SelectedCloud();
+    if (!cloud || !CoreFacade || !ThreadCenter)
+        return;
+    const bool enable = !cloud->FEnablePushSync_Cache;
+    ThreadCenter->StartThread([cloud, enable] {
+        CoreFacade->zelmoraSyncSetEnablePushSync(cloud->FCCHandle, enable);
+        cloud->beginReadAccess();
+        cloud->fetchProperties();
+        cloud->endAccess();
+    });
+}
+
+void TCloudManagerForm::SetUsageExceedHistoryAsRead(TCloudPanel *panel)
+{
+    TCMCloud *cloud = panel ? panel->CMCloud() : nullptr;
+    if (!cloud || !CoreFacade || !ThreadCenter)
+        return;
+    const quint32 formID = FormID();
+    ThreadCenter->StartThread([cloud, panel, formID] {
+        CoreFacade->zelmoraSyncSetUsageExceedHistoryAsRead(cloud->FCCHandle, nullptr);
+        cloud->beginReadAccess();
+        cloud->fetchProperties();
+        cloud->endAccess();
+        ThreadCenter->Queue([panel, formID] {
+            if (IsFormAlive(formID))
+                panel->RefreshUsageWarning();
+        });
+    });
+}
+
+void TCloudManagerForm::closeEvent(QCloseEvent *event)
+{
+    for (TCloudPanel *panel : std::as_const(FCloudPanelDictionary))
+        if (panel->isVisible() && panel->CMCloud() && !panel->CMCloud()->FUsageExceedHistoryRead_Cache)
+            SetUsageExceedHistoryAsRead(panel);
+    TBaseForm::closeEvent(event);
 }
 
 // ---- Keyboard: the window sees every key of its controls first.

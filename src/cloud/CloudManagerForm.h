@@ -102,6 +102,10 @@ private:
     void RemoveSelectedCloud();
     void RenameSelectedCloud();
     void ClearCacheForSelectedCloud();
+    void UpdatePushSyncForSelectedCloud();
+    // The panel's cloud has an unread storage notice: the user saw it.
+    void SetUsageExceedHistoryAsRead(TCloudPanel *panel);
+    void closeEvent(QCloseEvent *event) override;
     TCMCloud *SelectedCloud() const;
     // Queues step for the node of the cloud behind handle, looked up on the
     // main thread; nothing when the window is gone.

@@ -228,6 +228,38 @@ TEST_F(CloudClientTest, FetchingTheUserBringsTheQuotaIntoTheUserData)
     EXPECT_EQ(readInt(user, 24), 1);
 }
 
+TEST_F(CloudClientTest, TheStorageNoticeStaysUnreadUntilMarkedAndPushSyncOutlivesARestart)
+{
+    const auto readBool = [this](qint32 property) {
+        void *accessor = facade.beginReadAccess(cloud);
+        const bool value = kor::objectReadBool(accessor, property, -1) != 0;
+        facade.endAccess(accessor);
+        return value;
+    };
+    signInPlainUser();
+    server.setUsageExceed(2, 1700000000);
+    facade.zelmoraSyncFetchUserInfoAndQuotaAsync(PublicCloud);
+    ASSERT_TRUE(waitFor("ZwsUserInfoFetched"));
+    EXPECT_EQ(readInt64(cloud, 13), 2);
+    EXPECT_EQ(readInt64(cloud, 14), 1700000000);
+    EXPECT_FALSE(readBool(15));
+    ASSERT_TRUE(facade.zelmoraSyncSetUsageExceedHistoryAsRead(cloud, nullptr));
+    EXPECT_TRUE(readBool(15));
+    EXPECT_TRUE(server.usageExceedRead());
+
+    EXPECT_FALSE(readBool(7));
+    facade.zelmoraSyncSetEnablePushSync(cloud, true);
+    EXPECT_TRUE(readBool(7));
+    closeClient();
+    openClient(settings, server.base());
+    EXPECT_TRUE(readBool(7));
+
+    // Signed out, the instance cannot be told.
+    facade.zelmoraSyncSignOut(cloud, cloud);
+    ASSERT_TRUE(waitFor("ZwsSignedOut"));
+    EXPECT_FALSE(facade.zelmoraSyncSetUsageExceedHistoryAsRead(cloud, nullptr));
+}
+
 TEST_F(CloudClientTest, MaintenanceBeginsAndEndsWithTheInstancesAnswers)
 {
     signInPlainUser();
@@ -349,6 +381,19 @@ TEST_F(CloudClientTest, TheCloudWrapperFollowsTheSignInThroughTheFacade)
     EXPECT_EQ(wrapper.Status(), libkorInterface::ssOpened);
     EXPECT_EQ(wrapper.FUserFullName_Cache, QStringLiteral("Ann Lee"));
     EXPECT_EQ(wrapper.FUsername_Cache, QStringLiteral("ann@example.com"));
+    // The cloud manager's switches reach the wrapper's caches.
+    server.setUsageExceed(1, 1700000000);
+    facade.zelmoraSyncFetchUserInfoAndQuotaAsync(PublicCloud);
+    ASSERT_TRUE(waitFor("ZwsUserInfoFetched"));
+    fetch();
+    EXPECT_FALSE(wrapper.FUsageExceedHistoryRead_Cache);
+    EXPECT_EQ(wrapper.UsageExceedHistoryStatusCache(), 1);
+    ASSERT_TRUE(facade.zelmoraSyncSetUsageExceedHistoryAsRead(cloud, nullptr));
+    EXPECT_TRUE(waitFor("ZwsUserInfoChanged"));
+    facade.zelmoraSyncSetEnablePushSync(cloud, true);
+    fetch();
+    EXPECT_TRUE(wrapper.FUsageExceedHistoryRead_Cache);
+    EXPECT_TRUE(wrapper.FEnablePushSync_Cache);
     wrapper.FPendingCount_Cache = 3;
     facade.zelmoraSyncSignOut(cloud, cloud);
     ASSERT_TRUE(waitFor("ZwsSignedOut"));

@@ -5,6 +5,7 @@
 #include "KorInterface.h"
 
 #include <QFile>
+#include <QThread>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -225,6 +226,64 @@ TEST_F(CloudSyncTest, WorkspacesPastedIntoACloudProjectBecomeItsFilesAndGoUp)
     ASSERT_TRUE(facade.copyFiles(nullptr, &paths, other, true));
     EXPECT_EQ(list(other, ProjectWorkspaces).size(), 1u);
     EXPECT_FALSE(QFile::exists(outside));
+}
+
+TEST_F(CloudSyncTest, ClearingTheCacheOfASignedOutCloudDropsItsProjectsAndLocalCopies)
+{
+    signInPlainUser();
+    void *project = newProject(QStringLiteral("Finance"));
+    void *file = uploadedFile(project, "sales");
+    const QString localPath = QString::fromStdString(readString(file, FilePath));
+    ASSERT_TRUE(QFile::exists(localPath));
+    // The copies of a signed-in cloud are what it works on.
+    EXPECT_FALSE(facade.zelmoraSyncClearCloudInstanceInfo(cloud, nullptr));
+    EXPECT_TRUE(QFile::exists(localPath));
+
+    facade.zelmoraSyncSignOut(cloud, cloud);
+    ASSERT_TRUE(waitFor("ZwsSignedOut"));
+    ASSERT_TRUE(facade.zelmoraSyncClearCloudInstanceInfo(cloud, nullptr));
+    EXPECT_TRUE(list(cloud, 8).empty());
+    EXPECT_FALSE(QFile::exists(localPath));
+    // What the server holds stays.
+    EXPECT_EQ(server.fileCount(server.projectUUID(QStringLiteral("Finance"))), 1);
+}
+
+TEST_F(CloudSyncTest, WithPushSyncASavedWorkspaceGoesUpAtOnce)
+{
+    signInPlainUser();
+    void *project = newProject(QStringLiteral("Finance"));
+    const QString uuid = server.projectUUID(QStringLiteral("Finance"));
+    void *file = uploadedFile(project, R"({"format": "Zelmora BI workspace", "formatVersion": 1, "objects": []})");
+    const QString localPath = QString::fromStdString(readString(file, FilePath));
+    ASSERT_EQ(server.revisionOf(uuid, QStringLiteral("Sales")), 1);
+
+    const auto saveIt = [&] {
+        void *service = facade.createFormService(FormTypeChartsWorkspace);
+        facade.setFormServiceUsingHolder(service, project);
+        facade.openFormService(service);
+        facade.designFormPrepareExternalFileSource(service, localPath, project);
+        EXPECT_TRUE(facade.designFormFetch(service));
+        EXPECT_EQ(facade.designFormSave(service, false), 0);
+        facade.closeFormService(service);
+        facade.deleteFormService(service);
+    };
+    const auto revisionAfterAWhile = [&](int wanted) {
+        for (int i = 0; i < 100 && server.revisionOf(uuid, QStringLiteral("Sales")) != wanted; ++i)
+            QThread::msleep(50);
+        return server.revisionOf(uuid, QStringLiteral("Sales"));
+    };
+
+    // Without push the change waits for the next synchronisation.
+    saveIt();
+    QThread::msleep(300);
+    EXPECT_EQ(server.revisionOf(uuid, QStringLiteral("Sales")), 1);
+    qint64 revision = 0;
+    EXPECT_EQ(facade.zelmoraSyncObtainObjectSyncStatus(file, revision), CloudSyncStatusPending);
+
+    facade.zelmoraSyncSetEnablePushSync(cloud, true);
+    writeContent(localPath.toStdString(), R"({"format": "Zelmora BI workspace", "formatVersion": 1, "objects": [ ]})");
+    saveIt();
+    EXPECT_EQ(revisionAfterAWhile(2), 2);
 }
 
 struct ConflictCase {

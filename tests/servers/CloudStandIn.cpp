@@ -40,6 +40,20 @@ void CloudStandIn::setQuota(const QJsonObject &quota)
     m_quota = quota;
 }
 
+void CloudStandIn::setUsageExceed(int status, qint64 time)
+{
+    QMutexLocker locker(&m_lock);
+    m_usageExceedStatus = status;
+    m_usageExceedTime = time;
+    m_usageExceedRead = false;
+}
+
+bool CloudStandIn::usageExceedRead() const
+{
+    QMutexLocker locker(&m_lock);
+    return m_usageExceedRead;
+}
+
 void CloudStandIn::expireTokens()
 {
     QMutexLocker locker(&m_lock);
@@ -271,7 +285,14 @@ StandInResponse CloudStandIn::answer(const StandInRequest &request)
             return json(503, {{"error", "The service is under maintenance."}, {"maintenance", true}});
         QJsonObject user = userJson(*userByUUID(userUUID));
         user.insert(QStringLiteral("quota"), m_quota);
+        user.insert(QStringLiteral("usageExceed"), QJsonObject{{"status", m_usageExceedStatus},
+                                                               {"time", m_usageExceedTime},
+                                                               {"read", m_usageExceedRead}});
         return json(200, user);
+    }
+    if (route == QLatin1String("user/usageExceed/read")) {
+        m_usageExceedRead = true;
+        return json(200, {});
     }
     if (route == QLatin1String("templates"))
         return json(200, {{"templates", QJsonArray{QJsonObject{{"id", "file.saved"}, {"content", "{user} saved {object}"}}}}});

@@ -38,6 +38,10 @@ public:
     void setMaintenance(bool on);
     // The "quota" member of the user answer.
     void setQuota(const QJsonObject &quota);
+    // The last time the account's storage ran (almost) full: status 1 almost
+    // full, 2 limit reached; unread until the client marks it read.
+    void setUsageExceed(int status, qint64 time);
+    bool usageExceedRead() const;
     // Every session ends, as after a sign-out elsewhere.
     void expireTokens();
 
@@ -96,6 +100,9 @@ private:
     QMap<QString, QByteArray> m_avatars; // user UUID -> PNG
     QJsonObject m_quota{{"used", 120}, {"total", 1000}, {"workspaces", 60}, {"connections", 40}, {"queries", 20},
                         {"status", 0}};
+    int m_usageExceedStatus = 0;
+    qint64 m_usageExceedTime = 0;
+    bool m_usageExceedRead = true;
     qint64 m_clock = 1000;
     std::unique_ptr<HttpStandIn> m_server; // last: it calls answer()
 };

@@ -18,6 +18,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <sstream>
 
 namespace korlib::cloud {
@@ -60,6 +61,9 @@ struct Account {
     // A cancelled sign-in drops the answer it is waiting for.
     std::uint64_t signInGeneration = 0;
     InstanceInfo info;
+    // Saves of the cloud's workspaces go up at once (kept in the accounts
+    // file, signed in or not).
+    bool pushSync = false;
 };
 
 struct ContextClouds {
@@ -138,6 +142,8 @@ struct SavedAccount {
 struct SavedState {
     std::string publicURL = DefaultPublicCloudURL;
     std::vector<SavedAccount> accounts;
+    // The instances whose saves go up at once.
+    std::set<std::string> pushSync;
 };
 
 SavedState readSaved()
@@ -153,6 +159,10 @@ SavedState readSaved()
         return saved;
     if (const std::string url = textMember(*document, "publicCloudURL"); !url.empty())
         saved.publicURL = url;
+    if (const json::Value *pushed = document->member("pushSync"))
+        for (const json::Value &item : pushed->items)
+            if (!item.text.empty())
+                saved.pushSync.insert(item.text);
     if (const json::Value *accounts = document->member("accounts")) {
         for (const json::Value &item : accounts->items) {
             SavedAccount account{textMember(item, "instance"), textMember(item, "userUUID"),
@@ -191,6 +201,11 @@ void writeSavedLocked(const ContextClouds &state)
         accounts.push(std::move(item));
     }
     document.add("accounts", std::move(accounts));
+    json::Value pushed = json::Value::array();
+    for (const auto &[instance, account] : state.accounts)
+        if (account.pushSync)
+            pushed.push(json::Value::string(instance));
+    document.add("pushSync", std::move(pushed));
     const std::string path = accountsPath();
     std::error_code ignored;
     fs::create_directories(fs::path(path).parent_path(), ignored);
@@ -387,6 +402,7 @@ void ensureClouds(const void *context)
         account.baseURL.pop_back();
     account.cloud = cloud;
     account.userData = user;
+    account.pushSync = saved.pushSync.count(account.instance) > 0;
     for (const SavedAccount &known : saved.accounts) {
         if (known.instance == account.instance) {
             account.savedCipher = known.token;
@@ -401,6 +417,8 @@ void ensureClouds(const void *context)
         dbtree::setText(*cloud, CloudProp::InstanceUUID, account.instance);
         dbtree::setText(*cloud, CloudProp::Host, account.baseURL);
         dbtree::setBool(*cloud, CloudProp::VerifyServerCertificate, true);
+        dbtree::setBool(*cloud, CloudProp::EnablePushSync, account.pushSync);
+        dbtree::setBool(*cloud, CloudProp::UsageExceedHistoryRead, true);
         setUserDataLocked(account);
         if (ObjectElements *clouds = dbtree::listOf(*product, dbtree::ContextProp::Clouds))
             clouds->push_back(cloud);
@@ -779,6 +797,13 @@ void fetchUserInfoAndQuota(const void *context, const std::string &instanceUUID)
             for (const auto &[property, key] : figures)
                 dbtree::setInt64(user, property, numberMember(units, key));
             dbtree::setInt(user, UserProp::UsageStatus, std::int32_t(numberMember(units, "status")));
+            // The last time the storage ran full, shown until the user saw it.
+            if (const json::Value *exceed = reply.body.member("usageExceed"); exceed && account->cloud) {
+                dbtree::setInt64(*account->cloud, CloudProp::UsageExceedHistoryStatus, numberMember(*exceed, "status"));
+                dbtree::setInt64(*account->cloud, CloudProp::UsageExceedHistoryTime, numberMember(*exceed, "time"));
+                dbtree::setBool(*account->cloud, CloudProp::UsageExceedHistoryRead,
+                                numberMember(*exceed, "status") == 0 || boolMember(*exceed, "read"));
+            }
         }
         fetchUserAvatar(context, instanceUUID, *endpoint);
         post(context, "ZwsUserInfoFetched", cloud, ref);
@@ -928,6 +953,50 @@ bool deleteUserAvatar(const void *context, const std::string &instanceUUID)
         return false;
     const CloudReply reply = cloudCall(*endpoint, "POST", "/user/avatar/delete");
     return avatarChanged(context, instanceUUID, cloud, reply, {});
+}
+
+bool setUsageExceedHistoryAsRead(const void *context, void *hCloud)
+{
+    const std::optional<CloudEndpoint> endpoint = endpointOf(context, hCloud, true);
+    if (!endpoint)
+        return false;
+    if (!cloudCall(*endpoint, "POST", "/user/usageExceed/read").ok())
+        return false;
+    void *ref = nullptr;
+    {
+        std::lock_guard locker(stateLock);
+        Account *account = accountOfCloudLocked(context, hCloud);
+        if (!account)
+            return false;
+        ref = account->ref;
+        auto write = writing();
+        dbtree::setBool(*account->cloud, CloudProp::UsageExceedHistoryRead, true);
+    }
+    // The windows showing the notice take it away.
+    post(context, "ZwsUserInfoChanged", hCloud, ref);
+    return true;
+}
+
+bool setEnablePushSync(const void *context, void *hCloud, bool enable)
+{
+    std::lock_guard locker(stateLock);
+    Account *account = accountOfCloudLocked(context, hCloud);
+    if (!account)
+        return false;
+    account->pushSync = enable;
+    {
+        auto write = writing();
+        dbtree::setBool(*account->cloud, CloudProp::EnablePushSync, enable);
+    }
+    writeSavedLocked(states[context]);
+    return true;
+}
+
+bool pushSyncEnabled(const void *context, const void *hCloud)
+{
+    std::lock_guard locker(stateLock);
+    Account *account = accountOfCloudLocked(context, hCloud);
+    return account && account->pushSync;
 }
 
 } // namespace korlib::cloud

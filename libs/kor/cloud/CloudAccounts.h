@@ -123,6 +123,14 @@ void cancelSignIn(void *hCloud);
 // with the reason.
 void signInWithUnsupportedProvider(const void *context, void *hCloud);
 
+// Marks the signed-in user's last storage notice as seen, at the instance
+// and in the cloud's property; false when signed out or refused.
+bool setUsageExceedHistoryAsRead(const void *context, void *hCloud);
+// Push synchronisation: a saved workspace of the cloud's projects goes up at
+// once instead of with the next synchronisation. Kept in the accounts file.
+bool setEnablePushSync(const void *context, void *hCloud, bool enable);
+bool pushSyncEnabled(const void *context, const void *hCloud);
+
 // The instance a sign-in session (or an account reference of a
 // notification) names; empty for anything else.
 std::string instanceOfSession(const void *session);

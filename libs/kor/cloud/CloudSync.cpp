@@ -5,10 +5,12 @@
 #include "store/LocalProjectFile.h"
 #include "store/ObjectKinds.h"
 #include "tree/ListNotifications.h"
+#include "tree/LocalProject.h"
 #include "tree/TreeKinds.h"
 #include "tree/TreeObjects.h"
 #include "workspace/WorkspaceFile.h"
 #include "workspace/WorkspaceService.h"
+#include "workers/SerialWorker.h"
 
 #include <algorithm>
 #include <cctype>
@@ -90,6 +92,14 @@ KorObject *projectOf(const void *object)
         if (kinds::isProject(at->type()))
             return at;
     return nullptr;
+}
+
+// Saves pushed to their cloud go up one after the other, off the saving
+// thread.
+SerialWorker &pushWorker()
+{
+    static SerialWorker made(false);
+    return made;
 }
 
 std::string projectFolder(const std::string &instance, const std::string &projectUUID)
@@ -418,6 +428,63 @@ bool uploadPending(const void *context, void *hCloud, bool &warningOccurred)
     updateCounts(context, cloud, complete ? std::string() : std::string("Some files could not be uploaded."),
                  !complete);
     return complete;
+}
+
+bool clearCloudCache(const void *context, void *hCloud)
+{
+    KorObject *cloud = liveObjectOfCloud(hCloud);
+    const std::string instance = instanceOfCloud(hCloud);
+    // Local copies of a signed-in cloud are what it works on: the user signs
+    // out first.
+    if (!cloud || instance.empty() || isSignedIn(context, instance))
+        return false;
+    std::vector<const void *> files;
+    for (const std::shared_ptr<KorObject> &project : projectsOf(cloud))
+        for (const std::shared_ptr<KorObject> &file : filesOf(project.get()))
+            files.push_back(file.get());
+    dbtree::commit(context, [&](ObjectElements &garbage) {
+        if (ObjectElements *children = workspace::listValue(*cloud, CloudProp::Children))
+            workspace::takeOut(*children, [](const std::shared_ptr<KorObject> &) { return true; }, garbage);
+        workspace::setIntValue(*cloud, CloudProp::PendingCount, 0);
+        workspace::setIntValue(*cloud, CloudProp::ConflictCount, 0);
+        workspace::setTextValue(*cloud, CloudProp::ConflictDetailsStr, std::string());
+    });
+    {
+        std::lock_guard locker(syncLock);
+        for (const void *file : files)
+            fileStates.erase(file);
+        activityCache.clear();
+    }
+    std::error_code ignored;
+    fs::remove_all(fs::path(localfile::filePath()).parent_path() / "Cloud" / safeName(instance), ignored);
+    dbtree::postListFetched(context, cloud, Project);
+    return true;
+}
+
+void pushSavedFile(const void *context, const std::string &path)
+{
+    if (path.empty())
+        return;
+    void *hCloud = nullptr;
+    // Found before reading: it may take the store's lock to adopt the context.
+    KorObject *product = dbtree::productContextOf(context);
+    {
+        auto read = reading();
+        ObjectElements *clouds = product ? dbtree::listOf(*product, dbtree::ContextProp::Clouds) : nullptr;
+        for (const std::shared_ptr<KorObject> &cloud : clouds ? *clouds : ObjectElements())
+            if (ObjectElements *projects = workspace::listValue(*cloud, CloudProp::Children))
+                for (const std::shared_ptr<KorObject> &project : *projects)
+                    if (ObjectElements *list = workspace::listValue(*project, dbtree::ProjectProp::ChartsWorkspaces))
+                        for (const std::shared_ptr<KorObject> &file : *list)
+                            if (workspace::textValue(*file, FileProp::Path) == path)
+                                hCloud = cloud.get();
+    }
+    if (!hCloud || !pushSyncEnabled(context, hCloud))
+        return;
+    pushWorker().post([context, hCloud] {
+        bool warning = false;
+        uploadPending(context, hCloud, warning);
+    });
 }
 
 bool fetchConflictDetails(const void *context, void *hCloud)

@@ -26,6 +26,13 @@ bool bigSync(const void *context, void *hCloud, bool includeServers, bool includ
 bool uploadPending(const void *context, void *hCloud, bool &warningOccurred);
 bool fetchConflictDetails(const void *context, void *hCloud);
 
+// Drops the local copies of a signed-out cloud: its projects, their files
+// on this computer, pending and conflicting changes. False while signed in.
+bool clearCloudCache(const void *context, void *hCloud);
+// A workspace file was saved at path: when it is a cloud project's file and
+// its cloud pushes saves, the pending changes go up at once, on a worker.
+void pushSavedFile(const void *context, const std::string &path);
+
 void *projectAdd(const void *context, void *hCloud, const std::string &name);
 bool projectQuit(const void *context, void *hProject);
 

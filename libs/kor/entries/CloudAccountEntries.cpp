@@ -1,6 +1,7 @@
 // The cloud account entries: instance facts, signing in and out with the
 // continuations, the signed-in user, error tickets and the addresses of the
 // connectivity test.
+#include "cloud/CloudSync.h"
 #include "KorEntryDecls.h"
 
 #include "KorInterface.h"
@@ -203,6 +204,21 @@ extern "C" ZBool kor_zelmoraSyncUpdateUserAvatar(void *context, const char *clou
 extern "C" ZBool kor_zelmoraSyncDeleteUserAvatar(void *context, const char *cloudInstanceUUID, void *)
 {
     return cloud::deleteUserAvatar(context, textOf(cloudInstanceUUID)) ? 1 : 0;
+}
+
+extern "C" ZBool kor_zelmoraSyncSetUsageExceedHistoryAsRead(void *context, void *hCloud, void *)
+{
+    return cloud::setUsageExceedHistoryAsRead(context, hCloud) ? 1 : 0;
+}
+
+extern "C" ZBool kor_zelmoraSyncClearCloudInstanceInfo(void *context, void *hCloud, void *)
+{
+    return cloud::clearCloudCache(context, hCloud) ? 1 : 0;
+}
+
+extern "C" void kor_zelmoraSyncSetEnablePushSync(void *context, void *hCloud, ZBool enable)
+{
+    cloud::setEnablePushSync(context, hCloud, enable != 0);
 }
 
 extern "C" void kor_zelmoraSyncObtainUserAvatarImagePathWithUUID(void *, const char *, const char *, char **path)

@@ -1,3 +1,4 @@
+#include "cloud/CloudSync.h"
 #include "WorkspaceService.h"
 
 #include "IdIndex.h"
@@ -333,6 +334,7 @@ void defineChartsFormType()
         }
         describeSavedFile(*workspace, service, path);
         recents::addFile(service.context(), path, FormTypeChartsWorkspace);
+        cloud::pushSavedFile(service.context(), path);
         return true;
     };
     // A workspace given a path and marked as a local file by the program's
