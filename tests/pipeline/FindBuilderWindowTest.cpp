@@ -3,6 +3,7 @@
 // controls, refuses aggregate statements, and hands back the script that the
 // core library writes from what the user changed.
 #include "EEMemo.h"
+#include "FilterNestedListFrame.h"
 #include "FindBuilderForm.h"
 #include "ProjectionEditorFrame.h"
 #include "SortEditorFrame.h"
@@ -10,6 +11,7 @@
 #include "StandInDatabase.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -172,4 +174,81 @@ TEST_F(FindBuilderWindowTest, ThePreviewAppliesTheListEditorsFirst)
     EXPECT_EQ(handedBack, QStringList{QStringLiteral(
                               "db.getCollection(\"orders\").find({}, { \"name\" : 0 })"
                               ".sort({ \"qty\" : -1, \"since\" : 1, \"score\" : { \"$meta\" : \"textScore\" } })")});
+}
+
+namespace {
+
+const TFilterNestedListDataNode *filterRow(TFindBuilderForm &window, int index)
+{
+    TFilterNestedList *list = window.FFilterNestedListFrame->FilterNestedList();
+    return index < list->FilterRootNode()->ChildNodesCount() ? list->FilterRootNode()->ChildAt(index) : nullptr;
+}
+
+} // namespace
+
+TEST_F(FindBuilderWindowTest, TheFilterOpensAsConditionsAndEditsReachTheScript)
+{
+    ASSERT_EQ(open(QStringLiteral("db.orders.find({status: \"A\", qty: {$gte: 2, $lte: 9}}).limit(5)")),
+              FindBuilderAssignStatusSuccess);
+    EXPECT_EQ(window->PageControl1->currentWidget(), window->tsFilter);
+    EXPECT_FALSE(window->laKeptFilter->isVisibleTo(window.get()));
+    const TFilterNestedListDataNode *status = filterRow(*window, 0);
+    const TFilterNestedListDataNode *qty = filterRow(*window, 1);
+    ASSERT_TRUE(status && qty);
+    EXPECT_EQ(status->FieldName, QStringLiteral("status"));
+    EXPECT_EQ(status->FilterCriteria, FilterCriteriaEqual);
+    EXPECT_EQ(status->Value1, QStringLiteral("A"));
+    EXPECT_EQ(qty->FilterCriteria, FilterCriteriaBetween);
+    EXPECT_EQ(qty->FilterValueType, fvtNumber);
+    EXPECT_EQ(std::pair(qty->Value1, qty->Value2), std::pair(QStringLiteral("2"), QStringLiteral("9")));
+    // The criteria arrive from the core library and name the rows.
+    EXPECT_TRUE(waitUntil([&] { return filterRow(*window, 1)->FilterCriteriaString == QStringLiteral("Is Between"); }));
+
+    // A condition added in the editor, still pending there, is in the preview.
+    TFilterItem added(QStringLiteral("city"), DatasetFieldTypeDefault, FilterCriteriaBeginsWith, QStringLiteral("O.s"),
+                      fvtString);
+    window->FFilterNestedListFrame->AddFilterItem(&added);
+    EXPECT_EQ(preview(), QStringLiteral("db.getCollection(\"orders\").find({ \"status\" : \"A\", \"qty\" : { \"$gte\" : 2, "
+                                        "\"$lte\" : 9 }, \"city\" : { \"$regex\" : \"^O\\\\.s\" } }).limit(5)"));
+}
+
+TEST_F(FindBuilderWindowTest, AFilterTheEditorCannotShowIsKeptAsText)
+{
+    ASSERT_EQ(open(QStringLiteral("db.orders.find({note: {gift: true}})")), FindBuilderAssignStatusSuccess);
+    EXPECT_TRUE(window->laKeptFilter->isVisibleTo(window.get()));
+    EXPECT_TRUE(window->laKeptFilter->text().contains(QStringLiteral("{ \"note\" : { \"gift\" : true } }")));
+    EXPECT_FALSE(window->FFilterNestedListFrame->isEnabled());
+    EXPECT_TRUE(window->FFilterNestedListFrame->IsEmpty());
+    window->edLimit->setText(QStringLiteral("2"));
+    window->btOK->click();
+    EXPECT_EQ(handedBack,
+              QStringList{QStringLiteral("db.getCollection(\"orders\").find({ \"note\" : { \"gift\" : true } }).limit(2)")});
+}
+
+TEST_F(FindBuilderWindowTest, AFilterNoDocumentCanSayKeepsTheWindowOpen)
+{
+    ASSERT_EQ(open(QStringLiteral("db.orders.find()")), FindBuilderAssignStatusSuccess);
+    TFilterItem relative(QStringLiteral("since"), DatasetFieldTypeDefault, FilterCriteriaDynamicDateTime, QString(),
+                         fvtString);
+    window->FFilterNestedListFrame->AddFilterItem(&relative);
+    window->btOK->click();
+    EXPECT_TRUE(handedBack.isEmpty());
+    EXPECT_NE(window->result(), QDialog::Accepted);
+}
+
+TEST_F(FindBuilderWindowTest, TheCollectionsFieldsReachAllThreeEditors)
+{
+    ASSERT_EQ(open(QStringLiteral("db.orders.find()")), FindBuilderAssignStatusSuccess);
+    TFilterStringList &filterFields = window->FFilterNestedListFrame->FilterNestedList()->FieldNameList();
+    ASSERT_TRUE(waitUntil([&] { return filterFields.Names.contains(QStringLiteral("note.gift")); }));
+    for (const char *field : {"_id", "customer", "city", "qty", "price", "status", "note"})
+        EXPECT_TRUE(filterFields.Names.contains(QString::fromUtf8(field))) << field;
+    EXPECT_TRUE(window->FSortNestedListFrame->SortNestedList()->FieldList().Names.contains(QStringLiteral("note.gift")));
+    EXPECT_TRUE(
+        window->FProjectionNestedListFrame->ProjectionNestedList()->FieldList().Names.contains(QStringLiteral("qty")));
+
+    // Another collection replaces the lists with its own fields.
+    window->cbCollectionView->setEditText(QStringLiteral("customers"));
+    ASSERT_TRUE(waitUntil([&] { return filterFields.Names.contains(QStringLiteral("since")); }));
+    EXPECT_FALSE(filterFields.Names.contains(QStringLiteral("qty")));
 }
