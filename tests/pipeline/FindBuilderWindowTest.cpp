@@ -227,13 +227,27 @@ TEST_F(FindBuilderWindowTest, AFilterTheEditorCannotShowIsKeptAsText)
 
 TEST_F(FindBuilderWindowTest, AFilterNoDocumentCanSayKeepsTheWindowOpen)
 {
-    ASSERT_EQ(open(QStringLiteral("db.orders.find()")), FindBuilderAssignStatusSuccess);
-    TFilterItem relative(QStringLiteral("since"), DatasetFieldTypeDefault, FilterCriteriaDynamicDateTime, QString(),
-                         fvtString);
-    window->FFilterNestedListFrame->AddFilterItem(&relative);
-    window->btOK->click();
-    EXPECT_TRUE(handedBack.isEmpty());
-    EXPECT_NE(window->result(), QDialog::Accepted);
+    // A relative date, a type test the script reader could not read back,
+    // a number that is none.
+    struct Case {
+        qint32 criteria;
+        const char *value;
+        TCMFilterValueType valueType;
+    };
+    const Case cases[] = {
+        {FilterCriteriaDynamicDateTime, "", fvtString},
+        {FilterCriteriaTypeIs, "Date", fvtString},
+        {FilterCriteriaGreaterThan, "many", fvtNumber},
+    };
+    for (const Case &c : cases) {
+        ASSERT_EQ(open(QStringLiteral("db.orders.find()")), FindBuilderAssignStatusSuccess);
+        TFilterItem item(QStringLiteral("since"), DatasetFieldTypeDefault, c.criteria, QString::fromUtf8(c.value),
+                         c.valueType);
+        window->FFilterNestedListFrame->AddFilterItem(&item);
+        window->btOK->click();
+        EXPECT_TRUE(handedBack.isEmpty()) << c.criteria;
+        EXPECT_NE(window->result(), QDialog::Accepted) << c.criteria;
+    }
 }
 
 TEST_F(FindBuilderWindowTest, TheCollectionsFieldsReachAllThreeEditors)
