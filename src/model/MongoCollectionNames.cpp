@@ -50,12 +50,13 @@ void FetchMongoCollectionNames(void *holder, const std::function<void(const QStr
 void FetchMongoFieldNames(void *holder, const QString &collection,
                           const std::function<void(const QStringList &names)> &deliver)
 {
+    // The database's name is read here, on the main thread.
+    const QByteArray schemaName = holder ? ObtainCachedObjectName(holder).toUtf8() : QByteArray();
     FetchThenDeliver(
-        [holder, collection] {
+        [holder, collection, schemaName] {
             QStringList names;
             if (!CoreFacade || !holder)
                 return names;
-            const QByteArray schemaName = ObtainCachedObjectName(holder).toUtf8();
             const QByteArray tableName = collection.toUtf8();
             STMiscTableFieldParams params;
             InitMiscTableFieldParams(params);

@@ -5,8 +5,8 @@
 // $gte, or the value itself), a range ($gte/$gt with $lte/$lt, "Is Between"
 // and its kin), a list ($in, $nin), a literal text searched for ($regex
 // without options: "Contains", "Begins With", "Ends With"), null, true,
-// false, the empty text, and these negated with $not;
-// $and, $or and $nor nest them as groups. A filter with anything else in it
+// false, the empty text, a range or text search negated with $not; $and,
+// $or and $nor nest them as groups. A filter with anything else in it
 // ($exists, $elemMatch, $expr, a document compared as a whole ...) cannot be
 // shown and is answered with nullopt, so that the caller keeps the text.
 //
