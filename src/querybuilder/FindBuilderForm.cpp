@@ -2,6 +2,7 @@
 
 #include "CCZelmora.h"
 #include "CMBase.h"
+#include "CollectionTypes.h"
 #include "EEMemo.h"
 #include "FilterEditorFeeds.h"
 #include "FilterNestedListFrame.h"
@@ -16,6 +17,7 @@
 #include <QFontMetrics>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -132,6 +134,11 @@ TFindBuilderForm::TFindBuilderForm(QWidget *parent) : QDialog(parent)
     }
     layout->addLayout(bottom);
 
+    for (QWidget *list : std::initializer_list<QWidget *>{FFilterNestedListFrame->FilterNestedList(),
+                                                          FProjectionNestedListFrame->ProjectionNestedList(),
+                                                          FSortNestedListFrame->SortNestedList()})
+        list->installEventFilter(this);
+
     connect(btOK, &QPushButton::clicked, this, [this] {
         if (btOKClick())
             accept();
@@ -210,6 +217,43 @@ void TFindBuilderForm::StartPreparation(void *schema)
     };
     if (ThreadCenter)
         ThreadCenter->StartThread(feed);
+}
+
+bool TFindBuilderForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && FormKeyDown(static_cast<QKeyEvent *>(event)))
+        return true;
+    return QDialog::eventFilter(watched, event);
+}
+
+// Space, End, Home, Up, Down and Delete go to the first active editor in
+// the order filter, projection, sort; Ctrl+A in the order filter, sort,
+// projection. No other key is forwarded, Left and Right included.
+bool TFindBuilderForm::FormKeyDown(QKeyEvent *event)
+{
+    const auto active = [](QWidget *frame, bool viewActive) { return frame->isVisible() && viewActive; };
+    const bool filter = active(FFilterNestedListFrame, FFilterNestedListFrame->FilterViewActive());
+    const bool projection = active(FProjectionNestedListFrame, FProjectionNestedListFrame->ProjectionViewActive());
+    const bool sort = active(FSortNestedListFrame, FSortNestedListFrame->SortViewActive());
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    const bool selectAll = event->key() == Qt::Key_A && (modifiers & Qt::ControlModifier) && !(modifiers & Qt::AltModifier);
+    const bool moving = event->key() == Qt::Key_Space || event->key() == Qt::Key_End || event->key() == Qt::Key_Home ||
+                        event->key() == Qt::Key_Up || event->key() == Qt::Key_Down || event->key() == Qt::Key_Delete;
+    if (!selectAll && !moving)
+        return false;
+    quint16 key = VirtualKeyOfQtKey(event->key());
+    const TShiftState shift = ShiftStateOf(event);
+    if (filter)
+        FFilterNestedListFrame->HandleKeyDown(this, key, shift);
+    else if (selectAll ? sort : projection)
+        selectAll ? FSortNestedListFrame->HandleKeyDown(this, key, shift)
+                  : FProjectionNestedListFrame->HandleKeyDown(this, key, shift);
+    else if (selectAll ? projection : sort)
+        selectAll ? FProjectionNestedListFrame->HandleKeyDown(this, key, shift)
+                  : FSortNestedListFrame->HandleKeyDown(this, key, shift);
+    else
+        return false;
+    return true;
 }
 
 void TFindBuilderForm::loadMiscList(void *schema)

@@ -20,6 +20,7 @@
 #include <functional>
 
 class QComboBox;
+class QKeyEvent;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
@@ -66,7 +67,13 @@ public:
     void *FormServiceHandle() const { return FCSFormHandle; }
     QString PreviewText() const;
 
+protected:
+    // The list editors' keys come here first, as to a form that previews
+    // them: FormKeyDown decides which editor takes them.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    bool FormKeyDown(QKeyEvent *event);
     void LoadFindInfoToControls();
     void loadMiscList(void *schema);
     void StartPreparation(void *schema);

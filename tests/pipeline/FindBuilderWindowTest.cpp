@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTest>
 
 using namespace libkorInterface;
 
@@ -265,4 +266,36 @@ TEST_F(FindBuilderWindowTest, TheCollectionsFieldsReachAllThreeEditors)
     window->cbCollectionView->setEditText(QStringLiteral("customers"));
     ASSERT_TRUE(waitUntil([&] { return filterFields.Names.contains(QStringLiteral("since")); }));
     EXPECT_FALSE(filterFields.Names.contains(QStringLiteral("qty")));
+}
+
+TEST_F(FindBuilderWindowTest, TheFocusedListEditorTakesItsKeysButNotLeftAndRight)
+{
+    ASSERT_EQ(open(QStringLiteral("db.orders.find().sort({qty: -1, city: 1, price: 1})")), FindBuilderAssignStatusSuccess);
+    window->PageControl1->setCurrentWidget(window->tsSort);
+    window->show();
+    QApplication::setActiveWindow(window.get());
+    TSortNestedList *sorts = window->FSortNestedListFrame->SortNestedList();
+    sorts->setFocus();
+    ASSERT_TRUE(waitUntil([&] { return window->FSortNestedListFrame->SortViewActive(); }));
+    sorts->SelectRow(sorts->DisplayRows().first());
+
+    struct Case {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        QList<int> selected;
+    };
+    const Case cases[] = {
+        {Qt::Key_Down, Qt::NoModifier, {1}},
+        {Qt::Key_Right, Qt::NoModifier, {1}},
+        {Qt::Key_Left, Qt::NoModifier, {1}},
+        {Qt::Key_End, Qt::NoModifier, {2}},
+        {Qt::Key_Home, Qt::NoModifier, {0}},
+        {Qt::Key_A, Qt::ControlModifier, {0, 1, 2}},
+    };
+    for (const Case &c : cases) {
+        QTest::keyClick(sorts, c.key, c.modifiers);
+        QList<int> selected = sorts->SelectedRowIndexes();
+        std::sort(selected.begin(), selected.end());
+        EXPECT_EQ(selected, c.selected) << c.key;
+    }
 }
