@@ -2,17 +2,22 @@
 
 #include "CCZelmora.h"
 #include "CMBase.h"
+#include "CollectionTypes.h"
 #include "EEMemo.h"
+#include "FilterEditorFeeds.h"
+#include "FilterNestedListFrame.h"
 #include "Localization.h"
 #include "MongoCollectionNames.h"
 #include "ProjectionEditorFrame.h"
 #include "SortEditorFrame.h"
 #include "ZelmoraRoutines_LibKor.h"
+#include "ZelmoraThreadCenter.h"
 
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -30,9 +35,11 @@ namespace {
 constexpr qint32 FindBuilderProp = 0;
 constexpr qint32 CollectionProp = 1;
 constexpr qint32 ProjectionProp = 2;
+constexpr qint32 FilterProp = 3;
 constexpr qint32 SortProp = 4;
 constexpr qint32 LimitProp = 5;
 constexpr qint32 SkipProp = 6;
+constexpr qint32 KeptFilterProp = 7;
 
 // A limit or skip count as the user typed it; -1 (none) for anything that is
 // not a whole number, an empty edit included.
@@ -77,6 +84,15 @@ TFindBuilderForm::TFindBuilderForm(QWidget *parent) : QDialog(parent)
         PageControl1->addTab(page, caption);
         return page;
     };
+    FFilterNestedListFrame = new TFilterNestedListFrame(this);
+    tsFilter = framePage(FFilterNestedListFrame, Localization::rsDSDFilter);
+    // A filter the editor cannot show, kept as the statement gave it.
+    laKeptFilter = new QLabel(tsFilter);
+    laKeptFilter->setObjectName(QStringLiteral("laKeptFilter"));
+    laKeptFilter->setWordWrap(true);
+    laKeptFilter->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    laKeptFilter->setVisible(false);
+    static_cast<QVBoxLayout *>(tsFilter->layout())->insertWidget(0, laKeptFilter);
     FProjectionNestedListFrame = new TProjectionNestedListFrame(this);
     tsProjection = framePage(FProjectionNestedListFrame, Localization::rsDSDProjection);
     FSortNestedListFrame = new TSortNestedListFrame(this);
@@ -118,9 +134,14 @@ TFindBuilderForm::TFindBuilderForm(QWidget *parent) : QDialog(parent)
     }
     layout->addLayout(bottom);
 
+    for (QWidget *list : std::initializer_list<QWidget *>{FFilterNestedListFrame->FilterNestedList(),
+                                                          FProjectionNestedListFrame->ProjectionNestedList(),
+                                                          FSortNestedListFrame->SortNestedList()})
+        list->installEventFilter(this);
+
     connect(btOK, &QPushButton::clicked, this, [this] {
-        btOKClick();
-        accept();
+        if (btOKClick())
+            accept();
     });
     connect(btCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(cbCollectionView, &QComboBox::editTextChanged, this, [this] {
@@ -171,14 +192,68 @@ qint32 TFindBuilderForm::prepareShow(void *schema, const QString &script)
     if (status != FindBuilderAssignStatusSuccess)
         return qint32(status);
 
+    FHolder = schema;
     loadMiscList(schema);
+    FFilterNestedListFrame->SetAllowCustomFieldName(true);
+    FFilterNestedListFrame->SetConnType(FCCConnType);
+    FFilterNestedListFrame->SetupControls();
     FProjectionNestedListFrame->SetAllowCustomFieldName(true);
     FProjectionNestedListFrame->SetConnType(FCCConnType);
     FSortNestedListFrame->SetAllowCustomFieldName(true);
     FSortNestedListFrame->SetConnType(FCCConnType);
     LoadFindInfoToControls();
-    PageControl1->setCurrentWidget(tsProjection);
+    StartPreparation(schema);
+    PageControl1->setCurrentWidget(tsFilter);
     return qint32(status);
+}
+
+// The filter editor's lists of criteria, value types and field types.
+void TFindBuilderForm::StartPreparation(void *schema)
+{
+    QPointer<TFindBuilderForm> form(this);
+    TFilterNestedListFrame *editor = FFilterNestedListFrame;
+    const auto feed = [schema, form, editor] {
+        FilterEditorFeeds::FeedDocumentFilterLists(schema, [form] { return !form.isNull(); }, editor);
+    };
+    if (ThreadCenter)
+        ThreadCenter->StartThread(feed);
+}
+
+bool TFindBuilderForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && FormKeyDown(static_cast<QKeyEvent *>(event)))
+        return true;
+    return QDialog::eventFilter(watched, event);
+}
+
+// Space, End, Home, Up, Down and Delete go to the first active editor in
+// the order filter, projection, sort; Ctrl+A in the order filter, sort,
+// projection. No other key is forwarded, Left and Right included.
+bool TFindBuilderForm::FormKeyDown(QKeyEvent *event)
+{
+    const auto active = [](QWidget *frame, bool viewActive) { return frame->isVisible() && viewActive; };
+    const bool filter = active(FFilterNestedListFrame, FFilterNestedListFrame->FilterViewActive());
+    const bool projection = active(FProjectionNestedListFrame, FProjectionNestedListFrame->ProjectionViewActive());
+    const bool sort = active(FSortNestedListFrame, FSortNestedListFrame->SortViewActive());
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    const bool selectAll = event->key() == Qt::Key_A && (modifiers & Qt::ControlModifier) && !(modifiers & Qt::AltModifier);
+    const bool moving = event->key() == Qt::Key_Space || event->key() == Qt::Key_End || event->key() == Qt::Key_Home ||
+                        event->key() == Qt::Key_Up || event->key() == Qt::Key_Down || event->key() == Qt::Key_Delete;
+    if (!selectAll && !moving)
+        return false;
+    quint16 key = VirtualKeyOfQtKey(event->key());
+    const TShiftState shift = ShiftStateOf(event);
+    if (filter)
+        FFilterNestedListFrame->HandleKeyDown(this, key, shift);
+    else if (selectAll ? sort : projection)
+        selectAll ? FSortNestedListFrame->HandleKeyDown(this, key, shift)
+                  : FProjectionNestedListFrame->HandleKeyDown(this, key, shift);
+    else if (selectAll ? projection : sort)
+        selectAll ? FProjectionNestedListFrame->HandleKeyDown(this, key, shift)
+                  : FSortNestedListFrame->HandleKeyDown(this, key, shift);
+    else
+        return false;
+    return true;
 }
 
 void TFindBuilderForm::loadMiscList(void *schema)
@@ -203,10 +278,16 @@ void TFindBuilderForm::LoadFindInfoToControls()
 {
     FLoading = true;
     cbCollectionView->setEditText(FFindBuilder.GetStringProp(CollectionProp));
+    FetchFieldList();
     const qint64 limit = FFindBuilder.GetInt64Prop(LimitProp);
     const qint64 skip = FFindBuilder.GetInt64Prop(SkipProp);
     edLimit->setText(limit >= 0 ? QString::number(limit) : QString());
     edOffset->setText(skip >= 0 ? QString::number(skip) : QString());
+    const QString kept = FFindBuilder.GetStringProp(KeptFilterProp);
+    laKeptFilter->setText(Localization::rsFBFilterKeptAsText + QLatin1Char('\n') + kept);
+    laKeptFilter->setVisible(!kept.isEmpty());
+    FFilterNestedListFrame->setEnabled(kept.isEmpty());
+    FFilterNestedListFrame->PrepareShow(FFindBuilder.GetObjectProp(FilterProp));
     FProjectionNestedListFrame->PrepareShow(FFindBuilder.GetObjectProp(ProjectionProp));
     FSortNestedListFrame->PrepareShow(FFindBuilder.GetObjectProp(SortProp));
     FLoading = false;
@@ -215,8 +296,33 @@ void TFindBuilderForm::LoadFindInfoToControls()
 void TFindBuilderForm::cbCollectionViewChange()
 {
     FFindBuilder.SetStringProp(CollectionProp, cbCollectionView->currentText());
+    FetchFieldList();
     if (PageControl1->currentWidget() == tsScriptPreview)
         SetPreviewScript(ObtainScript());
+}
+
+// The fields of the named collection, read on a worker thread; when several
+// fetches overlap, the last to arrive wins.
+void TFindBuilderForm::FetchFieldList()
+{
+    const QString collection = cbCollectionView->currentText();
+    if (!FHolder || collection.isEmpty())
+        return;
+    QPointer<TFindBuilderForm> form(this);
+    FetchMongoFieldNames(FHolder, collection, [form](const QStringList &fields) {
+        if (form)
+            form->SetFieldList(fields);
+    });
+}
+
+void TFindBuilderForm::SetFieldList(const QStringList &fields)
+{
+    TFilterStringList list;
+    for (const QString &field : fields)
+        list.AddObject(field, 0);
+    FFilterNestedListFrame->SetFieldNameList(list, true);
+    FProjectionNestedListFrame->SetFieldList(list, true);
+    FSortNestedListFrame->SetFieldList(list, true, nullptr);
 }
 
 void TFindBuilderForm::edLimitChange() { FFindBuilder.SetInt64Prop(LimitProp, countOfText(edLimit->text())); }
@@ -231,18 +337,24 @@ void TFindBuilderForm::PageControl1Change()
     SetPreviewScript(ObtainScript());
 }
 
-void TFindBuilderForm::btOKClick()
+bool TFindBuilderForm::btOKClick()
 {
     if (!FLoadScriptEvent)
-        return;
+        return true;
     ApplyFrames();
-    FLoadScriptEvent(nullptr, ObtainScript());
+    // No script: the core library has told the user why; the window stays.
+    const QString script = ObtainScript();
+    if (script.isEmpty())
+        return false;
+    FLoadScriptEvent(nullptr, script);
+    return true;
 }
 
 // The editors' pending edits go into the core library's lists, which the
 // script is written from.
 void TFindBuilderForm::ApplyFrames()
 {
+    FFilterNestedListFrame->Apply(false);
     FProjectionNestedListFrame->Apply();
     FSortNestedListFrame->Apply(false);
 }

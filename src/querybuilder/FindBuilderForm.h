@@ -1,7 +1,11 @@
 // The MongoDB find builder: a modal window that builds a find statement of
-// a collection or view (its filter as the statement gives it, the projection
-// and sort in their list editors, a limit and a number of documents to skip) and shows the script it
-// makes. The statement's model, its reading and the script belong to the
+// a collection or view (the filter, projection and sort in their list
+// editors, a limit and a number of documents to skip) and shows the script
+// it makes. A filter the filter editor cannot show stays as the statement
+// gave it, is shown as text and written back unchanged. The collection's
+// fields, read from its first documents on a worker thread, are offered in
+// the three editors; results that arrive after the window closed are
+// dropped. The statement's model, its reading and the script belong to the
 // core library's find-builder service; the window edits that model and hands
 // the script back through FLoadScriptEvent on OK. It serves MongoDB
 // connections only.
@@ -16,11 +20,14 @@
 #include <functional>
 
 class QComboBox;
+class QKeyEvent;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
 class QWidget;
+class QLabel;
 class TEEMemo;
+class TFilterNestedListFrame;
 class TProjectionNestedListFrame;
 class TSortNestedListFrame;
 
@@ -43,6 +50,7 @@ public:
 
     QComboBox *cbCollectionView = nullptr;
     QTabWidget *PageControl1 = nullptr;
+    QWidget *tsFilter = nullptr;
     QWidget *tsProjection = nullptr;
     QWidget *tsSort = nullptr;
     QWidget *tsLimit = nullptr;
@@ -51,20 +59,32 @@ public:
     QLineEdit *edOffset = nullptr;
     QPushButton *btOK = nullptr;
     QPushButton *btCancel = nullptr;
+    QLabel *laKeptFilter = nullptr;
     TEEMemo *FEEPreviewMemo = nullptr;
+    TFilterNestedListFrame *FFilterNestedListFrame = nullptr;
     TProjectionNestedListFrame *FProjectionNestedListFrame = nullptr;
     TSortNestedListFrame *FSortNestedListFrame = nullptr;
     void *FormServiceHandle() const { return FCSFormHandle; }
     QString PreviewText() const;
 
+protected:
+    // The list editors' keys come here first, as to a form that previews
+    // them: FormKeyDown decides which editor takes them.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    bool FormKeyDown(QKeyEvent *event);
     void LoadFindInfoToControls();
     void loadMiscList(void *schema);
+    void StartPreparation(void *schema);
+    void FetchFieldList();
+    void SetFieldList(const QStringList &fields);
     void cbCollectionViewChange();
     void edLimitChange();
     void edOffsetChange();
     void PageControl1Change();
-    void btOKClick();
+    // False when no script could be written; the window then stays open.
+    bool btOKClick();
     void ApplyFrames();
     QString ObtainScript();
     void SetPreviewScript(const QString &script);
@@ -72,6 +92,7 @@ private:
     TCMForm FCMForm;
     TCMForm FFindBuilder;
     void *FCSFormHandle = nullptr;
+    void *FHolder = nullptr;
     libkorInterface::TCCConnType FCCConnType = libkorInterface::ccUnknown;
     bool FLoading = false;
 };

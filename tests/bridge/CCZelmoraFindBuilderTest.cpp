@@ -2,6 +2,7 @@
 // core library: a script is read into the builder's parts and written back
 // in one form that reads back to itself; aggregate scripts are told apart,
 // and scripts with code in them are refused without anything being run.
+#include "../common/KorFacadeTest.h"
 #include "LibkorTestSupport.h"
 
 using namespace libkorInterface;
@@ -95,4 +96,75 @@ TEST_F(FindBuilderScriptTest, OtherServicesHaveNoFindScript)
               FindBuilderAssignStatusFail);
     EXPECT_TRUE(facade.findBuilderFormObtainFindScript(other).isEmpty());
     facade.deleteFormService(other);
+}
+
+namespace {
+
+// The builder's filter: the number of conditions in its list and the text
+// kept when the list cannot show it.
+struct BuilderFilter {
+    std::size_t conditions;
+    std::string kept;
+};
+
+BuilderFilter builderFilter(TCCZelmora &facade, void *service)
+{
+    constexpr qint32 FormBuilder = 0, Filter = 3, KeptFilter = 7, FiltersList = 0;
+    ztest::KorTreeAccess tree{facade};
+    void *builder = tree.readObject(facade.obtainFormServiceCMFormRef(service), FormBuilder);
+    return {tree.list(tree.readObject(builder, Filter), FiltersList).size(), tree.readString(builder, KeptFilter)};
+}
+
+} // namespace
+
+TEST_F(FindBuilderScriptTest, FiltersReadIntoConditionsAndAreWrittenBackFromThem)
+{
+    struct Case {
+        const char *filter;
+        std::size_t conditions; // top-level rows of the filter list
+        const char *written;
+    };
+    const Case cases[] = {
+        {"{status: \"A\", qty: {$gte: 2, $lte: 9}}", 2, "{ \"status\" : \"A\", \"qty\" : { \"$gte\" : 2, \"$lte\" : 9 } }"},
+        {"{qty: {$eq: 5}}", 1, "{ \"qty\" : 5 }"},
+        {"{qty: {$gt: 1.5, $lt: 3}}", 1, "{ \"qty\" : { \"$gt\" : 1.5, \"$lt\" : 3 } }"},
+        {"{qty: {$gt: 1, $ne: 4}}", 2, "{ \"$and\" : [ { \"qty\" : { \"$gt\" : 1 } }, { \"qty\" : { \"$ne\" : 4 } } ] }"},
+        {"{qty: {$not: {$gte: 1, $lte: 3}}}", 1, "{ \"qty\" : { \"$not\" : { \"$gte\" : 1, \"$lte\" : 3 } } }"},
+        {"{city: {$in: [\"Oslo\", \"Bergen, West\"]}, qty: {$nin: [1, 2]}}", 2,
+         "{ \"city\" : { \"$in\" : [ \"Oslo\", \"Bergen, West\" ] }, \"qty\" : { \"$nin\" : [ 1, 2 ] } }"},
+        {"{name: {$regex: \"^a.b\\\\(\"}}", 0,
+         "{ \"name\" : { \"$regularExpression\" : { \"pattern\" : \"^a.b\\\\(\", \"options\" : \"\" } } }"},
+        {"{name: {$regex: \"^a\\\\.b\"}, note: {$not: {$regex: \"x$\"}}, tag: {$regex: \"mid\"}}", 3,
+         "{ \"name\" : { \"$regex\" : \"^a\\\\.b\" }, \"note\" : { \"$not\" : { \"$regex\" : \"x$\" } }, \"tag\" : "
+         "{ \"$regex\" : \"mid\" } }"},
+        {"{city: null, note: {$ne: null}, gift: true, name: \"\"}", 4,
+         "{ \"city\" : null, \"note\" : { \"$ne\" : null }, \"gift\" : true, \"name\" : \"\" }"},
+        {"{_id: {$oid: \"650000000000000000000001\"}, since: {$lt: {$date: \"2021-03-04T05:06:07Z\"}}}", 2,
+         "{ \"_id\" : { \"$oid\" : \"650000000000000000000001\" }, \"since\" : { \"$lt\" : { \"$date\" : "
+         "\"2021-03-04T05:06:07Z\" } } }"},
+        // OR binds after AND: the $or inside an AND is a group of its own.
+        {"{a: 1, $or: [{b: 2}, {c: 3, d: 4}]}", 2, "{ \"a\" : 1, \"$or\" : [ { \"b\" : 2 }, { \"c\" : 3, \"d\" : 4 } ] }"},
+        {"{$or: [{a: 1}, {b: 2}]}", 2, "{ \"$or\" : [ { \"a\" : 1 }, { \"b\" : 2 } ] }"},
+        {"{$nor: [{a: 1}], b: 2}", 2, "{ \"$nor\" : [ { \"a\" : 1 } ], \"b\" : 2 }"},
+        // What the list cannot show is kept and written back as it was read.
+        {"{tags: {$elemMatch: {$eq: \"a\"}}}", 0, "{ \"tags\" : { \"$elemMatch\" : { \"$eq\" : \"a\" } } }"},
+        {"{note: {gift: true}}", 0, "{ \"note\" : { \"gift\" : true } }"},
+        {"{a: 1, $where: \"sleep(1)\"}", 0, "{ \"a\" : 1, \"$where\" : \"sleep(1)\" }"},
+        {"{name: {$regex: \"ab\", $options: \"i\"}}", 0,
+         "{ \"name\" : { \"$regularExpression\" : { \"pattern\" : \"ab\", \"options\" : \"i\" } } }"},
+    };
+    for (const Case &c : cases) {
+        const QString script = QStringLiteral("db.orders.find(%1)").arg(QString::fromUtf8(c.filter));
+        ASSERT_EQ(facade.findBuilderFormAssignFindInfo(service, script), FindBuilderAssignStatusSuccess) << c.filter;
+        const BuilderFilter filter = builderFilter(facade, service);
+        EXPECT_EQ(filter.conditions, c.conditions) << c.filter;
+        EXPECT_EQ(filter.kept.empty(), c.conditions > 0) << c.filter;
+        const std::string written = facade.findBuilderFormObtainFindScript(service).toStdString();
+        EXPECT_EQ(written, std::string("db.getCollection(\"orders\").find(") + c.written + ")") << c.filter;
+        // What was written reads back into the same list and text.
+        ASSERT_EQ(facade.findBuilderFormAssignFindInfo(service, QString::fromStdString(written)),
+                  FindBuilderAssignStatusSuccess);
+        EXPECT_EQ(builderFilter(facade, service).conditions, c.conditions) << c.filter;
+        EXPECT_EQ(facade.findBuilderFormObtainFindScript(service).toStdString(), written);
+    }
 }

@@ -3,6 +3,7 @@
 // controls, refuses aggregate statements, and hands back the script that the
 // core library writes from what the user changed.
 #include "EEMemo.h"
+#include "FilterNestedListFrame.h"
 #include "FindBuilderForm.h"
 #include "ProjectionEditorFrame.h"
 #include "SortEditorFrame.h"
@@ -10,10 +11,12 @@
 #include "StandInDatabase.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTest>
 
 using namespace libkorInterface;
 
@@ -172,4 +175,127 @@ TEST_F(FindBuilderWindowTest, ThePreviewAppliesTheListEditorsFirst)
     EXPECT_EQ(handedBack, QStringList{QStringLiteral(
                               "db.getCollection(\"orders\").find({}, { \"name\" : 0 })"
                               ".sort({ \"qty\" : -1, \"since\" : 1, \"score\" : { \"$meta\" : \"textScore\" } })")});
+}
+
+namespace {
+
+const TFilterNestedListDataNode *filterRow(TFindBuilderForm &window, int index)
+{
+    TFilterNestedList *list = window.FFilterNestedListFrame->FilterNestedList();
+    return index < list->FilterRootNode()->ChildNodesCount() ? list->FilterRootNode()->ChildAt(index) : nullptr;
+}
+
+} // namespace
+
+TEST_F(FindBuilderWindowTest, TheFilterOpensAsConditionsAndEditsReachTheScript)
+{
+    ASSERT_EQ(open(QStringLiteral("db.orders.find({status: \"A\", qty: {$gte: 2, $lte: 9}}).limit(5)")),
+              FindBuilderAssignStatusSuccess);
+    EXPECT_EQ(window->PageControl1->currentWidget(), window->tsFilter);
+    EXPECT_FALSE(window->laKeptFilter->isVisibleTo(window.get()));
+    const TFilterNestedListDataNode *status = filterRow(*window, 0);
+    const TFilterNestedListDataNode *qty = filterRow(*window, 1);
+    ASSERT_TRUE(status && qty);
+    EXPECT_EQ(status->FieldName, QStringLiteral("status"));
+    EXPECT_EQ(status->FilterCriteria, FilterCriteriaEqual);
+    EXPECT_EQ(status->Value1, QStringLiteral("A"));
+    EXPECT_EQ(qty->FilterCriteria, FilterCriteriaBetween);
+    EXPECT_EQ(qty->FilterValueType, fvtNumber);
+    EXPECT_EQ(std::pair(qty->Value1, qty->Value2), std::pair(QStringLiteral("2"), QStringLiteral("9")));
+    // The criteria arrive from the core library and name the rows.
+    EXPECT_TRUE(waitUntil([&] { return filterRow(*window, 1)->FilterCriteriaString == QStringLiteral("Is Between"); }));
+
+    // A condition added in the editor, still pending there, is in the preview.
+    TFilterItem added(QStringLiteral("city"), DatasetFieldTypeDefault, FilterCriteriaBeginsWith, QStringLiteral("O.s"),
+                      fvtString);
+    window->FFilterNestedListFrame->AddFilterItem(&added);
+    EXPECT_EQ(preview(), QStringLiteral("db.getCollection(\"orders\").find({ \"status\" : \"A\", \"qty\" : { \"$gte\" : 2, "
+                                        "\"$lte\" : 9 }, \"city\" : { \"$regex\" : \"^O\\\\.s\" } }).limit(5)"));
+}
+
+TEST_F(FindBuilderWindowTest, AFilterTheEditorCannotShowIsKeptAsText)
+{
+    ASSERT_EQ(open(QStringLiteral("db.orders.find({note: {gift: true}})")), FindBuilderAssignStatusSuccess);
+    EXPECT_TRUE(window->laKeptFilter->isVisibleTo(window.get()));
+    EXPECT_TRUE(window->laKeptFilter->text().contains(QStringLiteral("{ \"note\" : { \"gift\" : true } }")));
+    EXPECT_FALSE(window->FFilterNestedListFrame->isEnabled());
+    EXPECT_TRUE(window->FFilterNestedListFrame->IsEmpty());
+    window->edLimit->setText(QStringLiteral("2"));
+    window->btOK->click();
+    EXPECT_EQ(handedBack,
+              QStringList{QStringLiteral("db.getCollection(\"orders\").find({ \"note\" : { \"gift\" : true } }).limit(2)")});
+}
+
+TEST_F(FindBuilderWindowTest, AFilterNoDocumentCanSayKeepsTheWindowOpen)
+{
+    // A relative date, a type test the script reader could not read back,
+    // a number that is none.
+    struct Case {
+        qint32 criteria;
+        const char *value;
+        TCMFilterValueType valueType;
+    };
+    const Case cases[] = {
+        {FilterCriteriaDynamicDateTime, "", fvtString},
+        {FilterCriteriaTypeIs, "Date", fvtString},
+        {FilterCriteriaGreaterThan, "many", fvtNumber},
+    };
+    for (const Case &c : cases) {
+        ASSERT_EQ(open(QStringLiteral("db.orders.find()")), FindBuilderAssignStatusSuccess);
+        TFilterItem item(QStringLiteral("since"), DatasetFieldTypeDefault, c.criteria, QString::fromUtf8(c.value),
+                         c.valueType);
+        window->FFilterNestedListFrame->AddFilterItem(&item);
+        window->btOK->click();
+        EXPECT_TRUE(handedBack.isEmpty()) << c.criteria;
+        EXPECT_NE(window->result(), QDialog::Accepted) << c.criteria;
+    }
+}
+
+TEST_F(FindBuilderWindowTest, TheCollectionsFieldsReachAllThreeEditors)
+{
+    ASSERT_EQ(open(QStringLiteral("db.orders.find()")), FindBuilderAssignStatusSuccess);
+    TFilterStringList &filterFields = window->FFilterNestedListFrame->FilterNestedList()->FieldNameList();
+    ASSERT_TRUE(waitUntil([&] { return filterFields.Names.contains(QStringLiteral("note.gift")); }));
+    for (const char *field : {"_id", "customer", "city", "qty", "price", "status", "note"})
+        EXPECT_TRUE(filterFields.Names.contains(QString::fromUtf8(field))) << field;
+    EXPECT_TRUE(window->FSortNestedListFrame->SortNestedList()->FieldList().Names.contains(QStringLiteral("note.gift")));
+    EXPECT_TRUE(
+        window->FProjectionNestedListFrame->ProjectionNestedList()->FieldList().Names.contains(QStringLiteral("qty")));
+
+    // Another collection replaces the lists with its own fields.
+    window->cbCollectionView->setEditText(QStringLiteral("customers"));
+    ASSERT_TRUE(waitUntil([&] { return filterFields.Names.contains(QStringLiteral("since")); }));
+    EXPECT_FALSE(filterFields.Names.contains(QStringLiteral("qty")));
+}
+
+TEST_F(FindBuilderWindowTest, TheFocusedListEditorTakesItsKeysButNotLeftAndRight)
+{
+    ASSERT_EQ(open(QStringLiteral("db.orders.find().sort({qty: -1, city: 1, price: 1})")), FindBuilderAssignStatusSuccess);
+    window->PageControl1->setCurrentWidget(window->tsSort);
+    window->show();
+    QApplication::setActiveWindow(window.get());
+    TSortNestedList *sorts = window->FSortNestedListFrame->SortNestedList();
+    sorts->setFocus();
+    ASSERT_TRUE(waitUntil([&] { return window->FSortNestedListFrame->SortViewActive(); }));
+    sorts->SelectRow(sorts->DisplayRows().first());
+
+    struct Case {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        QList<int> selected;
+    };
+    const Case cases[] = {
+        {Qt::Key_Down, Qt::NoModifier, {1}},
+        {Qt::Key_Right, Qt::NoModifier, {1}},
+        {Qt::Key_Left, Qt::NoModifier, {1}},
+        {Qt::Key_End, Qt::NoModifier, {2}},
+        {Qt::Key_Home, Qt::NoModifier, {0}},
+        {Qt::Key_A, Qt::ControlModifier, {0, 1, 2}},
+    };
+    for (const Case &c : cases) {
+        QTest::keyClick(sorts, c.key, c.modifiers);
+        QList<int> selected = sorts->SelectedRowIndexes();
+        std::sort(selected.begin(), selected.end());
+        EXPECT_EQ(selected, c.selected) << c.key;
+    }
 }

@@ -2,6 +2,7 @@
 
 #include "KorInterface.h"
 #include "filters/DynamicDates.h"
+#include "pipeline/MongoFilter.h"
 
 #include <iterator>
 #include <string>
@@ -18,6 +19,29 @@ constexpr std::uint32_t MiscFilterCriteria_General = 14;
 constexpr std::uint32_t MiscFilterDynamicDateTime_General = 18;
 constexpr std::uint32_t MiscFilterDynamicDateTimeUnit_General = 19;
 constexpr std::uint32_t MiscFilterFeaturedDynamicDateTime_General = 20;
+constexpr std::uint32_t MiscFilterFieldType_MONGODB = 179;
+constexpr std::uint32_t MiscFilterValueType_MONGODB = 180;
+
+// How a value of a document filter is written: as text, number, date or
+// ObjectId.
+constexpr OptionItem filterValueTypes_MONGODB[] = {
+    {"String", fvtString},
+    {"Number", fvtNumber},
+    {"Date", fvtDate},
+    {"ObjectId", fvtOID},
+};
+
+// The types a "Type Is" condition tests for, by BSON type number.
+const std::vector<OptionItem> &filterFieldTypes_MONGODB()
+{
+    static const std::vector<OptionItem> items = [] {
+        std::vector<OptionItem> made;
+        for (const pipeline::MongoTypeName &type : pipeline::mongoTypeNames())
+            made.push_back({type.name, std::intptr_t(type.number)});
+        return made;
+    }();
+    return items;
+}
 
 // The conditions a filter row can state, each with the criterion the filter
 // SQL gives meaning to; the editor shows a condition by the text of its
@@ -114,6 +138,10 @@ std::optional<std::span<const OptionItem>> filterOptionList(std::uint32_t miscEn
         return std::span<const OptionItem>(dynamicDateTimeUnits);
     case MiscFilterFeaturedDynamicDateTime_General:
         return std::span<const OptionItem>(featuredDynamicDateTimes());
+    case MiscFilterFieldType_MONGODB:
+        return std::span<const OptionItem>(filterFieldTypes_MONGODB());
+    case MiscFilterValueType_MONGODB:
+        return std::span<const OptionItem>(filterValueTypes_MONGODB);
     default:
         return std::nullopt;
     }

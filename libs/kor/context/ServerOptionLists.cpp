@@ -2,10 +2,13 @@
 
 #include "KorInterface.h"
 #include "drivers/MariaDbTypes.h"
+#include "drivers/MongoDriver.h"
 #include "drivers/RedisDriver.h"
 #include "resultset/Datasets.h"
 #include "store/ObjectStore.h"
 #include "tree/Sessions.h"
+
+#include <functional>
 
 namespace korlib::context {
 
@@ -98,33 +101,79 @@ Status columnEnumValues(void *object, const void *params, OptionObjects &items)
     return Status::success();
 }
 
+namespace {
+
+// The database of a MongoDB object: the object itself, or the connection's
+// initial one; empty for an object of any other connection.
+std::string mongoDatabaseOf(void *object)
+{
+    if (!isMongoObject(object))
+        return {};
+    void *server = dbtree::serverOf(object);
+    if (object == server)
+        return dbtree::initialDatabaseOf(server);
+    auto &store = ObjectStore::instance();
+    std::shared_lock locker(store.lock());
+    KorObject *found = store.findLocked(object);
+    const StoredValue *value = found ? found->properties().find(0) : nullptr;
+    const auto *name = value ? std::get_if<StoredText>(value) : nullptr;
+    return name ? name->bytes : std::string();
+}
+
+// Runs work on a connection of object's own, closed afterwards.
+drivers::Status onOwnConnection(void *object, const std::function<Status(DriverConnection &)> &work)
+{
+    drivers::Status status;
+    std::unique_ptr<DriverConnection> connection = dbtree::openOwnConnection(object, status);
+    if (!connection)
+        return status;
+    status = work(*connection);
+    connection->close();
+    return status;
+}
+
+} // namespace
+
+bool isMongoObject(void *object)
+{
+    void *server = dbtree::serverOf(object);
+    return server && dbtree::connectionSettingsOf(server).connType == libkorInterface::ccMONGODB;
+}
+
+drivers::Status mongoFieldList(void *object, const void *params, OptionObjects &items)
+{
+    items.clear();
+    const auto *p = static_cast<const STMiscTableFieldParams *>(params);
+    const std::string collection = p && p->tableName ? p->tableName : "";
+    if (collection.empty())
+        return drivers::Status::failure("Fields are listed for a named collection only.");
+    std::string database = p && p->schemaName ? p->schemaName : "";
+    if (database.empty())
+        database = mongoDatabaseOf(object);
+    if (database.empty())
+        return drivers::Status::failure("Fields are listed for a MongoDB database only.");
+    std::vector<std::string> paths;
+    const Status status = onOwnConnection(object, [&](DriverConnection &connection) {
+        auto *mongo = dynamic_cast<drivers::MongoConnection *>(&connection);
+        return mongo ? mongo->fieldPaths(database, collection, MongoFieldSampleSize, paths)
+                     : Status::failure("Fields are listed for a MongoDB database only.");
+    });
+    if (!status)
+        return status;
+    for (std::string &path : paths)
+        items.emplace_back(std::move(path), nullptr);
+    return drivers::Status::success();
+}
+
 drivers::Status mongoCollectionList(void *object, bool views, OptionObjects &items)
 {
     items.clear();
-    void *server = dbtree::serverOf(object);
-    if (!server || dbtree::connectionSettingsOf(server).connType != libkorInterface::ccMONGODB)
-        return drivers::Status::failure("Collections are listed for a MongoDB database only.");
-    // The database is the object itself, or the connection's initial one.
-    std::string database;
-    if (object == server) {
-        database = dbtree::initialDatabaseOf(server);
-    } else {
-        auto &store = ObjectStore::instance();
-        std::shared_lock locker(store.lock());
-        KorObject *found = store.findLocked(object);
-        const StoredValue *value = found ? found->properties().find(0) : nullptr;
-        if (const auto *name = value ? std::get_if<StoredText>(value) : nullptr)
-            database = name->bytes;
-    }
+    const std::string database = mongoDatabaseOf(object);
     if (database.empty())
         return drivers::Status::failure("Collections are listed for a MongoDB database only.");
-    drivers::Status status;
-    std::unique_ptr<drivers::DriverConnection> connection = dbtree::openOwnConnection(object, status);
-    if (!connection)
-        return status;
     drivers::SchemaContents contents;
-    status = connection->listSchema(database, contents);
-    connection->close();
+    const Status status = onOwnConnection(
+        object, [&](DriverConnection &connection) { return connection.listSchema(database, contents); });
     if (!status)
         return status;
     if (views) {

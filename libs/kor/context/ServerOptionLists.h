@@ -23,4 +23,16 @@ drivers::Status columnEnumValues(void *object, const void *params, OptionObjects
 // object is (or is in), by name, objects nil; asked of the server afresh.
 drivers::Status mongoCollectionList(void *object, bool views, OptionObjects &items);
 
+// Whether object is (or is in) a MongoDB connection.
+bool isMongoObject(void *object);
+
+// How many documents of a collection its field list is read from.
+constexpr std::uint64_t MongoFieldSampleSize = 100;
+
+// The fields of a collection (params: an STMiscTableFieldParams naming it,
+// and its database unless that of object is meant) as its first documents
+// have them, embedded ones as dotted paths; objects nil. An empty
+// collection has none.
+drivers::Status mongoFieldList(void *object, const void *params, OptionObjects &items);
+
 } // namespace korlib::context

@@ -593,6 +593,53 @@ QueryResult MongoConnection::find(const std::string &database, const std::string
     return result;
 }
 
+namespace {
+
+// Adds the keys of document (under prefix) to paths unless there already,
+// and those of its embedded documents after each; depth bounds the descent.
+void addPaths(bson_iter_t &it, const std::string &prefix, int depth, std::vector<std::string> &paths)
+{
+    while (bson_iter_next(&it)) {
+        const std::string path = prefix + bson_iter_key(&it);
+        if (std::find(paths.begin(), paths.end(), path) == paths.end())
+            paths.push_back(path);
+        bson_iter_t child;
+        if (depth > 0 && BSON_ITER_HOLDS_DOCUMENT(&it) && bson_iter_recurse(&it, &child))
+            addPaths(child, path + ".", depth - 1, paths);
+    }
+}
+
+} // namespace
+
+Status MongoConnection::fieldPaths(const std::string &database, const std::string &collection,
+                                   std::uint64_t maxDocuments, std::vector<std::string> &paths)
+{
+    paths.clear();
+    if (!m_client)
+        return Status::failure("MongoDB: the connection is closed.");
+    Bson options(bson_new());
+    BSON_APPEND_INT64(options.get(), "limit", std::int64_t(maxDocuments));
+    Bson query(bson_new());
+    mongoc_collection_t *handle = mongoc_client_get_collection(m_client, database.c_str(), collection.c_str());
+    mongoc_cursor_t *cursor = mongoc_collection_find_with_opts(handle, query.get(), options.get(), nullptr);
+    std::vector<std::string> found{"_id"};
+    bool any = false;
+    const bson_t *document = nullptr;
+    for (std::uint64_t read = 0; read < maxDocuments && mongoc_cursor_next(cursor, &document); ++read) {
+        any = true;
+        bson_iter_t it;
+        if (bson_iter_init(&it, document))
+            addPaths(it, "", 4, found);
+    }
+    bson_error_t error;
+    Status status = mongoc_cursor_error(cursor, &error) ? failureOf(error) : Status::success();
+    mongoc_cursor_destroy(cursor);
+    mongoc_collection_destroy(handle);
+    if (status && any)
+        paths = std::move(found);
+    return status;
+}
+
 QueryResult MongoConnection::aggregate(const std::string &database, const std::string &collection,
                                        const std::string &pipeline, std::uint64_t maxDocuments)
 {

@@ -73,6 +73,12 @@ public:
     QueryResult aggregate(const std::string &database, const std::string &collection, const std::string &pipeline,
                           std::uint64_t maxDocuments = 0);
 
+    // The fields of the first maxDocuments documents of collection, in the
+    // order they first appear, "_id" first; the fields of an embedded
+    // document follow it as dotted paths ("address.city").
+    Status fieldPaths(const std::string &database, const std::string &collection, std::uint64_t maxDocuments,
+                      std::vector<std::string> &paths);
+
     static constexpr const char *CancelledMessage = "MongoDB: the operation was cancelled.";
 
 private:

@@ -58,6 +58,8 @@ extern "C" ZBool kor_obtainMiscListForEnumGroup(void *context, void *object, std
     const korlib::drivers::Status status =
         miscEnumGroup == libkorInterface::MiscTableViewColumnEnumValues
             ? korlib::context::columnEnumValues(object, miscParams, items)
+        : miscEnumGroup == libkorInterface::MiscTableField && korlib::context::isMongoObject(object)
+            ? korlib::context::mongoFieldList(object, miscParams, items)
             : korlib::context::treeOptionList(context, object, miscEnumGroup, miscParams, refresh != 0, items);
     return answerList(status, items, muteError, list, addItem);
 }

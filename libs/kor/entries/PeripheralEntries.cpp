@@ -345,8 +345,15 @@ extern "C" void kor_findBuilderFormObtainFindScript(void *context, void *formSer
     if (found == findBuilders().scripts.end())
         return;
     // The script as the window left the builder's parts.
-    *script = korlib::handOutText(korlib::pipeline::findScriptText(
-        builder ? korlib::pipeline::findbuilder::composed(*builder, found->second.second) : found->second.second));
+    std::string error;
+    const std::optional<korlib::pipeline::FindScript> composed =
+        builder ? korlib::pipeline::findbuilder::composed(*builder, found->second.second, error)
+                : std::optional(found->second.second);
+    if (!composed) {
+        answer(Status::failure(error));
+        return;
+    }
+    *script = korlib::handOutText(korlib::pipeline::findScriptText(*composed));
 }
 
 extern "C" std::int32_t kor_findBuilderFormAssignFindInfo(void *context, void *formService, const char *script)

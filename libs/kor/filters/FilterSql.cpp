@@ -304,6 +304,11 @@ std::vector<std::string> splitListValues(std::string_view text)
                 rest = trimmed(std::string_view(rest).substr(at + 2));
                 continue;
             }
+            // The last value, quoted: its commas are its own.
+            if (rest.size() >= 2 && rest.back() == first) {
+                values.push_back(rest.substr(1, rest.size() - 2));
+                break;
+            }
         }
         const std::size_t comma = rest.find(',');
         if (comma == std::string::npos) {

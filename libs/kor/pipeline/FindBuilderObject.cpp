@@ -1,8 +1,10 @@
 #include "FindBuilderObject.h"
 
 #include "KorInterface.h"
+#include "MongoFilter.h"
 #include "drivers/BsonText.h"
 #include "filters/FilterKinds.h"
+#include "filters/FilterScript.h"
 #include "forms/FormTypes.h"
 #include "store/ObjectKinds.h"
 #include "store/ObjectStore.h"
@@ -176,7 +178,9 @@ void ensureKinds()
         filters::ensureKinds();
         ObjectKind builder{{{Property::Collection, K::Text},
                             {Property::Projection, K::Handle},
+                            {Property::Filter, K::Handle},
                             {Property::Sort, K::Handle},
+                            {Property::KeptFilter, K::Text},
                             {Property::Limit, K::Int64},
                             {Property::Skip, K::Int64},
                             {Property::HeldLists, K::ObjectList}},
@@ -184,6 +188,7 @@ void ensureKinds()
                            {}};
         builder.completeNew = [](KorObject &object) {
             makeNamedChild(object, Projections, Property::Projection, Property::HeldLists);
+            makeNamedChild(object, Filters, Property::Filter, Property::HeldLists);
             makeNamedChild(object, Sorts, Property::Sort, Property::HeldLists);
             std::unique_lock locker(ObjectStore::instance().lock());
             setInt64(object.properties(), Property::Limit, -1);
@@ -214,6 +219,14 @@ void fill(KorObject &builder, FindScript &script)
 {
     KorObject *sorts = nullptr;
     KorObject *projections = nullptr;
+    KorObject *filterList = nullptr;
+    const std::optional<std::vector<filters::FilterCondition>> conditions =
+        filterConditionsOfDocument(script.filter);
+    // A listed filter is written from its list; only an empty one typed as
+    // {} stays, so that find({}) is written back as it was typed.
+    const std::string kept = conditions ? std::string() : script.filter;
+    if (conditions && script.filter != "{}")
+        script.filter.clear();
     {
         std::unique_lock locker(ObjectStore::instance().lock());
         PropertySet &set = builder.properties();
@@ -221,9 +234,14 @@ void fill(KorObject &builder, FindScript &script)
             *stored = StoredText{script.collection, false};
         setInt64(set, Property::Limit, script.limit.value_or(-1));
         setInt64(set, Property::Skip, script.skip.value_or(-1));
+        if (StoredValue *stored = set.find(Property::KeptFilter))
+            *stored = StoredText{kept, false};
         sorts = namedObject(builder, Property::Sort);
         projections = namedObject(builder, Property::Projection);
+        filterList = namedObject(builder, Property::Filter);
     }
+    if (filterList)
+        filters::replaceFilterList(filterList, conditions.value_or(std::vector<filters::FilterCondition>{}));
     const std::vector<ListEntry> sortEntries = split(script.sort, isDirection, script.sort);
     if (sorts)
         replaceItems(*sorts, SortsPropertySorts, Sort, sortEntries.size(), [&](PropertySet &set, std::size_t i) {
@@ -267,11 +285,13 @@ void fill(KorObject &builder, FindScript &script)
     }
 }
 
-FindScript composed(KorObject &builder, const FindScript &held)
+std::optional<FindScript> composed(KorObject &builder, const FindScript &held, std::string &error)
 {
     FindScript script = held;
     std::vector<ListEntry> sortEntries;
     std::vector<ListEntry> projectionEntries;
+    std::vector<filters::FilterCondition> conditions;
+    bool listed = true;
     {
         std::shared_lock locker(ObjectStore::instance().lock());
         PropertySet &set = builder.properties();
@@ -300,6 +320,16 @@ FindScript composed(KorObject &builder, const FindScript &held)
             if (!exclude && valueOf<bool>(list, ProjectionsPropertyExcludeUnderScoreID, false))
                 projectionEntries.push_back({"_id", 0});
         }
+        listed = textOf(set, Property::KeptFilter).empty();
+        if (KorObject *filterList = namedObject(builder, Property::Filter); filterList && listed)
+            conditions = filters::readFilterList(*filterList);
+    }
+    if (listed) {
+        std::optional<std::string> filter = filterDocumentOf(conditions, error);
+        if (!filter)
+            return std::nullopt;
+        if (!filter->empty())
+            script.filter = std::move(*filter);
     }
     script.sort = joined(sortEntries, held.sort);
     script.projection = joined(projectionEntries, held.projection);

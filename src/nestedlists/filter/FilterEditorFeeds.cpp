@@ -18,6 +18,8 @@ constexpr auto MiscFilterCriteria_General = libkorInterface::TCMMiscInfo(14);
 constexpr auto MiscFilterDynamicDateTime_General = libkorInterface::TCMMiscInfo(18);
 constexpr auto MiscFilterDynamicDateTimeUnit_General = libkorInterface::TCMMiscInfo(19);
 constexpr auto MiscFilterFeaturedDynamicDateTime_General = libkorInterface::TCMMiscInfo(20);
+constexpr auto MiscFilterFieldType_MONGODB = libkorInterface::TCMMiscInfo(179);
+constexpr auto MiscFilterValueType_MONGODB = libkorInterface::TCMMiscInfo(180);
 
 } // namespace
 
@@ -31,33 +33,60 @@ TFilterStringList ToFilterStringList(const StringObjectList *list)
     return out;
 }
 
-void FeedConstantLists(void *holder, quint32 formID, TFilterNestedListFrame *editor)
+namespace {
+
+struct FedList {
+    libkorInterface::TCMMiscInfo kind;
+    bool withParams;
+    void (TFilterNestedListFrame::*hand)(const TFilterStringList &);
+};
+
+// Fetches each list and hands it to editor on the main thread while alive
+// says the editor is still there.
+void FeedLists(void *holder, std::initializer_list<FedList> lists, const std::function<bool()> &alive,
+               TFilterNestedListFrame *editor)
 {
     TCCZelmora *core = CoreFacade;
     if (!core || !ThreadCenter)
         return;
-    const struct {
-        libkorInterface::TCMMiscInfo kind;
-        bool withParams;
-        void (TFilterNestedListFrame::*hand)(const TFilterStringList &);
-    } lists[] = {
-        {MiscFilterCriteria_General, true, &TFilterNestedListFrame::SetFilterCriteriaList},
-        {MiscFilterDynamicDateTime_General, false, &TFilterNestedListFrame::SetDynamicDateTimeList},
-        {MiscFilterDynamicDateTimeUnit_General, false, &TFilterNestedListFrame::SetDynamicDateTimeUnitList},
-        {MiscFilterFeaturedDynamicDateTime_General, false, &TFilterNestedListFrame::SetFeaturedDynamicDateTimeList},
-    };
-    for (const auto &list : lists) {
+    for (const FedList &list : lists) {
         libkorInterface::STMiscFilterCriteriaParams params{0, 1};
         auto items = std::make_shared<StringObjectList>();
         if (!core->obtainMiscList(holder, list.kind, list.withParams ? &params : nullptr, true, false,
                                   items.get()))
             continue;
         const auto hand = list.hand;
-        ThreadCenter->Synchronize([formID, editor, hand, items] {
-            if (IsFormAlive(formID))
+        ThreadCenter->Synchronize([alive, editor, hand, items] {
+            if (alive())
                 (editor->*hand)(ToFilterStringList(items.get()));
         });
     }
+}
+
+} // namespace
+
+void FeedConstantLists(void *holder, quint32 formID, TFilterNestedListFrame *editor)
+{
+    FeedLists(holder,
+              {
+                  {MiscFilterCriteria_General, true, &TFilterNestedListFrame::SetFilterCriteriaList},
+                  {MiscFilterDynamicDateTime_General, false, &TFilterNestedListFrame::SetDynamicDateTimeList},
+                  {MiscFilterDynamicDateTimeUnit_General, false, &TFilterNestedListFrame::SetDynamicDateTimeUnitList},
+                  {MiscFilterFeaturedDynamicDateTime_General, false,
+                   &TFilterNestedListFrame::SetFeaturedDynamicDateTimeList},
+              },
+              [formID] { return IsFormAlive(formID); }, editor);
+}
+
+void FeedDocumentFilterLists(void *holder, const std::function<bool()> &alive, TFilterNestedListFrame *editor)
+{
+    FeedLists(holder,
+              {
+                  {MiscFilterCriteria_General, true, &TFilterNestedListFrame::SetFilterCriteriaList},
+                  {MiscFilterValueType_MONGODB, false, &TFilterNestedListFrame::SetFilterValueTypeList},
+                  {MiscFilterFieldType_MONGODB, false, &TFilterNestedListFrame::SetMongoFieldTypeList},
+              },
+              alive, editor);
 }
 
 QStringList WorkspaceParameterIdentifiers(void *formService)

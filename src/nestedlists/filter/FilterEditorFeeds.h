@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class StringObjectList;
 class TFilterNestedListFrame;
 
@@ -21,6 +23,10 @@ TFilterStringList ToFilterStringList(const StringObjectList *list);
 // formID lives. A list the core library cannot give leaves the editor's
 // list as it was.
 void FeedConstantLists(void *holder, quint32 formID, TFilterNestedListFrame *editor);
+
+// The same for a filter of MongoDB documents: the criteria, the value types
+// and the field types, each handed over while alive answers true.
+void FeedDocumentFilterLists(void *holder, const std::function<bool()> &alive, TFilterNestedListFrame *editor);
 
 // The identifiers of the workspace's parameters, sorted.
 QStringList WorkspaceParameterIdentifiers(void *formService);
