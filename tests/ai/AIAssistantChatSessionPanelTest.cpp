@@ -7,6 +7,7 @@
 #include "AIAssistantAttachSchemaDialog.h"
 #include "AIAssistantChatListPanel.h"
 #include "AIAssistantChatMessagePanel.h"
+#include "AIAssistantChatMessageValuePanel.h"
 #include "AIAssistantComboBox.h"
 #include "AIAssistantChatOverlayButton.h"
 #include "AIAssistantChatScrollBox.h"
@@ -38,6 +39,7 @@
 #include <QScrollBar>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QTextEdit>
 #include <QToolButton>
 
 using namespace modeltest;
@@ -812,6 +814,101 @@ TEST_F(ChatListTest, SearchRowsOfAFreedSessionGoWithIt)
     EXPECT_EQ(SearchRows(), QStringList({QStringLiteral("Chats"), QStringLiteral("Sales review")}));
     ASSERT_TRUE(WaitFor([&] { return frame->SessionList().size() == 1 && SearchRows().size() == 2; }));
     list->SearchList()->repaint();
+}
+
+// Every mark of find in chat, over the rich edits on screen.
+int FindMarks(TAIAssistantChatSessionPanel *APanel)
+{
+    int marks = 0;
+    for (TAIAssistantChatMessagePanel *message : APanel->MessagePanels())
+        for (TAIAssistantChatMessageValuePanel *value : message->ValuePanels())
+            if (auto *edit = qobject_cast<QTextEdit *>(value->ValueControl()))
+                marks += int(edit->extraSelections().size());
+    return marks;
+}
+
+QString MessageText(TAIAssistantChatMessagePanel *APanel)
+{
+    return APanel && APanel->MessageHandle() ? CoreFacade->aiAssistantMessageObtainText(APanel->MessageHandle())
+                                             : QString();
+}
+
+TEST_F(ChatListTest, AMessageHitOpensItsChatAtThatMessageWithEveryMatchMarked)
+{
+    ShowFrame({QStringLiteral("Stock"), QStringLiteral("Sales")});
+    TCMAIAssistantChatSession *asked = frame->Session();
+    panel = frame->SessionPanel();
+    Ask(QStringLiteral("totals one"));
+    ASSERT_TRUE(WaitFor([&] { return Answered(); }));
+    Ask(QStringLiteral("beta"));
+    ASSERT_TRUE(WaitFor([&] { return Answered() && panel->MessageHandles().size() == 4; }));
+    Ask(QStringLiteral("totals two TOTALS"));
+    ASSERT_TRUE(WaitFor([&] { return Answered() && panel->MessageHandles().size() == 6; }));
+    TAIAssistantChatSessionPanel *askedPanel = panel;
+    panel = nullptr;
+    frame->SelectSession(frame->SessionList().first() == asked ? frame->SessionList().last()
+                                                                : frame->SessionList().first());
+
+    frame->OpenChatList();
+    Search(QStringLiteral("totals"));
+    ASSERT_TRUE(WaitFor([&] { return SearchRows().count(QStringLiteral("hit")) == 4; }));
+    QListWidgetItem *hit = nullptr;
+    for (int i = 0; i < list->SearchList()->count() && !hit; ++i) {
+        QListWidgetItem *item = list->SearchList()->item(i);
+        void *map = TAIAssistantChatListPanel::RowKind(item) == TAIAssistantChatListPanel::rkHit
+                        ? facade.variantAsMap(list->RowHit(item))
+                        : nullptr;
+        if (map && facade.variantMapGetString(map, QStringLiteral("raw_message")) == QStringLiteral("totals two TOTALS"))
+            hit = item;
+    }
+    ASSERT_NE(hit, nullptr);
+    emit list->SearchList()->itemClicked(hit);
+
+    EXPECT_EQ(frame->Mode(), afmChat);
+    ASSERT_EQ(frame->Session(), asked);
+    ASSERT_EQ(frame->SessionPanel(), askedPanel);
+    EXPECT_EQ(MessageText(askedPanel->ActiveMessagePanel()), QStringLiteral("totals two TOTALS"))
+        << "the hit's own message, not the first message holding the text";
+    auto *selected = qobject_cast<QTextEdit *>(askedPanel->ActiveMessagePanel()->ActiveValueControl());
+    ASSERT_NE(selected, nullptr);
+    EXPECT_EQ(selected->textCursor().selectionStart(), 0);
+    EXPECT_EQ(selected->textCursor().selectedText(), QStringLiteral("totals"));
+    EXPECT_EQ(FindMarks(askedPanel), 6) << "one mark per match in the four messages holding it";
+
+    // The index counts matches inside the message; past its last match the
+    // last one stays selected.
+    void *request = askedPanel->ActiveMessagePanel()->MessageHandle();
+    TCMAIAssistantChatMessage message;
+    message.FCCHandle = request;
+    message.beginUnsafeAccess();
+    const qint64 stamp = message.UnixTimestamp();
+    message.endAccess();
+    for (int index : {1, 5}) {
+        ASSERT_TRUE(askedPanel->FindMessage(QStringLiteral("totals two TOTALS"), stamp, QStringLiteral("totals"), index));
+        selected = qobject_cast<QTextEdit *>(askedPanel->ActiveMessagePanel()->ActiveValueControl());
+        ASSERT_NE(selected, nullptr);
+        EXPECT_EQ(selected->textCursor().selectionStart(), 11) << index;
+    }
+    EXPECT_FALSE(askedPanel->FindMessage(QStringLiteral("totals two TOTALS"), stamp + 1, QStringLiteral("totals"), 0))
+        << "same text at another time is another message";
+
+    EXPECT_FALSE(askedPanel->FindText(QString(), true, true));
+    EXPECT_EQ(FindMarks(askedPanel), 0);
+}
+
+TEST(AIAssistantChatListMarks, AByteOffsetBecomesTheCountOfMatchesBeforeIt)
+{
+    struct Case {
+        QString raw;
+        int offset;
+        int index;
+    };
+    const QString search = QStringLiteral("totals");
+    for (const Case &c : {Case{QStringLiteral("totals and totals"), 0, 0},
+                          Case{QStringLiteral("totals and TOTALS"), 11, 1},
+                          Case{QStringLiteral("\u00e9t\u00e9 totals totals"), 13, 1}, // two-byte letters first
+                          Case{QStringLiteral("no match here"), 3, 0}})
+        EXPECT_EQ(TAIAssistantChatListPanel::MatchIndexAt(c.raw, search, c.offset), c.index) << c.raw.toStdString();
 }
 
 // A walk on a real display: the list of chats, its edit mode and the search

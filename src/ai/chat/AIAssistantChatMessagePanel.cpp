@@ -15,6 +15,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTextEdit>
 
 #include <cmath>
 
@@ -346,6 +347,14 @@ void TAIAssistantChatMessagePanel::UpdateButtons()
             x = button->geometry().right() + 1 + S(4);
         }
     }
+}
+
+QWidget *TAIAssistantChatMessagePanel::ActiveValueControl() const
+{
+    for (TAIAssistantChatMessageValuePanel *value : FMessageValuePanelList)
+        if (auto *edit = qobject_cast<QTextEdit *>(value->ValueControl()); edit && edit->textCursor().hasSelection())
+            return edit;
+    return FActiveMessageValuePanel ? FActiveMessageValuePanel->ValueControl() : nullptr;
 }
 
 QWidget *TAIAssistantChatMessagePanel::CopyRawMessageButton() const { return btCopyRawMessage; }

@@ -50,6 +50,9 @@ public:
     void UpdateNeedShow(const QRect &AScreenRect);
     void RefreshElapsedTime() { update(); }
     const QList<TAIAssistantChatMessageValuePanel *> &ValuePanels() const { return FMessageValuePanelList; }
+    // The text control that holds the find selection, else that of the
+    // active value; nil when neither is shown.
+    QWidget *ActiveValueControl() const;
     QRect MessageFrameRect() const { return FMessageFrameRect; }
     QRect HeaderRect() const { return FHeaderRect; }
     bool Waiting() const { return FWaiting; }

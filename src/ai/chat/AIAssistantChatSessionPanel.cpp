@@ -336,6 +336,7 @@ void TAIAssistantChatSessionPanel::RefreshMessagePanels()
     for (void *handle : std::as_const(FMessageHandleList)) {
         TAIAssistantChatMessagePanel *panel = nullptr;
         bool setup = widthChanged || zoomChanged;
+        bool made = false;
         if (cursor < old.size() && old.at(cursor)->MessageHandle() == handle) {
             panel = old.at(cursor++);
         } else {
@@ -357,6 +358,7 @@ void TAIAssistantChatSessionPanel::RefreshMessagePanels()
             panel->resize(width, 1);
             panel->SetMessageHandle(handle);
             setup = true;
+            made = true;
         }
         panel->ConfigMissingOrHidden = !FConfig->FCCHandle || FConfig->FIsHidden_Cache;
         panel->PreviousMessagePanel = previous;
@@ -370,6 +372,8 @@ void TAIAssistantChatSessionPanel::RefreshMessagePanels()
         }
         panel->show();
         layOut(panel, setup);
+        if (made && !FFindText.isEmpty())
+            HighlightFindText(panel, FFindText);
         panel->move(0, height);
         height += panel->height() + 1;
         shown << panel;

@@ -80,6 +80,12 @@ public:
     // ARestart; past the last match the walk turns round. An empty text
     // drops the marks.
     bool FindText(const QString &AText, bool AForward, bool ARestart);
+    // Shows the message with that raw text and time, fetching older history
+    // while needed: every match of ASearchText in the chat is marked, and in
+    // that message the match after ASearchTextIndex others is selected.
+    // False when no such message exists.
+    bool FindMessage(const QString &ARawMessage, qint64 AUnixTimestamp, const QString &ASearchText,
+                     int ASearchTextIndex);
     void ScrollToScreenRect(const QRect &ARect);
     TAIAssistantChatMessagePanel *ActiveMessagePanel() const { return FActiveMessagePanel; }
     int ObtainChatHistoryHeight();
@@ -155,6 +161,10 @@ private:
     void Deliver(std::function<void(TAIAssistantChatSessionPanel *)> AWork);
     bool FindTextStep(const QString &AText, bool AForward, bool ARestart, bool AMayTurn);
     bool FindInMessage(TAIAssistantChatMessagePanel *APanel, bool AForward, bool AFromEdge);
+    // Marks every match of AText in the message's values; an empty text
+    // drops the marks. True when a value holds the text.
+    TAIAssistantChatMessagePanel *MessagePanelOf(const QString &ARawMessage, qint64 AUnixTimestamp) const;
+    static bool HighlightFindText(TAIAssistantChatMessagePanel *APanel, const QString &AText);
 
     quint32 FPanelID = 0;
     TCMAIAssistantConfig *FConfig = nullptr;

@@ -327,7 +327,8 @@ void TAIAssistantFrame::UpdateChatBar()
     if (!FFindText.isEmpty() && !FFindTextFound)
         findColor = dark ? 0x5050C0 : 0xACACEE;
     SetControlColor(edChatFindBar, findColor);
-    if (FFindText.isEmpty() && FSessionPanel)
+    // A message opened from the search keeps the search's marks.
+    if (FFindText.isEmpty() && plChatList->SearchEdit()->text().isEmpty() && FSessionPanel)
         FSessionPanel->FindText(QString(), true, true);
 }
 
