@@ -746,11 +746,12 @@ void TAIAssistantChatListPanel::SearchListClicked(QListWidgetItem *AItem)
     const qint64 stamp = facade->variantMapGetInt64(map, QStringLiteral("unix_timestamp"));
     const int index = MatchIndexAt(raw, text, facade->variantMapGetInt(map, QStringLiteral("found_idx")));
     FFrame->SelectSession(session);
+    // The chat is shown first: its texts are made only while on screen.
+    FFrame->FMode = afmChat;
+    FFrame->UpdateControls();
     TAIAssistantChatSessionPanel *panel = FFrame->SessionPanel();
     if (panel)
         panel->FindMessage(raw, stamp, text, index);
-    FFrame->FMode = afmChat;
-    FFrame->UpdateControls();
     if (panel && panel->ActiveMessagePanel())
         if (QWidget *value = panel->ActiveMessagePanel()->ActiveValueControl(); value && value->isVisible())
             value->setFocus();
