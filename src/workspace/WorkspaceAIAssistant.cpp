@@ -7,6 +7,7 @@
 #include "WorkspaceActions.h"
 
 #include <QDockWidget>
+#include <QToolButton>
 
 void TChartsWorkspaceDesignForm::setupAIAssistant()
 {
@@ -33,6 +34,16 @@ void TChartsWorkspaceDesignForm::ShowAIAssistant(bool show)
         FAIAssistantDock->setWidget(FAIAssistantFrame);
         addDockWidget(Qt::RightDockWidgetArea, FAIAssistantDock);
         resizeDocks({FAIAssistantDock}, {420}, Qt::Horizontal);
+        // Expand gives the chat most of the window, Collapse its usual width.
+        connect(FAIAssistantFrame->ExpandCollapseButton(), &QToolButton::clicked, this, [this] {
+            if (FAIAssistantDock->isFloating())
+                FAIAssistantDock->resize(FAIAssistantFrame->Narrow() ? qMax(600, FAIAssistantDock->width() * 2)
+                                                                     : 420,
+                                         FAIAssistantDock->height());
+            else
+                resizeDocks({FAIAssistantDock}, {FAIAssistantFrame->Narrow() ? qMax(600, width() * 3 / 5) : 420},
+                            Qt::Horizontal);
+        });
         connect(FAIAssistantDock, &QDockWidget::visibilityChanged, command, [this, command](bool visible) {
             if (!isMinimized())
                 command->setChecked(visible || !FAIAssistantDock->isHidden());

@@ -16,6 +16,7 @@
 #include "AIAssistantFrame.h"
 #include "AIAssistantTestSupport.h"
 #include "CMOptions.h"
+#include "HintPopover.h"
 #include "ChatStandIn.h"
 #include "KorOptionsProperties.h"
 #include "ModelTestSupport.h"
@@ -501,6 +502,70 @@ TEST_F(SessionPanelTest, NewChatForkAndZoomOfTheSidePanel)
     SettingsKey key;
     ASSERT_TRUE(key.openReadOnly(SettingsRoot::CurrentUser, ObtainAIAssistantRegistryKey()));
     EXPECT_EQ(key.readDWord(QStringLiteral("AIAssistantChatZoom")).value_or(0), 100u);
+}
+
+TEST_F(SessionPanelTest, TheForkHintFollowsTheHoveredForkButtonUntilTheFirstFork)
+{
+    frame = new TAIAssistantFrame();
+    frame->resize(420, 700);
+    frame->show();
+    frame->PrepareShow();
+    ASSERT_NE(frame->ForkHint(), nullptr) << "never dismissed, so it is made";
+    frame->NewChat();
+    ASSERT_TRUE(WaitFor([&] { return !frame->Preparing() && frame->SessionPanel(); }));
+    sessions << frame->Session()->FCCHandle;
+    panel = frame->SessionPanel();
+    Ask(QStringLiteral("fork me"));
+    ASSERT_TRUE(WaitFor([&] { return Answered(); }));
+    panel = nullptr;
+
+    TAIAssistantChatMessagePanel *request = frame->SessionPanel()->MessagePanels().at(0);
+    TAIAssistantChatMessagePanel *answer = frame->SessionPanel()->MessagePanels().at(1);
+    QPointer<THintPopover> hint = frame->ForkHint();
+    request->SetHovered(true);
+    EXPECT_EQ(hint->HintInfo()->Target, nullptr) << "a request has no fork button";
+    answer->SetHovered(true);
+    ASSERT_NE(answer->ForkButton(), nullptr);
+    EXPECT_EQ(hint->HintInfo()->Target, answer->ForkButton());
+    EXPECT_EQ(hint->HintInfo()->Position, popoLeft);
+    answer->SetHovered(false);
+    EXPECT_EQ(hint->HintInfo()->Target, nullptr) << "the hint leaves with the button";
+    EXPECT_FALSE(hint->isVisible());
+
+    answer->SetHovered(true);
+    qobject_cast<QToolButton *>(answer->ForkButton())->click();
+    EXPECT_EQ(frame->ForkHint(), nullptr);
+    ASSERT_TRUE(WaitFor([&] { return !frame->Preparing() && frame->SessionList().size() == 2; }));
+    sessions << frame->Session()->FCCHandle;
+    EXPECT_TRUE(hint.isNull()) << "closed and freed";
+    SettingsKey key;
+    ASSERT_TRUE(key.openReadOnly(SettingsRoot::CurrentUser, ObtainAIAssistantRegistryKey()));
+    EXPECT_EQ(key.readDWord(QStringLiteral("AlreadyShowForkHint")).value_or(0), 1u);
+
+    delete frame;
+    frame = new TAIAssistantFrame();
+    frame->resize(420, 700);
+    frame->show();
+    frame->PrepareShow();
+    EXPECT_EQ(frame->ForkHint(), nullptr) << "learnt once, never shown again";
+}
+
+TEST_F(SessionPanelTest, TheExpandButtonSaysExpandWhileNarrowAndCollapseOnceWide)
+{
+    frame = new TAIAssistantFrame();
+    frame->show();
+    frame->PrepareShow();
+    struct Case {
+        int width;
+        QString hint;
+    };
+    for (const Case &c : {Case{420, QStringLiteral("Expand")}, Case{599, QStringLiteral("Expand")},
+                          Case{600, QStringLiteral("Collapse")}, Case{900, QStringLiteral("Collapse")},
+                          Case{300, QStringLiteral("Expand")}}) {
+        frame->resize(c.width, 700);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(frame->ExpandCollapseButton()->toolTip(), c.hint) << c.width;
+    }
 }
 
 TEST_F(SessionPanelTest, AttachSchemaOptionsShowCheckedWhenMissingAndCancelWritesNothing)

@@ -144,6 +144,11 @@ TAIAssistantChatSessionPanel::~TAIAssistantChatSessionPanel()
     UnregisterSessionPanelID(FPanelID);
     if (FWaiting)
         CancelRequest();
+    // The messages go while this panel is whole: they ask it for the fork
+    // hint as they drop their buttons.
+    FActiveMessagePanel = nullptr;
+    qDeleteAll(FMessagePanelList);
+    FMessagePanelList.clear();
     delete FConfig;
 }
 
@@ -353,8 +358,13 @@ void TAIAssistantChatSessionPanel::RefreshMessagePanels()
                 if (entered && entered != FActiveMessagePanel)
                     FActiveMessagePanel = entered;
             };
-            if (!IsQuerySession)
+            if (!IsQuerySession) {
                 panel->OnFork = [this](TAIAssistantChatMessagePanel *forked) { MessagePanelFork(forked); };
+                panel->ObtainForkHint = [this]() -> THintPopover * {
+                    return ParentFrame ? ParentFrame->ForkHint() : nullptr;
+                };
+                panel->ForkHintContainer = sbOutput;
+            }
             panel->resize(width, 1);
             panel->SetMessageHandle(handle);
             setup = true;
