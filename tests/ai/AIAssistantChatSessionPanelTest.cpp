@@ -10,6 +10,7 @@
 #include "AIAssistantChatMessageValuePanel.h"
 #include "AIAssistantComboBox.h"
 #include "AIAssistantChatOverlayButton.h"
+#include "BaseForm.h"
 #include "AIAssistantChatScrollBox.h"
 #include "AIAssistantChatRoutines.h"
 #include "AIAssistantChatSessionPanel.h"
@@ -32,6 +33,7 @@
 #include <QScreen>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QTimer>
 #include <QElapsedTimer>
@@ -565,6 +567,30 @@ TEST_F(SessionPanelTest, TheExpandButtonSaysExpandWhileNarrowAndCollapseOnceWide
         frame->resize(c.width, 700);
         QCoreApplication::processEvents();
         EXPECT_EQ(frame->ExpandCollapseButton()->toolTip(), c.hint) << c.width;
+    }
+}
+
+TEST_F(SessionPanelTest, AttachTabsShowsOnlyWhileAWindowCanBeAttached)
+{
+    ShowPanel(NewSession(QStringLiteral("Chat 1"), config));
+    TBaseForm window;
+    QList<TBaseForm *> open;
+    panel->ObtainAttachableForms = [&] { return open; };
+    QAction *attachTabs = nullptr;
+    QAction *separator = nullptr;
+    const QList<QAction *> items = panel->AttachMenu()->actions();
+    for (qsizetype i = 0; i < items.size(); ++i)
+        if (items.at(i)->text() == QStringLiteral("Attach Tabs...")) {
+            attachTabs = items.at(i);
+            separator = items.at(i - 1);
+        }
+    ASSERT_NE(attachTabs, nullptr);
+    ASSERT_TRUE(separator->isSeparator());
+    for (bool any : {false, true, false}) {
+        open = any ? QList<TBaseForm *>{&window} : QList<TBaseForm *>{};
+        emit panel->AttachMenu()->aboutToShow();
+        EXPECT_EQ(attachTabs->isVisible(), any);
+        EXPECT_EQ(separator->isVisible(), any);
     }
 }
 

@@ -103,20 +103,11 @@ TAIAssistantAttachSchemaDialog::TAIAssistantAttachSchemaDialog(QWidget *AOwner)
     advancedLayout->addStretch(1);
     pages->addTab(advanced, Localization::rsAIChatAdvanced);
     layout->addWidget(pages, 1);
-    layout->addWidget(new QLabel(QStringLiteral("* ") + Localization::rsAIChatResultsMayVary, this));
-    auto *buttons = new QHBoxLayout();
-    btAttach = new QPushButton(Localization::rsAIChatAttach, this);
-    btCancel = new QPushButton(Localization::rsAIChatCancel, this);
-    buttons->addStretch(1);
-    buttons->addWidget(btAttach);
-    buttons->addWidget(btCancel);
-    buttons->addStretch(1);
-    layout->addLayout(buttons);
+    AddAttachDialogFoot(this, layout, btAttach, btCancel);
     connect(btAttach, &QPushButton::clicked, this, [this] {
         SaveIncludeOptions();
         accept();
     });
-    connect(btCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(vtSchema, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem *node) { NodeExpanding(node); });
     connect(vtSchema, &QTreeWidget::itemChanged, this, [this] { UpdateAttachButton(); });
 

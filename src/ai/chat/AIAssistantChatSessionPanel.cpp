@@ -129,6 +129,10 @@ TAIAssistantChatSessionPanel::TAIAssistantChatSessionPanel(QWidget *AOwner) : QW
     pmAttach = new QMenu(this);
     miAttachSchemas = pmAttach->addAction(Localization::rsAIChatAttachSchemas + QStringLiteral("..."));
     connect(miAttachSchemas, &QAction::triggered, this, [this] { ShowAttachSchemaDialog(); });
+    miAttachSeparator = pmAttach->addSeparator();
+    miAttachForms = pmAttach->addAction(Localization::rsAIChatAttachTabs + QStringLiteral("..."));
+    connect(miAttachForms, &QAction::triggered, this, [this] { ShowAttachFormsDialog(); });
+    connect(pmAttach, &QMenu::aboutToShow, this, [this] { UpdateAttachMenu(); });
 
     tiResize = new QTimer(this);
     tiResize->setSingleShot(true);

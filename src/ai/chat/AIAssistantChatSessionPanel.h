@@ -75,6 +75,9 @@ public:
     void Retry(void *AErrorHandle, void *AConfigHandle);
     void ShowInstructionsDialog();
     void ShowAttachSchemaDialog();
+    void ShowAttachFormsDialog();
+    // Shows Attach Tabs only while an open window can be attached.
+    void UpdateAttachMenu();
     // Find in chat: the next match of AText in the messages' text, in the
     // search direction, restarting from the first (or last) message with
     // ARestart; past the last match the walk turns round. An empty text
@@ -104,6 +107,9 @@ public:
     QToolButton *SendButton() const { return btSendRequest; }
     QToolButton *CancelButton() const { return btCancelRequest; }
     QToolButton *AttachButton() const { return btAttachSchema; }
+    QMenu *AttachMenu() const { return pmAttach; }
+    // Replaces the open windows a chat can attach (tests).
+    std::function<QList<TBaseForm *>()> ObtainAttachableForms;
     TAIAssistantChatScrollBox *ScrollBox() const { return sbOutput; }
     TAIAssistantChatOverlayButton *ScrollToBottomButton() const { return btOutputScrollToBottom; }
     TAIAssistantChatOverlayButton *ScrollToAboveButton() const { return btOutputScrollToAboveMessage; }
@@ -212,5 +218,7 @@ private:
     QToolButton *btCancelRequest = nullptr;
     QMenu *pmAttach = nullptr;
     QAction *miAttachSchemas = nullptr;
+    QAction *miAttachSeparator = nullptr;
+    QAction *miAttachForms = nullptr;
     QTimer *tiResize = nullptr;
 };
