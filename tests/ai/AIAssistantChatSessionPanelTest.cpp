@@ -22,6 +22,7 @@
 #include "KorOptionsProperties.h"
 #include "ModelTestSupport.h"
 #include "SettingsStore.h"
+#include "libolm.h"
 #include "TextHintMemo.h"
 #include "ZelmoraOptions.h"
 
@@ -1045,6 +1046,69 @@ TEST_F(ChatListTest, WalkTheListEditModeAndSearchOnADisplay)
     }
     ZelmoraOptions.ZelmoraTheme = savedTheme;
     frame->ApplyTheme();
+}
+
+// A walk on a real display, as above: the fork hint beside the hovered
+// answer, find in chat with every match marked, and a message hit opened at
+// its message, in both themes. The answer holds a ten-line SQL block.
+TEST_F(ChatListTest, WalkTheForkHintFindMarksAndAMessageHitOnADisplay)
+{
+    const QString shots = qEnvironmentVariable("ZELMORA_AI_CHAT_LIST_SHOTS");
+    if (shots.isEmpty() || QGuiApplication::platformName() == QStringLiteral("offscreen"))
+        GTEST_SKIP() << "no display or no folder for the pictures";
+    const TZelmoraTheme savedTheme = ZelmoraOptions.ZelmoraTheme;
+    // The code block's editor, as the program loads it at start.
+    LoadLibolm();
+    RegisterLibolmCallbacks();
+    ShowFrame({QStringLiteral("Sales review"), QStringLiteral("Stock levels")});
+    frame->setGeometry(560, 40, 460, 920);
+    panel = frame->SessionPanel();
+    Ask(QStringLiteral("Monthly totals per customer, please:\n```sql\nSELECT c.name,\n       strftime('%Y-%m', o.day) AS month,\n"
+                       "       SUM(o.total) AS totals\nFROM customers c\nJOIN orders o ON o.customer_id = c.id\n"
+                       "WHERE o.day >= '2026-01-01'\nGROUP BY c.name, month\nHAVING SUM(o.total) > 0\n"
+                       "ORDER BY month, totals DESC\nLIMIT 100;\n```"));
+    ASSERT_TRUE(WaitFor([&] { return Answered(); }));
+    TAIAssistantChatSessionPanel *chat = panel;
+    panel = nullptr;
+    // A hint shows over the active window only.
+    frame->activateWindow();
+    WaitFor([&] { return QApplication::activeWindow() == frame; }, 2000);
+    const auto shoot = [&](const QString &AName) {
+        WaitFor([] { return false; }, 400);
+        QScreen *screen = QGuiApplication::primaryScreen();
+        ASSERT_NE(screen, nullptr);
+        EXPECT_TRUE(screen->grabWindow(0).save(QDir(shots).filePath(AName + QStringLiteral(".png"))));
+    };
+    for (const TZelmoraTheme theme : {themeWindows, themeDark}) {
+        ZelmoraOptions.ZelmoraTheme = theme;
+        frame->ApplyTheme();
+        const QString suffix = theme == themeDark ? QStringLiteral("-dark") : QStringLiteral("-light");
+        TAIAssistantChatMessagePanel *answer = chat->MessagePanels().last();
+        answer->SetHovered(true);
+        shoot(QStringLiteral("4-fork-hint") + suffix);
+        answer->SetHovered(false);
+        frame->OpenFindBar();
+        frame->FindEdit()->setText(QStringLiteral("totals"));
+        frame->FindNext(true);
+        shoot(QStringLiteral("5-find") + suffix);
+        frame->CloseFindBar();
+        frame->OpenChatList();
+        Search(QStringLiteral("customer"));
+        WaitFor([&] { return SearchRows().contains(QStringLiteral("hit")); });
+        for (int i = list->SearchList()->count() - 1; i >= 0; --i)
+            if (TAIAssistantChatListPanel::RowKind(list->SearchList()->item(i)) == TAIAssistantChatListPanel::rkHit) {
+                emit list->SearchList()->itemClicked(list->SearchList()->item(i));
+                break;
+            }
+        shoot(QStringLiteral("6-hit") + suffix);
+        Search(QString());
+        list->CloseButton()->click();
+    }
+    ZelmoraOptions.ZelmoraTheme = savedTheme;
+    frame->ApplyTheme();
+    delete frame;
+    frame = nullptr;
+    UnloadLibolm();
 }
 
 } // namespace
