@@ -46,6 +46,8 @@
 #include <QTextEdit>
 #include <QToolButton>
 
+#include <functional>
+
 using namespace modeltest;
 using namespace aiassistanttest;
 using korprops::KorAIAssistantConfigProperty;
@@ -703,6 +705,29 @@ protected:
         });
     }
 
+    // Runs AStep once in the light and once in the dark theme; its shoot
+    // saves a picture of the whole display into AShots, named with the
+    // theme. The theme of the options comes back afterwards.
+    void WalkInBothThemes(const QString &AShots,
+                          const std::function<void(const std::function<void(const QString &)> &)> &AStep)
+    {
+        const TZelmoraTheme savedTheme = ZelmoraOptions.ZelmoraTheme;
+        for (const TZelmoraTheme theme : {themeWindows, themeDark}) {
+            ZelmoraOptions.ZelmoraTheme = theme;
+            frame->ApplyTheme();
+            const QString suffix = theme == themeDark ? QStringLiteral("-dark") : QStringLiteral("-light");
+            AStep([&](const QString &AName) {
+                WaitFor([] { return false; }, 400);
+                QScreen *screen = QGuiApplication::primaryScreen();
+                ASSERT_NE(screen, nullptr);
+                EXPECT_TRUE(
+                    screen->grabWindow(0).save(QDir(AShots).filePath(AName + suffix + QStringLiteral(".png"))));
+            });
+        }
+        ZelmoraOptions.ZelmoraTheme = savedTheme;
+        frame->ApplyTheme();
+    }
+
     TAIAssistantChatListPanel *list = nullptr;
 };
 
@@ -1011,7 +1036,6 @@ TEST_F(ChatListTest, WalkTheListEditModeAndSearchOnADisplay)
     const QString shots = qEnvironmentVariable("ZELMORA_AI_CHAT_LIST_SHOTS");
     if (shots.isEmpty() || QGuiApplication::platformName() == QStringLiteral("offscreen"))
         GTEST_SKIP() << "no display or no folder for the pictures";
-    const TZelmoraTheme savedTheme = ZelmoraOptions.ZelmoraTheme;
     ShowFrame({QStringLiteral("Sales review"), QStringLiteral("Stock levels"), QStringLiteral("Presales pipeline"),
                QStringLiteral("Returns"), QStringLiteral("Customers"), QStringLiteral("Monthly sales")});
     frame->setGeometry(60, 60, 420, 760);
@@ -1019,33 +1043,22 @@ TEST_F(ChatListTest, WalkTheListEditModeAndSearchOnADisplay)
     Ask(QStringLiteral("What were the monthly sales totals per customer?"));
     ASSERT_TRUE(WaitFor([&] { return Answered(); }));
     panel = nullptr;
-    const auto shoot = [&](const QString &AName) {
-        WaitFor([] { return false; }, 400);
-        QScreen *screen = QGuiApplication::primaryScreen();
-        ASSERT_NE(screen, nullptr);
-        EXPECT_TRUE(screen->grabWindow(0).save(QDir(shots).filePath(AName + QStringLiteral(".png"))));
-    };
-    for (const TZelmoraTheme theme : {themeWindows, themeDark}) {
-        ZelmoraOptions.ZelmoraTheme = theme;
-        frame->ApplyTheme();
-        const QString suffix = theme == themeDark ? QStringLiteral("-dark") : QStringLiteral("-light");
+    WalkInBothThemes(shots, [&](const auto &shoot) {
         frame->ChatListComboBox()->setCurrentIndex(frame->ChatListComboBox()->count() - 1);
         emit frame->ChatListComboBox()->activated(frame->ChatListComboBox()->count() - 1);
-        shoot(QStringLiteral("1-list") + suffix);
+        shoot(QStringLiteral("1-list"));
         QMouseEvent click(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton,
                           Qt::NoModifier);
         QCoreApplication::sendEvent(list->EditLabel(), &click);
         emit list->ChatList()->itemClicked(list->ChatList()->item(0));
         emit list->ChatList()->itemClicked(list->ChatList()->item(2));
-        shoot(QStringLiteral("2-edit") + suffix);
+        shoot(QStringLiteral("2-edit"));
         QCoreApplication::sendEvent(list->DoneLabel(), &click);
         Search(QStringLiteral("sales"));
         WaitFor([&] { return SearchRows().contains(QStringLiteral("hit")); });
-        shoot(QStringLiteral("3-search") + suffix);
+        shoot(QStringLiteral("3-search"));
         list->CloseButton()->click();
-    }
-    ZelmoraOptions.ZelmoraTheme = savedTheme;
-    frame->ApplyTheme();
+    });
 }
 
 // A walk on a real display, as above: the fork hint beside the hovered
@@ -1056,7 +1069,6 @@ TEST_F(ChatListTest, WalkTheForkHintFindMarksAndAMessageHitOnADisplay)
     const QString shots = qEnvironmentVariable("ZELMORA_AI_CHAT_LIST_SHOTS");
     if (shots.isEmpty() || QGuiApplication::platformName() == QStringLiteral("offscreen"))
         GTEST_SKIP() << "no display or no folder for the pictures";
-    const TZelmoraTheme savedTheme = ZelmoraOptions.ZelmoraTheme;
     // The code block's editor, as the program loads it at start.
     LoadLibolm();
     RegisterLibolmCallbacks();
@@ -1073,24 +1085,15 @@ TEST_F(ChatListTest, WalkTheForkHintFindMarksAndAMessageHitOnADisplay)
     // A hint shows over the active window only.
     frame->activateWindow();
     WaitFor([&] { return QApplication::activeWindow() == frame; }, 2000);
-    const auto shoot = [&](const QString &AName) {
-        WaitFor([] { return false; }, 400);
-        QScreen *screen = QGuiApplication::primaryScreen();
-        ASSERT_NE(screen, nullptr);
-        EXPECT_TRUE(screen->grabWindow(0).save(QDir(shots).filePath(AName + QStringLiteral(".png"))));
-    };
-    for (const TZelmoraTheme theme : {themeWindows, themeDark}) {
-        ZelmoraOptions.ZelmoraTheme = theme;
-        frame->ApplyTheme();
-        const QString suffix = theme == themeDark ? QStringLiteral("-dark") : QStringLiteral("-light");
+    WalkInBothThemes(shots, [&](const auto &shoot) {
         TAIAssistantChatMessagePanel *answer = chat->MessagePanels().last();
         answer->SetHovered(true);
-        shoot(QStringLiteral("4-fork-hint") + suffix);
+        shoot(QStringLiteral("4-fork-hint"));
         answer->SetHovered(false);
         frame->OpenFindBar();
         frame->FindEdit()->setText(QStringLiteral("totals"));
         frame->FindNext(true);
-        shoot(QStringLiteral("5-find") + suffix);
+        shoot(QStringLiteral("5-find"));
         frame->CloseFindBar();
         frame->OpenChatList();
         Search(QStringLiteral("customer"));
@@ -1100,12 +1103,10 @@ TEST_F(ChatListTest, WalkTheForkHintFindMarksAndAMessageHitOnADisplay)
                 emit list->SearchList()->itemClicked(list->SearchList()->item(i));
                 break;
             }
-        shoot(QStringLiteral("6-hit") + suffix);
+        shoot(QStringLiteral("6-hit"));
         Search(QString());
         list->CloseButton()->click();
-    }
-    ZelmoraOptions.ZelmoraTheme = savedTheme;
-    frame->ApplyTheme();
+    });
     delete frame;
     frame = nullptr;
     UnloadLibolm();
