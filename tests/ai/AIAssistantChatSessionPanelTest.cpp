@@ -597,6 +597,27 @@ TEST_F(SessionPanelTest, AttachTabsShowsOnlyWhileAWindowCanBeAttached)
     }
 }
 
+TEST_F(SessionPanelTest, AThemeChangeRecoloursTheMessagesAlreadyShown)
+{
+    const TZelmoraTheme savedTheme = ZelmoraOptions.ZelmoraTheme;
+    ZelmoraOptions.ZelmoraTheme = themeWindows;
+    ShowPanel(NewSession(QStringLiteral("Chat 1"), config));
+    Ask(QStringLiteral("colours"));
+    ASSERT_TRUE(WaitFor([&] { return Answered(); }));
+    auto answerBase = [&] {
+        TAIAssistantChatMessageValuePanel *value = panel->MessagePanels().last()->ValuePanels().value(0);
+        return value && value->ValueControl() ? value->ValueControl()->palette().color(QPalette::Base) : QColor();
+    };
+    auto background = [&](QWidget *AWidget) { return AWidget->palette().color(AWidget->backgroundRole()); };
+    EXPECT_EQ(answerBase(), QColor(Qt::white));
+    ZelmoraOptions.ZelmoraTheme = themeDark;
+    panel->ApplyTheme();
+    EXPECT_EQ(answerBase(), QColor(40, 40, 40));
+    for (TAIAssistantChatMessagePanel *message : panel->MessagePanels())
+        EXPECT_EQ(background(message), QColor(40, 40, 40)) << "behind the bubbles too";
+    ZelmoraOptions.ZelmoraTheme = savedTheme;
+}
+
 TEST_F(SessionPanelTest, AttachSchemaOptionsShowCheckedWhenMissingAndCancelWritesNothing)
 {
     {

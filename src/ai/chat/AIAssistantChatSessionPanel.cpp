@@ -177,6 +177,15 @@ void TAIAssistantChatSessionPanel::ApplyTheme()
     plInput->update();
     for (TAIAssistantChatOptionPanel *sample : std::as_const(FSamplePanelList))
         sample->SetupControls();
+    if (FContent)
+        SetControlColor(FContent, color);
+    // The messages take their colours when laid out: a theme change while
+    // the chat is shown lays them out again.
+    if (FPrepareShowDone) {
+        for (TAIAssistantChatMessagePanel *panel : std::as_const(FMessagePanelList))
+            panel->SetupControls(true);
+        RefreshControls();
+    }
 }
 
 // ---------------------------------------------------------------- layout
