@@ -618,6 +618,22 @@ TEST_F(SessionPanelTest, AThemeChangeRecoloursTheMessagesAlreadyShown)
     ZelmoraOptions.ZelmoraTheme = savedTheme;
 }
 
+TEST_F(SessionPanelTest, TheWelcomeTextGetsTheHeightOfItsWrappedLines)
+{
+    frame = new TAIAssistantFrame();
+    frame->resize(360, 700);
+    frame->show();
+    frame->PrepareShow();
+    for (int width : {360, 300, 600}) {
+        frame->resize(width, 700);
+        QCoreApplication::processEvents();
+        QLabel *label = frame->EmptyLabel();
+        ASSERT_TRUE(label->isVisibleTo(frame));
+        EXPECT_GT(label->heightForWidth(label->width()), label->fontMetrics().height()) << "wraps at " << width;
+        EXPECT_GE(label->height(), label->heightForWidth(label->width())) << "no line cut off at " << width;
+    }
+}
+
 TEST_F(SessionPanelTest, AttachSchemaOptionsShowCheckedWhenMissingAndCancelWritesNothing)
 {
     {

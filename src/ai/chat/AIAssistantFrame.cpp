@@ -349,7 +349,8 @@ void TAIAssistantFrame::UpdateEmptyPanel()
     QFont font = laEmpty->font();
     font.setPointSize(11);
     laEmpty->setFont(font);
-    laEmpty->setMaximumWidth(int(std::floor(plEmpty->width() * 0.8)));
+    // A fixed width lets the layout give the wrapped text the height it needs.
+    laEmpty->setFixedWidth(qMax(1, int(std::floor(plEmpty->width() * 0.8))));
     if (Enabled() && !VisibleAIAssistantConfigs.isEmpty()) {
         if (FPreparing) {
             imgEmpty->hide();
