@@ -349,8 +349,8 @@ void TAIAssistantFrame::UpdateEmptyPanel()
     QFont font = laEmpty->font();
     font.setPointSize(11);
     laEmpty->setFont(font);
-    // A fixed width lets the layout give the wrapped text the height it needs.
-    laEmpty->setFixedWidth(qMax(1, int(std::floor(plEmpty->width() * 0.8))));
+    const int labelWidth = qMax(1, int(std::floor(plEmpty->width() * 0.8)));
+    laEmpty->setMaximumWidth(labelWidth);
     if (Enabled() && !VisibleAIAssistantConfigs.isEmpty()) {
         if (FPreparing) {
             imgEmpty->hide();
@@ -371,6 +371,9 @@ void TAIAssistantFrame::UpdateEmptyPanel()
         btEmpty->setText(Localization::rsAIChatOptions + QStringLiteral("..."));
         btEmpty->show();
     }
+    // The layout does not ask a wrapped label for its height at a width;
+    // without this the first and last lines are cut off.
+    laEmpty->setMinimumHeight(laEmpty->heightForWidth(labelWidth));
 }
 
 void TAIAssistantFrame::UpdateMoreMenu()
