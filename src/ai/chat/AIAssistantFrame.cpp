@@ -269,6 +269,9 @@ void TAIAssistantFrame::ApplyTheme()
     for (TAIAssistantChatSessionPanel *panel : std::as_const(FSessionPanelList))
         if (panel)
             panel->ApplyTheme();
+    // The hint takes its colours when made: it is made again in the new
+    // theme, without counting as dismissed.
+    delete FForkHint.data();
     UpdateControls();
 }
 
