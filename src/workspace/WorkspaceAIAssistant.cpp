@@ -7,6 +7,7 @@
 #include "WorkspaceActions.h"
 
 #include <QDockWidget>
+#include <QToolButton>
 
 void TChartsWorkspaceDesignForm::setupAIAssistant()
 {
@@ -33,6 +34,20 @@ void TChartsWorkspaceDesignForm::ShowAIAssistant(bool show)
         FAIAssistantDock->setWidget(FAIAssistantFrame);
         addDockWidget(Qt::RightDockWidgetArea, FAIAssistantDock);
         resizeDocks({FAIAssistantDock}, {420}, Qt::Horizontal);
+        // Expand lifts the chat out of the dock, over the right three fifths
+        // of the window (the designers beside it keep their own minimum
+        // widths); Collapse docks it back at its usual width.
+        connect(FAIAssistantFrame->ExpandCollapseButton(), &QToolButton::clicked, this, [this] {
+            if (FAIAssistantFrame->Narrow()) {
+                const QRect area(mapToGlobal(QPoint(0, 0)), size());
+                const int wide = qMax(600, area.width() * 3 / 5);
+                FAIAssistantDock->setFloating(true);
+                FAIAssistantDock->setGeometry(area.right() + 1 - wide, area.top(), wide, area.height());
+            } else {
+                FAIAssistantDock->setFloating(false);
+                resizeDocks({FAIAssistantDock}, {420}, Qt::Horizontal);
+            }
+        });
         connect(FAIAssistantDock, &QDockWidget::visibilityChanged, command, [this, command](bool visible) {
             if (!isMinimized())
                 command->setChecked(visible || !FAIAssistantDock->isHidden());

@@ -7,18 +7,22 @@
 #include "AIAssistantAttachSchemaDialog.h"
 #include "AIAssistantChatListPanel.h"
 #include "AIAssistantChatMessagePanel.h"
+#include "AIAssistantChatMessageValuePanel.h"
 #include "AIAssistantComboBox.h"
 #include "AIAssistantChatOverlayButton.h"
+#include "BaseForm.h"
 #include "AIAssistantChatScrollBox.h"
 #include "AIAssistantChatRoutines.h"
 #include "AIAssistantChatSessionPanel.h"
 #include "AIAssistantFrame.h"
 #include "AIAssistantTestSupport.h"
 #include "CMOptions.h"
+#include "HintPopover.h"
 #include "ChatStandIn.h"
 #include "KorOptionsProperties.h"
 #include "ModelTestSupport.h"
 #include "SettingsStore.h"
+#include "libolm.h"
 #include "TextHintMemo.h"
 #include "ZelmoraOptions.h"
 
@@ -30,6 +34,7 @@
 #include <QScreen>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QTimer>
 #include <QElapsedTimer>
@@ -38,7 +43,10 @@
 #include <QScrollBar>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QTextEdit>
 #include <QToolButton>
+
+#include <functional>
 
 using namespace modeltest;
 using namespace aiassistanttest;
@@ -501,6 +509,131 @@ TEST_F(SessionPanelTest, NewChatForkAndZoomOfTheSidePanel)
     EXPECT_EQ(key.readDWord(QStringLiteral("AIAssistantChatZoom")).value_or(0), 100u);
 }
 
+TEST_F(SessionPanelTest, TheForkHintFollowsTheHoveredForkButtonUntilTheFirstFork)
+{
+    frame = new TAIAssistantFrame();
+    frame->resize(420, 700);
+    frame->show();
+    frame->PrepareShow();
+    ASSERT_NE(frame->ForkHint(), nullptr) << "never dismissed, so it is made";
+    frame->NewChat();
+    ASSERT_TRUE(WaitFor([&] { return !frame->Preparing() && frame->SessionPanel(); }));
+    sessions << frame->Session()->FCCHandle;
+    panel = frame->SessionPanel();
+    Ask(QStringLiteral("fork me"));
+    ASSERT_TRUE(WaitFor([&] { return Answered(); }));
+    panel = nullptr;
+
+    TAIAssistantChatMessagePanel *request = frame->SessionPanel()->MessagePanels().at(0);
+    TAIAssistantChatMessagePanel *answer = frame->SessionPanel()->MessagePanels().at(1);
+    QPointer<THintPopover> hint = frame->ForkHint();
+    request->SetHovered(true);
+    EXPECT_EQ(hint->HintInfo()->Target, nullptr) << "a request has no fork button";
+    answer->SetHovered(true);
+    ASSERT_NE(answer->ForkButton(), nullptr);
+    EXPECT_EQ(hint->HintInfo()->Target, answer->ForkButton());
+    EXPECT_EQ(hint->HintInfo()->Position, popoLeft);
+    answer->SetHovered(false);
+    EXPECT_EQ(hint->HintInfo()->Target, nullptr) << "the hint leaves with the button";
+    EXPECT_FALSE(hint->isVisible());
+
+    answer->SetHovered(true);
+    qobject_cast<QToolButton *>(answer->ForkButton())->click();
+    EXPECT_EQ(frame->ForkHint(), nullptr);
+    ASSERT_TRUE(WaitFor([&] { return !frame->Preparing() && frame->SessionList().size() == 2; }));
+    sessions << frame->Session()->FCCHandle;
+    EXPECT_TRUE(hint.isNull()) << "closed and freed";
+    SettingsKey key;
+    ASSERT_TRUE(key.openReadOnly(SettingsRoot::CurrentUser, ObtainAIAssistantRegistryKey()));
+    EXPECT_EQ(key.readDWord(QStringLiteral("AlreadyShowForkHint")).value_or(0), 1u);
+
+    delete frame;
+    frame = new TAIAssistantFrame();
+    frame->resize(420, 700);
+    frame->show();
+    frame->PrepareShow();
+    EXPECT_EQ(frame->ForkHint(), nullptr) << "learnt once, never shown again";
+}
+
+TEST_F(SessionPanelTest, TheExpandButtonSaysExpandWhileNarrowAndCollapseOnceWide)
+{
+    frame = new TAIAssistantFrame();
+    frame->show();
+    frame->PrepareShow();
+    struct Case {
+        int width;
+        QString hint;
+    };
+    for (const Case &c : {Case{420, QStringLiteral("Expand")}, Case{599, QStringLiteral("Expand")},
+                          Case{600, QStringLiteral("Collapse")}, Case{900, QStringLiteral("Collapse")},
+                          Case{300, QStringLiteral("Expand")}}) {
+        frame->resize(c.width, 700);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(frame->ExpandCollapseButton()->toolTip(), c.hint) << c.width;
+    }
+}
+
+TEST_F(SessionPanelTest, AttachTabsShowsOnlyWhileAWindowCanBeAttached)
+{
+    ShowPanel(NewSession(QStringLiteral("Chat 1"), config));
+    TBaseForm window;
+    QList<TBaseForm *> open;
+    panel->ObtainAttachableForms = [&] { return open; };
+    QAction *attachTabs = nullptr;
+    QAction *separator = nullptr;
+    const QList<QAction *> items = panel->AttachMenu()->actions();
+    for (qsizetype i = 0; i < items.size(); ++i)
+        if (items.at(i)->text() == QStringLiteral("Attach Tabs...")) {
+            attachTabs = items.at(i);
+            separator = items.at(i - 1);
+        }
+    ASSERT_NE(attachTabs, nullptr);
+    ASSERT_TRUE(separator->isSeparator());
+    for (bool any : {false, true, false}) {
+        open = any ? QList<TBaseForm *>{&window} : QList<TBaseForm *>{};
+        emit panel->AttachMenu()->aboutToShow();
+        EXPECT_EQ(attachTabs->isVisible(), any);
+        EXPECT_EQ(separator->isVisible(), any);
+    }
+}
+
+TEST_F(SessionPanelTest, AThemeChangeRecoloursTheMessagesAlreadyShown)
+{
+    const TZelmoraTheme savedTheme = ZelmoraOptions.ZelmoraTheme;
+    ZelmoraOptions.ZelmoraTheme = themeWindows;
+    ShowPanel(NewSession(QStringLiteral("Chat 1"), config));
+    Ask(QStringLiteral("colours"));
+    ASSERT_TRUE(WaitFor([&] { return Answered(); }));
+    auto answerBase = [&] {
+        TAIAssistantChatMessageValuePanel *value = panel->MessagePanels().last()->ValuePanels().value(0);
+        return value && value->ValueControl() ? value->ValueControl()->palette().color(QPalette::Base) : QColor();
+    };
+    auto background = [&](QWidget *AWidget) { return AWidget->palette().color(AWidget->backgroundRole()); };
+    EXPECT_EQ(answerBase(), QColor(Qt::white));
+    ZelmoraOptions.ZelmoraTheme = themeDark;
+    panel->ApplyTheme();
+    EXPECT_EQ(answerBase(), QColor(40, 40, 40));
+    for (TAIAssistantChatMessagePanel *message : panel->MessagePanels())
+        EXPECT_EQ(background(message), QColor(40, 40, 40)) << "behind the bubbles too";
+    ZelmoraOptions.ZelmoraTheme = savedTheme;
+}
+
+TEST_F(SessionPanelTest, TheWelcomeTextGetsTheHeightOfItsWrappedLines)
+{
+    frame = new TAIAssistantFrame();
+    frame->resize(360, 700);
+    frame->show();
+    frame->PrepareShow();
+    for (int width : {360, 300, 600}) {
+        frame->resize(width, 700);
+        QCoreApplication::processEvents();
+        QLabel *label = frame->EmptyLabel();
+        ASSERT_TRUE(label->isVisibleTo(frame));
+        EXPECT_GT(label->heightForWidth(label->width()), label->fontMetrics().height()) << "wraps at " << width;
+        EXPECT_GE(label->height(), label->heightForWidth(label->width())) << "no line cut off at " << width;
+    }
+}
+
 TEST_F(SessionPanelTest, AttachSchemaOptionsShowCheckedWhenMissingAndCancelWritesNothing)
 {
     {
@@ -607,6 +740,29 @@ protected:
             if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
                 dialog->accept();
         });
+    }
+
+    // Runs AStep once in the light and once in the dark theme; its shoot
+    // saves a picture of the whole display into AShots, named with the
+    // theme. The theme of the options comes back afterwards.
+    void WalkInBothThemes(const QString &AShots,
+                          const std::function<void(const std::function<void(const QString &)> &)> &AStep)
+    {
+        const TZelmoraTheme savedTheme = ZelmoraOptions.ZelmoraTheme;
+        for (const TZelmoraTheme theme : {themeWindows, themeDark}) {
+            ZelmoraOptions.ZelmoraTheme = theme;
+            frame->ApplyTheme();
+            const QString suffix = theme == themeDark ? QStringLiteral("-dark") : QStringLiteral("-light");
+            AStep([&](const QString &AName) {
+                WaitFor([] { return false; }, 400);
+                QScreen *screen = QGuiApplication::primaryScreen();
+                ASSERT_NE(screen, nullptr);
+                EXPECT_TRUE(
+                    screen->grabWindow(0).save(QDir(AShots).filePath(AName + suffix + QStringLiteral(".png"))));
+            });
+        }
+        ZelmoraOptions.ZelmoraTheme = savedTheme;
+        frame->ApplyTheme();
     }
 
     TAIAssistantChatListPanel *list = nullptr;
@@ -814,6 +970,101 @@ TEST_F(ChatListTest, SearchRowsOfAFreedSessionGoWithIt)
     list->SearchList()->repaint();
 }
 
+// Every mark of find in chat, over the rich edits on screen.
+int FindMarks(TAIAssistantChatSessionPanel *APanel)
+{
+    int marks = 0;
+    for (TAIAssistantChatMessagePanel *message : APanel->MessagePanels())
+        for (TAIAssistantChatMessageValuePanel *value : message->ValuePanels())
+            if (auto *edit = qobject_cast<QTextEdit *>(value->ValueControl()))
+                marks += int(edit->extraSelections().size());
+    return marks;
+}
+
+QString MessageText(TAIAssistantChatMessagePanel *APanel)
+{
+    return APanel && APanel->MessageHandle() ? CoreFacade->aiAssistantMessageObtainText(APanel->MessageHandle())
+                                             : QString();
+}
+
+TEST_F(ChatListTest, AMessageHitOpensItsChatAtThatMessageWithEveryMatchMarked)
+{
+    ShowFrame({QStringLiteral("Stock"), QStringLiteral("Sales")});
+    TCMAIAssistantChatSession *asked = frame->Session();
+    panel = frame->SessionPanel();
+    Ask(QStringLiteral("totals one"));
+    ASSERT_TRUE(WaitFor([&] { return Answered(); }));
+    Ask(QStringLiteral("beta"));
+    ASSERT_TRUE(WaitFor([&] { return Answered() && panel->MessageHandles().size() == 4; }));
+    Ask(QStringLiteral("totals two TOTALS"));
+    ASSERT_TRUE(WaitFor([&] { return Answered() && panel->MessageHandles().size() == 6; }));
+    TAIAssistantChatSessionPanel *askedPanel = panel;
+    panel = nullptr;
+    frame->SelectSession(frame->SessionList().first() == asked ? frame->SessionList().last()
+                                                                : frame->SessionList().first());
+
+    frame->OpenChatList();
+    Search(QStringLiteral("totals"));
+    ASSERT_TRUE(WaitFor([&] { return SearchRows().count(QStringLiteral("hit")) == 4; }));
+    QListWidgetItem *hit = nullptr;
+    for (int i = 0; i < list->SearchList()->count() && !hit; ++i) {
+        QListWidgetItem *item = list->SearchList()->item(i);
+        void *map = TAIAssistantChatListPanel::RowKind(item) == TAIAssistantChatListPanel::rkHit
+                        ? facade.variantAsMap(list->RowHit(item))
+                        : nullptr;
+        if (map && facade.variantMapGetString(map, QStringLiteral("raw_message")) == QStringLiteral("totals two TOTALS"))
+            hit = item;
+    }
+    ASSERT_NE(hit, nullptr);
+    emit list->SearchList()->itemClicked(hit);
+
+    EXPECT_EQ(frame->Mode(), afmChat);
+    ASSERT_EQ(frame->Session(), asked);
+    ASSERT_EQ(frame->SessionPanel(), askedPanel);
+    EXPECT_EQ(MessageText(askedPanel->ActiveMessagePanel()), QStringLiteral("totals two TOTALS"))
+        << "the hit's own message, not the first message holding the text";
+    auto *selected = qobject_cast<QTextEdit *>(askedPanel->ActiveMessagePanel()->ActiveValueControl());
+    ASSERT_NE(selected, nullptr);
+    EXPECT_EQ(selected->textCursor().selectionStart(), 0);
+    EXPECT_EQ(selected->textCursor().selectedText(), QStringLiteral("totals"));
+    EXPECT_EQ(FindMarks(askedPanel), 6) << "one mark per match in the four messages holding it";
+
+    // The index counts matches inside the message; past its last match the
+    // last one stays selected.
+    void *request = askedPanel->ActiveMessagePanel()->MessageHandle();
+    TCMAIAssistantChatMessage message;
+    message.FCCHandle = request;
+    message.beginUnsafeAccess();
+    const qint64 stamp = message.UnixTimestamp();
+    message.endAccess();
+    for (int index : {1, 5}) {
+        ASSERT_TRUE(askedPanel->FindMessage(QStringLiteral("totals two TOTALS"), stamp, QStringLiteral("totals"), index));
+        selected = qobject_cast<QTextEdit *>(askedPanel->ActiveMessagePanel()->ActiveValueControl());
+        ASSERT_NE(selected, nullptr);
+        EXPECT_EQ(selected->textCursor().selectionStart(), 11) << index;
+    }
+    EXPECT_FALSE(askedPanel->FindMessage(QStringLiteral("totals two TOTALS"), stamp + 1, QStringLiteral("totals"), 0))
+        << "same text at another time is another message";
+
+    EXPECT_FALSE(askedPanel->FindText(QString(), true, true));
+    EXPECT_EQ(FindMarks(askedPanel), 0);
+}
+
+TEST(AIAssistantChatListMarks, AByteOffsetBecomesTheCountOfMatchesBeforeIt)
+{
+    struct Case {
+        QString raw;
+        int offset;
+        int index;
+    };
+    const QString search = QStringLiteral("totals");
+    for (const Case &c : {Case{QStringLiteral("totals and totals"), 0, 0},
+                          Case{QStringLiteral("totals and TOTALS"), 11, 1},
+                          Case{QStringLiteral("\u00e9t\u00e9 totals totals"), 13, 1}, // two-byte letters first
+                          Case{QStringLiteral("no match here"), 3, 0}})
+        EXPECT_EQ(TAIAssistantChatListPanel::MatchIndexAt(c.raw, search, c.offset), c.index) << c.raw.toStdString();
+}
+
 // A walk on a real display: the list of chats, its edit mode and the search
 // with its marked hits, in both themes, with a picture of each step. It runs
 // only when ZELMORA_AI_CHAT_LIST_SHOTS names a folder for the pictures.
@@ -822,7 +1073,6 @@ TEST_F(ChatListTest, WalkTheListEditModeAndSearchOnADisplay)
     const QString shots = qEnvironmentVariable("ZELMORA_AI_CHAT_LIST_SHOTS");
     if (shots.isEmpty() || QGuiApplication::platformName() == QStringLiteral("offscreen"))
         GTEST_SKIP() << "no display or no folder for the pictures";
-    const TZelmoraTheme savedTheme = ZelmoraOptions.ZelmoraTheme;
     ShowFrame({QStringLiteral("Sales review"), QStringLiteral("Stock levels"), QStringLiteral("Presales pipeline"),
                QStringLiteral("Returns"), QStringLiteral("Customers"), QStringLiteral("Monthly sales")});
     frame->setGeometry(60, 60, 420, 760);
@@ -830,33 +1080,73 @@ TEST_F(ChatListTest, WalkTheListEditModeAndSearchOnADisplay)
     Ask(QStringLiteral("What were the monthly sales totals per customer?"));
     ASSERT_TRUE(WaitFor([&] { return Answered(); }));
     panel = nullptr;
-    const auto shoot = [&](const QString &AName) {
-        WaitFor([] { return false; }, 400);
-        QScreen *screen = QGuiApplication::primaryScreen();
-        ASSERT_NE(screen, nullptr);
-        EXPECT_TRUE(screen->grabWindow(0).save(QDir(shots).filePath(AName + QStringLiteral(".png"))));
-    };
-    for (const TZelmoraTheme theme : {themeWindows, themeDark}) {
-        ZelmoraOptions.ZelmoraTheme = theme;
-        frame->ApplyTheme();
-        const QString suffix = theme == themeDark ? QStringLiteral("-dark") : QStringLiteral("-light");
+    WalkInBothThemes(shots, [&](const auto &shoot) {
         frame->ChatListComboBox()->setCurrentIndex(frame->ChatListComboBox()->count() - 1);
         emit frame->ChatListComboBox()->activated(frame->ChatListComboBox()->count() - 1);
-        shoot(QStringLiteral("1-list") + suffix);
+        shoot(QStringLiteral("1-list"));
         QMouseEvent click(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton,
                           Qt::NoModifier);
         QCoreApplication::sendEvent(list->EditLabel(), &click);
         emit list->ChatList()->itemClicked(list->ChatList()->item(0));
         emit list->ChatList()->itemClicked(list->ChatList()->item(2));
-        shoot(QStringLiteral("2-edit") + suffix);
+        shoot(QStringLiteral("2-edit"));
         QCoreApplication::sendEvent(list->DoneLabel(), &click);
         Search(QStringLiteral("sales"));
         WaitFor([&] { return SearchRows().contains(QStringLiteral("hit")); });
-        shoot(QStringLiteral("3-search") + suffix);
+        shoot(QStringLiteral("3-search"));
         list->CloseButton()->click();
-    }
-    ZelmoraOptions.ZelmoraTheme = savedTheme;
-    frame->ApplyTheme();
+    });
+}
+
+// A walk on a real display, as above: the fork hint beside the hovered
+// answer, find in chat with every match marked, and a message hit opened at
+// its message, in both themes. The answer holds a ten-line SQL block.
+TEST_F(ChatListTest, WalkTheForkHintFindMarksAndAMessageHitOnADisplay)
+{
+    const QString shots = qEnvironmentVariable("ZELMORA_AI_CHAT_LIST_SHOTS");
+    if (shots.isEmpty() || QGuiApplication::platformName() == QStringLiteral("offscreen"))
+        GTEST_SKIP() << "no display or no folder for the pictures";
+    // The code block's editor, as the program loads it at start.
+    LoadLibolm();
+    RegisterLibolmCallbacks();
+    ShowFrame({QStringLiteral("Sales review"), QStringLiteral("Stock levels")});
+    frame->setGeometry(560, 40, 460, 920);
+    panel = frame->SessionPanel();
+    Ask(QStringLiteral("Monthly totals per customer, please:\n```sql\nSELECT c.name,\n       strftime('%Y-%m', o.day) AS month,\n"
+                       "       SUM(o.total) AS totals\nFROM customers c\nJOIN orders o ON o.customer_id = c.id\n"
+                       "WHERE o.day >= '2026-01-01'\nGROUP BY c.name, month\nHAVING SUM(o.total) > 0\n"
+                       "ORDER BY month, totals DESC\nLIMIT 100;\n```"));
+    ASSERT_TRUE(WaitFor([&] { return Answered(); }));
+    TAIAssistantChatSessionPanel *chat = panel;
+    panel = nullptr;
+    // A hint shows over the active window only.
+    frame->activateWindow();
+    WaitFor([&] { return QApplication::activeWindow() == frame; }, 2000);
+    WalkInBothThemes(shots, [&](const auto &shoot) {
+        TAIAssistantChatMessagePanel *answer = chat->MessagePanels().last();
+        answer->SetHovered(true);
+        shoot(QStringLiteral("4-fork-hint"));
+        answer->SetHovered(false);
+        frame->OpenFindBar();
+        frame->FindEdit()->setText(QStringLiteral("totals"));
+        frame->FindNext(true);
+        shoot(QStringLiteral("5-find"));
+        frame->CloseFindBar();
+        frame->OpenChatList();
+        Search(QStringLiteral("customer"));
+        WaitFor([&] { return SearchRows().contains(QStringLiteral("hit")); });
+        for (int i = list->SearchList()->count() - 1; i >= 0; --i)
+            if (TAIAssistantChatListPanel::RowKind(list->SearchList()->item(i)) == TAIAssistantChatListPanel::rkHit) {
+                emit list->SearchList()->itemClicked(list->SearchList()->item(i));
+                break;
+            }
+        shoot(QStringLiteral("6-hit"));
+        Search(QString());
+        list->CloseButton()->click();
+    });
+    delete frame;
+    frame = nullptr;
+    UnloadLibolm();
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "DarkThemeControls.h"
 
 #include <QPlainTextEdit>
+#include <QPointer>
 
 #include <gtest/gtest.h>
 
@@ -52,6 +53,22 @@ TEST(AIAssistantControlPoolTest, IgnoresNilAndForeignControls)
     EXPECT_EQ(pool.FreeCount(), 0);
     foreign.setPlainText(QStringLiteral("still alive"));
     EXPECT_EQ(foreign.toPlainText(), QStringLiteral("still alive"));
+}
+
+TEST(AIAssistantControlPoolTest, AChatButtonHandedBackDisabledComesBackEnabled)
+{
+    QWidget owner;
+    // A retry button without its configuration is disabled when it goes
+    // back; the fork button that takes it next must still be clickable.
+    QPointer<TPngSpeedButton> retry = AcquireChatButton(&owner, QStringLiteral("Retry"), QString(), QStringLiteral("R"));
+    retry->setEnabled(false);
+    TPngSpeedButton *released = retry;
+    ReleaseChatButton(retry, &owner);
+    QPointer<TPngSpeedButton> fork = AcquireChatButton(&owner, QStringLiteral("Fork"), QString(), QStringLiteral("F"));
+    ASSERT_EQ(fork.data(), released);
+    EXPECT_TRUE(fork->isEnabled());
+    EXPECT_EQ(fork->toolTip(), QStringLiteral("Fork"));
+    ReleaseChatButton(fork, &owner);
 }
 
 TEST(AIAssistantChatRoutinesTest, SessionPanelIdentifiersAreNeverReused)

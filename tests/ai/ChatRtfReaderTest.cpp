@@ -1,6 +1,7 @@
 // The rich edit reads back what the Markdown converter writes: fonts and
 // colours from the tables, bold, italic, strikethrough and code runs,
 // bullets, and tables with their cells.
+#include "AIAssistantChatRichEdit.h"
 #include "ChatRtfReader.h"
 #include "MarkdownHelper.h"
 
@@ -70,3 +71,22 @@ TEST(ChatRtfReaderTest, ReadsWhatTheConverterWrites)
 }
 
 } // namespace
+
+TEST(ChatRichEditTest, PlainTextDoesNotTakeTheFormatThePreviousTextEndedIn)
+{
+    TAIAssistantChatRichEdit edit;
+    // The edit last showed text ending in inline code, as a pooled edit may.
+    QTextCharFormat code;
+    code.setFontFamilies({QStringLiteral("Courier")});
+    code.setBackground(Qt::lightGray);
+    edit.setCurrentCharFormat(code);
+    edit.insertPlainText(QStringLiteral("SELECT 1"));
+    edit.SetPlainText(true);
+    edit.LoadText(QStringLiteral("You said: totals per customer"));
+
+    QTextCursor cursor(edit.document());
+    cursor.movePosition(QTextCursor::NextCharacter);
+    EXPECT_EQ(edit.toPlainText(), QStringLiteral("You said: totals per customer"));
+    EXPECT_FALSE(cursor.charFormat().hasProperty(QTextFormat::BackgroundBrush));
+    EXPECT_NE(cursor.charFormat().fontFamilies(), code.fontFamilies());
+}

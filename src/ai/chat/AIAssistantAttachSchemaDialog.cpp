@@ -4,6 +4,8 @@
 #include "CCZelmora.h"
 #include "CMBase.h"
 #include "CMContext.h"
+#include "ZelmoraRoutines_ConnectionTree.h"
+#include "CMCloud.h"
 #include "CMServer.h"
 #include "GroupNames.h"
 #include "ImageLoadFunctions.h"
@@ -31,12 +33,20 @@ using zplatform::SettingsRoot;
 namespace {
 
 // What a node stands for.
-enum TNodeKind { nkServer = 1, nkCatalog, nkSchema, nkTables, nkViews, nkMaterializedViews, nkObject };
+enum TNodeKind { nkServer = 1, nkCatalog, nkSchema, nkTables, nkViews, nkMaterializedViews, nkObject, nkCloud, nkProject };
 constexpr int KindRole = Qt::UserRole;
 constexpr int HandleRole = Qt::UserRole + 1;
 constexpr int ServerRole = Qt::UserRole + 2;
 constexpr int LoadedRole = Qt::UserRole + 3;
 constexpr int LoadingRole = Qt::UserRole + 4;
+
+// The handles of a shared list, copied under its lock.
+QList<void *> LockedCopy(TThreadList<void *> &AList)
+{
+    const QList<void *> copy = AList.LockList();
+    AList.UnlockList();
+    return copy;
+}
 
 void *HandleOf(const QTreeWidgetItem *ANode)
 {
@@ -103,20 +113,11 @@ TAIAssistantAttachSchemaDialog::TAIAssistantAttachSchemaDialog(QWidget *AOwner)
     advancedLayout->addStretch(1);
     pages->addTab(advanced, Localization::rsAIChatAdvanced);
     layout->addWidget(pages, 1);
-    layout->addWidget(new QLabel(QStringLiteral("* ") + Localization::rsAIChatResultsMayVary, this));
-    auto *buttons = new QHBoxLayout();
-    btAttach = new QPushButton(Localization::rsAIChatAttach, this);
-    btCancel = new QPushButton(Localization::rsAIChatCancel, this);
-    buttons->addStretch(1);
-    buttons->addWidget(btAttach);
-    buttons->addWidget(btCancel);
-    buttons->addStretch(1);
-    layout->addLayout(buttons);
+    AddAttachDialogFoot(this, layout, btAttach, btCancel);
     connect(btAttach, &QPushButton::clicked, this, [this] {
         SaveIncludeOptions();
         accept();
     });
-    connect(btCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(vtSchema, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem *node) { NodeExpanding(node); });
     connect(vtSchema, &QTreeWidget::itemChanged, this, [this] { UpdateAttachButton(); });
 
@@ -180,14 +181,53 @@ void TAIAssistantAttachSchemaDialog::LoadTree()
     context->beginReadAccess();
     void *local = context->LocalProject();
     context->endAccess();
-    TCMBase *project = ObtainCMBaseByHandle(local, true);
-    if (!project)
+    TCMBase *project = ObtainFilledCMBaseByHandle(local);
+    if (!HasSignedInCloud(context)) {
+        // Without a cloud the local connections are the root.
+        if (project)
+            AddProjectServers(nullptr, project);
+        vtSchema->sortItems(0, Qt::AscendingOrder);
         return;
+    }
+    for (void *cloudHandle : LockedCopy(context->CloudList())) {
+        auto *cloud = dynamic_cast<TCMCloud *>(ObtainFilledCMBaseByHandle(cloudHandle));
+        if (!cloud || !CloudAccountIsSignedIn(cloud->FCloudInstanceUUID_Cache))
+            continue;
+        QTreeWidgetItem *cloudNode = NewHolderNode(nullptr, nkCloud, cloud);
+        // A cloud project's connections show when the user opens it.
+        for (void *projectHandle : LockedCopy(cloud->ChildList()))
+            if (TCMBase *cloudProject = ObtainFilledCMBaseByHandle(projectHandle))
+                AddProjectServers(NewHolderNode(cloudNode, nkProject, cloudProject), cloudProject);
+        cloudNode->sortChildren(0, Qt::AscendingOrder);
+    }
+    vtSchema->sortItems(0, Qt::AscendingOrder);
+    for (int i = 0; i < vtSchema->topLevelItemCount(); ++i)
+        vtSchema->topLevelItem(i)->setExpanded(true);
+    if (project) {
+        QTreeWidgetItem *localNode = NewHolderNode(nullptr, nkProject, project);
+        AddProjectServers(localNode, project);
+        localNode->setExpanded(true);
+    }
+}
+
+QTreeWidgetItem *TAIAssistantAttachSchemaDialog::NewHolderNode(QTreeWidgetItem *AParent, int AKind, TCMBase *AHolder)
+{
+    const QString name = AHolder->FDisplayName_Cache.isEmpty() ? AHolder->FName_Cache : AHolder->FDisplayName_Cache;
+    QTreeWidgetItem *node = NewNode(AParent, TNodeKind(AKind), name, AHolder->FCCHandle, nullptr);
+    // Its children are there from the start: expanding loads nothing.
+    node->setData(0, LoadedRole, true);
+    if (!AParent)
+        vtSchema->addTopLevelItem(node);
+    return node;
+}
+
+void TAIAssistantAttachSchemaDialog::AddProjectServers(QTreeWidgetItem *AParent, TCMBase *AProject)
+{
     QList<void *> handles;
-    project->beginReadAccess();
-    for (qint32 index = 0, count = ObtainObjectChildCount(project, gnServer); index < count; ++index)
-        handles.append(ObtainObjectChildAtIndex(project, gnServer, index));
-    project->endAccess();
+    AProject->beginReadAccess();
+    for (qint32 index = 0, count = ObtainObjectChildCount(AProject, gnServer); index < count; ++index)
+        handles.append(ObtainObjectChildAtIndex(AProject, gnServer, index));
+    AProject->endAccess();
     for (void *handle : std::as_const(handles)) {
         auto *server = dynamic_cast<TCMServer *>(ObtainCMBaseByHandle(handle, true));
         if (!server)
@@ -198,13 +238,15 @@ void TAIAssistantAttachSchemaDialog::LoadTree()
         if (!AIAssistantSupportsConnType(server->ConnType()))
             continue;
         const QString name = server->FDisplayName_Cache.isEmpty() ? server->FName_Cache : server->FDisplayName_Cache;
-        QTreeWidgetItem *node = NewNode(nullptr, nkServer, name, handle, handle);
-        vtSchema->addTopLevelItem(node);
+        QTreeWidgetItem *node = NewNode(AParent, nkServer, name, handle, handle);
+        if (!AParent)
+            vtSchema->addTopLevelItem(node);
         QIcon icon;
         TImageLoadFunctions::LoadImageFromImageList(il16x16, this, &icon, server->ImageIndexOpened(), false);
         node->setIcon(0, icon);
     }
-    vtSchema->sortItems(0, Qt::AscendingOrder);
+    if (AParent)
+        AParent->sortChildren(0, Qt::AscendingOrder);
 }
 
 void TAIAssistantAttachSchemaDialog::NodeExpanding(QTreeWidgetItem *ANode)

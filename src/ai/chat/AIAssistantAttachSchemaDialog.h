@@ -1,6 +1,8 @@
-// Picks database objects to attach to a chat: the connections of the local
-// project (never MongoDB or Redis, whose objects cannot go into a chat),
-// their databases and schemas, and under each schema the groups "Tables",
+// Picks database objects to attach to a chat: the signed-in clouds with
+// their projects and then the local project, or, with no cloud signed in,
+// the local project's connections at the root; under each connection (never
+// MongoDB or Redis, whose objects cannot go into a chat) its databases and
+// schemas, and under each schema the groups "Tables",
 // "Views" and, where the system has them, "Materialized Views". A node is
 // filled when the user expands it: a thread-centre thread opens the
 // connection and asks the core library for the list. A checked schema is
@@ -42,6 +44,10 @@ public:
 
 private:
     void LoadTree();
+    // A cloud or project node below AParent (the root for nil).
+    QTreeWidgetItem *NewHolderNode(QTreeWidgetItem *AParent, int AKind, TCMBase *AHolder);
+    // The project's connections a chat can take, below AParent.
+    void AddProjectServers(QTreeWidgetItem *AParent, TCMBase *AProject);
     void LoadIncludeOptions();
     void SaveIncludeOptions();
     void NodeExpanding(QTreeWidgetItem *ANode);

@@ -1,5 +1,6 @@
 #include "AIAssistantChatListPanel.h"
 
+#include "AIAssistantChatMessagePanel.h"
 #include "AIAssistantChatMessageValuePanel.h"
 #include "AIAssistantChatRoutines.h"
 #include "AIAssistantChatSessionPanel.h"
@@ -741,11 +742,27 @@ void TAIAssistantChatListPanel::SearchListClicked(QListWidgetItem *AItem)
     if (!session)
         return;
     const QString text = beChatSearchBar->text();
+    const QString raw = facade->variantMapGetString(map, QStringLiteral("raw_message"));
+    const qint64 stamp = facade->variantMapGetInt64(map, QStringLiteral("unix_timestamp"));
+    const int index = MatchIndexAt(raw, text, facade->variantMapGetInt(map, QStringLiteral("found_idx")));
     FFrame->SelectSession(session);
+    // The chat is shown first: its texts are made only while on screen.
     FFrame->FMode = afmChat;
-    if (TAIAssistantChatSessionPanel *panel = FFrame->SessionPanel())
-        panel->FindText(text, true, true);
     FFrame->UpdateControls();
+    TAIAssistantChatSessionPanel *panel = FFrame->SessionPanel();
+    if (panel)
+        panel->FindMessage(raw, stamp, text, index);
+    if (panel && panel->ActiveMessagePanel())
+        if (QWidget *value = panel->ActiveMessagePanel()->ActiveValueControl(); value && value->isVisible())
+            value->setFocus();
+}
+
+int TAIAssistantChatListPanel::MatchIndexAt(const QString &ARawMessage, const QString &ASearch, int AByteOffset)
+{
+    // The core library names the match by its byte offset in the UTF-8 text;
+    // the chat steps through matches by count.
+    const QString before = QString::fromUtf8(ARawMessage.toUtf8().left(qMax(0, AByteOffset)));
+    return int(MatchRanges(before, ASearch).size());
 }
 
 QList<QPair<int, int>> TAIAssistantChatListPanel::MatchRanges(const QString &AText, const QString &ASearch)

@@ -66,6 +66,9 @@ public:
     // Start and length of every match of ASearch in AText, ignoring case,
     // each search going on after the previous match.
     static QList<QPair<int, int>> MatchRanges(const QString &AText, const QString &ASearch);
+    // How many matches of ASearch come before the byte offset AByteOffset
+    // of the UTF-8 form of ARawMessage.
+    static int MatchIndexAt(const QString &ARawMessage, const QString &ASearch, int AByteOffset);
 
     // Read by tests and the row drawing.
     QListWidget *ChatList() const { return vtChatList; }

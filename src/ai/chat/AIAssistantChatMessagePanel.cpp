@@ -5,6 +5,7 @@
 #include "AIAssistantControlPool.h"
 #include "AIAssistantInstructionsDialog.h"
 #include "CCZelmora.h"
+#include "HintPopover.h"
 #include "ImageLoadFunctions.h"
 #include "ThemeColors.h"
 #include "ZelmoraOptions.h"
@@ -15,6 +16,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTextEdit>
 
 #include <cmath>
 
@@ -44,6 +46,7 @@ TAIAssistantChatMessagePanel::~TAIAssistantChatMessagePanel()
 {
     ReleaseChatButton(btAttachment, this);
     ReleaseChatButton(btCopyRawMessage, this);
+    HideForkHint();
     ReleaseChatButton(btFork, this);
     if (FAttachmentAccess)
         FMessageAttachment.endAccess();
@@ -320,9 +323,11 @@ void TAIAssistantChatMessagePanel::UpdateButtons()
                 });
             }
         } else {
+            HideForkHint();
             ReleaseChatButton(btFork, this);
         }
     } else {
+        HideForkHint();
         ReleaseChatButton(btCopyRawMessage, this);
         ReleaseChatButton(btFork, this);
     }
@@ -346,6 +351,39 @@ void TAIAssistantChatMessagePanel::UpdateButtons()
             x = button->geometry().right() + 1 + S(4);
         }
     }
+    if (btFork)
+        ShowForkHint();
+}
+
+void TAIAssistantChatMessagePanel::ShowForkHint()
+{
+    THintPopover *hint = btFork && ObtainForkHint ? ObtainForkHint() : nullptr;
+    THintPopoverInfo *info = hint ? hint->HintInfo() : nullptr;
+    if (!info)
+        return;
+    info->Target = btFork.data();
+    info->TargetContainer = ForkHintContainer;
+    info->Position = popoLeft;
+    hint->PrepareShow();
+    hint->Popup();
+}
+
+void TAIAssistantChatMessagePanel::HideForkHint()
+{
+    THintPopover *hint = ObtainForkHint ? ObtainForkHint() : nullptr;
+    THintPopoverInfo *info = hint ? hint->HintInfo() : nullptr;
+    if (!info || !btFork || info->Target != btFork.data())
+        return;
+    info->Target = nullptr;
+    hint->hide();
+}
+
+QWidget *TAIAssistantChatMessagePanel::ActiveValueControl() const
+{
+    for (TAIAssistantChatMessageValuePanel *value : FMessageValuePanelList)
+        if (auto *edit = qobject_cast<QTextEdit *>(value->ValueControl()); edit && edit->textCursor().hasSelection())
+            return edit;
+    return FActiveMessageValuePanel ? FActiveMessageValuePanel->ValueControl() : nullptr;
 }
 
 QWidget *TAIAssistantChatMessagePanel::CopyRawMessageButton() const { return btCopyRawMessage; }

@@ -21,6 +21,8 @@
 
 #include <functional>
 
+class THintPopover;
+
 class TThemedSpeedButton;
 
 class TAIAssistantChatMessagePanel : public QWidget
@@ -50,6 +52,9 @@ public:
     void UpdateNeedShow(const QRect &AScreenRect);
     void RefreshElapsedTime() { update(); }
     const QList<TAIAssistantChatMessageValuePanel *> &ValuePanels() const { return FMessageValuePanelList; }
+    // The text control that holds the find selection, else that of the
+    // active value; nil when neither is shown.
+    QWidget *ActiveValueControl() const;
     QRect MessageFrameRect() const { return FMessageFrameRect; }
     QRect HeaderRect() const { return FHeaderRect; }
     bool Waiting() const { return FWaiting; }
@@ -68,6 +73,11 @@ public:
     TNotifyEvent OnMessageEnter;
     // Fork the chat at this message; without a handler there is no fork.
     std::function<void(TAIAssistantChatMessagePanel *)> OnFork;
+    // The side panel's one fork hint, pointed at this panel's fork button
+    // while it shows; nil or answering nil when there is none. The hint
+    // stays inside ForkHintContainer.
+    std::function<THintPopover *()> ObtainForkHint;
+    QPointer<QWidget> ForkHintContainer;
 
 protected:
     void paintEvent(QPaintEvent *AEvent) override;
@@ -86,6 +96,8 @@ private:
     void LayoutPending();
     int FrameTop();
     void UpdateButtons();
+    void ShowForkHint();
+    void HideForkHint();
     void ShowAttachments();
 
     TCMAIAssistantChatMessage FMessage;

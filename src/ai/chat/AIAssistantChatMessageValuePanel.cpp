@@ -19,6 +19,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTextCursor>
 #include <QTextDocument>
 
 #include <cmath>
@@ -335,6 +336,8 @@ void TAIAssistantChatMessageValuePanel::ShowCodeEditor()
     FEditorHost->setGeometry(FMemoRect);
     FEditorHost->show();
     FValueControl = FEditorHost;
+    if (made || FNeedUpdate)
+        ApplyFindHighlight();
 }
 
 void TAIAssistantChatMessageValuePanel::ShowRichEdit()
@@ -375,6 +378,48 @@ void TAIAssistantChatMessageValuePanel::ShowRichEdit()
                                                                      : Qt::ScrollBarAlwaysOff);
     FRichEdit->show();
     FValueControl = FRichEdit;
+    if (made || FNeedUpdate)
+        ApplyFindHighlight();
+}
+
+bool TAIAssistantChatMessageValuePanel::HighlightFindText(const QString &AText)
+{
+    if (AText.compare(FHighlightText, Qt::CaseSensitive) != 0) {
+        FHighlightText = AText;
+        ApplyFindHighlight();
+    }
+    return !AText.isEmpty() && ObtainValueText().contains(AText, Qt::CaseInsensitive);
+}
+
+void TAIAssistantChatMessageValuePanel::ApplyFindHighlight()
+{
+    if (FValueControl && FValueControl == FEditorHost.data() && FEditor) {
+        FEditor->ClearFindResultHighlight();
+        if (FHighlightText.isEmpty())
+            return;
+        // The search moves the selection; the user's stays where it was.
+        const qint64 start = FEditor->GetSelectionStart(0);
+        const qint64 end = FEditor->GetSelectionEnd(0);
+        FEditor->SetSelectionStart(0, 0);
+        FEditor->SetSelectionEnd(0, 0);
+        FEditor->FindText(FHighlightText, false, false, false, true, false, false, false);
+        FEditor->SetSelectionStart(0, start);
+        FEditor->SetSelectionEnd(0, end);
+        return;
+    }
+    if (!FRichEdit || FValueControl != FRichEdit.data())
+        return;
+    QList<QTextEdit::ExtraSelection> marks;
+    if (!FHighlightText.isEmpty()) {
+        const bool dim = Dark() || MessageType == AIAssistantChatMessageTypeRequest;
+        QTextCharFormat format;
+        format.setBackground(dim ? QColor(153, 153, 0) : QColor(255, 255, 0));
+        QTextDocument *document = FRichEdit->document();
+        for (QTextCursor found = document->find(FHighlightText); !found.isNull();
+             found = document->find(FHighlightText, found))
+            marks << QTextEdit::ExtraSelection{found, format};
+    }
+    FRichEdit->setExtraSelections(marks);
 }
 
 void TAIAssistantChatMessageValuePanel::ReleaseValueControl()
@@ -387,6 +432,7 @@ void TAIAssistantChatMessageValuePanel::ReleaseValueControl()
         return;
     }
     if (FRichEdit) {
+        FRichEdit->setExtraSelections({});
         FRichEdit->viewport()->removeEventFilter(this);
         FRichEdit->disconnect(this);
         FRichEdit->clear();

@@ -58,6 +58,10 @@ public:
     QString ObtainLanguageLabel();
     libkorInterface::TCMAIAssistantChatMessageValueType ValueType();
     bool CodeContainsCreateSQL();
+    // Marks every match of AText, ignoring case, in the value's editor or
+    // rich edit, and again in a control the value takes later; an empty
+    // text drops the marks. Answers whether the value holds the text.
+    bool HighlightFindText(const QString &AText);
 
     QWidget *ValueControl() const { return FValueControl; }
     QRect MetaRect() const { return FMetaRect; }
@@ -86,6 +90,8 @@ private:
     void ShowCodeEditor();
     void ShowRichEdit();
     void ReleaseValueControl();
+    // Draws the marks of FHighlightText in the shown control.
+    void ApplyFindHighlight();
     TThemedSpeedButton *AcquireButton(const QString &AHint, const QString &APicture, const QString &AFallback);
     void CopyValue();
     void ShowContextMenu(const QPoint &AGlobal);
@@ -116,6 +122,7 @@ private:
     int FOldFontSize = 0;
     bool FValueIsMarkdown = false;
     bool FAccessOpen = false;
+    QString FHighlightText;
 };
 
 // The size a text needs in a chat rich edit as wide as ARect; with

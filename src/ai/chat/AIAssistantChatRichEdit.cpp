@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QTextBlock>
+#include <QTextCharFormat>
 #include <QTextLayout>
 
 TAIAssistantChatRichEdit::TAIAssistantChatRichEdit(QWidget *AParent) : QTextEdit(AParent)
@@ -22,9 +23,13 @@ TAIAssistantChatRichEdit::TAIAssistantChatRichEdit(QWidget *AParent) : QTextEdit
 
 void TAIAssistantChatRichEdit::LoadText(const QString &AText)
 {
-    if (FPlainText)
+    if (FPlainText) {
+        // A pooled edit keeps the character format its last text ended in
+        // (inline code, say); plain text starts from the widget's own.
+        clear();
+        setCurrentCharFormat(QTextCharFormat());
         setPlainText(AText);
-    else
+    } else
         LoadRTF(AText.toUtf8());
 }
 

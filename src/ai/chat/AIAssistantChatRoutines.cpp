@@ -1,10 +1,16 @@
 #include "AIAssistantChatRoutines.h"
 
 #include "CMOptions.h"
+#include "Localization.h"
 #include "ThemeColors.h"
 #include "ZelmoraOptions.h"
 
+#include <QDialog>
 #include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
 #include <QHash>
 #include <QList>
 #include <QPlainTextEdit>
@@ -157,4 +163,18 @@ QRect CalcMemoContentRect(const QPlainTextEdit *AMemo, int AMinLines, int AMaxLi
     }
     const QRect area = AMemo->viewport() ? AMemo->viewport()->geometry() : AMemo->rect();
     return QRect(area.left(), area.top(), width, lines * metrics.height());
+}
+
+void AddAttachDialogFoot(QDialog *ADialog, QVBoxLayout *ALayout, QPushButton *&AAttach, QPushButton *&ACancel)
+{
+    ALayout->addWidget(new QLabel(QStringLiteral("* ") + Localization::rsAIChatResultsMayVary, ADialog));
+    auto *buttons = new QHBoxLayout();
+    AAttach = new QPushButton(Localization::rsAIChatAttach, ADialog);
+    ACancel = new QPushButton(Localization::rsAIChatCancel, ADialog);
+    buttons->addStretch(1);
+    buttons->addWidget(AAttach);
+    buttons->addWidget(ACancel);
+    buttons->addStretch(1);
+    ALayout->addLayout(buttons);
+    QObject::connect(ACancel, &QPushButton::clicked, ADialog, &QDialog::reject);
 }

@@ -17,7 +17,10 @@
 #include <QRect>
 #include <QString>
 
+class QDialog;
 class QPlainTextEdit;
+class QPushButton;
+class QVBoxLayout;
 
 // "Software\Brevandt\ZelmoraPlotforge\AIAssistant" under the current user.
 QString ObtainAIAssistantRegistryKey();
@@ -52,3 +55,8 @@ int ObtainMemoLineCount(const QPlainTextEdit *AMemo);
 // bounded by AMinLines and AMaxLines (0 or less switches a bound off) times
 // the line height, from the memo's text area's top-left.
 QRect CalcMemoContentRect(const QPlainTextEdit *AMemo, int AMinLines, int AMaxLines);
+
+// The foot of the chat's attach dialogs, added to ALayout: the remark that
+// results vary by model, then Attach and Cancel side by side in the middle.
+// Cancel rejects the dialog; Attach is the caller's to connect.
+void AddAttachDialogFoot(QDialog *ADialog, QVBoxLayout *ALayout, QPushButton *&AAttach, QPushButton *&ACancel);

@@ -4,6 +4,7 @@
 #include "AIAssistantChatMessageValuePanel.h"
 #include "AIAssistantChatScrollBox.h"
 #include "CCZelmora.h"
+#include "CMAIAssistantChatSession.h"
 
 #include <QScrollBar>
 #include <QTextCursor>
@@ -34,6 +35,14 @@ void ClearSelection(TAIAssistantChatMessagePanel *APanel)
 }
 
 } // namespace
+
+bool TAIAssistantChatSessionPanel::HighlightFindText(TAIAssistantChatMessagePanel *APanel, const QString &AText)
+{
+    bool found = false;
+    for (TAIAssistantChatMessageValuePanel *value : APanel->ValuePanels())
+        found = value->HighlightFindText(AText) || found;
+    return found;
+}
 
 bool TAIAssistantChatSessionPanel::FindInMessage(TAIAssistantChatMessagePanel *APanel, bool AForward, bool AFromEdge)
 {
@@ -77,8 +86,10 @@ bool TAIAssistantChatSessionPanel::FindText(const QString &AText, bool AForward,
 bool TAIAssistantChatSessionPanel::FindTextStep(const QString &AText, bool AForward, bool ARestart, bool AMayTurn)
 {
     if (AText.isEmpty()) {
-        for (TAIAssistantChatMessagePanel *panel : std::as_const(FMessagePanelList))
+        for (TAIAssistantChatMessagePanel *panel : std::as_const(FMessagePanelList)) {
             ClearSelection(panel);
+            HighlightFindText(panel, QString());
+        }
         FFindText.clear();
         FFindTextFound = false;
         return false;
@@ -88,6 +99,7 @@ bool TAIAssistantChatSessionPanel::FindTextStep(const QString &AText, bool AForw
         FFindTextFound = false;
         for (TAIAssistantChatMessagePanel *panel : std::as_const(FMessagePanelList)) {
             ClearSelection(panel);
+            HighlightFindText(panel, AText);
             void *handle = panel->MessageHandle();
             if (!panel->isHidden() && handle &&
                 CoreFacade->aiAssistantMessageObtainText(handle).contains(AText, Qt::CaseInsensitive))
@@ -125,4 +137,66 @@ bool TAIAssistantChatSessionPanel::FindTextStep(const QString &AText, bool AForw
     }
     // Past the last match the walk turns round, once.
     return AMayTurn && FindTextStep(AText, !AForward, false, false);
+}
+
+TAIAssistantChatMessagePanel *TAIAssistantChatSessionPanel::MessagePanelOf(const QString &ARawMessage,
+                                                                         qint64 AUnixTimestamp) const
+{
+    // From the newest: a message repeated word for word is told apart by
+    // its time.
+    for (qsizetype i = FMessagePanelList.size() - 1; i >= 0; --i) {
+        TAIAssistantChatMessagePanel *panel = FMessagePanelList.at(i);
+        void *handle = panel->MessageHandle();
+        if (!handle || panel->isHidden())
+            continue;
+        TCMAIAssistantChatMessage message;
+        message.FCCHandle = handle;
+        message.beginUnsafeAccess();
+        const bool same = message.UnixTimestamp() == AUnixTimestamp && message.RawMessage() == ARawMessage;
+        message.endAccess();
+        if (same)
+            return panel;
+    }
+    return nullptr;
+}
+
+bool TAIAssistantChatSessionPanel::FindMessage(const QString &ARawMessage, qint64 AUnixTimestamp,
+                                               const QString &ASearchText, int ASearchTextIndex)
+{
+    TAIAssistantChatMessagePanel *target = MessagePanelOf(ARawMessage, AUnixTimestamp);
+    while (!target && !FChatHistoryFetched && !IsQuerySession) {
+        const qsizetype before = FMessageHandleList.size();
+        FetchChatHistory();
+        if (FMessageHandleList.size() == before)
+            break;
+        target = MessagePanelOf(ARawMessage, AUnixTimestamp);
+    }
+    if (!target)
+        return false;
+    FindText(QString(), true, true);
+    if (ASearchText.isEmpty()) {
+        FActiveMessagePanel = target;
+        sbOutput->ensureWidgetVisible(target, 0, 0);
+        AfterScroll();
+        return true;
+    }
+    FFindText = ASearchText;
+    FFindTextFound = false;
+    for (TAIAssistantChatMessagePanel *panel : std::as_const(FMessagePanelList))
+        FFindTextFound = HighlightFindText(panel, ASearchText) || FFindTextFound;
+    FActiveMessagePanel = target;
+    sbOutput->ensureWidgetVisible(target, 0, 0);
+    AfterScroll();
+    // The view made the message's text controls; they take the marks too.
+    HighlightFindText(target, ASearchText);
+    if (FindInMessage(target, true, true)) {
+        FFindTextFound = true;
+        for (int i = 0; i < ASearchTextIndex; ++i)
+            if (!FindInMessage(target, true, false)) {
+                // Fewer matches than the index: the last one stays selected.
+                FindInMessage(target, false, true);
+                break;
+            }
+    }
+    return true;
 }

@@ -1,5 +1,6 @@
 #include "AIAssistantChatSessionPanel.h"
 
+#include "AIAssistantAttachFormsDialog.h"
 #include "AIAssistantAttachSchemaDialog.h"
 #include "AIAssistantChatAttachmentPanel.h"
 #include "AIAssistantChatMessagePanel.h"
@@ -97,9 +98,30 @@ void TAIAssistantChatSessionPanel::InputHistoryNext()
 
 void TAIAssistantChatSessionPanel::PopupAttachMenu()
 {
-    // No window of this program offers its content for a chat yet, so the
-    // menu holds the schema choice only.
     pmAttach->popup(btAttachSchema->mapToGlobal(QPoint(0, btAttachSchema->height())));
+}
+
+void TAIAssistantChatSessionPanel::UpdateAttachMenu()
+{
+    const QList<TBaseForm *> forms =
+        ObtainAttachableForms ? ObtainAttachableForms() : TAIAssistantAttachFormsDialog::ObtainAttachableForms();
+    miAttachForms->setVisible(!forms.isEmpty());
+    miAttachSeparator->setVisible(miAttachForms->isVisible());
+}
+
+void TAIAssistantChatSessionPanel::ShowAttachFormsDialog()
+{
+    TAIAssistantAttachFormsDialog dialog(this);
+    dialog.AttachedForms = plAttachment->ObtainAttachedForms(true);
+    if (ObtainAttachableForms)
+        dialog.Fill(ObtainAttachableForms());
+    else
+        dialog.PrepareShow();
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const QList<TBaseForm *> forms = dialog.NewAttachForms();
+    if (!forms.isEmpty())
+        plAttachment->AttachForms(forms);
 }
 
 void TAIAssistantChatSessionPanel::ShowAttachSchemaDialog()

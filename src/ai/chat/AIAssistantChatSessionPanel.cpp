@@ -129,6 +129,10 @@ TAIAssistantChatSessionPanel::TAIAssistantChatSessionPanel(QWidget *AOwner) : QW
     pmAttach = new QMenu(this);
     miAttachSchemas = pmAttach->addAction(Localization::rsAIChatAttachSchemas + QStringLiteral("..."));
     connect(miAttachSchemas, &QAction::triggered, this, [this] { ShowAttachSchemaDialog(); });
+    miAttachSeparator = pmAttach->addSeparator();
+    miAttachForms = pmAttach->addAction(Localization::rsAIChatAttachTabs + QStringLiteral("..."));
+    connect(miAttachForms, &QAction::triggered, this, [this] { ShowAttachFormsDialog(); });
+    connect(pmAttach, &QMenu::aboutToShow, this, [this] { UpdateAttachMenu(); });
 
     tiResize = new QTimer(this);
     tiResize->setSingleShot(true);
@@ -144,6 +148,11 @@ TAIAssistantChatSessionPanel::~TAIAssistantChatSessionPanel()
     UnregisterSessionPanelID(FPanelID);
     if (FWaiting)
         CancelRequest();
+    // The messages go while this panel is whole: they ask it for the fork
+    // hint as they drop their buttons.
+    FActiveMessagePanel = nullptr;
+    qDeleteAll(FMessagePanelList);
+    FMessagePanelList.clear();
     delete FConfig;
 }
 
@@ -168,6 +177,15 @@ void TAIAssistantChatSessionPanel::ApplyTheme()
     plInput->update();
     for (TAIAssistantChatOptionPanel *sample : std::as_const(FSamplePanelList))
         sample->SetupControls();
+    if (FContent)
+        SetControlColor(FContent, color);
+    // The messages take their colours when laid out: a theme change while
+    // the chat is shown lays them out again.
+    if (FPrepareShowDone) {
+        for (TAIAssistantChatMessagePanel *panel : std::as_const(FMessagePanelList))
+            panel->SetupControls(true);
+        RefreshControls();
+    }
 }
 
 // ---------------------------------------------------------------- layout
@@ -336,6 +354,7 @@ void TAIAssistantChatSessionPanel::RefreshMessagePanels()
     for (void *handle : std::as_const(FMessageHandleList)) {
         TAIAssistantChatMessagePanel *panel = nullptr;
         bool setup = widthChanged || zoomChanged;
+        bool made = false;
         if (cursor < old.size() && old.at(cursor)->MessageHandle() == handle) {
             panel = old.at(cursor++);
         } else {
@@ -352,11 +371,17 @@ void TAIAssistantChatSessionPanel::RefreshMessagePanels()
                 if (entered && entered != FActiveMessagePanel)
                     FActiveMessagePanel = entered;
             };
-            if (!IsQuerySession)
+            if (!IsQuerySession) {
                 panel->OnFork = [this](TAIAssistantChatMessagePanel *forked) { MessagePanelFork(forked); };
+                panel->ObtainForkHint = [this]() -> THintPopover * {
+                    return ParentFrame ? ParentFrame->ForkHint() : nullptr;
+                };
+                panel->ForkHintContainer = sbOutput;
+            }
             panel->resize(width, 1);
             panel->SetMessageHandle(handle);
             setup = true;
+            made = true;
         }
         panel->ConfigMissingOrHidden = !FConfig->FCCHandle || FConfig->FIsHidden_Cache;
         panel->PreviousMessagePanel = previous;
@@ -370,6 +395,8 @@ void TAIAssistantChatSessionPanel::RefreshMessagePanels()
         }
         panel->show();
         layOut(panel, setup);
+        if (made && !FFindText.isEmpty())
+            HighlightFindText(panel, FFindText);
         panel->move(0, height);
         height += panel->height() + 1;
         shown << panel;

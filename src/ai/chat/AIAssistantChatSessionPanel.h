@@ -75,11 +75,20 @@ public:
     void Retry(void *AErrorHandle, void *AConfigHandle);
     void ShowInstructionsDialog();
     void ShowAttachSchemaDialog();
+    void ShowAttachFormsDialog();
+    // Shows Attach Tabs only while an open window can be attached.
+    void UpdateAttachMenu();
     // Find in chat: the next match of AText in the messages' text, in the
     // search direction, restarting from the first (or last) message with
     // ARestart; past the last match the walk turns round. An empty text
     // drops the marks.
     bool FindText(const QString &AText, bool AForward, bool ARestart);
+    // Shows the message with that raw text and time, fetching older history
+    // while needed: every match of ASearchText in the chat is marked, and in
+    // that message the match after ASearchTextIndex others is selected.
+    // False when no such message exists.
+    bool FindMessage(const QString &ARawMessage, qint64 AUnixTimestamp, const QString &ASearchText,
+                     int ASearchTextIndex);
     void ScrollToScreenRect(const QRect &ARect);
     TAIAssistantChatMessagePanel *ActiveMessagePanel() const { return FActiveMessagePanel; }
     int ObtainChatHistoryHeight();
@@ -98,6 +107,9 @@ public:
     QToolButton *SendButton() const { return btSendRequest; }
     QToolButton *CancelButton() const { return btCancelRequest; }
     QToolButton *AttachButton() const { return btAttachSchema; }
+    QMenu *AttachMenu() const { return pmAttach; }
+    // Replaces the open windows a chat can attach (tests).
+    std::function<QList<TBaseForm *>()> ObtainAttachableForms;
     TAIAssistantChatScrollBox *ScrollBox() const { return sbOutput; }
     TAIAssistantChatOverlayButton *ScrollToBottomButton() const { return btOutputScrollToBottom; }
     TAIAssistantChatOverlayButton *ScrollToAboveButton() const { return btOutputScrollToAboveMessage; }
@@ -155,6 +167,10 @@ private:
     void Deliver(std::function<void(TAIAssistantChatSessionPanel *)> AWork);
     bool FindTextStep(const QString &AText, bool AForward, bool ARestart, bool AMayTurn);
     bool FindInMessage(TAIAssistantChatMessagePanel *APanel, bool AForward, bool AFromEdge);
+    // Marks every match of AText in the message's values; an empty text
+    // drops the marks. True when a value holds the text.
+    TAIAssistantChatMessagePanel *MessagePanelOf(const QString &ARawMessage, qint64 AUnixTimestamp) const;
+    static bool HighlightFindText(TAIAssistantChatMessagePanel *APanel, const QString &AText);
 
     quint32 FPanelID = 0;
     TCMAIAssistantConfig *FConfig = nullptr;
@@ -202,5 +218,7 @@ private:
     QToolButton *btCancelRequest = nullptr;
     QMenu *pmAttach = nullptr;
     QAction *miAttachSchemas = nullptr;
+    QAction *miAttachSeparator = nullptr;
+    QAction *miAttachForms = nullptr;
     QTimer *tiResize = nullptr;
 };

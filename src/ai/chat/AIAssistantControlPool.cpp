@@ -118,6 +118,8 @@ TPngSpeedButton *AcquireChatButton(QWidget *AParent, const QString &AHint, const
     TPngSpeedButton *button = AIAssistantControlPool().AcquirePngSpeedButton();
     button->hide();
     button->setParent(AParent);
+    // A button may come back disabled (a retry without its configuration).
+    button->setEnabled(true);
     button->setAutoRaise(true);
     button->setToolTip(AHint);
     const double scale = AParent ? ControlScaleFactor(AParent) : 1.0;

@@ -7,6 +7,7 @@
 #include "BaseForm.h"
 #include "CCZelmora.h"
 #include "DarkTheme.h"
+#include "HintPopover.h"
 #include "CMOptions.h"
 #include "CONotificationCenter.h"
 #include "ImageLoadFunctions.h"
@@ -122,6 +123,9 @@ TAIAssistantFrame::TAIAssistantFrame(QWidget *AOwner) : QWidget(AOwner), FAlive(
     plChatList = new TAIAssistantChatListPanel(this, this);
     plChatList->SearchBar()->setParent(plTop);
     topLayout->addWidget(plChatList->SearchBar(), 1);
+    btExpandCollapse = BarButton(plTop, Localization::rsAIChatExpand, QString());
+    btExpandCollapse->setFixedSize(25, 25);
+    topLayout->addWidget(btExpandCollapse);
 
     plClient = Panel(this);
     auto *clientLayout = new QVBoxLayout(plClient);
@@ -265,6 +269,9 @@ void TAIAssistantFrame::ApplyTheme()
     for (TAIAssistantChatSessionPanel *panel : std::as_const(FSessionPanelList))
         if (panel)
             panel->ApplyTheme();
+    // The hint takes its colours when made: it is made again in the new
+    // theme, without counting as dismissed.
+    delete FForkHint.data();
     UpdateControls();
 }
 
@@ -308,8 +315,12 @@ void TAIAssistantFrame::UpdateControls()
     if (listing)
         plChatList->UpdateChatListBar();
     UpdateEmptyPanel();
+    UpdateExpandCollapse();
+    CreateForkHint();
     setUpdatesEnabled(true);
     update();
+    if (FForkHint && !FForkHint->Closed() && FForkHint->HintInfo()->Target)
+        FForkHint->Popup();
 }
 
 void TAIAssistantFrame::UpdateChatBar()
@@ -327,7 +338,8 @@ void TAIAssistantFrame::UpdateChatBar()
     if (!FFindText.isEmpty() && !FFindTextFound)
         findColor = dark ? 0x5050C0 : 0xACACEE;
     SetControlColor(edChatFindBar, findColor);
-    if (FFindText.isEmpty() && FSessionPanel)
+    // A message opened from the search keeps the search's marks.
+    if (FFindText.isEmpty() && plChatList->SearchEdit()->text().isEmpty() && FSessionPanel)
         FSessionPanel->FindText(QString(), true, true);
 }
 
@@ -340,7 +352,8 @@ void TAIAssistantFrame::UpdateEmptyPanel()
     QFont font = laEmpty->font();
     font.setPointSize(11);
     laEmpty->setFont(font);
-    laEmpty->setMaximumWidth(int(std::floor(plEmpty->width() * 0.8)));
+    const int labelWidth = qMax(1, int(std::floor(plEmpty->width() * 0.8)));
+    laEmpty->setMaximumWidth(labelWidth);
     if (Enabled() && !VisibleAIAssistantConfigs.isEmpty()) {
         if (FPreparing) {
             imgEmpty->hide();
@@ -361,6 +374,9 @@ void TAIAssistantFrame::UpdateEmptyPanel()
         btEmpty->setText(Localization::rsAIChatOptions + QStringLiteral("..."));
         btEmpty->show();
     }
+    // The layout does not ask a wrapped label for its height at a width;
+    // without this the first and last lines are cut off.
+    laEmpty->setMinimumHeight(laEmpty->heightForWidth(labelWidth));
 }
 
 void TAIAssistantFrame::UpdateMoreMenu()
@@ -382,6 +398,60 @@ void TAIAssistantFrame::resizeEvent(QResizeEvent *AEvent)
     QWidget::resizeEvent(AEvent);
     UpdateChatBar();
     UpdateEmptyPanel();
+    UpdateExpandCollapse();
+}
+
+bool TAIAssistantFrame::Narrow() const { return width() < S(600); }
+
+void TAIAssistantFrame::UpdateExpandCollapse()
+{
+    const bool narrow = Narrow();
+    const QString picture = narrow ? QStringLiteral("TB_EXPAND") : QStringLiteral("TB_COLLAPSE");
+    if (btExpandCollapse->property("picture").toString() == picture)
+        return;
+    btExpandCollapse->setProperty("picture", picture);
+    btExpandCollapse->setToolTip(narrow ? Localization::rsAIChatExpand : Localization::rsAIChatCollapse);
+    btExpandCollapse->setIcon(QIcon());
+    TImageLoadFunctions::LoadImageFromResourceName(this, btExpandCollapse, picture, false, true);
+    btExpandCollapse->setText(btExpandCollapse->icon().isNull() ? (narrow ? QStringLiteral("\u00AB")
+                                                                          : QStringLiteral("\u00BB"))
+                                                                : QString());
+}
+
+void TAIAssistantFrame::showEvent(QShowEvent *AEvent)
+{
+    QWidget::showEvent(AEvent);
+    if (FForkHint && !FForkHint->Closed() && FForkHint->HintInfo() && FForkHint->HintInfo()->Target)
+        FForkHint->Popup();
+}
+
+void TAIAssistantFrame::hideEvent(QHideEvent *AEvent)
+{
+    QWidget::hideEvent(AEvent);
+    if (FForkHint)
+        FForkHint->hide();
+}
+
+void TAIAssistantFrame::CreateForkHint()
+{
+    if (FForkHint || THintPopover::AlreadyShow(ObtainAIAssistantRegistryKey(), QStringLiteral("AlreadyShowForkHint")))
+        return;
+    auto *info = new THintPopoverInfo;
+    info->Caption = Localization::rsAIChatForkHint;
+    info->ImageResourceName = QStringLiteral("TB_FORK");
+    info->RegistryKey = ObtainAIAssistantRegistryKey();
+    info->RegistryValueName = QStringLiteral("AlreadyShowForkHint");
+    auto *hint = new THintPopover(this);
+    hint->SetPopupParent(window());
+    hint->SetHintInfo(info);
+    hint->SetFreeOnClose(true);
+    hint->OnClosing = [this](TPopover *) { FForkHint = nullptr; };
+    hint->OnPopup = [this](TPopover *, TPopoverInfo *, QRect &, TPopoverPosition &, TPopoverPopupAction &AAction) {
+        if (plChat->isHidden() || plClient->isHidden())
+            AAction = popaHide;
+    };
+    hint->PrepareShow();
+    FForkHint = hint;
 }
 
 // ------------------------------------------------------------------- zoom
@@ -935,9 +1005,17 @@ void TAIAssistantFrame::ForkSession(TCMAIAssistantChatSession *ASession, void *A
 {
     if (!ASession || !ASession->FCCHandle || !AMessageHandle)
         return;
-    SettingsKey key;
-    if (key.open(SettingsRoot::CurrentUser, ObtainAIAssistantRegistryKey(), true))
-        key.writeDWord(QStringLiteral("AlreadyShowForkHint"), 1);
+    // Forking once is learning it: the hint is not shown again.
+    if (FForkHint) {
+        THintPopover *hint = FForkHint;
+        FForkHint = nullptr;
+        hint->SetAlreadyShow(true);
+        hint->close();
+    } else {
+        SettingsKey key;
+        if (key.open(SettingsRoot::CurrentUser, ObtainAIAssistantRegistryKey(), true))
+            key.writeDWord(QStringLiteral("AlreadyShowForkHint"), 1);
+    }
     FPreparing = true;
     UpdateControls();
     void *session = ASession->FCCHandle;

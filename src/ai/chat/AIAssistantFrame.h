@@ -13,6 +13,8 @@
 // is gone does nothing. Main thread for everything else.
 #pragma once
 
+#include "HintPopover.h"
+
 #include <QHash>
 #include <QList>
 #include <QPointer>
@@ -34,6 +36,7 @@ class TBaseForm;
 class TCMAIAssistantChatSession;
 class TCMAIAssistantConfig;
 class TCMHolder;
+
 
 enum TAIAssistantFrameMode { afmChat, afmChatFind, afmChatList, afmChatListManage, afmChatSearch };
 
@@ -100,6 +103,14 @@ public:
     QMenu *MoreMenu() const { return pmChatMore; }
     QLineEdit *FindEdit() const { return edChatFindBar; }
     TAIAssistantChatListPanel *ChatListPanel() const { return plChatList; }
+    // The one fork hint of the side panel until the user closes it or forks
+    // a chat; the message panels point it at their fork button.
+    THintPopover *ForkHint() const { return FForkHint; }
+    // The button whose click the host gives its meaning; its picture and
+    // hint say Expand while the panel is narrow and Collapse once wide.
+    QToolButton *ExpandCollapseButton() const { return btExpandCollapse; }
+    // Narrower than 600 design pixels: the button offers Expand.
+    bool Narrow() const;
     // The text of a session's latest message, once fetched.
     QString SessionPreview(TCMAIAssistantChatSession *ASession) const { return FSessionPreviewDict.value(ASession); }
     // The listed session with that core-library handle, or none.
@@ -121,6 +132,8 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *AEvent) override;
+    void showEvent(QShowEvent *AEvent) override;
+    void hideEvent(QHideEvent *AEvent) override;
     void keyPressEvent(QKeyEvent *AEvent) override;
     void wheelEvent(QWheelEvent *AEvent) override;
 
@@ -130,6 +143,8 @@ private:
     void UpdateControls();
     void UpdateChatBar();
     void UpdateEmptyPanel();
+    void UpdateExpandCollapse();
+    void CreateForkHint();
     void FillChatListComboBox();
     void ChatListChange();
     void ClearChatSearch();
@@ -161,6 +176,7 @@ private:
     bool FPreparing = false;
     // Tells queued completions whether the frame still lives.
     std::shared_ptr<bool> FAlive;
+    QPointer<THintPopover> FForkHint;
 
     QWidget *plTop = nullptr;
     QWidget *plChatBar = nullptr;
@@ -174,6 +190,7 @@ private:
     QToolButton *btEmpty = nullptr;
     QToolButton *btChatBarNew = nullptr;
     QToolButton *btChatBarMore = nullptr;
+    QToolButton *btExpandCollapse = nullptr;
     QLineEdit *edChatFindBar = nullptr;
     QToolButton *btChatFindBarPrevious = nullptr;
     QToolButton *btChatFindBarNext = nullptr;
