@@ -116,25 +116,11 @@ void TChartsDataSourceDesignForm::BuildCommandControls()
             connect(theirs, &QAction::toggled, mine, &QAction::setChecked);
         }
     }
-    // The source tree's menu; only the preview of a table, view or
-    // materialized view is built among its commands.
+    // The source tree's preview of a table, view or materialized view.
     connect(FActions->Action("acPreviewData"), &QAction::triggered, this, [this] {
         TChartsDataSourcePreviewDataForm::PreviewSourceNode(this, static_cast<TSourceTreeNode *>(vtSource->currentItem()));
     });
-    vtSource->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(vtSource, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
-        auto *node = static_cast<TSourceTreeNode *>(vtSource->itemAt(pos));
-        if (!node)
-            return;
-        vtSource->setCurrentItem(node);
-        const TItemType type = node->Data.ItemType;
-        QMenu menu(this);
-        for (const QString &name : TDataSourceDesignActions::SourceTreeActionNames())
-            if (!FActions->Action(name)->text().isEmpty())
-                menu.addAction(FActions->Action(name));
-        FActions->Action("acPreviewData")->setEnabled(type == itTable || type == itView || type == itMView);
-        menu.exec(vtSource->viewport()->mapToGlobal(pos));
-    });
+    ConnectConnectionCommands();
     // The preview's grid menu has its own custom-field and column commands.
     for (const QString &name : TDataSourceDesignActions::NotBuiltActionNames()) {
         MarkCommandNotBuilt(FActions->Action(name));

@@ -1,0 +1,46 @@
+// Swapping a data source's connection for another: only a connection of the
+// same system and provider from the workspace's project is taken, and the
+// data source then reads through it.
+#include "ChartsWorkspaceTestSupport.h"
+
+#include <QTemporaryDir>
+
+using namespace chartstest;
+
+TEST_F(ChartsWorkspaceTest, ReplacingASourceServerTakesOnlyTheSameKindFromTheProject)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    void *service = newService();
+    void *dataSource = queryDataSource(service, QStringLiteral("Numbers"), QStringLiteral("SELECT 1 AS one"));
+    settle(service);
+    void *sample = facade.chartsWorkspaceFormObtainSourceServer(service, dataSource, 0);
+    ASSERT_EQ(sample, sampleServer());
+    void *second = sqliteConnection("Second", (folder.path() + QStringLiteral("/second.db")).toStdString()).first;
+    void *otherSystem = newConnection(ccPGSQL, "Elsewhere");
+    ASSERT_NE(second, nullptr);
+    ASSERT_NE(otherSystem, nullptr);
+
+    struct Refused {
+        const char *what;
+        void *replacement;
+    };
+    for (const Refused &refused : {Refused{"another system", otherSystem}, Refused{"itself", sample},
+                                   Refused{"no connection", dataSource}, Refused{"nothing", nullptr}}) {
+        SCOPED_TRACE(refused.what);
+        EXPECT_FALSE(facade.chartsWorkspaceFormReplaceSourceServer(service, dataSource, sample, refused.replacement));
+        EXPECT_EQ(facade.chartsWorkspaceFormObtainNumberOfSourceServers(service, dataSource), 1u);
+        EXPECT_EQ(facade.chartsWorkspaceFormObtainSourceServer(service, dataSource, 0), sample);
+    }
+    forgetErrors();
+
+    ASSERT_TRUE(facade.chartsWorkspaceFormReplaceSourceServer(service, dataSource, sample, second));
+    settle(service);
+    ASSERT_EQ(facade.chartsWorkspaceFormObtainNumberOfSourceServers(service, dataSource), 1u);
+    EXPECT_EQ(facade.chartsWorkspaceFormObtainSourceServer(service, dataSource, 0), second);
+    // The query node now runs on the new connection.
+    void *dataset = refreshed(service, dataSource);
+    ASSERT_NE(dataset, nullptr) << errorsText();
+    EXPECT_EQ(column(dataset, "one"), std::vector<std::string>{"1"});
+    EXPECT_TRUE(errors().empty()) << errorsText();
+}
