@@ -136,6 +136,9 @@ public:
     qint32 LoadingAnimationImageIndex() const;
     // A double click on the selected node.
     void SourceTreeDoubleClicked(TSourceTreeNode *node);
+    // The user opened a node's expand mark: a level not loaded yet loads
+    // (a connection opens first), unless it is loading already.
+    void SourceTreeNodeExpanded(TSourceTreeNode *node);
     // Reveal of an object whose connection, holder and names are known: the
     // tree is walked down to it, opening and expanding levels on the way.
     void RevealInSourceTree(const TRevealJoinTreeNodeInfo &info);

@@ -90,6 +90,15 @@ void TSourceTreeNode::ShowData()
     if (IsDraggableSourceItem(Data.ItemType) && Data.CCObject)
         itemFlags |= Qt::ItemIsDragEnabled;
     setFlags(itemFlags);
+    ShowExpandMark();
+}
+
+void TSourceTreeNode::ShowExpandMark()
+{
+    // A level that is loaded only when opened shows its mark beforehand.
+    const bool loadsOnOpen = Data.ItemType == itServer || Data.ItemType == itCatalog || Data.ItemType == itSchema;
+    setChildIndicatorPolicy(loadsOnOpen && !Data.FetchedChild ? QTreeWidgetItem::ShowIndicator
+                                                              : QTreeWidgetItem::DontShowIndicatorWhenChildless);
 }
 
 // ---- Dragging -------------------------------------------------------------------------------------------
@@ -504,6 +513,16 @@ void TChartsDataSourceDesignForm::ServerEndConnecting(void *serverHandle, bool s
     StopNodeLoadingAnimation(ObtainServerNodeInTree(serverHandle));
 }
 
+void TChartsDataSourceDesignForm::SourceTreeNodeExpanded(TSourceTreeNode *node)
+{
+    if (!TSourceTreeNode::IsLive(node) || node->Data.FetchedChild || IsNodeAnimating(node))
+        return;
+    if (node->Data.ItemType == itServer)
+        OpenServerAsync(node->Data.CCObject);
+    else if (node->Data.ItemType == itCatalog || node->Data.ItemType == itSchema)
+        ExpandTreeNode(node);
+}
+
 void TChartsDataSourceDesignForm::SourceTreeDoubleClicked(TSourceTreeNode *node)
 {
     FRevealNodeInfo.Reset();
@@ -804,6 +823,7 @@ void TChartsDataSourceDesignForm::ExpandTreeNode(TSourceTreeNode *node)
             form->vtSource->setUpdatesEnabled(false);
             form->SyncTreeItemChildNodes(node, list);
             node->Data.FetchedChild = true;
+            node->ShowExpandMark();
             form->SetOpenedImage(node);
             form->ContinueReveal(node, select);
             node->setExpanded(true);

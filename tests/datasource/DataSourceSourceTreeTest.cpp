@@ -592,3 +592,24 @@ TEST_F(SourceTreeTest, ChangeFilePathRepointsAFileConnectionAndKeepsTheDialogOpe
     EXPECT_EQ(server->SourceFile(), moved);
     server->endAccess();
 }
+
+TEST_F(SourceTreeTest, AnUnloadedLevelShowsItsExpandMarkAndOpeningTheMarkLoadsIt)
+{
+    TChartsDataSourceDesignForm *form = openDesigner();
+    TSourceTreeNode *server = sampleServer(form);
+    EXPECT_EQ(server->childIndicatorPolicy(), QTreeWidgetItem::ShowIndicator);
+    EXPECT_EQ(server->childCount(), 0);
+
+    server->setExpanded(true);
+    ASSERT_TRUE(waitUntil([&] { return server->Data.FetchedChild && !form->IsNodeAnimating(server); }));
+    EXPECT_EQ(server->childIndicatorPolicy(), QTreeWidgetItem::DontShowIndicatorWhenChildless);
+    ASSERT_GT(server->childCount(), 0);
+    auto *schema = static_cast<TSourceTreeNode *>(server->child(0));
+    EXPECT_FALSE(schema->Data.FetchedChild);
+    EXPECT_EQ(schema->childIndicatorPolicy(), QTreeWidgetItem::ShowIndicator);
+
+    // Closing the connection takes it back to an unloaded level with its mark.
+    form->CloseConnection(server->Data.CCObject);
+    EXPECT_EQ(server->childCount(), 0);
+    EXPECT_EQ(server->childIndicatorPolicy(), QTreeWidgetItem::ShowIndicator);
+}

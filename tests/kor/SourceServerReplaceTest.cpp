@@ -3,6 +3,7 @@
 // data source then reads through it.
 #include "ChartsWorkspaceTestSupport.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 using namespace chartstest;
@@ -16,7 +17,11 @@ TEST_F(ChartsWorkspaceTest, ReplacingASourceServerTakesOnlyTheSameKindFromThePro
     settle(service);
     void *sample = facade.chartsWorkspaceFormObtainSourceServer(service, dataSource, 0);
     ASSERT_EQ(sample, sampleServer());
-    void *second = sqliteConnection("Second", (folder.path() + QStringLiteral("/second.db")).toStdString()).first;
+    // A copy of the sample database behind a second connection.
+    const QString copy = folder.filePath(QStringLiteral("second.db"));
+    ASSERT_TRUE(QFile::copy(
+        QString::fromStdString(readString(readObject(sample, ServerSettings), SettingsDatabaseFile)), copy));
+    void *second = sqliteConnection("Second", copy.toStdString()).first;
     void *otherSystem = newConnection(ccPGSQL, "Elsewhere");
     ASSERT_NE(second, nullptr);
     ASSERT_NE(otherSystem, nullptr);
@@ -41,6 +46,8 @@ TEST_F(ChartsWorkspaceTest, ReplacingASourceServerTakesOnlyTheSameKindFromThePro
     // The query node now runs on the new connection.
     void *dataset = refreshed(service, dataSource);
     ASSERT_NE(dataset, nullptr) << errorsText();
-    EXPECT_EQ(column(dataset, "one"), std::vector<std::string>{"1"});
+    const Rows read = rows(dataset);
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_EQ(read.front(), std::vector<std::string>{"1"});
     EXPECT_TRUE(errors().empty()) << errorsText();
 }
