@@ -232,6 +232,8 @@ void TChartsDataSourceDesignForm::CloseConnection(void *serverHandle)
     }
     node->Data.FetchedChild = false;
     node->ShowData();
+    // Folded, so that opening its mark loads it again.
+    node->setExpanded(false);
     vtSource->setUpdatesEnabled(true);
 }
 

@@ -612,4 +612,7 @@ TEST_F(SourceTreeTest, AnUnloadedLevelShowsItsExpandMarkAndOpeningTheMarkLoadsIt
     form->CloseConnection(server->Data.CCObject);
     EXPECT_EQ(server->childCount(), 0);
     EXPECT_EQ(server->childIndicatorPolicy(), QTreeWidgetItem::ShowIndicator);
+    EXPECT_FALSE(server->isExpanded());
+    server->setExpanded(true);
+    EXPECT_TRUE(waitUntil([&] { return server->Data.FetchedChild && server->childCount() > 0; }));
 }
