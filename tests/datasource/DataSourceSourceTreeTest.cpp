@@ -12,6 +12,7 @@
 #include "CCZelmora.h"
 #include "CMChartsFileServer.h"
 #include "DataSourceDesignActions.h"
+#include "ImageCollections.h"
 #include "ZelmoraRoutines_LibKor.h"
 #include "CCZelmoraFetchObjects.h"
 #include "CONotificationCenter.h"
@@ -615,4 +616,17 @@ TEST_F(SourceTreeTest, AnUnloadedLevelShowsItsExpandMarkAndOpeningTheMarkLoadsIt
     EXPECT_FALSE(server->isExpanded());
     server->setExpanded(true);
     EXPECT_TRUE(waitUntil([&] { return server->Data.FetchedChild && server->childCount() > 0; }));
+}
+
+TEST(SourceTreePictures, EveryLevelAndEveryLoadingFrameHasAPicture)
+{
+    // Sections, connection levels, the two new-item entries, the objects,
+    // the "+" button and the frames of the loading animation.
+    QList<int> indexes = {352, 396, 128, 229, 42, 137, 139, 421, 422, 407, 4, 455, 503, 268, 650};
+    for (int frame = 0; frame < 20; ++frame)
+        indexes << 241 + frame;
+    for (int index : indexes) {
+        SCOPED_TRACE(index);
+        EXPECT_FALSE(CollectionIcon(ImageCollection16x16(), index).isNull());
+    }
 }
