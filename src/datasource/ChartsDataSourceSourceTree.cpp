@@ -5,6 +5,7 @@
 #include "CCZelmora.h"
 #include "CCZelmoraFetchObjects.h"
 #include "CMBase.h"
+#include "CMChartsFileServer.h"
 #include "CMObject.h"
 #include "CMServer.h"
 #include "CONotificationCenter.h"
@@ -410,6 +411,12 @@ void TChartsDataSourceDesignForm::FillServerNodeData(TSourceTreeNode *node, void
         const QString display = server->DisplayName();
         data.Name = display.isEmpty() ? server->Name() : display;
         data.ConnType = server->GetConnType();
+        // A connection that reads an imported file shows the file's kind
+        // and, as its hint, the file.
+        if (auto *fileServer = dynamic_cast<TCMChartsFileServer *>(server)) {
+            data.ImageIndex = ObtainImportTypeImageIndex(fileServer->FileType_Cache);
+            data.Hints = fileServer->SourceFile_Cache;
+        }
     } else {
         data.Name = ObtainObjectDisplayName(serverHandle);
         if (TCMBase *object = ObtainCMBaseByHandle(serverHandle, false))
@@ -784,7 +791,8 @@ void TChartsDataSourceDesignForm::SetOpenedImage(TSourceTreeNode *node)
     TVTItemNodeObjectEx &data = node->Data;
     switch (data.ItemType) {
     case itServer:
-        if (auto *server = dynamic_cast<TCMServer *>(ObtainCMBaseByHandle(data.CCObject, true)))
+        if (auto *server = dynamic_cast<TCMServer *>(ObtainCMBaseByHandle(data.CCObject, true));
+            server && !dynamic_cast<TCMChartsFileServer *>(server))
             data.ImageIndex = server->ImageIndexOpened();
         break;
     case itCatalog:

@@ -6,6 +6,7 @@
 #include "ChartsDataSourcePreviewDataForm.h"
 
 #include "CCZelmora.h"
+#include "CMChartsFileServer.h"
 #include "ChartsFieldSortType.h"
 #include "CMChartsDataSource.h"
 #include "DataSourceCriteria.h"
@@ -228,7 +229,10 @@ void TChartsDataSourceDesignForm::CloseConnection(void *serverHandle)
         DeleteNode(static_cast<TSourceTreeNode *>(node->child(node->childCount() - 1)));
     if (auto *server = dynamic_cast<TCMServer *>(ObtainCMBaseByHandle(serverHandle, true))) {
         TCMAccessBracket bracket(*server, TCMAccessBracket::Read);
-        node->Data.ImageIndex = server->ImageIndexClosed();
+        if (auto *fileServer = dynamic_cast<TCMChartsFileServer *>(server))
+            node->Data.ImageIndex = ObtainImportTypeImageIndex(fileServer->FileType_Cache);
+        else
+            node->Data.ImageIndex = server->ImageIndexClosed();
     }
     node->Data.FetchedChild = false;
     node->ShowData();

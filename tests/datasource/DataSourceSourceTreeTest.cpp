@@ -223,9 +223,15 @@ TEST_F(SourceTreeTest, AnImportedFilesTablesStandBelowItsConnection)
                 connection = node;
         return connection != nullptr;
     }));
+    // The connection shows the kind of its file, closed or open, and the
+    // file as its hint.
+    const auto showsAFile = [](qint32 image) { return image >= 176 && image <= 185; };
+    EXPECT_TRUE(showsAFile(connection->Data.ImageIndex)) << connection->Data.ImageIndex;
+    EXPECT_EQ(connection->Data.Hints, documents.filePath(QStringLiteral("regions.csv")));
     form->SourceTree()->setCurrentItem(connection);
     form->SourceTreeDoubleClicked(connection);
     ASSERT_TRUE(waitUntil([&] { return connection->Data.FetchedChild && !form->IsNodeAnimating(connection); }));
+    EXPECT_TRUE(showsAFile(connection->Data.ImageIndex)) << connection->Data.ImageIndex;
     const QList<TSourceTreeNode *> children = childrenOf(connection);
     ASSERT_EQ(children.size(), 1);
     EXPECT_EQ(children.first()->Data.ItemType, itTable);
