@@ -20,10 +20,17 @@ using namespace Localization;
 
 namespace {
 
+// The application's context with its facts read now: the local project's
+// handle is what the connection list starts from.
 TCMContext *applicationContext()
 {
     TCCZelmora *core = CoreFacade;
-    return core ? dynamic_cast<TCMContext *>(ObtainCMBaseByHandle(core->getZelmoraContext(), true)) : nullptr;
+    auto *context = core ? dynamic_cast<TCMContext *>(ObtainCMBaseByHandle(core->getZelmoraContext(), true)) : nullptr;
+    if (context) {
+        TCMAccessBracket bracket(*context, TCMAccessBracket::Read);
+        context->fetchProperties();
+    }
+    return context;
 }
 
 // The facts of a connection; its project's come from the registered wrapper,

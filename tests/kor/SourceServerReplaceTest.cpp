@@ -12,6 +12,8 @@ TEST_F(ChartsWorkspaceTest, ReplacingASourceServerTakesOnlyTheSameKindFromThePro
 {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
+    kor::notificationCenterAddObserver(center, this, this, "On", "ChartsDataSourceSourceServerListChanged", nullptr,
+                                       nullptr);
     void *service = newService();
     void *dataSource = queryDataSource(service, QStringLiteral("Numbers"), QStringLiteral("SELECT 1 AS one"));
     settle(service);
@@ -30,6 +32,7 @@ TEST_F(ChartsWorkspaceTest, ReplacingASourceServerTakesOnlyTheSameKindFromThePro
         const char *what;
         void *replacement;
     };
+    forgetPosts();
     for (const Refused &refused : {Refused{"another system", otherSystem}, Refused{"itself", sample},
                                    Refused{"no connection", dataSource}, Refused{"nothing", nullptr}}) {
         SCOPED_TRACE(refused.what);
@@ -37,9 +40,14 @@ TEST_F(ChartsWorkspaceTest, ReplacingASourceServerTakesOnlyTheSameKindFromThePro
         EXPECT_EQ(facade.chartsWorkspaceFormObtainNumberOfSourceServers(service, dataSource), 1u);
         EXPECT_EQ(facade.chartsWorkspaceFormObtainSourceServer(service, dataSource, 0), sample);
     }
+    settle(service);
+    for (const Posted &post : posts())
+        EXPECT_NE(post.name, "ChartsDataSourceSourceServerListChanged") << "a refusal changes no connection";
     forgetErrors();
 
+    // The designer's tree hears of the new connection.
     ASSERT_TRUE(facade.chartsWorkspaceFormReplaceSourceServer(service, dataSource, sample, second));
+    EXPECT_TRUE(waitForPost("ChartsDataSourceSourceServerListChanged", dataSource));
     settle(service);
     ASSERT_EQ(facade.chartsWorkspaceFormObtainNumberOfSourceServers(service, dataSource), 1u);
     EXPECT_EQ(facade.chartsWorkspaceFormObtainSourceServer(service, dataSource, 0), second);
