@@ -1,6 +1,7 @@
 #include "ChartsDataSourceDesignForm.h"
 
 #include "CCZelmora.h"
+#include "ImageCollections.h"
 // --- F: commands ---
 #include "ChartsWorkspaceDesignForm.h"
 #include "DataSourceDesignActions.h"
@@ -130,6 +131,7 @@ void TChartsDataSourceDesignForm::BuildControls()
     btAddConnection->setObjectName(QStringLiteral("btAddConnection"));
     btAddConnection->setAutoRaise(true);
     btAddConnection->setFixedSize(20, 20);
+    btAddConnection->setIcon(CollectionIcon(ImageCollection16x16(), 650)); // TB_New
     stripLayout->addWidget(laConnection, 1);
     stripLayout->addWidget(btAddConnection);
     vtSource = new TSourceTreeWidget(plLeft); // drags tables and views out
@@ -154,6 +156,12 @@ void TChartsDataSourceDesignForm::BuildControls()
             SourceTreeDoubleClicked(static_cast<TSourceTreeNode *>(item));
     });
     connect(vtSource, &QTreeWidget::itemClicked, this, [this] { FRevealNodeInfo.Reset(); });
+    // Checked once the events already queued have run: a double click has
+    // then started its own loading, which the expansion must not repeat.
+    connect(vtSource, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem *item) {
+        auto *node = static_cast<TSourceTreeNode *>(item);
+        QTimer::singleShot(0, this, [this, node] { SourceTreeNodeExpanded(node); });
+    });
 
     // Centre: exactly one of the three bodies is visible.
     plClient = newPanel(QStringLiteral("plClient"), FColumns);

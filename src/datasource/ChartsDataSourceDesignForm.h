@@ -29,6 +29,8 @@
 #include <QStringList>
 
 class QLabel;
+class QMenu;
+class QPoint;
 class QLineEdit;
 class TChartsHeaderInfoPanel;
 class TNotificationBar;
@@ -134,6 +136,9 @@ public:
     qint32 LoadingAnimationImageIndex() const;
     // A double click on the selected node.
     void SourceTreeDoubleClicked(TSourceTreeNode *node);
+    // The user opened a node's expand mark: a level not loaded yet loads
+    // (a connection opens first), unless it is loading already.
+    void SourceTreeNodeExpanded(TSourceTreeNode *node);
     // Reveal of an object whose connection, holder and names are known: the
     // tree is walked down to it, opening and expanding levels on the way.
     void RevealInSourceTree(const TRevealJoinTreeNodeInfo &info);
@@ -237,6 +242,31 @@ public:
     Q_INVOKABLE void OnProjectObjectListCached(QObject *observer, const QString &notificationName, void *subject,
                                                void *ccUserInfo, void *uiUserInfo);
     // --- end F ---
+
+    // --- CC: connection commands of the source tree ---
+    // The tree's context menu: its items set for the node under pos (view
+    // coordinates; none on empty space), then shown there.
+    void ShowSourceTreeMenu(const QPoint &pos);
+    // Sets the menu's items for node (nil: empty space).
+    void PopupMenuVTreePopup(TSourceTreeNode *node);
+    QMenu *PopupMenuVTree() const { return FPopupMenuVTree; }
+    // The commands; each acts on the tree's selected node and does nothing
+    // without the node it needs.
+    void AddConnection();
+    void EditConnection();
+    void RemoveConnection();
+    void CreateConnection(bool duplicate);
+    void ConvertToWorkspaceConnection();
+    void SelectAnotherConnection();
+    void ChangeConnectionPassword();
+    void ChangeLinkedFilePath();
+    void OpenContainingFolder();
+    // Closes the connection here and in every designer of the workspace.
+    void CloseServer(void *serverHandle);
+    // The folder to show for a file connection's source file: empty unless
+    // the path names an existing regular file.
+    static QString ContainingFolderOfSourceFile(const QString &path);
+    // --- end CC ---
 
     // --- DB: node editors ---
     // The query and pipeline node editors shown in the centre in place of
@@ -390,6 +420,19 @@ private:
     bool FSortIsValid = true;
     bool FProjectionIsValid = true;
     // --- end F ---
+    // --- CC: connection commands of the source tree ---
+    void ConnectConnectionCommands();
+    // The selected connection node and its handle; nil when the selected
+    // node is no connection with a handle.
+    TSourceTreeNode *SelectedServerNode() const;
+    // When the connection is in use: asks question, and on OK closes it.
+    // False when the user cancelled.
+    bool CloseServerInUse(void *serverHandle, const QString &question, const QString &okCaption);
+    // The selected connection (only a file connection when fileOnly) after
+    // that step; nil when there is none or the user cancelled.
+    void *SelectedServerClosedForChange(const QString &question, const QString &okCaption, bool fileOnly);
+    QMenu *FPopupMenuVTree = nullptr;
+    // --- end CC ---
     // --- DB: node editors ---
     void CreateNodeEditorHost();
     TNodeEditorHost *FNodeEditorHost = nullptr;

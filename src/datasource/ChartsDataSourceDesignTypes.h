@@ -60,6 +60,9 @@ public:
     void ShowData();
     // The picture of the node: its image index and the collection's icon.
     void ShowImage(qint32 index);
+    // The expand mark: shown on a connection, database or schema until its
+    // children are loaded, afterwards only when it has children.
+    void ShowExpandMark();
     bool operator<(const QTreeWidgetItem &other) const override;
     // Whether node still exists: a fetch that ran while its node was deleted
     // must not touch it afterwards.

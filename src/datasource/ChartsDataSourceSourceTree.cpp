@@ -5,6 +5,7 @@
 #include "CCZelmora.h"
 #include "CCZelmoraFetchObjects.h"
 #include "CMBase.h"
+#include "CMChartsFileServer.h"
 #include "CMObject.h"
 #include "CMServer.h"
 #include "CONotificationCenter.h"
@@ -90,6 +91,15 @@ void TSourceTreeNode::ShowData()
     if (IsDraggableSourceItem(Data.ItemType) && Data.CCObject)
         itemFlags |= Qt::ItemIsDragEnabled;
     setFlags(itemFlags);
+    ShowExpandMark();
+}
+
+void TSourceTreeNode::ShowExpandMark()
+{
+    // A level that is loaded only when opened shows its mark beforehand.
+    const bool loadsOnOpen = Data.ItemType == itServer || Data.ItemType == itCatalog || Data.ItemType == itSchema;
+    setChildIndicatorPolicy(loadsOnOpen && !Data.FetchedChild ? QTreeWidgetItem::ShowIndicator
+                                                              : QTreeWidgetItem::DontShowIndicatorWhenChildless);
 }
 
 // ---- Dragging -------------------------------------------------------------------------------------------
@@ -401,6 +411,12 @@ void TChartsDataSourceDesignForm::FillServerNodeData(TSourceTreeNode *node, void
         const QString display = server->DisplayName();
         data.Name = display.isEmpty() ? server->Name() : display;
         data.ConnType = server->GetConnType();
+        // A connection that reads an imported file shows the file's kind
+        // and, as its hint, the file.
+        if (auto *fileServer = dynamic_cast<TCMChartsFileServer *>(server)) {
+            data.ImageIndex = ObtainImportTypeImageIndex(fileServer->FileType_Cache);
+            data.Hints = fileServer->SourceFile_Cache;
+        }
     } else {
         data.Name = ObtainObjectDisplayName(serverHandle);
         if (TCMBase *object = ObtainCMBaseByHandle(serverHandle, false))
@@ -502,6 +518,16 @@ void TChartsDataSourceDesignForm::ServerEndConnecting(void *serverHandle, bool s
     FNeedExpandServerList.removeAll(serverHandle);
     FLoadingAnimationObjectListMissingInConnTree.removeAll(serverHandle);
     StopNodeLoadingAnimation(ObtainServerNodeInTree(serverHandle));
+}
+
+void TChartsDataSourceDesignForm::SourceTreeNodeExpanded(TSourceTreeNode *node)
+{
+    if (!TSourceTreeNode::IsLive(node) || node->Data.FetchedChild || IsNodeAnimating(node))
+        return;
+    if (node->Data.ItemType == itServer)
+        OpenServerAsync(node->Data.CCObject);
+    else if (node->Data.ItemType == itCatalog || node->Data.ItemType == itSchema)
+        ExpandTreeNode(node);
 }
 
 void TChartsDataSourceDesignForm::SourceTreeDoubleClicked(TSourceTreeNode *node)
@@ -765,7 +791,8 @@ void TChartsDataSourceDesignForm::SetOpenedImage(TSourceTreeNode *node)
     TVTItemNodeObjectEx &data = node->Data;
     switch (data.ItemType) {
     case itServer:
-        if (auto *server = dynamic_cast<TCMServer *>(ObtainCMBaseByHandle(data.CCObject, true)))
+        if (auto *server = dynamic_cast<TCMServer *>(ObtainCMBaseByHandle(data.CCObject, true));
+            server && !dynamic_cast<TCMChartsFileServer *>(server))
             data.ImageIndex = server->ImageIndexOpened();
         break;
     case itCatalog:
@@ -804,6 +831,7 @@ void TChartsDataSourceDesignForm::ExpandTreeNode(TSourceTreeNode *node)
             form->vtSource->setUpdatesEnabled(false);
             form->SyncTreeItemChildNodes(node, list);
             node->Data.FetchedChild = true;
+            node->ShowExpandMark();
             form->SetOpenedImage(node);
             form->ContinueReveal(node, select);
             node->setExpanded(true);

@@ -42,18 +42,15 @@ const char *const SourceTreeActions[] = {
 
 // The commands whose feature is not built yet, besides the custom-field
 // editors other than the sorted and calculated field dialogs: the columns pane, data
-// profiling, the connection commands of the source tree, and Help, which
-// runs the workspace window's Help.
+// profiling, the new query and pipeline commands of the source tree, and
+// Help, which runs the workspace window's Help.
 const char *const NotBuiltActions[] = {
-    "acChangeConnectionPassword", "acHide", "acToggleColumns", "acSelectAll2", "acUnselectAll2",
+    "acHide", "acToggleColumns", "acSelectAll2", "acUnselectAll2",
     "acColumnsSortByDefault2", "acColumnsSortByAsc2", "acColumnsSortByDesc2", "acSelectItems", "acUnselectItems",
     "acHideColumn", "acHelp", "acDataProfilingSpotlightThis", "acDataProfilingSpotlightAdd",
     "acDataProfilingSpotlightInvert", "acDataProfilingSpotlightRemove", "acDataProfilingSpotlightRemoveAll",
-    "acDataProfilingSpotlightGoNext", "acDataProfilingSpotlightGoPrevious", "acAddConnection", "acEditConnection",
-    "acRemoveConnection", "acNewQuery", "acRefreshTree", "acChangeLinkedFilePath",
-    "acConvertToWorkspaceConnection", "acDuplicateConnection", "acRecreateConnectionInProject",
-    "acRecreateConnectionInWorkspace", "acOpenContainingFolder", "acNewAggregationPipeline",
-    "acSelectAnotherConnection", "acRename", "acRevealInNavigationPane",
+    "acDataProfilingSpotlightGoNext", "acDataProfilingSpotlightGoPrevious", "acNewQuery",
+    "acNewAggregationPipeline", "acRename", "acRevealInNavigationPane",
 };
 
 // Menu items with their own caption, and the action each one runs.

@@ -6,6 +6,7 @@
 #include "ChartsDataSourcePreviewDataForm.h"
 
 #include "CCZelmora.h"
+#include "CMChartsFileServer.h"
 #include "ChartsFieldSortType.h"
 #include "CMChartsDataSource.h"
 #include "DataSourceCriteria.h"
@@ -116,25 +117,11 @@ void TChartsDataSourceDesignForm::BuildCommandControls()
             connect(theirs, &QAction::toggled, mine, &QAction::setChecked);
         }
     }
-    // The source tree's menu; only the preview of a table, view or
-    // materialized view is built among its commands.
+    // The source tree's preview of a table, view or materialized view.
     connect(FActions->Action("acPreviewData"), &QAction::triggered, this, [this] {
         TChartsDataSourcePreviewDataForm::PreviewSourceNode(this, static_cast<TSourceTreeNode *>(vtSource->currentItem()));
     });
-    vtSource->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(vtSource, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
-        auto *node = static_cast<TSourceTreeNode *>(vtSource->itemAt(pos));
-        if (!node)
-            return;
-        vtSource->setCurrentItem(node);
-        const TItemType type = node->Data.ItemType;
-        QMenu menu(this);
-        for (const QString &name : TDataSourceDesignActions::SourceTreeActionNames())
-            if (!FActions->Action(name)->text().isEmpty())
-                menu.addAction(FActions->Action(name));
-        FActions->Action("acPreviewData")->setEnabled(type == itTable || type == itView || type == itMView);
-        menu.exec(vtSource->viewport()->mapToGlobal(pos));
-    });
+    ConnectConnectionCommands();
     // The preview's grid menu has its own custom-field and column commands.
     for (const QString &name : TDataSourceDesignActions::NotBuiltActionNames()) {
         MarkCommandNotBuilt(FActions->Action(name));
@@ -242,10 +229,15 @@ void TChartsDataSourceDesignForm::CloseConnection(void *serverHandle)
         DeleteNode(static_cast<TSourceTreeNode *>(node->child(node->childCount() - 1)));
     if (auto *server = dynamic_cast<TCMServer *>(ObtainCMBaseByHandle(serverHandle, true))) {
         TCMAccessBracket bracket(*server, TCMAccessBracket::Read);
-        node->Data.ImageIndex = server->ImageIndexClosed();
+        if (auto *fileServer = dynamic_cast<TCMChartsFileServer *>(server))
+            node->Data.ImageIndex = ObtainImportTypeImageIndex(fileServer->FileType_Cache);
+        else
+            node->Data.ImageIndex = server->ImageIndexClosed();
     }
     node->Data.FetchedChild = false;
     node->ShowData();
+    // Folded, so that opening its mark loads it again.
+    node->setExpanded(false);
     vtSource->setUpdatesEnabled(true);
 }
 

@@ -180,6 +180,19 @@ TVirtualStringTree::TVirtualStringTree(QWidget *parent) : QTreeWidget(parent)
     setItemDelegate(new TVirtualTreeDelegate(this));
     setMouseTracking(true);
     connect(this, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem *node) { LoadChildrenOf(node); });
+    // A node that leaves the tree (deleted or taken) is no longer hot or
+    // pressed: the next mouse move would otherwise repaint a freed item.
+    connect(model(), &QAbstractItemModel::rowsAboutToBeRemoved, this,
+            [this](const QModelIndex &parent, int first, int last) {
+                for (QTreeWidgetItem **kept : {&FHotNode, &FPressedCustomButtonNode})
+                    for (QModelIndex at = *kept ? indexFromItem(*kept) : QModelIndex(); at.isValid(); at = at.parent())
+                        if (at.parent() == parent && at.row() >= first && at.row() <= last) {
+                            *kept = nullptr;
+                            break;
+                        }
+            });
+    connect(model(), &QAbstractItemModel::modelAboutToBeReset, this,
+            [this] { FHotNode = FPressedCustomButtonNode = nullptr; });
     // The view shows and hides a scroll bar through the container around it.
     horizontalScrollBar()->parentWidget()->installEventFilter(this);
     verticalScrollBar()->parentWidget()->installEventFilter(this);

@@ -2,6 +2,7 @@
 // background open, the connection sections, the levels loaded on demand,
 // refresh and reveal. The order of siblings is checked on its own.
 #include "ChartsDataSourceDesignForm.h"
+#include "ChartsDataSourceChangeLinkedFilePath.h"
 #include "ChartsDataSourcePreviewDataForm.h"
 #include "CCDataset.h"
 #include "DataEditFrame.h"
@@ -9,6 +10,10 @@
 #include "DataSourceDesignerFixture.h"
 
 #include "CCZelmora.h"
+#include "CMChartsFileServer.h"
+#include "DataSourceDesignActions.h"
+#include "ImageCollections.h"
+#include "ZelmoraRoutines_LibKor.h"
 #include "CCZelmoraFetchObjects.h"
 #include "CONotificationCenter.h"
 #include "ChartsWorkspaceDesignForm.h"
@@ -16,7 +21,11 @@
 #include "ZelmoraThreadCenter.h"
 #include "libkor.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMimeData>
@@ -83,6 +92,38 @@ protected:
     TSourceTreeNode *openSchema(TChartsDataSourceDesignForm *form)
     {
         return datasourcetest::OpenMainSchema(form, sampleServer(form));
+    }
+
+    // Makes the data source "Regions" from an imported file regions.csv.
+    void importRegions()
+    {
+        const QString csv = documents.filePath(QStringLiteral("regions.csv"));
+        QFile file(csv);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("region,amount\r\nNorth,12\r\n");
+        file.close();
+        void *session = nullptr;
+        ASSERT_TRUE(facade.chartsWorkspaceFormPrepareImportFile(service, nullptr, session));
+        void *accessor = facade.beginReadAccess(session);
+        void *importService = kor::objectReadInterface(accessor, 1, -1);
+        facade.endAccess(accessor);
+        void *source = nullptr;
+        ASSERT_TRUE(facade.importFormInsertSourceWithTableMapping(importService, nullptr, csv, source));
+        ASSERT_TRUE(facade.importFormPreparePossibleRecordDelimiter(importService));
+        ASSERT_TRUE(facade.importFormPrepareFieldMappings(importService));
+        void *diagram = nullptr;
+        ASSERT_TRUE(facade.chartsWorkspaceFormAddDataSourceWithImportFile(service, QStringLiteral("Regions"), session,
+                                                                         dataSource, diagram));
+    }
+    // The visible entries of the tree's menu, after it was set for node.
+    static QStringList menuFor(TChartsDataSourceDesignForm *form, TSourceTreeNode *node)
+    {
+        form->PopupMenuVTreePopup(node);
+        QStringList shown;
+        for (QAction *entry : form->PopupMenuVTree()->actions())
+            if (entry->isVisible())
+                shown << entry->objectName();
+        return shown;
     }
 
     void *dataSource = nullptr;
@@ -171,24 +212,7 @@ TEST_F(SourceTreeTest, LevelsLoadOnDemandWithTheQueryItemFirst)
 // below its connection once the connection opens.
 TEST_F(SourceTreeTest, AnImportedFilesTablesStandBelowItsConnection)
 {
-    const QString csv = documents.filePath(QStringLiteral("regions.csv"));
-    QFile file(csv);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("region,amount\r\nNorth,12\r\n");
-    file.close();
-    void *session = nullptr;
-    ASSERT_TRUE(facade.chartsWorkspaceFormPrepareImportFile(service, nullptr, session));
-    void *accessor = facade.beginReadAccess(session);
-    void *importService = kor::objectReadInterface(accessor, 1, -1);
-    facade.endAccess(accessor);
-    void *source = nullptr;
-    ASSERT_TRUE(facade.importFormInsertSourceWithTableMapping(importService, nullptr, csv, source));
-    ASSERT_TRUE(facade.importFormPreparePossibleRecordDelimiter(importService));
-    ASSERT_TRUE(facade.importFormPrepareFieldMappings(importService));
-    void *diagram = nullptr;
-    ASSERT_TRUE(facade.chartsWorkspaceFormAddDataSourceWithImportFile(service, QStringLiteral("Regions"), session,
-                                                                     dataSource, diagram));
-
+    ASSERT_NO_FATAL_FAILURE(importRegions());
     TChartsDataSourceDesignForm *form = newDesigner();
     TSourceTreeNode *connection = nullptr;
     ASSERT_TRUE(waitUntil([&] {
@@ -199,9 +223,15 @@ TEST_F(SourceTreeTest, AnImportedFilesTablesStandBelowItsConnection)
                 connection = node;
         return connection != nullptr;
     }));
+    // The connection shows the kind of its file, closed or open, and the
+    // file as its hint.
+    const auto showsAFile = [](qint32 image) { return image >= 176 && image <= 185; };
+    EXPECT_TRUE(showsAFile(connection->Data.ImageIndex)) << connection->Data.ImageIndex;
+    EXPECT_EQ(connection->Data.Hints, documents.filePath(QStringLiteral("regions.csv")));
     form->SourceTree()->setCurrentItem(connection);
     form->SourceTreeDoubleClicked(connection);
     ASSERT_TRUE(waitUntil([&] { return connection->Data.FetchedChild && !form->IsNodeAnimating(connection); }));
+    EXPECT_TRUE(showsAFile(connection->Data.ImageIndex)) << connection->Data.ImageIndex;
     const QList<TSourceTreeNode *> children = childrenOf(connection);
     ASSERT_EQ(children.size(), 1);
     EXPECT_EQ(children.first()->Data.ItemType, itTable);
@@ -505,3 +535,104 @@ TEST_F(SourceTreeTest, PreviewDataShowsATablesRowsWithoutItsRowIdAndOpensNothing
 }
 
 } // namespace
+
+TEST_F(SourceTreeTest, TheConnectionMenuFollowsTheNodeUnderTheMouse)
+{
+    TChartsDataSourceDesignForm *form = openDesigner();
+    TSourceTreeNode *server = sampleServer(form);
+    ASSERT_EQ(server->parent(), form->ProjectSectionNode());
+    const QStringList project = menuFor(form, server);
+    for (const char *name : {"acEditConnection", "acRemoveConnection", "acSelectAnotherConnection",
+                             "miConvertToWorkspaceConnection", "acRefreshTree"}) {
+        EXPECT_TRUE(project.contains(QString::fromLatin1(name))) << name;
+        EXPECT_TRUE(form->Actions()->Action(name)->isEnabled()) << name;
+    }
+    EXPECT_FALSE(project.contains(QStringLiteral("acChangeLinkedFilePath")));
+    EXPECT_FALSE(project.contains(QStringLiteral("acAddConnection")));
+    EXPECT_EQ(menuFor(form, nullptr), (QStringList{QStringLiteral("acAddConnection"), QStringLiteral("N5"),
+                                                    QStringLiteral("acRefreshTree")}));
+}
+
+TEST_F(SourceTreeTest, ChangeFilePathRepointsAFileConnectionAndKeepsTheDialogOpenOnARefusal)
+{
+    ASSERT_NO_FATAL_FAILURE(importRegions());
+    void *fileServer = facade.chartsWorkspaceFormObtainSourceServer(service, dataSource, 0);
+    ASSERT_NE(fileServer, nullptr);
+    TChartsDataSourceDesignForm *form = newDesigner();
+    ASSERT_TRUE(waitUntil([&] { return !form->IsPreparing() && form->WorkspaceSectionNode(); }));
+    TSourceTreeNode *connection = form->WorkspaceSectionNode()->childCount() > 0
+                                      ? static_cast<TSourceTreeNode *>(form->WorkspaceSectionNode()->child(0))
+                                      : nullptr;
+    ASSERT_NE(connection, nullptr);
+    const QStringList fileMenu = menuFor(form, connection);
+    EXPECT_TRUE(fileMenu.contains(QStringLiteral("acChangeLinkedFilePath")));
+    EXPECT_TRUE(fileMenu.contains(QStringLiteral("acOpenContainingFolder")));
+    EXPECT_EQ(form->Actions()->Action("acRemoveConnection")->text(), QStringLiteral("Remove File Connection"));
+
+    auto *dialog = TBaseForm::Create<TChartsDataSourceChangeLinkedFilePathForm>(form);
+    dialog->PrepareShow(service, dataSource, fileServer);
+    EXPECT_EQ(dialog->edFilePath->text(), documents.filePath(QStringLiteral("regions.csv")));
+
+    // A missing file is refused: the dialog stays, with the path as typed.
+    const QString missing = documents.filePath(QStringLiteral("gone.csv"));
+    dialog->edFilePath->setText(missing);
+    dialog->btOKClick();
+    EXPECT_FALSE(dialog->btOK->isEnabled());
+    ASSERT_TRUE(waitUntil([&] { return dialog->btOK->isEnabled(); }));
+    EXPECT_EQ(dialog->ModalResult(), mrNone);
+    EXPECT_EQ(dialog->edFilePath->text(), missing);
+
+    const QString moved = documents.filePath(QStringLiteral("regions-2.csv"));
+    QFile file(moved);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("region,amount\r\nSouth,7\r\nEast,3\r\n");
+    file.close();
+    dialog->edFilePath->setText(moved);
+    dialog->btOKClick();
+    ASSERT_TRUE(waitUntil([&] { return dialog->ModalResult() == mrOk; }));
+    dialog->Free();
+
+    std::unique_ptr<TCMBase> wrapper(CreateCMObjectForHandle(fileServer));
+    auto *server = dynamic_cast<TCMChartsFileServer *>(wrapper.get());
+    ASSERT_NE(server, nullptr);
+    server->beginReadAccess();
+    EXPECT_EQ(server->SourceFile(), moved);
+    server->endAccess();
+}
+
+TEST_F(SourceTreeTest, AnUnloadedLevelShowsItsExpandMarkAndOpeningTheMarkLoadsIt)
+{
+    TChartsDataSourceDesignForm *form = openDesigner();
+    TSourceTreeNode *server = sampleServer(form);
+    EXPECT_EQ(server->childIndicatorPolicy(), QTreeWidgetItem::ShowIndicator);
+    EXPECT_EQ(server->childCount(), 0);
+
+    server->setExpanded(true);
+    ASSERT_TRUE(waitUntil([&] { return server->Data.FetchedChild && !form->IsNodeAnimating(server); }));
+    EXPECT_EQ(server->childIndicatorPolicy(), QTreeWidgetItem::DontShowIndicatorWhenChildless);
+    ASSERT_GT(server->childCount(), 0);
+    auto *schema = static_cast<TSourceTreeNode *>(server->child(0));
+    EXPECT_FALSE(schema->Data.FetchedChild);
+    EXPECT_EQ(schema->childIndicatorPolicy(), QTreeWidgetItem::ShowIndicator);
+
+    // Closing the connection takes it back to an unloaded level with its mark.
+    form->CloseConnection(server->Data.CCObject);
+    EXPECT_EQ(server->childCount(), 0);
+    EXPECT_EQ(server->childIndicatorPolicy(), QTreeWidgetItem::ShowIndicator);
+    EXPECT_FALSE(server->isExpanded());
+    server->setExpanded(true);
+    EXPECT_TRUE(waitUntil([&] { return server->Data.FetchedChild && server->childCount() > 0; }));
+}
+
+TEST(SourceTreePictures, EveryLevelAndEveryLoadingFrameHasAPicture)
+{
+    // Sections, connection levels, the two new-item entries, the objects,
+    // the "+" button and the frames of the loading animation.
+    QList<int> indexes = {352, 396, 128, 229, 42, 137, 139, 421, 422, 407, 4, 455, 503, 268, 650};
+    for (int frame = 0; frame < 20; ++frame)
+        indexes << 241 + frame;
+    for (int index : indexes) {
+        SCOPED_TRACE(index);
+        EXPECT_FALSE(CollectionIcon(ImageCollection16x16(), index).isNull());
+    }
+}

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 struct HighlightCase {
@@ -123,6 +125,42 @@ TEST_F(TreeTest, TheFilterButtonRevealsHiddenChildrenAndExpandsTheNode)
     EXPECT_TRUE(parent->isExpanded());
     EXPECT_FALSE(TVirtualStringTree::HasInvisibleChildren(parent));
     EXPECT_TRUE(tree->FilterButtonRect(parent).isEmpty()) << "the button is gone";
+}
+
+TEST_F(TreeTest, ANodeThatGoesFromUnderTheMouseIsNoLongerHot)
+{
+    parent->setExpanded(true);
+    QApplication::processEvents();
+    const auto hover = [this](QTreeWidgetItem *node) {
+        const QPoint at = tree->visualItemRect(node).center();
+        QMouseEvent move(QEvent::MouseMove, at, tree->viewport()->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(tree->viewport(), &move);
+    };
+    const struct {
+        const char *name;
+        std::function<void()> remove;
+    } cases[] = {
+        {"the hot node deleted", [&] { delete parent->child(1); }},
+        {"its parent deleted", [&] { delete parent; parent = nullptr; }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!parent) {
+            parent = new QTreeWidgetItem(tree, {QStringLiteral("orders")});
+            for (const char *name : {"id", "customer"})
+                new QTreeWidgetItem(parent, {QString::fromLatin1(name)});
+            parent->setExpanded(true);
+            QApplication::processEvents();
+        }
+        hover(parent->child(1));
+        ASSERT_EQ(tree->HotNode(), parent->child(1));
+        c.remove();
+        EXPECT_EQ(tree->HotNode(), nullptr);
+        // The next move finds the node now under the mouse, not the freed one.
+        hover(tree->topLevelItem(0));
+        EXPECT_EQ(tree->HotNode(), tree->topLevelItem(0));
+    }
 }
 
 TEST_F(TreeTest, TopSpaceMovesTheFirstNodeDown)

@@ -14,6 +14,15 @@ void giveHandles(void **dataSource, void **diagram, void *made)
     if (diagram)
         *diagram = nullptr;
 }
+
+// A change of a data source's connections is told with the data source as
+// subject; its designer lists the connections again on it.
+bool serversChanged(const std::shared_ptr<WorkspaceService> &ws, void *dataSource, bool done)
+{
+    if (done)
+        ws->post("ChartsDataSourceSourceServerListChanged", dataSource);
+    return done;
+}
 } // namespace
 
 extern "C" ZBool kor_chartsWorkspaceFormOpenDataSourceDesign(void *context, void *formService, void *dataSource)
@@ -133,21 +142,21 @@ extern "C" void kor_chartsWorkspaceFormAddSourceServers(void *context, void *for
                                                         void *servers)
 {
     if (const auto ws = workspace(context, formService))
-        ops::addLinkServers(*ws, dataSource, handles(servers));
+        serversChanged(ws, dataSource, ops::addLinkServers(*ws, dataSource, handles(servers)));
 }
 
 extern "C" void kor_chartsWorkspaceFormAddSourceServer(void *context, void *formService, void *dataSource,
                                                        void *server)
 {
     if (const auto ws = workspace(context, formService); ws && server)
-        ops::addLinkServers(*ws, dataSource, {server});
+        serversChanged(ws, dataSource, ops::addLinkServers(*ws, dataSource, {server}));
 }
 
 extern "C" ZBool kor_chartsWorkspaceFormRemoveSourceServer(void *context, void *formService, void *dataSource,
                                                            void *server)
 {
     const auto ws = workspace(context, formService);
-    return flag(ws && ops::removeSourceServer(*ws, dataSource, server));
+    return flag(ws && serversChanged(ws, dataSource, ops::removeSourceServer(*ws, dataSource, server)));
 }
 
 extern "C" ZBool kor_chartsWorkspaceFormAddDataSourceWithLinkServers(void *context, void *formService,
@@ -165,7 +174,7 @@ extern "C" ZBool kor_chartsWorkspaceFormAddLinkServersToDataSource(void *context
                                                                    void *dataSource, void *servers)
 {
     const auto ws = workspace(context, formService);
-    return flag(ws && ops::addLinkServers(*ws, dataSource, handles(servers)));
+    return flag(ws && serversChanged(ws, dataSource, ops::addLinkServers(*ws, dataSource, handles(servers))));
 }
 
 extern "C" void kor_chartsWorkspaceFormPrepareImportServer(void *context, void *formService, std::uint32_t connType,
@@ -218,7 +227,7 @@ extern "C" ZBool kor_chartsWorkspaceFormAddImportServerToDataSource(void *contex
                                                                     void *dataSource, void *server)
 {
     const auto ws = workspace(context, formService);
-    return flag(ws && ops::addImportServerToDataSource(*ws, dataSource, server));
+    return flag(ws && serversChanged(ws, dataSource, ops::addImportServerToDataSource(*ws, dataSource, server)));
 }
 
 extern "C" ZBool kor_chartsWorkspaceFormEditImportServer(void *context, void *formService, void *dataSource)
@@ -231,7 +240,7 @@ extern "C" ZBool kor_chartsWorkspaceFormConvertLinkedServerToImportServer(void *
                                                                           void *dataSource, void *server)
 {
     const auto ws = workspace(context, formService);
-    return flag(ws && ops::convertLinkedServer(*ws, dataSource, server));
+    return flag(ws && serversChanged(ws, dataSource, ops::convertLinkedServer(*ws, dataSource, server)));
 }
 
 extern "C" ZBool kor_chartsWorkspaceFormCheckIsSourceServerEditable(void *context, void *formService,
@@ -274,14 +283,14 @@ extern "C" ZBool kor_chartsWorkspaceFormCreateServerInZelmora(void *context, voi
                                                               void *server)
 {
     const auto ws = workspace(context, formService);
-    return flag(ws && ops::createServerInProject(*ws, dataSource, server));
+    return flag(ws && serversChanged(ws, dataSource, ops::createServerInProject(*ws, dataSource, server)));
 }
 
 extern "C" ZBool kor_chartsWorkspaceFormReplaceSourceServer(void *context, void *formService, void *dataSource,
                                                             void *sourceServer, void *newServer)
 {
     const auto ws = workspace(context, formService);
-    return flag(ws && ops::replaceSourceServer(*ws, dataSource, sourceServer, newServer));
+    return flag(ws && serversChanged(ws, dataSource, ops::replaceSourceServer(*ws, dataSource, sourceServer, newServer)));
 }
 
 extern "C" ZBool kor_chartsWorkspaceFormPrepareImportFile(void *context, void *formService, void *fileServer,
@@ -311,7 +320,7 @@ extern "C" ZBool kor_chartsWorkspaceFormAddImportFileToDataSource(void *context,
                                                                   void *dataSource, void *session)
 {
     const auto ws = workspace(context, formService);
-    return flag(ws && session && ops::addImportFileToDataSource(*ws, dataSource, session));
+    return flag(ws && session && serversChanged(ws, dataSource, ops::addImportFileToDataSource(*ws, dataSource, session)));
 }
 
 extern "C" ZBool kor_chartsWorkspaceFormUpdateImportFileInDataSource(void *context, void *formService,

@@ -10,6 +10,7 @@
 #include "options/OptionsObject.h"
 #include "servers/ServerObjects.h"
 #include "store/ObjectKinds.h"
+#include "store/ObjectTree.h"
 #include "tree/Sessions.h"
 #include "tree/TreeKinds.h"
 
@@ -807,6 +808,16 @@ bool replaceSourceServer(Service &ws, void *dataSource, void *source, void *repl
     const std::optional<SourceServer> old = target ? sourceOf(ws, target, source) : std::nullopt;
     if (!old || !isServerObject(replacement) || source == replacement)
         return false;
+    // Only a connection of the same system and provider from the project
+    // that owns the workspace can stand in: the nodes keep their tables and
+    // SQL, which another kind of connection could not read.
+    const ConnectionFacts was = tree::connectionOf(source);
+    const ConnectionFacts now = tree::connectionOf(replacement);
+    if (was.connType != now.connType || was.serviceProvider != now.serviceProvider ||
+        !ws.owner() || tree::enclosing(replacement, tree::Enclosing::Project) != ws.owner()) {
+        forms::showError("Only a connection of the same kind from the workspace's project can replace a connection.");
+        return false;
+    }
     const std::string name = serverName(replacement);
     if (name.empty())
         return false;

@@ -997,8 +997,11 @@ bool WorkspaceService::undo()
             step.undo();
         announceEdit(step.object, "ChartsObjectUndoContentUpdated");
         // --- FJ: join tree --- a data source's designer redraws its diagram.
-        if (kindOf(step.object) == ObjectKindCode::DataSource)
+        if (kindOf(step.object) == ObjectKindCode::DataSource) {
             post("ChartsDataSourceJoinTreeChanged", step.object);
+            // Its connections may have come back or gone as well.
+            post("ChartsDataSourceSourceServerListChanged", step.object);
+        }
         // --- end FJ ---
     }
     // What a chart shows may have changed with any object it reads.
@@ -1022,8 +1025,11 @@ bool WorkspaceService::redo()
             step.redo();
         announceEdit(step.object, "ChartsObjectUndoContentUpdated");
         // --- FJ: join tree --- a data source's designer redraws its diagram.
-        if (kindOf(step.object) == ObjectKindCode::DataSource)
+        if (kindOf(step.object) == ObjectKindCode::DataSource) {
             post("ChartsDataSourceJoinTreeChanged", step.object);
+            // Its connections may have come back or gone as well.
+            post("ChartsDataSourceSourceServerListChanged", step.object);
+        }
         // --- end FJ ---
     }
     charts::refetchOpenCharts(*this);

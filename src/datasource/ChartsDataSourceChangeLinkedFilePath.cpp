@@ -1,0 +1,134 @@
+#include "ChartsDataSourceChangeLinkedFilePath.h"
+
+#include "CCZelmora.h"
+#include "CMChartsFileServer.h"
+#include "Localization.h"
+#include "ZelmoraRoutines_LibKor.h"
+#include "ZelmoraThreadCenter.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QToolButton>
+
+#include <memory>
+
+using namespace Localization;
+
+TChartsDataSourceChangeLinkedFilePathForm::TChartsDataSourceChangeLinkedFilePathForm(QWidget *AOwner)
+    : TBaseForm(AOwner, Qt::Dialog)
+{
+    setFixedSize(ScaleValue(450), ScaleValue(88));
+    laFilePath = new QLabel(this);
+    laFilePath->move(ScaleValue(8), ScaleValue(12));
+    edFilePath = new QLineEdit(this);
+    edFilePath->setObjectName(QStringLiteral("edFilePath"));
+    edFilePath->setGeometry(ScaleValue(80), ScaleValue(8), ScaleValue(336), ScaleValue(21));
+    btBrowse = new QToolButton(this);
+    btBrowse->setObjectName(QStringLiteral("btBrowse"));
+    btBrowse->setGeometry(ScaleValue(421), ScaleValue(8), ScaleValue(21), ScaleValue(21));
+    btOK = new QPushButton(this);
+    btOK->setObjectName(QStringLiteral("btOK"));
+    btOK->setGeometry(ScaleValue(288), ScaleValue(55), ScaleValue(75), ScaleValue(25));
+    btOK->setDefault(true);
+    btCancel = new QPushButton(this);
+    btCancel->setObjectName(QStringLiteral("btCancel"));
+    btCancel->setGeometry(ScaleValue(369), ScaleValue(55), ScaleValue(75), ScaleValue(25));
+    connect(btOK, &QPushButton::clicked, this, &TChartsDataSourceChangeLinkedFilePathForm::btOKClick);
+    connect(btCancel, &QPushButton::clicked, this, [this] { SetModalResult(mrCancel); });
+    connect(btBrowse, &QToolButton::clicked, this, &TChartsDataSourceChangeLinkedFilePathForm::btBrowseClick);
+}
+
+void TChartsDataSourceChangeLinkedFilePathForm::FormCreate()
+{
+    FWorkspaceDesignFormHandle = nullptr;
+    FDataSourceHandle = nullptr;
+    FFileServerHandle = nullptr;
+    SetLocalization();
+}
+
+void TChartsDataSourceChangeLinkedFilePathForm::SetLocalization()
+{
+    setWindowTitle(rsDSDChangeFilePath);
+    laFilePath->setText(rsDSDFilePath + QStringLiteral(":"));
+    laFilePath->adjustSize();
+    btOK->setText(rsOK);
+    btCancel->setText(rsCancel);
+    btBrowse->setText(rsDSDEllipsis);
+}
+
+void TChartsDataSourceChangeLinkedFilePathForm::PrepareShow(void *AFormHandle, void *ADatasource,
+                                                            void *AFileServerHandle)
+{
+    FWorkspaceDesignFormHandle = AFormHandle;
+    FDataSourceHandle = ADatasource;
+    FFileServerHandle = AFileServerHandle;
+    std::unique_ptr<TCMBase> wrapper(CreateCMObjectForHandle(AFileServerHandle));
+    if (auto *server = dynamic_cast<TCMChartsFileServer *>(wrapper.get())) {
+        server->beginReadAccess();
+        edFilePath->setText(server->SourceFile());
+        server->endAccess();
+    }
+}
+
+QString TChartsDataSourceChangeLinkedFilePathForm::BrowseFileName(const QString &path)
+{
+    const qsizetype cut = std::max({path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')),
+                                    path.lastIndexOf(QLatin1Char(':'))});
+    return path.mid(cut + 1);
+}
+
+QString TChartsDataSourceChangeLinkedFilePathForm::BrowseNameFilter(const QString &path)
+{
+    const QString suffix = QFileInfo(BrowseFileName(path)).suffix();
+    return suffix.isEmpty() ? QStringLiteral("*") : QStringLiteral("*.%1;;*").arg(suffix);
+}
+
+void TChartsDataSourceChangeLinkedFilePathForm::btBrowseClick()
+{
+    const QString current = edFilePath->text();
+    QFileDialog dialog(this);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setNameFilter(BrowseNameFilter(current));
+    const QString suffix = QFileInfo(BrowseFileName(current)).suffix();
+    if (!suffix.isEmpty())
+        dialog.setDefaultSuffix(suffix);
+    dialog.selectFile(BrowseFileName(current));
+    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+        edFilePath->setText(QFileInfo(dialog.selectedFiles().first()).absoluteFilePath());
+}
+
+void TChartsDataSourceChangeLinkedFilePathForm::SetControlsEnabled(bool enabled)
+{
+    for (QWidget *control : {static_cast<QWidget *>(laFilePath), static_cast<QWidget *>(edFilePath),
+                             static_cast<QWidget *>(btBrowse), static_cast<QWidget *>(btOK),
+                             static_cast<QWidget *>(btCancel)})
+        control->setEnabled(enabled);
+}
+
+void TChartsDataSourceChangeLinkedFilePathForm::btOKClick()
+{
+    // The path goes as typed: only the core library judges it.
+    const quint32 formID = FormID();
+    void *service = FWorkspaceDesignFormHandle;
+    void *dataSource = FDataSourceHandle;
+    void *fileServer = FFileServerHandle;
+    const QString path = edFilePath->text();
+    const QPointer<TChartsDataSourceChangeLinkedFilePathForm> self = this;
+    SetControlsEnabled(false);
+    ThreadCenter->StartThread([formID, service, dataSource, fileServer, path, self] {
+        TCCZelmora *core = CoreFacade;
+        const bool changed = core && core->chartsWorkspaceFormChangeLinkedFilePath(service, dataSource, fileServer, path);
+        ThreadCenter->Queue([formID, self, changed] {
+            if (!IsFormAlive(formID) || !self)
+                return;
+            self->SetControlsEnabled(true);
+            if (changed)
+                self->SetModalResult(mrOk);
+        });
+    });
+}
