@@ -1,5 +1,6 @@
 #include "DarkThemeComboList.h"
 
+#include "DarkPalette.h"
 #include "DarkTheme.h"
 
 #include <QAbstractItemView>
@@ -54,13 +55,9 @@ void SetComboListDarkScroll(QComboBox *ACombo, bool ADark)
         if (list != ACombo->window())
             list->setProperty("ScrollBarDarkTheme", true);
         QPalette palette = view->palette();
-        for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-            palette.setColor(group, QPalette::Base, ColorToQColor(DarkEditColor));
-            palette.setColor(group, QPalette::Window, ColorToQColor(DarkEditColor));
-            palette.setColor(group, QPalette::Text, ColorToQColor(DarkTextColor));
-            palette.setColor(group, QPalette::Highlight, ColorToQColor(DarkHotColor));
-            palette.setColor(group, QPalette::HighlightedText, ColorToQColor(DarkTextColor));
-        }
+        SetPaletteRoles(palette, {QPalette::Base, QPalette::Window}, DarkEditColor);
+        SetPaletteRoles(palette, {QPalette::Text, QPalette::HighlightedText}, DarkTextColor);
+        SetPaletteRoles(palette, {QPalette::Highlight}, DarkHotColor);
         view->setPalette(palette);
     } else {
         delete wheel;

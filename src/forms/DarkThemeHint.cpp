@@ -1,5 +1,6 @@
 #include "DarkThemeHint.h"
 
+#include "DarkPalette.h"
 #include "DarkTheme.h"
 
 #include <QApplication>
@@ -57,15 +58,10 @@ THintState &state()
 
 QPalette darkHintPalette(QPalette palette)
 {
-    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-        palette.setColor(group, QPalette::ToolTipBase, ColorToQColor(DarkWindowColor));
-        palette.setColor(group, QPalette::ToolTipText, ColorToQColor(DarkTextColor));
-        palette.setColor(group, QPalette::Window, ColorToQColor(DarkWindowColor));
-        palette.setColor(group, QPalette::WindowText, ColorToQColor(DarkTextColor));
-        // The frame the style draws round a tooltip.
-        palette.setColor(group, QPalette::Dark, ColorToQColor(DarkBorderColor));
-        palette.setColor(group, QPalette::Shadow, ColorToQColor(DarkBorderColor));
-    }
+    SetPaletteRoles(palette, {QPalette::ToolTipBase, QPalette::Window}, DarkWindowColor);
+    SetPaletteRoles(palette, {QPalette::ToolTipText, QPalette::WindowText}, DarkTextColor);
+    // The frame the style draws round a tooltip.
+    SetPaletteRoles(palette, {QPalette::Dark, QPalette::Shadow}, DarkBorderColor);
     return palette;
 }
 

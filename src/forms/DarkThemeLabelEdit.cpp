@@ -1,5 +1,6 @@
 #include "DarkThemeLabelEdit.h"
 
+#include "DarkPalette.h"
 #include "DarkTheme.h"
 
 #include <QAbstractItemView>
@@ -57,12 +58,8 @@ TLabelEditStyle *labelEditStyle()
 void darkenEditor(QLineEdit *editor)
 {
     QPalette palette = editor->palette();
-    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-        palette.setColor(group, QPalette::Base, qc(DarkEditColor));
-        palette.setColor(group, QPalette::Window, qc(DarkEditColor));
-        palette.setColor(group, QPalette::Text, qc(DarkTextColor));
-        palette.setColor(group, QPalette::WindowText, qc(DarkTextColor));
-    }
+    SetPaletteRoles(palette, {QPalette::Base, QPalette::Window}, DarkEditColor);
+    SetPaletteRoles(palette, {QPalette::Text, QPalette::WindowText}, DarkTextColor);
     editor->setPalette(palette);
     editor->setStyle(labelEditStyle());
 }

@@ -1,5 +1,6 @@
 #include "DarkThemeNativeHooks.h"
 
+#include "DarkPalette.h"
 #include "DarkTheme.h"
 
 #include <QCalendarWidget>
@@ -17,13 +18,6 @@ constexpr TColor ProgressTrackColor = DarkPanelColor;
 constexpr TColor ProgressBarColor = 0x25B006;
 
 QColor qc(TColor color) { return ColorToQColor(color); }
-
-void setRoles(QPalette &palette, std::initializer_list<QPalette::ColorRole> roles, TColor color)
-{
-    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-        for (QPalette::ColorRole role : roles)
-            palette.setColor(group, role, qc(color));
-}
 
 // What a control looked like before its first dark step: its own palette
 // (when it had one set) and, for a calendar, its text formats.
@@ -189,10 +183,10 @@ void ApplyThemeToProgressBar(QProgressBar *ABar, bool ADark)
     }
     TThemeHook *hook = TThemeHook::Obtain(ABar, ProgressHookName);
     QPalette palette = hook->Original();
-    setRoles(palette, {QPalette::Base, QPalette::Window, QPalette::Button, QPalette::AlternateBase},
+    SetPaletteRoles(palette, {QPalette::Base, QPalette::Window, QPalette::Button, QPalette::AlternateBase},
              ProgressTrackColor);
-    setRoles(palette, {QPalette::Highlight}, ProgressBarColor);
-    setRoles(palette, {QPalette::Text, QPalette::WindowText, QPalette::HighlightedText}, DarkTextColor);
+    SetPaletteRoles(palette, {QPalette::Highlight}, ProgressBarColor);
+    SetPaletteRoles(palette, {QPalette::Text, QPalette::WindowText, QPalette::HighlightedText}, DarkTextColor);
     ABar->setPalette(palette);
 }
 
@@ -223,9 +217,9 @@ void ApplyThemeToCalendar(QCalendarWidget *ACalendar, bool ADark)
         hook->DarkDone = true;
     }
     QPalette palette = hook->Original();
-    setRoles(palette, {QPalette::Base, QPalette::AlternateBase}, DarkEditColor);
-    setRoles(palette, {QPalette::Window, QPalette::Button, QPalette::Highlight}, DarkWindowColor);
-    setRoles(palette, {QPalette::Text, QPalette::WindowText, QPalette::ButtonText, QPalette::HighlightedText},
+    SetPaletteRoles(palette, {QPalette::Base, QPalette::AlternateBase}, DarkEditColor);
+    SetPaletteRoles(palette, {QPalette::Window, QPalette::Button, QPalette::Highlight}, DarkWindowColor);
+    SetPaletteRoles(palette, {QPalette::Text, QPalette::WindowText, QPalette::ButtonText, QPalette::HighlightedText},
              DarkTextColor);
     palette.setColor(QPalette::Disabled, QPalette::Text, qc(DarkDisabledLabelColor));
     ACalendar->setPalette(palette);
@@ -234,7 +228,7 @@ void ApplyThemeToCalendar(QCalendarWidget *ACalendar, bool ADark)
     // The selected day stands out on the hot colour.
     if (QWidget *view = ACalendar->findChild<QWidget *>(QStringLiteral("qt_calendar_calendarview"))) {
         QPalette days = palette;
-        setRoles(days, {QPalette::Highlight}, DarkHotColor);
+        SetPaletteRoles(days, {QPalette::Highlight}, DarkHotColor);
         view->setPalette(days);
     }
     QTextCharFormat header;
@@ -264,10 +258,10 @@ void ApplyThemeToDateTimePicker(QDateTimeEdit *APicker, bool ADark)
     }
     TThemeHook *hook = TThemeHook::Obtain(APicker, PickerHookName);
     QPalette palette = hook->Original();
-    setRoles(palette, {QPalette::Base, QPalette::Window}, DarkEditColor);
-    setRoles(palette, {QPalette::Button}, DarkWindowColor);
-    setRoles(palette, {QPalette::Highlight}, DarkHotColor);
-    setRoles(palette, {QPalette::Text, QPalette::WindowText, QPalette::ButtonText, QPalette::HighlightedText},
+    SetPaletteRoles(palette, {QPalette::Base, QPalette::Window}, DarkEditColor);
+    SetPaletteRoles(palette, {QPalette::Button}, DarkWindowColor);
+    SetPaletteRoles(palette, {QPalette::Highlight}, DarkHotColor);
+    SetPaletteRoles(palette, {QPalette::Text, QPalette::WindowText, QPalette::ButtonText, QPalette::HighlightedText},
              DarkTextColor);
     APicker->setPalette(palette);
     if (!keys && showsOnlyTime(APicker))

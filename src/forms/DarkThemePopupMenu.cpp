@@ -1,5 +1,6 @@
 #include "DarkThemePopupMenu.h"
 
+#include "DarkPalette.h"
 #include "DarkTheme.h"
 
 #include <QApplication>
@@ -53,15 +54,12 @@ bool isMenuBarMenu(const QMenu *menu)
 
 QPalette darkMenuPalette(QPalette palette)
 {
-    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-        palette.setColor(group, QPalette::Window, qc(MenuBackground));
-        palette.setColor(group, QPalette::Base, qc(MenuBackground));
-        palette.setColor(group, QPalette::Highlight, qc(MenuHot));
-        const QColor text = qc(group == QPalette::Disabled ? MenuTextDisabled : MenuText);
-        for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText,
-                                         QPalette::HighlightedText})
-            palette.setColor(group, role, text);
-    }
+    SetPaletteRoles(palette, {QPalette::Window, QPalette::Base}, MenuBackground);
+    SetPaletteRoles(palette, {QPalette::Highlight}, MenuHot);
+    SetPaletteRoles(palette, {QPalette::WindowText, QPalette::Text, QPalette::ButtonText, QPalette::HighlightedText},
+                    MenuText);
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        palette.setColor(QPalette::Disabled, role, qc(MenuTextDisabled));
     return palette;
 }
 
