@@ -239,6 +239,7 @@ TBaseForm::TBaseForm(QWidget *AOwner, Qt::WindowFlags AFlags) : QDialog(AOwner, 
 
 void TBaseForm::InitializeBaseForm()
 {
+    FFeatureTourHost = new TFeatureTourHost(this);
     FOriginalParent = parentWidget();
     // A window opened while the active window sits on another screen opens
     // at the top-left corner of that screen's work area.
@@ -580,8 +581,10 @@ void TBaseForm::closeEvent(QCloseEvent *AEvent)
         } else {
             AEvent->accept();
         }
-        if (action == caFree)
+        if (action == caFree) {
+            CloseFeatureTour();
             Release();
+        }
         return;
     }
 }

@@ -35,6 +35,7 @@
 #pragma once
 
 #include "EnableDisableBookmark.h"
+#include "FeatureTourHost.h"
 #include "ImageLoadFunctions.h"
 
 #include <QDialog>
@@ -265,6 +266,25 @@ public:
     // taken, to this window's own handling.
     void ForwardMouseWheelToSubForm(QWidget *ASubForm, QWheelEvent *AEvent);
 
+    // The feature tour of the window (TFeatureTourHost): a window declares
+    // its tour by its type; ShowFeatureTourIfNeeded makes the tour window
+    // (none when the user finished that tour, unless the registry check is
+    // skipped), and overrides point cards at their controls and prepare it.
+    TFeatureTourWindow *FeatureTour() const { return FFeatureTourHost->Tour(); }
+    TFeatureTourType FeatureTourType() const { return GetFeatureTourType(); }
+    virtual TFeatureTourType GetFeatureTourType() const { return FeatureTourTypeUnknown; }
+    virtual void ShowFeatureTourIfNeeded(bool ASkipRegistryCheck, bool ARestart);
+    // With AWithDelay the tour pops up 1000 ms later.
+    virtual void PopupFeatureTour(bool AWithDelay);
+    virtual void HideFeatureTour();
+    virtual void CloseFeatureTour();
+    // Pops a visible tour up again, so that it follows its target after a
+    // layout change.
+    virtual void RepositionFeatureTour();
+    // The help command: the given tour replaces the window's, or without
+    // one the window's own tour from its start, finished or not; then shown.
+    virtual void ShowHelpFeatureTour(TFeatureTourWindow *AFeatureTour = nullptr);
+
     // Makes a descendant's form variable nil when the window is destroyed.
     template <class T>
     void SetAutoNilRef(T **ARef)
@@ -334,6 +354,7 @@ private:
     bool FForwardingToSubForm = false;
     QString FHelpKeyword;
     std::function<void()> FAutoNil;
+    TFeatureTourHost *FFeatureTourHost = nullptr;
 
     bool FCreated = false;
     bool FBeforeDestructionDone = false;

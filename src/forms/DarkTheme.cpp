@@ -1,10 +1,19 @@
 #include "DarkTheme.h"
 
 #include "DarkScrollingStyle.h"
+#include "DarkThemeComboList.h"
+#include "DarkThemeHint.h"
+#include "DarkThemeLabelEdit.h"
+#include "DarkThemeNativeHooks.h"
+#include "DarkThemePopupMenu.h"
 #include "PublishedProperties.h"
 #include "RkSmartTabs.h"
 
+#include <QAbstractItemView>
 #include <QAbstractScrollArea>
+#include <QCalendarWidget>
+#include <QDateTimeEdit>
+#include <QProgressBar>
 #include <QApplication>
 #include <QScrollBar>
 #include <QComboBox>
@@ -143,6 +152,7 @@ void comboBoxStep(QWidget *control, bool dark)
                  {"ColorButtonHot", DarkHotColor},
                  {"ColorButtonClick", DarkSeparatorColor},
                  {"ColorTextDisabled", DarkDisabledTextColor}});
+    SetComboListDarkScroll(qobject_cast<QComboBox *>(control), dark);
 }
 
 void controlFrameStep(QWidget *control, bool dark)
@@ -194,11 +204,34 @@ void listStep(QWidget *control, bool dark)
     fontColor(control, dark, DarkTextColor, clWindowText);
 }
 
+// Lists and trees rename items in place: their editors follow the theme.
+void itemViewStep(QWidget *control, bool dark)
+{
+    listStep(control, dark);
+    SetLabelEditTheme(qobject_cast<QAbstractItemView *>(control), dark);
+}
+
+void progressBarStep(QWidget *control, bool dark)
+{
+    ApplyThemeToProgressBar(qobject_cast<QProgressBar *>(control), dark);
+}
+
+// The calendar colours its own parts; the dispatcher does not walk them.
+void monthCalendarStep(QWidget *control, bool dark)
+{
+    ApplyThemeToCalendar(qobject_cast<QCalendarWidget *>(control), dark);
+}
+
+void dateTimePickerStep(QWidget *control, bool dark)
+{
+    ApplyThemeToDateTimePicker(qobject_cast<QDateTimeEdit *>(control), dark);
+}
+
 // The program's tree: its colours, its selection and grid-line colours and
 // its header, and DarkTheme, which switches its dark painting on.
 void virtualTreeStep(QWidget *control, bool dark)
 {
-    listStep(control, dark);
+    itemViewStep(control, dark);
     const auto write = [control](const char *name, TColor value) {
         setByName(control, name, QVariant::fromValue<TColor>(value));
     };
@@ -220,7 +253,7 @@ void virtualTreeStep(QWidget *control, bool dark)
 
 void listViewStep(QWidget *control, bool dark)
 {
-    listStep(control, dark);
+    itemViewStep(control, dark);
     writeByName(control, dark,
                 {{"ColorBG", DarkEditColor},
                  {"ColorBGHover", DarkSeparatorColor},
@@ -410,7 +443,10 @@ const ThemeKind themeKinds[] = {
     {"TTabSheet", {"TTabSheet"}, tabSheetStep},
     // Before the plain tree kind, which it descends from.
     {"TVirtualStringTree", {"TVirtualStringTree"}, virtualTreeStep},
-    {"TTreeView", {"QTreeView"}, listStep},
+    {"TTreeView", {"QTreeView"}, itemViewStep},
+    {"TProgressBar", {"QProgressBar"}, progressBarStep},
+    {"TMonthCalendar", {"QCalendarWidget"}, monthCalendarStep},
+    {"TDateTimePicker", {"QDateTimeEdit"}, dateTimePickerStep},
 };
 
 const ThemeKind *kindOf(const QWidget *control)
@@ -468,6 +504,8 @@ void SetAppDarkMode(bool Dark)
     // The system's dark-mode entries for menus and scroll bars exist on
     // Windows 10 build 17763 and later only; here there is nothing to call.
     appDarkMode = Dark;
+    SetDarkPopupMenus(Dark);
+    SetDarkHintWindow(Dark);
 }
 
 namespace {
@@ -549,7 +587,7 @@ void ApplyThemeToControl(QWidget *Control, bool Dark)
     if (kind)
         kind->step(Control, Dark);
     // A property panel themes its own controls.
-    if (kind && kind->step == controlFrameStep)
+    if (kind && (kind->step == controlFrameStep || kind->step == monthCalendarStep))
         return;
     for (QWidget *child : childControls(Control))
         ApplyThemeToControl(child, Dark);

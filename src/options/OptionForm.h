@@ -264,6 +264,8 @@ private:
     void LoggingLimitsClick();
     void FormatPreview(QLineEdit *AEdit);
     void ckAIAssistantShowClick();
+    // The AI assistant's terms dialog; true only when the user chose OK.
+    bool ShowAIAgreement();
     void ckAIAssistantEnableClick(bool AByUser);
     void tmDiagnoseTimer();
     void OpenLogFolder();

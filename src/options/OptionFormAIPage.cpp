@@ -6,6 +6,8 @@
 // OK. API keys are shown masked and never logged.
 #include "OptionForm.h"
 
+#include "AgreementForm.h"
+
 #include "AIAssistantConfigRules.h"
 #include "AIProviders.h"
 #include "CCZelmora.h"
@@ -347,16 +349,20 @@ void TOptionForm::ckAIAssistantShowClick()
     ckAIAssistantEnable->setEnabled(false);
 }
 
+bool TOptionForm::ShowAIAgreement()
+{
+    TAgreementForm *agreement = TBaseForm::Create<TAgreementForm>(this);
+    agreement->SetAgreementType(atAIAssistant);
+    agreement->PrepareShow();
+    const bool agreed = agreement->Execute() == mrOk;
+    agreement->Free();
+    return agreed;
+}
+
 void TOptionForm::ckAIAssistantEnableClick(bool AByUser)
 {
     if (AByUser && ckAIAssistantEnable->isChecked()) {
-        const bool agreed =
-            AskAIAgreement ? AskAIAgreement()
-                           : ConfirmQuestionWithCaptions(
-                                 QStringLiteral("AI Assistant"), QStringLiteral("Agree"),
-                                 QStringLiteral("The AI assistant sends the text you ask about, and the context you "
-                                                "attach, to the AI provider you configure. Do you agree?"),
-                                 true) == mrOk;
+        const bool agreed = AskAIAgreement ? AskAIAgreement() : ShowAIAgreement();
         if (!agreed) {
             ckAIAssistantEnable->setChecked(false);
             ckAIAssistantEnableClick(true);

@@ -1,5 +1,7 @@
 #include "ZelmoraProgram.h"
 
+#include "FeatureTourCatalogue.h"
+
 #include "BaseForm.h"
 #include "CCZelmora.h"
 #include "CMCloud.h"
@@ -27,6 +29,8 @@
 #include "ZelmoraOptions.h"
 #include "ZelmoraThreadCenter.h"
 #include "CoreCallbacksRegistration.h"
+#include "DarkThemeHint.h"
+#include "ZelmoraControls.h"
 #include "cURL.h"
 #include "libpatchy.h"
 #include "libpell.h"
@@ -151,6 +155,9 @@ int ApplicationMain()
     QApplication::setApplicationDisplayName(ProductTitle);
     QApplication::setApplicationName(ProductTitle);
 
+    // The balloon hints follow the dark hint switch, which the hub's theme
+    // step may already run.
+    AddDarkHintPainter([](bool dark) { DarkHintsEnabled = dark; });
     // The hidden hub: made once, never shown, freed after the message loop.
     auto freeForm = [](TPlotforgeMainForm *form) { form->Free(); };
     std::unique_ptr<TPlotforgeMainForm, decltype(freeForm)> mainForm(TBaseForm::Create<TPlotforgeMainForm>(),
@@ -208,6 +215,7 @@ int ApplicationMain()
         }
     };
     RegisterWorkspaceStartScreen();
+    RegisterFeatureTourServices();
     RegisterWorkspaceDesigners();
     RegisterCloudCommands();
     InstallPDFHelp();

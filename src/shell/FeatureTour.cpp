@@ -114,7 +114,7 @@ void WriteFeatureTourProgress(TFeatureTourType ATourType, qint32 AValue)
 void ResetFeatureTourRunMemory() { runCards().clear(); }
 
 TFeatureTour::TFeatureTour(QWidget *AOwner, TFeatureTourType ATourType)
-    : QWidget(AOwner ? AOwner->window() : nullptr, Qt::Tool | Qt::FramelessWindowHint)
+    : TFeatureTourWindow(AOwner ? AOwner->window() : nullptr, Qt::Tool | Qt::FramelessWindowHint)
     , FTourType(ATourType)
 {
     setObjectName(QStringLiteral("FeatureTour"));
@@ -163,6 +163,12 @@ void TFeatureTour::AddCard(std::unique_ptr<TFeatureCard> ACard)
 {
     if (ACard)
         FCardList.push_back(std::move(ACard));
+}
+
+void TFeatureTour::SetCardTarget(TFeatureCardType ACardType, QWidget *ATarget)
+{
+    if (TFeatureCard *card = GetFeatureCard(ACardType))
+        card->Target = ATarget;
 }
 
 TFeatureCard *TFeatureTour::GetFeatureCard(TFeatureCardType ACardType) const

@@ -10,6 +10,8 @@
 // windows stays at one card.
 #pragma once
 
+#include "FeatureTourHost.h"
+
 #include <QColor>
 #include <QList>
 #include <QPointer>
@@ -21,33 +23,6 @@
 
 class QLabel;
 class QPushButton;
-
-enum TFeatureTourType : quint8 {
-    FeatureTourTypeUnknown = 0,
-    FeatureTourTypeZelmoraMain = 1,
-    FeatureTourTypeTableView = 2,
-    FeatureTourTypeTableDesign = 3,
-    FeatureTourTypeQuery = 4,
-    FeatureTourTypeAutomation = 5,
-    FeatureTourTypeModelAll = 6,
-    FeatureTourTypeModelDiagram = 7,
-    FeatureTourTypeModelModel = 8,
-    FeatureTourTypeModelNewModel = 9,
-    FeatureTourTypeBIAll = 10,
-    FeatureTourTypeBIDashboard = 11,
-    FeatureTourTypeBIWorkspace = 12,
-};
-
-// The card types; this program carries the cards of its own windows.
-enum TFeatureCardType : quint8 {
-    FeatureCardTypeUnknown = 0,
-    FeatureCardTypeBIDashboard_1_Tile = 33,
-    FeatureCardTypeBIDashboard_2_AutoRefresh = 34,
-    FeatureCardTypeBIDashboard_3_MaximizeChart = 35,
-    FeatureCardTypeBIDashboard_4_PageNavigation = 36,
-    FeatureCardTypeBIDashboard_5_CanvasGuidelines = 37,
-    FeatureCardTypeBIWorkspace_1_Parameters = 38,
-};
 
 enum TFeatureCardHeaderPosition : quint8 { fchpTopLeft = 0, fchpBottomCenter = 1, fchpBottomRight = 2 };
 
@@ -82,7 +57,7 @@ void WriteFeatureTourProgress(TFeatureTourType ATourType, qint32 AValue);
 // Forgets what the running program remembered of every tour (tests).
 void ResetFeatureTourRunMemory();
 
-class TFeatureTour : public QWidget
+class TFeatureTour : public TFeatureTourWindow
 {
     Q_OBJECT
 
@@ -91,18 +66,19 @@ public:
     TFeatureTour(QWidget *AOwner, TFeatureTourType ATourType);
     ~TFeatureTour() override;
 
-    TFeatureTourType TourType() const { return FTourType; }
+    TFeatureTourType TourType() const override { return FTourType; }
+    void SetCardTarget(TFeatureCardType ACardType, QWidget *ATarget) override;
     // Takes ownership; none is ignored.
     void AddCard(std::unique_ptr<TFeatureCard> ACard);
     TFeatureCard *GetFeatureCard(TFeatureCardType ACardType) const;
     TFeatureCard *CurrentCard() const { return FCurrentCard; }
 
     // Chooses the card to show and lays it out.
-    void PrepareShow(bool ASkipRegistryCheck, bool ARestart);
+    void PrepareShow(bool ASkipRegistryCheck, bool ARestart) override;
     // Shows the tour at its card; a tour closed in this run closes instead.
-    void Popup();
-    bool GoNextCard(bool ACanFinish);
-    bool GoPreviousCard();
+    void Popup() override;
+    bool GoNextCard(bool ACanFinish) override;
+    bool GoPreviousCard() override;
     // Whether a tour of that type needs no showing any more.
     static bool AlreadyFinish(TFeatureTourType ATourType);
 

@@ -96,11 +96,29 @@ void ShowWhatsNewTour(QWidget *AWindow)
     if (!AWindow)
         return;
     QWidget *window = AWindow->window();
-    // One tour per window: a new one replaces the one it showed.
-    if (auto *shown = window->findChild<TFeatureTour *>(QStringLiteral("FeatureTour"), Qt::FindDirectChildrenOnly))
-        shown->deleteLater();
     TFeatureTour *tour = CreateFeatureTour(window, FeatureTourTypeBIAll);
-    tour->setAttribute(Qt::WA_DeleteOnClose);
     tour->PrepareShow(true, true);
+    // A window that hosts tours shows it in place of its own.
+    if (TFeatureTourHost *host = TFeatureTourHost::Of(window)) {
+        host->Adopt(tour);
+        host->Popup(false);
+        return;
+    }
+    // One tour per window: a new one replaces the one it showed.
+    for (auto *shown : window->findChildren<TFeatureTour *>(QStringLiteral("FeatureTour"), Qt::FindDirectChildrenOnly))
+        if (shown != tour)
+            shown->deleteLater();
+    tour->setAttribute(Qt::WA_DeleteOnClose);
     tour->Popup();
+}
+
+void RegisterFeatureTourServices()
+{
+    TFeatureTourServices services;
+    services.CreateFeatureTour = [](QWidget *AOwner, TFeatureTourType ATourType) -> TFeatureTourWindow * {
+        return CreateFeatureTour(AOwner, ATourType);
+    };
+    services.AlreadyFinish = [](TFeatureTourType ATourType) { return TFeatureTour::AlreadyFinish(ATourType); };
+    services.HasVisibleFeatureCard = [](TFeatureTourType ATourType) { return HasVisibleFeatureCard(ATourType); };
+    SetFeatureTourServices(std::move(services));
 }

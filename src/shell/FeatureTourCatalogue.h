@@ -17,3 +17,5 @@ bool HasVisibleFeatureCard(TFeatureTourType ATourType);
 // The workspace window's What's New command: the combined tour from its
 // first card, replacing any tour the window showed.
 void ShowWhatsNewTour(QWidget *AWindow);
+// Hands the tours to the base windows (start-up).
+void RegisterFeatureTourServices();

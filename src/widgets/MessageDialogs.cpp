@@ -7,6 +7,7 @@
 #include "ImageLoadFunctions.h"
 #include "Localization.h"
 #include "ProductInfo.h"
+#include "WDialogAdvOptions.h"
 #include "WDialogForm.h"
 
 #include <QFontMetrics>
@@ -339,9 +340,6 @@ int ShowDialogWithButtons(const QString &title, const QString &message, const QS
 int ShowConfirmDialog(const QString &message, TWDialogAdvOptions *options, const QString &title,
                       const QString &okCaption, bool showAdvanced, int icon, bool defaultCancel)
 {
-    // The advanced block of an option tree has no builder yet: the dialog
-    // shows the message and its buttons only.
-    Q_UNUSED(options);
     DialogPtr dialog = createDialog();
     TWDialogForm &d = *dialog;
     d.setWindowTitle(title);
@@ -366,7 +364,10 @@ int ShowConfirmDialog(const QString &message, TWDialogAdvOptions *options, const
                                    d.btOK->width() + d.btCancel->width() + d.btAdvanced->width() + 26}));
     else
         d.SetClientWidth(std::max({200, messageWidth, d.btOK->width() + d.btCancel->width() + 21}));
-    d.SetClientHeight(std::max(100, d.laMessage->height() + d.btOK->height() + 40));
+    if (options && !options->ConfirmCaption.isEmpty())
+        d.SetUpConfirmation(options->ConfirmCaption);
+    else
+        d.SetClientHeight(std::max(100, d.laMessage->height() + d.btOK->height() + 40));
     d.edUserInput->hide();
     d.btYes->hide();
     d.btNo->hide();
@@ -386,6 +387,8 @@ int ShowConfirmDialog(const QString &message, TWDialogAdvOptions *options, const
     bottomRow(d, d.btCancel);
     bottomRow(d, d.btOK);
     d.ckMessage->move(d.ckMessage->x(), d.btOK->y() - d.ckMessage->height() - 8);
+    if (options && options->Count() > 0)
+        d.BuildAdvancedBlock(*options, showAdvanced);
 
     if (defaultCancel) {
         d.btOK->setDefault(false);
@@ -394,7 +397,11 @@ int ShowConfirmDialog(const QString &message, TWDialogAdvOptions *options, const
     } else {
         makeDefault(d.btOK);
     }
-    return runDialog(d, icon);
+    const int result = runDialog(d, icon);
+    // A cancelled dialog leaves the caller's choices as they were.
+    if (options && result == zplatform::mrOk)
+        d.StoreOptionResults();
+    return result;
 }
 
 int ConfirmQuestion(const QString &message)

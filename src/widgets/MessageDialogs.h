@@ -59,8 +59,10 @@ int ShowDialogWithButtons(const QString &title, const QString &message, const QS
                           const QString &noCaption, bool yesCancels, bool yesIsDefault, int icon);
 // OK (okCaption, else "OK"; 1) and "Cancel" (2); icon 0 shows none. With
 // defaultCancel the Cancel button is the default and has the focus.
-// options (the advanced option tree) and showAdvanced serve the advanced
-// block; every current caller passes none.
+// options, when given, adds its confirmation box (OK enabled only while it
+// is ticked) and its advanced block, shown at once or behind an "Advanced"
+// button (showAdvanced); the options take their controls' states only when
+// the answer is OK.
 int ShowConfirmDialog(const QString &message, TWDialogAdvOptions *options, const QString &title,
                       const QString &okCaption, bool showAdvanced, int icon, bool defaultCancel);
 int ConfirmQuestion(const QString &message);

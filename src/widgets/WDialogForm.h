@@ -12,9 +12,11 @@
 
 #include "BaseForm.h"
 
+#include <QHash>
 #include <QPointer>
 #include <QString>
 
+class QAbstractButton;
 class QLabel;
 class QPushButton;
 class TButton;
@@ -23,6 +25,8 @@ class TCopyToClipboardButton;
 class TEdit;
 class TGroupBox;
 class TLabel;
+class TWDialogAdvOption;
+class TWDialogAdvOptions;
 
 class TWDialogForm : public TBaseForm
 {
@@ -76,6 +80,21 @@ public:
     void laMessageCopyMouseEnter();
     void laMessageCopyMouseLeave();
 
+    // The confirmation box of an option tree: shown above the buttons, OK
+    // enabled only while it is ticked.
+    void SetUpConfirmation(const QString &ACaption);
+    void ckMessageClick();
+    // Lays the option tree out in gbAdvanced; shown at once unless the
+    // Advanced button is there to show it.
+    void BuildAdvancedBlock(TWDialogAdvOptions &AOptions, bool AShowAdvanced);
+    // Shows the advanced block below the message and disables Advanced.
+    void btAdvancedClick();
+    // Every check box and radio button of the block gives its state to its
+    // option.
+    void StoreOptionResults();
+    // The option a control of the block was made for.
+    TWDialogAdvOption *OptionOf(const QWidget *AControl) const { return FOptionOfControl.value(AControl); }
+
     // The modal loop, through ShowModal.
     int exec() override;
 
@@ -91,6 +110,12 @@ protected:
     bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
 
 private:
+    int BuildOptionControls(TWDialogAdvOptions &AOptions, int ATop, int ALeft);
+    int SetUpOptionControl(QWidget *AControl, int ATop);
+    void MutualExclusiveControlChange(QAbstractButton *AControl);
+    void ParentControlChange(QAbstractButton *AControl);
+
     QPointer<QWidget> FActiveControl;
+    QHash<const QWidget *, TWDialogAdvOption *> FOptionOfControl;
     bool FInModalLoop = false;
 };

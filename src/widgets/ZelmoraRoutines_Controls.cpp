@@ -1,13 +1,13 @@
 #include "ZelmoraRoutines_Controls.h"
 
 #include "DarkThemeInputControls.h"
+#include "FolderPicker.h"
 #include "ImageCollections.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QCursor>
 #include <QEvent>
-#include <QFileDialog>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -24,14 +24,9 @@ bool BrowseForFolderInto(const QString &AOKButtonLabel, const QString &ADefaultF
     if (const TFolderPickerReplacement &replacement = FolderPickerReplacement()) {
         chosen = replacement(start, AOKButtonLabel);
     } else {
-        QFileDialog picker(AOwner ? AOwner->window() : nullptr);
-        picker.setFileMode(QFileDialog::Directory);
-        picker.setOption(QFileDialog::ShowDirsOnly, true);
-        picker.setDirectory(start);
-        if (!AOKButtonLabel.isEmpty())
-            picker.setLabelText(QFileDialog::Accept, AOKButtonLabel);
-        if (picker.exec() == QDialog::Accepted && !picker.selectedFiles().isEmpty())
-            chosen = picker.selectedFiles().constFirst();
+        QStringList folders;
+        if (SelectFolderDialog(start, folders, 0, QString(), QString(), AOKButtonLabel, AOwner) && !folders.isEmpty())
+            chosen = folders.constFirst();
     }
     if (chosen.isEmpty())
         return false;

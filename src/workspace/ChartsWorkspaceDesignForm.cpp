@@ -3,6 +3,7 @@
 #include "CCZelmora.h"
 #include "CMChartsWorkspace.h"
 #include "ChartsSmoothScroll.h"
+#include "FeatureTourHost.h"
 #include "MessageDialogs.h"
 #include "WorkspaceCloudHeader.h"
 #include "WorkspaceObjectList.h"
@@ -254,6 +255,7 @@ TChartsWorkspaceDesignForm::TChartsWorkspaceDesignForm(TCMHolder *parentHolder, 
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("ChartsWorkspaceDesignForm"));
     setMinimumSize(480, 280);
+    FFeatureTourHost = new TFeatureTourHost(this);
     SetInitialPlacement(current());
     FPages = new QStackedWidget(this);
     setCentralWidget(FPages);

@@ -167,6 +167,11 @@ public:
     class TWorkspaceObjectListFrame *ObjectListFrame() const { return FObjectListFrame; }
     class TWorkspaceDesignerTabs *DesignerTabs() const { return FDesignerTabs; }
     class TWorkspaceActions *WorkspaceActions() const { return FWorkspaceActions; }
+
+    // The window's feature tour: made unless finished (or when the registry
+    // check is skipped), its card pointed at the New Parameter button.
+    class TFeatureTourHost *FeatureTourHost() const { return FFeatureTourHost; }
+    void ShowFeatureTourIfNeeded(bool ASkipRegistryCheck, bool ARestart);
     class TWorkspaceObjectOperations *ObjectOperations() const { return FObjectOperations; }
     // Builds them; once, when the window is made.
     void SetupObjectsSection();
@@ -229,6 +234,7 @@ private:
     class TWorkspaceActions *FWorkspaceActions = nullptr;
     class TWorkspaceObjectOperations *FObjectOperations = nullptr;
     class QToolBar *FActionToolBar = nullptr;
+    class TFeatureTourHost *FFeatureTourHost = nullptr;
 
 public:
     // --- saving ---

@@ -4,6 +4,7 @@
 #include "DarkThemeControls.h"
 #include "DarkThemeInputControls.h"
 #include "ImageLoadFunctions.h"
+#include "WDialogAdvOptions.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -43,7 +44,7 @@ int TCustomWDialogForm::IconForResponseType(qint32 type)
 }
 
 void TCustomWDialogForm::SetupControls(const QString &title, const QString &msg, const QString &checkBoxMsg,
-                                       bool checkBoxDefault, int iconId, const QList<TCustomWDialogButton> &buttons,
+                                       bool checkBoxDefault, int iconId, const TWDialogAdvOptions &ButtonOptions,
                                        const QString &url)
 {
     for (QWidget *control : {static_cast<QWidget *>(edUserInput), static_cast<QWidget *>(btOK),
@@ -102,16 +103,17 @@ void TCustomWDialogForm::SetupControls(const QString &title, const QString &msg,
     setWindowTitle(title);
 
     int x = 25;
-    for (int i = 0; i < buttons.size(); ++i) {
+    for (int i = 0; i < ButtonOptions.Count(); ++i) {
+        const TWDialogAdvOption *option = ButtonOptions.GetItem(i);
         auto *button = new TButton(this);
         button->setProperty(AnswerButtonMark, true);
-        button->setText(buttons.at(i).Caption);
-        const int width = std::max(QFontMetrics(font()).horizontalAdvance(buttons.at(i).Caption) + 16, 75);
+        button->setText(option->Caption);
+        const int width = std::max(QFontMetrics(font()).horizontalAdvance(option->Caption) + 16, 75);
         button->setGeometry(x, clientHeight - btCancel->height() - 16, width, btCancel->height());
         SetButtonModalResult(button, i + 1);
         button->setAutoDefault(true);
-        button->setDefault(buttons.at(i).Default);
-        if (buttons.at(i).Default)
+        button->setDefault(option->Default);
+        if (option->Default)
             FDefaultButton = button;
         connect(button, &QPushButton::clicked, this, [this, button] { ButtonClick(button); });
         button->show();

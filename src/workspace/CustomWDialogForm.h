@@ -16,11 +16,7 @@
 #include <functional>
 
 class QLabel;
-
-struct TCustomWDialogButton {
-    QString Caption;
-    bool Default = false;
-};
+class TWDialogAdvOptions;
 
 class TCustomWDialogForm : public TWDialogForm
 {
@@ -34,9 +30,11 @@ public:
     QList<void *> ButtonActionPointers;
     std::function<void(void *action, bool checked)> RunAction;
 
-    // Lays the dialog out; may be called again (the old buttons go).
+    // Lays the dialog out; may be called again (the old buttons go). Each
+    // option of the flat collection ButtonOptions is one button, in order:
+    // its caption, and its Default flag makes it the default button.
     void SetupControls(const QString &title, const QString &msg, const QString &checkBoxMsg, bool checkBoxDefault,
-                       int iconId, const QList<TCustomWDialogButton> &buttons, const QString &url = QString());
+                       int iconId, const TWDialogAdvOptions &ButtonOptions, const QString &url = QString());
 
     // The stock icon of a question's kind: question, warning, error or
     // information.

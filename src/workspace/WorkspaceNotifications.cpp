@@ -1,6 +1,7 @@
 #include "WorkspaceNotifications.h"
 
 #include "CustomWDialogForm.h"
+#include "WDialogAdvOptions.h"
 
 #include "LinkFilter.h"
 
@@ -492,10 +493,11 @@ void TWorkspaceNotificationHandlers::showResponse(const TUIResponseInfo &info)
         if (RunUIResponseActionWithResult)
             RunUIResponseActionWithResult(service, action, checked);
     };
-    QList<TCustomWDialogButton> buttons;
+    TWDialogAdvOptions buttons;
     for (const auto &[caption, action] : UIResponseButtons(info)) {
         FCustomDialog->ButtonActionPointers << action;
-        buttons << TCustomWDialogButton{caption, buttons.size() == info.DefaultActionIndex && !info.Actions.isEmpty()};
+        buttons.Add(caption, TWDialogAdvControlClass::Button,
+                    buttons.Count() == info.DefaultActionIndex && !info.Actions.isEmpty());
     }
     FCustomDialog->SetupControls(info.Title, info.Message, info.CheckBoxText, info.CheckBoxDefault,
                                  TCustomWDialogForm::IconForResponseType(info.Type), buttons, info.URL);

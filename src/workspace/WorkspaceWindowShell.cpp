@@ -9,6 +9,7 @@
 #include "CMChartsWorkspace.h"
 #include "DarkTheme.h"
 #include "DialogServices.h"
+#include "FeatureTourHost.h"
 #include "ImageLoadFunctions.h"
 #include "Localization.h"
 #include "MessageDialogs.h"
@@ -432,6 +433,20 @@ void TChartsWorkspaceDesignForm::DoPrepareShowDone()
         RefreshCaption();
         FDesignerTabs->TabBar()->update();
     }
+    ShowFeatureTourIfNeeded(false, false);
+    FFeatureTourHost->Popup(true);
+}
+
+void TChartsWorkspaceDesignForm::ShowFeatureTourIfNeeded(bool ASkipRegistryCheck, bool ARestart)
+{
+    FFeatureTourHost->ShowIfNeeded(FeatureTourTypeBIWorkspace, ASkipRegistryCheck);
+    TFeatureTourWindow *tour = FFeatureTourHost->Tour();
+    if (!tour)
+        return;
+    QAction *newParameter = FWorkspaceActions ? FWorkspaceActions->Action(QStringLiteral("acNewParameter")) : nullptr;
+    QWidget *target = FActionToolBar && newParameter ? FActionToolBar->widgetForAction(newParameter) : nullptr;
+    tour->SetCardTarget(FeatureCardTypeBIWorkspace_1_Parameters, target);
+    tour->PrepareShow(ASkipRegistryCheck, ARestart);
 }
 
 void TChartsWorkspaceDesignForm::ReopenWorkspace(void *workspaceHandle)

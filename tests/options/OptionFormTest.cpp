@@ -2,6 +2,9 @@
 // page shows, Restore Defaults, the AI configurations and OK.
 #include "OptionForm.h"
 
+#include "AgreementForm.h"
+#include "DialogServices.h"
+
 #include "OptionAIAssistantModelForm.h"
 
 #include "CMOptions.h"
@@ -251,6 +254,44 @@ TEST_F(OptionFormTest, ADeclinedAgreementLeavesTheAIBoxClear)
     EXPECT_FALSE(form->ckAIAssistantEnable->isChecked());
     EXPECT_FALSE(form->vtAIAssistantConfig->isEnabled());
     EXPECT_FALSE(form->btAIAssistantConfigAdd->isEnabled());
+}
+
+TEST_F(OptionFormTest, SwitchingAIOnShowsTheTermsDialogAndOnlyItsOkKeepsItOn)
+{
+    struct Case {
+        bool tickAndOk;
+        bool expectedOn;
+    };
+    for (const Case &c : {Case{false, false}, Case{true, true}}) {
+        SCOPED_TRACE(c.tickAndOk);
+        ZelmoraOptions.AIAssistantEnable = false;
+        TOptionForm *form = open();
+        form->AskAIAgreement = nullptr;
+        bool okStartedDisabled = false;
+        const ModalDialogHook old = SetModalDialogHook([&](QDialog &dialog) {
+            auto *terms = qobject_cast<TAgreementForm *>(&dialog);
+            EXPECT_NE(terms, nullptr);
+            if (!terms)
+                return int(mrCancel);
+            QTimer::singleShot(0, terms, [&, terms] {
+                okStartedDisabled = !terms->plOKContainer->isEnabled();
+                if (c.tickAndOk) {
+                    terms->ckAgree->click();
+                    terms->laOKClick();
+                } else {
+                    terms->laCancelClick();
+                }
+            });
+            return dialog.exec();
+        });
+        form->ckAIAssistantEnable->click();
+        SetModalDialogHook(old);
+        EXPECT_TRUE(okStartedDisabled);
+        EXPECT_EQ(form->ckAIAssistantEnable->isChecked(), c.expectedOn);
+        EXPECT_EQ(form->btAIAssistantConfigAdd->isEnabled(), c.expectedOn);
+        form->Free();
+        m_form = nullptr;
+    }
 }
 
 TEST_F(OptionFormTest, ShowingAIWithoutShowingItClearsAndDisablesTheSwitch)

@@ -7,6 +7,7 @@
 
 #include "DarkThemeControls.h"
 #include "DarkThemeInputControls.h"
+#include "WDialogAdvOptions.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -30,11 +31,20 @@ using Dialog = std::unique_ptr<TCustomWDialogForm, Free>;
 
 Dialog make() { return Dialog(TBaseForm::Create<TCustomWDialogForm>()); }
 
+// The flat collection of answer buttons: caption and default flag each.
+std::unique_ptr<TWDialogAdvOptions> answers(std::initializer_list<std::pair<QString, bool>> buttons)
+{
+    auto options = std::make_unique<TWDialogAdvOptions>();
+    for (const auto &[caption, isDefault] : buttons)
+        options->Add(caption, TWDialogAdvControlClass::Button, isDefault);
+    return options;
+}
+
 TEST(CustomWDialogFormTest, ThreeShortAnswersAre75Wide8ApartAndCentred)
 {
     Dialog d = make();
     d->SetupControls(QStringLiteral("Title"), QString(200, QLatin1Char('m')), QString(), false, 32516,
-                     {{QStringLiteral("A"), false}, {QStringLiteral("B"), true}, {QStringLiteral("C"), false}});
+                     *answers({{QStringLiteral("A"), false}, {QStringLiteral("B"), true}, {QStringLiteral("C"), false}}));
     const QList<QPushButton *> buttons = d->Buttons();
     ASSERT_EQ(buttons.size(), 3);
     for (int i = 0; i < 3; ++i) {
@@ -58,7 +68,7 @@ TEST(CustomWDialogFormTest, OneAnswerIsNoCancelButtonAndTheDialogWaitsForIt)
     Dialog d = make();
     d->ButtonActionPointers << handle(1);
     d->SetupControls(QStringLiteral("T"), QStringLiteral("Go on?"), QString(), false, 32514,
-                     {{QStringLiteral("A longer answer than seventy-five pixels"), true}});
+                     *answers({{QStringLiteral("A longer answer than seventy-five pixels"), true}}));
     ASSERT_EQ(d->Buttons().size(), 1);
     QPushButton *only = d->Buttons().first();
     EXPECT_FALSE(TWDialogForm::IsCancelButton(only));
@@ -84,7 +94,7 @@ TEST(CustomWDialogFormTest, TheCheckBoxStateTravelsWithTheClickedAnswer)
         d->RunAction = [&](void *action, bool state) { ran.append({action, state}); };
         d->ButtonActionPointers = {handle(11), handle(12)};
         d->SetupControls(QStringLiteral("T"), QStringLiteral("Replace?"), QStringLiteral("Don't ask again"), true,
-                         32514, {{QStringLiteral("Yes"), true}, {QStringLiteral("No"), false}});
+                         32514, *answers({{QStringLiteral("Yes"), true}, {QStringLiteral("No"), false}}));
         EXPECT_TRUE(d->ckMessage->isChecked()) << "starts with the default";
         EXPECT_EQ(d->ckMessage->text(), QStringLiteral("Don't ask again"));
         EXPECT_EQ(d->ckMessage->y(), d->laMessage->y() + d->laMessage->height() + 8);
@@ -103,13 +113,13 @@ TEST(CustomWDialogFormTest, AButtonWithoutActionRunsNothingAndADialogWithoutButt
     bool ran = false;
     d->RunAction = [&](void *, bool) { ran = true; };
     d->SetupControls(QStringLiteral("T"), QStringLiteral("M"), QString(), false, 32516,
-                     {{QStringLiteral("Close"), false}});
+                     *answers({{QStringLiteral("Close"), false}}));
     QTimer::singleShot(0, d.get(), [&] { d->Buttons().first()->click(); });
     EXPECT_EQ(d->exec(), 1);
     EXPECT_FALSE(ran);
 
     const int withButtons = d->ClientHeight();
-    d->SetupControls(QStringLiteral("T"), QStringLiteral("M"), QString(), false, 32516, {});
+    d->SetupControls(QStringLiteral("T"), QStringLiteral("M"), QString(), false, 32516, *answers({}));
     EXPECT_TRUE(d->Buttons().isEmpty());
     EXPECT_TRUE(d->CanCloseNow());
     EXPECT_EQ(d->ClientHeight(), std::max(withButtons - d->btOK->height(), 100 - d->btOK->height()));
@@ -122,11 +132,11 @@ TEST(CustomWDialogFormTest, TheIconFollowsTheKindAndOnlyASafeLinkIsShown)
         EXPECT_EQ(TCustomWDialogForm::IconForResponseType(type), icon) << type;
 
     Dialog d = make();
-    d->SetupControls(QStringLiteral("T"), QStringLiteral("M"), QString(), false, 32516, {{QStringLiteral("OK"), true}},
+    d->SetupControls(QStringLiteral("T"), QStringLiteral("M"), QString(), false, 32516, *answers({{QStringLiteral("OK"), true}}),
                      QStringLiteral("https://example.org/help"));
     ASSERT_NE(d->LinkLabel(), nullptr);
     EXPECT_EQ(d->FURL, QStringLiteral("https://example.org/help"));
-    d->SetupControls(QStringLiteral("T"), QStringLiteral("M"), QString(), false, 32516, {{QStringLiteral("OK"), true}},
+    d->SetupControls(QStringLiteral("T"), QStringLiteral("M"), QString(), false, 32516, *answers({{QStringLiteral("OK"), true}}),
                      QStringLiteral("file:///etc/passwd"));
     EXPECT_EQ(d->LinkLabel(), nullptr);
 }

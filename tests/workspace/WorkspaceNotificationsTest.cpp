@@ -3,6 +3,7 @@
 #include "WorkspaceNotifications.h"
 
 #include "CustomWDialogForm.h"
+#include "WDialogAdvOptions.h"
 
 #include "WorkspaceDesignerTabs.h"
 #include "WorkspaceObjectList.h"
@@ -188,7 +189,9 @@ TEST_F(NotificationsTest, QuestionWithoutAnswersStillOffersClose)
     TCustomWDialogForm *dialog = TBaseForm::Create<TCustomWDialogForm>();
     dialog->RunAction = [&](void *, bool) { ran = true; };
     dialog->ButtonActionPointers << buttons.first().second;
-    dialog->SetupControls(info.Title, info.Message, QString(), false, 32514, {{buttons.first().first, false}});
+    TWDialogAdvOptions closeButton;
+    closeButton.Add(buttons.first().first, TWDialogAdvControlClass::Button, false);
+    dialog->SetupControls(info.Title, info.Message, QString(), false, 32514, closeButton);
     QTimer::singleShot(0, dialog, [dialog] { dialog->Buttons().first()->click(); });
     EXPECT_EQ(dialog->exec(), 1);
     EXPECT_FALSE(ran);
