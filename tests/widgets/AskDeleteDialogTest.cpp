@@ -49,8 +49,9 @@ protected:
     void TearDown() override
     {
         SetAskDeleteFactsSource({});
-        ThreadCenter = nullptr;
+        // The centre waits for threads still on their way before it goes.
         threads.reset();
+        ThreadCenter = nullptr;
         CoreFacade = nullptr;
         kor::contextDestroy(facade.FCCHandle);
         stand_ins.clear();
@@ -221,7 +222,9 @@ TEST_F(AskDeleteDialogTest, AnEmptyListLeavesTheDialogUntouchedAndClosingEarlyIs
     early->SetCMBaseList({stand_ins.back().get()});
     early->PrepareShow();
     early->Free();
-    for (int i = 0; i < 20; ++i)
+    QElapsedTimer wait;
+    wait.start();
+    while (wait.elapsed() < 300)
         QApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
