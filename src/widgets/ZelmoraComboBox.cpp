@@ -21,16 +21,22 @@ constexpr int ObjectRole = Qt::UserRole + 1;
 constexpr int LevelRole = Qt::UserRole + 2;
 constexpr int IndentPerLevel = 16;
 
-// Draws each item of the list indented by its level.
+// Draws each item of the list indented by its level, or with the combo
+// box's pictures, levels and secondary texts when it uses them.
 class TLevelIndentDelegate : public QStyledItemDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    TLevelIndentDelegate(TZelmoraComboBox *combo, QObject *parent) : QStyledItemDelegate(parent), FCombo(combo) {}
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
+        if (FCombo->DrawListItem(painter, option, index.row()))
+            return;
         QStyleOptionViewItem indented = option;
         indented.rect.setLeft(option.rect.left() + index.data(LevelRole).toInt() * IndentPerLevel);
         QStyledItemDelegate::paint(painter, indented, index);
     }
+
+private:
+    TZelmoraComboBox *FCombo;
 };
 
 // Lower case of the ASCII letters only, as the search list compares.
@@ -122,7 +128,7 @@ int ComboCompletionCandidate(const QStringList &texts, const QString &typed)
 
 TZelmoraComboBox::TZelmoraComboBox(QWidget *parent) : QComboBox(parent)
 {
-    view()->setItemDelegate(new TLevelIndentDelegate(view()));
+    view()->setItemDelegate(new TLevelIndentDelegate(this, view()));
     setInsertPolicy(QComboBox::NoInsert);
     FTimer = new QTimer(this);
     FTimer->setSingleShot(true);
