@@ -13,7 +13,8 @@
 // OnCanSelect handler may veto a commit, which puts the committed item
 // back. Typing in an editable box filters the drop-down list to the items
 // that contain the text, with their parents and children when items have
-// levels. Main thread only.
+// levels. With the custom pop-up the drop-down, and the typing, go to the
+// tree popup (TZelmoraComboBoxPopup) instead. Main thread only.
 #pragma once
 
 #include "CMBase.h"
@@ -28,6 +29,7 @@ class QPainter;
 class QStyleOptionViewItem;
 class QTimer;
 class TVirtualImageList;
+class TZelmoraComboBoxPopup;
 
 // Where a list item's picture and text go in its rectangle at indent level
 // level: with pictures, the picture at (left + 4) * (level + 1) plus the
@@ -133,6 +135,16 @@ public:
     void CompleteSearchText();
 
     void hidePopup() override;
+    // With the custom pop-up the drop-down is the tree popup.
+    void showPopup() override;
+    // Opens the tree popup: filtered by the typed text with
+    // AApplyTextFilter, otherwise showing every item.
+    void ShowCustomPopup(bool AApplyTextFilter);
+    // The tree popup once it was opened; null before.
+    TZelmoraComboBoxPopup *CustomPopup() const { return FPopup; }
+    // A choice in the tree popup: selects item AIndex (none when negative),
+    // then OnSelectItem, OnChangeImmediate and the committed change.
+    void ChooseFromCustomPopup(int AIndex);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -150,6 +162,8 @@ private:
     void ApplyItemLook(int index);
     void ApplyLook();
 
+    TZelmoraComboBoxPopup *FPopup = nullptr;
+    bool FItemsChanged = true;
     bool FUseCustomPopup = false;
     bool FCustomPopupForObject = false;
     TCMBaseClass FCustomPopupTargetClass = nullptr;
