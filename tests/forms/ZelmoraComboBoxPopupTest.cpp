@@ -74,12 +74,13 @@ protected:
         QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
     }
 
-    QWidget window;
-    TZelmoraComboBox *combo = nullptr;
+    // The objects outlive the window that lists them.
     TCMCloud cloud;
     TCMProject project;
     TCMServer sales, secret, stock;
     QStringList changes;
+    QWidget window;
+    TZelmoraComboBox *combo = nullptr;
 };
 
 TEST_F(ZelmoraComboBoxPopupTest, KeysMoveOnlyOverConnectionsAndEnterChoosesOne)
