@@ -2703,6 +2703,9 @@ enum TCMMiscInfo : std::uint32_t {
     // The collections and the views of a MongoDB database, by name.
     MiscTable_MONGODB = 203,
     MiscView_MONGODB = 216,
+    // How a dropped Amazon Redshift role treats what depends on it; value 0
+    // drops the dependants too.
+    MiscRedshiftRoleDropType_PGSQL = 267,
     // The nodes of an open Redis cluster, one item per node with its object.
     MiscClusterServerNodeInfo_REDIS = 536,
     // The operators a condition of a data source's join may compare with.
@@ -2712,6 +2715,9 @@ enum TCMMiscInfo : std::uint32_t {
     // interval, each item's value its TCMChartsIntervalRefreshTimeUnit.
     MiscChartsIntervalRefreshType = 647,
     MiscChartsIntervalRefreshTimeUnit = 648,
+    // Foreign-key checks while deleting or emptying tables, each item's
+    // value its TCMForeignKeyChecksType.
+    MiscForeignKeyChecksType = 651,
     MiscUnknown = 701,
 };
 inline constexpr std::uint32_t TCMMiscInfoCount = 702;

@@ -4,6 +4,7 @@
 // changed list through the hub, so a failed call leaves it as it was.
 #include "StartScreenFrame.h"
 
+#include "AskDeleteDialog.h"
 #include "CCZelmora.h"
 #include "CMCloud.h"
 #include "CMFile.h"
@@ -14,6 +15,8 @@
 #include "MessageDialog.h"
 #include "MessageDialogs.h"
 #include "URIShareDialog.h"
+#include "DialogServices.h"
+#include "ZelmoraOptions.h"
 #include "ZelmoraThreadCenter.h"
 
 #include <QAbstractItemView>
@@ -21,6 +24,8 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QItemSelectionModel>
 #include <QMenu>
 #include <QPointer>
@@ -298,11 +303,15 @@ void TStartupScreenFrame::deleteObject()
     ObtainSelectedObjects(selected);
     if (selected.isEmpty())
         return;
-    const QString question =
-        selected.size() == 1
-            ? QString(Localization::rsMCDeleteQuestion).replace(QLatin1String("%s"), StartScreenDisplayName(selected.first()))
-            : QString(Localization::rsConfirmDeleteSelectedItems).replace(QLatin1String("%d"), QString::number(selected.size()));
-    if (ConfirmDelete(question) != zplatform::mrOk)
+    const std::unique_ptr<TAskDeleteDialogForm, void (*)(TAskDeleteDialogForm *)> dialog(
+        TBaseForm::Create<TAskDeleteDialogForm>(), [](TAskDeleteDialogForm *form) { form->Free(); });
+    dialog->SetAskDeleteType(adtDeleteObject);
+    dialog->SetCMBaseList(selected);
+    dialog->SetUseSafeConfirm(ZelmoraOptions.UseSafeConfirmDialogInMainWindow);
+    dialog->PrepareShow();
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        dialog->move(screen->availableGeometry().center() - dialog->rect().center());
+    if (ExecModalDialog(*dialog) != mrOk)
         return;
     // The selection may have changed while the question was open.
     const QList<void *> handles = selectedHandles();

@@ -2,6 +2,7 @@
 
 #include "CMCloud.h"
 #include "CMProject.h"
+#include "ZelmoraComboBoxPopup.h"
 
 #include <QAbstractItemView>
 #include <QFocusEvent>
@@ -21,16 +22,22 @@ constexpr int ObjectRole = Qt::UserRole + 1;
 constexpr int LevelRole = Qt::UserRole + 2;
 constexpr int IndentPerLevel = 16;
 
-// Draws each item of the list indented by its level.
+// Draws each item of the list indented by its level, or with the combo
+// box's pictures, levels and secondary texts when it uses them.
 class TLevelIndentDelegate : public QStyledItemDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    TLevelIndentDelegate(TZelmoraComboBox *combo, QObject *parent) : QStyledItemDelegate(parent), FCombo(combo) {}
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
+        if (FCombo->DrawListItem(painter, option, index.row()))
+            return;
         QStyleOptionViewItem indented = option;
         indented.rect.setLeft(option.rect.left() + index.data(LevelRole).toInt() * IndentPerLevel);
         QStyledItemDelegate::paint(painter, indented, index);
     }
+
+private:
+    TZelmoraComboBox *FCombo;
 };
 
 // Lower case of the ASCII letters only, as the search list compares.
@@ -122,13 +129,16 @@ int ComboCompletionCandidate(const QStringList &texts, const QString &typed)
 
 TZelmoraComboBox::TZelmoraComboBox(QWidget *parent) : QComboBox(parent)
 {
-    view()->setItemDelegate(new TLevelIndentDelegate(view()));
+    view()->setItemDelegate(new TLevelIndentDelegate(this, view()));
     setInsertPolicy(QComboBox::NoInsert);
     FTimer = new QTimer(this);
     FTimer->setSingleShot(true);
     FTimer->setInterval(500);
     connect(FTimer, &QTimer::timeout, this, [this] { TimerFired(); });
     connect(this, &QComboBox::currentTextChanged, this, [this] { Change(); });
+    connect(model(), &QAbstractItemModel::rowsInserted, this, [this] { FItemsChanged = true; });
+    connect(model(), &QAbstractItemModel::rowsRemoved, this, [this] { FItemsChanged = true; });
+    connect(model(), &QAbstractItemModel::modelReset, this, [this] { FItemsChanged = true; });
     connect(this, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (!FSelectByMouseClick)
             FEditItem = ItemObject(index);
@@ -245,7 +255,7 @@ void TZelmoraComboBox::keyReleaseEvent(QKeyEvent *event)
     QComboBox::keyReleaseEvent(event);
     if (SearchListBoxEnabled && isEditable() && !(event->modifiers() & Qt::ControlModifier) && isTypingKey(event)) {
         UpdateSearchList();
-        if (event->key() != Qt::Key_Backspace && event->key() != Qt::Key_Delete)
+        if (event->key() != Qt::Key_Backspace && event->key() != Qt::Key_Delete && !FUseCustomPopup)
             CompleteSearchText();
     }
 }
@@ -298,6 +308,12 @@ int TZelmoraComboBox::IndentLevelOf(int index) const
 
 void TZelmoraComboBox::UpdateSearchList()
 {
+    if (FUseCustomPopup) {
+        // The tree popup takes over the typing from here.
+        if (!FPopup || !FPopup->IsOpen())
+            ShowCustomPopup(true);
+        return;
+    }
     // The text before an inline completion is what was typed.
     QString search = currentText();
     if (QLineEdit *edit = lineEdit(); edit && edit->hasSelectedText() && edit->selectedText() != search)
@@ -328,6 +344,38 @@ void TZelmoraComboBox::ShowAllRows()
     if (auto *list = qobject_cast<QListView *>(view()))
         for (int i = 0; i < count(); ++i)
             list->setRowHidden(i, false);
+}
+
+void TZelmoraComboBox::showPopup()
+{
+    if (FUseCustomPopup)
+        ShowCustomPopup(false);
+    else
+        QComboBox::showPopup();
+}
+
+void TZelmoraComboBox::ShowCustomPopup(bool AApplyTextFilter)
+{
+    if (!FPopup)
+        FPopup = new TZelmoraComboBoxPopup(this);
+    if (FItemsChanged) {
+        FPopup->BuildNodes();
+        FItemsChanged = false;
+    }
+    FPopup->Open(AApplyTextFilter);
+}
+
+void TZelmoraComboBox::ChooseFromCustomPopup(int AIndex)
+{
+    if (AIndex >= 0) {
+        const QSignalBlocker quiet(this);
+        setCurrentIndex(AIndex);
+        FEditItem = ItemObject(AIndex);
+    }
+    if (OnSelectItem)
+        OnSelectItem(this);
+    Change();
+    FireChangeDelayed();
 }
 
 void TZelmoraComboBox::hidePopup()

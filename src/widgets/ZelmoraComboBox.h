@@ -13,17 +13,35 @@
 // OnCanSelect handler may veto a commit, which puts the committed item
 // back. Typing in an editable box filters the drop-down list to the items
 // that contain the text, with their parents and children when items have
-// levels. Main thread only.
+// levels. With the custom pop-up the drop-down, and the typing, go to the
+// tree popup (TZelmoraComboBoxPopup) instead. Main thread only.
 #pragma once
 
 #include "CMBase.h"
+#include "ColorTypes.h"
 
 #include <QComboBox>
 #include <QList>
 
 #include <functional>
 
+class QPainter;
+class QStyleOptionViewItem;
 class QTimer;
+class TVirtualImageList;
+class TZelmoraComboBoxPopup;
+
+// Where a list item's picture and text go in its rectangle at indent level
+// level: with pictures, the picture at (left + 4) * (level + 1) plus the
+// picture width times level, vertically centred, and the text after
+// (width + 4) * (level + 1) + 4; without, the text indented by level times
+// the text height lineHeight, plus 4.
+struct TComboItemGeometry {
+    QPoint ImageTopLeft;
+    int TextLeft = 0;
+};
+TComboItemGeometry ComboItemGeometry(const QRect &rect, int level, const QSize &imageSize, int lineHeight,
+                                     bool withImages);
 
 // The rows a search list shows for the typed text: the items whose text
 // contains it (ASCII letters compared without case; an empty text matches
@@ -90,6 +108,24 @@ public:
     // The indent level of an item's object (-1: none); without it the level
     // of the object tree when the custom pop-up shows objects.
     std::function<void(QObject *Sender, TCMBase *ItemObject, int &IndentLevel)> OnGetIndentLevel;
+    // ---- Pictures, levels and secondary texts of the list's items
+    // Pictures are in use when Images and OnGetImageIndex are both set;
+    // levels when OnGetIndentLevel is set. The text colour and the grey
+    // secondary text are asked only for items with an object.
+    TVirtualImageList *Images = nullptr;
+    // ImageIndex starts as the item's position; -1 shows none.
+    std::function<void(QObject *Sender, TCMBase *ItemObject, int &ImageIndex)> OnGetImageIndex;
+    std::function<void(QObject *Sender, TCMBase *ItemObject, TColor &TextColor)> OnGetTextColor;
+    std::function<void(QObject *Sender, TCMBase *ItemObject, QString &CustomText)> OnGetCustomText;
+    // True when the host drew the item itself.
+    std::function<bool(QObject *Sender, const QString &Text, TCMBase *ItemObject, const QRect &Rect)>
+        OnCustomItemDrawing;
+    bool ImagesInUse() const;
+    bool IndentLevelsInUse() const { return bool(OnGetIndentLevel); }
+    // Draws list item index into option's rectangle; false when the
+    // plain drawing should be used.
+    bool DrawListItem(QPainter *painter, const QStyleOptionViewItem &option, int index) const;
+
     // Whether the list now shows a filtered search list.
     bool SearchListDropped() const { return FSearchListDropped; }
     // Filters the list to the rows for the text typed so far and shows it.
@@ -99,6 +135,16 @@ public:
     void CompleteSearchText();
 
     void hidePopup() override;
+    // With the custom pop-up the drop-down is the tree popup.
+    void showPopup() override;
+    // Opens the tree popup: filtered by the typed text with
+    // AApplyTextFilter, otherwise showing every item.
+    void ShowCustomPopup(bool AApplyTextFilter);
+    // The tree popup once it was opened; null before.
+    TZelmoraComboBoxPopup *CustomPopup() const { return FPopup; }
+    // A choice in the tree popup: selects item AIndex (none when negative),
+    // then OnSelectItem, OnChangeImmediate and the committed change.
+    void ChooseFromCustomPopup(int AIndex);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -116,6 +162,8 @@ private:
     void ApplyItemLook(int index);
     void ApplyLook();
 
+    TZelmoraComboBoxPopup *FPopup = nullptr;
+    bool FItemsChanged = true;
     bool FUseCustomPopup = false;
     bool FCustomPopupForObject = false;
     TCMBaseClass FCustomPopupTargetClass = nullptr;

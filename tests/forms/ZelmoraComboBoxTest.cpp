@@ -6,6 +6,8 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QListView>
+#include <QPainter>
+#include <QStyleOptionViewItem>
 
 #include <gtest/gtest.h>
 
@@ -188,6 +190,69 @@ TEST(ComboSearchList, WithoutLevelsOnlyTheMatchesShow)
 {
     const QStringList texts{"Alpha", "alpha", "Beta"};
     EXPECT_EQ(ComboSearchListRows(texts, {0, 0, 0}, QStringLiteral("ALP")), (QList<int>{0, 1}));
+}
+
+} // namespace
+
+namespace {
+
+struct GeometryCase {
+    const char *name;
+    QRect rect;
+    int level;
+    bool withImages;
+    QPoint image;
+    int textLeft;
+};
+
+TEST(ZelmoraComboBoxDrawing, PicturesAndTextsMoveRightWithTheLevel)
+{
+    const GeometryCase cases[] = {
+        {"level 2 with 16-pixel pictures", QRect(0, 0, 200, 20), 2, true, QPoint(44, 2), 64},
+        {"level 0 with pictures", QRect(0, 10, 200, 20), 0, true, QPoint(4, 12), 24},
+        {"a negative level counts as 0", QRect(0, 0, 200, 20), -3, true, QPoint(4, 2), 24},
+        {"levels without pictures indent by the line height", QRect(0, 0, 200, 20), 2, false, QPoint(), 2 * 15 + 4},
+    };
+    for (const GeometryCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        const TComboItemGeometry g = ComboItemGeometry(c.rect, c.level, QSize(16, 16), 15, c.withImages);
+        if (c.withImages)
+            EXPECT_EQ(g.ImageTopLeft, c.image);
+        EXPECT_EQ(g.TextLeft, c.textLeft);
+    }
+}
+
+TEST(ZelmoraComboBoxDrawing, HooksAreAskedOnlyForItemsWithAnObjectAndThePictureStartsAtThePosition)
+{
+    TZelmoraComboBox box;
+    box.AddItem(QStringLiteral("plain"), nullptr);
+    box.AddItem(QStringLiteral("owned"), reinterpret_cast<TCMBase *>(64));
+    QStringList asked;
+    QList<int> pictures;
+    box.OnGetImageIndex = [&pictures](QObject *, TCMBase *, int &index) { pictures << index; };
+    box.OnGetIndentLevel = [&asked](QObject *, TCMBase *, int &level) {
+        asked << QStringLiteral("level");
+        level = 1;
+    };
+    box.OnGetCustomText = [&asked](QObject *, TCMBase *, QString &text) {
+        asked << QStringLiteral("secondary");
+        text = QStringLiteral("(owner)");
+    };
+    QImage canvas(200, 40, QImage::Format_ARGB32);
+    QPainter painter(&canvas);
+    QStyleOptionViewItem option;
+    option.initFrom(box.view());
+    option.rect = QRect(0, 0, 200, 20);
+    EXPECT_TRUE(box.DrawListItem(&painter, option, 0));
+    EXPECT_TRUE(asked.isEmpty()) << "an item without object gets level 0 and no secondary text";
+    option.rect = QRect(0, 20, 200, 20);
+    EXPECT_TRUE(box.DrawListItem(&painter, option, 1));
+    EXPECT_EQ(asked, QStringList({"level", "secondary"}));
+    EXPECT_EQ(pictures, QList<int>({0, 1})) << "each item's picture starts as its own position";
+
+    TZelmoraComboBox bare;
+    bare.AddItem(QStringLiteral("x"), nullptr);
+    EXPECT_FALSE(bare.DrawListItem(&painter, option, 0)) << "without pictures or levels the list draws plainly";
 }
 
 } // namespace

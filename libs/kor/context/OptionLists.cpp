@@ -120,6 +120,18 @@ constexpr OptionItem intervalRefreshTimeUnits[] = {
 };
 static_assert(std::size(intervalRefreshTimeUnits) == TCMChartsIntervalRefreshTimeUnitCount);
 
+constexpr OptionItem foreignKeyChecksTypes[] = {
+    {"Default", ForeignKeyChecksTypeDefault},
+    {"Disable", ForeignKeyChecksTypeDisable},
+    {"Enable", ForeignKeyChecksTypeEnable},
+};
+
+// A Redshift role drop: 0 cascades to the dependants, 1 refuses when there are any.
+constexpr OptionItem redshiftRoleDropTypes[] = {
+    {"Cascade", 0},
+    {"Restrict", 1},
+};
+
 // The operators of join conditions; an item's value is its position.
 std::span<const OptionItem> joinCompareOperators()
 {
@@ -145,6 +157,10 @@ std::optional<std::span<const OptionItem>> fixedOptionList(std::uint32_t miscEnu
         return std::span<const OptionItem>(intervalRefreshTimeUnits);
     case MiscImportType:
         return std::span<const OptionItem>(importTypes);
+    case MiscForeignKeyChecksType:
+        return std::span<const OptionItem>(foreignKeyChecksTypes);
+    case MiscRedshiftRoleDropType_PGSQL:
+        return std::span<const OptionItem>(redshiftRoleDropTypes);
     case MiscAuthenticationType_MSSQL:
         return std::span<const OptionItem>(authenticationTypes_MSSQL);
     case MiscAuthMechanism_MONGODB:

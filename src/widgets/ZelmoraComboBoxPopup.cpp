@@ -1,0 +1,536 @@
+#include "ZelmoraComboBoxPopup.h"
+
+#include "CMCloud.h"
+#include "CMProject.h"
+#include "CMServer.h"
+#include "Localization.h"
+#include "ZelmoraComboBox.h"
+
+#include <QApplication>
+#include <QBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QToolButton>
+#include <QTreeWidget>
+
+using namespace libkorInterface;
+
+namespace {
+
+constexpr int IndexRole = Qt::UserRole + 40;
+constexpr int ObjectRole = Qt::UserRole + 41;
+constexpr int GraceMilliseconds = 300;
+constexpr int RowHeight = 20;
+constexpr int Rows = 16;
+
+QTreeWidgetItem *MakeNode(QTreeWidgetItem *parent, int index, const QString &text, TCMBase *object)
+{
+    auto *node = new QTreeWidgetItem(parent);
+    node->setData(0, IndexRole, index);
+    node->setData(0, ObjectRole, QVariant::fromValue(quintptr(object)));
+    node->setText(0, object ? object->FDisplayName_Cache.isEmpty() ? object->FName_Cache : object->FDisplayName_Cache
+                            : text);
+    return node;
+}
+
+// ASCII letters upper-cased only, as the filter compares.
+QString asciiUpper(const QString &text) { return FilterTextUpper(text); }
+
+} // namespace
+
+TSatellitePanel::TSatellitePanel(TZelmoraComboBoxPopup *APopup, QWidget *AParent) : QFrame(AParent), FPopup(APopup)
+{
+    setObjectName(QStringLiteral("ComboPopupSatellite"));
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(1, 1, 1, 1);
+    row->setSpacing(0);
+    Edit = new QLineEdit(this);
+    Edit->setObjectName(QStringLiteral("ComboPopupSearch"));
+    Edit->setFrame(false);
+    row->addWidget(Edit, 1);
+    SetControlColor(this, clHighlight);
+    hide();
+}
+
+int TZelmoraComboBoxPopup::NodeIndex(const QTreeWidgetItem *ANode)
+{
+    return ANode ? ANode->data(0, IndexRole).toInt() : -1;
+}
+
+TCMBase *TZelmoraComboBoxPopup::NodeObject(const QTreeWidgetItem *ANode)
+{
+    return ANode ? reinterpret_cast<TCMBase *>(ANode->data(0, ObjectRole).value<quintptr>()) : nullptr;
+}
+
+TZelmoraComboBoxPopup::TZelmoraComboBoxPopup(TZelmoraComboBox *AHostCombo)
+    : TBaseForm(AHostCombo, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus |
+                                Qt::WindowStaysOnTopHint),
+      FHostCombo(AHostCombo)
+{
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setFocusPolicy(Qt::NoFocus);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(1, 1, 1, 1);
+    SetControlColor(this, clHighlight);
+    FVTFrame = new TVTFilterFrame(this);
+    column->addWidget(FVTFrame);
+    FVTFrame->AlwaysFilterAllNodes = true;
+    FVTFrame->UseCustomFilter = true;
+    FVTFrame->plFilterControl->hide();
+    FVTFrame->VTree->setFocusPolicy(Qt::NoFocus);
+    FVTFrame->VTree->setHeaderHidden(true);
+    FVTFrame->VTree->setMouseTracking(true);
+    FVTFrame->VTree->setIndentation(14);
+    FVTFrame->VTree->viewport()->installEventFilter(this);
+    FVTFrame->OnTextFilterQueryVisible = [this](TVTFilterFrame *, QTreeWidgetItem *node, QString &text) {
+        return TextFilterQueryVisible(node, text);
+    };
+    FVTFrame->OnCustomFilterQueryVisible = [this](TVTFilterFrame *, QTreeWidgetItem *node, bool childResult,
+                                                  bool &expanded) {
+        return CustomFilterQueryVisible(node, childResult, expanded);
+    };
+
+    FSatellite = new TSatellitePanel(this, AHostCombo->parentWidget());
+    FSatellite->Edit->installEventFilter(this);
+    connect(FSatellite->Edit, &QLineEdit::textEdited, this, [this] { SearchTextChanged(); });
+    if (FHostCombo->CustomPopupForObject() && FHostCombo->CustomPopupTargetClass() == CMClassOf<TCMServer>()) {
+        FSatellite->StarButton = new QToolButton(FSatellite);
+        FSatellite->StarButton->setObjectName(QStringLiteral("ComboPopupStar"));
+        FSatellite->StarButton->setAutoRaise(true);
+        FSatellite->StarButton->setCheckable(true);
+        FSatellite->StarButton->setText(QStringLiteral("\u2606"));
+        FSatellite->StarButton->setToolTip(Localization::rsShowStarred);
+        FSatellite->StarButton->setFocusPolicy(Qt::NoFocus);
+        FSatellite->layout()->addWidget(FSatellite->StarButton);
+        connect(FSatellite->StarButton, &QToolButton::clicked, this, [this] { ToggleFilterStar(); });
+    }
+}
+
+TZelmoraComboBoxPopup::~TZelmoraComboBoxPopup()
+{
+    qApp->removeEventFilter(this);
+    delete FSatellite.data();
+}
+
+bool TZelmoraComboBoxPopup::CanChoose(const QTreeWidgetItem *ANode) const
+{
+    if (!ANode)
+        return false;
+    TCMBase *object = NodeObject(ANode);
+    TCMBaseClass target = FHostCombo->CustomPopupTargetClass();
+    return !object || !FHostCombo->CustomPopupForObject() || !target || target->IsInstance(object);
+}
+
+void TZelmoraComboBoxPopup::BuildNodes()
+{
+    QTreeWidget *tree = FVTFrame->VTree;
+    tree->clear();
+    QTreeWidgetItem *root = tree->invisibleRootItem();
+    FFlat = true;
+    if (!FHostCombo->CustomPopupForObject()) {
+        for (int i = 0; i < FHostCombo->count(); ++i)
+            MakeNode(root, i, FHostCombo->itemText(i), nullptr);
+    } else {
+        TCMBaseClass target = FHostCombo->CustomPopupTargetClass();
+        auto choosable = [target](TCMBase *o) { return !target || target->IsInstance(o); };
+        QTreeWidgetItem *cloud = nullptr;
+        QTreeWidgetItem *project = nullptr;
+        QTreeWidgetItem *parent = root;
+        for (int i = 0; i < FHostCombo->count(); ++i) {
+            TCMBase *object = FHostCombo->ItemObject(i);
+            if (!object) {
+                MakeNode(parent, i, FHostCombo->itemText(i), nullptr);
+            } else if (dynamic_cast<TCMCloud *>(object)) {
+                cloud = MakeNode(root, i, QString(), object);
+                project = nullptr;
+                FFlat = false;
+                if (!choosable(object))
+                    parent = cloud;
+            } else if (auto *asProject = dynamic_cast<TCMProject *>(object)) {
+                const bool inCloud = cloud && asProject->FProjectType_Cache == ProjectTypeCloud;
+                if (!inCloud)
+                    cloud = nullptr;
+                project = MakeNode(inCloud ? cloud : root, i, QString(), object);
+                FFlat = false;
+                if (!choosable(object))
+                    parent = project;
+            } else if (dynamic_cast<TCMServer *>(object)) {
+                MakeNode(project ? project : root, i, QString(), object);
+            }
+        }
+    }
+    tree->setRootIsDecorated(!FFlat);
+    tree->expandAll();
+    FilterUpdated();
+}
+
+TVTFilterVisibleState TZelmoraComboBoxPopup::TextFilterQueryVisible(QTreeWidgetItem *ANode,
+                                                                    const QString &AFilterTextUpper) const
+{
+    if (AFilterTextUpper.isEmpty() || FIgnoreTextFilter)
+        return tvfVisible;
+    TCMBase *object = NodeObject(ANode);
+    if (!object) {
+        const QString text = ANode->text(0);
+        if (text.isEmpty())
+            return tvfVisible;
+        return asciiUpper(text).contains(AFilterTextUpper) ? tvfVisible : tvfNotVisible;
+    }
+    if (!CanChoose(ANode))
+        return tvfNotVisible;
+    return asciiUpper(object->FName_Cache).contains(AFilterTextUpper) ? tvfVisible : tvfNotVisible;
+}
+
+TVTFilterVisibleState TZelmoraComboBoxPopup::CustomFilterQueryVisible(QTreeWidgetItem *ANode, bool AChildResult,
+                                                                      bool &AExpanded) const
+{
+    AExpanded = false;
+    TCMBase *object = NodeObject(ANode);
+    if (auto *server = dynamic_cast<TCMServer *>(object)) {
+        if (FIsFilteringStar)
+            return server->FIsStarred_Cache ? tvfVisible : tvfNotVisible;
+        if (FIsFilteringHidden && server->FIsHidden_Cache)
+            return FHostCombo->SelectedObject() == server ? tvfVisible : tvfNotVisible;
+        return tvfVisible;
+    }
+    if (FIsFilteringStar && (dynamic_cast<TCMCloud *>(object) || dynamic_cast<TCMProject *>(object))) {
+        // Shown, expanded, only above a visible child.
+        AExpanded = AChildResult;
+        return AChildResult ? tvfVisible : tvfNotVisible;
+    }
+    return tvfVisible;
+}
+
+void TZelmoraComboBoxPopup::FilterUpdated()
+{
+    FVTFrame->UseCustomFilter = true;
+    FVTFrame->UseDefaultFilter = FIsFilteringHidden;
+    const bool autoExpand = FVTFrame->AutoExpandForFilter;
+    if (FIgnoreTextFilter)
+        FVTFrame->AutoExpandForFilter = false;
+    FVTFrame->beTextFilter->setText(FSatellite->Edit->text());
+    FVTFrame->beTextFilterChange();
+    FVTFrame->AutoExpandForFilter = autoExpand;
+    AdjustPopupSize();
+    AdjustPopupPosition();
+    EnsureSelection();
+}
+
+void TZelmoraComboBoxPopup::IgnoreTextFilter()
+{
+    FIgnoreTextFilter = true;
+    FilterUpdated();
+}
+
+void TZelmoraComboBoxPopup::SearchTextChanged()
+{
+    FIgnoreTextFilter = false;
+    FVTFrame->beTextFilter->setText(FSatellite->Edit->text());
+    FVTFrame->beTextFilterChange();
+    AdjustPopupSize();
+    AdjustPopupPosition();
+    FVTFrame->VTree->clearSelection();
+    FVTFrame->VTree->setCurrentItem(nullptr);
+}
+
+void TZelmoraComboBoxPopup::ToggleFilterStar()
+{
+    FIsFilteringStar = !FIsFilteringStar;
+    if (FSatellite->StarButton)
+        FSatellite->StarButton->setChecked(FIsFilteringStar);
+    FilterUpdated();
+}
+
+void TZelmoraComboBoxPopup::AdjustPopupSize()
+{
+    const QScreen *screen = FHostCombo->screen();
+    const QRect work = screen ? screen->availableGeometry() : QRect(0, 0, 1600, 1000);
+    QTreeWidget *tree = FVTFrame->VTree;
+    int needed = 0;
+    int seen = 0;
+    std::function<void(QTreeWidgetItem *, int)> walk = [&](QTreeWidgetItem *parent, int level) {
+        for (int i = 0; i < parent->childCount() && seen < 1000; ++i, ++seen) {
+            QTreeWidgetItem *node = parent->child(i);
+            needed = std::max(needed, 16 + (level + 1) * tree->indentation() +
+                                          tree->fontMetrics().horizontalAdvance(node->text(0)) + 8 + 16);
+            walk(node, level + 1);
+        }
+    };
+    walk(tree->invisibleRootItem(), 0);
+    const int width = std::clamp(needed, FHostCombo->width(), std::max(FHostCombo->width(), work.width() / 2));
+    int rows = Rows;
+    while (rows * RowHeight + 2 > work.height() - FHostCombo->height() - 16 && rows > 8)
+        --rows;
+    resize(width, rows * RowHeight + 2);
+}
+
+void TZelmoraComboBoxPopup::AdjustPopupPosition()
+{
+    const QScreen *screen = FHostCombo->screen();
+    const QRect work = screen ? screen->availableGeometry() : QRect(0, 0, 1600, 1000);
+    const QPoint p = FHostCombo->mapToGlobal(QPoint(0, 0));
+    const int h = FHostCombo->height();
+    QWidget *parent = FHostCombo->parentWidget();
+    FSatellite->setGeometry(FHostCombo->geometry());
+    if (p.y() + h + height() < work.bottom()) {
+        move(p.x(), p.y() + h);
+    } else if (p.y() - height() > work.top()) {
+        move(p.x(), p.y() - height());
+    } else {
+        move(p.x(), work.bottom() - height() - 8);
+        const QPoint strip = parent ? parent->mapFromGlobal(QPoint(p.x(), y() - h)) : QPoint(p.x(), y() - h);
+        FSatellite->setGeometry(QRect(strip, FHostCombo->size()));
+    }
+    FPopupShowTick.start();
+}
+
+bool TZelmoraComboBoxPopup::WithinOpeningGrace() const
+{
+    return FPopupShowTick.isValid() && FPopupShowTick.elapsed() < GraceMilliseconds;
+}
+
+void TZelmoraComboBoxPopup::ShowPopup()
+{
+    if (isVisible())
+        return;
+    show();
+    FSatellite->show();
+    FSatellite->raise();
+    qApp->installEventFilter(this);
+}
+
+void TZelmoraComboBoxPopup::Open(bool AApplyTextFilter)
+{
+    resize(FHostCombo->width(), height());
+    AdjustPopupSize();
+    AdjustPopupPosition();
+    ShowPopup();
+    QLineEdit *search = FSatellite->Edit;
+    search->setFocus();
+    if (AApplyTextFilter) {
+        const QLineEdit *edit = FHostCombo->lineEdit();
+        search->setText(FHostCombo->currentText());
+        if (edit)
+            search->setSelection(edit->selectionStart(), edit->selectedText().size());
+        SearchTextChanged();
+        FVTFrame->VTree->scrollToTop();
+        return;
+    }
+    search->setText(FHostCombo->currentText());
+    search->selectAll();
+    IgnoreTextFilter();
+    if (FHostCombo->currentIndex() < 0) {
+        FVTFrame->VTree->clearSelection();
+        FVTFrame->VTree->setCurrentItem(nullptr);
+        FVTFrame->VTree->scrollToTop();
+        EnsureSelection();
+    } else {
+        SetSelectedNode(FHostCombo->currentIndex());
+    }
+}
+
+void TZelmoraComboBoxPopup::Close()
+{
+    qApp->removeEventFilter(this);
+    hide();
+    FSatellite->hide();
+    if (FHostCombo->focusPolicy() != Qt::NoFocus)
+        FHostCombo->setFocus();
+}
+
+void TZelmoraComboBoxPopup::Dismiss()
+{
+    if (!isVisible())
+        return;
+    const QLineEdit *search = FSatellite->Edit;
+    const QString text = search->text();
+    const int start = search->selectionStart();
+    const int length = int(search->selectedText().size());
+    Close();
+    if (FHostCombo->isEditable()) {
+        FHostCombo->setEditText(text);
+        if (QLineEdit *edit = FHostCombo->lineEdit(); edit && start >= 0)
+            edit->setSelection(start, length);
+    }
+}
+
+void TZelmoraComboBoxPopup::ApplySelection(QTreeWidgetItem *ANode)
+{
+    QTreeWidgetItem *node = ANode ? ANode : FVTFrame->VTree->currentItem();
+    if (!node || !CanChoose(node))
+        return;
+    Close();
+    FHostCombo->ChooseFromCustomPopup(NodeIndex(node));
+}
+
+void TZelmoraComboBoxPopup::HandleReturn()
+{
+    QTreeWidgetItem *node = FVTFrame->VTree->currentItem();
+    if (node && node->isSelected() && !node->isHidden())
+        ApplySelection(node);
+    else
+        Dismiss();
+}
+
+QTreeWidgetItem *TZelmoraComboBoxPopup::GetNextValidNode(QTreeWidgetItem *ANode, bool AReverse) const
+{
+    QTreeWidget *tree = FVTFrame->VTree;
+    QTreeWidgetItem *node = ANode ? (AReverse ? tree->itemAbove(ANode) : tree->itemBelow(ANode))
+                                  : (AReverse ? nullptr : tree->topLevelItem(0));
+    while (node && (node->isHidden() || !CanChoose(node)))
+        node = AReverse ? tree->itemAbove(node) : tree->itemBelow(node);
+    return node;
+}
+
+void TZelmoraComboBoxPopup::EnsureSelection()
+{
+    QTreeWidget *tree = FVTFrame->VTree;
+    QTreeWidgetItem *current = tree->currentItem();
+    if (current && current->isSelected() && !current->isHidden())
+        return;
+    QTreeWidgetItem *first = GetNextValidNode(nullptr, false);
+    if (first && first->isHidden())
+        first = nullptr;
+    if (first) {
+        tree->setCurrentItem(first);
+        first->setSelected(true);
+    } else {
+        tree->clearSelection();
+        tree->setCurrentItem(nullptr);
+    }
+}
+
+void TZelmoraComboBoxPopup::SetSelectedNode(int AIndex)
+{
+    QTreeWidget *tree = FVTFrame->VTree;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+        if (NodeIndex(*it) == AIndex) {
+            tree->setCurrentItem(*it);
+            (*it)->setSelected(true);
+            tree->scrollToItem(*it, QAbstractItemView::PositionAtTop);
+            return;
+        }
+}
+
+void TZelmoraComboBoxPopup::MoveSelection(bool AReverse, int ASteps)
+{
+    QTreeWidget *tree = FVTFrame->VTree;
+    QTreeWidgetItem *node = tree->currentItem();
+    for (int i = 0; i < ASteps; ++i) {
+        QTreeWidgetItem *next = GetNextValidNode(node, AReverse);
+        if (!next) {
+            if (AReverse && i == 0)
+                tree->scrollToTop();
+            break;
+        }
+        node = next;
+    }
+    if (node && node != tree->currentItem()) {
+        tree->setCurrentItem(node);
+        node->setSelected(true);
+        tree->scrollToItem(node);
+    }
+}
+
+bool TZelmoraComboBoxPopup::SearchKeyDown(QKeyEvent *AEvent)
+{
+    const bool alt = AEvent->modifiers() & Qt::AltModifier;
+    const int page = std::max(1, FVTFrame->VTree->viewport()->height() / RowHeight - 1);
+    switch (AEvent->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        HandleReturn();
+        return true;
+    case Qt::Key_Down:
+        MoveSelection(false, 1);
+        return true;
+    case Qt::Key_PageDown:
+        MoveSelection(false, page);
+        return true;
+    case Qt::Key_PageUp:
+        MoveSelection(true, page);
+        return true;
+    case Qt::Key_Up:
+        if (alt)
+            Dismiss();
+        else
+            MoveSelection(true, 1);
+        return true;
+    case Qt::Key_Escape:
+    case Qt::Key_F4:
+        Dismiss();
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool TZelmoraComboBoxPopup::Owns(QWidget *AWidget) const
+{
+    for (QWidget *w = AWidget; w; w = w->parentWidget())
+        if (w == this || w == FSatellite)
+            return true;
+    return false;
+}
+
+bool TZelmoraComboBoxPopup::eventFilter(QObject *AWatched, QEvent *AEvent)
+{
+    QTreeWidget *tree = FVTFrame->VTree;
+    if (!FSatellite)
+        return TBaseForm::eventFilter(AWatched, AEvent);
+    if (AWatched == FSatellite->Edit) {
+        if (AEvent->type() == QEvent::KeyPress && isVisible() && SearchKeyDown(static_cast<QKeyEvent *>(AEvent)))
+            return true;
+        // Focus moving elsewhere in the window closes the popup; a change of
+        // the active window is left to the outside-press check.
+        const auto reason = AEvent->type() == QEvent::FocusOut ? static_cast<QFocusEvent *>(AEvent)->reason()
+                                                                : Qt::OtherFocusReason;
+        if (AEvent->type() == QEvent::FocusOut && isVisible() && reason != Qt::PopupFocusReason &&
+            reason != Qt::ActiveWindowFocusReason && !Owns(QApplication::focusWidget()))
+            Dismiss();
+    } else if (AWatched == tree->viewport()) {
+        auto *mouse = static_cast<QMouseEvent *>(AEvent);
+        switch (AEvent->type()) {
+        case QEvent::MouseMove:
+            if (!WithinOpeningGrace() && mouse->buttons() == Qt::NoButton) {
+                QTreeWidgetItem *node = tree->itemAt(mouse->position().toPoint());
+                if (node && CanChoose(node) && node != tree->currentItem()) {
+                    tree->setCurrentItem(node);
+                    node->setSelected(true);
+                }
+            }
+            break;
+        case QEvent::MouseButtonPress: {
+            QTreeWidgetItem *node = tree->itemAt(mouse->position().toPoint());
+            FIsExpanderClick = node && mouse->position().x() < tree->visualItemRect(node).left();
+            if (!FIsExpanderClick)
+                return true; // the node is chosen on release
+            break;
+        }
+        case QEvent::MouseButtonRelease: {
+            if (FIsExpanderClick) {
+                FIsExpanderClick = false;
+                break;
+            }
+            if (WithinOpeningGrace())
+                return true;
+            if (QTreeWidgetItem *node = tree->itemAt(mouse->position().toPoint()))
+                ApplySelection(node);
+            return true;
+        }
+        case QEvent::MouseButtonDblClick:
+            FPopupShowTick.start();
+            return true;
+        default:
+            break;
+        }
+    } else if (AEvent->type() == QEvent::MouseButtonPress || AEvent->type() == QEvent::NonClientAreaMouseButtonPress) {
+        // Any press outside popup and strip closes the popup.
+        auto *widget = qobject_cast<QWidget *>(AWatched);
+        if (widget && isVisible() && !Owns(widget))
+            Dismiss();
+    }
+    return TBaseForm::eventFilter(AWatched, AEvent);
+}

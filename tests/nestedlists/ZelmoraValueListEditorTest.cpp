@@ -1,0 +1,214 @@
+#include "ZelmoraValueListEditor.h"
+
+#include <QKeyEvent>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class Shape : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("PropertyType.Fill", "TColor")
+    Q_CLASSINFO("PropertyType.Tint", "TColorAlpha")
+public:
+    enum TAnchor { akLeft, akRight, akTop };
+    Q_ENUM(TAnchor)
+    Q_PROPERTY(QString Name MEMBER Name)
+    Q_PROPERTY(int Width MEMBER Width)
+    Q_PROPERTY(bool Visible MEMBER Visible)
+    Q_PROPERTY(TAnchor Anchor MEMBER Anchor)
+    Q_PROPERTY(uint Fill MEMBER Fill)
+    Q_PROPERTY(uint Tint MEMBER Tint)
+    Q_PROPERTY(double Ratio MEMBER Ratio)
+public:
+    QString Name;
+    int Width = 10;
+    bool Visible = true;
+    TAnchor Anchor = akLeft;
+    uint Fill = 0;
+    uint Tint = 0;
+    double Ratio = 0.5;
+};
+
+// Another class sharing only some of the properties.
+class Label : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QString Name MEMBER Name)
+    Q_PROPERTY(int Width MEMBER Width)
+    Q_PROPERTY(QString Caption MEMBER Caption)
+public:
+    QString Name;
+    int Width = 10;
+    QString Caption;
+};
+
+// Lines of the grid as "key=value".
+QStringList rows(TZelmoraValueListEditor &grid) { return grid.Strings().Lines(); }
+
+int rowOf(TZelmoraValueListEditor &grid, const char *key)
+{
+    int row = -1;
+    grid.FindRow(QString::fromLatin1(key), row);
+    return row;
+}
+
+// Types a value into a value cell, as the in-place editor hands it over.
+void edit(TZelmoraValueListEditor &grid, const char *key, const QString &text)
+{
+    grid.item(rowOf(grid, key), 1)->setText(text);
+}
+
+TEST(ZelmoraValueListEditor, CellsSplitAtTheFirstEqualsSignAndKeysMayNotHoldOne)
+{
+    TZelmoraValueListEditor grid;
+    grid.Strings().Add(QStringLiteral("a=b=c"));
+    grid.Strings().Add(QStringLiteral("plain"));
+    EXPECT_EQ(grid.GetCell(0, 0), QStringLiteral("a"));
+    EXPECT_EQ(grid.GetCell(1, 0), QStringLiteral("b=c"));
+    EXPECT_EQ(grid.GetCell(0, 1), QString()) << "a line without = has an empty key";
+    EXPECT_EQ(grid.GetCell(1, 1), QStringLiteral("plain"));
+    EXPECT_THROW(grid.Strings().KeyIsValid(QStringLiteral("x=y"), false), EValueListError);
+    EXPECT_THROW(grid.DeleteRow(5), EValueListError);
+    EXPECT_THROW(grid.SetGridOptions(goColMoving | goEditing), EValueListError);
+    grid.SetValue(QStringLiteral("new"), QStringLiteral("1"));
+    EXPECT_EQ(rows(grid).last(), QStringLiteral("new=1"));
+}
+
+TEST(ZelmoraValueListEditor, KeyOptionsImplyAndDropEachOther)
+{
+    TZelmoraValueListEditor grid;
+    grid.SetKeyOptions(keyAdd);
+    EXPECT_EQ(grid.KeyOptions(), keyAdd | keyEdit);
+    grid.SetKeyOptions(keyAdd | keyDelete);
+    EXPECT_EQ(grid.KeyOptions(), keyDelete) << "dropping keyEdit drops keyAdd";
+}
+
+TEST(ZelmoraValueListEditor, UniqueKeysRefuseADuplicateOnceAndItemPropertiesFollowTheirLine)
+{
+    TZelmoraValueListEditor grid;
+    grid.SetKeyOptions(keyEdit | keyUnique);
+    grid.Strings().Add(QStringLiteral("b=2"));
+    grid.Strings().Add(QStringLiteral("a=1"));
+    EXPECT_THROW(grid.Strings().Add(QStringLiteral("a=3")), EValueListError);
+    grid.Strings().GetItemProp(QStringLiteral("a"))->SetKeyDesc(QStringLiteral("Alpha"));
+    grid.Strings().Sort();
+    EXPECT_EQ(rows(grid), QStringList({"a=1", "b=2"}));
+    EXPECT_EQ(grid.Strings().FindItemProp(0)->KeyDesc(), QStringLiteral("Alpha"));
+    EXPECT_EQ(grid.item(0, 0)->text(), QStringLiteral("Alpha")) << "the key shows its description";
+    EXPECT_THROW(grid.Strings().GetItemProp(QStringLiteral("zz")), EValueListError);
+
+    grid.item(1, 0)->setText(QStringLiteral("a"));
+    EXPECT_EQ(rows(grid), QStringList({"a=1", "b=2"})) << "a duplicate typed once is kept aside";
+}
+
+TEST(ZelmoraValueListEditor, DownOnTheLastRowAppendsOnlyAfterAFilledKeyWithKeyAdd)
+{
+    TZelmoraValueListEditor grid;
+    grid.Strings().Add(QStringLiteral("k=v"));
+    grid.setCurrentCell(0, 1);
+    QTest::keyClick(&grid, Qt::Key_Down);
+    EXPECT_EQ(grid.Strings().Count(), 1);
+    grid.SetKeyOptions(keyAdd);
+    grid.setCurrentCell(0, 1);
+    QTest::keyClick(&grid, Qt::Key_Down);
+    EXPECT_EQ(rows(grid), QStringList({"k=v", "="}));
+}
+
+TEST(ZelmoraValueListEditor, ColourTextsReadAndWriteRedInTheLowestByte)
+{
+    using G = TZelmoraValueListEditor;
+    EXPECT_EQ(G::HexTextToColor(QStringLiteral("#FF8000")), TColor(0x000080FF));
+    EXPECT_EQ(G::HexTextToAlphaColor(QStringLiteral("#FF8000"), false), 0xFF0080FFu) << "missing alpha reads F";
+    EXPECT_EQ(G::HexTextToAlphaColor(QStringLiteral("#FF800080"), true), 0x000080FFu);
+    EXPECT_EQ(G::HexTextToColor(QStringLiteral("zz")), TColor(0));
+    EXPECT_EQ(G::ColorToHexText(0x000080FF), QStringLiteral("#FF8000"));
+    EXPECT_EQ(G::AlphaColorToHexText(0xFF000000), QStringLiteral("#000000FF"));
+}
+
+TEST(ZelmoraValueListEditor, OneObjectShowsItsPropertiesWithTheirEditors)
+{
+    TZelmoraValueListEditor grid;
+    Shape shape;
+    shape.Name = QStringLiteral("box");
+    shape.Fill = 0x000080FF;
+    grid.AddObject(&shape);
+    EXPECT_EQ(rows(grid), QStringList({"Anchor=akLeft", "Fill=#FF8000", "Name=box", "Ratio=" + QLocale().toString(0.5),
+                                       "Tint=#00000000", "Visible=True", "Width=10"}));
+    EXPECT_EQ(grid.Strings().FindItemProp(rowOf(grid, "Fill"))->EditStyle(), esEllipsis);
+    EXPECT_EQ(grid.Strings().FindItemProp(rowOf(grid, "Anchor"))->EditStyle(), esPickList);
+    EXPECT_EQ(grid.PickListValues(rowOf(grid, "Anchor")), QStringList({"akLeft", "akRight", "akTop"}));
+    EXPECT_EQ(grid.PickListValues(rowOf(grid, "Visible")), QStringList({"False", "True"}));
+    EXPECT_EQ(grid.item(rowOf(grid, "Visible"), 1)->checkState(), Qt::Checked);
+}
+
+TEST(ZelmoraValueListEditor, TwoObjectsDropNameShowOnlySharedValuesAndTakeAnEditBoth)
+{
+    TZelmoraValueListEditor grid;
+    Shape first, second;
+    second.Width = 20;
+    grid.AddObject(&first);
+    grid.AddObject(&second);
+    EXPECT_EQ(rowOf(grid, "Name"), -1);
+    EXPECT_EQ(grid.GetValue(QStringLiteral("Width")), QString()) << "the values differ";
+    EXPECT_EQ(grid.GetValue(QStringLiteral("Visible")), QStringLiteral("True"));
+
+    edit(grid, "Width", QStringLiteral("33"));
+    EXPECT_EQ(first.Width, 33);
+    EXPECT_EQ(second.Width, 33);
+    EXPECT_EQ(grid.GetValue(QStringLiteral("Width")), QStringLiteral("33"));
+
+    edit(grid, "Fill", QStringLiteral("#FF8000"));
+    EXPECT_EQ(first.Fill, 0x000080FFu);
+    edit(grid, "Tint", QStringLiteral("#FF8000"));
+    EXPECT_EQ(second.Tint, 0xFF0080FFu);
+    edit(grid, "Anchor", QStringLiteral("akTop"));
+    EXPECT_EQ(first.Anchor, Shape::akTop);
+
+    grid.ToggleBooleanRow(rowOf(grid, "Visible"));
+    EXPECT_FALSE(first.Visible);
+    EXPECT_FALSE(second.Visible);
+
+    Label label;
+    label.Width = 33;
+    grid.AddObject(&label);
+    EXPECT_EQ(rows(grid), QStringList({"Width=33"})) << "a class without the others' properties narrows the rows";
+}
+
+TEST(ZelmoraValueListEditor, ATextThatDoesNotFitKeepsTheValueAndIsReported)
+{
+    TZelmoraValueListEditor grid;
+    Shape first, second;
+    grid.AddObject(&first);
+    grid.AddObject(&second);
+    QStringList errors;
+    grid.OnSetAttributeError = [&errors](const QString &key, const QString &value) { errors << key + ":" + value; };
+    edit(grid, "Width", QStringLiteral("wide"));
+    edit(grid, "Anchor", QStringLiteral("akNowhere"));
+    EXPECT_EQ(first.Width, 10);
+    EXPECT_EQ(second.Width, 10);
+    EXPECT_EQ(first.Anchor, Shape::akLeft);
+    EXPECT_EQ(errors, QStringList({"Width:wide", "Width:wide", "Anchor:akNowhere", "Anchor:akNowhere"}));
+    EXPECT_EQ(grid.GetValue(QStringLiteral("Width")), QStringLiteral("10")) << "the cell shows the kept value";
+}
+
+TEST(ZelmoraValueListEditor, ObjectsAddedInsideAnUpdateAreMergedOnceAtItsEnd)
+{
+    TZelmoraValueListEditor grid;
+    Shape shapes[5];
+    grid.AddObject(&shapes[0]);
+    const int before = grid.PropertyBuildCount();
+    grid.BeginUpdate();
+    for (int i = 1; i < 5; ++i)
+        grid.AddObject(&shapes[i]);
+    EXPECT_EQ(grid.PropertyBuildCount(), before) << "nothing built inside the update";
+    EXPECT_NE(rowOf(grid, "Name"), -1) << "still the first object's rows";
+    grid.EndUpdate();
+    EXPECT_EQ(grid.PropertyBuildCount(), before + 5) << "one rebuild: each object merged once";
+    EXPECT_EQ(rowOf(grid, "Name"), -1);
+    EXPECT_EQ(grid.EditingObjects().size(), 5);
+}
+
+} // namespace
+
+#include "ZelmoraValueListEditorTest.moc"
