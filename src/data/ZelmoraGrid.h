@@ -31,6 +31,7 @@
 #include <optional>
 #include <utility>
 
+class QMenu;
 class TZelmoraGrid;
 
 enum THighlightMode { hmCell, hmRow, hmNone };
@@ -311,8 +312,12 @@ public:
     void VScrollMessage(TGridScrollCode code);
     // Whether the current cell may be edited in place.
     bool CanEditModify();
-    // Right-click menus: the title's, the indicator's.
-    void ShowContextMenuAt(const QPoint &viewportPoint);
+    // Right-click menus: the title's, the indicator's; false when the
+    // point has neither.
+    bool ShowContextMenuAt(const QPoint &viewportPoint);
+    // For a host that takes the grid's right-clicks: the title's or the
+    // indicator's menu under the mouse, else the host's cell menu.
+    void PopupMenuAtCursor(QMenu *cellMenu);
 
     // --- Multi-cell editing (ZelmoraGridMultiEdit.cpp) ---------------------------------
     // Checks never touch the core library; writes go in as cached updates.
