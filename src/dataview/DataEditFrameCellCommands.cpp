@@ -132,8 +132,11 @@ void TDataEditFrame::SetEmptyString()
     cellCommand(
         [this](TField *field, int rowIndex) {
             TCCDataset *dataset = FCCDatasetForDisplay;
-            if (field->ReadOnly || !dataset->CanModify() ||
-                !isTextType(field, {ftBlob, ftWideString, ftWideMemo}))
+            // The viewer shows numbers and dates as text fields too: the
+            // core library's category tells them apart.
+            const TCMFieldTypeCategory category = dataset->GetFieldTypeCategory(field->FieldNo);
+            if (field->ReadOnly || !dataset->CanModify() || !isTextType(field, {ftBlob, ftWideString, ftWideMemo}) ||
+                category == FieldTypeCategoryNumber || category == FieldTypeCategoryDateTime)
                 return;
             editUnlessEditing(dataset);
             if (dataset->ConnType() == ccMONGODB) {
