@@ -51,6 +51,12 @@ TDataEditFrame::TDataEditFrame(QWidget *owner, QWidget *parent)
     frameLayout->addWidget(Panel1, 1);
 
     PanelFormViewLeft = makePanel(Panel1);
+    btNavigationColumns = new QToolButton(PanelFormViewLeft);
+    btNavigationColumns->setObjectName(QStringLiteral("btNavigationColumns"));
+    btNavigationColumns->setText(Localization::rsDEChooseColumns);
+    btNavigationColumns->setAutoRaise(true);
+    PanelFormViewLeft->layout()->addWidget(btNavigationColumns);
+    connect(btNavigationColumns, &QToolButton::clicked, this, [this] { NavigationColumnsClick(); });
     NavigationGrid = new TZelmoraGrid(PanelFormViewLeft);
     NavigationGrid->SetOptions(dgTitles | dgIndicator | dgColumnResize | dgColLines | dgRowLines);
     NavigationGrid->ShowMemo = true;

@@ -38,6 +38,7 @@ class QSplitter;
 class QTabBar;
 class TDataEditImageView;
 class TDataEditWebView;
+class TColumnsPopupEditForm;
 class TExEditorForm;
 class TMPHexEditor;
 class QLineEdit;
@@ -305,6 +306,17 @@ public:
     bool CanEditDisplayedDataset() const;
     bool CanPaste() const;
 
+    // --- Column chooser of the record view (DataEditFrameColumnChooser.cpp) -------------
+    // "Choose Columns": a new chooser over the navigation grid's columns,
+    // or, while one shows, closes it.
+    void NavigationColumnsClick();
+    // Shows or hides the navigation grid's column of exactly that name,
+    // keeping its width for the next showing.
+    void ShowHideFormViewGridColumn(const QString &columnName, bool show);
+    void ShowHideAllFormViewGridColumn(bool show);
+    TColumnsPopupEditForm *NavigationColumnsPopup() const;
+    QToolButton *btNavigationColumns = nullptr;
+
     // --- Clipboard (DataEditFrameClipboard.cpp) -----------------------------------------
     void Copy();
     void CopyAsTabSeparatedValuesWithFieldName();
@@ -531,6 +543,8 @@ private:
     // A time-series collection on a server before version 7 deletes by
     // meta field, not one document at a time.
     bool deletesByMetaField() const;
+    QPointer<QWidget> FNavigationColumnsPopup;
+    void showHideNavigationColumn(TColumn *column, bool show);
     void addCellValueActions(QMenu *menu, libkorInterface::TCMDatasetValueType valueType);
     void addDocumentActions(QMenu *menu, bool cellMenu);
     libkorInterface::TCMDatasetValueType selectionValueType();
