@@ -46,9 +46,10 @@ struct ValueTypeItem {
 
 QAction *TDataEditFrame::CreateMenuItem(QObject *parent, const QString &caption)
 {
-    auto *item = new QAction(caption, parent);
-    if (caption == QLatin1String("-"))
-        item->setSeparator(true);
+    // A separator keeps no text: some styles would draw it beside the line.
+    const bool separator = caption == QLatin1String("-");
+    auto *item = new QAction(separator ? QString() : caption, parent);
+    item->setSeparator(separator);
     return item;
 }
 
