@@ -532,7 +532,8 @@ private:
     void hideDisabledItems(QMenu *menu);
     TField *gridSelectedField() const;
     void copyBracket(const std::function<void()> &copy);
-    void copyStatements(const std::function<QString(const QList<qint32> &rows)> &statements);
+    // Puts the text made from the copies' columns and rows on the clipboard.
+    void copyTargetsText(const std::function<QString(const QList<qint32> &columns, const QList<qint32> &rows)> &text);
     // Walks the selected cells; visit gets the field and its 0-based row.
     void walkSelectedCells(const std::function<void(TField *field, int rowIndex)> &visit, bool keepFocusedCell);
     void cellCommand(const std::function<void(TField *field, int rowIndex)> &grid,

@@ -191,19 +191,14 @@ void TDataEditFrame::CopyTargets(QList<qint32> &columns, QList<qint32> &rows)
 
 void TDataEditFrame::CopyAs(TCMDatasetCopyAsFormat format, bool includeFieldName, bool includeData)
 {
-    TCCDataset *dataset = FCCDatasetForDisplay;
-    if (!dataset || !dataset->Active())
-        return;
-    copyBracket([&] {
-        QList<qint32> columns, rows;
-        CopyTargets(columns, rows);
-        const QString text =
-            CoreFacade->obtainCopyAsData(dataset->CCHandle(), format, columns, rows, includeFieldName, includeData);
-        QApplication::clipboard()->setText(text);
+    copyTargetsText([&](const QList<qint32> &columns, const QList<qint32> &rows) {
+        return CoreFacade->obtainCopyAsData(FCCDatasetForDisplay->CCHandle(), format, columns, rows, includeFieldName,
+                                            includeData);
     });
 }
 
-void TDataEditFrame::copyStatements(const std::function<QString(const QList<qint32> &rows)> &statements)
+void TDataEditFrame::copyTargetsText(
+    const std::function<QString(const QList<qint32> &columns, const QList<qint32> &rows)> &text)
 {
     TCCDataset *dataset = FCCDatasetForDisplay;
     if (!dataset || !dataset->Active())
@@ -212,14 +207,12 @@ void TDataEditFrame::copyStatements(const std::function<QString(const QList<qint
         QList<qint32> columns, rows;
         CopyTargets(columns, rows);
         rows.removeIf([dataset](qint32 row) { return row < 0 || row >= dataset->RecordCount(); });
-        const QString text = statements(rows);
-        if (!text.isEmpty())
-            QApplication::clipboard()->setText(text);
+        const QString copied = text(columns, rows);
+        if (!copied.isEmpty())
+            QApplication::clipboard()->setText(copied);
     });
 }
 
-// The statements are the core library's, in the dialect of the dataset's
-// connection. The form handle is passed when the host has a form object.
 QString TDataEditFrame::statementsPerRow(const QList<qint32> &rows, bool update)
 {
     void *form = CMForm ? CMForm->FCCHandle : nullptr;
@@ -233,13 +226,13 @@ QString TDataEditFrame::statementsPerRow(const QList<qint32> &rows, bool update)
 
 void TDataEditFrame::CopyAsInsertStatement()
 {
-    copyStatements([this](const QList<qint32> &rows) { return statementsPerRow(rows, false); });
+    copyTargetsText([this](const QList<qint32> &, const QList<qint32> &rows) { return statementsPerRow(rows, false); });
 }
 
 void TDataEditFrame::CopyAsInsertBatchStatement()
 {
     void *form = CMForm ? CMForm->FCCHandle : nullptr;
-    copyStatements([this, form](const QList<qint32> &rows) {
+    copyTargetsText([this, form](const QList<qint32> &, const QList<qint32> &rows) {
         return rows.isEmpty() ? QString()
                               : CoreFacade->obtainInsertStatementInBatch(FCCDatasetForDisplay->CCHandle(), form, rows,
                                                                          rows.size());
@@ -248,7 +241,7 @@ void TDataEditFrame::CopyAsInsertBatchStatement()
 
 void TDataEditFrame::CopyAsUpdateStatement()
 {
-    copyStatements([this](const QList<qint32> &rows) { return statementsPerRow(rows, true); });
+    copyTargetsText([this](const QList<qint32> &, const QList<qint32> &rows) { return statementsPerRow(rows, true); });
 }
 
 void TDataEditFrame::CopyEditorSelection()
