@@ -5,6 +5,9 @@
 #include "DataEditFrameFixture.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -386,4 +389,40 @@ TEST_F(DataEditMenusTest, TheBarWaitsForTheUserFromTheSecondRecordOrInATransacti
     EXPECT_EQ(frame->FPostAllApplyButton->text(), "Commit");
     EXPECT_EQ(frame->FPostAllCancelButton->text(), "Rollback");
     EXPECT_TRUE(frame->IsWaitingForApplyCancel());
+}
+
+// --- Grid keys -------------------------------------------------------------------------------------
+
+TEST_F(DataEditMenusTest, GridKeysReachTheCommands)
+{
+    auto press = [this](int key, Qt::KeyboardModifiers modifiers) {
+        QKeyEvent event(QEvent::KeyPress, key, modifiers);
+        return frame->NGridKeyDown(&event);
+    };
+    ZelmoraOptions.AutoApplyChanges = false;
+    TCCDataset *dataset = open();
+    at(2, "a");
+    EXPECT_TRUE(press(Qt::Key_C, Qt::ControlModifier));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "a2");
+    at(3, "a");
+    EXPECT_TRUE(press(Qt::Key_V, Qt::ControlModifier));
+    dataset->GotoMyBookmark(3);
+    EXPECT_EQ(dataset->FieldByName("a")->AsString(), "a2");
+    EXPECT_FALSE(press(Qt::Key_V, Qt::ControlModifier | Qt::AltModifier)) << "Ctrl+Alt+V is not paste";
+
+    at(1, "a");
+    EXPECT_TRUE(press(Qt::Key_Delete, Qt::NoModifier)) << "Delete on one cell deletes its value";
+    dataset->GotoMyBookmark(1);
+    EXPECT_TRUE(dataset->FieldByName("a")->IsNull());
+
+    at(2, "a");
+    EXPECT_TRUE(press(Qt::Key_Delete, Qt::ControlModifier)) << "Ctrl+Delete deletes the record";
+    EXPECT_EQ(dataset->GetRecordStatus(2), drsDelete);
+    EXPECT_EQ(frame->FPostAllMsgLabel->text(), "3 pending records (Update: 2, Delete: 1)");
+
+    frame->CCDatasetForDisplay()->OnInsert = [this] {
+        CoreFacade->addRowToDataset(frame->CCDatasetForDisplay()->CCHandle(), &holder);
+    };
+    EXPECT_TRUE(press(Qt::Key_Insert, Qt::NoModifier));
+    EXPECT_EQ(dataset->State(), dsInsert) << "Insert appends a new record";
 }
