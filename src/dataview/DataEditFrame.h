@@ -397,6 +397,9 @@ public:
     void btImageClearClick();
     // The "..." button of the current cell (grid) or of a record-view field.
     void NGridEditButtonClick();
+    // A MongoDB document cell expands or collapses, an array cell opens as
+    // a stacked level; other cells are left alone.
+    void ExpandCollapseCell();
     void FormViewEditButtonClick(int fieldIndex, QWidget *anchor);
     // Record view (DataEditFrameRecordView.cpp).
     bool IsFormEditModified(TDBControlLink *editor) const;

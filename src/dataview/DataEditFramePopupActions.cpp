@@ -361,7 +361,10 @@ void TDataEditFrame::addDocumentActions(QMenu *menu, bool cellMenu)
     };
     if (isMongo(dataset, CCConnType())) {
         const bool root = !dataset || dataset->ObtainStackedDatasetIsRoot();
-        add(Localization::rsDECollapseAllEmbeddedDocuments, hasRecords, [this](QObject *) {
+        bool anyExpanded = false;
+        for (int i = 0; dataset && i < dataset->FieldCount() && !anyExpanded; ++i)
+            anyExpanded = dataset->GetDocumentFieldIsExpanded(i);
+        add(Localization::rsDECollapseAllEmbeddedDocuments, hasRecords && anyExpanded, [this](QObject *) {
             if (FCCDatasetForDisplay)
                 FCCDatasetForDisplay->CollapseAllDocumentFields();
         });
@@ -412,10 +415,13 @@ void TDataEditFrame::ObtainCellActions(QMenu *menu, bool hideIfDisabled)
                 if (FCCDatasetForDisplay)
                     FCCDatasetForDisplay->ExpandDocumentField(column);
             }));
-            menu->addAction(CreateActionMenuItem(menu, Localization::rsDECollapse, [this, column](QObject *) {
+            // Only an expanded column has anything to collapse.
+            QAction *collapse = CreateActionMenuItem(menu, Localization::rsDECollapse, [this, column](QObject *) {
                 if (FCCDatasetForDisplay)
                     FCCDatasetForDisplay->CollapseDocumentField(column);
-            }));
+            });
+            collapse->setEnabled(dataset->GetDocumentFieldIsExpanded(column));
+            menu->addAction(collapse);
         } else {
             menu->addAction(CreateActionMenuItem(menu, Localization::rsDEExpand,
                                                  [this](QObject *) { ExpandArrayCellAsArrayDataset(); }));

@@ -166,7 +166,7 @@ TEST_F(DataEditMenusTest, IndicatorDeleteCaptionFollowsRowsAndConnection)
         const QStringList got = captions(menu);
         EXPECT_TRUE(got.contains(c.caption) || got.contains(QString("~") + c.caption)) << got.join('|').toStdString();
         EXPECT_EQ(got.contains("Delete Value") || got.contains("~Delete Value"), c.mongo);
-        EXPECT_EQ(got.contains("Collapse All Embedded Documents"), c.mongo);
+        EXPECT_EQ(got.contains("~Collapse All Embedded Documents"), c.mongo) << "nothing is expanded yet";
     }
 }
 
@@ -178,7 +178,7 @@ TEST_F(DataEditMenusTest, MongoCellMenuHasValueTypesAndDocumentCommands)
     QMenu menu;
     frame->ObtainCellActions(&menu, false);
     const QStringList got = captions(menu);
-    for (const char *caption : {"Value Type", "Delete Value", "Collapse All Embedded Documents", "~Add Document...",
+    for (const char *caption : {"Value Type", "Delete Value", "~Collapse All Embedded Documents", "~Add Document...",
                                 "~Edit Document...", "Delete Document"})
         EXPECT_TRUE(got.contains(caption)) << caption << " in " << got.join('|').toStdString();
     EXPECT_FALSE(got.contains("Add Record"));
