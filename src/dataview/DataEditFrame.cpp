@@ -58,6 +58,8 @@ TDataEditFrame::TDataEditFrame(QWidget *owner, QWidget *parent)
     PanelFormViewLeft->layout()->addWidget(btNavigationColumns);
     connect(btNavigationColumns, &QToolButton::clicked, this, [this] { NavigationColumnsClick(); });
     NavigationGrid = new TZelmoraGrid(PanelFormViewLeft);
+    // The record view's grid takes the same keys as the main grid.
+    NavigationGrid->installEventFilter(this);
     NavigationGrid->SetOptions(dgTitles | dgIndicator | dgColumnResize | dgColLines | dgRowLines);
     NavigationGrid->ShowMemo = true;
     NavigationGrid->ShowImage = true;
