@@ -28,8 +28,10 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 
+class QMenu;
 class TZelmoraGrid;
 
 enum THighlightMode { hmCell, hmRow, hmNone };
@@ -310,8 +312,12 @@ public:
     void VScrollMessage(TGridScrollCode code);
     // Whether the current cell may be edited in place.
     bool CanEditModify();
-    // Right-click menus: the title's, the indicator's.
-    void ShowContextMenuAt(const QPoint &viewportPoint);
+    // Right-click menus: the title's, the indicator's; false when the
+    // point has neither.
+    bool ShowContextMenuAt(const QPoint &viewportPoint);
+    // For a host that takes the grid's right-clicks: the title's or the
+    // indicator's menu under the mouse, else the host's cell menu.
+    void PopupMenuAtCursor(QMenu *cellMenu);
 
     // --- Multi-cell editing (ZelmoraGridMultiEdit.cpp) ---------------------------------
     // Checks never touch the core library; writes go in as cached updates.
@@ -340,9 +346,23 @@ public:
     static QString GridClipboardFormat();
     // The private clipboard block of lines of values: line count, value
     // count of the last line, then each value as byte length and UTF-16LE.
-    static QByteArray GridCopyBlock(const QList<QStringList> &lines);
+    // A value marked in nulls (same shape as lines, may be empty) is NULL
+    // and has the length -1, so that the text "(NULL)" stays a text.
+    static QByteArray GridCopyBlock(const QList<QStringList> &lines, const QList<QList<bool>> &nulls = {});
+    // The cells of a private block, row after row; nullopt is NULL.
+    struct TGridCopyBlockCells {
+        qint32 Rows = 0;
+        qint32 Columns = 0;
+        QList<QList<std::optional<QString>>> Cells;
+    };
+    // Reads a private block after checking its counts and every length
+    // (even, at least -1, inside the block); false for a malformed block.
+    static bool ReadGridCopyBlock(const QByteArray &block, TGridCopyBlockCells &cells);
     void Copy(bool copyData, bool copyFieldName, bool copyBlobFieldAsConstant);
     void CUCopy(bool copyData, bool copyFieldName, bool copyBlobFieldAsConstant);
+    // After a walk over the records: back to the bookmark, in the same
+    // visible grid row it had (row and rowCount noted before the walk).
+    void RestoreRecordRow(const TBookmark &bookmark, int row, int rowCount);
     void CopyAsTabSeparatedValuesWithData() { Copy(true, false, true); }
     void CopyAsTabSeparatedValuesWithFieldName() { Copy(false, true, true); }
     void CopyAsTabSeparatedValuesWithFieldNameAndData() { Copy(true, true, true); }

@@ -20,10 +20,12 @@ enum class CopyKind { Rows, Columns, Rectangle, CurrentCell };
 struct CopyLines {
     QList<QStringList> text;
     QList<QStringList> block;
-    void add(QStringList textValues, QStringList blockValues)
+    QList<QList<bool>> nulls;
+    void add(QStringList textValues, QStringList blockValues, QList<bool> nullValues = {})
     {
         text << std::move(textValues);
         block << std::move(blockValues);
+        nulls << std::move(nullValues);
     }
     // A value that holds a tab or a line break is quoted, with its quotes
     // doubled, so that pasting keeps the cells apart.
@@ -76,12 +78,15 @@ qint64 bookmarkRecordIndex(const TBookmark &bookmark)
 
 QString TZelmoraGrid::GridClipboardFormat() { return QStringLiteral("zelmoragrid_copy"); }
 
-QByteArray TZelmoraGrid::GridCopyBlock(const QList<QStringList> &lines)
+QByteArray TZelmoraGrid::GridCopyBlock(const QList<QStringList> &lines, const QList<QList<bool>> &nulls)
 {
+    auto isNull = [&nulls](qsizetype line, qsizetype value) {
+        return line < nulls.size() && value < nulls[line].size() && nulls[line][value];
+    };
     qsizetype size = 8;
-    for (const QStringList &values : lines)
-        for (const QString &value : values)
-            size += 4 + 2 * value.size();
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        for (qsizetype j = 0; j < lines[i].size(); ++j)
+            size += 4 + (isNull(i, j) ? 0 : 2 * lines[i][j].size());
     QByteArray block(size, Qt::Uninitialized);
     char *at = block.data();
     auto put32 = [&at](quint32 value) {
@@ -90,8 +95,13 @@ QByteArray TZelmoraGrid::GridCopyBlock(const QList<QStringList> &lines)
     };
     put32(quint32(lines.size()));
     put32(quint32(lines.isEmpty() ? 0 : lines.last().size()));
-    for (const QStringList &values : lines) {
-        for (const QString &value : values) {
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        for (qsizetype j = 0; j < lines[i].size(); ++j) {
+            if (isNull(i, j)) {
+                put32(quint32(-1));
+                continue;
+            }
+            const QString &value = lines[i][j];
             put32(quint32(2 * value.size()));
             for (QChar c : value) {
                 qToLittleEndian(c.unicode(), at);
@@ -100,6 +110,72 @@ QByteArray TZelmoraGrid::GridCopyBlock(const QList<QStringList> &lines)
         }
     }
     return block;
+}
+
+bool TZelmoraGrid::ReadGridCopyBlock(const QByteArray &block, TGridCopyBlockCells &cells)
+{
+    cells = {};
+    if (block.size() < 8)
+        return false;
+    const char *data = block.constData();
+    const qint32 rows = qFromLittleEndian<qint32>(data);
+    const qint32 columns = qFromLittleEndian<qint32>(data + 4);
+    // Every cell takes at least its four length bytes.
+    if (rows < 0 || columns < 0 || qint64(rows) * qint64(columns) > (block.size() - 8) / 4)
+        return false;
+    qsizetype at = 8;
+    QList<QList<std::optional<QString>>> read;
+    read.reserve(rows);
+    for (qint32 r = 0; r < rows; ++r) {
+        QList<std::optional<QString>> line;
+        line.reserve(columns);
+        for (qint32 c = 0; c < columns; ++c) {
+            if (block.size() - at < 4)
+                return false;
+            const qint32 length = qFromLittleEndian<qint32>(data + at);
+            at += 4;
+            if (length < -1 || (length > 0 && length % 2 != 0) || length > block.size() - at)
+                return false;
+            if (length == -1) {
+                line << std::nullopt;
+                continue;
+            }
+            QString value(length / 2, Qt::Uninitialized);
+            for (qint32 k = 0; k < length / 2; ++k)
+                value[k] = QChar(qFromLittleEndian<quint16>(data + at + 2 * k));
+            at += length > 0 ? length : 0;
+            line << value;
+        }
+        read << line;
+    }
+    cells.Rows = rows;
+    cells.Columns = columns;
+    cells.Cells = std::move(read);
+    return true;
+}
+
+void TZelmoraGrid::RestoreRecordRow(const TBookmark &bookmark, int row, int rowCount)
+{
+    TDataSet *dataset = DataSet();
+    if (!dataset)
+        return;
+    if (dataset->BookmarkValid(bookmark))
+        dataset->GotoBookmark(bookmark);
+    int r = row;
+    const int n = rowCount;
+    // Move the saved record back into the same visible row.
+    if (r < (n - 1) / 2) {
+        dataset->MoveBy((n - 1) - r);
+        dataset->MoveBy(r - (n - 1));
+    } else {
+        if (Options() & dgTitles)
+            r -= 1;
+        dataset->MoveBy(-r);
+        dataset->MoveBy(r);
+    }
+    const TBookmark now = dataset->GetBookmark();
+    if (dataset->BookmarkValid(now) && dataset->BookmarkValid(bookmark) && now != bookmark)
+        dataset->GotoBookmark(bookmark);
 }
 
 void TZelmoraGrid::CUCopy(bool copyData, bool copyFieldName, bool copyBlobFieldAsConstant)
@@ -146,14 +222,16 @@ void TZelmoraGrid::CUCopy(bool copyData, bool copyFieldName, bool copyBlobFieldA
     auto addRecordLine = [&](int rowIndex) {
         QCoreApplication::processEvents();
         QStringList text, block;
+        QList<bool> nulls;
         for (TColumn *column : columns) {
             TField *field = column->Field;
             const bool isNull = field->IsNull();
             const QString value = cellValue(field, rowIndex);
             text << (copyBlobFieldAsConstant && isBlobConstant(field) ? field->DisplayText() : value);
-            block << (isNull ? QStringLiteral("(NULL)") : value);
+            block << (isNull ? QString() : value);
+            nulls << isNull;
         }
-        lines.add(text, block);
+        lines.add(text, block, nulls);
     };
     auto addNameLine = [&](const QList<TColumn *> &named) {
         QStringList names;
@@ -163,25 +241,8 @@ void TZelmoraGrid::CUCopy(bool copyData, bool copyFieldName, bool copyBlobFieldA
     };
 
     auto restore = [&] {
-        if (dataset->RecNo() > 0) {
-            if (dataset->BookmarkValid(savedBookmark))
-                dataset->GotoBookmark(savedBookmark);
-            int r = savedRow;
-            const int n = savedRowCount;
-            // Move the saved record back into the same visible row.
-            if (r < (n - 1) / 2) {
-                dataset->MoveBy((n - 1) - r);
-                dataset->MoveBy(r - (n - 1));
-            } else {
-                if (Options() & dgTitles)
-                    r -= 1;
-                dataset->MoveBy(-r);
-                dataset->MoveBy(r);
-            }
-            const TBookmark now = dataset->GetBookmark();
-            if (dataset->BookmarkValid(now) && dataset->BookmarkValid(savedBookmark) && now != savedBookmark)
-                dataset->GotoBookmark(savedBookmark);
-        }
+        if (dataset->RecNo() > 0)
+            RestoreRecordRow(savedBookmark, savedRow, savedRowCount);
         dataset->EnableControls();
         QApplication::restoreOverrideCursor();
     };
@@ -235,7 +296,7 @@ void TZelmoraGrid::CUCopy(bool copyData, bool copyFieldName, bool copyBlobFieldA
                     const QString value = field->AsString();
                     const QString text =
                         copyBlobFieldAsConstant && isBlobConstant(field) ? field->DisplayText() : value;
-                    lines.add({text}, {field->IsNull() ? QStringLiteral("(NULL)") : value});
+                    lines.add({text}, {value}, {field->IsNull()});
                 } else {
                     lines.add({QString()}, {QString()});
                 }
@@ -250,7 +311,7 @@ void TZelmoraGrid::CUCopy(bool copyData, bool copyFieldName, bool copyBlobFieldA
     }
 
     auto *mime = new QMimeData;
-    mime->setData(GridClipboardFormat(), GridCopyBlock(lines.block));
+    mime->setData(GridClipboardFormat(), GridCopyBlock(lines.block, lines.nulls));
     mime->setText(lines.joinedText());
     QGuiApplication::clipboard()->setMimeData(mime);
     restore();

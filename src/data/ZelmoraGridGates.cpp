@@ -7,6 +7,7 @@
 #include "UIRoutines.h"
 
 #include <QContextMenuEvent>
+#include <QCursor>
 #include <QHelpEvent>
 #include <QMenu>
 #include <QScrollBar>
@@ -166,7 +167,7 @@ void TZelmoraGrid::contextMenuEvent(QContextMenuEvent *event)
     event->accept();
 }
 
-void TZelmoraGrid::ShowContextMenuAt(const QPoint &viewportPoint)
+bool TZelmoraGrid::ShowContextMenuAt(const QPoint &viewportPoint)
 {
     const QPoint cell = MouseCoord(viewportPoint);
     const int c = cell.x(), r = cell.y();
@@ -177,7 +178,7 @@ void TZelmoraGrid::ShowContextMenuAt(const QPoint &viewportPoint)
     else if (IndicatorPopupMenu && c >= 0 && c < IndicatorOffset() && r >= TitleOffset())
         menu = IndicatorPopupMenu;
     if (!menu)
-        return;
+        return false;
     const QPoint global = viewport()->mapToGlobal(viewportPoint);
     if (auto *popup = qobject_cast<QMenu *>(menu)) {
         popup->popup(global);
@@ -185,6 +186,14 @@ void TZelmoraGrid::ShowContextMenuAt(const QPoint &viewportPoint)
         menu->move(global);
         menu->show();
     }
+    return true;
+}
+
+void TZelmoraGrid::PopupMenuAtCursor(QMenu *cellMenu)
+{
+    const QPoint global = QCursor::pos();
+    if (!ShowContextMenuAt(viewport()->mapFromGlobal(global)) && cellMenu)
+        cellMenu->popup(global);
 }
 
 bool TZelmoraGrid::viewportEvent(QEvent *event)

@@ -11,6 +11,7 @@
 #include "ZelmoraRoutines_LibKor.h"
 
 #include <QApplication>
+#include <QMenu>
 #include <QVBoxLayout>
 
 using namespace libkorInterface;
@@ -74,6 +75,7 @@ void TChartsDataSourcePreviewDataForm::FormCreate()
     };
     FFrame->DrawPageRecordViewControls();
     FFrame->UpdatePageRecordViewControls();
+    BuildGridMenus();
 }
 
 void TChartsDataSourcePreviewDataForm::PreviewSourceNode(QWidget *designer, const TSourceTreeNode *node)
@@ -265,4 +267,40 @@ void TChartsDataSourcePreviewDataForm::ApplyTheme()
     TWindowBaseForm::ApplyTheme();
     if (FFrame && IsDarkThemeActive())
         FFrame->ApplyTheme();
+}
+
+void TChartsDataSourcePreviewDataForm::BuildGridMenus()
+{
+    // The cell menu: the viewer's copy commands and its zoom. The header and
+    // row-indicator menus are the viewer's own; over these read-only rows
+    // their edit commands show disabled.
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    auto *header = new QMenu(this);
+    header->setObjectName(QStringLiteral("PopupGridHeader"));
+    auto *indicator = new QMenu(this);
+    indicator->setObjectName(QStringLiteral("PopupGridIndicator"));
+    auto rebuild = [](QMenu *menu) {
+        menu->clear();
+        qDeleteAll(menu->findChildren<QMenu *>(QString(), Qt::FindDirectChildrenOnly));
+    };
+    connect(PopupMenu1, &QMenu::aboutToShow, this, [this, rebuild] {
+        rebuild(PopupMenu1);
+        FFrame->ObtainCopyActions(PopupMenu1, -1, false);
+        PopupMenu1->addSeparator();
+        FFrame->ObtainGridZoomActions(PopupMenu1, -1);
+    });
+    connect(header, &QMenu::aboutToShow, this, [this, header, rebuild] {
+        rebuild(header);
+        FFrame->ObtainColumnActions(header, false);
+    });
+    connect(indicator, &QMenu::aboutToShow, this, [this, indicator, rebuild] {
+        rebuild(indicator);
+        FFrame->ObtainIndicatorActions(indicator, false);
+    });
+    TZelmoraGrid *grid = FFrame->NGrid;
+    grid->HeaderPopupMenu = header;
+    grid->IndicatorPopupMenu = indicator;
+    grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(grid, &QWidget::customContextMenuRequested, this, [this, grid] { grid->PopupMenuAtCursor(PopupMenu1); });
 }

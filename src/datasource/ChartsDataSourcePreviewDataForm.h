@@ -14,6 +14,7 @@
 
 #include <functional>
 
+class QMenu;
 class TDataEditFrame;
 
 class TChartsDataSourcePreviewDataForm : public TWindowBaseForm
@@ -33,6 +34,7 @@ public:
     static void PreviewSourceNode(QWidget *designer, const TSourceTreeNode *node);
 
     TDataEditFrame *Frame() const { return FFrame; }
+    QMenu *GridMenu() const { return PopupMenu1; }
     QString TitleText() const { return FTitleCap; }
     static QString PlacementKey();
 
@@ -57,8 +59,10 @@ private:
     // Runs job on a worker through the viewer, then shows the page it left.
     void threadForRefreshDatasetAction(const std::function<void()> &job, const std::function<void()> &completion);
     void showFetchedDataset();
+    void BuildGridMenus();
 
     TDataEditFrame *FFrame = nullptr;
+    QMenu *PopupMenu1 = nullptr;
     void *FObjectHandle = nullptr;
     void *FParentHandle = nullptr;
     TVTItemNodeObjectEx FNode;

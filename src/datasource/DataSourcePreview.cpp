@@ -265,7 +265,7 @@ void TDataSourcePreview::BuildMenus()
     FDataEditFrame->NGrid->HeaderPopupMenu = PopupGridHeader;
     FDataEditFrame->NGrid->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(FDataEditFrame->NGrid, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &at) { PopupMenuGrid->popup(FDataEditFrame->NGrid->mapToGlobal(at)); });
+            [this] { FDataEditFrame->NGrid->PopupMenuAtCursor(PopupMenuGrid); });
 }
 
 QAction *TDataSourcePreview::AddCustomFieldAction(TCustomFieldKind kind) const
@@ -846,19 +846,29 @@ void TDataSourcePreview::UpdateGridCustomFieldActions()
 void TDataSourcePreview::PopupMenuGridPopup()
 {
     UpdateGridCustomFieldActions();
-    // The viewer offers no copy or zoom commands of its own yet; the places
-    // between GridN6 and GridN7 and after GridN9 stay empty.
+    // The viewer's copy commands go between GridN6 and GridN7, its zoom
+    // submenu after GridN9; the last opening's items go first.
     const QList<QAction *> actions = PopupMenuGrid->actions();
     const qsizetype n6 = actions.indexOf(GridN[6]), n7 = actions.indexOf(GridN[7]), n9 = actions.indexOf(GridN[9]);
+    auto drop = [this](QAction *action) {
+        PopupMenuGrid->removeAction(action);
+        if (QMenu *sub = action->menu())
+            sub->deleteLater();
+        else
+            action->deleteLater();
+    };
     for (qsizetype i = n6 + 1; i < n7; ++i)
-        PopupMenuGrid->removeAction(actions.at(i));
+        drop(actions.at(i));
     for (qsizetype i = n9 + 1; i < actions.size(); ++i)
-        PopupMenuGrid->removeAction(actions.at(i));
+        drop(actions.at(i));
+    FDataEditFrame->ObtainCopyActions(PopupMenuGrid, int(PopupMenuGrid->actions().indexOf(GridN[6])) + 1, false);
+    FDataEditFrame->ObtainGridZoomActions(PopupMenuGrid, -1);
 }
 
 void TDataSourcePreview::PopupGridHeaderPopup()
 {
     PopupGridHeader->clear();
+    qDeleteAll(PopupGridHeader->findChildren<QMenu *>(QString(), Qt::FindDirectChildrenOnly));
     PopupMenuGridPopup();
     for (QAction *action : PopupMenuGrid->actions()) {
         if (action == GridN[9])
@@ -867,6 +877,9 @@ void TDataSourcePreview::PopupGridHeaderPopup()
     }
     PopupGridHeader->addAction(acHideColumn);
     PopupGridHeader->addSeparator();
+    FDataEditFrame->ObtainColumnWidthActions(PopupGridHeader, false);
+    PopupGridHeader->addSeparator();
+    FDataEditFrame->ObtainGridZoomActions(PopupGridHeader, -1);
     UpdateGridCustomFieldActions();
     GridN[8]->setVisible(false);
 }

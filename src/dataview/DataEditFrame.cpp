@@ -51,7 +51,15 @@ TDataEditFrame::TDataEditFrame(QWidget *owner, QWidget *parent)
     frameLayout->addWidget(Panel1, 1);
 
     PanelFormViewLeft = makePanel(Panel1);
+    btNavigationColumns = new QToolButton(PanelFormViewLeft);
+    btNavigationColumns->setObjectName(QStringLiteral("btNavigationColumns"));
+    btNavigationColumns->setText(Localization::rsDEChooseColumns);
+    btNavigationColumns->setAutoRaise(true);
+    PanelFormViewLeft->layout()->addWidget(btNavigationColumns);
+    connect(btNavigationColumns, &QToolButton::clicked, this, [this] { NavigationColumnsClick(); });
     NavigationGrid = new TZelmoraGrid(PanelFormViewLeft);
+    // The record view's grid takes the same keys as the main grid.
+    NavigationGrid->installEventFilter(this);
     NavigationGrid->SetOptions(dgTitles | dgIndicator | dgColumnResize | dgColLines | dgRowLines);
     NavigationGrid->ShowMemo = true;
     NavigationGrid->ShowImage = true;
@@ -80,14 +88,14 @@ TDataEditFrame::TDataEditFrame(QWidget *owner, QWidget *parent)
 
     PanelPostAll = makePanel(panelMain, QBoxLayout::LeftToRight);
     FPostAllMsgLabel = new QLabel(PanelPostAll);
-    auto *apply = new QPushButton(Localization::rsDEApply, PanelPostAll);
-    auto *discard = new QPushButton(Localization::rsDEDiscard, PanelPostAll);
+    FPostAllApplyButton = new QPushButton(Localization::rsDEApply, PanelPostAll);
+    FPostAllCancelButton = new QPushButton(Localization::rsDEDiscard, PanelPostAll);
     PanelPostAll->layout()->addWidget(FPostAllMsgLabel);
     static_cast<QBoxLayout *>(PanelPostAll->layout())->addStretch();
-    PanelPostAll->layout()->addWidget(apply);
-    PanelPostAll->layout()->addWidget(discard);
-    connect(apply, &QPushButton::clicked, this, [this] { SaveDataset(false, false); });
-    connect(discard, &QPushButton::clicked, this, [this] { postAllCancel(); });
+    PanelPostAll->layout()->addWidget(FPostAllApplyButton);
+    PanelPostAll->layout()->addWidget(FPostAllCancelButton);
+    connect(FPostAllApplyButton, &QPushButton::clicked, this, [this] { postAllApply(); });
+    connect(FPostAllCancelButton, &QPushButton::clicked, this, [this] { postAllCancel(); });
     PanelPostAll->hide();
     panelMain->layout()->addWidget(PanelPostAll);
 

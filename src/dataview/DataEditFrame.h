@@ -26,16 +26,19 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QAction;
 class QCheckBox;
 class QLabel;
+class QPushButton;
 class QMenu;
 class QSplitter;
 class QTabBar;
 class TDataEditImageView;
 class TDataEditWebView;
+class TColumnsPopupEditForm;
 class TExEditorForm;
 class TMPHexEditor;
 class QLineEdit;
@@ -71,6 +74,26 @@ struct TDataEditCellValue {
 };
 // The JSON text of one row of a dataset handle (UTF-8).
 using TObtainRowJson = std::function<QByteArray(void *hDataset, int rowIndex)>;
+
+// What a paste reads: the cells of the grid's private block, or else the
+// lines of the clipboard text, split at tabs.
+struct TPasteSource {
+    bool FromBlock = false;
+    qint32 Rows = 0;
+    qint32 Columns = 0;
+    QList<QList<std::optional<QString>>> Cells;
+    QStringList Lines;
+    // The first Columns cells of row i (fewer when the line is shorter).
+    QList<std::optional<QString>> Row(int i, int columns) const;
+};
+// Where a paste writes: first record (1-based), first column (without the
+// indicator) and the size of the target.
+struct TPasteTarget {
+    int StartRow = 1;
+    int StartColumn = 0;
+    int Rows = 0;
+    int Columns = 0;
+};
 
 class TDataEditFrame : public QFrame {
     Q_OBJECT
@@ -230,6 +253,8 @@ public:
     void ShowHidePostAllPanel(bool focus);
     bool IsWaitingForApplyCancel() const;
     bool PostRunning() const { return FPostRunning; }
+    // False while a copy or paste runs.
+    bool CanClose() const { return FCanClose; }
 
     // --- Background work and enabling --------------------------------------------------
     void QueryThreadForDataset(const std::function<void()> &threadExec, const std::function<void(bool)> &beforeDone,
@@ -252,6 +277,81 @@ public:
     QTimer *UpdateSelectedCellsTimer() const { return FUpdateSelectedCellsTimer; }
     void ApplyTheme();
     void SetLocalization();
+
+    // --- Right-click menus (DataEditFramePopupActions.cpp) -------------------------------
+    // A host empties its menu when it opens and asks for the commands it
+    // offers; the fillers add to the menu's top level and never clear it.
+    // With hideIfDisabled, disabled items and separators left without a
+    // neighbour are hidden.
+    void ObtainCellActions(QMenu *menu, bool hideIfDisabled);
+    void ObtainColumnActions(QMenu *menu, bool hideIfDisabled);
+    void ObtainColumnWidthActions(QMenu *menu, bool hideIfDisabled);
+    void ObtainIndicatorActions(QMenu *menu, bool hideIfDisabled);
+    // insertIndex below 0 appends.
+    void ObtainCopyActions(QMenu *menu, int insertIndex, bool hideIfDisabled);
+    void ObtainGridZoomActions(QMenu *menu, int insertIndex);
+    // "Copy", "Copy Field Name", "Copy As" with its statement and value
+    // formats, and "Paste".
+    void AddCopyPasteActions(QMenu *menu);
+    // "Copy", "Copy Field Name" and the value formats of "Copy As".
+    void InsertCopyActions(QMenu *menu, int index);
+    using TPopupMenuAction = std::function<void(QObject *sender)>;
+    // A caption-only item (separators are "-"), owned by parent.
+    QAction *CreateMenuItem(QObject *parent, const QString &caption);
+    // An item whose click runs action; the action is kept until the next
+    // cell or indicator menu is built.
+    QAction *CreateActionMenuItem(QObject *parent, const QString &caption, TPopupMenuAction action);
+    void PopupMenuActionClick(QObject *sender);
+    // The commands' gates, as the cell and indicator menus compute them.
+    bool CanEditDisplayedDataset() const;
+    bool CanPaste() const;
+
+    // --- Column chooser of the record view (DataEditFrameColumnChooser.cpp) -------------
+    // "Choose Columns": a new chooser over the navigation grid's columns,
+    // or, while one shows, closes it.
+    void NavigationColumnsClick();
+    // Shows or hides the navigation grid's column of exactly that name,
+    // keeping its width for the next showing.
+    void ShowHideFormViewGridColumn(const QString &columnName, bool show);
+    void ShowHideAllFormViewGridColumn(bool show);
+    TColumnsPopupEditForm *NavigationColumnsPopup() const;
+    QToolButton *btNavigationColumns = nullptr;
+
+    // --- Clipboard (DataEditFrameClipboard.cpp) -----------------------------------------
+    void Copy();
+    void CopyAsTabSeparatedValuesWithFieldName();
+    void CopyAsTabSeparatedValuesWithData();
+    void CopyAsTabSeparatedValuesWithFieldNameAndData();
+    void CopyAsInsertStatement();
+    void CopyAsInsertBatchStatement();
+    void CopyAsUpdateStatement();
+    // The core library's text of the selected cells in a value format.
+    void CopyAs(libkorInterface::TCMDatasetCopyAsFormat format, bool includeFieldName, bool includeData);
+    void CopyEditorSelection();
+    void Paste();
+    // The clipboard's private block, else its text, into the displayed
+    // dataset from the selection on; rows past the end are appended.
+    void PasteIntoDataset();
+    // The column and 0-based row indexes that the copies read.
+    void CopyTargets(QList<qint32> &columns, QList<qint32> &rows);
+
+    // --- Cell commands (DataEditFrameCellCommands.cpp) ----------------------------------
+    // Each writes the selected cells as cached changes and refreshes the
+    // pending-changes bar; cells a command cannot take are skipped.
+    void SetEmptyString();
+    void SetNull();
+    void SetGUID();
+    void SetGUID(bool withHyphen, bool isUpperCase);
+    void ChangeCellType(libkorInterface::TCMDatasetValueType valueType);
+    void DeleteData();
+    // Deletes the selected records (or the current one, after asking when
+    // the deletion would be posted at once).
+    void DeleteRecords();
+    // Deletes the values of the cell range.
+    void DeleteCells();
+    // The grid keys: Insert, Delete, Ctrl+A, Ctrl+C, Ctrl+G, Ctrl+V, F2.
+    // Answers whether the key was consumed.
+    bool NGridKeyDown(QKeyEvent *event);
 
     // --- Editor panel (DataEditFrameEditors.cpp) ------------------------------------------
     // Pane types: 0 column statistics, 2 text, 3 JSON, 4 hex, 5 image, 6 web,
@@ -297,6 +397,9 @@ public:
     void btImageClearClick();
     // The "..." button of the current cell (grid) or of a record-view field.
     void NGridEditButtonClick();
+    // A MongoDB document cell expands or collapses, an array cell opens as
+    // a stacked level; other cells are left alone.
+    void ExpandCollapseCell();
     void FormViewEditButtonClick(int fieldIndex, QWidget *anchor);
     // Record view (DataEditFrameRecordView.cpp).
     bool IsFormEditModified(TDBControlLink *editor) const;
@@ -349,6 +452,10 @@ public:
                 *btNextRecord = nullptr, *btLastRecord = nullptr, *btGridView = nullptr, *btFormView = nullptr,
                 *btTreeView = nullptr, *btJsonView = nullptr;
     QLabel *FPostAllMsgLabel = nullptr;
+    QPushButton *FPostAllApplyButton = nullptr, *FPostAllCancelButton = nullptr;
+    // The bar's text for the pending counts: "3 pending records (Update: 1,
+    // Insert: 2)"; empty for none.
+    static QString PostAllMessage(int updated, int inserted, int deleted);
     // Form view: the editors, each followed by its "..." button when it has one.
     std::vector<QWidget *> EditArray;
     std::vector<TDBControlLink *> FFormEditors;
@@ -422,6 +529,30 @@ private:
     int FEnumCount = 0;
     std::shared_ptr<bool> FAliveToken;
 
+    // Menus, clipboard and cell commands.
+    std::vector<TPopupMenuAction> FPopupMenuActionList;
+    bool FCanClose = true;
+    void hideDisabledItems(QMenu *menu);
+    TField *gridSelectedField() const;
+    void copyBracket(const std::function<void()> &copy);
+    // Puts the text made from the copies' columns and rows on the clipboard.
+    void copyTargetsText(const std::function<QString(const QList<qint32> &columns, const QList<qint32> &rows)> &text);
+    // Walks the selected cells; visit gets the field and its 0-based row.
+    void walkSelectedCells(const std::function<void(TField *field, int rowIndex)> &visit, bool keepFocusedCell);
+    void cellCommand(const std::function<void(TField *field, int rowIndex)> &grid,
+                     const std::function<void()> &tree, bool formToo, bool keepFocusedCell);
+    void restoreVisualRow(const TBookmark &bookmark, int row, int rowCount);
+    void setGuidCells(bool formatted, bool withHyphen, bool isUpperCase);
+    QString statementsPerRow(const QList<qint32> &rows, bool update);
+    // A time-series collection on a server before version 7 deletes by
+    // meta field, not one document at a time.
+    bool deletesByMetaField() const;
+    QPointer<QWidget> FNavigationColumnsPopup;
+    void showHideNavigationColumn(TColumn *column, bool show);
+    void addCellValueActions(QMenu *menu, libkorInterface::TCMDatasetValueType valueType);
+    void addDocumentActions(QMenu *menu, bool cellMenu);
+    libkorInterface::TCMDatasetValueType selectionValueType();
+    bool pasteRows(bool checking, const TPasteSource &source, const TPasteTarget &target);
     // Editor panel.
     void buildEditorPanel(QWidget *parent);
     void buildEditorMenu();

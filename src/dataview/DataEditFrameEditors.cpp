@@ -730,7 +730,7 @@ void TDataEditFrame::acCopyMClick()
     if (!editor)
         return;
     if (FCCDatasetForDisplay)
-        QApplication::clipboard()->setText(QString::fromUtf8(editor->GetSelectedText(0)));
+        CopyEditorSelection();
     else
         editor->Copy();
 }

@@ -273,6 +273,8 @@ bool TDataEditFrame::eventFilter(QObject *watched, QEvent *event)
             ShowTextEditorFromView();
             return true;
         }
+        if ((watched == NGrid || watched == NavigationGrid) && NGridKeyDown(key))
+            return true;
     }
     auto *edit = qobject_cast<QLineEdit *>(watched);
     if (edit && (edit == edNoOfRows || edit == edNoOfPages)) {
@@ -353,23 +355,71 @@ void TDataEditFrame::GoToRecord(int index)
 
 // --- Saving and posting --------------------------------------------------------------
 
-bool TDataEditFrame::IsWaitingForApplyCancel() const { return !PanelPostAll->isHidden(); }
+bool TDataEditFrame::IsWaitingForApplyCancel() const
+{
+    const bool commitMode = ObtainNeedCommitRollback && ObtainNeedCommitRollback();
+    return !PanelPostAll->isHidden() && (commitMode || (PostAllNeedConfirm && !FCanPostAll));
+}
 
-void TDataEditFrame::ShowHidePostAllPanel(bool)
+QString TDataEditFrame::PostAllMessage(int updated, int inserted, int deleted)
+{
+    const int n = updated + inserted + deleted;
+    if (n <= 0)
+        return QString();
+    QString text = n == 1 ? Localization::rsDEOnePendingRecord
+                          : QString(Localization::rsDENPendingRecords).replace(QStringLiteral("%d"), QString::number(n));
+    QStringList parts;
+    if (updated > 0)
+        parts << Localization::rsDEPendingUpdate + QString::number(updated);
+    if (inserted > 0)
+        parts << Localization::rsDEPendingInsert + QString::number(inserted);
+    if (deleted > 0)
+        parts << Localization::rsDEPendingDelete + QString::number(deleted);
+    return text + QStringLiteral(" (") + parts.join(QStringLiteral(", ")) + QLatin1Char(')');
+}
+
+void TDataEditFrame::ShowHidePostAllPanel(bool forceToShow)
 {
     TCCDataset *dataset = FCCDatasetForDisplay;
-    int pending = 0;
-    if (dataset && dataset->Active())
-        for (int r = 1; r <= dataset->RecordCount(); ++r)
-            if (dataset->GetRecordStatus(r) != drsUnchange)
-                ++pending;
-    FPostAllUnsavedRecords = pending;
-    const bool show = PostAllNeedConfirm && pending > 0 && !FPostRunning;
-    if (show)
-        FPostAllMsgLabel->setText(pending == 1 ? QStringLiteral("1 pending record")
-                                               : QStringLiteral("%1 pending records").arg(pending));
-    PanelPostAll->setVisible(show);
-    FCanPostAll = !show;
+    if (!dataset || !dataset->Active() || NGrid->CUUIDisabled || FPostRunning)
+        return;
+    if (NGrid->CUClosing || ViewMode() == vmJson) {
+        PanelPostAll->hide();
+        return;
+    }
+    const bool commitMode = ObtainNeedCommitRollback && ObtainNeedCommitRollback();
+    if (PostAllNeedConfirm) {
+        bool visible = !PanelPostAll->isHidden();
+        const bool counted = stackIndexOf(dataset) >= 0;
+        int inserted = 0, updated = 0, deleted = 0;
+        if (counted) {
+            void *handle = dataset->CCHandle();
+            inserted = CoreFacade->obtainNumberOfPendingRecordsWithStatus(handle, drsInsert);
+            updated = CoreFacade->obtainNumberOfPendingRecordsWithStatus(handle, drsUpdate);
+            deleted = CoreFacade->obtainNumberOfPendingRecordsWithStatus(handle, drsDelete);
+            if (inserted + updated + deleted == 0 && ViewMode() != vmGrid) {
+                if (dataset->State() == dsInsert)
+                    inserted = 1;
+                else if (dataset->State() == dsEdit)
+                    updated = 1;
+            }
+            const int sum = inserted + updated + deleted;
+            FPostAllUnsavedRecords = sum;
+            if (commitMode)
+                visible = sum > 0;
+            else if (sum == 0)
+                visible = false;
+            else if (!DataEditOptionAutoApplyChanges() || forceToShow || sum > 1)
+                visible = true;
+        }
+        PanelPostAll->setVisible(visible);
+        if (visible) {
+            FPostAllMsgLabel->setText(counted ? PostAllMessage(updated, inserted, deleted) : QString());
+            FPostAllApplyButton->setText(commitMode ? Localization::rsDECommit : Localization::rsDEApply);
+            FPostAllCancelButton->setText(commitMode ? Localization::rsDERollback : Localization::rsDEDiscard);
+        }
+    }
+    FCanPostAll = !(!commitMode && PostAllNeedConfirm && !PanelPostAll->isHidden());
 }
 
 void TDataEditFrame::postAllApply()

@@ -44,8 +44,39 @@ void TDataEditFrame::NGridEditButtonClick()
     if (!currentCellPosition(recNo, column))
         return;
     TField *field = NGrid->Column(column)->Field;
+    TCCDataset *dataset = FCCDatasetForDisplay;
+    if (dataset->ConnType() == ccMONGODB) {
+        const TCMDatasetValueType type =
+            CoreFacade->obtainValueTypeAtIndex(dataset->CCHandle(), field->FieldNo - 1, recNo - 1);
+        if (type == DatasetValueTypeDocument || type == DatasetValueTypeArray) {
+            ExpandCollapseCell();
+            return;
+        }
+    }
     const QRect cell = NGrid->CellRect(NGrid->Col(), NGrid->Row());
     openExEditor(field, field->FieldNo - 1, cell, NGrid->mapToGlobal(cell.bottomLeft() + QPoint(0, 1)));
+}
+
+void TDataEditFrame::ExpandCollapseCell()
+{
+    TCCDataset *dataset = FCCDatasetForDisplay;
+    TField *field = gridSelectedField();
+    if (!dataset || !dataset->Active() || dataset->ConnType() != ccMONGODB || !field || dataset->RecNo() < 1)
+        return;
+    const int column = field->FieldNo - 1;
+    switch (CoreFacade->obtainValueTypeAtIndex(dataset->CCHandle(), column, dataset->RecNo() - 1)) {
+    case DatasetValueTypeDocument:
+        if (dataset->GetDocumentFieldIsExpanded(column))
+            dataset->CollapseDocumentField(column);
+        else
+            dataset->ExpandDocumentField(column);
+        break;
+    case DatasetValueTypeArray:
+        ExpandArrayCellAsArrayDataset();
+        break;
+    default:
+        break;
+    }
 }
 
 void TDataEditFrame::FormViewEditButtonClick(int fieldIndex, QWidget *anchor)

@@ -34,7 +34,7 @@ TEST(GridCopyBlock, MatchesTheGoldenBytes)
     EXPECT_EQ(TZelmoraGrid::GridCopyBlock({}), QByteArray::fromHex("0000000000000000"));
 }
 
-TEST_F(GridTest, CopyPutsTextAndThePrivateBlockWithNullSpelledOut)
+TEST_F(GridTest, CopyPutsTextAndThePrivateBlockWithNullAsLengthMinusOne)
 {
     link(resultSet(ccMYSQL, {column("a", DatasetFieldTypeString, 40), column("b", DatasetFieldTypeString, 40)},
                    {"x", nullptr, "y\t\"z", "w"}));
@@ -44,8 +44,9 @@ TEST_F(GridTest, CopyPutsTextAndThePrivateBlockWithNullSpelledOut)
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QString("a\tb\r\nx\t\r\n\"y\t\"\"z\"\tw"))
         << "a value with a tab is quoted, its quotes doubled";
     const QByteArray expected = TZelmoraGrid::GridCopyBlock({{QStringLiteral("a"), QStringLiteral("b")},
-                                                             {QStringLiteral("x"), QStringLiteral("(NULL)")},
-                                                             {QStringLiteral("y\t\"z"), QStringLiteral("w")}});
+                                                             {QStringLiteral("x"), QString()},
+                                                             {QStringLiteral("y\t\"z"), QStringLiteral("w")}},
+                                                            {{}, {false, true}, {}});
     EXPECT_EQ(clipboardBlock(), expected);
     EXPECT_EQ(dataset->RecNo(), 1) << "the copy leaves the record where it was";
 }

@@ -105,15 +105,18 @@ TEST_F(PreviewTest, CustomFieldsAreMappedAndDecorateTheGridAndItsMenus)
     EXPECT_EQ(preview->CustomFieldSelecting(), nullptr);
     EXPECT_FALSE(preview->EditCustomFieldAction(TCustomFieldKind::Calculated)->isVisible());
 
-    // The header menu: the grid menu's items before GridN9, then "Hide Column".
+    // The header menu: the grid menu's items before GridN9, then "Hide Column",
+    // the viewer's column-width commands and its zoom.
     preview->PopupGridHeaderPopup();
     QStringList headerTexts;
     for (QAction *action : preview->GridHeaderMenu()->actions()) {
         if (!action->isSeparator())
             headerTexts.append(action->text());
     }
-    ASSERT_FALSE(headerTexts.isEmpty());
-    EXPECT_EQ(headerTexts.last(), QStringLiteral("Hide Column"));
+    ASSERT_GE(headerTexts.size(), 5);
+    EXPECT_EQ(headerTexts.mid(headerTexts.size() - 5),
+              (QStringList{"Hide Column", "Set Column Width...", "Size Column to Fit", "Size All Columns to Fit", "Zoom"}));
+    EXPECT_EQ(headerTexts.count(QStringLiteral("Copy")), 1) << "the viewer's copy commands, from the grid menu";
     EXPECT_EQ(headerTexts.count(QStringLiteral("Show Columns")), 1) << "the last grid item before GridN9";
     EXPECT_TRUE(headerTexts.contains(preview->EditCustomFieldAction(TCustomFieldKind::Calculated)->text()));
 }

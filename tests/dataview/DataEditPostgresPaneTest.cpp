@@ -1,7 +1,8 @@
-// The editor panel over a table of the PostgreSQL test server, read the way
-// the source tree's preview reads it: a table-view form service of libkor
-// hands its page to the data viewer, whose panes show a text, a JSON value,
-// a BYTEA picture and BYTEA bytes.
+// The data viewer over a table of the PostgreSQL test server, opened the way
+// the source tree's preview opens it: a table-view form service of libkor
+// hands its page to the viewer. Its panes show a text, a JSON value, a BYTEA
+// picture and BYTEA bytes; its edits reach the table through the service's
+// post only when the user applies them.
 #include "../common/KorFacadeTest.h"
 #include "CCDataset.h"
 #include "DataEditFrame.h"
@@ -11,15 +12,24 @@
 #include "ServerRows.h"
 #include "ServerTestSupport.h"
 #include "StringListTarget.h"
+#include "ZelmoraOptions.h"
 #include "ZelmoraRoutines_LibKor.h"
+#include "ZelmoraThreadCenter.h"
 #include "libolm.h"
 
 #include <QBuffer>
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QThread>
 #include <QCoreApplication>
 #include <QImage>
 #include <QTemporaryDir>
 
 #include <unistd.h>
+
+#include <optional>
 
 using namespace libkorInterface;
 
@@ -117,7 +127,70 @@ protected:
         frame->SetEditor(false);
     }
 
+    // The rows of sql on the test server, rows joined by "|", cells by ",".
+    std::string rows(const std::string &sql)
+    {
+        PGconn *connection = wysetest::pgConnect(server);
+        wysetest::Rows got;
+        std::string error;
+        EXPECT_TRUE(wysetest::pgRows(connection, sql, got, error)) << error;
+        PQfinish(connection);
+        std::string out;
+        for (const auto &row : got) {
+            out += out.empty() ? "" : "|";
+            for (std::size_t i = 0; i < row.size(); ++i)
+                out += (i ? "," : "") + row[i];
+        }
+        return out;
+    }
+    // The table's page in a viewer whose host posts through the form service.
+    void openEditable()
+    {
+        if (!ThreadCenter)
+            ThreadCenter = new TZelmoraThreadCenter;
+        void *table = testTable();
+        ASSERT_NE(table, nullptr);
+        service = facade.createFormService(FormTypeTableView);
+        facade.openFormService(service);
+        facade.prepareTableViewForm(service, table);
+        ASSERT_TRUE(facade.fetchTableViewForm(service, false));
+        frame = new TDataEditFrame(nullptr, nullptr);
+        frame->resize(900, 600);
+        frame->SetCCDataset(facade.tableViewFormObtainDataset(service));
+        ASSERT_NE(frame->CCDatasetForDisplay(), nullptr);
+        frame->CCDatasetForDisplay()->CMHolder = &holder;
+        frame->OnActionPostAll = [this] {
+            facade.postAllTableViewForm(service, false);
+            return facade.tableViewFormObtainLastError(service).isEmpty() &&
+                   !facade.obtainDatasetIsChanged(frame->CCDatasetForDisplay()->CCHandle());
+        };
+        for (const char *name : {"doc", "pic", "raw"})
+            for (int i = 0; i < frame->NGrid->ColumnCount(); ++i)
+                if (frame->NGrid->Column(i)->FieldName == QLatin1String(name))
+                    frame->NGrid->Column(i)->Visible = false;
+    }
+    void at(int record, const char *fieldName)
+    {
+        frame->CCDatasetForDisplay()->GotoMyBookmark(record);
+        goToCell(fieldName);
+    }
+    // Runs events until the post ends or five seconds pass.
+    std::optional<bool> post(const std::function<void()> &start)
+    {
+        std::optional<bool> outcome;
+        frame->NGrid->CUAfterDatasetDoneEvent = [&](bool success, bool) { outcome = success; };
+        start();
+        QElapsedTimer timer;
+        timer.start();
+        while (!outcome && timer.elapsed() < 5000) {
+            QCoreApplication::processEvents();
+            QThread::msleep(5);
+        }
+        return outcome;
+    }
+
     kordrivers_test::TestServer server;
+    int holder = 0;
     std::string schemaName;
     bool made = false;
     QByteArray png;
@@ -164,6 +237,74 @@ TEST_F(PostgresPaneTest, PanesShowTheCellsOfAPostgresTable)
     EXPECT_EQ(frame->hexEditor->Data(), QByteArray("\x00\x01\xff\x27", 4));
     frame->SetShowActiveEditor(5);
     EXPECT_FALSE(frame->PanelEditorImage->HasPicture());
+}
+
+// Pasting a block, setting a cell to NULL and deleting a row stay pending
+// until Apply writes exactly them; Discard writes nothing; a failing post
+// says so and keeps the edits.
+TEST_F(PostgresPaneTest, PasteNullAndDeleteReachTheTableOnlyWhenApplied)
+{
+    std::string error;
+    ASSERT_TRUE(run({"ALTER TABLE " + schemaName + ".cells ADD COLUMN extra TEXT",
+                     "INSERT INTO " + schemaName + ".cells (id, note, extra) VALUES (2, 'n2', 'x2'), (3, 'n3', 'x3'), "
+                     "(4, 'n4', 'x4'), (5, 'n5', 'x5')"},
+                    error))
+        << error;
+    const std::string table = "SELECT id, note, extra FROM " + schemaName + ".cells ORDER BY id";
+    const std::string before = rows(table);
+    const bool savedAutoApply = ZelmoraOptions.AutoApplyChanges;
+    ZelmoraOptions.AutoApplyChanges = false;
+
+    enum Ending { Apply, Discard, FailingApply };
+    struct Case {
+        const char *name;
+        Ending ending;
+        std::string after;
+    } const cases[] = {
+        {"discard", Discard, before},
+        {"apply", Apply, "2,p2,q2|3,p3,q3|4,p4,q4|5,NULL,x5"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        openEditable();
+        at(2, "note");
+        QGuiApplication::clipboard()->setText("p2\tq2\np3\tq3\np4\tq4");
+        frame->Paste();
+        // The pasted block stays selected; the user's next click clears it.
+        frame->NGrid->ClearSelection();
+        at(5, "note");
+        frame->SetNull();
+        at(1, "note");
+        frame->DeleteRecords();
+        EXPECT_FALSE(frame->PanelPostAll->isHidden());
+        EXPECT_EQ(frame->FPostAllMsgLabel->text(), "5 pending records (Update: 4, Delete: 1)");
+        EXPECT_EQ(rows(table), before) << "nothing is written before the user decides";
+        if (c.ending == Discard) {
+            frame->FPostAllCancelButton->click();
+            EXPECT_TRUE(frame->PanelPostAll->isHidden());
+        } else {
+            const std::optional<bool> outcome = post([this] { frame->FPostAllApplyButton->click(); });
+            ASSERT_TRUE(outcome.has_value());
+            EXPECT_TRUE(*outcome);
+        }
+        EXPECT_EQ(rows(table), c.after);
+        delete frame;
+        frame = nullptr;
+        facade.closeFormService(service);
+        service = nullptr;
+    }
+
+    // Two rows with one key: the post fails, says so and keeps the edits.
+    openEditable();
+    at(1, "id");
+    QGuiApplication::clipboard()->setText("3");
+    frame->Paste();
+    const std::optional<bool> outcome = post([this] { frame->FPostAllApplyButton->click(); });
+    ASSERT_TRUE(outcome.has_value());
+    EXPECT_FALSE(*outcome);
+    EXPECT_TRUE(frame->CCDatasetForDisplay()->GetCachedUpdateContentChanged());
+    EXPECT_EQ(rows(table), cases[1].after);
+    ZelmoraOptions.AutoApplyChanges = savedAutoApply;
 }
 
 } // namespace

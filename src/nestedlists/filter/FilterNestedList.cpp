@@ -75,6 +75,12 @@ void TFilterStringList::Sort()
 TFilterNestedList::TFilterNestedList(QWidget *AOwner) : TNestedList(AOwner)
 {
     FRightClickMenu = new QMenu(this);
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
+        const QPoint content = ContentPanel()->mapFrom(this, at);
+        RightClickMenuPopup(FRightClickMenu, &content);
+        FRightClickMenu->popup(mapToGlobal(at));
+    });
     RootNode();
 }
 
@@ -775,9 +781,12 @@ void TFilterNestedList::HandleKeyDown(QObject *Sender, quint16 &Key, TShiftState
             TNestedList::HandleKeyDown(Sender, Key, Shift);
         break;
     case VK_C:
+        if (ctrl && !alt)
+            CopySelectedFilters();
+        break;
     case VK_V:
-        // Copying and pasting filters belong to the list's clipboard
-        // support, which this list does not carry yet.
+        if (ctrl && !alt)
+            PasteFilters();
         break;
     default: break;
     }

@@ -113,6 +113,18 @@ public:
     TFilterStringList &DynamicDateTimeList() { return FDynamicDateTimeList; }
     TFilterStringList &DynamicDateTimeUnitList() { return FDynamicDateTimeUnitList; }
     QMenu *RightClickMenu() const { return FRightClickMenu; }
+    // Rebuilds the menu for the row under ContentPoint (content panel
+    // coordinates; nil: no row), the selection, the mode and the database.
+    void RightClickMenuPopup(QObject *Sender, const QPoint *ContentPoint);
+    TNestedListRow *PopupRow() const { return FPopupRow; }
+    // The clipboard holds the core library's filter text, which every filter
+    // editor and the designer's filter and sort frame read. A selected group
+    // is copied once, with its contents; text that holds no filters pastes
+    // nothing.
+    void CopySelectedFilters();
+    void CopyAllFilters();
+    void PasteFilters();
+    QString CurrentProfileName() const { return FCurrentProfileName; }
     TFilterNestedListDataNode *FilterRootNode() { return static_cast<TFilterNestedListDataNode *>(RootNode()); }
     // The Value1 of the first custom-expression row; empty when none.
     QString FirstCustomFilterExpression() const;
@@ -205,6 +217,11 @@ private:
     int ObtainContentWidth() const;
 
     QMenu *FRightClickMenu = nullptr;
+    TNestedListRow *FPopupRow = nullptr;
+    QString FCurrentProfileName;
+    // Writes the items into a new temporary filter list and puts its text
+    // on the clipboard.
+    void copyItems(const QList<TFilterItem *> &items);
     TColor FKeywordFontColor = 0xFF0000;
     TColor FHintsFontColor = clGrayText;
     TFilterStringList FProfileNameList;

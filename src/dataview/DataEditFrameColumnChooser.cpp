@@ -1,0 +1,85 @@
+// The record view's column chooser: "Choose Columns" above the navigation
+// grid opens a popup of its column names with a filter; checking a name
+// shows that column, unchecking hides it and keeps its width for the next
+// showing in the record view's column list. Main thread only.
+#include "DataEditFrame.h"
+
+#include "ColumnsPopupEditForm.h"
+
+#include <QToolButton>
+
+TColumnsPopupEditForm *TDataEditFrame::NavigationColumnsPopup() const
+{
+    return static_cast<TColumnsPopupEditForm *>(FNavigationColumnsPopup.data());
+}
+
+void TDataEditFrame::NavigationColumnsClick()
+{
+    if (FNavigationColumnsPopup && FNavigationColumnsPopup->isVisible()) {
+        FNavigationColumnsPopup->close();
+        FNavigationColumnsPopup = nullptr;
+        return;
+    }
+    if (!FCCDatasetForDisplay)
+        return;
+    auto *popup = new TColumnsPopupEditForm(this);
+    popup->setAttribute(Qt::WA_DeleteOnClose);
+    FNavigationColumnsPopup = popup;
+    popup->OnFieldPickerCheckChanged = [this](const QString &name, bool checked) {
+        ShowHideFormViewGridColumn(name, checked);
+    };
+    popup->OnFieldPickerCheckAllChanged = [this](bool all) { ShowHideAllFormViewGridColumn(all); };
+    SaveColProps(NavigationGrid, &FColPropsFormView);
+    FColPropsFormView.SetSorted(false);
+    FColPropsFormView.SortByColIndex();
+    QStringList names;
+    QList<bool> visible;
+    for (int i = 0; i < FColPropsFormView.Count(); ++i) {
+        names << FColPropsFormView.Name(i);
+        visible << FColPropsFormView.Prop(i)->Visible;
+    }
+    FColPropsFormView.SetSorted(true);
+    popup->PrepareShow(names, visible);
+    const QPoint at = btNavigationColumns->mapToGlobal(QPoint(0, btNavigationColumns->height()));
+    popup->Popup(at.x(), at.y());
+}
+
+void TDataEditFrame::showHideNavigationColumn(TColumn *column, bool show)
+{
+    TColProp *entry = FColPropsFormView.Find(column->FieldName);
+    if (!entry) {
+        auto made = std::make_unique<TColProp>();
+        made->Width = DefaultColumnWidth();
+        made->ColIndex = FColPropsFormView.Count();
+        entry = FColPropsFormView.Add(column->FieldName, std::move(made));
+    }
+    entry->Visible = show;
+    const int gridCol = column->Index() + NavigationGrid->IndicatorOffset();
+    if (!show) {
+        entry->Width = NavigationGrid->ColWidths(gridCol);
+    } else if (entry->Width > 0) {
+        NavigationGrid->SetColWidths(gridCol, entry->Width);
+    }
+    column->Visible = show;
+}
+
+void TDataEditFrame::ShowHideFormViewGridColumn(const QString &columnName, bool show)
+{
+    if (columnName.isEmpty())
+        return;
+    for (int i = 0; i < NavigationGrid->ColumnCount(); ++i) {
+        TColumn *column = NavigationGrid->Column(i);
+        if (column->FieldName == columnName) {
+            showHideNavigationColumn(column, show);
+            NavigationGrid->viewport()->update();
+            return;
+        }
+    }
+}
+
+void TDataEditFrame::ShowHideAllFormViewGridColumn(bool show)
+{
+    for (int i = 0; i < NavigationGrid->ColumnCount(); ++i)
+        showHideNavigationColumn(NavigationGrid->Column(i), show);
+    NavigationGrid->viewport()->update();
+}

@@ -1,0 +1,237 @@
+// The filter list's right-click menu, rebuilt on every opening for the
+// clicked row, the selection, the filter mode and the database kind, and
+// its three clipboard commands (also Ctrl+C and Ctrl+V). The clipboard text
+// is the core library's filter text of a temporary filter list, so filters
+// copied here paste into any filter editor. Main thread only.
+#include "FilterNestedList.h"
+
+#include "CCZelmora.h"
+#include "CMFilters.h"
+#include "FilterNestedListRow.h"
+#include "Localization.h"
+#include "MessageDialogs.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMenu>
+
+#include <algorithm>
+#include <set>
+
+using namespace libkorInterface;
+
+namespace {
+
+TFilterNestedListDataNode *filterNode(TNestedListDataNode *node)
+{
+    return static_cast<TFilterNestedListDataNode *>(node);
+}
+
+TFilterRowType rowTypeOf(TNestedListRow *row) { return static_cast<TFilterNestedListRow *>(row)->RowType(); }
+
+bool isGroup(TNestedListDataNode *node) { return filterNode(node)->FilterCriteria == FilterCriteria::Group; }
+
+} // namespace
+
+// ---- Menu
+
+void TFilterNestedList::RightClickMenuPopup(QObject *, const QPoint *ContentPoint)
+{
+    FPopupRow = ContentPoint ? FindRowAtPoint(*ContentPoint) : nullptr;
+
+    // Facts over the selected rows, in selection order; all false without
+    // a clicked row.
+    bool conditionsOnly = false, bracketsOnly = false, canGroup = false, canNegate = false;
+    TNestedListDataNode *lastNode = nullptr;
+    const bool groupingMode = FilterMode == fmNormalFilter || FilterMode == fmChartsDataFilter;
+    if (FPopupRow && !SelectedRowIndexes().isEmpty()) {
+        conditionsOnly = bracketsOnly = true;
+        canGroup = groupingMode;
+        canNegate = ConnType != ccMONGODB;
+        TNestedListDataNode *parent = nullptr;
+        bool first = true;
+        for (int index : SelectedRowIndexes()) {
+            if (index < 0 || index >= FDisplayRows.size())
+                continue;
+            TNestedListRow *row = FDisplayRows[index];
+            const TFilterRowType type = rowTypeOf(row);
+            lastNode = row->DataNode();
+            conditionsOnly = conditionsOnly && type == frtExpression;
+            bracketsOnly = bracketsOnly && (type == frtOpenBracket || type == frtCloseBracket);
+            const bool adder = type == frtBracketAdd || type == frtRootAdd;
+            if (adder)
+                canGroup = canNegate = false;
+            if (first)
+                parent = row->DataNode()->ParentNode();
+            else if (row->DataNode()->ParentNode() != parent)
+                canGroup = false;
+            first = false;
+            if (FilterMode == fmChartsDisplayFilter &&
+                (type != frtExpression || row->DataNode()->ParentNode() != RootNode()))
+                canNegate = false;
+        }
+    }
+
+    FRightClickMenu->clear();
+    auto add = [this](const QString &caption, std::function<void()> action) {
+        return FRightClickMenu->addAction(caption, this, std::move(action));
+    };
+    const TFilterRowType clickedType = FPopupRow ? rowTypeOf(FPopupRow) : frtRootAdd;
+    const bool clickedItem = FPopupRow && (clickedType == frtExpression || clickedType == frtOpenBracket);
+    if (!FPopupRow || groupingMode) {
+        TNestedListDataNode *clicked = FPopupRow ? FPopupRow->DataNode() : nullptr;
+        add(Localization::rsListAdd, [this, clicked] {
+            TNestedListDataNode *parent = !clicked          ? RootNode()
+                                          : isGroup(clicked) ? clicked
+                                                             : clicked->ParentNode();
+            AddNewFilterNode(filterNode(parent ? parent : RootNode()), false, -1);
+        });
+        if (clickedItem) {
+            TNestedListDataNode *node = FPopupRow->DataNode();
+            add(Localization::rsListInsert, [this, node] {
+                AddNewFilterNode(filterNode(node->ParentNode()), false, node->NodeIndex());
+            });
+        }
+    }
+    if (conditionsOnly)
+        add(Localization::rsListDelete, [this] { DeleteSelectedNodes(true); });
+    if (bracketsOnly && groupingMode)
+        add(Localization::rsFilterDeleteBracket, [this] { DeleteSelectedNodes(false); });
+    if (bracketsOnly)
+        add(Localization::rsFilterDeleteBracketAndConditions, [this] { DeleteSelectedNodes(true); });
+    if (OnClearFilterSort) {
+        add(Localization::rsFilterClearAllFilters, [this] { ClearAllFilters(); });
+        add(Localization::rsFilterClearAllFiltersAndSorts, [this] {
+            ClearAllFilters();
+            if (OnClearFilterSort)
+                OnClearFilterSort(this);
+        });
+    } else {
+        add(Localization::rsFilterClear, [this] { ClearAllFilters(); });
+    }
+    if (canGroup || canNegate)
+        FRightClickMenu->addSeparator();
+    if (canGroup)
+        add(Localization::rsGroupWithBracket, [this] { GroupSelectedWithBracket(); });
+    if (canNegate)
+        add(Localization::rsToggleNegator, [this] { ToggleNegateSelected(); });
+    if (clickedItem && lastNode && CanMoveNode(lastNode) && FDisplayRows.size() > 1) {
+        FRightClickMenu->addSeparator();
+        add(Localization::rsListMoveUp + QStringLiteral("\tCtrl+Up"), [this] { MoveUpNodes(); })->setData(1);
+        add(Localization::rsListMoveDown + QStringLiteral("\tCtrl+Down"), [this] { MoveDownNodes(); });
+    }
+    const bool hasFilters = !FDisplayRows.isEmpty() && rowTypeOf(FDisplayRows.first()) != frtRootAdd;
+    if (hasFilters) {
+        FRightClickMenu->addSeparator();
+        add(Localization::rsListEnableAll, [this] { EnableAll(); });
+        add(Localization::rsListDisableAll, [this] { DisableAll(); });
+    }
+    FRightClickMenu->addSeparator();
+    if (hasFilters && FPopupRow &&
+        (clickedType == frtExpression || clickedType == frtOpenBracket || clickedType == frtCloseBracket))
+        add(Localization::rsListCopy, [this] { CopySelectedFilters(); });
+    if (hasFilters)
+        add(Localization::rsFilterCopyAllFilters, [this] { CopyAllFilters(); });
+    add(Localization::rsListPaste, [this] { PasteFilters(); });
+
+    if (SupportProfileAction && FProfileNameList.Count() > 0) {
+        FRightClickMenu->addSeparator();
+        QMenu *load = FRightClickMenu->addMenu(Localization::rsFilterLoadLegacyProfiles);
+        QMenu *remove = FRightClickMenu->addMenu(Localization::rsFilterDeleteLegacyProfiles);
+        for (int i = 0; i < FProfileNameList.Count(); ++i) {
+            const QString name = FProfileNameList.Names[i];
+            load->addAction(name, this, [this, name] {
+                if (!OnProfileAction)
+                    return;
+                OnProfileAction(atLoad, name);
+                FCurrentProfileName = name;
+                NotifyNestedListChanged();
+            })->setData(i);
+            remove->addAction(name, this, [this, name] {
+                if (ConfirmDelete(QString(Localization::rsFilterDeleteProfileConfirm).replace("%s", name)) != 1)
+                    return;
+                if (OnProfileAction)
+                    OnProfileAction(atDelete, name);
+            })->setData(i);
+        }
+    }
+}
+
+// ---- Clipboard
+
+void TFilterNestedList::copyItems(const QList<TFilterItem *> &items)
+{
+    void *instance = CoreFacade ? CoreFacade->createInstanceForLoadingExistingFilterSort(Filters) : nullptr;
+    if (!instance) {
+        qDeleteAll(items);
+        return;
+    }
+    {
+        TCMFilters filters;
+        filters.FCCHandle = instance;
+        TCMAccessBracket bracket(filters, TCMAccessBracket::ReadWrite);
+        for (TFilterItem *item : items) {
+            item->SaveToHandle(filters.addNewFilter());
+            delete item;
+        }
+    }
+    QGuiApplication::clipboard()->setText(CoreFacade->copyAsClipboardStringFromExistingFilterSort(instance));
+    CoreFacade->freeFilterSortInstance(instance);
+}
+
+void TFilterNestedList::CopySelectedFilters()
+{
+    QList<int> indexes = SelectedRowIndexes();
+    std::sort(indexes.begin(), indexes.end());
+    std::set<int> covered;
+    QList<TFilterItem *> items;
+    for (int index : indexes) {
+        if (covered.count(index) || index < 0 || index >= FDisplayRows.size())
+            continue;
+        TNestedListRow *row = FDisplayRows[index];
+        const TFilterRowType type = rowTypeOf(row);
+        if (type == frtBracketAdd || type == frtRootAdd)
+            continue;
+        TNestedListDataNode *node = row->DataNode();
+        auto *item = new TFilterItem;
+        item->LoadFromDataNode(filterNode(node));
+        items.append(item);
+        // The node's subtree is in the item: its own selected rows go with it.
+        for (int other : indexes) {
+            if (other < 0 || other >= FDisplayRows.size())
+                continue;
+            TNestedListDataNode *otherNode = FDisplayRows[other]->DataNode();
+            if (otherNode == node || otherNode->IsUnderNode(node))
+                covered.insert(other);
+        }
+    }
+    copyItems(items);
+}
+
+void TFilterNestedList::CopyAllFilters()
+{
+    QList<TFilterItem *> items;
+    for (int i = 0; i < RootNode()->ChildNodesCount(); ++i) {
+        auto *item = new TFilterItem;
+        item->LoadFromDataNode(FilterRootNode()->ChildAt(i));
+        items.append(item);
+    }
+    copyItems(items);
+}
+
+void TFilterNestedList::PasteFilters()
+{
+    void *instance = CoreFacade ? CoreFacade->createInstanceForLoadingExistingFilterSort(Filters) : nullptr;
+    if (!instance)
+        return;
+    const QStringList saved = FAppliedFilteredFields;
+    SaveListDataToHandle(instance);
+    // Writing the temporary list is no save of the list itself.
+    FAppliedFilteredFields = saved;
+    if (CoreFacade->pasteClipboardStringToExistingFilterSort(QGuiApplication::clipboard()->text(), instance)) {
+        LoadListDataWithHandle(instance);
+        SelectLastRow();
+        NotifyNestedListChanged();
+    }
+    CoreFacade->freeFilterSortInstance(instance);
+}

@@ -1,0 +1,428 @@
+// The viewer's right-click menus (contents by row type, selection, mode and
+// connection type), its cell value commands and deletions, and the texts
+// of the pending-changes bar, over real SQLite tables and in-memory
+// MongoDB results.
+#include "DataEditFrameFixture.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPushButton>
+#include <QRegularExpression>
+
+namespace {
+
+const char *Cells = "CREATE TABLE t(id INTEGER PRIMARY KEY, a TEXT, n INTEGER);"
+                    "INSERT INTO t VALUES (1, 'a1', 10), (2, 'a2', 20), (3, 'a3', 30);";
+
+// Visible top-level captions; "~" marks a disabled item, "-" a separator.
+QStringList captions(QMenu &menu)
+{
+    QStringList out;
+    for (QAction *item : menu.actions()) {
+        if (!item->isVisible())
+            continue;
+        if (item->isSeparator())
+            out << "-";
+        else
+            out << (item->isEnabled() ? "" : "~") + item->text();
+    }
+    return out;
+}
+
+QMenu *submenu(QMenu &menu, const QString &caption)
+{
+    for (QAction *item : menu.actions())
+        if (item->text() == caption && item->menu())
+            return item->menu();
+    return nullptr;
+}
+
+QAction *item(QMenu &menu, const QString &caption)
+{
+    for (QAction *action : menu.actions())
+        if (action->text() == caption)
+            return action;
+    return nullptr;
+}
+
+class DataEditMenusTest : public DataEditFrameTest {
+protected:
+    void SetUp() override
+    {
+        DataEditFrameTest::SetUp();
+        savedAutoApply = ZelmoraOptions.AutoApplyChanges;
+    }
+    void TearDown() override
+    {
+        ZelmoraOptions.AutoApplyChanges = savedAutoApply;
+        DataEditFrameTest::TearDown();
+    }
+    TCCDataset *open(const std::string &sql = Cells, const char *table = "t")
+    {
+        path = database("DROP TABLE IF EXISTS t;" + sql);
+        return show(sqliteTable(path, table));
+    }
+    void at(int record, const char *name)
+    {
+        frame->CCDatasetForDisplay()->GotoMyBookmark(record);
+        for (int i = 0; i < frame->NGrid->ColumnCount(); ++i)
+            if (frame->NGrid->Column(i)->FieldName == QLatin1String(name))
+                frame->NGrid->SetCol(i + frame->NGrid->IndicatorOffset());
+    }
+    void selectRows(std::initializer_list<int> records)
+    {
+        for (int record : records) {
+            frame->CCDatasetForDisplay()->GotoMyBookmark(record);
+            frame->NGrid->SelectedRows().SetCurrentRowSelected(true);
+        }
+    }
+    bool barShown() const { return !frame->PanelPostAll->isHidden(); }
+
+    std::string path;
+    bool savedAutoApply = true;
+};
+
+} // namespace
+
+// --- Menus --------------------------------------------------------------------------------
+
+TEST_F(DataEditMenusTest, CellMenuOfAnEditableAndAReadOnlyTable)
+{
+    TCCDataset *dataset = open();
+    at(1, "a");
+    QMenu editable;
+    frame->ObtainCellActions(&editable, true);
+    EXPECT_EQ(captions(editable), (QStringList{"Set to Empty String", "Set to NULL", "Generate UUID",
+                                               "Edit in Cell Editor", "-", "Add Record", "Delete Record", "-", "Copy",
+                                               "Copy Field Name", "Copy As", "Paste", "Save Data As..."}));
+    QMenu *uuid = submenu(editable, "Generate UUID");
+    ASSERT_NE(uuid, nullptr) << "a text column offers the UUID formats";
+    EXPECT_EQ(captions(*uuid), (QStringList{"Default (xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx)", "With Hyphens, Upper Case",
+                                            "No Hyphens, Lower Case", "No Hyphens, Upper Case"}));
+
+    dataset->SetReadOnly(true);
+    QMenu shown, hidden;
+    frame->ObtainCellActions(&shown, false);
+    EXPECT_EQ(captions(shown), (QStringList{"~Set to Empty String", "~Set to NULL", "~Generate UUID",
+                                            "Edit in Cell Editor", "-", "~Add Record", "~Delete Record", "-", "Copy",
+                                            "Copy Field Name", "Copy As", "~Paste", "Save Data As..."}));
+    frame->ObtainCellActions(&hidden, true);
+    EXPECT_EQ(captions(hidden),
+              (QStringList{"Edit in Cell Editor", "-", "Copy", "Copy Field Name", "Copy As", "Save Data As..."}))
+        << "no two separators follow each other";
+}
+
+TEST_F(DataEditMenusTest, CopyAsOffersStatementsOnlyOverRecords)
+{
+    open("CREATE TABLE t(id INTEGER PRIMARY KEY, a TEXT);");
+    QMenu menu;
+    frame->AddCopyPasteActions(&menu);
+    QMenu *copyAs = submenu(menu, "Copy As");
+    ASSERT_NE(copyAs, nullptr);
+    EXPECT_FALSE(copyAs->menuAction()->isEnabled());
+    EXPECT_EQ(captions(*copyAs),
+              (QStringList{"~Insert Statement", "~Insert Statement (Batch)", "~Update Statement", "-",
+                           "Tab Separated Values (Data only)", "Tab Separated Values (Field Name only)",
+                           "Tab Separated Values (Field Name and Data)", "-", "Comma Separated Values (Data only)",
+                           "Comma Separated Values (Field Name only)", "Comma Separated Values (Field Name and Data)",
+                           "-", "JSON"}));
+    EXPECT_TRUE(item(menu, "Copy")->isEnabled());
+    EXPECT_TRUE(item(menu, "Copy Field Name")->isEnabled());
+
+    QMenu inserted;
+    inserted.addAction("first");
+    frame->ObtainCopyActions(&inserted, 0, false);
+    EXPECT_EQ(captions(inserted), (QStringList{"Copy", "Copy Field Name", "Copy As", "first"}));
+    EXPECT_EQ(captions(*submenu(inserted, "Copy As")).size(), 9) << "no statements and no Paste";
+}
+
+TEST_F(DataEditMenusTest, IndicatorDeleteCaptionFollowsRowsAndConnection)
+{
+    struct Case {
+        const char *name;
+        bool mongo;
+        std::initializer_list<int> rows;
+        const char *caption;
+    } const cases[] = {
+        {"one record", false, {}, "Delete a Record"},
+        {"three records", false, {1, 2, 3}, "Delete 3 Records"},
+        {"one document", true, {}, "Delete a Document"},
+        {"two documents", true, {1, 2}, "Delete 2 Documents"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.mongo)
+            show(resultSet(ccMONGODB, {{"_id", DatasetFieldTypeString, 24, 1}, {"v", DatasetFieldTypeString, 8, 1}},
+                           {"1", "x", "2", "y", "3", "z"}));
+        else
+            open();
+        frame->NGrid->SelectedRows().Clear();
+        selectRows(c.rows);
+        QMenu menu;
+        frame->ObtainIndicatorActions(&menu, false);
+        const QStringList got = captions(menu);
+        EXPECT_TRUE(got.contains(c.caption) || got.contains(QString("~") + c.caption)) << got.join('|').toStdString();
+        EXPECT_EQ(got.contains("Delete Value") || got.contains("~Delete Value"), c.mongo);
+        EXPECT_EQ(got.contains("~Collapse All Embedded Documents"), c.mongo) << "nothing is expanded yet";
+    }
+}
+
+TEST_F(DataEditMenusTest, MongoCellMenuHasValueTypesAndDocumentCommands)
+{
+    show(resultSet(ccMONGODB, {{"_id", DatasetFieldTypeString, 24, 1}, {"v", DatasetFieldTypeString, 8, 1}},
+                   {"1", "x", "2", "y"}));
+    at(1, "v");
+    QMenu menu;
+    frame->ObtainCellActions(&menu, false);
+    const QStringList got = captions(menu);
+    for (const char *caption : {"Value Type", "Delete Value", "~Collapse All Embedded Documents", "~Add Document...",
+                                "~Edit Document...", "Delete Document"})
+        EXPECT_TRUE(got.contains(caption)) << caption << " in " << got.join('|').toStdString();
+    EXPECT_FALSE(got.contains("Add Record"));
+    QMenu *types = submenu(menu, "Value Type");
+    ASSERT_NE(types, nullptr);
+    EXPECT_EQ(captions(*types).size(), 21) << "twenty value types and a separator";
+}
+
+TEST_F(DataEditMenusTest, HeaderMenuOverAFrozenColumnOnlyUnfreezes)
+{
+    open();
+    at(1, "a");
+    QMenu plain;
+    frame->NGrid->PopupFreezedCol = -1;
+    frame->ObtainColumnActions(&plain, false);
+    EXPECT_TRUE(captions(plain).contains("Freeze Column"));
+    EXPECT_FALSE(captions(plain).contains("Unfreeze All Columns"));
+    item(plain, "Freeze Column")->trigger();
+    EXPECT_EQ(frame->NGrid->FixedCols(), 1);
+
+    QMenu frozen;
+    frame->NGrid->PopupFreezedCol = 1;
+    frame->ObtainColumnActions(&frozen, false);
+    EXPECT_FALSE(captions(frozen).contains("Freeze Column"));
+    EXPECT_TRUE(captions(frozen).contains("Unfreeze All Columns"));
+    EXPECT_EQ(captions(frozen).mid(captions(frozen).size() - 3),
+              (QStringList{"Set Column Width...", "Size Column to Fit", "Size All Columns to Fit"}));
+    item(frozen, "Unfreeze All Columns")->trigger();
+    EXPECT_EQ(frame->NGrid->FixedCols(), 0);
+}
+
+TEST_F(DataEditMenusTest, ZoomSubmenuChecksTheCurrentStepInGridViewOnly)
+{
+    open();
+    frame->NGrid->SetZoomRatio(1.25);
+    QMenu menu;
+    frame->ObtainGridZoomActions(&menu, -1);
+    QMenu *zoom = submenu(menu, "Zoom");
+    ASSERT_NE(zoom, nullptr);
+    EXPECT_EQ(captions(*zoom), (QStringList{"50%", "75%", "90%", "100%", "110%", "125%", "150%", "200%"}));
+    for (QAction *step : zoom->actions())
+        EXPECT_EQ(step->isChecked(), step->text() == "125%") << step->text().toStdString();
+    item(*zoom, "200%")->trigger();
+    EXPECT_EQ(frame->NGrid->ZoomRatio, 2.0);
+
+    frame->SetViewMode(vmForm);
+    QMenu form;
+    frame->ObtainGridZoomActions(&form, -1);
+    EXPECT_TRUE(form.actions().isEmpty());
+}
+
+TEST_F(DataEditMenusTest, AMenuItemRunsItsCommand)
+{
+    TCCDataset *dataset = open();
+    at(2, "a");
+    QMenu menu;
+    frame->ObtainCellActions(&menu, false);
+    item(menu, "Set to NULL")->trigger();
+    dataset->GotoMyBookmark(2);
+    EXPECT_TRUE(dataset->FieldByName("a")->IsNull());
+    EXPECT_EQ(frame->PostAllUnsavedRecords(), 1);
+}
+
+// --- Cell commands --------------------------------------------------------------------------
+
+TEST_F(DataEditMenusTest, CellCommandsSkipCellsTheyCannotTake)
+{
+    struct Case {
+        const char *name;
+        const char *field;
+        bool required;
+        std::function<void(TDataEditFrame *)> command;
+        const char *expected; // the cell after the command; nullptr: NULL
+    } const cases[] = {
+        {"empty string on an integer does nothing", "n", false, [](TDataEditFrame *f) { f->SetEmptyString(); }, "20"},
+        {"empty string on text", "a", false, [](TDataEditFrame *f) { f->SetEmptyString(); }, ""},
+        {"NULL skips a required field", "a", true, [](TDataEditFrame *f) { f->SetNull(); }, "a2"},
+        {"NULL on text", "a", false, [](TDataEditFrame *f) { f->SetNull(); }, nullptr},
+        {"UUID skips a required field", "a", true, [](TDataEditFrame *f) { f->SetGUID(true, true); }, "a2"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        // SQLite types its cells by value: an integer column comes from a
+        // typed result here.
+        TCCDataset *dataset = show(resultSet(
+            ccPGSQL, {{"id", DatasetFieldTypeInt, 8, 1}, {"a", DatasetFieldTypeString, 20, 1}, {"n", DatasetFieldTypeInt, 8, 1}},
+            {"1", "a1", "10", "2", "a2", "20"}));
+        at(2, c.field);
+        dataset->FieldByName(c.field)->Required = c.required;
+        c.command(frame);
+        dataset->GotoMyBookmark(2);
+        TField *field = dataset->FieldByName(c.field);
+        if (c.expected)
+            EXPECT_EQ(field->AsString(), QString(c.expected));
+        else
+            EXPECT_TRUE(field->IsNull());
+    }
+}
+
+TEST_F(DataEditMenusTest, UuidFormatsAndNoRowToWrite)
+{
+    struct Case {
+        bool hyphen, upper;
+        const char *pattern;
+    } const cases[] = {
+        {true, false, "^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$"},
+        {true, true, "^[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$"},
+        {false, false, "^[0-9a-f]{32}$"},
+        {false, true, "^[0-9A-F]{32}$"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.pattern);
+        TCCDataset *dataset = open();
+        at(3, "a");
+        frame->SetGUID(c.hyphen, c.upper);
+        dataset->GotoMyBookmark(3);
+        EXPECT_TRUE(QRegularExpression(c.pattern).match(dataset->FieldByName("a")->AsString()).hasMatch())
+            << dataset->FieldByName("a")->AsString().toStdString();
+        dataset->GotoMyBookmark(1);
+        EXPECT_EQ(dataset->FieldByName("a")->AsString(), "a1") << "no other row is written";
+    }
+    TCCDataset *empty = open("CREATE TABLE t(id INTEGER PRIMARY KEY, a TEXT);");
+    at(1, "a");
+    frame->SetGUID(true, false);
+    EXPECT_EQ(empty->RecordCount(), 0);
+    EXPECT_FALSE(empty->GetCachedUpdateContentChanged()) << "without a row the command refuses";
+}
+
+TEST_F(DataEditMenusTest, DeletingOneRecordAsksOnlyWhenItWouldPostAtOnce)
+{
+    struct Case {
+        bool autoApply;
+        std::size_t questions;
+    } const cases[] = {{true, 1}, {false, 0}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.autoApply);
+        ZelmoraOptions.AutoApplyChanges = c.autoApply;
+        questions.clear();
+        TCCDataset *dataset = open();
+        at(2, "a");
+        answer = 2; // cancel
+        frame->DeleteRecords();
+        ASSERT_EQ(questions.size(), c.questions);
+        if (c.questions) {
+            EXPECT_EQ(questions[0].title, "Confirm Delete");
+            EXPECT_TRUE(questions[0].texts.contains("Are you sure you want to delete a record?"));
+            EXPECT_TRUE(questions[0].texts.contains("Delete a Record"));
+            EXPECT_FALSE(dataset->GetCachedUpdateContentChanged()) << "a declined question changes nothing";
+        } else {
+            EXPECT_EQ(dataset->GetRecordStatus(2), drsDelete);
+            EXPECT_TRUE(barShown());
+            EXPECT_EQ(frame->FPostAllMsgLabel->text(), "1 pending record (Delete: 1)");
+        }
+        EXPECT_EQ(query(path, "SELECT count(*) FROM t"), "3");
+    }
+}
+
+TEST_F(DataEditMenusTest, DeletingCellsShowsThemAsPendingChanges)
+{
+    TCCDataset *dataset = open();
+    at(1, "a");
+    const int a = frame->NGrid->Col();
+    frame->NGrid->SelectedCellsCoordinate = {a, 1, a, 2};
+    frame->DeleteCells();
+    dataset->GotoMyBookmark(1);
+    EXPECT_TRUE(dataset->FieldByName("a")->IsNull() || dataset->FieldByName("a")->AsString().isEmpty());
+    EXPECT_TRUE(barShown());
+    EXPECT_EQ(frame->FPostAllMsgLabel->text(), "2 pending records (Update: 2)");
+}
+
+// --- Pending-changes bar ------------------------------------------------------------------------
+
+TEST(PostAllMessage, NamesTheNonZeroCountsInOrder)
+{
+    struct Case {
+        int updated, inserted, deleted;
+        const char *text;
+    } const cases[] = {
+        {0, 0, 0, ""},
+        {1, 0, 0, "1 pending record (Update: 1)"},
+        {1, 2, 0, "3 pending records (Update: 1, Insert: 2)"},
+        {0, 1, 4, "5 pending records (Insert: 1, Delete: 4)"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(TDataEditFrame::PostAllMessage(c.updated, c.inserted, c.deleted), QString(c.text));
+}
+
+TEST_F(DataEditMenusTest, TheBarWaitsForTheUserFromTheSecondRecordOrInATransaction)
+{
+    ZelmoraOptions.AutoApplyChanges = true;
+    TCCDataset *dataset = open();
+    editCell(dataset, 1, "a", "x");
+    EXPECT_FALSE(barShown()) << "one record may be posted without asking";
+    EXPECT_FALSE(frame->IsWaitingForApplyCancel());
+    editCell(dataset, 2, "a", "y");
+    EXPECT_TRUE(barShown());
+    EXPECT_EQ(frame->FPostAllMsgLabel->text(), "2 pending records (Update: 2)");
+    EXPECT_TRUE(frame->IsWaitingForApplyCancel());
+    frame->SwitchToJsonView();
+    frame->ShowHidePostAllPanel(false);
+    EXPECT_FALSE(barShown()) << "the JSON view has no bar";
+
+    frame->SetViewMode(vmGrid);
+    TCCDataset *second = open();
+    frame->ObtainNeedCommitRollback = [] { return true; };
+    editCell(second, 1, "a", "x");
+    EXPECT_TRUE(barShown());
+    EXPECT_EQ(frame->FPostAllApplyButton->text(), "Commit");
+    EXPECT_EQ(frame->FPostAllCancelButton->text(), "Rollback");
+    EXPECT_TRUE(frame->IsWaitingForApplyCancel());
+}
+
+// --- Grid keys -------------------------------------------------------------------------------------
+
+TEST_F(DataEditMenusTest, GridKeysReachTheCommands)
+{
+    auto press = [this](int key, Qt::KeyboardModifiers modifiers) {
+        QKeyEvent event(QEvent::KeyPress, key, modifiers);
+        return frame->NGridKeyDown(&event);
+    };
+    ZelmoraOptions.AutoApplyChanges = false;
+    TCCDataset *dataset = open();
+    at(2, "a");
+    EXPECT_TRUE(press(Qt::Key_C, Qt::ControlModifier));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "a2");
+    at(3, "a");
+    EXPECT_TRUE(press(Qt::Key_V, Qt::ControlModifier));
+    dataset->GotoMyBookmark(3);
+    EXPECT_EQ(dataset->FieldByName("a")->AsString(), "a2");
+    EXPECT_FALSE(press(Qt::Key_V, Qt::ControlModifier | Qt::AltModifier)) << "Ctrl+Alt+V is not paste";
+
+    at(1, "a");
+    EXPECT_TRUE(press(Qt::Key_Delete, Qt::NoModifier)) << "Delete on one cell deletes its value";
+    dataset->GotoMyBookmark(1);
+    EXPECT_TRUE(dataset->FieldByName("a")->IsNull());
+
+    at(2, "a");
+    EXPECT_TRUE(press(Qt::Key_Delete, Qt::ControlModifier)) << "Ctrl+Delete deletes the record";
+    EXPECT_EQ(dataset->GetRecordStatus(2), drsDelete);
+    EXPECT_EQ(frame->FPostAllMsgLabel->text(), "3 pending records (Update: 2, Delete: 1)");
+
+    frame->CCDatasetForDisplay()->OnInsert = [this] {
+        CoreFacade->addRowToDataset(frame->CCDatasetForDisplay()->CCHandle(), &holder);
+    };
+    EXPECT_TRUE(press(Qt::Key_Insert, Qt::NoModifier));
+    EXPECT_EQ(dataset->State(), dsInsert) << "Insert appends a new record";
+}
