@@ -10,6 +10,8 @@
 
 #include <functional>
 
+class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QVBoxLayout;
@@ -39,6 +41,19 @@ protected:
 
     // Adds the separator and the bar with OK and Cancel at the foot of rows.
     void AddButtonBar(QVBoxLayout *rows);
+
+    // Fills a field picker with names and selects current (letter case
+    // ignored). A broken field's name, which the list no longer holds, is
+    // added red as the last item and selected; errorImage gets its error as
+    // hint. types, when given, become the items' data.
+    static void FillFieldCombo(QComboBox *combo, const QStringList &names, const QString &current, bool broken,
+                               const QString &error, QLabel *errorImage, const QList<qint32> &types = {});
+    // The lost field's last item is chosen in a picker filled as above.
+    static bool BrokenFieldChosen(QComboBox *combo, bool broken);
+    // The picker's field: the original name while the lost field is chosen.
+    static QString ChosenFieldName(QComboBox *combo, bool broken, const QString &original);
+    // The warning picture beside a field picker, hidden.
+    QLabel *MakeErrorImage(QWidget *parent);
 
     virtual void EnableControls() = 0;
     virtual void DisableControls() = 0;

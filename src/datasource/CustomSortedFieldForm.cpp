@@ -31,7 +31,6 @@ using namespace Localization;
 
 namespace {
 
-const QColor BrokenFieldColor(237, 28, 36);
 constexpr int PositionRole = Qt::UserRole;
 
 QList<QWidget *> widgets(std::initializer_list<QWidget *> list) { return QList<QWidget *>(list); }
@@ -52,12 +51,7 @@ void TChartsDataSourceCustomSortedFieldForm::FormCreate()
     auto *rows = new QVBoxLayout(this);
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(0);
-    const auto warning = [this](QWidget *parent) {
-        auto *image = new QLabel(parent);
-        image->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(ScaleValue(20)));
-        image->hide();
-        return image;
-    };
+    const auto warning = [this](QWidget *parent) { return MakeErrorImage(parent); };
 
     plTop = new QWidget(this);
     auto *top = new QGridLayout(plTop);
@@ -294,37 +288,10 @@ void TChartsDataSourceCustomSortedFieldForm::FillStep(void *copy, const QStringL
     }
 }
 
-void TChartsDataSourceCustomSortedFieldForm::FillFieldCombo(QComboBox *combo, const QStringList &names,
-                                                            const QString &current, bool broken, const QString &error,
-                                                            QLabel *errorImage)
-{
-    combo->blockSignals(true);
-    combo->clear();
-    combo->addItems(names);
-    int selected = -1;
-    for (qsizetype i = 0; i < names.size(); ++i)
-        if (names.at(i).compare(current, Qt::CaseInsensitive) == 0) {
-            selected = int(i);
-            break;
-        }
-    if (broken) {
-        // The name the copy still holds, drawn red as the last entry.
-        combo->addItem(current);
-        selected = combo->count() - 1;
-        combo->setItemData(selected, BrokenFieldColor, Qt::ForegroundRole);
-        errorImage->setToolTip(error);
-    }
-    combo->setCurrentIndex(selected);
-    combo->blockSignals(false);
-}
-
 void TChartsDataSourceCustomSortedFieldForm::UpdateErrorImages()
 {
-    const auto brokenChosen = [](QComboBox *combo, bool broken) {
-        return broken && combo->count() > 0 && combo->currentIndex() == combo->count() - 1;
-    };
-    imError->setVisible(brokenChosen(cbSourceFieldName, FIsSrcFieldBroken));
-    imErrorSortByField->setVisible(brokenChosen(cbSortByFieldName, FIsSortByFieldBroken));
+    imError->setVisible(BrokenFieldChosen(cbSourceFieldName, FIsSrcFieldBroken));
+    imErrorSortByField->setVisible(BrokenFieldChosen(cbSortByFieldName, FIsSortByFieldBroken));
 }
 
 void TChartsDataSourceCustomSortedFieldForm::cbSourceFieldNameChange(bool byUser)
@@ -652,14 +619,6 @@ void TChartsDataSourceCustomSortedFieldForm::EnableControls()
 }
 
 // ---- OK and closing -------------------------------------------------------------------------------------
-
-QString TChartsDataSourceCustomSortedFieldForm::ChosenFieldName(QComboBox *combo, bool broken,
-                                                                const QString &original) const
-{
-    if (broken && combo->count() > 0 && combo->currentIndex() == combo->count() - 1)
-        return original;
-    return combo->currentText();
-}
 
 void TChartsDataSourceCustomSortedFieldForm::btOKClick()
 {

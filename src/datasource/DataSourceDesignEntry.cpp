@@ -8,6 +8,7 @@
 #include "CCZelmora.h"
 #include "ChartsFieldSortType.h"
 #include "CMChartsDataSource.h"
+#include "DataSourceColumnsPane.h"
 #include "DataSourceCriteria.h"
 #include "DataSourcePreview.h"
 #include "DataSourceStatusBar.h"
@@ -135,6 +136,15 @@ void TChartsDataSourceDesignForm::BuildCommandControls()
         FActions->Action("acPreviewData")->setEnabled(type == itTable || type == itView || type == itMView);
         menu.exec(vtSource->viewport()->mapToGlobal(pos));
     });
+    // The columns pane beside the preview grid uses the designer's commands.
+    if (FPreview) {
+        FColumnsPane = new TDataSourceColumnsPane(this, FPreview);
+        FPreview->OnRefreshColumnsTree = [this](const QList<void *> &fields) {
+            FColumnsPane->RefreshColumnsTree(fields, true);
+        };
+        FPreview->OnHideColumn = [this] { FColumnsPane->acHideColumnExecute(); };
+        FPreview->OnToggleColumns = [this] { FActions->Action("acToggleColumns")->trigger(); };
+    }
     // The preview's grid menu has its own custom-field and column commands.
     for (const QString &name : TDataSourceDesignActions::NotBuiltActionNames()) {
         MarkCommandNotBuilt(FActions->Action(name));
