@@ -246,7 +246,11 @@ void TDataSourceColumnsPane::RefreshColumnsTree(const QList<void *> &fields, boo
         field.FCCHandle = handle;
         QString name, table, uuid;
         qint32 type = 0, datasetType = 0;
-        {
+        if (TDataSourcePreview::CustomFieldKindOf(handle) >= 0) {
+            // A custom field: no table, its own identifier.
+            uuid = TDataSourcePreview::FieldIdentity(handle).second;
+            name = TDataSourcePreview::FieldIdentity(handle).first;
+        } else {
             TCMAccessBracket bracket(field, TCMAccessBracket::Read);
             name = field.GetName();
             table = field.TableName();

@@ -67,21 +67,6 @@ public:
     }
 };
 
-// A listed data-source field: its full display name and identifier.
-QPair<QString, QString> fieldIdentity(void *handle)
-{
-    TCMObject field;
-    field.FCCHandle = handle;
-    if (field.GetObjectType() == ChartsChartField) {
-        TCMAccessBracket bracket(field, TCMAccessBracket::Read);
-        return {field.GetStringProp(1), field.GetStringProp(3)};
-    }
-    TCustomFieldWrapper custom;
-    custom.FCCHandle = handle;
-    TCMAccessBracket bracket(custom, TCMAccessBracket::Read);
-    return {custom.GetMappedStringProp(1), custom.GetMappedStringProp(0)};
-}
-
 QAction *separator(QObject *owner, const QString &name)
 {
     auto *action = new QAction(owner);
@@ -280,6 +265,20 @@ void TDataSourcePreview::BuildMenus()
             [this](const QPoint &at) { PopupMenuGrid->popup(FDataEditFrame->NGrid->mapToGlobal(at)); });
 }
 
+QPair<QString, QString> TDataSourcePreview::FieldIdentity(void *handle)
+{
+    TCMObject field;
+    field.FCCHandle = handle;
+    if (field.GetObjectType() == ChartsChartField) {
+        TCMAccessBracket bracket(field, TCMAccessBracket::Read);
+        return {field.GetStringProp(1), field.GetStringProp(3)};
+    }
+    TCustomFieldWrapper custom;
+    custom.FCCHandle = handle;
+    TCMAccessBracket bracket(custom, TCMAccessBracket::Read);
+    return {custom.GetMappedStringProp(1), custom.GetMappedStringProp(0)};
+}
+
 QAction *TDataSourcePreview::AddCustomFieldAction(TCustomFieldKind kind) const
 {
     return acAdd[int(kind)];
@@ -415,7 +414,7 @@ void TDataSourcePreview::RebuildCustomFieldMap(void *H)
         service, dataSource, TCMChartsFieldSortType(LoadColumnsSortTypeActions(nullptr, nullptr, nullptr)), fields);
     QHash<QString, QString> identifierOfName;
     for (void *field : std::as_const(fields)) {
-        const auto [name, identifier] = fieldIdentity(field);
+        const auto [name, identifier] = FieldIdentity(field);
         if (!name.isEmpty() && !identifierOfName.contains(name))
             identifierOfName.insert(name, identifier);
     }

@@ -170,6 +170,9 @@ public:
     // Makes the custom field of uuid the target of the edit and remove
     // commands (none for another field) and answers its kind, -1 for none.
     int TargetCustomField(const QString &uuid);
+    // A listed data-source field (a table's field or a custom field): its
+    // display name and its identifier.
+    static QPair<QString, QString> FieldIdentity(void *handle);
     // The kind of a custom field's handle; -1 for other objects.
     static int CustomFieldKindOf(void *field);
     QAction *AddCustomFieldAction(TCustomFieldKind kind) const;
