@@ -323,6 +323,9 @@ public:
     void InvalidateCol(int col);
     void InvalidateTitles();
     void InvalidateGrid() { viewport()->update(); }
+    // After columns were shown or hidden (TColumn::Visible): scroll range
+    // and drawing follow.
+    void ColumnVisibilityChanged();
     // Applies a DPI change of factor m / d.
     virtual void ChangeScale(int m, int d);
 

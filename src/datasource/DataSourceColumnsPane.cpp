@@ -286,7 +286,7 @@ void TDataSourceColumnsPane::RefreshColumnsTree(const QList<void *> &fields, boo
     for (int g = 0; g < tree->topLevelItemCount(); ++g)
         UpdateGroupCheck(tree->topLevelItem(g));
     FBuilding = false;
-    FPreview->DataEditFrame()->NGrid->viewport()->update();
+    FPreview->DataEditFrame()->NGrid->ColumnVisibilityChanged();
     vtColumns->beTextFilterChange();
 }
 
@@ -348,7 +348,7 @@ void TDataSourceColumnsPane::ShowFieldColumn(const QString &uuid)
         return;
     TZelmoraGrid *grid = FPreview->DataEditFrame()->NGrid;
     grid->Column(column)->Visible = true;
-    grid->viewport()->update();
+    grid->ColumnVisibilityChanged();
     FHiddenFieldUUIDs.removeAll(uuid);
 }
 
@@ -359,7 +359,7 @@ void TDataSourceColumnsPane::HideFieldColumn(const QString &uuid)
         return;
     TZelmoraGrid *grid = FPreview->DataEditFrame()->NGrid;
     grid->Column(column)->Visible = false;
-    grid->viewport()->update();
+    grid->ColumnVisibilityChanged();
     if (!FHiddenFieldUUIDs.contains(uuid))
         FHiddenFieldUUIDs.append(uuid);
 }

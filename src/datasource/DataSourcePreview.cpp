@@ -235,7 +235,7 @@ void TDataSourcePreview::BuildMenus()
             OnHideColumn();
         } else if (TColumn *column = SelectedColumn()) {
             column->Visible = false;
-            FDataEditFrame->NGrid->viewport()->update();
+            FDataEditFrame->NGrid->ColumnVisibilityChanged();
         }
     });
     acToggleColumns = new QAction(QStringLiteral("Show Columns"), this);

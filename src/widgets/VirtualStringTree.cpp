@@ -180,6 +180,10 @@ TVirtualStringTree::TVirtualStringTree(QWidget *parent) : QTreeWidget(parent)
     setItemDelegate(new TVirtualTreeDelegate(this));
     setMouseTracking(true);
     connect(this, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem *node) { LoadChildrenOf(node); });
+    // The node under the mouse may go with removed or cleared nodes: it is
+    // forgotten before they are freed, never drawn from a freed node.
+    connect(model(), &QAbstractItemModel::rowsAboutToBeRemoved, this, [this] { FHotNode = nullptr; });
+    connect(model(), &QAbstractItemModel::modelAboutToBeReset, this, [this] { FHotNode = nullptr; });
     // The view shows and hides a scroll bar through the container around it.
     horizontalScrollBar()->parentWidget()->installEventFilter(this);
     verticalScrollBar()->parentWidget()->installEventFilter(this);
