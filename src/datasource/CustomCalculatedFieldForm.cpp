@@ -583,13 +583,7 @@ void TChartsDataSourceCustomCalculatedFieldForm::UpdatePreview()
 
 void TChartsDataSourceCustomCalculatedFieldForm::ShowPreview(const QString &value, const QString &error)
 {
-    const bool failed = !error.isEmpty();
-    laPreview->setVisible(!failed);
-    imError->setVisible(failed);
-    const QString shown = failed ? error : value;
-    laPreviewValue->setText(shown);
-    laPreviewValue->setToolTip(shown);
-    imError->setToolTip(shown);
+    ShowPreviewResult(laPreview, laPreviewValue, imError, value, error);
 }
 
 void TChartsDataSourceCustomCalculatedFieldForm::DisableControls()

@@ -1,10 +1,8 @@
 #include "CustomChangeTypeFieldForm.h"
 
 #include "CCZelmora.h"
-#include "CMChartsChartField.h"
 #include "CMChartsDataSourceCustomBaseField.h"
 #include "ChartsFormSessionInfoSaveLoadManager.h"
-#include "CustomFieldCopy.h"
 #include "LibkorBaseForm.h"
 #include "Localization.h"
 #include "StringListTarget.h"
@@ -17,6 +15,8 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <memory>
 
 using namespace Localization;
 using namespace libkorInterface;
@@ -255,43 +255,26 @@ void TChartsDataSourceCustomChangeTypeFieldForm::PrepareShow(void *WorkspaceDesi
     void *const dataSource = DataSourceHandle;
     void *const field = ChartsCustomChangeTypeFieldHandle;
     const QString depending = DependingField;
-    ThreadCenter->StartThread([this, formID, service, dataSource, field, depending] {
-        TCCZelmora *core = CoreFacade;
-        void *copy = nullptr;
-        QStringList names;
-        QList<qint32> types;
-        if (core) {
-            copy = field ? core->chartsWorkspaceFormEditCustomField(service, dataSource, field)
-                         : core->chartsWorkspaceFormAddCustomChangeTypeField(service, dataSource, depending);
-            QList<void *> fields;
-            if (copy && core->chartsWorkspaceFormObtainAllDataSourceFields(service, dataSource, copy,
-                                                                           ChartsFieldSortTypeDefault, fields))
-                for (void *handle : fields) {
-                    names << core->chartsWorkspaceFormObtainChartFieldFullDisplayName(service, dataSource, handle);
-                    TCMChartsChartField wrapper;
-                    wrapper.FCCHandle = handle;
-                    TCMAccessBracket bracket(wrapper, TCMAccessBracket::Read);
-                    types << qint32(wrapper.FieldType());
-                }
-        }
-        const auto fill = [this](QComboBox *combo) {
-            return [this, combo](bool, const StringObjectList &items) { fillFromList(combo, items); };
-        };
-        ObtainMiscListForThread(nullptr, MiscChangeTypeFieldFieldType, nullptr, true, false, formID,
-                                fill(cbTargetFieldType));
-        ObtainMiscListForThread(nullptr, MiscImportDateOrder, nullptr, true, false, formID, fill(cbDateOrder));
-        ObtainMiscListForThread(nullptr, MiscImportDateTimeOrder, nullptr, true, false, formID,
-                                fill(cbDateTimeOrder));
-        ThreadCenter->Synchronize([this, formID, service, dataSource, copy, names, types] {
-            if (!IsFormAlive(formID)) {
-                // Nobody will commit or cancel a copy that arrives after
-                // the dialog closed.
-                DiscardCustomFieldCopy(service, dataSource, copy);
-                return;
-            }
-            LoadStep(copy, names, types);
-        });
-    });
+    auto names = std::make_shared<QStringList>();
+    auto types = std::make_shared<QList<qint32>>();
+    const auto fill = [this](QComboBox *combo) {
+        return [combo](bool, const StringObjectList &items) { fillFromList(combo, items); };
+    };
+    StartLoad(
+        [=]() -> void * {
+            TCCZelmora *core = CoreFacade;
+            void *copy = !core ? nullptr
+                         : field ? core->chartsWorkspaceFormEditCustomField(service, dataSource, field)
+                                 : core->chartsWorkspaceFormAddCustomChangeTypeField(service, dataSource, depending);
+            ObtainSourceFields(service, dataSource, copy, *names, *types);
+            ObtainMiscListForThread(nullptr, MiscChangeTypeFieldFieldType, nullptr, true, false, formID,
+                                    fill(cbTargetFieldType));
+            ObtainMiscListForThread(nullptr, MiscImportDateOrder, nullptr, true, false, formID, fill(cbDateOrder));
+            ObtainMiscListForThread(nullptr, MiscImportDateTimeOrder, nullptr, true, false, formID,
+                                    fill(cbDateTimeOrder));
+            return copy;
+        },
+        [this, names, types](void *copy) { LoadStep(copy, *names, *types); });
 }
 
 void TChartsDataSourceCustomChangeTypeFieldForm::LoadStep(void *copy, const QStringList &names,

@@ -1,7 +1,10 @@
 #include "CustomFieldForm.h"
 
+#include "CCZelmora.h"
+#include "CMChartsChartField.h"
 #include "ChartsFormSessionInfoSaveLoadManager.h"
 #include "CustomFieldCopy.h"
+#include "ZelmoraThreadCenter.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -45,6 +48,53 @@ void TChartsDataSourceCustomFieldForm::CommitEditCopy(std::function<void()> writ
 void TChartsDataSourceCustomFieldForm::DiscardEditCopy()
 {
     DiscardCustomFieldCopy(FWorkspaceDesignFormHandle, FDataSourceHandle, std::exchange(FNewCustomFieldHandle, nullptr));
+}
+
+void TChartsDataSourceCustomFieldForm::StartLoad(std::function<void *()> load, std::function<void(void *copy)> step)
+{
+    const quint32 formID = FormID();
+    void *const service = FWorkspaceDesignFormHandle;
+    void *const dataSource = FDataSourceHandle;
+    ThreadCenter->StartThread([formID, service, dataSource, load = std::move(load), step = std::move(step)] {
+        void *const copy = load();
+        ThreadCenter->Synchronize([formID, service, dataSource, copy, step] {
+            if (!IsFormAlive(formID)) {
+                DiscardCustomFieldCopy(service, dataSource, copy);
+                return;
+            }
+            step(copy);
+        });
+    });
+}
+
+void TChartsDataSourceCustomFieldForm::ObtainSourceFields(void *service, void *dataSource, void *copy,
+                                                          QStringList &names, QList<qint32> &types)
+{
+    TCCZelmora *core = CoreFacade;
+    QList<void *> fields;
+    if (!core || !copy ||
+        !core->chartsWorkspaceFormObtainAllDataSourceFields(service, dataSource, copy,
+                                                            libkorInterface::ChartsFieldSortTypeDefault, fields))
+        return;
+    for (void *handle : std::as_const(fields)) {
+        names << core->chartsWorkspaceFormObtainChartFieldFullDisplayName(service, dataSource, handle);
+        TCMChartsChartField wrapper;
+        wrapper.FCCHandle = handle;
+        TCMAccessBracket bracket(wrapper, TCMAccessBracket::Read);
+        types << qint32(wrapper.FieldType());
+    }
+}
+
+void TChartsDataSourceCustomFieldForm::ShowPreviewResult(QLabel *title, QLabel *value, QLabel *errorImage,
+                                                         const QString &preview, const QString &error)
+{
+    const bool failed = !error.isEmpty();
+    title->setVisible(!failed);
+    errorImage->setVisible(failed);
+    const QString shown = failed ? error : preview;
+    value->setText(shown);
+    value->setToolTip(shown);
+    errorImage->setToolTip(shown);
 }
 
 void TChartsDataSourceCustomFieldForm::FillFieldCombo(QComboBox *combo, const QStringList &names,

@@ -38,6 +38,18 @@ protected:
     void CommitEditCopy(std::function<void()> write);
     // Hands the copy back to the core library on a thread-centre thread.
     void DiscardEditCopy();
+    // Runs load on a thread-centre thread; it answers the working copy.
+    // Then step(copy) runs on the main thread while the dialog lives; a copy
+    // that arrives after the dialog closed is discarded, since nobody will
+    // commit or cancel it.
+    void StartLoad(std::function<void *()> load, std::function<void(void *copy)> step);
+    // On a thread-centre thread: the full display names and field types of
+    // the fields a working copy may take as its source.
+    static void ObtainSourceFields(void *service, void *dataSource, void *copy, QStringList &names,
+                                   QList<qint32> &types);
+    // The preview or, with the warning picture, why it fails.
+    static void ShowPreviewResult(QLabel *title, QLabel *value, QLabel *errorImage, const QString &preview,
+                                  const QString &error);
 
     // Adds the separator and the bar with OK and Cancel at the foot of rows.
     void AddButtonBar(QVBoxLayout *rows);

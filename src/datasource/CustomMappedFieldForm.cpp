@@ -1,10 +1,8 @@
 #include "CustomMappedFieldForm.h"
 
 #include "CCZelmora.h"
-#include "CMChartsChartField.h"
 #include "CMChartsDataSourceCustomBaseField.h"
 #include "ChartsFormSessionInfoSaveLoadManager.h"
-#include "CustomFieldCopy.h"
 #include "Localization.h"
 #include "MappedFieldAddRuleForm.h"
 #include "MappedFieldSourceValuesPopup.h"
@@ -27,6 +25,8 @@
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <memory>
 
 using namespace Localization;
 using namespace libkorInterface;
@@ -226,38 +226,22 @@ void TChartsDataSourceCustomMappedFieldForm::PrepareShow(void *WorkspaceDesignFo
     if (FormSessionInfoSaveLoadManager)
         FormSessionInfoSaveLoadManager->LoadRect(this);
 
-    const quint32 formID = FormID();
     void *const service = WorkspaceDesignFormHandle;
     void *const dataSource = DataSourceHandle;
     void *const field = ChartsCustomMappedFieldHandle;
     const QString depending = DependingField;
-    ThreadCenter->StartThread([this, formID, service, dataSource, field, depending] {
-        TCCZelmora *core = CoreFacade;
-        void *copy = nullptr;
-        QStringList names;
-        QList<qint32> types;
-        if (core) {
-            copy = field ? core->chartsWorkspaceFormEditCustomField(service, dataSource, field)
-                         : core->chartsWorkspaceFormAddCustomMappedField(service, dataSource, depending);
-            QList<void *> fields;
-            if (copy && core->chartsWorkspaceFormObtainAllDataSourceFields(service, dataSource, copy,
-                                                                           ChartsFieldSortTypeDefault, fields))
-                for (void *handle : fields) {
-                    names << core->chartsWorkspaceFormObtainChartFieldFullDisplayName(service, dataSource, handle);
-                    TCMChartsChartField wrapper;
-                    wrapper.FCCHandle = handle;
-                    TCMAccessBracket bracket(wrapper, TCMAccessBracket::Read);
-                    types << qint32(wrapper.FieldType());
-                }
-        }
-        ThreadCenter->Synchronize([this, formID, service, dataSource, copy, names, types] {
-            if (!IsFormAlive(formID)) {
-                DiscardCustomFieldCopy(service, dataSource, copy);
-                return;
-            }
-            LoadStep(copy, names, types);
-        });
-    });
+    auto names = std::make_shared<QStringList>();
+    auto types = std::make_shared<QList<qint32>>();
+    StartLoad(
+        [=]() -> void * {
+            TCCZelmora *core = CoreFacade;
+            void *copy = !core ? nullptr
+                         : field ? core->chartsWorkspaceFormEditCustomField(service, dataSource, field)
+                                 : core->chartsWorkspaceFormAddCustomMappedField(service, dataSource, depending);
+            ObtainSourceFields(service, dataSource, copy, *names, *types);
+            return copy;
+        },
+        [this, names, types](void *copy) { LoadStep(copy, *names, *types); });
 }
 
 void TChartsDataSourceCustomMappedFieldForm::LoadStep(void *copy, const QStringList &names,

@@ -3,7 +3,6 @@
 #include "CCZelmora.h"
 #include "CMChartsDataSourceCustomBaseField.h"
 #include "ChartsFormSessionInfoSaveLoadManager.h"
-#include "CustomFieldCopy.h"
 #include "Localization.h"
 #include "ZelmoraThreadCenter.h"
 
@@ -25,6 +24,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <memory>
 #include <utility>
 
 using namespace Localization;
@@ -217,35 +217,22 @@ void TChartsDataSourceCustomSortedFieldForm::PrepareShow(void *WorkspaceDesignFo
     if (FormSessionInfoSaveLoadManager)
         FormSessionInfoSaveLoadManager->LoadRect(this);
 
-    const quint32 formID = FormID();
     void *const service = WorkspaceDesignFormHandle;
     void *const dataSource = DataSourceHandle;
     void *const field = ChartsCustomSortedFieldHandle;
     const QString depending = DependingField;
-    ThreadCenter->StartThread([this, formID, service, dataSource, field, depending] {
-        TCCZelmora *core = CoreFacade;
-        void *copy = nullptr;
-        QStringList names;
-        if (core) {
-            copy = field ? core->chartsWorkspaceFormEditCustomField(service, dataSource, field)
-                         : core->chartsWorkspaceFormAddCustomSortedField(service, dataSource, depending);
-            QList<void *> fields;
-            if (core->chartsWorkspaceFormObtainAllDataSourceFields(service, dataSource, copy,
-                                                                   libkorInterface::ChartsFieldSortTypeDefault,
-                                                                   fields))
-                for (void *handle : fields)
-                    names << core->chartsWorkspaceFormObtainChartFieldFullDisplayName(service, dataSource, handle);
-        }
-        ThreadCenter->Synchronize([this, formID, service, dataSource, copy, names] {
-            if (!IsFormAlive(formID)) {
-                // Nobody will commit or cancel a copy that arrives after
-                // the dialog closed.
-                DiscardCustomFieldCopy(service, dataSource, copy);
-                return;
-            }
-            FillStep(copy, names);
-        });
-    });
+    auto names = std::make_shared<QStringList>();
+    StartLoad(
+        [=]() -> void * {
+            TCCZelmora *core = CoreFacade;
+            void *copy = !core ? nullptr
+                         : field ? core->chartsWorkspaceFormEditCustomField(service, dataSource, field)
+                                 : core->chartsWorkspaceFormAddCustomSortedField(service, dataSource, depending);
+            QList<qint32> types;
+            ObtainSourceFields(service, dataSource, copy, *names, types);
+            return copy;
+        },
+        [this, names](void *copy) { FillStep(copy, *names); });
 }
 
 void TChartsDataSourceCustomSortedFieldForm::FillStep(void *copy, const QStringList &fieldNames)

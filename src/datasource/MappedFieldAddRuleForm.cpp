@@ -3,10 +3,8 @@
 #include "ChartsFormSessionInfoSaveLoadManager.h"
 #include "KorInterface.h"
 #include "Localization.h"
-#include "MappedFieldRules.h"
+#include "MappedFieldRangeEditor.h"
 
-#include <QCheckBox>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -56,28 +54,7 @@ void TChartsDataSourceCustomMappedFieldAddRuleForm::FormCreate()
     tree->addWidget(beFilter);
     rows->addWidget(plTree, 1);
 
-    plRange = new QWidget(this);
-    auto *range = new QGridLayout(plRange);
-    range->setContentsMargins(0, 0, 0, 0);
-    edLowerBound = new QLineEdit(plRange);
-    edUpperBound = new QLineEdit(plRange);
-    ckIncludeLowerBound = new QCheckBox(rsMFInclusive, plRange);
-    ckIncludeUpperBound = new QCheckBox(rsMFInclusive, plRange);
-    laPreviewValue = new QLabel(plRange);
-    laPreviewValue->setObjectName(QStringLiteral("laPreviewValue"));
-    range->addWidget(new QLabel(rsMFLowerBound + QLatin1Char(':'), plRange), 0, 0);
-    range->addWidget(edLowerBound, 0, 1);
-    range->addWidget(ckIncludeLowerBound, 1, 1);
-    range->addWidget(new QLabel(rsMFUpperBound + QLatin1Char(':'), plRange), 2, 0);
-    range->addWidget(edUpperBound, 2, 1);
-    range->addWidget(ckIncludeUpperBound, 3, 1);
-    range->addWidget(new QLabel(rsMFRangePreview, plRange), 4, 0);
-    range->addWidget(laPreviewValue, 4, 1);
-    range->setRowStretch(5, 1);
-    for (QLineEdit *edit : {edLowerBound, edUpperBound})
-        connect(edit, &QLineEdit::textChanged, this, [this] { UpdatePreview(); });
-    for (QCheckBox *box : {ckIncludeLowerBound, ckIncludeUpperBound})
-        connect(box, &QCheckBox::toggled, this, [this] { UpdatePreview(); });
+    plRange = new TMappedFieldRangeEditor(this);
     rows->addWidget(plRange, 1);
 
     rows->addWidget(new QLabel(rsMFMappedValue, this));
@@ -128,7 +105,7 @@ void TChartsDataSourceCustomMappedFieldAddRuleForm::PrepareShow(qint32 AMappingM
             vtValues->setCurrentRow(0);
     }
     rbCustomized->setChecked(true);
-    UpdatePreview();
+    plRange->SetRange(QString(), QString(), false, false);
     if (FormSessionInfoSaveLoadManager)
         FormSessionInfoSaveLoadManager->LoadRect(this);
 }
@@ -138,7 +115,7 @@ void TChartsDataSourceCustomMappedFieldAddRuleForm::FormShow()
     if (!plTree->isHidden())
         vtValues->setFocus();
     else if (!plRange->isHidden())
-        edLowerBound->setFocus();
+        plRange->LowerBoundEdit()->setFocus();
 }
 
 void TChartsDataSourceCustomMappedFieldAddRuleForm::FormClose(TCloseAction &Action)
@@ -166,17 +143,10 @@ void TChartsDataSourceCustomMappedFieldAddRuleForm::ApplyFilter()
     }
 }
 
-void TChartsDataSourceCustomMappedFieldAddRuleForm::UpdatePreview()
-{
-    laPreviewValue->setText(TMappedFieldRules::SourceValuesText(
-        ChartsDataSourceCustomFieldMappingMethodRange, {edLowerBound->text(), edUpperBound->text()},
-        ckIncludeLowerBound->isChecked(), ckIncludeUpperBound->isChecked()));
-}
-
 QStringList TChartsDataSourceCustomMappedFieldAddRuleForm::SourceValues() const
 {
     if (FMappingMethod == ChartsDataSourceCustomFieldMappingMethodRange)
-        return {edLowerBound->text(), edUpperBound->text()};
+        return {plRange->LowerBound(), plRange->UpperBound()};
     QStringList ticked;
     for (int i = 0; i < vtValues->count(); ++i)
         if (vtValues->item(i)->checkState() == Qt::Checked)
@@ -186,12 +156,12 @@ QStringList TChartsDataSourceCustomMappedFieldAddRuleForm::SourceValues() const
 
 bool TChartsDataSourceCustomMappedFieldAddRuleForm::IncludeLowerBound() const
 {
-    return FMappingMethod == ChartsDataSourceCustomFieldMappingMethodRange && ckIncludeLowerBound->isChecked();
+    return FMappingMethod == ChartsDataSourceCustomFieldMappingMethodRange && plRange->IncludeLowerBound();
 }
 
 bool TChartsDataSourceCustomMappedFieldAddRuleForm::IncludeUpperBound() const
 {
-    return FMappingMethod == ChartsDataSourceCustomFieldMappingMethodRange && ckIncludeUpperBound->isChecked();
+    return FMappingMethod == ChartsDataSourceCustomFieldMappingMethodRange && plRange->IncludeUpperBound();
 }
 
 QString TChartsDataSourceCustomMappedFieldAddRuleForm::MappedValue() const

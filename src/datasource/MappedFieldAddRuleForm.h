@@ -18,6 +18,7 @@ class QPushButton;
 class QRadioButton;
 class QWidget;
 class TChartsFormSessionInfoSaveLoadManager;
+class TMappedFieldRangeEditor;
 
 class TChartsDataSourceCustomMappedFieldAddRuleForm : public TBaseForm {
     Q_OBJECT
@@ -38,11 +39,7 @@ public:
 
     QListWidget *ValueList() const { return vtValues; }
     QLineEdit *FilterEdit() const { return beFilter; }
-    QLineEdit *LowerBoundEdit() const { return edLowerBound; }
-    QLineEdit *UpperBoundEdit() const { return edUpperBound; }
-    QCheckBox *IncludeLowerBoundBox() const { return ckIncludeLowerBound; }
-    QCheckBox *IncludeUpperBoundBox() const { return ckIncludeUpperBound; }
-    QLabel *PreviewValue() const { return laPreviewValue; }
+    TMappedFieldRangeEditor *RangeEditor() const { return plRange; }
     QLineEdit *MappedValueEdit() const { return edMappedValue; }
     QRadioButton *SetToNullButton() const { return rbSetToNull; }
     // Ticks or unticks the selected values, or all (also the filtered ones).
@@ -54,20 +51,14 @@ protected:
     void FormClose(TCloseAction &Action) override;
 
 private:
-    void UpdatePreview();
     void ApplyFilter();
 
     qint32 FMappingMethod = 0;
     qint32 FSourceFieldType = 0;
     QWidget *plTree = nullptr;
-    QWidget *plRange = nullptr;
+    TMappedFieldRangeEditor *plRange = nullptr;
     QLineEdit *beFilter = nullptr;
     QListWidget *vtValues = nullptr;
-    QLineEdit *edLowerBound = nullptr;
-    QLineEdit *edUpperBound = nullptr;
-    QCheckBox *ckIncludeLowerBound = nullptr;
-    QCheckBox *ckIncludeUpperBound = nullptr;
-    QLabel *laPreviewValue = nullptr;
     QRadioButton *rbCustomized = nullptr;
     QRadioButton *rbSetToNull = nullptr;
     QLineEdit *edMappedValue = nullptr;

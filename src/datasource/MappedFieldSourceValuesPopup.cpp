@@ -2,10 +2,8 @@
 
 #include "KorInterface.h"
 #include "Localization.h"
-#include "MappedFieldRules.h"
+#include "MappedFieldRangeEditor.h"
 
-#include <QCheckBox>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -54,28 +52,7 @@ void TChartsDataSourceCustomMappedFieldEditSourceValuesPopupForm::FormCreate()
     set->addLayout(setButtons);
     rows->addWidget(plSet, 1);
 
-    plRange = new QWidget(this);
-    auto *range = new QGridLayout(plRange);
-    range->setContentsMargins(0, 0, 0, 0);
-    edLowerBound = new QLineEdit(plRange);
-    edUpperBound = new QLineEdit(plRange);
-    ckIncludeLowerBound = new QCheckBox(rsMFInclusive, plRange);
-    ckIncludeUpperBound = new QCheckBox(rsMFInclusive, plRange);
-    laRangePreviewValue = new QLabel(plRange);
-    laRangePreviewValue->setWordWrap(true);
-    range->addWidget(new QLabel(rsMFLowerBound + QLatin1Char(':'), plRange), 0, 0);
-    range->addWidget(edLowerBound, 0, 1);
-    range->addWidget(ckIncludeLowerBound, 1, 1);
-    range->addWidget(new QLabel(rsMFUpperBound + QLatin1Char(':'), plRange), 2, 0);
-    range->addWidget(edUpperBound, 2, 1);
-    range->addWidget(ckIncludeUpperBound, 3, 1);
-    range->addWidget(new QLabel(rsMFRangePreview, plRange), 4, 0);
-    range->addWidget(laRangePreviewValue, 4, 1);
-    range->setRowStretch(5, 1);
-    for (QLineEdit *edit : {edLowerBound, edUpperBound})
-        connect(edit, &QLineEdit::textChanged, this, [this] { UpdatePreview(); });
-    for (QCheckBox *box : {ckIncludeLowerBound, ckIncludeUpperBound})
-        connect(box, &QCheckBox::toggled, this, [this] { UpdatePreview(); });
+    plRange = new TMappedFieldRangeEditor(this);
     rows->addWidget(plRange, 1);
 
     auto *buttons = new QHBoxLayout;
@@ -114,13 +91,10 @@ void TChartsDataSourceCustomMappedFieldEditSourceValuesPopupForm::PrepareShow_Ra
     FSourceFieldType = SourceFieldType;
     plSet->hide();
     plRange->show();
-    const QSignalBlocker quiet1(edLowerBound), quiet2(edUpperBound), quiet3(ckIncludeLowerBound),
-        quiet4(ckIncludeUpperBound);
-    edLowerBound->setText(LowerBound);
-    edUpperBound->setText(UpperBound);
-    ckIncludeLowerBound->setChecked(IncludeLowerBound);
-    ckIncludeUpperBound->setChecked(IncludeUpperBound);
-    UpdatePreview();
+    // A date and time range reads on two lines.
+    plRange->SetSplitPreview(SourceFieldType == ChartsFieldTypeDateTime ||
+                             SourceFieldType == ChartsFieldTypeDateTimeWithTimeZone);
+    plRange->SetRange(LowerBound, UpperBound, IncludeLowerBound, IncludeUpperBound);
 }
 
 void TChartsDataSourceCustomMappedFieldEditSourceValuesPopupForm::btAddClick()
@@ -141,30 +115,13 @@ void TChartsDataSourceCustomMappedFieldEditSourceValuesPopupForm::btOKClick()
 {
     QStringList values;
     if (FMappingMethod == ChartsDataSourceCustomFieldMappingMethodRange) {
-        values << edLowerBound->text() << edUpperBound->text();
+        values << plRange->LowerBound() << plRange->UpperBound();
     } else {
         for (int i = 0; i < ngSourceValues->count(); ++i)
             values << ngSourceValues->item(i)->text();
     }
     // Once: the event is dropped before it runs.
     if (const auto event = std::exchange(OnEditSourceValuesEvent, {}))
-        event(FMappingMethod, values, ckIncludeLowerBound->isChecked(), ckIncludeUpperBound->isChecked());
+        event(FMappingMethod, values, plRange->IncludeLowerBound(), plRange->IncludeUpperBound());
     close();
-}
-
-void TChartsDataSourceCustomMappedFieldEditSourceValuesPopupForm::UpdatePreview()
-{
-    const QString lower = edLowerBound->text(), upper = edUpperBound->text();
-    QString text = TMappedFieldRules::SourceValuesText(ChartsDataSourceCustomFieldMappingMethodRange, {lower, upper},
-                                                       ckIncludeLowerBound->isChecked(),
-                                                       ckIncludeUpperBound->isChecked());
-    // A date and time range is long: its upper part goes on a line of its own.
-    const bool dateTime = FSourceFieldType == ChartsFieldTypeDateTime ||
-                          FSourceFieldType == ChartsFieldTypeDateTimeWithTimeZone;
-    if (dateTime && !lower.isEmpty() && !upper.isEmpty()) {
-        const qsizetype at = text.lastIndexOf(QLatin1Char(' '), text.size() - upper.size() - 2);
-        if (at > 0)
-            text[at] = QLatin1Char('\n');
-    }
-    laRangePreviewValue->setText(text);
 }

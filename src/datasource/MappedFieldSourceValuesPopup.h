@@ -16,6 +16,7 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class TMappedFieldRangeEditor;
 
 class TChartsDataSourceCustomMappedFieldEditSourceValuesPopupForm : public TPopupForm {
 public:
@@ -34,26 +35,16 @@ public:
     void btOKClick();
 
     QListWidget *ValueGrid() const { return ngSourceValues; }
-    QLineEdit *LowerBoundEdit() const { return edLowerBound; }
-    QLineEdit *UpperBoundEdit() const { return edUpperBound; }
-    QCheckBox *IncludeUpperBoundBox() const { return ckIncludeUpperBound; }
-    QLabel *RangePreview() const { return laRangePreviewValue; }
+    TMappedFieldRangeEditor *RangeEditor() const { return plRange; }
 
 protected:
     void FormCreate() override;
 
 private:
-    void UpdatePreview();
-
     qint32 FMappingMethod = 0;
     qint32 FSourceFieldType = 0;
     QStringList FPickList;
     QWidget *plSet = nullptr;
-    QWidget *plRange = nullptr;
+    TMappedFieldRangeEditor *plRange = nullptr;
     QListWidget *ngSourceValues = nullptr;
-    QLineEdit *edLowerBound = nullptr;
-    QLineEdit *edUpperBound = nullptr;
-    QCheckBox *ckIncludeLowerBound = nullptr;
-    QCheckBox *ckIncludeUpperBound = nullptr;
-    QLabel *laRangePreviewValue = nullptr;
 };
