@@ -324,16 +324,7 @@ int TCustomDBGrid::ColWidths(int col) const
 {
     if (col < 0 || col >= ColCount())
         return 0;
-    // A hidden column takes no room; its width is kept for when it shows.
-    if (const TColumn *column = Column(col - IndicatorOffset()); column && !column->Visible)
-        return 0;
     return FColWidths[std::size_t(col)];
-}
-
-void TCustomDBGrid::ColumnVisibilityChanged()
-{
-    UpdateScrollBars();
-    viewport()->update();
 }
 
 void TCustomDBGrid::SetColWidths(int col, int width)

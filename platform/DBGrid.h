@@ -323,9 +323,6 @@ public:
     void InvalidateCol(int col);
     void InvalidateTitles();
     void InvalidateGrid() { viewport()->update(); }
-    // After columns were shown or hidden (TColumn::Visible): scroll range
-    // and drawing follow.
-    void ColumnVisibilityChanged();
     // Applies a DPI change of factor m / d.
     virtual void ChangeScale(int m, int d);
 

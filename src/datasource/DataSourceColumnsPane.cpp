@@ -238,6 +238,8 @@ void TDataSourceColumnsPane::RefreshColumnsTree(const QList<void *> &fields, boo
     TVirtualStringTree *tree = vtColumns->VTree;
     FBuilding = true;
     FColumnsTreeRightClickNode = nullptr;
+    // A new preview has new columns.
+    FHiddenWidths.clear();
     tree->clear();
     QTreeWidgetItem *group = nullptr;
     QString currentTable;
@@ -280,13 +282,12 @@ void TDataSourceColumnsPane::RefreshColumnsTree(const QList<void *> &fields, boo
         if (hidden && hideInGrid) {
             const int column = FindGridColumnOfField(uuid);
             if (column >= 0)
-                FPreview->DataEditFrame()->NGrid->Column(column)->Visible = false;
+                SetColumnShown(column, false);
         }
     }
     for (int g = 0; g < tree->topLevelItemCount(); ++g)
         UpdateGroupCheck(tree->topLevelItem(g));
     FBuilding = false;
-    FPreview->DataEditFrame()->NGrid->ColumnVisibilityChanged();
     vtColumns->beTextFilterChange();
 }
 
@@ -341,14 +342,30 @@ int TDataSourceColumnsPane::FindGridColumnOfField(const QString &uuid) const
     return -1;
 }
 
+void TDataSourceColumnsPane::SetColumnShown(int column, bool shown)
+{
+    // The grid draws every column by its width: a hidden one has none, and
+    // takes back the width it had when it shows again.
+    TZelmoraGrid *grid = FPreview->DataEditFrame()->NGrid;
+    TColumn *target = grid->Column(column);
+    const int gridColumn = column + grid->IndicatorOffset();
+    if (shown && !target->Visible) {
+        target->Visible = true;
+        grid->SetColWidths(gridColumn, FHiddenWidths.value(target, grid->CalcColWidth(column)));
+        FHiddenWidths.remove(target);
+    } else if (!shown && target->Visible) {
+        FHiddenWidths.insert(target, grid->ColWidths(gridColumn));
+        target->Visible = false;
+        grid->SetColWidths(gridColumn, 0);
+    }
+}
+
 void TDataSourceColumnsPane::ShowFieldColumn(const QString &uuid)
 {
     const int column = FindGridColumnOfField(uuid);
     if (column < 0)
         return;
-    TZelmoraGrid *grid = FPreview->DataEditFrame()->NGrid;
-    grid->Column(column)->Visible = true;
-    grid->ColumnVisibilityChanged();
+    SetColumnShown(column, true);
     FHiddenFieldUUIDs.removeAll(uuid);
 }
 
@@ -357,9 +374,7 @@ void TDataSourceColumnsPane::HideFieldColumn(const QString &uuid)
     const int column = FindGridColumnOfField(uuid);
     if (column < 0)
         return;
-    TZelmoraGrid *grid = FPreview->DataEditFrame()->NGrid;
-    grid->Column(column)->Visible = false;
-    grid->ColumnVisibilityChanged();
+    SetColumnShown(column, false);
     if (!FHiddenFieldUUIDs.contains(uuid))
         FHiddenFieldUUIDs.append(uuid);
 }

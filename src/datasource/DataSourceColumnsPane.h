@@ -10,6 +10,7 @@
 // Main thread only.
 #pragma once
 
+#include <QHash>
 #include <QObject>
 #include <QStringList>
 
@@ -19,6 +20,7 @@ class QSplitter;
 class QToolButton;
 class QTreeWidgetItem;
 class QWidget;
+class TColumn;
 class TChartsDataSourceDesignForm;
 class TDataSourcePreview;
 class TVTFilterFrame;
@@ -71,6 +73,7 @@ private:
     void BuildMenus();
     void NodeChecked(QTreeWidgetItem *node);
     void UpdateGroupCheck(QTreeWidgetItem *group);
+    void SetColumnShown(int column, bool shown);
 
     TChartsDataSourceDesignForm *FForm;
     TDataSourcePreview *FPreview;
@@ -84,6 +87,7 @@ private:
     QMenu *PopupMenuNewCustomField = nullptr;
     QAction *ColumnsN[8] = {};
     QStringList FHiddenFieldUUIDs;
+    QHash<const TColumn *, int> FHiddenWidths; // a hidden column's width
     QTreeWidgetItem *FColumnsTreeRightClickNode = nullptr;
     bool FBuilding = false;
 };

@@ -235,7 +235,7 @@ void TDataSourcePreview::BuildMenus()
             OnHideColumn();
         } else if (TColumn *column = SelectedColumn()) {
             column->Visible = false;
-            FDataEditFrame->NGrid->ColumnVisibilityChanged();
+            FDataEditFrame->NGrid->viewport()->update();
         }
     });
     acToggleColumns = new QAction(QStringLiteral("Show Columns"), this);

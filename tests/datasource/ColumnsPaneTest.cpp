@@ -40,6 +40,11 @@ protected:
         const int index = form->ColumnsPane()->FindGridColumnOfField(uuid);
         return index < 0 ? nullptr : form->Preview()->DataEditFrame()->NGrid->Column(index);
     }
+    static int width(TChartsDataSourceDesignForm *form, const QString &uuid)
+    {
+        TZelmoraGrid *grid = form->Preview()->DataEditFrame()->NGrid;
+        return grid->ColWidths(form->ColumnsPane()->FindGridColumnOfField(uuid) + grid->IndicatorOffset());
+    }
     static QStringList fieldOrder(TDataSourceColumnsPane *pane)
     {
         QStringList names;
@@ -74,6 +79,7 @@ TEST_F(ColumnsPaneTest, UntickedFieldsHideTheirColumnsAndStayHiddenThroughARefre
     EXPECT_EQ(group->checkState(0), Qt::PartiallyChecked);
     ASSERT_NE(gridColumn(form, uuid), nullptr);
     EXPECT_FALSE(gridColumn(form, uuid)->Visible);
+    EXPECT_EQ(width(form, uuid), 0) << "a hidden column takes no room";
     EXPECT_EQ(pane->HiddenFieldUUIDs().size(), 2);
 
     const int shownBefore = form->Preview()->ShownResultCount();
@@ -84,11 +90,13 @@ TEST_F(ColumnsPaneTest, UntickedFieldsHideTheirColumnsAndStayHiddenThroughARefre
     EXPECT_EQ(again->checkState(0), Qt::Unchecked) << "the rebuilt tree keeps it hidden";
     ASSERT_NE(gridColumn(form, uuid), nullptr);
     EXPECT_FALSE(gridColumn(form, uuid)->Visible) << "and so does the new grid";
+    EXPECT_EQ(width(form, uuid), 0);
 
     // Select All shows every column again; Unselect All hides them all.
     form->Actions()->Action("acSelectAll2")->trigger();
     EXPECT_TRUE(pane->HiddenFieldUUIDs().isEmpty());
     EXPECT_TRUE(gridColumn(form, uuid)->Visible);
+    EXPECT_GT(width(form, uuid), 0);
     form->Actions()->Action("acUnselectAll2")->trigger();
     TZelmoraGrid *grid = form->Preview()->DataEditFrame()->NGrid;
     for (int i = 0; i < grid->ColumnCount(); ++i)
