@@ -557,28 +557,10 @@ void TChartsDataSourceCustomCalculatedFieldForm::UpdatePreview()
     void *const copy = FNewCustomFieldHandle;
     if (!copy)
         return;
-    ThreadCenter->StartThread([this, formID, service, dataSource, copy, text] {
-        TCCZelmora *core = CoreFacade;
-        if (!core)
-            return;
-        TCMChartsDataSourceCustomCalculatedField wrapper;
-        wrapper.FCCHandle = copy;
-        {
-            TCMAccessBracket bracket(wrapper, TCMAccessBracket::ReadWrite);
-            wrapper.setBody(text);
-        }
-        core->chartsWorkspaceFormVerifyCustomField(service, dataSource, copy);
-        QString value, error;
-        {
-            TCMAccessBracket bracket(wrapper, TCMAccessBracket::Read);
-            error = wrapper.ErrorForPreview();
-            value = wrapper.Preview();
-        }
-        ThreadCenter->Synchronize([this, formID, value, error] {
-            if (IsFormAlive(formID))
-                ShowPreview(value, error);
-        });
-    });
+    VerifyCustomFieldCopy<TCMChartsDataSourceCustomCalculatedField>(
+        formID, service, dataSource, copy,
+        [text](TCMChartsDataSourceCustomCalculatedField &wrapper) { wrapper.setBody(text); },
+        [this](const QString &value, const QString &error) { ShowPreview(value, error); });
 }
 
 void TChartsDataSourceCustomCalculatedFieldForm::ShowPreview(const QString &value, const QString &error)

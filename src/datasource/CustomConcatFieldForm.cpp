@@ -336,29 +336,13 @@ void TChartsDataSourceCustomConcatFieldForm::UpdatePreview()
     const quint32 formID = FormID();
     void *const service = FWorkspaceDesignFormHandle;
     void *const dataSource = FDataSourceHandle;
-    ThreadCenter->StartThread([this, formID, service, dataSource, copy, body, setNull] {
-        TCCZelmora *core = CoreFacade;
-        if (!core)
-            return;
-        TCMChartsDataSourceCustomConcatField wrapper;
-        wrapper.FCCHandle = copy;
-        {
-            TCMAccessBracket bracket(wrapper, TCMAccessBracket::ReadWrite);
+    VerifyCustomFieldCopy<TCMChartsDataSourceCustomConcatField>(
+        formID, service, dataSource, copy,
+        [body, setNull](TCMChartsDataSourceCustomConcatField &wrapper) {
             wrapper.setBody(body);
             wrapper.setSetNullIfAllFieldValuesAreNullOrEmpty(setNull);
-        }
-        core->chartsWorkspaceFormVerifyCustomField(service, dataSource, copy);
-        QString value, error;
-        {
-            TCMAccessBracket bracket(wrapper, TCMAccessBracket::Read);
-            error = wrapper.ErrorForPreview();
-            value = wrapper.Preview();
-        }
-        ThreadCenter->Synchronize([this, formID, value, error] {
-            if (IsFormAlive(formID))
-                ShowPreview(value, error);
-        });
-    });
+        },
+        [this](const QString &value, const QString &error) { ShowPreview(value, error); });
 }
 
 void TChartsDataSourceCustomConcatFieldForm::ShowPreview(const QString &value, const QString &error)
