@@ -43,6 +43,8 @@ class StringObjectList;
 class TDataSourceCriteria;
 class TDataSourceStatusBar;
 class TDataSourcePreview;
+class TDataSourceColumnsPane;
+enum class TCustomFieldKind;
 // --- end DA ---
 // --- F: entry points, commands, notifications ---
 class QAction;
@@ -283,16 +285,22 @@ public:
     TDataSourceCriteria *Criteria() const { return FCriteria; }
     // The status bar's panels and the record-count progress timer.
     TDataSourceStatusBar *StatusBarPanels() const { return FStatusBarPanels; }
-    // The custom sort order and calculated field dialogs, shown modally: the
-    // add commands place the new field after the one selected in the
-    // preview grid, the edit commands open the selected custom field.
-    void acAddCustomSortedFieldExecute();
-    void acEditCustomSortedFieldExecute();
-    void acAddCustomCalculatedFieldExecute();
-    void acEditCustomCalculatedFieldExecute();
+    // The columns pane beside the preview grid.
+    TDataSourceColumnsPane *ColumnsPane() const { return FColumnsPane; }
+    // The custom-field commands, each kind's dialog shown modally. Adding
+    // starts from the grid's selected field (fromColumns: the columns
+    // pane's first selected field) and places the new field after it; edit
+    // and remove act on the custom field the last popup menu targeted, and
+    // remove asks first.
+    void AddCustomField(TCustomFieldKind kind, bool fromColumns);
+    void EditCustomField(TCustomFieldKind kind);
+    void RemoveCustomField();
     // Binds the commands above to the designer's and the preview grid's actions.
     void ConnectCustomFieldCommands();
+    Q_INVOKABLE void OnChartsFieldSortTypeChanged(QObject *observer, const QString &notificationName, void *subject,
+                                                  void *ccUserInfo, void *uiUserInfo);
     friend class TDataSourcePreview;
+    friend class TDataSourceColumnsPane;
     friend class TDataSourceCriteria;
     friend class TDataSourceStatusBar;
     // --- end DA ---
@@ -392,6 +400,7 @@ private:
     TDataSourcePreview *FPreview = nullptr;
     TDataSourceCriteria *FCriteria = nullptr;
     TDataSourceStatusBar *FStatusBarPanels = nullptr;
+    TDataSourceColumnsPane *FColumnsPane = nullptr;
     // --- end DA ---
     // --- FJ: join tree ---
     void CreateJoinTree();

@@ -8,6 +8,7 @@
 #include "ChartsFormSessionInfoSaveLoadManager.h"
 #include "ChartsParameterTree.h"
 #include "CustomFieldCopy.h"
+#include "CustomFieldFieldTree.h"
 #include "EditorMemoRoutines.h"
 #include "Localization.h"
 #include "ZelmoraThreadCenter.h"
@@ -34,7 +35,6 @@ namespace {
 constexpr std::int32_t FunctionKeywordListID = TEEAutoCompleteMemo::CallerListID;
 constexpr std::int32_t FunctionWordType = 16;
 constexpr int FunctionRole = Qt::UserRole;
-constexpr int FieldIdentifierRole = Qt::UserRole + 1;
 const QString StarredMark = QStringLiteral("\u2605");
 const QString UnstarredMark = QStringLiteral("\u2606");
 
@@ -268,16 +268,8 @@ void TChartsDataSourceCustomCalculatedFieldForm::FormCreate()
     connect(imInformationParameters, &QToolButton::clicked, this, [this] { plRightPages->setCurrentIndex(2); });
     connect(cbFunctionGroup, &QComboBox::currentIndexChanged, this, [this] { FillFunctionTree(); });
     connect(beFunctionFilter, &QLineEdit::textChanged, this, [this] { ApplyFunctionFilter(); });
-    connect(beFieldFilter, &QLineEdit::textChanged, this, [this](const QString &text) {
-        const QString wanted = text.toUpper();
-        for (int g = 0; g < vtFields->topLevelItemCount(); ++g) {
-            QTreeWidgetItem *group = vtFields->topLevelItem(g);
-            const bool groupShown = wanted.isEmpty() || group->text(0).toUpper().contains(wanted);
-            group->setHidden(!groupShown && group->childCount() == 0);
-            for (int c = 0; c < group->childCount(); ++c)
-                group->child(c)->setHidden(!wanted.isEmpty() && !group->child(c)->text(0).toUpper().contains(wanted));
-        }
-    });
+    connect(beFieldFilter, &QLineEdit::textChanged, this,
+            [this](const QString &text) { FilterEditorFieldTree(vtFields, text); });
     connect(vtFunctions, &QTreeWidget::currentItemChanged, this, [this] { ShowFunctionInfo(); });
     connect(vtFunctions, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *item, int column) {
         if (column == 1)
@@ -289,7 +281,7 @@ void TChartsDataSourceCustomCalculatedFieldForm::FormCreate()
             ToggleStar(item->data(0, FunctionRole).toInt());
     });
     connect(vtFields, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *item) {
-        const QString identifier = item->data(0, FieldIdentifierRole).toString();
+        const QString identifier = EditorFieldIdentifier(item);
         if (!identifier.isEmpty())
             InsertAtCaret(identifier.toUtf8(), {});
     });
@@ -342,31 +334,8 @@ void TChartsDataSourceCustomCalculatedFieldForm::PrepareShow(void *WorkspaceDesi
     const QStringList depending = DependingFields;
     ThreadCenter->StartThread([this, formID, service, dataSource, field, appending, depending] {
         TCCZelmora *core = CoreFacade;
-        QList<void *> fields;
-        QStringList names, tables, identifiers;
-        QList<TEEAutoCompleteKeyword> keywords;
-        if (core && core->chartsWorkspaceFormObtainAllDataSourceFields(service, dataSource, field,
-                                                                        libkorInterface::ChartsFieldSortTypeDefault,
-                                                                        fields)) {
-            for (void *handle : fields) {
-                TCMChartsChartField wrapper;
-                wrapper.FCCHandle = handle;
-                {
-                    TCMAccessBracket bracket(wrapper, TCMAccessBracket::Read);
-                    names << wrapper.GetName();
-                    tables << wrapper.TableName();
-                }
-                // A formula names a field by its full name in brackets; the
-                // core library's field identifier is the field's UUID.
-                identifiers << QStringLiteral("[") +
-                                   core->chartsWorkspaceFormObtainChartFieldFullDisplayName(service, dataSource,
-                                                                                            handle) +
-                                   QStringLiteral("]");
-            }
-            AddChartFieldAutoCompleteKeywords(service, dataSource, fields, keywords);
-            for (qsizetype i = 0; i < keywords.size() && i < identifiers.size(); ++i)
-                keywords[i].InsertString = identifiers.at(i).toUtf8();
-        }
+        const TEditorFieldList fields =
+            ObtainEditorFieldList(service, dataSource, field, libkorInterface::ChartsFieldSortTypeDefault);
         // The parameter tree, and the parameters' placeholders offered by
         // the editor's completion before the fields.
         SetupTreeForParameterInThread(service, FParameterTree, formID, false, true,
@@ -374,7 +343,7 @@ void TChartsDataSourceCustomCalculatedFieldForm::PrepareShow(void *WorkspaceDesi
         QList<TEEAutoCompleteKeyword> words;
         if (const std::unique_ptr<QList<void *>> parameters = ObtainWorkspaceParameters(service, false, true))
             AddParameterAutoCompleteKeywords(service, *parameters, words);
-        words << keywords;
+        words << fields.keywords;
         void *copy = nullptr;
         if (core)
             copy = field ? core->chartsWorkspaceFormEditCustomField(service, dataSource, field)
@@ -391,16 +360,15 @@ void TChartsDataSourceCustomCalculatedFieldForm::PrepareShow(void *WorkspaceDesi
             body = wrapper.Body();
             functions = ReadFunctions(wrapper);
         }
-        ThreadCenter->Synchronize([this, formID, service, dataSource, copy, fields, names, tables, identifiers,
-                                   keywords, words, name, body, functions] {
+        ThreadCenter->Synchronize([this, formID, service, dataSource, copy, fields, words, name, body, functions] {
             if (!IsFormAlive(formID)) {
                 // Nobody will commit or cancel a copy that arrives after
                 // the dialog closed.
                 DiscardCustomFieldCopy(service, dataSource, copy);
                 return;
             }
-            FillFieldTree(fields, names, tables, identifiers);
-            FFieldKeywordList = keywords;
+            FillEditorFieldTree(vtFields, fields);
+            FFieldKeywordList = fields.keywords;
             FEEMemo->AddAutoCompleteKeywords(ParameterKeywordListID, words);
             FEEMemo->SetAutoCompleteKeywordsBecomeLexerKeyword(ParameterKeywordListID, 0);
             SetupStep(copy, name, body, functions);
@@ -412,25 +380,6 @@ void TChartsDataSourceCustomCalculatedFieldForm::ShowParameterEmptyPanel(bool em
 {
     FParameterTree->setVisible(!empty);
     FParameterEmptyPanel->setVisible(empty);
-}
-
-void TChartsDataSourceCustomCalculatedFieldForm::FillFieldTree(const QList<void *> &fields, const QStringList &names,
-                                                               const QStringList &tables,
-                                                               const QStringList &identifiers)
-{
-    vtFields->clear();
-    QTreeWidgetItem *group = nullptr;
-    QString lastTable;
-    for (qsizetype i = 0; i < fields.size(); ++i) {
-        const QString &table = tables.at(i);
-        if (table != lastTable) {
-            group = new QTreeWidgetItem(vtFields, {table.isEmpty() ? rsCFCustomFields : table});
-            group->setExpanded(true);
-            lastTable = table;
-        }
-        auto *item = group ? new QTreeWidgetItem(group, {names.at(i)}) : new QTreeWidgetItem(vtFields, {names.at(i)});
-        item->setData(0, FieldIdentifierRole, identifiers.at(i));
-    }
 }
 
 void TChartsDataSourceCustomCalculatedFieldForm::SetupStep(void *copy, const QString &name, const QString &body,
@@ -608,39 +557,15 @@ void TChartsDataSourceCustomCalculatedFieldForm::UpdatePreview()
     void *const copy = FNewCustomFieldHandle;
     if (!copy)
         return;
-    ThreadCenter->StartThread([this, formID, service, dataSource, copy, text] {
-        TCCZelmora *core = CoreFacade;
-        if (!core)
-            return;
-        TCMChartsDataSourceCustomCalculatedField wrapper;
-        wrapper.FCCHandle = copy;
-        {
-            TCMAccessBracket bracket(wrapper, TCMAccessBracket::ReadWrite);
-            wrapper.setBody(text);
-        }
-        core->chartsWorkspaceFormVerifyCustomField(service, dataSource, copy);
-        QString value, error;
-        {
-            TCMAccessBracket bracket(wrapper, TCMAccessBracket::Read);
-            error = wrapper.ErrorForPreview();
-            value = wrapper.Preview();
-        }
-        ThreadCenter->Synchronize([this, formID, value, error] {
-            if (IsFormAlive(formID))
-                ShowPreview(value, error);
-        });
-    });
+    VerifyCustomFieldCopy<TCMChartsDataSourceCustomCalculatedField>(
+        formID, service, dataSource, copy,
+        [text](TCMChartsDataSourceCustomCalculatedField &wrapper) { wrapper.setBody(text); },
+        [this](const QString &value, const QString &error) { ShowPreview(value, error); });
 }
 
 void TChartsDataSourceCustomCalculatedFieldForm::ShowPreview(const QString &value, const QString &error)
 {
-    const bool failed = !error.isEmpty();
-    laPreview->setVisible(!failed);
-    imError->setVisible(failed);
-    const QString shown = failed ? error : value;
-    laPreviewValue->setText(shown);
-    laPreviewValue->setToolTip(shown);
-    imError->setToolTip(shown);
+    ShowPreviewResult(laPreview, laPreviewValue, imError, value, error);
 }
 
 void TChartsDataSourceCustomCalculatedFieldForm::DisableControls()

@@ -76,8 +76,6 @@ private:
     void SetLocalization();
     void UpdatePreview();
     void ShowPreview(const QString &value, const QString &error);
-    void FillFieldTree(const QList<void *> &fields, const QStringList &names, const QStringList &tables,
-                       const QStringList &identifiers);
     void FillFunctionTree();
     void ApplyFunctionFilter();
     void ShowFunctionInfo();

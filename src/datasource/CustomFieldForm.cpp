@@ -1,9 +1,15 @@
 #include "CustomFieldForm.h"
 
+#include "CCZelmora.h"
+#include "CMChartsChartField.h"
 #include "ChartsFormSessionInfoSaveLoadManager.h"
 #include "CustomFieldCopy.h"
+#include "ZelmoraThreadCenter.h"
 
+#include <QComboBox>
 #include <QHBoxLayout>
+#include <QLabel>
+#include <QStyle>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -42,6 +48,96 @@ void TChartsDataSourceCustomFieldForm::CommitEditCopy(std::function<void()> writ
 void TChartsDataSourceCustomFieldForm::DiscardEditCopy()
 {
     DiscardCustomFieldCopy(FWorkspaceDesignFormHandle, FDataSourceHandle, std::exchange(FNewCustomFieldHandle, nullptr));
+}
+
+void TChartsDataSourceCustomFieldForm::StartLoad(std::function<void *()> load, std::function<void(void *copy)> step)
+{
+    const quint32 formID = FormID();
+    void *const service = FWorkspaceDesignFormHandle;
+    void *const dataSource = FDataSourceHandle;
+    ThreadCenter->StartThread([formID, service, dataSource, load = std::move(load), step = std::move(step)] {
+        void *const copy = load();
+        ThreadCenter->Synchronize([formID, service, dataSource, copy, step] {
+            if (!IsFormAlive(formID)) {
+                DiscardCustomFieldCopy(service, dataSource, copy);
+                return;
+            }
+            step(copy);
+        });
+    });
+}
+
+void TChartsDataSourceCustomFieldForm::ObtainSourceFields(void *service, void *dataSource, void *copy,
+                                                          QStringList &names, QList<qint32> &types)
+{
+    TCCZelmora *core = CoreFacade;
+    QList<void *> fields;
+    if (!core || !copy ||
+        !core->chartsWorkspaceFormObtainAllDataSourceFields(service, dataSource, copy,
+                                                            libkorInterface::ChartsFieldSortTypeDefault, fields))
+        return;
+    for (void *handle : std::as_const(fields)) {
+        names << core->chartsWorkspaceFormObtainChartFieldFullDisplayName(service, dataSource, handle);
+        TCMChartsChartField wrapper;
+        wrapper.FCCHandle = handle;
+        TCMAccessBracket bracket(wrapper, TCMAccessBracket::Read);
+        types << qint32(wrapper.FieldType());
+    }
+}
+
+void TChartsDataSourceCustomFieldForm::ShowPreviewResult(QLabel *title, QLabel *value, QLabel *errorImage,
+                                                         const QString &preview, const QString &error)
+{
+    const bool failed = !error.isEmpty();
+    title->setVisible(!failed);
+    errorImage->setVisible(failed);
+    const QString shown = failed ? error : preview;
+    value->setText(shown);
+    value->setToolTip(shown);
+    errorImage->setToolTip(shown);
+}
+
+void TChartsDataSourceCustomFieldForm::FillFieldCombo(QComboBox *combo, const QStringList &names,
+                                                      const QString &current, bool broken, const QString &error,
+                                                      QLabel *errorImage, const QList<qint32> &types)
+{
+    combo->blockSignals(true);
+    combo->clear();
+    for (qsizetype i = 0; i < names.size(); ++i)
+        combo->addItem(names.at(i), i < types.size() ? QVariant(types.at(i)) : QVariant());
+    int selected = -1;
+    for (qsizetype i = 0; i < names.size(); ++i)
+        if (names.at(i).compare(current, Qt::CaseInsensitive) == 0) {
+            selected = int(i);
+            break;
+        }
+    if (broken) {
+        // The name the copy still holds, drawn red as the last entry.
+        combo->addItem(current);
+        selected = combo->count() - 1;
+        combo->setItemData(selected, QColor(237, 28, 36), Qt::ForegroundRole);
+        errorImage->setToolTip(error);
+    }
+    combo->setCurrentIndex(selected);
+    combo->blockSignals(false);
+}
+
+bool TChartsDataSourceCustomFieldForm::BrokenFieldChosen(QComboBox *combo, bool broken)
+{
+    return broken && combo->count() > 0 && combo->currentIndex() == combo->count() - 1;
+}
+
+QString TChartsDataSourceCustomFieldForm::ChosenFieldName(QComboBox *combo, bool broken, const QString &original)
+{
+    return BrokenFieldChosen(combo, broken) ? original : combo->currentText();
+}
+
+QLabel *TChartsDataSourceCustomFieldForm::MakeErrorImage(QWidget *parent)
+{
+    auto *image = new QLabel(parent);
+    image->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(ScaleValue(20)));
+    image->hide();
+    return image;
 }
 
 void TChartsDataSourceCustomFieldForm::AddButtonBar(QVBoxLayout *rows)

@@ -10,6 +10,8 @@
 
 #include <functional>
 
+class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QVBoxLayout;
@@ -36,9 +38,34 @@ protected:
     void CommitEditCopy(std::function<void()> write);
     // Hands the copy back to the core library on a thread-centre thread.
     void DiscardEditCopy();
+    // Runs load on a thread-centre thread; it answers the working copy.
+    // Then step(copy) runs on the main thread while the dialog lives; a copy
+    // that arrives after the dialog closed is discarded, since nobody will
+    // commit or cancel it.
+    void StartLoad(std::function<void *()> load, std::function<void(void *copy)> step);
+    // On a thread-centre thread: the full display names and field types of
+    // the fields a working copy may take as its source.
+    static void ObtainSourceFields(void *service, void *dataSource, void *copy, QStringList &names,
+                                   QList<qint32> &types);
+    // The preview or, with the warning picture, why it fails.
+    static void ShowPreviewResult(QLabel *title, QLabel *value, QLabel *errorImage, const QString &preview,
+                                  const QString &error);
 
     // Adds the separator and the bar with OK and Cancel at the foot of rows.
     void AddButtonBar(QVBoxLayout *rows);
+
+    // Fills a field picker with names and selects current (letter case
+    // ignored). A broken field's name, which the list no longer holds, is
+    // added red as the last item and selected; errorImage gets its error as
+    // hint. types, when given, become the items' data.
+    static void FillFieldCombo(QComboBox *combo, const QStringList &names, const QString &current, bool broken,
+                               const QString &error, QLabel *errorImage, const QList<qint32> &types = {});
+    // The lost field's last item is chosen in a picker filled as above.
+    static bool BrokenFieldChosen(QComboBox *combo, bool broken);
+    // The picker's field: the original name while the lost field is chosen.
+    static QString ChosenFieldName(QComboBox *combo, bool broken, const QString &original);
+    // The warning picture beside a field picker, hidden.
+    QLabel *MakeErrorImage(QWidget *parent);
 
     virtual void EnableControls() = 0;
     virtual void DisableControls() = 0;

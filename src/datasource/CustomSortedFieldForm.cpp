@@ -3,7 +3,6 @@
 #include "CCZelmora.h"
 #include "CMChartsDataSourceCustomBaseField.h"
 #include "ChartsFormSessionInfoSaveLoadManager.h"
-#include "CustomFieldCopy.h"
 #include "Localization.h"
 #include "ZelmoraThreadCenter.h"
 
@@ -25,13 +24,13 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <memory>
 #include <utility>
 
 using namespace Localization;
 
 namespace {
 
-const QColor BrokenFieldColor(237, 28, 36);
 constexpr int PositionRole = Qt::UserRole;
 
 QList<QWidget *> widgets(std::initializer_list<QWidget *> list) { return QList<QWidget *>(list); }
@@ -52,12 +51,7 @@ void TChartsDataSourceCustomSortedFieldForm::FormCreate()
     auto *rows = new QVBoxLayout(this);
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(0);
-    const auto warning = [this](QWidget *parent) {
-        auto *image = new QLabel(parent);
-        image->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(ScaleValue(20)));
-        image->hide();
-        return image;
-    };
+    const auto warning = [this](QWidget *parent) { return MakeErrorImage(parent); };
 
     plTop = new QWidget(this);
     auto *top = new QGridLayout(plTop);
@@ -223,35 +217,22 @@ void TChartsDataSourceCustomSortedFieldForm::PrepareShow(void *WorkspaceDesignFo
     if (FormSessionInfoSaveLoadManager)
         FormSessionInfoSaveLoadManager->LoadRect(this);
 
-    const quint32 formID = FormID();
     void *const service = WorkspaceDesignFormHandle;
     void *const dataSource = DataSourceHandle;
     void *const field = ChartsCustomSortedFieldHandle;
     const QString depending = DependingField;
-    ThreadCenter->StartThread([this, formID, service, dataSource, field, depending] {
-        TCCZelmora *core = CoreFacade;
-        void *copy = nullptr;
-        QStringList names;
-        if (core) {
-            copy = field ? core->chartsWorkspaceFormEditCustomField(service, dataSource, field)
-                         : core->chartsWorkspaceFormAddCustomSortedField(service, dataSource, depending);
-            QList<void *> fields;
-            if (core->chartsWorkspaceFormObtainAllDataSourceFields(service, dataSource, copy,
-                                                                   libkorInterface::ChartsFieldSortTypeDefault,
-                                                                   fields))
-                for (void *handle : fields)
-                    names << core->chartsWorkspaceFormObtainChartFieldFullDisplayName(service, dataSource, handle);
-        }
-        ThreadCenter->Synchronize([this, formID, service, dataSource, copy, names] {
-            if (!IsFormAlive(formID)) {
-                // Nobody will commit or cancel a copy that arrives after
-                // the dialog closed.
-                DiscardCustomFieldCopy(service, dataSource, copy);
-                return;
-            }
-            FillStep(copy, names);
-        });
-    });
+    auto names = std::make_shared<QStringList>();
+    StartLoad(
+        [=]() -> void * {
+            TCCZelmora *core = CoreFacade;
+            void *copy = !core ? nullptr
+                         : field ? core->chartsWorkspaceFormEditCustomField(service, dataSource, field)
+                                 : core->chartsWorkspaceFormAddCustomSortedField(service, dataSource, depending);
+            QList<qint32> types;
+            ObtainSourceFields(service, dataSource, copy, *names, types);
+            return copy;
+        },
+        [this, names](void *copy) { FillStep(copy, *names); });
 }
 
 void TChartsDataSourceCustomSortedFieldForm::FillStep(void *copy, const QStringList &fieldNames)
@@ -294,37 +275,10 @@ void TChartsDataSourceCustomSortedFieldForm::FillStep(void *copy, const QStringL
     }
 }
 
-void TChartsDataSourceCustomSortedFieldForm::FillFieldCombo(QComboBox *combo, const QStringList &names,
-                                                            const QString &current, bool broken, const QString &error,
-                                                            QLabel *errorImage)
-{
-    combo->blockSignals(true);
-    combo->clear();
-    combo->addItems(names);
-    int selected = -1;
-    for (qsizetype i = 0; i < names.size(); ++i)
-        if (names.at(i).compare(current, Qt::CaseInsensitive) == 0) {
-            selected = int(i);
-            break;
-        }
-    if (broken) {
-        // The name the copy still holds, drawn red as the last entry.
-        combo->addItem(current);
-        selected = combo->count() - 1;
-        combo->setItemData(selected, BrokenFieldColor, Qt::ForegroundRole);
-        errorImage->setToolTip(error);
-    }
-    combo->setCurrentIndex(selected);
-    combo->blockSignals(false);
-}
-
 void TChartsDataSourceCustomSortedFieldForm::UpdateErrorImages()
 {
-    const auto brokenChosen = [](QComboBox *combo, bool broken) {
-        return broken && combo->count() > 0 && combo->currentIndex() == combo->count() - 1;
-    };
-    imError->setVisible(brokenChosen(cbSourceFieldName, FIsSrcFieldBroken));
-    imErrorSortByField->setVisible(brokenChosen(cbSortByFieldName, FIsSortByFieldBroken));
+    imError->setVisible(BrokenFieldChosen(cbSourceFieldName, FIsSrcFieldBroken));
+    imErrorSortByField->setVisible(BrokenFieldChosen(cbSortByFieldName, FIsSortByFieldBroken));
 }
 
 void TChartsDataSourceCustomSortedFieldForm::cbSourceFieldNameChange(bool byUser)
@@ -652,14 +606,6 @@ void TChartsDataSourceCustomSortedFieldForm::EnableControls()
 }
 
 // ---- OK and closing -------------------------------------------------------------------------------------
-
-QString TChartsDataSourceCustomSortedFieldForm::ChosenFieldName(QComboBox *combo, bool broken,
-                                                                const QString &original) const
-{
-    if (broken && combo->count() > 0 && combo->currentIndex() == combo->count() - 1)
-        return original;
-    return combo->currentText();
-}
 
 void TChartsDataSourceCustomSortedFieldForm::btOKClick()
 {

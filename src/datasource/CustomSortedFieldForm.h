@@ -82,8 +82,6 @@ private:
     void SetLocalization();
     void UpdateModeControls();
     void FillStep(void *copy, const QStringList &fieldNames);
-    void FillFieldCombo(QComboBox *combo, const QStringList &names, const QString &current, bool broken,
-                        const QString &error, QLabel *errorImage);
     void UpdateSourcePickList();
     void cbSourceFieldNameChange(bool byUser);
     void UpdateErrorImages();
@@ -91,7 +89,6 @@ private:
     QList<int> SelectedPositions(QListWidget *list, const QStringList &values, const QString &search) const;
     void RefreshList(QListWidget *list, const QStringList &values, const QString &search, const QList<int> &select);
     void SearchChanged(QLineEdit *box, QTimer *timer);
-    QString ChosenFieldName(QComboBox *combo, bool broken, const QString &original) const;
 
     bool FIsSrcFieldBroken = false;
     bool FIsSortByFieldBroken = false;

@@ -40,14 +40,11 @@ const char *const SourceTreeActions[] = {
     "acOpenContainingFolder", "acNewAggregationPipeline", "acSelectAnotherConnection",
 };
 
-// The commands whose feature is not built yet, besides the custom-field
-// editors other than the sorted and calculated field dialogs: the columns pane, data
-// profiling, the new query and pipeline commands of the source tree, and
-// Help, which runs the workspace window's Help.
+// The commands whose feature is not built yet: data profiling, the new
+// query and pipeline commands of the source tree, and Help, which runs the
+// workspace window's Help.
 const char *const NotBuiltActions[] = {
-    "acHide", "acToggleColumns", "acSelectAll2", "acUnselectAll2",
-    "acColumnsSortByDefault2", "acColumnsSortByAsc2", "acColumnsSortByDesc2", "acSelectItems", "acUnselectItems",
-    "acHideColumn", "acHelp", "acDataProfilingSpotlightThis", "acDataProfilingSpotlightAdd",
+    "acHide", "acHelp", "acDataProfilingSpotlightThis", "acDataProfilingSpotlightAdd",
     "acDataProfilingSpotlightInvert", "acDataProfilingSpotlightRemove", "acDataProfilingSpotlightRemoveAll",
     "acDataProfilingSpotlightGoNext", "acDataProfilingSpotlightGoPrevious", "acNewQuery",
     "acNewAggregationPipeline", "acRename", "acRevealInNavigationPane",
@@ -202,16 +199,6 @@ QStringList TDataSourceDesignActions::SourceTreeActionNames()
 QStringList TDataSourceDesignActions::NotBuiltActionNames()
 {
     QStringList names;
-    // Of the custom-field editors, only the sorted and calculated field
-    // dialogs are there, reached from the preview grid.
-    const QStringList built = {QStringLiteral("acAddCustomSortedField"), QStringLiteral("acEditCustomSortedField"),
-                               QStringLiteral("acAddCustomCalculatedField"),
-                               QStringLiteral("acEditCustomCalculatedField")};
-    for (const char *name : DesignActions)
-        if (const QString command = QString::fromLatin1(name); command.contains(QLatin1String("Custom")) &&
-                                                               command.contains(QLatin1String("Field")) &&
-                                                               !built.contains(command))
-            names << command;
     for (const char *name : NotBuiltActions)
         names << QString::fromLatin1(name);
     return names;

@@ -9,6 +9,7 @@
 #include "CMChartsFileServer.h"
 #include "ChartsFieldSortType.h"
 #include "CMChartsDataSource.h"
+#include "DataSourceColumnsPane.h"
 #include "DataSourceCriteria.h"
 #include "DataSourcePreview.h"
 #include "DataSourceStatusBar.h"
@@ -122,6 +123,15 @@ void TChartsDataSourceDesignForm::BuildCommandControls()
         TChartsDataSourcePreviewDataForm::PreviewSourceNode(this, static_cast<TSourceTreeNode *>(vtSource->currentItem()));
     });
     ConnectConnectionCommands();
+    // The columns pane beside the preview grid uses the designer's commands.
+    if (FPreview) {
+        FColumnsPane = new TDataSourceColumnsPane(this, FPreview);
+        FPreview->OnRefreshColumnsTree = [this](const QList<void *> &fields) {
+            FColumnsPane->RefreshColumnsTree(fields, true);
+        };
+        FPreview->OnHideColumn = [this] { FColumnsPane->acHideColumnExecute(); };
+        FPreview->OnToggleColumns = [this] { FActions->Action("acToggleColumns")->trigger(); };
+    }
     // The preview's grid menu has its own custom-field and column commands.
     for (const QString &name : TDataSourceDesignActions::NotBuiltActionNames()) {
         MarkCommandNotBuilt(FActions->Action(name));

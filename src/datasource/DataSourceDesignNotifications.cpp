@@ -8,6 +8,7 @@
 #include "CCZelmora.h"
 #include "CMChartsDataSource.h"
 #include "CONotificationCenter.h"
+#include "DataSourceColumnsPane.h"
 #include "KorInterface.h"
 #include "NotificationBar.h"
 #include "ZelmoraRoutines_ChildLists.h"
@@ -105,6 +106,14 @@ void TChartsDataSourceDesignForm::QueueToForm(std::function<void(TChartsDataSour
     ThreadCenter->Queue([form, formID, step = std::move(step)] {
         if (IsFormAlive(formID))
             step(form);
+    });
+}
+
+void TChartsDataSourceDesignForm::OnChartsFieldSortTypeChanged(QObject *, const QString &, void *, void *, void *)
+{
+    QueueToForm([](TChartsDataSourceDesignForm *form) {
+        if (form->FColumnsPane)
+            form->FColumnsPane->RefreshAfterSortTypeChange();
     });
 }
 

@@ -13,6 +13,7 @@
 #include "FilterNestedListFrame.h"
 #include "ImageLoadFunctions.h"
 #include "KorInterface.h"
+#include "Localization.h"
 #include "ProjectionEditorFrame.h"
 #include "SettingsStore.h"
 #include "SortEditorFrame.h"
@@ -31,6 +32,7 @@
 #include <cstring>
 
 using namespace libkorInterface;
+using namespace Localization;
 
 namespace {
 
@@ -64,21 +66,6 @@ public:
         }
     }
 };
-
-// A listed data-source field: its full display name and identifier.
-QPair<QString, QString> fieldIdentity(void *handle)
-{
-    TCMObject field;
-    field.FCCHandle = handle;
-    if (field.GetObjectType() == ChartsChartField) {
-        TCMAccessBracket bracket(field, TCMAccessBracket::Read);
-        return {field.GetStringProp(1), field.GetStringProp(3)};
-    }
-    TCustomFieldWrapper custom;
-    custom.FCCHandle = handle;
-    TCMAccessBracket bracket(custom, TCMAccessBracket::Read);
-    return {custom.GetMappedStringProp(1), custom.GetMappedStringProp(0)};
-}
 
 QAction *separator(QObject *owner, const QString &name)
 {
@@ -226,27 +213,37 @@ void TDataSourcePreview::BuildMenus()
         GridN[i] = separator(this, QStringLiteral("GridN%1").arg(i));
 
     static const char *const kindNames[] = {"ChangeType", "Concat", "Mapped", "Sorted", "Calculated"};
-    static const char *const kindCaptions[] = {"Change Type Field", "Concatenated Field", "Mapped Field",
-                                               "Sorted Field", "Calculated Field"};
+    const QString captions[5][3] = {
+        {rsDSDNewTypeChangedField, rsDSDEditTypeChangedField, rsDSDRemoveTypeChangedField},
+        {rsDSDNewConcatenatedField, rsDSDEditConcatenatedField, rsDSDRemoveConcatenatedField},
+        {rsDSDNewMappedField, rsDSDEditMappedField, rsDSDRemoveMappedField},
+        {rsDSDNewCustomSortedField, rsDSDEditCustomSortedField, rsDSDRemoveCustomSortedField},
+        {rsDSDNewCalculatedField, rsDSDEditCalculatedField, rsDSDRemoveCalculatedField}};
+    const QString dots = QStringLiteral("...");
     for (int k = 0; k < 5; ++k) {
-        const QString caption = QString::fromLatin1(kindCaptions[k]);
-        acAdd[k] = new QAction(QStringLiteral("Add ") + caption + QStringLiteral("..."), this);
+        acAdd[k] = new QAction(captions[k][0] + dots, this);
         acAdd[k]->setObjectName(QStringLiteral("acAddCustom%1Field").arg(QLatin1String(kindNames[k])));
-        acEdit[k] = new QAction(QStringLiteral("Edit ") + caption + QStringLiteral("..."), this);
+        acEdit[k] = new QAction(captions[k][1] + dots, this);
         acEdit[k]->setObjectName(QStringLiteral("acEditCustom%1Field").arg(QLatin1String(kindNames[k])));
-        acRemove[k] = new QAction(QStringLiteral("Remove ") + caption, this);
+        acRemove[k] = new QAction(captions[k][2], this);
         acRemove[k]->setObjectName(QStringLiteral("acRemoveCustom%1Field").arg(QLatin1String(kindNames[k])));
     }
     acHideColumn = new QAction(QStringLiteral("Hide Column"), this);
     acHideColumn->setObjectName(QStringLiteral("acHideColumn"));
     connect(acHideColumn, &QAction::triggered, this, [this] {
-        if (TColumn *column = SelectedColumn()) {
+        if (OnHideColumn) {
+            OnHideColumn();
+        } else if (TColumn *column = SelectedColumn()) {
             column->Visible = false;
             FDataEditFrame->NGrid->viewport()->update();
         }
     });
     acToggleColumns = new QAction(QStringLiteral("Show Columns"), this);
     acToggleColumns->setObjectName(QStringLiteral("acToggleColumns"));
+    connect(acToggleColumns, &QAction::triggered, this, [this] {
+        if (OnToggleColumns)
+            OnToggleColumns();
+    });
 
     PopupMenuGrid->addAction(GridN[8]);
     for (int k = 0; k < 5; ++k) {
@@ -266,6 +263,20 @@ void TDataSourcePreview::BuildMenus()
     FDataEditFrame->NGrid->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(FDataEditFrame->NGrid, &QWidget::customContextMenuRequested, this,
             [this] { FDataEditFrame->NGrid->PopupMenuAtCursor(PopupMenuGrid); });
+}
+
+QPair<QString, QString> TDataSourcePreview::FieldIdentity(void *handle)
+{
+    TCMObject field;
+    field.FCCHandle = handle;
+    if (field.GetObjectType() == ChartsChartField) {
+        TCMAccessBracket bracket(field, TCMAccessBracket::Read);
+        return {field.GetStringProp(1), field.GetStringProp(3)};
+    }
+    TCustomFieldWrapper custom;
+    custom.FCCHandle = handle;
+    TCMAccessBracket bracket(custom, TCMAccessBracket::Read);
+    return {custom.GetMappedStringProp(1), custom.GetMappedStringProp(0)};
 }
 
 QAction *TDataSourcePreview::AddCustomFieldAction(TCustomFieldKind kind) const
@@ -403,7 +414,7 @@ void TDataSourcePreview::RebuildCustomFieldMap(void *H)
         service, dataSource, TCMChartsFieldSortType(LoadColumnsSortTypeActions(nullptr, nullptr, nullptr)), fields);
     QHash<QString, QString> identifierOfName;
     for (void *field : std::as_const(fields)) {
-        const auto [name, identifier] = fieldIdentity(field);
+        const auto [name, identifier] = FieldIdentity(field);
         if (!name.isEmpty() && !identifierOfName.contains(name))
             identifierOfName.insert(name, identifier);
     }
@@ -805,6 +816,35 @@ bool TDataSourcePreview::ObtainCustomFieldCellHint(TColumn *column, int row, QSt
 
 // ---- Grid menus ----------------------------------------------------------------------------------------
 
+int TDataSourcePreview::CustomFieldKindOf(void *field)
+{
+    if (!field)
+        return -1;
+    TCMObject object;
+    object.FCCHandle = field;
+    switch (object.GetObjectType()) {
+    case ChartsDataSourceCustomChangeTypeField: return int(TCustomFieldKind::ChangeType);
+    case ChartsDataSourceCustomConcatField: return int(TCustomFieldKind::Concat);
+    case ChartsDataSourceCustomMappedField: return int(TCustomFieldKind::Mapped);
+    case ChartsDataSourceCustomSortedField: return int(TCustomFieldKind::Sorted);
+    case ChartsDataSourceCustomCalculatedField: return int(TCustomFieldKind::Calculated);
+    default: return -1;
+    }
+}
+
+int TDataSourcePreview::TargetCustomField(const QString &uuid)
+{
+    FCustomFieldSelecting = nullptr;
+    FIsCustomFieldSelectingBroken = false;
+    const auto found = uuid.isEmpty() ? FCustomFieldDict.constEnd() : FCustomFieldDict.constFind(uuid);
+    if (found == FCustomFieldDict.constEnd())
+        return -1;
+    FCustomFieldSelecting = found->customField;
+    FCustomFieldNameSelecting = found->fieldName;
+    FIsCustomFieldSelectingBroken = found->isBroken;
+    return CustomFieldKindOf(found->customField);
+}
+
 void TDataSourcePreview::UpdateGridCustomFieldActions()
 {
     for (int k = 0; k < 5; ++k) {
@@ -813,34 +853,39 @@ void TDataSourcePreview::UpdateGridCustomFieldActions()
         GridN[k + 1]->setVisible(false);
         acAdd[k]->setEnabled(FIsAllowedToAddCustomField);
     }
-    FCustomFieldSelecting = nullptr;
-    FIsCustomFieldSelectingBroken = false;
-    const TCustomFieldRecord *record = CustomFieldOfColumn(SelectedColumn());
-    if (!record)
-        return;
-    FCustomFieldSelecting = record->customField;
-    FCustomFieldNameSelecting = record->fieldName;
-    FIsCustomFieldSelectingBroken = record->isBroken;
-    if (record->isBroken) {
+    const int kind = TargetCustomField(SelectedFieldUUID());
+    if (FIsCustomFieldSelectingBroken) {
         for (QAction *add : acAdd)
             add->setEnabled(false);
-    }
-    TCMObject field;
-    field.FCCHandle = record->customField;
-    int kind = -1;
-    switch (field.GetObjectType()) {
-    case ChartsDataSourceCustomChangeTypeField: kind = int(TCustomFieldKind::ChangeType); break;
-    case ChartsDataSourceCustomConcatField: kind = int(TCustomFieldKind::Concat); break;
-    case ChartsDataSourceCustomMappedField: kind = int(TCustomFieldKind::Mapped); break;
-    case ChartsDataSourceCustomSortedField: kind = int(TCustomFieldKind::Sorted); break;
-    case ChartsDataSourceCustomCalculatedField: kind = int(TCustomFieldKind::Calculated); break;
-    default: break;
     }
     if (kind < 0)
         return;
     acEdit[kind]->setVisible(true);
     acRemove[kind]->setVisible(true);
     GridN[kind + 1]->setVisible(true);
+}
+
+QStringList TDataSourcePreview::DependingFieldsOfSelection() const
+{
+    TZelmoraGrid *grid = FDataEditFrame->NGrid;
+    const auto uuidOf = [this](TColumn *column) {
+        return column && column->Field ? FDatasetFieldUUIDs.value(column->Field->FieldNo - 1) : QString();
+    };
+    QStringList depending;
+    if (grid->SelectedCellsCoordinate[0] != -1) {
+        for (int c = grid->SelectedCellsCoordinate[0]; c <= grid->SelectedCellsCoordinate[2]; ++c)
+            if (c - 1 >= 0 && c - 1 < grid->ColumnCount())
+                depending << uuidOf(grid->Column(c - 1));
+    } else if (!grid->SelectedCols().isEmpty()) {
+        for (TColumn *column : grid->SelectedCols())
+            depending << uuidOf(column);
+    } else if (grid->SelectedRows().Count() == 0) {
+        depending << uuidOf(SelectedColumn());
+    } else {
+        for (int c = 0; c < grid->ColumnCount(); ++c)
+            depending << uuidOf(grid->Column(c));
+    }
+    return depending;
 }
 
 void TDataSourcePreview::PopupMenuGridPopup()

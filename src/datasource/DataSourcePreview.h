@@ -125,6 +125,10 @@ public:
     // The columns pane's rebuild with a fetched field list; the list is
     // freed by the caller.
     std::function<void(const QList<void *> &fields)> OnRefreshColumnsTree;
+    // "Hide Column" of the grid header and the grid menu's columns toggle,
+    // served by the columns pane.
+    std::function<void()> OnHideColumn;
+    std::function<void()> OnToggleColumns;
 
     // ---- State, for the designer and its tests
     TChartsInfoStatusPanel *InfoStatusPanel() const { return FInfoStatusPanel; }
@@ -158,6 +162,19 @@ public:
     // The identifier (UUID) of the field of the grid's selected column;
     // empty when none is selected.
     QString SelectedFieldUUID() const;
+    // The fields a new concatenated or calculated field starts from: the
+    // columns of the grid's cell range, else its whole columns in selection
+    // order, else (no rows selected) the current column, else (whole rows)
+    // every column, hidden ones too.
+    QStringList DependingFieldsOfSelection() const;
+    // Makes the custom field of uuid the target of the edit and remove
+    // commands (none for another field) and answers its kind, -1 for none.
+    int TargetCustomField(const QString &uuid);
+    // A listed data-source field (a table's field or a custom field): its
+    // display name and its identifier.
+    static QPair<QString, QString> FieldIdentity(void *handle);
+    // The kind of a custom field's handle; -1 for other objects.
+    static int CustomFieldKindOf(void *field);
     QAction *AddCustomFieldAction(TCustomFieldKind kind) const;
     QAction *EditCustomFieldAction(TCustomFieldKind kind) const;
     QAction *RemoveCustomFieldAction(TCustomFieldKind kind) const;

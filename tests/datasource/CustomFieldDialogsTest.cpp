@@ -6,15 +6,20 @@
 
 #include "CMChartsDataSourceCustomBaseField.h"
 #include "CustomCalculatedFieldForm.h"
+#include "CustomChangeTypeFieldForm.h"
+#include "CustomConcatFieldForm.h"
+#include "CustomMappedFieldForm.h"
 #include "CustomSortedFieldForm.h"
 #include "ChartsParameterTree.h"
 #include "libolm.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QTableWidget>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -81,6 +86,32 @@ protected:
         dialog->PrepareShow(service, dataSource, field, depending, false);
         EXPECT_TRUE(waitUntil([&] { return !dialog->IsLoading(); }));
         return dialog;
+    }
+    template <class TDialog, class... TArgs>
+    TDialog *open(TArgs &&...args)
+    {
+        auto *dialog = TBaseForm::Create<TDialog>(nullptr);
+        dialogs.append(dialog);
+        dialog->PrepareShow(service, std::forward<TArgs>(args)...);
+        dialog->show();
+        EXPECT_TRUE(waitUntil([&] { return !dialog->IsLoading(); }));
+        return dialog;
+    }
+    // The values of one column of the designer's next result, by name.
+    QStringList valuesAfterCommit(TChartsDataSourceDesignForm *form, TBaseForm *dialog, int shownBefore,
+                                  const QString &name, QStringList *other = nullptr, const QString &otherName = {})
+    {
+        EXPECT_TRUE(commit(dialog));
+        void *dataset = nextResult(form, shownBefore);
+        const QStringList names = columns(dataset);
+        const int at = names.indexOf(name), at2 = names.indexOf(otherName);
+        QStringList values;
+        for (const auto &row : rows(dataset)) {
+            values << (at >= 0 ? row[at] : QString());
+            if (other)
+                *other << (at2 >= 0 ? row[at2] : QString());
+        }
+        return values;
     }
     // The formula identifier of a field as the fields tree offers it.
     static QString identifierOf(TChartsDataSourceCustomCalculatedFieldForm *dialog, const QString &name)
@@ -371,6 +402,143 @@ TEST_F(CustomFieldDialogsTest, ABrokenSourceIsTheLastRedEntryWithItsErrorAndNoSu
     settle(200);
     EXPECT_EQ(dialog->SuggestionFetches(), 0);
     EXPECT_TRUE(dialog->Values().Suggested.isEmpty());
+}
+
+TEST_F(CustomFieldDialogsTest, AConcatenationOfTwoColumnsPreviewsAndAddsItsValues)
+{
+    TChartsDataSourceDesignForm *form = openDesigner(QStringLiteral("Order Lines"));
+    void *dataSource = orderLines();
+    auto *dialog = open<TChartsDataSourceCustomConcatFieldForm>(dataSource, nullptr, QString(), QStringList{});
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("New Concatenated Field"));
+    ASSERT_NE(dialog->EditCopy(), nullptr);
+    dialog->NameEdit()->setText(QStringLiteral("Product Status"));
+    dialog->BodyEditor()->SetText("[products.product_name] / [orders.status]");
+    ASSERT_TRUE(waitUntil([&] {
+        return dialog->PreviewValueLabel()->text().contains(QStringLiteral(" / ")) && dialog->ErrorImage()->isHidden();
+    })) << dialog->PreviewValueLabel()->text().toStdString();
+    // A field that is not there says why where the value was.
+    dialog->BodyEditor()->SetText("[products.nothing]");
+    ASSERT_TRUE(waitUntil([&] { return !dialog->ErrorImage()->isHidden(); }));
+    EXPECT_TRUE(dialog->PreviewTitle()->isHidden());
+    dialog->BodyEditor()->SetText("[products.product_name] / [orders.status]");
+    const int shownBefore = form->Preview()->ShownResultCount();
+    dialog->btOKClick();
+    QStringList names, statuses;
+    const QStringList joined = valuesAfterCommit(form, dialog, shownBefore, QStringLiteral("Product Status"), &names,
+                                                 QStringLiteral("products.product_name"));
+    ASSERT_FALSE(joined.isEmpty());
+    ASSERT_FALSE(names.first().isEmpty());
+    for (qsizetype i = 0; i < joined.size(); ++i)
+        EXPECT_TRUE(joined[i].startsWith(names[i] + QStringLiteral(" / "))) << joined[i].toStdString();
+}
+
+TEST_F(CustomFieldDialogsTest, AMappedFieldWithARangeAndAnotherValueGivesItsValues)
+{
+    TChartsDataSourceDesignForm *form = openDesigner(QStringLiteral("Order Lines"));
+    void *dataSource = orderLines();
+    auto *dialog = open<TChartsDataSourceCustomMappedFieldForm>(dataSource, nullptr, QString(), false);
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("New Mapped Field"));
+    EXPECT_EQ(dialog->RulesGrid()->rowCount(), 0);
+    const int quantity = dialog->SourceFieldCombo()->findText(QStringLiteral("order_lines.quantity"));
+    ASSERT_GE(quantity, 0);
+    dialog->SourceFieldCombo()->setCurrentIndex(quantity);
+    emit dialog->SourceFieldCombo()->activated(quantity);
+    // The quantities are offered, then the stand-in for NULL.
+    ASSERT_TRUE(waitUntil([&] { return dialog->SourceValuesPickList().size() > 1; }));
+    EXPECT_EQ(dialog->SourceValuesPickList().last(), QStringLiteral("(NULL)"));
+    EXPECT_TRUE(dialog->SourceValuesPickList().contains(QStringLiteral("1")));
+    // The add-rule dialog's answer: 1 <= Value < 5 is "Few".
+    dialog->AskAddRule = [](qint32, TMappedFieldRule &rule) {
+        rule.values = {QStringLiteral("1"), QStringLiteral("5")};
+        rule.includeLower = true;
+        rule.includeUpper = false;
+        rule.mapped = QStringLiteral("Few");
+        return true;
+    };
+    dialog->AddRulesExecute(libkorInterface::ChartsDataSourceCustomFieldMappingMethodRange);
+    ASSERT_EQ(dialog->RulesGrid()->rowCount(), 1);
+    EXPECT_EQ(dialog->RulesGrid()->item(0, 1)->text(), QStringLiteral("1 <= Value < 5"));
+    // Add continues the range: Value >= 5, mapped to "Many" in the grid.
+    dialog->acAddExecute();
+    ASSERT_EQ(dialog->RulesGrid()->rowCount(), 2);
+    EXPECT_EQ(dialog->RulesGrid()->item(1, 1)->text(), QStringLiteral("Value >= 5"));
+    dialog->RulesGrid()->item(1, 2)->setText(QStringLiteral("Many"));
+    EXPECT_EQ(dialog->Rules().At(1).mapped, QStringLiteral("Many"));
+    dialog->NewValueButton()->setChecked(true);
+    dialog->NewValueEdit()->setText(QStringLiteral("None"));
+
+    // A name the core library refuses keeps the dialog open and editable.
+    dialog->NameEdit()->clear();
+    dialog->btOKClick();
+    ASSERT_TRUE(waitUntil([&] { return !dialog->IsCommitting(); }));
+    EXPECT_NE(dialog->ModalResult(), mrOk);
+    EXPECT_TRUE(dialog->NameEdit()->isEnabled());
+    EXPECT_EQ(dialog->RulesGrid()->rowCount(), 2) << "the entries are kept";
+    ASSERT_NE(dialog->EditCopy(), nullptr);
+
+    dialog->NameEdit()->setText(QStringLiteral("Quantity Band"));
+    const int shownBefore = form->Preview()->ShownResultCount();
+    dialog->btOKClick();
+    QStringList quantities;
+    const QStringList bands = valuesAfterCommit(form, dialog, shownBefore, QStringLiteral("Quantity Band"),
+                                                &quantities, QStringLiteral("order_lines.quantity"));
+    ASSERT_FALSE(bands.isEmpty());
+    for (qsizetype i = 0; i < bands.size(); ++i) {
+        const QString expected = quantities[i] == QStringLiteral("<null>") ? QStringLiteral("None")
+                                 : quantities[i].toInt() < 1               ? QStringLiteral("None")
+                                 : quantities[i].toInt() < 5               ? QStringLiteral("Few")
+                                                                           : QStringLiteral("Many");
+        EXPECT_EQ(bands[i], expected) << "quantity " << quantities[i].toStdString();
+    }
+}
+
+TEST_F(CustomFieldDialogsTest, TypeChangesWithinTheDelayGiveOnePreviewOfSourceAndTarget)
+{
+    void *dataSource = orderLines();
+    auto *dialog = open<TChartsDataSourceCustomChangeTypeFieldForm>(dataSource, nullptr, QString(), false);
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("New Type-Changed Field"));
+    const int source = dialog->SourceFieldCombo()->findText(QStringLiteral("orders.status"));
+    ASSERT_GE(source, 0);
+    dialog->SourceFieldCombo()->setCurrentIndex(source);
+    emit dialog->SourceFieldCombo()->activated(source);
+    // A text source shows how its text is read.
+    EXPECT_FALSE(dialog->DataFormatTitle()->isHidden());
+    EXPECT_EQ(dialog->DataFormatTitle()->text(), QStringLiteral("Source Field Data Format (Text)"));
+    settle(250);
+    const int before = dialog->PreviewCount();
+    QComboBox *target = dialog->TargetFieldTypeCombo();
+    ASSERT_GE(target->count(), 3);
+    for (int i = 0; i < 3; ++i)
+        target->setCurrentIndex(i);
+    settle(250);
+    EXPECT_EQ(dialog->PreviewCount(), before + 1) << "three changes, one preview";
+    ASSERT_TRUE(waitUntil([&] { return !dialog->SourcePreview()->text().isEmpty(); }));
+    EXPECT_EQ(dialog->TargetPreviewTitle()->text(),
+              QStringLiteral("Target Field Data (%1):")
+                  .arg(TChartsDataSourceCustomChangeTypeFieldForm::GetFieldTypeGroupText(target->currentData().toInt())));
+    // A numeric source hides the data format.
+    const int number = dialog->SourceFieldCombo()->findText(QStringLiteral("order_lines.quantity"));
+    dialog->SourceFieldCombo()->setCurrentIndex(number);
+    emit dialog->SourceFieldCombo()->activated(number);
+    EXPECT_TRUE(dialog->DataFormatTitle()->isHidden());
+}
+
+TEST_F(CustomFieldDialogsTest, ClosingANewFieldsDialogDiscardsItsCopyOnce)
+{
+    void *dataSource = orderLines();
+    const qsizetype before = fields(dataSource).size();
+    const std::function<TBaseForm *()> makers[] = {
+        [&] { return open<TChartsDataSourceCustomChangeTypeFieldForm>(dataSource, nullptr, QString(), false); },
+        [&] { return open<TChartsDataSourceCustomMappedFieldForm>(dataSource, nullptr, QString(), false); },
+        [&] { return open<TChartsDataSourceCustomConcatFieldForm>(dataSource, nullptr, QString(), QStringList{}); },
+    };
+    for (const auto &make : makers) {
+        TBaseForm *dialog = make();
+        delete dialog;
+    }
+    threads->WaitThreadsTerminate();
+    EXPECT_EQ(fields(dataSource).size(), before);
+    EXPECT_FALSE(facade.chartsWorkspaceFormUndo(service)) << "nothing to undo";
 }
 
 } // namespace

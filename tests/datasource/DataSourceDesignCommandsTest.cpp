@@ -101,12 +101,13 @@ TEST(DataSourceDesignTexts, AMenuItemRunsItsActionAndFollowsItsState)
     QAction *item = form.Actions()->Action("miConcatField");
     int runs = 0;
     QObject::connect(action, &QAction::triggered, [&] { ++runs; });
-    // The custom-field editors are not built yet: the command and its item
-    // stay disabled, and the item runs nothing.
-    EXPECT_FALSE(action->isEnabled());
+    // A disabled command disables its item, which then runs nothing.
+    action->setEnabled(false);
     EXPECT_FALSE(item->isEnabled());
     item->trigger();
     EXPECT_EQ(runs, 0);
+    action->setEnabled(true);
+    EXPECT_TRUE(item->isEnabled());
     EXPECT_EQ(item->text(), QStringLiteral("Concatenated Field..."));
 }
 

@@ -94,10 +94,8 @@ TEST_F(PreviewTest, CustomFieldsAreMappedAndDecorateTheGridAndItsMenus)
         const bool own = kind == TCustomFieldKind::Calculated;
         EXPECT_EQ(preview->EditCustomFieldAction(kind)->isVisible(), own) << int(kind);
         EXPECT_EQ(preview->RemoveCustomFieldAction(kind)->isVisible(), own) << int(kind);
-        // Of the custom-field editors only the sorted and calculated field
-        // dialogs are there: the other additions stay disabled.
-        const bool built = kind == TCustomFieldKind::Sorted || kind == TCustomFieldKind::Calculated;
-        EXPECT_EQ(preview->AddCustomFieldAction(kind)->isEnabled(), built) << int(kind);
+        // A sound custom field lets every kind be added after it.
+        EXPECT_TRUE(preview->AddCustomFieldAction(kind)->isEnabled()) << int(kind);
     }
     // On a plain column no pair shows.
     grid->SetCol(plain + grid->IndicatorOffset());

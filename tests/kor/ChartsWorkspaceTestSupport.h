@@ -266,12 +266,27 @@ protected:
     {
         forgetPosts();
         EXPECT_TRUE(facade.chartsWorkspaceFormRefreshData(service, dataSource));
-        EXPECT_TRUE(waitForPost("ChartsDataSourceEndOperation", dataSource));
+        // Runs queued before this one (a committed custom field reruns the
+        // data source) end first: the last end is this run's.
+        const auto ends = [&](const std::vector<Posted> &all) {
+            return std::count_if(all.begin(), all.end(), [&](const Posted &p) {
+                return p.name == "ChartsDataSourceEndOperation" && p.subject == dataSource;
+            });
+        };
+        EXPECT_TRUE(waitFor([&](const std::vector<Posted> &all) { return ends(all) > 0; }));
+        for (std::ptrdiff_t seen = ends(posts());;) {
+            std::unique_lock locker(recorder().lock);
+            if (!recorder().changed.wait_for(locker, std::chrono::milliseconds(300),
+                                             [&] { return ends(recorder().posts) > seen; }))
+                break;
+            seen = ends(recorder().posts);
+        }
+        void *last = nullptr;
         for (const Posted &post : posts()) {
             if (post.name == "ChartsDataSourceEndOperation" && post.subject == dataSource)
-                return infoAt<void *>(post, 0);
+                last = infoAt<void *>(post, 0);
         }
-        return nullptr;
+        return last;
     }
     std::vector<std::string> columns(void *dataset)
     {

@@ -25,6 +25,18 @@ constexpr std::uint32_t MiscAuthenticationMode_REDIS = 513;
 constexpr std::uint32_t MiscConnectionRole_REDIS = 515;
 constexpr std::uint32_t MiscConnectionType_REDIS = 516;
 constexpr std::uint32_t MiscImportType = 640;
+constexpr std::uint32_t MiscChartsDataSourceCustomChangeTypeFieldFieldType = 643;
+
+// The types a type-changed field converts to, each item's value its
+// TCMChartsFieldType: the ones the data sources' statements can cast to.
+constexpr OptionItem changeTypeFieldTypes[] = {
+    {"Text", ChartsFieldTypeString},
+    {"Integer", ChartsFieldTypeInt64},
+    {"Decimal", ChartsFieldTypeDouble},
+    {"Date", ChartsFieldTypeDate},
+    {"Time", ChartsFieldTypeTime},
+    {"Date Time", ChartsFieldTypeDateTime},
+};
 
 // Every import type is offered, in the order of TCMImportType, under the
 // names the import windows show for it.
@@ -161,6 +173,8 @@ std::optional<std::span<const OptionItem>> fixedOptionList(std::uint32_t miscEnu
         return std::span<const OptionItem>(foreignKeyChecksTypes);
     case MiscRedshiftRoleDropType_PGSQL:
         return std::span<const OptionItem>(redshiftRoleDropTypes);
+    case MiscChartsDataSourceCustomChangeTypeFieldFieldType:
+        return std::span<const OptionItem>(changeTypeFieldTypes);
     case MiscAuthenticationType_MSSQL:
         return std::span<const OptionItem>(authenticationTypes_MSSQL);
     case MiscAuthMechanism_MONGODB:

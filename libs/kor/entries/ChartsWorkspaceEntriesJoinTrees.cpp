@@ -2,6 +2,7 @@
 // and criteria.
 #include "KorEntryDecls.h"
 #include "KorInterface.h"
+#include "resultset/Datasets.h"
 #include "store/ObjectStore.h"
 
 #include <mutex>
@@ -290,11 +291,15 @@ extern "C" void kor_chartsWorkspaceFormVerifyCustomField(void *context, void *fo
         ops::verifyCustomField(*ws, dataSource, customField);
 }
 
-extern "C" ZBool kor_chartsWorkspaceFormObtainCustomFieldErrorAtRow(void *, void *, const char *, std::int64_t,
-                                                                    char **errorMsg)
+extern "C" ZBool kor_chartsWorkspaceFormObtainCustomFieldErrorAtRow(void *, void *dataset, const char *fieldUUID,
+                                                                    std::int64_t rowIndex, char **errorMsg)
 {
-    giveText(errorMsg, std::nullopt);
-    return 0;
+    const std::shared_ptr<korlib::resultset::DatasetObject> rows = korlib::resultset::findDataset(dataset);
+    std::optional<std::string> note;
+    if (rows && fieldUUID && rowIndex >= 0 && rowIndex <= INT32_MAX)
+        note = rows->store().cellNote(fieldUUID, std::int32_t(rowIndex));
+    giveText(errorMsg, note);
+    return flag(note.has_value());
 }
 
 extern "C" void kor_chartsWorkspaceFormObtainCustomFieldAvailableValues(void *context, void *formService,

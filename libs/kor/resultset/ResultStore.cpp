@@ -504,6 +504,24 @@ bool ResultStore::changed() const
     return !m_pending.empty();
 }
 
+void ResultStore::setCellNotes(const std::string &key, std::unordered_map<std::int32_t, std::string> notes)
+{
+    std::lock_guard locker(m_lock);
+    m_cellNotes[key] = std::move(notes);
+}
+
+std::optional<std::string> ResultStore::cellNote(const std::string &key, std::int32_t row) const
+{
+    std::lock_guard locker(m_lock);
+    const auto column = m_cellNotes.find(key);
+    if (column == m_cellNotes.end())
+        return std::nullopt;
+    const auto note = column->second.find(row);
+    if (note == column->second.end())
+        return std::nullopt;
+    return note->second;
+}
+
 std::string ResultStore::rowError(std::int32_t row) const
 {
     std::lock_guard locker(m_lock);

@@ -169,6 +169,12 @@ public:
     // Why the last post of the row failed; empty otherwise.
     std::string rowError(std::int32_t row) const;
 
+    // --- Notes on computed columns --------------------------------------------
+    // Why a computed value (column key, usually a field identifier) of a row
+    // could not be made; set once by whoever computed the rows.
+    void setCellNotes(const std::string &key, std::unordered_map<std::int32_t, std::string> notes);
+    std::optional<std::string> cellNote(const std::string &key, std::int32_t row) const;
+
     // --- Posting --------------------------------------------------------------
     // Every pending row, in row order.
     std::vector<PendingRow> pendingRows() const;
@@ -212,6 +218,7 @@ private:
     std::optional<EditTarget> m_editTarget;
 
     mutable std::mutex m_lock;
+    std::unordered_map<std::string, std::unordered_map<std::int32_t, std::string>> m_cellNotes;
     std::vector<std::unique_ptr<char[]>> m_chunks;
     std::vector<std::uint32_t> m_chunkSizes;
     std::uint32_t m_current = NoRecord; // the chunk being filled

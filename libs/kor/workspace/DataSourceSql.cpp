@@ -165,6 +165,7 @@ DataSourceModel modelOf(const KorObject &dataSource)
         for (const auto &field : *fields)
             model.customFields.push_back(customFieldModelOf(*field));
     }
+    model.parameters = parameterValuesOf(dataSource);
     return model;
 }
 
@@ -284,8 +285,9 @@ private:
         }
     }
 
-    // The template of a concatenated field: text, and fields in brackets
-    // ("[[" for a bracket as text).
+    // The template of a concatenated field: text, fields in brackets ("[["
+    // for a bracket as text) and workspace parameters as {{Name}}, each
+    // value bound; a placeholder of no parameter stays text.
     std::optional<SqlFragment> concatenation(const CustomFieldModel &custom, std::string &error)
     {
         std::vector<SqlFragment> segments;
@@ -304,6 +306,21 @@ private:
                 literal += '[';
                 ++i;
                 continue;
+            }
+            if (body.compare(i, 2, "{{") == 0) {
+                const std::size_t end = body.find("}}", i + 2);
+                const std::string placeholder = end == std::string::npos ? std::string() : body.substr(i, end + 2 - i);
+                const auto known = std::find_if(m_model.parameters.begin(), m_model.parameters.end(),
+                                                [&](const ParameterValueModel &p) { return p.identifier == placeholder; });
+                if (known != m_model.parameters.end()) {
+                    flush();
+                    SqlFragment mark;
+                    mark.value(known->value);
+                    segments.push_back(SqlFragment::composed(
+                        m_dialect.cast(std::string(SqlFragment::Slot), sql::SqlType::Text), {mark}));
+                    i = end + 1;
+                    continue;
+                }
             }
             if (body[i] != '[') {
                 literal += body[i];
@@ -342,6 +359,14 @@ private:
         return out.text(" THEN NULL ELSE ").append(joined).text(" END");
     }
 
+    // "(NULL)" in the value pick lists and "(Null)" of the add-rule choice.
+    static bool isNullStandIn(const std::string &value) { return value == "(NULL)" || value == "(Null)"; }
+
+    static void mappedValue(SqlFragment &out, const std::string &value)
+    {
+        isNullStandIn(value) ? void(out.text("NULL")) : void(out.value(value));
+    }
+
     std::optional<SqlFragment> mapping(const CustomFieldModel &custom, std::string &error)
     {
         std::optional<SqlFragment> source = field(custom.source, error);
@@ -372,11 +397,26 @@ private:
                 if (rule.values.empty())
                     continue;
                 const std::size_t count = rule.method == 0 ? 1 : rule.values.size();
+                // The pick lists' stand-ins for NULL match a missing value.
+                std::vector<std::string> values;
+                bool matchesNull = false;
+                for (std::size_t i = 0; i < count; ++i)
+                    isNullStandIn(rule.values[i]) ? void(matchesNull = true) : values.push_back(rule.values[i]);
+                if (matchesNull)
+                    condition.append(*source).text(" IS NULL");
+                if (values.empty()) {
+                    out.text(" WHEN ").append(condition).text(" THEN ");
+                    mappedValue(out, rule.mapped);
+                    any = true;
+                    continue;
+                }
+                if (matchesNull)
+                    condition.text(" OR ");
                 condition.append(compared).text(" IN (");
-                for (std::size_t i = 0; i < count; ++i) {
+                for (std::size_t i = 0; i < values.size(); ++i) {
                     if (i)
                         condition.text(", ");
-                    SqlParameter value = typedValue(rule.values[i]);
+                    SqlParameter value = typedValue(values[i]);
                     if (custom.caseSensitive || !std::holds_alternative<std::string>(value)) {
                         condition.value(std::move(value));
                     } else {
@@ -388,12 +428,13 @@ private:
                 }
                 condition.text(")");
             }
-            out.text(" WHEN ").append(condition).text(" THEN ").value(rule.mapped);
+            out.text(" WHEN ").append(condition).text(" THEN ");
+            mappedValue(out, rule.mapped);
             any = true;
         }
         SqlFragment fallback;
         if (custom.useDefault)
-            custom.defaultIsNull ? fallback.text("NULL") : fallback.value(custom.defaultValue);
+            custom.defaultIsNull ? void(fallback.text("NULL")) : mappedValue(fallback, custom.defaultValue);
         else
             fallback.append(*source); // a value no rule maps keeps its own value
         if (!any)

@@ -96,6 +96,8 @@ struct CustomFieldModel {
 struct DataSourceModel {
     std::vector<NodeModel> nodes;
     std::vector<CustomFieldModel> customFields;
+    // The workspace's parameters, for the placeholders of concatenations.
+    std::vector<ParameterValueModel> parameters;
     void *filters = nullptr;
     void *sorts = nullptr;
     void *projections = nullptr;

@@ -380,7 +380,7 @@ bool updateCustomField(Service &ws, void *dataSource, void *copy)
         if (ObjectElements *functions = listValue(*open->object, CalculatedProp::AvailableFunctions))
             dropped = std::exchange(*functions, ObjectElements{});
     }
-    return ws.edit(target, [&](KorObject &object) {
+    const bool stored = ws.edit(target, [&](KorObject &object) {
         if (open->original) {
             const std::optional<ObjectCopy> content = forms::copyOf(open->object.get());
             if (!content || !forms::writeInto(open->original, *content))
@@ -397,6 +397,10 @@ bool updateCustomField(Service &ws, void *dataSource, void *copy)
         customs->insert(at == customs->end() ? at : at + 1, open->object);
         return true;
     });
+    // The preview shows the field's values at once.
+    if (stored)
+        ws.refresh(target);
+    return stored;
 }
 
 bool cancelCustomField(Service &ws, void *dataSource, void *copy)
@@ -410,13 +414,16 @@ bool removeCustomField(Service &ws, void *dataSource, void *field)
     KorObject *target = ws.dataSource(dataSource);
     if (!target || !field)
         return false;
-    return ws.edit(target, [&](KorObject &object) {
+    const bool removed = ws.edit(target, [&](KorObject &object) {
         ObjectElements dropped;
         auto locker = writing();
         takeOut(*listValue(object, DataSourceProp::CustomFields), [&](const auto &item) { return item.get() == field; },
                 dropped);
         return !dropped.empty();
     });
+    if (removed)
+        ws.refresh(target);
+    return removed;
 }
 
 void verifyCustomField(Service &ws, void *dataSource, void *copy)
@@ -428,6 +435,7 @@ void verifyCustomField(Service &ws, void *dataSource, void *copy)
     std::string error;
     const bool ok = checkCustomField(*target, *open->object, open->original, error);
     std::string preview;
+    std::string sourcePreview; // a type-changed field shows its source beside it
     if (ok) {
         DataSourceModel model;
         CustomFieldModel edited;
@@ -447,8 +455,12 @@ void verifyCustomField(Service &ws, void *dataSource, void *copy)
             rows = database.run(query.statement, error);
         if (rows) {
             for (int column = 0; column < rows->columnCount(); ++column) {
-                if (rows->column(column).name == edited.name && rows->rowCount() > 0)
+                if (rows->rowCount() == 0)
+                    break;
+                if (rows->column(column).name == edited.name)
                     preview = rows->text(0, column, resultset::TextForm::Display);
+                else if (rows->column(column).name == edited.source)
+                    sourcePreview = rows->text(0, column, resultset::TextForm::Display);
             }
             error.clear();
         }
@@ -462,7 +474,8 @@ void verifyCustomField(Service &ws, void *dataSource, void *copy)
         setTextValue(field, CalculatedProp::Preview, preview);
         setTextValue(field, CalculatedProp::ErrorForPreview, error);
     } else if (field.type() == ChartsDataSourceCustomChangeTypeField) {
-        setTextListValue(field, ChangeTypeProp::Previews, ok ? std::vector<std::string>{preview} : std::vector<std::string>{});
+        setTextListValue(field, ChangeTypeProp::Previews,
+                         ok ? std::vector<std::string>{sourcePreview, preview} : std::vector<std::string>{});
     }
 }
 

@@ -1,4 +1,5 @@
 // The preview of a data source, its saved criteria and its refresh.
+#include "CustomFieldRowErrors.h"
 #include "DataSourceSql.h"
 #include "Formula.h"
 #include "SourceDatabase.h"
@@ -291,6 +292,7 @@ void WorkspaceService::refresh(KorObject *dataSource)
             }
         }
         if (rows) {
+            noteCustomFieldRowErrors(model, *rows);
             dataset = resultset::registerDataset(std::shared_ptr<resultset::ResultStore>(std::move(rows)));
             self->keepDataset(dataSource, dataset);
         }

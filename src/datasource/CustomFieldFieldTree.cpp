@@ -1,0 +1,79 @@
+#include "CustomFieldFieldTree.h"
+
+#include "CCZelmora.h"
+#include "CMChartsChartField.h"
+#include "ChartsAutoCompleteKeywords.h"
+#include "Localization.h"
+
+#include <QTreeWidget>
+
+namespace {
+
+constexpr int FieldIdentifierRole = Qt::UserRole + 1;
+
+} // namespace
+
+TEditorFieldList ObtainEditorFieldList(void *service, void *dataSource, void *current, quint32 sortType)
+{
+    TEditorFieldList list;
+    TCCZelmora *core = CoreFacade;
+    if (!core || !core->chartsWorkspaceFormObtainAllDataSourceFields(
+                     service, dataSource, current, libkorInterface::TCMChartsFieldSortType(sortType), list.fields))
+        return list;
+    list.fetched = true;
+    for (void *handle : std::as_const(list.fields)) {
+        TCMChartsChartField wrapper;
+        wrapper.FCCHandle = handle;
+        {
+            TCMAccessBracket bracket(wrapper, TCMAccessBracket::Read);
+            list.names << wrapper.GetName();
+            list.tables << wrapper.TableName();
+        }
+        // A formula names a field by its full name in brackets; the core
+        // library's field identifier is the field's UUID.
+        list.identifiers << QStringLiteral("[") +
+                                core->chartsWorkspaceFormObtainChartFieldFullDisplayName(service, dataSource, handle) +
+                                QStringLiteral("]");
+    }
+    AddChartFieldAutoCompleteKeywords(service, dataSource, list.fields, list.keywords);
+    for (qsizetype i = 0; i < list.keywords.size() && i < list.identifiers.size(); ++i)
+        list.keywords[i].InsertString = list.identifiers.at(i).toUtf8();
+    return list;
+}
+
+void FillEditorFieldTree(QTreeWidget *tree, const TEditorFieldList &list)
+{
+    tree->clear();
+    QTreeWidgetItem *group = nullptr;
+    QString lastTable;
+    for (qsizetype i = 0; i < list.fields.size(); ++i) {
+        const QString &table = list.tables.at(i);
+        if (!group || table != lastTable) {
+            group = new QTreeWidgetItem(tree, {table.isEmpty() ? Localization::rsCFCustomFields : table});
+            group->setExpanded(true);
+            lastTable = table;
+        }
+        auto *item = new QTreeWidgetItem(group, {list.names.at(i)});
+        item->setData(0, FieldIdentifierRole, list.identifiers.at(i));
+    }
+}
+
+QString EditorFieldIdentifier(const QTreeWidgetItem *item)
+{
+    return item ? item->data(0, FieldIdentifierRole).toString() : QString();
+}
+
+void FilterEditorFieldTree(QTreeWidget *tree, const QString &text)
+{
+    const QString wanted = text.toUpper();
+    for (int g = 0; g < tree->topLevelItemCount(); ++g) {
+        QTreeWidgetItem *group = tree->topLevelItem(g);
+        bool any = false;
+        for (int c = 0; c < group->childCount(); ++c) {
+            const bool shown = wanted.isEmpty() || group->child(c)->text(0).toUpper().contains(wanted);
+            group->child(c)->setHidden(!shown);
+            any = any || shown;
+        }
+        group->setHidden(!any && !wanted.isEmpty());
+    }
+}

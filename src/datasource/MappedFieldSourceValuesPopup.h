@@ -1,0 +1,50 @@
+// TChartsDataSourceCustomMappedFieldEditSourceValuesPopupForm: edits the
+// values of one rule of the mapped field dialog in place, below the rule's
+// cell: the value set of a Many-to-One rule as an editable list, or the
+// bounds and include flags of a Range rule. OK hands the result to
+// OnEditSourceValuesEvent once and closes; Cancel or a lost activation hand
+// back nothing. The popup frees itself when it closes.
+#pragma once
+
+#include "PopupForm.h"
+
+#include <QStringList>
+
+#include <functional>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class TMappedFieldRangeEditor;
+
+class TChartsDataSourceCustomMappedFieldEditSourceValuesPopupForm : public TPopupForm {
+public:
+    explicit TChartsDataSourceCustomMappedFieldEditSourceValuesPopupForm(QWidget *AOwner);
+
+    // kind, values, include lower bound, include upper bound
+    std::function<void(qint32, const QStringList &, bool, bool)> OnEditSourceValuesEvent;
+
+    // AValuePickList: what an added value offers; CurrentValues: the set.
+    void PrepareShow_Set(const QStringList &AValuePickList, const QStringList &CurrentValues);
+    void PrepareShow_Range(const QString &LowerBound, const QString &UpperBound, bool IncludeLowerBound,
+                           bool IncludeUpperBound, qint32 SourceFieldType);
+
+    void btAddClick();
+    void btDeleteClick();
+    void btOKClick();
+
+    QListWidget *ValueGrid() const { return ngSourceValues; }
+    TMappedFieldRangeEditor *RangeEditor() const { return plRange; }
+
+protected:
+    void FormCreate() override;
+
+private:
+    qint32 FMappingMethod = 0;
+    qint32 FSourceFieldType = 0;
+    QStringList FPickList;
+    QWidget *plSet = nullptr;
+    TMappedFieldRangeEditor *plRange = nullptr;
+    QListWidget *ngSourceValues = nullptr;
+};

@@ -1,0 +1,232 @@
+// The columns pane and the custom-field commands of the data-source designer
+// on the sample workspace: group labels and check marks, hidden columns that
+// stay hidden through a refresh, the shared field order, the items the
+// columns menu offers per node, the fields a new field starts from, and the
+// remove confirmation.
+#include "PreviewTestFixture.h"
+
+#include "ChartsFieldSortType.h"
+#include "DataEditFrame.h"
+#include "DataSourceColumnsPane.h"
+#include "DataSourceDesignActions.h"
+#include "DialogServices.h"
+#include "VTFilterFrame.h"
+
+#include <QAction>
+#include <QDialog>
+#include <QLabel>
+#include <QTreeWidget>
+
+using namespace previewtest;
+
+namespace {
+
+class ColumnsPaneTest : public DesignerPreviewTest {
+protected:
+    void TearDown() override
+    {
+        SetModalDialogHook({});
+        DesignerPreviewTest::TearDown();
+    }
+    static QTreeWidgetItem *node(TDataSourceColumnsPane *pane, const QString &name)
+    {
+        for (QTreeWidgetItemIterator it(pane->Tree()); *it; ++it)
+            if ((*it)->data(0, Qt::UserRole + 5).toString() == name)
+                return *it;
+        return nullptr;
+    }
+    static TColumn *gridColumn(TChartsDataSourceDesignForm *form, const QString &uuid)
+    {
+        const int index = form->ColumnsPane()->FindGridColumnOfField(uuid);
+        return index < 0 ? nullptr : form->Preview()->DataEditFrame()->NGrid->Column(index);
+    }
+    static int width(TChartsDataSourceDesignForm *form, const QString &uuid)
+    {
+        TZelmoraGrid *grid = form->Preview()->DataEditFrame()->NGrid;
+        return grid->ColWidths(form->ColumnsPane()->FindGridColumnOfField(uuid) + grid->IndicatorOffset());
+    }
+    static QStringList fieldOrder(TDataSourceColumnsPane *pane)
+    {
+        QStringList names;
+        for (QTreeWidgetItemIterator it(pane->Tree()); *it; ++it)
+            if (!TDataSourceColumnsPane::FieldUUIDOf(*it).isEmpty())
+                names << (*it)->data(0, Qt::UserRole + 5).toString();
+        return names;
+    }
+};
+
+} // namespace
+
+TEST_F(ColumnsPaneTest, UntickedFieldsHideTheirColumnsAndStayHiddenThroughARefresh)
+{
+    TChartsDataSourceDesignForm *form = openDesigner(QStringLiteral("Sales Orders"));
+    TDataSourceColumnsPane *pane = form->ColumnsPane();
+    QTreeWidgetItem *group = pane->Tree()->topLevelItem(0);
+    ASSERT_NE(group, nullptr);
+    const int fields = group->childCount();
+    ASSERT_GE(fields, 3);
+    const QString table = group->data(0, Qt::UserRole + 5).toString();
+    EXPECT_EQ(group->text(0), QStringLiteral("%1 (%2/%2)").arg(table).arg(fields));
+    EXPECT_EQ(group->checkState(0), Qt::Checked);
+
+    QTreeWidgetItem *first = group->child(0);
+    QTreeWidgetItem *second = group->child(1);
+    const QString uuid = TDataSourceColumnsPane::FieldUUIDOf(first);
+    const QString firstName = first->data(0, Qt::UserRole + 5).toString();
+    first->setCheckState(0, Qt::Unchecked);
+    second->setCheckState(0, Qt::Unchecked);
+    EXPECT_EQ(group->text(0), QStringLiteral("%1 (%2/%3)").arg(table).arg(fields - 2).arg(fields));
+    EXPECT_EQ(group->checkState(0), Qt::PartiallyChecked);
+    ASSERT_NE(gridColumn(form, uuid), nullptr);
+    EXPECT_FALSE(gridColumn(form, uuid)->Visible);
+    EXPECT_EQ(width(form, uuid), 0) << "a hidden column takes no room";
+    EXPECT_EQ(pane->HiddenFieldUUIDs().size(), 2);
+
+    const int shownBefore = form->Preview()->ShownResultCount();
+    form->Preview()->RefreshData();
+    nextResult(form, shownBefore);
+    QTreeWidgetItem *again = node(pane, firstName);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->checkState(0), Qt::Unchecked) << "the rebuilt tree keeps it hidden";
+    ASSERT_NE(gridColumn(form, uuid), nullptr);
+    EXPECT_FALSE(gridColumn(form, uuid)->Visible) << "and so does the new grid";
+    EXPECT_EQ(width(form, uuid), 0);
+
+    // Select All shows every column again; Unselect All hides them all.
+    form->Actions()->Action("acSelectAll2")->trigger();
+    EXPECT_TRUE(pane->HiddenFieldUUIDs().isEmpty());
+    EXPECT_TRUE(gridColumn(form, uuid)->Visible);
+    EXPECT_GT(width(form, uuid), 0);
+    form->Actions()->Action("acUnselectAll2")->trigger();
+    TZelmoraGrid *grid = form->Preview()->DataEditFrame()->NGrid;
+    for (int i = 0; i < grid->ColumnCount(); ++i)
+        EXPECT_FALSE(grid->Column(i)->Visible) << i;
+}
+
+TEST_F(ColumnsPaneTest, DescendingIsStoredAndTheTreeFollowsWithHiddenFieldsUnticked)
+{
+    TChartsDataSourceDesignForm *form = openDesigner(QStringLiteral("Sales Orders"));
+    TDataSourceColumnsPane *pane = form->ColumnsPane();
+    QTreeWidgetItem *hidden = pane->Tree()->topLevelItem(0)->child(0);
+    const QString hiddenName = hidden->data(0, Qt::UserRole + 5).toString();
+    hidden->setCheckState(0, Qt::Unchecked);
+    QStringList descending = fieldOrder(pane);
+    QAction *desc = form->Actions()->Action("acColumnsSortByDesc2");
+    desc->trigger();
+    EXPECT_TRUE(desc->isChecked());
+    EXPECT_FALSE(form->Actions()->Action("acColumnsSortByDefault2")->isChecked());
+    EXPECT_EQ(LoadColumnsSortTypeActions(nullptr, nullptr, nullptr), 2u);
+    // The core library's notice rebuilds the tree in the new order.
+    ASSERT_TRUE(waitUntil([&] { return fieldOrder(pane) != descending; }));
+    const QStringList shown = fieldOrder(pane);
+    EXPECT_EQ(QSet<QString>(shown.begin(), shown.end()), QSet<QString>(descending.begin(), descending.end()));
+    QTreeWidgetItem *group = pane->Tree()->topLevelItem(0);
+    for (int i = 1; i < group->childCount(); ++i)
+        EXPECT_GE(group->child(i - 1)->data(0, Qt::UserRole + 5).toString().compare(
+                      group->child(i)->data(0, Qt::UserRole + 5).toString(), Qt::CaseInsensitive),
+                  0);
+    EXPECT_EQ(node(pane, hiddenName)->checkState(0), Qt::Unchecked);
+    form->Actions()->Action("acColumnsSortByDefault2")->trigger();
+    EXPECT_EQ(LoadColumnsSortTypeActions(nullptr, nullptr, nullptr), 0u);
+}
+
+TEST_F(ColumnsPaneTest, TheColumnsMenuOffersWhatItsNodeAllows)
+{
+    TChartsDataSourceDesignForm *form = openDesigner(QStringLiteral("Sales Orders"));
+    TDataSourceColumnsPane *pane = form->ColumnsPane();
+    TDataSourceDesignActions *actions = form->Actions();
+    const char *const kinds[] = {"ChangeType", "Concat", "Mapped", "Sorted", "Calculated"};
+    QTreeWidgetItem *tableField = pane->Tree()->topLevelItem(0)->child(0);
+    const struct {
+        const char *what;
+        QTreeWidgetItem *node;
+        bool adds;
+        const char *ownKind; // the kind whose edit and remove show
+    } cases[] = {
+        {"empty space", nullptr, false, nullptr},
+        {"a group", pane->Tree()->topLevelItem(0), false, nullptr},
+        {"a table field", tableField, true, nullptr},
+        {"a calculated field", node(pane, QStringLiteral("Order Year")), true, "Calculated"},
+        {"a concatenated field", node(pane, QStringLiteral("Ship To")), true, "Concat"},
+    };
+    for (const auto &item : cases) {
+        pane->SetRightClickNode(item.node);
+        pane->PopupMenuColumnsPopup();
+        for (const char *kind : kinds) {
+            const QString name = QString::fromLatin1(kind);
+            const bool own = item.ownKind && name == QLatin1String(item.ownKind);
+            EXPECT_EQ(actions->Action(QStringLiteral("acAddCustom%1Field2").arg(name))->isVisible(), item.adds)
+                << item.what << " " << kind;
+            EXPECT_EQ(actions->Action(QStringLiteral("acEditCustom%1Field2").arg(name))->isVisible(), own)
+                << item.what << " " << kind;
+            EXPECT_EQ(actions->Action(QStringLiteral("acRemoveCustom%1Field2").arg(name))->isVisible(), own)
+                << item.what << " " << kind;
+        }
+    }
+    // The item commands count the selected nodes.
+    pane->Tree()->clearSelection();
+    pane->PopupMenuColumnsPopup();
+    EXPECT_FALSE(actions->Action("acSelectItems")->isVisible());
+    for (int i = 0; i < 3; ++i)
+        pane->Tree()->topLevelItem(0)->child(i)->setSelected(true);
+    pane->PopupMenuColumnsPopup();
+    EXPECT_EQ(actions->Action("acSelectItems")->text(), QStringLiteral("Select 3 Items"));
+    EXPECT_EQ(actions->Action("acUnselectItems")->text(), QStringLiteral("Unselect 3 Items"));
+}
+
+TEST_F(ColumnsPaneTest, ANewFieldStartsFromTheGridsSelection)
+{
+    TChartsDataSourceDesignForm *form = openDesigner(QStringLiteral("Sales Orders"));
+    TDataSourcePreview *preview = form->Preview();
+    TZelmoraGrid *grid = preview->DataEditFrame()->NGrid;
+    const QStringList uuids = preview->DatasetFieldUUIDs();
+    ASSERT_GE(grid->ColumnCount(), 4);
+    const auto uuidOfColumn = [&](int column) { return uuids.value(grid->Column(column)->Field->FieldNo - 1); };
+
+    // The current column alone when nothing is selected.
+    grid->SetCol(2 + grid->IndicatorOffset());
+    EXPECT_EQ(preview->DependingFieldsOfSelection(), QStringList{uuidOfColumn(2)});
+    // A cell range: its columns, counted with the indicator column.
+    grid->SelectedCellsCoordinate = {2, 1, 4, 3};
+    EXPECT_EQ(preview->DependingFieldsOfSelection(), (QStringList{uuidOfColumn(1), uuidOfColumn(2), uuidOfColumn(3)}));
+    grid->ResetCellRectangle();
+    // Whole rows: every column, hidden ones too.
+    grid->Column(0)->Visible = false;
+    grid->SelectedRows().SetCurrentRowSelected(true);
+    QStringList all;
+    for (int i = 0; i < grid->ColumnCount(); ++i)
+        all << uuidOfColumn(i);
+    EXPECT_EQ(preview->DependingFieldsOfSelection(), all);
+}
+
+TEST_F(ColumnsPaneTest, RemoveNamesTheFieldAndCancelKeepsIt)
+{
+    TChartsDataSourceDesignForm *form = openDesigner(QStringLiteral("Sales Orders"));
+    TDataSourceColumnsPane *pane = form->ColumnsPane();
+    pane->SetRightClickNode(node(pane, QStringLiteral("Ship To")));
+    pane->PopupMenuColumnsPopup();
+    QStringList asked;
+    int answer = mrCancel;
+    SetModalDialogHook([&](QDialog &dialog) {
+        QStringList texts{dialog.windowTitle()};
+        for (QLabel *label : dialog.findChildren<QLabel *>())
+            texts << label->text();
+        asked << texts.join(QLatin1Char('|'));
+        return answer;
+    });
+    QAction *remove = form->Actions()->Action("acRemoveCustomConcatField2");
+    remove->trigger();
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(asked.first().startsWith(QStringLiteral("Confirm Remove|")));
+    EXPECT_TRUE(asked.first().contains(QStringLiteral("Are you sure you want to remove \"Ship To\"?")));
+    settle(300);
+    EXPECT_TRUE(columns(form->Preview()->Dataset()).contains(QStringLiteral("Ship To")));
+
+    // OK removes it; the rerun shows it gone.
+    answer = mrOk;
+    const int shownBefore = form->Preview()->ShownResultCount();
+    remove->trigger();
+    void *dataset = nextResult(form, shownBefore);
+    EXPECT_FALSE(columns(dataset).contains(QStringLiteral("Ship To")));
+    EXPECT_EQ(node(pane, QStringLiteral("Ship To")), nullptr);
+}

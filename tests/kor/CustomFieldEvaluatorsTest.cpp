@@ -1,0 +1,226 @@
+// The values of mapped, concatenated and type-changed fields computed by the
+// database of the data source: the first matching rule wins, the case flag
+// applies, ranges compare by the source's type, "(NULL)" and "(Null)" stand
+// for NULL, unmatched values are kept, replaced or NULL; a concatenation
+// binds workspace parameters; a type change that fails in a row says so for
+// that row. The mapped field runs on SQLite and on the PostgreSQL test
+// server (skipped without) with the same values.
+#include "ChartsWorkspaceTestSupport.h"
+#include "SqlDialectTestSupport.h"
+#include "StringListTarget.h"
+
+#include <map>
+
+using namespace chartstest;
+
+namespace {
+
+constexpr qint32 MappedRules = 1, MappedCaseSensitive = 2, MappedUseDefault = 3, MappedDefault = 4,
+                 MappedDefaultIsNull = 5, MappedName = 7;
+constexpr qint32 RuleMethod = 1, RuleValues = 2, RuleIncludeLower = 3, RuleIncludeUpper = 4, RuleMapped = 5;
+constexpr qint32 ChangeTypeTarget = 5, ChangeTypeName = 4;
+constexpr qint32 ConcatBody = 1, ConcatName = 4;
+
+struct System {
+    const char *name;
+    const char *kind; // of the ZELMORA_TEST_<kind>_* variables; nullptr for the sample file
+    TCCConnType connType;
+    qint32 host, port, user, password, initialDatabase;
+};
+
+const System systems[] = {
+    {"SQLite", nullptr, ccSQLITE, -1, -1, -1, -1, -1},
+    {"PostgreSQL", "PG", ccPGSQL, 18, 19, 21, 22, 26},
+};
+
+struct Rule {
+    qint32 method;
+    std::vector<std::string> values;
+    bool includeLower, includeUpper;
+    std::string mapped;
+};
+
+class CustomFieldEvaluatorsTest : public ChartsWorkspaceTest, public ::testing::WithParamInterface<System> {
+protected:
+    void *connection()
+    {
+        const System &system = GetParam();
+        if (!system.kind)
+            return sampleServer();
+        if (!server.has_value())
+            return nullptr;
+        return serverConnection(system, *server, std::string("evaluators ") + system.name, server->password);
+    }
+    void *mapped(void *service, void *dataSource, const char *name, const char *source,
+                 const std::vector<Rule> &rules, bool caseSensitive, const char *otherwise, bool otherwiseNull)
+    {
+        void *field = facade.chartsWorkspaceFormAddCustomMappedField(service, dataSource, QString());
+        EXPECT_NE(field, nullptr);
+        writeString(field, MappedName, name);
+        writeString(field, 0, source);
+        writeBool(field, MappedCaseSensitive, caseSensitive);
+        writeBool(field, MappedUseDefault, otherwise || otherwiseNull);
+        writeBool(field, MappedDefaultIsNull, otherwiseNull);
+        if (otherwise)
+            writeString(field, MappedDefault, otherwise);
+        for (std::size_t i = 0; i < rules.size(); ++i) {
+            void *accessor = facade.beginReadWriteAccess(field);
+            void *rule = kor::objectInsertNewObject(facade.FCCHandle, accessor, MappedRules,
+                                                    ChartsDataSourceCustomMappedFieldRule, std::int32_t(i));
+            facade.endAccess(accessor);
+            writeInt(rule, RuleMethod, rules[i].method);
+            accessor = facade.beginReadWriteAccess(rule);
+            for (std::size_t v = 0; v < rules[i].values.size(); ++v)
+                kor::objectInsertString(accessor, RuleValues, rules[i].values[v].c_str(), std::int32_t(v));
+            facade.endAccess(accessor);
+            writeBool(rule, RuleIncludeLower, rules[i].includeLower);
+            writeBool(rule, RuleIncludeUpper, rules[i].includeUpper);
+            writeString(rule, RuleMapped, rules[i].mapped);
+        }
+        EXPECT_TRUE(facade.chartsWorkspaceFormUpdateCustomField(service, dataSource, field)) << name << errorsText();
+        return field;
+    }
+
+    std::optional<kordrivers_test::TestServer> server;
+};
+
+} // namespace
+
+TEST_P(CustomFieldEvaluatorsTest, MappingRulesGiveTheSameValuesOnEverySystem)
+{
+    if (GetParam().kind) {
+        kordrivers_test::TestServer found;
+        ZELMORA_REQUIRE_SERVER(GetParam().kind, found);
+        server = found;
+    }
+    void *source = connection();
+    ASSERT_NE(source, nullptr);
+    void *service = newService();
+    void *dataSource = nullptr;
+    void *diagram = nullptr;
+    ASSERT_TRUE(facade.chartsWorkspaceFormAddDataSourceWithLinkServers(service, QStringLiteral("Mapped"), {source},
+                                                                      dataSource, diagram));
+    ASSERT_TRUE(facade.chartsWorkspaceFormAddJoinTreeQueryNode(
+        service, dataSource, source, QStringLiteral("Q"),
+        QStringLiteral("SELECT CAST('a' AS VARCHAR(10)) AS s, 5 AS n UNION ALL SELECT 'A', 15 "
+                       "UNION ALL SELECT CAST(NULL AS VARCHAR(10)), 25 UNION ALL SELECT 'b', 100 "
+                       "UNION ALL SELECT 'c', 20")))
+        << errorsText();
+    const qint32 single = ChartsDataSourceCustomFieldMappingMethodSingle;
+    const qint32 set = ChartsDataSourceCustomFieldMappingMethodSet;
+    const qint32 range = ChartsDataSourceCustomFieldMappingMethodRange;
+    // Letter case ignored; NULL picked by its stand-in; others kept.
+    mapped(service, dataSource, "Letters", "Q.s",
+           {{single, {"a"}, true, false, "Alpha"}, {set, {"(NULL)", "b"}, true, false, "NoneOrB"}}, false, nullptr,
+           false);
+    // Letter case kept; the others replaced.
+    mapped(service, dataSource, "Exact", "Q.s", {{single, {"a"}, true, false, "Alpha"}}, true, "Other", false);
+    // Ranges compare numbers as numbers ("100" >= "20"); the first rule that
+    // matches wins; the rest is NULL, and "(Null)" maps to NULL.
+    mapped(service, dataSource, "Sizes", "Q.n",
+           {{range, {"10", "20"}, true, false, "teen"},
+            {range, {"", "20"}, true, true, "low"},
+            {range, {"20", ""}, false, false, "(Null)"},
+            {range, {"90", ""}, true, false, "big"}},
+           true, nullptr, true);
+
+    void *rows = refreshed(service, dataSource);
+    ASSERT_NE(rows, nullptr) << errorsText();
+    const std::vector<std::string> n = column(rows, "Q.n");
+    ASSERT_EQ(n.size(), 5u);
+    const std::map<std::string, std::map<std::string, std::string>> expected = {
+        {"Letters", {{"5", "Alpha"}, {"15", "Alpha"}, {"25", "NoneOrB"}, {"100", "NoneOrB"}, {"20", "c"}}},
+        {"Exact", {{"5", "Alpha"}, {"15", "Other"}, {"25", "Other"}, {"100", "Other"}, {"20", "Other"}}},
+        {"Sizes", {{"5", "low"}, {"15", "teen"}, {"25", "<null>"}, {"100", "<null>"}, {"20", "low"}}},
+    };
+    for (const auto &[name, byN] : expected) {
+        const std::vector<std::string> values = column(rows, name);
+        ASSERT_EQ(values.size(), n.size()) << name;
+        for (std::size_t row = 0; row < n.size(); ++row)
+            EXPECT_EQ(values[row], byN.at(n[row])) << name << " where n = " << n[row];
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Systems, CustomFieldEvaluatorsTest, ::testing::ValuesIn(systems),
+                         [](const ::testing::TestParamInfo<System> &info) { return std::string(info.param.name); });
+
+class CustomFieldRowsTest : public ChartsWorkspaceTest {};
+
+TEST_F(CustomFieldRowsTest, ATypeChangeThatFailsInARowSaysWhyForThatRowOnly)
+{
+    void *service = newService();
+    void *dataSource = queryDataSource(
+        service, QStringLiteral("Dates"),
+        QStringLiteral("SELECT 1 AS k, '2024-01-05' AS d UNION ALL SELECT 2, 'soon' UNION ALL SELECT 3, NULL"));
+    void *field = facade.chartsWorkspaceFormAddCustomChangeTypeField(service, dataSource, QString());
+    ASSERT_NE(field, nullptr);
+    writeString(field, ChangeTypeName, "Day");
+    writeString(field, 0, "Q.d");
+    writeInt(field, ChangeTypeTarget, ChartsFieldTypeDate);
+    // The preview shows a sample of the source beside the converted value.
+    facade.chartsWorkspaceFormVerifyCustomField(service, dataSource, field);
+    void *accessor = facade.beginReadAccess(field);
+    const std::int32_t previews = kor::objectReadListCount(accessor, 8);
+    facade.endAccess(accessor);
+    EXPECT_EQ(previews, 2);
+    ASSERT_TRUE(facade.chartsWorkspaceFormUpdateCustomField(service, dataSource, field)) << errorsText();
+    QString uuid;
+    for (void *candidate : [&] {
+             QList<void *> all;
+             facade.chartsWorkspaceFormFetchDataSourceFields(service, dataSource, ChartsFieldSortTypeDefault, all);
+             return all;
+         }())
+        if (facade.chartsWorkspaceFormObtainChartFieldFullDisplayName(service, dataSource, candidate) ==
+            QStringLiteral("Day"))
+            uuid = facade.chartsWorkspaceFormObtainChartFieldIdentifier(service, dataSource, candidate);
+    ASSERT_FALSE(uuid.isEmpty());
+
+    void *rows = refreshed(service, dataSource);
+    ASSERT_NE(rows, nullptr);
+    const std::vector<std::string> keys = column(rows, "Q.k");
+    ASSERT_EQ(keys.size(), 3u);
+    for (std::size_t row = 0; row < keys.size(); ++row) {
+        QString error;
+        const bool failed = facade.chartsWorkspaceFormObtainCustomFieldErrorAtRow(rows, uuid, qint64(row), error);
+        EXPECT_EQ(failed, keys[row] == "2") << "row with k = " << keys[row];
+        if (keys[row] == "2")
+            EXPECT_EQ(error, QStringLiteral("\"soon\" cannot be converted to Date."));
+    }
+    QString none;
+    EXPECT_FALSE(facade.chartsWorkspaceFormObtainCustomFieldErrorAtRow(rows, QStringLiteral("no such field"), 1, none));
+    EXPECT_FALSE(facade.chartsWorkspaceFormObtainCustomFieldErrorAtRow(nullptr, uuid, 1, none));
+}
+
+TEST_F(CustomFieldRowsTest, AConcatenationBindsAParameterAndKeepsAnUnknownPlaceholderAsText)
+{
+    void *service = newService();
+    void *copy = facade.chartsWorkspaceFormAddParameter(service);
+    ASSERT_NE(copy, nullptr);
+    writeString(copy, 0, "Sep");
+    writeString(copy, 3, "' || 'x");
+    ASSERT_TRUE(facade.chartsWorkspaceFormUpdateParameter(service, copy, nullptr, false)) << errorsText();
+    void *dataSource = queryDataSource(service, QStringLiteral("Words"), QStringLiteral("SELECT 'a' AS s, 'b' AS t"));
+    void *field = facade.chartsWorkspaceFormAddCustomConcatField(service, dataSource, QString(), nullptr);
+    writeString(field, ConcatName, "Joined");
+    writeString(field, ConcatBody, "[Q.s]{{Sep}}[Q.t]{{Nobody}}");
+    ASSERT_TRUE(facade.chartsWorkspaceFormUpdateCustomField(service, dataSource, field)) << errorsText();
+    void *rows = refreshed(service, dataSource);
+    ASSERT_NE(rows, nullptr);
+    EXPECT_EQ(column(rows, "Joined"), (std::vector<std::string>{"a' || 'xb{{Nobody}}"}));
+}
+
+TEST_F(CustomFieldRowsTest, TheTargetTypesOfATypeChangeAreOffered)
+{
+    StringObjectList items;
+    ASSERT_TRUE(facade.obtainMiscList(nullptr, TCMMiscInfo(643), nullptr, true, true, &items));
+    std::vector<qintptr> values;
+    for (qsizetype i = 0; i < items.Count(); ++i)
+        values.push_back(reinterpret_cast<qintptr>(items.Objects(i)));
+    EXPECT_EQ(values, (std::vector<qintptr>{ChartsFieldTypeString, ChartsFieldTypeInt64, ChartsFieldTypeDouble,
+                                             ChartsFieldTypeDate, ChartsFieldTypeTime, ChartsFieldTypeDateTime}));
+    for (const TCMMiscInfo list : {TCMMiscInfo(624), TCMMiscInfo(625)}) {
+        StringObjectList orders;
+        EXPECT_TRUE(facade.obtainMiscList(nullptr, list, nullptr, true, true, &orders));
+        EXPECT_GT(orders.Count(), 0) << list;
+    }
+}
