@@ -6,7 +6,9 @@
 #include "WorkspaceInfoPane.h"
 
 #include "CCZelmora.h"
+#include "CMBase.h"
 #include "CMChartsWorkspace.h"
+#include "CMObject.h"
 #include "DarkTheme.h"
 #include "DialogServices.h"
 #include "ImageLoadFunctions.h"
@@ -38,6 +40,8 @@
 #include <QToolBar>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
+
+#include <utility>
 
 using namespace libkorInterface;
 
@@ -426,6 +430,8 @@ void TChartsWorkspaceDesignForm::DoPrepareShowDone()
     UpdateCompatibleNotificationBar();
     if (!FReopeningWorkspace)
         RestoreOpenedTabs();
+    for (const QString &objectId : std::exchange(FTornOffToReopen, {}))
+        ReopenDesignerTornOff(objectId);
     if (FRecovered) {
         FRecovered = false;
         FCanClose = false;
@@ -495,6 +501,50 @@ void TChartsWorkspaceDesignForm::RestoreOpenedTabs()
             }
             return;
         }
+}
+
+// --- designers left torn off ---
+
+namespace {
+
+// The id a data source, chart or dashboard has inside its workspace.
+QString workspaceObjectId(void *handle)
+{
+    constexpr qint32 IdProperty = 40;
+    auto *object = dynamic_cast<TCMObject *>(ObtainCMBaseByHandle(handle, true));
+    if (!object)
+        return QString();
+    TCMAccessBracket bracket(*object, TCMAccessBracket::Read);
+    return object->GetStringProp(IdProperty);
+}
+
+} // namespace
+
+void TChartsWorkspaceDesignForm::ReopenDesignerTornOff(const QString &objectId)
+{
+    if (objectId.isEmpty())
+        return;
+    if (FPreparingWorkspace || IsStartScreenShown()) {
+        FTornOffToReopen << objectId;
+        return;
+    }
+    for (const auto &object : FObjectListFrame->Objects()) {
+        const bool designed = object->Kind == TChartsObjectKind::DataSource ||
+                              object->Kind == TChartsObjectKind::Chart ||
+                              object->Kind == TChartsObjectKind::Dashboard;
+        if (!designed || workspaceObjectId(object->Handle) != objectId)
+            continue;
+        try {
+            FObjectOperations->Design(object->Kind, object->Handle);
+        } catch (...) {
+            // A designer that cannot open now is simply not reopened.
+            return;
+        }
+        const int index = FDesignerTabs->IndexOfObjectTab(object->Handle);
+        if (index >= 1)
+            FDesignerTabs->TearOffTab(index, geometry().topLeft() + QPoint(40, 40));
+        return;
+    }
 }
 
 // --- connections of data sources ---
