@@ -9,6 +9,7 @@
 #include "CMBase.h"
 #include "CMChartsWorkspace.h"
 #include "CMObject.h"
+#include "ZelmoraRoutines_LibKor.h"
 #include "DarkTheme.h"
 #include "DialogServices.h"
 #include "ImageLoadFunctions.h"
@@ -41,6 +42,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include <memory>
 #include <utility>
 
 using namespace libkorInterface;
@@ -507,11 +509,19 @@ void TChartsWorkspaceDesignForm::RestoreOpenedTabs()
 
 namespace {
 
-// The id a data source, chart or dashboard has inside its workspace.
+// The id a data source, chart or dashboard has inside its workspace. An
+// object without a wrapper is read through a temporary one: a wrapper left
+// registered here would stand for the object without its cached names.
 QString workspaceObjectId(void *handle)
 {
     constexpr qint32 IdProperty = 40;
-    auto *object = dynamic_cast<TCMObject *>(ObtainCMBaseByHandle(handle, true));
+    std::unique_ptr<TCMBase> temporary;
+    TCMBase *wrapper = ObtainCMBaseByHandle(handle, false);
+    if (!wrapper) {
+        temporary.reset(CreateCMObjectForHandle(handle));
+        wrapper = temporary.get();
+    }
+    auto *object = dynamic_cast<TCMObject *>(wrapper);
     if (!object)
         return QString();
     TCMAccessBracket bracket(*object, TCMAccessBracket::Read);
