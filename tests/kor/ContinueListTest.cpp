@@ -115,6 +115,9 @@ TEST_F(ContinueListTest, ADesignOfASavedWorkspaceComesBackAsItsFileAndIdAndNever
         EXPECT_EQ(readInt(followUp, FollowUpFormType), qint32(FormTypeDesignForm));
         facade.freeJumpFollowUpInfo(followUp);
     }
+    // Reopened once: a run that ends without them brings nothing back.
+    start();
+    EXPECT_TRUE(list(context(), ContextContinues).empty());
 }
 
 // A whole workspace in the list still comes back as its file alone.
