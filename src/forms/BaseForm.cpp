@@ -23,7 +23,7 @@
 
 namespace {
 
-QList<TBaseForm *> taskBarButtonForms;
+QList<QWidget *> taskBarButtonForms;
 bool closeMainFormWithLastTaskBarForm = true;
 QList<QPointer<TBaseForm>> bringToFrontForms;
 QPointer<QWidget> applicationMainForm;
@@ -60,9 +60,10 @@ void connectApplicationActivation()
         QWidget *modal = FindApplicationModalPopup();
         if (!modal)
             return;
-        const QList<TBaseForm *> forms = taskBarButtonForms;
-        for (TBaseForm *form : forms) {
-            if (form->isVisible() && form != modal && !modal->isAncestorOf(form)) {
+        const QList<QWidget *> windows = taskBarButtonForms;
+        for (QWidget *window : windows) {
+            auto *form = dynamic_cast<TBaseForm *>(window);
+            if (form && form->isVisible() && form != modal && !modal->isAncestorOf(form)) {
                 bringToFrontForms.append(form);
                 QCoreApplication::postEvent(form, new TBringToFrontEvent(modal));
             }
@@ -167,9 +168,42 @@ QWidget *ApplicationMainForm()
     return applicationMainForm;
 }
 
-const QList<TBaseForm *> &TaskBarButtonForms()
+const QList<QWidget *> &TaskBarButtonForms()
 {
     return taskBarButtonForms;
+}
+
+namespace {
+
+// Takes AWindow off the list; the main form closes when the list is left
+// without a window (or with the main form alone) while that is asked for.
+void removeTaskBarWindow(QWidget *AWindow, bool AOnlyMainFormLeft)
+{
+    taskBarButtonForms.removeAll(AWindow);
+    if (!closeMainFormWithLastTaskBarForm)
+        return;
+    const bool last = AOnlyMainFormLeft ? taskBarButtonForms.size() == 1
+                                              && taskBarButtonForms.first() == ApplicationMainForm()
+                                        : taskBarButtonForms.isEmpty();
+    if (last)
+        closeApplicationMainForm();
+}
+
+} // namespace
+
+void AddTaskBarButtonWindow(QWidget *AWindow)
+{
+    if (!AWindow || taskBarButtonForms.contains(AWindow))
+        return;
+    taskBarButtonForms.append(AWindow);
+    closeMainFormWithLastTaskBarForm = false;
+    connectApplicationActivation();
+}
+
+void RemoveTaskBarButtonWindow(QWidget *AWindow)
+{
+    if (taskBarButtonForms.contains(AWindow))
+        removeTaskBarWindow(AWindow, false);
 }
 
 bool CloseMainFormWithLastTaskBarForm()
@@ -398,14 +432,7 @@ void TBaseForm::SetOwnerForm_IsParent(bool AValue)
 
 void TBaseForm::RemoveTaskBarButtonEntry(bool AOnlyMainFormLeft)
 {
-    taskBarButtonForms.removeAll(this);
-    if (!closeMainFormWithLastTaskBarForm)
-        return;
-    const bool last = AOnlyMainFormLeft ? taskBarButtonForms.size() == 1
-                                              && taskBarButtonForms.first() == ApplicationMainForm()
-                                        : taskBarButtonForms.isEmpty();
-    if (last)
-        closeApplicationMainForm();
+    removeTaskBarWindow(this, AOnlyMainFormLeft);
 }
 
 void TBaseForm::SetTaskBarButton(bool AValue)

@@ -108,7 +108,14 @@ void SetApplicationMainForm(QWidget *AForm);
 QWidget *ApplicationMainForm();
 
 // The windows with their own task-bar button, in the order they got it.
-const QList<TBaseForm *> &TaskBarButtonForms();
+const QList<QWidget *> &TaskBarButtonForms();
+// A main window that is no base form (the workspace window) has its own
+// task-bar button as long as it is listed here. Listing it clears
+// CloseMainFormWithLastTaskBarForm, as a shown main form with a button does;
+// taking it off closes the main form when it was the last one listed and the
+// flag is set.
+void AddTaskBarButtonWindow(QWidget *AWindow);
+void RemoveTaskBarButtonWindow(QWidget *AWindow);
 // When set, the main form is closed as the last window leaves
 // TaskBarButtonForms. Set at start.
 bool CloseMainFormWithLastTaskBarForm();

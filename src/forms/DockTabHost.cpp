@@ -69,8 +69,24 @@ const TFormDockTarget *FormDockTargetFor(TDockableBaseForm *AForm, const QPoint 
     return nullptr;
 }
 
+namespace {
+
+TDesignedObjectSource &designedObjectSource()
+{
+    static TDesignedObjectSource source;
+    return source;
+}
+
+} // namespace
+
+void SetDesignedObjectSource(TDesignedObjectSource ASource) { designedObjectSource() = std::move(ASource); }
+
 TDockTabHostForm::TDockTabHostForm(QWidget *AOwner, TWindowKind AKind) : TDockableBaseForm(AOwner, AKind)
 {
+    // A tear-off window stands in the task bar on its own, so that it can
+    // outlive the main window as the last window of the application.
+    if (IsTearOffWindow())
+        SetTaskBarButtonNoRecreateWnd(true);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -206,6 +222,15 @@ bool TDockTabHostForm::AddTabsToReopenList()
                 handle = design->GetDirtyObjectHandle();
         } else if (auto *data = qobject_cast<TDataDockableBaseForm *>(form)) {
             handle = data->GetContextObjectHandle();
+        } else if (auto *dockable = qobject_cast<TDockableBaseForm *>(form); dockable && designedObjectSource()) {
+            // A designer of a workspace: the core library keeps it as the
+            // workspace's file and the object's id in it, and drops it when
+            // the workspace was never saved.
+            if (void *designed = designedObjectSource()(dockable)) {
+                if (CoreFacade)
+                    CoreFacade->addContinue(QString(), designed, libkorInterface::FormTypeDesignForm, 1);
+                continue;
+            }
         }
         if (handle && CoreFacade)
             CoreFacade->addContinue(QString(), handle, ObtainFormTypeOfForm(form), 1);

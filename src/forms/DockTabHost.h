@@ -35,6 +35,12 @@ void UnregisterFormDockTarget(QWidget *AWindow);
 // position the first target that does; nil for none.
 const TFormDockTarget *FormDockTargetFor(TDockableBaseForm *AForm, const QPoint *AGlobalPos);
 
+// The object a dockable form designs, for forms that are no design window of
+// their own (the workspace window's designers); nil for a form it does not
+// know. A form it names is entered into the reopen list as a design window.
+using TDesignedObjectSource = std::function<void *(TDockableBaseForm *AForm)>;
+void SetDesignedObjectSource(TDesignedObjectSource ASource);
+
 class TDockTabHostForm : public TDockableBaseForm
 {
     Q_OBJECT

@@ -2,6 +2,7 @@
 
 namespace {
 constexpr qint32 PathProperty = 0;
+constexpr qint32 ObjectIdProperty = 1;
 }
 
 TCMJumpFollowUpInfo::TCMJumpFollowUpInfo(void *handle)
@@ -13,4 +14,10 @@ QString TCMJumpFollowUpInfo::Path()
 {
     TCMAccessBracket bracket(*this, TCMAccessBracket::Unsafe);
     return GetStringProp(PathProperty);
+}
+
+QString TCMProfileJumpFollowUpInfo::ObjectId()
+{
+    TCMAccessBracket bracket(*this, TCMAccessBracket::Unsafe);
+    return GetStringProp(ObjectIdProperty);
 }

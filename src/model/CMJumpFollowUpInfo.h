@@ -18,6 +18,9 @@ public:
 class TCMProfileJumpFollowUpInfo : public TCMJumpFollowUpInfo {
 public:
     using TCMJumpFollowUpInfo::TCMJumpFollowUpInfo;
+    // Core property 1: the id of the data source, chart or dashboard in the
+    // file whose designer the jump reopens; empty for the file itself.
+    QString ObjectId();
 };
 
 class TCMAutoSaveJumpFollowUpInfo : public TCMJumpFollowUpInfo {

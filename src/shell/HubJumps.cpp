@@ -1,7 +1,8 @@
 // The core library asks for the window of an object ("JumpOpenFormForObject"
 // with a jump record): the hub works out a workspace object or a workspace
 // file off the main thread, then asks the current workspace window to bring
-// it forward or to open it.
+// it forward or to open it; a designer left torn off in a workspace file
+// opens torn off again with it.
 #include "PlotforgeMainForm.h"
 
 #include "CMChartsWorkspace.h"
@@ -39,9 +40,12 @@ TJumpTarget ResolveJumpTarget(const void *jumpRecord)
             target.workspace = workspaceOf(record);
         break;
     }
-    case ProfileJumpFollowUpInfo:
-        target.path = TCMProfileJumpFollowUpInfo(record.followUpInfo).Path();
+    case ProfileJumpFollowUpInfo: {
+        TCMProfileJumpFollowUpInfo followUp(record.followUpInfo);
+        target.path = followUp.Path();
+        target.objectId = followUp.ObjectId();
         break;
+    }
     default:
         if (record.jump && record.object) {
             target.workspace = workspaceOf(record);
@@ -68,6 +72,8 @@ void TPlotforgeMainForm::OnJumpOpenFormForObject(QObject *observer, const QStrin
                 return;
             if (target.workspace)
                 ActivateOrOpenWorkspace(target.workspace, target.followUpInfo);
+            else if (!target.objectId.isEmpty())
+                ReopenTornOffDesignerOfFile(target.path, target.objectId, target.followUpInfo);
             else
                 ActivateOrOpenWorkspaceFile(target.path, target.followUpInfo);
         });

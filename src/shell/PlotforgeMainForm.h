@@ -83,6 +83,8 @@ struct TJumpTarget {
     bool open = true;
     void *workspace = nullptr;
     QString path;
+    // A designer in the file at path to reopen torn off; empty for none.
+    QString objectId;
     void *followUpInfo = nullptr;
 };
 // Reads a jump record (the core library's 56-byte layout); on a worker

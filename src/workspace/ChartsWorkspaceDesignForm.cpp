@@ -1,5 +1,6 @@
 #include "ChartsWorkspaceDesignForm.h"
 
+#include "BaseForm.h"
 #include "CCZelmora.h"
 #include "CMChartsWorkspace.h"
 #include "ChartsSmoothScroll.h"
@@ -283,6 +284,9 @@ TChartsWorkspaceDesignForm::TChartsWorkspaceDesignForm(TCMHolder *parentHolder, 
         QMutexLocker locker(&windowsLock());
         windows().append(this);
     }
+    // The workspace window is a main window with a task-bar button of its
+    // own, which tear-off windows can outlive.
+    AddTaskBarButtonWindow(this);
     ShowStartScreen();
 }
 
@@ -292,6 +296,7 @@ TChartsWorkspaceDesignForm::~TChartsWorkspaceDesignForm()
         QMutexLocker locker(&windowsLock());
         windows().removeAll(this);
     }
+    RemoveTaskBarButtonWindow(this);
     // The handlers go first: no notification may reach a window that is
     // half destroyed or a form service that is being released.
     delete FNotifications;
@@ -540,6 +545,7 @@ void TChartsWorkspaceDesignForm::failPrepare(bool closeFormIfFetchError)
     FStatusCap.clear();
     RefreshCaption();
     FPreparingWorkspace = false;
+    FTornOffToReopen.clear();
     setInterfaceEnabled(true);
     FReopeningWorkspace = false;
 
@@ -688,6 +694,38 @@ void ActivateOrOpenWorkspace(void *workspaceHandle, void *hJumpFollowUpInfo)
 {
     if (TChartsWorkspaceDesignForm *window = current())
         window->OpenWorkspace(workspaceHandle, hJumpFollowUpInfo);
+}
+
+void ReopenTornOffDesignerOfFile(const QString &path, const QString &objectId, void *hJumpFollowUpInfo)
+{
+    TChartsWorkspaceDesignForm *window = current();
+    if (!window || !QFileInfo::exists(path)) {
+        if (hJumpFollowUpInfo && CoreFacade)
+            CoreFacade->freeJumpFollowUpInfo(hJumpFollowUpInfo);
+        return;
+    }
+    // Several designers of one workspace come back through one window: the
+    // one that shows the file or is opening it already.
+    const QList<TChartsWorkspaceDesignForm *> before = windowsSnapshot();
+    for (TChartsWorkspaceDesignForm *opened : before)
+        if (opened->ExternalFilePath() == path || opened->OpeningFilePath() == path) {
+            if (hJumpFollowUpInfo && CoreFacade)
+                CoreFacade->freeJumpFollowUpInfo(hJumpFollowUpInfo);
+            opened->ReopenDesignerTornOff(objectId);
+            return;
+        }
+    const bool wasPreparing = window->PreparingWorkspace();
+    window->OpenWorkspaceFile(path, hJumpFollowUpInfo, false);
+    // The start screen took the file, or a new window did.
+    if (!wasPreparing && window->PreparingWorkspace()) {
+        window->ReopenDesignerTornOff(objectId);
+        return;
+    }
+    for (TChartsWorkspaceDesignForm *opened : windowsSnapshot())
+        if (!before.contains(opened)) {
+            opened->ReopenDesignerTornOff(objectId);
+            return;
+        }
 }
 
 // --- object list, tabs and actions ---
@@ -1144,6 +1182,18 @@ void TChartsWorkspaceDesignForm::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
+    // The tear-off windows of the designers close first, while the window
+    // they belong to is still open: the last of them may keep its designers
+    // for the next start, as the main window is being closed.
+    const bool closePending = CloseMainFormWithLastTaskBarForm();
+    SetCloseMainFormWithLastTaskBarForm(true);
+    const bool tornOffClosed = FDesignerTabs->CloseTornOffWindows();
+    SetCloseMainFormWithLastTaskBarForm(closePending);
+    if (!tornOffClosed) {
+        event->ignore();
+        return;
+    }
+    RemoveTaskBarButtonWindow(this);
     if (!IsStartScreenShown()) {
         SaveViewSettings();
         SaveRightPaneSize();

@@ -329,6 +329,13 @@ public:
     void SaveOpenedTabs();
     void RestoreOpenedTabs();
     bool ReopeningWorkspace() const { return FReopeningWorkspace; }
+    // Opens the designer of the data source, chart or dashboard with that id
+    // in a tear-off window of its own, as it was left when the program last
+    // closed: at once when the workspace is open, else at the end of its
+    // open. An id no object of the workspace has any more opens nothing.
+    void ReopenDesignerTornOff(const QString &objectId);
+    // The file this window is opening; empty when it opens none.
+    QString OpeningFilePath() const { return FPreparingWorkspace ? FExternalFilePath : QString(); }
 
     // Connection events of a data source reach its designer tab, if open.
     void ServerBeginConnecting(void *dataSourceHandle, void *serverHandle);
@@ -427,6 +434,7 @@ private:
     TWorkspaceCloudHeader *FCloudHeader = nullptr;
     bool FPreparingWorkspace = false;
     bool FReopeningWorkspace = false;
+    QStringList FTornOffToReopen; // object ids, until the workspace is open
     bool FCanClose = true;
     QString FStatusCap;
     QString FTitleCap;
@@ -451,3 +459,8 @@ TChartsWorkspaceDesignForm *OpenNewWorkspaceFormForObject(void *workspaceHandle,
 // shows the file or object; nothing without a current window.
 void ActivateOrOpenWorkspaceFile(const QString &path, void *hJumpFollowUpInfo = nullptr);
 void ActivateOrOpenWorkspace(void *workspaceHandle, void *hJumpFollowUpInfo = nullptr);
+// The designer left in a tear-off window when the program last closed: the
+// workspace file opens (or comes forward) and the designer of the object
+// with that id opens torn off. A file that is gone opens nothing and says
+// nothing.
+void ReopenTornOffDesignerOfFile(const QString &path, const QString &objectId, void *hJumpFollowUpInfo);

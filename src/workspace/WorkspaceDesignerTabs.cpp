@@ -18,6 +18,18 @@ using zplatform::SettingsKey;
 using zplatform::SettingsRoot;
 using zplatform::SettingsStore;
 
+namespace {
+
+// A torn-off designer of a workspace enters the reopen list with the object
+// it designs.
+const bool DesignedObjectSourceSet = (SetDesignedObjectSource([](TDockableBaseForm *form) -> void * {
+                                          auto *designer = dynamic_cast<IWorkspaceDesigner *>(form);
+                                          return designer ? designer->ObjectHandle() : nullptr;
+                                      }),
+                                      true);
+
+} // namespace
+
 QString DesignerKindName(TChartsObjectKind kind)
 {
     switch (kind) {
@@ -502,6 +514,18 @@ bool TWorkspaceDesignerTabs::DockBack(QWidget *form)
     if (auto *dockable = qobject_cast<TDockableBaseForm *>(form))
         dockable->ShowMainMenuBar(false);
     DockFormAsTab(entry.Designer);
+    return true;
+}
+
+bool TWorkspaceDesignerTabs::CloseTornOffWindows()
+{
+    QList<QPointer<QWidget>> windows;
+    for (const TTornOff &entry : FTornOff)
+        if (entry.Widget && entry.Widget->window() != entry.Widget && !windows.contains(entry.Widget->window()))
+            windows << entry.Widget->window();
+    for (const QPointer<QWidget> &window : windows)
+        if (window && !window->close())
+            return false;
     return true;
 }
 

@@ -185,6 +185,9 @@ public:
     // Brings the tear-off window holding the object's designer to the front
     // with that designer's tab active; false when no tear-off holds one.
     bool BringTornOffDesignerToFront(void *handle);
+    // Closes the tear-off windows that hold designers of these tabs, each as
+    // the user would; false when one of them stayed open.
+    bool CloseTornOffWindows();
     // Takes the torn-off designer whose window is form back as the last,
     // active tab; false for a form that is no torn-off designer of these tabs.
     bool DockBack(QWidget *form);

@@ -6,7 +6,10 @@
 #include "WorkspaceInfoPane.h"
 
 #include "CCZelmora.h"
+#include "CMBase.h"
 #include "CMChartsWorkspace.h"
+#include "CMObject.h"
+#include "ZelmoraRoutines_LibKor.h"
 #include "DarkTheme.h"
 #include "DialogServices.h"
 #include "FeatureTourHost.h"
@@ -39,6 +42,9 @@
 #include <QToolBar>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
+
+#include <memory>
+#include <utility>
 
 using namespace libkorInterface;
 
@@ -427,6 +433,8 @@ void TChartsWorkspaceDesignForm::DoPrepareShowDone()
     UpdateCompatibleNotificationBar();
     if (!FReopeningWorkspace)
         RestoreOpenedTabs();
+    for (const QString &objectId : std::exchange(FTornOffToReopen, {}))
+        ReopenDesignerTornOff(objectId);
     if (FRecovered) {
         FRecovered = false;
         FCanClose = false;
@@ -510,6 +518,58 @@ void TChartsWorkspaceDesignForm::RestoreOpenedTabs()
             }
             return;
         }
+}
+
+// --- designers left torn off ---
+
+namespace {
+
+// The id a data source, chart or dashboard has inside its workspace. An
+// object without a wrapper is read through a temporary one: a wrapper left
+// registered here would stand for the object without its cached names.
+QString workspaceObjectId(void *handle)
+{
+    constexpr qint32 IdProperty = 40;
+    std::unique_ptr<TCMBase> temporary;
+    TCMBase *wrapper = ObtainCMBaseByHandle(handle, false);
+    if (!wrapper) {
+        temporary.reset(CreateCMObjectForHandle(handle));
+        wrapper = temporary.get();
+    }
+    auto *object = dynamic_cast<TCMObject *>(wrapper);
+    if (!object)
+        return QString();
+    TCMAccessBracket bracket(*object, TCMAccessBracket::Read);
+    return object->GetStringProp(IdProperty);
+}
+
+} // namespace
+
+void TChartsWorkspaceDesignForm::ReopenDesignerTornOff(const QString &objectId)
+{
+    if (objectId.isEmpty())
+        return;
+    if (FPreparingWorkspace || IsStartScreenShown()) {
+        FTornOffToReopen << objectId;
+        return;
+    }
+    for (const auto &object : FObjectListFrame->Objects()) {
+        const bool designed = object->Kind == TChartsObjectKind::DataSource ||
+                              object->Kind == TChartsObjectKind::Chart ||
+                              object->Kind == TChartsObjectKind::Dashboard;
+        if (!designed || workspaceObjectId(object->Handle) != objectId)
+            continue;
+        try {
+            FObjectOperations->Design(object->Kind, object->Handle);
+        } catch (...) {
+            // A designer that cannot open now is simply not reopened.
+            return;
+        }
+        const int index = FDesignerTabs->IndexOfObjectTab(object->Handle);
+        if (index >= 1)
+            FDesignerTabs->TearOffTab(index, geometry().topLeft() + QPoint(40, 40));
+        return;
+    }
 }
 
 // --- connections of data sources ---

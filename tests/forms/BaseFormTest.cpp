@@ -321,7 +321,7 @@ TEST(BaseFormWindowRules, TheLastTaskBarWindowToGoClosesTheMainForm)
         auto *second = TBaseForm::Create<TBaseForm>();
         first->SetTaskBarButton(true);
         second->SetTaskBarButton(true);
-        EXPECT_EQ(TaskBarButtonForms(), (QList<TBaseForm *>{first, second}));
+        EXPECT_EQ(TaskBarButtonForms(), (QList<QWidget *>{first, second}));
         first->Free();
         EXPECT_EQ(mainForm.Closes, 0);
         second->Free();
@@ -329,6 +329,34 @@ TEST(BaseFormWindowRules, TheLastTaskBarWindowToGoClosesTheMainForm)
         EXPECT_TRUE(TaskBarButtonForms().isEmpty());
     }
     SetCloseMainFormWithLastTaskBarForm(true);
+    SetApplicationMainForm(nullptr);
+}
+
+// A main window that is no base form (the workspace window) stands in the
+// list as a shown main form with its own button does: listing it means the
+// application is not closing; once its close set the flag again, the last
+// window to leave closes the main form.
+TEST(BaseFormWindowRules, AListedMainWindowCountsAsATaskBarWindowUntilItIsTakenOff)
+{
+    TMainFormProbe mainForm;
+    SetApplicationMainForm(&mainForm);
+    SetCloseMainFormWithLastTaskBarForm(true);
+    QWidget window;
+    AddTaskBarButtonWindow(&window);
+    AddTaskBarButtonWindow(&window);
+    EXPECT_FALSE(CloseMainFormWithLastTaskBarForm());
+    auto *tearOff = TBaseForm::Create<TBaseForm>();
+    tearOff->SetTaskBarButton(true);
+    EXPECT_EQ(TaskBarButtonForms(), (QList<QWidget *>{&window, tearOff}));
+
+    SetCloseMainFormWithLastTaskBarForm(true); // the main window is closing
+    RemoveTaskBarButtonWindow(&window);
+    EXPECT_EQ(mainForm.Closes, 0) << "the tear-off window is still there";
+    tearOff->Free();
+    EXPECT_EQ(mainForm.Closes, 1);
+    EXPECT_TRUE(TaskBarButtonForms().isEmpty());
+    RemoveTaskBarButtonWindow(&window);
+    EXPECT_EQ(mainForm.Closes, 1) << "a window that is not listed changes nothing";
     SetApplicationMainForm(nullptr);
 }
 

@@ -239,6 +239,36 @@ TEST_F(ReopenListAtShutDown, CtrlShiftWClosesTheWindowAndSoKeepsTheList)
     EXPECT_TRUE(tearOff.isNull() || !tearOff->isVisible());
 }
 
+// A dockable designer that is no design window of its own (a workspace's
+// designer) enters with the object its source names, as a design window.
+TEST_F(ReopenListAtShutDown, ADesignerKnownByItsDesignedObjectEntersAsADesignWindow)
+{
+    TDockableBaseForm *designer = dock<TDockableBaseForm>();
+    dock<TDockableBaseForm>(); // a dockable form the source does not know
+    SetDesignedObjectSource([designer, this](TDockableBaseForm *form) -> void * {
+        return form == designer ? static_cast<void *>(&chartHandle) : nullptr;
+    });
+    tearOff->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    SetDesignedObjectSource({});
+
+    const QList<TContinue> expected{{QString(), &chartHandle, libkorInterface::FormTypeDesignForm, 1}};
+    EXPECT_EQ(added, expected);
+    EXPECT_EQ(saves, 1);
+}
+
+// A new tear-off window has its own task-bar button, so that it can be the
+// last window of the shut-down.
+TEST(TearOffWindow, HasItsOwnTaskBarButton)
+{
+    TDockTabHostForm *window = CreateTearOffWindow();
+    EXPECT_TRUE(window->TaskBarButton());
+    EXPECT_TRUE(TaskBarButtonForms().contains(window));
+    QWidget *gone = window;
+    window->Free();
+    EXPECT_FALSE(TaskBarButtonForms().contains(gone));
+}
+
 TEST_F(ReopenListAtShutDown, AnEmptiedWindowBuildsNoList)
 {
     tearOff->close();

@@ -168,13 +168,18 @@ extern "C" void kor_openAutoConnections(void *context)
 
 // The windows left open when the program last closed come back first, then
 // each start-up item; every one reaches the program as a jump to open its
-// window. The continue list is spent once asked for: the windows add
-// themselves again when they close next time.
+// window. The continue list is spent once asked for, in its file too: the
+// windows add themselves again when they close next time, and a run that
+// ends without them leaves nothing to reopen.
 extern "C" void kor_openStartupForms(void *context)
 {
     if (!liveContext(context))
         return;
     korlib::jumplists::openAll(korlib::jumplists::Continues, context);
-    korlib::jumplists::clear(korlib::jumplists::Continues, context);
+    if (korlib::jumplists::count(korlib::jumplists::Continues, context) > 0) {
+        korlib::jumplists::clear(korlib::jumplists::Continues, context);
+        if (std::string error; !korlib::jumplists::save(korlib::jumplists::Continues, context, error))
+            korlib::forms::showError("The list of windows to continue with could not be saved: " + error);
+    }
     korlib::jumplists::openAll(korlib::jumplists::Startups, context);
 }

@@ -8,7 +8,10 @@
 #include "tree/LocalProject.h"
 #include "tree/TreeKinds.h"
 #include "tree/TreeObjects.h"
+#include "workspace/WorkspaceKinds.h"
+#include "workspace/WorkspaceService.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -31,7 +34,7 @@ namespace {
 // The lists' files borrow the profile document's format, as the recents do.
 constexpr std::uint32_t DocumentFormType = FormTypeUnknown;
 namespace StoredProp {
-enum : std::int32_t { Names = 1, Paths = 2, FormTypes = 3, FormLevels = 4 };
+enum : std::int32_t { Names = 1, Paths = 2, FormTypes = 3, FormLevels = 4, ObjectIds = 5 };
 }
 
 // Changes of the lists, one at a time.
@@ -43,7 +46,8 @@ std::mutex &changeLock()
 
 struct Item {
     std::string name;
-    std::string path; // empty for an object that is no file
+    std::string path;     // empty for an object that is no file and lies in none
+    std::string objectId; // an object inside the file at path; empty for the file
     void *object = nullptr;
     std::uint32_t objectType = 0;
     std::int32_t formType = 0;
@@ -73,7 +77,7 @@ std::vector<Item> itemsLocked(const ListKind &kind, KorObject &product)
     if (ObjectElements *jumps = listOf(product, kind.property))
         for (const std::shared_ptr<KorObject> &jump : *jumps)
             items.push_back({textOf(*jump, JumpProp::Name), textOf(*jump, JumpProp::Path),
-                             handleOf(*jump, JumpProp::Object),
+                             textOf(*jump, JumpProp::ObjectId), handleOf(*jump, JumpProp::Object),
                              std::uint32_t(intOf(*jump, JumpProp::SerializedObjectType)),
                              intOf(*jump, JumpProp::FormType), intOf(*jump, JumpProp::FormLevel)});
     return items;
@@ -104,6 +108,7 @@ void replaceList(const ListKind &kind, const void *context, KorObject &product, 
             dbtree::setInt(jump, JumpProp::SerializedObjectType, std::int32_t(item.objectType));
             dbtree::setHandle(jump, JumpProp::Object, item.object);
             dbtree::setText(jump, JumpProp::Path, item.path);
+            dbtree::setText(jump, JumpProp::ObjectId, item.objectId);
             list->push_back(jumps[i]);
         }
     });
@@ -135,22 +140,54 @@ bool change(const ListKind &kind, const void *context, const std::function<bool(
 
 // The object's item, read under the store's lock; nullopt for nil or a
 // handle that is not live.
+// The id a data source, chart or dashboard has inside its workspace; empty
+// for any other object.
+std::string workspaceObjectIdOf(KorObject &object)
+{
+    switch (object.type()) {
+    case ChartsDataSource:
+        return textOf(object, workspace::DataSourceProp::Id);
+    case ChartsChart:
+        return textOf(object, workspace::ChartProp::Id);
+    case ChartsDashboard:
+        return textOf(object, workspace::DashboardProp::Id);
+    default:
+        return {};
+    }
+}
+
 std::optional<Item> itemOf(void *object, const std::string &name, std::int32_t formType, std::int32_t formLevel)
 {
-    std::shared_lock locker(ObjectStore::instance().lock());
-    KorObject *found = ObjectStore::instance().findLocked(object);
-    if (!found)
-        return std::nullopt;
     Item item;
-    item.object = object;
-    item.objectType = found->type();
-    if (found->type() == ChartsWorkspace)
-        item.path = textOf(*found, FileProp::Path);
-    item.name = name;
-    if (item.name.empty())
-        item.name = textOf(*found, dbtree::ServerProp::Name);
-    if (item.name.empty())
-        item.name = textOf(*found, FileProp::Name);
+    std::vector<const KorObject *> owners;
+    {
+        std::shared_lock locker(ObjectStore::instance().lock());
+        KorObject *found = ObjectStore::instance().findLocked(object);
+        if (!found)
+            return std::nullopt;
+        item.object = object;
+        item.objectType = found->type();
+        if (found->type() == ChartsWorkspace)
+            item.path = textOf(*found, FileProp::Path);
+        item.objectId = workspaceObjectIdOf(*found);
+        if (!item.objectId.empty())
+            for (const KorObject *owner = found->parent(); owner; owner = owner->parent())
+                owners.push_back(owner);
+        item.name = name;
+        if (item.name.empty())
+            item.name = textOf(*found, dbtree::ServerProp::Name);
+        if (item.name.empty())
+            item.name = textOf(*found, FileProp::Name);
+        if (item.name.empty() && !item.objectId.empty())
+            item.name = textOf(*found, workspace::DataSourceProp::Name);
+    }
+    // An object of a workspace is kept by the workspace's file; one whose
+    // workspace was never saved lives for the run only.
+    if (!owners.empty())
+        if (const std::shared_ptr<workspace::WorkspaceService> holder = workspace::WorkspaceService::holding(owners))
+            item.path = holder->filePath();
+    if (item.path.empty())
+        item.objectId.clear();
     item.formType = formType;
     item.formLevel = formLevel;
     return item;
@@ -164,11 +201,13 @@ void readList(const ListKind &kind, const void *context, bool announce)
         const auto *paths = read->valueOf<std::vector<StoredText>>(StoredProp::Paths);
         const auto *formTypes = read->valueOf<std::vector<std::int32_t>>(StoredProp::FormTypes);
         const auto *formLevels = read->valueOf<std::vector<std::int32_t>>(StoredProp::FormLevels);
+        const auto *objectIds = read->valueOf<std::vector<StoredText>>(StoredProp::ObjectIds);
         for (std::size_t i = 0; paths && i < paths->size(); ++i) {
             Item item;
             item.path = (*paths)[i].bytes;
             if (item.path.empty())
                 continue;
+            item.objectId = objectIds && i < objectIds->size() ? (*objectIds)[i].bytes : std::string();
             item.name = names && i < names->size() ? (*names)[i].bytes : fs::path(item.path).stem().string();
             item.objectType = ChartsWorkspace;
             item.formType = formTypes && i < formTypes->size() ? (*formTypes)[i] : std::int32_t(FormTypeChartsWorkspace);
@@ -219,6 +258,7 @@ void addJump(const ListKind &kind, const void *context, void *jump)
             return;
         item.name = textOf(*found, JumpProp::Name);
         item.path = textOf(*found, JumpProp::Path);
+        item.objectId = textOf(*found, JumpProp::ObjectId);
         item.object = handleOf(*found, JumpProp::Object);
         item.objectType = std::uint32_t(intOf(*found, JumpProp::SerializedObjectType));
         item.formType = intOf(*found, JumpProp::FormType);
@@ -281,11 +321,13 @@ bool save(const ListKind &kind, const void *context, std::string &error)
     std::vector<StoredText> paths;
     std::vector<std::int32_t> formTypes;
     std::vector<std::int32_t> formLevels;
+    std::vector<StoredText> objectIds;
     for (const Item &item : items) {
         if (item.path.empty())
             continue;
         names.push_back({item.name, false});
         paths.push_back({item.path, false});
+        objectIds.push_back({item.objectId, false});
         formTypes.push_back(item.formType);
         formLevels.push_back(item.formLevel);
     }
@@ -295,6 +337,7 @@ bool save(const ListKind &kind, const void *context, std::string &error)
     document.properties.push_back({StoredProp::Paths, std::move(paths), {}});
     document.properties.push_back({StoredProp::FormTypes, std::move(formTypes), {}});
     document.properties.push_back({StoredProp::FormLevels, std::move(formLevels), {}});
+    document.properties.push_back({StoredProp::ObjectIds, std::move(objectIds), {}});
     const std::string path = filePath(kind);
     std::error_code ignored;
     fs::create_directories(fs::path(path).parent_path(), ignored);

@@ -6,7 +6,9 @@
 // kind (TCMFormType) and level to open it in.
 //
 // A list changes in memory; save writes it and load reads it back. Items
-// that name a workspace file are kept in the list's own file beside the
+// that name a workspace file, or a data source, chart or dashboard of a
+// workspace read from or saved to a file (kept as that file with the
+// object's id inside it), are kept in the list's own file beside the
 // local project's file in the user's settings folder (written through a
 // temporary file renamed into place) and read back when the context's local
 // project is made; an item of an object that is no file lives for the run

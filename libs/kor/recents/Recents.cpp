@@ -62,7 +62,8 @@ std::vector<PropertyDefinition> jumpProperties()
     return {{JumpProp::Name, K::Text},          {JumpProp::Description, K::Text},
             {JumpProp::FormType, K::Int32},     {JumpProp::SerializedObjectType, K::Int32},
             {JumpProp::JumpFollowUpInfo, K::Handle}, {JumpProp::Object, K::Handle},
-            {JumpProp::FormLevel, K::Int32},    {JumpProp::Path, K::Text}};
+            {JumpProp::FormLevel, K::Int32},    {JumpProp::Path, K::Text},
+            {JumpProp::ObjectId, K::Text}};
 }
 
 std::vector<PropertyDefinition> fileProperties()
@@ -72,7 +73,10 @@ std::vector<PropertyDefinition> fileProperties()
             {FileProp::AccessTime, K::Text}, {FileProp::Path, K::Text},        {FileProp::IsCloudObject, K::Bool}};
 }
 
-std::vector<PropertyDefinition> followUpProperties() { return {{FollowUpProp::Path, K::Text}}; }
+std::vector<PropertyDefinition> followUpProperties()
+{
+    return {{FollowUpProp::Path, K::Text}, {FollowUpProp::ObjectId, K::Text}, {FollowUpProp::FormType, K::Int32}};
+}
 
 void ensureKinds()
 {
@@ -503,9 +507,11 @@ std::vector<std::string> paths(const void *context)
 
 namespace {
 
-// Posts the jump record; a path travels as follow-up information that the
-// program lets go of with freeFollowUp.
-void postJump(const void *context, void *jump, void *object, const std::string &path)
+// Posts the jump record; a path (with the id of an object inside the file
+// and the window kind to open it in) travels as follow-up information that
+// the program lets go of with freeFollowUp.
+void postJump(const void *context, void *jump, void *object, const std::string &path,
+              const std::string &objectId = {}, std::int32_t formType = 0)
 {
     recovery::JumpRecord record;
     record.jump = jump;
@@ -516,6 +522,10 @@ void postJump(const void *context, void *jump, void *object, const std::string &
             std::unique_lock locker(ObjectStore::instance().lock());
             adopt(*followUp, followUpProperties());
             dbtree::setText(*followUp, FollowUpProp::Path, path);
+            if (!objectId.empty()) {
+                dbtree::setText(*followUp, FollowUpProp::ObjectId, objectId);
+                dbtree::setInt(*followUp, FollowUpProp::FormType, formType);
+            }
         }
         {
             std::lock_guard locker(handedOut().lock);
@@ -534,6 +544,8 @@ bool jumpTo(const void *context, void *jump)
         return false;
     ensureKinds();
     std::string path;
+    std::string objectId;
+    std::int32_t formType = 0;
     void *object = nullptr;
     {
         std::shared_lock locker(ObjectStore::instance().lock());
@@ -541,11 +553,13 @@ bool jumpTo(const void *context, void *jump)
         if (!found || found->type() < Jump || found->type() > JumpStartup)
             return false;
         path = textOf(*found, JumpProp::Path);
+        objectId = textOf(*found, JumpProp::ObjectId);
+        formType = valueOf<std::int32_t>(*found, JumpProp::FormType);
         object = valueOf<HandleRef>(*found, JumpProp::Object).handle;
         if (object && !ObjectStore::instance().findLocked(object))
             object = nullptr;
     }
-    postJump(context, jump, object, path);
+    postJump(context, jump, object, path, objectId, formType);
     return true;
 }
 

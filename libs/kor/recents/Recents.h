@@ -39,6 +39,7 @@ enum : std::int32_t {
     Object = 100,             // Handle: the object the jump opens
     FormLevel = 101,          // Int32
     Path = 102,               // Text: the file, empty for an object that is none
+    ObjectId = 103,           // Text: the id of an object inside the file, empty for the file itself
 };
 }
 
@@ -57,9 +58,13 @@ enum : std::int32_t {
 };
 }
 
-// Follow-up information of a jump to a file: property 0 names the file.
+// Follow-up information of a jump to a file: property 0 names the file; a
+// jump to an object inside the file adds the object's id and the window kind
+// (TCMFormType) to open it in.
 namespace FollowUpProp {
 constexpr std::int32_t Path = 0;
+constexpr std::int32_t ObjectId = 1;
+constexpr std::int32_t FormType = 2;
 }
 
 // Gives a jump object (a recent or a start-up item) the properties above

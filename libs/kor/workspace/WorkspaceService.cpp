@@ -426,6 +426,16 @@ std::shared_ptr<WorkspaceService> WorkspaceService::ofService(forms::FormService
     return entry.workspace;
 }
 
+std::shared_ptr<WorkspaceService> WorkspaceService::holding(const std::vector<const KorObject *> &containers)
+{
+    std::lock_guard locker(registryLock());
+    for (const auto &[service, entry] : registry())
+        if (entry.workspace && !entry.service.expired()
+            && std::find(containers.begin(), containers.end(), entry.workspace->charts()) != containers.end())
+            return entry.workspace;
+    return nullptr;
+}
+
 WorkspaceService::WorkspaceService(const std::shared_ptr<forms::FormService> &service, KorObject *charts)
     : m_context(service->context()), m_service(service), m_charts(charts),
       m_relations(std::make_unique<RelationGraph>())

@@ -80,6 +80,9 @@ public:
     static std::shared_ptr<WorkspaceService> of(const void *context, const void *formService);
     // The workspace of a live form service, for the form type's file hooks.
     static std::shared_ptr<WorkspaceService> ofService(forms::FormService &service);
+    // The open workspace whose charts container is one of containers (an
+    // object's chain of owners); nullptr for none.
+    static std::shared_ptr<WorkspaceService> holding(const std::vector<const KorObject *> &containers);
 
     explicit WorkspaceService(const std::shared_ptr<forms::FormService> &service, KorObject *charts);
     ~WorkspaceService();
