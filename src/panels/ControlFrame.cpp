@@ -161,6 +161,9 @@ QWidget *TControlFrame::createControl(void *Handle, QWidget *Parent)
         auto *box = new TControlScrollBox(Handle, service, Parent);
         wireContainer(box);
         box->OnPageChange = [this](QWidget *c) { relayoutForWidth(c); };
+        box->setPageHeaderTopPadding(s(16));
+        box->setPageHeaderBottomPadding(s(10));
+        box->setPageLabelPadding(s(36) / 2);
         box->resize(s(185), s(41));
         made = box;
         break;
@@ -359,13 +362,10 @@ void TControlFrame::refreshControl(void *Handle, QWidget *control, bool layoutPa
 
 void TControlFrame::requestParentLayout(QWidget *control)
 {
+    // Section contents, pages and the scroll area's viewport lie between a
+    // control and its container.
     QWidget *parent = control ? control->parentWidget() : nullptr;
-    if (dynamic_cast<TControlSectionContentPanel *>(parent) ||
-        dynamic_cast<TControlPagePanel *>(parent))
-        parent = parent->parentWidget();
-    // A page panel sits in the scroll area's viewport.
-    if (parent && !dynamic_cast<TControlContainerCore *>(parent) && parent->parentWidget() &&
-        dynamic_cast<TControlScrollBox *>(parent->parentWidget()))
+    while (parent && !dynamic_cast<TControlContainerCore *>(parent) && parent != this)
         parent = parent->parentWidget();
     if (auto *container = dynamic_cast<TControlContainerCore *>(parent)) {
         container->layoutChilds(false);
@@ -550,20 +550,123 @@ void TControlFrame::postPendingChanges() { deactivateControlChangeTimer(FControl
 
 // ---- Notifications -------------------------------------------------------------------------
 
-void TControlFrame::OnCMControlRefresh(QObject *, const QString &, void *, void *ccUserInfo, void *)
+void TControlFrame::queueForControl(void *handle, std::function<void(QWidget *control)> action)
 {
+    // Called on whatever thread the core library posts from: only the
+    // form identifier is read here.
     QPointer<TControlFrame> frame(this);
     const quint32 formID = FParentFormID;
-    auto work = [frame, formID, ccUserInfo] {
+    auto work = [frame, formID, handle, action = std::move(action)] {
         if (!frame || !IsFormAlive(formID))
             return;
-        if (QWidget *control = frame->findControl(ccUserInfo))
-            frame->refreshControl(ccUserInfo, control, true, true);
+        if (QWidget *control = frame->findControl(handle))
+            action(control);
     };
     if (ThreadCenter)
         ThreadCenter->Queue(work);
     else
         QMetaObject::invokeMethod(qApp, work, Qt::QueuedConnection);
+}
+
+void TControlFrame::OnCMControlRefresh(QObject *, const QString &, void *, void *ccUserInfo, void *)
+{
+    queueForControl(ccUserInfo, [this, ccUserInfo](QWidget *control) { refreshControl(ccUserInfo, control, true, true); });
+}
+
+void TControlFrame::OnCMControlScroll(QObject *, const QString &, void *, void *ccUserInfo, void *)
+{
+    queueForControl(ccUserInfo, [this](QWidget *control) { scrollToControl(control); });
+}
+
+void TControlFrame::OnCMControlHighlight(QObject *, const QString &, void *, void *ccUserInfo, void *)
+{
+    queueForControl(ccUserInfo, [](QWidget *control) {
+        if (auto *panel = dynamic_cast<TControlPanel *>(control))
+            panel->highlight();
+    });
+}
+
+void TControlFrame::refreshGridViewRows(QWidget *control)
+{
+    if (auto *view = dynamic_cast<TControlGridView *>(control))
+        view->objectToControl(false);
+}
+
+void TControlFrame::OnCMControlGridViewAdd(QObject *, const QString &, void *, void *ccUserInfo, void *)
+{
+    queueForControl(ccUserInfo, [this](QWidget *control) { refreshGridViewRows(control); });
+}
+
+void TControlFrame::OnCMControlGridViewInsert(QObject *, const QString &, void *, void *ccUserInfo, void *)
+{
+    queueForControl(ccUserInfo, [this](QWidget *control) { refreshGridViewRows(control); });
+}
+
+void TControlFrame::OnCMControlGridViewDelete(QObject *, const QString &, void *, void *ccUserInfo, void *)
+{
+    queueForControl(ccUserInfo, [this](QWidget *control) { refreshGridViewRows(control); });
+}
+
+void TControlFrame::OnCMControlGridViewMoveUp(QObject *, const QString &, void *, void *ccUserInfo, void *)
+{
+    queueForControl(ccUserInfo, [this](QWidget *control) { refreshGridViewRows(control); });
+}
+
+void TControlFrame::OnCMControlGridViewMoveDown(QObject *, const QString &, void *, void *ccUserInfo, void *)
+{
+    queueForControl(ccUserInfo, [this](QWidget *control) { refreshGridViewRows(control); });
+}
+
+void TControlFrame::scrollToControl(QWidget *control)
+{
+    auto *box = dynamic_cast<TControlScrollBox *>(FRootContainer.data());
+    if (!box || !control || !box->isAncestorOf(control))
+        return;
+
+    // The page that holds the control; a control on no page keeps the
+    // current one.
+    QList<TControlSection *> sections;
+    for (QWidget *w = control; w && w != box; w = w->parentWidget()) {
+        if (auto *page = dynamic_cast<TControlPagePanel *>(w)) {
+            const int index = box->findPageIndex(page);
+            if (index >= 0)
+                box->switchPage(index);
+            break;
+        }
+        if (auto *section = dynamic_cast<TControlSection *>(w); section && w != control)
+            sections.prepend(section);
+    }
+    for (TControlSection *section : sections)
+        if (!section->Expanded())
+            section->setExpandedByUser(true);
+
+    QWidget *reference = control;
+    if (auto *section = dynamic_cast<TControlSection *>(control)) {
+        if (!section->Expanded())
+            section->setExpandedByUser(true);
+        box->ensureWidgetVisible(section, 0, 0);
+        box->ensureWidgetVisible(section->FHeader, 0, 0);
+        reference = section->FHeader;
+    } else {
+        box->ensureWidgetVisible(control, 0, 0);
+    }
+
+    // The reference's top goes a third down the visible area; a control
+    // taller than two thirds shows its bottom at the bottom instead.
+    QScrollBar *bar = box->verticalScrollBar();
+    const int rootHeight = box->viewport()->height();
+    const int third = rootHeight / 3;
+    const int y = reference->mapTo(box->viewport(), QPoint(0, 0)).y();
+    if (y > third)
+        bar->setValue(bar->value() + y - third);
+    else if (y < third && control->height() < rootHeight) {
+        if (control->height() <= 2 * third)
+            bar->setValue(bar->value() + y - third);
+        else
+            bar->setValue(bar->value() + y + control->height() - rootHeight);
+    }
+    if (control->focusPolicy() != Qt::NoFocus && control->isEnabled() && control->isVisible())
+        control->setFocus();
 }
 
 void TControlFrame::OnCMControlFetch(QObject *, const QString &, void *, void *ccUserInfo, void *)

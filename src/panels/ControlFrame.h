@@ -87,6 +87,31 @@ public:
     Q_INVOKABLE void OnCMControlFetch(QObject *observer, const QString &notificationName, void *subject,
                                       void *ccUserInfo, void *uiUserInfo);
 
+    // "CMControlScroll": the mapped control is brought into view (page,
+    // enclosing sections, scroll position) and focused.
+    Q_INVOKABLE void OnCMControlScroll(QObject *observer, const QString &notificationName, void *subject,
+                                       void *ccUserInfo, void *uiUserInfo);
+    // "CMControlHighlight": a mapped panel flashes.
+    Q_INVOKABLE void OnCMControlHighlight(QObject *observer, const QString &notificationName, void *subject,
+                                          void *ccUserInfo, void *uiUserInfo);
+    // The row notifications of a grid view: the view shows its rows as the
+    // core library now holds them.
+    Q_INVOKABLE void OnCMControlGridViewAdd(QObject *observer, const QString &notificationName, void *subject,
+                                            void *ccUserInfo, void *uiUserInfo);
+    Q_INVOKABLE void OnCMControlGridViewInsert(QObject *observer, const QString &notificationName, void *subject,
+                                               void *ccUserInfo, void *uiUserInfo);
+    Q_INVOKABLE void OnCMControlGridViewDelete(QObject *observer, const QString &notificationName, void *subject,
+                                               void *ccUserInfo, void *uiUserInfo);
+    Q_INVOKABLE void OnCMControlGridViewMoveUp(QObject *observer, const QString &notificationName, void *subject,
+                                               void *ccUserInfo, void *uiUserInfo);
+    Q_INVOKABLE void OnCMControlGridViewMoveDown(QObject *observer, const QString &notificationName, void *subject,
+                                                 void *ccUserInfo, void *uiUserInfo);
+
+    // Brings a control of the root scroll box into view: its page is shown,
+    // the sections around it expanded, and its top put a third down the
+    // visible area where it fits; then it takes the focus when it can.
+    void scrollToControl(QWidget *control);
+
     // The item-list fetches, the answers to the controls' OnFetch. Each
     // runs the core library's fetch on a thread-centre thread and applies
     // the list on the main thread only while the host window lives, the
@@ -116,6 +141,10 @@ private:
     int obtainConstraintWidth(QWidget *control) const;
     bool checkContainInputControl(QWidget *control) const;
     void withoutDrawing(const std::function<void()> &work);
+    // Runs action on the main thread later, while the frame and its host
+    // window live and the handle is still mapped to a control.
+    void queueForControl(void *handle, std::function<void(QWidget *control)> action);
+    void refreshGridViewRows(QWidget *control);
     // Starts the worker of one fetch of control (mapped to handle). A
     // service given here is in use for handle and is given back by the
     // worker; without one the worker makes its own.

@@ -2,6 +2,7 @@
 
 #include "CCZelmora.h"
 #include "ColorPickDialog.h"
+#include "DarkTheme.h"
 #include "StringListTarget.h"
 
 #include <QAction>
@@ -28,6 +29,8 @@ int PanelScaleValue(const QWidget *control, int v)
     const int percent = int(std::lround(100.0 * PanelScaleFactor(control)));
     return int((qint64(v) * percent) / 100);
 }
+
+bool PanelDarkTheme() { return CurrentTheme() == themeDark; }
 
 namespace {
 

@@ -63,6 +63,9 @@ using TPageChangeEvent = std::function<void(QWidget *control)>;
 // v scaled by it (v × round(100 × factor) / 100).
 double PanelScaleFactor(const QWidget *control);
 int PanelScaleValue(const QWidget *control, int v);
+// Whether the program runs in its dark theme, read whenever colours are
+// chosen.
+bool PanelDarkTheme();
 
 // The unsigned form of -1: the change waits until it is flushed.
 inline constexpr quint32 ChangeWaitsForFlush = 0xFFFFFFFFu;
