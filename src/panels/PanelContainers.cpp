@@ -1,6 +1,8 @@
 #include "PanelContainers.h"
 
 #include "CCZelmora.h"
+#include "ControlImages.h"
+#include "ImageLoadFunctions.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -361,11 +363,121 @@ void TControlPanel::contextMenuEvent(QContextMenuEvent *event)
 
 // ---- Section ---------------------------------------------------------------------------
 
-TControlSectionHeader::TControlSectionHeader(QWidget *parent) : QLabel(parent) {}
-
-int TControlSectionHeader::FitWidth() const
+TControlSectionHeader::TControlSectionHeader(QWidget *parent) : QLabel(parent)
 {
-    return QFontMetrics(font()).horizontalAdvance(text()) + 24;
+    QFont f = QApplication::font();
+    if (f.pointSizeF() > 0)
+        f.setPointSizeF(f.pointSizeF() + 1);
+    else
+        f.setPixelSize(f.pixelSize() + 1);
+    setFont(f);
+}
+
+TControlSectionHeader::~TControlSectionHeader() = default;
+
+QFont TControlSectionHeader::titleFont() const
+{
+    QFont f = font();
+    f.setWeight(QFont::DemiBold);
+    return f;
+}
+
+void TControlSectionHeader::setTitle(const QString &title)
+{
+    setText(title);
+    RefreshSize();
+    update();
+}
+
+void TControlSectionHeader::setExpandable(bool value)
+{
+    FExpandable = value;
+    update();
+}
+
+void TControlSectionHeader::setExpanded(bool value)
+{
+    // A section that cannot be collapsed is always open.
+    FExpanded = value || !FExpandable;
+    update();
+}
+
+void TControlSectionHeader::setImageType(TCMControlImageType imageType)
+{
+    if (imageType == FImageType && (FImage || imageType == ControlImageTypeNone))
+        return;
+    FImageType = imageType;
+    FImage = CreateControlImage(ObtainImageList(il16x16, this), imageType, false, float(PanelScaleFactor(this)));
+    RefreshSize();
+    update();
+}
+
+void TControlSectionHeader::RefreshSize()
+{
+    const double s = PanelScaleFactor(this);
+    int x = int(std::floor(s * 17));
+    int h = int(std::floor(s * 6));
+    if (HasImage()) {
+        x += FImage->width() + int(std::floor(s * 4));
+        h = std::max(h, FImage->height());
+    }
+    const QFontMetrics metrics(titleFont());
+    FFitWidth = x + metrics.horizontalAdvance(text());
+    resize(width(), std::max(metrics.height(), h));
+}
+
+void TControlSectionHeader::drawGlyph(QPainter &painter)
+{
+    const double s = PanelScaleFactor(this);
+    if (PanelDarkTheme()) {
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setPen(QColor(176, 176, 176));
+        const int top = (height() - int(std::floor(s * 16))) / 2;
+        if (FExpanded) {
+            const int a = int(std::floor(s * 6));
+            const int b = a;
+            const int c = int(std::floor(s * 10));
+            const QPoint corners[] = {{b, top + c}, {a + b - 1, top + c}, {a + b - 1, top + c - a + 1}};
+            painter.setBrush(QColor(170, 170, 170));
+            painter.drawPolygon(corners, 3);
+        } else {
+            const int a = int(std::floor(s * 5));
+            const int b = int(std::floor(s * 7));
+            const int c = int(std::floor(s * 4));
+            const QPoint corners[] = {{b, top + c}, {b + a - 1, top + c + a - 1}, {b, top + c + 2 * a - 2}};
+            painter.setBrush(Qt::NoBrush);
+            painter.drawPolygon(corners, 3);
+        }
+        return;
+    }
+    // The plus and minus boxes of a tree's node buttons.
+    const int w = 9;
+    const int left = int(std::floor(s * 2));
+    const int top = (height() - w) / 2;
+    painter.setPen(palette().color(QPalette::Mid));
+    painter.setBrush(palette().color(QPalette::Window));
+    painter.drawRect(left, top, w - 1, w - 1);
+    painter.setPen(palette().color(QPalette::WindowText));
+    painter.drawLine(left + 2, top + w / 2, left + w - 3, top + w / 2);
+    if (!FExpanded)
+        painter.drawLine(left + w / 2, top + 2, left + w / 2, top + w - 3);
+}
+
+void TControlSectionHeader::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    if (FExpandable)
+        drawGlyph(painter);
+    const double s = PanelScaleFactor(this);
+    int x = int(std::floor(s * 17));
+    if (HasImage()) {
+        painter.drawPixmap(x, 0, FImage->pixmap());
+        x += FImage->width() + int(std::floor(s * 4));
+    }
+    painter.setFont(titleFont());
+    painter.setPen(PanelDarkTheme() ? QColor(176, 176, 176) : QColor(64, 64, 64));
+    painter.drawText(QRect(x, 0, width() - x, height()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                     text());
 }
 
 void TControlSectionHeader::mousePressEvent(QMouseEvent *event)
@@ -379,7 +491,7 @@ TControlSection::TControlSection(void *handle, void *controlService, QWidget *pa
     : QFrame(parent), TControlContainerCore(handle, controlService, std::make_unique<TCMControlSection>())
 {
     FHeader = new TControlSectionHeader(this);
-    FHeader->setGeometry(0, 0, 0, PanelScaleValue(this, 24));
+    FHeader->RefreshSize();
     FHeader->OnToggle = [this] {
         if (FExpandable)
             setExpandedByUser(!FExpanded);
@@ -393,7 +505,10 @@ void TControlSection::readOwnProperties()
     auto *section = static_cast<TCMControlSection *>(FView.get());
     FExpandable = section->Expandable();
     FExpanded = !FExpandable || section->Expanded();
-    FHeader->setText(section->Description());
+    FHeader->setTitle(section->Description());
+    FHeader->setExpandable(FExpandable);
+    FHeader->setExpanded(FExpanded);
+    FHeader->setImageType(section->ImageType());
     FContentPanel->setVisible(FExpanded);
 }
 
@@ -404,7 +519,7 @@ QString TControlSection::layoutSnapshot() const
 
 void TControlSection::applyHeight(int contentHeight)
 {
-    FContentPanel->resize(FContentPanel->width(), contentHeight);
+    FContentPanel->setGeometry(0, FHeader->height(), FContentPanel->width(), contentHeight);
     resize(width(), FHeader->height() + (FExpanded ? contentHeight : 0));
     FHeader->resize(width(), FHeader->height());
     FFitWidth = width();
@@ -435,6 +550,7 @@ void TControlSection::resizeEvent(QResizeEvent *event)
 void TControlSection::setExpandedByUser(bool expanded)
 {
     FExpanded = expanded;
+    FHeader->setExpanded(expanded);
     auto *section = static_cast<TCMControlSection *>(FView.get());
     {
         TCMAccessBracket bracket(*section, TCMAccessBracket::ReadWrite);

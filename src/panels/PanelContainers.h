@@ -136,15 +136,38 @@ private:
     QTimer *FHighlightTimer;
 };
 
-// The section's header: its title and the expand switch.
+// The section's header: the expand glyph (a plus or minus box, triangles in
+// the dark theme) while the section can be collapsed, the picture of its
+// image type and the semibold title.
 class TControlSectionHeader : public QLabel {
 public:
     explicit TControlSectionHeader(QWidget *parent);
-    int FitWidth() const;
+    ~TControlSectionHeader() override;
+    // Glyph area, picture and title width, from the last RefreshSize.
+    int FitWidth() const { return FFitWidth; }
+    void setTitle(const QString &title);
+    void setExpandable(bool value);
+    void setExpanded(bool value);
+    bool Expanded() const { return FExpanded; }
+    void setImageType(libkorInterface::TCMControlImageType imageType);
+    libkorInterface::TCMControlImageType ImageType() const { return FImageType; }
+    bool HasImage() const { return FImage && !FImage->pixmap().isNull(); }
+    void RefreshSize();
     std::function<void()> OnToggle;
 
 protected:
+    void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+
+private:
+    QFont titleFont() const;
+    void drawGlyph(QPainter &painter);
+
+    int FFitWidth = 0;
+    bool FExpandable = false;
+    bool FExpanded = false;
+    libkorInterface::TCMControlImageType FImageType = libkorInterface::ControlImageTypeNone;
+    std::unique_ptr<QLabel> FImage;
 };
 
 class TControlSectionContentPanel : public QWidget {
