@@ -3,6 +3,9 @@
 #include "CCZelmora.h"
 #include "ColorPickDialog.h"
 #include "DarkTheme.h"
+#include "Localization.h"
+#include "UIRoutines.h"
+#include "ZelmoraOptions.h"
 #include "StringListTarget.h"
 
 #include <QAction>
@@ -11,6 +14,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QSignalBlocker>
+#include <QTextBlock>
+#include <QTextLayout>
 
 #include <cmath>
 #include <cstdint>
@@ -92,6 +97,8 @@ void TPanelControl::readCommon()
     if (auto *input = dynamic_cast<TCMControlInput *>(FView.get())) {
         FDescriptionPosition = input->DescriptionPosition();
         FControlChangeInterval = input->ChangeInterval();
+        FMarkModifiedOnChange = input->MarkModifiedOnChange();
+        setIsModified(input->IsModified());
     }
     if (FDescriptionLabel) {
         const QString caption = FView->Description();
@@ -110,8 +117,37 @@ void TPanelControl::requestLayoutIfChanged(bool layoutParent, quint32 indentLeve
         OnRequestParentLayout(widget());
 }
 
+void TPanelControl::setIsModified(bool value)
+{
+    FIsModified = value;
+    QWidget *target = modifiedColorTarget();
+    if (!target)
+        return;
+    const QPalette::ColorRole role = target == widget() ? QPalette::Base : QPalette::Window;
+    if (!value) {
+        // Back to the colours the control inherits.
+        if (target->testAttribute(Qt::WA_SetPalette))
+            target->setPalette(QPalette());
+        return;
+    }
+    const QColor own = (target->parentWidget() ? target->parentWidget()->palette() : target->palette()).color(role);
+    const TColor pending = PanelDarkTheme() ? TColor(ZelmoraOptions.GridEditColorDark) : TColor(ZelmoraOptions.GridEditColor);
+    QPalette marked;
+    marked.setColor(role, ColorToQColor(BlendColors(QColorToColor(own), pending, 0.4)));
+    target->setPalette(marked);
+    if (role == QPalette::Window)
+        target->setAutoFillBackground(true);
+}
+
 void TPanelControl::controlChanged()
 {
+    if (FMarkModifiedOnChange) {
+        setIsModified(true);
+        if (auto *input = dynamic_cast<TCMControlInput *>(FView.get())) {
+            TCMAccessBracket bracket(*input, TCMAccessBracket::ReadWrite);
+            input->setIsModified(true);
+        }
+    }
     if (CoreFacade)
         CoreFacade->controlChanged(FControlService, handle());
 }
@@ -438,9 +474,14 @@ TControlMemo::TControlMemo(void *handle, void *controlService, QWidget *parent)
 {
     makeDescriptionLabel(parent);
     FControlChangeHandler = new TControlChangeHandler(this);
+    FControlResizeTimer = new QTimer(this);
+    FControlResizeTimer->setSingleShot(true);
+    FControlResizeTimer->setInterval(100);
+    connect(FControlResizeTimer, &QTimer::timeout, this, [this] { autoHeightStep(true); });
     connect(this, &QPlainTextEdit::textChanged, this, [this] {
         if (FUpdating)
             return;
+        updateVerticalScrollBar();
         if (OnUserEdit)
             OnUserEdit(this);
         FControlChangeHandler->ActivateControlChange(
@@ -451,12 +492,86 @@ TControlMemo::TControlMemo(void *handle, void *controlService, QWidget *parent)
 void TControlMemo::objectToControl(bool layoutParent)
 {
     auto *memo = static_cast<TCMControlMemo *>(FView.get());
+    const int oldHeight = height();
     PANEL_REFRESH(layoutParent, {
         FVerticalSizeType = memo->VerticalSizeType();
-        setPlainText(memo->Text());
+        FShowVerticalScrollBar = memo->ShowVerticalScrollBar();
+        FAutoSizeMaxNumOfLines = memo->AutoSizeMaxNumOfLines();
+        if (toPlainText() != memo->Text())
+            setPlainText(memo->Text());
         setPlaceholderText(memo->PlaceHolder());
         setReadOnly(memo->ReadOnly());
     });
+    FLineHeight = QFontMetrics(font()).height();
+    autoHeightStep(false);
+    if (layoutParent && height() != oldHeight && OnRequestParentLayout)
+        OnRequestParentLayout(this);
+}
+
+int TControlMemo::displayedLineCount() const
+{
+    // Lines as shown: with word wrap a paragraph counts each of its lines.
+    if (lineWrapMode() == QPlainTextEdit::NoWrap)
+        return document()->blockCount();
+    const QFontMetrics metrics(font());
+    const int spacing = std::max(1, metrics.lineSpacing());
+    const int width = std::max(1, contentsRect().width() - int(2 * document()->documentMargin()));
+    int lines = 0;
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+        const QRect bounds = metrics.boundingRect(QRect(0, 0, width, INT_MAX / 2), Qt::TextWordWrap, block.text());
+        lines += std::max(1, (bounds.height() + spacing - 1) / spacing);
+    }
+    return std::max(1, lines);
+}
+
+void TControlMemo::autoHeightStep(bool fromTimer)
+{
+    FControlResizeTimer->stop();
+    if (isReadOnly() && FVerticalSizeType == ControlSizeTypeAuto) {
+        int lines = 0;
+        if (FAutoSizeMaxNumOfLines < 0) {
+            setLineWrapMode(QPlainTextEdit::NoWrap);
+            lines = document()->blockCount();
+        } else {
+            setLineWrapMode(QPlainTextEdit::WidgetWidth);
+            lines = std::min(FAutoSizeMaxNumOfLines, displayedLineCount());
+        }
+        const int frame = 2 * frameWidth() + int(2 * document()->documentMargin());
+        const int h = FLineHeight * std::max(1, lines) + frame;
+        if (h != height()) {
+            resize(width(), h);
+            if (fromTimer && OnRequestParentLayout)
+                OnRequestParentLayout(this);
+        }
+    } else {
+        setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    }
+    updateVerticalScrollBar();
+}
+
+void TControlMemo::updateVerticalScrollBar()
+{
+    if (!FShowVerticalScrollBar) {
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        return;
+    }
+    const int lh = QFontMetrics(font()).lineSpacing();
+    const int area = contentsRect().height() - int(2 * document()->documentMargin());
+    const int visible = lh > 0 ? std::max(1, area / lh) : 1;
+    const bool needed = visible < displayedLineCount();
+    const Qt::ScrollBarPolicy policy = needed ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff;
+    if (verticalScrollBarPolicy() != policy) {
+        setVerticalScrollBarPolicy(policy);
+        if (needed)
+            ensureCursorVisible();
+    }
+}
+
+void TControlMemo::resizeEvent(QResizeEvent *event)
+{
+    QPlainTextEdit::resizeEvent(event);
+    if (lineWrapMode() != QPlainTextEdit::NoWrap)
+        FControlResizeTimer->start();
 }
 
 void TControlMemo::controlToObject()
@@ -607,31 +722,142 @@ TControlSpinEdit::TControlSpinEdit(void *handle, void *controlService, QWidget *
 {
     makeDescriptionLabel(parent);
     FControlChangeHandler = new TControlChangeHandler(this);
-    connect(this, &QSpinBox::valueChanged, this, [this] {
-        if (!FUpdating)
-            FControlChangeHandler->ActivateControlChange(
-                this, [this](QWidget *) { controlToObject(); }, FControlChangeInterval);
+    setKeyboardTracking(false);
+    // Typed text waits for Enter, leaving the field or another change.
+    connect(lineEdit(), &QLineEdit::textEdited, this, [this] {
+        if (FUpdating)
+            return;
+        FChanged = true;
+        FControlChangeHandler->ActivateControlChange(this, [this](QWidget *) { commit(); }, ChangeWaitsForFlush);
     });
+}
+
+QString TControlSpinEdit::textFromValue(int value) const
+{
+    if (FNumOfDecimal == 0)
+        return QSpinBox::textFromValue(value);
+    return locale().toString(double(value) / FFactor, 'f', FNumOfDecimal);
+}
+
+int TControlSpinEdit::valueFromText(const QString &text) const
+{
+    bool ok = false;
+    double x = locale().toDouble(text.trimmed(), &ok);
+    if (!ok)
+        x = 0;
+    // Halves go to the even neighbour.
+    const double scaled = std::nearbyint(x * FFactor);
+    return int(std::clamp(scaled, double(INT_MIN), double(INT_MAX)));
+}
+
+QValidator::State TControlSpinEdit::validate(QString &input, int &pos) const
+{
+    if (FNumOfDecimal == 0)
+        return QSpinBox::validate(input, pos);
+    // Any decimal text is taken; the limits apply when it is read.
+    if (input.isEmpty() || input == locale().negativeSign() || input == QString(locale().decimalPoint()))
+        return QValidator::Intermediate;
+    bool ok = false;
+    locale().toDouble(input, &ok);
+    return ok ? QValidator::Acceptable : QValidator::Invalid;
 }
 
 void TControlSpinEdit::objectToControl(bool layoutParent)
 {
     auto *spin = static_cast<TCMControlSpinEdit *>(FView.get());
+    bool multiple = false;
     PANEL_REFRESH(layoutParent, {
-        setRange(spin->MinVal(), std::max(spin->MinVal(), spin->MaxVal()));
+        FNumOfDecimal = std::clamp(spin->NumOfDecimal(), 0, 9);
+        FFactor = int(std::lround(std::pow(10.0, FNumOfDecimal)));
+        const qint32 minVal = spin->MinVal();
+        const qint32 maxVal = spin->MaxVal();
+        FEqualLimits = minVal == maxVal;
+        FEqualLimitValue = minVal;
+        if (FEqualLimits)
+            setRange(INT_MIN, INT_MAX);
+        else
+            setRange(minVal, std::max(minVal, maxVal));
         setSingleStep(std::max(1, spin->Increment()));
         setValue(spin->Val());
+        lineEdit()->setText(textFromValue(value()));
+        QString hint = spin->Placeholder();
+        multiple = spin->IsMultiple();
+        if (multiple && hint.isEmpty())
+            hint = Localization::rsPanelMultiple;
+        lineEdit()->setPlaceholderText(hint);
+        if (multiple)
+            lineEdit()->clear();
     });
+    FChanged = false;
+}
+
+void TControlSpinEdit::scaleAndFormat()
+{
+    const QSignalBlocker blocker(this);
+    FUpdating = true;
+    setValue(valueFromText(lineEdit()->text()));
+    lineEdit()->setText(textFromValue(value()));
+    FUpdating = false;
+}
+
+void TControlSpinEdit::applyEqualLimits()
+{
+    // The value is what the field shows, typed or not.
+    if (FEqualLimits && valueFromText(lineEdit()->text()) != FEqualLimitValue) {
+        FUpdating = true;
+        setValue(FEqualLimitValue);
+        lineEdit()->setText(textFromValue(value()));
+        FUpdating = false;
+    }
 }
 
 void TControlSpinEdit::controlToObject()
 {
+    scaleAndFormat();
+    const qint32 v = value();
     auto *spin = static_cast<TCMControlSpinEdit *>(FView.get());
     {
         TCMAccessBracket bracket(*spin, TCMAccessBracket::ReadWrite);
-        spin->setVal(value());
+        spin->setVal(v);
     }
     controlChanged();
+}
+
+void TControlSpinEdit::commit()
+{
+    if (!FChanged)
+        return;
+    FChanged = false;
+    controlToObject();
+}
+
+void TControlSpinEdit::stepBy(int steps)
+{
+    scaleAndFormat();
+    FUpdating = true;
+    QSpinBox::stepBy(steps);
+    lineEdit()->setText(textFromValue(value()));
+    FUpdating = false;
+    applyEqualLimits();
+    FChanged = true;
+    FControlChangeHandler->ActivateControlChange(this, [this](QWidget *) { commit(); }, FControlChangeInterval);
+}
+
+void TControlSpinEdit::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        FControlChangeHandler->DeactivateControlChange(this);
+        event->accept();
+        return;
+    }
+    QSpinBox::keyPressEvent(event);
+}
+
+void TControlSpinEdit::focusOutEvent(QFocusEvent *event)
+{
+    applyEqualLimits();
+    FControlChangeHandler->DeactivateControlChange(this);
+    QSpinBox::focusOutEvent(event);
 }
 
 TControlSlider::TControlSlider(void *handle, void *controlService, QWidget *parent)

@@ -28,6 +28,7 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QSpinBox>
+#include <QTimer>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -126,6 +127,13 @@ public:
     QPointer<QLabel> FDescriptionLabel;
     int FCaptionWidth = 0;
 
+    // Inputs whose description asks for it show a committed edit in the
+    // modified colour: 60 % of their own colour and 40 % of the pending
+    // colour of edited data.
+    bool FMarkModifiedOnChange = false;
+    bool IsModified() const { return FIsModified; }
+    void setIsModified(bool value);
+
 protected:
     // The shared part of objectToControl: enabled state, indent level, size
     // type and, for inputs, description position, change interval and the
@@ -136,9 +144,14 @@ protected:
     // Makes the description label beside the control.
     void makeDescriptionLabel(QWidget *parent);
     int descriptionLabelWidth() const { return FDescriptionLabel ? FDescriptionLabel->width() : 0; }
+    // Marks the control modified when its description asks for it, then
+    // tells the core library of the user's change.
     void controlChanged();
+    // The widget that carries the modified colour.
+    virtual QWidget *modifiedColorTarget() { return widget(); }
 
     void *FControlService;
+    bool FIsModified = false;
     std::unique_ptr<TCMControlBase> FView;
     quint32 FControlChangeInterval = 200;
     // Set while a value from the core library is being shown, so that it
@@ -253,6 +266,9 @@ private:
     QAction *FReveal;
 };
 
+// A read-only memo of the automatic vertical size is as high as its lines
+// (up to AutoSizeMaxNumOfLines when that is not negative, at least one
+// line); its vertical scroll bar shows exactly while lines overflow.
 class TControlMemo : public QPlainTextEdit, public TPanelControl {
 public:
     TControlMemo(void *handle, void *controlService, QWidget *parent);
@@ -260,7 +276,14 @@ public:
     void objectToControl(bool layoutParent) override;
     void controlToObject() override;
 
-    libkorInterface::TCMControlSizeType FVerticalSizeType = libkorInterface::ControlSizeTypeAuto;
+    // Sets the height from the lines; with a sender it asks the parent to
+    // lay out again when the height changed.
+    void autoHeightStep(bool fromTimer);
+    void updateVerticalScrollBar();
+    int LineHeight() const { return FLineHeight; }
+    int AutoSizeMaxNumOfLines() const { return FAutoSizeMaxNumOfLines; }
+
+    libkorInterface::TCMControlSizeType FVerticalSizeType = libkorInterface::ControlSizeTypeNormal;
     TNotifyEvent OnUserClick;
     TNotifyEvent OnUserEdit;
     QPointer<QWidget> FToolButton;
@@ -268,6 +291,14 @@ public:
 
 protected:
     void focusOutEvent(QFocusEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    int displayedLineCount() const;
+    int FAutoSizeMaxNumOfLines = -1;
+    int FLineHeight = 0;
+    bool FShowVerticalScrollBar = true;
+    QTimer *FControlResizeTimer;
 };
 
 class TControlCheckBox : public QCheckBox, public TPanelControl {
@@ -279,6 +310,9 @@ public:
 
     // The frame around the box, placed on the container.
     QFrame *FColorPanel;
+
+protected:
+    QWidget *modifiedColorTarget() override { return FColorPanel; }
 };
 
 class TControlRadioButton : public QRadioButton, public TPanelControl {
@@ -318,12 +352,43 @@ private:
     bool FUseCustomizedColorSeriesTemplate = false;
 };
 
+// A whole number that may show decimals: with n decimals the description's
+// value, limits and step count hundredths (n = 2) and so on, and the field
+// shows the value divided by 10^n. Typed text is committed on Enter, on
+// leaving the field or when another change comes first; steps of the
+// buttons after the change interval. Equal limits mean no limits while
+// typing, and the value goes back to them on leaving and after a step.
 class TControlSpinEdit : public QSpinBox, public TPanelControl {
 public:
     TControlSpinEdit(void *handle, void *controlService, QWidget *parent);
     QWidget *widget() override { return this; }
     void objectToControl(bool layoutParent) override;
     void controlToObject() override;
+    void stepBy(int steps) override;
+
+    int NumOfDecimal() const { return FNumOfDecimal; }
+    int Factor() const { return FFactor; }
+    bool Changed() const { return FChanged; }
+
+protected:
+    QString textFromValue(int value) const override;
+    int valueFromText(const QString &text) const override;
+    QValidator::State validate(QString &input, int &pos) const override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+
+private:
+    void commit();
+    // The typed text becomes the whole number it stands for, shown again in
+    // the field's format.
+    void scaleAndFormat();
+    void applyEqualLimits();
+
+    int FNumOfDecimal = 0;
+    int FFactor = 1;
+    bool FChanged = false;
+    bool FEqualLimits = false;
+    int FEqualLimitValue = 0;
 };
 
 class TControlSlider : public QSlider, public TPanelControl {

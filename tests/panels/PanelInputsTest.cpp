@@ -1,0 +1,323 @@
+// The spin edit's decimals and commits, the memo's height and scroll bar,
+// and the modified marking of inputs.
+#include "ControlFrame.h"
+#include "PanelTestSupport.h"
+
+#include <QLineEdit>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+using namespace paneltest;
+
+class PanelInputsTest : public PanelTest {
+protected:
+    std::unique_ptr<TControlFrame> NewFrame(void *form)
+    {
+        auto frame = std::make_unique<TControlFrame>(nullptr);
+        frame->resize(400, 600);
+        frame->prepareShow(Root(form));
+        return frame;
+    }
+    template <class T> T *ControlOf(TControlFrame &frame, void *handle)
+    {
+        return dynamic_cast<T *>(frame.findControl(handle));
+    }
+    static void Type(TControlSpinEdit *spin, const QString &text)
+    {
+        spin->findChild<QLineEdit *>()->selectAll();
+        QTest::keyClicks(spin, text);
+    }
+    qint32 ValOf(void *spin)
+    {
+        return Read<TCMControlSpinEdit>(spin, [](TCMControlSpinEdit &v) { return v.Val(); });
+    }
+};
+
+struct SpinCase {
+    const char *name;
+    qint32 decimals;
+    qint32 val;
+    const char *shown;
+    const char *typed;
+    qint32 written;
+    const char *shownAfter;
+};
+
+TEST_F(PanelInputsTest, SpinEditShowsDecimalsAndCommitsTypedTextOnEnter)
+{
+    const SpinCase cases[] = {
+        {"two decimals", 2, 1234, "12.34", "5", 500, "5.00"},
+        {"a typed fraction", 2, 0, "0.00", "1.257", 126, "1.26"},
+        {"a half to the even neighbour", 1, 0, "0.0", "0.25", 2, "0.2"},
+        {"no decimals", 0, 42, "42", "7", 7, "7"},
+    };
+    for (const SpinCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        void *form = NewForm(ControlKindPanel);
+        void *handle = Add(form, Root(form), ControlKindSpinEdit);
+        Write<TCMControlSpinEdit>(handle, [&](TCMControlSpinEdit &v) {
+            v.setNumOfDecimal(c.decimals);
+            v.setMinVal(-100000);
+            v.setMaxVal(100000);
+            v.setVal(c.val);
+        });
+        auto frame = NewFrame(form);
+        auto *spin = ControlOf<TControlSpinEdit>(*frame, handle);
+        ASSERT_NE(spin, nullptr);
+        EXPECT_EQ(spin->text(), QLatin1String(c.shown));
+
+        Type(spin, QLatin1String(c.typed));
+        QTest::qWait(300);
+        EXPECT_EQ(Changes(form, handle), 0); // typing alone commits nothing
+        QTest::keyClick(spin, Qt::Key_Return);
+        EXPECT_EQ(Changes(form, handle), 1);
+        EXPECT_EQ(ValOf(handle), c.written);
+        EXPECT_EQ(spin->text(), QLatin1String(c.shownAfter));
+        // A second Enter has nothing new to commit.
+        QTest::keyClick(spin, Qt::Key_Return);
+        EXPECT_EQ(Changes(form, handle), 1);
+    }
+}
+
+TEST_F(PanelInputsTest, SpinEditStepsByTheIncrementAndCommitsAfterTheInterval)
+{
+    void *form = NewForm(ControlKindPanel);
+    void *handle = Add(form, Root(form), ControlKindSpinEdit);
+    Write<TCMControlSpinEdit>(handle, [](TCMControlSpinEdit &v) {
+        v.setNumOfDecimal(2);
+        v.setMaxVal(5000);
+        v.setVal(1234);
+        v.setIncrement(25);
+        v.setChangeInterval(100);
+    });
+    auto frame = NewFrame(form);
+    auto *spin = ControlOf<TControlSpinEdit>(*frame, handle);
+    ASSERT_NE(spin, nullptr);
+    spin->stepBy(1);
+    spin->stepBy(1);
+    EXPECT_EQ(spin->text(), "12.84");
+    EXPECT_EQ(Changes(form, handle), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Changes(form, handle) == 1; }, 2000));
+    EXPECT_EQ(ValOf(handle), 1284);
+    QTest::qWait(200);
+    EXPECT_EQ(Changes(form, handle), 1);
+}
+
+TEST_F(PanelInputsTest, SpinEditWithEqualLimitsReturnsToThemOnLeavingAndAfterAStep)
+{
+    void *form = NewForm(ControlKindPanel);
+    void *handle = Add(form, Root(form), ControlKindSpinEdit);
+    void *other = Add(form, Root(form), ControlKindEdit);
+    Write<TCMControlSpinEdit>(handle, [](TCMControlSpinEdit &v) {
+        v.setMinVal(10);
+        v.setMaxVal(10);
+        v.setVal(10);
+        v.setChangeInterval(0);
+    });
+    auto frame = NewFrame(form);
+    frame->show();
+    QApplication::setActiveWindow(frame.get());
+    auto *spin = ControlOf<TControlSpinEdit>(*frame, handle);
+    ASSERT_NE(spin, nullptr);
+    spin->setFocus();
+    Type(spin, "99");
+    EXPECT_EQ(spin->text(), "99");
+    frame->findControl(other)->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !spin->hasFocus(); }, 1000));
+    EXPECT_EQ(spin->text(), "10");
+    EXPECT_EQ(ValOf(handle), 10);
+    spin->stepBy(3);
+    EXPECT_EQ(spin->text(), "10");
+}
+
+TEST_F(PanelInputsTest, SpinEditOfSeveralValuesIsEmptyUnderTheHintMultiple)
+{
+    void *form = NewForm(ControlKindPanel);
+    void *plain = Add(form, Root(form), ControlKindSpinEdit);
+    void *hinted = Add(form, Root(form), ControlKindSpinEdit);
+    for (void *handle : {plain, hinted})
+        Write<TCMControlSpinEdit>(handle, [&](TCMControlSpinEdit &v) {
+            v.setIsMultiple(true);
+            v.setVal(5);
+            v.setMaxVal(10);
+            if (handle == hinted)
+                v.setPlaceholder("Mixed");
+        });
+    auto frame = NewFrame(form);
+    auto *first = ControlOf<TControlSpinEdit>(*frame, plain);
+    auto *second = ControlOf<TControlSpinEdit>(*frame, hinted);
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->text(), "");
+    EXPECT_EQ(first->findChild<QLineEdit *>()->placeholderText(), "Multiple");
+    EXPECT_EQ(second->findChild<QLineEdit *>()->placeholderText(), "Mixed");
+}
+
+struct MemoCase {
+    const char *name;
+    bool readOnly;
+    TCMControlSizeType verticalSize;
+    qint32 maxLines;
+    QString text;
+    int expectedLines; // 0: the height the frame gave it stays
+};
+
+TEST_F(PanelInputsTest, ReadOnlyAutoMemoIsAsHighAsItsLinesUpToItsMaximum)
+{
+    const QString five = QStringLiteral("one\ntwo\nthree\nfour\nfive");
+    const MemoCase cases[] = {
+        {"every line", true, ControlSizeTypeAuto, -1, five, 5},
+        {"up to three", true, ControlSizeTypeAuto, 3, five, 3},
+        {"a maximum of none", true, ControlSizeTypeAuto, 0, five, 1},
+        {"empty", true, ControlSizeTypeAuto, -1, QString(), 1},
+        {"a wrapped long line counts as shown", true, ControlSizeTypeAuto, 10,
+         QStringLiteral("word ").repeated(120), -1},
+        {"editable", false, ControlSizeTypeAuto, -1, five, 0},
+        {"normal size", true, ControlSizeTypeNormal, -1, five, 0},
+    };
+    void *refForm = NewForm(ControlKindPanel);
+    void *ref = Add(refForm, Root(refForm), ControlKindMemo);
+    Write<TCMControlMemo>(ref, [](TCMControlMemo &v) {
+        v.setReadOnly(true);
+        v.setVerticalSizeType(ControlSizeTypeAuto);
+    });
+    auto refFrame = NewFrame(refForm);
+    auto *oneLine = ControlOf<TControlMemo>(*refFrame, ref);
+    ASSERT_NE(oneLine, nullptr);
+    const int lineHeight = oneLine->LineHeight();
+    ASSERT_GT(lineHeight, 0);
+
+    for (const MemoCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        void *form = NewForm(ControlKindPanel);
+        void *handle = Add(form, Root(form), ControlKindMemo);
+        Write<TCMControlMemo>(handle, [&](TCMControlMemo &v) {
+            v.setReadOnly(c.readOnly);
+            v.setVerticalSizeType(c.verticalSize);
+            v.setAutoSizeMaxNumOfLines(c.maxLines);
+            v.setText(c.text);
+        });
+        auto frame = NewFrame(form);
+        auto *memo = ControlOf<TControlMemo>(*frame, handle);
+        ASSERT_NE(memo, nullptr);
+        if (c.expectedLines > 0)
+            EXPECT_EQ(memo->height(), oneLine->height() + (c.expectedLines - 1) * lineHeight);
+        else if (c.expectedLines < 0)
+            EXPECT_GT(memo->height(), oneLine->height() + lineHeight); // wrapped into several
+        else
+            EXPECT_EQ(memo->height(), PanelScaleValue(memo, 150));
+    }
+}
+
+TEST_F(PanelInputsTest, MemoShowsItsScrollBarExactlyWhileLinesOverflow)
+{
+    const struct {
+        const char *name;
+        int lines;
+        bool allowed;
+        bool shown;
+    } cases[] = {
+        {"two lines", 2, true, false},
+        {"forty lines", 40, true, true},
+        {"forty lines, no bar allowed", 40, false, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        void *form = NewForm(ControlKindPanel);
+        void *handle = Add(form, Root(form), ControlKindMemo);
+        Write<TCMControlMemo>(handle, [&](TCMControlMemo &v) {
+            v.setShowVerticalScrollBar(c.allowed);
+            v.setText(QStringLiteral("line\n").repeated(c.lines - 1) + QStringLiteral("line"));
+        });
+        auto frame = NewFrame(form);
+        auto *memo = ControlOf<TControlMemo>(*frame, handle);
+        ASSERT_NE(memo, nullptr);
+        EXPECT_EQ(memo->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn, c.shown);
+    }
+    // Typing past the last visible line brings the bar.
+    void *form = NewForm(ControlKindPanel);
+    void *handle = Add(form, Root(form), ControlKindMemo);
+    Write<TCMControlMemo>(handle, [](TCMControlMemo &v) { v.setShowVerticalScrollBar(true); });
+    auto frame = NewFrame(form);
+    auto *memo = ControlOf<TControlMemo>(*frame, handle);
+    ASSERT_NE(memo, nullptr);
+    EXPECT_EQ(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    for (int i = 0; i < 30; ++i)
+        QTest::keyClick(memo, Qt::Key_Return);
+    EXPECT_EQ(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+}
+
+TEST_F(PanelInputsTest, ACommittedEditShowsTheModifiedColourUntilTheDescriptionClearsIt)
+{
+    void *form = NewForm(ControlKindPanel);
+    void *marked = Add(form, Root(form), ControlKindEdit);
+    void *plain = Add(form, Root(form), ControlKindEdit);
+    void *check = Add(form, Root(form), ControlKindCheckBox);
+    for (void *handle : {marked, plain, check})
+        Write<TCMControlInput>(handle, [&](TCMControlInput &v) {
+            v.setMarkModifiedOnChange(handle != plain);
+            v.setChangeInterval(0);
+        });
+    auto frame = NewFrame(form);
+    auto *edit = ControlOf<TControlEdit>(*frame, marked);
+    auto *other = ControlOf<TControlEdit>(*frame, plain);
+    auto *box = ControlOf<TControlCheckBox>(*frame, check);
+    ASSERT_TRUE(edit && other && box);
+    const QColor normal = edit->palette().color(QPalette::Base);
+    const QColor panelNormal = box->FColorPanel->palette().color(QPalette::Window);
+
+    QTest::keyClicks(edit, "x");
+    QTest::keyClicks(other, "y");
+    box->click();
+    EXPECT_TRUE(edit->IsModified());
+    EXPECT_NE(edit->palette().color(QPalette::Base), normal);
+    EXPECT_TRUE(Read<TCMControlInput>(marked, [](TCMControlInput &v) { return v.IsModified(); }));
+    EXPECT_FALSE(other->IsModified());
+    EXPECT_EQ(other->palette().color(QPalette::Base), normal);
+    EXPECT_NE(box->FColorPanel->palette().color(QPalette::Window), panelNormal);
+    EXPECT_EQ(box->palette().color(QPalette::Base), normal);
+
+    for (void *handle : {marked, check})
+        Write<TCMControlInput>(handle, [](TCMControlInput &v) { v.setIsModified(false); });
+    frame->refreshControl(marked, edit, true, true);
+    frame->refreshControl(check, box, true, true);
+    EXPECT_FALSE(edit->IsModified());
+    EXPECT_EQ(edit->palette().color(QPalette::Base), normal);
+    EXPECT_EQ(box->FColorPanel->palette().color(QPalette::Window), panelNormal);
+}
+
+TEST_F(PanelInputsTest, ARefreshWithNewValuesReportsNoChange)
+{
+    void *form = NewForm(ControlKindPanel);
+    void *edit = Add(form, Root(form), ControlKindEdit);
+    void *memo = Add(form, Root(form), ControlKindMemo);
+    void *check = Add(form, Root(form), ControlKindCheckBox);
+    void *spin = Add(form, Root(form), ControlKindSpinEdit);
+    void *combo = Add(form, Root(form), ControlKindComboBox);
+    const std::vector<void *> inputs = {edit, memo, check, spin, combo};
+    for (void *handle : inputs)
+        Write<TCMControlInput>(handle, [](TCMControlInput &v) { v.setChangeInterval(0); });
+    auto frame = NewFrame(form);
+
+    Write<TCMControlEdit>(edit, [](TCMControlEdit &v) { v.setText("new"); });
+    Write<TCMControlMemo>(memo, [](TCMControlMemo &v) { v.setText("new\nlines"); });
+    Write<TCMControlCheckBox>(check, [](TCMControlCheckBox &v) { v.setChecked(true); });
+    Write<TCMControlSpinEdit>(spin, [](TCMControlSpinEdit &v) {
+        v.setMaxVal(100);
+        v.setVal(9);
+    });
+    Write<TCMControlComboBox>(combo, [](TCMControlComboBox &v) { v.setStringValue("Other"); });
+    frame->refreshControl(Root(form), frame->RootContainer(), true, false);
+    frame->postPendingChanges();
+    for (void *handle : inputs)
+        EXPECT_EQ(Changes(form, handle), 0);
+    EXPECT_EQ(ControlOf<TControlSpinEdit>(*frame, spin)->value(), 9);
+    EXPECT_TRUE(ControlOf<TControlCheckBox>(*frame, check)->isChecked());
+    // A following Enter in the spin edit has nothing to commit.
+    QTest::keyClick(ControlOf<TControlSpinEdit>(*frame, spin), Qt::Key_Return);
+    EXPECT_EQ(Changes(form, spin), 0);
+}
+
+} // namespace
