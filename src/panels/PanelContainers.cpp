@@ -363,23 +363,38 @@ void TControlPanel::contextMenuEvent(QContextMenuEvent *event)
 
 // ---- Section ---------------------------------------------------------------------------
 
-TControlSectionHeader::TControlSectionHeader(QWidget *parent) : QLabel(parent)
+namespace {
+
+// Page titles and section headers: the application's font, one point
+// larger, drawn semibold.
+QFont TitleFontBase()
 {
     QFont f = QApplication::font();
     if (f.pointSizeF() > 0)
         f.setPointSizeF(f.pointSizeF() + 1);
     else
         f.setPixelSize(f.pixelSize() + 1);
-    setFont(f);
+    return f;
+}
+
+QFont Semibold(QFont f)
+{
+    f.setWeight(QFont::DemiBold);
+    return f;
+}
+
+} // namespace
+
+TControlSectionHeader::TControlSectionHeader(QWidget *parent) : QLabel(parent)
+{
+    setFont(TitleFontBase());
 }
 
 TControlSectionHeader::~TControlSectionHeader() = default;
 
 QFont TControlSectionHeader::titleFont() const
 {
-    QFont f = font();
-    f.setWeight(QFont::DemiBold);
-    return f;
+    return Semibold(font());
 }
 
 void TControlSectionHeader::setTitle(const QString &title)
@@ -583,20 +598,13 @@ QColor InactivePageTitleColor()
 
 TControlPageTitle::TControlPageTitle(QWidget *parent) : QWidget(parent)
 {
-    QFont f = QApplication::font();
-    if (f.pointSizeF() > 0)
-        f.setPointSizeF(f.pointSizeF() + 1);
-    else
-        f.setPixelSize(f.pixelSize() + 1);
-    setFont(f);
+    setFont(TitleFontBase());
     setCursor(Qt::PointingHandCursor);
 }
 
 QFont TControlPageTitle::titleFont() const
 {
-    QFont f = font();
-    f.setWeight(QFont::DemiBold);
-    return f;
+    return Semibold(font());
 }
 
 void TControlPageTitle::setCaption(const QString &caption)
