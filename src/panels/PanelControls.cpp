@@ -14,6 +14,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QTextBlock>
 #include <QTextLayout>
 
@@ -369,7 +370,49 @@ void TControlEdit::objectToControl(bool layoutParent)
         setText(edit->Text_Cache());
         setPlaceholderText(edit->PlaceHolder());
         setReadOnly(edit->ReadOnly());
+        setToolTip(QString());
     });
+    if (FSizeType == ControlSizeTypeAuto) {
+        FFullCaption = text();
+        FCaption = ShortenedCaption(FFullCaption);
+        FCaptionWidth = fieldWidth(FCaption);
+        FFullCaptionWidth = fieldWidth(FFullCaption);
+    }
+}
+
+QString TControlEdit::ShortenedCaption(const QString &text)
+{
+    if (text.size() < 16)
+        return text;
+    return text.left(16) + QStringLiteral("...") + text.right(16);
+}
+
+int TControlEdit::fieldWidth(const QString &text) const
+{
+    const QMargins margins = textMargins();
+    int frame = 0;
+    if (hasFrame())
+        frame = 2 * style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this);
+    // QLineEdit keeps two pixels free on each side of its text.
+    return TextWidth(this, text) + margins.left() + margins.right() + frame + 4;
+}
+
+bool TControlEdit::AutoWidth(int maxWidth)
+{
+    if (FSizeType != ControlSizeTypeAuto || !isReadOnly()) {
+        resize(FFullCaptionWidth, height());
+        return false;
+    }
+    const bool shorten = maxWidth < FFullCaptionWidth;
+    const QString &shown = shorten ? FCaption : FFullCaption;
+    const int shownWidth = shorten ? FCaptionWidth : FFullCaptionWidth;
+    if (width() != shownWidth || text() != shown) {
+        const QSignalBlocker blocker(this);
+        resize(shownWidth, height());
+        setText(shown);
+        setToolTip(shorten ? FFullCaption : QString());
+    }
+    return shorten;
 }
 
 void TControlEdit::controlToObject()
@@ -377,12 +420,12 @@ void TControlEdit::controlToObject()
     auto *edit = static_cast<TCMControlEdit *>(FView.get());
     {
         TCMAccessBracket bracket(*edit, TCMAccessBracket::ReadWrite);
-        edit->setText(text());
+        // A shortened field still stands for its full text.
+        const bool shortened = FSizeType == ControlSizeTypeAuto && isReadOnly();
+        edit->setText(shortened ? FFullCaption : text());
     }
     controlChanged();
 }
-
-int TControlEdit::AutoWidth(int extra) const { return std::max(0, extra) + TextWidth(this, text()) + 8; }
 
 void TControlEdit::focusOutEvent(QFocusEvent *event)
 {

@@ -226,8 +226,13 @@ public:
     void objectToControl(bool layoutParent) override;
     void controlToObject() override;
 
-    // The width an Auto edit asks for: the text's width.
-    int AutoWidth(int extra) const;
+    // The width of an edit of the automatic size: a read-only one takes its
+    // full text when maxWidth allows it and otherwise its first and last 16
+    // characters around "..." with the full text as its hint, answering
+    // true; any other takes the width of its full text.
+    bool AutoWidth(int maxWidth);
+    // The shortened text of the last refresh.
+    static QString ShortenedCaption(const QString &text);
     bool FramedBorder() const { return hasFrame(); }
     TNotifyEvent OnUserClick;
     TNotifyEvent OnUserEdit;
@@ -237,6 +242,13 @@ public:
 
 protected:
     void focusOutEvent(QFocusEvent *event) override;
+
+private:
+    // Width of a text in the field, with the field's own margins.
+    int fieldWidth(const QString &text) const;
+    QString FCaption;
+    QString FFullCaption;
+    int FFullCaptionWidth = 0;
 };
 
 // Never shows a saved password: while the description's text is one, the

@@ -288,6 +288,42 @@ TEST_F(PanelInputsTest, ACommittedEditShowsTheModifiedColourUntilTheDescriptionC
     EXPECT_EQ(box->FColorPanel->palette().color(QPalette::Window), panelNormal);
 }
 
+TEST_F(PanelInputsTest, AReadOnlyAutoEditShortensItsTextToTheWidthOffered)
+{
+    const QString full = QStringLiteral("/home/ann/reports/2026/quarterly-sales.csv");
+    ASSERT_EQ(full.size(), 42);
+    EXPECT_EQ(TControlEdit::ShortenedCaption(full), QStringLiteral("/home/ann/report...rterly-sales.csv"));
+    EXPECT_EQ(TControlEdit::ShortenedCaption(QStringLiteral("short.csv")), QStringLiteral("short.csv"));
+
+    void *form = NewForm(ControlKindPanel);
+    void *handle = Add(form, Root(form), ControlKindEdit);
+    Write<TCMControlEdit>(handle, [&](TCMControlEdit &v) {
+        v.setReadOnly(true);
+        v.setSizeType(ControlSizeTypeAuto);
+        v.setText(full);
+    });
+    auto frame = NewFrame(form);
+    auto *edit = ControlOf<TControlEdit>(*frame, handle);
+    ASSERT_NE(edit, nullptr);
+
+    EXPECT_TRUE(edit->AutoWidth(10));
+    EXPECT_EQ(edit->text(), TControlEdit::ShortenedCaption(full));
+    EXPECT_EQ(edit->toolTip(), full);
+    const int shortWidth = edit->width();
+    EXPECT_FALSE(edit->AutoWidth(10000));
+    EXPECT_EQ(edit->text(), full);
+    EXPECT_TRUE(edit->toolTip().isEmpty());
+    EXPECT_GT(edit->width(), shortWidth);
+    EXPECT_EQ(Read<TCMControlEdit>(handle, [](TCMControlEdit &v) { return v.Text(); }), full);
+
+    // An editable field takes the width of its whole text.
+    Write<TCMControlEdit>(handle, [](TCMControlEdit &v) { v.setReadOnly(false); });
+    frame->refreshControl(handle, edit, true, true);
+    EXPECT_FALSE(edit->AutoWidth(10));
+    EXPECT_EQ(edit->text(), full);
+    EXPECT_GT(edit->width(), shortWidth);
+}
+
 TEST_F(PanelInputsTest, ARefreshWithNewValuesReportsNoChange)
 {
     void *form = NewForm(ControlKindPanel);
