@@ -9,6 +9,7 @@
 #include "StringListTarget.h"
 
 #include <QAction>
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -214,11 +215,17 @@ TControlComboBox::TControlComboBox(void *handle, void *controlService, QWidget *
       TPanelControl(handle, controlService, view ? std::move(view) : std::make_unique<TCMControlComboBox>())
 {
     makeDescriptionLabel(parent);
+    setInsertPolicy(QComboBox::NoInsert);
     FControlChangeHandler = new TControlChangeHandler(this);
-    connect(this, &QComboBox::currentTextChanged, this, [this] {
+    // A choice from the list is committed at once, typing after a pause.
+    connect(this, &QComboBox::activated, this, [this] {
         if (!FUpdating)
+            FControlChangeHandler->ActivateControlChange(this, [this](QWidget *) { commit(); }, 0);
+    });
+    connect(this, &QComboBox::editTextChanged, this, [this] {
+        if (!FUpdating && FPendingText)
             FControlChangeHandler->ActivateControlChange(
-                this, [this](QWidget *) { controlToObject(); }, FControlChangeInterval);
+                this, [this](QWidget *) { commit(); }, FControlChangeInterval);
     });
 }
 
@@ -228,7 +235,38 @@ namespace {
 // box, item handles of an advanced one.
 QVariant ItemValue(void *object) { return QVariant::fromValue(qint64(reinterpret_cast<std::intptr_t>(object))); }
 
+// The value a font list with a default entry keeps for it, in every
+// language.
+const QString DefaultFontValue = QStringLiteral("Default");
+
 } // namespace
+
+QStringList TControlComboBox::FontSizes()
+{
+    return QStringLiteral("10,12,14,16,18,20,24,28,36,48,72,96,120").split(QLatin1Char(','));
+}
+
+void TControlComboBox::fillByFetchType()
+{
+    switch (FFetchType) {
+    case ControlComboBoxFetchTypeFontName:
+    case ControlComboBoxFetchTypeFontNameWithDefault: {
+        QStringList names = QFontDatabase::families();
+        names.removeAll(DefaultFontValue);
+        if (FFetchType == ControlComboBoxFetchTypeFontNameWithDefault)
+            names.prepend(Localization::rsDSDDefault);
+        clear();
+        addItems(names);
+        break;
+    }
+    case ControlComboBoxFetchTypeFontSize:
+        clear();
+        addItems(FontSizes());
+        break;
+    default:
+        break;
+    }
+}
 
 void TControlComboBox::objectToControl(bool layoutParent, bool skipFetch)
 {
@@ -236,17 +274,37 @@ void TControlComboBox::objectToControl(bool layoutParent, bool skipFetch)
     bool needFetch = false;
     PANEL_REFRESH(layoutParent, {
         combo->fetchProperties();
-        needFetch = !skipFetch && combo->FetchType() == ControlComboBoxFetchTypeDefault && combo->NeedFetch();
-        const bool byValue = combo->ValueType_Cache() != ControlComboBoxValueTypeString;
-        const QString shown = byValue ? QString::number(combo->IntValue_Cache()) : combo->StringValue_Cache();
-        int at = byValue ? findData(QVariant::fromValue(combo->IntValue_Cache())) : -1;
-        if (at < 0)
-            at = findText(shown);
-        if (at < 0) {
-            addItem(shown);
-            at = count() - 1;
+        FFetchType = combo->FetchType();
+        FIsFixed = combo->SelectionsType() == ControlComboBoxSelectionsTypeFixed;
+        setEditable(!FIsFixed);
+        if (isEditable())
+            lineEdit()->setPlaceholderText(QString());
+        setPlaceholderText(QString());
+        needFetch = FFetchType == ControlComboBoxFetchTypeDefault && !skipFetch && combo->NeedFetch();
+        QString hint;
+        if (!needFetch) {
+            fillByFetchType();
+            QString value = combo->StringValue_Cache();
+            if (FFetchType == ControlComboBoxFetchTypeFontNameWithDefault && value == DefaultFontValue)
+                value = Localization::rsDSDDefault;
+            const int at = combo->ValueType_Cache() == ControlComboBoxValueTypeInt
+                               ? findData(QVariant::fromValue(combo->IntValue_Cache()))
+                               : findText(value, Qt::MatchExactly);
+            setCurrentIndex(at);
+            if (at < 0) {
+                if (FIsFixed)
+                    hint = value;
+                else
+                    setEditText(value);
+            }
         }
-        setCurrentIndex(at);
+        if (hint.isEmpty() && combo->IsMultiple())
+            hint = Localization::rsPanelMultiple;
+        if (isEditable())
+            lineEdit()->setPlaceholderText(hint);
+        else
+            setPlaceholderText(hint);
+        FPendingText = false;
     });
     if (needFetch && OnFetch)
         OnFetch(this);
@@ -255,16 +313,47 @@ void TControlComboBox::objectToControl(bool layoutParent, bool skipFetch)
 void TControlComboBox::controlToObject()
 {
     auto *combo = static_cast<TCMControlComboBox *>(FView.get());
+    const int at = currentIndex();
+    // Typed text that names no item is no choice of one.
+    const bool chosen = at >= 0 && (!isEditable() || itemText(at) == currentText());
     {
         TCMAccessBracket bracket(*combo, TCMAccessBracket::ReadWrite);
-        if (combo->ValueType() == ControlComboBoxValueTypeString) {
+        if (!chosen) {
             combo->setStringValue(currentText());
+            combo->setIntValue(0);
         } else {
-            const QVariant value = currentData();
-            combo->setIntValue(value.isValid() ? value.toLongLong() : currentText().toLongLong());
+            const bool defaultEntry = FFetchType == ControlComboBoxFetchTypeFontNameWithDefault && at == 0;
+            combo->setStringValue(defaultEntry ? DefaultFontValue : itemText(at));
+            const QVariant value = itemData(at);
+            combo->setIntValue(value.isValid() ? value.toLongLong() : 0);
         }
     }
     controlChanged();
+}
+
+void TControlComboBox::commit()
+{
+    FPendingText = false;
+    controlToObject();
+}
+
+void TControlComboBox::keyPressEvent(QKeyEvent *event)
+{
+    if (!FIsFixed) {
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+            FControlChangeHandler->DeactivateControlChange(this);
+            event->accept();
+            return;
+        }
+        FPendingText = true;
+    }
+    QComboBox::keyPressEvent(event);
+}
+
+void TControlComboBox::focusOutEvent(QFocusEvent *event)
+{
+    FControlChangeHandler->DeactivateControlChange(this);
+    QComboBox::focusOutEvent(event);
 }
 
 void TControlComboBox::assignItems(const StringObjectList *items)

@@ -198,6 +198,25 @@ public:
     // item's value; nil empties the list. Never reported as a user choice.
     void assignItems(const StringObjectList *items);
     TNotifyEvent OnFetch;
+
+    bool IsFixed() const { return FIsFixed; }
+    bool PendingText() const { return FPendingText; }
+    // The sizes a font-size list offers.
+    static QStringList FontSizes();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    // A typed text waits for the change interval; a choice from the list
+    // is committed at once.
+    void commit();
+    // The fixed lists, by fetch type; the default type keeps its fetched
+    // items.
+    void fillByFetchType();
+
+    libkorInterface::TCMControlComboBoxFetchType FFetchType = libkorInterface::ControlComboBoxFetchTypeDefault;
+    bool FIsFixed = false;
+    bool FPendingText = false;
 };
 
 // Its items carry views of their core-library item descriptions, owned

@@ -1,6 +1,7 @@
 // The spin edit's decimals and commits, the memo's height and scroll bar,
 // and the modified marking of inputs.
 #include "ControlFrame.h"
+#include "Localization.h"
 #include "PanelTestSupport.h"
 
 #include <QLineEdit>
@@ -322,6 +323,119 @@ TEST_F(PanelInputsTest, AReadOnlyAutoEditShortensItsTextToTheWidthOffered)
     EXPECT_FALSE(edit->AutoWidth(10));
     EXPECT_EQ(edit->text(), full);
     EXPECT_GT(edit->width(), shortWidth);
+}
+
+TEST_F(PanelInputsTest, FontListsOfferTheirEntriesAndTheDefaultEntryIsWrittenInEnglish)
+{
+    const QString saved = Localization::rsDSDDefault;
+    Localization::rsDSDDefault = QStringLiteral("Standard");
+    void *form = NewForm(ControlKindPanel);
+    void *fonts = Add(form, Root(form), ControlKindComboBox);
+    void *sizes = Add(form, Root(form), ControlKindComboBox);
+    Write<TCMControlComboBox>(fonts, [](TCMControlComboBox &v) {
+        v.setFetchType(ControlComboBoxFetchTypeFontNameWithDefault);
+        v.setValueType(ControlComboBoxValueTypeString);
+        v.setStringValue("Default");
+        v.setChangeInterval(0);
+    });
+    Write<TCMControlComboBox>(sizes, [](TCMControlComboBox &v) {
+        v.setFetchType(ControlComboBoxFetchTypeFontSize);
+        v.setValueType(ControlComboBoxValueTypeString);
+        v.setStringValue("36");
+    });
+    auto frame = NewFrame(form);
+    auto *fontList = ControlOf<TControlComboBox>(*frame, fonts);
+    auto *sizeList = ControlOf<TControlComboBox>(*frame, sizes);
+    ASSERT_TRUE(fontList && sizeList);
+
+    EXPECT_EQ(fontList->currentIndex(), 0);
+    EXPECT_EQ(fontList->currentText(), "Standard");
+    QTest::keyClick(fontList, Qt::Key_Down);
+    QTest::keyClick(fontList, Qt::Key_Up);
+    EXPECT_EQ(Changes(form, fonts), 2);
+    EXPECT_EQ(Read<TCMControlComboBox>(fonts, [](TCMControlComboBox &v) { return v.StringValue(); }), "Default");
+
+    EXPECT_EQ(sizeList->count(), 13);
+    EXPECT_EQ(sizeList->itemText(0), "10");
+    EXPECT_EQ(sizeList->itemText(12), "120");
+    EXPECT_EQ(sizeList->currentText(), "36");
+    Localization::rsDSDDefault = saved;
+}
+
+TEST_F(PanelInputsTest, AValueWithoutItsItemIsAHintInAFixedListAndTheTextOfASuggestionList)
+{
+    const struct {
+        const char *name;
+        TCMControlComboBoxSelectionsType selections;
+        const char *value;
+        bool multiple;
+        const char *text;
+        const char *hint;
+    } cases[] = {
+        {"fixed", ControlComboBoxSelectionsTypeFixed, "Gone", false, "", "Gone"},
+        {"fixed, several values", ControlComboBoxSelectionsTypeFixed, "", true, "", "Multiple"},
+        {"suggested", ControlComboBoxSelectionsTypeSuggested, "Typed", false, "Typed", ""},
+        {"suggested, several values", ControlComboBoxSelectionsTypeSuggested, "Typed", true, "Typed", "Multiple"},
+        {"a listed value", ControlComboBoxSelectionsTypeFixed, "12", false, "12", ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        void *form = NewForm(ControlKindPanel);
+        void *handle = Add(form, Root(form), ControlKindComboBox);
+        Write<TCMControlComboBox>(handle, [&](TCMControlComboBox &v) {
+            v.setFetchType(ControlComboBoxFetchTypeFontSize);
+            v.setSelectionsType(c.selections);
+            v.setValueType(ControlComboBoxValueTypeString);
+            v.setStringValue(QLatin1String(c.value));
+            v.setIsMultiple(c.multiple);
+        });
+        auto frame = NewFrame(form);
+        auto *combo = ControlOf<TControlComboBox>(*frame, handle);
+        ASSERT_NE(combo, nullptr);
+        EXPECT_EQ(combo->currentText(), QLatin1String(c.text));
+        const QString hint = combo->isEditable() ? combo->lineEdit()->placeholderText() : combo->placeholderText();
+        EXPECT_EQ(hint, QLatin1String(c.hint));
+    }
+}
+
+TEST_F(PanelInputsTest, TypedTextInASuggestionListCommitsAfterThePauseOnEnterOrOnLeaving)
+{
+    const struct {
+        const char *name;
+        int finish; // 0: wait, 1: Enter, 2: leave
+    } cases[] = {{"after the pause", 0}, {"on Enter", 1}, {"on leaving", 2}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        void *form = NewForm(ControlKindPanel);
+        void *handle = Add(form, Root(form), ControlKindComboBox);
+        void *other = Add(form, Root(form), ControlKindEdit);
+        Write<TCMControlComboBox>(handle, [](TCMControlComboBox &v) {
+            v.setSelectionsType(ControlComboBoxSelectionsTypeSuggested);
+            v.setValueType(ControlComboBoxValueTypeString);
+            v.setChangeInterval(200);
+        });
+        auto frame = NewFrame(form);
+        frame->show();
+        QApplication::setActiveWindow(frame.get());
+        auto *combo = ControlOf<TControlComboBox>(*frame, handle);
+        ASSERT_NE(combo, nullptr);
+        combo->setFocus();
+        QTest::keyClicks(combo, "Arial");
+        EXPECT_TRUE(combo->PendingText());
+        QTest::qWait(100);
+        EXPECT_EQ(Changes(form, handle), 0);
+        if (c.finish == 0)
+            QTest::qWait(250);
+        else if (c.finish == 1)
+            QTest::keyClick(combo, Qt::Key_Return);
+        else
+            frame->findControl(other)->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Changes(form, handle) == 1; }, 1000));
+        EXPECT_EQ(Read<TCMControlComboBox>(handle, [](TCMControlComboBox &v) { return v.StringValue(); }), "Arial");
+        EXPECT_FALSE(combo->PendingText());
+        QTest::qWait(250);
+        EXPECT_EQ(Changes(form, handle), 1);
+    }
 }
 
 TEST_F(PanelInputsTest, ARefreshWithNewValuesReportsNoChange)
