@@ -187,9 +187,9 @@ QWidget *TControlFrame::createControl(void *Handle, QWidget *Parent)
                                       ? new TControlComboBox(Handle, service, Parent)
                                       : new TControlAdvancedComboBox(Handle, service, Parent);
         if (kind == ControlKindComboBox)
-            combo->OnFetch = [this](QWidget *c) { comboBoxFetch(c); };
+            combo->OnFetch = [this](QObject *c) { comboBoxFetch(static_cast<QWidget *>(c)); };
         else
-            combo->OnFetch = [this](QWidget *c) { advancedComboBoxFetch(c); };
+            combo->OnFetch = [this](QObject *c) { advancedComboBoxFetch(static_cast<QWidget *>(c)); };
         combo->resize(s(145), combo->height());
         made = combo;
         break;
@@ -271,7 +271,7 @@ QWidget *TControlFrame::createControl(void *Handle, QWidget *Parent)
     }
     case ControlKindListBox: {
         auto *list = new TControlListBox(Handle, service, Parent);
-        list->OnFetch = [this](QWidget *c) { listBoxFetch(c); };
+        list->OnFetch = [this](QObject *c) { listBoxFetch(static_cast<QWidget *>(c)); };
         list->resize(list->width(), s(120));
         made = list;
         break;

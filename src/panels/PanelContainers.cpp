@@ -643,7 +643,7 @@ void TControlPageTitle::mouseReleaseEvent(QMouseEvent *event)
 }
 
 TControlScrollBox::TControlScrollBox(void *handle, void *controlService, QWidget *parent)
-    : QScrollArea(parent), TControlContainerCore(handle, controlService, std::make_unique<TCMControlScrollBox>())
+    : TScrollBox(parent), TControlContainerCore(handle, controlService, std::make_unique<TCMControlScrollBox>())
 {
     FPageHeaderPanel = new QWidget(this);
     FPageHeaderPanel->hide();
@@ -818,14 +818,14 @@ void TControlScrollBox::fitPagePanel()
 
 void TControlScrollBox::resizeEvent(QResizeEvent *event)
 {
-    QScrollArea::resizeEvent(event);
+    TScrollBox::resizeEvent(event);
     placeOverlays();
     fitPagePanel();
 }
 
 void TControlScrollBox::scrollContentsBy(int dx, int dy)
 {
-    QScrollArea::scrollContentsBy(dx, dy);
+    TScrollBox::scrollContentsBy(dx, dy);
     if (OnVisibleAreaChange)
         OnVisibleAreaChange(this);
 }

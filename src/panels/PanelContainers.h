@@ -243,7 +243,7 @@ private:
 // The usual root of a panel. With page titles in its description each child
 // is the content of one page, shown alone under a header strip of titles;
 // every page keeps its own vertical scroll position.
-class TControlScrollBox : public QScrollArea, public TControlContainerCore {
+class TControlScrollBox : public TScrollBox, public TControlContainerCore {
 public:
     TControlScrollBox(void *handle, void *controlService, QWidget *parent);
     QWidget *widget() override { return this; }

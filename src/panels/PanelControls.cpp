@@ -220,12 +220,12 @@ TControlComboBox::TControlComboBox(void *handle, void *controlService, QWidget *
     // A choice from the list is committed at once, typing after a pause.
     connect(this, &QComboBox::activated, this, [this] {
         if (!FUpdating)
-            FControlChangeHandler->ActivateControlChange(this, [this](QWidget *) { commit(); }, 0);
+            FControlChangeHandler->ActivateControlChange(this, [this](QObject *) { commit(); }, 0);
     });
     connect(this, &QComboBox::editTextChanged, this, [this] {
         if (!FUpdating && FPendingText)
             FControlChangeHandler->ActivateControlChange(
-                this, [this](QWidget *) { commit(); }, FControlChangeInterval);
+                this, [this](QObject *) { commit(); }, FControlChangeInterval);
     });
 }
 
@@ -446,7 +446,7 @@ TControlEdit::TControlEdit(void *handle, void *controlService, QWidget *parent)
         if (OnUserEdit)
             OnUserEdit(this);
         FControlChangeHandler->ActivateControlChange(
-            this, [this](QWidget *) { controlToObject(); }, FControlChangeInterval);
+            this, [this](QObject *) { controlToObject(); }, FControlChangeInterval);
     });
     connect(this, &QLineEdit::returnPressed, this, [this] { FControlChangeHandler->DeactivateControlChange(this); });
 }
@@ -542,7 +542,7 @@ TControlPasswordEdit::TControlPasswordEdit(void *handle, void *controlService, Q
     FControlChangeHandler = new TControlChangeHandler(this);
     connect(this, &QLineEdit::textEdited, this, [this] {
         FControlChangeHandler->ActivateControlChange(
-            this, [this](QWidget *) { controlToObject(); }, FControlChangeInterval);
+            this, [this](QObject *) { controlToObject(); }, FControlChangeInterval);
     });
     connect(this, &QLineEdit::returnPressed, this, [this] { FControlChangeHandler->DeactivateControlChange(this); });
 }
@@ -602,7 +602,7 @@ void TControlPasswordEdit::focusOutEvent(QFocusEvent *event)
 // ---- Memo -------------------------------------------------------------------------
 
 TControlMemo::TControlMemo(void *handle, void *controlService, QWidget *parent)
-    : QPlainTextEdit(parent), TPanelControl(handle, controlService, std::make_unique<TCMControlMemo>())
+    : TMemo(parent), TPanelControl(handle, controlService, std::make_unique<TCMControlMemo>())
 {
     makeDescriptionLabel(parent);
     FControlChangeHandler = new TControlChangeHandler(this);
@@ -617,7 +617,7 @@ TControlMemo::TControlMemo(void *handle, void *controlService, QWidget *parent)
         if (OnUserEdit)
             OnUserEdit(this);
         FControlChangeHandler->ActivateControlChange(
-            this, [this](QWidget *) { controlToObject(); }, FControlChangeInterval);
+            this, [this](QObject *) { controlToObject(); }, FControlChangeInterval);
     });
 }
 
@@ -701,7 +701,7 @@ void TControlMemo::updateVerticalScrollBar()
 
 void TControlMemo::resizeEvent(QResizeEvent *event)
 {
-    QPlainTextEdit::resizeEvent(event);
+    TMemo::resizeEvent(event);
     if (lineWrapMode() != QPlainTextEdit::NoWrap)
         FControlResizeTimer->start();
 }
@@ -719,7 +719,7 @@ void TControlMemo::controlToObject()
 void TControlMemo::focusOutEvent(QFocusEvent *event)
 {
     FControlChangeHandler->DeactivateControlChange(this);
-    QPlainTextEdit::focusOutEvent(event);
+    TMemo::focusOutEvent(event);
 }
 
 // ---- Check box and radio button --------------------------------------------------------
@@ -850,7 +850,7 @@ void TControlColorPicker::mouseReleaseEvent(QMouseEvent *event)
 }
 
 TControlSpinEdit::TControlSpinEdit(void *handle, void *controlService, QWidget *parent)
-    : QSpinBox(parent), TPanelControl(handle, controlService, std::make_unique<TCMControlSpinEdit>())
+    : TSpinEdit(parent), TPanelControl(handle, controlService, std::make_unique<TCMControlSpinEdit>())
 {
     makeDescriptionLabel(parent);
     FControlChangeHandler = new TControlChangeHandler(this);
@@ -860,14 +860,14 @@ TControlSpinEdit::TControlSpinEdit(void *handle, void *controlService, QWidget *
         if (FUpdating)
             return;
         FChanged = true;
-        FControlChangeHandler->ActivateControlChange(this, [this](QWidget *) { commit(); }, ChangeWaitsForFlush);
+        FControlChangeHandler->ActivateControlChange(this, [this](QObject *) { commit(); }, ChangeWaitsForFlush);
     });
 }
 
 QString TControlSpinEdit::textFromValue(int value) const
 {
     if (FNumOfDecimal == 0)
-        return QSpinBox::textFromValue(value);
+        return TSpinEdit::textFromValue(value);
     return locale().toString(double(value) / FFactor, 'f', FNumOfDecimal);
 }
 
@@ -885,7 +885,7 @@ int TControlSpinEdit::valueFromText(const QString &text) const
 QValidator::State TControlSpinEdit::validate(QString &input, int &pos) const
 {
     if (FNumOfDecimal == 0)
-        return QSpinBox::validate(input, pos);
+        return TSpinEdit::validate(input, pos);
     // Any decimal text is taken; the limits apply when it is read.
     if (input.isEmpty() || input == locale().negativeSign() || input == QString(locale().decimalPoint()))
         return QValidator::Intermediate;
@@ -967,12 +967,12 @@ void TControlSpinEdit::stepBy(int steps)
 {
     scaleAndFormat();
     FUpdating = true;
-    QSpinBox::stepBy(steps);
+    TSpinEdit::stepBy(steps);
     lineEdit()->setText(textFromValue(value()));
     FUpdating = false;
     applyEqualLimits();
     FChanged = true;
-    FControlChangeHandler->ActivateControlChange(this, [this](QWidget *) { commit(); }, FControlChangeInterval);
+    FControlChangeHandler->ActivateControlChange(this, [this](QObject *) { commit(); }, FControlChangeInterval);
 }
 
 void TControlSpinEdit::keyPressEvent(QKeyEvent *event)
@@ -982,25 +982,25 @@ void TControlSpinEdit::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
-    QSpinBox::keyPressEvent(event);
+    TSpinEdit::keyPressEvent(event);
 }
 
 void TControlSpinEdit::focusOutEvent(QFocusEvent *event)
 {
     applyEqualLimits();
     FControlChangeHandler->DeactivateControlChange(this);
-    QSpinBox::focusOutEvent(event);
+    TSpinEdit::focusOutEvent(event);
 }
 
 TControlSlider::TControlSlider(void *handle, void *controlService, QWidget *parent)
-    : QSlider(Qt::Horizontal, parent), TPanelControl(handle, controlService, std::make_unique<TCMControlSlider>())
+    : TTrackBar(Qt::Horizontal, parent), TPanelControl(handle, controlService, std::make_unique<TCMControlSlider>())
 {
     makeDescriptionLabel(parent);
     FControlChangeHandler = new TControlChangeHandler(this);
     connect(this, &QSlider::valueChanged, this, [this] {
         if (!FUpdating)
             FControlChangeHandler->ActivateControlChange(
-                this, [this](QWidget *) { controlToObject(); }, FControlChangeInterval);
+                this, [this](QObject *) { controlToObject(); }, FControlChangeInterval);
     });
 }
 

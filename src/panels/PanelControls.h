@@ -14,6 +14,7 @@
 #pragma once
 
 #include "CMControl.h"
+#include "DarkThemeControls.h"
 
 #include <QCheckBox>
 #include <QColor>
@@ -41,7 +42,6 @@ class StringObjectList;
 
 // ---- Event types --------------------------------------------------------------
 
-using TNotifyEvent = std::function<void(QWidget *sender)>;
 using TActivateControlChangeTimerEvent =
     std::function<void(QWidget *control, TNotifyEvent &controlChange, quint32 interval)>;
 using TDeactivateControlChangeTimerEvent = std::function<void(QWidget *control)>;
@@ -300,7 +300,7 @@ private:
 // A read-only memo of the automatic vertical size is as high as its lines
 // (up to AutoSizeMaxNumOfLines when that is not negative, at least one
 // line); its vertical scroll bar shows exactly while lines overflow.
-class TControlMemo : public QPlainTextEdit, public TPanelControl {
+class TControlMemo : public TMemo, public TPanelControl {
 public:
     TControlMemo(void *handle, void *controlService, QWidget *parent);
     QWidget *widget() override { return this; }
@@ -389,7 +389,7 @@ private:
 // leaving the field or when another change comes first; steps of the
 // buttons after the change interval. Equal limits mean no limits while
 // typing, and the value goes back to them on leaving and after a step.
-class TControlSpinEdit : public QSpinBox, public TPanelControl {
+class TControlSpinEdit : public TSpinEdit, public TPanelControl {
 public:
     TControlSpinEdit(void *handle, void *controlService, QWidget *parent);
     QWidget *widget() override { return this; }
@@ -422,7 +422,7 @@ private:
     int FEqualLimitValue = 0;
 };
 
-class TControlSlider : public QSlider, public TPanelControl {
+class TControlSlider : public TTrackBar, public TPanelControl {
 public:
     TControlSlider(void *handle, void *controlService, QWidget *parent);
     QWidget *widget() override { return this; }
