@@ -3,6 +3,7 @@
 #include "BaseForm.h"
 #include "CCZelmora.h"
 #include "CONotificationCenter.h"
+#include "DarkTheme.h"
 #include "StringListTarget.h"
 #include "ZelmoraRoutines_LibKor.h"
 #include "ZelmoraThreadCenter.h"
@@ -305,11 +306,28 @@ QWidget *TControlFrame::createControl(void *Handle, QWidget *Parent)
     }
     wireControl(made);
     QWidget *widget = made->widget();
+    if (PanelDarkTheme())
+        applyDarkTheme(made);
     if (auto *check = dynamic_cast<TControlCheckBox *>(made))
         check->FColorPanel->show();
     widget->show();
     FHandleControlMap.insert(Handle, widget);
     return widget;
+}
+
+void TControlFrame::applyDarkTheme(TPanelControl *control)
+{
+    // Every control is made in the light look; while the dark theme is on it
+    // and what it placed beside itself take the dark one at once.
+    ApplyDarkThemeToControl(control->widget());
+    if (control->FDescriptionLabel)
+        ApplyDarkThemeToControl(control->FDescriptionLabel);
+    if (auto *section = dynamic_cast<TControlSection *>(control))
+        ApplyDarkThemeToControl(section->FHeader);
+    if (auto *box = dynamic_cast<TControlScrollBox *>(control)) {
+        ApplyDarkThemeToControl(box->FPageHeaderPanel);
+        ApplyDarkThemeToControl(box->FDescriptionPanel);
+    }
 }
 
 // ---- Refreshing --------------------------------------------------------------------

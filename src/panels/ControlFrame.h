@@ -131,6 +131,7 @@ private:
     int s(int v) const { return PanelScaleValue(this, v); }
     void wireContainer(TControlContainerCore *container);
     void wireControl(TPanelControl *control);
+    void applyDarkTheme(TPanelControl *control);
     void holdControl(void *Handle);
     QWidget *createChildControl(void *Handle, QWidget *Parent);
     void cmObjectDestroy(TCMControlBase *view);

@@ -1,6 +1,7 @@
 // The spin edit's decimals and commits, the memo's height and scroll bar,
 // and the modified marking of inputs.
 #include "ControlFrame.h"
+#include "ZelmoraOptions.h"
 #include "Localization.h"
 #include "PanelTestSupport.h"
 
@@ -436,6 +437,28 @@ TEST_F(PanelInputsTest, TypedTextInASuggestionListCommitsAfterThePauseOnEnterOrO
         QTest::qWait(250);
         EXPECT_EQ(Changes(form, handle), 1);
     }
+}
+
+TEST_F(PanelInputsTest, ControlsMadeInTheDarkThemeTakeItAtOnce)
+{
+    const TZelmoraTheme saved = ZelmoraOptions.ZelmoraTheme;
+    for (TZelmoraTheme theme : {themeDark, themeWindows}) {
+        SCOPED_TRACE(int(theme));
+        ZelmoraOptions.ZelmoraTheme = theme;
+        void *form = NewForm(ControlKindPanel);
+        void *memo = Add(form, Root(form), ControlKindMemo);
+        void *spin = Add(form, Root(form), ControlKindSpinEdit);
+        Write<TCMControlMemo>(memo, [](TCMControlMemo &v) { v.setDescription("Remarks"); });
+        auto frame = NewFrame(form);
+        auto *memoControl = ControlOf<TControlMemo>(*frame, memo);
+        auto *spinControl = ControlOf<TControlSpinEdit>(*frame, spin);
+        ASSERT_TRUE(memoControl && spinControl && memoControl->FDescriptionLabel);
+        const bool dark = theme == themeDark;
+        EXPECT_EQ(memoControl->property("DarkTheme").toBool(), dark);
+        EXPECT_EQ(spinControl->DarkTheme(), dark);
+        EXPECT_EQ(memoControl->FDescriptionLabel->palette().color(QPalette::WindowText).lightness() > 128, dark);
+    }
+    ZelmoraOptions.ZelmoraTheme = saved;
 }
 
 TEST_F(PanelInputsTest, ARefreshWithNewValuesReportsNoChange)

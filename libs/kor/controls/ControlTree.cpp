@@ -54,6 +54,14 @@ std::shared_ptr<KorObject> makeDescription(std::int32_t kind, KorObject *parent)
     // Text-like inputs report edits after a pause unless told otherwise.
     if (auto *interval = isInputKind(kind) ? valueOf<std::uint32_t>(made.get(), 10) : nullptr)
         *interval = 200;
+    // A memo scrolls its overflowing lines and sets no limit to the lines
+    // it grows to.
+    if (kind == ControlKindMemo) {
+        if (auto *scrollBar = valueOf<bool>(made.get(), 16))
+            *scrollBar = true;
+        if (auto *maxLines = valueOf<std::int32_t>(made.get(), 17))
+            *maxLines = -1;
+    }
     return made;
 }
 
