@@ -3,12 +3,19 @@
 #include "CCZelmora.h"
 #include "ColorPickDialog.h"
 #include "DarkTheme.h"
+#include "DataSetFields.h"
+#include "ExEditor.h"
+#include "ImageCollections.h"
+#include "ImageLoadFunctions.h"
+#include "ZelmoraRoutines_Texts.h"
 #include "Localization.h"
 #include "UIRoutines.h"
 #include "ZelmoraOptions.h"
 #include "StringListTarget.h"
 
 #include <QAction>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -449,24 +456,178 @@ TControlEdit::TControlEdit(void *handle, void *controlService, QWidget *parent)
             this, [this](QObject *) { controlToObject(); }, FControlChangeInterval);
     });
     connect(this, &QLineEdit::returnPressed, this, [this] { FControlChangeHandler->DeactivateControlChange(this); });
+    auto *tool = new TButton(QStringLiteral("..."), parent);
+    tool->hide();
+    connect(tool, &QPushButton::clicked, this, [this] { toolClick(); });
+    FToolButton = tool;
 }
 
 void TControlEdit::objectToControl(bool layoutParent)
 {
     auto *edit = static_cast<TCMControlEdit *>(FView.get());
+    const bool toolShown = FToolButton && !FToolButton->isHidden();
+    const bool clearShown = FClearButton && !FClearButton->isHidden();
+    const int oldCaptionWidth = FCaptionWidth;
+    const int oldToolWidth = FToolCaptionWidth;
+    QString toolCaption;
     PANEL_REFRESH(layoutParent, {
         edit->fetchProperties();
         setText(edit->Text_Cache());
-        setPlaceholderText(edit->PlaceHolder());
+        FPath = edit->Path();
+        QString hint = edit->PlaceHolder();
+        if (hint.isEmpty() && edit->IsMultiple())
+            hint = Localization::rsPanelMultiple;
+        setPlaceholderText(hint);
         setReadOnly(edit->ReadOnly());
         setToolTip(QString());
+        FToolPosition = edit->ToolPosition();
+        FTool = edit->Tool();
+        FToolImageType = edit->ToolImageType();
+        toolCaption = edit->ToolCaption() + QStringLiteral("...");
+        FToolButton->setToolTip(edit->ToolHint());
     });
-    if (FSizeType == ControlSizeTypeAuto) {
-        FFullCaption = text();
-        FCaption = ShortenedCaption(FFullCaption);
-        FCaptionWidth = fieldWidth(FCaption);
-        FFullCaptionWidth = fieldWidth(FFullCaption);
+    if (FSizeType == ControlSizeTypeAuto)
+        setAutoCaption(text());
+    static_cast<QPushButton *>(FToolButton.data())->setText(toolCaption);
+    FToolButton->setEnabled(isEnabled());
+    // A read-only field stands on the panel like a label.
+    setFrame(!isReadOnly());
+    setTextMargins(isReadOnly() ? 0 : 3, 0, 0, 0);
+    updateToolButtons(text().isEmpty());
+    if (!FToolButton->isHidden())
+        FToolCaptionWidth = TextWidth(FToolButton, toolCaption);
+    if (layoutParent && OnRequestParentLayout &&
+        (toolShown != !FToolButton->isHidden() || clearShown != (FClearButton && !FClearButton->isHidden()) ||
+         oldCaptionWidth != FCaptionWidth || oldToolWidth != FToolCaptionWidth))
+        OnRequestParentLayout(this);
+}
+
+void TControlEdit::updateToolButtons(bool textEmpty)
+{
+    FToolButton->setVisible(FToolPosition == ControlEditToolPositionRight && FTool != ControlEditToolNone &&
+                            FToolImageType == ControlImageTypeNone);
+    const bool clearWanted = isReadOnly() && !FToolButton->isHidden() && !textEmpty;
+    if (clearWanted && !FClearButton) {
+        auto *clear = new QToolButton(parentWidget());
+        clear->setAutoRaise(true);
+        if (TVirtualImageList *images = ObtainImageList(il16x16, this))
+            clear->setIcon(images->GetIcon(540));
+        clear->setToolTip(Localization::rsConnEdRemove);
+        connect(clear, &QToolButton::clicked, this, [this] { clearClick(); });
+        if (PanelDarkTheme())
+            ApplyDarkThemeToControl(clear);
+        FClearButton = clear;
     }
+    if (FClearButton)
+        FClearButton->setVisible(clearWanted);
+}
+
+void TControlEdit::setTextByUser(const QString &value)
+{
+    setText(value);
+    if (FSizeType == ControlSizeTypeAuto)
+        setAutoCaption(value);
+    if (OnUserEdit)
+        OnUserEdit(this);
+    FControlChangeHandler->ActivateControlChange(
+        this, [this](QObject *) { controlToObject(); }, FControlChangeInterval);
+}
+
+void TControlEdit::clearClick()
+{
+    setTextByUser(QString());
+    if (FClearButton)
+        FClearButton->hide();
+    if (OnRequestParentLayout)
+        OnRequestParentLayout(this);
+}
+
+void TControlEdit::toolClick()
+{
+    if (OnUserClick)
+        OnUserClick(this);
+    switch (FTool) {
+    case ControlEditToolDateTime:
+    case ControlEditToolDate:
+    case ControlEditToolTime:
+        popupDateTimeEditor();
+        break;
+    case ControlEditToolFilePath:
+    case ControlEditToolImage: {
+        const QFileInfo current(FPath);
+        QString filter;
+        if (FTool == ControlEditToolImage)
+            filter = QStringLiteral("All Images (*.bmp *.jpg *.jpeg *.png);;BMP - Windows Bitmap (*.bmp);;"
+                                    "JPG/JPEG - JPG Files (*.jpg *.jpeg);;PNG - Portable Network Graphics (*.png);;") +
+                     Localization::rsAllFiles;
+        const QString chosen = QFileDialog::getOpenFileName(window(), QString(),
+                                                            FPath.isEmpty() ? QString() : current.absoluteFilePath(),
+                                                            filter);
+        if (!chosen.isEmpty()) {
+            FPath = chosen;
+            setTextByUser(FPath);
+        }
+        break;
+    }
+    case ControlEditToolFolderPath: {
+        QFileDialog dialog(this, Localization::rsPanelSelectAFolder, FPath);
+        dialog.setFileMode(QFileDialog::Directory);
+        dialog.setOption(QFileDialog::ShowDirsOnly);
+        dialog.setLabelText(QFileDialog::Accept, Localization::rsPanelSelect);
+        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
+            FPath = dialog.selectedFiles().first();
+            setTextByUser(FPath);
+        }
+        break;
+    }
+    case ControlEditToolCustom:
+        if (CoreFacade)
+            CoreFacade->controlClicked(FControlService, handle());
+        break;
+    default:
+        break;
+    }
+}
+
+void TControlEdit::popupDateTimeEditor()
+{
+    auto *editor = new TExEditorForm(this);
+    editor->setAttribute(Qt::WA_DeleteOnClose);
+    const TCMControlEditTool tool = FTool;
+    editor->SetExEditorType(tool == ControlEditToolDate ? eeDate : tool == ControlEditToolTime ? eeTime : eeDateTime);
+    // A text that does not parse gives today and the current time.
+    TDateTime date = 0;
+    TDateTime time = 0;
+    QString fraction;
+    SplitDateTimeText(text(), date, time, fraction);
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, millisecond = 0;
+    DecodeDate(date, year, month, day);
+    DecodeTime(time, hour, minute, second, millisecond);
+    editor->SetDateTimeValue(QDateTime(QDate(year, month, day), QTime(hour, minute, second)));
+    editor->FractionalSeconds = fraction;
+    editor->FSPrecision = fraction.isEmpty() ? 0 : 3;
+    QPointer<TControlEdit> self(this);
+    editor->UpdateProcedure = [self, tool](TExEditorForm *sender) {
+        if (!self || !sender)
+            return;
+        const TExEditorValue chosen = sender->CurrentValue();
+        const QString format = tool == ControlEditToolDate   ? QStringLiteral("yyyy-mm-dd")
+                               : tool == ControlEditToolTime ? QStringLiteral("hh:nn:ss")
+                                                             : QStringLiteral("yyyy-mm-dd hh:nn:ss");
+        const TDateTime day = std::floor(DateTimeFromQDateTime(QDateTime(chosen.Date, QTime(0, 0))));
+        const TDateTime moment = DateTimeFromQDateTime(QDateTime(chosen.Date, chosen.Time));
+        self->setTextByUser(FormatDateTimeWithMilliseconds(day, moment - day, false, false, 0, format));
+    };
+    const QPoint at = FToolButton->mapToGlobal(QPoint(0, 0));
+    editor->Popup(at.x(), at.y());
+}
+
+void TControlEdit::setAutoCaption(const QString &value)
+{
+    FFullCaption = value;
+    FCaption = ShortenedCaption(value);
+    FCaptionWidth = fieldWidth(FCaption);
+    FFullCaptionWidth = fieldWidth(FFullCaption);
 }
 
 QString TControlEdit::ShortenedCaption(const QString &text)
@@ -509,9 +670,13 @@ void TControlEdit::controlToObject()
     auto *edit = static_cast<TCMControlEdit *>(FView.get());
     {
         TCMAccessBracket bracket(*edit, TCMAccessBracket::ReadWrite);
-        // A shortened field still stands for its full text.
+        // A shortened field still stands for its full text; only a typed
+        // text is a new path.
         const bool shortened = FSizeType == ControlSizeTypeAuto && isReadOnly();
+        if (!isReadOnly())
+            FPath = text();
         edit->setText(shortened ? FFullCaption : text());
+        edit->setPath(FPath);
     }
     controlChanged();
 }

@@ -255,9 +255,18 @@ public:
     bool FramedBorder() const { return hasFrame(); }
     TNotifyEvent OnUserClick;
     TNotifyEvent OnUserEdit;
+    // The clear button of a read-only picker field and the tool button
+    // ("..." or the description's caption and "...").
     QPointer<QWidget> FClearButton;
     QPointer<QWidget> FToolButton;
     int FToolCaptionWidth = 0;
+    libkorInterface::TCMControlEditTool Tool() const { return FTool; }
+    QString Path() const { return FPath; }
+    // What the tool does: pick a date, time, file, folder or picture, or
+    // ask the core library.
+    void toolClick();
+    // Empties a picker field as the user would.
+    void clearClick();
 
 protected:
     void focusOutEvent(QFocusEvent *event) override;
@@ -265,6 +274,16 @@ protected:
 private:
     // Width of a text in the field, with the field's own margins.
     int fieldWidth(const QString &text) const;
+    // A text the tool or the clear button put in counts as typed.
+    void setTextByUser(const QString &value);
+    // The full and the shortened text of an edit of the automatic size.
+    void setAutoCaption(const QString &value);
+    void updateToolButtons(bool textEmpty);
+    void popupDateTimeEditor();
+    libkorInterface::TCMControlEditToolPosition FToolPosition = libkorInterface::ControlEditToolPositionRight;
+    libkorInterface::TCMControlEditTool FTool = libkorInterface::ControlEditToolNone;
+    libkorInterface::TCMControlImageType FToolImageType = libkorInterface::ControlImageTypeNone;
+    QString FPath;
     QString FCaption;
     QString FFullCaption;
     int FFullCaptionWidth = 0;

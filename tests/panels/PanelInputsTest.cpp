@@ -461,6 +461,74 @@ TEST_F(PanelInputsTest, ControlsMadeInTheDarkThemeTakeItAtOnce)
     ZelmoraOptions.ZelmoraTheme = saved;
 }
 
+TEST_F(PanelInputsTest, TheToolButtonShowsForARightToolWithoutPicture)
+{
+    const struct {
+        const char *name;
+        TCMControlEditTool tool;
+        TCMControlEditToolPosition position;
+        quint32 imageType;
+        bool shown;
+    } cases[] = {
+        {"a custom tool", ControlEditToolCustom, ControlEditToolPositionRight, 0, true},
+        {"a date tool", ControlEditToolDate, ControlEditToolPositionRight, 0, true},
+        {"no tool", ControlEditToolNone, ControlEditToolPositionRight, 0, false},
+        {"a tool with a picture", ControlEditToolCustom, ControlEditToolPositionRight, 13, false},
+        {"a tool inside", ControlEditToolCustom, ControlEditToolPositionInside, 0, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        void *form = NewForm(ControlKindPanel);
+        void *handle = Add(form, Root(form), ControlKindEdit);
+        Write<TCMControlEdit>(handle, [&](TCMControlEdit &v) {
+            v.setTool(c.tool);
+            v.setToolPosition(c.position);
+            v.setToolImageType(TCMControlImageType(c.imageType));
+            v.setToolCaption("Browse");
+        });
+        auto frame = NewFrame(form);
+        auto *edit = ControlOf<TControlEdit>(*frame, handle);
+        ASSERT_NE(edit, nullptr);
+        EXPECT_EQ(!edit->FToolButton->isHidden(), c.shown);
+        EXPECT_EQ(static_cast<QPushButton *>(edit->FToolButton.data())->text(), "Browse...");
+        EXPECT_EQ(edit->FToolCaptionWidth > 0, c.shown);
+    }
+}
+
+TEST_F(PanelInputsTest, ACustomToolAsksTheCoreLibraryAndTheClearButtonEmptiesAPicker)
+{
+    void *form = NewForm(ControlKindPanel);
+    void *custom = Add(form, Root(form), ControlKindEdit);
+    void *picker = Add(form, Root(form), ControlKindEdit);
+    Write<TCMControlEdit>(custom, [](TCMControlEdit &v) { v.setTool(ControlEditToolCustom); });
+    Write<TCMControlEdit>(picker, [](TCMControlEdit &v) {
+        v.setTool(ControlEditToolFilePath);
+        v.setReadOnly(true);
+        v.setText("/data/sales.csv");
+        v.setPath("/data/sales.csv");
+        v.setChangeInterval(0);
+    });
+    auto frame = NewFrame(form);
+    auto *customEdit = ControlOf<TControlEdit>(*frame, custom);
+    auto *pickerEdit = ControlOf<TControlEdit>(*frame, picker);
+    ASSERT_TRUE(customEdit && pickerEdit);
+    int clicks = 0;
+    customEdit->OnUserClick = [&](QObject *) { ++clicks; };
+    static_cast<QPushButton *>(customEdit->FToolButton.data())->click();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(Fixtures().reactionCount(form, KorReactionClicked, custom), 1);
+    EXPECT_EQ(customEdit->FClearButton, nullptr); // an editable field has none
+
+    ASSERT_NE(pickerEdit->FClearButton, nullptr);
+    EXPECT_FALSE(pickerEdit->FClearButton->isHidden());
+    static_cast<QToolButton *>(pickerEdit->FClearButton.data())->click();
+    EXPECT_TRUE(pickerEdit->text().isEmpty());
+    EXPECT_TRUE(pickerEdit->FClearButton->isHidden());
+    EXPECT_EQ(Changes(form, picker), 1);
+    EXPECT_EQ(Read<TCMControlEdit>(picker, [](TCMControlEdit &v) { return v.Text(); }), "");
+    EXPECT_EQ(Read<TCMControlEdit>(picker, [](TCMControlEdit &v) { return v.Path(); }), "/data/sales.csv");
+}
+
 TEST_F(PanelInputsTest, ARefreshWithNewValuesReportsNoChange)
 {
     void *form = NewForm(ControlKindPanel);
