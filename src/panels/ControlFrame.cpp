@@ -162,6 +162,10 @@ QWidget *TControlFrame::createControl(void *Handle, QWidget *Parent)
         auto *box = new TControlScrollBox(Handle, service, Parent);
         wireContainer(box);
         box->OnPageChange = [this](QWidget *c) { relayoutForWidth(c); };
+        box->OnVisibleAreaChange = [this](QWidget *c) {
+            if (c == FRootContainer)
+                showHintsAgain();
+        };
         box->setPageHeaderTopPadding(s(16));
         box->setPageHeaderBottomPadding(s(10));
         box->setPageLabelPadding(s(36) / 2);
@@ -197,6 +201,8 @@ QWidget *TControlFrame::createControl(void *Handle, QWidget *Parent)
     }
     case ControlKindEdit: {
         auto *edit = new TControlEdit(Handle, service, Parent);
+        edit->OnUserClick = [this](QObject *c) { closeTourHint(c); };
+        edit->OnUserEdit = [this](QObject *c) { closeTourHint(c); };
         edit->resize(s(121), edit->height());
         made = edit;
         break;
@@ -209,6 +215,8 @@ QWidget *TControlFrame::createControl(void *Handle, QWidget *Parent)
     }
     case ControlKindMemo: {
         auto *memo = new TControlMemo(Handle, service, Parent);
+        memo->OnUserClick = [this](QObject *c) { closeTourHint(c); };
+        memo->OnUserEdit = [this](QObject *c) { closeTourHint(c); };
         memo->resize(s(200), s(150));
         made = memo;
         break;
@@ -358,6 +366,7 @@ void TControlFrame::refreshControl(void *Handle, QWidget *control, bool layoutPa
                 relayoutForWidth(FRootContainer);
             });
             checkScrollSizeChange();
+            showHintsAgain();
         } else {
             container->objectToControl(false, refreshChildList);
         }
@@ -376,6 +385,70 @@ void TControlFrame::refreshControl(void *Handle, QWidget *control, bool layoutPa
         leaf->objectToControl(layoutParent);
     if (layoutParent)
         control->update();
+    queueTourHint(Handle, control);
+}
+
+// ---- Tour hints --------------------------------------------------------------------
+
+void TControlFrame::queueTourHint(void *handle, QWidget *control)
+{
+    if (!HintPopoverManager || !OnTourHintObtainInfo)
+        return;
+    auto *leaf = dynamic_cast<TPanelControl *>(control);
+    QString hintID;
+    {
+        TCMAccessBracket bracket(*leaf->view(), TCMAccessBracket::Read);
+        hintID = leaf->view()->TourHintID();
+    }
+    if (hintID.isEmpty())
+        return;
+    std::unique_ptr<THintPopoverInfo> info(OnTourHintObtainInfo(hintID));
+    if (!info)
+        return;
+    info->TargetContainer = FRootContainer.data();
+    info->Target = control;
+    FPendingCreateHintInfos.push_back({std::move(info), control, handle});
+    if (!FIdleCheckQueued) {
+        FIdleCheckQueued = true;
+        QTimer::singleShot(0, this, [this] { appIdleCheck(); });
+    }
+}
+
+void TControlFrame::appIdleCheck()
+{
+    FIdleCheckQueued = false;
+    std::vector<PendingTourHint> pending = std::move(FPendingCreateHintInfos);
+    FPendingCreateHintInfos.clear();
+    for (PendingTourHint &entry : pending) {
+        if (!entry.control || !HintPopoverManager)
+            continue;
+        setShowingTourHint(entry.control, true);
+        const bool made = HintPopoverManager->TryCreateHint(entry.info.release(), window(), entry.control, true,
+                                                            [](QWidget *owner) { setShowingTourHint(owner, false); });
+        // A hint shown in an earlier run is not made again.
+        if (!made)
+            setShowingTourHint(entry.control, false);
+    }
+}
+
+void TControlFrame::setShowingTourHint(QWidget *control, bool value)
+{
+    if (auto *memo = dynamic_cast<TControlMemo *>(control))
+        memo->FIsShowingTourHint = value;
+    else if (auto *edit = dynamic_cast<TControlEdit *>(control))
+        edit->FIsShowingTourHint = value;
+}
+
+void TControlFrame::closeTourHint(QObject *control)
+{
+    if (HintPopoverManager)
+        HintPopoverManager->CloseHintsByOwnerControl(qobject_cast<QWidget *>(control), true);
+}
+
+void TControlFrame::showHintsAgain()
+{
+    if (HintPopoverManager)
+        HintPopoverManager->ShowHintsInOwnerForm(window());
 }
 
 void TControlFrame::requestParentLayout(QWidget *control)
@@ -427,6 +500,7 @@ void TControlFrame::sectionExpandedChanged(QWidget *control, bool expanded)
         if (auto *box = dynamic_cast<TControlScrollBox *>(FRootContainer.data()); box && expanded)
             box->ensureWidgetVisible(control);
     });
+    showHintsAgain();
 }
 
 void TControlFrame::checkScrollSizeChange()
@@ -469,6 +543,7 @@ void TControlFrame::cmObjectDestroy(TCMControlBase *view)
     if (!handle)
         return;
     FHandleControlMap.remove(handle);
+    std::erase_if(FPendingCreateHintInfos, [handle](const PendingTourHint &entry) { return entry.handle == handle; });
     if (CoreFacade)
         CoreFacade->controlEndUse(FControlService, handle);
 }
@@ -593,7 +668,10 @@ void TControlFrame::OnCMControlRefresh(QObject *, const QString &, void *, void 
 
 void TControlFrame::OnCMControlScroll(QObject *, const QString &, void *, void *ccUserInfo, void *)
 {
-    queueForControl(ccUserInfo, [this](QWidget *control) { scrollToControl(control); });
+    queueForControl(ccUserInfo, [this](QWidget *control) {
+        scrollToControl(control);
+        showHintsAgain();
+    });
 }
 
 void TControlFrame::OnCMControlHighlight(QObject *, const QString &, void *, void *ccUserInfo, void *)

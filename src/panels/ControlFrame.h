@@ -14,6 +14,7 @@
 // Only the main thread touches the frame.
 #pragma once
 
+#include "HintPopoverManager.h"
 #include "PanelContainers.h"
 
 #include <QFrame>
@@ -21,6 +22,9 @@
 #include <QPointer>
 #include <QSize>
 #include <QTimer>
+
+#include <memory>
+#include <vector>
 
 class StringObjectList;
 
@@ -78,6 +82,18 @@ public:
     TColorPickerGetColorSeriesValuesEvent OnColorPickerGetColorSeriesValues;
 
     QWidget *RootContainer() const { return FRootContainer; }
+
+    // Tour hints: the host's hint manager and the description of a hint by
+    // its identifier (nil when there is none). A control whose description
+    // names a hint gets it at the next idle moment, unless it was shown in
+    // an earlier run; a click into or an edit of the control closes it for
+    // good.
+    THintPopoverManager *HintPopoverManager = nullptr;
+    std::function<THintPopoverInfo *(const QString &tourHintID)> OnTourHintObtainInfo;
+    // The controls waiting for their hint.
+    qsizetype PendingTourHintCount() const { return FPendingCreateHintInfos.size(); }
+    // Makes the waiting hints now.
+    void appIdleCheck();
 
     // "CMControlRefresh": the mapped control is read again, on the main
     // thread, while the host window lives.
@@ -146,6 +162,10 @@ private:
     // window live and the handle is still mapped to a control.
     void queueForControl(void *handle, std::function<void(QWidget *control)> action);
     void refreshGridViewRows(QWidget *control);
+    void queueTourHint(void *handle, QWidget *control);
+    static void setShowingTourHint(QWidget *control, bool value);
+    void closeTourHint(QObject *control);
+    void showHintsAgain();
     // Starts the worker of one fetch of control (mapped to handle). A
     // service given here is in use for handle and is given back by the
     // worker; without one the worker makes its own.
@@ -171,4 +191,12 @@ private:
     QPointer<QWidget> FControlChangeCurrentControl;
     bool FControlChangePending = false;
     TNotifyEvent FControlChangeEvent;
+
+    struct PendingTourHint {
+        std::unique_ptr<THintPopoverInfo> info;
+        QPointer<QWidget> control;
+        void *handle;
+    };
+    std::vector<PendingTourHint> FPendingCreateHintInfos;
+    bool FIdleCheckQueued = false;
 };

@@ -9,6 +9,7 @@
 #include "UIRoutines.h"
 #include "ZelmoraOptions.h"
 
+#include <QApplication>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -174,9 +175,35 @@ TControlLabel::TControlLabel(void *handle, void *controlService, QWidget *parent
 {
 }
 
+QColor TControlLabel::StyleColor(TCMControlColorStyle style, bool dark)
+{
+    switch (style) {
+    case ControlColorStyleHint:
+        return dark ? QColor(176, 176, 176) : QColor(96, 96, 96);
+    case ControlColorStyleTitle:
+        return dark ? QColor(58, 173, 218) : QApplication::palette().color(QPalette::Highlight);
+    default:
+        return {};
+    }
+}
+
 void TControlLabel::objectToControl(bool layoutParent)
 {
+    // The colour the label was made with, in the theme it was made in.
+    if (!FDefaultColor.isValid())
+        FDefaultColor = palette().color(QPalette::WindowText);
+    auto *label = static_cast<TCMControlLabel *>(FView.get());
     PANEL_REFRESH(layoutParent, {
+        const TCMControlColorStyle style = label->ColorStyle();
+        const QColor colour = StyleColor(style, PanelDarkTheme());
+        QPalette own = palette();
+        own.setColor(QPalette::WindowText, colour.isValid() ? colour : FDefaultColor);
+        setPalette(own);
+        if (style == ControlColorStyleTitle) {
+            QFont title = font();
+            title.setPointSize(11);
+            setFont(title);
+        }
         setText(FView->Description());
         adjustSize();
         if (text().isEmpty())

@@ -176,11 +176,20 @@ public:
     quint32 FSpaceLevel = 1;
 };
 
+// Its colour follows the description's colour style: grey hints, titles
+// in the highlight colour at 11 points (a title keeps that size when its
+// style changes back), the label's own colour otherwise.
 class TControlLabel : public QLabel, public TPanelControl {
 public:
     TControlLabel(void *handle, void *controlService, QWidget *parent);
     QWidget *widget() override { return this; }
     void objectToControl(bool layoutParent) override;
+    // The text colour of a colour style; an invalid colour for the
+    // label's own.
+    static QColor StyleColor(libkorInterface::TCMControlColorStyle style, bool dark);
+
+private:
+    QColor FDefaultColor;
 };
 
 // A fetch is asked for only when the description says it needs one and the
@@ -261,6 +270,7 @@ public:
     QPointer<QWidget> FToolButton;
     int FToolCaptionWidth = 0;
     libkorInterface::TCMControlEditTool Tool() const { return FTool; }
+    bool FIsShowingTourHint = false;
     QString Path() const { return FPath; }
     // What the tool does: pick a date, time, file, folder or picture, or
     // ask the core library.
@@ -270,6 +280,7 @@ public:
 
 protected:
     void focusOutEvent(QFocusEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     // Width of a text in the field, with the field's own margins.
@@ -331,6 +342,7 @@ public:
     void autoHeightStep(bool fromTimer);
     void updateVerticalScrollBar();
     int LineHeight() const { return FLineHeight; }
+    bool FIsShowingTourHint = false;
     int AutoSizeMaxNumOfLines() const { return FAutoSizeMaxNumOfLines; }
 
     libkorInterface::TCMControlSizeType FVerticalSizeType = libkorInterface::ControlSizeTypeNormal;
@@ -342,6 +354,7 @@ public:
 protected:
     void focusOutEvent(QFocusEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     int displayedLineCount() const;

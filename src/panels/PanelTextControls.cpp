@@ -16,6 +16,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QTextBlock>
@@ -467,4 +468,18 @@ void TControlMemo::focusOutEvent(QFocusEvent *event)
 {
     FControlChangeHandler->DeactivateControlChange(this);
     TMemo::focusOutEvent(event);
+}
+
+void TControlEdit::mouseReleaseEvent(QMouseEvent *event)
+{
+    QLineEdit::mouseReleaseEvent(event);
+    if (OnUserClick)
+        OnUserClick(this);
+}
+
+void TControlMemo::mouseReleaseEvent(QMouseEvent *event)
+{
+    TMemo::mouseReleaseEvent(event);
+    if (OnUserClick)
+        OnUserClick(this);
 }

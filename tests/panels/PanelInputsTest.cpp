@@ -529,6 +529,37 @@ TEST_F(PanelInputsTest, ACustomToolAsksTheCoreLibraryAndTheClearButtonEmptiesAPi
     EXPECT_EQ(Read<TCMControlEdit>(picker, [](TCMControlEdit &v) { return v.Path(); }), "/data/sales.csv");
 }
 
+TEST_F(PanelInputsTest, ALabelTakesTheColourOfItsStyleAndATitleKeepsItsSize)
+{
+    void *form = NewForm(ControlKindPanel);
+    void *handle = Add(form, Root(form), ControlKindLabel);
+    Write<TCMControlLabel>(handle, [](TCMControlLabel &v) { v.setDescription("Axis"); });
+    auto frame = NewFrame(form);
+    auto *label = ControlOf<TControlLabel>(*frame, handle);
+    ASSERT_NE(label, nullptr);
+    const QColor normal = label->palette().color(QPalette::WindowText);
+    const struct {
+        TCMControlColorStyle style;
+        QColor colour;
+        int pointSize; // 0: the label's own
+    } steps[] = {
+        {ControlColorStyleHint, QColor(96, 96, 96), 0},
+        {ControlColorStyleTitle, QApplication::palette().color(QPalette::Highlight), 11},
+        {ControlColorStyleDefault, normal, 11},
+        {ControlColorStyleError, normal, 11},
+    };
+    const int ownSize = label->font().pointSize();
+    for (const auto &step : steps) {
+        SCOPED_TRACE(int(step.style));
+        Write<TCMControlLabel>(handle, [&](TCMControlLabel &v) { v.setColorStyle(step.style); });
+        frame->refreshControl(handle, label, true, true);
+        EXPECT_EQ(label->palette().color(QPalette::WindowText), step.colour);
+        EXPECT_EQ(label->font().pointSize(), step.pointSize ? step.pointSize : ownSize);
+    }
+    EXPECT_EQ(TControlLabel::StyleColor(ControlColorStyleHint, true), QColor(176, 176, 176));
+    EXPECT_EQ(TControlLabel::StyleColor(ControlColorStyleTitle, true), QColor(58, 173, 218));
+}
+
 TEST_F(PanelInputsTest, ARefreshWithNewValuesReportsNoChange)
 {
     void *form = NewForm(ControlKindPanel);
