@@ -117,18 +117,23 @@ void TPanelControl::setIsModified(bool value)
 {
     FIsModified = value;
     QWidget *target = modifiedColorTarget();
-    if (!target)
+    if (!target || value == FColourMarked)
         return;
+    FColourMarked = value;
     const QPalette::ColorRole role = target == widget() ? QPalette::Base : QPalette::Window;
     if (!value) {
-        // Back to the colours the control inherits.
-        if (target->testAttribute(Qt::WA_SetPalette))
-            target->setPalette(QPalette());
+        // Exactly the colours the control had before it was marked.
+        target->setPalette(FUnmarkedOwnPalette ? FUnmarkedPalette : QPalette());
+        target->setAutoFillBackground(FUnmarkedAutoFill);
         return;
     }
-    const QColor own = (target->parentWidget() ? target->parentWidget()->palette() : target->palette()).color(role);
+    FUnmarkedPalette = target->palette();
+    FUnmarkedOwnPalette = target->testAttribute(Qt::WA_SetPalette);
+    FUnmarkedAutoFill = target->autoFillBackground();
+    const QWidget *colourSource = role == QPalette::Window && target->parentWidget() ? target->parentWidget() : target;
+    const QColor own = colourSource->palette().color(role);
     const TColor pending = PanelDarkTheme() ? TColor(ZelmoraOptions.GridEditColorDark) : TColor(ZelmoraOptions.GridEditColor);
-    QPalette marked;
+    QPalette marked = target->palette();
     marked.setColor(role, ColorToQColor(BlendColors(QColorToColor(own), pending, 0.4)));
     target->setPalette(marked);
     if (role == QPalette::Window)

@@ -152,6 +152,11 @@ protected:
 
     void *FControlService;
     bool FIsModified = false;
+    // What the modified colour replaced, given back when the mark goes.
+    bool FColourMarked = false;
+    QPalette FUnmarkedPalette;
+    bool FUnmarkedOwnPalette = false;
+    bool FUnmarkedAutoFill = false;
     std::unique_ptr<TCMControlBase> FView;
     quint32 FControlChangeInterval = 200;
     // Set while a value from the core library is being shown, so that it

@@ -457,6 +457,9 @@ TEST_F(PanelInputsTest, ControlsMadeInTheDarkThemeTakeItAtOnce)
         EXPECT_EQ(memoControl->property("DarkTheme").toBool(), dark);
         EXPECT_EQ(spinControl->DarkTheme(), dark);
         EXPECT_EQ(memoControl->FDescriptionLabel->palette().color(QPalette::WindowText).lightness() > 128, dark);
+        // A refresh keeps the look.
+        frame->refreshControl(memo, memoControl, true, false);
+        EXPECT_EQ(memoControl->palette().color(QPalette::Base).lightness() < 128, dark);
     }
     ZelmoraOptions.ZelmoraTheme = saved;
 }
