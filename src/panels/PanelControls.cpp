@@ -447,7 +447,7 @@ TCMControlAdvancedComboBoxItem *TControlAdvancedComboBox::itemView(int index) co
 // ---- Check box and radio button --------------------------------------------------------
 
 TControlCheckBox::TControlCheckBox(void *handle, void *controlService, QWidget *parent)
-    : QCheckBox(new QFrame(parent)), TPanelControl(handle, controlService, std::make_unique<TCMControlCheckBox>())
+    : TCheckBox(new QFrame(parent)), TPanelControl(handle, controlService, std::make_unique<TCMControlCheckBox>())
 {
     FColorPanel = static_cast<QFrame *>(parentWidget());
     FColorPanel->show();
@@ -479,7 +479,7 @@ void TControlCheckBox::controlToObject()
 }
 
 TControlRadioButton::TControlRadioButton(void *handle, void *controlService, QWidget *parent)
-    : QRadioButton(parent), TPanelControl(handle, controlService, std::make_unique<TCMControlRadioButton>())
+    : TRadioButton(parent), TPanelControl(handle, controlService, std::make_unique<TCMControlRadioButton>())
 {
     setAutoExclusive(false);
     connect(this, &QRadioButton::toggled, this, [this] {

@@ -15,6 +15,7 @@
 
 #include "CMControl.h"
 #include "DarkThemeControls.h"
+#include "DarkThemeInputControls.h"
 
 #include <QCheckBox>
 #include <QColor>
@@ -369,7 +370,7 @@ private:
     QTimer *FControlResizeTimer;
 };
 
-class TControlCheckBox : public QCheckBox, public TPanelControl {
+class TControlCheckBox : public TCheckBox, public TPanelControl {
 public:
     TControlCheckBox(void *handle, void *controlService, QWidget *parent);
     QWidget *widget() override { return this; }
@@ -383,7 +384,7 @@ protected:
     QWidget *modifiedColorTarget() override { return FColorPanel; }
 };
 
-class TControlRadioButton : public QRadioButton, public TPanelControl {
+class TControlRadioButton : public TRadioButton, public TPanelControl {
 public:
     TControlRadioButton(void *handle, void *controlService, QWidget *parent);
     QWidget *widget() override { return this; }
