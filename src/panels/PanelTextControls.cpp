@@ -367,12 +367,25 @@ TControlMemo::TControlMemo(void *handle, void *controlService, QWidget *parent)
         FControlChangeHandler->ActivateControlChange(
             this, [this](QObject *) { controlToObject(); }, FControlChangeInterval);
     });
+    auto *tool = new TButton(QStringLiteral("..."), parent);
+    tool->hide();
+    connect(tool, &QPushButton::clicked, this, [this] {
+        // The core library performs the memo's own action.
+        if (OnUserClick)
+            OnUserClick(this);
+        if (CoreFacade)
+            CoreFacade->controlClicked(FControlService, this->handle());
+    });
+    FToolButton = tool;
 }
 
 void TControlMemo::objectToControl(bool layoutParent)
 {
     auto *memo = static_cast<TCMControlMemo *>(FView.get());
     const int oldHeight = height();
+    const bool toolShown = !FToolButton->isHidden();
+    const int oldToolWidth = FToolCaptionWidth;
+    bool toolWanted = false;
     PANEL_REFRESH(layoutParent, {
         FVerticalSizeType = memo->VerticalSizeType();
         FShowVerticalScrollBar = memo->ShowVerticalScrollBar();
@@ -381,10 +394,19 @@ void TControlMemo::objectToControl(bool layoutParent)
             setPlainText(memo->Text());
         setPlaceholderText(memo->PlaceHolder());
         setReadOnly(memo->ReadOnly());
+        toolWanted = memo->ToolPosition() == ControlMemoToolPositionRight && memo->Tool() != ControlMemoToolNone &&
+                     memo->ToolImageType() == ControlImageTypeNone;
+        FToolButton->setToolTip(memo->ToolHint());
     });
+    FToolButton->setVisible(toolWanted);
+    FToolButton->setEnabled(isEnabled());
+    FToolCaptionWidth = toolWanted ? PanelTextWidth(FToolButton, QStringLiteral("...")) : 0;
+    // A read-only memo stands on the panel like a label.
+    setFrameShape(isReadOnly() ? QFrame::NoFrame : QFrame::StyledPanel);
     FLineHeight = QFontMetrics(font()).height();
     autoHeightStep(false);
-    if (layoutParent && height() != oldHeight && OnRequestParentLayout)
+    if (layoutParent && OnRequestParentLayout &&
+        (height() != oldHeight || toolShown != toolWanted || oldToolWidth != FToolCaptionWidth))
         OnRequestParentLayout(this);
 }
 

@@ -563,6 +563,28 @@ TEST_F(PanelInputsTest, ALabelTakesTheColourOfItsStyleAndATitleKeepsItsSize)
     EXPECT_EQ(TControlLabel::StyleColor(ControlColorStyleTitle, true), QColor(58, 173, 218));
 }
 
+TEST_F(PanelInputsTest, AMemoWithACustomToolOffersItsButtonAndTheCoreLibraryActs)
+{
+    void *form = NewForm(ControlKindPanel);
+    void *custom = Add(form, Root(form), ControlKindMemo);
+    void *pictured = Add(form, Root(form), ControlKindMemo);
+    void *plain = Add(form, Root(form), ControlKindMemo);
+    Write<TCMControlMemo>(custom, [](TCMControlMemo &v) { v.setTool(ControlMemoToolCustom); });
+    Write<TCMControlMemo>(pictured, [](TCMControlMemo &v) {
+        v.setTool(ControlMemoToolCustom);
+        v.setToolImageType(TCMControlImageType(13));
+    });
+    auto frame = NewFrame(form);
+    auto *withTool = ControlOf<TControlMemo>(*frame, custom);
+    ASSERT_NE(withTool, nullptr);
+    EXPECT_FALSE(withTool->FToolButton->isHidden());
+    EXPECT_GT(withTool->FToolCaptionWidth, 0);
+    EXPECT_TRUE(ControlOf<TControlMemo>(*frame, pictured)->FToolButton->isHidden());
+    EXPECT_TRUE(ControlOf<TControlMemo>(*frame, plain)->FToolButton->isHidden());
+    static_cast<QPushButton *>(withTool->FToolButton.data())->click();
+    EXPECT_EQ(Fixtures().reactionCount(form, KorReactionClicked, custom), 1);
+}
+
 TEST_F(PanelInputsTest, ARefreshWithNewValuesReportsNoChange)
 {
     void *form = NewForm(ControlKindPanel);
