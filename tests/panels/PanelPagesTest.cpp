@@ -221,6 +221,22 @@ TEST_F(PanelPagesTest, ScrollFromACoreThreadShowsThePageOpensTheSectionsAndBring
     EXPECT_EQ(top, box->viewport()->height() / 3);
 }
 
+TEST_F(PanelPagesTest, ScrollingToTheDefaultFocusShowsItsPageFromTheCoreLibrarysWorker)
+{
+    void *form = NewForm(ControlKindScrollBox);
+    const std::vector<void *> pages = AddPages(form, {"General", "Data", "Style"}, 1);
+    void *target = Add(form, pages[2], ControlKindEdit);
+    Fixtures().setDefaultFocus(form, target);
+    auto frame = NewFrame(Root(form));
+    auto *box = dynamic_cast<TControlScrollBox *>(frame->RootContainer());
+    ASSERT_NE(box, nullptr);
+    ASSERT_EQ(box->ActivePageIndex(), 0);
+    frame->scrollToDefaultFocusControl();
+    EXPECT_EQ(box->ActivePageIndex(), 0); // nothing happens inside the call
+    ASSERT_TRUE(QTest::qWaitFor([&] { return box->ActivePageIndex() == 2; }, 5000));
+    EXPECT_TRUE(frame->findControl(target)->isVisible());
+}
+
 TEST_F(PanelPagesTest, HighlightFromACoreThreadFlashesThePanelAndItsInnerPanelsTogether)
 {
     void *form = NewForm(ControlKindScrollBox);

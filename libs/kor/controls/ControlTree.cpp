@@ -2,6 +2,7 @@
 
 #include "ControlKinds.h"
 #include "KorInterface.h"
+#include "forms/FormWorker.h"
 #include "notify/NotificationHub.h"
 
 #include <algorithm>
@@ -331,8 +332,14 @@ void ControlTree::scrollToDefaultFocus()
         std::lock_guard locker(m_lock);
         target = m_defaultFocus;
     }
-    if (target)
-        post(NotifyScroll, target);
+    if (!target)
+        return;
+    // The panel hears of it from libkor's worker, never inside the call
+    // that asked; a tree that is gone by then posts nothing.
+    forms::postToWorker([weak = weak_from_this(), target] {
+        if (const std::shared_ptr<ControlTree> tree = weak.lock())
+            tree->post(NotifyScroll, target);
+    });
 }
 
 // ---- Rows --------------------------------------------------------------------
