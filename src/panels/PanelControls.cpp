@@ -451,9 +451,16 @@ TControlCheckBox::TControlCheckBox(void *handle, void *controlService, QWidget *
 {
     FColorPanel = static_cast<QFrame *>(parentWidget());
     FColorPanel->show();
-    connect(this, &QCheckBox::toggled, this, [this] {
-        if (!FUpdating)
-            controlToObject();
+    // A click on a grayed box of several values gives a plain value.
+    connect(this, &QAbstractButton::clicked, this, [this] {
+        if (FUpdating)
+            return;
+        if (isTristate()) {
+            const QSignalBlocker blocker(this);
+            setTristate(false);
+            setChecked(true);
+        }
+        controlToObject();
     });
 }
 
@@ -463,7 +470,12 @@ void TControlCheckBox::objectToControl(bool layoutParent)
     PANEL_REFRESH(layoutParent, {
         check->fetchProperties();
         setText(check->Description_Cache());
-        setChecked(check->Checked_Cache());
+        const bool multiple = check->IsMultiple();
+        setTristate(multiple);
+        if (multiple)
+            setCheckState(Qt::PartiallyChecked);
+        else
+            setChecked(check->Checked_Cache());
         FCaptionWidth = PanelTextWidth(this, text());
     });
 }

@@ -585,6 +585,28 @@ TEST_F(PanelInputsTest, AMemoWithACustomToolOffersItsButtonAndTheCoreLibraryActs
     EXPECT_EQ(Fixtures().reactionCount(form, KorReactionClicked, custom), 1);
 }
 
+TEST_F(PanelInputsTest, ACheckBoxOfSeveralValuesIsGrayedUntilTheFirstClick)
+{
+    void *form = NewForm(ControlKindPanel);
+    void *handle = Add(form, Root(form), ControlKindCheckBox);
+    Write<TCMControlCheckBox>(handle, [](TCMControlCheckBox &v) {
+        v.setIsMultiple(true);
+        v.setChecked(false);
+    });
+    auto frame = NewFrame(form);
+    auto *box = ControlOf<TControlCheckBox>(*frame, handle);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->checkState(), Qt::PartiallyChecked);
+    box->click();
+    EXPECT_EQ(box->checkState(), Qt::Checked);
+    EXPECT_FALSE(box->isTristate());
+    EXPECT_EQ(Changes(form, handle), 1);
+    EXPECT_TRUE(Read<TCMControlCheckBox>(handle, [](TCMControlCheckBox &v) { return v.Checked(); }));
+    box->click();
+    EXPECT_EQ(box->checkState(), Qt::Unchecked);
+    EXPECT_EQ(Changes(form, handle), 2);
+}
+
 TEST_F(PanelInputsTest, ARefreshWithNewValuesReportsNoChange)
 {
     void *form = NewForm(ControlKindPanel);
