@@ -120,7 +120,7 @@ void TPanelControl::setIsModified(bool value)
     if (!target || value == FColourMarked)
         return;
     FColourMarked = value;
-    const QPalette::ColorRole role = target == widget() ? QPalette::Base : QPalette::Window;
+    const QPalette::ColorRole role = modifiedColorRole();
     if (!value) {
         // Exactly the colours the control had before it was marked.
         target->setPalette(FUnmarkedOwnPalette ? FUnmarkedPalette : QPalette());

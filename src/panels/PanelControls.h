@@ -150,6 +150,8 @@ protected:
     void controlChanged();
     // The widget that carries the modified colour.
     virtual QWidget *modifiedColorTarget() { return widget(); }
+    // The colour role the mark changes on that widget.
+    virtual QPalette::ColorRole modifiedColorRole() { return QPalette::Base; }
 
     void *FControlService;
     bool FIsModified = false;
@@ -215,6 +217,8 @@ public:
     TNotifyEvent OnFetch;
 
     bool IsFixed() const { return FIsFixed; }
+    // A fixed list shows the mark on its button face.
+    QPalette::ColorRole modifiedColorRole() override { return isEditable() ? QPalette::Base : QPalette::Button; }
     bool PendingText() const { return FPendingText; }
     // The sizes a font-size list offers.
     static QStringList FontSizes();
@@ -382,6 +386,7 @@ public:
 
 protected:
     QWidget *modifiedColorTarget() override { return FColorPanel; }
+    QPalette::ColorRole modifiedColorRole() override { return QPalette::Window; }
 };
 
 class TControlRadioButton : public TRadioButton, public TPanelControl {

@@ -257,7 +257,13 @@ TEST_F(PanelInputsTest, ACommittedEditShowsTheModifiedColourUntilTheDescriptionC
     void *marked = Add(form, Root(form), ControlKindEdit);
     void *plain = Add(form, Root(form), ControlKindEdit);
     void *check = Add(form, Root(form), ControlKindCheckBox);
-    for (void *handle : {marked, plain, check})
+    void *fixed = Add(form, Root(form), ControlKindComboBox);
+    Write<TCMControlComboBox>(fixed, [](TCMControlComboBox &v) {
+        v.setFetchType(ControlComboBoxFetchTypeFontSize);
+        v.setStringValue("12");
+        v.setValueType(ControlComboBoxValueTypeString);
+    });
+    for (void *handle : {marked, plain, check, fixed})
         Write<TCMControlInput>(handle, [&](TCMControlInput &v) {
             v.setMarkModifiedOnChange(handle != plain);
             v.setChangeInterval(0);
@@ -269,6 +275,11 @@ TEST_F(PanelInputsTest, ACommittedEditShowsTheModifiedColourUntilTheDescriptionC
     ASSERT_TRUE(edit && other && box);
     const QColor normal = edit->palette().color(QPalette::Base);
     const QColor panelNormal = box->FColorPanel->palette().color(QPalette::Window);
+    auto *list = ControlOf<TControlComboBox>(*frame, fixed);
+    ASSERT_NE(list, nullptr);
+    const QColor face = list->palette().color(QPalette::Button);
+    QTest::keyClick(list, Qt::Key_Down);
+    EXPECT_NE(list->palette().color(QPalette::Button), face);
 
     QTest::keyClicks(edit, "x");
     QTest::keyClicks(other, "y");
