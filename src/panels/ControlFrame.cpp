@@ -3,6 +3,7 @@
 #include "BaseForm.h"
 #include "CCZelmora.h"
 #include "CONotificationCenter.h"
+#include "DarkTheme.h"
 #include "StringListTarget.h"
 #include "ZelmoraRoutines_LibKor.h"
 #include "ZelmoraThreadCenter.h"
@@ -161,6 +162,13 @@ QWidget *TControlFrame::createControl(void *Handle, QWidget *Parent)
         auto *box = new TControlScrollBox(Handle, service, Parent);
         wireContainer(box);
         box->OnPageChange = [this](QWidget *c) { relayoutForWidth(c); };
+        box->OnVisibleAreaChange = [this](QWidget *c) {
+            if (c == FRootContainer)
+                showHintsAgain();
+        };
+        box->setPageHeaderTopPadding(s(16));
+        box->setPageHeaderBottomPadding(s(10));
+        box->setPageLabelPadding(s(36) / 2);
         box->resize(s(185), s(41));
         made = box;
         break;
@@ -184,15 +192,17 @@ QWidget *TControlFrame::createControl(void *Handle, QWidget *Parent)
                                       ? new TControlComboBox(Handle, service, Parent)
                                       : new TControlAdvancedComboBox(Handle, service, Parent);
         if (kind == ControlKindComboBox)
-            combo->OnFetch = [this](QWidget *c) { comboBoxFetch(c); };
+            combo->OnFetch = [this](QObject *c) { comboBoxFetch(static_cast<QWidget *>(c)); };
         else
-            combo->OnFetch = [this](QWidget *c) { advancedComboBoxFetch(c); };
+            combo->OnFetch = [this](QObject *c) { advancedComboBoxFetch(static_cast<QWidget *>(c)); };
         combo->resize(s(145), combo->height());
         made = combo;
         break;
     }
     case ControlKindEdit: {
         auto *edit = new TControlEdit(Handle, service, Parent);
+        edit->OnUserClick = [this](QObject *c) { closeTourHint(c); };
+        edit->OnUserEdit = [this](QObject *c) { closeTourHint(c); };
         edit->resize(s(121), edit->height());
         made = edit;
         break;
@@ -205,6 +215,8 @@ QWidget *TControlFrame::createControl(void *Handle, QWidget *Parent)
     }
     case ControlKindMemo: {
         auto *memo = new TControlMemo(Handle, service, Parent);
+        memo->OnUserClick = [this](QObject *c) { closeTourHint(c); };
+        memo->OnUserEdit = [this](QObject *c) { closeTourHint(c); };
         memo->resize(s(200), s(150));
         made = memo;
         break;
@@ -268,7 +280,7 @@ QWidget *TControlFrame::createControl(void *Handle, QWidget *Parent)
     }
     case ControlKindListBox: {
         auto *list = new TControlListBox(Handle, service, Parent);
-        list->OnFetch = [this](QWidget *c) { listBoxFetch(c); };
+        list->OnFetch = [this](QObject *c) { listBoxFetch(static_cast<QWidget *>(c)); };
         list->resize(list->width(), s(120));
         made = list;
         break;
@@ -302,11 +314,28 @@ QWidget *TControlFrame::createControl(void *Handle, QWidget *Parent)
     }
     wireControl(made);
     QWidget *widget = made->widget();
+    if (PanelDarkTheme())
+        applyDarkTheme(made);
     if (auto *check = dynamic_cast<TControlCheckBox *>(made))
         check->FColorPanel->show();
     widget->show();
     FHandleControlMap.insert(Handle, widget);
     return widget;
+}
+
+void TControlFrame::applyDarkTheme(TPanelControl *control)
+{
+    // Every control is made in the light look; while the dark theme is on it
+    // and what it placed beside itself take the dark one at once.
+    ApplyDarkThemeToControl(control->widget());
+    if (control->FDescriptionLabel)
+        ApplyDarkThemeToControl(control->FDescriptionLabel);
+    if (auto *section = dynamic_cast<TControlSection *>(control))
+        ApplyDarkThemeToControl(section->FHeader);
+    if (auto *box = dynamic_cast<TControlScrollBox *>(control)) {
+        ApplyDarkThemeToControl(box->FPageHeaderPanel);
+        ApplyDarkThemeToControl(box->FDescriptionPanel);
+    }
 }
 
 // ---- Refreshing --------------------------------------------------------------------
@@ -337,6 +366,7 @@ void TControlFrame::refreshControl(void *Handle, QWidget *control, bool layoutPa
                 relayoutForWidth(FRootContainer);
             });
             checkScrollSizeChange();
+            showHintsAgain();
         } else {
             container->objectToControl(false, refreshChildList);
         }
@@ -355,17 +385,78 @@ void TControlFrame::refreshControl(void *Handle, QWidget *control, bool layoutPa
         leaf->objectToControl(layoutParent);
     if (layoutParent)
         control->update();
+    queueTourHint(Handle, control);
+}
+
+// ---- Tour hints --------------------------------------------------------------------
+
+void TControlFrame::queueTourHint(void *handle, QWidget *control)
+{
+    if (!HintPopoverManager || !OnTourHintObtainInfo)
+        return;
+    auto *leaf = dynamic_cast<TPanelControl *>(control);
+    QString hintID;
+    {
+        TCMAccessBracket bracket(*leaf->view(), TCMAccessBracket::Read);
+        hintID = leaf->view()->TourHintID();
+    }
+    if (hintID.isEmpty())
+        return;
+    std::unique_ptr<THintPopoverInfo> info(OnTourHintObtainInfo(hintID));
+    if (!info)
+        return;
+    info->TargetContainer = FRootContainer.data();
+    info->Target = control;
+    FPendingCreateHintInfos.push_back({std::move(info), control, handle});
+    if (!FIdleCheckQueued) {
+        FIdleCheckQueued = true;
+        QTimer::singleShot(0, this, [this] { appIdleCheck(); });
+    }
+}
+
+void TControlFrame::appIdleCheck()
+{
+    FIdleCheckQueued = false;
+    std::vector<PendingTourHint> pending = std::move(FPendingCreateHintInfos);
+    FPendingCreateHintInfos.clear();
+    for (PendingTourHint &entry : pending) {
+        if (!entry.control || !HintPopoverManager)
+            continue;
+        setShowingTourHint(entry.control, true);
+        const bool made = HintPopoverManager->TryCreateHint(entry.info.release(), window(), entry.control, true,
+                                                            [](QWidget *owner) { setShowingTourHint(owner, false); });
+        // A hint shown in an earlier run is not made again.
+        if (!made)
+            setShowingTourHint(entry.control, false);
+    }
+}
+
+void TControlFrame::setShowingTourHint(QWidget *control, bool value)
+{
+    if (auto *memo = dynamic_cast<TControlMemo *>(control))
+        memo->FIsShowingTourHint = value;
+    else if (auto *edit = dynamic_cast<TControlEdit *>(control))
+        edit->FIsShowingTourHint = value;
+}
+
+void TControlFrame::closeTourHint(QObject *control)
+{
+    if (HintPopoverManager)
+        HintPopoverManager->CloseHintsByOwnerControl(qobject_cast<QWidget *>(control), true);
+}
+
+void TControlFrame::showHintsAgain()
+{
+    if (HintPopoverManager)
+        HintPopoverManager->ShowHintsInOwnerForm(window());
 }
 
 void TControlFrame::requestParentLayout(QWidget *control)
 {
+    // Section contents, pages and the scroll area's viewport lie between a
+    // control and its container.
     QWidget *parent = control ? control->parentWidget() : nullptr;
-    if (dynamic_cast<TControlSectionContentPanel *>(parent) ||
-        dynamic_cast<TControlPagePanel *>(parent))
-        parent = parent->parentWidget();
-    // A page panel sits in the scroll area's viewport.
-    if (parent && !dynamic_cast<TControlContainerCore *>(parent) && parent->parentWidget() &&
-        dynamic_cast<TControlScrollBox *>(parent->parentWidget()))
+    while (parent && !dynamic_cast<TControlContainerCore *>(parent) && parent != this)
         parent = parent->parentWidget();
     if (auto *container = dynamic_cast<TControlContainerCore *>(parent)) {
         container->layoutChilds(false);
@@ -409,6 +500,7 @@ void TControlFrame::sectionExpandedChanged(QWidget *control, bool expanded)
         if (auto *box = dynamic_cast<TControlScrollBox *>(FRootContainer.data()); box && expanded)
             box->ensureWidgetVisible(control);
     });
+    showHintsAgain();
 }
 
 void TControlFrame::checkScrollSizeChange()
@@ -451,6 +543,7 @@ void TControlFrame::cmObjectDestroy(TCMControlBase *view)
     if (!handle)
         return;
     FHandleControlMap.remove(handle);
+    std::erase_if(FPendingCreateHintInfos, [handle](const PendingTourHint &entry) { return entry.handle == handle; });
     if (CoreFacade)
         CoreFacade->controlEndUse(FControlService, handle);
 }
@@ -550,20 +643,126 @@ void TControlFrame::postPendingChanges() { deactivateControlChangeTimer(FControl
 
 // ---- Notifications -------------------------------------------------------------------------
 
-void TControlFrame::OnCMControlRefresh(QObject *, const QString &, void *, void *ccUserInfo, void *)
+void TControlFrame::queueForControl(void *handle, std::function<void(QWidget *control)> action)
 {
+    // Called on whatever thread the core library posts from: only the
+    // form identifier is read here.
     QPointer<TControlFrame> frame(this);
     const quint32 formID = FParentFormID;
-    auto work = [frame, formID, ccUserInfo] {
+    auto work = [frame, formID, handle, action = std::move(action)] {
         if (!frame || !IsFormAlive(formID))
             return;
-        if (QWidget *control = frame->findControl(ccUserInfo))
-            frame->refreshControl(ccUserInfo, control, true, true);
+        if (QWidget *control = frame->findControl(handle))
+            action(control);
     };
     if (ThreadCenter)
         ThreadCenter->Queue(work);
     else
         QMetaObject::invokeMethod(qApp, work, Qt::QueuedConnection);
+}
+
+void TControlFrame::OnCMControlRefresh(QObject *, const QString &, void *, void *ccUserInfo, void *)
+{
+    queueForControl(ccUserInfo, [this, ccUserInfo](QWidget *control) { refreshControl(ccUserInfo, control, true, true); });
+}
+
+void TControlFrame::OnCMControlScroll(QObject *, const QString &, void *, void *ccUserInfo, void *)
+{
+    queueForControl(ccUserInfo, [this](QWidget *control) {
+        scrollToControl(control);
+        showHintsAgain();
+    });
+}
+
+void TControlFrame::OnCMControlHighlight(QObject *, const QString &, void *, void *ccUserInfo, void *)
+{
+    queueForControl(ccUserInfo, [](QWidget *control) {
+        if (auto *panel = dynamic_cast<TControlPanel *>(control))
+            panel->highlight();
+    });
+}
+
+void TControlFrame::refreshGridViewRows(QWidget *control)
+{
+    if (auto *view = dynamic_cast<TControlGridView *>(control))
+        view->objectToControl(false);
+}
+
+void TControlFrame::OnCMControlGridViewAdd(QObject *, const QString &, void *, void *ccUserInfo, void *)
+{
+    queueForControl(ccUserInfo, [this](QWidget *control) { refreshGridViewRows(control); });
+}
+
+void TControlFrame::OnCMControlGridViewInsert(QObject *, const QString &, void *, void *ccUserInfo, void *)
+{
+    queueForControl(ccUserInfo, [this](QWidget *control) { refreshGridViewRows(control); });
+}
+
+void TControlFrame::OnCMControlGridViewDelete(QObject *, const QString &, void *, void *ccUserInfo, void *)
+{
+    queueForControl(ccUserInfo, [this](QWidget *control) { refreshGridViewRows(control); });
+}
+
+void TControlFrame::OnCMControlGridViewMoveUp(QObject *, const QString &, void *, void *ccUserInfo, void *)
+{
+    queueForControl(ccUserInfo, [this](QWidget *control) { refreshGridViewRows(control); });
+}
+
+void TControlFrame::OnCMControlGridViewMoveDown(QObject *, const QString &, void *, void *ccUserInfo, void *)
+{
+    queueForControl(ccUserInfo, [this](QWidget *control) { refreshGridViewRows(control); });
+}
+
+void TControlFrame::scrollToControl(QWidget *control)
+{
+    auto *box = dynamic_cast<TControlScrollBox *>(FRootContainer.data());
+    if (!box || !control || !box->isAncestorOf(control))
+        return;
+
+    // The page that holds the control; a control on no page keeps the
+    // current one.
+    QList<TControlSection *> sections;
+    for (QWidget *w = control; w && w != box; w = w->parentWidget()) {
+        if (auto *page = dynamic_cast<TControlPagePanel *>(w)) {
+            const int index = box->findPageIndex(page);
+            if (index >= 0)
+                box->switchPage(index);
+            break;
+        }
+        if (auto *section = dynamic_cast<TControlSection *>(w); section && w != control)
+            sections.prepend(section);
+    }
+    for (TControlSection *section : sections)
+        if (!section->Expanded())
+            section->setExpandedByUser(true);
+
+    QWidget *reference = control;
+    if (auto *section = dynamic_cast<TControlSection *>(control)) {
+        if (!section->Expanded())
+            section->setExpandedByUser(true);
+        box->ensureWidgetVisible(section, 0, 0);
+        box->ensureWidgetVisible(section->FHeader, 0, 0);
+        reference = section->FHeader;
+    } else {
+        box->ensureWidgetVisible(control, 0, 0);
+    }
+
+    // The reference's top goes a third down the visible area; a control
+    // taller than two thirds shows its bottom at the bottom instead.
+    QScrollBar *bar = box->verticalScrollBar();
+    const int rootHeight = box->viewport()->height();
+    const int third = rootHeight / 3;
+    const int y = reference->mapTo(box->viewport(), QPoint(0, 0)).y();
+    if (y > third)
+        bar->setValue(bar->value() + y - third);
+    else if (y < third && control->height() < rootHeight) {
+        if (control->height() <= 2 * third)
+            bar->setValue(bar->value() + y - third);
+        else
+            bar->setValue(bar->value() + y + control->height() - rootHeight);
+    }
+    if (control->focusPolicy() != Qt::NoFocus && control->isEnabled() && control->isVisible())
+        control->setFocus();
 }
 
 void TControlFrame::OnCMControlFetch(QObject *, const QString &, void *, void *ccUserInfo, void *)

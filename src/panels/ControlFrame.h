@@ -14,6 +14,7 @@
 // Only the main thread touches the frame.
 #pragma once
 
+#include "HintPopoverManager.h"
 #include "PanelContainers.h"
 
 #include <QFrame>
@@ -21,6 +22,9 @@
 #include <QPointer>
 #include <QSize>
 #include <QTimer>
+
+#include <memory>
+#include <vector>
 
 class StringObjectList;
 
@@ -79,6 +83,18 @@ public:
 
     QWidget *RootContainer() const { return FRootContainer; }
 
+    // Tour hints: the host's hint manager and the description of a hint by
+    // its identifier (nil when there is none). A control whose description
+    // names a hint gets it at the next idle moment, unless it was shown in
+    // an earlier run; a click into or an edit of the control closes it for
+    // good.
+    THintPopoverManager *HintPopoverManager = nullptr;
+    std::function<THintPopoverInfo *(const QString &tourHintID)> OnTourHintObtainInfo;
+    // The controls waiting for their hint.
+    qsizetype PendingTourHintCount() const { return FPendingCreateHintInfos.size(); }
+    // Makes the waiting hints now.
+    void appIdleCheck();
+
     // "CMControlRefresh": the mapped control is read again, on the main
     // thread, while the host window lives.
     Q_INVOKABLE void OnCMControlRefresh(QObject *observer, const QString &notificationName, void *subject,
@@ -86,6 +102,31 @@ public:
     // "CMControlFetch": the mapped control fetches its item list again.
     Q_INVOKABLE void OnCMControlFetch(QObject *observer, const QString &notificationName, void *subject,
                                       void *ccUserInfo, void *uiUserInfo);
+
+    // "CMControlScroll": the mapped control is brought into view (page,
+    // enclosing sections, scroll position) and focused.
+    Q_INVOKABLE void OnCMControlScroll(QObject *observer, const QString &notificationName, void *subject,
+                                       void *ccUserInfo, void *uiUserInfo);
+    // "CMControlHighlight": a mapped panel flashes.
+    Q_INVOKABLE void OnCMControlHighlight(QObject *observer, const QString &notificationName, void *subject,
+                                          void *ccUserInfo, void *uiUserInfo);
+    // The row notifications of a grid view: the view shows its rows as the
+    // core library now holds them.
+    Q_INVOKABLE void OnCMControlGridViewAdd(QObject *observer, const QString &notificationName, void *subject,
+                                            void *ccUserInfo, void *uiUserInfo);
+    Q_INVOKABLE void OnCMControlGridViewInsert(QObject *observer, const QString &notificationName, void *subject,
+                                               void *ccUserInfo, void *uiUserInfo);
+    Q_INVOKABLE void OnCMControlGridViewDelete(QObject *observer, const QString &notificationName, void *subject,
+                                               void *ccUserInfo, void *uiUserInfo);
+    Q_INVOKABLE void OnCMControlGridViewMoveUp(QObject *observer, const QString &notificationName, void *subject,
+                                               void *ccUserInfo, void *uiUserInfo);
+    Q_INVOKABLE void OnCMControlGridViewMoveDown(QObject *observer, const QString &notificationName, void *subject,
+                                                 void *ccUserInfo, void *uiUserInfo);
+
+    // Brings a control of the root scroll box into view: its page is shown,
+    // the sections around it expanded, and its top put a third down the
+    // visible area where it fits; then it takes the focus when it can.
+    void scrollToControl(QWidget *control);
 
     // The item-list fetches, the answers to the controls' OnFetch. Each
     // runs the core library's fetch on a thread-centre thread and applies
@@ -106,6 +147,7 @@ private:
     int s(int v) const { return PanelScaleValue(this, v); }
     void wireContainer(TControlContainerCore *container);
     void wireControl(TPanelControl *control);
+    void applyDarkTheme(TPanelControl *control);
     void holdControl(void *Handle);
     QWidget *createChildControl(void *Handle, QWidget *Parent);
     void cmObjectDestroy(TCMControlBase *view);
@@ -116,6 +158,14 @@ private:
     int obtainConstraintWidth(QWidget *control) const;
     bool checkContainInputControl(QWidget *control) const;
     void withoutDrawing(const std::function<void()> &work);
+    // Runs action on the main thread later, while the frame and its host
+    // window live and the handle is still mapped to a control.
+    void queueForControl(void *handle, std::function<void(QWidget *control)> action);
+    void refreshGridViewRows(QWidget *control);
+    void queueTourHint(void *handle, QWidget *control);
+    static void setShowingTourHint(QWidget *control, bool value);
+    void closeTourHint(QObject *control);
+    void showHintsAgain();
     // Starts the worker of one fetch of control (mapped to handle). A
     // service given here is in use for handle and is given back by the
     // worker; without one the worker makes its own.
@@ -141,4 +191,12 @@ private:
     QPointer<QWidget> FControlChangeCurrentControl;
     bool FControlChangePending = false;
     TNotifyEvent FControlChangeEvent;
+
+    struct PendingTourHint {
+        std::unique_ptr<THintPopoverInfo> info;
+        QPointer<QWidget> control;
+        void *handle;
+    };
+    std::vector<PendingTourHint> FPendingCreateHintInfos;
+    bool FIdleCheckQueued = false;
 };

@@ -331,6 +331,9 @@ void TControlFrame::layoutControl(void *Handle, TCMControlContainerDirection dir
     }
     if (auto *edit = dynamic_cast<TControlEdit *>(control)) {
         p.standardWidth(edit, c->FSizeType);
+        if (c->FSizeType == ControlSizeTypeAuto)
+            requireExtraWidth =
+                edit->AutoWidth(std::max(0, extraWidth - FResizePadding) + edit->FCaptionWidth);
         const int b = edit->FramedBorder() ? 0 : s(2);
         p.describe(c, edit, PosAll, true, true, b);
         int x = RightOf(edit) + (edit->width() > 0 ? s(4) : 0);

@@ -15,6 +15,7 @@
 
 #include <QHash>
 #include <QScrollArea>
+#include <QTimer>
 
 class QMenu;
 
@@ -67,6 +68,10 @@ protected:
     virtual bool roundsTops() const { return false; }
     virtual bool alignsVertically() const { return true; }
     virtual int shareBase() const { return FFitWidth; }
+    // Paged containers lay every child out alone at the top of its own
+    // page, and size that page to it.
+    virtual bool pagesChildren() const { return false; }
+    virtual void placePage(qint32, int, int) {}
 
     QWidget *self() { return widget(); }
     void onMenuItemClicked(void *menuItem);
@@ -99,6 +104,17 @@ public:
 
     TCheckContainInputControlEvent OnCheckContainInputControl;
 
+    // Flashes the panel and the panels inside it: a warm overlay that rises
+    // and fades over 150 frames, 13 ms apart, restarted by every call.
+    void highlight();
+    void setHighlightFrameIndex(int highlightIndex);
+    int HighlightFrameIndex() const { return FHighlightFrameIndex; }
+    bool HighlightRunning() const { return FHighlightTimer->isActive(); }
+    static constexpr int HighlightFrameSize = 150;
+    // Opacity (0-255) of the overlay at a frame of an animation of size
+    // frames.
+    static int HighlightAlpha(int index, int size);
+
 protected:
     QWidget *childParent(qint32) override { return this; }
     QWidget *childrenHost() override { return this; }
@@ -109,19 +125,49 @@ protected:
     void applyVertical(int maxWidth, int newTop) override;
     void applyHorizontal(int newLeft, int newTop, int maxHeight) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
     bool FContainInputControl = false;
+
+private:
+    void highlightStep();
+    void refreshChildPanel();
+    int FHighlightFrameIndex = HighlightFrameSize;
+    QTimer *FHighlightTimer;
 };
 
-// The section's header: its title and the expand switch.
+// The section's header: the expand glyph (a plus or minus box, triangles in
+// the dark theme) while the section can be collapsed, the picture of its
+// image type and the semibold title.
 class TControlSectionHeader : public QLabel {
 public:
     explicit TControlSectionHeader(QWidget *parent);
-    int FitWidth() const;
+    ~TControlSectionHeader() override;
+    // Glyph area, picture and title width, from the last RefreshSize.
+    int FitWidth() const { return FFitWidth; }
+    void setTitle(const QString &title);
+    void setExpandable(bool value);
+    void setExpanded(bool value);
+    bool Expanded() const { return FExpanded; }
+    void setImageType(libkorInterface::TCMControlImageType imageType);
+    libkorInterface::TCMControlImageType ImageType() const { return FImageType; }
+    bool HasImage() const { return FImage && !FImage->pixmap().isNull(); }
+    void RefreshSize();
     std::function<void()> OnToggle;
 
 protected:
+    void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+
+private:
+    QFont titleFont() const;
+    void drawGlyph(QPainter &painter);
+
+    int FFitWidth = 0;
+    bool FExpandable = false;
+    bool FExpanded = false;
+    libkorInterface::TCMControlImageType FImageType = libkorInterface::ControlImageTypeNone;
+    std::unique_ptr<QLabel> FImage;
 };
 
 class TControlSectionContentPanel : public QWidget {
@@ -164,39 +210,102 @@ private:
     bool FExpanded = true;
 };
 
-// One page of the scroll box.
+// One page of the scroll box, or the scroll box's content when it has no
+// pages.
 class TControlPagePanel : public QWidget {
 public:
     using QWidget::QWidget;
 };
 
-class TControlScrollBox : public QScrollArea, public TControlContainerCore {
+// A clickable page title in the scroll box's header strip; the active one
+// is drawn in blue.
+class TControlPageTitle : public QWidget {
+public:
+    explicit TControlPageTitle(QWidget *parent);
+    void setCaption(const QString &caption);
+    QString Caption() const { return FCaption; }
+    void setIsActivePage(bool value);
+    bool IsActivePage() const { return FIsActivePage; }
+    // Width and height of the caption in the semibold title font.
+    void SizeToFit();
+    std::function<void(TControlPageTitle *)> OnClick;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    QFont titleFont() const;
+    QString FCaption;
+    bool FIsActivePage = false;
+};
+
+// The usual root of a panel. With page titles in its description each child
+// is the content of one page, shown alone under a header strip of titles;
+// every page keeps its own vertical scroll position.
+class TControlScrollBox : public TScrollBox, public TControlContainerCore {
 public:
     TControlScrollBox(void *handle, void *controlService, QWidget *parent);
     QWidget *widget() override { return this; }
 
     QSize ScrollSize() const { return FScrollSize; }
+    // The widget inside the scroll area: the children's host without pages,
+    // the page panels' host with them.
     TControlPagePanel *FPagePanel;
-    // The header that shows the page titles.
-    QLabel *FPageHeaderPanel;
+    // The strip that shows the page titles, above the visible area.
+    QWidget *FPageHeaderPanel;
+    // Shows the description's text while it has no children.
+    QLabel *FDescriptionPanel;
     TPageChangeEvent OnPageChange;
     TPageChangeEvent OnVisibleAreaChange;
 
+    bool Paged() const { return !FPageLabelList.isEmpty(); }
+    int ActivePageIndex() const { return FActivePageIndex; }
+    int PageCount() const { return int(FPagePanelList.size()); }
+    TControlPagePanel *PagePanel(int index) const { return FPagePanelList.value(index); }
+    const QList<TControlPageTitle *> &PageLabelList() const { return FPageLabelList; }
+    // Index of a page panel, -1 for none.
+    int findPageIndex(const QWidget *pagePanel) const;
+    // Shows page newIndex with the scroll position it had when it was left,
+    // and tells the core library. An index out of range is ignored.
+    void switchPage(int newIndex);
+    // Lefts of titles of the given widths, each followed by padding, centred
+    // as a whole in a header of headerWidth.
+    static QList<int> PageTitleLefts(const QList<int> &widths, int padding, int headerWidth);
+
+    void setPageLabelPadding(int value) { FPageLabelPadding = value; }
+    void setPageHeaderTopPadding(int value) { FPageHeaderTopPadding = value; }
+    void setPageHeaderBottomPadding(int value) { FPageHeaderBottomPadding = value; }
+
 protected:
-    QWidget *childParent(qint32) override { return FPagePanel; }
+    QWidget *childParent(qint32 index) override;
     QWidget *childrenHost() override { return FPagePanel; }
     void readOwnProperties() override;
+    void clearChildState() override;
     void applyVertical(int maxWidth, int newTop) override;
     void applyHorizontal(int newLeft, int newTop, int maxHeight) override;
     bool alignsVertically() const override { return false; }
     int shareBase() const override { return FScrollSize.width(); }
     void contextMenuEvent(QContextMenuEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    bool pagesChildren() const override { return Paged(); }
+    void placePage(qint32 index, int width, int height) override;
 
 private:
     void setScrollSize(QSize size);
-    // The page is never narrower than the visible area: the controls that
+    // The content is never narrower than the visible area: the controls that
     // take the width left over reach to its right side and are not cut off.
     void fitPagePanel();
+    void rebuildTitles(const QStringList &titles);
+    void placeTitles();
+    void placeOverlays();
     QSize FScrollSize;
+    int FActivePageIndex = -1;
+    int FPageLabelPadding = 0;
+    int FPageHeaderTopPadding = 0;
+    int FPageHeaderBottomPadding = 0;
+    QList<TControlPageTitle *> FPageLabelList;
+    QList<TControlPagePanel *> FPagePanelList;
+    QList<int> FPageVertScrollPosList;
 };

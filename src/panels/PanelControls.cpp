@@ -1,10 +1,16 @@
 #include "PanelControls.h"
+#include "PanelControlRefresh.h"
 
 #include "CCZelmora.h"
 #include "ColorPickDialog.h"
+#include "DarkTheme.h"
+#include "Localization.h"
 #include "StringListTarget.h"
+#include "UIRoutines.h"
+#include "ZelmoraOptions.h"
 
-#include <QAction>
+#include <QApplication>
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -29,14 +35,12 @@ int PanelScaleValue(const QWidget *control, int v)
     return int((qint64(v) * percent) / 100);
 }
 
-namespace {
+bool PanelDarkTheme() { return CurrentTheme() == themeDark; }
 
-int TextWidth(const QWidget *widget, const QString &text)
+int PanelTextWidth(const QWidget *widget, const QString &text)
 {
     return QFontMetrics(widget->font()).horizontalAdvance(text);
 }
-
-} // namespace
 
 // ---- TControlChangeHandler ----------------------------------------------------
 
@@ -89,6 +93,8 @@ void TPanelControl::readCommon()
     if (auto *input = dynamic_cast<TCMControlInput *>(FView.get())) {
         FDescriptionPosition = input->DescriptionPosition();
         FControlChangeInterval = input->ChangeInterval();
+        FMarkModifiedOnChange = input->MarkModifiedOnChange();
+        setIsModified(input->IsModified());
     }
     if (FDescriptionLabel) {
         const QString caption = FView->Description();
@@ -107,28 +113,46 @@ void TPanelControl::requestLayoutIfChanged(bool layoutParent, quint32 indentLeve
         OnRequestParentLayout(widget());
 }
 
+void TPanelControl::setIsModified(bool value)
+{
+    FIsModified = value;
+    QWidget *target = modifiedColorTarget();
+    if (!target || value == FColourMarked)
+        return;
+    FColourMarked = value;
+    const QPalette::ColorRole role = modifiedColorRole();
+    if (!value) {
+        // Exactly the colours the control had before it was marked.
+        target->setPalette(FUnmarkedOwnPalette ? FUnmarkedPalette : QPalette());
+        target->setAutoFillBackground(FUnmarkedAutoFill);
+        return;
+    }
+    FUnmarkedPalette = target->palette();
+    FUnmarkedOwnPalette = target->testAttribute(Qt::WA_SetPalette);
+    FUnmarkedAutoFill = target->autoFillBackground();
+    const QWidget *colourSource = role == QPalette::Window && target->parentWidget() ? target->parentWidget() : target;
+    const QColor own = colourSource->palette().color(role);
+    const TColor pending = PanelDarkTheme() ? TColor(ZelmoraOptions.GridEditColorDark) : TColor(ZelmoraOptions.GridEditColor);
+    QPalette marked = target->palette();
+    marked.setColor(role, ColorToQColor(BlendColors(QColorToColor(own), pending, 0.4)));
+    target->setPalette(marked);
+    if (role == QPalette::Window)
+        target->setAutoFillBackground(true);
+}
+
 void TPanelControl::controlChanged()
 {
+    if (FMarkModifiedOnChange) {
+        setIsModified(true);
+        if (auto *input = dynamic_cast<TCMControlInput *>(FView.get())) {
+            TCMAccessBracket bracket(*input, TCMAccessBracket::ReadWrite);
+            input->setIsModified(true);
+        }
+    }
     if (CoreFacade)
         CoreFacade->controlChanged(FControlService, handle());
 }
 
-// One refresh of a leaf: remember what the placement reads, read the
-// description in a read bracket, and ask for a layout when it changed.
-#define PANEL_REFRESH(layoutParent, body)                                                                             \
-    do {                                                                                                              \
-        const quint32 oldIndent = FIndentLevel;                                                                       \
-        const int oldSize = int(FSizeType);                                                                           \
-        const int oldLabel = descriptionLabelWidth();                                                                 \
-        FUpdating = true;                                                                                             \
-        {                                                                                                             \
-            TCMAccessBracket bracket(*FView, TCMAccessBracket::Read);                                                 \
-            readCommon();                                                                                             \
-            body                                                                                                      \
-        }                                                                                                             \
-        FUpdating = false;                                                                                            \
-        requestLayoutIfChanged(layoutParent, oldIndent, oldSize, oldLabel);                                           \
-    } while (false)
 
 // ---- Space and label ----------------------------------------------------------------
 
@@ -156,9 +180,35 @@ TControlLabel::TControlLabel(void *handle, void *controlService, QWidget *parent
 {
 }
 
+QColor TControlLabel::StyleColor(TCMControlColorStyle style, bool dark)
+{
+    switch (style) {
+    case ControlColorStyleHint:
+        return dark ? QColor(176, 176, 176) : QColor(96, 96, 96);
+    case ControlColorStyleTitle:
+        return dark ? QColor(58, 173, 218) : QApplication::palette().color(QPalette::Highlight);
+    default:
+        return {};
+    }
+}
+
 void TControlLabel::objectToControl(bool layoutParent)
 {
+    // The colour the label was made with, in the theme it was made in.
+    if (!FDefaultColor.isValid())
+        FDefaultColor = palette().color(QPalette::WindowText);
+    auto *label = static_cast<TCMControlLabel *>(FView.get());
     PANEL_REFRESH(layoutParent, {
+        const TCMControlColorStyle style = label->ColorStyle();
+        const QColor colour = StyleColor(style, PanelDarkTheme());
+        QPalette own = palette();
+        own.setColor(QPalette::WindowText, colour.isValid() ? colour : FDefaultColor);
+        setPalette(own);
+        if (style == ControlColorStyleTitle) {
+            QFont title = font();
+            title.setPointSize(11);
+            setFont(title);
+        }
         setText(FView->Description());
         adjustSize();
         if (text().isEmpty())
@@ -174,11 +224,17 @@ TControlComboBox::TControlComboBox(void *handle, void *controlService, QWidget *
       TPanelControl(handle, controlService, view ? std::move(view) : std::make_unique<TCMControlComboBox>())
 {
     makeDescriptionLabel(parent);
+    setInsertPolicy(QComboBox::NoInsert);
     FControlChangeHandler = new TControlChangeHandler(this);
-    connect(this, &QComboBox::currentTextChanged, this, [this] {
+    // A choice from the list is committed at once, typing after a pause.
+    connect(this, &QComboBox::activated, this, [this] {
         if (!FUpdating)
+            FControlChangeHandler->ActivateControlChange(this, [this](QObject *) { commit(); }, 0);
+    });
+    connect(this, &QComboBox::editTextChanged, this, [this] {
+        if (!FUpdating && FPendingText)
             FControlChangeHandler->ActivateControlChange(
-                this, [this](QWidget *) { controlToObject(); }, FControlChangeInterval);
+                this, [this](QObject *) { commit(); }, FControlChangeInterval);
     });
 }
 
@@ -188,7 +244,38 @@ namespace {
 // box, item handles of an advanced one.
 QVariant ItemValue(void *object) { return QVariant::fromValue(qint64(reinterpret_cast<std::intptr_t>(object))); }
 
+// The value a font list with a default entry keeps for it, in every
+// language.
+const QString DefaultFontValue = QStringLiteral("Default");
+
 } // namespace
+
+QStringList TControlComboBox::FontSizes()
+{
+    return QStringLiteral("10,12,14,16,18,20,24,28,36,48,72,96,120").split(QLatin1Char(','));
+}
+
+void TControlComboBox::fillByFetchType()
+{
+    switch (FFetchType) {
+    case ControlComboBoxFetchTypeFontName:
+    case ControlComboBoxFetchTypeFontNameWithDefault: {
+        QStringList names = QFontDatabase::families();
+        names.removeAll(DefaultFontValue);
+        if (FFetchType == ControlComboBoxFetchTypeFontNameWithDefault)
+            names.prepend(Localization::rsDSDDefault);
+        clear();
+        addItems(names);
+        break;
+    }
+    case ControlComboBoxFetchTypeFontSize:
+        clear();
+        addItems(FontSizes());
+        break;
+    default:
+        break;
+    }
+}
 
 void TControlComboBox::objectToControl(bool layoutParent, bool skipFetch)
 {
@@ -196,17 +283,37 @@ void TControlComboBox::objectToControl(bool layoutParent, bool skipFetch)
     bool needFetch = false;
     PANEL_REFRESH(layoutParent, {
         combo->fetchProperties();
-        needFetch = !skipFetch && combo->FetchType() == ControlComboBoxFetchTypeDefault && combo->NeedFetch();
-        const bool byValue = combo->ValueType_Cache() != ControlComboBoxValueTypeString;
-        const QString shown = byValue ? QString::number(combo->IntValue_Cache()) : combo->StringValue_Cache();
-        int at = byValue ? findData(QVariant::fromValue(combo->IntValue_Cache())) : -1;
-        if (at < 0)
-            at = findText(shown);
-        if (at < 0) {
-            addItem(shown);
-            at = count() - 1;
+        FFetchType = combo->FetchType();
+        FIsFixed = combo->SelectionsType() == ControlComboBoxSelectionsTypeFixed;
+        setEditable(!FIsFixed);
+        if (isEditable())
+            lineEdit()->setPlaceholderText(QString());
+        setPlaceholderText(QString());
+        needFetch = FFetchType == ControlComboBoxFetchTypeDefault && !skipFetch && combo->NeedFetch();
+        QString hint;
+        if (!needFetch) {
+            fillByFetchType();
+            QString value = combo->StringValue_Cache();
+            if (FFetchType == ControlComboBoxFetchTypeFontNameWithDefault && value == DefaultFontValue)
+                value = Localization::rsDSDDefault;
+            const int at = combo->ValueType_Cache() == ControlComboBoxValueTypeInt
+                               ? findData(QVariant::fromValue(combo->IntValue_Cache()))
+                               : findText(value, Qt::MatchExactly);
+            setCurrentIndex(at);
+            if (at < 0) {
+                if (FIsFixed)
+                    hint = value;
+                else
+                    setEditText(value);
+            }
         }
-        setCurrentIndex(at);
+        if (hint.isEmpty() && combo->IsMultiple())
+            hint = Localization::rsPanelMultiple;
+        if (isEditable())
+            lineEdit()->setPlaceholderText(hint);
+        else
+            setPlaceholderText(hint);
+        FPendingText = false;
     });
     if (needFetch && OnFetch)
         OnFetch(this);
@@ -215,16 +322,47 @@ void TControlComboBox::objectToControl(bool layoutParent, bool skipFetch)
 void TControlComboBox::controlToObject()
 {
     auto *combo = static_cast<TCMControlComboBox *>(FView.get());
+    const int at = currentIndex();
+    // Typed text that names no item is no choice of one.
+    const bool chosen = at >= 0 && (!isEditable() || itemText(at) == currentText());
     {
         TCMAccessBracket bracket(*combo, TCMAccessBracket::ReadWrite);
-        if (combo->ValueType() == ControlComboBoxValueTypeString) {
+        if (!chosen) {
             combo->setStringValue(currentText());
+            combo->setIntValue(0);
         } else {
-            const QVariant value = currentData();
-            combo->setIntValue(value.isValid() ? value.toLongLong() : currentText().toLongLong());
+            const bool defaultEntry = FFetchType == ControlComboBoxFetchTypeFontNameWithDefault && at == 0;
+            combo->setStringValue(defaultEntry ? DefaultFontValue : itemText(at));
+            const QVariant value = itemData(at);
+            combo->setIntValue(value.isValid() ? value.toLongLong() : 0);
         }
     }
     controlChanged();
+}
+
+void TControlComboBox::commit()
+{
+    FPendingText = false;
+    controlToObject();
+}
+
+void TControlComboBox::keyPressEvent(QKeyEvent *event)
+{
+    if (!FIsFixed) {
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+            FControlChangeHandler->DeactivateControlChange(this);
+            event->accept();
+            return;
+        }
+        FPendingText = true;
+    }
+    QComboBox::keyPressEvent(event);
+}
+
+void TControlComboBox::focusOutEvent(QFocusEvent *event)
+{
+    FControlChangeHandler->DeactivateControlChange(this);
+    QComboBox::focusOutEvent(event);
 }
 
 void TControlComboBox::assignItems(const StringObjectList *items)
@@ -306,182 +444,23 @@ TCMControlAdvancedComboBoxItem *TControlAdvancedComboBox::itemView(int index) co
     return value.isValid() ? FItemMap.value(reinterpret_cast<void *>(std::intptr_t(value.toLongLong()))) : nullptr;
 }
 
-// ---- Edit -------------------------------------------------------------------------
-
-TControlEdit::TControlEdit(void *handle, void *controlService, QWidget *parent)
-    : QLineEdit(parent), TPanelControl(handle, controlService, std::make_unique<TCMControlEdit>())
-{
-    makeDescriptionLabel(parent);
-    FControlChangeHandler = new TControlChangeHandler(this);
-    connect(this, &QLineEdit::textEdited, this, [this] {
-        if (OnUserEdit)
-            OnUserEdit(this);
-        FControlChangeHandler->ActivateControlChange(
-            this, [this](QWidget *) { controlToObject(); }, FControlChangeInterval);
-    });
-    connect(this, &QLineEdit::returnPressed, this, [this] { FControlChangeHandler->DeactivateControlChange(this); });
-}
-
-void TControlEdit::objectToControl(bool layoutParent)
-{
-    auto *edit = static_cast<TCMControlEdit *>(FView.get());
-    PANEL_REFRESH(layoutParent, {
-        edit->fetchProperties();
-        setText(edit->Text_Cache());
-        setPlaceholderText(edit->PlaceHolder());
-        setReadOnly(edit->ReadOnly());
-    });
-}
-
-void TControlEdit::controlToObject()
-{
-    auto *edit = static_cast<TCMControlEdit *>(FView.get());
-    {
-        TCMAccessBracket bracket(*edit, TCMAccessBracket::ReadWrite);
-        edit->setText(text());
-    }
-    controlChanged();
-}
-
-int TControlEdit::AutoWidth(int extra) const { return std::max(0, extra) + TextWidth(this, text()) + 8; }
-
-void TControlEdit::focusOutEvent(QFocusEvent *event)
-{
-    FControlChangeHandler->DeactivateControlChange(this);
-    QLineEdit::focusOutEvent(event);
-}
-
-// ---- Password edit ------------------------------------------------------------------
-
-TControlPasswordEdit::TControlPasswordEdit(void *handle, void *controlService, QWidget *parent)
-    : QLineEdit(parent), TPanelControl(handle, controlService, std::make_unique<TCMControlPasswordEdit>())
-{
-    makeDescriptionLabel(parent);
-    setEchoMode(QLineEdit::Password);
-    FReveal = addAction(QIcon(), QLineEdit::TrailingPosition);
-    FReveal->setCheckable(true);
-    connect(FReveal, &QAction::toggled, this, [this](bool shown) {
-        // Nothing to reveal while the field stands for a saved password.
-        if (shown && FTextIsSavedPassword) {
-            FReveal->setChecked(false);
-            return;
-        }
-        setEchoMode(shown ? QLineEdit::Normal : QLineEdit::Password);
-    });
-    FControlChangeHandler = new TControlChangeHandler(this);
-    connect(this, &QLineEdit::textEdited, this, [this] {
-        FControlChangeHandler->ActivateControlChange(
-            this, [this](QWidget *) { controlToObject(); }, FControlChangeInterval);
-    });
-    connect(this, &QLineEdit::returnPressed, this, [this] { FControlChangeHandler->DeactivateControlChange(this); });
-}
-
-QString TControlPasswordEdit::SavedPasswordPlaceholder() { return QStringLiteral("••••••••"); }
-
-void TControlPasswordEdit::objectToControl(bool layoutParent)
-{
-    auto *password = static_cast<TCMControlPasswordEdit *>(FView.get());
-    PANEL_REFRESH(layoutParent, {
-        FPlaceHolder = password->PlaceHolder();
-        FTextIsSavedPassword = password->TextIsSavedPassword();
-        // A saved password stays in the core library: the field shows only
-        // that there is one.
-        setText(FTextIsSavedPassword ? QString() : password->Text());
-    });
-    updateReveal();
-}
-
-void TControlPasswordEdit::updateReveal()
-{
-    setPlaceholderText(FTextIsSavedPassword ? SavedPasswordPlaceholder() : FPlaceHolder);
-    if (FTextIsSavedPassword)
-        FReveal->setChecked(false);
-    FReveal->setEnabled(!FTextIsSavedPassword);
-    FReveal->setVisible(!FTextIsSavedPassword);
-}
-
-void TControlPasswordEdit::keyPressEvent(QKeyEvent *event)
-{
-    // The first key replaces a saved password instead of editing it.
-    if (FTextIsSavedPassword && !event->text().isEmpty()) {
-        FTextIsSavedPassword = false;
-        clear();
-        updateReveal();
-    }
-    QLineEdit::keyPressEvent(event);
-}
-
-void TControlPasswordEdit::controlToObject()
-{
-    auto *password = static_cast<TCMControlPasswordEdit *>(FView.get());
-    {
-        TCMAccessBracket bracket(*password, TCMAccessBracket::ReadWrite);
-        password->setText(text());
-        password->setTextIsSavedPassword(FTextIsSavedPassword);
-    }
-    controlChanged();
-}
-
-void TControlPasswordEdit::focusOutEvent(QFocusEvent *event)
-{
-    FControlChangeHandler->DeactivateControlChange(this);
-    QLineEdit::focusOutEvent(event);
-}
-
-// ---- Memo -------------------------------------------------------------------------
-
-TControlMemo::TControlMemo(void *handle, void *controlService, QWidget *parent)
-    : QPlainTextEdit(parent), TPanelControl(handle, controlService, std::make_unique<TCMControlMemo>())
-{
-    makeDescriptionLabel(parent);
-    FControlChangeHandler = new TControlChangeHandler(this);
-    connect(this, &QPlainTextEdit::textChanged, this, [this] {
-        if (FUpdating)
-            return;
-        if (OnUserEdit)
-            OnUserEdit(this);
-        FControlChangeHandler->ActivateControlChange(
-            this, [this](QWidget *) { controlToObject(); }, FControlChangeInterval);
-    });
-}
-
-void TControlMemo::objectToControl(bool layoutParent)
-{
-    auto *memo = static_cast<TCMControlMemo *>(FView.get());
-    PANEL_REFRESH(layoutParent, {
-        FVerticalSizeType = memo->VerticalSizeType();
-        setPlainText(memo->Text());
-        setPlaceholderText(memo->PlaceHolder());
-        setReadOnly(memo->ReadOnly());
-    });
-}
-
-void TControlMemo::controlToObject()
-{
-    auto *memo = static_cast<TCMControlMemo *>(FView.get());
-    {
-        TCMAccessBracket bracket(*memo, TCMAccessBracket::ReadWrite);
-        memo->setText(toPlainText());
-    }
-    controlChanged();
-}
-
-void TControlMemo::focusOutEvent(QFocusEvent *event)
-{
-    FControlChangeHandler->DeactivateControlChange(this);
-    QPlainTextEdit::focusOutEvent(event);
-}
-
 // ---- Check box and radio button --------------------------------------------------------
 
 TControlCheckBox::TControlCheckBox(void *handle, void *controlService, QWidget *parent)
-    : QCheckBox(new QFrame(parent)), TPanelControl(handle, controlService, std::make_unique<TCMControlCheckBox>())
+    : TCheckBox(new QFrame(parent)), TPanelControl(handle, controlService, std::make_unique<TCMControlCheckBox>())
 {
     FColorPanel = static_cast<QFrame *>(parentWidget());
     FColorPanel->show();
-    connect(this, &QCheckBox::toggled, this, [this] {
-        if (!FUpdating)
-            controlToObject();
+    // A click on a grayed box of several values gives a plain value.
+    connect(this, &QAbstractButton::clicked, this, [this] {
+        if (FUpdating)
+            return;
+        if (isTristate()) {
+            const QSignalBlocker blocker(this);
+            setTristate(false);
+            setChecked(true);
+        }
+        controlToObject();
     });
 }
 
@@ -491,8 +470,13 @@ void TControlCheckBox::objectToControl(bool layoutParent)
     PANEL_REFRESH(layoutParent, {
         check->fetchProperties();
         setText(check->Description_Cache());
-        setChecked(check->Checked_Cache());
-        FCaptionWidth = TextWidth(this, text());
+        const bool multiple = check->IsMultiple();
+        setTristate(multiple);
+        if (multiple)
+            setCheckState(Qt::PartiallyChecked);
+        else
+            setChecked(check->Checked_Cache());
+        FCaptionWidth = PanelTextWidth(this, text());
     });
 }
 
@@ -507,7 +491,7 @@ void TControlCheckBox::controlToObject()
 }
 
 TControlRadioButton::TControlRadioButton(void *handle, void *controlService, QWidget *parent)
-    : QRadioButton(parent), TPanelControl(handle, controlService, std::make_unique<TCMControlRadioButton>())
+    : TRadioButton(parent), TPanelControl(handle, controlService, std::make_unique<TCMControlRadioButton>())
 {
     setAutoExclusive(false);
     connect(this, &QRadioButton::toggled, this, [this] {
@@ -522,7 +506,7 @@ void TControlRadioButton::objectToControl(bool layoutParent)
     PANEL_REFRESH(layoutParent, {
         setText(radio->Description());
         setChecked(radio->Checked());
-        FCaptionWidth = TextWidth(this, text());
+        FCaptionWidth = PanelTextWidth(this, text());
     });
 }
 
@@ -600,46 +584,157 @@ void TControlColorPicker::mouseReleaseEvent(QMouseEvent *event)
 }
 
 TControlSpinEdit::TControlSpinEdit(void *handle, void *controlService, QWidget *parent)
-    : QSpinBox(parent), TPanelControl(handle, controlService, std::make_unique<TCMControlSpinEdit>())
+    : TSpinEdit(parent), TPanelControl(handle, controlService, std::make_unique<TCMControlSpinEdit>())
 {
     makeDescriptionLabel(parent);
     FControlChangeHandler = new TControlChangeHandler(this);
-    connect(this, &QSpinBox::valueChanged, this, [this] {
-        if (!FUpdating)
-            FControlChangeHandler->ActivateControlChange(
-                this, [this](QWidget *) { controlToObject(); }, FControlChangeInterval);
+    setKeyboardTracking(false);
+    // Typed text waits for Enter, leaving the field or another change.
+    connect(lineEdit(), &QLineEdit::textEdited, this, [this] {
+        if (FUpdating)
+            return;
+        FChanged = true;
+        FControlChangeHandler->ActivateControlChange(this, [this](QObject *) { commit(); }, ChangeWaitsForFlush);
     });
+}
+
+QString TControlSpinEdit::textFromValue(int value) const
+{
+    if (FNumOfDecimal == 0)
+        return TSpinEdit::textFromValue(value);
+    return locale().toString(double(value) / FFactor, 'f', FNumOfDecimal);
+}
+
+int TControlSpinEdit::valueFromText(const QString &text) const
+{
+    bool ok = false;
+    double x = locale().toDouble(text.trimmed(), &ok);
+    if (!ok)
+        x = 0;
+    // Halves go to the even neighbour.
+    const double scaled = std::nearbyint(x * FFactor);
+    return int(std::clamp(scaled, double(INT_MIN), double(INT_MAX)));
+}
+
+QValidator::State TControlSpinEdit::validate(QString &input, int &pos) const
+{
+    if (FNumOfDecimal == 0)
+        return TSpinEdit::validate(input, pos);
+    // Any decimal text is taken; the limits apply when it is read.
+    if (input.isEmpty() || input == locale().negativeSign() || input == QString(locale().decimalPoint()))
+        return QValidator::Intermediate;
+    bool ok = false;
+    locale().toDouble(input, &ok);
+    return ok ? QValidator::Acceptable : QValidator::Invalid;
 }
 
 void TControlSpinEdit::objectToControl(bool layoutParent)
 {
     auto *spin = static_cast<TCMControlSpinEdit *>(FView.get());
+    bool multiple = false;
     PANEL_REFRESH(layoutParent, {
-        setRange(spin->MinVal(), std::max(spin->MinVal(), spin->MaxVal()));
+        FNumOfDecimal = std::clamp(spin->NumOfDecimal(), 0, 9);
+        FFactor = int(std::lround(std::pow(10.0, FNumOfDecimal)));
+        const qint32 minVal = spin->MinVal();
+        const qint32 maxVal = spin->MaxVal();
+        FEqualLimits = minVal == maxVal;
+        FEqualLimitValue = minVal;
+        if (FEqualLimits)
+            setRange(INT_MIN, INT_MAX);
+        else
+            setRange(minVal, std::max(minVal, maxVal));
         setSingleStep(std::max(1, spin->Increment()));
         setValue(spin->Val());
+        lineEdit()->setText(textFromValue(value()));
+        QString hint = spin->Placeholder();
+        multiple = spin->IsMultiple();
+        if (multiple && hint.isEmpty())
+            hint = Localization::rsPanelMultiple;
+        lineEdit()->setPlaceholderText(hint);
+        if (multiple)
+            lineEdit()->clear();
     });
+    FChanged = false;
+}
+
+void TControlSpinEdit::scaleAndFormat()
+{
+    const QSignalBlocker blocker(this);
+    FUpdating = true;
+    setValue(valueFromText(lineEdit()->text()));
+    lineEdit()->setText(textFromValue(value()));
+    FUpdating = false;
+}
+
+void TControlSpinEdit::applyEqualLimits()
+{
+    // The value is what the field shows, typed or not.
+    if (FEqualLimits && valueFromText(lineEdit()->text()) != FEqualLimitValue) {
+        FUpdating = true;
+        setValue(FEqualLimitValue);
+        lineEdit()->setText(textFromValue(value()));
+        FUpdating = false;
+    }
 }
 
 void TControlSpinEdit::controlToObject()
 {
+    scaleAndFormat();
+    const qint32 v = value();
     auto *spin = static_cast<TCMControlSpinEdit *>(FView.get());
     {
         TCMAccessBracket bracket(*spin, TCMAccessBracket::ReadWrite);
-        spin->setVal(value());
+        spin->setVal(v);
     }
     controlChanged();
 }
 
+void TControlSpinEdit::commit()
+{
+    if (!FChanged)
+        return;
+    FChanged = false;
+    controlToObject();
+}
+
+void TControlSpinEdit::stepBy(int steps)
+{
+    scaleAndFormat();
+    FUpdating = true;
+    TSpinEdit::stepBy(steps);
+    lineEdit()->setText(textFromValue(value()));
+    FUpdating = false;
+    applyEqualLimits();
+    FChanged = true;
+    FControlChangeHandler->ActivateControlChange(this, [this](QObject *) { commit(); }, FControlChangeInterval);
+}
+
+void TControlSpinEdit::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        FControlChangeHandler->DeactivateControlChange(this);
+        event->accept();
+        return;
+    }
+    TSpinEdit::keyPressEvent(event);
+}
+
+void TControlSpinEdit::focusOutEvent(QFocusEvent *event)
+{
+    applyEqualLimits();
+    FControlChangeHandler->DeactivateControlChange(this);
+    TSpinEdit::focusOutEvent(event);
+}
+
 TControlSlider::TControlSlider(void *handle, void *controlService, QWidget *parent)
-    : QSlider(Qt::Horizontal, parent), TPanelControl(handle, controlService, std::make_unique<TCMControlSlider>())
+    : TTrackBar(Qt::Horizontal, parent), TPanelControl(handle, controlService, std::make_unique<TCMControlSlider>())
 {
     makeDescriptionLabel(parent);
     FControlChangeHandler = new TControlChangeHandler(this);
     connect(this, &QSlider::valueChanged, this, [this] {
         if (!FUpdating)
             FControlChangeHandler->ActivateControlChange(
-                this, [this](QWidget *) { controlToObject(); }, FControlChangeInterval);
+                this, [this](QObject *) { controlToObject(); }, FControlChangeInterval);
     });
 }
 
@@ -685,7 +780,7 @@ void TControlButton::objectToControl(bool layoutParent)
 {
     PANEL_REFRESH(layoutParent, {
         setText(FView->Description());
-        FCaptionWidth = TextWidth(this, text());
+        FCaptionWidth = PanelTextWidth(this, text());
     });
 }
 

@@ -14,6 +14,8 @@
 #pragma once
 
 #include "CMControl.h"
+#include "DarkThemeControls.h"
+#include "DarkThemeInputControls.h"
 
 #include <QCheckBox>
 #include <QColor>
@@ -28,6 +30,7 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QSpinBox>
+#include <QTimer>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -40,7 +43,6 @@ class StringObjectList;
 
 // ---- Event types --------------------------------------------------------------
 
-using TNotifyEvent = std::function<void(QWidget *sender)>;
 using TActivateControlChangeTimerEvent =
     std::function<void(QWidget *control, TNotifyEvent &controlChange, quint32 interval)>;
 using TDeactivateControlChangeTimerEvent = std::function<void(QWidget *control)>;
@@ -63,6 +65,9 @@ using TPageChangeEvent = std::function<void(QWidget *control)>;
 // v scaled by it (v × round(100 × factor) / 100).
 double PanelScaleFactor(const QWidget *control);
 int PanelScaleValue(const QWidget *control, int v);
+// Whether the program runs in its dark theme, read whenever colours are
+// chosen.
+bool PanelDarkTheme();
 
 // The unsigned form of -1: the change waits until it is flushed.
 inline constexpr quint32 ChangeWaitsForFlush = 0xFFFFFFFFu;
@@ -123,6 +128,13 @@ public:
     QPointer<QLabel> FDescriptionLabel;
     int FCaptionWidth = 0;
 
+    // Inputs whose description asks for it show a committed edit in the
+    // modified colour: 60 % of their own colour and 40 % of the pending
+    // colour of edited data.
+    bool FMarkModifiedOnChange = false;
+    bool IsModified() const { return FIsModified; }
+    void setIsModified(bool value);
+
 protected:
     // The shared part of objectToControl: enabled state, indent level, size
     // type and, for inputs, description position, change interval and the
@@ -133,9 +145,21 @@ protected:
     // Makes the description label beside the control.
     void makeDescriptionLabel(QWidget *parent);
     int descriptionLabelWidth() const { return FDescriptionLabel ? FDescriptionLabel->width() : 0; }
+    // Marks the control modified when its description asks for it, then
+    // tells the core library of the user's change.
     void controlChanged();
+    // The widget that carries the modified colour.
+    virtual QWidget *modifiedColorTarget() { return widget(); }
+    // The colour role the mark changes on that widget.
+    virtual QPalette::ColorRole modifiedColorRole() { return QPalette::Base; }
 
     void *FControlService;
+    bool FIsModified = false;
+    // What the modified colour replaced, given back when the mark goes.
+    bool FColourMarked = false;
+    QPalette FUnmarkedPalette;
+    bool FUnmarkedOwnPalette = false;
+    bool FUnmarkedAutoFill = false;
     std::unique_ptr<TCMControlBase> FView;
     quint32 FControlChangeInterval = 200;
     // Set while a value from the core library is being shown, so that it
@@ -160,11 +184,20 @@ public:
     quint32 FSpaceLevel = 1;
 };
 
+// Its colour follows the description's colour style: grey hints, titles
+// in the highlight colour at 11 points (a title keeps that size when its
+// style changes back), the label's own colour otherwise.
 class TControlLabel : public QLabel, public TPanelControl {
 public:
     TControlLabel(void *handle, void *controlService, QWidget *parent);
     QWidget *widget() override { return this; }
     void objectToControl(bool layoutParent) override;
+    // The text colour of a colour style; an invalid colour for the
+    // label's own.
+    static QColor StyleColor(libkorInterface::TCMControlColorStyle style, bool dark);
+
+private:
+    QColor FDefaultColor;
 };
 
 // A fetch is asked for only when the description says it needs one and the
@@ -182,6 +215,27 @@ public:
     // item's value; nil empties the list. Never reported as a user choice.
     void assignItems(const StringObjectList *items);
     TNotifyEvent OnFetch;
+
+    bool IsFixed() const { return FIsFixed; }
+    // A fixed list shows the mark on its button face.
+    QPalette::ColorRole modifiedColorRole() override { return isEditable() ? QPalette::Base : QPalette::Button; }
+    bool PendingText() const { return FPendingText; }
+    // The sizes a font-size list offers.
+    static QStringList FontSizes();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    // A typed text waits for the change interval; a choice from the list
+    // is committed at once.
+    void commit();
+    // The fixed lists, by fetch type; the default type keeps its fetched
+    // items.
+    void fillByFetchType();
+
+    libkorInterface::TCMControlComboBoxFetchType FFetchType = libkorInterface::ControlComboBoxFetchTypeDefault;
+    bool FIsFixed = false;
+    bool FPendingText = false;
 };
 
 // Its items carry views of their core-library item descriptions, owned
@@ -210,17 +264,50 @@ public:
     void objectToControl(bool layoutParent) override;
     void controlToObject() override;
 
-    // The width an Auto edit asks for: the text's width.
-    int AutoWidth(int extra) const;
+    // The width of an edit of the automatic size: a read-only one takes its
+    // full text when maxWidth allows it and otherwise its first and last 16
+    // characters around "..." with the full text as its hint, answering
+    // true; any other takes the width of its full text.
+    bool AutoWidth(int maxWidth);
+    // The shortened text of the last refresh.
+    static QString ShortenedCaption(const QString &text);
     bool FramedBorder() const { return hasFrame(); }
     TNotifyEvent OnUserClick;
     TNotifyEvent OnUserEdit;
+    // The clear button of a read-only picker field and the tool button
+    // ("..." or the description's caption and "...").
     QPointer<QWidget> FClearButton;
     QPointer<QWidget> FToolButton;
     int FToolCaptionWidth = 0;
+    libkorInterface::TCMControlEditTool Tool() const { return FTool; }
+    bool FIsShowingTourHint = false;
+    QString Path() const { return FPath; }
+    // What the tool does: pick a date, time, file, folder or picture, or
+    // ask the core library.
+    void toolClick();
+    // Empties a picker field as the user would.
+    void clearClick();
 
 protected:
     void focusOutEvent(QFocusEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    // Width of a text in the field, with the field's own margins.
+    int fieldWidth(const QString &text) const;
+    // A text the tool or the clear button put in counts as typed.
+    void setTextByUser(const QString &value);
+    // The full and the shortened text of an edit of the automatic size.
+    void setAutoCaption(const QString &value);
+    void updateToolButtons(bool textEmpty);
+    void popupDateTimeEditor();
+    libkorInterface::TCMControlEditToolPosition FToolPosition = libkorInterface::ControlEditToolPositionRight;
+    libkorInterface::TCMControlEditTool FTool = libkorInterface::ControlEditToolNone;
+    libkorInterface::TCMControlImageType FToolImageType = libkorInterface::ControlImageTypeNone;
+    QString FPath;
+    QString FCaption;
+    QString FFullCaption;
+    int FFullCaptionWidth = 0;
 };
 
 // Never shows a saved password: while the description's text is one, the
@@ -250,14 +337,25 @@ private:
     QAction *FReveal;
 };
 
-class TControlMemo : public QPlainTextEdit, public TPanelControl {
+// A read-only memo of the automatic vertical size is as high as its lines
+// (up to AutoSizeMaxNumOfLines when that is not negative, at least one
+// line); its vertical scroll bar shows exactly while lines overflow.
+class TControlMemo : public TMemo, public TPanelControl {
 public:
     TControlMemo(void *handle, void *controlService, QWidget *parent);
     QWidget *widget() override { return this; }
     void objectToControl(bool layoutParent) override;
     void controlToObject() override;
 
-    libkorInterface::TCMControlSizeType FVerticalSizeType = libkorInterface::ControlSizeTypeAuto;
+    // Sets the height from the lines; with a sender it asks the parent to
+    // lay out again when the height changed.
+    void autoHeightStep(bool fromTimer);
+    void updateVerticalScrollBar();
+    int LineHeight() const { return FLineHeight; }
+    bool FIsShowingTourHint = false;
+    int AutoSizeMaxNumOfLines() const { return FAutoSizeMaxNumOfLines; }
+
+    libkorInterface::TCMControlSizeType FVerticalSizeType = libkorInterface::ControlSizeTypeNormal;
     TNotifyEvent OnUserClick;
     TNotifyEvent OnUserEdit;
     QPointer<QWidget> FToolButton;
@@ -265,9 +363,18 @@ public:
 
 protected:
     void focusOutEvent(QFocusEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    int displayedLineCount() const;
+    int FAutoSizeMaxNumOfLines = -1;
+    int FLineHeight = 0;
+    bool FShowVerticalScrollBar = true;
+    QTimer *FControlResizeTimer;
 };
 
-class TControlCheckBox : public QCheckBox, public TPanelControl {
+class TControlCheckBox : public TCheckBox, public TPanelControl {
 public:
     TControlCheckBox(void *handle, void *controlService, QWidget *parent);
     QWidget *widget() override { return this; }
@@ -276,9 +383,13 @@ public:
 
     // The frame around the box, placed on the container.
     QFrame *FColorPanel;
+
+protected:
+    QWidget *modifiedColorTarget() override { return FColorPanel; }
+    QPalette::ColorRole modifiedColorRole() override { return QPalette::Window; }
 };
 
-class TControlRadioButton : public QRadioButton, public TPanelControl {
+class TControlRadioButton : public TRadioButton, public TPanelControl {
 public:
     TControlRadioButton(void *handle, void *controlService, QWidget *parent);
     QWidget *widget() override { return this; }
@@ -315,15 +426,46 @@ private:
     bool FUseCustomizedColorSeriesTemplate = false;
 };
 
-class TControlSpinEdit : public QSpinBox, public TPanelControl {
+// A whole number that may show decimals: with n decimals the description's
+// value, limits and step count hundredths (n = 2) and so on, and the field
+// shows the value divided by 10^n. Typed text is committed on Enter, on
+// leaving the field or when another change comes first; steps of the
+// buttons after the change interval. Equal limits mean no limits while
+// typing, and the value goes back to them on leaving and after a step.
+class TControlSpinEdit : public TSpinEdit, public TPanelControl {
 public:
     TControlSpinEdit(void *handle, void *controlService, QWidget *parent);
     QWidget *widget() override { return this; }
     void objectToControl(bool layoutParent) override;
     void controlToObject() override;
+    void stepBy(int steps) override;
+
+    int NumOfDecimal() const { return FNumOfDecimal; }
+    int Factor() const { return FFactor; }
+    bool Changed() const { return FChanged; }
+
+protected:
+    QString textFromValue(int value) const override;
+    int valueFromText(const QString &text) const override;
+    QValidator::State validate(QString &input, int &pos) const override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+
+private:
+    void commit();
+    // The typed text becomes the whole number it stands for, shown again in
+    // the field's format.
+    void scaleAndFormat();
+    void applyEqualLimits();
+
+    int FNumOfDecimal = 0;
+    int FFactor = 1;
+    bool FChanged = false;
+    bool FEqualLimits = false;
+    int FEqualLimitValue = 0;
 };
 
-class TControlSlider : public QSlider, public TPanelControl {
+class TControlSlider : public TTrackBar, public TPanelControl {
 public:
     TControlSlider(void *handle, void *controlService, QWidget *parent);
     QWidget *widget() override { return this; }

@@ -6,11 +6,14 @@
 
 #include <QEvent>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygon>
 #include <QRegion>
+#include <QStyleOptionSlider>
+#include <QStyleOptionSpinBox>
 
 #include <cmath>
 
@@ -372,4 +375,158 @@ void TScrollBox::scrollContentsBy(int dx, int dy)
     setUpdatesEnabled(true);
     viewport()->update();
     update();
+}
+
+// ---- TSpinEdit
+
+TSpinEdit::TSpinEdit(QWidget *parent) : QSpinBox(parent)
+{
+    setAttribute(Qt::WA_Hover);
+    setMouseTracking(true);
+}
+
+void TSpinEdit::SetDarkTheme(bool value)
+{
+    if (value == FDarkTheme)
+        return;
+    FDarkTheme = value;
+    update();
+}
+
+TColor TSpinEdit::BorderColor() const
+{
+    if (!isEnabled())
+        return FColorBorderDisabled;
+    return hasFocus() ? FColorBorderFocused : FColorBorder;
+}
+
+bool TSpinEdit::event(QEvent *event)
+{
+    const bool result = QSpinBox::event(event);
+    if (!FDarkTheme)
+        return result;
+    int hot = FHotButton;
+    if (event->type() == QEvent::HoverMove || event->type() == QEvent::HoverEnter) {
+        QStyleOptionSpinBox option;
+        initStyleOption(&option);
+        const QPoint at = static_cast<QHoverEvent *>(event)->position().toPoint();
+        const QStyle::SubControl part = style()->hitTestComplexControl(QStyle::CC_SpinBox, &option, at, this);
+        hot = part == QStyle::SC_SpinBoxUp ? 1 : part == QStyle::SC_SpinBoxDown ? -1 : 0;
+    } else if (event->type() == QEvent::HoverLeave) {
+        hot = 0;
+    }
+    if (hot != FHotButton) {
+        FHotButton = hot;
+        update();
+    }
+    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut ||
+        event->type() == QEvent::EnabledChange)
+        update();
+    return result;
+}
+
+void TSpinEdit::paintEvent(QPaintEvent *event)
+{
+    if (!FDarkTheme) {
+        QSpinBox::paintEvent(event);
+        return;
+    }
+    QStyleOptionSpinBox option;
+    initStyleOption(&option);
+    QPainter painter(this);
+    painter.fillRect(rect(), qc(ControlColor(this)));
+    // Each arrow: four rows, one to seven pixels wide, centred in its button.
+    const auto arrow = [&](QStyle::SubControl part, bool up, bool hot) {
+        const QRect button = style()->subControlRect(QStyle::CC_SpinBox, &option, part, this);
+        const QColor colour = hot ? QColor(128, 192, 240) : QColor(240, 240, 240);
+        const int cx = button.center().x();
+        const int top = button.center().y() - 2;
+        for (int i = 0; i <= 3; ++i) {
+            const int w = up ? i : 3 - i;
+            painter.fillRect(QRect(cx - w, top + i, 2 * w + 1, 1), colour);
+        }
+    };
+    arrow(QStyle::SC_SpinBoxUp, true, FHotButton == 1);
+    arrow(QStyle::SC_SpinBoxDown, false, FHotButton == -1);
+    painter.end();
+    if (hasFrame())
+        paintEditFrame(this, BorderColor());
+}
+
+// ---- TTrackBar
+
+TTrackBar::TTrackBar(QWidget *parent) : QSlider(parent)
+{
+    setMouseTracking(true);
+}
+
+TTrackBar::TTrackBar(Qt::Orientation orientation, QWidget *parent) : QSlider(orientation, parent)
+{
+    setMouseTracking(true);
+}
+
+void TTrackBar::SetDarkTheme(bool value)
+{
+    if (value == FDarkTheme)
+        return;
+    FDarkTheme = value;
+    // A band colour set before stays.
+    if (value && FColorBG == 0)
+        FColorBG = 0x404040;
+    update();
+}
+
+QRect TTrackBar::thumbRect() const
+{
+    QStyleOptionSlider option;
+    initStyleOption(&option);
+    return style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, this);
+}
+
+QColor TTrackBar::ThumbColor() const
+{
+    return FMouseOnThumb ? QColor(32, 144, 232) : QColor(0, 122, 217);
+}
+
+bool TTrackBar::event(QEvent *event)
+{
+    const bool result = QSlider::event(event);
+    if (!FDarkTheme)
+        return result;
+    bool onThumb = FMouseOnThumb;
+    if (event->type() == QEvent::MouseMove)
+        onThumb = thumbRect().contains(static_cast<QMouseEvent *>(event)->position().toPoint());
+    else if (event->type() == QEvent::Leave)
+        onThumb = false;
+    if (onThumb != FMouseOnThumb) {
+        FMouseOnThumb = onThumb;
+        update();
+    }
+    return result;
+}
+
+void TTrackBar::paintEvent(QPaintEvent *event)
+{
+    if (!FDarkTheme) {
+        QSlider::paintEvent(event);
+        return;
+    }
+    QStyleOptionSlider option;
+    initStyleOption(&option);
+    const QRect groove = style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderGroove, this);
+    const QRect thumb = thumbRect();
+    QPainter painter(this);
+    painter.fillRect(rect(), qc(FColorBG));
+    const QColor channel(80, 80, 80);
+    if (orientation() == Qt::Horizontal) {
+        const int top = groove.center().y() - 2;
+        painter.fillRect(QRect(QPoint(groove.left(), top), QPoint(thumb.left() - 1, top + 3)), channel);
+        painter.fillRect(QRect(QPoint(thumb.right() + 1, top), QPoint(groove.right(), top + 3)), channel);
+        painter.fillRect(thumb.adjusted(-1, 0, 1, 0), ThumbColor());
+    } else {
+        const int left = groove.center().x() - 2;
+        painter.fillRect(QRect(QPoint(left, groove.top()), QPoint(left + 3, thumb.top() - 1)), channel);
+        painter.fillRect(QRect(QPoint(left, thumb.bottom() + 1), QPoint(left + 3, groove.bottom())), channel);
+        painter.fillRect(thumb.adjusted(0, -1, 0, 1), ThumbColor());
+    }
 }

@@ -1,6 +1,7 @@
 // The dark-theme members of the standard controls that windows create at run
-// time: TLabel, TEdit, TMemo, TButton, TCheckBox and TScrollBox, over Qt's
-// QLabel, QLineEdit, QPlainTextEdit, QPushButton, QCheckBox and QScrollArea.
+// time: TLabel, TEdit, TMemo, TButton, TCheckBox, TScrollBox, TSpinEdit and
+// TTrackBar, over Qt's QLabel, QLineEdit, QPlainTextEdit, QPushButton,
+// QCheckBox, QScrollArea, QSpinBox and QSlider.
 //
 // Each behaves exactly as its Qt class until its published DarkTheme is
 // true; then it paints with the colour properties below. The theme
@@ -17,6 +18,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSlider>
+#include <QSpinBox>
 
 #include <functional>
 #include <optional>
@@ -198,4 +201,70 @@ protected:
 private:
     bool FDarkTheme = false;
     TNotifyEvent FOnScroll;
+};
+
+// A dark spin edit draws its border (disabled, focused or normal colour; the
+// hot colour is kept but not used) and flat step buttons whose arrows turn
+// blue under the mouse.
+class TSpinEdit : public QSpinBox
+{
+    Q_OBJECT
+    Q_PROPERTY(bool DarkTheme READ DarkTheme WRITE SetDarkTheme)
+    Q_PROPERTY(TColor ColorBorder MEMBER FColorBorder)
+    Q_PROPERTY(TColor ColorBorderHot MEMBER FColorBorderHot)
+    Q_PROPERTY(TColor ColorBorderFocused MEMBER FColorBorderFocused)
+    Q_PROPERTY(TColor ColorBorderDisabled MEMBER FColorBorderDisabled)
+
+public:
+    explicit TSpinEdit(QWidget *parent = nullptr);
+
+    bool DarkTheme() const { return FDarkTheme; }
+    void SetDarkTheme(bool value);
+    // The border colour the dark look paints now.
+    TColor BorderColor() const;
+    // The step button under the mouse: 1 up, -1 down, 0 none.
+    int HotButton() const { return FHotButton; }
+
+protected:
+    bool event(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    bool FDarkTheme = false;
+    TColor FColorBorder = 0;
+    TColor FColorBorderHot = 0;
+    TColor FColorBorderFocused = 0;
+    TColor FColorBorderDisabled = 0;
+    int FHotButton = 0;
+};
+
+// A dark track bar fills its band in ColorBG (dark grey when none was set),
+// draws the channel beside the thumb in grey and the thumb in blue, lighter
+// while the mouse is on it.
+class TTrackBar : public QSlider
+{
+    Q_OBJECT
+    Q_PROPERTY(bool DarkTheme READ DarkTheme WRITE SetDarkTheme)
+    Q_PROPERTY(TColor ColorBG MEMBER FColorBG)
+
+public:
+    explicit TTrackBar(QWidget *parent = nullptr);
+    TTrackBar(Qt::Orientation orientation, QWidget *parent = nullptr);
+
+    bool DarkTheme() const { return FDarkTheme; }
+    void SetDarkTheme(bool value);
+    TColor ColorBG() const { return FColorBG; }
+    bool MouseOnThumb() const { return FMouseOnThumb; }
+    // The colour of the thumb in the dark look.
+    QColor ThumbColor() const;
+
+protected:
+    bool event(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QRect thumbRect() const;
+    bool FDarkTheme = false;
+    bool FMouseOnThumb = false;
+    TColor FColorBG = 0;
 };

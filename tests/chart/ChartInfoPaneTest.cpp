@@ -78,6 +78,13 @@ protected:
     {
         return form->ControlFrame() ? form->ControlFrame()->findChild<QComboBox *>() : nullptr;
     }
+    // A pick from the open list: the box shows the entry and reports it.
+    static void pickPalette(TChartsChartDesignForm *form, int index)
+    {
+        QComboBox *box = paletteBox(form);
+        box->setCurrentIndex(index);
+        emit box->activated(index);
+    }
 
     QString chartTitle(void *chart)
     {
@@ -265,7 +272,7 @@ TEST_F(ChartInfoPaneTest, AnEditInThePanelChangesTheChartAndWhatTheChartsLibrary
     // The facade hands colours as TColor (red in the low byte).
     auto rgb = [](quint32 color) { return (color & 0xFF) << 16 | (color & 0xFF00) | (color >> 16 & 0xFF); };
     EXPECT_TRUE(drawn(chart).toLower().contains(colorText(rgb(oldColors.first())).toUtf8()));
-    paletteBox(form)->setCurrentIndex(other - 1);
+    pickPalette(form, other - 1);
     form->PostPendingChanges();
     ASSERT_TRUE(waitUntil([&] { return chartColorTemplate(chart) == quint32(other); }));
     EXPECT_TRUE(waitUntil([&] {
@@ -317,7 +324,7 @@ TEST_F(ChartInfoPaneTest, WhatThePanelShowsIsSavedInTheWorkspaceFileAndComesBack
     checkBox(form, QStringLiteral("Show Legend"))->click();
     form->PostPendingChanges();
     const int palette = int(chartColorTemplate(chart)) == 5 ? 6 : 5;
-    paletteBox(form)->setCurrentIndex(palette - 1);
+    pickPalette(form, palette - 1);
     form->PostPendingChanges();
     ASSERT_TRUE(waitUntil([&] {
         return chartTitle(chart) == title && chartFlag(chart, ChartValueLabelsProperty) &&

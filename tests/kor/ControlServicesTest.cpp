@@ -13,6 +13,7 @@
 #include <dlfcn.h>
 
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -32,6 +33,7 @@ struct Posted {
     std::string name;
     void *subject;
     void *userInfo;
+    std::thread::id thread;
 };
 
 std::mutex postedLock;
@@ -40,7 +42,7 @@ std::vector<Posted> posted;
 void Record(void *, void *, const char *, const char *name, void *subject, void *userInfo, void *)
 {
     std::lock_guard locker(postedLock);
-    posted.push_back({name, subject, userInfo});
+    posted.push_back({name, subject, userInfo, std::this_thread::get_id()});
 }
 
 class ControlServicesTest : public ::testing::Test {
@@ -242,13 +244,22 @@ TEST_F(ControlServicesTest, ClicksMenusAndScrollingReachTheForm)
     EXPECT_EQ(Fixtures().reactionCount(form, KorReactionMenuItemExecute, button), 0);
 
     kor::controlScrollToRootScrollBoxDefaultFocusControl(context, service, root);
-    EXPECT_TRUE(Taken().empty());
     Fixtures().setDefaultFocus(form, button);
     kor::controlScrollToRootScrollBoxDefaultFocusControl(context, service, root);
-    const std::vector<Posted> seen = Taken();
+    // The scroll comes from libkor's worker, once, and only for the call
+    // that had a default focus.
+    std::vector<Posted> seen;
+    for (int i = 0; i < 500 && seen.empty(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        seen = Taken();
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    for (const Posted &more : Taken())
+        seen.push_back(more);
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].name, "CMControlScroll");
     EXPECT_EQ(seen[0].userInfo, button);
+    EXPECT_NE(seen[0].thread, std::this_thread::get_id());
 }
 
 class GridRowsTest : public ControlServicesTest {

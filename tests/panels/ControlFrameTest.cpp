@@ -255,7 +255,10 @@ TEST_F(ControlFrameTest, SamplePanelShowsItsValuesAndReportsClicks)
     EXPECT_EQ(edit->text(), "localhost");
     auto *combo = FindControl<TControlComboBox>(frame);
     ASSERT_NE(combo, nullptr);
-    EXPECT_EQ(combo->currentText(), "UTF-8");
+    // Its items and its value come with the fetch, which needs the thread
+    // centre.
+    EXPECT_EQ(combo->count(), 0);
+    EXPECT_EQ(combo->currentIndex(), -1);
     auto *grid = FindControl<TControlGridView>(frame);
     ASSERT_NE(grid, nullptr);
     EXPECT_EQ(grid->columnCount(), 2);

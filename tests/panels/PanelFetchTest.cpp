@@ -161,8 +161,12 @@ TEST_F(PanelFetchTest, AChoiceFromFetchedItemsWritesTheItemsObject)
     ASSERT_NE(combo, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return combo->count() == 3; }, 5000));
 
-    combo->setCurrentIndex(2);
-    EXPECT_EQ(Changes(form, handle), 1);
+    // The user steps from the first entry to the third.
+    ASSERT_EQ(combo->currentIndex(), 0);
+    QTest::keyClick(combo, Qt::Key_Down);
+    QTest::keyClick(combo, Qt::Key_Down);
+    ASSERT_EQ(combo->currentIndex(), 2);
+    EXPECT_EQ(Changes(form, handle), 2);
     EXPECT_EQ(Read<TCMControlComboBox>(handle, [](TCMControlComboBox &v) { return v.IntValue(); }), 3);
 }
 
@@ -220,6 +224,7 @@ protected:
         form = NewForm(ControlKindPanel);
         handle = Add(form, Root(form), ControlKindComboBox);
         Write<TCMControlComboBox>(handle, [](TCMControlComboBox &v) {
+            v.setSelectionsType(ControlComboBoxSelectionsTypeSuggested);
             v.setValueType(ControlComboBoxValueTypeString);
             v.setStringValue("second");
         });
@@ -302,12 +307,14 @@ TEST_F(LateAnswerTest, AControlRebuiltForTheSameHandleIgnoresTheOldControlsAnswe
     frame->prepareShow(Root(form));
     auto *combo = dynamic_cast<TControlComboBox *>(frame->findControl(handle));
     ASSERT_NE(combo, nullptr);
-    EXPECT_EQ(ItemsOf(combo), QStringList({"second"}));
+    EXPECT_TRUE(ItemsOf(combo).isEmpty());
+    EXPECT_EQ(combo->currentText(), "second");
 
     gate.release();
     threads->WaitThreadsTerminate();
     EXPECT_EQ(fetchCalls.load(), 1);
-    EXPECT_EQ(ItemsOf(combo), QStringList({"second"}));
+    EXPECT_TRUE(ItemsOf(combo).isEmpty());
+    EXPECT_EQ(combo->currentText(), "second");
     EXPECT_EQ(OpenServices(), 1);
 }
 

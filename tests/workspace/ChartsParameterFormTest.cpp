@@ -199,7 +199,9 @@ TEST_F(ChartsParameterFormTest, EditingChangesTypeAndValueOfTheSameParameter)
     // the list has not been fetched into the box.
     if (type->findText(QStringLiteral("Number")) < 0)
         type->addItem(QStringLiteral("Number"));
-    type->setCurrentIndex(type->findText(QStringLiteral("Number")));
+    const int number = type->findText(QStringLiteral("Number"));
+    type->setCurrentIndex(number);
+    emit type->activated(number); // as a pick from the open list does
     typeInto(fields[1], QStringLiteral("42"));
 
     confirm(dialog.get());

@@ -2,6 +2,7 @@
 
 #include "ControlKinds.h"
 #include "KorInterface.h"
+#include "forms/FormWorker.h"
 #include "notify/NotificationHub.h"
 
 #include <algorithm>
@@ -54,6 +55,14 @@ std::shared_ptr<KorObject> makeDescription(std::int32_t kind, KorObject *parent)
     // Text-like inputs report edits after a pause unless told otherwise.
     if (auto *interval = isInputKind(kind) ? valueOf<std::uint32_t>(made.get(), 10) : nullptr)
         *interval = 200;
+    // A memo scrolls its overflowing lines and sets no limit to the lines
+    // it grows to.
+    if (kind == ControlKindMemo) {
+        if (auto *scrollBar = valueOf<bool>(made.get(), 16))
+            *scrollBar = true;
+        if (auto *maxLines = valueOf<std::int32_t>(made.get(), 17))
+            *maxLines = -1;
+    }
     return made;
 }
 
@@ -323,8 +332,14 @@ void ControlTree::scrollToDefaultFocus()
         std::lock_guard locker(m_lock);
         target = m_defaultFocus;
     }
-    if (target)
-        post(NotifyScroll, target);
+    if (!target)
+        return;
+    // The panel hears of it from libkor's worker, never inside the call
+    // that asked; a tree that is gone by then posts nothing.
+    forms::postToWorker([weak = weak_from_this(), target] {
+        if (const std::shared_ptr<ControlTree> tree = weak.lock())
+            tree->post(NotifyScroll, target);
+    });
 }
 
 // ---- Rows --------------------------------------------------------------------

@@ -92,6 +92,7 @@ public:
     virtual void cellFocusChanged(KorObject *view, std::int32_t rowIndex, std::int32_t columnIndex);
     virtual void rowFocusChanged(KorObject *view, std::int32_t rowIndex);
     virtual std::vector<FetchItem> fetch(const KorObject *description);
+    // Posts the scroll to the default focus from libkor's worker thread.
     void scrollToDefaultFocus();
 
     // ---- Rows of tabular and grid views

@@ -1,0 +1,111 @@
+// Tour hints of panel controls: made at the next idle moment, closed for
+// good by the user's click, never made again once shown, and dropped with
+// their control.
+#include "ControlFrame.h"
+#include "PanelTestSupport.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+using namespace paneltest;
+
+const QString HintKey = QStringLiteral("Software\\Brevandt\\ZelmoraPlotforge\\ChartsWorkspace");
+
+class PanelTourHintTest : public PanelTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(settings.isValid());
+        qputenv("ZELMORA_SETTINGS_DIR", settings.path().toUtf8());
+        PanelTest::SetUp();
+    }
+    void TearDown() override
+    {
+        PanelTest::TearDown();
+        qunsetenv("ZELMORA_SETTINGS_DIR");
+    }
+    std::unique_ptr<TControlFrame> NewFrame(void *form)
+    {
+        auto frame = std::make_unique<TControlFrame>(nullptr);
+        frame->resize(400, 300);
+        frame->HintPopoverManager = &manager;
+        frame->OnTourHintObtainInfo = [this](const QString &id) -> THintPopoverInfo * {
+            asked << id;
+            if (id != QLatin1String("NameHint"))
+                return nullptr;
+            auto *info = new THintPopoverInfo;
+            info->Caption = QStringLiteral("Name your dashboard");
+            info->RegistryKey = HintKey;
+            info->RegistryValueName = QStringLiteral("DashboardNameTourHint");
+            return info;
+        };
+        frame->prepareShow(Root(form));
+        frame->show();
+        return frame;
+    }
+    void *FormWithHintedEdit(void **edit)
+    {
+        void *form = NewForm(ControlKindScrollBox);
+        *edit = Add(form, Root(form), ControlKindEdit);
+        void *plain = Add(form, Root(form), ControlKindMemo);
+        Write<TCMControlEdit>(*edit, [](TCMControlEdit &v) { v.setTourHintID("NameHint"); });
+        Write<TCMControlMemo>(plain, [](TCMControlMemo &v) { v.setTourHintID("Unknown"); });
+        return form;
+    }
+
+    QTemporaryDir settings;
+    THintPopoverManager manager;
+    QStringList asked;
+};
+
+TEST_F(PanelTourHintTest, AHintComesAtTheNextIdleMomentAndTheUsersClickClosesItForGood)
+{
+    void *handle = nullptr;
+    void *form = FormWithHintedEdit(&handle);
+    auto frame = NewFrame(form);
+    auto *edit = dynamic_cast<TControlEdit *>(frame->findControl(handle));
+    ASSERT_NE(edit, nullptr);
+    EXPECT_TRUE(asked.contains("NameHint"));
+    EXPECT_TRUE(asked.contains("Unknown"));
+    EXPECT_EQ(frame->PendingTourHintCount(), 1);
+    EXPECT_TRUE(manager.Caches().isEmpty());
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->PendingTourHintCount() == 0; }, 2000));
+    ASSERT_EQ(manager.Caches().size(), 1);
+    EXPECT_EQ(manager.Caches().first().OwnerControl, edit);
+    EXPECT_TRUE(edit->FIsShowingTourHint);
+
+    QTest::mouseClick(edit, Qt::LeftButton);
+    EXPECT_TRUE(manager.Caches().isEmpty());
+    EXPECT_FALSE(edit->FIsShowingTourHint);
+
+    // Shown once, it is not made again for a new panel.
+    frame.reset();
+    auto again = NewFrame(form);
+    auto *second = dynamic_cast<TControlEdit *>(again->findControl(handle));
+    ASSERT_NE(second, nullptr);
+    again->appIdleCheck();
+    EXPECT_TRUE(manager.Caches().isEmpty());
+    EXPECT_FALSE(second->FIsShowingTourHint);
+}
+
+TEST_F(PanelTourHintTest, AControlRebuiltBeforeTheIdleMomentLosesItsPendingHint)
+{
+    void *handle = nullptr;
+    void *form = FormWithHintedEdit(&handle);
+    auto frame = NewFrame(form);
+    ASSERT_EQ(frame->PendingTourHintCount(), 1);
+    // The panel is rebuilt for a tree without the hinted control.
+    void *other = NewForm(ControlKindScrollBox);
+    Add(other, Root(other), ControlKindLabel);
+    frame->prepareShow(Root(other));
+    EXPECT_EQ(frame->PendingTourHintCount(), 0);
+    QTest::qWait(20);
+    EXPECT_TRUE(manager.Caches().isEmpty());
+}
+
+} // namespace
