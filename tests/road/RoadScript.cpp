@@ -2,6 +2,7 @@
 // the windows' actions, fills in and confirms their dialogs, drags tables
 // and fields where a user drops them. It reads the core library only to
 // check what the user's steps made.
+#include "FeatureTourHost.h"
 #include "RoadScript.h"
 
 #include "RoadDriver.h"
@@ -220,6 +221,20 @@ bool newWorkspace(TChartsWorkspaceDesignForm *window)
                  QStringLiteral("the new workspace did not open"));
     ROAD_CHECK(window->TitleCap().startsWith(QStringLiteral("Untitled")), window->TitleCap());
     Screenshot(window, QStringLiteral("build-new-workspace"));
+
+    // A new user meets the window's feature tour a moment later, and closes
+    // it the way the keyboard does: Escape card after card. Finished, it
+    // stays away, also when the file is opened again.
+    Report::Instance().Step(QStringLiteral("the feature tour shows; Escape takes it away"));
+    TFeatureTourHost *tours = window->FeatureTourHost();
+    const auto tourShown = [tours] { return tours && tours->Tour() && tours->Tour()->isVisible(); };
+    ROAD_CHECK(WaitUntil(tourShown, 5000), QStringLiteral("no feature tour over a first workspace"));
+    for (int card = 0; card < 12 && tourShown(); ++card) {
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(window->ObjectListFrame(), &escape);
+        WaitUntil([&] { return !tourShown(); }, 200);
+    }
+    ROAD_CHECK(!tourShown(), QStringLiteral("Escape did not take the feature tour away"));
     return true;
 }
 
