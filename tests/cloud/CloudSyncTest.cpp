@@ -263,7 +263,19 @@ TEST_F(CloudSyncTest, WithPushSyncASavedWorkspaceGoesUpAtOnce)
         facade.openFormService(service);
         facade.designFormPrepareExternalFileSource(service, localPath, project);
         EXPECT_TRUE(facade.designFormFetch(service));
+        // Opened from its copy, the workspace still goes by its project's
+        // name for it, not by the copy's identifier.
+        const auto isOwnFile = [&] {
+            void *accessor = facade.beginReadAccess(facade.designFormGetDirtyObjectRef(service));
+            const bool value = kor::objectReadBool(accessor, 21, -1) != 0;
+            facade.endAccess(accessor);
+            return value;
+        };
+        EXPECT_EQ(readString(facade.designFormGetDirtyObjectRef(service), FileName), "Sales");
+        EXPECT_FALSE(isOwnFile());
         EXPECT_EQ(facade.designFormSave(service, false), 0);
+        EXPECT_EQ(readString(facade.designFormGetDirtyObjectRef(service), FileName), "Sales");
+        EXPECT_FALSE(isOwnFile());
         facade.closeFormService(service);
         facade.deleteFormService(service);
     };

@@ -461,24 +461,28 @@ bool clearCloudCache(const void *context, void *hCloud)
     return true;
 }
 
-void pushSavedFile(const void *context, const std::string &path)
+CloudFileOfPath cloudFileOfPath(const void *context, const std::string &path)
 {
+    CloudFileOfPath found;
     if (path.empty())
-        return;
-    void *hCloud = nullptr;
+        return found;
     // Found before reading: it may take the store's lock to adopt the context.
     KorObject *product = dbtree::productContextOf(context);
-    {
-        auto read = reading();
-        ObjectElements *clouds = product ? dbtree::listOf(*product, dbtree::ContextProp::Clouds) : nullptr;
-        for (const std::shared_ptr<KorObject> &cloud : clouds ? *clouds : ObjectElements())
-            if (ObjectElements *projects = workspace::listValue(*cloud, CloudProp::Children))
-                for (const std::shared_ptr<KorObject> &project : *projects)
-                    if (ObjectElements *list = workspace::listValue(*project, dbtree::ProjectProp::ChartsWorkspaces))
-                        for (const std::shared_ptr<KorObject> &file : *list)
-                            if (workspace::textValue(*file, FileProp::Path) == path)
-                                hCloud = cloud.get();
-    }
+    auto read = reading();
+    ObjectElements *clouds = product ? dbtree::listOf(*product, dbtree::ContextProp::Clouds) : nullptr;
+    for (const std::shared_ptr<KorObject> &cloud : clouds ? *clouds : ObjectElements())
+        if (ObjectElements *projects = workspace::listValue(*cloud, CloudProp::Children))
+            for (const std::shared_ptr<KorObject> &project : *projects)
+                if (ObjectElements *list = workspace::listValue(*project, dbtree::ProjectProp::ChartsWorkspaces))
+                    for (const std::shared_ptr<KorObject> &file : *list)
+                        if (workspace::textValue(*file, FileProp::Path) == path)
+                            return {file.get(), cloud.get(), workspace::textValue(*file, FileProp::Name)};
+    return found;
+}
+
+void pushSavedFile(const void *context, const std::string &path)
+{
+    void *hCloud = cloudFileOfPath(context, path).cloud;
     if (!hCloud || !pushSyncEnabled(context, hCloud))
         return;
     pushWorker().post([context, hCloud] {

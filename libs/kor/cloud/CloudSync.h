@@ -29,6 +29,15 @@ bool fetchConflictDetails(const void *context, void *hCloud);
 // Drops the local copies of a signed-out cloud: its projects, their files
 // on this computer, pending and conflicting changes. False while signed in.
 bool clearCloudCache(const void *context, void *hCloud);
+// The cloud project's workspace file kept at path on this computer (its
+// copies are named by identifiers only), with its cloud and its name; all
+// empty when path is no cloud file.
+struct CloudFileOfPath {
+    void *file = nullptr;
+    void *cloud = nullptr;
+    std::string name;
+};
+CloudFileOfPath cloudFileOfPath(const void *context, const std::string &path);
 // A workspace file was saved at path: when it is a cloud project's file and
 // its cloud pushes saves, the pending changes go up at once, on a worker.
 void pushSavedFile(const void *context, const std::string &path);

@@ -266,17 +266,30 @@ void describeWorkspaceObject()
 }
 
 // The workspace object of a file: its name (the file name without
-// extension), its path, and whether it is the sample.
-ObjectCopy workspaceObjectOfFile(WorkspaceService &workspace, const std::string &path)
+// extension, or a cloud project's name for its copy), its path, whether it
+// is a file of the user's own, and whether it is the sample.
+// The name a workspace file shows: a cloud project's copy is named by an
+// identifier, so its project's name for it counts; any other file is named
+// by its file name without extension.
+std::string workspaceNameOfFile(const void *context, const std::string &path)
+{
+    const std::string cloudName = cloud::cloudFileOfPath(context, path).name;
+    return cloudName.empty() ? std::filesystem::path(path).stem().string() : cloudName;
+}
+
+ObjectCopy workspaceObjectOfFile(WorkspaceService &workspace, const void *context, const std::string &path)
 {
     ObjectCopy file;
     file.type = ChartsWorkspace;
     const auto text = [&](std::int32_t number, const std::string &value) {
         file.properties.push_back({number, StoredText{value, false}, {}});
     };
-    text(recents::FileProp::Name, std::filesystem::path(path).stem().string());
+    text(recents::FileProp::Name, workspaceNameOfFile(context, path));
     text(recents::FileProp::Path, path);
-    file.properties.push_back({WorkspaceObjectProp::IsExternalWorkspace, true, {}});
+    // A cloud project's copy is the project's workspace, not a file of the
+    // user's own: the windows name it as the project does.
+    const bool cloudCopy = cloud::cloudFileOfPath(context, path).file != nullptr;
+    file.properties.push_back({WorkspaceObjectProp::IsExternalWorkspace, !cloudCopy, {}});
     file.properties.push_back({WorkspaceObjectProp::IsSample, ops::isSampleFile(workspace, path), {}});
     std::sort(file.properties.begin(), file.properties.end(),
               [](const ObjectCopy::Property &a, const ObjectCopy::Property &b) { return a.number < b.number; });
@@ -288,13 +301,15 @@ ObjectCopy workspaceObjectOfFile(WorkspaceService &workspace, const std::string 
 void describeSavedFile(WorkspaceService &workspace, forms::FormService &service, const std::string &path)
 {
     const bool sample = ops::isSampleFile(workspace, path);
+    const std::string name = workspaceNameOfFile(service.context(), path);
+    const bool cloudCopy = cloud::cloudFileOfPath(service.context(), path).file != nullptr;
     std::unique_lock locker(ObjectStore::instance().lock());
     KorObject *working = ObjectStore::instance().findLocked(service.workingCopy());
     if (!working)
         return;
-    setTextValue(*working, recents::FileProp::Name, std::filesystem::path(path).stem().string());
+    setTextValue(*working, recents::FileProp::Name, name);
     setTextValue(*working, recents::FileProp::Path, path);
-    setBoolValue(*working, WorkspaceObjectProp::IsExternalWorkspace, true);
+    setBoolValue(*working, WorkspaceObjectProp::IsExternalWorkspace, !cloudCopy);
     setBoolValue(*working, WorkspaceObjectProp::IsSample, sample);
 }
 
@@ -321,7 +336,7 @@ void defineChartsFormType()
         workspace->adoptDocument(*charts);
         workspace->setFilePath(path);
         recents::addFile(service.context(), path, FormTypeChartsWorkspace);
-        return workspaceObjectOfFile(*workspace, path);
+        return workspaceObjectOfFile(*workspace, service.context(), path);
     };
     definition->writeExternalFile = [](forms::FormService &service, const std::string &path, const ObjectCopy &) {
         const std::shared_ptr<WorkspaceService> workspace = WorkspaceService::ofService(service);
