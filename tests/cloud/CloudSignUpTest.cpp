@@ -16,8 +16,6 @@ using libkorInterface::TCMZwsEmailLanguage;
 const QString PublicCloud = QStringLiteral("5c0e7a2e-8d1b-4f3a-9e61-2b7d0c4a9f10");
 constexpr qint32 CloudProfileSettings = 22;
 
-qint32 ticketOf(const RecordedNotification &failed) { return qint32(reinterpret_cast<std::intptr_t>(failed.userInfo)); }
-
 class CloudSignUpTest : public CloudClientTest {
 protected:
     bool signUp(const QString &userID, const QString &password, TCMZwsEmailLanguage language, bool accept)

@@ -291,8 +291,8 @@ void post(const void *context, const char *name, void *subject, void *userInfo)
 void *ticketPointer(std::int32_t ticket) { return reinterpret_cast<void *>(std::intptr_t(ticket)); }
 
 // Turns one answer of a sign-in step into the account's new state and the
-// matching notification.
-void settleSignIn(const void *context, const std::string &instance, std::uint64_t generation,
+// matching notification. False when the step failed or was cancelled.
+bool settleSignIn(const void *context, const std::string &instance, std::uint64_t generation,
                   const CloudReply &reply, const std::string &userID, Ref *pendingSession)
 {
     void *cloud = nullptr;
@@ -302,7 +302,7 @@ void settleSignIn(const void *context, const std::string &instance, std::uint64_
         std::lock_guard locker(stateLock);
         Account *account = accountLocked(context, instance);
         if (!account || account->signInGeneration != generation)
-            return; // cancelled, or the context is gone
+            return false; // cancelled, or the context is gone
         cloud = account->cloud.get();
         if (reply.ok()) {
             const std::string token = textMember(reply.body, "token");
@@ -349,11 +349,12 @@ void settleSignIn(const void *context, const std::string &instance, std::uint64_
     if (!notification) {
         const std::string text = reply.ok() ? std::string("The cloud gave an answer that cannot be read.") : reply.error;
         post(context, "ZwsSignInFailed", cloud, ticketPointer(newTicket(text)));
-        return;
+        return false;
     }
     post(context, notification, cloud, notifyWith);
     if (std::string(notification) == "ZwsSignedIn")
         post(context, "ZwsUserInfoChanged", cloud, notifyWith);
+    return true;
 }
 
 // Runs one step of a sign-in on the worker.
@@ -679,8 +680,7 @@ bool createUser(const void *context, const std::string &instanceUUID, const Sign
     body.add("language", numberValue(signUp.language));
     body.add("acceptAgreement", json::Value::of(true));
     const CloudReply reply = cloudCall(*endpoint, "POST", "/users", &body);
-    settleSignIn(context, instanceUUID, generation, reply, signUp.userID, nullptr);
-    return reply.ok() && !textMember(reply.body, "next").empty();
+    return settleSignIn(context, instanceUUID, generation, reply, signUp.userID, nullptr);
 }
 
 void signOut(const void *context, void *hCloud)
