@@ -1,7 +1,8 @@
 // The cloud accounts of a context: the cloud objects in the product
 // context's cloud list (the public cloud, at the address the settings give),
 // the signed-in state of each, signing in with its continuations (agreement,
-// second factor, verification mail) and signing out.
+// second factor, verification mail), signing up and signing out, and the
+// signed-in user's data and personal-profile settings.
 //
 // The state outlives the program in "CloudAccounts.json" in the user's
 // settings folder (beside the local connections): the public cloud's
