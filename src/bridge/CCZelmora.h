@@ -1649,6 +1649,11 @@ public:
     libkorInterface::STZwsConnectivityTestingURLs zwsObtainConnectivityTestingURLs_PublicWebsite(bool isLanguageCS);
     libkorInterface::STZwsConnectivityTestingURLs zwsObtainConnectivityTestingURLs_ZelmoraWebsite();
     libkorInterface::STZwsConnectivityTestingURLs zwsObtainConnectivityTestingURLs_ZelmoraWebService();
+    // Blocks on the network: call it from a worker. A refusal comes as
+    // "ZwsSignInFailed" with an error ticket.
+    bool zwsCreateUser(const QString &cloudInstanceUUID, const QString &userID, const QString &firstName,
+                       const QString &lastName, const QString &password, libkorInterface::TCMZwsEmailLanguage language,
+                       bool acceptAgreement, void *clientContext);
     bool zwsResendVerifyEmail(const QString &cloudInstanceUUID, const QString &userID, void *clientContext);
     bool zelmoraSyncIsSignedIn(const QString &cloudInstanceUUID);
     bool zelmoraSyncIsUnderMaintenance(const QString &cloudInstanceUUID);
@@ -1669,6 +1674,7 @@ public:
     // Owned by the core library; nil when signed out.
     void *zelmoraSyncObtainUserData(const QString &cloudInstanceUUID);
     void zelmoraSyncFetchUserInfoAndQuotaAsync(const QString &cloudInstanceUUID);
+    bool zelmoraSyncFetchAllUserInfos(const QString &cloudInstanceUUID);
     libkorInterface::STZws2FAInfo zelmoraSyncObtain2FAInfo(void *zws2FAInfoRef);
     bool zelmoraSyncFeatureIsSupported(const QString &cloudInstanceUUID, libkorInterface::TCMAppFeature feature);
     void zelmoraSyncSignIn(void *hCloud, const QString &zelmoraID, const QString &password, void *clientContext);
@@ -1681,6 +1687,8 @@ public:
     void zelmoraSyncSignOut(void *hCloud, void *clientContext);
     void zelmoraSyncCancelSignIn(void *hCloud);
     void zelmoraSyncCancelSignOut(void *hCloud);
+    // Blocking: sends the cloud's personal-profile settings as last written.
+    void zelmoraSyncUpdateCloudPersonalProfileSettings(void *hCloud);
 
     // ---- Cloud projects, synchronisation and activities
     // (CCZelmora_CloudSync.cpp). The lists of the caller are only appended to.

@@ -130,6 +130,15 @@ STZwsConnectivityTestingURLs TCCZelmora::zwsObtainConnectivityTestingURLs_Zelmor
     return testingGroup(name, urls);
 }
 
+bool TCCZelmora::zwsCreateUser(const QString &cloudInstanceUUID, const QString &userID, const QString &firstName,
+                               const QString &lastName, const QString &password, TCMZwsEmailLanguage language,
+                               bool acceptAgreement, void *clientContext)
+{
+    return callBool(kor::zwsCreateUser, FCCHandle, TextIn(cloudInstanceUUID), TextIn(userID), TextIn(firstName),
+                    TextIn(lastName), TextIn(password), std::uint32_t(language), ZBool(acceptAgreement ? 1 : 0),
+                    clientContext);
+}
+
 bool TCCZelmora::zwsResendVerifyEmail(const QString &cloudInstanceUUID, const QString &userID, void *clientContext)
 {
     return callBool(kor::zwsResendVerifyEmail, FCCHandle, TextIn(cloudInstanceUUID), TextIn(userID), clientContext);
@@ -204,6 +213,11 @@ void TCCZelmora::zelmoraSyncFetchUserInfoAndQuotaAsync(const QString &cloudInsta
     call(kor::zelmoraSyncFetchUserInfoAndQuotaAsync, FCCHandle, TextIn(cloudInstanceUUID));
 }
 
+bool TCCZelmora::zelmoraSyncFetchAllUserInfos(const QString &cloudInstanceUUID)
+{
+    return callBool(kor::zelmoraSyncFetchAllUserInfos, FCCHandle, TextIn(cloudInstanceUUID));
+}
+
 STZws2FAInfo TCCZelmora::zelmoraSyncObtain2FAInfo(void *zws2FAInfoRef)
 {
     STZws2FAInfo info;
@@ -255,3 +269,8 @@ void TCCZelmora::zelmoraSyncSignOut(void *hCloud, void *clientContext)
 void TCCZelmora::zelmoraSyncCancelSignIn(void *hCloud) { call(kor::zelmoraSyncCancelSignIn, FCCHandle, hCloud); }
 
 void TCCZelmora::zelmoraSyncCancelSignOut(void *hCloud) { call(kor::zelmoraSyncCancelSignOut, FCCHandle, hCloud); }
+
+void TCCZelmora::zelmoraSyncUpdateCloudPersonalProfileSettings(void *hCloud)
+{
+    call(kor::zelmoraSyncUpdateCloudPersonalProfileSettings, FCCHandle, hCloud);
+}

@@ -14,8 +14,6 @@ namespace {
 
 const QString PublicCloud = QStringLiteral("5c0e7a2e-8d1b-4f3a-9e61-2b7d0c4a9f10");
 
-qint32 ticketOf(const RecordedNotification &failed) { return qint32(reinterpret_cast<std::intptr_t>(failed.userInfo)); }
-
 TEST_F(CloudClientTest, APlainSignInSignsInAndNamesTheUser)
 {
     EXPECT_FALSE(facade.zelmoraSyncIsSignedIn(PublicCloud));

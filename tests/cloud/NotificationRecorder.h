@@ -3,7 +3,10 @@
 // the next one of a name.
 #pragma once
 
+#include <QtGlobal>
+
 #include <condition_variable>
+#include <cstdint>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -16,6 +19,12 @@ struct RecordedNotification {
     // The text of a notification whose user information is one.
     std::string userText;
 };
+
+// The error ticket a failure notification carries as its user information.
+inline qint32 ticketOf(const RecordedNotification &failed)
+{
+    return qint32(reinterpret_cast<std::intptr_t>(failed.userInfo));
+}
 
 class NotificationRecorder {
 public:

@@ -142,6 +142,15 @@ void CloudStandIn::addActivities(const QString &projectUUID, int count)
                                           QStringLiteral("item %1").arg(m_clock)});
 }
 
+std::optional<CloudStandIn::User> CloudStandIn::userOf(const QString &userID) const
+{
+    QMutexLocker locker(&m_lock);
+    for (const User &user : m_users)
+        if (user.userID.compare(userID, Qt::CaseInsensitive) == 0)
+            return user;
+    return std::nullopt;
+}
+
 const CloudStandIn::User *CloudStandIn::userByUUID(const QString &uuid) const
 {
     for (const User &user : m_users)
@@ -183,6 +192,11 @@ QJsonObject CloudStandIn::memberJson(const QString &userUUID, int rights) const
 StandInResponse CloudStandIn::signInStep(const QString &userUUID, bool agreed)
 {
     const User *user = userByUUID(userUUID);
+    if (!user->mailVerified) {
+        const QString session = QStringLiteral("s%1").arg(m_next++);
+        m_sessions[session] = {userUUID, agreed};
+        return json(200, {{"next", "verifyEmail"}, {"session", session}});
+    }
     if (user->needsAgreement && !agreed) {
         const QString session = QStringLiteral("s%1").arg(m_next++);
         m_sessions[session] = {userUUID, false};
@@ -255,6 +269,23 @@ StandInResponse CloudStandIn::answer(const StandInRequest &request)
         m_tokens[token] = user->uuid;
         return json(200, {{"token", token}, {"user", userJson(*user)}});
     }
+    if (route == QLatin1String("users") && request.method == "POST") {
+        User made;
+        made.userID = body.value("userID").toString();
+        made.password = body.value("password").toString();
+        made.firstName = body.value("firstName").toString();
+        made.lastName = body.value("lastName").toString();
+        made.language = body.value("language").toInt();
+        made.mailVerified = false;
+        if (!body.value("acceptAgreement").toBool())
+            return failure(400, QStringLiteral("The agreement must be accepted to sign up."));
+        for (const User &user : m_users)
+            if (user.userID.compare(made.userID, Qt::CaseInsensitive) == 0)
+                return failure(409, QStringLiteral("A Zelmora ID with this mail address exists already."));
+        made.uuid = QStringLiteral("signed-up-%1").arg(m_next++);
+        m_users.append(made);
+        return signInStep(made.uuid, true);
+    }
     if (route == QLatin1String("signin/2fa/resend") || route == QLatin1String("signin/verifyEmail/resend"))
         return json(200, {});
 
@@ -283,12 +314,21 @@ StandInResponse CloudStandIn::answer(const StandInRequest &request)
     if (route == QLatin1String("user")) {
         if (m_maintenance)
             return json(503, {{"error", "The service is under maintenance."}, {"maintenance", true}});
-        QJsonObject user = userJson(*userByUUID(userUUID));
+        const User *known = userByUUID(userUUID);
+        QJsonObject user = userJson(*known);
         user.insert(QStringLiteral("quota"), m_quota);
+        if (!known->personalProfileSettings.isEmpty())
+            user.insert(QStringLiteral("personalProfileSettings"), known->personalProfileSettings);
         user.insert(QStringLiteral("usageExceed"), QJsonObject{{"status", m_usageExceedStatus},
                                                                {"time", m_usageExceedTime},
                                                                {"read", m_usageExceedRead}});
         return json(200, user);
+    }
+    if (route == QLatin1String("user/personalProfileSettings") && request.method == "POST") {
+        for (User &user : m_users)
+            if (user.uuid == userUUID)
+                user.personalProfileSettings = body;
+        return json(200, {});
     }
     if (route == QLatin1String("user/usageExceed/read")) {
         m_usageExceedRead = true;

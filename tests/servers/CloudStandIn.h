@@ -14,6 +14,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class CloudStandIn {
 public:
@@ -25,6 +26,9 @@ public:
         QString lastName;
         bool needsAgreement = false;
         QString twoFactorCode; // empty: no second factor
+        bool mailVerified = true; // false: signing in asks for the mail first
+        int language = 0;         // of the account's mails
+        QJsonObject personalProfileSettings{}; // as the user last sent them
     };
 
     CloudStandIn();
@@ -47,6 +51,8 @@ public:
 
     // ---- What the server holds, for the tests to look at or change
     bool hasToken() const;
+    // The user of a Zelmora ID; nullopt when there is none.
+    std::optional<User> userOf(const QString &userID) const;
     QByteArray avatarOf(const QString &userUUID) const;
     QStringList projectNames() const;
     QString projectUUID(const QString &name) const;

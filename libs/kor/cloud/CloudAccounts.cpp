@@ -57,6 +57,9 @@ struct Account {
     std::string savedCipher;
     std::string userUUID, userID, firstName, lastName;
     std::shared_ptr<KorObject> userData;
+    // What the account synchronises through the cloud, as the program last
+    // wrote it or the instance last told.
+    std::shared_ptr<KorObject> profileSettings;
     Ref *ref = nullptr;
     // A cancelled sign-in drops the answer it is waiting for.
     std::uint64_t signInGeneration = 0;
@@ -95,6 +98,16 @@ Ref *newRef(ContextClouds &state, Ref ref)
     return state.refs.back().get();
 }
 
+// The personal-profile flags and their names in the protocol.
+constexpr std::pair<std::int32_t, const char *> ProfileFlags[] = {
+    {ProfileSettingsProp::EnableSync, "enableSync"},
+    {ProfileSettingsProp::SyncServerIsStarred, "syncServerIsStarred"},
+    {ProfileSettingsProp::SyncServerIsHidden, "syncServerIsHidden"},
+    {ProfileSettingsProp::SyncServerColor, "syncServerColor"},
+    {ProfileSettingsProp::SyncTableProfile, "syncTableProfile"},
+    {ProfileSettingsProp::SyncServerProfile, "syncServerProfile"},
+};
+
 std::string accountsPath() { return (fs::path(localfile::filePath()).parent_path() / AccountsFileName).string(); }
 
 void defineKinds()
@@ -112,6 +125,10 @@ void defineKinds()
             {ConflictDetails, K::ObjectList}, {ConflictDetailsStr, K::Text}, {PersonalProfileSettings, K::Handle}};
         kinds::define(PublicCloud, ObjectKind{properties, {}, nullptr});
         kinds::define(PrivateCloud, ObjectKind{properties, {}, nullptr});
+        std::vector<PropertyDefinition> flags;
+        for (const auto &[property, key] : ProfileFlags)
+            flags.push_back({property, K::Bool});
+        kinds::define(CloudPersonalProfileSettings, ObjectKind{flags, {}, nullptr});
         kinds::define(ZelmoraCloudAccountInfo, ObjectKind{{{UserProp::UUID, K::Text},
                                                            {UserProp::UserID, K::Text},
                                                            {UserProp::FirstName, K::Text},
@@ -274,8 +291,8 @@ void post(const void *context, const char *name, void *subject, void *userInfo)
 void *ticketPointer(std::int32_t ticket) { return reinterpret_cast<void *>(std::intptr_t(ticket)); }
 
 // Turns one answer of a sign-in step into the account's new state and the
-// matching notification.
-void settleSignIn(const void *context, const std::string &instance, std::uint64_t generation,
+// matching notification. False when the step failed or was cancelled.
+bool settleSignIn(const void *context, const std::string &instance, std::uint64_t generation,
                   const CloudReply &reply, const std::string &userID, Ref *pendingSession)
 {
     void *cloud = nullptr;
@@ -285,7 +302,7 @@ void settleSignIn(const void *context, const std::string &instance, std::uint64_
         std::lock_guard locker(stateLock);
         Account *account = accountLocked(context, instance);
         if (!account || account->signInGeneration != generation)
-            return; // cancelled, or the context is gone
+            return false; // cancelled, or the context is gone
         cloud = account->cloud.get();
         if (reply.ok()) {
             const std::string token = textMember(reply.body, "token");
@@ -332,11 +349,12 @@ void settleSignIn(const void *context, const std::string &instance, std::uint64_
     if (!notification) {
         const std::string text = reply.ok() ? std::string("The cloud gave an answer that cannot be read.") : reply.error;
         post(context, "ZwsSignInFailed", cloud, ticketPointer(newTicket(text)));
-        return;
+        return false;
     }
     post(context, notification, cloud, notifyWith);
     if (std::string(notification) == "ZwsSignedIn")
         post(context, "ZwsUserInfoChanged", cloud, notifyWith);
+    return true;
 }
 
 // Runs one step of a sign-in on the worker.
@@ -395,6 +413,7 @@ void ensureClouds(const void *context)
     const SavedState saved = readSaved();
     std::shared_ptr<KorObject> cloud = ObjectStore::create(PublicCloud, product);
     std::shared_ptr<KorObject> user = ObjectStore::create(ZelmoraCloudAccountInfo, cloud.get());
+    std::shared_ptr<KorObject> profile = ObjectStore::create(CloudPersonalProfileSettings, cloud.get());
     Account account;
     account.instance = PublicCloudInstanceUUID;
     account.baseURL = saved.publicURL;
@@ -402,6 +421,7 @@ void ensureClouds(const void *context)
         account.baseURL.pop_back();
     account.cloud = cloud;
     account.userData = user;
+    account.profileSettings = profile;
     account.pushSync = saved.pushSync.count(account.instance) > 0;
     for (const SavedAccount &known : saved.accounts) {
         if (known.instance == account.instance) {
@@ -419,6 +439,7 @@ void ensureClouds(const void *context)
         dbtree::setBool(*cloud, CloudProp::VerifyServerCertificate, true);
         dbtree::setBool(*cloud, CloudProp::EnablePushSync, account.pushSync);
         dbtree::setBool(*cloud, CloudProp::UsageExceedHistoryRead, true);
+        dbtree::setHandle(*cloud, CloudProp::PersonalProfileSettings, profile.get());
         setUserDataLocked(account);
         if (ObjectElements *clouds = dbtree::listOf(*product, dbtree::ContextProp::Clouds))
             clouds->push_back(cloud);
@@ -598,6 +619,70 @@ bool resendVerifyEmail(const void *context, const std::string &instanceUUID, con
     return cloudCall(*endpoint, "POST", "/signin/verifyEmail/resend", &body).ok();
 }
 
+bool isValidZelmoraID(const std::string &text)
+{
+    const std::size_t at = text.find('@');
+    if (at == 0 || at == std::string::npos || text.find('@', at + 1) != std::string::npos)
+        return false;
+    const std::size_t dot = text.find('.', at);
+    if (dot == std::string::npos || dot == at + 1 || dot + 1 >= text.size())
+        return false;
+    for (char c : text)
+        if (std::isspace(static_cast<unsigned char>(c)) || std::iscntrl(static_cast<unsigned char>(c)))
+            return false;
+    return text.size() <= 254;
+}
+
+bool isValidPassword(const std::string &text)
+{
+    bool letter = false, digit = false;
+    for (char c : text) {
+        letter |= std::isalpha(static_cast<unsigned char>(c)) != 0 || (static_cast<unsigned char>(c) & 0x80) != 0;
+        digit |= std::isdigit(static_cast<unsigned char>(c)) != 0;
+    }
+    return text.size() >= 8 && letter && digit;
+}
+
+bool createUser(const void *context, const std::string &instanceUUID, const SignUp &signUp)
+{
+    KorObject *cloud = cloudOfInstance(context, instanceUUID);
+    const std::optional<CloudEndpoint> endpoint = cloud ? endpointOf(context, cloud, false) : std::nullopt;
+    if (!endpoint)
+        return false;
+    // What the instance would refuse anyway is refused before the password
+    // travels.
+    const char *refusal = nullptr;
+    if (!isValidZelmoraID(signUp.userID))
+        refusal = "Enter your mail address as your Zelmora ID.";
+    else if (!isValidPassword(signUp.password))
+        refusal = "The password needs at least eight characters with a letter and a digit.";
+    else if (signUp.language >= TCMZwsEmailLanguageCount)
+        refusal = "The language of the account's mails is unknown.";
+    else if (!signUp.acceptAgreement)
+        refusal = "The agreement must be accepted to sign up.";
+    if (refusal) {
+        post(context, "ZwsSignInFailed", cloud, ticketPointer(newTicket(refusal)));
+        return false;
+    }
+    std::uint64_t generation = 0;
+    {
+        std::lock_guard locker(stateLock);
+        Account *account = accountLocked(context, instanceUUID);
+        if (!account)
+            return false;
+        generation = ++account->signInGeneration;
+    }
+    json::Value body = json::Value::object();
+    body.add("userID", json::Value::string(signUp.userID));
+    body.add("firstName", json::Value::string(signUp.firstName));
+    body.add("lastName", json::Value::string(signUp.lastName));
+    body.add("password", json::Value::string(signUp.password));
+    body.add("language", numberValue(signUp.language));
+    body.add("acceptAgreement", json::Value::of(true));
+    const CloudReply reply = cloudCall(*endpoint, "POST", "/users", &body);
+    return settleSignIn(context, instanceUUID, generation, reply, signUp.userID, nullptr);
+}
+
 void signOut(const void *context, void *hCloud)
 {
     bool expired = false;
@@ -736,80 +821,118 @@ void settleMaintenance(const void *context, const std::string &instanceUUID, boo
 
 void fetchUserAvatar(const void *context, const std::string &instanceUUID, const CloudEndpoint &endpoint);
 
+bool fetchUserInfoNow(const void *context, const std::string &instanceUUID)
+{
+    KorObject *cloud = cloudOfInstance(context, instanceUUID);
+    const std::optional<CloudEndpoint> endpoint = cloud ? endpointOf(context, cloud, true) : std::nullopt;
+    void *ref = nullptr;
+    {
+        std::lock_guard locker(stateLock);
+        if (Account *account = accountLocked(context, instanceUUID))
+            ref = account->ref;
+    }
+    if (!endpoint) {
+        post(context, "ZwsUserInfoFetchFailed", cloud, ref);
+        return false;
+    }
+    const CloudReply reply = cloudCall(*endpoint, "GET", "/user");
+    if (reply.answered && reply.status == 503 && boolMember(reply.body, "maintenance")) {
+        settleMaintenance(context, instanceUUID, true);
+        post(context, "ZwsUserInfoFetchFailed", cloud, ref);
+        return false;
+    }
+    if (reply.answered && reply.status == 401) {
+        signInExpired(context, instanceUUID);
+        post(context, "ZwsUserInfoFetchFailed", cloud, ref);
+        return false;
+    }
+    if (reply.answered)
+        settleMaintenance(context, instanceUUID, false);
+    if (!reply.ok()) {
+        post(context, "ZwsUserInfoFetchFailed", cloud, ref);
+        return false;
+    }
+    {
+        std::lock_guard locker(stateLock);
+        Account *account = accountLocked(context, instanceUUID);
+        if (!account || !account->userData)
+            return false;
+        account->firstName = textMember(reply.body, "firstName");
+        account->lastName = textMember(reply.body, "lastName");
+        const json::Value *quota = reply.body.member("quota");
+        const json::Value none;
+        const json::Value &units = quota ? *quota : none;
+        auto write = writing();
+        setUserDataLocked(*account);
+        KorObject &user = *account->userData;
+        const std::pair<std::int32_t, const char *> figures[] = {
+            {UserProp::UnitsUsed, "used"},
+            {UserProp::UnitsTotal, "total"},
+            {UserProp::UnitsConnections, "connections"},
+            {UserProp::UnitsQueries, "queries"},
+            {UserProp::UnitsPipelines, "pipelines"},
+            {UserProp::UnitsModels, "models"},
+            {UserProp::UnitsWorkspaces, "workspaces"},
+            {UserProp::UnitsSnippets, "snippets"},
+            {UserProp::UnitsVirtualGroups, "virtualGroups"},
+            {UserProp::UnitsConnectionProfiles, "connectionProfiles"},
+            {UserProp::UnitsTableProfiles, "tableProfiles"},
+        };
+        for (const auto &[property, key] : figures)
+            dbtree::setInt64(user, property, numberMember(units, key));
+        dbtree::setInt(user, UserProp::UsageStatus, std::int32_t(numberMember(units, "status")));
+        // The instance's copy of the settings wins over this computer's
+        // only when it sent one.
+        if (const json::Value *profile = reply.body.member("personalProfileSettings");
+            profile && account->profileSettings)
+            for (const auto &[property, key] : ProfileFlags)
+                dbtree::setBool(*account->profileSettings, property, boolMember(*profile, key));
+        // The last time the storage ran full, shown until the user saw it.
+        if (const json::Value *exceed = reply.body.member("usageExceed"); exceed && account->cloud) {
+            dbtree::setInt64(*account->cloud, CloudProp::UsageExceedHistoryStatus, numberMember(*exceed, "status"));
+            dbtree::setInt64(*account->cloud, CloudProp::UsageExceedHistoryTime, numberMember(*exceed, "time"));
+            dbtree::setBool(*account->cloud, CloudProp::UsageExceedHistoryRead,
+                            numberMember(*exceed, "status") == 0 || boolMember(*exceed, "read"));
+        }
+    }
+    fetchUserAvatar(context, instanceUUID, *endpoint);
+    post(context, "ZwsUserInfoFetched", cloud, ref);
+    post(context, "ZwsUserInfoChanged", cloud, ref);
+    return true;
+}
+
 void fetchUserInfoAndQuota(const void *context, const std::string &instanceUUID)
 {
-    worker().post([context, instanceUUID] {
-        KorObject *cloud = cloudOfInstance(context, instanceUUID);
-        const std::optional<CloudEndpoint> endpoint = cloud ? endpointOf(context, cloud, true) : std::nullopt;
-        void *ref = nullptr;
-        {
-            std::lock_guard locker(stateLock);
-            if (Account *account = accountLocked(context, instanceUUID))
-                ref = account->ref;
-        }
-        if (!endpoint) {
-            post(context, "ZwsUserInfoFetchFailed", cloud, ref);
-            return;
-        }
-        const CloudReply reply = cloudCall(*endpoint, "GET", "/user");
-        if (reply.answered && reply.status == 503 && boolMember(reply.body, "maintenance")) {
-            settleMaintenance(context, instanceUUID, true);
-            post(context, "ZwsUserInfoFetchFailed", cloud, ref);
-            return;
-        }
-        if (reply.answered && reply.status == 401) {
-            signInExpired(context, instanceUUID);
-            post(context, "ZwsUserInfoFetchFailed", cloud, ref);
-            return;
-        }
-        if (reply.answered)
-            settleMaintenance(context, instanceUUID, false);
-        if (!reply.ok()) {
-            post(context, "ZwsUserInfoFetchFailed", cloud, ref);
-            return;
-        }
-        {
-            std::lock_guard locker(stateLock);
-            Account *account = accountLocked(context, instanceUUID);
-            if (!account || !account->userData)
-                return;
-            account->firstName = textMember(reply.body, "firstName");
-            account->lastName = textMember(reply.body, "lastName");
-            const json::Value *quota = reply.body.member("quota");
-            const json::Value none;
-            const json::Value &units = quota ? *quota : none;
-            auto write = writing();
-            setUserDataLocked(*account);
-            KorObject &user = *account->userData;
-            const std::pair<std::int32_t, const char *> figures[] = {
-                {UserProp::UnitsUsed, "used"},
-                {UserProp::UnitsTotal, "total"},
-                {UserProp::UnitsConnections, "connections"},
-                {UserProp::UnitsQueries, "queries"},
-                {UserProp::UnitsPipelines, "pipelines"},
-                {UserProp::UnitsModels, "models"},
-                {UserProp::UnitsWorkspaces, "workspaces"},
-                {UserProp::UnitsSnippets, "snippets"},
-                {UserProp::UnitsVirtualGroups, "virtualGroups"},
-                {UserProp::UnitsConnectionProfiles, "connectionProfiles"},
-                {UserProp::UnitsTableProfiles, "tableProfiles"},
-            };
-            for (const auto &[property, key] : figures)
-                dbtree::setInt64(user, property, numberMember(units, key));
-            dbtree::setInt(user, UserProp::UsageStatus, std::int32_t(numberMember(units, "status")));
-            // The last time the storage ran full, shown until the user saw it.
-            if (const json::Value *exceed = reply.body.member("usageExceed"); exceed && account->cloud) {
-                dbtree::setInt64(*account->cloud, CloudProp::UsageExceedHistoryStatus, numberMember(*exceed, "status"));
-                dbtree::setInt64(*account->cloud, CloudProp::UsageExceedHistoryTime, numberMember(*exceed, "time"));
-                dbtree::setBool(*account->cloud, CloudProp::UsageExceedHistoryRead,
-                                numberMember(*exceed, "status") == 0 || boolMember(*exceed, "read"));
-            }
-        }
-        fetchUserAvatar(context, instanceUUID, *endpoint);
-        post(context, "ZwsUserInfoFetched", cloud, ref);
-        post(context, "ZwsUserInfoChanged", cloud, ref);
-    });
+    worker().post([context, instanceUUID] { fetchUserInfoNow(context, instanceUUID); });
 }
+
+bool updatePersonalProfileSettings(const void *context, void *hCloud)
+{
+    std::string instance;
+    std::shared_ptr<KorObject> profile;
+    {
+        std::lock_guard locker(stateLock);
+        Account *account = accountOfCloudLocked(context, hCloud);
+        if (!account)
+            return false;
+        instance = account->instance;
+        profile = account->profileSettings;
+    }
+    const std::optional<CloudEndpoint> endpoint = endpointOf(context, hCloud, true);
+    if (!endpoint || !profile)
+        return false;
+    json::Value body = json::Value::object();
+    {
+        auto read = reading();
+        for (const auto &[property, key] : ProfileFlags)
+            body.add(key, json::Value::of(dbtree::boolOf(*profile, property)));
+    }
+    const CloudReply reply = cloudCall(*endpoint, "POST", "/user/personalProfileSettings", &body);
+    if (reply.answered && reply.status == 401)
+        signInExpired(context, instance);
+    return reply.ok();
+}
+
 
 std::string termsURLOf(const void *context, const std::string &instanceUUID)
 {

@@ -1,7 +1,8 @@
 // The cloud accounts of a context: the cloud objects in the product
 // context's cloud list (the public cloud, at the address the settings give),
 // the signed-in state of each, signing in with its continuations (agreement,
-// second factor, verification mail) and signing out.
+// second factor, verification mail), signing up and signing out, and the
+// signed-in user's data and personal-profile settings.
 //
 // The state outlives the program in "CloudAccounts.json" in the user's
 // settings folder (beside the local connections): the public cloud's
@@ -58,6 +59,19 @@ enum : std::int32_t {
 };
 }
 
+// The personal-profile settings object's flags: what the account
+// synchronises through the cloud.
+namespace ProfileSettingsProp {
+enum : std::int32_t {
+    EnableSync = 0,
+    SyncServerIsStarred = 1,
+    SyncServerIsHidden = 2,
+    SyncServerColor = 3,
+    SyncTableProfile = 4,
+    SyncServerProfile = 5,
+};
+}
+
 // The user data object's texts.
 namespace UserProp {
 enum : std::int32_t {
@@ -109,6 +123,26 @@ std::optional<CloudEndpoint> endpointOfObject(const void *context, const void *o
 // A signed-in request answered 401: the session is over. Forgets the token,
 // keeps the user for signing in again, and posts "ZwsSignInExpired".
 void signInExpired(const void *context, const std::string &instanceUUID);
+
+// A Zelmora ID is a mail address: something, one '@', a dotted domain, no
+// blanks. A password has at least eight characters with a letter and a
+// digit.
+bool isValidZelmoraID(const std::string &text);
+bool isValidPassword(const std::string &text);
+
+// What a sign-up sends. language is a TCMZwsEmailLanguage.
+struct SignUp {
+    std::string userID, firstName, lastName, password;
+    std::uint32_t language = 0;
+    bool acceptAgreement = false;
+};
+// Blocking: makes the account at the instance. The new account waits for
+// its mail address to be verified, which is told as after a sign-in
+// ("ZwsShowVerifyEmailRequired" with a sign-in session); true then. A
+// refusal, here (an address that is no Zelmora ID, a weak password, the
+// agreement declined) or at the instance, posts "ZwsSignInFailed" with an
+// error ticket and gives false. The password is sent once and never kept.
+bool createUser(const void *context, const std::string &instanceUUID, const SignUp &signUp);
 
 // ---- Signing in and out: each returns at once; the outcome comes as
 // notifications.
@@ -170,6 +204,13 @@ void fetchInstanceInfo(const void *context, const std::string &instanceUUID);
 // "ZwsUserInfoFetchFailed" (also when the session expired or the instance
 // is under maintenance, which post their own notifications first).
 void fetchUserInfoAndQuota(const void *context, const std::string &instanceUUID);
+// The same fetch, blocking; it also brings the personal-profile settings
+// the instance keeps into the cloud's settings object. True when it did.
+bool fetchUserInfoNow(const void *context, const std::string &instanceUUID);
+// Blocking: sends the cloud's personal-profile settings object (the cloud's
+// property PersonalProfileSettings) as last written here; false when signed
+// out or refused.
+bool updatePersonalProfileSettings(const void *context, void *hCloud);
 
 // ---- The signed-in user's avatar, kept as avatar.png in a cache folder of
 // its own per instance and user under the settings folder (also the place

@@ -25,22 +25,6 @@ void handOut(char **target, const std::string &text)
 
 bool knownCloud(void *context, void *hCloud) { return cloud::endpointOf(context, hCloud, false).has_value(); }
 
-// An identifier is a mail address: something, one '@', a dotted domain,
-// no blanks.
-bool isMailAddress(const std::string &text)
-{
-    const std::size_t at = text.find('@');
-    if (at == 0 || at == std::string::npos || text.find('@', at + 1) != std::string::npos)
-        return false;
-    const std::size_t dot = text.find('.', at);
-    if (dot == std::string::npos || dot == at + 1 || dot + 1 >= text.size())
-        return false;
-    for (char c : text)
-        if (std::isspace(static_cast<unsigned char>(c)) || std::iscntrl(static_cast<unsigned char>(c)))
-            return false;
-    return text.size() <= 254;
-}
-
 void handOutGroup(char **name, void **urls, const std::string &groupName, const std::vector<std::string> &addresses)
 {
     handOut(name, groupName);
@@ -55,7 +39,7 @@ void handOutGroup(char **name, void **urls, const std::string &groupName, const 
 
 extern "C" ZBool kor_zelmoraIDObtainIsValidZelmoraID(void *, const char *zelmoraID)
 {
-    return isMailAddress(textOf(zelmoraID)) ? 1 : 0;
+    return cloud::isValidZelmoraID(textOf(zelmoraID)) ? 1 : 0;
 }
 
 extern "C" ZBool kor_zelmoraIDObtainIsValidUserName(void *, const char *userName)
@@ -69,16 +53,9 @@ extern "C" ZBool kor_zelmoraIDObtainIsValidUserName(void *, const char *userName
     return 1;
 }
 
-// At least eight characters with a letter and a digit.
 extern "C" ZBool kor_zelmoraIDObtainIsValidPassword(void *, const char *password, void *)
 {
-    const std::string text = textOf(password);
-    bool letter = false, digit = false;
-    for (char c : text) {
-        letter |= std::isalpha(static_cast<unsigned char>(c)) != 0 || (static_cast<unsigned char>(c) & 0x80) != 0;
-        digit |= std::isdigit(static_cast<unsigned char>(c)) != 0;
-    }
-    return text.size() >= 8 && letter && digit ? 1 : 0;
+    return cloud::isValidPassword(textOf(password)) ? 1 : 0;
 }
 
 extern "C" void kor_zwsFetchCloudInstanceInfoAsync(void *context, const char *cloudInstanceUUID)
@@ -173,6 +150,20 @@ extern "C" ZBool kor_zwsResendVerifyEmail(void *context, const char *cloudInstan
     return cloud::resendVerifyEmail(context, textOf(cloudInstanceUUID), textOf(userID)) ? 1 : 0;
 }
 
+extern "C" ZBool kor_zwsCreateUser(void *context, const char *cloudInstanceUUID, const char *userID,
+                                   const char *firstName, const char *lastName, const char *password,
+                                   std::uint32_t language, ZBool acceptAgreement, void *)
+{
+    cloud::SignUp signUp;
+    signUp.userID = textOf(userID);
+    signUp.firstName = textOf(firstName);
+    signUp.lastName = textOf(lastName);
+    signUp.password = textOf(password);
+    signUp.language = language;
+    signUp.acceptAgreement = acceptAgreement != 0;
+    return cloud::createUser(context, textOf(cloudInstanceUUID), signUp) ? 1 : 0;
+}
+
 extern "C" ZBool kor_zelmoraSyncIsSignedIn(void *context, const char *cloudInstanceUUID)
 {
     return cloud::isSignedIn(context, textOf(cloudInstanceUUID)) ? 1 : 0;
@@ -234,6 +225,16 @@ extern "C" void *kor_zelmoraSyncObtainUserData(void *context, const char *cloudI
 extern "C" void kor_zelmoraSyncFetchUserInfoAndQuotaAsync(void *context, const char *cloudInstanceUUID)
 {
     cloud::fetchUserInfoAndQuota(context, textOf(cloudInstanceUUID));
+}
+
+extern "C" ZBool kor_zelmoraSyncFetchAllUserInfos(void *context, const char *cloudInstanceUUID)
+{
+    return cloud::fetchUserInfoNow(context, textOf(cloudInstanceUUID)) ? 1 : 0;
+}
+
+extern "C" void kor_zelmoraSyncUpdateCloudPersonalProfileSettings(void *context, void *hCloud)
+{
+    cloud::updatePersonalProfileSettings(context, hCloud);
 }
 
 extern "C" void kor_zelmoraSyncObtain2FAInfo(void *, void *twoFAInfoRef, void **signInInfo, std::int32_t *method,
