@@ -105,6 +105,7 @@ void TChartsDataSourceCustomMappedFieldAddRuleForm::PrepareShow(qint32 AMappingM
             vtValues->setCurrentRow(0);
     }
     rbCustomized->setChecked(true);
+    plRange->SetSourceFieldType(ASourceFieldType);
     plRange->SetRange(QString(), QString(), false, false);
     if (FormSessionInfoSaveLoadManager)
         FormSessionInfoSaveLoadManager->LoadRect(this);
