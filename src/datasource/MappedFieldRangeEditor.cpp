@@ -97,14 +97,28 @@ void TMappedFieldRangeEditor::SetSplitPreview(bool splitLines)
     UpdatePreview();
 }
 
+void TMappedFieldRangeEditor::SetBoundEditWidths(int withBrowse, int withoutBrowse)
+{
+    FEditWidthWithBrowse = withBrowse;
+    FEditWidthWithoutBrowse = withoutBrowse;
+}
+
 void TMappedFieldRangeEditor::SetSourceFieldType(qint32 sourceFieldType)
 {
     FSourceFieldType = sourceFieldType;
     const bool browsable = isDateOrTimeType(sourceFieldType);
+    const int width = browsable ? FEditWidthWithBrowse : FEditWidthWithoutBrowse;
     for (const bool upper : {false, true}) {
+        QLineEdit *edit = upper ? edUpperBound : edLowerBound;
         DatePicker(upper)->hide();
         TimePicker(upper)->hide();
-        (upper ? edUpperBound : edLowerBound)->show();
+        edit->show();
+        if (width > 0) {
+            edit->setFixedWidth(width);
+        } else {
+            edit->setMinimumWidth(0);
+            edit->setMaximumWidth(QWIDGETSIZE_MAX);
+        }
         BrowseButton(upper)->setVisible(browsable);
     }
     UpdatePreview();

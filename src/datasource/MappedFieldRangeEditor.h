@@ -25,6 +25,9 @@ public:
     void SetSplitPreview(bool splitLines);
     // Back to the two text edits; "..." buttons only for a date or time type.
     void SetSourceFieldType(qint32 sourceFieldType);
+    // The width of the bound edits beside a "..." button and without one
+    // (0: as the layout gives).
+    void SetBoundEditWidths(int withBrowse, int withoutBrowse);
     // What "..." does: the bound's text goes into its pickers (today or the
     // current time where it does not read) and the pickers replace the edit.
     void SwitchBoundToPickers(bool upper);
@@ -63,5 +66,7 @@ private:
     QTimeEdit *dtLowerBoundTime = nullptr;
     QTimeEdit *dtUpperBoundTime = nullptr;
     qint32 FSourceFieldType = 0;
+    int FEditWidthWithBrowse = 0;
+    int FEditWidthWithoutBrowse = 0;
     bool FSplitPreview = false;
 };

@@ -53,6 +53,7 @@ void TChartsDataSourceCustomMappedFieldEditSourceValuesPopupForm::FormCreate()
     rows->addWidget(plSet, 1);
 
     plRange = new TMappedFieldRangeEditor(this);
+    plRange->SetBoundEditWidths(0, ScaleValue(172));
     rows->addWidget(plRange, 1);
     connect(plRange, &TMappedFieldRangeEditor::BoundGrewALine, this,
             [this] { resize(width(), height() + ScaleValue(26)); });

@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 using namespace libkorInterface;
 
 TEST(MappedFieldAddRule, TickedValuesHiddenOnesTooOrTheTwoBoundsAreTheAnswer)
@@ -107,11 +109,13 @@ TEST(MappedFieldAddRule, TheBrowseButtonTradesABoundForThePickersOfItsType)
         {ChartsFieldTypeDateTime, "2024-01-05 10:30:00", true, true, true, "2024-01-05 10:30:00"},
         {ChartsFieldTypeDateTimeWithTimeZone, "2024-02-30 10:30:00", true, true, true, nullptr},
     };
+    std::map<bool, int> editWidths; // by whether a "..." stands beside the edit
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.typed) + " of type " + std::to_string(c.type));
         auto *dialog = TBaseForm::Create<TChartsDataSourceCustomMappedFieldAddRuleForm>(nullptr);
         dialog->PrepareShow(ChartsDataSourceCustomFieldMappingMethodRange, c.type, {});
         TMappedFieldRangeEditor *range = dialog->RangeEditor();
+        editWidths[c.browsable] = range->LowerBoundEdit()->maximumWidth();
         EXPECT_EQ(!range->BrowseButton(false)->isHidden(), c.browsable);
         EXPECT_EQ(!range->BrowseButton(true)->isHidden(), c.browsable);
         range->LowerBoundEdit()->setText(QString::fromLatin1(c.typed));
@@ -138,6 +142,7 @@ TEST(MappedFieldAddRule, TheBrowseButtonTradesABoundForThePickersOfItsType)
         }
         delete dialog;
     }
+    EXPECT_LT(editWidths[true], editWidths[false]) << "the edit makes room for its button";
 }
 
 // In the popup a picked bound is answered as text, the preview follows the
