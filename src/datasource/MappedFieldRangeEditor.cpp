@@ -67,6 +67,7 @@ TMappedFieldRangeEditor::TMappedFieldRangeEditor(QWidget *parent) : QWidget(pare
         line->setSpacing(2);
         line->addWidget(edit, 1);
         line->addWidget(browse);
+        line->addStretch(0);
         cell->addLayout(line);
         cell->addWidget(date);
         cell->addWidget(time);
@@ -85,6 +86,7 @@ TMappedFieldRangeEditor::TMappedFieldRangeEditor(QWidget *parent) : QWidget(pare
     range->addWidget(new QLabel(rsMFRangePreview, this), 4, 0);
     range->addWidget(laPreviewValue, 4, 1);
     range->setRowStretch(5, 1);
+    range->setColumnStretch(1, 1);
     for (QLineEdit *edit : {edLowerBound, edUpperBound})
         connect(edit, &QLineEdit::textChanged, this, [this] { UpdatePreview(); });
     for (QCheckBox *box : {ckIncludeLowerBound, ckIncludeUpperBound})
@@ -155,6 +157,10 @@ void TMappedFieldRangeEditor::SwitchBoundToPickers(bool upper)
         if (withTime)
             TimePicker(upper)->setTime(QTime(time.hour(), time.minute(), time.second()));
     }
+    // The pickers take the place of the edit and its button, no wider.
+    const int room = edit->width() + BrowseButton(upper)->width() + 2;
+    DatePicker(upper)->setMaximumWidth(room);
+    TimePicker(upper)->setMaximumWidth(room);
     edit->hide();
     BrowseButton(upper)->hide();
     DatePicker(upper)->setVisible(withDate);
