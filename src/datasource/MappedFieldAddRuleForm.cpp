@@ -55,6 +55,7 @@ void TChartsDataSourceCustomMappedFieldAddRuleForm::FormCreate()
     rows->addWidget(plTree, 1);
 
     plRange = new TMappedFieldRangeEditor(this);
+    plRange->SetBoundEditWidths(ScaleValue(192), ScaleValue(217));
     rows->addWidget(plRange, 1);
 
     rows->addWidget(new QLabel(rsMFMappedValue, this));
@@ -105,6 +106,7 @@ void TChartsDataSourceCustomMappedFieldAddRuleForm::PrepareShow(qint32 AMappingM
             vtValues->setCurrentRow(0);
     }
     rbCustomized->setChecked(true);
+    plRange->SetSourceFieldType(ASourceFieldType);
     plRange->SetRange(QString(), QString(), false, false);
     if (FormSessionInfoSaveLoadManager)
         FormSessionInfoSaveLoadManager->LoadRect(this);

@@ -53,7 +53,10 @@ void TChartsDataSourceCustomMappedFieldEditSourceValuesPopupForm::FormCreate()
     rows->addWidget(plSet, 1);
 
     plRange = new TMappedFieldRangeEditor(this);
+    plRange->SetBoundEditWidths(0, ScaleValue(172));
     rows->addWidget(plRange, 1);
+    connect(plRange, &TMappedFieldRangeEditor::BoundGrewALine, this,
+            [this] { resize(width(), height() + ScaleValue(26)); });
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -94,6 +97,7 @@ void TChartsDataSourceCustomMappedFieldEditSourceValuesPopupForm::PrepareShow_Ra
     // A date and time range reads on two lines.
     plRange->SetSplitPreview(SourceFieldType == ChartsFieldTypeDateTime ||
                              SourceFieldType == ChartsFieldTypeDateTimeWithTimeZone);
+    plRange->SetSourceFieldType(SourceFieldType);
     plRange->SetRange(LowerBound, UpperBound, IncludeLowerBound, IncludeUpperBound);
 }
 

@@ -1,7 +1,8 @@
 // The two small windows of the mapped field dialog: the add-rule dialog
 // (ticked values, hidden ones too; a range's two bounds; NULL as "(Null)")
 // and the source-values popup (its answer, once; a date and time range
-// previewed on two lines).
+// previewed on two lines); the date and time pickers behind "..." of a
+// range's bounds in both.
 #include "MappedFieldAddRuleForm.h"
 #include "MappedFieldRangeEditor.h"
 #include "MappedFieldSourceValuesPopup.h"
@@ -9,13 +10,18 @@
 #include "KorInterface.h"
 
 #include <QCheckBox>
+#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QPointer>
 #include <QRadioButton>
+#include <QTimeEdit>
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 using namespace libkorInterface;
 
@@ -79,5 +85,97 @@ TEST(MappedFieldSourceValuesPopup, OKAnswersOnceAndALongRangeReadsOnTwoLines)
     popup->OnEditSourceValuesEvent = [&](qint32, const QStringList &given, bool, bool) { values = given; };
     popup->btOKClick();
     EXPECT_EQ(values, (QStringList{"a", "b", ""}));
+    delete alive.data();
+}
+
+// "..." reads the bound's text into the pickers the source field's type
+// calls for, and the bound is then the pickers' value; a text that does not
+// read gives today or the current time. Other types have no "...".
+TEST(MappedFieldAddRule, TheBrowseButtonTradesABoundForThePickersOfItsType)
+{
+    struct Case {
+        qint32 type;
+        const char *typed;
+        bool browsable, date, time;
+        const char *bound; // nullptr: today's date and/or the current time
+    };
+    const Case cases[] = {
+        {ChartsFieldTypeInt, "10", false, false, false, "10"},
+        {ChartsFieldTypeString, "x", false, false, false, "x"},
+        {ChartsFieldTypeDate, "2024-01-05", true, true, false, "2024-01-05"},
+        {ChartsFieldTypeDate, "someday", true, true, false, nullptr},
+        {ChartsFieldTypeTime, "10:30:15", true, false, true, "10:30:15"},
+        {ChartsFieldTypeTimeWithTimeZone, "late", true, false, true, nullptr},
+        {ChartsFieldTypeDateTime, "2024-01-05 10:30:00", true, true, true, "2024-01-05 10:30:00"},
+        {ChartsFieldTypeDateTimeWithTimeZone, "2024-02-30 10:30:00", true, true, true, nullptr},
+    };
+    std::map<bool, int> editWidths; // by whether a "..." stands beside the edit
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + " of type " + std::to_string(c.type));
+        auto *dialog = TBaseForm::Create<TChartsDataSourceCustomMappedFieldAddRuleForm>(nullptr);
+        dialog->PrepareShow(ChartsDataSourceCustomFieldMappingMethodRange, c.type, {});
+        TMappedFieldRangeEditor *range = dialog->RangeEditor();
+        editWidths[c.browsable] = range->LowerBoundEdit()->maximumWidth();
+        EXPECT_EQ(!range->BrowseButton(false)->isHidden(), c.browsable);
+        EXPECT_EQ(!range->BrowseButton(true)->isHidden(), c.browsable);
+        range->LowerBoundEdit()->setText(QString::fromLatin1(c.typed));
+        const QDateTime before = QDateTime::currentDateTime();
+        range->SwitchBoundToPickers(false);
+        const QDateTime after = QDateTime::currentDateTime();
+        EXPECT_EQ(range->LowerBoundEdit()->isHidden(), c.browsable);
+        EXPECT_EQ(!range->DatePicker(false)->isHidden(), c.date);
+        EXPECT_EQ(!range->TimePicker(false)->isHidden(), c.time);
+        EXPECT_TRUE(range->UpperBoundEdit()->isVisibleTo(range)) << "the other bound keeps its edit";
+        const QString lower = dialog->SourceValues().value(0);
+        if (c.bound) {
+            EXPECT_EQ(lower, QString::fromLatin1(c.bound));
+        } else {
+            // Today, or the current time, to the second.
+            const QString format = c.date && c.time ? QStringLiteral("yyyy-MM-dd HH:mm:ss")
+                                   : c.date         ? QStringLiteral("yyyy-MM-dd")
+                                                    : QStringLiteral("HH:mm:ss");
+            EXPECT_TRUE(lower == before.toString(format) || lower == after.toString(format)) << lower.toStdString();
+        }
+        if (c.browsable) {
+            range->IncludeLowerBoundBox()->setChecked(true);
+            EXPECT_EQ(range->Preview()->text(), QStringLiteral("Value >= ") + lower);
+        }
+        delete dialog;
+    }
+    EXPECT_LT(editWidths[true], editWidths[false]) << "the edit makes room for its button";
+}
+
+// In the popup a picked bound is answered as text, the preview follows the
+// pickers, and a bound that takes two pickers makes the popup a line taller.
+TEST(MappedFieldSourceValuesPopup, PickedBoundsAreAnsweredAsText)
+{
+    auto *popup = TBaseForm::Create<TChartsDataSourceCustomMappedFieldEditSourceValuesPopupForm>(nullptr);
+    QPointer<TChartsDataSourceCustomMappedFieldEditSourceValuesPopupForm> alive = popup;
+    popup->PrepareShow_Range(QStringLiteral("2024-01-05 10:30:00"), QStringLiteral("2024-02-01"), false, true,
+                             ChartsFieldTypeDateTime);
+    TMappedFieldRangeEditor *range = popup->RangeEditor();
+    const int height = popup->height();
+    range->BrowseButton(false)->click();
+    EXPECT_GT(popup->height(), height);
+    EXPECT_EQ(range->DatePicker(false)->date(), QDate(2024, 1, 5));
+    EXPECT_EQ(range->TimePicker(false)->time(), QTime(10, 30, 0));
+    range->TimePicker(false)->setTime(QTime(11, 0, 5));
+    EXPECT_EQ(range->Preview()->text(), QStringLiteral("2024-01-05 11:00:05 < Value\n<= 2024-02-01"));
+    range->BrowseButton(true)->click();
+    QStringList values;
+    popup->OnEditSourceValuesEvent = [&](qint32, const QStringList &given, bool, bool) { values = given; };
+    popup->btOKClick();
+    EXPECT_EQ(values, (QStringList{"2024-01-05 11:00:05", "2024-02-01 00:00:00"}));
+    delete alive.data();
+
+    // A time field: one picker, no taller popup.
+    popup = TBaseForm::Create<TChartsDataSourceCustomMappedFieldEditSourceValuesPopupForm>(nullptr);
+    alive = popup;
+    popup->PrepareShow_Range(QStringLiteral("08:15:00"), QString(), true, false, ChartsFieldTypeTime);
+    const int timeHeight = popup->height();
+    popup->RangeEditor()->BrowseButton(false)->click();
+    EXPECT_EQ(popup->height(), timeHeight);
+    EXPECT_EQ(popup->RangeEditor()->LowerBound(), QStringLiteral("08:15:00"));
+    EXPECT_EQ(popup->RangeEditor()->Preview()->text(), QStringLiteral("Value >= 08:15:00"));
     delete alive.data();
 }

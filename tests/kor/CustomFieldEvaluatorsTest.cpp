@@ -4,7 +4,8 @@
 // for NULL, unmatched values are kept, replaced or NULL; a concatenation
 // binds workspace parameters; a type change that fails in a row says so for
 // that row. The mapped field runs on SQLite and on the PostgreSQL test
-// server (skipped without) with the same values.
+// server (skipped without) with the same values; type changes that fail in
+// some rows run on the PostgreSQL and MariaDB test servers.
 #include "ChartsWorkspaceTestSupport.h"
 #include "SqlDialectTestSupport.h"
 #include "StringListTarget.h"
@@ -51,6 +52,20 @@ protected:
             return nullptr;
         return serverConnection(system, *server, std::string("evaluators ") + system.name, server->password);
     }
+    // A new data source of the service linked to the system's connection,
+    // which source answers; nullptr (and a failure) when either is missing.
+    void *linkedDataSource(void *service, const QString &name, void *&source)
+    {
+        source = connection();
+        void *dataSource = nullptr;
+        void *diagram = nullptr;
+        if (!source ||
+            !facade.chartsWorkspaceFormAddDataSourceWithLinkServers(service, name, {source}, dataSource, diagram)) {
+            ADD_FAILURE() << "no data source on " << GetParam().name << errorsText();
+            return nullptr;
+        }
+        return dataSource;
+    }
     void *mapped(void *service, void *dataSource, const char *name, const char *source,
                  const std::vector<Rule> &rules, bool caseSensitive, const char *otherwise, bool otherwiseNull)
     {
@@ -93,13 +108,10 @@ TEST_P(CustomFieldEvaluatorsTest, MappingRulesGiveTheSameValuesOnEverySystem)
         ZELMORA_REQUIRE_SERVER(GetParam().kind, found);
         server = found;
     }
-    void *source = connection();
-    ASSERT_NE(source, nullptr);
     void *service = newService();
-    void *dataSource = nullptr;
-    void *diagram = nullptr;
-    ASSERT_TRUE(facade.chartsWorkspaceFormAddDataSourceWithLinkServers(service, QStringLiteral("Mapped"), {source},
-                                                                      dataSource, diagram));
+    void *source = nullptr;
+    void *dataSource = linkedDataSource(service, QStringLiteral("Mapped"), source);
+    ASSERT_NE(dataSource, nullptr);
     ASSERT_TRUE(facade.chartsWorkspaceFormAddJoinTreeQueryNode(
         service, dataSource, source, QStringLiteral("Q"),
         QStringLiteral("SELECT CAST('a' AS VARCHAR(10)) AS s, 5 AS n UNION ALL SELECT 'A', 15 "
@@ -224,3 +236,114 @@ TEST_F(CustomFieldRowsTest, TheTargetTypesOfATypeChangeAreOffered)
         EXPECT_GT(orders.Count(), 0) << list;
     }
 }
+
+namespace {
+
+const System servers[] = {
+    {"PostgreSQL", "PG", ccPGSQL, 18, 19, 21, 22, 26},
+    {"MariaDB", "MARIADB", ccMARIADB, 18, 19, 20, 21, -1},
+};
+
+class TypeChangeOnServerTest : public CustomFieldEvaluatorsTest {};
+
+} // namespace
+
+// A server fails a whole statement on a value it cannot convert (or makes a
+// number of it); a type change gives NULL in that row instead, says why for
+// that row alone, and keeps the other rows' values.
+TEST_P(TypeChangeOnServerTest, AValueThatDoesNotConvertIsNullInItsRowOnly)
+{
+    kordrivers_test::TestServer found;
+    ZELMORA_REQUIRE_SERVER(GetParam().kind, found);
+    server = found;
+    void *service = newService();
+    void *source = nullptr;
+    void *dataSource = linkedDataSource(service, QStringLiteral("Typed"), source);
+    ASSERT_NE(dataSource, nullptr);
+    struct Case {
+        const char *text;
+        qint32 type;
+        const char *expected; // nullptr: NULL with the row's error
+    };
+    const Case cases[] = {
+        {"2024-01-05", ChartsFieldTypeDate, "2024-01-05"},
+        {"2024-02-29 08:00:00", ChartsFieldTypeDate, "2024-02-29"},
+        {"2023-02-29", ChartsFieldTypeDate, nullptr},
+        {"2024-13-01", ChartsFieldTypeDate, nullptr},
+        {"soon", ChartsFieldTypeDate, nullptr},
+        {"10:30:00", ChartsFieldTypeTime, "10:30:00"},
+        {"25:00:00", ChartsFieldTypeTime, nullptr},
+        {"noon", ChartsFieldTypeTime, nullptr},
+        {"2024-01-05 10:30:00", ChartsFieldTypeDateTime, "2024-01-05 10:30:00"},
+        {"2024-01-32 10:30:00", ChartsFieldTypeDateTime, nullptr},
+        {"42", ChartsFieldTypeInt64, "42"},
+        {"-7.9", ChartsFieldTypeInt64, "-7"},
+        {"4x2", ChartsFieldTypeInt64, nullptr},
+        {"99999999999999999999", ChartsFieldTypeInt64, nullptr},
+        {"2.5", ChartsFieldTypeDouble, "2.5"},
+        {"abc", ChartsFieldTypeDouble, nullptr},
+    };
+    // One row per case, numbered; each case's field converts only its row's
+    // text, and every other row is NULL to begin with.
+    QString sql;
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        sql += (i ? QStringLiteral(" UNION ALL ") : QString()) +
+               QStringLiteral("SELECT %1 AS k, CAST('%2' AS CHAR(40)) AS t").arg(i).arg(QLatin1String(cases[i].text));
+    if (GetParam().connType == ccPGSQL)
+        sql.replace(QStringLiteral("CHAR(40)"), QStringLiteral("VARCHAR(40)"));
+    ASSERT_TRUE(
+        facade.chartsWorkspaceFormAddJoinTreeQueryNode(service, dataSource, source, QStringLiteral("Q"), sql))
+        << errorsText();
+    std::map<std::string, QString> uuids;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const std::string name = "C" + std::to_string(i);
+        void *field = facade.chartsWorkspaceFormAddCustomChangeTypeField(service, dataSource, QString());
+        ASSERT_NE(field, nullptr);
+        writeString(field, ChangeTypeName, name);
+        writeString(field, 0, "Q.t");
+        writeInt(field, ChangeTypeTarget, cases[i].type);
+        ASSERT_TRUE(facade.chartsWorkspaceFormUpdateCustomField(service, dataSource, field)) << name << errorsText();
+    }
+    QList<void *> fields;
+    facade.chartsWorkspaceFormFetchDataSourceFields(service, dataSource, ChartsFieldSortTypeDefault, fields);
+    for (void *candidate : fields)
+        uuids[facade.chartsWorkspaceFormObtainChartFieldFullDisplayName(service, dataSource, candidate).toStdString()] =
+            facade.chartsWorkspaceFormObtainChartFieldIdentifier(service, dataSource, candidate);
+
+    void *rows = refreshed(service, dataSource);
+    ASSERT_NE(rows, nullptr) << errorsText();
+    const std::vector<std::string> keys = column(rows, "Q.k");
+    ASSERT_EQ(keys.size(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const std::string name = "C" + std::to_string(i);
+        const std::vector<std::string> values = column(rows, name);
+        ASSERT_EQ(values.size(), keys.size()) << name;
+        for (std::size_t row = 0; row < keys.size(); ++row) {
+            const bool own = keys[row] == std::to_string(i);
+            const Case &other = cases[std::stoul(keys[row])];
+            QString error;
+            const bool failed =
+                facade.chartsWorkspaceFormObtainCustomFieldErrorAtRow(rows, uuids[name], qint64(row), error);
+            if (!own) {
+                // Other rows convert their own text; whether that fails is
+                // that text's matter, but an error always comes with NULL.
+                if (failed)
+                    EXPECT_EQ(values[row], "<null>") << name << " in the row of \"" << other.text << "\"";
+                continue;
+            }
+            const Case &c = cases[i];
+            if (c.expected) {
+                EXPECT_TRUE(values[row].rfind(c.expected, 0) == 0)
+                    << c.text << " gave " << values[row] << ", not " << c.expected;
+                EXPECT_FALSE(failed) << c.text;
+            } else {
+                EXPECT_EQ(values[row], "<null>") << c.text;
+                EXPECT_TRUE(failed) << c.text;
+                EXPECT_TRUE(error.contains(QLatin1String(c.text))) << error.toStdString();
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, TypeChangeOnServerTest, ::testing::ValuesIn(servers),
+                         [](const ::testing::TestParamInfo<System> &info) { return std::string(info.param.name); });

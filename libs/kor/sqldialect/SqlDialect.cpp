@@ -137,6 +137,9 @@ public:
         }
         return "CAST(" + v + " AS TEXT)";
     }
+    // date(), time() and datetime() already answer NULL for what they cannot
+    // read.
+    std::string castOrNull(const std::string &v, SqlType type) const override { return cast(v, type); }
     // CAST rounds towards zero: one less for a negative value with a fraction.
     std::string floorOf(const std::string &v) const override
     {
@@ -242,6 +245,40 @@ public:
         }
         return "CAST(" + v + " AS TEXT)";
     }
+    // PostgreSQL fails the statement on the first value it cannot convert,
+    // so each value's text is checked first: the checks raise no error
+    // themselves, and a CASE evaluates its result only where they hold.
+    std::string castOrNull(const std::string &v, SqlType type) const override
+    {
+        const std::string t = "btrim(CAST(" + v + " AS TEXT))";
+        const auto guarded = [&](const std::string &check) {
+            return "CASE WHEN " + check + " THEN " + cast(v, type) + " END";
+        };
+        const std::string date = "[0-9]{4}-[0-9]{2}-[0-9]{2}";
+        const std::string time = "[0-9]{2}:[0-9]{2}(:[0-9]{2}([.][0-9]+)?)?";
+        const std::string zone = "([+-][0-9]{2}(:?[0-9]{2})?|Z)?";
+        const auto matches = [&](const std::string &pattern) { return t + " ~ '^" + pattern + "$'"; };
+        switch (type) {
+        case SqlType::Integer:
+        case SqlType::Real: {
+            // The exponent is kept small enough for NUMERIC; the range is
+            // then checked on the number itself.
+            const std::string number = "[-+]?([0-9]+[.]?[0-9]*|[.][0-9]+)([eE][-+]?[0-9]{1,3})?";
+            const std::string limit = type == SqlType::Integer ? "9223372036854775807" : "1e308";
+            return "CASE WHEN " + matches(number) + " THEN CASE WHEN abs(CAST(" + t + " AS NUMERIC)) <= " + limit +
+                   " THEN " + cast(v, type) + " END END";
+        }
+        case SqlType::Date:
+        case SqlType::DateTime:
+            return guarded(matches(date + "([ T]" + time + zone + ")?") + " AND " + validDate(t));
+        case SqlType::Time:
+            return guarded("(" + matches(time + zone) + " OR (" + matches(date + "[ T]" + time + zone) + " AND " +
+                           validDate(t) + ")) AND " + validTime(t));
+        case SqlType::Blob: return "convert_to(CAST(" + v + " AS TEXT), 'UTF8')";
+        case SqlType::Text: break;
+        }
+        return cast(v, type);
+    }
     std::string floorOf(const std::string &v) const override { return "CAST(FLOOR(" + v + ") AS BIGINT)"; }
     bool hasMedianAggregate() const override { return true; }
     std::string medianAggregate(const std::string &v) const override
@@ -263,6 +300,26 @@ public:
 
 private:
     static std::string timestamp(const std::string &v) { return "CAST(" + v + " AS TIMESTAMP)"; }
+    // Whether the text t, which starts with "yyyy-mm-dd", names a day of the
+    // calendar; only arithmetic, so that it cannot fail.
+    static std::string validDate(const std::string &t)
+    {
+        const std::string y = "CAST(substr(" + t + ", 1, 4) AS INTEGER)";
+        const std::string m = "CAST(substr(" + t + ", 6, 2) AS INTEGER)";
+        const std::string d = "CAST(substr(" + t + ", 9, 2) AS INTEGER)";
+        return "(" + y + " >= 1 AND " + m + " BETWEEN 1 AND 12 AND " + d + " BETWEEN 1 AND CASE WHEN " + m +
+               " = 2 THEN CASE WHEN (" + y + " % 4 = 0 AND " + y + " % 100 <> 0) OR " + y +
+               " % 400 = 0 THEN 29 ELSE 28 END WHEN " + m + " IN (4, 6, 9, 11) THEN 30 ELSE 31 END)";
+    }
+    // Whether the time of day in t (after its date, if any) is on the clock.
+    static std::string validTime(const std::string &t)
+    {
+        const std::string clock = "substring(" + t + " from '[0-9]{2}:[0-9]{2}(?::[0-9]{2})?')";
+        const auto part = [&](int from) {
+            return "CAST(coalesce(nullif(substr(" + clock + ", " + std::to_string(from) + ", 2), ''), '0') AS INTEGER)";
+        };
+        return "(" + part(1) + " < 24 AND " + part(4) + " < 60 AND " + part(7) + " < 60)";
+    }
 };
 
 class MySqlDialect final : public CommonDialect {
@@ -339,6 +396,23 @@ public:
         case SqlType::Text: break;
         }
         return "CAST(" + v + " AS CHAR)";
+    }
+    // Dates that do not convert are already NULL; a time past the clock
+    // would be kept as a span, a text that is no number would become 0 and
+    // a whole number past the range the range's end, so they are checked.
+    std::string castOrNull(const std::string &v, SqlType type) const override
+    {
+        const std::string converted = cast(v, type);
+        if (type == SqlType::Time)
+            return "CASE WHEN " + converted + " BETWEEN TIME '00:00:00' AND TIME '23:59:59.999999' THEN " +
+                   converted + " END";
+        if (type != SqlType::Integer && type != SqlType::Real)
+            return converted;
+        const std::string t = "TRIM(CAST(" + v + " AS CHAR))";
+        std::string check = t + " REGEXP '^[-+]?([0-9]+[.]?[0-9]*|[.][0-9]+)([eE][-+]?[0-9]+)?$'";
+        if (type == SqlType::Integer)
+            check += " AND ABS(CAST(" + t + " AS DOUBLE)) < 9.2233720368547758e18";
+        return "CASE WHEN " + check + " THEN " + converted + " END";
     }
     std::string integerDivision(const std::string &dividend, const std::string &divisor) const override
     {

@@ -62,6 +62,11 @@ public:
     // The texts one after the other; NULL when any of them is NULL.
     virtual std::string concat(const std::vector<std::string> &parts) const = 0;
     virtual std::string cast(const std::string &value, SqlType type) const = 0;
+    // cast(), but NULL in a row whose value does not convert, where a system
+    // would otherwise fail the whole statement or invent a value: text that
+    // is no number becomes no number, text that is no valid date, time or
+    // date-time no such value.
+    virtual std::string castOrNull(const std::string &value, SqlType type) const = 0;
     // The quotient of two whole numbers, rounded towards zero.
     virtual std::string integerDivision(const std::string &dividend, const std::string &divisor) const = 0;
     // The largest whole number not above value.

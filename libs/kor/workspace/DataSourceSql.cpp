@@ -264,7 +264,7 @@ private:
             if (!source)
                 return std::nullopt;
             const auto cast = [&](sql::SqlType type) {
-                return SqlFragment::composed(m_dialect.cast(std::string(SqlFragment::Slot), type), {*source});
+                return SqlFragment::composed(m_dialect.castOrNull(std::string(SqlFragment::Slot), type), {*source});
             };
             switch (custom.targetType) {
             case 1: case 2: case 3: case 4: case 17: return cast(sql::SqlType::Integer);
