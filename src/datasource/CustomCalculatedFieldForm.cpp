@@ -72,35 +72,18 @@ QList<TCalculatedFieldFunction> ReadFunctions(TCMChartsDataSourceCustomCalculate
 } // namespace
 
 TChartsDataSourceCustomCalculatedFieldForm::TChartsDataSourceCustomCalculatedFieldForm(QWidget *AOwner)
-    : TChartsDataSourceCustomFieldForm(AOwner)
+    : TChartsDataSourceCustomExpressionFieldForm(AOwner)
 {
 }
 
-TChartsDataSourceCustomCalculatedFieldForm::~TChartsDataSourceCustomCalculatedFieldForm()
-{
-    // A plain delete skips FormDestroy: the copy is still discarded.
-    CancelEditCopy();
-    delete FEEMemo;
-}
+TChartsDataSourceCustomCalculatedFieldForm::~TChartsDataSourceCustomCalculatedFieldForm() = default;
 
 void TChartsDataSourceCustomCalculatedFieldForm::FormCreate()
 {
     setMinimumSize(ScaleValue(560), ScaleValue(600));
     resize(ScaleValue(940), ScaleValue(800));
-    auto *rows = new QVBoxLayout(this);
-    rows->setContentsMargins(0, 0, 0, 0);
-    rows->setSpacing(0);
-
-    plTop = new QWidget(this);
-    auto *top = new QHBoxLayout(plTop);
-    top->setContentsMargins(ScaleValue(16), ScaleValue(12), ScaleValue(16), ScaleValue(4));
-    auto *laName = new QLabel(rsCFTargetFieldName + QStringLiteral(":"), plTop);
-    laName->setFixedWidth(ScaleValue(144));
-    edName = new QLineEdit(plTop);
-    edName->setObjectName(QStringLiteral("edName"));
-    top->addWidget(laName);
-    top->addWidget(edName, 1);
-    rows->addWidget(plTop);
+    QVBoxLayout *rows = CreateRows();
+    CreateNameRow(rows);
 
     auto *laBody = new QLabel(rsCFBody, this);
     laBody->setContentsMargins(ScaleValue(16), ScaleValue(6), 0, ScaleValue(4));
@@ -113,33 +96,13 @@ void TChartsDataSourceCustomCalculatedFieldForm::FormCreate()
     bodyLayout->setContentsMargins(1, 1, 1, 1);
     auto *plBodyInner = new QWidget(plBody);
     bodyLayout->addWidget(plBodyInner);
-    FEEMemo = new TEEAutoCompleteMemo();
-    FEEMemo->InitEditor(plBodyInner);
-    SetupAutoCompleteMemo(FEEMemo, libkorInterface::ccUnknown, nullptr, QString(), QString());
-    FEEMemo->SetDebuggingEnabled(false);
-    FEEMemo->SetShowLineNumber(false);
-    FEEMemo->SetUseFolding(false);
-    FEEMemo->OnTextModified = nullptr;
-    FEEMemo->SetLanguage(CodeCONCAT);
+    CreateEditor(plBodyInner);
 
-    plRight = new QWidget(splitter);
-    plRight->setMinimumWidth(ScaleValue(240));
-    auto *right = new QVBoxLayout(plRight);
-    right->setContentsMargins(1, 1, 1, 1);
-    right->setSpacing(0);
-    auto *tabs = new QHBoxLayout;
-    imInformationFunctions = new QToolButton(plRight);
-    imInformationFields = new QToolButton(plRight);
-    imInformationParameters = new QToolButton(plRight);
-    for (QToolButton *tab : {imInformationFunctions, imInformationFields, imInformationParameters}) {
-        tab->setCheckable(true);
-        tab->setAutoExclusive(true);
-        tabs->addWidget(tab);
-    }
-    tabs->addStretch(1);
-    right->addLayout(tabs);
-    plRightPages = new QStackedWidget(plRight);
-    right->addWidget(plRightPages, 1);
+    imInformationFunctions = new QToolButton;
+    imInformationFields = new QToolButton;
+    imInformationParameters = new QToolButton;
+    CreateRightPanel(splitter, ScaleValue(240), {imInformationFunctions, imInformationFields, imInformationParameters},
+                     false);
 
     auto *plFunctions = new QWidget(plRightPages);
     auto *functions = new QVBoxLayout(plFunctions);
@@ -168,63 +131,16 @@ void TChartsDataSourceCustomCalculatedFieldForm::FormCreate()
     functions->addWidget(laFunctionInfo);
     plRightPages->addWidget(plFunctions);
 
-    auto *plFields = new QWidget(plRightPages);
-    auto *fields = new QVBoxLayout(plFields);
-    fields->setContentsMargins(0, ScaleValue(4), 0, 0);
-    beFieldFilter = new QLineEdit(plFields);
-    beFieldFilter->setClearButtonEnabled(true);
-    vtFields = new QTreeWidget(plFields);
-    vtFields->setObjectName(QStringLiteral("vtFields"));
-    vtFields->setHeaderHidden(true);
-    fields->addWidget(beFieldFilter);
-    fields->addWidget(vtFields, 1);
-    plRightPages->addWidget(plFields);
-
-    plParameters = new QWidget(plRightPages);
-    auto *parameters = new QVBoxLayout(plParameters);
-    parameters->setContentsMargins(0, ScaleValue(4), 0, 0);
-    FParameterTree = new TChartsParameterTreeFrame(plParameters);
-    FParameterTree->setObjectName(QStringLiteral("FParameterTree"));
-    // A double-click inserts the parameter's placeholder at the caret.
-    FParameterTree->SetEditor(FEEMemo);
-    parameters->addWidget(FParameterTree);
-    FParameterEmptyPanel = new QLabel(rsNoParameters, plParameters);
-    FParameterEmptyPanel->setAlignment(Qt::AlignCenter);
-    FParameterEmptyPanel->hide();
-    parameters->addWidget(FParameterEmptyPanel);
-    plRightPages->addWidget(plParameters);
+    CreateFieldsPage();
+    CreateParametersPage(QStringLiteral("FParameterTree"));
 
     splitter->setStretchFactor(0, 1);
     splitter->setSizes({ScaleValue(600), ScaleValue(320)});
     rows->addWidget(splitter, 1);
 
-    auto *plPreview = new QWidget(this);
-    plPreview->setFixedHeight(ScaleValue(106));
-    auto *preview = new QVBoxLayout(plPreview);
-    preview->setContentsMargins(ScaleValue(16), ScaleValue(20), ScaleValue(16), ScaleValue(8));
-    laPreview = new QLabel(plPreview);
-    auto *valueRow = new QHBoxLayout;
-    imError = new QLabel(plPreview);
-    imError->setObjectName(QStringLiteral("imError"));
-    imError->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(ScaleValue(20)));
-    imError->hide();
-    laPreviewValue = new QLabel(plPreview);
-    laPreviewValue->setObjectName(QStringLiteral("laPreviewValue"));
-    laPreviewValue->setWordWrap(true);
-    laPreviewValue->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    valueRow->addWidget(imError);
-    valueRow->addWidget(laPreviewValue, 1);
-    preview->addWidget(laPreview);
-    preview->addLayout(valueRow);
-    preview->addStretch(1);
-    rows->addWidget(plPreview);
-
+    CreatePreviewPanel(rows, 20);
     AddButtonBar(rows);
-
-    Timer1 = new QTimer(this);
-    Timer1->setInterval(200);
-    Timer1->setSingleShot(true);
-    connect(Timer1, &QTimer::timeout, this, [this] { UpdatePreview(); });
+    ConnectCommonControls(1, 2);
 
     // The formula editor's menu.
     FEEMemo->OnSelectionChanged = [this](qint64, qint64 length) { FEEMemoSelectionLength = length; };
@@ -264,12 +180,8 @@ void TChartsDataSourceCustomCalculatedFieldForm::FormCreate()
             [this](const QPoint &at) { PopupFunction->popup(vtFunctions->viewport()->mapToGlobal(at)); });
 
     connect(imInformationFunctions, &QToolButton::clicked, this, [this] { plRightPages->setCurrentIndex(0); });
-    connect(imInformationFields, &QToolButton::clicked, this, [this] { plRightPages->setCurrentIndex(1); });
-    connect(imInformationParameters, &QToolButton::clicked, this, [this] { plRightPages->setCurrentIndex(2); });
     connect(cbFunctionGroup, &QComboBox::currentIndexChanged, this, [this] { FillFunctionTree(); });
     connect(beFunctionFilter, &QLineEdit::textChanged, this, [this] { ApplyFunctionFilter(); });
-    connect(beFieldFilter, &QLineEdit::textChanged, this,
-            [this](const QString &text) { FilterEditorFieldTree(vtFields, text); });
     connect(vtFunctions, &QTreeWidget::currentItemChanged, this, [this] { ShowFunctionInfo(); });
     connect(vtFunctions, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *item, int column) {
         if (column == 1)
@@ -285,8 +197,6 @@ void TChartsDataSourceCustomCalculatedFieldForm::FormCreate()
         if (!identifier.isEmpty())
             InsertAtCaret(identifier.toUtf8(), {});
     });
-    connect(btOK, &QPushButton::clicked, this, [this] { btOKClick(); });
-    connect(btCancel, &QPushButton::clicked, this, [this] { SetModalResult(mrCancel); });
     SetLocalization();
 }
 
@@ -312,19 +222,13 @@ void TChartsDataSourceCustomCalculatedFieldForm::PrepareShow(void *WorkspaceDesi
                                                              const QString &AppendingField,
                                                              const QStringList &DependingFields)
 {
-    FWorkspaceDesignFormHandle = WorkspaceDesignFormHandle;
-    FDataSourceHandle = DataSourceHandle;
-    FCustomFieldHandle = ChartsCustomCalculatedFieldHandle;
     FAppendingField = AppendingField;
     laPreviewValue->clear();
     imInformationFunctions->setChecked(true);
     plRightPages->setCurrentIndex(0);
-    FLoading = true;
-    DisableControls();
-    if (FormSessionInfoSaveLoadManager) {
-        FormSessionInfoSaveLoadManager->LoadRect(this);
+    BeginLoad(WorkspaceDesignFormHandle, DataSourceHandle, ChartsCustomCalculatedFieldHandle);
+    if (FormSessionInfoSaveLoadManager)
         FormSessionInfoSaveLoadManager->LoadControlWidth(this, QStringLiteral("plRight"), plRight);
-    }
 
     const quint32 formID = FormID();
     void *const service = WorkspaceDesignFormHandle;
@@ -338,11 +242,7 @@ void TChartsDataSourceCustomCalculatedFieldForm::PrepareShow(void *WorkspaceDesi
             ObtainEditorFieldList(service, dataSource, field, libkorInterface::ChartsFieldSortTypeDefault);
         // The parameter tree, and the parameters' placeholders offered by
         // the editor's completion before the fields.
-        SetupTreeForParameterInThread(service, FParameterTree, formID, false, true,
-                                      [this](bool empty) { ShowParameterEmptyPanel(empty); });
-        QList<TEEAutoCompleteKeyword> words;
-        if (const std::unique_ptr<QList<void *>> parameters = ObtainWorkspaceParameters(service, false, true))
-            AddParameterAutoCompleteKeywords(service, *parameters, words);
+        QList<TEEAutoCompleteKeyword> words = ObtainParameterWords(service, formID);
         words << fields.keywords;
         void *copy = nullptr;
         if (core)
@@ -368,26 +268,16 @@ void TChartsDataSourceCustomCalculatedFieldForm::PrepareShow(void *WorkspaceDesi
                 return;
             }
             FillEditorFieldTree(vtFields, fields);
-            FFieldKeywordList = fields.keywords;
-            FEEMemo->AddAutoCompleteKeywords(ParameterKeywordListID, words);
-            FEEMemo->SetAutoCompleteKeywordsBecomeLexerKeyword(ParameterKeywordListID, 0);
+            OfferEditorWords(fields, words);
             SetupStep(copy, name, body, functions);
         });
     });
 }
 
-void TChartsDataSourceCustomCalculatedFieldForm::ShowParameterEmptyPanel(bool empty)
-{
-    FParameterTree->setVisible(!empty);
-    FParameterEmptyPanel->setVisible(empty);
-}
-
 void TChartsDataSourceCustomCalculatedFieldForm::SetupStep(void *copy, const QString &name, const QString &body,
                                                            const QList<TCalculatedFieldFunction> &functions)
 {
-    FLoading = false;
-    EnableControls();
-    FNewCustomFieldHandle = copy;
+    FinishLoad(copy);
     if (copy) {
         edName->setText(name);
         FEEMemo->SetText(body.toUtf8());
@@ -416,12 +306,7 @@ void TChartsDataSourceCustomCalculatedFieldForm::SetupStep(void *copy, const QSt
         cbFunctionGroup->blockSignals(false);
         FillFunctionTree();
     }
-    FEEMemo->OnTextModified = [this](qint64, qint64) {
-        // A running timer is not restarted: the preview follows the first
-        // change since the last one, not the last keystroke.
-        if (!Timer1->isActive())
-            Timer1->start();
-    };
+    PreviewOnTyping();
     UpdatePreview();
     setWindowTitle(FCustomFieldHandle ? rsDSDEditCalculatedField : rsDSDNewCalculatedField);
     if (edName->isEnabled() && edName->isVisible()) {
@@ -563,27 +448,6 @@ void TChartsDataSourceCustomCalculatedFieldForm::UpdatePreview()
         [this](const QString &value, const QString &error) { ShowPreview(value, error); });
 }
 
-void TChartsDataSourceCustomCalculatedFieldForm::ShowPreview(const QString &value, const QString &error)
-{
-    ShowPreviewResult(laPreview, laPreviewValue, imError, value, error);
-}
-
-void TChartsDataSourceCustomCalculatedFieldForm::DisableControls()
-{
-    for (QWidget *control : {static_cast<QWidget *>(btOK), static_cast<QWidget *>(btCancel),
-                             static_cast<QWidget *>(plTop), static_cast<QWidget *>(plRight),
-                             static_cast<QWidget *>(FEEMemo)})
-        control->setEnabled(false);
-}
-
-void TChartsDataSourceCustomCalculatedFieldForm::EnableControls()
-{
-    for (QWidget *control : {static_cast<QWidget *>(btOK), static_cast<QWidget *>(btCancel),
-                             static_cast<QWidget *>(plTop), static_cast<QWidget *>(plRight),
-                             static_cast<QWidget *>(FEEMemo)})
-        control->setEnabled(true);
-}
-
 void TChartsDataSourceCustomCalculatedFieldForm::btOKClick()
 {
     const QString name = edName->text();
@@ -596,28 +460,4 @@ void TChartsDataSourceCustomCalculatedFieldForm::btOKClick()
         wrapper.setFieldDisplayName(name);
         wrapper.setBody(body);
     });
-}
-
-void TChartsDataSourceCustomCalculatedFieldForm::FormClose(TCloseAction &Action)
-{
-    TChartsDataSourceCustomFieldForm::FormClose(Action);
-    if (FormSessionInfoSaveLoadManager)
-        FormSessionInfoSaveLoadManager->SaveControlWidth(this, QStringLiteral("plRight"), plRight);
-}
-
-void TChartsDataSourceCustomCalculatedFieldForm::FormDestroy()
-{
-    Timer1->stop();
-    CancelEditCopy();
-}
-
-// Discards the copy at once, on the main thread, rather than in the
-// background as the shared discard does.
-void TChartsDataSourceCustomCalculatedFieldForm::CancelEditCopy()
-{
-    void *const copy = FNewCustomFieldHandle;
-    FNewCustomFieldHandle = nullptr;
-    if (copy)
-        if (TCCZelmora *core = CoreFacade)
-            core->chartsWorkspaceFormCancelUpdateCustomField(FWorkspaceDesignFormHandle, FDataSourceHandle, copy);
 }

@@ -13,7 +13,7 @@
 // commit runs, so the copy is never cancelled under a running commit.
 #pragma once
 
-#include "CustomFieldForm.h"
+#include "CustomExpressionFieldForm.h"
 #include "CalculatedFieldFunctions.h"
 #include "EEAutoCompleteMemo.h"
 
@@ -24,14 +24,11 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
-class QStackedWidget;
-class QTimer;
 class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
-class TChartsParameterTreeFrame;
 
-class TChartsDataSourceCustomCalculatedFieldForm : public TChartsDataSourceCustomFieldForm {
+class TChartsDataSourceCustomCalculatedFieldForm : public TChartsDataSourceCustomExpressionFieldForm {
     Q_OBJECT
 public:
     explicit TChartsDataSourceCustomCalculatedFieldForm(QWidget *AOwner = nullptr);
@@ -44,17 +41,10 @@ public:
 
     TEEAutoCompleteMemo *FormulaEditor() const { return FEEMemo; }
     QString FormulaText() const;
-    QLabel *PreviewValueLabel() const { return laPreviewValue; }
-    QLabel *ErrorImage() const { return imError; }
-    QTimer *PreviewTimer() const { return Timer1; }
     QComboBox *FunctionGroupCombo() const { return cbFunctionGroup; }
     QTreeWidget *FunctionsTree() const { return vtFunctions; }
-    QTreeWidget *FieldsTree() const { return vtFields; }
-    TChartsParameterTreeFrame *ParameterTree() const { return FParameterTree; }
     QLineEdit *FunctionFilter() const { return beFunctionFilter; }
     const TCalculatedFieldFunctionCatalogue &Catalogue() const { return FCatalogue; }
-    // How many previews were started; a test waits for the next.
-    int PreviewRuns() const { return FPreviewRuns; }
 
     // Inserts the function of the catalogue at the caret; its first
     // placeholder is selected for typing.
@@ -63,54 +53,30 @@ public:
     // told in the background; its answer is not awaited).
     void ToggleStar(int index);
     void acUnstarAllExecute();
-    void btOKClick();
+    void btOKClick() override;
 
 protected:
     void FormCreate() override;
-    void FormClose(TCloseAction &Action) override;
-    void FormDestroy() override;
-    void EnableControls() override;
-    void DisableControls() override;
 
 private:
     void SetLocalization();
-    void UpdatePreview();
-    void ShowPreview(const QString &value, const QString &error);
+    void UpdatePreview() override;
     void FillFunctionTree();
     void ApplyFunctionFilter();
     void ShowFunctionInfo();
     void SetupStep(void *copy, const QString &name, const QString &body,
                    const QList<TCalculatedFieldFunction> &functions);
     void InsertAtCaret(const QByteArray &text, const QList<TEEPlaceholder> &placeholders);
-    void CancelEditCopy();
-    void ShowParameterEmptyPanel(bool empty);
 
     QString FAppendingField;
-    int FPreviewRuns = 0;
     TCalculatedFieldFunctionCatalogue FCatalogue;
-    QList<TEEAutoCompleteKeyword> FFieldKeywordList;
 
-    TEEAutoCompleteMemo *FEEMemo = nullptr;
-    QWidget *plTop = nullptr;
-    QWidget *plRight = nullptr;
     QToolButton *imInformationFunctions = nullptr;
-    QToolButton *imInformationFields = nullptr;
-    QToolButton *imInformationParameters = nullptr;
-    QStackedWidget *plRightPages = nullptr;
     QComboBox *cbFunctionGroup = nullptr;
     QLineEdit *beFunctionFilter = nullptr;
     QTreeWidget *vtFunctions = nullptr;
     QLabel *laFunctionInfo = nullptr;
-    QLineEdit *beFieldFilter = nullptr;
-    QTreeWidget *vtFields = nullptr;
-    QWidget *plParameters = nullptr;
-    TChartsParameterTreeFrame *FParameterTree = nullptr;
-    QLabel *FParameterEmptyPanel = nullptr;
     QMenu *PopupFunction = nullptr;
     QMenu *PopupBody = nullptr;
     qint64 FEEMemoSelectionLength = 0;
-    QLabel *laPreview = nullptr;
-    QLabel *laPreviewValue = nullptr;
-    QLabel *imError = nullptr;
-    QTimer *Timer1 = nullptr;
 };

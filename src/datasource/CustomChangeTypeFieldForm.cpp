@@ -68,9 +68,7 @@ QString TChartsDataSourceCustomChangeTypeFieldForm::GetFieldTypeGroupText(qint32
 void TChartsDataSourceCustomChangeTypeFieldForm::FormCreate()
 {
     resize(ScaleValue(640), ScaleValue(520));
-    auto *rows = new QVBoxLayout(this);
-    rows->setContentsMargins(0, 0, 0, 0);
-    rows->setSpacing(0);
+    QVBoxLayout *rows = CreateRows();
     plMain = new QWidget(this);
     plMain->setObjectName(QStringLiteral("plMain"));
     auto *grid = new QGridLayout(plMain);
@@ -237,18 +235,12 @@ void TChartsDataSourceCustomChangeTypeFieldForm::PrepareShow(void *WorkspaceDesi
                                                              void *ChartsCustomChangeTypeFieldHandle,
                                                              const QString &DependingField, bool IsBroken)
 {
-    FWorkspaceDesignFormHandle = WorkspaceDesignFormHandle;
-    FDataSourceHandle = DataSourceHandle;
-    FCustomFieldHandle = ChartsCustomChangeTypeFieldHandle;
     FIsBroken = IsBroken;
     setWindowTitle(ChartsCustomChangeTypeFieldHandle ? rsDSDEditTypeChangedField : rsDSDNewTypeChangedField);
     for (QLabel *value : {laSourceFieldPreviewTitle, laSourceFieldPreviewValue, laTargetFieldPreviewTitle,
                           laTargetFieldPreviewValue})
         value->clear();
-    FLoading = true;
-    DisableControls();
-    if (FormSessionInfoSaveLoadManager)
-        FormSessionInfoSaveLoadManager->LoadRect(this);
+    BeginLoad(WorkspaceDesignFormHandle, DataSourceHandle, ChartsCustomChangeTypeFieldHandle);
 
     const quint32 formID = FormID();
     void *const service = WorkspaceDesignFormHandle;
@@ -280,9 +272,7 @@ void TChartsDataSourceCustomChangeTypeFieldForm::PrepareShow(void *WorkspaceDesi
 void TChartsDataSourceCustomChangeTypeFieldForm::LoadStep(void *copy, const QStringList &names,
                                                           const QList<qint32> &types)
 {
-    FLoading = false;
-    EnableControls();
-    FNewCustomFieldHandle = copy;
+    FinishLoad(copy);
     if (copy) {
         // Filling writes nothing back and starts no preview.
         const QSignalBlocker quiet1(cbTargetFieldType), quiet2(cbDateOrder), quiet3(cbDateTimeOrder),

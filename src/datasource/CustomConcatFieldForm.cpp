@@ -31,7 +31,7 @@
 using namespace Localization;
 
 TChartsDataSourceCustomConcatFieldForm::TChartsDataSourceCustomConcatFieldForm(QWidget *AOwner)
-    : TChartsDataSourceCustomFieldForm(AOwner)
+    : TChartsDataSourceCustomExpressionFieldForm(AOwner)
 {
 }
 
@@ -39,29 +39,14 @@ TChartsDataSourceCustomConcatFieldForm::~TChartsDataSourceCustomConcatFieldForm(
 {
     if (NotificationCenter)
         NotificationCenter->removeAllObserver(this);
-    // A plain delete skips FormDestroy: the copy is still discarded.
-    CancelEditCopy();
-    delete FEEMemo_Body;
 }
 
 void TChartsDataSourceCustomConcatFieldForm::FormCreate()
 {
     setMinimumSize(ScaleValue(560), ScaleValue(440));
     resize(ScaleValue(640), ScaleValue(520));
-    auto *rows = new QVBoxLayout(this);
-    rows->setContentsMargins(0, 0, 0, 0);
-    rows->setSpacing(0);
-
-    plTop = new QWidget(this);
-    auto *top = new QHBoxLayout(plTop);
-    top->setContentsMargins(ScaleValue(16), ScaleValue(12), ScaleValue(16), ScaleValue(4));
-    auto *laName = new QLabel(rsCFTargetFieldName + QStringLiteral(":"), plTop);
-    laName->setFixedWidth(ScaleValue(144));
-    edName = new QLineEdit(plTop);
-    edName->setObjectName(QStringLiteral("edName"));
-    top->addWidget(laName);
-    top->addWidget(edName, 1);
-    rows->addWidget(plTop);
+    QVBoxLayout *rows = CreateRows();
+    CreateNameRow(rows);
 
     laBody = new QLabel(this);
     laBody->setContentsMargins(ScaleValue(16), ScaleValue(6), 0, ScaleValue(4));
@@ -69,61 +54,13 @@ void TChartsDataSourceCustomConcatFieldForm::FormCreate()
 
     auto *splitter = new QSplitter(Qt::Horizontal, this);
     splitter->setContentsMargins(ScaleValue(16), 0, ScaleValue(16), 0);
-    auto *plBodyInner = new QWidget(splitter);
-    FEEMemo_Body = new TEEAutoCompleteMemo();
-    FEEMemo_Body->InitEditor(plBodyInner);
-    SetupAutoCompleteMemo(FEEMemo_Body, libkorInterface::ccUnknown, nullptr, QString(), QString());
-    FEEMemo_Body->SetDebuggingEnabled(false);
-    FEEMemo_Body->SetShowLineNumber(false);
-    FEEMemo_Body->SetUseFolding(false);
-    FEEMemo_Body->OnTextModified = nullptr;
-    FEEMemo_Body->SetLanguage(CodeCONCAT);
-
-    plRight = new QWidget(splitter);
-    plRight->setObjectName(QStringLiteral("plRight"));
-    plRight->setMinimumWidth(ScaleValue(200));
-    auto *right = new QVBoxLayout(plRight);
-    right->setContentsMargins(1, 1, 1, 1);
-    right->setSpacing(0);
-    auto *tabs = new QHBoxLayout;
-    imInformationFields = new QToolButton(plRight);
-    imInformationParameters = new QToolButton(plRight);
-    tabs->addStretch(1);
-    for (QToolButton *tab : {imInformationFields, imInformationParameters}) {
-        tab->setCheckable(true);
-        tab->setAutoExclusive(true);
-        tabs->addWidget(tab);
-    }
-    tabs->addStretch(1);
-    right->addLayout(tabs);
-    plRightPages = new QStackedWidget(plRight);
-    right->addWidget(plRightPages, 1);
-
-    auto *plFields = new QWidget(plRightPages);
-    auto *fields = new QVBoxLayout(plFields);
-    fields->setContentsMargins(0, ScaleValue(4), 0, 0);
-    beFieldFilter = new QLineEdit(plFields);
-    beFieldFilter->setClearButtonEnabled(true);
-    vtFields = new QTreeWidget(plFields);
-    vtFields->setObjectName(QStringLiteral("vtFields"));
-    vtFields->setHeaderHidden(true);
+    CreateEditor(new QWidget(splitter));
+    imInformationFields = new QToolButton;
+    imInformationParameters = new QToolButton;
+    CreateRightPanel(splitter, ScaleValue(200), {imInformationFields, imInformationParameters}, true);
+    CreateFieldsPage();
     vtFields->setContextMenuPolicy(Qt::CustomContextMenu);
-    fields->addWidget(beFieldFilter);
-    fields->addWidget(vtFields, 1);
-    plRightPages->addWidget(plFields);
-
-    plParameters = new QWidget(plRightPages);
-    auto *parameters = new QVBoxLayout(plParameters);
-    parameters->setContentsMargins(0, ScaleValue(4), 0, 0);
-    FParameterTree = new TChartsParameterTreeFrame(plParameters);
-    FParameterTree->setObjectName(QStringLiteral("vtParameters"));
-    FParameterTree->SetEditor(FEEMemo_Body);
-    parameters->addWidget(FParameterTree);
-    FParameterEmptyPanel = new QLabel(rsNoParameters, plParameters);
-    FParameterEmptyPanel->setAlignment(Qt::AlignCenter);
-    FParameterEmptyPanel->hide();
-    parameters->addWidget(FParameterEmptyPanel);
-    plRightPages->addWidget(plParameters);
+    CreateParametersPage(QStringLiteral("vtParameters"));
     splitter->setStretchFactor(0, 1);
     splitter->setSizes({ScaleValue(300), ScaleValue(320)});
     rows->addWidget(splitter, 1);
@@ -136,30 +73,9 @@ void TChartsDataSourceCustomConcatFieldForm::FormCreate()
     nullRow->addWidget(cbSetNullIfAllFieldValuesAreNullOrEmpty);
     rows->addLayout(nullRow);
 
-    auto *plPreview = new QWidget(this);
-    plPreview->setFixedHeight(ScaleValue(106));
-    auto *preview = new QVBoxLayout(plPreview);
-    preview->setContentsMargins(ScaleValue(16), ScaleValue(16), ScaleValue(16), ScaleValue(8));
-    laPreview = new QLabel(plPreview);
-    auto *valueRow = new QHBoxLayout;
-    imError = MakeErrorImage(plPreview);
-    imError->setObjectName(QStringLiteral("imError"));
-    laPreviewValue = new QLabel(plPreview);
-    laPreviewValue->setObjectName(QStringLiteral("laPreviewValue"));
-    laPreviewValue->setWordWrap(true);
-    laPreviewValue->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    valueRow->addWidget(imError);
-    valueRow->addWidget(laPreviewValue, 1);
-    preview->addWidget(laPreview);
-    preview->addLayout(valueRow);
-    preview->addStretch(1);
-    rows->addWidget(plPreview);
+    CreatePreviewPanel(rows, 16);
     AddButtonBar(rows);
-
-    Timer1 = new QTimer(this);
-    Timer1->setInterval(200);
-    Timer1->setSingleShot(true);
-    connect(Timer1, &QTimer::timeout, this, [this] { UpdatePreview(); });
+    ConnectCommonControls(0, 1);
 
     // The field list's "Item Order" menu sets the order every designer shares.
     auto *PopupMenuFields = new QMenu(this);
@@ -176,14 +92,8 @@ void TChartsDataSourceCustomConcatFieldForm::FormCreate()
     }
     connect(vtFields, &QWidget::customContextMenuRequested, this,
             [this, PopupMenuFields](const QPoint &at) { PopupMenuFields->popup(vtFields->viewport()->mapToGlobal(at)); });
-    connect(imInformationFields, &QToolButton::clicked, this, [this] { plRightPages->setCurrentIndex(0); });
-    connect(imInformationParameters, &QToolButton::clicked, this, [this] { plRightPages->setCurrentIndex(1); });
-    connect(beFieldFilter, &QLineEdit::textChanged, this,
-            [this](const QString &text) { FilterEditorFieldTree(vtFields, text); });
     connect(vtFields, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *item) { InsertField(item); });
     connect(cbSetNullIfAllFieldValuesAreNullOrEmpty, &QCheckBox::clicked, this, [this] { UpdatePreview(); });
-    connect(btOK, &QPushButton::clicked, this, [this] { btOKClick(); });
-    connect(btCancel, &QPushButton::clicked, this, [this] { SetModalResult(mrCancel); });
     LoadColumnsSortTypeActions(FSortActions[0], FSortActions[1], FSortActions[2]);
     SetLocalization();
 }
@@ -204,7 +114,7 @@ void TChartsDataSourceCustomConcatFieldForm::SetLocalization()
 
 QString TChartsDataSourceCustomConcatFieldForm::BodyText() const
 {
-    return GetEEMemoText(FEEMemo_Body);
+    return GetEEMemoText(FEEMemo);
 }
 
 void TChartsDataSourceCustomConcatFieldForm::PrepareShow(void *CSWorkspaceDesignFormHandle, void *DataSourceHandle,
@@ -212,9 +122,6 @@ void TChartsDataSourceCustomConcatFieldForm::PrepareShow(void *CSWorkspaceDesign
                                                          const QString &AppendingField,
                                                          const QStringList &DependingFields)
 {
-    FWorkspaceDesignFormHandle = CSWorkspaceDesignFormHandle;
-    FDataSourceHandle = DataSourceHandle;
-    FCustomFieldHandle = ChartsCustomConcatFieldHandle;
     laPreviewValue->clear();
     const quint32 sortType = LoadColumnsSortTypeActions(FSortActions[0], FSortActions[1], FSortActions[2]);
     // The field order and the parameters are the workspace's.
@@ -237,12 +144,9 @@ void TChartsDataSourceCustomConcatFieldForm::PrepareShow(void *CSWorkspaceDesign
     imInformationFields->setChecked(true);
     plRightPages->setCurrentIndex(0);
     setWindowTitle(ChartsCustomConcatFieldHandle ? rsDSDEditConcatenatedField : rsDSDNewConcatenatedField);
-    FLoading = true;
-    DisableControls();
-    if (FormSessionInfoSaveLoadManager) {
-        FormSessionInfoSaveLoadManager->LoadRect(this);
+    BeginLoad(CSWorkspaceDesignFormHandle, DataSourceHandle, ChartsCustomConcatFieldHandle);
+    if (FormSessionInfoSaveLoadManager)
         FormSessionInfoSaveLoadManager->LoadControlWidth(this, QStringLiteral("plRight"), plRight);
-    }
 
     const quint32 formID = FormID();
     void *const service = CSWorkspaceDesignFormHandle;
@@ -252,11 +156,7 @@ void TChartsDataSourceCustomConcatFieldForm::PrepareShow(void *CSWorkspaceDesign
     const QStringList depending = DependingFields;
     ThreadCenter->StartThread([this, formID, service, dataSource, field, appending, depending, sortType] {
         const TEditorFieldList fields = ObtainEditorFieldList(service, dataSource, field, sortType);
-        SetupTreeForParameterInThread(service, FParameterTree, formID, false, true,
-                                      [this](bool empty) { ShowParameterEmptyPanel(empty); });
-        QList<TEEAutoCompleteKeyword> words;
-        if (const std::unique_ptr<QList<void *>> parameters = ObtainWorkspaceParameters(service, false, true))
-            AddParameterAutoCompleteKeywords(service, *parameters, words);
+        QList<TEEAutoCompleteKeyword> words = ObtainParameterWords(service, formID);
         words << fields.keywords;
         void *copy = nullptr;
         if (TCCZelmora *core = CoreFacade)
@@ -275,41 +175,27 @@ void TChartsDataSourceCustomConcatFieldForm::PrepareShow(void *CSWorkspaceDesign
 void TChartsDataSourceCustomConcatFieldForm::LoadStep(void *copy, const TEditorFieldList &fields,
                                                       const QList<TEEAutoCompleteKeyword> &words)
 {
-    FLoading = false;
-    EnableControls();
+    FinishLoad(copy);
     if (fields.fetched)
         FillEditorFieldTree(vtFields, fields);
-    FFieldKeywordList = fields.keywords;
-    FEEMemo_Body->AddAutoCompleteKeywords(ParameterKeywordListID, words);
-    FEEMemo_Body->SetAutoCompleteKeywordsBecomeLexerKeyword(ParameterKeywordListID, 0);
-    FNewCustomFieldHandle = copy;
+    OfferEditorWords(fields, words);
     if (copy) {
         TCMChartsDataSourceCustomConcatField wrapper;
         wrapper.FCCHandle = copy;
         TCMAccessBracket bracket(wrapper, TCMAccessBracket::Read);
         edName->setText(wrapper.FieldDisplayName());
-        FEEMemo_Body->SetText(wrapper.Body().toUtf8());
-        FEEMemo_Body->ClearUndo();
+        FEEMemo->SetText(wrapper.Body().toUtf8());
+        FEEMemo->ClearUndo();
         // Filling starts no preview of its own.
         const QSignalBlocker quiet(cbSetNullIfAllFieldValuesAreNullOrEmpty);
         cbSetNullIfAllFieldValuesAreNullOrEmpty->setChecked(wrapper.SetNullIfAllFieldValuesAreNullOrEmpty());
     }
-    FEEMemo_Body->OnTextModified = [this](qint64, qint64) {
-        // A running timer is not restarted: typing previews at most every 200 ms.
-        if (!Timer1->isActive())
-            Timer1->start();
-    };
+    PreviewOnTyping();
     UpdatePreview();
     if (edName->isEnabled()) {
         edName->setFocus();
         edName->selectAll();
     }
-}
-
-void TChartsDataSourceCustomConcatFieldForm::ShowParameterEmptyPanel(bool empty)
-{
-    FParameterTree->setVisible(!empty);
-    FParameterEmptyPanel->setVisible(empty);
 }
 
 void TChartsDataSourceCustomConcatFieldForm::InsertField(QTreeWidgetItem *item)
@@ -318,10 +204,10 @@ void TChartsDataSourceCustomConcatFieldForm::InsertField(QTreeWidgetItem *item)
     if (identifier.isEmpty())
         return;
     const QByteArray text = identifier.toUtf8();
-    const qint64 position = FEEMemo_Body->GetCurrentPosition();
-    FEEMemo_Body->InsertSnippet(text, {}, position, true);
-    FEEMemo_Body->SetCurrentPosition(position + text.size());
-    FEEMemo_Body->setFocus();
+    const qint64 position = FEEMemo->GetCurrentPosition();
+    FEEMemo->InsertSnippet(text, {}, position, true);
+    FEEMemo->SetCurrentPosition(position + text.size());
+    FEEMemo->setFocus();
 }
 
 void TChartsDataSourceCustomConcatFieldForm::UpdatePreview()
@@ -345,11 +231,6 @@ void TChartsDataSourceCustomConcatFieldForm::UpdatePreview()
         [this](const QString &value, const QString &error) { ShowPreview(value, error); });
 }
 
-void TChartsDataSourceCustomConcatFieldForm::ShowPreview(const QString &value, const QString &error)
-{
-    ShowPreviewResult(laPreview, laPreviewValue, imError, value, error);
-}
-
 void TChartsDataSourceCustomConcatFieldForm::RefreshFieldsTree()
 {
     const quint32 sortType = LoadColumnsSortTypeActions(FSortActions[0], FSortActions[1], FSortActions[2]);
@@ -365,18 +246,14 @@ void TChartsDataSourceCustomConcatFieldForm::RefreshParameters()
     const quint32 formID = FormID();
     void *const service = FWorkspaceDesignFormHandle;
     ThreadCenter->StartThread([this, formID, service] {
-        QList<TEEAutoCompleteKeyword> words;
-        if (const std::unique_ptr<QList<void *>> parameters = ObtainWorkspaceParameters(service, false, true))
-            AddParameterAutoCompleteKeywords(service, *parameters, words);
-        SetupTreeForParameterInThread(service, FParameterTree, formID, false, true,
-                                      [this](bool empty) { ShowParameterEmptyPanel(empty); });
+        const QList<TEEAutoCompleteKeyword> words = ObtainParameterWords(service, formID);
         ThreadCenter->Synchronize([this, formID, words] {
             if (!IsFormAlive(formID))
                 return;
             QList<TEEAutoCompleteKeyword> all = words;
             all << FFieldKeywordList;
-            FEEMemo_Body->AddAutoCompleteKeywords(ParameterKeywordListID, all);
-            FEEMemo_Body->SetAutoCompleteKeywordsBecomeLexerKeyword(ParameterKeywordListID, 0);
+            FEEMemo->AddAutoCompleteKeywords(ParameterKeywordListID, all);
+            FEEMemo->SetAutoCompleteKeywordsBecomeLexerKeyword(ParameterKeywordListID, 0);
             UpdatePreview();
         });
     });
@@ -423,42 +300,19 @@ void TChartsDataSourceCustomConcatFieldForm::btOKClick()
 
 void TChartsDataSourceCustomConcatFieldForm::DisableControls()
 {
-    for (QWidget *control : {static_cast<QWidget *>(btOK), static_cast<QWidget *>(btCancel),
-                             static_cast<QWidget *>(plTop), static_cast<QWidget *>(plRight),
-                             static_cast<QWidget *>(cbSetNullIfAllFieldValuesAreNullOrEmpty),
-                             static_cast<QWidget *>(FEEMemo_Body)})
-        control->setEnabled(false);
+    TChartsDataSourceCustomExpressionFieldForm::DisableControls();
+    cbSetNullIfAllFieldValuesAreNullOrEmpty->setEnabled(false);
 }
 
 void TChartsDataSourceCustomConcatFieldForm::EnableControls()
 {
-    for (QWidget *control : {static_cast<QWidget *>(btOK), static_cast<QWidget *>(btCancel),
-                             static_cast<QWidget *>(plTop), static_cast<QWidget *>(plRight),
-                             static_cast<QWidget *>(cbSetNullIfAllFieldValuesAreNullOrEmpty),
-                             static_cast<QWidget *>(FEEMemo_Body)})
-        control->setEnabled(true);
-}
-
-void TChartsDataSourceCustomConcatFieldForm::CancelEditCopy()
-{
-    // Discarded here and now, on the main thread.
-    void *const copy = std::exchange(FNewCustomFieldHandle, nullptr);
-    if (copy)
-        if (TCCZelmora *core = CoreFacade)
-            core->chartsWorkspaceFormCancelUpdateCustomField(FWorkspaceDesignFormHandle, FDataSourceHandle, copy);
-}
-
-void TChartsDataSourceCustomConcatFieldForm::FormClose(TCloseAction &Action)
-{
-    TChartsDataSourceCustomFieldForm::FormClose(Action);
-    if (FormSessionInfoSaveLoadManager)
-        FormSessionInfoSaveLoadManager->SaveControlWidth(this, QStringLiteral("plRight"), plRight);
+    TChartsDataSourceCustomExpressionFieldForm::EnableControls();
+    cbSetNullIfAllFieldValuesAreNullOrEmpty->setEnabled(true);
 }
 
 void TChartsDataSourceCustomConcatFieldForm::FormDestroy()
 {
-    Timer1->stop();
     if (NotificationCenter)
         NotificationCenter->removeAllObserver(this);
-    CancelEditCopy();
+    TChartsDataSourceCustomExpressionFieldForm::FormDestroy();
 }

@@ -10,22 +10,15 @@
 // it. The field list follows the shared field order.
 #pragma once
 
-#include "CustomFieldForm.h"
-#include "CustomFieldFieldTree.h"
+#include "CustomExpressionFieldForm.h"
 
 #include <QStringList>
 
 class QAction;
 class QCheckBox;
 class QLabel;
-class QLineEdit;
-class QStackedWidget;
-class QTimer;
-class QToolButton;
-class QTreeWidget;
-class TChartsParameterTreeFrame;
 
-class TChartsDataSourceCustomConcatFieldForm : public TChartsDataSourceCustomFieldForm {
+class TChartsDataSourceCustomConcatFieldForm : public TChartsDataSourceCustomExpressionFieldForm {
     Q_OBJECT
 public:
     explicit TChartsDataSourceCustomConcatFieldForm(QWidget *AOwner = nullptr);
@@ -36,21 +29,15 @@ public:
     void PrepareShow(void *CSWorkspaceDesignFormHandle, void *DataSourceHandle, void *ChartsCustomConcatFieldHandle,
                      const QString &AppendingField, const QStringList &DependingFields);
 
-    TEEAutoCompleteMemo *BodyEditor() const { return FEEMemo_Body; }
+    TEEAutoCompleteMemo *BodyEditor() const { return FEEMemo; }
     QString BodyText() const;
     QCheckBox *SetNullBox() const { return cbSetNullIfAllFieldValuesAreNullOrEmpty; }
-    QLabel *PreviewValueLabel() const { return laPreviewValue; }
-    QLabel *PreviewTitle() const { return laPreview; }
-    QLabel *ErrorImage() const { return imError; }
-    QTreeWidget *FieldsTree() const { return vtFields; }
-    QTimer *PreviewTimer() const { return Timer1; }
-    int PreviewRuns() const { return FPreviewRuns; }
     QAction *SortAction(int order) const { return FSortActions[order]; }
 
     // Inserts the identifier of a field node at the caret; nothing for a group.
     void InsertField(QTreeWidgetItem *item);
-    void UpdatePreview();
-    void btOKClick();
+    void UpdatePreview() override;
+    void btOKClick() override;
     // Any thread: the shared field order changed.
     Q_INVOKABLE void OnChartsFieldSortTypeChanged(QObject *observer, const QString &notificationName, void *subject,
                                                   void *ccUserInfo, void *uiUserInfo);
@@ -59,7 +46,6 @@ public:
 
 protected:
     void FormCreate() override;
-    void FormClose(TCloseAction &Action) override;
     void FormDestroy() override;
     void EnableControls() override;
     void DisableControls() override;
@@ -67,31 +53,11 @@ protected:
 private:
     void SetLocalization();
     void LoadStep(void *copy, const TEditorFieldList &fields, const QList<TEEAutoCompleteKeyword> &words);
-    void ShowPreview(const QString &value, const QString &error);
-    void ShowParameterEmptyPanel(bool empty);
     void RefreshFieldsTree();
     void RefreshParameters();
-    void CancelEditCopy();
 
-    TEEAutoCompleteMemo *FEEMemo_Body = nullptr;
-    QList<TEEAutoCompleteKeyword> FFieldKeywordList;
-    QWidget *plTop = nullptr;
-    QWidget *plRight = nullptr;
-    QToolButton *imInformationFields = nullptr;
-    QToolButton *imInformationParameters = nullptr;
-    QStackedWidget *plRightPages = nullptr;
-    QLineEdit *beFieldFilter = nullptr;
-    QTreeWidget *vtFields = nullptr;
-    QWidget *plParameters = nullptr;
-    TChartsParameterTreeFrame *FParameterTree = nullptr;
-    QLabel *FParameterEmptyPanel = nullptr;
     QCheckBox *cbSetNullIfAllFieldValuesAreNullOrEmpty = nullptr;
     QLabel *laBody = nullptr;
-    QLabel *laPreview = nullptr;
-    QLabel *laPreviewValue = nullptr;
-    QLabel *imError = nullptr;
-    QTimer *Timer1 = nullptr;
     QAction *FSortActions[3] = {};
     bool FObserving = false;
-    int FPreviewRuns = 0;
 };

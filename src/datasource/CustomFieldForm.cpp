@@ -140,6 +140,32 @@ QLabel *TChartsDataSourceCustomFieldForm::MakeErrorImage(QWidget *parent)
     return image;
 }
 
+QVBoxLayout *TChartsDataSourceCustomFieldForm::CreateRows()
+{
+    auto *rows = new QVBoxLayout(this);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(0);
+    return rows;
+}
+
+void TChartsDataSourceCustomFieldForm::BeginLoad(void *service, void *dataSource, void *field)
+{
+    FWorkspaceDesignFormHandle = service;
+    FDataSourceHandle = dataSource;
+    FCustomFieldHandle = field;
+    FLoading = true;
+    DisableControls();
+    if (FormSessionInfoSaveLoadManager)
+        FormSessionInfoSaveLoadManager->LoadRect(this);
+}
+
+void TChartsDataSourceCustomFieldForm::FinishLoad(void *copy)
+{
+    FLoading = false;
+    EnableControls();
+    FNewCustomFieldHandle = copy;
+}
+
 void TChartsDataSourceCustomFieldForm::AddButtonBar(QVBoxLayout *rows)
 {
     auto *plSeparator = new QWidget(this);

@@ -51,6 +51,14 @@ protected:
     static void ShowPreviewResult(QLabel *title, QLabel *value, QLabel *errorImage, const QString &preview,
                                   const QString &error);
 
+    // The dialog's column of rows, edge to edge.
+    QVBoxLayout *CreateRows();
+    // Takes the field being edited (nil for a new one) and starts loading:
+    // the controls stay disabled and the saved size comes back.
+    void BeginLoad(void *service, void *dataSource, void *field);
+    // The working copy has arrived: the controls are enabled again.
+    void FinishLoad(void *copy);
+
     // Adds the separator and the bar with OK and Cancel at the foot of rows.
     void AddButtonBar(QVBoxLayout *rows);
 

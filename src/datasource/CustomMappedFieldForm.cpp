@@ -86,9 +86,7 @@ void TChartsDataSourceCustomMappedFieldForm::FormCreate()
 {
     setMinimumSize(ScaleValue(560), ScaleValue(440));
     resize(ScaleValue(640), ScaleValue(520));
-    auto *rows = new QVBoxLayout(this);
-    rows->setContentsMargins(0, 0, 0, 0);
-    rows->setSpacing(0);
+    QVBoxLayout *rows = CreateRows();
 
     plTop = new QWidget(this);
     auto *top = new QGridLayout(plTop);
@@ -215,16 +213,10 @@ void TChartsDataSourceCustomMappedFieldForm::PrepareShow(void *WorkspaceDesignFo
                                                          void *ChartsCustomMappedFieldHandle,
                                                          const QString &DependingField, bool IsBroken)
 {
-    FWorkspaceDesignFormHandle = WorkspaceDesignFormHandle;
-    FDataSourceHandle = DataSourceHandle;
-    FCustomFieldHandle = ChartsCustomMappedFieldHandle;
     FIsBroken = IsBroken;
     FOrigSourceFieldName.clear();
     setWindowTitle(ChartsCustomMappedFieldHandle ? rsDSDEditMappedField : rsDSDNewMappedField);
-    FLoading = true;
-    DisableControls();
-    if (FormSessionInfoSaveLoadManager)
-        FormSessionInfoSaveLoadManager->LoadRect(this);
+    BeginLoad(WorkspaceDesignFormHandle, DataSourceHandle, ChartsCustomMappedFieldHandle);
 
     void *const service = WorkspaceDesignFormHandle;
     void *const dataSource = DataSourceHandle;
@@ -247,9 +239,7 @@ void TChartsDataSourceCustomMappedFieldForm::PrepareShow(void *WorkspaceDesignFo
 void TChartsDataSourceCustomMappedFieldForm::LoadStep(void *copy, const QStringList &names,
                                                       const QList<qint32> &types)
 {
-    FLoading = false;
-    EnableControls();
-    FNewCustomFieldHandle = copy;
+    FinishLoad(copy);
     if (copy) {
         TCMChartsDataSourceCustomMappedField field;
         field.FCCHandle = copy;

@@ -48,9 +48,7 @@ void TChartsDataSourceCustomSortedFieldForm::FormCreate()
 {
     setMinimumSize(ScaleValue(640), ScaleValue(520));
     resize(ScaleValue(640), ScaleValue(520));
-    auto *rows = new QVBoxLayout(this);
-    rows->setContentsMargins(0, 0, 0, 0);
-    rows->setSpacing(0);
+    QVBoxLayout *rows = CreateRows();
     const auto warning = [this](QWidget *parent) { return MakeErrorImage(parent); };
 
     plTop = new QWidget(this);
@@ -207,15 +205,9 @@ void TChartsDataSourceCustomSortedFieldForm::PrepareShow(void *WorkspaceDesignFo
                                                          const QString &DependingField, bool IsBroken)
 {
     Q_UNUSED(IsBroken);
-    FWorkspaceDesignFormHandle = WorkspaceDesignFormHandle;
-    FDataSourceHandle = DataSourceHandle;
-    FCustomFieldHandle = ChartsCustomSortedFieldHandle;
     FOrigSourceFieldName.clear();
     setWindowTitle(ChartsCustomSortedFieldHandle ? rsDSDEditCustomSortedField : rsDSDNewCustomSortedField);
-    FLoading = true;
-    DisableControls();
-    if (FormSessionInfoSaveLoadManager)
-        FormSessionInfoSaveLoadManager->LoadRect(this);
+    BeginLoad(WorkspaceDesignFormHandle, DataSourceHandle, ChartsCustomSortedFieldHandle);
 
     void *const service = WorkspaceDesignFormHandle;
     void *const dataSource = DataSourceHandle;

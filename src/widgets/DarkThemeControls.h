@@ -10,7 +10,7 @@
 // Colours are 0x00BBGGRR values; sizes are in 96-DPI units, which Qt scales.
 #pragma once
 
-#include "ThemeColors.h"
+#include "DarkThemeColorSets.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -22,7 +22,6 @@
 #include <QSpinBox>
 
 #include <functional>
-#include <optional>
 
 using TNotifyEvent = std::function<void(QObject *Sender)>;
 
@@ -48,14 +47,11 @@ private:
 // A dark edit with a frame draws a one-pixel border in the colour of its
 // state (focused, mouse over, enabled, disabled) with a one-pixel ring of its
 // own colour inside.
-class TEdit : public QLineEdit
+class TEdit : public QLineEdit, protected TDarkThemeBorderColors
 {
     Q_OBJECT
     Q_PROPERTY(bool DarkTheme MEMBER FDarkTheme)
-    Q_PROPERTY(TColor ColorBorder MEMBER FColorBorder)
-    Q_PROPERTY(TColor ColorBorderHot MEMBER FColorBorderHot)
-    Q_PROPERTY(TColor ColorBorderFocused MEMBER FColorBorderFocused)
-    Q_PROPERTY(TColor ColorBorderDisabled MEMBER FColorBorderDisabled)
+    ZELMORA_DARK_BORDER_PROPERTIES
 
 public:
     explicit TEdit(QWidget *parent = nullptr);
@@ -65,23 +61,15 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    bool FDarkTheme = false;
-    TColor FColorBorder = 0;
-    TColor FColorBorderHot = 0;
-    TColor FColorBorderFocused = 0;
-    TColor FColorBorderDisabled = 0;
     bool FIsHover = false;
 };
 
 // The same frame as TEdit for a multi-line text.
-class TMemo : public QPlainTextEdit
+class TMemo : public QPlainTextEdit, protected TDarkThemeBorderColors
 {
     Q_OBJECT
     Q_PROPERTY(bool DarkTheme MEMBER FDarkTheme)
-    Q_PROPERTY(TColor ColorBorder MEMBER FColorBorder)
-    Q_PROPERTY(TColor ColorBorderHot MEMBER FColorBorderHot)
-    Q_PROPERTY(TColor ColorBorderFocused MEMBER FColorBorderFocused)
-    Q_PROPERTY(TColor ColorBorderDisabled MEMBER FColorBorderDisabled)
+    ZELMORA_DARK_BORDER_PROPERTIES
 
 public:
     explicit TMemo(QWidget *parent = nullptr);
@@ -92,11 +80,6 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
 
 private:
-    bool FDarkTheme = false;
-    TColor FColorBorder = 0;
-    TColor FColorBorderHot = 0;
-    TColor FColorBorderFocused = 0;
-    TColor FColorBorderDisabled = 0;
     bool FIsHover = false;
 };
 
@@ -150,12 +133,10 @@ private:
 // the variant of its pixels per inch, scaled into a 16-unit square, then its
 // caption in ColorText or ColorDisabledText and, with the focus, a dotted
 // rectangle around the caption.
-class TCheckBox : public QCheckBox
+class TCheckBox : public QCheckBox, protected TDarkThemeCaptionColors
 {
     Q_OBJECT
-    Q_PROPERTY(bool DarkTheme MEMBER FDarkTheme)
-    Q_PROPERTY(TColor ColorText MEMBER FColorText)
-    Q_PROPERTY(TColor ColorDisabledText MEMBER FColorDisabledText)
+    ZELMORA_DARK_CAPTION_PROPERTIES
 
 public:
     explicit TCheckBox(QWidget *parent = nullptr);
@@ -172,14 +153,6 @@ protected:
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
-
-private:
-    bool FDarkTheme = false;
-    TColor FColorText = 0x000000;
-    TColor FColorDisabledText = 0x808080;
-    // The focus rectangle's colour, taken from ColorText at the first dark
-    // paint and kept from then on.
-    std::optional<QColor> FDotPenColor;
 };
 
 // A scroll box whose scrolling can be followed: with OnScroll set, a scroll
@@ -206,14 +179,11 @@ private:
 // A dark spin edit draws its border (disabled, focused or normal colour; the
 // hot colour is kept but not used) and flat step buttons whose arrows turn
 // blue under the mouse.
-class TSpinEdit : public QSpinBox
+class TSpinEdit : public QSpinBox, protected TDarkThemeBorderColors
 {
     Q_OBJECT
     Q_PROPERTY(bool DarkTheme READ DarkTheme WRITE SetDarkTheme)
-    Q_PROPERTY(TColor ColorBorder MEMBER FColorBorder)
-    Q_PROPERTY(TColor ColorBorderHot MEMBER FColorBorderHot)
-    Q_PROPERTY(TColor ColorBorderFocused MEMBER FColorBorderFocused)
-    Q_PROPERTY(TColor ColorBorderDisabled MEMBER FColorBorderDisabled)
+    ZELMORA_DARK_BORDER_PROPERTIES
 
 public:
     explicit TSpinEdit(QWidget *parent = nullptr);
@@ -230,11 +200,6 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    bool FDarkTheme = false;
-    TColor FColorBorder = 0;
-    TColor FColorBorderHot = 0;
-    TColor FColorBorderFocused = 0;
-    TColor FColorBorderDisabled = 0;
     int FHotButton = 0;
 };
 

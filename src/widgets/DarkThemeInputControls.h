@@ -8,27 +8,22 @@
 // paint uses it. Colours are 0x00BBGGRR values; sizes are 96-DPI units.
 #pragma once
 
-#include "ThemeColors.h"
+#include "DarkThemeColorSets.h"
 
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QRadioButton>
 
-#include <optional>
-
 // A dark edit with a frame draws a one-pixel border (focused, enabled or
 // disabled colour) and a one-pixel ring of its own colour inside it; without
 // a frame nothing is drawn around it. ColorBorderHot is kept for the
 // dispatcher but not painted.
-class TButtonedEdit : public QLineEdit
+class TButtonedEdit : public QLineEdit, protected TDarkThemeBorderColors
 {
     Q_OBJECT
     Q_PROPERTY(bool DarkTheme MEMBER FDarkTheme)
-    Q_PROPERTY(TColor ColorBorder MEMBER FColorBorder)
-    Q_PROPERTY(TColor ColorBorderHot MEMBER FColorBorderHot)
-    Q_PROPERTY(TColor ColorBorderFocused MEMBER FColorBorderFocused)
-    Q_PROPERTY(TColor ColorBorderDisabled MEMBER FColorBorderDisabled)
+    ZELMORA_DARK_BORDER_PROPERTIES
 
 public:
     explicit TButtonedEdit(QWidget *parent = nullptr);
@@ -36,13 +31,6 @@ public:
 protected:
     bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
-
-private:
-    bool FDarkTheme = false;
-    TColor FColorBorder = 0;
-    TColor FColorBorderHot = 0;
-    TColor FColorBorderFocused = 0;
-    TColor FColorBorderDisabled = 0;
 };
 
 // A dark combo box paints its frame, its button part and a two-pixel chevron
@@ -50,14 +38,11 @@ private:
 // or the placeholder text when no item is chosen, and its focus rectangle;
 // an editable one leaves its text to the edit part, which takes the combo
 // box's colours.
-class TComboBox : public QComboBox
+class TComboBox : public QComboBox, protected TDarkThemeBorderColors
 {
     Q_OBJECT
     Q_PROPERTY(bool DarkTheme MEMBER FDarkTheme)
-    Q_PROPERTY(TColor ColorBorder MEMBER FColorBorder)
-    Q_PROPERTY(TColor ColorBorderHot MEMBER FColorBorderHot)
-    Q_PROPERTY(TColor ColorBorderFocused MEMBER FColorBorderFocused)
-    Q_PROPERTY(TColor ColorBorderDisabled MEMBER FColorBorderDisabled)
+    ZELMORA_DARK_BORDER_PROPERTIES
     Q_PROPERTY(TColor ColorButton MEMBER FColorButton)
     Q_PROPERTY(TColor ColorButtonHot MEMBER FColorButtonHot)
     Q_PROPERTY(TColor ColorButtonClick MEMBER FColorButtonClick)
@@ -82,13 +67,8 @@ private:
     void PaintButtonAndArrow(QPainter &painter, const QRect &client);
     void TakeEditColours();
 
-    bool FDarkTheme = false;
     bool FIsHover = false;
     bool FDroppedDown = false;
-    TColor FColorBorder = 0;
-    TColor FColorBorderHot = 0;
-    TColor FColorBorderFocused = 0;
-    TColor FColorBorderDisabled = 0;
     TColor FColorButton = 0;
     TColor FColorButtonHot = 0;
     TColor FColorButtonClick = 0;
@@ -100,12 +80,10 @@ private:
 // variant of its pixels per inch, its caption in ColorText or
 // ColorDisabledText and, with the focus, a dotted rectangle around the
 // caption.
-class TRadioButton : public QRadioButton
+class TRadioButton : public QRadioButton, protected TDarkThemeCaptionColors
 {
     Q_OBJECT
-    Q_PROPERTY(bool DarkTheme MEMBER FDarkTheme)
-    Q_PROPERTY(TColor ColorText MEMBER FColorText)
-    Q_PROPERTY(TColor ColorDisabledText MEMBER FColorDisabledText)
+    ZELMORA_DARK_CAPTION_PROPERTIES
 
 public:
     explicit TRadioButton(QWidget *parent = nullptr);
@@ -119,14 +97,6 @@ protected:
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
-
-private:
-    bool FDarkTheme = false;
-    TColor FColorText = 0x000000;
-    TColor FColorDisabledText = 0x808080;
-    // The dotted pen's colour, taken from ColorText at the first dark paint
-    // and kept from then on.
-    std::optional<QColor> FDotPenColor;
 };
 
 // A dark group box draws a one-pixel frame in ColorBorder from half the

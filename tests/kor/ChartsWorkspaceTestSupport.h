@@ -497,4 +497,24 @@ protected:
     std::vector<void *> tables;
 };
 
+// A database system a test runs on: the sample SQLite file or a test server,
+// with the numbers of its connection's settings.
+struct TestSystem {
+    const char *name;
+    const char *kind; // of the ZELMORA_TEST_<kind>_* variables; nullptr for the sample file
+    TCCConnType connType;
+    qint32 host, port, user, password, initialDatabase; // settings; -1 for none
+};
+
+inline const TestSystem SqliteSystem{"SQLite", nullptr, ccSQLITE, -1, -1, -1, -1, -1};
+inline const TestSystem PostgreSqlSystem{"PostgreSQL", "PG", ccPGSQL, 18, 19, 21, 22, 26};
+inline const TestSystem MariaDbSystem{"MariaDB", "MARIADB", ccMARIADB, 18, 19, 20, 21, -1};
+
+// A workspace test run once on each system it is instantiated with; each
+// run is named after its system.
+class ChartsWorkspaceSystemTest : public ChartsWorkspaceTest, public ::testing::WithParamInterface<TestSystem> {
+public:
+    static std::string RunName(const ::testing::TestParamInfo<TestSystem> &info) { return info.param.name; }
+};
+
 } // namespace chartstest

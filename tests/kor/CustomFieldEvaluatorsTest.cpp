@@ -22,18 +22,6 @@ constexpr qint32 RuleMethod = 1, RuleValues = 2, RuleIncludeLower = 3, RuleInclu
 constexpr qint32 ChangeTypeTarget = 5, ChangeTypeName = 4;
 constexpr qint32 ConcatBody = 1, ConcatName = 4;
 
-struct System {
-    const char *name;
-    const char *kind; // of the ZELMORA_TEST_<kind>_* variables; nullptr for the sample file
-    TCCConnType connType;
-    qint32 host, port, user, password, initialDatabase;
-};
-
-const System systems[] = {
-    {"SQLite", nullptr, ccSQLITE, -1, -1, -1, -1, -1},
-    {"PostgreSQL", "PG", ccPGSQL, 18, 19, 21, 22, 26},
-};
-
 struct Rule {
     qint32 method;
     std::vector<std::string> values;
@@ -41,11 +29,11 @@ struct Rule {
     std::string mapped;
 };
 
-class CustomFieldEvaluatorsTest : public ChartsWorkspaceTest, public ::testing::WithParamInterface<System> {
+class CustomFieldEvaluatorsTest : public ChartsWorkspaceSystemTest {
 protected:
     void *connection()
     {
-        const System &system = GetParam();
+        const TestSystem &system = GetParam();
         if (!system.kind)
             return sampleServer();
         if (!server.has_value())
@@ -153,8 +141,8 @@ TEST_P(CustomFieldEvaluatorsTest, MappingRulesGiveTheSameValuesOnEverySystem)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Systems, CustomFieldEvaluatorsTest, ::testing::ValuesIn(systems),
-                         [](const ::testing::TestParamInfo<System> &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Systems, CustomFieldEvaluatorsTest, ::testing::Values(SqliteSystem, PostgreSqlSystem),
+                         CustomFieldEvaluatorsTest::RunName);
 
 class CustomFieldRowsTest : public ChartsWorkspaceTest {};
 

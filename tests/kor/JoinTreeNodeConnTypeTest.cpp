@@ -10,26 +10,13 @@ namespace {
 
 constexpr qint32 NodeServerConnType = 8;
 
-struct System {
-    const char *name;
-    const char *kind; // of the ZELMORA_TEST_<kind>_* variables; nullptr for the sample file
-    TCCConnType connType;
-    qint32 host, port, user, password, initialDatabase; // settings; -1 for none
-};
-
-const System systems[] = {
-    {"SQLite", nullptr, ccSQLITE, -1, -1, -1, -1, -1},
-    {"PostgreSQL", "PG", ccPGSQL, 18, 19, 21, 22, 26},
-    {"MariaDB", "MARIADB", ccMARIADB, 18, 19, 20, 21, -1},
-};
-
-class JoinTreeNodeConnTypeTest : public ChartsWorkspaceTest, public ::testing::WithParamInterface<System> {};
+class JoinTreeNodeConnTypeTest : public ChartsWorkspaceSystemTest {};
 
 } // namespace
 
 TEST_P(JoinTreeNodeConnTypeTest, QueryNodeRecordsTheSystemOfItsConnection)
 {
-    const System &system = GetParam();
+    const TestSystem &system = GetParam();
     void *connection = sampleServer();
     if (system.kind) {
         kordrivers_test::TestServer server;
@@ -50,5 +37,6 @@ TEST_P(JoinTreeNodeConnTypeTest, QueryNodeRecordsTheSystemOfItsConnection)
     EXPECT_EQ(readInt(nodes.front(), NodeServerConnType), std::int32_t(system.connType));
 }
 
-INSTANTIATE_TEST_SUITE_P(Systems, JoinTreeNodeConnTypeTest, ::testing::ValuesIn(systems),
-                         [](const ::testing::TestParamInfo<System> &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Systems, JoinTreeNodeConnTypeTest,
+                         ::testing::Values(SqliteSystem, PostgreSqlSystem, MariaDbSystem),
+                         JoinTreeNodeConnTypeTest::RunName);

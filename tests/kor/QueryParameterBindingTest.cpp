@@ -13,19 +13,7 @@ constexpr qint32 ParameterName = 0;
 constexpr qint32 ParameterDataType = 2;
 constexpr qint32 ParameterCurrentValue = 3;
 
-struct System {
-    const char *name;
-    const char *kind; // of the ZELMORA_TEST_<kind>_* variables; nullptr for the sample file
-    TCCConnType connType;
-    qint32 host, port, user, password, initialDatabase;
-};
-
-const System systems[] = {
-    {"SQLite", nullptr, ccSQLITE, -1, -1, -1, -1, -1},
-    {"PostgreSQL", "PG", ccPGSQL, 18, 19, 21, 22, 26},
-};
-
-class QueryParameterBindingTest : public ChartsWorkspaceTest, public ::testing::WithParamInterface<System> {
+class QueryParameterBindingTest : public ChartsWorkspaceSystemTest {
 protected:
     void addParameter(void *service, const std::string &name, const std::string &value, std::int32_t dataType)
     {
@@ -44,7 +32,7 @@ protected:
 
 TEST_P(QueryParameterBindingTest, APlaceholderRunsAsABoundValueAndQuotedOnesStayText)
 {
-    const System &system = GetParam();
+    const TestSystem &system = GetParam();
     void *connection = sampleServer();
     if (system.kind) {
         kordrivers_test::TestServer server;
@@ -72,5 +60,5 @@ TEST_P(QueryParameterBindingTest, APlaceholderRunsAsABoundValueAndQuotedOnesStay
     EXPECT_EQ(column(rows, "Q.literal"), (std::vector<std::string>{"{{Who}}"}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Systems, QueryParameterBindingTest, ::testing::ValuesIn(systems),
-                         [](const ::testing::TestParamInfo<System> &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Systems, QueryParameterBindingTest, ::testing::Values(SqliteSystem, PostgreSqlSystem),
+                         QueryParameterBindingTest::RunName);

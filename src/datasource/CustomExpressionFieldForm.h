@@ -1,0 +1,93 @@
+// TChartsDataSourceCustomExpressionFieldForm: what the custom-field dialogs
+// share whose field is written as an expression in an editor: the name row,
+// the editor beside the pages of fields and workspace parameters that can be
+// inserted at the caret, and under them the first value of the expression,
+// or why it fails, 200 ms after the first change since the last preview.
+// The working copy is discarded at once, on the main thread.
+#pragma once
+
+#include "CustomFieldForm.h"
+#include "CustomFieldFieldTree.h"
+
+#include <initializer_list>
+
+class QLabel;
+class QLineEdit;
+class QSplitter;
+class QStackedWidget;
+class QTimer;
+class QToolButton;
+class QTreeWidget;
+class TChartsParameterTreeFrame;
+
+class TChartsDataSourceCustomExpressionFieldForm : public TChartsDataSourceCustomFieldForm {
+    Q_OBJECT
+public:
+    ~TChartsDataSourceCustomExpressionFieldForm() override;
+
+    QLabel *PreviewValueLabel() const { return laPreviewValue; }
+    QLabel *PreviewTitle() const { return laPreview; }
+    QLabel *ErrorImage() const { return imError; }
+    QTreeWidget *FieldsTree() const { return vtFields; }
+    TChartsParameterTreeFrame *ParameterTree() const { return FParameterTree; }
+    QTimer *PreviewTimer() const { return Timer1; }
+    // How many previews were started; a test waits for the next.
+    int PreviewRuns() const { return FPreviewRuns; }
+
+    virtual void btOKClick() = 0;
+
+protected:
+    explicit TChartsDataSourceCustomExpressionFieldForm(QWidget *AOwner);
+
+    // The name row at the top of rows.
+    void CreateNameRow(QVBoxLayout *rows);
+    // The expression editor, drawn in parent.
+    void CreateEditor(QWidget *parent);
+    // The right-hand panel in splitter: a row of page tabs over the pages
+    // (the tabs centred or to the left).
+    void CreateRightPanel(QSplitter *splitter, int minimumWidth, std::initializer_list<QToolButton *> tabs,
+                          bool centred);
+    // The fields page and the parameters page, added to the right pages.
+    void CreateFieldsPage();
+    void CreateParametersPage(const QString &treeName);
+    // The preview under the editor, at the foot of rows.
+    void CreatePreviewPanel(QVBoxLayout *rows, int topMargin);
+    // The preview timer, and the tab, filter, OK and Cancel connections.
+    void ConnectCommonControls(int fieldsPage, int parametersPage);
+
+    // On a thread-centre thread: fills the parameter tree and answers the
+    // parameters' completion words.
+    QList<TEEAutoCompleteKeyword> ObtainParameterWords(void *service, quint32 formID);
+    // The field and parameter words offered by the editor's completion.
+    void OfferEditorWords(const TEditorFieldList &fields, const QList<TEEAutoCompleteKeyword> &words);
+    // From now on typing previews at most every 200 ms.
+    void PreviewOnTyping();
+    void ShowPreview(const QString &value, const QString &error);
+    void ShowParameterEmptyPanel(bool empty);
+    void CancelEditCopy();
+
+    virtual void UpdatePreview() = 0;
+
+    void EnableControls() override;
+    void DisableControls() override;
+    void FormClose(TCloseAction &Action) override;
+    void FormDestroy() override;
+
+    QList<TEEAutoCompleteKeyword> FFieldKeywordList;
+    int FPreviewRuns = 0;
+    TEEAutoCompleteMemo *FEEMemo = nullptr;
+    QWidget *plTop = nullptr;
+    QWidget *plRight = nullptr;
+    QToolButton *imInformationFields = nullptr;
+    QToolButton *imInformationParameters = nullptr;
+    QStackedWidget *plRightPages = nullptr;
+    QLineEdit *beFieldFilter = nullptr;
+    QTreeWidget *vtFields = nullptr;
+    QWidget *plParameters = nullptr;
+    TChartsParameterTreeFrame *FParameterTree = nullptr;
+    QLabel *FParameterEmptyPanel = nullptr;
+    QLabel *laPreview = nullptr;
+    QLabel *laPreviewValue = nullptr;
+    QLabel *imError = nullptr;
+    QTimer *Timer1 = nullptr;
+};
