@@ -5,6 +5,7 @@
 // MongoDB field is inserted raw, and a column result that arrives after the
 // tree was reloaded is dropped.
 #include "../common/KorFacadeTest.h"
+#include "DesignerSampleFixture.h"
 #include "CMBase.h"
 #include "CMServer.h"
 #include "BaseForm.h"
@@ -23,7 +24,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -36,6 +36,7 @@ using namespace libkorInterface;
 using zplatform::SettingsKey;
 using zplatform::SettingsRoot;
 using wysetest::runOnServer;
+using designertest::waitUntil;
 
 namespace {
 
@@ -43,18 +44,6 @@ constexpr qint32 ContextLocalProject = 3;
 constexpr qint32 ProjectConnections = 10;
 constexpr qint32 ServerName = 0;
 constexpr qint32 ServerSettings = 10;
-
-bool waitFor(const std::function<bool()> &done, int milliseconds = 20000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > milliseconds)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
 
 QTreeWidgetItem *childNamed(QTreeWidgetItem *parent, const QString &name)
 {
@@ -138,7 +127,7 @@ protected:
     void TearDown() override
     {
         // Lets the frame's threads hand back what they still carry.
-        waitFor([] { return false; }, 300);
+        waitUntil([] { return false; }, 300);
         delete frame;
         frame = nullptr;
         if (formID)
@@ -187,12 +176,12 @@ protected:
     QTreeWidgetItem *ordersColumns(TCMServer *connection, int roots)
     {
         frame->UpdateColumnListFrame(connection, schema);
-        EXPECT_TRUE(waitFor([&] { return tree()->topLevelItemCount() == roots; }));
+        EXPECT_TRUE(waitUntil([&] { return tree()->topLevelItemCount() == roots; }));
         QTreeWidgetItem *orders = root(QStringLiteral("Orders"));
         if (!orders)
             return nullptr;
         orders->setExpanded(true);
-        EXPECT_TRUE(waitFor([&] { return childNamed(orders, QStringLiteral("Note Text")) != nullptr; }));
+        EXPECT_TRUE(waitUntil([&] { return childNamed(orders, QStringLiteral("Note Text")) != nullptr; }));
         return orders;
     }
 
@@ -286,7 +275,7 @@ TEST_F(ColumnListFrameTest, RedisListsNothing)
     auto *redis = dynamic_cast<TCMServer *>(ObtainCMBaseByHandle(newConnection(ccREDIS), true));
     ASSERT_NE(redis, nullptr);
     frame->UpdateColumnListFrame(redis, schema);
-    waitFor([] { return false; }, 500);
+    waitUntil([] { return false; }, 500);
     EXPECT_EQ(tree()->topLevelItemCount(), 0);
     EXPECT_FALSE(frame->plEmpty->isHidden());
     EXPECT_EQ(frame->plEmpty->text(), QStringLiteral("No identifiers available."));
@@ -309,11 +298,11 @@ TEST_F(ColumnListFrameTest, MongoDBFieldsAreInsertedRaw)
 TEST_F(ColumnListFrameTest, AColumnResultAfterAReloadIsDropped)
 {
     frame->UpdateColumnListFrame(pgServer, schema);
-    ASSERT_TRUE(waitFor([&] { return tree()->topLevelItemCount() == 3; }));
+    ASSERT_TRUE(waitUntil([&] { return tree()->topLevelItemCount() == 3; }));
     // The expansion's result is queued behind this turn, which frees its node.
     root(QStringLiteral("Orders"))->setExpanded(true);
     frame->UpdateColumnListFrame(nullptr, nullptr);
-    waitFor([] { return false; }, 3000);
+    waitUntil([] { return false; }, 3000);
     EXPECT_EQ(tree()->topLevelItemCount(), 0);
     EXPECT_FALSE(frame->plEmpty->isHidden());
 }
