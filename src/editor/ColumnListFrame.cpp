@@ -204,6 +204,7 @@ TColumnListFrame::TColumnListFrame(QWidget *AOwner)
     plEmpty = new QLabel(plColumnList);
     plEmpty->setAlignment(Qt::AlignCenter);
     plEmpty->setAutoFillBackground(true);
+    plColumnList->installEventFilter(this);
 
     const auto option = [this](const QString &text, const QString &valueName) {
         QAction *item = FPopupMenu->addAction(text);
@@ -272,7 +273,6 @@ void TColumnListFrame::PrepareShow()
         if (TVirtualImageList *images = form->DefaultImageList16x16())
             FImages = images;
     }
-    plEmpty->setGeometry(plColumnList->rect());
     plEmpty->raise();
 }
 
@@ -288,6 +288,11 @@ void TColumnListFrame::UpdateColumnListFrame(TCMServer *Server, void *SchemaHand
         return;
     }
     ClearTree();
+    ShowEmptyPanel();
+}
+
+void TColumnListFrame::ShowEmptyPanel()
+{
     plEmpty->setGeometry(plColumnList->rect());
     plEmpty->show();
     plEmpty->raise();
@@ -305,9 +310,7 @@ void TColumnListFrame::ShowSchema()
     void *schema = FCMSchemaHandle;
     const TCCConnType connType = FConnType;
     plEmpty->setText(LoadingText());
-    plEmpty->setGeometry(plColumnList->rect());
-    plEmpty->show();
-    plEmpty->raise();
+    ShowEmptyPanel();
     QPointer<TColumnListFrame> frame(this);
     std::shared_ptr<TColumnListCacheEvents> events = FCacheEvents;
     ThreadCenter->StartThread([frame, formID, schema, connType, events] {
@@ -535,6 +538,9 @@ void TColumnListFrame::OptionClick(QAction *Item, const QString &ValueName)
 bool TColumnListFrame::eventFilter(QObject *AWatched, QEvent *AEvent)
 {
     TVirtualStringTree *tree = vtColumnList->VTree;
+    // The empty panel covers the whole list.
+    if (AWatched == plColumnList && AEvent->type() == QEvent::Resize)
+        plEmpty->setGeometry(plColumnList->rect());
     if (AWatched == tree->viewport()) {
         if (AEvent->type() == QEvent::MouseButtonPress) {
             auto *mouse = static_cast<QMouseEvent *>(AEvent);

@@ -99,6 +99,7 @@ private:
     void ShowSchema();
     void ShowSchemaObjects(void *SchemaHandle, const QList<QPair<QString, TCMBase *>> &Objects);
     void ClearTree();
+    void ShowEmptyPanel();
     void VTreeExpanded(QTreeWidgetItem *Node);
     void ShowColumns(QTreeWidgetItem *Node, const QList<QPair<QString, TCMBase *>> &Columns);
     void AddPlaceholder(QTreeWidgetItem *Node);
