@@ -3,6 +3,7 @@
 #include "KorEntryDecls.h"
 
 #include "store/KorText.h"
+#include "store/ObjectTree.h"
 #include "text/Escaping.h"
 #include "text/Identifiers.h"
 #include "text/JsonBeautifier.h"
@@ -79,12 +80,21 @@ extern "C" void kor_smartFormatIdentifier(void *, const char *identifier, std::i
               [&](std::string_view i) { return korlib::smartFormatIdentifier(i, connType, serverVersion); });
 }
 
-// A holder tells the connection type and server version to quote for. No
-// object of the store carries a connection yet, so no holder can tell, and
-// the answer is nil.
-extern "C" void kor_smartFormatIdentifierWithHolder(void *, const char *, std::int64_t, void *, char **formatted)
+// A holder tells the connection type and server version to quote for: those
+// of the connection at or above it. The answer is nil for a holder under no
+// connection.
+extern "C" void kor_smartFormatIdentifierWithHolder(void *, const char *identifier, std::int64_t length,
+                                                    void *holder, char **formatted)
 {
-    answer(formatted, std::nullopt);
+    const korlib::ConnectionFacts facts = holder ? korlib::tree::connectionOf(holder)
+                                                       : korlib::ConnectionFacts{};
+    if (facts.connType == 0) {
+        answer(formatted, std::nullopt);
+        return;
+    }
+    answerFor(identifier, length, formatted, [&](std::string_view i) {
+        return korlib::smartFormatIdentifier(i, facts.connType, facts.serverVersion);
+    });
 }
 
 extern "C" void kor_unformatIdentifier(void *, const char *identifier, std::int64_t length, std::uint32_t connType,

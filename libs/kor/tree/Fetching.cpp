@@ -113,6 +113,8 @@ bool holdsFieldsOf(std::uint32_t type, TCCConnType connType)
     return false;
 }
 
+TCCConnType connTypeOf(const void *container) { return TCCConnType(tree::connectionOf(container).connType); }
+
 bool fits(Level level, std::uint32_t type, TCCConnType connType)
 {
     switch (level) {
@@ -211,8 +213,14 @@ bool run(const void *context, void *container, const Plan &plan, bool post)
         forms::showError(status.message);
         return false;
     }
-    if (post)
+    if (post) {
         postFetched(context, container, plan.listedType);
+        // Windows that only wait for a schema's relations to be in the cache
+        // hear it apart from the list's own notification.
+        if (plan.level == Level::Schema && holdsFieldsOf(plan.listedType, connTypeOf(container)))
+            NotificationHub::post(context, "SchemaObjectListCached", container,
+                                  reinterpret_cast<void *>(std::uintptr_t(plan.listedType)));
+    }
     return true;
 }
 
@@ -240,8 +248,6 @@ std::optional<TreeKind> completeKindOf(std::uint32_t list)
     default: return std::nullopt; // users, roles, functions, slices, rules, exclusions: not listed
     }
 }
-
-TCCConnType connTypeOf(const void *container) { return TCCConnType(tree::connectionOf(container).connType); }
 
 } // namespace
 
