@@ -227,11 +227,6 @@ TEST_F(CustomFieldRowsTest, TheTargetTypesOfATypeChangeAreOffered)
 
 namespace {
 
-const System servers[] = {
-    {"PostgreSQL", "PG", ccPGSQL, 18, 19, 21, 22, 26},
-    {"MariaDB", "MARIADB", ccMARIADB, 18, 19, 20, 21, -1},
-};
-
 class TypeChangeOnServerTest : public CustomFieldEvaluatorsTest {};
 
 } // namespace
@@ -333,5 +328,5 @@ TEST_P(TypeChangeOnServerTest, AValueThatDoesNotConvertIsNullInItsRowOnly)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Servers, TypeChangeOnServerTest, ::testing::ValuesIn(servers),
-                         [](const ::testing::TestParamInfo<System> &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Servers, TypeChangeOnServerTest, ::testing::Values(PostgreSqlSystem, MariaDbSystem),
+                         ChartsWorkspaceSystemTest::RunName);
