@@ -225,7 +225,7 @@ void TZelmoraSyncActivityLog::SetMultipleObject(const QList<TCMBase *> &objects)
     if (objects.isEmpty())
         return;
     ShowMode(TMode::Multiple);
-    laTitle->setText(QString(Localization::rsActivityItemsSelected).replace(QStringLiteral("%s"),
+    laTitle->setText(QString(Localization::rsStartItemsSelected).replace(QStringLiteral("%s"),
                                                                             QString::number(objects.size())));
     laSubtitle->clear();
 }

@@ -192,7 +192,7 @@ void TStartupScreenFrame::UpdateInformationPane()
     } else {
         FGeneralActivityLog->SetMultipleObject(selected);
     }
-    if (!project || !project->IsCloudProject()) {
+    if (!project || project->FProjectType_Cache != libkorInterface::ProjectTypeCloud) {
         FProjectActivityLog->SetEmptyProject();
     } else if (!FProjectActivityLog->IsShowingProjectLog(project)) {
         FProjectActivityLog->SetProject(project);
