@@ -94,6 +94,10 @@ QString ObjectActivitiesTitle(TCMBase *object)
 TZelmoraSyncActivityLog::TZelmoraSyncActivityLog(bool forProjectActivity, QWidget *parent)
     : QWidget(parent), FForProjectActivity(forProjectActivity), FSelf(this)
 {
+    // The log is one surface: the window colour, dark grey in the dark theme.
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, AppDarkMode() ? QColor(0x28, 0x28, 0x28) : colours.color(QPalette::Base));
+    setPalette(colours);
     setAutoFillBackground(true);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

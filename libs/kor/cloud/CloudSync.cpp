@@ -255,6 +255,8 @@ std::shared_ptr<KorObject> newFileObject(const void *context, KorObject *project
         workspace::setTextValue(*file, FileProp::DisplayName, name);
         workspace::setTextValue(*file, FileProp::Path, path);
         workspace::setBoolValue(*file, FileProp::IsCloudObject, true);
+        // The server's id of the file, which activities name in their links.
+        workspace::setTextValue(*file, FileProp::CloudObjectUUID, fileUUID);
         if (ObjectElements *files = workspace::listValue(*project, dbtree::ProjectProp::ChartsWorkspaces))
             files->push_back(file);
     });
