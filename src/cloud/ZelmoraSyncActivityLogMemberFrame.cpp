@@ -1,5 +1,6 @@
 #include "ZelmoraSyncActivityLogMemberFrame.h"
 
+#include "DarkTheme.h"
 #include "Localization.h"
 #include "ZelmoraRoutines_Strings.h"
 
@@ -72,6 +73,10 @@ QString MemberHint(const STCloudProjectMemberInfo &member)
 
 TZelmoraSyncActivityLogMemberFrame::TZelmoraSyncActivityLogMemberFrame(QWidget *parent) : QWidget(parent)
 {
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, AppDarkMode() ? QColor(0x28, 0x28, 0x28) : colours.color(QPalette::Base));
+    setPalette(colours);
+    setAutoFillBackground(true);
     ArrangeAvatars();
 }
 
