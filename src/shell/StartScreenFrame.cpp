@@ -4,6 +4,7 @@
 #include "CCZelmora.h"
 #include "CMCloud.h"
 #include "CMContext.h"
+#include "CMFile.h"
 #include "CMProject.h"
 #include "CustomDrawGridViewFrame.h"
 #include "DarkTheme.h"
@@ -16,6 +17,7 @@
 #include "URIShareDialog.h"
 #include "ZelmoraRoutines_Controls.h"
 #include "ZelmoraRoutines_Strings.h"
+#include "ZelmoraSyncActivityLog.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>
@@ -390,7 +392,10 @@ void TStartupScreenFrame::createControls()
         view->setModel(new TStartScreenListModel(this, view, kind, false, view));
         // A double click enters a project or group and opens anything else.
         connect(view, &QTreeView::doubleClicked, this, [this](const QModelIndex &) { OpenSelectedObject(); });
-        connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { UpdateStatusBar(); });
+        connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+            UpdateStatusBar();
+            UpdateInformationPane();
+        });
         view->installEventFilter(this);
         return view;
     };
@@ -411,7 +416,10 @@ void TStartupScreenFrame::createControls()
         view->SetDefaultImageSize(scaled(this, 120), scaled(this, 120));
         // A double click enters a project or group and opens anything else.
         connect(view, &QListView::doubleClicked, this, [this](const QModelIndex &) { OpenSelectedObject(); });
-        connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { UpdateStatusBar(); });
+        connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+            UpdateStatusBar();
+            UpdateInformationPane();
+        });
         view->installEventFilter(this);
         return view;
     };
@@ -508,6 +516,24 @@ void TStartupScreenFrame::createControls()
     rightLayout->addWidget(plRightGeneral, 1);
     rightLayout->addWidget(plRightProject, 1);
     plRightProject->hide();
+    FGeneralActivityLog = new TZelmoraSyncActivityLog(false, plRightGeneral);
+    FProjectActivityLog = new TZelmoraSyncActivityLog(true, plRightProject);
+    for (TZelmoraSyncActivityLog *log : {FGeneralActivityLog, FProjectActivityLog}) {
+        auto *holder = new QVBoxLayout(log->parentWidget());
+        holder->setContentsMargins(0, 0, 0, 0);
+        holder->addWidget(log);
+        // A workspace link of an activity opens that workspace when the
+        // shown list holds it.
+        log->OnOpenChartsWorkspace = [this](const QString &, const QString &, const QString &workspaceUUID) {
+            if (!FObjectList || !FOpenObjectCallback || workspaceUUID.isEmpty())
+                return;
+            for (TCMBase *object : *FObjectList)
+                if (auto *file = dynamic_cast<TCMFile *>(object); file && file->FCloudObjectUUID_Cache == workspaceUUID) {
+                    FOpenObjectCallback(file);
+                    return;
+                }
+        };
+    }
 
     plMain->addWidget(plLeft);
     plMain->addWidget(plClient);
@@ -741,6 +767,7 @@ void TStartupScreenFrame::RefreshObjectList()
     }
     layoutOverlays();
     UpdateStatusBar();
+    UpdateInformationPane();
     plClient->setUpdatesEnabled(true);
     plClient->update();
     QApplication::restoreOverrideCursor();

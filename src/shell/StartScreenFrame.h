@@ -39,6 +39,7 @@ class TCMBase;
 class TCMContext;
 class TCMHolder;
 class TStartScreenListModel;
+class TZelmoraSyncActivityLog;
 
 struct TViewTargetItemInfo {
     QString caption; // empty marks the separator
@@ -139,6 +140,8 @@ public:
     void SelectCloud();
     void ApplyTheme();
     void UpdateStatusBar();
+    // Both activity logs follow the selection or the current target.
+    void UpdateInformationPane();
 
     // ---- Navigation and path
     void RefreshViewTarget();
@@ -403,6 +406,8 @@ private:
     QLabel *imInformationProject = nullptr;
     QWidget *plRightGeneral = nullptr;
     QWidget *plRightProject = nullptr;
+    TZelmoraSyncActivityLog *FGeneralActivityLog = nullptr;
+    TZelmoraSyncActivityLog *FProjectActivityLog = nullptr;
     QLabel *FGetStartedLabel = nullptr;
     QList<QLabel *> FIntroLabelList;
     QList<QPushButton *> FIntroButtonList;

@@ -3,7 +3,9 @@
 #include "StartScreenFrame.h"
 
 #include "CMCloud.h"
+#include "CMProject.h"
 #include "Localization.h"
+#include "ZelmoraSyncActivityLog.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -171,6 +173,31 @@ void TStartupScreenFrame::UpdateStatusBar()
         text.replace(text.indexOf(QLatin1String("%s")), 2, FObjectCaption);
     }
     laStatus->setText(text);
+}
+
+void TStartupScreenFrame::UpdateInformationPane()
+{
+    QAbstractItemView *view = GetCurrentListControl();
+    if (!view || !FGeneralActivityLog || !FProjectActivityLog)
+        return;
+    TCMBaseList selected;
+    ObtainSelectedObjects(selected);
+    TCMBase *subject = selected.isEmpty() ? GetCurrentViewBase() : selected.first();
+    auto *project = subject ? dynamic_cast<TCMProject *>(ObtainCMBaseByHandle(subject->CCProject(), false)) : nullptr;
+    if (!subject) {
+        FGeneralActivityLog->SetEmptyObject();
+    } else if (selected.size() <= 1) {
+        FGeneralActivityLog->SetObject(subject);
+        FGeneralActivityLog->ReloadActivities();
+    } else {
+        FGeneralActivityLog->SetMultipleObject(selected);
+    }
+    if (!project || project->FProjectType_Cache != libkorInterface::ProjectTypeCloud) {
+        FProjectActivityLog->SetEmptyProject();
+    } else if (!FProjectActivityLog->IsShowingProjectLog(project)) {
+        FProjectActivityLog->SetProject(project);
+        FProjectActivityLog->ReloadActivities();
+    }
 }
 
 bool TStartupScreenFrame::getShowListView() const { return btListView->isChecked(); }

@@ -405,6 +405,33 @@ TEST_F(CloudSyncTest, ActivitiesComeInPagesFromTheNewestBackwards)
     EXPECT_EQ(activitiesOf(json).first().toObject().value("time").toInteger(), newest);
 }
 
+TEST_F(CloudSyncTest, AnActivityNamesItsTemplateTimeUserAndAWorkspaceLinkByTheFilesId)
+{
+    signInPlainUser();
+    void *project = newProject(QStringLiteral("Finance"));
+    void *file = uploadedFile(project, "content");
+    const std::string fileID = readString(file, 16); // CloudObjectUUID: the file's id on the server
+    ASSERT_FALSE(fileID.empty());
+
+    QString json;
+    bool noMore = false;
+    ASSERT_TRUE(facade.zelmoraSyncActivityFetchProjectActivitiesOlder(project, -1, 50, json, noMore));
+    const QJsonArray page = activitiesOf(json);
+    ASSERT_EQ(page.size(), 1);
+    const QJsonObject item = page.first().toObject();
+    EXPECT_EQ(item.value("ti").toString(), QStringLiteral("file.saved"));
+    EXPECT_EQ(item.value("ts").toInteger(), item.value("time").toInteger() * 1000);
+    EXPECT_EQ(item.value("oldest_timestamp").toInteger(), item.value("time").toInteger());
+    const QJsonArray tags = item.value("tg").toArray();
+    ASSERT_EQ(tags.size(), 2);
+    EXPECT_EQ(tags[0].toObject().value("t").toString(), QStringLiteral("ui"));
+    EXPECT_EQ(tags[0].toObject().value("v").toString(), item.value("userUUID").toString());
+    const QJsonObject workspace = tags[1].toObject();
+    EXPECT_EQ(workspace.value("v").toString(), QStringLiteral("Sales"));
+    EXPECT_EQ(workspace.value("ap").toObject().value("action_type").toInt(), 1);
+    EXPECT_EQ(workspace.value("ap").toObject().value("wi").toString().toStdString(), fileID);
+}
+
 TEST_F(CloudSyncTest, TheTemplatesAreFetchedOnceAndThenCached)
 {
     signInPlainUser();

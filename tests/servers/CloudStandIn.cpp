@@ -134,11 +134,11 @@ void CloudStandIn::changeFile(const QString &projectUUID, const QString &fileNam
     }
 }
 
-void CloudStandIn::addActivities(const QString &projectUUID, int count)
+void CloudStandIn::addActivities(const QString &projectUUID, int count, const QString &userUUID)
 {
     QMutexLocker locker(&m_lock);
     for (int i = 0; i < count; ++i)
-        m_activities[projectUUID].append({++m_clock, QString(), QStringLiteral("file.saved"), QString(),
+        m_activities[projectUUID].append({++m_clock, userUUID, QStringLiteral("file.saved"), QString(),
                                           QStringLiteral("item %1").arg(m_clock)});
 }
 
@@ -335,7 +335,7 @@ StandInResponse CloudStandIn::answer(const StandInRequest &request)
         return json(200, {});
     }
     if (route == QLatin1String("templates"))
-        return json(200, {{"templates", QJsonArray{QJsonObject{{"id", "file.saved"}, {"content", "{user} saved {object}"}}}}});
+        return json(200, {{"templates", QJsonArray{QJsonObject{{"id", "file.saved"}, {"content", "[u] saved [o]"}}}}});
     if (route == QLatin1String("projects") && request.method == "GET") {
         QJsonArray list;
         for (const Project &project : m_projects)

@@ -7,6 +7,7 @@
 #include "HttpStandIn.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QJsonObject>
 #include <QList>
 #include <QMap>
@@ -63,7 +64,7 @@ public:
     // A new revision by another client.
     void changeFile(const QString &projectUUID, const QString &fileName, const QByteArray &content);
     // count activities at the times 1001, 1002, ...
-    void addActivities(const QString &projectUUID, int count);
+    void addActivities(const QString &projectUUID, int count, const QString &userUUID = QString());
 
 private:
     struct Project {
@@ -109,6 +110,7 @@ private:
     int m_usageExceedStatus = 0;
     qint64 m_usageExceedTime = 0;
     bool m_usageExceedRead = true;
-    qint64 m_clock = 1000;
+    // Unix seconds, one up per recorded event, so that times read as recent.
+    qint64 m_clock = QDateTime::currentSecsSinceEpoch();
     std::unique_ptr<HttpStandIn> m_server; // last: it calls answer()
 };

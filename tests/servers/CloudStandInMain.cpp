@@ -5,7 +5,8 @@
 // second-factor code 424242) and, with a settings folder given,
 // signs that folder's user in through libkor, so that the program started
 // with the same folder finds a signed-in cloud with a project and a
-// workspace in it (one for each workspace file given). It prints its
+// workspace in it (one for each workspace file given); with
+// CLOUD_STANDIN_ACTIVITIES=n, n more activities in that project. It prints its
 // address and serves until it is ended.
 //
 //   cloud-standin [settings-folder [workspace-file ...]]
@@ -94,6 +95,10 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "The sign-in through libkor failed.\n");
         return 1;
     }
+    // For walking the activity log's paging: that many more activities of
+    // ann in the project "Finance".
+    if (const int count = qEnvironmentVariableIntValue("CLOUD_STANDIN_ACTIVITIES"); count > 0)
+        server.addActivities(server.projectUUID(QStringLiteral("Finance")), count, QStringLiteral("u1"));
     std::printf("%s\n", qPrintable(server.base()));
     std::fflush(stdout);
     return application.exec();

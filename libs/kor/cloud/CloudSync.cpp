@@ -255,6 +255,8 @@ std::shared_ptr<KorObject> newFileObject(const void *context, KorObject *project
         workspace::setTextValue(*file, FileProp::DisplayName, name);
         workspace::setTextValue(*file, FileProp::Path, path);
         workspace::setBoolValue(*file, FileProp::IsCloudObject, true);
+        // The server's id of the file, which activities name in their links.
+        workspace::setTextValue(*file, FileProp::CloudObjectUUID, fileUUID);
         if (ObjectElements *files = workspace::listValue(*project, dbtree::ProjectProp::ChartsWorkspaces))
             files->push_back(file);
     });
@@ -855,6 +857,55 @@ bool fetchTemplates(const void *context, void *hCloud, std::int32_t language, bo
     return true;
 }
 
+// The activities as the log reads them: beside the service's own members,
+// the template id "ti", the moment "ts" in milliseconds, the page's paging
+// cursor "oldest_timestamp" (in the service's seconds, as it is passed back)
+// and the tags "tg" that fill the template: the user "u" and the object "o",
+// a link to its workspace when the object is known.
+json::Value activityItems(const json::Value &activities)
+{
+    long long oldest = -1;
+    for (const json::Value &activity : activities.items) {
+        const long long time = json::numberMember(activity, "time", -1);
+        if (time >= 0 && (oldest < 0 || time < oldest))
+            oldest = time;
+    }
+    json::Value items = json::Value::array();
+    for (const json::Value &activity : activities.items) {
+        json::Value item = activity;
+        if (item.type == json::Value::Type::Object) {
+            item.add("ti", json::Value::string(json::textMember(activity, "templateID")));
+            item.add("ts", json::Value::number(std::to_string(json::numberMember(activity, "time") * 1000)));
+            item.add("oldest_timestamp", json::Value::number(std::to_string(oldest)));
+            item.add("conn_type", json::Value::number("0"));
+            json::Value tags = json::Value::array();
+            const std::string userUUID = json::textMember(activity, "userUUID");
+            if (!userUUID.empty()) {
+                json::Value user = json::Value::object();
+                user.add("t", json::Value::string("ui"));
+                user.add("tn", json::Value::string("u"));
+                user.add("v", json::Value::string(userUUID));
+                tags.push(std::move(user));
+            }
+            json::Value object = json::Value::object();
+            object.add("t", json::Value::string("o"));
+            object.add("tn", json::Value::string("o"));
+            object.add("v", json::Value::string(json::textMember(activity, "objectName")));
+            const std::string objectUUID = json::textMember(activity, "objectUUID");
+            if (!objectUUID.empty()) {
+                json::Value action = json::Value::object();
+                action.add("action_type", json::Value::number("1"));
+                action.add("wi", json::Value::string(objectUUID));
+                object.add("ap", std::move(action));
+            }
+            tags.push(std::move(object));
+            item.add("tg", std::move(tags));
+        }
+        items.push(std::move(item));
+    }
+    return items;
+}
+
 bool fetchActivities(const void *context, void *hObject, int which, std::int64_t unixTime, std::int64_t limit,
                      std::string &jsonText, bool *noMore)
 {
@@ -885,7 +936,7 @@ bool fetchActivities(const void *context, void *hObject, int which, std::int64_t
     if (noMore)
         *noMore = boolMember(reply.body, "noMore");
     if (const json::Value *activities = reply.body.member("activities"))
-        jsonText = json::write(*activities);
+        jsonText = json::write(activityItems(*activities));
     // The first page and the newest are what the log shows on opening.
     if (which == 3 || (which == 1 && unixTime < 0)) {
         std::lock_guard locker(syncLock);

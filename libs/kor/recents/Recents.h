@@ -55,6 +55,7 @@ enum : std::int32_t {
     AccessTime = 7,
     Path = 8,
     IsCloudObject = 9,
+    CloudObjectUUID = 16, // a cloud project's file: its id on the server
 };
 }
 

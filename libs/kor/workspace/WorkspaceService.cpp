@@ -256,7 +256,7 @@ void describeWorkspaceObject()
         {recents::FileProp::VirtualGroup, PropertyKind::Handle}, {recents::FileProp::FileSize, PropertyKind::Int64},
         {recents::FileProp::CreateTime, PropertyKind::Text},   {recents::FileProp::ModifyTime, PropertyKind::Text},
         {recents::FileProp::AccessTime, PropertyKind::Text},   {recents::FileProp::Path, PropertyKind::Text},
-        {recents::FileProp::IsCloudObject, PropertyKind::Bool},
+        {recents::FileProp::IsCloudObject, PropertyKind::Bool},  {recents::FileProp::CloudObjectUUID, PropertyKind::Text},
         {WorkspaceObjectProp::IsExternalWorkspace, PropertyKind::Bool},
         {WorkspaceObjectProp::IsSample, PropertyKind::Bool},
         {WorkspaceObjectProp::SavedSampleFolder, PropertyKind::Text}};

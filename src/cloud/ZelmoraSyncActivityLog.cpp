@@ -1,0 +1,508 @@
+#include "ZelmoraSyncActivityLog.h"
+
+#include "CCZelmora.h"
+#include "CMAggregationPipelineFile_MONGODB.h"
+#include "CMChartsWorkspace.h"
+#include "CMCloud.h"
+#include "CMProfile.h"
+#include "CMProject.h"
+#include "CMQuery.h"
+#include "CMServer.h"
+#include "DarkTheme.h"
+#include "Localization.h"
+#include "ZelmoraRoutines_LibKor.h"
+#include "ZelmoraThreadCenter.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+using namespace libkorInterface;
+
+namespace {
+
+constexpr int AvatarSize = 28;
+constexpr qint64 PageSize = 50;
+
+bool IsWellFormedUUID(const QString &text)
+{
+    static const QRegularExpression uuid(QStringLiteral(
+        "\\A[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}\\z"));
+    return uuid.match(text).hasMatch();
+}
+
+QPixmap RoundAvatar(const QImage &picture)
+{
+    QPixmap result(AvatarSize, AvatarSize);
+    result.fill(Qt::transparent);
+    QPainter painter(&result);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    QPainterPath circle;
+    circle.addEllipse(0, 0, AvatarSize, AvatarSize);
+    painter.setClipPath(circle);
+    if (picture.isNull()) {
+        // The default user picture: a head and shoulders on grey.
+        painter.fillRect(0, 0, AvatarSize, AvatarSize, QColor(0xC8, 0xC8, 0xC8));
+        painter.setBrush(QColor(0xF4, 0xF4, 0xF4));
+        painter.setPen(Qt::NoPen);
+        painter.drawEllipse(QRectF(AvatarSize * 0.32, AvatarSize * 0.18, AvatarSize * 0.36, AvatarSize * 0.36));
+        painter.drawEllipse(QRectF(AvatarSize * 0.14, AvatarSize * 0.6, AvatarSize * 0.72, AvatarSize * 0.6));
+    } else {
+        painter.drawImage(QRect(0, 0, AvatarSize, AvatarSize),
+                          picture.scaled(AvatarSize, AvatarSize, Qt::KeepAspectRatioByExpanding,
+                                         Qt::SmoothTransformation));
+    }
+    return result;
+}
+
+QString ObjectUUIDOf(TCMBase *object)
+{
+    if (auto *server = dynamic_cast<TCMServer *>(object))
+        return server->FCloudObjectUUID_Cache;
+    if (auto *file = dynamic_cast<TCMFile *>(object))
+        return file->FCloudObjectUUID_Cache;
+    return QString();
+}
+
+QString ObjectActivitiesTitle(TCMBase *object)
+{
+    if (!object)
+        return Localization::rsActivityActivities;
+    if (dynamic_cast<TCMServer *>(object))
+        return Localization::rsActivityConnectionActivities;
+    if (dynamic_cast<TCMChartsWorkspace *>(object))
+        return Localization::rsActivityBIWorkspaceActivities;
+    if (dynamic_cast<TCMQuery *>(object))
+        return Localization::rsActivityQueryActivities;
+    if (dynamic_cast<TCMAggregationPipelineFile_MONGODB *>(object))
+        return Localization::rsActivityPipelineActivities;
+    if (dynamic_cast<TCMTableProfile *>(object))
+        return Localization::rsActivityTableProfileActivities;
+    return Localization::rsActivityActivities;
+}
+
+} // namespace
+
+TZelmoraSyncActivityLog::TZelmoraSyncActivityLog(bool forProjectActivity, QWidget *parent)
+    : QWidget(parent), FForProjectActivity(forProjectActivity), FSelf(this)
+{
+    // The log is one surface: the window colour, dark grey in the dark theme.
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, AppDarkMode() ? QColor(0x28, 0x28, 0x28) : colours.color(QPalette::Base));
+    setPalette(colours);
+    setAutoFillBackground(true);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto *plTitle = new QWidget(this);
+    auto *titleLayout = new QVBoxLayout(plTitle);
+    titleLayout->setContentsMargins(8, 10, 8, 8);
+    laTitle = new QLabel(plTitle);
+    QFont titleFont = laTitle->font();
+    titleFont.setBold(true);
+    titleFont.setPointSizeF(titleFont.pointSizeF() + 1.5);
+    laTitle->setFont(titleFont);
+    laSubtitle = new QLabel(plTitle);
+    titleLayout->addWidget(laTitle);
+    titleLayout->addWidget(laSubtitle);
+    layout->addWidget(plTitle);
+    plEmpty = new QLabel(this);
+    plEmpty->setAlignment(Qt::AlignCenter);
+    plEmpty->setWordWrap(true);
+    layout->addWidget(plEmpty, 1);
+    sbContent = new QScrollArea(this);
+    sbContent->setWidgetResizable(true);
+    sbContent->setFrameShape(QFrame::NoFrame);
+    sbContent->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *content = new QWidget(sbContent);
+    auto *contentLayout = new QVBoxLayout(content);
+    contentLayout->setContentsMargins(0, 0, 0, 0);
+    FMemberFrame = new TZelmoraSyncActivityLogMemberFrame(content);
+    FMemberFrame->OnObtainAvatar = [this](const QString &userUUID) { return ObtainAvatar(userUUID); };
+    contentLayout->addWidget(FMemberFrame);
+    FProjectActivityFrame = new TZelmoraSyncActivityLogActivityFrame(content);
+    FObjectActivityFrame = new TZelmoraSyncActivityLogActivityFrame(content);
+    FProjectActivityFrame->SetTitle(Localization::rsActivityProjectActivities);
+    for (TZelmoraSyncActivityLogActivityFrame *frame : {FProjectActivityFrame, FObjectActivityFrame}) {
+        contentLayout->addWidget(frame);
+        frame->OnLoadMoreActivities = [this] { LoadMoreActivities(); };
+        frame->OnObtainAvatar = [this](const QString &userUUID) { return ObtainAvatar(userUUID); };
+        frame->OnAction = [this](const QString &actionJson) { HandleAction(actionJson); };
+        frame->DisableLoadMore();
+    }
+    contentLayout->addStretch(1);
+    sbContent->setWidget(content);
+    layout->addWidget(sbContent, 1);
+    // Scrolled to the end: the next older page.
+    connect(sbContent->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+        if (value < sbContent->verticalScrollBar()->maximum() || value == 0)
+            return;
+        if (FMode == TMode::Project)
+            FProjectActivityFrame->DoLoadMore();
+        else if (FMode == TMode::Object && FObjectActivityFrame->isVisibleTo(this))
+            FObjectActivityFrame->DoLoadMore();
+    });
+    FDefaultAvatar = RoundAvatar(QImage());
+    if (FForProjectActivity)
+        SetEmptyProject();
+    else
+        SetEmptyObject();
+}
+
+TZelmoraSyncActivityLog::~TZelmoraSyncActivityLog() = default;
+
+void TZelmoraSyncActivityLog::ShowMode(TMode mode)
+{
+    FMode = mode;
+    const bool empty = mode == TMode::Empty;
+    plEmpty->setVisible(empty);
+    laTitle->parentWidget()->setVisible(!empty);
+    sbContent->setVisible(!empty);
+    FMemberFrame->setVisible(mode == TMode::Project);
+    FProjectActivityFrame->setVisible(mode == TMode::Project);
+    FObjectActivityFrame->setVisible(mode == TMode::Object && IsObjectActivitySupported(FCMObject));
+}
+
+void TZelmoraSyncActivityLog::SetEmptyProject()
+{
+    plEmpty->setText(Localization::rsActivityNoProjectActivity);
+    ShowMode(TMode::Empty);
+}
+
+void TZelmoraSyncActivityLog::SetEmptyObject()
+{
+    plEmpty->setText(Localization::rsActivityNoObjectInformation);
+    ShowMode(TMode::Empty);
+}
+
+TCMCloud *TZelmoraSyncActivityLog::CloudOf(TCMBase *object) const
+{
+    return dynamic_cast<TCMCloud *>(ObtainCMBaseByHandle(object->CCCloud(), false));
+}
+
+bool TZelmoraSyncActivityLog::IsSignedIn() const
+{
+    return FCMCloud && CloudAccountIsSignedIn(FCMCloud->FCloudInstanceUUID_Cache);
+}
+
+void TZelmoraSyncActivityLog::SetProject(TCMProject *project)
+{
+    if (!project)
+        return;
+    TCMCloud *cloud = CloudOf(project);
+    if (!cloud) {
+        SetEmptyProject();
+        return;
+    }
+    FCMCloud = cloud;
+    FCloudInstanceUUID = cloud->FCloudInstanceUUID_Cache;
+    FCMProject = project;
+    FCMObject = nullptr;
+    FZSYProjectUUID = project->FCloudProjectUUID_Cache;
+    ShowMode(TMode::Project);
+    RefreshTitle();
+}
+
+void TZelmoraSyncActivityLog::SetObject(TCMBase *object)
+{
+    if (!object)
+        return;
+    FCMCloud = CloudOf(object);
+    FCloudInstanceUUID = FCMCloud ? FCMCloud->FCloudInstanceUUID_Cache : QString();
+    FCMProject = dynamic_cast<TCMProject *>(ObtainCMBaseByHandle(object->CCProject(), false));
+    FZSYProjectUUID = FCMProject ? FCMProject->FCloudProjectUUID_Cache : QString();
+    FCMObject = object;
+    ShowMode(TMode::Object);
+    RefreshTitle();
+}
+
+void TZelmoraSyncActivityLog::SetMultipleObject(const QList<TCMBase *> &objects)
+{
+    if (objects.isEmpty())
+        return;
+    ShowMode(TMode::Multiple);
+    laTitle->setText(QString(Localization::rsStartItemsSelected).replace(QStringLiteral("%s"),
+                                                                            QString::number(objects.size())));
+    laSubtitle->clear();
+}
+
+void TZelmoraSyncActivityLog::RefreshTitle()
+{
+    TCMBase *target = FMode == TMode::Project ? static_cast<TCMBase *>(FCMProject)
+                                              : FMode == TMode::Object ? FCMObject : nullptr;
+    if (FMode == TMode::Multiple)
+        return;
+    laTitle->setText(target && !target->FDisplayName_Cache.isEmpty() ? target->FDisplayName_Cache
+                                                                       : Localization::rsUntitled);
+    if (auto *project = dynamic_cast<TCMProject *>(target); project && FForProjectActivity)
+        laSubtitle->setText(QString(Localization::rsActivityMembers)
+                                .replace(QStringLiteral("%s"), QString::number(project->FCloudProjectMembersCount_Cache)));
+    else
+        laSubtitle->setText(target ? target->ObjectTypeString() : QString());
+    FObjectActivityFrame->SetTitle(ObjectActivitiesTitle(FCMObject));
+}
+
+bool TZelmoraSyncActivityLog::IsObjectActivitySupported(TCMBase *object) const
+{
+    if (!object)
+        return false;
+    const bool kind = dynamic_cast<TCMServer *>(object) || dynamic_cast<TCMChartsWorkspace *>(object) ||
+                      dynamic_cast<TCMQuery *>(object) || dynamic_cast<TCMAggregationPipelineFile_MONGODB *>(object) ||
+                      dynamic_cast<TCMTableProfile *>(object);
+    return kind && object->FIsCloudObject_Cache;
+}
+
+bool TZelmoraSyncActivityLog::IsShowingProjectLog(TCMProject *project) const
+{
+    return FMode == TMode::Project && FCMProject && project && FCMProject->FCCHandle == project->FCCHandle;
+}
+
+bool TZelmoraSyncActivityLog::IsShowingProjectLog(const QString &projectUUID) const
+{
+    return FMode == TMode::Project && FCMProject && FZSYProjectUUID == projectUUID;
+}
+
+QString TZelmoraSyncActivityLog::TitleText() const { return laTitle->text(); }
+QString TZelmoraSyncActivityLog::EmptyText() const { return plEmpty->text(); }
+bool TZelmoraSyncActivityLog::IsEmptyShown() const { return FMode == TMode::Empty; }
+
+const QList<STCloudActivityTemplate> *TZelmoraSyncActivityLog::Templates() const
+{
+    if (!FCMCloud)
+        return nullptr;
+    const auto found = FTemplates.constFind(FCMCloud->FCCHandle);
+    return found == FTemplates.constEnd() ? nullptr : &found.value();
+}
+
+void TZelmoraSyncActivityLog::SetTemplates(void *cloudHandle, const QList<STCloudActivityTemplate> &templates)
+{
+    FTemplates.insert(cloudHandle, templates);
+}
+
+void TZelmoraSyncActivityLog::ReloadActivities()
+{
+    FMemberFrame->Clear();
+    for (TZelmoraSyncActivityLogActivityFrame *frame : {FProjectActivityFrame, FObjectActivityFrame}) {
+        frame->Clear();
+        frame->DisableLoadMore();
+    }
+    if (!IsSignedIn() || !CoreFacade || !ThreadCenter)
+        return;
+    void *cloud = FCMCloud->FCCHandle;
+    const bool fetchProject = FMode == TMode::Project && FCMProject;
+    const bool fetchObject = FMode == TMode::Object && IsObjectActivitySupported(FCMObject);
+    if (!fetchProject && !fetchObject)
+        return;
+    void *handle = fetchProject ? FCMProject->FCCHandle : FCMObject->FCCHandle;
+    TCMBase *object = FCMObject;
+    const QString projectUUID = FZSYProjectUUID;
+    const bool templateReady = Templates() && !Templates()->isEmpty();
+    const TCMCloudLanguage language = ObtainLibKorLanguage();
+    QPointer<TZelmoraSyncActivityLog> self(this);
+    ThreadCenter->StartThread([=] {
+        bool ready = templateReady;
+        QList<STCloudActivityTemplate> cached;
+        const bool cachedOk = CoreFacade->zelmoraSyncActivityFetchActivityTemplatesCached(cloud, cached);
+        ThreadCenter->Synchronize([&] {
+            if (cachedOk && !cached.isEmpty() && self)
+                self->SetTemplates(cloud, cached);
+            else
+                ready = false;
+        });
+        QString json;
+        const bool pageOk = fetchProject ? CoreFacade->zelmoraSyncActivityFetchProjectActivitiesCached(handle, json)
+                                         : CoreFacade->zelmoraSyncActivityFetchObjectActivitiesCached(handle, json);
+        ThreadCenter->Synchronize([&] {
+            if (!self)
+                return;
+            if (fetchProject)
+                self->FetchProjectActivitiesDone(pageOk, projectUUID, json, true);
+            else
+                self->FetchObjectActivitiesDone(pageOk, object, json, true);
+        });
+        if (!ready) {
+            QList<STCloudActivityTemplate> fetched;
+            const bool ok = CoreFacade->zelmoraSyncActivityFetchActivityTemplates(cloud, language, fetched);
+            ThreadCenter->Synchronize([&] {
+                if (ok && self)
+                    self->SetTemplates(cloud, fetched);
+            });
+        }
+        bool noMore = false;
+        json.clear();
+        const bool firstOk =
+            fetchProject ? CoreFacade->zelmoraSyncActivityFetchProjectActivitiesOlder(handle, -1, PageSize, json, noMore)
+                         : CoreFacade->zelmoraSyncActivityFetchObjectActivitiesOlder(handle, -1, PageSize, json, noMore);
+        ThreadCenter->Queue([=] {
+            if (!self)
+                return;
+            if (fetchProject) {
+                self->FetchProjectActivitiesDone(firstOk, projectUUID, json, noMore);
+                self->FetchProjectMember();
+            } else {
+                self->FetchObjectActivitiesDone(firstOk, object, json, noMore);
+            }
+        });
+    });
+}
+
+void TZelmoraSyncActivityLog::FetchProjectMember()
+{
+    if (!FCMProject || !IsSignedIn() || !CoreFacade || !ThreadCenter)
+        return;
+    void *handle = FCMProject->FCCHandle;
+    const QString projectUUID = FZSYProjectUUID;
+    QPointer<TZelmoraSyncActivityLog> self(this);
+    ThreadCenter->StartThread([=] {
+        QList<STCloudProjectMemberInfo> members;
+        const bool ok = CoreFacade->zelmoraSyncProjectMemberFetchMembersWithInfo(handle, members);
+        ThreadCenter->Queue([=] {
+            if (self)
+                self->FetchProjectMemberDone(ok, projectUUID, members);
+        });
+    });
+}
+
+void TZelmoraSyncActivityLog::FetchProjectMemberDone(bool success, const QString &projectUUID,
+                                                     QList<STCloudProjectMemberInfo> members)
+{
+    if (!success || projectUUID != FZSYProjectUUID)
+        return;
+    FMemberFrame->LoadMemberList(members, FCMCloud ? FCMCloud->FUserUUID_Cache : QString());
+}
+
+void TZelmoraSyncActivityLog::LoadMoreActivities()
+{
+    if (!IsSignedIn())
+        return;
+    if (FMode == TMode::Project && FCMProject && !FZSYProjectUUID.isEmpty())
+        FetchOlder(FCMProject->FCCHandle, true, FProjectActivityFrame->LastTimeStamp());
+    else if (FMode == TMode::Object && FCMObject && !ObjectUUIDOf(FCMObject).isEmpty())
+        FetchOlder(FCMObject->FCCHandle, false, FObjectActivityFrame->LastTimeStamp());
+}
+
+void TZelmoraSyncActivityLog::FetchOlder(void *handle, bool project, qint64 timestamp)
+{
+    if (!CoreFacade || !ThreadCenter)
+        return;
+    const QString projectUUID = FZSYProjectUUID;
+    TCMBase *object = FCMObject;
+    QPointer<TZelmoraSyncActivityLog> self(this);
+    ThreadCenter->StartThread([=] {
+        QString json;
+        bool noMore = false;
+        const bool ok =
+            project ? CoreFacade->zelmoraSyncActivityFetchProjectActivitiesOlder(handle, timestamp, PageSize, json, noMore)
+                    : CoreFacade->zelmoraSyncActivityFetchObjectActivitiesOlder(handle, timestamp, PageSize, json, noMore);
+        ThreadCenter->Queue([=] {
+            if (!self)
+                return;
+            if (project)
+                self->FetchProjectActivitiesOlderDone(ok, projectUUID, json, noMore);
+            else
+                self->FetchObjectActivitiesOlderDone(ok, object, json, noMore);
+        });
+    });
+}
+
+void TZelmoraSyncActivityLog::FetchProjectActivitiesDone(bool success, const QString &projectUUID,
+                                                         const QString &json, bool noMore)
+{
+    if (projectUUID != FZSYProjectUUID)
+        return; // a late answer for a project no longer shown
+    if (!success) {
+        FProjectActivityFrame->EnableLoadMore();
+        return;
+    }
+    FProjectActivityFrame->LoadJson(json, Templates(), TActivityTime::atCurrent);
+    if (noMore)
+        FProjectActivityFrame->DisableLoadMore();
+    else
+        FProjectActivityFrame->EnableLoadMore();
+}
+
+void TZelmoraSyncActivityLog::FetchProjectActivitiesOlderDone(bool success, const QString &projectUUID,
+                                                              const QString &json, bool noMore)
+{
+    if (projectUUID != FZSYProjectUUID)
+        return;
+    if (success)
+        FProjectActivityFrame->LoadMoreDone(json, Templates(), noMore);
+    else
+        FProjectActivityFrame->LoadMoreDone(QString(), nullptr, false);
+}
+
+void TZelmoraSyncActivityLog::FetchObjectActivitiesDone(bool success, TCMBase *object, const QString &json,
+                                                        bool noMore)
+{
+    if (object != FCMObject)
+        return;
+    if (!success) {
+        FObjectActivityFrame->EnableLoadMore();
+        return;
+    }
+    FObjectActivityFrame->LoadJson(json, Templates(), TActivityTime::atCurrent);
+    if (noMore)
+        FObjectActivityFrame->DisableLoadMore();
+    else
+        FObjectActivityFrame->EnableLoadMore();
+}
+
+void TZelmoraSyncActivityLog::FetchObjectActivitiesOlderDone(bool success, TCMBase *object, const QString &json,
+                                                             bool noMore)
+{
+    if (object != FCMObject)
+        return;
+    if (success)
+        FObjectActivityFrame->LoadMoreDone(json, Templates(), noMore);
+    else
+        FObjectActivityFrame->LoadMoreDone(QString(), nullptr, false);
+}
+
+QPixmap TZelmoraSyncActivityLog::ObtainAvatar(const QString &userUUID)
+{
+    // Only the core library's own avatar cache is read, by a user UUID that
+    // cannot name anything else; a path from a page is never opened.
+    if (!IsWellFormedUUID(userUUID) || !CoreFacade || FCloudInstanceUUID.isEmpty())
+        return FDefaultAvatar;
+    const QString path = CoreFacade->zelmoraSyncObtainUserAvatarImagePathWithUUID(FCloudInstanceUUID, userUUID);
+    if (path.isEmpty())
+        return FDefaultAvatar;
+    auto found = FAvatarPool.constFind(path);
+    if (found == FAvatarPool.constEnd())
+        found = FAvatarPool.insert(path, RoundAvatar(QImage(path)));
+    return found.value();
+}
+
+void TZelmoraSyncActivityLog::HandleAction(const QString &actionJson)
+{
+    const QJsonDocument document = QJsonDocument::fromJson(actionJson.toUtf8());
+    if (!document.isObject())
+        return;
+    const QJsonObject action = document.object();
+    const auto text = [&action](const char *key) {
+        const QJsonValue value = action.value(QLatin1String(key));
+        return value.isString() ? value.toString() : QString();
+    };
+    switch (action.value(QLatin1String("action_type")).toInt()) {
+    case 1:
+        if (OnOpenChartsWorkspace)
+            OnOpenChartsWorkspace(FCloudInstanceUUID, FZSYProjectUUID, text("wi"));
+        break;
+    case 2:
+    case 3:
+        if (OnJumpToServer)
+            OnJumpToServer(FCloudInstanceUUID, FZSYProjectUUID, text("ci"));
+        break;
+    default:
+        break;
+    }
+}

@@ -1,0 +1,109 @@
+// The activity log of a cloud project or of one selected cloud object, as
+// the start screen's information pane shows it: a title with the target's
+// name, then the activities, newest on top, paged with load-more. The
+// first view comes from the core library's cache; templates, the first
+// page and older pages are fetched on thread-centre threads and applied on
+// the main thread, where a result for another target than the one shown
+// is dropped. Avatars come from a pool keyed by the core library's avatar
+// path of a user UUID, so each file is read once. Main thread only.
+#pragma once
+
+#include "ZelmoraSyncActivityLogActivityFrame.h"
+#include "ZelmoraSyncActivityLogMemberFrame.h"
+
+#include <QHash>
+#include <QPixmap>
+#include <QPointer>
+#include <QWidget>
+
+class QLabel;
+class QScrollArea;
+class TCMBase;
+class TCMCloud;
+class TCMProject;
+
+class TZelmoraSyncActivityLog : public QWidget
+{
+    Q_OBJECT
+public:
+    // A project log shows the activities of a project, the other kind those
+    // of one object.
+    TZelmoraSyncActivityLog(bool forProjectActivity, QWidget *parent = nullptr);
+    ~TZelmoraSyncActivityLog() override;
+
+    void SetEmptyProject();
+    void SetEmptyObject();
+    // A project outside a cloud shows the empty state.
+    void SetProject(TCMProject *project);
+    void SetObject(TCMBase *object);
+    void SetMultipleObject(const QList<TCMBase *> &objects);
+    // Clears both lists, then loads templates and activities again.
+    void ReloadActivities();
+    bool IsShowingProjectLog(TCMProject *project) const;
+    bool IsShowingProjectLog(const QString &projectUUID) const;
+    void LoadMoreActivities();
+
+    // Results, on the main thread.
+    void FetchProjectActivitiesDone(bool success, const QString &projectUUID, const QString &json, bool noMore);
+    void FetchProjectActivitiesOlderDone(bool success, const QString &projectUUID, const QString &json,
+                                         bool noMore);
+    void FetchObjectActivitiesDone(bool success, TCMBase *object, const QString &json, bool noMore);
+    void FetchObjectActivitiesOlderDone(bool success, TCMBase *object, const QString &json, bool noMore);
+    void FetchProjectMemberDone(bool success, const QString &projectUUID,
+                                QList<libkorInterface::STCloudProjectMemberInfo> members);
+    // The templates of a cloud, as fetched.
+    void SetTemplates(void *cloudHandle, const QList<libkorInterface::STCloudActivityTemplate> &templates);
+
+    TZelmoraSyncActivityLogActivityFrame *ProjectActivityFrame() const { return FProjectActivityFrame; }
+    TZelmoraSyncActivityLogActivityFrame *ObjectActivityFrame() const { return FObjectActivityFrame; }
+    TZelmoraSyncActivityLogMemberFrame *MemberFrame() const { return FMemberFrame; }
+    QString TitleText() const;
+    QString EmptyText() const;
+    bool IsEmptyShown() const;
+
+    // Events of the object links; each gets the cloud instance UUID, the
+    // project UUID and the object's UUID. Unassigned links do nothing.
+    std::function<void(const QString &cloud, const QString &project, const QString &workspace)>
+        OnOpenChartsWorkspace;
+    std::function<void(const QString &cloud, const QString &project, const QString &server)> OnJumpToServer;
+
+    // A user's avatar from the pool; the default picture for a user UUID
+    // that is not well formed or has no avatar file.
+    QPixmap ObtainAvatar(const QString &userUUID);
+
+protected:
+    // The cloud that holds an object; a seam for tests.
+    virtual TCMCloud *CloudOf(TCMBase *object) const;
+    virtual bool IsSignedIn() const;
+    // A fetch of the next older page; a seam for tests.
+    virtual void FetchOlder(void *handle, bool project, qint64 timestamp);
+    void FetchProjectMember();
+
+private:
+    enum class TMode { Empty, Project, Object, Multiple };
+    void ShowMode(TMode mode);
+    void RefreshTitle();
+    void HandleAction(const QString &actionJson);
+    const QList<libkorInterface::STCloudActivityTemplate> *Templates() const;
+    bool IsObjectActivitySupported(TCMBase *object) const;
+
+    const bool FForProjectActivity;
+    TMode FMode = TMode::Empty;
+    QLabel *laTitle = nullptr;
+    QLabel *laSubtitle = nullptr;
+    QLabel *plEmpty = nullptr;
+    QScrollArea *sbContent = nullptr;
+    TZelmoraSyncActivityLogMemberFrame *FMemberFrame = nullptr;
+    TZelmoraSyncActivityLogActivityFrame *FProjectActivityFrame = nullptr;
+    TZelmoraSyncActivityLogActivityFrame *FObjectActivityFrame = nullptr;
+    TCMCloud *FCMCloud = nullptr;
+    TCMProject *FCMProject = nullptr;
+    TCMBase *FCMObject = nullptr;
+    QString FCloudInstanceUUID;
+    QString FZSYProjectUUID;
+    QHash<void *, QList<libkorInterface::STCloudActivityTemplate>> FTemplates;
+    QHash<QString, QPixmap> FAvatarPool; // by avatar file path
+    QPixmap FDefaultAvatar;
+    // Results of a fetch started before the window went away are dropped.
+    QPointer<TZelmoraSyncActivityLog> FSelf;
+};

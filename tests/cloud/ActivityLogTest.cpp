@@ -1,0 +1,197 @@
+// The activity lists of the activity log: page order, load-more paging and
+// its recovery, and results that arrive for a target no longer shown.
+#include "CMCloud.h"
+#include "CMProject.h"
+#include "ZelmoraSyncActivityLog.h"
+
+#include <QDateTime>
+
+#include <gtest/gtest.h>
+
+using libkorInterface::STCloudActivityTemplate;
+
+namespace {
+
+const QList<STCloudActivityTemplate> Templates{{QStringLiteral("saved"), QStringLiteral("[u] saved [o]")}};
+
+QString item(const QString &name, qint64 seconds = QDateTime::currentSecsSinceEpoch())
+{
+    return QStringLiteral(R"({"ti":"saved","ts":%1,"oldest_timestamp":%2,"tg":[{"t":"o","tn":"o","v":"%3"}]})")
+        .arg(seconds * 1000)
+        .arg(seconds)
+        .arg(name);
+}
+
+QString page(const QStringList &items) { return QLatin1Char('[') + items.join(QLatin1Char(',')) + QLatin1Char(']'); }
+
+QStringList shown(const TZelmoraSyncActivityLogActivityFrame &frame)
+{
+    QStringList sentences;
+    for (int i = 0; i < frame.PanelCount(); ++i)
+        sentences.append(frame.Panel(i)->Sentence().remove(QStringLiteral(" saved ")));
+    return sentences;
+}
+
+TEST(ActivityFrame, ANewerPageGoesOnTopWithItsLastItemFirst)
+{
+    TZelmoraSyncActivityLogActivityFrame frame;
+    frame.LoadJson(page({item("old")}), &Templates, TActivityTime::atCurrent);
+    frame.LoadJson(page({item("A"), item("B"), item("C")}), &Templates, TActivityTime::atNew);
+    EXPECT_EQ(shown(frame), QStringList({"C", "B", "A", "old"}));
+    // The first page replaces what is shown; an older page goes below.
+    frame.LoadJson(page({item("D"), item("E", 100)}), &Templates, TActivityTime::atCurrent);
+    frame.LoadJson(page({item("F", 50)}), &Templates, TActivityTime::atOld);
+    EXPECT_EQ(shown(frame), QStringList({"D", "E", "F"}));
+    EXPECT_EQ(frame.LastTimeStamp(), 50);
+}
+
+TEST(ActivityFrame, NothingUsableLeavesTheShownListAlone)
+{
+    TZelmoraSyncActivityLogActivityFrame frame;
+    frame.LoadJson(page({item("kept")}), &Templates, TActivityTime::atCurrent);
+    const QList<STCloudActivityTemplate> none;
+    for (const QString &text : {QString(), QStringLiteral("{\"ti\":1}"), QStringLiteral("not json")})
+        frame.LoadJson(text, &Templates, TActivityTime::atCurrent);
+    frame.LoadJson(page({item("x")}), &none, TActivityTime::atCurrent);
+    frame.LoadJson(page({item("x")}), nullptr, TActivityTime::atCurrent);
+    EXPECT_EQ(shown(frame), QStringList({"kept"}));
+}
+
+TEST(ActivityFrame, OneBadItemIsSkippedAndTheRestOfThePageShows)
+{
+    TZelmoraSyncActivityLogActivityFrame frame;
+    const QString bad = QStringLiteral(R"({"ti":"saved","ts":"never","tg":[]})");
+    const QString unknown = QStringLiteral(R"({"ti":"gone","ts":1,"tg":[]})");
+    frame.LoadJson(page({item("A"), bad, unknown, item("B")}), &Templates, TActivityTime::atCurrent);
+    EXPECT_EQ(shown(frame), QStringList({"A", "B"}));
+}
+
+TEST(ActivityFrame, LoadMoreSendsOneRequestAtATimeAndRecoversFromAFailedPage)
+{
+    TZelmoraSyncActivityLogActivityFrame frame;
+    int requests = 0;
+    frame.OnLoadMoreActivities = [&requests] { ++requests; };
+    frame.LoadJson(page({item("A", 200)}), &Templates, TActivityTime::atCurrent);
+    frame.EnableLoadMore();
+
+    frame.DoLoadMore();
+    frame.DoLoadMore();
+    EXPECT_EQ(requests, 1);
+    EXPECT_TRUE(frame.IsLoadMoreLoading());
+
+    frame.LoadMoreDone(QString(), nullptr, false); // the fetch failed
+    EXPECT_FALSE(frame.IsLoadMoreLoading());
+    EXPECT_TRUE(frame.IsLoadMoreEnabled());
+    EXPECT_EQ(frame.LastTimeStamp(), 200);
+
+    frame.DoLoadMore();
+    EXPECT_EQ(requests, 2);
+    frame.LoadMoreDone(page({item("B", 100)}), &Templates, true);
+    EXPECT_EQ(shown(frame), QStringList({"A", "B"}));
+    EXPECT_FALSE(frame.IsLoadMoreEnabled());
+    frame.DoLoadMore();
+    EXPECT_EQ(requests, 2); // no older activity exists
+
+    frame.Clear();
+    EXPECT_EQ(frame.LastTimeStamp(), -1);
+    EXPECT_TRUE(frame.IsLoadMoreEnabled());
+    EXPECT_EQ(frame.PanelCount(), 0);
+}
+
+TEST(ActivityFrame, ATimeLineReadsRelativeToNow)
+{
+    TZelmoraSyncActivityLogActivityFrame frame;
+    frame.LoadJson(page({item("A")}), &Templates, TActivityTime::atCurrent);
+    ASSERT_EQ(frame.PanelCount(), 1);
+    EXPECT_EQ(frame.Panel(0)->ElapsedTimeText(), QStringLiteral("Just now"));
+}
+
+// A log whose project lies in a cloud of the test's choosing.
+class TestLog : public TZelmoraSyncActivityLog {
+public:
+    using TZelmoraSyncActivityLog::TZelmoraSyncActivityLog;
+    TCMCloud *cloud = nullptr;
+    int olderFetches = 0;
+
+protected:
+    TCMCloud *CloudOf(TCMBase *) const override { return cloud; }
+    bool IsSignedIn() const override { return cloud != nullptr; }
+    void FetchOlder(void *, bool, qint64) override { ++olderFetches; }
+};
+
+TEST(ActivityLog, AResultForAnotherProjectIsDropped)
+{
+    TCMCloud cloud;
+    TCMProject finance, sales;
+    finance.FCloudProjectUUID_Cache = QStringLiteral("p-finance");
+    sales.FCloudProjectUUID_Cache = QStringLiteral("p-sales");
+    TestLog log(true);
+    log.cloud = &cloud;
+    log.SetTemplates(cloud.FCCHandle, Templates);
+    log.SetProject(&sales);
+    log.SetProject(&finance);
+    ASSERT_TRUE(log.IsShowingProjectLog(QStringLiteral("p-finance")));
+
+    log.FetchProjectActivitiesDone(true, QStringLiteral("p-sales"), page({item("late")}), false);
+    EXPECT_EQ(log.ProjectActivityFrame()->PanelCount(), 0);
+    log.FetchProjectActivitiesDone(true, QStringLiteral("p-finance"), page({item("A")}), false);
+    EXPECT_EQ(shown(*log.ProjectActivityFrame()), QStringList({"A"}));
+    log.FetchProjectActivitiesOlderDone(true, QStringLiteral("p-sales"), page({item("late")}), true);
+    EXPECT_EQ(shown(*log.ProjectActivityFrame()), QStringList({"A"}));
+    EXPECT_TRUE(log.ProjectActivityFrame()->IsLoadMoreEnabled());
+
+    log.ProjectActivityFrame()->DoLoadMore();
+    EXPECT_EQ(log.olderFetches, 1);
+}
+
+TEST(ActivityLog, AProjectOutsideACloudShowsTheEmptyState)
+{
+    TCMProject project;
+    project.FCloudProjectUUID_Cache = QStringLiteral("p-1");
+    TestLog log(true);
+    log.SetProject(&project);
+    EXPECT_TRUE(log.IsEmptyShown());
+    EXPECT_EQ(log.EmptyText(), QStringLiteral("No project activity available."));
+    EXPECT_FALSE(log.IsShowingProjectLog(QStringLiteral("p-1")));
+}
+
+TEST(ActivityLog, AnAvatarIsOnlyLookedUpForAWellFormedUserUUID)
+{
+    TestLog log(true);
+    // Neither a path nor anything else that is no UUID reaches the lookup:
+    // all give the same default picture.
+    const QPixmap fallback = log.ObtainAvatar(QString());
+    for (const QString &text : {QStringLiteral("/etc/passwd"), QStringLiteral("../x.png"),
+                                QStringLiteral("5c0e7a2e-8d1b-4f3a-9e61-2b7d0c4a9f10/../../x")})
+        EXPECT_EQ(log.ObtainAvatar(text).toImage(), fallback.toImage()) << qPrintable(text);
+}
+
+libkorInterface::STCloudProjectMemberInfo member(const char *uuid, libkorInterface::TCMCloudProjectRights rights,
+                                                 const char *first, bool registered = true)
+{
+    return {QString::fromUtf8(uuid), rights, QString::fromUtf8(uuid) + QStringLiteral("@x.io"), QString::fromUtf8(first),
+            QString(), QString(), registered, true};
+}
+
+TEST(MemberStrip, OwnerThenSelfThenByRightsAndUnregisteredLast)
+{
+    using namespace libkorInterface;
+    QList<STCloudProjectMemberInfo> members{
+        member("d", CloudProjectRightsWrite, "Dan", false), member("c", CloudProjectRightsManage, "Cy"),
+        member("v10", CloudProjectRightsRead, "Viewer 10"), member("b", CloudProjectRightsRead, "Bea"),
+        member("v2", CloudProjectRightsRead, "Viewer 2"), member("w", CloudProjectRightsWrite, "Wu"),
+        member("a", CloudProjectRightsFull, "Ann")};
+    TZelmoraSyncActivityLogMemberFrame strip;
+    strip.LoadMemberList(members, QStringLiteral("b"));
+    QStringList order;
+    for (const STCloudProjectMemberInfo &m : members)
+        order.append(m.userUUID);
+    EXPECT_EQ(order, QStringList({"a", "b", "c", "w", "v2", "v10", "d"}));
+    ASSERT_EQ(strip.AvatarCount(), 7);
+    EXPECT_EQ(strip.AvatarHint(0), QStringLiteral("Ann  (a@x.io)\r\nOwner"));
+    const STCloudProjectMemberInfo nameless{QStringLiteral("n"), CloudProjectRightsWrite, QStringLiteral("n@x.io"),
+                                            QString(), QString(), QString(), true, true};
+    EXPECT_EQ(MemberHint(nameless), QStringLiteral("n@x.io\r\nCan Edit"));
+}
+
+} // namespace
