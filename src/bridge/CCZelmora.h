@@ -1670,6 +1670,8 @@ public:
     bool zelmoraSyncSetUsageExceedHistoryAsRead(void *hCloud, void *clientContext);
     bool zelmoraSyncClearCloudInstanceInfo(void *hCloud, void *clientContext);
     void zelmoraSyncSetEnablePushSync(void *hCloud, bool enable);
+    // The on-prem server window's Test Connection.
+    bool cloudDesignFormTestConnnection(void *hCMFormService);
     QString zelmoraSyncObtainUserAvatarImagePathWithUUID(const QString &cloudInstanceUUID, const QString &userUUID);
     // Owned by the core library; nil when signed out.
     void *zelmoraSyncObtainUserData(const QString &cloudInstanceUUID);

@@ -191,6 +191,11 @@ bool TCCZelmora::zelmoraSyncClearCloudInstanceInfo(void *hCloud, void *clientCon
     return callBool(kor::zelmoraSyncClearCloudInstanceInfo, FCCHandle, hCloud, clientContext);
 }
 
+bool TCCZelmora::cloudDesignFormTestConnnection(void *hCMFormService)
+{
+    return callBool(kor::cloudDesignFormTestConnnection, FCCHandle, hCMFormService);
+}
+
 void TCCZelmora::zelmoraSyncSetEnablePushSync(void *hCloud, bool enable)
 {
     call(kor::zelmoraSyncSetEnablePushSync, FCCHandle, hCloud, ZBool(enable ? 1 : 0));

@@ -403,3 +403,15 @@ TEST_F(CloudClientTest, TheCloudWrapperFollowsTheSignInThroughTheFacade)
 }
 
 } // namespace
+
+namespace {
+
+// On-prem servers are not kept here: the test of such a server's window
+// answers false, never a success it could not check.
+TEST_F(CloudClientTest, AnOnPremServerTestAnswersThatItCannotBeDone)
+{
+    EXPECT_FALSE(facade.cloudDesignFormTestConnnection(nullptr));
+    EXPECT_FALSE(facade.cloudDesignFormTestConnnection(cloud));
+}
+
+} // namespace

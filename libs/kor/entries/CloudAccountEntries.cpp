@@ -6,6 +6,7 @@
 
 #include "KorInterface.h"
 #include "cloud/CloudAccounts.h"
+#include "forms/FormMessages.h"
 #include "store/KorText.h"
 
 #include <cctype>
@@ -288,3 +289,9 @@ extern "C" void kor_zelmoraSyncCancelSignIn(void *, void *hCloud) { cloud::cance
 
 // A sign-out ends on this computer at once; there is nothing to cancel.
 extern "C" void kor_zelmoraSyncCancelSignOut(void *, void *) {}
+
+extern "C" ZBool kor_cloudDesignFormTestConnnection(void *, void *)
+{
+    forms::showError("On-prem servers cannot be set up here, so there is no connection to test.");
+    return 0;
+}
