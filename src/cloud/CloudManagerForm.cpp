@@ -11,6 +11,7 @@
 #include "ImageCollections.h"
 #include "MessageDialogs.h"
 #include "ZelmoraRoutines_ConnectionTree.h"
+#include "ZelmoraRoutines_LibKor.h"
 #include "ZelmoraRoutines_Strings.h"
 #include "ZelmoraThreadCenter.h"
 
@@ -477,9 +478,7 @@ void TCloudManagerForm::RefreshNode(QTreeWidgetItem *node)
     if (!node)
         return;
     if (TCMCloud *cloud = cloudOf(node)) {
-        cloud->beginReadAccess();
-        cloud->fetchProperties();
-        cloud->endAccess();
+        RefetchObjectProperties(cloud);
         if (TCloudPanel *panel = FCloudPanelDictionary.value(cloud))
             panel->RefreshControls();
     }
@@ -609,9 +608,7 @@ void TCloudManagerForm::ClearCacheForSelectedCloud()
     ThreadCenter->StartThread([cloud] {
         if (!CoreFacade->zelmoraSyncClearCloudInstanceInfo(cloud->FCCHandle, nullptr))
             return;
-        cloud->beginReadAccess();
-        cloud->fetchProperties();
-        cloud->endAccess();
+        RefetchObjectProperties(cloud);
     });
 }
 
@@ -623,9 +620,7 @@ void TCloudManagerForm::UpdatePushSyncForSelectedCloud()
     const bool enable = !cloud->FEnablePushSync_Cache;
     ThreadCenter->StartThread([cloud, enable] {
         CoreFacade->zelmoraSyncSetEnablePushSync(cloud->FCCHandle, enable);
-        cloud->beginReadAccess();
-        cloud->fetchProperties();
-        cloud->endAccess();
+        RefetchObjectProperties(cloud);
     });
 }
 
@@ -637,9 +632,7 @@ void TCloudManagerForm::SetUsageExceedHistoryAsRead(TCloudPanel *panel)
     const quint32 formID = FormID();
     ThreadCenter->StartThread([cloud, panel, formID] {
         CoreFacade->zelmoraSyncSetUsageExceedHistoryAsRead(cloud->FCCHandle, nullptr);
-        cloud->beginReadAccess();
-        cloud->fetchProperties();
-        cloud->endAccess();
+        RefetchObjectProperties(cloud);
         ThreadCenter->Queue([panel, formID] {
             if (IsFormAlive(formID))
                 panel->RefreshUsageWarning();

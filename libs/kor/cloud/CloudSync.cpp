@@ -102,10 +102,15 @@ SerialWorker &pushWorker()
     return made;
 }
 
+// Where a cloud instance's copies live on this computer, beside the settings.
+fs::path cloudFolder(const std::string &instance)
+{
+    return fs::path(localfile::filePath()).parent_path() / "Cloud" / safeName(instance);
+}
+
 std::string projectFolder(const std::string &instance, const std::string &projectUUID)
 {
-    return (fs::path(localfile::filePath()).parent_path() / "Cloud" / safeName(instance) / safeName(projectUUID))
-        .string();
+    return (cloudFolder(instance) / safeName(projectUUID)).string();
 }
 
 // A call that answers 401 ends the sign-in.
@@ -458,7 +463,7 @@ bool clearCloudCache(const void *context, void *hCloud)
         activityCache.clear();
     }
     std::error_code ignored;
-    fs::remove_all(fs::path(localfile::filePath()).parent_path() / "Cloud" / safeName(instance), ignored);
+    fs::remove_all(cloudFolder(instance), ignored);
     dbtree::postListFetched(context, cloud, Project);
     return true;
 }
@@ -482,9 +487,8 @@ CloudFileOfPath cloudFileOfPath(const void *context, const std::string &path)
     return found;
 }
 
-void pushSavedFile(const void *context, const std::string &path)
+void pushSavedFile(const void *context, void *hCloud)
 {
-    void *hCloud = cloudFileOfPath(context, path).cloud;
     if (!hCloud || !pushSyncEnabled(context, hCloud))
         return;
     pushWorker().post([context, hCloud] {

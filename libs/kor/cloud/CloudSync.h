@@ -38,9 +38,9 @@ struct CloudFileOfPath {
     std::string name;
 };
 CloudFileOfPath cloudFileOfPath(const void *context, const std::string &path);
-// A workspace file was saved at path: when it is a cloud project's file and
-// its cloud pushes saves, the pending changes go up at once, on a worker.
-void pushSavedFile(const void *context, const std::string &path);
+// A workspace file of a project of hCloud was saved: when that cloud pushes
+// saves, the pending changes go up at once, on a worker.
+void pushSavedFile(const void *context, void *hCloud);
 
 void *projectAdd(const void *context, void *hCloud, const std::string &name);
 bool projectQuit(const void *context, void *hProject);

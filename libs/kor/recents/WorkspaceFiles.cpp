@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <set>
 #include <filesystem>
+#include <functional>
 #include <shared_mutex>
 #include <system_error>
 
@@ -54,17 +55,26 @@ bool sameFile(const fs::path &a, const fs::path &b)
 }
 
 
-// The first name in folder that no file has: name itself, then
-// "<stem> copy", "<stem> copy 2" and so on.
+// The first of name, "<name> copy", "<name> copy 2" ... that is not taken.
+std::string firstFreeCopyName(const std::string &name, const std::function<bool(const std::string &)> &taken)
+{
+    std::string candidate = name;
+    for (int number = 1; taken(candidate); ++number)
+        candidate = name + " copy" + (number == 1 ? std::string() : " " + std::to_string(number));
+    return candidate;
+}
+
+// The first name in folder that no file has, counted on the file name's
+// stem.
 fs::path freePath(const fs::path &folder, const fs::path &name)
 {
-    std::error_code error;
-    fs::path candidate = folder / name;
-    const std::string stem = name.stem().string();
     const std::string extension = name.extension().string();
-    for (int number = 1; fs::exists(candidate, error); ++number)
-        candidate = folder / (stem + " copy" + (number == 1 ? std::string() : " " + std::to_string(number)) + extension);
-    return candidate;
+    return folder / (firstFreeCopyName(name.stem().string(),
+                                       [&](const std::string &stem) {
+                                           std::error_code error;
+                                           return fs::exists(folder / (stem + extension), error);
+                                       }) +
+                     extension);
 }
 
 // Moves a file, across file systems too.
@@ -104,10 +114,7 @@ std::string freeName(KorObject &project, const std::string &name)
     if (ObjectElements *list = dbtree::listOf(project, dbtree::ProjectProp::ChartsWorkspaces))
         for (const std::shared_ptr<KorObject> &file : *list)
             taken.insert(dbtree::textOf(*file, FileProp::Name));
-    std::string candidate = name;
-    for (int number = 1; taken.count(candidate); ++number)
-        candidate = name + " copy" + (number == 1 ? std::string() : " " + std::to_string(number));
-    return candidate;
+    return firstFreeCopyName(name, [&](const std::string &candidate) { return taken.count(candidate) > 0; });
 }
 
 // A cloud project keeps its own copies beside the settings until they are
@@ -182,8 +189,7 @@ Status copyWorkspaceFiles(const void *context, const std::vector<void *> &object
 {
     KorObject *local = dbtree::localProjectOf(context);
     void *project = target;
-    std::vector<std::string> sources;
-    std::vector<Source> cloudSources;
+    std::vector<Source> sources;
     bool placeIsProject = false;
     {
         std::shared_lock locker(ObjectStore::instance().lock());
@@ -196,10 +202,9 @@ Status copyWorkspaceFiles(const void *context, const std::vector<void *> &object
             KorObject *found = ObjectStore::instance().findLocked(object);
             if (!found || found->type() != ChartsWorkspace)
                 return Status::failure("Only workspace files can be copied into a project.");
-            sources.push_back(dbtree::textOf(*found, FileProp::Path));
-            cloudSources.push_back({sources.back(), dbtree::textOf(*found, FileProp::Name),
-                                    local && found->parent() == local ? object : nullptr,
-                                    found->parent() == project, found->parent() != local});
+            sources.push_back({dbtree::textOf(*found, FileProp::Path), dbtree::textOf(*found, FileProp::Name),
+                               local && found->parent() == local ? object : nullptr, found->parent() == project,
+                               found->parent() != local});
         }
     }
     const std::size_t objectSources = sources.size();
@@ -210,16 +215,15 @@ Status copyWorkspaceFiles(const void *context, const std::vector<void *> &object
         // A copied workspace comes with its file on the clipboard as well:
         // the same file is copied once.
         if (std::any_of(sources.begin(), sources.begin() + std::ptrdiff_t(objectSources),
-                        [&](const std::string &known) { return known == path || sameFile(known, path); }))
+                        [&](const Source &known) { return known.path == path || sameFile(known.path, path); }))
             continue;
-        sources.push_back(path);
-        cloudSources.push_back({path, fs::path(path).stem().string(), nullptr, false, false});
+        sources.push_back({path, fs::path(path).stem().string(), nullptr, false, false});
     }
     if (sources.empty())
         return Status::failure("Nothing to copy.");
     const std::string documents = documentsFolderOf(context);
     if (placeIsProject && project != local)
-        return copyIntoCloudProject(context, cloudSources, project, target, isMove);
+        return copyIntoCloudProject(context, sources, project, target, isMove);
     if (!local || project != local || documents.empty())
         return Status::failure("Workspace files can only be copied into the local project.");
     const fs::path folder = workspaceFolder(documents);
@@ -227,8 +231,8 @@ Status copyWorkspaceFiles(const void *context, const std::vector<void *> &object
     fs::create_directories(folder, error);
     std::set<std::string> landed;
     Status result = Status::success();
-    for (const std::string &source : sources) {
-        const fs::path from(source);
+    for (const Source &source : sources) {
+        const fs::path from(source.path);
         if (isMove && sameFile(from.parent_path(), folder)) {
             landed.insert(from.string());
             continue;

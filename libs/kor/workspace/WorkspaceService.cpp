@@ -265,31 +265,37 @@ void describeWorkspaceObject()
     kinds::define(ChartsWorkspace, ObjectKind{std::move(properties), std::move(infoRows), nullptr});
 }
 
-// The workspace object of a file: its name (the file name without
-// extension, or a cloud project's name for its copy), its path, whether it
-// is a file of the user's own, and whether it is the sample.
-// The name a workspace file shows: a cloud project's copy is named by an
-// identifier, so its project's name for it counts; any other file is named
-// by its file name without extension.
-std::string workspaceNameOfFile(const void *context, const std::string &path)
+// What a workspace file is: a file of the user's own, named after the file
+// without its extension, or a cloud project's copy, named by an identifier,
+// which goes by its project's name for it. Looked up once per open or save.
+struct FileIdentity {
+    std::string name;
+    bool ownFile = true;
+    void *cloud = nullptr; // the copy's cloud
+};
+
+FileIdentity identityOfFile(const void *context, const std::string &path)
 {
-    const std::string cloudName = cloud::cloudFileOfPath(context, path).name;
-    return cloudName.empty() ? std::filesystem::path(path).stem().string() : cloudName;
+    const cloud::CloudFileOfPath copy = cloud::cloudFileOfPath(context, path);
+    FileIdentity identity;
+    identity.name = copy.name.empty() ? std::filesystem::path(path).stem().string() : copy.name;
+    identity.ownFile = copy.file == nullptr;
+    identity.cloud = copy.cloud;
+    return identity;
 }
 
-ObjectCopy workspaceObjectOfFile(WorkspaceService &workspace, const void *context, const std::string &path)
+// The workspace object of a file: its name, its path, whether it is a file
+// of the user's own, and whether it is the sample.
+ObjectCopy workspaceObjectOfFile(WorkspaceService &workspace, const FileIdentity &identity, const std::string &path)
 {
     ObjectCopy file;
     file.type = ChartsWorkspace;
     const auto text = [&](std::int32_t number, const std::string &value) {
         file.properties.push_back({number, StoredText{value, false}, {}});
     };
-    text(recents::FileProp::Name, workspaceNameOfFile(context, path));
+    text(recents::FileProp::Name, identity.name);
     text(recents::FileProp::Path, path);
-    // A cloud project's copy is the project's workspace, not a file of the
-    // user's own: the windows name it as the project does.
-    const bool cloudCopy = cloud::cloudFileOfPath(context, path).file != nullptr;
-    file.properties.push_back({WorkspaceObjectProp::IsExternalWorkspace, !cloudCopy, {}});
+    file.properties.push_back({WorkspaceObjectProp::IsExternalWorkspace, identity.ownFile, {}});
     file.properties.push_back({WorkspaceObjectProp::IsSample, ops::isSampleFile(workspace, path), {}});
     std::sort(file.properties.begin(), file.properties.end(),
               [](const ObjectCopy::Property &a, const ObjectCopy::Property &b) { return a.number < b.number; });
@@ -298,18 +304,17 @@ ObjectCopy workspaceObjectOfFile(WorkspaceService &workspace, const void *contex
 
 // After a save to path: the working copy names that file and is no longer
 // the sample (unless path is the sample file itself).
-void describeSavedFile(WorkspaceService &workspace, forms::FormService &service, const std::string &path)
+void describeSavedFile(WorkspaceService &workspace, forms::FormService &service, const FileIdentity &identity,
+                       const std::string &path)
 {
     const bool sample = ops::isSampleFile(workspace, path);
-    const std::string name = workspaceNameOfFile(service.context(), path);
-    const bool cloudCopy = cloud::cloudFileOfPath(service.context(), path).file != nullptr;
     std::unique_lock locker(ObjectStore::instance().lock());
     KorObject *working = ObjectStore::instance().findLocked(service.workingCopy());
     if (!working)
         return;
-    setTextValue(*working, recents::FileProp::Name, name);
+    setTextValue(*working, recents::FileProp::Name, identity.name);
     setTextValue(*working, recents::FileProp::Path, path);
-    setBoolValue(*working, WorkspaceObjectProp::IsExternalWorkspace, !cloudCopy);
+    setBoolValue(*working, WorkspaceObjectProp::IsExternalWorkspace, identity.ownFile);
     setBoolValue(*working, WorkspaceObjectProp::IsSample, sample);
 }
 
@@ -336,7 +341,7 @@ void defineChartsFormType()
         workspace->adoptDocument(*charts);
         workspace->setFilePath(path);
         recents::addFile(service.context(), path, FormTypeChartsWorkspace);
-        return workspaceObjectOfFile(*workspace, service.context(), path);
+        return workspaceObjectOfFile(*workspace, identityOfFile(service.context(), path), path);
     };
     definition->writeExternalFile = [](forms::FormService &service, const std::string &path, const ObjectCopy &) {
         const std::shared_ptr<WorkspaceService> workspace = WorkspaceService::ofService(service);
@@ -347,9 +352,11 @@ void defineChartsFormType()
             forms::showError(error);
             return false;
         }
-        describeSavedFile(*workspace, service, path);
+        const FileIdentity identity = identityOfFile(service.context(), path);
+        describeSavedFile(*workspace, service, identity, path);
         recents::addFile(service.context(), path, FormTypeChartsWorkspace);
-        cloud::pushSavedFile(service.context(), path);
+        if (identity.cloud)
+            cloud::pushSavedFile(service.context(), identity.cloud);
         return true;
     };
     // A workspace given a path and marked as a local file by the program's
