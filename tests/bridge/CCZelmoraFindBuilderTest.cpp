@@ -146,9 +146,13 @@ TEST_F(FindBuilderScriptTest, FiltersReadIntoConditionsAndAreWrittenBackFromThem
         {"{a: 1, $or: [{b: 2}, {c: 3, d: 4}]}", 2, "{ \"a\" : 1, \"$or\" : [ { \"b\" : 2 }, { \"c\" : 3, \"d\" : 4 } ] }"},
         {"{$or: [{a: 1}, {b: 2}]}", 2, "{ \"$or\" : [ { \"a\" : 1 }, { \"b\" : 2 } ] }"},
         {"{$nor: [{a: 1}], b: 2}", 2, "{ \"$nor\" : [ { \"a\" : 1 } ], \"b\" : 2 }"},
+        // Type tests go by the type's name, the one form the reader takes back.
+        {"{status: {$type: \"string\"}, qty: {$not: {$type: \"int\"}}}", 2,
+         "{ \"status\" : { \"$type\" : \"string\" }, \"qty\" : { \"$not\" : { \"$type\" : \"int\" } } }"},
         // What the list cannot show is kept and written back as it was read.
         {"{tags: {$elemMatch: {$eq: \"a\"}}}", 0, "{ \"tags\" : { \"$elemMatch\" : { \"$eq\" : \"a\" } } }"},
         {"{note: {gift: true}}", 0, "{ \"note\" : { \"gift\" : true } }"},
+        {"{note: {$type: \"text\"}}", 0, "{ \"note\" : { \"$type\" : \"text\" } }"},
         {"{a: 1, $where: \"sleep(1)\"}", 0, "{ \"a\" : 1, \"$where\" : \"sleep(1)\" }"},
         {"{name: {$regex: \"ab\", $options: \"i\"}}", 0,
          "{ \"name\" : { \"$regularExpression\" : { \"pattern\" : \"ab\", \"options\" : \"i\" } } }"},

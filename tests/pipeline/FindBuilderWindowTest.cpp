@@ -213,6 +213,20 @@ TEST_F(FindBuilderWindowTest, TheFilterOpensAsConditionsAndEditsReachTheScript)
                                         "\"$lte\" : 9 }, \"city\" : { \"$regex\" : \"^O\\\\.s\" } }).limit(5)"));
 }
 
+TEST_F(FindBuilderWindowTest, ATypeTestIsWrittenByTheNameTheScriptReadsBack)
+{
+    ASSERT_EQ(open(QStringLiteral("db.orders.find()")), FindBuilderAssignStatusSuccess);
+    TFilterItem text(QStringLiteral("kind"), DatasetFieldTypeDefault, FilterCriteriaTypeIsNot, QStringLiteral("String"),
+                     fvtString);
+    TFilterItem whole(QStringLiteral("qty"), DatasetFieldTypeDefault, FilterCriteriaTypeIs,
+                      QStringLiteral("32-bit Integer"), fvtString);
+    window->FFilterNestedListFrame->AddFilterItem(&text);
+    window->FFilterNestedListFrame->AddFilterItem(&whole);
+    window->btOK->click();
+    EXPECT_EQ(handedBack, QStringList{QStringLiteral("db.getCollection(\"orders\").find({ \"kind\" : { \"$not\" : { "
+                                                     "\"$type\" : \"string\" } }, \"qty\" : { \"$type\" : \"int\" } })")});
+}
+
 TEST_F(FindBuilderWindowTest, AFilterTheEditorCannotShowIsKeptAsText)
 {
     ASSERT_EQ(open(QStringLiteral("db.orders.find({note: {gift: true}})")), FindBuilderAssignStatusSuccess);
@@ -228,8 +242,8 @@ TEST_F(FindBuilderWindowTest, AFilterTheEditorCannotShowIsKeptAsText)
 
 TEST_F(FindBuilderWindowTest, AFilterNoDocumentCanSayKeepsTheWindowOpen)
 {
-    // A relative date, a type test the script reader could not read back,
-    // a number that is none.
+    // A relative date, a type no document field has, a number that is
+    // none.
     struct Case {
         qint32 criteria;
         const char *value;
@@ -237,7 +251,7 @@ TEST_F(FindBuilderWindowTest, AFilterNoDocumentCanSayKeepsTheWindowOpen)
     };
     const Case cases[] = {
         {FilterCriteriaDynamicDateTime, "", fvtString},
-        {FilterCriteriaTypeIs, "Date", fvtString},
+        {FilterCriteriaTypeIs, "Text", fvtString},
         {FilterCriteriaGreaterThan, "many", fvtNumber},
     };
     for (const Case &c : cases) {

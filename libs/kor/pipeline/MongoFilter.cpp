@@ -19,6 +19,27 @@ using drivers::Bson;
 
 const std::string RegexSpecials = "\\^$.|?*+()[]{}";
 
+// The type of a type test as the script names it, from the editor's name
+// of the type or the script's own; empty when there is none. The statement
+// reader takes a number after "$type" for a legacy binary value, so a type
+// test is always written by name.
+std::string typeAlias(const std::string &text)
+{
+    for (const MongoTypeName &type : mongoTypeNames())
+        if (text == type.name || text == type.alias)
+            return type.alias;
+    return {};
+}
+
+// The editor's name of a type the script names.
+const char *typeNameOfAlias(const std::string &alias)
+{
+    for (const MongoTypeName &type : mongoTypeNames())
+        if (alias == type.alias)
+            return type.name;
+    return nullptr;
+}
+
 // ---- Reading
 
 // A value of a condition: its text and how the editor types it.
@@ -399,6 +420,8 @@ private:
                 ok = list(part, operand, op == "$nin");
             else if (op == "$not")
                 ok = negation(part, operand);
+            else if (op == "$type")
+                ok = typeTest(part, operand, false);
             if (!ok)
                 return fail();
             parts.push_back({part});
@@ -414,7 +437,23 @@ private:
         const std::map<std::string, bson_iter_t> operators = operatorsOf(operand);
         if (operators.size() == 1 && operators.count("$regex"))
             return regex(c, operators.at("$regex"), nullptr, true);
+        if (operators.size() == 1 && operators.count("$type"))
+            return typeTest(c, operators.at("$type"), true);
         return range(c, operators, true);
+    }
+
+    // A type test by one type's name; a list of types or a number stays text.
+    static bool typeTest(FilterCondition &c, const bson_iter_t &operand, bool negated)
+    {
+        if (!BSON_ITER_HOLDS_UTF8(&operand))
+            return false;
+        const char *name = typeNameOfAlias(stringOf(operand));
+        if (!name)
+            return false;
+        c.criteria = negated ? FilterCriteriaTypeIsNot : FilterCriteriaTypeIs;
+        c.value1 = name;
+        c.valueType = fvtString;
+        return true;
     }
 };
 
@@ -667,11 +706,22 @@ private:
         case FilterCriteriaIsTrue: BSON_APPEND_BOOL(to, field, true); break;
         case FilterCriteriaIsFalse: BSON_APPEND_BOOL(to, field, false); break;
         case FilterCriteriaTypeIs:
-        case FilterCriteriaTypeIsNot:
-            // The JSON reader takes "$type" for a legacy binary value, so a
-            // script with a type test could not be read back.
-            return fail("A type test (the condition on \"" + c.fieldName +
-                        "\") cannot be written into a find script.");
+        case FilterCriteriaTypeIsNot: {
+            const std::string name = typeAlias(c.value1);
+            if (name.empty())
+                return fail("\"" + c.value1 + "\" of the condition on \"" + c.fieldName +
+                            "\" is not a type of a document field.");
+            bson_t outer, inner;
+            bson_append_document_begin(to, field, -1, &outer);
+            if (c.criteria == FilterCriteriaTypeIsNot) {
+                bson_append_document_begin(&outer, "$not", -1, &inner);
+                BSON_APPEND_UTF8(&inner, "$type", name.c_str());
+                bson_append_document_end(&outer, &inner);
+            } else
+                BSON_APPEND_UTF8(&outer, "$type", name.c_str());
+            bson_append_document_end(to, &outer);
+            break;
+        }
         case FilterCriteriaDynamicDateTime:
             return fail("A relative date (the condition on \"" + c.fieldName +
                         "\") cannot be written into a MongoDB filter.");
