@@ -27,6 +27,15 @@ constexpr std::int32_t ModeAddLabel = 32;
 constexpr std::int32_t ModeAddImage = 33;
 constexpr std::int32_t ModeTileLayer = 52;
 
+// The cursor kinds the view is told of, beyond the stock ones: an object
+// that can be moved, one being moved, the resize handle, and the tools.
+constexpr std::int32_t CursorMovable = 32;
+constexpr std::int32_t CursorMoving = 33;
+constexpr std::int32_t CursorResize = 37;
+constexpr std::int32_t CursorAddImage = 64;
+constexpr std::int32_t CursorAddLabel = 65;
+constexpr std::int32_t CursorAddTileLayer = 66;
+
 // What a shape tool places: kind and sub-kind.
 struct ShapeTool {
     std::int32_t kind;
@@ -124,7 +133,44 @@ void *PageDiagram::hitTestObject(void *owner, const TVFControlPoint *point, std:
         *cursor = vfCursorDefault;
     if (!point)
         return nullptr;
-    return static_cast<PageDiagram *>(owner)->objectAt(QPointF(point->x, point->y));
+    const auto *self = static_cast<PageDiagram *>(owner);
+    const QPointF at(point->x, point->y);
+    void *object = self->objectAt(at);
+    if (cursor)
+        *cursor = self->cursorKindAt(at, object);
+    return object;
+}
+
+std::int32_t PageDiagram::cursorKindAt(const QPointF &at, void *object) const
+{
+    if (m_presentation || m_dashboard.presenting)
+        return vfCursorDefault;
+    // A tool shows what a click would place.
+    switch (m_mode) {
+    case ModeSelection: break;
+    case ModeAddLabel: return CursorAddLabel;
+    case ModeAddImage: return CursorAddImage;
+    case ModeTileLayer: return CursorAddTileLayer;
+    default:
+        // Line and arrow, then the shapes 36 to 50, each with its own cursor.
+        if (m_mode >= 34 && m_mode <= 50) {
+            static constexpr std::int32_t shapeCursors[] = {69, 70, 74, 75, 76, 77, 79, 80, 81,
+                                                            82, 83, 84, 85, 78, 86, 87, 88};
+            return shapeCursors[m_mode - 34];
+        }
+        return vfCursorDefault;
+    }
+    if (m_resizing)
+        return CursorResize;
+    if (m_dragging)
+        return CursorMoving;
+    for (void *selected : selection()) {
+        const QRectF bounds = boundsOf(selected);
+        if (std::abs(at.x() - bounds.right()) <= HandleSize && std::abs(at.y() - bounds.bottom()) <= HandleSize &&
+            !zdraw_objectObtainIsLocked(selected))
+            return CursorResize;
+    }
+    return object && !zdraw_objectObtainIsLocked(object) ? CursorMovable : vfCursorDefault;
 }
 
 double PageDiagram::snapped(double value) const

@@ -1,5 +1,6 @@
 #include "ChartsChartDesign.h"
 
+#include "ChartsDesignerServices.h"
 // --- GA: field wells ---
 #include "ChartFieldMenu.h"
 #include "ChartFieldWells.h"
@@ -254,6 +255,7 @@ void TChartsChartDesignForm::PrepareShow(TVFContext *VFContext, void *VFDiagramH
         // the room below the wells so that no part of it (the axis labels
         // at the bottom) is cut off.
         FVFView->ActivateUseCase(UseCaseFitWholeDiagram);
+        FVFView->OnVFCursorToCursor = DVCursorToCursor;
         FVFView->OnRightClickMenu = [this](TVFControl *, const TVFDiagramRightClickParam &param) {
             DiagramRightClickMenu(param);
         };

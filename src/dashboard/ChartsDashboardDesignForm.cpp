@@ -4,6 +4,7 @@
 #include "ChartsDashboardDesignForm.h"
 
 #include "CCZelmora.h"
+#include "ChartsDesignerServices.h"
 #include "InfoPageControlFrame.h"
 #include "NotificationBar.h"
 #include "ZDrawObjectListFrame.h"
@@ -462,6 +463,8 @@ void TChartsDashboardDesignForm::PrepareShow(TVFContext *VFContext, void *VFDiag
         FVFView = new TVFView(plDiagram, VFContext);
         FVFView->SetAlign(alClient);
         FVFView->OnZoomRatioChanged = [this](TVFView *) { ViewZoomRatioChanged(); };
+        FVFView->OnVFCursorToCursor = DVCursorToCursor;
+        FVFView->OnInputValue = InputValue;
         FVFView->OnRightClickMenu = [this](TVFControl *, const TVFDiagramRightClickParam &param) {
             CanvasRightClick(param);
         };

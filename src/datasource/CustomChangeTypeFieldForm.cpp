@@ -253,7 +253,7 @@ void TChartsDataSourceCustomChangeTypeFieldForm::PrepareShow(void *WorkspaceDesi
         return [combo](bool, const StringObjectList &items) { fillFromList(combo, items); };
     };
     StartLoad(
-        [=]() -> void * {
+        [=, this]() -> void * {
             TCCZelmora *core = CoreFacade;
             void *copy = !core ? nullptr
                          : field ? core->chartsWorkspaceFormEditCustomField(service, dataSource, field)

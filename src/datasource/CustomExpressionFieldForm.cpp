@@ -3,6 +3,7 @@
 #include "CCZelmora.h"
 #include "ChartsAutoCompleteKeywords.h"
 #include "ChartsFormSessionInfoSaveLoadManager.h"
+#include "ChartsParameterEmptyPanel.h"
 #include "ChartsParameterTree.h"
 #include "EditorMemoRoutines.h"
 #include "Localization.h"
@@ -110,10 +111,6 @@ void TChartsDataSourceCustomExpressionFieldForm::CreateParametersPage(const QStr
     // A double-click inserts the parameter's placeholder at the caret.
     FParameterTree->SetEditor(FEEMemo);
     parameters->addWidget(FParameterTree);
-    FParameterEmptyPanel = new QLabel(rsNoParameters, plParameters);
-    FParameterEmptyPanel->setAlignment(Qt::AlignCenter);
-    FParameterEmptyPanel->hide();
-    parameters->addWidget(FParameterEmptyPanel);
     plRightPages->addWidget(plParameters);
 }
 
@@ -191,8 +188,13 @@ void TChartsDataSourceCustomExpressionFieldForm::ShowPreview(const QString &valu
 
 void TChartsDataSourceCustomExpressionFieldForm::ShowParameterEmptyPanel(bool empty)
 {
+    if (empty && !FParameterEmptyPanel) {
+        FParameterEmptyPanel = CreateParameterEmptyPanel(this, plParameters, FWorkspaceDesignFormHandle);
+        FParameterEmptyPanel->setObjectName(QStringLiteral("FParameterEmptyPanel"));
+    }
     FParameterTree->setVisible(!empty);
-    FParameterEmptyPanel->setVisible(empty);
+    if (FParameterEmptyPanel)
+        FParameterEmptyPanel->setVisible(empty);
 }
 
 void TChartsDataSourceCustomExpressionFieldForm::CancelEditCopy()

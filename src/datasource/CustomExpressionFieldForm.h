@@ -85,7 +85,7 @@ protected:
     QTreeWidget *vtFields = nullptr;
     QWidget *plParameters = nullptr;
     TChartsParameterTreeFrame *FParameterTree = nullptr;
-    QLabel *FParameterEmptyPanel = nullptr;
+    QWidget *FParameterEmptyPanel = nullptr;
     QLabel *laPreview = nullptr;
     QLabel *laPreviewValue = nullptr;
     QLabel *imError = nullptr;

@@ -1,6 +1,7 @@
 #include "JoinDiagram.h"
 
 #include "CCZelmora.h"
+#include "ChartsDesignerServices.h"
 #include "DarkTheme.h"
 #include "JoinTree.h"
 #include "VFView.h"
@@ -113,6 +114,7 @@ void TJoinDiagramPane::Prepare(void *context, void *diagram, void *workspaceDesi
         return;
     FVFView = new TVFView(this, FContext);
     FVFView->setObjectName(QStringLiteral("FVFView"));
+    FVFView->OnVFCursorToCursor = DVCursorToCursor;
     FVFView->setAcceptDrops(true);
     FVFView->installEventFilter(this);
     layout()->addWidget(FVFView);

@@ -1,6 +1,7 @@
 #include "QueryNodeEditor.h"
 
 #include "ChartsAutoCompleteKeywords.h"
+#include "ChartsParameterEmptyPanel.h"
 #include "ChartsParameterTree.h"
 
 #include "CCZelmora.h"
@@ -446,12 +447,8 @@ void TChartsDataSourceQueryForm::FillParametersInThread(void *service, quint32 f
 void TChartsDataSourceQueryForm::ShowParameterEmptyPanel(bool empty)
 {
     if (empty && !FParameterEmptyPanel) {
-        FParameterEmptyPanel = newPanel(QStringLiteral("FParameterEmptyPanel"), plParameters);
-        auto *layout = new QVBoxLayout(FParameterEmptyPanel);
-        auto *label = new QLabel(Localization::rsNoParameters, FParameterEmptyPanel);
-        label->setAlignment(Qt::AlignCenter);
-        layout->addWidget(label);
-        plParameters->layout()->addWidget(FParameterEmptyPanel);
+        FParameterEmptyPanel = CreateParameterEmptyPanel(this, plParameters, FFormServiceHandle);
+        FParameterEmptyPanel->setObjectName(QStringLiteral("FParameterEmptyPanel"));
     }
     FParameterTree->setVisible(!empty);
     if (FParameterEmptyPanel)

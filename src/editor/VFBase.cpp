@@ -185,7 +185,7 @@ double TVFControl::ScalingFactor() const
                                                                 : 0.0;
 }
 
-TCursor TVFControl::ConvertVFCursor(std::int32_t cursor) { return static_cast<TCursor>(cursor); }
+TCursor TVFControl::ConvertVFCursor(std::int32_t cursor) { return QCursor(static_cast<Qt::CursorShape>(cursor)); }
 
 void TVFControl::HandleCallback(TVFMessage, quint64, qint64) {}
 

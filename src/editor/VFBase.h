@@ -25,11 +25,12 @@ class TVFControl;
 class TVFDiagram;
 class TVFPrintDialogForm;
 
-using TCursor = Qt::CursorShape;
-inline constexpr TCursor crDefault = Qt::ArrowCursor;
-inline constexpr TCursor crIBeam = Qt::IBeamCursor;
-inline constexpr TCursor crCross = Qt::CrossCursor;
-inline constexpr TCursor crHandPoint = Qt::PointingHandCursor;
+// A screen cursor: a stock shape or one of the program's own pictures.
+using TCursor = QCursor;
+inline constexpr Qt::CursorShape crDefault = Qt::ArrowCursor;
+inline constexpr Qt::CursorShape crIBeam = Qt::IBeamCursor;
+inline constexpr Qt::CursorShape crCross = Qt::CrossCursor;
+inline constexpr Qt::CursorShape crHandPoint = Qt::PointingHandCursor;
 
 using TActiveDiagramChange = std::function<void()>;
 using TRightClickMenu = std::function<void(TVFControl *vfControl, const TVFDiagramRightClickParam &Param)>;

@@ -25,7 +25,7 @@ namespace {
 // Hourglass while the dialog is made and shown; the default cursor comes
 // back also when the dialog raises.
 template <class TDialog, class TPrepare>
-void showDialog(TChartsWorkspaceDesignForm *window, TPrepare prepare)
+void showDialog(QWidget *window, TPrepare prepare)
 {
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     TDialog *dialog = nullptr;
@@ -83,10 +83,14 @@ void *ProposedDataSourceForNewChart(TChartsWorkspaceDesignForm *window)
 
 void ShowWorkspaceParameterDialog(TChartsWorkspaceDesignForm *window, void *parameter, bool forPresentation)
 {
-    void *formService = window->FormServiceHandle();
+    ShowParameterDialog(window, window->FormServiceHandle(), parameter, forPresentation);
+}
+
+void ShowParameterDialog(QWidget *owner, void *formService, void *parameter, bool forPresentation)
+{
     if (!formService)
         return;
-    showDialog<TChartsParameterForm>(window, [formService, parameter, forPresentation](TChartsParameterForm *dialog) {
+    showDialog<TChartsParameterForm>(owner, [formService, parameter, forPresentation](TChartsParameterForm *dialog) {
         dialog->PrepareShow(formService, parameter, forPresentation);
     });
 }

@@ -6,6 +6,7 @@
 // library's notifications.
 #pragma once
 
+class QWidget;
 class TChartsWorkspaceDesignForm;
 
 // Connects the commands to the window's actions, once per window.
@@ -15,6 +16,8 @@ void ConnectWorkspaceDialogCommands(TChartsWorkspaceDesignForm *window);
 // nil, else that parameter; forPresentation edits its current value only.
 // Nothing without a form service.
 void ShowWorkspaceParameterDialog(TChartsWorkspaceDesignForm *window, void *parameter, bool forPresentation);
+// The same over any workspace form service, owned by owner.
+void ShowParameterDialog(QWidget *owner, void *formService, void *parameter, bool forPresentation);
 
 // The data source a new chart starts from: the selected data source of the
 // object list when that tab is active, the data source of an active data-source

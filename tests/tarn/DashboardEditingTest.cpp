@@ -213,3 +213,45 @@ TEST_F(DashboardEditing, DroppedChartsLandWhereTheViewSawTheDrag)
 }
 
 } // namespace
+
+namespace {
+
+void noteCursor(void *userData, std::int32_t message, std::uint64_t, std::int64_t lParam)
+{
+    if (message == vfMessageNotifyCursorChanged)
+        *static_cast<std::int32_t *>(userData) = std::int32_t(lParam);
+}
+
+} // namespace
+
+TEST_F(DashboardEditing, ThePointerShowsWhatAPressThereWouldDo)
+{
+    std::int32_t cursor = -1;
+    meru<void (*)(void *, void *, TVFObjectCallback)>("vf_controlRegisterCallback")(view, &cursor, &noteCursor);
+    auto cursorAt = [&](int x, int y) {
+        send(VFWM_MOUSEMOVE, x, y);
+        return cursor;
+    };
+    // A tool shows what it places, wherever the pointer is.
+    const struct {
+        std::int32_t mode;
+        std::int32_t cursor;
+    } tools[] = {{32, 65}, {34, 69}, {36, 74}, {45, 84}, {47, 78}, {50, 88}, {52, 66}};
+    for (const auto &t : tools) {
+        setMode(t.mode);
+        EXPECT_EQ(cursorAt(300 + t.mode, 300), t.cursor) << t.mode;
+    }
+    setMode(0);
+    EXPECT_EQ(cursorAt(700, 700), vfCursorDefault);
+
+    // A placed rectangle: movable over its body, resizable at its
+    // bottom-right corner once selected.
+    setMode(36);
+    click(100, 100);
+    ASSERT_EQ(objectCount(page(0)), 1);
+    EXPECT_EQ(cursorAt(120, 120), 32);
+    click(120, 120);
+    // The tool places its shape with the top-left corner at the click.
+    EXPECT_EQ(cursorAt(100 + 160, 100 + 100), 37);
+    EXPECT_EQ(cursorAt(700, 700), vfCursorDefault);
+}

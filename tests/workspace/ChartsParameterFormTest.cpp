@@ -31,9 +31,8 @@ protected:
     void SetUp() override
     {
         WorkspaceWindowFixture::SetUp();
-        window = keep(OpenWorkspaceStartupScreen(nullptr));
-        window->OpenWorkspaceFile(QString(), nullptr, false);
-        ASSERT_TRUE(waitUntil([&] { return !window->PreparingWorkspace() && !window->IsStartScreenShown(); }));
+        window = openNewWorkspace();
+        ASSERT_TRUE(window);
         service = window->FormServiceHandle();
     }
 

@@ -64,6 +64,17 @@ protected:
         made.emplace_back(window);
         return window;
     }
+    // A window over a new, empty workspace, once it is ready; nil when it
+    // did not get ready.
+    TChartsWorkspaceDesignForm *openNewWorkspace()
+    {
+        TChartsWorkspaceDesignForm *window = keep(OpenWorkspaceStartupScreen(nullptr));
+        window->OpenWorkspaceFile(QString(), nullptr, false);
+        const bool ready =
+            waitUntil([window] { return !window->PreparingWorkspace() && !window->IsStartScreenShown(); });
+        EXPECT_TRUE(ready);
+        return ready ? window : nullptr;
+    }
     // How many errors the core library has shown in this test.
     static std::size_t errorCount()
     {
