@@ -7,6 +7,7 @@
 #include "ChartsParameterTree.h"
 #include "EditorMemoRoutines.h"
 #include "Localization.h"
+#include "ZelmoraThreadCenter.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -192,9 +193,32 @@ void TChartsDataSourceCustomExpressionFieldForm::ShowParameterEmptyPanel(bool em
         FParameterEmptyPanel = CreateParameterEmptyPanel(this, plParameters, FWorkspaceDesignFormHandle);
         FParameterEmptyPanel->setObjectName(QStringLiteral("FParameterEmptyPanel"));
     }
+    // A parameter made from the empty page replaces it with the list.
+    if (!FObservingObjectLists)
+        FObservingObjectLists =
+            ObserveWorkspaceObjectLists(this, "OnChartsObjectListFetched", FWorkspaceDesignFormHandle);
     FParameterTree->setVisible(!empty);
     if (FParameterEmptyPanel)
         FParameterEmptyPanel->setVisible(empty);
+}
+
+void TChartsDataSourceCustomExpressionFieldForm::OnChartsObjectListFetched(QObject *, const QString &, void *, void *,
+                                                                           void *)
+{
+    // Any thread: the window is touched on the main thread while it lives.
+    TChartsDataSourceCustomExpressionFieldForm *form = this;
+    const quint32 formID = FormID();
+    void *service = FWorkspaceDesignFormHandle;
+    if (!ThreadCenter)
+        return;
+    ThreadCenter->Queue([form, formID, service] {
+        if (!IsFormAlive(formID) || !ThreadCenter)
+            return;
+        ThreadCenter->StartThread([form, formID, service] {
+            SetupTreeForParameterInThread(service, form->FParameterTree, formID, false, true,
+                                          [form](bool empty) { form->ShowParameterEmptyPanel(empty); });
+        });
+    });
 }
 
 void TChartsDataSourceCustomExpressionFieldForm::CancelEditCopy()

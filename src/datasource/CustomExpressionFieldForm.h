@@ -36,6 +36,11 @@ public:
 
     virtual void btOKClick() = 0;
 
+    // The workspace fetched its object lists again (a parameter may have
+    // been added): the parameter page is read again.
+    Q_INVOKABLE void OnChartsObjectListFetched(QObject *observer, const QString &notificationName, void *subject,
+                                               void *userInfo, void *uiUserInfo);
+
 protected:
     explicit TChartsDataSourceCustomExpressionFieldForm(QWidget *AOwner);
 
@@ -86,6 +91,7 @@ protected:
     QWidget *plParameters = nullptr;
     TChartsParameterTreeFrame *FParameterTree = nullptr;
     QWidget *FParameterEmptyPanel = nullptr;
+    bool FObservingObjectLists = false;
     QLabel *laPreview = nullptr;
     QLabel *laPreviewValue = nullptr;
     QLabel *imError = nullptr;

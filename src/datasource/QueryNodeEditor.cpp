@@ -37,7 +37,6 @@ using namespace libkorInterface;
 
 namespace {
 
-const QString ObjectListFetched = QStringLiteral("ChartsObjectListFetched");
 
 QWidget *newPanel(const QString &name, QWidget *parent)
 {
@@ -343,20 +342,8 @@ void TChartsDataSourceQueryForm::PrepareShow(void *FormServiceHandle, void *Data
     PrepareControls();
 
     // The parameter list follows the workspace's object lists.
-    if (NotificationCenter && CoreFacade && FormServiceHandle && !FObserving) {
-        void *charts = nullptr;
-        if (void *formObject = CoreFacade->obtainFormServiceCMFormRef(FormServiceHandle)) {
-            TCMChartsWorkspaceForm workspaceForm;
-            workspaceForm.FCCHandle = formObject;
-            TCMAccessBracket bracket(workspaceForm, TCMAccessBracket::Read);
-            charts = workspaceForm.Charts();
-        }
-        if (charts) {
-            NotificationCenter->addObserver(this, this, QStringLiteral("OnChartsObjectListFetched"), ObjectListFetched,
-                                            charts, nullptr);
-            FObserving = true;
-        }
-    }
+    if (!FObserving)
+        FObserving = ObserveWorkspaceObjectLists(this, "OnChartsObjectListFetched", FormServiceHandle);
 
     DisableControls();
     FLoading = true;

@@ -2,8 +2,8 @@
 
 #include "DarkTheme.h"
 #include "DarkThemeControls.h"
-#include "ImageLoadFunctions.h"
 #include "Localization.h"
+#include "WindowlessPictures.h"
 #include "WorkspaceDialogCommands.h"
 
 #include <QGuiApplication>
@@ -104,8 +104,7 @@ void TChartsParameterEmptyPanel::NewParameterButtonClick()
 TChartsParameterEmptyPanel *CreateParameterEmptyPanel(QWidget *form, QWidget *parentPanel, void *hCMFormService)
 {
     auto *panel = new TChartsParameterEmptyPanel(parentPanel, form, hCMFormService);
-    TImageLoadFunctions::LoadImageFromResourceName(form, panel->ParameterImage(), QStringLiteral("PARAMETERS_64"), false,
-                                                   true);
+    LoadPictureByName(form, panel->ParameterImage(), QStringLiteral("PARAMETERS_64"), false);
     if (parentPanel->layout())
         parentPanel->layout()->addWidget(panel);
     return panel;

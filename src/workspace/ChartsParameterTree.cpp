@@ -3,6 +3,8 @@
 #include "BaseForm.h"
 #include "CCZelmora.h"
 #include "CMChartsParameter.h"
+#include "CMChartsWorkspaceForm.h"
+#include "CONotificationCenter.h"
 #include "EEMemo.h"
 #include "Localization.h"
 #include "ZelmoraThreadCenter.h"
@@ -145,6 +147,24 @@ void TChartsParameterTreeFrame::InsertSelected()
     FEditor->InsertText(FEditor->GetCurrentPosition(), NodeObject(selected.first()).DragValue.toUtf8());
     if (FEditor->isEnabled() && FEditor->isVisible())
         FEditor->setFocus();
+}
+
+bool ObserveWorkspaceObjectLists(QObject *observer, const char *method, void *hCMFormService)
+{
+    if (!NotificationCenter || !CoreFacade || !hCMFormService)
+        return false;
+    void *charts = nullptr;
+    if (void *formObject = CoreFacade->obtainFormServiceCMFormRef(hCMFormService)) {
+        TCMChartsWorkspaceForm workspaceForm;
+        workspaceForm.FCCHandle = formObject;
+        TCMAccessBracket bracket(workspaceForm, TCMAccessBracket::Read);
+        charts = workspaceForm.Charts();
+    }
+    if (!charts)
+        return false;
+    NotificationCenter->addObserver(observer, observer, QString::fromLatin1(method),
+                                    QStringLiteral("ChartsObjectListFetched"), charts, nullptr);
+    return true;
 }
 
 std::unique_ptr<QList<void *>> ObtainWorkspaceParameters(void *hCMFormService,

@@ -63,6 +63,11 @@ std::unique_ptr<QList<void *>> ObtainWorkspaceParameters(void *hCMFormService,
                                                          bool includeDataSourceRetrievalParameter,
                                                          bool includeClientAttributeParameter);
 
+// Calls method (a Q_INVOKABLE notification handler of observer) whenever the
+// core library has fetched the workspace's object lists again, as after a
+// parameter was added; false when the form service names no workspace.
+bool ObserveWorkspaceObjectLists(QObject *observer, const char *method, void *hCMFormService);
+
 // Reads the parameters on the calling (thread-centre) thread and fills the
 // tree on the main thread, waiting for that step; then calls tmpProc there
 // with whether the tree ended up empty. Without a list from the core

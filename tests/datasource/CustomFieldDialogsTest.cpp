@@ -195,6 +195,18 @@ TEST_F(CustomFieldDialogsTest, AParameterIsInsertedAtTheCaretAsItsPlaceholder)
     EXPECT_EQ(GetEEMemoText(dialog->FormulaEditor()), placeholder);
 }
 
+TEST_F(CustomFieldDialogsTest, AParameterMadeWhileTheDialogIsOpenJoinsItsList)
+{
+    auto *dialog = calculated(orderLines());
+    QTreeWidget *tree = dialog->ParameterTree()->VTree();
+    ASSERT_TRUE(waitUntil([&] { return tree->topLevelItemCount() == 1; })) << "the sample has the parameter Year";
+    // As the parameter dialog does on OK.
+    void *copy = facade.chartsWorkspaceFormAddParameter(service);
+    ASSERT_NE(copy, nullptr);
+    ASSERT_TRUE(facade.chartsWorkspaceFormUpdateParameter(service, copy, nullptr, false));
+    EXPECT_TRUE(waitUntil([&] { return tree->topLevelItemCount() == 2; }));
+}
+
 TEST_F(CustomFieldDialogsTest, CancellingLeavesTheDataSourceAndTheUndoHistoryAsTheyWere)
 {
     void *dataSource = orderLines();
