@@ -82,6 +82,7 @@ protected:
                                 {"CREATE SCHEMA " + schemaName,
                                  "CREATE TABLE " + s + "\"Orders\" (id INTEGER PRIMARY KEY, \"Note Text\" VARCHAR(20))",
                                  "COMMENT ON TABLE " + s + "\"Orders\" IS 'Placed orders'",
+                                 "COMMENT ON COLUMN " + s + "\"Orders\".\"Note Text\" IS 'Free text'",
                                  "CREATE VIEW " + s + "open_orders AS SELECT id FROM " + s + "\"Orders\"",
                                  "CREATE MATERIALIZED VIEW " + s + "totals AS SELECT count(*) AS n FROM " + s +
                                      "\"Orders\""},
@@ -213,7 +214,7 @@ TEST_F(ColumnListFrameTest, ListsTheSchemaWithTypesAndCommentsAndInsertsQuotedNa
     QTreeWidgetItem *note = childNamed(orders, QStringLiteral("Note Text"));
     ASSERT_NE(TColumnListFrame::NodeObject(note), nullptr) << "a PostgreSQL column is a model object";
     const QString extra = frame->NodeExtraText(note);
-    EXPECT_EQ(extra, QStringLiteral("  character varying(20)"));
+    EXPECT_EQ(extra, QStringLiteral("  character varying(20) - Free text"));
 
     const QString expected = QStringLiteral("\"Orders\".\"Note Text\"");
     tree()->setCurrentItem(note);

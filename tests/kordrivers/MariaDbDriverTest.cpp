@@ -361,7 +361,8 @@ TEST(MariaDbConnect, BothConnectionTypesAreServedAndSayTheirName)
 TEST_F(MariaDbServer, ListsTheCatalogueFromTheServer)
 {
     direct->exec(R"(
-        CREATE TABLE a2_customers (id INT PRIMARY KEY AUTO_INCREMENT, name VARCHAR(40) NOT NULL DEFAULT 'n/a',
+        CREATE TABLE a2_customers (id INT PRIMARY KEY AUTO_INCREMENT,
+                                   name VARCHAR(40) NOT NULL DEFAULT 'n/a' COMMENT 'as printed',
                                    email VARCHAR(80) UNIQUE, upper_name VARCHAR(40) AS (UPPER(name)) VIRTUAL,
                                    CONSTRAINT a2_name_check CHECK (name <> ''));
         CREATE TABLE a2_orders (id INT PRIMARY KEY, customer_id INT, placed DATE,
@@ -393,7 +394,9 @@ TEST_F(MariaDbServer, ListsTheCatalogueFromTheServer)
     EXPECT_EQ(customers->fields[1].declaredType, "varchar(40)");
     EXPECT_TRUE(customers->fields[1].notNull);
     EXPECT_EQ(customers->fields[1].defaultValue, std::optional<std::string>("'n/a'"));
+    EXPECT_EQ(customers->fields[1].comment, "as printed");
     EXPECT_FALSE(customers->fields[2].defaultValue);
+    EXPECT_EQ(customers->fields[2].comment, "");
     EXPECT_EQ(customers->fields[3].generated, GeneratedKind::Virtual);
     EXPECT_EQ(lines->fields[0].primaryKeyPosition, 1);
     EXPECT_EQ(lines->fields[1].primaryKeyPosition, 2);

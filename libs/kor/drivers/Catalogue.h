@@ -27,6 +27,7 @@ struct FieldInfo {
     int primaryKeyPosition = 0;              // 1-based place in the primary key; 0 when not in it
     GeneratedKind generated = GeneratedKind::None;
     bool hidden = false; // a hidden column of a virtual table
+    std::string comment;
 };
 
 struct IndexColumn {

@@ -42,7 +42,8 @@ bool systemSchema(const std::string &name)
     return name == "information_schema" || name == "mysql" || name == "performance_schema" || name == "sys";
 }
 
-const char *const ColumnsQuery = "SELECT TABLE_NAME, COLUMN_NAME, COLUMN_TYPE, IS_NULLABLE, COLUMN_DEFAULT, EXTRA "
+const char *const ColumnsQuery = "SELECT TABLE_NAME, COLUMN_NAME, COLUMN_TYPE, IS_NULLABLE, COLUMN_DEFAULT, EXTRA, "
+                                 "COLUMN_COMMENT "
                                  "FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = ";
 
 } // namespace
@@ -122,6 +123,7 @@ FieldInfo fieldOf(const std::vector<std::optional<std::string>> &row, bool defau
     else if (contains(extra, "STORED") || contains(extra, "PERSISTENT"))
         field.generated = GeneratedKind::Stored;
     field.hidden = contains(extra, "INVISIBLE");
+    field.comment = text(row[6]);
     return field;
 }
 

@@ -118,7 +118,8 @@ Status PostgresConnection::listSchema(const std::string &schema, SchemaContents 
     if (Status status =
             execParams("SELECT a.attrelid, a.attname, format_type(a.atttypid, a.atttypmod), a.attnotnull, "
                        "pg_get_expr(d.adbin, d.adrelid), a.attgenerated, "
-                       "COALESCE(array_position(pk.conkey, a.attnum), 0) "
+                       "COALESCE(array_position(pk.conkey, a.attnum), 0), "
+                       "COALESCE(col_description(a.attrelid, a.attnum), '') "
                        "FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid "
                        "LEFT JOIN pg_attrdef d ON d.adrelid = a.attrelid AND d.adnum = a.attnum "
                        "LEFT JOIN pg_constraint pk ON pk.conrelid = a.attrelid AND pk.contype = 'p' "
@@ -136,6 +137,7 @@ Status PostgresConnection::listSchema(const std::string &schema, SchemaContents 
             field.defaultValue = result.text(row, 4);
         field.generated = result.text(row, 5) == "s" ? GeneratedKind::Stored : GeneratedKind::None;
         field.primaryKeyPosition = int(result.integer(row, 6));
+        field.comment = result.text(row, 7);
         const std::string owner = result.text(row, 0);
         if (const auto table = tables.find(owner); table != tables.end())
             table->second->fields.push_back(std::move(field));

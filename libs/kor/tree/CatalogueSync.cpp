@@ -420,7 +420,7 @@ struct Layout {
     // View and materialized view.
     std::int32_t viewDefinition, mviewDefinition;
     // Field.
-    std::int32_t fieldType, fieldNullable, fieldDefault, fieldDefaultKind;
+    std::int32_t fieldType, fieldNullable, fieldDefault, fieldDefaultKind, fieldComment;
     // Index field: its order as text ("ASC", "DESC") and collation.
     std::int32_t indexFieldOrder, indexFieldCollation;
     std::int32_t checkExpression;
@@ -436,7 +436,7 @@ constexpr Layout PostgresLayout{
     /*schema*/ 17, 18, 19, 24, 30,
     /*table*/ 3, 16, 17, 22, 18, 20, 23,
     /*view*/ 5, 8,
-    /*field*/ 4, 13, 15, 14,
+    /*field*/ 4, 13, 15, 14, 16,
     /*index field*/ 7, 3,
     /*check*/ 3,
     /*trigger*/ 10, 11, None, None,
@@ -450,7 +450,7 @@ constexpr Layout MySqlLayout{
     /*schema*/ 15, 16, None, None, None,
     /*table*/ 2, 4, 10, 5, 6, 7, 8,
     /*view*/ 8, None,
-    /*field*/ 3, 12, 14, 13,
+    /*field*/ 3, 12, 14, 13, 17,
     /*index field*/ 4, None,
     /*check*/ 3,
     /*trigger*/ 5, 9, 7, 6,
@@ -464,7 +464,7 @@ constexpr Layout MariaDbLayout{
     /*schema*/ 14, 15, None, None, None,
     /*table*/ 2, 4, 10, 5, 6, 7, 8,
     /*view*/ 8, None,
-    /*field*/ 3, 12, 14, 13,
+    /*field*/ 3, 12, 14, 13, 17,
     /*index field*/ 4, None,
     /*check*/ 3,
     /*trigger*/ 7, 4, 5, 11,
@@ -757,6 +757,7 @@ void fillServerField(KorObject &field, const drivers::FieldInfo &info, const Lay
     setBool(field, layout.fieldNullable, !info.notNull);
     setText(field, layout.fieldDefault, info.defaultValue.value_or(std::string()));
     setInt(field, layout.fieldDefaultKind, defaultKind(info.defaultValue));
+    setText(field, layout.fieldComment, info.comment);
 }
 
 struct ServerTablePlan {
