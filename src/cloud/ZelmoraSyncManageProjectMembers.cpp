@@ -659,18 +659,34 @@ void TZelmoraSyncManageProjectMembersForm::btApplyClick()
         UpdateAndRemoveProjectMember(GetMemberUpdateEntryList(), GetRemoveUserUUIDList());
 }
 
+void TZelmoraSyncManageProjectMembersForm::SendChange(std::function<TApplyStep()> work)
+{
+    if (!ThreadCenter || !CoreFacade)
+        return;
+    const quint32 formID = FormID();
+    QPointer<TZelmoraSyncManageProjectMembersForm> self = this;
+    BeginProcessing();
+    ThreadCenter->StartThread([=] {
+        const TApplyStep apply = work();
+        ThreadCenter->Queue([=] {
+            if (!IsFormAlive(formID) || !self)
+                return;
+            apply(*self);
+            self->EndProcessing();
+            self->UpdateMemberView();
+        });
+    });
+}
+
 void TZelmoraSyncManageProjectMembersForm::UpdateAndRemoveProjectMember(
     const QList<STCloudProjectMemberUpdateEntry> &updates, const QStringList &removals)
 {
     const bool needUpdate = !updates.isEmpty();
     const bool needRemove = !removals.isEmpty();
-    if ((!needUpdate && !needRemove) || !FCMProject || !ThreadCenter || !CoreFacade)
+    if ((!needUpdate && !needRemove) || !FCMProject)
         return;
-    const quint32 formID = FormID();
     void *project = FCMProject->FCCHandle;
-    QPointer<TZelmoraSyncManageProjectMembersForm> self = this;
-    BeginProcessing();
-    ThreadCenter->StartThread([=] {
+    SendChange([=]() -> TApplyStep {
         // Both calls are made, whatever the first answers.
         QList<STCloudProjectMemberUpdateEntry> updated;
         QStringList removed;
@@ -678,63 +694,46 @@ void TZelmoraSyncManageProjectMembersForm::UpdateAndRemoveProjectMember(
             CoreFacade->zelmoraSyncProjectMemberUpdate(project, updates, &updated, nullptr);
         if (needRemove)
             CoreFacade->zelmoraSyncProjectMemberRemove(project, removals, &removed, nullptr);
-        ThreadCenter->Queue([=] {
-            if (!IsFormAlive(formID) || !self)
-                return;
+        return [=](TZelmoraSyncManageProjectMembersForm &form) {
             // Only what the cloud took is applied.
             for (const STCloudProjectMemberUpdateEntry &entry : updated)
-                if (const int at = self->FindMemberInfo(entry.userUUID); at >= 0)
-                    self->FMemberInfoList[at].rights = entry.rights;
+                if (const int at = form.FindMemberInfo(entry.userUUID); at >= 0)
+                    form.FMemberInfoList[at].rights = entry.rights;
             for (const QString &uuid : removed)
-                if (const int at = self->FindMemberInfo(uuid); at >= 0)
-                    self->FMemberInfoList.removeAt(at);
-            self->EndProcessing();
-            self->UpdateMemberView();
-        });
+                if (const int at = form.FindMemberInfo(uuid); at >= 0)
+                    form.FMemberInfoList.removeAt(at);
+        };
     });
 }
 
 void TZelmoraSyncManageProjectMembersForm::UpdateOwnRights(TCMCloudProjectRights rights)
 {
     const int own = FindMemberInfo(FUserUUID);
-    if (own < 0 || FMemberInfoList[own].rights == rights || !FCMProject || !ThreadCenter || !CoreFacade)
+    if (own < 0 || FMemberInfoList[own].rights == rights || !FCMProject)
         return;
     const QList<STCloudProjectMemberUpdateEntry> entries{{FMemberInfoList[own].userUUID, rights}};
-    const quint32 formID = FormID();
     void *project = FCMProject->FCCHandle;
     const QString userUUID = FUserUUID;
-    QPointer<TZelmoraSyncManageProjectMembersForm> self = this;
-    BeginProcessing();
-    ThreadCenter->StartThread([=] {
+    SendChange([=]() -> TApplyStep {
         const bool ok = CoreFacade->zelmoraSyncProjectMemberUpdate(project, entries, nullptr, nullptr);
-        ThreadCenter->Queue([=] {
-            if (!IsFormAlive(formID) || !self)
-                return;
-            if (const int at = self->FindMemberInfo(userUUID); ok && at >= 0)
-                self->FMemberInfoList[at].rights = rights;
-            self->EndProcessing();
-            self->UpdateMemberView();
-        });
+        return [=](TZelmoraSyncManageProjectMembersForm &form) {
+            if (const int at = form.FindMemberInfo(userUUID); ok && at >= 0)
+                form.FMemberInfoList[at].rights = rights;
+        };
     });
 }
 
 void TZelmoraSyncManageProjectMembersForm::QuitProject()
 {
-    if (!FCMProject || !ThreadCenter || !CoreFacade)
+    if (!FCMProject)
         return;
-    const quint32 formID = FormID();
     void *project = FCMProject->FCCHandle;
-    QPointer<TZelmoraSyncManageProjectMembersForm> self = this;
-    BeginProcessing();
-    ThreadCenter->StartThread([=] {
+    SendChange([=]() -> TApplyStep {
         const bool ok = CoreFacade->zelmoraSyncProjectQuit(project, nullptr);
-        ThreadCenter->Queue([=] {
-            if (!IsFormAlive(formID) || !self)
-                return;
-            self->EndProcessing();
+        return [ok](TZelmoraSyncManageProjectMembersForm &form) {
             if (ok)
-                QMetaObject::invokeMethod(self, [self] { if (self) self->close(); }, Qt::QueuedConnection);
-        });
+                QMetaObject::invokeMethod(&form, &QWidget::close, Qt::QueuedConnection);
+        };
     });
 }
 

@@ -21,6 +21,8 @@
 #include <QPixmap>
 #include <QTimer>
 
+#include <functional>
+
 class QComboBox;
 class QFrame;
 class QLabel;
@@ -126,6 +128,11 @@ private:
         QToolButton *remove = nullptr;
     };
 
+    // A change sent on a thread-centre thread: work runs there and returns
+    // the step that applies its result; that step runs on the main thread
+    // only while the dialog exists, and processing ends after it.
+    using TApplyStep = std::function<void(TZelmoraSyncManageProjectMembersForm &)>;
+    void SendChange(std::function<TApplyStep()> work);
     void FormActivate();
     void SetLocalization();
     void AddMemberRow();

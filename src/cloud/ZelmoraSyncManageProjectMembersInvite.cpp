@@ -158,36 +158,29 @@ bool TZelmoraSyncManageProjectMembersForm::CheckInviteUserIDList(const QStringLi
 
 void TZelmoraSyncManageProjectMembersForm::AddProjectMember(const QStringList &userIDs, TCMCloudProjectRights rights)
 {
-    if (userIDs.isEmpty() || !FCMProject || !ThreadCenter || !CoreFacade)
+    if (userIDs.isEmpty() || !FCMProject)
         return;
     QList<STCloudProjectMemberAddEntry> entries;
     for (const QString &userID : userIDs)
         entries.append({userID, rights});
-    const quint32 formID = FormID();
     void *project = FCMProject->FCCHandle;
     const QString userUUID = FUserUUID;
-    QPointer<TZelmoraSyncManageProjectMembersForm> self = this;
-    BeginProcessing();
-    ThreadCenter->StartThread([=] {
+    SendChange([=]() -> TApplyStep {
         QList<STCloudProjectMemberInfo> added;
         const bool ok = CoreFacade->zelmoraSyncProjectMemberAdd(project, entries, added, nullptr);
         if (ok)
             SortMembers(added, userUUID);
-        ThreadCenter->Queue([=] {
-            if (!IsFormAlive(formID) || !self)
-                return;
+        return [=](TZelmoraSyncManageProjectMembersForm &form) {
             if (ok) {
                 ShowMessageWithIcon(QString(Localization::rsProjMembersAdded)
                                         .replace(QStringLiteral("%s"), QString::number(added.size())),
                                     32516);
-                if (self->FMode == fmAdd && self->IsPublicCloud())
-                    self->HideAddMembersPanel();
+                if (form.FMode == fmAdd && form.IsPublicCloud())
+                    form.HideAddMembersPanel();
             }
             for (const STCloudProjectMemberInfo &member : added)
-                self->AddMemberInfo(member, true);
-            self->EndProcessing();
-            self->UpdateMemberView();
-        });
+                form.AddMemberInfo(member, true);
+        };
     });
 }
 

@@ -70,7 +70,9 @@ protected:
         signInPlainUser();
         cloudObject = dynamic_cast<TCMCloud *>(ObtainCMBaseByHandle(cloud, true));
         ASSERT_NE(cloudObject, nullptr);
+        cloudObject->beginReadAccess();
         cloudObject->fetchProperties();
+        cloudObject->endAccess();
         ASSERT_EQ(cloudObject->FUserUUID_Cache, QStringLiteral("u1"));
     }
     void TearDown() override
@@ -171,6 +173,8 @@ TEST_F(ProjectDialogsTest, ANewProjectIsInvitedToChangedAndPrunedAndTheCloudReco
     dialog->btAddMembersClick();
     ASSERT_TRUE(waitUntil([&] { return dialog->FEEMembersInfoBorder->isVisible(); }));
     EXPECT_EQ(dialog->btApply->text(), QStringLiteral("Add"));
+    EXPECT_EQ(dialog->cbRights->currentText(), QStringLiteral("Can Edit"));
+    dialog->cbRights->setCurrentIndex(dialog->cbRights->findText(QStringLiteral("Can View")));
     dialog->FEEMembersInfo->SetText(QByteArray("bob@example.com,\r\n dan@example.com"));
     dialog->btApplyClick();
     ASSERT_TRUE(waitUntil([&] { return dialog->RowCount() == 3; }));
@@ -178,6 +182,7 @@ TEST_F(ProjectDialogsTest, ANewProjectIsInvitedToChangedAndPrunedAndTheCloudReco
     EXPECT_EQ(rowIDs(dialog), QStringList({"ann@example.com", "bob@example.com", "dan@example.com"}));
     EXPECT_EQ(dialog->RowName(2)->text(), QStringLiteral("(Inviting unregistered user...)"));
     EXPECT_EQ(dialog->FTotalMemberLabel->text(), QStringLiteral("3 members"));
+    EXPECT_EQ(dialog->RowRights(1)->currentText(), QStringLiteral("Can View"));
     ASSERT_TRUE(waitUntil([&] { return dialog->btAddMembers->isVisible(); })) << "the invite panel closes";
 
     // Bob can edit; Dan is removed; both go with one Apply.
