@@ -24,6 +24,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -360,6 +361,11 @@ void TZelmoraSyncActivityLog::FetchProjectMemberDone(bool success, const QString
 {
     if (!success || projectUUID != FZSYProjectUUID)
         return;
+    // The count in the title follows the members as fetched.
+    if (FCMProject && FCMProject->FCloudProjectMembersCount_Cache != members.size()) {
+        FCMProject->FCloudProjectMembersCount_Cache = qint32(members.size());
+        RefreshTitle();
+    }
     FMemberFrame->LoadMemberList(members, FCMCloud ? FCMCloud->FUserUUID_Cache : QString());
 }
 
@@ -544,22 +550,41 @@ void TZelmoraSyncActivityLog::RefreshNewActivities(bool refreshMembers)
 {
     if (!IsSignedIn())
         return;
+    if (FNewerFetching) {
+        FNewerAgain = true;
+        FNewerAgainMembers = FNewerAgainMembers || refreshMembers;
+        return;
+    }
     const auto newestOf = [](TZelmoraSyncActivityLogActivityFrame *frame) {
         return frame->PanelCount() > 0 ? frame->Panel(0)->Entry().unixSeconds : qint64(-1);
     };
     if (FMode == TMode::Project && FCMProject && !FZSYProjectUUID.isEmpty()) {
+        FNewerFetching = true;
         FetchNewer(FCMProject->FCCHandle, true, newestOf(FProjectActivityFrame));
         if (refreshMembers)
             FetchProjectMember();
     } else if (FMode == TMode::Object && FCMObject && !ObjectUUIDOf(FCMObject).isEmpty()) {
+        FNewerFetching = true;
         FetchNewer(FCMObject->FCCHandle, false, newestOf(FObjectActivityFrame));
     }
 }
 
+void TZelmoraSyncActivityLog::NewerFetchDone()
+{
+    FNewerFetching = false;
+    if (!FNewerAgain)
+        return;
+    const bool members = FNewerAgainMembers;
+    FNewerAgain = FNewerAgainMembers = false;
+    RefreshNewActivities(members);
+}
+
 void TZelmoraSyncActivityLog::FetchNewer(void *handle, bool project, qint64 timestamp)
 {
-    if (!CoreFacade || !ThreadCenter)
+    if (!CoreFacade || !ThreadCenter) {
+        FNewerFetching = false;
         return;
+    }
     const QString projectUUID = FZSYProjectUUID;
     TCMBase *object = FCMObject;
     QPointer<TZelmoraSyncActivityLog> self(this);
@@ -574,10 +599,11 @@ void TZelmoraSyncActivityLog::FetchNewer(void *handle, bool project, qint64 time
             ok = project ? CoreFacade->zelmoraSyncActivityFetchProjectActivitiesNewer(handle, timestamp, -1, json)
                          : CoreFacade->zelmoraSyncActivityFetchObjectActivitiesNewer(handle, timestamp, -1, json);
         ThreadCenter->Queue([=] {
-            if (!self || !ok)
+            if (!self)
                 return;
-            if (project ? projectUUID != self->FZSYProjectUUID : object != self->FCMObject)
-                return; // another target is shown by now
+            const auto done = qScopeGuard([&] { self->NewerFetchDone(); });
+            if (!ok || (project ? projectUUID != self->FZSYProjectUUID : object != self->FCMObject))
+                return; // failed, or another target is shown by now
             TZelmoraSyncActivityLogActivityFrame *frame =
                 project ? self->FProjectActivityFrame : self->FObjectActivityFrame;
             if (timestamp < 0) {

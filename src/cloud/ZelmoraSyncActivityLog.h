@@ -101,8 +101,12 @@ protected:
     // A fetch of the next older page; a seam for tests.
     virtual void FetchOlder(void *handle, bool project, qint64 timestamp);
     // A fetch of what is newer than timestamp (-1: the first page); a seam
-    // for tests.
+    // for tests. Its end calls NewerFetchDone.
     virtual void FetchNewer(void *handle, bool project, qint64 timestamp);
+    // One newer fetch is out at a time; changes that come meanwhile fetch
+    // once more afterwards, from the newest then shown, so that no activity
+    // shows twice.
+    void NewerFetchDone();
     void FetchProjectMember();
 
 private:
@@ -130,6 +134,9 @@ private:
     QHash<void *, QList<libkorInterface::STCloudActivityTemplate>> FTemplates;
     QHash<QString, QPixmap> FAvatarPool; // by avatar file path
     QPixmap FDefaultAvatar;
+    bool FNewerFetching = false;
+    bool FNewerAgain = false;
+    bool FNewerAgainMembers = false;
     // Results of a fetch started before the window went away are dropped.
     QPointer<TZelmoraSyncActivityLog> FSelf;
 };

@@ -119,12 +119,19 @@ public:
     TCMCloud *cloud = nullptr;
     int olderFetches = 0;
     QList<qint64> newerFetches; // the timestamps asked from
+    bool holdNewer = false;     // a newer fetch stays out until the test ends it
+    using TZelmoraSyncActivityLog::NewerFetchDone;
 
 protected:
     TCMCloud *CloudOf(TCMBase *) const override { return cloud; }
     bool IsSignedIn() const override { return cloud != nullptr; }
     void FetchOlder(void *, bool, qint64) override { ++olderFetches; }
-    void FetchNewer(void *, bool, qint64 timestamp) override { newerFetches.append(timestamp); }
+    void FetchNewer(void *, bool, qint64 timestamp) override
+    {
+        newerFetches.append(timestamp);
+        if (!holdNewer)
+            NewerFetchDone();
+    }
 };
 
 TEST(ActivityLog, AChangeTheCloudRecordedForTheShownProjectFetchesWhatIsNewer)
@@ -165,6 +172,19 @@ TEST(ActivityLog, AChangeTheCloudRecordedForTheShownProjectFetchesWhatIsNewer)
     EXPECT_EQ(log.newerFetches.size(), 1);
     log.ActivityLogChanged({nullptr, QString(), QStringLiteral("p-finance"), true});
     EXPECT_EQ(log.newerFetches.size(), 2);
+
+    // Changes that come while a fetch is out (an update and a removal sent
+    // together) fetch once more afterwards, not once each at the same time.
+    log.holdNewer = true;
+    log.ActivityLogChanged({nullptr, QString(), QStringLiteral("p-finance"), false, true});
+    log.ActivityLogChanged({nullptr, QString(), QStringLiteral("p-finance"), false, true});
+    log.ActivityLogChanged({nullptr, QString(), QStringLiteral("p-finance"), false, true});
+    EXPECT_EQ(log.newerFetches.size(), 3);
+    log.holdNewer = false;
+    log.NewerFetchDone();
+    EXPECT_EQ(log.newerFetches.size(), 4);
+    log.NewerFetchDone();
+    EXPECT_EQ(log.newerFetches.size(), 4);
 }
 
 TEST(MemberStrip, TheAddMemberButtonFollowsTheAvatarsAndCallsItsOwner)
