@@ -307,16 +307,18 @@ void TZelmoraSyncManageProjectMembersForm::FormActivate()
         ThreadCenter->Queue([=] {
             if (!IsFormAlive(formID) || !self)
                 return;
-            self->btAddMembers->setEnabled(self->CanModifyMembers() && self->IsPublicCloud());
+            self->btAddMembers->setEnabled(self->CanModifyMembers());
             self->btApply->setEnabled(true);
             self->FEEMembersInfo->setEnabled(true);
             self->cbRights->setEnabled(true);
             if (self->FMode == fmLoadingThenAdd) {
                 if (!self->btAddMembers->isEnabled()) {
                     self->FMode = fmDefault;
-                } else {
+                } else if (self->IsPublicCloud()) {
                     self->FMode = fmAdd;
                     self->ShowAddMembersPanel();
+                } else {
+                    self->ShowAddProjectMembersDialog();
                 }
             }
             self->FLoadingTimer.stop();
@@ -483,7 +485,7 @@ void TZelmoraSyncManageProjectMembersForm::UpdateMemberView()
     BeginUpdateView();
     if (FMode == fmEdit) {
         FMode = fmDefault;
-        btAddMembers->setEnabled(CanModifyMembers() && IsPublicCloud());
+        btAddMembers->setEnabled(CanModifyMembers());
         btApply->hide();
         btClose->setText(Localization::rsProjClose);
     }

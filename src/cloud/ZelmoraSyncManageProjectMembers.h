@@ -5,7 +5,8 @@
 // member can change their own rights (at once, after a confirmation) and
 // quit the project from their own row. On the public cloud an invite panel
 // below the list takes mail addresses with a completion list of known
-// people (ZelmoraSyncManageProjectMembersInvite.cpp).
+// people; an on-premises cloud offers its users in the add-members dialog
+// (ZelmoraSyncManageProjectMembersInvite.cpp).
 //
 // Every server call runs on a thread-centre thread with values captured
 // before it starts; the results come back queued and are dropped when the
@@ -74,6 +75,8 @@ public:
     bool CheckInviteUserIDList(const QStringList &userIDs);
     void AddProjectMember(const QStringList &userIDs, libkorInterface::TCMCloudProjectRights rights);
     void ShowAddMembersPanel();
+    // The on-premises road: the add-members dialog, then its choice added.
+    void ShowAddProjectMembersDialog();
     void HideAddMembersPanel();
     void AddCandidateInfo(const QString &userUUID, const QString &userID, const QString &avatarImagePath);
     int CandidateCount() const { return int(FCandidateInfoList.size()); }

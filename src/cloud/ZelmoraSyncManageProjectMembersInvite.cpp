@@ -15,6 +15,7 @@
 #include "MessageDialogs.h"
 #include "RoundAvatar.h"
 #include "ZelmoraOptions.h"
+#include "ZelmoraSyncAddProjectMembers.h"
 #include "ZelmoraSyncActivityLogMemberFrame.h"
 #include "ZelmoraThreadCenter.h"
 
@@ -75,11 +76,36 @@ void TZelmoraSyncManageProjectMembersForm::CreateInviteEditor()
 
 void TZelmoraSyncManageProjectMembersForm::btAddMembersClick()
 {
-    // Only the public cloud takes invitations by address here.
-    if (!IsPublicCloud())
+    // The public cloud takes invitations by address; an on-premises cloud
+    // offers its own users.
+    if (!FCMCloud)
         return;
+    if (!IsPublicCloud()) {
+        ShowAddProjectMembersDialog();
+        return;
+    }
     FMode = fmAdd;
     ShowAddMembersPanel();
+}
+
+void TZelmoraSyncManageProjectMembersForm::ShowAddProjectMembersDialog()
+{
+    QStringList present;
+    for (const STCloudProjectMemberInfo &member : std::as_const(FMemberInfoList))
+        present.append(member.userUUID);
+    auto *dialog = TBaseForm::Create<TZelmoraSyncAddProjectMembersForm>(this);
+    dialog->SetCMProject(FCMProject);
+    dialog->SetFilterUserUUIDList(present);
+    dialog->PrepareShow();
+    QStringList userIDs;
+    TCMCloudProjectRights rights = CloudProjectRightsWrite;
+    if (dialog->ShowModal() == mrOk) {
+        for (const STCloudProjectMemberCandidateInfo &candidate : dialog->SelectedCandidateInfoList())
+            userIDs.append(candidate.userID);
+        rights = dialog->SelectedRights();
+    }
+    dialog->Free();
+    AddProjectMember(userIDs, rights);
 }
 
 void TZelmoraSyncManageProjectMembersForm::ShowAddMembersPanel()

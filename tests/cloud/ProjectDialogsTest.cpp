@@ -9,6 +9,8 @@
 #include "EEMemo.h"
 #include "KorInterface.h"
 #include "MessageDialog.h"
+#include "VTFilterFrame.h"
+#include "ZelmoraSyncAddProjectMembers.h"
 #include "ZelmoraSyncManageProject.h"
 #include "ZelmoraSyncManageProjectMembers.h"
 #include "ZelmoraThreadCenter.h"
@@ -244,6 +246,33 @@ TEST_F(ProjectDialogsTest, BadInvitationsAreRefusedBeforeAnythingIsSent)
     waitUntil([] { return false; }, 200);
     EXPECT_EQ(int(server.requests().size()), requests);
     EXPECT_EQ(dialog->Mode(), fmAdd);
+    dialog->Free();
+}
+
+TEST_F(ProjectDialogsTest, TheAddMembersDialogOffersOnlyPeopleWhoAreNoMembers)
+{
+    void *project = createProjectThroughTheDialog(QStringLiteral("Finance"));
+    auto *dialog = TBaseForm::Create<TZelmoraSyncAddProjectMembersForm>(nullptr);
+    dialog->SetCMProject(dynamic_cast<TCMProject *>(ObtainCMBaseByHandle(project, true)));
+    dialog->SetFilterUserUUIDList({QStringLiteral("u1"), QStringLiteral("u3")});
+    dialog->PrepareShow();
+    EXPECT_FALSE(dialog->btAdd->isEnabled()) << "nothing to add while loading";
+    dialog->show();
+    ASSERT_TRUE(waitUntil([&] { return dialog->btAdd->isEnabled(); }));
+    EXPECT_EQ(dialog->CandidateCount(), 1) << "Cy is a member already";
+    EXPECT_EQ(dialog->laSelected->text(), QStringLiteral("0 of 1 selected"));
+    EXPECT_EQ(dialog->SelectedRights(), CloudProjectRightsWrite);
+
+    // Select All also takes rows the filter hides.
+    dialog->vtCandidate->beTextFilter->setText(QStringLiteral("zz"));
+    dialog->SetAllChecked(true);
+    EXPECT_EQ(dialog->laSelected->text(), QStringLiteral("1 of 1 selected"));
+    const QList<STCloudProjectMemberCandidateInfo> chosen = dialog->SelectedCandidateInfoList();
+    ASSERT_EQ(chosen.size(), 1);
+    EXPECT_EQ(chosen[0].userID, QStringLiteral("bob@example.com"));
+
+    dialog->CandidatesFetched(false, {});
+    EXPECT_EQ(dialog->laCandidateLoading->text(), QStringLiteral("Failed to fetch user list."));
     dialog->Free();
 }
 
