@@ -9,6 +9,7 @@
 #include "ProjectMemberList.h"
 #include "RoundAvatar.h"
 #include "VTFilterFrame.h"
+#include "ZelmoraSyncManageProject.h"
 #include "ZelmoraRoutines_Strings.h"
 #include "ZelmoraThreadCenter.h"
 
@@ -349,18 +350,11 @@ bool TZelmoraSyncAddProjectMembersForm::eventFilter(QObject *watched, QEvent *ev
 void TZelmoraSyncAddProjectMembersForm::OnZwsUserAvatarsFetched(QObject *, const QString &, void *, void *ccUserInfo,
                                                                 void *)
 {
-    if (!ccUserInfo || !ThreadCenter)
-        return;
-    const QString json = QString::fromUtf8(static_cast<const char *>(ccUserInfo));
-    const quint32 formID = FormID();
-    QPointer<TZelmoraSyncAddProjectMembersForm> self = this;
-    ThreadCenter->Queue([=] {
-        if (!IsFormAlive(formID) || !self)
-            return;
+    QueueNotificationText(this, ccUserInfo, [this](const QString &json) {
         const QStringList uuids = ParseUserUUIDs(json);
-        for (int i = 0; i < self->FCandidateInfoList.size() && i < self->FCandidateAvatarList.size(); ++i)
-            if (uuids.contains(self->FCandidateInfoList[i].userUUID))
-                self->FCandidateAvatarList[i] = self->AvatarOf(self->FCandidateInfoList[i]);
-        self->vtCandidate->VTree->viewport()->update();
+        for (int i = 0; i < FCandidateInfoList.size() && i < FCandidateAvatarList.size(); ++i)
+            if (uuids.contains(FCandidateInfoList[i].userUUID))
+                FCandidateAvatarList[i] = AvatarOf(FCandidateInfoList[i]);
+        vtCandidate->VTree->viewport()->update();
     });
 }

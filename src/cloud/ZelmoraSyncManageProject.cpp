@@ -18,6 +18,19 @@ void ShowCloudQuotaMessage(const QString &text)
     ShowMessageWithLink(Localization::rsProjZelmoraCloud, text, QString(), QString(), 32515);
 }
 
+void QueueNotificationText(TBaseForm *form, void *ccUserInfo, std::function<void(const QString &text)> step)
+{
+    if (!ccUserInfo || !ThreadCenter || !form)
+        return;
+    const QString text = QString::fromUtf8(static_cast<const char *>(ccUserInfo));
+    const quint32 formID = form->FormID();
+    QPointer<TBaseForm> alive = form;
+    ThreadCenter->Queue([=] {
+        if (IsFormAlive(formID) && alive)
+            step(text);
+    });
+}
+
 TZelmoraSyncManageProjectForm::TZelmoraSyncManageProjectForm(QWidget *AOwner) : TBaseForm(AOwner, Qt::Dialog)
 {
     laProjectName = new QLabel(this);
@@ -153,13 +166,8 @@ void TZelmoraSyncManageProjectForm::ProgressTick()
 void TZelmoraSyncManageProjectForm::OnZelmoraCloudSaveProjectQuotaExceeded(QObject *, const QString &, void *,
                                                                            void *ccUserInfo, void *)
 {
-    if (!ccUserInfo || !ThreadCenter)
-        return;
-    const QString text = QString::fromUtf8(static_cast<const char *>(ccUserInfo));
-    const quint32 formID = FormID();
-    QPointer<TZelmoraSyncManageProjectForm> self = this;
-    ThreadCenter->Queue([=] {
-        if (IsFormAlive(formID) && self && self->FCMCloud)
+    QueueNotificationText(this, ccUserInfo, [this](const QString &text) {
+        if (FCMCloud)
             ShowCloudQuotaMessage(text);
     });
 }

@@ -10,6 +10,8 @@
 
 #include <QTimer>
 
+#include <functional>
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -19,6 +21,10 @@ class TCMProject;
 // A quota message of the core library, with the warning icon, in a box
 // captioned with the cloud's name.
 void ShowCloudQuotaMessage(const QString &text);
+// The road of a notification's text to a cloud dialog (any thread): the
+// UTF-8 user information is decoded at once, and step runs on the main
+// thread only while form is alive. Nil user information does nothing.
+void QueueNotificationText(TBaseForm *form, void *ccUserInfo, std::function<void(const QString &text)> step);
 
 class TZelmoraSyncManageProjectForm : public TBaseForm
 {

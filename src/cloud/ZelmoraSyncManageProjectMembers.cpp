@@ -794,17 +794,10 @@ bool TZelmoraSyncManageProjectMembersForm::eventFilter(QObject *watched, QEvent 
 void TZelmoraSyncManageProjectMembersForm::OnZwsUserAvatarsFetched(QObject *, const QString &, void *,
                                                                    void *ccUserInfo, void *)
 {
-    if (!ccUserInfo || !ThreadCenter)
-        return;
-    const QString json = QString::fromUtf8(static_cast<const char *>(ccUserInfo));
-    const quint32 formID = FormID();
-    QPointer<TZelmoraSyncManageProjectMembersForm> self = this;
-    ThreadCenter->Queue([=] {
-        if (!IsFormAlive(formID) || !self)
-            return;
+    QueueNotificationText(this, ccUserInfo, [this](const QString &json) {
         const QStringList uuids = ParseUserUUIDs(json);
-        self->UpdateMemberAvatars(&uuids);
-        self->LoadUserAvatarsInCodeComplete(&uuids);
+        UpdateMemberAvatars(&uuids);
+        LoadUserAvatarsInCodeComplete(&uuids);
     });
 }
 
@@ -812,13 +805,8 @@ void TZelmoraSyncManageProjectMembersForm::OnZelmoraCloudSaveProjectMemberQuotaE
                                                                                        void *, void *ccUserInfo,
                                                                                        void *)
 {
-    if (!ccUserInfo || !ThreadCenter)
-        return;
-    const QString text = QString::fromUtf8(static_cast<const char *>(ccUserInfo));
-    const quint32 formID = FormID();
-    QPointer<TZelmoraSyncManageProjectMembersForm> self = this;
-    ThreadCenter->Queue([=] {
-        if (IsFormAlive(formID) && self && self->FCMCloud)
+    QueueNotificationText(this, ccUserInfo, [this](const QString &text) {
+        if (FCMCloud)
             ShowCloudQuotaMessage(text);
     });
 }
