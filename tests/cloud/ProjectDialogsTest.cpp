@@ -195,6 +195,13 @@ TEST_F(ProjectDialogsTest, ANewProjectIsInvitedToChangedAndPrunedAndTheCloudReco
     EXPECT_EQ(dialog->btClose->text(), QStringLiteral("Cancel"));
     dialog->btRemoveClick(dialog->RowRemove(2));
     EXPECT_TRUE(dialog->RowRemove(2)->isChecked());
+    // A member both re-ranked and marked for removal is only removed.
+    dialog->RowRights(2)->setCurrentIndex(dialog->RowRights(2)->findText(QStringLiteral("Can Manage & Edit")));
+    const QList<STCloudProjectMemberUpdateEntry> updates = dialog->GetMemberUpdateEntryList();
+    ASSERT_EQ(updates.size(), 1);
+    EXPECT_EQ(updates[0].userUUID, QStringLiteral("u2"));
+    EXPECT_EQ(updates[0].rights, CloudProjectRightsWrite);
+    EXPECT_EQ(dialog->GetRemoveUserUUIDList().size(), 1);
     dialog->btApplyClick();
     ASSERT_TRUE(waitUntil([&] { return dialog->RowCount() == 2 && dialog->Mode() == fmDefault; }));
     EXPECT_EQ(rowIDs(dialog), QStringList({"ann@example.com", "bob@example.com"}));
@@ -211,6 +218,30 @@ TEST_F(ProjectDialogsTest, ANewProjectIsInvitedToChangedAndPrunedAndTheCloudReco
     ASSERT_TRUE(facade.zelmoraSyncActivityFetchProjectActivitiesOlder(project, -1, 50, json, noMore));
     EXPECT_TRUE(json.contains(QStringLiteral("member.removed")) && json.contains(QStringLiteral("member.rights")));
     EXPECT_LT(json.indexOf(QStringLiteral("member.removed")), json.indexOf(QStringLiteral("member.added")));
+}
+
+TEST_F(ProjectDialogsTest, CancelDropsThePendingEditsAndSendsNothing)
+{
+    void *project = createProjectThroughTheDialog(QStringLiteral("Finance"));
+    QList<STCloudProjectMemberInfo> added;
+    ASSERT_TRUE(facade.zelmoraSyncProjectMemberAdd(project, {{QStringLiteral("bob@example.com"), CloudProjectRightsRead}},
+                                                   added, nullptr));
+    TZelmoraSyncManageProjectMembersForm *dialog = openMembers(project);
+    ASSERT_EQ(dialog->RowCount(), 2);
+    const int requests = int(server.requests().size());
+    dialog->RowRights(1)->setCurrentIndex(dialog->RowRights(1)->findText(QStringLiteral("Can Edit")));
+    dialog->cbRightsChange(dialog->RowRights(1));
+    dialog->btRemoveClick(dialog->RowRemove(1));
+    ASSERT_EQ(dialog->Mode(), fmEdit);
+    dialog->btCloseClick(); // reads "Cancel" in this mode
+    EXPECT_EQ(dialog->Mode(), fmDefault);
+    EXPECT_EQ(dialog->btClose->text(), QStringLiteral("Close"));
+    EXPECT_FALSE(dialog->RowRemove(1)->isChecked());
+    EXPECT_TRUE(dialog->RowName(1)->isEnabled());
+    EXPECT_EQ(dialog->RowRights(1)->currentText(), QStringLiteral("Can View"));
+    EXPECT_FALSE(dialog->btApply->isVisibleTo(dialog));
+    EXPECT_EQ(int(server.requests().size()), requests);
+    dialog->Free();
 }
 
 TEST_F(ProjectDialogsTest, BadInvitationsAreRefusedBeforeAnythingIsSent)
