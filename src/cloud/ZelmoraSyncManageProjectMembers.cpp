@@ -81,7 +81,9 @@ TZelmoraSyncManageProjectMembersForm::TZelmoraSyncManageProjectMembersForm(QWidg
     FLoadingLabel->setMinimumHeight(ScaleValue(300));
     FRowLayout->addWidget(FLoadingLabel);
     FRowLayout->addStretch(1);
-    // The list lies on the window colour, as the rest of the dialog.
+    // The dialog and its list lie on the window colour.
+    setBackgroundRole(QPalette::Base);
+    setAutoFillBackground(true);
     FRowHost->setBackgroundRole(QPalette::Base);
     FRowHost->setAutoFillBackground(true);
     MemberFormView->setWidget(FRowHost);
