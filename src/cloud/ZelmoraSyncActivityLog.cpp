@@ -8,8 +8,12 @@
 #include "CMProject.h"
 #include "CMQuery.h"
 #include "CMServer.h"
+#include "CONotificationCenter.h"
 #include "DarkTheme.h"
+#include "KorNotifications.h"
 #include "Localization.h"
+#include "ProjectMemberList.h"
+#include "RoundAvatar.h"
 #include "ZelmoraRoutines_LibKor.h"
 #include "ZelmoraThreadCenter.h"
 
@@ -20,6 +24,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -30,38 +35,6 @@ namespace {
 
 constexpr int AvatarSize = 28;
 constexpr qint64 PageSize = 50;
-
-bool IsWellFormedUUID(const QString &text)
-{
-    static const QRegularExpression uuid(QStringLiteral(
-        "\\A[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}\\z"));
-    return uuid.match(text).hasMatch();
-}
-
-QPixmap RoundAvatar(const QImage &picture)
-{
-    QPixmap result(AvatarSize, AvatarSize);
-    result.fill(Qt::transparent);
-    QPainter painter(&result);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    QPainterPath circle;
-    circle.addEllipse(0, 0, AvatarSize, AvatarSize);
-    painter.setClipPath(circle);
-    if (picture.isNull()) {
-        // The default user picture: a head and shoulders on grey.
-        painter.fillRect(0, 0, AvatarSize, AvatarSize, QColor(0xC8, 0xC8, 0xC8));
-        painter.setBrush(QColor(0xF4, 0xF4, 0xF4));
-        painter.setPen(Qt::NoPen);
-        painter.drawEllipse(QRectF(AvatarSize * 0.32, AvatarSize * 0.18, AvatarSize * 0.36, AvatarSize * 0.36));
-        painter.drawEllipse(QRectF(AvatarSize * 0.14, AvatarSize * 0.6, AvatarSize * 0.72, AvatarSize * 0.6));
-    } else {
-        painter.drawImage(QRect(0, 0, AvatarSize, AvatarSize),
-                          picture.scaled(AvatarSize, AvatarSize, Qt::KeepAspectRatioByExpanding,
-                                         Qt::SmoothTransformation));
-    }
-    return result;
-}
 
 QString ObjectUUIDOf(TCMBase *object)
 {
@@ -150,14 +123,26 @@ TZelmoraSyncActivityLog::TZelmoraSyncActivityLog(bool forProjectActivity, QWidge
         else if (FMode == TMode::Object && FObjectActivityFrame->isVisibleTo(this))
             FObjectActivityFrame->DoLoadMore();
     });
-    FDefaultAvatar = RoundAvatar(QImage());
+    FDefaultAvatar = RoundAvatar(QImage(), AvatarSize);
+    FMemberFrame->OnAddMember = [this] {
+        if (OnAddMember && FCMProject)
+            OnAddMember(FCMProject->FCCHandle);
+    };
+    if (NotificationCenter)
+        for (const char *name : {"ZelmoraCloudActivityLogChanged", "ZwsUserAvatarsFetched"})
+            NotificationCenter->addObserver(this, this, QStringLiteral("On") + QLatin1String(name),
+                                            QLatin1String(name), nullptr, nullptr);
     if (FForProjectActivity)
         SetEmptyProject();
     else
         SetEmptyObject();
 }
 
-TZelmoraSyncActivityLog::~TZelmoraSyncActivityLog() = default;
+TZelmoraSyncActivityLog::~TZelmoraSyncActivityLog()
+{
+    if (NotificationCenter)
+        NotificationCenter->removeAllObserver(this);
+}
 
 void TZelmoraSyncActivityLog::ShowMode(TMode mode)
 {
@@ -376,6 +361,11 @@ void TZelmoraSyncActivityLog::FetchProjectMemberDone(bool success, const QString
 {
     if (!success || projectUUID != FZSYProjectUUID)
         return;
+    // The count in the title follows the members as fetched.
+    if (FCMProject && FCMProject->FCloudProjectMembersCount_Cache != members.size()) {
+        FCMProject->FCloudProjectMembersCount_Cache = qint32(members.size());
+        RefreshTitle();
+    }
     FMemberFrame->LoadMemberList(members, FCMCloud ? FCMCloud->FUserUUID_Cache : QString());
 }
 
@@ -478,7 +468,7 @@ QPixmap TZelmoraSyncActivityLog::ObtainAvatar(const QString &userUUID)
         return FDefaultAvatar;
     auto found = FAvatarPool.constFind(path);
     if (found == FAvatarPool.constEnd())
-        found = FAvatarPool.insert(path, RoundAvatar(QImage(path)));
+        found = FAvatarPool.insert(path, RoundAvatar(QImage(path), AvatarSize));
     return found.value();
 }
 
@@ -505,4 +495,154 @@ void TZelmoraSyncActivityLog::HandleAction(const QString &actionJson)
     default:
         break;
     }
+}
+
+// ---- Live changes
+
+void TZelmoraSyncActivityLog::OnZelmoraCloudActivityLogChanged(QObject *, const QString &, void *subject,
+                                                               void *ccUserInfo, void *)
+{
+    if (!ccUserInfo || !ThreadCenter)
+        return;
+    const auto *record = static_cast<const KorCloudActivityLogChange *>(ccUserInfo);
+    TLogChange change;
+    change.subject = subject;
+    change.objectUUID = QString::fromUtf8(record->objectUUID ? record->objectUUID : "");
+    change.projectUUID = QString::fromUtf8(record->projectUUID ? record->projectUUID : "");
+    change.project = record->affectedProject;
+    change.member = record->affectedProjectMember;
+    change.server = record->affectedServer;
+    change.chartsWorkspace = record->affectedChartsWorkspace;
+    change.model = record->affectedModel;
+    change.query = record->affectedQuery;
+    change.pipeline = record->affectedPipeline;
+    QPointer<TZelmoraSyncActivityLog> self(this);
+    ThreadCenter->Queue([self, change] {
+        if (self)
+            self->ActivityLogChanged(change);
+    });
+}
+
+void TZelmoraSyncActivityLog::ActivityLogChanged(const TLogChange &change)
+{
+    const bool concerned = FCMProject ? FCMProject->FCloudProjectUUID_Cache == change.projectUUID
+                                      : FCMObject && change.subject && FCMObject->CCHolder() == change.subject;
+    if (!concerned)
+        return;
+    if (IsShowingProjectLog(change.projectUUID)) {
+        RefreshNewActivities(change.member);
+        if (change.project)
+            RefreshTitle();
+        return;
+    }
+    if (FMode != TMode::Object || !FCMObject)
+        return;
+    if (!change.objectUUID.isEmpty()) {
+        if (change.objectUUID == ObjectUUIDOf(FCMObject))
+            RefreshNewActivities(change.member);
+        return;
+    }
+    if (change.server || change.chartsWorkspace || change.query || change.pipeline || change.model)
+        RefreshNewActivities(change.member);
+}
+
+void TZelmoraSyncActivityLog::RefreshNewActivities(bool refreshMembers)
+{
+    if (!IsSignedIn())
+        return;
+    if (FNewerFetching) {
+        FNewerAgain = true;
+        FNewerAgainMembers = FNewerAgainMembers || refreshMembers;
+        return;
+    }
+    const auto newestOf = [](TZelmoraSyncActivityLogActivityFrame *frame) {
+        return frame->PanelCount() > 0 ? frame->Panel(0)->Entry().unixSeconds : qint64(-1);
+    };
+    if (FMode == TMode::Project && FCMProject && !FZSYProjectUUID.isEmpty()) {
+        FNewerFetching = true;
+        FetchNewer(FCMProject->FCCHandle, true, newestOf(FProjectActivityFrame));
+        if (refreshMembers)
+            FetchProjectMember();
+    } else if (FMode == TMode::Object && FCMObject && !ObjectUUIDOf(FCMObject).isEmpty()) {
+        FNewerFetching = true;
+        FetchNewer(FCMObject->FCCHandle, false, newestOf(FObjectActivityFrame));
+    }
+}
+
+void TZelmoraSyncActivityLog::NewerFetchDone()
+{
+    FNewerFetching = false;
+    if (!FNewerAgain)
+        return;
+    const bool members = FNewerAgainMembers;
+    FNewerAgain = FNewerAgainMembers = false;
+    RefreshNewActivities(members);
+}
+
+void TZelmoraSyncActivityLog::FetchNewer(void *handle, bool project, qint64 timestamp)
+{
+    if (!CoreFacade || !ThreadCenter) {
+        FNewerFetching = false;
+        return;
+    }
+    const QString projectUUID = FZSYProjectUUID;
+    TCMBase *object = FCMObject;
+    QPointer<TZelmoraSyncActivityLog> self(this);
+    ThreadCenter->StartThread([=] {
+        QString json;
+        bool noMore = true;
+        bool ok;
+        if (timestamp < 0)
+            ok = project ? CoreFacade->zelmoraSyncActivityFetchProjectActivitiesOlder(handle, -1, PageSize, json, noMore)
+                         : CoreFacade->zelmoraSyncActivityFetchObjectActivitiesOlder(handle, -1, PageSize, json, noMore);
+        else
+            ok = project ? CoreFacade->zelmoraSyncActivityFetchProjectActivitiesNewer(handle, timestamp, -1, json)
+                         : CoreFacade->zelmoraSyncActivityFetchObjectActivitiesNewer(handle, timestamp, -1, json);
+        ThreadCenter->Queue([=] {
+            if (!self)
+                return;
+            const auto done = qScopeGuard([&] { self->NewerFetchDone(); });
+            if (!ok || (project ? projectUUID != self->FZSYProjectUUID : object != self->FCMObject))
+                return; // failed, or another target is shown by now
+            TZelmoraSyncActivityLogActivityFrame *frame =
+                project ? self->FProjectActivityFrame : self->FObjectActivityFrame;
+            if (timestamp < 0) {
+                if (project)
+                    self->FetchProjectActivitiesDone(true, projectUUID, json, noMore);
+                else
+                    self->FetchObjectActivitiesDone(true, object, json, noMore);
+            } else {
+                frame->LoadJson(json, self->Templates(), TActivityTime::atNew);
+            }
+        });
+    });
+}
+
+void TZelmoraSyncActivityLog::OnZwsUserAvatarsFetched(QObject *, const QString &, void *, void *ccUserInfo, void *)
+{
+    if (!ccUserInfo || !ThreadCenter)
+        return;
+    const QString json = QString::fromUtf8(static_cast<const char *>(ccUserInfo));
+    QPointer<TZelmoraSyncActivityLog> self(this);
+    ThreadCenter->Queue([self, json] {
+        if (self)
+            self->ReloadAvatar(json);
+    });
+}
+
+void TZelmoraSyncActivityLog::ReloadAvatar(const QString &json)
+{
+    if (!FCMCloud || json.isEmpty() || !CoreFacade)
+        return;
+    // Pictures in the pool are read again in place; others load on first use.
+    for (const QString &userUUID : ParseUserUUIDs(json)) {
+        if (!IsWellFormedUUID(userUUID))
+            continue;
+        const QString path = CoreFacade->zelmoraSyncObtainUserAvatarImagePathWithUUID(FCloudInstanceUUID, userUUID);
+        if (FAvatarPool.contains(path))
+            FAvatarPool.insert(path, RoundAvatar(QImage(path), AvatarSize));
+    }
+    FMemberFrame->ReloadAvatars();
+    FProjectActivityFrame->ReloadAvatars();
+    FObjectActivityFrame->ReloadAvatars();
 }

@@ -71,12 +71,42 @@ public:
     // that is not well formed or has no avatar file.
     QPixmap ObtainAvatar(const QString &userUUID);
 
+    // The member strip's add-member button, with the shown project's core
+    // handle; unassigned, the button does nothing.
+    std::function<void(void *projectHandle)> OnAddMember;
+
+    // The cloud recorded a change (any thread): the record is copied and
+    // the rest runs on the main thread.
+    Q_INVOKABLE void OnZelmoraCloudActivityLogChanged(QObject *, const QString &, void *subject, void *ccUserInfo,
+                                                      void *);
+    // New avatar pictures arrived (any thread): the shown ones are read again.
+    Q_INVOKABLE void OnZwsUserAvatarsFetched(QObject *, const QString &, void *, void *ccUserInfo, void *);
+    struct TLogChange {
+        void *subject = nullptr;
+        QString objectUUID, projectUUID;
+        bool project = false, member = false, server = false, chartsWorkspace = false, model = false,
+             query = false, pipeline = false;
+    };
+    // On the main thread: refreshes the shown log when the change concerns it.
+    void ActivityLogChanged(const TLogChange &change);
+    // Fetches the activities newer than the newest shown, and the members
+    // with refreshMembers.
+    void RefreshNewActivities(bool refreshMembers);
+    void ReloadAvatar(const QString &json);
+
 protected:
     // The cloud that holds an object; a seam for tests.
     virtual TCMCloud *CloudOf(TCMBase *object) const;
     virtual bool IsSignedIn() const;
     // A fetch of the next older page; a seam for tests.
     virtual void FetchOlder(void *handle, bool project, qint64 timestamp);
+    // A fetch of what is newer than timestamp (-1: the first page); a seam
+    // for tests. Its end calls NewerFetchDone.
+    virtual void FetchNewer(void *handle, bool project, qint64 timestamp);
+    // One newer fetch is out at a time; changes that come meanwhile fetch
+    // once more afterwards, from the newest then shown, so that no activity
+    // shows twice.
+    void NewerFetchDone();
     void FetchProjectMember();
 
 private:
@@ -104,6 +134,9 @@ private:
     QHash<void *, QList<libkorInterface::STCloudActivityTemplate>> FTemplates;
     QHash<QString, QPixmap> FAvatarPool; // by avatar file path
     QPixmap FDefaultAvatar;
+    bool FNewerFetching = false;
+    bool FNewerAgain = false;
+    bool FNewerAgainMembers = false;
     // Results of a fetch started before the window went away are dropped.
     QPointer<TZelmoraSyncActivityLog> FSelf;
 };

@@ -6,6 +6,7 @@
 
 #include <QLabel>
 #include <QResizeEvent>
+#include <QToolButton>
 
 #include <algorithm>
 
@@ -77,6 +78,17 @@ TZelmoraSyncActivityLogMemberFrame::TZelmoraSyncActivityLogMemberFrame(QWidget *
     colours.setColor(QPalette::Window, AppDarkMode() ? QColor(0x28, 0x28, 0x28) : colours.color(QPalette::Base));
     setPalette(colours);
     setAutoFillBackground(true);
+    btAddMember = new QToolButton(this);
+    btAddMember->setObjectName(QStringLiteral("btAddMember"));
+    btAddMember->setFixedSize(AvatarSide, AvatarSide);
+    btAddMember->setText(QStringLiteral("+"));
+    btAddMember->setToolTip(Localization::rsProjAddMembers);
+    btAddMember->setStyleSheet(QStringLiteral("QToolButton { border: 1px dashed palette(mid); border-radius: %1px; }")
+                                   .arg(AvatarSide / 2));
+    connect(btAddMember, &QToolButton::clicked, this, [this] {
+        if (OnAddMember)
+            OnAddMember();
+    });
     ArrangeAvatars();
 }
 
@@ -125,15 +137,17 @@ void TZelmoraSyncActivityLogMemberFrame::resizeEvent(QResizeEvent *event)
 
 void TZelmoraSyncActivityLogMemberFrame::ArrangeAvatars()
 {
+    // The add-member button takes the slot after the last avatar; the wrap
+    // test looks one slot ahead, so it always has room on the last row.
     int row = 0, x = Margin;
-    for (int i = 0; i < FAvatars.size(); ++i) {
-        FAvatars.at(i)->move(x, Margin + row * (AvatarSide + Margin));
+    for (int i = 0; i <= FAvatars.size(); ++i) {
+        QWidget *slot = i < FAvatars.size() ? static_cast<QWidget *>(FAvatars.at(i)) : btAddMember;
+        slot->move(x, Margin + row * (AvatarSide + Margin));
         x += AvatarSide + Margin;
-        // A new row when the next one would not fit.
-        if (i + 1 < FAvatars.size() && x + AvatarSide + Margin >= width()) {
+        if (i < FAvatars.size() && x + AvatarSide + Margin >= width()) {
             ++row;
             x = Margin;
         }
     }
-    setFixedHeight(FAvatars.isEmpty() ? 0 : Margin + (AvatarSide + Margin) * (row + 1));
+    setFixedHeight(Margin + (AvatarSide + Margin) * (row + 1));
 }

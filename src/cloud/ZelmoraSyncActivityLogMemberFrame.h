@@ -1,8 +1,8 @@
 // The strip of member avatars at the top of a project's activity log: one
 // round picture per member, owner first, then the signed-in user, then by
-// rights, unregistered members last, wrapped into rows. Resting the pointer
-// on an avatar shows the member's name, login id and rights. Main thread
-// only.
+// rights, unregistered members last, wrapped into rows and followed by an
+// add-member button. Resting the pointer on an avatar shows the member's
+// name, login id and rights. Main thread only.
 #pragma once
 
 #include "libkorInterface.h"
@@ -14,6 +14,7 @@
 #include <functional>
 
 class QLabel;
+class QToolButton;
 
 // The place of a member in the strip: 0 owner, 1 the signed-in user, then
 // 2 manage, 3 edit, 4 view, 5 anything else; 10 more when not registered.
@@ -38,6 +39,9 @@ public:
 
     // The owner's avatar pool.
     std::function<QPixmap(const QString &userUUID)> OnObtainAvatar;
+    // The add-member button was clicked; unassigned, it does nothing.
+    std::function<void()> OnAddMember;
+    QToolButton *AddMemberButton() const { return btAddMember; }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -45,6 +49,7 @@ protected:
 private:
     void ArrangeAvatars();
 
+    QToolButton *btAddMember = nullptr;
     QList<QLabel *> FAvatars;
     QStringList FUserUUIDs;
 };

@@ -112,6 +112,10 @@ bool TStartupScreenFrame::popupCommandAvailable(TStartPopupCommand command) cons
     case C::Rename:
     case C::None:
         return true;
+    case C::NewProject:
+        return dynamic_cast<TCMCloud *>(GetCurrentViewBase()) != nullptr;
+    case C::ManageMembers:
+        return selectedCloudProject() != nullptr;
     case C::Delete:
         // A cloud's projects are deleted through the cloud, not offered here.
         return !dynamic_cast<TCMCloud *>(GetCurrentViewBase());
@@ -188,6 +192,11 @@ void TStartupScreenFrame::runPopupCommand(const TStartPopupItem &item)
     case C::MoveToGroup: AddObjectToVirtualGroup(selectedHandles(), item.handle); break;
     case C::ExcludeFromGroup: RemoveObjectFromVirtualGroup(selectedHandles()); break;
     case C::Rename: renameMenuExecute(); break;
+    case C::NewProject: newProjectExecute(); break;
+    case C::ManageMembers:
+        if (TCMProject *project = selectedCloudProject())
+            manageMembersExecute(project, false);
+        break;
     default: break;
     }
 }

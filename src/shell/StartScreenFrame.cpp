@@ -518,6 +518,10 @@ void TStartupScreenFrame::createControls()
     plRightProject->hide();
     FGeneralActivityLog = new TZelmoraSyncActivityLog(false, plRightGeneral);
     FProjectActivityLog = new TZelmoraSyncActivityLog(true, plRightProject);
+    FProjectActivityLog->OnAddMember = [this](void *projectHandle) {
+        if (auto *project = dynamic_cast<TCMProject *>(ObtainCMBaseByHandle(projectHandle, false)))
+            manageMembersExecute(project, true);
+    };
     for (TZelmoraSyncActivityLog *log : {FGeneralActivityLog, FProjectActivityLog}) {
         auto *holder = new QVBoxLayout(log->parentWidget());
         holder->setContentsMargins(0, 0, 0, 0);
@@ -589,6 +593,7 @@ void TStartupScreenFrame::createControls()
     connect(btGridView, &QToolButton::clicked, this, [this] { RefreshObjectList(); SaveViewStyle(); });
     connect(btShowViewTarget, &QToolButton::clicked, this, [this] { SavePaneVisibility(); });
     connect(btShowInfoPane, &QToolButton::clicked, this, [this] { SavePaneVisibility(); });
+    connect(FNewProjectBtn, &QPushButton::clicked, this, [this] { newProjectExecute(); });
     connect(btShowViewTarget, &QToolButton::toggled, plLeft, &QWidget::setVisible);
     connect(btShowInfoPane, &QToolButton::toggled, plRight, &QWidget::setVisible);
     mainLayout->addWidget(plStatusBar);

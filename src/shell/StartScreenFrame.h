@@ -36,6 +36,7 @@ class QTimer;
 class QToolButton;
 class QTreeView;
 class TCMBase;
+class TCMProject;
 class TCMContext;
 class TCMHolder;
 class TStartScreenListModel;
@@ -197,6 +198,13 @@ public:
     void OpenSelectedObject();
     void RefreshCurrentHolder();
     void newVirtualGroup();
+    // The project dialog for a new project in the cloud shown; the new
+    // project is selected afterwards.
+    void newProjectExecute();
+    // The members dialog of a cloud project; withAdd goes on to inviting
+    // once the members are loaded.
+    void manageMembersExecute(TCMProject *project, bool withAdd);
+    TCMProject *selectedCloudProject() const;
     void AddObjectToVirtualGroup(const QList<void *> &handles, void *group);
     void RemoveObjectFromVirtualGroup(const QList<void *> &handles);
     void clearAllRecentsMenuExecute();

@@ -2,7 +2,13 @@
 // its recovery, and results that arrive for a target no longer shown.
 #include "CMCloud.h"
 #include "CMProject.h"
+#include "KorNotifications.h"
 #include "ZelmoraSyncActivityLog.h"
+#include "ZelmoraThreadCenter.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QToolButton>
 
 #include <QDateTime>
 
@@ -112,12 +118,91 @@ public:
     using TZelmoraSyncActivityLog::TZelmoraSyncActivityLog;
     TCMCloud *cloud = nullptr;
     int olderFetches = 0;
+    QList<qint64> newerFetches; // the timestamps asked from
+    bool holdNewer = false;     // a newer fetch stays out until the test ends it
+    using TZelmoraSyncActivityLog::NewerFetchDone;
 
 protected:
     TCMCloud *CloudOf(TCMBase *) const override { return cloud; }
     bool IsSignedIn() const override { return cloud != nullptr; }
     void FetchOlder(void *, bool, qint64) override { ++olderFetches; }
+    void FetchNewer(void *, bool, qint64 timestamp) override
+    {
+        newerFetches.append(timestamp);
+        if (!holdNewer)
+            NewerFetchDone();
+    }
 };
+
+TEST(ActivityLog, AChangeTheCloudRecordedForTheShownProjectFetchesWhatIsNewer)
+{
+    if (!ThreadCenter)
+        ThreadCenter = new TZelmoraThreadCenter;
+    TCMCloud cloud;
+    TCMProject finance;
+    finance.FCloudProjectUUID_Cache = QStringLiteral("p-finance");
+    TestLog log(true);
+    log.cloud = &cloud;
+    log.SetTemplates(cloud.FCCHandle, Templates);
+    log.SetProject(&finance);
+    log.FetchProjectActivitiesDone(true, QStringLiteral("p-finance"), page({item("B", 2000), item("A", 1000)}), false);
+
+    // The record as libkor posts it, handed over on another thread's terms:
+    // the texts are copied before the post returns.
+    QByteArray projectUUID("p-finance");
+    KorCloudActivityLogChange change{};
+    change.objectUUID = "";
+    change.projectUUID = projectUUID.constData();
+    change.affectedProjectMember = 1;
+    log.OnZelmoraCloudActivityLogChanged(nullptr, QStringLiteral("ZelmoraCloudActivityLogChanged"), nullptr, &change,
+                                         nullptr);
+    projectUUID.fill('x');
+    log.OnZelmoraCloudActivityLogChanged(nullptr, QStringLiteral("ZelmoraCloudActivityLogChanged"), nullptr, nullptr,
+                                         nullptr);
+    QElapsedTimer timer;
+    timer.start();
+    while (log.newerFetches.isEmpty() && timer.elapsed() < 5000)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(log.newerFetches, QList<qint64>{2000}) << "newer than the newest shown";
+
+    // Another project's change, or one for an object of no shown log, is
+    // passed over.
+    log.ActivityLogChanged({nullptr, QString(), QStringLiteral("p-sales"), false, true});
+    log.ActivityLogChanged({nullptr, QStringLiteral("file-1"), QStringLiteral("p-other")});
+    EXPECT_EQ(log.newerFetches.size(), 1);
+    log.ActivityLogChanged({nullptr, QString(), QStringLiteral("p-finance"), true});
+    EXPECT_EQ(log.newerFetches.size(), 2);
+
+    // Changes that come while a fetch is out (an update and a removal sent
+    // together) fetch once more afterwards, not once each at the same time.
+    log.holdNewer = true;
+    log.ActivityLogChanged({nullptr, QString(), QStringLiteral("p-finance"), false, true});
+    log.ActivityLogChanged({nullptr, QString(), QStringLiteral("p-finance"), false, true});
+    log.ActivityLogChanged({nullptr, QString(), QStringLiteral("p-finance"), false, true});
+    EXPECT_EQ(log.newerFetches.size(), 3);
+    log.holdNewer = false;
+    log.NewerFetchDone();
+    EXPECT_EQ(log.newerFetches.size(), 4);
+    log.NewerFetchDone();
+    EXPECT_EQ(log.newerFetches.size(), 4);
+}
+
+TEST(MemberStrip, TheAddMemberButtonFollowsTheAvatarsAndCallsItsOwner)
+{
+    TZelmoraSyncActivityLogMemberFrame strip;
+    strip.resize(400, 100);
+    int clicks = 0;
+    strip.AddMemberButton()->click(); // unassigned: nothing
+    strip.OnAddMember = [&] { ++clicks; };
+    strip.AddMemberButton()->click();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(strip.AddMemberButton()->pos(), QPoint(8, 8)) << "alone, it takes the first slot";
+    QList<libkorInterface::STCloudProjectMemberInfo> members{
+        {QStringLiteral("u1"), libkorInterface::CloudProjectRightsFull, QStringLiteral("ann@example.com"), {}, {}, {},
+         true, true}};
+    strip.LoadMemberList(members, QStringLiteral("u1"));
+    EXPECT_GT(strip.AddMemberButton()->x(), 8);
+}
 
 TEST(ActivityLog, AResultForAnotherProjectIsDropped)
 {

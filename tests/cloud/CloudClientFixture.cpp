@@ -17,7 +17,7 @@ const char *const CloudNotifications[] = {
     "ZwsSigningIn", "ZwsSignedIn", "ZwsSignInFailed", "ZwsSignedOut", "ZwsSigningOut",
     "ZwsShowAgreementAndSignInRequired", "ZwsShow2FAAndSignInRequired", "ZwsShowVerifyEmailRequired",
     "ZwsSignInExpired", "ZwsUserInfoChanged", "ZwsCloudInstanceInfoChanged", "ZwsUserInfoFetched",
-    "ZwsUserInfoFetchFailed", "ZwsMaintenance", "ZwsMaintenanceEnded"};
+    "ZwsUserInfoFetchFailed", "ZwsMaintenance", "ZwsMaintenanceEnded", "ZelmoraCloudActivityLogChanged"};
 
 } // namespace
 

@@ -124,9 +124,12 @@ TEST_F(CloudSyncTest, MembersAreAddedChangedAndRemovedWithTheirSuccessLists)
     ASSERT_TRUE(facade.zelmoraSyncProjectMemberAdd(
         project, {{QStringLiteral("bob@example.com"), CloudProjectRightsRead}, {QStringLiteral("nobody@example.com"), CloudProjectRightsRead}},
         added, nullptr));
-    ASSERT_EQ(added.size(), 1); // the unknown address did not take effect
+    ASSERT_EQ(added.size(), 2); // the unknown address is invited as a person without an account
     EXPECT_EQ(added[0].userUUID, QStringLiteral("u2"));
     EXPECT_EQ(added[0].firstName, QStringLiteral("Bob"));
+    EXPECT_TRUE(added[0].isRegistered);
+    EXPECT_EQ(added[1].userID, QStringLiteral("nobody@example.com"));
+    EXPECT_FALSE(added[1].isRegistered);
     EXPECT_EQ(server.membersOf(uuid).value(QStringLiteral("u2")), int(CloudProjectRightsRead));
 
     QList<STCloudProjectMemberUpdateEntry> updated;
@@ -138,7 +141,7 @@ TEST_F(CloudSyncTest, MembersAreAddedChangedAndRemovedWithTheirSuccessLists)
 
     QList<STCloudProjectMemberInfo> members;
     ASSERT_TRUE(facade.zelmoraSyncProjectMemberFetchMembersWithInfo(project, members));
-    EXPECT_EQ(members.size(), 2);
+    EXPECT_EQ(members.size(), 3);
 
     QStringList removed;
     ASSERT_TRUE(facade.zelmoraSyncProjectMemberRemove(project, {QStringLiteral("u2"), QStringLiteral("u1")}, &removed,
@@ -439,11 +442,11 @@ TEST_F(CloudSyncTest, TheTemplatesAreFetchedOnceAndThenCached)
     EXPECT_FALSE(facade.zelmoraSyncActivityFetchActivityTemplatesCached(cloud, templates));
     EXPECT_TRUE(templates.isEmpty());
     ASSERT_TRUE(facade.zelmoraSyncActivityFetchActivityTemplates(cloud, CloudLanguageEnglish, templates));
-    ASSERT_EQ(templates.size(), 1);
+    ASSERT_EQ(templates.size(), 4); // a saved file and the three member changes
     EXPECT_EQ(templates[0].templateID, QStringLiteral("file.saved"));
     templates.clear();
     ASSERT_TRUE(facade.zelmoraSyncActivityFetchActivityTemplatesCached(cloud, templates));
-    EXPECT_EQ(templates.size(), 1);
+    EXPECT_EQ(templates.size(), 4);
 }
 
 } // namespace

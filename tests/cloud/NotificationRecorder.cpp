@@ -1,5 +1,7 @@
 #include "NotificationRecorder.h"
 
+#include "KorNotifications.h"
+
 #include <algorithm>
 #include <chrono>
 
@@ -9,11 +11,20 @@ void NotificationRecorder::dispatch(void *observer, void *, const char *, const 
     auto *recorder = static_cast<NotificationRecorder *>(observer);
     {
         std::lock_guard locker(recorder->m_lock);
-        RecordedNotification recorded{name, subject, userInfo, {}};
+        RecordedNotification recorded;
+        recorded.name = name;
+        recorded.subject = subject;
+        recorded.userInfo = userInfo;
         // The one notification whose user information is a text, valid
         // only during the delivery.
         if (recorded.name == "ZwsCloudInstanceInfoChanged" && userInfo)
             recorded.userText = static_cast<const char *>(userInfo);
+        if (recorded.name == "ZelmoraCloudActivityLogChanged" && userInfo) {
+            const auto *change = static_cast<const KorCloudActivityLogChange *>(userInfo);
+            recorded.changedProjectUUID = change->projectUUID ? change->projectUUID : "";
+            recorded.changedProject = change->affectedProject != 0;
+            recorded.changedMembers = change->affectedProjectMember != 0;
+        }
         recorder->m_notifications.push_back(std::move(recorded));
     }
     recorder->m_arrived.notify_all();

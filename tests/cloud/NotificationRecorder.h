@@ -18,6 +18,11 @@ struct RecordedNotification {
     void *userInfo = nullptr;
     // The text of a notification whose user information is one.
     std::string userText;
+    // The change record of "ZelmoraCloudActivityLogChanged", copied during
+    // the delivery.
+    std::string changedProjectUUID;
+    bool changedProject = false;
+    bool changedMembers = false;
 };
 
 // The error ticket a failure notification carries as its user information.

@@ -1,5 +1,7 @@
 #include "CloudStandIn.h"
 
+#include <limits>
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QUrlQuery>
@@ -181,7 +183,7 @@ QJsonObject CloudStandIn::memberJson(const QString &userUUID, int rights) const
 {
     const User *user = userByUUID(userUUID);
     return {{"userUUID", userUUID},
-            {"userID", user ? user->userID : QString()},
+            {"userID", user ? user->userID : m_invited.value(userUUID)},
             {"firstName", user ? user->firstName : QString()},
             {"lastName", user ? user->lastName : QString()},
             {"rights", rights},
@@ -335,7 +337,10 @@ StandInResponse CloudStandIn::answer(const StandInRequest &request)
         return json(200, {});
     }
     if (route == QLatin1String("templates"))
-        return json(200, {{"templates", QJsonArray{QJsonObject{{"id", "file.saved"}, {"content", "[u] saved [o]"}}}}});
+        return json(200, {{"templates", QJsonArray{QJsonObject{{"id", "file.saved"}, {"content", "[u] saved [o]"}},
+                                                   QJsonObject{{"id", "member.added"}, {"content", "[u] invited [o]"}},
+                                                   QJsonObject{{"id", "member.rights"}, {"content", "[u] changed the rights of [o]"}},
+                                                   QJsonObject{{"id", "member.removed"}, {"content", "[u] removed [o] from the project"}}}}});
     if (route == QLatin1String("projects") && request.method == "GET") {
         QJsonArray list;
         for (const Project &project : m_projects)
@@ -398,15 +403,24 @@ StandInResponse CloudStandIn::routeProject(const QString &userUUID, const QStrin
     if (what.startsWith(QLatin1String("members/")) && rights < 3)
         return failure(403, QStringLiteral("You may not change the members of this project."));
     if (what == QLatin1String("members/add")) {
+        // A known address joins at once; any other is invited as a person
+        // without an account. An address that is a member already is left out.
         QJsonArray added;
         for (const QJsonValue &entry : body.value("entries").toArray()) {
-            for (const User &user : m_users) {
-                if (user.userID == entry.toObject().value("userID").toString() &&
-                    !project->members.contains(user.uuid)) {
-                    project->members[user.uuid] = entry.toObject().value("rights").toInt();
-                    added.append(memberJson(user.uuid, project->members[user.uuid]));
-                }
+            const QString address = entry.toObject().value("userID").toString();
+            QString uuid = m_invited.key(address);
+            for (const User &user : m_users)
+                if (user.userID == address)
+                    uuid = user.uuid;
+            if (uuid.isEmpty()) {
+                uuid = QStringLiteral("00000000-0000-4000-8000-%1").arg(m_next++, 12, 10, QLatin1Char('0'));
+                m_invited.insert(uuid, address);
             }
+            if (address.isEmpty() || project->members.contains(uuid))
+                continue;
+            project->members[uuid] = entry.toObject().value("rights").toInt();
+            added.append(memberJson(uuid, project->members[uuid]));
+            m_activities[project->uuid].append({++m_clock, userUUID, QStringLiteral("member.added"), QString(), address});
         }
         return json(200, {{"added", added}});
     }
@@ -417,6 +431,8 @@ StandInResponse CloudStandIn::routeProject(const QString &userUUID, const QStrin
             if (project->members.contains(uuid) && uuid != project->ownerUUID) {
                 project->members[uuid] = entry.toObject().value("rights").toInt();
                 updated.append(QJsonObject{{"userUUID", uuid}, {"rights", project->members[uuid]}});
+                m_activities[project->uuid].append(
+                    {++m_clock, userUUID, QStringLiteral("member.rights"), QString(), memberJson(uuid, 0).value("userID").toString()});
             }
         }
         return json(200, {{"updated", updated}});
@@ -424,8 +440,11 @@ StandInResponse CloudStandIn::routeProject(const QString &userUUID, const QStrin
     if (what == QLatin1String("members/remove")) {
         QJsonArray removed;
         for (const QJsonValue &uuid : body.value("userUUIDs").toArray())
-            if (uuid.toString() != project->ownerUUID && project->members.remove(uuid.toString()))
+            if (uuid.toString() != project->ownerUUID && project->members.remove(uuid.toString())) {
                 removed.append(uuid);
+                m_activities[project->uuid].append({++m_clock, userUUID, QStringLiteral("member.removed"), QString(),
+                                                    memberJson(uuid.toString(), 0).value("userID").toString()});
+            }
         return json(200, {{"removed", removed}});
     }
     QList<File> &files = m_files[project->uuid];
@@ -468,7 +487,9 @@ StandInResponse CloudStandIn::routeProject(const QString &userUUID, const QStrin
         return json(200, fileJson(*file));
     }
     if (what == QLatin1String("activities")) {
-        const qint64 limit = query.queryItemValue("limit").toLongLong();
+        qint64 limit = query.queryItemValue("limit").toLongLong();
+        if (limit < 0)
+            limit = std::numeric_limits<qint64>::max(); // no limit
         const QString object = query.queryItemValue("object");
         QList<Activity> chosen;
         for (const Activity &activity : m_activities.value(project->uuid))

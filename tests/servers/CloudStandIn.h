@@ -102,6 +102,7 @@ private:
     QList<Project> m_projects;
     QMap<QString, QList<File>> m_files; // project UUID -> files
     QMap<QString, QList<Activity>> m_activities;
+    QMap<QString, QString> m_invited; // user UUID -> address of a person invited without an account
     int m_next = 1;
     bool m_maintenance = false;
     QMap<QString, QByteArray> m_avatars; // user UUID -> PNG

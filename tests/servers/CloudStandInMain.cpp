@@ -28,6 +28,10 @@ namespace {
 
 constexpr qint32 ContextClouds = 2;
 const QString PublicCloud = QStringLiteral("5c0e7a2e-8d1b-4f3a-9e61-2b7d0c4a9f10");
+// Well-formed user UUIDs, as the service gives them.
+const QString Ann = QStringLiteral("6b1f3c2a-0d4e-4a5b-8c7d-1e2f3a4b5c01");
+const QString Bob = QStringLiteral("6b1f3c2a-0d4e-4a5b-8c7d-1e2f3a4b5c02");
+const QString Cy = QStringLiteral("6b1f3c2a-0d4e-4a5b-8c7d-1e2f3a4b5c03");
 
 bool signInThrough(const QString &settings, const QString &base, const QStringList &workspaces)
 {
@@ -83,10 +87,10 @@ int main(int argc, char **argv)
         return 0;
     }
     CloudStandIn server;
-    server.addUser({"u1", "ann@example.com", "secret-pass-1", "Ann", "Lee", false, QString()});
+    server.addUser({Ann, "ann@example.com", "secret-pass-1", "Ann", "Lee", false, QString()});
     // For walking the sign-in pages: a second factor, and changed terms.
-    server.addUser({"u2", "bob@example.com", "secret-pass-2", "Bob", "Ray", true, QString()});
-    server.addUser({"u3", "cy@example.com", "secret-pass-3", "Cy", "Ng", false, QStringLiteral("424242")});
+    server.addUser({Bob, "bob@example.com", "secret-pass-2", "Bob", "Ray", true, QString()});
+    server.addUser({Cy, "cy@example.com", "secret-pass-3", "Cy", "Ng", false, QStringLiteral("424242")});
     // For walking the maintenance page.
     if (qEnvironmentVariableIsSet("CLOUD_STANDIN_MAINTENANCE"))
         server.setMaintenance(true);
@@ -98,7 +102,7 @@ int main(int argc, char **argv)
     // For walking the activity log's paging: that many more activities of
     // ann in the project "Finance".
     if (const int count = qEnvironmentVariableIntValue("CLOUD_STANDIN_ACTIVITIES"); count > 0)
-        server.addActivities(server.projectUUID(QStringLiteral("Finance")), count, QStringLiteral("u1"));
+        server.addActivities(server.projectUUID(QStringLiteral("Finance")), count, Ann);
     std::printf("%s\n", qPrintable(server.base()));
     std::fflush(stdout);
     return application.exec();

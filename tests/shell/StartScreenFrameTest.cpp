@@ -220,11 +220,12 @@ TEST_F(StartScreenFrameTest, ContextMenuFollowsTheTargetAndTheSelection)
     frame->PopupMainPopup(&menu);
     EXPECT_TRUE(menuShape(menu).contains("!Open Containing Folder..."));
 
-    // Commands this screen cannot run yet show disabled.
+    // Commands this screen cannot run yet show disabled; a cloud's projects
+    // are made and their members managed here.
     frame->SetCurrentViewTarget(cloud9.get());
     frame->lvCloudAllProjectsInfo->setCurrentIndex(frame->lvCloudAllProjectsInfo->model()->index(0, 0));
     frame->PopupMainPopup(&menu);
-    EXPECT_EQ(menuShape(menu), QStringList({"!New Project", "!Delete Project", "Rename", "-", "!Manage Members...", "-",
+    EXPECT_EQ(menuShape(menu), QStringList({"New Project", "!Delete Project", "Rename", "-", "Manage Members...", "-",
                                             "Refresh"}));
 }
 

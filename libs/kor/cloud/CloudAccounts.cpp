@@ -970,13 +970,14 @@ std::string avatarFileLocked(Account &account)
 // empty bytes remove the file.
 void storeAvatar(const void *context, const std::string &instanceUUID, const std::string &bytes)
 {
-    std::string file;
+    std::string file, userUUID;
     {
         std::lock_guard locker(stateLock);
         Account *account = accountLocked(context, instanceUUID);
         if (!account)
             return;
         file = avatarFileLocked(*account);
+        userUUID = account->userUUID;
     }
     if (file.empty())
         return;
@@ -989,12 +990,21 @@ void storeAvatar(const void *context, const std::string &instanceUUID, const std
         fs::create_directories(fs::path(file).parent_path(), ignored);
         present = workspace::writeFileAtomically(file, bytes, error);
     }
-    std::lock_guard locker(stateLock);
-    Account *account = accountLocked(context, instanceUUID);
-    if (!account || !account->userData)
-        return;
-    auto write = writing();
-    dbtree::setText(*account->userData, UserProp::AvatarPath, present ? file : std::string());
+    {
+        std::lock_guard locker(stateLock);
+        Account *account = accountLocked(context, instanceUUID);
+        if (!account || !account->userData)
+            return;
+        auto write = writing();
+        dbtree::setText(*account->userData, UserProp::AvatarPath, present ? file : std::string());
+    }
+    // The windows that show this user's picture read it again.
+    json::Value uuids = json::Value::array();
+    uuids.push(json::Value::string(userUUID));
+    json::Value fetched = json::Value::object();
+    fetched.add("user_uuids", std::move(uuids));
+    const std::string text = json::write(fetched);
+    post(context, "ZwsUserAvatarsFetched", nullptr, const_cast<char *>(text.c_str()));
 }
 
 bool readSmallFile(const std::string &path, std::string &bytes)
@@ -1009,6 +1019,13 @@ bool readSmallFile(const std::string &path, std::string &bytes)
 }
 
 } // namespace
+
+std::string avatarPathOfUser(const void *context, const std::string &instanceUUID, const std::string &userUUID)
+{
+    std::lock_guard locker(stateLock);
+    Account *account = accountLocked(context, instanceUUID);
+    return account && !userUUID.empty() && account->userUUID == userUUID ? avatarFileLocked(*account) : std::string();
+}
 
 std::string avatarPathOf(const void *context, const std::string &instanceUUID)
 {

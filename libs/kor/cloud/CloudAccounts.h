@@ -219,6 +219,11 @@ bool updatePersonalProfileSettings(const void *context, void *hCloud);
 // The avatar file's path (whether the file exists or not); empty while
 // nobody is signed in.
 std::string avatarPathOf(const void *context, const std::string &instanceUUID);
+// The avatar file of a user of the instance by UUID: the signed-in user's
+// (the only pictures the instance hands out); empty for anyone else. Each
+// stored or removed picture posts "ZwsUserAvatarsFetched" with
+// {"user_uuids": [<uuid>]}.
+std::string avatarPathOfUser(const void *context, const std::string &instanceUUID, const std::string &userUUID);
 // Blocking: upload the PNG at path as the user's avatar, or delete it; true
 // when the instance took it. Both post "ZwsUserInfoChanged".
 bool updateUserAvatar(const void *context, const std::string &instanceUUID, const std::string &path);

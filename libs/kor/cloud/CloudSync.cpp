@@ -1,6 +1,8 @@
 #include "CloudSync.h"
 
 #include "KorInterface.h"
+#include "KorNotifications.h"
+#include "notify/NotificationHub.h"
 #include "recents/Recents.h"
 #include "store/LocalProjectFile.h"
 #include "store/ObjectKinds.h"
@@ -41,6 +43,37 @@ std::mutex syncLock;
 std::map<const void *, FileState> fileStates;
 std::map<const void *, std::string> activityCache;
 std::map<const void *, std::vector<ActivityTemplate>> templateCache;
+// The people of each project (by project UUID, then user UUID) as last
+// fetched, so that an activity names its user rather than an identifier.
+std::map<std::string, std::map<std::string, Member>> memberCache;
+
+struct ActivityLogChange {
+    bool project = false, member = false, chartsWorkspace = false;
+};
+
+// Tells the activity logs that the cloud recorded a change of the project
+// (subject: the project's handle).
+void postActivityLogChanged(const void *context, void *project, const std::string &projectUUID,
+                            const std::string &objectUUID, ActivityLogChange what)
+{
+    KorCloudActivityLogChange change{};
+    change.objectUUID = objectUUID.c_str();
+    change.projectUUID = projectUUID.c_str();
+    change.affectedProject = what.project ? 1 : 0;
+    change.affectedProjectMember = what.member ? 1 : 0;
+    change.affectedChartsWorkspace = what.chartsWorkspace ? 1 : 0;
+    NotificationHub::post(context, "ZelmoraCloudActivityLogChanged", project, &change);
+}
+
+void rememberMembers(const std::string &projectUUID, const std::vector<Member> &members, bool replace)
+{
+    std::lock_guard locker(syncLock);
+    std::map<std::string, Member> &known = memberCache[projectUUID];
+    if (replace)
+        known.clear();
+    for (const Member &member : members)
+        known[member.userUUID] = member;
+}
 
 KorObject *liveObjectOfCloud(const void *handle)
 {
@@ -532,6 +565,7 @@ void *projectAdd(const void *context, void *hCloud, const std::string &name)
             children->push_back(project);
     });
     dbtree::postListFetched(context, cloud, Project);
+    postActivityLogChanged(context, project.get(), textMember(reply.body, "uuid"), {}, {.project = true});
     return project.get();
 }
 
@@ -622,6 +656,7 @@ bool fetchMembers(const void *context, void *hProject, std::vector<Member> &out)
         return false;
     for (const json::Value &facts : itemsOf(reply.body, "members"))
         out.push_back(memberOf(facts));
+    rememberMembers(at.projectUUID, out, true);
     return true;
 }
 
@@ -650,6 +685,17 @@ std::optional<CloudReply> postRights(const void *context, void *hProject, const 
 
 } // namespace
 
+namespace {
+
+// The members of the project changed at the cloud: its activity logs
+// refresh their activities and members.
+void membersChanged(const void *context, void *hProject)
+{
+    postActivityLogChanged(context, hProject, textProp(hProject, CloudProjectUUID), {}, {.member = true});
+}
+
+} // namespace
+
 bool addMembers(const void *context, void *hProject, const std::vector<RightsEntry> &entries, std::vector<Member> &added)
 {
     const std::optional<CloudReply> reply = postRights(context, hProject, "add", "userID", entries);
@@ -657,6 +703,8 @@ bool addMembers(const void *context, void *hProject, const std::vector<RightsEnt
         return false;
     for (const json::Value &facts : itemsOf(reply->body, "added"))
         added.push_back(memberOf(facts));
+    rememberMembers(textProp(hProject, CloudProjectUUID), added, false);
+    membersChanged(context, hProject);
     return true;
 }
 
@@ -668,6 +716,7 @@ bool updateMembers(const void *context, void *hProject, const std::vector<Rights
         return false;
     for (const json::Value &facts : itemsOf(reply->body, "updated"))
         updated.push_back({textMember(facts, "userUUID"), std::int32_t(numberMember(facts, "rights"))});
+    membersChanged(context, hProject);
     return true;
 }
 
@@ -687,6 +736,7 @@ bool removeMembers(const void *context, void *hProject, const std::vector<std::s
         return false;
     for (const json::Value &uuid : itemsOf(reply.body, "removed"))
         removed.push_back(uuid.text);
+    membersChanged(context, hProject);
     return true;
 }
 
@@ -866,7 +916,7 @@ bool fetchTemplates(const void *context, void *hCloud, std::int32_t language, bo
 // cursor "oldest_timestamp" (in the service's seconds, as it is passed back)
 // and the tags "tg" that fill the template: the user "u" and the object "o",
 // a link to its workspace when the object is known.
-json::Value activityItems(const json::Value &activities)
+json::Value activityItems(const json::Value &activities, const std::map<std::string, Member> &people)
 {
     long long oldest = -1;
     for (const json::Value &activity : activities.items) {
@@ -889,6 +939,11 @@ json::Value activityItems(const json::Value &activities)
                 user.add("t", json::Value::string("ui"));
                 user.add("tn", json::Value::string("u"));
                 user.add("v", json::Value::string(userUUID));
+                if (auto person = people.find(userUUID); person != people.end()) {
+                    user.add("user_id", json::Value::string(person->second.userID));
+                    user.add("first_name", json::Value::string(person->second.firstName));
+                    user.add("last_name", json::Value::string(person->second.lastName));
+                }
                 tags.push(std::move(user));
             }
             json::Value object = json::Value::object();
@@ -908,6 +963,27 @@ json::Value activityItems(const json::Value &activities)
         items.push(std::move(item));
     }
     return items;
+}
+
+// The people who made the activities of a page; the project's members are
+// fetched again when someone on the page is not known yet (a new member).
+std::map<std::string, Member> peopleOf(const void *context, const ProjectCall &at, const json::Value &activities)
+{
+    bool unknown = false;
+    {
+        std::lock_guard locker(syncLock);
+        const std::map<std::string, Member> &known = memberCache[at.projectUUID];
+        for (const json::Value &activity : activities.items) {
+            const std::string userUUID = json::textMember(activity, "userUUID");
+            unknown = unknown || (!userUUID.empty() && !known.count(userUUID));
+        }
+    }
+    if (unknown) {
+        std::vector<Member> members;
+        fetchMembers(context, at.project, members);
+    }
+    std::lock_guard locker(syncLock);
+    return memberCache[at.projectUUID];
 }
 
 bool fetchActivities(const void *context, void *hObject, int which, std::int64_t unixTime, std::int64_t limit,
@@ -940,7 +1016,7 @@ bool fetchActivities(const void *context, void *hObject, int which, std::int64_t
     if (noMore)
         *noMore = boolMember(reply.body, "noMore");
     if (const json::Value *activities = reply.body.member("activities"))
-        jsonText = json::write(activityItems(*activities));
+        jsonText = json::write(activityItems(*activities, peopleOf(context, at, *activities)));
     // The first page and the newest are what the log shows on opening.
     if (which == 3 || (which == 1 && unixTime < 0)) {
         std::lock_guard locker(syncLock);

@@ -213,9 +213,10 @@ extern "C" void kor_zelmoraSyncSetEnablePushSync(void *context, void *hCloud, ZB
     cloud::setEnablePushSync(context, hCloud, enable != 0);
 }
 
-extern "C" void kor_zelmoraSyncObtainUserAvatarImagePathWithUUID(void *, const char *, const char *, char **path)
+extern "C" void kor_zelmoraSyncObtainUserAvatarImagePathWithUUID(void *context, const char *cloudInstanceUUID,
+                                                                 const char *userUUID, char **path)
 {
-    handOut(path, {});
+    handOut(path, cloud::avatarPathOfUser(context, textOf(cloudInstanceUUID), textOf(userUUID)));
 }
 
 extern "C" void *kor_zelmoraSyncObtainUserData(void *context, const char *cloudInstanceUUID)

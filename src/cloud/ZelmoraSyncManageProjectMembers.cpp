@@ -1,0 +1,817 @@
+#include "ZelmoraSyncManageProjectMembers.h"
+
+#include "CCZelmora.h"
+#include "CMCloud.h"
+#include "CMProject.h"
+#include "CONotificationCenter.h"
+#include "CodeCompletion.h"
+#include "DarkTheme.h"
+#include "EEMemo.h"
+#include "Localization.h"
+#include "MessageDialogs.h"
+#include "ProjectMemberList.h"
+#include "RoundAvatar.h"
+#include "ZelmoraRoutines_Strings.h"
+#include "ZelmoraSyncActivityLogMemberFrame.h"
+#include "ZelmoraSyncManageProject.h"
+#include "ZelmoraThreadCenter.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+using namespace libkorInterface;
+
+namespace {
+
+constexpr int AvatarSide = 36;
+constexpr int WheelStep = 40;
+
+void FillRightsCombo(QComboBox *combo)
+{
+    for (TCMCloudProjectRights rights : {CloudProjectRightsManage, CloudProjectRightsWrite, CloudProjectRightsRead})
+        combo->addItem(RightsToText(rights), int(rights));
+}
+
+void SelectRights(QComboBox *combo, TCMCloudProjectRights rights)
+{
+    combo->setCurrentIndex(combo->findData(int(rights)));
+}
+
+} // namespace
+
+TZelmoraSyncManageProjectMembersForm::TZelmoraSyncManageProjectMembersForm(QWidget *AOwner)
+    : TBaseForm(AOwner, Qt::Dialog)
+{
+    resize(ScaleValue(600), ScaleValue(400));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, ScaleValue(12));
+    layout->setSpacing(ScaleValue(6));
+
+    MemberFormView = new QScrollArea(this);
+    MemberFormView->setObjectName(QStringLiteral("MemberFormView"));
+    MemberFormView->setFrameShape(QFrame::NoFrame);
+    MemberFormView->setWidgetResizable(true);
+    MemberFormView->setFocusPolicy(Qt::StrongFocus);
+    FRowHost = new QWidget;
+    FRowLayout = new QVBoxLayout(FRowHost);
+    FRowLayout->setContentsMargins(ScaleValue(20), ScaleValue(10), ScaleValue(20), 0);
+    FRowLayout->setSpacing(0);
+    FTotalMemberLabel = new QLabel(FRowHost);
+    FTotalMemberLabel->setObjectName(QStringLiteral("FTotalMemberLabel"));
+    QFont big = FTotalMemberLabel->font();
+    big.setPointSize(13);
+    FTotalMemberLabel->setFont(big);
+    FTotalMemberLabel->setContentsMargins(0, ScaleValue(5), 0, ScaleValue(15));
+    FTotalMemberLabel->hide();
+    FRowLayout->addWidget(FTotalMemberLabel);
+    FLoadingLabel = new QLabel(FRowHost);
+    FLoadingLabel->setObjectName(QStringLiteral("FLoadingLabel"));
+    FLoadingLabel->setAlignment(Qt::AlignCenter);
+    FLoadingLabel->setWordWrap(true);
+    FLoadingLabel->setMinimumHeight(ScaleValue(300));
+    FRowLayout->addWidget(FLoadingLabel);
+    FRowLayout->addStretch(1);
+    // The dialog and its list lie on the window colour.
+    setBackgroundRole(QPalette::Base);
+    setAutoFillBackground(true);
+    FRowHost->setBackgroundRole(QPalette::Base);
+    FRowHost->setAutoFillBackground(true);
+    MemberFormView->setWidget(FRowHost);
+    layout->addWidget(MemberFormView, 1);
+
+    AddMembersLabel = new QLabel(this);
+    AddMembersLabel->setContentsMargins(ScaleValue(8), 0, 0, 0);
+    layout->addWidget(AddMembersLabel);
+    FEEMembersInfoBorder = new QFrame(this);
+    FEEMembersInfoBorder->setObjectName(QStringLiteral("FEEMembersInfoBorder"));
+    FEEMembersInfoBorder->setFixedHeight(ScaleValue(135));
+    auto *borderRow = new QHBoxLayout;
+    borderRow->setContentsMargins(ScaleValue(8), 0, ScaleValue(8), 0);
+    borderRow->addWidget(FEEMembersInfoBorder);
+    layout->addLayout(borderRow);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->setContentsMargins(ScaleValue(8), 0, ScaleValue(8), 0);
+    btAddMembers = new QPushButton(this);
+    btAddMembers->setObjectName(QStringLiteral("btAddMembers"));
+    btAddMembers->setFixedWidth(ScaleValue(130));
+    cbRights = new QComboBox(this);
+    cbRights->setObjectName(QStringLiteral("cbRights"));
+    cbRights->setFixedWidth(ScaleValue(150));
+    btApply = new QPushButton(this);
+    btApply->setObjectName(QStringLiteral("btApply"));
+    btClose = new QPushButton(this);
+    btClose->setObjectName(QStringLiteral("btClose"));
+    for (QPushButton *button : {btApply, btClose})
+        button->setFixedSize(ScaleValue(100), ScaleValue(25));
+    buttons->addWidget(btAddMembers);
+    buttons->addWidget(cbRights);
+    buttons->addStretch(1);
+    buttons->addWidget(btApply);
+    buttons->addWidget(btClose);
+    layout->addLayout(buttons);
+
+    btApply->setDefault(true);
+    btApply->setAutoDefault(true);
+    btClose->setAutoDefault(false);
+    btAddMembers->setAutoDefault(false);
+    connect(btApply, &QPushButton::clicked, this, &TZelmoraSyncManageProjectMembersForm::btApplyClick);
+    connect(btClose, &QPushButton::clicked, this, &TZelmoraSyncManageProjectMembersForm::btCloseClick);
+    connect(btAddMembers, &QPushButton::clicked, this, &TZelmoraSyncManageProjectMembersForm::btAddMembersClick);
+
+    FLoadingTimer.setInterval(500);
+    connect(&FLoadingTimer, &QTimer::timeout, this, &TZelmoraSyncManageProjectMembersForm::LoadingTick);
+    FProcessingTimer.setInterval(500);
+    connect(&FProcessingTimer, &QTimer::timeout, this, &TZelmoraSyncManageProjectMembersForm::ProcessingTick);
+    tiAddMembers.setInterval(8);
+    connect(&tiAddMembers, &QTimer::timeout, this, &TZelmoraSyncManageProjectMembersForm::tiAddMembersTimer);
+    FOwnerLabel = new QLabel(this);
+    FOwnerLabel->hide();
+    FDefaultAvatar = RoundAvatar(QImage(), AvatarSide);
+}
+
+void TZelmoraSyncManageProjectMembersForm::FormCreate()
+{
+    setMinimumSize(size());
+    FMode = fmDefault;
+    FFormIsInited = false;
+    FScrollBoxCanScroll = true;
+    FDestroying = false;
+    CreateInviteEditor();
+    for (QWidget *control : {static_cast<QWidget *>(cbRights), static_cast<QWidget *>(AddMembersLabel),
+                             static_cast<QWidget *>(FEEMembersInfoBorder)})
+        control->hide();
+    SetLocalization();
+    if (NotificationCenter)
+        NotificationCenter->addObserver(this, this, QStringLiteral("OnZwsUserAvatarsFetched"),
+                                        QStringLiteral("ZwsUserAvatarsFetched"), nullptr, nullptr);
+}
+
+void TZelmoraSyncManageProjectMembersForm::SetLocalization()
+{
+    btApply->setText(Localization::rsProjApply);
+    btClose->setText(Localization::rsProjClose);
+    btAddMembers->setText(Localization::rsProjAddMembers);
+    AddMembersLabel->setText(Localization::rsProjAddMembersLabel);
+    FLoadingLabel->setText(Localization::rsProjLoading);
+    FTotalMemberLabel->clear();
+    FOwnerLabel->setText(Localization::rsProjOwner);
+}
+
+void TZelmoraSyncManageProjectMembersForm::FormDestroy()
+{
+    FDestroying = true;
+    FLoadingTimer.stop();
+    FProcessingTimer.stop();
+    tiAddMembers.stop();
+    if (NotificationCenter)
+        NotificationCenter->removeAllObserver(this);
+    FMemberInfoList.clear();
+    FCandidateInfoList.clear();
+}
+
+void TZelmoraSyncManageProjectMembersForm::ApplyTheme()
+{
+    TBaseForm::ApplyTheme();
+    const bool dark = AppDarkMode();
+    for (QLabel *label : {FLoadingLabel, FTotalMemberLabel, FOwnerLabel}) {
+        QPalette colours = label->palette();
+        if (dark)
+            colours.setColor(QPalette::WindowText, QColor(0xF0, 0xF0, 0xF0));
+        label->setPalette(colours);
+    }
+    FEEMembersInfoBorder->setStyleSheet(dark ? QStringLiteral("#FEEMembersInfoBorder { border: 1px solid #707070; }")
+                                             : QStringLiteral("#FEEMembersInfoBorder { border: 1px solid palette(mid); }"));
+}
+
+bool TZelmoraSyncManageProjectMembersForm::IsPublicCloud() const
+{
+    return dynamic_cast<TCMPublicCloud *>(FCMCloud) != nullptr;
+}
+
+QString TZelmoraSyncManageProjectMembersForm::ManageCaption() const
+{
+    return Localization::rsProjManageMembers + QStringLiteral(" - ") + (FCMProject ? FCMProject->Name() : QString());
+}
+
+void TZelmoraSyncManageProjectMembersForm::PrepareShow()
+{
+    if (FCMProject) {
+        FCMCloud = dynamic_cast<TCMCloud *>(ObtainCMBaseByHandle(FCMProject->CCCloud(), false));
+        if (FCMCloud)
+            FUserUUID = FCMCloud->FUserUUID_Cache;
+    }
+    cbRights->clear();
+    FillRightsCombo(cbRights);
+    cbRights->setCurrentIndex(1);
+    if (FCMProject) {
+        setWindowTitle(FCMProject->Name() + QStringLiteral(" - ") + Localization::rsProjAddMembers);
+        if (NotificationCenter)
+            NotificationCenter->addObserver(this, this, QStringLiteral("OnZelmoraCloudSaveProjectMemberQuotaExceeded"),
+                                            QStringLiteral("ZelmoraCloudSaveProjectMemberQuotaExceeded"),
+                                            FCMProject->FCCHandle, nullptr);
+    }
+}
+
+void TZelmoraSyncManageProjectMembersForm::showEvent(QShowEvent *event)
+{
+    TBaseForm::showEvent(event);
+    FormActivate();
+}
+
+void TZelmoraSyncManageProjectMembersForm::FormActivate()
+{
+    if (FFormIsInited)
+        return;
+    FFormIsInited = true;
+    if (!FCMProject || !FCMCloud)
+        return;
+    const quint32 formID = FormID();
+    void *project = FCMProject->FCCHandle;
+    const QString userUUID = FUserUUID;
+    const bool needFetchCandidate = IsPublicCloud();
+    FLoadingTimer.start();
+    setWindowTitle(ManageCaption());
+    btApply->hide();
+    btApply->setEnabled(false);
+    btAddMembers->setEnabled(false);
+    FEEMembersInfo->setEnabled(false);
+    cbRights->setEnabled(false);
+    const QString instance = FCMCloud->FCloudInstanceUUID_Cache;
+    if (!CoreFacade || !ThreadCenter || !CoreFacade->zelmoraSyncIsSignedIn(instance)) {
+        FLoadingTimer.stop();
+        FLoadingLabel->clear();
+        return;
+    }
+    if (CoreFacade->zelmoraSyncIsUnderMaintenance(instance)) {
+        FLoadingTimer.stop();
+        FLoadingLabel->setText(Localization::rsProjMaintenance);
+        return;
+    }
+    if (CoreFacade->zelmoraSyncIsExpired(instance)) {
+        FLoadingTimer.stop();
+        FLoadingLabel->setText(Localization::rsProjSessionExpired);
+        return;
+    }
+    QPointer<TZelmoraSyncManageProjectMembersForm> self = this;
+    ThreadCenter->StartThread([=] {
+        QList<STCloudProjectMemberInfo> members;
+        const bool fetched = CoreFacade->zelmoraSyncProjectMemberFetchMembersWithInfo(project, members);
+        bool canModify = false;
+        if (fetched) {
+            for (const STCloudProjectMemberInfo &member : std::as_const(members))
+                if (member.userUUID == userUUID)
+                    canModify = CoreFacade->zelmoraSyncProjectMemberCanModifyMember(member.rights);
+            SortMembers(members, userUUID);
+        }
+        ThreadCenter->Queue([=] {
+            if (!IsFormAlive(formID) || !self)
+                return;
+            if (!fetched) {
+                self->FLoadingTimer.stop();
+                self->FLoadingLabel->setText(Localization::rsProjFetchMembersFailed);
+                return;
+            }
+            for (const STCloudProjectMemberInfo &member : members)
+                self->AddMemberInfo(member, true);
+            self->UpdateMemberView();
+        });
+        if (!fetched)
+            return;
+        if (needFetchCandidate && canModify) {
+            QList<STCloudProjectMemberCandidateInfo> candidates;
+            const bool ok = CoreFacade->zelmoraSyncProjectMemberFetchCandidatesCached(project, 500, candidates);
+            if (ok)
+                std::stable_sort(candidates.begin(), candidates.end(),
+                                 [](const STCloudProjectMemberCandidateInfo &a, const STCloudProjectMemberCandidateInfo &b) {
+                                     return NaturalCompareStr(a.userID, b.userID) < 0;
+                                 });
+            ThreadCenter->Queue([=] {
+                if (!IsFormAlive(formID) || !self)
+                    return;
+                self->FCandidateInfoList.clear();
+                if (self->FCodeCompleteListBox)
+                    self->FCodeCompleteListBox->ItemListClearAndFreeAll();
+                if (!ok)
+                    return;
+                for (const STCloudProjectMemberCandidateInfo &candidate : candidates)
+                    self->AddCandidateInfo(candidate.userUUID, candidate.userID, candidate.avatarImagePath);
+                self->LoadUserAvatarsInCodeComplete(nullptr);
+            });
+        }
+        ThreadCenter->Queue([=] {
+            if (!IsFormAlive(formID) || !self)
+                return;
+            self->btAddMembers->setEnabled(self->CanModifyMembers());
+            self->btApply->setEnabled(true);
+            self->FEEMembersInfo->setEnabled(true);
+            self->cbRights->setEnabled(true);
+            if (self->FMode == fmLoadingThenAdd) {
+                if (!self->btAddMembers->isEnabled()) {
+                    self->FMode = fmDefault;
+                } else if (self->IsPublicCloud()) {
+                    self->FMode = fmAdd;
+                    self->ShowAddMembersPanel();
+                } else {
+                    self->ShowAddProjectMembersDialog();
+                }
+            }
+            self->FLoadingTimer.stop();
+            self->FLoadingLabel->hide();
+        });
+    });
+}
+
+void TZelmoraSyncManageProjectMembersForm::LoadingTick()
+{
+    FLoadingLabel->setText(Localization::rsProjLoading + QString(FLoadingDotLength % 4, QLatin1Char('.')));
+    ++FLoadingDotLength;
+}
+
+// ---- The member records
+
+int TZelmoraSyncManageProjectMembersForm::FindMemberInfo(const QString &userUUID) const
+{
+    if (userUUID.isEmpty())
+        return -1;
+    for (int i = 0; i < FMemberInfoList.size(); ++i)
+        if (FMemberInfoList[i].userUUID == userUUID)
+            return i;
+    return -1;
+}
+
+void TZelmoraSyncManageProjectMembersForm::AddMemberInfo(const STCloudProjectMemberInfo &record, bool ordered)
+{
+    PlaceMemberInfo(FMemberInfoList, record, ordered);
+}
+
+bool TZelmoraSyncManageProjectMembersForm::CanModifyMembers() const
+{
+    const int own = FindMemberInfo(FUserUUID);
+    return own >= 0 && CoreFacade && CoreFacade->zelmoraSyncProjectMemberCanModifyMember(FMemberInfoList[own].rights);
+}
+
+QPixmap TZelmoraSyncManageProjectMembersForm::AvatarOf(const STCloudProjectMemberInfo &record) const
+{
+    // Only the core library's avatar cache is read; a path the service sent
+    // is never opened.
+    if (!CoreFacade || !FCMCloud || !IsWellFormedUUID(record.userUUID))
+        return FDefaultAvatar;
+    const QString path =
+        CoreFacade->zelmoraSyncObtainUserAvatarImagePathWithUUID(FCMCloud->FCloudInstanceUUID_Cache, record.userUUID);
+    const QImage picture(path);
+    return picture.isNull() ? FDefaultAvatar : RoundAvatar(picture, AvatarSide);
+}
+
+// ---- Rows
+
+void TZelmoraSyncManageProjectMembersForm::BeginUpdateView()
+{
+    if (FUpdateViewCount++ == 0) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        MemberFormView->setUpdatesEnabled(false);
+        FUpdateViewVScrollBarPos = MemberFormView->verticalScrollBar()->value();
+    }
+}
+
+void TZelmoraSyncManageProjectMembersForm::EndUpdateView()
+{
+    if (FUpdateViewCount == 0)
+        return;
+    if (--FUpdateViewCount == 0) {
+        FRowHost->adjustSize();
+        MemberFormView->verticalScrollBar()->setValue(FUpdateViewVScrollBarPos);
+        MemberFormView->setUpdatesEnabled(true);
+        MemberFormView->update();
+        QApplication::restoreOverrideCursor();
+    }
+}
+
+void TZelmoraSyncManageProjectMembersForm::AddMemberRow()
+{
+    BeginUpdateView();
+    const int index = int(FRows.size());
+    TMemberRow row;
+    row.panel = new QWidget(FRowHost);
+    auto *outer = new QVBoxLayout(row.panel);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    if (index > 0) {
+        row.separator = new QFrame(row.panel);
+        row.separator->setFixedHeight(1);
+        row.separator->setAutoFillBackground(true);
+        QPalette colours = row.separator->palette();
+        colours.setColor(QPalette::Window, AppDarkMode() ? QColor(0x50, 0x50, 0x50) : QColor(0xEC, 0xEC, 0xEC));
+        row.separator->setPalette(colours);
+        outer->addSpacing(ScaleValue(10));
+        outer->addWidget(row.separator);
+        outer->addSpacing(ScaleValue(10));
+    }
+    auto *line = new QHBoxLayout;
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(ScaleValue(15));
+    row.avatar = new QLabel(row.panel);
+    row.avatar->setFixedSize(ScaleValue(AvatarSide), ScaleValue(AvatarSide));
+    row.avatar->setScaledContents(true);
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(0);
+    row.name = new QLabel(row.panel);
+    QFont nameFont = row.name->font();
+    nameFont.setPointSize(12);
+    row.name->setFont(nameFont);
+    row.name->setTextFormat(Qt::PlainText);
+    row.userID = new QLabel(row.panel);
+    row.userID->setTextFormat(Qt::PlainText);
+    QPalette grey = row.userID->palette();
+    grey.setColor(QPalette::WindowText, AppDarkMode() ? QColor(0xB0, 0xB0, 0xB0) : grey.color(QPalette::PlaceholderText));
+    row.userID->setPalette(grey);
+    texts->addWidget(row.name);
+    texts->addWidget(row.userID);
+    row.rights = new QComboBox(row.panel);
+    row.rights->setFixedWidth(ScaleValue(150));
+    row.rights->setFocusPolicy(Qt::StrongFocus);
+    row.rights->installEventFilter(this);
+    if (index == 0)
+        row.rights->addItem(QString(), int(CloudProjectRightsFull));
+    else
+        FillRightsCombo(row.rights);
+    row.rights->setCurrentIndex(0);
+    QComboBox *combo = row.rights;
+    connect(row.rights, &QComboBox::activated, this, [this, combo] { cbRightsChange(combo); });
+    row.remove = new QToolButton(row.panel);
+    row.remove->setCheckable(true);
+    row.remove->setAutoRaise(true);
+    row.remove->setText(QStringLiteral("\u2715"));
+    row.remove->setFixedSize(ScaleValue(16), ScaleValue(16));
+    QToolButton *button = row.remove;
+    connect(row.remove, &QToolButton::clicked, this, [this, button] { btRemoveClick(button); });
+    if (index == 0)
+        row.remove->setEnabled(false);
+    line->addWidget(row.avatar);
+    line->addLayout(texts, 1);
+    line->addWidget(row.rights);
+    line->addSpacing(ScaleValue(10));
+    line->addWidget(row.remove);
+    outer->addLayout(line);
+    // Above the stretch at the end of the list.
+    FRowLayout->insertWidget(FRowLayout->count() - 1, row.panel);
+    FRows.append(row);
+    EndUpdateView();
+}
+
+void TZelmoraSyncManageProjectMembersForm::DeleteLastMemberRow()
+{
+    if (FRows.isEmpty())
+        return;
+    BeginUpdateView();
+    TMemberRow row = FRows.takeLast();
+    if (FOwnerLabel->parent() == row.panel) {
+        FOwnerLabel->hide();
+        FOwnerLabel->setParent(this);
+    }
+    delete row.panel;
+    EndUpdateView();
+}
+
+void TZelmoraSyncManageProjectMembersForm::UpdateMemberView()
+{
+    if (!FCMProject)
+        return;
+    BeginUpdateView();
+    if (FMode == fmEdit) {
+        FMode = fmDefault;
+        btAddMembers->setEnabled(CanModifyMembers());
+        btApply->hide();
+        btClose->setText(Localization::rsProjClose);
+    }
+    while (FRows.size() < FMemberInfoList.size())
+        AddMemberRow();
+    while (FRows.size() > FMemberInfoList.size())
+        DeleteLastMemberRow();
+    const int count = int(FMemberInfoList.size());
+    FTotalMemberLabel->setText(QString(count < 2 ? Localization::rsProjMemberCount : Localization::rsProjMembersCount)
+                                   .replace(QStringLiteral("%s"), QString::number(count)));
+    FTotalMemberLabel->show();
+    const bool canModify = CanModifyMembers();
+    for (int i = 0; i < count; ++i) {
+        const STCloudProjectMemberInfo &record = FMemberInfoList[i];
+        const TMemberRow &row = FRows[i];
+        row.avatar->setPixmap(AvatarOf(record));
+        row.avatar->setEnabled(true);
+        QString name = record.firstName + QLatin1Char(' ') + record.lastName;
+        if (!record.isUserInfoFetched)
+            name = QStringLiteral("(") + Localization::rsProjUnknown + QStringLiteral(")");
+        else if (!record.isRegistered)
+            name = QStringLiteral("(") + Localization::rsProjInvitingUnregistered + QStringLiteral("...)");
+        row.name->setText(name);
+        row.name->setEnabled(true);
+        row.userID->setText(record.isUserInfoFetched ? record.userID : record.userUUID);
+        row.userID->setEnabled(true);
+        SelectRights(row.rights, record.rights);
+        const bool own = !FUserUUID.isEmpty() && record.userUUID == FUserUUID;
+        row.remove->setChecked(false);
+        if (record.rights == CloudProjectRightsFull) {
+            row.rights->setEnabled(false);
+            row.rights->hide();
+            if (FOwnerLabel->parent() != row.panel) {
+                FOwnerLabel->setParent(row.panel);
+                if (auto *line = qobject_cast<QHBoxLayout *>(row.panel->layout()->itemAt(row.panel->layout()->count() - 1)->layout()))
+                    line->insertWidget(2, FOwnerLabel);
+            }
+            FOwnerLabel->setFixedWidth(ScaleValue(150));
+            FOwnerLabel->setAlignment(Qt::AlignCenter);
+            FOwnerLabel->show();
+            row.remove->setEnabled(false);
+        } else {
+            row.rights->show();
+            row.rights->setEnabled(canModify);
+            row.remove->setEnabled(canModify || own);
+        }
+        row.remove->show();
+    }
+    EndUpdateView();
+    if (MemberFormView->isVisible() && MemberFormView->isEnabled())
+        MemberFormView->setFocus();
+}
+
+void TZelmoraSyncManageProjectMembersForm::UpdateMemberAvatars(const QStringList *userUUIDs)
+{
+    BeginUpdateView();
+    for (int i = 0; i < FRows.size() && i < FMemberInfoList.size(); ++i)
+        if (!userUUIDs || userUUIDs->contains(FMemberInfoList[i].userUUID))
+            FRows[i].avatar->setPixmap(AvatarOf(FMemberInfoList[i]));
+    EndUpdateView();
+}
+
+void TZelmoraSyncManageProjectMembersForm::SetMemberRowsEnabled(bool enabled)
+{
+    for (int i = 1; i < FRows.size(); ++i) {
+        FRows[i].rights->setEnabled(enabled && CanModifyMembers());
+        FRows[i].remove->setEnabled(enabled);
+    }
+}
+
+int TZelmoraSyncManageProjectMembersForm::RowOf(QObject *control) const
+{
+    for (int i = 0; i < FRows.size(); ++i)
+        if (FRows[i].rights == control || FRows[i].remove == control)
+            return i;
+    return -1;
+}
+
+// ---- Editing
+
+void TZelmoraSyncManageProjectMembersForm::EnterEditMode()
+{
+    FMode = fmEdit;
+    btAddMembers->setEnabled(false);
+    btApply->setText(Localization::rsProjApply);
+    btApply->show();
+    btApply->setEnabled(true);
+    btClose->setText(Localization::rsCancel);
+}
+
+void TZelmoraSyncManageProjectMembersForm::cbRightsChange(QComboBox *sender)
+{
+    const int row = RowOf(sender);
+    if (row < 0 || row >= FMemberInfoList.size())
+        return;
+    const auto rights = TCMCloudProjectRights(sender->currentData().toInt());
+    const STCloudProjectMemberInfo &record = FMemberInfoList[row];
+    if (rights == record.rights)
+        return;
+    if (!FUserUUID.isEmpty() && record.userUUID == FUserUUID) {
+        if (ConfirmWarning(Localization::rsProjConfirmChange, Localization::rsProjChange,
+                           Localization::rsProjConfirmChangeRights, false) == mrOk)
+            UpdateOwnRights(rights);
+        else
+            SelectRights(sender, record.rights);
+        return;
+    }
+    if (FMode != fmEdit)
+        EnterEditMode();
+}
+
+void TZelmoraSyncManageProjectMembersForm::btRemoveClick(QToolButton *sender)
+{
+    const int row = RowOf(sender);
+    if (row < 0 || row >= FMemberInfoList.size())
+        return;
+    if (!FUserUUID.isEmpty() && FMemberInfoList[row].userUUID == FUserUUID) {
+        sender->setChecked(false);
+        if (ConfirmWarning(Localization::rsProjConfirmQuit, Localization::rsProjQuit,
+                           Localization::rsProjConfirmQuitProject, false) == mrOk)
+            QuitProject();
+        return;
+    }
+    // Marked until the view is updated (Cancel, or after Apply).
+    const TMemberRow &marked = FRows[row];
+    marked.remove->setChecked(true);
+    marked.remove->setEnabled(false);
+    marked.avatar->setPixmap(QPixmap::fromImage(LightenImage(marked.avatar->pixmap().toImage())));
+    marked.name->setEnabled(false);
+    marked.userID->setEnabled(false);
+    marked.rights->setEnabled(false);
+    MemberFormView->setFocus();
+    if (FMode != fmEdit)
+        EnterEditMode();
+}
+
+QList<STCloudProjectMemberUpdateEntry> TZelmoraSyncManageProjectMembersForm::GetMemberUpdateEntryList() const
+{
+    QList<STCloudProjectMemberUpdateEntry> entries;
+    for (int i = 0; i < FRows.size() && i < FMemberInfoList.size(); ++i) {
+        const STCloudProjectMemberInfo &record = FMemberInfoList[i];
+        // A member without details shows the UUID: it takes no part.
+        if (FRows[i].userID->text() != record.userID)
+            continue;
+        const auto rights = TCMCloudProjectRights(FRows[i].rights->currentData().toInt());
+        if (rights != record.rights && record.rights != CloudProjectRightsFull && !FRows[i].remove->isChecked())
+            entries.append({record.userUUID, rights});
+    }
+    return entries;
+}
+
+QStringList TZelmoraSyncManageProjectMembersForm::GetRemoveUserUUIDList() const
+{
+    QStringList uuids;
+    for (int i = 0; i < FRows.size() && i < FMemberInfoList.size(); ++i) {
+        const STCloudProjectMemberInfo &record = FMemberInfoList[i];
+        if (FRows[i].userID->text() == record.userID && FRows[i].remove->isChecked() &&
+            record.rights != CloudProjectRightsFull)
+            uuids.append(record.userUUID);
+    }
+    return uuids;
+}
+
+void TZelmoraSyncManageProjectMembersForm::btApplyClick()
+{
+    if (FMode == fmAdd) {
+        const QStringList userIDs = GetInviteUserIDList();
+        if (IsPublicCloud() && CheckInviteUserIDList(userIDs))
+            AddProjectMember(userIDs, TCMCloudProjectRights(cbRights->currentData().toInt()));
+        return;
+    }
+    if (FMode == fmEdit)
+        UpdateAndRemoveProjectMember(GetMemberUpdateEntryList(), GetRemoveUserUUIDList());
+}
+
+void TZelmoraSyncManageProjectMembersForm::SendChange(std::function<TApplyStep()> work)
+{
+    if (!ThreadCenter || !CoreFacade)
+        return;
+    const quint32 formID = FormID();
+    QPointer<TZelmoraSyncManageProjectMembersForm> self = this;
+    BeginProcessing();
+    ThreadCenter->StartThread([=] {
+        const TApplyStep apply = work();
+        ThreadCenter->Queue([=] {
+            if (!IsFormAlive(formID) || !self)
+                return;
+            apply(*self);
+            self->EndProcessing();
+            self->UpdateMemberView();
+        });
+    });
+}
+
+void TZelmoraSyncManageProjectMembersForm::UpdateAndRemoveProjectMember(
+    const QList<STCloudProjectMemberUpdateEntry> &updates, const QStringList &removals)
+{
+    const bool needUpdate = !updates.isEmpty();
+    const bool needRemove = !removals.isEmpty();
+    if ((!needUpdate && !needRemove) || !FCMProject)
+        return;
+    void *project = FCMProject->FCCHandle;
+    SendChange([=]() -> TApplyStep {
+        // Both calls are made, whatever the first answers.
+        QList<STCloudProjectMemberUpdateEntry> updated;
+        QStringList removed;
+        if (needUpdate)
+            CoreFacade->zelmoraSyncProjectMemberUpdate(project, updates, &updated, nullptr);
+        if (needRemove)
+            CoreFacade->zelmoraSyncProjectMemberRemove(project, removals, &removed, nullptr);
+        return [=](TZelmoraSyncManageProjectMembersForm &form) {
+            // Only what the cloud took is applied.
+            for (const STCloudProjectMemberUpdateEntry &entry : updated)
+                if (const int at = form.FindMemberInfo(entry.userUUID); at >= 0)
+                    form.FMemberInfoList[at].rights = entry.rights;
+            for (const QString &uuid : removed)
+                if (const int at = form.FindMemberInfo(uuid); at >= 0)
+                    form.FMemberInfoList.removeAt(at);
+        };
+    });
+}
+
+void TZelmoraSyncManageProjectMembersForm::UpdateOwnRights(TCMCloudProjectRights rights)
+{
+    const int own = FindMemberInfo(FUserUUID);
+    if (own < 0 || FMemberInfoList[own].rights == rights || !FCMProject)
+        return;
+    const QList<STCloudProjectMemberUpdateEntry> entries{{FMemberInfoList[own].userUUID, rights}};
+    void *project = FCMProject->FCCHandle;
+    const QString userUUID = FUserUUID;
+    SendChange([=]() -> TApplyStep {
+        const bool ok = CoreFacade->zelmoraSyncProjectMemberUpdate(project, entries, nullptr, nullptr);
+        return [=](TZelmoraSyncManageProjectMembersForm &form) {
+            if (const int at = form.FindMemberInfo(userUUID); ok && at >= 0)
+                form.FMemberInfoList[at].rights = rights;
+        };
+    });
+}
+
+void TZelmoraSyncManageProjectMembersForm::QuitProject()
+{
+    if (!FCMProject)
+        return;
+    void *project = FCMProject->FCCHandle;
+    SendChange([=]() -> TApplyStep {
+        const bool ok = CoreFacade->zelmoraSyncProjectQuit(project, nullptr);
+        return [ok](TZelmoraSyncManageProjectMembersForm &form) {
+            if (ok)
+                QMetaObject::invokeMethod(&form, &QWidget::close, Qt::QueuedConnection);
+        };
+    });
+}
+
+void TZelmoraSyncManageProjectMembersForm::btCloseClick()
+{
+    if (FMode == fmEdit)
+        UpdateMemberView();
+    else if (FMode == fmAdd && IsPublicCloud())
+        HideAddMembersPanel();
+    else
+        SetModalResult(mrCancel);
+}
+
+// ---- Processing
+
+void TZelmoraSyncManageProjectMembersForm::BeginProcessing()
+{
+    DisableUI();
+    FProcessingTimer.start();
+}
+
+void TZelmoraSyncManageProjectMembersForm::EndProcessing()
+{
+    FProcessingTimer.stop();
+    FProcessingTimerLoop = 0;
+    setWindowTitle(ManageCaption());
+    EnableUI();
+}
+
+void TZelmoraSyncManageProjectMembersForm::ProcessingTick()
+{
+    setWindowTitle(ManageCaption() + QStringLiteral(" - ") + Localization::rsProjProcessing +
+                   QString(FProcessingTimerLoop % 4, QLatin1Char('.')));
+    ++FProcessingTimerLoop;
+}
+
+// ---- The mouse wheel never changes a rights box: it scrolls the list, or
+// does nothing while a box has the focus.
+
+bool TZelmoraSyncManageProjectMembersForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Wheel && qobject_cast<QComboBox *>(watched) && RowOf(watched) >= 0) {
+        auto *combo = static_cast<QComboBox *>(watched);
+        if (!combo->hasFocus()) {
+            const int delta = static_cast<QWheelEvent *>(event)->angleDelta().y();
+            QScrollBar *bar = MemberFormView->verticalScrollBar();
+            bar->setValue(bar->value() + (delta < 0 ? WheelStep : -WheelStep));
+        }
+        return true;
+    }
+    return TBaseForm::eventFilter(watched, event);
+}
+
+// ---- Notifications
+
+void TZelmoraSyncManageProjectMembersForm::OnZwsUserAvatarsFetched(QObject *, const QString &, void *,
+                                                                   void *ccUserInfo, void *)
+{
+    QueueNotificationText(this, ccUserInfo, [this](const QString &json) {
+        const QStringList uuids = ParseUserUUIDs(json);
+        UpdateMemberAvatars(&uuids);
+        LoadUserAvatarsInCodeComplete(&uuids);
+    });
+}
+
+void TZelmoraSyncManageProjectMembersForm::OnZelmoraCloudSaveProjectMemberQuotaExceeded(QObject *, const QString &,
+                                                                                       void *, void *ccUserInfo,
+                                                                                       void *)
+{
+    QueueNotificationText(this, ccUserInfo, [this](const QString &text) {
+        if (FCMCloud)
+            ShowCloudQuotaMessage(text);
+    });
+}

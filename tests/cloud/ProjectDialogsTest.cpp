@@ -1,0 +1,310 @@
+// The project dialog and the members dialog against the loopback cloud,
+// driven as a user drives them: a new project, two invitations, a change
+// of rights and a removal; the members and activities the cloud recorded.
+#include "CloudClientFixture.h"
+#include "CMCloud.h"
+#include "CMProject.h"
+#include "CONotificationCenter.h"
+#include "DialogServices.h"
+#include "EEMemo.h"
+#include "KorInterface.h"
+#include "MessageDialog.h"
+#include "VTFilterFrame.h"
+#include "ZelmoraSyncAddProjectMembers.h"
+#include "ZelmoraSyncManageProject.h"
+#include "ZelmoraSyncManageProjectMembers.h"
+#include "ZelmoraThreadCenter.h"
+#include "libolm.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+using namespace libkorInterface;
+
+namespace {
+
+bool waitUntil(const std::function<bool()> &done, int milliseconds = 10000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < milliseconds)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+}
+
+class ProjectDialogsTest : public CloudClientTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        CloudClientTest::SetUpTestSuite();
+        LoadLibolm();
+        RegisterLibolmCallbacks();
+    }
+    static void TearDownTestSuite()
+    {
+        UnloadLibolm();
+        CloudClientTest::TearDownTestSuite();
+    }
+
+    void SetUp() override
+    {
+        CloudClientTest::SetUp();
+        CoreFacade = &facade;
+        NotificationCenter = new TCONotificationCenter(facade.FCCHandle);
+        if (!ThreadCenter)
+            ThreadCenter = new TZelmoraThreadCenter;
+        // Message boxes are answered at once with OK; their texts are kept.
+        previousHook = SetModalDialogHook([this](QDialog &dialog) {
+            QStringList texts;
+            for (QLabel *label : dialog.findChildren<QLabel *>())
+                if (!label->text().isEmpty())
+                    texts.append(label->text());
+            boxes.append(texts.join(QLatin1Char('|')));
+            return int(mrOk);
+        });
+        signInPlainUser();
+        cloudObject = dynamic_cast<TCMCloud *>(ObtainCMBaseByHandle(cloud, true));
+        ASSERT_NE(cloudObject, nullptr);
+        cloudObject->beginReadAccess();
+        cloudObject->fetchProperties();
+        cloudObject->endAccess();
+        ASSERT_EQ(cloudObject->FUserUUID_Cache, QStringLiteral("u1"));
+    }
+    void TearDown() override
+    {
+        waitUntil([] { return false; }, 200); // lets queued steps run out
+        SetModalDialogHook(previousHook);
+        delete NotificationCenter;
+        NotificationCenter = nullptr;
+        CoreFacade = nullptr;
+        CloudClientTest::TearDown();
+    }
+
+    void *createProjectThroughTheDialog(const QString &typed)
+    {
+        auto *dialog = TBaseForm::Create<TZelmoraSyncManageProjectForm>(nullptr);
+        dialog->SetCMCloud(cloudObject);
+        dialog->PrepareShow();
+        dialog->show();
+        dialog->edProjectName->setText(typed);
+        dialog->btOKClick();
+        EXPECT_TRUE(waitUntil([&] { return dialog->ModalResult() == mrOk; }));
+        EXPECT_EQ(dialog->edProjectName->text(), typed.trimmed());
+        void *made = dialog->NewProjectCCHandle();
+        dialog->Free();
+        return made;
+    }
+
+    // The members dialog of project, shown, with its members loaded.
+    TZelmoraSyncManageProjectMembersForm *openMembers(void *projectHandle)
+    {
+        auto *project = dynamic_cast<TCMProject *>(ObtainCMBaseByHandle(projectHandle, true));
+        EXPECT_NE(project, nullptr);
+        auto *dialog = TBaseForm::Create<TZelmoraSyncManageProjectMembersForm>(nullptr);
+        dialog->SetCMProject(project);
+        dialog->PrepareShow();
+        dialog->show();
+        EXPECT_TRUE(waitUntil([&] { return dialog->btAddMembers->isEnabled(); }));
+        return dialog;
+    }
+
+    QStringList rowIDs(TZelmoraSyncManageProjectMembersForm *dialog)
+    {
+        QStringList ids;
+        for (int i = 0; i < dialog->RowCount(); ++i)
+            ids.append(dialog->RowUserID(i)->text());
+        return ids;
+    }
+
+    TCMCloud *cloudObject = nullptr;
+    ModalDialogHook previousHook;
+    QStringList boxes;
+};
+
+TEST_F(ProjectDialogsTest, ABlankNameIsRefusedAndNothingIsSent)
+{
+    auto *dialog = TBaseForm::Create<TZelmoraSyncManageProjectForm>(nullptr);
+    dialog->SetCMCloud(cloudObject);
+    dialog->PrepareShow();
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("New Project"));
+    dialog->edProjectName->setText(QStringLiteral("   "));
+    dialog->btOKClick();
+    EXPECT_TRUE(dialog->edProjectName->text().isEmpty());
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes[0].contains(QStringLiteral("Project name cannot be empty."))) << boxes[0].toStdString();
+    EXPECT_EQ(dialog->ModalResult(), mrNone);
+    EXPECT_TRUE(server.projectNames().isEmpty());
+    dialog->Free();
+}
+
+TEST_F(ProjectDialogsTest, TheProgressCaptionCyclesItsDots)
+{
+    auto *dialog = TBaseForm::Create<TZelmoraSyncManageProjectForm>(nullptr);
+    dialog->PrepareShow();
+    dialog->edProjectName->setText(QStringLiteral("Sales"));
+    QStringList captions;
+    for (int i = 0; i < 5; ++i) {
+        dialog->ProgressTick();
+        captions.append(dialog->windowTitle());
+    }
+    EXPECT_EQ(captions, QStringList({"Adding \"Sales\" to Zelmora Cloud", "Adding \"Sales\" to Zelmora Cloud.",
+                                     "Adding \"Sales\" to Zelmora Cloud..", "Adding \"Sales\" to Zelmora Cloud...",
+                                     "Adding \"Sales\" to Zelmora Cloud"}));
+    dialog->Free();
+}
+
+TEST_F(ProjectDialogsTest, ANewProjectIsInvitedToChangedAndPrunedAndTheCloudRecordsIt)
+{
+    void *project = createProjectThroughTheDialog(QStringLiteral("  Finance  "));
+    ASSERT_NE(project, nullptr);
+    EXPECT_EQ(server.projectNames(), QStringList{QStringLiteral("Finance")});
+    const QString uuid = server.projectUUID(QStringLiteral("Finance"));
+
+    TZelmoraSyncManageProjectMembersForm *dialog = openMembers(project);
+    EXPECT_EQ(dialog->FTotalMemberLabel->text(), QStringLiteral("1 member"));
+    EXPECT_EQ(dialog->CandidateCount(), 2) << "Bob and Cy are offered";
+
+    // Invite two addresses: one with an account, one without.
+    dialog->btAddMembersClick();
+    ASSERT_TRUE(waitUntil([&] { return dialog->FEEMembersInfoBorder->isVisible(); }));
+    EXPECT_EQ(dialog->btApply->text(), QStringLiteral("Add"));
+    EXPECT_EQ(dialog->cbRights->currentText(), QStringLiteral("Can Edit"));
+    dialog->cbRights->setCurrentIndex(dialog->cbRights->findText(QStringLiteral("Can View")));
+    dialog->FEEMembersInfo->SetText(QByteArray("bob@example.com,\r\n dan@example.com"));
+    dialog->btApplyClick();
+    ASSERT_TRUE(waitUntil([&] { return dialog->RowCount() == 3; }));
+    EXPECT_TRUE(boxes.last().contains(QStringLiteral("Added 2 member(s) to the project."))) << boxes.last().toStdString();
+    EXPECT_EQ(rowIDs(dialog), QStringList({"ann@example.com", "bob@example.com", "dan@example.com"}));
+    EXPECT_EQ(dialog->RowName(2)->text(), QStringLiteral("(Inviting unregistered user...)"));
+    EXPECT_EQ(dialog->FTotalMemberLabel->text(), QStringLiteral("3 members"));
+    EXPECT_EQ(dialog->RowRights(1)->currentText(), QStringLiteral("Can View"));
+    ASSERT_TRUE(waitUntil([&] { return dialog->btAddMembers->isVisible(); })) << "the invite panel closes";
+
+    // Bob can edit; Dan is removed; both go with one Apply.
+    QComboBox *bobRights = dialog->RowRights(1);
+    bobRights->setCurrentIndex(bobRights->findText(QStringLiteral("Can Edit")));
+    dialog->cbRightsChange(bobRights);
+    EXPECT_EQ(dialog->Mode(), fmEdit);
+    EXPECT_EQ(dialog->btClose->text(), QStringLiteral("Cancel"));
+    dialog->btRemoveClick(dialog->RowRemove(2));
+    EXPECT_TRUE(dialog->RowRemove(2)->isChecked());
+    // A member both re-ranked and marked for removal is only removed.
+    dialog->RowRights(2)->setCurrentIndex(dialog->RowRights(2)->findText(QStringLiteral("Can Manage & Edit")));
+    const QList<STCloudProjectMemberUpdateEntry> updates = dialog->GetMemberUpdateEntryList();
+    ASSERT_EQ(updates.size(), 1);
+    EXPECT_EQ(updates[0].userUUID, QStringLiteral("u2"));
+    EXPECT_EQ(updates[0].rights, CloudProjectRightsWrite);
+    EXPECT_EQ(dialog->GetRemoveUserUUIDList().size(), 1);
+    dialog->btApplyClick();
+    ASSERT_TRUE(waitUntil([&] { return dialog->RowCount() == 2 && dialog->Mode() == fmDefault; }));
+    EXPECT_EQ(rowIDs(dialog), QStringList({"ann@example.com", "bob@example.com"}));
+    EXPECT_EQ(dialog->RowRights(1)->currentText(), QStringLiteral("Can Edit"));
+    dialog->Free();
+
+    const QMap<QString, int> members = server.membersOf(uuid);
+    EXPECT_EQ(members.size(), 2);
+    EXPECT_EQ(members.value(QStringLiteral("u2")), int(CloudProjectRightsWrite));
+
+    // What the log will show, newest first.
+    QString json;
+    bool noMore = false;
+    ASSERT_TRUE(facade.zelmoraSyncActivityFetchProjectActivitiesOlder(project, -1, 50, json, noMore));
+    EXPECT_TRUE(json.contains(QStringLiteral("member.removed")) && json.contains(QStringLiteral("member.rights")));
+    EXPECT_LT(json.indexOf(QStringLiteral("member.removed")), json.indexOf(QStringLiteral("member.added")));
+}
+
+TEST_F(ProjectDialogsTest, CancelDropsThePendingEditsAndSendsNothing)
+{
+    void *project = createProjectThroughTheDialog(QStringLiteral("Finance"));
+    QList<STCloudProjectMemberInfo> added;
+    ASSERT_TRUE(facade.zelmoraSyncProjectMemberAdd(project, {{QStringLiteral("bob@example.com"), CloudProjectRightsRead}},
+                                                   added, nullptr));
+    TZelmoraSyncManageProjectMembersForm *dialog = openMembers(project);
+    ASSERT_EQ(dialog->RowCount(), 2);
+    const int requests = int(server.requests().size());
+    dialog->RowRights(1)->setCurrentIndex(dialog->RowRights(1)->findText(QStringLiteral("Can Edit")));
+    dialog->cbRightsChange(dialog->RowRights(1));
+    dialog->btRemoveClick(dialog->RowRemove(1));
+    ASSERT_EQ(dialog->Mode(), fmEdit);
+    dialog->btCloseClick(); // reads "Cancel" in this mode
+    EXPECT_EQ(dialog->Mode(), fmDefault);
+    EXPECT_EQ(dialog->btClose->text(), QStringLiteral("Close"));
+    EXPECT_FALSE(dialog->RowRemove(1)->isChecked());
+    EXPECT_TRUE(dialog->RowName(1)->isEnabled());
+    EXPECT_EQ(dialog->RowRights(1)->currentText(), QStringLiteral("Can View"));
+    EXPECT_FALSE(dialog->btApply->isVisibleTo(dialog));
+    EXPECT_EQ(int(server.requests().size()), requests);
+    dialog->Free();
+}
+
+TEST_F(ProjectDialogsTest, BadInvitationsAreRefusedBeforeAnythingIsSent)
+{
+    void *project = createProjectThroughTheDialog(QStringLiteral("Finance"));
+    TZelmoraSyncManageProjectMembersForm *dialog = openMembers(project);
+    dialog->btAddMembersClick();
+    ASSERT_TRUE(waitUntil([&] { return dialog->FEEMembersInfoBorder->isVisible(); }));
+    const int requests = int(server.requests().size());
+    QByteArray twentyOne;
+    for (int i = 1; i <= 21; ++i)
+        twentyOne += "p" + QByteArray::number(i) + "@example.com ";
+    const struct {
+        QByteArray text;
+        const char *warning;
+    } cases[] = {
+        {"\"x a@b.cc y\"", "You must enter a valid email address."},
+        {"bob@example.com,", "You must enter a valid email address."},
+        {twentyOne, "Only 20 project members can be added at once."},
+    };
+    for (const auto &c : cases) {
+        boxes.clear();
+        dialog->FEEMembersInfo->SetText(c.text);
+        dialog->btApplyClick();
+        ASSERT_EQ(boxes.size(), 1) << c.text.toStdString();
+        EXPECT_TRUE(boxes[0].contains(QLatin1String(c.warning))) << boxes[0].toStdString();
+    }
+    // An empty editor sends nothing and says nothing.
+    boxes.clear();
+    dialog->FEEMembersInfo->SetText(QByteArray());
+    dialog->btApplyClick();
+    EXPECT_TRUE(boxes.isEmpty());
+    waitUntil([] { return false; }, 200);
+    EXPECT_EQ(int(server.requests().size()), requests);
+    EXPECT_EQ(dialog->Mode(), fmAdd);
+    dialog->Free();
+}
+
+TEST_F(ProjectDialogsTest, TheAddMembersDialogOffersOnlyPeopleWhoAreNoMembers)
+{
+    void *project = createProjectThroughTheDialog(QStringLiteral("Finance"));
+    auto *dialog = TBaseForm::Create<TZelmoraSyncAddProjectMembersForm>(nullptr);
+    dialog->SetCMProject(dynamic_cast<TCMProject *>(ObtainCMBaseByHandle(project, true)));
+    dialog->SetFilterUserUUIDList({QStringLiteral("u1"), QStringLiteral("u3")});
+    dialog->PrepareShow();
+    EXPECT_FALSE(dialog->btAdd->isEnabled()) << "nothing to add while loading";
+    dialog->show();
+    ASSERT_TRUE(waitUntil([&] { return dialog->btAdd->isEnabled(); }));
+    EXPECT_EQ(dialog->CandidateCount(), 1) << "Cy is a member already";
+    EXPECT_EQ(dialog->laSelected->text(), QStringLiteral("0 of 1 selected"));
+    EXPECT_EQ(dialog->SelectedRights(), CloudProjectRightsWrite);
+
+    // Select All also takes rows the filter hides.
+    dialog->vtCandidate->beTextFilter->setText(QStringLiteral("zz"));
+    dialog->SetAllChecked(true);
+    EXPECT_EQ(dialog->laSelected->text(), QStringLiteral("1 of 1 selected"));
+    const QList<STCloudProjectMemberCandidateInfo> chosen = dialog->SelectedCandidateInfoList();
+    ASSERT_EQ(chosen.size(), 1);
+    EXPECT_EQ(chosen[0].userID, QStringLiteral("bob@example.com"));
+
+    dialog->CandidatesFetched(false, {});
+    EXPECT_EQ(dialog->laCandidateLoading->text(), QStringLiteral("Failed to fetch user list."));
+    dialog->Free();
+}
+
+} // namespace
