@@ -5,6 +5,8 @@
 #include "KorInterface.h"
 
 #include <QFile>
+
+#include <atomic>
 #include <QThread>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -18,6 +20,15 @@ constexpr qint32 ProjectCloudUUID = 5;
 constexpr qint32 ProjectWorkspaces = 12;
 constexpr qint32 FileName = 1;
 constexpr qint32 FilePath = 8;
+constexpr qint32 FileCloudModifiedUser = 11;
+constexpr qint32 FileCloudFileSize = 14;
+constexpr qint32 FileCloudExistInServer = 19;
+constexpr qint32 FileCloudSyncStatus = 20;
+constexpr qint32 CloudPendingCount = 16;
+constexpr qint32 CloudConflictCount = 17;
+constexpr qint32 CloudLastUploadResult = 18;
+constexpr qint32 CloudLastUploadResultTime = 19;
+constexpr qint32 CloudConflictDetailsStr = 21;
 
 QByteArray contentOf(const std::string &path)
 {
@@ -34,6 +45,13 @@ void writeContent(const std::string &path, const QByteArray &content)
 
 class CloudSyncTest : public CloudClientTest {
 protected:
+    bool readBool(void *object, qint32 property)
+    {
+        void *accessor = facade.beginReadAccess(object);
+        const bool value = kor::objectReadBool(accessor, property, -1) != 0;
+        facade.endAccess(accessor);
+        return value;
+    }
     void *newProject(const QString &name)
     {
         void *project = nullptr;
@@ -349,6 +367,89 @@ INSTANTIATE_TEST_SUITE_P(Choices, CloudConflictTest,
                                            ConflictCase{"KeepServer", 1, 1, "theirs", "theirs"},
                                            ConflictCase{"KeepBoth", 2, 2, "theirs", "theirs"}),
                          [](const ::testing::TestParamInfo<ConflictCase> &info) { return std::string(info.param.name); });
+
+// What the named operation reads while the upload runs: the observer of its
+// begin notification asks at once, on the posting thread.
+struct OperationProbe {
+    void *context = nullptr;
+    std::atomic<qint32> runningID{-1};
+    static void dispatch(void *observer, void *, const char *, const char *, void *subject, void *, void *)
+    {
+        auto *probe = static_cast<OperationProbe *>(observer);
+        probe->runningID = kor::queryNamedOperationID(probe->context, "UploadPending", subject);
+    }
+};
+
+TEST_F(CloudSyncTest, PendingFilesGoUpAsANamedOperationThatLeavesItsResultOnTheCloud)
+{
+    signInPlainUser();
+    void *project = newProject(QStringLiteral("Finance"));
+    const QString uuid = server.projectUUID(QStringLiteral("Finance"));
+    void *file = uploadedFile(project, "first");
+    writeContent(readString(file, FilePath), "second");
+    ASSERT_TRUE(facade.zelmoraSyncBigSync(cloud, true, false, true, nullptr));
+    EXPECT_EQ(readInt(file, FileCloudSyncStatus), qint32(CloudSyncStatusPending));
+    EXPECT_EQ(readInt64(cloud, CloudPendingCount), 1);
+
+    OperationProbe probe;
+    probe.context = facade.FCCHandle;
+    void *probeCenter = kor::notificationCenterCreate(facade.FCCHandle, &OperationProbe::dispatch);
+    kor::notificationCenterAddObserver(probeCenter, &probe, nullptr, "", "CSOperationBegin", nullptr, nullptr);
+    bool warning = true;
+    EXPECT_TRUE(facade.zelmoraSyncUploadPending(cloud, warning, nullptr));
+    kor::notificationCenterDestroy(probeCenter);
+
+    EXPECT_FALSE(warning);
+    EXPECT_GT(probe.runningID.load(), 0);
+    EXPECT_LE(facade.queryNamedOperationID(QStringLiteral("UploadPending"), cloud), 0);
+    EXPECT_EQ(server.contentOf(uuid, QStringLiteral("Sales")), "second");
+    EXPECT_EQ(readString(cloud, CloudLastUploadResult), "Finance / Sales: Uploaded\n");
+    EXPECT_GT(readInt64(cloud, CloudLastUploadResultTime), 0);
+    EXPECT_EQ(readInt(file, FileCloudSyncStatus), qint32(CloudSyncStatusReady));
+    EXPECT_EQ(readInt64(cloud, CloudPendingCount), 0);
+}
+
+TEST_F(CloudSyncTest, AConflictIsCountedDescribedAndItsServerCopyNamesWhoChangedIt)
+{
+    signInPlainUser();
+    void *project = newProject(QStringLiteral("Finance"));
+    const QString uuid = server.projectUUID(QStringLiteral("Finance"));
+    server.addMember(uuid, QStringLiteral("u2"), 2);
+    void *file = uploadedFile(project, "common");
+    server.changeFile(uuid, QStringLiteral("Sales"), "theirs, longer", QStringLiteral("u2"));
+    writeContent(readString(file, FilePath), "mine");
+    ASSERT_TRUE(facade.zelmoraSyncBigSync(cloud, true, false, true, nullptr));
+
+    EXPECT_EQ(readInt(file, FileCloudSyncStatus), qint32(CloudSyncStatusConflict));
+    EXPECT_EQ(readInt64(cloud, CloudConflictCount), 1);
+    bool warning = false;
+    EXPECT_TRUE(facade.zelmoraSyncUploadPending(cloud, warning, nullptr));
+    EXPECT_EQ(readString(cloud, CloudLastUploadResult), "No file was waiting for upload.\n");
+    ASSERT_TRUE(facade.zelmoraSyncFetchConflictDetails(cloud, nullptr));
+    EXPECT_EQ(readString(cloud, CloudConflictDetailsStr),
+              "Finance / Sales: changed here since revision 1, the cloud holds revision 2\n");
+
+    ASSERT_TRUE(facade.zelmoraSyncFetchObjectInfo(file, nullptr));
+    EXPECT_EQ(readString(file, FileCloudModifiedUser), "Bob Ray");
+    EXPECT_EQ(readInt64(file, FileCloudFileSize), 14);
+    EXPECT_TRUE(readBool(file, FileCloudExistInServer));
+}
+
+TEST_F(CloudSyncTest, AFileDeletedInTheCloudIsMarkedGoneAndUploadedAgainOnRequest)
+{
+    signInPlainUser();
+    void *project = newProject(QStringLiteral("Finance"));
+    const QString uuid = server.projectUUID(QStringLiteral("Finance"));
+    void *file = uploadedFile(project, "mine");
+    server.removeFile(uuid, QStringLiteral("Sales"));
+
+    ASSERT_TRUE(facade.zelmoraSyncFetchObjectInfo(file, nullptr));
+    EXPECT_FALSE(readBool(file, FileCloudExistInServer));
+    ASSERT_TRUE(facade.zelmoraSyncConflictReUpload(file, nullptr));
+    EXPECT_EQ(server.fileCount(uuid), 1);
+    EXPECT_EQ(server.contentOf(uuid, QStringLiteral("Sales")), "mine");
+    EXPECT_TRUE(readBool(file, FileCloudExistInServer));
+}
 
 TEST_F(CloudSyncTest, ConflictCallsForSeveralObjectsWithAnEmptyListStillAnswer)
 {

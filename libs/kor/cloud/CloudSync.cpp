@@ -1,6 +1,8 @@
 #include "CloudSync.h"
 
 #include "KorInterface.h"
+#include "notify/NotificationHub.h"
+#include "operations/NamedOperation.h"
 #include "recents/Recents.h"
 #include "store/LocalProjectFile.h"
 #include "store/ObjectKinds.h"
@@ -82,6 +84,25 @@ std::string textProp(const void *object, std::int32_t property)
     auto read = reading();
     KorObject *found = ObjectStore::instance().findLocked(object);
     return found ? workspace::textValue(*found, property) : std::string();
+}
+
+// The lines of the last upload's result and of the conflict details, one
+// per file, which the program shows as they stand.
+enum class UploadOutcome { Uploaded, Conflict, Failed };
+
+std::string uploadResultLine(const std::string &project, const std::string &file, UploadOutcome outcome)
+{
+    const char *said = outcome == UploadOutcome::Uploaded ? "Uploaded"
+                       : outcome == UploadOutcome::Conflict ? "Conflict, changed in the cloud meanwhile"
+                                                            : "Failed";
+    return project + " / " + file + ": " + said + "\n";
+}
+
+std::string conflictDetailsLine(const std::string &project, const std::string &file, std::int64_t localRevision,
+                                std::int64_t serverRevision)
+{
+    return project + " / " + file + ": changed here since revision " + std::to_string(localRevision) +
+           ", the cloud holds revision " + std::to_string(serverRevision) + "\n";
 }
 
 // The project that holds object (the object itself when it is one).
@@ -260,6 +281,7 @@ std::shared_ptr<KorObject> newFileObject(const void *context, KorObject *project
         workspace::setTextValue(*file, FileProp::DisplayName, name);
         workspace::setTextValue(*file, FileProp::Path, path);
         workspace::setBoolValue(*file, FileProp::IsCloudObject, true);
+        workspace::setBoolValue(*file, FileProp::CloudExistInServer, true);
         // The server's id of the file, which activities name in their links.
         workspace::setTextValue(*file, FileProp::CloudObjectUUID, fileUUID);
         if (ObjectElements *files = workspace::listValue(*project, dbtree::ProjectProp::ChartsWorkspaces))
@@ -323,8 +345,8 @@ bool syncFiles(const void *context, KorObject *project)
 }
 
 // The pending and conflict counts of every file under a cloud, onto the
-// cloud object.
-void updateCounts(const void *context, KorObject *cloud, const std::string &status, bool hasError)
+// cloud object, and each file's state onto the file.
+void refreshFileStates(const void *context, KorObject *cloud)
 {
     std::int64_t pending = 0, conflicts = 0;
     std::vector<std::shared_ptr<KorObject>> projects;
@@ -333,18 +355,58 @@ void updateCounts(const void *context, KorObject *cloud, const std::string &stat
         if (const ObjectElements *list = workspace::listValue(*cloud, CloudProp::Children))
             projects = *list;
     }
+    // Each file's state goes onto the file too, so that lists show it.
+    std::vector<std::pair<std::shared_ptr<KorObject>, std::int32_t>> states;
+    std::vector<KorObject *> changedProjects;
     for (const std::shared_ptr<KorObject> &project : projects) {
+        bool changed = false;
         for (const std::shared_ptr<KorObject> &file : filesOf(project.get())) {
-            if (isInConflict(file.get()))
+            std::int32_t state = CloudSyncStatusReady;
+            if (isInConflict(file.get())) {
                 ++conflicts;
-            else if (isPending(file.get()))
+                state = CloudSyncStatusConflict;
+            } else if (isPending(file.get())) {
                 ++pending;
+                state = CloudSyncStatusPending;
+            }
+            {
+                auto read = reading();
+                changed |= workspace::intValue(*file, FileProp::CloudSyncStatus) != state;
+            }
+            states.emplace_back(file, state);
         }
+        if (changed)
+            changedProjects.push_back(project.get());
     }
-    const std::int64_t now = workspace::nowSeconds();
+    std::int64_t oldPending = 0, oldConflicts = 0;
+    {
+        auto read = reading();
+        oldPending = workspace::intValue(*cloud, CloudProp::PendingCount);
+        oldConflicts = workspace::intValue(*cloud, CloudProp::ConflictCount);
+    }
     dbtree::commit(context, [&](ObjectElements &) {
+        for (const auto &[file, state] : states)
+            workspace::setIntValue(*file, FileProp::CloudSyncStatus, state);
         workspace::setIntValue(*cloud, CloudProp::PendingCount, pending);
         workspace::setIntValue(*cloud, CloudProp::ConflictCount, conflicts);
+    });
+    for (KorObject *project : changedProjects)
+        dbtree::postListFetched(context, project, ChartsWorkspace);
+    // The count travels as the notification's value itself.
+    if (pending != oldPending)
+        NotificationHub::post(context, "ZelmoraCloudNumberOfPendingChanged", cloud,
+                              reinterpret_cast<void *>(std::uintptr_t(std::uint32_t(pending))));
+    if (conflicts != oldConflicts)
+        NotificationHub::post(context, "ZelmoraCloudNumberOfConflictChanged", cloud,
+                              reinterpret_cast<void *>(std::uintptr_t(std::uint32_t(conflicts))));
+}
+
+// The counts and states after a synchronisation, with its time and outcome.
+void updateCounts(const void *context, KorObject *cloud, const std::string &status, bool hasError)
+{
+    refreshFileStates(context, cloud);
+    const std::int64_t now = workspace::nowSeconds();
+    dbtree::commit(context, [&](ObjectElements &) {
         workspace::setIntValue(*cloud, CloudProp::LastSyncTime, now);
         if (!hasError)
             workspace::setIntValue(*cloud, CloudProp::LastSuccessfulSyncTime, now);
@@ -414,26 +476,43 @@ bool uploadPending(const void *context, void *hCloud, bool &warningOccurred)
     if (!cloud || !endpointOf(context, hCloud, true))
         return false;
     bool complete = true;
-    for (const std::shared_ptr<KorObject> &project : projectsOf(cloud)) {
-        const ProjectCall at = projectCall(context, project.get());
-        if (!at.endpoint)
-            continue;
-        for (const std::shared_ptr<KorObject> &file : filesOf(project.get())) {
-            if (!isPending(file.get()))
+    std::string result;
+    {
+        // Begun before it is announced, so that observers find it running.
+        NamedOperation running(context, "UploadPending", cloud);
+        NotificationHub::post(context, "CSOperationBegin", cloud, nullptr);
+        for (const std::shared_ptr<KorObject> &project : projectsOf(cloud)) {
+            const ProjectCall at = projectCall(context, project.get());
+            if (!at.endpoint)
                 continue;
-            std::int64_t base = 0;
-            {
-                std::lock_guard locker(syncLock);
-                base = fileStates[file.get()].revision;
-            }
-            if (!upload(context, at, file.get(), base)) {
-                complete = false;
-                warningOccurred |= isInConflict(file.get());
+            const std::string projectName = textProp(project.get(), dbtree::ProjectProp::Name);
+            for (const std::shared_ptr<KorObject> &file : filesOf(project.get())) {
+                if (!isPending(file.get()))
+                    continue;
+                std::int64_t base = 0;
+                {
+                    std::lock_guard locker(syncLock);
+                    base = fileStates[file.get()].revision;
+                }
+                const bool uploaded = upload(context, at, file.get(), base);
+                const bool conflict = !uploaded && isInConflict(file.get());
+                complete &= uploaded;
+                warningOccurred |= conflict;
+                result += uploadResultLine(projectName, textProp(file.get(), FileProp::Name),
+                                           uploaded ? UploadOutcome::Uploaded
+                                                    : conflict ? UploadOutcome::Conflict : UploadOutcome::Failed);
             }
         }
+        if (result.empty())
+            result = "No file was waiting for upload.\n";
+        dbtree::commit(context, [&](ObjectElements &) {
+            workspace::setTextValue(*cloud, CloudProp::LastUploadResult, result);
+            workspace::setIntValue(*cloud, CloudProp::LastUploadResultTime, workspace::nowSeconds());
+        });
+        updateCounts(context, cloud, complete ? std::string() : std::string("Some files could not be uploaded."),
+                     !complete);
     }
-    updateCounts(context, cloud, complete ? std::string() : std::string("Some files could not be uploaded."),
-                 !complete);
+    NotificationHub::post(context, "CSOperationEnd", cloud, nullptr);
     return complete;
 }
 
@@ -489,11 +568,16 @@ CloudFileOfPath cloudFileOfPath(const void *context, const std::string &path)
 
 void pushSavedFile(const void *context, void *hCloud)
 {
-    if (!hCloud || !pushSyncEnabled(context, hCloud))
+    if (!hCloud)
         return;
-    pushWorker().post([context, hCloud] {
+    // Without push the save only becomes a pending upload.
+    const bool push = pushSyncEnabled(context, hCloud);
+    pushWorker().post([context, hCloud, push] {
         bool warning = false;
-        uploadPending(context, hCloud, warning);
+        if (push)
+            uploadPending(context, hCloud, warning);
+        else if (KorObject *cloud = liveObjectOfCloud(hCloud))
+            refreshFileStates(context, cloud);
     });
 }
 
@@ -503,10 +587,21 @@ bool fetchConflictDetails(const void *context, void *hCloud)
     if (!cloud || !endpointOf(context, hCloud, true))
         return false;
     std::string details;
-    for (const std::shared_ptr<KorObject> &project : projectsOf(cloud))
-        for (const std::shared_ptr<KorObject> &file : filesOf(project.get()))
-            if (isInConflict(file.get()))
-                details += textProp(file.get(), FileProp::Name) + "\n";
+    for (const std::shared_ptr<KorObject> &project : projectsOf(cloud)) {
+        const std::string projectName = textProp(project.get(), dbtree::ProjectProp::Name);
+        for (const std::shared_ptr<KorObject> &file : filesOf(project.get())) {
+            if (!isInConflict(file.get()))
+                continue;
+            std::int64_t local = 0, server = 0;
+            {
+                std::lock_guard locker(syncLock);
+                const FileState &state = fileStates[file.get()];
+                local = state.revision;
+                server = state.serverRevision;
+            }
+            details += conflictDetailsLine(projectName, textProp(file.get(), FileProp::Name), local, server);
+        }
+    }
     dbtree::commit(context, [&](ObjectElements &) {
         workspace::setTextValue(*cloud, CloudProp::ConflictDetailsStr, details);
     });
@@ -747,8 +842,33 @@ bool fetchObjectInfo(const void *context, void *hObject)
         return false;
     const CloudReply reply =
         call(context, at.cloud, *at.endpoint, "GET", at.base + "/files/" + safeName(fileUUIDOf(hObject)));
+    // A file another member deleted: the user may upload the local copy again.
+    if (reply.answered && reply.status == 404) {
+        dbtree::commit(context, [&](ObjectElements &) {
+            if (KorObject *file = ObjectStore::instance().findLocked(hObject))
+                workspace::setBoolValue(*file, FileProp::CloudExistInServer, false);
+        });
+        return true;
+    }
     if (!reply.ok())
         return false;
+    const std::string author = textMember(reply.body, "modifiedBy");
+    std::string authorName;
+    std::vector<Member> members;
+    if (!author.empty() && fetchMembers(context, at.project, members))
+        for (const Member &member : members)
+            if (member.userUUID == author)
+                authorName = member.firstName + (member.lastName.empty() ? "" : " " + member.lastName);
+    const std::int64_t size = std::int64_t(fromBase64(textMember(reply.body, "content")).size());
+    dbtree::commit(context, [&](ObjectElements &) {
+        if (KorObject *file = ObjectStore::instance().findLocked(hObject)) {
+            workspace::setBoolValue(*file, FileProp::CloudExistInServer, true);
+            workspace::setTextValue(*file, FileProp::CloudModifiedUserUUID, author);
+            workspace::setTextValue(*file, FileProp::CloudModifiedUser, authorName.empty() ? author : authorName);
+            workspace::setIntValue(*file, FileProp::CloudModifiedTime, numberMember(reply.body, "modified"));
+            workspace::setIntValue(*file, FileProp::CloudFileSize, size);
+        }
+    });
     std::lock_guard locker(syncLock);
     fileStates[hObject].serverRevision = numberMember(reply.body, "revision");
     return true;
@@ -826,6 +946,13 @@ bool reUpload(const void *context, void *hObject)
     }
     if (!upload(context, at, hObject, 0))
         return false;
+    const std::string fileUUID = fileUUIDOf(hObject);
+    dbtree::commit(context, [&](ObjectElements &) {
+        if (KorObject *file = ObjectStore::instance().findLocked(hObject)) {
+            workspace::setBoolValue(*file, FileProp::CloudExistInServer, true);
+            workspace::setTextValue(*file, FileProp::CloudObjectUUID, fileUUID);
+        }
+    });
     afterResolve(context, at);
     return true;
 }

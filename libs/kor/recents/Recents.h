@@ -55,7 +55,16 @@ enum : std::int32_t {
     AccessTime = 7,
     Path = 8,
     IsCloudObject = 9,
+    // A cloud project's file: the server copy as last seen (author, Unix
+    // time, size in bytes), whether the server still has it, and its sync
+    // state (TCMCloudSyncStatus).
+    CloudModifiedUser = 11,
+    CloudModifiedTime = 13,
+    CloudFileSize = 14,
     CloudObjectUUID = 16, // a cloud project's file: its id on the server
+    CloudModifiedUserUUID = 17,
+    CloudExistInServer = 19,
+    CloudSyncStatus = 20,
 };
 }
 
