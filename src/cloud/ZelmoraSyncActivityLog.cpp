@@ -1,5 +1,8 @@
 #include "ZelmoraSyncActivityLog.h"
 
+#include "CloudAvatar.h"
+#include "ZelmoraSyncActivityLogObjectFrame.h"
+
 #include "CCZelmora.h"
 #include "CMAggregationPipelineFile_MONGODB.h"
 #include "CMChartsWorkspace.h"
@@ -30,38 +33,6 @@ namespace {
 
 constexpr int AvatarSize = 28;
 constexpr qint64 PageSize = 50;
-
-bool IsWellFormedUUID(const QString &text)
-{
-    static const QRegularExpression uuid(QStringLiteral(
-        "\\A[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}\\z"));
-    return uuid.match(text).hasMatch();
-}
-
-QPixmap RoundAvatar(const QImage &picture)
-{
-    QPixmap result(AvatarSize, AvatarSize);
-    result.fill(Qt::transparent);
-    QPainter painter(&result);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    QPainterPath circle;
-    circle.addEllipse(0, 0, AvatarSize, AvatarSize);
-    painter.setClipPath(circle);
-    if (picture.isNull()) {
-        // The default user picture: a head and shoulders on grey.
-        painter.fillRect(0, 0, AvatarSize, AvatarSize, QColor(0xC8, 0xC8, 0xC8));
-        painter.setBrush(QColor(0xF4, 0xF4, 0xF4));
-        painter.setPen(Qt::NoPen);
-        painter.drawEllipse(QRectF(AvatarSize * 0.32, AvatarSize * 0.18, AvatarSize * 0.36, AvatarSize * 0.36));
-        painter.drawEllipse(QRectF(AvatarSize * 0.14, AvatarSize * 0.6, AvatarSize * 0.72, AvatarSize * 0.6));
-    } else {
-        painter.drawImage(QRect(0, 0, AvatarSize, AvatarSize),
-                          picture.scaled(AvatarSize, AvatarSize, Qt::KeepAspectRatioByExpanding,
-                                         Qt::SmoothTransformation));
-    }
-    return result;
-}
 
 QString ObjectUUIDOf(TCMBase *object)
 {
@@ -129,10 +100,24 @@ TZelmoraSyncActivityLog::TZelmoraSyncActivityLog(bool forProjectActivity, QWidge
     FMemberFrame->OnObtainAvatar = [this](const QString &userUUID) { return ObtainAvatar(userUUID); };
     contentLayout->addWidget(FMemberFrame);
     FProjectActivityFrame = new TZelmoraSyncActivityLogActivityFrame(content);
+    FObjectFrame = new TZelmoraSyncActivityLogObjectFrame(content);
     FObjectActivityFrame = new TZelmoraSyncActivityLogActivityFrame(content);
     FProjectActivityFrame->SetTitle(Localization::rsActivityProjectActivities);
+    // The header's upload links act on the cloud shown.
+    const auto forCloud = [this](std::function<void(TCMCloud *)> TZelmoraSyncActivityLog::*event) {
+        return [this, event] {
+            if (this->*event && FCMCloud)
+                (this->*event)(FCMCloud);
+        };
+    };
+    FObjectFrame->OnPendingSyncNow = forCloud(&TZelmoraSyncActivityLog::PendingSyncNow);
+    FObjectFrame->OnShowLastUploadResult = forCloud(&TZelmoraSyncActivityLog::ShowLastUploadResult);
+    FObjectFrame->OnShowConflictDetails = forCloud(&TZelmoraSyncActivityLog::ShowConflictDetails);
+    contentLayout->addWidget(FProjectActivityFrame);
+    contentLayout->addWidget(FObjectFrame);
     for (TZelmoraSyncActivityLogActivityFrame *frame : {FProjectActivityFrame, FObjectActivityFrame}) {
-        contentLayout->addWidget(frame);
+        if (frame == FObjectActivityFrame)
+            contentLayout->addWidget(frame);
         frame->OnLoadMoreActivities = [this] { LoadMoreActivities(); };
         frame->OnObtainAvatar = [this](const QString &userUUID) { return ObtainAvatar(userUUID); };
         frame->OnAction = [this](const QString &actionJson) { HandleAction(actionJson); };
@@ -150,7 +135,7 @@ TZelmoraSyncActivityLog::TZelmoraSyncActivityLog(bool forProjectActivity, QWidge
         else if (FMode == TMode::Object && FObjectActivityFrame->isVisibleTo(this))
             FObjectActivityFrame->DoLoadMore();
     });
-    FDefaultAvatar = RoundAvatar(QImage());
+    FDefaultAvatar = RoundAvatar(QImage(), AvatarSize);
     if (FForProjectActivity)
         SetEmptyProject();
     else
@@ -169,6 +154,9 @@ void TZelmoraSyncActivityLog::ShowMode(TMode mode)
     FMemberFrame->setVisible(mode == TMode::Project);
     FProjectActivityFrame->setVisible(mode == TMode::Project);
     FObjectActivityFrame->setVisible(mode == TMode::Object && IsObjectActivitySupported(FCMObject));
+    FObjectFrame->setVisible(mode == TMode::Object);
+    if (mode != TMode::Object)
+        FObjectFrame->Clear();
 }
 
 void TZelmoraSyncActivityLog::SetEmptyProject()
@@ -215,13 +203,15 @@ void TZelmoraSyncActivityLog::SetObject(TCMBase *object)
 {
     if (!object)
         return;
-    FCMCloud = CloudOf(object);
+    auto *cloud = dynamic_cast<TCMCloud *>(object);
+    FCMCloud = cloud ? cloud : CloudOf(object);
     FCloudInstanceUUID = FCMCloud ? FCMCloud->FCloudInstanceUUID_Cache : QString();
     FCMProject = dynamic_cast<TCMProject *>(ObtainCMBaseByHandle(object->CCProject(), false));
     FZSYProjectUUID = FCMProject ? FCMProject->FCloudProjectUUID_Cache : QString();
     FCMObject = object;
     ShowMode(TMode::Object);
     RefreshTitle();
+    FObjectFrame->LoadObject(object);
 }
 
 void TZelmoraSyncActivityLog::SetMultipleObject(const QList<TCMBase *> &objects)
@@ -471,14 +461,12 @@ QPixmap TZelmoraSyncActivityLog::ObtainAvatar(const QString &userUUID)
 {
     // Only the core library's own avatar cache is read, by a user UUID that
     // cannot name anything else; a path from a page is never opened.
-    if (!IsWellFormedUUID(userUUID) || !CoreFacade || FCloudInstanceUUID.isEmpty())
-        return FDefaultAvatar;
-    const QString path = CoreFacade->zelmoraSyncObtainUserAvatarImagePathWithUUID(FCloudInstanceUUID, userUUID);
+    const QString path = CachedAvatarPath(FCloudInstanceUUID, userUUID);
     if (path.isEmpty())
         return FDefaultAvatar;
     auto found = FAvatarPool.constFind(path);
     if (found == FAvatarPool.constEnd())
-        found = FAvatarPool.insert(path, RoundAvatar(QImage(path)));
+        found = FAvatarPool.insert(path, RoundAvatar(QImage(path), AvatarSize));
     return found.value();
 }
 

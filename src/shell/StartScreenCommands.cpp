@@ -115,6 +115,9 @@ bool TStartupScreenFrame::popupCommandAvailable(TStartPopupCommand command) cons
     case C::Delete:
         // A cloud's projects are deleted through the cloud, not offered here.
         return !dynamic_cast<TCMCloud *>(GetCurrentViewBase());
+    case C::ResolveConflict:
+    case C::UploadNow:
+        return SelectionCloudSignedIn();
     default:
         // Commands whose dialogs or cloud calls this screen does not offer
         // yet show disabled.
@@ -188,6 +191,8 @@ void TStartupScreenFrame::runPopupCommand(const TStartPopupItem &item)
     case C::MoveToGroup: AddObjectToVirtualGroup(selectedHandles(), item.handle); break;
     case C::ExcludeFromGroup: RemoveObjectFromVirtualGroup(selectedHandles()); break;
     case C::Rename: renameMenuExecute(); break;
+    case C::ResolveConflict: resolveConflictMenuExecute(); break;
+    case C::UploadNow: uploadNow(); break;
     default: break;
     }
 }

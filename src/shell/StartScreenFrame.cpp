@@ -518,6 +518,9 @@ void TStartupScreenFrame::createControls()
     plRightProject->hide();
     FGeneralActivityLog = new TZelmoraSyncActivityLog(false, plRightGeneral);
     FProjectActivityLog = new TZelmoraSyncActivityLog(true, plRightProject);
+    FGeneralActivityLog->PendingSyncNow = [this](TCMCloud *cloud) { UploadPendingFiles(cloud); };
+    FGeneralActivityLog->ShowLastUploadResult = [this](TCMCloud *cloud) { ShowLastUploadResult(cloud); };
+    FGeneralActivityLog->ShowConflictDetails = [this](TCMCloud *cloud) { ShowConflictDetails(cloud); };
     for (TZelmoraSyncActivityLog *log : {FGeneralActivityLog, FProjectActivityLog}) {
         auto *holder = new QVBoxLayout(log->parentWidget());
         holder->setContentsMargins(0, 0, 0, 0);

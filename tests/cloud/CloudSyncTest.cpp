@@ -3,8 +3,13 @@
 #include "CloudClientFixture.h"
 
 #include "KorInterface.h"
+#include "ResolveConflictDialog.h"
+#include "ZelmoraThreadCenter.h"
 
 #include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 
 #include <atomic>
 #include <QThread>
@@ -324,20 +329,47 @@ struct ConflictCase {
     QByteArray localContent;
 };
 
-class CloudConflictTest : public CloudSyncTest, public ::testing::WithParamInterface<ConflictCase> {};
+class CloudConflictTest : public CloudSyncTest, public ::testing::WithParamInterface<ConflictCase> {
+protected:
+    // A workspace another client saved first ("theirs") while this one
+    // changed its copy ("mine"): in conflict after the synchronisation.
+    void *fileInConflict()
+    {
+        signInPlainUser();
+        void *project = newProject(QStringLiteral("Finance"));
+        uuid = server.projectUUID(QStringLiteral("Finance"));
+        void *file = uploadedFile(project, "common");
+        localPath = readString(file, FilePath);
+        server.changeFile(uuid, QStringLiteral("Sales"), "theirs");
+        writeContent(localPath, "mine");
+        EXPECT_TRUE(facade.zelmoraSyncBigSync(cloud, true, false, true, nullptr));
+        return file;
+    }
+    // The versions on both sides after the case's choice; both is the copy
+    // that keep-both made.
+    void expectResolved(void *file, void *both)
+    {
+        const ConflictCase &c = GetParam();
+        qint64 revision = 0;
+        EXPECT_EQ(facade.zelmoraSyncObtainObjectSyncStatus(file, revision), CloudSyncStatusReady);
+        EXPECT_EQ(server.fileCount(uuid), c.serverFiles);
+        EXPECT_EQ(server.contentOf(uuid, QStringLiteral("Sales")), c.serverContent);
+        EXPECT_EQ(contentOf(localPath), c.localContent);
+        if (c.choice == 2) {
+            ASSERT_NE(both, nullptr);
+            EXPECT_EQ(server.contentOf(uuid, QStringLiteral("Sales (mine)")), "mine");
+            EXPECT_EQ(contentOf(readString(both, FilePath)), "mine");
+        }
+    }
+
+    QString uuid;
+    std::string localPath;
+};
 
 TEST_P(CloudConflictTest, AConflictIsResolvedAsTheUserChose)
 {
     const ConflictCase &c = GetParam();
-    signInPlainUser();
-    void *project = newProject(QStringLiteral("Finance"));
-    const QString uuid = server.projectUUID(QStringLiteral("Finance"));
-    void *file = uploadedFile(project, "common");
-    const std::string localPath = readString(file, FilePath);
-    // Another client saves first; this one changed its copy meanwhile.
-    server.changeFile(uuid, QStringLiteral("Sales"), "theirs");
-    writeContent(localPath, "mine");
-    ASSERT_TRUE(facade.zelmoraSyncBigSync(cloud, true, false, true, nullptr));
+    void *file = fileInConflict();
     qint64 revision = 0;
     ASSERT_EQ(facade.zelmoraSyncObtainObjectSyncStatus(file, revision), CloudSyncStatusConflict);
     EXPECT_EQ(contentOf(localPath), "mine"); // nothing of the user's is overwritten
@@ -350,16 +382,36 @@ TEST_P(CloudConflictTest, AConflictIsResolvedAsTheUserChose)
     switch (c.choice) {
     case 0: ASSERT_TRUE(facade.zelmoraSyncConflictKeepLocal(file, nullptr)); break;
     case 1: ASSERT_TRUE(facade.zelmoraSyncConflictKeepServer(file, nullptr)); break;
-    default:
-        ASSERT_TRUE(facade.zelmoraSyncConflictKeepBoth(file, QStringLiteral("Sales (mine)"), both, nullptr));
-        ASSERT_NE(both, nullptr);
-        EXPECT_EQ(server.contentOf(uuid, QStringLiteral("Sales (mine)")), "mine");
-        EXPECT_EQ(contentOf(readString(both, FilePath)), "mine");
+    default: ASSERT_TRUE(facade.zelmoraSyncConflictKeepBoth(file, QStringLiteral("Sales (mine)"), both, nullptr));
     }
-    EXPECT_EQ(facade.zelmoraSyncObtainObjectSyncStatus(file, revision), CloudSyncStatusReady);
-    EXPECT_EQ(server.fileCount(uuid), c.serverFiles);
-    EXPECT_EQ(server.contentOf(uuid, QStringLiteral("Sales")), c.serverContent);
-    EXPECT_EQ(contentOf(localPath), c.localContent);
+    expectResolved(file, both);
+}
+
+// The same three ways, chosen in the resolve-conflict dialog over the real
+// core library.
+TEST_P(CloudConflictTest, TheDialogsChoiceLeavesTheExpectedVersionsOnBothSides)
+{
+    const ConflictCase &c = GetParam();
+    void *file = fileInConflict();
+    TCCZelmora *previousFacade = CoreFacade;
+    TZelmoraThreadCenter *previousCentre = ThreadCenter;
+    CoreFacade = &facade;
+    ThreadCenter = nullptr; // the dialog's work runs at once
+    auto *dialog = TBaseForm::Create<TResolveConflictDialogForm>();
+    dialog->PrepareShow(QList<void *>{file});
+    QRadioButton *choice = c.choice == 0 ? dialog->rbKeepLocal : c.choice == 1 ? dialog->rbKeepServer : dialog->rbKeepBoth;
+    choice->click();
+    if (c.choice == 2)
+        dialog->edNewName->setText(QStringLiteral("Sales (mine)"));
+    dialog->btResolveNow->click();
+    const int result = dialog->ModalResult();
+    void *both = dialog->NewObjectHandle();
+    dialog->Free();
+    CoreFacade = previousFacade;
+    ThreadCenter = previousCentre;
+
+    EXPECT_EQ(result, mrOk);
+    expectResolved(file, both);
 }
 
 INSTANTIATE_TEST_SUITE_P(Choices, CloudConflictTest,
