@@ -503,6 +503,42 @@ TEST_F(CloudSyncTest, AFileDeletedInTheCloudIsMarkedGoneAndUploadedAgainOnReques
     EXPECT_TRUE(readBool(file, FileCloudExistInServer));
 }
 
+struct ClosedChangeCase {
+    const char *name;
+    bool changedInTheCloud;
+    TCMCloudSyncStatus expected;
+};
+
+class ChangeWhileClosedTest : public CloudSyncTest, public ::testing::WithParamInterface<ClosedChangeCase> {};
+
+TEST_P(ChangeWhileClosedTest, ALocalChangeMadeWhileTheProgramWasClosedIsNeverOverwritten)
+{
+    const ClosedChangeCase &c = GetParam();
+    signInPlainUser();
+    const QString uuid = server.projectUUID(QStringLiteral("Finance"));
+    void *file = uploadedFile(newProject(QStringLiteral("Finance")), "common");
+    const std::string localPath = readString(file, FilePath);
+    closeClient();
+    writeContent(localPath, "mine");
+    if (c.changedInTheCloud)
+        server.changeFile(server.projectUUID(QStringLiteral("Finance")), QStringLiteral("Sales"), "theirs");
+
+    openClient(settings, server.base());
+    signInPlainUser();
+    ASSERT_TRUE(facade.zelmoraSyncBigSync(cloud, true, false, true, nullptr));
+    file = onlyFileOf(projectNamed(QStringLiteral("Finance")));
+    ASSERT_NE(file, nullptr);
+    qint64 revision = 0;
+    EXPECT_EQ(facade.zelmoraSyncObtainObjectSyncStatus(file, revision), c.expected);
+    EXPECT_EQ(contentOf(readString(file, FilePath)), "mine");
+    Q_UNUSED(uuid);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ChangeWhileClosedTest,
+                         ::testing::Values(ClosedChangeCase{"OnlyHere", false, CloudSyncStatusPending},
+                                           ClosedChangeCase{"AlsoInTheCloud", true, CloudSyncStatusConflict}),
+                         [](const ::testing::TestParamInfo<ClosedChangeCase> &info) { return std::string(info.param.name); });
+
 TEST_F(CloudSyncTest, ConflictCallsForSeveralObjectsWithAnEmptyListStillAnswer)
 {
     signInPlainUser();

@@ -287,9 +287,69 @@ std::shared_ptr<KorObject> newFileObject(const void *context, KorObject *project
         if (ObjectElements *files = workspace::listValue(*project, dbtree::ProjectProp::ChartsWorkspaces))
             files->push_back(file);
     });
+    // A new object may take the address of one that is gone: nothing of
+    // that one's state may stay.
     std::lock_guard locker(syncLock);
-    fileStates[file.get()].fileUUID = fileUUID;
+    fileStates[file.get()] = FileState{fileUUID};
     return file;
+}
+
+// What each file of a cloud was last in step with, kept beside its copies
+// ("SyncStates.json"), so that the next run tells a change made while the
+// program was closed from an old copy: it stays a pending upload, or becomes
+// a conflict, and is never overwritten by the server's copy.
+struct KeptState {
+    std::int64_t revision = 0;
+    std::uint64_t digest = 0;
+};
+
+fs::path keptStatesPath(const std::string &instance) { return cloudFolder(instance) / "SyncStates.json"; }
+
+std::map<std::string, KeptState> readKeptStates(const std::string &instance)
+{
+    std::map<std::string, KeptState> kept;
+    std::string text;
+    if (instance.empty() || !readFile(keptStatesPath(instance).string(), text))
+        return kept;
+    const std::optional<json::Value> document = json::parse(text);
+    if (!document || document->type != json::Value::Type::Object)
+        return kept;
+    for (std::size_t i = 0; i < document->keys.size(); ++i) {
+        const json::Value &item = document->items[i];
+        KeptState state;
+        state.revision = numberMember(item, "revision");
+        try {
+            state.digest = std::stoull(textMember(item, "digest"));
+        } catch (...) {
+            continue; // a damaged entry: that file is downloaded again
+        }
+        kept[document->keys[i]] = state;
+    }
+    return kept;
+}
+
+void keepStates(KorObject *cloud, const std::vector<std::shared_ptr<KorObject>> &projects)
+{
+    const std::string instance = instanceOfCloud(cloud);
+    if (instance.empty())
+        return;
+    json::Value document = json::Value::object();
+    for (const std::shared_ptr<KorObject> &project : projects) {
+        for (const std::shared_ptr<KorObject> &file : filesOf(project.get())) {
+            std::lock_guard locker(syncLock);
+            const FileState &state = fileStates[file.get()];
+            if (state.fileUUID.empty() || state.revision == 0)
+                continue;
+            json::Value item = json::Value::object();
+            item.add("revision", numberValue(state.revision));
+            item.add("digest", json::Value::string(std::to_string(state.digest)));
+            document.add(state.fileUUID, std::move(item));
+        }
+    }
+    std::string error;
+    std::error_code ignored;
+    fs::create_directories(cloudFolder(instance), ignored);
+    workspace::writeFileAtomically(keptStatesPath(instance).string(), json::write(document), error);
 }
 
 // Brings a project's files in step with the server's list: new ones are
@@ -304,6 +364,7 @@ bool syncFiles(const void *context, KorObject *project)
     if (!reply.ok())
         return false;
     const std::string instance = instanceOfCloud(at.cloud);
+    const std::map<std::string, KeptState> kept = readKeptStates(instance);
     bool complete = true;
     const json::Value *files = reply.body.member("files");
     for (const json::Value &facts : files ? files->items : std::vector<json::Value>{}) {
@@ -319,10 +380,20 @@ bool syncFiles(const void *context, KorObject *project)
             const std::string folder = projectFolder(instance, at.projectUUID);
             std::error_code ignored;
             fs::create_directories(folder, ignored);
-            file = newFileObject(context, project, fileUUID, textMember(facts, "name"),
-                                 (fs::path(folder) / (safeName(fileUUID) + ".zbi")).string());
-            complete &= download(context, at, file.get(), fileUUID);
-            continue;
+            const std::string path = (fs::path(folder) / (safeName(fileUUID) + ".zbi")).string();
+            file = newFileObject(context, project, fileUUID, textMember(facts, "name"), path);
+            const auto last = kept.find(fileUUID);
+            std::string content;
+            if (last == kept.end() || !readFile(path, content)) {
+                complete &= download(context, at, file.get(), fileUUID);
+                continue;
+            }
+            // A copy from an earlier run: compared below like a known one.
+            std::lock_guard locker(syncLock);
+            FileState &state = fileStates[file.get()];
+            state.revision = last->second.revision;
+            state.serverRevision = last->second.revision;
+            state.digest = last->second.digest;
         }
         std::int64_t known = 0;
         {
@@ -390,6 +461,7 @@ void refreshFileStates(const void *context, KorObject *cloud)
         workspace::setIntValue(*cloud, CloudProp::PendingCount, pending);
         workspace::setIntValue(*cloud, CloudProp::ConflictCount, conflicts);
     });
+    keepStates(cloud, projects);
     for (KorObject *project : changedProjects)
         dbtree::postListFetched(context, project, ChartsWorkspace);
     // The count travels as the notification's value itself.
