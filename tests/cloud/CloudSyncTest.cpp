@@ -25,6 +25,7 @@ constexpr qint32 ProjectCloudUUID = 5;
 constexpr qint32 ProjectWorkspaces = 12;
 constexpr qint32 FileName = 1;
 constexpr qint32 FilePath = 8;
+constexpr qint32 FileLocalSize = 4;
 constexpr qint32 FileCloudModifiedUser = 11;
 constexpr qint32 FileCloudFileSize = 14;
 constexpr qint32 FileCloudExistInServer = 19;
@@ -483,6 +484,7 @@ TEST_F(CloudSyncTest, AConflictIsCountedDescribedAndItsServerCopyNamesWhoChanged
 
     ASSERT_TRUE(facade.zelmoraSyncFetchObjectInfo(file, nullptr));
     EXPECT_EQ(readString(file, FileCloudModifiedUser), "Bob Ray");
+    EXPECT_EQ(readInt64(file, FileLocalSize), 4); // "mine", as it stands here
     EXPECT_EQ(readInt64(file, FileCloudFileSize), 14);
     EXPECT_TRUE(readBool(file, FileCloudExistInServer));
 }

@@ -932,8 +932,11 @@ bool fetchObjectInfo(const void *context, void *hObject)
             if (member.userUUID == author)
                 authorName = member.firstName + (member.lastName.empty() ? "" : " " + member.lastName);
     const std::int64_t size = std::int64_t(fromBase64(textMember(reply.body, "content")).size());
+    const std::string localPath = textProp(hObject, FileProp::Path);
     dbtree::commit(context, [&](ObjectElements &) {
         if (KorObject *file = ObjectStore::instance().findLocked(hObject)) {
+            // The local side as it stands, beside the server's.
+            recents::describeFileFacts(*file, localPath);
             workspace::setBoolValue(*file, FileProp::CloudExistInServer, true);
             workspace::setTextValue(*file, FileProp::CloudModifiedUserUUID, author);
             workspace::setTextValue(*file, FileProp::CloudModifiedUser, authorName.empty() ? author : authorName);

@@ -87,6 +87,8 @@ std::string formTypeDescription(std::uint32_t formType);
 // fills them from the file at path (name without extension, size, times).
 // The caller holds the store's lock exclusively.
 void describeFile(KorObject &file, const std::string &path);
+// Only the size and times of the file at path, onto the file object.
+void describeFileFacts(KorObject &file, const std::string &path);
 
 // Puts a recent for the file at path at the front (a recent of the same
 // file moves there), opened in formType, and writes the recents file.
