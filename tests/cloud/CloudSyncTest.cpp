@@ -489,13 +489,17 @@ TEST_F(CloudSyncTest, AConflictIsCountedDescribedAndItsServerCopyNamesWhoChanged
     EXPECT_TRUE(readBool(file, FileCloudExistInServer));
 }
 
-TEST_F(CloudSyncTest, AFileDeletedInTheCloudIsMarkedGoneAndUploadedAgainOnRequest)
+TEST_F(CloudSyncTest, AFileChangedHereAndDeletedInTheCloudIsAConflictUploadedAgainOnRequest)
 {
     signInPlainUser();
     void *project = newProject(QStringLiteral("Finance"));
     const QString uuid = server.projectUUID(QStringLiteral("Finance"));
-    void *file = uploadedFile(project, "mine");
+    void *file = uploadedFile(project, "first");
     server.removeFile(uuid, QStringLiteral("Sales"));
+    writeContent(readString(file, FilePath), "mine");
+    ASSERT_TRUE(facade.zelmoraSyncBigSync(cloud, true, false, true, nullptr));
+    EXPECT_EQ(readInt(file, FileCloudSyncStatus), qint32(CloudSyncStatusConflict));
+    EXPECT_FALSE(readBool(file, FileCloudExistInServer));
 
     ASSERT_TRUE(facade.zelmoraSyncFetchObjectInfo(file, nullptr));
     EXPECT_FALSE(readBool(file, FileCloudExistInServer));

@@ -411,6 +411,31 @@ bool syncFiles(const void *context, KorObject *project)
             complete &= download(context, at, file.get(), fileUUID);
         }
     }
+    // A file changed here that another member deleted from the cloud: the
+    // user decides whether to upload it again.
+    std::vector<std::string> listed;
+    for (const json::Value &facts : files ? files->items : std::vector<json::Value>{})
+        listed.push_back(textMember(facts, "uuid"));
+    for (const std::shared_ptr<KorObject> &file : filesOf(project)) {
+        std::string fileUUID;
+        std::int64_t revision = 0;
+        {
+            std::lock_guard locker(syncLock);
+            const FileState &state = fileStates[file.get()];
+            fileUUID = state.fileUUID;
+            revision = state.revision;
+        }
+        if (revision == 0 || std::find(listed.begin(), listed.end(), fileUUID) != listed.end() ||
+            !isPending(file.get()))
+            continue;
+        {
+            std::lock_guard locker(syncLock);
+            fileStates[file.get()].conflict = true;
+        }
+        dbtree::commit(context, [&](ObjectElements &) {
+            workspace::setBoolValue(*file, FileProp::CloudExistInServer, false);
+        });
+    }
     dbtree::postListFetched(context, project, ChartsWorkspace);
     return complete;
 }
