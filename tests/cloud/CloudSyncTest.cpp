@@ -511,7 +511,7 @@ TEST_F(CloudSyncTest, AFileChangedHereAndDeletedInTheCloudIsAConflictUploadedAga
 
 struct ClosedChangeCase {
     const char *name;
-    bool changedInTheCloud;
+    bool changedInTheCloud, deletedInTheCloud;
     TCMCloudSyncStatus expected;
 };
 
@@ -528,6 +528,8 @@ TEST_P(ChangeWhileClosedTest, ALocalChangeMadeWhileTheProgramWasClosedIsNeverOve
     writeContent(localPath, "mine");
     if (c.changedInTheCloud)
         server.changeFile(server.projectUUID(QStringLiteral("Finance")), QStringLiteral("Sales"), "theirs");
+    if (c.deletedInTheCloud)
+        server.removeFile(server.projectUUID(QStringLiteral("Finance")), QStringLiteral("Sales"));
 
     openClient(settings, server.base());
     signInPlainUser();
@@ -537,12 +539,15 @@ TEST_P(ChangeWhileClosedTest, ALocalChangeMadeWhileTheProgramWasClosedIsNeverOve
     qint64 revision = 0;
     EXPECT_EQ(facade.zelmoraSyncObtainObjectSyncStatus(file, revision), c.expected);
     EXPECT_EQ(contentOf(readString(file, FilePath)), "mine");
+    EXPECT_EQ(readString(file, FileName), "Sales");
+    EXPECT_EQ(readBool(file, FileCloudExistInServer), !c.deletedInTheCloud);
     Q_UNUSED(uuid);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ChangeWhileClosedTest,
-                         ::testing::Values(ClosedChangeCase{"OnlyHere", false, CloudSyncStatusPending},
-                                           ClosedChangeCase{"AlsoInTheCloud", true, CloudSyncStatusConflict}),
+                         ::testing::Values(ClosedChangeCase{"OnlyHere", false, false, CloudSyncStatusPending},
+                                           ClosedChangeCase{"AlsoInTheCloud", true, false, CloudSyncStatusConflict},
+                                           ClosedChangeCase{"DeletedInTheCloud", false, true, CloudSyncStatusConflict}),
                          [](const ::testing::TestParamInfo<ClosedChangeCase> &info) { return std::string(info.param.name); });
 
 TEST_F(CloudSyncTest, ConflictCallsForSeveralObjectsWithAnEmptyListStillAnswer)

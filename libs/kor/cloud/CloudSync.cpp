@@ -301,6 +301,7 @@ std::shared_ptr<KorObject> newFileObject(const void *context, KorObject *project
 struct KeptState {
     std::int64_t revision = 0;
     std::uint64_t digest = 0;
+    std::string project, name;
 };
 
 fs::path keptStatesPath(const std::string &instance) { return cloudFolder(instance) / "SyncStates.json"; }
@@ -318,6 +319,8 @@ std::map<std::string, KeptState> readKeptStates(const std::string &instance)
         const json::Value &item = document->items[i];
         KeptState state;
         state.revision = numberMember(item, "revision");
+        state.project = textMember(item, "project");
+        state.name = textMember(item, "name");
         try {
             state.digest = std::stoull(textMember(item, "digest"));
         } catch (...) {
@@ -335,7 +338,9 @@ void keepStates(KorObject *cloud, const std::vector<std::shared_ptr<KorObject>> 
         return;
     json::Value document = json::Value::object();
     for (const std::shared_ptr<KorObject> &project : projects) {
+        const std::string projectUUID = textProp(project.get(), CloudProjectUUID);
         for (const std::shared_ptr<KorObject> &file : filesOf(project.get())) {
+            const std::string name = textProp(file.get(), FileProp::Name);
             std::lock_guard locker(syncLock);
             const FileState &state = fileStates[file.get()];
             if (state.fileUUID.empty() || state.revision == 0)
@@ -343,6 +348,8 @@ void keepStates(KorObject *cloud, const std::vector<std::shared_ptr<KorObject>> 
             json::Value item = json::Value::object();
             item.add("revision", numberValue(state.revision));
             item.add("digest", json::Value::string(std::to_string(state.digest)));
+            item.add("project", json::Value::string(projectUUID));
+            item.add("name", json::Value::string(name));
             document.add(state.fileUUID, std::move(item));
         }
     }
@@ -416,6 +423,27 @@ bool syncFiles(const void *context, KorObject *project)
     std::vector<std::string> listed;
     for (const json::Value &facts : files ? files->items : std::vector<json::Value>{})
         listed.push_back(textMember(facts, "uuid"));
+    // ... also when the deletion happened while the program was closed.
+    for (const auto &[fileUUID, last] : kept) {
+        if (last.project != at.projectUUID || std::find(listed.begin(), listed.end(), fileUUID) != listed.end())
+            continue;
+        bool known = false;
+        for (const std::shared_ptr<KorObject> &file : filesOf(project)) {
+            std::lock_guard locker(syncLock);
+            known |= fileStates[file.get()].fileUUID == fileUUID;
+        }
+        const std::string path =
+            (fs::path(projectFolder(instance, at.projectUUID)) / (safeName(fileUUID) + ".zbi")).string();
+        std::string content;
+        if (known || !readFile(path, content) || digestOf(content) == last.digest)
+            continue;
+        std::shared_ptr<KorObject> file = newFileObject(context, project, fileUUID, last.name, path);
+        std::lock_guard locker(syncLock);
+        FileState &state = fileStates[file.get()];
+        state.revision = last.revision;
+        state.serverRevision = last.revision;
+        state.digest = last.digest;
+    }
     for (const std::shared_ptr<KorObject> &file : filesOf(project)) {
         std::string fileUUID;
         std::int64_t revision = 0;
