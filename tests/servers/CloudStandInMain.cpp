@@ -11,7 +11,8 @@
 //
 // For walking through conflicts, it reads lines on its standard input that
 // act as another client of the project "Finance":
-//   change <file name> <text>   bob saves <text> as a new revision
+//   change <file name> <text>   bob saves <text> as a new revision (a name
+//                               without blanks)
 //   remove <file name>          the file is deleted from the cloud
 //
 //   cloud-standin [settings-folder [workspace-file ...]]
@@ -123,7 +124,7 @@ int main(int argc, char **argv)
         if (command == QLatin1String("change") && !file.isEmpty())
             server.changeFile(project, file, text.section(QLatin1Char(' '), 2).toUtf8(), QStringLiteral("u2"));
         else if (command == QLatin1String("remove") && !file.isEmpty())
-            server.removeFile(project, file);
+            server.removeFile(project, text.section(QLatin1Char(' '), 1));
         else
             std::fprintf(stderr, "Unknown command: %s\n", qPrintable(text));
     });
