@@ -503,6 +503,7 @@ TEST_F(CloudSyncTest, AFileChangedHereAndDeletedInTheCloudIsAConflictUploadedAga
 
     ASSERT_TRUE(facade.zelmoraSyncFetchObjectInfo(file, nullptr));
     EXPECT_FALSE(readBool(file, FileCloudExistInServer));
+    EXPECT_EQ(readInt64(file, FileLocalSize), 4); // "mine", the side the dialog shows
     ASSERT_TRUE(facade.zelmoraSyncConflictReUpload(file, nullptr));
     EXPECT_EQ(server.fileCount(uuid), 1);
     EXPECT_EQ(server.contentOf(uuid, QStringLiteral("Sales")), "mine");

@@ -968,10 +968,13 @@ bool fetchObjectInfo(const void *context, void *hObject)
     const CloudReply reply =
         call(context, at.cloud, *at.endpoint, "GET", at.base + "/files/" + safeName(fileUUIDOf(hObject)));
     // A file another member deleted: the user may upload the local copy again.
+    const std::string localPath = textProp(hObject, FileProp::Path);
     if (reply.answered && reply.status == 404) {
         dbtree::commit(context, [&](ObjectElements &) {
-            if (KorObject *file = ObjectStore::instance().findLocked(hObject))
+            if (KorObject *file = ObjectStore::instance().findLocked(hObject)) {
+                recents::describeFileFacts(*file, localPath);
                 workspace::setBoolValue(*file, FileProp::CloudExistInServer, false);
+            }
         });
         return true;
     }
@@ -985,7 +988,6 @@ bool fetchObjectInfo(const void *context, void *hObject)
             if (member.userUUID == author)
                 authorName = member.firstName + (member.lastName.empty() ? "" : " " + member.lastName);
     const std::int64_t size = std::int64_t(fromBase64(textMember(reply.body, "content")).size());
-    const std::string localPath = textProp(hObject, FileProp::Path);
     dbtree::commit(context, [&](ObjectElements &) {
         if (KorObject *file = ObjectStore::instance().findLocked(hObject)) {
             // The local side as it stands, beside the server's.
