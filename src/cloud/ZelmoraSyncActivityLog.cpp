@@ -1,5 +1,8 @@
 #include "ZelmoraSyncActivityLog.h"
 
+#include "CloudAvatar.h"
+#include "ZelmoraSyncActivityLogObjectFrame.h"
+
 #include "CCZelmora.h"
 #include "CMAggregationPipelineFile_MONGODB.h"
 #include "CMChartsWorkspace.h"
@@ -102,10 +105,24 @@ TZelmoraSyncActivityLog::TZelmoraSyncActivityLog(bool forProjectActivity, QWidge
     FMemberFrame->OnObtainAvatar = [this](const QString &userUUID) { return ObtainAvatar(userUUID); };
     contentLayout->addWidget(FMemberFrame);
     FProjectActivityFrame = new TZelmoraSyncActivityLogActivityFrame(content);
+    FObjectFrame = new TZelmoraSyncActivityLogObjectFrame(content);
     FObjectActivityFrame = new TZelmoraSyncActivityLogActivityFrame(content);
     FProjectActivityFrame->SetTitle(Localization::rsActivityProjectActivities);
+    // The header's upload links act on the cloud shown.
+    const auto forCloud = [this](std::function<void(TCMCloud *)> TZelmoraSyncActivityLog::*event) {
+        return [this, event] {
+            if (this->*event && FCMCloud)
+                (this->*event)(FCMCloud);
+        };
+    };
+    FObjectFrame->OnPendingSyncNow = forCloud(&TZelmoraSyncActivityLog::PendingSyncNow);
+    FObjectFrame->OnShowLastUploadResult = forCloud(&TZelmoraSyncActivityLog::ShowLastUploadResult);
+    FObjectFrame->OnShowConflictDetails = forCloud(&TZelmoraSyncActivityLog::ShowConflictDetails);
+    contentLayout->addWidget(FProjectActivityFrame);
+    contentLayout->addWidget(FObjectFrame);
     for (TZelmoraSyncActivityLogActivityFrame *frame : {FProjectActivityFrame, FObjectActivityFrame}) {
-        contentLayout->addWidget(frame);
+        if (frame == FObjectActivityFrame)
+            contentLayout->addWidget(frame);
         frame->OnLoadMoreActivities = [this] { LoadMoreActivities(); };
         frame->OnObtainAvatar = [this](const QString &userUUID) { return ObtainAvatar(userUUID); };
         frame->OnAction = [this](const QString &actionJson) { HandleAction(actionJson); };
@@ -154,6 +171,9 @@ void TZelmoraSyncActivityLog::ShowMode(TMode mode)
     FMemberFrame->setVisible(mode == TMode::Project);
     FProjectActivityFrame->setVisible(mode == TMode::Project);
     FObjectActivityFrame->setVisible(mode == TMode::Object && IsObjectActivitySupported(FCMObject));
+    FObjectFrame->setVisible(mode == TMode::Object);
+    if (mode != TMode::Object)
+        FObjectFrame->Clear();
 }
 
 void TZelmoraSyncActivityLog::SetEmptyProject()
@@ -200,13 +220,15 @@ void TZelmoraSyncActivityLog::SetObject(TCMBase *object)
 {
     if (!object)
         return;
-    FCMCloud = CloudOf(object);
+    auto *cloud = dynamic_cast<TCMCloud *>(object);
+    FCMCloud = cloud ? cloud : CloudOf(object);
     FCloudInstanceUUID = FCMCloud ? FCMCloud->FCloudInstanceUUID_Cache : QString();
     FCMProject = dynamic_cast<TCMProject *>(ObtainCMBaseByHandle(object->CCProject(), false));
     FZSYProjectUUID = FCMProject ? FCMProject->FCloudProjectUUID_Cache : QString();
     FCMObject = object;
     ShowMode(TMode::Object);
     RefreshTitle();
+    FObjectFrame->LoadObject(object);
 }
 
 void TZelmoraSyncActivityLog::SetMultipleObject(const QList<TCMBase *> &objects)
@@ -461,9 +483,7 @@ QPixmap TZelmoraSyncActivityLog::ObtainAvatar(const QString &userUUID)
 {
     // Only the core library's own avatar cache is read, by a user UUID that
     // cannot name anything else; a path from a page is never opened.
-    if (!IsWellFormedUUID(userUUID) || !CoreFacade || FCloudInstanceUUID.isEmpty())
-        return FDefaultAvatar;
-    const QString path = CoreFacade->zelmoraSyncObtainUserAvatarImagePathWithUUID(FCloudInstanceUUID, userUUID);
+    const QString path = CachedAvatarPath(FCloudInstanceUUID, userUUID);
     if (path.isEmpty())
         return FDefaultAvatar;
     auto found = FAvatarPool.constFind(path);

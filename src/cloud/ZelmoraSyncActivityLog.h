@@ -21,6 +21,7 @@ class QScrollArea;
 class TCMBase;
 class TCMCloud;
 class TCMProject;
+class TZelmoraSyncActivityLogObjectFrame;
 
 class TZelmoraSyncActivityLog : public QWidget
 {
@@ -66,6 +67,11 @@ public:
     std::function<void(const QString &cloud, const QString &project, const QString &workspace)>
         OnOpenChartsWorkspace;
     std::function<void(const QString &cloud, const QString &project, const QString &server)> OnJumpToServer;
+    // Events of the object header's upload links, with the cloud shown.
+    std::function<void(TCMCloud *cloud)> PendingSyncNow;
+    std::function<void(TCMCloud *cloud)> ShowLastUploadResult;
+    std::function<void(TCMCloud *cloud)> ShowConflictDetails;
+    TZelmoraSyncActivityLogObjectFrame *ObjectFrame() const { return FObjectFrame; }
 
     // A user's avatar from the pool; the default picture for a user UUID
     // that is not well formed or has no avatar file.
@@ -126,6 +132,7 @@ private:
     TZelmoraSyncActivityLogMemberFrame *FMemberFrame = nullptr;
     TZelmoraSyncActivityLogActivityFrame *FProjectActivityFrame = nullptr;
     TZelmoraSyncActivityLogActivityFrame *FObjectActivityFrame = nullptr;
+    TZelmoraSyncActivityLogObjectFrame *FObjectFrame = nullptr;
     TCMCloud *FCMCloud = nullptr;
     TCMProject *FCMProject = nullptr;
     TCMBase *FCMObject = nullptr;

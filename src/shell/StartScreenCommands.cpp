@@ -119,6 +119,9 @@ bool TStartupScreenFrame::popupCommandAvailable(TStartPopupCommand command) cons
     case C::Delete:
         // A cloud's projects are deleted through the cloud, not offered here.
         return !dynamic_cast<TCMCloud *>(GetCurrentViewBase());
+    case C::ResolveConflict:
+    case C::UploadNow:
+        return SelectionCloudSignedIn();
     default:
         // Commands whose dialogs or cloud calls this screen does not offer
         // yet show disabled.
@@ -197,6 +200,8 @@ void TStartupScreenFrame::runPopupCommand(const TStartPopupItem &item)
         if (TCMProject *project = selectedCloudProject())
             manageMembersExecute(project, false);
         break;
+    case C::ResolveConflict: resolveConflictMenuExecute(); break;
+    case C::UploadNow: uploadNow(); break;
     default: break;
     }
 }

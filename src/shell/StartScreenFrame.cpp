@@ -522,6 +522,9 @@ void TStartupScreenFrame::createControls()
         if (auto *project = dynamic_cast<TCMProject *>(ObtainCMBaseByHandle(projectHandle, false)))
             manageMembersExecute(project, true);
     };
+    FGeneralActivityLog->PendingSyncNow = [this](TCMCloud *cloud) { UploadPendingFiles(cloud); };
+    FGeneralActivityLog->ShowLastUploadResult = [this](TCMCloud *cloud) { ShowLastUploadResult(cloud); };
+    FGeneralActivityLog->ShowConflictDetails = [this](TCMCloud *cloud) { ShowConflictDetails(cloud); };
     for (TZelmoraSyncActivityLog *log : {FGeneralActivityLog, FProjectActivityLog}) {
         auto *holder = new QVBoxLayout(log->parentWidget());
         holder->setContentsMargins(0, 0, 0, 0);

@@ -36,6 +36,7 @@ class QTimer;
 class QToolButton;
 class QTreeView;
 class TCMBase;
+class TCMCloud;
 class TCMProject;
 class TCMContext;
 class TCMHolder;
@@ -218,6 +219,20 @@ public:
     // Deletes the selected objects after the user confirmed; nothing in
     // "Recents".
     void deleteObject();
+
+    // ---- Cloud commands (StartScreenCloudCommands.cpp)
+    // Whether the cloud of the selected objects is signed in: its commands
+    // are disabled otherwise.
+    bool SelectionCloudSignedIn() const;
+    // The resolve-conflict dialog for the selected objects in conflict.
+    void resolveConflictMenuExecute();
+    // Uploads the selected pending objects on a worker thread.
+    void uploadNow();
+    // The activity log's upload links: upload the cloud's pending files,
+    // show the last upload result or the conflict details.
+    void UploadPendingFiles(TCMCloud *cloud);
+    void ShowLastUploadResult(TCMCloud *cloud);
+    void ShowConflictDetails(TCMCloud *cloud);
 
     // ---- Clipboard and drag and drop (StartScreenDragDrop.cpp)
     void copyMenuExecute();

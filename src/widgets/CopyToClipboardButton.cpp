@@ -6,6 +6,8 @@
 
 #include <QClipboard>
 #include <QComboBox>
+#include <QCursor>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -82,4 +84,49 @@ void TCopyToClipboardButton::UpdatePosition()
     if (isHidden())
         UpdateStatus(false);
     TRefControlButton::UpdatePosition();
+}
+
+namespace {
+constexpr char AttachedButtonProperty[] = "attachedCopyButton";
+}
+
+TCopyToClipboardButton *AttachCopyButton(QWidget *parent, QWidget *control, QObject *filter, TColor normalColor)
+{
+    auto *button = new TCopyToClipboardButton(parent);
+    button->SetNormalColor(normalColor);
+    button->SetRefControl(control);
+    button->hide();
+    control->setProperty(AttachedButtonProperty, QVariant::fromValue(static_cast<QObject *>(button)));
+    control->installEventFilter(filter);
+    if (auto *memo = qobject_cast<QPlainTextEdit *>(control))
+        memo->viewport()->installEventFilter(filter);
+    button->UpdatePosition();
+    return button;
+}
+
+TCopyToClipboardButton *AttachedCopyButton(QWidget *control)
+{
+    if (control && qobject_cast<QPlainTextEdit *>(control->parentWidget()))
+        control = control->parentWidget();
+    return control ? qobject_cast<TCopyToClipboardButton *>(control->property(AttachedButtonProperty).value<QObject *>())
+                   : nullptr;
+}
+
+void FollowPointerForCopyButton(QObject *watched, int eventType)
+{
+    if (eventType != QEvent::Enter && eventType != QEvent::Leave)
+        return;
+    auto *control = qobject_cast<QWidget *>(watched);
+    TCopyToClipboardButton *button = AttachedCopyButton(control);
+    if (!button)
+        return;
+    if (qobject_cast<QPlainTextEdit *>(control->parentWidget()))
+        control = control->parentWidget();
+    if (eventType == QEvent::Enter) {
+        button->UpdatePosition();
+        button->show();
+        button->raise();
+    } else if (!control->rect().contains(control->mapFromGlobal(QCursor::pos()))) {
+        button->hide();
+    }
 }

@@ -32,3 +32,15 @@ private:
     bool FKeepHoverColor = false;
     bool FCopied = false;
 };
+
+// A value control with a copy button that shows while the pointer is over
+// it: the button is made in parent, hidden, with the normal colour given,
+// and filter watches the control (and a memo's viewport). The filter passes
+// Enter and Leave events on to FollowPointerForCopyButton. Remove the filter
+// before the controls go.
+TCopyToClipboardButton *AttachCopyButton(QWidget *parent, QWidget *control, QObject *filter, TColor normalColor);
+// The button attached to control (a memo for its viewport), or nil.
+TCopyToClipboardButton *AttachedCopyButton(QWidget *control);
+// Shows the attached button of watched on Enter; hides it on Leave unless
+// the pointer is still inside the control (over the button, say).
+void FollowPointerForCopyButton(QObject *watched, int eventType);

@@ -23,7 +23,6 @@
 
 namespace {
 
-constexpr char CopyButtonProperty[] = "infoCopyButton";
 constexpr char AnchoredProperty[] = "infoAnchored";
 
 const QColor DarkBack(0x28, 0x28, 0x28);
@@ -274,16 +273,8 @@ void TChartsObjectInfoFrame::Clear()
 
 void TChartsObjectInfoFrame::AddCopyButton(QWidget *control)
 {
-    auto *button = new TCopyToClipboardButton(plObjectInfo);
-    button->SetNormalColor(QColorToColor(AppDarkMode() ? DarkBack : ColorToQColor(clWindow)));
-    button->SetRefControl(control);
-    button->hide();
-    control->setProperty(CopyButtonProperty, QVariant::fromValue(static_cast<QObject *>(button)));
-    control->installEventFilter(this);
-    if (auto *memo = qobject_cast<QPlainTextEdit *>(control))
-        memo->viewport()->installEventFilter(this);
-    button->UpdatePosition();
-    FCopyPanels.append(button);
+    FCopyPanels.append(AttachCopyButton(plObjectInfo, control, this,
+                                        QColorToColor(AppDarkMode() ? DarkBack : ColorToQColor(clWindow))));
 }
 
 int TChartsObjectInfoFrame::AddValueMemo(const QString &value, int left, int top, bool wordWrap, const QFont &font)
@@ -449,23 +440,7 @@ bool TChartsObjectInfoFrame::eventFilter(QObject *watched, QEvent *event)
         }
         return false;
     }
-    if (type == QEvent::Enter || type == QEvent::Leave) {
-        auto *control = qobject_cast<QWidget *>(watched);
-        if (control && qobject_cast<QPlainTextEdit *>(control->parentWidget()))
-            control = control->parentWidget();
-        auto *button = control ? qobject_cast<TCopyToClipboardButton *>(
-                                     control->property(CopyButtonProperty).value<QObject *>())
-                               : nullptr;
-        if (button) {
-            if (type == QEvent::Enter) {
-                button->UpdatePosition();
-                button->show();
-                button->raise();
-            } else if (!control->rect().contains(control->mapFromGlobal(QCursor::pos()))) {
-                button->hide();
-            }
-        }
-    }
+    FollowPointerForCopyButton(watched, type);
     return QWidget::eventFilter(watched, event);
 }
 

@@ -3,8 +3,15 @@
 #include "CloudClientFixture.h"
 
 #include "KorInterface.h"
+#include "ResolveConflictDialog.h"
+#include "ZelmoraThreadCenter.h"
 
 #include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <atomic>
 #include <QThread>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -18,6 +25,16 @@ constexpr qint32 ProjectCloudUUID = 5;
 constexpr qint32 ProjectWorkspaces = 12;
 constexpr qint32 FileName = 1;
 constexpr qint32 FilePath = 8;
+constexpr qint32 FileLocalSize = 4;
+constexpr qint32 FileCloudModifiedUser = 11;
+constexpr qint32 FileCloudFileSize = 14;
+constexpr qint32 FileCloudExistInServer = 19;
+constexpr qint32 FileCloudSyncStatus = 20;
+constexpr qint32 CloudPendingCount = 16;
+constexpr qint32 CloudConflictCount = 17;
+constexpr qint32 CloudLastUploadResult = 18;
+constexpr qint32 CloudLastUploadResultTime = 19;
+constexpr qint32 CloudConflictDetailsStr = 21;
 
 QByteArray contentOf(const std::string &path)
 {
@@ -34,6 +51,13 @@ void writeContent(const std::string &path, const QByteArray &content)
 
 class CloudSyncTest : public CloudClientTest {
 protected:
+    bool readBool(void *object, qint32 property)
+    {
+        void *accessor = facade.beginReadAccess(object);
+        const bool value = kor::objectReadBool(accessor, property, -1) != 0;
+        facade.endAccess(accessor);
+        return value;
+    }
     void *newProject(const QString &name)
     {
         void *project = nullptr;
@@ -309,20 +333,47 @@ struct ConflictCase {
     QByteArray localContent;
 };
 
-class CloudConflictTest : public CloudSyncTest, public ::testing::WithParamInterface<ConflictCase> {};
+class CloudConflictTest : public CloudSyncTest, public ::testing::WithParamInterface<ConflictCase> {
+protected:
+    // A workspace another client saved first ("theirs") while this one
+    // changed its copy ("mine"): in conflict after the synchronisation.
+    void *fileInConflict()
+    {
+        signInPlainUser();
+        void *project = newProject(QStringLiteral("Finance"));
+        uuid = server.projectUUID(QStringLiteral("Finance"));
+        void *file = uploadedFile(project, "common");
+        localPath = readString(file, FilePath);
+        server.changeFile(uuid, QStringLiteral("Sales"), "theirs");
+        writeContent(localPath, "mine");
+        EXPECT_TRUE(facade.zelmoraSyncBigSync(cloud, true, false, true, nullptr));
+        return file;
+    }
+    // The versions on both sides after the case's choice; both is the copy
+    // that keep-both made.
+    void expectResolved(void *file, void *both)
+    {
+        const ConflictCase &c = GetParam();
+        qint64 revision = 0;
+        EXPECT_EQ(facade.zelmoraSyncObtainObjectSyncStatus(file, revision), CloudSyncStatusReady);
+        EXPECT_EQ(server.fileCount(uuid), c.serverFiles);
+        EXPECT_EQ(server.contentOf(uuid, QStringLiteral("Sales")), c.serverContent);
+        EXPECT_EQ(contentOf(localPath), c.localContent);
+        if (c.choice == 2) {
+            ASSERT_NE(both, nullptr);
+            EXPECT_EQ(server.contentOf(uuid, QStringLiteral("Sales (mine)")), "mine");
+            EXPECT_EQ(contentOf(readString(both, FilePath)), "mine");
+        }
+    }
+
+    QString uuid;
+    std::string localPath;
+};
 
 TEST_P(CloudConflictTest, AConflictIsResolvedAsTheUserChose)
 {
     const ConflictCase &c = GetParam();
-    signInPlainUser();
-    void *project = newProject(QStringLiteral("Finance"));
-    const QString uuid = server.projectUUID(QStringLiteral("Finance"));
-    void *file = uploadedFile(project, "common");
-    const std::string localPath = readString(file, FilePath);
-    // Another client saves first; this one changed its copy meanwhile.
-    server.changeFile(uuid, QStringLiteral("Sales"), "theirs");
-    writeContent(localPath, "mine");
-    ASSERT_TRUE(facade.zelmoraSyncBigSync(cloud, true, false, true, nullptr));
+    void *file = fileInConflict();
     qint64 revision = 0;
     ASSERT_EQ(facade.zelmoraSyncObtainObjectSyncStatus(file, revision), CloudSyncStatusConflict);
     EXPECT_EQ(contentOf(localPath), "mine"); // nothing of the user's is overwritten
@@ -335,16 +386,36 @@ TEST_P(CloudConflictTest, AConflictIsResolvedAsTheUserChose)
     switch (c.choice) {
     case 0: ASSERT_TRUE(facade.zelmoraSyncConflictKeepLocal(file, nullptr)); break;
     case 1: ASSERT_TRUE(facade.zelmoraSyncConflictKeepServer(file, nullptr)); break;
-    default:
-        ASSERT_TRUE(facade.zelmoraSyncConflictKeepBoth(file, QStringLiteral("Sales (mine)"), both, nullptr));
-        ASSERT_NE(both, nullptr);
-        EXPECT_EQ(server.contentOf(uuid, QStringLiteral("Sales (mine)")), "mine");
-        EXPECT_EQ(contentOf(readString(both, FilePath)), "mine");
+    default: ASSERT_TRUE(facade.zelmoraSyncConflictKeepBoth(file, QStringLiteral("Sales (mine)"), both, nullptr));
     }
-    EXPECT_EQ(facade.zelmoraSyncObtainObjectSyncStatus(file, revision), CloudSyncStatusReady);
-    EXPECT_EQ(server.fileCount(uuid), c.serverFiles);
-    EXPECT_EQ(server.contentOf(uuid, QStringLiteral("Sales")), c.serverContent);
-    EXPECT_EQ(contentOf(localPath), c.localContent);
+    expectResolved(file, both);
+}
+
+// The same three ways, chosen in the resolve-conflict dialog over the real
+// core library.
+TEST_P(CloudConflictTest, TheDialogsChoiceLeavesTheExpectedVersionsOnBothSides)
+{
+    const ConflictCase &c = GetParam();
+    void *file = fileInConflict();
+    TCCZelmora *previousFacade = CoreFacade;
+    TZelmoraThreadCenter *previousCentre = ThreadCenter;
+    CoreFacade = &facade;
+    ThreadCenter = nullptr; // the dialog's work runs at once
+    auto *dialog = TBaseForm::Create<TResolveConflictDialogForm>();
+    dialog->PrepareShow(QList<void *>{file});
+    QRadioButton *choice = c.choice == 0 ? dialog->rbKeepLocal : c.choice == 1 ? dialog->rbKeepServer : dialog->rbKeepBoth;
+    choice->click();
+    if (c.choice == 2)
+        dialog->edNewName->setText(QStringLiteral("Sales (mine)"));
+    dialog->btResolveNow->click();
+    const int result = dialog->ModalResult();
+    void *both = dialog->NewObjectHandle();
+    dialog->Free();
+    CoreFacade = previousFacade;
+    ThreadCenter = previousCentre;
+
+    EXPECT_EQ(result, mrOk);
+    expectResolved(file, both);
 }
 
 INSTANTIATE_TEST_SUITE_P(Choices, CloudConflictTest,
@@ -352,6 +423,136 @@ INSTANTIATE_TEST_SUITE_P(Choices, CloudConflictTest,
                                            ConflictCase{"KeepServer", 1, 1, "theirs", "theirs"},
                                            ConflictCase{"KeepBoth", 2, 2, "theirs", "theirs"}),
                          [](const ::testing::TestParamInfo<ConflictCase> &info) { return std::string(info.param.name); });
+
+// What the named operation reads while the upload runs: the observer of its
+// begin notification asks at once, on the posting thread.
+struct OperationProbe {
+    void *context = nullptr;
+    std::atomic<qint32> runningID{-1};
+    static void dispatch(void *observer, void *, const char *, const char *, void *subject, void *, void *)
+    {
+        auto *probe = static_cast<OperationProbe *>(observer);
+        probe->runningID = kor::queryNamedOperationID(probe->context, "UploadPending", subject);
+    }
+};
+
+TEST_F(CloudSyncTest, PendingFilesGoUpAsANamedOperationThatLeavesItsResultOnTheCloud)
+{
+    signInPlainUser();
+    void *project = newProject(QStringLiteral("Finance"));
+    const QString uuid = server.projectUUID(QStringLiteral("Finance"));
+    void *file = uploadedFile(project, "first");
+    writeContent(readString(file, FilePath), "second");
+    ASSERT_TRUE(facade.zelmoraSyncBigSync(cloud, true, false, true, nullptr));
+    EXPECT_EQ(readInt(file, FileCloudSyncStatus), qint32(CloudSyncStatusPending));
+    EXPECT_EQ(readInt64(cloud, CloudPendingCount), 1);
+
+    OperationProbe probe;
+    probe.context = facade.FCCHandle;
+    void *probeCenter = kor::notificationCenterCreate(facade.FCCHandle, &OperationProbe::dispatch);
+    kor::notificationCenterAddObserver(probeCenter, &probe, nullptr, "", "CSOperationBegin", nullptr, nullptr);
+    bool warning = true;
+    EXPECT_TRUE(facade.zelmoraSyncUploadPending(cloud, warning, nullptr));
+    kor::notificationCenterDestroy(probeCenter);
+
+    EXPECT_FALSE(warning);
+    EXPECT_GT(probe.runningID.load(), 0);
+    EXPECT_LE(facade.queryNamedOperationID(QStringLiteral("UploadPending"), cloud), 0);
+    EXPECT_EQ(server.contentOf(uuid, QStringLiteral("Sales")), "second");
+    EXPECT_EQ(readString(cloud, CloudLastUploadResult), "Finance / Sales: Uploaded\n");
+    EXPECT_GT(readInt64(cloud, CloudLastUploadResultTime), 0);
+    EXPECT_EQ(readInt(file, FileCloudSyncStatus), qint32(CloudSyncStatusReady));
+    EXPECT_EQ(readInt64(cloud, CloudPendingCount), 0);
+}
+
+TEST_F(CloudSyncTest, AConflictIsCountedDescribedAndItsServerCopyNamesWhoChangedIt)
+{
+    signInPlainUser();
+    void *project = newProject(QStringLiteral("Finance"));
+    const QString uuid = server.projectUUID(QStringLiteral("Finance"));
+    server.addMember(uuid, QStringLiteral("u2"), 2);
+    void *file = uploadedFile(project, "common");
+    server.changeFile(uuid, QStringLiteral("Sales"), "theirs, longer", QStringLiteral("u2"));
+    writeContent(readString(file, FilePath), "mine");
+    ASSERT_TRUE(facade.zelmoraSyncBigSync(cloud, true, false, true, nullptr));
+
+    EXPECT_EQ(readInt(file, FileCloudSyncStatus), qint32(CloudSyncStatusConflict));
+    EXPECT_EQ(readInt64(cloud, CloudConflictCount), 1);
+    bool warning = false;
+    EXPECT_TRUE(facade.zelmoraSyncUploadPending(cloud, warning, nullptr));
+    EXPECT_EQ(readString(cloud, CloudLastUploadResult), "No file was waiting for upload.\n");
+    ASSERT_TRUE(facade.zelmoraSyncFetchConflictDetails(cloud, nullptr));
+    EXPECT_EQ(readString(cloud, CloudConflictDetailsStr),
+              "Finance / Sales: changed here since revision 1, the cloud holds revision 2\n");
+
+    ASSERT_TRUE(facade.zelmoraSyncFetchObjectInfo(file, nullptr));
+    EXPECT_EQ(readString(file, FileCloudModifiedUser), "Bob Ray");
+    EXPECT_EQ(readInt64(file, FileLocalSize), 4); // "mine", as it stands here
+    EXPECT_EQ(readInt64(file, FileCloudFileSize), 14);
+    EXPECT_TRUE(readBool(file, FileCloudExistInServer));
+}
+
+TEST_F(CloudSyncTest, AFileChangedHereAndDeletedInTheCloudIsAConflictUploadedAgainOnRequest)
+{
+    signInPlainUser();
+    void *project = newProject(QStringLiteral("Finance"));
+    const QString uuid = server.projectUUID(QStringLiteral("Finance"));
+    void *file = uploadedFile(project, "first");
+    server.removeFile(uuid, QStringLiteral("Sales"));
+    writeContent(readString(file, FilePath), "mine");
+    ASSERT_TRUE(facade.zelmoraSyncBigSync(cloud, true, false, true, nullptr));
+    EXPECT_EQ(readInt(file, FileCloudSyncStatus), qint32(CloudSyncStatusConflict));
+    EXPECT_FALSE(readBool(file, FileCloudExistInServer));
+
+    ASSERT_TRUE(facade.zelmoraSyncFetchObjectInfo(file, nullptr));
+    EXPECT_FALSE(readBool(file, FileCloudExistInServer));
+    EXPECT_EQ(readInt64(file, FileLocalSize), 4); // "mine", the side the dialog shows
+    ASSERT_TRUE(facade.zelmoraSyncConflictReUpload(file, nullptr));
+    EXPECT_EQ(server.fileCount(uuid), 1);
+    EXPECT_EQ(server.contentOf(uuid, QStringLiteral("Sales")), "mine");
+    EXPECT_TRUE(readBool(file, FileCloudExistInServer));
+}
+
+struct ClosedChangeCase {
+    const char *name;
+    bool changedInTheCloud, deletedInTheCloud;
+    TCMCloudSyncStatus expected;
+};
+
+class ChangeWhileClosedTest : public CloudSyncTest, public ::testing::WithParamInterface<ClosedChangeCase> {};
+
+TEST_P(ChangeWhileClosedTest, ALocalChangeMadeWhileTheProgramWasClosedIsNeverOverwritten)
+{
+    const ClosedChangeCase &c = GetParam();
+    signInPlainUser();
+    const QString uuid = server.projectUUID(QStringLiteral("Finance"));
+    void *file = uploadedFile(newProject(QStringLiteral("Finance")), "common");
+    const std::string localPath = readString(file, FilePath);
+    closeClient();
+    writeContent(localPath, "mine");
+    if (c.changedInTheCloud)
+        server.changeFile(server.projectUUID(QStringLiteral("Finance")), QStringLiteral("Sales"), "theirs");
+    if (c.deletedInTheCloud)
+        server.removeFile(server.projectUUID(QStringLiteral("Finance")), QStringLiteral("Sales"));
+
+    openClient(settings, server.base());
+    signInPlainUser();
+    ASSERT_TRUE(facade.zelmoraSyncBigSync(cloud, true, false, true, nullptr));
+    file = onlyFileOf(projectNamed(QStringLiteral("Finance")));
+    ASSERT_NE(file, nullptr);
+    qint64 revision = 0;
+    EXPECT_EQ(facade.zelmoraSyncObtainObjectSyncStatus(file, revision), c.expected);
+    EXPECT_EQ(contentOf(readString(file, FilePath)), "mine");
+    EXPECT_EQ(readString(file, FileName), "Sales");
+    EXPECT_EQ(readBool(file, FileCloudExistInServer), !c.deletedInTheCloud);
+    Q_UNUSED(uuid);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ChangeWhileClosedTest,
+                         ::testing::Values(ClosedChangeCase{"OnlyHere", false, false, CloudSyncStatusPending},
+                                           ClosedChangeCase{"AlsoInTheCloud", true, false, CloudSyncStatusConflict},
+                                           ClosedChangeCase{"DeletedInTheCloud", false, true, CloudSyncStatusConflict}),
+                         [](const ::testing::TestParamInfo<ClosedChangeCase> &info) { return std::string(info.param.name); });
 
 TEST_F(CloudSyncTest, ConflictCallsForSeveralObjectsWithAnEmptyListStillAnswer)
 {

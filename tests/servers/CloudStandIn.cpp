@@ -101,6 +101,14 @@ QMap<QString, int> CloudStandIn::membersOf(const QString &projectUUID) const
     return {};
 }
 
+void CloudStandIn::addMember(const QString &projectUUID, const QString &userUUID, int rights)
+{
+    QMutexLocker locker(&m_lock);
+    for (Project &project : m_projects)
+        if (project.uuid == projectUUID)
+            project.members.insert(userUUID, rights);
+}
+
 int CloudStandIn::fileCount(const QString &projectUUID) const
 {
     QMutexLocker locker(&m_lock);
@@ -125,15 +133,25 @@ QByteArray CloudStandIn::contentOf(const QString &projectUUID, const QString &fi
     return {};
 }
 
-void CloudStandIn::changeFile(const QString &projectUUID, const QString &fileName, const QByteArray &content)
+void CloudStandIn::changeFile(const QString &projectUUID, const QString &fileName, const QByteArray &content,
+                              const QString &byUserUUID)
 {
     QMutexLocker locker(&m_lock);
     for (File &file : m_files[projectUUID]) {
         if (file.name == fileName) {
             file.content = content;
             ++file.revision;
+            file.modified = ++m_clock;
+            if (!byUserUUID.isEmpty())
+                file.modifiedBy = byUserUUID;
         }
     }
+}
+
+void CloudStandIn::removeFile(const QString &projectUUID, const QString &fileName)
+{
+    QMutexLocker locker(&m_lock);
+    m_files[projectUUID].removeIf([&](const File &file) { return file.name == fileName; });
 }
 
 void CloudStandIn::addActivities(const QString &projectUUID, int count, const QString &userUUID)
@@ -450,7 +468,7 @@ StandInResponse CloudStandIn::routeProject(const QString &userUUID, const QStrin
     QList<File> &files = m_files[project->uuid];
     const auto fileJson = [](const File &file) {
         return QJsonObject{{"uuid", file.uuid}, {"name", file.name}, {"revision", file.revision},
-                           {"modifiedBy", file.modifiedBy}};
+                           {"modified", file.modified}, {"modifiedBy", file.modifiedBy}};
     };
     if (what == QLatin1String("files")) {
         QJsonArray list;
@@ -476,12 +494,13 @@ StandInResponse CloudStandIn::routeProject(const QString &userUUID, const QStrin
         if (file && file->revision != base)
             return json(409, {{"error", "The file was changed in the cloud."}, {"revision", file->revision}});
         if (!file) {
-            files.append({parts[3], QString(), QString(), 0, {}});
+            files.append({parts[3], QString(), QString(), 0, {}, 0});
             file = &files.last();
         }
         file->name = body.value("name").toString();
         file->content = QByteArray::fromBase64(body.value("content").toString().toLatin1());
         file->modifiedBy = userUUID;
+        file->modified = ++m_clock;
         ++file->revision;
         m_activities[project->uuid].append({++m_clock, userUUID, QStringLiteral("file.saved"), file->uuid, file->name});
         return json(200, fileJson(*file));

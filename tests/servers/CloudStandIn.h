@@ -58,11 +58,15 @@ public:
     QStringList projectNames() const;
     QString projectUUID(const QString &name) const;
     QMap<QString, int> membersOf(const QString &projectUUID) const; // user UUID -> rights
+    void addMember(const QString &projectUUID, const QString &userUUID, int rights);
     int fileCount(const QString &projectUUID) const;
     int revisionOf(const QString &projectUUID, const QString &fileName) const;
     QByteArray contentOf(const QString &projectUUID, const QString &fileName) const;
-    // A new revision by another client.
-    void changeFile(const QString &projectUUID, const QString &fileName, const QByteArray &content);
+    // A new revision by another client (by the user byUserUUID when given).
+    void changeFile(const QString &projectUUID, const QString &fileName, const QByteArray &content,
+                    const QString &byUserUUID = QString());
+    // Another client deletes the file.
+    void removeFile(const QString &projectUUID, const QString &fileName);
     // count activities at the times 1001, 1002, ...
     void addActivities(const QString &projectUUID, int count, const QString &userUUID = QString());
 
@@ -76,6 +80,7 @@ private:
         QString uuid, name, modifiedBy;
         int revision = 0;
         QByteArray content;
+        qint64 modified = 0;
     };
     struct Activity {
         qint64 time = 0;

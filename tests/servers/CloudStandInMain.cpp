@@ -9,6 +9,12 @@
 // CLOUD_STANDIN_ACTIVITIES=n, n more activities in that project. It prints its
 // address and serves until it is ended.
 //
+// For walking through conflicts, it reads lines on its standard input that
+// act as another client of the project "Finance":
+//   change <file name> <text>   bob saves <text> as a new revision (a name
+//                               without blanks)
+//   remove <file name>          the file is deleted from the cloud
+//
 //   cloud-standin [settings-folder [workspace-file ...]]
 #include "CCCallback.h"
 #include "CCZelmora.h"
@@ -20,6 +26,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QSocketNotifier>
+#include <QTextStream>
 #include <QThread>
 
 #include <cstdio>
@@ -103,6 +111,27 @@ int main(int argc, char **argv)
     // ann in the project "Finance".
     if (const int count = qEnvironmentVariableIntValue("CLOUD_STANDIN_ACTIVITIES"); count > 0)
         server.addActivities(server.projectUUID(QStringLiteral("Finance")), count, Ann);
+    // bob works in "Finance" too, so that his changes show his name.
+    if (arguments.size() > 1)
+        server.addMember(server.projectUUID(QStringLiteral("Finance")), Bob, 2);
+    QSocketNotifier input(0, QSocketNotifier::Read);
+    QObject::connect(&input, &QSocketNotifier::activated, &application, [&server, &input] {
+        char line[4096];
+        if (!std::fgets(line, sizeof line, stdin)) {
+            input.setEnabled(false);
+            return;
+        }
+        const QString text = QString::fromUtf8(line).trimmed();
+        const QString command = text.section(QLatin1Char(' '), 0, 0);
+        const QString file = text.section(QLatin1Char(' '), 1, 1);
+        const QString project = server.projectUUID(QStringLiteral("Finance"));
+        if (command == QLatin1String("change") && !file.isEmpty())
+            server.changeFile(project, file, text.section(QLatin1Char(' '), 2).toUtf8(), Bob);
+        else if (command == QLatin1String("remove") && !file.isEmpty())
+            server.removeFile(project, text.section(QLatin1Char(' '), 1));
+        else
+            std::fprintf(stderr, "Unknown command: %s\n", qPrintable(text));
+    });
     std::printf("%s\n", qPrintable(server.base()));
     std::fflush(stdout);
     return application.exec();

@@ -123,8 +123,12 @@ void defineKinds()
             {UsageExceedHistoryTime, K::Int64}, {UsageExceedHistoryRead, K::Bool}, {PendingCount, K::Int64},
             {ConflictCount, K::Int64}, {LastUploadResult, K::Text},   {LastUploadResultTime, K::Int64},
             {ConflictDetails, K::ObjectList}, {ConflictDetailsStr, K::Text}, {PersonalProfileSettings, K::Handle}};
-        kinds::define(PublicCloud, ObjectKind{properties, {}, nullptr});
-        kinds::define(PrivateCloud, ObjectKind{properties, {}, nullptr});
+        // The information pane shows a cloud's upload state and last sync.
+        const std::vector<InfoRow> infoRows = {{"Pending File Upload", PendingCount, -1, InfoInt64},
+                                               {"Conflict Files", ConflictCount, -1, InfoInt64},
+                                               {"Last Sync Status", LastSyncStatus, -1, InfoText}};
+        kinds::define(PublicCloud, ObjectKind{properties, infoRows, nullptr});
+        kinds::define(PrivateCloud, ObjectKind{properties, infoRows, nullptr});
         std::vector<PropertyDefinition> flags;
         for (const auto &[property, key] : ProfileFlags)
             flags.push_back({property, K::Bool});

@@ -3,6 +3,7 @@
 #include "KorInterface.h"
 #include "KorNotifications.h"
 #include "notify/NotificationHub.h"
+#include "operations/NamedOperation.h"
 #include "recents/Recents.h"
 #include "store/LocalProjectFile.h"
 #include "store/ObjectKinds.h"
@@ -115,6 +116,25 @@ std::string textProp(const void *object, std::int32_t property)
     auto read = reading();
     KorObject *found = ObjectStore::instance().findLocked(object);
     return found ? workspace::textValue(*found, property) : std::string();
+}
+
+// The lines of the last upload's result and of the conflict details, one
+// per file, which the program shows as they stand.
+enum class UploadOutcome { Uploaded, Conflict, Failed };
+
+std::string uploadResultLine(const std::string &project, const std::string &file, UploadOutcome outcome)
+{
+    const char *said = outcome == UploadOutcome::Uploaded ? "Uploaded"
+                       : outcome == UploadOutcome::Conflict ? "Conflict, changed in the cloud meanwhile"
+                                                            : "Failed";
+    return project + " / " + file + ": " + said + "\n";
+}
+
+std::string conflictDetailsLine(const std::string &project, const std::string &file, std::int64_t localRevision,
+                                std::int64_t serverRevision)
+{
+    return project + " / " + file + ": changed here since revision " + std::to_string(localRevision) +
+           ", the cloud holds revision " + std::to_string(serverRevision) + "\n";
 }
 
 // The project that holds object (the object itself when it is one).
@@ -293,14 +313,82 @@ std::shared_ptr<KorObject> newFileObject(const void *context, KorObject *project
         workspace::setTextValue(*file, FileProp::DisplayName, name);
         workspace::setTextValue(*file, FileProp::Path, path);
         workspace::setBoolValue(*file, FileProp::IsCloudObject, true);
+        workspace::setBoolValue(*file, FileProp::CloudExistInServer, true);
         // The server's id of the file, which activities name in their links.
         workspace::setTextValue(*file, FileProp::CloudObjectUUID, fileUUID);
         if (ObjectElements *files = workspace::listValue(*project, dbtree::ProjectProp::ChartsWorkspaces))
             files->push_back(file);
     });
+    // A new object may take the address of one that is gone: nothing of
+    // that one's state may stay.
     std::lock_guard locker(syncLock);
-    fileStates[file.get()].fileUUID = fileUUID;
+    fileStates[file.get()] = FileState{fileUUID};
     return file;
+}
+
+// What each file of a cloud was last in step with, kept beside its copies
+// ("SyncStates.json"), so that the next run tells a change made while the
+// program was closed from an old copy: it stays a pending upload, or becomes
+// a conflict, and is never overwritten by the server's copy.
+struct KeptState {
+    std::int64_t revision = 0;
+    std::uint64_t digest = 0;
+    std::string project, name;
+};
+
+fs::path keptStatesPath(const std::string &instance) { return cloudFolder(instance) / "SyncStates.json"; }
+
+std::map<std::string, KeptState> readKeptStates(const std::string &instance)
+{
+    std::map<std::string, KeptState> kept;
+    std::string text;
+    if (instance.empty() || !readFile(keptStatesPath(instance).string(), text))
+        return kept;
+    const std::optional<json::Value> document = json::parse(text);
+    if (!document || document->type != json::Value::Type::Object)
+        return kept;
+    for (std::size_t i = 0; i < document->keys.size(); ++i) {
+        const json::Value &item = document->items[i];
+        KeptState state;
+        state.revision = numberMember(item, "revision");
+        state.project = textMember(item, "project");
+        state.name = textMember(item, "name");
+        try {
+            state.digest = std::stoull(textMember(item, "digest"));
+        } catch (...) {
+            continue; // a damaged entry: that file is downloaded again
+        }
+        kept[document->keys[i]] = state;
+    }
+    return kept;
+}
+
+void keepStates(KorObject *cloud, const std::vector<std::shared_ptr<KorObject>> &projects)
+{
+    const std::string instance = instanceOfCloud(cloud);
+    if (instance.empty())
+        return;
+    json::Value document = json::Value::object();
+    for (const std::shared_ptr<KorObject> &project : projects) {
+        const std::string projectUUID = textProp(project.get(), CloudProjectUUID);
+        for (const std::shared_ptr<KorObject> &file : filesOf(project.get())) {
+            const std::string name = textProp(file.get(), FileProp::Name);
+            std::lock_guard locker(syncLock);
+            const FileState &state = fileStates[file.get()];
+            if (state.fileUUID.empty() || state.revision == 0)
+                continue;
+            json::Value item = json::Value::object();
+            item.add("revision", numberValue(state.revision));
+            item.add("digest", json::Value::string(std::to_string(state.digest)));
+            item.add("project", json::Value::string(projectUUID));
+            item.add("name", json::Value::string(name));
+            document.add(state.fileUUID, std::move(item));
+        }
+    }
+    std::string error;
+    std::error_code ignored;
+    fs::create_directories(cloudFolder(instance), ignored);
+    workspace::writeFileAtomically(keptStatesPath(instance).string(), json::write(document), error);
 }
 
 // Brings a project's files in step with the server's list: new ones are
@@ -315,6 +403,7 @@ bool syncFiles(const void *context, KorObject *project)
     if (!reply.ok())
         return false;
     const std::string instance = instanceOfCloud(at.cloud);
+    const std::map<std::string, KeptState> kept = readKeptStates(instance);
     bool complete = true;
     const json::Value *files = reply.body.member("files");
     for (const json::Value &facts : files ? files->items : std::vector<json::Value>{}) {
@@ -330,10 +419,20 @@ bool syncFiles(const void *context, KorObject *project)
             const std::string folder = projectFolder(instance, at.projectUUID);
             std::error_code ignored;
             fs::create_directories(folder, ignored);
-            file = newFileObject(context, project, fileUUID, textMember(facts, "name"),
-                                 (fs::path(folder) / (safeName(fileUUID) + ".zbi")).string());
-            complete &= download(context, at, file.get(), fileUUID);
-            continue;
+            const std::string path = (fs::path(folder) / (safeName(fileUUID) + ".zbi")).string();
+            file = newFileObject(context, project, fileUUID, textMember(facts, "name"), path);
+            const auto last = kept.find(fileUUID);
+            std::string content;
+            if (last == kept.end() || !readFile(path, content)) {
+                complete &= download(context, at, file.get(), fileUUID);
+                continue;
+            }
+            // A copy from an earlier run: compared below like a known one.
+            std::lock_guard locker(syncLock);
+            FileState &state = fileStates[file.get()];
+            state.revision = last->second.revision;
+            state.serverRevision = last->second.revision;
+            state.digest = last->second.digest;
         }
         std::int64_t known = 0;
         {
@@ -351,13 +450,59 @@ bool syncFiles(const void *context, KorObject *project)
             complete &= download(context, at, file.get(), fileUUID);
         }
     }
+    // A file changed here that another member deleted from the cloud: the
+    // user decides whether to upload it again.
+    std::vector<std::string> listed;
+    for (const json::Value &facts : files ? files->items : std::vector<json::Value>{})
+        listed.push_back(textMember(facts, "uuid"));
+    // ... also when the deletion happened while the program was closed.
+    for (const auto &[fileUUID, last] : kept) {
+        if (last.project != at.projectUUID || std::find(listed.begin(), listed.end(), fileUUID) != listed.end())
+            continue;
+        bool known = false;
+        for (const std::shared_ptr<KorObject> &file : filesOf(project)) {
+            std::lock_guard locker(syncLock);
+            known |= fileStates[file.get()].fileUUID == fileUUID;
+        }
+        const std::string path =
+            (fs::path(projectFolder(instance, at.projectUUID)) / (safeName(fileUUID) + ".zbi")).string();
+        std::string content;
+        if (known || !readFile(path, content) || digestOf(content) == last.digest)
+            continue;
+        std::shared_ptr<KorObject> file = newFileObject(context, project, fileUUID, last.name, path);
+        std::lock_guard locker(syncLock);
+        FileState &state = fileStates[file.get()];
+        state.revision = last.revision;
+        state.serverRevision = last.revision;
+        state.digest = last.digest;
+    }
+    for (const std::shared_ptr<KorObject> &file : filesOf(project)) {
+        std::string fileUUID;
+        std::int64_t revision = 0;
+        {
+            std::lock_guard locker(syncLock);
+            const FileState &state = fileStates[file.get()];
+            fileUUID = state.fileUUID;
+            revision = state.revision;
+        }
+        if (revision == 0 || std::find(listed.begin(), listed.end(), fileUUID) != listed.end() ||
+            !isPending(file.get()))
+            continue;
+        {
+            std::lock_guard locker(syncLock);
+            fileStates[file.get()].conflict = true;
+        }
+        dbtree::commit(context, [&](ObjectElements &) {
+            workspace::setBoolValue(*file, FileProp::CloudExistInServer, false);
+        });
+    }
     dbtree::postListFetched(context, project, ChartsWorkspace);
     return complete;
 }
 
 // The pending and conflict counts of every file under a cloud, onto the
-// cloud object.
-void updateCounts(const void *context, KorObject *cloud, const std::string &status, bool hasError)
+// cloud object, and each file's state onto the file.
+void refreshFileStates(const void *context, KorObject *cloud)
 {
     std::int64_t pending = 0, conflicts = 0;
     std::vector<std::shared_ptr<KorObject>> projects;
@@ -366,18 +511,59 @@ void updateCounts(const void *context, KorObject *cloud, const std::string &stat
         if (const ObjectElements *list = workspace::listValue(*cloud, CloudProp::Children))
             projects = *list;
     }
+    // Each file's state goes onto the file too, so that lists show it.
+    std::vector<std::pair<std::shared_ptr<KorObject>, std::int32_t>> states;
+    std::vector<KorObject *> changedProjects;
     for (const std::shared_ptr<KorObject> &project : projects) {
+        bool changed = false;
         for (const std::shared_ptr<KorObject> &file : filesOf(project.get())) {
-            if (isInConflict(file.get()))
+            std::int32_t state = CloudSyncStatusReady;
+            if (isInConflict(file.get())) {
                 ++conflicts;
-            else if (isPending(file.get()))
+                state = CloudSyncStatusConflict;
+            } else if (isPending(file.get())) {
                 ++pending;
+                state = CloudSyncStatusPending;
+            }
+            {
+                auto read = reading();
+                changed |= workspace::intValue(*file, FileProp::CloudSyncStatus) != state;
+            }
+            states.emplace_back(file, state);
         }
+        if (changed)
+            changedProjects.push_back(project.get());
     }
-    const std::int64_t now = workspace::nowSeconds();
+    std::int64_t oldPending = 0, oldConflicts = 0;
+    {
+        auto read = reading();
+        oldPending = workspace::intValue(*cloud, CloudProp::PendingCount);
+        oldConflicts = workspace::intValue(*cloud, CloudProp::ConflictCount);
+    }
     dbtree::commit(context, [&](ObjectElements &) {
+        for (const auto &[file, state] : states)
+            workspace::setIntValue(*file, FileProp::CloudSyncStatus, state);
         workspace::setIntValue(*cloud, CloudProp::PendingCount, pending);
         workspace::setIntValue(*cloud, CloudProp::ConflictCount, conflicts);
+    });
+    keepStates(cloud, projects);
+    for (KorObject *project : changedProjects)
+        dbtree::postListFetched(context, project, ChartsWorkspace);
+    // The count travels as the notification's value itself.
+    if (pending != oldPending)
+        NotificationHub::post(context, "ZelmoraCloudNumberOfPendingChanged", cloud,
+                              reinterpret_cast<void *>(std::uintptr_t(std::uint32_t(pending))));
+    if (conflicts != oldConflicts)
+        NotificationHub::post(context, "ZelmoraCloudNumberOfConflictChanged", cloud,
+                              reinterpret_cast<void *>(std::uintptr_t(std::uint32_t(conflicts))));
+}
+
+// The counts and states after a synchronisation, with its time and outcome.
+void updateCounts(const void *context, KorObject *cloud, const std::string &status, bool hasError)
+{
+    refreshFileStates(context, cloud);
+    const std::int64_t now = workspace::nowSeconds();
+    dbtree::commit(context, [&](ObjectElements &) {
         workspace::setIntValue(*cloud, CloudProp::LastSyncTime, now);
         if (!hasError)
             workspace::setIntValue(*cloud, CloudProp::LastSuccessfulSyncTime, now);
@@ -447,26 +633,43 @@ bool uploadPending(const void *context, void *hCloud, bool &warningOccurred)
     if (!cloud || !endpointOf(context, hCloud, true))
         return false;
     bool complete = true;
-    for (const std::shared_ptr<KorObject> &project : projectsOf(cloud)) {
-        const ProjectCall at = projectCall(context, project.get());
-        if (!at.endpoint)
-            continue;
-        for (const std::shared_ptr<KorObject> &file : filesOf(project.get())) {
-            if (!isPending(file.get()))
+    std::string result;
+    {
+        // Begun before it is announced, so that observers find it running.
+        NamedOperation running(context, "UploadPending", cloud);
+        NotificationHub::post(context, "CSOperationBegin", cloud, nullptr);
+        for (const std::shared_ptr<KorObject> &project : projectsOf(cloud)) {
+            const ProjectCall at = projectCall(context, project.get());
+            if (!at.endpoint)
                 continue;
-            std::int64_t base = 0;
-            {
-                std::lock_guard locker(syncLock);
-                base = fileStates[file.get()].revision;
-            }
-            if (!upload(context, at, file.get(), base)) {
-                complete = false;
-                warningOccurred |= isInConflict(file.get());
+            const std::string projectName = textProp(project.get(), dbtree::ProjectProp::Name);
+            for (const std::shared_ptr<KorObject> &file : filesOf(project.get())) {
+                if (!isPending(file.get()))
+                    continue;
+                std::int64_t base = 0;
+                {
+                    std::lock_guard locker(syncLock);
+                    base = fileStates[file.get()].revision;
+                }
+                const bool uploaded = upload(context, at, file.get(), base);
+                const bool conflict = !uploaded && isInConflict(file.get());
+                complete &= uploaded;
+                warningOccurred |= conflict;
+                result += uploadResultLine(projectName, textProp(file.get(), FileProp::Name),
+                                           uploaded ? UploadOutcome::Uploaded
+                                                    : conflict ? UploadOutcome::Conflict : UploadOutcome::Failed);
             }
         }
+        if (result.empty())
+            result = "No file was waiting for upload.\n";
+        dbtree::commit(context, [&](ObjectElements &) {
+            workspace::setTextValue(*cloud, CloudProp::LastUploadResult, result);
+            workspace::setIntValue(*cloud, CloudProp::LastUploadResultTime, workspace::nowSeconds());
+        });
+        updateCounts(context, cloud, complete ? std::string() : std::string("Some files could not be uploaded."),
+                     !complete);
     }
-    updateCounts(context, cloud, complete ? std::string() : std::string("Some files could not be uploaded."),
-                 !complete);
+    NotificationHub::post(context, "CSOperationEnd", cloud, nullptr);
     return complete;
 }
 
@@ -522,11 +725,16 @@ CloudFileOfPath cloudFileOfPath(const void *context, const std::string &path)
 
 void pushSavedFile(const void *context, void *hCloud)
 {
-    if (!hCloud || !pushSyncEnabled(context, hCloud))
+    if (!hCloud)
         return;
-    pushWorker().post([context, hCloud] {
+    // Without push the save only becomes a pending upload.
+    const bool push = pushSyncEnabled(context, hCloud);
+    pushWorker().post([context, hCloud, push] {
         bool warning = false;
-        uploadPending(context, hCloud, warning);
+        if (push)
+            uploadPending(context, hCloud, warning);
+        else if (KorObject *cloud = liveObjectOfCloud(hCloud))
+            refreshFileStates(context, cloud);
     });
 }
 
@@ -536,10 +744,21 @@ bool fetchConflictDetails(const void *context, void *hCloud)
     if (!cloud || !endpointOf(context, hCloud, true))
         return false;
     std::string details;
-    for (const std::shared_ptr<KorObject> &project : projectsOf(cloud))
-        for (const std::shared_ptr<KorObject> &file : filesOf(project.get()))
-            if (isInConflict(file.get()))
-                details += textProp(file.get(), FileProp::Name) + "\n";
+    for (const std::shared_ptr<KorObject> &project : projectsOf(cloud)) {
+        const std::string projectName = textProp(project.get(), dbtree::ProjectProp::Name);
+        for (const std::shared_ptr<KorObject> &file : filesOf(project.get())) {
+            if (!isInConflict(file.get()))
+                continue;
+            std::int64_t local = 0, server = 0;
+            {
+                std::lock_guard locker(syncLock);
+                const FileState &state = fileStates[file.get()];
+                local = state.revision;
+                server = state.serverRevision;
+            }
+            details += conflictDetailsLine(projectName, textProp(file.get(), FileProp::Name), local, server);
+        }
+    }
     dbtree::commit(context, [&](ObjectElements &) {
         workspace::setTextValue(*cloud, CloudProp::ConflictDetailsStr, details);
     });
@@ -797,8 +1016,38 @@ bool fetchObjectInfo(const void *context, void *hObject)
         return false;
     const CloudReply reply =
         call(context, at.cloud, *at.endpoint, "GET", at.base + "/files/" + safeName(fileUUIDOf(hObject)));
+    // A file another member deleted: the user may upload the local copy again.
+    const std::string localPath = textProp(hObject, FileProp::Path);
+    if (reply.answered && reply.status == 404) {
+        dbtree::commit(context, [&](ObjectElements &) {
+            if (KorObject *file = ObjectStore::instance().findLocked(hObject)) {
+                recents::describeFileFacts(*file, localPath);
+                workspace::setBoolValue(*file, FileProp::CloudExistInServer, false);
+            }
+        });
+        return true;
+    }
     if (!reply.ok())
         return false;
+    const std::string author = textMember(reply.body, "modifiedBy");
+    std::string authorName;
+    std::vector<Member> members;
+    if (!author.empty() && fetchMembers(context, at.project, members))
+        for (const Member &member : members)
+            if (member.userUUID == author)
+                authorName = member.firstName + (member.lastName.empty() ? "" : " " + member.lastName);
+    const std::int64_t size = std::int64_t(fromBase64(textMember(reply.body, "content")).size());
+    dbtree::commit(context, [&](ObjectElements &) {
+        if (KorObject *file = ObjectStore::instance().findLocked(hObject)) {
+            // The local side as it stands, beside the server's.
+            recents::describeFileFacts(*file, localPath);
+            workspace::setBoolValue(*file, FileProp::CloudExistInServer, true);
+            workspace::setTextValue(*file, FileProp::CloudModifiedUserUUID, author);
+            workspace::setTextValue(*file, FileProp::CloudModifiedUser, authorName.empty() ? author : authorName);
+            workspace::setIntValue(*file, FileProp::CloudModifiedTime, numberMember(reply.body, "modified"));
+            workspace::setIntValue(*file, FileProp::CloudFileSize, size);
+        }
+    });
     std::lock_guard locker(syncLock);
     fileStates[hObject].serverRevision = numberMember(reply.body, "revision");
     return true;
@@ -876,6 +1125,13 @@ bool reUpload(const void *context, void *hObject)
     }
     if (!upload(context, at, hObject, 0))
         return false;
+    const std::string fileUUID = fileUUIDOf(hObject);
+    dbtree::commit(context, [&](ObjectElements &) {
+        if (KorObject *file = ObjectStore::instance().findLocked(hObject)) {
+            workspace::setBoolValue(*file, FileProp::CloudExistInServer, true);
+            workspace::setTextValue(*file, FileProp::CloudObjectUUID, fileUUID);
+        }
+    });
     afterResolve(context, at);
     return true;
 }

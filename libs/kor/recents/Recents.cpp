@@ -347,6 +347,13 @@ void describeFile(KorObject &file, const std::string &path)
     dbtree::setText(file, FileProp::Name, name);
     dbtree::setText(file, FileProp::DisplayName, name);
     dbtree::setText(file, FileProp::Path, path);
+    describeFileFacts(file, path);
+}
+
+void describeFileFacts(KorObject &file, const std::string &path)
+{
+    adopt(file, fileProperties());
+    const fs::path at(path);
     std::error_code error;
     const std::uintmax_t size = fs::file_size(at, error);
     setValue(file, FileProp::FileSize, std::int64_t(error ? 0 : size));

@@ -55,7 +55,16 @@ enum : std::int32_t {
     AccessTime = 7,
     Path = 8,
     IsCloudObject = 9,
+    // A cloud project's file: the server copy as last seen (author, Unix
+    // time, size in bytes), whether the server still has it, and its sync
+    // state (TCMCloudSyncStatus).
+    CloudModifiedUser = 11,
+    CloudModifiedTime = 13,
+    CloudFileSize = 14,
     CloudObjectUUID = 16, // a cloud project's file: its id on the server
+    CloudModifiedUserUUID = 17,
+    CloudExistInServer = 19,
+    CloudSyncStatus = 20,
 };
 }
 
@@ -78,6 +87,8 @@ std::string formTypeDescription(std::uint32_t formType);
 // fills them from the file at path (name without extension, size, times).
 // The caller holds the store's lock exclusively.
 void describeFile(KorObject &file, const std::string &path);
+// Only the size and times of the file at path, onto the file object.
+void describeFileFacts(KorObject &file, const std::string &path);
 
 // Puts a recent for the file at path at the front (a recent of the same
 // file moves there), opened in formType, and writes the recents file.

@@ -13,6 +13,7 @@
 #include "TreeObjects.h"
 #include "forms/FormMessages.h"
 #include "notify/NotificationHub.h"
+#include "operations/NamedOperation.h"
 #include "operations/OperationServices.h"
 #include "recents/WorkspaceFiles.h"
 #include "store/Context.h"
@@ -143,29 +144,6 @@ void postFetched(const void *context, void *container, std::uint32_t listedType)
     else
         postListFetched(context, container, listedType);
 }
-
-// A named operation of the context for the length of a fetch, so that the
-// program can say what a holder is busy with.
-class NamedOperation {
-public:
-    NamedOperation(const void *context, const char *name, const void *subject)
-        : m_services(OperationServices::of(context))
-    {
-        if (m_services)
-            m_id = m_services->operations().begin(name, subject);
-    }
-    ~NamedOperation()
-    {
-        if (m_services)
-            m_services->operations().end(m_id);
-    }
-    NamedOperation(const NamedOperation &) = delete;
-    NamedOperation &operator=(const NamedOperation &) = delete;
-
-private:
-    std::shared_ptr<OperationServices> m_services;
-    std::int32_t m_id = 0;
-};
 
 // Loads what plan names for container; shows a failure.
 bool run(const void *context, void *container, const Plan &plan, bool post)

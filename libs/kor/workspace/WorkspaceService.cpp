@@ -257,6 +257,12 @@ void describeWorkspaceObject()
         {recents::FileProp::CreateTime, PropertyKind::Text},   {recents::FileProp::ModifyTime, PropertyKind::Text},
         {recents::FileProp::AccessTime, PropertyKind::Text},   {recents::FileProp::Path, PropertyKind::Text},
         {recents::FileProp::IsCloudObject, PropertyKind::Bool},  {recents::FileProp::CloudObjectUUID, PropertyKind::Text},
+        {recents::FileProp::CloudModifiedUser, PropertyKind::Text},
+        {recents::FileProp::CloudModifiedTime, PropertyKind::Int64},
+        {recents::FileProp::CloudFileSize, PropertyKind::Int64},
+        {recents::FileProp::CloudModifiedUserUUID, PropertyKind::Text},
+        {recents::FileProp::CloudExistInServer, PropertyKind::Bool},
+        {recents::FileProp::CloudSyncStatus, PropertyKind::Int32},
         {WorkspaceObjectProp::IsExternalWorkspace, PropertyKind::Bool},
         {WorkspaceObjectProp::IsSample, PropertyKind::Bool},
         {WorkspaceObjectProp::SavedSampleFolder, PropertyKind::Text}};
