@@ -361,10 +361,9 @@ void TChartsDataSourcePreviewDataForm::FillWithAIClick()
     info.CMSchema = FParentHandle;
     const qint32 count = CoreFacade->obtainNumberOfColumns(dataset);
     for (qint32 i = 0; i < count; ++i) {
-        const QString name = CoreFacade->obtainFieldNameAtIndex(dataset, i);
         // The row id the viewer reads along is no field of the table.
-        if (name != QLatin1String("ZELMORA_ROWID"))
-            info.FieldList << name;
+        if (CoreFacade->obtainFieldDisplayNameAtIndex(dataset, i) != QLatin1String("ZELMORA_ROWID"))
+            info.FieldList << CoreFacade->obtainFieldNameAtIndex(dataset, i);
     }
     if (TCCDataset *shown = FFrame->CCDatasetForDisplay(); shown && shown->RecNo() > 0)
         info.CustomRowsStr = QString::number(shown->RecNo());

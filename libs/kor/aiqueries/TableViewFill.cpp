@@ -56,10 +56,12 @@ std::vector<std::string> textsOf(void *list)
     return texts;
 }
 
+// The column of the field; the row id a table is read with (which carries
+// its key's name on SQLite) is no field.
 int columnNamed(const ResultStore &store, const std::string &name)
 {
     for (int i = 0; i < store.columnCount(); ++i)
-        if (store.column(i).name == name)
+        if (store.column(i).name == name && store.column(i).displayName != tableview::RowidColumn)
             return i;
     return -1;
 }
@@ -220,6 +222,8 @@ std::optional<FillResult> run(const void *context, void *query, void *config, co
     std::vector<int> shown;
     for (int i = 0; i < page.columnCount(); ++i) {
         const std::string &name = page.column(i).name;
+        if (page.column(i).displayName == tableview::RowidColumn)
+            continue;
         if (std::find(targets.begin(), targets.end(), name) != targets.end() ||
             std::find(sources.begin(), sources.end(), name) != sources.end())
             shown.push_back(i);
@@ -255,7 +259,9 @@ std::optional<FillResult> run(const void *context, void *query, void *config, co
     flag.fieldType = resultset::FieldType::Bool;
     flag.editable = true;
     columns.insert(columns.begin(), flag);
-    auto filled = std::make_shared<ResultStore>(columns, page.connType(), page.codePage());
+    // The program shows a Boolean field as one only in a result of no
+    // particular system; the flag must be one.
+    auto filled = std::make_shared<ResultStore>(columns, libkorInterface::ccUnknown, page.codePage());
 
     const std::int64_t total = choice->insert ? choice->insertCount : std::int64_t(choice->rows.size());
     Origin origin;

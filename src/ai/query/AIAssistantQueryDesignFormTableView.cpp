@@ -503,6 +503,8 @@ void TAIAssistantQueryDesignForm_TableView::UpdateFieldBubble(QList<TAIAssistant
     bubble->SetChecked(true);
     bubble->OnDetachClick = [this, bubble](QObject *) { AttachButtonDetachClick(bubble); };
     bubble->SetupControls();
+    // The bubble sizes itself to its caption; the row keeps that size.
+    bubble->setFixedSize(bubble->size());
     AList.append(bubble);
     LayoutBubbles();
 }

@@ -614,7 +614,9 @@ void TAIAssistantQueryPanel_TableView::ToggleCurrentFlag()
     TDataSet *dataset = flag->DataSet();
     dataset->Edit();
     flag->SetAsBoolean(!flag->AsBoolean());
-    dataset->Post();
+    // Counting the ticks after the change may have posted the row already.
+    if (dataset->State() == dsEdit)
+        dataset->Post();
 }
 
 bool TAIAssistantQueryPanel_TableView::eventFilter(QObject *AWatched, QEvent *AEvent)
