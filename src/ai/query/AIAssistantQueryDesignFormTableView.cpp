@@ -343,7 +343,8 @@ void TAIAssistantQueryDesignForm_TableView::btAddSourceClick(QWidget *AAnchor)
 {
     if (!FUserInfo_TableView)
         return;
-    delete FPicker;
+    if (FPicker)
+        FPicker->deleteLater();
     FPicker = new TColumnsPopupEditForm(this);
     FPicker->OnFieldPickerCheckChanged = [this](const QString &AName, bool AChecked) {
         ReferenceFieldCheckChanged(AName, AChecked);
@@ -361,7 +362,8 @@ void TAIAssistantQueryDesignForm_TableView::btAddTargetClick(QWidget *AAnchor)
 {
     if (!FUserInfo_TableView)
         return;
-    delete FPicker;
+    if (FPicker)
+        FPicker->deleteLater();
     FPicker = new TColumnsPopupEditForm(this);
     FPicker->OnFieldPickerCheckChanged = [this](const QString &AName, bool AChecked) {
         DestinationFieldCheckChanged(AName, AChecked);

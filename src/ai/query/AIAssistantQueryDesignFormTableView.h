@@ -13,6 +13,7 @@
 #include "AIAssistantQueryDesignForm.h"
 
 #include <QList>
+#include <QPointer>
 #include <QStringList>
 
 #include <functional>
@@ -152,7 +153,7 @@ private:
     QList<TAIAssistantChatAttachmentBubble *> FTargetButtonList;
     QList<TAIAssistantChatAttachmentBubble *> FAttachButtonList;
     TAIAssistantQueryUserInfo_TableView *FUserInfo_TableView = nullptr;
-    TColumnsPopupEditForm *FPicker = nullptr;
+    QPointer<TColumnsPopupEditForm> FPicker; // a picker deletes itself when it closes
     bool FAskedOnce = false;
     bool FLoading = false;
     void *FOwnExtraInfo = nullptr; // the extra information this form made
