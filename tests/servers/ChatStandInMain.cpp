@@ -4,7 +4,8 @@
 // AI assistant configuration "Loopback" (OpenAI-compatible, this address)
 // into that folder's settings, enabled and chosen as the default, so that
 // the program started with the same folder asks this endpoint. It prints
-// its address and serves until it is ended.
+// its address and serves until it is ended. With CHAT_STANDIN_SLOW=1 it
+// streams its answers slowly, so that a long run can be watched.
 //
 //   chat-standin [settings-folder]
 #include "ChatStandIn.h"
@@ -50,6 +51,7 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const QByteArray key = QByteArrayLiteral("walk-key");
     ChatStandIn standIn(key, {QStringLiteral("walk-model")});
+    standIn.setSlow(qEnvironmentVariableIntValue("CHAT_STANDIN_SLOW") == 1);
     if (argc > 1 && !writeConfiguration(QString::fromLocal8Bit(argv[1]), standIn.base(), key)) {
         std::fprintf(stderr, "The AI assistant configuration could not be written.\n");
         return 1;

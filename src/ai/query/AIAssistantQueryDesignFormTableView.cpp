@@ -339,51 +339,46 @@ void TAIAssistantQueryDesignForm_TableView::SetRecordsType(TAITableViewRecordsTy
 
 // ---- Field choice ---------------------------------------------------------------------
 
-void TAIAssistantQueryDesignForm_TableView::btAddSourceClick(QWidget *AAnchor)
-{
-    if (!FUserInfo_TableView)
-        return;
-    if (FPicker)
-        FPicker->deleteLater();
-    FPicker = new TColumnsPopupEditForm(this);
-    FPicker->OnFieldPickerCheckChanged = [this](const QString &AName, bool AChecked) {
-        ReferenceFieldCheckChanged(AName, AChecked);
-    };
-    FPicker->OnFieldPickerCheckAllChanged = [this](bool AChecked) { ReferenceFieldCheckAllChanged(AChecked); };
-    QList<bool> checked;
-    for (const QString &name : std::as_const(FUserInfo_TableView->FieldList))
-        checked << (indexOfText(FUserInfo_TableView->RefFieldList, name) >= 0);
-    FPicker->PrepareShow(FUserInfo_TableView->FieldList, checked);
-    const QPoint at = AAnchor->mapToGlobal(QPoint(0, AAnchor->height()));
-    FPicker->Popup(at.x(), at.y());
-}
+void TAIAssistantQueryDesignForm_TableView::btAddSourceClick(QWidget *AAnchor) { OpenFieldPicker(AAnchor, false); }
 
-void TAIAssistantQueryDesignForm_TableView::btAddTargetClick(QWidget *AAnchor)
+void TAIAssistantQueryDesignForm_TableView::btAddTargetClick(QWidget *AAnchor) { OpenFieldPicker(AAnchor, true); }
+
+void TAIAssistantQueryDesignForm_TableView::OpenFieldPicker(QWidget *AAnchor, bool ADestination)
 {
     if (!FUserInfo_TableView)
         return;
     if (FPicker)
         FPicker->deleteLater();
     FPicker = new TColumnsPopupEditForm(this);
-    FPicker->OnFieldPickerCheckChanged = [this](const QString &AName, bool AChecked) {
-        DestinationFieldCheckChanged(AName, AChecked);
+    FPicker->OnFieldPickerCheckChanged = [this, ADestination](const QString &AName, bool AChecked) {
+        if (ADestination)
+            DestinationFieldCheckChanged(AName, AChecked);
+        else
+            ReferenceFieldCheckChanged(AName, AChecked);
     };
-    FPicker->OnFieldPickerCheckAllChanged = [this](bool AChecked) { DestinationFieldCheckAllChanged(AChecked); };
-    FPicker->OnFieldPickerMenuPopup = [this](QMenu *AMenu) {
-        if (!AMenu->actions().isEmpty())
-            AMenu->addSeparator();
-        QAction *same = AMenu->addAction(Localization::rsAIFillSameAsReferenced);
-        QPointer<TColumnsPopupEditForm> picker = FPicker;
-        connect(same, &QAction::triggered, this, [this, picker] {
-            SelectSameAsReferencedFields();
-            if (picker && FUserInfo_TableView)
-                for (const QString &name : std::as_const(FUserInfo_TableView->TargetFieldList))
-                    picker->CheckItem(name);
-        });
+    FPicker->OnFieldPickerCheckAllChanged = [this, ADestination](bool AChecked) {
+        if (ADestination)
+            DestinationFieldCheckAllChanged(AChecked);
+        else
+            ReferenceFieldCheckAllChanged(AChecked);
     };
+    if (ADestination)
+        FPicker->OnFieldPickerMenuPopup = [this](QMenu *AMenu) {
+            if (!AMenu->actions().isEmpty())
+                AMenu->addSeparator();
+            QAction *same = AMenu->addAction(Localization::rsAIFillSameAsReferenced);
+            QPointer<TColumnsPopupEditForm> picker = FPicker;
+            connect(same, &QAction::triggered, this, [this, picker] {
+                SelectSameAsReferencedFields();
+                if (picker && FUserInfo_TableView)
+                    for (const QString &name : std::as_const(FUserInfo_TableView->TargetFieldList))
+                        picker->CheckItem(name);
+            });
+        };
+    const QStringList &chosen = ADestination ? FUserInfo_TableView->TargetFieldList : FUserInfo_TableView->RefFieldList;
     QList<bool> checked;
     for (const QString &name : std::as_const(FUserInfo_TableView->FieldList))
-        checked << (indexOfText(FUserInfo_TableView->TargetFieldList, name) >= 0);
+        checked << (indexOfText(chosen, name) >= 0);
     FPicker->PrepareShow(FUserInfo_TableView->FieldList, checked);
     const QPoint at = AAnchor->mapToGlobal(QPoint(0, AAnchor->height()));
     FPicker->Popup(at.x(), at.y());

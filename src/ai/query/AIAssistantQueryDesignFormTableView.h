@@ -133,6 +133,7 @@ protected:
 private:
     void btAddSourceClick(QWidget *AAnchor);
     void btAddTargetClick(QWidget *AAnchor);
+    void OpenFieldPicker(QWidget *AAnchor, bool ADestination);
     void cbRecordsChange(QObject *Sender);
     void RecordsModeClick();
     void SyncRecordsClick();

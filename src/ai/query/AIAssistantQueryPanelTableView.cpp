@@ -568,41 +568,26 @@ void TAIAssistantQueryPanel_TableView::SelectionFieldChange(TField *ASender)
     UpdateSelectedCount(false, ticked);
 }
 
-void TAIAssistantQueryPanel_TableView::miDataEditFrameSelectAllClick()
-{
-    TField *flag = flagField(FResultDataEditFrame);
-    if (!flag)
-        return;
-    const TFieldNotifyEvent onChange = flag->OnChange;
-    flag->OnChange = nullptr;
-    ProtectedWalk(FResultDataEditFrame, [](TDataSet *ADataSet) {
-        TField *field = ADataSet->Fields(0);
-        if (field->IsNull())
-            return;
-        ADataSet->Edit();
-        field->SetAsBoolean(true);
-        ADataSet->Post();
-    });
-    UpdateSelectedCount(true, 0);
-    flag->OnChange = onChange;
-}
+void TAIAssistantQueryPanel_TableView::miDataEditFrameSelectAllClick() { SetAllFlags(true); }
 
-void TAIAssistantQueryPanel_TableView::miDataEditFrameUnselectAllClick()
+void TAIAssistantQueryPanel_TableView::miDataEditFrameUnselectAllClick() { SetAllFlags(false); }
+
+void TAIAssistantQueryPanel_TableView::SetAllFlags(bool AChecked)
 {
     TField *flag = flagField(FResultDataEditFrame);
     if (!flag)
         return;
     const TFieldNotifyEvent onChange = flag->OnChange;
     flag->OnChange = nullptr;
-    ProtectedWalk(FResultDataEditFrame, [](TDataSet *ADataSet) {
+    ProtectedWalk(FResultDataEditFrame, [AChecked](TDataSet *ADataSet) {
         TField *field = ADataSet->Fields(0);
         if (field->IsNull())
             return;
         ADataSet->Edit();
-        field->SetAsBoolean(false);
+        field->SetAsBoolean(AChecked);
         ADataSet->Post();
     });
-    UpdateSelectedCount(false, 0);
+    UpdateSelectedCount(AChecked, 0);
     flag->OnChange = onChange;
 }
 

@@ -132,6 +132,8 @@ private:
     // and the controls held, and puts the view back afterwards.
     void ProtectedWalk(TDataEditFrame *AFrame, const std::function<void(TDataSet *)> &AStep);
     void UpdateRecordMessage();
+    // Select All (true) and Unselect All: every flag that is there.
+    void SetAllFlags(bool AChecked);
     bool CanSave() const;
     bool CanEdit() const;
     bool CanGoBack() const;
