@@ -414,7 +414,8 @@ void TChartsDataSourcePreviewDataForm::ApplyAIFill()
             *posted = CoreFacade->aiAssistantFillTableView(filled, service, *error);
             CoreFacade->fetchTableViewForm(service, false);
         },
-        [error, posted] {
+        [this, error, posted] {
+            DoPrepareShowDone(); // the page read again hides its row id again
             if (!*posted && !error->isEmpty())
                 ShowErrorMessage(*error);
         });

@@ -25,6 +25,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QStyle>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -592,12 +593,16 @@ void TAIAssistantQueryDesignForm_TableView::ArrangeRecordsRow(bool AFocus)
     btSyncRecords->setVisible(!inserting && type == artCustom);
     if (!AFocus)
         return;
-    if (inserting)
-        edInsertRecords->setFocus();
-    else if (type == artCustom)
-        edCustom->setFocus();
-    else if (meRequest->isVisible())
-        meRequest->setFocus();
+    // After the event that chose: a closing drop-down list takes the focus
+    // back to itself.
+    QTimer::singleShot(0, this, [this, inserting, type] {
+        if (inserting)
+            edInsertRecords->setFocus();
+        else if (type == artCustom)
+            edCustom->setFocus();
+        else if (meRequest->isVisible())
+            meRequest->setFocus();
+    });
 }
 
 void TAIAssistantQueryDesignForm_TableView::UpdateSelectedColsRows(const QStringList &AFieldList, int AStartRecord,
