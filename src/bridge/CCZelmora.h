@@ -1625,6 +1625,10 @@ public:
     void aiAssistantCancelExecuteQuery(void *query);
     void aiAssistantFreeQueryResult(void *queryResult);
     bool aiAssistantMarkQueryAsPinned(void *query, bool pin);
+    // Posts the ticked rows of a table-view AI result's AI dataset into the
+    // page of the table view behind tableViewFormService; false with the
+    // reason in error. Blocks: a worker's call.
+    bool aiAssistantFillTableView(void *resultDataset, void *tableViewFormService, QString &error);
 
     // ---- Cloud accounts and sign-in (CCZelmora_CloudAccount.cpp). Signing
     // in and out return at once; the outcome comes as the "Zws…"

@@ -34,3 +34,9 @@ bool TCCZelmora::aiAssistantMarkQueryAsPinned(void *query, bool pin)
 {
     return callBool(kor::aiAssistantMarkQueryAsPinned, FCCHandle, query, ZBool(pin ? 1 : 0));
 }
+
+bool TCCZelmora::aiAssistantFillTableView(void *resultDataset, void *tableViewFormService, QString &error)
+{
+    return callBool(kor::aiAssistantFillTableView, FCCHandle, resultDataset, tableViewFormService,
+                    GuardedTextOut(error));
+}

@@ -1,6 +1,14 @@
 #include "ChartsDataSourcePreviewDataForm.h"
 
+#include "AIAssistantQueryDesignFormTableView.h"
+#include "AIAssistantQueryManager.h"
+#include "AIAssistantQueryPanelTableView.h"
+#include "AIAssistantQueryServices.h"
 #include "CCZelmora.h"
+#include "CMAIAssistantQuery.h"
+#include "MessageDialogs.h"
+#include "ZelmoraGrid.h"
+#include "ZelmoraThreadCenter.h"
 #include "CCDataset.h"
 #include "CMBase.h"
 #include "ChartsDataSourceDesignForm.h"
@@ -289,6 +297,11 @@ void TChartsDataSourcePreviewDataForm::BuildGridMenus()
         FFrame->ObtainCopyActions(PopupMenu1, -1, false);
         PopupMenu1->addSeparator();
         FFrame->ObtainGridZoomActions(PopupMenu1, -1);
+        PopupMenu1->addSeparator();
+        QAction *fill = PopupMenu1->addAction(Localization::rsAIFillMenu);
+        fill->setObjectName(QStringLiteral("miFillWithAI"));
+        fill->setEnabled(CanFillWithAI());
+        connect(fill, &QAction::triggered, this, [this] { FillWithAIClick(); });
     });
     connect(header, &QMenu::aboutToShow, this, [this, header, rebuild] {
         rebuild(header);
@@ -303,4 +316,107 @@ void TChartsDataSourcePreviewDataForm::BuildGridMenus()
     grid->IndicatorPopupMenu = indicator;
     grid->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(grid, &QWidget::customContextMenuRequested, this, [this, grid] { grid->PopupMenuAtCursor(PopupMenu1); });
+}
+
+// ---- Fill with AI -------------------------------------------------------------------------
+
+bool TChartsDataSourcePreviewDataForm::CanFillWithAI() const
+{
+    // Only a table's rows can be written back.
+    return FNode.ItemType == itTable && FCSFormHandle && !FThreadOpened && CoreFacade &&
+           CoreFacade->tableViewFormObtainDataset(FCSFormHandle);
+}
+
+void TChartsDataSourcePreviewDataForm::AnswerSelectedColsRows(QObject *Sender, bool AManualSync)
+{
+    auto *form = qobject_cast<TAIAssistantQueryDesignForm_TableView *>(Sender);
+    TZelmoraGrid *grid = FFrame->NGrid;
+    TCCDataset *dataset = FFrame->CCDatasetForDisplay();
+    if (!form || !dataset)
+        return;
+    QStringList fields;
+    int first = dataset->RecNo(), last = dataset->RecNo();
+    const int offset = grid->IndicatorOffset();
+    if (grid->SelectedCellsCoordinate[0] != -1) {
+        first = grid->SelectedCellsCoordinate[1];
+        last = grid->SelectedCellsCoordinate[3];
+        for (int g = grid->SelectedCellsCoordinate[0]; g <= grid->SelectedCellsCoordinate[2]; ++g)
+            if (TColumn *column = grid->Column(g - offset))
+                fields << column->FieldName;
+    } else if (TColumn *column = grid->Column(grid->Col() - offset)) {
+        fields << column->FieldName;
+    }
+    form->UpdateSelectedColsRows(fields, std::min(first, last), std::max(first, last), false, {}, AManualSync);
+}
+
+void TChartsDataSourcePreviewDataForm::FillWithAIClick()
+{
+    if (!CanFillWithAI())
+        return;
+    RegisterAIAssistantQueryFlavourTableView();
+    void *dataset = CoreFacade->tableViewFormObtainDataset(FCSFormHandle);
+    TAIAssistantQueryUserInfo_TableView info;
+    info.ConfigUUID = ZelmoraOptions.AIAssistantDefaultConfig;
+    info.CMDataset = dataset;
+    info.CMSchema = FParentHandle;
+    const qint32 count = CoreFacade->obtainNumberOfColumns(dataset);
+    for (qint32 i = 0; i < count; ++i) {
+        // The row id the viewer reads along is no field of the table.
+        if (CoreFacade->obtainFieldDisplayNameAtIndex(dataset, i) != QLatin1String("ZELMORA_ROWID"))
+            info.FieldList << CoreFacade->obtainFieldNameAtIndex(dataset, i);
+    }
+    if (TCCDataset *shown = FFrame->CCDatasetForDisplay(); shown && shown->RecNo() > 0)
+        info.CustomRowsStr = QString::number(shown->RecNo());
+    info.OnUpdateSelectedColsRows = [this](QObject *Sender, bool AManualSync) { AnswerSelectedColsRows(Sender, AManualSync); };
+
+    if (!FFillManager) {
+        FFillManager = TBaseForm::Create<TAIAssistantQueryManagerForm>(this);
+        FFillManager->SetPopupParent(this);
+        FFillManager->SetUseCase(AIAssistantQueryUseCaseTableView);
+        FFillManager->OnExecuteBegin = [this](QObject *, TAIAssistantQueryUserInfo *, bool &StopNow) {
+            // Nothing goes to the AI until the form's inputs are complete.
+            auto *form = FFillManager ? qobject_cast<TAIAssistantQueryDesignForm_TableView *>(FFillManager->QueryDesign())
+                                      : nullptr;
+            StopNow = form && !form->CheckAllowAskAI();
+        };
+        FFillManager->OnApply = [this](QObject *) { ApplyAIFill(); };
+    }
+    FFillManager->SetTarget(FFrame->NGrid);
+    FFillManager->SetUserInfo(&info);
+    FetchAIAssistantQueriesAsync();
+    FFillManager->PrepareShow();
+    FFillManager->ResetLastResult();
+    FFillManager->show();
+    FFillManager->Popup();
+}
+
+void TChartsDataSourcePreviewDataForm::ApplyAIFill()
+{
+    TAIAssistantQueryPanel *panel = FFillManager ? FFillManager->QueryPanel() : nullptr;
+    TCMAIAssistantQueryResult *result = panel ? panel->QueryResult() : nullptr;
+    if (!result || !result->FCCHandle)
+        return;
+    void *filled = nullptr;
+    {
+        TCMAccessBracket bracket(*result, TCMAccessBracket::Read);
+        filled = result->ResultDataset();
+    }
+    if (!filled)
+        return;
+    void *service = FCSFormHandle;
+    auto error = std::make_shared<QString>();
+    auto posted = std::make_shared<bool>(false);
+    // The ticked rows are posted through the viewer's own service, then the
+    // page is read again; the result stays alive with the manager's last
+    // result until then.
+    threadForRefreshDatasetAction(
+        [service, filled, error, posted] {
+            *posted = CoreFacade->aiAssistantFillTableView(filled, service, *error);
+            CoreFacade->fetchTableViewForm(service, false);
+        },
+        [this, error, posted] {
+            DoPrepareShowDone(); // the page read again hides its row id again
+            if (!*posted && !error->isEmpty())
+                ShowErrorMessage(*error);
+        });
 }

@@ -6,15 +6,19 @@
 // viewer, and the window cannot close while one runs. The viewer's page,
 // record and view controls are all on, so the rows can also be read one by
 // one in the record view, as a document tree or as JSON, and the current
-// value in the viewer's editor panel.
+// value in the viewer's editor panel. Over a table's rows the cell menu
+// offers "Fill with AI", the one way the rows are written from here.
 #pragma once
 
 #include "ChartsDataSourceDesignTypes.h"
 #include "WindowList.h"
 
+#include <QPointer>
+
 #include <functional>
 
 class QMenu;
+class TAIAssistantQueryManagerForm;
 class TDataEditFrame;
 
 class TChartsDataSourcePreviewDataForm : public TWindowBaseForm
@@ -60,6 +64,13 @@ private:
     void threadForRefreshDatasetAction(const std::function<void()> &job, const std::function<void()> &completion);
     void showFetchedDataset();
     void BuildGridMenus();
+    // "Fill with AI": the AI query manager over the page of a table; the
+    // ticked AI rows are posted through the viewer's service.
+    bool CanFillWithAI() const;
+    void FillWithAIClick();
+    void AnswerSelectedColsRows(QObject *Sender, bool AManualSync);
+    void ApplyAIFill();
+    QPointer<TAIAssistantQueryManagerForm> FFillManager;
 
     TDataEditFrame *FFrame = nullptr;
     QMenu *PopupMenu1 = nullptr;

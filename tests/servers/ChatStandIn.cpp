@@ -17,6 +17,29 @@ QByteArray event(const QJsonObject &data)
     return "data: " + QJsonDocument(data).toJson(QJsonDocument::Compact) + "\n\n";
 }
 
+// A table fill's answer: the prompt's JSON block names the fields to fill
+// and the records; each record gets "AI's <field> <#>" in every field, so
+// that the values carry a quote.
+QString fillAnswer(const QString &said)
+{
+    const qsizetype from = said.lastIndexOf(QStringLiteral("```json\n{\"fill\":"));
+    if (from < 0)
+        return QString();
+    const qsizetype start = from + 8;
+    const qsizetype end = said.indexOf(QStringLiteral("\n```"), start);
+    const QJsonObject block = QJsonDocument::fromJson(said.mid(start, end - start).toUtf8()).object();
+    QJsonArray records;
+    for (const QJsonValue &record : block.value("records").toArray()) {
+        const int number = record.toObject().value("#").toInt();
+        QJsonObject filled{{"#", number}};
+        for (const QJsonValue &field : block.value("fill").toArray())
+            filled.insert(field.toString(), QStringLiteral("AI's %1 %2").arg(field.toString()).arg(number));
+        records.append(filled);
+    }
+    return QStringLiteral("```json\n") + QString::fromUtf8(QJsonDocument(records).toJson(QJsonDocument::Compact)) +
+           QStringLiteral("\n```");
+}
+
 } // namespace
 
 ChatStandIn::ChatStandIn(QByteArray key, QStringList models)
@@ -45,7 +68,8 @@ StandInResponse ChatStandIn::answer(const StandInRequest &request)
     for (const QJsonValue &message : body.value("messages").toArray())
         if (message.toObject().value("role").toString() == QLatin1String("user"))
             said = message.toObject().value("content").toString();
-    const QString text = QStringLiteral("You said: ") + said;
+    const QString filled = fillAnswer(said);
+    const QString text = filled.isEmpty() ? QStringLiteral("You said: ") + said : filled;
     if (!body.value("stream").toBool() || !m_streaming) {
         const QJsonObject message{{"role", "assistant"}, {"content", text}};
         const QJsonObject choice{{"index", 0}, {"message", message}, {"finish_reason", "stop"}};

@@ -1,6 +1,7 @@
 // A loopback chat endpoint of the OpenAI-compatible kind for the tests of
 // the AI assistant centre: /v1/models, and /v1/chat/completions answering
-// "You said: " and the last user message, in one piece or, with
+// "You said: " and the last user message (a table fill gets its records
+// back filled, see fillAnswer), in one piece or, with
 // "stream": true, as server-sent events a word at a time. A wrong key gets
 // 401 with an OpenAI-style error body. Slow mode spaces the events so that
 // a test can cancel mid-stream; without streaming the endpoint answers in

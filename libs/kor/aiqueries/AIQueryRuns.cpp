@@ -1,6 +1,7 @@
 #include "AIQueryRuns.h"
 
 #include "AIQueryLibrary.h"
+#include "TableViewFill.h"
 #include "KorInterface.h"
 #include "aicenter/ChatAttachments.h"
 #include "aicenter/ChatCenter.h"
@@ -132,6 +133,7 @@ struct Held {
     std::shared_ptr<KorObject> session;
     std::vector<std::shared_ptr<KorObject>> messages;
     std::vector<std::shared_ptr<KorObject>> attachments;
+    fill::FillResult filled;
 };
 std::mutex heldLock;
 std::unordered_map<const void *, Held> held;
@@ -173,6 +175,34 @@ std::int64_t now()
         .count();
 }
 
+// The fill of a table view's rows: no chat session, two datasets.
+void *executeFill(const void *context, void *usingObject, void *query, void *config, const std::string &request,
+                  void *extraInfo, const std::atomic<bool> &cancel)
+{
+    std::string error;
+    const std::optional<fill::FillResult> filled =
+        fill::run(context, query, config, request, extraInfo, cancel, error);
+    if (!filled) {
+        if (!error.empty())
+            fail(context, query, error);
+        return nullptr;
+    }
+    Held kept;
+    kept.filled = *filled;
+    kept.result = ObjectStore::create(AIAssistantQueryResult, nullptr);
+    {
+        auto lock = writing();
+        db::setHandle(*kept.result, QueryResultProp::UsingObject, usingObject);
+        db::setHandle(*kept.result, QueryResultProp::Query, query);
+        db::setHandle(*kept.result, QueryResultProp::SourceDataset, filled->sourceDataset);
+        db::setHandle(*kept.result, QueryResultProp::ResultDataset, filled->resultDataset);
+    }
+    void *handle = kept.result.get();
+    std::lock_guard locker(heldLock);
+    held.emplace(handle, std::move(kept));
+    return handle;
+}
+
 } // namespace
 
 std::string languageName(std::int32_t languageID)
@@ -210,6 +240,7 @@ void *execute(const void *context, void *usingObject, void *query, void *config,
     ensureResultKind();
     PromptParts parts;
     std::string queryName;
+    void *extraInfo = nullptr;
     {
         auto lock = reading();
         KorObject *live = isQuery(query) ? ObjectStore::instance().findLocked(query) : nullptr;
@@ -218,6 +249,9 @@ void *execute(const void *context, void *usingObject, void *query, void *config,
             queryName = db::textOf(*live, QueryProp::Name);
             if (const StoredValue *type = live->properties().find(QueryProp::QueryType))
                 parts.queryType = std::get<std::int32_t>(*type);
+            if (const StoredValue *extra = live->properties().find(QueryProp::ExtraInfo))
+                if (const VariantRefValue *slot = std::get_if<VariantRefValue>(extra))
+                    extraInfo = slot->variant;
         }
     }
     if (!isQuery(query)) {
@@ -235,6 +269,9 @@ void *execute(const void *context, void *usingObject, void *query, void *config,
         fail(context, query, "The AI action has no request to send.");
         return nullptr;
     }
+
+    if (fill::isFill(extraInfo))
+        return executeFill(context, usingObject, query, config, parts.request, extraInfo, *flag);
 
     const aicenter::SingleAnswer answer = aicenter::ChatCenter::ask(context, config, prompt, *flag);
     if (answer.cancelled)
@@ -296,6 +333,7 @@ void freeResult(void *result)
         released = std::move(found->second);
         held.erase(found);
     }
+    fill::release(released.filled);
 }
 
 } // namespace korlib::aiqueries

@@ -4,6 +4,8 @@
 
 #include "aiqueries/AIQueryLibrary.h"
 #include "aiqueries/AIQueryRuns.h"
+#include "aiqueries/TableViewFill.h"
+#include "store/KorText.h"
 
 #include <vector>
 
@@ -27,4 +29,16 @@ extern "C" void kor_aiAssistantFreeQueryResult(void *, void *queryResult)
 extern "C" ZBool kor_aiAssistantMarkQueryAsPinned(void *context, void *query, ZBool pin)
 {
     return korlib::aiqueries::markPinned(context, query, pin != 0) ? 1 : 0;
+}
+
+extern "C" ZBool kor_aiAssistantFillTableView(void *context, void *resultDataset, void *formService, char **error)
+{
+    if (error)
+        *error = nullptr;
+    std::string message;
+    if (korlib::aiqueries::fill::apply(context, resultDataset, formService, message))
+        return 1;
+    if (error)
+        *error = korlib::handOutText(message);
+    return 0;
 }

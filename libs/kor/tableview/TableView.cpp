@@ -32,7 +32,6 @@ namespace {
 
 // The row id column that SQLite tables carry so that every row can be
 // found again, the same name the driver gives it.
-constexpr const char *RowidColumn = "ZELMORA_ROWID";
 
 using SortTerm = filters::SortScriptTerm;
 

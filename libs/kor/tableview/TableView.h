@@ -30,6 +30,8 @@
 namespace korlib::tableview {
 
 inline constexpr std::int32_t DefaultLimit = 1000;
+// The label of the row id that SQLite tables are read with, first.
+inline constexpr const char *RowidColumn = "ZELMORA_ROWID";
 
 class TableView {
 public:

@@ -1,0 +1,396 @@
+// The AI fill of a table's rows in its windows: the row lists the request
+// form accepts and writes, its warnings and the extra information it hands
+// to the core library, the progress texts of the loading page, and the
+// result panel's two viewers over a real fill of a SQLite table through the
+// loopback chat endpoint: the tick count, Fill enabled only with a tick,
+// rows without a flag left alone, and the viewers moving together.
+#include "AIActionTestSupport.h"
+
+#include "AIAssistantQueryDesignFormTableView.h"
+#include "AIAssistantChatAttachmentBubble.h"
+#include "AIAssistantQueryPanelTableView.h"
+#include "CCDataset.h"
+#include "CMAIAssistantQuery.h"
+#include "DataEditFrame.h"
+#include "KorTestFixtures.h"
+#include "Localization.h"
+#include "MessageDialog.h"
+#include "ZelmoraGrid.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <dlfcn.h>
+#include <sqlite3.h>
+
+namespace {
+
+using namespace aiactiontest;
+using namespace zplatform;
+
+// ---- Row lists -----------------------------------------------------------------------
+
+struct RowTextCase {
+    const char *text;
+    int limit;
+    bool single;
+    bool valid;
+};
+
+TEST(AIFillRowText, RowListsAndCountsAreCheckedAgainstTheirPattern)
+{
+    const RowTextCase cases[] = {
+        {"1-5, 8, 11-13", 20, false, true},
+        {" 1-5,8 ", 20, false, true},
+        {"1,,2", 20, false, false},     // two commas in a row
+        {"3 - 4", 20, false, false},    // blanks round a hyphen
+        {"-3", 20, false, false},       // a leading hyphen
+        {"0", 20, false, false},        // the row 0
+        {"3-3", 20, false, false},      // equal ends
+        {"5-2", 20, false, false},      // falling ends
+        {"18-25", 20, false, false},    // past the page
+        {"18-25", 0, false, true},      // no dataset: no bound
+        {"21", 20, false, false},
+        {"", 20, false, false},
+        {"a", 0, false, false},
+        {"0", 0, true, false},           // insert count 0
+        {"12a", 0, true, false},         // letters
+        {"2147483648", 0, true, false},  // past 32 bits
+        {"2147483647", 0, true, true},
+        {"50", 0, true, true},
+        {"5000", 0, true, true},         // no upper bound
+        {"1,2", 0, true, false},         // a count is one number
+    };
+    for (const RowTextCase &c : cases)
+        EXPECT_EQ(IsValidRowsText(QString::fromLatin1(c.text), c.limit, c.single), c.valid)
+            << c.text << " limit " << c.limit << (c.single ? " single" : "");
+}
+
+TEST(AIFillRowText, RowNumbersBecomeRunsSortedAndJoined)
+{
+    const std::pair<QList<int>, const char *> cases[] = {
+        {{8, 3, 4, 5, 11, 12, 5}, "3-5,8,11,12"},
+        {{1, 2}, "1,2"},
+        {{1, 2, 3}, "1-3"},
+        {{4, 4}, "4"},
+        {{}, ""},
+        {{9, 7, 1}, "1,7,9"},
+    };
+    for (const auto &[rows, text] : cases)
+        EXPECT_EQ(RowNumbersToText(rows), QString::fromLatin1(text));
+}
+
+// ---- Progress ----------------------------------------------------------------------------
+
+TEST(AIFillProgress, TitlesFollowTheTicksAndCycleAfterTheTwentyFourth)
+{
+    TAIFillProgress progress;
+    QString title, message;
+    QStringList titles;
+    for (int tick = 1; tick <= 26; ++tick) {
+        progress.Tick(title, message);
+        titles << title;
+    }
+    for (int tick : {1, 3})
+        EXPECT_EQ(titles.at(tick - 1), Localization::rsAIFillAnalyzing) << tick;
+    for (int tick : {4, 11, 25, 26})
+        EXPECT_EQ(titles.at(tick - 1), Localization::rsAIFillSynthesizing) << tick;
+    for (int tick : {12, 19})
+        EXPECT_EQ(titles.at(tick - 1), Localization::rsAIFillStillWorking) << tick;
+    for (int tick : {20, 24})
+        EXPECT_EQ(titles.at(tick - 1), Localization::rsAIFillDeepDiving) << tick;
+    EXPECT_EQ(progress.ProgressTicks, 5); // the tick after 24 counted on from 4
+}
+
+TEST(AIFillProgress, TheTimeTextFollowsTheSecondsLeft)
+{
+    const std::pair<int, QString> cases[] = {
+        {60, QStringLiteral(" - 1m 00s remaining")},
+        {125, QStringLiteral(" - 2m 05s remaining")},
+        {59, QStringLiteral(" - 59s remaining")},
+        {5, QStringLiteral(" - 5s remaining")},
+        {4, QStringLiteral(" - A few seconds remaining")},
+        {0, QStringLiteral(" - Almost done...")},
+        {-7, QStringLiteral(" - Almost done...")},
+        {-8, QStringLiteral(" - Taking longer than expected...")},
+    };
+    for (const auto &[seconds, text] : cases)
+        EXPECT_EQ(TAIFillProgress::TimeText(seconds), text) << seconds;
+}
+
+TEST(AIFillProgress, NoCountBeforeTheFourthSecondThenTheEstimateCountsDown)
+{
+    TAIFillProgress progress;
+    QString title, message;
+    progress.TotalCount = 100;
+    progress.ProgressedCount = 20;
+    for (int second = 1; second <= 3; ++second) {
+        progress.Tick(title, message);
+        EXPECT_TRUE(message.isEmpty()) << second;
+    }
+    // The first count arrives at second 10: 0.5 s a row, 80 rows left.
+    progress.Reset();
+    progress.TotalCount = 100;
+    for (int second = 1; second <= 9; ++second)
+        progress.Tick(title, message);
+    EXPECT_EQ(message, QStringLiteral(" (0/100)"));
+    progress.ProgressedCount = 20;
+    progress.Tick(title, message);
+    EXPECT_EQ(message, QStringLiteral(" (20/100) - 40s remaining"));
+    progress.Tick(title, message);
+    EXPECT_EQ(message, QStringLiteral(" (20/100) - 39s remaining"));
+    // All rows done: only the count.
+    progress.ProgressedCount = 100;
+    progress.Tick(title, message);
+    EXPECT_EQ(message, QStringLiteral(" (100/100)"));
+    // Sixty-four bits pass through.
+    progress.TotalCount = std::int64_t(1) << 33;
+    progress.Tick(title, message);
+    EXPECT_TRUE(message.startsWith(QStringLiteral(" (100/8589934592)"))) << message.toStdString();
+}
+
+// ---- The windows over a table ------------------------------------------------------------
+
+class AIFillWindowTest : public AIActionWindowTest {
+protected:
+    void SetUp() override
+    {
+        AIActionWindowTest::SetUp();
+        previousHook = SetMessageDialogHook([this](zplatform::MessageType, const QString &AText, unsigned) -> int {
+            boxes << AText;
+            return 1; // OK
+        });
+        const QString path = documents.filePath(QStringLiteral("fill.db"));
+        std::string sql = "CREATE TABLE items (id INTEGER PRIMARY KEY, name TEXT, qty INTEGER);";
+        for (int id = 1; id <= 12; ++id)
+            sql += " INSERT INTO items VALUES (" + std::to_string(id) + ", 'item', " + std::to_string(id * 3) + ");";
+        sqlite3 *db = nullptr;
+        ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
+        const int made = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        ASSERT_EQ(made, SQLITE_OK);
+        char *error = nullptr;
+        dataset = fixtures().openSqliteTable(path.toUtf8().constData(), "items", &error);
+        ASSERT_NE(dataset, nullptr) << (error ? error : "");
+        info.ConfigUUID = QStringLiteral("cfg-w");
+        info.CMDataset = dataset;
+        info.FieldList = {QStringLiteral("id"), QStringLiteral("name"), QStringLiteral("qty")};
+        RegisterAIAssistantQueryFlavourTableView();
+    }
+    void TearDown() override
+    {
+        delete panel;
+        panel = nullptr;
+        if (form)
+            form->Free();
+        form = nullptr;
+        if (queryService)
+            facade.deleteFormService(queryService);
+        if (extra)
+            facade.variantDelete(extra);
+        if (dataset)
+            fixtures().freeResultSet(dataset);
+        SetMessageDialogHook(previousHook);
+        AIActionWindowTest::TearDown();
+    }
+    static const KorTestFixtures &fixtures()
+    {
+        auto get = reinterpret_cast<KorTestFixturesFunction>(dlsym(LibkorHandle(), KOR_TEST_FIXTURES_SYMBOL));
+        return *get();
+    }
+    void openNewForm()
+    {
+        form = TBaseForm::Create<TAIAssistantQueryDesignForm_TableView>(nullptr);
+        form->SetUserInfo(&info);
+        form->PrepareShowLibkor_HolderDesign(ccUnknown, nullptr, localProject());
+        form->resize(600, 500);
+        form->show();
+        ASSERT_TRUE(pumpUntil([this] { return form->PrepareShowDone(); }));
+    }
+    // Runs a fill of name from qty over every row of the table in the panel.
+    void runFill()
+    {
+        queryService = facade.createFormService(FormTypeAIAssistantQueryForm);
+        facade.setFormServiceUsingHolder(queryService, localProject());
+        facade.designFormPrepareNewObject(queryService, localProject(), AIAssistantQuery);
+        facade.openFormService(queryService);
+        query.FCCHandle = facade.designFormGetDirtyObjectRef(queryService);
+        void *map = facade.variantMapCreate();
+        facade.variantMapSet(map, QStringLiteral("dataset"), facade.variantCreateWeakPointer(dataset));
+        void *targets = facade.variantListCreate();
+        facade.variantListAdd(targets, facade.variantCreateString(QStringLiteral("name")), 0);
+        facade.variantMapSet(map, QStringLiteral("targetfields"), facade.variantCreateList(targets));
+        facade.variantMapSet(map, QStringLiteral("records"), facade.variantCreateString(QString()));
+        facade.variantMapSet(map, QStringLiteral("insert"), facade.variantCreateBool(false));
+        extra = facade.variantCreateMap(map);
+        {
+            TCMAccessBracket bracket(query, TCMAccessBracket::ReadWrite);
+            query.SetRequest(QStringLiteral("Name the items."));
+            query.SetExtraInfo(extra);
+        }
+        query.fetchProperties();
+        panel = new TAIAssistantQueryPanel_TableView(nullptr);
+        panel->resize(900, 600);
+        panel->SetQuery(&query);
+        panel->SetUserInfo(&info);
+        panel->show();
+        panel->PrepareShow();
+        ASSERT_TRUE(pumpUntil([this] { return panel->State() == aqsResult || panel->State() == aqsError; }));
+        ASSERT_EQ(panel->State(), aqsResult) << panel->QueryResultError().toStdString();
+    }
+    QString count() const { return panel->laResultCompareRightValue->text().section(QLatin1Char(' '), 0, 0); }
+    void *aiHandle() { return panel->ResultDataEditFrame()->CCDatasetForDisplay()->CCHandle(); }
+
+    TAIAssistantQueryUserInfo_TableView info;
+    void *dataset = nullptr;
+    TAIAssistantQueryDesignForm_TableView *form = nullptr;
+    TAIAssistantQueryPanel_TableView *panel = nullptr;
+    void *queryService = nullptr;
+    void *extra = nullptr;
+    TCMAIAssistantQuery query;
+    QStringList boxes;
+    MessageDialogHook previousHook;
+};
+
+TEST_F(AIFillWindowTest, WarningsStayQuietInANewFormUntilAskingArmsThem)
+{
+    openNewForm();
+    EXPECT_TRUE(form->imgInstructionsWarning->isHidden());
+    EXPECT_TRUE(form->ImgTargetWarning->isHidden());
+    // A typed list that does not fit the page shows at once.
+    form->SetRecordsType(artCustom);
+    form->edCustom->setText(QStringLiteral("5-30"));
+    EXPECT_FALSE(form->imgRecordsWarning->isHidden());
+    EXPECT_EQ(form->RecordsWarningHint(), Localization::rsAIFillInvalidRange);
+    form->edCustom->setText(QStringLiteral("5-12"));
+    EXPECT_TRUE(form->imgRecordsWarning->isHidden());
+
+    EXPECT_FALSE(form->CheckAllowAskAI());
+    EXPECT_EQ(boxes, QStringList{Localization::rsAIFillMissing});
+    EXPECT_FALSE(form->imgInstructionsWarning->isHidden());
+    EXPECT_FALSE(form->ImgTargetWarning->isHidden());
+    EXPECT_EQ(form->TargetWarningHint(), Localization::rsAIFillDestinationRequired);
+
+    form->meRequest->setPlainText(QStringLiteral("Name them"));
+    form->DestinationFieldCheckChanged(QStringLiteral("name"), true);
+    EXPECT_TRUE(form->CheckAllowAskAI());
+    EXPECT_EQ(boxes.size(), 1);
+    // Detaching the last destination brings its button and warning back.
+    form->AttachButtonDetachClick(form->TargetBubbles().first());
+    EXPECT_FALSE(form->btTarget->isHidden());
+    EXPECT_FALSE(form->ImgTargetWarning->isHidden());
+}
+
+TEST_F(AIFillWindowTest, TheExtraInformationCarriesTheChoiceWithItsKeysInOrder)
+{
+    openNewForm();
+    form->ReferenceFieldCheckChanged(QStringLiteral("qty"), true);
+    form->DestinationFieldCheckChanged(QStringLiteral("name"), true);
+    form->SetRecordsType(artCustom);
+    form->edCustom->setText(QStringLiteral("1-5,8"));
+    form->SaveToDirtyQuery();
+    void *map = facade.variantAsMap(form->DirtyQuery()->GetExtraInfo());
+    ASSERT_NE(map, nullptr);
+    QStringList keys;
+    for (qint64 i = 0; i < facade.variantMapSize(map); ++i)
+        keys << facade.variantMapKey(map, i);
+    EXPECT_EQ(keys, (QStringList{QStringLiteral("dataset"), QStringLiteral("targetfields"), QStringLiteral("sourcefields"),
+                                 QStringLiteral("records"), QStringLiteral("insert")}));
+    EXPECT_EQ(facade.variantMapGetWeakPointer(map, QStringLiteral("dataset")), dataset);
+    EXPECT_EQ(facade.variantMapGetString(map, QStringLiteral("records")), QStringLiteral("1-5,8"));
+    EXPECT_FALSE(facade.variantMapGetBool(map, QStringLiteral("insert")));
+
+    // Switching to all records empties the rows; to inserting and back keeps them empty.
+    form->SetRecordsType(artAll);
+    EXPECT_TRUE(info.RowsStr.isEmpty());
+    form->rbInsertRecords->click();
+    form->rbUpdateRecords->click();
+    EXPECT_TRUE(info.RowsStr.isEmpty());
+
+    // Without destinations no list is written.
+    form->AttachButtonDetachClick(form->TargetBubbles().first());
+    form->SaveToDirtyQuery();
+    map = facade.variantAsMap(form->DirtyQuery()->GetExtraInfo());
+    EXPECT_EQ(facade.variantMapGet(map, QStringLiteral("targetfields")), nullptr);
+}
+
+TEST_F(AIFillWindowTest, TheHostsSelectionFillsTheCustomRowsOnlyWhenSynced)
+{
+    openNewForm();
+    form->SetRecordsType(artCustom);
+    form->edCustom->clear();
+    form->UpdateSelectedColsRows({}, 0, 0, true, {}, false);
+    EXPECT_TRUE(form->edCustom->text().isEmpty());
+    form->UpdateSelectedColsRows({}, 0, 0, true, {}, true);
+    EXPECT_EQ(form->edCustom->text(), QStringLiteral("1-12"));
+    form->UpdateSelectedColsRows({}, 1, 1, true, {8, 3, 4, 5}, true);
+    EXPECT_EQ(form->edCustom->text(), QStringLiteral("3-5,8"));
+    EXPECT_EQ(info.RowsStr, QStringLiteral("3-5,8"));
+}
+
+TEST_F(AIFillWindowTest, TheTicksAreCountedAndFillNeedsOne)
+{
+    runFill();
+    ASSERT_NE(panel->ResultDataEditFrame(), nullptr);
+    EXPECT_EQ(count(), QStringLiteral("0/12"));
+    EXPECT_FALSE(panel->btResultBottomApply->isEnabled());
+
+    panel->miDataEditFrameSelectAllClick();
+    EXPECT_EQ(count(), QStringLiteral("12/12"));
+    EXPECT_TRUE(panel->btResultBottomApply->isEnabled());
+    panel->miDataEditFrameUnselectAllClick();
+    EXPECT_EQ(count(), QStringLiteral("0/12"));
+    EXPECT_FALSE(panel->btResultBottomApply->isEnabled());
+
+    panel->ToggleCurrentFlag();
+    EXPECT_EQ(count(), QStringLiteral("1/12"));
+    EXPECT_TRUE(panel->btResultBottomApply->isEnabled());
+}
+
+TEST_F(AIFillWindowTest, SelectAllLeavesRowsWithoutAFlagAlone)
+{
+    runFill();
+    // Two rows lose their flag: their posted value is none.
+    for (int row : {10, 11})
+        facade.cancelCellInDataset(aiHandle(), aiHandle(), 0, row);
+    panel->miDataEditFrameSelectAllClick();
+    for (int row = 0; row < 12; ++row)
+        EXPECT_EQ(facade.obtainDataIsNull(aiHandle(), 0, row), row >= 10) << row;
+    // Ten rows were ticked: one untick leaves nine.
+    panel->ResultDataEditFrame()->CCDatasetForDisplay()->SetRecNo(1);
+    panel->ToggleCurrentFlag();
+    EXPECT_EQ(count(), QStringLiteral("9/12"));
+    panel->miDataEditFrameUnselectAllClick();
+    panel->ResultDataEditFrame()->CCDatasetForDisplay()->SetRecNo(11);
+    panel->ToggleCurrentFlag(); // a row without a flag keeps none
+    EXPECT_TRUE(facade.obtainDataIsNull(aiHandle(), 0, 10));
+    EXPECT_EQ(count(), QStringLiteral("0/12"));
+}
+
+TEST_F(AIFillWindowTest, TheViewersMoveTogetherWhileTheyHoldAsManyRecords)
+{
+    runFill();
+    TCCDataset *source = panel->SourceDataEditFrame()->CCDatasetForDisplay();
+    TCCDataset *ai = panel->ResultDataEditFrame()->CCDatasetForDisplay();
+    ASSERT_EQ(source->RecordCount(), ai->RecordCount());
+    source->SetRecNo(7);
+    EXPECT_EQ(ai->RecNo(), 7);
+    ai->SetRecNo(3);
+    EXPECT_EQ(source->RecNo(), 3);
+    // Entering a column selects the one of the same name.
+    TZelmoraGrid *left = panel->SourceDataEditFrame()->NGrid;
+    TZelmoraGrid *right = panel->ResultDataEditFrame()->NGrid;
+    left->SetCol(left->IndicatorOffset() + 1);
+    panel->SyncDataView(panel->SourceDataEditFrame(), panel->ResultDataEditFrame());
+    EXPECT_EQ(right->Column(right->Col() - right->IndicatorOffset())->FieldName,
+              left->Column(left->Col() - left->IndicatorOffset())->FieldName);
+    // The zoom follows.
+    left->SetZoomRatio(1.5);
+    if (left->OnZoomRatioChange)
+        left->OnZoomRatioChange(left);
+    EXPECT_DOUBLE_EQ(right->ZoomRatio, 1.5);
+}
+
+} // namespace
