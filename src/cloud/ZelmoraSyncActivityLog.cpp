@@ -16,7 +16,7 @@
 #include "KorNotifications.h"
 #include "Localization.h"
 #include "ProjectMemberList.h"
-#include "RoundAvatar.h"
+#include "CloudAvatar.h"
 #include "ZelmoraRoutines_LibKor.h"
 #include "ZelmoraThreadCenter.h"
 

@@ -7,7 +7,7 @@
 #include "DarkTheme.h"
 #include "Localization.h"
 #include "ProjectMemberList.h"
-#include "RoundAvatar.h"
+#include "CloudAvatar.h"
 #include "VTFilterFrame.h"
 #include "ZelmoraSyncManageProject.h"
 #include "ZelmoraRoutines_Strings.h"

@@ -10,7 +10,7 @@
 #include "Localization.h"
 #include "MessageDialogs.h"
 #include "ProjectMemberList.h"
-#include "RoundAvatar.h"
+#include "CloudAvatar.h"
 #include "ZelmoraRoutines_Strings.h"
 #include "ZelmoraSyncActivityLogMemberFrame.h"
 #include "ZelmoraSyncManageProject.h"

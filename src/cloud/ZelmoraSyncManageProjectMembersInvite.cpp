@@ -13,7 +13,7 @@
 #include "Localization.h"
 #include "MemberInvitations.h"
 #include "MessageDialogs.h"
-#include "RoundAvatar.h"
+#include "CloudAvatar.h"
 #include "ZelmoraOptions.h"
 #include "ZelmoraSyncAddProjectMembers.h"
 #include "ZelmoraSyncActivityLogMemberFrame.h"
