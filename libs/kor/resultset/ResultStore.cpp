@@ -339,13 +339,13 @@ std::string ResultStore::text(std::int32_t row, int column, TextForm form) const
 std::size_t ResultStore::copyText(std::int32_t row, int column, TextForm form, char *buffer, std::size_t capacity) const
 {
     const CellView value = cell(row, column);
-    // Reused, so that a number's text costs no allocation per cell.
-    thread_local std::string made;
-    made.clear();
     std::string_view text;
     if (value.kind == CellKind::Text && form != TextForm::Minified) {
         text = value.bytes; // straight from the arena
     } else {
+        // Reused, so that a number's text costs no allocation per cell.
+        thread_local std::string made;
+        made.clear();
         appendCellText(value, form, made);
         text = made;
     }
