@@ -252,8 +252,10 @@ public:
         return false;
     }
 
-    // Reads take the texts out of the parsed document instead of copying
-    // them: a large file has hundreds of thousands.
+    // Members this version does not know move out of the parsed document
+    // into the object's extra members, without a copy. Known texts are
+    // copied: a copy is made at its exact size, and a large file leaves
+    // less memory behind than with the parse's own buffers.
     bool object(json::Value &in, const KindRow &row, ObjectCopy &out)
     {
         if (in.type != json::Value::Type::Object)
@@ -408,7 +410,7 @@ private:
         case PropertyKind::Text:
             if (in.type != T::String)
                 return false;
-            out.value = StoredText{std::move(in.text), false};
+            out.value = StoredText{in.text, false};
             return true;
         case PropertyKind::TextList: {
             if (in.type != T::Array)
@@ -418,7 +420,7 @@ private:
             for (json::Value &item : in.items) {
                 if (item.type != T::String)
                     return false;
-                texts.push_back({std::move(item.text), false});
+                texts.push_back({item.text, false});
             }
             out.value = std::move(texts);
             return true;
