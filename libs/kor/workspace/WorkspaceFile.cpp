@@ -74,8 +74,14 @@ constexpr std::pair<servers::Setting, const char *> ServerAddressKeys[] = {
 
 void sortProperties(ObjectCopy &copy)
 {
-    std::stable_sort(copy.properties.begin(), copy.properties.end(),
-                     [](const ObjectCopy::Property &a, const ObjectCopy::Property &b) { return a.number < b.number; });
+    const auto byNumber = [](const ObjectCopy::Property &a, const ObjectCopy::Property &b) {
+        return a.number < b.number;
+    };
+    // Most objects of a file come in order already; a stable sort would
+    // still take a buffer for each.
+    if (std::is_sorted(copy.properties.begin(), copy.properties.end(), byNumber))
+        return;
+    std::stable_sort(copy.properties.begin(), copy.properties.end(), byNumber);
 }
 
 std::string doubleText(double value)
