@@ -49,7 +49,8 @@ bool writeLargeWorkspace(const QString &samplePath, const QString &path, qint64 
         return false;
     QString objects = QString::fromUtf8(text.mid(open + 1, close - open - 1)).trimmed();
     // The parameter (the last object of the sample) would clash by name.
-    const qsizetype parameter = objects.lastIndexOf(QStringLiteral("{\"kind\": \"parameter\""));
+    static const QRegularExpression parameterStart(QStringLiteral("\\{\\s*\"kind\":\\s*\"parameter\""));
+    const qsizetype parameter = objects.lastIndexOf(parameterStart);
     const QString withoutParameter = parameter > 0 ? objects.left(parameter).trimmed().chopped(1) : objects;
     static const QRegularExpression idStart(
         QStringLiteral("[0-9a-f]{8}(?=-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12})"));

@@ -1,5 +1,7 @@
 #include "DataSet.h"
 
+#include <QVarLengthArray>
+
 #include <cxxabi.h>
 #include <cstdlib>
 #include <typeinfo>
@@ -1058,7 +1060,10 @@ void TDataSet::notifyLinks(TDataEvent event, TField *field, int info)
         m_changedWhileDisabled = true;
         return;
     }
-    for (TDataLink *link : std::vector<TDataLink *>(m_links))
+    // A link may leave while it hears the event: the others still hear it.
+    // Sent on every move of the cursor, so the copy stays off the heap.
+    const QVarLengthArray<TDataLink *, 8> links(m_links.begin(), m_links.end());
+    for (TDataLink *link : links)
         link->dataEvent(event, field, info);
 }
 

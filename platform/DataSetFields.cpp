@@ -494,8 +494,12 @@ QString TBlobField::GetText(bool)
 
 QString TBlobField::labelText(bool empty) const
 {
-    const QString label = blobLabel();
-    return QLatin1Char('(') + (empty ? label.toLower() : label) + QLatin1Char(')');
+    QString &made = m_labels[empty ? 1 : 0];
+    if (made.isNull()) {
+        const QString label = blobLabel();
+        made = QLatin1Char('(') + (empty ? label.toLower() : label) + QLatin1Char(')');
+    }
+    return made;
 }
 
 QString TMemoField::GetAsString() { return QString::fromLocal8Bit(AsBytes()); }

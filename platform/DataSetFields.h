@@ -219,6 +219,10 @@ protected:
     virtual QString blobLabel() const { return QStringLiteral("BLOB"); }
     // What a grid shows for the cell: "(BLOB)", or "(blob)" when it is empty.
     QString labelText(bool empty) const;
+
+private:
+    // The two labels, made once: a grid asks for them for every cell.
+    mutable QString m_labels[2];
 };
 
 // 8-bit text in the system's code page.

@@ -6,6 +6,8 @@
 #include "CodePage.h"
 #include "libkor.h"
 
+#include <QVarLengthArray>
+
 using namespace ccmarshal;
 using namespace libkorInterface;
 
@@ -81,7 +83,20 @@ QString TCCZelmora::obtainDisplayData(void *hDataset, qint32 columnIndex, qint32
 
 QString TCCZelmora::obtainDisplayData(void *hDataset, qint32 columnIndex, qint32 rowIndex, quint32 codePage)
 {
-    return sizedText(qint32(codePage), kor::obtainDisplayData, FCCHandle, hDataset, columnIndex, rowIndex, result);
+    // Read for every cell a grid shows: most texts fit the stack buffer, and
+    // one call brings them; a longer one is asked for again at its length.
+    QVarLengthArray<char, 256> buffer(256);
+    std::int64_t length = 0;
+    for (;;) {
+        length = call(kor::obtainDisplayDataInto, FCCHandle, hDataset, columnIndex, rowIndex, buffer.data(),
+                      std::int64_t(buffer.size()));
+        if (length <= buffer.size())
+            break;
+        buffer.resize(qsizetype(length));
+    }
+    if (length <= 0)
+        return {};
+    return DecodeFromCodePage(QByteArray::fromRawData(buffer.constData(), qsizetype(length)), qint32(codePage));
 }
 
 QString TCCZelmora::obtainStringData(void *hDataset, qint32 columnIndex, qint32 rowIndex)

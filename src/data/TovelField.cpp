@@ -70,11 +70,20 @@ bool TryStrToTimeText(const QString &text, TDateTime &value)
     return TryEncodeTime(hour, minute, second, 0, value);
 }
 
+TCCDataset *TResultSetOfField::of(TDataSet *dataSet)
+{
+    if (dataSet != m_from) {
+        m_from = dataSet;
+        m_to = dynamic_cast<TCCDataset *>(dataSet);
+    }
+    return m_to;
+}
+
 // --- Wide string ------------------------------------------------------------------
 
 QString TTovelWideStringField::GetAsString()
 {
-    auto *dataset = dynamic_cast<TCCDataset *>(DataSet());
+    TCCDataset *dataset = FResultSet.of(DataSet());
     if (!dataset)
         return TWideStringField::GetAsString();
     // Read straight from the store: the record buffer would hold the same
@@ -142,7 +151,7 @@ QString TTovelWideMemoField::GetText(bool displayText)
         return GetAsString();
     // Whether the cell holds anything comes from the store's byte count,
     // without opening a stream on the cell for every row a grid draws.
-    auto *dataset = dynamic_cast<TCCDataset *>(DataSet());
+    TCCDataset *dataset = FResultSet.of(DataSet());
     if (!dataset || !dataset->ActiveBuffer())
         return TBlobField::GetText(true);
     return labelText(dataset->GetRecordInfoDataSize(FieldNo - 1) == 0);

@@ -9,7 +9,20 @@
 
 #include <QStringList>
 
+class TCCDataset;
+
 enum TStringType { stNone, stNormal, stEnum, stSet, stBFile, stGUID, stRaw, stLongRaw };
+
+// A field's dataset as a result-set dataset (nil for any other), worked out
+// once per dataset instead of for every cell a grid draws.
+class TResultSetOfField {
+public:
+    TCCDataset *of(TDataSet *dataSet);
+
+private:
+    TDataSet *m_from = nullptr;
+    TCCDataset *m_to = nullptr;
+};
 enum TDateTimeType { dttNone, dttNormal, dttTimestamp, dttTimestampTZ };
 
 class TTovelWideStringField : public TWideStringField {
@@ -25,6 +38,9 @@ protected:
     float GetAsSingle() override { return float(GetAsFloat()); }
     qint32 GetAsInteger() override;
     qint64 GetAsLargeInt() override;
+
+private:
+    TResultSetOfField FResultSet;
 };
 
 class TTovelWideMemoField : public TWideMemoField {
@@ -39,6 +55,9 @@ protected:
     qint64 GetAsLargeInt() override;
     QString GetText(bool displayText) override;
     void SetVarValue(const QVariant &value) override;
+
+private:
+    TResultSetOfField FResultSet;
 };
 
 // A date-time whose cell is the text the core library delivers; an

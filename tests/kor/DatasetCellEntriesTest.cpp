@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <string>
 
@@ -161,4 +163,51 @@ TEST_F(DatasetCellEntriesTest, CachedUpdatesAndTheirPost)
     EXPECT_EQ(text(kor::obtainDisplayData, 0, 2), "3");
     EXPECT_EQ(text(kor::obtainDisplayData, 1, 2), "d");
     EXPECT_EQ(kor::obtainRowStatus(nullptr, set, 2), drsUnchange);
+}
+
+TEST_F(DatasetCellEntriesTest, OneCallReadsGiveEveryCellInAnyOrder)
+{
+    ASSERT_NO_FATAL_FAILURE(open(R"(
+        CREATE TABLE t (id INTEGER PRIMARY KEY, name TEXT, price REAL, note TEXT);
+        INSERT INTO t VALUES (1, 'apple', 2.5, 'first'), (2, NULL, 3, 'second'), (3, 'cherry', -0.25, '');)",
+                                 "SELECT id, name, price, note FROM t ORDER BY id"));
+    const auto read = [&](int column, int row, std::int64_t capacity = 64) {
+        std::string out(64, '#');
+        const std::int64_t length = kor::obtainDisplayDataInto(nullptr, set, column, row, out.data(), capacity);
+        return std::make_pair(length, out.substr(0, std::size_t(std::clamp<std::int64_t>(length, 0, 64))));
+    };
+    // A grid reads left to right, but a search, a copy or a second view
+    // jumps about: every order must give the cell asked for.
+    struct Cell {
+        int column, row;
+        const char *text;
+    } const cells[] = {
+        {0, 0, "1"}, {1, 0, "apple"}, {2, 0, "2.5"}, {3, 0, "first"}, // left to right
+        {3, 1, "second"}, {1, 1, ""}, {0, 1, "2"}, {2, 1, "3.0"},   // right to left
+        {2, 2, "-0.25"}, {0, 2, "3"}, {3, 2, ""}, {1, 2, "cherry"},  // skipping about
+        {1, 0, "apple"}, {1, 2, "cherry"}, {3, 0, "first"},         // down a column
+        {4, 0, ""}, {0, 3, ""},                                     // outside: absent
+    };
+    for (const Cell &cell : cells) {
+        SCOPED_TRACE(std::to_string(cell.column) + "," + std::to_string(cell.row));
+        const auto [length, text] = read(cell.column, cell.row);
+        EXPECT_EQ(text, cell.text);
+        EXPECT_EQ(length, std::int64_t(std::strlen(cell.text)));
+        EXPECT_EQ(text, this->text(kor::obtainDisplayData, cell.column, cell.row));
+    }
+
+    // A short buffer gets what fits and the whole length, and nothing past it.
+    std::string shortBuffer(8, '#');
+    EXPECT_EQ(kor::obtainDisplayDataInto(nullptr, set, 1, 2, shortBuffer.data(), 3), 6);
+    EXPECT_EQ(shortBuffer, "che#####");
+    EXPECT_EQ(kor::obtainDisplayDataInto(nullptr, set, 1, 2, nullptr, 0), 6); // the length alone
+
+    // An edit is read back at once, between reads of the row's other cells.
+    int holder = 0;
+    EXPECT_EQ(read(0, 0).second, "1");
+    kor::updateCellInDataset(nullptr, set, &holder, 1, 0, "pear", 4);
+    EXPECT_EQ(read(1, 0).second, "pear");
+    EXPECT_EQ(read(2, 0).second, "2.5");
+
+    EXPECT_EQ(kor::obtainDisplayDataInto(nullptr, &holder, 0, 0, shortBuffer.data(), 8), 0); // not a dataset
 }

@@ -161,6 +161,15 @@ extern "C" std::int64_t kor_obtainDisplayData(void *, void *dataset, std::int32_
     return sizedText(dataset, columnIndex, rowIndex, TextForm::Display, buffer);
 }
 
+extern "C" std::int64_t kor_obtainDisplayDataInto(void *, void *dataset, std::int32_t columnIndex,
+                                                  std::int32_t rowIndex, char *buffer, std::int64_t capacity)
+{
+    return withStore(dataset, [&](ResultStore &store) {
+        const std::size_t room = buffer ? std::size_t(std::max<std::int64_t>(capacity, 0)) : 0;
+        return std::int64_t(store.copyText(rowIndex, columnIndex, TextForm::Display, buffer, room));
+    });
+}
+
 extern "C" std::int64_t kor_obtainStringData(void *, void *dataset, std::int32_t columnIndex, std::int32_t rowIndex,
                                              char *buffer)
 {

@@ -194,7 +194,17 @@ private:
     std::optional<std::string> readString()
     {
         ++m_at; // "
-        std::string out;
+        // Most texts hold no escape: their plain run is taken in one piece,
+        // and the text gets its exact size.
+        std::size_t plain = m_at;
+        while (plain < m_text.size()) {
+            const auto c = static_cast<unsigned char>(m_text[plain]);
+            if (c == '"' || c == '\\' || c < 0x20)
+                break;
+            ++plain;
+        }
+        std::string out(m_text.substr(m_at, plain - m_at));
+        m_at = plain;
         while (!atEnd()) {
             const char c = m_text[m_at++];
             if (c == '"')

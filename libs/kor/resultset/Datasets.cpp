@@ -2,6 +2,7 @@
 
 #include "KorInterface.h"
 
+#include <atomic>
 #include <unordered_map>
 
 namespace korlib::resultset {
@@ -11,6 +12,18 @@ namespace {
 struct Registry {
     std::mutex lock;
     std::unordered_map<const void *, std::shared_ptr<DatasetObject>> held;
+    // Counts the releases: a thread's remembered look-up is good while no
+    // dataset has been released since it was made.
+    std::atomic<std::uint64_t> releases{0};
+};
+
+// The dataset a thread found last. A grid asks for one dataset's cells many
+// times in a row; remembering it spares each call the registry's lock and
+// hash. The weak pointer keeps no released dataset's data alive.
+struct LastFound {
+    const void *handle = nullptr;
+    std::uint64_t releases = 0;
+    std::weak_ptr<DatasetObject> dataset;
 };
 
 Registry &registry()
@@ -85,10 +98,20 @@ std::shared_ptr<DatasetObject> findDataset(const void *handle)
 {
     if (!handle)
         return nullptr;
+    thread_local LastFound last;
     Registry &held = registry();
+    if (last.handle == handle && last.releases == held.releases.load(std::memory_order_acquire)) {
+        if (std::shared_ptr<DatasetObject> kept = last.dataset.lock())
+            return kept;
+    }
     std::lock_guard locker(held.lock);
     const auto found = held.held.find(handle);
-    return found == held.held.end() ? nullptr : found->second;
+    if (found == held.held.end())
+        return nullptr;
+    last.handle = handle;
+    last.releases = held.releases.load(std::memory_order_relaxed);
+    last.dataset = found->second;
+    return found->second;
 }
 
 void releaseDataset(const void *handle)
@@ -101,6 +124,7 @@ void releaseDataset(const void *handle)
         return;
     going = std::move(found->second);
     held.held.erase(found);
+    held.releases.fetch_add(1, std::memory_order_acq_rel);
 }
 
 } // namespace korlib::resultset

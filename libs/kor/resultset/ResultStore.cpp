@@ -198,18 +198,32 @@ const char *ResultStore::address(Location location) const { return m_chunks[loca
 
 CellView ResultStore::recordCell(Location location, int column) const
 {
-    const char *p = address(location);
-    std::uint64_t header;
-    p = getVarint(p, header);
-    const char *payload = p + header;
+    const char *start = address(location);
+    const char *p;
+    const char *payload;
+    int i = 0;
+    if (m_cursor.column >= 0 && m_cursor.column <= column && m_cursor.at.chunk == location.chunk &&
+        m_cursor.at.offset == location.offset) {
+        // The cells of a row are read left to right: go on where the last
+        // read stopped instead of walking the record from its start.
+        p = start + m_cursor.codeOffset;
+        payload = start + m_cursor.payloadOffset;
+        i = m_cursor.column;
+    } else {
+        std::uint64_t header;
+        p = getVarint(start, header);
+        payload = p + header;
+    }
     std::uint64_t code = 0;
-    for (int i = 0;; ++i) {
+    for (;; ++i) {
         p = getVarint(p, code);
         if (i == column)
             break;
         payload += code >> 3;
     }
-    return readPayload(CellKind(code & 7), payload, std::size_t(code >> 3));
+    const std::size_t size = std::size_t(code >> 3);
+    m_cursor = {location, column + 1, std::uint32_t(p - start), std::uint32_t(payload + size - start)};
+    return readPayload(CellKind(code & 7), payload, size);
 }
 
 // --- Filling ------------------------------------------------------------------
@@ -325,11 +339,13 @@ std::string ResultStore::text(std::int32_t row, int column, TextForm form) const
 std::size_t ResultStore::copyText(std::int32_t row, int column, TextForm form, char *buffer, std::size_t capacity) const
 {
     const CellView value = cell(row, column);
-    std::string made;
     std::string_view text;
     if (value.kind == CellKind::Text && form != TextForm::Minified) {
         text = value.bytes; // straight from the arena
     } else {
+        // Reused, so that a number's text costs no allocation per cell.
+        thread_local std::string made;
+        made.clear();
         appendCellText(value, form, made);
         text = made;
     }

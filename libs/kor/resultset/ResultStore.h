@@ -218,6 +218,15 @@ private:
     std::optional<EditTarget> m_editTarget;
 
     mutable std::mutex m_lock;
+    // Where the last record read stopped (under m_lock): the next column of
+    // the same record is read from there. Records never change once written.
+    struct RecordCursor {
+        Location at;
+        int column = -1;
+        std::uint32_t codeOffset = 0;
+        std::uint32_t payloadOffset = 0;
+    };
+    mutable RecordCursor m_cursor;
     std::unordered_map<std::string, std::unordered_map<std::int32_t, std::string>> m_cellNotes;
     std::vector<std::unique_ptr<char[]>> m_chunks;
     std::vector<std::uint32_t> m_chunkSizes;

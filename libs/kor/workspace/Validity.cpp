@@ -11,6 +11,7 @@
 #include <memory> // --- F5 ---
 #include <optional>
 #include <shared_mutex>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace korlib::workspace::validity {
@@ -126,7 +127,12 @@ std::string dataSourceReason(WorkspaceService &ws, KorObject *dataSource)
     return {};
 }
 
-std::string chartReason(WorkspaceService &ws, KorObject *chart, const WorkspaceIds *ids)
+// The reasons of the data sources a pass over many objects has worked out
+// already: a data source used by many charts is looked into once per pass.
+using SourceReasons = std::unordered_map<const KorObject *, std::string>;
+
+std::string chartReason(WorkspaceService &ws, KorObject *chart, const WorkspaceIds *ids,
+                        SourceReasons *sourceReasons = nullptr)
 {
     std::string name;
     std::string dataSourceName;
@@ -148,7 +154,15 @@ std::string chartReason(WorkspaceService &ws, KorObject *chart, const WorkspaceI
         return "The data source of chart " + quoted(name) + " is not in this workspace.";
     }
     if (dataSource) {
-        const std::string reason = dataSourceReason(ws, dataSource);
+        std::string reason;
+        if (const auto known = sourceReasons ? sourceReasons->find(dataSource) : SourceReasons::iterator();
+            sourceReasons && known != sourceReasons->end()) {
+            reason = known->second;
+        } else {
+            reason = dataSourceReason(ws, dataSource);
+            if (sourceReasons)
+                sourceReasons->emplace(dataSource, reason);
+        }
         if (!reason.empty())
             return "The data source " + quoted(dataSourceName) + " of chart " + quoted(name) + " is not valid. " +
                    reason;
@@ -206,11 +220,17 @@ std::vector<KorObject *> everyObject(WorkspaceService &ws)
     return objects;
 }
 
-std::string reasonOf(WorkspaceService &ws, KorObject *object, const WorkspaceIds *ids = nullptr)
+std::string reasonOf(WorkspaceService &ws, KorObject *object, const WorkspaceIds *ids = nullptr,
+                     SourceReasons *sourceReasons = nullptr)
 {
     switch (object->type()) {
-    case ChartsDataSource: return dataSourceReason(ws, object);
-    case ChartsChart: return chartReason(ws, object, ids);
+    case ChartsDataSource: {
+        std::string reason = dataSourceReason(ws, object);
+        if (sourceReasons)
+            sourceReasons->insert_or_assign(object, reason);
+        return reason;
+    }
+    case ChartsChart: return chartReason(ws, object, ids, sourceReasons);
     case ChartsDashboard: return dashboardReason(ws, object, ids);
     case ChartsUnknownObject: return incompatibleMessage(ws, object);
     default: return {};
@@ -364,8 +384,9 @@ bool validateWorkspace(WorkspaceService &ws, bool silent)
 {
     std::string reasons;
     const WorkspaceIds ids = idsOf(ws);
+    SourceReasons sourceReasons;
     for (KorObject *object : everyObject(ws)) {
-        const std::string reason = reasonOf(ws, object, &ids);
+        const std::string reason = reasonOf(ws, object, &ids, &sourceReasons);
         if (!reason.empty())
             reasons += (reasons.empty() ? "" : "\n") + reason;
     }
@@ -388,8 +409,9 @@ bool noteChanges(WorkspaceService &ws, std::vector<void *> &changed)
     std::unordered_map<const void *, bool> now;
     std::vector<KorObject *> objects = everyObject(ws);
     const WorkspaceIds ids = idsOf(ws);
+    SourceReasons sourceReasons;
     for (KorObject *object : objects)
-        now[object] = reasonOf(ws, object, &ids).empty();
+        now[object] = reasonOf(ws, object, &ids, &sourceReasons).empty();
     WorkspaceService::KnownValidity &known = ws.knownValidity();
     std::lock_guard locker(known.lock);
     for (KorObject *object : objects) {

@@ -74,8 +74,14 @@ constexpr std::pair<servers::Setting, const char *> ServerAddressKeys[] = {
 
 void sortProperties(ObjectCopy &copy)
 {
-    std::stable_sort(copy.properties.begin(), copy.properties.end(),
-                     [](const ObjectCopy::Property &a, const ObjectCopy::Property &b) { return a.number < b.number; });
+    const auto byNumber = [](const ObjectCopy::Property &a, const ObjectCopy::Property &b) {
+        return a.number < b.number;
+    };
+    // Most objects of a file come in order already; a stable sort would
+    // still take a buffer for each.
+    if (std::is_sorted(copy.properties.begin(), copy.properties.end(), byNumber))
+        return;
+    std::stable_sort(copy.properties.begin(), copy.properties.end(), byNumber);
 }
 
 std::string doubleText(double value)
@@ -252,7 +258,11 @@ public:
         return false;
     }
 
-    bool object(const json::Value &in, const KindRow &row, ObjectCopy &out)
+    // Members this version does not know move out of the parsed document
+    // into the object's extra members, without a copy. Known texts are
+    // copied: a copy is made at its exact size, and a large file leaves
+    // less memory behind than with the parse's own buffers.
+    bool object(json::Value &in, const KindRow &row, ObjectCopy &out)
     {
         if (in.type != json::Value::Type::Object)
             return fail(std::string("an entry of a list is not an object"));
@@ -260,7 +270,7 @@ public:
         json::Value extra = json::Value::object();
         for (std::size_t i = 0; i < in.keys.size(); ++i) {
             const std::string &key = in.keys[i];
-            const json::Value &value = in.items[i];
+            json::Value &value = in.items[i];
             if (row.kindName && key == "kind")
                 continue;
             const PropertyRow *field = nullptr;
@@ -290,7 +300,7 @@ public:
                 }
                 out.properties.push_back(std::move(property));
             } else {
-                extra.add(key, value);
+                extra.add(key, std::move(value));
             }
         }
         if (!extra.keys.empty())
@@ -300,7 +310,7 @@ public:
     }
 
     // An element of a list: of elementType, or of the kind it names.
-    bool element(const json::Value &in, std::uint32_t elementType, ObjectCopy &out)
+    bool element(json::Value &in, std::uint32_t elementType, ObjectCopy &out)
     {
         if (in.type != json::Value::Type::Object)
             return fail("an entry of a list is not an object");
@@ -352,7 +362,7 @@ private:
         return std::strtod(value.text.c_str(), nullptr);
     }
 
-    bool read(const json::Value &in, PropertyKind kind, std::uint32_t elementType, ObjectCopy::Property &out)
+    bool read(json::Value &in, PropertyKind kind, std::uint32_t elementType, ObjectCopy::Property &out)
     {
         using T = json::Value::Type;
         switch (kind) {
@@ -412,7 +422,8 @@ private:
             if (in.type != T::Array)
                 return false;
             std::vector<StoredText> texts;
-            for (const json::Value &item : in.items) {
+            texts.reserve(in.items.size());
+            for (json::Value &item : in.items) {
                 if (item.type != T::String)
                     return false;
                 texts.push_back({item.text, false});
@@ -450,7 +461,8 @@ private:
             if (in.type != T::Array)
                 return false;
             out.value = ObjectElements();
-            for (const json::Value &item : in.items) {
+            out.objects.reserve(in.items.size());
+            for (json::Value &item : in.items) {
                 ObjectCopy element;
                 if (!this->element(item, elementType, element))
                     return false;
@@ -463,7 +475,7 @@ private:
         }
     }
 
-    bool generic(const json::Value &in, ObjectCopy &out)
+    bool generic(json::Value &in, ObjectCopy &out)
     {
         const json::Value *type = in.member("type");
         const std::optional<std::int64_t> number = type ? integer(*type) : std::nullopt;
@@ -473,7 +485,10 @@ private:
         if (filters::isListType(out.type) || out.type == Filter || out.type == Sort || out.type == Projection)
             filters::ensureKinds();
         const std::shared_ptr<const ObjectKind> kind = kinds::of(out.type);
-        const json::Value *properties = in.member("properties");
+        json::Value *properties = nullptr; // the first member of the name, as member() finds it
+        for (std::size_t i = 0; i < in.keys.size() && !properties; ++i)
+            if (in.keys[i] == "properties")
+                properties = &in.items[i];
         if (!properties)
             return true;
         if (properties->type != json::Value::Type::Object)
@@ -595,7 +610,7 @@ std::optional<ObjectCopy> parseWorkspace(std::string_view text, std::string &err
         return std::nullopt;
     }
     json::ParseFailure failure;
-    const std::optional<json::Value> document = json::parse(text, failure);
+    std::optional<json::Value> document = json::parse(text, failure);
     if (!document) {
         error = checks::syntaxProblem(failure);
         return std::nullopt;
@@ -635,7 +650,7 @@ std::optional<ObjectCopy> parseWorkspace(std::string_view text, std::string &err
 
     for (std::size_t i = 0; i < document->keys.size(); ++i) {
         const std::string &key = document->keys[i];
-        const json::Value &value = document->items[i];
+        json::Value &value = document->items[i];
         if (key == "format" || key == "formatVersion")
             continue;
         if (key == "id" || key == "chartTheme") {
@@ -654,7 +669,7 @@ std::optional<ObjectCopy> parseWorkspace(std::string_view text, std::string &err
             error = "it is damaged: \"objects\" is not a list";
             return std::nullopt;
         }
-        for (const json::Value &item : value.items) {
+        for (json::Value &item : value.items) {
             const json::Value *kind = item.type == json::Value::Type::Object ? item.member("kind") : nullptr;
             if (!kind || kind->type != json::Value::Type::String) {
                 error = "it is damaged: an object has no kind";

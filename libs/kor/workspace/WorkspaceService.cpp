@@ -14,6 +14,7 @@
 #include "filters/FilterKinds.h"
 #include "forms/FormMessages.h"
 #include "store/Context.h"
+#include "store/HeapTrim.h"
 #include "forms/FormTypes.h"
 #include "WorkspaceOperations.h"
 #include "notify/NotificationHub.h"
@@ -338,13 +339,18 @@ void defineChartsFormType()
         const std::shared_ptr<WorkspaceService> workspace = WorkspaceService::ofService(service);
         if (!workspace)
             return std::nullopt;
-        std::string error;
-        std::optional<ObjectCopy> charts = readWorkspaceFile(path, error);
-        if (!charts) {
-            forms::showError(error);
-            return std::nullopt;
+        {
+            std::string error;
+            std::optional<ObjectCopy> charts = readWorkspaceFile(path, error);
+            if (!charts) {
+                forms::showError(error);
+                return std::nullopt;
+            }
+            workspace->adoptDocument(*charts);
         }
-        workspace->adoptDocument(*charts);
+        // The text, its parsed form and the copy made from it are gone now;
+        // a large file leaves their pages behind otherwise.
+        returnFreedHeapMemory();
         workspace->setFilePath(path);
         recents::addFile(service.context(), path, FormTypeChartsWorkspace);
         return workspaceObjectOfFile(*workspace, identityOfFile(service.context(), path), path);
