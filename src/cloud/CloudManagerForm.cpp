@@ -13,6 +13,7 @@
 #include "ZelmoraRoutines_ConnectionTree.h"
 #include "ZelmoraRoutines_LibKor.h"
 #include "ZelmoraRoutines_Strings.h"
+#include "PrivateCloudDesign.h"
 #include "ZelmoraThreadCenter.h"
 
 #include <QApplication>
@@ -185,6 +186,8 @@ void TCloudManagerForm::BuildLayout()
                                                            : PopupMenuCloud->addAction(QString());
         FActions.insert(key, action);
     }
+    connect(FActions.value(QStringLiteral("acNewCloud")), &QAction::triggered, this,
+            [this] { ShowPrivateCloudDesign(nullptr); });
     connect(FActions.value(QStringLiteral("acEditCloud")), &QAction::triggered, this, [this] { EditSelectedCloud(); });
     connect(FActions.value(QStringLiteral("acRemoveCloud")), &QAction::triggered, this,
             [this] { RemoveSelectedCloud(); });
@@ -442,6 +445,9 @@ void TCloudManagerForm::ShowCloudPanel(QTreeWidgetItem *node)
         return;
     }
     TCMCloud *cloud = cloudOf(node);
+    // An on-prem server's name and picture come from the server itself.
+    if (cloud && cloud->GetObjectType() == PrivateCloud && CoreFacade)
+        CoreFacade->zwsFetchCloudInstanceInfoAsync(cloud->FCloudInstanceUUID_Cache);
     TCloudPanel *panel = FCloudPanelDictionary.value(cloud);
     if (!panel) {
         panel = new TCloudPanel(plRight);
@@ -533,10 +539,11 @@ void TCloudManagerForm::PrepareMenu(QTreeWidgetItem *node, bool forNewServerLink
         show(name, isCloud);
     if (TCMCloud *cloud = cloudOf(node))
         FActions.value(QStringLiteral("acEnablePushSync"))->setChecked(cloud->FEnablePushSync_Cache);
-    // On-prem servers are not kept by the core library here: their dialog,
-    // link and commands stay disabled.
-    for (const char *name : {"acNewCloud", "acNewCloudWithURI", "acEditCloud", "acRemoveCloud", "acCopyCloudURI",
-                             "acRenameCloud"})
+    FActions.value(QStringLiteral("acNewCloud"))->setEnabled(FCMContext != nullptr);
+    FActions.value(QStringLiteral("acEditCloud"))->setEnabled(isPrivate);
+    // Servers made from a link, their removal, links and renaming are not
+    // built yet: those commands show disabled.
+    for (const char *name : {"acNewCloudWithURI", "acRemoveCloud", "acCopyCloudURI", "acRenameCloud"})
         FActions.value(QLatin1String(name))->setEnabled(false);
     for (const char *name : {"acClearCache", "acEnablePushSync"})
         FActions.value(QLatin1String(name))->setEnabled(isCloud);
@@ -565,8 +572,35 @@ void TCloudManagerForm::EditSelectedCloud()
     TCMCloud *cloud = SelectedCloud();
     if (!cloud || cloud->GetObjectType() != PrivateCloud)
         return;
-    if (CoreFacade && CoreFacade->zelmoraSyncIsSignedIn(cloud->FCloudInstanceUUID_Cache))
+    if (CoreFacade && CoreFacade->zelmoraSyncIsSignedIn(cloud->FCloudInstanceUUID_Cache)) {
         ShowErrorMessage(QStringLiteral("Please sign out before editing cloud."));
+        return;
+    }
+    ShowPrivateCloudDesign(cloud);
+}
+
+void TCloudManagerForm::ShowPrivateCloudDesign(TCMCloud *cloud)
+{
+    if (FCMContext && CoreFacade) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        auto *form = TBaseForm::Create<TPrivateCloudDesignForm>(this);
+        form->PrepareShowLibkor_HolderDesign(ccUnknown, cloud ? cloud->FCCHandle : nullptr, FCMContext->FCCHandle);
+        QApplication::restoreOverrideCursor();
+        if (form->ShowModal() == mrOk) {
+            FCMCloudHandleToBeSelected = CoreFacade->designFormGetContextObjectRef(form->CSFormHandle());
+            // A new server's node comes with the next list refresh, which
+            // selects it then.
+            SelectCloudByHandle(FCMCloudHandleToBeSelected);
+            if (cloud) {
+                RefreshNode(FindNodeByCloudHandle(cloud->FCCHandle));
+            }
+        }
+        form->Free();
+    }
+    if (QWidget *previous = focusWidget()) {
+        previous->clearFocus();
+        previous->setFocus();
+    }
 }
 
 void TCloudManagerForm::RemoveSelectedCloud()

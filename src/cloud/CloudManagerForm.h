@@ -99,6 +99,9 @@ private:
     void PrepareMenu(QTreeWidgetItem *node, bool forNewServerLinks);
     bool HandleKey(QKeyEvent *event);
     void EditSelectedCloud();
+    // The on-prem server window for cloud, or for a new server with nil; a
+    // saved server is selected (a new one once the list brings it).
+    void ShowPrivateCloudDesign(TCMCloud *cloud);
     void RemoveSelectedCloud();
     void RenameSelectedCloud();
     void ClearCacheForSelectedCloud();

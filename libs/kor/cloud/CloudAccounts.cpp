@@ -5,6 +5,7 @@
 #include "store/Context.h"
 #include "store/LocalProjectFile.h"
 #include "store/ObjectKinds.h"
+#include "text/Guid.h"
 #include "text/StringEncryption.h"
 #include "tree/LocalProject.h"
 #include "tree/TreeKinds.h"
@@ -67,6 +68,12 @@ struct Account {
     // Saves of the cloud's workspaces go up at once (kept in the accounts
     // file, signed in or not).
     bool pushSync = false;
+    // An on-prem server the user added: kept in the accounts file with the
+    // address as typed and its own certificate choice.
+    bool isPrivate = false;
+    std::string name, host;
+    std::uint32_t port = 0;
+    bool verifyCertificate = true;
 };
 
 struct ContextClouds {
@@ -124,7 +131,13 @@ void defineKinds()
             {ConflictCount, K::Int64}, {LastUploadResult, K::Text},   {LastUploadResultTime, K::Int64},
             {ConflictDetails, K::ObjectList}, {ConflictDetailsStr, K::Text}, {PersonalProfileSettings, K::Handle}};
         kinds::define(PublicCloud, ObjectKind{properties, {}, nullptr});
-        kinds::define(PrivateCloud, ObjectKind{properties, {}, nullptr});
+        // A new on-prem server's window starts at the https port with the
+        // certificate checked.
+        kinds::define(PrivateCloud, ObjectKind{properties, {}, [](KorObject &object) {
+                                                   std::unique_lock locker(ObjectStore::instance().lock());
+                                                   dbtree::setUInt(object, Port, 443);
+                                                   dbtree::setBool(object, VerifyServerCertificate, true);
+                                               }});
         std::vector<PropertyDefinition> flags;
         for (const auto &[property, key] : ProfileFlags)
             flags.push_back({property, K::Bool});
@@ -156,9 +169,16 @@ struct SavedAccount {
     std::string instance, userUUID, userID, firstName, lastName, token;
 };
 
+struct SavedPrivateCloud {
+    std::string instance, name, host;
+    std::uint32_t port = 0;
+    bool verifyCertificate = true;
+};
+
 struct SavedState {
     std::string publicURL = DefaultPublicCloudURL;
     std::vector<SavedAccount> accounts;
+    std::vector<SavedPrivateCloud> privateClouds;
     // The instances whose saves go up at once.
     std::set<std::string> pushSync;
 };
@@ -188,6 +208,16 @@ SavedState readSaved()
             account.token = textMember(item, "token"); // still the cipher's text
             if (!account.instance.empty() && !account.token.empty())
                 saved.accounts.push_back(std::move(account));
+        }
+    }
+    if (const json::Value *servers = document->member("privateClouds")) {
+        for (const json::Value &item : servers->items) {
+            SavedPrivateCloud server{textMember(item, "instance"), textMember(item, "name"), textMember(item, "host"),
+                                     std::uint32_t(numberMember(item, "port")), true};
+            if (item.member("verifyServerCertificate"))
+                server.verifyCertificate = boolMember(item, "verifyServerCertificate");
+            if (!server.instance.empty() && server.instance != PublicCloudInstanceUUID && !server.host.empty())
+                saved.privateClouds.push_back(std::move(server));
         }
     }
     return saved;
@@ -223,6 +253,19 @@ void writeSavedLocked(const ContextClouds &state)
         if (account.pushSync)
             pushed.push(json::Value::string(instance));
     document.add("pushSync", std::move(pushed));
+    json::Value servers = json::Value::array();
+    for (const auto &[instance, account] : state.accounts) {
+        if (!account.isPrivate)
+            continue;
+        json::Value item = json::Value::object();
+        item.add("instance", json::Value::string(instance));
+        item.add("name", json::Value::string(account.name));
+        item.add("host", json::Value::string(account.host));
+        item.add("port", numberValue(account.port));
+        item.add("verifyServerCertificate", json::Value::of(account.verifyCertificate));
+        servers.push(std::move(item));
+    }
+    document.add("privateClouds", std::move(servers));
     const std::string path = accountsPath();
     std::error_code ignored;
     fs::create_directories(fs::path(path).parent_path(), ignored);
@@ -401,6 +444,7 @@ void ensureClouds(const void *context)
     if (!product)
         return;
     defineKinds();
+    registerPrivateCloudDesign();
     {
         static std::once_flag hook;
         std::call_once(hook, [] { Context::addDestroyHook(forgetContext); });
@@ -411,46 +455,140 @@ void ensureClouds(const void *context)
         state.made = true;
     }
     const SavedState saved = readSaved();
-    std::shared_ptr<KorObject> cloud = ObjectStore::create(PublicCloud, product);
-    std::shared_ptr<KorObject> user = ObjectStore::create(ZelmoraCloudAccountInfo, cloud.get());
-    std::shared_ptr<KorObject> profile = ObjectStore::create(CloudPersonalProfileSettings, cloud.get());
-    Account account;
-    account.instance = PublicCloudInstanceUUID;
-    account.baseURL = saved.publicURL;
-    while (!account.baseURL.empty() && account.baseURL.back() == '/')
-        account.baseURL.pop_back();
-    account.cloud = cloud;
-    account.userData = user;
-    account.profileSettings = profile;
-    account.pushSync = saved.pushSync.count(account.instance) > 0;
-    for (const SavedAccount &known : saved.accounts) {
-        if (known.instance == account.instance) {
-            account.savedCipher = known.token;
-            account.userUUID = known.userUUID;
-            account.userID = known.userID;
-            account.firstName = known.firstName;
-            account.lastName = known.lastName;
+    std::vector<Account> made;
+    Account publicAccount;
+    publicAccount.instance = PublicCloudInstanceUUID;
+    publicAccount.name = "Zelmora Cloud";
+    publicAccount.baseURL = saved.publicURL;
+    while (!publicAccount.baseURL.empty() && publicAccount.baseURL.back() == '/')
+        publicAccount.baseURL.pop_back();
+    publicAccount.host = publicAccount.baseURL;
+    made.push_back(std::move(publicAccount));
+    for (const SavedPrivateCloud &server : saved.privateClouds) {
+        Account account;
+        account.instance = server.instance;
+        account.isPrivate = true;
+        account.name = server.name;
+        account.host = server.host;
+        account.port = server.port;
+        account.verifyCertificate = server.verifyCertificate;
+        account.baseURL = privateCloudBaseURL(server.host, server.port);
+        made.push_back(std::move(account));
+    }
+    for (Account &account : made) {
+        account.cloud = ObjectStore::create(account.isPrivate ? PrivateCloud : PublicCloud, product);
+        account.userData = ObjectStore::create(ZelmoraCloudAccountInfo, account.cloud.get());
+        account.profileSettings = ObjectStore::create(CloudPersonalProfileSettings, account.cloud.get());
+        account.pushSync = saved.pushSync.count(account.instance) > 0;
+        for (const SavedAccount &known : saved.accounts) {
+            if (known.instance == account.instance) {
+                account.savedCipher = known.token;
+                account.userUUID = known.userUUID;
+                account.userID = known.userID;
+                account.firstName = known.firstName;
+                account.lastName = known.lastName;
+            }
         }
     }
     dbtree::commit(context, [&](ObjectElements &) {
-        dbtree::setText(*cloud, CloudProp::Name, "Zelmora Cloud");
-        dbtree::setText(*cloud, CloudProp::InstanceUUID, account.instance);
-        dbtree::setText(*cloud, CloudProp::Host, account.baseURL);
-        dbtree::setBool(*cloud, CloudProp::VerifyServerCertificate, true);
-        dbtree::setBool(*cloud, CloudProp::EnablePushSync, account.pushSync);
-        dbtree::setBool(*cloud, CloudProp::UsageExceedHistoryRead, true);
-        dbtree::setHandle(*cloud, CloudProp::PersonalProfileSettings, profile.get());
-        setUserDataLocked(account);
-        if (ObjectElements *clouds = dbtree::listOf(*product, dbtree::ContextProp::Clouds))
-            clouds->push_back(cloud);
+        for (Account &account : made) {
+            KorObject &cloud = *account.cloud;
+            dbtree::setText(cloud, CloudProp::Name, account.name);
+            dbtree::setText(cloud, CloudProp::InstanceUUID, account.instance);
+            dbtree::setText(cloud, CloudProp::Host, account.host);
+            dbtree::setUInt(cloud, CloudProp::Port, account.port);
+            dbtree::setBool(cloud, CloudProp::VerifyServerCertificate, account.verifyCertificate);
+            dbtree::setBool(cloud, CloudProp::EnablePushSync, account.pushSync);
+            dbtree::setBool(cloud, CloudProp::UsageExceedHistoryRead, true);
+            dbtree::setHandle(cloud, CloudProp::PersonalProfileSettings, account.profileSettings.get());
+            setUserDataLocked(account);
+            if (ObjectElements *clouds = dbtree::listOf(*product, dbtree::ContextProp::Clouds))
+                clouds->push_back(account.cloud);
+        }
     });
     std::lock_guard locker(stateLock);
     ContextClouds &state = states[context];
-    Ref ref;
-    ref.context = context;
-    ref.instance = account.instance;
-    account.ref = newRef(state, ref);
-    state.accounts[account.instance] = std::move(account);
+    for (Account &account : made) {
+        Ref ref;
+        ref.context = context;
+        ref.instance = account.instance;
+        account.ref = newRef(state, ref);
+        const std::string instance = account.instance;
+        state.accounts[instance] = std::move(account);
+    }
+}
+
+bool keepPrivateCloud(const void *context, void *hCloud, std::string &error)
+{
+    KorObject *product = dbtree::productContextOf(context);
+    ensureClouds(context);
+    std::string instance, host;
+    std::uint32_t port = 0;
+    bool verify = true;
+    std::shared_ptr<KorObject> cloud;
+    {
+        auto read = reading();
+        KorObject *object = ObjectStore::instance().findLocked(hCloud);
+        if (!product || !object || object->type() != PrivateCloud || object->parent() != product) {
+            error = "The on-prem server is no longer in the cloud list.";
+            return false;
+        }
+        cloud = dbtree::sharedOf(object);
+        instance = dbtree::textOf(*object, CloudProp::InstanceUUID);
+        host = dbtree::textOf(*object, CloudProp::Host);
+        if (const StoredValue *value = object->properties().find(CloudProp::Port))
+            port = std::get<std::uint32_t>(*value);
+        verify = dbtree::boolOf(*object, CloudProp::VerifyServerCertificate);
+    }
+    const std::string baseURL = privateCloudBaseURL(host, port);
+    if (baseURL.empty() || !isSafeBase(baseURL)) {
+        error = UnsafeServerAddress;
+        return false;
+    }
+    std::lock_guard locker(stateLock);
+    ContextClouds &state = states[context];
+    Account *account = instance.empty() ? nullptr : accountLocked(context, instance);
+    if (!account) {
+        Account made;
+        made.instance = instance.empty() ? newGuid(true, false) : instance;
+        made.isPrivate = true;
+        made.cloud = cloud;
+        made.userData = ObjectStore::create(ZelmoraCloudAccountInfo, cloud.get());
+        made.profileSettings = ObjectStore::create(CloudPersonalProfileSettings, cloud.get());
+        Ref ref;
+        ref.context = context;
+        ref.instance = made.instance;
+        made.ref = newRef(state, ref);
+        const std::string key = made.instance;
+        dbtree::commit(context, [&](ObjectElements &) {
+            dbtree::setText(*cloud, CloudProp::InstanceUUID, key);
+            if (dbtree::textOf(*cloud, CloudProp::Name).empty())
+                dbtree::setText(*cloud, CloudProp::Name, privateCloudName(*product, host, port, cloud.get()));
+            dbtree::setBool(*cloud, CloudProp::UsageExceedHistoryRead, true);
+            dbtree::setHandle(*cloud, CloudProp::PersonalProfileSettings, made.profileSettings.get());
+        });
+        account = &(state.accounts[key] = std::move(made));
+    }
+    account->host = host;
+    account->port = port;
+    account->verifyCertificate = verify;
+    account->baseURL = baseURL;
+    {
+        auto read = reading();
+        account->name = dbtree::textOf(*cloud, CloudProp::Name);
+    }
+    writeSavedLocked(state);
+    return true;
+}
+
+bool signInHoldsAddress(const void *hCloud, const std::string &baseURL)
+{
+    std::lock_guard locker(stateLock);
+    for (auto &[context, state] : states)
+        for (auto &[instance, account] : state.accounts)
+            if (account.cloud.get() == hCloud)
+                return (account.expired || !tokenLocked(account).empty()) && account.baseURL != baseURL;
+    return false;
 }
 
 KorObject *cloudOfInstance(const void *context, const std::string &instanceUUID)
@@ -509,6 +647,7 @@ std::optional<CloudEndpoint> endpointOf(const void *context, const void *hCloud,
             return std::nullopt;
         endpoint.baseURL = account->baseURL;
         endpoint.token = account->token;
+        endpoint.verifyCertificate = account->verifyCertificate;
     }
     endpoint.network = aicenter::networkSettingsOf(context);
     return endpoint;

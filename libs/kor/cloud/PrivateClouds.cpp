@@ -1,0 +1,142 @@
+// On-prem servers: their addresses, the connection test of their window,
+// and what saving one through the on-prem server window does beyond the
+// generic design rules (CloudAccounts keeps the account itself).
+#include "CloudAccounts.h"
+
+#include "KorInterface.h"
+#include "forms/FormMessages.h"
+#include "forms/FormTypes.h"
+#include "store/ObjectKinds.h"
+#include "tree/ListNotifications.h"
+#include "tree/LocalProject.h"
+#include "tree/TreeKinds.h"
+#include "tree/TreeObjects.h"
+
+#include <algorithm>
+#include <cctype>
+#include <mutex>
+#include <set>
+
+namespace korlib::cloud {
+
+using namespace libkorInterface;
+
+std::string privateCloudBaseURL(const std::string &host, std::uint32_t port)
+{
+    std::string text = host;
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
+        text.erase(text.begin());
+    while (!text.empty() && (std::isspace(static_cast<unsigned char>(text.back())) || text.back() == '/'))
+        text.pop_back();
+    if (text.empty())
+        return {};
+    std::size_t scheme = text.find("://");
+    if (scheme == std::string::npos) {
+        text = "https://" + text;
+        scheme = 5;
+    }
+    const std::size_t hostStart = scheme + 3;
+    const std::size_t pathStart = std::min(text.find('/', hostStart), text.size());
+    const std::string authority = text.substr(hostStart, pathStart - hostStart);
+    // A port written into the host wins; an IPv6 address keeps its colons
+    // inside its brackets.
+    const std::size_t bracket = authority.rfind(']');
+    const std::size_t colon = authority.rfind(':');
+    const bool hasPort = colon != std::string::npos && (bracket == std::string::npos || colon > bracket);
+    if (port != 0 && !hasPort)
+        text.insert(pathStart, ":" + std::to_string(port));
+    return text;
+}
+
+std::string privateCloudName(KorObject &product, const std::string &host, std::uint32_t port, const void *except)
+{
+    std::string base = host;
+    if (const std::size_t scheme = base.find("://"); scheme != std::string::npos)
+        base = base.substr(scheme + 3);
+    while (!base.empty() && base.back() == '/')
+        base.pop_back();
+    if (port != 0 && base.find(':') == std::string::npos)
+        base += ":" + std::to_string(port);
+    if (base.empty())
+        base = "On-Prem Server";
+    std::set<std::string> taken;
+    if (ObjectElements *clouds = dbtree::listOf(product, dbtree::ContextProp::Clouds))
+        for (const std::shared_ptr<KorObject> &cloud : *clouds)
+            if (cloud.get() != except)
+                taken.insert(dbtree::textOf(*cloud, CloudProp::Name));
+    std::string name = base;
+    for (int n = 2; taken.count(name); ++n)
+        name = base + " (" + std::to_string(n) + ")";
+    return name;
+}
+
+bool testPrivateCloud(const void *context, const std::string &host, std::uint32_t port, bool verifyCertificate,
+                      std::string &error)
+{
+    CloudEndpoint endpoint;
+    endpoint.baseURL = privateCloudBaseURL(host, port);
+    if (endpoint.baseURL.empty()) {
+        error = "Enter the host of the on-prem server.";
+        return false;
+    }
+    endpoint.verifyCertificate = verifyCertificate;
+    endpoint.network = aicenter::networkSettingsOf(context);
+    endpoint.timeoutSeconds = 15;
+    const CloudReply reply = cloudCall(endpoint, "GET", "/instance");
+    if (reply.ok() && reply.body.member("name"))
+        return true;
+    error = "Could not connect to the on-prem server at " + endpoint.baseURL + ": " +
+            (reply.ok() ? std::string("the answer is not that of a cloud server.") : reply.error);
+    return false;
+}
+
+void registerPrivateCloudDesign()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        forms::DesignRules rules;
+        rules.listInParent = [](std::uint32_t parentType) {
+            return parentType == libkorInterface::Context ? std::int32_t(dbtree::ContextProp::Clouds) : -1;
+        };
+        // What a save "runs" is the server's address: it is checked before
+        // the store takes the working copy, so a refused address leaves the
+        // cloud list as it was.
+        rules.saveStatement = [](const forms::ObjectCopy *, const forms::ObjectCopy &working, bool,
+                                 const std::string &) -> std::optional<std::string> {
+            std::string host;
+            std::uint32_t port = 0;
+            for (const forms::ObjectCopy::Property &property : working.properties) {
+                if (property.number == CloudProp::Host)
+                    if (const StoredText *text = std::get_if<StoredText>(&property.value))
+                        host = text->bytes;
+                if (property.number == CloudProp::Port)
+                    if (const std::uint32_t *number = std::get_if<std::uint32_t>(&property.value))
+                        port = *number;
+            }
+            return privateCloudBaseURL(host, port);
+        };
+        rules.execute = [](void *place, const std::string &baseURL) {
+            if (baseURL.empty() || !isSafeBase(baseURL)) {
+                forms::showError(UnsafeServerAddress);
+                return false;
+            }
+            if (signInHoldsAddress(place, baseURL)) {
+                forms::showError("Please sign out before editing cloud.");
+                return false;
+            }
+            return true;
+        };
+        rules.afterSave = [](const void *context, void *saved) {
+            std::string error;
+            if (!keepPrivateCloud(context, saved, error)) {
+                forms::showError(error);
+                return false;
+            }
+            dbtree::postListFetched(context, dbtree::productContextOf(context), PrivateCloud);
+            return true;
+        };
+        forms::defineDesignRules(PrivateCloud, std::move(rules));
+    });
+}
+
+} // namespace korlib::cloud

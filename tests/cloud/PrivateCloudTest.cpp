@@ -1,0 +1,215 @@
+// On-prem servers made through their window's form service: kept, listed
+// after the public cloud, tested for real and signed in to, against a
+// second loopback stand-in.
+#include "CloudClientFixture.h"
+
+#include "CCZelmora.h"
+#include "KorInterface.h"
+
+#include <QUrl>
+
+namespace {
+
+using namespace libkorInterface;
+
+constexpr qint32 ContextClouds = 2;
+constexpr qint32 CloudName = 0;
+constexpr qint32 CloudInstance = 2;
+constexpr qint32 CloudHost = 4;
+constexpr qint32 CloudPort = 5;
+constexpr qint32 CloudVerifyCertificate = 6;
+
+std::vector<std::string> shownErrors;
+
+void recordError(void *, std::intptr_t, const char *text) { shownErrors.push_back(text ? text : ""); }
+
+class PrivateCloudTest : public CloudClientTest {
+protected:
+    void SetUp() override
+    {
+        CloudClientTest::SetUp();
+        onPrem.addUser({"p1", "pat@example.com", "secret-pass-9", "Pat", "Kim", false, QString()});
+        captureErrors();
+    }
+    void TearDown() override
+    {
+        for (void *service : services)
+            facade.deleteFormService(service);
+        services.clear();
+        CloudClientTest::TearDown();
+    }
+
+    // The libkor errors go to shownErrors instead of the program's boxes.
+    void captureErrors()
+    {
+        shownErrors.clear();
+        kor::registerCallbacks(nullptr, &recordError, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                               nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                               nullptr, nullptr, nullptr);
+    }
+
+    // The next run of the program over the same settings.
+    void reopen()
+    {
+        for (void *service : services)
+            facade.deleteFormService(service);
+        services.clear();
+        closeClient();
+        openClient(settings, server.base());
+        captureErrors();
+    }
+
+    void *product() { return kor::getZelmoraContext(facade.FCCHandle); }
+
+    // An open on-prem server window's service for hCloud, or for a new
+    // server with nil.
+    void *openWindow(void *hCloud)
+    {
+        void *service = facade.createFormService(FormTypePrivateCloudDesign);
+        services.push_back(service);
+        facade.setFormServiceUsingHolder(service, product());
+        if (hCloud)
+            facade.designFormPrepareExistingObject(service, hCloud);
+        else
+            facade.designFormPrepareNewObject(service, product(), PrivateCloud);
+        facade.openFormService(service);
+        if (hCloud) {
+            EXPECT_TRUE(facade.designFormFetch(service));
+        }
+        return service;
+    }
+    void enter(void *service, const std::string &host, quint32 port, bool verify = true)
+    {
+        void *working = facade.designFormGetDirtyObjectRef(service);
+        writeString(working, CloudHost, host);
+        void *accessor = facade.beginReadWriteAccess(working);
+        kor::objectWriteUInt(accessor, CloudPort, port, -1);
+        kor::objectWriteBool(accessor, CloudVerifyCertificate, verify ? 1 : 0, -1);
+        facade.endAccess(accessor);
+    }
+    quint32 readUInt(void *object, qint32 property)
+    {
+        void *accessor = facade.beginReadAccess(object);
+        const quint32 value = kor::objectReadUInt(accessor, property, -1);
+        facade.endAccess(accessor);
+        return value;
+    }
+    bool readBool(void *object, qint32 property)
+    {
+        void *accessor = facade.beginReadAccess(object);
+        const bool value = kor::objectReadBool(accessor, property, -1) != 0;
+        facade.endAccess(accessor);
+        return value;
+    }
+    quint16 onPremPort() const { return quint16(QUrl(onPrem.base()).port()); }
+    // A new server at the stand-in's address, saved; its cloud handle.
+    void *addOnPremServer(const std::string &host = "http://127.0.0.1")
+    {
+        void *service = openWindow(nullptr);
+        enter(service, host, onPremPort());
+        EXPECT_EQ(facade.designFormSave(service, false), 0);
+        return facade.designFormGetContextObjectRef(service);
+    }
+
+    CloudStandIn onPrem;
+    std::vector<void *> services;
+};
+
+TEST_F(PrivateCloudTest, ANewServerStartsAtTheHttpsPortWithItsCertificateChecked)
+{
+    void *working = facade.designFormGetDirtyObjectRef(openWindow(nullptr));
+    ASSERT_NE(working, nullptr);
+    EXPECT_EQ(readUInt(working, CloudPort), 443u);
+    EXPECT_TRUE(readBool(working, CloudVerifyCertificate));
+}
+
+TEST_F(PrivateCloudTest, TestConnectionReachesTheServerAndAWrongPortFailsWithTheReason)
+{
+    void *service = openWindow(nullptr);
+    enter(service, "http://127.0.0.1", onPremPort());
+    EXPECT_TRUE(facade.cloudDesignFormTestConnnection(service));
+    EXPECT_TRUE(shownErrors.empty());
+    bool asked = false;
+    for (const StandInRequest &request : onPrem.requests())
+        asked = asked || request.target.endsWith("/api/v1/instance");
+    EXPECT_TRUE(asked);
+
+    enter(service, "http://127.0.0.1", 1);
+    EXPECT_FALSE(facade.cloudDesignFormTestConnnection(service));
+    ASSERT_EQ(shownErrors.size(), 1u);
+    EXPECT_EQ(shownErrors[0].rfind("Could not connect to the on-prem server at http://127.0.0.1:1: ", 0), 0u)
+        << shownErrors[0];
+
+    // A service of another window, or none, is no server to test.
+    EXPECT_FALSE(facade.cloudDesignFormTestConnnection(nullptr));
+}
+
+TEST_F(PrivateCloudTest, ASavedServerFollowsThePublicCloudAndOutlivesTheProgram)
+{
+    void *added = addOnPremServer();
+    ASSERT_NE(added, nullptr);
+    std::vector<void *> clouds = list(product(), ContextClouds);
+    ASSERT_EQ(clouds.size(), 2u);
+    EXPECT_EQ(clouds[0], cloud);
+    EXPECT_EQ(clouds[1], added);
+    const std::string name = "127.0.0.1:" + std::to_string(onPremPort());
+    EXPECT_EQ(readString(added, CloudName), name);
+    const std::string instance = readString(added, CloudInstance);
+    EXPECT_EQ(instance.size(), 36u);
+    EXPECT_TRUE(accountsFile().contains("\"privateClouds\""));
+
+    reopen();
+    clouds = list(product(), ContextClouds);
+    ASSERT_EQ(clouds.size(), 2u);
+    EXPECT_EQ(readString(clouds[1], CloudName), name);
+    EXPECT_EQ(readString(clouds[1], CloudInstance), instance);
+    EXPECT_EQ(readString(clouds[1], CloudHost), "http://127.0.0.1");
+    EXPECT_EQ(readUInt(clouds[1], CloudPort), onPremPort());
+}
+
+TEST_F(PrivateCloudTest, SigningInToAServerTalksToItsOwnAddress)
+{
+    void *added = addOnPremServer();
+    const QString instance = QString::fromStdString(readString(added, CloudInstance));
+    facade.zelmoraSyncSignIn(added, QStringLiteral("pat@example.com"), QStringLiteral("secret-pass-9"), added);
+    const auto signedIn = waitFor("ZwsSignedIn");
+    ASSERT_TRUE(signedIn);
+    EXPECT_EQ(signedIn->subject, added);
+    EXPECT_TRUE(facade.zelmoraSyncIsSignedIn(instance));
+    EXPECT_FALSE(facade.zelmoraSyncIsSignedIn(QStringLiteral("5c0e7a2e-8d1b-4f3a-9e61-2b7d0c4a9f10")));
+    EXPECT_TRUE(onPrem.hasToken());
+    EXPECT_FALSE(server.hasToken()); // the public cloud's stand-in
+
+    // Its address cannot change under the session.
+    void *service = openWindow(added);
+    enter(service, "http://localhost", onPremPort());
+    EXPECT_EQ(facade.designFormSave(service, false), 2);
+    EXPECT_EQ(shownErrors, std::vector<std::string>{"Please sign out before editing cloud."});
+    EXPECT_EQ(readString(added, CloudHost), "http://127.0.0.1");
+}
+
+TEST_F(PrivateCloudTest, AnAddressThatWouldSendPasswordsInTheClearIsRefusedAndNothingIsAdded)
+{
+    void *service = openWindow(nullptr);
+    enter(service, "http://example.com", 8080);
+    EXPECT_EQ(facade.designFormSave(service, false), 2);
+    ASSERT_EQ(shownErrors.size(), 1u);
+    EXPECT_NE(shownErrors[0].find("https://"), std::string::npos);
+    EXPECT_EQ(list(product(), ContextClouds).size(), 1u);
+
+    // Mended, the same window saves.
+    enter(service, "http://127.0.0.1", onPremPort());
+    EXPECT_EQ(facade.designFormSave(service, false), 0);
+    EXPECT_EQ(list(product(), ContextClouds).size(), 2u);
+}
+
+TEST_F(PrivateCloudTest, TwoServersOnOneHostGetNamesOfTheirOwn)
+{
+    void *first = addOnPremServer();
+    void *second = addOnPremServer();
+    const std::string name = "127.0.0.1:" + std::to_string(onPremPort());
+    EXPECT_EQ(readString(first, CloudName), name);
+    EXPECT_EQ(readString(second, CloudName), name + " (2)");
+}
+
+} // namespace
