@@ -188,14 +188,22 @@ TEST_F(PrivateCloudTest, SigningInToAServerTalksToItsOwnAddress)
     EXPECT_EQ(readString(added, CloudHost), "http://127.0.0.1");
 }
 
-TEST_F(PrivateCloudTest, AnAddressThatWouldSendPasswordsInTheClearIsRefusedAndNothingIsAdded)
+TEST_F(PrivateCloudTest, AMissingOrCleartextAddressIsRefusedAndNothingIsAdded)
 {
+    const std::pair<std::string, std::string> refused[] = {
+        {"", "Enter the host"},             // nothing typed
+        {"http://example.com", "https://"}, // passwords would travel in the clear
+    };
     void *service = openWindow(nullptr);
-    enter(service, "http://example.com", 8080);
-    EXPECT_EQ(facade.designFormSave(service, false), 2);
-    ASSERT_EQ(shownErrors.size(), 1u);
-    EXPECT_NE(shownErrors[0].find("https://"), std::string::npos);
-    EXPECT_EQ(list(product(), ContextClouds).size(), 1u);
+    for (const auto &[host, reason] : refused) {
+        SCOPED_TRACE(host);
+        shownErrors.clear();
+        enter(service, host, 8080);
+        EXPECT_EQ(facade.designFormSave(service, false), 2);
+        ASSERT_EQ(shownErrors.size(), 1u);
+        EXPECT_NE(shownErrors[0].find(reason), std::string::npos) << shownErrors[0];
+        EXPECT_EQ(list(product(), ContextClouds).size(), 1u);
+    }
 
     // Mended, the same window saves.
     enter(service, "http://127.0.0.1", onPremPort());

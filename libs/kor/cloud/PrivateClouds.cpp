@@ -21,6 +21,13 @@ namespace korlib::cloud {
 
 using namespace libkorInterface;
 
+namespace {
+
+const std::string AddressStatement = "address ";
+constexpr char MissingServerHost[] = "Enter the host of the on-prem server.";
+
+} // namespace
+
 std::string privateCloudBaseURL(const std::string &host, std::uint32_t port)
 {
     std::string text = host;
@@ -76,7 +83,7 @@ bool testPrivateCloud(const void *context, const std::string &host, std::uint32_
     CloudEndpoint endpoint;
     endpoint.baseURL = privateCloudBaseURL(host, port);
     if (endpoint.baseURL.empty()) {
-        error = "Enter the host of the on-prem server.";
+        error = MissingServerHost;
         return false;
     }
     endpoint.verifyCertificate = verifyCertificate;
@@ -98,9 +105,10 @@ void registerPrivateCloudDesign()
         rules.listInParent = [](std::uint32_t parentType) {
             return parentType == libkorInterface::Context ? std::int32_t(dbtree::ContextProp::Clouds) : -1;
         };
-        // What a save "runs" is the server's address: it is checked before
-        // the store takes the working copy, so a refused address leaves the
-        // cloud list as it was.
+        // What a save "runs" is a look at the server's address, checked
+        // before the store takes the working copy, so that a refused address
+        // leaves the cloud list as it was. The statement is never empty (an
+        // empty one would skip the check).
         rules.saveStatement = [](const forms::ObjectCopy *, const forms::ObjectCopy &working, bool,
                                  const std::string &) -> std::optional<std::string> {
             std::string host;
@@ -113,10 +121,15 @@ void registerPrivateCloudDesign()
                     if (const std::uint32_t *number = std::get_if<std::uint32_t>(&property.value))
                         port = *number;
             }
-            return privateCloudBaseURL(host, port);
+            return AddressStatement + privateCloudBaseURL(host, port);
         };
-        rules.execute = [](void *place, const std::string &baseURL) {
-            if (baseURL.empty() || !isSafeBase(baseURL)) {
+        rules.execute = [](void *place, const std::string &statement) {
+            const std::string baseURL = statement.substr(std::min(statement.size(), AddressStatement.size()));
+            if (baseURL.empty()) {
+                forms::showError(MissingServerHost);
+                return false;
+            }
+            if (!isSafeBase(baseURL)) {
                 forms::showError(UnsafeServerAddress);
                 return false;
             }
