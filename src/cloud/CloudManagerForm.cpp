@@ -9,6 +9,7 @@
 #include "DarkTheme.h"
 #include "DialogServices.h"
 #include "ImageCollections.h"
+#include "Localization.h"
 #include "MessageDialogs.h"
 #include "ZelmoraRoutines_ConnectionTree.h"
 #include "ZelmoraRoutines_LibKor.h"
@@ -383,8 +384,10 @@ void TCloudManagerForm::UpdateNodeAppearance(QTreeWidgetItem *node)
         node->setIcon(0, QIcon());
     // The attention mark of a cloud that needs the user.
     if (TCMCloud *cloud = cloudOf(node)) {
-        const bool attention = !cloud->FUsageExceedHistoryRead_Cache || cloud->FUnderMaintenance_Cache ||
-                               (CoreFacade && CoreFacade->zelmoraSyncIsExpired(cloud->FCloudInstanceUUID_Cache));
+        const bool attention =
+            !cloud->FUsageExceedHistoryRead_Cache || cloud->FUnderMaintenance_Cache ||
+            (CoreFacade && (CoreFacade->zelmoraSyncIsExpired(cloud->FCloudInstanceUUID_Cache) ||
+                            CoreFacade->zelmoraSyncIsUnderMaintenance(cloud->FCloudInstanceUUID_Cache)));
         node->setForeground(0, attention ? QBrush(QColor(238, 99, 99)) : QBrush());
         node->setToolTip(0, node->text(0));
     }
@@ -540,10 +543,11 @@ void TCloudManagerForm::PrepareMenu(QTreeWidgetItem *node, bool forNewServerLink
     if (TCMCloud *cloud = cloudOf(node))
         FActions.value(QStringLiteral("acEnablePushSync"))->setChecked(cloud->FEnablePushSync_Cache);
     FActions.value(QStringLiteral("acNewCloud"))->setEnabled(FCMContext != nullptr);
-    FActions.value(QStringLiteral("acEditCloud"))->setEnabled(isPrivate);
-    // Servers made from a link, their removal, links and renaming are not
-    // built yet: those commands show disabled.
-    for (const char *name : {"acNewCloudWithURI", "acRemoveCloud", "acCopyCloudURI", "acRenameCloud"})
+    for (const char *name : {"acEditCloud", "acRemoveCloud", "acRenameCloud"})
+        FActions.value(QLatin1String(name))->setEnabled(isPrivate);
+    // Servers made from a link and the links of servers are not built yet:
+    // those commands show disabled.
+    for (const char *name : {"acNewCloudWithURI", "acCopyCloudURI"})
         FActions.value(QLatin1String(name))->setEnabled(false);
     for (const char *name : {"acClearCache", "acEnablePushSync"})
         FActions.value(QLatin1String(name))->setEnabled(isCloud);
@@ -606,19 +610,54 @@ void TCloudManagerForm::ShowPrivateCloudDesign(TCMCloud *cloud)
 void TCloudManagerForm::RemoveSelectedCloud()
 {
     TCMCloud *cloud = SelectedCloud();
-    if (!cloud || cloud->GetObjectType() != PrivateCloud)
+    if (!cloud || cloud->GetObjectType() != PrivateCloud || !CoreFacade || !ThreadCenter)
         return;
-    if (CoreFacade && CoreFacade->zelmoraSyncIsSignedIn(cloud->FCloudInstanceUUID_Cache))
+    if (CoreFacade->zelmoraSyncIsSignedIn(cloud->FCloudInstanceUUID_Cache)) {
         ShowErrorMessage(QStringLiteral("Please sign out before deleting cloud."));
+        return;
+    }
+    if (ConfirmDelete(QString(Localization::rsPCDeleteConfirm).replace(QLatin1String("%s"), cloud->FName_Cache)) != mrOk)
+        return;
+    RunOnServerNode(cloud->FCCHandle, [handle = cloud->FCCHandle] {
+        CoreFacade->deleteObject(handle, false, TCMForeignKeyChecksType(0));
+    });
 }
 
 void TCloudManagerForm::RenameSelectedCloud()
 {
     TCMCloud *cloud = SelectedCloud();
-    if (!cloud || cloud->GetObjectType() != PrivateCloud)
+    if (!cloud || cloud->GetObjectType() != PrivateCloud || !CoreFacade || !ThreadCenter)
         return;
-    if (CoreFacade && CoreFacade->zelmoraSyncIsSignedIn(cloud->FCloudInstanceUUID_Cache))
+    if (CoreFacade->zelmoraSyncIsSignedIn(cloud->FCloudInstanceUUID_Cache)) {
         ShowErrorMessage(QStringLiteral("Please sign out before renaming cloud."));
+        return;
+    }
+    QString name = cloud->FName_Cache;
+    if (InputTextDialog(Localization::rsPCRename, Localization::rsAddDSOnPremServerName + QLatin1Char(':'),
+                        Localization::rsPCRename, QChar(), name) != mrOk ||
+        name == cloud->FName_Cache)
+        return;
+    RunOnServerNode(cloud->FCCHandle, [cloud, name] { cloud->rename(name); });
+}
+
+void TCloudManagerForm::RunOnServerNode(void *handle, std::function<void()> work)
+{
+    StartLoadingAnimation(FindNodeByCloudHandle(handle));
+    const quint32 formID = FormID();
+    QPointer<TCloudManagerForm> self(this);
+    ThreadCenter->StartThread([formID, self, handle, work = std::move(work)] {
+        work();
+        ThreadCenter->Synchronize([&] {
+            // The list refresh may have deleted the node meanwhile: it is
+            // looked up again, never kept.
+            if (!self || !IsFormAlive(formID))
+                return;
+            QTreeWidgetItem *node = self->FindNodeByCloudHandle(handle);
+            self->StopLoadingAnimation(node);
+            self->UpdateNodeAppearance(node);
+            self->SortNodes();
+        });
+    });
 }
 
 void TCloudManagerForm::ClearCacheForSelectedCloud()

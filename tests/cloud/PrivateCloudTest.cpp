@@ -211,6 +211,33 @@ TEST_F(PrivateCloudTest, AMissingOrCleartextAddressIsRefusedAndNothingIsAdded)
     EXPECT_EQ(list(product(), ContextClouds).size(), 2u);
 }
 
+TEST_F(PrivateCloudTest, ASignedOutServerIsRenamedAndRemovedForGood)
+{
+    void *first = addOnPremServer();
+    void *second = addOnPremServer();
+    EXPECT_FALSE(facade.renameObject(second, QString::fromStdString(readString(first, CloudName))));
+    EXPECT_TRUE(facade.renameObject(second, QStringLiteral("srv2")));
+    EXPECT_TRUE(facade.deleteObject(first, false, TCMForeignKeyChecksType(0)));
+    EXPECT_EQ(list(product(), ContextClouds), (std::vector<void *>{cloud, second}));
+
+    reopen();
+    const std::vector<void *> clouds = list(product(), ContextClouds);
+    ASSERT_EQ(clouds.size(), 2u);
+    EXPECT_EQ(readString(clouds[1], CloudName), "srv2");
+}
+
+TEST_F(PrivateCloudTest, ASignedInServerIsNeitherRenamedNorRemoved)
+{
+    void *added = addOnPremServer();
+    facade.zelmoraSyncSignIn(added, QStringLiteral("pat@example.com"), QStringLiteral("secret-pass-9"), added);
+    ASSERT_TRUE(waitFor("ZwsSignedIn"));
+    EXPECT_FALSE(facade.renameObject(added, QStringLiteral("srv2")));
+    EXPECT_FALSE(facade.deleteObject(added, false, TCMForeignKeyChecksType(0)));
+    EXPECT_EQ(shownErrors, (std::vector<std::string>{"Please sign out before renaming cloud.",
+                                                    "Please sign out before deleting cloud."}));
+    EXPECT_EQ(list(product(), ContextClouds).size(), 2u);
+}
+
 TEST_F(PrivateCloudTest, TwoServersOnOneHostGetNamesOfTheirOwn)
 {
     void *first = addOnPremServer();

@@ -7,12 +7,14 @@
 #include "store/ObjectKinds.h"
 #include "text/Guid.h"
 #include "text/StringEncryption.h"
+#include "tree/ListNotifications.h"
 #include "tree/LocalProject.h"
 #include "tree/TreeKinds.h"
 #include "tree/TreeObjects.h"
 #include "workers/SerialWorker.h"
 #include "workspace/WorkspaceFile.h"
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
@@ -578,6 +580,93 @@ bool keepPrivateCloud(const void *context, void *hCloud, std::string &error)
         account->name = dbtree::textOf(*cloud, CloudProp::Name);
     }
     writeSavedLocked(state);
+    return true;
+}
+
+bool isPrivateCloudObject(const void *object)
+{
+    auto read = reading();
+    KorObject *found = ObjectStore::instance().findLocked(object);
+    return found && found->type() == PrivateCloud;
+}
+
+namespace {
+
+// The account of the on-prem server hCloud that a remove or rename may
+// change: not while it is signed in. The caller holds stateLock.
+Account *changeableServerLocked(const void *context, const void *hCloud, const char *signedInText,
+                                std::string &error)
+{
+    Account *account = accountOfCloudLocked(context, hCloud);
+    if (!account || !account->isPrivate) {
+        error = "The on-prem server is no longer in the cloud list.";
+        return nullptr;
+    }
+    if (account->expired || !tokenLocked(*account).empty()) {
+        error = signedInText;
+        return nullptr;
+    }
+    return account;
+}
+
+} // namespace
+
+bool removePrivateCloud(const void *context, void *hCloud, std::string &error)
+{
+    KorObject *product = dbtree::productContextOf(context);
+    {
+        std::lock_guard locker(stateLock);
+        Account *account = changeableServerLocked(context, hCloud, "Please sign out before deleting cloud.", error);
+        if (!account || !product)
+            return false;
+        dbtree::commit(context, [&](ObjectElements &garbage) {
+            if (ObjectElements *clouds = dbtree::listOf(*product, dbtree::ContextProp::Clouds)) {
+                auto found = std::find_if(clouds->begin(), clouds->end(),
+                                          [&](const std::shared_ptr<KorObject> &cloud) { return cloud.get() == hCloud; });
+                if (found != clouds->end()) {
+                    // Handles the program still holds stay valid until the
+                    // context goes.
+                    garbage.push_back(*found);
+                    clouds->erase(found);
+                }
+            }
+        });
+        ContextClouds &state = states[context];
+        state.accounts.erase(account->instance);
+        writeSavedLocked(state);
+    }
+    dbtree::postListFetched(context, product, PrivateCloud);
+    return true;
+}
+
+bool renamePrivateCloud(const void *context, void *hCloud, const std::string &newName, std::string &error)
+{
+    KorObject *product = dbtree::productContextOf(context);
+    if (newName.empty()) {
+        error = "The new name is empty.";
+        return false;
+    }
+    {
+        std::lock_guard locker(stateLock);
+        Account *account = changeableServerLocked(context, hCloud, "Please sign out before renaming cloud.", error);
+        if (!account || !product)
+            return false;
+        bool taken = false;
+        dbtree::commit(context, [&](ObjectElements &) {
+            if (ObjectElements *clouds = dbtree::listOf(*product, dbtree::ContextProp::Clouds))
+                for (const std::shared_ptr<KorObject> &cloud : *clouds)
+                    taken = taken || (cloud.get() != hCloud && dbtree::textOf(*cloud, CloudProp::Name) == newName);
+            if (!taken)
+                dbtree::setText(*account->cloud, CloudProp::Name, newName);
+        });
+        if (taken) {
+            error = "The on-prem server name is either invalid or already exists.";
+            return false;
+        }
+        account->name = newName;
+        writeSavedLocked(states[context]);
+    }
+    dbtree::postListFetched(context, product, PrivateCloud);
     return true;
 }
 

@@ -123,6 +123,12 @@ std::string privateCloudName(KorObject &product, const std::string &host, std::u
 // existing account's address in line; writes the accounts file. False with
 // the reason in error.
 bool keepPrivateCloud(const void *context, void *hCloud, std::string &error);
+bool isPrivateCloudObject(const void *object);
+// Takes a signed-out on-prem server out of the cloud list and the accounts
+// file; renames one (names are unique among the clouds). False with the
+// reason in error, also while it is signed in.
+bool removePrivateCloud(const void *context, void *hCloud, std::string &error);
+bool renamePrivateCloud(const void *context, void *hCloud, const std::string &newName, std::string &error);
 // Whether hCloud is signed in at an address other than baseURL (its address
 // may not change under a session).
 bool signInHoldsAddress(const void *hCloud, const std::string &baseURL);
