@@ -1,20 +1,18 @@
 #include "CloudAccounts.h"
+#include "CloudAccountState.h"
 
 #include "KorInterface.h"
 #include "notify/NotificationHub.h"
 #include "store/Context.h"
 #include "store/LocalProjectFile.h"
 #include "store/ObjectKinds.h"
-#include "text/Guid.h"
 #include "text/StringEncryption.h"
-#include "tree/ListNotifications.h"
 #include "tree/LocalProject.h"
 #include "tree/TreeKinds.h"
 #include "tree/TreeObjects.h"
 #include "workers/SerialWorker.h"
 #include "workspace/WorkspaceFile.h"
 
-#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
@@ -30,59 +28,7 @@ using namespace libkorInterface;
 using K = PropertyKind;
 namespace fs = std::filesystem;
 
-namespace {
-
-// What a notification's pointer stands for: a sign-in waiting for the
-// user's answer (a session) or a cloud's account as a whole.
-struct Ref {
-    const void *context = nullptr;
-    std::string instance;
-    bool isSession = false;
-    std::string serverSession;
-    std::string userID;
-    TwoFactorInfo twoFactor;
-};
-
-struct Account {
-    std::string instance;
-    std::string baseURL;
-    std::shared_ptr<KorObject> cloud;
-    std::string token;
-    // The service ended the session (a signed-in request answered 401): the
-    // account stays signed in with its user, without a token, until the
-    // user signs in again or out.
-    bool expired = false;
-    // The instance answered that it is under maintenance; the next answer
-    // that is not a maintenance answer ends it.
-    bool maintenance = false;
-    // The saved token as the cipher wrote it, until it is first needed: the
-    // program may register its cipher only after the clouds are made.
-    std::string savedCipher;
-    std::string userUUID, userID, firstName, lastName;
-    std::shared_ptr<KorObject> userData;
-    // What the account synchronises through the cloud, as the program last
-    // wrote it or the instance last told.
-    std::shared_ptr<KorObject> profileSettings;
-    Ref *ref = nullptr;
-    // A cancelled sign-in drops the answer it is waiting for.
-    std::uint64_t signInGeneration = 0;
-    InstanceInfo info;
-    // Saves of the cloud's workspaces go up at once (kept in the accounts
-    // file, signed in or not).
-    bool pushSync = false;
-    // An on-prem server the user added: kept in the accounts file with the
-    // address as typed and its own certificate choice.
-    bool isPrivate = false;
-    std::string name, host;
-    std::uint32_t port = 0;
-    bool verifyCertificate = true;
-};
-
-struct ContextClouds {
-    bool made = false;
-    std::map<std::string, Account> accounts;
-    std::vector<std::unique_ptr<Ref>> refs;
-};
+namespace detail {
 
 std::mutex stateLock;
 std::map<const void *, ContextClouds> states;
@@ -438,7 +384,9 @@ Ref *liveSession(const void *session)
     return nullptr;
 }
 
-} // namespace
+} // namespace detail
+
+using namespace detail;
 
 void ensureClouds(const void *context)
 {
@@ -518,166 +466,6 @@ void ensureClouds(const void *context)
         const std::string instance = account.instance;
         state.accounts[instance] = std::move(account);
     }
-}
-
-bool keepPrivateCloud(const void *context, void *hCloud, std::string &error)
-{
-    KorObject *product = dbtree::productContextOf(context);
-    ensureClouds(context);
-    std::string instance, host;
-    std::uint32_t port = 0;
-    bool verify = true;
-    std::shared_ptr<KorObject> cloud;
-    {
-        auto read = reading();
-        KorObject *object = ObjectStore::instance().findLocked(hCloud);
-        if (!product || !object || object->type() != PrivateCloud || object->parent() != product) {
-            error = "The on-prem server is no longer in the cloud list.";
-            return false;
-        }
-        cloud = dbtree::sharedOf(object);
-        instance = dbtree::textOf(*object, CloudProp::InstanceUUID);
-        host = dbtree::textOf(*object, CloudProp::Host);
-        if (const StoredValue *value = object->properties().find(CloudProp::Port))
-            port = std::get<std::uint32_t>(*value);
-        verify = dbtree::boolOf(*object, CloudProp::VerifyServerCertificate);
-    }
-    const std::string baseURL = privateCloudBaseURL(host, port);
-    if (baseURL.empty() || !isSafeBase(baseURL)) {
-        error = UnsafeServerAddress;
-        return false;
-    }
-    std::lock_guard locker(stateLock);
-    ContextClouds &state = states[context];
-    Account *account = instance.empty() ? nullptr : accountLocked(context, instance);
-    if (!account) {
-        Account made;
-        made.instance = instance.empty() ? newGuid(true, false) : instance;
-        made.isPrivate = true;
-        made.cloud = cloud;
-        made.userData = ObjectStore::create(ZelmoraCloudAccountInfo, cloud.get());
-        made.profileSettings = ObjectStore::create(CloudPersonalProfileSettings, cloud.get());
-        Ref ref;
-        ref.context = context;
-        ref.instance = made.instance;
-        made.ref = newRef(state, ref);
-        const std::string key = made.instance;
-        dbtree::commit(context, [&](ObjectElements &) {
-            dbtree::setText(*cloud, CloudProp::InstanceUUID, key);
-            if (dbtree::textOf(*cloud, CloudProp::Name).empty())
-                dbtree::setText(*cloud, CloudProp::Name, privateCloudName(*product, host, port, cloud.get()));
-            dbtree::setBool(*cloud, CloudProp::UsageExceedHistoryRead, true);
-            dbtree::setHandle(*cloud, CloudProp::PersonalProfileSettings, made.profileSettings.get());
-        });
-        account = &(state.accounts[key] = std::move(made));
-    }
-    account->host = host;
-    account->port = port;
-    account->verifyCertificate = verify;
-    account->baseURL = baseURL;
-    {
-        auto read = reading();
-        account->name = dbtree::textOf(*cloud, CloudProp::Name);
-    }
-    writeSavedLocked(state);
-    return true;
-}
-
-bool isPrivateCloudObject(const void *object)
-{
-    auto read = reading();
-    KorObject *found = ObjectStore::instance().findLocked(object);
-    return found && found->type() == PrivateCloud;
-}
-
-namespace {
-
-// The account of the on-prem server hCloud that a remove or rename may
-// change: not while it is signed in. The caller holds stateLock.
-Account *changeableServerLocked(const void *context, const void *hCloud, const char *signedInText,
-                                std::string &error)
-{
-    Account *account = accountOfCloudLocked(context, hCloud);
-    if (!account || !account->isPrivate) {
-        error = "The on-prem server is no longer in the cloud list.";
-        return nullptr;
-    }
-    if (account->expired || !tokenLocked(*account).empty()) {
-        error = signedInText;
-        return nullptr;
-    }
-    return account;
-}
-
-} // namespace
-
-bool removePrivateCloud(const void *context, void *hCloud, std::string &error)
-{
-    KorObject *product = dbtree::productContextOf(context);
-    {
-        std::lock_guard locker(stateLock);
-        Account *account = changeableServerLocked(context, hCloud, "Please sign out before deleting cloud.", error);
-        if (!account || !product)
-            return false;
-        dbtree::commit(context, [&](ObjectElements &garbage) {
-            if (ObjectElements *clouds = dbtree::listOf(*product, dbtree::ContextProp::Clouds)) {
-                auto found = std::find_if(clouds->begin(), clouds->end(),
-                                          [&](const std::shared_ptr<KorObject> &cloud) { return cloud.get() == hCloud; });
-                if (found != clouds->end()) {
-                    // Handles the program still holds stay valid until the
-                    // context goes.
-                    garbage.push_back(*found);
-                    clouds->erase(found);
-                }
-            }
-        });
-        ContextClouds &state = states[context];
-        state.accounts.erase(account->instance);
-        writeSavedLocked(state);
-    }
-    dbtree::postListFetched(context, product, PrivateCloud);
-    return true;
-}
-
-bool renamePrivateCloud(const void *context, void *hCloud, const std::string &newName, std::string &error)
-{
-    KorObject *product = dbtree::productContextOf(context);
-    if (newName.empty()) {
-        error = "The new name is empty.";
-        return false;
-    }
-    {
-        std::lock_guard locker(stateLock);
-        Account *account = changeableServerLocked(context, hCloud, "Please sign out before renaming cloud.", error);
-        if (!account || !product)
-            return false;
-        bool taken = false;
-        dbtree::commit(context, [&](ObjectElements &) {
-            if (ObjectElements *clouds = dbtree::listOf(*product, dbtree::ContextProp::Clouds))
-                for (const std::shared_ptr<KorObject> &cloud : *clouds)
-                    taken = taken || (cloud.get() != hCloud && dbtree::textOf(*cloud, CloudProp::Name) == newName);
-            if (!taken)
-                dbtree::setText(*account->cloud, CloudProp::Name, newName);
-        });
-        if (taken) {
-            error = "The on-prem server name is either invalid or already exists.";
-            return false;
-        }
-        account->name = newName;
-        writeSavedLocked(states[context]);
-    }
-    dbtree::postListFetched(context, product, PrivateCloud);
-    return true;
-}
-
-bool signInHoldsAddress(const void *hCloud, const std::string &baseURL)
-{
-    std::lock_guard locker(stateLock);
-    for (auto &[context, state] : states)
-        for (auto &[instance, account] : state.accounts)
-            if (account.cloud.get() == hCloud)
-                return (account.expired || !tokenLocked(account).empty()) && account.baseURL != baseURL;
-    return false;
 }
 
 KorObject *cloudOfInstance(const void *context, const std::string &instanceUUID)

@@ -1,12 +1,14 @@
 // On-prem servers: their addresses, the connection test of their window,
-// and what saving one through the on-prem server window does beyond the
-// generic design rules (CloudAccounts keeps the account itself).
+// their accounts as the window saves, renames or removes them, and what
+// saving one does beyond the generic design rules.
 #include "CloudAccounts.h"
+#include "CloudAccountState.h"
 
 #include "KorInterface.h"
 #include "forms/FormMessages.h"
 #include "forms/FormTypes.h"
 #include "store/ObjectKinds.h"
+#include "text/Guid.h"
 #include "tree/ListNotifications.h"
 #include "tree/LocalProject.h"
 #include "tree/TreeKinds.h"
@@ -20,6 +22,7 @@
 namespace korlib::cloud {
 
 using namespace libkorInterface;
+using namespace detail;
 
 namespace {
 
@@ -94,6 +97,166 @@ bool testPrivateCloud(const void *context, const std::string &host, std::uint32_
         return true;
     error = "Could not connect to the on-prem server at " + endpoint.baseURL + ": " +
             (reply.ok() ? std::string("the answer is not that of a cloud server.") : reply.error);
+    return false;
+}
+
+bool keepPrivateCloud(const void *context, void *hCloud, std::string &error)
+{
+    KorObject *product = dbtree::productContextOf(context);
+    ensureClouds(context);
+    std::string instance, host;
+    std::uint32_t port = 0;
+    bool verify = true;
+    std::shared_ptr<KorObject> cloud;
+    {
+        auto read = reading();
+        KorObject *object = ObjectStore::instance().findLocked(hCloud);
+        if (!product || !object || object->type() != PrivateCloud || object->parent() != product) {
+            error = "The on-prem server is no longer in the cloud list.";
+            return false;
+        }
+        cloud = dbtree::sharedOf(object);
+        instance = dbtree::textOf(*object, CloudProp::InstanceUUID);
+        host = dbtree::textOf(*object, CloudProp::Host);
+        if (const StoredValue *value = object->properties().find(CloudProp::Port))
+            port = std::get<std::uint32_t>(*value);
+        verify = dbtree::boolOf(*object, CloudProp::VerifyServerCertificate);
+    }
+    const std::string baseURL = privateCloudBaseURL(host, port);
+    if (baseURL.empty() || !isSafeBase(baseURL)) {
+        error = UnsafeServerAddress;
+        return false;
+    }
+    std::lock_guard locker(stateLock);
+    ContextClouds &state = states[context];
+    Account *account = instance.empty() ? nullptr : accountLocked(context, instance);
+    if (!account) {
+        Account made;
+        made.instance = instance.empty() ? newGuid(true, false) : instance;
+        made.isPrivate = true;
+        made.cloud = cloud;
+        made.userData = ObjectStore::create(ZelmoraCloudAccountInfo, cloud.get());
+        made.profileSettings = ObjectStore::create(CloudPersonalProfileSettings, cloud.get());
+        Ref ref;
+        ref.context = context;
+        ref.instance = made.instance;
+        made.ref = newRef(state, ref);
+        const std::string key = made.instance;
+        dbtree::commit(context, [&](ObjectElements &) {
+            dbtree::setText(*cloud, CloudProp::InstanceUUID, key);
+            if (dbtree::textOf(*cloud, CloudProp::Name).empty())
+                dbtree::setText(*cloud, CloudProp::Name, privateCloudName(*product, host, port, cloud.get()));
+            dbtree::setBool(*cloud, CloudProp::UsageExceedHistoryRead, true);
+            dbtree::setHandle(*cloud, CloudProp::PersonalProfileSettings, made.profileSettings.get());
+        });
+        account = &(state.accounts[key] = std::move(made));
+    }
+    account->host = host;
+    account->port = port;
+    account->verifyCertificate = verify;
+    account->baseURL = baseURL;
+    {
+        auto read = reading();
+        account->name = dbtree::textOf(*cloud, CloudProp::Name);
+    }
+    writeSavedLocked(state);
+    return true;
+}
+
+bool isPrivateCloudObject(const void *object)
+{
+    auto read = reading();
+    KorObject *found = ObjectStore::instance().findLocked(object);
+    return found && found->type() == PrivateCloud;
+}
+
+namespace {
+
+// The account of the on-prem server hCloud that a remove or rename may
+// change: not while it is signed in. The caller holds stateLock.
+Account *changeableServerLocked(const void *context, const void *hCloud, const char *signedInText,
+                                std::string &error)
+{
+    Account *account = accountOfCloudLocked(context, hCloud);
+    if (!account || !account->isPrivate) {
+        error = "The on-prem server is no longer in the cloud list.";
+        return nullptr;
+    }
+    if (account->expired || !tokenLocked(*account).empty()) {
+        error = signedInText;
+        return nullptr;
+    }
+    return account;
+}
+
+} // namespace
+
+bool removePrivateCloud(const void *context, void *hCloud, std::string &error)
+{
+    KorObject *product = dbtree::productContextOf(context);
+    {
+        std::lock_guard locker(stateLock);
+        Account *account = changeableServerLocked(context, hCloud, "Please sign out before deleting cloud.", error);
+        if (!account || !product)
+            return false;
+        dbtree::commit(context, [&](ObjectElements &garbage) {
+            if (ObjectElements *clouds = dbtree::listOf(*product, dbtree::ContextProp::Clouds)) {
+                auto found = std::find_if(clouds->begin(), clouds->end(),
+                                          [&](const std::shared_ptr<KorObject> &cloud) { return cloud.get() == hCloud; });
+                if (found != clouds->end()) {
+                    // Handles the program still holds stay valid until the
+                    // context goes.
+                    garbage.push_back(*found);
+                    clouds->erase(found);
+                }
+            }
+        });
+        ContextClouds &state = states[context];
+        state.accounts.erase(account->instance);
+        writeSavedLocked(state);
+    }
+    dbtree::postListFetched(context, product, PrivateCloud);
+    return true;
+}
+
+bool renamePrivateCloud(const void *context, void *hCloud, const std::string &newName, std::string &error)
+{
+    KorObject *product = dbtree::productContextOf(context);
+    if (newName.empty()) {
+        error = "The new name is empty.";
+        return false;
+    }
+    {
+        std::lock_guard locker(stateLock);
+        Account *account = changeableServerLocked(context, hCloud, "Please sign out before renaming cloud.", error);
+        if (!account || !product)
+            return false;
+        bool taken = false;
+        dbtree::commit(context, [&](ObjectElements &) {
+            if (ObjectElements *clouds = dbtree::listOf(*product, dbtree::ContextProp::Clouds))
+                for (const std::shared_ptr<KorObject> &cloud : *clouds)
+                    taken = taken || (cloud.get() != hCloud && dbtree::textOf(*cloud, CloudProp::Name) == newName);
+            if (!taken)
+                dbtree::setText(*account->cloud, CloudProp::Name, newName);
+        });
+        if (taken) {
+            error = "The on-prem server name is either invalid or already exists.";
+            return false;
+        }
+        account->name = newName;
+        writeSavedLocked(states[context]);
+    }
+    dbtree::postListFetched(context, product, PrivateCloud);
+    return true;
+}
+
+bool signInHoldsAddress(const void *hCloud, const std::string &baseURL)
+{
+    std::lock_guard locker(stateLock);
+    for (auto &[context, state] : states)
+        for (auto &[instance, account] : state.accounts)
+            if (account.cloud.get() == hCloud)
+                return (account.expired || !tokenLocked(account).empty()) && account.baseURL != baseURL;
     return false;
 }
 
