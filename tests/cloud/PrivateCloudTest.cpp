@@ -4,9 +4,17 @@
 #include "CloudClientFixture.h"
 
 #include "CCZelmora.h"
+#include "CMContext.h"
+#include "CloudManagerForm.h"
 #include "KorInterface.h"
+#include "MessageDialog.h"
+#include "ZelmoraRoutines_LibKor.h"
 
+#include <QAction>
+#include <QTreeWidget>
 #include <QUrl>
+
+#include <memory>
 
 namespace {
 
@@ -245,6 +253,53 @@ TEST_F(PrivateCloudTest, TwoServersOnOneHostGetNamesOfTheirOwn)
     const std::string name = "127.0.0.1:" + std::to_string(onPremPort());
     EXPECT_EQ(readString(first, CloudName), name);
     EXPECT_EQ(readString(second, CloudName), name + " (2)");
+}
+
+// The cloud manager over a real context: the first server takes the
+// advertisement's place, servers follow the public cloud in natural order,
+// and a signed-in server is not edited.
+TEST_F(PrivateCloudTest, TheCloudManagerListsServersAfterThePublicCloudAndGuardsASignedInOne)
+{
+    CoreFacade = &facade;
+    QStringList shown;
+    zplatform::SetMessageDialogHook([&](zplatform::MessageType, const QString &text, unsigned) {
+        shown << text;
+        return 1;
+    });
+    {
+        auto *context = dynamic_cast<TCMContext *>(ObtainCMBaseByHandle(product(), true, CMClassOf<TCMContext>()));
+        ASSERT_NE(context, nullptr);
+        std::unique_ptr<TCloudManagerForm> made(TBaseForm::Create<TCloudManagerForm>());
+        TCloudManagerForm &form = *made;
+        form.FCMContext = context;
+        form.PrepareShow();
+        const auto texts = [&] {
+            QStringList order;
+            for (int i = 0; i < form.Tree()->topLevelItemCount(); ++i)
+                order << form.Tree()->topLevelItem(i)->text(0);
+            return order;
+        };
+        EXPECT_EQ(texts(), (QStringList{"Zelmora Cloud", "Zelmora On-Prem Server"}));
+
+        void *srv10 = addOnPremServer();
+        ASSERT_TRUE(facade.renameObject(srv10, QStringLiteral("srv10")));
+        void *srv2 = addOnPremServer();
+        ASSERT_TRUE(facade.renameObject(srv2, QStringLiteral("srv2")));
+        form.RefreshCloudList();
+        EXPECT_EQ(texts(), (QStringList{"Zelmora Cloud", "srv2", "srv10"}));
+
+        facade.zelmoraSyncSignIn(srv2, QStringLiteral("pat@example.com"), QStringLiteral("secret-pass-9"), srv2);
+        ASSERT_TRUE(waitFor("ZwsSignedIn"));
+        ASSERT_TRUE(form.SelectCloudByHandle(srv2));
+        form.VisibleMenuItems(form.Tree()->currentItem());
+        for (QAction *action : form.findChildren<QAction *>())
+            if (action->text() == QLatin1String("Edit On-Prem Server..."))
+                action->trigger();
+        EXPECT_EQ(shown, QStringList{"Please sign out before editing cloud."});
+    }
+    zplatform::SetMessageDialogHook({});
+    FreeAllCMBaseWrappers();
+    CoreFacade = nullptr;
 }
 
 } // namespace
