@@ -6,8 +6,9 @@
 // signs that folder's user in through libkor, so that the program started
 // with the same folder finds a signed-in cloud with a project and a
 // workspace in it (one for each workspace file given); with
-// CLOUD_STANDIN_ACTIVITIES=n, n more activities in that project. It prints its
-// address and serves until it is ended.
+// CLOUD_STANDIN_ACTIVITIES=n, n more activities in that project; with
+// CLOUD_STANDIN_EXPIRE_AFTER=s, every session ends s seconds after the start.
+// It prints its address and serves until it is ended.
 //
 //   cloud-standin [settings-folder [workspace-file ...]]
 #include "CCCallback.h"
@@ -21,6 +22,7 @@
 #include <QDir>
 #include <QFile>
 #include <QThread>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -99,6 +101,10 @@ int main(int argc, char **argv)
     // ann in the project "Finance".
     if (const int count = qEnvironmentVariableIntValue("CLOUD_STANDIN_ACTIVITIES"); count > 0)
         server.addActivities(server.projectUUID(QStringLiteral("Finance")), count, QStringLiteral("u1"));
+    // For walking the expired-session page: every session ends after that
+    // many seconds.
+    if (const int seconds = qEnvironmentVariableIntValue("CLOUD_STANDIN_EXPIRE_AFTER"); seconds > 0)
+        QTimer::singleShot(seconds * 1000, &application, [&server] { server.expireTokens(); });
     std::printf("%s\n", qPrintable(server.base()));
     std::fflush(stdout);
     return application.exec();
