@@ -160,10 +160,12 @@ void TCloudLoginFrame::BuildSignInPage()
     });
     laSignInForgotPassword = MakeCloudLink(plSignInHelp, [this] { OpenForgotPasswordPage(); });
     laSignInWhatIsZelmoraCloud = MakeCloudLink(plSignInHelp, [this] { OpenCloudURL(this, PublicWebPage); });
+    laSignInHelpSeparator = new QLabel(QStringLiteral("|"), plSignInHelp);
+    laSignInHelpSeparator2 = new QLabel(QStringLiteral("|"), plSignInHelp);
     help->addWidget(laSignInCreateZelmoraID);
-    help->addWidget(new QLabel(QStringLiteral("|"), plSignInHelp));
+    help->addWidget(laSignInHelpSeparator);
     help->addWidget(laSignInForgotPassword);
-    help->addWidget(new QLabel(QStringLiteral("|"), plSignInHelp));
+    help->addWidget(laSignInHelpSeparator2);
     help->addWidget(laSignInWhatIsZelmoraCloud);
     column->addWidget(plSignInHelp);
     FStack->addWidget(plSignIn);
@@ -449,6 +451,8 @@ void TCloudLoginFrame::LayoutSignInPage()
         plSignInHelp->show();
         laSignInCreateZelmoraID->show();
         laSignInWhatIsZelmoraCloud->show();
+        laSignInHelpSeparator->show();
+        laSignInHelpSeparator2->show();
     } else if (type == PrivateCloud) {
         QString company, server;
         if (CoreFacade)
@@ -458,6 +462,9 @@ void TCloudLoginFrame::LayoutSignInPage()
         plSignInHelp->show();
         laSignInCreateZelmoraID->hide();
         laSignInWhatIsZelmoraCloud->hide();
+        // Only the forgot-password link: no bars beside it.
+        laSignInHelpSeparator->hide();
+        laSignInHelpSeparator2->hide();
     } else {
         laSignInServerName->setText(QStringLiteral("--"));
         edSignInID->setPlaceholderText(QString());

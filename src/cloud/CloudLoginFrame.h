@@ -211,6 +211,8 @@ private:
     QLabel *laSignInCreateZelmoraID = nullptr;
     QLabel *laSignInForgotPassword = nullptr;
     QLabel *laSignInWhatIsZelmoraCloud = nullptr;
+    QLabel *laSignInHelpSeparator = nullptr;
+    QLabel *laSignInHelpSeparator2 = nullptr;
     QLabel *laExpiredSignOut = nullptr;
     QLabel *laExpiredForgotPassword = nullptr;
     QLabel *la2FABack = nullptr;

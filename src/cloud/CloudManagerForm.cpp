@@ -9,10 +9,12 @@
 #include "DarkTheme.h"
 #include "DialogServices.h"
 #include "ImageCollections.h"
+#include "Localization.h"
 #include "MessageDialogs.h"
 #include "ZelmoraRoutines_ConnectionTree.h"
 #include "ZelmoraRoutines_LibKor.h"
 #include "ZelmoraRoutines_Strings.h"
+#include "PrivateCloudDesign.h"
 #include "ZelmoraThreadCenter.h"
 
 #include <QApplication>
@@ -185,6 +187,8 @@ void TCloudManagerForm::BuildLayout()
                                                            : PopupMenuCloud->addAction(QString());
         FActions.insert(key, action);
     }
+    connect(FActions.value(QStringLiteral("acNewCloud")), &QAction::triggered, this,
+            [this] { ShowPrivateCloudDesign(nullptr); });
     connect(FActions.value(QStringLiteral("acEditCloud")), &QAction::triggered, this, [this] { EditSelectedCloud(); });
     connect(FActions.value(QStringLiteral("acRemoveCloud")), &QAction::triggered, this,
             [this] { RemoveSelectedCloud(); });
@@ -380,8 +384,10 @@ void TCloudManagerForm::UpdateNodeAppearance(QTreeWidgetItem *node)
         node->setIcon(0, QIcon());
     // The attention mark of a cloud that needs the user.
     if (TCMCloud *cloud = cloudOf(node)) {
-        const bool attention = !cloud->FUsageExceedHistoryRead_Cache || cloud->FUnderMaintenance_Cache ||
-                               (CoreFacade && CoreFacade->zelmoraSyncIsExpired(cloud->FCloudInstanceUUID_Cache));
+        const bool attention =
+            !cloud->FUsageExceedHistoryRead_Cache || cloud->FUnderMaintenance_Cache ||
+            (CoreFacade && (CoreFacade->zelmoraSyncIsExpired(cloud->FCloudInstanceUUID_Cache) ||
+                            CoreFacade->zelmoraSyncIsUnderMaintenance(cloud->FCloudInstanceUUID_Cache)));
         node->setForeground(0, attention ? QBrush(QColor(238, 99, 99)) : QBrush());
         node->setToolTip(0, node->text(0));
     }
@@ -442,6 +448,9 @@ void TCloudManagerForm::ShowCloudPanel(QTreeWidgetItem *node)
         return;
     }
     TCMCloud *cloud = cloudOf(node);
+    // An on-prem server's name and picture come from the server itself.
+    if (cloud && cloud->GetObjectType() == PrivateCloud && CoreFacade)
+        CoreFacade->zwsFetchCloudInstanceInfoAsync(cloud->FCloudInstanceUUID_Cache);
     TCloudPanel *panel = FCloudPanelDictionary.value(cloud);
     if (!panel) {
         panel = new TCloudPanel(plRight);
@@ -533,10 +542,12 @@ void TCloudManagerForm::PrepareMenu(QTreeWidgetItem *node, bool forNewServerLink
         show(name, isCloud);
     if (TCMCloud *cloud = cloudOf(node))
         FActions.value(QStringLiteral("acEnablePushSync"))->setChecked(cloud->FEnablePushSync_Cache);
-    // On-prem servers are not kept by the core library here: their dialog,
-    // link and commands stay disabled.
-    for (const char *name : {"acNewCloud", "acNewCloudWithURI", "acEditCloud", "acRemoveCloud", "acCopyCloudURI",
-                             "acRenameCloud"})
+    FActions.value(QStringLiteral("acNewCloud"))->setEnabled(FCMContext != nullptr);
+    for (const char *name : {"acEditCloud", "acRemoveCloud", "acRenameCloud"})
+        FActions.value(QLatin1String(name))->setEnabled(isPrivate);
+    // Servers made from a link and the links of servers are not built yet:
+    // those commands show disabled.
+    for (const char *name : {"acNewCloudWithURI", "acCopyCloudURI"})
         FActions.value(QLatin1String(name))->setEnabled(false);
     for (const char *name : {"acClearCache", "acEnablePushSync"})
         FActions.value(QLatin1String(name))->setEnabled(isCloud);
@@ -565,26 +576,88 @@ void TCloudManagerForm::EditSelectedCloud()
     TCMCloud *cloud = SelectedCloud();
     if (!cloud || cloud->GetObjectType() != PrivateCloud)
         return;
-    if (CoreFacade && CoreFacade->zelmoraSyncIsSignedIn(cloud->FCloudInstanceUUID_Cache))
+    if (CoreFacade && CoreFacade->zelmoraSyncIsSignedIn(cloud->FCloudInstanceUUID_Cache)) {
         ShowErrorMessage(QStringLiteral("Please sign out before editing cloud."));
+        return;
+    }
+    ShowPrivateCloudDesign(cloud);
+}
+
+void TCloudManagerForm::ShowPrivateCloudDesign(TCMCloud *cloud)
+{
+    if (FCMContext && CoreFacade) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        auto *form = TBaseForm::Create<TPrivateCloudDesignForm>(this);
+        form->PrepareShowLibkor_HolderDesign(ccUnknown, cloud ? cloud->FCCHandle : nullptr, FCMContext->FCCHandle);
+        QApplication::restoreOverrideCursor();
+        if (form->ShowModal() == mrOk) {
+            FCMCloudHandleToBeSelected = CoreFacade->designFormGetContextObjectRef(form->CSFormHandle());
+            // A new server's node comes with the next list refresh, which
+            // selects it then.
+            SelectCloudByHandle(FCMCloudHandleToBeSelected);
+            if (cloud) {
+                RefreshNode(FindNodeByCloudHandle(cloud->FCCHandle));
+            }
+        }
+        form->Free();
+    }
+    if (QWidget *previous = focusWidget()) {
+        previous->clearFocus();
+        previous->setFocus();
+    }
 }
 
 void TCloudManagerForm::RemoveSelectedCloud()
 {
     TCMCloud *cloud = SelectedCloud();
-    if (!cloud || cloud->GetObjectType() != PrivateCloud)
+    if (!cloud || cloud->GetObjectType() != PrivateCloud || !CoreFacade || !ThreadCenter)
         return;
-    if (CoreFacade && CoreFacade->zelmoraSyncIsSignedIn(cloud->FCloudInstanceUUID_Cache))
+    if (CoreFacade->zelmoraSyncIsSignedIn(cloud->FCloudInstanceUUID_Cache)) {
         ShowErrorMessage(QStringLiteral("Please sign out before deleting cloud."));
+        return;
+    }
+    if (ConfirmDelete(QString(Localization::rsPCDeleteConfirm).replace(QLatin1String("%s"), cloud->FName_Cache)) != mrOk)
+        return;
+    RunOnServerNode(cloud->FCCHandle, [handle = cloud->FCCHandle] {
+        CoreFacade->deleteObject(handle, false, TCMForeignKeyChecksType(0));
+    });
 }
 
 void TCloudManagerForm::RenameSelectedCloud()
 {
     TCMCloud *cloud = SelectedCloud();
-    if (!cloud || cloud->GetObjectType() != PrivateCloud)
+    if (!cloud || cloud->GetObjectType() != PrivateCloud || !CoreFacade || !ThreadCenter)
         return;
-    if (CoreFacade && CoreFacade->zelmoraSyncIsSignedIn(cloud->FCloudInstanceUUID_Cache))
+    if (CoreFacade->zelmoraSyncIsSignedIn(cloud->FCloudInstanceUUID_Cache)) {
         ShowErrorMessage(QStringLiteral("Please sign out before renaming cloud."));
+        return;
+    }
+    QString name = cloud->FName_Cache;
+    if (InputTextDialog(Localization::rsPCRename, Localization::rsAddDSOnPremServerName + QLatin1Char(':'),
+                        Localization::rsPCRename, QChar(), name) != mrOk ||
+        name == cloud->FName_Cache)
+        return;
+    RunOnServerNode(cloud->FCCHandle, [cloud, name] { cloud->rename(name); });
+}
+
+void TCloudManagerForm::RunOnServerNode(void *handle, std::function<void()> work)
+{
+    StartLoadingAnimation(FindNodeByCloudHandle(handle));
+    const quint32 formID = FormID();
+    QPointer<TCloudManagerForm> self(this);
+    ThreadCenter->StartThread([formID, self, handle, work = std::move(work)] {
+        work();
+        ThreadCenter->Synchronize([&] {
+            // The list refresh may have deleted the node meanwhile: it is
+            // looked up again, never kept.
+            if (!self || !IsFormAlive(formID))
+                return;
+            QTreeWidgetItem *node = self->FindNodeByCloudHandle(handle);
+            self->StopLoadingAnimation(node);
+            self->UpdateNodeAppearance(node);
+            self->SortNodes();
+        });
+    });
 }
 
 void TCloudManagerForm::ClearCacheForSelectedCloud()

@@ -99,6 +99,11 @@ private:
     void PrepareMenu(QTreeWidgetItem *node, bool forNewServerLinks);
     bool HandleKey(QKeyEvent *event);
     void EditSelectedCloud();
+    // The on-prem server window for cloud, or for a new server with nil; a
+    // saved server is selected (a new one once the list brings it).
+    void ShowPrivateCloudDesign(TCMCloud *cloud);
+    // work on a thread-centre thread while the server's node animates.
+    void RunOnServerNode(void *handle, std::function<void()> work);
     void RemoveSelectedCloud();
     void RenameSelectedCloud();
     void ClearCacheForSelectedCloud();

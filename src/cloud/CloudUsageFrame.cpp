@@ -8,6 +8,7 @@
 #include "CloudLinks.h"
 #include "CloudWaitingDialog.h"
 #include "DarkTheme.h"
+#include "Localization.h"
 #include "MessageDialogs.h"
 #include "ZelmoraThreadCenter.h"
 
@@ -321,7 +322,8 @@ void TCloudUsageFrame::RefreshCloudInfo()
     const bool isPrivate = FCMCloud->GetObjectType() == PrivateCloud;
     laHost->setVisible(isPrivate);
     if (isPrivate)
-        laHost->setText(FCMCloud->FHost_Cache + QLatin1Char(':') + QString::number(FCMCloud->FPort_Cache));
+        laHost->setText(Localization::rsConnEdHost + QStringLiteral(": ") + FCMCloud->FHost_Cache + QLatin1Char(':') +
+                        QString::number(FCMCloud->FPort_Cache));
 }
 
 void TCloudUsageFrame::RefreshUserInfo()

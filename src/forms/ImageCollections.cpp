@@ -142,6 +142,7 @@ constexpr IndexedName collection16x16[] = {
     {259, "Loading_19"},
     {260, "Loading_20"},
     {268, "Object_Materialized_View"},
+    {336, "Object_Cloud_Public"},
     {352, "Object_Cloud"},
     {396, "Object_Project"},
     {406, "Object_Query"},

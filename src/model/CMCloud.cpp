@@ -134,20 +134,7 @@ void TCMCloud::fetchProperties()
     FCloudPersonalProfileSettings_Cache = CloudPersonalProfileSettings();
 }
 
-qint32 TCMCloud::compareWith(TCMBase *AObject, TLvMainColumn)
-{
-    auto *other = dynamic_cast<TCMCloud *>(AObject);
-    if (!other)
-        return 0;
-    // A hosted service sorts before every account, whichever side asks.
-    const bool selfHosted = dynamic_cast<TCMPublicCloud *>(this) != nullptr;
-    const bool otherHosted = dynamic_cast<TCMPublicCloud *>(other) != nullptr;
-    if (selfHosted != otherHosted)
-        return selfHosted ? -1 : 1;
-    return NaturalCompareStr(FDisplayName_Cache, other->FDisplayName_Cache);
-}
-
-TCMPublicCloud::TCMPublicCloud()
+void TCMCloud::BindCloudPropertyIndexes()
 {
     FNamePropertyIndex = 0;
     FDisplayNamePropertyIndex = 0;
@@ -172,6 +159,30 @@ TCMPublicCloud::TCMPublicCloud()
     FConflictDetailsStrPropertyIndex = 21;
     FCloudPersonalProfileSettingsPropertyIndex = 22;
 }
+
+bool TCMCloud::FormatCountInUnits(qint32 objectEnum, void *objectPointer, QString &HandledString)
+{
+    if ((objectEnum != 16 && objectEnum != 17) || !objectPointer)
+        return false;
+    const qint64 count = *static_cast<qint64 *>(objectPointer);
+    HandledString = QString::number(count) + QLatin1Char(' ') + (count == 1 ? Localization::rsUnit : Localization::rsUnits);
+    return true;
+}
+
+qint32 TCMCloud::compareWith(TCMBase *AObject, TLvMainColumn)
+{
+    auto *other = dynamic_cast<TCMCloud *>(AObject);
+    if (!other)
+        return 0;
+    // A hosted service sorts before every account, whichever side asks.
+    const bool selfHosted = dynamic_cast<TCMPublicCloud *>(this) != nullptr;
+    const bool otherHosted = dynamic_cast<TCMPublicCloud *>(other) != nullptr;
+    if (selfHosted != otherHosted)
+        return selfHosted ? -1 : 1;
+    return NaturalCompareStr(FDisplayName_Cache, other->FDisplayName_Cache);
+}
+
+TCMPublicCloud::TCMPublicCloud() { BindCloudPropertyIndexes(); }
 
 void TCMPublicCloud::fetchProperties()
 {
@@ -222,9 +233,5 @@ void TCMPublicCloud::getObjectInfo(StringObjectList &AInfo) { getObjectInfoGener
 
 bool TCMPublicCloud::formatToStringHandle(qint32 objectEnum, void *objectPointer, QString &HandledString)
 {
-    if ((objectEnum != 16 && objectEnum != 17) || !objectPointer)
-        return false;
-    const qint64 count = *static_cast<qint64 *>(objectPointer);
-    HandledString = QString::number(count) + QLatin1Char(' ') + (count == 1 ? Localization::rsUnit : Localization::rsUnits);
-    return true;
+    return FormatCountInUnits(objectEnum, objectPointer, HandledString);
 }

@@ -78,6 +78,13 @@ public:
     qint32 compareWith(TCMBase *AObject, TLvMainColumn ASortColumn) override;
 
 protected:
+    // The property numbers of a cloud of the core library (the hosted
+    // service and an on-prem server have the same).
+    void BindCloudPropertyIndexes();
+    // The pending (16) and conflict (17) counts as n + " Unit(s)"; false
+    // for any other row.
+    static bool FormatCountInUnits(qint32 objectEnum, void *objectPointer, QString &HandledString);
+
     qint32 FCloudInstanceUUIDPropertyIndex = -1;
     qint32 FHostPropertyIndex = -1;
     qint32 FPortPropertyIndex = -1;

@@ -17,6 +17,7 @@
 #include "CMProfile.h"
 #include "CMQuery.h"
 #include "CMContext.h"
+#include "CMPrivateCloud.h"
 #include "CMForeignKey.h"
 #include "CMPrimaryKey.h"
 #include "CMSchema.h"
@@ -99,6 +100,7 @@ QHash<quint32, TCMBaseClass> ModelRows()
         {SSHTunnel, CMClassOf<TCMSSHTunnel>()},
         {HTTPTunnel, CMClassOf<TCMHTTPTunnel>()},
         {PublicCloud, CMClassOf<TCMPublicCloud>()},
+        {PrivateCloud, CMClassOf<TCMPrivateCloud>()},
         {Snippet, CMClassOf<TCMSnippet>()},
         {AIAssistantQuery, CMClassOf<TCMAIAssistantQuery>()},
         {VirtualGroup, CMClassOf<TCMVirtualGroup>()},

@@ -406,9 +406,9 @@ TEST_F(CloudClientTest, TheCloudWrapperFollowsTheSignInThroughTheFacade)
 
 namespace {
 
-// On-prem servers are not kept here: the test of such a server's window
-// answers false, never a success it could not check.
-TEST_F(CloudClientTest, AnOnPremServerTestAnswersThatItCannotBeDone)
+// Without an on-prem server window's service there is nothing to test: the
+// answer is false, never a success it could not check.
+TEST_F(CloudClientTest, AnOnPremServerTestWithoutItsWindowAnswersFalse)
 {
     EXPECT_FALSE(facade.cloudDesignFormTestConnnection(nullptr));
     EXPECT_FALSE(facade.cloudDesignFormTestConnnection(cloud));

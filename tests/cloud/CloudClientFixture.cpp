@@ -61,7 +61,8 @@ void CloudClientTest::openClient(const QString &path, const QString &url)
     for (const char *name : CloudNotifications)
         kor::notificationCenterAddObserver(center, &recorder, nullptr, "", name, nullptr, nullptr);
     const std::vector<void *> clouds = list(kor::getZelmoraContext(facade.FCCHandle), ContextClouds);
-    ASSERT_EQ(clouds.size(), 1u);
+    // The public cloud first; on-prem servers a test added follow.
+    ASSERT_FALSE(clouds.empty());
     cloud = clouds.front();
 }
 

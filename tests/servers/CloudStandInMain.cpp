@@ -6,8 +6,9 @@
 // signs that folder's user in through libkor, so that the program started
 // with the same folder finds a signed-in cloud with a project and a
 // workspace in it (one for each workspace file given); with
-// CLOUD_STANDIN_ACTIVITIES=n, n more activities in that project. It prints its
-// address and serves until it is ended.
+// CLOUD_STANDIN_ACTIVITIES=n, n more activities in that project; with
+// CLOUD_STANDIN_EXPIRE_AFTER=s, every session ends s seconds after the start.
+// It prints its address and serves until it is ended.
 //
 // For walking through conflicts, it reads lines on its standard input that
 // act as another client of the project "Finance":
@@ -29,6 +30,7 @@
 #include <QSocketNotifier>
 #include <QTextStream>
 #include <QThread>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -114,6 +116,10 @@ int main(int argc, char **argv)
     // bob works in "Finance" too, so that his changes show his name.
     if (arguments.size() > 1)
         server.addMember(server.projectUUID(QStringLiteral("Finance")), Bob, 2);
+    // For walking the expired-session page: every session ends after that
+    // many seconds.
+    if (const int seconds = qEnvironmentVariableIntValue("CLOUD_STANDIN_EXPIRE_AFTER"); seconds > 0)
+        QTimer::singleShot(seconds * 1000, &application, [&server] { server.expireTokens(); });
     QSocketNotifier input(0, QSocketNotifier::Read);
     QObject::connect(&input, &QSocketNotifier::activated, &application, [&server, &input] {
         char line[4096];

@@ -2,6 +2,10 @@
 
 #include <QEventLoop>
 #include <QSemaphore>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslServer>
 #include <QStringList>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -65,15 +69,28 @@ void pause(QTcpSocket *socket, int ms)
 
 } // namespace
 
-HttpStandIn::HttpStandIn(Handler handler) : m_handler(std::move(handler))
+HttpStandIn::HttpStandIn(Handler handler) : m_handler(std::move(handler)) { start(new QTcpServer); }
+
+HttpStandIn::HttpStandIn(Handler handler, const QByteArray &certificatePem, const QByteArray &keyPem)
+    : m_handler(std::move(handler)), m_tls(true)
+{
+    auto *server = new QSslServer;
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.setLocalCertificate(QSslCertificate(certificatePem, QSsl::Pem));
+    tls.setPrivateKey(QSslKey(keyPem, QSsl::Rsa, QSsl::Pem));
+    tls.setPeerVerifyMode(QSslSocket::VerifyNone);
+    server->setSslConfiguration(tls);
+    start(server);
+}
+
+void HttpStandIn::start(QTcpServer *server)
 {
     QSemaphore ready;
-    auto *server = new QTcpServer;
     server->moveToThread(&m_thread);
     QObject::connect(&m_thread, &QThread::started, server, [this, server, &ready] {
         server->listen(QHostAddress::LocalHost, 0);
         m_port = server->serverPort();
-        QObject::connect(server, &QTcpServer::newConnection, server, [this, server] {
+        QObject::connect(server, &QTcpServer::pendingConnectionAvailable, server, [this, server] {
             while (QTcpSocket *socket = server->nextPendingConnection()) {
                 auto buffer = std::make_shared<QByteArray>();
                 QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, buffer] {

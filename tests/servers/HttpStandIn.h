@@ -38,19 +38,30 @@ struct StandInResponse {
     QByteArray contentType = "application/json";
 };
 
+class QTcpServer;
+
 class HttpStandIn {
 public:
     using Handler = std::function<StandInResponse(const StandInRequest &)>;
 
     explicit HttpStandIn(Handler handler);
+    // Over TLS with this certificate and private key (PEM), for the
+    // certificate checks of the clients.
+    HttpStandIn(Handler handler, const QByteArray &certificatePem, const QByteArray &keyPem);
     ~HttpStandIn();
 
     quint16 port() const { return m_port; }
-    QString base() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_port); }
+    QString base() const
+    {
+        return QStringLiteral("%1://127.0.0.1:%2").arg(m_tls ? QStringLiteral("https") : QStringLiteral("http")).arg(m_port);
+    }
     QList<StandInRequest> requests() const;
 
 private:
+    void start(QTcpServer *server);
+
     Handler m_handler;
+    bool m_tls = false;
     QThread m_thread;
     quint16 m_port = 0;
     mutable QMutex m_lock;

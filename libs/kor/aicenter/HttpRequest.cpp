@@ -68,8 +68,8 @@ HttpResult performHttpRequest(const HttpRequestSpec &request, const NetworkSetti
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     // Keys travel in these requests: the server's certificate is always checked.
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, request.verifyPeer ? 1L : 0L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, request.verifyPeer ? 2L : 0L);
     if (!network.caBundle.empty())
         curl_easy_setopt(curl, CURLOPT_CAINFO, network.caBundle.c_str());
     if (network.useProxy && !network.proxyHost.empty()) {

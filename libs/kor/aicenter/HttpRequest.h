@@ -45,6 +45,9 @@ struct HttpRequestSpec {
     std::function<void(std::string_view)> onData;
     // A body larger than this (0 for no cap) ends the transfer with tooLarge.
     std::size_t maxBodyBytes = 0;
+    // False only where the user turned the check off for one server (an
+    // on-prem cloud with its own certificate); the caller warns about it.
+    bool verifyPeer = true;
 };
 
 // The proxy settings of a context's options object (none for an unknown

@@ -1,4 +1,5 @@
 #include "CloudAccounts.h"
+#include "CloudAccountState.h"
 
 #include "KorInterface.h"
 #include "notify/NotificationHub.h"
@@ -27,53 +28,7 @@ using namespace libkorInterface;
 using K = PropertyKind;
 namespace fs = std::filesystem;
 
-namespace {
-
-// What a notification's pointer stands for: a sign-in waiting for the
-// user's answer (a session) or a cloud's account as a whole.
-struct Ref {
-    const void *context = nullptr;
-    std::string instance;
-    bool isSession = false;
-    std::string serverSession;
-    std::string userID;
-    TwoFactorInfo twoFactor;
-};
-
-struct Account {
-    std::string instance;
-    std::string baseURL;
-    std::shared_ptr<KorObject> cloud;
-    std::string token;
-    // The service ended the session (a signed-in request answered 401): the
-    // account stays signed in with its user, without a token, until the
-    // user signs in again or out.
-    bool expired = false;
-    // The instance answered that it is under maintenance; the next answer
-    // that is not a maintenance answer ends it.
-    bool maintenance = false;
-    // The saved token as the cipher wrote it, until it is first needed: the
-    // program may register its cipher only after the clouds are made.
-    std::string savedCipher;
-    std::string userUUID, userID, firstName, lastName;
-    std::shared_ptr<KorObject> userData;
-    // What the account synchronises through the cloud, as the program last
-    // wrote it or the instance last told.
-    std::shared_ptr<KorObject> profileSettings;
-    Ref *ref = nullptr;
-    // A cancelled sign-in drops the answer it is waiting for.
-    std::uint64_t signInGeneration = 0;
-    InstanceInfo info;
-    // Saves of the cloud's workspaces go up at once (kept in the accounts
-    // file, signed in or not).
-    bool pushSync = false;
-};
-
-struct ContextClouds {
-    bool made = false;
-    std::map<std::string, Account> accounts;
-    std::vector<std::unique_ptr<Ref>> refs;
-};
+namespace detail {
 
 std::mutex stateLock;
 std::map<const void *, ContextClouds> states;
@@ -128,7 +83,13 @@ void defineKinds()
                                                {"Conflict Files", ConflictCount, -1, InfoInt64},
                                                {"Last Sync Status", LastSyncStatus, -1, InfoText}};
         kinds::define(PublicCloud, ObjectKind{properties, infoRows, nullptr});
-        kinds::define(PrivateCloud, ObjectKind{properties, infoRows, nullptr});
+        // A new on-prem server's window starts at the https port with the
+        // certificate checked.
+        kinds::define(PrivateCloud, ObjectKind{properties, infoRows, [](KorObject &object) {
+                                                   std::unique_lock locker(ObjectStore::instance().lock());
+                                                   dbtree::setUInt(object, Port, 443);
+                                                   dbtree::setBool(object, VerifyServerCertificate, true);
+                                               }});
         std::vector<PropertyDefinition> flags;
         for (const auto &[property, key] : ProfileFlags)
             flags.push_back({property, K::Bool});
@@ -160,9 +121,16 @@ struct SavedAccount {
     std::string instance, userUUID, userID, firstName, lastName, token;
 };
 
+struct SavedPrivateCloud {
+    std::string instance, name, host;
+    std::uint32_t port = 0;
+    bool verifyCertificate = true;
+};
+
 struct SavedState {
     std::string publicURL = DefaultPublicCloudURL;
     std::vector<SavedAccount> accounts;
+    std::vector<SavedPrivateCloud> privateClouds;
     // The instances whose saves go up at once.
     std::set<std::string> pushSync;
 };
@@ -192,6 +160,16 @@ SavedState readSaved()
             account.token = textMember(item, "token"); // still the cipher's text
             if (!account.instance.empty() && !account.token.empty())
                 saved.accounts.push_back(std::move(account));
+        }
+    }
+    if (const json::Value *servers = document->member("privateClouds")) {
+        for (const json::Value &item : servers->items) {
+            SavedPrivateCloud server{textMember(item, "instance"), textMember(item, "name"), textMember(item, "host"),
+                                     std::uint32_t(numberMember(item, "port")), true};
+            if (item.member("verifyServerCertificate"))
+                server.verifyCertificate = boolMember(item, "verifyServerCertificate");
+            if (!server.instance.empty() && server.instance != PublicCloudInstanceUUID && !server.host.empty())
+                saved.privateClouds.push_back(std::move(server));
         }
     }
     return saved;
@@ -227,6 +205,19 @@ void writeSavedLocked(const ContextClouds &state)
         if (account.pushSync)
             pushed.push(json::Value::string(instance));
     document.add("pushSync", std::move(pushed));
+    json::Value servers = json::Value::array();
+    for (const auto &[instance, account] : state.accounts) {
+        if (!account.isPrivate)
+            continue;
+        json::Value item = json::Value::object();
+        item.add("instance", json::Value::string(instance));
+        item.add("name", json::Value::string(account.name));
+        item.add("host", json::Value::string(account.host));
+        item.add("port", numberValue(account.port));
+        item.add("verifyServerCertificate", json::Value::of(account.verifyCertificate));
+        servers.push(std::move(item));
+    }
+    document.add("privateClouds", std::move(servers));
     const std::string path = accountsPath();
     std::error_code ignored;
     fs::create_directories(fs::path(path).parent_path(), ignored);
@@ -397,7 +388,9 @@ Ref *liveSession(const void *session)
     return nullptr;
 }
 
-} // namespace
+} // namespace detail
+
+using namespace detail;
 
 void ensureClouds(const void *context)
 {
@@ -405,6 +398,7 @@ void ensureClouds(const void *context)
     if (!product)
         return;
     defineKinds();
+    registerPrivateCloudDesign();
     {
         static std::once_flag hook;
         std::call_once(hook, [] { Context::addDestroyHook(forgetContext); });
@@ -415,46 +409,67 @@ void ensureClouds(const void *context)
         state.made = true;
     }
     const SavedState saved = readSaved();
-    std::shared_ptr<KorObject> cloud = ObjectStore::create(PublicCloud, product);
-    std::shared_ptr<KorObject> user = ObjectStore::create(ZelmoraCloudAccountInfo, cloud.get());
-    std::shared_ptr<KorObject> profile = ObjectStore::create(CloudPersonalProfileSettings, cloud.get());
-    Account account;
-    account.instance = PublicCloudInstanceUUID;
-    account.baseURL = saved.publicURL;
-    while (!account.baseURL.empty() && account.baseURL.back() == '/')
-        account.baseURL.pop_back();
-    account.cloud = cloud;
-    account.userData = user;
-    account.profileSettings = profile;
-    account.pushSync = saved.pushSync.count(account.instance) > 0;
-    for (const SavedAccount &known : saved.accounts) {
-        if (known.instance == account.instance) {
-            account.savedCipher = known.token;
-            account.userUUID = known.userUUID;
-            account.userID = known.userID;
-            account.firstName = known.firstName;
-            account.lastName = known.lastName;
+    std::vector<Account> made;
+    Account publicAccount;
+    publicAccount.instance = PublicCloudInstanceUUID;
+    publicAccount.name = "Zelmora Cloud";
+    publicAccount.baseURL = saved.publicURL;
+    while (!publicAccount.baseURL.empty() && publicAccount.baseURL.back() == '/')
+        publicAccount.baseURL.pop_back();
+    publicAccount.host = publicAccount.baseURL;
+    made.push_back(std::move(publicAccount));
+    for (const SavedPrivateCloud &server : saved.privateClouds) {
+        Account account;
+        account.instance = server.instance;
+        account.isPrivate = true;
+        account.name = server.name;
+        account.host = server.host;
+        account.port = server.port;
+        account.verifyCertificate = server.verifyCertificate;
+        account.baseURL = privateCloudBaseURL(server.host, server.port);
+        made.push_back(std::move(account));
+    }
+    for (Account &account : made) {
+        account.cloud = ObjectStore::create(account.isPrivate ? PrivateCloud : PublicCloud, product);
+        account.userData = ObjectStore::create(ZelmoraCloudAccountInfo, account.cloud.get());
+        account.profileSettings = ObjectStore::create(CloudPersonalProfileSettings, account.cloud.get());
+        account.pushSync = saved.pushSync.count(account.instance) > 0;
+        for (const SavedAccount &known : saved.accounts) {
+            if (known.instance == account.instance) {
+                account.savedCipher = known.token;
+                account.userUUID = known.userUUID;
+                account.userID = known.userID;
+                account.firstName = known.firstName;
+                account.lastName = known.lastName;
+            }
         }
     }
     dbtree::commit(context, [&](ObjectElements &) {
-        dbtree::setText(*cloud, CloudProp::Name, "Zelmora Cloud");
-        dbtree::setText(*cloud, CloudProp::InstanceUUID, account.instance);
-        dbtree::setText(*cloud, CloudProp::Host, account.baseURL);
-        dbtree::setBool(*cloud, CloudProp::VerifyServerCertificate, true);
-        dbtree::setBool(*cloud, CloudProp::EnablePushSync, account.pushSync);
-        dbtree::setBool(*cloud, CloudProp::UsageExceedHistoryRead, true);
-        dbtree::setHandle(*cloud, CloudProp::PersonalProfileSettings, profile.get());
-        setUserDataLocked(account);
-        if (ObjectElements *clouds = dbtree::listOf(*product, dbtree::ContextProp::Clouds))
-            clouds->push_back(cloud);
+        for (Account &account : made) {
+            KorObject &cloud = *account.cloud;
+            dbtree::setText(cloud, CloudProp::Name, account.name);
+            dbtree::setText(cloud, CloudProp::InstanceUUID, account.instance);
+            dbtree::setText(cloud, CloudProp::Host, account.host);
+            dbtree::setUInt(cloud, CloudProp::Port, account.port);
+            dbtree::setBool(cloud, CloudProp::VerifyServerCertificate, account.verifyCertificate);
+            dbtree::setBool(cloud, CloudProp::EnablePushSync, account.pushSync);
+            dbtree::setBool(cloud, CloudProp::UsageExceedHistoryRead, true);
+            dbtree::setHandle(cloud, CloudProp::PersonalProfileSettings, account.profileSettings.get());
+            setUserDataLocked(account);
+            if (ObjectElements *clouds = dbtree::listOf(*product, dbtree::ContextProp::Clouds))
+                clouds->push_back(account.cloud);
+        }
     });
     std::lock_guard locker(stateLock);
     ContextClouds &state = states[context];
-    Ref ref;
-    ref.context = context;
-    ref.instance = account.instance;
-    account.ref = newRef(state, ref);
-    state.accounts[account.instance] = std::move(account);
+    for (Account &account : made) {
+        Ref ref;
+        ref.context = context;
+        ref.instance = account.instance;
+        account.ref = newRef(state, ref);
+        const std::string instance = account.instance;
+        state.accounts[instance] = std::move(account);
+    }
 }
 
 KorObject *cloudOfInstance(const void *context, const std::string &instanceUUID)
@@ -513,6 +528,7 @@ std::optional<CloudEndpoint> endpointOf(const void *context, const void *hCloud,
             return std::nullopt;
         endpoint.baseURL = account->baseURL;
         endpoint.token = account->token;
+        endpoint.verifyCertificate = account->verifyCertificate;
     }
     endpoint.network = aicenter::networkSettingsOf(context);
     return endpoint;

@@ -6,7 +6,8 @@
 //
 // The state outlives the program in "CloudAccounts.json" in the user's
 // settings folder (beside the local connections): the public cloud's
-// address, and per signed-in cloud its user and its token. The token is
+// address, the on-prem servers the user added (instance, name, host, port,
+// certificate check), and per signed-in cloud its user and its token. The token is
 // written only as the program cipher's text; without a cipher it is kept
 // for this run alone. Passwords are never kept.
 //
@@ -99,6 +100,45 @@ enum : std::int32_t {
 
 // Makes the cloud objects of context and reads the saved accounts, once.
 void ensureClouds(const void *context);
+
+// ---- On-prem servers (private clouds). The user makes and edits them in
+// the on-prem server window (form type PrivateCloudDesign); each is a cloud
+// object of the product context's cloud list after the public cloud, with
+// an account like the public cloud's, kept in the accounts file by its
+// host, port and certificate choice.
+
+inline constexpr char UnsafeServerAddress[] =
+    "The on-prem server's address must use https:// (plain http:// only on this computer).";
+
+// The base address of an on-prem server: the host as typed, https:// when
+// it names no scheme, and the port unless the host names one. Empty for an
+// empty host.
+std::string privateCloudBaseURL(const std::string &host, std::uint32_t port);
+// The name a new server gets: its host without the scheme, with the port
+// when one is set, unique among product's clouds (except itself). The
+// caller holds the store's lock.
+std::string privateCloudName(KorObject &product, const std::string &host, std::uint32_t port, const void *except);
+// After the window saved the private cloud object hCloud: gives a new one
+// its instance, name, user and settings objects and account, or brings an
+// existing account's address in line; writes the accounts file. False with
+// the reason in error.
+bool keepPrivateCloud(const void *context, void *hCloud, std::string &error);
+bool isPrivateCloudObject(const void *object);
+// Takes a signed-out on-prem server out of the cloud list and the accounts
+// file; renames one (names are unique among the clouds). False with the
+// reason in error, also while it is signed in.
+bool removePrivateCloud(const void *context, void *hCloud, std::string &error);
+bool renamePrivateCloud(const void *context, void *hCloud, const std::string &newName, std::string &error);
+// Whether hCloud is signed in at an address other than baseURL (its address
+// may not change under a session).
+bool signInHoldsAddress(const void *hCloud, const std::string &baseURL);
+// Blocking: asks the server at host and port for its instance facts. False
+// with a message fit to show when it does not answer as a cloud server.
+bool testPrivateCloud(const void *context, const std::string &host, std::uint32_t port, bool verifyCertificate,
+                      std::string &error);
+// The on-prem server's kind defaults and design rules; once, from
+// ensureClouds.
+void registerPrivateCloudDesign();
 
 // The cloud object of an instance, or nullptr.
 KorObject *cloudOfInstance(const void *context, const std::string &instanceUUID);

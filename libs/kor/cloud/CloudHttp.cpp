@@ -58,7 +58,8 @@ CloudReply cloudCall(const CloudEndpoint &endpoint, const char *method, const st
         request.body = json::write(*body);
     else if (request.method == "POST")
         request.body = "{}";
-    request.timeoutSeconds = 60;
+    request.timeoutSeconds = endpoint.timeoutSeconds;
+    request.verifyPeer = endpoint.verifyCertificate;
     const aicenter::HttpResult result = aicenter::performHttpRequest(request, endpoint.network);
     if (!result.transferred) {
         reply.error = result.cancelled ? "The request was cancelled." : result.error;

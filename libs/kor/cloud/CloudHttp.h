@@ -1,6 +1,7 @@
 // One request of the cloud protocol (CloudProtocol.md beside this file):
 // a JSON body out, a JSON answer back, through libcurl with the options'
-// proxy and CA bundle and with the certificate always checked.
+// proxy and CA bundle and with the certificate checked (an on-prem server
+// may turn that off for itself).
 //
 // An instance address that is neither https nor a loopback host is refused
 // before anything is sent: passwords and tokens travel in these requests.
@@ -22,6 +23,9 @@ struct CloudEndpoint {
     std::string baseURL; // scheme://host[:port], no trailing slash
     std::string token;   // empty before sign-in
     aicenter::NetworkSettings network;
+    // An on-prem server's own choice; the public cloud is always checked.
+    bool verifyCertificate = true;
+    long timeoutSeconds = 60;
 };
 
 struct CloudReply {

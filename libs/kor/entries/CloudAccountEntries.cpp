@@ -7,6 +7,8 @@
 #include "KorInterface.h"
 #include "cloud/CloudAccounts.h"
 #include "forms/FormMessages.h"
+#include "forms/FormService.h"
+#include "tree/TreeObjects.h"
 #include "store/KorText.h"
 
 #include <cctype>
@@ -291,8 +293,29 @@ extern "C" void kor_zelmoraSyncCancelSignIn(void *, void *hCloud) { cloud::cance
 // A sign-out ends on this computer at once; there is nothing to cancel.
 extern "C" void kor_zelmoraSyncCancelSignOut(void *, void *) {}
 
-extern "C" ZBool kor_cloudDesignFormTestConnnection(void *, void *)
+extern "C" ZBool kor_cloudDesignFormTestConnnection(void *context, void *hCMFormService)
 {
-    forms::showError("On-prem servers cannot be set up here, so there is no connection to test.");
+    const std::shared_ptr<forms::FormService> service = forms::services::find(context, hCMFormService);
+    void *working = service ? service->workingCopy() : nullptr;
+    std::string host;
+    std::uint32_t port = 0;
+    bool verify = true;
+    {
+        auto read = korlib::reading();
+        KorObject *object = working ? korlib::ObjectStore::instance().findLocked(working) : nullptr;
+        if (!object || object->type() != libkorInterface::PrivateCloud) {
+            forms::showError("There is no on-prem server to test.");
+            return 0;
+        }
+        host = korlib::dbtree::textOf(*object, cloud::CloudProp::Host);
+        if (const korlib::StoredValue *value = object->properties().find(cloud::CloudProp::Port))
+            if (const std::uint32_t *number = std::get_if<std::uint32_t>(value))
+                port = *number;
+        verify = korlib::dbtree::boolOf(*object, cloud::CloudProp::VerifyServerCertificate);
+    }
+    std::string error;
+    if (cloud::testPrivateCloud(context, host, port, verify, error))
+        return 1;
+    forms::showError(error);
     return 0;
 }

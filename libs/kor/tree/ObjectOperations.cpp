@@ -8,6 +8,7 @@
 #include "TreeObjects.h"
 #include "VirtualGroups.h"
 #include "aiqueries/AIQueryLibrary.h"
+#include "cloud/CloudAccounts.h"
 #include "recents/WorkspaceFiles.h"
 #include "snippets/SnippetLibrary.h"
 #include "store/LocalProjectFile.h"
@@ -134,6 +135,10 @@ Status deleteObject(const void *context, void *object, drivers::ForeignKeyChecks
         return snippets::remove(context, object);
     if (aiqueries::isQuery(object))
         return aiqueries::remove(context, object);
+    if (cloud::isPrivateCloudObject(object)) {
+        std::string error;
+        return cloud::removePrivateCloud(context, object, error) ? Status::success() : Status::failure(error);
+    }
     if (vgroups::isGroup(object))
         return vgroups::removeGroup(context, object);
     if (recents::isWorkspaceObject(object))
@@ -184,6 +189,11 @@ Status renameObject(const void *context, void *object, const std::string &newNam
         return vgroups::renameGroup(context, object, newName);
     if (aiqueries::isQuery(object))
         return aiqueries::rename(context, object, newName);
+    if (cloud::isPrivateCloudObject(object)) {
+        std::string error;
+        return cloud::renamePrivateCloud(context, object, newName, error) ? Status::success()
+                                                                           : Status::failure(error);
+    }
     if (isServerObject(object)) {
         // Connections are told apart by name in every list the user sees.
         bool taken = false;
