@@ -1625,6 +1625,9 @@ public:
     void aiAssistantCancelExecuteQuery(void *query);
     void aiAssistantFreeQueryResult(void *queryResult);
     bool aiAssistantMarkQueryAsPinned(void *query, bool pin);
+    // Continues the result's query session as a new chat; the chat centre
+    // announces the new session.
+    bool aiAssistantContinueQuerySession(void *queryResult);
 
     // ---- Cloud accounts and sign-in (CCZelmora_CloudAccount.cpp). Signing
     // in and out return at once; the outcome comes as the "Zws…"

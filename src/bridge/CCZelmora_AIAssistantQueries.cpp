@@ -34,3 +34,8 @@ bool TCCZelmora::aiAssistantMarkQueryAsPinned(void *query, bool pin)
 {
     return callBool(kor::aiAssistantMarkQueryAsPinned, FCCHandle, query, ZBool(pin ? 1 : 0));
 }
+
+bool TCCZelmora::aiAssistantContinueQuerySession(void *queryResult)
+{
+    return callBool(kor::aiAssistantContinueQuerySession, FCCHandle, queryResult);
+}

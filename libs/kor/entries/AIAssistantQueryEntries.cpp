@@ -28,3 +28,8 @@ extern "C" ZBool kor_aiAssistantMarkQueryAsPinned(void *context, void *query, ZB
 {
     return korlib::aiqueries::markPinned(context, query, pin != 0) ? 1 : 0;
 }
+
+extern "C" ZBool kor_aiAssistantContinueQuerySession(void *context, void *queryResult)
+{
+    return korlib::aiqueries::continueInNewChat(context, queryResult) ? 1 : 0;
+}
