@@ -74,6 +74,21 @@ int placeFromLeft(QWidget *AButton, bool AShown, int ALeft, int ATop, int AGap)
 
 } // namespace
 
+TSQLEditorResultButtons ObtainSQLEditorResultButtons(const TSQLEditorResultFacts &AFacts)
+{
+    const bool custom = AFacts.QueryType == AIAssistantQueryTypeCustom;
+    TSQLEditorResultButtons shown{};
+    shown.Compare = AFacts.HasCode;
+    shown.Save = AFacts.HasRequestForm && custom;
+    shown.Edit = !AFacts.CompareOrPreview && !AFacts.IsHistory && !AFacts.HasRequestForm && custom;
+    shown.Back = AFacts.CompareOrPreview || AFacts.IsHistory || (AFacts.HasRequestForm && custom);
+    shown.NewQuery = AFacts.QueryType == AIAssistantQueryTypeConvertSQL;
+    shown.Apply = AFacts.HasCode;
+    shown.ApplyMenu = AFacts.HasCode && AFacts.QueryType != AIAssistantQueryTypeFixSQL;
+    shown.Continue = !AFacts.HasCode && custom;
+    return shown;
+}
+
 QString ObtainFirstCodeBlockOfSession(void *ASessionHandle)
 {
     if (!ASessionHandle || !CoreFacade)
@@ -275,22 +290,22 @@ QString TAIAssistantQueryPanel_SQLEditor::OriginalText() const
     return QString();
 }
 
-bool TAIAssistantQueryPanel_SQLEditor::IsBackVisible() const
+TSQLEditorResultFacts TAIAssistantQueryPanel_SQLEditor::ResultFacts() const
 {
-    return FCompareOrPreview || FIsHistory ||
-           (FQueryDesign && FQuery && FQuery->QueryType_Cache() == AIAssistantQueryTypeCustom);
+    TSQLEditorResultFacts facts;
+    facts.QueryType = FQuery ? FQuery->QueryType_Cache() : AIAssistantQueryTypeUnknown;
+    facts.HasCode = HasCode();
+    facts.CompareOrPreview = FCompareOrPreview;
+    facts.IsHistory = FIsHistory;
+    facts.HasRequestForm = FQueryDesign != nullptr;
+    return facts;
 }
 
-bool TAIAssistantQueryPanel_SQLEditor::IsEditVisible() const
-{
-    return !FCompareOrPreview && !FIsHistory && !FQueryDesign && FQuery &&
-           FQuery->QueryType_Cache() == AIAssistantQueryTypeCustom;
-}
+bool TAIAssistantQueryPanel_SQLEditor::IsBackVisible() const { return ObtainSQLEditorResultButtons(ResultFacts()).Back; }
 
-bool TAIAssistantQueryPanel_SQLEditor::IsSaveVisible() const
-{
-    return FQueryDesign && FQuery && FQuery->QueryType_Cache() == AIAssistantQueryTypeCustom;
-}
+bool TAIAssistantQueryPanel_SQLEditor::IsEditVisible() const { return ObtainSQLEditorResultButtons(ResultFacts()).Edit; }
+
+bool TAIAssistantQueryPanel_SQLEditor::IsSaveVisible() const { return ObtainSQLEditorResultButtons(ResultFacts()).Save; }
 
 // ---- Sizes, state and start ------------------------------------------------------------
 
@@ -445,9 +460,9 @@ void TAIAssistantQueryPanel_SQLEditor::SetupResultControls()
     btResultBottomContinue->resize(AIQueryScale(this, 200), buttonSize.height());
     btResultBottomClose->resize(AIQueryScale(this, 75), buttonSize.height());
 
-    const bool fixSQL = FQuery->QueryType_Cache() == AIAssistantQueryTypeFixSQL;
-    btResultBottomApply->setMenu(fixSQL ? nullptr : pmApply);
-    btResultBottomApply->setPopupMode(fixSQL ? QToolButton::DelayedPopup : QToolButton::MenuButtonPopup);
+    const bool applyMenu = ObtainSQLEditorResultButtons(ResultFacts()).ApplyMenu;
+    btResultBottomApply->setMenu(applyMenu ? pmApply : nullptr);
+    btResultBottomApply->setPopupMode(applyMenu ? QToolButton::MenuButtonPopup : QToolButton::DelayedPopup);
 
     const bool compareShown = hasCode && btResultBottomCompare->isChecked();
     const bool previewShown = hasCode && !btResultBottomCompare->isChecked();
@@ -512,19 +527,18 @@ void TAIAssistantQueryPanel_SQLEditor::SetupResultControls()
                                                                               : QStringLiteral("TB_COMPARE_DARK");
     btResultBottomCompare->setProperty("ImageName", compareImage);
 
+    const TSQLEditorResultButtons shown = ObtainSQLEditorResultButtons(ResultFacts());
     const int top = h;
     int x = m;
-    x = placeFromLeft(btResultBottomCompare, hasCode, x, top, g);
-    x = placeFromLeft(btResultBottomSave, IsSaveVisible(), x, top, g);
-    placeFromLeft(btResultBottomEdit, IsEditVisible(), x, top, g);
+    x = placeFromLeft(btResultBottomCompare, shown.Compare, x, top, g);
+    x = placeFromLeft(btResultBottomSave, shown.Save, x, top, g);
+    placeFromLeft(btResultBottomEdit, shown.Edit, x, top, g);
     int right = topWidth - m;
     right = placeFromRight(btResultBottomClose, true, right, top, g);
-    right = placeFromRight(btResultBottomContinue,
-                           !hasCode && FQuery->QueryType_Cache() == AIAssistantQueryTypeCustom, right, top, g);
-    right = placeFromRight(btResultBottomApply, hasCode, right, top, g);
-    right = placeFromRight(btResultBottomNewQuery, FQuery->QueryType_Cache() == AIAssistantQueryTypeConvertSQL, right,
-                           top, g);
-    placeFromRight(btResultBottomBack, IsBackVisible(), right, top, g);
+    right = placeFromRight(btResultBottomContinue, shown.Continue, right, top, g);
+    right = placeFromRight(btResultBottomApply, shown.Apply, right, top, g);
+    right = placeFromRight(btResultBottomNewQuery, shown.NewQuery, right, top, g);
+    placeFromRight(btResultBottomBack, shown.Back, right, top, g);
     const int bottomHeight = top + buttonSize.height() + m;
     plResultBottom->setGeometry(0, height() - bottomHeight, topWidth, bottomHeight);
 

@@ -35,6 +35,19 @@ enum TAIAssistantQueryApplyType { aqatUnknown = 0, aqatAppend, aqatInsert, aqatR
 // one, its line breaks made CR LF; empty for nil or none.
 QString ObtainFirstCodeBlockOfSession(void *ASessionHandle);
 
+// Which commands of the result page show, from what the page holds.
+struct TSQLEditorResultFacts {
+    libkorInterface::TCMAIAssistantQueryType QueryType = libkorInterface::AIAssistantQueryTypeUnknown;
+    bool HasCode = false;         // a code block is compared or previewed
+    bool CompareOrPreview = false; // a block picked in the chat view
+    bool IsHistory = false;
+    bool HasRequestForm = false;
+};
+struct TSQLEditorResultButtons {
+    bool Compare, Save, Edit, Back, NewQuery, Apply, ApplyMenu, Continue;
+};
+TSQLEditorResultButtons ObtainSQLEditorResultButtons(const TSQLEditorResultFacts &AFacts);
+
 // Makes the SQL-editor request form and result panel the flavour of the
 // SQL-editor use case.
 void RegisterSQLEditorAIQueryFlavour();
@@ -129,6 +142,7 @@ public:
     void SetDefaultFocus() override;
     void ApplyTheme();
 
+    TSQLEditorResultFacts ResultFacts() const;
     bool IsBackVisible() const;
     bool IsEditVisible() const;
     bool IsSaveVisible() const;

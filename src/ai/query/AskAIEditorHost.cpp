@@ -74,7 +74,7 @@ void ApplySQLEditorResult(TEEMemo *AEditor, TAIAssistantQueryApplyType AType, co
 
 QList<TAskAIMenuEntry> BuildAskAIMenuEntries(const QList<TCMAIAssistantConfig *> &AConfigs,
                                              const QString &AConfigUUID,
-                                             const QList<TCMAIAssistantQuery *> &AQueries)
+                                             const QList<TAskAIQueryFacts> &AQueries)
 {
     QList<TAskAIMenuEntry> entries;
     entries.append({TAskAIMenuEntry::AskAI, Localization::rsAIActionAskAI});
@@ -93,18 +93,18 @@ QList<TAskAIMenuEntry> BuildAskAIMenuEntries(const QList<TCMAIAssistantConfig *>
             entries.append(entry);
         }
     }
-    QList<TCMAIAssistantQuery *> pinned;
-    for (TCMAIAssistantQuery *query : AQueries)
-        if (query && query->QueryType_Cache() == AIAssistantQueryTypeCustom && query->Pinned_Cache())
+    QList<TAskAIQueryFacts> pinned;
+    for (const TAskAIQueryFacts &query : AQueries)
+        if (query.QueryType == AIAssistantQueryTypeCustom && query.Pinned)
             pinned.append(query);
-    std::stable_sort(pinned.begin(), pinned.end(), [](TCMAIAssistantQuery *a, TCMAIAssistantQuery *b) {
-        return NaturalCompareStr(a->FName_Cache, b->FName_Cache) < 0;
+    std::stable_sort(pinned.begin(), pinned.end(), [](const TAskAIQueryFacts &a, const TAskAIQueryFacts &b) {
+        return NaturalCompareStr(a.Name, b.Name) < 0;
     });
     if (!pinned.isEmpty())
         entries.append({TAskAIMenuEntry::Separator, QStringLiteral("-")});
-    for (TCMAIAssistantQuery *query : pinned) {
-        TAskAIMenuEntry entry{TAskAIMenuEntry::Action, query->FName_Cache};
-        entry.Query = query;
+    for (const TAskAIQueryFacts &query : pinned) {
+        TAskAIMenuEntry entry{TAskAIMenuEntry::Action, query.Name};
+        entry.Query = query.Query;
         entries.append(entry);
     }
     return entries;
@@ -161,8 +161,12 @@ void TAskAIEditorHost::SetupAIQueryActions()
     if (!ZelmoraOptions.AIAssistantShow)
         return;
     std::unique_ptr<QList<TCMAIAssistantQuery *>> queries(ObtainAIAssistantQueries(AIAssistantQueryUseCaseSQLEditor));
-    const QList<TAskAIMenuEntry> entries =
-        BuildAskAIMenuEntries(VisibleAIAssistantConfigs, FAIConfigUUID, queries ? *queries : QList<TCMAIAssistantQuery *>());
+    QList<TAskAIQueryFacts> facts;
+    if (queries)
+        for (TCMAIAssistantQuery *query : *queries)
+            if (query)
+                facts.append({query->FName_Cache, query->QueryType_Cache(), query->Pinned_Cache(), query});
+    const QList<TAskAIMenuEntry> entries = BuildAskAIMenuEntries(VisibleAIAssistantConfigs, FAIConfigUUID, facts);
     QMenu *configMenu = nullptr;
     for (const TAskAIMenuEntry &entry : entries) {
         switch (entry.EntryKind) {
@@ -339,10 +343,13 @@ void TAskAIEditorHost::QueueAlive(const std::function<void(TAskAIEditorHost *)> 
     });
 }
 
-void TAskAIEditorHost::OnProjectObjectListCached(QObject *, const QString &, void *, void *CCUserInfo, void *)
+void TAskAIEditorHost::OnProjectObjectListCached(QObject *, const QString &, void *Subject, void *CCUserInfo,
+                                                 void *)
 {
     if (reinterpret_cast<quintptr>(CCUserInfo) != quintptr(AIAssistantQuery))
         return;
+    // The list the drop-down reads is the announced project's.
+    SyncAIAssistantQueryProject(Subject);
     QueueAlive([](TAskAIEditorHost *AHost) { AHost->SetupAIQueryActions(); });
 }
 

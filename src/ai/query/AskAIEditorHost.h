@@ -44,13 +44,20 @@ struct TAskAIMenuEntry {
     QString ConfigUUID;
     TCMAIAssistantQuery *Query = nullptr;
 };
+// What the drop-down needs of a saved query.
+struct TAskAIQueryFacts {
+    QString Name;
+    libkorInterface::TCMAIAssistantQueryType QueryType = libkorInterface::AIAssistantQueryTypeUnknown;
+    bool Pinned = false;
+    TCMAIAssistantQuery *Query = nullptr;
+};
 // The top level of the drop-down: Ask AI, the assistant sub-menu entry
 // (with the chosen configuration's name in brackets; left out without
 // configurations) followed by its Config entries, then the pinned custom
 // actions sorted by name in natural order after a separator.
 QList<TAskAIMenuEntry> BuildAskAIMenuEntries(const QList<TCMAIAssistantConfig *> &AConfigs,
                                              const QString &AConfigUUID,
-                                             const QList<TCMAIAssistantQuery *> &AQueries);
+                                             const QList<TAskAIQueryFacts> &AQueries);
 
 class TAskAIEditorHost : public QObject
 {
