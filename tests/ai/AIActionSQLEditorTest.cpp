@@ -82,7 +82,7 @@ TEST(AIActionSQLEditorResult, CommandsFollowTheAnswerTheQueryAndTheForm)
     }
 }
 
-TEST(AIActionSQLEditorMenu, AssistantInBracketsCheckedAndPinnedActionsSortedAfterASeparator)
+TEST(AIActionSQLEditorMenu, BuiltInActionsAssistantInBracketsCheckedAndPinnedActionsSortedAfterASeparator)
 {
     TCMAIAssistantConfig a, b;
     a.FUUID_Cache = QStringLiteral("u-a");
@@ -94,12 +94,14 @@ TEST(AIActionSQLEditorMenu, AssistantInBracketsCheckedAndPinnedActionsSortedAfte
         {QStringLiteral("Unpinned"), AIAssistantQueryTypeCustom, false, nullptr},
         {QStringLiteral("Optimize SQL"), AIAssistantQueryTypeOptimizeSQL, true, nullptr},
         {QStringLiteral("Query 2"), AIAssistantQueryTypeCustom, true, nullptr},
+        {QStringLiteral("Fix SQL"), AIAssistantQueryTypeFixSQL, false, nullptr},
     };
     const QList<TAskAIMenuEntry> entries = BuildAskAIMenuEntries({&a, &b}, QStringLiteral("u-a"), queries);
     QStringList captions;
     for (const TAskAIMenuEntry &entry : entries)
         captions << entry.Caption + (entry.Checked ? QStringLiteral(" [x]") : QString());
-    EXPECT_EQ(captions, (QStringList{QStringLiteral("Ask AI"), QStringLiteral("Change AI Assistant (A)"),
+    EXPECT_EQ(captions, (QStringList{QStringLiteral("Ask AI"), QStringLiteral("Optimize SQL"),
+                                     QStringLiteral("Change AI Assistant (A)"),
                                      QStringLiteral("A [x]"), QStringLiteral("B"), QStringLiteral("-"),
                                      QStringLiteral("Query 2"), QStringLiteral("Query 10")}));
 

@@ -78,6 +78,16 @@ QList<TAskAIMenuEntry> BuildAskAIMenuEntries(const QList<TCMAIAssistantConfig *>
 {
     QList<TAskAIMenuEntry> entries;
     entries.append({TAskAIMenuEntry::AskAI, Localization::rsAIActionAskAI});
+    // The editor's built-in actions that need nothing but its text; fixing
+    // and explaining an error start from the error itself.
+    for (const TAskAIQueryFacts &query : AQueries) {
+        if (query.QueryType == AIAssistantQueryTypeCustom || query.QueryType == AIAssistantQueryTypeFixSQL ||
+            query.QueryType == AIAssistantQueryTypeExplainError || query.QueryType == AIAssistantQueryTypeUnknown)
+            continue;
+        TAskAIMenuEntry entry{TAskAIMenuEntry::Action, query.Name};
+        entry.Query = query.Query;
+        entries.append(entry);
+    }
     if (!AConfigs.isEmpty()) {
         TAskAIMenuEntry change{TAskAIMenuEntry::ChangeAssistant, Localization::rsAIActionChangeAssistant};
         for (TCMAIAssistantConfig *config : AConfigs)
@@ -105,6 +115,7 @@ QList<TAskAIMenuEntry> BuildAskAIMenuEntries(const QList<TCMAIAssistantConfig *>
     for (const TAskAIQueryFacts &query : pinned) {
         TAskAIMenuEntry entry{TAskAIMenuEntry::Action, query.Name};
         entry.Query = query.Query;
+        entry.Pinned = true;
         entries.append(entry);
     }
     return entries;
@@ -190,9 +201,11 @@ void TAskAIEditorHost::SetupAIQueryActions()
         case TAskAIMenuEntry::Action: {
             TCMAIAssistantQuery *query = entry.Query;
             QAction *action = FMenu->addAction(entry.Caption, this, [this, query] { OpenAIQuery(query); });
-            QIcon icon;
-            LoadImageFromImageList(il16x16, FForm, &icon, PinnedImage, false);
-            action->setIcon(icon);
+            if (entry.Pinned) {
+                QIcon icon;
+                LoadImageFromImageList(il16x16, FForm, &icon, PinnedImage, false);
+                action->setIcon(icon);
+            }
             break;
         }
         }
@@ -249,35 +262,41 @@ TAIAssistantQueryUserInfo_SQLEditor *TAskAIEditorHost::ObtainSQLEditorUserInfo()
     return FUserInfo.get();
 }
 
-TAIAssistantQueryManagerForm *TAskAIEditorHost::PrepareManager(bool &AIsNew)
+TAIAssistantQueryManagerForm *TAskAIEditorHost::PrepareManager(bool ASeparate, bool &AIsNew)
 {
     RegisterSQLEditorAIQueryFlavour();
-    AIsNew = !FAIQueryManager;
-    if (!FAIQueryManager) {
-        FAIQueryManager = TBaseForm::Create<TAIAssistantQueryManagerForm>(FForm);
-        FAIQueryManager->SetPopupParent(FForm);
-        FAIQueryManager->SetTarget(FButton);
-        FAIQueryManager->SetUseCase(AIAssistantQueryUseCaseSQLEditor);
-        FAIQueryManager->OnApply = [this](QObject *Sender) { ManagerApply(Sender); };
-        FAIQueryManager->OnConfigChange = [this](QObject *) {
-            if (FAIQueryManager && FAIQueryManager->UserInfo()) {
-                FAIConfigUUID = FAIQueryManager->UserInfo()->ConfigUUID;
-                SetupAIQueryActions();
-            }
-        };
-        FAIQueryManager->OnExecuteEnd = [this](QObject *, bool, const QString &, bool &) {
+    TAIAssistantQueryManagerForm *manager = ASeparate ? nullptr : FAIQueryManager.data();
+    AIsNew = !manager;
+    if (!manager) {
+        manager = TBaseForm::Create<TAIAssistantQueryManagerForm>(FForm);
+        manager->SetPopupParent(FForm);
+        manager->SetTarget(FButton);
+        manager->SetUseCase(AIAssistantQueryUseCaseSQLEditor);
+        QPointer<TAIAssistantQueryManagerForm> guard(manager);
+        manager->OnApply = [this, guard](QObject *) { ManagerApply(guard); };
+        manager->OnExecuteEnd = [guard](QObject *, bool, const QString &, bool &) {
             // An answer for the editor is applied to the selection unless the
             // user picks another way.
-            if (auto *panel = FAIQueryManager
-                                  ? qobject_cast<TAIAssistantQueryPanel_SQLEditor *>(FAIQueryManager->QueryPanel())
-                                  : nullptr)
+            if (auto *panel = guard ? qobject_cast<TAIAssistantQueryPanel_SQLEditor *>(guard->QueryPanel()) : nullptr)
                 panel->SetResultApplyTypeDefault(aqatReplaceSelected);
         };
-        FAIQueryManager->OnClosing = [this](TPopover *) { ManagerClosing(FAIQueryManager); };
+        manager->OnClosing = [this](TPopover *) { ManagerClosing(); };
+        if (ASeparate) {
+            // A built-in action runs in a popover of its own, freed when it closes.
+            manager->SetFreeOnClose(true);
+        } else {
+            FAIQueryManager = manager;
+            manager->OnConfigChange = [this](QObject *) {
+                if (FAIQueryManager && FAIQueryManager->UserInfo()) {
+                    FAIConfigUUID = FAIQueryManager->UserInfo()->ConfigUUID;
+                    SetupAIQueryActions();
+                }
+            };
+        }
     }
-    FAIQueryManager->SetDefaultQueryHandle(nullptr);
-    FAIQueryManager->SetUserInfo(ObtainSQLEditorUserInfo());
-    return FAIQueryManager;
+    manager->SetDefaultQueryHandle(nullptr);
+    manager->SetUserInfo(ObtainSQLEditorUserInfo());
+    return manager;
 }
 
 void TAskAIEditorHost::ShowManager(TAIAssistantQueryManagerForm *AManager, bool AIsNew)
@@ -296,7 +315,7 @@ void TAskAIEditorHost::AskAI()
     if (!CheckAIAssistantConfigured(FForm))
         return;
     bool isNew = false;
-    TAIAssistantQueryManagerForm *manager = PrepareManager(isNew);
+    TAIAssistantQueryManagerForm *manager = PrepareManager(false, isNew);
     manager->PrepareShow();
     manager->ResetLastResult();
     ShowManager(manager, isNew);
@@ -307,7 +326,8 @@ void TAskAIEditorHost::OpenAIQuery(TCMAIAssistantQuery *AQuery)
     if (!AQuery || !CheckAIAssistantConfigured(FForm))
         return;
     bool isNew = false;
-    TAIAssistantQueryManagerForm *manager = PrepareManager(isNew);
+    TAIAssistantQueryManagerForm *manager =
+        PrepareManager(AQuery->QueryType_Cache() != AIAssistantQueryTypeCustom, isNew);
     manager->SetDefaultQueryHandle(AQuery->FCCHandle);
     manager->PrepareShow();
     manager->ResetLastResult();
@@ -315,15 +335,14 @@ void TAskAIEditorHost::OpenAIQuery(TCMAIAssistantQuery *AQuery)
     ShowManager(manager, isNew);
 }
 
-void TAskAIEditorHost::ManagerApply(QObject *)
+void TAskAIEditorHost::ManagerApply(TAIAssistantQueryManagerForm *AManager)
 {
-    auto *panel = FAIQueryManager ? qobject_cast<TAIAssistantQueryPanel_SQLEditor *>(FAIQueryManager->QueryPanel())
-                                  : nullptr;
+    auto *panel = AManager ? qobject_cast<TAIAssistantQueryPanel_SQLEditor *>(AManager->QueryPanel()) : nullptr;
     if (panel)
         ApplySQLEditorResult(FEditor, panel->ResultApplyType(), panel->ResultCodeBlock());
 }
 
-void TAskAIEditorHost::ManagerClosing(TAIAssistantQueryManagerForm *)
+void TAskAIEditorHost::ManagerClosing()
 {
     // Pins, names or configurations may have changed in the manager.
     SetupAIQueryActions();

@@ -41,6 +41,7 @@ struct TAskAIMenuEntry {
     Kind EntryKind = AskAI;
     QString Caption;
     bool Checked = false;
+    bool Pinned = false;
     QString ConfigUUID;
     TCMAIAssistantQuery *Query = nullptr;
 };
@@ -51,7 +52,8 @@ struct TAskAIQueryFacts {
     bool Pinned = false;
     TCMAIAssistantQuery *Query = nullptr;
 };
-// The top level of the drop-down: Ask AI, the assistant sub-menu entry
+// The top level of the drop-down: Ask AI, the editor's built-in actions
+// (not those that start from an error), the assistant sub-menu entry
 // (with the chosen configuration's name in brackets; left out without
 // configurations) followed by its Config entries, then the pinned custom
 // actions sorted by name in natural order after a separator.
@@ -97,10 +99,10 @@ protected:
     bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
 
 private:
-    TAIAssistantQueryManagerForm *PrepareManager(bool &AIsNew);
+    TAIAssistantQueryManagerForm *PrepareManager(bool ASeparate, bool &AIsNew);
     void ShowManager(TAIAssistantQueryManagerForm *AManager, bool AIsNew);
-    void ManagerApply(QObject *Sender);
-    void ManagerClosing(TAIAssistantQueryManagerForm *AManager);
+    void ManagerApply(TAIAssistantQueryManagerForm *AManager);
+    void ManagerClosing();
     void QueueAlive(const std::function<void(TAskAIEditorHost *)> &AStep);
 
     TBaseForm *FForm;
