@@ -24,6 +24,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 using namespace libkorInterface;
 using zplatform::SettingsKey;
@@ -398,6 +399,13 @@ void TAIAssistantQueryPanel_SQLEditor::SetupStateControls()
     update();
 }
 
+void TAIAssistantQueryPanel_SQLEditor::showEvent(QShowEvent *AEvent)
+{
+    TAIAssistantQueryPanel::showEvent(AEvent);
+    if (FState == aqsResult)
+        SetupResultControls();
+}
+
 void TAIAssistantQueryPanel_SQLEditor::resizeEvent(QResizeEvent *AEvent)
 {
     TAIAssistantQueryPanel::resizeEvent(AEvent);
@@ -683,14 +691,6 @@ void TAIAssistantQueryPanel_SQLEditor::SetupResultTextControls()
 {
     const int g = AIQueryScale(this, 8);
     const int h = g / 2;
-    if (!FQuerySessionPanel && FQuerySession && FQuerySession->FCCHandle) {
-        FQuerySessionPanel = new TAIAssistantChatSessionPanel(plResultTextSession);
-        FQuerySessionPanel->Session = FQuerySession.get();
-        FQuerySessionPanel->IsQuerySession = true;
-        FQuerySessionPanel->ApplyTheme();
-        FQuerySessionPanel->PrepareShow();
-        FQuerySessionPanel->show();
-    }
     const bool remark = FQuery && FQuery->ResultType_Cache() == AIAssistantQueryResultTypeCodeBlock &&
                         FResultCodeBlock.isEmpty();
     laResultTextRemark->setText(QStringLiteral("* ") + Localization::rsAIActionNoCodeBlock);
@@ -699,8 +699,24 @@ void TAIAssistantQueryPanel_SQLEditor::SetupResultTextControls()
     laResultTextRemark->move(AIQueryScale(this, 16), plResultText->height() - laResultTextRemark->height() - h);
     const int sessionHeight = remark ? laResultTextRemark->y() - h - g : plResultText->height() - h - h;
     plResultTextSession->setGeometry(0, h, plResultText->width(), std::max(0, sessionHeight));
-    if (FQuerySessionPanel)
-        FQuerySessionPanel->setGeometry(plResultTextSession->rect());
+    if (!FQuerySessionPanel && FQuerySession && FQuerySession->FCCHandle && plResultText->isVisible()) {
+        // The chat lays its messages out for its width while it shows: it is
+        // made once the page shows, gets its size first, and a layout keeps
+        // it filling its place.
+        auto *column = new QVBoxLayout(plResultTextSession);
+        column->setContentsMargins(0, 0, 0, 0);
+        FQuerySessionPanel = new TAIAssistantChatSessionPanel(plResultTextSession);
+        column->addWidget(FQuerySessionPanel);
+        FQuerySessionPanel->Session = FQuerySession.get();
+        FQuerySessionPanel->IsQuerySession = true;
+        FQuerySessionPanel->resize(plResultTextSession->size());
+        FQuerySessionPanel->show();
+        FQuerySessionPanel->ApplyTheme();
+        FQuerySessionPanel->PrepareShow();
+    } else if (FQuerySessionPanel && FQuerySessionPanel->isVisible()) {
+        FQuerySessionPanel->resize(plResultTextSession->size());
+        FQuerySessionPanel->RefreshControls();
+    }
 }
 
 void TAIAssistantQueryPanel_SQLEditor::ShowCodeBlock(const QString &ACode)
