@@ -153,6 +153,8 @@ TEST_F(AIActionApplyTest, EachApplyTypeGivesTheExpectedTextAndSelectsTheAnswer)
     const ApplyCase cases[] = {
         {"replace selected drops a semicolon the selection lacks", "SELECT 1;\r\nSELECT 2", 11, 19,
          aqatReplaceSelected, "SELECT 3;", "SELECT 1;\r\nSELECT 3", "SELECT 3"},
+        {"replace selected takes a selection made backwards", "SELECT 1;\r\nSELECT 2", 19, 11,
+         aqatReplaceSelected, "SELECT 3;", "SELECT 1;\r\nSELECT 3", "SELECT 3"},
         {"replace selected keeps the semicolon the selection has", "SELECT 1;\r\nSELECT 2;", 11, 20,
          aqatReplaceSelected, "SELECT 3;", "SELECT 1;\r\nSELECT 3;", "SELECT 3;"},
         {"append starts a new line after a non-empty last line", "SELECT 1;", 0, 0, aqatAppend, "SELECT 2;",
@@ -166,7 +168,7 @@ TEST_F(AIActionApplyTest, EachApplyTypeGivesTheExpectedTextAndSelectsTheAnswer)
     for (const ApplyCase &c : cases) {
         memo.SetText(QByteArray(c.text));
         select(c.selectionStart, c.selectionEnd);
-        memo.GotoPosition(c.selectionEnd);
+        memo.GotoPosition(std::max(c.selectionStart, c.selectionEnd));
         select(c.selectionStart, c.selectionEnd);
         ApplySQLEditorResult(&memo, c.type, QString::fromUtf8(c.answer));
         EXPECT_EQ(text(), QString::fromUtf8(c.expected)) << c.name;

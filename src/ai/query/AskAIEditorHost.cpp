@@ -53,8 +53,11 @@ void ApplySQLEditorResult(TEEMemo *AEditor, TAIAssistantQueryApplyType AType, co
         break;
     case aqatReplaceSelected: {
         const int last = std::max(0, AEditor->GetSelectionCount() - 1);
-        const qint64 start = AEditor->GetSelectionStart(last);
-        const qint64 end = AEditor->GetSelectionEnd(last);
+        // A selection made backwards has its anchor after its caret.
+        const qint64 anchor = AEditor->GetSelectionStart(last);
+        const qint64 caret = AEditor->GetSelectionEnd(last);
+        const qint64 start = std::min(anchor, caret);
+        const qint64 end = std::max(anchor, caret);
         const QString selected = QString::fromUtf8(AEditor->GetSelectedText(last));
         position = start;
         AEditor->SetSelectionStart(0, start);
