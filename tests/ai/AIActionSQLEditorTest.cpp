@@ -267,6 +267,33 @@ TEST_F(AIActionSQLEditorWindowTest, InputsLeaveOutAMissingSchemaAndNameTheEditor
     EXPECT_EQ(inputsOf(panel).value(AIAssistantQueryInputTypeServerVersion), QStringLiteral("PostgreSQL 16.2"));
 }
 
+TEST_F(AIActionSQLEditorWindowTest, AnAnswerContinuesAsAChatOfItsOwn)
+{
+    TCMAIAssistantQuery *explain = builtIn(QStringLiteral("Explain SQL"));
+    ASSERT_NE(explain, nullptr);
+    QList<void *> before;
+    facade.aiAssistantObtainSessions(before);
+    void *result = facade.aiAssistantExecuteQuery(
+        nullptr, explain->FCCHandle, configHandle,
+        {{AIAssistantQueryInputTypeSelectedText, facade.variantCreateString(QStringLiteral("SELECT 1"))}});
+    ASSERT_NE(result, nullptr);
+    EXPECT_TRUE(facade.aiAssistantContinueQuerySession(result));
+    QList<void *> after;
+    facade.aiAssistantObtainSessions(after);
+    ASSERT_EQ(after.size(), before.size() + 1);
+    void *made = nullptr;
+    for (void *session : after)
+        if (!before.contains(session))
+            made = session;
+    ASSERT_NE(made, nullptr);
+    QList<void *> history;
+    facade.aiAssistantFetchChatHistoryCached(made, history);
+    EXPECT_EQ(history.size(), 2); // the request and the answer
+    facade.aiAssistantFreeQueryResult(result);
+    // A released result continues nothing.
+    EXPECT_FALSE(facade.aiAssistantContinueQuerySession(result));
+}
+
 TEST_F(AIActionSQLEditorWindowTest, OnlyAnExactCtrlIOpensTheManagerWhileTheDropDownShows)
 {
     QWidget editorParent;

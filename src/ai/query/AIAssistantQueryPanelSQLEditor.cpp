@@ -310,31 +310,28 @@ bool TAIAssistantQueryPanel_SQLEditor::IsSaveVisible() const { return ObtainSQLE
 
 // ---- Sizes, state and start ------------------------------------------------------------
 
+bool TAIAssistantQueryPanel_SQLEditor::PageSizesPanel()
+{
+    // The error, loading and query pages give the panel their own size.
+    if (FState != aqsError && FState != aqsLoading && FState != aqsQuery)
+        return false;
+    SetupStateControls();
+    return true;
+}
+
 QSize TAIAssistantQueryPanel_SQLEditor::GetDefaultSize()
 {
-    if (FState == aqsError || FState == aqsLoading || FState == aqsQuery) {
-        SetupStateControls();
-        return size();
-    }
-    return TAIAssistantQueryPanel::GetDefaultSize();
+    return PageSizesPanel() ? size() : TAIAssistantQueryPanel::GetDefaultSize();
 }
 
 QSize TAIAssistantQueryPanel_SQLEditor::GetMaximumSize()
 {
-    if (FState == aqsError || FState == aqsLoading || FState == aqsQuery) {
-        SetupStateControls();
-        return size();
-    }
-    return TAIAssistantQueryPanel::GetMaximumSize();
+    return PageSizesPanel() ? size() : TAIAssistantQueryPanel::GetMaximumSize();
 }
 
 QSize TAIAssistantQueryPanel_SQLEditor::GetMinimumSize()
 {
-    if (FState == aqsError || FState == aqsLoading || FState == aqsQuery) {
-        SetupStateControls();
-        return size();
-    }
-    return TAIAssistantQueryPanel::GetMinimumSize();
+    return PageSizesPanel() ? size() : TAIAssistantQueryPanel::GetMinimumSize();
 }
 
 void TAIAssistantQueryPanel_SQLEditor::IsHistoryChanged() { SetupStateControls(); }

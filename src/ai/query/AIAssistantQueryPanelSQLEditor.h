@@ -172,6 +172,7 @@ protected:
 
 private:
     void SetupTexts();
+    bool PageSizesPanel();
     void SetupResultControls();
     void SetupResultCompareControls();
     void SetupResultPreviewControls();
