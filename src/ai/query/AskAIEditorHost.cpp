@@ -311,6 +311,8 @@ void TAskAIEditorHost::ShowManager(TAIAssistantQueryManagerForm *AManager, bool 
     }
     AManager->show();
     AManager->Popup();
+    // The request is typed into the popover, not into the editor under it.
+    AManager->activateWindow();
 }
 
 void TAskAIEditorHost::AskAI()
