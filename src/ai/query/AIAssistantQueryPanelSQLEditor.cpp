@@ -748,6 +748,9 @@ void TAIAssistantQueryPanel_SQLEditor::NewQuery()
     if (FQuery && FQuery->QueryType_Cache() == AIAssistantQueryTypeConvertSQL) {
         FCompareOrPreview = false;
         SetState(aqsQuery);
+        // The popover grew for the answer; the query page takes its own size.
+        if (QWidget *top = window(); top != this)
+            top->resize(top->minimumSize());
         if (cbQueryConvertSQLConnType->isEnabled())
             cbQueryConvertSQLConnType->setFocus();
     }
