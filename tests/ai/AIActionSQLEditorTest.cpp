@@ -355,6 +355,16 @@ TEST_F(AIActionSQLEditorWindowTest, TheRequestFormFollowsTheSelectionAndWarnsWit
     EXPECT_FALSE(selected->Checked());
     selected->SetChecked(true);
     EXPECT_EQ(selected->Warning(), Localization::rsAIActionNoTextSelected);
+
+    // No schema can go along on MongoDB or Redis.
+    TAIAssistantQueryAttachButton *schema = form()->AttachButtonOf(AIAssistantQueryInputTypeAttachSchemas);
+    ASSERT_NE(schema, nullptr);
+    for (const auto &[connType, hidden] : {std::pair{ccMONGODB, true}, {ccREDIS, true}, {ccPGSQL, false}}) {
+        TAIAssistantQueryUserInfo_SQLEditor on = none;
+        on.ServerConnType = connType;
+        form()->SetUserInfo(&on);
+        EXPECT_EQ(schema->isHidden(), hidden) << connType;
+    }
     form()->SetUserInfo(nullptr);
     manager->Free();
 }
