@@ -267,6 +267,28 @@ TEST_F(AIActionSQLEditorWindowTest, InputsLeaveOutAMissingSchemaAndNameTheEditor
     EXPECT_EQ(inputsOf(panel).value(AIAssistantQueryInputTypeServerVersion), QStringLiteral("PostgreSQL 16.2"));
 }
 
+TEST_F(AIActionSQLEditorWindowTest, TurningShowDiffAndWordWrapOffHoldsForTheNextPanel)
+{
+    TCMAIAssistantQuery *convert = builtIn(QStringLiteral("Convert SQL"));
+    ASSERT_NE(convert, nullptr);
+    {
+        TAIAssistantQueryPanel_SQLEditor first;
+        first.SetQuery(convert);
+        first.PrepareShow(); // a conversion waits on its query page
+        EXPECT_TRUE(first.Diff());
+        EXPECT_TRUE(first.WordWrap());
+        first.miEEMemoDiff->setChecked(false);
+        first.miEEMemoDiffClick();
+        first.miEEMemoWordWrap->setChecked(false);
+        first.miEEMemoWordWrapClick();
+    }
+    TAIAssistantQueryPanel_SQLEditor next;
+    next.SetQuery(convert);
+    next.PrepareShow();
+    EXPECT_FALSE(next.Diff());
+    EXPECT_FALSE(next.WordWrap());
+}
+
 TEST_F(AIActionSQLEditorWindowTest, AnAnswerContinuesAsAChatOfItsOwn)
 {
     TCMAIAssistantQuery *explain = builtIn(QStringLiteral("Explain SQL"));
