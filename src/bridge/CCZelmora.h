@@ -1629,6 +1629,9 @@ public:
     // page of the table view behind tableViewFormService; false with the
     // reason in error. Blocks: a worker's call.
     bool aiAssistantFillTableView(void *resultDataset, void *tableViewFormService, QString &error);
+    // Continues the result's query session as a new chat; the chat centre
+    // announces the new session.
+    bool aiAssistantContinueQuerySession(void *queryResult);
 
     // ---- Cloud accounts and sign-in (CCZelmora_CloudAccount.cpp). Signing
     // in and out return at once; the outcome comes as the "Zws…"

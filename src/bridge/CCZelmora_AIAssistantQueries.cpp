@@ -40,3 +40,8 @@ bool TCCZelmora::aiAssistantFillTableView(void *resultDataset, void *tableViewFo
     return callBool(kor::aiAssistantFillTableView, FCCHandle, resultDataset, tableViewFormService,
                     GuardedTextOut(error));
 }
+
+bool TCCZelmora::aiAssistantContinueQuerySession(void *queryResult)
+{
+    return callBool(kor::aiAssistantContinueQuerySession, FCCHandle, queryResult);
+}

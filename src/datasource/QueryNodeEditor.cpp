@@ -89,6 +89,12 @@ QString holderPath(void *holder)
 
 } // namespace
 
+TQueryNodeAskAIHooks &QueryNodeAskAIHooks()
+{
+    static TQueryNodeAskAIHooks hooks;
+    return hooks;
+}
+
 TQueryNodeBuilderHooks &QueryNodeBuilderHooks()
 {
     static TQueryNodeBuilderHooks hooks;
@@ -156,6 +162,8 @@ void TChartsDataSourceQueryForm::BuildControls()
     btFindBuilder = speedButton(QStringLiteral("btFindBuilder"));
     btImportQuery = speedButton(QStringLiteral("btImportQuery"));
     btImportQuery->hide();
+    btAskAI = speedButton(QStringLiteral("btAskAI"));
+    btAskAI->hide();
     plSeparator1 = newPanel(QStringLiteral("plSeparator1"), plMain);
     plSeparator1->setFixedHeight(1);
     plMemo = newPanel(QStringLiteral("plMemo"), plMain);
@@ -387,6 +395,10 @@ void TChartsDataSourceQueryForm::PrepareControls()
         btQB->show();
         UpdateQueryBuilderButton();
         btFindBuilder->hide();
+        if (QueryNodeAskAIHooks().Attach && !btAskAI->property("AskAIAttached").toBool()) {
+            btAskAI->setProperty("AskAIAttached", true);
+            QueryNodeAskAIHooks().Attach(this, btAskAI, FEEMemo);
+        }
     } else if (connType == ccMONGODB) {
         btQB->hide();
         btFindBuilder->show();
@@ -402,10 +414,11 @@ void TChartsDataSourceQueryForm::PrepareControls()
 void TChartsDataSourceQueryForm::ArrangeTopButtons()
 {
     int left = 0;
-    for (QToolButton *button : {btQB, btFindBuilder, btImportQuery}) {
+    for (QToolButton *button : {btQB, btFindBuilder, btImportQuery, btAskAI}) {
         if (button->isHidden())
             continue;
-        const int width = ScaleValue(4 + 20 + 4) + button->fontMetrics().horizontalAdvance(button->text());
+        const int arrow = button->popupMode() == QToolButton::MenuButtonPopup ? ScaleValue(14) : 0;
+        const int width = ScaleValue(4 + 20 + 4) + button->fontMetrics().horizontalAdvance(button->text()) + arrow;
         button->setGeometry(left, 0, width, 24);
         left += width;
     }

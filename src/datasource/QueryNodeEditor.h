@@ -60,6 +60,15 @@ struct TQueryNodeBuilderHooks {
 };
 TQueryNodeBuilderHooks &QueryNodeBuilderHooks();
 
+class TChartsDataSourceQueryForm;
+// The Ask-AI drop-down of a SQL query comes from the AI windows, which the
+// program hooks in; without the hook the Ask AI button stays hidden.
+struct TQueryNodeAskAIHooks {
+    // Makes button the Ask-AI drop-down of the form's SQL editor.
+    std::function<void(TChartsDataSourceQueryForm *form, QToolButton *button, TEEMemo *memo)> Attach;
+};
+TQueryNodeAskAIHooks &QueryNodeAskAIHooks();
+
 class TChartsDataSourceQueryForm : public TBaseForm {
     Q_OBJECT
 public:
@@ -113,6 +122,7 @@ public:
     QToolButton *btQB = nullptr;
     QToolButton *btFindBuilder = nullptr;
     QToolButton *btImportQuery = nullptr;
+    QToolButton *btAskAI = nullptr;
     QPushButton *btApply = nullptr;
     QPushButton *btCancel = nullptr;
     QWidget *plBottom = nullptr;

@@ -1,6 +1,9 @@
 #include "WorkspaceDesigners.h"
 
 #include "AggregationPipelineNodeEditor.h"
+#include "AskAIEditorHost.h"
+#include "CMSchema.h"
+#include "CMServer.h"
 #include "CCZelmora.h"
 #include "ChartsChartDesign.h"
 #include "ChartsDashboardDesignForm.h"
@@ -146,6 +149,25 @@ void RegisterWorkspaceDesigners()
         ShowQueryBuilderWithEEMemo(form.get(), holder, memo, {});
         lastLayout = form->LayoutCache;
         hasLayout = true;
+    };
+    QueryNodeAskAIHooks().Attach = [](TChartsDataSourceQueryForm *form, QToolButton *button, TEEMemo *memo) {
+        auto *host = new TAskAIEditorHost(form, memo);
+        host->OnFillUserInfo = [form](TAIAssistantQueryUserInfo_SQLEditor &info) {
+            // The server and schema the query runs on.
+            info.ServerConnType = libkorInterface::ccUnknown;
+            info.ServerServiceProvider = 0;
+            info.ServerVersionStr.clear();
+            info.CMSchema = nullptr;
+            TCMBase *holder = ObtainCMBaseByHandle(form->HolderHandle(), true);
+            if (!holder)
+                return;
+            info.ServerConnType = holder->ConnType();
+            info.ServerServiceProvider = holder->ServiceProvider();
+            if (auto *server = dynamic_cast<TCMServer *>(ObtainCMBaseByHandle(holder->CCServer(), true)))
+                info.ServerVersionStr = server->FServerVersionStr_Cache;
+            info.CMSchema = dynamic_cast<TCMSchema *>(ObtainCMBaseByHandle(holder->CCSchema(), true));
+        };
+        host->SetupAskAI(button);
     };
     QueryNodeBuilderHooks().ShowFindBuilder = [](void *holder, const QString &script,
                                                  const std::function<void(const QString &)> &loadScript) {

@@ -1,5 +1,6 @@
 #include "ChatStandIn.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -69,7 +70,15 @@ StandInResponse ChatStandIn::answer(const StandInRequest &request)
         if (message.toObject().value("role").toString() == QLatin1String("user"))
             said = message.toObject().value("content").toString();
     const QString filled = fillAnswer(said);
-    const QString text = filled.isEmpty() ? QStringLiteral("You said: ") + said : filled;
+    QString text = filled.isEmpty() ? QStringLiteral("You said: ") + said : filled;
+    if (filled.isEmpty() && !m_replyFile.isEmpty()) {
+        QFile reply(m_replyFile);
+        if (reply.open(QIODevice::ReadOnly)) {
+            const QString written = QString::fromUtf8(reply.readAll());
+            if (!written.trimmed().isEmpty())
+                text = written;
+        }
+    }
     if (!body.value("stream").toBool() || !m_streaming) {
         const QJsonObject message{{"role", "assistant"}, {"content", text}};
         const QJsonObject choice{{"index", 0}, {"message", message}, {"finish_reason", "stop"}};

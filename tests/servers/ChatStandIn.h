@@ -6,7 +6,7 @@
 // 401 with an OpenAI-style error body. Slow mode spaces the events so that
 // a test can cancel mid-stream; without streaming the endpoint answers in
 // one piece even when asked to stream; failNext makes the next chat request fail
-// with 500 and an error body.
+// with 500 and an error body; a reply file replaces the echo.
 #pragma once
 
 #include "HttpStandIn.h"
@@ -24,6 +24,9 @@ public:
     void setSlow(bool slow) { m_slow = slow; }
     void setStreaming(bool streaming) { m_streaming = streaming; }
     void failNext() { m_failNext = true; }
+    // While this file holds text, every chat answer is that text instead of
+    // the echo; it is read again at each request.
+    void setReplyFile(const QString &path) { m_replyFile = path; }
 
     static constexpr char WrongKeyMessage[] = "Incorrect API key provided.";
     static constexpr char OverloadedMessage[] = "The model is overloaded, try again.";
@@ -36,5 +39,6 @@ private:
     std::atomic<bool> m_slow{false};
     std::atomic<bool> m_streaming{true};
     std::atomic<bool> m_failNext{false};
+    QString m_replyFile;
     HttpStandIn m_server;
 };

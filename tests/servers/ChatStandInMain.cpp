@@ -2,14 +2,18 @@
 // walking through the program by hand. It offers the model "walk-model"
 // under the key "walk-key"; with a settings folder given it also writes an
 // AI assistant configuration "Loopback" (OpenAI-compatible, this address)
-// into that folder's settings, enabled and chosen as the default, so that
-// the program started with the same folder asks this endpoint. It prints
-// its address and serves until it is ended. With CHAT_STANDIN_SLOW=1 it
-// streams its answers slowly, so that a long run can be watched.
+// into that folder's settings, enabled, shown and chosen as the default, so
+// that the program started with the same folder asks this endpoint. While
+// the reply file (second argument) holds text, every answer is that text;
+// otherwise the endpoint echoes the request, or fills table rows when asked
+// to. It prints its address and serves until it is ended. With
+// CHAT_STANDIN_SLOW=1 it streams its answers slowly, so that a long run can
+// be watched.
 //
-//   chat-standin [settings-folder]
-#include "ChatStandIn.h"
+//   chat-standin [settings-folder [reply-file]]
 #include "CMOptions.h"
+#include "ChatStandIn.h"
+#include "KorInterface.h"
 #include "SettingsStore.h"
 #include "ZelmoraCipher.h"
 #include "ZelmoraOptions.h"
@@ -41,6 +45,7 @@ bool writeConfiguration(const QString &settings, const QString &base, const QByt
     return options.open(zplatform::SettingsRoot::CurrentUser,
                         QLatin1String(OptionsKeyPath) + QLatin1Char('\\') + QLatin1String(AIAssistantKeyName), true) &&
            options.writeDWord(QStringLiteral("AIAssistantEnable"), 1) &&
+           options.writeDWord(QStringLiteral("AIAssistantShow"), 1) &&
            options.writeString(QStringLiteral("AIAssistantDefaultConfig"), WalkConfig);
 }
 
@@ -52,7 +57,10 @@ int main(int argc, char **argv)
     const QByteArray key = QByteArrayLiteral("walk-key");
     ChatStandIn standIn(key, {QStringLiteral("walk-model")});
     standIn.setSlow(qEnvironmentVariableIntValue("CHAT_STANDIN_SLOW") == 1);
-    if (argc > 1 && !writeConfiguration(QString::fromLocal8Bit(argv[1]), standIn.base(), key)) {
+    const QStringList arguments = app.arguments();
+    if (arguments.size() > 2)
+        standIn.setReplyFile(arguments.at(2));
+    if (arguments.size() > 1 && !writeConfiguration(arguments.at(1), standIn.base(), key)) {
         std::fprintf(stderr, "The AI assistant configuration could not be written.\n");
         return 1;
     }

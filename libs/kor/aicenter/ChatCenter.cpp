@@ -686,6 +686,26 @@ void *ChatCenter::addSession(const void *context, const std::string &name, void 
     return made;
 }
 
+void *ChatCenter::addSessionWithMessages(const void *context, const std::string &name, void *config,
+                                         const std::vector<std::pair<std::int32_t, std::string>> &messages)
+{
+    const std::string uuid = configUUIDOf(context, config);
+    void *made = nullptr;
+    withState(context, [&](CenterState &state, Outbox &outbox) {
+        Session *session = newSessionLocked(state, name, uuid);
+        session->configHandle = uuid.empty() ? nullptr : config;
+        for (const auto &[type, text] : messages) {
+            Message *item = newMessageLocked(state, session, type, text);
+            syncMessage(*item);
+            session->messages.push_back(item);
+        }
+        syncSession(*session);
+        saveOrReport(state, outbox);
+        made = handleOf(session);
+    });
+    return made;
+}
+
 bool ChatCenter::deleteSession(const void *context, void *handle)
 {
     bool done = false;

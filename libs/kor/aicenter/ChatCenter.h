@@ -88,6 +88,10 @@ public:
     // A new session with the messages of session up to and including
     // message; nil for foreign handles.
     static void *fork(const void *context, void *session, void *message);
+    // A new session named name on config holding the given messages (type
+    // and text, in order), kept like any chat; its handle.
+    static void *addSessionWithMessages(const void *context, const std::string &name, void *config,
+                                        const std::vector<std::pair<std::int32_t, std::string>> &messages);
 
     // The messages of session before message (all with a nil message) whose
     // text holds text, ignoring case, oldest first.

@@ -186,6 +186,35 @@ std::string filePath() { return (fs::path(localfile::filePath()).parent_path() /
 
 bool isQuery(const void *handle) { return tree::typeOf(handle) == std::optional<std::uint32_t>(AIAssistantQuery); }
 
+std::vector<std::pair<std::string, std::int32_t>> attachTypesOf(const void *query)
+{
+    std::vector<std::int32_t> useCases;
+    if (isQuery(query)) {
+        auto lock = reading();
+        if (KorObject *live = ObjectStore::instance().findLocked(query))
+            if (const StoredValue *value = live->properties().find(QueryProp::UseCases))
+                if (const auto *list = std::get_if<std::vector<std::int32_t>>(value))
+                    useCases = *list;
+    }
+    const auto uses = [&](std::int32_t useCase) {
+        return useCases.empty() || std::find(useCases.begin(), useCases.end(), useCase) != useCases.end();
+    };
+    std::vector<std::pair<std::string, std::int32_t>> kinds;
+    if (uses(AIAssistantQueryUseCaseSQLEditor)) {
+        kinds.emplace_back("Selected Text", AIAssistantQueryInputTypeSelectedText);
+        kinds.emplace_back("All Text", AIAssistantQueryInputTypeAllText);
+    }
+    if (uses(AIAssistantQueryUseCaseSQLEditor) || uses(AIAssistantQueryUseCaseGeneralDesign)) {
+        kinds.emplace_back("Schema", AIAssistantQueryInputTypeAttachSchemas);
+        kinds.emplace_back("Server Version", AIAssistantQueryInputTypeServerVersion);
+    }
+    if (uses(AIAssistantQueryUseCaseGeneralDesign))
+        kinds.emplace_back("Object DDL", AIAssistantQueryInputTypeOriginalDDL);
+    if (uses(AIAssistantQueryUseCaseTableView))
+        kinds.emplace_back("Table View", AIAssistantQueryInputTypeTableView);
+    return kinds;
+}
+
 void announce(const void *context, void *project)
 {
     NotificationHub::post(context, "ProjectObjectListCached", project,

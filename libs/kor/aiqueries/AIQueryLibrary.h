@@ -22,6 +22,8 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace korlib::aiqueries {
 
@@ -55,6 +57,11 @@ void load(const void *context, KorObject &project);
 bool save(const void *context, std::string &error);
 
 bool isQuery(const void *handle);
+
+// What a query of the use cases of query (a saved query or a working copy)
+// can send along, caption and input type, in the order the request forms
+// show them; every attachable kind for an object that is no query.
+std::vector<std::pair<std::string, std::int32_t>> attachTypesOf(const void *query);
 
 // Posts "ProjectObjectListCached" for project's queries.
 void announce(const void *context, void *project);

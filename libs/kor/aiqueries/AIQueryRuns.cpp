@@ -134,6 +134,10 @@ struct Held {
     std::vector<std::shared_ptr<KorObject>> messages;
     std::vector<std::shared_ptr<KorObject>> attachments;
     fill::FillResult filled;
+    // What a chat continuing the run starts from.
+    std::string name;
+    void *config = nullptr;
+    std::vector<std::pair<std::int32_t, std::string>> exchange;
 };
 std::mutex heldLock;
 std::unordered_map<const void *, Held> held;
@@ -282,6 +286,10 @@ void *execute(const void *context, void *usingObject, void *query, void *config,
     }
 
     Held kept;
+    kept.name = queryName;
+    kept.config = config;
+    kept.exchange = {{std::int32_t(AIAssistantChatMessageTypeRequest), prompt},
+                     {std::int32_t(AIAssistantChatMessageTypeResponse), answer.text}};
     kept.session = aicenter::makeSessionObject();
     const std::int64_t time = now();
     for (const auto &[type, text] : {std::pair{std::int32_t(AIAssistantChatMessageTypeRequest), prompt},
@@ -334,6 +342,27 @@ void freeResult(void *result)
         held.erase(found);
     }
     fill::release(released.filled);
+}
+
+bool continueInNewChat(const void *context, void *result)
+{
+    std::string name;
+    void *config = nullptr;
+    std::vector<std::pair<std::int32_t, std::string>> exchange;
+    {
+        std::lock_guard locker(heldLock);
+        const auto found = held.find(result);
+        if (found == held.end())
+            return false;
+        name = found->second.name;
+        config = found->second.config;
+        exchange = found->second.exchange;
+    }
+    void *session = aicenter::ChatCenter::addSessionWithMessages(context, name, config, exchange);
+    if (!session)
+        return false;
+    NotificationHub::post(context, "CSAIAssistantCenterContinueQuerySessionInNewChat", nullptr, session);
+    return true;
 }
 
 } // namespace korlib::aiqueries

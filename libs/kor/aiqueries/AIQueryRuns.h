@@ -48,5 +48,9 @@ void *execute(const void *context, void *usingObject, void *query, void *config,
 void cancel(const void *context, void *query);
 // Releases a result that execute gave; unknown handles are ignored.
 void freeResult(void *result);
+// Makes the request and answer of result a chat session of their own and
+// posts "CSAIAssistantCenterContinueQuerySessionInNewChat" with the new
+// session as user information; false (nothing posted) for an unknown result.
+bool continueInNewChat(const void *context, void *result);
 
 } // namespace korlib::aiqueries

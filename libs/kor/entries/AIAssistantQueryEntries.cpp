@@ -42,3 +42,8 @@ extern "C" ZBool kor_aiAssistantFillTableView(void *context, void *resultDataset
         *error = korlib::handOutText(message);
     return 0;
 }
+
+extern "C" ZBool kor_aiAssistantContinueQuerySession(void *context, void *queryResult)
+{
+    return korlib::aiqueries::continueInNewChat(context, queryResult) ? 1 : 0;
+}

@@ -10,6 +10,9 @@
 #include "context/OptionLists.h"
 #include "context/ServerOptionLists.h"
 #include "context/TreeOptionLists.h"
+#include "KorMiscAIQueryLists.h"
+#include "aiqueries/AIQueryLibrary.h"
+#include "drivers/Driver.h"
 #include "forms/FormMessages.h"
 #include "store/Context.h"
 #include "tree/LocalProject.h"
@@ -40,6 +43,35 @@ ZBool answerList(const korlib::drivers::Status &status, const korlib::context::O
     }
     for (const auto &[text, value] : items)
         addItem(list, text.c_str(), value);
+    return 1;
+}
+
+// The database types SQL can be converted into, each with its pair of
+// connection type and service provider; the pairs live for the whole run.
+struct ServerTypePair {
+    std::int32_t connType;
+    std::int32_t serviceProvider;
+};
+constexpr ServerTypePair SqlServerTypes[] = {
+    {libkorInterface::ccMYSQL, 0},  {libkorInterface::ccPGSQL, 0},     {libkorInterface::ccORA, 0},
+    {libkorInterface::ccSQLITE, 0}, {libkorInterface::ccMSSQL, 0},     {libkorInterface::ccMARIADB, 0},
+    {libkorInterface::ccSNOWFLAKE, 0}, {libkorInterface::ccDAMENG, 0},
+};
+
+ZBool answerServerTypes(void *list, AddItem addItem)
+{
+    for (const ServerTypePair &pair : SqlServerTypes) {
+        const std::string caption =
+            korlib::drivers::systemName(libkorInterface::TCCConnType(pair.connType));
+        addItem(list, caption.c_str(), const_cast<ServerTypePair *>(&pair));
+    }
+    return 1;
+}
+
+ZBool answerAttachTypes(void *object, void *list, AddItem addItem)
+{
+    for (const auto &[caption, inputType] : korlib::aiqueries::attachTypesOf(object))
+        addItem(list, caption.c_str(), reinterpret_cast<void *>(std::intptr_t(inputType)));
     return 1;
 }
 
@@ -82,6 +114,10 @@ extern "C" ZBool kor_obtainMiscList(void *context, void *object, std::uint32_t m
         const korlib::drivers::Status status = korlib::context::clusterNodeList(object, nodes);
         return answerList(status, nodes, muteError, list, addItem);
     }
+    if (miscEnum == libkorInterface::MiscServerTypeList)
+        return answerServerTypes(list, addItem);
+    if (miscEnum == libkorInterface::MiscAIAssistantQueryAttachType)
+        return answerAttachTypes(object, list, addItem);
     const auto items = korlib::fixedOptionList(miscEnum);
     if (!items) {
         if (!muteError)

@@ -203,8 +203,12 @@ void TAIAssistantChatSessionPanel::RefreshControls()
 void TAIAssistantChatSessionPanel::RefreshInputControls()
 {
     plInput->setVisible(!IsQuerySession);
-    if (IsQuerySession)
+    if (IsQuerySession) {
+        // A query's session takes no input: its answer fills the panel.
+        plOutput->setGeometry(rect());
+        plSample->setGeometry(rect());
         return;
+    }
     const bool usable = FConfig->FCCHandle && !FConfig->FIsHidden_Cache;
     cbAIAssistant->setEnabled(!FWaiting);
     btAttachSchema->setEnabled(usable && !FWaiting);

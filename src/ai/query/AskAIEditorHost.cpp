@@ -1,0 +1,397 @@
+#include "AskAIEditorHost.h"
+
+#include "AIAssistantQueryManager.h"
+#include "AIAssistantQueryServices.h"
+#include "BaseForm.h"
+#include "CMAIAssistantQuery.h"
+#include "CMOptions.h"
+#include "CONotificationCenter.h"
+#include "EEMemo.h"
+#include "EditorMemoRoutines.h"
+#include "ImageLoadFunctions.h"
+#include "Localization.h"
+#include "ZelmoraOptions.h"
+#include "ZelmoraRoutines_Strings.h"
+#include "ZelmoraThreadCenter.h"
+
+#include <QKeyEvent>
+#include <QMenu>
+#include <QToolButton>
+
+#include <algorithm>
+
+using namespace libkorInterface;
+
+namespace {
+
+constexpr int AskAIImage = 519;
+constexpr int PinnedImage = 672;
+
+qint64 utf8Length(const QString &AText) { return AText.toUtf8().size(); }
+
+} // namespace
+
+// ---- Applying an answer -------------------------------------------------------------
+
+void ApplySQLEditorResult(TEEMemo *AEditor, TAIAssistantQueryApplyType AType, const QString &AAnswer)
+{
+    if (!AEditor)
+        return;
+    qint64 position = 0;
+    switch (AType) {
+    case aqatAppend:
+        position = AEditor->GetTextLength();
+        AppendTextToMemo(AEditor, AAnswer, true);
+        break;
+    case aqatInsert:
+        position = AEditor->GetCurrentPosition();
+        InsertTextAtCaretInMemo(AEditor, AAnswer, true);
+        break;
+    case aqatReplaceAll:
+        position = 0;
+        ReplaceAllTextInMemo(AEditor, AAnswer, true);
+        break;
+    case aqatReplaceSelected: {
+        const int last = std::max(0, AEditor->GetSelectionCount() - 1);
+        // A selection made backwards has its anchor after its caret.
+        const qint64 anchor = AEditor->GetSelectionStart(last);
+        const qint64 caret = AEditor->GetSelectionEnd(last);
+        const qint64 start = std::min(anchor, caret);
+        const qint64 end = std::max(anchor, caret);
+        const QString selected = QString::fromUtf8(AEditor->GetSelectedText(last));
+        position = start;
+        AEditor->SetSelectionStart(0, start);
+        AEditor->SetSelectionEnd(0, end);
+        QString answer = AAnswer;
+        if (answer.endsWith(QLatin1Char(';')) && !selected.endsWith(QLatin1Char(';')))
+            answer.chop(1);
+        ReplaceSelectedTextInMemo(AEditor, answer, 0, true);
+        break;
+    }
+    case aqatUnknown: return;
+    }
+    AEditor->SetFirstVisibleLine(std::max<qint64>(0, AEditor->GetLineOfPos(position) - 3));
+}
+
+// ---- The drop-down ------------------------------------------------------------------
+
+QList<TAskAIMenuEntry> BuildAskAIMenuEntries(const QList<TCMAIAssistantConfig *> &AConfigs,
+                                             const QString &AConfigUUID,
+                                             const QList<TAskAIQueryFacts> &AQueries)
+{
+    QList<TAskAIMenuEntry> entries;
+    entries.append({TAskAIMenuEntry::AskAI, Localization::rsAIActionAskAI});
+    // The editor's built-in actions that need nothing but its text; fixing
+    // and explaining an error start from the error itself.
+    for (const TAskAIQueryFacts &query : AQueries) {
+        if (query.QueryType == AIAssistantQueryTypeCustom || query.QueryType == AIAssistantQueryTypeFixSQL ||
+            query.QueryType == AIAssistantQueryTypeExplainError || query.QueryType == AIAssistantQueryTypeUnknown)
+            continue;
+        TAskAIMenuEntry entry{TAskAIMenuEntry::Action, query.Name};
+        entry.Query = query.Query;
+        entries.append(entry);
+    }
+    if (!AConfigs.isEmpty()) {
+        TAskAIMenuEntry change{TAskAIMenuEntry::ChangeAssistant, Localization::rsAIActionChangeAssistant};
+        for (TCMAIAssistantConfig *config : AConfigs)
+            if (config && !AConfigUUID.isEmpty() && config->FUUID_Cache == AConfigUUID)
+                change.Caption += QStringLiteral(" (") + config->FName_Cache + QStringLiteral(")");
+        entries.append(change);
+        for (TCMAIAssistantConfig *config : AConfigs) {
+            if (!config)
+                continue;
+            TAskAIMenuEntry entry{TAskAIMenuEntry::Config, config->FName_Cache};
+            entry.Checked = config->FUUID_Cache == AConfigUUID;
+            entry.ConfigUUID = config->FUUID_Cache;
+            entries.append(entry);
+        }
+    }
+    QList<TAskAIQueryFacts> pinned;
+    for (const TAskAIQueryFacts &query : AQueries)
+        if (query.QueryType == AIAssistantQueryTypeCustom && query.Pinned)
+            pinned.append(query);
+    std::stable_sort(pinned.begin(), pinned.end(), [](const TAskAIQueryFacts &a, const TAskAIQueryFacts &b) {
+        return NaturalCompareStr(a.Name, b.Name) < 0;
+    });
+    if (!pinned.isEmpty())
+        entries.append({TAskAIMenuEntry::Separator, QStringLiteral("-")});
+    for (const TAskAIQueryFacts &query : pinned) {
+        TAskAIMenuEntry entry{TAskAIMenuEntry::Action, query.Name};
+        entry.Query = query.Query;
+        entry.Pinned = true;
+        entries.append(entry);
+    }
+    return entries;
+}
+
+TAskAIEditorHost::TAskAIEditorHost(TBaseForm *AForm, TEEMemo *AEditor)
+    : QObject(AForm), FForm(AForm), FEditor(AEditor)
+{
+    FMenu = new QMenu(AForm);
+    FMenu->setObjectName(QStringLiteral("pmAskAI"));
+}
+
+TAskAIEditorHost::~TAskAIEditorHost()
+{
+    if (NotificationCenter)
+        NotificationCenter->removeAllObserver(this);
+}
+
+void TAskAIEditorHost::SetupAskAI(QToolButton *AButton)
+{
+    FButton = AButton;
+    if (DefaultAIAssistantConfig)
+        FAIConfigUUID = DefaultAIAssistantConfig->FUUID_Cache;
+    if (AButton) {
+        AButton->setText(Localization::rsAIActionAskAI);
+        AButton->setToolTip(Localization::rsAIActionAskAI + QStringLiteral(" (Ctrl+I)"));
+        AButton->setPopupMode(QToolButton::MenuButtonPopup);
+        AButton->setMenu(FMenu);
+        LoadImageFromImageList(il16x16, FForm, AButton, AskAIImage, true);
+        connect(AButton, &QToolButton::clicked, this, [this] { AskAI(); });
+        AButton->setVisible(ZelmoraOptions.AIAssistantShow);
+    }
+    FForm->installEventFilter(this);
+    if (FEditor && FEditor->EditingWindow())
+        FEditor->EditingWindow()->installEventFilter(this);
+    if (NotificationCenter) {
+        NotificationCenter->addObserver(this, this, QStringLiteral("OnProjectObjectListCached"),
+                                        QStringLiteral("ProjectObjectListCached"), nullptr, nullptr);
+        NotificationCenter->addObserver(this, this, QStringLiteral("OnAIFeatureVisibleChanged"),
+                                        QStringLiteral("AIFeatureVisibleChanged"), nullptr, nullptr);
+        NotificationCenter->addObserver(this, this, QStringLiteral("OnCMOptionsChanged"),
+                                        QStringLiteral("CMOptionsChanged"), nullptr, nullptr);
+    }
+    SetupAIQueryActions();
+    FetchAIAssistantQueriesAsync();
+}
+
+void TAskAIEditorHost::SetupAIQueryActions()
+{
+    FMenu->clear();
+    if (!FButton)
+        return;
+    FButton->setVisible(ZelmoraOptions.AIAssistantShow);
+    if (!ZelmoraOptions.AIAssistantShow)
+        return;
+    std::unique_ptr<QList<TCMAIAssistantQuery *>> queries(ObtainAIAssistantQueries(AIAssistantQueryUseCaseSQLEditor));
+    QList<TAskAIQueryFacts> facts;
+    if (queries)
+        for (TCMAIAssistantQuery *query : *queries)
+            if (query)
+                facts.append({query->FName_Cache, query->QueryType_Cache(), query->Pinned_Cache(), query});
+    const QList<TAskAIMenuEntry> entries = BuildAskAIMenuEntries(VisibleAIAssistantConfigs, FAIConfigUUID, facts);
+    QMenu *configMenu = nullptr;
+    for (const TAskAIMenuEntry &entry : entries) {
+        switch (entry.EntryKind) {
+        case TAskAIMenuEntry::AskAI: {
+            QAction *action = FMenu->addAction(entry.Caption, this, [this] { AskAI(); });
+            action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
+            action->setShortcutContext(Qt::WidgetShortcut);
+            break;
+        }
+        case TAskAIMenuEntry::ChangeAssistant: configMenu = FMenu->addMenu(entry.Caption); break;
+        case TAskAIMenuEntry::Config: {
+            if (!configMenu)
+                break;
+            const QString uuid = entry.ConfigUUID;
+            QAction *action = configMenu->addAction(entry.Caption, this, [this, uuid] { ChooseConfig(uuid); });
+            action->setCheckable(true);
+            action->setChecked(entry.Checked);
+            break;
+        }
+        case TAskAIMenuEntry::Separator: FMenu->addSeparator(); break;
+        case TAskAIMenuEntry::Action: {
+            TCMAIAssistantQuery *query = entry.Query;
+            QAction *action = FMenu->addAction(entry.Caption, this, [this, query] { OpenAIQuery(query); });
+            if (entry.Pinned) {
+                QIcon icon;
+                LoadImageFromImageList(il16x16, FForm, &icon, PinnedImage, false);
+                action->setIcon(icon);
+            }
+            break;
+        }
+        }
+    }
+}
+
+void TAskAIEditorHost::ChooseConfig(const QString &AUUID)
+{
+    FAIConfigUUID = AUUID;
+    SelectDefaultAIAssistantConfig(AUUID);
+    SetupAIQueryActions();
+}
+
+bool TAskAIEditorHost::HandleKey(int AKey, Qt::KeyboardModifiers AModifiers)
+{
+    if (AKey != Qt::Key_I || (AModifiers & ~Qt::KeypadModifier) != Qt::ControlModifier)
+        return false;
+    if (!FButton || FButton->isHidden())
+        return false;
+    AskAI();
+    return true;
+}
+
+bool TAskAIEditorHost::eventFilter(QObject *AWatched, QEvent *AEvent)
+{
+    if (AEvent->type() == QEvent::KeyPress || AEvent->type() == QEvent::ShortcutOverride) {
+        auto *key = static_cast<QKeyEvent *>(AEvent);
+        if (key->key() == Qt::Key_I && (key->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier &&
+            FButton && !FButton->isHidden()) {
+            if (AEvent->type() == QEvent::ShortcutOverride) {
+                AEvent->accept();
+                return true;
+            }
+            return HandleKey(key->key(), key->modifiers());
+        }
+    }
+    return QObject::eventFilter(AWatched, AEvent);
+}
+
+TAIAssistantQueryUserInfo_SQLEditor *TAskAIEditorHost::ObtainSQLEditorUserInfo()
+{
+    if (!FUserInfo)
+        FUserInfo = std::make_unique<TAIAssistantQueryUserInfo_SQLEditor>();
+    TAIAssistantQueryUserInfo_SQLEditor &info = *FUserInfo;
+    info.ConfigUUID = FAIConfigUUID;
+    if (FEditor) {
+        info.FullText = FEditor->EEMemoText();
+        const int last = FEditor->GetSelectionCount() - 1;
+        info.SelectedText = last >= 0 ? QString::fromUtf8(FEditor->GetSelectedText(last)) : QString();
+        info.SelectionLength = last >= 0 ? FEditor->GetSelectionLength(last) : 0;
+    }
+    if (OnFillUserInfo)
+        OnFillUserInfo(info);
+    return FUserInfo.get();
+}
+
+TAIAssistantQueryManagerForm *TAskAIEditorHost::PrepareManager(bool ASeparate, bool &AIsNew)
+{
+    RegisterSQLEditorAIQueryFlavour();
+    TAIAssistantQueryManagerForm *manager = ASeparate ? nullptr : FAIQueryManager.data();
+    AIsNew = !manager;
+    if (!manager) {
+        manager = TBaseForm::Create<TAIAssistantQueryManagerForm>(FForm);
+        manager->SetPopupParent(FForm);
+        manager->SetTarget(FButton);
+        manager->SetUseCase(AIAssistantQueryUseCaseSQLEditor);
+        QPointer<TAIAssistantQueryManagerForm> guard(manager);
+        manager->OnApply = [this, guard](QObject *) { ManagerApply(guard); };
+        manager->OnExecuteEnd = [guard](QObject *, bool, const QString &, bool &) {
+            // An answer for the editor is applied to the selection unless the
+            // user picks another way.
+            if (auto *panel = guard ? qobject_cast<TAIAssistantQueryPanel_SQLEditor *>(guard->QueryPanel()) : nullptr)
+                panel->SetResultApplyTypeDefault(aqatReplaceSelected);
+        };
+        manager->OnClosing = [this](TPopover *) { ManagerClosing(); };
+        if (ASeparate) {
+            // A built-in action runs in a popover of its own, freed when it closes.
+            manager->SetFreeOnClose(true);
+        } else {
+            FAIQueryManager = manager;
+            manager->OnConfigChange = [this](QObject *) {
+                if (FAIQueryManager && FAIQueryManager->UserInfo()) {
+                    FAIConfigUUID = FAIQueryManager->UserInfo()->ConfigUUID;
+                    SetupAIQueryActions();
+                }
+            };
+        }
+    }
+    manager->SetDefaultQueryHandle(nullptr);
+    manager->SetUserInfo(ObtainSQLEditorUserInfo());
+    return manager;
+}
+
+void TAskAIEditorHost::ShowManager(TAIAssistantQueryManagerForm *AManager, bool AIsNew)
+{
+    if (AIsNew) {
+        const QPoint corner = FForm->mapToGlobal(
+            QPoint((FForm->width() - AManager->width()) / 2, (FForm->height() - AManager->height()) / 5));
+        AManager->move(corner);
+    }
+    AManager->show();
+    AManager->Popup();
+    // The request is typed into the popover, not into the editor under it.
+    AManager->activateWindow();
+}
+
+void TAskAIEditorHost::AskAI()
+{
+    if (!CheckAIAssistantConfigured(FForm))
+        return;
+    bool isNew = false;
+    TAIAssistantQueryManagerForm *manager = PrepareManager(false, isNew);
+    manager->PrepareShow();
+    manager->ResetLastResult();
+    ShowManager(manager, isNew);
+}
+
+void TAskAIEditorHost::OpenAIQuery(TCMAIAssistantQuery *AQuery)
+{
+    if (!AQuery || !CheckAIAssistantConfigured(FForm))
+        return;
+    bool isNew = false;
+    TAIAssistantQueryManagerForm *manager =
+        PrepareManager(AQuery->QueryType_Cache() != AIAssistantQueryTypeCustom, isNew);
+    manager->SetDefaultQueryHandle(AQuery->FCCHandle);
+    manager->PrepareShow();
+    manager->ResetLastResult();
+    manager->AskAIWithoutDesign(AQuery->FCCHandle);
+    ShowManager(manager, isNew);
+}
+
+void TAskAIEditorHost::ManagerApply(TAIAssistantQueryManagerForm *AManager)
+{
+    auto *panel = AManager ? qobject_cast<TAIAssistantQueryPanel_SQLEditor *>(AManager->QueryPanel()) : nullptr;
+    if (panel)
+        ApplySQLEditorResult(FEditor, panel->ResultApplyType(), panel->ResultCodeBlock());
+}
+
+void TAskAIEditorHost::ManagerClosing()
+{
+    // Pins, names or configurations may have changed in the manager.
+    SetupAIQueryActions();
+    if (FEditor && FEditor->EditingWindow())
+        FEditor->EditingWindow()->setFocus();
+}
+
+void TAskAIEditorHost::QueueAlive(const std::function<void(TAskAIEditorHost *)> &AStep)
+{
+    if (!ThreadCenter)
+        return;
+    const quint32 formID = FForm->FormID();
+    QPointer<TAskAIEditorHost> self(this);
+    ThreadCenter->Queue([self, formID, AStep] {
+        if (self && IsFormAlive(formID))
+            AStep(self);
+    });
+}
+
+void TAskAIEditorHost::OnProjectObjectListCached(QObject *, const QString &, void *Subject, void *CCUserInfo,
+                                                 void *)
+{
+    if (reinterpret_cast<quintptr>(CCUserInfo) != quintptr(AIAssistantQuery))
+        return;
+    // The list the drop-down reads is the announced project's.
+    SyncAIAssistantQueryProject(Subject);
+    QueueAlive([](TAskAIEditorHost *AHost) { AHost->SetupAIQueryActions(); });
+}
+
+void TAskAIEditorHost::OnAIFeatureVisibleChanged(QObject *, const QString &, void *, void *, void *)
+{
+    QueueAlive([](TAskAIEditorHost *AHost) {
+        AHost->SetupAIQueryActions();
+        FetchAIAssistantQueriesAsync();
+    });
+}
+
+void TAskAIEditorHost::OnCMOptionsChanged(QObject *, const QString &, void *, void *, void *)
+{
+    QueueAlive([](TAskAIEditorHost *AHost) {
+        if (!AHost->FAIConfigUUID.isEmpty() && !FindAIAssistantConfig(AHost->FAIConfigUUID))
+            AHost->FAIConfigUUID.clear();
+        if (AHost->FAIConfigUUID.isEmpty() && DefaultAIAssistantConfig)
+            AHost->FAIConfigUUID = DefaultAIAssistantConfig->FUUID_Cache;
+        AHost->SetupAIQueryActions();
+    });
+}

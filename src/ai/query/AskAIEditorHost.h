@@ -1,0 +1,115 @@
+// TAskAIEditorHost: the Ask-AI features of a window that edits SQL in a
+// code editor. It turns a tool button into the "Ask AI" drop-down ("Ask AI"
+// with Ctrl+I, the "Change AI Assistant" sub-menu with a check on the
+// configuration in use, and the pinned AI actions of the SQL editor after a
+// separator), opens the window's AI query manager with the editor's text and
+// selection as context, runs a pinned action at once, and writes an applied
+// answer into the editor in one of the four ways.
+//
+// The drop-down is rebuilt whenever the saved AI actions are announced, the
+// options change or the AI feature is switched on or off. Main thread only;
+// the notification handlers queue their work and check that the window is
+// still alive.
+#pragma once
+
+#include "AIAssistantQueryManager.h"
+#include "AIAssistantQueryPanelSQLEditor.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+
+class QMenu;
+class QToolButton;
+class TBaseForm;
+class TCMAIAssistantConfig;
+class TCMAIAssistantQuery;
+class TEEMemo;
+
+// Writes the answer into the editor as the apply type says and selects it;
+// the line where the change starts becomes the fourth visible line. For
+// replace-selected, a final ";" of the answer is dropped when the selected
+// text has none. Unknown leaves the editor as it is.
+void ApplySQLEditorResult(TEEMemo *AEditor, TAIAssistantQueryApplyType AType, const QString &AAnswer);
+
+// One entry of the Ask-AI drop-down, as built from the configurations and
+// the saved queries (for tests and the menu).
+struct TAskAIMenuEntry {
+    enum Kind { AskAI, ChangeAssistant, Config, Separator, Action };
+    Kind EntryKind = AskAI;
+    QString Caption;
+    bool Checked = false;
+    bool Pinned = false;
+    QString ConfigUUID;
+    TCMAIAssistantQuery *Query = nullptr;
+};
+// What the drop-down needs of a saved query.
+struct TAskAIQueryFacts {
+    QString Name;
+    libkorInterface::TCMAIAssistantQueryType QueryType = libkorInterface::AIAssistantQueryTypeUnknown;
+    bool Pinned = false;
+    TCMAIAssistantQuery *Query = nullptr;
+};
+// The top level of the drop-down: Ask AI, the editor's built-in actions
+// (not those that start from an error), the assistant sub-menu entry
+// (with the chosen configuration's name in brackets; left out without
+// configurations) followed by its Config entries, then the pinned custom
+// actions sorted by name in natural order after a separator.
+QList<TAskAIMenuEntry> BuildAskAIMenuEntries(const QList<TCMAIAssistantConfig *> &AConfigs,
+                                             const QString &AConfigUUID,
+                                             const QList<TAskAIQueryFacts> &AQueries);
+
+class TAskAIEditorHost : public QObject
+{
+    Q_OBJECT
+public:
+    // AForm owns the host; AEditor is the form's code editor.
+    TAskAIEditorHost(TBaseForm *AForm, TEEMemo *AEditor);
+    ~TAskAIEditorHost() override;
+
+    // Fills what only the window knows: the server, its version, the schema.
+    std::function<void(TAIAssistantQueryUserInfo_SQLEditor &AInfo)> OnFillUserInfo;
+
+    // Makes AButton the Ask-AI drop-down and starts following the actions.
+    void SetupAskAI(QToolButton *AButton);
+    void SetupAIQueryActions();
+    QMenu *Menu() const { return FMenu; }
+    QToolButton *Button() const { return FButton; }
+    QString ConfigUUID() const { return FAIConfigUUID; }
+    TAIAssistantQueryManagerForm *Manager() const { return FAIQueryManager; }
+
+    // Ctrl+I exactly, while the drop-down is visible: opens the manager.
+    bool HandleKey(int AKey, Qt::KeyboardModifiers AModifiers);
+    void AskAI();
+    // Runs a saved query at once, without its request form.
+    void OpenAIQuery(TCMAIAssistantQuery *AQuery);
+    TAIAssistantQueryUserInfo_SQLEditor *ObtainSQLEditorUserInfo();
+    void ChooseConfig(const QString &AUUID);
+
+    Q_INVOKABLE void OnProjectObjectListCached(QObject *Observer, const QString &NotificationName, void *Subject,
+                                               void *CCUserInfo, void *UIUserInfo);
+    Q_INVOKABLE void OnAIFeatureVisibleChanged(QObject *Observer, const QString &NotificationName, void *Subject,
+                                               void *CCUserInfo, void *UIUserInfo);
+    Q_INVOKABLE void OnCMOptionsChanged(QObject *Observer, const QString &NotificationName, void *Subject,
+                                        void *CCUserInfo, void *UIUserInfo);
+
+protected:
+    bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
+
+private:
+    TAIAssistantQueryManagerForm *PrepareManager(bool ASeparate, bool &AIsNew);
+    void ShowManager(TAIAssistantQueryManagerForm *AManager, bool AIsNew);
+    void ManagerApply(TAIAssistantQueryManagerForm *AManager);
+    void ManagerClosing();
+    void QueueAlive(const std::function<void(TAskAIEditorHost *)> &AStep);
+
+    TBaseForm *FForm;
+    TEEMemo *FEditor;
+    QPointer<QToolButton> FButton;
+    QMenu *FMenu = nullptr;
+    QString FAIConfigUUID;
+    QPointer<TAIAssistantQueryManagerForm> FAIQueryManager;
+    std::unique_ptr<TAIAssistantQueryUserInfo_SQLEditor> FUserInfo;
+};

@@ -1,0 +1,394 @@
+// The SQL-editor flavour of the AI actions: which inputs a new request
+// sends for the editor's selection, the commands of the result page, the
+// Ask-AI drop-down, the exact Ctrl+I, the four ways an answer goes into the
+// editor, and the inputs a run sends (with the conversion target).
+#include "AIActionTestSupport.h"
+
+#include "AIAssistantQueryPanelSQLEditor.h"
+#include "AskAIEditorHost.h"
+#include "BaseForm.h"
+#include "EEMemo.h"
+#include "Localization.h"
+#include "libolm.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+using namespace aiactiontest;
+using namespace libkorInterface;
+
+namespace {
+
+constexpr TCMAIAssistantQueryInputTypeSet bit(qint32 AType) { return TCMAIAssistantQueryInputTypeSet(1u << AType); }
+constexpr TCMAIAssistantQueryInputTypeSet Selected = bit(AIAssistantQueryInputTypeSelectedText);
+constexpr TCMAIAssistantQueryInputTypeSet All = bit(AIAssistantQueryInputTypeAllText);
+constexpr TCMAIAssistantQueryInputTypeSet Schema = bit(AIAssistantQueryInputTypeAttachSchemas);
+
+struct DefaultsCase {
+    const char *name;
+    TCMAIAssistantQueryInputTypeSet before;
+    qint64 selectionLength;
+    TCMAIAssistantQueryInputTypeSet clicked;
+    TCMAIAssistantQueryInputTypeSet after;
+};
+
+TEST(AIActionSQLEditorInputs, SelectedTextFollowsTheSelectionAndAllTextKeepsTheUsersClick)
+{
+    const DefaultsCase cases[] = {
+        {"a selection sends it instead of the whole text", All | Schema, 12, 0, Selected | Schema},
+        {"no selection sends the whole text", Selected, 0, 0, All},
+        {"a clicked all-text stays on over a selection", All, 12, All, All | Selected},
+        {"a clicked all-text stays off without a selection", Selected, 0, All, 0},
+    };
+    for (const DefaultsCase &c : cases)
+        EXPECT_EQ(SQLEditorDefaultInputTypes(c.before, c.selectionLength, c.clicked), c.after) << c.name;
+}
+
+struct ButtonsCase {
+    const char *name;
+    TSQLEditorResultFacts facts;
+    TSQLEditorResultButtons shown; // Compare, Save, Edit, Back, NewQuery, Apply, ApplyMenu, Continue
+};
+
+TEST(AIActionSQLEditorResult, CommandsFollowTheAnswerTheQueryAndTheForm)
+{
+    const ButtonsCase cases[] = {
+        {"code from a saved action", {AIAssistantQueryTypeOptimizeSQL, true, false, false, false},
+         {true, false, false, false, false, true, true, false}},
+        {"fix SQL applies without a menu", {AIAssistantQueryTypeFixSQL, true, false, false, false},
+         {true, false, false, false, false, true, false, false}},
+        {"a text answer of a custom request typed here", {AIAssistantQueryTypeCustom, false, false, false, true},
+         {false, true, false, true, false, false, false, true}},
+        {"a custom action run from the menu", {AIAssistantQueryTypeCustom, false, false, false, false},
+         {false, false, true, false, false, false, false, true}},
+        {"a history result offers Back but not Edit", {AIAssistantQueryTypeCustom, true, false, true, false},
+         {true, false, false, true, false, true, true, false}},
+        {"a block picked in the chat goes back to the chat", {AIAssistantQueryTypeExplainSQL, true, true, false, false},
+         {true, false, false, true, false, true, true, false}},
+        {"a conversion can start a new query", {AIAssistantQueryTypeConvertSQL, true, false, false, false},
+         {true, false, false, false, true, true, true, false}},
+    };
+    for (const ButtonsCase &c : cases) {
+        const TSQLEditorResultButtons got = ObtainSQLEditorResultButtons(c.facts);
+        const auto row = [](const TSQLEditorResultButtons &b) {
+            return QList<bool>{b.Compare, b.Save, b.Edit, b.Back, b.NewQuery, b.Apply, b.ApplyMenu, b.Continue};
+        };
+        EXPECT_EQ(row(got), row(c.shown)) << c.name;
+    }
+}
+
+TEST(AIActionSQLEditorMenu, BuiltInActionsAssistantInBracketsCheckedAndPinnedActionsSortedAfterASeparator)
+{
+    TCMAIAssistantConfig a, b;
+    a.FUUID_Cache = QStringLiteral("u-a");
+    a.FName_Cache = QStringLiteral("A");
+    b.FUUID_Cache = QStringLiteral("u-b");
+    b.FName_Cache = QStringLiteral("B");
+    const QList<TAskAIQueryFacts> queries = {
+        {QStringLiteral("Query 10"), AIAssistantQueryTypeCustom, true, nullptr},
+        {QStringLiteral("Unpinned"), AIAssistantQueryTypeCustom, false, nullptr},
+        {QStringLiteral("Optimize SQL"), AIAssistantQueryTypeOptimizeSQL, true, nullptr},
+        {QStringLiteral("Query 2"), AIAssistantQueryTypeCustom, true, nullptr},
+        {QStringLiteral("Fix SQL"), AIAssistantQueryTypeFixSQL, false, nullptr},
+    };
+    const QList<TAskAIMenuEntry> entries = BuildAskAIMenuEntries({&a, &b}, QStringLiteral("u-a"), queries);
+    QStringList captions;
+    for (const TAskAIMenuEntry &entry : entries)
+        captions << entry.Caption + (entry.Checked ? QStringLiteral(" [x]") : QString());
+    EXPECT_EQ(captions, (QStringList{QStringLiteral("Ask AI"), QStringLiteral("Optimize SQL"),
+                                     QStringLiteral("Change AI Assistant (A)"),
+                                     QStringLiteral("A [x]"), QStringLiteral("B"), QStringLiteral("-"),
+                                     QStringLiteral("Query 2"), QStringLiteral("Query 10")}));
+
+    // Without configurations or pinned actions: neither the sub-menu nor a separator.
+    const QList<TAskAIMenuEntry> bare = BuildAskAIMenuEntries({}, QString(), {queries.at(1)});
+    ASSERT_EQ(bare.size(), 1);
+    EXPECT_EQ(bare.first().EntryKind, TAskAIMenuEntry::AskAI);
+}
+
+// ---- The answer written into the editor -----------------------------------------------
+
+class AIActionApplyTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        LoadLibolm();
+        RegisterLibolmCallbacks();
+    }
+    static void TearDownTestSuite() { UnloadLibolm(); }
+    void SetUp() override
+    {
+        host.resize(400, 120);
+        memo.InitEditor(&host);
+        memo.EditingWindow()->setGeometry(host.rect());
+        host.show();
+    }
+    QString text() { return memo.EEMemoText(); }
+    void select(qint64 start, qint64 end)
+    {
+        memo.SetSelectionStart(0, start);
+        memo.SetSelectionEnd(0, end);
+    }
+    QWidget host;
+    TEEMemo memo;
+};
+
+struct ApplyCase {
+    const char *name;
+    const char *text;
+    qint64 selectionStart, selectionEnd; // also the caret
+    TAIAssistantQueryApplyType type;
+    const char *answer;
+    const char *expected;
+    const char *selectedAfter;
+};
+
+TEST_F(AIActionApplyTest, EachApplyTypeGivesTheExpectedTextAndSelectsTheAnswer)
+{
+    const ApplyCase cases[] = {
+        {"replace selected drops a semicolon the selection lacks", "SELECT 1;\r\nSELECT 2", 11, 19,
+         aqatReplaceSelected, "SELECT 3;", "SELECT 1;\r\nSELECT 3", "SELECT 3"},
+        {"replace selected takes a selection made backwards", "SELECT 1;\r\nSELECT 2", 19, 11,
+         aqatReplaceSelected, "SELECT 3;", "SELECT 1;\r\nSELECT 3", "SELECT 3"},
+        {"replace selected keeps the semicolon the selection has", "SELECT 1;\r\nSELECT 2;", 11, 20,
+         aqatReplaceSelected, "SELECT 3;", "SELECT 1;\r\nSELECT 3;", "SELECT 3;"},
+        {"append starts a new line after a non-empty last line", "SELECT 1;", 0, 0, aqatAppend, "SELECT 2;",
+         "SELECT 1;\r\nSELECT 2;", "SELECT 2;"},
+        {"insert goes in at the caret", "SELECT 1;\r\n", 11, 11, aqatInsert, "SELECT 2;", "SELECT 1;\r\nSELECT 2;",
+         "SELECT 2;"},
+        {"replace all takes the whole text", "SELECT 1;\r\nSELECT 2;", 3, 3, aqatReplaceAll, "SELECT 9;", "SELECT 9;",
+         "SELECT 9;"},
+        {"unknown leaves the text", "SELECT 1;", 0, 9, aqatUnknown, "SELECT 9;", "SELECT 1;", "SELECT 1;"},
+    };
+    for (const ApplyCase &c : cases) {
+        memo.SetText(QByteArray(c.text));
+        select(c.selectionStart, c.selectionEnd);
+        memo.GotoPosition(std::max(c.selectionStart, c.selectionEnd));
+        select(c.selectionStart, c.selectionEnd);
+        ApplySQLEditorResult(&memo, c.type, QString::fromUtf8(c.answer));
+        EXPECT_EQ(text(), QString::fromUtf8(c.expected)) << c.name;
+        EXPECT_EQ(QString::fromUtf8(memo.GetSelectedText(0)), QString::fromUtf8(c.selectedAfter)) << c.name;
+    }
+}
+
+TEST_F(AIActionApplyTest, TheLineOfTheChangeBecomesTheFourthVisibleLine)
+{
+    QByteArray lines;
+    for (int i = 0; i < 80; ++i)
+        lines += "SELECT " + QByteArray::number(i) + ";\r\n";
+    memo.SetText(lines);
+    const qint64 start = memo.GetLineStartPos(40);
+    select(start, memo.GetLineEndPos(40));
+    ApplySQLEditorResult(&memo, aqatReplaceSelected, QStringLiteral("SELECT 'forty';"));
+    EXPECT_EQ(memo.GetFirstVisibleLine(), 37);
+}
+
+// ---- Over the core library --------------------------------------------------------
+
+class AIActionSQLEditorWindowTest : public AIActionWindowTest {
+protected:
+    void SetUp() override
+    {
+        AIActionWindowTest::SetUp();
+        SyncAIAssistantQueryProject(localProject());
+    }
+    TCMAIAssistantQuery *builtIn(const QString &AName)
+    {
+        std::unique_ptr<QList<TCMAIAssistantQuery *>> queries(ObtainAIAssistantQueries(AIAssistantQueryUseCaseSQLEditor));
+        for (TCMAIAssistantQuery *query : *queries)
+            if (query->FName_Cache == AName)
+                return query;
+        return nullptr;
+    }
+    // The inputs by type, as texts ("<list>" for a list), the variants freed.
+    QMap<qint32, QString> inputsOf(TAIAssistantQueryPanel_SQLEditor &APanel)
+    {
+        QMap<qint32, QString> texts;
+        for (const auto &[type, variant] : APanel.ObtainInputDict()) {
+            texts[type] = type == AIAssistantQueryInputTypeAttachSchemas ? QStringLiteral("<list>")
+                                                                         : facade.variantAsString(variant);
+            facade.variantDelete(variant);
+        }
+        return texts;
+    }
+};
+
+TEST_F(AIActionSQLEditorWindowTest, ConversionSendsTheChosenTypeAndVersionWithoutATrailingBlank)
+{
+    TCMAIAssistantQuery *convert = builtIn(QStringLiteral("Convert SQL"));
+    ASSERT_NE(convert, nullptr);
+    TAIAssistantQueryUserInfo_SQLEditor info;
+    info.ConfigUUID = QStringLiteral("cfg-w");
+    info.SelectedText = QStringLiteral("SELECT 1");
+    info.ServerConnType = ccPGSQL;
+    TAIAssistantQueryPanel_SQLEditor panel;
+    panel.SetQuery(convert);
+    panel.SetUserInfo(&info);
+    panel.SetState(aqsQuery);
+    // The editor's own database type is chosen first.
+    EXPECT_EQ(panel.cbQueryConvertSQLConnType->currentText(), QStringLiteral("PostgreSQL"));
+    panel.cbQueryConvertSQLConnType->setCurrentIndex(panel.cbQueryConvertSQLConnType->findText(QStringLiteral("MySQL")));
+    panel.edQueryConvertSQLServerVersion->setText(QStringLiteral("8.0"));
+    QMap<qint32, QString> inputs = inputsOf(panel);
+    EXPECT_EQ(inputs.value(AIAssistantQueryInputTypeServerVersion), QStringLiteral("MySQL 8.0"));
+    EXPECT_EQ(inputs.value(AIAssistantQueryInputTypeSelectedText), QStringLiteral("SELECT 1"));
+    panel.edQueryConvertSQLServerVersion->clear();
+    EXPECT_EQ(inputsOf(panel).value(AIAssistantQueryInputTypeServerVersion), QStringLiteral("MySQL"));
+
+    // Text that names no type leaves nothing chosen and Convert off.
+    panel.cbQueryConvertSQLConnType->setEditText(QStringLiteral("Nonesuch"));
+    EXPECT_FALSE(panel.btQueryConvertSQL->isEnabled());
+    panel.cbQueryConvertSQLConnType->setCurrentIndex(0);
+    EXPECT_TRUE(panel.btQueryConvertSQL->isEnabled());
+}
+
+TEST_F(AIActionSQLEditorWindowTest, InputsLeaveOutAMissingSchemaAndNameTheEditorsServer)
+{
+    TCMAIAssistantQuery *optimize = builtIn(QStringLiteral("Optimize SQL"));
+    ASSERT_NE(optimize, nullptr);
+    TAIAssistantQueryUserInfo_SQLEditor info;
+    info.SelectedText = QStringLiteral("SELECT 2");
+    TAIAssistantQueryPanel_SQLEditor panel;
+    panel.SetQuery(optimize);
+    panel.SetUserInfo(&info);
+    QMap<qint32, QString> inputs = inputsOf(panel);
+    EXPECT_FALSE(inputs.contains(AIAssistantQueryInputTypeAttachSchemas));
+    EXPECT_TRUE(inputs.contains(AIAssistantQueryInputTypeServerVersion));
+    EXPECT_EQ(inputs.value(AIAssistantQueryInputTypeServerVersion), QString());
+
+    info.ServerConnType = ccPGSQL;
+    info.ServerVersionStr = QStringLiteral("16.2");
+    panel.SetUserInfo(&info);
+    EXPECT_EQ(inputsOf(panel).value(AIAssistantQueryInputTypeServerVersion), QStringLiteral("PostgreSQL 16.2"));
+}
+
+TEST_F(AIActionSQLEditorWindowTest, TurningShowDiffAndWordWrapOffHoldsForTheNextPanel)
+{
+    TCMAIAssistantQuery *convert = builtIn(QStringLiteral("Convert SQL"));
+    ASSERT_NE(convert, nullptr);
+    {
+        TAIAssistantQueryPanel_SQLEditor first;
+        first.SetQuery(convert);
+        first.PrepareShow(); // a conversion waits on its query page
+        EXPECT_TRUE(first.Diff());
+        EXPECT_TRUE(first.WordWrap());
+        first.miEEMemoDiff->setChecked(false);
+        first.miEEMemoDiffClick();
+        first.miEEMemoWordWrap->setChecked(false);
+        first.miEEMemoWordWrapClick();
+    }
+    TAIAssistantQueryPanel_SQLEditor next;
+    next.SetQuery(convert);
+    next.PrepareShow();
+    EXPECT_FALSE(next.Diff());
+    EXPECT_FALSE(next.WordWrap());
+}
+
+TEST_F(AIActionSQLEditorWindowTest, AnAnswerContinuesAsAChatOfItsOwn)
+{
+    TCMAIAssistantQuery *explain = builtIn(QStringLiteral("Explain SQL"));
+    ASSERT_NE(explain, nullptr);
+    QList<void *> before;
+    facade.aiAssistantObtainSessions(before);
+    void *result = facade.aiAssistantExecuteQuery(
+        nullptr, explain->FCCHandle, configHandle,
+        {{AIAssistantQueryInputTypeSelectedText, facade.variantCreateString(QStringLiteral("SELECT 1"))}});
+    ASSERT_NE(result, nullptr);
+    EXPECT_TRUE(facade.aiAssistantContinueQuerySession(result));
+    QList<void *> after;
+    facade.aiAssistantObtainSessions(after);
+    ASSERT_EQ(after.size(), before.size() + 1);
+    void *made = nullptr;
+    for (void *session : after)
+        if (!before.contains(session))
+            made = session;
+    ASSERT_NE(made, nullptr);
+    QList<void *> history;
+    facade.aiAssistantFetchChatHistoryCached(made, history);
+    EXPECT_EQ(history.size(), 2); // the request and the answer
+    facade.aiAssistantFreeQueryResult(result);
+    // A released result continues nothing.
+    EXPECT_FALSE(facade.aiAssistantContinueQuerySession(result));
+}
+
+TEST_F(AIActionSQLEditorWindowTest, OnlyAnExactCtrlIOpensTheManagerWhileTheDropDownShows)
+{
+    QWidget editorParent;
+    TEEMemo memo;
+    memo.InitEditor(&editorParent);
+    TBaseForm *form = TBaseForm::Create<TBaseForm>(nullptr);
+    auto *button = new QToolButton(form);
+    auto *host = new TAskAIEditorHost(form, &memo);
+    host->SetupAskAI(button);
+    form->show();
+    EXPECT_FALSE(host->HandleKey(Qt::Key_I, Qt::ControlModifier | Qt::ShiftModifier));
+    EXPECT_FALSE(host->HandleKey(Qt::Key_I, Qt::ControlModifier | Qt::AltModifier));
+    EXPECT_FALSE(host->HandleKey(Qt::Key_I, Qt::NoModifier));
+    EXPECT_EQ(host->Manager(), nullptr);
+    button->hide();
+    EXPECT_FALSE(host->HandleKey(Qt::Key_I, Qt::ControlModifier));
+    button->show();
+    EXPECT_TRUE(host->HandleKey(Qt::Key_I, Qt::ControlModifier));
+    ASSERT_NE(host->Manager(), nullptr);
+    EXPECT_EQ(host->Manager()->UseCase(), AIAssistantQueryUseCaseSQLEditor);
+    // The menu's own entry carries the shortcut.
+    ASSERT_FALSE(host->Menu()->actions().isEmpty());
+    EXPECT_EQ(host->Menu()->actions().first()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_I));
+    host->Manager()->hide();
+    form->Free();
+}
+
+TEST_F(AIActionSQLEditorWindowTest, TheRequestFormFollowsTheSelectionAndWarnsWithoutOne)
+{
+    LoadLibolm();
+    RegisterSQLEditorAIQueryFlavour();
+    auto *manager = TBaseForm::Create<TAIAssistantQueryManagerForm>(nullptr);
+    manager->SetUseCase(AIAssistantQueryUseCaseSQLEditor);
+    TAIAssistantQueryUserInfo_SQLEditor info;
+    info.ConfigUUID = QStringLiteral("cfg-w");
+    info.SelectionLength = 8;
+    info.SelectedText = QStringLiteral("SELECT 1");
+    manager->SetUserInfo(&info);
+    manager->PrepareShow();
+    manager->ResetLastResult();
+    manager->show();
+    const auto form = [&] { return qobject_cast<TAIAssistantQueryDesignForm_SQLEditor *>(manager->QueryDesign()); };
+    ASSERT_TRUE(pumpUntil([&] { return form() && form()->PrepareShowDone(); }));
+    TAIAssistantQueryAttachButton *selected = form()->AttachButtonOf(AIAssistantQueryInputTypeSelectedText);
+    TAIAssistantQueryAttachButton *all = form()->AttachButtonOf(AIAssistantQueryInputTypeAllText);
+    ASSERT_NE(selected, nullptr);
+    ASSERT_NE(all, nullptr);
+    EXPECT_TRUE(selected->Checked());
+    EXPECT_FALSE(all->Checked());
+    EXPECT_TRUE(selected->Warning().isEmpty());
+
+    // The user takes the whole text; the selection then goes away.
+    all->SetChecked(true);
+    TAIAssistantQueryUserInfo_SQLEditor none = info;
+    none.SelectionLength = 0;
+    none.SelectedText.clear();
+    form()->SetUserInfo(&none);
+    EXPECT_TRUE(all->Checked());
+    EXPECT_FALSE(selected->Checked());
+    selected->SetChecked(true);
+    EXPECT_EQ(selected->Warning(), Localization::rsAIActionNoTextSelected);
+
+    // No schema can go along on MongoDB or Redis.
+    TAIAssistantQueryAttachButton *schema = form()->AttachButtonOf(AIAssistantQueryInputTypeAttachSchemas);
+    ASSERT_NE(schema, nullptr);
+    for (const auto &[connType, hidden] : {std::pair{ccMONGODB, true}, {ccREDIS, true}, {ccPGSQL, false}}) {
+        TAIAssistantQueryUserInfo_SQLEditor on = none;
+        on.ServerConnType = connType;
+        form()->SetUserInfo(&on);
+        EXPECT_EQ(schema->isHidden(), hidden) << connType;
+    }
+    form()->SetUserInfo(nullptr);
+    manager->Free();
+}
+
+} // namespace
