@@ -311,11 +311,38 @@ enum : std::int32_t { ObjectName = 0, ObjectTypeDisplayName = 1, Json = 2 };
 }
 
 // A data-structure setting: how the fields of one source become fields.
+// The setting a node keeps is saved with it; a working copy also holds the
+// connection and database it reads and the preview of its rows.
 namespace SettingProp {
-enum : std::int32_t { Holder = 0, TableName = 1, Filters = 2, Fields = 3, OriginalFieldNames = 6, NodeUUID = 20 };
+enum : std::int32_t {
+    Holder = 0,
+    TableName = 1,
+    Filters = 2,
+    Fields = 3,
+    PreviewDataset = 5,
+    OriginalFieldNames = 6,
+    NodeUUID = 20,
+    Database = 21,
+    RemovedFields = 22, // paths taken out by the user
+    Server = 23,        // the connection object, for a working copy
+};
 }
 namespace SettingFieldProp {
-enum : std::int32_t { FieldName = 0, Enabled = 1, ChartsFieldType = 6 };
+enum : std::int32_t {
+    FieldName = 0,
+    Enabled = 1,
+    OriginalFieldValueType = 2,
+    FieldValueType = 3,
+    ActionSetting = 4, // handle of the object in HeldActionSetting
+    Description = 5,
+    ChartsFieldType = 6,
+    Action = 20, // TCMChartsDataStructureFieldActionType, as saved
+    HeldActionSetting = 21,
+    Added = 22, // typed in by the user
+};
+}
+namespace SettingActionProp {
+enum : std::int32_t { ActionType = 0 };
 }
 
 // A dashboard's pages have no type of their own in the interface; they are
