@@ -156,3 +156,38 @@ TEST(DocumentStructureTest, TypedFieldPathsAreChecked)
         EXPECT_EQ(error.empty(), valid) << path;
     }
 }
+
+// Documents read from the stand-in keep their nesting and their values'
+// kinds, so that the setting can flatten them.
+#include "MongoStandIn.h"
+#include "drivers/DriverRegistry.h"
+#include "drivers/MongoDriver.h"
+
+TEST(DocumentStructureTest, DocumentsReadFromTheServerFlattenIntoTheirFields)
+{
+    zelmora_test::MongoStandIn server;
+    ASSERT_NE(server.port(), 0);
+    ASSERT_TRUE(server.loadFixture(R"({"shop": {"orders": [
+        {"_id": 1, "customer": {"name": "Ann", "address": {"city": "Oslo"}}, "items": [{"sku": "x", "qty": 2}, {"sku": "y", "qty": 1}]},
+        {"_id": 2, "customer": {"name": "Bob", "address": {"city": "Bergen"}}, "items": [{"sku": "z", "qty": 4}]}]}})"));
+    korlib::drivers::ConnectionSettings settings;
+    settings.connType = ccMONGODB;
+    settings.host = "127.0.0.1";
+    settings.port = server.port();
+    settings.serverSelectionTimeoutMs = 3000;
+    korlib::drivers::Status status;
+    auto connection = korlib::drivers::DriverRegistry::open(settings, status);
+    ASSERT_TRUE(connection) << status.message;
+    auto *mongo = dynamic_cast<korlib::drivers::MongoConnection *>(connection.get());
+    ASSERT_TRUE(mongo);
+    std::vector<DocumentValue> documents;
+    ASSERT_TRUE(mongo->documents("shop", "orders", {}, 0, documents));
+    ASSERT_EQ(documents.size(), 2u);
+    const FlatTable table =
+        flattenDocuments(documents, withAction("items", ChartsDataStructureFieldActionTypeUnwindArray));
+    EXPECT_EQ(paths(table), (std::vector<std::string>{"_id", "customer/", "customer.name", "customer.address/",
+                                                      "customer.address.city", "items/", "items.sku", "items.qty"}));
+    EXPECT_EQ(column(table, "customer.address.city"), (std::vector<std::string>{"Oslo", "Oslo", "Bergen"}));
+    EXPECT_EQ(column(table, "items.qty"), (std::vector<std::string>{"2", "1", "4"}));
+    connection->close();
+}

@@ -311,6 +311,7 @@ std::vector<KindRow> makeRows()
                       {SettingProp::Database, K::Text, "database"},
                       {SettingProp::RemovedFields, K::TextList, "removedFields"},
                       {SettingProp::Server, K::Handle},
+                      {SettingProp::ShownPreview, K::Handle},
                       extra}});
     rows.push_back({ChartsDataStructureField, nullptr,
                      {{SettingFieldProp::FieldName, K::Text, "name"},

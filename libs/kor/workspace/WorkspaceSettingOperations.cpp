@@ -173,16 +173,26 @@ void *handOutSetting(Service &ws, KorObject *dataSource, KorObject *original, vo
     return handle;
 }
 
-void releasePreview(KorObject &setting)
+// Puts preview in place; the one shown until now stays readable until the
+// next one comes, since the window may still show it. A nil preview lets
+// both go.
+void replacePreview(KorObject &setting, void *preview)
 {
-    void *old = nullptr;
+    std::vector<void *> released;
     {
         auto locker = writing();
-        old = handleValue(setting, SettingProp::PreviewDataset);
-        setHandleValue(setting, SettingProp::PreviewDataset, nullptr);
+        void *shown = handleValue(setting, SettingProp::PreviewDataset);
+        released.push_back(handleValue(setting, SettingProp::ShownPreview));
+        if (preview)
+            setHandleValue(setting, SettingProp::ShownPreview, shown);
+        else
+            released.push_back(shown);
+        setHandleValue(setting, SettingProp::PreviewDataset, preview);
     }
-    if (old)
-        resultset::releaseDataset(old);
+    for (void *old : released) {
+        if (old)
+            resultset::releaseDataset(old);
+    }
 }
 
 } // namespace
@@ -272,10 +282,7 @@ bool updateSetting(Service &ws, void *setting)
     const FlatTable table = flattenDocuments(documents, choices);
     // A failed read keeps the fields the user chose.
     putFields(*object, read ? table.fields : choices.fields, true);
-    releasePreview(*object);
-    void *dataset = resultset::registerDataset(previewStore(table));
-    auto locker = writing();
-    setHandleValue(*object, SettingProp::PreviewDataset, dataset);
+    replacePreview(*object, resultset::registerDataset(previewStore(table)));
     return read;
 }
 
@@ -323,7 +330,7 @@ bool endSetting(Service &ws, void *setting, bool keep)
 {
     std::optional<Service::WorkingCopy> copy = ws.endCopy(setting, WorkingCopyKind::Setting);
     if (copy && copy->object)
-        releasePreview(*copy->object);
+        replacePreview(*copy->object, nullptr);
     return copy.has_value() && keep;
 }
 
