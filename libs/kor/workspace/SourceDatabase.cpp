@@ -101,7 +101,8 @@ bool SourceDatabase::open(const SourceLocation &location, std::string &error, co
             error = "MongoDB collections are read only as part of a data source.";
             return false;
         }
-        return m_file.openInMemory(error) && loadDocuments(*model, error);
+        if (!m_file.openInMemory(error))
+            return false;
     }
     drivers::Status status;
     m_server = drivers::DriverRegistry::open(m_location.server, status);
@@ -110,7 +111,7 @@ bool SourceDatabase::open(const SourceLocation &location, std::string &error, co
         error = status.message.empty() ? std::string("The connection could not be opened.") : status.message;
         return false;
     }
-    return true;
+    return !documents() || loadDocuments(*model, error);
 }
 
 const sql::SqlDialect &SourceDatabase::dialect() const

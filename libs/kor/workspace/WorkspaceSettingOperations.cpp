@@ -68,6 +68,8 @@ void putFields(KorObject &setting, const std::vector<StructureField> &fields, bo
         if (withActions)
             actions.push_back(ObjectStore::create(ChartsDataStructureFieldActionSetting, made.back().get()));
     }
+    // The fields replaced go after the lock: a destructor takes it.
+    ObjectElements replaced;
     auto locker = writing();
     std::vector<std::string> columns;
     for (std::size_t i = 0; i < fields.size(); ++i) {
@@ -88,6 +90,7 @@ void putFields(KorObject &setting, const std::vector<StructureField> &fields, bo
         if (field.hasColumn)
             columns.push_back(field.path);
     }
+    listValue(setting, SettingProp::Fields)->swap(replaced);
     *listValue(setting, SettingProp::Fields) = made;
     setTextListValue(setting, SettingProp::OriginalFieldNames, columns);
 }

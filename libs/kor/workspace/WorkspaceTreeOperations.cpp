@@ -455,6 +455,8 @@ bool updateNodeSetting(Service &ws, void *dataSource, void *node, void *setting)
     }
     std::vector<std::shared_ptr<KorObject>> fields = makeFields(found, columns);
     const std::shared_ptr<KorObject> stored = ops::storedSetting(ws, setting, found);
+    // What the node held before goes after the lock: a destructor takes it.
+    ObjectElements replaced;
     return stored && ws.edit(target, [&](KorObject &) {
         auto locker = writing();
         // Fields that stay keep their identity, so that charts and custom
@@ -467,8 +469,10 @@ bool updateNodeSetting(Service &ws, void *dataSource, void *node, void *setting)
                     field = kept;
             }
         }
+        replaced.insert(replaced.end(), old->begin(), old->end());
         *old = fields;
         ObjectElements *held = listValue(*found, NodeProp::Setting);
+        replaced.insert(replaced.end(), held->begin(), held->end());
         held->clear();
         held->push_back(stored);
         return true;
