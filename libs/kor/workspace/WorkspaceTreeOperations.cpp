@@ -465,8 +465,10 @@ bool updateNodeSetting(Service &ws, void *dataSource, void *node, void *setting)
         for (auto &field : fields) {
             const std::string name = textValue(*field, FieldProp::Name);
             for (const auto &kept : *old) {
-                if (textValue(*kept, FieldProp::Name) == name)
+                if (textValue(*kept, FieldProp::Name) == name) {
+                    replaced.push_back(field);
                     field = kept;
+                }
             }
         }
         replaced.insert(replaced.end(), old->begin(), old->end());
