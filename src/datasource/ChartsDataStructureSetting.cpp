@@ -105,10 +105,9 @@ void TChartsDataStructureSettingForm::FormCreate()
             [this](QTreeWidgetItem *node, int) { vtFieldsVTreeDblClick(node); });
     BuildFieldMenu();
     tree->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(tree, &QWidget::customContextMenuRequested, this, [this, tree](const QPoint &at) {
-        PopupMenu1Popup();
-        PopupMenu1->exec(tree->viewport()->mapToGlobal(at));
-    });
+    connect(PopupMenu1, &QMenu::aboutToShow, this, [this] { PopupMenu1Popup(); });
+    connect(tree, &QWidget::customContextMenuRequested, this,
+            [this, tree](const QPoint &at) { PopupMenu1->exec(tree->viewport()->mapToGlobal(at)); });
     SetLocalization();
 }
 
