@@ -66,19 +66,12 @@ Status syncMongoServer(const void *context, void *serverHandle, std::int32_t chi
     for (const drivers::SchemaInfo &schema : schemas)
         names.push_back(schema.name);
     ChangeScope scope(serverHandle);
-    Matched matched = matchByName(*server, childrenList, Schema_MONGODB, names);
-    commit(context, [&](ObjectElements &garbage) {
-        for (std::size_t i = 0; i < names.size(); ++i) {
-            KorObject &schema = *matched.elements[i];
-            setNamesOf(schema, names[i]);
-            setBool(schema, MongoProp::SchemaIsSystem, isSystemDatabase(names[i]));
-        }
-        // The program's model reads the databases from their own list.
-        for (std::int32_t list : {childrenList, std::int32_t(MongoProp::ServerDatabases)})
-            if (ObjectElements *held = listOf(*server, list))
-                *held = matched.elements;
-        garbage.insert(garbage.end(), matched.left.begin(), matched.left.end());
-    });
+    // The program's model reads the databases from their own list.
+    putMatched(context, *server, {childrenList, MongoProp::ServerDatabases}, Schema_MONGODB, names,
+               [&](KorObject &schema, std::size_t i) {
+                   setNamesOf(schema, names[i]);
+                   setBool(schema, MongoProp::SchemaIsSystem, isSystemDatabase(names[i]));
+               });
     return Status::success();
 }
 
@@ -105,16 +98,9 @@ Status syncMongoSchema(const void *context, void *schemaHandle)
     for (const drivers::TableInfo &table : contents.tables)
         names.push_back(table.name);
     ChangeScope scope(schemaHandle);
-    Matched tables = matchByName(*schema, MongoProp::SchemaTables, Table_MONGODB, names);
-    commit(context, [&](ObjectElements &garbage) {
-        for (std::size_t i = 0; i < names.size(); ++i) {
-            KorObject &table = *tables.elements[i];
-            setNamesOf(table, names[i]);
-            setBool(table, MongoProp::TableIsSystem, names[i].rfind("system.", 0) == 0);
-        }
-        if (ObjectElements *held = listOf(*schema, MongoProp::SchemaTables))
-            *held = tables.elements;
-        garbage.insert(garbage.end(), tables.left.begin(), tables.left.end());
+    putMatched(context, *schema, {MongoProp::SchemaTables}, Table_MONGODB, names, [&](KorObject &table, std::size_t i) {
+        setNamesOf(table, names[i]);
+        setBool(table, MongoProp::TableIsSystem, names[i].rfind("system.", 0) == 0);
     });
     return Status::success();
 }

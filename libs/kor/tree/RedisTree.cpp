@@ -93,22 +93,15 @@ Status syncRedisServer(const void *context, void *serverHandle, std::int32_t chi
     for (const drivers::SchemaInfo &schema : schemas)
         names.push_back(schema.name);
     ChangeScope scope(serverHandle);
-    Matched matched = matchByName(*server, childrenList, Schema_REDIS, names);
-    commit(context, [&](ObjectElements &garbage) {
-        for (std::size_t i = 0; i < names.size(); ++i) {
-            KorObject &schema = *matched.elements[i];
-            const drivers::RedisKeyspace stats = statsOf(keyspace, names[i]);
-            setNamesOf(schema, names[i], 0, 1);
-            setUInt64(schema, RedisProp::SchemaKeys, stats.keys);
-            setUInt64(schema, RedisProp::SchemaExpires, stats.expires);
-            setUInt64(schema, RedisProp::SchemaAvgTTL, stats.avgTtl);
-        }
-        // The program's model reads the databases from their own list.
-        for (std::int32_t list : {childrenList, std::int32_t(RedisProp::ServerDatabases)})
-            if (ObjectElements *held = listOf(*server, list))
-                *held = matched.elements;
-        garbage.insert(garbage.end(), matched.left.begin(), matched.left.end());
-    });
+    // The program's model reads the databases from their own list.
+    putMatched(context, *server, {childrenList, RedisProp::ServerDatabases}, Schema_REDIS, names,
+               [&](KorObject &schema, std::size_t i) {
+                   const drivers::RedisKeyspace stats = statsOf(keyspace, names[i]);
+                   setNamesOf(schema, names[i], 0, 1);
+                   setUInt64(schema, RedisProp::SchemaKeys, stats.keys);
+                   setUInt64(schema, RedisProp::SchemaExpires, stats.expires);
+                   setUInt64(schema, RedisProp::SchemaAvgTTL, stats.avgTtl);
+               });
     return Status::success();
 }
 

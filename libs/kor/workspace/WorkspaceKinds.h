@@ -108,6 +108,10 @@ enum : std::int32_t {
 };
 }
 
+// The node of dataSource behind the handle node, or nil (the caller holds
+// the store's lock).
+KorObject *nodeOf(const KorObject &dataSource, const void *node);
+
 namespace JoinProp {
 enum : std::int32_t {
     LeftObjectDisplayName = 1,

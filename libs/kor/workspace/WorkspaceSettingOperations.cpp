@@ -240,11 +240,7 @@ bool prepareSettingWithNode(Service &ws, void *dataSource, void *node, void **se
     StructureChoices choices;
     {
         auto locker = reading();
-        const ObjectElements *nodes = listValue(*target, DataSourceProp::Nodes);
-        for (const auto &item : nodes ? *nodes : ObjectElements()) {
-            if (item.get() == node)
-                found = item.get();
-        }
+        found = nodeOf(*target, node);
         if (!found)
             return false;
         serverName = textValue(*found, NodeProp::ServerName);
@@ -291,9 +287,14 @@ bool updateSetting(Service &ws, void *setting)
 
 bool editSettingField(Service &ws, void *dataSource, void *setting, const std::string &fieldName, bool add)
 {
-    KorObject *object = ws.dataSource(dataSource) ? workingSetting(ws, setting) : nullptr;
-    if (!object)
+    if (!ws.dataSource(dataSource))
         return false;
+    KorObject *object = workingSetting(ws, setting);
+    if (!object) {
+        forms::showError("The data-structure setting is not open: it was never handed out, or it has been confirmed "
+                         "or cancelled already.");
+        return false;
+    }
     std::string error;
     if (add && !isValidFieldPath(fieldName, error)) {
         forms::showError(error);

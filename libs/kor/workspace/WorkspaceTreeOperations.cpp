@@ -24,13 +24,7 @@
 #include <deque>
 #include <shared_mutex>
 
-namespace korlib::workspace::ops {
-
-using namespace libkorInterface;
-using forms::ObjectCopy;
-
-namespace {
-
+namespace korlib::workspace {
 
 KorObject *nodeOf(const KorObject &dataSource, const void *node)
 {
@@ -44,6 +38,15 @@ KorObject *nodeOf(const KorObject &dataSource, const void *node)
     }
     return nullptr;
 }
+
+} // namespace korlib::workspace
+
+namespace korlib::workspace::ops {
+
+using namespace libkorInterface;
+using forms::ObjectCopy;
+
+namespace {
 
 KorObject *nodeWithId(const KorObject &dataSource, const std::string &id)
 {
@@ -439,11 +442,7 @@ bool updateNodeSetting(Service &ws, void *dataSource, void *node, void *setting)
     StructureChoices structure;
     {
         auto locker = reading();
-        const ObjectElements *nodes = listValue(*target, DataSourceProp::Nodes);
-        for (const auto &item : nodes ? *nodes : ObjectElements()) {
-            if (item.get() == node)
-                found = item.get();
-        }
+        found = nodeOf(*target, node);
         if (!found)
             return false;
         structure = structureChoicesOf(*copy->object);
