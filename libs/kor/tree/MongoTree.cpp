@@ -53,18 +53,12 @@ std::map<std::uint32_t, ObjectKind> mongoKinds()
 
 Status syncMongoServer(const void *context, void *serverHandle, std::int32_t childrenList)
 {
-    std::vector<drivers::SchemaInfo> schemas;
-    Status status = withConnection(serverHandle, [&](drivers::DriverConnection &connection) {
-        return connection.listSchemas(schemas);
-    });
-    if (!status)
+    std::vector<std::string> names;
+    if (Status status = schemaNamesOf(serverHandle, names); !status)
         return status;
     KorObject *server = liveObject(serverHandle);
     if (!server)
         return Status::failure("The connection no longer exists.");
-    std::vector<std::string> names;
-    for (const drivers::SchemaInfo &schema : schemas)
-        names.push_back(schema.name);
     ChangeScope scope(serverHandle);
     // The program's model reads the databases from their own list.
     putMatched(context, *server, {childrenList, MongoProp::ServerDatabases}, Schema_MONGODB, names,

@@ -77,11 +77,9 @@ std::map<std::uint32_t, ObjectKind> redisKinds()
 
 Status syncRedisServer(const void *context, void *serverHandle, std::int32_t childrenList)
 {
-    std::vector<drivers::SchemaInfo> schemas;
+    std::vector<std::string> names;
     std::map<std::string, drivers::RedisKeyspace> keyspace;
-    Status status = withConnection(serverHandle, [&](drivers::DriverConnection &connection) {
-        return connection.listSchemas(schemas);
-    });
+    Status status = schemaNamesOf(serverHandle, names);
     if (status)
         status = readKeyspace(serverHandle, keyspace);
     if (!status)
@@ -89,9 +87,6 @@ Status syncRedisServer(const void *context, void *serverHandle, std::int32_t chi
     KorObject *server = liveObject(serverHandle);
     if (!server)
         return Status::failure("The connection no longer exists.");
-    std::vector<std::string> names;
-    for (const drivers::SchemaInfo &schema : schemas)
-        names.push_back(schema.name);
     ChangeScope scope(serverHandle);
     // The program's model reads the databases from their own list.
     putMatched(context, *server, {childrenList, RedisProp::ServerDatabases}, Schema_REDIS, names,
