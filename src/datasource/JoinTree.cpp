@@ -270,9 +270,7 @@ void TDataSourceJoinTree::AddJoinTreeNodeWithDataStructureSetting(void *objectHa
 {
     void *service = FWorkspaceDesignFormHandle;
     void *dataSource = FDataSourceHandle;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     const bool accepted = ShowDataStructureEditor && ShowDataStructureEditor(setting, datasetType);
-    QApplication::restoreOverrideCursor();
     if (!accepted) {
         CoreFacade->chartsWorkspaceFormDismissDataStructureSetting(service, dataSource, setting);
         return;
@@ -382,9 +380,7 @@ void TDataSourceJoinTree::EditNode(void *node)
             ThreadCenter->Queue([self, formID, service, dataSource, node, setting, datasetType] {
                 if (!self || !IsFormAlive(formID))
                     return;
-                QApplication::setOverrideCursor(Qt::WaitCursor);
                 const bool accepted = self->ShowDataStructureEditor && self->ShowDataStructureEditor(setting, datasetType);
-                QApplication::restoreOverrideCursor();
                 if (!accepted) {
                     CoreFacade->chartsWorkspaceFormDismissDataStructureSetting(service, dataSource, setting);
                     return;

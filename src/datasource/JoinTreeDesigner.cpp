@@ -2,6 +2,7 @@
 // diagram menu's commands and the steps other panes take part in.
 #include "ChartsDataSourceDesignForm.h"
 
+#include "ChartsDataStructureSetting.h"
 #include "ChartsJoinPopup.h"
 #include "DataSourceDesignActions.h"
 #include "DataSourcePreview.h"
@@ -57,6 +58,18 @@ void TChartsDataSourceDesignForm::CreateJoinTree()
         FPreview->SetFilterSortProjectionEnabled(applyShown || refreshEnabled);
     };
     FJoinTree->ShowJoinPopup = [this](void *join) { ShowJoinPopup(join); };
+    FJoinTree->ShowDataStructureEditor = [this](void *setting, libkorInterface::TCMChartsDataSourceDatasetType datasetType) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        auto *editor = TBaseForm::Create<TChartsDataStructureSettingForm>(this);
+        editor->PrepareShowLibKor(FWorkspaceDesignFormHandle, FDataSourceHandle, setting, datasetType);
+        QApplication::restoreOverrideCursor();
+        // The modal loop may outlive the designer (the workspace closing).
+        const QPointer<TChartsDataStructureSettingForm> alive = editor;
+        const bool accepted = editor->ShowModal() == mrOk;
+        if (alive)
+            editor->Free();
+        return accepted;
+    };
     FJoinTree->OnLiveStatusDisplay = [this](bool isArchiveMode, bool needSetFocus) {
         ShowLiveStatus(isArchiveMode, needSetFocus);
     };

@@ -40,9 +40,10 @@ bool isConnectionSupported(std::uint32_t connType, std::int32_t serviceProvider,
     case AppFeatureConnUseCaseNewBIConnection:
     case AppFeatureConnUseCaseUseBIConnection:
         // A data source's rows come from SQL that the charts run on the
-        // connection: the system needs a driver here and a dialect.
+        // connection: the system needs a driver here and a dialect. The
+        // documents of MongoDB collections are read into SQLite first.
         return drivers::DriverRegistry::driverFor(TCCConnType(connType)) != nullptr &&
-               sql::dialectFor(connType) != nullptr;
+               (sql::dialectFor(connType) != nullptr || connType == ccMONGODB);
     default: return true;
     }
 }

@@ -595,6 +595,90 @@ QueryResult MongoConnection::find(const std::string &database, const std::string
 
 namespace {
 
+DocumentValue plainValue(const bson_iter_t &value);
+
+DocumentValue plainDocument(const bson_iter_t &value, bool array)
+{
+    DocumentValue out;
+    out.kind = array ? DocumentValue::Kind::Array : DocumentValue::Kind::Document;
+    bson_iter_t child;
+    if (!bson_iter_recurse(&value, &child))
+        return out;
+    while (bson_iter_next(&child)) {
+        if (array)
+            out.items.push_back(plainValue(child));
+        else
+            out.fields.emplace_back(bson_iter_key(&child), plainValue(child));
+    }
+    return out;
+}
+
+DocumentValue plainValue(const bson_iter_t &value)
+{
+    using Kind = DocumentValue::Kind;
+    switch (bson_iter_type(&value)) {
+    case BSON_TYPE_NULL:
+    case BSON_TYPE_UNDEFINED: return {};
+    case BSON_TYPE_BOOL: return DocumentValue::ofBool(bson_iter_bool(&value));
+    case BSON_TYPE_INT32:
+    case BSON_TYPE_INT64: return DocumentValue::ofInteger(bson_iter_as_int64(&value));
+    case BSON_TYPE_DOUBLE: return DocumentValue::ofDouble(bson_iter_double(&value));
+    case BSON_TYPE_UTF8: return DocumentValue::ofText(valueText(value));
+    case BSON_TYPE_OID: return DocumentValue::ofText(valueText(value), Kind::ObjectId);
+    case BSON_TYPE_DATE_TIME: return DocumentValue::ofText(valueText(value), Kind::DateTime);
+    case BSON_TYPE_DOCUMENT: return plainDocument(value, false);
+    case BSON_TYPE_ARRAY: return plainDocument(value, true);
+    default: return DocumentValue::ofText(valueJson(value), Kind::Other);
+    }
+}
+
+} // namespace
+
+Status MongoConnection::documents(const std::string &database, const std::string &collection,
+                                  const std::string &filter, std::uint64_t maxDocuments,
+                                  std::vector<DocumentValue> &documents)
+{
+    documents.clear();
+    m_cancelled = false;
+    if (!m_client)
+        return Status::failure("MongoDB: the connection is closed.");
+    Status status;
+    Bson query(bson_new());
+    if (!filter.empty()) {
+        query = parsedValue(filter, "filter", false, status);
+        if (!query)
+            return status;
+    }
+    Bson options(bson_new());
+    if (maxDocuments)
+        BSON_APPEND_INT64(options.get(), "limit", std::int64_t(maxDocuments));
+    mongoc_collection_t *handle = mongoc_client_get_collection(m_client, database.c_str(), collection.c_str());
+    mongoc_cursor_t *cursor = mongoc_collection_find_with_opts(handle, query.get(), options.get(), nullptr);
+    const bson_t *document = nullptr;
+    while (!m_cancelled && (!maxDocuments || documents.size() < maxDocuments) && mongoc_cursor_next(cursor, &document)) {
+        bson_iter_t it;
+        DocumentValue plain;
+        plain.kind = DocumentValue::Kind::Document;
+        if (bson_iter_init(&it, document)) {
+            while (bson_iter_next(&it))
+                plain.fields.emplace_back(bson_iter_key(&it), plainValue(it));
+        }
+        documents.push_back(std::move(plain));
+    }
+    bson_error_t error;
+    if (m_cancelled)
+        status = Status::failure(CancelledMessage);
+    else if (mongoc_cursor_error(cursor, &error))
+        status = failureOf(error);
+    else
+        status = Status::success();
+    mongoc_cursor_destroy(cursor);
+    mongoc_collection_destroy(handle);
+    return status;
+}
+
+namespace {
+
 // Adds the keys of document (under prefix) to paths unless there already,
 // and those of its embedded documents after each; depth bounds the descent.
 void addPaths(bson_iter_t &it, const std::string &prefix, int depth, std::vector<std::string> &paths)

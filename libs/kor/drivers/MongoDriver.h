@@ -8,6 +8,7 @@
 #pragma once
 
 #include "Driver.h"
+#include "DocumentValue.h"
 
 #include <atomic>
 
@@ -72,6 +73,11 @@ public:
     // data) gives over collection, at most maxDocuments (0 for all).
     QueryResult aggregate(const std::string &database, const std::string &collection, const std::string &pipeline,
                           std::uint64_t maxDocuments = 0);
+
+    // The documents of collection that pass filter (a JSON document; empty
+    // for all), at most maxDocuments (0 for all), as plain values.
+    Status documents(const std::string &database, const std::string &collection, const std::string &filter,
+                     std::uint64_t maxDocuments, std::vector<DocumentValue> &documents);
 
     // The fields of the first maxDocuments documents of collection, in the
     // order they first appear, "_id" first; the fields of an embedded

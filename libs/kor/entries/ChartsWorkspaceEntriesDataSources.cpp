@@ -392,7 +392,7 @@ extern "C" ZBool kor_chartsWorkspaceFormUpdateDataStructureSetting(void *context
                                                                    void *setting)
 {
     const auto ws = workspace(context, formService);
-    return flag(ws && ws->openCopy(setting, WorkingCopyKind::Setting));
+    return flag(ws && ops::updateSetting(*ws, setting));
 }
 
 extern "C" void kor_chartsWorkspaceFormDismissDataStructureSetting(void *context, void *formService, void *,

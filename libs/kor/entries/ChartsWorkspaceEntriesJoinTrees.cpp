@@ -128,10 +128,11 @@ extern "C" ZBool kor_chartsWorkspaceFormRemoveJoinTreeNode(void *context, void *
 }
 
 extern "C" ZBool kor_chartsWorkspaceFormUpdateJoinTreeNodeWithDataStructureSetting(void *context, void *formService,
-                                                                                  void *, void *, void *setting)
+                                                                                  void *dataSource, void *node,
+                                                                                  void *setting)
 {
     const auto ws = workspace(context, formService);
-    return flag(ws && ws->openCopy(setting, WorkingCopyKind::Setting));
+    return flag(ws && treeChanged(ws, dataSource, ops::updateNodeSetting(*ws, dataSource, node, setting)));
 }
 
 extern "C" ZBool kor_chartsWorkspaceFormUpdateJoinTreeNodeDisplayName(void *context, void *formService,

@@ -1,4 +1,5 @@
 #include "CatalogueSync.h"
+#include "MongoTree.h"
 #include "RedisTree.h"
 
 #include "MemberProperties.h"
@@ -1038,6 +1039,14 @@ std::uint32_t treeTypeOf(TCCConnType connType, TreeKind kind)
         default: return 0;
         }
     }
+    if (connType == ccMONGODB) {
+        switch (kind) {
+        case TreeKind::Schema: return Schema_MONGODB;
+        case TreeKind::Table: return Table_MONGODB;
+        case TreeKind::View: return View_MONGODB;
+        default: return 0;
+        }
+    }
     if (connType == ccREDIS) {
         switch (kind) {
         case TreeKind::Schema: return Schema_REDIS;
@@ -1146,6 +1155,10 @@ void ensureCatalogueKinds()
             kinds::define(type, std::move(kind));
             described.kinds[type] = kinds::of(type);
         }
+        for (auto &[type, kind] : mongoKinds()) {
+            kinds::define(type, std::move(kind));
+            described.kinds[type] = kinds::of(type);
+        }
         return;
     }
     for (auto &[type, kind] : described.kinds) {
@@ -1183,6 +1196,8 @@ Status syncServer(const void *context, void *server)
     }
     if (connType == ccREDIS)
         return syncRedisServer(context, server, ServerProp::Children);
+    if (connType == ccMONGODB)
+        return syncMongoServer(context, server, ServerProp::Children);
     std::vector<drivers::SchemaInfo> schemas;
     Status status = withConnection(server, [&](drivers::DriverConnection &connection) {
         return connection.listSchemas(schemas);
@@ -1230,6 +1245,8 @@ Status syncSchema(const void *context, void *schemaHandle)
         return syncServerSchema(context, schemaHandle, schema, *layout);
     if (schema->type() == Schema_REDIS)
         return syncRedisSchema(context, schemaHandle);
+    if (schema->type() == Schema_MONGODB)
+        return syncMongoSchema(context, schemaHandle);
     return syncSqliteSchema(context, schemaHandle, schema);
 }
 

@@ -77,11 +77,9 @@ std::map<std::uint32_t, ObjectKind> redisKinds()
 
 Status syncRedisServer(const void *context, void *serverHandle, std::int32_t childrenList)
 {
-    std::vector<drivers::SchemaInfo> schemas;
+    std::vector<std::string> names;
     std::map<std::string, drivers::RedisKeyspace> keyspace;
-    Status status = withConnection(serverHandle, [&](drivers::DriverConnection &connection) {
-        return connection.listSchemas(schemas);
-    });
+    Status status = schemaNamesOf(serverHandle, names);
     if (status)
         status = readKeyspace(serverHandle, keyspace);
     if (!status)
@@ -89,26 +87,16 @@ Status syncRedisServer(const void *context, void *serverHandle, std::int32_t chi
     KorObject *server = liveObject(serverHandle);
     if (!server)
         return Status::failure("The connection no longer exists.");
-    std::vector<std::string> names;
-    for (const drivers::SchemaInfo &schema : schemas)
-        names.push_back(schema.name);
     ChangeScope scope(serverHandle);
-    Matched matched = matchByName(*server, childrenList, Schema_REDIS, names);
-    commit(context, [&](ObjectElements &garbage) {
-        for (std::size_t i = 0; i < names.size(); ++i) {
-            KorObject &schema = *matched.elements[i];
-            const drivers::RedisKeyspace stats = statsOf(keyspace, names[i]);
-            setNamesOf(schema, names[i], 0, 1);
-            setUInt64(schema, RedisProp::SchemaKeys, stats.keys);
-            setUInt64(schema, RedisProp::SchemaExpires, stats.expires);
-            setUInt64(schema, RedisProp::SchemaAvgTTL, stats.avgTtl);
-        }
-        // The program's model reads the databases from their own list.
-        for (std::int32_t list : {childrenList, std::int32_t(RedisProp::ServerDatabases)})
-            if (ObjectElements *held = listOf(*server, list))
-                *held = matched.elements;
-        garbage.insert(garbage.end(), matched.left.begin(), matched.left.end());
-    });
+    // The program's model reads the databases from their own list.
+    putMatched(context, *server, {childrenList, RedisProp::ServerDatabases}, Schema_REDIS, names,
+               [&](KorObject &schema, std::size_t i) {
+                   const drivers::RedisKeyspace stats = statsOf(keyspace, names[i]);
+                   setNamesOf(schema, names[i], 0, 1);
+                   setUInt64(schema, RedisProp::SchemaKeys, stats.keys);
+                   setUInt64(schema, RedisProp::SchemaExpires, stats.expires);
+                   setUInt64(schema, RedisProp::SchemaAvgTTL, stats.avgTtl);
+               });
     return Status::success();
 }
 

@@ -540,4 +540,15 @@ drivers::ConnectionSettings sentinelSettingsOf(void *settingsObject)
     return settings;
 }
 
+drivers::Status schemaNamesOf(void *server, std::vector<std::string> &names)
+{
+    std::vector<drivers::SchemaInfo> schemas;
+    const drivers::Status status = withConnection(
+        server, [&](drivers::DriverConnection &connection) { return connection.listSchemas(schemas); });
+    names.clear();
+    for (const drivers::SchemaInfo &schema : schemas)
+        names.push_back(schema.name);
+    return status;
+}
+
 } // namespace korlib::dbtree

@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace korlib::dbtree {
 
@@ -28,6 +29,8 @@ bool isServerOpen(void *server);
 // Runs work with the open connection of server (opening it first), under the
 // session's lock.
 drivers::Status withConnection(void *server, const std::function<drivers::Status(drivers::DriverConnection &)> &work);
+// The names of the schemas (or databases) the connection lists.
+drivers::Status schemaNamesOf(void *server, std::vector<std::string> &names);
 
 // As withConnection, with a connection to the database object is in: for
 // an object under a database (catalog) other than the one the connection

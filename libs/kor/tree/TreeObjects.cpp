@@ -163,4 +163,18 @@ void commit(const void *context, const std::function<void(ObjectElements &garbag
         store.keepAsGarbageLocked(context, std::move(garbage));
 }
 
+void putMatched(const void *context, KorObject &owner, const std::vector<std::int32_t> &lists, std::uint32_t type,
+                const std::vector<std::string> &names, const std::function<void(KorObject &, std::size_t)> &fill)
+{
+    Matched matched = matchByName(owner, lists.front(), type, names);
+    commit(context, [&](ObjectElements &garbage) {
+        for (std::size_t i = 0; i < names.size(); ++i)
+            fill(*matched.elements[i], i);
+        for (std::int32_t list : lists)
+            if (ObjectElements *held = listOf(owner, list))
+                *held = matched.elements;
+        garbage.insert(garbage.end(), matched.left.begin(), matched.left.end());
+    });
+}
+
 } // namespace korlib::dbtree

@@ -77,6 +77,13 @@ struct Matched {
 Matched matchByName(KorObject &owner, std::int32_t property, std::uint32_t type,
                     const std::vector<std::string> &names, std::int32_t nameProperty = 0);
 
+// Puts one object of type per name, matched by name, into the lists of
+// owner (a connection keeps its databases in two), setting each through
+// fill under the store's exclusive lock; the objects no name matched go to
+// the context's garbage. Takes the store's lock itself.
+void putMatched(const void *context, KorObject &owner, const std::vector<std::int32_t> &lists, std::uint32_t type,
+                const std::vector<std::string> &names, const std::function<void(KorObject &, std::size_t)> &fill);
+
 // Runs change under the store's exclusive lock; what it leaves in released
 // goes after the lock, and what it leaves in garbage is kept alive until the
 // context goes.

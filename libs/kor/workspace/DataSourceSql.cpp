@@ -158,6 +158,10 @@ DataSourceModel modelOf(const KorObject &dataSource)
             }
             if (item.nodeType == ChartsDataSourceJoinTreeNodeTypeQuery)
                 item.parameters = parameterValuesOf(dataSource);
+            if (intValue(*node, NodeProp::ServerConnType) == ccMONGODB) {
+                const ObjectElements *held = listValue(*node, NodeProp::Setting);
+                item.structure = held && !held->empty() ? structureChoicesOf(*held->front()) : StructureChoices();
+            }
             model.nodes.push_back(std::move(item));
         }
     }
@@ -628,6 +632,8 @@ namespace {
 std::optional<SqlFragment> nodeSource(const NodeModel &node, const sql::SqlDialect &d, std::string &error)
 {
     SqlFragment out;
+    if (node.structure)
+        return out.text(d.quoteIdentifier(node.id));
     switch (node.nodeType) {
     case ChartsDataSourceJoinTreeNodeTypeTable:
     case ChartsDataSourceJoinTreeNodeTypeView:

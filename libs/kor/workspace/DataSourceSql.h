@@ -12,6 +12,7 @@
 // SQL by definition, are taken as they stand.
 #pragma once
 
+#include "DocumentStructure.h"
 #include "SqliteQuery.h"
 #include "drivers/Driver.h"
 #include "sqldialect/SqlDialect.h"
@@ -63,6 +64,9 @@ struct NodeModel {
     std::vector<FieldModel> fields;
     // The workspace's parameters, for the placeholders of a query's text.
     std::vector<ParameterValueModel> parameters;
+    // A collection of documents (schema is its database): how its documents
+    // become rows. Its rows are read into a table named by the node's id.
+    std::optional<StructureChoices> structure;
 };
 
 struct MappingRuleModel {

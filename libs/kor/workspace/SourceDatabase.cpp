@@ -2,6 +2,7 @@
 
 #include "WorkspaceService.h"
 #include "drivers/DriverRegistry.h"
+#include "drivers/MongoDriver.h"
 #include "store/ObjectKinds.h"
 #include "tree/LocalProject.h"
 #include "tree/PasswordRequests.h"
@@ -52,7 +53,8 @@ bool sourceLocationOf(void *server, SourceLocation &location, std::string &error
             return true;
         }
     }
-    location.dialect = sql::dialectFor(connType);
+    // Documents are read into SQLite, where the data source's SQL runs.
+    location.dialect = connType == ccMONGODB ? &sql::sqliteDialect() : sql::dialectFor(connType);
     if (!location.dialect) {
         error = drivers::systemName(connType) + " data sources are not supported yet.";
         return false;
@@ -85,13 +87,23 @@ SourceDatabase::~SourceDatabase()
         m_server->close();
 }
 
-bool SourceDatabase::open(const SourceLocation &location, std::string &error)
+bool SourceDatabase::documents() const { return m_location.server.connType == ccMONGODB; }
+
+bool SourceDatabase::open(const SourceLocation &location, std::string &error, const DataSourceModel *model)
 {
     m_location = location;
     if (!m_location.dialect)
         m_location.dialect = &sql::sqliteDialect();
     if (!m_location.onServer())
         return m_file.open(m_location.path, error);
+    if (documents()) {
+        if (!model) {
+            error = "MongoDB collections are read only as part of a data source.";
+            return false;
+        }
+        if (!m_file.openInMemory(error))
+            return false;
+    }
     drivers::Status status;
     m_server = drivers::DriverRegistry::open(m_location.server, status);
     if (!m_server) {
@@ -99,7 +111,7 @@ bool SourceDatabase::open(const SourceLocation &location, std::string &error)
         error = status.message.empty() ? std::string("The connection could not be opened.") : status.message;
         return false;
     }
-    return true;
+    return !documents() || loadDocuments(*model, error);
 }
 
 const sql::SqlDialect &SourceDatabase::dialect() const
@@ -109,7 +121,7 @@ const sql::SqlDialect &SourceDatabase::dialect() const
 
 std::unique_ptr<resultset::ResultStore> SourceDatabase::run(const SqlFragment &statement, std::string &error)
 {
-    if (!m_location.onServer())
+    if (!m_location.onServer() || documents())
         return m_file.run(statement, error);
     if (!m_server) {
         error = "The connection is not open.";
@@ -134,7 +146,7 @@ std::unique_ptr<resultset::ResultStore> SourceDatabase::run(const SqlFragment &s
 
 bool SourceDatabase::describe(const SqlFragment &statement, std::vector<ColumnInfo> &columns, std::string &error)
 {
-    if (!m_location.onServer())
+    if (!m_location.onServer() || documents())
         return m_file.describe(statement, columns, error);
     // The server plans the statement and sends its columns without a row.
     SqlFragment none;
@@ -153,7 +165,7 @@ bool SourceDatabase::describe(const SqlFragment &statement, std::vector<ColumnIn
 
 std::optional<std::int64_t> SourceDatabase::number(const SqlFragment &statement, std::string &error)
 {
-    if (!m_location.onServer())
+    if (!m_location.onServer() || documents())
         return m_file.number(statement, error);
     const std::unique_ptr<resultset::ResultStore> rows = run(statement, error);
     if (!rows)
@@ -168,6 +180,100 @@ std::optional<std::int64_t> SourceDatabase::number(const SqlFragment &statement,
         error = "The statement gave no number.";
         return std::nullopt;
     }
+}
+
+bool fetchDocuments(void *server, const std::string &database, const std::string &collection,
+                    std::uint64_t maxDocuments, std::vector<drivers::DocumentValue> &documents, std::string &error,
+                    KorPopAskConnPasswordDialogFn ask)
+{
+    documents.clear();
+    SourceLocation location;
+    if (!sourceLocationOf(server, location, error, ask))
+        return false;
+    if (location.server.connType != ccMONGODB) {
+        error = "The connection is not a MongoDB connection.";
+        return false;
+    }
+    drivers::Status status;
+    std::unique_ptr<drivers::DriverConnection> connection = drivers::DriverRegistry::open(location.server, status);
+    auto *mongo = dynamic_cast<drivers::MongoConnection *>(connection.get());
+    if (!mongo) {
+        dbtree::forgetTypedPasswordOf(location.settingsObject);
+        error = status.message.empty() ? std::string("The connection could not be opened.") : status.message;
+        return false;
+    }
+    status = mongo->documents(database, collection, {}, maxDocuments, documents);
+    mongo->close();
+    if (!status)
+        error = status.message;
+    return bool(status);
+}
+
+bool SourceDatabase::loadDocuments(const DataSourceModel &model, std::string &error)
+{
+    auto *mongo = dynamic_cast<drivers::MongoConnection *>(m_server.get());
+    if (!mongo) {
+        error = "The connection is not a MongoDB connection.";
+        return false;
+    }
+    for (const NodeModel &node : model.nodes) {
+        if (!node.structure) {
+            error = "\"" + node.name + "\" is a kind of source that MongoDB data sources cannot read.";
+            return false;
+        }
+        std::vector<drivers::DocumentValue> read;
+        if (const drivers::Status status = mongo->documents(node.schema, node.object, {}, 0, read); !status) {
+            error = status.message;
+            return false;
+        }
+        const FlatTable table = flattenDocuments(read, *node.structure);
+        // Only the enabled fields become the node's columns.
+        std::vector<std::size_t> cells;
+        SqlFragment create;
+        create.text("CREATE TABLE ").text(quoteName(node.id)).text(" (");
+        std::size_t cell = 0;
+        for (const StructureField &field : table.fields) {
+            if (!field.hasColumn)
+                continue;
+            if (field.enabled) {
+                create.text(cells.empty() ? "" : ", ").text(quoteName(field.path)).text(" ").text(field.declaredType);
+                cells.push_back(cell);
+            }
+            ++cell;
+        }
+        if (cells.empty()) {
+            error = "\"" + node.name + "\" has no field chosen.";
+            return false;
+        }
+        if (!m_file.load(create.text(")"), error))
+            return false;
+        SqlFragment begin;
+        m_file.load(begin.text("BEGIN"), error);
+        for (const auto &row : table.rows) {
+            SqlFragment insert;
+            insert.text("INSERT INTO ").text(quoteName(node.id)).text(" VALUES (");
+            for (std::size_t i = 0; i < cells.size(); ++i) {
+                using Kind = drivers::DocumentValue::Kind;
+                const drivers::DocumentValue &value = row[cells[i]];
+                insert.text(i ? ", " : "");
+                if (value.kind == Kind::Null)
+                    insert.value(SqlParameter());
+                else if (value.kind == Kind::Integer)
+                    insert.value(SqlParameter(value.integer));
+                else if (value.kind == Kind::Bool)
+                    insert.value(SqlParameter(std::int64_t(value.boolean ? 1 : 0)));
+                else if (value.kind == Kind::Double)
+                    insert.value(SqlParameter(value.number));
+                else
+                    insert.value(SqlParameter(documentCellText(value)));
+            }
+            if (!m_file.load(insert.text(")"), error))
+                return false;
+        }
+        SqlFragment commit;
+        m_file.load(commit.text("COMMIT"), error);
+    }
+    return true;
 }
 
 } // namespace korlib::workspace

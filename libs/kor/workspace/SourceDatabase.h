@@ -45,6 +45,12 @@ bool sourceLocationOf(void *server, SourceLocation &location, std::string &error
 // it has none.
 std::string sourceServerOf(const DataSourceModel &model);
 
+// Reads at most maxDocuments (0 for all) documents of collection in
+// database of a MongoDB connection object; false with a message fit to show.
+bool fetchDocuments(void *server, const std::string &database, const std::string &collection,
+                    std::uint64_t maxDocuments, std::vector<drivers::DocumentValue> &documents, std::string &error,
+                    KorPopAskConnPasswordDialogFn ask = nullptr);
+
 // One open database of a data source, used by one thread: the statements
 // are built with "?" for every value, and run in the location's dialect
 // with the values bound.
@@ -55,7 +61,10 @@ public:
     SourceDatabase(const SourceDatabase &) = delete;
     SourceDatabase &operator=(const SourceDatabase &) = delete;
 
-    bool open(const SourceLocation &location, std::string &error);
+    // A MongoDB location reads the documents of model's collections into an
+    // in-memory SQLite database (one table per node, named by its id, with
+    // the node's structure), where the data source's statements then run.
+    bool open(const SourceLocation &location, std::string &error, const DataSourceModel *model = nullptr);
     const sql::SqlDialect &dialect() const;
 
     // The columns statement would give, without reading its rows.
@@ -65,6 +74,9 @@ public:
     std::optional<std::int64_t> number(const SqlFragment &statement, std::string &error);
 
 private:
+    bool documents() const;
+    bool loadDocuments(const DataSourceModel &model, std::string &error);
+
     SourceLocation m_location;
     SqliteQuery m_file;
     std::unique_ptr<drivers::DriverConnection> m_server;

@@ -105,6 +105,36 @@ bool SqliteQuery::open(const std::string &path, std::string &error)
     return true;
 }
 
+bool SqliteQuery::openInMemory(std::string &error)
+{
+    if (sqlite3_open_v2(":memory:", &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
+                        nullptr) != SQLITE_OK) {
+        error = m_db ? sqlite3_errmsg(m_db) : "The in-memory database could not be made.";
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+        return false;
+    }
+    m_inMemory = true;
+    return true;
+}
+
+bool SqliteQuery::load(const SqlFragment &statement, std::string &error)
+{
+    if (!m_inMemory) {
+        error = "Only the in-memory database takes rows.";
+        return false;
+    }
+    Prepared prepared;
+    if (!prepare(statement, prepared, error))
+        return false;
+    const int step = sqlite3_step(prepared.statement);
+    if (step != SQLITE_DONE && step != SQLITE_ROW) {
+        error = sqlite3_errmsg(m_db);
+        return false;
+    }
+    return true;
+}
+
 bool SqliteQuery::prepare(const SqlFragment &statement, Prepared &prepared, std::string &error)
 {
     if (!m_db) {

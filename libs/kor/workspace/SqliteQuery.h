@@ -86,6 +86,11 @@ public:
     // False with a message fit to show when the file is missing or is not a
     // database.
     bool open(const std::string &path, std::string &error);
+    // A new empty database in memory, which load() fills.
+    bool openInMemory(std::string &error);
+    // Runs one statement that writes (a table made, rows put in); for the
+    // in-memory database only.
+    bool load(const SqlFragment &statement, std::string &error);
     // The columns the statement would give, without running it.
     bool describe(const SqlFragment &statement, std::vector<ColumnInfo> &columns, std::string &error);
     // The rows of the statement.
@@ -98,6 +103,7 @@ private:
     bool prepare(const SqlFragment &statement, Prepared &prepared, std::string &error);
 
     sqlite3 *m_db = nullptr;
+    bool m_inMemory = false;
 };
 
 } // namespace korlib::workspace

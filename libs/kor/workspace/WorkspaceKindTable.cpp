@@ -82,7 +82,7 @@ std::vector<KindRow> makeRows()
                       {NodeProp::ServerName, K::Text, "connection"},
                       {NodeProp::Sql, K::Text, "sql"},
                       {NodeProp::Fields, K::ObjectList, "fields", ChartsChartField},
-                      {NodeProp::Setting, K::ObjectList},
+                      {NodeProp::Setting, K::ObjectList, "dataStructure", ChartsDataStructureSetting},
                       extra}});
 
     rows.push_back({ChartsDataSourceJoin, nullptr,
@@ -305,19 +305,28 @@ std::vector<KindRow> makeRows()
                       {SettingProp::TableName, K::Text, "table"},
                       {SettingProp::Filters, K::Handle},
                       {SettingProp::Fields, K::ObjectList, "fields", ChartsDataStructureField},
-                      {5, K::Handle},
+                      {SettingProp::PreviewDataset, K::Handle},
                       {SettingProp::OriginalFieldNames, K::TextList, "originalFields"},
                       {SettingProp::NodeUUID, K::Text},
+                      {SettingProp::Database, K::Text, "database"},
+                      {SettingProp::RemovedFields, K::TextList, "removedFields"},
+                      {SettingProp::Server, K::Handle},
+                      {SettingProp::ShownPreview, K::Handle},
                       extra}});
     rows.push_back({ChartsDataStructureField, nullptr,
                      {{SettingFieldProp::FieldName, K::Text, "name"},
                       {SettingFieldProp::Enabled, K::Bool, "enabled"},
-                      {2, K::Int32},
-                      {3, K::Int32},
-                      {4, K::Handle},
-                      {5, K::Text},
+                      {SettingFieldProp::OriginalFieldValueType, K::Int32, "originalValueType"},
+                      {SettingFieldProp::FieldValueType, K::Int32, "valueType"},
+                      {SettingFieldProp::ActionSetting, K::Handle},
+                      {SettingFieldProp::Description, K::Text},
                       {SettingFieldProp::ChartsFieldType, K::Int32, "type"},
+                      {SettingFieldProp::Action, K::Int32, "action"},
+                      {SettingFieldProp::HeldActionSetting, K::ObjectList},
+                      {SettingFieldProp::Added, K::Bool, "added"},
                       extra}});
+    rows.push_back({ChartsDataStructureFieldActionSetting, nullptr,
+                     {{SettingActionProp::ActionType, K::Int32}}});
     return rows;
 }
 

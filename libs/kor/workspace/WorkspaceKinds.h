@@ -108,6 +108,10 @@ enum : std::int32_t {
 };
 }
 
+// The node of dataSource behind the handle node, or nil (the caller holds
+// the store's lock).
+KorObject *nodeOf(const KorObject &dataSource, const void *node);
+
 namespace JoinProp {
 enum : std::int32_t {
     LeftObjectDisplayName = 1,
@@ -311,11 +315,39 @@ enum : std::int32_t { ObjectName = 0, ObjectTypeDisplayName = 1, Json = 2 };
 }
 
 // A data-structure setting: how the fields of one source become fields.
+// The setting a node keeps is saved with it; a working copy also holds the
+// connection and database it reads and the preview of its rows.
 namespace SettingProp {
-enum : std::int32_t { Holder = 0, TableName = 1, Filters = 2, Fields = 3, OriginalFieldNames = 6, NodeUUID = 20 };
+enum : std::int32_t {
+    Holder = 0,
+    TableName = 1,
+    Filters = 2,
+    Fields = 3,
+    PreviewDataset = 5,
+    OriginalFieldNames = 6,
+    NodeUUID = 20,
+    Database = 21,
+    RemovedFields = 22, // paths taken out by the user
+    Server = 23,        // the connection object, for a working copy
+    ShownPreview = 24,  // the preview before the last, which a window may still show
+};
 }
 namespace SettingFieldProp {
-enum : std::int32_t { FieldName = 0, Enabled = 1, ChartsFieldType = 6 };
+enum : std::int32_t {
+    FieldName = 0,
+    Enabled = 1,
+    OriginalFieldValueType = 2,
+    FieldValueType = 3,
+    ActionSetting = 4, // handle of the object in HeldActionSetting
+    Description = 5,
+    ChartsFieldType = 6,
+    Action = 20, // TCMChartsDataStructureFieldActionType, as saved
+    HeldActionSetting = 21,
+    Added = 22, // typed in by the user
+};
+}
+namespace SettingActionProp {
+enum : std::int32_t { ActionType = 0 };
 }
 
 // A dashboard's pages have no type of their own in the interface; they are

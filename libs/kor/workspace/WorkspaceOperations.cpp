@@ -847,46 +847,12 @@ bool replaceSourceServer(Service &ws, void *dataSource, void *source, void *repl
 
 // ---- Files and data-structure settings ----------------------------------------------------------------------
 
-bool editSettingField(Service &ws, void *dataSource, void *, const std::string &, bool)
-{
-    if (!ws.dataSource(dataSource))
-        return false;
-    forms::showError("Data-structure settings belong to collections and files, which data sources cannot read yet.");
-    return false;
-}
-
 bool putPipelineNode(Service &ws, void *dataSource)
 {
     if (!ws.dataSource(dataSource))
         return false;
     forms::showError("Aggregation pipelines read MongoDB collections, which data sources cannot read yet.");
     return false;
-}
-
-bool prepareSettingWithObject(Service &ws, void *dataSource, void *object, void **setting)
-{
-    if (setting)
-        *setting = nullptr;
-    // Tables and views of SQL databases have fixed columns: no setting.
-    return ws.dataSource(dataSource) && ObjectStore::instance().find(object);
-}
-
-bool prepareSettingWithNode(Service &ws, void *dataSource, void *node, void **setting)
-{
-    if (setting)
-        *setting = nullptr;
-    KorObject *target = ws.dataSource(dataSource);
-    if (!target || !node)
-        return false;
-    auto locker = reading();
-    const ObjectElements *nodes = listValue(*target, DataSourceProp::Nodes);
-    return nodes && std::any_of(nodes->begin(), nodes->end(), [&](const auto &item) { return item.get() == node; });
-}
-
-bool endSetting(Service &ws, void *setting, bool keep)
-{
-    std::optional<Service::WorkingCopy> copy = ws.endCopy(setting, WorkingCopyKind::Setting);
-    return copy.has_value() && keep;
 }
 
 } // namespace korlib::workspace::ops

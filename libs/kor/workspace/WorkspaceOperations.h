@@ -90,13 +90,23 @@ bool updateImportFileInDataSource(Service &ws, void *dataSource, void *fileServe
 // source reads the new file's rows. Only a file of one table can take the
 // place of a file of one table; false after telling why.
 bool changeLinkedFilePath(Service &ws, void *dataSource, void *fileServer, const std::string &path);
+// Data-structure settings (WorkspaceSettingOperations.cpp): a working copy
+// for a MongoDB collection or node; nil (and true) for a source of fixed
+// columns.
 bool prepareSettingWithObject(Service &ws, void *dataSource, void *object, void **setting);
 bool prepareSettingWithNode(Service &ws, void *dataSource, void *node, void **setting);
+// Recomputes the copy's fields and preview from a sample of the documents;
+// false (after saying why) when they could not be read.
+bool updateSetting(Service &ws, void *setting);
 bool endSetting(Service &ws, void *setting, bool keep);
-// Data-structure settings come only from document sources (collections),
-// which data sources cannot read here: this answers false after an error box
-// saying so, for a data source of ws.
+// Adds a typed field path (refused with a message when it is not a plain
+// field path) or takes a field out; false when nothing changed.
 bool editSettingField(Service &ws, void *dataSource, void *setting, const std::string &fieldName, bool add);
+// What a node keeps of the working copy: a new setting object under node.
+std::shared_ptr<KorObject> storedSetting(Service &ws, void *setting, KorObject *node);
+// Stores the working copy in a node of the data source, whose columns
+// follow the enabled fields.
+bool updateNodeSetting(Service &ws, void *dataSource, void *node, void *setting);
 // Aggregation-pipeline nodes read MongoDB collections: as above.
 bool putPipelineNode(Service &ws, void *dataSource);
 

@@ -62,7 +62,7 @@ bool movePreview(Service &ws, void *dataSource, PageMove move)
         SourceDatabase database;
         if (sourceLocationOf(ws.serverNamed(target, sourceServerOf(model)), location, error, ws.askPassword())) {
             BuiltQuery count = buildCount(model, *location.dialect);
-            if (count.ok && database.open(location, error))
+            if (count.ok && database.open(location, error, &model))
                 total = database.number(count.statement, error).value_or(-1);
         }
     }
@@ -268,7 +268,7 @@ void WorkspaceService::refresh(KorObject *dataSource)
             if (located) {
                 self->callConnecting(Routine::BeginConnecting, dataSource, server);
                 SourceDatabase database;
-                const bool connected = database.open(location, error);
+                const bool connected = database.open(location, error, &model);
                 self->callConnecting(Routine::EndConnecting, dataSource, server, connected);
                 unreachable = !connected;
                 if (connected) {

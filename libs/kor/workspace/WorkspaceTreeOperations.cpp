@@ -24,13 +24,7 @@
 #include <deque>
 #include <shared_mutex>
 
-namespace korlib::workspace::ops {
-
-using namespace libkorInterface;
-using forms::ObjectCopy;
-
-namespace {
-
+namespace korlib::workspace {
 
 KorObject *nodeOf(const KorObject &dataSource, const void *node)
 {
@@ -44,6 +38,15 @@ KorObject *nodeOf(const KorObject &dataSource, const void *node)
     }
     return nullptr;
 }
+
+} // namespace korlib::workspace
+
+namespace korlib::workspace::ops {
+
+using namespace libkorInterface;
+using forms::ObjectCopy;
+
+namespace {
 
 KorObject *nodeWithId(const KorObject &dataSource, const std::string &id)
 {
@@ -259,11 +262,30 @@ struct NewNode {
 };
 
 // Adds a node (a table, view or query) as one step.
-bool addNode(Service &ws, KorObject *dataSource, void *server, NodeModel node)
+// The columns of a collection's node: its enabled fields.
+std::vector<ColumnInfo> structureColumns(const StructureChoices &structure)
+{
+    std::vector<ColumnInfo> columns;
+    for (const StructureField &field : structure.fields) {
+        if (field.enabled && field.hasColumn)
+            columns.push_back({field.path, field.declaredType});
+    }
+    return columns;
+}
+
+// Adds a node (a table, view or query) as one step; a collection's node
+// keeps the working copy setting.
+bool addNode(Service &ws, KorObject *dataSource, void *server, NodeModel node, void *setting = nullptr)
 {
     std::string error;
     std::vector<ColumnInfo> columns;
-    if (!columnsOf(server, node, columns, error, ws.askPassword())) {
+    if (node.structure) {
+        columns = structureColumns(*node.structure);
+        if (columns.empty()) {
+            forms::showError("\"" + node.name + "\" cannot be added to the data source: no field is chosen.");
+            return false;
+        }
+    } else if (!columnsOf(server, node, columns, error, ws.askPassword())) {
         forms::showError("\"" + node.name + "\" cannot be added to the data source: " + error);
         return false;
     }
@@ -311,10 +333,13 @@ bool addNode(Service &ws, KorObject *dataSource, void *server, NodeModel node)
         setTextValue(object, NodeProp::Sql, node.sql);
     }
     std::vector<std::shared_ptr<KorObject>> fields = makeFields(made.node.get(), columns);
+    const std::shared_ptr<KorObject> stored = setting ? ops::storedSetting(ws, setting, made.node.get()) : nullptr;
     return ws.edit(dataSource, [&](KorObject &target) {
         auto locker = writing();
         KorObject &object = *made.node;
         *listValue(object, NodeProp::Fields) = fields;
+        if (stored)
+            listValue(object, NodeProp::Setting)->push_back(stored);
         if (!source) {
             // A connection of the project becomes a source of the data source.
             std::vector<std::string> linked = textListValue(target, DataSourceProp::LinkedServerNames);
@@ -401,8 +426,58 @@ bool addTableNode(Service &ws, void *dataSource, void *object, void *setting)
         if (node.schema.empty())
             node.schema = "main";
         node.name = freeNodeName(*target, node.object, false);
+        if (setting)
+            node.structure = structureChoicesOf(*ws.openCopy(setting, WorkingCopyKind::Setting)->object);
     }
-    return addNode(ws, target, server, node);
+    return addNode(ws, target, server, node, setting);
+}
+
+bool updateNodeSetting(Service &ws, void *dataSource, void *node, void *setting)
+{
+    KorObject *target = ws.dataSource(dataSource);
+    const std::optional<Service::WorkingCopy> copy = ws.openCopy(setting, WorkingCopyKind::Setting);
+    if (!target || !node || !copy)
+        return false;
+    KorObject *found = nullptr;
+    StructureChoices structure;
+    {
+        auto locker = reading();
+        found = nodeOf(*target, node);
+        if (!found)
+            return false;
+        structure = structureChoicesOf(*copy->object);
+    }
+    const std::vector<ColumnInfo> columns = structureColumns(structure);
+    if (columns.empty()) {
+        forms::showError("The data structure was not kept: no field is chosen.");
+        return false;
+    }
+    std::vector<std::shared_ptr<KorObject>> fields = makeFields(found, columns);
+    const std::shared_ptr<KorObject> stored = ops::storedSetting(ws, setting, found);
+    // What the node held before goes after the lock: a destructor takes it.
+    ObjectElements replaced;
+    return stored && ws.edit(target, [&](KorObject &) {
+        auto locker = writing();
+        // Fields that stay keep their identity, so that charts and custom
+        // fields that use them keep working.
+        ObjectElements *old = listValue(*found, NodeProp::Fields);
+        for (auto &field : fields) {
+            const std::string name = textValue(*field, FieldProp::Name);
+            for (const auto &kept : *old) {
+                if (textValue(*kept, FieldProp::Name) == name) {
+                    replaced.push_back(field);
+                    field = kept;
+                }
+            }
+        }
+        replaced.insert(replaced.end(), old->begin(), old->end());
+        *old = fields;
+        ObjectElements *held = listValue(*found, NodeProp::Setting);
+        replaced.insert(replaced.end(), held->begin(), held->end());
+        held->clear();
+        held->push_back(stored);
+        return true;
+    });
 }
 
 bool addServerTableNode(Service &ws, void *dataSource, void *server, const std::string &schema,

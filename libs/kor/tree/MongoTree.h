@@ -1,0 +1,34 @@
+// The catalogue of a MongoDB connection in the object tree: its databases
+// (Schema_MONGODB) and their collections (Table_MONGODB), by name, with the
+// property numbers the program's wrappers read. Views are listed as an
+// empty list: the driver names collections only.
+#pragma once
+
+#include "drivers/Driver.h"
+#include "store/ObjectKinds.h"
+
+#include <cstdint>
+
+#include <map>
+
+namespace korlib::dbtree {
+
+namespace MongoProp {
+enum : std::int32_t {
+    ServerDatabases = 40, // the connection's databases, also in its general children list
+    SchemaIsVirtual = 12,
+    SchemaIsSystem = 13,
+    SchemaTables = 14,
+    SchemaViews = 16,
+    TableIsSystem = 4,
+};
+}
+
+std::map<std::uint32_t, ObjectKind> mongoKinds();
+
+// Lists the connection's databases.
+drivers::Status syncMongoServer(const void *context, void *server, std::int32_t childrenList);
+// Lists the collections of a database.
+drivers::Status syncMongoSchema(const void *context, void *schema);
+
+} // namespace korlib::dbtree

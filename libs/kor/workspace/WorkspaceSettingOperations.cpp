@@ -1,0 +1,366 @@
+// Data-structure settings: how the documents of a collection become the
+// columns of a join-tree node. A working copy is prepared for a collection
+// of the source tree or for a node, recomputed from a sample of the
+// collection's documents whenever the editor asks, and either stored in a
+// node (added or updated) or dismissed. Tables and views of SQL databases
+// have fixed columns and get no setting.
+#include "WorkspaceOperations.h"
+
+#include "DocumentStructure.h"
+#include "SourceDatabase.h"
+#include "SqliteQuery.h"
+#include "WorkspaceKinds.h"
+#include "forms/FormMessages.h"
+#include "resultset/Datasets.h"
+#include "resultset/FieldTypes.h"
+#include "store/ObjectKinds.h"
+#include "tree/Sessions.h"
+#include "tree/TreeKinds.h"
+
+#include <algorithm>
+
+namespace korlib::workspace {
+
+using namespace libkorInterface;
+using Service = WorkspaceService;
+
+// ---- Settings as plain values ---------------------------------------------------------------------------
+
+StructureChoices structureChoicesOf(const KorObject &setting)
+{
+    StructureChoices choices;
+    choices.removed = textListValue(setting, SettingProp::RemovedFields);
+    if (const ObjectElements *fields = listValue(setting, SettingProp::Fields)) {
+        for (const auto &object : *fields) {
+            StructureField field;
+            field.path = textValue(*object, SettingFieldProp::FieldName);
+            field.enabled = boolValue(*object, SettingFieldProp::Enabled);
+            field.added = boolValue(*object, SettingFieldProp::Added);
+            field.action = std::uint32_t(intValue(*object, SettingFieldProp::Action));
+            // The editor writes the action into the field's action setting.
+            if (const ObjectElements *held = listValue(*object, SettingFieldProp::HeldActionSetting);
+                held && !held->empty())
+                field.action = std::uint32_t(intValue(*held->front(), SettingActionProp::ActionType));
+            if (field.action >= TCMChartsDataStructureFieldActionTypeCount)
+                field.action = ChartsDataStructureFieldActionTypeNone;
+            field.originalType = std::uint32_t(intValue(*object, SettingFieldProp::OriginalFieldValueType));
+            field.valueType = std::uint32_t(intValue(*object, SettingFieldProp::FieldValueType));
+            field.hasColumn = hasColumnOfValue(field.valueType);
+            field.declaredType = field.hasColumn ? declaredTypeOfValue(field.valueType) : "";
+            choices.fields.push_back(std::move(field));
+        }
+    }
+    return choices;
+}
+
+namespace {
+
+constexpr std::uint64_t SampleDocuments = 1000;
+
+// Fills setting's field list from fields (each with an action setting
+// object when withActions), objects made without the store's lock.
+void putFields(KorObject &setting, const std::vector<StructureField> &fields, bool withActions)
+{
+    std::vector<std::shared_ptr<KorObject>> made;
+    std::vector<std::shared_ptr<KorObject>> actions;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        made.push_back(ObjectStore::create(ChartsDataStructureField, &setting));
+        if (withActions)
+            actions.push_back(ObjectStore::create(ChartsDataStructureFieldActionSetting, made.back().get()));
+    }
+    // The fields replaced go after the lock: a destructor takes it.
+    ObjectElements replaced;
+    auto locker = writing();
+    std::vector<std::string> columns;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        const StructureField &field = fields[i];
+        KorObject &object = *made[i];
+        setTextValue(object, SettingFieldProp::FieldName, field.path);
+        setBoolValue(object, SettingFieldProp::Enabled, field.enabled);
+        setBoolValue(object, SettingFieldProp::Added, field.added);
+        setIntValue(object, SettingFieldProp::Action, field.action);
+        setIntValue(object, SettingFieldProp::OriginalFieldValueType, field.originalType);
+        setIntValue(object, SettingFieldProp::FieldValueType, field.valueType);
+        setIntValue(object, SettingFieldProp::ChartsFieldType, chartsFieldTypeOf(field.declaredType));
+        if (withActions) {
+            setIntValue(*actions[i], SettingActionProp::ActionType, field.action);
+            listValue(object, SettingFieldProp::HeldActionSetting)->push_back(actions[i]);
+            setHandleValue(object, SettingFieldProp::ActionSetting, actions[i].get());
+        }
+        if (field.hasColumn)
+            columns.push_back(field.path);
+    }
+    listValue(setting, SettingProp::Fields)->swap(replaced);
+    *listValue(setting, SettingProp::Fields) = made;
+    setTextListValue(setting, SettingProp::OriginalFieldNames, columns);
+}
+
+// A result of the flattened rows: one column per field that has one.
+std::shared_ptr<resultset::ResultStore> previewStore(const FlatTable &table)
+{
+    using namespace resultset;
+    std::vector<ResultColumn> columns;
+    for (const StructureField &field : table.fields) {
+        if (!field.hasColumn)
+            continue;
+        ResultColumn column;
+        column.name = column.displayName = field.path;
+        column.declaredType = field.declaredType;
+        column.fieldType = field.declaredType == "INTEGER"  ? FieldType::Int64
+                           : field.declaredType == "REAL"   ? FieldType::Double
+                           : field.declaredType == "BOOLEAN" ? FieldType::Bool
+                                                             : FieldType::String;
+        columns.push_back(std::move(column));
+    }
+    auto store = std::make_shared<ResultStore>(std::move(columns), ccMONGODB);
+    store->reserveRows(table.rows.size());
+    std::vector<CellView> cells;
+    std::vector<std::string> texts;
+    for (const auto &row : table.rows) {
+        cells.assign(row.size(), CellView::null());
+        texts.assign(row.size(), std::string());
+        for (std::size_t i = 0; i < row.size(); ++i) {
+            const drivers::DocumentValue &value = row[i];
+            const TCMDatasetFieldType type = store->column(int(i)).fieldType;
+            using Kind = drivers::DocumentValue::Kind;
+            if (value.kind == Kind::Null)
+                continue;
+            if (type == FieldType::Int64 && value.kind == Kind::Integer)
+                cells[i] = CellView::ofInteger(value.integer);
+            else if (type == FieldType::Double && (value.kind == Kind::Double || value.kind == Kind::Integer))
+                cells[i] = CellView::ofFloat(value.kind == Kind::Double ? value.number : double(value.integer));
+            else if (type == FieldType::Bool && value.kind == Kind::Bool)
+                cells[i] = CellView::ofInteger(value.boolean ? 1 : 0);
+            else {
+                texts[i] = documentCellText(value);
+                cells[i] = CellView::ofText(texts[i]);
+            }
+        }
+        store->appendRow(cells);
+    }
+    return store;
+}
+
+KorObject *workingSetting(Service &ws, void *setting)
+{
+    const std::optional<Service::WorkingCopy> copy = ws.openCopy(setting, WorkingCopyKind::Setting);
+    return copy ? copy->object.get() : nullptr;
+}
+
+bool isDocumentServer(void *server)
+{
+    auto locker = reading();
+    const KorObject *object = server ? ObjectStore::instance().findLocked(server) : nullptr;
+    return object && kinds::isServer(object->type()) &&
+           dbtree::connTypeOfServerType(object->type()) == ccMONGODB;
+}
+
+// A new working copy for a collection of database on server.
+void *handOutSetting(Service &ws, KorObject *dataSource, KorObject *original, void *holder, void *server,
+                     const std::string &database, const std::string &collection, const StructureChoices &choices)
+{
+    std::shared_ptr<KorObject> setting = ObjectStore::create(ChartsDataStructureSetting, nullptr);
+    putFields(*setting, choices.fields, true);
+    {
+        auto locker = writing();
+        setHandleValue(*setting, SettingProp::Holder, holder);
+        setHandleValue(*setting, SettingProp::Server, server);
+        setTextValue(*setting, SettingProp::TableName, collection);
+        setTextValue(*setting, SettingProp::Database, database);
+        setTextListValue(*setting, SettingProp::RemovedFields, choices.removed);
+        if (original)
+            setTextValue(*setting, SettingProp::NodeUUID, textValue(*original, NodeProp::DatasetUUID));
+    }
+    void *handle = setting.get();
+    ws.handOut(handle, WorkingCopyKind::Setting, setting, dataSource, original);
+    return handle;
+}
+
+// Puts preview in place; the one shown until now stays readable until the
+// next one comes, since the window may still show it. A nil preview lets
+// both go.
+void replacePreview(KorObject &setting, void *preview)
+{
+    std::vector<void *> released;
+    {
+        auto locker = writing();
+        void *shown = handleValue(setting, SettingProp::PreviewDataset);
+        released.push_back(handleValue(setting, SettingProp::ShownPreview));
+        if (preview)
+            setHandleValue(setting, SettingProp::ShownPreview, shown);
+        else
+            released.push_back(shown);
+        setHandleValue(setting, SettingProp::PreviewDataset, preview);
+    }
+    for (void *old : released) {
+        if (old)
+            resultset::releaseDataset(old);
+    }
+}
+
+} // namespace
+
+namespace ops {
+
+bool prepareSettingWithObject(Service &ws, void *dataSource, void *object, void **setting)
+{
+    if (setting)
+        *setting = nullptr;
+    KorObject *target = ws.dataSource(dataSource);
+    if (!target || !ObjectStore::instance().find(object))
+        return false;
+    void *server = dbtree::serverOf(object);
+    if (!isDocumentServer(server))
+        return true; // fixed columns: no setting
+    std::string database, collection;
+    {
+        auto locker = reading();
+        const KorObject *base = ObjectStore::instance().findLocked(object);
+        if (!base)
+            return false;
+        collection = textValue(*base, 0);
+        const KorObject *schema = base->parent();
+        database = schema && kinds::isSchema(schema->type()) ? textValue(*schema, 0) : std::string();
+    }
+    void *made = handOutSetting(ws, target, nullptr, object, server, database, collection, {});
+    if (setting)
+        *setting = made;
+    return true;
+}
+
+bool prepareSettingWithNode(Service &ws, void *dataSource, void *node, void **setting)
+{
+    if (setting)
+        *setting = nullptr;
+    KorObject *target = ws.dataSource(dataSource);
+    if (!target || !node)
+        return false;
+    KorObject *found = nullptr;
+    std::string serverName, database, collection;
+    StructureChoices choices;
+    {
+        auto locker = reading();
+        found = nodeOf(*target, node);
+        if (!found)
+            return false;
+        serverName = textValue(*found, NodeProp::ServerName);
+        database = textValue(*found, NodeProp::SchemaName);
+        collection = textValue(*found, NodeProp::ObjectName);
+        if (const ObjectElements *held = listValue(*found, NodeProp::Setting); held && !held->empty())
+            choices = structureChoicesOf(*held->front());
+    }
+    void *server = ws.serverNamed(target, serverName);
+    if (!isDocumentServer(server))
+        return true; // a node of fixed columns
+    void *made = handOutSetting(ws, target, found, server, server, database, collection, choices);
+    if (setting)
+        *setting = made;
+    return true;
+}
+
+bool updateSetting(Service &ws, void *setting)
+{
+    KorObject *object = workingSetting(ws, setting);
+    if (!object)
+        return false;
+    StructureChoices choices;
+    void *server = nullptr;
+    std::string database, collection;
+    {
+        auto locker = reading();
+        choices = structureChoicesOf(*object);
+        server = handleValue(*object, SettingProp::Server);
+        database = textValue(*object, SettingProp::Database);
+        collection = textValue(*object, SettingProp::TableName);
+    }
+    std::vector<drivers::DocumentValue> documents;
+    std::string error;
+    const bool read = fetchDocuments(server, database, collection, SampleDocuments, documents, error, ws.askPassword());
+    if (!read)
+        forms::showError("The documents of \"" + collection + "\" could not be read: " + error);
+    const FlatTable table = flattenDocuments(documents, choices);
+    // A failed read keeps the fields the user chose.
+    putFields(*object, read ? table.fields : choices.fields, true);
+    replacePreview(*object, resultset::registerDataset(previewStore(table)));
+    return read;
+}
+
+bool editSettingField(Service &ws, void *dataSource, void *setting, const std::string &fieldName, bool add)
+{
+    if (!ws.dataSource(dataSource))
+        return false;
+    KorObject *object = workingSetting(ws, setting);
+    if (!object) {
+        forms::showError("The data-structure setting is not open: it was never handed out, or it has been confirmed "
+                         "or cancelled already.");
+        return false;
+    }
+    std::string error;
+    if (add && !isValidFieldPath(fieldName, error)) {
+        forms::showError(error);
+        return false;
+    }
+    StructureChoices choices;
+    {
+        auto locker = reading();
+        choices = structureChoicesOf(*object);
+    }
+    const auto named = std::find_if(choices.fields.begin(), choices.fields.end(),
+                                    [&](const StructureField &field) { return field.path == fieldName; });
+    if (add) {
+        if (named != choices.fields.end())
+            return false;
+        std::erase(choices.removed, fieldName);
+        StructureField field;
+        field.path = fieldName;
+        field.added = true;
+        choices.fields.push_back(field);
+    } else {
+        if (named == choices.fields.end())
+            return false;
+        // A field found in the documents would come back with the next
+        // sample: it is remembered as taken out.
+        if (!named->added)
+            choices.removed.push_back(fieldName);
+        choices.fields.erase(named);
+    }
+    putFields(*object, choices.fields, true);
+    auto locker = writing();
+    setTextListValue(*object, SettingProp::RemovedFields, choices.removed);
+    return true;
+}
+
+bool endSetting(Service &ws, void *setting, bool keep)
+{
+    std::optional<Service::WorkingCopy> copy = ws.endCopy(setting, WorkingCopyKind::Setting);
+    if (copy && copy->object)
+        replacePreview(*copy->object, nullptr);
+    return copy.has_value() && keep;
+}
+
+std::shared_ptr<KorObject> storedSetting(Service &ws, void *setting, KorObject *node)
+{
+    KorObject *object = workingSetting(ws, setting);
+    if (!object)
+        return nullptr;
+    StructureChoices choices;
+    std::string database, collection;
+    std::vector<std::string> removed;
+    {
+        auto locker = reading();
+        choices = structureChoicesOf(*object);
+        database = textValue(*object, SettingProp::Database);
+        collection = textValue(*object, SettingProp::TableName);
+    }
+    std::shared_ptr<KorObject> stored = ObjectStore::create(ChartsDataStructureSetting, node);
+    putFields(*stored, choices.fields, false);
+    auto locker = writing();
+    setTextValue(*stored, SettingProp::TableName, collection);
+    setTextValue(*stored, SettingProp::Database, database);
+    setTextListValue(*stored, SettingProp::RemovedFields, choices.removed);
+    return stored;
+}
+
+} // namespace ops
+
+} // namespace korlib::workspace

@@ -1,0 +1,496 @@
+#include "ChartsDataStructureSetting.h"
+
+#include "CCDataset.h"
+#include "CCZelmora.h"
+#include "CMBase.h"
+#include "CMChartsDataStructure.h"
+#include "DataEditFrame.h"
+#include "Localization.h"
+#include "MessageDialogs.h"
+#include "VTFilterFrame.h"
+#include "ZelmoraRoutines_LibKor.h"
+
+#include <QHBoxLayout>
+#include <QHash>
+#include <QMenu>
+#include <QPushButton>
+#include <QSplitter>
+#include <QVBoxLayout>
+
+using namespace libkorInterface;
+
+namespace {
+
+// What a field node keeps: the field's place in the setting and its facts.
+enum TFieldRole {
+    FieldIndexRole = Qt::UserRole + 1,
+    FieldNameRole,
+    OriginalTypeRole,
+    ActionTypeRole,
+};
+
+} // namespace
+
+TChartsDataStructureSettingForm::TChartsDataStructureSettingForm(QWidget *AOwner) : TWindowBaseForm(AOwner)
+{
+    setWindowFlag(Qt::WindowMaximizeButtonHint, true);
+    setWindowFlag(Qt::WindowMinimizeButtonHint, false);
+    resize(1080, 720);
+}
+
+TChartsDataStructureSettingForm::~TChartsDataStructureSettingForm() { delete FCMDataStructureSetting; }
+
+void TChartsDataStructureSettingForm::FormCreate()
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    // Above the fields and the preview stands the place of the filter
+    // editor; it shows once the first load is done.
+    plTop = new QWidget(this);
+    plTop->setObjectName(QStringLiteral("plTop"));
+    plTop->hide();
+    layout->addWidget(plTop);
+
+    auto *splitter = new QSplitter(Qt::Horizontal, this);
+    splitter->setHandleWidth(3);
+    plLeft = new QWidget(splitter);
+    plLeft->setObjectName(QStringLiteral("plLeft"));
+    auto *left = new QVBoxLayout(plLeft);
+    left->setContentsMargins(0, 0, 0, 0);
+    vtFields = new TVTFilterFrame(plLeft);
+    vtFields->setObjectName(QStringLiteral("vtFields"));
+    vtFields->SetAlwaysShowTextFilter(true);
+    vtFields->SetShowTextFilterOnTop(true);
+    left->addWidget(vtFields);
+    FFrame = new TDataEditFrame(this, splitter);
+    FFrame->ParentFormID = FormID();
+    FFrame->TovelDBNavigator1->hide();
+    splitter->addWidget(plLeft);
+    splitter->addWidget(FFrame);
+    splitter->setStretchFactor(1, 1);
+    splitter->setSizes({240, 840});
+    layout->addWidget(splitter, 1);
+
+    auto *plBottom = new QWidget(this);
+    plBottom->setFixedHeight(41);
+    auto *buttons = new QHBoxLayout(plBottom);
+    buttons->setContentsMargins(8, 8, 8, 8);
+    buttons->addStretch(1);
+    btOK = new QPushButton(plBottom);
+    btOK->setObjectName(QStringLiteral("btOK"));
+    btOK->setDefault(true);
+    btCancel = new QPushButton(plBottom);
+    btCancel->setObjectName(QStringLiteral("btCancel"));
+    for (QPushButton *button : {btOK, btCancel}) {
+        button->setMinimumSize(75, 25);
+        buttons->addWidget(button);
+    }
+    layout->addWidget(plBottom);
+    connect(btOK, &QPushButton::clicked, this, [this] { SetModalResult(mrOk); });
+    connect(btCancel, &QPushButton::clicked, this, [this] { SetModalResult(mrCancel); });
+
+    TVirtualStringTree *tree = vtFields->VTree;
+    tree->setHeaderHidden(true);
+    tree->setIndentation(18);
+    tree->setExpandsOnDoubleClick(true);
+    // The text filter keeps a node whose full dotted name holds the text.
+    vtFields->OnTextFilterQueryVisible = [](TVTFilterFrame *, QTreeWidgetItem *node, QString &upper) {
+        if (upper.isEmpty())
+            return tvfVisible;
+        return node->data(0, FieldNameRole).toString().toUpper().contains(upper) ? tvfVisible : tvfNotVisible;
+    };
+    connect(tree, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem *node, int) { vtFieldsVTreeChecked(node); });
+    connect(tree, &QTreeWidget::itemDoubleClicked, this,
+            [this](QTreeWidgetItem *node, int) { vtFieldsVTreeDblClick(node); });
+    BuildFieldMenu();
+    tree->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(PopupMenu1, &QMenu::aboutToShow, this, [this] { PopupMenu1Popup(); });
+    connect(tree, &QWidget::customContextMenuRequested, this,
+            [this, tree](const QPoint &at) { PopupMenu1->exec(tree->viewport()->mapToGlobal(at)); });
+    SetLocalization();
+}
+
+void TChartsDataStructureSettingForm::BuildFieldMenu()
+{
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    acAddField = PopupMenu1->addAction(QString(), this, [this] { AddField(); });
+    acRemoveField = PopupMenu1->addAction(QString(), this, [this] { RemoveField(); });
+    N1 = PopupMenu1->addSeparator();
+    for (quint32 i = 0; i < TCMChartsDataStructureFieldActionTypeCount; ++i) {
+        const auto action = TCMChartsDataStructureFieldActionType(i);
+        FActionCommands[i] = PopupMenu1->addAction(QString(), this, [this, action] { SetFieldActionType(action); });
+        FActionCommands[i]->setCheckable(true);
+    }
+    PopupMenu1->addSeparator();
+    acSelectAll = PopupMenu1->addAction(QString(), this, [this] { SetTopLevelFieldsChecked(true); });
+    acUnselectAll = PopupMenu1->addAction(QString(), this, [this] { SetTopLevelFieldsChecked(false); });
+    PopupMenu1->addSeparator();
+    acCollapseAll = PopupMenu1->addAction(QString(), this, [this] { vtFields->VTree->collapseAll(); });
+    acExpandAll = PopupMenu1->addAction(QString(), this, [this] { vtFields->VTree->expandAll(); });
+    PopupMenu1->addSeparator();
+    acRefresh = PopupMenu1->addAction(QString(), this, [this] { updateDataStructureSetting(); });
+}
+
+void TChartsDataStructureSettingForm::SetLocalization()
+{
+    acAddField->setText(Localization::rsDSSAddField);
+    acRemoveField->setText(Localization::rsDSSDeleteField);
+    const QString captions[] = {Localization::rsDSSDefault,
+                                Localization::rsDSSUnwindArray,
+                                Localization::rsDSSConvertArrayToSize,
+                                Localization::rsDSSConvertArrayToIndex,
+                                Localization::rsDSSObtainFirstElementInArray,
+                                Localization::rsDSSObtainLastElementInArray};
+    for (quint32 i = 0; i < TCMChartsDataStructureFieldActionTypeCount; ++i)
+        FActionCommands[i]->setText(captions[i]);
+    acSelectAll->setText(Localization::rsDSSSelectAll);
+    acUnselectAll->setText(Localization::rsDSSUnselectAll);
+    acCollapseAll->setText(Localization::rsCollapseAll);
+    acExpandAll->setText(Localization::rsExpandAll);
+    acRefresh->setText(Localization::rsDSSRefresh);
+    vtFields->beTextFilter->setPlaceholderText(Localization::rsDSSSearch);
+    btOK->setText(Localization::rsDSSOK);
+    btCancel->setText(Localization::rsDSSCancel);
+}
+
+QAction *TChartsDataStructureSettingForm::ActionCommand(TCMChartsDataStructureFieldActionType action) const
+{
+    return quint32(action) < TCMChartsDataStructureFieldActionTypeCount ? FActionCommands[action] : nullptr;
+}
+
+void TChartsDataStructureSettingForm::PrepareShowLibKor(void *workspaceDesignFormHandle, void *dataSourceHandle,
+                                                        void *setting, TCMChartsDataSourceDatasetType datasetType)
+{
+    FWorkspaceDesignFormHandle = workspaceDesignFormHandle;
+    FDataSourceHandle = dataSourceHandle;
+    delete FCMDataStructureSetting;
+    FCMDataStructureSetting = new TCMChartsDataStructureSetting;
+    FCMDataStructureSetting->FCCHandle = setting;
+    {
+        TCMAccessBracket bracket(*FCMDataStructureSetting, TCMAccessBracket::Read);
+        FHolderHandle = FCMDataStructureSetting->Holder();
+    }
+    TCMBase *holder = FHolderHandle ? ObtainCMBaseByHandle(FHolderHandle, false) : nullptr;
+    FCCConnType = holder ? holder->ConnType() : ccMONGODB;
+    FDatasetType = datasetType;
+    SetIconIndex(455);
+    FPrepareShowEvent->Reset();
+    plTop->hide();
+    BuildTitleCaption();
+    UpdateCaption();
+    SetControlsEnabled(false);
+    const std::shared_ptr<TAutoResetEvent> shown = FPrepareShowEvent;
+    void *service = FWorkspaceDesignFormHandle;
+    void *dataSource = FDataSourceHandle;
+    ThreadForRefreshDatasetAction(
+        [shown, service, dataSource, setting] {
+            shown->Wait();
+            CoreFacade->chartsWorkspaceFormUpdateDataStructureSetting(service, dataSource, setting);
+        },
+        [this] {
+            SetControlsEnabled(true);
+            BuildTitleCaption();
+            UpdateCaption();
+            AfterPrepareShow();
+        });
+}
+
+void TChartsDataStructureSettingForm::ThreadForRefreshDatasetAction(const std::function<void()> &job,
+                                                                    const std::function<void()> &done)
+{
+    FStatusCap = Localization::rsDSDLoading + QStringLiteral(" -- ");
+    UpdateCaption();
+    FThreadOpened = true;
+    const quint32 formID = FormID();
+    FFrame->QueryThreadForDataset(job, nullptr, [this, formID, done](bool) {
+        if (!IsFormAlive(formID))
+            return;
+        RefreshPreview();
+        if (done)
+            done();
+        FStatusCap.clear();
+        UpdateCaption();
+        FThreadOpened = false;
+    });
+}
+
+void TChartsDataStructureSettingForm::AfterPrepareShow()
+{
+    RefreshFieldTree();
+    ShowHideFieldColumns();
+    HideRowIDColumn();
+}
+
+void TChartsDataStructureSettingForm::updateDataStructureSetting()
+{
+    if (!FCMDataStructureSetting || FThreadOpened)
+        return;
+    SetControlsEnabled(false);
+    void *service = FWorkspaceDesignFormHandle;
+    void *dataSource = FDataSourceHandle;
+    void *setting = FCMDataStructureSetting->FCCHandle;
+    ThreadForRefreshDatasetAction(
+        [service, dataSource, setting] {
+            CoreFacade->chartsWorkspaceFormUpdateDataStructureSetting(service, dataSource, setting);
+        },
+        [this] {
+            SetControlsEnabled(true);
+            RefreshFieldTree();
+            ShowHideFieldColumns();
+        });
+}
+
+void TChartsDataStructureSettingForm::SetControlsEnabled(bool enabled)
+{
+    for (QWidget *control : std::initializer_list<QWidget *>{vtFields, FFrame, btOK, btCancel})
+        control->setEnabled(enabled);
+}
+
+void TChartsDataStructureSettingForm::RefreshPreview()
+{
+    if (!FCMDataStructureSetting)
+        return;
+    void *dataset = nullptr;
+    {
+        TCMAccessBracket bracket(*FCMDataStructureSetting, TCMAccessBracket::Read);
+        dataset = FCMDataStructureSetting->PreviewDataset();
+    }
+    if (!dataset)
+        return;
+    FFrame->Refresh(dataset);
+    if (TCCDataset *shown = FFrame->CCDatasetForDisplay())
+        shown->SetReadOnly(true);
+}
+
+void TChartsDataStructureSettingForm::RefreshFieldTree()
+{
+    TVirtualStringTree *tree = vtFields->VTree;
+    QTreeWidgetItem *current = tree->currentItem();
+    const QString selected = current ? current->data(0, FieldNameRole).toString() : QString();
+    FBuildingTree = true;
+    tree->setUpdatesEnabled(false);
+    tree->clear();
+    QHash<QString, QTreeWidgetItem *> nodes;
+    QTreeWidgetItem *select = nullptr;
+    {
+        TCMAccessBracket bracket(*FCMDataStructureSetting, TCMAccessBracket::Read);
+        const qint32 count = FCMDataStructureSetting->FieldsCount();
+        for (qint32 i = 0; i < count; ++i) {
+            TCMChartsDataStructureField field;
+            field.FCCHandle = FCMDataStructureSetting->GetField(i);
+            TCMAccessBracket fieldBracket(field, TCMAccessBracket::Read);
+            const QString name = field.FieldName();
+            // Only dots part a path: a.b.c is c under b under a.
+            const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+            const QString display = dot < 0 ? name : name.mid(dot + 1);
+            const QString parentPath = dot < 0 ? QString() : name.left(dot);
+            TCMChartsDataStructureFieldActionType action = ChartsDataStructureFieldActionTypeNone;
+            if (void *handle = field.FieldActionSetting()) {
+                TCMChartsDataStructureFieldActionSetting setting;
+                setting.FCCHandle = handle;
+                TCMAccessBracket actionBracket(setting, TCMAccessBracket::Read);
+                action = setting.ActionType();
+            }
+            QTreeWidgetItem *parent = nodes.value(parentPath);
+            auto *node = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(tree);
+            const QString description = field.Description();
+            node->setText(0, description.isEmpty() ? display : display + QLatin1Char(' ') + description);
+            node->setData(0, FieldIndexRole, i);
+            node->setData(0, FieldNameRole, name);
+            node->setData(0, OriginalTypeRole, quint32(field.OriginalFieldValueType()));
+            node->setData(0, ActionTypeRole, quint32(action));
+            node->setFlags(node->flags() | Qt::ItemIsUserCheckable | Qt::ItemIsAutoTristate);
+            node->setCheckState(0, field.Enabled() ? Qt::Checked : Qt::Unchecked);
+            node->setExpanded(true);
+            if (name == selected)
+                select = node;
+            nodes.insert(name, node);
+        }
+    }
+    if (select)
+        tree->setCurrentItem(select);
+    tree->setUpdatesEnabled(true);
+    FBuildingTree = false;
+    vtFields->beTextFilterChange();
+    vtFields->ScrollToSelectedNode();
+}
+
+QTreeWidgetItem *TChartsDataStructureSettingForm::FieldNode(const QString &fieldName) const
+{
+    for (QTreeWidgetItemIterator it(vtFields->VTree); *it; ++it) {
+        if ((*it)->data(0, FieldNameRole).toString() == fieldName)
+            return *it;
+    }
+    return nullptr;
+}
+
+void TChartsDataStructureSettingForm::vtFieldsVTreeChecked(QTreeWidgetItem *node)
+{
+    if (FBuildingTree || !node || !FCMDataStructureSetting)
+        return;
+    // Only an unticked node leaves its field out: a mixed parent keeps it.
+    const bool enabled = node->checkState(0) != Qt::Unchecked;
+    {
+        TCMAccessBracket bracket(*FCMDataStructureSetting, TCMAccessBracket::Read);
+        TCMChartsDataStructureField field;
+        field.FCCHandle = FCMDataStructureSetting->GetField(node->data(0, FieldIndexRole).toInt());
+        TCMAccessBracket fieldBracket(field, TCMAccessBracket::ReadWrite);
+        if (field.Enabled() != enabled)
+            field.setEnabled(enabled);
+    }
+    ShowHideColumn(node->data(0, FieldNameRole).toString(), enabled);
+}
+
+void TChartsDataStructureSettingForm::vtFieldsVTreeDblClick(QTreeWidgetItem *node)
+{
+    if (!node)
+        return;
+    const QString name = node->data(0, FieldNameRole).toString();
+    TZelmoraGrid *grid = FFrame->NGrid;
+    for (int i = 0; i < grid->ColumnCount(); ++i) {
+        if (grid->Column(i)->FieldName == name) {
+            grid->SetCol(i + grid->IndicatorOffset());
+            grid->setFocus();
+            return;
+        }
+    }
+}
+
+void TChartsDataStructureSettingForm::ShowHideColumn(const QString &fieldName, bool show)
+{
+    TZelmoraGrid *grid = FFrame->NGrid;
+    for (int i = 0; i < grid->ColumnCount(); ++i) {
+        if (grid->Column(i)->FieldName != fieldName || grid->Column(i)->Visible == show)
+            continue;
+        grid->Column(i)->Visible = show;
+        // A hidden column keeps its width in the layout until it is rebuilt.
+        grid->SetColWidths(i + grid->IndicatorOffset(), show ? FFrame->DefaultColumnWidth() : 0);
+    }
+}
+
+bool TChartsDataStructureSettingForm::IsColumnShown(const QString &fieldName) const
+{
+    TZelmoraGrid *grid = FFrame->NGrid;
+    for (int i = 0; i < grid->ColumnCount(); ++i) {
+        if (grid->Column(i)->FieldName == fieldName)
+            return grid->Column(i)->Visible;
+    }
+    return false;
+}
+
+void TChartsDataStructureSettingForm::ShowHideFieldColumns()
+{
+    if (!FFrame->CCDatasetForDisplay())
+        return;
+    FFrame->SizeAllColumnsToFit(false);
+    for (QTreeWidgetItemIterator it(vtFields->VTree); *it; ++it)
+        ShowHideColumn((*it)->data(0, FieldNameRole).toString(), (*it)->checkState(0) != Qt::Unchecked);
+    FFrame->NGrid->viewport()->update();
+}
+
+void TChartsDataStructureSettingForm::HideRowIDColumn()
+{
+    if (FCCConnType != ccORA && FCCConnType != ccSQLITE)
+        return;
+    TZelmoraGrid *grid = FFrame->NGrid;
+    for (int i = 0; i < grid->ColumnCount(); ++i) {
+        if (grid->Column(i)->FieldName.toUpper() == QLatin1String("ROWID"))
+            ShowHideColumn(grid->Column(i)->FieldName, false);
+    }
+}
+
+void TChartsDataStructureSettingForm::PopupMenu1Popup()
+{
+    acRemoveField->setEnabled(false);
+    QTreeWidgetItem *node = vtFields->VTree->currentItem();
+    if (!node)
+        return;
+    acRemoveField->setEnabled(true);
+    // Only array fields can be shaped.
+    const bool isArray = node->data(0, OriginalTypeRole).toUInt() == DatasetValueTypeArray;
+    N1->setVisible(isArray);
+    const quint32 current = node->data(0, ActionTypeRole).toUInt();
+    for (quint32 i = 0; i < TCMChartsDataStructureFieldActionTypeCount; ++i) {
+        FActionCommands[i]->setVisible(isArray);
+        FActionCommands[i]->setChecked(i == current);
+    }
+}
+
+void TChartsDataStructureSettingForm::SetFieldActionType(TCMChartsDataStructureFieldActionType action)
+{
+    QTreeWidgetItem *node = vtFields->VTree->currentItem();
+    if (!node || !FCMDataStructureSetting)
+        return;
+    {
+        TCMAccessBracket bracket(*FCMDataStructureSetting, TCMAccessBracket::Read);
+        TCMChartsDataStructureField field;
+        field.FCCHandle = FCMDataStructureSetting->GetField(node->data(0, FieldIndexRole).toInt());
+        TCMAccessBracket fieldBracket(field, TCMAccessBracket::ReadWrite);
+        TCMChartsDataStructureFieldActionSetting setting;
+        setting.FCCHandle = field.FieldActionSetting();
+        if (!setting.FCCHandle)
+            return;
+        TCMAccessBracket actionBracket(setting, TCMAccessBracket::ReadWrite);
+        setting.setActionType(action);
+    }
+    updateDataStructureSetting();
+}
+
+void TChartsDataStructureSettingForm::SetTopLevelFieldsChecked(bool tick)
+{
+    TVirtualStringTree *tree = vtFields->VTree;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        tree->topLevelItem(i)->setCheckState(0, tick ? Qt::Checked : Qt::Unchecked);
+}
+
+void TChartsDataStructureSettingForm::AddField()
+{
+    if (!FCMDataStructureSetting)
+        return;
+    QString name;
+    // A refused name brings the prompt back with what was typed.
+    while (InputTextDialog(Localization::rsDSSFieldName, Localization::rsDSSFieldName, Localization::rsDSSAdd, QChar(),
+                           name) == mrOk) {
+        if (CoreFacade->chartsWorkspaceFormAddFieldToDataStructureSetting(
+                FWorkspaceDesignFormHandle, FDataSourceHandle, FCMDataStructureSetting->FCCHandle, name)) {
+            updateDataStructureSetting();
+            return;
+        }
+    }
+}
+
+void TChartsDataStructureSettingForm::RemoveField()
+{
+    QTreeWidgetItem *node = vtFields->VTree->currentItem();
+    if (!node || !FCMDataStructureSetting)
+        return;
+    if (CoreFacade->chartsWorkspaceFormRemoveFieldInDataStructureSetting(
+            FWorkspaceDesignFormHandle, FDataSourceHandle, FCMDataStructureSetting->FCCHandle,
+            node->data(0, FieldNameRole).toString()))
+        updateDataStructureSetting();
+}
+
+void TChartsDataStructureSettingForm::BuildTitleCaption()
+{
+    QString table;
+    if (FCMDataStructureSetting) {
+        TCMAccessBracket bracket(*FCMDataStructureSetting, TCMAccessBracket::Read);
+        table = FCMDataStructureSetting->TableName();
+    }
+    FFormTypeName = FDatasetType == ChartsDataSourceDatasetTypeView ? Localization::rsDSPVView
+                    : FCCConnType == ccMONGODB                      ? Localization::rsDSPVCollection
+                                                                    : Localization::rsDSPVTable;
+    FTitleCap = table + QStringLiteral(" - ") + FFormTypeName;
+}
+
+void TChartsDataStructureSettingForm::FormShow()
+{
+    if (FFrame->NGrid->isEnabled())
+        FFrame->NGrid->setFocus();
+}
+
+void TChartsDataStructureSettingForm::FormCloseQuery(bool &CanClose) { CanClose = !FThreadOpened; }
+
+void TChartsDataStructureSettingForm::FormClose(TCloseAction &Action) { Action = caHide; }

@@ -1,0 +1,171 @@
+// The data-structure editor against the real core library and the
+// in-process MongoDB stand-in: a collection of nested documents and arrays
+// shown as a field tree of dotted paths, ticks that reach the setting and
+// the preview's columns, the array actions offered only for arrays, an
+// unwound array reloading tree and preview, and OK.
+#include "ChartsDataStructureSetting.h"
+
+#include "CMChartsDataStructure.h"
+#include "CCDataset.h"
+#include "DataEditFrame.h"
+#include "StandInDatabase.h"
+#include "VTFilterFrame.h"
+
+#include <QMenu>
+#include <QPushButton>
+#include <QTreeWidget>
+
+using namespace libkorInterface;
+using designertest::waitUntil;
+
+namespace {
+
+const char *const ParcelsFixture = R"({"shop": {"parcels": [
+    {"_id": 1, "to": {"name": "Ann", "address": {"city": "Oslo", "zip": "0150"}}, "lines": [{"sku": "pen"}, {"sku": "ink"}]},
+    {"_id": 2, "to": {"name": "Bob", "address": {"city": "Bergen", "zip": "5003"}}, "lines": [{"sku": "pad"}]}]}})";
+
+class DataStructureSettingTest : public standin::ShopDatabaseTest {
+protected:
+    void SetUp() override
+    {
+        ShopDatabaseTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_NO_FATAL_FAILURE(openSampleWorkspace());
+        dataSource = facade.chartsWorkspaceFormObtainDataSource(service, 0, true);
+        ASSERT_NE(dataSource, nullptr);
+        ASSERT_TRUE(mongo.loadFixture(ParcelsFixture));
+        ASSERT_TRUE(fetcher.fetchTablesComplete(database, FetchScopeAtContainer));
+        ztest::KorTreeAccess tree{facade};
+        constexpr qint32 SchemaCollections = 14;
+        ASSERT_TRUE(waitUntil([&] {
+            for (void *collection : tree.list(database, SchemaCollections))
+                if (tree.readString(collection, 0) == "parcels")
+                    parcels = collection;
+            return parcels != nullptr;
+        }));
+    }
+    void TearDown() override
+    {
+        delete editor.data();
+        if (setting)
+            facade.chartsWorkspaceFormDismissDataStructureSetting(service, dataSource, setting);
+        if (threads)
+            threads->WaitThreadsTerminate();
+        stopCore();
+    }
+
+    // The editor on a setting for the collection, shown, its first load done.
+    TChartsDataStructureSettingForm *openEditor()
+    {
+        EXPECT_TRUE(facade.chartsWorkspaceFormPrepareDataStructureSettingWithObject(service, dataSource, parcels, setting));
+        EXPECT_NE(setting, nullptr);
+        editor = TBaseForm::Create<TChartsDataStructureSettingForm>(nullptr);
+        editor->PrepareShowLibKor(service, dataSource, setting, ChartsDataSourceDatasetTypeTable);
+        editor->show();
+        EXPECT_TRUE(idle());
+        return editor;
+    }
+    bool idle()
+    {
+        return waitUntil([&] { return !editor->ThreadOpened() && editor->FieldNode(QStringLiteral("_id")); });
+    }
+    // The field's Enabled as the setting holds it.
+    bool enabledInSetting(const QString &name)
+    {
+        TCMChartsDataStructureSetting wrapper;
+        wrapper.FCCHandle = setting;
+        TCMAccessBracket bracket(wrapper, TCMAccessBracket::Read);
+        for (qint32 i = 0; i < wrapper.FieldsCount(); ++i) {
+            TCMChartsDataStructureField field;
+            field.FCCHandle = wrapper.GetField(i);
+            TCMAccessBracket fieldBracket(field, TCMAccessBracket::Read);
+            if (field.FieldName() == name)
+                return field.Enabled();
+        }
+        ADD_FAILURE() << "no field " << name.toStdString();
+        return false;
+    }
+    int previewRows() { return editor->Frame()->CCDatasetForDisplay()->RecordCount(); }
+    // Selects the node of a field and prepares the field menu as a popup does.
+    void prepareMenuFor(const QString &name)
+    {
+        editor->FieldTree()->VTree->setCurrentItem(editor->FieldNode(name));
+        emit editor->FieldMenu()->aboutToShow();
+    }
+
+    void *dataSource = nullptr;
+    void *parcels = nullptr;
+    void *setting = nullptr;
+    QPointer<TChartsDataStructureSettingForm> editor;
+};
+
+TEST_F(DataStructureSettingTest, DottedPathsNestUnderTheirParents)
+{
+    openEditor();
+    QTreeWidgetItem *city = editor->FieldNode(QStringLiteral("to.address.city"));
+    ASSERT_NE(city, nullptr);
+    EXPECT_EQ(city->text(0), QStringLiteral("city"));
+    EXPECT_EQ(city->parent(), editor->FieldNode(QStringLiteral("to.address")));
+    EXPECT_EQ(city->parent()->parent(), editor->FieldNode(QStringLiteral("to")));
+    EXPECT_EQ(editor->FieldNode(QStringLiteral("to"))->parent(), nullptr);
+    EXPECT_TRUE(editor->IsColumnShown(QStringLiteral("to.address.city")));
+    EXPECT_EQ(previewRows(), 2);
+}
+
+TEST_F(DataStructureSettingTest, UntickingOneChildLeavesTheMixedParentEnabled)
+{
+    openEditor();
+    editor->FieldNode(QStringLiteral("to.address.zip"))->setCheckState(0, Qt::Unchecked);
+    EXPECT_EQ(editor->FieldNode(QStringLiteral("to.address"))->checkState(0), Qt::PartiallyChecked);
+    EXPECT_TRUE(enabledInSetting(QStringLiteral("to.address")));
+    EXPECT_FALSE(enabledInSetting(QStringLiteral("to.address.zip")));
+    EXPECT_FALSE(editor->IsColumnShown(QStringLiteral("to.address.zip")));
+    EXPECT_TRUE(editor->IsColumnShown(QStringLiteral("to.address.city")));
+
+    // Unticking all carries down to every nested field; ticking all again
+    // brings them back.
+    editor->SetTopLevelFieldsChecked(false);
+    EXPECT_FALSE(enabledInSetting(QStringLiteral("to.address.city")));
+    EXPECT_FALSE(editor->IsColumnShown(QStringLiteral("to.name")));
+    editor->SetTopLevelFieldsChecked(true);
+    EXPECT_TRUE(enabledInSetting(QStringLiteral("to.address.zip")));
+    EXPECT_TRUE(editor->IsColumnShown(QStringLiteral("to.address.zip")));
+}
+
+TEST_F(DataStructureSettingTest, ArrayActionsAreOfferedForArraysAndUnwindReloads)
+{
+    openEditor();
+    prepareMenuFor(QStringLiteral("_id"));
+    EXPECT_FALSE(editor->ActionCommand(ChartsDataStructureFieldActionTypeUnwindArray)->isVisible());
+
+    prepareMenuFor(QStringLiteral("lines"));
+    EXPECT_TRUE(editor->ActionCommand(ChartsDataStructureFieldActionTypeUnwindArray)->isVisible());
+    EXPECT_TRUE(editor->ActionCommand(ChartsDataStructureFieldActionTypeNone)->isChecked());
+
+    editor->ActionCommand(ChartsDataStructureFieldActionTypeUnwindArray)->trigger();
+    ASSERT_TRUE(waitUntil([&] { return !editor->ThreadOpened() && editor->FieldNode(QStringLiteral("lines.sku")); }));
+    EXPECT_EQ(previewRows(), 3) << "one row per element";
+    EXPECT_EQ(editor->FieldTree()->VTree->currentItem(), editor->FieldNode(QStringLiteral("lines")))
+        << "the selection stays on the same field";
+    prepareMenuFor(QStringLiteral("lines"));
+    EXPECT_TRUE(editor->ActionCommand(ChartsDataStructureFieldActionTypeUnwindArray)->isChecked());
+
+    editor->OKButton()->click();
+    EXPECT_EQ(editor->ModalResult(), mrOk);
+}
+
+TEST_F(DataStructureSettingTest, TypedFieldsAreCheckedByTheCore)
+{
+    openEditor();
+    const QString typed = QStringLiteral("to.phone");
+    EXPECT_TRUE(facade.chartsWorkspaceFormAddFieldToDataStructureSetting(service, dataSource, setting, typed));
+    EXPECT_FALSE(facade.chartsWorkspaceFormAddFieldToDataStructureSetting(service, dataSource, setting, typed))
+        << "a field that is there already";
+    editor->updateDataStructureSetting();
+    ASSERT_TRUE(waitUntil([&] { return !editor->ThreadOpened() && editor->FieldNode(typed); }));
+    EXPECT_EQ(editor->FieldNode(typed)->parent(), editor->FieldNode(QStringLiteral("to")));
+    EXPECT_TRUE(facade.chartsWorkspaceFormRemoveFieldInDataStructureSetting(service, dataSource, setting, typed));
+}
+
+} // namespace

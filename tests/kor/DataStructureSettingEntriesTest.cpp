@@ -1,0 +1,124 @@
+// The data-structure setting entries over a MongoDB collection of the
+// in-process stand-in: a setting is prepared only for a collection, typed
+// field paths are checked before they reach the setting, and a recomputed
+// setting lists the documents' dotted paths with what the user added and
+// without what the user took out.
+#include "ChartsWorkspaceTestSupport.h"
+#include "MongoStandIn.h"
+
+#include <algorithm>
+
+namespace {
+
+using namespace chartstest;
+
+constexpr qint32 MongoHostname = 29;
+constexpr qint32 MongoPort = 31;
+constexpr qint32 SchemaCollections = 14;
+constexpr qint32 SettingFields = 3;
+constexpr qint32 SettingColumns = 6;
+
+class DataStructureSettingEntriesTest : public ChartsWorkspaceTest {
+protected:
+    // The stand-in's collection "parcels", listed in the catalogue of a
+    // connection of the local project.
+    void *parcels()
+    {
+        EXPECT_TRUE(mongo.loadFixture(R"({"shop": {"parcels": [
+            {"_id": 1, "to": {"name": "Ann", "address": {"city": "Oslo"}}, "lines": [{"sku": "pen"}]}]}})"));
+        void *server = newConnection(ccMONGODB, "stand-in");
+        void *settings = readObject(server, ServerSettings);
+        writeString(settings, MongoHostname, "127.0.0.1");
+        void *accessor = facade.beginReadWriteAccess(settings);
+        kor::objectWriteUInt(accessor, MongoPort, std::uint32_t(mongo.port()), -1);
+        facade.endAccess(accessor);
+        forgetPosts();
+        EXPECT_TRUE(fetcher.fetchServerChildren(server));
+        EXPECT_TRUE(waitForPost("ServerObjectListFetched", server));
+        void *shop = named(list(server, ServerSchemas), "shop");
+        EXPECT_NE(shop, nullptr);
+        return shop ? named(fetchedTables(shop, SchemaCollections), "parcels") : nullptr;
+    }
+    std::vector<std::string> fieldNames(void *setting)
+    {
+        std::vector<std::string> names;
+        for (void *field : list(setting, SettingFields))
+            names.push_back(readString(field, 0));
+        return names;
+    }
+    void expectOneErrorSaying(const std::string &expected)
+    {
+        const std::vector<std::string> shown = errors();
+        ASSERT_EQ(shown.size(), 1u) << errorsText();
+        EXPECT_NE(shown.front().find(expected), std::string::npos) << shown.front();
+    }
+    static bool has(const std::vector<std::string> &names, const std::string &name)
+    {
+        return std::find(names.begin(), names.end(), name) != names.end();
+    }
+
+    zelmora_test::MongoStandIn mongo;
+};
+
+TEST_F(DataStructureSettingEntriesTest, TypedPathsAreCheckedAndTheSettingFollowsTheDocuments)
+{
+    void *collection = parcels();
+    ASSERT_NE(collection, nullptr);
+    void *service = newService();
+    void *dataSource = queryDataSource(service, QStringLiteral("DS"), QStringLiteral("SELECT 1 AS one"));
+    void *setting = nullptr;
+    ASSERT_TRUE(facade.chartsWorkspaceFormPrepareDataStructureSettingWithObject(service, dataSource, collection, setting));
+    ASSERT_NE(setting, nullptr);
+
+    const struct {
+        const char *path;
+        bool added;
+        const char *error; // nullptr: no message
+    } cases[] = {
+        {"$where", false, "cannot begin with \"$\""},
+        {"$expr.x", false, "cannot begin with \"$\""},
+        {"to..phone", false, "must have a name"},
+        {"to.phone", true, nullptr},
+        {"to.phone", false, nullptr}, // there already
+    };
+    for (const auto &c : cases) {
+        forgetErrors();
+        EXPECT_EQ(facade.chartsWorkspaceFormAddFieldToDataStructureSetting(service, dataSource, setting,
+                                                                            QString::fromUtf8(c.path)),
+                  c.added)
+            << c.path;
+        if (c.error)
+            expectOneErrorSaying(c.error);
+        else
+            EXPECT_TRUE(errors().empty()) << errorsText();
+    }
+
+    ASSERT_TRUE(facade.chartsWorkspaceFormUpdateDataStructureSetting(service, dataSource, setting));
+    std::vector<std::string> names = fieldNames(setting);
+    EXPECT_TRUE(has(names, "to.address.city"));
+    EXPECT_TRUE(has(names, "to.phone")) << "a typed field stays though no document has it";
+    EXPECT_FALSE(has(names, "$where"));
+    EXPECT_TRUE(has(readTexts(setting, SettingColumns), "lines")) << "an array stays one column by default";
+
+    // A field found in the documents stays out once taken out.
+    EXPECT_TRUE(facade.chartsWorkspaceFormRemoveFieldInDataStructureSetting(service, dataSource, setting,
+                                                                            QStringLiteral("to.name")));
+    ASSERT_TRUE(facade.chartsWorkspaceFormUpdateDataStructureSetting(service, dataSource, setting));
+    names = fieldNames(setting);
+    EXPECT_FALSE(has(names, "to.name"));
+    EXPECT_TRUE(has(names, "to.address.city"));
+    facade.chartsWorkspaceFormDismissDataStructureSetting(service, dataSource, setting);
+}
+
+TEST_F(DataStructureSettingEntriesTest, ATableOfFixedColumnsGetsNoSetting)
+{
+    void *service = newService();
+    void *dataSource = queryDataSource(service, QStringLiteral("DS"), QStringLiteral("SELECT 1 AS one"));
+    void *table = sampleTable("products");
+    ASSERT_NE(table, nullptr);
+    void *setting = reinterpret_cast<void *>(1);
+    EXPECT_TRUE(facade.chartsWorkspaceFormPrepareDataStructureSettingWithObject(service, dataSource, table, setting));
+    EXPECT_EQ(setting, nullptr);
+}
+
+} // namespace
