@@ -1,4 +1,5 @@
 #include "DataEditFrame.h"
+#include "SearchBar2HandlerForDataEdit.h"
 #include "DataEditFramePanels.h"
 
 #include "ApplyEditorOptions.h"
@@ -164,6 +165,9 @@ TDataEditFrame::TDataEditFrame(QWidget *owner, QWidget *parent)
     PanelJsonView->hide();
     PanelMainClient->layout()->addWidget(PanelJsonView);
 
+    buildSearchBar();
+    frameLayout->addWidget(PanelSearchBar);
+
     PanelBottom2 = makePanel(this, QBoxLayout::LeftToRight);
     PanelBottom2->setFixedHeight(24);
     frameLayout->addWidget(PanelBottom2);
@@ -215,6 +219,11 @@ TDataEditFrame::~TDataEditFrame()
     *FAliveToken = false;
     if (NotificationCenter)
         NotificationCenter->removeAllObserver(this);
+    // The handlers watch the grid and the datasets: they go first.
+    delete FSearchBar2HandlerForGridViewAndFormView;
+    FSearchBar2HandlerForGridViewAndFormView = nullptr;
+    delete FSearchBar2HandlerForJsonView;
+    FSearchBar2HandlerForJsonView = nullptr;
     FUpdateSelectedCellsTimer->stop();
     unbind();
     for (TCCDataset *dataset : FCCDatasets)
@@ -329,6 +338,7 @@ void TDataEditFrame::bindDisplay(TCCDataset *dataset)
     NGrid->SetDataSet(dataset);
     NavigationGrid->SetDataSet(dataset);
     TovelDBNavigator1->SetDataSet(dataset);
+    searchBarAfterBinding();
 }
 
 void TDataEditFrame::bindingSteps(TCCDataset *dataset)

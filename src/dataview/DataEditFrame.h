@@ -48,6 +48,10 @@ class QTimer;
 class TCMBase;
 class TCMForm;
 class TEEMemo;
+class TSearchBar2Frame;
+class TSearchBar2Handler;
+class TSearchBar2HandlerForDataEdit;
+class TSearchBar2HandlerForMemoAndGrid;
 
 enum TViewMode { vmGrid, vmForm, vmTree, vmJson };
 enum TFetchingOverlayType { otFetching, otAnalyzing, otStopping };
@@ -277,6 +281,24 @@ public:
     QTimer *UpdateSelectedCellsTimer() const { return FUpdateSelectedCellsTimer; }
     void ApplyTheme();
     void SetLocalization();
+
+    // --- Find and replace (DataEditFrameSearch.cpp) -------------------------------------
+    // The bar under the views: the grid and record views search the dataset
+    // in the core library, the JSON view its text; the tree view has none.
+    TSearchBar2Frame *SearchBarFrame() const { return FSearchBarFrame; }
+    QWidget *PanelSearchBar = nullptr;
+    TSearchBar2HandlerForDataEdit *GridSearchHandler() const { return FSearchBar2HandlerForGridViewAndFormView; }
+    // The handler of the view that shows; nil in the tree view.
+    TSearchBar2Handler *SearchBar2Handler() const;
+    // Ctrl+F, F3, Shift+F3 and the replace command of the active view.
+    void ShowFind();
+    void FindNext();
+    void FindPrevious();
+    void ShowReplace();
+    void EnableControlsForSearchBar();
+    void DisableControlsForSearchBar();
+    void SearchBarEventHandler(int eventType);
+    void SearchBarOnCustomCloseFind();
 
     // --- Right-click menus (DataEditFramePopupActions.cpp) -------------------------------
     // A host empties its menu when it opens and asks for the commands it
@@ -553,6 +575,14 @@ private:
     void addDocumentActions(QMenu *menu, bool cellMenu);
     libkorInterface::TCMDatasetValueType selectionValueType();
     bool pasteRows(bool checking, const TPasteSource &source, const TPasteTarget &target);
+    // Find and replace.
+    void buildSearchBar();
+    void searchBarFollowView();
+    void searchBarAfterBinding();
+    void afterSearchHandler();
+    TSearchBar2Frame *FSearchBarFrame = nullptr;
+    TSearchBar2HandlerForDataEdit *FSearchBar2HandlerForGridViewAndFormView = nullptr;
+    TSearchBar2HandlerForMemoAndGrid *FSearchBar2HandlerForJsonView = nullptr;
     // Editor panel.
     void buildEditorPanel(QWidget *parent);
     void buildEditorMenu();
