@@ -577,6 +577,8 @@ private:
     bool pasteRows(bool checking, const TPasteSource &source, const TPasteTarget &target);
     // Find and replace.
     void buildSearchBar();
+    // The handler of the showing view, attached and set up; nil in the tree view.
+    TSearchBar2Handler *activateSearchHandler();
     void searchBarFollowView();
     void searchBarAfterBinding();
     void afterSearchHandler();

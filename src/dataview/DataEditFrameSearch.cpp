@@ -89,36 +89,38 @@ void TDataEditFrame::searchBarAfterBinding()
 
 void TDataEditFrame::ShowFind()
 {
+    if (TSearchBar2Handler *handler = activateSearchHandler())
+        handler->ShowFind();
+}
+
+TSearchBar2Handler *TDataEditFrame::activateSearchHandler()
+{
     TSearchBar2Handler *handler = SearchBar2Handler();
     if (!handler)
-        return;
+        return nullptr;
     FSearchBar2HandlerForGridViewAndFormView->FormID = ParentFormID;
     FSearchBarFrame->UpdateSearchBarHandler(handler);
-    handler->ShowFind();
+    if (handler == FSearchBar2HandlerForGridViewAndFormView)
+        FSearchBar2HandlerForGridViewAndFormView->RefreshReplacePermission();
+    return handler;
 }
 
 void TDataEditFrame::FindNext()
 {
-    if (TSearchBar2Handler *handler = SearchBar2Handler()) {
-        FSearchBarFrame->UpdateSearchBarHandler(handler);
+    if (TSearchBar2Handler *handler = activateSearchHandler())
         handler->SearchNext();
-    }
 }
 
 void TDataEditFrame::FindPrevious()
 {
-    if (TSearchBar2Handler *handler = SearchBar2Handler()) {
-        FSearchBarFrame->UpdateSearchBarHandler(handler);
+    if (TSearchBar2Handler *handler = activateSearchHandler())
         handler->SearchPrevious();
-    }
 }
 
 void TDataEditFrame::ShowReplace()
 {
-    if (TSearchBar2Handler *handler = SearchBar2Handler()) {
-        FSearchBarFrame->UpdateSearchBarHandler(handler);
+    if (TSearchBar2Handler *handler = activateSearchHandler())
         handler->ShowReplace();
-    }
 }
 
 void TDataEditFrame::afterSearchHandler()

@@ -125,7 +125,7 @@ void TSearchBar2HandlerForDataEdit::OnAfterSetDataset()
             NotificationCenter->addObserver(this, this, QStringLiteral("On") + name, name, handle, nullptr);
         FObservedHandle = handle;
     }
-    SetAllowReplace(CanReplace() && FindDataChecked());
+    RefreshReplacePermission();
 }
 
 bool TSearchBar2HandlerForDataEdit::CanReplace() const
@@ -164,7 +164,7 @@ void TSearchBar2HandlerForDataEdit::reopenEditorKeepingSelection()
 void TSearchBar2HandlerForDataEdit::BecomeActiveSearchBarHandler()
 {
     TSearchBar2HandlerForMemoAndGrid::BecomeActiveSearchBarHandler();
-    SetAllowReplace(CanReplace() && FindDataChecked());
+    RefreshReplacePermission();
 }
 
 void TSearchBar2HandlerForDataEdit::DoSearch(bool isSearchNext)
@@ -265,7 +265,8 @@ void TSearchBar2HandlerForDataEdit::SearchGrid(bool isSearchNext)
     const bool useEditor = field && !dynamic_cast<TBooleanField *>(field) &&
                            !(dynamic_cast<TBlobField *>(field) && !dynamic_cast<TWideMemoField *>(field) &&
                              text == PreviousSearchString);
-    if (text != PreviousSearchString)
+    const bool repeated = text == PreviousSearchString;
+    if (!repeated)
         PreviousSearchString = text;
     auto request = std::make_shared<Request>();
     request->selLength = 0;
@@ -279,6 +280,13 @@ void TSearchBar2HandlerForDataEdit::SearchGrid(bool isSearchNext)
         FZGrid->InplaceEditorW()) {
         request->selStart = GetEditorSelStartInByte();
         request->selLength = GetEditorSelLengthInByte();
+    }
+    // Without a cell editor (read-only rows) the last hit itself is the
+    // start point of a repeated search, so that it moves on.
+    if (request->selStart < 0 && repeated && field && FLastHit.row == dataset->RecNo() - 1 &&
+        FLastHit.columnName == field->FieldName.toUtf8()) {
+        request->selStart = FLastHit.start;
+        request->selLength = FLastHit.length;
     }
     const int column = FZGrid->Col() - FZGrid->IndicatorOffset();
     if (!(FPreviousSearchRecord.rowIndex == dataset->RecNo() - 1 && FPreviousSearchRecord.columnIndex == column &&
@@ -392,6 +400,8 @@ void TSearchBar2HandlerForDataEdit::SearchDataCompleted(const TSearchDatasetResu
         if (found) {
             if (dataset->RecNo() != result.currentRowIndex + 1)
                 dataset->GotoMyBookmark(result.currentRowIndex + 1);
+            FLastHit = {result.currentRowIndex, result.currentColumnName, result.selectStartInByte,
+                        result.selectLengthInByte};
             FTargetSelStartInByte = result.selectStartInByte;
             FTargetSelLengthInByte = result.selectLengthInByte;
             if (!wasEditing || dataset->State() == dsEdit)

@@ -61,6 +61,9 @@ public:
 
     // After the viewer has bound a dataset: observe its answers.
     void OnAfterSetDataset();
+    // Replace is offered only over rows that may change (a host may make
+    // its rows read-only after binding them) and in "Find Data" mode.
+    void RefreshReplacePermission() { SetAllowReplace(CanReplace() && FindDataChecked()); }
     void UpdateMemo(bool updateMemoText, bool updateCursorPosByGrid);
     void UpdateEditorSelection();
 
@@ -113,5 +116,12 @@ private:
     qint64 FTargetSelStartInByte = -1;
     qint64 FTargetSelLengthInByte = -1;
     STPreviousSearchRecord FPreviousSearchRecord;
+    // The last hit in bytes of its cell.
+    struct {
+        int row = -1;
+        QByteArray columnName;
+        qint64 start = -1;
+        qint64 length = 0;
+    } FLastHit;
     void *FObservedHandle = nullptr;
 };

@@ -13,7 +13,8 @@
 
 namespace {
 
-const char *Animals = "CREATE TABLE animals (id INTEGER PRIMARY KEY, name TEXT, note TEXT);"
+const char *Animals = "DROP TABLE IF EXISTS animals;"
+                      "CREATE TABLE animals (id INTEGER PRIMARY KEY, name TEXT, note TEXT);"
                       "INSERT INTO animals VALUES (1, 'cat', 'dog');"
                       "INSERT INTO animals VALUES (2, 'bird', 'Cat and mouse');"
                       "INSERT INTO animals VALUES (3, 'fish', 'fox');";
@@ -92,20 +93,29 @@ protected:
 
 TEST_F(DataEditSearchTest, ANewTextMatchesTheCurrentCellFirstThenMovesOnAndWraps)
 {
-    TCCDataset *dataset = open();
-    place(dataset, 1, "name");
-    frame->ShowFind();
-    ASSERT_TRUE(frame->SearchBarFrame()->isVisible());
-    const char *expected[] = {"name 1", "note 2", "name 1"};
-    for (const char *at : expected) {
+    // Editable rows put each hit into the cell editor; read-only rows (the
+    // previews) have no editor and must move on all the same.
+    for (const bool readOnly : {false, true}) {
+        SCOPED_TRACE(readOnly ? "read-only" : "editable");
+        TCCDataset *dataset = open();
+        dataset->SetReadOnly(readOnly);
+        place(dataset, 1, "name");
+        frame->ShowFind();
+        ASSERT_TRUE(frame->SearchBarFrame()->isVisible());
+        const char *expected[] = {"name 1", "note 2", "name 1"};
+        for (const char *at : expected) {
+            ASSERT_TRUE(next(QStringLiteral("cat")));
+            EXPECT_EQ(current(), QLatin1String(at));
+            EXPECT_TRUE(warning().isEmpty());
+        }
+        // Match Case leaves "Cat and mouse" out: the only hit is found again.
+        frame->SearchBarFrame()->miMatchCase->setChecked(true);
         ASSERT_TRUE(next(QStringLiteral("cat")));
-        EXPECT_EQ(current(), QLatin1String(at));
-        EXPECT_TRUE(warning().isEmpty());
+        EXPECT_EQ(current(), QLatin1String("name 1"));
+        delete frame;
+        frame = new TDataEditFrame(nullptr, nullptr);
+        frame->resize(900, 500);
     }
-    // Match Case leaves "Cat and mouse" out: the only hit is found again.
-    frame->SearchBarFrame()->miMatchCase->setChecked(true);
-    ASSERT_TRUE(next(QStringLiteral("cat")));
-    EXPECT_EQ(current(), QLatin1String("name 1"));
 }
 
 TEST_F(DataEditSearchTest, AFailedSearchKeepsTheRecordAndSaysSo)
