@@ -204,6 +204,7 @@ TDataEditFrame::TDataEditFrame(QWidget *owner, QWidget *parent)
 
     FetchProgressTimer = new QTimer(this);
     FetchProgressTimer->setInterval(50);
+    connect(FetchProgressTimer, &QTimer::timeout, this, [this] { fetchProgressTick(); });
     FUpdateSelectedCellsTimer = new QTimer(this);
     FUpdateSelectedCellsTimer->setInterval(100);
     connect(FUpdateSelectedCellsTimer, &QTimer::timeout, this,
@@ -219,6 +220,8 @@ TDataEditFrame::~TDataEditFrame()
     *FAliveToken = false;
     if (NotificationCenter)
         NotificationCenter->removeAllObserver(this);
+    FetchProgressTimer->stop();
+    FFetchingOverlay.reset();
     // The handlers watch the grid and the datasets: they go first.
     delete FSearchBar2HandlerForGridViewAndFormView;
     FSearchBar2HandlerForGridViewAndFormView = nullptr;
@@ -658,6 +661,7 @@ void TDataEditFrame::QueryThreadForDataset(const std::function<void()> &threadEx
                 return;
             try {
                 FetchProgressTimer->stop();
+                fetchProgressEnded();
                 if (beforeDone)
                     beforeDone(FFetchedNewDataset);
                 if (!ExecFailInQueryThreadForDataset)

@@ -15,6 +15,7 @@
 #include "ColProps.h"
 #include "DataEditControls.h"
 #include "DatasetTreeView.h"
+#include "FetchingOverlay.h"
 #include "TovelDBNavigator.h"
 #include "JsonViewText.h"
 #include "OlmAbi.h"
@@ -22,6 +23,7 @@
 
 #include <QFrame>
 #include <QHash>
+#include <QElapsedTimer>
 #include <QPointer>
 
 #include <functional>
@@ -54,7 +56,6 @@ class TSearchBar2HandlerForDataEdit;
 class TSearchBar2HandlerForMemoAndGrid;
 
 enum TViewMode { vmGrid, vmForm, vmTree, vmJson };
-enum TFetchingOverlayType { otFetching, otAnalyzing, otStopping };
 // The side pane: 0 column statistics, 2 text, 3 JSON, 4 hex, 5 image,
 // 6 web, 8 history; 255 none.
 using TAssistantEditorType = quint8;
@@ -299,6 +300,19 @@ public:
     void DisableControlsForSearchBar();
     void SearchBarEventHandler(int eventType);
     void SearchBarOnCustomCloseFind();
+
+    // --- Fetching overlay (DataEditFrameSearch.cpp) --------------------------------------
+    // Shown over parent (the frame when nil) while data is fetched,
+    // analysed or a stop is pending; a query thread that runs longer than
+    // a moment shows the fetching card by itself, and its Stop button calls
+    // OnNavigatorStop.
+    void ShowFetchingOverlay(TFetchingOverlayType type, QWidget *parent);
+    void HideFetchingOverlay();
+    bool IsShowingFetchingOverlay() const;
+    void UpdateFetchingOverlayFetchedValue(const QString &value);
+    TFetchingOverlay *FetchingOverlay() const { return FFetchingOverlay.get(); }
+    // How long a query thread runs before the card shows.
+    int FetchingOverlayDelay = 500;
 
     // --- Right-click menus (DataEditFramePopupActions.cpp) -------------------------------
     // A host empties its menu when it opens and asks for the commands it
@@ -579,12 +593,18 @@ private:
     void buildSearchBar();
     // The handler of the showing view, attached and set up; nil in the tree view.
     TSearchBar2Handler *activateSearchHandler();
+    void applyReplacePermission(TSearchBar2Handler *handler);
     void searchBarFollowView();
     void searchBarAfterBinding();
     void afterSearchHandler();
     TSearchBar2Frame *FSearchBarFrame = nullptr;
     TSearchBar2HandlerForDataEdit *FSearchBar2HandlerForGridViewAndFormView = nullptr;
     TSearchBar2HandlerForMemoAndGrid *FSearchBar2HandlerForJsonView = nullptr;
+    std::unique_ptr<TFetchingOverlay> FFetchingOverlay;
+    QElapsedTimer FFetchProgressStart;
+    void fetchProgressTick();
+    void fetchProgressEnded();
+    bool FOverlayShownByFetch = false;
     // Editor panel.
     void buildEditorPanel(QWidget *parent);
     void buildEditorMenu();

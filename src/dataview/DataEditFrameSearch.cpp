@@ -77,6 +77,17 @@ void TDataEditFrame::searchBarFollowView()
         return;
     }
     FSearchBarFrame->UpdateSearchBarHandler(handler);
+    applyReplacePermission(handler);
+}
+
+void TDataEditFrame::applyReplacePermission(TSearchBar2Handler *handler)
+{
+    // The JSON view's text is searched only; the grid's rows are replaced
+    // where they may change.
+    if (handler == FSearchBar2HandlerForGridViewAndFormView)
+        FSearchBar2HandlerForGridViewAndFormView->RefreshReplacePermission();
+    else
+        handler->SetAllowReplace(false);
 }
 
 void TDataEditFrame::searchBarAfterBinding()
@@ -100,8 +111,7 @@ TSearchBar2Handler *TDataEditFrame::activateSearchHandler()
         return nullptr;
     FSearchBar2HandlerForGridViewAndFormView->FormID = ParentFormID;
     FSearchBarFrame->UpdateSearchBarHandler(handler);
-    if (handler == FSearchBar2HandlerForGridViewAndFormView)
-        FSearchBar2HandlerForGridViewAndFormView->RefreshReplacePermission();
+    applyReplacePermission(handler);
     return handler;
 }
 
