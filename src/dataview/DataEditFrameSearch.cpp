@@ -43,6 +43,7 @@ void TDataEditFrame::buildSearchBar()
     grid->ProcedureAfterReplaceAllCancel = [this] { ShowHidePostAllPanel(false); };
     grid->OnSearchBarEvent = [this](TSearchBarEventType type) { SearchBarEventHandler(int(type)); };
     grid->OnCustomCloseFind = [this] { SearchBarOnCustomCloseFind(); };
+    grid->OnSaveChanges = [this](bool close) { SaveDataset(close, false); };
     FSearchBarFrame->UpdateSearchBarHandler(grid);
 
     const auto shortcut = [this](const QKeySequence &keys, void (TDataEditFrame::*action)()) {

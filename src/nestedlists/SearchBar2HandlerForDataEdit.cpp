@@ -623,7 +623,9 @@ void TSearchBar2HandlerForDataEdit::Apply(bool close)
     FReplaceAllMode = false;
     if (TCCDataset *dataset = GetCCDataset())
         dataset->SetDisablePostAll(false);
-    if (FZGrid)
+    if (OnSaveChanges)
+        OnSaveChanges(close);
+    else if (FZGrid)
         FZGrid->CUSaveDataset(close);
     if (ProcedureAfterReplaceAllApply)
         ProcedureAfterReplaceAllApply();
@@ -679,14 +681,8 @@ void TSearchBar2HandlerForDataEdit::ShowFind()
 
 void TSearchBar2HandlerForDataEdit::CloseFind(bool closeForm)
 {
-    TSearchBar2Handler::CloseFind(closeForm);
-    RecordSearchHistory();
-    if (EEMemo)
-        EEMemo->ClearFindResultHighlight();
+    CloseAndClearHighlights(closeForm);
     if (FZGrid) {
-        FZGrid->FindString.clear();
-        FZGrid->HighlightFind = false;
-        FZGrid->HighlightFindMode = hlNone;
         if (FZGrid->isVisible() && FZGrid->isEnabled())
             FZGrid->setFocus();
         reopenEditorKeepingSelection();

@@ -56,6 +56,8 @@ public:
     // The form identifier of the window that owns the bar; 0 for none.
     quint32 FormID = 0;
     TSearchBarEvent OnSearchBarEvent;
+    // How Apply saves the replaced cells; the grid's own save without it.
+    std::function<void(bool close)> OnSaveChanges;
     bool IsSearchNext() const { return FIsSearchNext; }
     const STPreviousSearchRecord &PreviousSearchRecord() const { return FPreviousSearchRecord; }
 

@@ -458,7 +458,7 @@ void TSearchBar2HandlerForMemoAndGrid::ShowFind()
     TSearchBar2Handler::ShowFind();
 }
 
-void TSearchBar2HandlerForMemoAndGrid::CloseFind(bool closeForm)
+void TSearchBar2HandlerForMemoAndGrid::CloseAndClearHighlights(bool closeForm)
 {
     TSearchBar2Handler::CloseFind(closeForm);
     RecordSearchHistory();
@@ -470,6 +470,11 @@ void TSearchBar2HandlerForMemoAndGrid::CloseFind(bool closeForm)
         FZGrid->HighlightFindMode = hlNone;
         FZGrid->InvalidateGrid();
     }
+}
+
+void TSearchBar2HandlerForMemoAndGrid::CloseFind(bool closeForm)
+{
+    CloseAndClearHighlights(closeForm);
     if (EEMemo && EEMemo->isVisible() && EEMemo->isEnabled())
         EEMemo->setFocus();
     else if (FZGrid && FZGrid->isVisible() && FZGrid->isEnabled())

@@ -60,6 +60,8 @@ protected:
     bool SearchGridData(bool isSearchNext, const QString &ignoreValue);
     bool SearchGridColumn();
     void SetMenuForTarget();
+    // Hides the bar, records the search and clears every highlight.
+    void CloseAndClearHighlights(bool closeForm);
     void setFindMode(bool findData);
     // Whether the memo has the keyboard focus.
     bool MemoFocused() const;
