@@ -314,6 +314,17 @@ public:
     // How long a query thread runs before the card shows.
     int FetchingOverlayDelay = 500;
 
+    // --- Spotlighted rows (DataEditFrameSpotlight.cpp) -----------------------------------
+    // The host's spotlight: record numbers (1-based, ascending) of column
+    // colIndex. Records the grid does not have are left out.
+    void SetupSpotlightOn(const QList<int> &rowList, int colIndex);
+    // Steps to the next (or previous) spotlighted cell, wrapping around;
+    // without startFromCurrentRow the search starts at the first record.
+    void GoToNextSpotlightedRow(bool goToPrevious, bool startFromCurrentRow);
+    bool SpotlightOn = false;
+    QList<bool> SpotlightOnRowList;
+    int SpotlightColIndex = -1;
+
     // --- Right-click menus (DataEditFramePopupActions.cpp) -------------------------------
     // A host empties its menu when it opens and asks for the commands it
     // offers; the fillers add to the menu's top level and never clear it.
