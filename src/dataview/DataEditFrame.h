@@ -314,6 +314,17 @@ public:
     // How long a query thread runs before the card shows.
     int FetchingOverlayDelay = 500;
 
+    // --- Cell colours (DataEditFrameColors.cpp) ------------------------------------------
+    // Lists of unequal length only clear the map; refreshUI repaints.
+    void UpdateColorValueType(libkorInterface::TCMDatasetValueType oldType,
+                              libkorInterface::TCMDatasetValueType newType, TColor color, bool refreshUI);
+    void SetValueTypeColors(const QList<libkorInterface::TCMDatasetValueType> &typeList,
+                            const QList<TColor> &colorList, bool refreshUI);
+    void ResetAllValueTypeColors(bool refreshUI);
+    // Columns are the root dataset's 1-based numbers.
+    void SetColumnColors(const QList<int> &columnList, const QList<TColor> &colorList, bool refreshUI);
+    void ResetAllColumnColors(bool refreshUI);
+
     // --- Spotlighted rows (DataEditFrameSpotlight.cpp) -----------------------------------
     // The host's spotlight: record numbers (1-based, ascending) of column
     // colIndex. Records the grid does not have are left out.

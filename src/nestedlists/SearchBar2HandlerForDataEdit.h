@@ -70,6 +70,7 @@ public:
     void UpdateEditorSelection();
 
     bool CanReplace() const override;
+    bool SearchesInBackground() const override { return true; }
     void UpdateFindControls(bool found) override;
     void ApplyHighlightAll() override;
     void BecomeActiveSearchBarHandler() override;

@@ -216,7 +216,8 @@ void TSearchBar2HandlerForMemoAndGrid::BecomeActiveSearchBarHandler()
     RefreshFindList();
     frame->UpdateLayout();
     frame->cbFind->SearchListBoxEnabled = FZGrid && FindColumnChecked();
-    BindHooks(false);
+    // Clearing the recent searches clears those of the handler in use.
+    BindHooks(true);
     if (EEMemo)
         EEMemo->HandleNeeded();
 }
@@ -262,6 +263,20 @@ void TSearchBar2HandlerForMemoAndGrid::HandleCbFindSelect(QObject *)
     }
     if (ProcedureAfterSearch)
         ProcedureAfterSearch();
+}
+
+void TSearchBar2HandlerForMemoAndGrid::SearchNext()
+{
+    TSearchBar2Handler::SearchNext();
+    if (!SearchesInBackground())
+        SetFocusToMainControl = true;
+}
+
+void TSearchBar2HandlerForMemoAndGrid::SearchPrevious()
+{
+    TSearchBar2Handler::SearchPrevious();
+    if (!SearchesInBackground())
+        SetFocusToMainControl = true;
 }
 
 void TSearchBar2HandlerForMemoAndGrid::DoSearch(bool isSearchNext)

@@ -46,6 +46,13 @@ public:
     void ShowFind() override;
     void CloseFind(bool closeForm) override;
     void Replace(bool replaceAll) override;
+    // A search typed with incremental search on records nothing; the next
+    // one, once this search is over, is the user's again.
+    void SearchNext() override;
+    void SearchPrevious() override;
+    // Whether a search ends later, in a completion that resets the focus
+    // flag itself.
+    virtual bool SearchesInBackground() const { return false; }
 
     // The grid's dataset when it is a core-library dataset; nil otherwise.
     TCCDataset *GetCCDataset() const;

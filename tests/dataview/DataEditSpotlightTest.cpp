@@ -91,3 +91,28 @@ TEST_F(SpotlightTest, NothingMovesWithTheSpotlightOff)
     frame->GoToNextSpotlightedRow(false, true);
     EXPECT_EQ(at(), QLatin1String("1/0"));
 }
+
+TEST_F(DataEditFrameTest, ColourMapsKeepTheirRules)
+{
+    using V = TCMDatasetValueType;
+    QHash<int, TColor> &types = frame->NGrid->ValueTypeColorsMap;
+    QHash<int, TColor> &columns = frame->NGrid->ColumnColorsMap;
+
+    // The default type is never coloured; a repeated type keeps its first colour.
+    frame->SetValueTypeColors({DatasetValueTypeDefault, DatasetValueTypeString, DatasetValueTypeString},
+                              {1, 2, 3}, false);
+    EXPECT_EQ(types, (QHash<int, TColor>{{int(DatasetValueTypeString), 2}}));
+    frame->UpdateColorValueType(DatasetValueTypeString, V(DatasetValueTypeString + 1), 9, false);
+    EXPECT_EQ(types, (QHash<int, TColor>{{int(DatasetValueTypeString) + 1, 9}}));
+    frame->SetValueTypeColors({DatasetValueTypeString}, {1, 2}, false);
+    EXPECT_TRUE(types.isEmpty()) << "lists of unequal length only clear";
+
+    // A column named twice takes its last colour.
+    frame->SetColumnColors({1, 3, 1}, {10, 30, 11}, false);
+    EXPECT_EQ(columns, (QHash<int, TColor>{{1, 11}, {3, 30}}));
+    frame->SetColumnColors({1}, {}, false);
+    EXPECT_TRUE(columns.isEmpty());
+    frame->SetColumnColors({2}, {5}, false);
+    frame->ResetAllColumnColors(true);
+    EXPECT_TRUE(columns.isEmpty());
+}

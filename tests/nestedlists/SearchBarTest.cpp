@@ -124,12 +124,27 @@ TEST_F(SearchBarTest, TheHeaderSelectsNothingAndTheClearLineEmptiesBoxAndHistory
     EXPECT_EQ(box->count(), 0);
 }
 
-TEST_F(SearchBarTest, AnIncrementalSearchRecordsNothing)
+TEST_F(SearchBarTest, AnIncrementalSearchRecordsNothingButTheNextEnterDoes)
 {
     frame->show();
     frame->cbFind->setEditText(QStringLiteral("typed"));
     frame->cbFindChange();
     EXPECT_TRUE(handler->SearchHistory().isEmpty());
+    handler->SearchNext();
+    EXPECT_EQ(handler->SearchHistory(), QStringList{QStringLiteral("typed")});
+}
+
+TEST_F(SearchBarTest, ClearingRecentSearchesClearsTheHandlerInUse)
+{
+    auto *other = new TSearchBar2HandlerForMemoAndGrid(frame); // made last
+    frame->UpdateSearchBarHandler(handler);
+    search(QStringLiteral("kept"));
+    ASSERT_EQ(handler->SearchHistory().size(), 1);
+    auto *box = qobject_cast<TSearchComboBox *>(frame->cbFind);
+    ASSERT_NE(box, nullptr);
+    box->ClearAllItems();
+    EXPECT_TRUE(handler->SearchHistory().isEmpty());
+    delete other;
 }
 
 TEST_F(SearchBarTest, NotFoundShowsTheWarningAndAnEmptyBoxDisablesTheButtons)
