@@ -5,6 +5,7 @@
 #include "DataEditOptions.h"
 #include "OverlayPanel.h"
 
+#include <QPushButton>
 #include <QTimer>
 
 void TDataEditFrame::ShowFetchingOverlay(TFetchingOverlayType type, QWidget *parent)
@@ -19,6 +20,8 @@ void TDataEditFrame::ShowFetchingOverlay(TFetchingOverlayType type, QWidget *par
         };
     }
     FFetchingOverlay->Show(type, parent ? parent : this);
+    // Stop asks the host; a host that cannot stop gets no Stop to press.
+    FFetchingOverlay->btFetchingStop->setEnabled(bool(OnNavigatorStop) && type == otFetching);
 }
 
 void TDataEditFrame::HideFetchingOverlay()
