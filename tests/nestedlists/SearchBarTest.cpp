@@ -226,3 +226,73 @@ TEST(SearchHitBytes, AResumedScanGivesTheSameAnswerAndBadOffsetsAreRefused)
     EXPECT_FALSE(Utf8RangeToCharacters(text, 40, 1, start, length)) << "past the end";
     EXPECT_FALSE(Utf8RangeToCharacters(text, 2, 3, start, length, 5, 6)) << "before the resume point";
 }
+
+// ---- A memo alone: the query window's SQL editor ----------------------------------------
+
+#include "EEMemo.h"
+#include "libolm.h"
+
+namespace {
+
+class MemoSearchTest : public SearchBarTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        LoadLibolm();
+        RegisterLibolmCallbacks();
+    }
+    static void TearDownTestSuite() { UnloadLibolm(); }
+    void SetUp() override
+    {
+        SearchBarTest::SetUp();
+        ASSERT_EQ(LibolmLoadStatus(), 3);
+        host.resize(400, 300);
+        memo = new TEEMemo(bsNone);
+        memo->InitEditor(&host);
+        memo->SetText(QByteArray("cat dog cat bird cat"));
+        memo->SetCurrentPosition(0);
+        handler->EEMemo = memo;
+        handler->BecomeActiveSearchBarHandler();
+        frame->show();
+    }
+    void TearDown() override
+    {
+        handler->EEMemo = nullptr;
+        delete memo;
+        SearchBarTest::TearDown();
+    }
+    QWidget host;
+    TEEMemo *memo = nullptr;
+};
+
+} // namespace
+
+TEST_F(MemoSearchTest, TheMenuOffersTextOptionsAndFindWrapsInTheMemo)
+{
+    EXPECT_FALSE(frame->miFindData->isVisible());
+    EXPECT_FALSE(frame->miFindColumn->isVisible());
+    EXPECT_TRUE(frame->miRegex->isVisible());
+    EXPECT_TRUE(frame->miWholeWord->isVisible());
+    EXPECT_TRUE(frame->miBar2->isVisible());
+    frame->cbFind->setEditText(QStringLiteral("cat"));
+    const qint64 starts[] = {0, 8, 17, 0};
+    for (const qint64 start : starts) {
+        handler->SearchNext();
+        EXPECT_EQ(memo->GetSelectionStart(0), start);
+        EXPECT_TRUE(frame->laWarning->text().isEmpty());
+    }
+    frame->cbFind->setEditText(QStringLiteral("cow"));
+    handler->SearchNext();
+    EXPECT_EQ(frame->laWarning->text(), QStringLiteral("Phrase not found"));
+}
+
+TEST_F(MemoSearchTest, ReplaceAllCountsItsReplacements)
+{
+    handler->ShowReplace();
+    ASSERT_TRUE(handler->ShowingReplace());
+    frame->cbFind->setEditText(QStringLiteral("cat"));
+    frame->edReplace->setText(QStringLiteral("cow"));
+    handler->Replace(true);
+    EXPECT_EQ(frame->laMessage->text(), QStringLiteral("Replaced 3;"));
+    EXPECT_EQ(QByteArray(memo->GetTextPointer()), QByteArray("cow dog cow bird cow"));
+}
