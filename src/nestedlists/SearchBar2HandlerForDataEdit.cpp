@@ -201,25 +201,38 @@ void TSearchBar2HandlerForDataEdit::DoSearch(bool isSearchNext)
     }
 }
 
-void TSearchBar2HandlerForDataEdit::fillRequest(Request &request, bool forSearch) const
+// Oracle and SQLite rows carry their identity in a column that the core
+// library names "ZELMORA_ROWID" and the grid shows as "ROWID".
+QString TSearchBar2HandlerForDataEdit::storeColumnName(const QString &fieldName) const
+{
+    TCCDataset *dataset = GetCCDataset();
+    const bool mapped = dataset && (dataset->ConnType() == ccORA || dataset->ConnType() == ccSQLITE);
+    return mapped && fieldName == QLatin1String("ROWID") ? QStringLiteral("ZELMORA_ROWID") : fieldName;
+}
+
+QString TSearchBar2HandlerForDataEdit::fieldNameOf(const QByteArray &storeColumn) const
+{
+    const QString name = QString::fromUtf8(storeColumn);
+    TCCDataset *dataset = GetCCDataset();
+    const bool mapped = dataset && (dataset->ConnType() == ccORA || dataset->ConnType() == ccSQLITE);
+    return mapped && name == QLatin1String("ZELMORA_ROWID") ? QStringLiteral("ROWID") : name;
+}
+
+void TSearchBar2HandlerForDataEdit::fillRequest(Request &request) const
 {
     TCCDataset *dataset = GetCCDataset();
     request.handle = dataset->CCHandle();
     request.searchStr = FindText().toUtf8();
     request.caseSensitive = MatchCaseChecked();
     TField *field = SelectedField();
-    request.columnName = field ? field->FieldName.toUtf8() : QByteArray();
+    request.columnName = field ? storeColumnName(field->FieldName).toUtf8() : QByteArray();
     request.row = dataset->RecNo() - 1;
-    const bool rowIdMapped =
-        forSearch && (dataset->ConnType() == ccORA || dataset->ConnType() == ccSQLITE);
+    // Searches and replacements alike leave hidden columns, the row
+    // identity among them, alone.
     for (int i = 0; i < FZGrid->ColumnCount(); ++i) {
         TColumn *column = FZGrid->Column(i);
-        if (column->Visible || !column->Field)
-            continue;
-        QString name = column->Field->FieldName;
-        if (rowIdMapped && name == QLatin1String("ROWID"))
-            name = QStringLiteral("ZELMORA_ROWID");
-        request.hidden.append(name.toUtf8());
+        if (!column->Visible && column->Field)
+            request.hidden.append(storeColumnName(column->Field->FieldName).toUtf8());
     }
 }
 
@@ -284,7 +297,7 @@ void TSearchBar2HandlerForDataEdit::SearchGrid(bool isSearchNext)
     // Without a cell editor (read-only rows) the last hit itself is the
     // start point of a repeated search, so that it moves on.
     if (request->selStart < 0 && repeated && field && FLastHit.row == dataset->RecNo() - 1 &&
-        FLastHit.columnName == field->FieldName.toUtf8()) {
+        FLastHit.columnName == storeColumnName(field->FieldName).toUtf8()) {
         request->selStart = FLastHit.start;
         request->selLength = FLastHit.length;
     }
@@ -292,7 +305,7 @@ void TSearchBar2HandlerForDataEdit::SearchGrid(bool isSearchNext)
     if (!(FPreviousSearchRecord.rowIndex == dataset->RecNo() - 1 && FPreviousSearchRecord.columnIndex == column &&
           FPreviousSearchRecord.caretSelStartInByte == request->selStart + request->selLength))
         FPreviousSearchRecord.Init();
-    fillRequest(*request, true);
+    fillRequest(*request);
     request->isSearchNext = isSearchNext;
     request->option = sdoData;
     if (OnSearchBarEvent)
@@ -309,7 +322,7 @@ void TSearchBar2HandlerForDataEdit::SearchColumn()
     if (text != PreviousSearchString)
         PreviousSearchString = text;
     auto request = std::make_shared<Request>();
-    fillRequest(*request, true);
+    fillRequest(*request);
     request->option = sdoColumn;
     request->selStart = -1;
     request->selLength = 0;
@@ -370,7 +383,7 @@ void TSearchBar2HandlerForDataEdit::SearchColumnCompleted(const TSearchDatasetRe
     if (OnSearchBarEvent)
         OnSearchBarEvent(stSearchEnd);
     if (FZGrid && result.currentRowIndex >= 0 && !result.currentColumnName.isEmpty())
-        found = SelectColumnOfField(QString::fromUtf8(result.currentColumnName), false);
+        found = SelectColumnOfField(fieldNameOf(result.currentColumnName), false);
     if (FZGrid)
         FZGrid->InvalidateGrid();
     UpdateFindControls(found);
@@ -396,7 +409,7 @@ void TSearchBar2HandlerForDataEdit::SearchDataCompleted(const TSearchDatasetResu
     if (hit) {
         TField *field = SelectedField();
         const bool wasEditing = field && field->DataSet() && field->DataSet()->State() == dsEdit;
-        found = SelectColumnOfField(QString::fromUtf8(result.currentColumnName), false);
+        found = SelectColumnOfField(fieldNameOf(result.currentColumnName), false);
         if (found) {
             if (dataset->RecNo() != result.currentRowIndex + 1)
                 dataset->GotoMyBookmark(result.currentRowIndex + 1);
@@ -536,7 +549,7 @@ void TSearchBar2HandlerForDataEdit::Replace(bool replaceAll)
         FSearchBar2Frame->SetEnabled(false);
         dataset->SetDisablePostAll(true);
         auto request = std::make_shared<Request>();
-        fillRequest(*request, false);
+        fillRequest(*request);
         request->replaceStr = ReplaceText().toUtf8();
         request->selStart = -1;
         if (SetFocusToMainControl && FZGrid->EditorMode() && FZGrid->InplaceEditorW())
@@ -555,7 +568,7 @@ void TSearchBar2HandlerForDataEdit::Replace(bool replaceAll)
                 text.left(selStart) + ReplaceText() + text.mid(selStart + editor->selectedText().size());
             if (FZGrid->AllowSetValueForCUMultiEditField(SelectedField(), newText)) {
                 auto request = std::make_shared<Request>();
-                fillRequest(*request, false);
+                fillRequest(*request);
                 request->replaceStr = ReplaceText().toUtf8();
                 request->selStart = Utf8LengthOf(text, selStart);
                 request->selLength = editor->selectedText().toUtf8().size();

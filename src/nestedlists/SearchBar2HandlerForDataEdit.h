@@ -104,8 +104,10 @@ private:
     void SearchGrid(bool isSearchNext);
     void SearchColumn();
     // Fills what every request shares: text, case, current place, hidden
-    // columns (forSearch maps a hidden "ROWID" of Oracle and SQLite).
-    void fillRequest(Request &request, bool forSearch) const;
+    // columns, in the core library's column names.
+    void fillRequest(Request &request) const;
+    QString storeColumnName(const QString &fieldName) const;
+    QString fieldNameOf(const QByteArray &storeColumn) const;
     void start(const std::shared_ptr<Request> &request);
     void queueCompletion(void *ccUserInfo, void (TSearchBar2HandlerForDataEdit::*step)(const TSearchDatasetResult &));
     qint64 GetEditorSelStartInByte() const;

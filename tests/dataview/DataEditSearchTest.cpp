@@ -216,3 +216,35 @@ TEST_F(DataEditSearchTest, ReplaceAllCountsAndWaitsThenCancelDiscards)
     dataset->GotoMyBookmark(1);
     EXPECT_EQ(dataset->FieldByName("name")->AsString(), QStringLiteral("cat"));
 }
+
+TEST_F(DataEditSearchTest, TheRowIdentityIsNeitherSearchedNorChanged)
+{
+    const std::string path = database("DROP TABLE IF EXISTS pets; CREATE TABLE pets (name TEXT);"
+                                      "INSERT INTO pets VALUES ('ann'), ('bo'), ('cy');");
+    TCCDataset *dataset = show(sqliteTable(path, "pets"));
+    handler = frame->GridSearchHandler();
+    const TSearchBarEvent frameEvent = handler->OnSearchBarEvent;
+    handler->OnSearchBarEvent = [this, frameEvent](TSearchBarEventType type) {
+        if (type == stSearchEnd || type == stReplaceEnd)
+            ++ends;
+        frameEvent(type);
+    };
+    frame->show();
+    bool hasRowId = false;
+    for (int i = 0; i < frame->NGrid->ColumnCount(); ++i)
+        if (frame->NGrid->Column(i)->FieldName == QLatin1String("ROWID")) {
+            frame->NGrid->Column(i)->Visible = false;
+            hasRowId = true;
+        }
+    ASSERT_TRUE(hasRowId) << "a plain SQLite table carries its row identity";
+    place(dataset, 1, "name");
+    frame->ShowReplace();
+    ASSERT_TRUE(next(QStringLiteral("2")));
+    EXPECT_EQ(warning(), QStringLiteral("Phrase not found"));
+    frame->SearchBarFrame()->edReplace->setText(QStringLiteral("9"));
+    ASSERT_TRUE(run([this] { handler->Replace(true); }));
+    // Nothing waits to be written: the identity of a row is never changed.
+    EXPECT_FALSE(dataset->GetCachedUpdateContentChanged());
+    dataset->GotoMyBookmark(2);
+    EXPECT_EQ(dataset->FieldByName("ROWID")->AsString(), QStringLiteral("2"));
+}
