@@ -52,6 +52,11 @@ void TChartsDataSourcePreviewDataForm::FormCreate()
     FFrame->CreateRecordControls = true;
     FFrame->CreateViewControls = true;
     FFrame->ShowZoomButton = true;
+    // Stop on the fetching card cancels the running statement.
+    FFrame->OnNavigatorStop = [this] {
+        if (FCSFormHandle)
+            CoreFacade->stopTableViewForm(FCSFormHandle);
+    };
     FFrame->OnNoOfPagesEnterDone = [this](bool success, bool) { if (success) SetPagingPage(); };
     FFrame->OnNoOfRowsEnterDone = [this](bool success, bool) { if (success) SetPagingLimit(); };
     FFrame->OnNoOfRowsClickDone = [this](bool success, bool) { if (success) SetPagingUseLimit(); };

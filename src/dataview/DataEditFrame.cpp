@@ -1,4 +1,5 @@
 #include "DataEditFrame.h"
+#include "SearchBar2HandlerForDataEdit.h"
 #include "DataEditFramePanels.h"
 
 #include "ApplyEditorOptions.h"
@@ -164,6 +165,9 @@ TDataEditFrame::TDataEditFrame(QWidget *owner, QWidget *parent)
     PanelJsonView->hide();
     PanelMainClient->layout()->addWidget(PanelJsonView);
 
+    buildSearchBar();
+    frameLayout->addWidget(PanelSearchBar);
+
     PanelBottom2 = makePanel(this, QBoxLayout::LeftToRight);
     PanelBottom2->setFixedHeight(24);
     frameLayout->addWidget(PanelBottom2);
@@ -200,6 +204,7 @@ TDataEditFrame::TDataEditFrame(QWidget *owner, QWidget *parent)
 
     FetchProgressTimer = new QTimer(this);
     FetchProgressTimer->setInterval(50);
+    connect(FetchProgressTimer, &QTimer::timeout, this, [this] { fetchProgressTick(); });
     FUpdateSelectedCellsTimer = new QTimer(this);
     FUpdateSelectedCellsTimer->setInterval(100);
     connect(FUpdateSelectedCellsTimer, &QTimer::timeout, this,
@@ -215,6 +220,13 @@ TDataEditFrame::~TDataEditFrame()
     *FAliveToken = false;
     if (NotificationCenter)
         NotificationCenter->removeAllObserver(this);
+    FetchProgressTimer->stop();
+    FFetchingOverlay.reset();
+    // The handlers watch the grid and the datasets: they go first.
+    delete FSearchBar2HandlerForGridViewAndFormView;
+    FSearchBar2HandlerForGridViewAndFormView = nullptr;
+    delete FSearchBar2HandlerForJsonView;
+    FSearchBar2HandlerForJsonView = nullptr;
     FUpdateSelectedCellsTimer->stop();
     unbind();
     for (TCCDataset *dataset : FCCDatasets)
@@ -329,6 +341,7 @@ void TDataEditFrame::bindDisplay(TCCDataset *dataset)
     NGrid->SetDataSet(dataset);
     NavigationGrid->SetDataSet(dataset);
     TovelDBNavigator1->SetDataSet(dataset);
+    searchBarAfterBinding();
 }
 
 void TDataEditFrame::bindingSteps(TCCDataset *dataset)
@@ -648,6 +661,7 @@ void TDataEditFrame::QueryThreadForDataset(const std::function<void()> &threadEx
                 return;
             try {
                 FetchProgressTimer->stop();
+                fetchProgressEnded();
                 if (beforeDone)
                     beforeDone(FFetchedNewDataset);
                 if (!ExecFailInQueryThreadForDataset)

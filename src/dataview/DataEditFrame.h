@@ -15,6 +15,7 @@
 #include "ColProps.h"
 #include "DataEditControls.h"
 #include "DatasetTreeView.h"
+#include "FetchingOverlay.h"
 #include "TovelDBNavigator.h"
 #include "JsonViewText.h"
 #include "OlmAbi.h"
@@ -22,6 +23,7 @@
 
 #include <QFrame>
 #include <QHash>
+#include <QElapsedTimer>
 #include <QPointer>
 
 #include <functional>
@@ -48,9 +50,12 @@ class QTimer;
 class TCMBase;
 class TCMForm;
 class TEEMemo;
+class TSearchBar2Frame;
+class TSearchBar2Handler;
+class TSearchBar2HandlerForDataEdit;
+class TSearchBar2HandlerForMemoAndGrid;
 
 enum TViewMode { vmGrid, vmForm, vmTree, vmJson };
-enum TFetchingOverlayType { otFetching, otAnalyzing, otStopping };
 // The side pane: 0 column statistics, 2 text, 3 JSON, 4 hex, 5 image,
 // 6 web, 8 history; 255 none.
 using TAssistantEditorType = quint8;
@@ -277,6 +282,59 @@ public:
     QTimer *UpdateSelectedCellsTimer() const { return FUpdateSelectedCellsTimer; }
     void ApplyTheme();
     void SetLocalization();
+
+    // --- Find and replace (DataEditFrameSearch.cpp) -------------------------------------
+    // The bar under the views: the grid and record views search the dataset
+    // in the core library, the JSON view its text; the tree view has none.
+    TSearchBar2Frame *SearchBarFrame() const { return FSearchBarFrame; }
+    QWidget *PanelSearchBar = nullptr;
+    TSearchBar2HandlerForDataEdit *GridSearchHandler() const { return FSearchBar2HandlerForGridViewAndFormView; }
+    // The handler of the view that shows; nil in the tree view.
+    TSearchBar2Handler *SearchBar2Handler() const;
+    // Ctrl+F, F3, Shift+F3 and the replace command of the active view.
+    void ShowFind();
+    void FindNext();
+    void FindPrevious();
+    void ShowReplace();
+    void EnableControlsForSearchBar();
+    void DisableControlsForSearchBar();
+    void SearchBarEventHandler(int eventType);
+    void SearchBarOnCustomCloseFind();
+
+    // --- Fetching overlay (DataEditFrameSearch.cpp) --------------------------------------
+    // Shown over parent (the frame when nil) while data is fetched,
+    // analysed or a stop is pending; a query thread that runs longer than
+    // a moment shows the fetching card by itself, and its Stop button calls
+    // OnNavigatorStop.
+    void ShowFetchingOverlay(TFetchingOverlayType type, QWidget *parent);
+    void HideFetchingOverlay();
+    bool IsShowingFetchingOverlay() const;
+    void UpdateFetchingOverlayFetchedValue(const QString &value);
+    TFetchingOverlay *FetchingOverlay() const { return FFetchingOverlay.get(); }
+    // How long a query thread runs before the card shows.
+    int FetchingOverlayDelay = 500;
+
+    // --- Cell colours (DataEditFrameColors.cpp) ------------------------------------------
+    // Lists of unequal length only clear the map; refreshUI repaints.
+    void UpdateColorValueType(libkorInterface::TCMDatasetValueType oldType,
+                              libkorInterface::TCMDatasetValueType newType, TColor color, bool refreshUI);
+    void SetValueTypeColors(const QList<libkorInterface::TCMDatasetValueType> &typeList,
+                            const QList<TColor> &colorList, bool refreshUI);
+    void ResetAllValueTypeColors(bool refreshUI);
+    // Columns are the root dataset's 1-based numbers.
+    void SetColumnColors(const QList<int> &columnList, const QList<TColor> &colorList, bool refreshUI);
+    void ResetAllColumnColors(bool refreshUI);
+
+    // --- Spotlighted rows (DataEditFrameSpotlight.cpp) -----------------------------------
+    // The host's spotlight: record numbers (1-based, ascending) of column
+    // colIndex. Records the grid does not have are left out.
+    void SetupSpotlightOn(const QList<int> &rowList, int colIndex);
+    // Steps to the next (or previous) spotlighted cell, wrapping around;
+    // without startFromCurrentRow the search starts at the first record.
+    void GoToNextSpotlightedRow(bool goToPrevious, bool startFromCurrentRow);
+    bool SpotlightOn = false;
+    QList<bool> SpotlightOnRowList;
+    int SpotlightColIndex = -1;
 
     // --- Right-click menus (DataEditFramePopupActions.cpp) -------------------------------
     // A host empties its menu when it opens and asks for the commands it
@@ -553,6 +611,22 @@ private:
     void addDocumentActions(QMenu *menu, bool cellMenu);
     libkorInterface::TCMDatasetValueType selectionValueType();
     bool pasteRows(bool checking, const TPasteSource &source, const TPasteTarget &target);
+    // Find and replace.
+    void buildSearchBar();
+    // The handler of the showing view, attached and set up; nil in the tree view.
+    TSearchBar2Handler *activateSearchHandler();
+    void applyReplacePermission(TSearchBar2Handler *handler);
+    void searchBarFollowView();
+    void searchBarAfterBinding();
+    void afterSearchHandler();
+    TSearchBar2Frame *FSearchBarFrame = nullptr;
+    TSearchBar2HandlerForDataEdit *FSearchBar2HandlerForGridViewAndFormView = nullptr;
+    TSearchBar2HandlerForMemoAndGrid *FSearchBar2HandlerForJsonView = nullptr;
+    std::unique_ptr<TFetchingOverlay> FFetchingOverlay;
+    QElapsedTimer FFetchProgressStart;
+    void fetchProgressTick();
+    void fetchProgressEnded();
+    bool FOverlayShownByFetch = false;
     // Editor panel.
     void buildEditorPanel(QWidget *parent);
     void buildEditorMenu();

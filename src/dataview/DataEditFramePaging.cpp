@@ -1,6 +1,7 @@
 // The data editor's page and record controls, and saving and posting its
 // edits.
 #include "DataEditFrame.h"
+#include "SearchBar2HandlerForDataEdit.h"
 #include "DataEditFramePanels.h"
 
 #include "BaseForm.h"
@@ -424,6 +425,12 @@ void TDataEditFrame::ShowHidePostAllPanel(bool forceToShow)
 
 void TDataEditFrame::postAllApply()
 {
+    // The changes of a replace-all wait in the find bar's handler, which
+    // lowers its hold on posting and saves them.
+    if (FSearchBar2HandlerForGridViewAndFormView && FSearchBar2HandlerForGridViewAndFormView->ReplaceAllMode()) {
+        FSearchBar2HandlerForGridViewAndFormView->Apply(false);
+        return;
+    }
     if (ObtainNeedCommitRollback && ObtainNeedCommitRollback()) {
         if (OnCommitAction)
             OnCommitAction();
@@ -434,6 +441,8 @@ void TDataEditFrame::postAllApply()
 
 void TDataEditFrame::postAllCancel()
 {
+    if (FSearchBar2HandlerForGridViewAndFormView && FSearchBar2HandlerForGridViewAndFormView->ReplaceAllMode())
+        FSearchBar2HandlerForGridViewAndFormView->Cancel(true);
     if (ObtainNeedCommitRollback && ObtainNeedCommitRollback()) {
         if (OnRollbackAction)
             OnRollbackAction();

@@ -71,6 +71,7 @@ void TDataEditFrame::showViewPanel(QWidget *panel)
     for (QWidget *view : {static_cast<QWidget *>(PanelGrid), static_cast<QWidget *>(PanelFormView), PanelTreeView,
                           PanelJsonView})
         view->setVisible(view == panel);
+    searchBarFollowView();
 }
 
 void TDataEditFrame::SetIsFormView(bool value)

@@ -9,7 +9,11 @@
 #include "DataEditImageView.h"
 #include "EEMemo.h"
 #include "MPHexEditor.h"
+#include "CONotificationCenter.h"
+#include "SearchBar2Frame.h"
+#include "SearchBar2HandlerForDataEdit.h"
 #include "ServerRows.h"
+#include "ZelmoraComboBox.h"
 #include "ServerTestSupport.h"
 #include "StringListTarget.h"
 #include "ZelmoraOptions.h"
@@ -18,6 +22,8 @@
 #include "libolm.h"
 
 #include <QBuffer>
+#include <QLabel>
+#include <QLineEdit>
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -305,6 +311,69 @@ TEST_F(PostgresPaneTest, PasteNullAndDeleteReachTheTableOnlyWhenApplied)
     EXPECT_TRUE(frame->CCDatasetForDisplay()->GetCachedUpdateContentChanged());
     EXPECT_EQ(rows(table), cases[1].after);
     ZelmoraOptions.AutoApplyChanges = savedAutoApply;
+}
+
+TEST_F(PostgresPaneTest, ReplaceAllReachesTheTableOnlyWhenAppliedAndExactlyInTheMatchingCells)
+{
+    std::string error;
+    ASSERT_TRUE(run({"ALTER TABLE " + schemaName + ".cells ADD COLUMN extra TEXT",
+                     "UPDATE " + schemaName + ".cells SET extra = 'red car'",
+                     "INSERT INTO " + schemaName + ".cells (id, note, extra) VALUES (2, 'red hat', 'blue'), "
+                     "(3, 'green', 'Red sky')"},
+                    error))
+        << error;
+    const std::string table = "SELECT id, note, extra FROM " + schemaName + ".cells ORDER BY id";
+    const std::string before = rows(table);
+    NotificationCenter = new TCONotificationCenter(facade.FCCHandle);
+
+    for (const bool apply : {false, true}) {
+        SCOPED_TRACE(apply ? "apply" : "cancel");
+        openEditable();
+        TSearchBar2HandlerForDataEdit *handler = frame->GridSearchHandler();
+        int ends = 0;
+        const TSearchBarEvent frameEvent = handler->OnSearchBarEvent;
+        handler->OnSearchBarEvent = [&](TSearchBarEventType type) {
+            if (type == stReplaceEnd)
+                ++ends;
+            frameEvent(type);
+        };
+        frame->show();
+        at(1, "note");
+        frame->ShowReplace();
+        ASSERT_TRUE(handler->ShowingReplace());
+        frame->SearchBarFrame()->cbFind->setEditText(QStringLiteral("red"));
+        frame->SearchBarFrame()->edReplace->setText(QStringLiteral("pink"));
+        handler->Replace(true);
+        QElapsedTimer timer;
+        timer.start();
+        while (ends == 0 && timer.elapsed() < 5000) {
+            QCoreApplication::processEvents();
+            QThread::msleep(5);
+        }
+        ASSERT_EQ(ends, 1);
+        // Letters match without case; the replaced cells wait for the user.
+        EXPECT_EQ(frame->SearchBarFrame()->laMessage->text(), QStringLiteral("Matched 3, Replaced 3"));
+        EXPECT_TRUE(frame->PanelPostAll->isVisibleTo(frame));
+        EXPECT_EQ(rows(table), before);
+        if (apply) {
+            const std::optional<bool> outcome = post([this] { frame->FPostAllApplyButton->click(); });
+            ASSERT_TRUE(outcome.has_value());
+            EXPECT_TRUE(*outcome);
+            EXPECT_EQ(rows(table), "1,plain text,pink car|2,pink hat,blue|3,green,pink sky");
+        } else {
+            frame->FPostAllCancelButton->click();
+            EXPECT_FALSE(handler->ReplaceAllMode());
+            EXPECT_FALSE(frame->CCDatasetForDisplay()->GetCachedUpdateContentChanged());
+            EXPECT_EQ(rows(table), before);
+        }
+        EXPECT_FALSE(frame->CCDatasetForDisplay()->DisablePostAll());
+        delete frame;
+        frame = nullptr;
+        facade.closeFormService(service);
+        service = nullptr;
+    }
+    delete NotificationCenter;
+    NotificationCenter = nullptr;
 }
 
 } // namespace

@@ -117,9 +117,11 @@ TEST_F(DatasetSearchTest, ReplaceTheSelectionThenEverything)
     EXPECT_EQ(at(), "a 1 0");
     EXPECT_TRUE(kor::obtainCellIsChanged(nullptr, set, 1, 0));
 
-    // Column c cannot be edited: its match stays.
+    // Column c cannot be edited: its match stays, but it is counted.
+    info.needMatchedCount = 1;
     kor::searchAndReplaceDataset(nullptr, set, &info, 1);
     EXPECT_EQ(info.replacedCount, 2);
+    EXPECT_EQ(info.matchedCount, 3);
     EXPECT_EQ(cell(0, 1), "lion lion");
     EXPECT_EQ(cell(2, 2), "concatenated");
 }

@@ -3,6 +3,7 @@
 #include "HandleVectors.h"
 #include "KorEntryDecls.h"
 
+#include "notify/NotificationHub.h"
 #include "resultset/CopyAsText.h"
 #include "resultset/DatasetSearch.h"
 #include "resultset/DatasetStack.h"
@@ -106,28 +107,58 @@ SearchRequest searchRequestOf(const libkorInterface::STSearchDatasetInfo &info)
     return request;
 }
 
+// A dataset that is not (or no longer) there has nothing to find.
+void answerNotFound(libkorInterface::STSearchDatasetInfo &info)
+{
+    info.currentColumnName = "";
+    info.currentRowIndex = -1;
+    info.selectStartInByte = -1;
+    info.selectLengthInByte = 0;
+    info.matchedCount = 0;
+    info.replacedCount = 0;
+}
+
 } // namespace
 
-extern "C" void kor_searchDataset(void *, void *dataset, void *searchDatasetInfo)
+// The answer is written into the record and then announced to the
+// dataset's observers with the record as user information, on the calling
+// thread. A dataset that is gone answers "not found" all the same, so that a
+// waiting search bar never hangs.
+extern "C" void kor_searchDataset(void *context, void *dataset, void *searchDatasetInfo)
 {
     if (!searchDatasetInfo)
         return;
     auto &info = *static_cast<libkorInterface::STSearchDatasetInfo *>(searchDatasetInfo);
+    bool answered = false;
     withStore(dataset, [&](ResultStore &store) {
         const SearchRequest request = searchRequestOf(info);
         writeAnswer(store, searchStore(store, request), info);
+        answered = true;
     });
+    if (!answered)
+        answerNotFound(info);
+    korlib::NotificationHub::post(context,
+                                  info.searchOption == sdoColumn ? "CSDatasetSearchColumnCompleted"
+                                                                 : "CSDatasetSearchDataCompleted",
+                                  dataset, &info);
 }
 
-extern "C" void kor_searchAndReplaceDataset(void *, void *dataset, void *searchDatasetInfo, ZBool isReplaceAll)
+extern "C" void kor_searchAndReplaceDataset(void *context, void *dataset, void *searchDatasetInfo, ZBool isReplaceAll)
 {
     if (!searchDatasetInfo)
         return;
     auto &info = *static_cast<libkorInterface::STSearchDatasetInfo *>(searchDatasetInfo);
+    bool answered = false;
     withStore(dataset, [&](ResultStore &store) {
         const SearchRequest request = searchRequestOf(info);
         writeAnswer(store, replaceInStore(store, request, isReplaceAll != 0), info);
+        answered = true;
     });
+    if (!answered)
+        answerNotFound(info);
+    korlib::NotificationHub::post(context,
+                                  isReplaceAll ? "CSDatasetReplaceAllDataCompleted" : "CSDatasetReplaceDataCompleted",
+                                  dataset, &info);
 }
 
 extern "C" void kor_obtainInsertStatementAtIndex(void *, void *dataset, void *, std::int32_t rowIndex, char **statement)

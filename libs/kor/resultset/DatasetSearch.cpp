@@ -200,6 +200,11 @@ SearchAnswer replaceInStore(ResultStore &store, const SearchRequest &request, bo
     Walk walk(store, request);
     std::int64_t count = 0;
     if (replaceAll) {
+        // Matches are counted before any is replaced: afterwards only the
+        // ones that could not be replaced would be left to count.
+        SearchAnswer answer;
+        if (request.countMatches)
+            answer.matched = walk.countAll();
         for (std::int32_t r = 0; r < store.rowCount(); ++r)
             for (int c : walk.columns()) {
                 std::string text;
@@ -212,10 +217,7 @@ SearchAnswer replaceInStore(ResultStore &store, const SearchRequest &request, bo
                 if (store.updateCell(r, c, CellView::ofText(value)))
                     count += std::int64_t(matches.size());
             }
-        SearchAnswer answer;
         answer.replaced = count;
-        if (request.countMatches)
-            answer.matched = walk.countAll();
         return answer;
     }
 
@@ -266,6 +268,10 @@ void writeAnswer(const ResultStore &store, const SearchAnswer &answer, libkorInt
         info.selectStartInByte = answer.start;
         info.selectLengthInByte = answer.length;
     } else {
+        // No hit names no place: a reader that tests the column or the row
+        // must not take the request's own place for an answer.
+        info.currentColumnName = "";
+        info.currentRowIndex = -1;
         info.selectStartInByte = -1;
         info.selectLengthInByte = 0;
     }

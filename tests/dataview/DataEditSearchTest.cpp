@@ -1,0 +1,250 @@
+// The viewer's find bar over a real SQLite table: the search runs in the
+// core library and its answer comes back as a notification, so each step
+// waits for the bar's end-of-run event.
+#include "DataEditFrameFixture.h"
+
+#include "CONotificationCenter.h"
+#include "SearchBar2Frame.h"
+#include "SearchBar2HandlerForDataEdit.h"
+#include "ZelmoraComboBox.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+
+namespace {
+
+const char *Animals = "DROP TABLE IF EXISTS animals;"
+                      "CREATE TABLE animals (id INTEGER PRIMARY KEY, name TEXT, note TEXT);"
+                      "INSERT INTO animals VALUES (1, 'cat', 'dog');"
+                      "INSERT INTO animals VALUES (2, 'bird', 'Cat and mouse');"
+                      "INSERT INTO animals VALUES (3, 'fish', 'fox');";
+
+class DataEditSearchTest : public DataEditFrameTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(DataEditFrameTest::SetUp());
+        NotificationCenter = new TCONotificationCenter(facade.FCCHandle);
+    }
+    void TearDown() override
+    {
+        delete frame;
+        frame = nullptr;
+        delete NotificationCenter;
+        NotificationCenter = nullptr;
+        DataEditFrameTest::TearDown();
+    }
+
+    TCCDataset *open()
+    {
+        const std::string path = database(Animals);
+        TCCDataset *dataset = show(sqliteTable(path, "animals"));
+        handler = frame->GridSearchHandler();
+        // Count the ends of runs, keeping the frame's own reaction.
+        const TSearchBarEvent frameEvent = handler->OnSearchBarEvent;
+        handler->OnSearchBarEvent = [this, frameEvent](TSearchBarEventType type) {
+            if (type == stSearchEnd || type == stReplaceEnd)
+                ++ends;
+            if (frameEvent)
+                frameEvent(type);
+        };
+        frame->show();
+        return dataset;
+    }
+    // Puts the current cell on record recNo, column of field name.
+    void place(TCCDataset *dataset, int recNo, const char *field)
+    {
+        dataset->GotoMyBookmark(recNo);
+        for (int i = 0; i < frame->NGrid->ColumnCount(); ++i)
+            if (frame->NGrid->Column(i)->FieldName == QLatin1String(field))
+                frame->NGrid->SetCol(i + frame->NGrid->IndicatorOffset());
+    }
+    // Runs one step and waits for its end.
+    bool run(const std::function<void()> &step)
+    {
+        const int before = ends;
+        step();
+        QElapsedTimer timer;
+        timer.start();
+        while (ends == before && timer.elapsed() < 5000) {
+            QCoreApplication::processEvents();
+            QThread::msleep(2);
+        }
+        return ends > before;
+    }
+    bool next(const QString &text)
+    {
+        frame->SearchBarFrame()->cbFind->setEditText(text);
+        return run([this] { frame->FindNext(); });
+    }
+    QString current()
+    {
+        TColumn *column = frame->NGrid->Column(frame->NGrid->Col() - frame->NGrid->IndicatorOffset());
+        return QStringLiteral("%1 %2").arg(column ? column->FieldName : QString()).arg(
+            frame->CCDatasetForDisplay()->RecNo());
+    }
+    QString warning() const { return frame->SearchBarFrame()->laWarning->text(); }
+
+    TSearchBar2HandlerForDataEdit *handler = nullptr;
+    int ends = 0;
+};
+
+} // namespace
+
+TEST_F(DataEditSearchTest, ANewTextMatchesTheCurrentCellFirstThenMovesOnAndWraps)
+{
+    // Editable rows put each hit into the cell editor; read-only rows (the
+    // previews) have no editor and must move on all the same.
+    for (const bool readOnly : {false, true}) {
+        SCOPED_TRACE(readOnly ? "read-only" : "editable");
+        TCCDataset *dataset = open();
+        dataset->SetReadOnly(readOnly);
+        place(dataset, 1, "name");
+        frame->ShowFind();
+        ASSERT_TRUE(frame->SearchBarFrame()->isVisible());
+        const char *expected[] = {"name 1", "note 2", "name 1"};
+        for (const char *at : expected) {
+            ASSERT_TRUE(next(QStringLiteral("cat")));
+            EXPECT_EQ(current(), QLatin1String(at));
+            EXPECT_TRUE(warning().isEmpty());
+        }
+        // Match Case leaves "Cat and mouse" out: the only hit is found again.
+        frame->SearchBarFrame()->miMatchCase->setChecked(true);
+        ASSERT_TRUE(next(QStringLiteral("cat")));
+        EXPECT_EQ(current(), QLatin1String("name 1"));
+        delete frame;
+        frame = new TDataEditFrame(nullptr, nullptr);
+        frame->resize(900, 500);
+    }
+}
+
+TEST_F(DataEditSearchTest, AFailedSearchKeepsTheRecordAndSaysSo)
+{
+    TCCDataset *dataset = open();
+    place(dataset, 3, "note");
+    frame->ShowFind();
+    const int row = frame->NGrid->Row();
+    ASSERT_TRUE(next(QStringLiteral("zebra")));
+    EXPECT_EQ(current(), QLatin1String("note 3"));
+    EXPECT_EQ(frame->NGrid->Row(), row);
+    EXPECT_EQ(warning(), QStringLiteral("Phrase not found"));
+    EXPECT_TRUE(frame->CanClose());
+}
+
+TEST_F(DataEditSearchTest, HiddenColumnsAreNotSearched)
+{
+    TCCDataset *dataset = open();
+    for (int i = 0; i < frame->NGrid->ColumnCount(); ++i)
+        if (frame->NGrid->Column(i)->FieldName == QLatin1String("note"))
+            frame->NGrid->Column(i)->Visible = false;
+    place(dataset, 1, "id");
+    frame->ShowFind();
+    ASSERT_TRUE(next(QStringLiteral("fox")));
+    EXPECT_EQ(warning(), QStringLiteral("Phrase not found"));
+    ASSERT_TRUE(next(QStringLiteral("fish")));
+    EXPECT_EQ(current(), QLatin1String("name 3"));
+}
+
+TEST_F(DataEditSearchTest, AnAnswerOutsideTheRowsIsNotFound)
+{
+    TCCDataset *dataset = open();
+    place(dataset, 2, "name");
+    TSearchDatasetResult result;
+    result.currentColumnName = "name";
+    result.currentRowIndex = 99;
+    result.selectStartInByte = 0;
+    result.selectLengthInByte = 3;
+    handler->SearchDataCompleted(result);
+    EXPECT_EQ(current(), QLatin1String("name 2"));
+    EXPECT_EQ(warning(), QStringLiteral("Phrase not found"));
+}
+
+TEST_F(DataEditSearchTest, ACompletionAfterTheFrameIsGoneDoesNothing)
+{
+    TCCDataset *dataset = open();
+    place(dataset, 1, "name");
+    frame->SearchBarFrame()->cbFind->setEditText(QStringLiteral("fox"));
+    frame->FindNext();
+    delete frame;
+    frame = nullptr;
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 300) {
+        QCoreApplication::processEvents();
+        QThread::msleep(2);
+    }
+    SUCCEED();
+}
+
+TEST_F(DataEditSearchTest, ReplaceAllWithoutAMatchFreesTheBarAtOnce)
+{
+    TCCDataset *dataset = open();
+    ASSERT_FALSE(dataset->ReadOnly());
+    place(dataset, 1, "name");
+    frame->ShowReplace();
+    ASSERT_TRUE(handler->ShowingReplace());
+    frame->SearchBarFrame()->cbFind->setEditText(QStringLiteral("zebra"));
+    frame->SearchBarFrame()->edReplace->setText(QStringLiteral("horse"));
+    ASSERT_TRUE(run([this] { handler->Replace(true); }));
+    EXPECT_TRUE(frame->SearchBarFrame()->isEnabled());
+    EXPECT_TRUE(frame->SearchBarFrame()->cbFind->isEnabled());
+    EXPECT_EQ(warning(), QStringLiteral("Phrase not found"));
+    EXPECT_FALSE(handler->ReplaceAllMode());
+    EXPECT_FALSE(dataset->DisablePostAll());
+    EXPECT_FALSE(dataset->GetCachedUpdateContentChanged());
+}
+
+TEST_F(DataEditSearchTest, ReplaceAllCountsAndWaitsThenCancelDiscards)
+{
+    TCCDataset *dataset = open();
+    place(dataset, 1, "name");
+    frame->ShowReplace();
+    frame->SearchBarFrame()->cbFind->setEditText(QStringLiteral("cat"));
+    frame->SearchBarFrame()->edReplace->setText(QStringLiteral("lynx"));
+    ASSERT_TRUE(run([this] { handler->Replace(true); }));
+    EXPECT_EQ(frame->SearchBarFrame()->laMessage->text(), QStringLiteral("Matched 2, Replaced 2"));
+    EXPECT_TRUE(handler->ReplaceAllMode());
+    EXPECT_TRUE(dataset->DisablePostAll());
+    EXPECT_TRUE(dataset->GetCachedUpdateContentChanged());
+    dataset->GotoMyBookmark(2);
+    EXPECT_EQ(dataset->FieldByName("note")->AsString(), QStringLiteral("lynx and mouse"));
+
+    handler->Cancel(true);
+    EXPECT_FALSE(handler->ReplaceAllMode());
+    EXPECT_FALSE(dataset->DisablePostAll());
+    EXPECT_FALSE(dataset->GetCachedUpdateContentChanged());
+    dataset->GotoMyBookmark(1);
+    EXPECT_EQ(dataset->FieldByName("name")->AsString(), QStringLiteral("cat"));
+}
+
+TEST_F(DataEditSearchTest, TheRowIdentityIsNeitherSearchedNorChanged)
+{
+    const std::string path = database("DROP TABLE IF EXISTS pets; CREATE TABLE pets (name TEXT);"
+                                      "INSERT INTO pets VALUES ('ann'), ('bo'), ('cy');");
+    TCCDataset *dataset = show(sqliteTable(path, "pets"));
+    handler = frame->GridSearchHandler();
+    const TSearchBarEvent frameEvent = handler->OnSearchBarEvent;
+    handler->OnSearchBarEvent = [this, frameEvent](TSearchBarEventType type) {
+        if (type == stSearchEnd || type == stReplaceEnd)
+            ++ends;
+        frameEvent(type);
+    };
+    frame->show();
+    bool hasRowId = false;
+    for (int i = 0; i < frame->NGrid->ColumnCount(); ++i)
+        if (frame->NGrid->Column(i)->FieldName == QLatin1String("ROWID")) {
+            frame->NGrid->Column(i)->Visible = false;
+            hasRowId = true;
+        }
+    ASSERT_TRUE(hasRowId) << "a plain SQLite table carries its row identity";
+    place(dataset, 1, "name");
+    frame->ShowReplace();
+    ASSERT_TRUE(next(QStringLiteral("2")));
+    EXPECT_EQ(warning(), QStringLiteral("Phrase not found"));
+    frame->SearchBarFrame()->edReplace->setText(QStringLiteral("9"));
+    ASSERT_TRUE(run([this] { handler->Replace(true); }));
+    // Nothing waits to be written: the identity of a row is never changed.
+    EXPECT_FALSE(dataset->GetCachedUpdateContentChanged());
+    dataset->GotoMyBookmark(2);
+    EXPECT_EQ(dataset->FieldByName("ROWID")->AsString(), QStringLiteral("2"));
+}
