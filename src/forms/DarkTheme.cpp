@@ -194,6 +194,12 @@ void groupBoxStep(QWidget *control, bool dark)
 
 void labelStep(QWidget *control, bool dark)
 {
+    // A label that fills its background with the window's own face (a
+    // message box's text) goes dark with the window and back, or its light
+    // text would stand on a light bar.
+    const TColor own = ControlColor(control);
+    if (control->autoFillBackground() && (own == ColorToRGB(clBtnFace) || own == DarkWindowColor))
+        color(control, dark, DarkWindowColor, clBtnFace);
     fontColor(control, dark, DarkTextColor, clWindowText);
     writeByName(control, dark, {{"ColorDisabledText", DarkDisabledLabelColor}});
 }

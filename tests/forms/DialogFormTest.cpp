@@ -1,9 +1,12 @@
 // The message and input dialogs, answered through the modal-dialog hook the
 // way a user would: keys and clicks inside the running modal loop.
 #include "CopyToClipboardButton.h"
+#include "DarkTheme.h"
 #include "DarkThemeControls.h"
 #include "DialogServices.h"
 #include "Localization.h"
+#include "ThemeColors.h"
+#include "ZelmoraOptions.h"
 #include "MessageDialog.h"
 #include "MessageDialogs.h"
 #include "WDialogForm.h"
@@ -388,5 +391,28 @@ TEST_F(DialogFormTest, TheLinkOpensTheGivenAddressAndKeepsTheDialogOpen)
 }
 
 } // namespace
+
+TEST_F(DialogFormTest, TheMessageStandsOnTheWindowsOwnColourInBothThemes)
+{
+    const TZelmoraTheme saved = ZelmoraOptions.ZelmoraTheme;
+    const struct {
+        TZelmoraTheme theme;
+        TColor background, text;
+    } cases[] = {{themeDark, DarkWindowColor, DarkTextColor},
+                 {themeWindows, ColorToRGB(clBtnFace), ColorToRGB(clWindowText)}};
+    for (const auto &c : cases) {
+        ZelmoraOptions.ZelmoraTheme = c.theme;
+        TColor background = 0, text = 0;
+        action = [&](TWDialogForm &d) {
+            background = ControlColor(d.laMessage);
+            text = ControlFontColor(d.laMessage);
+            pressKey(d, Qt::Key_Return);
+        };
+        ShowWarningMessage(QStringLiteral("Please sign out first."));
+        EXPECT_EQ(background, c.background) << int(c.theme);
+        EXPECT_EQ(text, c.text) << int(c.theme);
+    }
+    ZelmoraOptions.ZelmoraTheme = saved;
+}
 
 #include "DialogFormTest.moc"
