@@ -139,6 +139,11 @@ TSearchBar2Frame::TSearchBar2Frame(QWidget *parent) : QFrame(parent)
         if (MiHighlightAllOnClick)
             MiHighlightAllOnClick(miHighlightAll);
     });
+    // Switched on, the search as you type catches up with what is typed.
+    connect(miIncrementalSearch, &QAction::triggered, this, [this](bool checked) {
+        if (checked && !cbFind->currentText().isEmpty())
+            cbFindChange();
+    });
     for (QAction *item : {miMatchCase, miRegex, miWholeWord})
         connect(item, &QAction::triggered, this, [this] {
             if (FSearchBar2)

@@ -298,12 +298,13 @@ TEST_F(ContextFacadeTest, ObjectsOutsideAConnectionsTreeHaveNoFacts)
 
     // The database client offers every database system, except an ODBC
     // connection in a cloud project; the charts' data sources only the
-    // systems whose SQL they run here. The unknown type and the two model
+    // systems whose data they read here. The unknown type and the two model
     // types are no database system.
     for (std::uint32_t type = 0; type < TCCConnTypeCount; ++type)
         for (std::uint32_t useCase = 0; useCase < TCMAppFeatureConnUseCaseCount; ++useCase) {
             const bool database = type != ccUnknown && type != ccConceptual && type != ccLogical;
-            const bool charts = type == ccSQLITE || type == ccPGSQL || type == ccMYSQL || type == ccMARIADB;
+            const bool charts = type == ccSQLITE || type == ccPGSQL || type == ccMYSQL || type == ccMARIADB ||
+                                type == ccMONGODB;
             bool expected = database;
             if (useCase == AppFeatureConnUseCaseNewZelmoraConnectionInCloud)
                 expected = database && type != ccODBC;
