@@ -77,13 +77,13 @@ void ApplySQLEditorResult(TEEMemo *AEditor, TAIAssistantQueryApplyType AType, co
 
 QList<TAskAIMenuEntry> BuildAskAIMenuEntries(const QList<TCMAIAssistantConfig *> &AConfigs,
                                              const QString &AConfigUUID,
-                                             const QList<TAskAIQueryFacts> &AQueries)
+                                             const QList<TAskAIQueryFacts> &AQueries, bool ABuiltInActions)
 {
     QList<TAskAIMenuEntry> entries;
     entries.append({TAskAIMenuEntry::AskAI, Localization::rsAIActionAskAI});
     // The editor's built-in actions that need nothing but its text; fixing
     // and explaining an error start from the error itself.
-    for (const TAskAIQueryFacts &query : AQueries) {
+    for (const TAskAIQueryFacts &query : ABuiltInActions ? AQueries : QList<TAskAIQueryFacts>()) {
         if (query.QueryType == AIAssistantQueryTypeCustom || query.QueryType == AIAssistantQueryTypeFixSQL ||
             query.QueryType == AIAssistantQueryTypeExplainError || query.QueryType == AIAssistantQueryTypeUnknown)
             continue;
@@ -122,6 +122,44 @@ QList<TAskAIMenuEntry> BuildAskAIMenuEntries(const QList<TCMAIAssistantConfig *>
         entries.append(entry);
     }
     return entries;
+}
+
+void FillAskAIMenu(QMenu *AMenu, QWidget *AIconOwner, const QList<TAskAIMenuEntry> &AEntries,
+                   const std::function<void()> &AAskAI, const std::function<void(const QString &)> &AChooseConfig,
+                   const std::function<void(TCMAIAssistantQuery *)> &ARunQuery)
+{
+    QMenu *configMenu = nullptr;
+    for (const TAskAIMenuEntry &entry : AEntries) {
+        switch (entry.EntryKind) {
+        case TAskAIMenuEntry::AskAI: {
+            QAction *action = AMenu->addAction(entry.Caption, AMenu, AAskAI);
+            action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
+            action->setShortcutContext(Qt::WidgetShortcut);
+            break;
+        }
+        case TAskAIMenuEntry::ChangeAssistant: configMenu = AMenu->addMenu(entry.Caption); break;
+        case TAskAIMenuEntry::Config: {
+            if (!configMenu)
+                break;
+            const QString uuid = entry.ConfigUUID;
+            QAction *action = configMenu->addAction(entry.Caption, AMenu, [AChooseConfig, uuid] { AChooseConfig(uuid); });
+            action->setCheckable(true);
+            action->setChecked(entry.Checked);
+            break;
+        }
+        case TAskAIMenuEntry::Separator: AMenu->addSeparator(); break;
+        case TAskAIMenuEntry::Action: {
+            TCMAIAssistantQuery *query = entry.Query;
+            QAction *action = AMenu->addAction(entry.Caption, AMenu, [ARunQuery, query] { ARunQuery(query); });
+            if (entry.Pinned) {
+                QIcon icon;
+                LoadImageFromImageList(il16x16, AIconOwner, &icon, PinnedImage, false);
+                action->setIcon(icon);
+            }
+            break;
+        }
+        }
+    }
 }
 
 TAskAIEditorHost::TAskAIEditorHost(TBaseForm *AForm, TEEMemo *AEditor)
@@ -181,38 +219,8 @@ void TAskAIEditorHost::SetupAIQueryActions()
             if (query)
                 facts.append({query->FName_Cache, query->QueryType_Cache(), query->Pinned_Cache(), query});
     const QList<TAskAIMenuEntry> entries = BuildAskAIMenuEntries(VisibleAIAssistantConfigs, FAIConfigUUID, facts);
-    QMenu *configMenu = nullptr;
-    for (const TAskAIMenuEntry &entry : entries) {
-        switch (entry.EntryKind) {
-        case TAskAIMenuEntry::AskAI: {
-            QAction *action = FMenu->addAction(entry.Caption, this, [this] { AskAI(); });
-            action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
-            action->setShortcutContext(Qt::WidgetShortcut);
-            break;
-        }
-        case TAskAIMenuEntry::ChangeAssistant: configMenu = FMenu->addMenu(entry.Caption); break;
-        case TAskAIMenuEntry::Config: {
-            if (!configMenu)
-                break;
-            const QString uuid = entry.ConfigUUID;
-            QAction *action = configMenu->addAction(entry.Caption, this, [this, uuid] { ChooseConfig(uuid); });
-            action->setCheckable(true);
-            action->setChecked(entry.Checked);
-            break;
-        }
-        case TAskAIMenuEntry::Separator: FMenu->addSeparator(); break;
-        case TAskAIMenuEntry::Action: {
-            TCMAIAssistantQuery *query = entry.Query;
-            QAction *action = FMenu->addAction(entry.Caption, this, [this, query] { OpenAIQuery(query); });
-            if (entry.Pinned) {
-                QIcon icon;
-                LoadImageFromImageList(il16x16, FForm, &icon, PinnedImage, false);
-                action->setIcon(icon);
-            }
-            break;
-        }
-        }
-    }
+    FillAskAIMenu(FMenu, FForm, entries, [this] { AskAI(); }, [this](const QString &AUUID) { ChooseConfig(AUUID); },
+                  [this](TCMAIAssistantQuery *AQuery) { OpenAIQuery(AQuery); });
 }
 
 void TAskAIEditorHost::ChooseConfig(const QString &AUUID)
