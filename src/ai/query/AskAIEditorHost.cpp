@@ -242,16 +242,13 @@ bool TAskAIEditorHost::HandleKey(int AKey, Qt::KeyboardModifiers AModifiers)
 
 bool TAskAIEditorHost::eventFilter(QObject *AWatched, QEvent *AEvent)
 {
-    if (AEvent->type() == QEvent::KeyPress || AEvent->type() == QEvent::ShortcutOverride) {
-        auto *key = static_cast<QKeyEvent *>(AEvent);
-        if (key->key() == Qt::Key_I && (key->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier &&
-            FButton && !FButton->isHidden()) {
-            if (AEvent->type() == QEvent::ShortcutOverride) {
-                AEvent->accept();
-                return true;
-            }
-            return HandleKey(key->key(), key->modifiers());
+    if (IsAskAIKeyEvent(AEvent) && FButton && !FButton->isHidden()) {
+        if (AEvent->type() == QEvent::ShortcutOverride) {
+            AEvent->accept();
+            return true;
         }
+        AskAI();
+        return true;
     }
     return QObject::eventFilter(AWatched, AEvent);
 }
@@ -310,17 +307,49 @@ TAIAssistantQueryManagerForm *TAskAIEditorHost::PrepareManager(bool ASeparate, b
     return manager;
 }
 
-void TAskAIEditorHost::ShowManager(TAIAssistantQueryManagerForm *AManager, bool AIsNew)
+bool IsAskAIKeyEvent(QEvent *AEvent)
+{
+    if (AEvent->type() != QEvent::KeyPress && AEvent->type() != QEvent::ShortcutOverride)
+        return false;
+    auto *key = static_cast<QKeyEvent *>(AEvent);
+    return key->key() == Qt::Key_I && (key->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier;
+}
+
+void PopupAIQueryManager(QWidget *AForm, TAIAssistantQueryManagerForm *AManager, bool AIsNew)
 {
     if (AIsNew) {
-        const QPoint corner = FForm->mapToGlobal(
-            QPoint((FForm->width() - AManager->width()) / 2, (FForm->height() - AManager->height()) / 5));
+        const QPoint corner = AForm->mapToGlobal(
+            QPoint((AForm->width() - AManager->width()) / 2, (AForm->height() - AManager->height()) / 5));
         AManager->move(corner);
     }
     AManager->show();
     AManager->Popup();
-    // The request is typed into the popover, not into the editor under it.
+    // The request is typed into the popover, not into the window under it.
     AManager->activateWindow();
+}
+
+void ReconcileAIConfigUUID(QString &AUUID)
+{
+    if (!AUUID.isEmpty() && !FindAIAssistantConfig(AUUID))
+        AUUID.clear();
+    if (AUUID.isEmpty() && DefaultAIAssistantConfig)
+        AUUID = DefaultAIAssistantConfig->FUUID_Cache;
+}
+
+void QueueWhileFormAlive(QObject *AOwner, quint32 AFormID, const std::function<void()> &AStep)
+{
+    if (!ThreadCenter)
+        return;
+    QPointer<QObject> owner(AOwner);
+    ThreadCenter->Queue([owner, AFormID, AStep] {
+        if (owner && IsFormAlive(AFormID))
+            AStep();
+    });
+}
+
+void TAskAIEditorHost::ShowManager(TAIAssistantQueryManagerForm *AManager, bool AIsNew)
+{
+    PopupAIQueryManager(FForm, AManager, AIsNew);
 }
 
 void TAskAIEditorHost::AskAI()
@@ -365,14 +394,7 @@ void TAskAIEditorHost::ManagerClosing()
 
 void TAskAIEditorHost::QueueAlive(const std::function<void(TAskAIEditorHost *)> &AStep)
 {
-    if (!ThreadCenter)
-        return;
-    const quint32 formID = FForm->FormID();
-    QPointer<TAskAIEditorHost> self(this);
-    ThreadCenter->Queue([self, formID, AStep] {
-        if (self && IsFormAlive(formID))
-            AStep(self);
-    });
+    QueueWhileFormAlive(this, FForm->FormID(), [this, AStep] { AStep(this); });
 }
 
 void TAskAIEditorHost::OnProjectObjectListCached(QObject *, const QString &, void *Subject, void *CCUserInfo,
@@ -396,10 +418,7 @@ void TAskAIEditorHost::OnAIFeatureVisibleChanged(QObject *, const QString &, voi
 void TAskAIEditorHost::OnCMOptionsChanged(QObject *, const QString &, void *, void *, void *)
 {
     QueueAlive([](TAskAIEditorHost *AHost) {
-        if (!AHost->FAIConfigUUID.isEmpty() && !FindAIAssistantConfig(AHost->FAIConfigUUID))
-            AHost->FAIConfigUUID.clear();
-        if (AHost->FAIConfigUUID.isEmpty() && DefaultAIAssistantConfig)
-            AHost->FAIConfigUUID = DefaultAIAssistantConfig->FUUID_Cache;
+        ReconcileAIConfigUUID(AHost->FAIConfigUUID);
         AHost->SetupAIQueryActions();
     });
 }

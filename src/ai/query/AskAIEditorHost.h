@@ -67,6 +67,18 @@ void FillAskAIMenu(QMenu *AMenu, QWidget *AIconOwner, const QList<TAskAIMenuEntr
                    const std::function<void()> &AAskAI, const std::function<void(const QString &)> &AChooseConfig,
                    const std::function<void(TCMAIAssistantQuery *)> &ARunQuery);
 
+// Shared by the windows that offer Ask AI.
+// Ctrl+I exactly (a key press or its shortcut override).
+bool IsAskAIKeyEvent(QEvent *AEvent);
+// Shows the manager, placed over AForm the first time, with the keyboard.
+void PopupAIQueryManager(QWidget *AForm, TAIAssistantQueryManagerForm *AManager, bool AIsNew);
+// After an options change: a configuration that is gone is dropped for the
+// default one.
+void ReconcileAIConfigUUID(QString &AUUID);
+// Queues AStep to the main thread; it runs only while AOwner and the form
+// AFormID still live.
+void QueueWhileFormAlive(QObject *AOwner, quint32 AFormID, const std::function<void()> &AStep);
+
 class TAskAIEditorHost : public QObject
 {
     Q_OBJECT

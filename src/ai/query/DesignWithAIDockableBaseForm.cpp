@@ -113,34 +113,20 @@ void TDesignWithAIDockableBaseForm::ChooseConfig(const QString &AUUID)
     SetupAIQueryActions();
 }
 
-bool TDesignWithAIDockableBaseForm::HandleAskAIKey(int AKey, Qt::KeyboardModifiers AModifiers)
-{
-    if (AKey != Qt::Key_I || (AModifiers & ~Qt::KeypadModifier) != Qt::ControlModifier)
-        return false;
-    if (!FAskAIButton || FAskAIButton->isHidden())
-        return false;
-    AskAI();
-    return true;
-}
-
 bool TDesignWithAIDockableBaseForm::eventFilter(QObject *AWatched, QEvent *AEvent)
 {
     switch (AEvent->type()) {
     case QEvent::ShortcutOverride:
-    case QEvent::KeyPress: {
-        if (AWatched != this)
-            break;
-        auto *key = static_cast<QKeyEvent *>(AEvent);
-        if (key->key() == Qt::Key_I && (key->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier &&
-            FAskAIButton && !FAskAIButton->isHidden()) {
+    case QEvent::KeyPress:
+        if (AWatched == this && IsAskAIKeyEvent(AEvent) && FAskAIButton && !FAskAIButton->isHidden()) {
             if (AEvent->type() == QEvent::ShortcutOverride) {
                 AEvent->accept();
                 return true;
             }
-            return HandleAskAIKey(key->key(), key->modifiers());
+            AskAI();
+            return true;
         }
         break;
-    }
     case QEvent::Enter:
         if (auto *memo = qobject_cast<QPlainTextEdit *>(AWatched))
             if (TAskAIMemoHookInfo *hook = FindAskAIMemoHook(memo))
@@ -226,15 +212,6 @@ TAIAssistantQueryManagerForm *TDesignWithAIDockableBaseForm::PrepareAIQueryManag
     return manager;
 }
 
-void TDesignWithAIDockableBaseForm::PopupManager(TAIAssistantQueryManagerForm *AManager, bool AIsNew)
-{
-    if (AIsNew)
-        AManager->move(mapToGlobal(QPoint((width() - AManager->width()) / 2, (height() - AManager->height()) / 5)));
-    AManager->show();
-    AManager->Popup();
-    AManager->activateWindow();
-}
-
 void TDesignWithAIDockableBaseForm::AskAI()
 {
     if (!CheckAIAssistantConfigured(this))
@@ -244,7 +221,7 @@ void TDesignWithAIDockableBaseForm::AskAI()
     FAskingMemo.remove(manager);
     manager->PrepareShow();
     manager->ResetLastResult();
-    PopupManager(manager, isNew);
+    PopupAIQueryManager(this, manager, isNew);
 }
 
 void TDesignWithAIDockableBaseForm::OpenAIQuery(TCMAIAssistantQuery *AQuery, QPlainTextEdit *AMemo)
@@ -260,7 +237,7 @@ void TDesignWithAIDockableBaseForm::OpenAIQuery(TCMAIAssistantQuery *AQuery, QPl
     manager->PrepareShow();
     manager->ResetLastResult();
     manager->AskAIWithoutDesign(AQuery->FCCHandle);
-    PopupManager(manager, isNew);
+    PopupAIQueryManager(this, manager, isNew);
 }
 
 void TDesignWithAIDockableBaseForm::FillWithAI(QPlainTextEdit *AMemo)
@@ -522,14 +499,7 @@ void TDesignWithAIDockableBaseForm::ShowPendingAskAIOverlays()
 
 void TDesignWithAIDockableBaseForm::QueueAlive(const std::function<void(TDesignWithAIDockableBaseForm *)> &AStep)
 {
-    if (!ThreadCenter)
-        return;
-    const quint32 formID = FormID();
-    QPointer<TDesignWithAIDockableBaseForm> self(this);
-    ThreadCenter->Queue([self, formID, AStep] {
-        if (self && IsFormAlive(formID))
-            AStep(self);
-    });
+    QueueWhileFormAlive(this, FormID(), [this, AStep] { AStep(this); });
 }
 
 void TDesignWithAIDockableBaseForm::OnProjectObjectListCached(QObject *, const QString &, void *Subject,
@@ -552,10 +522,7 @@ void TDesignWithAIDockableBaseForm::OnAIFeatureVisibleChanged(QObject *, const Q
 void TDesignWithAIDockableBaseForm::OnCMOptionsChanged(QObject *, const QString &, void *, void *, void *)
 {
     QueueAlive([](TDesignWithAIDockableBaseForm *AForm) {
-        if (!AForm->FAIConfigUUID.isEmpty() && !FindAIAssistantConfig(AForm->FAIConfigUUID))
-            AForm->FAIConfigUUID.clear();
-        if (AForm->FAIConfigUUID.isEmpty() && DefaultAIAssistantConfig)
-            AForm->FAIConfigUUID = DefaultAIAssistantConfig->FUUID_Cache;
+        ReconcileAIConfigUUID(AForm->FAIConfigUUID);
         AForm->SetupAIQueryActions();
     });
 }

@@ -61,8 +61,6 @@ public:
     bool ForceAskAICreateMode() const { return FForceAskAICreateMode; }
     void SetForceAskAICreateMode(bool AValue) { FForceAskAICreateMode = AValue; }
 
-    // Ctrl+I exactly, while the drop-down shows: opens the manager.
-    bool HandleAskAIKey(int AKey, Qt::KeyboardModifiers AModifiers);
     void AskAI();
     void RequestOpenAskAI();
     void TryOpenPendingAskAI();
@@ -97,7 +95,6 @@ protected:
 
 private:
     TAIAssistantQueryManagerForm *PrepareAIQueryManager(bool ASeparate, bool &AIsNew);
-    void PopupManager(TAIAssistantQueryManagerForm *AManager, bool AIsNew);
     void PositionAskAIHookControls(QPlainTextEdit *AMemo, TAskAIMemoHookInfo *AHook);
     void ShowAskAIHookControls(QPlainTextEdit *AMemo, TAskAIMemoHookInfo *AHook);
     void HideAskAIHookControlsUnlessHovered(QPlainTextEdit *AMemo, TAskAIMemoHookInfo *AHook);
