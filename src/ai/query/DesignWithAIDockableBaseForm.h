@@ -14,6 +14,7 @@
 #pragma once
 
 #include "AIAssistantQueryGeneralDesign.h"
+#include "AIAssistantQueryManager.h"
 #include "DesignDockableBaseForm.h"
 
 #include <QHash>
@@ -27,7 +28,6 @@ class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QToolButton;
-class TAIAssistantQueryManagerForm;
 class TCMAIAssistantQuery;
 
 // One hooked memo: its buttons and the versions of its text.
