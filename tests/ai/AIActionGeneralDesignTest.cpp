@@ -190,6 +190,7 @@ TEST_F(AIActionGeneralDesignWindowTest, ACommentAnswerGoesOnlyIntoTheMemoThatAsk
     ASSERT_TRUE(pumpUntil([&] { return !asked->PendingShowAskAIOverlayAfterApply; }));
     EXPECT_TRUE(asked->FillWithAIButton->isVisible());
     EXPECT_TRUE(asked->VersionNavigator->isVisible()) << "two versions can be stepped through";
+    EXPECT_TRUE(designer->second->isEnabled()) << "enabled again once the popover closed";
 }
 
 TEST_F(AIActionGeneralDesignWindowTest, VersionsAreSteppedThroughAndANewAnswerIsAppended)
@@ -229,6 +230,7 @@ TEST_F(AIActionGeneralDesignWindowTest, ClosingTheOwnManagerLeavesNoButtonWaitin
     TAIAssistantQueryManagerForm *own = designer->AIQueryManager();
     ASSERT_NE(own, nullptr);
     EXPECT_EQ(own->UseCase(), AIAssistantQueryUseCaseGeneralDesign);
+    EXPECT_FALSE(designer->first->isEnabled()) << "the designer waits while its manager is open";
     TAskAIMemoHookInfo *hook = designer->FindAskAIMemoHook(designer->first);
     hook->PendingShowAskAIOverlayAfterApply = true;
     designer->SetForceAskAICreateMode(true);
@@ -236,6 +238,7 @@ TEST_F(AIActionGeneralDesignWindowTest, ClosingTheOwnManagerLeavesNoButtonWaitin
     EXPECT_FALSE(hook->PendingShowAskAIOverlayAfterApply);
     EXPECT_FALSE(hook->FillWithAIButton->isVisible());
     EXPECT_FALSE(designer->ForceAskAICreateMode());
+    EXPECT_TRUE(designer->first->isEnabled());
     // The same manager comes back on the next Ask AI.
     own->close();
     designer->AskAI();

@@ -10,6 +10,7 @@
 #include "CMSchema.h"
 #include "CMServer.h"
 #include "CONotificationCenter.h"
+#include "EnableDisableBookmark.h"
 #include "ImageLoadFunctions.h"
 #include "Localization.h"
 #include "ZelmoraOptions.h"
@@ -219,6 +220,7 @@ void TDesignWithAIDockableBaseForm::AskAI()
     bool isNew = false;
     TAIAssistantQueryManagerForm *manager = PrepareAIQueryManager(false, isNew);
     FAskingMemo.remove(manager);
+    DisableWhileManagerOpen();
     manager->PrepareShow();
     manager->ResetLastResult();
     PopupAIQueryManager(this, manager, isNew);
@@ -233,11 +235,20 @@ void TDesignWithAIDockableBaseForm::OpenAIQuery(TCMAIAssistantQuery *AQuery, QPl
         PrepareAIQueryManager(AQuery->QueryType_Cache() != AIAssistantQueryTypeCustom, isNew);
     // Only the memo whose button asked takes a comment answer.
     FAskingMemo.insert(manager, AMemo);
+    DisableWhileManagerOpen();
     manager->SetDefaultQueryHandle(AQuery->FCCHandle);
     manager->PrepareShow();
     manager->ResetLastResult();
     manager->AskAIWithoutDesign(AQuery->FCCHandle);
     PopupAIQueryManager(this, manager, isNew);
+}
+
+void TDesignWithAIDockableBaseForm::DisableWhileManagerOpen()
+{
+    if (FAIDisabled)
+        return;
+    FAIDisabled = std::make_unique<TEnableDisableBookmark>();
+    DisableUI(FAIDisabled.get());
 }
 
 void TDesignWithAIDockableBaseForm::FillWithAI(QPlainTextEdit *AMemo)
@@ -324,12 +335,17 @@ void TDesignWithAIDockableBaseForm::AIQueryManagerClosed(TAIAssistantQueryManage
     }
     FAskingMemo.remove(AManager);
     FForceAskAICreateMode = false;
+    // Another open manager keeps the designer disabled and takes the focus.
     for (QObject *child : children())
         if (auto *other = qobject_cast<TAIAssistantQueryManagerForm *>(child))
             if (other != AManager && other->isVisible() && !other->Closed()) {
                 other->setFocus();
                 return;
             }
+    if (FAIDisabled) {
+        EnableUI(FAIDisabled.get());
+        FAIDisabled.reset();
+    }
     if (FAskAIButton && FAskAIButton->isVisible())
         FAskAIButton->setFocus();
 }

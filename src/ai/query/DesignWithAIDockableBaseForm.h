@@ -9,7 +9,8 @@
 // A hooked memo gets a "Fill with AI" button that runs the object-comment
 // query and writes the answer into that memo alone; each answer is kept as
 // a version of the memo's text, and from two versions on arrows step
-// through them. Main thread only; the notification handlers queue their
+// through them. While a manager of the designer is open, the designer's
+// controls are disabled. Main thread only; the notification handlers queue their
 // work and check that the window is still alive.
 #pragma once
 
@@ -95,6 +96,7 @@ protected:
 
 private:
     TAIAssistantQueryManagerForm *PrepareAIQueryManager(bool ASeparate, bool &AIsNew);
+    void DisableWhileManagerOpen();
     void PositionAskAIHookControls(QPlainTextEdit *AMemo, TAskAIMemoHookInfo *AHook);
     void ShowAskAIHookControls(QPlainTextEdit *AMemo, TAskAIMemoHookInfo *AHook);
     void HideAskAIHookControlsUnlessHovered(QPlainTextEdit *AMemo, TAskAIMemoHookInfo *AHook);
@@ -109,6 +111,8 @@ private:
     QPointer<TAIAssistantQueryManagerForm> FAIQueryManager;
     QHash<TAIAssistantQueryManagerForm *, QPointer<QPlainTextEdit>> FAskingMemo;
     std::unique_ptr<TAIAssistantQueryUserInfo_GeneralDesign> FAIQueryUserInfo;
+    // The designer's controls as they were before its first open manager.
+    std::unique_ptr<TEnableDisableBookmark> FAIDisabled;
     bool FPendingOpenAskAIOnShow = false;
     bool FForceAskAICreateMode = false;
     bool FPrepareShowFinished = false;
