@@ -3,6 +3,7 @@
 // compared pair in "DDL"; a new table is named in the save dialog with the
 // statement preview and is in the database file afterwards.
 #include "CMHolder.h"
+#include "DesignWithAIDockableBaseForm.h"
 #include "DesignerSampleFixture.h"
 #include "EEMemoSQLPreviewView.h"
 #include "EEPairMemo.h"
@@ -49,6 +50,14 @@ public:
     void BuildTitleCaption() override { FTitleCap = QStringLiteral("Table"); }
     TSQLPreviewTabSheet *Page() const { return static_cast<TSQLPreviewTabSheet *>(FSQLPreviewTabSheet); }
     QTabWidget *pages = nullptr;
+};
+
+// A designer that can ask AI about its table.
+class AITableDesigner : public TDesignWithAIDockableBaseForm
+{
+public:
+    TCMObjectType GetDesignObjectType() override { return Table_SQLITE; }
+    void BuildTitleCaption() override { FTitleCap = QStringLiteral("Table"); }
 };
 
 // The real dialog, answered as a user would: the name typed, then Save.
@@ -123,8 +132,8 @@ protected:
 
     void TearDown() override
     {
-        if (designer)
-            designer->Free();
+        if (opened)
+            opened->Free();
         ZelmoraOptions.ShowSQLPreviewOnSave = previewOption;
         SetDesignFormDialogs({});
         stopCore();
@@ -152,21 +161,25 @@ protected:
         writeString(field, FieldName, name);
         writeString(field, FieldType, type);
     }
-    void open(void *table)
+    void open(void *table) { designer = openDesigner<TableDesigner>(table); }
+    template <class TDesigner> TDesigner *openDesigner(void *table)
     {
-        designer = TBaseForm::Create<TableDesigner>();
+        TDesigner *made = TBaseForm::Create<TDesigner>();
+        opened = made;
         int ready = 0;
         if (table) {
             // The table's holder is open, as the program's opener marks it.
             auto *holder = dynamic_cast<TCMHolder *>(ObtainCMBaseByHandle(kor::objectGetHolder(table), true));
-            ASSERT_NE(holder, nullptr);
-            holder->setStatus(ssOpened);
+            EXPECT_NE(holder, nullptr);
+            if (holder)
+                holder->setStatus(ssOpened);
         }
-        designer->PrepareShowLibkor(ccSQLITE, table, table ? nullptr : schema, false, nullptr,
-                                    [&](TDesignDockableBaseForm *) { ++ready; });
-        designer->resize(900, 600);
-        designer->show();
-        ASSERT_TRUE(waitUntil([&] { return ready == 1; })) << designer->windowTitle().toStdString();
+        made->PrepareShowLibkor(ccSQLITE, table, table ? nullptr : schema, false, nullptr,
+                                [&](TDesignDockableBaseForm *) { ++ready; });
+        made->resize(900, 600);
+        made->show();
+        EXPECT_TRUE(waitUntil([&] { return ready == 1; })) << made->windowTitle().toStdString();
+        return made;
     }
     bool tableInFile(const char *table)
     {
@@ -184,6 +197,7 @@ protected:
     void *server = nullptr;
     void *schema = nullptr;
     QPointer<TableDesigner> designer;
+    QPointer<TDesignDockableBaseForm> opened;
     bool previewOption = true;
 };
 
@@ -229,6 +243,27 @@ TEST_F(SQLPreviewDesignerTest, ANewTableIsNamedInTheSaveDialogAndIsInTheDatabase
     EXPECT_TRUE(tableInFile("parcels"));
     EXPECT_FALSE(designer->IsNewDesignForm());
     EXPECT_EQ(designer->windowTitle(), QStringLiteral("Table"));
+}
+
+TEST_F(SQLPreviewDesignerTest, AnAIDefinitionOfTheTableBecomesItsWorkingCopyAndMarksTheDesignerModified)
+{
+    AITableDesigner *ai = openDesigner<AITableDesigner>(named(list(schema, SchemaTables), "products"));
+    ASSERT_FALSE(ai->windowTitle().startsWith(QStringLiteral("* ")));
+    // The request goes with the table's own definition, the one compared.
+    TAIAssistantQueryUserInfo_GeneralDesign *info = ai->ObtainGeneralDesignUserInfo();
+    EXPECT_EQ(info->ServerConnType, ccSQLITE);
+    EXPECT_FALSE(info->IsNewForm);
+    ASSERT_TRUE(info->OriginalDDL.startsWith(QStringLiteral("CREATE TABLE \"products\" ("))) << info->OriginalDDL.toStdString();
+    const QString answer = QString(info->OriginalDDL).replace(QStringLiteral("\n);"), QStringLiteral(",\n  \"weight\" REAL\n);"));
+
+    // An answer that is no table leaves the designer as it was.
+    ai->ApplyGeneralDesignResult(nullptr, QStringLiteral("SELECT 1;"));
+    EXPECT_FALSE(ai->windowTitle().startsWith(QStringLiteral("* ")));
+
+    ai->ApplyGeneralDesignResult(nullptr, answer);
+    EXPECT_TRUE(ai->windowTitle().startsWith(QStringLiteral("* "))) << ai->windowTitle().toStdString();
+    EXPECT_EQ(facade.designFormObtainSQLForPreviewType(ai->CSFormHandle(), 0),
+              QByteArray("ALTER TABLE \"products\" ADD COLUMN \"weight\" REAL;\n"));
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 #include "ChartsWorkspaceTestSupport.h"
 #include "SqlDialectTestSupport.h"
 
+#include <QFileInfo>
+
 namespace {
 
 using namespace chartstest;
@@ -180,6 +182,50 @@ TEST_F(SqliteTableDesignTest, AColumnTextThatWouldAddAStatementIsRefused)
     writeString(field, FieldDefault, "'a;b'");
     EXPECT_EQ(preview(0), "ALTER TABLE \"item\" ADD COLUMN \"note\" TEXT DEFAULT 'a;b';\n");
     EXPECT_EQ(facade.designFormSave(service, false), 0) << errorsText();
+}
+
+TEST_F(SqliteTableDesignTest, AnEditedDefinitionBecomesTheWorkingCopy)
+{
+    design(item);
+    const QString edited = QStringLiteral("CREATE TABLE item (id INTEGER PRIMARY KEY, name TEXT NOT NULL,\n"
+                                          "  qty INT DEFAULT 0, price REAL DEFAULT 1.5);");
+    ASSERT_TRUE(facade.designFormSQLtoDirtyObject(service, edited, false)) << errorsText();
+    EXPECT_EQ(preview(0), "ALTER TABLE \"item\" ADD COLUMN \"price\" REAL DEFAULT 1.5;\n");
+    EXPECT_EQ(preview(1).find("price"), std::string::npos) << "the table itself is untouched";
+    EXPECT_EQ(facade.designFormSave(service, false), 0) << errorsText();
+    EXPECT_EQ(columnsInFile("item"), (std::vector<std::string>{"id", "name", "qty", "price"}));
+}
+
+TEST_F(SqliteTableDesignTest, ADefinitionThatIsNotOneTableLeavesTheWorkingCopy)
+{
+    design(item);
+    const std::string before = preview(2);
+    const char *texts[] = {
+        "CREATE TABLE item (id INTEGER", // not SQL
+        "CREATE TABLE a (x); CREATE TABLE b (y);",
+        "CREATE VIEW v AS SELECT 1;",
+        "ATTACH DATABASE 'elsewhere.db' AS other; CREATE TABLE other.t (x);",
+        "PRAGMA writable_schema = 1; CREATE TABLE t (x);",
+    };
+    for (const char *text : texts) {
+        SCOPED_TRACE(text);
+        forgetErrors();
+        EXPECT_FALSE(facade.designFormSQLtoDirtyObject(service, QString::fromUtf8(text), false));
+        EXPECT_FALSE(errorsText().empty()) << "the user is told why";
+        EXPECT_EQ(preview(2), before);
+    }
+    EXPECT_FALSE(QFileInfo::exists(QStringLiteral("elsewhere.db")));
+}
+
+TEST_F(SqliteTableDesignTest, ANameThatIsTakenIsMadeUniqueOnlyWhenAsked)
+{
+    design(nullptr);
+    const QString ddl = QStringLiteral("CREATE TABLE item (code TEXT);");
+    ASSERT_TRUE(facade.designFormSQLtoDirtyObject(service, ddl, true)) << errorsText();
+    EXPECT_EQ(preview(2), "CREATE TABLE \"item_1\" (\n  \"code\" TEXT\n);\n");
+    ASSERT_TRUE(facade.designFormSQLtoDirtyObject(service, ddl, false)) << errorsText();
+    EXPECT_EQ(preview(2), "CREATE TABLE \"item\" (\n  \"code\" TEXT\n);\n");
+    EXPECT_EQ(facade.designFormSave(service, true), 1) << "saving still refuses the taken name";
 }
 
 } // namespace

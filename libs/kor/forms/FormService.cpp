@@ -593,6 +593,17 @@ bool FormService::sqlToWorkingCopy(const std::string &sql, bool uniquifyConflict
     std::optional<ObjectCopy> read = rules->fromSql(sql, uniquifyConflictingName, *copy);
     if (!read)
         return false;
+    // A name taken by a sibling gets the first free "_N" ending when asked.
+    if (uniquifyConflictingName && rules->nameProperty >= 0) {
+        for (ObjectCopy::Property &property : read->properties) {
+            auto *name = property.number == rules->nameProperty ? std::get_if<StoredText>(&property.value) : nullptr;
+            if (!name || isNameAvailable(name->bytes))
+                continue;
+            const std::string base = name->bytes;
+            for (int n = 1; !isNameAvailable(name->bytes); ++n)
+                name->bytes = base + "_" + std::to_string(n);
+        }
+    }
     replaceWorkingCopy(make(*read, asObject(tree::parentOf(working.get()))));
     return true;
 }

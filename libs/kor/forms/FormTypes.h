@@ -102,9 +102,9 @@ struct DesignRules {
     std::function<std::optional<std::string>(const ObjectCopy *original, const ObjectCopy &working, bool saveAs,
                                               const std::string &newName)>
         saveStatement;
-    // The working copy that an SQL text edited by the user describes; with
-    // uniquifyConflictingName a name that exists already is made unique.
-    // nullopt when the text cannot be read, after telling the user why.
+    // The working copy that an SQL text edited by the user describes (the
+    // service makes a name that exists already unique when asked). nullopt
+    // when the text cannot be read, after telling the user why.
     std::function<std::optional<ObjectCopy>(const std::string &sql, bool uniquifyConflictingName,
                                             const ObjectCopy &working)>
         fromSql;

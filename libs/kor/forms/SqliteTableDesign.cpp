@@ -6,6 +6,8 @@
 #include "tree/Sessions.h"
 #include "tree/TreeKinds.h"
 
+#include <sqlite3.h>
+
 #include <algorithm>
 #include <cctype>
 #include <map>
@@ -256,6 +258,137 @@ bool execute(void *place, const std::string &script)
     return true;
 }
 
+void setValue(ObjectCopy &copy, std::int32_t number, StoredValue value)
+{
+    auto place = std::find_if(copy.properties.begin(), copy.properties.end(),
+                              [&](const ObjectCopy::Property &p) { return p.number >= number; });
+    if (place != copy.properties.end() && place->number == number) {
+        place->value = std::move(value);
+        return;
+    }
+    ObjectCopy::Property property;
+    property.number = number;
+    property.value = std::move(value);
+    copy.properties.insert(place, std::move(property));
+}
+
+// Only what a definition needs may run: no attached files, no pragmas, no
+// functions that reach outside the in-memory database.
+int definitionOnly(void *, int action, const char *, const char *, const char *, const char *)
+{
+    switch (action) {
+    case SQLITE_ATTACH:
+    case SQLITE_DETACH:
+    case SQLITE_PRAGMA:
+        return SQLITE_DENY;
+    default:
+        return SQLITE_OK;
+    }
+}
+
+struct ReadTable {
+    std::string name;
+    std::vector<Column> columns;
+};
+
+// Runs the definition in a database of its own in memory and reads back the
+// one table it makes; nullopt, after telling the user why, otherwise.
+std::optional<ReadTable> readDefinition(const std::string &sql)
+{
+    sqlite3 *raw = nullptr;
+    if (sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+        sqlite3_close(raw);
+        showError("The definition could not be read: no database in memory.");
+        return std::nullopt;
+    }
+    std::unique_ptr<sqlite3, int (*)(sqlite3 *)> db(raw, &sqlite3_close);
+    sqlite3_limit(db.get(), SQLITE_LIMIT_ATTACHED, 0);
+    sqlite3_set_authorizer(db.get(), &definitionOnly, nullptr);
+    char *message = nullptr;
+    if (sqlite3_exec(db.get(), sql.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
+        const std::string why = message ? message : "unknown error";
+        sqlite3_free(message);
+        showError("The definition could not be read: " + why);
+        return std::nullopt;
+    }
+    sqlite3_set_authorizer(db.get(), nullptr, nullptr);
+
+    const auto rows = [&](const std::string &query, const std::string &bound) {
+        std::vector<std::vector<std::optional<std::string>>> out;
+        sqlite3_stmt *statement = nullptr;
+        if (sqlite3_prepare_v2(db.get(), query.c_str(), -1, &statement, nullptr) != SQLITE_OK)
+            return out;
+        if (!bound.empty())
+            sqlite3_bind_text(statement, 1, bound.c_str(), -1, SQLITE_TRANSIENT);
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+            std::vector<std::optional<std::string>> row;
+            for (int i = 0; i < sqlite3_column_count(statement); ++i) {
+                const unsigned char *value = sqlite3_column_text(statement, i);
+                row.push_back(value ? std::optional<std::string>(reinterpret_cast<const char *>(value))
+                                    : std::nullopt);
+            }
+            out.push_back(std::move(row));
+        }
+        sqlite3_finalize(statement);
+        return out;
+    };
+    const auto tables =
+        rows("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'", {});
+    if (tables.size() != 1 || !tables[0][0]) {
+        showError("The definition must create exactly one table.");
+        return std::nullopt;
+    }
+    ReadTable table;
+    table.name = *tables[0][0];
+    for (const auto &row : rows("SELECT name, type, \"notnull\", dflt_value, pk FROM pragma_table_info(?)",
+                                table.name)) {
+        Column column;
+        column.name = row[0].value_or(std::string());
+        column.type = row[1].value_or(std::string());
+        column.notNull = row[2].value_or("0") != "0";
+        column.defaultValue = row[3].value_or(std::string());
+        column.keyPosition = std::stoi(row[4].value_or("0"));
+        table.columns.push_back(std::move(column));
+    }
+    return table;
+}
+
+// The working copy with the read table's name and columns; a column that
+// keeps its name keeps its field (and with it what it was before).
+std::optional<ObjectCopy> fromDefinition(const std::string &sql, const ObjectCopy &working)
+{
+    const std::optional<ReadTable> read = readDefinition(sql);
+    if (!read)
+        return std::nullopt;
+    ObjectCopy result = working;
+    setValue(result, TableProp::Name, StoredText{read->name, false});
+    auto fields = std::find_if(result.properties.begin(), result.properties.end(),
+                               [](const ObjectCopy::Property &p) { return p.number == TableProp::Fields; });
+    if (fields == result.properties.end()) {
+        showError("The definition could not be read: the table has no field list.");
+        return std::nullopt;
+    }
+    std::vector<ObjectCopy> made;
+    for (const Column &column : read->columns) {
+        const auto kept = std::find_if(fields->objects.begin(), fields->objects.end(), [&](const ObjectCopy &field) {
+            return text(field, FieldProp::Name) == column.name;
+        });
+        ObjectCopy field;
+        field.type = TableField_SQLITE;
+        if (kept != fields->objects.end())
+            field = *kept;
+        setValue(field, FieldProp::Name, StoredText{column.name, false});
+        setValue(field, FieldProp::Type, StoredText{column.type, false});
+        setValue(field, FieldProp::IsNullable,
+                 std::int32_t(column.notNull ? SQLiteTriStateBoolNo : SQLiteTriStateBoolDefault));
+        setValue(field, FieldProp::DefaultValue, StoredText{column.defaultValue, false});
+        setValue(field, FieldProp::PrimaryKeyPosition, column.keyPosition);
+        made.push_back(std::move(field));
+    }
+    fields->objects = std::move(made);
+    return result;
+}
+
 } // namespace
 
 DesignRules sqliteTableDesignRules()
@@ -273,6 +406,9 @@ DesignRules sqliteTableDesignRules()
         if (!original || saveAs)
             return createStatement(working, newName.empty() ? text(working, TableProp::Name) : newName);
         return alterStatements(*original, working);
+    };
+    rules.fromSql = [](const std::string &sql, bool, const ObjectCopy &working) {
+        return fromDefinition(sql, working);
     };
     rules.execute = &execute;
     return rules;

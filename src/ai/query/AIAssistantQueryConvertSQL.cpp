@@ -94,12 +94,26 @@ QString TAIAssistantQueryPanel_SQLEditor::ObtainServerText() const
     if (FQuery && FQuery->QueryType_Cache() == AIAssistantQueryTypeConvertSQL)
         return (cbQueryConvertSQLConnType->currentText() + QLatin1Char(' ') + edQueryConvertSQLServerVersion->text())
             .trimmed();
-    if (FUserInfo_SQLEditor && FUserInfo_SQLEditor->ServerConnType != ccUnknown)
-        return (ObtainDatabaseProductName(FUserInfo_SQLEditor->ServerConnType,
-                                          FUserInfo_SQLEditor->ServerServiceProvider) +
-                QLatin1Char(' ') + FUserInfo_SQLEditor->ServerVersionStr)
-            .trimmed();
+    if (FUserInfo_SQLEditor)
+        return ObtainServerInputText(FUserInfo_SQLEditor->ServerConnType, FUserInfo_SQLEditor->ServerServiceProvider,
+                                     FUserInfo_SQLEditor->ServerVersionStr);
     return QString();
+}
+
+QString ObtainServerInputText(TCCConnType AConnType, qint32 AServiceProvider, const QString &AVersion)
+{
+    if (AConnType == ccUnknown)
+        return QString();
+    return (ObtainDatabaseProductName(AConnType, AServiceProvider) + QLatin1Char(' ') + AVersion).trimmed();
+}
+
+void *ObtainSchemaInputVariant(TCMSchema *ASchema)
+{
+    if (!ASchema || !ASchema->FCCHandle || !CoreFacade)
+        return nullptr;
+    void *list = CoreFacade->variantListCreate();
+    CoreFacade->variantListAdd(list, CoreFacade->variantCreateWeakPointer(ASchema->FCCHandle), -1);
+    return CoreFacade->variantCreateList(list);
 }
 
 TAIAssistantQueryInputs TAIAssistantQueryPanel_SQLEditor::ObtainInputDict()
@@ -121,11 +135,8 @@ TAIAssistantQueryInputs TAIAssistantQueryPanel_SQLEditor::ObtainInputDict()
             inputs.append({type, CoreFacade->variantCreateString(info.FullText)});
             break;
         case AIAssistantQueryInputTypeAttachSchemas:
-            if (info.CMSchema && info.CMSchema->FCCHandle) {
-                void *list = CoreFacade->variantListCreate();
-                CoreFacade->variantListAdd(list, CoreFacade->variantCreateWeakPointer(info.CMSchema->FCCHandle), -1);
-                inputs.append({type, CoreFacade->variantCreateList(list)});
-            }
+            if (void *schema = ObtainSchemaInputVariant(info.CMSchema))
+                inputs.append({type, schema});
             break;
         case AIAssistantQueryInputTypeServerVersion:
             inputs.append({type, CoreFacade->variantCreateString(ObtainServerText())});

@@ -302,11 +302,21 @@ TSQLEditorResultFacts TAIAssistantQueryPanel_SQLEditor::ResultFacts() const
     return facts;
 }
 
-bool TAIAssistantQueryPanel_SQLEditor::IsBackVisible() const { return ObtainSQLEditorResultButtons(ResultFacts()).Back; }
+TSQLEditorResultButtons TAIAssistantQueryPanel_SQLEditor::ResultButtons() const
+{
+    return ObtainSQLEditorResultButtons(ResultFacts());
+}
 
-bool TAIAssistantQueryPanel_SQLEditor::IsEditVisible() const { return ObtainSQLEditorResultButtons(ResultFacts()).Edit; }
+TCCConnType TAIAssistantQueryPanel_SQLEditor::ContextConnType() const
+{
+    return FUserInfo_SQLEditor ? FUserInfo_SQLEditor->ServerConnType : ccUnknown;
+}
 
-bool TAIAssistantQueryPanel_SQLEditor::IsSaveVisible() const { return ObtainSQLEditorResultButtons(ResultFacts()).Save; }
+bool TAIAssistantQueryPanel_SQLEditor::IsBackVisible() const { return ResultButtons().Back; }
+
+bool TAIAssistantQueryPanel_SQLEditor::IsEditVisible() const { return ResultButtons().Edit; }
+
+bool TAIAssistantQueryPanel_SQLEditor::IsSaveVisible() const { return ResultButtons().Save; }
 
 // ---- Sizes, state and start ------------------------------------------------------------
 
@@ -432,7 +442,7 @@ void TAIAssistantQueryPanel_SQLEditor::SetupResultControls()
     const int m = AIQueryScale(this, 16);
     const int g = AIQueryScale(this, 8);
     const int h = g / 2;
-    const TCCConnType connType = FUserInfo_SQLEditor ? FUserInfo_SQLEditor->ServerConnType : ccUnknown;
+    const TCCConnType connType = ContextConnType();
 
     if (FAttachmentPanelList.isEmpty()) {
         for (const auto &[caption, inputType] : ObtainAIQueryAttachTypes(FQuery->FCCHandle, true)) {
@@ -465,7 +475,7 @@ void TAIAssistantQueryPanel_SQLEditor::SetupResultControls()
     btResultBottomContinue->resize(AIQueryScale(this, 200), buttonSize.height());
     btResultBottomClose->resize(AIQueryScale(this, 75), buttonSize.height());
 
-    const bool applyMenu = ObtainSQLEditorResultButtons(ResultFacts()).ApplyMenu;
+    const bool applyMenu = ResultButtons().ApplyMenu;
     btResultBottomApply->setMenu(applyMenu ? pmApply : nullptr);
     btResultBottomApply->setPopupMode(applyMenu ? QToolButton::MenuButtonPopup : QToolButton::DelayedPopup);
 
@@ -473,7 +483,7 @@ void TAIAssistantQueryPanel_SQLEditor::SetupResultControls()
     const bool previewShown = hasCode && !btResultBottomCompare->isChecked();
     plResultCompare->setVisible(compareShown);
     plResultPreview->setVisible(previewShown);
-    plResultText->setVisible(!compareShown && !previewShown);
+    plResultText->setVisible(!compareShown && !previewShown && ShowsAnswerText());
 
     QFont titleFont = font();
     titleFont.setPointSize(titleFont.pointSize() + 2);
@@ -532,7 +542,7 @@ void TAIAssistantQueryPanel_SQLEditor::SetupResultControls()
                                                                               : QStringLiteral("TB_COMPARE_DARK");
     btResultBottomCompare->setProperty("ImageName", compareImage);
 
-    const TSQLEditorResultButtons shown = ObtainSQLEditorResultButtons(ResultFacts());
+    const TSQLEditorResultButtons shown = ResultButtons();
     const int top = h;
     int x = m;
     x = placeFromLeft(btResultBottomCompare, shown.Compare, x, top, g);
@@ -603,7 +613,7 @@ void TAIAssistantQueryPanel_SQLEditor::SetupResultCompareControls()
                                           std::max(0, plResultCompareLeft->geometry().bottom() + 1 - m));
     plResultCompareRight->setGeometry(plResultCompareSeparator->geometry().right() + 1 + h, top, sideWidth,
                                       std::max(0, height));
-    const TCCConnType connType = FUserInfo_SQLEditor ? FUserInfo_SQLEditor->ServerConnType : ccUnknown;
+    const TCCConnType connType = ContextConnType();
     if (!eeResultCompareLeft)
         eeResultCompareLeft = MakeResultEditor(plResultCompareLeft, connType);
     if (!eeResultCompareRight)
@@ -656,7 +666,7 @@ TCCConnType TAIAssistantQueryPanel_SQLEditor::PreviewConnType() const
         if (pair.isValid())
             return TCCConnType(pair.toPoint().x());
     }
-    return FUserInfo_SQLEditor ? FUserInfo_SQLEditor->ServerConnType : ccUnknown;
+    return ContextConnType();
 }
 
 void TAIAssistantQueryPanel_SQLEditor::SetupResultPreviewControls()

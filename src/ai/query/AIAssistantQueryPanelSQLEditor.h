@@ -35,6 +35,13 @@ enum TAIAssistantQueryApplyType { aqatUnknown = 0, aqatAppend, aqatInsert, aqatR
 // one, its line breaks made CR LF; empty for nil or none.
 QString ObtainFirstCodeBlockOfSession(void *ASessionHandle);
 
+// The server-version input: the product name of the connection type and the
+// version, trimmed; empty for an unknown connection type.
+QString ObtainServerInputText(libkorInterface::TCCConnType AConnType, qint32 AServiceProvider, const QString &AVersion);
+// The schema input: a list holding a weak pointer to the schema; nil
+// without a schema.
+void *ObtainSchemaInputVariant(TCMSchema *ASchema);
+
 // Which commands of the result page show, from what the page holds.
 struct TSQLEditorResultFacts {
     libkorInterface::TCMAIAssistantQueryType QueryType = libkorInterface::AIAssistantQueryTypeUnknown;
@@ -124,7 +131,7 @@ public:
     // The text the left comparison editor shows: the selected text when the
     // query sends it and there is one, else the whole text when sent, else
     // nothing.
-    QString OriginalText() const;
+    virtual QString OriginalText() const;
     // The server text sent as the server-version input: the chosen target of
     // a conversion ("caption version", trimmed), else the editor's server.
     QString ObtainServerText() const;
@@ -143,6 +150,10 @@ public:
     void ApplyTheme();
 
     TSQLEditorResultFacts ResultFacts() const;
+    // Which commands show; a flavour may offer fewer.
+    virtual TSQLEditorResultButtons ResultButtons() const;
+    // The connection type whose editor options the result editors take.
+    virtual libkorInterface::TCCConnType ContextConnType() const;
     bool IsBackVisible() const;
     bool IsEditVisible() const;
     bool IsSaveVisible() const;
@@ -166,12 +177,16 @@ public:
                                         void *CCUserInfo, void *UIUserInfo);
 
 protected:
+    // A text answer (or an answer without code) shows the chat; a flavour
+    // without that view shows only the top area and the commands.
+    virtual bool ShowsAnswerText() const { return true; }
+    void SetupTexts();
+
     void resizeEvent(QResizeEvent *AEvent) override;
     void showEvent(QShowEvent *AEvent) override;
     bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
 
 private:
-    void SetupTexts();
     bool PageSizesPanel();
     void SetupResultControls();
     void SetupResultCompareControls();

@@ -81,6 +81,7 @@ QString ObtainAttachTypeHint(qint32 AInputType)
     case AIAssistantQueryInputTypeAllText: return Localization::rsAIActionHintAllText;
     case AIAssistantQueryInputTypeAttachSchemas: return Localization::rsAIActionHintSchema;
     case AIAssistantQueryInputTypeServerVersion: return Localization::rsAIActionHintServerVersion;
+    case AIAssistantQueryInputTypeOriginalDDL: return Localization::rsAIActionHintObjectDDL;
     default: return QString();
     }
 }
@@ -191,14 +192,7 @@ void TAIAssistantQueryDesignForm_SQLEditor::SetupControls()
             FAttachButtonList.append(button);
         }
     }
-    if (FUserInfo_SQLEditor) {
-        if (TAIAssistantQueryAttachButton *selected = AttachButtonOf(AIAssistantQueryInputTypeSelectedText))
-            selected->SetWarning(selected->Checked() && FUserInfo_SQLEditor->SelectionLength == 0
-                                     ? Localization::rsAIActionNoTextSelected
-                                     : QString());
-        if (TAIAssistantQueryAttachButton *schema = AttachButtonOf(AIAssistantQueryInputTypeAttachSchemas))
-            schema->setVisible(SchemaAttachable(FUserInfo_SQLEditor->ServerConnType));
-    }
+    UpdateAttachButtonsForUserInfo();
 
     const int m = ScaleValue(16);
     const int g = ScaleValue(8);
@@ -238,7 +232,12 @@ void TAIAssistantQueryDesignForm_SQLEditor::SetupControls()
 
     laAIResponse->adjustSize();
     cbAIResponse->resize(ScaleValue(140), cbAIResponse->sizeHint().height());
-    const int responseTop = plAttach->y() - cbAIResponse->height() - g;
+    const bool responseChoice = HasResponseChoice();
+    laAIResponse->setVisible(responseChoice);
+    cbAIResponse->setVisible(responseChoice);
+    if (!responseChoice)
+        imgAIResponse->hide();
+    const int responseTop = responseChoice ? plAttach->y() - cbAIResponse->height() - g : plAttach->y();
     cbAIResponse->move(m + laAIResponse->width() + g, responseTop);
     laAIResponse->move(m, responseTop + (cbAIResponse->height() - laAIResponse->height()) / 2);
     imgAIResponse->move(cbAIResponse->geometry().right() + 1 + g,
@@ -247,6 +246,18 @@ void TAIAssistantQueryDesignForm_SQLEditor::SetupControls()
     const int requestTop = laTitle->geometry().bottom() + 1 + g;
     plRequest->setGeometry(m, requestTop, clientWidth - 2 * m, std::max(0, responseTop - g - requestTop));
     meRequest->setGeometry(1, 1, std::max(0, plRequest->width() - 2), std::max(0, plRequest->height() - 2));
+}
+
+void TAIAssistantQueryDesignForm_SQLEditor::UpdateAttachButtonsForUserInfo()
+{
+    if (!FUserInfo_SQLEditor)
+        return;
+    if (TAIAssistantQueryAttachButton *selected = AttachButtonOf(AIAssistantQueryInputTypeSelectedText))
+        selected->SetWarning(selected->Checked() && FUserInfo_SQLEditor->SelectionLength == 0
+                                 ? Localization::rsAIActionNoTextSelected
+                                 : QString());
+    if (TAIAssistantQueryAttachButton *schema = AttachButtonOf(AIAssistantQueryInputTypeAttachSchemas))
+        schema->setVisible(SchemaAttachable(FUserInfo_SQLEditor->ServerConnType));
 }
 
 void TAIAssistantQueryDesignForm_SQLEditor::cbAIResponseChange()

@@ -85,6 +85,12 @@ public:
                                         void *CCUserInfo, void *UIUserInfo);
 
 protected:
+    // What a flavour changes of this form: whether the user chooses between
+    // a code and a text answer, and which attachment buttons show for the
+    // context record.
+    virtual bool HasResponseChoice() const { return true; }
+    virtual void UpdateAttachButtonsForUserInfo();
+
     void FormDestroy() override;
     void keyPressEvent(QKeyEvent *AEvent) override;
     void resizeEvent(QResizeEvent *AEvent) override;

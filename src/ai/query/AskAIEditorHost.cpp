@@ -77,13 +77,13 @@ void ApplySQLEditorResult(TEEMemo *AEditor, TAIAssistantQueryApplyType AType, co
 
 QList<TAskAIMenuEntry> BuildAskAIMenuEntries(const QList<TCMAIAssistantConfig *> &AConfigs,
                                              const QString &AConfigUUID,
-                                             const QList<TAskAIQueryFacts> &AQueries)
+                                             const QList<TAskAIQueryFacts> &AQueries, bool ABuiltInActions)
 {
     QList<TAskAIMenuEntry> entries;
     entries.append({TAskAIMenuEntry::AskAI, Localization::rsAIActionAskAI});
     // The editor's built-in actions that need nothing but its text; fixing
     // and explaining an error start from the error itself.
-    for (const TAskAIQueryFacts &query : AQueries) {
+    for (const TAskAIQueryFacts &query : ABuiltInActions ? AQueries : QList<TAskAIQueryFacts>()) {
         if (query.QueryType == AIAssistantQueryTypeCustom || query.QueryType == AIAssistantQueryTypeFixSQL ||
             query.QueryType == AIAssistantQueryTypeExplainError || query.QueryType == AIAssistantQueryTypeUnknown)
             continue;
@@ -122,6 +122,44 @@ QList<TAskAIMenuEntry> BuildAskAIMenuEntries(const QList<TCMAIAssistantConfig *>
         entries.append(entry);
     }
     return entries;
+}
+
+void FillAskAIMenu(QMenu *AMenu, QWidget *AIconOwner, const QList<TAskAIMenuEntry> &AEntries,
+                   const std::function<void()> &AAskAI, const std::function<void(const QString &)> &AChooseConfig,
+                   const std::function<void(TCMAIAssistantQuery *)> &ARunQuery)
+{
+    QMenu *configMenu = nullptr;
+    for (const TAskAIMenuEntry &entry : AEntries) {
+        switch (entry.EntryKind) {
+        case TAskAIMenuEntry::AskAI: {
+            QAction *action = AMenu->addAction(entry.Caption, AMenu, AAskAI);
+            action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
+            action->setShortcutContext(Qt::WidgetShortcut);
+            break;
+        }
+        case TAskAIMenuEntry::ChangeAssistant: configMenu = AMenu->addMenu(entry.Caption); break;
+        case TAskAIMenuEntry::Config: {
+            if (!configMenu)
+                break;
+            const QString uuid = entry.ConfigUUID;
+            QAction *action = configMenu->addAction(entry.Caption, AMenu, [AChooseConfig, uuid] { AChooseConfig(uuid); });
+            action->setCheckable(true);
+            action->setChecked(entry.Checked);
+            break;
+        }
+        case TAskAIMenuEntry::Separator: AMenu->addSeparator(); break;
+        case TAskAIMenuEntry::Action: {
+            TCMAIAssistantQuery *query = entry.Query;
+            QAction *action = AMenu->addAction(entry.Caption, AMenu, [ARunQuery, query] { ARunQuery(query); });
+            if (entry.Pinned) {
+                QIcon icon;
+                LoadImageFromImageList(il16x16, AIconOwner, &icon, PinnedImage, false);
+                action->setIcon(icon);
+            }
+            break;
+        }
+        }
+    }
 }
 
 TAskAIEditorHost::TAskAIEditorHost(TBaseForm *AForm, TEEMemo *AEditor)
@@ -181,38 +219,8 @@ void TAskAIEditorHost::SetupAIQueryActions()
             if (query)
                 facts.append({query->FName_Cache, query->QueryType_Cache(), query->Pinned_Cache(), query});
     const QList<TAskAIMenuEntry> entries = BuildAskAIMenuEntries(VisibleAIAssistantConfigs, FAIConfigUUID, facts);
-    QMenu *configMenu = nullptr;
-    for (const TAskAIMenuEntry &entry : entries) {
-        switch (entry.EntryKind) {
-        case TAskAIMenuEntry::AskAI: {
-            QAction *action = FMenu->addAction(entry.Caption, this, [this] { AskAI(); });
-            action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
-            action->setShortcutContext(Qt::WidgetShortcut);
-            break;
-        }
-        case TAskAIMenuEntry::ChangeAssistant: configMenu = FMenu->addMenu(entry.Caption); break;
-        case TAskAIMenuEntry::Config: {
-            if (!configMenu)
-                break;
-            const QString uuid = entry.ConfigUUID;
-            QAction *action = configMenu->addAction(entry.Caption, this, [this, uuid] { ChooseConfig(uuid); });
-            action->setCheckable(true);
-            action->setChecked(entry.Checked);
-            break;
-        }
-        case TAskAIMenuEntry::Separator: FMenu->addSeparator(); break;
-        case TAskAIMenuEntry::Action: {
-            TCMAIAssistantQuery *query = entry.Query;
-            QAction *action = FMenu->addAction(entry.Caption, this, [this, query] { OpenAIQuery(query); });
-            if (entry.Pinned) {
-                QIcon icon;
-                LoadImageFromImageList(il16x16, FForm, &icon, PinnedImage, false);
-                action->setIcon(icon);
-            }
-            break;
-        }
-        }
-    }
+    FillAskAIMenu(FMenu, FForm, entries, [this] { AskAI(); }, [this](const QString &AUUID) { ChooseConfig(AUUID); },
+                  [this](TCMAIAssistantQuery *AQuery) { OpenAIQuery(AQuery); });
 }
 
 void TAskAIEditorHost::ChooseConfig(const QString &AUUID)
@@ -234,16 +242,13 @@ bool TAskAIEditorHost::HandleKey(int AKey, Qt::KeyboardModifiers AModifiers)
 
 bool TAskAIEditorHost::eventFilter(QObject *AWatched, QEvent *AEvent)
 {
-    if (AEvent->type() == QEvent::KeyPress || AEvent->type() == QEvent::ShortcutOverride) {
-        auto *key = static_cast<QKeyEvent *>(AEvent);
-        if (key->key() == Qt::Key_I && (key->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier &&
-            FButton && !FButton->isHidden()) {
-            if (AEvent->type() == QEvent::ShortcutOverride) {
-                AEvent->accept();
-                return true;
-            }
-            return HandleKey(key->key(), key->modifiers());
+    if (IsAskAIKeyEvent(AEvent) && FButton && !FButton->isHidden()) {
+        if (AEvent->type() == QEvent::ShortcutOverride) {
+            AEvent->accept();
+            return true;
         }
+        AskAI();
+        return true;
     }
     return QObject::eventFilter(AWatched, AEvent);
 }
@@ -302,17 +307,49 @@ TAIAssistantQueryManagerForm *TAskAIEditorHost::PrepareManager(bool ASeparate, b
     return manager;
 }
 
-void TAskAIEditorHost::ShowManager(TAIAssistantQueryManagerForm *AManager, bool AIsNew)
+bool IsAskAIKeyEvent(QEvent *AEvent)
+{
+    if (AEvent->type() != QEvent::KeyPress && AEvent->type() != QEvent::ShortcutOverride)
+        return false;
+    auto *key = static_cast<QKeyEvent *>(AEvent);
+    return key->key() == Qt::Key_I && (key->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier;
+}
+
+void PopupAIQueryManager(QWidget *AForm, TAIAssistantQueryManagerForm *AManager, bool AIsNew)
 {
     if (AIsNew) {
-        const QPoint corner = FForm->mapToGlobal(
-            QPoint((FForm->width() - AManager->width()) / 2, (FForm->height() - AManager->height()) / 5));
+        const QPoint corner = AForm->mapToGlobal(
+            QPoint((AForm->width() - AManager->width()) / 2, (AForm->height() - AManager->height()) / 5));
         AManager->move(corner);
     }
     AManager->show();
     AManager->Popup();
-    // The request is typed into the popover, not into the editor under it.
+    // The request is typed into the popover, not into the window under it.
     AManager->activateWindow();
+}
+
+void ReconcileAIConfigUUID(QString &AUUID)
+{
+    if (!AUUID.isEmpty() && !FindAIAssistantConfig(AUUID))
+        AUUID.clear();
+    if (AUUID.isEmpty() && DefaultAIAssistantConfig)
+        AUUID = DefaultAIAssistantConfig->FUUID_Cache;
+}
+
+void QueueWhileFormAlive(QObject *AOwner, quint32 AFormID, const std::function<void()> &AStep)
+{
+    if (!ThreadCenter)
+        return;
+    QPointer<QObject> owner(AOwner);
+    ThreadCenter->Queue([owner, AFormID, AStep] {
+        if (owner && IsFormAlive(AFormID))
+            AStep();
+    });
+}
+
+void TAskAIEditorHost::ShowManager(TAIAssistantQueryManagerForm *AManager, bool AIsNew)
+{
+    PopupAIQueryManager(FForm, AManager, AIsNew);
 }
 
 void TAskAIEditorHost::AskAI()
@@ -357,14 +394,7 @@ void TAskAIEditorHost::ManagerClosing()
 
 void TAskAIEditorHost::QueueAlive(const std::function<void(TAskAIEditorHost *)> &AStep)
 {
-    if (!ThreadCenter)
-        return;
-    const quint32 formID = FForm->FormID();
-    QPointer<TAskAIEditorHost> self(this);
-    ThreadCenter->Queue([self, formID, AStep] {
-        if (self && IsFormAlive(formID))
-            AStep(self);
-    });
+    QueueWhileFormAlive(this, FForm->FormID(), [this, AStep] { AStep(this); });
 }
 
 void TAskAIEditorHost::OnProjectObjectListCached(QObject *, const QString &, void *Subject, void *CCUserInfo,
@@ -388,10 +418,7 @@ void TAskAIEditorHost::OnAIFeatureVisibleChanged(QObject *, const QString &, voi
 void TAskAIEditorHost::OnCMOptionsChanged(QObject *, const QString &, void *, void *, void *)
 {
     QueueAlive([](TAskAIEditorHost *AHost) {
-        if (!AHost->FAIConfigUUID.isEmpty() && !FindAIAssistantConfig(AHost->FAIConfigUUID))
-            AHost->FAIConfigUUID.clear();
-        if (AHost->FAIConfigUUID.isEmpty() && DefaultAIAssistantConfig)
-            AHost->FAIConfigUUID = DefaultAIAssistantConfig->FUUID_Cache;
+        ReconcileAIConfigUUID(AHost->FAIConfigUUID);
         AHost->SetupAIQueryActions();
     });
 }

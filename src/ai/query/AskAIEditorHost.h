@@ -53,13 +53,31 @@ struct TAskAIQueryFacts {
     TCMAIAssistantQuery *Query = nullptr;
 };
 // The top level of the drop-down: Ask AI, the editor's built-in actions
-// (not those that start from an error), the assistant sub-menu entry
+// (not those that start from an error; none without ABuiltInActions), the assistant sub-menu entry
 // (with the chosen configuration's name in brackets; left out without
 // configurations) followed by its Config entries, then the pinned custom
 // actions sorted by name in natural order after a separator.
 QList<TAskAIMenuEntry> BuildAskAIMenuEntries(const QList<TCMAIAssistantConfig *> &AConfigs,
                                              const QString &AConfigUUID,
-                                             const QList<TAskAIQueryFacts> &AQueries);
+                                             const QList<TAskAIQueryFacts> &AQueries, bool ABuiltInActions = true);
+// Fills AMenu with the entries: Ask AI (Ctrl+I), the assistant sub-menu with
+// its checked configuration, separators and actions (pinned ones with the
+// pin picture taken for AIconOwner).
+void FillAskAIMenu(QMenu *AMenu, QWidget *AIconOwner, const QList<TAskAIMenuEntry> &AEntries,
+                   const std::function<void()> &AAskAI, const std::function<void(const QString &)> &AChooseConfig,
+                   const std::function<void(TCMAIAssistantQuery *)> &ARunQuery);
+
+// Shared by the windows that offer Ask AI.
+// Ctrl+I exactly (a key press or its shortcut override).
+bool IsAskAIKeyEvent(QEvent *AEvent);
+// Shows the manager, placed over AForm the first time, with the keyboard.
+void PopupAIQueryManager(QWidget *AForm, TAIAssistantQueryManagerForm *AManager, bool AIsNew);
+// After an options change: a configuration that is gone is dropped for the
+// default one.
+void ReconcileAIConfigUUID(QString &AUUID);
+// Queues AStep to the main thread; it runs only while AOwner and the form
+// AFormID still live.
+void QueueWhileFormAlive(QObject *AOwner, quint32 AFormID, const std::function<void()> &AStep);
 
 class TAskAIEditorHost : public QObject
 {
