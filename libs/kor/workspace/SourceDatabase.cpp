@@ -1,5 +1,6 @@
 #include "SourceDatabase.h"
 
+#include "DocumentFilter.h"
 #include "WorkspaceService.h"
 #include "drivers/DriverRegistry.h"
 #include "drivers/MongoDriver.h"
@@ -226,7 +227,11 @@ bool SourceDatabase::loadDocuments(const DataSourceModel &model, std::string &er
             error = status.message;
             return false;
         }
-        const FlatTable table = flattenDocuments(read, *node.structure);
+        FlatTable table = flattenDocuments(read, *node.structure);
+        if (std::string filterError; !keepFilteredRows(table, node.structure->filters, filterError)) {
+            error = "The filter of \"" + node.name + "\" could not be applied: " + filterError;
+            return false;
+        }
         // Only the enabled fields become the node's columns.
         std::vector<std::size_t> cells;
         SqlFragment create;
