@@ -41,6 +41,13 @@ TFilterSortFrame::TFilterSortFrame(QWidget *AOwner) : QWidget(AOwner)
     FPanelFilterBorder->setObjectName(QStringLiteral("PanelFilterBorder"));
     FPanelFilterBorder->setFixedHeight(1);
     layout->addWidget(FPanelFilterBorder);
+    FPanelSort = new QWidget(this);
+    FPanelSort->setObjectName(QStringLiteral("PanelSort"));
+    FPanelSort->setFixedHeight(39);
+    auto *sortLayout = new QVBoxLayout(FPanelSort);
+    sortLayout->setContentsMargins(2, 0, 0, 0);
+    layout->addWidget(FPanelSort);
+    CreateSortPart();
 
     FPanelBottom = new QWidget(this);
     FPanelBottom->setObjectName(QStringLiteral("PanelBottom"));
@@ -90,7 +97,11 @@ void TFilterSortFrame::SetConnType(TCCConnType Value)
     FFilterNestedListFrame->SetConnType(Value);
 }
 
-void TFilterSortFrame::SetAllowCustomFieldName(bool Value) { FFilterNestedListFrame->SetAllowCustomFieldName(Value); }
+void TFilterSortFrame::SetAllowCustomFieldName(bool Value)
+{
+    FAllowCustomFieldName = Value;
+    FFilterNestedListFrame->SetAllowCustomFieldName(Value);
+}
 
 void TFilterSortFrame::SetUseCustomApplyCaption(bool Value)
 {
@@ -112,7 +123,23 @@ void TFilterSortFrame::SetupControls()
         FApplyButton->setFont(*font);
         FlaCriteriaEdited->setFont(*font);
     }
-    FPanelBottom->setFixedHeight(qRound(40 * ControlScaleFactor(this)));
+    const double scale = ControlScaleFactor(this);
+    const auto S = [scale](int value) { return qRound(value * scale); };
+    FPanelBottom->setFixedHeight(S(40));
+    FPanelSort->setFixedHeight(S(39));
+    FSortMetricFrame->SetCollectionItemWidth(S(50));
+    FSortMetricFrame->SetCollectionItemMaxWidth(S(450));
+    FSortMetricFrame->SetCollectionItemHeight(S(22));
+    FSortMetricFrame->SetCollectionInvisiblePadding(0);
+    FSortMetricFrame->SetCollectionItemSpacing(S(10));
+    FSortMetricFrame->SetCollectionItemPadding(QMargins(S(10), S(6), S(10), S(6)));
+    FSortMetricFrame->PrepareShow();
+    if (SupportSort)
+        FFilterNestedListFrame->SetClearFilterSort([this](QObject *) { ClearAllFiltersAndSorts(); });
+    // The parts a host switched off never show.
+    FPanelFilter->setVisible(SupportFilter);
+    FPanelSort->setVisible(SupportSort);
+    FPanelFilterBorder->setVisible(SupportSort);
     FFilterNestedListFrame->SetupControls();
     UpdateApplyButton();
     UpdateCriteriaEdited();
@@ -121,9 +148,12 @@ void TFilterSortFrame::SetupControls()
 void TFilterSortFrame::PrepareShow()
 {
     FFilterNestedListFrame->PrepareShow(FilterHandle);
+    if (SortHandle)
+        LoadSortItems(SortHandle);
+    RebuildPills({});
     FPendingChanges = false;
     FFilterNestedListFrame->SetPendingChanges(false);
-    if (!IsFiltered())
+    if (!IsFiltered() && !IsSorted())
         FApplyErrored = false;
     if (CanCollapse)
         FFilterNestedListFrame->IsCollapsed ? Collapse() : Expand();
@@ -135,7 +165,7 @@ void TFilterSortFrame::ApplyTheme()
 {
     if (!darkTheme())
         return;
-    for (QWidget *panel : {static_cast<QWidget *>(this), FPanelFilter, FPanelBottom, FPanelCriteriaEdited})
+    for (QWidget *panel : {static_cast<QWidget *>(this), FPanelFilter, FPanelSort, FPanelBottom, FPanelCriteriaEdited})
         SetControlColor(panel, 0x282828);
     SetControlColor(FPanelFilterBorder, 0x505050);
     SetControlFontColor(FlaCriteriaEdited, 0x808080);
@@ -160,6 +190,8 @@ void TFilterSortFrame::Apply(bool needRefreshTable)
 {
     if (SupportFilter)
         FFilterNestedListFrame->Apply(false);
+    if (SupportSort)
+        SaveSortItems();
     if (needRefreshTable && OnFrameItemApply)
         OnFrameItemApply(this);
     FPendingChanges = false;
@@ -171,7 +203,14 @@ void TFilterSortFrame::ApplyFilter() { FFilterNestedListFrame->Apply(false); }
 
 void TFilterSortFrame::SetFieldList(const TFilterStringList &AStrings, bool ClearExisting)
 {
-    FFilterNestedListFrame->SetFieldNameList(AStrings, ClearExisting && FConnType != ccMONGODB);
+    if (ClearExisting)
+        FFieldList.Clear();
+    FFilterNestedListFrame->SetFieldNameList(AStrings, FConnType != ccMONGODB);
+    for (int i = 0; i < AStrings.Count(); ++i)
+        if (!FFieldList.Names.contains(AStrings.Names[i]))
+            FFieldList.AddObject(AStrings.Names[i], AStrings.Objects[i]);
+    if (FConnType == ccMONGODB)
+        FFieldList.Sort();
 }
 
 bool TFilterSortFrame::IsFiltered() const { return FFilterNestedListFrame->Filtered(); }
@@ -223,7 +262,8 @@ void TFilterSortFrame::UpdateFrameHeight()
     int height = FFilterNestedListFrame->ObtainPanelTopHeight();
     if (!CanCollapse || !FFilterNestedListFrame->IsCollapsed) {
         const int filter = FFilterPanelHeight > 0 ? FFilterPanelHeight : qRound(DefaultFilterHeight * scale);
-        height = FPanelBottom->height() + FPanelFilterBorder->height() + (SupportFilter ? filter : 0);
+        height = FPanelBottom->height() + (SupportFilter ? filter : 0) +
+                 (SupportSort ? FPanelSort->height() + FPanelFilterBorder->height() : 0);
     }
     host->setFixedHeight(height);
 }

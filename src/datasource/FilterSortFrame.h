@@ -6,11 +6,23 @@
 #pragma once
 
 #include "FilterNestedListFrame.h"
+#include "ZelmoraCollectionFrame.h"
 
 #include <QWidget>
 
 class QLabel;
+class QMenu;
 class QPushButton;
+class QAction;
+class TVirtualTreeForm;
+
+// One sort criterion of the frame, first sorting first.
+struct TSortCollectionItem {
+    QString FieldName;
+    libkorInterface::TCMTableColumnSortType SortType = libkorInterface::cstAscending;
+    QString SortTypeString = QStringLiteral("ASC");
+    bool Enable = true;
+};
 
 class TFilterSortFrame : public QWidget
 {
@@ -54,6 +66,42 @@ public:
     void Expand();
 
     bool IsFiltered() const;
+    bool IsSorted() const { return !FSortItemList.isEmpty(); }
+
+    // ---- The sort criteria, shown as pills
+    // Replaces the criteria by one on TargetField; marks nothing edited.
+    void AddNewSortItem(const QString &TargetField, libkorInterface::TCMTableColumnSortType Order);
+    void RemoveAllSortItems();
+    void ApplySort() { SaveSortItems(); }
+    bool IsFieldSorted(const QString &FieldName) const;
+    bool IsFieldSortedAndApplied(const QString &FieldName) const;
+    libkorInterface::TCMTableColumnSortType ObtainFieldSortType(const QString &FieldName) const;
+    libkorInterface::TCMTableColumnSortType ObtainAppliedFieldSortType(const QString &FieldName) const;
+    void AddNextSortItem();
+    void DeleteSelectedSortItems();
+    void ToggleSortDirection(int index);
+    void SetSelectedSortType(libkorInterface::TCMTableColumnSortType Order);
+    void CopySelectedSorts();
+    void CopyAllSorts();
+    void PasteSorts();
+    void ClearAllFiltersAndSorts();
+    // Reorders as a drag of the pills does.
+    void MoveSortItem(int from, int to);
+    void MoveSortItems(const QList<int> &selected, int to);
+    void SwapSortItems(int first, int second);
+    bool MoveSortItemByKey(int index, quint16 key, TShiftState shift);
+    bool MoveSortItemsByKey(const QList<int> &selected, quint16 key, TShiftState shift);
+    // The field popup of a pill, and a choice made in it.
+    void PopupFieldListForSort(int index);
+    void ChooseSortField(int index, const QString &fieldName);
+    const QList<TSortCollectionItem> &SortItems() const { return FSortItemList; }
+    QList<int> SelectedSortIndexes() const;
+    TZelmoraCollectionFrame *SortMetricFrame() const { return FSortMetricFrame; }
+    QMenu *PopupMenuField() const { return FPopupMenuField; }
+    QMenu *PopupMenuBlankArea() const { return FPopupMenuBlankArea; }
+    QAction *FieldMenuAction(const QString &name) const;
+    // Runs the pill menu's set-up as its popup does.
+    void PopupMenuFieldPopup();
     bool PendingChanges() const { return FPendingChanges; }
     bool ApplyErrored() const { return FApplyErrored; }
     void SetApplyErrored(bool Value);
@@ -71,6 +119,12 @@ private:
     void UpdateApplyButton();
     void UpdateFrameHeight();
     void FireStatusChanged();
+    void CreateSortPart();
+    void LoadSortItems(void *hSorts);
+    void SaveSortItems();
+    void RebuildPills(const QList<int> &selection);
+    void InitPill(TZelmoraCollectionItem *item, int index);
+    void CopyItems(const QList<TSortCollectionItem> &items);
 
     quint32 FParentFormID = 0;
     libkorInterface::TCCConnType FConnType = libkorInterface::ccUnknown;
@@ -86,4 +140,14 @@ private:
     bool FUseCustomApplyCaption = false;
     QString FCustomApplyCaption;
     int FFilterPanelHeight = 0;
+    QWidget *FPanelSort = nullptr;
+    TZelmoraCollectionFrame *FSortMetricFrame = nullptr;
+    QMenu *FPopupMenuField = nullptr;
+    QMenu *FPopupMenuBlankArea = nullptr;
+    QList<TSortCollectionItem> FSortItemList;
+    // Field name and direction of each criterion last loaded or saved.
+    QList<QPair<QString, libkorInterface::TCMTableColumnSortType>> FAppliedSortedFields;
+    TFilterStringList FFieldList;
+    QSize FFieldNameFormSize;
+    bool FAllowCustomFieldName = false;
 };

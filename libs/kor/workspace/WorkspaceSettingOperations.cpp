@@ -156,8 +156,11 @@ void holdFilters(KorObject &setting, const void *from)
         list = forms::make(*copy, &setting);
     if (!list || list->type() != Filters)
         list = ObjectStore::create(Filters, &setting);
+    // A list replaced goes after the lock: a destructor takes it.
+    ObjectElements replaced;
     auto locker = writing();
-    listValue(setting, SettingProp::HeldFilters)->assign({list});
+    listValue(setting, SettingProp::HeldFilters)->swap(replaced);
+    listValue(setting, SettingProp::HeldFilters)->push_back(list);
     setHandleValue(setting, SettingProp::Filters, list.get());
 }
 
