@@ -7,6 +7,23 @@
 
 namespace korlib::workspace {
 
+SqlParameter documentCellParameter(const drivers::DocumentValue &value)
+{
+    using Kind = drivers::DocumentValue::Kind;
+    switch (value.kind) {
+    case Kind::Null:
+        return SqlParameter();
+    case Kind::Integer:
+        return SqlParameter(value.integer);
+    case Kind::Bool:
+        return SqlParameter(std::int64_t(value.boolean ? 1 : 0));
+    case Kind::Double:
+        return SqlParameter(value.number);
+    default:
+        return SqlParameter(documentCellText(value));
+    }
+}
+
 bool keepFilteredRows(FlatTable &table, const void *filters, std::string &error)
 {
     if (!filters)
@@ -42,21 +59,8 @@ bool keepFilteredRows(FlatTable &table, const void *filters, std::string &error)
     for (std::size_t r = 0; r < table.rows.size(); ++r) {
         SqlFragment insert;
         insert.text("INSERT INTO ").text(quoteName(Table)).text(" VALUES (").value(SqlParameter(std::int64_t(r)));
-        for (std::size_t i : cells) {
-            using Kind = drivers::DocumentValue::Kind;
-            const drivers::DocumentValue &value = table.rows[r][i];
-            insert.text(", ");
-            if (value.kind == Kind::Null)
-                insert.value(SqlParameter());
-            else if (value.kind == Kind::Integer)
-                insert.value(SqlParameter(value.integer));
-            else if (value.kind == Kind::Bool)
-                insert.value(SqlParameter(std::int64_t(value.boolean ? 1 : 0)));
-            else if (value.kind == Kind::Double)
-                insert.value(SqlParameter(value.number));
-            else
-                insert.value(SqlParameter(documentCellText(value)));
-        }
+        for (std::size_t i : cells)
+            insert.text(", ").value(documentCellParameter(table.rows[r][i]));
         if (!scratch.load(insert.text(")"), error))
             return false;
     }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "DocumentStructure.h"
+#include "filters/FilterSql.h"
 
 #include <string>
 
@@ -15,5 +16,9 @@ namespace korlib::workspace {
 // is an error. Nil or an empty list keeps every row. False (table
 // untouched) with a message fit to show. The caller holds no store lock.
 bool keepFilteredRows(FlatTable &table, const void *filters, std::string &error);
+
+// A cell of a flattened row as the value bound into an SQLite table:
+// numbers and booleans as numbers, everything else as its cell text.
+filters::SqlParameter documentCellParameter(const drivers::DocumentValue &value);
 
 } // namespace korlib::workspace
