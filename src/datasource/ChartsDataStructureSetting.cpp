@@ -203,17 +203,17 @@ void TChartsDataStructureSettingForm::PrepareShowLibKor(void *workspaceDesignFor
     const std::shared_ptr<TAutoResetEvent> shown = FPrepareShowEvent;
     void *service = FWorkspaceDesignFormHandle;
     void *dataSource = FDataSourceHandle;
-    void *holder = FHolderHandle;
+    void *holderHandle = FHolderHandle;
     const quint32 formID = FormID();
     const bool documents = FCCConnType == ccMONGODB;
     TFilterNestedListFrame *filter = FFilterSortFrame->FilterNestedListFrame();
     ThreadForRefreshDatasetAction(
-        [shown, service, dataSource, setting, holder, formID, documents, filter] {
+        [shown, service, dataSource, setting, holderHandle, formID, documents, filter] {
             shown->Wait();
             CoreFacade->chartsWorkspaceFormUpdateDataStructureSetting(service, dataSource, setting);
-            FilterEditorFeeds::FeedConstantLists(holder, formID, filter);
+            FilterEditorFeeds::FeedConstantLists(holderHandle, formID, filter);
             if (documents)
-                FilterEditorFeeds::FeedDocumentFilterLists(holder, [formID] { return IsFormAlive(formID); }, filter);
+                FilterEditorFeeds::FeedDocumentFilterLists(holderHandle, [formID] { return IsFormAlive(formID); }, filter);
         },
         [this] {
             SetControlsEnabled(true);

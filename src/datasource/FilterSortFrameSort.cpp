@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QLayout>
 #include <QMenu>
 #include <QPointer>
 
@@ -192,7 +193,10 @@ void TFilterSortFrame::InitPill(TZelmoraCollectionItem *item, int index)
     item->SetIsError(false);
     item->getLabel()->setText(criterion.FieldName);
     item->getLabel()->setCursor(Qt::PointingHandCursor);
-    item->FClickItemLabel = [this](TZelmoraCollectionItem *, int, int itemIndex) { PopupFieldListForSort(itemIndex); };
+    item->getLabel()->FUnderlineWhenHovering = true;
+    item->getLabel()->FClickItemLabel = [this](TZelmoraCollectionItem *, int, int itemIndex) {
+        PopupFieldListForSort(itemIndex);
+    };
     item->SetCollectionItemDisplayName(criterion.FieldName);
     QString hint = criterion.FieldName;
     item->FLeftPadding = qRound(12 * ControlScaleFactor(this));
