@@ -187,6 +187,8 @@ TEST_F(DataStructureSettingTest, AppliedFilterLimitsThePreviewAndOKWaitsForIt)
     EXPECT_EQ(frame->ApplyButton()->text(), Localization::rsFilterApply);
     EXPECT_TRUE(editor->OKButton()->isEnabled());
 
+    frame->FilterNestedListFrame()->FilterIcon()->click();
+    ASSERT_FALSE(frame->IsCollapsed());
     frame->FilterNestedListFrame()->AddFilterItem(
         new TFilterItem(QStringLiteral("to.address.city"), DatasetFieldTypeString, 1, QStringLiteral("Oslo"), fvtString));
     EXPECT_TRUE(frame->PendingChanges());
