@@ -290,9 +290,20 @@ void TChartsDataStructureSettingForm::PrepareFilterFieldList()
     {
         TCMAccessBracket bracket(*FCMDataStructureSetting, TCMAccessBracket::Read);
         FFilterSortFrame->FilterHandle = FCMDataStructureSetting->Filters();
+        // The filter list compares each field as its type: the object of a
+        // name is its dataset field type.
+        QHash<QString, qint64> types;
+        for (qint32 i = 0; i < FCMDataStructureSetting->FieldsCount(); ++i) {
+            TCMChartsDataStructureField field;
+            field.FCCHandle = FCMDataStructureSetting->GetField(i);
+            TCMAccessBracket fieldBracket(field, TCMAccessBracket::Read);
+            types.insert(field.FieldName(), TCCZelmora::ChartsFieldTypeToDatasetFieldType(field.ChartsFieldType()));
+        }
         const qint32 count = FCMDataStructureSetting->TableOriginalFieldNamesCount();
-        for (qint32 i = 0; i < count; ++i)
-            names.AddObject(FCMDataStructureSetting->GetTableOriginalFieldName(i), i);
+        for (qint32 i = 0; i < count; ++i) {
+            const QString name = FCMDataStructureSetting->GetTableOriginalFieldName(i);
+            names.AddObject(name, types.value(name, DatasetFieldTypeString));
+        }
     }
     FFilterSortFrame->SetFieldList(names, true);
     FFilterSortFrame->PrepareShow();

@@ -187,6 +187,16 @@ TEST_F(DataStructureSettingTest, AppliedFilterLimitsThePreviewAndOKWaitsForIt)
     EXPECT_EQ(frame->ApplyButton()->text(), Localization::rsFilterApply);
     EXPECT_TRUE(editor->OKButton()->isEnabled());
 
+    // Each offered field carries its type, so a condition compares as the
+    // field holds its values.
+    TFilterStringList &offered = frame->FilterNestedListFrame()->FilterNestedList()->FieldNameList();
+    const int city = offered.IndexOf(QStringLiteral("to.address.city"));
+    const int id = offered.IndexOf(QStringLiteral("_id"));
+    ASSERT_GE(city, 0);
+    ASSERT_GE(id, 0);
+    EXPECT_EQ(offered.Objects[city], DatasetFieldTypeString);
+    EXPECT_NE(offered.Objects[id], DatasetFieldTypeString);
+
     frame->FilterNestedListFrame()->FilterIcon()->click();
     ASSERT_FALSE(frame->IsCollapsed());
     frame->FilterNestedListFrame()->AddFilterItem(
