@@ -5,6 +5,9 @@
 #include "CMBase.h"
 #include "CMChartsDataStructure.h"
 #include "DataEditFrame.h"
+#include "FilterEditorFeeds.h"
+#include "FilterSortFrame.h"
+#include "ImageLoadFunctions.h"
 #include "Localization.h"
 #include "MessageDialogs.h"
 #include "VTFilterFrame.h"
@@ -51,6 +54,19 @@ void TChartsDataStructureSettingForm::FormCreate()
     plTop->setObjectName(QStringLiteral("plTop"));
     plTop->hide();
     layout->addWidget(plTop);
+    auto *topLayout = new QVBoxLayout(plTop);
+    topLayout->setContentsMargins(0, 0, 0, 0);
+    FFilterSortFrame = new TFilterSortFrame(plTop);
+    topLayout->addWidget(FFilterSortFrame);
+    FFilterSortFrame->SetParentFormID(FormID());
+    FFilterSortFrame->SupportSort = false;
+    FFilterSortFrame->SupportRecords = false;
+    FFilterSortFrame->CanCollapse = true;
+    FFilterSortFrame->FilterNestedListFrame()->IsCollapsed = true;
+    FFilterSortFrame->SetUseCustomApplyCaption(true);
+    FFilterSortFrame->SetCustomApplyCaption(Localization::rsFilterApply);
+    FFilterSortFrame->OnFrameStatusChanged = [this](QObject *) { FilterStatusChanged(); };
+    FFilterSortFrame->FilterNestedListFrame()->SetOnApply([this](bool) { updateDataStructureSetting(); });
 
     auto *splitter = new QSplitter(Qt::Horizontal, this);
     splitter->setHandleWidth(3);
@@ -176,6 +192,9 @@ void TChartsDataStructureSettingForm::PrepareShowLibKor(void *workspaceDesignFor
     FCCConnType = holder ? holder->ConnType() : ccMONGODB;
     FDatasetType = datasetType;
     SetIconIndex(455);
+    FFilterSortFrame->SetConnType(FCCConnType);
+    FFilterSortFrame->SetAllowCustomFieldName(FCCConnType == ccMONGODB);
+    FFilterSortFrame->SetupControls();
     FPrepareShowEvent->Reset();
     plTop->hide();
     BuildTitleCaption();
@@ -184,10 +203,17 @@ void TChartsDataStructureSettingForm::PrepareShowLibKor(void *workspaceDesignFor
     const std::shared_ptr<TAutoResetEvent> shown = FPrepareShowEvent;
     void *service = FWorkspaceDesignFormHandle;
     void *dataSource = FDataSourceHandle;
+    void *holderHandle = FHolderHandle;
+    const quint32 formID = FormID();
+    const bool documents = FCCConnType == ccMONGODB;
+    TFilterNestedListFrame *filter = FFilterSortFrame->FilterNestedListFrame();
     ThreadForRefreshDatasetAction(
-        [shown, service, dataSource, setting] {
+        [shown, service, dataSource, setting, holderHandle, formID, documents, filter] {
             shown->Wait();
             CoreFacade->chartsWorkspaceFormUpdateDataStructureSetting(service, dataSource, setting);
+            FilterEditorFeeds::FeedConstantLists(holderHandle, formID, filter);
+            if (documents)
+                FilterEditorFeeds::FeedDocumentFilterLists(holderHandle, [formID] { return IsFormAlive(formID); }, filter);
         },
         [this] {
             SetControlsEnabled(true);
@@ -218,6 +244,9 @@ void TChartsDataStructureSettingForm::ThreadForRefreshDatasetAction(const std::f
 
 void TChartsDataStructureSettingForm::AfterPrepareShow()
 {
+    plTop->show();
+    PrepareFilterFieldList();
+    FilterStatusChanged();
     RefreshFieldTree();
     ShowHideFieldColumns();
     HideRowIDColumn();
@@ -237,6 +266,8 @@ void TChartsDataStructureSettingForm::updateDataStructureSetting()
         },
         [this] {
             SetControlsEnabled(true);
+            PrepareFilterFieldList();
+            FilterStatusChanged();
             RefreshFieldTree();
             ShowHideFieldColumns();
         });
@@ -244,8 +275,51 @@ void TChartsDataStructureSettingForm::updateDataStructureSetting()
 
 void TChartsDataStructureSettingForm::SetControlsEnabled(bool enabled)
 {
-    for (QWidget *control : std::initializer_list<QWidget *>{vtFields, FFrame, btOK, btCancel})
+    FControlsEnabled = enabled;
+    for (QWidget *control : std::initializer_list<QWidget *>{vtFields, FFrame, FFilterSortFrame, btOK, btCancel})
         control->setEnabled(enabled);
+    if (enabled)
+        FilterStatusChanged();
+}
+
+void TChartsDataStructureSettingForm::PrepareFilterFieldList()
+{
+    if (!FCMDataStructureSetting)
+        return;
+    TFilterStringList names;
+    {
+        TCMAccessBracket bracket(*FCMDataStructureSetting, TCMAccessBracket::Read);
+        FFilterSortFrame->FilterHandle = FCMDataStructureSetting->Filters();
+        // The filter list compares each field as its type: the object of a
+        // name is its dataset field type.
+        QHash<QString, qint64> types;
+        for (qint32 i = 0; i < FCMDataStructureSetting->FieldsCount(); ++i) {
+            TCMChartsDataStructureField field;
+            field.FCCHandle = FCMDataStructureSetting->GetField(i);
+            TCMAccessBracket fieldBracket(field, TCMAccessBracket::Read);
+            types.insert(field.FieldName(), TCCZelmora::ChartsFieldTypeToDatasetFieldType(field.ChartsFieldType()));
+        }
+        const qint32 count = FCMDataStructureSetting->TableOriginalFieldNamesCount();
+        for (qint32 i = 0; i < count; ++i) {
+            const QString name = FCMDataStructureSetting->GetTableOriginalFieldName(i);
+            names.AddObject(name, types.value(name, DatasetFieldTypeString));
+        }
+    }
+    FFilterSortFrame->SetFieldList(names, true);
+    FFilterSortFrame->PrepareShow();
+}
+
+void TChartsDataStructureSettingForm::FilterStatusChanged()
+{
+    TPngTwoSideSpeedButton *icon = FFilterSortFrame->FilterNestedListFrame()->FilterIcon();
+    QImage image;
+    const QString name = FFilterSortFrame->PendingChanges() ? QStringLiteral("TABLE_FILTER_EDITED")
+                         : FFilterSortFrame->IsFiltered()   ? QStringLiteral("TABLE_FILTER_APPLIED")
+                                                            : QStringLiteral("TABLE_FILTER");
+    LoadImageFromResourceName(this, &image, name, false, true);
+    if (!image.isNull())
+        icon->SetPngImage(&image);
+    btOK->setEnabled(FControlsEnabled && !FFilterSortFrame->PendingChanges());
 }
 
 void TChartsDataStructureSettingForm::RefreshPreview()

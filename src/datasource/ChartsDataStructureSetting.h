@@ -23,6 +23,7 @@ class QTreeWidgetItem;
 class TDataEditFrame;
 class TVTFilterFrame;
 class TCMChartsDataStructureSetting;
+class TFilterSortFrame;
 
 class TChartsDataStructureSettingForm : public TWindowBaseForm
 {
@@ -47,6 +48,7 @@ public:
 
     TVTFilterFrame *FieldTree() const { return vtFields; }
     TDataEditFrame *Frame() const { return FFrame; }
+    TFilterSortFrame *FilterSortFrame() const { return FFilterSortFrame; }
     QPushButton *OKButton() const { return btOK; }
     QMenu *FieldMenu() const { return PopupMenu1; }
     QAction *ActionCommand(libkorInterface::TCMChartsDataStructureFieldActionType action) const;
@@ -76,12 +78,18 @@ private:
     void ShowHideFieldColumns();
     void ShowHideColumn(const QString &fieldName, bool show);
     void HideRowIDColumn();
+    // Hands the filter list and the collection's field names to the filter.
+    void PrepareFilterFieldList();
+    // OK waits while a filter is edited and not yet applied.
+    void FilterStatusChanged();
     void PopupMenu1Popup();
     void vtFieldsVTreeChecked(QTreeWidgetItem *node);
     void vtFieldsVTreeDblClick(QTreeWidgetItem *node);
 
     QWidget *plTop = nullptr;
     QWidget *plLeft = nullptr;
+    TFilterSortFrame *FFilterSortFrame = nullptr;
+    bool FControlsEnabled = true;
     TVTFilterFrame *vtFields = nullptr;
     TDataEditFrame *FFrame = nullptr;
     QPushButton *btOK = nullptr;

@@ -42,6 +42,47 @@ bool PasteFilterSortClipboardText(const QString &text, void *instance)
     return CoreFacade && CoreFacade->pasteClipboardStringToExistingFilterSort(text, instance);
 }
 
+QList<STSortItem> ReadSortItems(void *sortsHandle)
+{
+    QList<STSortItem> items;
+    if (!sortsHandle)
+        return items;
+    TCMSorts sorts;
+    sorts.FCCHandle = sortsHandle;
+    TCMAccessBracket bracket(sorts, TCMAccessBracket::Read);
+    const quint32 count = sorts.SortsCount();
+    for (quint32 i = 0; i < count; ++i) {
+        TCMSort sort;
+        sort.FCCHandle = sorts.GetSort(qint32(i));
+        TCMAccessBracket itemBracket(sort, TCMAccessBracket::Read);
+        STSortItem item;
+        item.Enable = sort.Enable();
+        item.FieldName = sort.FieldName();
+        item.SortType = sort.GetSortType();
+        item.SubInfo = sort.SubInfo();
+        items.append(item);
+    }
+    return items;
+}
+
+void AppendSortItems(void *sortsHandle, const QList<STSortItem> &Items)
+{
+    TCMSorts sorts;
+    sorts.FCCHandle = sortsHandle;
+    TCMAccessBracket bracket(sorts, TCMAccessBracket::ReadWrite);
+    const qint32 first = qint32(sorts.SortsCount());
+    for (int i = 0; i < Items.size(); ++i) {
+        sorts.insertSort(-1);
+        TCMSort sort;
+        sort.FCCHandle = sorts.GetSort(first + i);
+        TCMAccessBracket itemBracket(sort, TCMAccessBracket::ReadWrite);
+        sort.setEnable(Items[i].Enable);
+        sort.setFieldName(Items[i].FieldName);
+        sort.SetSortType(Items[i].SortType);
+        sort.setSubInfo(Items[i].SubInfo);
+    }
+}
+
 // ---- TSortNestedListDataNode
 
 void TSortNestedListDataNode::SetSortType(TCMTableColumnSortType AValue)
@@ -139,24 +180,7 @@ void TSortNestedList::LoadFromHandle(void *sortsHandle)
 {
     ClearSelection();
     RootNode()->RemoveAllChildNodes(true);
-    QList<STSortItem> items;
-    if (sortsHandle) {
-        TCMSorts sorts;
-        sorts.FCCHandle = sortsHandle;
-        TCMAccessBracket bracket(sorts, TCMAccessBracket::Read);
-        const quint32 count = sorts.SortsCount();
-        for (quint32 i = 0; i < count; ++i) {
-            TCMSort sort;
-            sort.FCCHandle = sorts.GetSort(qint32(i));
-            TCMAccessBracket itemBracket(sort, TCMAccessBracket::Read);
-            STSortItem item;
-            item.Enable = sort.Enable();
-            item.FieldName = sort.FieldName();
-            item.SortType = sort.GetSortType();
-            item.SubInfo = sort.SubInfo();
-            items.append(item);
-        }
-    }
+    const QList<STSortItem> items = ReadSortItems(sortsHandle);
     for (const STSortItem &item : items) {
         auto *node = new TSortNestedListDataNode;
         node->LoadFromSortItem(item);
@@ -188,24 +212,6 @@ QList<STSortItem> TSortNestedList::AllItems() const
     return items;
 }
 
-void TSortNestedList::WriteItems(void *sortsHandle, const QList<STSortItem> &Items)
-{
-    TCMSorts sorts;
-    sorts.FCCHandle = sortsHandle;
-    TCMAccessBracket bracket(sorts, TCMAccessBracket::ReadWrite);
-    const qint32 first = qint32(sorts.SortsCount());
-    for (int i = 0; i < Items.size(); ++i) {
-        sorts.insertSort(-1);
-        TCMSort sort;
-        sort.FCCHandle = sorts.GetSort(first + i);
-        TCMAccessBracket itemBracket(sort, TCMAccessBracket::ReadWrite);
-        sort.setEnable(Items[i].Enable);
-        sort.setFieldName(Items[i].FieldName);
-        sort.SetSortType(Items[i].SortType);
-        sort.setSubInfo(Items[i].SubInfo);
-    }
-}
-
 void TSortNestedList::SaveListData()
 {
     if (!FChanged || !SortHandle)
@@ -217,7 +223,7 @@ void TSortNestedList::SaveListData()
         TCMAccessBracket bracket(sorts, TCMAccessBracket::ReadWrite);
         sorts.removeAllSort();
     }
-    WriteItems(SortHandle, items);
+    AppendSortItems(SortHandle, items);
     FChanged = false;
 }
 
@@ -357,7 +363,7 @@ void TSortNestedList::CopyItems(const QList<STSortItem> &Items)
     void *instance = CoreFacade->createInstanceForLoadingExistingFilterSort(Sorts);
     if (!instance)
         return;
-    WriteItems(instance, Items);
+    AppendSortItems(instance, Items);
     QGuiApplication::clipboard()->setText(FilterSortClipboardText(instance));
     CoreFacade->freeFilterSortInstance(instance);
 }
@@ -384,7 +390,7 @@ void TSortNestedList::PasteSorts()
     void *instance = CoreFacade->createInstanceForLoadingExistingFilterSort(Sorts);
     if (!instance)
         return;
-    WriteItems(instance, AllItems());
+    AppendSortItems(instance, AllItems());
     if (PasteFilterSortClipboardText(QGuiApplication::clipboard()->text(), instance)) {
         LoadListDataWithHandle(instance);
         if (!FDisplayRows.isEmpty())

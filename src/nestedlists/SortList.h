@@ -113,8 +113,6 @@ public:
 private:
     TSortNestedListRow *AddRow(TSortNestedListDataNode *Node, TSortRowType RowType, int RowTypeValue);
     void LoadFromHandle(void *sortsHandle);
-    // Appends items to a core sort list.
-    static void WriteItems(void *sortsHandle, const QList<STSortItem> &Items);
     QList<STSortItem> AllItems() const;
     void ClearSelection();
     void SelectNodeRow(const TNestedListDataNode *Node);
@@ -136,4 +134,8 @@ private:
 // projection list, and the merge of such a text into one; shared by the
 // sort and projection lists.
 QString FilterSortClipboardText(void *instance);
+// The items of a core sort list, in order.
+QList<STSortItem> ReadSortItems(void *sortsHandle);
+// Appends items to a core sort list.
+void AppendSortItems(void *sortsHandle, const QList<STSortItem> &Items);
 bool PasteFilterSortClipboardText(const QString &text, void *instance);

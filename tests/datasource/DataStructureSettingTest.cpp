@@ -8,6 +8,9 @@
 #include "CMChartsDataStructure.h"
 #include "CCDataset.h"
 #include "DataEditFrame.h"
+#include "FilterItem.h"
+#include "FilterSortFrame.h"
+#include "Localization.h"
 #include "StandInDatabase.h"
 #include "VTFilterFrame.h"
 
@@ -169,3 +172,46 @@ TEST_F(DataStructureSettingTest, TypedFieldsAreCheckedByTheCore)
 }
 
 } // namespace
+
+// The filter editor stands above the tree collapsed, with its own Apply
+// caption and no sort part; a condition typed in keeps OK disabled until it
+// is applied, and then limits the preview rows.
+TEST_F(DataStructureSettingTest, AppliedFilterLimitsThePreviewAndOKWaitsForIt)
+{
+    openEditor();
+    TFilterSortFrame *frame = editor->FilterSortFrame();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(frame->IsCollapsed());
+    EXPECT_FALSE(frame->SupportSort);
+    EXPECT_FALSE(frame->SupportRecords);
+    EXPECT_EQ(frame->ApplyButton()->text(), Localization::rsFilterApply);
+    EXPECT_TRUE(editor->OKButton()->isEnabled());
+
+    // Each offered field carries its type, so a condition compares as the
+    // field holds its values.
+    TFilterStringList &offered = frame->FilterNestedListFrame()->FilterNestedList()->FieldNameList();
+    const int city = offered.IndexOf(QStringLiteral("to.address.city"));
+    const int id = offered.IndexOf(QStringLiteral("_id"));
+    ASSERT_GE(city, 0);
+    ASSERT_GE(id, 0);
+    EXPECT_EQ(offered.Objects[city], DatasetFieldTypeString);
+    EXPECT_NE(offered.Objects[id], DatasetFieldTypeString);
+
+    frame->FilterNestedListFrame()->FilterIcon()->click();
+    ASSERT_FALSE(frame->IsCollapsed());
+    frame->FilterNestedListFrame()->AddFilterItem(
+        new TFilterItem(QStringLiteral("to.address.city"), DatasetFieldTypeString, 1, QStringLiteral("Oslo"), fvtString));
+    EXPECT_TRUE(frame->PendingChanges());
+    EXPECT_TRUE(frame->PanelCriteriaEdited()->isVisibleTo(frame));
+    EXPECT_FALSE(editor->OKButton()->isEnabled()) << "OK waits while a filter is pending";
+
+    frame->ApplyButton()->click();
+    ASSERT_TRUE(idle());
+    EXPECT_FALSE(frame->PendingChanges());
+    EXPECT_TRUE(editor->OKButton()->isEnabled());
+    EXPECT_EQ(previewRows(), 1) << "only the parcel to Oslo";
+
+    // The filter travels with the setting into the data source's node.
+    editor->OKButton()->click();
+    EXPECT_EQ(editor->ModalResult(), mrOk);
+}

@@ -22,10 +22,10 @@ class DataStructureSettingEntriesTest : public ChartsWorkspaceTest {
 protected:
     // The stand-in's collection "parcels", listed in the catalogue of a
     // connection of the local project.
-    void *parcels()
+    void *parcels(const char *fixture = R"({"shop": {"parcels": [
+            {"_id": 1, "to": {"name": "Ann", "address": {"city": "Oslo"}}, "lines": [{"sku": "pen"}]}]}})")
     {
-        EXPECT_TRUE(mongo.loadFixture(R"({"shop": {"parcels": [
-            {"_id": 1, "to": {"name": "Ann", "address": {"city": "Oslo"}}, "lines": [{"sku": "pen"}]}]}})"));
+        EXPECT_TRUE(mongo.loadFixture(fixture));
         void *server = newConnection(ccMONGODB, "stand-in");
         void *settings = readObject(server, ServerSettings);
         writeString(settings, MongoHostname, "127.0.0.1");
@@ -119,6 +119,61 @@ TEST_F(DataStructureSettingEntriesTest, ATableOfFixedColumnsGetsNoSetting)
     void *setting = reinterpret_cast<void *>(1);
     EXPECT_TRUE(facade.chartsWorkspaceFormPrepareDataStructureSettingWithObject(service, dataSource, table, setting));
     EXPECT_EQ(setting, nullptr);
+}
+
+// A condition on a flattened field limits the editor's preview, travels
+// with the setting into the node and limits the data source's rows; a
+// condition on a field that is no column is an error, never a silent pass.
+TEST_F(DataStructureSettingEntriesTest, TheSettingsFilterLimitsPreviewAndDataSourceRows)
+{
+    void *collection = parcels(R"({"shop": {"parcels": [
+        {"_id": 1, "to": {"address": {"city": "Oslo"}}}, {"_id": 2, "to": {"address": {"city": "Bergen"}}},
+        {"_id": 3, "to": {"address": {"city": "Oslo"}}}]}})");
+    ASSERT_NE(collection, nullptr);
+    void *service = newService();
+    void *dataSource = nullptr;
+    void *diagram = nullptr;
+    ASSERT_TRUE(facade.chartsWorkspaceFormAddDataSourceWithLinkServers(service, QStringLiteral("Parcels"), {},
+                                                                      dataSource, diagram));
+    void *setting = nullptr;
+    ASSERT_TRUE(facade.chartsWorkspaceFormPrepareDataStructureSettingWithObject(service, dataSource, collection, setting));
+    constexpr qint32 SettingFilters = 2;
+    constexpr qint32 SettingPreview = 5;
+    void *filters = readObject(setting, SettingFilters);
+    ASSERT_NE(filters, nullptr) << "a setting carries a filter list";
+    void *accessor = facade.beginReadWriteAccess(filters);
+    void *filter = kor::objectInsertNewObject(facade.FCCHandle, accessor, FiltersPropertyFilters, Filter, -1);
+    facade.endAccess(accessor);
+    ASSERT_NE(filter, nullptr);
+    writeString(filter, FilterPropertyFieldName, "to.address.city");
+    writeInt(filter, FilterPropertyCriteria, FilterCriteriaEqual);
+    writeInt(filter, FilterPropertyValueType, fvtString);
+    writeBool(filter, FilterPropertyEnable, true);
+    writeString(filter, FilterPropertyValue1, "Oslo");
+    ASSERT_TRUE(facade.chartsWorkspaceFormUpdateDataStructureSetting(service, dataSource, setting));
+    EXPECT_EQ(rows(readObject(setting, SettingPreview)).size(), 2u);
+
+    ASSERT_TRUE(facade.chartsWorkspaceFormAddJoinTreeNode(service, dataSource, collection, setting));
+    facade.chartsWorkspaceFormDismissDataStructureSetting(service, dataSource, setting);
+    void *dataset = refreshed(service, dataSource);
+    ASSERT_NE(dataset, nullptr);
+    EXPECT_EQ(rows(dataset).size(), 2u) << "only the parcels to Oslo";
+
+    forgetErrors();
+    void *again = nullptr;
+    ASSERT_TRUE(facade.chartsWorkspaceFormPrepareDataStructureSettingWithObject(service, dataSource, collection, again));
+    void *other = readObject(again, SettingFilters);
+    accessor = facade.beginReadWriteAccess(other);
+    void *bad = kor::objectInsertNewObject(facade.FCCHandle, accessor, FiltersPropertyFilters, Filter, -1);
+    facade.endAccess(accessor);
+    writeString(bad, FilterPropertyFieldName, "nowhere");
+    writeInt(bad, FilterPropertyCriteria, FilterCriteriaEqual);
+    writeBool(bad, FilterPropertyEnable, true);
+    writeString(bad, FilterPropertyValue1, "x");
+    facade.chartsWorkspaceFormUpdateDataStructureSetting(service, dataSource, again);
+    expectOneErrorSaying("could not be applied");
+    EXPECT_TRUE(rows(readObject(again, SettingPreview)).empty());
+    facade.chartsWorkspaceFormDismissDataStructureSetting(service, dataSource, again);
 }
 
 } // namespace

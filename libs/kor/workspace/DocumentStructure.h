@@ -45,6 +45,8 @@ struct StructureField {
 struct StructureChoices {
     std::vector<StructureField> fields;
     std::vector<std::string> removed;
+    // The setting's filter list (a Filters object it holds), or nil.
+    const void *filters = nullptr;
 };
 
 struct FlatTable {

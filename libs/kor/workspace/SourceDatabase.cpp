@@ -1,5 +1,6 @@
 #include "SourceDatabase.h"
 
+#include "DocumentFilter.h"
 #include "WorkspaceService.h"
 #include "drivers/DriverRegistry.h"
 #include "drivers/MongoDriver.h"
@@ -226,7 +227,11 @@ bool SourceDatabase::loadDocuments(const DataSourceModel &model, std::string &er
             error = status.message;
             return false;
         }
-        const FlatTable table = flattenDocuments(read, *node.structure);
+        FlatTable table = flattenDocuments(read, *node.structure);
+        if (std::string filterError; !keepFilteredRows(table, node.structure->filters, filterError)) {
+            error = "The filter of \"" + node.name + "\" could not be applied: " + filterError;
+            return false;
+        }
         // Only the enabled fields become the node's columns.
         std::vector<std::size_t> cells;
         SqlFragment create;
@@ -252,21 +257,8 @@ bool SourceDatabase::loadDocuments(const DataSourceModel &model, std::string &er
         for (const auto &row : table.rows) {
             SqlFragment insert;
             insert.text("INSERT INTO ").text(quoteName(node.id)).text(" VALUES (");
-            for (std::size_t i = 0; i < cells.size(); ++i) {
-                using Kind = drivers::DocumentValue::Kind;
-                const drivers::DocumentValue &value = row[cells[i]];
-                insert.text(i ? ", " : "");
-                if (value.kind == Kind::Null)
-                    insert.value(SqlParameter());
-                else if (value.kind == Kind::Integer)
-                    insert.value(SqlParameter(value.integer));
-                else if (value.kind == Kind::Bool)
-                    insert.value(SqlParameter(std::int64_t(value.boolean ? 1 : 0)));
-                else if (value.kind == Kind::Double)
-                    insert.value(SqlParameter(value.number));
-                else
-                    insert.value(SqlParameter(documentCellText(value)));
-            }
+            for (std::size_t i = 0; i < cells.size(); ++i)
+                insert.text(i ? ", " : "").value(documentCellParameter(row[cells[i]]));
             if (!m_file.load(insert.text(")"), error))
                 return false;
         }

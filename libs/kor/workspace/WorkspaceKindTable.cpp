@@ -312,6 +312,7 @@ std::vector<KindRow> makeRows()
                       {SettingProp::RemovedFields, K::TextList, "removedFields"},
                       {SettingProp::Server, K::Handle},
                       {SettingProp::ShownPreview, K::Handle},
+                      {SettingProp::HeldFilters, K::ObjectList, "filters"},
                       extra}});
     rows.push_back({ChartsDataStructureField, nullptr,
                      {{SettingFieldProp::FieldName, K::Text, "name"},

@@ -330,6 +330,7 @@ enum : std::int32_t {
     RemovedFields = 22, // paths taken out by the user
     Server = 23,        // the connection object, for a working copy
     ShownPreview = 24,  // the preview before the last, which a window may still show
+    HeldFilters = 25,   // the Filters list behind Filters
 };
 }
 namespace SettingFieldProp {

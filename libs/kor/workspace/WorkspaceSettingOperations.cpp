@@ -6,11 +6,14 @@
 // have fixed columns and get no setting.
 #include "WorkspaceOperations.h"
 
+#include "DocumentFilter.h"
 #include "DocumentStructure.h"
 #include "SourceDatabase.h"
 #include "SqliteQuery.h"
 #include "WorkspaceKinds.h"
+#include "filters/FilterKinds.h"
 #include "forms/FormMessages.h"
+#include "forms/ObjectCopy.h"
 #include "resultset/Datasets.h"
 #include "resultset/FieldTypes.h"
 #include "store/ObjectKinds.h"
@@ -30,6 +33,8 @@ StructureChoices structureChoicesOf(const KorObject &setting)
 {
     StructureChoices choices;
     choices.removed = textListValue(setting, SettingProp::RemovedFields);
+    if (const ObjectElements *held = listValue(setting, SettingProp::HeldFilters); held && !held->empty())
+        choices.filters = held->front().get();
     if (const ObjectElements *fields = listValue(setting, SettingProp::Fields)) {
         for (const auto &object : *fields) {
             StructureField field;
@@ -141,6 +146,24 @@ std::shared_ptr<resultset::ResultStore> previewStore(const FlatTable &table)
     return store;
 }
 
+// Gives setting a filter list of its own, with the conditions of the list
+// behind from (nil for none). Called without the store's lock.
+void holdFilters(KorObject &setting, const void *from)
+{
+    filters::ensureKinds();
+    std::shared_ptr<KorObject> list;
+    if (const std::optional<forms::ObjectCopy> copy = from ? forms::copyOf(from) : std::nullopt)
+        list = forms::make(*copy, &setting);
+    if (!list || list->type() != Filters)
+        list = ObjectStore::create(Filters, &setting);
+    // A list replaced goes after the lock: a destructor takes it.
+    ObjectElements replaced;
+    auto locker = writing();
+    listValue(setting, SettingProp::HeldFilters)->swap(replaced);
+    listValue(setting, SettingProp::HeldFilters)->push_back(list);
+    setHandleValue(setting, SettingProp::Filters, list.get());
+}
+
 KorObject *workingSetting(Service &ws, void *setting)
 {
     const std::optional<Service::WorkingCopy> copy = ws.openCopy(setting, WorkingCopyKind::Setting);
@@ -161,6 +184,7 @@ void *handOutSetting(Service &ws, KorObject *dataSource, KorObject *original, vo
 {
     std::shared_ptr<KorObject> setting = ObjectStore::create(ChartsDataStructureSetting, nullptr);
     putFields(*setting, choices.fields, true);
+    holdFilters(*setting, choices.filters);
     {
         auto locker = writing();
         setHandleValue(*setting, SettingProp::Holder, holder);
@@ -278,7 +302,11 @@ bool updateSetting(Service &ws, void *setting)
     const bool read = fetchDocuments(server, database, collection, SampleDocuments, documents, error, ws.askPassword());
     if (!read)
         forms::showError("The documents of \"" + collection + "\" could not be read: " + error);
-    const FlatTable table = flattenDocuments(documents, choices);
+    FlatTable table = flattenDocuments(documents, choices);
+    if (std::string filterError; !keepFilteredRows(table, choices.filters, filterError)) {
+        forms::showError("The filter of \"" + collection + "\" could not be applied: " + filterError);
+        table.rows.clear();
+    }
     // A failed read keeps the fields the user chose.
     putFields(*object, read ? table.fields : choices.fields, true);
     replacePreview(*object, resultset::registerDataset(previewStore(table)));
@@ -354,6 +382,7 @@ std::shared_ptr<KorObject> storedSetting(Service &ws, void *setting, KorObject *
     }
     std::shared_ptr<KorObject> stored = ObjectStore::create(ChartsDataStructureSetting, node);
     putFields(*stored, choices.fields, false);
+    holdFilters(*stored, choices.filters);
     auto locker = writing();
     setTextValue(*stored, SettingProp::TableName, collection);
     setTextValue(*stored, SettingProp::Database, database);

@@ -1,0 +1,243 @@
+// The filter and sort frame in a host of its own: the filter-only,
+// collapsible form a window embeds, and the sort criteria as pills that are
+// reordered, flipped, copied and pasted, and saved to a core sort list.
+#include "FilterSortFrame.h"
+
+#include "CMSorts.h"
+#include "FilterTestSupport.h"
+#include "SortList.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QPushButton>
+
+using namespace filtertest;
+using namespace libkorInterface;
+
+namespace {
+
+class FilterSortFrameTest : public FilterTest {
+protected:
+    void SetUp() override
+    {
+        FilterTest::SetUp();
+        host = new QWidget;
+        host->resize(800, 300);
+        frame = new TFilterSortFrame(host);
+        frame->OnFrameStatusChanged = [this](QObject *) { ++statusEvents; };
+    }
+    void TearDown() override
+    {
+        delete host;
+        FilterTest::TearDown();
+    }
+    // A frame with the sort part, five criteria a..e and nothing pending.
+    void setUpSorts()
+    {
+        frame->SortHandle = NewList(Sorts);
+        frame->FilterHandle = NewList(Filters);
+        frame->SetupControls();
+        TFilterStringList fields;
+        for (const char *name : {"a", "b", "c", "d", "e"})
+            fields.AddObject(QString::fromLatin1(name), 0);
+        frame->SetFieldList(fields, true);
+        frame->PrepareShow();
+        host->show();
+        for (int i = 0; i < 5; ++i)
+            frame->AddNextSortItem();
+        frame->Apply(false);
+        statusEvents = 0;
+    }
+    QString order() const
+    {
+        QString names;
+        for (const TSortCollectionItem &criterion : frame->SortItems())
+            names += criterion.FieldName;
+        return names;
+    }
+
+    QWidget *host = nullptr;
+    TFilterSortFrame *frame = nullptr;
+    int statusEvents = 0;
+};
+
+TEST_F(FilterSortFrameTest, FilterOnlyHostShowsNoSortPartAndSavesFiltersOnly)
+{
+    void *sorts = NewList(Sorts);
+    frame->SupportSort = false;
+    frame->SupportRecords = false;
+    frame->CanCollapse = true;
+    frame->SetUseCustomApplyCaption(true);
+    frame->SetCustomApplyCaption(QStringLiteral("Apply"));
+    frame->FilterHandle = NewFilterList({});
+    frame->SortHandle = sorts;
+    frame->SetupControls();
+    frame->PrepareShow();
+    host->show();
+    EXPECT_TRUE(frame->IsCollapsed());
+    EXPECT_FALSE(frame->SortMetricFrame()->isVisibleTo(host));
+    EXPECT_FALSE(frame->PanelBottom()->isVisibleTo(host)) << "collapsed to the title bar";
+    EXPECT_EQ(frame->ApplyButton()->text(), QStringLiteral("Apply"));
+    EXPECT_EQ(frame->ApplyButton()->toolTip(), QStringLiteral("Apply (Ctrl+R)"));
+
+    frame->FilterNestedListFrame()->FilterIcon()->click();
+    EXPECT_FALSE(frame->IsCollapsed());
+    EXPECT_TRUE(frame->PanelBottom()->isVisibleTo(host));
+
+    frame->FilterNestedListFrame()->AddFilterItem(
+        new TFilterItem(QStringLiteral("city"), DatasetFieldTypeString, 1, QStringLiteral("Oslo"), fvtString));
+    EXPECT_TRUE(frame->PendingChanges());
+    EXPECT_TRUE(frame->PanelCriteriaEdited()->isVisibleTo(host));
+    frame->AddNextSortItem(); // kept in the frame, never saved
+    quint16 key = Qt::Key_R;
+    frame->HandleKeyDown(frame, key, ssCtrl);
+    EXPECT_FALSE(frame->PendingChanges());
+    EXPECT_FALSE(frame->PanelCriteriaEdited()->isVisibleTo(host));
+    EXPECT_TRUE(frame->IsFiltered());
+    TCMSorts list;
+    list.FCCHandle = sorts;
+    TCMAccessBracket bracket(list, TCMAccessBracket::Read);
+    EXPECT_EQ(list.SortsCount(), 0u) << "the sort part is off: nothing saved";
+}
+
+TEST_F(FilterSortFrameTest, CtrlAltRDoesNotApply)
+{
+    setUpSorts();
+    frame->AddNextSortItem();
+    quint16 key = Qt::Key_R;
+    frame->HandleKeyDown(frame, key, ssCtrl | ssAlt);
+    EXPECT_TRUE(frame->PendingChanges());
+}
+
+TEST_F(FilterSortFrameTest, AddPicksTheFirstUnusedFieldThenTheFirst)
+{
+    setUpSorts();
+    EXPECT_EQ(order(), QStringLiteral("abcde"));
+    frame->AddNextSortItem();
+    EXPECT_EQ(order(), QStringLiteral("abcdea")) << "every field used: the first again";
+    EXPECT_TRUE(frame->PendingChanges());
+    EXPECT_EQ(frame->SelectedSortIndexes(), QList<int>({5}));
+
+    frame->SetFieldList({}, true);
+    frame->AddNextSortItem();
+    EXPECT_EQ(frame->SortItems().last().FieldName, QString()) << "no field offered: an empty name";
+}
+
+struct MoveCase {
+    const char *name;
+    QList<int> selected;
+    int to;
+    const char *order;
+    QList<int> selection;
+};
+
+TEST_F(FilterSortFrameTest, DraggedPillsLandAsOneBlockAndStaySelected)
+{
+    const MoveCase cases[] = {
+        {"pills 1 and 3 onto 4", {1, 3}, 4, "acbde", {2, 3}},
+        {"pills 3 and 4 onto 0", {3, 4}, 0, "deabc", {0, 1}},
+        {"pills 0 and 2 onto the end", {0, 2}, 5, "bdeac", {3, 4}},
+    };
+    setUpSorts();
+    for (const MoveCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        frame->PrepareShow(); // back to the saved a..e
+        ASSERT_EQ(order(), QStringLiteral("abcde"));
+        frame->MoveSortItems(c.selected, c.to);
+        EXPECT_EQ(order(), QString::fromLatin1(c.order));
+        EXPECT_EQ(frame->SelectedSortIndexes(), c.selection);
+        EXPECT_TRUE(frame->PendingChanges());
+    }
+}
+
+TEST_F(FilterSortFrameTest, OnePillDraggedRightLandsBeforeTheTarget)
+{
+    setUpSorts();
+    frame->MoveSortItem(0, 3);
+    EXPECT_EQ(order(), QStringLiteral("bcade"));
+    EXPECT_EQ(frame->SelectedSortIndexes(), QList<int>({2}));
+    frame->MoveSortItem(4, 0);
+    EXPECT_EQ(order(), QStringLiteral("ebcad"));
+}
+
+TEST_F(FilterSortFrameTest, CtrlArrowsMovePillsAndStopAtTheEdges)
+{
+    setUpSorts();
+    EXPECT_FALSE(frame->MoveSortItemByKey(0, VK_LEFT, 0)) << "only with Ctrl";
+    EXPECT_TRUE(frame->MoveSortItemByKey(0, VK_LEFT, ssCtrl));
+    EXPECT_EQ(order(), QStringLiteral("abcde"));
+    EXPECT_TRUE(frame->PendingChanges()) << "the edge still counts as an edit";
+
+    EXPECT_TRUE(frame->MoveSortItemsByKey({3, 4}, VK_RIGHT, ssCtrl));
+    EXPECT_EQ(order(), QStringLiteral("abcde")) << "a block packed at the edge stays";
+    EXPECT_TRUE(frame->MoveSortItemsByKey({0, 2}, VK_RIGHT, ssCtrl));
+    EXPECT_EQ(order(), QStringLiteral("badce"));
+    EXPECT_EQ(frame->SelectedSortIndexes(), QList<int>({1, 3}));
+    EXPECT_TRUE(frame->MoveSortItemsByKey({0, 1}, VK_LEFT, ssCtrl));
+    EXPECT_EQ(order(), QStringLiteral("badce"));
+}
+
+TEST_F(FilterSortFrameTest, DirectionFlipsAndTheMenuFollowsTheSelection)
+{
+    setUpSorts();
+    frame->ToggleSortDirection(1);
+    EXPECT_EQ(frame->SortItems()[1].SortType, cstDescending);
+    EXPECT_EQ(frame->SortItems()[1].SortTypeString, QStringLiteral("DESC"));
+    frame->PopupMenuFieldPopup();
+    EXPECT_TRUE(frame->FieldMenuAction(QStringLiteral("miSortDesc"))->isChecked());
+    EXPECT_TRUE(frame->FieldMenuAction(QStringLiteral("miChangeField"))->isVisible());
+
+    frame->MoveSortItems({0, 1}, 0); // selects both
+    frame->PopupMenuFieldPopup();
+    EXPECT_FALSE(frame->FieldMenuAction(QStringLiteral("miChangeField"))->isVisible());
+    EXPECT_FALSE(frame->FieldMenuAction(QStringLiteral("miMoveLeft"))->isVisible());
+    EXPECT_FALSE(frame->FieldMenuAction(QStringLiteral("miSortAsc"))->isChecked());
+    EXPECT_FALSE(frame->FieldMenuAction(QStringLiteral("miSortDesc"))->isChecked());
+    frame->FieldMenuAction(QStringLiteral("miSortDesc"))->trigger();
+    EXPECT_EQ(frame->SortItems()[0].SortType, cstDescending);
+    EXPECT_EQ(frame->SortItems()[1].SortType, cstDescending);
+}
+
+TEST_F(FilterSortFrameTest, CopiedPillsPasteBackAndARejectedPasteChangesNothing)
+{
+    setUpSorts();
+    frame->ToggleSortDirection(4);
+    frame->MoveSortItems({3, 4}, 3); // select d and e
+    frame->CopySelectedSorts();
+    frame->Apply(false);
+    frame->PasteSorts();
+    EXPECT_EQ(order(), QStringLiteral("abcdede"));
+    EXPECT_EQ(frame->SortItems()[6].SortType, cstDescending) << "the direction travels with the text";
+    EXPECT_TRUE(frame->PendingChanges());
+
+    frame->Apply(false);
+    statusEvents = 0;
+    QGuiApplication::clipboard()->setText(QStringLiteral("name ASC"));
+    frame->PasteSorts();
+    EXPECT_EQ(order(), QStringLiteral("abcdede"));
+    EXPECT_FALSE(frame->PendingChanges());
+    EXPECT_EQ(statusEvents, 0);
+}
+
+TEST_F(FilterSortFrameTest, ApplySavesTheCriteriaAndAddNewSortItemMarksNothing)
+{
+    setUpSorts();
+    frame->MoveSortItem(4, 0);
+    frame->Apply(false);
+    const QList<STSortItem> saved = ReadSortItems(frame->SortHandle);
+    ASSERT_EQ(saved.size(), 5);
+    EXPECT_EQ(saved[0].FieldName, QStringLiteral("e"));
+    EXPECT_TRUE(frame->IsFieldSortedAndApplied(QStringLiteral("e")));
+    EXPECT_EQ(frame->ObtainAppliedFieldSortType(QStringLiteral("e")), cstAscending);
+    EXPECT_EQ(frame->ObtainAppliedFieldSortType(QStringLiteral("zz")), cstDefault);
+
+    frame->AddNewSortItem(QStringLiteral("b"), cstDescending);
+    EXPECT_EQ(order(), QStringLiteral("b"));
+    EXPECT_EQ(frame->ObtainFieldSortType(QStringLiteral("b")), cstDescending);
+    EXPECT_FALSE(frame->PendingChanges());
+    EXPECT_FALSE(frame->PanelCriteriaEdited()->isVisibleTo(host));
+}
+
+} // namespace
