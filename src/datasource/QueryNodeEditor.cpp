@@ -68,8 +68,10 @@ bool isSqlSystem(TCCConnType connType)
     }
 }
 
+} // namespace
+
 // "connection / database / schema" of a holder; called on a worker thread.
-QString holderPath(void *holder)
+QString NodeHolderPath(void *holder)
 {
     std::unique_ptr<TCMBase> base(CreateCMObjectForHandle(holder));
     if (!base)
@@ -86,8 +88,6 @@ QString holderPath(void *holder)
         path += QStringLiteral(" / ") + ObtainObjectName(holder, true);
     return path;
 }
-
-} // namespace
 
 TQueryNodeAskAIHooks &QueryNodeAskAIHooks()
 {
@@ -362,7 +362,7 @@ void TChartsDataSourceQueryForm::PrepareShow(void *FormServiceHandle, void *Data
     if (!ThreadCenter)
         return;
     ThreadCenter->StartThread([form, formID, holder, service] {
-        const QString path = holderPath(holder);
+        const QString path = NodeHolderPath(holder);
         form->FillParametersInThread(service, formID);
         ThreadCenter->Queue([form, formID, path] {
             if (!IsFormAlive(formID))
