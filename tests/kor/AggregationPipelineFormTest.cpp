@@ -102,6 +102,16 @@ TEST_F(AggregationPipelineFormTest, TheExecuteCommandPreviewsTheWholePipelineFro
     EXPECT_EQ(rows(facade.aggregationPipelineFormGetOutputPreviewDataset(service)), 1);
 }
 
+TEST_F(AggregationPipelineFormTest, AStageTypedInShellSyntaxPreviews)
+{
+    facade.aggregationPipelineFormSetCollection(service, QStringLiteral("orders"));
+    ASSERT_NE(facade.aggregationPipelineFormAddStage(service, "$match", "{status: 'open', qty: {$gt: NumberLong(4)}}",
+                                                     true),
+              nullptr);
+    facade.aggregationPipelineFormPreview(service, true, -2);
+    EXPECT_EQ(rows(facade.aggregationPipelineFormGetOutputPreviewDataset(service)), 3) << errorsText();
+}
+
 TEST_F(AggregationPipelineFormTest, SelectingNoStagePassesMinusOneAsItIs)
 {
     facade.aggregationPipelineFormSelectDiagramStageAtIndex(service, -1);

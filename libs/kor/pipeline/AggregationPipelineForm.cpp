@@ -622,7 +622,11 @@ void AggregationPipelineForm::preview(bool refreshSource, std::int32_t upToStage
             const StageState &stage = *m_stages[std::size_t(i)];
             if (!stage.info.enabled)
                 continue;
-            pipeline += std::string(pipeline.empty() ? "" : ", ") + stageDocument(stage.info.op, stage.info.mql);
+            // The stage as typed may be in the shell's relaxed syntax; the
+            // server reads strict JSON.
+            std::string ignored;
+            const std::string body = normalisedValue(stage.info.mql, ignored).value_or(stage.info.mql);
+            pipeline += std::string(pipeline.empty() ? "" : ", ") + stageDocument(stage.info.op, body);
             step(i, pipeline, stage.info.parseError);
         }
         if (upToStage == OutputNode)
