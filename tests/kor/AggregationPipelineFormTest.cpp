@@ -173,13 +173,20 @@ TEST_F(AggregationPipelineFormTest, APipelineSavedAsANodeIsWhatTheDataSourceRead
     EXPECT_EQ(column(dataset, "Open orders.customer"),
               (std::vector<std::string>{"Cleo", "Gro", "Eva", "Ann", "Dag", "Hans"}));
 
-    // Reopened, the node gives the designer its stages and collection back.
+    // Reopened, the node gives the designer its database, stages and
+    // collection back.
+    void *holder = nullptr;
+    QString name;
+    QString sql;
+    ASSERT_TRUE(facade.chartsWorkspaceFormObtainJoinTreeNodeInfo(workspaceService, dataSource, node, holder, name, sql));
+    EXPECT_EQ(holder, database);
+    EXPECT_EQ(name, QStringLiteral("Open orders"));
     void *reopened = nullptr;
     ASSERT_TRUE(facade.chartsWorkspaceFormPrepareJoinTreeAggregationPipelineWithNode(workspaceService, dataSource, node,
                                                                                      reopened));
     void *second = facade.createFormService(FormTypeAggregationPipelineForm_MONGODB);
     services.push_back(second);
-    facade.setFormServiceUsingHolder(second, server);
+    facade.setFormServiceUsingHolder(second, holder);
     facade.openFormService(second);
     facade.aggregationPipelineFormReplaceCMAggregationPipeline(second, reopened);
     EXPECT_EQ(facade.aggregationPipelineFormGetStagesCount(second), 3);

@@ -16,6 +16,7 @@
 #include "resultset/Datasets.h"
 #include "store/ObjectKinds.h"
 #include "tree/LocalProject.h"
+#include "tree/MongoTree.h"
 #include "tree/Sessions.h"
 #include "tree/TreeKinds.h"
 
@@ -490,6 +491,22 @@ bool updateNodeSetting(Service &ws, void *dataSource, void *node, void *setting)
 
 namespace {
 
+// Where a pipeline node is edited: the database it reads, as listed under
+// its connection, or the connection while the list does not have it.
+void *pipelineHolder(void *server, const std::string &database)
+{
+    auto locker = reading();
+    const KorObject *connection = server ? ObjectStore::instance().findLocked(server) : nullptr;
+    if (const ObjectElements *databases = connection ? listValue(*connection, dbtree::MongoProp::ServerDatabases)
+                                                     : nullptr) {
+        for (const auto &item : *databases) {
+            if (textValue(*item, 0) == database)
+                return item.get();
+        }
+    }
+    return server;
+}
+
 // The columns of the documents pipeline gives: every field found in a
 // sample of them, shaped as a collection's fields are by default. The node
 // reads all its documents the same way (it holds no setting of its own).
@@ -589,7 +606,7 @@ bool pipelineOfNode(Service &ws, void *dataSource, void *node, void *&server, Pi
         source.pipeline = textValue(*found, NodeProp::Sql);
     }
     server = ws.serverNamed(target, serverName);
-    source.holder = server;
+    source.holder = pipelineHolder(server, source.database);
     return server != nullptr;
 }
 
@@ -787,6 +804,8 @@ bool nodeInfo(Service &ws, void *dataSource, void *node, void *&holder, std::str
         model.sql = textValue(*found, NodeProp::Sql);
     }
     holder = ws.serverNamed(target, model.server);
+    if (model.nodeType == ChartsDataSourceJoinTreeNodeTypeAggregationPipeline)
+        holder = pipelineHolder(holder, model.schema);
     name = model.name;
     if (model.nodeType == ChartsDataSourceJoinTreeNodeTypeQuery) {
         sql = model.sql;
