@@ -2,7 +2,7 @@
 
 #include "AggregationPipelineDesignMONGODB.h"
 #include "CCZelmora.h"
-#include "CMChartsDataSource.h"
+#include "EmbeddedFormEdits.h"
 #include "Localization.h"
 #include "MessageDialogs.h"
 #include "QueryNodeEditor.h"
@@ -102,30 +102,16 @@ void TAggregationPipelineNodeEditor::PrepareShow(void *formService, void *dataSo
     FForm->show();
 }
 
-bool TAggregationPipelineNodeEditor::IsEditingEmbeddedForm() const
-{
-    if (!FDataSource)
-        return false;
-    TCMChartsDataSource dataSource;
-    dataSource.FCCHandle = FDataSource;
-    TCMAccessBracket bracket(dataSource, TCMAccessBracket::Read);
-    return dataSource.IsEditingEmbeddedForm();
-}
-
 void TAggregationPipelineNodeEditor::ControlChange()
 {
     // Loading the saved stages is no change of the user's.
     if (FLoading)
         return;
-    const bool editing = IsEditingEmbeddedForm();
+    const bool editing = IsEditingEmbeddedForm(FDataSource);
     FEdited = true;
     UpdateButtons(true);
-    if (editing || !ThreadCenter || !CoreFacade)
-        return;
-    void *service = FFormService;
-    void *dataSource = FDataSource;
-    ThreadCenter->StartThread(
-        [service, dataSource] { CoreFacade->chartsWorkspaceFormDataSourceEmbeddedFormBeginEdit(service, dataSource); });
+    if (!editing)
+        BeginEmbeddedFormEdit(FFormService, FDataSource);
 }
 
 void TAggregationPipelineNodeEditor::UpdateButtons(bool modified)
@@ -147,17 +133,6 @@ void TAggregationPipelineNodeEditor::SetControlsEnabled(bool enabled)
         FForm->setEnabled(enabled);
 }
 
-void TAggregationPipelineNodeEditor::EndEditEmbeddedForm(bool closeForm)
-{
-    if (!ThreadCenter || !CoreFacade)
-        return;
-    void *service = FFormService;
-    void *dataSource = FDataSource;
-    ThreadCenter->StartThread([service, dataSource, closeForm] {
-        CoreFacade->chartsWorkspaceFormDataSourceEmbeddedFormEndEdit(service, dataSource, closeForm);
-    });
-}
-
 void TAggregationPipelineNodeEditor::ApplyChanges()
 {
     if (!FForm || FSaving || FLoading || !CoreFacade || !ThreadCenter)
@@ -171,7 +146,7 @@ void TAggregationPipelineNodeEditor::ApplyChanges()
         for (;;) {
             if (InputTextForSave(Localization::rsAggregationPipeline, Localization::rsEnterAggregationPipelineName,
                                  name) != mrOk) {
-                EndEditEmbeddedForm(false);
+                EndEmbeddedFormEdit(FFormService, FDataSource, false);
                 return;
             }
             if (CoreFacade->chartsWorkspaceFormIsJoinTreeNodeNameAvailable(FFormService, FDataSource, name))
@@ -211,7 +186,7 @@ void TAggregationPipelineNodeEditor::ApplyChanges()
 
 void TAggregationPipelineNodeEditor::DiscardChanges()
 {
-    EndEditEmbeddedForm(true);
+    EndEmbeddedFormEdit(FFormService, FDataSource, true);
     FEdited = false;
     if (FForm)
         FForm->FCanClose = true;
@@ -223,11 +198,8 @@ void TAggregationPipelineNodeEditor::btCancelClick()
 {
     // The editor's own record counts too: the core's flag is cleared when a
     // save fails or the name prompt is cancelled, with the edits unsaved.
-    if (IsEditingEmbeddedForm() || FEdited) {
-        if (ConfirmWarning(Localization::rsConfirmDiscard, Localization::rsDEDiscard,
-                           Localization::rsAreYouSureToDiscardTheChanges, true) != mrOk)
-            return;
-    }
+    if ((IsEditingEmbeddedForm(FDataSource) || FEdited) && !ConfirmDiscardChanges())
+        return;
     DiscardChanges();
 }
 

@@ -41,8 +41,6 @@ private:
     void ControlChange();
     void UpdateButtons(bool modified);
     void SetControlsEnabled(bool enabled);
-    void EndEditEmbeddedForm(bool closeForm);
-    bool IsEditingEmbeddedForm() const;
 
     QPointer<TAggregationPipelineMONGODBForm> FForm;
     QLabel *laPath = nullptr;
