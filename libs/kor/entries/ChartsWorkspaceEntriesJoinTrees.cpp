@@ -99,8 +99,10 @@ korlib::KorObject *keptPipelineFile(void *holder)
 bool pipelineOfForm(void *context, void *pipelineForm, ops::PipelineNodeSource &source)
 {
     const auto pipeline = korlib::pipeline::pipelineOfService(context, pipelineForm, &source.holder);
-    if (!pipeline || !source.holder)
+    if (!pipeline || !source.holder) {
+        korlib::forms::showError("The aggregation pipeline to save is not open in a pipeline designer.");
         return false;
+    }
     std::string error;
     const std::optional<std::string> stages = pipeline->pipelineJson(error);
     if (!stages) {
