@@ -3,6 +3,7 @@
 #include "BaseForm.h"
 #include "CCZelmora.h"
 #include "CMChartsDataSource.h"
+#include "EmbeddedFormEdits.h"
 #include "Localization.h"
 #include "MessageDialogs.h"
 #include "QueryNodeEditor.h"
@@ -74,13 +75,7 @@ void *TNodeEditorHost::DataSource() const
 
 bool TNodeEditorHost::IsEditingEmbeddedForm() const
 {
-    void *handle = DataSource();
-    if (!handle)
-        return false;
-    TCMChartsDataSource dataSource;
-    dataSource.FCCHandle = handle;
-    TCMAccessBracket bracket(dataSource, TCMAccessBracket::Read);
-    return dataSource.IsEditingEmbeddedForm();
+    return ::IsEditingEmbeddedForm(DataSource());
 }
 
 bool TNodeEditorHost::HasUnsavedQueryChanges() const

@@ -9,6 +9,7 @@
 #include "CMChartsDataSource.h"
 #include "CMChartsWorkspaceForm.h"
 #include "CMProject.h"
+#include "EmbeddedFormEdits.h"
 #include "CONotificationCenter.h"
 #include "Localization.h"
 #include "MessageDialogs.h"
@@ -68,8 +69,10 @@ bool isSqlSystem(TCCConnType connType)
     }
 }
 
+} // namespace
+
 // "connection / database / schema" of a holder; called on a worker thread.
-QString holderPath(void *holder)
+QString NodeHolderPath(void *holder)
 {
     std::unique_ptr<TCMBase> base(CreateCMObjectForHandle(holder));
     if (!base)
@@ -86,8 +89,6 @@ QString holderPath(void *holder)
         path += QStringLiteral(" / ") + ObtainObjectName(holder, true);
     return path;
 }
-
-} // namespace
 
 TQueryNodeAskAIHooks &QueryNodeAskAIHooks()
 {
@@ -362,7 +363,7 @@ void TChartsDataSourceQueryForm::PrepareShow(void *FormServiceHandle, void *Data
     if (!ThreadCenter)
         return;
     ThreadCenter->StartThread([form, formID, holder, service] {
-        const QString path = holderPath(holder);
+        const QString path = NodeHolderPath(holder);
         form->FillParametersInThread(service, formID);
         ThreadCenter->Queue([form, formID, path] {
             if (!IsFormAlive(formID))
@@ -517,12 +518,7 @@ void TChartsDataSourceQueryForm::SetQueryText(const QString &text)
 
 bool TChartsDataSourceQueryForm::IsEditingEmbeddedForm() const
 {
-    if (!FDataSourceHandle)
-        return false;
-    TCMChartsDataSource dataSource;
-    dataSource.FCCHandle = FDataSourceHandle;
-    TCMAccessBracket bracket(dataSource, TCMAccessBracket::Read);
-    return dataSource.IsEditingEmbeddedForm();
+    return ::IsEditingEmbeddedForm(FDataSourceHandle);
 }
 
 void TChartsDataSourceQueryForm::UpdateBottomButtons(bool edited)
@@ -541,23 +537,13 @@ void TChartsDataSourceQueryForm::EEMemoTextModified()
     const bool editing = IsEditingEmbeddedForm();
     FEdited = true;
     UpdateBottomButtons(true);
-    if (editing || !ThreadCenter || !CoreFacade)
-        return;
-    void *service = FFormServiceHandle;
-    void *dataSource = FDataSourceHandle;
-    ThreadCenter->StartThread(
-        [service, dataSource] { CoreFacade->chartsWorkspaceFormDataSourceEmbeddedFormBeginEdit(service, dataSource); });
+    if (!editing)
+        BeginEmbeddedFormEdit(FFormServiceHandle, FDataSourceHandle);
 }
 
 void TChartsDataSourceQueryForm::EndEditEmbeddedForm(bool ACloseForm)
 {
-    if (!ThreadCenter || !CoreFacade)
-        return;
-    void *service = FFormServiceHandle;
-    void *dataSource = FDataSourceHandle;
-    ThreadCenter->StartThread([service, dataSource, ACloseForm] {
-        CoreFacade->chartsWorkspaceFormDataSourceEmbeddedFormEndEdit(service, dataSource, ACloseForm);
-    });
+    EndEmbeddedFormEdit(FFormServiceHandle, FDataSourceHandle, ACloseForm);
 }
 
 void TChartsDataSourceQueryForm::DisableControls()
@@ -637,8 +623,7 @@ void TChartsDataSourceQueryForm::btCancelClick()
     // The editor's own record counts too: the core's flag is cleared when a
     // save fails or the name prompt is cancelled, with the text still unsaved.
     if (IsEditingEmbeddedForm() || FEdited) {
-        if (ConfirmWarning(Localization::rsConfirmDiscard, Localization::rsDEDiscard,
-                           Localization::rsAreYouSureToDiscardTheChanges, true) != mrOk)
+        if (!ConfirmDiscardChanges())
             return;
     }
     DiscardChanges();

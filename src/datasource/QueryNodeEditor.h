@@ -63,6 +63,10 @@ TQueryNodeBuilderHooks &QueryNodeBuilderHooks();
 class TChartsDataSourceQueryForm;
 // The Ask-AI drop-down of a SQL query comes from the AI windows, which the
 // program hooks in; without the hook the Ask AI button stays hidden.
+// "connection / database / schema" of the holder of a node editor's query
+// or pipeline; it reads the core library, so call it on a worker thread.
+QString NodeHolderPath(void *holder);
+
 struct TQueryNodeAskAIHooks {
     // Makes button the Ask-AI drop-down of the form's SQL editor.
     std::function<void(TChartsDataSourceQueryForm *form, QToolButton *button, TEEMemo *memo)> Attach;

@@ -2,8 +2,13 @@
 
 #include "AggregationPipelineDesignMONGODB.h"
 #include "CCZelmora.h"
+#include "EmbeddedFormEdits.h"
 #include "Localization.h"
+#include "MessageDialogs.h"
+#include "QueryNodeEditor.h"
+#include "ZelmoraThreadCenter.h"
 
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -15,8 +20,10 @@ TAggregationPipelineNodeEditor::TAggregationPipelineNodeEditor(QWidget *owner) :
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
     laPath = new QLabel(this);
-    laPath->setContentsMargins(8, 4, 8, 4);
+    laPath->setObjectName(QStringLiteral("laPath"));
+    laPath->setContentsMargins(12, 12, 12, 12);
     layout->addWidget(laPath);
     auto *client = new QWidget(this);
     client->setObjectName(QStringLiteral("plClient"));
@@ -26,17 +33,25 @@ TAggregationPipelineNodeEditor::TAggregationPipelineNodeEditor(QWidget *owner) :
     FForm = TBaseForm::Create<TAggregationPipelineMONGODBForm>(this);
     FForm->setParent(client, Qt::Widget);
     clientLayout->addWidget(FForm);
+    auto *separator = new QFrame(this);
+    separator->setFrameShape(QFrame::HLine);
+    layout->addWidget(separator);
     auto *buttons = new QHBoxLayout;
-    buttons->setContentsMargins(8, 4, 8, 8);
+    buttons->setContentsMargins(8, 8, 8, 8);
     buttons->addStretch();
-    btApply = new QPushButton(Localization::rsAPApply, this);
-    btCancel = new QPushButton(Localization::rsCancel, this);
-    btApply->setEnabled(false);
-    buttons->addWidget(btApply);
-    buttons->addWidget(btCancel);
+    btApply = new QPushButton(Localization::rsSavePipeline, this);
+    btApply->setObjectName(QStringLiteral("btApply"));
+    btApply->setDefault(true);
+    btCancel = new QPushButton(Localization::rsDEDiscard, this);
+    btCancel->setObjectName(QStringLiteral("btCancel"));
+    for (QPushButton *button : {btApply, btCancel}) {
+        button->setMinimumWidth(100);
+        buttons->addWidget(button);
+    }
     layout->addLayout(buttons);
     connect(btApply, &QPushButton::clicked, this, [this] { ApplyChanges(); });
-    connect(btCancel, &QPushButton::clicked, this, [this] { DiscardChanges(); });
+    connect(btCancel, &QPushButton::clicked, this, [this] { btCancelClick(); });
+    UpdateButtons(false);
 }
 
 void TAggregationPipelineNodeEditor::PrepareShow(void *formService, void *dataSource, void *node, void *holder,
@@ -47,42 +62,145 @@ void TAggregationPipelineNodeEditor::PrepareShow(void *formService, void *dataSo
     FDataSource = dataSource;
     FNode = node;
     FFile = pipelineFile;
-    FName = name;
-    laPath->setText(name.isEmpty() ? Localization::rsAggregationPipeline : name);
-    FForm->FOnControlChange = [this](QObject *) { ControlChange(); };
-    FForm->PrepareShowLibKor(pipelineFile, holder, ready);
+    FName = node ? name : QString();
+    FForm->FOnControlChange = [this](QObject *sender) {
+        if (sender)
+            ControlChange();
+    };
+    FLoading = true;
+    SetControlsEnabled(false);
+    UpdateButtons(false);
+    QPointer<TAggregationPipelineNodeEditor> editor(this);
+    const auto loaded = [editor, ready](const QString &prefix) {
+        if (!editor)
+            return;
+        editor->laPath->setText(prefix + QStringLiteral(" / ") +
+                                (editor->FName.isEmpty() ? Localization::rsUntitled : editor->FName));
+        editor->FLoading = false;
+        editor->FEdited = false;
+        editor->SetControlsEnabled(true);
+        editor->UpdateButtons(false);
+        if (ready)
+            ready();
+    };
+    FForm->PrepareShowLibKor(pipelineFile, holder, [editor, holder, loaded] {
+        if (!editor)
+            return;
+        // The path names the connection and database, read off the main thread.
+        if (!ThreadCenter) {
+            loaded(NodeHolderPath(holder));
+            return;
+        }
+        ThreadCenter->StartThread([editor, holder, loaded] {
+            const QString prefix = NodeHolderPath(holder);
+            ThreadCenter->Queue([editor, prefix, loaded] {
+                if (editor)
+                    loaded(prefix);
+            });
+        });
+    });
     FForm->show();
 }
 
 void TAggregationPipelineNodeEditor::ControlChange()
 {
-    btApply->setEnabled(FForm && !FForm->FCanClose);
+    // Loading the saved stages is no change of the user's.
+    if (FLoading)
+        return;
+    const bool editing = IsEditingEmbeddedForm(FDataSource);
+    FEdited = true;
+    UpdateButtons(true);
+    if (!editing)
+        BeginEmbeddedFormEdit(FFormService, FDataSource);
+}
+
+void TAggregationPipelineNodeEditor::UpdateButtons(bool modified)
+{
+    btApply->setVisible(modified);
+    if (modified)
+        btCancel->setText(Localization::rsDEDiscard);
+    else if (FName.isEmpty() && (!FForm || FForm->FCanClose))
+        btCancel->setText(Localization::rsCancel);
+    else
+        btCancel->setText(Localization::rsWelcomeBack);
+}
+
+void TAggregationPipelineNodeEditor::SetControlsEnabled(bool enabled)
+{
+    btApply->setEnabled(enabled);
+    btCancel->setEnabled(enabled);
+    if (FForm)
+        FForm->setEnabled(enabled);
 }
 
 void TAggregationPipelineNodeEditor::ApplyChanges()
 {
-    if (!FForm || !CoreFacade)
+    if (!FForm || FSaving || FLoading || !CoreFacade || !ThreadCenter)
         return;
-    const bool applied =
-        FNode ? CoreFacade->chartsWorkspaceFormUpdateJoinTreeAggregationPipelineNode(FFormService, FDataSource, FNode,
-                                                                                    FForm->FCSFormHandle, FFile)
-              : CoreFacade->chartsWorkspaceFormAddJoinTreeAggregationPipelineNode(FFormService, FDataSource,
-                                                                                 FForm->FCSFormHandle, FFile, FName);
-    // A refused apply keeps the editor open with its edits; the core
-    // library has told the user why.
-    if (!applied)
-        return;
-    FForm->FCanClose = true;
-    if (OnCloseEvent)
-        OnCloseEvent(this);
+    QString name = FName;
+    if (name.isEmpty())
+        name = CoreFacade->chartsWorkspaceFormObtainAvailableJoinTreeNodeDisplayName(
+            FFormService, FDataSource, ChartsDataSourceJoinTreeNodeTypeAggregationPipeline);
+    if (!FNode) {
+        // A taken name asks again, with what was typed.
+        for (;;) {
+            if (InputTextForSave(Localization::rsAggregationPipeline, Localization::rsEnterAggregationPipelineName,
+                                 name) != mrOk) {
+                EndEmbeddedFormEdit(FFormService, FDataSource, false);
+                return;
+            }
+            if (CoreFacade->chartsWorkspaceFormIsJoinTreeNodeNameAvailable(FFormService, FDataSource, name))
+                break;
+        }
+    }
+    const QPointer<TAggregationPipelineNodeEditor> editor(this);
+    void *service = FFormService;
+    void *dataSource = FDataSource;
+    void *node = FNode;
+    void *pipeline = FForm->FCSFormHandle;
+    void *file = FFile;
+    SetControlsEnabled(false);
+    FSaving = true;
+    ThreadCenter->StartThread([editor, service, dataSource, node, pipeline, file, name] {
+        const bool success =
+            node ? CoreFacade->chartsWorkspaceFormUpdateJoinTreeAggregationPipelineNode(service, dataSource, node,
+                                                                                        pipeline, file)
+                 : CoreFacade->chartsWorkspaceFormAddJoinTreeAggregationPipelineNode(service, dataSource, pipeline,
+                                                                                     file, name);
+        CoreFacade->chartsWorkspaceFormDataSourceEmbeddedFormEndEdit(service, dataSource, success);
+        ThreadCenter->Synchronize([editor, success] {
+            if (!editor)
+                return;
+            editor->FSaving = false;
+            editor->SetControlsEnabled(true);
+            if (!success)
+                return; // the core library has told why; the edits stay for another try
+            editor->FEdited = false;
+            if (editor->FForm)
+                editor->FForm->FCanClose = true;
+            if (editor->OnCloseEvent)
+                editor->OnCloseEvent(editor);
+        });
+    });
 }
 
 void TAggregationPipelineNodeEditor::DiscardChanges()
 {
+    EndEmbeddedFormEdit(FFormService, FDataSource, true);
+    FEdited = false;
     if (FForm)
         FForm->FCanClose = true;
     if (OnCloseEvent)
         OnCloseEvent(this);
+}
+
+void TAggregationPipelineNodeEditor::btCancelClick()
+{
+    // The editor's own record counts too: the core's flag is cleared when a
+    // save fails or the name prompt is cancelled, with the edits unsaved.
+    if ((IsEditingEmbeddedForm(FDataSource) || FEdited) && !ConfirmDiscardChanges())
+        return;
+    DiscardChanges();
 }
 
 void TAggregationPipelineNodeEditor::Close()

@@ -1,7 +1,10 @@
 // The data-source designer's editor of an aggregation pipeline node: the
 // pipeline window embedded in a client panel, the node's path above it and
-// Apply and Cancel below. Apply hands the pipeline to the data source as a
-// new or changed pipeline node; Cancel drops the edits.
+// "Save Pipeline" and "Discard" ("Back" or "Cancel" while nothing changed)
+// below. Saving hands the pipeline to the data source as a new pipeline
+// node (named by the user) or as the edited node's new pipeline; the core
+// library runs it to find the node's columns. The first change opens the
+// data source's hosted edit, which saving or discarding ends.
 #pragma once
 
 #include "AggregationPipelineDesignMONGODB.h"
@@ -28,9 +31,16 @@ public:
     QWidget *SnippetFrame() override { return nullptr; }
 
     TAggregationPipelineMONGODBForm *PipelineForm() const { return FForm; }
+    QLabel *PathLabel() const { return laPath; }
+    QPushButton *ApplyButton() const { return btApply; }
+    QPushButton *CancelButton() const { return btCancel; }
+    // The cancel button: discards, asking first while there are changes.
+    void btCancelClick();
 
 private:
     void ControlChange();
+    void UpdateButtons(bool modified);
+    void SetControlsEnabled(bool enabled);
 
     QPointer<TAggregationPipelineMONGODBForm> FForm;
     QLabel *laPath = nullptr;
@@ -41,6 +51,10 @@ private:
     void *FNode = nullptr;
     void *FFile = nullptr;
     QString FName;
+    bool FLoading = false;
+    bool FSaving = false;
+    // Changed since it was loaded or saved; the core's flag may lag behind.
+    bool FEdited = false;
 };
 
 // Lets the data-source designer open pipeline nodes in this editor.

@@ -102,6 +102,16 @@ TEST_F(AggregationPipelineFormTest, TheExecuteCommandPreviewsTheWholePipelineFro
     EXPECT_EQ(rows(facade.aggregationPipelineFormGetOutputPreviewDataset(service)), 1);
 }
 
+TEST_F(AggregationPipelineFormTest, AStageTypedInShellSyntaxPreviews)
+{
+    facade.aggregationPipelineFormSetCollection(service, QStringLiteral("orders"));
+    ASSERT_NE(facade.aggregationPipelineFormAddStage(service, "$match", "{status: 'open', qty: {$gt: NumberLong(4)}}",
+                                                     true),
+              nullptr);
+    facade.aggregationPipelineFormPreview(service, true, -2);
+    EXPECT_EQ(rows(facade.aggregationPipelineFormGetOutputPreviewDataset(service)), 3) << errorsText();
+}
+
 TEST_F(AggregationPipelineFormTest, SelectingNoStagePassesMinusOneAsItIs)
 {
     facade.aggregationPipelineFormSelectDiagramStageAtIndex(service, -1);
@@ -131,4 +141,112 @@ TEST_F(AggregationPipelineFormTest, StagesAndScriptsGoThroughTheFacadeAsData)
     EXPECT_EQ(facade.aggregationPipelineFormObtainMQLFromExternalPath(service, path), QString::fromUtf8(ThreeStages));
     facade.aggregationPipelineFormLoadFromExternalPath(service, path);
     EXPECT_TRUE(facade.aggregationPipelineFormObtainMQL(service).startsWith("db.getCollection(\"orders\")"));
+}
+
+// A pipeline saved as a node of a data source runs on the server whenever
+// the data source is read: its columns are the fields of the pipeline's
+// documents, a reopened node gives the designer the same stages back, and
+// an update changes what the node reads.
+TEST_F(AggregationPipelineFormTest, APipelineSavedAsANodeIsWhatTheDataSourceReads)
+{
+    void *workspaceService = newService();
+    void *dataSource = nullptr;
+    void *diagram = nullptr;
+    ASSERT_TRUE(facade.chartsWorkspaceFormAddDataSourceWithLinkServers(workspaceService, QStringLiteral("DS"), {server},
+                                                                      dataSource, diagram));
+    void *file = nullptr;
+    ASSERT_TRUE(facade.chartsWorkspaceFormPrepareNewJoinTreeAggregationPipeline(workspaceService, dataSource, database,
+                                                                                 file));
+    ASSERT_NE(file, nullptr);
+    ASSERT_EQ(facade.aggregationPipelineFormAssignAggregateBuilderInfo(service, QString::fromUtf8(ThreeStages)),
+              AggregateBuilderAssignStatusSuccess);
+    forgetErrors();
+    ASSERT_TRUE(facade.chartsWorkspaceFormAddJoinTreeAggregationPipelineNode(workspaceService, dataSource, service,
+                                                                             file, QStringLiteral("Open orders")))
+        << errorsText();
+    ASSERT_EQ(list(dataSource, DataSourceNodes).size(), 1u);
+    void *node = list(dataSource, DataSourceNodes).front();
+
+    void *dataset = refreshed(workspaceService, dataSource);
+    ASSERT_NE(dataset, nullptr) << errorsText();
+    EXPECT_EQ(columns(dataset), (std::vector<std::string>{"Open orders.customer"}));
+    EXPECT_EQ(column(dataset, "Open orders.customer"),
+              (std::vector<std::string>{"Cleo", "Gro", "Eva", "Ann", "Dag", "Hans"}));
+
+    // Reopened, the node gives the designer its database, stages and
+    // collection back.
+    void *holder = nullptr;
+    QString name;
+    QString sql;
+    ASSERT_TRUE(facade.chartsWorkspaceFormObtainJoinTreeNodeInfo(workspaceService, dataSource, node, holder, name, sql));
+    EXPECT_EQ(holder, database);
+    EXPECT_EQ(name, QStringLiteral("Open orders"));
+    void *reopened = nullptr;
+    ASSERT_TRUE(facade.chartsWorkspaceFormPrepareJoinTreeAggregationPipelineWithNode(workspaceService, dataSource, node,
+                                                                                     reopened));
+    void *second = facade.createFormService(FormTypeAggregationPipelineForm_MONGODB);
+    services.push_back(second);
+    facade.setFormServiceUsingHolder(second, holder);
+    facade.openFormService(second);
+    facade.aggregationPipelineFormReplaceCMAggregationPipeline(second, reopened);
+    EXPECT_EQ(facade.aggregationPipelineFormGetStagesCount(second), 3);
+    EXPECT_EQ(facade.aggregationPipelineFormObtainMQL(second), facade.aggregationPipelineFormObtainMQL(service));
+
+    // An updated pipeline is what the node reads from then on; the column
+    // that stays keeps its field.
+    void *field = dataSourceField(workspaceService, dataSource, QStringLiteral("Open orders.customer"));
+    ASSERT_NE(field, nullptr);
+    facade.aggregationPipelineFormAddStage(second, "$limit", "2", true);
+    ASSERT_TRUE(facade.chartsWorkspaceFormUpdateJoinTreeAggregationPipelineNode(workspaceService, dataSource, node,
+                                                                                second, reopened))
+        << errorsText();
+    dataset = refreshed(workspaceService, dataSource);
+    ASSERT_NE(dataset, nullptr) << errorsText();
+    EXPECT_EQ(column(dataset, "Open orders.customer"), (std::vector<std::string>{"Cleo", "Gro"}));
+    EXPECT_EQ(dataSourceField(workspaceService, dataSource, QStringLiteral("Open orders.customer")), field);
+}
+
+// A pipeline that cannot become a node says why and adds nothing: a stage
+// that does not parse, a pipeline the server refuses, one reading no
+// collection, and a name already taken.
+TEST_F(AggregationPipelineFormTest, APipelineThatCannotRunIsNotSavedAsANode)
+{
+    void *workspaceService = newService();
+    void *dataSource = nullptr;
+    void *diagram = nullptr;
+    ASSERT_TRUE(facade.chartsWorkspaceFormAddDataSourceWithLinkServers(workspaceService, QStringLiteral("DS"), {server},
+                                                                      dataSource, diagram));
+    const struct {
+        const char *collection;
+        const char *stage;
+        const char *body;
+        const char *error; // part of the message; "" refused without one; nullptr saved
+    } cases[] = {
+        {"orders", "$match", "{city: }", "Stage 1 ($match) is not valid"},
+        {"orders", "$out", R"("copy")", "\"A\" cannot be saved"},
+        {"", "$match", "{}", "reads no collection"},
+        {"orders", "$match", "{}", nullptr},
+        {"orders", "$match", "{}", ""}, // the name is taken
+    };
+    std::size_t saved = 0;
+    for (const auto &c : cases) {
+        const std::string what = std::string(c.collection) + " " + c.stage + " " + c.body;
+        void *file = nullptr;
+        ASSERT_TRUE(facade.chartsWorkspaceFormPrepareNewJoinTreeAggregationPipeline(workspaceService, dataSource,
+                                                                                     database, file));
+        ASSERT_EQ(facade.aggregationPipelineFormAssignAggregateBuilderInfo(service, QStringLiteral("[]")),
+                  AggregateBuilderAssignStatusSuccess);
+        facade.aggregationPipelineFormSetCollection(service, QString::fromUtf8(c.collection));
+        facade.aggregationPipelineFormAddStage(service, c.stage, c.body, true);
+        forgetErrors();
+        const bool added = facade.chartsWorkspaceFormAddJoinTreeAggregationPipelineNode(
+            workspaceService, dataSource, service, file, QStringLiteral("A"));
+        EXPECT_EQ(added, c.error == nullptr) << what;
+        saved += added ? 1 : 0;
+        if (c.error && *c.error) {
+            ASSERT_EQ(errors().size(), 1u) << what << "\n" << errorsText();
+            EXPECT_NE(errors().front().find(c.error), std::string::npos) << errors().front();
+        }
+        EXPECT_EQ(list(dataSource, DataSourceNodes).size(), saved) << what;
+    }
 }

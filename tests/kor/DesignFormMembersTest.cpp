@@ -239,11 +239,11 @@ const MemberCase memberCases[] = {
          t.forgetErrors();
          EXPECT_FALSE(t.facade.chartsWorkspaceFormAddJoinTreeAggregationPipelineNode(service, dataSource, nullptr,
                                                                                       nullptr, QStringLiteral("P")));
-         t.expectOneErrorSaying("Aggregation pipelines read MongoDB collections");
+         t.expectOneErrorSaying("not open in a pipeline designer");
          t.forgetErrors();
          EXPECT_FALSE(t.facade.chartsWorkspaceFormUpdateJoinTreeAggregationPipelineNode(service, dataSource, nullptr,
                                                                                          nullptr, nullptr));
-         t.expectOneErrorSaying("Aggregation pipelines read MongoDB collections");
+         t.expectOneErrorSaying("not open in a pipeline designer");
          // The tree keeps its one query node.
          EXPECT_EQ(t.facade.chartsWorkspaceFormObtainJoinTreeNodeCount(service, dataSource), 1u);
      }},

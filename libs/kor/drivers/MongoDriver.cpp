@@ -634,6 +634,35 @@ DocumentValue plainValue(const bson_iter_t &value)
 
 } // namespace
 
+namespace {
+
+// Reads the cursor's documents as plain values, then frees the cursor.
+Status plainDocuments(mongoc_cursor_t *cursor, std::uint64_t maxDocuments, const std::atomic<bool> &cancelled,
+                      std::vector<DocumentValue> &documents)
+{
+    const bson_t *document = nullptr;
+    while (!cancelled && (!maxDocuments || documents.size() < maxDocuments) && mongoc_cursor_next(cursor, &document)) {
+        bson_iter_t it;
+        DocumentValue plain;
+        plain.kind = DocumentValue::Kind::Document;
+        if (bson_iter_init(&it, document)) {
+            while (bson_iter_next(&it))
+                plain.fields.emplace_back(bson_iter_key(&it), plainValue(it));
+        }
+        documents.push_back(std::move(plain));
+    }
+    bson_error_t error;
+    Status status = Status::success();
+    if (cancelled)
+        status = Status::failure(MongoConnection::CancelledMessage);
+    else if (mongoc_cursor_error(cursor, &error))
+        status = failureOf(error);
+    mongoc_cursor_destroy(cursor);
+    return status;
+}
+
+} // namespace
+
 Status MongoConnection::documents(const std::string &database, const std::string &collection,
                                   const std::string &filter, std::uint64_t maxDocuments,
                                   std::vector<DocumentValue> &documents)
@@ -653,26 +682,29 @@ Status MongoConnection::documents(const std::string &database, const std::string
     if (maxDocuments)
         BSON_APPEND_INT64(options.get(), "limit", std::int64_t(maxDocuments));
     mongoc_collection_t *handle = mongoc_client_get_collection(m_client, database.c_str(), collection.c_str());
-    mongoc_cursor_t *cursor = mongoc_collection_find_with_opts(handle, query.get(), options.get(), nullptr);
-    const bson_t *document = nullptr;
-    while (!m_cancelled && (!maxDocuments || documents.size() < maxDocuments) && mongoc_cursor_next(cursor, &document)) {
-        bson_iter_t it;
-        DocumentValue plain;
-        plain.kind = DocumentValue::Kind::Document;
-        if (bson_iter_init(&it, document)) {
-            while (bson_iter_next(&it))
-                plain.fields.emplace_back(bson_iter_key(&it), plainValue(it));
-        }
-        documents.push_back(std::move(plain));
-    }
-    bson_error_t error;
-    if (m_cancelled)
-        status = Status::failure(CancelledMessage);
-    else if (mongoc_cursor_error(cursor, &error))
-        status = failureOf(error);
-    else
-        status = Status::success();
-    mongoc_cursor_destroy(cursor);
+    status = plainDocuments(mongoc_collection_find_with_opts(handle, query.get(), options.get(), nullptr),
+                            maxDocuments, m_cancelled, documents);
+    mongoc_collection_destroy(handle);
+    return status;
+}
+
+Status MongoConnection::aggregateDocuments(const std::string &database, const std::string &collection,
+                                           const std::string &pipeline, std::uint64_t maxDocuments,
+                                           std::vector<DocumentValue> &documents)
+{
+    documents.clear();
+    m_cancelled = false;
+    if (!m_client)
+        return Status::failure("MongoDB: the connection is closed.");
+    Status status;
+    Bson stages = parsedValue(pipeline, "pipeline", true, status);
+    if (!stages)
+        return status;
+    Bson wrapper(bson_new());
+    bson_append_array(wrapper.get(), "pipeline", -1, stages.get());
+    mongoc_collection_t *handle = mongoc_client_get_collection(m_client, database.c_str(), collection.c_str());
+    status = plainDocuments(mongoc_collection_aggregate(handle, MONGOC_QUERY_NONE, wrapper.get(), nullptr, nullptr),
+                            maxDocuments, m_cancelled, documents);
     mongoc_collection_destroy(handle);
     return status;
 }

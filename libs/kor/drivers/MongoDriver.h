@@ -79,6 +79,12 @@ public:
     Status documents(const std::string &database, const std::string &collection, const std::string &filter,
                      std::uint64_t maxDocuments, std::vector<DocumentValue> &documents);
 
+    // The documents that pipeline (a JSON array of stage documents, read as
+    // data) gives over collection, at most maxDocuments (0 for all), as
+    // plain values.
+    Status aggregateDocuments(const std::string &database, const std::string &collection, const std::string &pipeline,
+                              std::uint64_t maxDocuments, std::vector<DocumentValue> &documents);
+
     // The fields of the first maxDocuments documents of collection, in the
     // order they first appear, "_id" first; the fields of an embedded
     // document follow it as dotted paths ("address.city").

@@ -23,6 +23,7 @@ namespace {
 // Properties of a saved pipeline object.
 constexpr std::int32_t PipelineCollection = 3;
 constexpr std::int32_t PipelineMQL = 4;
+constexpr std::int32_t PipelineDatabase = 5;
 
 std::string text(const char *bytes) { return bytes ? std::string(bytes) : std::string(); }
 
@@ -110,6 +111,17 @@ void loadFile(void *context, void *formService, const char *fullPath)
 }
 
 } // namespace
+
+std::shared_ptr<AggregationPipelineForm> korlib::pipeline::pipelineOfService(void *context, void *formService,
+                                                                            void **holder)
+{
+    std::shared_ptr<AggregationPipelineForm> pipeline = pipelineOf(context, formService);
+    if (holder) {
+        const auto service = korlib::forms::services::find(context, formService);
+        *holder = pipeline && service ? service->usingHolder() : nullptr;
+    }
+    return pipeline;
+}
 
 extern "C" void *kor_aggregationPipelineFormAddStage(void *context, void *formService, const char *stageOp,
                                                      const char *stageMQL, ZBool stageEnabled)
@@ -260,6 +272,8 @@ extern "C" void kor_aggregationPipelineFormReplaceCMAggregationPipeline(void *co
             korlib::forms::showError("The saved pipeline's script is not an aggregation pipeline.");
             return;
         }
+        if (const std::string database = storedText(pipelineObject, PipelineDatabase); !database.empty())
+            p.setDatabase(database);
         if (const std::string collection = storedText(pipelineObject, PipelineCollection); !collection.empty())
             p.setCollection(collection);
     });

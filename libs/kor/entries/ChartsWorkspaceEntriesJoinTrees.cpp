@@ -2,6 +2,8 @@
 // and criteria.
 #include "KorEntryDecls.h"
 #include "KorInterface.h"
+#include "forms/FormMessages.h"
+#include "pipeline/AggregationPipelineForm.h"
 #include "resultset/Datasets.h"
 #include "store/ObjectStore.h"
 
@@ -9,6 +11,8 @@
 #include <vector>
 #include "workspace/EntrySupport.h"
 #include "workspace/WorkspaceKinds.h"
+#include "workspace/WorkspaceOperations.h"
+#include "workspace/WorkspaceService.h"
 
 using namespace korlib::workspace;
 using namespace korlib::workspace::entry;
@@ -64,9 +68,55 @@ extern "C" ZBool kor_chartsWorkspaceFormUpdateJoinTreeQueryNode(void *context, v
                                   ops::updateQueryNode(*ws, dataSource, node, text(newDisplayName), text(newSQL))));
 }
 
-// A new pipeline starts as a pipeline file of its own under the database it
-// reads; the designer window edits it. The files live as long as the
-// library: a node keeps its script once it is added.
+// A pipeline is edited as a pipeline file of its own under the connection
+// or database it reads; the designer window edits it. The files live as
+// long as the library: a node keeps its pipeline once it is saved.
+namespace {
+
+// Properties of a pipeline file, as the pipeline designer reads them.
+constexpr std::int32_t PipelineCollection = 3;
+constexpr std::int32_t PipelineMQL = 4;
+constexpr std::int32_t PipelineDatabase = 5;
+
+korlib::KorObject *keptPipelineFile(void *holder)
+{
+    korlib::KorObject *parent = korlib::ObjectStore::instance().find(holder);
+    if (!parent)
+        return nullptr;
+    static std::mutex lock;
+    static auto *const files = new std::vector<std::shared_ptr<korlib::KorObject>>;
+    std::shared_ptr<korlib::KorObject> made =
+        korlib::ObjectStore::create(libkorInterface::AggregationPipelineFile_MONGODB, parent);
+    if (!made)
+        return nullptr;
+    std::lock_guard guard(lock);
+    files->push_back(made);
+    return made.get();
+}
+
+// What the pipeline designer's form service holds: the stages it runs and
+// where it reads them. False after telling why when a stage does not parse.
+bool pipelineOfForm(void *context, void *pipelineForm, ops::PipelineNodeSource &source)
+{
+    const auto pipeline = korlib::pipeline::pipelineOfService(context, pipelineForm, &source.holder);
+    if (!pipeline || !source.holder) {
+        korlib::forms::showError("The aggregation pipeline to save is not open in a pipeline designer.");
+        return false;
+    }
+    std::string error;
+    const std::optional<std::string> stages = pipeline->pipelineJson(error);
+    if (!stages) {
+        korlib::forms::showError(error);
+        return false;
+    }
+    source.pipeline = *stages;
+    source.database = pipeline->database();
+    source.collection = pipeline->collection();
+    return true;
+}
+
+} // namespace
+
 extern "C" ZBool kor_chartsWorkspaceFormPrepareNewJoinTreeAggregationPipeline(void *context, void *formService,
                                                                              void *dataSource, void *holder,
                                                                              void **file)
@@ -74,42 +124,54 @@ extern "C" ZBool kor_chartsWorkspaceFormPrepareNewJoinTreeAggregationPipeline(vo
     if (file)
         *file = nullptr;
     const auto ws = workspace(context, formService);
-    korlib::KorObject *parent = korlib::ObjectStore::instance().find(holder);
-    if (!ws || !ws->dataSource(dataSource) || !parent || !file)
+    if (!ws || !ws->dataSource(dataSource) || !file)
         return 0;
-    static std::mutex lock;
-    static auto *const files = new std::vector<std::shared_ptr<korlib::KorObject>>;
-    std::shared_ptr<korlib::KorObject> made =
-        korlib::ObjectStore::create(libkorInterface::AggregationPipelineFile_MONGODB, parent);
-    if (!made)
-        return 0;
-    std::lock_guard guard(lock);
-    files->push_back(made);
-    *file = made.get();
-    return 1;
+    *file = keptPipelineFile(holder);
+    return flag(*file != nullptr);
 }
 
-extern "C" ZBool kor_chartsWorkspaceFormPrepareJoinTreeAggregationPipelineWithNode(void *, void *, void *, void *,
+extern "C" ZBool kor_chartsWorkspaceFormPrepareJoinTreeAggregationPipelineWithNode(void *context, void *formService,
+                                                                                  void *dataSource, void *node,
                                                                                   void **file)
 {
     if (file)
         *file = nullptr;
-    return 0;
+    const auto ws = workspace(context, formService);
+    void *server = nullptr;
+    ops::PipelineNodeSource source;
+    if (!ws || !file || !ops::pipelineOfNode(*ws, dataSource, node, server, source))
+        return 0;
+    korlib::KorObject *made = keptPipelineFile(server);
+    if (!made)
+        return 0;
+    {
+        auto locker = korlib::writing();
+        setTextValue(*made, PipelineCollection, source.collection);
+        setTextValue(*made, PipelineMQL, source.pipeline);
+        setTextValue(*made, PipelineDatabase, source.database);
+    }
+    *file = made;
+    return 1;
 }
 
 extern "C" ZBool kor_chartsWorkspaceFormAddJoinTreeAggregationPipelineNode(void *context, void *formService,
-                                                                          void *dataSource, void *, void *,
-                                                                          const char *)
+                                                                          void *dataSource, void *pipelineForm,
+                                                                          void *, const char *displayName)
 {
     const auto ws = workspace(context, formService);
-    return flag(ws && ops::putPipelineNode(*ws, dataSource));
+    ops::PipelineNodeSource source;
+    return flag(ws && ws->dataSource(dataSource) && pipelineOfForm(context, pipelineForm, source) &&
+                treeChanged(ws, dataSource, ops::addPipelineNode(*ws, dataSource, source, text(displayName))));
 }
 
 extern "C" ZBool kor_chartsWorkspaceFormUpdateJoinTreeAggregationPipelineNode(void *context, void *formService,
-                                                                             void *dataSource, void *, void *, void *)
+                                                                             void *dataSource, void *node,
+                                                                             void *pipelineForm, void *)
 {
     const auto ws = workspace(context, formService);
-    return flag(ws && ops::putPipelineNode(*ws, dataSource));
+    ops::PipelineNodeSource source;
+    return flag(ws && ws->dataSource(dataSource) && pipelineOfForm(context, pipelineForm, source) &&
+                treeChanged(ws, dataSource, ops::updatePipelineNode(*ws, dataSource, node, source)));
 }
 
 extern "C" void kor_chartsWorkspaceFormObtainFormattedAggregationPipelineScript(void *context, void *formService,

@@ -243,6 +243,18 @@ void AggregationPipelineForm::setSource(Source source)
     m_source = std::move(source);
 }
 
+std::string AggregationPipelineForm::database() const
+{
+    std::lock_guard guard(m_lock);
+    return m_source.database;
+}
+
+void AggregationPipelineForm::setDatabase(const std::string &database)
+{
+    std::lock_guard guard(m_lock);
+    m_source.database = database;
+}
+
 std::string AggregationPipelineForm::collection() const
 {
     std::lock_guard guard(m_lock);
@@ -474,6 +486,25 @@ std::string AggregationPipelineForm::obtainMQL() const
     return script + (first ? "])" : "\n])");
 }
 
+std::optional<std::string> AggregationPipelineForm::pipelineJson(std::string &error) const
+{
+    std::lock_guard guard(m_lock);
+    std::string pipeline;
+    for (std::size_t i = 0; i < m_stages.size(); ++i) {
+        const StageInfo &stage = m_stages[i]->info;
+        if (!stage.enabled)
+            continue;
+        std::string message;
+        const std::optional<std::string> body = normalisedValue(stage.mql, message);
+        if (!body) {
+            error = "Stage " + std::to_string(i + 1) + " (" + stage.op + ") is not valid: " + message;
+            return std::nullopt;
+        }
+        pipeline += std::string(pipeline.empty() ? "" : ", ") + stageDocument(stage.op, *body);
+    }
+    return "[" + pipeline + "]";
+}
+
 AssignStatus AggregationPipelineForm::assignScript(const std::string &script)
 {
     const ParsedScript parsed = parseScript(script);
@@ -591,7 +622,11 @@ void AggregationPipelineForm::preview(bool refreshSource, std::int32_t upToStage
             const StageState &stage = *m_stages[std::size_t(i)];
             if (!stage.info.enabled)
                 continue;
-            pipeline += std::string(pipeline.empty() ? "" : ", ") + stageDocument(stage.info.op, stage.info.mql);
+            // The stage as typed may be in the shell's relaxed syntax; the
+            // server reads strict JSON.
+            std::string ignored;
+            const std::string body = normalisedValue(stage.info.mql, ignored).value_or(stage.info.mql);
+            pipeline += std::string(pipeline.empty() ? "" : ", ") + stageDocument(stage.info.op, body);
             step(i, pipeline, stage.info.parseError);
         }
         if (upToStage == OutputNode)

@@ -106,6 +106,10 @@ public:
     AggregationPipelineForm &operator=(const AggregationPipelineForm &) = delete;
 
     void setSource(Source source);
+    std::string database() const;
+    // A saved pipeline names the database it reads, which may differ from
+    // the one its holder opens with.
+    void setDatabase(const std::string &database);
     std::string collection() const;
     void setCollection(const std::string &collection);
     void setSample(SampleMode mode, std::int32_t size);
@@ -139,6 +143,9 @@ public:
     // --- Scripts --------------------------------------------------------------
     // The enabled stages as a script, "db.getCollection(...).aggregate([...])".
     std::string obtainMQL() const;
+    // The enabled stages as a JSON array of stage documents, what a node of
+    // a data source runs; nullopt with the reason when a stage does not parse.
+    std::optional<std::string> pipelineJson(std::string &error) const;
     // Reads a script into the stages (and collection); FindDetected for a
     // find() call, Fail for anything else that is not a pipeline script.
     AssignStatus assignScript(const std::string &script);
@@ -207,5 +214,10 @@ private:
     std::int64_t m_formatFormID = 0;
     FormatScriptFn m_format = nullptr;
 };
+
+// The pipeline of a form service of the pipeline designer's type, and the
+// holder (a MongoDB connection or database) that service works under; nil
+// for any other service.
+std::shared_ptr<AggregationPipelineForm> pipelineOfService(void *context, void *formService, void **holder = nullptr);
 
 } // namespace korlib::pipeline

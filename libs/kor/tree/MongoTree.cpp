@@ -48,6 +48,12 @@ std::map<std::uint32_t, ObjectKind> mongoKinds()
     table.properties.push_back({53, K::Int32});
     table.infoRows = {{"Documents", 11, -1, InfoInt64}, {"Size", 12, -1, InfoInt64}};
     kinds[Table_MONGODB] = table;
+
+    // A pipeline being designed: its name, the collection it reads, its
+    // script, and the database it reads when that is not its holder's.
+    ObjectKind pipeline;
+    pipeline.properties = {{0, K::Text}, {1, K::Text}, {2, K::Text}, {3, K::Text}, {4, K::Text}, {5, K::Text}};
+    kinds[AggregationPipelineFile_MONGODB] = pipeline;
     return kinds;
 }
 

@@ -10,6 +10,7 @@
 #include "tree/Sessions.h"
 #include "tree/TreeKinds.h"
 
+#include <functional>
 #include <shared_mutex>
 
 namespace korlib::workspace {
@@ -183,11 +184,13 @@ std::optional<std::int64_t> SourceDatabase::number(const SqlFragment &statement,
     }
 }
 
-bool fetchDocuments(void *server, const std::string &database, const std::string &collection,
-                    std::uint64_t maxDocuments, std::vector<drivers::DocumentValue> &documents, std::string &error,
-                    KorPopAskConnPasswordDialogFn ask)
+namespace {
+
+// Opens a connection of the MongoDB connection object server and reads
+// through it with read; false with a message fit to show.
+bool readDocuments(void *server, std::string &error, KorPopAskConnPasswordDialogFn ask,
+                   const std::function<drivers::Status(drivers::MongoConnection &)> &read)
 {
-    documents.clear();
     SourceLocation location;
     if (!sourceLocationOf(server, location, error, ask))
         return false;
@@ -203,11 +206,34 @@ bool fetchDocuments(void *server, const std::string &database, const std::string
         error = status.message.empty() ? std::string("The connection could not be opened.") : status.message;
         return false;
     }
-    status = mongo->documents(database, collection, {}, maxDocuments, documents);
+    status = read(*mongo);
     mongo->close();
     if (!status)
         error = status.message;
     return bool(status);
+}
+
+} // namespace
+
+bool fetchDocuments(void *server, const std::string &database, const std::string &collection,
+                    std::uint64_t maxDocuments, std::vector<drivers::DocumentValue> &documents, std::string &error,
+                    KorPopAskConnPasswordDialogFn ask)
+{
+    documents.clear();
+    return readDocuments(server, error, ask, [&](drivers::MongoConnection &mongo) {
+        return mongo.documents(database, collection, {}, maxDocuments, documents);
+    });
+}
+
+bool fetchPipelineDocuments(void *server, const std::string &database, const std::string &collection,
+                            const std::string &pipeline, std::uint64_t maxDocuments,
+                            std::vector<drivers::DocumentValue> &documents, std::string &error,
+                            KorPopAskConnPasswordDialogFn ask)
+{
+    documents.clear();
+    return readDocuments(server, error, ask, [&](drivers::MongoConnection &mongo) {
+        return mongo.aggregateDocuments(database, collection, pipeline, maxDocuments, documents);
+    });
 }
 
 bool SourceDatabase::loadDocuments(const DataSourceModel &model, std::string &error)
@@ -223,7 +249,11 @@ bool SourceDatabase::loadDocuments(const DataSourceModel &model, std::string &er
             return false;
         }
         std::vector<drivers::DocumentValue> read;
-        if (const drivers::Status status = mongo->documents(node.schema, node.object, {}, 0, read); !status) {
+        const drivers::Status status =
+            node.nodeType == ChartsDataSourceJoinTreeNodeTypeAggregationPipeline
+                ? mongo->aggregateDocuments(node.schema, node.object, node.sql, 0, read)
+                : mongo->documents(node.schema, node.object, {}, 0, read);
+        if (!status) {
             error = status.message;
             return false;
         }

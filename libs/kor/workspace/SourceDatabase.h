@@ -51,6 +51,13 @@ bool fetchDocuments(void *server, const std::string &database, const std::string
                     std::uint64_t maxDocuments, std::vector<drivers::DocumentValue> &documents, std::string &error,
                     KorPopAskConnPasswordDialogFn ask = nullptr);
 
+// The documents pipeline (a JSON array of stage documents) gives over
+// collection, at most maxDocuments (0 for all); as above.
+bool fetchPipelineDocuments(void *server, const std::string &database, const std::string &collection,
+                            const std::string &pipeline, std::uint64_t maxDocuments,
+                            std::vector<drivers::DocumentValue> &documents, std::string &error,
+                            KorPopAskConnPasswordDialogFn ask = nullptr);
+
 // One open database of a data source, used by one thread: the statements
 // are built with "?" for every value, and run in the location's dialect
 // with the values bound.

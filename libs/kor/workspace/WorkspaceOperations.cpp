@@ -845,14 +845,4 @@ bool replaceSourceServer(Service &ws, void *dataSource, void *source, void *repl
     });
 }
 
-// ---- Files and data-structure settings ----------------------------------------------------------------------
-
-bool putPipelineNode(Service &ws, void *dataSource)
-{
-    if (!ws.dataSource(dataSource))
-        return false;
-    forms::showError("Aggregation pipelines read MongoDB collections, which data sources cannot read yet.");
-    return false;
-}
-
 } // namespace korlib::workspace::ops

@@ -107,8 +107,23 @@ std::shared_ptr<KorObject> storedSetting(Service &ws, void *setting, KorObject *
 // Stores the working copy in a node of the data source, whose columns
 // follow the enabled fields.
 bool updateNodeSetting(Service &ws, void *dataSource, void *node, void *setting);
-// Aggregation-pipeline nodes read MongoDB collections: as above.
-bool putPipelineNode(Service &ws, void *dataSource);
+// An aggregation-pipeline node reads the documents its pipeline gives over
+// a collection of a MongoDB connection.
+struct PipelineNodeSource {
+    void *holder = nullptr; // the connection, or a database of it
+    std::string database;
+    std::string collection;
+    std::string pipeline; // JSON array of stage documents
+};
+// The documents a pipeline node's columns are found in.
+inline constexpr std::uint64_t PipelineSampleDocuments = 1000;
+// Adds a node named name, or gives node a new pipeline; its columns are the
+// fields of the documents the pipeline gives. False after telling why when
+// the pipeline cannot be run.
+bool addPipelineNode(Service &ws, void *dataSource, const PipelineNodeSource &source, const std::string &name);
+bool updatePipelineNode(Service &ws, void *dataSource, void *node, const PipelineNodeSource &source);
+// What a pipeline node reads, and the connection object it reads through.
+bool pipelineOfNode(Service &ws, void *dataSource, void *node, void *&server, PipelineNodeSource &source);
 
 // ---- Join trees
 bool addTableNode(Service &ws, void *dataSource, void *object, void *setting);

@@ -16,6 +16,7 @@
 #include "resultset/Datasets.h"
 #include "store/ObjectKinds.h"
 #include "tree/LocalProject.h"
+#include "tree/MongoTree.h"
 #include "tree/Sessions.h"
 #include "tree/TreeKinds.h"
 
@@ -275,6 +276,26 @@ std::vector<ColumnInfo> structureColumns(const StructureChoices &structure)
 
 // Adds a node (a table, view or query) as one step; a collection's node
 // keeps the working copy setting.
+// Gives node the fields made for its new columns (the caller holds the
+// write lock). Fields that stay keep their identity, so that charts and
+// custom fields that use them keep working; the objects no longer held go
+// to replaced, to be released after the lock.
+void replaceFields(KorObject &node, std::vector<std::shared_ptr<KorObject>> fields, ObjectElements &replaced)
+{
+    ObjectElements *old = listValue(node, NodeProp::Fields);
+    for (auto &field : fields) {
+        const std::string name = textValue(*field, FieldProp::Name);
+        for (const auto &kept : *old) {
+            if (textValue(*kept, FieldProp::Name) == name) {
+                replaced.push_back(field);
+                field = kept;
+            }
+        }
+    }
+    replaced.insert(replaced.end(), old->begin(), old->end());
+    *old = std::move(fields);
+}
+
 bool addNode(Service &ws, KorObject *dataSource, void *server, NodeModel node, void *setting = nullptr)
 {
     std::string error;
@@ -310,7 +331,8 @@ bool addNode(Service &ws, KorObject *dataSource, void *server, NodeModel node, v
     // with the tree; a catalogue that cannot be read gives no key.
     std::vector<TableKey> keys;
     std::size_t keyColumns = 0;
-    if (!node.object.empty() && node.nodeType != ChartsDataSourceJoinTreeNodeTypeQuery) {
+    if (!node.object.empty() && node.nodeType != ChartsDataSourceJoinTreeNodeTypeQuery &&
+        node.nodeType != ChartsDataSourceJoinTreeNodeTypeAggregationPipeline) {
         std::string keyError;
         foreignKeysOf(server, node.schema, node.object, keys, keyError);
         for (const TableKey &key : keys)
@@ -458,26 +480,134 @@ bool updateNodeSetting(Service &ws, void *dataSource, void *node, void *setting)
     ObjectElements replaced;
     return stored && ws.edit(target, [&](KorObject &) {
         auto locker = writing();
-        // Fields that stay keep their identity, so that charts and custom
-        // fields that use them keep working.
-        ObjectElements *old = listValue(*found, NodeProp::Fields);
-        for (auto &field : fields) {
-            const std::string name = textValue(*field, FieldProp::Name);
-            for (const auto &kept : *old) {
-                if (textValue(*kept, FieldProp::Name) == name) {
-                    replaced.push_back(field);
-                    field = kept;
-                }
-            }
-        }
-        replaced.insert(replaced.end(), old->begin(), old->end());
-        *old = fields;
+        replaceFields(*found, std::move(fields), replaced);
         ObjectElements *held = listValue(*found, NodeProp::Setting);
         replaced.insert(replaced.end(), held->begin(), held->end());
         held->clear();
         held->push_back(stored);
         return true;
     });
+}
+
+namespace {
+
+// Where a pipeline node is edited: the database it reads, as listed under
+// its connection, or the connection while the list does not have it.
+void *pipelineHolder(void *server, const std::string &database)
+{
+    auto locker = reading();
+    const KorObject *connection = server ? ObjectStore::instance().findLocked(server) : nullptr;
+    if (const ObjectElements *databases = connection ? listValue(*connection, dbtree::MongoProp::ServerDatabases)
+                                                     : nullptr) {
+        for (const auto &item : *databases) {
+            if (textValue(*item, 0) == database)
+                return item.get();
+        }
+    }
+    return server;
+}
+
+// The columns of the documents pipeline gives: every field found in a
+// sample of them, shaped as a collection's fields are by default. The node
+// reads all its documents the same way (it holds no setting of its own).
+bool pipelineStructure(Service &ws, void *server, const PipelineNodeSource &source, const std::string &name,
+                       StructureChoices &structure)
+{
+    if (source.collection.empty()) {
+        forms::showError("\"" + name + "\" cannot be saved: the pipeline reads no collection.");
+        return false;
+    }
+    std::vector<drivers::DocumentValue> documents;
+    std::string error;
+    if (!fetchPipelineDocuments(server, source.database, source.collection, source.pipeline, PipelineSampleDocuments,
+                                documents, error, ws.askPassword())) {
+        forms::showError("\"" + name + "\" cannot be saved: " + error);
+        return false;
+    }
+    structure.fields = flattenDocuments(documents, StructureChoices()).fields;
+    if (structureColumns(structure).empty()) {
+        forms::showError("\"" + name + "\" cannot be saved: the pipeline gives no field.");
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool addPipelineNode(Service &ws, void *dataSource, const PipelineNodeSource &source, const std::string &name)
+{
+    KorObject *target = ws.dataSource(dataSource);
+    void *server = source.holder ? dbtree::serverOf(source.holder) : nullptr;
+    if (!target || !server || name.empty() || !isNodeNameAvailable(ws, dataSource, name))
+        return false;
+    NodeModel node;
+    node.name = name;
+    node.nodeType = ChartsDataSourceJoinTreeNodeTypeAggregationPipeline;
+    node.schema = source.database;
+    node.object = source.collection;
+    node.sql = source.pipeline;
+    StructureChoices structure;
+    if (!pipelineStructure(ws, server, source, name, structure))
+        return false;
+    node.structure = std::move(structure);
+    return addNode(ws, target, server, node);
+}
+
+bool updatePipelineNode(Service &ws, void *dataSource, void *node, const PipelineNodeSource &source)
+{
+    KorObject *target = ws.dataSource(dataSource);
+    if (!target || !node)
+        return false;
+    KorObject *found = nullptr;
+    std::string name;
+    void *server = nullptr;
+    {
+        auto locker = reading();
+        found = nodeOf(*target, node);
+        if (!found || intValue(*found, NodeProp::NodeType) != ChartsDataSourceJoinTreeNodeTypeAggregationPipeline)
+            return false;
+        name = textValue(*found, NodeProp::DisplayName);
+    }
+    server = ws.serverNamed(target, [&] {
+        auto locker = reading();
+        return textValue(*found, NodeProp::ServerName);
+    }());
+    if (!server)
+        return false;
+    StructureChoices structure;
+    if (!pipelineStructure(ws, server, source, name, structure))
+        return false;
+    std::vector<std::shared_ptr<KorObject>> fields = makeFields(found, structureColumns(structure));
+    ObjectElements replaced;
+    return ws.edit(target, [&](KorObject &) {
+        auto locker = writing();
+        setTextValue(*found, NodeProp::SchemaName, source.database);
+        setTextValue(*found, NodeProp::ObjectName, source.collection);
+        setTextValue(*found, NodeProp::Sql, source.pipeline);
+        replaceFields(*found, std::move(fields), replaced);
+        return true;
+    });
+}
+
+bool pipelineOfNode(Service &ws, void *dataSource, void *node, void *&server, PipelineNodeSource &source)
+{
+    KorObject *target = ws.dataSource(dataSource);
+    if (!target)
+        return false;
+    std::string serverName;
+    {
+        auto locker = reading();
+        KorObject *found = nodeOf(*target, node);
+        if (!found || intValue(*found, NodeProp::NodeType) != ChartsDataSourceJoinTreeNodeTypeAggregationPipeline)
+            return false;
+        serverName = textValue(*found, NodeProp::ServerName);
+        source.database = textValue(*found, NodeProp::SchemaName);
+        source.collection = textValue(*found, NodeProp::ObjectName);
+        source.pipeline = textValue(*found, NodeProp::Sql);
+    }
+    server = ws.serverNamed(target, serverName);
+    source.holder = pipelineHolder(server, source.database);
+    return server != nullptr;
 }
 
 bool addServerTableNode(Service &ws, void *dataSource, void *server, const std::string &schema,
@@ -674,6 +804,8 @@ bool nodeInfo(Service &ws, void *dataSource, void *node, void *&holder, std::str
         model.sql = textValue(*found, NodeProp::Sql);
     }
     holder = ws.serverNamed(target, model.server);
+    if (model.nodeType == ChartsDataSourceJoinTreeNodeTypeAggregationPipeline)
+        holder = pipelineHolder(holder, model.schema);
     name = model.name;
     if (model.nodeType == ChartsDataSourceJoinTreeNodeTypeQuery) {
         sql = model.sql;

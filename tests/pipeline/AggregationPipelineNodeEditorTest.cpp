@@ -1,0 +1,133 @@
+// The data-source designer's pipeline node editor over the real core
+// library and the MongoDB stand-in: a new pipeline shows its connection and
+// database with "Untitled" and leaves on Cancel without a question; once
+// changed it asks before discarding, and saving asks for a free name and
+// adds a node that reads the pipeline's documents.
+#include "AggregationPipelineNodeEditor.h"
+#include "CMBase.h"
+#include "DarkThemeControls.h"
+#include "DialogServices.h"
+#include "StandInDatabase.h"
+#include "WDialogForm.h"
+#include "ZelmoraRoutines_LibKor.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+using designertest::waitUntil;
+
+class AggregationPipelineNodeEditorTest : public standin::ShopDatabaseTest {
+protected:
+    void SetUp() override
+    {
+        ShopDatabaseTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        previousHook = SetModalDialogHook([this](QDialog &dialog) {
+            auto *form = qobject_cast<TWDialogForm *>(&dialog);
+            if (!form)
+                return int(mrCancel);
+            seen.append(form->laMessage->text() + QLatin1Char('|') + form->edUserInput->text());
+            if (answers.isEmpty())
+                return int(mrCancel);
+            const auto [result, input] = answers.takeFirst();
+            if (!input.isNull())
+                form->edUserInput->setText(input);
+            return result;
+        });
+        ASSERT_NO_FATAL_FAILURE(openSampleWorkspace());
+        std::unique_ptr<TCMBase> base(CreateCMObjectForHandle(database));
+        ASSERT_TRUE(base);
+        void *diagram = nullptr;
+        ASSERT_TRUE(facade.chartsWorkspaceFormAddDataSourceWithLinkServers(service, QStringLiteral("Mongo"),
+                                                                          {base->CCServer()}, dataSource, diagram));
+    }
+    void TearDown() override
+    {
+        delete editor.data();
+        QApplication::processEvents();
+        threads->WaitThreadsTerminate();
+        SetModalDialogHook(previousHook);
+        stopCore();
+    }
+
+    // A loaded editor of a new pipeline of the data source.
+    void openNewPipeline()
+    {
+        void *file = nullptr;
+        ASSERT_TRUE(facade.chartsWorkspaceFormPrepareNewJoinTreeAggregationPipeline(service, dataSource, database, file));
+        editor = new TAggregationPipelineNodeEditor(nullptr);
+        editor->resize(1200, 800);
+        editor->show();
+        editor->OnCloseEvent = [this](TPipelineNodeEditorView *) { ++closed; };
+        bool ready = false;
+        editor->PrepareShow(service, dataSource, nullptr, database, QString(), file, [&] { ready = true; });
+        ASSERT_TRUE(waitUntil([&] { return ready; }));
+    }
+    qint32 nodeCount()
+    {
+        void *accessor = facade.beginReadAccess(dataSource);
+        const qint32 count = kor::objectReadListCount(accessor, 45);
+        facade.endAccess(accessor);
+        return count;
+    }
+
+    QPointer<TAggregationPipelineNodeEditor> editor;
+    void *dataSource = nullptr;
+    int closed = 0;
+    ModalDialogHook previousHook;
+    QStringList seen;
+    QList<std::pair<int, QString>> answers;
+};
+
+} // namespace
+
+TEST_F(AggregationPipelineNodeEditorTest, ANewPipelineLeavesOnCancelWithoutAQuestion)
+{
+    ASSERT_NO_FATAL_FAILURE(openNewPipeline());
+    EXPECT_EQ(editor->PathLabel()->text(), QStringLiteral("stand-in / shop / Untitled"));
+    EXPECT_FALSE(editor->ApplyButton()->isVisible());
+    EXPECT_EQ(editor->CancelButton()->text(), QStringLiteral("Cancel"));
+    editor->btCancelClick();
+    EXPECT_TRUE(seen.isEmpty()) << seen.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(closed, 1);
+}
+
+TEST_F(AggregationPipelineNodeEditorTest, AChangedPipelineAsksBeforeDiscardingAndSavesUnderAFreeName)
+{
+    ASSERT_NO_FATAL_FAILURE(openNewPipeline());
+    const QString path = documents.filePath(QStringLiteral("open.js"));
+    QFile script(path);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("db.orders.aggregate([{$match: {status: 'open'}}, {$project: {customer: 1, _id: 0}}])");
+    script.close();
+    TAggregationPipelineMONGODBForm::AskImportStages() = [](int) { return 0; };
+    editor->PipelineForm()->ImportScriptFile(path);
+    ASSERT_TRUE(waitUntil([&] { return editor->ApplyButton()->isVisible(); }));
+    EXPECT_EQ(editor->CancelButton()->text(), QStringLiteral("Discard"));
+
+    // Discard asks; Cancel keeps the editor and its stages.
+    editor->btCancelClick();
+    ASSERT_EQ(seen.size(), 1);
+    EXPECT_TRUE(seen.front().startsWith(QStringLiteral("Are you sure to discard the changes?"))) << seen.front().toStdString();
+    EXPECT_EQ(closed, 0);
+
+    // A name the data source has is asked again with what was typed; a
+    // free one saves the node.
+    void *file = nullptr;
+    ASSERT_TRUE(facade.chartsWorkspaceFormPrepareNewJoinTreeAggregationPipeline(service, dataSource, database, file));
+    ASSERT_TRUE(facade.chartsWorkspaceFormAddJoinTreeAggregationPipelineNode(service, dataSource,
+                                                                             editor->PipelineForm()->FCSFormHandle,
+                                                                             file, QStringLiteral("Taken")));
+    seen.clear();
+    answers = {{mrOk, QStringLiteral("Taken")}, {mrOk, QStringLiteral("Open orders")}};
+    editor->ApplyChanges();
+    ASSERT_TRUE(waitUntil([&] { return closed == 1; }));
+    ASSERT_EQ(seen.size(), 2);
+    EXPECT_TRUE(seen[1].endsWith(QStringLiteral("|Taken"))) << seen[1].toStdString();
+    EXPECT_EQ(nodeCount(), 2);
+}
