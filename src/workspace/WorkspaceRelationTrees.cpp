@@ -1,9 +1,11 @@
 #include "WorkspaceRelationTrees.h"
 
 #include "InfoPageControlFrame.h"
+#include "Localization.h"
 #include "WindowlessPictures.h"
 #include "ZelmoraRoutines_LibKor.h"
 
+#include <QLabel>
 #include <QMenu>
 #include <QSet>
 #include <QTreeWidget>
@@ -149,7 +151,22 @@ TRelationPages AddRelationPages(TInfoPageControlFrame *pane, QTreeWidget *usingT
     TRelationPages pages;
     pages.Using = pane->addPage(usingTree, QStringLiteral("Using"), QStringLiteral("INFO_USING"),
                                 QStringLiteral("INFO_USING_SELECTED"), true, true);
-    pages.UsedBy = pane->addPage(usedByTree, QStringLiteral("Used By"), QStringLiteral("INFO_USEDBY"),
-                                 QStringLiteral("INFO_USEDBY_SELECTED"), true, true);
+    pages.UsedBy = AddUsedByPage(pane, usedByTree);
     return pages;
+}
+
+TInfoPage *AddUsedByPage(TInfoPageControlFrame *pane, QTreeWidget *usedByTree)
+{
+    return pane->addPage(usedByTree, Localization::rsUsedBy, QStringLiteral("INFO_USEDBY"),
+                         QStringLiteral("INFO_USEDBY_SELECTED"), true, true);
+}
+
+void StyleRelationPageMessage(TInfoPage *page)
+{
+    QFont font = page->MessageLabel()->font();
+    font.setPointSize(10);
+    page->MessageLabel()->setFont(font);
+    QPalette palette = page->MessageLabel()->palette();
+    palette.setColor(QPalette::WindowText, QColor(0xAC, 0xAC, 0xAC));
+    page->MessageLabel()->setPalette(palette);
 }

@@ -57,3 +57,8 @@ struct TRelationPages {
     TInfoPage *UsedBy = nullptr;
 };
 TRelationPages AddRelationPages(TInfoPageControlFrame *pane, QTreeWidget *usingTree, QTreeWidget *usedByTree);
+// The "Used By" page alone, for a pane without a Using page.
+TInfoPage *AddUsedByPage(TInfoPageControlFrame *pane, QTreeWidget *usedByTree);
+// The designers' look of a relation page's own text ("No Used By
+// available."): grey, 10 points.
+void StyleRelationPageMessage(TInfoPage *page);
