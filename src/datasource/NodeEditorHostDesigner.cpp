@@ -6,6 +6,7 @@
 #include "Localization.h"
 #include "NodeEditorHost.h"
 
+#include <QLabel>
 #include <QLayout>
 #include <QTreeWidget>
 #include <QVBoxLayout>
