@@ -243,21 +243,8 @@ void TChartsChartDesignForm::DependencyTreeMenuPopup()
 
 void TChartsChartDesignForm::OpenRelationObject()
 {
-    void *object = relationHandleOf(SelectedRelationItem());
-    if (!object)
-        return;
-    switch (ObtainObjectTypeOfHandle(object)) {
-    case ChartsDataSource:
-        if (FOnDesignDataSourceEvent)
-            FOnDesignDataSourceEvent(object);
-        break;
-    case ChartsDashboard:
-        if (FOnDesignDashboardEvent)
-            FOnDesignDashboardEvent(object);
-        break;
-    default:
-        break;
-    }
+    DesignRelationObject(relationHandleOf(SelectedRelationItem()), FOnDesignDataSourceEvent, {},
+                         FOnDesignDashboardEvent);
 }
 
 void TChartsChartDesignForm::btDesignDataSourceClick()

@@ -182,19 +182,6 @@ void TChartsDashboardDesignForm::OpenUsingTreeObject()
 {
     if (plInfoPageControl->ActivePage() != FVTUsingInfoPane)
         return;
-    void *object = RelationTreeItemObject(FVTUsing->currentItem());
-    if (!object)
-        return;
-    switch (ObtainObjectTypeOfHandle(object)) {
-    case ChartsDataSource:
-        if (FOnDesignDataSourceEvent)
-            FOnDesignDataSourceEvent(object);
-        break;
-    case ChartsChart:
-        if (FOnDesignChartEvent)
-            FOnDesignChartEvent(object);
-        break;
-    default:
-        break;
-    }
+    DesignRelationObject(RelationTreeItemObject(FVTUsing->currentItem()), FOnDesignDataSourceEvent,
+                         FOnDesignChartEvent, {});
 }

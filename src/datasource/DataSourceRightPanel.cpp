@@ -170,21 +170,9 @@ void TChartsDataSourceDesignForm::ToggleFlattenUsedBy()
 
 void TChartsDataSourceDesignForm::DesignSelectedUsedByObject()
 {
-    void *object = RelationTreeItemObject(FVTUsedBy->currentItem());
-    if (!object)
-        return;
-    switch (ObtainObjectTypeOfHandle(object)) {
-    case ChartsChart:
-        if (FOnDesignChartEvent)
-            FOnDesignChartEvent(object);
-        break;
-    case ChartsDashboard:
-        if (FOnDesignDashboardEvent)
-            FOnDesignDashboardEvent(object);
-        break;
-    default:
-        break;
-    }
+    // A data source opens nothing from here.
+    DesignRelationObject(RelationTreeItemObject(FVTUsedBy->currentItem()), {}, FOnDesignChartEvent,
+                         FOnDesignDashboardEvent);
 }
 
 void TChartsDataSourceDesignForm::OnChartsObjectRelationFetched(QObject *, const QString &, void *,

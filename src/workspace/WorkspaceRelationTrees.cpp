@@ -129,6 +129,29 @@ QString RelationDesignCaption(libkorInterface::TCMObjectType type)
     }
 }
 
+void DesignRelationObject(void *object, const std::function<void(void *)> &dataSource,
+                          const std::function<void(void *)> &chart, const std::function<void(void *)> &dashboard)
+{
+    if (!object)
+        return;
+    const std::function<void(void *)> *event = nullptr;
+    switch (ObtainObjectTypeOfHandle(object)) {
+    case libkorInterface::ChartsDataSource:
+        event = &dataSource;
+        break;
+    case libkorInterface::ChartsChart:
+        event = &chart;
+        break;
+    case libkorInterface::ChartsDashboard:
+        event = &dashboard;
+        break;
+    default:
+        return;
+    }
+    if (*event)
+        (*event)(object);
+}
+
 QTreeWidget *CreateRelationTree(QWidget *parent, const char *name, QMenu *popup)
 {
     auto *tree = new QTreeWidget(parent);

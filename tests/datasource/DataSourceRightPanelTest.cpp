@@ -187,13 +187,22 @@ TEST_F(DataSourceRightPanelTest, ThePropertiesPageShowsTheDataSourcesNameAndRema
     ASSERT_NE(name, nullptr);
     void *dataSource = form->DataSourceHandle();
 
-    // A name typed there renames the data source, as one undoable step;
-    // the undo brings the old name back into the panel.
-    name->setFocus();
-    name->selectAll();
-    QTest::keyClicks(name, "Monthly Revenue");
-    QTest::keyClick(name, Qt::Key_Return);
-    form->ControlFrame()->postPendingChanges();
+    const auto type = [&](const char *text) {
+        name->setFocus();
+        name->selectAll();
+        QTest::keyClicks(name, text);
+        QTest::keyClick(name, Qt::Key_Return);
+        form->ControlFrame()->postPendingChanges();
+    };
+    // The name of another data source is refused: the panel shows the
+    // kept name again.
+    type("Order Lines");
+    EXPECT_TRUE(waitUntil([&] { return name->text() == QStringLiteral("Monthly Sales"); }));
+    EXPECT_EQ(facade.chartsWorkspaceFormObtainDataSourceName(service, dataSource), QStringLiteral("Monthly Sales"));
+
+    // A free name renames the data source, as one undoable step; the undo
+    // brings the old name back into the panel.
+    type("Monthly Revenue");
     EXPECT_TRUE(waitUntil([&] {
         return facade.chartsWorkspaceFormObtainDataSourceName(service, dataSource) == QStringLiteral("Monthly Revenue");
     }));
