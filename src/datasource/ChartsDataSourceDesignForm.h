@@ -358,6 +358,9 @@ protected:
     // --- F: closing and key preview ---
     void FormClose(TCloseAction &Action) override;
     void FormDestroy() override;
+    // The Used By tree follows the flatten flag the workspace window may
+    // have changed meanwhile.
+    void FormShow() override { RefreshUsedByTree(); }
     bool eventFilter(QObject *watched, QEvent *event) override;
     // --- end F ---
     void ScaleForPPI(int ANewPPI) override;
