@@ -124,14 +124,8 @@ void TChartsChartDesignForm::SetupInfoPane()
     const TRelationPages relationPages = AddRelationPages(plInfoPageControl, FVTUsing, FVTUsedBy);
     FVTUsingInfoPane = relationPages.Using;
     FVTUsedByInfoPane = relationPages.UsedBy;
-    for (TInfoPage *page : {FVTUsingInfoPane, FVTUsedByInfoPane}) {
-        QFont font = page->MessageLabel()->font();
-        font.setPointSize(10);
-        page->MessageLabel()->setFont(font);
-        QPalette palette = page->MessageLabel()->palette();
-        palette.setColor(QPalette::WindowText, QColor(0xAC, 0xAC, 0xAC));
-        page->MessageLabel()->setPalette(palette);
-    }
+    for (TInfoPage *page : {FVTUsingInfoPane, FVTUsedByInfoPane})
+        StyleRelationPageMessage(page);
     plInfoPageControl->setActivePage(FGeneralInfoPane);
 
     FChartHeaderInfoPane = new TChartsHeaderInfoPanel(plInfoPageControl);
@@ -249,21 +243,8 @@ void TChartsChartDesignForm::DependencyTreeMenuPopup()
 
 void TChartsChartDesignForm::OpenRelationObject()
 {
-    void *object = relationHandleOf(SelectedRelationItem());
-    if (!object)
-        return;
-    switch (ObtainObjectTypeOfHandle(object)) {
-    case ChartsDataSource:
-        if (FOnDesignDataSourceEvent)
-            FOnDesignDataSourceEvent(object);
-        break;
-    case ChartsDashboard:
-        if (FOnDesignDashboardEvent)
-            FOnDesignDashboardEvent(object);
-        break;
-    default:
-        break;
-    }
+    DesignRelationObject(relationHandleOf(SelectedRelationItem()), FOnDesignDataSourceEvent, {},
+                         FOnDesignDashboardEvent);
 }
 
 void TChartsChartDesignForm::btDesignDataSourceClick()

@@ -51,12 +51,7 @@ void TChartsDashboardDesignForm::CreateInfoPane(QWidget *Host)
     connect(FVTUsing, &QTreeWidget::itemDoubleClicked, this, [this] { OpenUsingTreeObject(); });
     FVTUsingInfoPane = plInfoPageControl->addPage(FVTUsing, Localization::rsUsing, QStringLiteral("INFO_USING"),
                                                   QStringLiteral("INFO_USING_SELECTED"), true, true);
-    QFont font = FVTUsingInfoPane->MessageLabel()->font();
-    font.setPointSize(10);
-    FVTUsingInfoPane->MessageLabel()->setFont(font);
-    QPalette palette = FVTUsingInfoPane->MessageLabel()->palette();
-    palette.setColor(QPalette::WindowText, QColor(0xAC, 0xAC, 0xAC));
-    FVTUsingInfoPane->MessageLabel()->setPalette(palette);
+    StyleRelationPageMessage(FVTUsingInfoPane);
     // The dashboard row shows on the Using page; the selected chart's rows
     // wait for the next selection.
     plInfoPageControl->FOnPageChanged = [this](TInfoPage *page) {
@@ -187,19 +182,6 @@ void TChartsDashboardDesignForm::OpenUsingTreeObject()
 {
     if (plInfoPageControl->ActivePage() != FVTUsingInfoPane)
         return;
-    void *object = RelationTreeItemObject(FVTUsing->currentItem());
-    if (!object)
-        return;
-    switch (ObtainObjectTypeOfHandle(object)) {
-    case ChartsDataSource:
-        if (FOnDesignDataSourceEvent)
-            FOnDesignDataSourceEvent(object);
-        break;
-    case ChartsChart:
-        if (FOnDesignChartEvent)
-            FOnDesignChartEvent(object);
-        break;
-    default:
-        break;
-    }
+    DesignRelationObject(RelationTreeItemObject(FVTUsing->currentItem()), FOnDesignDataSourceEvent,
+                         FOnDesignChartEvent, {});
 }

@@ -93,6 +93,7 @@ TChartsDataSourceDesignForm::~TChartsDataSourceDesignForm()
     if (FCriteria)
         FCriteria->Unsubscribe();
     // --- end DA ---
+    ReleaseChartsObjectRelationTree(FObjectRelationUsedByNode);
 }
 
 void TChartsDataSourceDesignForm::BuildControls()
@@ -198,11 +199,7 @@ void TChartsDataSourceDesignForm::BuildControls()
     auto *rightLayout = new QVBoxLayout(plRight);
     rightLayout->setContentsMargins(0, 0, 0, 0);
     rightLayout->setSpacing(0);
-    // The header line: the data source's name, kind and icon.
-    FDataSourceHeaderInfoPane = new TChartsHeaderInfoPanel(plRight);
-    FDataSourceHeaderInfoPane->setObjectName(QStringLiteral("FDataSourceHeaderInfoPane"));
-    FDataSourceHeaderInfoPane->addInfo(true);
-    rightLayout->addWidget(FDataSourceHeaderInfoPane);
+    BuildRightPanel();
 
     FColumns->setStretchFactor(0, 0);
     FColumns->setStretchFactor(1, 1);
@@ -478,6 +475,9 @@ void TChartsDataSourceDesignForm::CompletePrepareShow()
     UpdateCaption();
     EnableDesignControls();
     LoadControls();
+    // The right pane: the data source's property panel, and what uses it.
+    CreatePropertyPanel();
+    FetchUsedByRelations();
     if (vtSource->topLevelItemCount() > 0)
         vtSource->setCurrentItem(vtSource->topLevelItem(0));
     if (vtSource->isVisible())

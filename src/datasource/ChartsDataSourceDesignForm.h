@@ -21,6 +21,9 @@
 #include "DataSourceDesignEntry.h"
 #include "DockableBaseForm.h"
 #include "WorkspaceDesignerTabs.h"
+#include "libkorInterface.h"
+
+#include <functional>
 
 #include <QList>
 #include <QPair>
@@ -33,6 +36,9 @@ class QMenu;
 class QPoint;
 class QLineEdit;
 class TChartsHeaderInfoPanel;
+class TControlFrame;
+class TInfoPage;
+class TInfoPageControlFrame;
 class TNotificationBar;
 class QSplitter;
 class QTimer;
@@ -305,6 +311,36 @@ public:
     friend class TDataSourceStatusBar;
     // --- end DA ---
 
+    // --- RP: right panel ---
+    // The information pages of the right pane: Properties (the data
+    // source's property panel), Used By (the charts and dashboards that use
+    // it), and Snippet and Parameter while an open query editor lends them.
+    TInfoPageControlFrame *InfoPageControl() const { return plInfoPageControl; }
+    TInfoPage *GeneralInfoPane() const { return FGeneralInfoPane; }
+    TInfoPage *UsedByInfoPane() const { return FVTUsedByInfoPane; }
+    TInfoPage *SnippetPane() const { return FSnippetPane; }
+    TInfoPage *ParameterPane() const { return FParameterPane; }
+    QTreeWidget *UsedByTree() const { return FVTUsedBy; }
+    QMenu *UsedByMenu() const { return FDependencyTreeRightClickMenu; }
+    TControlFrame *ControlFrame() const { return FControlFrame; }
+    // Rebuilds the Used By tree from the last relations fetched, flattened
+    // or nested as the workspace window's trees are.
+    void RefreshUsedByTree();
+    // Sets the popup's items for the selected node of the Used By tree.
+    void DependencyTreeMenuPopup();
+    // Flattens or nests the relation trees of the workspace window and of
+    // this designer.
+    void ToggleFlattenUsedBy();
+    // Opens the designer of the selected Used By object (charts and
+    // dashboards; nothing for other kinds or without a design event).
+    void DesignSelectedUsedByObject();
+    // Open the designers of a chart or a dashboard of the workspace.
+    std::function<void(void *ChartHandle)> FOnDesignChartEvent;
+    std::function<void(void *DashboardHandle)> FOnDesignDashboardEvent;
+    Q_INVOKABLE void OnChartsObjectRelationFetched(QObject *observer, const QString &notificationName, void *subject,
+                                                   void *ccUserInfo, void *uiUserInfo);
+    // --- end RP ---
+
     // --- FJ: join tree ---
     // The join tree's commands and notifications (JoinTree.h) and its
     // diagram on plDiagram (JoinDiagram.h).
@@ -322,6 +358,9 @@ protected:
     // --- F: closing and key preview ---
     void FormClose(TCloseAction &Action) override;
     void FormDestroy() override;
+    // The Used By tree follows the flatten flag the workspace window may
+    // have changed meanwhile.
+    void FormShow() override { RefreshUsedByTree(); }
     bool eventFilter(QObject *watched, QEvent *event) override;
     // --- end F ---
     void ScaleForPPI(int ANewPPI) override;
@@ -449,4 +488,21 @@ private:
     QWidget *plSnippet = nullptr;
     QWidget *plParameter = nullptr;
     // --- end DB ---
+    // --- RP: right panel ---
+    void BuildRightPanel();
+    void CreatePropertyPanel();
+    void FetchUsedByRelations();
+    void InfoPageChanged(TInfoPage *page);
+    bool IsFlattenTree() const;
+    TInfoPageControlFrame *plInfoPageControl = nullptr;
+    QWidget *plChartProperties = nullptr;
+    TInfoPage *FGeneralInfoPane = nullptr;
+    TInfoPage *FVTUsedByInfoPane = nullptr;
+    TInfoPage *FSnippetPane = nullptr;
+    TInfoPage *FParameterPane = nullptr;
+    QTreeWidget *FVTUsedBy = nullptr;
+    QMenu *FDependencyTreeRightClickMenu = nullptr;
+    TControlFrame *FControlFrame = nullptr;
+    libkorInterface::STChartsObjectRelationNode FObjectRelationUsedByNode{};
+    // --- end RP ---
 };

@@ -2,9 +2,11 @@
 // its centre bodies and two pages of its right pane.
 #include "ChartsDataSourceDesignForm.h"
 #include "HintPopoverManager.h"
+#include "InfoPageControlFrame.h"
 #include "Localization.h"
 #include "NodeEditorHost.h"
 
+#include <QLabel>
 #include <QLayout>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -26,22 +28,6 @@ constexpr int ParameterHintImageIndex = 669;
 
 void TChartsDataSourceDesignForm::CreateNodeEditorHost()
 {
-    // The snippet and parameter pages of an open editor, below whatever the
-    // right pane shows.
-    if (!plRight->layout()) {
-        auto *layout = new QVBoxLayout(plRight);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->setSpacing(0);
-    }
-    plSnippet = new QWidget(plRight);
-    plSnippet->setObjectName(QStringLiteral("plSnippet"));
-    plParameter = new QWidget(plRight);
-    plParameter->setObjectName(QStringLiteral("plParameter"));
-    for (QWidget *page : {plSnippet, plParameter}) {
-        page->hide();
-        plRight->layout()->addWidget(page);
-    }
-
     TNodeEditorHost::TPanels panels;
     panels.plGeneral = plGeneral;
     panels.plQuery = plQuery;
@@ -59,8 +45,9 @@ void TChartsDataSourceDesignForm::CreateNodeEditorHost()
         item = node->Data;
         return true;
     };
-    site.SetSnippetPageShown = [this](bool shown) { plSnippet->setVisible(shown); };
-    site.SetParameterPageShown = [this](bool shown) { plParameter->setVisible(shown); };
+    // The right pane's Snippet and Parameter pages show while an editor lends them.
+    site.SetSnippetPageShown = [this](bool shown) { plInfoPageControl->SetPageHidden(FSnippetPane, !shown); };
+    site.SetParameterPageShown = [this](bool shown) { plInfoPageControl->SetPageHidden(FParameterPane, !shown); };
     // The parameter page's hint, once: closing it with its close image
     // records that it was shown.
     site.ShowParameterTabTourHints = [this] {
@@ -68,10 +55,10 @@ void TChartsDataSourceDesignForm::CreateNodeEditorHost()
         info->Caption = Localization::rsParameterTourHint;
         info->ImageIndex = ParameterHintImageIndex;
         info->Position = popoTop;
-        info->Target = plParameter;
+        info->Target = FParameterPane->TabImage;
         info->RegistryKey = ChartsWorkspaceKey;
         info->RegistryValueName = ParameterTabTourHint;
-        if (designerHints().TryCreateHint(info, this, plParameter, true))
+        if (designerHints().TryCreateHint(info, this, FParameterPane->TabImage, true))
             designerHints().ShowHintsInOwnerForm(this, ParameterTabTourHint);
     };
     site.HideParameterTabTourHint = [this] { designerHints().HideHintsInOwnerForm(this, ParameterTabTourHint); };
@@ -84,6 +71,14 @@ void TChartsDataSourceDesignForm::CreateNodeEditorHost()
     TNodeEditorHost *host = FNodeEditorHost;
     Hooks.ApplyQuery = [host] { host->ApplyQuery(); };
     Hooks.DiscardQuery = [host] { host->DiscardQuery(); };
+}
+
+void TChartsDataSourceDesignForm::InfoPageChanged(TInfoPage *page)
+{
+    // Opening the Parameter page is what its tour hint asks for: the hint
+    // closes as if the user had closed it.
+    if (page == FParameterPane)
+        designerHints().CloseHints(ParameterTabTourHint, true);
 }
 
 bool TChartsDataSourceDesignForm::isQueryEditorOpen() const

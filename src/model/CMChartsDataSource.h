@@ -34,7 +34,7 @@ public:
     QString RefreshErrorURL() { return GetStringProp(13); }
     void *PreviewInfo() { return GetObjectProp(17); }
     bool IsEditingEmbeddedForm() { return GetBoolProp(18); }
-    void *PropertiesScrollBox() { return GetObjectProp(19); }
+    void *PropertiesScrollBox() { return readInterface(19, -1); }
     libkorInterface::TCMDatasetSamplingMode SampleMode()
     {
         return libkorInterface::TCMDatasetSamplingMode(GetEnumProp(20));

@@ -61,6 +61,14 @@ IWorkspaceDesigner *makeDesigner(TChartsWorkspaceDesignForm *window, TChartsObje
                             // Known before the open, so the window shows busy
                             // while the design is read.
                             form->SetOwnerWorkspaceWindow(window);
+                            QPointer<TChartsWorkspaceDesignForm> owner = window;
+                            for (auto [event, kind] :
+                                 {std::pair{&form->FOnDesignChartEvent, TChartsObjectKind::Chart},
+                                  std::pair{&form->FOnDesignDashboardEvent, TChartsObjectKind::Dashboard}})
+                                *event = [owner, kind](void *object) {
+                                    if (owner && owner->ObjectOperations())
+                                        owner->ObjectOperations()->Design(kind, object);
+                                };
                             form->PrepareShow(windowVFContext(window), objectDiagram(window, handle), handle,
                                               formService, window->ChartsHandle());
                         });

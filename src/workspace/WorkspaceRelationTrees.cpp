@@ -1,9 +1,11 @@
 #include "WorkspaceRelationTrees.h"
 
 #include "InfoPageControlFrame.h"
+#include "Localization.h"
 #include "WindowlessPictures.h"
 #include "ZelmoraRoutines_LibKor.h"
 
+#include <QLabel>
 #include <QMenu>
 #include <QSet>
 #include <QTreeWidget>
@@ -127,6 +129,29 @@ QString RelationDesignCaption(libkorInterface::TCMObjectType type)
     }
 }
 
+void DesignRelationObject(void *object, const std::function<void(void *)> &dataSource,
+                          const std::function<void(void *)> &chart, const std::function<void(void *)> &dashboard)
+{
+    if (!object)
+        return;
+    const std::function<void(void *)> *event = nullptr;
+    switch (ObtainObjectTypeOfHandle(object)) {
+    case libkorInterface::ChartsDataSource:
+        event = &dataSource;
+        break;
+    case libkorInterface::ChartsChart:
+        event = &chart;
+        break;
+    case libkorInterface::ChartsDashboard:
+        event = &dashboard;
+        break;
+    default:
+        return;
+    }
+    if (*event)
+        (*event)(object);
+}
+
 QTreeWidget *CreateRelationTree(QWidget *parent, const char *name, QMenu *popup)
 {
     auto *tree = new QTreeWidget(parent);
@@ -149,7 +174,22 @@ TRelationPages AddRelationPages(TInfoPageControlFrame *pane, QTreeWidget *usingT
     TRelationPages pages;
     pages.Using = pane->addPage(usingTree, QStringLiteral("Using"), QStringLiteral("INFO_USING"),
                                 QStringLiteral("INFO_USING_SELECTED"), true, true);
-    pages.UsedBy = pane->addPage(usedByTree, QStringLiteral("Used By"), QStringLiteral("INFO_USEDBY"),
-                                 QStringLiteral("INFO_USEDBY_SELECTED"), true, true);
+    pages.UsedBy = AddUsedByPage(pane, usedByTree);
     return pages;
+}
+
+TInfoPage *AddUsedByPage(TInfoPageControlFrame *pane, QTreeWidget *usedByTree)
+{
+    return pane->addPage(usedByTree, Localization::rsUsedBy, QStringLiteral("INFO_USEDBY"),
+                         QStringLiteral("INFO_USEDBY_SELECTED"), true, true);
+}
+
+void StyleRelationPageMessage(TInfoPage *page)
+{
+    QFont font = page->MessageLabel()->font();
+    font.setPointSize(10);
+    page->MessageLabel()->setFont(font);
+    QPalette palette = page->MessageLabel()->palette();
+    palette.setColor(QPalette::WindowText, QColor(0xAC, 0xAC, 0xAC));
+    page->MessageLabel()->setPalette(palette);
 }

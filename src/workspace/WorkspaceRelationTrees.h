@@ -45,6 +45,12 @@ void *RelationTreeItemObject(const QTreeWidgetItem *item);
 // other type.
 QString RelationDesignCaption(libkorInterface::TCMObjectType type);
 
+// Calls the design event that fits the object's kind: a data source's,
+// a chart's or a dashboard's; nothing for nil, another kind or an event
+// left empty.
+void DesignRelationObject(void *object, const std::function<void(void *)> &dataSource,
+                          const std::function<void(void *)> &chart, const std::function<void(void *)> &dashboard);
+
 // A relation tree as the information panes show it: no header, no frame,
 // whole rows selected; a right click selects the row under it and opens
 // popup there.
@@ -57,3 +63,8 @@ struct TRelationPages {
     TInfoPage *UsedBy = nullptr;
 };
 TRelationPages AddRelationPages(TInfoPageControlFrame *pane, QTreeWidget *usingTree, QTreeWidget *usedByTree);
+// The "Used By" page alone, for a pane without a Using page.
+TInfoPage *AddUsedByPage(TInfoPageControlFrame *pane, QTreeWidget *usedByTree);
+// The designers' look of a relation page's own text ("No Used By
+// available."): grey, 10 points.
+void StyleRelationPageMessage(TInfoPage *page);

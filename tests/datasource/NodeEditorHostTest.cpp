@@ -3,6 +3,8 @@
 // unsaved text is never replaced without the question.
 #include "NodeEditorTestSupport.h"
 
+#include "InfoPageControlFrame.h"
+
 using namespace nodeeditortest;
 
 class NodeEditorHostTest : public NodeEditorTest {
@@ -24,8 +26,8 @@ TEST_F(NodeEditorHostTest, AQueryEditorReplacesTheGeneralBodyUntilItCloses)
     // The editor's snippet frame and parameter list move to the right pane.
     EXPECT_EQ(host->SnippetFrame()->parentWidget(), panel("plSnippet"));
     EXPECT_EQ(host->ParameterPanel()->parentWidget(), panel("plParameter"));
-    EXPECT_FALSE(panel("plSnippet")->isHidden());
-    EXPECT_FALSE(panel("plParameter")->isHidden());
+    EXPECT_FALSE(designer->SnippetPane()->TabImage->isHidden());
+    EXPECT_FALSE(designer->ParameterPane()->TabImage->isHidden());
     EXPECT_EQ(view->HolderHandle(), schema->Data.CCSchema);
 
     QPointer<TChartsDataSourceQueryForm> watched(view);
@@ -33,11 +35,38 @@ TEST_F(NodeEditorHostTest, AQueryEditorReplacesTheGeneralBodyUntilItCloses)
     EXPECT_FALSE(designer->isQueryEditorOpen());
     EXPECT_TRUE(panel("plQuery")->isHidden());
     EXPECT_FALSE(panel("plGeneral")->isHidden());
-    EXPECT_TRUE(panel("plSnippet")->isHidden());
-    EXPECT_TRUE(panel("plParameter")->isHidden());
+    EXPECT_TRUE(designer->SnippetPane()->TabImage->isHidden());
+    EXPECT_TRUE(designer->ParameterPane()->TabImage->isHidden());
     settle();
     EXPECT_TRUE(watched.isNull()); // freed, with the panes it lent out
     EXPECT_EQ(panel("plParameters"), nullptr);
+}
+
+TEST_F(NodeEditorHostTest, TheParameterPageOfAnOpenQueryShowsItsListAtFullHeight)
+{
+    openDesigner();
+    designer->show();
+    TInfoPageControlFrame *pages = designer->InfoPageControl();
+    pages->setActivePage(designer->UsedByInfoPane());
+    TChartsDataSourceQueryForm *view = openNewQuery();
+    ASSERT_NE(view, nullptr);
+    settle(50);
+    for (TInfoPage *page : {designer->SnippetPane(), designer->ParameterPane()}) {
+        pages->setActivePage(page);
+        EXPECT_EQ(pages->ActivePage(), page);
+        EXPECT_TRUE(page->WinControl->isVisible());
+        settle(20);
+        EXPECT_GT(page->WinControl->height(), 100) << page->Caption.toStdString();
+    }
+    EXPECT_TRUE(host->ParameterPanel()->isVisible());
+    EXPECT_GT(host->ParameterPanel()->height(), 100);
+
+    // Closing the editor takes both pages away; the active one gives way
+    // to the first page.
+    view->DiscardChanges();
+    settle(50);
+    EXPECT_TRUE(designer->ParameterPane()->TabImage->isHidden());
+    EXPECT_EQ(pages->ActivePage(), designer->GeneralInfoPane());
 }
 
 TEST_F(NodeEditorHostTest, AnEditorWithoutChangesIsReplacedWithoutAQuestion)

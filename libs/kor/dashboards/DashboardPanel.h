@@ -1,32 +1,19 @@
-// The property panel of a dashboard: its name and remarks as a tree of
-// control descriptions, kept in the dashboard's property-control property
-// while the workspace is open. Every change the user makes is one undoable
-// edit of the workspace; a refresh reads the dashboard again, so the panel
-// shows what an undo or redo brought back.
+// The property panel of a dashboard: its name and remarks
+// (workspace/NameRemarksPanel.h).
 #pragma once
 
 #include "DashboardOperations.h"
-#include "controls/ControlTree.h"
+#include "workspace/NameRemarksPanel.h"
 
 #include <memory>
 
 namespace korlib::workspace::dashboards {
 
-class DashboardPanel : public controls::ControlTree {
+class DashboardPanel : public NameRemarksPanel {
 public:
     DashboardPanel(Service &ws, KorObject *dashboard);
 
-    KorObject *dashboard() const { return m_dashboard; }
-    // Puts the dashboard's current values into the descriptions and tells
-    // the panel.
-    void refresh();
-    void changed(KorObject *description) override;
-
-private:
-    std::weak_ptr<Service> m_ws;
-    KorObject *const m_dashboard;
-    KorObject *m_name = nullptr;
-    KorObject *m_remarks = nullptr;
+    KorObject *dashboard() const { return object(); }
 };
 
 // The panel of a dashboard of the workspace, made on first use and pointed

@@ -51,6 +51,7 @@ std::vector<KindRow> makeRows()
                       {DataSourceProp::Remarks, K::Text, "remarks"},
                       {DataSourceProp::PreviewInfo, K::Handle},
                       {DataSourceProp::IsEditingEmbeddedForm, K::Bool},
+                      {DataSourceProp::PropertyControl, K::Interface},
                       {DataSourceProp::SampleMode, K::Int32, "sampleMode"},
                       {DataSourceProp::SampleUnit, K::Int32, "sampleUnit"},
                       {DataSourceProp::SampleSize, K::Int64, "sampleSize"},

@@ -69,6 +69,7 @@ enum : std::int32_t {
     Remarks = 16,
     PreviewInfo = 17,
     IsEditingEmbeddedForm = 18,
+    PropertyControl = 19, // root of the property panel (interface pointer, never saved)
     SampleMode = 20,
     SampleUnit = 21,
     SampleSize = 22,

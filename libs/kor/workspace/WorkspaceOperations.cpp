@@ -1,6 +1,8 @@
 // The workspace as a whole, its data sources and their source connections.
 #include "WorkspaceOperations.h"
 
+#include "DataSourcePanel.h"
+
 #include "WorkspaceFile.h"
 #include "WorkspaceKinds.h"
 #include "charts/ChartSpecOfChart.h"
@@ -371,6 +373,8 @@ bool openDataSourceDesign(Service &ws, void *dataSource)
         std::lock_guard locker(ws.designLock());
         ws.openDesigns()[dataSource] = true;
     }
+    // The designer shows the property panel once the design is open.
+    refreshDataSourcePanel(ws, dataSource);
     // The designer has subscribed by now: its preview and record count come
     // from this run. An earlier run (when the data source was made) posted
     // before anyone listened.

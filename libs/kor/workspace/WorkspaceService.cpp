@@ -1,6 +1,7 @@
 #include "cloud/CloudSync.h"
 #include "WorkspaceService.h"
 
+#include "DataSourcePanel.h"
 #include "IdIndex.h"
 
 #include "KorEntryDecls.h"
@@ -1009,6 +1010,8 @@ bool WorkspaceService::rename(KorObject *object, const std::string &name)
         std::memcpy(record->data(), &handle, sizeof handle);
         std::memcpy(record->data() + 8, &code, 4);
         postToObjectObservers("ChartsObjectNameChanged", object, record);
+        if (kind == ObjectKindCode::DataSource)
+            refreshDataSourcePanel(*this, object);
     }
     return renamed;
     // --- end F5 ---
@@ -1042,6 +1045,7 @@ bool WorkspaceService::undo()
         announceEdit(step.object, "ChartsObjectUndoContentUpdated");
         // --- FJ: join tree --- a data source's designer redraws its diagram.
         if (kindOf(step.object) == ObjectKindCode::DataSource) {
+            refreshDataSourcePanel(*this, step.object);
             post("ChartsDataSourceJoinTreeChanged", step.object);
             // Its connections may have come back or gone as well.
             post("ChartsDataSourceSourceServerListChanged", step.object);
@@ -1070,6 +1074,7 @@ bool WorkspaceService::redo()
         announceEdit(step.object, "ChartsObjectUndoContentUpdated");
         // --- FJ: join tree --- a data source's designer redraws its diagram.
         if (kindOf(step.object) == ObjectKindCode::DataSource) {
+            refreshDataSourcePanel(*this, step.object);
             post("ChartsDataSourceJoinTreeChanged", step.object);
             // Its connections may have come back or gone as well.
             post("ChartsDataSourceSourceServerListChanged", step.object);
