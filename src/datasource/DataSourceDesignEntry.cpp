@@ -147,6 +147,12 @@ void TChartsDataSourceDesignForm::BuildCommandControls()
         for (const auto &entry : spotlights)
             connect(FActions->Action(entry.action), &QAction::triggered, this,
                     [this, command = entry.command] { FProfiling->Spotlight(command); });
+        QList<QAction *> spotlightItems;
+        for (const char *name : {"acDataProfilingSpotlightThis", "acDataProfilingSpotlightAdd",
+                                 "acDataProfilingSpotlightRemove", "acDataProfilingSpotlightRemoveAll",
+                                 "acDataProfilingSpotlightInvert"})
+            spotlightItems.append(FActions->Action(name));
+        FProfiling->AttachGridMenu(FPreview->GridMenu(), spotlightItems);
         connect(FActions->Action("acDataProfilingSpotlightGoNext"), &QAction::triggered, this,
                 [this] { FProfiling->GoToSpotlightedRow(false); });
         connect(FActions->Action("acDataProfilingSpotlightGoPrevious"), &QAction::triggered, this,

@@ -11,6 +11,7 @@
 #include "Localization.h"
 #include "ZelmoraGrid.h"
 #include "ZelmoraThreadCenter.h"
+#include "libzdataprofiling.h"
 #include "libkor.h"
 
 #include <QAction>
@@ -20,10 +21,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMenu>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <cstring>
 
@@ -160,6 +163,10 @@ void TDataSourceProfiling::BuildControls()
     host->insertWidget(host->indexOf(below), PanelDataProfilingSetting);
     cbSampleModeChange();
     cbSampleUnitChange();
+    if (!viewer->NGrid->OnObtainCustomCellPropertyValue)
+        viewer->NGrid->OnObtainCustomCellPropertyValue = [this](int column, int row, TCustomCellProperty kind) {
+            return ObtainSpotlightCellPropertyValue(column, row, int(kind));
+        };
 }
 
 void TDataSourceProfiling::Subscribe()
@@ -284,7 +291,15 @@ void TDataSourceProfiling::SetupDataProfiling(void *context)
             NotificationCenter->addObserver(FForm, this, QStringLiteral("On") + QString::fromLatin1(name),
                                             QString::fromLatin1(name), context, nullptr);
     viewer->SetupDataProfilingControls(context);
-    FDataProfilingMode = ObtainDataProfilingMode();
+    ApplyProfilingMode(ObtainDataProfilingMode());
+}
+
+void TDataSourceProfiling::ApplyProfilingMode(bool on)
+{
+    TDataEditFrame *viewer = Viewer();
+    if (!viewer)
+        return;
+    FDataProfilingMode = on;
     if (FDataProfilingMode) {
         FDataProfilingShowQuality = FDataProfilingPreviousShowQuality;
         FDataProfilingShowStatistic = FDataProfilingPreviousShowStatistic;
@@ -296,6 +311,7 @@ void TDataSourceProfiling::SetupDataProfiling(void *context)
     ShowProfilerPanes();
     if (FDataProfilingMode) {
         btToggleDataProfiler->setVisible(false);
+        PanelDataProfilingSetting->setVisible(true);
         PanelSubToolBar->setVisible(true);
         if (viewer->PanelBottom2)
             viewer->PanelBottom2->setVisible(false);
@@ -350,6 +366,10 @@ void TDataSourceProfiling::DataProfilingStarted()
     TDataEditFrame *viewer = Viewer();
     if (!viewer)
         return;
+    // The core library may turn profiling mode on only once the windows
+    // have attached: the first start enters the mode here.
+    if (!FDataProfilingMode && ObtainDataProfilingMode())
+        ApplyProfilingMode(true);
     viewer->UpdateDataProfilingDiagrams();
     viewer->ShowFetchingOverlay(otAnalyzing, FForm);
 }
@@ -462,25 +482,19 @@ void TDataSourceProfiling::SaveThenRun(std::function<void(void *, void *)> job, 
 
 void TDataSourceProfiling::btStartDataProfilingClick()
 {
-    // The sampling is taken on the main thread, as the user left it.
-    const int mode = cbSampleMode->currentData().toInt();
-    const int unit = cbSampleUnit->currentData().toInt();
-    const qint64 size = FSampleDocument;
-    const double rate = FSampleRate;
-    SaveThenRun(
-        [mode, unit, size, rate](void *service, void *dataSource) {
-            {
-                TCMChartsDataSource source;
-                source.FCCHandle = dataSource;
-                TCMAccessBracket bracket(source, TCMAccessBracket::ReadWrite);
-                source.setSampleMode(libkorInterface::TCMDatasetSamplingMode(mode));
-                source.setSampleSize(size);
-                source.setSampleRate(rate);
-                source.setSampleUnit(libkorInterface::TCMDatasetSamplingUnit(unit));
-            }
-            CoreFacade->startDataProfilingInCharts(service, dataSource);
-        },
-        nullptr);
+    // The sampling as the user left it, written where the core library
+    // reads it when the profiling starts.
+    if (FForm->FDataSourceHandle) {
+        TCMChartsDataSource source;
+        source.FCCHandle = FForm->FDataSourceHandle;
+        TCMAccessBracket bracket(source, TCMAccessBracket::ReadWrite);
+        source.setSampleMode(libkorInterface::TCMDatasetSamplingMode(cbSampleMode->currentData().toInt()));
+        source.setSampleSize(FSampleDocument);
+        source.setSampleRate(FSampleRate);
+        source.setSampleUnit(libkorInterface::TCMDatasetSamplingUnit(cbSampleUnit->currentData().toInt()));
+    }
+    SaveThenRun([](void *service, void *dataSource) { CoreFacade->startDataProfilingInCharts(service, dataSource); },
+                nullptr);
 }
 
 void TDataSourceProfiling::btDataProfilingExitClick()
@@ -568,6 +582,60 @@ void TDataSourceProfiling::UpdateGridMenuSpotlightItems(const QList<QAction *> &
     }
     if (separator)
         separator->setVisible(any);
+}
+
+void TDataSourceProfiling::AttachGridMenu(QMenu *menu, const QList<QAction *> &items)
+{
+    if (!menu)
+        return;
+    QAction *separator = menu->actions().value(0);
+    menu->insertActions(separator, items);
+    UpdateGridMenuSpotlightItems(items, separator);
+    connect(menu, &QMenu::aboutToShow, this,
+            [this, items, separator] { UpdateGridMenuSpotlightItems(items, separator); });
+}
+
+quint32 TDataSourceProfiling::BlendSpotlight(quint32 gridColor, quint32 spotColor, double alpha)
+{
+    const int w = int(std::nearbyint(alpha * 114.75)) & 0xFF;
+    quint32 result = 0;
+    for (int shift : {0, 8, 16}) {
+        const quint32 g = (gridColor >> shift) & 0xFF, s = (spotColor >> shift) & 0xFF;
+        result |= ((g * quint32(255 - w) + s * quint32(w)) / 255) << shift;
+    }
+    return result;
+}
+
+QVariant TDataSourceProfiling::ObtainSpotlightCellPropertyValue(int column, int row, int kind) const
+{
+    TDataEditFrame *viewer = Viewer();
+    if (!viewer || !viewer->SpotlightOn || row < 0 || row >= viewer->SpotlightOnRowList.size())
+        return kind == 2 ? QVariant(false) : QVariant(qlonglong(clNone));
+    const bool spotlighted = viewer->SpotlightOnRowList[row];
+    const bool inColumn = spotlighted && column == viewer->SpotlightColIndex;
+    const auto profilingColor = [](std::int32_t colorKind, double *alpha) {
+        std::int32_t red = 0x2E, green = 0x8B, blue = 0xE6;
+        double opacity = 1;
+        if (zdataprofiling::zdp_obtainColor)
+            zdataprofiling::zdp_obtainColor(colorKind, &red, &green, &blue, &opacity, 0);
+        if (alpha)
+            *alpha = opacity;
+        return quint32(red & 0xFF) | quint32(green & 0xFF) << 8 | quint32(blue & 0xFF) << 16;
+    };
+    switch (kind) {
+    case 0: {
+        if (!spotlighted)
+            return qlonglong(clNone);
+        double alpha = 1;
+        const quint32 spot = profilingColor(2, &alpha);
+        return qlonglong(BlendSpotlight(quint32(viewer->NGrid->Color1), spot, alpha));
+    }
+    case 1:
+        if (!spotlighted)
+            return qlonglong(viewer->NGrid->NullFontColor);
+        return inColumn ? qlonglong(profilingColor(0, nullptr)) : qlonglong(clNone);
+    default: return inColumn;
+    }
 }
 
 // ---- Sampling

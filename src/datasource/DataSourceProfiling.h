@@ -13,11 +13,14 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QVariant>
 
 #include <functional>
 
 class QComboBox;
+class QAction;
 class QLabel;
+class QMenu;
 class QLineEdit;
 class QToolButton;
 class QWidget;
@@ -59,6 +62,16 @@ public:
     // The five spotlight items of the grid menu, shown by the profiling's
     // menu mask; all hidden outside profiling mode.
     void UpdateGridMenuSpotlightItems(const QList<QAction *> &items, QAction *separator);
+    // Puts the five items at the top of the grid menu, before its first
+    // separator, and keeps them in step each time the menu opens.
+    void AttachGridMenu(QMenu *menu, const QList<QAction *> &items);
+
+    // ---- Spotlight colours of the grid's cells (column and row 0-based;
+    // kind 0 background, 1 text colour, 2 bold).
+    QVariant ObtainSpotlightCellPropertyValue(int column, int row, int kind) const;
+    // A colour (0xBBGGRR) blended with the spotlight colour: the weight is
+    // alpha x 114.75 rounded half to even, taken modulo 256.
+    static quint32 BlendSpotlight(quint32 gridColor, quint32 spotColor, double alpha);
 
     // ---- Sampling
     void cbSampleModeChange();
@@ -105,6 +118,8 @@ private:
     TDataEditFrame *Viewer() const;
     bool ObtainDataProfilingMode() const;
     void RestoreToolBar();
+    // Profiling mode on or off: the wanted panes and the strip's controls.
+    void ApplyProfilingMode(bool on);
     // Runs the viewer's save step, then job (the start or exit job) on a
     // thread-centre thread; afterDone runs on the main thread.
     void SaveThenRun(std::function<void(void *service, void *dataSource)> job, std::function<void(bool)> afterDone);

@@ -96,6 +96,32 @@ TEST_F(DataSourceProfilingTest, StartProfilesTheRealRowsWithTheSamplingAndExitHa
         sampled = sampled || label->text().startsWith(QStringLiteral("Sampled Record "));
     EXPECT_TRUE(sampled);
 
+    // Spotlighting the first record's value marks exactly the rows holding
+    // it, steps onto one of them and makes its cell bold.
+    viewer->NGrid->SetCol(viewer->NGrid->IndicatorOffset());
+    viewer->GoToRecord(1);
+    const int spotColumn = viewer->NGrid->Column(0)->Field->FieldNo - 1;
+    const QString value = shown[0][std::size_t(spotColumn)];
+    profiling->Spotlight(TDataSourceProfiling::TSpotlightCommand::This);
+    ASSERT_TRUE(waitUntil([&] { return viewer->SpotlightOn && !viewer->SpotlightOnRowList.isEmpty(); }));
+    EXPECT_TRUE(profiling->SpotlightUpDown()->isVisibleTo(form));
+    EXPECT_EQ(viewer->SpotlightColIndex, spotColumn);
+    EXPECT_TRUE(viewer->SpotlightOnRowList[0]);
+    int other = -1;
+    for (int r = 0; r < viewer->SpotlightOnRowList.size(); ++r) {
+        if (viewer->SpotlightOnRowList[r])
+            EXPECT_EQ(shown[std::size_t(r)][std::size_t(spotColumn)], value) << r;
+        else if (other < 0)
+            other = r;
+    }
+    EXPECT_TRUE(viewer->SpotlightOnRowList.value(viewer->CCDatasetForDisplay()->RecNo() - 1));
+    EXPECT_TRUE(profiling->ObtainSpotlightCellPropertyValue(spotColumn, 0, 2).toBool());
+    if (other >= 0) {
+        EXPECT_EQ(profiling->ObtainSpotlightCellPropertyValue(spotColumn, other, 1).toLongLong(),
+                  qlonglong(viewer->NGrid->NullFontColor));
+        EXPECT_FALSE(profiling->ObtainSpotlightCellPropertyValue(spotColumn, other, 2).toBool());
+    }
+
     // The statistics pane follows its toggle.
     profiling->btToggleStatisticClick();
     EXPECT_TRUE(viewer->IsShowingDataProfilerBottom());
@@ -122,4 +148,18 @@ TEST_F(DataSourceProfilingTest, TypedSampleValuesFallBackToTheStoredOnes)
         EXPECT_EQ(TDataSourceProfiling::ParseSampleCount(QString::fromLatin1(c.text), 99), c.count) << c.text;
         EXPECT_DOUBLE_EQ(TDataSourceProfiling::ParseSampleRate(QString::fromLatin1(c.text), 2.5), c.rate) << c.text;
     }
+}
+
+TEST(DataSourceSpotlightColours, TheBackgroundBlendsByTheOpacityWeight)
+{
+    struct Case {
+        double alpha;
+        quint32 expected; // white blended with black
+    } const cases[] = {
+        {0.0, 0xFFFFFF}, {0.5, 0xC6C6C6}, {1.0, 0x8C8C8C}, {2.5, 0xE0E0E0},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(TDataSourceProfiling::BlendSpotlight(0xFFFFFF, 0x000000, c.alpha), c.expected) << c.alpha;
+    // Channels blend apart.
+    EXPECT_EQ(TDataSourceProfiling::BlendSpotlight(0x0000FF, 0xFF0000, 0.5), 0x3900C6u);
 }
