@@ -96,8 +96,9 @@ void TDataEditFrame::ShowDataStatForCurrentColumn()
     if (column < 0 || column >= dataset->FieldCount())
         column = 0;
     CoreFacade->showDataProfilingDataStatistics(FCSDataProfiling, column);
+    // Each column has a statistics diagram of its own.
     if (FDataStatControl)
-        FDataStatControl->update();
+        FDataStatControl->SetupControl(FZDPContext, CoreFacade->obtainDataStatisticsDiagram(FCSDataProfiling));
 }
 
 void TDataEditFrame::FinalizeDataProfilingControls()

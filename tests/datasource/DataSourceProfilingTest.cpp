@@ -125,7 +125,8 @@ TEST_F(DataSourceProfilingTest, StartProfilesTheRealRowsWithTheSamplingAndExitHa
     // The statistics pane follows its toggle.
     profiling->btToggleStatisticClick();
     EXPECT_TRUE(viewer->IsShowingDataProfilerBottom());
-    EXPECT_NE(viewer->DataStatControl(), nullptr);
+    ASSERT_NE(viewer->DataStatControl(), nullptr);
+    EXPECT_EQ(viewer->DataStatControl()->DiagramHandle(), facade.obtainDataStatisticsDiagram(job));
 
     profiling->ExitButton()->click();
     ASSERT_TRUE(waitUntil([&] { return !profiling->DataProfilingMode() && !viewer->DataProfiling(); }));
