@@ -299,13 +299,18 @@ void TDataSourceProfiling::ApplyProfilingMode(bool on)
     TDataEditFrame *viewer = Viewer();
     if (!viewer)
         return;
+    const bool wasOn = FDataProfilingMode;
     FDataProfilingMode = on;
     if (FDataProfilingMode) {
         FDataProfilingShowQuality = FDataProfilingPreviousShowQuality;
         FDataProfilingShowStatistic = FDataProfilingPreviousShowStatistic;
     } else {
-        FDataProfilingPreviousShowQuality = FDataProfilingShowQuality;
-        FDataProfilingPreviousShowStatistic = FDataProfilingShowStatistic;
+        // Only choices made in profiling mode are kept: an attach before
+        // the mode is on must not wipe them.
+        if (wasOn) {
+            FDataProfilingPreviousShowQuality = FDataProfilingShowQuality;
+            FDataProfilingPreviousShowStatistic = FDataProfilingShowStatistic;
+        }
         FDataProfilingShowQuality = FDataProfilingShowStatistic = false;
     }
     ShowProfilerPanes();
@@ -521,8 +526,12 @@ void TDataSourceProfiling::btToggleStatisticClick()
 
 void TDataSourceProfiling::GoToSpotlightedRow(bool previous)
 {
-    if (TDataEditFrame *viewer = Viewer())
-        viewer->GoToNextSpotlightedRow(previous, true);
+    TDataEditFrame *viewer = Viewer();
+    if (!viewer)
+        return;
+    viewer->GoToNextSpotlightedRow(previous, true);
+    if (viewer->NGrid->UpdateStatusBar)
+        viewer->NGrid->UpdateStatusBar(QString());
 }
 
 void TDataSourceProfiling::Spotlight(TSpotlightCommand command)

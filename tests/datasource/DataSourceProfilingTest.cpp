@@ -134,6 +134,16 @@ TEST_F(DataSourceProfilingTest, StartProfilesTheRealRowsWithTheSamplingAndExitHa
     EXPECT_FALSE(viewer->IsShowingDataProfilerTop());
     EXPECT_FALSE(viewer->IsShowingDataProfilerBottom());
     EXPECT_EQ(profiling->StartButton()->text(), QStringLiteral("Start"));
+
+    // A new start attaches again and brings back the panes chosen before.
+    profiling->ToggleButton()->click();
+    profiling->StartButton()->click();
+    ASSERT_TRUE(waitUntil([&] {
+        return profiling->DataProfilingMode() && viewer->DataProfiling() && !viewer->IsShowingFetchingOverlay();
+    }));
+    EXPECT_TRUE(viewer->IsShowingDataProfilerTop());
+    EXPECT_TRUE(viewer->IsShowingDataProfilerBottom());
+    EXPECT_NE(viewer->HeaderDiagramControl(names.first()), nullptr);
 }
 
 TEST_F(DataSourceProfilingTest, TypedSampleValuesFallBackToTheStoredOnes)
