@@ -534,6 +534,20 @@ void TDataSourceProfiling::GoToSpotlightedRow(bool previous)
         viewer->NGrid->UpdateStatusBar(QString());
 }
 
+bool TDataSourceProfiling::CurrentCell(qint32 &index, bool &isNull, QString &text) const
+{
+    TDataEditFrame *viewer = Viewer();
+    TCCDataset *dataset = viewer ? viewer->CCDatasetForDisplay() : nullptr;
+    TColumn *column = viewer ? viewer->NGrid->Column(viewer->NGrid->Col() - viewer->NGrid->IndicatorOffset()) : nullptr;
+    if (!CoreFacade || !dataset || !column || !column->Field)
+        return false;
+    index = column->Field->FieldNo - 1;
+    const qint32 row = dataset->RecNo() - 1;
+    isNull = CoreFacade->obtainDataIsNull(dataset->CCHandle(), index, row);
+    text = isNull ? QString() : CoreFacade->obtainDisplayData(dataset->CCHandle(), index, row);
+    return true;
+}
+
 void TDataSourceProfiling::Spotlight(TSpotlightCommand command)
 {
     TDataEditFrame *viewer = Viewer();
@@ -547,15 +561,11 @@ void TDataSourceProfiling::Spotlight(TSpotlightCommand command)
         CoreFacade->dataProfilingSpotlightRemoveAll(FCSDataProfiling);
         return;
     }
-    TCCDataset *dataset = viewer->CCDatasetForDisplay();
-    TColumn *column = viewer->NGrid->Column(viewer->NGrid->Col() - viewer->NGrid->IndicatorOffset());
-    if (!dataset || !column || !column->Field)
+    qint32 index = -1;
+    bool isNull = false;
+    QString text;
+    if (!CurrentCell(index, isNull, text))
         return;
-    const qint32 index = column->Field->FieldNo - 1;
-    const qint32 row = dataset->RecNo() - 1;
-    void *h = dataset->CCHandle();
-    const bool isNull = CoreFacade->obtainDataIsNull(h, index, row);
-    const QString text = isNull ? QString() : CoreFacade->obtainDisplayData(h, index, row);
     switch (command) {
     case TSpotlightCommand::This: CoreFacade->dataProfilingSpotlightThisValue(FCSDataProfiling, index, isNull, text); break;
     case TSpotlightCommand::Add: CoreFacade->dataProfilingSpotlightAdd(FCSDataProfiling, index, isNull, text); break;
@@ -571,17 +581,11 @@ void TDataSourceProfiling::UpdateGridMenuSpotlightItems(const QList<QAction *> &
 {
     TDataEditFrame *viewer = Viewer();
     qint32 mask = 0;
-    if (viewer && FDataProfilingMode && FCSDataProfiling && CoreFacade) {
-        TCCDataset *dataset = viewer->CCDatasetForDisplay();
-        TColumn *column = viewer->NGrid->Column(viewer->NGrid->Col() - viewer->NGrid->IndicatorOffset());
-        if (dataset && column && column->Field) {
-            const qint32 index = column->Field->FieldNo - 1;
-            const qint32 row = dataset->RecNo() - 1;
-            const bool isNull = CoreFacade->obtainDataIsNull(dataset->CCHandle(), index, row);
-            const QString text = isNull ? QString() : CoreFacade->obtainDisplayData(dataset->CCHandle(), index, row);
-            mask = CoreFacade->obtainDataProfilingSpotlightMenuMask(FCSDataProfiling, index, isNull, text);
-        }
-    }
+    qint32 index = -1;
+    bool isNull = false;
+    QString text;
+    if (viewer && FDataProfilingMode && FCSDataProfiling && CurrentCell(index, isNull, text))
+        mask = CoreFacade->obtainDataProfilingSpotlightMenuMask(FCSDataProfiling, index, isNull, text);
     // Items: This, Add, Remove, Remove All, Invert (the mask's bit order).
     bool any = false;
     for (int bit = 0; bit < items.size(); ++bit) {

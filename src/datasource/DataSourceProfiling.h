@@ -116,6 +116,9 @@ public:
 private:
     void BuildControls();
     TDataEditFrame *Viewer() const;
+    // The grid's current cell as the core library sees it: its field
+    // index, whether it is NULL and its display text. False without one.
+    bool CurrentCell(qint32 &index, bool &isNull, QString &text) const;
     bool ObtainDataProfilingMode() const;
     void RestoreToolBar();
     // Profiling mode on or off: the wanted panes and the strip's controls.
