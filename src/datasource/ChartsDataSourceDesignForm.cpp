@@ -9,6 +9,7 @@
 // --- DA: preview ---
 #include "DataSourceCriteria.h"
 #include "DataSourcePreview.h"
+#include "DataSourceProfiling.h"
 #include "DataSourceStatusBar.h"
 // --- end DA ---
 #include "Localization.h"
@@ -90,6 +91,8 @@ TChartsDataSourceDesignForm::~TChartsDataSourceDesignForm()
         FPreview->SaveColumnWidths();
         FPreview->Unsubscribe();
     }
+    if (FProfiling)
+        FProfiling->Unsubscribe();
     if (FCriteria)
         FCriteria->Unsubscribe();
     // --- end DA ---
@@ -284,6 +287,8 @@ void TChartsDataSourceDesignForm::LoadControls()
     // --- DA: preview ---
     FCriteria->RefreshAndValidateFilterSortProjectionFrame(true);
     FStatusBarPanels->UpdateRefreshTimePanel();
+    if (FProfiling)
+        FProfiling->LoadSampling();
     // --- end DA ---
 }
 
@@ -440,6 +445,8 @@ void TChartsDataSourceDesignForm::PrepareShow(void *VFContext, void *VFDiagramHa
     // --- DA: preview ---
     FPreview->PreparePreviewProperties();
     FPreview->Subscribe();
+    if (FProfiling)
+        FProfiling->Subscribe();
     FCriteria->Subscribe();
     // --- end DA ---
     // --- FJ: join tree ---

@@ -49,6 +49,7 @@ class StringObjectList;
 class TDataSourceCriteria;
 class TDataSourceStatusBar;
 class TDataSourcePreview;
+class TDataSourceProfiling;
 class TDataSourceColumnsPane;
 enum class TCustomFieldKind;
 // --- end DA ---
@@ -288,6 +289,7 @@ public:
     // The preview under the join diagram with its header strip, and the
     // filter, sort and projection editors above it.
     TDataSourcePreview *Preview() const { return FPreview; }
+    TDataSourceProfiling *Profiling() const { return FProfiling; }
     TDataSourceCriteria *Criteria() const { return FCriteria; }
     // The status bar's panels and the record-count progress timer.
     TDataSourceStatusBar *StatusBarPanels() const { return FStatusBarPanels; }
@@ -309,6 +311,7 @@ public:
     friend class TDataSourceColumnsPane;
     friend class TDataSourceCriteria;
     friend class TDataSourceStatusBar;
+    friend class TDataSourceProfiling;
     // --- end DA ---
 
     // --- RP: right panel ---
@@ -440,6 +443,7 @@ private:
     TDataSourceCriteria *FCriteria = nullptr;
     TDataSourceStatusBar *FStatusBarPanels = nullptr;
     TDataSourceColumnsPane *FColumnsPane = nullptr;
+    TDataSourceProfiling *FProfiling = nullptr;
     // --- end DA ---
     // --- FJ: join tree ---
     void CreateJoinTree();

@@ -40,13 +40,11 @@ const char *const SourceTreeActions[] = {
     "acOpenContainingFolder", "acNewAggregationPipeline", "acSelectAnotherConnection",
 };
 
-// The commands whose feature is not built yet: data profiling, the new
+// The commands whose feature is not built yet: the new
 // query and pipeline commands of the source tree, and Help, which runs the
 // workspace window's Help.
 const char *const NotBuiltActions[] = {
-    "acHide", "acHelp", "acDataProfilingSpotlightThis", "acDataProfilingSpotlightAdd",
-    "acDataProfilingSpotlightInvert", "acDataProfilingSpotlightRemove", "acDataProfilingSpotlightRemoveAll",
-    "acDataProfilingSpotlightGoNext", "acDataProfilingSpotlightGoPrevious", "acNewQuery",
+    "acHide", "acHelp", "acNewQuery",
     "acNewAggregationPipeline", "acRename", "acRevealInNavigationPane",
 };
 

@@ -12,6 +12,7 @@
 #include "DataSourceColumnsPane.h"
 #include "DataSourceCriteria.h"
 #include "DataSourcePreview.h"
+#include "DataSourceProfiling.h"
 #include "DataSourceStatusBar.h"
 #include "NotBuiltCommands.h"
 #include "CMServer.h"
@@ -131,6 +132,31 @@ void TChartsDataSourceDesignForm::BuildCommandControls()
         };
         FPreview->OnHideColumn = [this] { FColumnsPane->acHideColumnExecute(); };
         FPreview->OnToggleColumns = [this] { FActions->Action("acToggleColumns")->trigger(); };
+        FProfiling = new TDataSourceProfiling(this);
+        Hooks.GoToSpotlightedRow = [this](bool previous) { FProfiling->GoToSpotlightedRow(previous); };
+        const struct {
+            const char *action;
+            TDataSourceProfiling::TSpotlightCommand command;
+        } spotlights[] = {
+            {"acDataProfilingSpotlightThis", TDataSourceProfiling::TSpotlightCommand::This},
+            {"acDataProfilingSpotlightAdd", TDataSourceProfiling::TSpotlightCommand::Add},
+            {"acDataProfilingSpotlightRemove", TDataSourceProfiling::TSpotlightCommand::Remove},
+            {"acDataProfilingSpotlightInvert", TDataSourceProfiling::TSpotlightCommand::Invert},
+            {"acDataProfilingSpotlightRemoveAll", TDataSourceProfiling::TSpotlightCommand::RemoveAll},
+        };
+        for (const auto &entry : spotlights)
+            connect(FActions->Action(entry.action), &QAction::triggered, this,
+                    [this, command = entry.command] { FProfiling->Spotlight(command); });
+        QList<QAction *> spotlightItems;
+        for (const char *name : {"acDataProfilingSpotlightThis", "acDataProfilingSpotlightAdd",
+                                 "acDataProfilingSpotlightRemove", "acDataProfilingSpotlightRemoveAll",
+                                 "acDataProfilingSpotlightInvert"})
+            spotlightItems.append(FActions->Action(name));
+        FProfiling->AttachGridMenu(FPreview->GridMenu(), spotlightItems);
+        connect(FActions->Action("acDataProfilingSpotlightGoNext"), &QAction::triggered, this,
+                [this] { FProfiling->GoToSpotlightedRow(false); });
+        connect(FActions->Action("acDataProfilingSpotlightGoPrevious"), &QAction::triggered, this,
+                [this] { FProfiling->GoToSpotlightedRow(true); });
     }
     // The preview's grid menu has its own custom-field and column commands.
     for (const QString &name : TDataSourceDesignActions::NotBuiltActionNames()) {

@@ -6,6 +6,7 @@
 #include "ChartsDataSourceDesignForm.h"
 #include "DataEditFrame.h"
 #include "DataSourcePreview.h"
+#include "DataSourceProfiling.h"
 #include "ImageCollections.h"
 #include "ImageLoadFunctions.h"
 #include "ResourcePictures.h"
@@ -146,6 +147,7 @@ void TDataSourceStatusBar::UpdateRecordPositionPanel()
     position.hasRecords = dataset->RecordCount() > 0;
     position.isDocuments = dataset->ConnType() == libkorInterface::ccMONGODB;
     position.paged = preview->ObtainPagingUseLimit();
+    position.sampled = FForm->Profiling() && FForm->Profiling()->DataProfilingMode();
     position.recordNumber = dataset->RecNo();
     position.recordCount = dataset->RecordCount();
     position.page = viewer->Page;

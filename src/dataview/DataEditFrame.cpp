@@ -138,7 +138,10 @@ TDataEditFrame::TDataEditFrame(QWidget *owner, QWidget *parent)
     PanelGrid->layout()->addWidget(NGrid);
     PanelMainClient->layout()->addWidget(PanelGrid);
     NGrid->installEventFilter(this);
-    NGrid->OnColEnter = [this] { SetEditor(false); };
+    NGrid->OnColEnter = [this] {
+        SetEditor(false);
+        ShowDataStatForCurrentColumn();
+    };
     NGrid->OnEditButtonClick = [this](QObject *) { NGridEditButtonClick(); };
 
     PanelFormView = new QScrollArea(PanelMainClient);

@@ -42,6 +42,8 @@ class TDataEditImageView;
 class TDataEditWebView;
 class TColumnsPopupEditForm;
 class TExEditorForm;
+class TZDPContext;
+class TZDPDiagramControl;
 class TMPHexEditor;
 class QLineEdit;
 class QScrollArea;
@@ -335,6 +337,25 @@ public:
     bool SpotlightOn = false;
     QList<bool> SpotlightOnRowList;
     int SpotlightColIndex = -1;
+
+    // --- Data profiling (DataEditFrameProfiling.cpp) ------------------------------------
+    // A host's profiling job on the displayed dataset: a quality diagram in
+    // each column title (the top profiler) and the statistics of the current
+    // column in the "Column Statistics" pane (the bottom profiler).
+    void SetupDataProfilingControls(void *dataProfiling);
+    void UpdateDataProfilingDiagrams();
+    void UpdateGridHeaderDiagramsHeight();
+    void ShowDataStatForCurrentColumn();
+    void FinalizeDataProfilingControls();
+    void ShowDataProfilerTop(bool show);
+    void ShowDataProfilerBottom(bool show);
+    bool IsShowingDataProfilerTop() const;
+    bool IsShowingDataProfilerBottom() const;
+    void *DataProfiling() const { return FCSDataProfiling; }
+    // The title diagram of a field; nil when there is none.
+    TZDPDiagramControl *HeaderDiagramControl(const QString &fieldName) const { return FHeaderControls.value(fieldName); }
+    TZDPDiagramControl *DataStatControl() const { return FDataStatControl; }
+    QWidget *PanelColumnStat = nullptr;
 
     // --- Right-click menus (DataEditFramePopupActions.cpp) -------------------------------
     // A host empties its menu when it opens and asks for the commands it
@@ -662,4 +683,9 @@ private:
     // written to that cell, even when the selection moved before the write.
     int FEditorTargetRecNo = -1, FEditorTargetCol = -1;
     QPointer<QWidget> FExEditor;
+    // Data profiling.
+    void *FCSDataProfiling = nullptr;
+    TZDPContext *FZDPContext = nullptr;
+    QHash<QString, TZDPDiagramControl *> FHeaderControls;
+    TZDPDiagramControl *FDataStatControl = nullptr;
 };

@@ -146,6 +146,11 @@ void TDataEditFrame::buildEditorPanel(QWidget *parent)
     PanelEditorWeb->hide();
     PanelEditor->layout()->addWidget(PanelEditorWeb);
 
+    // The statistics of a profiled column; offered only while a host profiles.
+    PanelColumnStat = makePanel(PanelEditor);
+    PanelColumnStat->hide();
+    PanelEditor->layout()->addWidget(PanelColumnStat);
+
     PanelEditor->hide();
     buildEditorMenu();
 }
@@ -200,6 +205,7 @@ void TDataEditFrame::buildEditorMenu()
 QWidget *TDataEditFrame::paneOf(int type) const
 {
     switch (type) {
+    case 0: return PanelColumnStat;
     case 2: return PanelEditorMemo;
     case 3: return PanelEditorJson;
     case 4: return PanelEditorHex;
@@ -220,7 +226,7 @@ void TDataEditFrame::SetShowActiveEditor(TAssistantEditorType editorType)
     if (ViewMode() == vmJson)
         return;
     bool any = false;
-    for (int type : {2, 3, 4, 5, 6}) {
+    for (int type : {0, 2, 3, 4, 5, 6}) {
         const bool show = type == editorType && FTabControl->isTabVisible(type);
         paneOf(type)->setVisible(show);
         any = any || show;
@@ -257,7 +263,7 @@ void TDataEditFrame::UpdateEditorTabs()
     for (int tab : {0, 2, 3, 4, 5, 6, 8})
         anyTab = anyTab || FTabControl->isTabVisible(tab);
     PanelEditorTab->setVisible(anyTab);
-    for (int type : {2, 3, 4, 5, 6})
+    for (int type : {0, 2, 3, 4, 5, 6})
         if (isShowingPane(type)) {
             FTabControl->setCurrentIndex(type);
             break;

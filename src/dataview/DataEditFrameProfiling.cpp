@@ -1,0 +1,139 @@
+// Data profiling in the viewer: a host (the data-source designer) hands in
+// the core library's profiling job of the displayed dataset; the frame shows
+// the profiling library's quality diagram of each column inside the column's
+// title, and the statistics diagram of the current column in the "Column
+// Statistics" pane. The diagrams are the library's own, drawn from the
+// counts the core library computed.
+#include "DataEditFrame.h"
+
+#include "CCZelmora.h"
+#include "ZDPContext.h"
+#include "ZDPControls.h"
+#include "libzdataprofiling.h"
+
+#include <QLayout>
+
+#include <cmath>
+
+namespace {
+
+constexpr int ColumnStatPane = 0;
+constexpr TAssistantEditorType NoPane = 255;
+
+} // namespace
+
+void TDataEditFrame::SetupDataProfilingControls(void *dataProfiling)
+{
+    if (!dataProfiling)
+        return;
+    FinalizeDataProfilingControls();
+    FCSDataProfiling = dataProfiling;
+    if (CoreFacade)
+        if (void *context = CoreFacade->obtainZDPContext(dataProfiling))
+            FZDPContext = new TZDPContext(this, context);
+    if (FZDPContext && zdataprofiling::zdp_setZoomRatio)
+        zdataprofiling::zdp_setZoomRatio(FZDPContext->VFContextHandle(), NGrid->ZoomRatio);
+    UpdateGridHeaderDiagramsHeight();
+    NGrid->OnObtainCustomHeaderControl = [this](TColumn *column) -> QWidget * {
+        return column && column->Field ? FHeaderControls.value(column->Field->FieldName) : nullptr;
+    };
+    NGrid->OnObtainCustomHeaderControlMinWidth = [this](TColumn *) {
+        if (!FCSDataProfiling || !CoreFacade)
+            return 0;
+        return int(std::ceil(CoreFacade->obtainProposedWidthOfDataDistributionDiagram(FCSDataProfiling) *
+                             NGrid->ZoomRatio));
+    };
+}
+
+void TDataEditFrame::UpdateGridHeaderDiagramsHeight()
+{
+    if (!FCSDataProfiling || !CoreFacade)
+        return;
+    int height = NGrid->ScaleValue(80) + NGrid->ScaleValue(20);
+    if (!CoreFacade->obtainColumnQualityAndDistributionDiagramIsCompact(FCSDataProfiling))
+        height += NGrid->ScaleValue(15) + NGrid->ScaleValue(40);
+    NGrid->SetHeaderCustomControlHeight(int(std::ceil(height * NGrid->ZoomRatio)));
+}
+
+void TDataEditFrame::UpdateDataProfilingDiagrams()
+{
+    TCCDataset *dataset = FCCDatasetForDisplay;
+    if (!FCSDataProfiling || !CoreFacade || !dataset || !dataset->Active())
+        return;
+    for (int i = 0; i < dataset->FieldCount(); ++i) {
+        void *diagram = CoreFacade->obtainDataQualityDiagram(FCSDataProfiling, i);
+        if (!diagram)
+            continue;
+        const QString name = dataset->Fields(i)->FieldName;
+        TZDPDiagramControl *control = FHeaderControls.value(name);
+        if (!control) {
+            control = new TZDPDiagramControl(PanelGrid);
+            control->hide();
+            FHeaderControls.insert(name, control);
+            control->SetupControl(FZDPContext, diagram);
+            for (int c = 0; c < NGrid->ColumnCount(); ++c)
+                if (NGrid->Column(c)->Field == dataset->Fields(i))
+                    NGrid->UpdateHeaderCustomControl(c);
+        } else {
+            control->SetupControl(FZDPContext, diagram);
+        }
+    }
+    if (!FDataStatControl) {
+        FDataStatControl = new TZDPDiagramControl(PanelColumnStat);
+        PanelColumnStat->layout()->addWidget(FDataStatControl);
+        FDataStatControl->SetupControl(FZDPContext, CoreFacade->obtainDataStatisticsDiagram(FCSDataProfiling));
+    }
+    NGrid->UpdateHeaderCustomControls();
+}
+
+void TDataEditFrame::ShowDataStatForCurrentColumn()
+{
+    TCCDataset *dataset = FCCDatasetForDisplay;
+    if (!FCSDataProfiling || !CoreFacade || ViewMode() != vmGrid || !IsShowingDataProfilerBottom() || !dataset)
+        return;
+    TField *field = gridSelectedField();
+    int column = field ? field->FieldNo - 1 : -1;
+    if (column < 0 || column >= dataset->FieldCount())
+        column = 0;
+    CoreFacade->showDataProfilingDataStatistics(FCSDataProfiling, column);
+    // Each column has a statistics diagram of its own.
+    if (FDataStatControl)
+        FDataStatControl->SetupControl(FZDPContext, CoreFacade->obtainDataStatisticsDiagram(FCSDataProfiling));
+}
+
+void TDataEditFrame::FinalizeDataProfilingControls()
+{
+    NGrid->OnObtainCustomHeaderControl = nullptr;
+    NGrid->OnObtainCustomHeaderControlMinWidth = nullptr;
+    const QList<TZDPDiagramControl *> controls = FHeaderControls.values();
+    FHeaderControls.clear();
+    qDeleteAll(controls);
+    TZDPDiagramControl *stat = FDataStatControl;
+    FDataStatControl = nullptr;
+    delete stat;
+    TZDPContext *context = FZDPContext;
+    FZDPContext = nullptr;
+    delete context;
+    FCSDataProfiling = nullptr;
+}
+
+void TDataEditFrame::ShowDataProfilerTop(bool show)
+{
+    TGridHeaderInfos infos = NGrid->HeaderInfos();
+    infos = show ? infos | HeaderInfoBit(ghiCustomControl) : infos & ~HeaderInfoBit(ghiCustomControl);
+    NGrid->SetHeaderInfos(infos);
+    NGrid->UpdateHeaderCustomControls();
+}
+
+bool TDataEditFrame::IsShowingDataProfilerTop() const { return NGrid->HasHeaderInfo(ghiCustomControl); }
+
+void TDataEditFrame::ShowDataProfilerBottom(bool show)
+{
+    offerEditorTab(ColumnStatPane, show);
+    if (show)
+        SetShowActiveEditor(ColumnStatPane);
+    else if (FActiveEditorType == ColumnStatPane)
+        SetShowActiveEditor(NoPane);
+}
+
+bool TDataEditFrame::IsShowingDataProfilerBottom() const { return isShowingPane(ColumnStatPane); }
