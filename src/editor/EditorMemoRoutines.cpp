@@ -198,8 +198,11 @@ void ReplaceSelectedTextInMemo(TEEMemo *memo, const QString &text, int selection
         return;
     if (selection < 0)
         selection = memo->GetSelectionCount() - 1;
-    const qint64 start = memo->GetSelectionStart(selection);
-    const qint64 length = memo->GetSelectionLength(selection);
+    // A selection made backwards has its anchor after its caret.
+    const qint64 anchor = memo->GetSelectionStart(selection);
+    const qint64 caret = memo->GetSelectionEnd(selection);
+    const qint64 start = std::min(anchor, caret);
+    const qint64 length = std::max(anchor, caret) - start;
     PutText(memo, start, text.toUtf8(), select,
             [memo, length](qint64 at, const QByteArray &utf8) { memo->ReplaceText(at, length, utf8); });
 }

@@ -86,6 +86,13 @@ TEST_F(EditorMemoRoutinesTest, ReplacingTakesTheWholeTextOrTheChosenSelection)
     ReplaceSelectedTextInMemo(memo, QStringLiteral("three"), -1, true);
     EXPECT_EQ(text(), QByteArray("one three"));
     EXPECT_EQ(selected(), QByteArray("three"));
+
+    // A selection made backwards (its anchor after its caret) is the same text.
+    memo->SetText(QByteArray("one two"));
+    memo->SetSelectionStart(0, 7);
+    memo->SetSelectionEnd(0, 4);
+    ReplaceSelectedTextInMemo(memo, QStringLiteral("three"), -1, true);
+    EXPECT_EQ(text(), QByteArray("one three"));
 }
 
 TEST(EditorImageIndexTest, CompletionKindsHaveThePicturesOfTheirSystem)
