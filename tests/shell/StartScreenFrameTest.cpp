@@ -7,6 +7,7 @@
 #include "MessageDialog.h"
 #include "StartScreenFrame.h"
 #include "StartScreenWorkspaceHost.h"
+#include "libkor.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -50,6 +51,10 @@ template <class T> T *named(const QString &name, const QString &displayName)
 // how often each list is asked for.
 class StartScreenFrameTest : public ::testing::Test {
 protected:
+    // The frame asks the core library about the stand-in objects it shows
+    // (which answers nothing for handles it does not know).
+    static void SetUpTestSuite() { LoadLibkor(); }
+
     void SetUp() override
     {
         hosted.reset(named<TCMPublicCloud>("hosted", "Zelmora Cloud"));
