@@ -4,8 +4,6 @@
 #include "TreeObjects.h"
 #include "store/ObjectTree.h"
 
-#include <shared_mutex>
-
 namespace korlib::dbtree {
 
 using namespace libkorInterface;
@@ -77,14 +75,10 @@ Status syncMongoServer(const void *context, void *serverHandle, std::int32_t chi
 
 Status syncMongoSchema(const void *context, void *schemaHandle)
 {
-    KorObject *schema = liveObject(schemaHandle);
+    std::string name;
+    KorObject *schema = liveObjectWithText(schemaHandle, 0, name);
     if (!schema)
         return Status::failure("The database no longer exists.");
-    std::string name;
-    {
-        std::shared_lock locker(ObjectStore::instance().lock());
-        name = textOf(*schema, 0);
-    }
     drivers::SchemaContents contents;
     Status status = withConnection(tree::enclosing(schemaHandle, tree::Enclosing::Server),
                                    [&](drivers::DriverConnection &connection) {

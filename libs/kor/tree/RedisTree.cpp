@@ -5,8 +5,6 @@
 #include "drivers/RedisDriver.h"
 #include "store/ObjectTree.h"
 
-#include <shared_mutex>
-
 namespace korlib::dbtree {
 
 using namespace libkorInterface;
@@ -102,14 +100,10 @@ Status syncRedisServer(const void *context, void *serverHandle, std::int32_t chi
 
 Status syncRedisSchema(const void *context, void *schemaHandle)
 {
-    KorObject *schema = liveObject(schemaHandle);
+    std::string name;
+    KorObject *schema = liveObjectWithText(schemaHandle, 0, name);
     if (!schema)
         return Status::failure("The database no longer exists.");
-    std::string name;
-    {
-        std::shared_lock locker(ObjectStore::instance().lock());
-        name = textOf(*schema, 0);
-    }
     std::map<std::string, drivers::RedisKeyspace> keyspace;
     if (Status status = readKeyspace(tree::enclosing(schemaHandle, tree::Enclosing::Server), keyspace); !status)
         return status;

@@ -107,6 +107,16 @@ std::shared_ptr<KorObject> sharedOf(KorObject *object)
 
 KorObject *liveObject(const void *handle) { return ObjectStore::instance().find(handle); }
 
+KorObject *liveObjectWithText(const void *handle, std::int32_t property, std::string &text)
+{
+    KorObject *object = liveObject(handle);
+    if (object) {
+        std::shared_lock locker(ObjectStore::instance().lock());
+        text = textOf(*object, property);
+    }
+    return object;
+}
+
 ChangeScope::ChangeScope(const void *object) : m_accessor(access::beginAccess(object, access::ScopeKind::ReadWrite))
 {
 }

@@ -43,6 +43,9 @@ std::shared_ptr<KorObject> sharedOf(KorObject *object);
 
 // The live object behind a handle, and its type; nullptr for anything else.
 KorObject *liveObject(const void *handle);
+// The same, with the text of its property read into text under the store's
+// shared lock; text is left as it was when there is no live object.
+KorObject *liveObjectWithText(const void *handle, std::int32_t property, std::string &text);
 
 // ---- Scopes ---------------------------------------------------------------------
 
