@@ -60,16 +60,13 @@ Status syncMongoServer(const void *context, void *serverHandle, std::int32_t chi
     std::vector<std::string> names;
     if (Status status = schemaNamesOf(serverHandle, names); !status)
         return status;
-    KorObject *server = liveObject(serverHandle);
-    if (!server)
-        return Status::failure("The connection no longer exists.");
-    ChangeScope scope(serverHandle);
     // The program's model reads the databases from their own list.
-    putMatched(context, *server, {childrenList, MongoProp::ServerDatabases}, Schema_MONGODB, names,
-               [&](KorObject &schema, std::size_t i) {
-                   setNamesOf(schema, names[i]);
-                   setBool(schema, MongoProp::SchemaIsSystem, isSystemDatabase(names[i]));
-               });
+    if (!putMatchedLive(context, serverHandle, {childrenList, MongoProp::ServerDatabases}, Schema_MONGODB, names,
+                        [&](KorObject &schema, std::size_t i) {
+                            setNamesOf(schema, names[i]);
+                            setBool(schema, MongoProp::SchemaIsSystem, isSystemDatabase(names[i]));
+                        }))
+        return Status::failure("The connection no longer exists.");
     return Status::success();
 }
 

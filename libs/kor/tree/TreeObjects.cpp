@@ -187,4 +187,16 @@ void putMatched(const void *context, KorObject &owner, const std::vector<std::in
     });
 }
 
+bool putMatchedLive(const void *context, void *ownerHandle, const std::vector<std::int32_t> &lists,
+                    std::uint32_t type, const std::vector<std::string> &names,
+                    const std::function<void(KorObject &, std::size_t)> &fill)
+{
+    KorObject *owner = liveObject(ownerHandle);
+    if (!owner)
+        return false;
+    ChangeScope scope(ownerHandle);
+    putMatched(context, *owner, lists, type, names, fill);
+    return true;
+}
+
 } // namespace korlib::dbtree

@@ -87,6 +87,12 @@ Matched matchByName(KorObject &owner, std::int32_t property, std::uint32_t type,
 void putMatched(const void *context, KorObject &owner, const std::vector<std::int32_t> &lists, std::uint32_t type,
                 const std::vector<std::string> &names, const std::function<void(KorObject &, std::size_t)> &fill);
 
+// putMatched on the live object behind ownerHandle, under a read-write
+// access scope on it; false when the handle names no live object.
+bool putMatchedLive(const void *context, void *ownerHandle, const std::vector<std::int32_t> &lists,
+                    std::uint32_t type, const std::vector<std::string> &names,
+                    const std::function<void(KorObject &, std::size_t)> &fill);
+
 // Runs change under the store's exclusive lock; what it leaves in released
 // goes after the lock, and what it leaves in garbage is kept alive until the
 // context goes.
