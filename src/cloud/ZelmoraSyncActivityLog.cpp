@@ -39,6 +39,15 @@ namespace {
 constexpr int AvatarSize = 28;
 constexpr qint64 PageSize = 50;
 
+// One page of the project's or the object's activities before timestamp
+// (-1: the newest page); noMore tells whether older ones are left.
+bool FetchOlderPage(void *handle, bool project, qint64 timestamp, QString &json, bool &noMore)
+{
+    return project
+               ? CoreFacade->zelmoraSyncActivityFetchProjectActivitiesOlder(handle, timestamp, PageSize, json, noMore)
+               : CoreFacade->zelmoraSyncActivityFetchObjectActivitiesOlder(handle, timestamp, PageSize, json, noMore);
+}
+
 QString ObjectUUIDOf(TCMBase *object)
 {
     if (auto *server = dynamic_cast<TCMServer *>(object))
@@ -411,9 +420,7 @@ void TZelmoraSyncActivityLog::FetchOlder(void *handle, bool project, qint64 time
     ThreadCenter->StartThread([=] {
         QString json;
         bool noMore = false;
-        const bool ok =
-            project ? CoreFacade->zelmoraSyncActivityFetchProjectActivitiesOlder(handle, timestamp, PageSize, json, noMore)
-                    : CoreFacade->zelmoraSyncActivityFetchObjectActivitiesOlder(handle, timestamp, PageSize, json, noMore);
+        const bool ok = FetchOlderPage(handle, project, timestamp, json, noMore);
         ThreadCenter->Queue([=] {
             if (!self)
                 return;
@@ -613,8 +620,7 @@ void TZelmoraSyncActivityLog::FetchNewer(void *handle, bool project, qint64 time
         bool noMore = true;
         bool ok;
         if (timestamp < 0)
-            ok = project ? CoreFacade->zelmoraSyncActivityFetchProjectActivitiesOlder(handle, -1, PageSize, json, noMore)
-                         : CoreFacade->zelmoraSyncActivityFetchObjectActivitiesOlder(handle, -1, PageSize, json, noMore);
+            ok = FetchOlderPage(handle, project, -1, json, noMore);
         else
             ok = project ? CoreFacade->zelmoraSyncActivityFetchProjectActivitiesNewer(handle, timestamp, -1, json)
                          : CoreFacade->zelmoraSyncActivityFetchObjectActivitiesNewer(handle, timestamp, -1, json);

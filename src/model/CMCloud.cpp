@@ -169,6 +169,24 @@ bool TCMCloud::FormatCountInUnits(qint32 objectEnum, void *objectPointer, QStrin
     return true;
 }
 
+void TCMCloud::AddSyncInfoRows()
+{
+    addObjectInfoDict(16, &FPendingCount_Cache);
+    addObjectInfoDict(17, &FConflictCount_Cache);
+    addObjectInfoDict(11, &FLastSyncStatus_Cache);
+}
+
+qint32 TCMCloud::SyncOverlayIndex(bool warning) const
+{
+    if (warning)
+        return 508;
+    if (FConflictCount_Cache > 0)
+        return 127;
+    if (FPendingCount_Cache > 0)
+        return 372;
+    return -1;
+}
+
 qint32 TCMCloud::compareWith(TCMBase *AObject, TLvMainColumn)
 {
     auto *other = dynamic_cast<TCMCloud *>(AObject);
@@ -189,9 +207,7 @@ void TCMPublicCloud::fetchProperties()
     TCMCloud::fetchProperties();
     FName_Cache = GetName();
     FDisplayName_Cache = GetDisplayName();
-    addObjectInfoDict(16, &FPendingCount_Cache);
-    addObjectInfoDict(17, &FConflictCount_Cache);
-    addObjectInfoDict(11, &FLastSyncStatus_Cache);
+    AddSyncInfoRows();
 }
 
 QString TCMPublicCloud::GetDisplayName() { return QStringLiteral("Zelmora Cloud"); }
@@ -199,13 +215,7 @@ qint32 TCMPublicCloud::GetImageIndex() { return 336; }
 
 qint32 TCMPublicCloud::GetImageOverlayIndex()
 {
-    if (FUnderMaintenance_Cache || FLastSyncHasError_Cache)
-        return 508;
-    if (FConflictCount_Cache > 0)
-        return 127;
-    if (FPendingCount_Cache > 0)
-        return 372;
-    return -1;
+    return SyncOverlayIndex(FUnderMaintenance_Cache || FLastSyncHasError_Cache);
 }
 
 QString TCMPublicCloud::GetImage64Str() { return QStringLiteral("ZELMORA_CLOUD_64"); }

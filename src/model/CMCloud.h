@@ -84,6 +84,12 @@ protected:
     // The pending (16) and conflict (17) counts as n + " Unit(s)"; false
     // for any other row.
     static bool FormatCountInUnits(qint32 objectEnum, void *objectPointer, QString &HandledString);
+    // The information rows of the pending (16) and conflict (17) counts and
+    // the last synchronisation's status (11), in that order.
+    void AddSyncInfoRows();
+    // The warning mark when warning, else the conflict mark, else the
+    // pending mark, else -1.
+    qint32 SyncOverlayIndex(bool warning) const;
 
     qint32 FCloudInstanceUUIDPropertyIndex = -1;
     qint32 FHostPropertyIndex = -1;

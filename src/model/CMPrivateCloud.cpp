@@ -19,9 +19,7 @@ void TCMPrivateCloud::fetchProperties()
     }
     addObjectInfoDict(4, &FHost_Cache);
     addObjectInfoDict(5, &FPort_Cache);
-    addObjectInfoDict(16, &FPendingCount_Cache);
-    addObjectInfoDict(17, &FConflictCount_Cache);
-    addObjectInfoDict(11, &FLastSyncStatus_Cache);
+    AddSyncInfoRows();
 }
 
 QString TCMPrivateCloud::GetDisplayName() { return GetName(); }
@@ -32,16 +30,7 @@ bool TCMPrivateCloud::HasWarning() const
     return FUnderMaintenance_Cache || FSignInExpired_Cache || FLastSyncHasError_Cache;
 }
 
-qint32 TCMPrivateCloud::GetImageOverlayIndex()
-{
-    if (HasWarning())
-        return 508;
-    if (FConflictCount_Cache > 0)
-        return 127;
-    if (FPendingCount_Cache > 0)
-        return 372;
-    return -1;
-}
+qint32 TCMPrivateCloud::GetImageOverlayIndex() { return SyncOverlayIndex(HasWarning()); }
 
 QString TCMPrivateCloud::GetImage64Str() { return QStringLiteral("ONPREM_SERVER_64"); }
 QString TCMPrivateCloud::GetImage64OverlayStr() { return HasWarning() ? QStringLiteral("WARNING_OVERLAY_64") : QString(); }

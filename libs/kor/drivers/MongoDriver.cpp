@@ -663,15 +663,32 @@ Status plainDocuments(mongoc_cursor_t *cursor, std::uint64_t maxDocuments, const
 
 } // namespace
 
-Status MongoConnection::documents(const std::string &database, const std::string &collection,
-                                  const std::string &filter, std::uint64_t maxDocuments,
-                                  std::vector<DocumentValue> &documents)
+Status MongoConnection::beginReading(std::vector<DocumentValue> &documents)
 {
     documents.clear();
     m_cancelled = false;
     if (!m_client)
         return Status::failure("MongoDB: the connection is closed.");
-    Status status;
+    return Status::success();
+}
+
+Status MongoConnection::readDocuments(const std::string &database, const std::string &collection,
+                                      std::uint64_t maxDocuments, std::vector<DocumentValue> &documents,
+                                      const std::function<mongoc_cursor_t *(mongoc_collection_t *)> &open)
+{
+    mongoc_collection_t *handle = mongoc_client_get_collection(m_client, database.c_str(), collection.c_str());
+    const Status status = plainDocuments(open(handle), maxDocuments, m_cancelled, documents);
+    mongoc_collection_destroy(handle);
+    return status;
+}
+
+Status MongoConnection::documents(const std::string &database, const std::string &collection,
+                                  const std::string &filter, std::uint64_t maxDocuments,
+                                  std::vector<DocumentValue> &documents)
+{
+    Status status = beginReading(documents);
+    if (!status)
+        return status;
     Bson query(bson_new());
     if (!filter.empty()) {
         query = parsedValue(filter, "filter", false, status);
@@ -681,32 +698,26 @@ Status MongoConnection::documents(const std::string &database, const std::string
     Bson options(bson_new());
     if (maxDocuments)
         BSON_APPEND_INT64(options.get(), "limit", std::int64_t(maxDocuments));
-    mongoc_collection_t *handle = mongoc_client_get_collection(m_client, database.c_str(), collection.c_str());
-    status = plainDocuments(mongoc_collection_find_with_opts(handle, query.get(), options.get(), nullptr),
-                            maxDocuments, m_cancelled, documents);
-    mongoc_collection_destroy(handle);
-    return status;
+    return readDocuments(database, collection, maxDocuments, documents, [&](mongoc_collection_t *handle) {
+        return mongoc_collection_find_with_opts(handle, query.get(), options.get(), nullptr);
+    });
 }
 
 Status MongoConnection::aggregateDocuments(const std::string &database, const std::string &collection,
                                            const std::string &pipeline, std::uint64_t maxDocuments,
                                            std::vector<DocumentValue> &documents)
 {
-    documents.clear();
-    m_cancelled = false;
-    if (!m_client)
-        return Status::failure("MongoDB: the connection is closed.");
-    Status status;
+    Status status = beginReading(documents);
+    if (!status)
+        return status;
     Bson stages = parsedValue(pipeline, "pipeline", true, status);
     if (!stages)
         return status;
     Bson wrapper(bson_new());
     bson_append_array(wrapper.get(), "pipeline", -1, stages.get());
-    mongoc_collection_t *handle = mongoc_client_get_collection(m_client, database.c_str(), collection.c_str());
-    status = plainDocuments(mongoc_collection_aggregate(handle, MONGOC_QUERY_NONE, wrapper.get(), nullptr, nullptr),
-                            maxDocuments, m_cancelled, documents);
-    mongoc_collection_destroy(handle);
-    return status;
+    return readDocuments(database, collection, maxDocuments, documents, [&](mongoc_collection_t *handle) {
+        return mongoc_collection_aggregate(handle, MONGOC_QUERY_NONE, wrapper.get(), nullptr, nullptr);
+    });
 }
 
 namespace {

@@ -11,9 +11,12 @@
 #include "DocumentValue.h"
 
 #include <atomic>
+#include <functional>
 
 typedef struct _mongoc_client_t mongoc_client_t;
 typedef struct _mongoc_uri_t mongoc_uri_t;
+typedef struct _mongoc_collection_t mongoc_collection_t;
+typedef struct _mongoc_cursor_t mongoc_cursor_t;
 
 namespace korlib::drivers {
 
@@ -100,6 +103,13 @@ private:
     }
     // Runs a command given as JSON against the database; the reply as JSON.
     Status command(const std::string &database, const std::string &json, std::string &reply);
+    // Clears documents and the cancel flag; fails when the connection is closed.
+    Status beginReading(std::vector<DocumentValue> &documents);
+    // Reads the cursor open makes on the collection into documents, at most
+    // maxDocuments (0: all) and until cancelled.
+    Status readDocuments(const std::string &database, const std::string &collection, std::uint64_t maxDocuments,
+                         std::vector<DocumentValue> &documents,
+                         const std::function<mongoc_cursor_t *(mongoc_collection_t *)> &open);
 
     mongoc_client_t *m_client = nullptr;
     std::string m_database;

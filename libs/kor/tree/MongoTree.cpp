@@ -4,8 +4,6 @@
 #include "TreeObjects.h"
 #include "store/ObjectTree.h"
 
-#include <shared_mutex>
-
 namespace korlib::dbtree {
 
 using namespace libkorInterface;
@@ -62,29 +60,22 @@ Status syncMongoServer(const void *context, void *serverHandle, std::int32_t chi
     std::vector<std::string> names;
     if (Status status = schemaNamesOf(serverHandle, names); !status)
         return status;
-    KorObject *server = liveObject(serverHandle);
-    if (!server)
-        return Status::failure("The connection no longer exists.");
-    ChangeScope scope(serverHandle);
     // The program's model reads the databases from their own list.
-    putMatched(context, *server, {childrenList, MongoProp::ServerDatabases}, Schema_MONGODB, names,
-               [&](KorObject &schema, std::size_t i) {
-                   setNamesOf(schema, names[i]);
-                   setBool(schema, MongoProp::SchemaIsSystem, isSystemDatabase(names[i]));
-               });
+    if (!putMatchedLive(context, serverHandle, {childrenList, MongoProp::ServerDatabases}, Schema_MONGODB, names,
+                        [&](KorObject &schema, std::size_t i) {
+                            setNamesOf(schema, names[i]);
+                            setBool(schema, MongoProp::SchemaIsSystem, isSystemDatabase(names[i]));
+                        }))
+        return Status::failure("The connection no longer exists.");
     return Status::success();
 }
 
 Status syncMongoSchema(const void *context, void *schemaHandle)
 {
-    KorObject *schema = liveObject(schemaHandle);
+    std::string name;
+    KorObject *schema = liveObjectWithText(schemaHandle, 0, name);
     if (!schema)
         return Status::failure("The database no longer exists.");
-    std::string name;
-    {
-        std::shared_lock locker(ObjectStore::instance().lock());
-        name = textOf(*schema, 0);
-    }
     drivers::SchemaContents contents;
     Status status = withConnection(tree::enclosing(schemaHandle, tree::Enclosing::Server),
                                    [&](drivers::DriverConnection &connection) {

@@ -5,8 +5,6 @@
 #include "drivers/RedisDriver.h"
 #include "store/ObjectTree.h"
 
-#include <shared_mutex>
-
 namespace korlib::dbtree {
 
 using namespace libkorInterface;
@@ -84,32 +82,25 @@ Status syncRedisServer(const void *context, void *serverHandle, std::int32_t chi
         status = readKeyspace(serverHandle, keyspace);
     if (!status)
         return status;
-    KorObject *server = liveObject(serverHandle);
-    if (!server)
-        return Status::failure("The connection no longer exists.");
-    ChangeScope scope(serverHandle);
     // The program's model reads the databases from their own list.
-    putMatched(context, *server, {childrenList, RedisProp::ServerDatabases}, Schema_REDIS, names,
-               [&](KorObject &schema, std::size_t i) {
-                   const drivers::RedisKeyspace stats = statsOf(keyspace, names[i]);
-                   setNamesOf(schema, names[i], 0, 1);
-                   setUInt64(schema, RedisProp::SchemaKeys, stats.keys);
-                   setUInt64(schema, RedisProp::SchemaExpires, stats.expires);
-                   setUInt64(schema, RedisProp::SchemaAvgTTL, stats.avgTtl);
-               });
+    if (!putMatchedLive(context, serverHandle, {childrenList, RedisProp::ServerDatabases}, Schema_REDIS, names,
+                        [&](KorObject &schema, std::size_t i) {
+                            const drivers::RedisKeyspace stats = statsOf(keyspace, names[i]);
+                            setNamesOf(schema, names[i], 0, 1);
+                            setUInt64(schema, RedisProp::SchemaKeys, stats.keys);
+                            setUInt64(schema, RedisProp::SchemaExpires, stats.expires);
+                            setUInt64(schema, RedisProp::SchemaAvgTTL, stats.avgTtl);
+                        }))
+        return Status::failure("The connection no longer exists.");
     return Status::success();
 }
 
 Status syncRedisSchema(const void *context, void *schemaHandle)
 {
-    KorObject *schema = liveObject(schemaHandle);
+    std::string name;
+    KorObject *schema = liveObjectWithText(schemaHandle, 0, name);
     if (!schema)
         return Status::failure("The database no longer exists.");
-    std::string name;
-    {
-        std::shared_lock locker(ObjectStore::instance().lock());
-        name = textOf(*schema, 0);
-    }
     std::map<std::string, drivers::RedisKeyspace> keyspace;
     if (Status status = readKeyspace(tree::enclosing(schemaHandle, tree::Enclosing::Server), keyspace); !status)
         return status;

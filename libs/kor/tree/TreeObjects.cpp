@@ -107,6 +107,16 @@ std::shared_ptr<KorObject> sharedOf(KorObject *object)
 
 KorObject *liveObject(const void *handle) { return ObjectStore::instance().find(handle); }
 
+KorObject *liveObjectWithText(const void *handle, std::int32_t property, std::string &text)
+{
+    KorObject *object = liveObject(handle);
+    if (object) {
+        std::shared_lock locker(ObjectStore::instance().lock());
+        text = textOf(*object, property);
+    }
+    return object;
+}
+
 ChangeScope::ChangeScope(const void *object) : m_accessor(access::beginAccess(object, access::ScopeKind::ReadWrite))
 {
 }
@@ -175,6 +185,18 @@ void putMatched(const void *context, KorObject &owner, const std::vector<std::in
                 *held = matched.elements;
         garbage.insert(garbage.end(), matched.left.begin(), matched.left.end());
     });
+}
+
+bool putMatchedLive(const void *context, void *ownerHandle, const std::vector<std::int32_t> &lists,
+                    std::uint32_t type, const std::vector<std::string> &names,
+                    const std::function<void(KorObject &, std::size_t)> &fill)
+{
+    KorObject *owner = liveObject(ownerHandle);
+    if (!owner)
+        return false;
+    ChangeScope scope(ownerHandle);
+    putMatched(context, *owner, lists, type, names, fill);
+    return true;
 }
 
 } // namespace korlib::dbtree

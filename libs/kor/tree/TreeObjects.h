@@ -43,6 +43,9 @@ std::shared_ptr<KorObject> sharedOf(KorObject *object);
 
 // The live object behind a handle, and its type; nullptr for anything else.
 KorObject *liveObject(const void *handle);
+// The same, with the text of its property read into text under the store's
+// shared lock; text is left as it was when there is no live object.
+KorObject *liveObjectWithText(const void *handle, std::int32_t property, std::string &text);
 
 // ---- Scopes ---------------------------------------------------------------------
 
@@ -83,6 +86,12 @@ Matched matchByName(KorObject &owner, std::int32_t property, std::uint32_t type,
 // the context's garbage. Takes the store's lock itself.
 void putMatched(const void *context, KorObject &owner, const std::vector<std::int32_t> &lists, std::uint32_t type,
                 const std::vector<std::string> &names, const std::function<void(KorObject &, std::size_t)> &fill);
+
+// putMatched on the live object behind ownerHandle, under a read-write
+// access scope on it; false when the handle names no live object.
+bool putMatchedLive(const void *context, void *ownerHandle, const std::vector<std::int32_t> &lists,
+                    std::uint32_t type, const std::vector<std::string> &names,
+                    const std::function<void(KorObject &, std::size_t)> &fill);
 
 // Runs change under the store's exclusive lock; what it leaves in released
 // goes after the lock, and what it leaves in garbage is kept alive until the

@@ -180,45 +180,21 @@ void TAskAIEditorHost::SetupAskAI(QToolButton *AButton)
     FButton = AButton;
     if (DefaultAIAssistantConfig)
         FAIConfigUUID = DefaultAIAssistantConfig->FUUID_Cache;
-    if (AButton) {
-        AButton->setText(Localization::rsAIActionAskAI);
-        AButton->setToolTip(Localization::rsAIActionAskAI + QStringLiteral(" (Ctrl+I)"));
-        AButton->setPopupMode(QToolButton::MenuButtonPopup);
-        AButton->setMenu(FMenu);
-        LoadImageFromImageList(il16x16, FForm, AButton, AskAIImage, true);
-        connect(AButton, &QToolButton::clicked, this, [this] { AskAI(); });
-        AButton->setVisible(ZelmoraOptions.AIAssistantShow);
-    }
+    SetupAskAIButton(AButton, FMenu, FForm, this, [this] { AskAI(); });
     FForm->installEventFilter(this);
     if (FEditor && FEditor->EditingWindow())
         FEditor->EditingWindow()->installEventFilter(this);
-    if (NotificationCenter) {
-        NotificationCenter->addObserver(this, this, QStringLiteral("OnProjectObjectListCached"),
-                                        QStringLiteral("ProjectObjectListCached"), nullptr, nullptr);
-        NotificationCenter->addObserver(this, this, QStringLiteral("OnAIFeatureVisibleChanged"),
-                                        QStringLiteral("AIFeatureVisibleChanged"), nullptr, nullptr);
-        NotificationCenter->addObserver(this, this, QStringLiteral("OnCMOptionsChanged"),
-                                        QStringLiteral("CMOptionsChanged"), nullptr, nullptr);
-    }
+    FollowAskAINotifications(this);
     SetupAIQueryActions();
     FetchAIAssistantQueriesAsync();
 }
 
 void TAskAIEditorHost::SetupAIQueryActions()
 {
-    FMenu->clear();
-    if (!FButton)
+    if (!ClearAskAIMenu(FMenu, FButton))
         return;
-    FButton->setVisible(ZelmoraOptions.AIAssistantShow);
-    if (!ZelmoraOptions.AIAssistantShow)
-        return;
-    std::unique_ptr<QList<TCMAIAssistantQuery *>> queries(ObtainAIAssistantQueries(AIAssistantQueryUseCaseSQLEditor));
-    QList<TAskAIQueryFacts> facts;
-    if (queries)
-        for (TCMAIAssistantQuery *query : *queries)
-            if (query)
-                facts.append({query->FName_Cache, query->QueryType_Cache(), query->Pinned_Cache(), query});
-    const QList<TAskAIMenuEntry> entries = BuildAskAIMenuEntries(VisibleAIAssistantConfigs, FAIConfigUUID, facts);
+    const QList<TAskAIMenuEntry> entries = BuildAskAIMenuEntries(
+        VisibleAIAssistantConfigs, FAIConfigUUID, SavedAskAIQueryFacts(AIAssistantQueryUseCaseSQLEditor));
     FillAskAIMenu(FMenu, FForm, entries, [this] { AskAI(); }, [this](const QString &AUUID) { ChooseConfig(AUUID); },
                   [this](TCMAIAssistantQuery *AQuery) { OpenAIQuery(AQuery); });
 }
@@ -347,6 +323,79 @@ void QueueWhileFormAlive(QObject *AOwner, quint32 AFormID, const std::function<v
     });
 }
 
+void SetupAskAIButton(QToolButton *AButton, QMenu *AMenu, QWidget *AIconOwner, QObject *AContext,
+                      const std::function<void()> &AAskAI)
+{
+    if (!AButton)
+        return;
+    AButton->setText(Localization::rsAIActionAskAI);
+    AButton->setToolTip(Localization::rsAIActionAskAI + QStringLiteral(" (Ctrl+I)"));
+    AButton->setPopupMode(QToolButton::MenuButtonPopup);
+    AButton->setMenu(AMenu);
+    LoadImageFromImageList(il16x16, AIconOwner, AButton, AskAIImage, true);
+    QObject::connect(AButton, &QToolButton::clicked, AContext, [AAskAI] { AAskAI(); });
+    AButton->setVisible(ZelmoraOptions.AIAssistantShow);
+}
+
+void FollowAskAINotifications(QObject *AObserver)
+{
+    if (!NotificationCenter)
+        return;
+    NotificationCenter->addObserver(AObserver, AObserver, QStringLiteral("OnProjectObjectListCached"),
+                                    QStringLiteral("ProjectObjectListCached"), nullptr, nullptr);
+    NotificationCenter->addObserver(AObserver, AObserver, QStringLiteral("OnAIFeatureVisibleChanged"),
+                                    QStringLiteral("AIFeatureVisibleChanged"), nullptr, nullptr);
+    NotificationCenter->addObserver(AObserver, AObserver, QStringLiteral("OnCMOptionsChanged"),
+                                    QStringLiteral("CMOptionsChanged"), nullptr, nullptr);
+}
+
+bool ClearAskAIMenu(QMenu *AMenu, QToolButton *AButton)
+{
+    AMenu->clear();
+    if (!AButton)
+        return false;
+    AButton->setVisible(ZelmoraOptions.AIAssistantShow);
+    return ZelmoraOptions.AIAssistantShow;
+}
+
+QList<TAskAIQueryFacts> SavedAskAIQueryFacts(TCMAIAssistantQueryUseCase AUseCase)
+{
+    std::unique_ptr<QList<TCMAIAssistantQuery *>> queries(ObtainAIAssistantQueries(AUseCase));
+    QList<TAskAIQueryFacts> facts;
+    if (queries)
+        for (TCMAIAssistantQuery *query : *queries)
+            if (query)
+                facts.append({query->FName_Cache, query->QueryType_Cache(), query->Pinned_Cache(), query});
+    return facts;
+}
+
+void AskAIOnProjectObjectListCached(QObject *AOwner, quint32 AFormID, void *ASubject, void *ACCUserInfo,
+                                    const std::function<void()> &ARebuild)
+{
+    if (reinterpret_cast<quintptr>(ACCUserInfo) != quintptr(AIAssistantQuery))
+        return;
+    // The list the drop-down reads is the announced project's.
+    SyncAIAssistantQueryProject(ASubject);
+    QueueWhileFormAlive(AOwner, AFormID, ARebuild);
+}
+
+void AskAIOnFeatureVisibleChanged(QObject *AOwner, quint32 AFormID, const std::function<void()> &ARebuild)
+{
+    QueueWhileFormAlive(AOwner, AFormID, [ARebuild] {
+        ARebuild();
+        FetchAIAssistantQueriesAsync();
+    });
+}
+
+void AskAIOnOptionsChanged(QObject *AOwner, quint32 AFormID, QString *AConfigUUID,
+                           const std::function<void()> &ARebuild)
+{
+    QueueWhileFormAlive(AOwner, AFormID, [AConfigUUID, ARebuild] {
+        ReconcileAIConfigUUID(*AConfigUUID);
+        ARebuild();
+    });
+}
+
 void TAskAIEditorHost::ShowManager(TAIAssistantQueryManagerForm *AManager, bool AIsNew)
 {
     PopupAIQueryManager(FForm, AManager, AIsNew);
@@ -392,33 +441,18 @@ void TAskAIEditorHost::ManagerClosing()
         FEditor->EditingWindow()->setFocus();
 }
 
-void TAskAIEditorHost::QueueAlive(const std::function<void(TAskAIEditorHost *)> &AStep)
-{
-    QueueWhileFormAlive(this, FForm->FormID(), [this, AStep] { AStep(this); });
-}
-
 void TAskAIEditorHost::OnProjectObjectListCached(QObject *, const QString &, void *Subject, void *CCUserInfo,
                                                  void *)
 {
-    if (reinterpret_cast<quintptr>(CCUserInfo) != quintptr(AIAssistantQuery))
-        return;
-    // The list the drop-down reads is the announced project's.
-    SyncAIAssistantQueryProject(Subject);
-    QueueAlive([](TAskAIEditorHost *AHost) { AHost->SetupAIQueryActions(); });
+    AskAIOnProjectObjectListCached(this, FForm->FormID(), Subject, CCUserInfo, [this] { SetupAIQueryActions(); });
 }
 
 void TAskAIEditorHost::OnAIFeatureVisibleChanged(QObject *, const QString &, void *, void *, void *)
 {
-    QueueAlive([](TAskAIEditorHost *AHost) {
-        AHost->SetupAIQueryActions();
-        FetchAIAssistantQueriesAsync();
-    });
+    AskAIOnFeatureVisibleChanged(this, FForm->FormID(), [this] { SetupAIQueryActions(); });
 }
 
 void TAskAIEditorHost::OnCMOptionsChanged(QObject *, const QString &, void *, void *, void *)
 {
-    QueueAlive([](TAskAIEditorHost *AHost) {
-        ReconcileAIConfigUUID(AHost->FAIConfigUUID);
-        AHost->SetupAIQueryActions();
-    });
+    AskAIOnOptionsChanged(this, FForm->FormID(), &FAIConfigUUID, [this] { SetupAIQueryActions(); });
 }

@@ -78,6 +78,27 @@ void ReconcileAIConfigUUID(QString &AUUID);
 // Queues AStep to the main thread; it runs only while AOwner and the form
 // AFormID still live.
 void QueueWhileFormAlive(QObject *AOwner, quint32 AFormID, const std::function<void()> &AStep);
+// Makes AButton the "Ask AI" drop-down over AMenu: its caption, tooltip and
+// picture (taken for AIconOwner); a click runs AAskAI for AContext; shown
+// only with the AI feature.
+void SetupAskAIButton(QToolButton *AButton, QMenu *AMenu, QWidget *AIconOwner, QObject *AContext,
+                      const std::function<void()> &AAskAI);
+// Has AObserver (a window offering Ask AI) follow the saved AI actions, the
+// AI feature's switch and the options through its handlers of those names.
+void FollowAskAINotifications(QObject *AObserver);
+// Clears AMenu and shows AButton as the AI feature says; true when the
+// drop-down is to be filled.
+bool ClearAskAIMenu(QMenu *AMenu, QToolButton *AButton);
+// What the drop-down needs of the saved queries of AUseCase.
+QList<TAskAIQueryFacts> SavedAskAIQueryFacts(libkorInterface::TCMAIAssistantQueryUseCase AUseCase);
+// The work of those notifications, queued while AOwner and the form AFormID
+// live: ARebuild rebuilds the drop-down, after an options change once
+// AConfigUUID (kept by AOwner) is reconciled.
+void AskAIOnProjectObjectListCached(QObject *AOwner, quint32 AFormID, void *ASubject, void *ACCUserInfo,
+                                    const std::function<void()> &ARebuild);
+void AskAIOnFeatureVisibleChanged(QObject *AOwner, quint32 AFormID, const std::function<void()> &ARebuild);
+void AskAIOnOptionsChanged(QObject *AOwner, quint32 AFormID, QString *AConfigUUID,
+                           const std::function<void()> &ARebuild);
 
 class TAskAIEditorHost : public QObject
 {
@@ -121,7 +142,6 @@ private:
     void ShowManager(TAIAssistantQueryManagerForm *AManager, bool AIsNew);
     void ManagerApply(TAIAssistantQueryManagerForm *AManager);
     void ManagerClosing();
-    void QueueAlive(const std::function<void(TAskAIEditorHost *)> &AStep);
 
     TBaseForm *FForm;
     TEEMemo *FEditor;

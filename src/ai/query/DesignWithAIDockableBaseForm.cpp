@@ -30,8 +30,6 @@ using namespace libkorInterface;
 
 namespace {
 
-constexpr int AskAIImage = 519;
-
 bool isCommentQuery(TCMAIAssistantQuery *AQuery)
 {
     return AQuery && AQuery->QueryType_Cache() == AIAssistantQueryTypeObjectCommentGeneration;
@@ -62,26 +60,11 @@ void TDesignWithAIDockableBaseForm::SetupAskAI(QToolButton *AButton, QPlainTextE
 {
     FAIConfigUUID.clear();
     FAskAIButton = AButton;
-    if (AButton) {
-        AButton->setText(Localization::rsAIActionAskAI);
-        AButton->setToolTip(Localization::rsAIActionAskAI + QStringLiteral(" (Ctrl+I)"));
-        AButton->setPopupMode(QToolButton::MenuButtonPopup);
-        AButton->setMenu(FAskAIMenu);
-        LoadImageFromImageList(il16x16, this, AButton, AskAIImage, true);
-        connect(AButton, &QToolButton::clicked, this, [this] { AskAI(); });
-        AButton->setVisible(ZelmoraOptions.AIAssistantShow);
-    }
+    SetupAskAIButton(AButton, FAskAIMenu, this, this, [this] { AskAI(); });
     if (DefaultAIAssistantConfig)
         FAIConfigUUID = DefaultAIAssistantConfig->FUUID_Cache;
     installEventFilter(this);
-    if (NotificationCenter) {
-        NotificationCenter->addObserver(this, this, QStringLiteral("OnProjectObjectListCached"),
-                                        QStringLiteral("ProjectObjectListCached"), nullptr, nullptr);
-        NotificationCenter->addObserver(this, this, QStringLiteral("OnAIFeatureVisibleChanged"),
-                                        QStringLiteral("AIFeatureVisibleChanged"), nullptr, nullptr);
-        NotificationCenter->addObserver(this, this, QStringLiteral("OnCMOptionsChanged"),
-                                        QStringLiteral("CMOptionsChanged"), nullptr, nullptr);
-    }
+    FollowAskAINotifications(this);
     SetupAIQueryActions();
     FetchAIAssistantQueriesAsync();
     if (AMemo)
@@ -90,18 +73,9 @@ void TDesignWithAIDockableBaseForm::SetupAskAI(QToolButton *AButton, QPlainTextE
 
 void TDesignWithAIDockableBaseForm::SetupAIQueryActions()
 {
-    FAskAIMenu->clear();
-    if (!FAskAIButton)
+    if (!ClearAskAIMenu(FAskAIMenu, FAskAIButton))
         return;
-    FAskAIButton->setVisible(ZelmoraOptions.AIAssistantShow);
-    if (!ZelmoraOptions.AIAssistantShow)
-        return;
-    std::unique_ptr<QList<TCMAIAssistantQuery *>> queries(ObtainAIAssistantQueries(AIAssistantQueryUseCaseGeneralDesign));
-    QList<TAskAIQueryFacts> facts;
-    if (queries)
-        for (TCMAIAssistantQuery *query : *queries)
-            if (query)
-                facts.append({query->FName_Cache, query->QueryType_Cache(), query->Pinned_Cache(), query});
+    const QList<TAskAIQueryFacts> facts = SavedAskAIQueryFacts(AIAssistantQueryUseCaseGeneralDesign);
     FillAskAIMenu(FAskAIMenu, this, BuildAskAIMenuEntries(VisibleAIAssistantConfigs, FAIConfigUUID, facts, false),
                   [this] { AskAI(); }, [this](const QString &AUUID) { ChooseConfig(AUUID); },
                   [this](TCMAIAssistantQuery *AQuery) { OpenAIQuery(AQuery); });
@@ -513,32 +487,18 @@ void TDesignWithAIDockableBaseForm::ShowPendingAskAIOverlays()
 
 // ---- Notifications ----------------------------------------------------------------------
 
-void TDesignWithAIDockableBaseForm::QueueAlive(const std::function<void(TDesignWithAIDockableBaseForm *)> &AStep)
-{
-    QueueWhileFormAlive(this, FormID(), [this, AStep] { AStep(this); });
-}
-
 void TDesignWithAIDockableBaseForm::OnProjectObjectListCached(QObject *, const QString &, void *Subject,
                                                               void *CCUserInfo, void *)
 {
-    if (reinterpret_cast<quintptr>(CCUserInfo) != quintptr(AIAssistantQuery))
-        return;
-    SyncAIAssistantQueryProject(Subject);
-    QueueAlive([](TDesignWithAIDockableBaseForm *AForm) { AForm->SetupAIQueryActions(); });
+    AskAIOnProjectObjectListCached(this, FormID(), Subject, CCUserInfo, [this] { SetupAIQueryActions(); });
 }
 
 void TDesignWithAIDockableBaseForm::OnAIFeatureVisibleChanged(QObject *, const QString &, void *, void *, void *)
 {
-    QueueAlive([](TDesignWithAIDockableBaseForm *AForm) {
-        AForm->SetupAIQueryActions();
-        FetchAIAssistantQueriesAsync();
-    });
+    AskAIOnFeatureVisibleChanged(this, FormID(), [this] { SetupAIQueryActions(); });
 }
 
 void TDesignWithAIDockableBaseForm::OnCMOptionsChanged(QObject *, const QString &, void *, void *, void *)
 {
-    QueueAlive([](TDesignWithAIDockableBaseForm *AForm) {
-        ReconcileAIConfigUUID(AForm->FAIConfigUUID);
-        AForm->SetupAIQueryActions();
-    });
+    AskAIOnOptionsChanged(this, FormID(), &FAIConfigUUID, [this] { SetupAIQueryActions(); });
 }

@@ -102,7 +102,6 @@ private:
     void HideAskAIHookControlsUnlessHovered(QPlainTextEdit *AMemo, TAskAIMemoHookInfo *AHook);
     void UpdateFillWithAICaption(TAskAIMemoHookInfo *AHook);
     QPlainTextEdit *MemoOfHookControl(QObject *AControl) const;
-    void QueueAlive(const std::function<void(TDesignWithAIDockableBaseForm *)> &AStep);
 
     QPointer<QToolButton> FAskAIButton;
     QMenu *FAskAIMenu = nullptr;
