@@ -54,18 +54,12 @@ void ApplySQLEditorResult(TEEMemo *AEditor, TAIAssistantQueryApplyType AType, co
     case aqatReplaceSelected: {
         const int last = std::max(0, AEditor->GetSelectionCount() - 1);
         // A selection made backwards has its anchor after its caret.
-        const qint64 anchor = AEditor->GetSelectionStart(last);
-        const qint64 caret = AEditor->GetSelectionEnd(last);
-        const qint64 start = std::min(anchor, caret);
-        const qint64 end = std::max(anchor, caret);
+        position = std::min(AEditor->GetSelectionStart(last), AEditor->GetSelectionEnd(last));
         const QString selected = QString::fromUtf8(AEditor->GetSelectedText(last));
-        position = start;
-        AEditor->SetSelectionStart(0, start);
-        AEditor->SetSelectionEnd(0, end);
         QString answer = AAnswer;
         if (answer.endsWith(QLatin1Char(';')) && !selected.endsWith(QLatin1Char(';')))
             answer.chop(1);
-        ReplaceSelectedTextInMemo(AEditor, answer, 0, true);
+        ReplaceSelectedTextInMemo(AEditor, answer, last, true);
         break;
     }
     case aqatUnknown: return;
