@@ -189,17 +189,12 @@ void TChartsDataSourceCustomExpressionFieldForm::ShowPreview(const QString &valu
 
 void TChartsDataSourceCustomExpressionFieldForm::ShowParameterEmptyPanel(bool empty)
 {
-    if (empty && !FParameterEmptyPanel) {
-        FParameterEmptyPanel = CreateParameterEmptyPanel(this, plParameters, FWorkspaceDesignFormHandle);
-        FParameterEmptyPanel->setObjectName(QStringLiteral("FParameterEmptyPanel"));
-    }
+    ToggleParameterEmptyPanel(FParameterEmptyPanel, this, plParameters, FWorkspaceDesignFormHandle, FParameterTree,
+                              empty);
     // A parameter made from the empty page replaces it with the list.
     if (!FObservingObjectLists)
         FObservingObjectLists =
             ObserveWorkspaceObjectLists(this, "OnChartsObjectListFetched", FWorkspaceDesignFormHandle);
-    FParameterTree->setVisible(!empty);
-    if (FParameterEmptyPanel)
-        FParameterEmptyPanel->setVisible(empty);
 }
 
 void TChartsDataSourceCustomExpressionFieldForm::OnChartsObjectListFetched(QObject *, const QString &, void *, void *,

@@ -447,13 +447,7 @@ void TChartsDataSourceQueryForm::FillParametersInThread(void *service, quint32 f
 
 void TChartsDataSourceQueryForm::ShowParameterEmptyPanel(bool empty)
 {
-    if (empty && !FParameterEmptyPanel) {
-        FParameterEmptyPanel = CreateParameterEmptyPanel(this, plParameters, FFormServiceHandle);
-        FParameterEmptyPanel->setObjectName(QStringLiteral("FParameterEmptyPanel"));
-    }
-    FParameterTree->setVisible(!empty);
-    if (FParameterEmptyPanel)
-        FParameterEmptyPanel->setVisible(empty);
+    ToggleParameterEmptyPanel(FParameterEmptyPanel, this, plParameters, FFormServiceHandle, FParameterTree, empty);
 }
 
 void TChartsDataSourceQueryForm::OnChartsObjectListFetched(QObject *, const QString &, void *, void *, void *)

@@ -109,3 +109,15 @@ TChartsParameterEmptyPanel *CreateParameterEmptyPanel(QWidget *form, QWidget *pa
         parentPanel->layout()->addWidget(panel);
     return panel;
 }
+
+void ToggleParameterEmptyPanel(QWidget *&emptyPanel, QWidget *form, QWidget *parentPanel, void *hCMFormService,
+                               QWidget *tree, bool empty)
+{
+    if (empty && !emptyPanel) {
+        emptyPanel = CreateParameterEmptyPanel(form, parentPanel, hCMFormService);
+        emptyPanel->setObjectName(QStringLiteral("FParameterEmptyPanel"));
+    }
+    tree->setVisible(!empty);
+    if (emptyPanel)
+        emptyPanel->setVisible(empty);
+}

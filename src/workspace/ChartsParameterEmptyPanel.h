@@ -39,3 +39,7 @@ private:
 
 // Makes the panel inside parentPanel (laid out to fill it) and returns it.
 TChartsParameterEmptyPanel *CreateParameterEmptyPanel(QWidget *form, QWidget *parentPanel, void *hCMFormService);
+// Shows the empty panel in place of tree while there are no parameters and
+// the tree otherwise; emptyPanel is made on first need and kept there.
+void ToggleParameterEmptyPanel(QWidget *&emptyPanel, QWidget *form, QWidget *parentPanel, void *hCMFormService,
+                               QWidget *tree, bool empty);
