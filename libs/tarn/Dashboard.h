@@ -112,6 +112,8 @@ private:
     void *objectAt(const QPointF &point) const;
     // The cursor kind over a point of the page (object: the one under it).
     std::int32_t cursorKindAt(const QPointF &point, void *object) const;
+    // The selected, unlocked object whose resize corner is at the point.
+    void *resizeHandleAt(const QPointF &point) const;
     bool press(void *control, const QPointF &point, std::uint32_t keyMask);
     static void attach(void *owner, void *diagram, const TVFDiagramHost *host);
     static void getSize(void *owner, TVFControlSize *size);

@@ -164,13 +164,20 @@ std::int32_t PageDiagram::cursorKindAt(const QPointF &at, void *object) const
         return CursorResize;
     if (m_dragging)
         return CursorMoving;
+    if (resizeHandleAt(at))
+        return CursorResize;
+    return object && !zdraw_objectObtainIsLocked(object) ? CursorMovable : vfCursorDefault;
+}
+
+void *PageDiagram::resizeHandleAt(const QPointF &at) const
+{
     for (void *selected : selection()) {
         const QRectF bounds = boundsOf(selected);
         if (std::abs(at.x() - bounds.right()) <= HandleSize && std::abs(at.y() - bounds.bottom()) <= HandleSize &&
             !zdraw_objectObtainIsLocked(selected))
-            return CursorResize;
+            return selected;
     }
-    return object && !zdraw_objectObtainIsLocked(object) ? CursorMovable : vfCursorDefault;
+    return nullptr;
 }
 
 double PageDiagram::snapped(double value) const
@@ -327,16 +334,12 @@ bool PageDiagram::press(void *control, const QPointF &at, std::uint32_t keyMask)
         return true;
     }
     // The handle of a selected object resizes it.
-    for (void *selected : selection()) {
-        const QRectF bounds = boundsOf(selected);
-        if (std::abs(at.x() - bounds.right()) <= HandleSize && std::abs(at.y() - bounds.bottom()) <= HandleSize &&
-            !zdraw_objectObtainIsLocked(selected)) {
-            m_resizing = selected;
-            m_dragging = true;
-            m_dragFrom = at;
-            m_dragTo = at;
-            return true;
-        }
+    if (void *selected = resizeHandleAt(at)) {
+        m_resizing = selected;
+        m_dragging = true;
+        m_dragFrom = at;
+        m_dragTo = at;
+        return true;
     }
     void *object = objectAt(at);
     if (!object) {
