@@ -124,7 +124,7 @@ void TChartsDataSourceCustomConcatFieldForm::PrepareShow(void *CSWorkspaceDesign
 {
     laPreviewValue->clear();
     const quint32 sortType = LoadColumnsSortTypeActions(FSortActions[0], FSortActions[1], FSortActions[2]);
-    // The field order and the parameters are the workspace's.
+    // The field order is the workspace's.
     if (NotificationCenter && CoreFacade && !FObserving) {
         void *charts = nullptr;
         if (void *formObject = CoreFacade->obtainFormServiceCMFormRef(CSWorkspaceDesignFormHandle)) {
@@ -136,8 +136,6 @@ void TChartsDataSourceCustomConcatFieldForm::PrepareShow(void *CSWorkspaceDesign
         if (charts) {
             NotificationCenter->addObserver(this, this, QStringLiteral("OnChartsFieldSortTypeChanged"),
                                             QStringLiteral("ChartsFieldSortTypeChanged"), charts, nullptr);
-            NotificationCenter->addObserver(this, this, QStringLiteral("OnChartsObjectListFetched"),
-                                            QStringLiteral("ChartsObjectListFetched"), charts, nullptr);
             FObserving = true;
         }
     }
@@ -241,24 +239,6 @@ void TChartsDataSourceCustomConcatFieldForm::RefreshFieldsTree()
         FillEditorFieldTree(vtFields, fields);
 }
 
-void TChartsDataSourceCustomConcatFieldForm::RefreshParameters()
-{
-    const quint32 formID = FormID();
-    void *const service = FWorkspaceDesignFormHandle;
-    ThreadCenter->StartThread([this, formID, service] {
-        const QList<TEEAutoCompleteKeyword> words = ObtainParameterWords(service, formID);
-        ThreadCenter->Synchronize([this, formID, words] {
-            if (!IsFormAlive(formID))
-                return;
-            QList<TEEAutoCompleteKeyword> all = words;
-            all << FFieldKeywordList;
-            FEEMemo->AddAutoCompleteKeywords(ParameterKeywordListID, all);
-            FEEMemo->SetAutoCompleteKeywordsBecomeLexerKeyword(ParameterKeywordListID, 0);
-            UpdatePreview();
-        });
-    });
-}
-
 void TChartsDataSourceCustomConcatFieldForm::OnChartsFieldSortTypeChanged(QObject *, const QString &, void *, void *,
                                                                           void *)
 {
@@ -267,17 +247,6 @@ void TChartsDataSourceCustomConcatFieldForm::OnChartsFieldSortTypeChanged(QObjec
     ThreadCenter->Queue([form, formID] {
         if (IsFormAlive(formID))
             form->RefreshFieldsTree();
-    });
-}
-
-void TChartsDataSourceCustomConcatFieldForm::OnChartsObjectListFetched(QObject *, const QString &, void *, void *,
-                                                                       void *)
-{
-    const quint32 formID = FormID();
-    TChartsDataSourceCustomConcatFieldForm *form = this;
-    ThreadCenter->Queue([form, formID] {
-        if (IsFormAlive(formID))
-            form->RefreshParameters();
     });
 }
 

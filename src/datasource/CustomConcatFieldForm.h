@@ -41,8 +41,6 @@ public:
     // Any thread: the shared field order changed.
     Q_INVOKABLE void OnChartsFieldSortTypeChanged(QObject *observer, const QString &notificationName, void *subject,
                                                   void *ccUserInfo, void *uiUserInfo);
-    Q_INVOKABLE void OnChartsObjectListFetched(QObject *observer, const QString &notificationName, void *subject,
-                                               void *ccUserInfo, void *uiUserInfo);
 
 protected:
     void FormCreate() override;
@@ -54,7 +52,6 @@ private:
     void SetLocalization();
     void LoadStep(void *copy, const TEditorFieldList &fields, const QList<TEEAutoCompleteKeyword> &words);
     void RefreshFieldsTree();
-    void RefreshParameters();
 
     QCheckBox *cbSetNullIfAllFieldValuesAreNullOrEmpty = nullptr;
     QLabel *laBody = nullptr;

@@ -201,17 +201,32 @@ void TChartsDataSourceCustomExpressionFieldForm::OnChartsObjectListFetched(QObje
                                                                            void *)
 {
     // Any thread: the window is touched on the main thread while it lives.
-    TChartsDataSourceCustomExpressionFieldForm *form = this;
     const quint32 formID = FormID();
-    void *service = FWorkspaceDesignFormHandle;
+    TChartsDataSourceCustomExpressionFieldForm *form = this;
     if (!ThreadCenter)
         return;
-    ThreadCenter->Queue([form, formID, service] {
-        if (!IsFormAlive(formID) || !ThreadCenter)
-            return;
-        ThreadCenter->StartThread([form, formID, service] {
-            SetupTreeForParameterInThread(service, form->FParameterTree, formID, false, true,
-                                          [form](bool empty) { form->ShowParameterEmptyPanel(empty); });
+    ThreadCenter->Queue([form, formID] {
+        if (IsFormAlive(formID))
+            form->RefreshParameters();
+    });
+}
+
+// The parameter page and the parameters' completion words read again, and
+// the preview redone with the parameters as they are now.
+void TChartsDataSourceCustomExpressionFieldForm::RefreshParameters()
+{
+    const quint32 formID = FormID();
+    void *const service = FWorkspaceDesignFormHandle;
+    ThreadCenter->StartThread([this, formID, service] {
+        const QList<TEEAutoCompleteKeyword> words = ObtainParameterWords(service, formID);
+        ThreadCenter->Synchronize([this, formID, words] {
+            if (!IsFormAlive(formID))
+                return;
+            QList<TEEAutoCompleteKeyword> all = words;
+            all << FFieldKeywordList;
+            FEEMemo->AddAutoCompleteKeywords(ParameterKeywordListID, all);
+            FEEMemo->SetAutoCompleteKeywordsBecomeLexerKeyword(ParameterKeywordListID, 0);
+            UpdatePreview();
         });
     });
 }

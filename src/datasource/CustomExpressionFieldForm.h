@@ -63,6 +63,7 @@ protected:
     // On a thread-centre thread: fills the parameter tree and answers the
     // parameters' completion words.
     QList<TEEAutoCompleteKeyword> ObtainParameterWords(void *service, quint32 formID);
+    void RefreshParameters();
     // The field and parameter words offered by the editor's completion.
     void OfferEditorWords(const TEditorFieldList &fields, const QList<TEEAutoCompleteKeyword> &words);
     // From now on typing previews at most every 200 ms.
