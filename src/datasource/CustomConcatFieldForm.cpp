@@ -125,20 +125,9 @@ void TChartsDataSourceCustomConcatFieldForm::PrepareShow(void *CSWorkspaceDesign
     laPreviewValue->clear();
     const quint32 sortType = LoadColumnsSortTypeActions(FSortActions[0], FSortActions[1], FSortActions[2]);
     // The field order is the workspace's.
-    if (NotificationCenter && CoreFacade && !FObserving) {
-        void *charts = nullptr;
-        if (void *formObject = CoreFacade->obtainFormServiceCMFormRef(CSWorkspaceDesignFormHandle)) {
-            TCMChartsWorkspaceForm workspaceForm;
-            workspaceForm.FCCHandle = formObject;
-            TCMAccessBracket bracket(workspaceForm, TCMAccessBracket::Read);
-            charts = workspaceForm.Charts();
-        }
-        if (charts) {
-            NotificationCenter->addObserver(this, this, QStringLiteral("OnChartsFieldSortTypeChanged"),
-                                            QStringLiteral("ChartsFieldSortTypeChanged"), charts, nullptr);
-            FObserving = true;
-        }
-    }
+    if (!FObserving)
+        FObserving = ObserveWorkspaceCharts(this, "OnChartsFieldSortTypeChanged", "ChartsFieldSortTypeChanged",
+                                            CSWorkspaceDesignFormHandle);
     imInformationFields->setChecked(true);
     plRightPages->setCurrentIndex(0);
     setWindowTitle(ChartsCustomConcatFieldHandle ? rsDSDEditConcatenatedField : rsDSDNewConcatenatedField);

@@ -194,7 +194,8 @@ void TChartsDataSourceCustomExpressionFieldForm::ShowParameterEmptyPanel(bool em
     // A parameter made from the empty page replaces it with the list.
     if (!FObservingObjectLists)
         FObservingObjectLists =
-            ObserveWorkspaceObjectLists(this, "OnChartsObjectListFetched", FWorkspaceDesignFormHandle);
+            ObserveWorkspaceCharts(this, "OnChartsObjectListFetched", "ChartsObjectListFetched",
+                                   FWorkspaceDesignFormHandle);
 }
 
 void TChartsDataSourceCustomExpressionFieldForm::OnChartsObjectListFetched(QObject *, const QString &, void *, void *,

@@ -352,7 +352,8 @@ void TChartsDataSourceQueryForm::PrepareShow(void *FormServiceHandle, void *Data
 
     // The parameter list follows the workspace's object lists.
     if (!FObserving)
-        FObserving = ObserveWorkspaceObjectLists(this, "OnChartsObjectListFetched", FormServiceHandle);
+        FObserving =
+            ObserveWorkspaceCharts(this, "OnChartsObjectListFetched", "ChartsObjectListFetched", FormServiceHandle);
 
     DisableControls();
     FLoading = true;

@@ -149,7 +149,7 @@ void TChartsParameterTreeFrame::InsertSelected()
         FEditor->setFocus();
 }
 
-bool ObserveWorkspaceObjectLists(QObject *observer, const char *method, void *hCMFormService)
+bool ObserveWorkspaceCharts(QObject *observer, const char *method, const char *notification, void *hCMFormService)
 {
     if (!NotificationCenter || !CoreFacade || !hCMFormService)
         return false;
@@ -163,7 +163,7 @@ bool ObserveWorkspaceObjectLists(QObject *observer, const char *method, void *hC
     if (!charts)
         return false;
     NotificationCenter->addObserver(observer, observer, QString::fromLatin1(method),
-                                    QStringLiteral("ChartsObjectListFetched"), charts, nullptr);
+                                    QString::fromLatin1(notification), charts, nullptr);
     return true;
 }
 

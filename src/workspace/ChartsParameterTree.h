@@ -64,9 +64,10 @@ std::unique_ptr<QList<void *>> ObtainWorkspaceParameters(void *hCMFormService,
                                                          bool includeClientAttributeParameter);
 
 // Calls method (a Q_INVOKABLE notification handler of observer) whenever the
-// core library has fetched the workspace's object lists again, as after a
-// parameter was added; false when the form service names no workspace.
-bool ObserveWorkspaceObjectLists(QObject *observer, const char *method, void *hCMFormService);
+// core library posts the notification about the workspace's charts (the
+// object lists fetched again, as after a parameter was added; the field order
+// changed); false when the form service names no workspace.
+bool ObserveWorkspaceCharts(QObject *observer, const char *method, const char *notification, void *hCMFormService);
 
 // Reads the parameters on the calling (thread-centre) thread and fills the
 // tree on the main thread, waiting for that step; then calls tmpProc there
