@@ -1,0 +1,598 @@
+#include "cloud/CloudSync.h"
+#include "WorkspaceService.h"
+#include "WorkspaceServiceDetail.h"
+
+#include "DataSourcePanel.h"
+#include "IdIndex.h"
+
+#include "KorEntryDecls.h"
+#include "Relations.h"
+#include "UIResponses.h"
+#include "Validity.h"
+#include "WorkspaceFile.h"
+#include "WorkspaceKinds.h"
+#include "charts/ChartDiagrams.h"
+#include "charts/ChartSpecOfChart.h"
+#include "filters/FilterKinds.h"
+#include "forms/FormMessages.h"
+#include "store/Context.h"
+#include "store/HeapTrim.h"
+#include "forms/FormTypes.h"
+#include "WorkspaceOperations.h"
+#include "notify/NotificationHub.h"
+#include "recents/Recents.h"
+#include "resultset/Datasets.h"
+#include "store/ObjectKinds.h"
+#include "tree/LocalProject.h"
+#include "tree/TreeKinds.h"
+#include "workers/SerialWorker.h"
+
+#include <algorithm>
+#include <array> // --- F5 ---
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <random>
+#include <shared_mutex>
+
+namespace korlib::workspace {
+
+using namespace libkorInterface;
+using forms::ObjectCopy;
+using detail::idProperty;
+using detail::listOfType;
+using detail::modifyTimeProperty;
+using detail::sharedObject;
+
+// ---- Document states -----------------------------------------------------------------------------
+
+namespace {
+
+// One object of a document state: the object itself, its plain values and,
+// per object list, the objects the list held, in order.
+struct StateNode {
+    std::shared_ptr<KorObject> object;
+    std::vector<std::pair<std::int32_t, StoredValue>> values;
+    std::vector<std::pair<std::int32_t, std::vector<StateNode>>> lists;
+};
+
+// What a data refresh writes: it belongs to the data, not to an edit, so
+// undo and redo leave it as the last refresh left it.
+bool isRefreshResult(std::uint32_t type, std::int32_t property)
+{
+    if (type != ChartsDataSource)
+        return false;
+    switch (property) {
+    case DataSourceProp::LastUpdateTime:
+    case DataSourceProp::RefreshErrorMsg:
+    case DataSourceProp::RefreshErrorURL:
+    case DataSourceProp::FetchedRows:
+    case DataSourceProp::FetchedRowsInOperation:
+    case DataSourceProp::TotalRows:
+    case DataSourceProp::PreviewInfo:
+    case DataSourceProp::IsEditingEmbeddedForm: return true;
+    default: return false;
+    }
+}
+
+void captureLocked(const std::shared_ptr<KorObject> &object, StateNode &node)
+{
+    node.object = object;
+    object->properties().forEach([&](std::int32_t number, StoredValue &value) {
+        if (const auto *list = std::get_if<ObjectElements>(&value)) {
+            std::vector<StateNode> children(list->size());
+            for (std::size_t i = 0; i < list->size(); ++i)
+                captureLocked((*list)[i], children[i]);
+            node.lists.emplace_back(number, std::move(children));
+        } else {
+            node.values.emplace_back(number, value);
+        }
+    });
+}
+
+// Writes node back into its object and the objects of its lists. What the
+// lists held before goes to dropped, to be let go after the store's lock.
+void restoreLocked(const StateNode &node, ObjectElements &dropped)
+{
+    PropertySet &properties = node.object->properties();
+    const std::uint32_t type = node.object->type();
+    for (const auto &[number, value] : node.values) {
+        StoredValue *current = properties.find(number);
+        // An interface pointer (a property panel, a page of the charts
+        // library) belongs to the running program, not to the document:
+        // an older step must not hand back one that is gone or none at all.
+        if (current && current->index() == value.index() && !isRefreshResult(type, number) &&
+            !std::holds_alternative<InterfaceRef>(value))
+            *current = value;
+    }
+    for (const auto &[number, children] : node.lists) {
+        StoredValue *current = properties.find(number);
+        auto *list = current ? std::get_if<ObjectElements>(current) : nullptr;
+        if (!list)
+            continue;
+        for (std::shared_ptr<KorObject> &held : *list)
+            dropped.push_back(std::move(held));
+        list->clear();
+        for (const StateNode &child : children)
+            list->push_back(child.object);
+        for (const StateNode &child : children)
+            restoreLocked(child, dropped);
+    }
+}
+
+} // namespace
+
+struct WorkspaceService::DocumentState {
+    StateNode root;
+};
+
+std::shared_ptr<const WorkspaceService::DocumentState> WorkspaceService::captureDocument() const
+{
+    auto state = std::make_shared<DocumentState>();
+    std::shared_lock store(ObjectStore::instance().lock());
+    std::shared_ptr<KorObject> charts;
+    if (ObjectStore::instance().findLocked(m_charts))
+        charts = sharedObject(m_charts);
+    if (!charts)
+        return nullptr;
+    captureLocked(charts, state->root);
+    return state;
+}
+
+void WorkspaceService::restoreDocument(const DocumentState &state)
+{
+    ObjectElements dropped; // outlives the lock
+    std::unique_lock store(ObjectStore::instance().lock());
+    if (ObjectStore::instance().findLocked(state.root.object.get()))
+        restoreLocked(state.root, dropped);
+}
+
+// ---- The document ------------------------------------------------------------------------------------
+
+void WorkspaceService::adoptDocument(const ObjectCopy &charts)
+{
+    {
+        std::lock_guard locker(m_editLock);
+        forms::writeInto(m_charts, charts);
+        // Objects without an identity get one now; references use them.
+        std::unique_lock store(ObjectStore::instance().lock());
+        if (textValue(*m_charts, ChartsProp::Id).empty())
+            setTextValue(*m_charts, ChartsProp::Id, newIdentifier());
+        for (std::int32_t list : {ChartsProp::DataSources, ChartsProp::ChartList, ChartsProp::Dashboards,
+                                  ChartsProp::Parameters}) {
+            if (ObjectElements *objects = listValue(*m_charts, list)) {
+                for (const std::shared_ptr<KorObject> &object : *objects) {
+                    const std::int32_t id = idProperty(object->type());
+                    if (id >= 0 && textValue(*object, id).empty())
+                        setTextValue(*object, id, newIdentifier());
+                }
+            }
+        }
+        store.unlock();
+        fixHandles(m_charts);
+        rememberSavedCriteria();
+        m_steps.clear();
+        m_position = 0;
+        m_savedPosition = 0;
+        m_savedPositionLost = false;
+    }
+    post("ChartsObjectListFetched", m_charts);
+    announceEdit(nullptr, nullptr);
+}
+
+void WorkspaceService::rememberSavedCriteria()
+{
+    // What a file holds is what was saved: its filter, sort and projection
+    // lists open without pending changes.
+    std::vector<void *> objects;
+    {
+        auto locker = reading();
+        for (std::int32_t which : {ChartsProp::DataSources, ChartsProp::ChartList})
+            if (const ObjectElements *list = listValue(*m_charts, which))
+                for (const std::shared_ptr<KorObject> &object : *list)
+                    objects.push_back(object.get());
+    }
+    std::unordered_map<const void *, ObjectCopy> saved;
+    for (void *object : objects)
+        for (void *list : ops::criteriaListsOf(*this, object))
+            if (std::optional<ObjectCopy> copy = forms::copyOf(list))
+                saved.emplace(list, std::move(*copy));
+    std::lock_guard locker(m_extras.lock);
+    m_extras.savedCriteria = std::move(saved);
+}
+
+std::string WorkspaceService::documentText() const
+{
+    std::lock_guard locker(m_editLock);
+    const std::optional<ObjectCopy> copy = forms::copyOf(m_charts);
+    return copy ? writeWorkspace(*copy) : std::string();
+}
+
+bool WorkspaceService::saveTo(const std::string &path, std::string &error)
+{
+    std::lock_guard locker(m_editLock);
+    if (!writeFileAtomically(path, documentText(), error))
+        return false;
+    m_filePath = path;
+    m_savedPosition = m_position;
+    m_savedPositionLost = false;
+    postUndoInfo();
+    return true;
+}
+
+bool WorkspaceService::modified() const
+{
+    std::lock_guard locker(m_editLock);
+    return m_savedPositionLost || m_position != m_savedPosition;
+}
+
+std::string WorkspaceService::chartTheme() const
+{
+    auto locker = reading();
+    return textValue(*m_charts, ChartsProp::ChartTheme);
+}
+
+void WorkspaceService::setChartTheme(const std::string &theme)
+{
+    std::lock_guard locker(m_editLock);
+    const std::string current = chartTheme();
+    if (current == theme)
+        return;
+    if (current.empty() && m_steps.empty() && m_filePath.empty()) {
+        auto store = writing();
+        setTextValue(*m_charts, ChartsProp::ChartTheme, theme);
+        return;
+    }
+    edit(m_charts, [&theme](KorObject &charts) {
+        auto store = writing();
+        setTextValue(charts, ChartsProp::ChartTheme, theme);
+        return true;
+    }, nullptr);
+}
+
+std::string WorkspaceService::filePath() const
+{
+    std::lock_guard locker(m_editLock);
+    return m_filePath;
+}
+
+void WorkspaceService::setFilePath(const std::string &path)
+{
+    std::lock_guard locker(m_editLock);
+    m_filePath = path;
+}
+
+// ---- Objects ---------------------------------------------------------------------------------------
+
+ObjectKindCode WorkspaceService::kindOf(const void *object) const
+{
+    switch (ObjectStore::instance().find(object) ? static_cast<const KorObject *>(object)->type() : 0u) {
+    case ChartsDataSource: return ObjectKindCode::DataSource;
+    case ChartsChart: return ObjectKindCode::Chart;
+    case ChartsDashboard: return ObjectKindCode::Dashboard;
+    case ChartsParameter: return ObjectKindCode::Parameter;
+    default: return ObjectKindCode::Unknown;
+    }
+}
+
+KorObject *WorkspaceService::topLevel(const void *handle) const
+{
+    if (!handle)
+        return nullptr;
+    std::shared_lock locker(ObjectStore::instance().lock());
+    KorObject *object = ObjectStore::instance().findLocked(handle);
+    if (!object || object->parent() != m_charts)
+        return nullptr;
+    const ObjectElements *list = listValue(*m_charts, listOfType(object->type()));
+    if (!list)
+        return nullptr;
+    for (const std::shared_ptr<KorObject> &item : *list) {
+        if (item.get() == object)
+            return object;
+    }
+    return nullptr;
+}
+
+KorObject *WorkspaceService::dataSource(const void *handle) const
+{
+    KorObject *object = topLevel(handle);
+    return object && object->type() == ChartsDataSource ? object : nullptr;
+}
+
+std::vector<KorObject *> WorkspaceService::dataSources(bool includeIncompatible) const
+{
+    std::vector<KorObject *> result;
+    std::shared_lock locker(ObjectStore::instance().lock());
+    if (const ObjectElements *list = listValue(*m_charts, ChartsProp::DataSources)) {
+        for (const std::shared_ptr<KorObject> &item : *list) {
+            if (includeIncompatible || intValue(*item, DataSourceProp::ObjectVersion) <= FormatVersion)
+                result.push_back(item.get());
+        }
+    }
+    return result;
+}
+
+TCMJsonForwardCompatibleState WorkspaceService::compatibility(const void *handle) const
+{
+    if (!handle)
+        return JsonForwardCompatibleStateUnknown;
+    {
+        std::shared_lock locker(ObjectStore::instance().lock());
+        KorObject *object = ObjectStore::instance().findLocked(handle);
+        if (object && object->type() == ChartsUnknownObject && object->parent() == m_charts)
+            return JsonForwardCompatibleStateFullyIncompatible;
+    }
+    KorObject *object = topLevel(handle);
+    if (!object)
+        return JsonForwardCompatibleStateUnknown;
+    std::shared_lock locker(ObjectStore::instance().lock());
+    return intValue(*object, 48) > FormatVersion ? JsonForwardCompatibleStatePartiallyIncompatible
+                                                  : JsonForwardCompatibleStateCompatible;
+}
+
+std::string WorkspaceService::nameOf(const void *handle) const
+{
+    std::shared_lock locker(ObjectStore::instance().lock());
+    KorObject *object = ObjectStore::instance().findLocked(handle);
+    return object ? textValue(*object, 0) : std::string();
+}
+
+bool WorkspaceService::isNameTaken(ObjectKindCode kind, const std::string &name, const void *except) const
+{
+    std::uint32_t type = ChartsDataSource;
+    if (kind == ObjectKindCode::Chart)
+        type = ChartsChart;
+    else if (kind == ObjectKindCode::Dashboard)
+        type = ChartsDashboard;
+    else if (kind == ObjectKindCode::Parameter)
+        type = ChartsParameter;
+    std::shared_lock locker(ObjectStore::instance().lock());
+    if (const ObjectElements *list = listValue(*m_charts, listOfType(type))) {
+        for (const std::shared_ptr<KorObject> &item : *list) {
+            if (item.get() != except && textValue(*item, 0) == name)
+                return true;
+        }
+    }
+    return false;
+}
+
+std::string WorkspaceService::freeName(ObjectKindCode kind, const std::string &base) const
+{
+    for (int number = 1;; ++number) {
+        const std::string candidate = base + " " + std::to_string(number);
+        if (!isNameTaken(kind, candidate, nullptr))
+            return candidate;
+    }
+}
+
+// ---- Edits ------------------------------------------------------------------------------------------
+
+void WorkspaceService::pushStep(Step step)
+{
+    if (m_position < m_steps.size()) {
+        if (m_savedPosition > m_position)
+            m_savedPositionLost = true;
+        m_steps.erase(m_steps.begin() + std::ptrdiff_t(m_position), m_steps.end());
+    }
+    m_steps.push_back(std::move(step));
+    m_position = m_steps.size();
+}
+
+bool WorkspaceService::edit(KorObject *object, const std::function<bool(KorObject &)> &change,
+                            const char *notification)
+{
+    if (!object)
+        return false;
+    std::lock_guard locker(m_editLock);
+    if (!ObjectStore::instance().find(object))
+        return false;
+    std::shared_ptr<const DocumentState> before = captureDocument();
+    if (!before || !change(*object))
+        return false;
+    if (const std::int32_t modified = modifyTimeProperty(object->type()); modified >= 0) {
+        std::unique_lock store(ObjectStore::instance().lock());
+        setIntValue(*object, modified, nowSeconds());
+    }
+    Step step;
+    step.before = std::move(before);
+    step.after = captureDocument();
+    step.object = object;
+    step.notification = notification;
+    pushStep(std::move(step));
+    announceEdit(object, notification);
+    return true;
+}
+
+void WorkspaceService::add(const std::shared_ptr<KorObject> &object)
+{
+    const std::int32_t list = listOfType(object->type());
+    if (list < 0)
+        return;
+    std::lock_guard locker(m_editLock);
+    Step step;
+    step.before = captureDocument();
+    {
+        std::unique_lock store(ObjectStore::instance().lock());
+        if (ObjectElements *objects = listValue(*m_charts, list))
+            objects->push_back(object);
+    }
+    fixHandles(object.get());
+    step.after = captureDocument();
+    step.object = object.get();
+    step.notification = "ChartsObjectAdded";
+    pushStep(std::move(step));
+    announceEdit(object.get(), "ChartsObjectAdded");
+    // The windows list the workspace's objects anew and select the new one.
+    postInfo("ChartsObjectListFetched", m_charts, object.get());
+}
+
+bool WorkspaceService::remove(const std::vector<KorObject *> &objects)
+{
+    std::lock_guard locker(m_editLock);
+    ObjectElements taken; // outlives the store's lock
+    Step step;
+    step.before = captureDocument();
+    for (KorObject *object : objects) {
+        if (!topLevel(object))
+            continue;
+        const std::int32_t list = listOfType(object->type());
+        std::unique_lock store(ObjectStore::instance().lock());
+        ObjectElements *elements = listValue(*m_charts, list);
+        const auto found = std::find_if(elements->begin(), elements->end(),
+                                        [&](const std::shared_ptr<KorObject> &item) { return item.get() == object; });
+        if (found == elements->end())
+            continue;
+        taken.push_back(*found);
+        elements->erase(found);
+    }
+    if (taken.empty())
+        return false;
+    step.after = captureDocument();
+    step.object = taken.front().get();
+    step.notification = "ChartsObjectDeleted";
+    pushStep(std::move(step));
+    for (const std::shared_ptr<KorObject> &item : taken)
+        announceEdit(item.get(), "ChartsObjectDeleted");
+    return true;
+}
+
+bool WorkspaceService::rename(KorObject *object, const std::string &name)
+{
+    if (!object || name.empty())
+        return false;
+    const ObjectKindCode kind = kindOf(object);
+    if (kind == ObjectKindCode::Unknown || isNameTaken(kind, name, object))
+        return false;
+    // --- F5 --- the designer of the object listens with the object itself
+    // as subject; it hears the same record (handle, then kind) once more.
+    const bool renamed = edit(
+        object,
+        [&](KorObject &target) {
+            std::unique_lock store(ObjectStore::instance().lock());
+            if (textValue(target, 0) == name)
+                return false;
+            setTextValue(target, 0, name);
+            return true;
+        },
+        "ChartsObjectNameChanged");
+    if (renamed) {
+        auto record = std::make_shared<std::array<unsigned char, 24>>();
+        record->fill(0);
+        void *handle = object;
+        const std::int32_t code = std::int32_t(kind);
+        std::memcpy(record->data(), &handle, sizeof handle);
+        std::memcpy(record->data() + 8, &code, 4);
+        postToObjectObservers("ChartsObjectNameChanged", object, record);
+        if (kind == ObjectKindCode::DataSource)
+            refreshDataSourcePanel(*this, object);
+    }
+    return renamed;
+    // --- end F5 ---
+}
+
+void WorkspaceService::record(void *object, std::function<void()> undo, std::function<void()> redo,
+                              const char *notification)
+{
+    std::lock_guard locker(m_editLock);
+    Step step;
+    step.undo = std::move(undo);
+    step.redo = std::move(redo);
+    step.object = object;
+    step.notification = notification;
+    pushStep(std::move(step));
+    announceEdit(object, notification);
+}
+
+bool WorkspaceService::undo()
+{
+    {
+        std::lock_guard locker(m_editLock);
+        if (m_position == 0)
+            return false;
+        --m_position;
+        const Step &step = m_steps[m_position];
+        if (step.before)
+            restoreDocument(*step.before);
+        else if (step.undo)
+            step.undo();
+        announceEdit(step.object, "ChartsObjectUndoContentUpdated");
+        // --- FJ: join tree --- a data source's designer redraws its diagram.
+        if (kindOf(step.object) == ObjectKindCode::DataSource) {
+            refreshDataSourcePanel(*this, step.object);
+            post("ChartsDataSourceJoinTreeChanged", step.object);
+            // Its connections may have come back or gone as well.
+            post("ChartsDataSourceSourceServerListChanged", step.object);
+        }
+        // --- end FJ ---
+    }
+    // What a chart shows may have changed with any object it reads.
+    charts::refetchOpenCharts(*this);
+    // The charts library's pages follow the document's.
+    charts::pagesFollowDocument(*this);
+    return true;
+}
+
+bool WorkspaceService::redo()
+{
+    {
+        std::lock_guard locker(m_editLock);
+        if (m_position >= m_steps.size())
+            return false;
+        const Step &step = m_steps[m_position];
+        ++m_position;
+        if (step.after)
+            restoreDocument(*step.after);
+        else if (step.redo)
+            step.redo();
+        announceEdit(step.object, "ChartsObjectUndoContentUpdated");
+        // --- FJ: join tree --- a data source's designer redraws its diagram.
+        if (kindOf(step.object) == ObjectKindCode::DataSource) {
+            refreshDataSourcePanel(*this, step.object);
+            post("ChartsDataSourceJoinTreeChanged", step.object);
+            // Its connections may have come back or gone as well.
+            post("ChartsDataSourceSourceServerListChanged", step.object);
+        }
+        // --- end FJ ---
+    }
+    charts::refetchOpenCharts(*this);
+    charts::pagesFollowDocument(*this);
+    return true;
+}
+
+std::int32_t WorkspaceService::undoCount() const
+{
+    std::lock_guard locker(m_editLock);
+    return std::int32_t(m_position);
+}
+
+std::int32_t WorkspaceService::redoCount() const
+{
+    std::lock_guard locker(m_editLock);
+    return std::int32_t(m_steps.size() - m_position);
+}
+
+void WorkspaceService::beginUndoSession() { post("UndoBegin", m_charts); }
+
+void WorkspaceService::endUndoSession() { post("UndoEnd", m_charts); }
+
+void WorkspaceService::actionBegun()
+{
+    std::lock_guard locker(m_editLock);
+    ++m_runningActions;
+}
+
+void WorkspaceService::actionDone()
+{
+    std::lock_guard locker(m_editLock);
+    if (m_runningActions > 0)
+        --m_runningActions;
+}
+
+std::int32_t WorkspaceService::runningActions() const
+{
+    std::lock_guard locker(m_editLock);
+    return m_runningActions;
+}
+
+} // namespace korlib::workspace
