@@ -1,4 +1,5 @@
 #include "CloudSync.h"
+#include "CloudSyncShared.h"
 
 #include "KorInterface.h"
 #include "KorNotifications.h"
@@ -29,6 +30,16 @@ using namespace libkorInterface;
 namespace fs = std::filesystem;
 using dbtree::ProjectProp::CloudProjectUUID;
 namespace FileProp = recents::FileProp;
+using namespace detail;
+
+namespace detail {
+
+std::mutex syncLock;
+std::map<const void *, std::string> activityCache;
+std::map<const void *, std::vector<ActivityTemplate>> templateCache;
+std::map<std::string, std::map<std::string, Member>> memberCache;
+
+} // namespace detail
 
 namespace {
 
@@ -40,17 +51,11 @@ struct FileState {
     bool conflict = false;
 };
 
-std::mutex syncLock;
 std::map<const void *, FileState> fileStates;
-std::map<const void *, std::string> activityCache;
-std::map<const void *, std::vector<ActivityTemplate>> templateCache;
-// The people of each project (by project UUID, then user UUID) as last
-// fetched, so that an activity names its user rather than an identifier.
-std::map<std::string, std::map<std::string, Member>> memberCache;
 
-struct ActivityLogChange {
-    bool project = false, member = false, chartsWorkspace = false;
-};
+} // namespace
+
+namespace detail {
 
 // Tells the activity logs that the cloud recorded a change of the project
 // (subject: the project's handle).
@@ -82,6 +87,10 @@ KorObject *liveObjectOfCloud(const void *handle)
     return object && kinds::isCloud(object->type()) ? object : nullptr;
 }
 
+} // namespace detail
+
+namespace {
+
 std::uint64_t digestOf(std::string_view bytes)
 {
     std::uint64_t hash = 1469598103934665603ull;
@@ -89,6 +98,10 @@ std::uint64_t digestOf(std::string_view bytes)
         hash = (hash ^ c) * 1099511628211ull;
     return hash;
 }
+
+} // namespace
+
+namespace detail {
 
 // Only letters, digits, '-' and '_' reach a path.
 std::string safeName(std::string_view text)
@@ -99,6 +112,10 @@ std::string safeName(std::string_view text)
             out += c;
     return out.empty() ? std::string("_") : out;
 }
+
+} // namespace detail
+
+namespace {
 
 bool readFile(const std::string &path, std::string &bytes)
 {
@@ -111,12 +128,20 @@ bool readFile(const std::string &path, std::string &bytes)
     return true;
 }
 
+} // namespace
+
+namespace detail {
+
 std::string textProp(const void *object, std::int32_t property)
 {
     auto read = reading();
     KorObject *found = ObjectStore::instance().findLocked(object);
     return found ? workspace::textValue(*found, property) : std::string();
 }
+
+} // namespace detail
+
+namespace {
 
 // The lines of the last upload's result and of the conflict details, one
 // per file, which the program shows as they stand.
@@ -166,9 +191,13 @@ std::string projectFolder(const std::string &instance, const std::string &projec
     return (cloudFolder(instance) / safeName(projectUUID)).string();
 }
 
+} // namespace
+
+namespace detail {
+
 // A call that answers 401 ends the sign-in.
 CloudReply call(const void *context, KorObject *cloud, const CloudEndpoint &endpoint, const char *method,
-                const std::string &path, const json::Value *body = nullptr)
+                const std::string &path, const json::Value *body)
 {
     CloudReply reply = cloudCall(endpoint, method, path, body);
     if (reply.answered && reply.status == 401 && cloud)
@@ -176,13 +205,10 @@ CloudReply call(const void *context, KorObject *cloud, const CloudEndpoint &endp
     return reply;
 }
 
-struct ProjectCall {
-    std::optional<CloudEndpoint> endpoint;
-    KorObject *cloud = nullptr;
-    KorObject *project = nullptr;
-    std::string projectUUID;
-    std::string base; // "/projects/<uuid>"
-};
+} // namespace detail
+
+
+namespace detail {
 
 ProjectCall projectCall(const void *context, const void *object)
 {
@@ -197,6 +223,10 @@ ProjectCall projectCall(const void *context, const void *object)
     made.base = "/projects/" + safeName(made.projectUUID);
     return made;
 }
+
+} // namespace detail
+
+namespace {
 
 void setProjectFacts(KorObject &project, const json::Value &facts, const std::string &ownUserUUID)
 {
@@ -824,143 +854,6 @@ void *projectAddWorkspaceFile(const void *context, void *hProject, const std::st
     return file.get();
 }
 
-// ---- Members
-
-namespace {
-
-Member memberOf(const json::Value &facts)
-{
-    Member member;
-    member.userUUID = textMember(facts, "userUUID");
-    member.rights = std::int32_t(numberMember(facts, "rights"));
-    member.userID = textMember(facts, "userID");
-    member.firstName = textMember(facts, "firstName");
-    member.lastName = textMember(facts, "lastName");
-    member.isRegistered = boolMember(facts, "registered");
-    member.isUserInfoFetched = true;
-    return member;
-}
-
-const std::vector<json::Value> &itemsOf(const json::Value &body, std::string_view key)
-{
-    static const std::vector<json::Value> none;
-    const json::Value *member = body.member(key);
-    return member ? member->items : none;
-}
-
-} // namespace
-
-bool fetchCandidates(const void *context, void *hProject, std::int64_t size, std::vector<MemberCandidate> &out)
-{
-    const ProjectCall at = projectCall(context, hProject);
-    if (!at.endpoint)
-        return false;
-    const CloudReply reply =
-        call(context, at.cloud, *at.endpoint, "GET", at.base + "/candidates?size=" + std::to_string(size));
-    if (!reply.ok())
-        return false;
-    for (const json::Value &facts : itemsOf(reply.body, "candidates"))
-        out.push_back({textMember(facts, "userUUID"), textMember(facts, "userID"), textMember(facts, "firstName"),
-                       textMember(facts, "lastName"), {}});
-    return true;
-}
-
-bool fetchMembers(const void *context, void *hProject, std::vector<Member> &out)
-{
-    const ProjectCall at = projectCall(context, hProject);
-    if (!at.endpoint)
-        return false;
-    const CloudReply reply = call(context, at.cloud, *at.endpoint, "GET", at.base + "/members");
-    if (!reply.ok())
-        return false;
-    for (const json::Value &facts : itemsOf(reply.body, "members"))
-        out.push_back(memberOf(facts));
-    rememberMembers(at.projectUUID, out, true);
-    return true;
-}
-
-namespace {
-
-// Posts the rights entries (each user under userKey) to a member call of
-// the project; the answer when the cloud took the request.
-std::optional<CloudReply> postRights(const void *context, void *hProject, const char *call_, const char *userKey,
-                                     const std::vector<RightsEntry> &entries)
-{
-    const ProjectCall at = projectCall(context, hProject);
-    if (!at.endpoint)
-        return std::nullopt;
-    json::Value list = json::Value::array();
-    for (const RightsEntry &entry : entries) {
-        json::Value item = json::Value::object();
-        item.add(userKey, json::Value::string(entry.user));
-        item.add("rights", numberValue(entry.rights));
-        list.push(std::move(item));
-    }
-    json::Value body = json::Value::object();
-    body.add("entries", std::move(list));
-    CloudReply reply = call(context, at.cloud, *at.endpoint, "POST", at.base + "/members/" + call_, &body);
-    return reply.ok() ? std::optional(std::move(reply)) : std::nullopt;
-}
-
-} // namespace
-
-namespace {
-
-// The members of the project changed at the cloud: its activity logs
-// refresh their activities and members.
-void membersChanged(const void *context, void *hProject)
-{
-    postActivityLogChanged(context, hProject, textProp(hProject, CloudProjectUUID), {}, {.member = true});
-}
-
-} // namespace
-
-bool addMembers(const void *context, void *hProject, const std::vector<RightsEntry> &entries, std::vector<Member> &added)
-{
-    const std::optional<CloudReply> reply = postRights(context, hProject, "add", "userID", entries);
-    if (!reply)
-        return false;
-    for (const json::Value &facts : itemsOf(reply->body, "added"))
-        added.push_back(memberOf(facts));
-    rememberMembers(textProp(hProject, CloudProjectUUID), added, false);
-    membersChanged(context, hProject);
-    return true;
-}
-
-bool updateMembers(const void *context, void *hProject, const std::vector<RightsEntry> &entries,
-                   std::vector<RightsEntry> &updated)
-{
-    const std::optional<CloudReply> reply = postRights(context, hProject, "update", "userUUID", entries);
-    if (!reply)
-        return false;
-    for (const json::Value &facts : itemsOf(reply->body, "updated"))
-        updated.push_back({textMember(facts, "userUUID"), std::int32_t(numberMember(facts, "rights"))});
-    membersChanged(context, hProject);
-    return true;
-}
-
-bool removeMembers(const void *context, void *hProject, const std::vector<std::string> &userUUIDs,
-                   std::vector<std::string> &removed)
-{
-    const ProjectCall at = projectCall(context, hProject);
-    if (!at.endpoint)
-        return false;
-    json::Value list = json::Value::array();
-    for (const std::string &uuid : userUUIDs)
-        list.push(json::Value::string(uuid));
-    json::Value body = json::Value::object();
-    body.add("userUUIDs", std::move(list));
-    const CloudReply reply = call(context, at.cloud, *at.endpoint, "POST", at.base + "/members/remove", &body);
-    if (!reply.ok())
-        return false;
-    for (const json::Value &uuid : itemsOf(reply.body, "removed"))
-        removed.push_back(uuid.text);
-    membersChanged(context, hProject);
-    return true;
-}
-
-bool canModifyMembers(std::int32_t rights) { return rights == CloudProjectRightsManage || rights == CloudProjectRightsFull; }
-
 // ---- Files and conflicts
 
 bool isInConflict(const void *hFile)
@@ -977,7 +870,8 @@ std::int64_t revisionOf(const void *hFile)
     return found == fileStates.end() ? 0 : found->second.revision;
 }
 
-namespace {
+
+namespace detail {
 
 std::string fileUUIDOf(const void *file)
 {
@@ -985,6 +879,10 @@ std::string fileUUIDOf(const void *file)
     auto found = fileStates.find(file);
     return found == fileStates.end() ? std::string() : found->second.fileUUID;
 }
+
+} // namespace detail
+
+namespace {
 
 // The project call of a synchronised file; no endpoint for anything else.
 ProjectCall fileCall(const void *context, const void *file)
@@ -1137,148 +1035,5 @@ bool reUpload(const void *context, void *hObject)
 }
 
 bool reload(const void *context, void *hObject) { return keepServer(context, hObject); }
-
-// ---- Activities and templates
-
-bool fetchTemplates(const void *context, void *hCloud, std::int32_t language, bool cachedOnly,
-                    std::vector<ActivityTemplate> &out)
-{
-    if (cachedOnly) {
-        std::lock_guard locker(syncLock);
-        auto found = templateCache.find(hCloud);
-        if (found == templateCache.end())
-            return false;
-        out.insert(out.end(), found->second.begin(), found->second.end());
-        return true;
-    }
-    const std::optional<CloudEndpoint> endpoint = endpointOf(context, hCloud, true);
-    KorObject *cloud = liveObjectOfCloud(hCloud);
-    if (!endpoint || !cloud)
-        return false;
-    const CloudReply reply = call(context, cloud, *endpoint, "GET", "/templates?language=" + std::to_string(language));
-    if (!reply.ok())
-        return false;
-    std::vector<ActivityTemplate> templates;
-    for (const json::Value &item : itemsOf(reply.body, "templates"))
-        templates.push_back({textMember(item, "id"), textMember(item, "content")});
-    out.insert(out.end(), templates.begin(), templates.end());
-    std::lock_guard locker(syncLock);
-    templateCache[hCloud] = std::move(templates);
-    return true;
-}
-
-// The activities as the log reads them: beside the service's own members,
-// the template id "ti", the moment "ts" in milliseconds, the page's paging
-// cursor "oldest_timestamp" (in the service's seconds, as it is passed back)
-// and the tags "tg" that fill the template: the user "u" and the object "o",
-// a link to its workspace when the object is known.
-json::Value activityItems(const json::Value &activities, const std::map<std::string, Member> &people)
-{
-    long long oldest = -1;
-    for (const json::Value &activity : activities.items) {
-        const long long time = json::numberMember(activity, "time", -1);
-        if (time >= 0 && (oldest < 0 || time < oldest))
-            oldest = time;
-    }
-    json::Value items = json::Value::array();
-    for (const json::Value &activity : activities.items) {
-        json::Value item = activity;
-        if (item.type == json::Value::Type::Object) {
-            item.add("ti", json::Value::string(json::textMember(activity, "templateID")));
-            item.add("ts", json::Value::number(std::to_string(json::numberMember(activity, "time") * 1000)));
-            item.add("oldest_timestamp", json::Value::number(std::to_string(oldest)));
-            item.add("conn_type", json::Value::number("0"));
-            json::Value tags = json::Value::array();
-            const std::string userUUID = json::textMember(activity, "userUUID");
-            if (!userUUID.empty()) {
-                json::Value user = json::Value::object();
-                user.add("t", json::Value::string("ui"));
-                user.add("tn", json::Value::string("u"));
-                user.add("v", json::Value::string(userUUID));
-                if (auto person = people.find(userUUID); person != people.end()) {
-                    user.add("user_id", json::Value::string(person->second.userID));
-                    user.add("first_name", json::Value::string(person->second.firstName));
-                    user.add("last_name", json::Value::string(person->second.lastName));
-                }
-                tags.push(std::move(user));
-            }
-            json::Value object = json::Value::object();
-            object.add("t", json::Value::string("o"));
-            object.add("tn", json::Value::string("o"));
-            object.add("v", json::Value::string(json::textMember(activity, "objectName")));
-            const std::string objectUUID = json::textMember(activity, "objectUUID");
-            if (!objectUUID.empty()) {
-                json::Value action = json::Value::object();
-                action.add("action_type", json::Value::number("1"));
-                action.add("wi", json::Value::string(objectUUID));
-                object.add("ap", std::move(action));
-            }
-            tags.push(std::move(object));
-            item.add("tg", std::move(tags));
-        }
-        items.push(std::move(item));
-    }
-    return items;
-}
-
-// The people who made the activities of a page; the project's members are
-// fetched again when someone on the page is not known yet (a new member).
-std::map<std::string, Member> peopleOf(const void *context, const ProjectCall &at, const json::Value &activities)
-{
-    bool unknown = false;
-    {
-        std::lock_guard locker(syncLock);
-        const std::map<std::string, Member> &known = memberCache[at.projectUUID];
-        for (const json::Value &activity : activities.items) {
-            const std::string userUUID = json::textMember(activity, "userUUID");
-            unknown = unknown || (!userUUID.empty() && !known.count(userUUID));
-        }
-    }
-    if (unknown) {
-        std::vector<Member> members;
-        fetchMembers(context, at.project, members);
-    }
-    std::lock_guard locker(syncLock);
-    return memberCache[at.projectUUID];
-}
-
-bool fetchActivities(const void *context, void *hObject, int which, std::int64_t unixTime, std::int64_t limit,
-                     std::string &jsonText, bool *noMore)
-{
-    jsonText.clear();
-    if (which == 0) {
-        std::lock_guard locker(syncLock);
-        auto found = activityCache.find(hObject);
-        if (found == activityCache.end())
-            return false;
-        jsonText = found->second;
-        return true;
-    }
-    const ProjectCall at = projectCall(context, hObject);
-    if (!at.endpoint)
-        return false;
-    std::string query = at.base + "/activities?";
-    if (at.project != hObject) {
-        const std::string fileUUID = fileUUIDOf(hObject);
-        if (fileUUID.empty())
-            return false;
-        query += "object=" + safeName(fileUUID) + "&";
-    }
-    query += which == 2 ? "after=" + std::to_string(unixTime) : "before=" + std::to_string(which == 3 ? -1 : unixTime);
-    query += "&limit=" + std::to_string(limit);
-    const CloudReply reply = call(context, at.cloud, *at.endpoint, "GET", query);
-    if (!reply.ok())
-        return false;
-    if (noMore)
-        *noMore = boolMember(reply.body, "noMore");
-    if (const json::Value *activities = reply.body.member("activities"))
-        jsonText = json::write(activityItems(*activities, peopleOf(context, at, *activities)));
-    // The first page and the newest are what the log shows on opening.
-    if (which == 3 || (which == 1 && unixTime < 0)) {
-        std::lock_guard locker(syncLock);
-        activityCache[hObject] = jsonText;
-    }
-    return true;
-}
 
 } // namespace korlib::cloud
