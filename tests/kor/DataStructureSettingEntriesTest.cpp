@@ -5,6 +5,7 @@
 // without what the user took out.
 #include "ChartsWorkspaceTestSupport.h"
 #include "MongoStandIn.h"
+#include "SqlDialectTestSupport.h"
 
 #include <algorithm>
 
@@ -174,6 +175,49 @@ TEST_F(DataStructureSettingEntriesTest, TheSettingsFilterLimitsPreviewAndDataSou
     expectOneErrorSaying("could not be applied");
     EXPECT_TRUE(rows(readObject(again, SettingPreview)).empty());
     facade.chartsWorkspaceFormDismissDataStructureSetting(service, dataSource, again);
+}
+
+// A chart over a data source of a collection totals the flattened
+// documents, as a chart over a table totals its rows; so do the charts'
+// range look-ups and the filters' sample values.
+TEST_F(DataStructureSettingEntriesTest, AChartOverACollectionTotalsItsDocuments)
+{
+    const KorChartDataTestHooks *hooks = sqldialect_test::chartHooks();
+    ASSERT_NE(hooks, nullptr);
+    void *collection = parcels(R"({"shop": {"parcels": [
+        {"_id": 1, "to": {"address": {"city": "Oslo"}}, "kg": 2.5}, {"_id": 2, "to": {"address": {"city": "Bergen"}}, "kg": 1},
+        {"_id": 3, "to": {"address": {"city": "Oslo"}}, "kg": 4}]}})");
+    ASSERT_NE(collection, nullptr);
+    void *service = newService();
+    void *dataSource = nullptr;
+    void *diagram = nullptr;
+    ASSERT_TRUE(facade.chartsWorkspaceFormAddDataSourceWithLinkServers(service, QStringLiteral("Parcels"), {},
+                                                                      dataSource, diagram));
+    void *setting = nullptr;
+    ASSERT_TRUE(facade.chartsWorkspaceFormPrepareDataStructureSettingWithObject(service, dataSource, collection, setting));
+    ASSERT_TRUE(facade.chartsWorkspaceFormUpdateDataStructureSetting(service, dataSource, setting));
+    ASSERT_TRUE(facade.chartsWorkspaceFormAddJoinTreeNode(service, dataSource, collection, setting));
+    facade.chartsWorkspaceFormDismissDataStructureSetting(service, dataSource, setting);
+
+    void *city = dataSourceField(service, dataSource, QStringLiteral("parcels.to.address.city"));
+    void *weight = dataSourceField(service, dataSource, QStringLiteral("parcels.kg"));
+    ASSERT_NE(city, nullptr);
+    ASSERT_NE(weight, nullptr);
+    void *chart = nullptr;
+    ASSERT_TRUE(facade.chartsWorkspaceFormAddChart(service, QStringLiteral("Weight by city"), dataSource, chart, diagram));
+    ASSERT_TRUE(facade.chartsWorkspaceFormCopyAndInsertMetricChartField(service, chart, city, 0, 0));
+    ASSERT_TRUE(facade.chartsWorkspaceFormCopyAndInsertMetricChartField(service, chart, weight, 1, 0));
+    facade.chartsWorkspaceFormUpdateMetricChartFieldAggregateType(service, chart, 1, 0, ChartsAggregateTypeSum);
+    kor::notificationCenterAddObserver(center, this, this, "On", "ChartsChartDataFetched", nullptr, nullptr);
+    forgetPosts();
+    ASSERT_TRUE(facade.chartsWorkspaceFormOpenChartDesign(service, chart));
+    ASSERT_TRUE(waitForPost("ChartsChartDataFetched", chart));
+    korlib::charts::ChartResult result;
+    ASSERT_TRUE(hooks->chartData(chart, &result));
+    ASSERT_TRUE(result.ok) << result.error << "\n" << result.sql;
+    using korlib::charts::ChartValue;
+    const std::vector<std::vector<ChartValue>> expected = {{std::string("Bergen"), 1.0}, {std::string("Oslo"), 6.5}};
+    EXPECT_EQ(result.rows, expected);
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "forms/ObjectCopy.h"
 #include "sqldialect/SqlDialect.h"
 #include "text/CivilDates.h"
+#include "workspace/SourceDatabase.h"
 #include "workspace/SqliteQuery.h"
 #include "workspace/WorkspaceService.h"
 
@@ -798,7 +799,10 @@ ChartResult runChartQuery(const ChartQuerySpec &spec, const ChartSource &source)
 {
     ChartResult result;
     const std::uint32_t system = source.server.connType;
-    const bool onServer = system != ccUnknown && system != ccSQLITE;
+    // A collection's documents have no SQL of their own: they are read into
+    // memory, flattened as the data source reads them, and charted there.
+    const bool documents = system == ccMONGODB;
+    const bool onServer = system != ccUnknown && system != ccSQLITE && !documents;
     const SqlDialect *dialect = onServer ? sql::dialectFor(system) : &sql::sqliteDialect();
     if (!dialect) {
         result.error = "Charts cannot read the data of " + drivers::systemName(source.server.connType) + " connections.";
@@ -814,6 +818,17 @@ ChartResult runChartQuery(const ChartQuerySpec &spec, const ChartSource &source)
     if (onServer) {
         result.sql = dialect->numberedPlaceholders(statement.statement.sql);
         rows = workspace::runOnServer(source.server, statement.statement, error);
+    } else if (documents) {
+        result.sql = statement.statement.sql;
+        workspace::SourceLocation location;
+        location.server = source.server;
+        location.dialect = dialect;
+        workspace::SourceDatabase database;
+        if (!database.open(location, error, &source.model)) {
+            result.error = error;
+            return result;
+        }
+        rows = database.run(statement.statement, error);
     } else {
         result.sql = statement.statement.sql;
         workspace::SqliteQuery database;

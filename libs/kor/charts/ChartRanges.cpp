@@ -263,7 +263,7 @@ FieldStatistics statistics(Service &ws, KorObject *chart, KorObject *field, bool
         return result;
     }
     workspace::SourceDatabase database;
-    if (!database.open(location, result.error))
+    if (!database.open(location, result.error, &model))
         return result;
     const std::string quoted = dialect.quoteIdentifier("q") + "." + dialect.quoteIdentifier(column);
     SqlFragment sql;

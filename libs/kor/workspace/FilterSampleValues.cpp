@@ -58,7 +58,7 @@ std::vector<std::string> filterSampleValues(WorkspaceService &ws, void *object, 
     const sql::SqlDialect &dialect = *location.dialect;
     const BuiltQuery rows = buildQuery(model, std::nullopt, dialect);
     SourceDatabase database;
-    if (!rows.ok || !database.open(location, error))
+    if (!rows.ok || !database.open(location, error, &model))
         return {};
     // The field must be a column of the rows: SQLite reads a quoted name
     // that names no column as a text value, which would come back as the

@@ -451,7 +451,7 @@ void verifyCustomField(Service &ws, void *dataSource, void *copy)
         std::unique_ptr<resultset::ResultStore> rows;
         if (!query.ok)
             error = query.error;
-        else if (located && database.open(location, error))
+        else if (located && database.open(location, error, &model))
             rows = database.run(query.statement, error);
         if (rows) {
             for (int column = 0; column < rows->columnCount(); ++column) {
@@ -505,7 +505,7 @@ std::vector<std::string> customFieldValues(Service &ws, void *dataSource, void *
     const sql::SqlDialect &dialect = *location.dialect;
     BuiltQuery query = buildQuery(model, std::nullopt, dialect);
     SourceDatabase database;
-    if (!query.ok || !database.open(location, error))
+    if (!query.ok || !database.open(location, error, &model))
         return {};
     SqlFragment distinct;
     distinct.text("SELECT DISTINCT ").text(dialect.quoteIdentifier(source)).text(" FROM (").append(query.statement)
