@@ -40,6 +40,16 @@ protected:
         EXPECT_NE(shop, nullptr);
         return shop ? named(fetchedTables(shop, SchemaCollections), "parcels") : nullptr;
     }
+    // A new data source "Parcels" and the structure setting of collection
+    // prepared for it.
+    void settingOfNewDataSource(void *service, void *collection, void *&dataSource, void *&setting)
+    {
+        void *diagram = nullptr;
+        ASSERT_TRUE(facade.chartsWorkspaceFormAddDataSourceWithLinkServers(service, QStringLiteral("Parcels"), {},
+                                                                          dataSource, diagram));
+        ASSERT_TRUE(
+            facade.chartsWorkspaceFormPrepareDataStructureSettingWithObject(service, dataSource, collection, setting));
+    }
     std::vector<std::string> fieldNames(void *setting)
     {
         std::vector<std::string> names;
@@ -133,11 +143,8 @@ TEST_F(DataStructureSettingEntriesTest, TheSettingsFilterLimitsPreviewAndDataSou
     ASSERT_NE(collection, nullptr);
     void *service = newService();
     void *dataSource = nullptr;
-    void *diagram = nullptr;
-    ASSERT_TRUE(facade.chartsWorkspaceFormAddDataSourceWithLinkServers(service, QStringLiteral("Parcels"), {},
-                                                                      dataSource, diagram));
     void *setting = nullptr;
-    ASSERT_TRUE(facade.chartsWorkspaceFormPrepareDataStructureSettingWithObject(service, dataSource, collection, setting));
+    ASSERT_NO_FATAL_FAILURE(settingOfNewDataSource(service, collection, dataSource, setting));
     constexpr qint32 SettingFilters = 2;
     constexpr qint32 SettingPreview = 5;
     void *filters = readObject(setting, SettingFilters);
@@ -190,11 +197,8 @@ TEST_F(DataStructureSettingEntriesTest, AChartOverACollectionTotalsItsDocuments)
     ASSERT_NE(collection, nullptr);
     void *service = newService();
     void *dataSource = nullptr;
-    void *diagram = nullptr;
-    ASSERT_TRUE(facade.chartsWorkspaceFormAddDataSourceWithLinkServers(service, QStringLiteral("Parcels"), {},
-                                                                      dataSource, diagram));
     void *setting = nullptr;
-    ASSERT_TRUE(facade.chartsWorkspaceFormPrepareDataStructureSettingWithObject(service, dataSource, collection, setting));
+    ASSERT_NO_FATAL_FAILURE(settingOfNewDataSource(service, collection, dataSource, setting));
     ASSERT_TRUE(facade.chartsWorkspaceFormUpdateDataStructureSetting(service, dataSource, setting));
     ASSERT_TRUE(facade.chartsWorkspaceFormAddJoinTreeNode(service, dataSource, collection, setting));
     facade.chartsWorkspaceFormDismissDataStructureSetting(service, dataSource, setting);
@@ -204,6 +208,7 @@ TEST_F(DataStructureSettingEntriesTest, AChartOverACollectionTotalsItsDocuments)
     ASSERT_NE(city, nullptr);
     ASSERT_NE(weight, nullptr);
     void *chart = nullptr;
+    void *diagram = nullptr;
     ASSERT_TRUE(facade.chartsWorkspaceFormAddChart(service, QStringLiteral("Weight by city"), dataSource, chart, diagram));
     ASSERT_TRUE(facade.chartsWorkspaceFormCopyAndInsertMetricChartField(service, chart, city, 0, 0));
     ASSERT_TRUE(facade.chartsWorkspaceFormCopyAndInsertMetricChartField(service, chart, weight, 1, 0));
