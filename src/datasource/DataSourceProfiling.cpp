@@ -612,6 +612,8 @@ void TDataSourceProfiling::ApplyTheme(bool dark)
         PanelDataProfilingSetting->setPalette(QPalette());
         SetControlColor(PanelDataProfilingBorder, ColorToRGB(clBtnShadow));
     }
+    if (btToggleDataProfiler)
+        ApplyThemeToSpeedButton(btToggleDataProfiler, dark, true);
     const TColor line = SeparatorLineColor(dark);
     for (QWidget *separator : {static_cast<QWidget *>(PanelDataProfilingSeparator),
                                static_cast<QWidget *>(PanelSpotlightSetSeparatorLine),

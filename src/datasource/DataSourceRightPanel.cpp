@@ -98,6 +98,8 @@ void TChartsDataSourceDesignForm::ApplyTheme()
         SetControlColor(plChartProperties, content);
     if (FProfiling)
         FProfiling->ApplyTheme(dark);
+    if (auto *columns = findChild<QWidget *>(QStringLiteral("btToggleColumn")))
+        ApplyThemeToSpeedButton(columns, dark, true);
     if (plInfoPageControl)
         plInfoPageControl->applyTheme();
     if (FVTUsedBy)
