@@ -243,9 +243,12 @@ void TDataSourceProfiling::Unsubscribe()
     if (NotificationCenter && FSubscribed)
         NotificationCenter->removeAllObserverWithMethodInstance(this);
     FSubscribed = false;
+    // Once only: a second call comes from this object's destruction, when
+    // the window's viewer may be gone already.
     if (FCSDataProfiling)
         if (TDataEditFrame *viewer = Viewer())
             viewer->FinalizeDataProfilingControls();
+    FCSDataProfiling = nullptr;
 }
 
 void TDataSourceProfiling::QueueToForm(std::function<void(TDataSourceProfiling *)> step)

@@ -211,8 +211,9 @@ protected:
         DataSourceProfilingTest::TearDownTestSuite();
     }
 
-    // Starts profiling the first rows of a sample data source.
-    TChartsDataSourceDesignForm *profiled(TDataEditFrame *&viewer, QStringList &names)
+    // Starts profiling a sample data source in a shown designer; viewer
+    // and names are its data viewer and column names.
+    TChartsDataSourceDesignForm *profiled()
     {
         TChartsDataSourceDesignForm *form = openDesigner(QStringLiteral("Order Lines"));
         form->resize(1200, 800);
@@ -230,6 +231,10 @@ protected:
         viewer->NGrid->UpdateHeaderCustomControls();
         return form;
     }
+    // The title diagram of the first column.
+    TZDPDiagramControl *firstTitle() const { return viewer ? viewer->HeaderDiagramControl(names.value(0)) : nullptr; }
+    TDataEditFrame *viewer = nullptr;
+    QStringList names;
     static void hover(QWidget *view, const QPoint &at)
     {
         QMouseEvent move(QEvent::MouseMove, QPointF(at), view->mapToGlobal(QPointF(at)), Qt::NoButton, Qt::NoButton,
@@ -264,10 +269,8 @@ protected:
 
 TEST_F(DataSourceProfilingDiagramsTest, AHoveredTitleDiagramShowsItsHintAndLeavingHidesIt)
 {
-    TDataEditFrame *viewer = nullptr;
-    QStringList names;
-    profiled(viewer, names);
-    TZDPDiagramControl *control = viewer->HeaderDiagramControl(names.first());
+    profiled();
+    TZDPDiagramControl *control = firstTitle();
     ASSERT_NE(control, nullptr);
     ASSERT_NE(viewer->ProfilingNotifications(), nullptr);
     TZelmoraBalloonHint *balloon = viewer->ProfilingNotifications()->HintBalloon();
@@ -309,10 +312,8 @@ TEST_F(DataSourceProfilingDiagramsTest, AHoveredTitleDiagramShowsItsHintAndLeavi
 
 TEST_F(DataSourceProfilingDiagramsTest, CopyingFromADiagramFillsTheClipboardAndACompactLayoutShrinksTheTitles)
 {
-    TDataEditFrame *viewer = nullptr;
-    QStringList names;
-    profiled(viewer, names);
-    TZDPDiagramControl *control = viewer->HeaderDiagramControl(names.first());
+    profiled();
+    TZDPDiagramControl *control = firstTitle();
     ASSERT_NE(control, nullptr);
     void *job = viewer->DataProfiling();
 
@@ -342,9 +343,7 @@ TEST_F(DataSourceProfilingDiagramsTest, CopyingFromADiagramFillsTheClipboardAndA
 
 TEST_F(DataSourceProfilingDiagramsTest, AltDownAndAltUpStepThroughTheSpotlightFromTheStrip)
 {
-    TDataEditFrame *viewer = nullptr;
-    QStringList names;
-    TChartsDataSourceDesignForm *form = profiled(viewer, names);
+    TChartsDataSourceDesignForm *form = profiled();
     TDataSourceProfiling *profiling = form->Profiling();
     viewer->NGrid->SetCol(viewer->NGrid->IndicatorOffset());
     viewer->GoToRecord(1);
