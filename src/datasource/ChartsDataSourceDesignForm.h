@@ -367,6 +367,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     // --- end F ---
     void ScaleForPPI(int ANewPPI) override;
+    // The right pane and the profiling strip in the theme's colours.
+    void ApplyTheme() override;
     virtual void LoadControls();
     void SetupControls() override;
     void SetLocalization();

@@ -44,6 +44,7 @@ class TColumnsPopupEditForm;
 class TExEditorForm;
 class TZDPContext;
 class TZDPDiagramControl;
+class TDataProfilingNotifications;
 class TMPHexEditor;
 class QLineEdit;
 class QScrollArea;
@@ -354,6 +355,11 @@ public:
     void *DataProfiling() const { return FCSDataProfiling; }
     // The title diagram of a field; nil when there is none.
     TZDPDiagramControl *HeaderDiagramControl(const QString &fieldName) const { return FHeaderControls.value(fieldName); }
+    // The title control showing a diagram; nil when none does.
+    TZDPDiagramControl *HeaderDiagramControlOf(void *diagram) const;
+    // The handling of the profiling library's hint, clipboard and layout
+    // notifications; nil until profiling is first set up.
+    TDataProfilingNotifications *ProfilingNotifications() const { return FProfilingNotifications; }
     TZDPDiagramControl *DataStatControl() const { return FDataStatControl; }
     QWidget *PanelColumnStat = nullptr;
 
@@ -688,4 +694,5 @@ private:
     TZDPContext *FZDPContext = nullptr;
     QHash<QString, TZDPDiagramControl *> FHeaderControls;
     TZDPDiagramControl *FDataStatControl = nullptr;
+    TDataProfilingNotifications *FProfilingNotifications = nullptr;
 };
