@@ -11,7 +11,7 @@
 #include "SnippetConnTypes.h"
 #include "ZelmoraOptions.h"
 #include "ZelmoraRoutines_LibKor.h"
-#include "ZelmoraThreadCenter.h"
+#include "SnippetThreads.h"
 #include "libkor.h"
 
 #include <QComboBox>
@@ -259,15 +259,9 @@ void TSnippetDesignForm::PrepareShowLibKor(void *objectHandle, void *parentHandl
             if (IsFormAlive(formID) && self)
                 self->FinishPreparation(existing);
         };
-        if (ThreadCenter)
-            ThreadCenter->Synchronize(finish);
-        else
-            finish();
+        SnippetRunOnMain(finish, true);
     };
-    if (ThreadCenter)
-        ThreadCenter->StartThread(work);
-    else
-        work();
+    SnippetRunOnWorker(work);
 }
 
 void TSnippetDesignForm::FinishPreparation(bool existing)
@@ -310,8 +304,7 @@ void TSnippetDesignForm::DirtyObjectChange(void *formService, void *newDirtyObje
                 return;
             }
     };
-    if (ThreadCenter)
-        ThreadCenter->Queue(rebind);
+    SnippetRunOnMain(rebind, false);
 }
 
 void TSnippetDesignForm::LoadSnippet()
@@ -489,15 +482,9 @@ void TSnippetDesignForm::SaveSnippet()
             if (IsFormAlive(formID) && self)
                 self->FinishSave(result);
         };
-        if (ThreadCenter)
-            ThreadCenter->Synchronize(finish);
-        else
-            finish();
+        SnippetRunOnMain(finish, true);
     };
-    if (ThreadCenter)
-        ThreadCenter->StartThread(work);
-    else
-        work();
+    SnippetRunOnWorker(work);
 }
 
 void TSnippetDesignForm::FinishSave(qint32 result)
