@@ -17,6 +17,8 @@
 #include "SnippetManagerFrame.h"
 #include "NotificationBar.h"
 #include "SnippetResponseBars.h"
+#include "SnippetPanelHooks.h"
+#include "CONotificationCenter.h"
 #include "ZelmoraRoutines_ChildLists.h"
 #include "libolm.h"
 
@@ -374,4 +376,30 @@ TEST_F(SnippetPanelTest, CopiesAndMovesStackTheirBarsNewestAtTheBottomAndReportF
     // The snippet stays where it was.
     syncAndReload();
     EXPECT_EQ(visibleNames(), QStringList{"Mine"});
+}
+
+TEST_F(SnippetPanelTest, ACloudSaveConflictIsSettledByTheUserAndThenClosesTheWindow)
+{
+    addSnippet("Shared", ccPGSQL);
+    show(ccPGSQL);
+    syncAndReload();
+    void *snippet = panel->SnippetOf(panel->List()->item(0))->FCCHandle;
+    void *settled = nullptr;
+    SnippetPanelHooks().ResolveConflict = [&](QWidget *, void *handle) { settled = handle; };
+    bool closed = false;
+    TSnippetManagerFrame::SetDesignFormHook([&](TSnippetDesignForm *form) {
+        ASSERT_TRUE(WaitFor([form] { return form->IsPrepared(); }));
+        form->NameEdit()->setText(QStringLiteral("Shared 2"));
+        emit form->NameEdit()->textEdited(QStringLiteral("Shared 2"));
+        ASSERT_FALSE(form->CanCloseWithoutAsking());
+        void *formObject = CoreFacade->obtainFormServiceCMFormRef(form->FormService());
+        ASSERT_NE(formObject, nullptr);
+        NotificationCenter->postNotification(QStringLiteral("ZelmoraCloudSaveFileConflict"), formObject, nullptr);
+        closed = WaitFor([form] { return form->ModalResult() == 1; });
+        EXPECT_TRUE(form->CanCloseWithoutAsking());
+    });
+    panel->OpenSnippetDesignForm(snippet, false);
+    SnippetPanelHooks().ResolveConflict = nullptr;
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(settled, snippet);
 }
