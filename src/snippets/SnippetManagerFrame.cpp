@@ -75,8 +75,14 @@ public:
         if (!snippet)
             return;
         const bool dark = option.palette.color(QPalette::Base).lightness() < 128;
-        const QColor nameColor = dark ? QColor(0xF0, 0xF0, 0xF0) : QColor(0x20, 0x20, 0x20);
-        const QColor infoColor = dark ? QColor(0xB0, 0xB0, 0xB0) : QColor(0x77, 0x77, 0x77);
+        // On the selection's fill the texts take the fill's own text colour,
+        // so that the grey label and remarks stay readable.
+        const bool selected = option.state & QStyle::State_Selected;
+        const QColor highlighted = option.palette.color(QPalette::HighlightedText);
+        const QColor nameColor =
+            selected ? highlighted : (dark ? QColor(0xF0, 0xF0, 0xF0) : QColor(0x20, 0x20, 0x20));
+        const QColor infoColor =
+            selected ? highlighted : (dark ? QColor(0xB0, 0xB0, 0xB0) : QColor(0x77, 0x77, 0x77));
         const QRect cell = option.rect.adjusted(8, 4, -8, -4);
         QFont nameFont = option.font;
         nameFont.setWeight(QFont::DemiBold);
