@@ -272,6 +272,12 @@ void TSnippetManagerFrame::CreateControls()
                    ? QStringLiteral("(") + project->FCloudOwnerFullName_Cache + QLatin1Char(')')
                    : QString();
     };
+    // A choice in the tree popup arrives as the combo's change; one made
+    // with the keys as a change of the current item.
+    cbProjects->OnChange = [this](QObject *) {
+        if (auto *project = dynamic_cast<TCMProject *>(cbProjects->SelectedObject()))
+            SetProject(project);
+    };
     connect(cbProjects, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (auto *project = dynamic_cast<TCMProject *>(cbProjects->ItemObject(index)))
             SetProject(project);
