@@ -19,6 +19,7 @@
 #include "SnippetResponseBars.h"
 #include "SnippetPanelHooks.h"
 #include "CONotificationCenter.h"
+#include "ZelmoraComboBox.h"
 #include "ZelmoraRoutines_ChildLists.h"
 #include "libolm.h"
 
@@ -344,7 +345,9 @@ TEST_F(SnippetPanelTest, CopiesAndMovesStackTheirBarsNewestAtTheBottomAndReportF
     syncAndReload();
     QListWidgetItem *item = panel->List()->item(0);
     panel->List()->setCurrentItem(item);
-    // No cloud is signed in: neither is offered.
+    // No cloud is signed in: neither is offered, and the project chooser
+    // stays hidden.
+    EXPECT_TRUE(panel->Projects()->isHidden());
     panel->PreparePopupFor(item);
     EXPECT_FALSE(panel->CopySnippetToMenu()->menuAction()->isVisible());
     EXPECT_FALSE(panel->MoveSnippetToMenu()->menuAction()->isVisible());
@@ -402,4 +405,22 @@ TEST_F(SnippetPanelTest, ACloudSaveConflictIsSettledByTheUserAndThenClosesTheWin
     SnippetPanelHooks().ResolveConflict = nullptr;
     EXPECT_TRUE(closed);
     EXPECT_EQ(settled, snippet);
+}
+
+TEST_F(SnippetPanelTest, ASnippetFromSelectedTextOpensUnmodifiedAndClosingItSavesNothing)
+{
+    show(ccPGSQL);
+    syncAndReload();
+    bool checked = false;
+    TSnippetManagerFrame::SetDesignFormHook([&](TSnippetDesignForm *form) {
+        ASSERT_TRUE(WaitFor([form] { return form->IsPrepared(); }));
+        EXPECT_EQ(form->EEMemo_Code()->GetTextPointer(), QByteArray("SELECT 42 FROM t"));
+        EXPECT_EQ(form->Caption(), QStringLiteral("New Snippet"));
+        EXPECT_TRUE(form->CanCloseWithoutAsking());
+        checked = true;
+    });
+    panel->NewSnippetFromString(QStringLiteral("SELECT 42 FROM t"));
+    EXPECT_TRUE(checked);
+    syncAndReload();
+    EXPECT_TRUE(visibleNames().isEmpty());
 }
