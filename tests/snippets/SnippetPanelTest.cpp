@@ -19,12 +19,15 @@
 #include "SnippetResponseBars.h"
 #include "SnippetPanelHooks.h"
 #include "CONotificationCenter.h"
+#include "DialogServices.h"
 #include "ZelmoraComboBox.h"
 #include "ZelmoraRoutines_ChildLists.h"
 #include "libolm.h"
 
 #include <QComboBox>
+#include <QDialog>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -423,4 +426,40 @@ TEST_F(SnippetPanelTest, ASnippetFromSelectedTextOpensUnmodifiedAndClosingItSave
     EXPECT_TRUE(checked);
     syncAndReload();
     EXPECT_TRUE(visibleNames().isEmpty());
+}
+
+TEST_F(SnippetPanelTest, DeletingAsksFirstAndTheReloadRemovesExactlyThatRow)
+{
+    addSnippet("Alpha", ccPGSQL);
+    addSnippet("Beta", ccPGSQL);
+    addSnippet("Gamma", ccPGSQL);
+    show(ccPGSQL);
+    syncAndReload();
+    QListWidgetItem *alpha = panel->List()->item(0);
+    QListWidgetItem *gamma = panel->List()->item(2);
+    panel->List()->setCurrentRow(1);
+    QString asked;
+    // Cancelled: nothing goes.
+    SetModalDialogHook([&](QDialog &dialog) {
+        asked = dialog.findChildren<QLabel *>().isEmpty() ? QString() : dialog.findChildren<QLabel *>().last()->text();
+        return 0;
+    });
+    panel->DeleteSelectedSnippet();
+    if (ThreadCenter)
+        ThreadCenter->WaitThreadsTerminate();
+    syncAndReload();
+    EXPECT_EQ(visibleNames(), (QStringList{"Alpha", "Beta", "Gamma"}));
+    EXPECT_TRUE(asked.contains(QStringLiteral("\"Beta\"")));
+
+    SetModalDialogHook([](QDialog &) { return 1; });
+    panel->List()->setCurrentRow(1);
+    panel->DeleteSelectedSnippet();
+    SetModalDialogHook({});
+    if (ThreadCenter)
+        ThreadCenter->WaitThreadsTerminate();
+    syncAndReload();
+    EXPECT_EQ(visibleNames(), (QStringList{"Alpha", "Gamma"}));
+    // The rows of the others are the same rows.
+    EXPECT_EQ(panel->List()->item(0), alpha);
+    EXPECT_EQ(panel->List()->item(1), gamma);
 }
