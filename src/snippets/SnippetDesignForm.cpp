@@ -69,6 +69,9 @@ TSnippetDesignForm::TSnippetDesignForm(QWidget *AOwner) : TBaseForm(AOwner, Qt::
 {
     liveForms().append(this);
     resize(384, 561);
+    // The code box may shrink to the height of the remarks box, no further;
+    // the window no narrower than it was made.
+    setMinimumSize(384, 561 - (236 - 100));
     CreateControls();
 }
 
