@@ -283,6 +283,7 @@ void TSnippetManagerFrame::CreateControls()
             SetProject(project);
     });
     vtSnippets->installEventFilter(this);
+    beTextFilter->installEventFilter(this);
     connect(vtSnippets->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
         // The translucent bars repaint over the scrolled rows.
         for (const QPointer<QWidget> &bar : std::as_const(FCopyMoveResponseBars))
@@ -624,4 +625,17 @@ void TSnippetManagerFrame::StartDrag()
     drag->setMimeData(mime);
     if (drag->exec(Qt::CopyAction, Qt::CopyAction) == Qt::CopyAction && FSnippetMemo && FSnippetMemo->isVisible())
         FSnippetMemo->setFocus();
+}
+
+bool TSnippetManagerFrame::eventFilter(QObject *Watched, QEvent *Event)
+{
+    if (Watched == vtSnippets && Event->type() == QEvent::Resize)
+        ArrangeResponseBars();
+    // Escape in the search empties it, which shows the whole list again.
+    if (Watched == beTextFilter && Event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent *>(Event)->key() == Qt::Key_Escape && !beTextFilter->text().isEmpty()) {
+        beTextFilter->clear();
+        return true;
+    }
+    return QWidget::eventFilter(Watched, Event);
 }

@@ -15,7 +15,6 @@
 #include "ZelmoraRoutines_LibKor.h"
 #include "SnippetThreads.h"
 
-#include <QEvent>
 #include <QListWidget>
 #include <QMenu>
 
@@ -140,9 +139,4 @@ void TSnippetManagerFrame::ResponseBarAutoHide(QWidget *Bar)
     ArrangeResponseBars();
 }
 
-bool TSnippetManagerFrame::eventFilter(QObject *Watched, QEvent *Event)
-{
-    if (Watched == vtSnippets && Event->type() == QEvent::Resize)
-        ArrangeResponseBars();
-    return QWidget::eventFilter(Watched, Event);
-}
+

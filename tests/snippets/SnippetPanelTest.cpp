@@ -223,7 +223,11 @@ TEST_F(SnippetPanelTest, SearchLooksAtNameAndRemarksAndTheLabelFilterKeepsItsCho
     EXPECT_EQ(visibleNames(), (QStringList{"Top 2", "Top 10", "Totals", "Users"}));
     panel->TextFilter()->setText(QStringLiteral("order"));
     EXPECT_EQ(visibleNames(), QStringList{"Totals"});
-    panel->TextFilter()->clear();
+    // Escape empties the search.
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(panel->TextFilter(), &escape);
+    EXPECT_TRUE(panel->TextFilter()->text().isEmpty());
+    EXPECT_EQ(visibleNames().size(), 4);
     panel->Labels()->setCurrentText(QStringLiteral("Reports"));
     EXPECT_EQ(visibleNames(), (QStringList{"Top 2", "Top 10", "Totals"}));
     syncAndReload();
