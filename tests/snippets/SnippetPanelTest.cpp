@@ -205,7 +205,10 @@ TEST_F(SnippetPanelTest, TheListShowsTheSnippetsThatFitTheEditorsDatabaseType)
     panel->SetConnType(ccMYSQL);
     panel->ToggleShowPresetSnippets();
     EXPECT_EQ(visibleNames(), (QStringList{"general", "mariadb", "mysql"}));
+    // A panel made later starts with the choice.
+    EXPECT_FALSE(TSnippetManagerFrame().ShowPresetSnippets());
     panel->ToggleShowPresetSnippets();
+    EXPECT_TRUE(TSnippetManagerFrame().ShowPresetSnippets());
     panel->ToggleShowDiffConnTypeSnippets();
     EXPECT_EQ(visibleNames().size(), 7);
     panel->ToggleShowDiffConnTypeSnippets();
