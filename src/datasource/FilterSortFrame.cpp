@@ -307,8 +307,13 @@ int TFilterSortFrame::NonFilterHeight() const
 
 void TFilterSortFrame::RememberFilterHeight()
 {
-    if (QWidget *host = parentWidget())
-        FFilterPanelHeight = std::max(0, host->height() - NonFilterHeight());
+    // Only a laid-out, unfolded filter has a height worth keeping.
+    QWidget *host = parentWidget();
+    if (!host || !isVisible() || FIsTabbed || (CanCollapse && FFilterNestedListFrame->IsCollapsed))
+        return;
+    const int filter = host->height() - NonFilterHeight();
+    if (filter > 0)
+        FFilterPanelHeight = filter;
 }
 
 void TFilterSortFrame::UpdateFrameHeight()

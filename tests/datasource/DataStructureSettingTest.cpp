@@ -236,6 +236,7 @@ TEST_F(DataStructureSettingTest, CaptionNamesTheDatabaseAndServerAndTheSplitterF
     EXPECT_TRUE(splitter->isEnabled());
     QWidget *top = frame->parentWidget();
     const int before = top->height();
+    EXPECT_GE(before, 160) << "unfolded, the filter list has room for its rows above the Apply bar";
     QTest::mousePress(splitter, Qt::LeftButton, {}, QPoint(5, 1));
     QTest::mouseMove(splitter, QPoint(5, 41));
     QTest::mouseRelease(splitter, Qt::LeftButton, {}, QPoint(5, 41));
