@@ -14,9 +14,11 @@
 #include "StandInDatabase.h"
 #include "VTFilterFrame.h"
 
+#include "HintPopoverManager.h"
 #include "NarrowHeightSplitter.h"
 #include "SearchBar2Frame.h"
 
+#include <QCheckBox>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
@@ -284,4 +286,28 @@ TEST_F(DataStructureSettingTest, FindKeysReachThePreviewFromAnywhere)
     EXPECT_FALSE(editor->FormKeyDown(&altFind));
     QKeyEvent plain(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
     EXPECT_FALSE(editor->FormKeyDown(&plain)) << "the folded filter takes no arrows";
+}
+
+// "Show Parameters Only" keeps the workspace's parameters, and its check
+// box tells once that parameters can be used here.
+TEST_F(DataStructureSettingTest, ShowParametersOnlyKeepsParametersAndHintsOnce)
+{
+    openEditor();
+    TFilterNestedList *list = editor->FilterSortFrame()->FilterNestedListFrame()->FilterNestedList();
+    const QString year = facade.chartsWorkspaceFormObtainParameterIdentifier(service, QStringLiteral("Year"));
+    ASSERT_FALSE(year.isEmpty()) << "the sample workspace has the parameter Year";
+    EXPECT_TRUE(list->ValuePickerCustomValueFilterEvent(true, year));
+
+    THintPopoverManager hints;
+    editor->SetHintPopoverManager(&hints);
+    QWidget popup;
+    popup.resize(300, 200);
+    auto *check = new QCheckBox(&popup);
+    popup.show();
+    list->ValuePickerCustomValueFilterCustomSetupEvent(&popup, check);
+    EXPECT_TRUE(hints.CheckHintExistByOwnerControl(check));
+    list->ValuePickerCustomValueFilterClickedEvent(check);
+    EXPECT_FALSE(hints.CheckHintExistByOwnerControl(check)) << "a click closes the hint";
+    list->ValuePickerCustomValueFilterCustomSetupEvent(&popup, check);
+    EXPECT_FALSE(hints.CheckHintExistByOwnerControl(check)) << "shown once only";
 }
