@@ -63,6 +63,7 @@ class TDataSourceDesignActions;
 
 // --- DB: node editors ---
 class TNodeEditorHost;
+class THintPopoverManager;
 // --- end DB ---
 // --- FJ: join tree ---
 class TChartsJoinPopupForm;
@@ -73,6 +74,8 @@ class TJoinDiagramPane;
 class TChartsDataSourceDesignForm : public TDockableBaseForm, public IWorkspaceDesigner {
     Q_OBJECT
 public:
+    // The designers' one-time tour hints, for the program's run.
+    static THintPopoverManager &HintPopoverManager();
     explicit TChartsDataSourceDesignForm(QWidget *AOwner = nullptr);
     ~TChartsDataSourceDesignForm() override;
 
