@@ -480,6 +480,12 @@ public:
     // a stacked level; other cells are left alone.
     void ExpandCollapseCell();
     void FormViewEditButtonClick(int fieldIndex, QWidget *anchor);
+    // The host's foreign-key lookup, opened at a height of the record view
+    // (the bottom of the row, in the coordinates of PanelFormViewContainer).
+    std::function<void(int y)> PopForeignKeyForm;
+    // The "..." button or a double-click of a field with a foreign key:
+    // the lookup opens below the row when both host callbacks say so.
+    void FormViewForeignClick(int fieldIndex, QWidget *anchor);
     // Record view (DataEditFrameRecordView.cpp).
     bool IsFormEditModified(TDBControlLink *editor) const;
     void ChangeFormColor();

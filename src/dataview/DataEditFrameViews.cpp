@@ -242,11 +242,13 @@ void TDataEditFrame::JsonViewMemoSelectionChanged(qint64 position, qint64)
 
 void TDataEditFrame::DestroyPanelFormView()
 {
-    qDeleteAll(PanelFormViewContainer->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly));
-    delete PanelFormViewContainer->layout();
+    // The lists go first: a focused editor still gets its focus-out while it
+    // is destroyed, and must no longer be taken for a live editor then.
     EditArray.clear();
     FFormEditors.clear();
     LabelArray.clear();
+    qDeleteAll(PanelFormViewContainer->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly));
+    delete PanelFormViewContainer->layout();
     FFormViewInitialized = false;
 }
 
@@ -351,6 +353,10 @@ void TDataEditFrame::InitializePanelFormView(bool needToSetFocus)
             button->setProperty("editorIndex", int(EditArray.size()) - 1);
             if (ellipsis)
                 connect(button, &QToolButton::clicked, this, [this, i, editor] { FormViewEditButtonClick(i, editor); });
+            else if (PopForeignKeyForm)
+                connect(button, &QToolButton::clicked, this, [this, i, editor] { FormViewForeignClick(i, editor); });
+            else
+                button->setEnabled(false);
             layout->addWidget(button, row, 2, Qt::AlignTop);
             EditArray.push_back(button);
         }

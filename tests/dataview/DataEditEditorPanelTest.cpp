@@ -30,6 +30,11 @@
 #include <QTabBar>
 #include <QTimeEdit>
 #include <QTimer>
+#include <QToolButton>
+
+#include "SearchBar2Frame.h"
+#include "ThemeColors.h"
+#include "ZelmoraComboBox.h"
 
 namespace {
 
@@ -457,6 +462,105 @@ TEST_F(EditorPanelTest, RecordViewFollowsFocusColoursChangesAndOpensTheTextPane)
     EXPECT_EQ(memoText(frame->FMeEditor), "plain text");
     EXPECT_EQ(frame->FMeEditor->GetCurrentPosition(), frame->FMeEditor->GetTextLength());
     Q_UNUSED(dataset);
+}
+
+TEST_F(EditorPanelTest, RecordViewMarksSearchHitsOnlyWithHighlightAll)
+{
+    show(sqliteTable(valuesTable("x"), "cells"));
+    showFrame();
+    frame->SetViewMode(vmForm);
+    const auto editorOf = [this](const char *name) -> TDBControlLink * {
+        for (TDBControlLink *editor : frame->FFormEditors)
+            if (editor->FieldName == QLatin1String(name))
+                return editor;
+        return nullptr;
+    };
+    TDBControlLink *note = editorOf("note"), *doc = editorOf("doc");
+    ASSERT_TRUE(note && doc);
+    const QColor normal = frame->FormEditorColor(doc->FieldIndex);
+    const QColor hit = ColorToQColor(frame->NGrid->FindHighlightColor);
+    frame->ShowFind();
+    frame->SearchBarFrame()->cbFind->setEditText(QStringLiteral("PLAIN"));
+    // The find box runs its search a moment after typing.
+    QElapsedTimer typed;
+    typed.start();
+    while (typed.elapsed() < 800)
+        QCoreApplication::processEvents();
+    struct Case {
+        bool highlightAll;
+        QColor noteColour;
+    };
+    for (const Case &c : {Case{false, normal}, Case{true, hit}}) {
+        frame->SearchBarFrame()->miHighlightAll->setChecked(c.highlightAll);
+        frame->ChangeFormColor();
+        // Any letter case matches; an editor without the text stays as it was.
+        EXPECT_EQ(frame->FormEditorColor(note->FieldIndex), c.noteColour) << c.highlightAll;
+        EXPECT_EQ(frame->FormEditorColor(doc->FieldIndex), normal) << c.highlightAll;
+    }
+    // A closed search bar marks nothing.
+    frame->SearchBarFrame()->btClose->click();
+    ASSERT_FALSE(frame->SearchBarFrame()->isVisibleTo(frame));
+    frame->ChangeFormColor();
+    EXPECT_EQ(frame->FormEditorColor(note->FieldIndex), normal);
+}
+
+TEST_F(EditorPanelTest, ForeignKeyLookupOpensOnlyWhenTheHostOffersItForTheColumn)
+{
+    struct Case {
+        const char *name;
+        bool lookup, hasForeignKey;
+        int foreignColumn;
+        bool opens;
+    };
+    for (const Case &c : {Case{"with a lookup for the column", true, true, 0, true},
+                          Case{"without the lookup", false, true, 0, false},
+                          Case{"without the column test", true, false, 0, false},
+                          Case{"for another column", true, true, 1, false}}) {
+        SCOPED_TRACE(c.name);
+        int openedAt = -1;
+        frame->PopForeignKeyForm = c.lookup ? std::function<void(int)>([&openedAt](int y) { openedAt = y; }) : nullptr;
+        frame->HasForeignKey = c.hasForeignKey ? THasForeignKey([&c](int column) { return column == c.foreignColumn; })
+                                               : nullptr;
+        show(resultSet(ccPGSQL,
+                       {{"owner", DatasetFieldTypeDefault, 20, 1}, {"stamp", DatasetFieldTypeDateTime, 0, 1}},
+                       {"7", "2024-05-01 10:20:30"}));
+        showFrame();
+        frame->SetViewMode(vmForm);
+        // The "..." button beside the foreign-key field works only with a lookup.
+        std::vector<QToolButton *> buttons;
+        for (QWidget *widget : frame->EditArray)
+            if (auto *button = qobject_cast<QToolButton *>(widget))
+                buttons.push_back(button);
+        ASSERT_FALSE(frame->FFormEditors.empty());
+        QWidget *owner = frame->FFormEditors.front()->Widget();
+        if (c.hasForeignKey && c.foreignColumn == 0) {
+            ASSERT_EQ(buttons.size(), 2u);
+            EXPECT_EQ(buttons.front()->isEnabled(), c.lookup);
+        }
+        frame->FormViewForeignClick(0, owner);
+        EXPECT_EQ(openedAt >= 0, c.opens);
+        if (c.opens) {
+            EXPECT_EQ(openedAt, owner->mapTo(frame->PanelFormViewContainer, QPoint(0, owner->height())).y());
+        }
+        frame->SetViewMode(vmGrid);
+        frame->DestroyPanelFormView();
+    }
+}
+
+TEST_F(EditorPanelTest, DoubleClickOnADateOfTheRecordViewOpensItsPicker)
+{
+    void *set = resultSet(ccPGSQL, {{"stamp", DatasetFieldTypeDateTime, 0, 1}}, {"2024-05-01 10:20:30"});
+    show(set);
+    showFrame();
+    frame->SetViewMode(vmForm);
+    ASSERT_FALSE(frame->FFormEditors.empty());
+    QWidget *stamp = frame->FFormEditors.front()->Widget();
+    QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(2, 2), stamp->mapToGlobal(QPointF(2, 2)), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(stamp, &dbl);
+    ASSERT_NE(frame->ExEditor(), nullptr);
+    EXPECT_EQ(frame->ExEditor()->ExEditorType(), eeDateTime);
+    frame->ExEditor()->btCancelClick();
 }
 
 // --- The popup value editor -----------------------------------------------------------------
