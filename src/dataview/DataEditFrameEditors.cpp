@@ -68,6 +68,8 @@ void TDataEditFrame::buildEditorPanel(QWidget *parent)
 {
     PanelEditor = makePanel(parent);
     PanelEditorTab = makePanel(PanelEditor, QBoxLayout::LeftToRight);
+    // The strip keeps its own height; the pane below takes the rest.
+    PanelEditorTab->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     FTabControl = new QTabBar(PanelEditorTab);
     FTabControl->setDrawBase(false);
     FTabControl->setExpanding(false);

@@ -371,6 +371,11 @@ TEST_F(EditorPanelTest, ExpandCollapseAndEscape)
     frame->SetShowActiveEditor(2);
     const auto share = [this] { return double(frame->spEditor->sizes().at(1)) / frame->spEditor->height(); };
     EXPECT_NEAR(share(), 0.4, 0.03);
+    // The tab strip keeps its height; the pane takes the rest of the panel.
+    QCoreApplication::processEvents();
+    EXPECT_LE(frame->PanelEditorTab->height(), frame->FTabControl->sizeHint().height() + 4);
+    EXPECT_EQ(frame->PanelEditorMemo->geometry().bottom(), frame->PanelEditor->height() - 1);
+    EXPECT_EQ(frame->PanelEditorMemo->y(), frame->PanelEditorTab->geometry().bottom() + 1);
     EXPECT_EQ(frame->FEditorPaneExpandCollapseButton->toolTip(), QStringLiteral("Expand"));
     frame->ToggleEditorPanelExpanded();
     EXPECT_NEAR(share(), 0.8, 0.03);
