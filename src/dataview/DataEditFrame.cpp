@@ -67,10 +67,17 @@ TDataEditFrame::TDataEditFrame(QWidget *owner, QWidget *parent)
     PanelFormViewLeft->layout()->addWidget(NavigationGrid);
     PanelFormViewLeft->setMinimumWidth(160);
     PanelFormViewLeft->hide();
-    Panel1->layout()->addWidget(PanelFormViewLeft);
+    // The record view's navigation grid stays narrow beside the record; the
+    // user may widen it.
+    spNavigation = new QSplitter(Qt::Horizontal, Panel1);
+    spNavigation->setChildrenCollapsible(false);
+    Panel1->layout()->addWidget(spNavigation);
+    spNavigation->addWidget(PanelFormViewLeft);
 
-    auto *panelMain = makePanel(Panel1);
-    Panel1->layout()->addWidget(panelMain);
+    auto *panelMain = makePanel(spNavigation);
+    spNavigation->addWidget(panelMain);
+    spNavigation->setStretchFactor(0, 0);
+    spNavigation->setStretchFactor(1, 1);
     // The views above, the editor panel below, the splitter between them.
     spEditor = new QSplitter(Qt::Vertical, panelMain);
     spEditor->setChildrenCollapsible(false);

@@ -132,6 +132,9 @@ public:
     int PostAllUnsavedRecords() const { return FPostAllUnsavedRecords; }
     bool ExecFailInQueryThreadForDataset = false;
     bool ShouldRestoreToRootDataset = false;
+    // The rows are a table's although CMBase is no table object (a host
+    // that shows a table without its model): its ROWID stays hidden.
+    bool HideRowIdColumn = false;
 
     // --- Paging state (mirrored from the host) -------------------------------------
     qint32 Page = -1;
@@ -498,7 +501,7 @@ public:
     std::function<void(TAssistantEditorType)> OnAssistantEditorChanged;
     std::function<void(bool show, TAssistantEditorType)> OnAssistantEditorShow;
 
-    QSplitter *spEditor = nullptr;
+    QSplitter *spEditor = nullptr, *spNavigation = nullptr;
     QWidget *PanelEditor = nullptr, *PanelEditorTab = nullptr, *PanelEditorMemo = nullptr,
             *PanelEditorJson = nullptr, *PanelEditorHex = nullptr, *PanelEditorWeb = nullptr;
     TDataEditImageView *PanelEditorImage = nullptr;

@@ -1,6 +1,8 @@
 // The data editor's views of its rows: the grid, the form of one record,
 // the document tree and the JSON text.
 #include "DataEditFrame.h"
+
+#include <QSplitter>
 #include "DarkTheme.h"
 #include "DataEditFramePanels.h"
 
@@ -82,6 +84,12 @@ void TDataEditFrame::SetIsFormView(bool value)
     TCCDataset *dataset = FCCDatasetForDisplay;
     if (value) {
         PanelFormViewLeft->show();
+        // A navigation grid wider than a third of the view (as on its first
+        // showing) goes back to a quarter, so the record keeps the room.
+        if (const int total = spNavigation->width(); total > 0 && spNavigation->sizes().constFirst() > total / 3) {
+            const int left = std::max(PanelFormViewLeft->minimumWidth(), total / 4);
+            spNavigation->setSizes({left, total - left - spNavigation->handleWidth()});
+        }
         NGrid->SelectedCellsCoordinate = {-1, -1, -1, -1};
         showViewPanel(PanelFormView);
         UpdatePageRecordViewControls();
@@ -94,6 +102,11 @@ void TDataEditFrame::SetIsFormView(bool value)
         }
         GetBlobData();
         RestoreCurrentColProps();
+        // The navigation grid draws every column by its width: a hidden one
+        // (the row identifier of a table) takes none.
+        for (int i = 0; i < NavigationGrid->ColumnCount(); ++i)
+            if (!NavigationGrid->Column(i)->Visible)
+                NavigationGrid->SetColWidths(i + NavigationGrid->IndicatorOffset(), 0);
         InitializePanelFormView(true);
     } else {
         PanelFormViewLeft->hide();
