@@ -262,6 +262,13 @@ void TDataEditFrame::ApplyTheme()
     }
     TovelDBNavigator1->SetupButtonsImage(dark);
     showViewPictures();
+    // A pressed view or panel button keeps its light picture readable on a
+    // dark, not a light, pressed face.
+    const QString pressed = dark ? QStringLiteral("QToolButton:checked { background: #4a4a4a; border: 1px solid #6a6a6a; }")
+                                 : QString();
+    for (QToolButton *button : {btShowEditorPanel, btGridView, btFormView, btTreeView, btJsonView})
+        if (button)
+            button->setStyleSheet(pressed);
     // The text panes take the editor colours of the theme; they keep their
     // own language and wrap long values.
     for (TEEMemo *memo : {FMeEditor, FJsonEditor}) {
