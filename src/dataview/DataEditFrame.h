@@ -465,6 +465,20 @@ public:
     double EditorRatio() const { return FEditorRatio; }
     void SetEditorRatio(double value);
     void ToggleEditorPanelExpanded();
+    // --- Show options (DataEditFrameShowOptions.cpp) ------------------------------------
+    // The record view's navigation grid; a change outside the record view is
+    // ignored, one inside it is remembered for the user (shown when unset).
+    bool ShowNavigationGrid() const;
+    void SetShowNavigationGrid(bool value);
+    static bool StoredShowNavigationGrid();
+    // Long text and pictures drawn in the grid's cells.
+    bool ShowMemoInGrid() const;
+    void SetShowMemoInGrid(bool value);
+    bool ShowImageInGrid() const;
+    void SetShowImageInGrid(bool value);
+    // BFILE cells show their contents in the panes (with a host that fetches them).
+    bool PreviewBFile() const { return FPreviewBFile; }
+    void SetPreviewBFile(bool value);
     // The last read of the current cell failed: the panes are empty and read-only.
     bool EditorReadFailed() const { return FEditorReadFailed; }
     // Text and JSON pane menu.
@@ -688,6 +702,7 @@ private:
     bool FFillingEditor = false;
     QByteArray FMS;
     TEECodeLanguage FLexer = CodeNone;
+    bool FPreviewBFile = false;
     // The cell the text and hex panes were filled from: an edit there is
     // written to that cell, even when the selection moved before the write.
     int FEditorTargetRecNo = -1, FEditorTargetCol = -1;

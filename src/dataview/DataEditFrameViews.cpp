@@ -83,7 +83,7 @@ void TDataEditFrame::SetIsFormView(bool value)
     setUpdatesEnabled(false);
     TCCDataset *dataset = FCCDatasetForDisplay;
     if (value) {
-        PanelFormViewLeft->show();
+        PanelFormViewLeft->setVisible(StoredShowNavigationGrid());
         // A navigation grid wider than a third of the view (as on its first
         // showing) goes back to a quarter, so the record keeps the room.
         if (const int total = spNavigation->width(); total > 0 && spNavigation->sizes().constFirst() > total / 3) {

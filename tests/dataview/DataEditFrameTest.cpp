@@ -206,6 +206,29 @@ TEST_F(DataEditFrameTest, RecordViewKeepsItsNavigationGridNarrowAndATablesRowIdO
     EXPECT_GE(frame->PanelFormViewLeft->width(), frame->PanelFormViewLeft->minimumWidth());
 }
 
+TEST_F(DataEditFrameTest, NavigationGridChoiceIsKeptOnlyFromTheRecordView)
+{
+    const std::string path = database("CREATE TABLE notes(id INTEGER, body TEXT);"
+                                      "INSERT INTO notes VALUES (1, 'one');");
+    frame->SetCCDataset(sqliteTable(path, "notes"));
+    frame->show();
+    ASSERT_TRUE(TDataEditFrame::StoredShowNavigationGrid()); // nothing stored: shown
+    // Outside the record view the choice is ignored and not stored.
+    frame->SetShowNavigationGrid(false);
+    EXPECT_TRUE(TDataEditFrame::StoredShowNavigationGrid());
+    frame->SetViewMode(vmForm);
+    EXPECT_TRUE(frame->ShowNavigationGrid());
+    frame->SetShowNavigationGrid(false);
+    EXPECT_FALSE(frame->ShowNavigationGrid());
+    EXPECT_FALSE(TDataEditFrame::StoredShowNavigationGrid());
+    // The record view opens the next time as the user left it.
+    frame->SetViewMode(vmGrid);
+    frame->SetViewMode(vmForm);
+    EXPECT_FALSE(frame->ShowNavigationGrid());
+    frame->SetShowNavigationGrid(true);
+    EXPECT_TRUE(TDataEditFrame::StoredShowNavigationGrid());
+}
+
 TEST_F(DataEditFrameTest, TextCellsOfAnSqliteResultShowTheirValues)
 {
     // SQLite hands text columns over as memos; the grid must show the text,
