@@ -183,9 +183,12 @@ void TDataSourceProfiling::Unsubscribe()
     if (NotificationCenter && FSubscribed)
         NotificationCenter->removeAllObserverWithMethodInstance(this);
     FSubscribed = false;
+    // Once only: the window's destructor calls this first, and when this
+    // object goes later the viewer may be gone already.
     if (FCSDataProfiling)
         if (TDataEditFrame *viewer = Viewer())
             viewer->FinalizeDataProfilingControls();
+    FCSDataProfiling = nullptr;
 }
 
 void TDataSourceProfiling::QueueToForm(std::function<void(TDataSourceProfiling *)> step)
