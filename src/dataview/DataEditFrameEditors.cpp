@@ -73,7 +73,7 @@ void TDataEditFrame::buildEditorPanel(QWidget *parent)
     FTabControl = new QTabBar(PanelEditorTab);
     FTabControl->setDrawBase(false);
     FTabControl->setExpanding(false);
-    const QStringList captions = {QStringLiteral("Column Statistics"), QStringLiteral("-"), Localization::rsDETabText,
+    const QStringList captions = {Localization::rsDSDColumnStatistics, QStringLiteral("-"), Localization::rsDETabText,
                                   Localization::rsDETabJSON, Localization::rsDETabHex, Localization::rsDETabImage,
                                   Localization::rsDETabWeb, QStringLiteral("-"), QStringLiteral("History")};
     for (const QString &caption : captions)
