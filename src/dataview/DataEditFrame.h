@@ -691,6 +691,8 @@ private:
     void writeEditorText(const QString &text);
     void writeEditorBytes(const QByteArray &bytes);
     void openExEditor(TField *field, int fieldIndex, const QRect &cellRect, const QPoint &bottomLeft);
+    // Whether the popup value editor takes the field (column index fieldIndex).
+    bool hasExEditor(TField *field, int fieldIndex) const;
     TAssistantEditorType FActiveEditorType = 2;
     double FEditorRatio = 0.4;
     double FEditorLastExpandedRatio = 0.8;

@@ -354,9 +354,7 @@ void TDataEditFrame::InitializePanelFormView(bool needToSetFocus)
         const TCMDatasetFieldType type =
             i < int(infos.size()) ? infos[std::size_t(i)].FieldType : DatasetFieldTypeDefault;
         auto *wide = dynamic_cast<TTovelWideStringField *>(field);
-        const bool ellipsis = dynamic_cast<TTovelCustomDateTimeField *>(field) ||
-                              (wide && type == DatasetFieldTypeSet && !wide->PickList.isEmpty()) ||
-                              (wide && type == DatasetFieldTypeFile);
+        const bool ellipsis = hasExEditor(field, i) && !(type == DatasetFieldTypeSet && wide && wide->PickList.isEmpty());
         const bool foreign = HasForeignKey && HasForeignKey(i);
         if (ellipsis || foreign) {
             auto *button = new QToolButton(PanelFormViewContainer);
@@ -439,13 +437,8 @@ void TDataEditFrame::SetGridButton()
         auto *wide = dynamic_cast<TTovelWideStringField *>(column->Field);
         if (wide && !wide->PickList.isEmpty())
             column->PickList = wide->PickList;
-        // Sets and files are picked in a popup editor, dates in a calendar.
-        const int info = column->Field->FieldNo - 1;
-        const TCMDatasetFieldType type = info >= 0 && info < int(dataset->FieldInfos().size())
-                                             ? dataset->FieldInfos()[std::size_t(info)].FieldType
-                                             : DatasetFieldTypeDefault;
-        if ((wide && (type == DatasetFieldTypeSet || type == DatasetFieldTypeFile)) ||
-            dynamic_cast<TTovelCustomDateTimeField *>(column->Field))
+        // Sets and files are picked in a popup editor, dates and times in a calendar.
+        if (hasExEditor(column->Field, column->Field->FieldNo - 1))
             NGrid->SetColumnButtonStyle(column, cbsEllipsis);
     }
     NGrid->EndUpdate();

@@ -659,6 +659,28 @@ TEST_F(EditorPanelTest, EllipsisButtonsWriteThePickedValueIntoTheCell)
     EXPECT_EQ(dataset->Fields(1)->AsString(), QStringLiteral("b,c"));
 }
 
+TEST_F(EditorPanelTest, EllipsisOfAnSqliteDateTimeColumnWritesThePickedValue)
+{
+    const std::string path = database("CREATE TABLE visits(id INTEGER PRIMARY KEY, seen DATETIME);"
+                                      "INSERT INTO visits VALUES (1, '2024-05-01 10:20:30');");
+    TCCDataset *dataset = show(sqliteTable(path, "visits"));
+    ASSERT_FALSE(dataset->ReadOnly());
+    showFrame();
+    frame->SetGridButton();
+    goToCell(1, "seen");
+    TColumn *seen = frame->NGrid->Column(frame->NGrid->Col() - frame->NGrid->IndicatorOffset());
+    ASSERT_EQ(seen->FieldName, QStringLiteral("seen"));
+    EXPECT_EQ(frame->NGrid->ColumnButtonStyle(seen), cbsEllipsis);
+    frame->NGridEditButtonClick();
+    TExEditorForm *editor = frame->ExEditor();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->FMonthCalendar->selectedDate(), QDate(2024, 5, 1));
+    editor->FMonthCalendar->setSelectedDate(QDate(2025, 12, 24));
+    editor->FDateTimePicker->setTime(QTime(0, 0));
+    editor->btOKClick();
+    EXPECT_EQ(seen->Field->AsString().left(19), QStringLiteral("2025-12-24 00:00:00"));
+}
+
 TEST_F(EditorPanelTest, CancelWritesNothing)
 {
     void *set = resultSet(ccPGSQL, {{"stamp", DatasetFieldTypeDateTime, 0, 1}}, {"2024-05-01 10:20:30"});
