@@ -25,6 +25,7 @@
 #include <QClipboard>
 #include <QFile>
 #include <QFileDialog>
+#include <QSaveFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -681,8 +682,9 @@ void TDataEditFrame::btImageSaveClick()
     const QString path = askFileName(window(), true, QFileInfo(name).fileName());
     if (path.isEmpty())
         return;
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(FMS) != FMS.size())
+    // Written beside and renamed over, so a failed save leaves the old file.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(FMS) != FMS.size() || !file.commit())
         ShowErrorMessage(file.errorString());
 }
 
