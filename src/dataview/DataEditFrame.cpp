@@ -67,10 +67,17 @@ TDataEditFrame::TDataEditFrame(QWidget *owner, QWidget *parent)
     PanelFormViewLeft->layout()->addWidget(NavigationGrid);
     PanelFormViewLeft->setMinimumWidth(160);
     PanelFormViewLeft->hide();
-    Panel1->layout()->addWidget(PanelFormViewLeft);
+    // The record view's navigation grid stays narrow beside the record; the
+    // user may widen it.
+    spNavigation = new QSplitter(Qt::Horizontal, Panel1);
+    spNavigation->setChildrenCollapsible(false);
+    Panel1->layout()->addWidget(spNavigation);
+    spNavigation->addWidget(PanelFormViewLeft);
 
-    auto *panelMain = makePanel(Panel1);
-    Panel1->layout()->addWidget(panelMain);
+    auto *panelMain = makePanel(spNavigation);
+    spNavigation->addWidget(panelMain);
+    spNavigation->setStretchFactor(0, 0);
+    spNavigation->setStretchFactor(1, 1);
     // The views above, the editor panel below, the splitter between them.
     spEditor = new QSplitter(Qt::Vertical, panelMain);
     spEditor->setChildrenCollapsible(false);
@@ -255,6 +262,13 @@ void TDataEditFrame::ApplyTheme()
     }
     TovelDBNavigator1->SetupButtonsImage(dark);
     showViewPictures();
+    // A pressed view or panel button keeps its light picture readable on a
+    // dark, not a light, pressed face.
+    const QString pressed = dark ? QStringLiteral("QToolButton:checked { background: #4a4a4a; border: 1px solid #6a6a6a; }")
+                                 : QString();
+    for (QToolButton *button : {btShowEditorPanel, btGridView, btFormView, btTreeView, btJsonView})
+        if (button)
+            button->setStyleSheet(pressed);
     // The text panes take the editor colours of the theme; they keep their
     // own language and wrap long values.
     for (TEEMemo *memo : {FMeEditor, FJsonEditor}) {

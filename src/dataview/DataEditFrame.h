@@ -133,6 +133,9 @@ public:
     int PostAllUnsavedRecords() const { return FPostAllUnsavedRecords; }
     bool ExecFailInQueryThreadForDataset = false;
     bool ShouldRestoreToRootDataset = false;
+    // The rows are a table's although CMBase is no table object (a host
+    // that shows a table without its model): its ROWID stays hidden.
+    bool HideRowIdColumn = false;
 
     // --- Paging state (mirrored from the host) -------------------------------------
     qint32 Page = -1;
@@ -468,6 +471,20 @@ public:
     double EditorRatio() const { return FEditorRatio; }
     void SetEditorRatio(double value);
     void ToggleEditorPanelExpanded();
+    // --- Show options (DataEditFrameShowOptions.cpp) ------------------------------------
+    // The record view's navigation grid; a change outside the record view is
+    // ignored, one inside it is remembered for the user (shown when unset).
+    bool ShowNavigationGrid() const;
+    void SetShowNavigationGrid(bool value);
+    static bool StoredShowNavigationGrid();
+    // Long text and pictures drawn in the grid's cells.
+    bool ShowMemoInGrid() const;
+    void SetShowMemoInGrid(bool value);
+    bool ShowImageInGrid() const;
+    void SetShowImageInGrid(bool value);
+    // BFILE cells show their contents in the panes (with a host that fetches them).
+    bool PreviewBFile() const { return FPreviewBFile; }
+    void SetPreviewBFile(bool value);
     // The last read of the current cell failed: the panes are empty and read-only.
     bool EditorReadFailed() const { return FEditorReadFailed; }
     // Text and JSON pane menu.
@@ -486,6 +503,12 @@ public:
     // a stacked level; other cells are left alone.
     void ExpandCollapseCell();
     void FormViewEditButtonClick(int fieldIndex, QWidget *anchor);
+    // The host's foreign-key lookup, opened at a height of the record view
+    // (the bottom of the row, in the coordinates of PanelFormViewContainer).
+    std::function<void(int y)> PopForeignKeyForm;
+    // The "..." button or a double-click of a field with a foreign key:
+    // the lookup opens below the row when both host callbacks say so.
+    void FormViewForeignClick(int fieldIndex, QWidget *anchor);
     // Record view (DataEditFrameRecordView.cpp).
     bool IsFormEditModified(TDBControlLink *editor) const;
     void ChangeFormColor();
@@ -498,7 +521,7 @@ public:
     std::function<void(TAssistantEditorType)> OnAssistantEditorChanged;
     std::function<void(bool show, TAssistantEditorType)> OnAssistantEditorShow;
 
-    QSplitter *spEditor = nullptr;
+    QSplitter *spEditor = nullptr, *spNavigation = nullptr;
     QWidget *PanelEditor = nullptr, *PanelEditorTab = nullptr, *PanelEditorMemo = nullptr,
             *PanelEditorJson = nullptr, *PanelEditorHex = nullptr, *PanelEditorWeb = nullptr;
     TDataEditImageView *PanelEditorImage = nullptr;
@@ -674,6 +697,8 @@ private:
     void writeEditorText(const QString &text);
     void writeEditorBytes(const QByteArray &bytes);
     void openExEditor(TField *field, int fieldIndex, const QRect &cellRect, const QPoint &bottomLeft);
+    // Whether the popup value editor takes the field (column index fieldIndex).
+    bool hasExEditor(TField *field, int fieldIndex) const;
     TAssistantEditorType FActiveEditorType = 2;
     double FEditorRatio = 0.4;
     double FEditorLastExpandedRatio = 0.8;
@@ -685,6 +710,7 @@ private:
     bool FFillingEditor = false;
     QByteArray FMS;
     TEECodeLanguage FLexer = CodeNone;
+    bool FPreviewBFile = false;
     // The cell the text and hex panes were filled from: an edit there is
     // written to that cell, even when the selection moved before the write.
     int FEditorTargetRecNo = -1, FEditorTargetCol = -1;
