@@ -174,6 +174,18 @@ bool TCCZelmora::aggregationPipelineFormObtainStageInfo(void *hCMFormService, qi
     return found != 0;
 }
 
+bool TCCZelmora::aggregationPipelineFormObtainStageBuilder(void *hCMFormService, qint32 StageIndex,
+                                                           TAggregationPipelineStageBuilder &Builder)
+{
+    std::uint32_t kind = 0;
+    void *list = nullptr;
+    const ZBool found = call(kor::aggregationPipelineFormObtainStageBuilder, FCCHandle, hCMFormService, StageIndex,
+                             &kind, &list, TextOut(Builder.Message));
+    Builder.Kind = kind;
+    Builder.List = list;
+    return found != 0;
+}
+
 void TCCZelmora::aggregationPipelineFormSetStageMQL(void *hCMFormService, qint32 StageIndex, const QString &StageMQL)
 {
     call(kor::aggregationPipelineFormSetStageMQL, FCCHandle, hCMFormService, StageIndex, TextIn(StageMQL));

@@ -1,6 +1,7 @@
 #include "AggregationPipelineNodeEditor.h"
 
 #include "AggregationPipelineDesignMONGODB.h"
+#include "CCCallback.h"
 #include "CCZelmora.h"
 #include "EmbeddedFormEdits.h"
 #include "Localization.h"
@@ -66,6 +67,11 @@ void TAggregationPipelineNodeEditor::PrepareShow(void *formService, void *dataSo
     FForm->FOnControlChange = [this](QObject *sender) {
         if (sender)
             ControlChange();
+    };
+    FForm->FProcBeforeOpenFormService = [this] {
+        if (CoreFacade)
+            CoreFacade->aggregationPipelineFormSetFormatScriptCallback(FForm->FCSFormHandle, this, FForm->FormID(),
+                                                                       aggregationPipelineFormatScriptCallback);
     };
     FLoading = true;
     SetControlsEnabled(false);
@@ -209,6 +215,29 @@ void TAggregationPipelineNodeEditor::Close()
         FForm->FCanClose = true;
         FForm->close();
     }
+}
+
+void aggregationPipelineFormatScriptCallback(void *uiForm, std::int64_t formID, const char *script,
+                                             char *formattedScript, std::int64_t capacity)
+{
+    if (!script || !*script)
+        return;
+    const auto format = [&] {
+        // The pipeline window is the editor's child: alive, so is the editor.
+        if (!uiForm || !formattedScript || capacity < 1 || !IsFormAlive(quint32(formID)) || !CoreFacade)
+            return;
+        const auto *editor = static_cast<TAggregationPipelineNodeEditor *>(uiForm);
+        const QByteArray formatted = CoreFacade
+                                         ->chartsWorkspaceFormObtainFormattedAggregationPipelineScript(
+                                             editor->FFormService, editor->FDataSource, QString::fromUtf8(script))
+                                         .toUtf8();
+        if (!formatted.isEmpty())
+            CCCallbackWriteAnswer(formattedScript, std::int32_t(qMin<std::int64_t>(capacity, INT32_MAX)), formatted);
+    };
+    if (ThreadCenter)
+        ThreadCenter->Synchronize(format);
+    else
+        format();
 }
 
 void RegisterAggregationPipelineNodeEditor()

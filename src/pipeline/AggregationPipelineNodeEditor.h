@@ -13,6 +13,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <cstdint>
+
 class QLabel;
 class QPushButton;
 
@@ -38,6 +40,7 @@ public:
     void btCancelClick();
 
 private:
+    friend void aggregationPipelineFormatScriptCallback(void *, std::int64_t, const char *, char *, std::int64_t);
     void ControlChange();
     void UpdateButtons(bool modified);
     void SetControlsEnabled(bool enabled);
@@ -56,6 +59,14 @@ private:
     // Changed since it was loaded or saved; the core's flag may lag behind.
     bool FEdited = false;
 };
+
+// The pipeline's format routine, handed to the core library (any thread):
+// on the main thread, while the editor's pipeline window formID lives, the
+// script as the data source formats it is written into formattedScript, at
+// most capacity - 1 bytes and a zero, cut on a character boundary. An empty
+// script, a nil buffer or a closed editor leave the buffer untouched.
+void aggregationPipelineFormatScriptCallback(void *uiForm, std::int64_t formID, const char *script,
+                                             char *formattedScript, std::int64_t capacity);
 
 // Lets the data-source designer open pipeline nodes in this editor.
 void RegisterAggregationPipelineNodeEditor();

@@ -16,6 +16,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <cstring>
+
 namespace {
 
 using designertest::waitUntil;
@@ -130,4 +132,40 @@ TEST_F(AggregationPipelineNodeEditorTest, AChangedPipelineAsksBeforeDiscardingAn
     ASSERT_EQ(seen.size(), 2);
     EXPECT_TRUE(seen[1].endsWith(QStringLiteral("|Taken"))) << seen[1].toStdString();
     EXPECT_EQ(nodeCount(), 2);
+}
+
+// The format routine the core library calls: the data source's text of the
+// script written into the buffer, whole or cut to capacity - 1 bytes on a
+// character boundary, and never a byte past capacity; an empty script or a
+// closed window leave the buffer untouched.
+TEST_F(AggregationPipelineNodeEditorTest, TheFormatRoutineWritesNoMoreThanTheBufferHolds)
+{
+    ASSERT_NO_FATAL_FAILURE(openNewPipeline());
+    const std::int64_t formID = editor->PipelineForm()->FormID();
+    const std::string untouched = "(untouched)";
+    const struct {
+        const char *script;
+        std::int64_t formID;
+        std::int64_t capacity;
+        std::string expected;
+    } cases[] = {
+        {"", formID, 32, untouched},
+        {nullptr, formID, 32, untouched},
+        {R"([{"$limit": 2}])", formID, 32, R"([{"$limit": 2}])"},
+        {R"([{"$limit": 2}])", formID, 6, R"([{"$l)"},
+        {"[\"\xC3\xA5\xC3\xA5\"]", formID, 5, "[\"\xC3\xA5"},
+        {"[\"\xC3\xA5\xC3\xA5\"]", formID, 4, "[\""},
+        {R"([{"$limit": 2}])", formID + 100000, 32, untouched},
+    };
+    for (const auto &c : cases) {
+        char buffer[64];
+        std::memset(buffer, '#', sizeof buffer);
+        std::memcpy(buffer, untouched.c_str(), untouched.size() + 1);
+        aggregationPipelineFormatScriptCallback(editor.data(), c.formID, c.script, buffer, c.capacity);
+        const std::string what = std::string(c.script ? c.script : "(nil)") + " in " + std::to_string(c.capacity);
+        EXPECT_EQ(std::string(buffer), c.expected) << what;
+        const std::size_t written = std::max<std::size_t>(untouched.size() + 1, std::size_t(c.capacity));
+        EXPECT_EQ(std::string(buffer + written, sizeof buffer - written), std::string(sizeof buffer - written, '#'))
+            << what;
+    }
 }

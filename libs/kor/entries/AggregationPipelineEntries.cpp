@@ -359,6 +359,21 @@ extern "C" ZBool kor_aggregationPipelineFormObtainStageInfo(void *context, void 
     return info ? 1 : 0;
 }
 
+extern "C" ZBool kor_aggregationPipelineFormObtainStageBuilder(void *context, void *formService,
+                                                               std::int32_t stageIndex, std::uint32_t *kind,
+                                                               void **list, char **builderMessage)
+{
+    std::optional<korlib::pipeline::StageBuilder> builder;
+    withPipeline(context, formService, [&](AggregationPipelineForm &p) { builder = p.stageBuilder(stageIndex); });
+    const korlib::pipeline::StageBuilder shown = builder.value_or(korlib::pipeline::StageBuilder{});
+    if (kind)
+        *kind = shown.kind;
+    if (list)
+        *list = shown.list;
+    give(builderMessage, shown.message);
+    return builder ? 1 : 0;
+}
+
 extern "C" void kor_aggregationPipelineFormSetStageMQL(void *context, void *formService, std::int32_t stageIndex,
                                                        const char *stageMQL)
 {
