@@ -3,6 +3,10 @@
 #include "AggregationPipelineDesignMONGODB.h"
 #include "CCCallback.h"
 #include "CCZelmora.h"
+#include "CONotificationCenter.h"
+#include "ChartsParameterEmptyPanel.h"
+#include "ChartsParameterTree.h"
+#include "AggregationPipelineDesignFrame.h"
 #include "EmbeddedFormEdits.h"
 #include "Localization.h"
 #include "MessageDialogs.h"
@@ -26,14 +30,29 @@ TAggregationPipelineNodeEditor::TAggregationPipelineNodeEditor(QWidget *owner) :
     laPath->setObjectName(QStringLiteral("laPath"));
     laPath->setContentsMargins(12, 12, 12, 12);
     layout->addWidget(laPath);
+    auto *middle = new QHBoxLayout;
+    middle->setContentsMargins(0, 0, 0, 0);
+    middle->setSpacing(0);
     auto *client = new QWidget(this);
     client->setObjectName(QStringLiteral("plClient"));
     auto *clientLayout = new QVBoxLayout(client);
     clientLayout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(client, 1);
+    middle->addWidget(client, 1);
     FForm = TBaseForm::Create<TAggregationPipelineMONGODBForm>(this);
     FForm->setParent(client, Qt::Widget);
     clientLayout->addWidget(FForm);
+    FFormID = FForm->FormID();
+    plParameters = new QWidget(this);
+    plParameters->setObjectName(QStringLiteral("plParameters"));
+    plParameters->setFixedWidth(200);
+    auto *parametersLayout = new QVBoxLayout(plParameters);
+    parametersLayout->setContentsMargins(0, 0, 0, 0);
+    FParameterTree = new TChartsParameterTreeFrame(plParameters);
+    FParameterTree->setObjectName(QStringLiteral("vtParameters"));
+    parametersLayout->addWidget(FParameterTree);
+    FParameterTree->SetEditor(FForm->PipelineDesignFrame()->ScriptEditorMemo());
+    middle->addWidget(plParameters);
+    layout->addLayout(middle, 1);
     auto *separator = new QFrame(this);
     separator->setFrameShape(QFrame::HLine);
     layout->addWidget(separator);
@@ -55,6 +74,13 @@ TAggregationPipelineNodeEditor::TAggregationPipelineNodeEditor(QWidget *owner) :
     UpdateButtons(false);
 }
 
+TAggregationPipelineNodeEditor::~TAggregationPipelineNodeEditor()
+{
+    if (FObserving && NotificationCenter)
+        NotificationCenter->removeAllObserver(this);
+    delete plParameters.data();
+}
+
 void TAggregationPipelineNodeEditor::PrepareShow(void *formService, void *dataSource, void *node, void *holder,
                                                  const QString &name, void *pipelineFile,
                                                  const std::function<void()> &ready)
@@ -73,6 +99,11 @@ void TAggregationPipelineNodeEditor::PrepareShow(void *formService, void *dataSo
             CoreFacade->aggregationPipelineFormSetFormatScriptCallback(FForm->FCSFormHandle, this, FForm->FormID(),
                                                                        aggregationPipelineFormatScriptCallback);
     };
+    // The parameter list follows the workspace's object lists.
+    if (!FObserving)
+        FObserving =
+            ObserveWorkspaceCharts(this, "OnChartsObjectListFetched", "ChartsObjectListFetched", formService);
+    RefreshParametersAsync();
     FLoading = true;
     SetControlsEnabled(false);
     UpdateButtons(false);
@@ -106,6 +137,37 @@ void TAggregationPipelineNodeEditor::PrepareShow(void *formService, void *dataSo
         });
     });
     FForm->show();
+}
+
+void TAggregationPipelineNodeEditor::RefreshParametersAsync()
+{
+    if (!ThreadCenter)
+        return;
+    TAggregationPipelineNodeEditor *editor = this;
+    const quint32 formID = FFormID;
+    void *service = FFormService;
+    ThreadCenter->StartThread([editor, formID, service] { editor->FillParametersInThread(service, formID); });
+}
+
+void TAggregationPipelineNodeEditor::FillParametersInThread(void *service, quint32 formID)
+{
+    // The tree is touched on the main thread, only while the pipeline window
+    // (the editor's child) lives.
+    SetupTreeForParameterInThread(service, FParameterTree, formID, true, false, [this](bool empty) {
+        ToggleParameterEmptyPanel(FParameterEmptyPanel, this, plParameters, FFormService, FParameterTree, empty);
+    });
+}
+
+void TAggregationPipelineNodeEditor::OnChartsObjectListFetched(QObject *, const QString &, void *, void *, void *)
+{
+    if (!ThreadCenter)
+        return;
+    TAggregationPipelineNodeEditor *editor = this;
+    const quint32 formID = FFormID;
+    ThreadCenter->Queue([editor, formID] {
+        if (IsFormAlive(formID))
+            editor->RefreshParametersAsync();
+    });
 }
 
 void TAggregationPipelineNodeEditor::ControlChange()

@@ -16,12 +16,14 @@
 #include <cstdint>
 
 class QLabel;
+class TChartsParameterTreeFrame;
 class QPushButton;
 
 class TAggregationPipelineNodeEditor : public QWidget, public TPipelineNodeEditorView {
     Q_OBJECT
 public:
     explicit TAggregationPipelineNodeEditor(QWidget *owner);
+    ~TAggregationPipelineNodeEditor() override;
 
     QWidget *Widget() override { return this; }
     void PrepareShow(void *formService, void *dataSource, void *node, void *holder, const QString &name,
@@ -29,7 +31,9 @@ public:
     void ApplyChanges() override;
     void DiscardChanges() override;
     void Close() override;
-    QWidget *ParametersPanel() override { return nullptr; }
+    // The workspace's parameters; double-click or drag puts one into the
+    // stage script. The host may show it in a pane of its own.
+    QWidget *ParametersPanel() override { return plParameters.data(); }
     QWidget *SnippetFrame() override { return nullptr; }
 
     TAggregationPipelineMONGODBForm *PipelineForm() const { return FForm; }
@@ -38,17 +42,32 @@ public:
     QPushButton *CancelButton() const { return btCancel; }
     // The cancel button: discards, asking first while there are changes.
     void btCancelClick();
+    TChartsParameterTreeFrame *ParameterTree() const { return FParameterTree; }
+    QWidget *ParameterEmptyPanel() const { return FParameterEmptyPanel; }
+
+    // The workspace's object lists were fetched again (a parameter added,
+    // say): the parameter list follows. Any thread.
+    Q_INVOKABLE void OnChartsObjectListFetched(QObject *observer, const QString &notificationName, void *subject,
+                                               void *ccUserInfo, void *uiUserInfo);
 
 private:
     friend void aggregationPipelineFormatScriptCallback(void *, std::int64_t, const char *, char *, std::int64_t);
     void ControlChange();
     void UpdateButtons(bool modified);
     void SetControlsEnabled(bool enabled);
+    // On a thread-centre thread; the tree is filled on the main thread.
+    void FillParametersInThread(void *service, quint32 formID);
+    void RefreshParametersAsync();
 
     QPointer<TAggregationPipelineMONGODBForm> FForm;
     QLabel *laPath = nullptr;
     QPushButton *btApply = nullptr;
     QPushButton *btCancel = nullptr;
+    QPointer<QWidget> plParameters; // shown in the host's pane, still ours
+    TChartsParameterTreeFrame *FParameterTree = nullptr;
+    QWidget *FParameterEmptyPanel = nullptr;
+    bool FObserving = false;
+    quint32 FFormID = 0; // of the pipeline window, which lives as long as the editor
     void *FFormService = nullptr;
     void *FDataSource = nullptr;
     void *FNode = nullptr;

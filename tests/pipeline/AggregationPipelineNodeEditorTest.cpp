@@ -4,6 +4,9 @@
 // changed it asks before discarding, and saving asks for a free name and
 // adds a node that reads the pipeline's documents.
 #include "AggregationPipelineNodeEditor.h"
+#include "AggregationPipelineDesignFrame.h"
+#include "ChartsParameterTree.h"
+#include "EEMemo.h"
 #include "CMBase.h"
 #include "DarkThemeControls.h"
 #include "DialogServices.h"
@@ -15,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTreeWidget>
 
 #include <cstring>
 
@@ -168,4 +172,32 @@ TEST_F(AggregationPipelineNodeEditorTest, TheFormatRoutineWritesNoMoreThanTheBuf
         EXPECT_EQ(std::string(buffer + written, sizeof buffer - written), std::string(sizeof buffer - written, '#'))
             << what;
     }
+}
+
+// The workspace's parameters sit beside the pipeline: listed when the
+// editor opens, joined by one made while it is open, and a double-click's
+// placeholder goes into the stage script.
+TEST_F(AggregationPipelineNodeEditorTest, TheWorkspaceParametersAreListedBesideThePipeline)
+{
+    ASSERT_NO_FATAL_FAILURE(openNewPipeline());
+    ASSERT_EQ(editor->ParametersPanel(), editor->ParameterTree()->parentWidget());
+    QTreeWidget *tree = editor->ParameterTree()->VTree();
+    ASSERT_TRUE(waitUntil([&] { return tree->topLevelItemCount() == 1; })) << "the sample has the parameter Year";
+    EXPECT_EQ(tree->topLevelItem(0)->text(0), QStringLiteral("Year"));
+    EXPECT_FALSE(editor->ParameterTree()->isHidden());
+    EXPECT_TRUE(!editor->ParameterEmptyPanel() || editor->ParameterEmptyPanel()->isHidden());
+
+    TEEMemo *script = editor->PipelineForm()->PipelineDesignFrame()->ScriptEditorMemo();
+    script->SetText("");
+    tree->setCurrentItem(tree->topLevelItem(0));
+    editor->ParameterTree()->InsertSelected();
+    const QString placeholder = TChartsParameterTreeFrame::NodeObject(tree->topLevelItem(0)).DragValue;
+    EXPECT_FALSE(placeholder.isEmpty());
+    EXPECT_EQ(GetEEMemoText(script), placeholder);
+
+    // As the parameter dialog does on OK.
+    void *copy = facade.chartsWorkspaceFormAddParameter(service);
+    ASSERT_NE(copy, nullptr);
+    ASSERT_TRUE(facade.chartsWorkspaceFormUpdateParameter(service, copy, nullptr, false));
+    EXPECT_TRUE(waitUntil([&] { return tree->topLevelItemCount() == 2; }));
 }

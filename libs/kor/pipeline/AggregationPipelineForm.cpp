@@ -247,11 +247,15 @@ void AggregationPipelineForm::fillBuilder(StageState &stage, const std::string &
     const std::string trimmedBody = trimmed(body);
     if (!trimmedBody.empty() && trimmedBody.front() != '{')
         return refuse();
-    std::shared_ptr<KorObject> spare = ObjectStore::create(sort ? Sorts : Projections, nullptr);
+    // The list keeps its handle, which the editor holds.
+    const std::shared_ptr<KorObject> spare = ObjectStore::create(sort ? Sorts : Projections, nullptr);
     const std::string rest = sort ? lists::fillSorts(*spare, body) : lists::fillProjections(*spare, body);
     if (!rest.empty())
         return refuse();
-    stage.list = std::move(spare);
+    if (sort)
+        lists::fillSorts(*stage.list, body);
+    else
+        lists::fillProjections(*stage.list, body);
 }
 
 // One preview run: the steps the run's thread works through and what they
