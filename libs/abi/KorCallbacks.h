@@ -39,13 +39,11 @@ using KorChartsBrowseImageFn = ZBool (*)(void *uiForm, std::int64_t formID, void
 using KorChartsRenameFn = ZBool (*)(void *uiForm, std::int64_t formID, const char *currentName, void *nameVector);
 
 // The aggregation pipeline designer's routines. The ask routine gets one
-// value and answers with one. The format routine writes the formatted
-// script (UTF-8) into formattedScript, which holds capacity bytes: at most
-// capacity - 1 bytes of text and a terminating zero. It leaves the buffer
-// untouched to keep the script as it is.
+// value and answers with one; the format routine appends the formatted
+// script (UTF-8) to formattedVector, a string vector, and leaves it empty
+// to keep the script as it is.
 using KorAskIntFn = std::int32_t (*)(std::int32_t value);
-using KorFormatScriptFn = void (*)(void *uiForm, std::int64_t formID, const char *script, char *formattedScript,
-                                   std::int64_t capacity);
+using KorFormatScriptFn = void (*)(void *uiForm, std::int64_t formID, const char *script, void *formattedVector);
 
 } // extern "C"
 

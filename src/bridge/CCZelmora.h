@@ -1819,16 +1819,6 @@ public:
     bool aggregationPipelineFormObtainStageInfo(void *hCMFormService, qint32 StageIndex,
                                                 TAggregationPipelineStageInfo &Info);
     void aggregationPipelineFormSetStageMQL(void *hCMFormService, qint32 StageIndex, const QString &StageMQL);
-    // The list builder of a stage: Kind its TCMObjectType, List its filter,
-    // projection or sort list (nil for another kind), Message why the
-    // builder cannot show the stage's script (empty when it can).
-    struct TAggregationPipelineStageBuilder {
-        quint32 Kind = 0;
-        void *List = nullptr;
-        QString Message;
-    };
-    bool aggregationPipelineFormObtainStageBuilder(void *hCMFormService, qint32 StageIndex,
-                                                   TAggregationPipelineStageBuilder &Builder);
     void aggregationPipelineFormObtainSource(void *hCMFormService, QString &Collection, qint32 &SampleMode,
                                              qint32 &SampleSize);
     void aggregationPipelineFormSetCollection(void *hCMFormService, const QString &Collection);

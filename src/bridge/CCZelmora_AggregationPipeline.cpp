@@ -147,8 +147,14 @@ QString TCCZelmora::aggregationPipelineFormObtainMQLFromExternalPath(void *hCMFo
 void TCCZelmora::aggregationPipelineFormSetFormatScriptCallback(void *hCMFormService, void *uiForm, qint64 formID,
                                                                 KorFormatScriptFn formatScripptCallbackFunc)
 {
+    // A routine that appends to a string vector cannot be told how much room
+    // there is: the core library takes only the form with a capacity
+    // (aggregationPipelineFormSetFormatScriptBufferCallback), so this one
+    // clears the routine instead of handing over one it cannot call safely.
+    if (formatScripptCallbackFunc)
+        qWarning("aggregationPipelineFormSetFormatScriptCallback: the format routine must take a buffer capacity");
     call(kor::aggregationPipelineFormSetFormatScriptCallback, FCCHandle, hCMFormService, uiForm, formID,
-         formatScripptCallbackFunc);
+         KorFormatScriptToBufferFn(nullptr));
 }
 
 void TCCZelmora::aggregationPipelineFormMoveStage(void *hCMFormService, qint32 FromIndex, qint32 ToIndex)
@@ -171,18 +177,6 @@ bool TCCZelmora::aggregationPipelineFormObtainStageInfo(void *hCMFormService, qi
              TextOut(Info.MQL), TextOut(Info.ParseMQLErrMsg), &enabled, &status);
     Info.Enabled = enabled != 0;
     Info.Status = status;
-    return found != 0;
-}
-
-bool TCCZelmora::aggregationPipelineFormObtainStageBuilder(void *hCMFormService, qint32 StageIndex,
-                                                           TAggregationPipelineStageBuilder &Builder)
-{
-    std::uint32_t kind = 0;
-    void *list = nullptr;
-    const ZBool found = call(kor::aggregationPipelineFormObtainStageBuilder, FCCHandle, hCMFormService, StageIndex,
-                             &kind, &list, TextOut(Builder.Message));
-    Builder.Kind = kind;
-    Builder.List = list;
     return found != 0;
 }
 

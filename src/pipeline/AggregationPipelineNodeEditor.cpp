@@ -3,6 +3,7 @@
 #include "AggregationPipelineDesignMONGODB.h"
 #include "CCCallback.h"
 #include "CCZelmora.h"
+#include "CCZelmoraPipelineStages.h"
 #include "CONotificationCenter.h"
 #include "ChartsParameterEmptyPanel.h"
 #include "ChartsParameterTree.h"
@@ -96,8 +97,8 @@ void TAggregationPipelineNodeEditor::PrepareShow(void *formService, void *dataSo
     };
     FForm->FProcBeforeOpenFormService = [this] {
         if (CoreFacade)
-            CoreFacade->aggregationPipelineFormSetFormatScriptCallback(FForm->FCSFormHandle, this, FForm->FormID(),
-                                                                       aggregationPipelineFormatScriptCallback);
+            aggregationPipelineFormSetFormatScriptBufferCallback(*CoreFacade, FForm->FCSFormHandle, this, FFormID,
+                                                                 aggregationPipelineFormatScriptCallback);
     };
     // The parameter list follows the workspace's object lists.
     if (!FObserving)

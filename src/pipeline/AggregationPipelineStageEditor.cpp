@@ -8,6 +8,7 @@
 #include "AggregationPipelineStageDiagram.h"
 #include "BaseForm.h"
 #include "CCZelmora.h"
+#include "CCZelmoraPipelineStages.h"
 #include "EEMemo.h"
 #include "FilterEditorFeeds.h"
 #include "FilterNestedListFrame.h"
@@ -87,11 +88,11 @@ void TAggregationPipelineDesignFrame::PrepareStageBuilders(void *holder)
 
 QString TAggregationPipelineDesignFrame::BuilderMessage(qint32 stage, quint32 *kind, void **list)
 {
-    TCCZelmora::TAggregationPipelineStageBuilder builder;
+    TAggregationPipelineStageBuilder builder;
     TCCZelmora::TAggregationPipelineStageInfo info;
     if (!CoreFacade || !CoreFacade->aggregationPipelineFormObtainStageInfo(FCSFormHandle, stage, info))
         return QString();
-    CoreFacade->aggregationPipelineFormObtainStageBuilder(FCSFormHandle, stage, builder);
+    aggregationPipelineFormObtainStageBuilder(*CoreFacade, FCSFormHandle, stage, builder);
     if (kind)
         *kind = builder.Kind;
     if (list)

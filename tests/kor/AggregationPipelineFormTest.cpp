@@ -4,6 +4,7 @@
 // from fresh data with its notifications, a selection of none passed as
 // it is, a script that is no pipeline refused, and the pipeline written back.
 #include "ChartsWorkspaceTestSupport.h"
+#include "CCZelmoraPipelineStages.h"
 #include "MongoStandIn.h"
 
 namespace {
@@ -283,7 +284,7 @@ TEST_F(AggregationPipelineFormTest, ASavedNodeRunsThePipelineAsTheFormatRoutineG
                                                                       dataSource, diagram));
     ASSERT_EQ(facade.aggregationPipelineFormAssignAggregateBuilderInfo(service, QString::fromUtf8(ThreeStages)),
               AggregateBuilderAssignStatusSuccess);
-    facade.aggregationPipelineFormSetFormatScriptCallback(service, this, 7, &Formatter::format);
+    aggregationPipelineFormSetFormatScriptBufferCallback(facade, service, this, 7, &Formatter::format);
     const std::string limited = R"([{"$match": {"status": "open"}}, {"$sort": {"qty": -1}}, {"$limit": 2},)" +
                                 std::string(20000, ' ') + R"({"$project": {"customer": 1, "_id": 0}}])";
     const struct {
@@ -346,8 +347,8 @@ TEST_F(AggregationPipelineFormTest, MatchProjectAndSortStagesGoThroughTheirLists
                   AggregateBuilderAssignStatusSuccess)
             << what;
         facade.aggregationPipelineFormSetStageMQL(service, 0, QString::fromUtf8(c.body));
-        TCCZelmora::TAggregationPipelineStageBuilder builder;
-        ASSERT_TRUE(facade.aggregationPipelineFormObtainStageBuilder(service, 0, builder)) << what;
+        TAggregationPipelineStageBuilder builder;
+        ASSERT_TRUE(aggregationPipelineFormObtainStageBuilder(facade, service, 0, builder)) << what;
         EXPECT_EQ(builder.Kind, c.kind) << what;
         EXPECT_EQ(builder.List == nullptr, c.listed == NoList) << what;
         if (c.listed == -2) {
@@ -376,8 +377,8 @@ TEST_F(AggregationPipelineFormTest, AnEditedSortListRewritesTheStage)
 {
     ASSERT_EQ(facade.aggregationPipelineFormAssignAggregateBuilderInfo(service, "db.orders.aggregate([{$sort: {qty: -1}}])"),
               AggregateBuilderAssignStatusSuccess);
-    TCCZelmora::TAggregationPipelineStageBuilder builder;
-    ASSERT_TRUE(facade.aggregationPipelineFormObtainStageBuilder(service, 0, builder));
+    TAggregationPipelineStageBuilder builder;
+    ASSERT_TRUE(aggregationPipelineFormObtainStageBuilder(facade, service, 0, builder));
     ASSERT_NE(builder.List, nullptr);
     void *accessor = facade.beginReadAccess(builder.List);
     void *item = kor::objectReadObject(accessor, SortsPropertySorts, 0);

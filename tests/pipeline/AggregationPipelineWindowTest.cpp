@@ -265,7 +265,7 @@ TEST_F(AggregationPipelineWindowTest, BuiltStagesBecomeScriptAndTypedScriptsFill
         const std::string what = c.op;
         ASSERT_EQ(facade.aggregationPipelineFormAssignAggregateBuilderInfo(
                       service, QStringLiteral("db.orders.aggregate([{%1: %2}])").arg(c.op, c.body)),
-                  AggregateBuilderAssignStatusSuccess);
+                  libkorInterface::AggregateBuilderAssignStatusSuccess);
         facade.aggregationPipelineFormSelectDiagramStageAtIndex(service, -1);
         ASSERT_TRUE(waitUntil([&] { return frame->CurrentSelectedStage() == -1; })) << what;
         facade.aggregationPipelineFormSelectDiagramStageAtIndex(service, 0);

@@ -310,7 +310,7 @@ extern "C" void kor_aggregationPipelineFormObtainMQLFromExternalPath(void *conte
 }
 
 extern "C" void kor_aggregationPipelineFormSetFormatScriptCallback(void *context, void *formService, void *uiForm,
-                                                                   std::int64_t formID, KorFormatScriptFn callback)
+                                                                   std::int64_t formID, KorFormatScriptToBufferFn callback)
 {
     withPipeline(context, formService,
                  [&](AggregationPipelineForm &p) { p.setFormatScriptCallback(uiForm, formID, callback); });
