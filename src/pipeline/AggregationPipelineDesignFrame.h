@@ -144,6 +144,8 @@ private:
     // The source collection's fields go to the builder of kind; then the
     // selected stage, when it is of that kind, opens its list in it.
     void RefreshBuilderFieldList(quint32 kind);
+    // The builder of kind opens the stage's list.
+    void OpenStageList(quint32 kind, void *list);
     void ShowPanes();
     void ApplyPaneStates();
     void SetControlsEnabled(bool enabled);

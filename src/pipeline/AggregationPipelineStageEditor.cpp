@@ -140,12 +140,7 @@ void TAggregationPipelineDesignFrame::ShowSelectedStage()
                               QLatin1Char(':'));
         edStageValue->setText(info.MQL);
     } else if (builder) {
-        if (kind == AggregationPipelineMatchStage_MONGODB)
-            FFilterNestedListFrame->PrepareShow(list);
-        else if (kind == AggregationPipelineProjectStage_MONGODB)
-            FProjectionNestedListFrame->PrepareShow(list);
-        else
-            FSortNestedListFrame->PrepareShow(list);
+        OpenStageList(kind, list);
     } else if (GetEEMemoText(FScriptEditorMemo) != info.MQL) {
         FScriptEditorMemo->SetText(info.MQL.toUtf8());
         FScriptEditorMemo->ClearUndo();
@@ -153,6 +148,16 @@ void TAggregationPipelineDesignFrame::ShowSelectedStage()
     FLoading = false;
     if (list && message.isEmpty())
         RefreshBuilderFieldList(kind);
+}
+
+void TAggregationPipelineDesignFrame::OpenStageList(quint32 kind, void *list)
+{
+    if (kind == AggregationPipelineMatchStage_MONGODB)
+        FFilterNestedListFrame->PrepareShow(list);
+    else if (kind == AggregationPipelineProjectStage_MONGODB)
+        FProjectionNestedListFrame->PrepareShow(list);
+    else if (kind == AggregationPipelineSortStage_MONGODB)
+        FSortNestedListFrame->PrepareShow(list);
 }
 
 void TAggregationPipelineDesignFrame::ShowBuilderClicked()
@@ -203,19 +208,14 @@ void TAggregationPipelineDesignFrame::RefreshBuilderFieldList(quint32 kind)
         const bool shown = s >= 0 && frame->BuilderMessage(s, &selectedKind, &list).isEmpty() && list &&
                            selectedKind == kind;
         frame->FLoading = true;
-        if (kind == AggregationPipelineMatchStage_MONGODB) {
+        if (kind == AggregationPipelineMatchStage_MONGODB)
             frame->FFilterNestedListFrame->SetFieldNameList(names, true);
-            if (shown)
-                frame->FFilterNestedListFrame->PrepareShow(list);
-        } else if (kind == AggregationPipelineProjectStage_MONGODB) {
+        else if (kind == AggregationPipelineProjectStage_MONGODB)
             frame->FProjectionNestedListFrame->SetFieldList(names, true);
-            if (shown)
-                frame->FProjectionNestedListFrame->PrepareShow(list);
-        } else if (kind == AggregationPipelineSortStage_MONGODB) {
+        else if (kind == AggregationPipelineSortStage_MONGODB)
             frame->FSortNestedListFrame->SetFieldList(names, true, nullptr);
-            if (shown)
-                frame->FSortNestedListFrame->PrepareShow(list);
-        }
+        if (shown)
+            frame->OpenStageList(kind, list);
         frame->FLoading = false;
     });
 }

@@ -83,6 +83,19 @@ protected:
             window->grab().save(folder + QLatin1Char('/') + QLatin1String(name));
     }
 
+    // The message boxes act shows, each answered with OK.
+    static QStringList messagesShownBy(const std::function<void()> &act)
+    {
+        QStringList shown;
+        const auto saved = zplatform::SetMessageDialogHook([&](zplatform::MessageType, const QString &text, unsigned) {
+            shown << text;
+            return 1;
+        });
+        act();
+        zplatform::SetMessageDialogHook(saved);
+        return shown;
+    }
+
     int importAsked = 0;
     QPointer<TAggregationPipelineMONGODBForm> window;
 };
@@ -198,13 +211,7 @@ TEST_F(AggregationPipelineWindowTest, AStageThatDoesNotParseIsShownAsTextAndTheB
     EXPECT_FALSE(frame->StageValueEdit()->isVisible());
     EXPECT_EQ(GetEEMemoText(frame->ScriptEditorMemo()), "5 apples");
 
-    QStringList shown;
-    const auto saved = zplatform::SetMessageDialogHook([&](zplatform::MessageType, const QString &text, unsigned) {
-        shown << text;
-        return 1;
-    });
-    frame->BuilderButton()->click();
-    zplatform::SetMessageDialogHook(saved);
+    const QStringList shown = messagesShownBy([&] { frame->BuilderButton()->click(); });
     ASSERT_EQ(shown.size(), 1);
     EXPECT_FALSE(shown.first().isEmpty());
     EXPECT_TRUE(frame->TextButton()->isChecked()); // still text
@@ -305,14 +312,7 @@ TEST_F(AggregationPipelineWindowTest, BuiltStagesBecomeScriptAndTypedScriptsFill
         // A script that does not parse stays text; the builder button says why.
         frame->TextButton()->click();
         frame->ScriptEditorMemo()->SetText("{qty: }");
-        QStringList shown;
-        const auto saved = zplatform::SetMessageDialogHook([&](zplatform::MessageType, const QString &text, unsigned) {
-            shown << text;
-            return 1;
-        });
-        frame->BuilderButton()->click();
-        zplatform::SetMessageDialogHook(saved);
-        EXPECT_EQ(shown.size(), 1) << what;
+        EXPECT_EQ(messagesShownBy([&] { frame->BuilderButton()->click(); }).size(), 1) << what;
         EXPECT_TRUE(frame->TextButton()->isChecked()) << what;
         EXPECT_FALSE(c.builder()->isVisible()) << what;
     }
