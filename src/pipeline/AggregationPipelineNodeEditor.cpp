@@ -9,6 +9,7 @@
 #include "ChartsParameterTree.h"
 #include "AggregationPipelineDesignFrame.h"
 #include "EmbeddedFormEdits.h"
+#include "FilterNestedListFrame.h"
 #include "Localization.h"
 #include "MessageDialogs.h"
 #include "QueryNodeEditor.h"
@@ -94,6 +95,12 @@ void TAggregationPipelineNodeEditor::PrepareShow(void *formService, void *dataSo
     FForm->FOnControlChange = [this](QObject *sender) {
         if (sender)
             ControlChange();
+    };
+    // The stage filter editor's hints (a parameter's value, say) come from
+    // the data source.
+    FForm->PipelineDesignFrame()->FilterBuilder()->ObtainHintEvent = [this](const QString &text, bool inValueList) {
+        return CoreFacade ? CoreFacade->chartsWorkspaceFormObtainFilterHint(FFormService, FDataSource, text, inValueList)
+                          : QString();
     };
     FForm->FProcBeforeOpenFormService = [this] {
         if (CoreFacade)

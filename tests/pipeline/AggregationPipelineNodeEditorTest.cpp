@@ -7,6 +7,7 @@
 #include "AggregationPipelineDesignFrame.h"
 #include "ChartsParameterTree.h"
 #include "EEMemo.h"
+#include "FilterNestedListFrame.h"
 #include "CMBase.h"
 #include "DarkThemeControls.h"
 #include "DialogServices.h"
@@ -194,6 +195,13 @@ TEST_F(AggregationPipelineNodeEditorTest, TheWorkspaceParametersAreListedBesideT
     const QString placeholder = TChartsParameterTreeFrame::NodeObject(tree->topLevelItem(0)).DragValue;
     EXPECT_FALSE(placeholder.isEmpty());
     EXPECT_EQ(GetEEMemoText(script), placeholder);
+
+    // The stage filter editor tells what a parameter stands for, as the data
+    // source does.
+    const QString identifier = facade.chartsWorkspaceFormObtainParameterIdentifier(service, QStringLiteral("Year"));
+    const QString hint = editor->PipelineForm()->PipelineDesignFrame()->FilterBuilder()->ObtainHintEvent(identifier, false);
+    EXPECT_FALSE(hint.isEmpty());
+    EXPECT_EQ(hint, facade.chartsWorkspaceFormObtainFilterHint(service, dataSource, identifier, false));
 
     // As the parameter dialog does on OK.
     void *copy = facade.chartsWorkspaceFormAddParameter(service);
