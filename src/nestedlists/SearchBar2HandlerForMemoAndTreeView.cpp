@@ -63,8 +63,6 @@ void TSearchBar2HandlerForMemoAndTreeView::BecomeActiveSearchBarHandler()
         BindHooks(false);
     }
     SetAllowReplace(TreeViewFrame && !TreeViewFrame->ReadOnly());
-    if (frame)
-        frame->ckReplace->setVisible(AllowReplace());
     if (EEMemo)
         EEMemo->HandleNeeded();
 }

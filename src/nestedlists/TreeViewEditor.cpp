@@ -83,6 +83,8 @@ void TExpandCollapsePanelButton::leaveEvent(QEvent *event)
     update();
 }
 
+void TExpandCollapsePanelButton::mousePressEvent(QMouseEvent *event) { event->accept(); }
+
 void TExpandCollapsePanelButton::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && OnClick)

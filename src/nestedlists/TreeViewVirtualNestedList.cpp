@@ -253,15 +253,8 @@ void TTreeViewVirtualNestedList::ExpandDataNode(TVirtualNestedListDataNode *data
     node->SetExpanded(true);
     if (node != FRootNode)
         rememberExpanded(node);
-    if (expandAll) {
-        QList<TVirtualNestedListDataNode *> nodes;
-        node->ObtainAllChildNodes(nodes);
-        for (auto *n : nodes)
-            if (static_cast<TTreeViewVirtualNestedListDataNode *>(n)->IsContainer()) {
-                n->SetExpanded(true);
-                rememberExpanded(n);
-            }
-    }
+    if (expandAll)
+        setContainersExpanded(node, true);
     RebuildRowInfos();
     int position = verticalScrollBar()->value();
     auto *row = DataRowOf(node);
@@ -293,17 +286,24 @@ void TTreeViewVirtualNestedList::CollapseDataNode(TVirtualNestedListDataNode *da
         FExpandedNodePaths.clear();
     else
         forgetExpanded(node);
-    if (collapseAll) {
-        QList<TVirtualNestedListDataNode *> nodes;
-        node->ObtainAllChildNodes(nodes);
-        for (auto *n : nodes)
-            if (static_cast<TTreeViewVirtualNestedListDataNode *>(n)->IsContainer()) {
-                n->SetExpanded(false);
-                forgetExpanded(n);
-            }
-    }
+    if (collapseAll)
+        setContainersExpanded(node, false);
     RebuildRowInfos();
     UpdateDisplayRows();
+}
+
+void TTreeViewVirtualNestedList::setContainersExpanded(TVirtualNestedListDataNode *node, bool expanded)
+{
+    QList<TVirtualNestedListDataNode *> nodes;
+    node->ObtainAllChildNodes(nodes);
+    for (auto *n : nodes)
+        if (static_cast<TTreeViewVirtualNestedListDataNode *>(n)->IsContainer()) {
+            n->SetExpanded(expanded);
+            if (expanded)
+                rememberExpanded(n);
+            else
+                forgetExpanded(n);
+        }
 }
 
 void TTreeViewVirtualNestedList::ToggleRowExpanded(TVirtualNestedListRowInfo *rowInfo)

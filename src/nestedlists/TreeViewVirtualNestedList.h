@@ -217,6 +217,12 @@ private:
     void editorChange();
     void editorKeyDown(int &key, Qt::KeyboardModifiers shift);
     void goToRow(TVirtualNestedListRowInfo *rowInfo);
+    // The same cell of the nearest row above (-1) or below (1) that can
+    // edit it.
+    void editNearestRow(TVirtualNestedListRowInfo *rowInfo, TTreeViewRowPosition editPosition, int direction);
+    // Every container below node expanded or collapsed, its path kept or
+    // forgotten.
+    void setContainersExpanded(TVirtualNestedListDataNode *node, bool expanded);
 
     bool FNeedCalcTextLimitation = true;
     int FMinRowTextHeight = 0;

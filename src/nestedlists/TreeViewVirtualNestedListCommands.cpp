@@ -220,6 +220,9 @@ TTreeViewVirtualNestedListDataNode *TTreeViewVirtualNestedList::createChildDataN
     if (parentNode->NodeHandle)
         node->NodeHandle = CoreFacade->insertChildNodeToDatasetNode(parentNode->NodeHandle, index);
     node->LoadDataFromNodeHandle();
+    // A new value starts as an empty string, ready to be typed into.
+    if (node->NodeHandle && node->ValueType() == DatasetValueTypeNull)
+        node->SetValueType(DatasetValueTypeString);
     node->KeyModified = node->ValueModified = true;
     if (index == -1)
         parentNode->AddChildNode(node);

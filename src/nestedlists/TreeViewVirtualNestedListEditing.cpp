@@ -16,9 +16,16 @@ using namespace libkorInterface;
 void TTreeViewVirtualNestedList::keyPressEvent(QKeyEvent *event)
 {
     // Hosts that do not route keys themselves still get the key map.
+    static const QList<int> mapped = {Qt::Key_Tab,  Qt::Key_Enter, Qt::Key_F2,   Qt::Key_Space, Qt::Key_Home,
+                                      Qt::Key_End,  Qt::Key_Up,    Qt::Key_Down, Qt::Key_Left,  Qt::Key_Right,
+                                      Qt::Key_Delete, Qt::Key_Menu};
     int key = event->key() == Qt::Key_Backtab ? int(Qt::Key_Tab) : event->key();
     if (key == Qt::Key_Return)
         key = Qt::Key_Enter;
+    if (!mapped.contains(key)) {
+        TVirtualNestedList::keyPressEvent(event);
+        return;
+    }
     HandleKeyDown(this, key, event->modifiers() | (event->key() == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier));
     event->accept();
 }
@@ -257,24 +264,20 @@ void TTreeViewVirtualNestedList::editorKeyDown(int &key, Qt::KeyboardModifiers s
 
 void TTreeViewVirtualNestedList::EditPreviousRow(TVirtualNestedListRowInfo *rowInfo, TTreeViewRowPosition editPosition)
 {
-    if (!rowInfo || (editPosition != tpKey && editPosition != tpValue))
-        return;
-    for (int i = rowInfo->RowIndex - 1; i >= 0; --i) {
-        auto *row = RowAt(i);
-        if (editPosition == tpKey ? row->CanEditKey() : row->CanEditValue()) {
-            EndEdit();
-            FTabCreatedDataNode = nullptr;
-            BeginEdit(row, editPosition);
-            return;
-        }
-    }
+    editNearestRow(rowInfo, editPosition, -1);
 }
 
 void TTreeViewVirtualNestedList::EditNextRow(TVirtualNestedListRowInfo *rowInfo, TTreeViewRowPosition editPosition)
 {
+    editNearestRow(rowInfo, editPosition, 1);
+}
+
+void TTreeViewVirtualNestedList::editNearestRow(TVirtualNestedListRowInfo *rowInfo, TTreeViewRowPosition editPosition,
+                                                int direction)
+{
     if (!rowInfo || (editPosition != tpKey && editPosition != tpValue))
         return;
-    for (int i = rowInfo->RowIndex + 1; i < FRowInfos.size(); ++i) {
+    for (int i = rowInfo->RowIndex + direction; i >= 0 && i < FRowInfos.size(); i += direction) {
         auto *row = RowAt(i);
         if (editPosition == tpKey ? row->CanEditKey() : row->CanEditValue()) {
             EndEdit();

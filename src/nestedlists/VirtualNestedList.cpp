@@ -232,9 +232,10 @@ void TVirtualNestedList::UpdateContentSize()
 
 void TVirtualNestedList::unbindAllRows()
 {
+    // Cached panels stay hidden children of the viewport: moving them in
+    // and out of it on every scroll step would cost more than it saves.
     for (auto *row : std::as_const(FDisplayRows)) {
         row->hide();
-        row->setParent(nullptr);
         row->Reset();
         row->RowInfo = nullptr;
         FCachedRows.append(row);
@@ -275,7 +276,8 @@ void TVirtualNestedList::UpdateDisplayRows(bool scrollToPosition, int position)
         if (info->Bottom() < wTop)
             continue;
         TVirtualNestedListRow *row = FCachedRows.isEmpty() ? CreateRow() : FCachedRows.takeFirst();
-        row->setParent(viewport());
+        if (row->parentWidget() != viewport())
+            row->setParent(viewport());
         row->SetUpFont();
         row->NestedList = this;
         row->RowInfo = info;
@@ -590,15 +592,26 @@ bool TVirtualNestedList::DeleteRowInfoDataNode(TVirtualNestedListRowInfo *rowInf
 {
     if (!rowInfo || !rowInfo->DataNode || !rowInfo->DataNode->ParentNode())
         return false;
-    TVirtualNestedListDataNode *node = rowInfo->DataNode;
+    removeDataNode(rowInfo->DataNode);
+    finishDeletion();
+    return true;
+}
+
+void TVirtualNestedList::removeDataNode(TVirtualNestedListDataNode *node)
+{
     TVirtualNestedListDataNode *parent = node->ParentNode();
+    if (!parent)
+        return;
     RemoveDataNodeRowInfos(node);
     parent->RemoveChildNode(node);
     ChildDataNodeRemoved(parent);
+}
+
+void TVirtualNestedList::finishDeletion()
+{
     RebuildRowInfos();
     UpdateDisplayRows();
     FNestedListChanged = true;
-    return true;
 }
 
 bool TVirtualNestedList::DeleteSelectedDataNodes()
@@ -616,18 +629,10 @@ bool TVirtualNestedList::DeleteSelectedDataNodes()
     }
     if (nodes.isEmpty())
         return false;
-    for (int i = nodes.size() - 1; i >= 0; --i) {
-        TVirtualNestedListDataNode *node = nodes[i];
-        TVirtualNestedListDataNode *parent = node->ParentNode();
-        if (!parent)
-            continue;
-        RemoveDataNodeRowInfos(node);
-        parent->RemoveChildNode(node);
-        ChildDataNodeRemoved(parent);
-    }
-    RebuildRowInfos();
-    UpdateDisplayRows();
-    FNestedListChanged = true;
+    // Deepest first, so that a selected descendant goes before its ancestor.
+    for (int i = nodes.size() - 1; i >= 0; --i)
+        removeDataNode(nodes[i]);
+    finishDeletion();
     return true;
 }
 

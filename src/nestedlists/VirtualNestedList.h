@@ -233,4 +233,7 @@ protected:
 
 private:
     void unbindAllRows();
+    // Removes one node (rows, dataset node through the override, subtree).
+    void removeDataNode(TVirtualNestedListDataNode *node);
+    void finishDeletion();
 };
