@@ -24,12 +24,13 @@ QLabel *makeLabel(QWidget *parent, Qt::Alignment alignment)
     return label;
 }
 
-void setFontColor(QWidget *w, TColor color)
+void setFontColor(QLabel *label, TColor color)
 {
-    QPalette p = w->palette();
-    p.setColor(QPalette::WindowText, ColorToQColor(color));
-    p.setColor(QPalette::ButtonText, ColorToQColor(color));
-    w->setPalette(p);
+    // A style sheet, as the application's style sheet would win over the
+    // palette; set only when the colour changes.
+    const QString sheet = QStringLiteral("color: %1;").arg(ColorToQColor(color).name());
+    if (label->styleSheet() != sheet)
+        label->setStyleSheet(sheet);
 }
 
 void setBackColor(QWidget *w, TColor color)
