@@ -18,19 +18,24 @@ QLabel *makeLabel(QWidget *parent, Qt::Alignment alignment)
 {
     auto *label = new QLabel(parent);
     label->setAlignment(alignment | Qt::AlignTop);
-    label->setTextFormat(Qt::PlainText);
+    label->setTextFormat(Qt::RichText);
     label->setWordWrap(false);
     label->setAutoFillBackground(false);
     return label;
 }
 
-void setFontColor(QLabel *label, TColor color)
+// Label text is written as rich text with its colour, weight and underline
+// in it: hosts' fonts and palettes then cannot override what the row shows.
+void showLabel(QLabel *label, const QString &text, TColor color, bool bold, bool underline)
 {
-    // A style sheet, as the application's style sheet would win over the
-    // palette; set only when the colour changes.
-    const QString sheet = QStringLiteral("color: %1;").arg(ColorToQColor(color).name());
-    if (label->styleSheet() != sheet)
-        label->setStyleSheet(sheet);
+    QString html = text.toHtmlEscaped().replace(QLatin1Char(' '), QStringLiteral("&nbsp;"));
+    if (underline)
+        html = QStringLiteral("<u>") + html + QStringLiteral("</u>");
+    if (bold)
+        html = QStringLiteral("<b>") + html + QStringLiteral("</b>");
+    html = QStringLiteral("<span style=\"color:%1; white-space:pre\">%2</span>").arg(ColorToQColor(color).name(), html);
+    if (label->text() != html)
+        label->setText(html);
 }
 
 void setBackColor(QWidget *w, TColor color)
@@ -51,7 +56,6 @@ TTreeViewVirtualNestedListRow::TTreeViewVirtualNestedListRow(QWidget *parent) : 
     FKeyLabel = makeLabel(FKeyLabelBackgroundPanel, Qt::AlignLeft);
     FValueLabel = makeLabel(FValueLabelBackgroundPanel, Qt::AlignLeft);
     FColonLabel = makeLabel(this, Qt::AlignLeft);
-    FColonLabel->setText(QStringLiteral(" : "));
     FTypeLabel = makeLabel(this, Qt::AlignRight);
     FTypeLabel->setCursor(Qt::PointingHandCursor);
     FShowMoreButton = new QToolButton(this);
@@ -107,22 +111,16 @@ bool TTreeViewVirtualNestedListRow::eventFilter(QObject *watched, QEvent *event)
             RowDblClick();
         return true;
     case QEvent::Enter:
-        if (watched == FKeyLabel && FKeyClickable) {
-            QFont f = FKeyLabel->font();
-            f.setUnderline(true);
-            FKeyLabel->setFont(f);
-        } else if (watched == FValueLabel && FValueClickable) {
-            QFont f = FValueLabel->font();
-            f.setUnderline(true);
-            FValueLabel->setFont(f);
-        }
+        if (watched == FKeyLabel && FKeyClickable)
+            FKeyHovered = true;
+        else if (watched == FValueLabel && FValueClickable)
+            FValueHovered = true;
+        renderLabels();
         break;
     case QEvent::Leave:
         if (watched == FKeyLabel || watched == FValueLabel) {
-            auto *label = static_cast<QLabel *>(watched);
-            QFont f = label->font();
-            f.setUnderline(false);
-            label->setFont(f);
+            FKeyHovered = FValueHovered = false;
+            renderLabels();
         }
         break;
     default: break;
@@ -197,7 +195,7 @@ void TTreeViewVirtualNestedListRow::UpdateRowUI()
     FKeyLabelBackgroundPanel->setVisible(data);
     FKeyLabelBackgroundPanel->setGeometry(x, 0, keyRect.width(), keyRect.height());
     FKeyLabel->setGeometry(0, l->Scale(2), keyRect.width(), std::max(0, keyRect.height() - l->Scale(4)));
-    FKeyLabel->setText(data ? node->Key() : QString());
+    FKeyText = data ? QFontMetrics(FKeyLabel->font()).elidedText(node->Key(), Qt::ElideRight, keyRect.width()) : QString();
     x += keyRect.width();
 
     FColonLabel->setVisible(data);
@@ -209,11 +207,11 @@ void TTreeViewVirtualNestedListRow::UpdateRowUI()
     FValueLabelBackgroundPanel->setGeometry(x, 0, valueRect.width(), valueRect.height());
     FValueLabel->setGeometry(0, l->Scale(2), valueRect.width(), std::max(0, valueRect.height() - l->Scale(4)));
     const QString value = data ? node->Value().left(TTreeViewVirtualNestedListRowInfo::MeasuredChars) : QString();
-    FValueLabel->setText(QFontMetrics(FValueLabel->font()).elidedText(value, Qt::ElideRight, valueRect.width()));
+    FValueText = QFontMetrics(FValueLabel->font()).elidedText(value, Qt::ElideRight, valueRect.width());
 
     FTypeLabel->setVisible(data);
     const QString typeText = data ? QStringLiteral("   ") + node->ValueTypeString() + QStringLiteral("   ") : QString();
-    FTypeLabel->setText(typeText);
+    FTypeText = typeText;
     const QSize typeSize = QFontMetrics(FTypeLabel->font()).size(0, typeText);
     FTypeLabel->setGeometry(width() - typeSize.width(), l->Scale(2), typeSize.width(), typeSize.height());
 
@@ -244,6 +242,8 @@ void TTreeViewVirtualNestedListRow::UpdateRowBackground()
     const TColor fore = l->FontColor();
     setBackColor(this, back);
     if (!ri->IsDataRow() || !ri->Node()) {
+        FKeyText = FValueText = FTypeText = QString();
+        renderLabels();
         update();
         return;
     }
@@ -285,7 +285,7 @@ void TTreeViewVirtualNestedListRow::UpdateRowBackground()
             setBackColor(FValueLabelBackgroundPanel, l->FindHighlightColor());
         }
     }
-    setFontColor(FKeyLabel, keyFound ? clHighlightText : fore);
+    FKeyColor = keyFound ? clHighlightText : fore;
     TColor valueColor = fore;
     if (valueFound) {
         valueColor = clHighlightText;
@@ -304,9 +304,9 @@ void TTreeViewVirtualNestedListRow::UpdateRowBackground()
     } else {
         valueColor = 0xA4A0A0;
     }
-    setFontColor(FValueLabel, valueColor);
-    setFontColor(FColonLabel, fore);
-    setFontColor(FTypeLabel, fore);
+    FValueColor = valueColor;
+    FOtherColor = fore;
+    renderLabels();
     FExpandCollapseButton->update();
     FKeyLabelBackgroundPanel->update();
     FValueLabelBackgroundPanel->update();
@@ -316,14 +316,15 @@ void TTreeViewVirtualNestedListRow::UpdateRowBackground()
 void TTreeViewVirtualNestedListRow::Reset()
 {
     DisplayRowIndex = -1;
-    QFont f = FKeyLabel->font();
-    f.setUnderline(false);
-    f.setBold(true);
-    FKeyLabel->setFont(f);
-    f = FValueLabel->font();
-    f.setUnderline(false);
-    f.setBold(false);
-    FValueLabel->setFont(f);
+    FKeyHovered = FValueHovered = false;
     FExpandCollapseButton->Expanded = false;
     FExpandCollapseButton->Hovered = false;
+}
+
+void TTreeViewVirtualNestedListRow::renderLabels()
+{
+    showLabel(FKeyLabel, FKeyText, FKeyColor, true, FKeyHovered);
+    showLabel(FValueLabel, FValueText, FValueColor, false, FValueHovered);
+    showLabel(FColonLabel, QStringLiteral(" : "), FOtherColor, false, false);
+    showLabel(FTypeLabel, FTypeText, FOtherColor, false, false);
 }

@@ -34,6 +34,9 @@ public:
     TTreeViewPanel *ValueCell() const { return FValueLabelBackgroundPanel; }
     QLabel *KeyLabel() const { return FKeyLabel; }
     QLabel *ValueLabel() const { return FValueLabel; }
+    // What the key and value labels show, as plain text.
+    QString KeyText() const { return FKeyText; }
+    QString ValueText() const { return FValueText; }
     QLabel *TypeLabel() const { return FTypeLabel; }
     QToolButton *ShowMoreButton() const { return FShowMoreButton; }
     QToolButton *AddButton() const { return FAddImage; }
@@ -57,6 +60,11 @@ private:
     QLabel *FTypeLabel = nullptr;
     QToolButton *FShowMoreButton = nullptr;
     QToolButton *FAddImage = nullptr;
+    void renderLabels();
+    QString FKeyText, FValueText, FTypeText;
+    TColor FKeyColor = 0, FValueColor = 0, FOtherColor = 0;
+    bool FKeyHovered = false;
+    bool FValueHovered = false;
     bool FKeyClickable = false;
     bool FValueClickable = false;
     bool FTypeClickable = false;
