@@ -393,26 +393,22 @@ void TTreeViewVirtualNestedList::ApplyTheme()
 
 bool TTreeViewVirtualNestedList::CanUpdateSelectedNodes() const
 {
-    const bool several = FSelectedRowIndexes.size() >= 2;
-    for (int index : FSelectedRowIndexes) {
-        auto *row = RowAt(index);
-        if (!row || !row->IsDataRow() || !row->Node())
-            return false;
-        if (row->Node()->IsIDField() && !row->Node()->IsNewNode)
-            return false;
-        if (several && row->Node()->IsContainer())
-            return false;
-    }
+    if (!CanDeleteSelectedNodes())
+        return false;
+    // Several values at once never include a container.
+    if (FSelectedRowIndexes.size() >= 2)
+        for (int index : FSelectedRowIndexes)
+            if (RowAt(index)->Node()->IsContainer())
+                return false;
     return true;
 }
 
 bool TTreeViewVirtualNestedList::CanDeleteSelectedNodes() const
 {
+    // Only data rows, and never the document's existing identifier.
     for (int index : FSelectedRowIndexes) {
         auto *row = RowAt(index);
-        if (!row || !row->IsDataRow() || !row->Node())
-            return false;
-        if (row->Node()->IsIDField() && !row->Node()->IsNewNode)
+        if (!row || !row->CanDeleteRow())
             return false;
     }
     return true;

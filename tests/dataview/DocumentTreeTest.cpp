@@ -172,6 +172,15 @@ TEST_F(DocumentTreeTest, EditingRulesOfKeysAndValues)
         const bool editable = QList<int>{0, 1, 2, 7, 11, 12, 13, 15, 16, 17, 18, 19, 20, 21, 22, 23, 26}.contains(type);
         EXPECT_EQ(IsValueTypeEditable(TCMDatasetValueType(type)), editable) << type;
     }
+    // What a selection of several rows allows.
+    list->SelectRowInfos({list->DataRowOf(child(root, 1)), list->DataRowOf(doc)});
+    EXPECT_FALSE(list->CanUpdateSelectedNodes()) << "a container among several values";
+    EXPECT_TRUE(list->CanDeleteSelectedNodes());
+    list->SelectRowInfos({list->DataRowOf(child(root, 0)), list->DataRowOf(child(root, 1))});
+    EXPECT_FALSE(list->CanUpdateSelectedNodes()) << "the existing _id among them";
+    EXPECT_FALSE(list->CanDeleteSelectedNodes());
+    list->SetNull();
+    EXPECT_EQ(child(root, 1)->ValueType(), DatasetValueTypeString) << "nothing changes";
     // A key added by the user named "_id" is editable as any other.
     auto *added = new TTreeViewVirtualNestedListDataNode;
     root->AddChildNode(added);
