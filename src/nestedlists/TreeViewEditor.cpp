@@ -25,9 +25,11 @@ TTreeViewPanel::TTreeViewPanel(QWidget *parent) : QWidget(parent) { setAutoFillB
 void TTreeViewPanel::paintEvent(QPaintEvent *event)
 {
     QWidget::paintEvent(event);
+    QPainter painter(this);
+    if (MarkColor.isValid())
+        painter.fillRect(rect(), MarkColor);
     if (!Selected || !ApplySelectionColor)
         return;
-    QPainter painter(this);
     const QRect r = rect().adjusted(-2, 0, 2, 0);
     if (DarkTheme)
         painter.fillRect(r, ColorToQColor(Active ? 0x523B17 : 0x444444));

@@ -22,6 +22,8 @@ public:
     bool Active = false;
     bool ApplySelectionColor = true;
     bool DarkTheme = false;
+    // A fill of its own (the find marks); invalid for none.
+    QColor MarkColor;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -258,6 +258,7 @@ void TTreeViewVirtualNestedListRow::UpdateRowBackground()
         p->Active = l->Active();
         p->Selected = ri->Selected;
         p->ApplySelectionColor = true;
+        p->MarkColor = cellBack != back ? ColorToQColor(cellBack) : QColor();
         setBackColor(p, cellBack);
     }
     FExpandCollapseButton->ApplySelectionColor = false;
@@ -269,26 +270,28 @@ void TTreeViewVirtualNestedListRow::UpdateRowBackground()
         if (current && l->CurrentFoundRowPosition() == tpKey) {
             keyFound = true;
             FKeyLabelBackgroundPanel->ApplySelectionColor = false;
-            setBackColor(FKeyLabelBackgroundPanel, clHighlight);
+            FKeyLabelBackgroundPanel->MarkColor = l->palette().color(QPalette::Active, QPalette::Highlight);
         } else if (l->HighlightFindText() && l->FindWithKey() && !arrayItem &&
                    ContainsFindText(node->Key(), l->TextToFind(), l->FindInCaseSensitive())) {
             FKeyLabelBackgroundPanel->ApplySelectionColor = false;
-            setBackColor(FKeyLabelBackgroundPanel, l->FindHighlightColor());
+            FKeyLabelBackgroundPanel->MarkColor = ColorToQColor(l->FindHighlightColor());
         }
         if (current && l->CurrentFoundRowPosition() == tpValue) {
             valueFound = true;
             FValueLabelBackgroundPanel->ApplySelectionColor = false;
-            setBackColor(FValueLabelBackgroundPanel, clHighlight);
+            FValueLabelBackgroundPanel->MarkColor = l->palette().color(QPalette::Active, QPalette::Highlight);
         } else if (l->HighlightFindText() && l->FindWithValue() && !node->IsContainer() &&
                    ContainsFindText(node->Value(), l->TextToFind(), l->FindInCaseSensitive())) {
             FValueLabelBackgroundPanel->ApplySelectionColor = false;
-            setBackColor(FValueLabelBackgroundPanel, l->FindHighlightColor());
+            FValueLabelBackgroundPanel->MarkColor = ColorToQColor(l->FindHighlightColor());
         }
     }
-    FKeyColor = keyFound ? clHighlightText : fore;
+    // The current match in the list's own selection colours.
+    const TColor highlightText = QColorToColor(l->palette().color(QPalette::Active, QPalette::HighlightedText));
+    FKeyColor = keyFound ? highlightText : fore;
     TColor valueColor = fore;
     if (valueFound) {
-        valueColor = clHighlightText;
+        valueColor = highlightText;
     } else if (l->ReadOnly() || ri->CanEditValue()) {
         switch (node->ValueType()) {
         case DatasetValueTypeDouble:

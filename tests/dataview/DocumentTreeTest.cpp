@@ -337,6 +337,11 @@ TEST_F(DocumentTreeTest, FindWrapsAndNeverMatchesArrayIndexes)
     found = static_cast<TTreeViewVirtualNestedListRowInfo *>(list->CurrentFoundRowInfo());
     EXPECT_EQ(found->Node(), child(doc, 1));
     EXPECT_EQ(list->CurrentFoundRowPosition(), tpKey);
+    // The panel marks the matching cell, not the other one.
+    auto *panel = static_cast<TTreeViewVirtualNestedListRow *>(list->ObtainDisplayRow(found));
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->KeyCell()->MarkColor, list->palette().color(QPalette::Active, QPalette::Highlight));
+    EXPECT_FALSE(panel->ValueCell()->MarkColor.isValid());
     ASSERT_TRUE(list->FindText(QStringLiteral("1"), true, false, true, true, false, false));
     found = static_cast<TTreeViewVirtualNestedListRowInfo *>(list->CurrentFoundRowInfo());
     EXPECT_EQ(found->Node()->Value(), "10") << "the search wraps";
