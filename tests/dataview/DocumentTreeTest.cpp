@@ -411,4 +411,45 @@ TEST_F(DocumentTreeTest, TheSearchBarReplacesAllPendingUntilCancelled)
     EXPECT_EQ(list->CurrentFoundRowPosition(), tpValue);
 }
 
+TEST_F(DocumentTreeTest, KeysOnAClosingRowAndInAReadOnlyList)
+{
+    auto *list = show({{"doc", DatasetFieldTypeString, 100, 1}}, {R"({"a":1})"});
+    auto *doc = child(list->Root(), 0);
+    list->ExpandDataNode(doc, false);
+    auto *closing = list->ObtainRowInfo(doc, TTreeViewVirtualNestedListRowInfo::ClosingRow);
+    ASSERT_NE(closing, nullptr);
+    auto press = [&](int key, Qt::KeyboardModifiers shift = Qt::NoModifier) {
+        list->HandleKeyDown(list, key, shift);
+    };
+    list->SetCurrentRowInfo(closing);
+    press(Qt::Key_F2);
+    EXPECT_EQ(doc->ChildNodesCount(), 1) << "F2 on a closing row adds nothing";
+    press(Qt::Key_Enter);
+    ASSERT_EQ(doc->ChildNodesCount(), 2) << "Enter on a closing row adds a value";
+    EXPECT_EQ(list->EditingRowInfo(), list->DataRowOf(child(doc, 1)));
+    EXPECT_EQ(list->EditingRowPosition(), tpKey);
+    list->EndEdit();
+    // Left on a value goes to its container; Left on the container collapses it.
+    list->SetCurrentRowInfo(list->DataRowOf(child(doc, 0)));
+    press(Qt::Key_Left);
+    EXPECT_EQ(list->MouseDownRowIndex(), list->DataRowOf(doc)->RowIndex);
+    press(Qt::Key_Left);
+    EXPECT_FALSE(doc->Expanded());
+    press(Qt::Key_Right);
+    EXPECT_TRUE(doc->Expanded());
+
+    // Read-only: the editing keys do nothing, moving still works.
+    list->SetReadOnly(true);
+    list->LoadListData();
+    doc = child(list->Root(), 0);
+    list->SetCurrentRowInfo(list->DataRowOf(doc));
+    for (int key : {int(Qt::Key_Tab), int(Qt::Key_Enter), int(Qt::Key_F2), int(Qt::Key_Delete)})
+        press(key);
+    EXPECT_EQ(list->EditingRowInfo(), nullptr);
+    EXPECT_EQ(doc->ChildNodesCount(), 2);
+    EXPECT_EQ(list->Root()->ChildNodesCount(), 1);
+    press(Qt::Key_Down);
+    EXPECT_EQ(list->MouseDownRowIndex(), 1);
+}
+
 } // namespace
