@@ -161,6 +161,13 @@ TDataEditFrame::TDataEditFrame(QWidget *owner, QWidget *parent)
     PanelTreeView = makePanel(PanelMainClient);
     FTreeViewFrame = new TDatasetTreeViewFrame(PanelTreeView);
     PanelTreeView->layout()->addWidget(FTreeViewFrame);
+    // The value panes follow the tree's selected value; a value too long
+    // for its line opens in the text pane.
+    FTreeViewFrame->TreeViewOnSelectionChange = [this](QObject *) { SetEditor(true); };
+    FTreeViewFrame->TreeViewOnShowAssistantEditor = [this](QObject *) {
+        SetShowActiveEditor(2);
+        SetEditor(true);
+    };
     PanelTreeView->hide();
     PanelMainClient->layout()->addWidget(PanelTreeView);
 
@@ -261,6 +268,7 @@ void TDataEditFrame::ApplyTheme()
         NavigationGrid->SetFontColor(0xE0E0E0);
     }
     TovelDBNavigator1->SetupButtonsImage(dark);
+    FTreeViewFrame->ApplyTheme();
     showViewPictures();
     // A pressed view or panel button keeps its light picture readable on a
     // dark, not a light, pressed face.

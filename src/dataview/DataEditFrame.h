@@ -57,6 +57,7 @@ class TSearchBar2Frame;
 class TSearchBar2Handler;
 class TSearchBar2HandlerForDataEdit;
 class TSearchBar2HandlerForMemoAndGrid;
+class TSearchBar2HandlerForMemoAndTreeView;
 
 enum TViewMode { vmGrid, vmForm, vmTree, vmJson };
 // The side pane: 0 column statistics, 2 text, 3 JSON, 4 hex, 5 image,
@@ -672,6 +673,7 @@ private:
     TSearchBar2Frame *FSearchBarFrame = nullptr;
     TSearchBar2HandlerForDataEdit *FSearchBar2HandlerForGridViewAndFormView = nullptr;
     TSearchBar2HandlerForMemoAndGrid *FSearchBar2HandlerForJsonView = nullptr;
+    TSearchBar2HandlerForMemoAndTreeView *FSearchBar2HandlerForTreeView = nullptr;
     std::unique_ptr<TFetchingOverlay> FFetchingOverlay;
     QElapsedTimer FFetchProgressStart;
     void fetchProgressTick();

@@ -450,8 +450,8 @@ void TDataEditFrame::SetEditor(bool compulsory)
     TDataEditCellValue value;
     QString error;
     if (ViewMode() == vmTree) {
-        if (CCConnType() == ccMONGODB && FTreeViewFrame->Tree()->currentItem())
-            value.Text = FTreeViewFrame->Tree()->currentItem()->text(1).toUtf8();
+        if (FTreeViewFrame->SelectedDataNode())
+            value.Text = FTreeViewFrame->SelectedDataNode()->Value().toUtf8();
         value.Bytes = value.Text;
         value.ReadOnly = true;
     } else if (!hasCell) {

@@ -1,9 +1,11 @@
-// A row with a JSON document cell as a tree of nodes: read, edited node by
-// node and written back into the row; its JSON and shell texts, and the
-// check of a shell text; a whole dataset as a tree of key folders and rows.
+// A row with a JSON document cell (also one made from BSON) as a tree of
+// nodes: read, edited node by node and written back into the row; its JSON
+// and shell texts, and the check of a shell text; a whole dataset as a tree
+// of key folders and rows.
 #include "KorInterface.h"
 #include "../common/LibkorTest.h"
 
+#include <bson/bson.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -79,7 +81,7 @@ TEST_F(DatasetTreeTest, ADocumentCellOpensIntoNodesAndIsWrittenBack)
 
     // Edits: a value, a new array item, a deleted member.
     kor::setValueToDatasetNode(nullptr, age, "42");
-    void *added = kor::addChildNodeToDatasetNode(nullptr, tags);
+    void *added = kor::insertChildNodeToDatasetNode(nullptr, tags, -1); // -1 appends
     kor::setValueToDatasetNode(nullptr, added, "c");
     kor::deleteChildNodeAtDatasetNode(nullptr, doc, childNamed(doc, "home"));
     void *errorNode = &errorNode;
@@ -104,6 +106,75 @@ TEST_F(DatasetTreeTest, ADocumentCellOpensIntoNodesAndIsWrittenBack)
     char *key = nullptr;
     kor::obtainKeyFromDatasetNode(nullptr, doc, &key);
     EXPECT_EQ(key, nullptr);
+}
+
+// A MongoDB document made with libbson, in the relaxed JSON the driver hands
+// the result set: edits made node by node change the document and its shell
+// text exactly as made, and saving writes them back.
+class DatasetTreeBsonTest : public DatasetTreeTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(DatasetTreeTest::SetUp());
+        fixtures->freeResultSet(set);
+        bson_t *doc = BCON_NEW("name", BCON_UTF8("Ann"), "n", BCON_INT64(5), "tags", "[", BCON_UTF8("a"), "]",
+                               "sub", "{", "x", BCON_DOUBLE(1.5), "}");
+        char *json = bson_as_relaxed_extended_json(doc, nullptr);
+        document = json;
+        bson_free(json);
+        bson_destroy(doc);
+        const KorFixtureColumn columns[] = {{"_id", DatasetFieldTypeString, 24, 1},
+                                            {"doc", DatasetFieldTypeString, 400, 1}};
+        const char *cells[] = {"65a000000000000000000001", document.c_str()};
+        set = fixtures->createResultSet(ccMONGODB, 65001, columns, 2, cells, 1);
+        ASSERT_NE(set, nullptr);
+    }
+    std::string shell(void *node)
+    {
+        char *text = nullptr;
+        kor::obtainDatasetNodeShellString(nullptr, set, node, &text);
+        return taken(text);
+    }
+
+    std::string document;
+};
+
+TEST_F(DatasetTreeBsonTest, EditsChangeTheDocumentAndItsShellTextAsMade)
+{
+    void *tree = kor::constructDatasetTreeFromRow(nullptr, set, 0);
+    ASSERT_NE(tree, nullptr);
+    void *doc = childNamed(tree, "doc");
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(shell(doc), R"({ name: "Ann", n: NumberLong(5), tags: ["a"], sub: { x: 1.5 } })");
+
+    kor::setValueToDatasetNode(nullptr, childNamed(doc, "name"), "Bo");
+    void *tags = childNamed(doc, "tags");
+    void *added = kor::insertChildNodeToDatasetNode(nullptr, tags, -1); // -1 appends
+    kor::changeTypeForDatasetNode(nullptr, added, DatasetValueTypeString);
+    kor::setValueToDatasetNode(nullptr, added, "b");
+    void *x = childNamed(childNamed(doc, "sub"), "x");
+    kor::changeTypeForDatasetNode(nullptr, x, DatasetValueTypeInt32);
+    kor::setValueToDatasetNode(nullptr, x, "2");
+    kor::deleteChildNodeAtDatasetNode(nullptr, doc, childNamed(doc, "n"));
+    void *inserted = kor::insertChildNodeToDatasetNode(nullptr, tags, 0);
+    kor::changeTypeForDatasetNode(nullptr, inserted, DatasetValueTypeBool);
+    kor::setValueToDatasetNode(nullptr, inserted, "true");
+
+    EXPECT_EQ(shell(doc), R"({ name: "Bo", tags: [true, "a", "b"], sub: { x: NumberInt(2) } })");
+    // Array items are keyed by their index, renumbered after an insert.
+    char *key = nullptr;
+    kor::obtainKeyFromDatasetNode(nullptr, added, &key);
+    EXPECT_EQ(taken(key), "2");
+
+    void *errorNode = nullptr;
+    ASSERT_TRUE(kor::saveDatasetTreeToRow(nullptr, set, 0, tree, &errorNode, nullptr));
+    kor::freeDatasetTree(nullptr, tree);
+    tree = kor::constructDatasetTreeFromRow(nullptr, set, 0);
+    // The cell holds JSON: the number comes back as a number of its value.
+    const std::string reread = shell(childNamed(tree, "doc"));
+    EXPECT_EQ(reread.rfind(R"({ name: "Bo", tags: [true, "a", "b"], sub: { x: )", 0), 0u) << reread;
+    EXPECT_NE(reread.find("(2)"), std::string::npos) << reread;
+    kor::freeDatasetTree(nullptr, tree);
 }
 
 TEST_F(DatasetTreeTest, ShellTexts)

@@ -719,7 +719,8 @@ void *insertChild(void *node, std::int32_t index)
     Node *found = live(node);
     if (!found || !isContainer(found->type))
         return nullptr;
-    const std::size_t at = std::min(std::size_t(std::max(index, 0)), found->children.size());
+    // A negative index appends, as one past the end does.
+    const std::size_t at = index < 0 ? found->children.size() : std::min(std::size_t(index), found->children.size());
     auto made = std::make_unique<Node>();
     made->parent = found;
     made->key = found->type == DatasetValueTypeArray ? std::to_string(at) : "field" + std::to_string(found->children.size() + 1);

@@ -64,8 +64,8 @@ void setGuid(void *node, bool withHyphen, bool upperCase);
 void changeType(void *node, libkorInterface::TCMDatasetValueType type);
 std::int32_t childCount(const void *node);
 void *child(const void *node, std::int32_t index);
-// A new Null child at the end, or at index; nil when node is no document
-// or array.
+// A new Null child at the end, or at index (a negative index or one past
+// the end appends); nil when node is no document or array.
 void *addChild(void *node);
 void *insertChild(void *node, std::int32_t index);
 void deleteChild(void *node, void *childNode);
