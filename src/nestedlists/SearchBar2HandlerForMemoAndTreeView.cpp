@@ -196,14 +196,8 @@ void TSearchBar2HandlerForMemoAndTreeView::Replace(bool replaceAll)
         UpdateFindControls(false);
         return;
     }
-    // The two "%d" are filled in order.
-    QString message = Localization::rsSearchBarMatchedReplaced;
-    for (int count : {result.MatchedCount, result.ReplacedCount}) {
-        const int at = message.indexOf(QLatin1String("%d"));
-        if (at >= 0)
-            message.replace(at, 2, QString::number(count));
-    }
-    FSearchBar2Frame->ShowWarningOrMessage(false, message);
+    FSearchBar2Frame->ShowWarningOrMessage(false, QString::asprintf(Localization::rsSearchBarMatchedReplaced.toUtf8().constData(),
+                                                                    int(result.MatchedCount), int(result.ReplacedCount)));
     FReplaceAllMode = true;
 }
 
