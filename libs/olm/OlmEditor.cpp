@@ -93,9 +93,12 @@ View::View(Scintilla *owner, QWidget *parent) : QsciScintilla(parent), m_owner(o
     });
     // Hover help: the program adds its own delay before it shows anything.
     SendScintilla(SCI_SETMOUSEDWELLTIME, 150);
-    connect(this, &QsciScintillaBase::SCN_DWELLSTART, [this](int position, int, int) {
-        if (m_owner && m_owner->editor)
-            m_owner->editor->mouseDwelled(position);
+    connect(this, &QsciScintillaBase::SCN_DWELLSTART, [this](int position, int x, int y) {
+        if (!m_owner || !m_owner->editor)
+            return;
+        // The character under the mouse, rather than the gap nearest to it.
+        const long character = SendScintilla(SCI_CHARPOSITIONFROMPOINTCLOSE, static_cast<unsigned long>(x), long(y));
+        m_owner->editor->mouseDwelled(position >= 0 && character >= 0 ? character : position);
     });
     connect(this, &QsciScintillaBase::SCN_FOCUSIN, [this] { report(OlmNotifyFocusIn); });
     connect(this, &QsciScintillaBase::SCN_FOCUSOUT, [this] { report(OlmNotifyFocusOut); });

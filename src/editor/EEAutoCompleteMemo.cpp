@@ -82,6 +82,8 @@ TEEAutoCompleteMemo::TEEAutoCompleteMemo(TBorderStyle BorderStyle) : TEEMemo(Bor
     FAutoCompleteFont = &FOwnFont;
     FHoveredInfoPanelTimer = new QTimer(this);
     FHoveredInfoPanelTimer->setSingleShot(false);
+    // The user's delay is a lower bound: a coarse timer may fire early.
+    FHoveredInfoPanelTimer->setTimerType(Qt::PreciseTimer);
     connect(FHoveredInfoPanelTimer, &QTimer::timeout, this, &TEEAutoCompleteMemo::OnHoveredInfoPanelTimer);
     ScopeConnType = [](void *holder) {
         return holder && kor::objectGetConnType ? static_cast<TCCConnType>(kor::objectGetConnType(holder))

@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFontMetrics>
+#include <QHash>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -30,7 +31,23 @@ constexpr TColor LinkColor = 0xFF9200; // RGB(0, 146, 255)
 constexpr int NarrowWidth = 460;
 constexpr int WideWidth = 800;
 
-int imageIndex(const QString &name) { return ImageCollection16x16()->IndexOf(name); }
+// The shared list names some of the panels' icons after the objects they
+// stand for; those without a picture there show none.
+int imageIndex(const QString &name)
+{
+    static const QHash<QString, QString> pictures{
+        {QStringLiteral("OV_Information"), QStringLiteral("Information")},
+        {QStringLiteral("OV_Database_On"), QStringLiteral("Object_Database")},
+        {QStringLiteral("OV_Schema_On"), QStringLiteral("Object_Schema")},
+        {QStringLiteral("OV_Table"), QStringLiteral("Object_Table")},
+        {QStringLiteral("OV_View"), QStringLiteral("Object_View")},
+        {QStringLiteral("OV_Materialized_View"), QStringLiteral("Object_Materialized_View")},
+        {QStringLiteral("OV_Field"), QStringLiteral("Field")},
+    };
+    const TImageCollection *images = ImageCollection16x16();
+    const int own = images->IndexOf(name);
+    return own >= 0 ? own : images->IndexOf(pictures.value(name));
+}
 
 QString fromUtf8(const char *text) { return QString::fromUtf8(text ? text : ""); }
 

@@ -179,8 +179,9 @@ protected:
     // The mouse rests on a position of the text.
     void dwell(qint64 position)
     {
+        const QPoint at = memo->GetPixelPosFromPos(position) + QPoint(2, 2);
         ASSERT_TRUE(QMetaObject::invokeMethod(memo->EditingWindow(), "SCN_DWELLSTART", Qt::DirectConnection,
-                                              Q_ARG(int, int(position)), Q_ARG(int, 0), Q_ARG(int, 0)));
+                                              Q_ARG(int, int(position)), Q_ARG(int, at.x()), Q_ARG(int, at.y())));
     }
 
     // Serves events until the condition holds or a second has gone.
