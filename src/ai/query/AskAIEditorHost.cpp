@@ -166,9 +166,12 @@ TAskAIEditorHost::TAskAIEditorHost(TBaseForm *AForm, TEEMemo *AEditor)
     // event of it is left to the editor.
     if (auto *memo = qobject_cast<TEEAutoCompleteMemo *>(AEditor)) {
         QPointer<TAskAIEditorHost> host(this);
-        memo->EventsHandler = [host](TEEAutoCompleteMemo *, TEEEvent AEvent, void *AExtraInfo) {
+        memo->EventsHandler = [host](TEEAutoCompleteMemo *ASender, TEEEvent AEvent, void *AExtraInfo) {
             if (AEvent != eeFixWithAIClicked || !host || !AExtraInfo)
                 return false;
+            // The request takes the user's attention; the hover window goes.
+            if (ASender)
+                ASender->HideHoveredInfoPanel();
             const auto *fix = static_cast<const TEEEventFixWithAI *>(AExtraInfo);
             host->FixWithAI(fix->ErrorMessage, fix->Position, fix->SQLLength);
             return true;
