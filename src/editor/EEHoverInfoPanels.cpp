@@ -66,7 +66,8 @@ void raiseLater(const TEEEventsHandler &handler, TEEAutoCompleteMemo *memo, TEEE
 {
     QPointer<TEEAutoCompleteMemo> target(memo);
     QTimer::singleShot(0, qApp, [handler, target, event, withData = std::move(withData)] {
-        if (!handler)
+        // The handler belongs to the editor: nothing once the editor is gone.
+        if (!handler || !target)
             return;
         withData([&](void *data) { handler(target.data(), event, data); });
     });

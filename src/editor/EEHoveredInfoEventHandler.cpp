@@ -5,6 +5,10 @@
 #include "ZelmoraThreadCenter.h"
 #include "libkor.h"
 
+#include <QtGlobal>
+
+#include <exception>
+
 using namespace libkorInterface;
 
 std::function<QString(void *)> TEEHoveredInfoEventHandler::ObtainDDL = [](void *object) {
@@ -50,10 +54,17 @@ bool TEEHoveredInfoEventHandler::HandleEvents(TEEEvent Event, void *ExtraInfo)
             else
                 answer();
         };
-        if (ThreadCenter)
-            ThreadCenter->StartThread(work);
-        else
+        if (!ThreadCenter) {
             work();
+            return true;
+        }
+        try {
+            ThreadCenter->StartThread(work);
+        } catch (const std::exception &error) {
+            // No thread to spare: the text is read here instead.
+            qWarning("Hover DDL: no worker thread (%s); reading on the main thread", error.what());
+            work();
+        }
         return true;
     }
     case eeDBObjectClicked:

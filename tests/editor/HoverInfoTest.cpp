@@ -27,6 +27,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 using namespace libkorInterface;
 
 namespace {
@@ -336,7 +338,8 @@ TEST_F(HoverMemoTest, TheWindowOpensAfterTheDelay)
 
 TEST_F(HoverMemoTest, AFieldsDDLIsItsTablesAndTheNextWindowOpensExpanded)
 {
-    void *asked = nullptr;
+    // The DDL may be read on a worker thread.
+    std::atomic<void *> asked{nullptr};
     TEEHoveredInfoEventHandler::ObjectType = [](void *) { return std::uint32_t(TableField_PGSQL); };
     TEEHoveredInfoEventHandler::ObjectParent = [this](void *) { return static_cast<void *>(&facts.schema); };
     TEEHoveredInfoEventHandler::ObtainDDL = [&](void *object) {
@@ -347,17 +350,17 @@ TEST_F(HoverMemoTest, AFieldsDDLIsItsTablesAndTheNextWindowOpensExpanded)
     ASSERT_NE(panel, nullptr);
     const int narrow = panel->width();
     click(panel->DDLLabel()->Label());
-    EXPECT_EQ(asked, &facts.schema) << "the field's parent is asked";
     EXPECT_TRUE(panel->DDLPanel()->isVisibleTo(panel));
-    EXPECT_EQ(panel->DDLMemo()->EEMemoText(), QStringLiteral("CREATE TABLE orders (id int);"));
     EXPECT_GT(panel->width(), narrow);
     EXPECT_TRUE(memo->HoveredInfoPanelDDLExpanded());
+    ASSERT_TRUE(waitFor([&] { return panel->DDLMemo()->EEMemoText() == QStringLiteral("CREATE TABLE orders (id int);"); }));
+    EXPECT_EQ(asked.load(), &facts.schema) << "the field's parent is asked";
 
     asked = nullptr;
     memo->HideHoveredInfoPanel();
     panel = panelOf<TEEHoverInfoIdentifierPanel>(openAt(16));
     ASSERT_NE(panel, nullptr);
-    EXPECT_NE(asked, nullptr) << "expanded again, the DDL is fetched at once";
+    EXPECT_TRUE(waitFor([&] { return asked.load() != nullptr; })) << "expanded again, the DDL is fetched at once";
     EXPECT_TRUE(panel->DDLPanel()->isVisibleTo(panel));
     click(panel->DDLLabel()->Label());
     EXPECT_FALSE(panel->DDLPanel()->isVisibleTo(panel));
