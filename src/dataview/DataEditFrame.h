@@ -167,6 +167,18 @@ public:
     void ShowStackedDataset(void *hDataset);
     void CloseStackedDatasetsAbove(void *hDataset);
     void ReopenDisplayedDataset();
+    // Opens a document column (the grid's selected one when nil) into one
+    // column per member, placed right behind it; the frozen columns stay.
+    void ExpandDocumentField(TField *documentField = nullptr);
+    // Closes it again, with the member columns of documents expanded in it.
+    void CollapseDocumentField(TField *documentField = nullptr);
+    void CollapseAllDocumentFields();
+    // MongoDB: columns that hold an embedded document or array show the
+    // cell button that expands the document or opens the array.
+    void MarkDocumentColumns();
+    // What each document column of the displayed level added; nil without
+    // a displayed level.
+    const TFieldExpansionInfos *DisplayedLevelExpansions() { return displayedLevelExpansions(); }
     // Opens the current cell's array (or embedded document) as a stacked
     // dataset above the displayed one and displays it.
     void ExpandArrayCellAsArrayDataset();
@@ -549,6 +561,14 @@ protected:
     virtual bool ReadEditorValue(TDataEditCellValue &value, QString &error);
 
 private:
+    TFieldExpansionInfos *displayedLevelExpansions();
+    void recordExpansion(const QString &fieldName, const QStringList &added);
+    // Collapses the document name (every one with all) through collapse,
+    // keeping the grid and the level's records in step.
+    void collapseDocuments(const QString &name, bool all, const std::function<void(TCCDataset *)> &collapse);
+    // The field a document command works on (the selected one for nil);
+    // false without a displayed dataset.
+    bool canRestructure(TField *&field) const;
     void bindDisplay(TCCDataset *dataset);
     void bindingSteps(TCCDataset *dataset);
     void freeDataset(TCCDataset *dataset);

@@ -410,6 +410,7 @@ void TDataEditFrame::SetFormViewButton()
 void TDataEditFrame::SetGridButton()
 {
     TCCDataset *dataset = FCCDatasetForDisplay;
+    MarkDocumentColumns();
     if (!dataset || !dataset->Active() || dataset->ReadOnly())
         return;
     NGrid->BeginUpdate();

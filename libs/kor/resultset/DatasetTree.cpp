@@ -458,6 +458,7 @@ bool writeDocument(const void *dataset, std::int32_t row, std::string_view text,
     }
     // Every member must have its column before anything changes.
     std::vector<std::pair<int, CellValue>> cells;
+    std::vector<std::pair<int, TCMDatasetValueType>> types;
     for (std::size_t i = 0; i < document->keys.size(); ++i) {
         int column = -1;
         for (int c = 0; c < store.columnCount() && column < 0; ++c)
@@ -487,6 +488,9 @@ bool writeDocument(const void *dataset, std::int32_t row, std::string_view text,
             break;
         }
         cells.emplace_back(column, std::move(value));
+        types.emplace_back(column, member.type == json::Value::Type::Object  ? ValueType::Document
+                                   : member.type == json::Value::Type::Array ? ValueType::Array
+                                                                             : ValueType::Default);
     }
     const bool adding = row < 0;
     if (adding) {
@@ -523,6 +527,8 @@ bool writeDocument(const void *dataset, std::int32_t row, std::string_view text,
             return false;
         }
     }
+    for (const auto &[column, type] : types)
+        store.setValueType(row, column, type);
     return true;
 }
 
