@@ -213,6 +213,7 @@ TDataEditFrame::TDataEditFrame(QWidget *owner, QWidget *parent)
     connect(FUpdateSelectedCellsTimer, &QTimer::timeout, this,
             [this] { UpdateSelectedCellsTimerTimer(FUpdateSelectedCellsTimer); });
 
+    buildGridZoom();
     SetLocalization();
     ApplyTheme();
 }
@@ -220,6 +221,13 @@ TDataEditFrame::TDataEditFrame(QWidget *owner, QWidget *parent)
 TDataEditFrame::~TDataEditFrame()
 {
     FDestroying = true;
+    HideGridZoomPanel();
+    // An editor still open ends its modal loop before the frame goes.
+    if (FManipulateDocumentForm) {
+        FManipulateDocumentForm->FSavingDocument = false;
+        FManipulateDocumentForm->FQuitConfirm = false;
+        FManipulateDocumentForm->SetModalResult(mrCancel);
+    }
     *FAliveToken = false;
     if (NotificationCenter)
         NotificationCenter->removeAllObserver(this);

@@ -18,6 +18,7 @@
 #include "FetchingOverlay.h"
 #include "TovelDBNavigator.h"
 #include "JsonViewText.h"
+#include "ManipulateDocumentMONGODB.h"
 #include "OlmAbi.h"
 #include "ZelmoraGrid.h"
 
@@ -38,6 +39,7 @@ class QPushButton;
 class QMenu;
 class QSplitter;
 class QTabBar;
+class TDataEditHistoryPane;
 class TDataEditImageView;
 class TDataEditWebView;
 class TColumnsPopupEditForm;
@@ -240,6 +242,47 @@ public:
     TColPropList &ColProps() { return FColProps; }
     TColPropList &ColPropsFormView() { return FColPropsFormView; }
 
+    // --- MongoDB document editor (DataEditFrameDocumentEditor.cpp) ------------------------
+    // Open the modal editor for a new document or the current one of an
+    // editable MongoDB dataset; nothing while a post runs.
+    void InsertDocument();
+    void EditDocument();
+    bool CanManipulateDocument() const;
+    TManipulateDocumentMONGODBForm *ManipulateDocumentForm() const { return FManipulateDocumentForm; }
+
+    // --- History pane (DataEditHistoryPane.cpp) ------------------------------------------
+    // A table viewer's statements for the side panel's history tab, made
+    // when first asked for; no window of the program hands it history yet.
+    TDataEditHistoryPane *HistoryPane();
+    void SetHistory(void *historyItems);
+
+    // --- Grid zoom (DataEditFrameZoom.cpp) -----------------------------------------------
+    // The zoom of the grid in view: the record view's navigation grid in
+    // form view, the main grid otherwise. Setting it does nothing in the
+    // tree and JSON views and for a ratio of 0 or less.
+    double GetGridZoomRatio() const;
+    void SetGridZoomRatio(double ratio);
+    // One step up or down the zoom table.
+    void SetGridZoomRatio(bool nextZoomStep);
+    void btGridZoomInClick();
+    void btGridZoomOutClick();
+    void btGridZoomResetClick();
+    void btGridZoomIconClick();
+    void ShowGridZoomPanel();
+    void HideGridZoomPanel();
+    void PositionGridZoomPanel();
+    void GridZoomRatioChange(QObject *sender);
+    // The status area's zoom toggle shows in the grid and form views of a
+    // host that asked for it (ShowZoomButton).
+    void UpdateZoomIconVisibility();
+    QFrame *PanelGridZoom = nullptr;
+    QLabel *laGridZoom = nullptr;
+    QToolButton *btGridZoomOut = nullptr, *btGridZoomIn = nullptr, *btGridZoomReset = nullptr,
+                *btGridZoomIcon = nullptr;
+    QTimer *tiGridZoomPanel = nullptr;
+    QWidget *PanelZoomIcon = nullptr;
+    QFrame *PanelZoomSeparator = nullptr;
+
     // --- Paging and records -------------------------------------------------------------
     void DrawPageRecordViewControls();
     void UpdatePageRecordViewControls();
@@ -272,8 +315,8 @@ public:
     void ShowHidePostAllPanel(bool focus);
     bool IsWaitingForApplyCancel() const;
     bool PostRunning() const { return FPostRunning; }
-    // False while a copy or paste runs.
-    bool CanClose() const { return FCanClose; }
+    // False while a copy or paste, the document editor or a post runs.
+    bool CanClose() const { return FCanClose && !FManipulateDocumentForm && !FPostRunning; }
 
     // --- Background work and enabling --------------------------------------------------
     void QueryThreadForDataset(const std::function<void()> &threadExec, const std::function<void(bool)> &beforeDone,
@@ -561,6 +604,17 @@ protected:
     virtual bool ReadEditorValue(TDataEditCellValue &value, QString &error);
 
 private:
+    void ManipulateDocument(TManipulateDocumentMode mode);
+    void ManipulateDocumentSave(TManipulateDocumentMode mode);
+    void documentPostDone(quint32 formID, TManipulateDocumentMode mode, int insertedRow);
+    void rebuildDisplayAfterDocumentSave(bool moveToLast, bool restoreOrder);
+    void updateJsonViewDocument(TManipulateDocumentMode mode);
+    QPointer<TManipulateDocumentMONGODBForm> FManipulateDocumentForm;
+    TDataEditHistoryPane *FHistoryPane = nullptr;
+    bool FJsonViewCurrentBeforeSave = false;
+    void buildGridZoom();
+    // The grid that zooms in the current view; nil in the tree and JSON views.
+    TZelmoraGrid *zoomGrid() const;
     TFieldExpansionInfos *displayedLevelExpansions();
     void recordExpansion(const QString &fieldName, const QStringList &added);
     // Collapses the document name (every one with all) through collapse,

@@ -138,6 +138,7 @@ void TDataEditFrame::UpdatePageRecordViewControls()
         PanelPageControls->setVisible(mode != vmTree);
     }
     PanelRecordControls->setVisible(mode == vmForm || mode == vmTree);
+    UpdateZoomIconVisibility();
 }
 
 void TDataEditFrame::callDone(bool success, bool usedDataset) { NGrid->CUAfterDatasetDone(success, usedDataset); }

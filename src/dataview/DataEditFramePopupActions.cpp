@@ -368,13 +368,12 @@ void TDataEditFrame::addDocumentActions(QMenu *menu, bool cellMenu)
             CollapseAllDocumentFields();
         });
         menu->addAction(CreateMenuItem(menu, QStringLiteral("-")));
-        // Adding and editing whole documents has no editor here yet: the
-        // items show, disabled.
         if (mode == vmGrid || mode == vmJson) {
-            add((root ? Localization::rsDEAddDocument : Localization::rsDEAddElement) + QStringLiteral("..."), false,
-                [](QObject *) {});
-            add((root ? Localization::rsDEEditDocument : Localization::rsDEEditElement) + QStringLiteral("..."), false,
-                [](QObject *) {});
+            const bool can = CanManipulateDocument();
+            add((root ? Localization::rsDEAddDocument : Localization::rsDEAddElement) + QStringLiteral("..."), can,
+                [this](QObject *) { InsertDocument(); });
+            add((root ? Localization::rsDEEditDocument : Localization::rsDEEditElement) + QStringLiteral("..."),
+                can && hasRecords, [this](QObject *) { EditDocument(); });
         }
         if (cellMenu)
             add(root ? Localization::rsDEDeleteDocument : Localization::rsDEDeleteElement, recordRule,

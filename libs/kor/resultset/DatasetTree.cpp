@@ -236,6 +236,8 @@ public:
         blanks();
         return m_at == m_text.size();
     }
+    // Where reading stopped: the first byte that did not fit.
+    std::size_t stoppedAt() const { return std::min(m_at, m_text.size()); }
 
 private:
     static constexpr int MaxDepth = 100;
@@ -565,6 +567,28 @@ std::optional<std::string> shellText(const void *node)
 }
 
 bool isValidShellText(std::string_view text) { return ShellReader(text).whole(); }
+
+bool checkShellText(std::string_view text, std::string &error)
+{
+    ShellReader reader(text);
+    if (reader.whole())
+        return true;
+    const std::size_t at = reader.stoppedAt();
+    std::size_t line = 1, column = 1;
+    for (std::size_t i = 0; i < at; ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            column = 1;
+        } else if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
+            ++column; // UTF-8 continuation bytes belong to the character before
+        }
+    }
+    error = "The document is not valid: unexpected " +
+            (at < text.size() ? "\"" + std::string(1, text[at]) + "\"" : std::string("end of text")) + " at line " +
+            std::to_string(line) + ", column " + std::to_string(column) + " (position " + std::to_string(at + 1) +
+            ").";
+    return false;
+}
 
 std::optional<std::string> key(const void *node)
 {
