@@ -604,6 +604,9 @@ protected:
     virtual bool ReadEditorValue(TDataEditCellValue &value, QString &error);
 
 private:
+    // A post starts: the poster's notifications are watched, the grid
+    // waits and the dataset is marked busy.
+    void beginPost(TCCDataset *dataset);
     void ManipulateDocument(TManipulateDocumentMode mode);
     void ManipulateDocumentSave(TManipulateDocumentMode mode);
     void documentPostDone(quint32 formID, TManipulateDocumentMode mode, int insertedRow);

@@ -159,11 +159,7 @@ void TDataEditFrame::ManipulateDocumentSave(TManipulateDocumentMode mode)
         return;
     }
 
-    subscribePoster();
-    FPostHaveError = false;
-    NGrid->CUUIDisabled = true;
-    dataset->PostAllThreadActive = true;
-    FPostRunning = true;
+    beginPost(dataset);
     const TDataEditPostAllEvent action = OnActionPostAll;
     const QPointer<TDataEditFrame> self(this);
     const quint32 formID = form->FormID();
