@@ -112,7 +112,7 @@ void TDataEditFrame::buildGridZoom()
     separator.setColor(QPalette::Window, DataEditOptionDarkTheme() ? QColor(0x50, 0x50, 0x50) : QColor(0xC8, 0xC8, 0xC8));
     PanelZoomSeparator->setPalette(separator);
     PanelZoomIcon->layout()->addWidget(PanelZoomSeparator);
-    btGridZoomIcon = dataeditframe::barButton(PanelZoomIcon, QStringLiteral("🔍"), Localization::rsDEZoom);
+    btGridZoomIcon = dataeditframe::barButton(PanelZoomIcon, QStringLiteral("⊕"), Localization::rsDEZoom);
     btGridZoomIcon->setObjectName(QStringLiteral("btGridZoomIcon"));
     btGridZoomIcon->setCheckable(true);
     connect(btGridZoomIcon, &QToolButton::clicked, this, [this] { btGridZoomIconClick(); });
