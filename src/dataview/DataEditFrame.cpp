@@ -227,6 +227,7 @@ TDataEditFrame::TDataEditFrame(QWidget *owner, QWidget *parent)
     connect(FUpdateSelectedCellsTimer, &QTimer::timeout, this,
             [this] { UpdateSelectedCellsTimerTimer(FUpdateSelectedCellsTimer); });
 
+    buildGridZoom();
     SetLocalization();
     ApplyTheme();
 }
@@ -234,6 +235,13 @@ TDataEditFrame::TDataEditFrame(QWidget *owner, QWidget *parent)
 TDataEditFrame::~TDataEditFrame()
 {
     FDestroying = true;
+    HideGridZoomPanel();
+    // An editor still open ends its modal loop before the frame goes.
+    if (FManipulateDocumentForm) {
+        FManipulateDocumentForm->FSavingDocument = false;
+        FManipulateDocumentForm->FQuitConfirm = false;
+        FManipulateDocumentForm->SetModalResult(mrCancel);
+    }
     *FAliveToken = false;
     if (NotificationCenter)
         NotificationCenter->removeAllObserver(this);
@@ -377,6 +385,7 @@ void TDataEditFrame::bindingSteps(TCCDataset *dataset)
     FNeedToUpdateJsonView = true;
     UpdateDatasetBreadCrumbs();
     UpdateGridNavigatorHints();
+    MarkDocumentColumns();
     ShowHidePostAllPanel(false);
     SetEnumLists();
     NGrid->AllowMouseDrag = dataset && dataset->Active();
@@ -492,99 +501,6 @@ void TDataEditFrame::ReopenDisplayedDataset()
     TCCDataset *dataset = CreateCCDataset(handle);
     FCCDatasets.insert(FCCDatasets.begin() + index, dataset);
     bindingSteps(dataset);
-}
-
-void TDataEditFrame::ExpandArrayCellAsArrayDataset()
-{
-    TCCDataset *dataset = FCCDatasetForDisplay;
-    const int col = NGrid->Col() - NGrid->IndicatorOffset();
-    if (!dataset || !dataset->Active() || col < 0 || col >= NGrid->ColumnCount() || !NGrid->Column(col)->Field)
-        return;
-    const int columnIndex = NGrid->Column(col)->Field->FieldNo - 1;
-    const int rowIndex = dataset->RecNo() - 1;
-    // The level below keeps its column settings for the way back.
-    SaveColProps(NGrid, ObtainCurrentColProps());
-    const int fixedCols = NGrid->FixedCols();
-    UnFreezeColumns();
-    setUpdatesEnabled(false);
-    bool opened = false;
-    auto finish = [&] {
-        if (!opened)
-            NGrid->SetFixedCols(fixedCols);
-        RestoreColProps(NGrid, ObtainCurrentColProps(), true, true);
-        if (FCCDatasetForDisplay && FCCDatasetForDisplay->Active() && !FCCDatasetForDisplay->IsEmpty())
-            FCCDatasetForDisplay->First();
-        setUpdatesEnabled(true);
-    };
-    try {
-        if (void *handle = dataset->ExpandArrayCellAsArrayDataset(columnIndex, rowIndex)) {
-            PushStackedDataset(handle);
-            opened = true;
-            const QString key = ObtainStackedDatasetsKey();
-            if (!FColPropsForArrayDatasets.contains(key))
-                FColPropsForArrayDatasets.insert(key, std::make_shared<TColPropList>());
-            // A freshly opened level has no expanded document fields.
-            const int level = stackIndexOf(FCCDatasetForDisplay);
-            if (level >= 0) {
-                while (int(FFieldExpansionInfosInLevel.size()) <= level)
-                    FFieldExpansionInfosInLevel.emplace_back();
-                FFieldExpansionInfosInLevel[std::size_t(level)].clear();
-            }
-        }
-    } catch (...) {
-        finish();
-        throw;
-    }
-    finish();
-}
-
-void TDataEditFrame::CollapseArrayDatasetAt(void *targetDataset)
-{
-    TCCDataset *shown = FCCDatasetForDisplay;
-    if (!targetDataset || !shown || shown->CCHandle() == targetDataset)
-        return;
-    const bool inStack = std::any_of(FCCDatasets.begin(), FCCDatasets.end(),
-                                     [&](TCCDataset *level) { return level->CCHandle() == targetDataset; });
-    if (!inStack)
-        return;
-    UnFreezeColumns();
-    setUpdatesEnabled(false);
-    qint32 row = 0, column = 0;
-    auto finish = [&] {
-        RestoreColProps(NGrid, ObtainCurrentColProps(), true, true);
-        TCCDataset *target = FCCDatasetForDisplay;
-        if (target && target->Active() && !target->IsEmpty()) {
-            target->GotoMyBookmark(std::max(row, 0) + 1);
-            // Back on the cell the array was opened from.
-            for (int i = 0; i < NGrid->ColumnCount(); ++i)
-                if (NGrid->Column(i)->Field && NGrid->Column(i)->Field->FieldNo - 1 == column) {
-                    NGrid->SetCol(i + NGrid->IndicatorOffset());
-                    break;
-                }
-        }
-        setUpdatesEnabled(true);
-    };
-    try {
-        SaveColProps(NGrid, ObtainCurrentColProps());
-        row = shown->ObtainRowAtDatasetFromStackedDataset(targetDataset);
-        column = shown->ObtainColumnAtDatasetFromStackedDataset(targetDataset);
-        shown->CollapseArrayDatasetAt(targetDataset);
-        ShowStackedDataset(targetDataset);
-        CloseStackedDatasetsAbove(targetDataset);
-        UpdateDatasetBreadCrumbs();
-    } catch (...) {
-        finish();
-        throw;
-    }
-    finish();
-}
-
-void TDataEditFrame::CollapseArrayDatasetAtRoot()
-{
-    TCCDataset *shown = FCCDatasetForDisplay;
-    if (!shown || shown == rootDataset() || shown->ObtainStackedDatasetsCount() == 0)
-        return;
-    CollapseArrayDatasetAt(rootDataset()->CCHandle());
 }
 
 QString TDataEditFrame::ObtainStackedDatasetsKey()

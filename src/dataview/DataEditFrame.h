@@ -18,6 +18,7 @@
 #include "FetchingOverlay.h"
 #include "TovelDBNavigator.h"
 #include "JsonViewText.h"
+#include "ManipulateDocumentMONGODB.h"
 #include "OlmAbi.h"
 #include "ZelmoraGrid.h"
 
@@ -38,6 +39,7 @@ class QPushButton;
 class QMenu;
 class QSplitter;
 class QTabBar;
+class TDataEditHistoryPane;
 class TDataEditImageView;
 class TDataEditWebView;
 class TColumnsPopupEditForm;
@@ -172,6 +174,18 @@ public:
     void ShowStackedDataset(void *hDataset);
     void CloseStackedDatasetsAbove(void *hDataset);
     void ReopenDisplayedDataset();
+    // Opens a document column (the grid's selected one when nil) into one
+    // column per member, placed right behind it; the frozen columns stay.
+    void ExpandDocumentField(TField *documentField = nullptr);
+    // Closes it again, with the member columns of documents expanded in it.
+    void CollapseDocumentField(TField *documentField = nullptr);
+    void CollapseAllDocumentFields();
+    // MongoDB: columns that hold an embedded document or array show the
+    // cell button that expands the document or opens the array.
+    void MarkDocumentColumns();
+    // What each document column of the displayed level added; nil without
+    // a displayed level.
+    const TFieldExpansionInfos *DisplayedLevelExpansions() { return displayedLevelExpansions(); }
     // Opens the current cell's array (or embedded document) as a stacked
     // dataset above the displayed one and displays it.
     void ExpandArrayCellAsArrayDataset();
@@ -233,6 +247,47 @@ public:
     TColPropList &ColProps() { return FColProps; }
     TColPropList &ColPropsFormView() { return FColPropsFormView; }
 
+    // --- MongoDB document editor (DataEditFrameDocumentEditor.cpp) ------------------------
+    // Open the modal editor for a new document or the current one of an
+    // editable MongoDB dataset; nothing while a post runs.
+    void InsertDocument();
+    void EditDocument();
+    bool CanManipulateDocument() const;
+    TManipulateDocumentMONGODBForm *ManipulateDocumentForm() const { return FManipulateDocumentForm; }
+
+    // --- History pane (DataEditHistoryPane.cpp) ------------------------------------------
+    // A table viewer's statements for the side panel's history tab, made
+    // when first asked for; no window of the program hands it history yet.
+    TDataEditHistoryPane *HistoryPane();
+    void SetHistory(void *historyItems);
+
+    // --- Grid zoom (DataEditFrameZoom.cpp) -----------------------------------------------
+    // The zoom of the grid in view: the record view's navigation grid in
+    // form view, the main grid otherwise. Setting it does nothing in the
+    // tree and JSON views and for a ratio of 0 or less.
+    double GetGridZoomRatio() const;
+    void SetGridZoomRatio(double ratio);
+    // One step up or down the zoom table.
+    void SetGridZoomRatio(bool nextZoomStep);
+    void btGridZoomInClick();
+    void btGridZoomOutClick();
+    void btGridZoomResetClick();
+    void btGridZoomIconClick();
+    void ShowGridZoomPanel();
+    void HideGridZoomPanel();
+    void PositionGridZoomPanel();
+    void GridZoomRatioChange(QObject *sender);
+    // The status area's zoom toggle shows in the grid and form views of a
+    // host that asked for it (ShowZoomButton).
+    void UpdateZoomIconVisibility();
+    QFrame *PanelGridZoom = nullptr;
+    QLabel *laGridZoom = nullptr;
+    QToolButton *btGridZoomOut = nullptr, *btGridZoomIn = nullptr, *btGridZoomReset = nullptr,
+                *btGridZoomIcon = nullptr;
+    QTimer *tiGridZoomPanel = nullptr;
+    QWidget *PanelZoomIcon = nullptr;
+    QFrame *PanelZoomSeparator = nullptr;
+
     // --- Paging and records -------------------------------------------------------------
     void DrawPageRecordViewControls();
     void UpdatePageRecordViewControls();
@@ -265,8 +320,8 @@ public:
     void ShowHidePostAllPanel(bool focus);
     bool IsWaitingForApplyCancel() const;
     bool PostRunning() const { return FPostRunning; }
-    // False while a copy or paste runs.
-    bool CanClose() const { return FCanClose; }
+    // False while a copy or paste, the document editor or a post runs.
+    bool CanClose() const { return FCanClose && !FManipulateDocumentForm && !FPostRunning; }
 
     // --- Background work and enabling --------------------------------------------------
     void QueryThreadForDataset(const std::function<void()> &threadExec, const std::function<void(bool)> &beforeDone,
@@ -579,6 +634,28 @@ protected:
     virtual bool ReadEditorValue(TDataEditCellValue &value, QString &error);
 
 private:
+    // A post starts: the poster's notifications are watched, the grid
+    // waits and the dataset is marked busy.
+    void beginPost(TCCDataset *dataset);
+    void ManipulateDocument(TManipulateDocumentMode mode);
+    void ManipulateDocumentSave(TManipulateDocumentMode mode);
+    void documentPostDone(quint32 formID, TManipulateDocumentMode mode, int insertedRow);
+    void rebuildDisplayAfterDocumentSave(bool moveToLast, bool restoreOrder);
+    void updateJsonViewDocument(TManipulateDocumentMode mode);
+    QPointer<TManipulateDocumentMONGODBForm> FManipulateDocumentForm;
+    TDataEditHistoryPane *FHistoryPane = nullptr;
+    bool FJsonViewCurrentBeforeSave = false;
+    void buildGridZoom();
+    // The grid that zooms in the current view; nil in the tree and JSON views.
+    TZelmoraGrid *zoomGrid() const;
+    TFieldExpansionInfos *displayedLevelExpansions();
+    void recordExpansion(const QString &fieldName, const QStringList &added);
+    // Collapses the document name (every one with all) through collapse,
+    // keeping the grid and the level's records in step.
+    void collapseDocuments(const QString &name, bool all, const std::function<void(TCCDataset *)> &collapse);
+    // The field a document command works on (the selected one for nil);
+    // false without a displayed dataset.
+    bool canRestructure(TField *&field) const;
     void bindDisplay(TCCDataset *dataset);
     void bindingSteps(TCCDataset *dataset);
     void freeDataset(TCCDataset *dataset);

@@ -99,9 +99,9 @@ void TDataEditFrame::ExpandCollapseCell()
     switch (CoreFacade->obtainValueTypeAtIndex(dataset->CCHandle(), column, dataset->RecNo() - 1)) {
     case DatasetValueTypeDocument:
         if (dataset->GetDocumentFieldIsExpanded(column))
-            dataset->CollapseDocumentField(column);
+            CollapseDocumentField(field);
         else
-            dataset->ExpandDocumentField(column);
+            ExpandDocumentField(field);
         break;
     case DatasetValueTypeArray:
         ExpandArrayCellAsArrayDataset();

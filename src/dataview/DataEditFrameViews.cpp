@@ -19,6 +19,7 @@
 #include "DataEditOptions.h"
 #include "DataViewPictures.h"
 #include "ZelmoraThreadCenter.h"
+#include <utility>
 #include <QCheckBox>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -79,6 +80,14 @@ void TDataEditFrame::showViewPanel(QWidget *panel)
 void TDataEditFrame::SetIsFormView(bool value)
 {
     const bool formShowedBefore = IsFormView();
+    // The zoom goes along to the other grid without popping the panel up.
+    const double zoom = GetGridZoomRatio();
+    HideGridZoomPanel();
+    for (TZelmoraGrid *grid : {NGrid, NavigationGrid}) {
+        const auto handler = std::exchange(grid->OnZoomRatioChange, nullptr);
+        grid->SetZoomRatio(zoom);
+        grid->OnZoomRatioChange = handler;
+    }
     SaveCurrentColProps();
     setUpdatesEnabled(false);
     TCCDataset *dataset = FCCDatasetForDisplay;
@@ -427,6 +436,7 @@ void TDataEditFrame::SetFormViewButton()
 void TDataEditFrame::SetGridButton()
 {
     TCCDataset *dataset = FCCDatasetForDisplay;
+    MarkDocumentColumns();
     if (!dataset || !dataset->Active() || dataset->ReadOnly())
         return;
     NGrid->BeginUpdate();

@@ -235,11 +235,40 @@ TEST_F(DatasetTreeTest, ADocumentTextIsAddedAsARowOrReplacesOne)
                                               nullptr));
 }
 
-TEST_F(DatasetTreeTest, DocumentFieldsStayOneColumnAndBFilesAreEmpty)
+TEST_F(DatasetTreeTest, ADocumentFieldOpensIntoMemberColumnsAndClosesAgain)
 {
+    const auto nameAt = [this](int index) {
+        std::string out(std::size_t(kor::obtainFieldNameAtIndex(nullptr, set, index, nullptr)), '\0');
+        kor::obtainFieldNameAtIndex(nullptr, set, index, out.data());
+        return out;
+    };
     kor::expandDocumentField(nullptr, set, 1);
-    EXPECT_FALSE(kor::obtainDocumentFieldIsExpanded(nullptr, set, 1));
+    ASSERT_TRUE(kor::obtainDocumentFieldIsExpanded(nullptr, set, 1));
+    ASSERT_EQ(kor::obtainNumberOfColumns(nullptr, set), 6);
+    EXPECT_EQ(nameAt(3), "doc.age");
+    EXPECT_EQ(nameAt(5), "doc.home");
+    EXPECT_EQ(cell(3), "41");
+    EXPECT_EQ(kor::obtainValueTypeAtIndex(nullptr, set, 4, 0), DatasetValueTypeArray);
+    EXPECT_EQ(kor::obtainValueTypeAtIndex(nullptr, set, 5, 0), DatasetValueTypeDocument);
+
+    // An inner document opens in turn; closing the outer one closes both.
+    kor::expandDocumentField(nullptr, set, 5);
+    ASSERT_EQ(kor::obtainNumberOfColumns(nullptr, set), 7);
+    EXPECT_EQ(nameAt(6), "doc.home.city");
+    // Pending edits are never dropped by a rebuild: the close is refused.
+    kor::updateCellInDataset(nullptr, set, nullptr, 0, 0, "Bo", 2);
+    kor::collapseDocumentField(nullptr, set, 1);
+    EXPECT_EQ(kor::obtainNumberOfColumns(nullptr, set), 7);
+    EXPECT_EQ(cell(0), "Bo");
+    kor::cancelAllInDataset(nullptr, set, nullptr);
+    kor::collapseDocumentField(nullptr, set, 1);
     EXPECT_EQ(kor::obtainNumberOfColumns(nullptr, set), 3);
+    EXPECT_FALSE(kor::obtainDocumentFieldIsExpanded(nullptr, set, 1));
+    EXPECT_EQ(cell(0), "Ann");
+}
+
+TEST_F(DatasetTreeTest, BFilesAreEmpty)
+{
     std::int64_t directory = -1, file = -1;
     kor::obtainBFileDirectoryAndFileName(nullptr, set, 0, 0, nullptr, &directory, nullptr, &file);
     EXPECT_EQ(directory, 0);

@@ -45,6 +45,9 @@ bool writeDocument(const void *dataset, std::int32_t row, std::string_view text,
 std::optional<std::string> rowJson(const void *dataset, std::int32_t row);
 std::optional<std::string> shellText(const void *node);
 bool isValidShellText(std::string_view text);
+// As isValidShellText; when the text is not valid, error says where
+// reading stopped (line, column and 1-based character position).
+bool checkShellText(std::string_view text, std::string &error);
 
 // --- Nodes (an unknown node answers nothing) --------------------------------
 std::optional<std::string> key(const void *node);
