@@ -12,12 +12,14 @@ using namespace libkorInterface;
 
 TCustomIntervalRefreshPopupEditForm::TCustomIntervalRefreshPopupEditForm(QWidget *AOwner) : TPopupEditForm(AOwner)
 {
-    FEditorPanel = new QWidget(this);
-    seCustomIntervalValue = new TSpinEdit(FEditorPanel);
+    // Both sit on the form itself, over the empty editor area above the
+    // buttons, at the places the layout step gives them.
+    seCustomIntervalValue = new TSpinEdit(this);
     seCustomIntervalValue->setRange(0, std::numeric_limits<int>::max());
-    cbCustomIntervalUnit = new TComboBox(FEditorPanel);
+    cbCustomIntervalUnit = new TComboBox(this);
     cbCustomIntervalUnit->setEditable(false);
-    AddEditor(FEditorPanel, true);
+    seCustomIntervalValue->raise();
+    cbCustomIntervalUnit->raise();
     FOKClick = [this] { OKClick(); };
     LayoutControls();
 }
@@ -31,7 +33,6 @@ void TCustomIntervalRefreshPopupEditForm::LayoutControls()
     PanelBottom->setFixedHeight(S(41));
     const int width = cbCustomIntervalUnit->geometry().right() + 1 + S(16);
     const int editorHeight = seCustomIntervalValue->geometry().bottom() + 1 + S(16);
-    FEditorPanel->setFixedHeight(editorHeight);
     // The buttons need their room even where the editors are narrower.
     const int clientWidth = qMax(width, PanelButton->sizeHint().width() + S(9));
     const int clientHeight = editorHeight + PanelBottom->height();

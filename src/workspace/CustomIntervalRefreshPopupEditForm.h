@@ -41,7 +41,6 @@ private:
     void LayoutControls();
     void OKClick();
 
-    QWidget *FEditorPanel = nullptr;
     void *FChartsObjectHandle = nullptr;
     void *FWorkspaceDesignFormHandle = nullptr;
     qint64 FCustomIntervalValue = 0;

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPointer>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -79,8 +80,25 @@ TEST_F(CustomIntervalPopupTest, PreparedValueAndUnitAreShown)
     ASSERT_EQ(popup->cbCustomIntervalUnit->count(), 3);
     EXPECT_EQ(popup->cbCustomIntervalUnit->currentText(), QStringLiteral("Minutes"));
     EXPECT_EQ(popup->cbCustomIntervalUnit->currentData().toInt(), ChartsIntervalRefreshTimeUnitMinute);
-    // Both editors fit in the popup, above its buttons.
-    EXPECT_LE(popup->cbCustomIntervalUnit->geometry().right(), popup->minimumWidth());
+    // Shown as the dashboard shows it, both editors are whole inside the
+    // popup, above its buttons.
+    QList<QRect> placed;
+    int buttonsTop = -1;
+    QTimer::singleShot(0, popup.data(), [&] {
+        for (QWidget *editor : {static_cast<QWidget *>(popup->seCustomIntervalValue),
+                                static_cast<QWidget *>(popup->cbCustomIntervalUnit)})
+            placed << QRect(editor->mapTo(popup.data(), QPoint()), editor->size());
+        buttonsTop = popup->PanelBottom->mapTo(popup.data(), QPoint()).y();
+        popup->close();
+    });
+    popup->PopupModal(100, 100);
+    ASSERT_EQ(placed.size(), 2);
+    for (const QRect &editor : placed) {
+        EXPECT_GE(editor.top(), 0);
+        EXPECT_LE(editor.bottom(), buttonsTop);
+        EXPECT_TRUE(editor.height() > 10);
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     delete popup.data();
 }
 
