@@ -296,7 +296,9 @@ TEST_F(AggregationPipelineFormTest, ShellSyntaxIsReadAsData)
 
 TEST_F(AggregationPipelineFormTest, TheBuilderAndTheMQLTextStayInStep)
 {
-    ASSERT_EQ(form.addStage("$match", R"({"city": "Oslo"})", true), 0);
+    // A stage whose builder is its text editor ($match, $project and $sort
+    // build from their lists instead).
+    ASSERT_EQ(form.addStage("$addFields", R"({"city": "Oslo"})", true), 0);
     posted.take();
     // The builder's edit becomes the stage's MQL.
     form.setStageControlMQL(0, R"({"city":"Bergen","qty":{"$gt":2}})");
