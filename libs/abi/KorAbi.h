@@ -3,6 +3,7 @@
 #pragma once
 
 #include "KorCallbacks.h"
+#include "KorPipelineCallbacks.h"
 #include "KorNotifications.h"
 #include "ZAbi.h"
 

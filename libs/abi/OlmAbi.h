@@ -174,9 +174,56 @@ struct OlmAutoCompleteEntry {
 // ---- Symbols: the events of the mouse over names and of renaming, sent
 // to the same callback as the completion events.
 enum : std::int32_t {
+    OlmEventHoveredInfo = 15, // PEEHoveredInfo, the program's to release with eeFreeHoveredInfo
     OlmEventHandCursor = 16, // one byte: non-zero while a Ctrl+click would jump
+    OlmEventInfoLinkClicked = 17, // PEEIdentifier, valid during the call
     OlmEventRenameInput = 18, // OlmRenameRequest
 };
+
+// ---- Hover: what the parse result (eeSetParseResult) says about the text
+// under the mouse once it rests there. Texts are zero-terminated UTF-8;
+// every pointer lives as long as the record that holds it.
+enum TEEInfoVariantType : std::int32_t { eevtIssue = 0, eevtIdentifier = 1 };
+
+// level: 0 information, 1 warning, 2 error.
+struct TEEIssue {
+    std::int32_t level;
+    std::int64_t start;
+    std::int64_t length;
+    std::int64_t statementStart;
+    std::int64_t statementLength;
+    const char *msg_tmp;
+};
+using PEEIssue = TEEIssue *;
+
+// The path runs from the outermost holder (catalog or database) to the
+// identifier's own object, the last element; pathRefs are core-library
+// object handles.
+struct TEEIdentifier {
+    std::int64_t start;
+    std::int64_t length;
+    const char *name_tmp;
+    const char *type_tmp;
+    const char *comment_tmp;
+    std::int64_t pathCount;
+    const char *const *pathNames_tmp;
+    const char *const *pathTypes_tmp;
+    void *const *pathRefs;
+};
+using PEEIdentifier = TEEIdentifier *;
+
+struct TEEInfoVariant {
+    std::int32_t recordType; // TEEInfoVariantType
+    PEEIssue issue;
+    PEEIdentifier identifier;
+};
+
+struct TEEHoveredInfo {
+    std::int64_t textPos;
+    std::int64_t count;
+    TEEInfoVariant *infos;
+};
+using PEEHoveredInfo = TEEHoveredInfo *;
 
 // A rename asks the program for the new name: it writes at most 511 bytes
 // of UTF-8 and a closing zero into answer (the current name when the user

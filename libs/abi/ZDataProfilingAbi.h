@@ -52,6 +52,24 @@ enum : std::int32_t {
     ZDPActionTopFive = 2,      // the distribution shows 5 values
     ZDPActionTopTen = 3,       // ... or 10
     ZDPActionCopyFigures = 4,  // the column's figures to the clipboard
+    ZDPActionCompact = 5,      // the column diagrams drawn compact or in full
+};
+
+// What a user's action on a diagram tells the one who made its context
+// (zdp_korSetNotify), on the thread of the action (the main thread):
+// event, the diagram it happened on, a text (UTF-8, valid during the call)
+// and a value.
+using TZDPNotify = void (*)(void *userData, std::int32_t event, void *diagram, const char *text,
+                            std::int32_t value);
+
+enum : std::int32_t {
+    // The pointer moved onto a part of a diagram that explains itself, or
+    // off it: text is the hint, empty to hide it.
+    ZDPNotifyHint = 0,
+    // The user copied from a diagram: text is what goes to the clipboard.
+    ZDPNotifyPasteboard = 1,
+    // The column diagrams changed their layout: value 1 compact, 0 full.
+    ZDPNotifyLayout = 2,
 };
 
 // A column's figures. Empty values are texts of spaces only; distinct and

@@ -490,8 +490,12 @@ std::int64_t handleWindowMessage(Control *view, void *window, std::uint32_t mess
         view->drag = Control::NoDrag;
         return 1;
     case VFWM_MOUSELEAVE:
-        if (view->drag == Control::NoDrag)
+        if (view->drag == Control::NoDrag) {
+            // The diagram hears of the leaving as a hover far outside it,
+            // so that whatever it shows for the pointer goes away.
+            toDiagramMouse(view, vfMouseMove, 0, QPointF(-1e6, -1e6));
             setCursor(view, vfCursorDefault);
+        }
         return 1;
     default:
         return 1;

@@ -91,6 +91,15 @@ View::View(Scintilla *owner, QWidget *parent) : QsciScintilla(parent), m_owner(o
         if (updated & QsciScintillaBase::SC_UPDATE_SELECTION)
             report(OlmNotifySelectionChanged);
     });
+    // Hover help: the program adds its own delay before it shows anything.
+    SendScintilla(SCI_SETMOUSEDWELLTIME, 150);
+    connect(this, &QsciScintillaBase::SCN_DWELLSTART, [this](int position, int x, int y) {
+        if (!m_owner || !m_owner->editor)
+            return;
+        // The character under the mouse, rather than the gap nearest to it.
+        const long character = SendScintilla(SCI_CHARPOSITIONFROMPOINTCLOSE, static_cast<unsigned long>(x), long(y));
+        m_owner->editor->mouseDwelled(position >= 0 && character >= 0 ? character : position);
+    });
     connect(this, &QsciScintillaBase::SCN_FOCUSIN, [this] { report(OlmNotifyFocusIn); });
     connect(this, &QsciScintillaBase::SCN_FOCUSOUT, [this] { report(OlmNotifyFocusOut); });
     connect(this, &QsciScintillaBase::SCN_MARGINCLICK, [this](int position, int modifiers, int margin) {
@@ -500,6 +509,14 @@ void Editor::emitEvent(std::int32_t code, void *data)
     const Callback *target = own ? callback : (autoCompleteCallback ? autoCompleteCallback : callbackEx);
     if (target && target->procedure)
         target->procedure(target->userData, code, data);
+}
+
+void Editor::mouseDwelled(std::int64_t position)
+{
+    if (!autoCompleteCallback || !autoCompleteCallback->procedure)
+        return;
+    // The record is the program's from here on (eeFreeHoveredInfo).
+    emitEvent(OlmEventHoveredInfo, hover.recordAt(position));
 }
 
 void Editor::handleNotify(const OlmNotification &notification)

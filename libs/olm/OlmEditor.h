@@ -4,6 +4,7 @@
 #pragma once
 
 #include "OlmAbi.h"
+#include "OlmHover.h"
 
 #include <Qsci/qscidocument.h>
 #include <Qsci/qsciscintilla.h>
@@ -202,6 +203,11 @@ public:
     bool compareLead = false;
     // The hand shown while Ctrl rests on a name (event 16 sent).
     bool handCursor = false;
+    // What the program's last parse result says, for hover help.
+    HoverFacts hover;
+    // The mouse rested at a position: the hover record (event 15), for an
+    // editor with completion.
+    void mouseDwelled(std::int64_t position);
 
 private:
     void defineMarkers();

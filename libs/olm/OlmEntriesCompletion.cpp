@@ -169,10 +169,11 @@ void olm_eeResetIncrementalParsePos(void *editor)
         e->incrementalParsePos = -1;
 }
 
-void olm_eeSetParseResult(void *, void *)
+void olm_eeSetParseResult(void *editor, void *parseResult)
 {
-    // The parse result is kept by the program for as long as it hands it
-    // here; the editor draws nothing from it yet.
+    // What hover help needs is copied: the program may let the result go.
+    if (Editor *e = editorOf(editor))
+        e->hover.take(parseResult);
 }
 
 void olm_eeGetAutoCompleteEntry(void *entryList, void *, std::int32_t row, OlmAutoCompleteEntry *entry)

@@ -95,7 +95,22 @@ ZBool olm_eeHandleLButtonDown(void *scintilla, std::int32_t x, std::int32_t y, s
     if (!e || !(modifiers & OlmCtrl) || (modifiers & (OlmShift | OlmAlt)))
         return 0;
     const std::int64_t position = positionAt(e, x, y);
-    return position >= 0 && olm::JumpToDeclaration(e, position, false) ? 1 : 0;
+    if (position < 0)
+        return 0;
+    // A name of the catalogue is the program's to follow (event 17); it
+    // may jump within the text itself.
+    if (e->autoCompleteCallback && e->autoCompleteCallback->procedure) {
+        if (const olm::HoverFacts::Identifier *identifier = e->hover.identifierAt(position);
+            identifier && !identifier->pathRefs.empty()) {
+            const olm::HoverFacts::Identifier copy = *identifier;
+            const auto view = olm::HoverFacts::viewOf(copy);
+            e->emitEvent(OlmEventInfoLinkClicked, &view->record);
+            return 1;
+        }
+    }
+    return olm::JumpToDeclaration(e, position, false) ? 1 : 0;
 }
+
+void olm_eeFreeHoveredInfo(void *hoveredInfo) { olm::HoverFacts::release(hoveredInfo); }
 
 } // extern "C"

@@ -1,17 +1,17 @@
 // libzdataprofiling, the column-statistics library: a profiling context is a
 // libmeru context whose diagrams draw a column's quality and value
 // distribution, with their own right-click menu. It exports the rows of its
-// entry list by name.
+// entry list by name. What the user does on a diagram that concerns the
+// program (a hint to show, text to copy, a changed layout) goes to the
+// context's notify, which libkor turns into its notifications.
 #include "ColumnFigures.h"
 
 #include "MeruAbi.h"
 #include "ZAbi.h"
 #include "ZDataProfilingAbi.h"
 
-#include <QClipboard>
 #include <QFont>
 #include <QFontMetrics>
-#include <QGuiApplication>
 #include <QPainter>
 #include <QString>
 
@@ -25,6 +25,8 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <string>
+#include <tuple>
 #include <vector>
 
 #define ZNAMED(position, result, name, params) ZABI_EXPORT result name params;
@@ -120,6 +122,7 @@ struct Diagram {
     void *handle = nullptr;
     const TVFDiagramHost *host = nullptr;
     bool quality = true;
+    std::string hint; // the hint last told, empty while none shows
     zdp::Figures figures;
     Menu menu;
 };
@@ -133,6 +136,9 @@ struct Context {
     bool dark = false;
     bool showPercent = true;
     int topCount = 5;
+    bool compact = false;
+    void *notifyUserData = nullptr;
+    TZDPNotify notify = nullptr;
     std::vector<std::unique_ptr<Diagram>> diagrams;
 };
 
@@ -204,11 +210,22 @@ QFont textFont(const Context &c, std::int32_t kind)
     return result;
 }
 
+void tell(const Context &c, std::int32_t event, const Diagram *d, const std::string &text, std::int32_t value = 0)
+{
+    if (c.notify)
+        c.notify(c.notifyUserData, event, d ? d->handle : nullptr, text.c_str(), value);
+}
+
 // ---- drawing
 
 constexpr int DiagramWidth = 220;
-constexpr int QualityHeight = 52;
 constexpr int RowHeight = 18;
+constexpr int BarTop = 22, BarHeight = 10;
+constexpr int CompactQualityHeight = 36;
+constexpr int QualityFiguresBottom = 52;
+// The full quality diagram lists this many of the most frequent values.
+constexpr int QualityTopRows = 3;
+constexpr int DistributionRowsTop = 22;
 
 QString figureText(const Context &c, std::int64_t count, std::int64_t rows)
 {
@@ -216,6 +233,43 @@ QString figureText(const Context &c, std::int64_t count, std::int64_t rows)
         return QString::number(count);
     const double percent = rows > 0 ? 100.0 * double(count) / double(rows) : 0.0;
     return QString::number(percent, 'f', percent == std::floor(percent) ? 0 : 1) + QLatin1Char('%');
+}
+
+int distributionRows(const Diagram &d) { return int(std::min<std::size_t>(d.figures.top.size(), d.context->topCount)); }
+
+int qualityRows(const Diagram &d)
+{
+    return d.context->compact ? 0 : int(std::min<std::size_t>(d.figures.top.size(), QualityTopRows));
+}
+
+int diagramHeight(const Diagram &d)
+{
+    if (!d.quality)
+        return 26 + distributionRows(d) * RowHeight;
+    return d.context->compact ? CompactQualityHeight : QualityFiguresBottom + qualityRows(d) * RowHeight;
+}
+
+// The most frequent values, one row each from top: the value, a bar and
+// its share.
+void drawTopRows(const Diagram &d, QPainter &p, double top, int rows)
+{
+    const Context &c = *d.context;
+    const zdp::Figures &f = d.figures;
+    const QFont font = textFont(c, ZDPDefaultTextFont);
+    p.setFont(font);
+    const QFontMetrics metrics(font);
+    const std::int64_t most = f.top.empty() ? 1 : f.top.front().second;
+    for (int i = 0; i < rows; ++i) {
+        const auto &[value, count] = f.top[std::size_t(i)];
+        const double rowTop = top + i * RowHeight;
+        p.setPen(textColor(c, ZDPDefaultTextColor));
+        p.drawText(QRectF(6, rowTop, 84, RowHeight), Qt::AlignLeft | Qt::AlignVCenter,
+                   metrics.elidedText(QString::fromStdString(value), Qt::ElideRight, 84));
+        const double width = (DiagramWidth - 150) * double(count) / double(std::max<std::int64_t>(1, most));
+        p.fillRect(QRectF(94, rowTop + 4, width, RowHeight - 8), colorOf(ZDPColorBar));
+        p.drawText(QRectF(DiagramWidth - 52, rowTop, 46, RowHeight), Qt::AlignRight | Qt::AlignVCenter,
+                   figureText(c, count, f.rows));
+    }
 }
 
 void drawQuality(const Diagram &d, QPainter &p)
@@ -226,7 +280,7 @@ void drawQuality(const Diagram &d, QPainter &p)
     p.setPen(textColor(c, ZDPDefaultTitleColor));
     p.drawText(QRectF(6, 2, DiagramWidth - 12, 18), Qt::AlignLeft | Qt::AlignVCenter,
                QString::fromStdString(f.name));
-    const QRectF bar(6, 22, DiagramWidth - 12, 10);
+    const QRectF bar(6, BarTop, DiagramWidth - 12, BarHeight);
     double x = bar.left();
     const std::pair<std::int64_t, std::int32_t> parts[] = {
         {f.valid, ZDPColorValid}, {f.empty, ZDPColorEmpty}, {f.nulls, ZDPColorNull}};
@@ -237,15 +291,16 @@ void drawQuality(const Diagram &d, QPainter &p)
     }
     if (f.rows == 0)
         p.fillRect(bar, colorOf(ZDPColorEmpty));
+    if (c.compact)
+        return;
     p.setFont(textFont(c, ZDPDefaultTextFont));
     p.setPen(textColor(c, ZDPDefaultTextColor));
     const QString line = QStringLiteral("Valid %1  Empty %2  Null %3")
                              .arg(figureText(c, f.valid, f.rows), figureText(c, f.empty, f.rows),
                                   figureText(c, f.nulls, f.rows));
     p.drawText(QRectF(6, 34, DiagramWidth - 12, 16), Qt::AlignLeft | Qt::AlignVCenter, line);
+    drawTopRows(d, p, QualityFiguresBottom, qualityRows(d));
 }
-
-int distributionRows(const Diagram &d) { return int(std::min<std::size_t>(d.figures.top.size(), d.context->topCount)); }
 
 void drawDistribution(const Diagram &d, QPainter &p)
 {
@@ -255,21 +310,63 @@ void drawDistribution(const Diagram &d, QPainter &p)
     p.setPen(textColor(c, ZDPDefaultTitleColor));
     p.drawText(QRectF(6, 2, DiagramWidth - 12, 18), Qt::AlignLeft | Qt::AlignVCenter,
                QStringLiteral("%1 distinct, %2 unique").arg(f.distinct).arg(f.unique));
-    const QFont font = textFont(c, ZDPDefaultTextFont);
-    p.setFont(font);
-    const QFontMetrics metrics(font);
-    const std::int64_t most = f.top.empty() ? 1 : f.top.front().second;
-    for (int i = 0; i < distributionRows(d); ++i) {
+    drawTopRows(d, p, DistributionRowsTop, distributionRows(d));
+}
+
+// ---- hints
+
+std::string shareText(const Context &c, const char *what, std::int64_t count, std::int64_t rows)
+{
+    QString text = QString::fromUtf8(what) + QStringLiteral(": ") + QString::number(count);
+    if (c.showPercent)
+        text += QStringLiteral(" (") + figureText(c, count, rows) + QLatin1Char(')');
+    return text.toStdString();
+}
+
+// What the part of the diagram under point (diagram space, zoomed) tells:
+// a bar segment its kind and count, a top-value row its value and count;
+// empty elsewhere.
+std::string hintAt(const Diagram &d, const TVFControlPoint &point)
+{
+    const Context &c = *d.context;
+    const zdp::Figures &f = d.figures;
+    const double zoom = c.zoom > 0 ? c.zoom : 1.0;
+    const double x = point.x / zoom, y = point.y / zoom;
+    if (x < 6 || x >= DiagramWidth - 6 || y < 0)
+        return {};
+    const auto rowAt = [&](double top, int rows) -> std::string {
+        const int i = int(std::floor((y - top) / RowHeight));
+        if (y < top || i >= rows)
+            return {};
         const auto &[value, count] = f.top[std::size_t(i)];
-        const double top = 22 + i * RowHeight;
-        p.setPen(textColor(c, ZDPDefaultTextColor));
-        p.drawText(QRectF(6, top, 84, RowHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                   metrics.elidedText(QString::fromStdString(value), Qt::ElideRight, 84));
-        const double width = (DiagramWidth - 150) * double(count) / double(std::max<std::int64_t>(1, most));
-        p.fillRect(QRectF(94, top + 4, width, RowHeight - 8), colorOf(ZDPColorBar));
-        p.drawText(QRectF(DiagramWidth - 52, top, 46, RowHeight), Qt::AlignRight | Qt::AlignVCenter,
-                   figureText(c, count, f.rows));
+        return shareText(c, value.c_str(), count, f.rows);
+    };
+    if (!d.quality)
+        return rowAt(DistributionRowsTop, distributionRows(d));
+    if (y >= BarTop && y < BarTop + BarHeight) {
+        if (f.rows <= 0)
+            return {};
+        const double width = DiagramWidth - 12;
+        double left = 6;
+        const std::tuple<const char *, std::int64_t> parts[] = {{"Valid", f.valid}, {"Empty", f.empty}, {"Null", f.nulls}};
+        for (const auto &[what, count] : parts) {
+            const double right = left + width * double(count) / double(f.rows);
+            if (count > 0 && x >= left && x < right)
+                return shareText(c, what, count, f.rows);
+            left = right;
+        }
+        return {};
     }
+    return rowAt(QualityFiguresBottom, qualityRows(d));
+}
+
+void hover(Diagram &d, const TVFControlPoint &point)
+{
+    std::string hint = hintAt(d, point);
+    if (hint == d.hint)
+        return;
+    d.hint = std::move(hint);
+    tell(*d.context, ZDPNotifyHint, &d, d.hint);
 }
 
 void repaintContext(const Context &c)
@@ -298,6 +395,7 @@ void rebuildMenu(Diagram &d)
     add("show.top", "Top Values", 1, false, ZDPActionNone);
     add("show.top.5", "5 Values", 2, c.topCount == 5, ZDPActionTopFive);
     add("show.top.10", "10 Values", 2, c.topCount == 10, ZDPActionTopTen);
+    add("show.compact", "Compact Layout", 1, c.compact, ZDPActionCompact);
     add("copy", "Copy Figures", 0, false, ZDPActionCopyFigures);
 }
 
@@ -331,9 +429,16 @@ const TVFDiagramClass &diagramClass()
         };
         c.getSize = [](void *owner, TVFControlSize *size) {
             const Diagram &d = *ownerOf(owner);
-            const int height = d.quality ? QualityHeight : 26 + distributionRows(d) * RowHeight;
             size->width = int(std::lround(DiagramWidth * d.context->zoom));
-            size->height = int(std::lround(height * d.context->zoom));
+            size->height = int(std::lround(diagramHeight(d) * d.context->zoom));
+        };
+        // A move without a button held is hovering; the view's leaving
+        // comes as a move far outside.
+        c.mouse = [](void *owner, void *, std::int32_t kind, std::int32_t button, const TVFControlPoint *point,
+                     std::uint32_t) -> ZBool {
+            if (kind == vfMouseMove && button == 0 && point)
+                hover(*ownerOf(owner), *point);
+            return 0;
         };
         c.draw = [](void *owner, void *painter, const TVFControlRect *, double) {
             const Diagram &d = *ownerOf(owner);
@@ -451,10 +556,11 @@ extern "C" void zdp_runRightClickMenuItemAction(void *item)
     case ZDPActionShowPercent: c.showPercent = !c.showPercent; break;
     case ZDPActionTopFive: c.topCount = 5; break;
     case ZDPActionTopTen: c.topCount = 10; break;
-    case ZDPActionCopyFigures:
-        if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
-            QGuiApplication::clipboard()->setText(figuresText(d.figures));
-        return;
+    case ZDPActionCompact:
+        c.compact = !c.compact;
+        tell(c, ZDPNotifyLayout, &d, std::string(), c.compact ? 1 : 0);
+        break;
+    case ZDPActionCopyFigures: tell(c, ZDPNotifyPasteboard, &d, figuresText(d.figures).toStdString()); return;
     default: return;
     }
     rebuildMenu(d);
@@ -527,6 +633,22 @@ extern "C" ZBool zdp_korProfileColumn(void *context, const char *name, std::int6
     if (distributionDiagram)
         *distributionDiagram = made[1];
     return 1;
+}
+
+extern "C" void zdp_korSetNotify(void *context, void *userData, TZDPNotify notify)
+{
+    if (Context *c = liveContext(context)) {
+        c->notifyUserData = userData;
+        c->notify = notify;
+    }
+}
+
+extern "C" void zdp_korSetCompact(void *context, ZBool compact)
+{
+    if (Context *c = liveContext(context); c && c->compact != (compact != 0)) {
+        c->compact = compact != 0;
+        repaintContext(*c);
+    }
 }
 
 extern "C" ZBool zdp_korColumnFigures(void *diagram, ZDPColumnFigures *figures)

@@ -147,8 +147,14 @@ QString TCCZelmora::aggregationPipelineFormObtainMQLFromExternalPath(void *hCMFo
 void TCCZelmora::aggregationPipelineFormSetFormatScriptCallback(void *hCMFormService, void *uiForm, qint64 formID,
                                                                 KorFormatScriptFn formatScripptCallbackFunc)
 {
+    // A routine that appends to a string vector cannot be told how much room
+    // there is: the core library takes only the form with a capacity
+    // (aggregationPipelineFormSetFormatScriptBufferCallback), so this one
+    // clears the routine instead of handing over one it cannot call safely.
+    if (formatScripptCallbackFunc)
+        qWarning("aggregationPipelineFormSetFormatScriptCallback: the format routine must take a buffer capacity");
     call(kor::aggregationPipelineFormSetFormatScriptCallback, FCCHandle, hCMFormService, uiForm, formID,
-         formatScripptCallbackFunc);
+         KorFormatScriptToBufferFn(nullptr));
 }
 
 void TCCZelmora::aggregationPipelineFormMoveStage(void *hCMFormService, qint32 FromIndex, qint32 ToIndex)

@@ -269,6 +269,9 @@ public:
     // choices (caption, interval type).
     void FillAutoRefreshMenu(const QList<QPair<QString, qint32>> &List);
     void AutoRefreshMenuItemClick(QAction *Item);
+    // The custom interval's popup under the refresh button; the interval
+    // reaches the core library's timer when the user confirms it.
+    void ShowCustomIntervalPopup();
     void UpdateRefreshButtonCaption();
     QMenu *PopupMenuAutoRefresh() const { return FPopupMenuAutoRefresh; }
     libkorInterface::TCMChartsIntervalRefreshType IntervalType() const { return FIntervalType; }
@@ -570,7 +573,7 @@ private:
     qint64 FCustomIntervalValue = 0;
     libkorInterface::TCMChartsIntervalRefreshTimeUnit FCustomIntervalUnitType =
         libkorInterface::ChartsIntervalRefreshTimeUnitHour;
-    QStringList FCustomIntervalTimeUnitList;
+    QList<QPair<QString, qint32>> FCustomIntervalTimeUnitList;
     QMenu *FPopupMenuAutoRefresh = nullptr;
     QPointer<QWidget> FLastActiveControl;
     int FRefreshBusyCount = 0;

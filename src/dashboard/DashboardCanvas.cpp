@@ -149,8 +149,8 @@ void TChartsDashboardDesignForm::CreateCanvasEditing()
     FPopupMenuAutoRefresh->setObjectName(QStringLiteral("PopupMenuAutoRefresh"));
     // The refresh button's drop-down chooses the automatic interval; its
     // hint tells when the data was last refreshed.
-    FInfoStatusPanel->RefreshButton()->setMenu(FPopupMenuAutoRefresh);
-    FInfoStatusPanel->RefreshButton()->setPopupMode(QToolButton::MenuButtonPopup);
+    FInfoStatusPanel->RefreshButton()->SetShowDownArrow(true);
+    FInfoStatusPanel->RefreshButton()->SetPopupMenu(FPopupMenuAutoRefresh);
     FInfoStatusPanel->RefreshButton()->installEventFilter(this);
     FInfoStatusPanel->UpdateUIControlsLayout();
     FInfoStatusPanel->UpdatePendingApplyStatus(QString(), false, false);

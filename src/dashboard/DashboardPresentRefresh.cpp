@@ -7,6 +7,7 @@
 #include "CCZelmora.h"
 #include "ChartsDashboardPresent.h"
 #include "ChartsInfoStatus.h"
+#include "CustomIntervalRefreshPopupEditForm.h"
 #include "DashboardDesignSupport.h"
 #include "LibkorBaseForm.h"
 #include "Localization.h"
@@ -20,6 +21,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QPointer>
 #include <QToolButton>
 
 using namespace libkorInterface;
@@ -198,7 +200,8 @@ void TChartsDashboardDesignForm::ObtainIntervalRefreshLists(TChartsDashboardDesi
                             [Window](bool ok, const StringObjectList &units) {
                                 Window->FCustomIntervalTimeUnitList.clear();
                                 for (qsizetype i = 0; ok && i < units.Count(); ++i)
-                                    Window->FCustomIntervalTimeUnitList << units.Strings(i);
+                                    Window->FCustomIntervalTimeUnitList.append(
+                                        {units.Strings(i), qint32(reinterpret_cast<quintptr>(units.Objects(i)))});
                             });
     ObtainMiscListForThread(nullptr, MiscChartsIntervalRefreshType, nullptr, false, true, FormID,
                             [Window](bool ok, const StringObjectList &types) {
@@ -218,10 +221,6 @@ void TChartsDashboardDesignForm::FillAutoRefreshMenu(const QList<QPair<QString, 
         item->setCheckable(true);
         item->setData(type);
         item->setChecked(type == qint32(FIntervalType));
-        // A custom interval needs its editor, which this window does not
-        // offer: the choice shows, checked when set, but cannot be picked.
-        if (type == ChartsIntervalRefreshTypeCustom)
-            item->setEnabled(false);
         connect(item, &QAction::triggered, this, [this, item] { AutoRefreshMenuItemClick(item); });
     }
     UpdateRefreshButtonCaption();
@@ -230,7 +229,11 @@ void TChartsDashboardDesignForm::FillAutoRefreshMenu(const QList<QPair<QString, 
 void TChartsDashboardDesignForm::AutoRefreshMenuItemClick(QAction *Item)
 {
     const auto type = TCMChartsIntervalRefreshType(Item->data().toInt());
-    if (type == ChartsIntervalRefreshTypeCustom || type == FIntervalType) {
+    if (type == ChartsIntervalRefreshTypeCustom) {
+        ShowCustomIntervalPopup();
+        return;
+    }
+    if (type == FIntervalType) {
         // The check of a menu item flips on the click; the setting did not.
         UpdateRefreshButtonCaption();
         return;
@@ -240,6 +243,27 @@ void TChartsDashboardDesignForm::AutoRefreshMenuItemClick(QAction *Item)
                           FCustomIntervalUnitType))
         LoadIntervalRefreshConfig();
     UpdateRefreshButtonCaption();
+}
+
+void TChartsDashboardDesignForm::ShowCustomIntervalPopup()
+{
+    // The check of the menu item flipped on the click; the setting has not
+    // changed yet.
+    UpdateRefreshButtonCaption();
+    QWidget *button = FInfoStatusPanel ? static_cast<QWidget *>(FInfoStatusPanel->RefreshButton()) : this;
+    auto *popup = new TCustomIntervalRefreshPopupEditForm(this);
+    const QPointer<TChartsDashboardDesignForm> self = this;
+    popup->SetCustomIntervalEditEvent([self](qint64, TCMChartsIntervalRefreshTimeUnit) {
+        if (!self)
+            return;
+        self->LoadIntervalRefreshConfig();
+        self->UpdateRefreshButtonCaption();
+    });
+    popup->PrepareShow(FWorkspaceDesignFormHandle, FDashboardHandle, FCustomIntervalValue, FCustomIntervalUnitType,
+                       FCustomIntervalTimeUnitList);
+    const QPoint corner = button->mapToGlobal(QPoint(0, button->height()));
+    // The popup frees itself when it closes.
+    popup->PopupModal(corner.x(), corner.y());
 }
 
 void TChartsDashboardDesignForm::UpdateRefreshButtonCaption()

@@ -63,6 +63,7 @@ class TDataSourceDesignActions;
 
 // --- DB: node editors ---
 class TNodeEditorHost;
+class THintPopoverManager;
 // --- end DB ---
 // --- FJ: join tree ---
 class TChartsJoinPopupForm;
@@ -73,6 +74,8 @@ class TJoinDiagramPane;
 class TChartsDataSourceDesignForm : public TDockableBaseForm, public IWorkspaceDesigner {
     Q_OBJECT
 public:
+    // The designers' one-time tour hints, for the program's run.
+    static THintPopoverManager &HintPopoverManager();
     explicit TChartsDataSourceDesignForm(QWidget *AOwner = nullptr);
     ~TChartsDataSourceDesignForm() override;
 
@@ -367,6 +370,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     // --- end F ---
     void ScaleForPPI(int ANewPPI) override;
+    // The right pane and the profiling strip in the theme's colours.
+    void ApplyTheme() override;
     virtual void LoadControls();
     void SetupControls() override;
     void SetLocalization();

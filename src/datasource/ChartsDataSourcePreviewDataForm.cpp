@@ -119,6 +119,7 @@ void TChartsDataSourcePreviewDataForm::PrepareShowLibKor(TCCConnType connType, v
     FNode = node;
     // The viewer's own column rules (ROWID of tables) follow the object it shows.
     FFrame->CMBase = ObtainCMBaseByHandle(objectHandle, false);
+    FFrame->HideRowIdColumn = itemType == itTable;
     SetCSFormHandle(CoreFacade->createFormService(FormTypeTableView));
     CoreFacade->setFormServiceUsingHolder(FCSFormHandle, FParentHandle);
     CoreFacade->updateUseLimitTableViewForm(FCSFormHandle, ZelmoraOptions.LimitRecord, ZelmoraOptions.NoOfRows);
@@ -231,14 +232,15 @@ void TChartsDataSourcePreviewDataForm::DoPrepareShowDone()
     const TCCConnType connType = FFrame->CCDatasetForDisplay() ? FFrame->CCConnType() : FCCConnType;
     if ((connType != ccORA && connType != ccSQLITE) || FNode.ItemType != itTable)
         return;
-    TZelmoraGrid *grid = FFrame->NGrid;
-    // A hidden column keeps its width in the grid's layout until the layout
-    // is rebuilt; a width of 0 takes it off the screen now.
-    for (int i = 0; i < grid->ColumnCount(); ++i)
-        if (grid->Column(i)->FieldName.toUpper() == QLatin1String("ROWID")) {
-            grid->Column(i)->Visible = false;
-            grid->SetColWidths(i + grid->IndicatorOffset(), 0);
-        }
+    // In the grid and in the record view's navigation grid. A hidden column
+    // keeps its width in the grid's layout until the layout is rebuilt; a
+    // width of 0 takes it off the screen now.
+    for (TZelmoraGrid *grid : {FFrame->NGrid, FFrame->NavigationGrid})
+        for (int i = 0; i < grid->ColumnCount(); ++i)
+            if (grid->Column(i)->FieldName.toUpper() == QLatin1String("ROWID")) {
+                grid->Column(i)->Visible = false;
+                grid->SetColWidths(i + grid->IndicatorOffset(), 0);
+            }
 }
 
 void TChartsDataSourcePreviewDataForm::BuildTitleCaption()

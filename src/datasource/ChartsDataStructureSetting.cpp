@@ -6,15 +6,27 @@
 #include "CMChartsDataStructure.h"
 #include "DataEditFrame.h"
 #include "FilterEditorFeeds.h"
+#include "ChartsParameterTree.h"
 #include "FilterSortFrame.h"
+#include "HintPopoverManager.h"
+#include "ImageCollections.h"
 #include "ImageLoadFunctions.h"
 #include "Localization.h"
 #include "MessageDialogs.h"
+#include "NarrowHeightSplitter.h"
+#include "ObjectLocationCaption.h"
+#include "ThemeColors.h"
 #include "VTFilterFrame.h"
+#include "ZelmoraOptions.h"
+#include "ZelmoraRoutines_Charts.h"
+#include "ZelmoraRoutines_Controls.h"
 #include "ZelmoraRoutines_LibKor.h"
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QHash>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QPushButton>
 #include <QSplitter>
@@ -31,6 +43,13 @@ enum TFieldRole {
     OriginalTypeRole,
     ActionTypeRole,
 };
+
+// The window's pictures in the 16-pixel image list: a table (a collection)
+// and a view.
+constexpr int TableImageIndex = 455;
+constexpr int ViewImageIndex = 503;
+// Where the filter editor's height starts when it is first unfolded.
+constexpr int FilterPanelHeight = 160;
 
 } // namespace
 
@@ -67,6 +86,16 @@ void TChartsDataStructureSettingForm::FormCreate()
     FFilterSortFrame->SetCustomApplyCaption(Localization::rsFilterApply);
     FFilterSortFrame->OnFrameStatusChanged = [this](QObject *) { FilterStatusChanged(); };
     FFilterSortFrame->FilterNestedListFrame()->SetOnApply([this](bool) { updateDataStructureSetting(); });
+    // The bar under the filter resizes it only while it is unfolded.
+    spFilter = new TNarrowHeightSplitter(plTop, this);
+    spFilter->setObjectName(QStringLiteral("spFilter"));
+    spFilter->MinimumTargetHeight = FilterPanelHeight / 2;
+    spFilter->setEnabled(false);
+    spFilter->hide();
+    spFilter->OnResized = [this](int) { FFilterSortFrame->RememberFilterHeight(); };
+    layout->addWidget(spFilter);
+    FFilterSortFrame->OnCollapse = [this](QObject *) { spFilter->setEnabled(!FFilterSortFrame->IsCollapsed()); };
+    HookFilterQuestions();
 
     auto *splitter = new QSplitter(Qt::Horizontal, this);
     splitter->setHandleWidth(3);
@@ -109,6 +138,7 @@ void TChartsDataStructureSettingForm::FormCreate()
     TVirtualStringTree *tree = vtFields->VTree;
     tree->setHeaderHidden(true);
     tree->setIndentation(18);
+    tree->setIconSize(QSize(16, 16));
     tree->setExpandsOnDoubleClick(true);
     // The text filter keeps a node whose full dotted name holds the text.
     vtFields->OnTextFilterQueryVisible = [](TVTFilterFrame *, QTreeWidgetItem *node, QString &upper) {
@@ -125,6 +155,50 @@ void TChartsDataStructureSettingForm::FormCreate()
     connect(tree, &QWidget::customContextMenuRequested, this,
             [this, tree](const QPoint &at) { PopupMenu1->exec(tree->viewport()->mapToGlobal(at)); });
     SetLocalization();
+    // The window previews its keys before the focused control takes them.
+    qApp->installEventFilter(this);
+}
+
+void TChartsDataStructureSettingForm::HookFilterQuestions()
+{
+    TFilterNestedListFrame *filter = FFilterSortFrame->FilterNestedListFrame();
+    // Asked from the value popup's worker thread; the popup owns the list.
+    filter->ObtainSampleValueListEvent = [this](const QString &fieldName) -> QStringList * {
+        auto *values = new QStringList;
+        TCCZelmora *core = CoreFacade;
+        if (!core || !FCMDataStructureSetting)
+            return values;
+        *values = core->chartsWorkspaceFormObtainDataStructureSettingTableOriginalFieldValues(
+            FWorkspaceDesignFormHandle, FDataSourceHandle, FCMDataStructureSetting->FCCHandle, fieldName);
+        *values += FilterEditorFeeds::WorkspaceParameterIdentifiers(FWorkspaceDesignFormHandle);
+        return values;
+    };
+    filter->ObtainHintEvent = [this](const QString &text, bool inValueList) {
+        TCCZelmora *core = CoreFacade;
+        return core ? core->chartsWorkspaceFormObtainFilterHint(FWorkspaceDesignFormHandle, FDataSourceHandle, text,
+                                                                inValueList)
+                    : QString();
+    };
+    TFilterNestedList *list = filter->FilterNestedList();
+    list->ValuePickerCustomValueFilterName = Localization::rsChartShowParametersOnly;
+    list->ValuePickerCustomValueFilterDefaultChecked = false;
+    list->ValuePickerCustomValueFilterEvent = [this](bool checked, const QString &value) {
+        if (!checked)
+            return true;
+        TCCZelmora *core = CoreFacade;
+        return core && core->chartsWorkspaceFormIsParameterIdentifier(FWorkspaceDesignFormHandle, value);
+    };
+    // The check box tells once that parameters can be used here, when the
+    // workspace has some; a click on it closes that hint.
+    list->ValuePickerCustomValueFilterCustomSetupEvent = [this](QWidget *popup, QCheckBox *checkBox) {
+        if (FHintPopoverManager && checkBox && HasWorkspaceParameters(FWorkspaceDesignFormHandle, true, false))
+            ShowParameterFilterTourHint(FHintPopoverManager, popup, popup, checkBox);
+    };
+    list->ValuePickerCustomValueFilterClickedEvent = [this](QObject *sender) {
+        auto *control = qobject_cast<QWidget *>(sender);
+        if (FHintPopoverManager && control && FHintPopoverManager->CheckHintExistByOwnerControl(control))
+            FHintPopoverManager->CloseHints(ParameterFilterTourHintName, true);
+    };
 }
 
 void TChartsDataStructureSettingForm::BuildFieldMenu()
@@ -191,7 +265,8 @@ void TChartsDataStructureSettingForm::PrepareShowLibKor(void *workspaceDesignFor
     TCMBase *holder = FHolderHandle ? ObtainCMBaseByHandle(FHolderHandle, false) : nullptr;
     FCCConnType = holder ? holder->ConnType() : ccMONGODB;
     FDatasetType = datasetType;
-    SetIconIndex(455);
+    LoadWindowIcon();
+    SetIconIndex(TableImageIndex);
     FFilterSortFrame->SetConnType(FCCConnType);
     FFilterSortFrame->SetAllowCustomFieldName(FCCConnType == ccMONGODB);
     FFilterSortFrame->SetupControls();
@@ -223,6 +298,12 @@ void TChartsDataStructureSettingForm::PrepareShowLibKor(void *workspaceDesignFor
         });
 }
 
+void TChartsDataStructureSettingForm::LoadWindowIcon()
+{
+    if (TVirtualImageList *images = ObtainImageList(il16x16, this))
+        setWindowIcon(images->GetIcon(FDatasetType == ChartsDataSourceDatasetTypeView ? ViewImageIndex : TableImageIndex));
+}
+
 void TChartsDataStructureSettingForm::ThreadForRefreshDatasetAction(const std::function<void()> &job,
                                                                     const std::function<void()> &done)
 {
@@ -245,6 +326,8 @@ void TChartsDataStructureSettingForm::ThreadForRefreshDatasetAction(const std::f
 void TChartsDataStructureSettingForm::AfterPrepareShow()
 {
     plTop->show();
+    spFilter->show();
+    spFilter->setEnabled(!FFilterSortFrame->IsCollapsed());
     PrepareFilterFieldList();
     FilterStatusChanged();
     RefreshFieldTree();
@@ -378,6 +461,8 @@ void TChartsDataStructureSettingForm::RefreshFieldTree()
             node->setFlags(node->flags() | Qt::ItemIsUserCheckable | Qt::ItemIsAutoTristate);
             node->setCheckState(0, field.Enabled() ? Qt::Checked : Qt::Unchecked);
             node->setExpanded(true);
+            if (TVirtualImageList *images = ObtainImageList(il16x16, tree))
+                node->setIcon(0, images->GetIcon(ObtainChartsFieldTypeImageIndex(quint32(field.ChartsFieldType()))));
             if (name == selected)
                 select = node;
             nodes.insert(name, node);
@@ -556,7 +641,72 @@ void TChartsDataStructureSettingForm::BuildTitleCaption()
     FFormTypeName = FDatasetType == ChartsDataSourceDatasetTypeView ? Localization::rsDSPVView
                     : FCCConnType == ccMONGODB                      ? Localization::rsDSPVCollection
                                                                     : Localization::rsDSPVTable;
-    FTitleCap = table + QStringLiteral(" - ") + FFormTypeName;
+    FTitleCap = table + ObtainObjectLocationCaption(FHolderHandle, true) + QStringLiteral(" - ") + FFormTypeName;
+}
+
+bool TChartsDataStructureSettingForm::eventFilter(QObject *watched, QEvent *event)
+{
+    // A key reaches the focused control first and then each parent while
+    // it is not taken: only the first delivery inside this window is
+    // previewed.
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType() && isVisible()) {
+        auto *widget = static_cast<QWidget *>(watched);
+        if (widget == QApplication::focusWidget() && (widget == this || isAncestorOf(widget)) &&
+            FormKeyDown(static_cast<QKeyEvent *>(event)))
+            return true;
+    }
+    return TWindowBaseForm::eventFilter(watched, event);
+}
+
+bool TChartsDataStructureSettingForm::FormKeyDown(QKeyEvent *event)
+{
+    const int key = event->key();
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    const bool ctrl = modifiers.testFlag(Qt::ControlModifier);
+    const bool alt = modifiers.testFlag(Qt::AltModifier);
+    const auto toFilter = [&] {
+        if (!FFilterSortFrame->isVisible())
+            return false;
+        quint16 code = quint16(key);
+        FFilterSortFrame->HandleKeyDown(this, code, ShiftStateOfModifiers(modifiers));
+        return code == 0;
+    };
+    switch (key) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        // Alt+Up and Alt+Down belong to the preview unless Ctrl is held.
+        if (alt && !ctrl)
+            return false;
+        return toFilter();
+    case Qt::Key_Space:
+    case Qt::Key_End:
+    case Qt::Key_Home:
+    case Qt::Key_Delete:
+        return toFilter();
+    case Qt::Key_A:
+        return ctrl && !alt && toFilter();
+    case Qt::Key_F:
+        if (!ctrl || alt)
+            return false;
+        FFrame->ShowFind();
+        return true;
+    case Qt::Key_F3:
+        FFrame->FindNext();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TChartsDataStructureSettingForm::ApplyTheme()
+{
+    TWindowBaseForm::ApplyTheme();
+    if (ZelmoraOptions.ZelmoraTheme == themeDark) {
+        SetControlColor(plLeft, 0x282828);
+        SetControlColor(plTop, 0x282828);
+    }
+    FFrame->ApplyTheme();
+    FFilterSortFrame->ApplyTheme();
 }
 
 void TChartsDataStructureSettingForm::FormShow()

@@ -24,6 +24,9 @@ class TDataEditFrame;
 class TVTFilterFrame;
 class TCMChartsDataStructureSetting;
 class TFilterSortFrame;
+class THintPopoverManager;
+class TNarrowHeightSplitter;
+class QKeyEvent;
 
 class TChartsDataStructureSettingForm : public TWindowBaseForm
 {
@@ -57,6 +60,14 @@ public:
     // Whether the preview's column of a field is shown.
     bool IsColumnShown(const QString &fieldName) const;
     QString TitleText() const { return FTitleCap; }
+    TNarrowHeightSplitter *FilterSplitter() const { return spFilter; }
+
+    // The designer's manager of one-time hints; set before PrepareShowLibKor.
+    void SetHintPopoverManager(THintPopoverManager *manager) { FHintPopoverManager = manager; }
+    // The window's keys, seen before the focused control takes them; true
+    // when a key was used here.
+    bool FormKeyDown(QKeyEvent *event);
+    void ApplyTheme() override;
 
 protected:
     void FormCreate() override;
@@ -64,9 +75,14 @@ protected:
     void FormCloseQuery(bool &CanClose) override;
     void FormClose(TCloseAction &Action) override;
     void BuildTitleCaption() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void BuildFieldMenu();
+    // The filter editor's questions: sample values, hints and the value
+    // picker's "Show Parameters Only".
+    void HookFilterQuestions();
+    void LoadWindowIcon();
     void SetLocalization();
     void SetControlsEnabled(bool enabled);
     // Runs job on a worker through the preview, then done on the main
@@ -88,6 +104,8 @@ private:
 
     QWidget *plTop = nullptr;
     QWidget *plLeft = nullptr;
+    TNarrowHeightSplitter *spFilter = nullptr;
+    THintPopoverManager *FHintPopoverManager = nullptr;
     TFilterSortFrame *FFilterSortFrame = nullptr;
     bool FControlsEnabled = true;
     TVTFilterFrame *vtFields = nullptr;

@@ -6,9 +6,12 @@
 #include "CONotificationCenter.h"
 #include "ChartsDataSourceDesignForm.h"
 #include "DataEditFrame.h"
+#include "DarkTheme.h"
 #include "DataSourcePreview.h"
+#include "ImageLoadFunctions.h"
 #include "KorDataProfiling.h"
 #include "Localization.h"
+#include "ThemeColors.h"
 #include "ZelmoraGrid.h"
 #include "ZelmoraThreadCenter.h"
 #include "libzdataprofiling.h"
@@ -16,6 +19,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QIntValidator>
 #include <QLabel>
@@ -48,6 +52,30 @@ QToolButton *stripButton(QWidget *parent, const char *name, const QString &text,
     return button;
 }
 
+// A button that shows a picture only; text stays its hint.
+QToolButton *pictureButton(QWidget *parent, const char *name, const QString &hint)
+{
+    QToolButton *button = stripButton(parent, name, QString());
+    button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    button->setToolTip(hint);
+    return button;
+}
+
+// A one-pixel separator line in a padding panel of its own.
+QWidget *separatorPanel(QWidget *parent, const char *panelName, const char *lineName, QFrame *&line, int padding)
+{
+    auto *panel = new QWidget(parent);
+    panel->setObjectName(QString::fromLatin1(panelName));
+    auto *layout = new QHBoxLayout(panel);
+    layout->setContentsMargins(padding, padding, padding, padding);
+    line = new QFrame(panel);
+    line->setObjectName(QString::fromLatin1(lineName));
+    line->setFixedWidth(1);
+    line->setAutoFillBackground(true);
+    layout->addWidget(line);
+    return panel;
+}
+
 } // namespace
 
 TDataSourceProfiling::TDataSourceProfiling(TChartsDataSourceDesignForm *form) : QObject(form), FForm(form)
@@ -67,11 +95,19 @@ void TDataSourceProfiling::BuildControls()
     TDataEditFrame *viewer = Viewer();
     if (!viewer)
         return;
-    // The toggle sits in the tool bar under the grid.
+    // The toggle sits in the tool bar under the grid, after a separator
+    // line that shows and hides with it.
     if (auto *toolBar = FForm->findChild<QWidget *>(QStringLiteral("plBottomToolBar"))) {
         btToggleDataProfiler = stripButton(toolBar, "btToggleDataProfiler", rsDSDDataProfiling, true);
-        if (auto *layout = qobject_cast<QBoxLayout *>(toolBar->layout()))
+        btToggleDataProfiler->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        LoadImageFromResourceName(FForm, btToggleDataProfiler, QStringLiteral("DATA_PROFILING"), false, true);
+        PanelDataProfilingSeparatorPadding = separatorPanel(toolBar, "PanelDataProfilingSeparatorPadding",
+                                                            "PanelDataProfilingSeparator", PanelDataProfilingSeparator,
+                                                            FForm->ScaleValue(5));
+        if (auto *layout = qobject_cast<QBoxLayout *>(toolBar->layout())) {
+            layout->insertWidget(std::max(0, layout->count() - 1), PanelDataProfilingSeparatorPadding);
             layout->insertWidget(std::max(0, layout->count() - 1), btToggleDataProfiler);
+        }
         connect(btToggleDataProfiler, &QToolButton::clicked, this, [this] { btToggleDataProfilerClick(); });
     }
 
@@ -89,15 +125,26 @@ void TDataSourceProfiling::BuildControls()
         return;
     PanelDataProfilingSetting = new QWidget(below->parentWidget());
     PanelDataProfilingSetting->setObjectName(QStringLiteral("PanelDataProfilingSetting"));
-    auto *strip = new QHBoxLayout(PanelDataProfilingSetting);
+    auto *column = new QVBoxLayout(PanelDataProfilingSetting);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    PanelDataProfilingBorder = new QWidget(PanelDataProfilingSetting);
+    PanelDataProfilingBorder->setObjectName(QStringLiteral("PanelDataProfilingBorder"));
+    PanelDataProfilingBorder->setFixedHeight(2);
+    PanelDataProfilingBorder->setAutoFillBackground(true);
+    column->addWidget(PanelDataProfilingBorder);
+    auto *plDataProfilingToolBar = new QWidget(PanelDataProfilingSetting);
+    plDataProfilingToolBar->setObjectName(QStringLiteral("plDataProfilingToolBar"));
+    column->addWidget(plDataProfilingToolBar, 1);
+    auto *strip = new QHBoxLayout(plDataProfilingToolBar);
     strip->setContentsMargins(FForm->ScaleValue(4), 0, FForm->ScaleValue(4), 0);
     strip->setSpacing(FForm->ScaleValue(3));
 
-    btStartDataProfiling = stripButton(PanelDataProfilingSetting, "btStartDataProfiling", rsDSDStart);
+    btStartDataProfiling = stripButton(plDataProfilingToolBar, "btStartDataProfiling", rsDSDStart);
     connect(btStartDataProfiling, &QToolButton::clicked, this, [this] { btStartDataProfilingClick(); });
     strip->addWidget(btStartDataProfiling);
 
-    plDataProfilingSampling = new QWidget(PanelDataProfilingSetting);
+    plDataProfilingSampling = new QWidget(plDataProfilingToolBar);
     plDataProfilingSampling->setObjectName(QStringLiteral("plDataProfilingSampling"));
     auto *sampling = new QHBoxLayout(plDataProfilingSampling);
     sampling->setContentsMargins(FForm->ScaleValue(6), 0, FForm->ScaleValue(8), 0);
@@ -126,7 +173,7 @@ void TDataSourceProfiling::BuildControls()
     connect(cbSampleUnit, &QComboBox::currentIndexChanged, this, [this] { cbSampleUnitChange(); });
     connect(edSampleValue, &QLineEdit::textEdited, this, [this] { edSampleValueChange(); });
 
-    PanelSubToolBar = new QWidget(PanelDataProfilingSetting);
+    PanelSubToolBar = new QWidget(plDataProfilingToolBar);
     PanelSubToolBar->setObjectName(QStringLiteral("PanelSubToolBar"));
     auto *sub = new QHBoxLayout(PanelSubToolBar);
     sub->setContentsMargins(0, 0, 0, 0);
@@ -136,30 +183,43 @@ void TDataSourceProfiling::BuildControls()
     upDown->setContentsMargins(0, 0, 0, 0);
     laSpotlightedValue = new QLabel(rsDSDSpotlightedValue + QStringLiteral(":"), PanelSpotlightUpDown);
     laSpotlightedValue->setObjectName(QStringLiteral("laSpotlightedValue"));
-    btSpotlightValuePrevious = stripButton(PanelSpotlightUpDown, "btSpotlightValuePrevious", QStringLiteral("▲"));
-    btSpotlightValuePrevious->setToolTip(rsDSDPrevious + rsDSDAltUp);
-    btSpotlightValueNext = stripButton(PanelSpotlightUpDown, "btSpotlightValueNext", QStringLiteral("▼"));
-    btSpotlightValueNext->setToolTip(rsDSDNext + rsDSDAltDown);
+    btSpotlightValuePrevious = pictureButton(PanelSpotlightUpDown, "btSpotlightValuePrevious", rsDSDPrevious + rsDSDAltUp);
+    btSpotlightValueNext = pictureButton(PanelSpotlightUpDown, "btSpotlightValueNext", rsDSDNext + rsDSDAltDown);
+    LoadImageFromResourceName(FForm, btSpotlightValuePrevious, QStringLiteral("PREVIOUS_VALUE"), false, true);
+    LoadImageFromResourceName(FForm, btSpotlightValueNext, QStringLiteral("NEXT_VALUE"), false, true);
+    // Square-ish buttons a little narrower than the strip is high.
+    for (QToolButton *button : {btSpotlightValuePrevious, btSpotlightValueNext})
+        button->setFixedWidth(FForm->ScaleValue(40) - FForm->ScaleValue(5));
     upDown->addWidget(laSpotlightedValue);
     upDown->addWidget(btSpotlightValuePrevious);
     upDown->addWidget(btSpotlightValueNext);
     connect(btSpotlightValuePrevious, &QToolButton::clicked, this, [this] { GoToSpotlightedRow(true); });
     connect(btSpotlightValueNext, &QToolButton::clicked, this, [this] { GoToSpotlightedRow(false); });
     PanelSpotlightUpDown->hide();
-    btToggleQuality = stripButton(PanelSubToolBar, "btToggleQuality", rsDSDColumnQuality, true);
-    btToggleStatistic = stripButton(PanelSubToolBar, "btToggleStatistic", rsDSDColumnStatistics, true);
+    const int padding = FForm->ScaleValue(6);
+    QWidget *spotlightSeparator = separatorPanel(PanelSubToolBar, "PanelSpotlightSetSeparator", "SpotlightSetSeparatorLine",
+                                                 PanelSpotlightSetSeparatorLine, padding);
+    PanelSpotlightSetSeparator = spotlightSeparator;
+    PanelSpotlightSetSeparator->hide();
+    btToggleQuality = pictureButton(PanelSubToolBar, "btToggleQuality", rsDSDColumnQuality);
+    btToggleStatistic = pictureButton(PanelSubToolBar, "btToggleStatistic", rsDSDColumnStatistics);
+    UpdatePaneTogglePictures();
     connect(btToggleQuality, &QToolButton::clicked, this, [this] { btToggleQualityClick(); });
     connect(btToggleStatistic, &QToolButton::clicked, this, [this] { btToggleStatisticClick(); });
     btDataProfilingExit = stripButton(PanelSubToolBar, "btDataProfilingExit", rsDSDExitProfiling);
     connect(btDataProfilingExit, &QToolButton::clicked, this, [this] { btDataProfilingExitClick(); });
-    for (QWidget *w : {PanelSpotlightUpDown, static_cast<QWidget *>(btToggleQuality),
-                       static_cast<QWidget *>(btToggleStatistic), static_cast<QWidget *>(btDataProfilingExit)})
+    PanelExitProfilingSeparator = separatorPanel(PanelSubToolBar, "PanelExitProfilingSeparator",
+                                                 "ExitProfilingSeparatorLine", PanelExitProfilingSeparatorLine, padding);
+    for (QWidget *w : {PanelSpotlightUpDown, PanelSpotlightSetSeparator, static_cast<QWidget *>(btToggleQuality),
+                       static_cast<QWidget *>(btToggleStatistic), PanelExitProfilingSeparator,
+                       static_cast<QWidget *>(btDataProfilingExit)})
         sub->addWidget(w);
     PanelSubToolBar->hide();
     strip->addWidget(PanelSubToolBar);
     strip->addStretch(1);
-    PanelDataProfilingSetting->setFixedHeight(FForm->ScaleValue(40) + 2);
+    PanelDataProfilingSetting->setFixedHeight(FForm->ScaleValue(40) + PanelDataProfilingBorder->height());
     PanelDataProfilingSetting->hide();
+    ApplyTheme(AppDarkMode());
     host->insertWidget(host->indexOf(below), PanelDataProfilingSetting);
     cbSampleModeChange();
     cbSampleUnitChange();
@@ -183,9 +243,12 @@ void TDataSourceProfiling::Unsubscribe()
     if (NotificationCenter && FSubscribed)
         NotificationCenter->removeAllObserverWithMethodInstance(this);
     FSubscribed = false;
+    // Once only: a second call comes from this object's destruction, when
+    // the window's viewer may be gone already.
     if (FCSDataProfiling)
         if (TDataEditFrame *viewer = Viewer())
             viewer->FinalizeDataProfilingControls();
+    FCSDataProfiling = nullptr;
 }
 
 void TDataSourceProfiling::QueueToForm(std::function<void(TDataSourceProfiling *)> step)
@@ -316,13 +379,14 @@ void TDataSourceProfiling::ApplyProfilingMode(bool on)
     ShowProfilerPanes();
     if (FDataProfilingMode) {
         btToggleDataProfiler->setVisible(false);
+        if (PanelDataProfilingSeparatorPadding)
+            PanelDataProfilingSeparatorPadding->setVisible(false);
         PanelDataProfilingSetting->setVisible(true);
         PanelSubToolBar->setVisible(true);
         if (viewer->PanelBottom2)
             viewer->PanelBottom2->setVisible(false);
         btStartDataProfiling->setText(rsDSDApplyProfiling);
-        btToggleQuality->setChecked(FDataProfilingShowQuality);
-        btToggleStatistic->setChecked(FDataProfilingShowStatistic);
+        UpdatePaneTogglePictures();
     } else {
         RestoreToolBar();
     }
@@ -337,6 +401,8 @@ void TDataSourceProfiling::RestoreToolBar()
         btToggleDataProfiler->setVisible(true);
         btToggleDataProfiler->setChecked(false);
     }
+    if (PanelDataProfilingSeparatorPadding)
+        PanelDataProfilingSeparatorPadding->setVisible(true);
     PanelSubToolBar->setVisible(false);
     if (viewer && viewer->PanelBottom2)
         viewer->PanelBottom2->setVisible(true);
@@ -450,6 +516,7 @@ void TDataSourceProfiling::SetSpotlightOn(bool value, bool repaint)
     viewer->SpotlightOn = value;
     viewer->NGrid->SetScrollBarHighlightOn(value);
     PanelSpotlightUpDown->setVisible(value);
+    PanelSpotlightSetSeparator->setVisible(value);
     if (repaint)
         viewer->NGrid->viewport()->update();
 }
@@ -512,7 +579,7 @@ void TDataSourceProfiling::btToggleQualityClick()
 {
     FDataProfilingShowQuality = !FDataProfilingShowQuality;
     FDataProfilingPreviousShowQuality = FDataProfilingShowQuality;
-    btToggleQuality->setChecked(FDataProfilingShowQuality);
+    UpdatePaneTogglePictures();
     ShowProfilerPanes();
 }
 
@@ -520,8 +587,52 @@ void TDataSourceProfiling::btToggleStatisticClick()
 {
     FDataProfilingShowStatistic = !FDataProfilingShowStatistic;
     FDataProfilingPreviousShowStatistic = FDataProfilingShowStatistic;
-    btToggleStatistic->setChecked(FDataProfilingShowStatistic);
+    UpdatePaneTogglePictures();
     ShowProfilerPanes(true);
+}
+
+void TDataSourceProfiling::UpdatePaneTogglePictures()
+{
+    LoadImageFromResourceName(FForm, btToggleQuality,
+                              FDataProfilingShowQuality ? QStringLiteral("PROFILING_EXPAND_UP_SELECTED")
+                                                        : QStringLiteral("PROFILING_EXPAND_UP"),
+                              false, true);
+    LoadImageFromResourceName(FForm, btToggleStatistic,
+                              FDataProfilingShowStatistic ? QStringLiteral("PROFILING_EXPAND_DOWN_SELECTED")
+                                                          : QStringLiteral("PROFILING_EXPAND_DOWN"),
+                              false, true);
+}
+
+void TDataSourceProfiling::ApplyTheme(bool dark)
+{
+    if (!PanelDataProfilingSetting)
+        return;
+    if (dark) {
+        SetControlColor(PanelDataProfilingSetting, QColorToColor(QColor(40, 40, 40)));
+        SetControlColor(PanelDataProfilingBorder, QColorToColor(QColor(56, 56, 56)));
+    } else {
+        PanelDataProfilingSetting->setAutoFillBackground(false);
+        PanelDataProfilingSetting->setPalette(QPalette());
+        SetControlColor(PanelDataProfilingBorder, ColorToRGB(clBtnShadow));
+    }
+    if (btToggleDataProfiler)
+        ApplyThemeToSpeedButton(btToggleDataProfiler, dark, true);
+    const TColor line = SeparatorLineColor(dark);
+    for (QWidget *separator : {static_cast<QWidget *>(PanelDataProfilingSeparator),
+                               static_cast<QWidget *>(PanelSpotlightSetSeparatorLine),
+                               static_cast<QWidget *>(PanelExitProfilingSeparatorLine)})
+        if (separator)
+            SetControlColor(separator, line);
+}
+
+TColor TDataSourceProfiling::SeparatorLineColor(bool dark)
+{
+    if (dark)
+        return QColorToColor(QColor(80, 80, 80));
+    // The menu bar's colour, each channel 30 darker.
+    const TColor menuBar = ColorToRGB(clMenuBar);
+    const auto darker = [](TColor channel) { return channel > 30 ? channel - 30 : TColor(0); };
+    return darker(menuBar & 0xFF) | darker((menuBar >> 8) & 0xFF) << 8 | darker((menuBar >> 16) & 0xFF) << 16;
 }
 
 void TDataSourceProfiling::GoToSpotlightedRow(bool previous)

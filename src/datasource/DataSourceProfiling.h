@@ -15,9 +15,12 @@
 #include <QString>
 #include <QVariant>
 
+#include "ColorTypes.h"
+
 #include <functional>
 
 class QComboBox;
+class QFrame;
 class QAction;
 class QLabel;
 class QMenu;
@@ -82,6 +85,11 @@ public:
     static qint64 ParseSampleCount(const QString &text, qint64 fallback);
     static double ParseSampleRate(const QString &text, double fallback);
 
+    // ---- Theme: the strip's background, its top border and its separator
+    // lines (80, 80, 80 dark; the menu bar's colour 30 darker light).
+    void ApplyTheme(bool dark);
+    static TColor SeparatorLineColor(bool dark);
+
     // ---- Steps
     void SetupDataProfiling(void *context);
     void ShowProfilerPanes(bool fromStatisticToggle = false);
@@ -112,6 +120,13 @@ public:
     QLineEdit *SampleValueEdit() const { return edSampleValue; }
     QWidget *SubToolBar() const { return PanelSubToolBar; }
     QWidget *SpotlightUpDown() const { return PanelSpotlightUpDown; }
+    QWidget *SpotlightSetSeparator() const { return PanelSpotlightSetSeparator; }
+    QWidget *SeparatorPadding() const { return PanelDataProfilingSeparatorPadding; }
+    QWidget *Border() const { return PanelDataProfilingBorder; }
+    QToolButton *QualityButton() const { return btToggleQuality; }
+    QToolButton *StatisticButton() const { return btToggleStatistic; }
+    QToolButton *PreviousButton() const { return btSpotlightValuePrevious; }
+    QToolButton *NextButton() const { return btSpotlightValueNext; }
 
 private:
     void BuildControls();
@@ -121,6 +136,8 @@ private:
     bool CurrentCell(qint32 &index, bool &isNull, QString &text) const;
     bool ObtainDataProfilingMode() const;
     void RestoreToolBar();
+    // The pane toggles' pictures show whether their panes are wanted.
+    void UpdatePaneTogglePictures();
     // Profiling mode on or off: the wanted panes and the strip's controls.
     void ApplyProfilingMode(bool on);
     // Runs the viewer's save step, then job (the start or exit job) on a
@@ -141,7 +158,10 @@ private:
     double FSampleRate = 0, FDefaultSampleRate = 0;
 
     QToolButton *btToggleDataProfiler = nullptr;
+    QWidget *PanelDataProfilingSeparatorPadding = nullptr;
+    QFrame *PanelDataProfilingSeparator = nullptr;
     QWidget *PanelDataProfilingSetting = nullptr;
+    QWidget *PanelDataProfilingBorder = nullptr;
     QToolButton *btStartDataProfiling = nullptr;
     QWidget *plDataProfilingSampling = nullptr;
     QLabel *laDataProfiling = nullptr;
@@ -153,6 +173,10 @@ private:
     QLabel *laSpotlightedValue = nullptr;
     QToolButton *btSpotlightValuePrevious = nullptr;
     QToolButton *btSpotlightValueNext = nullptr;
+    QWidget *PanelSpotlightSetSeparator = nullptr;
+    QFrame *PanelSpotlightSetSeparatorLine = nullptr;
+    QWidget *PanelExitProfilingSeparator = nullptr;
+    QFrame *PanelExitProfilingSeparatorLine = nullptr;
     QToolButton *btToggleQuality = nullptr;
     QToolButton *btToggleStatistic = nullptr;
     QToolButton *btDataProfilingExit = nullptr;

@@ -14,8 +14,10 @@
 #include "ControlFrame.h"
 #include "DarkTheme.h"
 #include "InfoPageControlFrame.h"
+#include "DataSourceProfiling.h"
 #include "Localization.h"
 #include "PropertyPaneTheme.h"
+#include "ThemeColors.h"
 #include "WorkspaceInfoPane.h"
 #include "WorkspaceRelationTrees.h"
 #include "ZelmoraRoutines_Charts.h"
@@ -80,6 +82,32 @@ void TChartsDataSourceDesignForm::BuildRightPanel()
     plInfoPageControl->setCustomizeTitle(true, FDataSourceHeaderInfoPane);
     FDataSourceHeaderInfoPane->addInfo(true);
     RefreshUsedByTree();
+}
+
+void TChartsDataSourceDesignForm::ApplyTheme()
+{
+    TDockableBaseForm::ApplyTheme();
+    const bool dark = AppDarkMode();
+    // Content panels are dark grey in the dark theme and take the window
+    // colour in the light one.
+    const TColor content = dark ? QColorToColor(QColor(40, 40, 40)) : ColorToRGB(clWindow);
+    for (QWidget *panel : {plRight, static_cast<QWidget *>(FDataSourceHeaderInfoPane)})
+        if (panel)
+            SetControlColor(panel, content);
+    if (plChartProperties && dark)
+        SetControlColor(plChartProperties, content);
+    if (FProfiling)
+        FProfiling->ApplyTheme(dark);
+    if (auto *columns = findChild<QWidget *>(QStringLiteral("btToggleColumn")))
+        ApplyThemeToSpeedButton(columns, dark, true);
+    if (plInfoPageControl)
+        plInfoPageControl->applyTheme();
+    if (FVTUsedBy)
+        ApplyThemeToControl(FVTUsedBy, dark);
+    if (FVTUsedByInfoPane)
+        StyleRelationPageMessage(FVTUsedByInfoPane);
+    if (plChartProperties)
+        ApplyThemeToPropertyPane(plChartProperties, QColor(0x28, 0x28, 0x28), dark);
 }
 
 void TChartsDataSourceDesignForm::CreatePropertyPanel()

@@ -8,10 +8,14 @@
 #include "UIRoutines.h"
 #include "ZelmoraOptions.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using namespace libkorInterface;
 
@@ -27,29 +31,13 @@ constexpr int DefaultFilterHeight = 120;
 TFilterSortFrame::TFilterSortFrame(QWidget *AOwner) : QWidget(AOwner)
 {
     setObjectName(QStringLiteral("FilterSortFrame"));
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    FPanelFilter = new QWidget(this);
-    FPanelFilter->setObjectName(QStringLiteral("PanelFilter"));
-    auto *filterLayout = new QVBoxLayout(FPanelFilter);
-    filterLayout->setContentsMargins(0, 0, 0, 0);
+    CreateLayoutPanels();
     FFilterNestedListFrame = new TFilterNestedListFrame(FPanelFilter);
-    filterLayout->addWidget(FFilterNestedListFrame);
-    layout->addWidget(FPanelFilter, 1);
-    FPanelFilterBorder = new QWidget(this);
-    FPanelFilterBorder->setObjectName(QStringLiteral("PanelFilterBorder"));
-    FPanelFilterBorder->setFixedHeight(1);
-    layout->addWidget(FPanelFilterBorder);
-    FPanelSort = new QWidget(this);
-    FPanelSort->setObjectName(QStringLiteral("PanelSort"));
-    FPanelSort->setFixedHeight(39);
-    auto *sortLayout = new QVBoxLayout(FPanelSort);
-    sortLayout->setContentsMargins(2, 0, 0, 0);
-    layout->addWidget(FPanelSort);
+    FPanelFilter->layout()->addWidget(FFilterNestedListFrame);
     CreateSortPart();
+    CreateSortMemo();
 
-    FPanelBottom = new QWidget(this);
+    FPanelBottom = new QWidget(FPanelClient);
     FPanelBottom->setObjectName(QStringLiteral("PanelBottom"));
     FPanelBottom->setFocusPolicy(Qt::ClickFocus);
     auto *bottom = new QHBoxLayout(FPanelBottom);
@@ -68,12 +56,13 @@ TFilterSortFrame::TFilterSortFrame(QWidget *AOwner) : QWidget(AOwner)
     FPanelCriteriaEdited->hide();
     bottom->addWidget(FPanelCriteriaEdited);
     bottom->addStretch(1);
-    layout->addWidget(FPanelBottom);
+    ArrangePanels();
 
     // The frame shows its own edited mark and Apply bar; the list keeps only
     // its up and down buttons.
     FFilterNestedListFrame->OnFilterFrameChanged = [this](QObject *) { HandleCriteriaChanged(); };
     FFilterNestedListFrame->OnCollapseClick = [this](QObject *) { HandleCollapseClick(); };
+    FFilterNestedListFrame->OnToggleEditMode = [this](bool isTextMode) { ToggleEditMode(isTextMode); };
     FFilterNestedListFrame->OnlyUpDown = true;
     FFilterNestedListFrame->SetAlwaysApply(true);
     FFilterNestedListFrame->PanelCriteriaEdited()->hide();
@@ -82,6 +71,7 @@ TFilterSortFrame::TFilterSortFrame(QWidget *AOwner) : QWidget(AOwner)
             OnFrameApplyButtonClick(this);
         Apply(true);
     });
+    SetLocalization();
     UpdateApplyButton();
 }
 
@@ -117,31 +107,31 @@ void TFilterSortFrame::SetCustomApplyCaption(const QString &Value)
 
 void TFilterSortFrame::SetupControls()
 {
-    if (CanCollapse)
-        FFilterNestedListFrame->EnableFilterTitle(true);
+    // The filter's title bar holds its fold button, and its mode toggle
+    // where text mode is offered.
+    if (CanCollapse || FSupportTextMode)
+        FFilterNestedListFrame->EnableFilterTitle(CanCollapse);
     if (const std::optional<QFont> font = ObtainScaledFont(this, &ZelmoraOptions.InterfaceFont)) {
         FApplyButton->setFont(*font);
         FlaCriteriaEdited->setFont(*font);
     }
-    const double scale = ControlScaleFactor(this);
-    const auto S = [scale](int value) { return qRound(value * scale); };
-    FPanelBottom->setFixedHeight(S(40));
-    FPanelSort->setFixedHeight(S(39));
-    FSortMetricFrame->SetCollectionItemWidth(S(50));
-    FSortMetricFrame->SetCollectionItemMaxWidth(S(450));
-    FSortMetricFrame->SetCollectionItemHeight(S(22));
+    FPanelBottom->setFixedHeight(ScaledValue(40));
+    FPanelRecords->setFixedHeight(ScaledValue(39));
+    FPanelSort->setFixedHeight(ScaledValue(39));
+    FSortMetricFrame->SetCollectionItemWidth(ScaledValue(50));
+    FSortMetricFrame->SetCollectionItemMaxWidth(ScaledValue(450));
+    FSortMetricFrame->SetCollectionItemHeight(ScaledValue(22));
     FSortMetricFrame->SetCollectionInvisiblePadding(0);
-    FSortMetricFrame->SetCollectionItemSpacing(S(10));
-    FSortMetricFrame->SetCollectionItemPadding(QMargins(S(10), S(6), S(10), S(6)));
+    FSortMetricFrame->SetCollectionItemSpacing(ScaledValue(10));
+    FSortMetricFrame->SetCollectionItemPadding(
+        QMargins(ScaledValue(10), ScaledValue(6), ScaledValue(10), ScaledValue(6)));
     FSortMetricFrame->PrepareShow();
     if (SupportSort)
         FFilterNestedListFrame->SetClearFilterSort([this](QObject *) { ClearAllFiltersAndSorts(); });
-    // The parts a host switched off never show.
-    FPanelFilter->setVisible(SupportFilter);
-    FPanelSort->setVisible(SupportSort);
-    FPanelFilterBorder->setVisible(SupportSort);
+    SetupSortMemo();
     FFilterNestedListFrame->SetupControls();
     UpdateApplyButton();
+    UpdatePanels();
     UpdateCriteriaEdited();
 }
 
@@ -152,12 +142,11 @@ void TFilterSortFrame::PrepareShow()
         LoadSortItems(SortHandle);
     RebuildPills({});
     FPendingChanges = false;
+    FRecordsPendingChanges = false;
     FFilterNestedListFrame->SetPendingChanges(false);
     if (!IsFiltered() && !IsSorted())
         FApplyErrored = false;
-    if (CanCollapse)
-        FFilterNestedListFrame->IsCollapsed ? Collapse() : Expand();
-    FFilterNestedListFrame->ToggleCollapseExpand();
+    UpdatePanels();
     UpdateCriteriaEdited();
 }
 
@@ -165,10 +154,17 @@ void TFilterSortFrame::ApplyTheme()
 {
     if (!darkTheme())
         return;
-    for (QWidget *panel : {static_cast<QWidget *>(this), FPanelFilter, FPanelSort, FPanelBottom, FPanelCriteriaEdited})
+    for (QWidget *panel : {static_cast<QWidget *>(this), FPanelLeft, FPanelClient, FPanelFilter, FPanelSort,
+                           FPanelSortTitle, FPanelIntegratedSortText, FPanelToggleSortEditMode, FPanelRecords,
+                           FPanelBottom, FPanelCriteriaEdited, FPanelVerticalFilterSort, FPanelVerticalFilter,
+                           FPanelVerticalBorder, FPanelVerticalSort, FEEPanel})
         SetControlColor(panel, 0x282828);
-    SetControlColor(FPanelFilterBorder, 0x505050);
+    for (QWidget *line : {FPanelFilterBorder, FPanelSortBorder, FPanelVerticalBorderLine})
+        SetControlColor(line, 0x505050);
     SetControlFontColor(FlaCriteriaEdited, 0x808080);
+    for (QWidget *text : std::initializer_list<QWidget *>{FlaSortTitle, FlaRecordsTitle, FrbSortBuilderMode,
+                                                          FrbSortTextMode})
+        SetControlFontColor(text, 0xDCDCDC);
     FFilterNestedListFrame->ApplyTheme();
     FApplyButton->setStyleSheet(QStringLiteral("QPushButton { background: rgb(65, 155, 249); color: white; border: 0; "
                                                "padding: 0 17px; } QPushButton:pressed { background: rgb(61, 165, "
@@ -195,6 +191,7 @@ void TFilterSortFrame::Apply(bool needRefreshTable)
     if (needRefreshTable && OnFrameItemApply)
         OnFrameItemApply(this);
     FPendingChanges = false;
+    FRecordsPendingChanges = false;
     UpdateCriteriaEdited();
     FireStatusChanged();
 }
@@ -215,6 +212,51 @@ void TFilterSortFrame::SetFieldList(const TFilterStringList &AStrings, bool Clea
 
 bool TFilterSortFrame::IsFiltered() const { return FFilterNestedListFrame->Filtered(); }
 
+bool TFilterSortFrame::IsSorted() const
+{
+    if (OnGetSorted)
+        return OnGetSorted();
+    return FIsTextMode ? !SortsScript().trimmed().isEmpty() : !FSortItemList.isEmpty();
+}
+
+bool TFilterSortFrame::isCustomFiltered() const
+{
+    return !FFilterNestedListFrame->FirstCustomFilterExpression().isEmpty();
+}
+
+bool TFilterSortFrame::IsFieldFiltered(const QString &FieldName) const
+{
+    return FFilterNestedListFrame->IsFieldFiltered(FieldName);
+}
+
+bool TFilterSortFrame::IsFieldFilteredAndApplied(const QString &FieldName) const
+{
+    return FFilterNestedListFrame->IsFieldFilteredAndApplied(FieldName);
+}
+
+bool TFilterSortFrame::IsFocused() const
+{
+    const QWidget *focus = QApplication::focusWidget();
+    if (!focus)
+        return FFilterNestedListFrame->IsFocused();
+    for (const QWidget *part : {static_cast<const QWidget *>(FSortMetricFrame), static_cast<const QWidget *>(FPanelBottom),
+                                static_cast<const QWidget *>(FPanelRecords)})
+        if (focus == part || part->isAncestorOf(focus))
+            return true;
+    return FFilterNestedListFrame->IsFocused();
+}
+
+void TFilterSortFrame::SetShowApplyHint(bool Value) { FApplyButton->setToolTipDuration(Value ? -1 : 0); }
+
+void TFilterSortFrame::SetFilterIconImageName(const QString &Value)
+{
+    QImage image;
+    LoadImageFromResourceName(this, &image, Value, false, true);
+    if (!image.isNull())
+        FFilterNestedListFrame->FilterIcon()->SetPngImage(&image);
+    FFilterNestedListFrame->FilterIcon()->update();
+}
+
 void TFilterSortFrame::SetApplyErrored(bool Value)
 {
     FApplyErrored = Value;
@@ -226,6 +268,7 @@ void TFilterSortFrame::HandleCriteriaChanged()
 {
     FApplyErrored = false;
     FPendingChanges = true;
+    FFilterSortBuilderModified = true;
     UpdateCriteriaEdited();
     FireStatusChanged();
 }
@@ -253,24 +296,53 @@ void TFilterSortFrame::Expand()
     UpdateFrameHeight();
 }
 
+int TFilterSortFrame::NonFilterHeight() const
+{
+    const auto shown = [this](const QWidget *part) { return part->isVisibleTo(this) ? part->maximumHeight() : 0; };
+    if (FVerticalFilterSort)
+        return shown(FPanelBottom) + shown(FPanelRecords) + shown(FPanelSortBorder);
+    return shown(FPanelBottom) + shown(FPanelSortTitle) + shown(FPanelSort) + shown(FPanelFilterBorder) +
+           shown(FPanelRecords) + shown(FPanelSortBorder);
+}
+
+void TFilterSortFrame::RememberFilterHeight()
+{
+    // Only a laid-out, unfolded filter has a height worth keeping.
+    QWidget *host = parentWidget();
+    if (!host || !isVisible() || FIsTabbed || (CanCollapse && FFilterNestedListFrame->IsCollapsed))
+        return;
+    const int filter = host->height() - NonFilterHeight();
+    if (filter > 0)
+        FFilterPanelHeight = filter;
+}
+
 void TFilterSortFrame::UpdateFrameHeight()
 {
     QWidget *host = parentWidget();
-    if (!host)
+    if (!host || FIsTabbed)
         return;
-    const double scale = ControlScaleFactor(this);
     int height = FFilterNestedListFrame->ObtainPanelTopHeight();
     if (!CanCollapse || !FFilterNestedListFrame->IsCollapsed) {
-        const int filter = FFilterPanelHeight > 0 ? FFilterPanelHeight : qRound(DefaultFilterHeight * scale);
-        height = FPanelBottom->height() + (SupportFilter ? filter : 0) +
-                 (SupportSort ? FPanelSort->height() + FPanelFilterBorder->height() : 0);
+        const int filter = FFilterPanelHeight > 0 ? FFilterPanelHeight : ScaledValue(DefaultFilterHeight);
+        const bool filterShown = FVerticalFilterSort || FPanelFilter->isVisibleTo(this);
+        height = NonFilterHeight() + (filterShown ? filter : 0);
     }
     host->setFixedHeight(height);
 }
 
+int TFilterSortFrame::ObtainDefaultHeight()
+{
+    int height = FFilterNestedListFrame->ObtainDefaultHeight() + ScaledValue(40);
+    if (FPanelSort->isVisibleTo(this))
+        height += ScaledValue(39) + 1;
+    if (FPanelRecords->isVisibleTo(this))
+        height += ScaledValue(39) + 1;
+    return height;
+}
+
 void TFilterSortFrame::UpdateCriteriaEdited()
 {
-    FPanelCriteriaEdited->setVisible(FPendingChanges);
+    FPanelCriteriaEdited->setVisible(FPendingChanges || (SupportRecords && FRecordsPendingChanges));
     FFilterNestedListFrame->UpdateUpDownVisibility();
 }
 

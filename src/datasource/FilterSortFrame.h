@@ -1,8 +1,16 @@
 // TFilterSortFrame: the editor of the row criteria of one core-library
 // object, embedded by a host window. It drives the nested-list filter
-// editor, shows an Apply bar with a "Criteria Edited" mark and keeps the
-// pending state the host reads to refresh its buttons. A host may use it
-// filter-only and collapsible, the filter list folding up to its title bar.
+// editor, keeps sort criteria as pills (or as text), offers a limit to the
+// first N records, shows an Apply bar with a "Criteria Edited" mark and
+// keeps the pending state the host reads to refresh its buttons.
+//
+// A host chooses the presentation: stacked (filter, sort, record limit,
+// Apply bar), tabbed (two tab images on the left switch between the filter
+// and the sort page), collapsible (the filter folds up to its title bar),
+// and for MongoDB in text mode filter and sort side by side. Filter and
+// sort switch between builder and text mode together; turning criteria
+// into text and back is the host's work, in the two conversion events.
+// Main thread only; the frame shows no message of its own.
 #pragma once
 
 #include "FilterNestedListFrame.h"
@@ -14,7 +22,16 @@ class QLabel;
 class QMenu;
 class QPushButton;
 class QAction;
+class QComboBox;
+class QLineEdit;
+class QRadioButton;
+class QToolButton;
+class QHBoxLayout;
+class QVBoxLayout;
 class TVirtualTreeForm;
+class TEEAutoCompleteMemo;
+class TCMSchema;
+class TCMBase;
 
 // One sort criterion of the frame, first sorting first.
 struct TSortCollectionItem {
@@ -41,6 +58,12 @@ public:
     TNotifyEvent OnFrameItemApply;
     TNotifyEvent OnFrameApplyButtonClick;
     TNotifyEvent OnCollapse;
+    // Builder and text mode: the switch itself, and the two conversions,
+    // which fire only when something was edited since the last switch.
+    TNotifyEvent OnToggleFilterSortTextMode;
+    TNotifyEvent OnToggleBuilderToText;
+    TNotifyEvent OnToggleTextToBuilder;
+    std::function<bool()> OnGetSorted;
 
     quint32 ParentFormID() const { return FParentFormID; }
     void SetParentFormID(quint32 Value);
@@ -64,9 +87,62 @@ public:
     void SetFieldList(const TFilterStringList &AStrings, bool ClearExisting);
     void Collapse();
     void Expand();
+    // Takes the filter part's height from the host's present height, after
+    // the user resized the host.
+    void RememberFilterHeight();
+    int ObtainDefaultHeight();
+    void UpdateFilterShowHide(bool show);
+    void UpdateSortShowHide(bool show);
+    void UpdateRecordsShowHide(bool show);
+    // Lays the parts out after a change of flags, tabs, collapse or mode.
+    void UpdatePanels();
 
     bool IsFiltered() const;
-    bool IsSorted() const { return !FSortItemList.isEmpty(); }
+    bool IsSorted() const;
+    bool isCustomFiltered() const;
+    bool IsFieldFiltered(const QString &FieldName) const;
+    bool IsFieldFilteredAndApplied(const QString &FieldName) const;
+    bool IsFocused() const;
+    void SetShowApplyHint(bool Value);
+    void SetFilterIconImageName(const QString &Value);
+
+    // ---- Tabs
+    bool IsTabbed() const { return FIsTabbed; }
+    // Switching keeps the host's height, less or more the record row when
+    // the switch hides or shows it.
+    void SetIsTabbed(bool Value);
+    void ShowTabbedFilter();
+    void ShowTabbedSort();
+    bool IsSortTabSelected() const { return FSortTabSelected; }
+
+    // ---- Record limit
+    bool IsLimited() const;
+    // The typed number of records; 0 when the text is not a number.
+    int GetFirstRecordsValue() const;
+    bool UseFirstRecords() const;
+    void SetUseFirstRecords(bool Value);
+    bool RecordsPendingChanges() const { return FRecordsPendingChanges; }
+
+    // ---- Builder and text mode
+    bool SupportTextMode() const { return FSupportTextMode; }
+    void SetSupportTextMode(bool Value);
+    bool IsTextMode() const { return FIsTextMode; }
+    // The filter editor's mode, which the frame follows.
+    bool GetIsTextMode() const;
+    // The frame's side of a mode switch; the filter editor calls it.
+    void ToggleEditMode(bool linkedMode);
+    QString FiltersScript() const;
+    void SetFiltersScript(const QString &Value);
+    QString SortsScript() const;
+    void SetSortsScript(const QString &Value);
+    // Text the host writes itself is not counted as an edit while this is on.
+    bool DisableFilterSortTextChangeState() const { return FDisableFilterSortTextChangeState; }
+    void SetDisableFilterSortTextChangeState(bool Value);
+    bool SortTextModified() const { return FSortTextModified; }
+    bool FilterSortBuilderModified() const { return FFilterSortBuilderModified; }
+    // The auto-complete scope of the sort and filter text editors.
+    void SetFEEMemoSchema(TCMSchema *Schema);
+    void SetFEEMemoObject(TCMBase *AObject);
 
     // ---- The sort criteria, shown as pills
     // Replaces the criteria by one on TargetField; marks nothing edited.
@@ -111,13 +187,58 @@ public:
     QPushButton *ApplyButton() const { return FApplyButton; }
     QWidget *PanelBottom() const { return FPanelBottom; }
     QWidget *PanelCriteriaEdited() const { return FPanelCriteriaEdited; }
+    QWidget *PanelLeft() const { return FPanelLeft; }
+    QWidget *PanelFilter() const { return FPanelFilter; }
+    QWidget *PanelSort() const { return FPanelSort; }
+    QWidget *PanelSortTitle() const { return FPanelSortTitle; }
+    QWidget *PanelRecords() const { return FPanelRecords; }
+    QWidget *PanelToggleSortEditMode() const { return FPanelToggleSortEditMode; }
+    QWidget *PanelVerticalFilterSort() const { return FPanelVerticalFilterSort; }
+    QWidget *PanelVerticalFilter() const { return FPanelVerticalFilter; }
+    QWidget *PanelVerticalSort() const { return FPanelVerticalSort; }
+    QWidget *SortTextPanel() const { return FEEPanel; }
+    QComboBox *RecordsCombo() const { return FcbRecords; }
+    QLineEdit *RecordsEdit() const { return FedRecords; }
+    TEEAutoCompleteMemo *SortMemo() const { return FEEMemo; }
+    QRadioButton *SortBuilderModeButton() const { return FrbSortBuilderMode; }
+    QRadioButton *SortTextModeButton() const { return FrbSortTextMode; }
+    QToolButton *FilterTabImage() const { return FimFilter; }
+    QToolButton *SortTabImage() const { return FimSort; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // FilterSortFrameLayout.cpp
+    void CreateLayoutPanels();
+    void CreateRecordsPanel();
+    void CreateSortTitle();
+    void CreateSortMemo();
+    void SetupSortMemo();
+    void SetLocalization();
+    void UpdateTabImages();
+    void ShowSortPanel(bool show);
+    void ArrangeSortPart(bool show);
+    // Runs change, then lays the parts out again keeping the filter's height.
+    void ChangeShownParts(const std::function<void()> &change);
+    void ShowFilterPanel(bool show);
+    void ShowRecordsPanel(bool show);
+    void ArrangePanels();
+    void SetVerticalFilterSort(bool on);
+    bool IsVerticalFilterSort() const { return FVerticalFilterSort; }
+    void PlaceSortMemo(QWidget *holder, int topMargin);
+    void HandleRecordsChanged();
+    void HandleSortTextModified();
+    void NotifyBuilderToText();
+    void NotifyTextToBuilder();
+    int ScaledValue(int value) const;
+
     void HandleCriteriaChanged();
     void HandleCollapseClick();
     void UpdateCriteriaEdited();
     void UpdateApplyButton();
     void UpdateFrameHeight();
+    int NonFilterHeight() const;
     void FireStatusChanged();
     void CreateSortPart();
     void LoadSortItems(void *hSorts);
@@ -150,4 +271,38 @@ private:
     TFilterStringList FFieldList;
     QSize FFieldNameFormSize;
     bool FAllowCustomFieldName = false;
+
+    QWidget *FPanelLeft = nullptr;
+    QToolButton *FimFilter = nullptr;
+    QToolButton *FimSort = nullptr;
+    QWidget *FPanelClient = nullptr;
+    QVBoxLayout *FClientLayout = nullptr;
+    QWidget *FPanelSortBorder = nullptr;
+    QWidget *FPanelRecords = nullptr;
+    QLabel *FlaRecordsTitle = nullptr;
+    QComboBox *FcbRecords = nullptr;
+    QLineEdit *FedRecords = nullptr;
+    QWidget *FPanelSortTitle = nullptr;
+    QLabel *FlaSortTitle = nullptr;
+    QWidget *FPanelIntegratedSortText = nullptr;
+    QWidget *FPanelToggleSortEditMode = nullptr;
+    QRadioButton *FrbSortBuilderMode = nullptr;
+    QRadioButton *FrbSortTextMode = nullptr;
+    QWidget *FPanelVerticalFilterSort = nullptr;
+    QWidget *FPanelVerticalFilter = nullptr;
+    QWidget *FPanelVerticalBorder = nullptr;
+    QWidget *FPanelVerticalBorderLine = nullptr;
+    QWidget *FPanelVerticalSort = nullptr;
+    QWidget *FEEPanel = nullptr;
+    TEEAutoCompleteMemo *FEEMemo = nullptr;
+    QMenu *FPopupMenuSortText = nullptr;
+    bool FIsTabbed = false;
+    bool FSortTabSelected = false;
+    bool FRecordsPendingChanges = false;
+    bool FSupportTextMode = false;
+    bool FIsTextMode = false;
+    bool FSortTextModified = false;
+    bool FFilterSortBuilderModified = false;
+    bool FDisableFilterSortTextChangeState = false;
+    bool FVerticalFilterSort = false;
 };

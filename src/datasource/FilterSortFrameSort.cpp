@@ -354,8 +354,12 @@ void TFilterSortFrame::AddNewSortItem(const QString &TargetField, TCMTableColumn
 
 void TFilterSortFrame::RemoveAllSortItems()
 {
-    FSortItemList.clear();
-    RebuildPills({});
+    if (FIsTextMode) {
+        SetSortsScript(QString());
+    } else {
+        FSortItemList.clear();
+        RebuildPills({});
+    }
     HandleCriteriaChanged();
 }
 

@@ -61,6 +61,7 @@ void TChartsDataSourceDesignForm::CreateJoinTree()
     FJoinTree->ShowDataStructureEditor = [this](void *setting, libkorInterface::TCMChartsDataSourceDatasetType datasetType) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         auto *editor = TBaseForm::Create<TChartsDataStructureSettingForm>(this);
+        editor->SetHintPopoverManager(&HintPopoverManager());
         editor->PrepareShowLibKor(FWorkspaceDesignFormHandle, FDataSourceHandle, setting, datasetType);
         QApplication::restoreOverrideCursor();
         // The modal loop may outlive the designer (the workspace closing).

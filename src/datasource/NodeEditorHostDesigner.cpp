@@ -13,18 +13,19 @@
 
 namespace {
 
-// The designers' one-time tour hints, for the program's run.
-THintPopoverManager &designerHints()
-{
-    static auto *const hints = new THintPopoverManager;
-    return *hints;
-}
+THintPopoverManager &designerHints() { return TChartsDataSourceDesignForm::HintPopoverManager(); }
 
 const QString ParameterTabTourHint = QStringLiteral("ParameterTabTourHint");
 const QString ChartsWorkspaceKey = QStringLiteral("Software\\Brevandt\\ZelmoraPlotforge\\ChartsWorkspace");
 constexpr int ParameterHintImageIndex = 669;
 
 } // namespace
+
+THintPopoverManager &TChartsDataSourceDesignForm::HintPopoverManager()
+{
+    static auto *const hints = new THintPopoverManager;
+    return *hints;
+}
 
 void TChartsDataSourceDesignForm::CreateNodeEditorHost()
 {

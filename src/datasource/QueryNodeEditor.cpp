@@ -262,6 +262,11 @@ void TChartsDataSourceQueryForm::BuildControls()
     acCopyQuoted->setVisible(false);
     acPaste = action(QStringLiteral("acPaste"), [this] { FEEMemo->Paste(); });
     acSelectAll = action(QStringLiteral("acSelectAll"), [this] { FEEMemo->SelectAll(); });
+    acNewSnippetFromSelection = action(QStringLiteral("acNewSnippetFromSelection"), [this] {
+        const QByteArray selected = FEEMemo->GetSelectedText(0);
+        if (FSnippetManagerFrame && !selected.isEmpty())
+            FSnippetManagerFrame->NewSnippetFromString(QString::fromUtf8(selected));
+    });
     acFind = action(QStringLiteral("acFind"), [this, editorHasFocus] {
         if (editorHasFocus())
             ShowSearchBar(false);
@@ -291,6 +296,8 @@ void TChartsDataSourceQueryForm::BuildControls()
     PopupRightClick->addAction(acPaste);
     PopupRightClick->addSeparator();
     PopupRightClick->addAction(acSelectAll);
+    PopupRightClick->addSeparator();
+    PopupRightClick->addAction(acNewSnippetFromSelection);
     connect(PopupRightClick, &QMenu::aboutToShow, this, [this] { PopupRightClickPopup(); });
     if (QWidget *window = FEEMemo->EditingWindow()) {
         window->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -318,6 +325,7 @@ void TChartsDataSourceQueryForm::SetLocalization()
     acCopy->setText(Localization::rsAIChatCopy);
     acPaste->setText(Localization::rsFilterPaste);
     acSelectAll->setText(Localization::rsAIChatSelectAll);
+    acNewSnippetFromSelection->setText(Localization::rsSnipNewFromSelection + QStringLiteral("..."));
     acFind->setText(Localization::rsFind);
     acFindNext->setText(Localization::rsFindNext);
 }
@@ -480,21 +488,25 @@ void TChartsDataSourceQueryForm::PrepareSnippetPanel(TCCConnType connType)
     // The panel follows the project's snippets whenever the core library
     // reports them.
     if (NotificationCenter && project && !FObservingSnippets) {
+        // Any project: the user may pick another project in the panel.
         NotificationCenter->addObserver(this, this, QStringLiteral("OnProjectObjectListCached"),
-                                        QStringLiteral("ProjectObjectListCached"), project->FCCHandle, nullptr);
+                                        QStringLiteral("ProjectObjectListCached"), nullptr, nullptr);
         FObservingSnippets = true;
     }
 }
 
-void TChartsDataSourceQueryForm::OnProjectObjectListCached(QObject *, const QString &, void *, void *ccUserInfo,
-                                                           void *)
+void TChartsDataSourceQueryForm::OnProjectObjectListCached(QObject *, const QString &, void *subject,
+                                                           void *ccUserInfo, void *)
 {
     if (TCMObjectType(reinterpret_cast<quintptr>(ccUserInfo)) != Snippet || !ThreadCenter)
         return;
     TChartsDataSourceQueryForm *form = this;
     const quint32 formID = FormID();
-    ThreadCenter->Queue([form, formID] {
-        if (IsFormAlive(formID) && form->FSnippetManagerFrame)
+    ThreadCenter->Queue([form, formID, subject] {
+        if (!IsFormAlive(formID) || !form->FSnippetManagerFrame)
+            return;
+        TCMProject *project = form->FSnippetManagerFrame->GetProject();
+        if (project && project->FCCHandle == subject)
             form->FSnippetManagerFrame->ReloadSnippets();
     });
 }
@@ -677,6 +689,7 @@ void TChartsDataSourceQueryForm::PopupRightClickPopup()
     acRedo->setEnabled(FEEMemo->CanRedo());
     acCut->setEnabled(FEEMemoSelectionLength > 0);
     acCopy->setEnabled(FEEMemoSelectionLength > 0);
+    acNewSnippetFromSelection->setEnabled(FEEMemoSelectionLength > 0 && FSnippetManagerFrame);
     const QMimeData *clipboard = QApplication::clipboard()->mimeData();
     acPaste->setEnabled(clipboard && clipboard->hasText());
 }

@@ -150,6 +150,7 @@ public:
     QAction *acCopyQuoted = nullptr;
     QAction *acPaste = nullptr;
     QAction *acSelectAll = nullptr;
+    QAction *acNewSnippetFromSelection = nullptr;
     QAction *acFind = nullptr;
     QAction *acFindNext = nullptr;
     QAction *acReplace = nullptr;

@@ -67,10 +67,17 @@ TDataEditFrame::TDataEditFrame(QWidget *owner, QWidget *parent)
     PanelFormViewLeft->layout()->addWidget(NavigationGrid);
     PanelFormViewLeft->setMinimumWidth(160);
     PanelFormViewLeft->hide();
-    Panel1->layout()->addWidget(PanelFormViewLeft);
+    // The record view's navigation grid stays narrow beside the record; the
+    // user may widen it.
+    spNavigation = new QSplitter(Qt::Horizontal, Panel1);
+    spNavigation->setChildrenCollapsible(false);
+    Panel1->layout()->addWidget(spNavigation);
+    spNavigation->addWidget(PanelFormViewLeft);
 
-    auto *panelMain = makePanel(Panel1);
-    Panel1->layout()->addWidget(panelMain);
+    auto *panelMain = makePanel(spNavigation);
+    spNavigation->addWidget(panelMain);
+    spNavigation->setStretchFactor(0, 0);
+    spNavigation->setStretchFactor(1, 1);
     // The views above, the editor panel below, the splitter between them.
     spEditor = new QSplitter(Qt::Vertical, panelMain);
     spEditor->setChildrenCollapsible(false);
@@ -154,6 +161,13 @@ TDataEditFrame::TDataEditFrame(QWidget *owner, QWidget *parent)
     PanelTreeView = makePanel(PanelMainClient);
     FTreeViewFrame = new TDatasetTreeViewFrame(PanelTreeView);
     PanelTreeView->layout()->addWidget(FTreeViewFrame);
+    // The value panes follow the tree's selected value; a value too long
+    // for its line opens in the text pane.
+    FTreeViewFrame->TreeViewOnSelectionChange = [this](QObject *) { SetEditor(true); };
+    FTreeViewFrame->TreeViewOnShowAssistantEditor = [this](QObject *) {
+        SetShowActiveEditor(2);
+        SetEditor(true);
+    };
     PanelTreeView->hide();
     PanelMainClient->layout()->addWidget(PanelTreeView);
 
@@ -213,6 +227,7 @@ TDataEditFrame::TDataEditFrame(QWidget *owner, QWidget *parent)
     connect(FUpdateSelectedCellsTimer, &QTimer::timeout, this,
             [this] { UpdateSelectedCellsTimerTimer(FUpdateSelectedCellsTimer); });
 
+    buildGridZoom();
     SetLocalization();
     ApplyTheme();
 }
@@ -220,6 +235,13 @@ TDataEditFrame::TDataEditFrame(QWidget *owner, QWidget *parent)
 TDataEditFrame::~TDataEditFrame()
 {
     FDestroying = true;
+    HideGridZoomPanel();
+    // An editor still open ends its modal loop before the frame goes.
+    if (FManipulateDocumentForm) {
+        FManipulateDocumentForm->FSavingDocument = false;
+        FManipulateDocumentForm->FQuitConfirm = false;
+        FManipulateDocumentForm->SetModalResult(mrCancel);
+    }
     *FAliveToken = false;
     if (NotificationCenter)
         NotificationCenter->removeAllObserver(this);
@@ -254,7 +276,15 @@ void TDataEditFrame::ApplyTheme()
         NavigationGrid->SetFontColor(0xE0E0E0);
     }
     TovelDBNavigator1->SetupButtonsImage(dark);
+    FTreeViewFrame->ApplyTheme();
     showViewPictures();
+    // A pressed view or panel button keeps its light picture readable on a
+    // dark, not a light, pressed face.
+    const QString pressed = dark ? QStringLiteral("QToolButton:checked { background: #4a4a4a; border: 1px solid #6a6a6a; }")
+                                 : QString();
+    for (QToolButton *button : {btShowEditorPanel, btGridView, btFormView, btTreeView, btJsonView})
+        if (button)
+            button->setStyleSheet(pressed);
     // The text panes take the editor colours of the theme; they keep their
     // own language and wrap long values.
     for (TEEMemo *memo : {FMeEditor, FJsonEditor}) {
@@ -355,6 +385,7 @@ void TDataEditFrame::bindingSteps(TCCDataset *dataset)
     FNeedToUpdateJsonView = true;
     UpdateDatasetBreadCrumbs();
     UpdateGridNavigatorHints();
+    MarkDocumentColumns();
     ShowHidePostAllPanel(false);
     SetEnumLists();
     NGrid->AllowMouseDrag = dataset && dataset->Active();
@@ -470,99 +501,6 @@ void TDataEditFrame::ReopenDisplayedDataset()
     TCCDataset *dataset = CreateCCDataset(handle);
     FCCDatasets.insert(FCCDatasets.begin() + index, dataset);
     bindingSteps(dataset);
-}
-
-void TDataEditFrame::ExpandArrayCellAsArrayDataset()
-{
-    TCCDataset *dataset = FCCDatasetForDisplay;
-    const int col = NGrid->Col() - NGrid->IndicatorOffset();
-    if (!dataset || !dataset->Active() || col < 0 || col >= NGrid->ColumnCount() || !NGrid->Column(col)->Field)
-        return;
-    const int columnIndex = NGrid->Column(col)->Field->FieldNo - 1;
-    const int rowIndex = dataset->RecNo() - 1;
-    // The level below keeps its column settings for the way back.
-    SaveColProps(NGrid, ObtainCurrentColProps());
-    const int fixedCols = NGrid->FixedCols();
-    UnFreezeColumns();
-    setUpdatesEnabled(false);
-    bool opened = false;
-    auto finish = [&] {
-        if (!opened)
-            NGrid->SetFixedCols(fixedCols);
-        RestoreColProps(NGrid, ObtainCurrentColProps(), true, true);
-        if (FCCDatasetForDisplay && FCCDatasetForDisplay->Active() && !FCCDatasetForDisplay->IsEmpty())
-            FCCDatasetForDisplay->First();
-        setUpdatesEnabled(true);
-    };
-    try {
-        if (void *handle = dataset->ExpandArrayCellAsArrayDataset(columnIndex, rowIndex)) {
-            PushStackedDataset(handle);
-            opened = true;
-            const QString key = ObtainStackedDatasetsKey();
-            if (!FColPropsForArrayDatasets.contains(key))
-                FColPropsForArrayDatasets.insert(key, std::make_shared<TColPropList>());
-            // A freshly opened level has no expanded document fields.
-            const int level = stackIndexOf(FCCDatasetForDisplay);
-            if (level >= 0) {
-                while (int(FFieldExpansionInfosInLevel.size()) <= level)
-                    FFieldExpansionInfosInLevel.emplace_back();
-                FFieldExpansionInfosInLevel[std::size_t(level)].clear();
-            }
-        }
-    } catch (...) {
-        finish();
-        throw;
-    }
-    finish();
-}
-
-void TDataEditFrame::CollapseArrayDatasetAt(void *targetDataset)
-{
-    TCCDataset *shown = FCCDatasetForDisplay;
-    if (!targetDataset || !shown || shown->CCHandle() == targetDataset)
-        return;
-    const bool inStack = std::any_of(FCCDatasets.begin(), FCCDatasets.end(),
-                                     [&](TCCDataset *level) { return level->CCHandle() == targetDataset; });
-    if (!inStack)
-        return;
-    UnFreezeColumns();
-    setUpdatesEnabled(false);
-    qint32 row = 0, column = 0;
-    auto finish = [&] {
-        RestoreColProps(NGrid, ObtainCurrentColProps(), true, true);
-        TCCDataset *target = FCCDatasetForDisplay;
-        if (target && target->Active() && !target->IsEmpty()) {
-            target->GotoMyBookmark(std::max(row, 0) + 1);
-            // Back on the cell the array was opened from.
-            for (int i = 0; i < NGrid->ColumnCount(); ++i)
-                if (NGrid->Column(i)->Field && NGrid->Column(i)->Field->FieldNo - 1 == column) {
-                    NGrid->SetCol(i + NGrid->IndicatorOffset());
-                    break;
-                }
-        }
-        setUpdatesEnabled(true);
-    };
-    try {
-        SaveColProps(NGrid, ObtainCurrentColProps());
-        row = shown->ObtainRowAtDatasetFromStackedDataset(targetDataset);
-        column = shown->ObtainColumnAtDatasetFromStackedDataset(targetDataset);
-        shown->CollapseArrayDatasetAt(targetDataset);
-        ShowStackedDataset(targetDataset);
-        CloseStackedDatasetsAbove(targetDataset);
-        UpdateDatasetBreadCrumbs();
-    } catch (...) {
-        finish();
-        throw;
-    }
-    finish();
-}
-
-void TDataEditFrame::CollapseArrayDatasetAtRoot()
-{
-    TCCDataset *shown = FCCDatasetForDisplay;
-    if (!shown || shown == rootDataset() || shown->ObtainStackedDatasetsCount() == 0)
-        return;
-    CollapseArrayDatasetAt(rootDataset()->CCHandle());
 }
 
 QString TDataEditFrame::ObtainStackedDatasetsKey()

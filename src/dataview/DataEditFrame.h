@@ -18,6 +18,7 @@
 #include "FetchingOverlay.h"
 #include "TovelDBNavigator.h"
 #include "JsonViewText.h"
+#include "ManipulateDocumentMONGODB.h"
 #include "OlmAbi.h"
 #include "ZelmoraGrid.h"
 
@@ -38,12 +39,14 @@ class QPushButton;
 class QMenu;
 class QSplitter;
 class QTabBar;
+class TDataEditHistoryPane;
 class TDataEditImageView;
 class TDataEditWebView;
 class TColumnsPopupEditForm;
 class TExEditorForm;
 class TZDPContext;
 class TZDPDiagramControl;
+class TDataProfilingNotifications;
 class TMPHexEditor;
 class QLineEdit;
 class QScrollArea;
@@ -56,6 +59,7 @@ class TSearchBar2Frame;
 class TSearchBar2Handler;
 class TSearchBar2HandlerForDataEdit;
 class TSearchBar2HandlerForMemoAndGrid;
+class TSearchBar2HandlerForMemoAndTreeView;
 
 enum TViewMode { vmGrid, vmForm, vmTree, vmJson };
 // The side pane: 0 column statistics, 2 text, 3 JSON, 4 hex, 5 image,
@@ -132,6 +136,9 @@ public:
     int PostAllUnsavedRecords() const { return FPostAllUnsavedRecords; }
     bool ExecFailInQueryThreadForDataset = false;
     bool ShouldRestoreToRootDataset = false;
+    // The rows are a table's although CMBase is no table object (a host
+    // that shows a table without its model): its ROWID stays hidden.
+    bool HideRowIdColumn = false;
 
     // --- Paging state (mirrored from the host) -------------------------------------
     qint32 Page = -1;
@@ -167,6 +174,18 @@ public:
     void ShowStackedDataset(void *hDataset);
     void CloseStackedDatasetsAbove(void *hDataset);
     void ReopenDisplayedDataset();
+    // Opens a document column (the grid's selected one when nil) into one
+    // column per member, placed right behind it; the frozen columns stay.
+    void ExpandDocumentField(TField *documentField = nullptr);
+    // Closes it again, with the member columns of documents expanded in it.
+    void CollapseDocumentField(TField *documentField = nullptr);
+    void CollapseAllDocumentFields();
+    // MongoDB: columns that hold an embedded document or array show the
+    // cell button that expands the document or opens the array.
+    void MarkDocumentColumns();
+    // What each document column of the displayed level added; nil without
+    // a displayed level.
+    const TFieldExpansionInfos *DisplayedLevelExpansions() { return displayedLevelExpansions(); }
     // Opens the current cell's array (or embedded document) as a stacked
     // dataset above the displayed one and displays it.
     void ExpandArrayCellAsArrayDataset();
@@ -228,6 +247,47 @@ public:
     TColPropList &ColProps() { return FColProps; }
     TColPropList &ColPropsFormView() { return FColPropsFormView; }
 
+    // --- MongoDB document editor (DataEditFrameDocumentEditor.cpp) ------------------------
+    // Open the modal editor for a new document or the current one of an
+    // editable MongoDB dataset; nothing while a post runs.
+    void InsertDocument();
+    void EditDocument();
+    bool CanManipulateDocument() const;
+    TManipulateDocumentMONGODBForm *ManipulateDocumentForm() const { return FManipulateDocumentForm; }
+
+    // --- History pane (DataEditHistoryPane.cpp) ------------------------------------------
+    // A table viewer's statements for the side panel's history tab, made
+    // when first asked for; no window of the program hands it history yet.
+    TDataEditHistoryPane *HistoryPane();
+    void SetHistory(void *historyItems);
+
+    // --- Grid zoom (DataEditFrameZoom.cpp) -----------------------------------------------
+    // The zoom of the grid in view: the record view's navigation grid in
+    // form view, the main grid otherwise. Setting it does nothing in the
+    // tree and JSON views and for a ratio of 0 or less.
+    double GetGridZoomRatio() const;
+    void SetGridZoomRatio(double ratio);
+    // One step up or down the zoom table.
+    void SetGridZoomRatio(bool nextZoomStep);
+    void btGridZoomInClick();
+    void btGridZoomOutClick();
+    void btGridZoomResetClick();
+    void btGridZoomIconClick();
+    void ShowGridZoomPanel();
+    void HideGridZoomPanel();
+    void PositionGridZoomPanel();
+    void GridZoomRatioChange(QObject *sender);
+    // The status area's zoom toggle shows in the grid and form views of a
+    // host that asked for it (ShowZoomButton).
+    void UpdateZoomIconVisibility();
+    QFrame *PanelGridZoom = nullptr;
+    QLabel *laGridZoom = nullptr;
+    QToolButton *btGridZoomOut = nullptr, *btGridZoomIn = nullptr, *btGridZoomReset = nullptr,
+                *btGridZoomIcon = nullptr;
+    QTimer *tiGridZoomPanel = nullptr;
+    QWidget *PanelZoomIcon = nullptr;
+    QFrame *PanelZoomSeparator = nullptr;
+
     // --- Paging and records -------------------------------------------------------------
     void DrawPageRecordViewControls();
     void UpdatePageRecordViewControls();
@@ -260,8 +320,8 @@ public:
     void ShowHidePostAllPanel(bool focus);
     bool IsWaitingForApplyCancel() const;
     bool PostRunning() const { return FPostRunning; }
-    // False while a copy or paste runs.
-    bool CanClose() const { return FCanClose; }
+    // False while a copy or paste, the document editor or a post runs.
+    bool CanClose() const { return FCanClose && !FManipulateDocumentForm && !FPostRunning; }
 
     // --- Background work and enabling --------------------------------------------------
     void QueryThreadForDataset(const std::function<void()> &threadExec, const std::function<void(bool)> &beforeDone,
@@ -354,6 +414,11 @@ public:
     void *DataProfiling() const { return FCSDataProfiling; }
     // The title diagram of a field; nil when there is none.
     TZDPDiagramControl *HeaderDiagramControl(const QString &fieldName) const { return FHeaderControls.value(fieldName); }
+    // The title control showing a diagram; nil when none does.
+    TZDPDiagramControl *HeaderDiagramControlOf(void *diagram) const;
+    // The handling of the profiling library's hint, clipboard and layout
+    // notifications; nil until profiling is first set up.
+    TDataProfilingNotifications *ProfilingNotifications() const { return FProfilingNotifications; }
     TZDPDiagramControl *DataStatControl() const { return FDataStatControl; }
     QWidget *PanelColumnStat = nullptr;
 
@@ -462,6 +527,20 @@ public:
     double EditorRatio() const { return FEditorRatio; }
     void SetEditorRatio(double value);
     void ToggleEditorPanelExpanded();
+    // --- Show options (DataEditFrameShowOptions.cpp) ------------------------------------
+    // The record view's navigation grid; a change outside the record view is
+    // ignored, one inside it is remembered for the user (shown when unset).
+    bool ShowNavigationGrid() const;
+    void SetShowNavigationGrid(bool value);
+    static bool StoredShowNavigationGrid();
+    // Long text and pictures drawn in the grid's cells.
+    bool ShowMemoInGrid() const;
+    void SetShowMemoInGrid(bool value);
+    bool ShowImageInGrid() const;
+    void SetShowImageInGrid(bool value);
+    // BFILE cells show their contents in the panes (with a host that fetches them).
+    bool PreviewBFile() const { return FPreviewBFile; }
+    void SetPreviewBFile(bool value);
     // The last read of the current cell failed: the panes are empty and read-only.
     bool EditorReadFailed() const { return FEditorReadFailed; }
     // Text and JSON pane menu.
@@ -480,6 +559,12 @@ public:
     // a stacked level; other cells are left alone.
     void ExpandCollapseCell();
     void FormViewEditButtonClick(int fieldIndex, QWidget *anchor);
+    // The host's foreign-key lookup, opened at a height of the record view
+    // (the bottom of the row, in the coordinates of PanelFormViewContainer).
+    std::function<void(int y)> PopForeignKeyForm;
+    // The "..." button or a double-click of a field with a foreign key:
+    // the lookup opens below the row when both host callbacks say so.
+    void FormViewForeignClick(int fieldIndex, QWidget *anchor);
     // Record view (DataEditFrameRecordView.cpp).
     bool IsFormEditModified(TDBControlLink *editor) const;
     void ChangeFormColor();
@@ -492,7 +577,7 @@ public:
     std::function<void(TAssistantEditorType)> OnAssistantEditorChanged;
     std::function<void(bool show, TAssistantEditorType)> OnAssistantEditorShow;
 
-    QSplitter *spEditor = nullptr;
+    QSplitter *spEditor = nullptr, *spNavigation = nullptr;
     QWidget *PanelEditor = nullptr, *PanelEditorTab = nullptr, *PanelEditorMemo = nullptr,
             *PanelEditorJson = nullptr, *PanelEditorHex = nullptr, *PanelEditorWeb = nullptr;
     TDataEditImageView *PanelEditorImage = nullptr;
@@ -549,6 +634,28 @@ protected:
     virtual bool ReadEditorValue(TDataEditCellValue &value, QString &error);
 
 private:
+    // A post starts: the poster's notifications are watched, the grid
+    // waits and the dataset is marked busy.
+    void beginPost(TCCDataset *dataset);
+    void ManipulateDocument(TManipulateDocumentMode mode);
+    void ManipulateDocumentSave(TManipulateDocumentMode mode);
+    void documentPostDone(quint32 formID, TManipulateDocumentMode mode, int insertedRow);
+    void rebuildDisplayAfterDocumentSave(bool moveToLast, bool restoreOrder);
+    void updateJsonViewDocument(TManipulateDocumentMode mode);
+    QPointer<TManipulateDocumentMONGODBForm> FManipulateDocumentForm;
+    TDataEditHistoryPane *FHistoryPane = nullptr;
+    bool FJsonViewCurrentBeforeSave = false;
+    void buildGridZoom();
+    // The grid that zooms in the current view; nil in the tree and JSON views.
+    TZelmoraGrid *zoomGrid() const;
+    TFieldExpansionInfos *displayedLevelExpansions();
+    void recordExpansion(const QString &fieldName, const QStringList &added);
+    // Collapses the document name (every one with all) through collapse,
+    // keeping the grid and the level's records in step.
+    void collapseDocuments(const QString &name, bool all, const std::function<void(TCCDataset *)> &collapse);
+    // The field a document command works on (the selected one for nil);
+    // false without a displayed dataset.
+    bool canRestructure(TField *&field) const;
     void bindDisplay(TCCDataset *dataset);
     void bindingSteps(TCCDataset *dataset);
     void freeDataset(TCCDataset *dataset);
@@ -643,6 +750,7 @@ private:
     TSearchBar2Frame *FSearchBarFrame = nullptr;
     TSearchBar2HandlerForDataEdit *FSearchBar2HandlerForGridViewAndFormView = nullptr;
     TSearchBar2HandlerForMemoAndGrid *FSearchBar2HandlerForJsonView = nullptr;
+    TSearchBar2HandlerForMemoAndTreeView *FSearchBar2HandlerForTreeView = nullptr;
     std::unique_ptr<TFetchingOverlay> FFetchingOverlay;
     QElapsedTimer FFetchProgressStart;
     void fetchProgressTick();
@@ -668,6 +776,8 @@ private:
     void writeEditorText(const QString &text);
     void writeEditorBytes(const QByteArray &bytes);
     void openExEditor(TField *field, int fieldIndex, const QRect &cellRect, const QPoint &bottomLeft);
+    // Whether the popup value editor takes the field (column index fieldIndex).
+    bool hasExEditor(TField *field, int fieldIndex) const;
     TAssistantEditorType FActiveEditorType = 2;
     double FEditorRatio = 0.4;
     double FEditorLastExpandedRatio = 0.8;
@@ -679,6 +789,7 @@ private:
     bool FFillingEditor = false;
     QByteArray FMS;
     TEECodeLanguage FLexer = CodeNone;
+    bool FPreviewBFile = false;
     // The cell the text and hex panes were filled from: an edit there is
     // written to that cell, even when the selection moved before the write.
     int FEditorTargetRecNo = -1, FEditorTargetCol = -1;
@@ -688,4 +799,5 @@ private:
     TZDPContext *FZDPContext = nullptr;
     QHash<QString, TZDPDiagramControl *> FHeaderControls;
     TZDPDiagramControl *FDataStatControl = nullptr;
+    TDataProfilingNotifications *FProfilingNotifications = nullptr;
 };

@@ -105,8 +105,7 @@ void TDataEditFrame::Copy()
         return;
     }
     case vmTree:
-        if (QTreeWidgetItem *item = FTreeViewFrame->Tree()->currentItem())
-            QApplication::clipboard()->setText(item->text(item->columnCount() > 1 ? 1 : 0));
+        FTreeViewFrame->Copy();
         return;
     case vmJson:
         if (FJsonViewMemo)

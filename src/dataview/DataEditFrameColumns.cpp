@@ -63,7 +63,7 @@ void TDataEditFrame::RestoreColProps(TZelmoraGrid *grid, TColPropList *colProps,
 {
     if (!FCCDatasetForDisplay || !colProps || !grid->isEnabled())
         return;
-    const bool rowIdRule = displaysTable() && (CCConnType() == ccORA || CCConnType() == ccSQLITE);
+    const bool rowIdRule = (displaysTable() || HideRowIdColumn) && (CCConnType() == ccORA || CCConnType() == ccSQLITE);
     grid->BeginUpdate();
     for (int i = 0; i < colProps->Count(); ++i)
         colProps->Prop(i)->Field = nullptr;
@@ -72,16 +72,18 @@ void TDataEditFrame::RestoreColProps(TZelmoraGrid *grid, TColPropList *colProps,
         TColumn *column = grid->Column(i);
         if (!column->Field)
             continue;
+        // A table's row identifier is no data of it, whatever was saved.
+        const bool rowId = rowIdRule && column->FieldName.toUpper() == QLatin1String("ROWID");
         if (TColProp *prop = colProps->Find(column->FieldName)) {
             if (restoreWidth)
                 grid->SetColWidths(i + offset, prop->Width);
-            if (displaysTable())
-                column->Visible = prop->Visible;
+            if (displaysTable() || rowId)
+                column->Visible = prop->Visible && !rowId;
             prop->Field = column->Field;
         } else {
             if (restoreWidth)
                 grid->SetColWidths(i + offset, std::min(grid->CalcColWidth(i), DefaultColumnWidth()));
-            column->Visible = !(rowIdRule && column->FieldName.toUpper() == QLatin1String("ROWID"));
+            column->Visible = !rowId;
         }
     }
     if (restoreIndex) {

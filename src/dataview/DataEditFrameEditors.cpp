@@ -25,6 +25,7 @@
 #include <QClipboard>
 #include <QFile>
 #include <QFileDialog>
+#include <QSaveFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -68,10 +69,12 @@ void TDataEditFrame::buildEditorPanel(QWidget *parent)
 {
     PanelEditor = makePanel(parent);
     PanelEditorTab = makePanel(PanelEditor, QBoxLayout::LeftToRight);
+    // The strip keeps its own height; the pane below takes the rest.
+    PanelEditorTab->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     FTabControl = new QTabBar(PanelEditorTab);
     FTabControl->setDrawBase(false);
     FTabControl->setExpanding(false);
-    const QStringList captions = {QStringLiteral("Column Statistics"), QStringLiteral("-"), Localization::rsDETabText,
+    const QStringList captions = {Localization::rsDSDColumnStatistics, QStringLiteral("-"), Localization::rsDETabText,
                                   Localization::rsDETabJSON, Localization::rsDETabHex, Localization::rsDETabImage,
                                   Localization::rsDETabWeb, QStringLiteral("-"), QStringLiteral("History")};
     for (const QString &caption : captions)
@@ -447,8 +450,8 @@ void TDataEditFrame::SetEditor(bool compulsory)
     TDataEditCellValue value;
     QString error;
     if (ViewMode() == vmTree) {
-        if (CCConnType() == ccMONGODB && FTreeViewFrame->Tree()->currentItem())
-            value.Text = FTreeViewFrame->Tree()->currentItem()->text(1).toUtf8();
+        if (FTreeViewFrame->SelectedDataNode())
+            value.Text = FTreeViewFrame->SelectedDataNode()->Value().toUtf8();
         value.Bytes = value.Text;
         value.ReadOnly = true;
     } else if (!hasCell) {
@@ -679,8 +682,9 @@ void TDataEditFrame::btImageSaveClick()
     const QString path = askFileName(window(), true, QFileInfo(name).fileName());
     if (path.isEmpty())
         return;
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(FMS) != FMS.size())
+    // Written beside and renamed over, so a failed save leaves the old file.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(FMS) != FMS.size() || !file.commit())
         ShowErrorMessage(file.errorString());
 }
 

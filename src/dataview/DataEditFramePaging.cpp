@@ -138,6 +138,7 @@ void TDataEditFrame::UpdatePageRecordViewControls()
         PanelPageControls->setVisible(mode != vmTree);
     }
     PanelRecordControls->setVisible(mode == vmForm || mode == vmTree);
+    UpdateZoomIconVisibility();
 }
 
 void TDataEditFrame::callDone(bool success, bool usedDataset) { NGrid->CUAfterDatasetDone(success, usedDataset); }
@@ -518,6 +519,15 @@ void TDataEditFrame::SaveDataset(bool closeAfterFinish, bool needAsk)
         callDone(true, false);
 }
 
+void TDataEditFrame::beginPost(TCCDataset *dataset)
+{
+    subscribePoster();
+    FPostHaveError = false;
+    NGrid->CUUIDisabled = true;
+    dataset->PostAllThreadActive = true;
+    FPostRunning = true;
+}
+
 void TDataEditFrame::OnDatasetPostAll()
 {
     if (!FCanPostAll)
@@ -527,11 +537,7 @@ void TDataEditFrame::OnDatasetPostAll()
     if (!dataset || dataset->PostAllThreadActive || FPostRunning ||
         !CoreFacade->obtainDatasetIsChanged(dataset->CCHandle()))
         return;
-    subscribePoster();
-    FPostHaveError = false;
-    NGrid->CUUIDisabled = true;
-    dataset->PostAllThreadActive = true;
-    FPostRunning = true;
+    beginPost(dataset);
     PanelPostAll->hide();
     const TDataEditPostAllEvent action = OnActionPostAll;
     const std::weak_ptr<bool> alive = FAliveToken;

@@ -365,17 +365,15 @@ void TDataEditFrame::addDocumentActions(QMenu *menu, bool cellMenu)
         for (int i = 0; dataset && i < dataset->FieldCount() && !anyExpanded; ++i)
             anyExpanded = dataset->GetDocumentFieldIsExpanded(i);
         add(Localization::rsDECollapseAllEmbeddedDocuments, hasRecords && anyExpanded, [this](QObject *) {
-            if (FCCDatasetForDisplay)
-                FCCDatasetForDisplay->CollapseAllDocumentFields();
+            CollapseAllDocumentFields();
         });
         menu->addAction(CreateMenuItem(menu, QStringLiteral("-")));
-        // Adding and editing whole documents has no editor here yet: the
-        // items show, disabled.
         if (mode == vmGrid || mode == vmJson) {
-            add((root ? Localization::rsDEAddDocument : Localization::rsDEAddElement) + QStringLiteral("..."), false,
-                [](QObject *) {});
-            add((root ? Localization::rsDEEditDocument : Localization::rsDEEditElement) + QStringLiteral("..."), false,
-                [](QObject *) {});
+            const bool can = CanManipulateDocument();
+            add((root ? Localization::rsDEAddDocument : Localization::rsDEAddElement) + QStringLiteral("..."), can,
+                [this](QObject *) { InsertDocument(); });
+            add((root ? Localization::rsDEEditDocument : Localization::rsDEEditElement) + QStringLiteral("..."),
+                can && hasRecords, [this](QObject *) { EditDocument(); });
         }
         if (cellMenu)
             add(root ? Localization::rsDEDeleteDocument : Localization::rsDEDeleteElement, recordRule,
@@ -411,16 +409,15 @@ void TDataEditFrame::ObtainCellActions(QMenu *menu, bool hideIfDisabled)
     if (mongo && mode == vmGrid && (valueType == DatasetValueTypeDocument || valueType == DatasetValueTypeArray)) {
         const int column = gridSelectedField()->FieldNo - 1;
         if (valueType == DatasetValueTypeDocument) {
-            menu->addAction(CreateActionMenuItem(menu, Localization::rsDEExpand, [this, column](QObject *) {
-                if (FCCDatasetForDisplay)
-                    FCCDatasetForDisplay->ExpandDocumentField(column);
-            }));
+            const bool expanded = dataset->GetDocumentFieldIsExpanded(column);
+            QAction *expand =
+                CreateActionMenuItem(menu, Localization::rsDEExpand, [this](QObject *) { ExpandDocumentField(); });
+            expand->setEnabled(!expanded);
+            menu->addAction(expand);
             // Only an expanded column has anything to collapse.
-            QAction *collapse = CreateActionMenuItem(menu, Localization::rsDECollapse, [this, column](QObject *) {
-                if (FCCDatasetForDisplay)
-                    FCCDatasetForDisplay->CollapseDocumentField(column);
-            });
-            collapse->setEnabled(dataset->GetDocumentFieldIsExpanded(column));
+            QAction *collapse =
+                CreateActionMenuItem(menu, Localization::rsDECollapse, [this](QObject *) { CollapseDocumentField(); });
+            collapse->setEnabled(expanded);
             menu->addAction(collapse);
         } else {
             menu->addAction(CreateActionMenuItem(menu, Localization::rsDEExpand,

@@ -14,6 +14,8 @@
 #include <QDateTime>
 #include <QRegularExpression>
 
+#include <optional>
+
 using namespace libkorInterface;
 
 namespace {
@@ -34,7 +36,37 @@ QDateTime parseDateTimeText(const QString &text)
     return QDateTime(date.isValid() ? date : QDate::currentDate(), time.isValid() ? time : QTime(0, 0));
 }
 
+// The popup value editor of a field: by the column's type in the result,
+// else by the field's class; nothing for a field it cannot edit.
+std::optional<TExEditorType> exEditorTypeOf(TCCDataset *dataset, TField *field, int fieldIndex)
+{
+    const TCMDatasetFieldType type = fieldIndex >= 0 && fieldIndex < int(dataset->FieldInfos().size())
+                                         ? dataset->FieldInfos()[std::size_t(fieldIndex)].FieldType
+                                         : DatasetFieldTypeDefault;
+    auto *dateTime = dynamic_cast<TTovelCustomDateTimeField *>(field);
+    auto *wide = dynamic_cast<TTovelWideStringField *>(field);
+    if (type == DatasetFieldTypeSet && wide)
+        return eeSet;
+    if (type == DatasetFieldTypeFile)
+        return eeBFile;
+    if (type == DatasetFieldTypeDate || dynamic_cast<TTovelDateField *>(field))
+        return eeDate;
+    if (type == DatasetFieldTypeTime || type == DatasetFieldTypeTimeWithTimeZone ||
+        dynamic_cast<TTovelTimeField *>(field))
+        return eeTime;
+    if (type == DatasetFieldTypeDateTimeWithTimeZone || (dateTime && dateTime->HasTimeZone))
+        return eeTimestampTZ;
+    if (type == DatasetFieldTypeDateTime || dateTime)
+        return dateTime && dateTime->IsTimeStamp ? eeTimestamp : eeDateTime;
+    return std::nullopt;
+}
+
 } // namespace
+
+bool TDataEditFrame::hasExEditor(TField *field, int fieldIndex) const
+{
+    return FCCDatasetForDisplay && field && exEditorTypeOf(FCCDatasetForDisplay, field, fieldIndex).has_value();
+}
 
 TExEditorForm *TDataEditFrame::ExEditor() const { return static_cast<TExEditorForm *>(FExEditor.data()); }
 
@@ -67,9 +99,9 @@ void TDataEditFrame::ExpandCollapseCell()
     switch (CoreFacade->obtainValueTypeAtIndex(dataset->CCHandle(), column, dataset->RecNo() - 1)) {
     case DatasetValueTypeDocument:
         if (dataset->GetDocumentFieldIsExpanded(column))
-            dataset->CollapseDocumentField(column);
+            CollapseDocumentField(field);
         else
-            dataset->ExpandDocumentField(column);
+            ExpandDocumentField(field);
         break;
     case DatasetValueTypeArray:
         ExpandArrayCellAsArrayDataset();
@@ -94,27 +126,12 @@ void TDataEditFrame::openExEditor(TField *field, int fieldIndex, const QRect &ce
     TCCDataset *dataset = FCCDatasetForDisplay;
     if (!dataset || !dataset->Active() || dataset->ReadOnly() || !field || field->ReadOnly)
         return;
-    const TCMDatasetFieldType type = fieldIndex >= 0 && fieldIndex < int(dataset->FieldInfos().size())
-                                         ? dataset->FieldInfos()[std::size_t(fieldIndex)].FieldType
-                                         : DatasetFieldTypeDefault;
+    const std::optional<TExEditorType> found = exEditorTypeOf(dataset, field, fieldIndex);
+    if (!found)
+        return;
+    const TExEditorType editorType = *found;
     auto *dateTime = dynamic_cast<TTovelCustomDateTimeField *>(field);
     auto *wide = dynamic_cast<TTovelWideStringField *>(field);
-    TExEditorType editorType;
-    if (type == DatasetFieldTypeSet && wide)
-        editorType = eeSet;
-    else if (type == DatasetFieldTypeFile)
-        editorType = eeBFile;
-    else if (type == DatasetFieldTypeDate || dynamic_cast<TTovelDateField *>(field))
-        editorType = eeDate;
-    else if (type == DatasetFieldTypeTime || type == DatasetFieldTypeTimeWithTimeZone ||
-             dynamic_cast<TTovelTimeField *>(field))
-        editorType = eeTime;
-    else if (type == DatasetFieldTypeDateTimeWithTimeZone || (dateTime && dateTime->HasTimeZone))
-        editorType = eeTimestampTZ;
-    else if (type == DatasetFieldTypeDateTime || dateTime)
-        editorType = dateTime && dateTime->IsTimeStamp ? eeTimestamp : eeDateTime;
-    else
-        return;
 
     if (TExEditorForm *open = ExEditor())
         open->close();

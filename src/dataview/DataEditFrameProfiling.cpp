@@ -7,6 +7,7 @@
 #include "DataEditFrame.h"
 
 #include "CCZelmora.h"
+#include "DataProfilingNotifications.h"
 #include "ZDPContext.h"
 #include "ZDPControls.h"
 #include "libzdataprofiling.h"
@@ -28,6 +29,9 @@ void TDataEditFrame::SetupDataProfilingControls(void *dataProfiling)
         return;
     FinalizeDataProfilingControls();
     FCSDataProfiling = dataProfiling;
+    if (!FProfilingNotifications)
+        FProfilingNotifications = new TDataProfilingNotifications(this);
+    FProfilingNotifications->Subscribe(dataProfiling);
     if (CoreFacade)
         if (void *context = CoreFacade->obtainZDPContext(dataProfiling))
             FZDPContext = new TZDPContext(this, context);
@@ -71,11 +75,17 @@ void TDataEditFrame::UpdateDataProfilingDiagrams()
             control->hide();
             FHeaderControls.insert(name, control);
             control->SetupControl(FZDPContext, diagram);
+            if (FProfilingNotifications)
+                FProfilingNotifications->SubscribeDiagram(diagram);
             for (int c = 0; c < NGrid->ColumnCount(); ++c)
                 if (NGrid->Column(c)->Field == dataset->Fields(i))
                     NGrid->UpdateHeaderCustomControl(c);
         } else {
+            // A new run draws new diagrams: their hints are heard too.
+            const bool changed = control->DiagramHandle() != diagram;
             control->SetupControl(FZDPContext, diagram);
+            if (changed && FProfilingNotifications)
+                FProfilingNotifications->SubscribeDiagram(diagram);
         }
     }
     if (!FDataStatControl) {
@@ -101,8 +111,18 @@ void TDataEditFrame::ShowDataStatForCurrentColumn()
         FDataStatControl->SetupControl(FZDPContext, CoreFacade->obtainDataStatisticsDiagram(FCSDataProfiling));
 }
 
+TZDPDiagramControl *TDataEditFrame::HeaderDiagramControlOf(void *diagram) const
+{
+    for (TZDPDiagramControl *control : FHeaderControls)
+        if (control && diagram && control->DiagramHandle() == diagram)
+            return control;
+    return nullptr;
+}
+
 void TDataEditFrame::FinalizeDataProfilingControls()
 {
+    if (FProfilingNotifications)
+        FProfilingNotifications->Unsubscribe();
     NGrid->OnObtainCustomHeaderControl = nullptr;
     NGrid->OnObtainCustomHeaderControlMinWidth = nullptr;
     const QList<TZDPDiagramControl *> controls = FHeaderControls.values();

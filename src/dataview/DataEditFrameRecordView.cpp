@@ -7,7 +7,9 @@
 #include "DataEditEditorRules.h"
 #include "DataEditOptions.h"
 #include "EEMemo.h"
+#include "SearchBar2Frame.h"
 #include "TovelField.h"
+#include "ZelmoraComboBox.h"
 #include "UIRoutines.h"
 
 #include <QKeyEvent>
@@ -41,12 +43,19 @@ void TDataEditFrame::ChangeFormColor()
     const int selectedField = selected >= 0 && selected < NGrid->ColumnCount() && NGrid->Column(selected)->Field
                                   ? NGrid->Column(selected)->Field->Index()
                                   : -1;
+    // With "Highlight All" on, every editor whose text holds the searched
+    // text (any letter case) is marked; pictures never are.
+    QString findText;
+    if (FSearchBarFrame && FSearchBarFrame->isVisibleTo(this) && FSearchBarFrame->miHighlightAll &&
+        FSearchBarFrame->miHighlightAll->isChecked() && FSearchBarFrame->cbFind)
+        findText = FSearchBarFrame->cbFind->currentText().toUpper();
     for (TDBControlLink *editor : FFormEditors) {
         QWidget *widget = editor->Widget();
         const bool current = editor->FieldIndex == selectedField && widget->hasFocus();
-        // No search bar in this viewer yet: nothing is a search hit.
+        const bool hit = !findText.isEmpty() && !dynamic_cast<TDBImage *>(editor) &&
+                         editor->EditText().toUpper().contains(findText);
         TColor color = normal;
-        switch (dataeditrules::RecordViewEditorColor(IsFormEditModified(editor), current, false)) {
+        switch (dataeditrules::RecordViewEditorColor(IsFormEditModified(editor), current, hit)) {
         case dataeditrules::RecordEditorColor::Changed: color = changed; break;
         case dataeditrules::RecordEditorColor::Focused: color = focused; break;
         case dataeditrules::RecordEditorColor::SearchHit: color = NGrid->FindHighlightColor; break;
@@ -85,6 +94,17 @@ void TDataEditFrame::formEditorEvent(TDBControlLink *editor, QEvent *event)
         break;
     }
     case QEvent::FocusOut: ChangeFormColor(); break;
+    case QEvent::MouseButtonDblClick: {
+        // Dates and times open their picker, fields with a foreign key the lookup.
+        TCCDataset *dataset = FCCDatasetForDisplay;
+        if (!dataset || !dataset->Active() || editor->FieldIndex >= dataset->FieldCount())
+            break;
+        if (dynamic_cast<TTovelCustomDateTimeField *>(dataset->Fields(editor->FieldIndex)))
+            FormViewEditButtonClick(editor->FieldIndex, editor->Widget());
+        else
+            FormViewForeignClick(editor->FieldIndex, editor->Widget());
+        break;
+    }
     default: break;
     }
 }
@@ -145,4 +165,25 @@ void TDataEditFrame::TryFocusOnMain()
     case vmForm: FormViewEditFocus(); break;
     case vmGrid: FocusGrid(); break;
     }
+}
+
+void TDataEditFrame::FormViewForeignClick(int fieldIndex, QWidget *anchor)
+{
+    TCCDataset *dataset = FCCDatasetForDisplay;
+    if (!PopForeignKeyForm || !HasForeignKey || !dataset || !dataset->Active() || !anchor || fieldIndex < 0 ||
+        fieldIndex >= dataset->FieldCount())
+        return;
+    if (anchor->isEnabled() && anchor->focusPolicy() != Qt::NoFocus)
+        anchor->setFocus();
+    // The grid's current column follows the editor, also a disabled one;
+    // the lookup is asked for that column.
+    TField *target = dataset->Fields(fieldIndex);
+    for (int c = 0; c < NGrid->ColumnCount(); ++c)
+        if (NGrid->Column(c)->Field == target && gridSelectedField() != target)
+            NGrid->SetCol(c + NGrid->IndicatorOffset());
+    TField *field = gridSelectedField();
+    if (!field || !HasForeignKey(field->FieldNo - 1))
+        return;
+    const QPoint bottom = anchor->mapTo(PanelFormViewContainer, QPoint(0, anchor->height()));
+    PopForeignKeyForm(bottom.y());
 }

@@ -10,6 +10,7 @@
 #include "SearchBar2Frame.h"
 #include "SearchBar2HandlerForDataEdit.h"
 #include "SearchBar2HandlerForMemoAndGrid.h"
+#include "SearchBar2HandlerForMemoAndTreeView.h"
 
 #include <QBoxLayout>
 #include <QScrollArea>
@@ -33,6 +34,9 @@ void TDataEditFrame::buildSearchBar()
     FSearchBar2HandlerForJsonView = new TSearchBar2HandlerForMemoAndGrid(FSearchBarFrame);
     FSearchBar2HandlerForJsonView->EEMemo = FJsonViewMemo;
     FSearchBar2HandlerForJsonView->SetAllowReplace(false);
+
+    FSearchBar2HandlerForTreeView = new TSearchBar2HandlerForMemoAndTreeView(FSearchBarFrame);
+    FSearchBar2HandlerForTreeView->TreeViewFrame = FTreeViewFrame;
 
     auto *grid = new TSearchBar2HandlerForDataEdit(FSearchBarFrame);
     FSearchBar2HandlerForGridViewAndFormView = grid;
@@ -62,7 +66,7 @@ TSearchBar2Handler *TDataEditFrame::SearchBar2Handler() const
     case vmGrid:
     case vmForm: return FSearchBar2HandlerForGridViewAndFormView;
     case vmJson: return FSearchBar2HandlerForJsonView;
-    case vmTree: return nullptr;
+    case vmTree: return FSearchBar2HandlerForTreeView;
     }
     return nullptr;
 }
@@ -87,6 +91,8 @@ void TDataEditFrame::applyReplacePermission(TSearchBar2Handler *handler)
     // where they may change.
     if (handler == FSearchBar2HandlerForGridViewAndFormView)
         FSearchBar2HandlerForGridViewAndFormView->RefreshReplacePermission();
+    else if (handler == FSearchBar2HandlerForTreeView)
+        handler->SetAllowReplace(!FTreeViewFrame->ReadOnly());
     else
         handler->SetAllowReplace(false);
 }

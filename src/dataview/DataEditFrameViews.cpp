@@ -1,6 +1,8 @@
 // The data editor's views of its rows: the grid, the form of one record,
 // the document tree and the JSON text.
 #include "DataEditFrame.h"
+
+#include <QSplitter>
 #include "DarkTheme.h"
 #include "DataEditFramePanels.h"
 
@@ -17,6 +19,7 @@
 #include "DataEditOptions.h"
 #include "DataViewPictures.h"
 #include "ZelmoraThreadCenter.h"
+#include <utility>
 #include <QCheckBox>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -77,11 +80,25 @@ void TDataEditFrame::showViewPanel(QWidget *panel)
 void TDataEditFrame::SetIsFormView(bool value)
 {
     const bool formShowedBefore = IsFormView();
+    // The zoom goes along to the other grid without popping the panel up.
+    const double zoom = GetGridZoomRatio();
+    HideGridZoomPanel();
+    for (TZelmoraGrid *grid : {NGrid, NavigationGrid}) {
+        const auto handler = std::exchange(grid->OnZoomRatioChange, nullptr);
+        grid->SetZoomRatio(zoom);
+        grid->OnZoomRatioChange = handler;
+    }
     SaveCurrentColProps();
     setUpdatesEnabled(false);
     TCCDataset *dataset = FCCDatasetForDisplay;
     if (value) {
-        PanelFormViewLeft->show();
+        PanelFormViewLeft->setVisible(StoredShowNavigationGrid());
+        // A navigation grid wider than a third of the view (as on its first
+        // showing) goes back to a quarter, so the record keeps the room.
+        if (const int total = spNavigation->width(); total > 0 && spNavigation->sizes().constFirst() > total / 3) {
+            const int left = std::max(PanelFormViewLeft->minimumWidth(), total / 4);
+            spNavigation->setSizes({left, total - left - spNavigation->handleWidth()});
+        }
         NGrid->SelectedCellsCoordinate = {-1, -1, -1, -1};
         showViewPanel(PanelFormView);
         UpdatePageRecordViewControls();
@@ -94,6 +111,11 @@ void TDataEditFrame::SetIsFormView(bool value)
         }
         GetBlobData();
         RestoreCurrentColProps();
+        // The navigation grid draws every column by its width: a hidden one
+        // (the row identifier of a table) takes none.
+        for (int i = 0; i < NavigationGrid->ColumnCount(); ++i)
+            if (!NavigationGrid->Column(i)->Visible)
+                NavigationGrid->SetColWidths(i + NavigationGrid->IndicatorOffset(), 0);
         InitializePanelFormView(true);
     } else {
         PanelFormViewLeft->hide();
@@ -242,11 +264,13 @@ void TDataEditFrame::JsonViewMemoSelectionChanged(qint64 position, qint64)
 
 void TDataEditFrame::DestroyPanelFormView()
 {
-    qDeleteAll(PanelFormViewContainer->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly));
-    delete PanelFormViewContainer->layout();
+    // The lists go first: a focused editor still gets its focus-out while it
+    // is destroyed, and must no longer be taken for a live editor then.
     EditArray.clear();
     FFormEditors.clear();
     LabelArray.clear();
+    qDeleteAll(PanelFormViewContainer->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly));
+    delete PanelFormViewContainer->layout();
     FFormViewInitialized = false;
 }
 
@@ -339,9 +363,7 @@ void TDataEditFrame::InitializePanelFormView(bool needToSetFocus)
         const TCMDatasetFieldType type =
             i < int(infos.size()) ? infos[std::size_t(i)].FieldType : DatasetFieldTypeDefault;
         auto *wide = dynamic_cast<TTovelWideStringField *>(field);
-        const bool ellipsis = dynamic_cast<TTovelCustomDateTimeField *>(field) ||
-                              (wide && type == DatasetFieldTypeSet && !wide->PickList.isEmpty()) ||
-                              (wide && type == DatasetFieldTypeFile);
+        const bool ellipsis = hasExEditor(field, i) && !(type == DatasetFieldTypeSet && wide && wide->PickList.isEmpty());
         const bool foreign = HasForeignKey && HasForeignKey(i);
         if (ellipsis || foreign) {
             auto *button = new QToolButton(PanelFormViewContainer);
@@ -351,6 +373,10 @@ void TDataEditFrame::InitializePanelFormView(bool needToSetFocus)
             button->setProperty("editorIndex", int(EditArray.size()) - 1);
             if (ellipsis)
                 connect(button, &QToolButton::clicked, this, [this, i, editor] { FormViewEditButtonClick(i, editor); });
+            else if (PopForeignKeyForm)
+                connect(button, &QToolButton::clicked, this, [this, i, editor] { FormViewForeignClick(i, editor); });
+            else
+                button->setEnabled(false);
             layout->addWidget(button, row, 2, Qt::AlignTop);
             EditArray.push_back(button);
         }
@@ -410,6 +436,7 @@ void TDataEditFrame::SetFormViewButton()
 void TDataEditFrame::SetGridButton()
 {
     TCCDataset *dataset = FCCDatasetForDisplay;
+    MarkDocumentColumns();
     if (!dataset || !dataset->Active() || dataset->ReadOnly())
         return;
     NGrid->BeginUpdate();
@@ -420,13 +447,8 @@ void TDataEditFrame::SetGridButton()
         auto *wide = dynamic_cast<TTovelWideStringField *>(column->Field);
         if (wide && !wide->PickList.isEmpty())
             column->PickList = wide->PickList;
-        // Sets and files are picked in a popup editor, dates in a calendar.
-        const int info = column->Field->FieldNo - 1;
-        const TCMDatasetFieldType type = info >= 0 && info < int(dataset->FieldInfos().size())
-                                             ? dataset->FieldInfos()[std::size_t(info)].FieldType
-                                             : DatasetFieldTypeDefault;
-        if ((wide && (type == DatasetFieldTypeSet || type == DatasetFieldTypeFile)) ||
-            dynamic_cast<TTovelCustomDateTimeField *>(column->Field))
+        // Sets and files are picked in a popup editor, dates and times in a calendar.
+        if (hasExEditor(column->Field, column->Field->FieldNo - 1))
             NGrid->SetColumnButtonStyle(column, cbsEllipsis);
     }
     NGrid->EndUpdate();

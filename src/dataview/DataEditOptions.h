@@ -8,3 +8,5 @@ qint32 DataEditOptionNoOfRows();
 bool DataEditOptionLimitRecord();
 bool DataEditOptionDarkTheme();
 bool DataEditOptionAutoApplyChanges();
+// The default zoom of the grids, in percent.
+qint32 DataEditOptionGridZoom();

@@ -2,6 +2,7 @@
 
 #include "BaseForm.h"
 #include "CCZelmora.h"
+#include "EEHoverInfoMainPanel.h"
 #include "EELibraryCall.h"
 #include "FetchIdentifiersThread.h"
 #include "Localization.h"
@@ -16,6 +17,7 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QCursor>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <cstring>
@@ -78,6 +80,11 @@ TEEAutoCompleteMemo::TEEAutoCompleteMemo(TBorderStyle BorderStyle) : TEEMemo(Bor
 {
     FOwnFont = QApplication::font();
     FAutoCompleteFont = &FOwnFont;
+    FHoveredInfoPanelTimer = new QTimer(this);
+    FHoveredInfoPanelTimer->setSingleShot(false);
+    // The user's delay is a lower bound: a coarse timer may fire early.
+    FHoveredInfoPanelTimer->setTimerType(Qt::PreciseTimer);
+    connect(FHoveredInfoPanelTimer, &QTimer::timeout, this, &TEEAutoCompleteMemo::OnHoveredInfoPanelTimer);
     ScopeConnType = [](void *holder) {
         return holder && kor::objectGetConnType ? static_cast<TCCConnType>(kor::objectGetConnType(holder))
                                                 : ccUnknown;
@@ -107,6 +114,9 @@ TEEAutoCompleteMemo::~TEEAutoCompleteMemo()
         FFetchIdentifiersThread = nullptr;
     }
     delete FAutoCompleteBoxPopup.data();
+    FHoveredInfoPanelTimer->stop();
+    ReleaseHoveredInfo(FHoveredInfoPanelData);
+    delete FHoveredInfoPanel.data();
 }
 
 int TEEAutoCompleteMemo::Scaled(int Value) const { return qRound(Value * CurrentPPI() / 96.0); }
@@ -155,6 +165,13 @@ QWidget *TEEAutoCompleteMemo::MouseWindow() const
 // shows the hand, Ctrl+click jumps to its declaration.
 bool TEEAutoCompleteMemo::eventFilter(QObject *Watched, QEvent *Event)
 {
+    // A click, a key or the context menu in the text closes hover help.
+    if (Watched && (Watched == MouseWindow() || Watched == EditingWindow())) {
+        if (Event->type() == QEvent::MouseButtonPress || Event->type() == QEvent::KeyPress)
+            HideHoveredInfoPanel();
+        else if (Event->type() == QEvent::ContextMenu)
+            FreeHoveredInfoPanel();
+    }
     if (Watched && Watched == MouseWindow() && ScintillaHandle() &&
         (Event->type() == QEvent::MouseMove || Event->type() == QEvent::MouseButtonPress)) {
         auto *mouse = static_cast<QMouseEvent *>(Event);
@@ -502,6 +519,11 @@ void TEEAutoCompleteMemo::HandleEditorEvent(std::int32_t Code, void *Data)
     case OlmEventRenameInput:
         if (Data)
             HandleRenameInput(*static_cast<OlmRenameRequest *>(Data));
+        break;
+    case OlmEventHoveredInfo: HandleOnHoveredInfo(static_cast<PEEHoveredInfo>(Data)); break;
+    case OlmEventInfoLinkClicked:
+        if (Data)
+            HandleOnInfoLinkClicked(*static_cast<const TEEIdentifier *>(Data));
         break;
     case OlmEventHandCursor:
         if (Data) {

@@ -10,6 +10,7 @@
 
 #include "CCStatementParser.h"
 #include "EEAutoCompleteBox.h"
+#include "EEHoverEvents.h"
 #include "EEMemo.h"
 #include "KorInterface.h"
 #include "ParserThread.h"
@@ -21,6 +22,8 @@
 
 #include <functional>
 
+class QTimer;
+class TEEHoverInfoMainPanel;
 class TFetchIdentifiersThread;
 
 struct TEEAutoCompleteKeyword {
@@ -101,6 +104,22 @@ public:
     // The new name of a rename (true: confirmed); unset, the user is asked.
     std::function<bool(QString &)> AskNewSymbolName;
 
+    // ---- Hover help (EEAutoCompleteMemoHover.cpp)
+    // The caller's handler of the hover panels' events; unset, the default
+    // handler acts alone.
+    TEEEventsHandler EventsHandler;
+    TEEHoverInfoMainPanel *HoveredInfoPanel() const;
+    bool HoveredInfoPanelDDLExpanded() const { return FHoveredInfoPanelDDLExpanded; }
+    void SetHoveredInfoPanelDDLExpanded(bool Value) { FHoveredInfoPanelDDLExpanded = Value; }
+    THoveredInfoPanelStyles HoveredInfoPanelStyles() const { return FHoveredInfoPanelStyles; }
+    void SetHoveredInfoPanelStyles(THoveredInfoPanelStyles Value) { FHoveredInfoPanelStyles = Value; }
+    QTimer *HoveredInfoPanelTimer() const { return FHoveredInfoPanelTimer; }
+    bool HoveredInfoWaiting() const { return FHoveredInfoPanelData != nullptr; }
+    void HideHoveredInfoPanel();
+    // The handler every content panel gets: the caller's first, then the
+    // default one.
+    bool DispatchHoverPanelEvent(TEEAutoCompleteMemo *Sender, TEEEvent Event, void *ExtraInfo);
+
     // ---- Properties
     std::function<void(const QByteArray &)> OnAutoCompleteSessionStarted;
     std::function<void()> OnAutoCompleteSessionEnded;
@@ -162,6 +181,11 @@ private:
     void HandleOnAutoCompleteSessionStarted_REDIS(OlmSessionStartData &Data);
     void HandleOnAutoCompleteSessionEnded();
     void HandleRenameInput(OlmRenameRequest &Request);
+    void HandleOnHoveredInfo(PEEHoveredInfo Info);
+    void OnHoveredInfoPanelTimer();
+    void HandleOnInfoLinkClicked(const TEEIdentifier &Identifier);
+    void FreeHoveredInfoPanel();
+    void ReleaseHoveredInfo(PEEHoveredInfo &Info);
     QWidget *MouseWindow() const;
     void DoAutoCompleteBoxChange();
     void StartFetch(void *ScopeHandle, std::function<void(bool)> OnFetchComplete, quint32 FormID);
@@ -186,4 +210,9 @@ private:
     QByteArray FCatalogName;
     QByteArray FSchemaName;
     std::function<bool(const QByteArray &)> FShouldAutoCompleteStart;
+    QPointer<TEEHoverInfoMainPanel> FHoveredInfoPanel;
+    PEEHoveredInfo FHoveredInfoPanelData = nullptr;
+    QTimer *FHoveredInfoPanelTimer = nullptr;
+    bool FHoveredInfoPanelDDLExpanded = false;
+    THoveredInfoPanelStyles FHoveredInfoPanelStyles = hipsPathLabelClickable;
 };

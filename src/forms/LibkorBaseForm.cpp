@@ -10,6 +10,7 @@
 #include "DataSetFields.h"
 #include "Localization.h"
 #include "StringListTarget.h"
+#include "ObjectLocationCaption.h"
 #include "ZelmoraRoutines_LibKor.h"
 #include "ZelmoraThreadCenter.h"
 
@@ -461,17 +462,7 @@ void TLibkorBaseForm::BuildTitleCaption()
         name = Localization::rsUntitled;
     QString location;
     if (FDirtyObject && FDirtyObject->CCProject()) {
-        void *catalog = FDirtyObject->CCCatalog();
-        void *schema = FDirtyObject->CCSchema();
-        if (catalog && schema)
-            location = QStringLiteral(" @") + ObtainCachedObjectName(catalog) + QStringLiteral(".")
-                       + ObtainCachedObjectName(schema);
-        else if (catalog)
-            location = QStringLiteral(" @") + ObtainCachedObjectName(catalog);
-        else if (schema)
-            location = QStringLiteral(" @") + ObtainCachedObjectName(schema);
-        if (void *server = FDirtyObject->CCServer())
-            location += QStringLiteral(" (") + ObtainCachedObjectName(server) + QStringLiteral(")");
+        location = ObtainObjectLocationCaption(FDirtyObject->FCCHandle);
     } else {
         void *schema = FDirtyObject ? FDirtyObject->CCSchema() : nullptr;
         QString schemaName = schema ? ObtainObjectName(schema, true) : QString();

@@ -617,9 +617,8 @@ void TSearchBar2HandlerForDataEdit::ReplaceAllDataCompleted(const TSearchDataset
         FZGrid->InvalidateGrid();
     }
     if (result.matchedCount > 0) {
-        FSearchBar2Frame->ShowWarningOrMessage(false, QString(Localization::rsSearchBarMatchedReplaced)
-                                                          .replace(QStringLiteral("%d"), QString::number(result.matchedCount))
-                                                          .replace(QStringLiteral("%d"), QString::number(result.replacedCount)));
+        FSearchBar2Frame->ShowWarningOrMessage(false, QString::asprintf(Localization::rsSearchBarMatchedReplaced.toUtf8().constData(),
+                                                                    int(result.matchedCount), int(result.replacedCount)));
     } else {
         // Nothing to apply: leave the mode and lower the switch at once.
         FReplaceAllMode = false;

@@ -369,6 +369,7 @@ void TAggregationPipelineDesignFrame::BuildStagePage(QWidget *page)
     labelEditBox->addStretch();
     stageLayout->addLayout(labelEditBox);
     plLabelEditMainPanel->hide();
+    BuildStageBuilders(stageLayout);
 
     PanelStageScriptClient = new QWidget(plStagePanel);
     PanelStageScriptClient->setObjectName(QStringLiteral("PanelStageScriptClient"));
@@ -387,18 +388,7 @@ void TAggregationPipelineDesignFrame::BuildStagePage(QWidget *page)
 
     connect(cbStageOptions, &QComboBox::currentTextChanged, this, [this] { OperatorChanged(); });
     connect(edStageValue, &QLineEdit::textEdited, this, [this] { StageValueChanged(); });
-    connect(btBuilderPanel, &QToolButton::clicked, this, [this] {
-        TCCZelmora::TAggregationPipelineStageInfo info;
-        if (CoreFacade && CoreFacade->aggregationPipelineFormObtainStageInfo(FCSFormHandle, FCurrentSelectedStage,
-                                                                             info) &&
-            !info.ParseMQLErrMsg.isEmpty()) {
-            // A script that does not parse stays text.
-            btEditorPanel->setChecked(true);
-            ShowErrorMessage(info.ParseMQLErrMsg);
-            return;
-        }
-        ShowSelectedStage();
-    });
+    connect(btBuilderPanel, &QToolButton::clicked, this, [this] { ShowBuilderClicked(); });
     connect(btEditorPanel, &QToolButton::clicked, this, [this] { ShowSelectedStage(); });
 }
 
@@ -407,7 +397,9 @@ void TAggregationPipelineDesignFrame::BuildStagePage(QWidget *page)
 void TAggregationPipelineDesignFrame::PrepareShow(void *formService, void *holder, const std::function<void()> &ready)
 {
     FCSFormHandle = formService;
+    FHolder = holder;
     FDiagram->SetFormService(formService);
+    PrepareStageBuilders(holder);
     if (NotificationCenter) {
         for (const char *name : Notifications) {
             const QString notification = QString::fromLatin1(name);
@@ -670,75 +662,7 @@ void TAggregationPipelineDesignFrame::ShowSide(TSide &side, qint32 code, void *h
     }
 }
 
-// ---- Stage editor ---------------------------------------------------------------------------------------------
-
-void TAggregationPipelineDesignFrame::ShowSelectedStage()
-{
-    const qint32 s = FCurrentSelectedStage;
-    if (s == SourceNode)
-        laStageValue->setText(Localization::rsAPSource);
-    else if (s == OutputNode)
-        laStageValue->setText(Localization::rsAPOutputPreview);
-    if (s < 0 || !CoreFacade)
-        return;
-    TCCZelmora::TAggregationPipelineStageInfo info;
-    if (!CoreFacade->aggregationPipelineFormObtainStageInfo(FCSFormHandle, s, info))
-        return;
-    laStageValue->setText(Localization::rsAPStage + QLatin1Char(' ') + QString::number(s + 1) +
-                          QStringLiteral(" - ") + info.Op);
-    FLoading = true;
-    if (cbStageOptions->findText(info.Op) < 0)
-        cbStageOptions->addItem(info.Op);
-    cbStageOptions->setCurrentText(info.Op);
-    const bool oneField = info.Op == QLatin1String("$limit") || info.Op == QLatin1String("$skip");
-    // Only the one-field stages have a builder here; the others are text.
-    btBuilderPanel->setVisible(oneField);
-    btEditorPanel->setVisible(oneField);
-    if (oneField && !info.ParseMQLErrMsg.isEmpty())
-        btEditorPanel->setChecked(true);
-    const bool builder = oneField && btBuilderPanel->isChecked();
-    plLabelEditMainPanel->setVisible(builder);
-    PanelStageScriptClient->setVisible(!builder);
-    if (builder) {
-        laDescriptor->setText((info.Op == QLatin1String("$limit") ? Localization::rsAPLimit
-                                                                  : Localization::rsAPSkip) +
-                              QLatin1Char(':'));
-        edStageValue->setText(info.MQL);
-    } else if (GetEEMemoText(FScriptEditorMemo) != info.MQL) {
-        FScriptEditorMemo->SetText(info.MQL.toUtf8());
-        FScriptEditorMemo->ClearUndo();
-    }
-    FLoading = false;
-}
-
-void TAggregationPipelineDesignFrame::OperatorChanged()
-{
-    if (FLoading || FCurrentSelectedStage < 0 || !CoreFacade)
-        return;
-    TCCZelmora::TAggregationPipelineStageInfo info;
-    if (!CoreFacade->aggregationPipelineFormObtainStageInfo(FCSFormHandle, FCurrentSelectedStage, info) ||
-        info.Op == cbStageOptions->currentText())
-        return;
-    CoreFacade->aggregationPipelineFormUpdateStageOp(FCSFormHandle, FCurrentSelectedStage,
-                                                     cbStageOptions->currentText());
-    ShowSelectedStage();
-    FDiagram->update();
-}
-
-void TAggregationPipelineDesignFrame::ScriptModified()
-{
-    if (FLoading || FCurrentSelectedStage < 0 || !CoreFacade)
-        return;
-    CoreFacade->aggregationPipelineFormSetStageMQL(FCSFormHandle, FCurrentSelectedStage,
-                                                   GetEEMemoText(FScriptEditorMemo));
-}
-
-void TAggregationPipelineDesignFrame::StageValueChanged()
-{
-    if (FLoading || FCurrentSelectedStage < 0 || !CoreFacade)
-        return;
-    CoreFacade->aggregationPipelineFormSetStageMQL(FCSFormHandle, FCurrentSelectedStage, edStageValue->text());
-}
+// ---- Stages --------------------------------------------------------------------------------------------------
 
 void TAggregationPipelineDesignFrame::DeleteStage(qint32 index)
 {

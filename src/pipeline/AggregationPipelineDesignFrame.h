@@ -29,6 +29,10 @@ class QToolButton;
 class TAggregationPipelineStageDiagram;
 class TDataEditFrame;
 class TEEMemo;
+class TFilterNestedListFrame;
+class TProjectionNestedListFrame;
+class TSortNestedListFrame;
+class QVBoxLayout;
 
 class TAggregationPipelineDesignFrame : public QWidget {
     Q_OBJECT
@@ -66,6 +70,15 @@ public:
     QToolButton *BuilderButton() const { return btBuilderPanel; }
     QToolButton *TextButton() const { return btEditorPanel; }
     QLineEdit *StageValueEdit() const { return edStageValue; }
+    TFilterNestedListFrame *FilterBuilder() const { return FFilterNestedListFrame; }
+    TProjectionNestedListFrame *ProjectionBuilder() const { return FProjectionNestedListFrame; }
+    TSortNestedListFrame *SortBuilder() const { return FSortNestedListFrame; }
+    QWidget *ScriptPanel() const { return PanelStageScriptClient; }
+    // The builder button: the stage's builder, or, for a script the builder
+    // cannot show, its message (and text mode stays).
+    void ShowBuilderClicked();
+    // A builder's edit becomes the selected stage's script.
+    void BuilderChanged(QObject *builder);
     QLineEdit *SampleSizeEdit() const { return edSampleSize; }
     qint32 CurrentSelectedStage() const { return FCurrentSelectedStage; }
     QSplitter *MainSplitter() const { return FMainSplitter; }
@@ -122,6 +135,17 @@ private:
     void LoadGrid(TSide &side, void *handle);
     void RefreshRecordLabel(TSide &side);
     void ShowSelectedStage();
+    // The filter, projection and sort builders of match, project and sort
+    // stages (AggregationPipelineStageEditor.cpp).
+    void BuildStageBuilders(QVBoxLayout *stageLayout);
+    void PrepareStageBuilders(void *holder);
+    // Why the stage's builder cannot show its script; empty when it can.
+    QString BuilderMessage(qint32 stage, quint32 *kind = nullptr, void **list = nullptr);
+    // The source collection's fields go to the builder of kind; then the
+    // selected stage, when it is of that kind, opens its list in it.
+    void RefreshBuilderFieldList(quint32 kind);
+    // The builder of kind opens the stage's list.
+    void OpenStageList(quint32 kind, void *list);
     void ShowPanes();
     void ApplyPaneStates();
     void SetControlsEnabled(bool enabled);
@@ -182,6 +206,13 @@ private:
     QWidget *plLabelEditMainPanel = nullptr;
     QLabel *laDescriptor = nullptr;
     QLineEdit *edStageValue = nullptr;
+    QWidget *plFilter = nullptr;
+    QWidget *plProjection = nullptr;
+    QWidget *plSort = nullptr;
+    TFilterNestedListFrame *FFilterNestedListFrame = nullptr;
+    TProjectionNestedListFrame *FProjectionNestedListFrame = nullptr;
+    TSortNestedListFrame *FSortNestedListFrame = nullptr;
+    void *FHolder = nullptr;
     TEEMemo *FScriptEditorMemo = nullptr;
     TSide FSample;
     TSide FInput;

@@ -1,8 +1,15 @@
 #include "AggregationPipelineNodeEditor.h"
 
 #include "AggregationPipelineDesignMONGODB.h"
+#include "CCCallback.h"
 #include "CCZelmora.h"
+#include "CCZelmoraPipelineStages.h"
+#include "CONotificationCenter.h"
+#include "ChartsParameterEmptyPanel.h"
+#include "ChartsParameterTree.h"
+#include "AggregationPipelineDesignFrame.h"
 #include "EmbeddedFormEdits.h"
+#include "FilterNestedListFrame.h"
 #include "Localization.h"
 #include "MessageDialogs.h"
 #include "QueryNodeEditor.h"
@@ -25,14 +32,29 @@ TAggregationPipelineNodeEditor::TAggregationPipelineNodeEditor(QWidget *owner) :
     laPath->setObjectName(QStringLiteral("laPath"));
     laPath->setContentsMargins(12, 12, 12, 12);
     layout->addWidget(laPath);
+    auto *middle = new QHBoxLayout;
+    middle->setContentsMargins(0, 0, 0, 0);
+    middle->setSpacing(0);
     auto *client = new QWidget(this);
     client->setObjectName(QStringLiteral("plClient"));
     auto *clientLayout = new QVBoxLayout(client);
     clientLayout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(client, 1);
+    middle->addWidget(client, 1);
     FForm = TBaseForm::Create<TAggregationPipelineMONGODBForm>(this);
     FForm->setParent(client, Qt::Widget);
     clientLayout->addWidget(FForm);
+    FFormID = FForm->FormID();
+    plParameters = new QWidget(this);
+    plParameters->setObjectName(QStringLiteral("plParameters"));
+    plParameters->setFixedWidth(200);
+    auto *parametersLayout = new QVBoxLayout(plParameters);
+    parametersLayout->setContentsMargins(0, 0, 0, 0);
+    FParameterTree = new TChartsParameterTreeFrame(plParameters);
+    FParameterTree->setObjectName(QStringLiteral("vtParameters"));
+    parametersLayout->addWidget(FParameterTree);
+    FParameterTree->SetEditor(FForm->PipelineDesignFrame()->ScriptEditorMemo());
+    middle->addWidget(plParameters);
+    layout->addLayout(middle, 1);
     auto *separator = new QFrame(this);
     separator->setFrameShape(QFrame::HLine);
     layout->addWidget(separator);
@@ -54,6 +76,13 @@ TAggregationPipelineNodeEditor::TAggregationPipelineNodeEditor(QWidget *owner) :
     UpdateButtons(false);
 }
 
+TAggregationPipelineNodeEditor::~TAggregationPipelineNodeEditor()
+{
+    if (FObserving && NotificationCenter)
+        NotificationCenter->removeAllObserver(this);
+    delete plParameters.data();
+}
+
 void TAggregationPipelineNodeEditor::PrepareShow(void *formService, void *dataSource, void *node, void *holder,
                                                  const QString &name, void *pipelineFile,
                                                  const std::function<void()> &ready)
@@ -67,6 +96,22 @@ void TAggregationPipelineNodeEditor::PrepareShow(void *formService, void *dataSo
         if (sender)
             ControlChange();
     };
+    // The stage filter editor's hints (a parameter's value, say) come from
+    // the data source.
+    FForm->PipelineDesignFrame()->FilterBuilder()->ObtainHintEvent = [this](const QString &text, bool inValueList) {
+        return CoreFacade ? CoreFacade->chartsWorkspaceFormObtainFilterHint(FFormService, FDataSource, text, inValueList)
+                          : QString();
+    };
+    FForm->FProcBeforeOpenFormService = [this] {
+        if (CoreFacade)
+            aggregationPipelineFormSetFormatScriptBufferCallback(*CoreFacade, FForm->FCSFormHandle, this, FFormID,
+                                                                 aggregationPipelineFormatScriptCallback);
+    };
+    // The parameter list follows the workspace's object lists.
+    if (!FObserving)
+        FObserving =
+            ObserveWorkspaceCharts(this, "OnChartsObjectListFetched", "ChartsObjectListFetched", formService);
+    RefreshParametersAsync();
     FLoading = true;
     SetControlsEnabled(false);
     UpdateButtons(false);
@@ -100,6 +145,37 @@ void TAggregationPipelineNodeEditor::PrepareShow(void *formService, void *dataSo
         });
     });
     FForm->show();
+}
+
+void TAggregationPipelineNodeEditor::RefreshParametersAsync()
+{
+    if (!ThreadCenter)
+        return;
+    TAggregationPipelineNodeEditor *editor = this;
+    const quint32 formID = FFormID;
+    void *service = FFormService;
+    ThreadCenter->StartThread([editor, formID, service] { editor->FillParametersInThread(service, formID); });
+}
+
+void TAggregationPipelineNodeEditor::FillParametersInThread(void *service, quint32 formID)
+{
+    // The tree is touched on the main thread, only while the pipeline window
+    // (the editor's child) lives.
+    SetupTreeForParameterInThread(service, FParameterTree, formID, true, false, [this](bool empty) {
+        ToggleParameterEmptyPanel(FParameterEmptyPanel, this, plParameters, FFormService, FParameterTree, empty);
+    });
+}
+
+void TAggregationPipelineNodeEditor::OnChartsObjectListFetched(QObject *, const QString &, void *, void *, void *)
+{
+    if (!ThreadCenter)
+        return;
+    TAggregationPipelineNodeEditor *editor = this;
+    const quint32 formID = FFormID;
+    ThreadCenter->Queue([editor, formID] {
+        if (IsFormAlive(formID))
+            editor->RefreshParametersAsync();
+    });
 }
 
 void TAggregationPipelineNodeEditor::ControlChange()
@@ -209,6 +285,29 @@ void TAggregationPipelineNodeEditor::Close()
         FForm->FCanClose = true;
         FForm->close();
     }
+}
+
+void aggregationPipelineFormatScriptCallback(void *uiForm, std::int64_t formID, const char *script,
+                                             char *formattedScript, std::int64_t capacity)
+{
+    if (!script || !*script)
+        return;
+    const auto format = [&] {
+        // The pipeline window is the editor's child: alive, so is the editor.
+        if (!uiForm || !formattedScript || capacity < 1 || !IsFormAlive(quint32(formID)) || !CoreFacade)
+            return;
+        const auto *editor = static_cast<TAggregationPipelineNodeEditor *>(uiForm);
+        const QByteArray formatted = CoreFacade
+                                         ->chartsWorkspaceFormObtainFormattedAggregationPipelineScript(
+                                             editor->FFormService, editor->FDataSource, QString::fromUtf8(script))
+                                         .toUtf8();
+        if (!formatted.isEmpty())
+            CCCallbackWriteAnswer(formattedScript, std::int32_t(qMin<std::int64_t>(capacity, INT32_MAX)), formatted);
+    };
+    if (ThreadCenter)
+        ThreadCenter->Synchronize(format);
+    else
+        format();
 }
 
 void RegisterAggregationPipelineNodeEditor()

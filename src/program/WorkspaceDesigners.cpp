@@ -14,6 +14,9 @@
 #include "QBEditorStatement.h"
 #include "QueryBuilderForm.h"
 #include "QueryNodeEditor.h"
+#include "ResolveConflictDialog.h"
+#include "SnippetPanelHooks.h"
+#include "SnippetResponseBars.h"
 #include "ZelmoraOptions.h"
 #include "libwyseDLL.h"
 #include "WorkspaceDesignerFactory.h"
@@ -142,6 +145,14 @@ void RegisterWorkspaceDesigners()
 {
     SetWorkspaceDesignerFactory(makeDesigner);
     RegisterAggregationPipelineNodeEditor();
+    InstallSnippetResponseBars();
+    SnippetPanelHooks().ResolveConflict = [](QWidget *owner, void *snippet) {
+        auto *dialog = TBaseForm::Create<TResolveConflictDialogForm>(owner);
+        dialog->Position = TBaseForm::poScreenCenter;
+        dialog->PrepareShow(snippet);
+        dialog->ShowModal();
+        dialog->Free();
+    };
     QueryNodeBuilderHooks().QueryBuilderUnavailableReason = [] { return LibwyseUnavailableReason(); };
     QueryNodeBuilderHooks().ShowQueryBuilder = [](TEEMemo *memo, void *holder) {
         // Each statement gets a new window; the layout passes from one

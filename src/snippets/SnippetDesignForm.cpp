@@ -8,10 +8,12 @@
 #include "LibkorBaseForm.h"
 #include "Localization.h"
 #include "MessageDialogs.h"
+#include "CONotificationCenter.h"
 #include "SnippetConnTypes.h"
+#include "SnippetPanelHooks.h"
 #include "ZelmoraOptions.h"
 #include "ZelmoraRoutines_LibKor.h"
-#include "ZelmoraThreadCenter.h"
+#include "SnippetThreads.h"
 #include "libkor.h"
 
 #include <QComboBox>
@@ -67,12 +69,17 @@ TSnippetDesignForm::TSnippetDesignForm(QWidget *AOwner) : TBaseForm(AOwner, Qt::
 {
     liveForms().append(this);
     resize(384, 561);
+    // The code box may shrink to the height of the remarks box, no further;
+    // the window no narrower than it was made.
+    setMinimumSize(384, 561 - (236 - 100));
     CreateControls();
 }
 
 TSnippetDesignForm::~TSnippetDesignForm()
 {
     liveForms().removeAll(this);
+    if (NotificationCenter)
+        NotificationCenter->removeAllObserver(this);
     if (FCMObject) {
         if (FCMObject->FCCHandle)
             FCMObject->endAccess();
@@ -186,10 +193,12 @@ void TSnippetDesignForm::SetLabelItems(const QStringList &Labels)
 void TSnippetDesignForm::ApplyTheme()
 {
     TBaseForm::ApplyTheme();
+    // The boxes' colour is the one-pixel border around their editors.
     const bool dark = IsDarkThemeActive();
-    const QString border = dark ? QStringLiteral("#3c3c3c") : QStringLiteral("#c8c8c8");
+    const QString border = dark ? QStringLiteral("#707070") : QStringLiteral("#c8c8c8");
     for (QWidget *box : {plRemarks->parentWidget(), plCode->parentWidget()})
         box->setStyleSheet(QStringLiteral("QFrame#%1 { border: 1px solid %2; }").arg(box->objectName(), border));
+    shSeparator->setStyleSheet(dark ? QStringLiteral("QFrame#shSeparator { color: #505050; }") : QString());
 }
 
 void TSnippetDesignForm::PrepareEditors()
@@ -236,6 +245,10 @@ void TSnippetDesignForm::PrepareShowLibKor(void *objectHandle, void *parentHandl
         CoreFacade->designFormPrepareDuplicateObject(FCSFormHandle, objectHandle);
     else
         CoreFacade->designFormPrepareExistingObject(FCSFormHandle, objectHandle);
+    if (NotificationCenter)
+        if (void *formObject = CoreFacade->obtainFormServiceCMFormRef(FCSFormHandle))
+            NotificationCenter->addObserver(this, this, QStringLiteral("OnZelmoraCloudSaveFileConflict"),
+                                            QStringLiteral("ZelmoraCloudSaveFileConflict"), formObject, nullptr);
     PrepareEditors();
     UpdateTitleCaption();
     FStatusCap = Localization::rsPreparing + QStringLiteral(" - ");
@@ -259,15 +272,9 @@ void TSnippetDesignForm::PrepareShowLibKor(void *objectHandle, void *parentHandl
             if (IsFormAlive(formID) && self)
                 self->FinishPreparation(existing);
         };
-        if (ThreadCenter)
-            ThreadCenter->Synchronize(finish);
-        else
-            finish();
+        SnippetRunOnMain(finish, true);
     };
-    if (ThreadCenter)
-        ThreadCenter->StartThread(work);
-    else
-        work();
+    SnippetRunOnWorker(work);
 }
 
 void TSnippetDesignForm::FinishPreparation(bool existing)
@@ -310,8 +317,7 @@ void TSnippetDesignForm::DirtyObjectChange(void *formService, void *newDirtyObje
                 return;
             }
     };
-    if (ThreadCenter)
-        ThreadCenter->Queue(rebind);
+    SnippetRunOnMain(rebind, false);
 }
 
 void TSnippetDesignForm::LoadSnippet()
@@ -489,15 +495,9 @@ void TSnippetDesignForm::SaveSnippet()
             if (IsFormAlive(formID) && self)
                 self->FinishSave(result);
         };
-        if (ThreadCenter)
-            ThreadCenter->Synchronize(finish);
-        else
-            finish();
+        SnippetRunOnMain(finish, true);
     };
-    if (ThreadCenter)
-        ThreadCenter->StartThread(work);
-    else
-        work();
+    SnippetRunOnWorker(work);
 }
 
 void TSnippetDesignForm::FinishSave(qint32 result)
@@ -513,6 +513,46 @@ void TSnippetDesignForm::FinishSave(qint32 result)
     EnableUI();
     if (result == 0)
         SetModalResult(mrOk);
+}
+
+void TSnippetDesignForm::OnZelmoraCloudSaveFileConflict(QObject *, const QString &, void *, void *, void *)
+{
+    QPointer<TSnippetDesignForm> self(this);
+    SnippetRunOnMain(
+        [self] {
+            if (!self || !IsFormAlive(self->FormID()))
+                return;
+            const quint32 formID = self->FormID();
+            void *service = self->FCSFormHandle;
+            SnippetRunOnWorker([self, formID, service] {
+                // The edited snippet as the core library now has it.
+                void *object = CoreFacade->designFormGetContextObjectRef(service);
+                if (TCMBase *wrapper = object ? ObtainCMBaseByHandle(object, true) : nullptr) {
+                    wrapper->beginReadAccess();
+                    wrapper->fetchProperties();
+                    wrapper->endAccess();
+                }
+                SnippetRunOnMain(
+                    [self, formID, object] {
+                        if (self && IsFormAlive(formID))
+                            self->ResolveSaveConflict(object);
+                    },
+                    false);
+            });
+        },
+        false);
+}
+
+void TSnippetDesignForm::ResolveSaveConflict(void *objectHandle)
+{
+    if (SnippetPanelHooks().ResolveConflict && objectHandle)
+        SnippetPanelHooks().ResolveConflict(this, objectHandle);
+    FCanClose = true;
+    FPrepared = true;
+    FStatusCap.clear();
+    UpdateCaption();
+    EnableUI();
+    SetModalResult(mrOk);
 }
 
 void TSnippetDesignForm::FormCloseQuery(bool &CanClose)

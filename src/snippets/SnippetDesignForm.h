@@ -44,6 +44,11 @@ public:
     // parentHandle nil: the holder of objectHandle. Returns at once.
     void PrepareShowLibKor(void *objectHandle, void *parentHandle, bool isDuplicate);
 
+    // The cloud refused the save because the snippet changed there too: any
+    // thread. The user settles the conflict, then the window closes.
+    Q_INVOKABLE void OnZelmoraCloudSaveFileConflict(QObject *Observer, const QString &NotificationName,
+                                                    void *Subject, void *CCUserInfo, void *UIUserInfo);
+
     // Called by the form service, on any thread, with a new working copy.
     static void DirtyObjectChange(void *formService, void *newDirtyObjectHandle);
 
@@ -77,6 +82,7 @@ private:
     void BindDirtyObject(void *handle);
     void SaveSnippet();
     void FinishSave(qint32 result);
+    void ResolveSaveConflict(void *objectHandle);
 
     void edSnippetNameChange();
     void cbDatabaseTypeChange();

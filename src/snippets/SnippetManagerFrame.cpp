@@ -12,9 +12,12 @@
 #include "MessageDialogs.h"
 #include "SnippetConnTypes.h"
 #include "SnippetDesignForm.h"
+#include "SnippetPanelHooks.h"
+#include "ZelmoraComboBox.h"
+#include "ZelmoraRoutines_Pickers.h"
 #include "ZelmoraOptions.h"
 #include "ZelmoraRoutines_Strings.h"
-#include "ZelmoraThreadCenter.h"
+#include "SnippetThreads.h"
 #include "libolm.h"
 
 #include <QApplication>
@@ -28,6 +31,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPainter>
+#include <QScrollBar>
 #include <QSet>
 #include <QStyledItemDelegate>
 #include <QToolButton>
@@ -71,8 +75,14 @@ public:
         if (!snippet)
             return;
         const bool dark = option.palette.color(QPalette::Base).lightness() < 128;
-        const QColor nameColor = dark ? QColor(0xF0, 0xF0, 0xF0) : QColor(0x20, 0x20, 0x20);
-        const QColor infoColor = dark ? QColor(0xB0, 0xB0, 0xB0) : QColor(0x77, 0x77, 0x77);
+        // On the selection's fill the texts take the fill's own text colour,
+        // so that the grey label and remarks stay readable.
+        const bool selected = option.state & QStyle::State_Selected;
+        const QColor highlighted = option.palette.color(QPalette::HighlightedText);
+        const QColor nameColor =
+            selected ? highlighted : (dark ? QColor(0xF0, 0xF0, 0xF0) : QColor(0x20, 0x20, 0x20));
+        const QColor infoColor =
+            selected ? highlighted : (dark ? QColor(0xB0, 0xB0, 0xB0) : QColor(0x77, 0x77, 0x77));
         const QRect cell = option.rect.adjusted(8, 4, -8, -4);
         QFont nameFont = option.font;
         nameFont.setWeight(QFont::DemiBold);
@@ -165,7 +175,7 @@ TSnippetManagerFrame::~TSnippetManagerFrame()
 void TSnippetManagerFrame::CreateControls()
 {
     setObjectName(QStringLiteral("SnippetManagerFrame"));
-    cbProjects = new QComboBox(this);
+    cbProjects = new TZelmoraComboBox(this);
     cbProjects->setObjectName(QStringLiteral("cbProjects"));
     cbLabels = new QComboBox(this);
     cbLabels->setObjectName(QStringLiteral("cbLabels"));
@@ -207,10 +217,14 @@ void TSnippetManagerFrame::CreateControls()
 
     PopupSnippet = new QMenu(this);
     PopupSnippet->setObjectName(QStringLiteral("PopupSnippet"));
+    miResolveConflict = PopupSnippet->addAction(Localization::rsSnipResolveConflict);
+    miResolveConflictSeparator = PopupSnippet->addSeparator();
     miDesignSnippet = PopupSnippet->addAction(Localization::rsSnipEditSnippet + QStringLiteral("..."));
     miNewSnippet = PopupSnippet->addAction(Localization::rsSnipNewSnippet + QStringLiteral("..."));
     miDeleteSnippet = PopupSnippet->addAction(Localization::rsSnipDeleteSnippet);
     miDuplicateSnippet = PopupSnippet->addAction(Localization::rsSnipDuplicateSnippet + QStringLiteral("..."));
+    miCopySnippetTo = PopupSnippet->addMenu(Localization::rsSnipCopySnippetTo);
+    miMoveSnippetTo = PopupSnippet->addMenu(Localization::rsSnipMoveSnippetTo);
     PopupSnippet->addSeparator();
     miShowDiffConnTypeSnippet = PopupSnippet->addAction(Localization::rsSnipShowDiffConnType);
     miShowDiffConnTypeSnippet->setCheckable(true);
@@ -219,6 +233,10 @@ void TSnippetManagerFrame::CreateControls()
     PopupSnippet->addSeparator();
     miRefresh = PopupSnippet->addAction(Localization::rsDERefresh);
 
+    connect(miResolveConflict, &QAction::triggered, this, [this] {
+        if (FSelectedSnippet && SnippetPanelHooks().ResolveConflict)
+            SnippetPanelHooks().ResolveConflict(this, FSelectedSnippet->FCCHandle);
+    });
     connect(miDesignSnippet, &QAction::triggered, this, [this] {
         if (FSelectedSnippet)
             OpenSnippetDesignForm(FSelectedSnippet->FCCHandle, false);
@@ -239,20 +257,55 @@ void TSnippetManagerFrame::CreateControls()
             [this](QListWidgetItem *item) { InsertSnippetOf(item); });
     connect(beTextFilter, &QLineEdit::textChanged, this, [this] { ApplyFilter(); });
     connect(cbLabels, &QComboBox::currentIndexChanged, this, [this] { ApplyFilter(); });
+    // Cloud projects sit one level under their clouds; the cloud rows only
+    // group them.
+    cbProjects->OnGetIndentLevel = [](QObject *, TCMBase *object, int &level) {
+        auto *project = dynamic_cast<TCMProject *>(object);
+        level = project && project->FProjectType_Cache == ProjectTypeCloud ? 1 : 0;
+    };
+    cbProjects->OnCanSelect = [](QObject *, TCMBase *object, bool &canSelect) {
+        canSelect = !object || dynamic_cast<TCMProject *>(object);
+    };
+    cbProjects->OnGetCustomText = [](QObject *, TCMBase *object, QString &text) {
+        auto *project = dynamic_cast<TCMProject *>(object);
+        text = project && project->FCloudProjectIsSharedByOthers_Cache && !project->FCloudOwnerFullName_Cache.isEmpty()
+                   ? QStringLiteral("(") + project->FCloudOwnerFullName_Cache + QLatin1Char(')')
+                   : QString();
+    };
+    // A choice in the tree popup arrives as the combo's change; one made
+    // with the keys as a change of the current item.
+    cbProjects->OnChange = [this](QObject *) {
+        if (auto *project = dynamic_cast<TCMProject *>(cbProjects->SelectedObject()))
+            SetProject(project);
+    };
     connect(cbProjects, &QComboBox::currentIndexChanged, this, [this](int index) {
-        if (index >= 0)
-            if (auto *project = static_cast<TCMProject *>(cbProjects->itemData(index).value<void *>()))
-                SetProject(project);
+        if (auto *project = dynamic_cast<TCMProject *>(cbProjects->ItemObject(index)))
+            SetProject(project);
+    });
+    vtSnippets->installEventFilter(this);
+    beTextFilter->installEventFilter(this);
+    connect(vtSnippets->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        // The translucent bars repaint over the scrolled rows.
+        for (const QPointer<QWidget> &bar : std::as_const(FCopyMoveResponseBars))
+            if (bar)
+                bar->update();
     });
 }
 
 void TSnippetManagerFrame::PrepareShow()
 {
     cbProjects->blockSignals(true);
-    cbProjects->clear();
-    if (FCMProject)
-        cbProjects->addItem(Localization::rsWorkspaceConnections, QVariant::fromValue<void *>(FCMProject));
-    cbProjects->setCurrentIndex(0);
+    TCMContext *context = Context();
+    if (context && !context->FLocalProjectHandle_Cache) {
+        TCMAccessBracket bracket(*context, TCMAccessBracket::Read);
+        context->fetchProperties();
+    }
+    ZelmoraComboBoxSetupCMProjects(cbProjects, context, true);
+    int current = 0;
+    for (int i = 0; i < cbProjects->count(); ++i)
+        if (FCMProject && cbProjects->ItemObject(i) == FCMProject)
+            current = i;
+    cbProjects->setCurrentIndex(cbProjects->count() > 0 ? current : -1);
     cbProjects->blockSignals(false);
     // With the local project alone the chooser stays hidden and the label
     // row takes its place.
@@ -264,13 +317,19 @@ void TSnippetManagerFrame::PrepareShow()
     cbLabels->blockSignals(false);
 }
 
-TCMProject *TSnippetManagerFrame::LocalProject()
+TCMContext *TSnippetManagerFrame::Context()
 {
     if (!CoreFacade)
         return nullptr;
     auto *context = dynamic_cast<TCMContext *>(
         ObtainCMBaseByHandle(CoreFacade->getZelmoraContext(), true, CMClassOf<TCMContext>()));
-    if (!context || !context->FCCHandle)
+    return context && context->FCCHandle ? context : nullptr;
+}
+
+TCMProject *TSnippetManagerFrame::LocalProject()
+{
+    TCMContext *context = Context();
+    if (!context)
         return nullptr;
     void *handle = nullptr;
     {
@@ -285,15 +344,7 @@ void TSnippetManagerFrame::SetProject(TCMProject *Project)
     if (Project == FCMProject)
         return;
     FCMProject = Project;
-    if (!Project || !CoreObjectFetcher)
-        return;
-    void *handle = Project->FCCHandle;
-    if (ThreadCenter)
-        ThreadCenter->StartThread([handle] {
-            // The fetcher may be gone when the program or the frame ends first.
-            if (TCCZelmoraFetchObjects *fetcher = CoreObjectFetcher)
-                fetcher->fetchSnippets(handle);
-        });
+    Refresh();
 }
 
 void TSnippetManagerFrame::SetConnType(TCCConnType Value)
@@ -457,6 +508,19 @@ void TSnippetManagerFrame::PreparePopupFor(QListWidgetItem *Item)
     miDesignSnippet->setVisible(onSelection);
     miDeleteSnippet->setVisible(onSelection && !FPopupSnippet->FSnippetIsPreset_Cache);
     miDuplicateSnippet->setVisible(onSelection);
+    const bool conflict = onSelection && SnippetPanelHooks().ResolveConflict && FPopupSnippet->FIsCloudObject_Cache &&
+                          FPopupSnippet->FCloudSyncStatus_Cache == CloudSyncStatusConflict;
+    miResolveConflict->setVisible(conflict);
+    miResolveConflictSeparator->setVisible(conflict);
+    TCMContext *context = Context();
+    const bool copyMove = onSelection && !FPopupSnippet->FSnippetIsPreset_Cache && context &&
+                          context->getCloudLoggedInCount() > 0;
+    miCopySnippetTo->menuAction()->setVisible(copyMove);
+    miMoveSnippetTo->menuAction()->setVisible(copyMove);
+    if (copyMove) {
+        SetupPopupCopyMoveSnippetToProject(miCopySnippetTo, false);
+        SetupPopupCopyMoveSnippetToProject(miMoveSnippetTo, true);
+    }
     miShowPresetSnippet->setChecked(FShowPresetSnippets);
     miShowDiffConnTypeSnippet->setChecked(FShowDiffConnTypeSnippets);
 }
@@ -507,8 +571,7 @@ void TSnippetManagerFrame::DeleteSelectedSnippet()
     if (ConfirmDelete(question) != 1)
         return;
     void *handle = FSelectedSnippet->FCCHandle;
-    if (ThreadCenter)
-        ThreadCenter->StartThread([handle] { CoreFacade->deleteObject(handle, false, TCMForeignKeyChecksType(0)); });
+    SnippetRunOnWorker([handle] { CoreFacade->deleteObject(handle, false, TCMForeignKeyChecksType(0)); });
 }
 
 void TSnippetManagerFrame::Refresh()
@@ -516,12 +579,11 @@ void TSnippetManagerFrame::Refresh()
     if (!FCMProject || !CoreObjectFetcher)
         return;
     void *handle = FCMProject->FCCHandle;
-    if (ThreadCenter)
-        ThreadCenter->StartThread([handle] {
-            // The fetcher may be gone when the program or the frame ends first.
-            if (TCCZelmoraFetchObjects *fetcher = CoreObjectFetcher)
-                fetcher->fetchSnippets(handle);
-        });
+    SnippetRunOnWorker([handle] {
+        // The fetcher may be gone when the program or the frame ends first.
+        if (TCCZelmoraFetchObjects *fetcher = CoreObjectFetcher)
+            fetcher->fetchSnippets(handle);
+    });
 }
 
 void TSnippetManagerFrame::ToggleShowPresetSnippets()
@@ -563,4 +625,17 @@ void TSnippetManagerFrame::StartDrag()
     drag->setMimeData(mime);
     if (drag->exec(Qt::CopyAction, Qt::CopyAction) == Qt::CopyAction && FSnippetMemo && FSnippetMemo->isVisible())
         FSnippetMemo->setFocus();
+}
+
+bool TSnippetManagerFrame::eventFilter(QObject *Watched, QEvent *Event)
+{
+    if (Watched == vtSnippets && Event->type() == QEvent::Resize)
+        ArrangeResponseBars();
+    // Escape in the search empties it, which shows the whole list again.
+    if (Watched == beTextFilter && Event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent *>(Event)->key() == Qt::Key_Escape && !beTextFilter->text().isEmpty()) {
+        beTextFilter->clear();
+        return true;
+    }
+    return QWidget::eventFilter(Watched, Event);
 }

@@ -2,8 +2,10 @@
 // project beside a code editor, filters them by label, database type and
 // searched text, hands every snippet that fits the editor's database type
 // to the editor's auto-complete (list 100003), and offers the snippet
-// actions: new, edit, duplicate, delete, refresh, the two show toggles, and
-// insertion into the editor by double click and by drag.
+// actions: new, edit, duplicate, delete, refresh, the two show toggles,
+// insertion into the editor by double click and by drag, and, while a cloud
+// is signed in, copying or moving a snippet to another project, each
+// operation reported by a bar at the bottom of the list.
 //
 // The list follows the project's snippet list only when the host calls
 // ReloadSnippets (after the core library has reported the project's
@@ -24,10 +26,12 @@ class QListWidget;
 class QListWidgetItem;
 class QMenu;
 class QToolButton;
+class TCMContext;
 class TCMProject;
 class TCMSnippet;
 class TEEAutoCompleteMemo;
 class TSnippetDesignForm;
+class TZelmoraComboBox;
 
 class TSnippetManagerFrame : public QWidget
 {
@@ -47,6 +51,8 @@ public:
     // The application context's local project ("My Connections"), the
     // project whose snippets the editors of the program list.
     static TCMProject *LocalProject();
+    // The application context; nil before the core library is up.
+    static TCMContext *Context();
 
     void PrepareShow();
     TCMProject *GetProject() const { return FCMProject; }
@@ -71,6 +77,7 @@ public:
     // For tests: the list, the filters and the actions as a user reaches them.
     QListWidget *List() const { return vtSnippets; }
     QComboBox *Labels() const { return cbLabels; }
+    TZelmoraComboBox *Projects() const { return cbProjects; }
     QLineEdit *TextFilter() const { return beTextFilter; }
     QMenu *PopupMenu() const { return PopupSnippet; }
     bool ShowPresetSnippets() const { return FShowPresetSnippets; }
@@ -89,6 +96,18 @@ public:
     void ToggleShowDiffConnTypeSnippets();
     // Every label of the project's snippets, sorted without regard to case.
     QStringList ObtainSnippetLabels() const;
+    // The submenus of copy and move for the selected snippet.
+    QMenu *CopySnippetToMenu() const { return miCopySnippetTo; }
+    QMenu *MoveSnippetToMenu() const { return miMoveSnippetTo; }
+    // Fills Item with the projects the selected snippet can go to; disabled
+    // when there are none.
+    void SetupPopupCopyMoveSnippetToProject(QMenu *Item, bool isMove);
+    // Copies or moves the selected snippet to the project ProjectHandle on a
+    // worker; nothing unless ProjectHandle is a project and a snippet is
+    // selected.
+    void CopyMoveSnippetToProject(void *ProjectHandle, bool isMove);
+    // The bars of running and recently finished operations, oldest first.
+    QList<QWidget *> ResponseBars() const;
 
 private:
     void CreateControls();
@@ -96,17 +115,24 @@ private:
     void UpdateSnippetKeywords();
     bool IsNodeVisible(QListWidgetItem *Item) const;
     void StartDrag();
+    void ArrangeResponseBars();
+    void ResponseBarAutoHide(QWidget *Bar);
+    bool eventFilter(QObject *Watched, QEvent *Event) override;
 
-    QComboBox *cbProjects = nullptr;
+    TZelmoraComboBox *cbProjects = nullptr;
     QComboBox *cbLabels = nullptr;
     QToolButton *btNewSnippet = nullptr;
     QListWidget *vtSnippets = nullptr;
     QLineEdit *beTextFilter = nullptr;
     QMenu *PopupSnippet = nullptr;
+    QAction *miResolveConflict = nullptr;
+    QAction *miResolveConflictSeparator = nullptr;
     QAction *miDesignSnippet = nullptr;
     QAction *miNewSnippet = nullptr;
     QAction *miDeleteSnippet = nullptr;
     QAction *miDuplicateSnippet = nullptr;
+    QMenu *miCopySnippetTo = nullptr;
+    QMenu *miMoveSnippetTo = nullptr;
     QAction *miShowDiffConnTypeSnippet = nullptr;
     QAction *miShowPresetSnippet = nullptr;
     QAction *miRefresh = nullptr;
@@ -119,6 +145,7 @@ private:
     libkorInterface::TCCConnType FConnType = libkorInterface::ccUnknown;
     bool FShowDiffConnTypeSnippets = false;
     bool FShowPresetSnippets = true;
+    QList<QPointer<QWidget>> FCopyMoveResponseBars;
 
     friend class TSnippetList;
 };

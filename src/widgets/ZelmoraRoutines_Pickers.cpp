@@ -10,10 +10,6 @@
 
 using namespace libkorInterface;
 
-namespace {
-
-// The registered wrappers of a shared list, in the objects' own order; the
-// list itself stays as it is.
 QList<TCMBase *> SortedWrappers(TThreadList<void *> &list)
 {
     QList<TCMBase *> wrappers;
@@ -27,14 +23,6 @@ QList<TCMBase *> SortedWrappers(TThreadList<void *> &list)
     return wrappers;
 }
 
-void Prepare(TZelmoraComboBox *comboBox, TCMBaseClass target)
-{
-    comboBox->SetUseCustomPopup(true);
-    comboBox->SetCustomPopupForObject(true);
-    comboBox->SetCustomPopupTargetClass(target);
-    comboBox->clear();
-}
-
 QList<TCMCloud *> SignedInClouds(TCMContext *context)
 {
     QList<TCMCloud *> clouds;
@@ -42,6 +30,16 @@ QList<TCMCloud *> SignedInClouds(TCMContext *context)
         if (auto *cloud = dynamic_cast<TCMCloud *>(wrapper); cloud && cloud->Status() == ssOpened)
             clouds.append(cloud);
     return clouds;
+}
+
+namespace {
+
+void Prepare(TZelmoraComboBox *comboBox, TCMBaseClass target)
+{
+    comboBox->SetUseCustomPopup(true);
+    comboBox->SetCustomPopupForObject(true);
+    comboBox->SetCustomPopupTargetClass(target);
+    comboBox->clear();
 }
 
 // Adds the project's connections that the filter accepts; how many.

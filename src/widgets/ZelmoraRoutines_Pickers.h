@@ -6,11 +6,23 @@
 // thread only; one list is locked at a time while it is read.
 #pragma once
 
+#include "ThreadList.h"
+
+#include <QList>
+
 #include <functional>
 
+class TCMBase;
+class TCMCloud;
 class TCMContext;
 class TCMServer;
 class TZelmoraComboBox;
+
+// The registered wrappers of a shared list, in the objects' own order; the
+// list itself stays as it is (it is locked while it is read).
+QList<TCMBase *> SortedWrappers(TThreadList<void *> &list);
+// The signed-in clouds of the context, in their own order.
+QList<TCMCloud *> SignedInClouds(TCMContext *context);
 
 using TServerFilter = std::function<bool(TCMServer *server)>;
 

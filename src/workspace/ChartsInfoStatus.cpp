@@ -3,6 +3,7 @@
 #include "DarkTheme.h"
 #include "ImageLoadFunctions.h"
 #include "Localization.h"
+#include "PngDropDownSpeedButton.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -169,7 +170,7 @@ void TChartsInfoStatusPanel::SetupControls()
     strip->addWidget(FPendingPanel);
 
     FRefreshPanel = panel(this, "RefreshPanel");
-    FRefreshButton = new QToolButton(FRefreshPanel);
+    FRefreshButton = new TPngDropDownSpeedButton(FRefreshPanel);
     FRefreshButton->setObjectName(QStringLiteral("RefreshButton"));
     FRefreshButton->setAutoRaise(true);
     FRefreshButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
@@ -268,6 +269,7 @@ void TChartsInfoStatusPanel::SetLocalization()
         button->setText(caption);
         button->setToolTip(caption);
     }
+    FRefreshButton->SetCaption(rsChartStripRefreshData);
     FToggleObjectListButton->setToolTip(rsChartStripObjectList);
     FWarningLabel->setText(rsChartStripEditingDisabled);
     UpdateUIControlsLayout();
@@ -282,7 +284,7 @@ void TChartsInfoStatusPanel::SetApplyCaption(const QString &caption)
 
 void TChartsInfoStatusPanel::SetRefreshCaption(const QString &caption)
 {
-    FRefreshButton->setText(caption);
+    FRefreshButton->SetCaption(caption);
     FRefreshButton->setToolTip(caption);
     UpdateUIControlsLayout();
 }
@@ -361,7 +363,7 @@ void TChartsInfoStatusPanel::UpdateUIControlsLayout()
     FDiscardButton->setFixedWidth(textWidth(FDiscardButton, FDiscardButton->text()) + S(20));
     FRefreshButton->setFixedWidth(textWidth(FRefreshButton, FRefreshButton->text()) +
                                   (FRefreshButton->icon().isNull() ? 0 : S(16)) + S(20) +
-                                  (FRefreshButton->menu() ? S(16) : 0));
+                                  (FRefreshButton->ShowDownArrow() ? S(16) : 0));
     FPresentButton->setFixedWidth(textWidth(FPresentButton, FPresentButton->text()) +
                                   (FPresentButton->icon().isNull() ? 0 : S(16)) + S(20));
     FPresentPanel->setVisible(bool(OnPresent));

@@ -12,6 +12,8 @@
 // on a tool whose event is not assigned does nothing. Main thread only.
 #pragma once
 
+#include "PngDropDownSpeedButton.h"
+
 #include <QWidget>
 
 #include <functional>
@@ -132,7 +134,7 @@ public:
     QToolButton *ApplyButton() const { return FApplyButton; }
     QToolButton *DiscardButton() const { return FDiscardButton; }
     QWidget *RefreshPanel() const { return FRefreshPanel; }
-    QToolButton *RefreshButton() const { return FRefreshButton; }
+    TPngDropDownSpeedButton *RefreshButton() const { return FRefreshButton; }
     QWidget *StatusPanel() const { return FStatusPanel; }
     QRadioButton *LiveButton() const { return FLiveButton; }
     QRadioButton *ArchiveButton() const { return FArchiveButton; }
@@ -208,7 +210,7 @@ private:
     QWidget *FButtonSeparator = nullptr;
     QToolButton *FDiscardButton = nullptr;
     QWidget *FRefreshPanel = nullptr;
-    QToolButton *FRefreshButton = nullptr;
+    TPngDropDownSpeedButton *FRefreshButton = nullptr;
     QWidget *FWarningPanel = nullptr;
     QLabel *FWarningImage = nullptr;
     QLabel *FWarningLabel = nullptr;

@@ -6,6 +6,7 @@
 #include "CMChartsWorkspaceForm.h"
 #include "CONotificationCenter.h"
 #include "EEMemo.h"
+#include "HintPopoverManager.h"
 #include "Localization.h"
 #include "ZelmoraThreadCenter.h"
 
@@ -206,4 +207,33 @@ void SetupTreeForParameterInThread(void *hCMFormService, TChartsParameterTreeFra
         if (tmpProc)
             tmpProc(frame->VTree()->topLevelItemCount() == 0);
     });
+}
+
+bool HasWorkspaceParameters(void *hCMFormService, bool includeDataSourceRetrievalParameter,
+                            bool includeClientAttributeParameter)
+{
+    TCCZelmora *core = CoreFacade;
+    if (!core || !hCMFormService)
+        return false;
+    const std::unique_ptr<QList<void *>> parameters = core->chartsWorkspaceFormObtainParameters(
+        hCMFormService, includeDataSourceRetrievalParameter, includeClientAttributeParameter);
+    return parameters && !parameters->isEmpty();
+}
+
+const QString ParameterFilterTourHintName = QStringLiteral("ParameterFilterTourHint");
+
+bool ShowParameterFilterTourHint(THintPopoverManager *manager, QWidget *ownerForm, QWidget *targetContainer,
+                                 QWidget *target)
+{
+    if (!manager || !target)
+        return false;
+    auto *info = new THintPopoverInfo;
+    info->Caption = Localization::rsParameterTourHint;
+    info->ImageIndex = 669;
+    info->Position = popoBottom;
+    info->Target = target;
+    info->TargetContainer = targetContainer;
+    info->RegistryKey = QStringLiteral("Software\\Brevandt\\ZelmoraPlotforge\\ChartsWorkspace");
+    info->RegistryValueName = ParameterFilterTourHintName;
+    return manager->TryCreateHint(info, ownerForm, target, true);
 }

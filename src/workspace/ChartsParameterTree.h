@@ -17,6 +17,7 @@
 #include <memory>
 
 class QLineEdit;
+class THintPopoverManager;
 class QTreeWidget;
 class QTreeWidgetItem;
 class TEEMemo;
@@ -76,3 +77,18 @@ bool ObserveWorkspaceCharts(QObject *observer, const char *method, const char *n
 void SetupTreeForParameterInThread(void *hCMFormService, TChartsParameterTreeFrame *frame, quint32 FormID,
                                    bool includeDataSourceRetrievalParameter, bool includeClientAttributeParameter,
                                    const std::function<void(bool empty)> &tmpProc);
+
+// Whether the workspace has at least one parameter of that choice; false
+// when the core library gives no list. Blocks on the core library.
+bool HasWorkspaceParameters(void *hCMFormService, bool includeDataSourceRetrievalParameter,
+                            bool includeClientAttributeParameter);
+
+// The registry value that records that the parameter filter's hint was
+// shown.
+extern const QString ParameterFilterTourHintName;
+
+// Shows, once per user, the hint "Parameters can be used here" below
+// target; the flag that it was shown lives under the charts workspace's
+// registry key. The result is the manager's; false without a manager.
+bool ShowParameterFilterTourHint(THintPopoverManager *manager, QWidget *ownerForm, QWidget *targetContainer,
+                                 QWidget *target);

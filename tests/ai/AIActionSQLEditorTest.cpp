@@ -7,6 +7,7 @@
 #include "AIAssistantQueryPanelSQLEditor.h"
 #include "AskAIEditorHost.h"
 #include "BaseForm.h"
+#include "EEAutoCompleteMemo.h"
 #include "EEMemo.h"
 #include "Localization.h"
 #include "libolm.h"
@@ -389,6 +390,40 @@ TEST_F(AIActionSQLEditorWindowTest, TheRequestFormFollowsTheSelectionAndWarnsWit
     }
     form()->SetUserInfo(nullptr);
     manager->Free();
+}
+
+// The hover window's "Fix with AI" in an editor with Ask AI: the statement
+// with the issue is selected and the Fix SQL action asks the assistant with
+// the issue's message; a later Ask AI carries no error.
+TEST_F(AIActionSQLEditorWindowTest, FixWithAIFromTheHoverWindowAsksWithTheIssueAndItsStatement)
+{
+    LoadLibolm();
+    QWidget editorParent;
+    TEEAutoCompleteMemo memo;
+    memo.InitEditor(&editorParent);
+    const QByteArray text = "SELECT 1;\nSELECT (2 FROM t";
+    memo.SetText(text);
+    TBaseForm *form = TBaseForm::Create<TBaseForm>(nullptr);
+    auto *button = new QToolButton(form);
+    auto *host = new TAskAIEditorHost(form, &memo);
+    host->SetupAskAI(button);
+    host->ChooseConfig(QStringLiteral("cfg-w"));
+    form->show();
+    ASSERT_TRUE(memo.EventsHandler) << "the host takes the editor's hover events";
+    TEEEventFixWithAI fix{QStringLiteral("Missing \")\" for this \"(\""), 10, qint64(text.size()) - 10};
+    EXPECT_FALSE(memo.EventsHandler(&memo, eeDDLClicked, nullptr)) << "other events stay the editor's";
+    ASSERT_TRUE(memo.EventsHandler(&memo, eeFixWithAIClicked, &fix));
+    EXPECT_EQ(memo.GetSelectedText(0), QByteArray("SELECT (2 FROM t"));
+    ASSERT_TRUE(pumpUntil([&] { return !server.requests().isEmpty(); }));
+    const QByteArray body = server.requests().last().body;
+    EXPECT_TRUE(body.contains("Missing \\\")\\\" for this") || body.contains("Missing \")\" for this")) << body.constData();
+    EXPECT_TRUE(body.contains("SELECT (2 FROM t")) << body.constData();
+    EXPECT_EQ(host->ObtainSQLEditorUserInfo()->Error, fix.ErrorMessage);
+    host->AskAI();
+    EXPECT_TRUE(host->ObtainSQLEditorUserInfo()->Error.isEmpty());
+    ASSERT_NE(host->Manager(), nullptr);
+    host->Manager()->hide();
+    form->Free();
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QMenu>
 #include <QToolButton>
 #include <QTextBlock>
 #include <QTextTable>
@@ -213,6 +214,27 @@ TEST_F(ChatMessagePanelsTest, MarkdownAnswerShowsFormattedTextAndASqlEditor)
     ZelmoraOptions.ZelmoraTheme = themeDark;
     Layout();
     Shot(QStringLiteral("chat-dark"));
+}
+
+TEST_F(ChatMessagePanelsTest, ACodeBlocksMoreMenuRunsTheHostsActionsWithItsCode)
+{
+    ASSERT_NO_FATAL_FAILURE(BuildChat());
+    TAIAssistantChatMessagePanel *answer = panels.at(1);
+    TAIAssistantChatMessageValuePanel *code = answer->ValuePanels().at(1);
+    EXPECT_FALSE(code->HasCodeBlockActions()) << "no host, no actions";
+    QString received;
+    answer->ObtainCodeBlockActions = [&] {
+        return QList<STAICodeBlockAction>{STAICodeBlockAction::New(
+            QStringLiteral("Compare or Preview"), [&](const QString &ACode) { received = ACode; })};
+    };
+    ASSERT_TRUE(code->HasCodeBlockActions());
+    code->ShowCodeBlockActions();
+    ASSERT_NE(code->MoreMenu(), nullptr);
+    ASSERT_EQ(code->MoreMenu()->actions().size(), 1);
+    EXPECT_EQ(code->MoreMenu()->actions().first()->text(), QStringLiteral("Compare or Preview"));
+    code->MoreMenu()->actions().first()->trigger();
+    EXPECT_TRUE(received.startsWith(QStringLiteral("SELECT strftime"))) << received.toStdString();
+    code->MoreMenu()->hide();
 }
 
 TEST_F(ChatMessagePanelsTest, EachKindIsLaidOutAndCopyAndForkShowOnHover)

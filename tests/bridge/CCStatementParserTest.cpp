@@ -182,6 +182,83 @@ TEST_F(StatementParserTest, AnUnchangedTextKeepsItsResultAndAChangedOneGetsANewO
     EXPECT_NE(second.GetRawObjectWithCaution(), first.GetRawObjectWithCaution());
 }
 
+
+// What hover help reads of a parse result: the names the catalogue knows,
+// each with its type and the path of objects that hold it.
+TEST_F(StatementParserTest, AParseResultNamesTheCataloguesObjectsWithTheirPaths)
+{
+    const std::string text = "SELECT o.total, name FROM orders o JOIN public.\"Customers\" c ON 1 = 1; SELECT nothing";
+    const TSharedParseResult result = zp2ParseQuery(parser, text.c_str(), qint64(text.size()), schema, 0, {});
+    ASSERT_TRUE(result);
+    const auto *facts = static_cast<const KorParseFacts *>(result.GetRawObjectWithCaution());
+    ASSERT_EQ(facts->tag, KorParseFactsTag);
+    EXPECT_EQ(facts->issueCount, 0);
+    struct Expected {
+        const char *word;
+        const char *name;
+        const char *type;
+        std::vector<std::string> path;
+    };
+    const Expected expected[] = {
+        {"o.", "o", "ALIAS", {"db", "public", "orders"}},
+        {"total", "total", "COLUMN ID", {"db", "public", "orders", "total"}},
+        {"name", "name", "COLUMN ID", {"db", "public", "Customers", "name"}},
+        {"orders", "orders", "TABLE ID", {"db", "public", "orders"}},
+        {"o JOIN", "o", "ALIAS", {"db", "public", "orders"}},
+        {"public", "public", "SCHEMA ID", {"db", "public"}},
+        {"\"Customers\"", "Customers", "TABLE ID", {"db", "public", "Customers"}},
+        {"c ON", "c", "ALIAS", {"db", "public", "Customers"}},
+    };
+    ASSERT_EQ(facts->identifierCount, std::int64_t(std::size(expected)));
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        const KorParseIdentifier &identifier = facts->identifiers[i];
+        const Expected &e = expected[i];
+        EXPECT_EQ(identifier.start, std::int64_t(text.find(e.word))) << e.word;
+        EXPECT_STREQ(identifier.name, e.name);
+        EXPECT_STREQ(identifier.type, e.type);
+        std::vector<std::string> path;
+        for (std::int64_t k = 0; k < identifier.pathCount; ++k)
+            path.emplace_back(identifier.pathNames[k]);
+        EXPECT_EQ(path, e.path) << e.word;
+        ASSERT_GT(identifier.pathCount, 0);
+        EXPECT_STREQ(identifier.pathTypes[0], "CATALOG ID");
+        EXPECT_NE(identifier.pathRefs[identifier.pathCount - 1], nullptr);
+    }
+    EXPECT_EQ(facts->identifiers[0].pathRefs[2], facts->identifiers[3].pathRefs[2]) << "the alias stands for its table";
+}
+
+TEST_F(StatementParserTest, AParseResultReportsQuotesAndParenthesesThatDoNotClose)
+{
+    struct Case {
+        const char *text;
+        std::int64_t start; // -1: no issue
+        const char *message;
+    };
+    const Case cases[] = {
+        {"SELECT 'abc", 7, "Unterminated quoted text"},
+        {"SELECT \"abc", 7, "Unterminated quoted text"},
+        {"SELECT (1 FROM orders", 7, "Missing \")\" for this \"(\""},
+        {"SELECT 1) FROM orders", 8, "Unmatched \")\""},
+        {"SELECT ('a(') FROM orders; SELECT 'it''s'", -1, ""},
+    };
+    for (const Case &c : cases) {
+        const std::string text = c.text;
+        const TSharedParseResult result = zp2ParseQuery(parser, text.c_str(), qint64(text.size()), schema, 0, {});
+        ASSERT_TRUE(result);
+        const auto *facts = static_cast<const KorParseFacts *>(result.GetRawObjectWithCaution());
+        if (c.start < 0) {
+            EXPECT_EQ(facts->issueCount, 0) << c.text;
+            continue;
+        }
+        ASSERT_EQ(facts->issueCount, 1) << c.text;
+        EXPECT_EQ(facts->issues[0].level, 2);
+        EXPECT_EQ(facts->issues[0].start, c.start) << c.text;
+        EXPECT_STREQ(facts->issues[0].message, c.message);
+        EXPECT_EQ(facts->issues[0].statementStart, 0);
+        EXPECT_EQ(facts->issues[0].statementLength, std::int64_t(text.size()));
+    }
+}
+
 } // namespace
 
 namespace {

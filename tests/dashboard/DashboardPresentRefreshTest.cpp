@@ -6,11 +6,15 @@
 
 #include "ChartsDashboardPresent.h"
 #include "ChartsInfoStatus.h"
+#include "CustomIntervalRefreshPopupEditForm.h"
+#include "DarkThemeInputControls.h"
 #include "Localization.h"
 #include "VFView.h"
 
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
+#include <QTimer>
 #include <QToolButton>
 
 #include <cstring>
@@ -163,6 +167,26 @@ protected:
         facade.endAccess(accessor);
         return type;
     }
+    // The custom value and unit the core library keeps for the dashboard.
+    std::pair<qint64, qint32> storedCustomInterval(void *dashboard)
+    {
+        void *accessor = facade.beginReadAccess(dashboard);
+        void *config = kor::objectReadObject(accessor, 14, -1);
+        facade.endAccess(accessor);
+        accessor = facade.beginReadAccess(config);
+        const std::pair<qint64, qint32> custom{kor::objectReadInt64(accessor, 1, -1),
+                                               kor::objectReadInt(accessor, 2, -1)};
+        facade.endAccess(accessor);
+        return custom;
+    }
+    // The custom interval's popup while it is shown.
+    static TCustomIntervalRefreshPopupEditForm *shownPopup()
+    {
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (auto *popup = dynamic_cast<TCustomIntervalRefreshPopupEditForm *>(top); popup && popup->isVisible())
+                return popup;
+        return nullptr;
+    }
 };
 
 TEST_F(DashboardPresentRefreshTest, IntervalMenuSetsTheCoreLibrarysTimerAndTheCaption)
@@ -171,22 +195,70 @@ TEST_F(DashboardPresentRefreshTest, IntervalMenuSetsTheCoreLibrarysTimerAndTheCa
     QToolButton *button = window->InfoStatusPanel()->RefreshButton();
     ASSERT_EQ(window->PopupMenuAutoRefresh()->actions().size(), 7);
     EXPECT_TRUE(intervalItem(window, ChartsIntervalRefreshTypeNone)->isChecked());
-    EXPECT_EQ(button->text(), QStringLiteral("Refresh Data"));
+    EXPECT_EQ(button->text().trimmed(), QStringLiteral("Refresh Data"));
 
     intervalItem(window, ChartsIntervalRefreshTypeMins15)->trigger();
     EXPECT_EQ(storedIntervalType(dashboardNamed(QStringLiteral("Board"))), ChartsIntervalRefreshTypeMins15);
-    EXPECT_EQ(button->text(), QStringLiteral("Refresh Data (Every 15 Minutes)"));
+    EXPECT_EQ(button->text().trimmed(), QStringLiteral("Refresh Data (Every 15 Minutes)"));
     // Exactly the chosen item is checked, also after it is chosen again.
     intervalItem(window, ChartsIntervalRefreshTypeMins15)->trigger();
     EXPECT_TRUE(intervalItem(window, ChartsIntervalRefreshTypeMins15)->isChecked());
     EXPECT_FALSE(intervalItem(window, ChartsIntervalRefreshTypeNone)->isChecked());
-    EXPECT_EQ(button->text(), QStringLiteral("Refresh Data (Every 15 Minutes)"));
+    EXPECT_EQ(button->text().trimmed(), QStringLiteral("Refresh Data (Every 15 Minutes)"));
 
     intervalItem(window, ChartsIntervalRefreshTypeNone)->trigger();
     EXPECT_EQ(storedIntervalType(dashboardNamed(QStringLiteral("Board"))), ChartsIntervalRefreshTypeNone);
-    EXPECT_EQ(button->text(), QStringLiteral("Refresh Data"));
-    // The custom interval needs an editor this window does not have.
-    EXPECT_FALSE(intervalItem(window, ChartsIntervalRefreshTypeCustom)->isEnabled());
+    EXPECT_EQ(button->text().trimmed(), QStringLiteral("Refresh Data"));
+}
+
+TEST_F(DashboardPresentRefreshTest, ACustomIntervalTypedInThePopupReachesTheCoreLibrarysTimer)
+{
+    Form *window = open(QStringLiteral("Board"));
+    void *board = dashboardNamed(QStringLiteral("Board"));
+    QToolButton *button = window->InfoStatusPanel()->RefreshButton();
+    QAction *custom = intervalItem(window, ChartsIntervalRefreshTypeCustom);
+    ASSERT_NE(custom, nullptr);
+    ASSERT_TRUE(custom->isEnabled());
+
+    // First a number the core library refuses, then 15 minutes.
+    QPoint shownAt;
+    bool stayedOpen = false;
+    QTimer::singleShot(0, window, [&] {
+        TCustomIntervalRefreshPopupEditForm *popup = shownPopup();
+        ASSERT_NE(popup, nullptr);
+        shownAt = popup->pos();
+        QLineEdit *number = popup->seCustomIntervalValue->findChild<QLineEdit *>();
+        number->setText(QStringLiteral("0"));
+        popup->btOK->click();
+        stayedOpen = shownPopup() == popup;
+        number->setText(QStringLiteral("15"));
+        popup->cbCustomIntervalUnit->setCurrentIndex(
+            popup->cbCustomIntervalUnit->findData(qint32(ChartsIntervalRefreshTimeUnitMinute)));
+        popup->btOK->click();
+    });
+    QTimer::singleShot(5000, window, [] {
+        if (TCustomIntervalRefreshPopupEditForm *popup = shownPopup())
+            popup->close();
+    });
+    custom->trigger();
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(shownPopup(), nullptr);
+    EXPECT_EQ(shownAt.y(), button->mapToGlobal(QPoint(0, button->height())).y()) << "under the refresh button";
+    EXPECT_EQ(storedIntervalType(board), ChartsIntervalRefreshTypeCustom);
+    EXPECT_EQ(storedCustomInterval(board), (std::pair<qint64, qint32>{15, ChartsIntervalRefreshTimeUnitMinute}));
+    EXPECT_TRUE(custom->isChecked());
+    EXPECT_EQ(button->text().trimmed(), QStringLiteral("Refresh Data (Every 15 Minutes)"));
+
+    // Cancelling the popup changes nothing.
+    QTimer::singleShot(0, window, [] {
+        if (TCustomIntervalRefreshPopupEditForm *popup = shownPopup())
+            popup->btCancel->click();
+    });
+    intervalItem(window, ChartsIntervalRefreshTypeMins5)->trigger();
+    custom->trigger();
+    EXPECT_EQ(storedIntervalType(board), ChartsIntervalRefreshTypeMins5);
+    EXPECT_TRUE(intervalItem(window, ChartsIntervalRefreshTypeMins5)->isChecked());
+    EXPECT_FALSE(custom->isChecked());
 }
 
 TEST_F(DashboardPresentRefreshTest, CtrlRRefreshesAndTheHintTellsWhen)

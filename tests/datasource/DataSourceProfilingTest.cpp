@@ -2,14 +2,30 @@
 // sample workspace: Start with a sampling writes it to the data source, the
 // designer attaches to the profiling (its waiter released), the viewer gets
 // one title diagram per column and the statistics of the real rows, the
-// status bar says "Sampled Record"; Exit hands everything back.
+// status bar says "Sampled Record"; Exit hands everything back. With the
+// column-statistics library loaded, the title diagrams' hints, copies and
+// layout changes reach the viewer; the strip's pictures, keys and colours.
 #include "PreviewTestFixture.h"
 
 #include "DataEditFrame.h"
+#include "DataProfilingNotifications.h"
 #include "DataSourceProfiling.h"
+#include "ThemeColors.h"
+#include "VFView.h"
 #include "ZDPControls.h"
+#include "ZelmoraControls.h"
+#include "libmeru.h"
+#include "libzdataprofiling.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
+#include <QFrame>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QRegularExpression>
+#include <QTest>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
@@ -173,4 +189,228 @@ TEST(DataSourceSpotlightColours, TheBackgroundBlendsByTheOpacityWeight)
         EXPECT_EQ(TDataSourceProfiling::BlendSpotlight(0xFFFFFF, 0x000000, c.alpha), c.expected) << c.alpha;
     // Channels blend apart.
     EXPECT_EQ(TDataSourceProfiling::BlendSpotlight(0x0000FF, 0xFF0000, 0.5), 0x3900C6u);
+}
+
+namespace {
+
+// The same, with the column-statistics library loaded as the program loads
+// it, so that the title diagrams are its own and answer the pointer.
+class DataSourceProfilingDiagramsTest : public DataSourceProfilingTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        DataSourceProfilingTest::SetUpTestSuite();
+        LoadLibmeru();
+        RegisterLibmeruCallback();
+        LoadLibzdataprofiling();
+    }
+    static void TearDownTestSuite()
+    {
+        UnloadLibzdataprofiling();
+        UnloadLibmeru();
+        DataSourceProfilingTest::TearDownTestSuite();
+    }
+
+    // Starts profiling a sample data source in a shown designer; viewer
+    // and names are its data viewer and column names.
+    TChartsDataSourceDesignForm *profiled()
+    {
+        TChartsDataSourceDesignForm *form = openDesigner(QStringLiteral("Order Lines"));
+        form->resize(1200, 800);
+        form->show(); // the title diagrams show only in a shown window
+        TDataSourceProfiling *profiling = form->Profiling();
+        viewer = form->Preview()->DataEditFrame();
+        names = columns(form->Preview()->Dataset());
+        profiling->ToggleButton()->click();
+        profiling->StartButton()->click();
+        EXPECT_TRUE(waitUntil([&] {
+            return profiling->DataProfilingMode() && viewer->DataProfiling() && !viewer->IsShowingFetchingOverlay() &&
+                   viewer->HeaderDiagramControl(names.first());
+        }));
+        settle();
+        viewer->NGrid->UpdateHeaderCustomControls();
+        return form;
+    }
+    // The title diagram of the first column.
+    TZDPDiagramControl *firstTitle() const { return viewer ? viewer->HeaderDiagramControl(names.value(0)) : nullptr; }
+    TDataEditFrame *viewer = nullptr;
+    QStringList names;
+    static void hover(QWidget *view, const QPoint &at)
+    {
+        QMouseEvent move(QEvent::MouseMove, QPointF(at), view->mapToGlobal(QPointF(at)), Qt::NoButton, Qt::NoButton,
+                         {});
+        QCoreApplication::sendEvent(view, &move);
+    }
+    static void rightClick(QWidget *view)
+    {
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent event(type, QPointF(20, 20), view->mapToGlobal(QPointF(20, 20)), Qt::RightButton,
+                              type == QEvent::MouseButtonPress ? Qt::RightButton : Qt::NoButton, {});
+            QCoreApplication::sendEvent(view, &event);
+        }
+        QCoreApplication::processEvents();
+    }
+    // The item of a diagram's right-click menu with this text, submenus
+    // included.
+    static QAction *menuItem(QMenu *menu, const QString &text)
+    {
+        for (QAction *action : menu->actions()) {
+            if (action->text() == text)
+                return action;
+            if (action->menu())
+                if (QAction *inner = menuItem(action->menu(), text))
+                    return inner;
+        }
+        return nullptr;
+    }
+};
+
+} // namespace
+
+TEST_F(DataSourceProfilingDiagramsTest, AHoveredTitleDiagramShowsItsHintAndLeavingHidesIt)
+{
+    profiled();
+    TZDPDiagramControl *control = firstTitle();
+    ASSERT_NE(control, nullptr);
+    ASSERT_NE(viewer->ProfilingNotifications(), nullptr);
+    TZelmoraBalloonHint *balloon = viewer->ProfilingNotifications()->HintBalloon();
+    QWidget *view = control->VFView();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(control->isVisible());
+
+    // Down the diagram's left edge the pointer crosses its bar: the hint
+    // names the part and its count.
+    bool shown = false;
+    for (int y = 0; y < view->height() && !shown; ++y) {
+        hover(view, QPoint(view->width() / 4, y));
+        shown = waitUntil([&] { return balloon->HintWindow() != nullptr; }, 50);
+    }
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^.+: \\d+ \\(\\d+(\\.\\d)?%\\)$")).match(balloon->Description).hasMatch())
+        << balloon->Description.toStdString();
+
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(view, &leave);
+    EXPECT_TRUE(waitUntil([&] { return balloon->HintWindow() == nullptr; }));
+
+    // A hint for a diagram no title shows, or for a hidden one, shows
+    // nothing; an empty hint hides a shown one.
+    TDataProfilingNotifications *notifications = viewer->ProfilingNotifications();
+    int notADiagram = 0;
+    notifications->ShowDiagramHint(&notADiagram, QStringLiteral("x"));
+    EXPECT_EQ(balloon->HintWindow(), nullptr);
+    control->hide();
+    notifications->ShowDiagramHint(control->DiagramHandle(), QStringLiteral("x"));
+    EXPECT_EQ(balloon->HintWindow(), nullptr);
+    control->show();
+    notifications->ShowDiagramHint(control->DiagramHandle(), QStringLiteral("x"));
+    EXPECT_NE(balloon->HintWindow(), nullptr);
+    EXPECT_EQ(balloon->Description, QStringLiteral("x"));
+    notifications->ShowDiagramHint(control->DiagramHandle(), QString());
+    EXPECT_EQ(balloon->HintWindow(), nullptr);
+}
+
+TEST_F(DataSourceProfilingDiagramsTest, CopyingFromADiagramFillsTheClipboardAndACompactLayoutShrinksTheTitles)
+{
+    profiled();
+    TZDPDiagramControl *control = firstTitle();
+    ASSERT_NE(control, nullptr);
+    void *job = viewer->DataProfiling();
+
+    QApplication::clipboard()->setText(QStringLiteral("before"));
+    rightClick(control->VFView());
+    QAction *copy = menuItem(control->RightClickMenu(), QStringLiteral("Copy Figures"));
+    ASSERT_NE(copy, nullptr);
+    copy->trigger();
+    EXPECT_TRUE(waitUntil([&] { return QApplication::clipboard()->text() != QStringLiteral("before"); }));
+    EXPECT_TRUE(QApplication::clipboard()->text().startsWith(names.first() + QStringLiteral("\nRows: ")))
+        << QApplication::clipboard()->text().toStdString();
+
+    // The full layout takes 155 scaled pixels of the titles, the compact
+    // one 100, both times the grid's zoom.
+    const int full = viewer->NGrid->ScaleValue(80) + viewer->NGrid->ScaleValue(20) + viewer->NGrid->ScaleValue(15) +
+                     viewer->NGrid->ScaleValue(40);
+    EXPECT_EQ(viewer->NGrid->HeaderCustomControlHeight(), int(std::ceil(full * viewer->NGrid->ZoomRatio)));
+    rightClick(control->VFView());
+    QAction *compact = menuItem(control->RightClickMenu(), QStringLiteral("Compact Layout"));
+    ASSERT_NE(compact, nullptr);
+    compact->trigger();
+    EXPECT_TRUE(facade.obtainColumnQualityAndDistributionDiagramIsCompact(job));
+    const int small = viewer->NGrid->ScaleValue(80) + viewer->NGrid->ScaleValue(20);
+    EXPECT_TRUE(waitUntil(
+        [&] { return viewer->NGrid->HeaderCustomControlHeight() == int(std::ceil(small * viewer->NGrid->ZoomRatio)); }));
+}
+
+TEST_F(DataSourceProfilingDiagramsTest, AltDownAndAltUpStepThroughTheSpotlightFromTheStrip)
+{
+    TChartsDataSourceDesignForm *form = profiled();
+    TDataSourceProfiling *profiling = form->Profiling();
+    viewer->NGrid->SetCol(viewer->NGrid->IndicatorOffset());
+    viewer->GoToRecord(1);
+    profiling->Spotlight(TDataSourceProfiling::TSpotlightCommand::This);
+    ASSERT_TRUE(waitUntil([&] { return viewer->SpotlightOn && !viewer->SpotlightOnRowList.isEmpty(); }));
+    QList<int> records;
+    for (int r = 0; r < viewer->SpotlightOnRowList.size(); ++r)
+        if (viewer->SpotlightOnRowList[r])
+            records << r + 1;
+    ASSERT_GE(records.size(), 2) << "the sample's first value repeats";
+    EXPECT_TRUE(profiling->SpotlightSetSeparator()->isVisibleTo(form));
+
+    // The keys work wherever the focus is in the window, the strip's
+    // sampling box included.
+    profiling->SampleModeBox()->setFocus();
+    viewer->GoToRecord(records[0]);
+    QTest::keyClick(profiling->SampleModeBox(), Qt::Key_Down, Qt::AltModifier);
+    EXPECT_EQ(viewer->CCDatasetForDisplay()->RecNo(), records[1]);
+    QTest::keyClick(profiling->SampleModeBox(), Qt::Key_Up, Qt::AltModifier);
+    EXPECT_EQ(viewer->CCDatasetForDisplay()->RecNo(), records[0]);
+    QTest::keyClick(profiling->SampleModeBox(), Qt::Key_Up, Qt::AltModifier);
+    EXPECT_EQ(viewer->CCDatasetForDisplay()->RecNo(), records.last()) << "wraps around";
+}
+
+TEST_F(DataSourceProfilingTest, TheStripShowsPicturesAndTheThemesColours)
+{
+    TChartsDataSourceDesignForm *form = openDesigner(QStringLiteral("Order Lines"));
+    TDataSourceProfiling *profiling = form->Profiling();
+    for (QToolButton *button : {profiling->PreviousButton(), profiling->NextButton(), profiling->QualityButton(),
+                                profiling->StatisticButton()}) {
+        EXPECT_FALSE(button->icon().isNull()) << button->objectName().toStdString();
+        EXPECT_TRUE(button->text().isEmpty()) << button->objectName().toStdString();
+        EXPECT_FALSE(button->toolTip().isEmpty());
+    }
+    EXPECT_EQ(profiling->PreviousButton()->toolTip(), QStringLiteral("Previous (Alt + Up)"));
+    EXPECT_EQ(profiling->NextButton()->toolTip(), QStringLiteral("Next (Alt + Down)"));
+    EXPECT_FALSE(profiling->ToggleButton()->icon().isNull());
+    EXPECT_EQ(profiling->ToggleButton()->text(), QStringLiteral("Data Profiling"));
+
+    // The toggle's picture follows its pane's choice.
+    const QImage before = profiling->StatisticButton()->icon().pixmap(16).toImage();
+    profiling->btToggleStatisticClick();
+    EXPECT_NE(profiling->StatisticButton()->icon().pixmap(16).toImage(), before);
+    profiling->btToggleStatisticClick();
+    EXPECT_EQ(profiling->StatisticButton()->icon().pixmap(16).toImage(), before);
+
+    // The separator before the toggle shows and hides with it.
+    EXPECT_TRUE(profiling->SeparatorPadding()->isVisibleTo(form));
+
+    const struct {
+        bool dark;
+        TColor strip, border, line;
+    } themes[] = {
+        {true, QColorToColor(QColor(40, 40, 40)), QColorToColor(QColor(56, 56, 56)), QColorToColor(QColor(80, 80, 80))},
+        {false, clNone, ColorToRGB(clBtnShadow), TDataSourceProfiling::SeparatorLineColor(false)},
+    };
+    for (const auto &t : themes) {
+        SCOPED_TRACE(t.dark ? "dark" : "light");
+        profiling->ApplyTheme(t.dark);
+        if (t.strip != clNone)
+            EXPECT_EQ(ControlColor(profiling->Strip()), t.strip);
+        EXPECT_EQ(ControlColor(profiling->Border()), t.border);
+        EXPECT_EQ(ControlColor(profiling->SeparatorPadding()->findChild<QFrame *>()), t.line);
+    }
+    // Light lines are the menu bar's colour, 30 darker in each channel.
+    const TColor menuBar = ColorToRGB(clMenuBar);
+    const TColor light = TDataSourceProfiling::SeparatorLineColor(false);
+    for (int shift : {0, 8, 16})
+        EXPECT_EQ(int((light >> shift) & 0xFF), std::max(0, int((menuBar >> shift) & 0xFF) - 30));
 }

@@ -1,13 +1,15 @@
 // The designer's right pane over the sample workspace: the Used By tree
 // (Monthly Sales is used by the chart Revenue by Month, which the dashboard
 // Sales Overview uses), its popup and design events, the property panel,
-// and hiding and showing the pane.
+// hiding and showing the pane, and its colours in both themes.
 #include "DataSourceDesignerFixture.h"
 
 #include "ControlFrame.h"
+#include "DarkTheme.h"
 #include "DataSourceDesignActions.h"
 #include "InfoPageControlFrame.h"
 #include "Localization.h"
+#include "ThemeColors.h"
 #include "WorkspaceInfoPane.h"
 #include "ZelmoraRoutines_LibKor.h"
 
@@ -214,4 +216,32 @@ TEST_F(DataSourceRightPanelTest, ThePropertiesPageShowsTheDataSourcesNameAndRema
     // The Snippet and Parameter pages wait for a query editor.
     EXPECT_TRUE(form->SnippetPane()->TabImage->isHidden());
     EXPECT_TRUE(form->ParameterPane()->TabImage->isHidden());
+}
+
+TEST_F(DataSourceRightPanelTest, ThePaneTakesTheThemesColours)
+{
+    TChartsDataSourceDesignForm *form = openDesigner(QStringLiteral("Monthly Sales"));
+    auto *header = form->findChild<QWidget *>(QStringLiteral("FDataSourceHeaderInfoPane"));
+    auto *properties = form->findChild<QWidget *>(QStringLiteral("plChartProperties"));
+    auto *pane = form->findChild<QWidget *>(QStringLiteral("plRight"));
+    ASSERT_TRUE(header && properties && pane);
+    const bool wasDark = AppDarkMode();
+    const struct {
+        bool dark;
+        TColor content;
+    } themes[] = {{true, QColorToColor(QColor(40, 40, 40))}, {false, ColorToRGB(clWindow)}};
+    for (const auto &t : themes) {
+        SCOPED_TRACE(t.dark ? "dark" : "light");
+        SetAppDarkMode(t.dark);
+        static_cast<TBaseForm *>(form)->ApplyTheme();
+        EXPECT_EQ(ControlColor(pane), t.content);
+        EXPECT_EQ(ControlColor(header), t.content);
+        if (t.dark)
+            EXPECT_EQ(ControlColor(properties), t.content);
+        // The Used By page's empty-state text stays grey, 10 points.
+        EXPECT_EQ(form->UsedByInfoPane()->MessageLabel()->palette().color(QPalette::WindowText),
+                  QColor(172, 172, 172));
+        EXPECT_EQ(form->UsedByInfoPane()->MessageLabel()->font().pointSize(), 10);
+    }
+    SetAppDarkMode(wasDark);
 }

@@ -14,8 +14,14 @@
 #include "StandInDatabase.h"
 #include "VTFilterFrame.h"
 
+#include "HintPopoverManager.h"
+#include "NarrowHeightSplitter.h"
+#include "SearchBar2Frame.h"
+
+#include <QCheckBox>
 #include <QMenu>
 #include <QPushButton>
+#include <QTest>
 #include <QTreeWidget>
 
 using namespace libkorInterface;
@@ -214,4 +220,94 @@ TEST_F(DataStructureSettingTest, AppliedFilterLimitsThePreviewAndOKWaitsForIt)
     // The filter travels with the setting into the data source's node.
     editor->OKButton()->click();
     EXPECT_EQ(editor->ModalResult(), mrOk);
+}
+
+// The caption names the collection, where it stands and what it is; the
+// bar under the filter resizes it only while it is unfolded.
+TEST_F(DataStructureSettingTest, CaptionNamesTheDatabaseAndServerAndTheSplitterFollowsTheFilter)
+{
+    openEditor();
+    EXPECT_EQ(editor->TitleText(), QStringLiteral("parcels @shop (stand-in) - Collection"));
+    EXPECT_EQ(editor->windowTitle(), editor->TitleText()) << "no load runs: no status in front";
+
+    TFilterSortFrame *frame = editor->FilterSortFrame();
+    TNarrowHeightSplitter *splitter = editor->FilterSplitter();
+    EXPECT_TRUE(splitter->isVisible());
+    EXPECT_FALSE(splitter->isEnabled()) << "the filter starts folded";
+    frame->FilterNestedListFrame()->FilterIcon()->click();
+    EXPECT_TRUE(splitter->isEnabled());
+    QWidget *top = frame->parentWidget();
+    const int before = top->height();
+    EXPECT_GE(before, 160) << "unfolded, the filter list has room for its rows above the Apply bar";
+    QTest::mousePress(splitter, Qt::LeftButton, {}, QPoint(5, 1));
+    QTest::mouseMove(splitter, QPoint(5, 41));
+    QTest::mouseRelease(splitter, Qt::LeftButton, {}, QPoint(5, 41));
+    EXPECT_EQ(top->height(), before + 40);
+    frame->FilterNestedListFrame()->FilterIcon()->click();
+    EXPECT_FALSE(splitter->isEnabled());
+    frame->FilterNestedListFrame()->FilterIcon()->click();
+    EXPECT_EQ(top->height(), before + 40) << "unfolding again keeps the size the user chose";
+}
+
+// The filter's value popup offers the field's own values, then the
+// workspace's parameters; hints come from the core library.
+TEST_F(DataStructureSettingTest, TheFilterOffersTheFieldsSampleValues)
+{
+    openEditor();
+    TFilterNestedListFrame *filter = editor->FilterSortFrame()->FilterNestedListFrame();
+    ASSERT_TRUE(filter->ObtainSampleValueListEvent);
+    const std::unique_ptr<QStringList> values(filter->ObtainSampleValueListEvent(QStringLiteral("to.address.city")));
+    ASSERT_NE(values, nullptr);
+    EXPECT_TRUE(values->contains(QStringLiteral("Oslo")));
+    EXPECT_TRUE(values->contains(QStringLiteral("Bergen")));
+    EXPECT_TRUE(filter->ObtainHintEvent);
+    TFilterNestedList *list = filter->FilterNestedList();
+    EXPECT_EQ(list->ValuePickerCustomValueFilterName, Localization::rsChartShowParametersOnly);
+    ASSERT_TRUE(list->ValuePickerCustomValueFilterEvent);
+    EXPECT_TRUE(list->ValuePickerCustomValueFilterEvent(false, QStringLiteral("Oslo")));
+    EXPECT_FALSE(list->ValuePickerCustomValueFilterEvent(true, QStringLiteral("Oslo")))
+        << "a plain value is no parameter";
+}
+
+// Ctrl+F opens the preview's find bar wherever the focus is; F3 is taken
+// by the preview too; keys the filter does not use reach the focused control.
+TEST_F(DataStructureSettingTest, FindKeysReachThePreviewFromAnywhere)
+{
+    openEditor();
+    editor->activateWindow();
+    editor->FieldTree()->VTree->setFocus();
+    ASSERT_TRUE(waitUntil([&] { return editor->FieldTree()->VTree->hasFocus(); }));
+    QKeyEvent find(QEvent::KeyPress, Qt::Key_F, Qt::ControlModifier);
+    EXPECT_TRUE(editor->FormKeyDown(&find));
+    EXPECT_TRUE(editor->Frame()->SearchBarFrame()->isVisibleTo(editor));
+    QKeyEvent next(QEvent::KeyPress, Qt::Key_F3, Qt::NoModifier);
+    EXPECT_TRUE(editor->FormKeyDown(&next));
+    QKeyEvent altFind(QEvent::KeyPress, Qt::Key_F, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_FALSE(editor->FormKeyDown(&altFind));
+    QKeyEvent plain(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    EXPECT_FALSE(editor->FormKeyDown(&plain)) << "the folded filter takes no arrows";
+}
+
+// "Show Parameters Only" keeps the workspace's parameters, and its check
+// box tells once that parameters can be used here.
+TEST_F(DataStructureSettingTest, ShowParametersOnlyKeepsParametersAndHintsOnce)
+{
+    openEditor();
+    TFilterNestedList *list = editor->FilterSortFrame()->FilterNestedListFrame()->FilterNestedList();
+    const QString year = facade.chartsWorkspaceFormObtainParameterIdentifier(service, QStringLiteral("Year"));
+    ASSERT_FALSE(year.isEmpty()) << "the sample workspace has the parameter Year";
+    EXPECT_TRUE(list->ValuePickerCustomValueFilterEvent(true, year));
+
+    THintPopoverManager hints;
+    editor->SetHintPopoverManager(&hints);
+    QWidget popup;
+    popup.resize(300, 200);
+    auto *check = new QCheckBox(&popup);
+    popup.show();
+    list->ValuePickerCustomValueFilterCustomSetupEvent(&popup, check);
+    EXPECT_TRUE(hints.CheckHintExistByOwnerControl(check));
+    list->ValuePickerCustomValueFilterClickedEvent(check);
+    EXPECT_FALSE(hints.CheckHintExistByOwnerControl(check)) << "a click closes the hint";
+    list->ValuePickerCustomValueFilterCustomSetupEvent(&popup, check);
+    EXPECT_FALSE(hints.CheckHintExistByOwnerControl(check)) << "shown once only";
 }

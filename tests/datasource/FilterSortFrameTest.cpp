@@ -7,11 +7,19 @@
 #include "FilterTestSupport.h"
 #include "SortList.h"
 
+#include "EEAutoCompleteMemo.h"
+
 #include <QAction>
+#include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QToolButton>
 
 using namespace filtertest;
 using namespace libkorInterface;
@@ -238,6 +246,217 @@ TEST_F(FilterSortFrameTest, ApplySavesTheCriteriaAndAddNewSortItemMarksNothing)
     EXPECT_EQ(frame->ObtainFieldSortType(QStringLiteral("b")), cstDescending);
     EXPECT_FALSE(frame->PendingChanges());
     EXPECT_FALSE(frame->PanelCriteriaEdited()->isVisibleTo(host));
+}
+
+// ---- Presentations: record limit, builder and text mode, tabs, side by side
+
+struct RecordsCase {
+    const char *name;
+    bool supportRecords;
+    bool editedMarkShows;
+};
+
+TEST_F(FilterSortFrameTest, TheRecordLimitTakesDigitsAndMarksEditsOnlyWhenOffered)
+{
+    const RecordsCase cases[] = {{"record row offered", true, true}, {"record row off", false, false}};
+    for (const RecordsCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        delete host;
+        host = new QWidget;
+        host->resize(800, 300);
+        frame = new TFilterSortFrame(host);
+        frame->SupportRecords = c.supportRecords;
+        frame->FilterHandle = NewList(Filters);
+        frame->SortHandle = NewList(Sorts);
+        frame->SetupControls();
+        frame->PrepareShow();
+        host->show();
+        EXPECT_EQ(frame->PanelRecords()->isVisibleTo(host), c.supportRecords);
+        EXPECT_FALSE(frame->IsLimited());
+        EXPECT_FALSE(frame->RecordsEdit()->isVisibleTo(frame->PanelRecords()));
+
+        frame->RecordsCombo()->setCurrentIndex(1);
+        emit frame->RecordsCombo()->activated(1);
+        EXPECT_TRUE(frame->IsLimited());
+        EXPECT_TRUE(frame->UseFirstRecords());
+        EXPECT_EQ(frame->GetFirstRecordsValue(), 1000);
+        EXPECT_TRUE(frame->RecordsPendingChanges());
+        EXPECT_EQ(frame->PanelCriteriaEdited()->isVisibleTo(host), c.editedMarkShows);
+        EXPECT_FALSE(frame->PendingChanges()) << "the criteria themselves are unchanged";
+
+        QLineEdit *edit = frame->RecordsEdit();
+        edit->setFocus();
+        edit->end(false);
+        QTest::keyClicks(edit, QStringLiteral("x5"));
+        EXPECT_EQ(edit->text(), QStringLiteral("10005")) << "a letter is dropped, a digit taken";
+        edit->clear();
+        EXPECT_EQ(frame->GetFirstRecordsValue(), 0);
+
+        frame->Apply(false);
+        EXPECT_FALSE(frame->RecordsPendingChanges());
+        EXPECT_FALSE(frame->PanelCriteriaEdited()->isVisibleTo(host));
+        frame->SetUseFirstRecords(false);
+        EXPECT_FALSE(frame->IsLimited());
+    }
+}
+
+// A host offering text mode: it turns the criteria into scripts and back
+// in the two events, as the frame leaves that work to it.
+class FilterSortTextModeTest : public FilterSortFrameTest {
+protected:
+    void setUpTextHost(TCCConnType connType)
+    {
+        frame->SetSupportTextMode(true);
+        frame->SetConnType(connType);
+        setUpSorts();
+        frame->OnToggleFilterSortTextMode = [this](QObject *) { events += QLatin1Char('m'); };
+        frame->OnToggleBuilderToText = [this](QObject *) {
+            events += QLatin1Char('t');
+            QStringList parts;
+            for (const STSortItem &item : ReadSortItems(frame->SortHandle))
+                parts << item.FieldName + (item.SortType == cstDescending ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
+            frame->SetDisableFilterSortTextChangeState(true);
+            frame->SetSortsScript(parts.join(QStringLiteral(", ")));
+            frame->SetDisableFilterSortTextChangeState(false);
+        };
+        frame->OnToggleTextToBuilder = [this](QObject *) {
+            events += QLatin1Char('b');
+            TCMSorts list;
+            list.FCCHandle = frame->SortHandle;
+            {
+                TCMAccessBracket bracket(list, TCMAccessBracket::ReadWrite);
+                list.removeAllSort();
+            }
+            QList<STSortItem> items;
+            for (const QString &part : frame->SortsScript().split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+                STSortItem item;
+                item.FieldName = part.trimmed().section(QLatin1Char(' '), 0, 0);
+                item.SortType = part.contains(QStringLiteral("DESC")) ? cstDescending : cstAscending;
+                items << item;
+            }
+            AppendSortItems(frame->SortHandle, items);
+        };
+    }
+    void switchTo(bool text) { frame->FilterNestedListFrame()->ToggleEditMode(text); }
+    QString events;
+};
+
+TEST_F(FilterSortTextModeTest, ConversionsRunOnlyAfterAnEditAndTheBuilderReloadsWhatTheHostWrote)
+{
+    setUpTextHost(ccSQLITE);
+    frame->ToggleSortDirection(1);
+    switchTo(true);
+    EXPECT_EQ(events, QStringLiteral("mt"));
+    EXPECT_TRUE(frame->IsTextMode());
+    EXPECT_TRUE(frame->SortTextPanel()->isVisibleTo(host));
+    EXPECT_FALSE(frame->SortMetricFrame()->isVisibleTo(host));
+    EXPECT_TRUE(frame->SortTextModeButton()->isChecked());
+    EXPECT_EQ(frame->SortsScript(), QStringLiteral("a ASC, b DESC, c ASC, d ASC, e ASC"));
+    EXPECT_FALSE(frame->SortTextModified()) << "text the host writes is not an edit";
+
+    events.clear();
+    switchTo(false);
+    switchTo(true);
+    EXPECT_EQ(events, QStringLiteral("mm")) << "nothing edited since the last switch: no conversion";
+
+    events.clear();
+    frame->SetSortsScript(QStringLiteral("e DESC, a ASC"));
+    EXPECT_TRUE(frame->SortTextModified());
+    EXPECT_TRUE(frame->PendingChanges());
+    EXPECT_TRUE(frame->IsSorted());
+    switchTo(false);
+    EXPECT_EQ(events, QStringLiteral("mb"));
+    EXPECT_EQ(order(), QStringLiteral("ea")) << "the pills show what the host wrote";
+    EXPECT_EQ(frame->SortItems()[0].SortType, cstDescending);
+    EXPECT_FALSE(frame->SortTextModified());
+    EXPECT_FALSE(frame->FilterSortBuilderModified());
+}
+
+TEST_F(FilterSortTextModeTest, AnEmptySortTextSortsNothingWhateverThePills)
+{
+    setUpTextHost(ccSQLITE);
+    switchTo(true);
+    frame->SetSortsScript(QString());
+    EXPECT_EQ(frame->SortItems().size(), 5);
+    EXPECT_FALSE(frame->IsSorted());
+    frame->OnGetSorted = [] { return true; };
+    EXPECT_TRUE(frame->IsSorted()) << "the host's answer wins";
+}
+
+TEST_F(FilterSortTextModeTest, ClearingSortsInTextModeEmptiesTheText)
+{
+    setUpTextHost(ccSQLITE);
+    switchTo(true);
+    frame->SetSortsScript(QStringLiteral("a ASC"));
+    frame->RemoveAllSortItems();
+    EXPECT_EQ(frame->SortsScript(), QString());
+    EXPECT_EQ(frame->SortItems().size(), 5) << "the pills wait for the switch back";
+}
+
+TEST_F(FilterSortTextModeTest, MongoTextModePutsFilterAndSortSideBySide)
+{
+    setUpTextHost(ccMONGODB);
+    frame->setFixedWidth(801);
+    EXPECT_FALSE(frame->PanelVerticalFilterSort()->isVisibleTo(host));
+    switchTo(true);
+    QApplication::processEvents();
+    ASSERT_TRUE(frame->PanelVerticalFilterSort()->isVisibleTo(host));
+    EXPECT_TRUE(frame->PanelVerticalFilter()->isAncestorOf(frame->FilterNestedListFrame()));
+    EXPECT_TRUE(frame->PanelVerticalSort()->isAncestorOf(frame->SortMemo()));
+    EXPECT_TRUE(frame->PanelToggleSortEditMode()->isVisibleTo(host)) << "one toggle serves both";
+    EXPECT_FALSE(frame->FilterNestedListFrame()->PanelToggleEditMode()->isVisibleTo(host));
+    EXPECT_NEAR(frame->PanelVerticalFilter()->width(), frame->PanelVerticalSort()->width(), 1);
+    EXPECT_GT(frame->PanelVerticalFilter()->width(), 350);
+
+    switchTo(false);
+    QApplication::processEvents();
+    EXPECT_FALSE(frame->PanelVerticalFilterSort()->isVisibleTo(host));
+    EXPECT_FALSE(frame->PanelVerticalFilter()->isAncestorOf(frame->FilterNestedListFrame()));
+    EXPECT_TRUE(frame->SortMetricFrame()->isVisibleTo(host));
+    EXPECT_TRUE(frame->FilterNestedListFrame()->PanelToggleEditMode()->isVisibleTo(host));
+}
+
+TEST_F(FilterSortFrameTest, TabsShowOnePageAndKeepTheHostHeight)
+{
+    frame->SupportRecords = true;
+    setUpSorts();
+    EXPECT_FALSE(frame->PanelLeft()->isVisibleTo(host));
+    EXPECT_TRUE(frame->PanelRecords()->isVisibleTo(host));
+    const int stackedHeight = host->height();
+
+    frame->SetIsTabbed(true);
+    EXPECT_TRUE(frame->PanelLeft()->isVisibleTo(host));
+    EXPECT_TRUE(frame->PanelFilter()->isVisibleTo(host));
+    EXPECT_FALSE(frame->PanelSort()->isVisibleTo(host));
+    EXPECT_FALSE(frame->PanelRecords()->isVisibleTo(host)) << "a tab never shows the record row";
+    EXPECT_EQ(host->height(), stackedHeight - frame->PanelRecords()->maximumHeight() - 1);
+
+    frame->SortTabImage()->click();
+    EXPECT_TRUE(frame->IsSortTabSelected());
+    EXPECT_FALSE(frame->PanelFilter()->isVisibleTo(host));
+    EXPECT_TRUE(frame->PanelSort()->isVisibleTo(host));
+    EXPECT_TRUE(frame->PanelSortTitle()->isVisibleTo(host));
+    EXPECT_EQ(order(), QStringLiteral("abcde")) << "the pills survive the switch";
+
+    const int tabbedHeight = host->height();
+    frame->SetIsTabbed(true);
+    EXPECT_EQ(host->height(), tabbedHeight) << "the same value twice leaves the height alone";
+    frame->SetIsTabbed(false);
+    EXPECT_EQ(host->height(), stackedHeight);
+    EXPECT_FALSE(frame->PanelLeft()->isVisibleTo(host));
+    EXPECT_TRUE(frame->PanelRecords()->isVisibleTo(host));
+}
+
+TEST_F(FilterSortFrameTest, TheTabStripNeedsBothParts)
+{
+    frame->SupportSort = false;
+    frame->FilterHandle = NewList(Filters);
+    frame->SetupControls();
+    frame->PrepareShow();
+    host->show();
+    frame->SetIsTabbed(true);
+    EXPECT_FALSE(frame->PanelLeft()->isVisibleTo(host));
+    EXPECT_TRUE(frame->PanelFilter()->isVisibleTo(host));
 }
 
 } // namespace

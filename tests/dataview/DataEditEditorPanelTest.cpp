@@ -30,6 +30,11 @@
 #include <QTabBar>
 #include <QTimeEdit>
 #include <QTimer>
+#include <QToolButton>
+
+#include "SearchBar2Frame.h"
+#include "ThemeColors.h"
+#include "ZelmoraComboBox.h"
 
 namespace {
 
@@ -366,6 +371,11 @@ TEST_F(EditorPanelTest, ExpandCollapseAndEscape)
     frame->SetShowActiveEditor(2);
     const auto share = [this] { return double(frame->spEditor->sizes().at(1)) / frame->spEditor->height(); };
     EXPECT_NEAR(share(), 0.4, 0.03);
+    // The tab strip keeps its height; the pane takes the rest of the panel.
+    QCoreApplication::processEvents();
+    EXPECT_LE(frame->PanelEditorTab->height(), frame->FTabControl->sizeHint().height() + 4);
+    EXPECT_EQ(frame->PanelEditorMemo->geometry().bottom(), frame->PanelEditor->height() - 1);
+    EXPECT_EQ(frame->PanelEditorMemo->y(), frame->PanelEditorTab->geometry().bottom() + 1);
     EXPECT_EQ(frame->FEditorPaneExpandCollapseButton->toolTip(), QStringLiteral("Expand"));
     frame->ToggleEditorPanelExpanded();
     EXPECT_NEAR(share(), 0.8, 0.03);
@@ -459,6 +469,105 @@ TEST_F(EditorPanelTest, RecordViewFollowsFocusColoursChangesAndOpensTheTextPane)
     Q_UNUSED(dataset);
 }
 
+TEST_F(EditorPanelTest, RecordViewMarksSearchHitsOnlyWithHighlightAll)
+{
+    show(sqliteTable(valuesTable("x"), "cells"));
+    showFrame();
+    frame->SetViewMode(vmForm);
+    const auto editorOf = [this](const char *name) -> TDBControlLink * {
+        for (TDBControlLink *editor : frame->FFormEditors)
+            if (editor->FieldName == QLatin1String(name))
+                return editor;
+        return nullptr;
+    };
+    TDBControlLink *note = editorOf("note"), *doc = editorOf("doc");
+    ASSERT_TRUE(note && doc);
+    const QColor normal = frame->FormEditorColor(doc->FieldIndex);
+    const QColor hit = ColorToQColor(frame->NGrid->FindHighlightColor);
+    frame->ShowFind();
+    frame->SearchBarFrame()->cbFind->setEditText(QStringLiteral("PLAIN"));
+    // The find box runs its search a moment after typing.
+    QElapsedTimer typed;
+    typed.start();
+    while (typed.elapsed() < 800)
+        QCoreApplication::processEvents();
+    struct Case {
+        bool highlightAll;
+        QColor noteColour;
+    };
+    for (const Case &c : {Case{false, normal}, Case{true, hit}}) {
+        frame->SearchBarFrame()->miHighlightAll->setChecked(c.highlightAll);
+        frame->ChangeFormColor();
+        // Any letter case matches; an editor without the text stays as it was.
+        EXPECT_EQ(frame->FormEditorColor(note->FieldIndex), c.noteColour) << c.highlightAll;
+        EXPECT_EQ(frame->FormEditorColor(doc->FieldIndex), normal) << c.highlightAll;
+    }
+    // A closed search bar marks nothing.
+    frame->SearchBarFrame()->btClose->click();
+    ASSERT_FALSE(frame->SearchBarFrame()->isVisibleTo(frame));
+    frame->ChangeFormColor();
+    EXPECT_EQ(frame->FormEditorColor(note->FieldIndex), normal);
+}
+
+TEST_F(EditorPanelTest, ForeignKeyLookupOpensOnlyWhenTheHostOffersItForTheColumn)
+{
+    struct Case {
+        const char *name;
+        bool lookup, hasForeignKey;
+        int foreignColumn;
+        bool opens;
+    };
+    for (const Case &c : {Case{"with a lookup for the column", true, true, 0, true},
+                          Case{"without the lookup", false, true, 0, false},
+                          Case{"without the column test", true, false, 0, false},
+                          Case{"for another column", true, true, 1, false}}) {
+        SCOPED_TRACE(c.name);
+        int openedAt = -1;
+        frame->PopForeignKeyForm = c.lookup ? std::function<void(int)>([&openedAt](int y) { openedAt = y; }) : nullptr;
+        frame->HasForeignKey = c.hasForeignKey ? THasForeignKey([&c](int column) { return column == c.foreignColumn; })
+                                               : nullptr;
+        show(resultSet(ccPGSQL,
+                       {{"owner", DatasetFieldTypeDefault, 20, 1}, {"stamp", DatasetFieldTypeDateTime, 0, 1}},
+                       {"7", "2024-05-01 10:20:30"}));
+        showFrame();
+        frame->SetViewMode(vmForm);
+        // The "..." button beside the foreign-key field works only with a lookup.
+        std::vector<QToolButton *> buttons;
+        for (QWidget *widget : frame->EditArray)
+            if (auto *button = qobject_cast<QToolButton *>(widget))
+                buttons.push_back(button);
+        ASSERT_FALSE(frame->FFormEditors.empty());
+        QWidget *owner = frame->FFormEditors.front()->Widget();
+        if (c.hasForeignKey && c.foreignColumn == 0) {
+            ASSERT_EQ(buttons.size(), 2u);
+            EXPECT_EQ(buttons.front()->isEnabled(), c.lookup);
+        }
+        frame->FormViewForeignClick(0, owner);
+        EXPECT_EQ(openedAt >= 0, c.opens);
+        if (c.opens) {
+            EXPECT_EQ(openedAt, owner->mapTo(frame->PanelFormViewContainer, QPoint(0, owner->height())).y());
+        }
+        frame->SetViewMode(vmGrid);
+        frame->DestroyPanelFormView();
+    }
+}
+
+TEST_F(EditorPanelTest, DoubleClickOnADateOfTheRecordViewOpensItsPicker)
+{
+    void *set = resultSet(ccPGSQL, {{"stamp", DatasetFieldTypeDateTime, 0, 1}}, {"2024-05-01 10:20:30"});
+    show(set);
+    showFrame();
+    frame->SetViewMode(vmForm);
+    ASSERT_FALSE(frame->FFormEditors.empty());
+    QWidget *stamp = frame->FFormEditors.front()->Widget();
+    QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(2, 2), stamp->mapToGlobal(QPointF(2, 2)), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(stamp, &dbl);
+    ASSERT_NE(frame->ExEditor(), nullptr);
+    EXPECT_EQ(frame->ExEditor()->ExEditorType(), eeDateTime);
+    frame->ExEditor()->btCancelClick();
+}
+
 // --- The popup value editor -----------------------------------------------------------------
 
 TEST(ExEditorOutput, TextWrittenForEachType)
@@ -548,6 +657,28 @@ TEST_F(EditorPanelTest, EllipsisButtonsWriteThePickedValueIntoTheCell)
     editor->FCheckListBox->item(2)->setCheckState(Qt::Checked);
     editor->btOKClick();
     EXPECT_EQ(dataset->Fields(1)->AsString(), QStringLiteral("b,c"));
+}
+
+TEST_F(EditorPanelTest, EllipsisOfAnSqliteDateTimeColumnWritesThePickedValue)
+{
+    const std::string path = database("CREATE TABLE visits(id INTEGER PRIMARY KEY, seen DATETIME);"
+                                      "INSERT INTO visits VALUES (1, '2024-05-01 10:20:30');");
+    TCCDataset *dataset = show(sqliteTable(path, "visits"));
+    ASSERT_FALSE(dataset->ReadOnly());
+    showFrame();
+    frame->SetGridButton();
+    goToCell(1, "seen");
+    TColumn *seen = frame->NGrid->Column(frame->NGrid->Col() - frame->NGrid->IndicatorOffset());
+    ASSERT_EQ(seen->FieldName, QStringLiteral("seen"));
+    EXPECT_EQ(frame->NGrid->ColumnButtonStyle(seen), cbsEllipsis);
+    frame->NGridEditButtonClick();
+    TExEditorForm *editor = frame->ExEditor();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->FMonthCalendar->selectedDate(), QDate(2024, 5, 1));
+    editor->FMonthCalendar->setSelectedDate(QDate(2025, 12, 24));
+    editor->FDateTimePicker->setTime(QTime(0, 0));
+    editor->btOKClick();
+    EXPECT_EQ(seen->Field->AsString().left(19), QStringLiteral("2025-12-24 00:00:00"));
 }
 
 TEST_F(EditorPanelTest, CancelWritesNothing)

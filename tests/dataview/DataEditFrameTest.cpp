@@ -181,6 +181,54 @@ TEST_F(DataEditFrameTest, NewColumnsGetTheCappedFitAndRowIdHidesOnTablesOnly)
     frame->CMBase = nullptr;
 }
 
+TEST_F(DataEditFrameTest, RecordViewKeepsItsNavigationGridNarrowAndATablesRowIdOffIt)
+{
+    const std::string path = database("CREATE TABLE notes(id INTEGER, body TEXT);"
+                                      "INSERT INTO notes VALUES (1, 'one'), (2, 'two');");
+    // A host that knows the rows are a table's without a table model.
+    frame->HideRowIdColumn = true;
+    frame->SetCCDataset(sqliteTable(path, "notes"));
+    frame->resize(1000, 500);
+    frame->show();
+    QCoreApplication::processEvents();
+    frame->SetViewMode(vmForm);
+    QCoreApplication::processEvents();
+    TZelmoraGrid *navigation = frame->NavigationGrid;
+    bool sawRowId = false;
+    for (int i = 0; i < navigation->ColumnCount(); ++i)
+        if (navigation->Column(i)->FieldName.toUpper() == "ROWID") {
+            sawRowId = true;
+            EXPECT_FALSE(navigation->Column(i)->Visible);
+            EXPECT_EQ(navigation->ColWidths(i + navigation->IndicatorOffset()), 0);
+        }
+    EXPECT_TRUE(sawRowId);
+    EXPECT_LE(frame->PanelFormViewLeft->width(), frame->width() / 3);
+    EXPECT_GE(frame->PanelFormViewLeft->width(), frame->PanelFormViewLeft->minimumWidth());
+}
+
+TEST_F(DataEditFrameTest, NavigationGridChoiceIsKeptOnlyFromTheRecordView)
+{
+    const std::string path = database("CREATE TABLE notes(id INTEGER, body TEXT);"
+                                      "INSERT INTO notes VALUES (1, 'one');");
+    frame->SetCCDataset(sqliteTable(path, "notes"));
+    frame->show();
+    ASSERT_TRUE(TDataEditFrame::StoredShowNavigationGrid()); // nothing stored: shown
+    // Outside the record view the choice is ignored and not stored.
+    frame->SetShowNavigationGrid(false);
+    EXPECT_TRUE(TDataEditFrame::StoredShowNavigationGrid());
+    frame->SetViewMode(vmForm);
+    EXPECT_TRUE(frame->ShowNavigationGrid());
+    frame->SetShowNavigationGrid(false);
+    EXPECT_FALSE(frame->ShowNavigationGrid());
+    EXPECT_FALSE(TDataEditFrame::StoredShowNavigationGrid());
+    // The record view opens the next time as the user left it.
+    frame->SetViewMode(vmGrid);
+    frame->SetViewMode(vmForm);
+    EXPECT_FALSE(frame->ShowNavigationGrid());
+    frame->SetShowNavigationGrid(true);
+    EXPECT_TRUE(TDataEditFrame::StoredShowNavigationGrid());
+}
+
 TEST_F(DataEditFrameTest, TextCellsOfAnSqliteResultShowTheirValues)
 {
     // SQLite hands text columns over as memos; the grid must show the text,

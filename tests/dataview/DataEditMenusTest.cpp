@@ -178,8 +178,9 @@ TEST_F(DataEditMenusTest, MongoCellMenuHasValueTypesAndDocumentCommands)
     QMenu menu;
     frame->ObtainCellActions(&menu, false);
     const QStringList got = captions(menu);
-    for (const char *caption : {"Value Type", "Delete Value", "~Collapse All Embedded Documents", "~Add Document...",
-                                "~Edit Document...", "Delete Document"})
+    // The documents of an editable dataset open in the document editor.
+    for (const char *caption : {"Value Type", "Delete Value", "~Collapse All Embedded Documents", "Add Document...",
+                                "Edit Document...", "Delete Document"})
         EXPECT_TRUE(got.contains(caption)) << caption << " in " << got.join('|').toStdString();
     EXPECT_FALSE(got.contains("Add Record"));
     QMenu *types = submenu(menu, "Value Type");

@@ -5,7 +5,6 @@
 
 #include "DatasetTreeView.h"
 
-#include <QTreeWidget>
 
 namespace {
 
@@ -21,16 +20,13 @@ TEST_F(DatasetTreeViewTest, NestedDocumentsAndArraysBecomeBranchesReachableByPat
                            R"({"city":"Oslo","zip":150})"});
     TDatasetTreeViewFrame tree(nullptr);
     tree.PrepareShow(set, 2, true);
-    QTreeWidget *widget = tree.Tree();
-    ASSERT_EQ(widget->topLevelItemCount(), 1);
-    EXPECT_EQ(widget->topLevelItem(0)->text(0), QStringLiteral("(3)"));
-    EXPECT_EQ(widget->topLevelItem(0)->childCount(), 3);
+    ASSERT_EQ(tree.List()->Root()->ChildNodesCount(), 3);
     ASSERT_TRUE(tree.SelectDataRowByNodePath(QStringLiteral("tags.1")));
-    EXPECT_EQ(widget->currentItem()->text(1), QStringLiteral("y"));
+    EXPECT_EQ(tree.SelectedDataNode()->Value(), QStringLiteral("y"));
     EXPECT_EQ(tree.SelectedNodePath(), QStringLiteral("tags.1"));
     ASSERT_TRUE(tree.SelectDataRowByNodePath(QStringLiteral("address.zip")));
-    EXPECT_EQ(widget->currentItem()->text(1), QStringLiteral("150"));
-    EXPECT_EQ(widget->currentItem()->text(2), QStringLiteral("Int64"));
+    EXPECT_EQ(tree.SelectedDataNode()->Value(), QStringLiteral("150"));
+    EXPECT_EQ(tree.SelectedDataNode()->ValueTypeString(), QStringLiteral("Int64"));
     EXPECT_FALSE(tree.SelectDataRowByNodePath(QStringLiteral("address.street")));
 }
 
@@ -43,19 +39,17 @@ TEST_F(DatasetTreeViewTest, TheTreeShowsADocumentsFieldsInTheirOwnOrder)
                           {"1", R"({"z":2.50,"a":[3]})", "m"});
     TDatasetTreeViewFrame tree(nullptr);
     tree.PrepareShow(set, 0, true);
-    QTreeWidget *widget = tree.Tree();
-    ASSERT_EQ(widget->topLevelItemCount(), 1);
-    QTreeWidgetItem *row = widget->topLevelItem(0);
+    auto *row = tree.List()->Root();
     QStringList keys;
-    for (int i = 0; i < row->childCount(); ++i)
-        keys << row->child(i)->text(0);
+    for (int i = 0; i < row->ChildNodesCount(); ++i)
+        keys << row->Child(i)->Key();
     EXPECT_EQ(keys, (QStringList{"zeta", "alpha", "mid"}));
-    QTreeWidgetItem *alpha = row->child(1);
-    ASSERT_EQ(alpha->childCount(), 2);
-    EXPECT_EQ(alpha->child(0)->text(0), "z");
-    EXPECT_EQ(alpha->child(0)->text(2), "Double");
-    EXPECT_EQ(alpha->child(1)->text(1), "[ 1 elements ]");
-    EXPECT_EQ(row->child(2)->text(1), "m");
+    auto *alpha = row->Child(1);
+    ASSERT_EQ(alpha->ChildNodesCount(), 2);
+    EXPECT_EQ(alpha->Child(0)->Key(), "z");
+    EXPECT_EQ(alpha->Child(0)->ValueTypeString(), "Double");
+    EXPECT_EQ(alpha->Child(1)->ValueType(), DatasetValueTypeArray);
+    EXPECT_EQ(row->Child(2)->Value(), "m");
 }
 
 TEST_F(DatasetTreeViewTest, ARowWithNoTreeLeavesTheViewEmpty)
@@ -63,13 +57,29 @@ TEST_F(DatasetTreeViewTest, ARowWithNoTreeLeavesTheViewEmpty)
     void *set = resultSet(ccSQLITE, {{"a", DatasetFieldTypeString, 10, 1}}, {"1"});
     TDatasetTreeViewFrame tree(nullptr);
     tree.PrepareShow(set, 0, false);
-    EXPECT_EQ(tree.Tree()->topLevelItemCount(), 1);
+    EXPECT_EQ(tree.List()->Root()->ChildNodesCount(), 1);
     tree.PrepareShow(set, 5, false); // no such row
-    EXPECT_EQ(tree.Tree()->topLevelItemCount(), 0);
+    EXPECT_EQ(tree.List()->Root()->ChildNodesCount(), 0);
     EXPECT_EQ(tree.RowTree(), nullptr);
     EXPECT_FALSE(tree.SelectDataRowByNodePath(QString()));
     tree.PrepareShow(nullptr, 0, false);
-    EXPECT_EQ(tree.Tree()->topLevelItemCount(), 0);
+    EXPECT_EQ(tree.List()->Root()->ChildNodesCount(), 0);
+}
+
+TEST_F(DatasetTreeViewTest, AnEditedValueReachesTheRowWhenTheTreeIsSaved)
+{
+    void *set = resultSet(ccSQLITE, {{"a", DatasetFieldTypeString, 10, 1}, {"doc", DatasetFieldTypeString, 100, 1}},
+                          {"1", R"({"k":"v"})"});
+    TDatasetTreeViewFrame tree(nullptr);
+    tree.PrepareShow(set, 0, false);
+    auto *doc = tree.List()->Root()->Child(1);
+    ASSERT_EQ(doc->ChildNodesCount(), 1);
+    doc->Child(0)->SetValue(QStringLiteral("w"));
+    tree.List()->DoTreeViewChange();
+    ASSERT_TRUE(tree.SaveTreeViewData());
+    EXPECT_FALSE(tree.Modified());
+    tree.PrepareShow(set, 0, false);
+    EXPECT_EQ(tree.List()->Root()->Child(1)->Child(0)->Value(), QStringLiteral("w"));
 }
 
 // What reaches the core library's tree entries, in order.

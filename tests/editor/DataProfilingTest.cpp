@@ -1,7 +1,8 @@
 // The data-profiling library and its bridge: a column of a real SQLite
 // result profiled into its quality and distribution diagrams, drawn in a
-// diagram control through libmeru, the defaults the program answers, and
-// the library's right-click menu nested by indents.
+// diagram control through libmeru, the defaults the program answers, the
+// library's right-click menu nested by indents, and what the library tells
+// of a user's hovering, copying and changing the layout.
 #include "ZDPContext.h"
 #include "ZDPControls.h"
 
@@ -25,6 +26,7 @@
 #include <dlfcn.h>
 
 #include <memory>
+#include <set>
 #include <optional>
 #include <string>
 #include <vector>
@@ -73,9 +75,12 @@ protected:
         freeContext = service<decltype(freeContext)>("zdp_korFreeContext");
         profileColumn = service<decltype(profileColumn)>("zdp_korProfileColumn");
         columnFigures = service<decltype(columnFigures)>("zdp_korColumnFigures");
-        ASSERT_TRUE(createContext && freeContext && profileColumn && columnFigures);
+        setNotify = service<decltype(setNotify)>("zdp_korSetNotify");
+        setCompact = service<decltype(setCompact)>("zdp_korSetCompact");
+        ASSERT_TRUE(createContext && freeContext && profileColumn && columnFigures && setNotify && setCompact);
         handle = createContext();
         ASSERT_NE(handle, nullptr);
+        setNotify(handle, &told, &DataProfilingTest::record);
 
         const std::vector<std::optional<std::string>> cities = citiesFromSqlite();
         std::vector<const char *> values;
@@ -128,6 +133,35 @@ protected:
         QCoreApplication::processEvents();
     }
 
+    // What the library told, in order.
+    struct Told {
+        std::int32_t event;
+        void *diagram;
+        std::string text;
+        std::int32_t value;
+    };
+    static void record(void *userData, std::int32_t event, void *diagram, const char *text, std::int32_t value)
+    {
+        static_cast<std::vector<Told> *>(userData)->push_back({event, diagram, text ? text : "", value});
+    }
+    std::vector<std::string> hintsTold() const
+    {
+        std::vector<std::string> hints;
+        for (const Told &t : told)
+            if (t.event == ZDPNotifyHint)
+                hints.push_back(t.text);
+        return hints;
+    }
+    void hover(const QPoint &at)
+    {
+        QWidget *view = control->VFView();
+        QMouseEvent move(QEvent::MouseMove, QPointF(at), view->mapToGlobal(QPointF(at)), Qt::NoButton, Qt::NoButton,
+                         {});
+        QCoreApplication::sendEvent(view, &move);
+    }
+    std::vector<Told> told;
+    void (*setNotify)(void *, void *, TZDPNotify) = nullptr;
+    void (*setCompact)(void *, ZBool) = nullptr;
     void *(*createContext)() = nullptr;
     void (*freeContext)(void *) = nullptr;
     ZBool (*profileColumn)(void *, const char *, std::int64_t, const char *const *, void **, void **) = nullptr;
@@ -164,10 +198,15 @@ TEST_F(DataProfilingTest, TheDiagramsAreDrawnInTheControlWithTheLibrarysColours)
         zdataprofiling::zdp_obtainColor(kind, &r, &g, &b, &a, 1);
         return QColor(r, g, b);
     };
+    // Compact, the quality diagram is its bar alone; in full it lists the
+    // top values with their bars too.
+    setCompact(handle, 1);
     const QImage qualityPicture = paint(quality);
     EXPECT_TRUE(hasColour(qualityPicture, colour(ZDPColorValid)));
     EXPECT_TRUE(hasColour(qualityPicture, colour(ZDPColorNull)));
     EXPECT_FALSE(hasColour(qualityPicture, colour(ZDPColorBar)));
+    setCompact(handle, 0);
+    EXPECT_TRUE(hasColour(paint(quality), colour(ZDPColorBar)));
     TVFView *view = control->VFView();
 
     const QImage distributionPicture = paint(distribution);
@@ -212,14 +251,17 @@ TEST_F(DataProfilingTest, TheMenuNestsByIndentAndRunsItsActions)
     paint(distribution);
     rightClick();
     QMenu *menu = control->RightClickMenu();
-    // Show > (Percentages, Top Values > (5 Values, 10 Values)), Copy Figures.
+    // Show > (Percentages, Top Values > (5 Values, 10 Values), Compact
+    // Layout), Copy Figures.
     const QList<QAction *> top = menu->actions();
     ASSERT_EQ(top.size(), 2);
     EXPECT_EQ(top[0]->text(), QStringLiteral("Show"));
     EXPECT_EQ(top[1]->text(), QStringLiteral("Copy Figures"));
     ASSERT_NE(top[0]->menu(), nullptr);
     const QList<QAction *> show = top[0]->menu()->actions();
-    ASSERT_EQ(show.size(), 2);
+    ASSERT_EQ(show.size(), 3);
+    EXPECT_EQ(show[2]->text(), QStringLiteral("Compact Layout"));
+    EXPECT_FALSE(show[2]->isChecked());
     EXPECT_TRUE(show[0]->isChecked()) << "percentages are on";
     ASSERT_NE(show[1]->menu(), nullptr);
     const QList<QAction *> values = show[1]->menu()->actions();
@@ -241,14 +283,85 @@ TEST_F(DataProfilingTest, TheMenuNestsByIndentAndRunsItsActions)
     menu->actions()[0]->menu()->actions()[0]->trigger(); // Percentages off
     rightClick();
     EXPECT_FALSE(menu->actions()[0]->menu()->actions()[0]->isChecked());
+    // Copying hands the figures to whoever made the context, for the
+    // clipboard; the library itself leaves the clipboard alone.
+    QApplication::clipboard()->setText(QStringLiteral("before"));
+    told.clear();
     menu->actions()[1]->trigger();
-    EXPECT_TRUE(QApplication::clipboard()->text().startsWith(QStringLiteral("city\nRows: 9\nValid: 6")));
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].event, ZDPNotifyPasteboard);
+    EXPECT_EQ(told[0].diagram, distribution);
+    EXPECT_EQ(told[0].text.rfind("city\nRows: 9\nValid: 6", 0), 0u) << told[0].text;
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("before"));
     EXPECT_EQ(offered, (std::vector<qint32>{ZDPActionTopTen, ZDPActionShowPercent, ZDPActionCopyFigures}));
 }
 
 TEST(ZDPMenuItems, AnEmptyOrUnknownMenuContextHasNoItems)
 {
     EXPECT_TRUE(ObtainZDPRightClickMenuItems(nullptr).isEmpty());
+}
+
+TEST_F(DataProfilingTest, HoveringTellsEachPartsHintOnceAndLeavingTakesItBack)
+{
+    paint(quality);
+    // Every point of the view, row by row: each part of the diagram tells
+    // its hint when the pointer comes onto it.
+    for (int y = 0; y < control->VFView()->height(); y += 2)
+        for (int x = 0; x < control->VFView()->width(); x += 4)
+            hover(QPoint(x, y));
+    const std::vector<std::string> hints = hintsTold();
+    const std::set<std::string> distinct(hints.begin(), hints.end());
+    EXPECT_EQ(distinct, (std::set<std::string>{"", "Valid: 6 (66.7%)", "Empty: 1 (11.1%)", "Null: 2 (22.2%)",
+                                               "Oslo: 3 (33.3%)", "Rome: 2 (22.2%)", "Lima: 1 (11.1%)"}));
+    for (std::size_t i = 1; i < hints.size(); ++i)
+        EXPECT_NE(hints[i], hints[i - 1]) << "only a change is told";
+    for (const Told &t : told)
+        EXPECT_EQ(t.diagram, quality);
+
+    // Leaving the view from a part takes its hint back.
+    told.clear();
+    bool onPart = false;
+    for (int y = 0; y < control->VFView()->height() && !onPart; ++y) {
+        hover(QPoint(20, y));
+        onPart = !hintsTold().empty() && !hintsTold().back().empty();
+    }
+    ASSERT_TRUE(onPart);
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(control->VFView(), &leave);
+    EXPECT_EQ(hintsTold().back(), "");
+}
+
+TEST_F(DataProfilingTest, CompactLayoutIsToldAndDropsTheTopValuesFromTheQualityDiagram)
+{
+    paint(quality);
+    const auto hintsOverTheView = [&] {
+        told.clear();
+        for (int y = 0; y < control->VFView()->height(); y += 2)
+            for (int x = 0; x < control->VFView()->width(); x += 4)
+                hover(QPoint(x, y));
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(control->VFView(), &leave);
+        const std::vector<std::string> hints = hintsTold();
+        return std::set<std::string>(hints.begin(), hints.end());
+    };
+    EXPECT_TRUE(hintsOverTheView().count("Oslo: 3 (33.3%)"));
+    rightClick();
+    QMenu *menu = control->RightClickMenu();
+    told.clear();
+    menu->actions()[0]->menu()->actions()[2]->trigger(); // Compact Layout
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].event, ZDPNotifyLayout);
+    EXPECT_EQ(told[0].value, 1);
+    EXPECT_EQ(hintsOverTheView(),
+              (std::set<std::string>{"", "Valid: 6 (66.7%)", "Empty: 1 (11.1%)", "Null: 2 (22.2%)"}));
+
+    // Set from outside, the layout changes without telling anyone.
+    told.clear();
+    setCompact(handle, 0);
+    EXPECT_TRUE(told.empty());
+    rightClick();
+    EXPECT_FALSE(menu->actions()[0]->menu()->actions()[2]->isChecked());
+    EXPECT_TRUE(hintsOverTheView().count("Oslo: 3 (33.3%)"));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "libolm.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QAbstractScrollArea>
 #include <QHBoxLayout>
 #include <QScrollBar>
@@ -144,6 +145,77 @@ TEST_F(EEPairMemoTest, TheShorterSideOfEachChangeIsPaddedSoThatTheRestLinesUp)
 
     left->DisableCompareText(right);
     EXPECT_EQ(paddingUnder(left, 1), 0);
+}
+
+} // namespace
+
+namespace {
+
+constexpr std::uint32_t SciIndicGetFore = 2083;
+constexpr std::uint32_t SciIndicatorValueAt = 2507;
+constexpr int ChangedCharacters = 7;
+
+// The positions of a text that the comparison marks as changed characters.
+QList<qint64> markedCharacters(TEEMemo *memo)
+{
+    QList<qint64> marked;
+    for (qint64 at = 0; at < memo->TextLength(); ++at)
+        if (olm::eeSendMessage(memo->ScintillaHandle(), SciIndicatorValueAt, ChangedCharacters, std::uint64_t(at)))
+            marked << at;
+    return marked;
+}
+
+TColor changedCharacterColour(TEEMemo *memo)
+{
+    return TColor(olm::eeSendMessage(memo->ScintillaHandle(), SciIndicGetFore, ChangedCharacters, 0));
+}
+
+TEST_F(EEPairMemoTest, OnlyTheCharactersThatDifferAreMarkedInTheColoursOfTheirSideAndTheme)
+{
+    left->SetText("same\nSELECT a FROM t\nend\n");
+    right->SetText("same\nSELECT bc FROM t\nend\n");
+    void *colours = left->CompareTextColorInfo();
+    olm::eeSetCompareColor(colours, "srcChar", 0x11, 0x22, 0x33);
+    olm::eeSetCompareColor(colours, "trgChar", 0x44, 0x55, 0x66);
+    olm::eeSetCompareColor(colours, "trgCharDark", 0x07, 0x08, 0x09);
+    left->SetPairMemo(right);
+    left->CompareText(right);
+    // "same\n" is 5 bytes; the change is at column 7 of the second line.
+    EXPECT_EQ(markedCharacters(left), QList<qint64>{12});
+    EXPECT_EQ(markedCharacters(right), (QList<qint64>{12, 13}));
+    EXPECT_EQ(changedCharacterColour(left), TColor(0x332211));
+    EXPECT_EQ(changedCharacterColour(right), TColor(0x665544));
+
+    // On a dark editor the dark form of the colour is used.
+    right->SetBackgroundColor(TColor(0x202020));
+    left->CompareText(right);
+    EXPECT_EQ(changedCharacterColour(right), TColor(0x090807));
+    EXPECT_EQ(changedCharacterColour(left), TColor(0x332211));
+}
+
+TEST_F(EEPairMemoTest, ThePaddingFollowsTheWordWrapOfTheLongerSide)
+{
+    QByteArray longLine;
+    for (int word = 0; word < 40; ++word)
+        longLine += "word" + QByteArray::number(word) + " ";
+    left->SetText("same\nshort\nend\n");
+    right->SetText("same\n" + longLine + "\nend\n");
+    right->SetWordWrap(true);
+    left->SetWordWrap(true);
+    leftHost.show();
+    rightHost.show();
+    // The lines wrap once the editors are laid out.
+    QElapsedTimer settle;
+    settle.start();
+    while (settle.elapsed() < 300)
+        QApplication::processEvents();
+    left->SetPairMemo(right);
+    left->CompareText(right);
+    constexpr std::uint32_t SciWrapCount = 2235;
+    const qint64 wrapped = olm::eeSendMessage(right->ScintillaHandle(), SciWrapCount, 1, 0);
+    ASSERT_GT(wrapped, 1);
+    EXPECT_EQ(paddingUnder(left, 1), wrapped - 1);
+    EXPECT_EQ(paddingUnder(right, 1), 0);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // from fresh data with its notifications, a selection of none passed as
 // it is, a script that is no pipeline refused, and the pipeline written back.
 #include "ChartsWorkspaceTestSupport.h"
+#include "CCZelmoraPipelineStages.h"
 #include "MongoStandIn.h"
 
 namespace {
@@ -249,4 +250,146 @@ TEST_F(AggregationPipelineFormTest, APipelineThatCannotRunIsNotSavedAsANode)
         }
         EXPECT_EQ(list(dataSource, DataSourceNodes).size(), saved) << what;
     }
+}
+
+namespace {
+
+// A format routine as a window gives one: it answers with answer (nothing
+// when empty), writing what fits into the buffer, and notes each capacity.
+struct Formatter {
+    static inline std::string answer;
+    static inline std::vector<std::int64_t> capacities;
+    static void format(void *, std::int64_t, const char *, char *buffer, std::int64_t capacity)
+    {
+        capacities.push_back(capacity);
+        if (answer.empty())
+            return;
+        const std::size_t count = std::min<std::size_t>(answer.size(), std::size_t(capacity - 1));
+        std::memcpy(buffer, answer.data(), count);
+        buffer[count] = '\0';
+    }
+};
+
+} // namespace
+
+// Saving a node passes the pipeline through the window's format routine:
+// a routine that leaves the buffer keeps the pipeline, and an answer longer
+// than the buffer first offered is asked for again with room for all of it.
+TEST_F(AggregationPipelineFormTest, ASavedNodeRunsThePipelineAsTheFormatRoutineGivesIt)
+{
+    void *workspaceService = newService();
+    void *dataSource = nullptr;
+    void *diagram = nullptr;
+    ASSERT_TRUE(facade.chartsWorkspaceFormAddDataSourceWithLinkServers(workspaceService, QStringLiteral("DS"), {server},
+                                                                      dataSource, diagram));
+    ASSERT_EQ(facade.aggregationPipelineFormAssignAggregateBuilderInfo(service, QString::fromUtf8(ThreeStages)),
+              AggregateBuilderAssignStatusSuccess);
+    aggregationPipelineFormSetFormatScriptBufferCallback(facade, service, this, 7, &Formatter::format);
+    const std::string limited = R"([{"$match": {"status": "open"}}, {"$sort": {"qty": -1}}, {"$limit": 2},)" +
+                                std::string(20000, ' ') + R"({"$project": {"customer": 1, "_id": 0}}])";
+    const struct {
+        std::string answer;
+        std::vector<std::string> customers;
+    } cases[] = {
+        {"", {"Cleo", "Gro", "Eva", "Ann", "Dag", "Hans"}},
+        {limited, {"Cleo", "Gro"}},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        Formatter::answer = c.answer;
+        Formatter::capacities.clear();
+        void *file = nullptr;
+        ASSERT_TRUE(facade.chartsWorkspaceFormPrepareNewJoinTreeAggregationPipeline(workspaceService, dataSource,
+                                                                                     database, file));
+        const QString name = QStringLiteral("N%1").arg(++n);
+        ASSERT_TRUE(
+            facade.chartsWorkspaceFormAddJoinTreeAggregationPipelineNode(workspaceService, dataSource, service, file, name))
+            << errorsText();
+        ASSERT_FALSE(Formatter::capacities.empty());
+        EXPECT_LT(Formatter::capacities.front(), std::int64_t(limited.size()));
+        EXPECT_GT(Formatter::capacities.back(), std::int64_t(c.answer.size()));
+        void *dataset = refreshed(workspaceService, dataSource);
+        ASSERT_NE(dataset, nullptr) << errorsText();
+        EXPECT_EQ(column(dataset, name.toStdString() + ".customer"), c.customers) << c.answer.size();
+        facade.chartsWorkspaceFormRemoveJoinTreeNode(workspaceService, dataSource,
+                                                     list(dataSource, DataSourceNodes).front());
+    }
+}
+
+// Match, project and sort stages are built in lists: the script fills the
+// stage's list, the list writes the script back, and the pipeline runs it.
+// A script the list cannot show (or that does not parse) says so and leaves
+// the stage as text; every other stage has no list.
+TEST_F(AggregationPipelineFormTest, MatchProjectAndSortStagesGoThroughTheirListsAndBack)
+{
+    constexpr qint32 NoList = -1;
+    const struct {
+        const char *op;
+        const char *body;
+        quint32 kind;
+        qint32 listed; // entries of the list; NoList: none; -2: refused
+        std::vector<std::string> output; // first column of the output
+    } cases[] = {
+        {"$match", "{status: 'open', qty: {$gt: 4}}", AggregationPipelineMatchStage_MONGODB, 2, {"3", "5", "7"}},
+        {"$match", "{$expr: {$gt: ['$qty', 4]}}", AggregationPipelineMatchStage_MONGODB, -2, {}},
+        {"$match", "{city: }", AggregationPipelineMatchStage_MONGODB, -2, {}},
+        {"$sort", "{qty: -1, _id: 1}", AggregationPipelineSortStage_MONGODB, 2, {"3", "7", "5", "6", "1", "4", "2", "8"}},
+        {"$sort", "{score: {$meta: 'textScore'}}", AggregationPipelineSortStage_MONGODB, -2, {}},
+        {"$project", "{customer: 1, _id: 0}", AggregationPipelineProjectStage_MONGODB, 1,
+         {"Ann", "Bob", "Cleo", "Dag", "Eva", "Finn", "Gro", "Hans"}},
+        {"$project", "{total: {$multiply: ['$qty', '$price']}}", AggregationPipelineProjectStage_MONGODB, -2, {}},
+        {"$limit", "2", AggregationPipelineStage_MONGODB, NoList, {"1", "2"}},
+    };
+    for (const auto &c : cases) {
+        const std::string what = std::string(c.op) + " " + c.body;
+        ASSERT_EQ(facade.aggregationPipelineFormAssignAggregateBuilderInfo(
+                      service, QStringLiteral("db.orders.aggregate([{%1: {}}])").arg(c.op)),
+                  AggregateBuilderAssignStatusSuccess)
+            << what;
+        facade.aggregationPipelineFormSetStageMQL(service, 0, QString::fromUtf8(c.body));
+        TAggregationPipelineStageBuilder builder;
+        ASSERT_TRUE(aggregationPipelineFormObtainStageBuilder(facade, service, 0, builder)) << what;
+        EXPECT_EQ(builder.Kind, c.kind) << what;
+        EXPECT_EQ(builder.List == nullptr, c.listed == NoList) << what;
+        if (c.listed == -2) {
+            EXPECT_FALSE(builder.Message.isEmpty()) << what;
+            continue;
+        }
+        EXPECT_TRUE(builder.Message.isEmpty()) << what << ": " << builder.Message.toStdString();
+        if (builder.List) {
+            void *accessor = facade.beginReadAccess(builder.List);
+            EXPECT_EQ(kor::objectReadListCount(accessor, 0), c.listed) << what;
+            facade.endAccess(accessor);
+        }
+        // The script written from the list is what runs.
+        facade.aggregationPipelineFormUpdateStageMQLFromControl(service, 0);
+        facade.aggregationPipelineFormPreview(service, true, -2);
+        void *output = facade.aggregationPipelineFormGetOutputPreviewDataset(service);
+        ASSERT_NE(output, nullptr) << what << "\n" << errorsText();
+        const std::string first = columns(output).front();
+        EXPECT_EQ(column(output, first), c.output) << what;
+    }
+}
+
+// An edit in a sort stage's list is the stage's script once the list is
+// written back.
+TEST_F(AggregationPipelineFormTest, AnEditedSortListRewritesTheStage)
+{
+    ASSERT_EQ(facade.aggregationPipelineFormAssignAggregateBuilderInfo(service, "db.orders.aggregate([{$sort: {qty: -1}}])"),
+              AggregateBuilderAssignStatusSuccess);
+    TAggregationPipelineStageBuilder builder;
+    ASSERT_TRUE(aggregationPipelineFormObtainStageBuilder(facade, service, 0, builder));
+    ASSERT_NE(builder.List, nullptr);
+    void *accessor = facade.beginReadAccess(builder.List);
+    void *item = kor::objectReadObject(accessor, SortsPropertySorts, 0);
+    facade.endAccess(accessor);
+    ASSERT_NE(item, nullptr);
+    accessor = facade.beginReadWriteAccess(item);
+    kor::objectWriteInt(accessor, SortPropertySortType, cstAscending, -1);
+    facade.endAccess(accessor);
+    facade.aggregationPipelineFormUpdateStageMQLFromControl(service, 0);
+    TCCZelmora::TAggregationPipelineStageInfo info;
+    ASSERT_TRUE(facade.aggregationPipelineFormObtainStageInfo(service, 0, info));
+    EXPECT_EQ(info.MQL.remove(QLatin1Char(' ')), QStringLiteral("{\"qty\":1}"));
+    EXPECT_TRUE(info.ParseMQLErrMsg.isEmpty());
 }

@@ -40,7 +40,9 @@ protected:
             return;
         profilingCenter = kor::notificationCenterCreate(facade.FCCHandle, &DataProfilingTest::dispatch);
         for (const char *name : {"DataProfilingWillStart", "DataProfilingStarted", "DataProfilingCompleted",
-                                 "DataProfilingSpotlightRows", "DataProfilingExited"})
+                                 "DataProfilingSpotlightRows", "DataProfilingExited", "DataProfilingDiagramHintChanged",
+                                 "DataProfilingWritePasteboard",
+                                 "DataProfilingColumnQualityAndDistributionDiagramLayoutChanged"})
             kor::notificationCenterAddObserver(profilingCenter, this, this, "On", name, nullptr, nullptr);
     }
     void TearDown() override
@@ -383,6 +385,12 @@ TEST_F(DatasetProfilingTest, DiagramHandlesAndLayoutStayWithTheProfiling)
     facade.updateColumnQualityAndDistributionDiagramLayout(profiling, true);
     EXPECT_TRUE(facade.obtainColumnQualityAndDistributionDiagramIsCompact(profiling));
     EXPECT_LT(facade.obtainProposedWidthOfDataDistributionDiagram(profiling), wide);
+    // A changed layout is told once, with the profiling as its subject.
+    facade.updateColumnQualityAndDistributionDiagramLayout(profiling, true);
+    const std::vector<Heard> layout = takeHeard();
+    ASSERT_EQ(layout.size(), 1u);
+    EXPECT_EQ(layout[0].name, "DataProfilingColumnQualityAndDistributionDiagramLayoutChanged");
+    EXPECT_EQ(layout[0].subject, profiling);
 
     // Applying again keeps the object and its diagrams.
     ASSERT_TRUE(facade.startDataProfilingInDataset(service, dataset));

@@ -1,9 +1,11 @@
-// A row with a JSON document cell as a tree of nodes: read, edited node by
-// node and written back into the row; its JSON and shell texts, and the
-// check of a shell text; a whole dataset as a tree of key folders and rows.
+// A row with a JSON document cell (also one made from BSON) as a tree of
+// nodes: read, edited node by node and written back into the row; its JSON
+// and shell texts, and the check of a shell text; a whole dataset as a tree
+// of key folders and rows.
 #include "KorInterface.h"
 #include "../common/LibkorTest.h"
 
+#include <bson/bson.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -79,7 +81,7 @@ TEST_F(DatasetTreeTest, ADocumentCellOpensIntoNodesAndIsWrittenBack)
 
     // Edits: a value, a new array item, a deleted member.
     kor::setValueToDatasetNode(nullptr, age, "42");
-    void *added = kor::addChildNodeToDatasetNode(nullptr, tags);
+    void *added = kor::insertChildNodeToDatasetNode(nullptr, tags, -1); // -1 appends
     kor::setValueToDatasetNode(nullptr, added, "c");
     kor::deleteChildNodeAtDatasetNode(nullptr, doc, childNamed(doc, "home"));
     void *errorNode = &errorNode;
@@ -104,6 +106,75 @@ TEST_F(DatasetTreeTest, ADocumentCellOpensIntoNodesAndIsWrittenBack)
     char *key = nullptr;
     kor::obtainKeyFromDatasetNode(nullptr, doc, &key);
     EXPECT_EQ(key, nullptr);
+}
+
+// A MongoDB document made with libbson, in the relaxed JSON the driver hands
+// the result set: edits made node by node change the document and its shell
+// text exactly as made, and saving writes them back.
+class DatasetTreeBsonTest : public DatasetTreeTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(DatasetTreeTest::SetUp());
+        fixtures->freeResultSet(set);
+        bson_t *doc = BCON_NEW("name", BCON_UTF8("Ann"), "n", BCON_INT64(5), "tags", "[", BCON_UTF8("a"), "]",
+                               "sub", "{", "x", BCON_DOUBLE(1.5), "}");
+        char *json = bson_as_relaxed_extended_json(doc, nullptr);
+        document = json;
+        bson_free(json);
+        bson_destroy(doc);
+        const KorFixtureColumn columns[] = {{"_id", DatasetFieldTypeString, 24, 1},
+                                            {"doc", DatasetFieldTypeString, 400, 1}};
+        const char *cells[] = {"65a000000000000000000001", document.c_str()};
+        set = fixtures->createResultSet(ccMONGODB, 65001, columns, 2, cells, 1);
+        ASSERT_NE(set, nullptr);
+    }
+    std::string shell(void *node)
+    {
+        char *text = nullptr;
+        kor::obtainDatasetNodeShellString(nullptr, set, node, &text);
+        return taken(text);
+    }
+
+    std::string document;
+};
+
+TEST_F(DatasetTreeBsonTest, EditsChangeTheDocumentAndItsShellTextAsMade)
+{
+    void *tree = kor::constructDatasetTreeFromRow(nullptr, set, 0);
+    ASSERT_NE(tree, nullptr);
+    void *doc = childNamed(tree, "doc");
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(shell(doc), R"({ name: "Ann", n: NumberLong(5), tags: ["a"], sub: { x: 1.5 } })");
+
+    kor::setValueToDatasetNode(nullptr, childNamed(doc, "name"), "Bo");
+    void *tags = childNamed(doc, "tags");
+    void *added = kor::insertChildNodeToDatasetNode(nullptr, tags, -1); // -1 appends
+    kor::changeTypeForDatasetNode(nullptr, added, DatasetValueTypeString);
+    kor::setValueToDatasetNode(nullptr, added, "b");
+    void *x = childNamed(childNamed(doc, "sub"), "x");
+    kor::changeTypeForDatasetNode(nullptr, x, DatasetValueTypeInt32);
+    kor::setValueToDatasetNode(nullptr, x, "2");
+    kor::deleteChildNodeAtDatasetNode(nullptr, doc, childNamed(doc, "n"));
+    void *inserted = kor::insertChildNodeToDatasetNode(nullptr, tags, 0);
+    kor::changeTypeForDatasetNode(nullptr, inserted, DatasetValueTypeBool);
+    kor::setValueToDatasetNode(nullptr, inserted, "true");
+
+    EXPECT_EQ(shell(doc), R"({ name: "Bo", tags: [true, "a", "b"], sub: { x: NumberInt(2) } })");
+    // Array items are keyed by their index, renumbered after an insert.
+    char *key = nullptr;
+    kor::obtainKeyFromDatasetNode(nullptr, added, &key);
+    EXPECT_EQ(taken(key), "2");
+
+    void *errorNode = nullptr;
+    ASSERT_TRUE(kor::saveDatasetTreeToRow(nullptr, set, 0, tree, &errorNode, nullptr));
+    kor::freeDatasetTree(nullptr, tree);
+    tree = kor::constructDatasetTreeFromRow(nullptr, set, 0);
+    // The cell holds JSON: the number comes back as a number of its value.
+    const std::string reread = shell(childNamed(tree, "doc"));
+    EXPECT_EQ(reread.rfind(R"({ name: "Bo", tags: [true, "a", "b"], sub: { x: )", 0), 0u) << reread;
+    EXPECT_NE(reread.find("(2)"), std::string::npos) << reread;
+    kor::freeDatasetTree(nullptr, tree);
 }
 
 TEST_F(DatasetTreeTest, ShellTexts)
@@ -164,11 +235,40 @@ TEST_F(DatasetTreeTest, ADocumentTextIsAddedAsARowOrReplacesOne)
                                               nullptr));
 }
 
-TEST_F(DatasetTreeTest, DocumentFieldsStayOneColumnAndBFilesAreEmpty)
+TEST_F(DatasetTreeTest, ADocumentFieldOpensIntoMemberColumnsAndClosesAgain)
 {
+    const auto nameAt = [this](int index) {
+        std::string out(std::size_t(kor::obtainFieldNameAtIndex(nullptr, set, index, nullptr)), '\0');
+        kor::obtainFieldNameAtIndex(nullptr, set, index, out.data());
+        return out;
+    };
     kor::expandDocumentField(nullptr, set, 1);
-    EXPECT_FALSE(kor::obtainDocumentFieldIsExpanded(nullptr, set, 1));
+    ASSERT_TRUE(kor::obtainDocumentFieldIsExpanded(nullptr, set, 1));
+    ASSERT_EQ(kor::obtainNumberOfColumns(nullptr, set), 6);
+    EXPECT_EQ(nameAt(3), "doc.age");
+    EXPECT_EQ(nameAt(5), "doc.home");
+    EXPECT_EQ(cell(3), "41");
+    EXPECT_EQ(kor::obtainValueTypeAtIndex(nullptr, set, 4, 0), DatasetValueTypeArray);
+    EXPECT_EQ(kor::obtainValueTypeAtIndex(nullptr, set, 5, 0), DatasetValueTypeDocument);
+
+    // An inner document opens in turn; closing the outer one closes both.
+    kor::expandDocumentField(nullptr, set, 5);
+    ASSERT_EQ(kor::obtainNumberOfColumns(nullptr, set), 7);
+    EXPECT_EQ(nameAt(6), "doc.home.city");
+    // Pending edits are never dropped by a rebuild: the close is refused.
+    kor::updateCellInDataset(nullptr, set, nullptr, 0, 0, "Bo", 2);
+    kor::collapseDocumentField(nullptr, set, 1);
+    EXPECT_EQ(kor::obtainNumberOfColumns(nullptr, set), 7);
+    EXPECT_EQ(cell(0), "Bo");
+    kor::cancelAllInDataset(nullptr, set, nullptr);
+    kor::collapseDocumentField(nullptr, set, 1);
     EXPECT_EQ(kor::obtainNumberOfColumns(nullptr, set), 3);
+    EXPECT_FALSE(kor::obtainDocumentFieldIsExpanded(nullptr, set, 1));
+    EXPECT_EQ(cell(0), "Ann");
+}
+
+TEST_F(DatasetTreeTest, BFilesAreEmpty)
+{
     std::int64_t directory = -1, file = -1;
     kor::obtainBFileDirectoryAndFileName(nullptr, set, 0, 0, nullptr, &directory, nullptr, &file);
     EXPECT_EQ(directory, 0);

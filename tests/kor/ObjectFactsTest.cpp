@@ -6,6 +6,8 @@
 #include "ChartsWorkspaceTestSupport.h"
 #include "SqlDialectTestSupport.h"
 
+#include "KorStatementParser.h"
+
 #include <unistd.h>
 
 #include <algorithm>
@@ -451,6 +453,53 @@ TEST_P(ServerObjectFactsTest, TheDdlOfATableAndAViewMakesThemAgain)
     ASSERT_TRUE(remade.ok) << remade.error << "\n" << tableDdl;
     EXPECT_EQ(ddl(table), tableDdl);
     EXPECT_EQ(ddl(view), viewDdl);
+}
+
+// Hover help over a query of the server's catalogue: the table and the
+// field that the names stand for, with their paths and the field's comment,
+// and the DDL that the field's table gives.
+TEST_P(ServerObjectFactsTest, AQueryNamesTheServersTableAndFieldWithTheFieldsComment)
+{
+    const bool pg = system().connType == ccPGSQL;
+    const std::string comment = "Shown in hover help";
+    const sqldialect_test::Answer commented = sqldialect_test::runClient(
+        system().client, *server,
+        pg ? "COMMENT ON COLUMN " + tableName() + ".name IS '" + comment + "'"
+           : "ALTER TABLE " + tableName() + " MODIFY name VARCHAR(40) NOT NULL COMMENT '" + comment + "'");
+    ASSERT_TRUE(commented.ok) << commented.error;
+    ASSERT_NO_FATAL_FAILURE(reach());
+    void *parser = kor::zp2Create(facade.FCCHandle, system().connType);
+    ASSERT_NE(parser, nullptr);
+    const std::string sql = "SELECT t.name FROM " + tableName() + " t";
+    void *result = kor::zp2ParseQuery(facade.FCCHandle, parser, sql.c_str(), std::int64_t(sql.size()), schema, 0,
+                                      nullptr);
+    ASSERT_NE(result, nullptr);
+    const auto *facts = static_cast<const KorParseFacts *>(result);
+    auto at = [&](std::size_t position) -> const KorParseIdentifier * {
+        for (std::int64_t i = 0; i < facts->identifierCount; ++i)
+            if (facts->identifiers[i].start == std::int64_t(position))
+                return &facts->identifiers[i];
+        return nullptr;
+    };
+    const KorParseIdentifier *field = at(sql.find("name"));
+    const KorParseIdentifier *relation = at(sql.find(tableName()));
+    ASSERT_TRUE(field && relation) << facts->identifierCount;
+    EXPECT_STREQ(field->type, "COLUMN ID");
+    EXPECT_EQ(std::string(field->comment), comment);
+    EXPECT_STREQ(relation->type, "TABLE ID");
+    ASSERT_GE(relation->pathCount, 2);
+    EXPECT_EQ(relation->pathRefs[relation->pathCount - 1], table);
+    EXPECT_EQ(relation->pathRefs[relation->pathCount - 2], schema);
+    EXPECT_STREQ(relation->pathTypes[0], pg ? "CATALOG ID" : "SCHEMA ID");
+    ASSERT_EQ(field->pathCount, relation->pathCount + 1);
+    EXPECT_STREQ(field->pathNames[field->pathCount - 1], "name");
+    void *hovered = field->pathRefs[field->pathCount - 1];
+    EXPECT_EQ(kor::objectGetParent(hovered), table);
+    const std::string tableDdl = ddl(kor::objectGetParent(hovered));
+    EXPECT_NE(tableDdl.find("CREATE TABLE"), std::string::npos) << tableDdl;
+    EXPECT_NE(tableDdl.find(tableName()), std::string::npos) << tableDdl;
+    kor::zp2ParseResultDelete(facade.FCCHandle, result);
+    kor::zp2Delete(facade.FCCHandle, parser);
 }
 
 // A grant shows among the table's grants and goes with its revoke.

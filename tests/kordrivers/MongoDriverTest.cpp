@@ -206,6 +206,10 @@ TEST(MongoDriver, ACollectionOpensAsDocumentsWithAColumnPerField)
     // Object ids, dates and arrays read as text.
     QueryResult customers = shop.connection->openTable({ObjectKind::Table, "shop", "customers", {}});
     EXPECT_EQ(rowsText(customers), "650000000000000000000001,Ann,2021-03-04 05:06:07,[ \"a\", \"b\" ]");
+    // Embedded documents and arrays say what they hold; texts stay texts.
+    EXPECT_EQ(orders.store->valueType(6, 6), korlib::resultset::ValueType::Document);
+    EXPECT_EQ(orders.store->valueType(6, 1), korlib::resultset::ValueType::String);
+    EXPECT_EQ(customers.store->valueType(0, 3), korlib::resultset::ValueType::Array);
     // At most the rows asked for.
     QueryOptions three;
     three.maxRows = 3;

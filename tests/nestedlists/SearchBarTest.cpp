@@ -1,10 +1,13 @@
 // The find bar's own behaviour: the recent-search history and its box, the
 // markers of the recent-search list, the controls that follow a search's
-// outcome, and the byte-to-character arithmetic of cell hits.
+// outcome, the byte-to-character arithmetic of cell hits, and the search
+// for a grid's fields by their titles.
 #include "SearchBar2Frame.h"
 #include "SearchBar2HandlerForDataEdit.h"
 #include "SearchBar2HandlerForMemoAndGrid.h"
 #include "SearchComboBox.h"
+#include "ClientDataSet.h"
+#include "ZelmoraGrid.h"
 
 #include <QAction>
 #include <QApplication>
@@ -295,4 +298,106 @@ TEST_F(MemoSearchTest, ReplaceAllCountsItsReplacements)
     handler->Replace(true);
     EXPECT_EQ(frame->laMessage->text(), QStringLiteral("Replaced 3;"));
     EXPECT_EQ(QByteArray(memo->GetTextPointer()), QByteArray("cow dog cow bird cow"));
+}
+
+namespace {
+
+// A grid of three fields over a table in memory, its search bar in the
+// "Find Field" mode.
+class FieldSearchTest : public SearchBarTest {
+protected:
+    void SetUp() override
+    {
+        SearchBarTest::SetUp();
+        for (const char *name : {"Name", "City", "Country"})
+            table.FieldDefs().Add(QString::fromLatin1(name), ftWideString, 40);
+        table.CreateDataSet();
+        table.Append();
+        table.FieldByName(QStringLiteral("Name"))->SetAsString(QStringLiteral("Ann"));
+        table.Post();
+        grid = new TZelmoraGrid(&host);
+        grid->SetDataSet(&table);
+        host.resize(500, 300);
+        grid->setGeometry(0, 0, 480, 200);
+        handler->SetZGrid(grid);
+        handler->BecomeActiveSearchBarHandler();
+        frame->show();
+        host.show();
+        frame->miFindColumn->trigger();
+    }
+    void TearDown() override
+    {
+        handler->SetZGrid(nullptr);
+        delete grid;
+        SearchBarTest::TearDown();
+    }
+    // The field name under the grid's cursor.
+    QString currentField() const
+    {
+        TColumn *column = grid->Column(grid->Col() - grid->IndicatorOffset());
+        return column && column->Field ? column->Field->FieldName : QString();
+    }
+    // Picks an entry of the find box's list as a click on it does.
+    void pick(const QString &entry)
+    {
+        const int index = frame->cbFind->findText(entry);
+        ASSERT_GE(index, 0) << entry.toStdString();
+        frame->cbFind->setCurrentIndex(index);
+        emit frame->cbFind->activated(index);
+    }
+    QWidget host;
+    TClientDataSet table;
+    TZelmoraGrid *grid = nullptr;
+};
+
+} // namespace
+
+TEST_F(FieldSearchTest, TheBoxListsTheFieldsAndKeepsNoHistory)
+{
+    EXPECT_TRUE(frame->miFindColumn->isChecked());
+    EXPECT_FALSE(frame->miFindData->isChecked());
+    EXPECT_EQ(boxItems(), (QStringList{QStringLiteral("Name"), QStringLiteral("City"), QStringLiteral("Country")}));
+    EXPECT_EQ(frame->cbFind->lineEdit()->placeholderText(), QStringLiteral("Find Field"));
+    EXPECT_FALSE(handler->SupportsSearchHistory());
+    search(QStringLiteral("City"));
+    EXPECT_EQ(boxItems().size(), 3) << "a field search is not recorded";
+}
+
+TEST_F(FieldSearchTest, PickingAFieldMovesTheCursorToItsColumn)
+{
+    const struct {
+        const char *picked;
+        bool countryHidden;
+        const char *expected;
+        bool found;
+    } cases[] = {
+        {"Country", false, "Country", true},
+        {"City", false, "City", true},
+        {"Name", false, "Name", true},
+        {"Country", true, "Name", false}, // a hidden column is not gone to
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.picked);
+        grid->Column(2)->Visible = !c.countryHidden;
+        grid->SetCol(grid->IndicatorOffset());
+        pick(QString::fromLatin1(c.picked));
+        EXPECT_EQ(currentField(), QString::fromLatin1(c.expected));
+        EXPECT_EQ(frame->laWarning->text().isEmpty(), c.found);
+    }
+}
+
+TEST_F(FieldSearchTest, TypedTextFindsTheNextMatchingTitleAndWraps)
+{
+    // "c" matches City and Country, ignoring letter case; the search goes
+    // on from the current column and wraps to the first.
+    frame->cbFind->setEditText(QStringLiteral("c"));
+    const char *expected[] = {"City", "Country", "City"};
+    for (const char *field : expected) {
+        handler->SearchNext();
+        EXPECT_EQ(currentField(), QString::fromLatin1(field));
+    }
+    frame->cbFind->setEditText(QStringLiteral("zip"));
+    handler->SearchNext();
+    EXPECT_EQ(currentField(), QStringLiteral("City")) << "a failed search keeps the column";
+    EXPECT_EQ(frame->laWarning->text(), QStringLiteral("Phrase not found"));
 }

@@ -4,6 +4,10 @@
 // changed it asks before discarding, and saving asks for a free name and
 // adds a node that reads the pipeline's documents.
 #include "AggregationPipelineNodeEditor.h"
+#include "AggregationPipelineDesignFrame.h"
+#include "ChartsParameterTree.h"
+#include "EEMemo.h"
+#include "FilterNestedListFrame.h"
 #include "CMBase.h"
 #include "DarkThemeControls.h"
 #include "DialogServices.h"
@@ -15,6 +19,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTreeWidget>
+
+#include <cstring>
 
 namespace {
 
@@ -130,4 +137,75 @@ TEST_F(AggregationPipelineNodeEditorTest, AChangedPipelineAsksBeforeDiscardingAn
     ASSERT_EQ(seen.size(), 2);
     EXPECT_TRUE(seen[1].endsWith(QStringLiteral("|Taken"))) << seen[1].toStdString();
     EXPECT_EQ(nodeCount(), 2);
+}
+
+// The format routine the core library calls: the data source's text of the
+// script written into the buffer, whole or cut to capacity - 1 bytes on a
+// character boundary, and never a byte past capacity; an empty script or a
+// closed window leave the buffer untouched.
+TEST_F(AggregationPipelineNodeEditorTest, TheFormatRoutineWritesNoMoreThanTheBufferHolds)
+{
+    ASSERT_NO_FATAL_FAILURE(openNewPipeline());
+    const std::int64_t formID = editor->PipelineForm()->FormID();
+    const std::string untouched = "(untouched)";
+    const struct {
+        const char *script;
+        std::int64_t formID;
+        std::int64_t capacity;
+        std::string expected;
+    } cases[] = {
+        {"", formID, 32, untouched},
+        {nullptr, formID, 32, untouched},
+        {R"([{"$limit": 2}])", formID, 32, R"([{"$limit": 2}])"},
+        {R"([{"$limit": 2}])", formID, 6, R"([{"$l)"},
+        {"[\"\xC3\xA5\xC3\xA5\"]", formID, 5, "[\"\xC3\xA5"},
+        {"[\"\xC3\xA5\xC3\xA5\"]", formID, 4, "[\""},
+        {R"([{"$limit": 2}])", formID + 100000, 32, untouched},
+    };
+    for (const auto &c : cases) {
+        char buffer[64];
+        std::memset(buffer, '#', sizeof buffer);
+        std::memcpy(buffer, untouched.c_str(), untouched.size() + 1);
+        aggregationPipelineFormatScriptCallback(editor.data(), c.formID, c.script, buffer, c.capacity);
+        const std::string what = std::string(c.script ? c.script : "(nil)") + " in " + std::to_string(c.capacity);
+        EXPECT_EQ(std::string(buffer), c.expected) << what;
+        const std::size_t written = std::max<std::size_t>(untouched.size() + 1, std::size_t(c.capacity));
+        EXPECT_EQ(std::string(buffer + written, sizeof buffer - written), std::string(sizeof buffer - written, '#'))
+            << what;
+    }
+}
+
+// The workspace's parameters sit beside the pipeline: listed when the
+// editor opens, joined by one made while it is open, and a double-click's
+// placeholder goes into the stage script.
+TEST_F(AggregationPipelineNodeEditorTest, TheWorkspaceParametersAreListedBesideThePipeline)
+{
+    ASSERT_NO_FATAL_FAILURE(openNewPipeline());
+    ASSERT_EQ(editor->ParametersPanel(), editor->ParameterTree()->parentWidget());
+    QTreeWidget *tree = editor->ParameterTree()->VTree();
+    ASSERT_TRUE(waitUntil([&] { return tree->topLevelItemCount() == 1; })) << "the sample has the parameter Year";
+    EXPECT_EQ(tree->topLevelItem(0)->text(0), QStringLiteral("Year"));
+    EXPECT_FALSE(editor->ParameterTree()->isHidden());
+    EXPECT_TRUE(!editor->ParameterEmptyPanel() || editor->ParameterEmptyPanel()->isHidden());
+
+    TEEMemo *script = editor->PipelineForm()->PipelineDesignFrame()->ScriptEditorMemo();
+    script->SetText("");
+    tree->setCurrentItem(tree->topLevelItem(0));
+    editor->ParameterTree()->InsertSelected();
+    const QString placeholder = TChartsParameterTreeFrame::NodeObject(tree->topLevelItem(0)).DragValue;
+    EXPECT_FALSE(placeholder.isEmpty());
+    EXPECT_EQ(GetEEMemoText(script), placeholder);
+
+    // The stage filter editor tells what a parameter stands for, as the data
+    // source does.
+    const QString identifier = facade.chartsWorkspaceFormObtainParameterIdentifier(service, QStringLiteral("Year"));
+    const QString hint = editor->PipelineForm()->PipelineDesignFrame()->FilterBuilder()->ObtainHintEvent(identifier, false);
+    EXPECT_FALSE(hint.isEmpty());
+    EXPECT_EQ(hint, facade.chartsWorkspaceFormObtainFilterHint(service, dataSource, identifier, false));
+
+    // As the parameter dialog does on OK.
+    void *copy = facade.chartsWorkspaceFormAddParameter(service);
+    ASSERT_NE(copy, nullptr);
+    ASSERT_TRUE(facade.chartsWorkspaceFormUpdateParameter(service, copy, nullptr, false));
+    EXPECT_TRUE(waitUntil([&] { return tree->topLevelItemCount() == 2; }));
 }

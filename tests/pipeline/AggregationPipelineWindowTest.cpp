@@ -11,6 +11,9 @@
 #include "DataEditFrame.h"
 #include "DesignerSampleFixture.h"
 #include "EEMemo.h"
+#include "FilterNestedListFrame.h"
+#include "ProjectionEditorFrame.h"
+#include "SortEditorFrame.h"
 #include "KorFacadeTest.h"
 #include "MongoStandIn.h"
 #include "StandInDatabase.h"
@@ -80,6 +83,19 @@ protected:
             window->grab().save(folder + QLatin1Char('/') + QLatin1String(name));
     }
 
+    // The message boxes act shows, each answered with OK.
+    static QStringList messagesShownBy(const std::function<void()> &act)
+    {
+        QStringList shown;
+        const auto saved = zplatform::SetMessageDialogHook([&](zplatform::MessageType, const QString &text, unsigned) {
+            shown << text;
+            return 1;
+        });
+        act();
+        zplatform::SetMessageDialogHook(saved);
+        return shown;
+    }
+
     int importAsked = 0;
     QPointer<TAggregationPipelineMONGODBForm> window;
 };
@@ -106,8 +122,10 @@ TEST_F(AggregationPipelineWindowTest, AStageShowsItsInputEditorAndOutputFilledBy
     ASSERT_TRUE(waitUntil([&] { return frame->CurrentSelectedStage() == 0; }));
     EXPECT_EQ(rowsShown(frame->InputPreviewGrid()), 8);  // the sample: every order
     EXPECT_EQ(rowsShown(frame->OutputPreviewGrid()), 6); // the open ones
-    EXPECT_EQ(GetEEMemoText(frame->ScriptEditorMemo()), QStringLiteral("{ \"status\" : \"open\" }"));
+    EXPECT_TRUE(frame->FilterBuilder()->isVisible()); // a match stage opens in its builder
     shoot("pipeline-stage.png");
+    frame->TextButton()->click();
+    EXPECT_EQ(GetEEMemoText(frame->ScriptEditorMemo()), QStringLiteral("{ \"status\" : \"open\" }"));
 
     // The Source node offers the database's collections and shows the sample.
     QTest::mouseClick(frame->Diagram(), Qt::LeftButton, {}, frame->Diagram()->NodeRect(-1).center());
@@ -193,13 +211,7 @@ TEST_F(AggregationPipelineWindowTest, AStageThatDoesNotParseIsShownAsTextAndTheB
     EXPECT_FALSE(frame->StageValueEdit()->isVisible());
     EXPECT_EQ(GetEEMemoText(frame->ScriptEditorMemo()), "5 apples");
 
-    QStringList shown;
-    const auto saved = zplatform::SetMessageDialogHook([&](zplatform::MessageType, const QString &text, unsigned) {
-        shown << text;
-        return 1;
-    });
-    frame->BuilderButton()->click();
-    zplatform::SetMessageDialogHook(saved);
+    const QStringList shown = messagesShownBy([&] { frame->BuilderButton()->click(); });
     ASSERT_EQ(shown.size(), 1);
     EXPECT_FALSE(shown.first().isEmpty());
     EXPECT_TRUE(frame->TextButton()->isChecked()); // still text
@@ -224,4 +236,85 @@ TEST_F(AggregationPipelineWindowTest, StopEndsALongPreviewBetweenStages)
     EXPECT_LT(timer.elapsed(), 3000);
     EXPECT_FALSE(window->acStop->isEnabled());
     mongo.setReplyDelay(std::chrono::milliseconds(0));
+}
+
+// Match, project and sort stages are built in their editors: the builder's
+// list becomes the stage's script, a script typed as text fills the builder
+// again, and a script the builder cannot take keeps text mode and says why.
+TEST_F(AggregationPipelineWindowTest, BuiltStagesBecomeScriptAndTypedScriptsFillTheBuilders)
+{
+    window = openWindow();
+    TAggregationPipelineDesignFrame *frame = window->PipelineDesignFrame();
+    void *service = window->FCSFormHandle;
+    const auto outputRows = [&] {
+        facade.aggregationPipelineFormPreview(service, true, -2);
+        void *output = facade.aggregationPipelineFormGetOutputPreviewDataset(service);
+        return output ? kor::obtainNumberOfRows(facade.FCCHandle, output) : -1;
+    };
+    const struct {
+        const char *op;
+        const char *body;
+        std::function<QWidget *()> builder;
+        std::function<bool()> empty;
+        std::function<void()> clear; // empties the builder's list, where the editor can
+        qint32 rows;       // of the stage as built
+        const char *typed; // shell syntax
+        qint32 typedRows;
+    } cases[] = {
+        {"$match", "{status: 'open'}", [&] { return frame->FilterBuilder(); },
+         [&] { return frame->FilterBuilder()->IsEmpty(); }, [&] { frame->FilterBuilder()->ClearFilters(); }, 6, "{city: 'Oslo', qty: {$gte: 4}}", 2},
+        {"$project", "{customer: 1, _id: 0}", [&] { return frame->ProjectionBuilder(); },
+         [&] { return frame->ProjectionBuilder()->IsEmpty(); }, nullptr, 8, "{city: 1}", 8},
+        {"$sort", "{qty: -1}", [&] { return frame->SortBuilder(); }, [&] { return frame->SortBuilder()->IsEmpty(); },
+         [&] { frame->SortBuilder()->RemoveAllSortItems(); }, 8, "{city: 1, qty: -1}", 8},
+    };
+    for (const auto &c : cases) {
+        const std::string what = c.op;
+        ASSERT_EQ(facade.aggregationPipelineFormAssignAggregateBuilderInfo(
+                      service, QStringLiteral("db.orders.aggregate([{%1: %2}])").arg(c.op, c.body)),
+                  libkorInterface::AggregateBuilderAssignStatusSuccess);
+        facade.aggregationPipelineFormSelectDiagramStageAtIndex(service, -1);
+        ASSERT_TRUE(waitUntil([&] { return frame->CurrentSelectedStage() == -1; })) << what;
+        facade.aggregationPipelineFormSelectDiagramStageAtIndex(service, 0);
+        ASSERT_TRUE(waitUntil([&] { return frame->CurrentSelectedStage() == 0; })) << what;
+        frame->BuilderButton()->click();
+        EXPECT_TRUE(c.builder()->isVisible()) << what;
+        EXPECT_FALSE(frame->ScriptPanel()->isVisible()) << what;
+        EXPECT_FALSE(c.empty()) << what;
+
+        // Builder to script: the stage's script is written from the list,
+        // as built and once emptied in the builder.
+        frame->BuilderChanged(c.builder());
+        EXPECT_EQ(outputRows(), c.rows) << what;
+        if (c.clear) {
+            c.clear();
+            frame->BuilderChanged(c.builder());
+            TCCZelmora::TAggregationPipelineStageInfo cleared;
+            ASSERT_TRUE(facade.aggregationPipelineFormObtainStageInfo(service, 0, cleared));
+            EXPECT_EQ(cleared.MQL.remove(QLatin1Char(' ')), QStringLiteral("{}")) << what;
+        }
+
+        // Script to builder: typed text fills the builder.
+        frame->TextButton()->click();
+        EXPECT_TRUE(frame->ScriptPanel()->isVisible()) << what;
+        TCCZelmora::TAggregationPipelineStageInfo info;
+        ASSERT_TRUE(facade.aggregationPipelineFormObtainStageInfo(service, 0, info));
+        EXPECT_EQ(GetEEMemoText(frame->ScriptEditorMemo()), info.MQL) << what;
+        frame->ScriptEditorMemo()->SetText(c.typed);
+        ASSERT_TRUE(facade.aggregationPipelineFormObtainStageInfo(service, 0, info));
+        EXPECT_EQ(info.MQL, QString::fromUtf8(c.typed)) << what;
+        frame->BuilderButton()->click();
+        EXPECT_TRUE(c.builder()->isVisible()) << what;
+        EXPECT_FALSE(c.empty()) << what;
+        frame->BuilderChanged(c.builder());
+        EXPECT_EQ(outputRows(), c.typedRows) << what;
+
+        // A script that does not parse stays text; the builder button says why.
+        frame->TextButton()->click();
+        frame->ScriptEditorMemo()->SetText("{qty: }");
+        EXPECT_EQ(messagesShownBy([&] { frame->BuilderButton()->click(); }).size(), 1) << what;
+        EXPECT_TRUE(frame->TextButton()->isChecked()) << what;
+        EXPECT_FALSE(c.builder()->isVisible()) << what;
+    }
+    shoot("pipeline-builders.png");
 }

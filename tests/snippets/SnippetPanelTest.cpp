@@ -1,8 +1,10 @@
 // The snippet panel and the snippet editor window over the real core
 // library: a snippet made with two placeholders is listed and inserted by
 // double click with its placeholders (Tab moving between them); the list is
-// filtered for the editor's database type, a search and a label. (That the
-// snippets outlive a restart is the core library's test.)
+// filtered for the editor's database type, a search and a label, while the
+// editor's auto-complete gets every snippet of its type; copies and moves
+// report on stacked bars. (That the snippets and their placeholders outlive
+// a restart is the core library's test.)
 #include "ConnectionWindowFixture.h"
 
 #include "CCZelmoraFetchObjects.h"
@@ -13,11 +15,19 @@
 #include "SnippetConnTypes.h"
 #include "SnippetDesignForm.h"
 #include "SnippetManagerFrame.h"
+#include "NotificationBar.h"
+#include "SnippetResponseBars.h"
+#include "SnippetPanelHooks.h"
+#include "CONotificationCenter.h"
+#include "DialogServices.h"
+#include "ZelmoraComboBox.h"
 #include "ZelmoraRoutines_ChildLists.h"
 #include "libolm.h"
 
 #include <QComboBox>
+#include <QDialog>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -28,6 +38,19 @@ namespace {
 using namespace libkorInterface;
 
 constexpr qint32 ProjectSnippets = 19;
+
+// An editor that keeps what the panel hands to its snippet list.
+class TRecordingMemo : public TEEAutoCompleteMemo
+{
+public:
+    void AddAutoCompleteKeywords(std::int32_t ListID, const QList<TEEAutoCompleteKeyword> &Keywords) override
+    {
+        if (ListID == CallerListID)
+            Snippets = Keywords;
+        TEEAutoCompleteMemo::AddAutoCompleteKeywords(ListID, Keywords);
+    }
+    QList<TEEAutoCompleteKeyword> Snippets;
+};
 
 class SnippetPanelTest : public ProjectWindowTest {
 protected:
@@ -42,7 +65,7 @@ protected:
         CoreObjectFetcher = &fetcher;
         host = new QWidget;
         host->resize(600, 400);
-        memo = new TEEAutoCompleteMemo;
+        memo = new TRecordingMemo;
         memo->InitEditor(host);
         panel = new TSnippetManagerFrame(host);
         panel->SetSnippetMemo(memo);
@@ -122,7 +145,7 @@ protected:
 
     TCCZelmoraFetchObjects fetcher;
     QWidget *host = nullptr;
-    TEEAutoCompleteMemo *memo = nullptr;
+    TRecordingMemo *memo = nullptr;
     TSnippetManagerFrame *panel = nullptr;
 };
 
@@ -182,7 +205,10 @@ TEST_F(SnippetPanelTest, TheListShowsTheSnippetsThatFitTheEditorsDatabaseType)
     panel->SetConnType(ccMYSQL);
     panel->ToggleShowPresetSnippets();
     EXPECT_EQ(visibleNames(), (QStringList{"general", "mariadb", "mysql"}));
+    // A panel made later starts with the choice.
+    EXPECT_FALSE(TSnippetManagerFrame().ShowPresetSnippets());
     panel->ToggleShowPresetSnippets();
+    EXPECT_TRUE(TSnippetManagerFrame().ShowPresetSnippets());
     panel->ToggleShowDiffConnTypeSnippets();
     EXPECT_EQ(visibleNames().size(), 7);
     panel->ToggleShowDiffConnTypeSnippets();
@@ -200,7 +226,11 @@ TEST_F(SnippetPanelTest, SearchLooksAtNameAndRemarksAndTheLabelFilterKeepsItsCho
     EXPECT_EQ(visibleNames(), (QStringList{"Top 2", "Top 10", "Totals", "Users"}));
     panel->TextFilter()->setText(QStringLiteral("order"));
     EXPECT_EQ(visibleNames(), QStringList{"Totals"});
-    panel->TextFilter()->clear();
+    // Escape empties the search.
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(panel->TextFilter(), &escape);
+    EXPECT_TRUE(panel->TextFilter()->text().isEmpty());
+    EXPECT_EQ(visibleNames().size(), 4);
     panel->Labels()->setCurrentText(QStringLiteral("Reports"));
     EXPECT_EQ(visibleNames(), (QStringList{"Top 2", "Top 10", "Totals"}));
     syncAndReload();
@@ -277,11 +307,166 @@ TEST_F(SnippetPanelTest, ADropNamesItsSnippetOnlyThroughALiveHandle)
     ASSERT_NE(snippet, nullptr);
     EXPECT_EQ(FirstDraggedObject(DraggedObjectBlock(snippet->FCCHandle)), snippet->FCCHandle);
     int stale = 0;
-    // A value that names no live snippet inserts nothing more than the text.
-    memo->SetText(QByteArray("SELECT 1"));
+    // A value that names no live snippet inserts nothing more than the text:
+    // a stale value, a live object that is no snippet, none at all.
     ASSERT_TRUE(EEMemoInsertDroppedSnippet);
-    EEMemoInsertDroppedSnippet(memo, &stale, 0);
-    QList<TEEPlaceholder> placeholders;
-    memo->GetPlaceholders(placeholders);
-    EXPECT_TRUE(placeholders.isEmpty());
+    for (void *named : {static_cast<void *>(&stale), localProject(), static_cast<void *>(nullptr)}) {
+        memo->SetText(QByteArray("SELECT 1"));
+        EEMemoInsertDroppedSnippet(memo, named, 0);
+        QList<TEEPlaceholder> placeholders;
+        memo->GetPlaceholders(placeholders);
+        EXPECT_TRUE(placeholders.isEmpty());
+        EXPECT_EQ(memo->GetTextPointer(), QByteArray("SELECT 1"));
+    }
+}
+
+TEST_F(SnippetPanelTest, AutoCompleteGetsEverySnippetOfTheEditorsTypeWhateverTheListShows)
+{
+    addSnippet("general", ccUnknown, false, "Misc", "", "SELECT 0");
+    addSnippet("preset", ccPGSQL, true, "Flow Control");
+    addSnippet("mine", ccPGSQL, false, "Reports", "Sum by order", "SELECT sum(x) FROM t");
+    addSnippet("mongo", ccMONGODB, false, "Reports", "order");
+    show(ccPGSQL);
+    panel->ToggleShowPresetSnippets();
+    panel->TextFilter()->setText(QStringLiteral("order"));
+    syncAndReload();
+    panel->Labels()->setCurrentText(QStringLiteral("Reports"));
+    syncAndReload();
+    EXPECT_EQ(visibleNames(), QStringList{"mine"});
+    QStringList offered;
+    for (const TEEAutoCompleteKeyword &word : memo->Snippets) {
+        EXPECT_EQ(word.WordType, 18);
+        offered << QString::fromUtf8(word.Name);
+    }
+    EXPECT_EQ(offered, (QStringList{"general", "mine", "preset"}));
+    ASSERT_EQ(memo->Snippets.size(), 3);
+    const TEEAutoCompleteKeyword &mine = memo->Snippets[1];
+    EXPECT_EQ(mine.InsertString, QByteArray("SELECT sum(x) FROM t"));
+    EXPECT_EQ(mine.SubInfo, QByteArray("Reports"));
+    EXPECT_EQ(mine.Comment, QByteArray("Sum by order"));
+    panel->ToggleShowPresetSnippets();
+}
+
+TEST_F(SnippetPanelTest, CopiesAndMovesStackTheirBarsNewestAtTheBottomAndReportFailures)
+{
+    InstallSnippetResponseBars();
+    addSnippet("Mine", ccPGSQL);
+    show(ccPGSQL);
+    syncAndReload();
+    QListWidgetItem *item = panel->List()->item(0);
+    panel->List()->setCurrentItem(item);
+    // No cloud is signed in: neither is offered, and the project chooser
+    // stays hidden.
+    EXPECT_TRUE(panel->Projects()->isHidden());
+    panel->PreparePopupFor(item);
+    EXPECT_FALSE(panel->CopySnippetToMenu()->menuAction()->isVisible());
+    EXPECT_FALSE(panel->MoveSnippetToMenu()->menuAction()->isVisible());
+    // A place that is no project starts nothing.
+    panel->CopyMoveSnippetToProject(panel->SnippetOf(item)->FCCHandle, false);
+    EXPECT_TRUE(panel->ResponseBars().isEmpty());
+
+    // Into its own project: the core library refuses both.
+    panel->CopyMoveSnippetToProject(localProject(), true);
+    panel->CopyMoveSnippetToProject(localProject(), false);
+    const QList<QWidget *> bars = panel->ResponseBars();
+    ASSERT_EQ(bars.size(), 2);
+    auto *older = qobject_cast<TNotificationBar *>(bars[0]);
+    auto *newer = qobject_cast<TNotificationBar *>(bars[1]);
+    ASSERT_TRUE(older && newer);
+    EXPECT_TRUE(older->Message().startsWith(QStringLiteral("Moving snippet \"Mine\" to project \"")));
+    ASSERT_TRUE(WaitFor([&] { return older->GetStyle() == nbsError && newer->GetStyle() == nbsError; }));
+    EXPECT_TRUE(older->Message().startsWith(QStringLiteral("Failed to move snippet \"Mine\" to project \"")));
+    EXPECT_TRUE(newer->Message().startsWith(QStringLiteral("Failed to copy snippet \"Mine\" to project \"")));
+    const int bottom = panel->List()->height();
+    EXPECT_EQ(newer->y() + newer->height(), bottom);
+    EXPECT_EQ(older->y() + older->height(), newer->y());
+    EXPECT_EQ(older->AutoHideInterval(), 5000);
+
+    // The older one hides; the newer keeps its place at the bottom.
+    older->AutoHideTick();
+    EXPECT_EQ(panel->ResponseBars(), QList<QWidget *>{newer});
+    EXPECT_EQ(newer->y() + newer->height(), bottom);
+    // The snippet stays where it was.
+    syncAndReload();
+    EXPECT_EQ(visibleNames(), QStringList{"Mine"});
+}
+
+TEST_F(SnippetPanelTest, ACloudSaveConflictIsSettledByTheUserAndThenClosesTheWindow)
+{
+    addSnippet("Shared", ccPGSQL);
+    show(ccPGSQL);
+    syncAndReload();
+    void *snippet = panel->SnippetOf(panel->List()->item(0))->FCCHandle;
+    void *settled = nullptr;
+    SnippetPanelHooks().ResolveConflict = [&](QWidget *, void *handle) { settled = handle; };
+    bool closed = false;
+    TSnippetManagerFrame::SetDesignFormHook([&](TSnippetDesignForm *form) {
+        ASSERT_TRUE(WaitFor([form] { return form->IsPrepared(); }));
+        form->NameEdit()->setText(QStringLiteral("Shared 2"));
+        emit form->NameEdit()->textEdited(QStringLiteral("Shared 2"));
+        ASSERT_FALSE(form->CanCloseWithoutAsking());
+        void *formObject = CoreFacade->obtainFormServiceCMFormRef(form->FormService());
+        ASSERT_NE(formObject, nullptr);
+        NotificationCenter->postNotification(QStringLiteral("ZelmoraCloudSaveFileConflict"), formObject, nullptr);
+        closed = WaitFor([form] { return form->ModalResult() == 1; });
+        EXPECT_TRUE(form->CanCloseWithoutAsking());
+    });
+    panel->OpenSnippetDesignForm(snippet, false);
+    SnippetPanelHooks().ResolveConflict = nullptr;
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(settled, snippet);
+}
+
+TEST_F(SnippetPanelTest, ASnippetFromSelectedTextOpensUnmodifiedAndClosingItSavesNothing)
+{
+    show(ccPGSQL);
+    syncAndReload();
+    bool checked = false;
+    TSnippetManagerFrame::SetDesignFormHook([&](TSnippetDesignForm *form) {
+        ASSERT_TRUE(WaitFor([form] { return form->IsPrepared(); }));
+        EXPECT_EQ(form->EEMemo_Code()->GetTextPointer(), QByteArray("SELECT 42 FROM t"));
+        EXPECT_EQ(form->Caption(), QStringLiteral("New Snippet"));
+        EXPECT_TRUE(form->CanCloseWithoutAsking());
+        checked = true;
+    });
+    panel->NewSnippetFromString(QStringLiteral("SELECT 42 FROM t"));
+    EXPECT_TRUE(checked);
+    syncAndReload();
+    EXPECT_TRUE(visibleNames().isEmpty());
+}
+
+TEST_F(SnippetPanelTest, DeletingAsksFirstAndTheReloadRemovesExactlyThatRow)
+{
+    addSnippet("Alpha", ccPGSQL);
+    addSnippet("Beta", ccPGSQL);
+    addSnippet("Gamma", ccPGSQL);
+    show(ccPGSQL);
+    syncAndReload();
+    QListWidgetItem *alpha = panel->List()->item(0);
+    QListWidgetItem *gamma = panel->List()->item(2);
+    panel->List()->setCurrentRow(1);
+    QString asked;
+    // Cancelled: nothing goes.
+    SetModalDialogHook([&](QDialog &dialog) {
+        asked = dialog.findChildren<QLabel *>().isEmpty() ? QString() : dialog.findChildren<QLabel *>().last()->text();
+        return 0;
+    });
+    panel->DeleteSelectedSnippet();
+    if (ThreadCenter)
+        ThreadCenter->WaitThreadsTerminate();
+    syncAndReload();
+    EXPECT_EQ(visibleNames(), (QStringList{"Alpha", "Beta", "Gamma"}));
+    EXPECT_TRUE(asked.contains(QStringLiteral("\"Beta\"")));
+
+    SetModalDialogHook([](QDialog &) { return 1; });
+    panel->List()->setCurrentRow(1);
+    panel->DeleteSelectedSnippet();
+    SetModalDialogHook({});
+    if (ThreadCenter)
+        ThreadCenter->WaitThreadsTerminate();
+    syncAndReload();
+    EXPECT_EQ(visibleNames(), (QStringList{"Alpha", "Gamma"}));
+    // The rows of the others are the same rows.
+    EXPECT_EQ(panel->List()->item(0), alpha);
+    EXPECT_EQ(panel->List()->item(1), gamma);
 }

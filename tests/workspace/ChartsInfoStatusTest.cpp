@@ -141,8 +141,10 @@ TEST_F(ChartsInfoStatusTest, ApplyDiscardAndTheStatusPartsRaiseTheirEventsWithTh
     using P = TChartsInfoStatusPanel;
     assign({&P::OnApply, &P::OnDiscard, &P::OnRefresh, &P::OnPresent, &P::OnFocusMode});
     strip.UpdatePendingApplyStatus(QString(), true, true);
-    for (QToolButton *button : {strip.ApplyButton(), strip.DiscardButton(), strip.PresentButton(),
-                                strip.FocusModeButton(), strip.RefreshButton()})
+    const std::initializer_list<QToolButton *> buttons{strip.ApplyButton(), strip.DiscardButton(),
+                                                       strip.PresentButton(), strip.FocusModeButton(),
+                                                       strip.RefreshButton()};
+    for (QToolButton *button : buttons)
         button->click();
     EXPECT_EQ(raised, QList<QObject *>(5, &strip));
 }

@@ -1,7 +1,9 @@
 // The set-data-source dialog over the real core library: the list offers
 // every data source without an empty entry and falls back to the first one,
-// OK gives all the added charts the chosen data source and closes, and a
-// dialog freed while the call runs leaves the call to finish.
+// OK gives all the added charts the chosen data source, in the order they
+// were added, and closes, and a dialog freed while the call runs leaves the
+// call to finish.
+#include "ChartsParameterTree.h"
 #include "ChartsSetDataSource.h"
 #include "WorkspaceActions.h"
 #include "WorkspaceObjectList.h"
@@ -13,7 +15,34 @@
 #include <QTimer>
 #include <QTreeView>
 
+#include <cstring>
+#include <mutex>
+
 namespace {
+
+// The charts whose data source the core library changed, in the order it
+// announced them (on whatever thread it posts).
+class DataSourceChanges : public QObject {
+    Q_OBJECT
+public:
+    QList<void *> Charts()
+    {
+        std::lock_guard locker(FLock);
+        return FCharts;
+    }
+    Q_INVOKABLE void OnChartsChartDataSourceChanged(QObject *, const QString &, void *, void *ccUserInfo, void *)
+    {
+        void *chart = nullptr;
+        if (ccUserInfo)
+            std::memcpy(&chart, ccUserInfo, sizeof chart);
+        std::lock_guard locker(FLock);
+        FCharts << chart;
+    }
+
+private:
+    std::mutex FLock;
+    QList<void *> FCharts;
+};
 
 class SetDataSourceTest : public WorkspaceWindowFixture {
 protected:
@@ -65,20 +94,29 @@ TEST_F(SetDataSourceTest, OkGivesEveryAddedChartTheChosenDataSourceAndCloses)
     for (void *chart : charts)
         dialog->AddChart(chart);
     EXPECT_EQ(dialog->Charts(), charts) << "kept in the order they were added";
-    // A data source that the first chart does not use yet.
-    void *current = facade.chartsWorkspaceFormObtainChartDataSource(service, charts.first());
+    // A data source that no chart uses yet, so that every one of them
+    // changes.
+    QList<void *> current;
+    for (void *chart : charts)
+        current << facade.chartsWorkspaceFormObtainChartDataSource(service, chart);
     int choice = 0;
-    while (choice < dialog->cbDataSource->count() && dialog->cbDataSource->itemData(choice).value<void *>() == current)
+    while (choice < dialog->cbDataSource->count() &&
+           current.contains(dialog->cbDataSource->itemData(choice).value<void *>()))
         ++choice;
     ASSERT_LT(choice, dialog->cbDataSource->count());
     dialog->cbDataSource->setCurrentIndex(choice);
     void *chosen = dialog->cbDataSource->currentData().value<void *>();
+    DataSourceChanges changes;
+    ASSERT_TRUE(ObserveWorkspaceCharts(&changes, "OnChartsChartDataSourceChanged", "ChartsChartDataSourceChanged",
+                                       service));
 
     QTimer::singleShot(0, dialog.get(), [&] { dialog->btOKClick(); });
     QTimer::singleShot(3000, dialog.get(), [&] { dialog->SetModalResult(mrCancel); });
     EXPECT_EQ(dialog->ShowModal(), mrOk);
+    NotificationCenter->removeAllObserver(&changes);
     for (void *chart : charts)
         EXPECT_EQ(facade.chartsWorkspaceFormObtainChartDataSource(service, chart), chosen);
+    EXPECT_EQ(changes.Charts(), charts) << "changed in the order they were added";
 }
 
 TEST_F(SetDataSourceTest, CancelAfterOkStillSetsTheDataSourceAndTouchesNoFreedDialog)
@@ -141,3 +179,5 @@ TEST_F(SetDataSourceTest, TheWindowCommandOffersTheSelectedChartsAndTheFirstOnes
 }
 
 } // namespace
+
+#include "ChartsSetDataSourceTest.moc"

@@ -184,6 +184,16 @@ std::unique_ptr<resultset::ResultStore> documentsStore(const std::vector<Bson> &
             }
         }
         store->appendRow(cells);
+        // Embedded documents and arrays read as JSON text; their cells say
+        // what they hold, so that they can be opened.
+        const std::int32_t row = store->rowCount() - 1;
+        bson_iter_init(&field, document.get());
+        while (bson_iter_next(&field)) {
+            if (BSON_ITER_HOLDS_DOCUMENT(&field))
+                store->setValueType(row, int(columnOf(bson_iter_key(&field))), ValueType::Document);
+            else if (BSON_ITER_HOLDS_ARRAY(&field))
+                store->setValueType(row, int(columnOf(bson_iter_key(&field))), ValueType::Array);
+        }
     }
     return store;
 }

@@ -310,7 +310,7 @@ extern "C" void kor_aggregationPipelineFormObtainMQLFromExternalPath(void *conte
 }
 
 extern "C" void kor_aggregationPipelineFormSetFormatScriptCallback(void *context, void *formService, void *uiForm,
-                                                                   std::int64_t formID, KorFormatScriptFn callback)
+                                                                   std::int64_t formID, KorFormatScriptToBufferFn callback)
 {
     withPipeline(context, formService,
                  [&](AggregationPipelineForm &p) { p.setFormatScriptCallback(uiForm, formID, callback); });
@@ -357,6 +357,21 @@ extern "C" ZBool kor_aggregationPipelineFormObtainStageInfo(void *context, void 
     if (status)
         *status = std::int32_t(shown.status);
     return info ? 1 : 0;
+}
+
+extern "C" ZBool kor_aggregationPipelineFormObtainStageBuilder(void *context, void *formService,
+                                                               std::int32_t stageIndex, std::uint32_t *kind,
+                                                               void **list, char **builderMessage)
+{
+    std::optional<korlib::pipeline::StageBuilder> builder;
+    withPipeline(context, formService, [&](AggregationPipelineForm &p) { builder = p.stageBuilder(stageIndex); });
+    const korlib::pipeline::StageBuilder shown = builder.value_or(korlib::pipeline::StageBuilder{});
+    if (kind)
+        *kind = shown.kind;
+    if (list)
+        *list = shown.list;
+    give(builderMessage, shown.message);
+    return builder ? 1 : 0;
 }
 
 extern "C" void kor_aggregationPipelineFormSetStageMQL(void *context, void *formService, std::int32_t stageIndex,

@@ -358,11 +358,13 @@ extern "C" ZBool kor_chartsWorkspaceFormPrepareDataStructureSettingWithJoinTreeN
 }
 
 extern "C" void kor_chartsWorkspaceFormObtainDataStructureSettingTableOriginalFieldValues(
-    void *context, void *formService, void *, void *setting, const char *, void **values)
+    void *context, void *formService, void *, void *setting, const char *fieldName, void **values)
 {
     const auto ws = workspace(context, formService);
     if (values)
-        *values = ws && ws->openCopy(setting, WorkingCopyKind::Setting) ? stringVector({}) : nullptr;
+        *values = ws && ws->openCopy(setting, WorkingCopyKind::Setting)
+                      ? stringVector(ops::settingFieldValues(*ws, setting, text(fieldName)))
+                      : nullptr;
 }
 
 extern "C" ZBool kor_chartsWorkspaceFormAddFieldToDataStructureSetting(void *context, void *formService,

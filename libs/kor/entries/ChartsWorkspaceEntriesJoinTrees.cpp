@@ -109,7 +109,13 @@ bool pipelineOfForm(void *context, void *pipelineForm, ops::PipelineNodeSource &
         korlib::forms::showError(error);
         return false;
     }
-    source.pipeline = *stages;
+    // The window may rewrite the script (its parameters) before it is kept.
+    const std::optional<std::string> formatted = pipeline->formatScript(*stages, error);
+    if (!formatted) {
+        korlib::forms::showError(error);
+        return false;
+    }
+    source.pipeline = *formatted;
     source.database = pipeline->database();
     source.collection = pipeline->collection();
     return true;

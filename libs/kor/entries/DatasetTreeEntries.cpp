@@ -39,9 +39,14 @@ extern "C" void kor_obtainDatasetNodeShellString(void *, void *, void *node, cha
     giveText(out, trees::shellText(node));
 }
 
+// What is wrong is told through the error box, with where it is.
 extern "C" ZBool kor_validateShellString(void *, const char *shellText, std::int32_t)
 {
-    return shellText && trees::isValidShellText(shellText) ? 1 : 0;
+    std::string error;
+    if (shellText && trees::checkShellText(shellText, error))
+        return 1;
+    korlib::forms::showError(error.empty() ? std::string("The document is empty.") : error);
+    return 0;
 }
 
 extern "C" void kor_obtainKeyFromDatasetNode(void *, void *node, char **out) { giveText(out, trees::key(node)); }

@@ -4,6 +4,7 @@
 
 #include "forms/FormMessages.h"
 #include "resultset/Datasets.h"
+#include "resultset/DocumentColumns.h"
 #include "store/KorText.h"
 #include "tableview/TableTreeView.h"
 #include "tree/CatalogueSync.h"
@@ -142,21 +143,40 @@ extern "C" void kor_obtainFormattedFieldTypeString(void *object, char **text)
         *text = korlib::handOutText(korlib::dbtree::declaredFieldType(object));
 }
 
-// Document fields stay one column each here: expanding one into columns of
-// its members is told to be unavailable, and nothing is ever expanded, so
-// collapsing has nothing to do.
-extern "C" void kor_expandDocumentField(void *, void *dataset, std::int32_t)
+// Document columns opened into columns of their members (resultset/DocumentColumns.h);
+// a refusal is told through the error box.
+namespace {
+
+void reportRefusal(bool done, const std::string &error)
 {
-    if (korlib::resultset::findDataset(dataset))
-        korlib::forms::showError("A document field cannot be opened into columns here; "
-                                 "the tree and JSON views show its members.");
+    if (!done && !error.empty())
+        korlib::forms::showError(error);
 }
 
-extern "C" void kor_collapseDocumentField(void *, void *, std::int32_t) {}
+} // namespace
 
-extern "C" void kor_collapseAllDocumentFields(void *, void *) {}
+extern "C" void kor_expandDocumentField(void *, void *dataset, std::int32_t columnIndex)
+{
+    std::string error;
+    reportRefusal(korlib::resultset::documents::expand(dataset, columnIndex, error), error);
+}
 
-extern "C" ZBool kor_obtainDocumentFieldIsExpanded(void *, void *, std::int32_t) { return 0; }
+extern "C" void kor_collapseDocumentField(void *, void *dataset, std::int32_t columnIndex)
+{
+    std::string error;
+    reportRefusal(korlib::resultset::documents::collapse(dataset, columnIndex, error), error);
+}
+
+extern "C" void kor_collapseAllDocumentFields(void *, void *dataset)
+{
+    std::string error;
+    reportRefusal(korlib::resultset::documents::collapseAll(dataset, error), error);
+}
+
+extern "C" ZBool kor_obtainDocumentFieldIsExpanded(void *, void *dataset, std::int32_t columnIndex)
+{
+    return korlib::resultset::documents::isExpanded(dataset, columnIndex) ? 1 : 0;
+}
 
 // A BFILE locator is a cell of an Oracle dataset, which cannot exist here:
 // every cell has an empty directory and file name, and changing them is

@@ -5,6 +5,7 @@
 #include "operations/IdentifierCache.h"
 #include "operations/OperationServices.h"
 #include "statementparser/MongoScriptParser.h"
+#include "statementparser/ParseFacts.h"
 #include "statementparser/StatementParser.h"
 #include "store/KorText.h"
 
@@ -20,8 +21,42 @@ struct Parser {
     korlib::StatementParser parser;
 };
 
+// A parse result: its address is that of its facts, which the editor
+// library reads for hover help (KorParseFacts); the rows point into facts.
 struct Result {
+    KorParseFacts view{};
     korlib::ParseResult parsed;
+    korlib::ParseFacts facts;
+    std::vector<KorParseIssue> issues;
+    std::vector<KorParseIdentifier> identifiers;
+    std::vector<std::vector<const char *>> pathNames, pathTypes;
+    std::vector<std::vector<void *>> pathRefs;
+
+    Result(const korlib::StatementParser &parser, korlib::ParseResult result, const void *target)
+        : parsed(std::move(result)), facts(korlib::parseFacts(parser, parsed, target))
+    {
+        for (const korlib::ParseIssue &issue : facts.issues)
+            issues.push_back({issue.level, std::int64_t(issue.start), std::int64_t(issue.length),
+                              std::int64_t(issue.statementStart), std::int64_t(issue.statementLength),
+                              issue.message.c_str()});
+        for (const korlib::ParseIdentifier &identifier : facts.identifiers) {
+            std::vector<const char *> &names = pathNames.emplace_back();
+            std::vector<const char *> &types = pathTypes.emplace_back();
+            std::vector<void *> &refs = pathRefs.emplace_back();
+            for (const korlib::ParsePathStep &step : identifier.path) {
+                names.push_back(step.name.c_str());
+                types.push_back(step.type.c_str());
+                refs.push_back(step.handle);
+            }
+            identifiers.push_back({std::int64_t(identifier.start), std::int64_t(identifier.length),
+                                   identifier.name.c_str(), identifier.type.c_str(), identifier.comment.c_str(),
+                                   std::int64_t(names.size()), names.data(), types.data(), refs.data()});
+        }
+        view = {KorParseFactsTag, std::int64_t(issues.size()), issues.data(), std::int64_t(identifiers.size()),
+                identifiers.data()};
+    }
+    Result(const Result &) = delete;
+    Result &operator=(const Result &) = delete;
 };
 
 // A suggestion list with the texts it points into.
@@ -53,7 +88,7 @@ extern "C" void *kor_zp2Create(void *context, std::uint32_t connType)
 
 extern "C" void kor_zp2Delete(void *, void *parser) { delete static_cast<Parser *>(parser); }
 
-extern "C" void *kor_zp2ParseQuery(void *, void *parser, const char *sql, std::int64_t length, void *,
+extern "C" void *kor_zp2ParseQuery(void *, void *parser, const char *sql, std::int64_t length, void *currentTargetRef,
                                    std::int64_t incrParsePos, void *previousResult)
 {
     auto *own = static_cast<Parser *>(parser);
@@ -65,8 +100,9 @@ extern "C" void *kor_zp2ParseQuery(void *, void *parser, const char *sql, std::i
         return previous;
     try {
         if (previous && incrParsePos > 0)
-            return new Result{own->parser.parseFrom(previous->parsed, *text, std::size_t(incrParsePos))};
-        return new Result{own->parser.parse(*text)};
+            return new Result(own->parser, own->parser.parseFrom(previous->parsed, *text, std::size_t(incrParsePos)),
+                              currentTargetRef);
+        return new Result(own->parser, own->parser.parse(*text), currentTargetRef);
     } catch (...) {
         return previous;
     }

@@ -250,6 +250,22 @@ std::int64_t millisecondsNow()
     return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
 }
 
+// The object with the named catalogs, schemas, tables and views above it,
+// up to its connection. The caller holds the store's lock.
+CatalogueObject catalogueObjectOf(KorObject *object)
+{
+    const ObjectStore &store = ObjectStore::instance();
+    CatalogueObject found;
+    for (int depth = 0; object && depth < MaximumDepth; ++depth) {
+        if (kinds::isServer(object->type()))
+            break;
+        if (const std::optional<std::int32_t> kind = identifierKindOf(object->type()))
+            found.path.insert(found.path.begin(), {object, object->type(), *kind, nameOf(*object)});
+        object = store.findLocked(object->parent());
+    }
+    return found;
+}
+
 } // namespace
 
 void *IdentifierCache::fetchHolderOf(const void *object, bool acceptServer)
@@ -431,6 +447,80 @@ void IdentifierCache::clearAll()
 {
     std::lock_guard locker(m_lock);
     m_holders.clear();
+}
+
+
+std::optional<CatalogueObject> IdentifierCache::findRelation(const void *holder, std::string_view schemaName,
+                                                             std::string_view relationName)
+{
+    if (relationName.empty())
+        return std::nullopt;
+    // Asked before the lock is taken: the tree's questions take it themselves.
+    const void *ownHolder = fetchHolderOf(holder, false);
+    const ObjectStore &store = ObjectStore::instance();
+    std::shared_lock locker(store.lock());
+    KorObject *root = connectionRootOf(store.findLocked(holder));
+    if (!root)
+        return std::nullopt;
+    KorObject *within = nullptr;
+    if (!schemaName.empty())
+        within = findBelow(*root, schemaName, &isCatalogOrSchema);
+    else if (ownHolder)
+        within = store.findLocked(ownHolder);
+    KorObject *relation = within ? findBelow(*within, relationName, &isTableOrView) : nullptr;
+    // An unqualified name that the holder's own schema lacks may stand
+    // anywhere in the connection (a connection-wide target, SQLite's main).
+    if (!relation && schemaName.empty())
+        relation = findBelow(*root, relationName, &isTableOrView);
+    if (!relation)
+        return std::nullopt;
+    return catalogueObjectOf(relation);
+}
+
+std::optional<CatalogueObject> IdentifierCache::findField(const CatalogueObject &relation, std::string_view fieldName)
+{
+    if (relation.path.empty() || fieldName.empty())
+        return std::nullopt;
+    const ObjectStore &store = ObjectStore::instance();
+    std::shared_lock locker(store.lock());
+    KorObject *holder = store.findLocked(relation.object().handle);
+    if (!holder)
+        return std::nullopt;
+    KorObject *field = nullptr;
+    std::function<void(KorObject &, int)> search = [&](KorObject &object, int depth) {
+        if (depth > 2 || field)
+            return;
+        object.properties().forEach([&](std::int32_t, StoredValue &value) {
+            auto *elements = std::get_if<ObjectElements>(&value);
+            for (std::size_t i = 0; elements && !field && i < elements->size(); ++i) {
+                KorObject *child = (*elements)[i].get();
+                if (!child)
+                    continue;
+                const std::optional<std::int32_t> kind = identifierKindOf(child->type());
+                if (kind && *kind == KorIdentifierField && sameName(nameOf(*child), fieldName))
+                    field = child;
+                else if (!kind)
+                    search(*child, depth + 1);
+            }
+        });
+    };
+    search(*holder, 0);
+    if (!field)
+        return std::nullopt;
+    return catalogueObjectOf(field);
+}
+
+std::optional<CatalogueObject> IdentifierCache::findSchema(const void *holder, std::string_view schemaName)
+{
+    if (schemaName.empty())
+        return std::nullopt;
+    const ObjectStore &store = ObjectStore::instance();
+    std::shared_lock locker(store.lock());
+    KorObject *root = connectionRootOf(store.findLocked(holder));
+    KorObject *schema = root ? findBelow(*root, schemaName, &isCatalogOrSchema) : nullptr;
+    if (!schema)
+        return std::nullopt;
+    return catalogueObjectOf(schema);
 }
 
 } // namespace korlib

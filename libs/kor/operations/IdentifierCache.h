@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -44,8 +45,33 @@ struct IdentifierFilter {
     std::uint32_t typeFlags = 0;
 };
 
+// An object of a connection's catalogue as the store holds it now, with the
+// catalogs, schemas, tables and views above it. The handles are only kept,
+// never followed: the object may go at any time.
+struct CatalogueObject {
+    struct Step {
+        void *handle = nullptr;
+        std::uint32_t type = 0; // its TCMObjectType
+        std::int32_t kind = 0;  // its KorIdentifierKind
+        std::string name;
+    };
+    // Outermost first; the object itself is the last step.
+    std::vector<Step> path;
+    const Step &object() const { return path.back(); }
+};
+
 class IdentifierCache {
 public:
+    // Look-ups in the objects the store holds below the connection of
+    // holder (any object of it), names compared in any ASCII case; nullopt
+    // when there is none. A table or view under the schema or database of
+    // that name (empty: the holder's own, else anywhere in the connection);
+    // a field of a table or view found so; a catalog or schema.
+    static std::optional<CatalogueObject> findRelation(const void *holder, std::string_view schemaName,
+                                                       std::string_view relationName);
+    static std::optional<CatalogueObject> findField(const CatalogueObject &relation, std::string_view fieldName);
+    static std::optional<CatalogueObject> findSchema(const void *holder, std::string_view schemaName);
+
     // The fetch holder of an object: the nearest schema at or above it, else
     // the nearest database, else, when acceptServer, its connection; nil
     // when there is none or the handle is not a live object.

@@ -1,13 +1,23 @@
 #include "AggregationPipelineForm.h"
 
+#include "BuilderLists.h"
+#include "KorInterface.h"
+#include "MongoFilter.h"
 #include "ShellSyntax.h"
+#include "filters/FilterKinds.h"
+#include "forms/FormMessages.h"
+#include "filters/FilterScript.h"
+#include "filters/FilterSql.h"
+#include "store/ObjectStore.h"
 #include "drivers/BsonText.h"
 #include "drivers/MongoDriver.h"
 #include "resultset/Datasets.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cctype>
 #include <filesystem>
+#include <shared_mutex>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -159,7 +169,94 @@ struct AggregationPipelineForm::StageState {
     StageInfo info;
     std::string controlMql; // the builder's text
     void *dataset = nullptr;
+    std::uint32_t kind = libkorInterface::AggregationPipelineStage_MONGODB;
+    std::shared_ptr<KorObject> list; // the list builder of a match, project or sort stage
+    std::string builderMessage;      // why the list cannot show the script
 };
+
+namespace {
+
+constexpr const char *NotInBuilder = "The builder cannot show this stage; edit it as text.";
+
+std::uint32_t stageKindOf(const std::string &op)
+{
+    using namespace libkorInterface;
+    if (op == "$match")
+        return AggregationPipelineMatchStage_MONGODB;
+    if (op == "$project")
+        return AggregationPipelineProjectStage_MONGODB;
+    if (op == "$sort")
+        return AggregationPipelineSortStage_MONGODB;
+    return AggregationPipelineStage_MONGODB;
+}
+
+} // namespace
+
+std::unique_ptr<AggregationPipelineForm::StageState>
+AggregationPipelineForm::makeStage(const std::string &op, const std::string &mql, bool enabled)
+{
+    auto stage = std::make_unique<StageState>();
+    stage->info.op = op;
+    stage->info.mql = stage->controlMql = mql.empty() ? "{}" : mql;
+    stage->info.enabled = enabled;
+    std::string error;
+    if (!normalisedValue(stage->info.mql, error))
+        stage->info.parseError = error;
+    renewBuilder(*stage);
+    return stage;
+}
+
+void AggregationPipelineForm::renewBuilder(StageState &stage)
+{
+    using namespace libkorInterface;
+    stage.kind = stageKindOf(stage.info.op);
+    filters::ensureKinds();
+    switch (stage.kind) {
+    case AggregationPipelineMatchStage_MONGODB: stage.list = ObjectStore::create(Filters, nullptr); break;
+    case AggregationPipelineProjectStage_MONGODB: stage.list = ObjectStore::create(Projections, nullptr); break;
+    case AggregationPipelineSortStage_MONGODB: stage.list = ObjectStore::create(Sorts, nullptr); break;
+    default: stage.list.reset();
+    }
+    std::string error;
+    const std::optional<std::string> body = normalisedValue(stage.info.mql, error);
+    if (body)
+        fillBuilder(stage, *body);
+    else
+        stage.builderMessage = error;
+}
+
+void AggregationPipelineForm::fillBuilder(StageState &stage, const std::string &body)
+{
+    using namespace libkorInterface;
+    stage.builderMessage.clear();
+    if (!stage.list)
+        return;
+    // A list that cannot hold the whole script is left as it was: the
+    // script stays text until it can.
+    const auto refuse = [&] { stage.builderMessage = NotInBuilder; };
+    if (stage.kind == AggregationPipelineMatchStage_MONGODB) {
+        const std::optional<std::vector<filters::FilterCondition>> conditions = filterConditionsOfDocument(body);
+        if (!conditions)
+            return refuse();
+        filters::replaceFilterList(stage.list.get(), *conditions);
+        return;
+    }
+    // The same document into a spare list first, so that a refused one
+    // leaves the builder's list untouched.
+    const bool sort = stage.kind == AggregationPipelineSortStage_MONGODB;
+    const std::string trimmedBody = trimmed(body);
+    if (!trimmedBody.empty() && trimmedBody.front() != '{')
+        return refuse();
+    // The list keeps its handle, which the editor holds.
+    const std::shared_ptr<KorObject> spare = ObjectStore::create(sort ? Sorts : Projections, nullptr);
+    const std::string rest = sort ? lists::fillSorts(*spare, body) : lists::fillProjections(*spare, body);
+    if (!rest.empty())
+        return refuse();
+    if (sort)
+        lists::fillSorts(*stage.list, body);
+    else
+        lists::fillProjections(*stage.list, body);
+}
 
 // One preview run: the steps the run's thread works through and what they
 // gave, shared with that thread so that a stopped run can be left behind.
@@ -303,15 +400,7 @@ std::int32_t AggregationPipelineForm::addStage(const std::string &op, const std:
     std::int32_t index = 0;
     {
         std::lock_guard guard(m_lock);
-        auto stage = std::make_unique<StageState>();
-        stage->info.op = op;
-        stage->info.mql = mql.empty() ? "{}" : mql;
-        stage->info.enabled = enabled;
-        stage->controlMql = stage->info.mql;
-        std::string error;
-        if (!normalisedValue(stage->info.mql, error))
-            stage->info.parseError = error;
-        m_stages.push_back(std::move(stage));
+        m_stages.push_back(makeStage(op, mql, enabled));
         index = std::int32_t(m_stages.size() - 1);
         m_outputStatus = PreviewStatus::Unknown;
     }
@@ -371,7 +460,10 @@ void AggregationPipelineForm::updateStageOp(std::int32_t index, const std::strin
         std::lock_guard guard(m_lock);
         if (index < 0 || index >= std::int32_t(m_stages.size()) || m_stages[std::size_t(index)]->info.op == op)
             return;
-        m_stages[std::size_t(index)]->info.op = op;
+        // Another operator is another stage: its builder starts anew.
+        StageState &stage = *m_stages[std::size_t(index)];
+        stage.info.op = op;
+        renewBuilder(stage);
     }
     resetPreviewStatusFrom(index);
     post(StageMQLUpdated);
@@ -399,15 +491,47 @@ void AggregationPipelineForm::setStageControlMQL(std::int32_t index, const std::
 
 void AggregationPipelineForm::updateStageMQLFromControl(std::int32_t index)
 {
+    std::string refused;
     {
         std::lock_guard guard(m_lock);
         if (index < 0 || index >= std::int32_t(m_stages.size()))
             return;
         StageState &stage = *m_stages[std::size_t(index)];
         std::string error;
-        const std::optional<std::string> body = normalisedValue(stage.controlMql, error);
-        stage.info.parseError = body ? std::string() : error;
-        stage.info.mql = body ? *body : stage.controlMql;
+        if (stage.list) {
+            // The list's document, in the pipeline's form; a condition a
+            // document cannot say keeps the script as it was.
+            std::optional<std::string> document;
+            if (stage.kind == libkorInterface::AggregationPipelineMatchStage_MONGODB)
+            {
+                std::vector<filters::FilterCondition> conditions;
+                {
+                    std::shared_lock locker(ObjectStore::instance().lock());
+                    conditions = filters::readFilterList(*stage.list);
+                }
+                document = filterDocumentOf(conditions, error);
+            }
+            else if (stage.kind == libkorInterface::AggregationPipelineSortStage_MONGODB)
+                document = lists::sortDocument(*stage.list, std::string());
+            else
+                document = lists::projectionDocument(*stage.list, std::string());
+            if (!document) {
+                refused = error;
+            } else {
+                stage.controlMql = document->empty() ? "{}" : *document;
+                stage.builderMessage.clear();
+            }
+        }
+        if (refused.empty()) {
+            const std::optional<std::string> body = normalisedValue(stage.controlMql, error);
+            stage.info.parseError = body ? std::string() : error;
+            stage.info.mql = body ? *body : stage.controlMql;
+        }
+    }
+    if (!refused.empty()) {
+        // The script stays as it was; the list keeps the user's edit.
+        forms::showError(refused);
+        return;
     }
     resetPreviewStatusFrom(index);
     post(StageMQLUpdated);
@@ -427,8 +551,12 @@ void AggregationPipelineForm::updateStageControlFromMQL(std::int32_t index, std:
         const std::optional<std::string> body = normalisedValue(stage.info.mql, error);
         // A text that does not parse leaves the builder as it was.
         stage.info.parseError = body ? std::string() : error;
-        if (body)
+        if (body) {
             stage.controlMql = *body;
+            fillBuilder(stage, *body);
+        } else {
+            stage.builderMessage = error;
+        }
     }
     resetPreviewStatusFrom(index);
     post(StageControlUpdated);
@@ -468,6 +596,15 @@ std::string AggregationPipelineForm::stageControlMQL(std::int32_t index) const
     std::lock_guard guard(m_lock);
     return index >= 0 && index < std::int32_t(m_stages.size()) ? m_stages[std::size_t(index)]->controlMql
                                                                 : std::string();
+}
+
+std::optional<StageBuilder> AggregationPipelineForm::stageBuilder(std::int32_t index) const
+{
+    std::lock_guard guard(m_lock);
+    if (index < 0 || index >= std::int32_t(m_stages.size()))
+        return std::nullopt;
+    const StageState &stage = *m_stages[std::size_t(index)];
+    return StageBuilder{stage.kind, stage.list.get(), stage.builderMessage};
 }
 
 // --- Scripts -------------------------------------------------------------------------
@@ -517,12 +654,8 @@ AssignStatus AggregationPipelineForm::assignScript(const std::string &script)
         m_stages.clear();
         if (parsed.collection)
             m_source.collection = *parsed.collection;
-        for (const auto &[op, body] : parsed.stages) {
-            auto stage = std::make_unique<StageState>();
-            stage->info.op = op;
-            stage->info.mql = stage->controlMql = body;
-            m_stages.push_back(std::move(stage));
-        }
+        for (const auto &[op, body] : parsed.stages)
+            m_stages.push_back(makeStage(op, body, true));
         m_outputStatus = PreviewStatus::Unknown;
         m_diagram.selected = SourceNode;
     }
@@ -811,6 +944,41 @@ void AggregationPipelineForm::setFormatScriptCallback(void *uiForm, std::int64_t
     m_formatForm = uiForm;
     m_formatFormID = formID;
     m_format = callback;
+}
+
+std::optional<std::string> AggregationPipelineForm::formatScript(const std::string &script, std::string &error) const
+{
+    FormatScriptFn format = nullptr;
+    void *form = nullptr;
+    std::int64_t formID = 0;
+    {
+        std::lock_guard guard(m_lock);
+        format = m_format;
+        form = m_formatForm;
+        formID = m_formatFormID;
+    }
+    if (!format || script.empty())
+        return script;
+    std::size_t capacity = std::min(std::max<std::size_t>(script.size() * 2 + 1, 4096), MaxFormattedScriptBytes);
+    for (;;) {
+        std::vector<char> buffer(capacity, '\0');
+        format(form, formID, script.c_str(), buffer.data(), std::int64_t(capacity));
+        // Whatever the routine did, nothing is read past the buffer.
+        buffer.back() = '\0';
+        const std::size_t length = std::strlen(buffer.data());
+        if (length == 0)
+            return script;
+        // A routine that cuts a long text keeps whole UTF-8 characters, so a
+        // cut text ends up to three bytes short of the last one: only a text
+        // that ends further from it surely is whole.
+        if (length + 4 < capacity)
+            return std::string(buffer.data(), length);
+        if (capacity >= MaxFormattedScriptBytes) {
+            error = "The formatted pipeline script is too long.";
+            return std::nullopt;
+        }
+        capacity = std::min(capacity * 2, MaxFormattedScriptBytes);
+    }
 }
 
 } // namespace korlib::pipeline

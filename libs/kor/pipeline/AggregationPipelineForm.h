@@ -68,6 +68,16 @@ struct StageInfo {
     PreviewStatus status = PreviewStatus::Unknown;
 };
 
+// The builder of a stage: its kind (the object kind of a match, project or
+// sort stage, or of any other stage), the list the nested-list editor edits
+// (a filter, projection or sort list; nil for another kind), and why the
+// builder cannot show the stage's script (empty when it can).
+struct StageBuilder {
+    std::uint32_t kind = 0;
+    void *list = nullptr;
+    std::string message;
+};
+
 // Where a pipeline reads from: a connection to open for each preview run,
 // and the database and collection.
 struct Source {
@@ -90,6 +100,8 @@ struct DiagramState {
 inline constexpr std::uintmax_t MaxScriptFileBytes = 4 * 1024 * 1024;
 // The source documents a preview takes unless told otherwise.
 inline constexpr std::int32_t DefaultSampleSize = 1000;
+// The largest formatted script taken from the format routine.
+inline constexpr std::size_t MaxFormattedScriptBytes = 64 * 1024 * 1024;
 // The documents a stage's preview keeps.
 inline constexpr std::uint64_t PreviewLimit = 1000;
 
@@ -98,7 +110,10 @@ public:
     using Poster = std::function<void(const char *notification, void *userInfo)>;
     // Called with one value; the answer comes back (the window asks its user).
     using AskFn = std::int32_t (*)(std::int32_t);
-    using FormatScriptFn = void (*)(void *uiForm, std::int64_t formID, const char *script, void *formattedVector);
+    // Writes at most capacity - 1 bytes and a zero into formatted; leaves it
+    // untouched to keep the script.
+    using FormatScriptFn = void (*)(void *uiForm, std::int64_t formID, const char *script, char *formatted,
+                                    std::int64_t capacity);
 
     explicit AggregationPipelineForm(Poster poster);
     ~AggregationPipelineForm();
@@ -139,6 +154,11 @@ public:
     std::optional<StageInfo> stage(std::int32_t index) const;
     // The builder's MQL of a stage.
     std::string stageControlMQL(std::int32_t index) const;
+    // A match, project or sort stage has a list builder: updateStageControlFromMQL
+    // fills it from the stage's script, updateStageMQLFromControl writes the
+    // script from it. A script the list cannot show leaves the list as it
+    // was and says why. nullopt for an index that is not a stage.
+    std::optional<StageBuilder> stageBuilder(std::int32_t index) const;
 
     // --- Scripts --------------------------------------------------------------
     // The enabled stages as a script, "db.getCollection(...).aggregate([...])".
@@ -186,6 +206,12 @@ public:
 
     // The routine that formats a script, kept with the window it belongs to.
     void setFormatScriptCallback(void *uiForm, std::int64_t formID, FormatScriptFn callback);
+    // The script as that routine gives it back: the script itself when no
+    // routine is set or the routine keeps it. A buffer the text fills is
+    // offered again, larger, so a long text is never cut; nullopt with the
+    // reason when it outgrows the largest buffer. Call it on no thread the
+    // routine waits for (it may run on the window's thread).
+    std::optional<std::string> formatScript(const std::string &script, std::string &error) const;
 
 private:
     struct Run;
@@ -193,6 +219,10 @@ private:
     void post(const char *notification, void *userInfo = nullptr) const;
     void modified();
     static std::string stageDocument(const std::string &op, const std::string &body);
+    static std::unique_ptr<StageState> makeStage(const std::string &op, const std::string &mql, bool enabled);
+    // The stage's list for its operator, made anew, and filled from body.
+    static void renewBuilder(StageState &stage);
+    static void fillBuilder(StageState &stage, const std::string &body);
 
     Poster m_poster;
     mutable std::mutex m_lock;

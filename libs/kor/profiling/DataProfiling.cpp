@@ -2,6 +2,7 @@
 
 #include "KorDataProfiling.h"
 #include "KorEntryDecls.h"
+#include "ZDataProfilingAbi.h"
 #include "forms/FormMessages.h"
 #include "forms/FormService.h"
 #include "notify/NotificationHub.h"
@@ -163,7 +164,29 @@ std::shared_ptr<DataProfiling> findProfiling(const void *handle)
 
 // ---- DataProfiling ----------------------------------------------------------------------------------
 
-DataProfiling::DataProfiling(const void *context, void *subject) : m_context(context), m_subject(subject) {}
+DataProfiling::DataProfiling(const void *context, void *subject) : m_context(context), m_subject(subject)
+{
+    m_drawn.setEventRoutine([this](std::int32_t event, void *diagram, const std::string &text, std::int32_t value) {
+        onDiagramEvent(event, diagram, text, value);
+    });
+}
+
+void DataProfiling::onDiagramEvent(std::int32_t event, void *diagram, const std::string &text, std::int32_t value)
+{
+    switch (event) {
+    case ZDPNotifyHint:
+        NotificationHub::post(m_context, "DataProfilingDiagramHintChanged", diagram,
+                              const_cast<char *>(text.c_str()));
+        break;
+    case ZDPNotifyPasteboard:
+        if (!text.empty())
+            NotificationHub::post(m_context, "DataProfilingWritePasteboard", handle(),
+                                  const_cast<char *>(text.c_str()));
+        break;
+    case ZDPNotifyLayout: setCompact(value != 0); break;
+    default: break;
+    }
+}
 
 DataProfiling::~DataProfiling() = default;
 
@@ -368,8 +391,16 @@ bool DataProfiling::isCompact() const
 
 void DataProfiling::setCompact(bool compact)
 {
-    std::lock_guard lock(m_lock);
-    m_compact = compact;
+    bool changed = false;
+    {
+        std::lock_guard lock(m_lock);
+        changed = m_compact != compact;
+        m_compact = compact;
+    }
+    m_drawn.setCompact(compact);
+    if (changed)
+        NotificationHub::post(m_context, "DataProfilingColumnQualityAndDistributionDiagramLayoutChanged", handle(),
+                              nullptr);
 }
 
 void DataProfiling::showStatistics(std::int64_t column)

@@ -67,6 +67,7 @@ public:
     void *timerControl() const;
     double proposedDistributionWidth() const;
     bool isCompact() const;
+    // A change posts "DataProfilingColumnQualityAndDistributionDiagramLayoutChanged".
     void setCompact(bool compact);
     void showStatistics(std::int64_t column);
     std::int64_t statisticsColumn() const;
@@ -85,6 +86,8 @@ public:
 private:
     using Value = std::pair<bool, std::string>; // isNull, value
     void postSpotlight();
+    // A user's action on a drawn diagram, told by the drawing library.
+    void onDiagramEvent(std::int32_t event, void *diagram, const std::string &text, std::int32_t value);
     std::vector<std::int32_t> spotlightRowsLocked() const;
 
     const void *m_context;

@@ -12,6 +12,8 @@ struct ZdpLink {
     void *(*createContext)() = nullptr;
     void (*freeContext)(void *) = nullptr;
     ZBool (*profileColumn)(void *, const char *, std::int64_t, const char *const *, void **, void **) = nullptr;
+    void (*setNotify)(void *, void *, TZDPNotify) = nullptr;
+    void (*setCompact)(void *, ZBool) = nullptr;
     bool ok() const { return createContext && freeContext && profileColumn; }
 };
 
@@ -26,6 +28,8 @@ ZdpLink zdpLink()
     link.createContext = reinterpret_cast<decltype(link.createContext)>(dlsym(module, "zdp_korCreateContext"));
     link.freeContext = reinterpret_cast<decltype(link.freeContext)>(dlsym(module, "zdp_korFreeContext"));
     link.profileColumn = reinterpret_cast<decltype(link.profileColumn)>(dlsym(module, "zdp_korProfileColumn"));
+    link.setNotify = reinterpret_cast<decltype(link.setNotify)>(dlsym(module, "zdp_korSetNotify"));
+    link.setCompact = reinterpret_cast<decltype(link.setCompact)>(dlsym(module, "zdp_korSetCompact"));
     // The program's load keeps the module; this reference goes.
     dlclose(module);
     return link;
@@ -62,6 +66,10 @@ void *ProfilingDiagrams::context()
         const ZdpLink link = zdpLink();
         if (link.ok())
             m_context = link.createContext(); // nil while libmeru is missing
+        if (m_context && link.setNotify)
+            link.setNotify(m_context, this, &ProfilingDiagrams::notified);
+        if (m_context && link.setCompact)
+            link.setCompact(m_context, m_compact ? 1 : 0);
     }
     return m_context;
 }
@@ -92,6 +100,23 @@ void ProfilingDiagrams::invalidate()
 {
     std::lock_guard lock(m_lock);
     m_stale = m_context != nullptr;
+}
+
+void ProfilingDiagrams::setCompact(bool compact)
+{
+    std::lock_guard lock(m_lock);
+    m_compact = compact;
+    const ZdpLink link = zdpLink();
+    if (m_context && link.setCompact)
+        link.setCompact(m_context, compact ? 1 : 0);
+}
+
+void ProfilingDiagrams::notified(void *userData, std::int32_t event, void *diagram, const char *text,
+                                 std::int32_t value)
+{
+    const auto *self = static_cast<ProfilingDiagrams *>(userData);
+    if (self && self->m_onEvent)
+        self->m_onEvent(event, diagram, text ? std::string(text) : std::string(), value);
 }
 
 } // namespace korlib::profiling

@@ -9,11 +9,16 @@
 // its diagrams there. Diagrams keep the figures they were made with: when a
 // profiling is run again with other figures, the old ones are let go at the
 // next request and new ones made.
+//
+// What the user does on the diagrams (a hint, a copy, a layout change) comes
+// back from the library on the main thread and goes to the owner's event
+// routine (ZDPNotify* events).
 #pragma once
 
 #include "ColumnProfile.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -43,12 +48,22 @@ public:
     // The figures changed: the diagrams made so far go at the next request.
     void invalidate();
 
+    // Set once, before the first request.
+    using EventRoutine = std::function<void(std::int32_t event, void *diagram, const std::string &text,
+                                            std::int32_t value)>;
+    void setEventRoutine(EventRoutine routine) { m_onEvent = std::move(routine); }
+    // The layout the column diagrams are drawn in, now and in later contexts.
+    void setCompact(bool compact);
+
 private:
     void releaseLocked();
+    static void notified(void *userData, std::int32_t event, void *diagram, const char *text, std::int32_t value);
 
     std::mutex m_lock;
     void *m_context = nullptr;
     bool m_stale = false;
+    bool m_compact = false;
+    EventRoutine m_onEvent;
     std::map<std::int32_t, std::pair<void *, void *>> m_made;
 };
 

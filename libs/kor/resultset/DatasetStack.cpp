@@ -1,6 +1,7 @@
 #include "DatasetStack.h"
 
 #include "Datasets.h"
+#include "JsonCells.h"
 #include "forms/FormJson.h"
 
 #include <algorithm>
@@ -121,71 +122,22 @@ std::string pathLocked(const Place &place, const ResultStore &store, std::int32_
 // --- From JSON to rows -------------------------------------------------------------
 
 
-bool isIntegerLiteral(const std::string &literal, std::int64_t &number)
-{
-    if (literal.find_first_of(".eE") != std::string::npos)
-        return false;
-    const char *end = literal.data() + literal.size();
-    const auto [stop, error] = std::from_chars(literal.data(), end, number);
-    return error == std::errc() && stop == end;
-}
-
-CellValue cellOf(const json::Value *value)
-{
-    CellValue cell;
-    if (!value) {
-        cell.kind = CellKind::Absent;
-        return cell;
-    }
-    switch (value->type) {
-    case json::Value::Type::Null: cell.kind = CellKind::Null; break;
-    case json::Value::Type::Bool:
-        cell.kind = CellKind::Text;
-        cell.bytes = value->boolean ? "true" : "false";
-        break;
-    case json::Value::Type::Number:
-        if (isIntegerLiteral(value->text, cell.integer)) {
-            cell.kind = CellKind::Integer;
-        } else {
-            cell.kind = CellKind::Float;
-            cell.real = std::strtod(value->text.c_str(), nullptr);
-        }
-        break;
-    case json::Value::Type::String:
-        cell.kind = CellKind::Text;
-        cell.bytes = value->text;
-        break;
-    case json::Value::Type::Array:
-    case json::Value::Type::Object:
-        cell.kind = CellKind::Text;
-        cell.bytes += json::writeCompact(*value);
-        break;
-    }
-    return cell;
-}
+CellValue cellOf(const json::Value *value) { return cellOfJson(value); }
 
 // The column type that all present values of a column fit.
 TCMDatasetFieldType typeOf(const std::vector<std::vector<CellValue>> &rows, std::size_t column)
 {
-    bool integers = true, numbers = true, any = false;
-    for (const std::vector<CellValue> &row : rows) {
-        const CellKind kind = row[column].kind;
-        if (kind == CellKind::Null || kind == CellKind::Absent)
-            continue;
-        any = true;
-        integers = integers && kind == CellKind::Integer;
-        numbers = numbers && (kind == CellKind::Integer || kind == CellKind::Float);
-    }
-    if (any && integers)
-        return FieldType::Int64;
-    if (any && numbers)
-        return FieldType::Double;
-    return FieldType::String;
+    std::vector<const CellValue *> cells;
+    cells.reserve(rows.size());
+    for (const std::vector<CellValue> &row : rows)
+        cells.push_back(&row[column]);
+    return columnTypeOf(cells);
 }
 
 struct Table {
     std::vector<std::string> names;
     std::vector<std::vector<CellValue>> rows;
+    std::vector<std::vector<TCMDatasetValueType>> types; // one per cell
     bool elements = false;
     bool scalarElements = false;
 };
@@ -196,9 +148,13 @@ Table tableOf(const json::Value &value, const std::string &fieldName)
     if (value.type == json::Value::Type::Object) {
         table.names = value.keys;
         std::vector<CellValue> row;
-        for (const json::Value &item : value.items)
+        std::vector<TCMDatasetValueType> types;
+        for (const json::Value &item : value.items) {
             row.push_back(cellOf(&item));
+            types.push_back(nestedTypeOf(&item));
+        }
         table.rows.push_back(std::move(row));
+        table.types.push_back(std::move(types));
         return table;
     }
     table.elements = true;
@@ -209,8 +165,10 @@ Table tableOf(const json::Value &value, const std::string &fieldName)
     if (!documents) {
         table.scalarElements = true;
         table.names.push_back(fieldName);
-        for (const json::Value &item : value.items)
+        for (const json::Value &item : value.items) {
             table.rows.push_back({cellOf(&item)});
+            table.types.push_back({nestedTypeOf(&item)});
+        }
         return table;
     }
     // Every field met in any element, in the order first met.
@@ -220,9 +178,13 @@ Table tableOf(const json::Value &value, const std::string &fieldName)
                 table.names.push_back(key);
     for (const json::Value &item : value.items) {
         std::vector<CellValue> row;
-        for (const std::string &name : table.names)
+        std::vector<TCMDatasetValueType> types;
+        for (const std::string &name : table.names) {
             row.push_back(cellOf(item.member(name)));
+            types.push_back(nestedTypeOf(item.member(name)));
+        }
         table.rows.push_back(std::move(row));
+        table.types.push_back(std::move(types));
     }
     return table;
 }
@@ -239,11 +201,13 @@ void *registerTable(const Table &table, std::uint32_t connType)
     auto store = std::make_shared<ResultStore>(std::move(columns), connType, 65001);
     store->reserveRows(table.rows.size());
     std::vector<CellView> views;
-    for (const std::vector<CellValue> &row : table.rows) {
+    for (std::size_t r = 0; r < table.rows.size(); ++r) {
         views.clear();
-        for (const CellValue &cell : row)
+        for (const CellValue &cell : table.rows[r])
             views.push_back(cell.view());
         store->appendRow(views);
+        for (std::size_t c = 0; c < table.types[r].size(); ++c)
+            store->setValueType(std::int32_t(r), int(c), table.types[r][c]);
     }
     return registerDataset(std::move(store));
 }

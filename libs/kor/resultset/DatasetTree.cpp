@@ -236,6 +236,8 @@ public:
         blanks();
         return m_at == m_text.size();
     }
+    // Where reading stopped: the first byte that did not fit.
+    std::size_t stoppedAt() const { return std::min(m_at, m_text.size()); }
 
 private:
     static constexpr int MaxDepth = 100;
@@ -458,6 +460,7 @@ bool writeDocument(const void *dataset, std::int32_t row, std::string_view text,
     }
     // Every member must have its column before anything changes.
     std::vector<std::pair<int, CellValue>> cells;
+    std::vector<std::pair<int, TCMDatasetValueType>> types;
     for (std::size_t i = 0; i < document->keys.size(); ++i) {
         int column = -1;
         for (int c = 0; c < store.columnCount() && column < 0; ++c)
@@ -487,6 +490,9 @@ bool writeDocument(const void *dataset, std::int32_t row, std::string_view text,
             break;
         }
         cells.emplace_back(column, std::move(value));
+        types.emplace_back(column, member.type == json::Value::Type::Object  ? ValueType::Document
+                                   : member.type == json::Value::Type::Array ? ValueType::Array
+                                                                             : ValueType::Default);
     }
     const bool adding = row < 0;
     if (adding) {
@@ -523,6 +529,8 @@ bool writeDocument(const void *dataset, std::int32_t row, std::string_view text,
             return false;
         }
     }
+    for (const auto &[column, type] : types)
+        store.setValueType(row, column, type);
     return true;
 }
 
@@ -559,6 +567,28 @@ std::optional<std::string> shellText(const void *node)
 }
 
 bool isValidShellText(std::string_view text) { return ShellReader(text).whole(); }
+
+bool checkShellText(std::string_view text, std::string &error)
+{
+    ShellReader reader(text);
+    if (reader.whole())
+        return true;
+    const std::size_t at = reader.stoppedAt();
+    std::size_t line = 1, column = 1;
+    for (std::size_t i = 0; i < at; ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            column = 1;
+        } else if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
+            ++column; // UTF-8 continuation bytes belong to the character before
+        }
+    }
+    error = "The document is not valid: unexpected " +
+            (at < text.size() ? "\"" + std::string(1, text[at]) + "\"" : std::string("end of text")) + " at line " +
+            std::to_string(line) + ", column " + std::to_string(column) + " (position " + std::to_string(at + 1) +
+            ").";
+    return false;
+}
 
 std::optional<std::string> key(const void *node)
 {
@@ -719,7 +749,8 @@ void *insertChild(void *node, std::int32_t index)
     Node *found = live(node);
     if (!found || !isContainer(found->type))
         return nullptr;
-    const std::size_t at = std::min(std::size_t(std::max(index, 0)), found->children.size());
+    // A negative index appends, as one past the end does.
+    const std::size_t at = index < 0 ? found->children.size() : std::min(std::size_t(index), found->children.size());
     auto made = std::make_unique<Node>();
     made->parent = found;
     made->key = found->type == DatasetValueTypeArray ? std::to_string(at) : "field" + std::to_string(found->children.size() + 1);

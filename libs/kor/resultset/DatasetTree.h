@@ -45,6 +45,9 @@ bool writeDocument(const void *dataset, std::int32_t row, std::string_view text,
 std::optional<std::string> rowJson(const void *dataset, std::int32_t row);
 std::optional<std::string> shellText(const void *node);
 bool isValidShellText(std::string_view text);
+// As isValidShellText; when the text is not valid, error says where
+// reading stopped (line, column and 1-based character position).
+bool checkShellText(std::string_view text, std::string &error);
 
 // --- Nodes (an unknown node answers nothing) --------------------------------
 std::optional<std::string> key(const void *node);
@@ -64,8 +67,8 @@ void setGuid(void *node, bool withHyphen, bool upperCase);
 void changeType(void *node, libkorInterface::TCMDatasetValueType type);
 std::int32_t childCount(const void *node);
 void *child(const void *node, std::int32_t index);
-// A new Null child at the end, or at index; nil when node is no document
-// or array.
+// A new Null child at the end, or at index (a negative index or one past
+// the end appends); nil when node is no document or array.
 void *addChild(void *node);
 void *insertChild(void *node, std::int32_t index);
 void deleteChild(void *node, void *childNode);

@@ -59,6 +59,14 @@ DatasetObject::DatasetObject(std::shared_ptr<ResultStore> store, std::unique_ptr
 {
 }
 
+void DatasetObject::replaceStore(std::shared_ptr<ResultStore> store)
+{
+    if (!store)
+        return;
+    m_retiredStores.push_back(std::move(m_store));
+    m_store = std::move(store);
+}
+
 DatasetObject::~DatasetObject()
 {
     if (m_connection)

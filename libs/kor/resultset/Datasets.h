@@ -14,6 +14,7 @@
 
 #include <memory>
 #include <mutex>
+#include <vector>
 
 namespace korlib::resultset {
 
@@ -23,12 +24,17 @@ public:
     ~DatasetObject() override;
 
     ResultStore &store() const { return *m_store; }
+    // Puts a rebuilt store (the same rows with other columns) in place of
+    // the current one. The old one is kept until the dataset goes, so that
+    // a reader that still holds it reads on safely.
+    void replaceStore(std::shared_ptr<ResultStore> store);
     // Posts the cached updates through the connection the rows came from;
     // without one every pending row fails and stays pending.
     drivers::PostReport post();
 
 private:
     std::shared_ptr<ResultStore> m_store;
+    std::vector<std::shared_ptr<ResultStore>> m_retiredStores;
     std::mutex m_postLock; // one post at a time
     std::unique_ptr<drivers::DriverConnection> m_connection;
 };

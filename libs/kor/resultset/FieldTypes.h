@@ -42,6 +42,8 @@ namespace ValueType {
 inline constexpr TCMDatasetValueType Default = TCMDatasetValueType(0);
 inline constexpr TCMDatasetValueType Double = TCMDatasetValueType(1);
 inline constexpr TCMDatasetValueType String = TCMDatasetValueType(2);
+inline constexpr TCMDatasetValueType Document = TCMDatasetValueType(3);
+inline constexpr TCMDatasetValueType Array = TCMDatasetValueType(4);
 inline constexpr TCMDatasetValueType Binary = TCMDatasetValueType(5);
 inline constexpr TCMDatasetValueType Null = TCMDatasetValueType(14);
 inline constexpr TCMDatasetValueType Int64 = TCMDatasetValueType(22);

@@ -326,9 +326,51 @@ bool ResultStore::isValid(std::int32_t row, int column) const
     return value.kind != CellKind::Text || m_codePage != 65001 || isValidUtf8(value.bytes);
 }
 
+namespace {
+
+std::uint64_t cellKey(std::int32_t row, int column) { return std::uint64_t(std::uint32_t(row)) << 32 | std::uint32_t(column); }
+
+} // namespace
+
 TCMDatasetValueType ResultStore::valueType(std::int32_t row, int column) const
 {
-    return valueTypeOf(cell(row, column).kind);
+    std::lock_guard locker(m_lock);
+    const CellView value = cellLocked(row, column);
+    if (value.kind == CellKind::Text) {
+        const auto set = m_valueTypes.find(cellKey(row, column));
+        if (set != m_valueTypes.end())
+            return set->second;
+    }
+    return valueTypeOf(value.kind);
+}
+
+void ResultStore::keepRowTypesLocked(const std::vector<bool> &kept)
+{
+    if (m_valueTypes.empty())
+        return;
+    std::vector<std::int32_t> moved(kept.size(), -1);
+    std::int32_t next = 0;
+    for (std::size_t row = 0; row < kept.size(); ++row)
+        if (kept[row])
+            moved[row] = next++;
+    std::unordered_map<std::uint64_t, TCMDatasetValueType> remapped;
+    for (const auto &[key, type] : m_valueTypes) {
+        const std::size_t row = std::size_t(key >> 32);
+        if (row < moved.size() && moved[row] >= 0)
+            remapped[cellKey(moved[row], int(key & 0xFFFFFFFFu))] = type;
+    }
+    m_valueTypes = std::move(remapped);
+}
+
+void ResultStore::setValueType(std::int32_t row, int column, TCMDatasetValueType type)
+{
+    std::lock_guard locker(m_lock);
+    if (!rowInRange(row) || !columnInRange(column))
+        return;
+    if (type == ValueType::Default)
+        m_valueTypes.erase(cellKey(row, column));
+    else
+        m_valueTypes[cellKey(row, column)] = type;
 }
 
 std::string ResultStore::text(std::int32_t row, int column, TextForm form) const
@@ -452,6 +494,9 @@ bool ResultStore::deleteRow(std::int32_t row)
         return false;
     if (const Pending *pending = pendingOf(row); pending && pending->status == drsInsert) {
         dropPending(row);
+        std::vector<bool> kept(m_rows.size(), true);
+        kept[std::size_t(row)] = false;
+        keepRowTypesLocked(kept);
         m_rows.erase(m_rows.begin() + row);
         return true;
     }
@@ -479,10 +524,14 @@ void ResultStore::cancelAll()
     std::lock_guard locker(m_lock);
     std::vector<RowSlot> kept;
     kept.reserve(m_rows.size());
+    std::vector<bool> keeping;
+    keeping.reserve(m_rows.size());
     for (const RowSlot &slot : m_rows) {
+        keeping.push_back(slot.record.valid());
         if (slot.record.valid())
             kept.push_back({slot.record, 0});
     }
+    keepRowTypesLocked(keeping);
     m_rows = std::move(kept);
     m_pending.clear();
 }
@@ -620,6 +669,11 @@ void ResultStore::finishPost(const std::vector<PostOutcome> &outcomes)
         slot.record = record;
     }
     if (removed) {
+        std::vector<bool> keeping;
+        keeping.reserve(m_rows.size());
+        for (const RowSlot &slot : m_rows)
+            keeping.push_back(slot.pending != NoRecord);
+        keepRowTypesLocked(keeping);
         std::erase_if(m_rows, [](const RowSlot &slot) { return slot.pending == NoRecord; });
     }
 }

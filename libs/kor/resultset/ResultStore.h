@@ -136,6 +136,10 @@ public:
     // False for a text that is not well formed in the store's code page.
     bool isValid(std::int32_t row, int column) const;
     TCMDatasetValueType valueType(std::int32_t row, int column) const;
+    // The type of a value that its cell's kind does not tell (an embedded
+    // document or array kept as its JSON text, say); set by whoever fills
+    // or writes the cell. Default drops what was set.
+    void setValueType(std::int32_t row, int column, TCMDatasetValueType type);
     std::string text(std::int32_t row, int column, TextForm form) const;
     // Copies at most capacity bytes of the text into buffer (which may be
     // null) and answers the full byte length, for the two-call pattern.
@@ -211,6 +215,9 @@ private:
     Pending &makePending(std::int32_t row, TCCDatasetRowStatusFlag status);
     void dropPending(std::int32_t row);
     bool editableLocked() const;
+    // Moves the set value types along when rows leave: kept holds one flag
+    // per row as it stood.
+    void keepRowTypesLocked(const std::vector<bool> &kept);
 
     const std::uint32_t m_connType;
     const std::uint32_t m_codePage;
@@ -228,6 +235,7 @@ private:
     };
     mutable RecordCursor m_cursor;
     std::unordered_map<std::string, std::unordered_map<std::int32_t, std::string>> m_cellNotes;
+    std::unordered_map<std::uint64_t, TCMDatasetValueType> m_valueTypes; // row << 32 | column
     std::vector<std::unique_ptr<char[]>> m_chunks;
     std::vector<std::uint32_t> m_chunkSizes;
     std::uint32_t m_current = NoRecord; // the chunk being filled

@@ -1005,22 +1005,33 @@ TCCConnType connTypeOfHolder(const void *handle)
 
 } // namespace
 
-std::string declaredFieldType(const void *field)
+namespace {
+
+// A text property of a field object of the tree, by what the layout of its
+// system names; empty for any other object.
+std::string fieldText(const void *field, std::int32_t sqliteNumber, std::int32_t Layout::*number)
 {
     const auto lock = reading();
     KorObject *object = ObjectStore::instance().findLocked(field);
     if (!object)
         return {};
-    std::int32_t number = None;
+    std::int32_t found = None;
     if (object->type() == TableField_SQLITE)
-        number = FieldProp::Type;
+        found = sqliteNumber;
     for (const Layout *layout : {&PostgresLayout, &MySqlLayout, &MariaDbLayout})
         if (object->type() == layout->field)
-            number = layout->fieldType;
-    const StoredValue *value = number == None ? nullptr : object->properties().find(number);
+            found = layout->*number;
+    const StoredValue *value = found == None ? nullptr : object->properties().find(found);
     const auto *text = value ? std::get_if<StoredText>(value) : nullptr;
     return text ? text->bytes : std::string();
 }
+
+} // namespace
+
+std::string declaredFieldType(const void *field) { return fieldText(field, FieldProp::Type, &Layout::fieldType); }
+
+// SQLite keeps no comments.
+std::string fieldComment(const void *field) { return fieldText(field, None, &Layout::fieldComment); }
 
 std::uint32_t treeTypeOf(TCCConnType connType, TreeKind kind)
 {

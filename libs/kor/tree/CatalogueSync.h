@@ -45,6 +45,9 @@ bool holdsFields(std::uint32_t type);
 // The type a field object of the tree has as its table declares it
 // ("varchar(40)"); empty for any other object.
 std::string declaredFieldType(const void *field);
+// The comment the database keeps on a field object of the tree; empty for
+// none and for any other object.
+std::string fieldComment(const void *field);
 
 // The databases or schemas the tree lists under a connection, or the
 // schemas under a database, in list order.

@@ -98,6 +98,9 @@ bool prepareSettingWithNode(Service &ws, void *dataSource, void *node, void **se
 // Recomputes the copy's fields and preview from a sample of the documents;
 // false (after saying why) when they could not be read.
 bool updateSetting(Service &ws, void *setting);
+// The distinct values of one flattened field in a sample of the documents,
+// sorted, as the preview shows them; none when they cannot be read.
+std::vector<std::string> settingFieldValues(Service &ws, void *setting, const std::string &fieldName);
 bool endSetting(Service &ws, void *setting, bool keep);
 // Adds a typed field path (refused with a message when it is not a plain
 // field path) or takes a field out; false when nothing changed.

@@ -282,24 +282,44 @@ bool prepareSettingWithNode(Service &ws, void *dataSource, void *node, void **se
     return true;
 }
 
+namespace {
+
+// The choices of a setting and a sample of its collection's documents.
+struct SettingSample {
+    StructureChoices choices;
+    std::string collection;
+    std::vector<drivers::DocumentValue> documents;
+    std::string error;
+};
+
+bool readSample(Service &ws, KorObject &setting, SettingSample &sample)
+{
+    void *server = nullptr;
+    std::string database;
+    {
+        auto locker = reading();
+        sample.choices = structureChoicesOf(setting);
+        server = handleValue(setting, SettingProp::Server);
+        database = textValue(setting, SettingProp::Database);
+        sample.collection = textValue(setting, SettingProp::TableName);
+    }
+    return fetchDocuments(server, database, sample.collection, SampleDocuments, sample.documents, sample.error,
+                          ws.askPassword());
+}
+
+} // namespace
+
 bool updateSetting(Service &ws, void *setting)
 {
     KorObject *object = workingSetting(ws, setting);
     if (!object)
         return false;
-    StructureChoices choices;
-    void *server = nullptr;
-    std::string database, collection;
-    {
-        auto locker = reading();
-        choices = structureChoicesOf(*object);
-        server = handleValue(*object, SettingProp::Server);
-        database = textValue(*object, SettingProp::Database);
-        collection = textValue(*object, SettingProp::TableName);
-    }
-    std::vector<drivers::DocumentValue> documents;
-    std::string error;
-    const bool read = fetchDocuments(server, database, collection, SampleDocuments, documents, error, ws.askPassword());
+    SettingSample sample;
+    const bool read = readSample(ws, *object, sample);
+    const StructureChoices &choices = sample.choices;
+    const std::vector<drivers::DocumentValue> &documents = sample.documents;
+    const std::string &collection = sample.collection;
+    const std::string &error = sample.error;
     if (!read)
         forms::showError("The documents of \"" + collection + "\" could not be read: " + error);
     FlatTable table = flattenDocuments(documents, choices);
@@ -311,6 +331,36 @@ bool updateSetting(Service &ws, void *setting)
     putFields(*object, read ? table.fields : choices.fields, true);
     replacePreview(*object, resultset::registerDataset(previewStore(table)));
     return read;
+}
+
+std::vector<std::string> settingFieldValues(Service &ws, void *setting, const std::string &fieldName)
+{
+    std::vector<std::string> values;
+    KorObject *object = workingSetting(ws, setting);
+    SettingSample sample;
+    // A value list is a suggestion: an unreadable collection offers none.
+    if (!object || fieldName.empty() || !readSample(ws, *object, sample))
+        return values;
+    const FlatTable table = flattenDocuments(sample.documents, sample.choices);
+    std::size_t column = 0;
+    bool found = false;
+    for (const StructureField &field : table.fields) {
+        if (!field.hasColumn)
+            continue;
+        if (field.path == fieldName) {
+            found = true;
+            break;
+        }
+        ++column;
+    }
+    if (!found)
+        return values;
+    for (const auto &row : table.rows)
+        if (column < row.size() && row[column].kind != drivers::DocumentValue::Kind::Null)
+            values.push_back(documentCellText(row[column]));
+    std::sort(values.begin(), values.end());
+    values.erase(std::unique(values.begin(), values.end()), values.end());
+    return values;
 }
 
 bool editSettingField(Service &ws, void *dataSource, void *setting, const std::string &fieldName, bool add)

@@ -149,6 +149,9 @@ void TAIAssistantChatMessagePanel::UpdateMessageValuePanels()
                 OnRetry(this);
         };
         panel->OnCopyRawMessage = [this](QObject *) { CopyRawMessage(); };
+        panel->ObtainCodeBlockActions = [this] {
+            return ObtainCodeBlockActions ? ObtainCodeBlockActions() : QList<STAICodeBlockAction>();
+        };
         FMessageValuePanelList << panel;
     }
     while (FMessageValuePanelList.size() > count) {

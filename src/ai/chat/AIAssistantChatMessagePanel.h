@@ -11,6 +11,7 @@
 #pragma once
 
 #include "AIAssistantChatMessageValuePanel.h"
+#include "BaseForm.h"
 #include "CMAIAssistantChatSession.h"
 #include "DarkThemeControls.h"
 
@@ -73,6 +74,8 @@ public:
     TNotifyEvent OnMessageEnter;
     // Fork the chat at this message; without a handler there is no fork.
     std::function<void(TAIAssistantChatMessagePanel *)> OnFork;
+    // The extra actions of the message's code blocks (the session panel's).
+    std::function<QList<STAICodeBlockAction>()> ObtainCodeBlockActions;
     // The side panel's one fork hint, pointed at this panel's fork button
     // while it shows; nil or answering nil when there is none. The hint
     // stays inside ForkHintContainer.

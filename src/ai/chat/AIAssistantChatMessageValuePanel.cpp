@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QCursor>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -74,6 +75,7 @@ TAIAssistantChatMessageValuePanel::~TAIAssistantChatMessageValuePanel()
     // Pooled controls go back to the pool; the editor goes with the panel.
     ReleaseValueControl();
     ReleaseChatButton(btCopy, this);
+    ReleaseChatButton(btMore, this);
     ReleaseChatButton(btRetry, this);
 }
 
@@ -479,11 +481,12 @@ void TAIAssistantChatMessageValuePanel::UpdateButtons()
         ReleaseChatButton(btRetry, this);
     }
 
-    // Copy only: "Copy to New Query" and "New Model Workspace" have no action
-    // in this program, and no window offers further code-block actions yet.
+    // "Copy to New Query" and "New Model Workspace" have no action in this
+    // program; "More" lists the actions the session's host offers.
     const bool wanted = FNeedShow && ValueType() == AIAssistantChatMessageValueTypeCodeBlock && underMouse();
     if (!wanted) {
         ReleaseChatButton(btCopy, this);
+        ReleaseChatButton(btMore, this);
         if (FCodeBlockButtons)
             FCodeBlockButtons->hide();
         return;
@@ -497,13 +500,48 @@ void TAIAssistantChatMessageValuePanel::UpdateButtons()
         btCopy->setParent(FCodeBlockButtons);
         connect(btCopy, &QToolButton::clicked, this, [this] { CopyValue(); });
     }
+    if (HasCodeBlockActions()) {
+        if (!btMore) {
+            btMore = AcquireButton(Localization::rsAIChatMore, QStringLiteral("AI_MORE_ACTIONS"), QStringLiteral("\u22EF"));
+            btMore->setParent(FCodeBlockButtons);
+            connect(btMore, &QToolButton::clicked, this, [this] { ShowCodeBlockActions(); });
+        }
+    } else {
+        ReleaseChatButton(btMore, this);
+    }
     int x = S(4);
-    btCopy->move(x, (FMetaRect.height() - btCopy->height()) / 2);
-    btCopy->show();
-    x += btCopy->width() + S(4);
+    for (TThemedSpeedButton *button : {btCopy.data(), btMore.data()}) {
+        if (!button)
+            continue;
+        button->move(x, (FMetaRect.height() - button->height()) / 2);
+        button->show();
+        x += button->width() + S(4);
+    }
     FCodeBlockButtons->setGeometry(FMetaRect.right() + 1 - x, FMetaRect.top(), x, FMetaRect.height());
     FCodeBlockButtons->show();
     FCodeBlockButtons->raise();
+}
+
+void TAIAssistantChatMessageValuePanel::ShowCodeBlockActions()
+{
+    if (OnValueEnter)
+        OnValueEnter(this);
+    const QString code = ObtainValueText();
+    const QList<STAICodeBlockAction> actions = ObtainCodeBlockActions ? ObtainCodeBlockActions() : QList<STAICodeBlockAction>();
+    if (code.isEmpty() || actions.isEmpty())
+        return;
+    if (!FMoreMenu)
+        FMoreMenu = new QMenu(this);
+    FMoreMenu->clear();
+    for (const STAICodeBlockAction &action : actions) {
+        const TAICodeBlockActionExecuteEvent run = action.Event;
+        FMoreMenu->addAction(action.Caption, this, [run, code] {
+            if (run)
+                run(code);
+        });
+    }
+    const QPoint corner = btMore ? btMore->mapToGlobal(QPoint(0, btMore->height())) : QCursor::pos();
+    FMoreMenu->popup(corner);
 }
 
 void TAIAssistantChatMessageValuePanel::CopyValue()

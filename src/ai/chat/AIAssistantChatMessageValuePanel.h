@@ -11,10 +11,12 @@
 #pragma once
 
 #include "CMAIAssistantChatSession.h"
+#include "BaseForm.h"
 #include "ColorTypes.h"
 #include "DarkThemeControls.h"
 
 #include <QFont>
+#include <QList>
 #include <QPointer>
 #include <QWidget>
 
@@ -72,6 +74,14 @@ public:
     TNotifyEvent OnValueEnter;
     // "Copy Raw Message" of the context menu; the message panel copies.
     TNotifyEvent OnCopyRawMessage;
+    // The extra actions a code block offers (the session's host's); a
+    // "More" button lists them while there are any.
+    std::function<QList<STAICodeBlockAction>()> ObtainCodeBlockActions;
+    bool HasCodeBlockActions() const { return ObtainCodeBlockActions && !ObtainCodeBlockActions().isEmpty(); }
+    // Pops the actions up under the "More" button; a picked one gets the
+    // value's text.
+    void ShowCodeBlockActions();
+    QMenu *MoreMenu() const { return FMoreMenu; }
 
 protected:
     void paintEvent(QPaintEvent *AEvent) override;
@@ -105,6 +115,8 @@ private:
     QWidget *FValueControl = nullptr;
     QPointer<QWidget> FCodeBlockButtons;
     QPointer<TThemedSpeedButton> btCopy;
+    QPointer<TThemedSpeedButton> btMore;
+    QMenu *FMoreMenu = nullptr;
     QPointer<TThemedSpeedButton> btRetry;
     TColor FColor = 0;
     TColor FTextColor = 0;

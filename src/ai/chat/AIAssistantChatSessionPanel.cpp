@@ -370,6 +370,9 @@ void TAIAssistantChatSessionPanel::RefreshMessagePanels()
             panel->OnRetry = [this](QObject *sender) {
                 MessagePanelRetry(qobject_cast<TAIAssistantChatMessagePanel *>(sender));
             };
+            panel->ObtainCodeBlockActions = [this] {
+                return OnGetCodeBlockActions ? OnGetCodeBlockActions(this) : QList<STAICodeBlockAction>();
+            };
             panel->OnMessageEnter = [this](QObject *sender) {
                 auto *entered = qobject_cast<TAIAssistantChatMessagePanel *>(sender);
                 if (entered && entered != FActiveMessagePanel)

@@ -15,6 +15,7 @@
 // thread for everything else.
 #pragma once
 
+#include "BaseForm.h"
 #include "CMAIAssistantChatSession.h"
 #include "DarkThemeControls.h"
 #include "ZelmoraOptions.h"
@@ -110,6 +111,9 @@ public:
     QMenu *AttachMenu() const { return pmAttach; }
     // Replaces the open windows a chat can attach (tests).
     std::function<QList<TBaseForm *>()> ObtainAttachableForms;
+    // The extra actions of the chat's code blocks; asked when a code block
+    // is hovered and when its "More" button is clicked.
+    std::function<QList<STAICodeBlockAction>(TAIAssistantChatSessionPanel *Sender)> OnGetCodeBlockActions;
     TAIAssistantChatScrollBox *ScrollBox() const { return sbOutput; }
     TAIAssistantChatOverlayButton *ScrollToBottomButton() const { return btOutputScrollToBottom; }
     TAIAssistantChatOverlayButton *ScrollToAboveButton() const { return btOutputScrollToAboveMessage; }

@@ -716,6 +716,10 @@ void TAIAssistantQueryPanel_SQLEditor::SetupResultTextControls()
         column->addWidget(FQuerySessionPanel);
         FQuerySessionPanel->Session = FQuerySession.get();
         FQuerySessionPanel->IsQuerySession = true;
+        FQuerySessionPanel->OnGetCodeBlockActions = [this](TAIAssistantChatSessionPanel *) {
+            return QList<STAICodeBlockAction>{STAICodeBlockAction::New(
+                Localization::rsAIActionCompareOrPreview, [this](const QString &ACode) { ShowCodeBlock(ACode); })};
+        };
         FQuerySessionPanel->resize(plResultTextSession->size());
         FQuerySessionPanel->show();
         FQuerySessionPanel->ApplyTheme();

@@ -6,6 +6,7 @@
 #include "CMAIAssistantQuery.h"
 #include "CMOptions.h"
 #include "CONotificationCenter.h"
+#include "EEAutoCompleteMemo.h"
 #include "EEMemo.h"
 #include "EditorMemoRoutines.h"
 #include "ImageLoadFunctions.h"
@@ -161,6 +162,21 @@ TAskAIEditorHost::TAskAIEditorHost(TBaseForm *AForm, TEEMemo *AEditor)
 {
     FMenu = new QMenu(AForm);
     FMenu->setObjectName(QStringLiteral("pmAskAI"));
+    // The hover window's "Fix with AI" of the editor comes here; every other
+    // event of it is left to the editor.
+    if (auto *memo = qobject_cast<TEEAutoCompleteMemo *>(AEditor)) {
+        QPointer<TAskAIEditorHost> host(this);
+        memo->EventsHandler = [host](TEEAutoCompleteMemo *ASender, TEEEvent AEvent, void *AExtraInfo) {
+            if (AEvent != eeFixWithAIClicked || !host || !AExtraInfo)
+                return false;
+            // The request takes the user's attention; the hover window goes.
+            if (ASender)
+                ASender->HideHoveredInfoPanel();
+            const auto *fix = static_cast<const TEEEventFixWithAI *>(AExtraInfo);
+            host->FixWithAI(fix->ErrorMessage, fix->Position, fix->SQLLength);
+            return true;
+        };
+    }
 }
 
 TAskAIEditorHost::~TAskAIEditorHost()
@@ -229,6 +245,7 @@ TAIAssistantQueryUserInfo_SQLEditor *TAskAIEditorHost::ObtainSQLEditorUserInfo()
         FUserInfo = std::make_unique<TAIAssistantQueryUserInfo_SQLEditor>();
     TAIAssistantQueryUserInfo_SQLEditor &info = *FUserInfo;
     info.ConfigUUID = FAIConfigUUID;
+    info.Error = FPendingError;
     if (FEditor) {
         info.FullText = FEditor->EEMemoText();
         const int last = FEditor->GetSelectionCount() - 1;
@@ -395,8 +412,11 @@ void TAskAIEditorHost::ShowManager(TAIAssistantQueryManagerForm *AManager, bool 
     PopupAIQueryManager(FForm, AManager, AIsNew);
 }
 
-void TAskAIEditorHost::AskAI()
+void TAskAIEditorHost::AskAI() { OpenRequest(QString()); }
+
+void TAskAIEditorHost::OpenRequest(const QString &AError)
 {
+    FPendingError = AError;
     if (!CheckAIAssistantConfigured(FForm))
         return;
     bool isNew = false;
@@ -406,8 +426,28 @@ void TAskAIEditorHost::AskAI()
     ShowManager(manager, isNew);
 }
 
-void TAskAIEditorHost::OpenAIQuery(TCMAIAssistantQuery *AQuery)
+void TAskAIEditorHost::OpenAIQuery(TCMAIAssistantQuery *AQuery) { RunAIQuery(AQuery, QString()); }
+
+bool TAskAIEditorHost::FixWithAI(const QString &AError, qint64 APosition, qint64 ALength)
 {
+    if (!FEditor || !CheckAIAssistantConfigured(FForm))
+        return false;
+    const qint64 end = qMin(APosition + qMax<qint64>(ALength, 0), FEditor->GetTextLength());
+    FEditor->SetSelectionStart(0, qMax<qint64>(APosition, 0));
+    FEditor->SetSelectionEnd(0, end);
+    std::unique_ptr<QList<TCMAIAssistantQuery *>> queries(ObtainAIAssistantQueries(AIAssistantQueryUseCaseSQLEditor));
+    for (TCMAIAssistantQuery *query : queries ? *queries : QList<TCMAIAssistantQuery *>())
+        if (query && query->QueryType_Cache() == AIAssistantQueryTypeFixSQL) {
+            RunAIQuery(query, AError);
+            return true;
+        }
+    OpenRequest(AError);
+    return true;
+}
+
+void TAskAIEditorHost::RunAIQuery(TCMAIAssistantQuery *AQuery, const QString &AError)
+{
+    FPendingError = AError;
     if (!AQuery || !CheckAIAssistantConfigured(FForm))
         return;
     bool isNew = false;

@@ -124,6 +124,11 @@ public:
     void AskAI();
     // Runs a saved query at once, without its request form.
     void OpenAIQuery(TCMAIAssistantQuery *AQuery);
+    // The hover window's "Fix with AI": selects the statement that holds
+    // the issue and runs the editor's Fix SQL action with the issue's
+    // message as its error (without that action, opens the request with
+    // it). Answers whether anything opened.
+    bool FixWithAI(const QString &AError, qint64 APosition, qint64 ALength);
     TAIAssistantQueryUserInfo_SQLEditor *ObtainSQLEditorUserInfo();
     void ChooseConfig(const QString &AUUID);
 
@@ -142,6 +147,9 @@ private:
     void ShowManager(TAIAssistantQueryManagerForm *AManager, bool AIsNew);
     void ManagerApply(TAIAssistantQueryManagerForm *AManager);
     void ManagerClosing();
+    // The request form, or a saved query run at once, carrying AError.
+    void OpenRequest(const QString &AError);
+    void RunAIQuery(TCMAIAssistantQuery *AQuery, const QString &AError);
 
     TBaseForm *FForm;
     TEEMemo *FEditor;
@@ -150,4 +158,6 @@ private:
     QString FAIConfigUUID;
     QPointer<TAIAssistantQueryManagerForm> FAIQueryManager;
     std::unique_ptr<TAIAssistantQueryUserInfo_SQLEditor> FUserInfo;
+    // The error the next request carries (Fix with AI); empty otherwise.
+    QString FPendingError;
 };

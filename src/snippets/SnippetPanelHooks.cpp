@@ -1,0 +1,7 @@
+#include "SnippetPanelHooks.h"
+
+TSnippetPanelHooks &SnippetPanelHooks()
+{
+    static TSnippetPanelHooks hooks;
+    return hooks;
+}

@@ -1,0 +1,161 @@
+// The history pane: grouping by kind and time, the texts of groups, the
+// counters, the filter and the copy commands.
+#include "DataEditHistoryPane.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLabel>
+#include <QMenu>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+using namespace libkorInterface;
+
+namespace {
+
+int nextHandle = 1;
+
+THistoryEntry item(TCMTableViewHistoryQueryType type, const char *query, const char *time, bool error = false,
+                   const char *message = "")
+{
+    return {reinterpret_cast<void *>(quintptr(nextHandle++)), query, type, message, error, time};
+}
+
+QStringList shape(const QList<THistoryGroup> &groups)
+{
+    QStringList out;
+    for (const THistoryGroup &g : groups) {
+        QString text = QString::number(g.Item);
+        for (int c : g.Children)
+            text += QStringLiteral("+%1").arg(c);
+        out << text;
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(HistoryGrouping, SameKindWithinFiveSecondsGroupsAndErrorsStandAlone)
+{
+    struct Case {
+        const char *name;
+        QList<THistoryEntry> entries;
+        QStringList groups;
+    };
+    const QList<Case> cases{
+        {"three selects within 5 s",
+         {item(hqtSelect, "s1", "2026-01-05 10:00:00"), item(hqtSelect, "s2", "2026-01-05 10:00:03"),
+          item(hqtSelect, "s3", "2026-01-05 10:00:08")},
+         {"0+1+2"}},
+        {"6 s apart", {item(hqtSelect, "s1", "2026-01-05 10:00:00"), item(hqtSelect, "s2", "2026-01-05 10:00:06")},
+         {"0", "1"}},
+        {"an error between",
+         {item(hqtSelect, "s1", "2026-01-05 10:00:00"), item(hqtSelect, "bad", "2026-01-05 10:00:01", true),
+          item(hqtSelect, "s3", "2026-01-05 10:00:02")},
+         {"0", "1", "2"}},
+        {"another kind", {item(hqtSelect, "s", "2026-01-05 10:00:00"), item(hqtUpdate, "u", "2026-01-05 10:00:01")},
+         {"0", "1"}},
+        {"unknown kinds never group",
+         {item(hqtUnknown, "x", "2026-01-05 10:00:00"), item(hqtUnknown, "y", "2026-01-05 10:00:01")},
+         {"0", "1"}},
+        {"a malformed time stays ungrouped",
+         {item(hqtSelect, "s1", "2026-01-05 10:00:00"), item(hqtSelect, "s2", "05/01/2026 10:00"),
+          item(hqtSelect, "s3", "2026-01-05 10:00:01")},
+         {"0", "1", "2"}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(shape(GroupHistoryEntries(c.entries)), c.groups) << c.name;
+}
+
+class HistoryPaneTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        pane = new TDataEditHistoryPane(nullptr);
+        pane->SetHistoryEntries({item(hqtSelect, "SELECT 1", "2026-01-05 10:00:00"),
+                                 item(hqtSelect, "SELECT 2", "2026-01-05 10:00:02"),
+                                 item(hqtSelect, "SELECT 3", "2026-01-05 10:00:04"),
+                                 item(hqtInsert, "INSERT x", "2026-01-05 10:01:00", true, "duplicate key"),
+                                 item(hqtDelete, "DELETE y", "2026-01-05 10:02:00", false, "1 row")});
+    }
+    void TearDown() override { delete pane; }
+    QStringList actions(QMenu *menu)
+    {
+        QStringList out;
+        for (QAction *a : menu->actions())
+            out << (a->isSeparator() ? QStringLiteral("-") : a->text());
+        return out;
+    }
+    TDataEditHistoryPane *pane = nullptr;
+};
+
+TEST_F(HistoryPaneTest, ACollapsedGroupShowsItsCountAndLatestQueryAndTheCountersAddUp)
+{
+    QTreeWidget *tree = pane->Tree;
+    ASSERT_EQ(tree->topLevelItemCount(), 3);
+    QTreeWidgetItem *group = tree->topLevelItem(0);
+    EXPECT_EQ(group->text(0), "(3) SELECT 3");
+    EXPECT_EQ(group->text(2), "2026-01-05 10:00:04");
+    group->setExpanded(true);
+    EXPECT_EQ(group->text(0), "SELECT 1") << "an open group shows its own item";
+    EXPECT_EQ(tree->topLevelItem(1)->text(1), "duplicate key");
+    EXPECT_EQ(pane->FHistoryLeftValue->text(), "3\r\n1\r\n0\r\n1");
+    EXPECT_EQ(pane->FHistoryCountValue->text(), "5");
+    EXPECT_EQ(pane->FHistoryErrorValue->text(), "1");
+    EXPECT_NE(pane->FHistoryErrorValue->palette().color(QPalette::WindowText),
+              pane->FHistoryCountValue->palette().color(QPalette::WindowText))
+        << "errors show in red";
+}
+
+TEST_F(HistoryPaneTest, TheErrorsFilterShowsOnlyErrorsAndSelectsTheLastOfThem)
+{
+    QTreeWidget *tree = pane->Tree;
+    pane->SetFilter(5);
+    EXPECT_TRUE(tree->topLevelItem(0)->isHidden());
+    EXPECT_FALSE(tree->topLevelItem(1)->isHidden());
+    EXPECT_TRUE(tree->topLevelItem(2)->isHidden());
+    EXPECT_EQ(tree->currentItem(), tree->topLevelItem(1));
+    pane->SetFilter(4);
+    EXPECT_EQ(tree->currentItem(), tree->topLevelItem(2));
+    pane->SetFilter(0);
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        EXPECT_FALSE(tree->topLevelItem(i)->isHidden());
+}
+
+TEST_F(HistoryPaneTest, TheMenuCopiesAndOffersOnlyTheHostsCommands)
+{
+    pane->Tree->setCurrentItem(pane->Tree->topLevelItem(1));
+    std::unique_ptr<QMenu> plain(pane->BuildPopupMenu(nullptr));
+    EXPECT_EQ(actions(plain.get()), (QStringList{"Copy Query", "Copy Message"}));
+    plain->actions()[1]->trigger();
+    EXPECT_EQ(QApplication::clipboard()->text(), "duplicate key");
+
+    QString opened;
+    bool cleared = false;
+    pane->OnHistoryOpenQuery = [&](const QString &query) { opened = query; };
+    pane->OnHistoryClearAll = [&](QObject *) { cleared = true; };
+    std::unique_ptr<QMenu> full(pane->BuildPopupMenu(nullptr));
+    EXPECT_EQ(actions(full.get()), (QStringList{"Copy Query", "Copy Message", "Copy Query to New Query", "-", "Clear All"}));
+    full->actions()[2]->trigger();
+    full->actions()[4]->trigger();
+    EXPECT_EQ(opened, "INSERT x");
+    EXPECT_TRUE(cleared);
+
+    pane->Tree->setCurrentItem(pane->Tree->topLevelItem(0));
+    pane->CopyQuery();
+    EXPECT_EQ(QApplication::clipboard()->text(), "(3) SELECT 3") << "the query as the cell shows it";
+}
+
+TEST_F(HistoryPaneTest, ANewListKeepsOpenGroupsOpen)
+{
+    pane->Tree->topLevelItem(0)->setExpanded(true);
+    // The same items again (as the core library hands them on each change).
+    QList<THistoryEntry> again;
+    nextHandle -= 5;
+    again << item(hqtSelect, "SELECT 1", "2026-01-05 10:00:00") << item(hqtSelect, "SELECT 2", "2026-01-05 10:00:02");
+    pane->SetHistoryEntries(again);
+    EXPECT_TRUE(pane->Tree->topLevelItem(0)->isExpanded());
+}
