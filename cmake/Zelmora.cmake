@@ -11,6 +11,17 @@ function(zelmora_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
 endfunction()
 
+# The quick-compiling Check type also compiles the large folders in batches
+# of files (unity builds): their headers are parsed once per batch instead of
+# once per file. A file whose file-level names clash with a neighbour's is
+# kept out of the batches with SKIP_UNITY_BUILD_INCLUSION.
+option(ZELMORA_UNITY "Unity builds for the Check build type" ON)
+function(zelmora_unity target)
+  if(ZELMORA_UNITY AND CMAKE_BUILD_TYPE STREQUAL "Check")
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  endif()
+endfunction()
+
 function(zelmora_pch target)
   if(ZELMORA_PCH)
     target_precompile_headers(${target} PRIVATE ${ARGN})

@@ -661,6 +661,20 @@ using StringVectorOut = VectorOut<StringVectorKind>;
 using HandleVectorOut = VectorOut<HandleVectorKind>;
 using IntegerVectorOut = VectorOut<IntegerVectorKind>;
 using StringVectorOutParam = VectorOutParam<StringVectorKind>;
+
+// A flag the core library reads.
+inline ZBool flag(bool value) { return ZBool(value ? 1 : 0); }
+
+// The items of a string vector the entry wrote, nil items left out.
+inline QStringList stringsOf(const OwnedVector<StringVectorKind> &vector)
+{
+    QStringList items;
+    for (std::int32_t i = 0; i < vector.count(); ++i) {
+        if (const char *item = vector.item(i))
+            items.append(fromUtf8(item));
+    }
+    return items;
+}
 using HandleVectorOutParam = VectorOutParam<HandleVectorKind>;
 using IntegerVectorOutParam = VectorOutParam<IntegerVectorKind>;
 

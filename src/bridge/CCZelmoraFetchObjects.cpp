@@ -5,14 +5,9 @@
 #include "libkor.h"
 
 using ccmarshal::callBool;
+using ccmarshal::flag;
 
 TCCZelmoraFetchObjects *CoreObjectFetcher = nullptr;
-
-namespace {
-
-ZBool flag(bool value) { return value ? 1 : 0; }
-
-} // namespace
 
 bool TCCZelmoraFetchObjects::fetchCloudChildren(void *hCloud)
 {

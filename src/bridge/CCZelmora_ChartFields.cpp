@@ -10,8 +10,6 @@ using namespace libkorInterface;
 
 namespace {
 
-ZBool flag(bool value) { return ZBool(value ? 1 : 0); }
-
 // The enumeration values of the integer vector the entry writes in the
 // place of `result`, in index order; always a list, possibly empty.
 template <class Enum, class Entry, class... A> QList<Enum> enumList(Entry entry, A &&...args)

@@ -11,8 +11,6 @@ using namespace libkorInterface;
 
 namespace {
 
-ZBool flag(bool value) { return ZBool(value ? 1 : 0); }
-
 void *kindObject(qint32 chartsFieldType)
 {
     return reinterpret_cast<void *>(

@@ -7,23 +7,6 @@
 
 using namespace ccmarshal;
 
-namespace {
-
-ZBool flag(bool value) { return ZBool(value ? 1 : 0); }
-
-// The items of a string vector the entry wrote, nil items left out.
-QStringList stringsOf(const OwnedVector<StringVectorKind> &vector)
-{
-    QStringList items;
-    for (std::int32_t i = 0; i < vector.count(); ++i) {
-        if (const char *item = vector.item(i))
-            items.append(fromUtf8(item));
-    }
-    return items;
-}
-
-} // namespace
-
 bool TCCZelmora::chartsWorkspaceFormOpenDataSourceDesign(void *hCMFormService, void *hChartsDataSource)
 {
     return callBool(kor::chartsWorkspaceFormOpenDataSourceDesign, FCCHandle, hCMFormService, hChartsDataSource);

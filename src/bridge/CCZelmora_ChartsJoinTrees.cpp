@@ -7,22 +7,6 @@
 
 using namespace ccmarshal;
 
-namespace {
-
-ZBool flag(bool value) { return ZBool(value ? 1 : 0); }
-
-QStringList stringsOf(const OwnedVector<StringVectorKind> &vector)
-{
-    QStringList items;
-    for (std::int32_t i = 0; i < vector.count(); ++i) {
-        if (const char *item = vector.item(i))
-            items.append(fromUtf8(item));
-    }
-    return items;
-}
-
-} // namespace
-
 bool TCCZelmora::chartsWorkspaceFormAddJoinTreeNode(void *hCMFormService, void *hChartsDataSource, void *hBase,
                                                     void *hSetting)
 {

@@ -7,12 +7,6 @@
 
 using namespace ccmarshal;
 
-namespace {
-
-ZBool flag(bool value) { return ZBool(value ? 1 : 0); }
-
-} // namespace
-
 void *TCCZelmora::chartsWorkspaceFormObtainParameterCollection(void *hCMFormService)
 {
     return call(kor::chartsWorkspaceFormObtainParameterCollection, FCCHandle, hCMFormService);

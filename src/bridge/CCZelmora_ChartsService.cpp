@@ -7,10 +7,6 @@
 
 using namespace ccmarshal;
 
-namespace {
-ZBool flag(bool value) { return ZBool(value ? 1 : 0); }
-} // namespace
-
 void TCCZelmora::chartsWorkspaceFormSetAskPasswordCallbackFunc(void *hCMFormService, TChartsAskPasswordCallback callback)
 {
     call(kor::chartsWorkspaceFormSetAskPasswordCallbackFunc, FCCHandle, hCMFormService, callback);

@@ -8,10 +8,6 @@
 
 using namespace ccmarshal;
 
-namespace {
-ZBool flag(bool value) { return ZBool(value ? 1 : 0); }
-} // namespace
-
 bool TCCZelmora::chartsWorkspaceFormDeleteDataSouceCheckInUse(void *hCMFormService, void *hChartsDataSource)
 {
     return callBool(kor::chartsWorkspaceFormDeleteDataSouceCheckInUse, FCCHandle, hCMFormService, hChartsDataSource);

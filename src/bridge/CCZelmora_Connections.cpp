@@ -12,8 +12,6 @@ using libkorInterface::TCMForeignKeyChecksType;
 
 namespace {
 
-ZBool flag(bool value) { return value ? 1 : 0; }
-
 void *routine(TCCZelmora::TAskPasswordCallback callback) { return reinterpret_cast<void *>(callback); }
 
 } // namespace

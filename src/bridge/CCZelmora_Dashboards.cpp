@@ -8,12 +8,6 @@
 using namespace ccmarshal;
 using namespace libkorInterface;
 
-namespace {
-
-ZBool flag(bool value) { return ZBool(value ? 1 : 0); }
-
-} // namespace
-
 bool TCCZelmora::chartsWorkspaceFormOpenDashboardDesign(void *hCMFormService, void *hChartsDashboard)
 {
     return callBool(kor::chartsWorkspaceFormOpenDashboardDesign, FCCHandle, hCMFormService, hChartsDashboard);

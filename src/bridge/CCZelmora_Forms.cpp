@@ -8,8 +8,6 @@ using namespace ccmarshal;
 
 namespace {
 
-ZBool flag(bool value) { return ZBool(value ? 1 : 0); }
-
 // A raw text that the entry writes into a pointer; the member hands it on
 // unconverted and the caller frees it (the handed-over text pattern).
 class HandedOverText : public Marshaller {

@@ -7,10 +7,6 @@
 using namespace libkorInterface;
 using namespace ccmarshal;
 
-namespace {
-ZBool flag(bool value) { return ZBool(value ? 1 : 0); }
-} // namespace
-
 void TCCZelmora::startFlow(void *hFlowController) { call(kor::startFlow, FCCHandle, hFlowController); }
 
 void TCCZelmora::stopFlow(void *hFlowController) { call(kor::stopFlow, FCCHandle, hFlowController); }

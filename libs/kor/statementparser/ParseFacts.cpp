@@ -15,22 +15,7 @@ namespace {
 
 using namespace libkorInterface;
 
-bool isName(const SqlToken &token) { return token.kind == SqlToken::Word || token.kind == SqlToken::QuotedName; }
-
-bool isSymbol(const SqlToken &token, char symbol)
-{
-    return token.kind == SqlToken::Symbol && token.text.size() == 1 && token.text[0] == symbol;
-}
-
-bool sameName(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
+bool isNameToken(const SqlToken &token) { return token.kind == SqlToken::Word || token.kind == SqlToken::QuotedName; }
 
 // Whether a quoted text that runs to the end of the text was closed.
 bool isClosed(std::string_view body)
@@ -92,12 +77,12 @@ public:
     std::optional<ParseIdentifier> at(const std::vector<SqlToken> &tokens, std::size_t k)
     {
         const SqlToken &token = tokens[k];
-        const bool qualifies = k + 1 < tokens.size() && isSymbol(tokens[k + 1], '.');
-        const SqlToken *qualifier = k >= 2 && isSymbol(tokens[k - 1], '.') && isName(tokens[k - 2]) ? &tokens[k - 2]
+        const bool qualifies = k + 1 < tokens.size() && isSymbolToken(tokens[k + 1], '.');
+        const SqlToken *qualifier = k >= 2 && isSymbolToken(tokens[k - 1], '.') && isNameToken(tokens[k - 2]) ? &tokens[k - 2]
                                                                                                      : nullptr;
         if (qualifier) {
             const bool schemaQualified =
-                k >= 4 && isSymbol(tokens[k - 3], '.') && isName(tokens[k - 4]) && !qualifies;
+                k >= 4 && isSymbolToken(tokens[k - 3], '.') && isNameToken(tokens[k - 4]) && !qualifies;
             if (const std::optional<CatalogueObject> relation = qualifiedRelation(qualifier->text)) {
                 if (const auto field = IdentifierCache::findField(*relation, token.text))
                     return identifierOf(token, *field);
@@ -109,7 +94,7 @@ public:
             return std::nullopt;
         }
         for (const TableReference &table : m_statement.tables) {
-            if (!table.alias.empty() && sameName(table.alias, token.text) && !sameName(table.name, token.text)) {
+            if (!table.alias.empty() && sameSqlName(table.alias, token.text) && !sameSqlName(table.name, token.text)) {
                 const std::optional<CatalogueObject> relation = relationOf(table);
                 if (!relation)
                     return std::nullopt;
@@ -121,7 +106,7 @@ public:
             }
         }
         for (const TableReference &table : m_statement.tables) {
-            if (!table.name.empty() && sameName(table.name, token.text)) {
+            if (!table.name.empty() && sameSqlName(table.name, token.text)) {
                 if (const std::optional<CatalogueObject> relation = relationOf(table))
                     return identifierOf(token, *relation);
             }
@@ -147,10 +132,10 @@ private:
     std::optional<CatalogueObject> qualifiedRelation(const std::string &name)
     {
         for (const TableReference &table : m_statement.tables)
-            if (!table.alias.empty() && sameName(table.alias, name))
+            if (!table.alias.empty() && sameSqlName(table.alias, name))
                 return relationOf(table);
         for (const TableReference &table : m_statement.tables)
-            if (!table.name.empty() && sameName(table.name, name))
+            if (!table.name.empty() && sameSqlName(table.name, name))
                 return relationOf(table);
         return std::nullopt;
     }
@@ -186,11 +171,11 @@ void statementIssues(ParseFacts &facts, const ParsedStatement &statement, const 
         if ((token.kind == SqlToken::Literal || token.kind == SqlToken::QuotedName) && token.end >= text.size() &&
             !isClosed(std::string_view(text).substr(token.start, token.end - token.start)))
             addIssue(facts, statement, token.start, token.end - token.start, "Unterminated quoted text");
-        else if (isSymbol(token, '('))
+        else if (isSymbolToken(token, '('))
             open.push_back(&token);
-        else if (isSymbol(token, ')') && open.empty())
+        else if (isSymbolToken(token, ')') && open.empty())
             addIssue(facts, statement, token.start, 1, "Unmatched \")\"");
-        else if (isSymbol(token, ')'))
+        else if (isSymbolToken(token, ')'))
             open.pop_back();
     }
     for (const SqlToken *token : open)
@@ -213,7 +198,7 @@ ParseFacts parseFacts(const StatementParser &parser, const ParseResult &result, 
             continue;
         StatementNames names(statement, target);
         for (std::size_t at = first; at < k; ++at)
-            if (isName(tokens[at]))
+            if (isNameToken(tokens[at]))
                 if (std::optional<ParseIdentifier> identifier = names.at(tokens, at))
                     facts.identifiers.push_back(std::move(*identifier));
     }

@@ -13,6 +13,18 @@ namespace korlib {
 
 using namespace libkorInterface;
 
+bool sameSqlName(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+bool isSymbolToken(const SqlToken &token, char symbol)
+{
+    return token.kind == SqlToken::Symbol && token.text.size() == 1 && token.text[0] == symbol;
+}
+
 namespace {
 
 std::string upper(std::string_view text)
@@ -21,13 +33,6 @@ std::string upper(std::string_view text)
     for (char &c : result)
         c = char(std::toupper(static_cast<unsigned char>(c)));
     return result;
-}
-
-bool sameName(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
 }
 
 // Words after a table name that are no alias.
@@ -58,11 +63,6 @@ bool isClauseWord(const std::string &word)
 bool isName(const SqlToken &token)
 {
     return token.kind == SqlToken::QuotedName || (token.kind == SqlToken::Word && !endsTableName(token.text));
-}
-
-bool isSymbol(const SqlToken &token, char symbol)
-{
-    return token.kind == SqlToken::Symbol && token.text.size() == 1 && token.text[0] == symbol;
 }
 
 // The text of a quoted piece without its quotes, doubled closing quotes
@@ -96,12 +96,12 @@ std::vector<TableReference> tableReferences(const std::vector<SqlToken> &tokens)
         std::size_t at = k + 1;
         while (at < tokens.size()) {
             TableReference reference;
-            if (isSymbol(tokens[at], '(')) {
+            if (isSymbolToken(tokens[at], '(')) {
                 int depth = 0;
                 for (; at < tokens.size(); ++at) {
-                    if (isSymbol(tokens[at], '('))
+                    if (isSymbolToken(tokens[at], '('))
                         ++depth;
-                    else if (isSymbol(tokens[at], ')') && --depth == 0) {
+                    else if (isSymbolToken(tokens[at], ')') && --depth == 0) {
                         ++at;
                         break;
                     }
@@ -109,12 +109,12 @@ std::vector<TableReference> tableReferences(const std::vector<SqlToken> &tokens)
             } else if (isName(tokens[at])) {
                 std::vector<std::string> parts{tokens[at].text};
                 ++at;
-                while (at + 1 < tokens.size() && isSymbol(tokens[at], '.') && isName(tokens[at + 1])) {
+                while (at + 1 < tokens.size() && isSymbolToken(tokens[at], '.') && isName(tokens[at + 1])) {
                     parts.push_back(tokens[at + 1].text);
                     at += 2;
                 }
                 // "schema." still being written names no table yet.
-                if (at < tokens.size() && isSymbol(tokens[at], '.'))
+                if (at < tokens.size() && isSymbolToken(tokens[at], '.'))
                     break;
                 reference.name = parts.back();
                 if (parts.size() >= 2)
@@ -124,13 +124,13 @@ std::vector<TableReference> tableReferences(const std::vector<SqlToken> &tokens)
             }
             if (at < tokens.size() && tokens[at].kind == SqlToken::Word && upper(tokens[at].text) == "AS")
                 ++at;
-            if (at < tokens.size() && isName(tokens[at]) && !isSymbol(tokens[at], ',')) {
+            if (at < tokens.size() && isName(tokens[at]) && !isSymbolToken(tokens[at], ',')) {
                 reference.alias = tokens[at].text;
                 ++at;
             }
             if (!reference.name.empty() || !reference.alias.empty())
                 tables.push_back(reference);
-            if (fromList && at < tokens.size() && isSymbol(tokens[at], ',')) {
+            if (fromList && at < tokens.size() && isSymbolToken(tokens[at], ',')) {
                 ++at;
                 continue;
             }
@@ -229,7 +229,7 @@ ParseResult StatementParser::parse(std::string_view text) const
         result.statements.push_back(std::move(statement));
     };
     for (std::size_t k = 0; k < tokens.size(); ++k)
-        if (isSymbol(tokens[k], ';')) {
+        if (isSymbolToken(tokens[k], ';')) {
             close(k, tokens[k].end);
             first = k + 1;
             start = tokens[k].end;
@@ -273,8 +273,8 @@ bool StatementParser::containsCreate(std::string_view text) const
         if (statementStart && token.kind == SqlToken::Word && upper(token.text) == "CREATE")
             return true;
         // A statement may open with parentheses; anything else ends its start.
-        if (!isSymbol(token, '('))
-            statementStart = isSymbol(token, ';');
+        if (!isSymbolToken(token, '('))
+            statementStart = isSymbolToken(token, ';');
     }
     return false;
 }
@@ -301,19 +301,19 @@ CompletionPlace StatementParser::placeAt(const ParseResult &result, std::size_t 
     if (tokens.empty())
         return place;
     const SqlToken &last = tokens.back();
-    if (isSymbol(last, '.')) {
+    if (isSymbolToken(last, '.')) {
         if (tokens.size() < 2 || (tokens[tokens.size() - 2].kind != SqlToken::Word &&
                                   tokens[tokens.size() - 2].kind != SqlToken::QuotedName))
             return place;
         const std::string qualifier = tokens[tokens.size() - 2].text;
-        if (tokens.size() >= 4 && isSymbol(tokens[tokens.size() - 3], '.')) {
+        if (tokens.size() >= 4 && isSymbolToken(tokens[tokens.size() - 3], '.')) {
             place.kind = CompletionPlace::Columns;
             place.tables = {TableReference{tokens[tokens.size() - 4].text, qualifier, {}}};
             return place;
         }
         for (const TableReference &table : statement->tables)
-            if ((!table.alias.empty() && sameName(table.alias, qualifier)) ||
-                (!table.name.empty() && sameName(table.name, qualifier))) {
+            if ((!table.alias.empty() && sameSqlName(table.alias, qualifier)) ||
+                (!table.name.empty() && sameSqlName(table.name, qualifier))) {
                 place.kind = CompletionPlace::Columns;
                 place.tables = {table};
                 return place;
@@ -327,12 +327,12 @@ CompletionPlace StatementParser::placeAt(const ParseResult &result, std::size_t 
         place.kind = CompletionPlace::Tables;
         return place;
     }
-    if (isSymbol(last, ',')) {
+    if (isSymbolToken(last, ',')) {
         int depth = 0;
         for (auto it = tokens.rbegin(); it != tokens.rend(); ++it) {
-            if (isSymbol(*it, ')'))
+            if (isSymbolToken(*it, ')'))
                 ++depth;
-            else if (isSymbol(*it, '('))
+            else if (isSymbolToken(*it, '('))
                 --depth;
             else if (depth == 0 && it->kind == SqlToken::Word && isClauseWord(it->text)) {
                 if (upper(it->text) == "FROM")

@@ -101,4 +101,9 @@ private:
     zsql::Rules m_rules;
 };
 
+// Whether a and b are one name, letter case aside.
+bool sameSqlName(std::string_view a, std::string_view b);
+// Whether token is the one-character symbol.
+bool isSymbolToken(const SqlToken &token, char symbol);
+
 } // namespace korlib
