@@ -3786,6 +3786,5 @@ struct STChartsObjectValidityChangedInfo {
     const char *const *fieldNames;
     std::int32_t fieldNameCount;
 };
-// --- end F ---
 
 } // namespace libkorInterface

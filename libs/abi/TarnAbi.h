@@ -171,7 +171,6 @@ struct TDVKorServices {
     std::int32_t (*chartIdentifier)(void *userData, void *chart, char *buffer, std::int32_t size);
     // The chart with an identifier, or nil.
     void *(*chartWithIdentifier)(void *userData, const char *identifier);
-    // --- FJ: data-source diagram ---
     // Reads a data source's join tree: calls receive once, before it
     // returns, with the tree (TDVJoinTree, valid during that call only).
     // False, without calling receive, for a handle that is no data source
@@ -192,7 +191,6 @@ struct TDVKorServices {
     void *(*chartRightClickMenu)(void *userData, void *chart);
 };
 
-// --- FJ: data-source diagram ---
 // One node of a data source's join tree, in tree order (a node comes after
 // its parent). node and join are the core library's handles; the diagram
 // reports them as the objects under the pointer.
@@ -212,7 +210,6 @@ struct TDVJoinTree {
     std::int32_t nodeCount;
     const TDVJoinTreeNode *nodes;
 };
-// --- end FJ ---
 
 // A chart's result table as plain values: columns, then rowCount rows of
 // columnCount cells each, row by row.

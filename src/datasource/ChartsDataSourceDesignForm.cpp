@@ -5,7 +5,6 @@
 // --- F: commands ---
 #include "ChartsWorkspaceDesignForm.h"
 #include "DataSourceDesignActions.h"
-// --- end F ---
 // --- DA: preview ---
 #include "DataSourceCriteria.h"
 #include "DataSourcePreview.h"
@@ -66,14 +65,11 @@ TChartsDataSourceDesignForm::TChartsDataSourceDesignForm(QWidget *AOwner) : TDoc
     BuildControls();
     // --- F: commands ---
     BuildCommandControls();
-    // --- end F ---
     SetLocalization();
     // --- DB: node editors ---
     CreateNodeEditorHost();
     // --- end DB ---
-    // --- FJ: join tree ---
     CreateJoinTree();
-    // --- end FJ ---
 }
 
 TChartsDataSourceDesignForm::~TChartsDataSourceDesignForm()
@@ -85,7 +81,6 @@ TChartsDataSourceDesignForm::~TChartsDataSourceDesignForm()
     // --- F: notifications --- none of the window's handlers runs again.
     RemoveNotificationObservers();
     qApp->removeEventFilter(this);
-    // --- end F ---
     // --- DA: preview --- no handler may run into a half-destroyed window.
     if (FPreview) {
         FPreview->SaveColumnWidths();
@@ -271,7 +266,6 @@ void TChartsDataSourceDesignForm::SetLocalization()
         else if (auto *button = qobject_cast<QAbstractButton *>(control))
             button->setText(entry.text);
     }
-    // --- end F ---
 }
 
 void TChartsDataSourceDesignForm::SetupControls()
@@ -433,7 +427,6 @@ void TChartsDataSourceDesignForm::PrepareShow(void *VFContext, void *VFDiagramHa
             CoreFacade->chartsWorkspaceFormObtainIncompatibleObjectErrorMessage(WorkspaceDesignFormHandle,
                                                                                 DataSourceHandle));
     SubscribeNotifications();
-    // --- end F ---
 
     SetupControls();
     LoadPaneSizes();
@@ -449,9 +442,7 @@ void TChartsDataSourceDesignForm::PrepareShow(void *VFContext, void *VFDiagramHa
         FProfiling->Subscribe();
     FCriteria->Subscribe();
     // --- end DA ---
-    // --- FJ: join tree ---
     PrepareJoinTree();
-    // --- end FJ ---
 
     const quint32 formID = FormID();
     TChartsDataSourceDesignForm *form = this;
@@ -459,7 +450,6 @@ void TChartsDataSourceDesignForm::PrepareShow(void *VFContext, void *VFDiagramHa
     QObject *owner = OwnerWorkspaceWindow();
     if (owner)
         BeginCriticalThreadOpen(owner);
-    // --- end F ---
     ThreadCenter->StartThread([form, formID, WorkspaceDesignFormHandle, DataSourceHandle, owner] {
         QThread::msleep(200);
         CoreFacade->chartsWorkspaceFormOpenDataSourceDesign(WorkspaceDesignFormHandle, DataSourceHandle);

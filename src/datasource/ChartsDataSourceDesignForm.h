@@ -59,17 +59,14 @@ class QKeyEvent;
 class TCCZelmora;
 class TChartsWorkspaceDesignForm;
 class TDataSourceDesignActions;
-// --- end F ---
 
 // --- DB: node editors ---
 class TNodeEditorHost;
 class THintPopoverManager;
 // --- end DB ---
-// --- FJ: join tree ---
 class TChartsJoinPopupForm;
 class TDataSourceJoinTree;
 class TJoinDiagramPane;
-// --- end FJ ---
 
 class TChartsDataSourceDesignForm : public TDockableBaseForm, public IWorkspaceDesigner {
     Q_OBJECT
@@ -253,7 +250,6 @@ public:
                                                                void *subject, void *ccUserInfo, void *uiUserInfo);
     Q_INVOKABLE void OnProjectObjectListCached(QObject *observer, const QString &notificationName, void *subject,
                                                void *ccUserInfo, void *uiUserInfo);
-    // --- end F ---
 
     // --- CC: connection commands of the source tree ---
     // The tree's context menu: its items set for the node under pos (view
@@ -347,7 +343,6 @@ public:
                                                    void *ccUserInfo, void *uiUserInfo);
     // --- end RP ---
 
-    // --- FJ: join tree ---
     // The join tree's commands and notifications (JoinTree.h) and its
     // diagram on plDiagram (JoinDiagram.h).
     TDataSourceJoinTree *JoinTree() const { return FJoinTree; }
@@ -358,7 +353,6 @@ public:
     void ShowJoinPopup(void *join);
     // The join editor while it is shown.
     TChartsJoinPopupForm *JoinPopup() const;
-    // --- end FJ ---
 
 protected:
     // --- F: closing and key preview ---
@@ -368,7 +362,6 @@ protected:
     // have changed meanwhile.
     void FormShow() override { RefreshUsedByTree(); }
     bool eventFilter(QObject *watched, QEvent *event) override;
-    // --- end F ---
     void ScaleForPPI(int ANewPPI) override;
     // The right pane and the profiling strip in the theme's colours.
     void ApplyTheme() override;
@@ -450,14 +443,12 @@ private:
     TDataSourceColumnsPane *FColumnsPane = nullptr;
     TDataSourceProfiling *FProfiling = nullptr;
     // --- end DA ---
-    // --- FJ: join tree ---
     void CreateJoinTree();
     void PrepareJoinTree();
     void ShowLiveStatus(bool isArchiveMode, bool needSetFocus);
     TDataSourceJoinTree *FJoinTree = nullptr;
     TJoinDiagramPane *FJoinDiagram = nullptr;
     QPointer<TChartsJoinPopupForm> FJoinPopup;
-    // --- end FJ ---
 
     // --- F: entry points, commands, notifications ---
     void BuildCommandControls();
@@ -476,7 +467,6 @@ private:
     bool FFilterIsValid = true;
     bool FSortIsValid = true;
     bool FProjectionIsValid = true;
-    // --- end F ---
     // --- CC: connection commands of the source tree ---
     void ConnectConnectionCommands();
     // The selected connection node and its handle; nil when the selected

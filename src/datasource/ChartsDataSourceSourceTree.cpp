@@ -544,7 +544,6 @@ void TChartsDataSourceDesignForm::SourceTreeDoubleClicked(TSourceTreeNode *node)
     case itSchema:
         ExpandTreeNode(node);
         break;
-    // --- FJ: join tree ---
     case itQuery:
     case itAggregationPipeline:
     case itTable:
@@ -552,7 +551,6 @@ void TChartsDataSourceDesignForm::SourceTreeDoubleClicked(TSourceTreeNode *node)
     case itMView:
         AddTreeItemToDiagram(&node->Data);
         break;
-    // --- end FJ ---
     default:
         break;
     }

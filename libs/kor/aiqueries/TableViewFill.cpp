@@ -35,7 +35,7 @@ std::optional<std::int32_t> number32(std::string_view digits)
     return value;
 }
 
-std::string trimmed(const std::string &text)
+std::string trimmedCopy(const std::string &text)
 {
     std::size_t from = 0, to = text.size();
     while (from < to && (std::isspace(static_cast<unsigned char>(text[from])) ||
@@ -136,7 +136,7 @@ std::optional<RecordChoice> parseRecords(const std::string &text, bool insert, s
 {
     RecordChoice choice;
     choice.insert = insert;
-    const std::string records = trimmed(text);
+    const std::string records = trimmedCopy(text);
     if (insert) {
         static const std::regex digits(R"(^\d+$)");
         const std::optional<std::int32_t> count =

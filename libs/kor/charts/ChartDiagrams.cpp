@@ -428,7 +428,6 @@ bool chartLook(WorkspaceService &ws, void *chart, ChartLook &look)
     return isChartType(look.chartType);
 }
 
-// --- FJ: data-source diagram ---
 // A data source's join tree for its diagram, read under the store's lock
 // and handed over after it.
 ZBool dataSourceJoinTree(void *userData, void *dataSource, void *receiver,
@@ -556,7 +555,6 @@ ZBool dataSourceEditObject(void *userData, void *dataSource, void *object)
     ws->post(notification, dataSource, std::move(record));
     return 1;
 }
-// --- end FJ ---
 
 // The libtarn workspace of ws with its entries; nil when there is none or
 // dashboard is not a dashboard of ws.
@@ -747,7 +745,6 @@ void pagesFollowDocument(WorkspaceService &ws)
     });
 }
 
-// --- FJ: data-source diagram ---
 void *dataSourceDiagram(const std::shared_ptr<WorkspaceService> &ws, void *dataSource)
 {
     void *handle = chartsLibraryWorkspace(ws);
@@ -760,7 +757,6 @@ void *dataSourceDiagram(const std::shared_ptr<WorkspaceService> &ws, void *dataS
     }
     return link.dataSourceObtainDiagram ? link.dataSourceObtainDiagram(handle, dataSource) : nullptr;
 }
-// --- end FJ ---
 
 void *dashboardDiagram(const std::shared_ptr<WorkspaceService> &ws, void *dashboard)
 {

@@ -43,7 +43,7 @@ void *oneChartDashboard(const std::shared_ptr<workspace::WorkspaceService> &ws, 
 // After an undo or redo: the library's pages of every dashboard whose pages
 // the step changed are made again from the document, on the main thread.
 void pagesFollowDocument(workspace::WorkspaceService &ws);
-// --- FJ: data-source diagram --- The diagram of a data source of ws, which
+// The diagram of a data source of ws, which
 // draws its join tree (made on first ask on the main thread, the same one
 // after); nil without libtarn.
 void *dataSourceDiagram(const std::shared_ptr<workspace::WorkspaceService> &ws, void *dataSource);

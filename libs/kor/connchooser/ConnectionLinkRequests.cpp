@@ -106,7 +106,7 @@ bool startsWith(const std::string &text, std::string_view prefix)
     return lowered(std::string_view(text).substr(0, prefix.size())) == prefix;
 }
 
-std::string trimmed(const std::string &text)
+std::string trimmedCopy(const std::string &text)
 {
     const std::size_t first = text.find_first_not_of(" \t\r\n");
     if (first == std::string::npos)
@@ -234,7 +234,7 @@ bool hasFeature(const std::string &features, std::string_view name)
 
 bool handleLink(const void *context, const std::string &link, const std::string &features, void *userInfo)
 {
-    const std::string uri = trimmed(link);
+    const std::string uri = trimmedCopy(link);
     const std::string_view query = std::string_view(uri).substr(std::min(uri.size(), uri.find('?') + 1));
     if ((startsWith(uri, ConnectionLinkPrefix) || startsWith(uri, WorkspaceLinkPrefix)) && !versionIsKnown(query)) {
         forms::showError("This link was made by a newer version of the program and cannot be opened here.");

@@ -707,7 +707,7 @@ bool sameName(std::string_view a, std::string_view b)
            });
 }
 
-std::string trimmed(const std::string &text)
+std::string trimmedCopy(const std::string &text)
 {
     const auto first = text.find_first_not_of(" \t\r\n");
     if (first == std::string::npos)
@@ -756,7 +756,7 @@ void *duplicateProfile(forms::FormService &service, void *profile)
 
 bool renameProfile(forms::FormService &service, void *profile, const std::string &newName)
 {
-    const std::string name = trimmed(newName);
+    const std::string name = trimmedCopy(newName);
     std::unique_lock locker(ObjectStore::instance().lock());
     KorObject *working = nullptr;
     KorObject *target = ownProfileLocked(service, profile, working);

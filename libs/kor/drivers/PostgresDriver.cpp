@@ -44,7 +44,7 @@ const char *const QueryCanceledState = "57014";
 const char *const SeveralStatementsMessage =
     "Values can only be bound to a text of one statement; this text holds several.";
 
-std::string trimmed(std::string text)
+std::string trimmedCopy(std::string text)
 {
     while (!text.empty() && (text.back() == '\n' || text.back() == ' ' || text.back() == '\r'))
         text.pop_back();
@@ -93,7 +93,7 @@ std::unique_ptr<DriverConnection> PostgresDriver::open(const ConnectionSettings 
     if (!connection)
         return fail(nullptr, "The PostgreSQL client could not start a connection.");
     const auto reason = [&] {
-        return "Could not connect to the PostgreSQL server: " + trimmed(PQerrorMessage(connection));
+        return "Could not connect to the PostgreSQL server: " + trimmedCopy(PQerrorMessage(connection));
     };
     if (PQstatus(connection) == CONNECTION_BAD)
         return fail(connection, reason());
@@ -174,7 +174,7 @@ Status PostgresConnection::lostOrClosed() const
 {
     if (!m_connection)
         return Status::failure(ClosedMessage);
-    return Status::failure(LostMessage + trimmed(PQerrorMessage(m_connection)));
+    return Status::failure(LostMessage + trimmedCopy(PQerrorMessage(m_connection)));
 }
 
 Status PostgresConnection::failure(const pg_result *result) const
@@ -184,13 +184,13 @@ Status PostgresConnection::failure(const pg_result *result) const
     if (PQstatus(m_connection) == CONNECTION_BAD)
         return lostOrClosed();
     if (!result)
-        return Status::failure(trimmed(PQerrorMessage(m_connection)));
+        return Status::failure(trimmedCopy(PQerrorMessage(m_connection)));
     const char *state = PQresultErrorField(result, PG_DIAG_SQLSTATE);
     if (state && std::strcmp(state, QueryCanceledState) == 0)
         return Status::failure(m_cancelled ? CancelledMessage : TimeoutMessage);
     const char *primary = PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY);
     if (!primary)
-        return Status::failure(trimmed(PQresultErrorMessage(result)));
+        return Status::failure(trimmedCopy(PQresultErrorMessage(result)));
     std::string message = primary;
     if (const char *detail = PQresultErrorField(result, PG_DIAG_MESSAGE_DETAIL))
         message += "\n" + std::string(detail);

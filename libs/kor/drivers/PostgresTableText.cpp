@@ -7,7 +7,7 @@ namespace korlib::drivers::postgres {
 
 namespace {
 
-std::string trimmed(const std::string &text)
+std::string trimmedCopy(const std::string &text)
 {
     std::size_t from = 0;
     std::size_t to = text.size();
@@ -74,20 +74,20 @@ std::vector<std::string> splitTopLevel(const std::string &text)
         } else if (c == ')') {
             --depth;
         } else if (c == ',' && depth == 0) {
-            parts.push_back(trimmed(current));
+            parts.push_back(trimmedCopy(current));
             current.clear();
             continue;
         }
         current += c;
     }
-    if (!trimmed(current).empty() || !parts.empty())
-        parts.push_back(trimmed(current));
+    if (!trimmedCopy(current).empty() || !parts.empty())
+        parts.push_back(trimmedCopy(current));
     return parts;
 }
 
 int partitionStrategy(const std::string &keyDefinition)
 {
-    const std::string text = trimmed(keyDefinition);
+    const std::string text = trimmedCopy(keyDefinition);
     if (startsWith(text, "LIST"))
         return 1;
     if (startsWith(text, "RANGE"))
@@ -106,7 +106,7 @@ std::vector<std::string> partitionKeys(const std::string &keyDefinition)
 PartitionBound partitionBound(const std::string &bound)
 {
     PartitionBound parts;
-    const std::string text = trimmed(bound);
+    const std::string text = trimmedCopy(bound);
     std::size_t next = 0;
     if (startsWith(text, "FOR VALUES IN")) {
         parts.listValues = splitTopLevel(parenthesized(text, 0, next));

@@ -77,7 +77,7 @@ namespace {
 using Condition = FilterCondition;
 
 // The text without the white space around it, as a string of its own.
-std::string trimmed(std::string_view text) { return std::string(korlib::trimmed(text)); }
+std::string trimmedCopy(std::string_view text) { return std::string(korlib::trimmed(text)); }
 
 bool isIntegerField(std::int32_t type)
 {
@@ -137,7 +137,7 @@ private:
         if (c.criteria == FilterCriteriaGroup) {
             body = siblings(c.children);
         } else if (c.criteria == FilterCriteriaCustomExpression) {
-            body = trimmed(c.value1);
+            body = trimmedCopy(c.value1);
         } else {
             body = condition(c);
         }
@@ -160,7 +160,7 @@ private:
             m_parameters.emplace_back(raw);
             return "?";
         }
-        const std::string text = trimmed(raw);
+        const std::string text = trimmedCopy(raw);
         if (text.empty())
             return fail("The condition on \"" + c.fieldName + "\" needs a number.");
         const char *begin = text.data();
@@ -293,7 +293,7 @@ private:
 std::vector<std::string> splitListValues(std::string_view text)
 {
     std::vector<std::string> values;
-    std::string rest = trimmed(text);
+    std::string rest = trimmedCopy(text);
     while (!rest.empty()) {
         const char first = rest.front();
         if (first == '"' || first == '\'') {
@@ -301,7 +301,7 @@ std::vector<std::string> splitListValues(std::string_view text)
             const std::size_t at = rest.find(closing, 1);
             if (at != std::string::npos) {
                 values.push_back(rest.substr(1, at - 1));
-                rest = trimmed(std::string_view(rest).substr(at + 2));
+                rest = trimmedCopy(std::string_view(rest).substr(at + 2));
                 continue;
             }
             // The last value, quoted: its commas are its own.
@@ -318,8 +318,8 @@ std::vector<std::string> splitListValues(std::string_view text)
             values.push_back(last);
             break;
         }
-        values.push_back(trimmed(std::string_view(rest).substr(0, comma)));
-        rest = trimmed(std::string_view(rest).substr(comma + 1));
+        values.push_back(trimmedCopy(std::string_view(rest).substr(0, comma)));
+        rest = trimmedCopy(std::string_view(rest).substr(comma + 1));
     }
     return values;
 }

@@ -324,7 +324,6 @@ void NotificationHub::post(const void *context, std::string_view notificationNam
     deliver(matches, subject, userInfo);
 }
 
-// --- F5 ---
 void NotificationHub::postToSubjectObservers(const void *context, std::string_view notificationName,
                                              void *subject, void *userInfo)
 {
@@ -339,6 +338,5 @@ void NotificationHub::postToSubjectObservers(const void *context, std::string_vi
     }
     deliver(matches, subject, userInfo);
 }
-// --- end F5 ---
 
 } // namespace korlib

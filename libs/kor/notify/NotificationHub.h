@@ -52,13 +52,12 @@ public:
     // from any of its threads.
     static void post(const void *context, std::string_view notificationName, void *subject,
                      void *userInfo);
-    // --- F5 ---
+
     // The same, but only to the observations made with exactly subject (a
     // non-nil one): for a second post of a notification under another
     // subject, which the observations of every subject heard already.
     static void postToSubjectObservers(const void *context, std::string_view notificationName,
                                        void *subject, void *userInfo);
-    // --- end F5 ---
 
 private:
     NotificationHub() = delete;

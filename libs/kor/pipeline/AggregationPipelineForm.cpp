@@ -67,7 +67,7 @@ bool validOperator(const std::string &op)
            std::all_of(op.begin() + 1, op.end(), [](unsigned char c) { return std::isalnum(c) || c == '_'; });
 }
 
-std::string trimmed(std::string text)
+std::string trimmedCopy(std::string text)
 {
     const auto blank = [](unsigned char c) { return std::isspace(c) != 0; };
     while (!text.empty() && blank(text.front()))
@@ -90,9 +90,9 @@ struct ParsedScript {
 ParsedScript parseScript(const std::string &script)
 {
     ParsedScript parsed;
-    std::string text = trimmed(script);
+    std::string text = trimmedCopy(script);
     if (!text.empty() && text.back() == ';')
-        text = trimmed(text.substr(0, text.size() - 1));
+        text = trimmedCopy(text.substr(0, text.size() - 1));
     std::string array = text;
     if (text.rfind("db.", 0) == 0) {
         std::size_t at = 3;
@@ -103,7 +103,7 @@ ParsedScript parseScript(const std::string &script)
                 parsed.message = "The collection of the script cannot be read.";
                 return parsed;
             }
-            std::string name = trimmed(text.substr(at, close - at));
+            std::string name = trimmedCopy(text.substr(at, close - at));
             if (name.size() < 2 || (name.front() != '"' && name.front() != '\'') || name.back() != name.front()) {
                 parsed.message = "The collection of the script cannot be read.";
                 return parsed;
@@ -128,7 +128,7 @@ ParsedScript parseScript(const std::string &script)
             parsed.message = "The script does not call aggregate.";
             return parsed;
         }
-        array = trimmed(text.substr(at + 11, text.size() - at - 12));
+        array = trimmedCopy(text.substr(at + 11, text.size() - at - 12));
     }
     std::string error;
     const std::optional<std::string> json = shellToExtendedJson(array, error);
@@ -244,7 +244,7 @@ void AggregationPipelineForm::fillBuilder(StageState &stage, const std::string &
     // The same document into a spare list first, so that a refused one
     // leaves the builder's list untouched.
     const bool sort = stage.kind == AggregationPipelineSortStage_MONGODB;
-    const std::string trimmedBody = trimmed(body);
+    const std::string trimmedBody = trimmedCopy(body);
     if (!trimmedBody.empty() && trimmedBody.front() != '{')
         return refuse();
     // The list keeps its handle, which the editor holds.

@@ -13,7 +13,7 @@ namespace {
 
 bool blank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
 
-std::string trimmed(const std::string &text)
+std::string trimmedCopy(const std::string &text)
 {
     std::size_t begin = 0, end = text.size();
     while (begin < end && blank(text[begin]))
@@ -76,7 +76,7 @@ std::vector<std::string> arguments(const std::string &inner)
     std::string current;
     walk(inner, 0, [&](std::size_t i, bool inString) {
         if (!inString && inner[i] == ',' && depth == 0) {
-            parts.push_back(trimmed(current));
+            parts.push_back(trimmedCopy(current));
             current.clear();
             return true;
         }
@@ -85,8 +85,8 @@ std::vector<std::string> arguments(const std::string &inner)
         current += inner[i];
         return true;
     });
-    if (!trimmed(current).empty() || !parts.empty())
-        parts.push_back(trimmed(current));
+    if (!trimmedCopy(current).empty() || !parts.empty())
+        parts.push_back(trimmedCopy(current));
     return parts;
 }
 
@@ -213,9 +213,9 @@ ReadFind failed(std::string message)
 
 ReadFind readFindScript(const std::string &source)
 {
-    std::string text = trimmed(source);
+    std::string text = trimmedCopy(source);
     if (!text.empty() && text.back() == ';')
-        text = trimmed(text.substr(0, text.size() - 1));
+        text = trimmedCopy(text.substr(0, text.size() - 1));
     if (text.rfind("db.", 0) != 0 && text.rfind("db[", 0) != 0)
         return failed("A find script starts with db and its collection.");
     ReadFind read;
@@ -225,7 +225,7 @@ ReadFind readFindScript(const std::string &source)
         const std::size_t end = closing(text, open);
         if (end == std::string::npos)
             return failed("The collection of the script cannot be read.");
-        const std::optional<std::string> name = literal(trimmed(text.substr(open + 1, end - open - 2)));
+        const std::optional<std::string> name = literal(trimmedCopy(text.substr(open + 1, end - open - 2)));
         if (!name || name->empty())
             return failed("The collection of the script cannot be read.");
         read.script.collection = *name;
@@ -243,7 +243,7 @@ ReadFind readFindScript(const std::string &source)
         const std::size_t open = text.find('(', at);
         if (text[at] != '.' || open == std::string::npos)
             return failed("The script cannot be read after \"" + text.substr(0, at) + "\".");
-        const std::string method = trimmed(text.substr(at + 1, open - at - 1));
+        const std::string method = trimmedCopy(text.substr(at + 1, open - at - 1));
         const std::size_t end = closing(text, open);
         if (end == std::string::npos)
             return failed("A call of the script is not closed.");

@@ -8,7 +8,7 @@
 #include "forms/FormMessages.h"
 
 #include <algorithm>
-#include <memory> // --- F5 ---
+#include <memory>
 #include <optional>
 #include <shared_mutex>
 #include <unordered_map>
@@ -374,7 +374,7 @@ bool validate(WorkspaceService &ws, void *object, std::uint32_t type, bool silen
     if (!top || top->type() != type)
         return false;
     const std::string reason = reasonOf(ws, top);
-    announceChanges(ws); // --- F5 ---
+    announceChanges(ws);
     if (!reason.empty() && !silent)
         forms::showError(reason);
     return reason.empty();
@@ -390,7 +390,7 @@ bool validateWorkspace(WorkspaceService &ws, bool silent)
         if (!reason.empty())
             reasons += (reasons.empty() ? "" : "\n") + reason;
     }
-    announceChanges(ws); // --- F5 ---
+    announceChanges(ws);
     if (!reasons.empty() && !silent)
         forms::showError(reasons);
     return reasons.empty();
@@ -402,7 +402,6 @@ bool noteChanges(WorkspaceService &ws)
     return noteChanges(ws, changed);
 }
 
-// --- F5 ---
 bool noteChanges(WorkspaceService &ws, std::vector<void *> &changed)
 {
     changed.clear();
@@ -471,7 +470,6 @@ void announceChanges(WorkspaceService &ws)
     for (const auto &[chart, source] : boundCharts)
         postObjectValidity(ws, chart, std::int32_t(ObjectKindCode::DataSource), source);
 }
-// --- end F5 ---
 
 // ---- In use ------------------------------------------------------------------------------------------
 

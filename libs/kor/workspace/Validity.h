@@ -20,7 +20,7 @@
 
 #include <cstdint>
 #include <string>
-#include <vector> // --- F5 ---
+#include <vector>
 
 namespace korlib::workspace::validity {
 
@@ -43,7 +43,6 @@ bool validateWorkspace(WorkspaceService &ws, bool silent);
 // Takes note of the validity of every top-level object; true when one
 // changed since the last note (an object that came or went counts too).
 bool noteChanges(WorkspaceService &ws);
-// --- F5 ---
 // The same, giving in changed the objects still in the workspace whose
 // validity is not what it was (an object that came in counts when it is
 // invalid).
@@ -54,7 +53,6 @@ bool noteChanges(WorkspaceService &ws, std::vector<void *> &changed);
 // STChartsObjectValidityChangedInfo naming the object; a chart bound to a
 // changed data source hears of the data source that way too.
 void announceChanges(WorkspaceService &ws);
-// --- end F5 ---
 
 // ---- Before something is deleted: is it still used?
 // A chart is bound to the data source.

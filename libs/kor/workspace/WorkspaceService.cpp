@@ -28,7 +28,7 @@
 #include "workers/SerialWorker.h"
 
 #include <algorithm>
-#include <array> // --- F5 ---
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstring>
@@ -558,7 +558,6 @@ void WorkspaceService::postValue(const char *name, void *subject, std::intptr_t 
     postInfo(name, subject, reinterpret_cast<void *>(value));
 }
 
-// --- F5 ---
 void WorkspaceService::postToObjectObservers(const char *name, void *object, std::shared_ptr<void> info)
 {
     const void *context = m_context;
@@ -566,7 +565,6 @@ void WorkspaceService::postToObjectObservers(const char *name, void *object, std
         NotificationHub::postToSubjectObservers(context, name, object, info.get());
     });
 }
-// --- end F5 ---
 
 void WorkspaceService::postUndoInfo()
 {
@@ -604,10 +602,9 @@ void WorkspaceService::announceEdit(void *object, const char *notification)
     if (notification)
         post(notification, m_charts, contentRecord(object));
     postUndoInfo();
-    // --- F5 --- to the windows of the workspace and to the designers of
-    // the objects whose validity changed.
+    // The validity changes go to the windows of the workspace and to the
+    // designers of the objects whose validity changed.
     validity::announceChanges(*this);
-    // --- end F5 ---
 }
 
 // ---- Handles -----------------------------------------------------------------------------------------

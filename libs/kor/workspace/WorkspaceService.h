@@ -214,13 +214,12 @@ public:
     // The same with a number as the information itself (a row count, a
     // code), not the address of one.
     void postValue(const char *name, void *subject, std::intptr_t value);
-    // --- F5 ---
+
     // Posts name once more with the changed object as subject, heard only by
     // the observers of that very object (a designer of it); the first post,
     // with the charts object, reached the others. info is the notification's
     // information, kept alive until it is delivered.
     void postToObjectObservers(const char *name, void *object, std::shared_ptr<void> info);
-    // --- end F5 ---
     // The three notifications of an edit of object.
     void announceEdit(void *object, const char *notification);
     // Asks the windows to show object in its designer, as after it was made
@@ -268,6 +267,8 @@ private:
     std::shared_ptr<const DocumentState> captureDocument() const;
     void restoreDocument(const DocumentState &state);
     void pushStep(Step step);
+    // Undoes (forward false) or redoes step and tells its watchers.
+    void applyStep(const Step &step, bool forward);
     void postUndoInfo();
 
     const void *m_context;

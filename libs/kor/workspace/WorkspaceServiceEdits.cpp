@@ -28,7 +28,7 @@
 #include "workers/SerialWorker.h"
 
 #include <algorithm>
-#include <array> // --- F5 ---
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstring>
@@ -464,7 +464,7 @@ bool WorkspaceService::rename(KorObject *object, const std::string &name)
     const ObjectKindCode kind = kindOf(object);
     if (kind == ObjectKindCode::Unknown || isNameTaken(kind, name, object))
         return false;
-    // --- F5 --- the designer of the object listens with the object itself
+    // the designer of the object listens with the object itself
     // as subject; it hears the same record (handle, then kind) once more.
     const bool renamed = edit(
         object,
@@ -488,7 +488,6 @@ bool WorkspaceService::rename(KorObject *object, const std::string &name)
             refreshDataSourcePanel(*this, object);
     }
     return renamed;
-    // --- end F5 ---
 }
 
 void WorkspaceService::record(void *object, std::function<void()> undo, std::function<void()> redo,
@@ -504,6 +503,22 @@ void WorkspaceService::record(void *object, std::function<void()> undo, std::fun
     announceEdit(object, notification);
 }
 
+void WorkspaceService::applyStep(const Step &step, bool forward)
+{
+    if (const std::shared_ptr<const DocumentState> &state = forward ? step.after : step.before)
+        restoreDocument(*state);
+    else if (const std::function<void()> &change = forward ? step.redo : step.undo)
+        change();
+    announceEdit(step.object, "ChartsObjectUndoContentUpdated");
+    // A data source's designer redraws its diagram; its connections may have
+    // come back or gone as well.
+    if (kindOf(step.object) == ObjectKindCode::DataSource) {
+        refreshDataSourcePanel(*this, step.object);
+        post("ChartsDataSourceJoinTreeChanged", step.object);
+        post("ChartsDataSourceSourceServerListChanged", step.object);
+    }
+}
+
 bool WorkspaceService::undo()
 {
     {
@@ -511,20 +526,7 @@ bool WorkspaceService::undo()
         if (m_position == 0)
             return false;
         --m_position;
-        const Step &step = m_steps[m_position];
-        if (step.before)
-            restoreDocument(*step.before);
-        else if (step.undo)
-            step.undo();
-        announceEdit(step.object, "ChartsObjectUndoContentUpdated");
-        // --- FJ: join tree --- a data source's designer redraws its diagram.
-        if (kindOf(step.object) == ObjectKindCode::DataSource) {
-            refreshDataSourcePanel(*this, step.object);
-            post("ChartsDataSourceJoinTreeChanged", step.object);
-            // Its connections may have come back or gone as well.
-            post("ChartsDataSourceSourceServerListChanged", step.object);
-        }
-        // --- end FJ ---
+        applyStep(m_steps[m_position], false);
     }
     // What a chart shows may have changed with any object it reads.
     charts::refetchOpenCharts(*this);
@@ -539,21 +541,8 @@ bool WorkspaceService::redo()
         std::lock_guard locker(m_editLock);
         if (m_position >= m_steps.size())
             return false;
-        const Step &step = m_steps[m_position];
         ++m_position;
-        if (step.after)
-            restoreDocument(*step.after);
-        else if (step.redo)
-            step.redo();
-        announceEdit(step.object, "ChartsObjectUndoContentUpdated");
-        // --- FJ: join tree --- a data source's designer redraws its diagram.
-        if (kindOf(step.object) == ObjectKindCode::DataSource) {
-            refreshDataSourcePanel(*this, step.object);
-            post("ChartsDataSourceJoinTreeChanged", step.object);
-            // Its connections may have come back or gone as well.
-            post("ChartsDataSourceSourceServerListChanged", step.object);
-        }
-        // --- end FJ ---
+        applyStep(m_steps[m_position - 1], true);
     }
     charts::refetchOpenCharts(*this);
     charts::pagesFollowDocument(*this);

@@ -215,7 +215,6 @@ void renameNodeLocked(KorObject &dataSource, KorObject &node, const std::string 
     }
 }
 
-// --- FJ: join tree ---
 // The join of a new table node: the first node of the tree (in tree order)
 // that is a table of the same connection and schema and that a foreign key
 // links with the new table, with one condition per column pair of that key,
@@ -255,7 +254,6 @@ std::optional<KeyJoin> keyJoin(const KorObject &dataSource, const std::string &s
     }
     return std::nullopt;
 }
-// --- end FJ ---
 
 struct NewNode {
     std::shared_ptr<KorObject> node;
@@ -327,7 +325,7 @@ bool addNode(Service &ws, KorObject *dataSource, void *server, NodeModel node, v
     NewNode made;
     made.node = ObjectStore::create(ChartsDataSourceJoinTreeNode, dataSource);
     made.join = ObjectStore::create(ChartsDataSourceJoin, made.node.get());
-    // --- FJ: join tree --- a table joins on the foreign keys that link it
+    // a table joins on the foreign keys that link it
     // with the tree; a catalogue that cannot be read gives no key.
     std::vector<TableKey> keys;
     std::size_t keyColumns = 0;
@@ -341,7 +339,6 @@ bool addNode(Service &ws, KorObject *dataSource, void *server, NodeModel node, v
     std::vector<std::shared_ptr<KorObject>> conditions;
     for (std::size_t i = 0; i < keyColumns; ++i)
         conditions.push_back(ObjectStore::create(ChartsDataSourceJoinCondition, made.join.get()));
-    // --- end FJ ---
     {
         auto locker = writing();
         KorObject &object = *made.node;
@@ -385,7 +382,7 @@ bool addNode(Service &ws, KorObject *dataSource, void *server, NodeModel node, v
             setTextValue(join, JoinProp::LeftObjectDisplayName, textValue(*parent, NodeProp::DisplayName));
             setTextValue(join, JoinProp::RightObjectDisplayName, node.name);
             if (guess) {
-                // --- FJ: join tree --- one condition per key column pair.
+                // one condition per key column pair.
                 for (std::size_t i = 0; i < guess->columns.size() && i < conditions.size(); ++i) {
                     KorObject &condition = *conditions[i];
                     setTextValue(condition, JoinConditionProp::LeftTableName,
@@ -396,7 +393,6 @@ bool addNode(Service &ws, KorObject *dataSource, void *server, NodeModel node, v
                     setTextValue(condition, JoinConditionProp::RightFieldName, guess->columns[i].second);
                     listValue(join, JoinProp::Conditions)->push_back(conditions[i]);
                 }
-                // --- end FJ ---
             }
             listValue(object, NodeProp::HeldJoin)->push_back(made.join);
             setHandleValue(object, NodeProp::Join, made.join.get());
