@@ -67,6 +67,8 @@ TConnectionForm::TConnectionForm(QWidget *AOwner) : TWindowBaseForm(AOwner)
     FNotificationBar->SetWordWrap(true);
     FNotificationBar->hide();
     BuildSentinelControls();
+    BuildDatabasePanels();
+    BuildFilePickers();
     BuildOverlayPanels();
     SetBackEvent(nullptr);
     SetLoadSettingsEvent(nullptr);
@@ -491,6 +493,8 @@ bool TConnectionForm::eventFilter(QObject *AWatched, QEvent *AEvent)
             btInitialQueriesClick();
             return true;
         }
+        if (auto *edit = qobject_cast<QLineEdit *>(AWatched); edit && RunFilePicker(edit))
+            return true;
     }
     // Delete on a profile node removes the profile.
     if (AWatched == vtProfile && AEvent->type() == QEvent::KeyPress &&
@@ -595,6 +599,8 @@ void TConnectionForm::SetupControls()
     SetPageVisible(tsAdvanced, type != ccODBC);
     SetPageVisible(tsDatabases, In(type, {ccMYSQL, ccPGSQL, ccORA, ccSQLITE, ccMSSQL, ccMARIADB, ccMONGODB, ccREDIS}),
                    type == ccSQLITE ? Localization::rsConnEdAttachedDatabases : Localization::rsConnEdDatabases);
+    SetupDatabasePanels(type);
+    btListMSSQLServer->setVisible(type == ccMSSQL);
     SetPageVisible(tsSSL, In(type, {ccMYSQL, ccPGSQL, ccMARIADB, ccMONGODB, ccREDIS}));
     SetPageVisible(tsSSH, In(type, {ccMYSQL, ccPGSQL, ccORA, ccMSSQL, ccMARIADB, ccMONGODB, ccREDIS, ccDAMENG}));
     const bool gauss = type == ccPGSQL &&

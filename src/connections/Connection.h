@@ -13,6 +13,7 @@
 #pragma once
 
 #include "ConnectionRules.h"
+#include "CustomDatabaseList.h"
 #include "KorInterface.h"
 #include "WindowList.h"
 
@@ -275,6 +276,41 @@ public:
     // Each timeout box enables its number exactly while it is ticked.
     void TimeoutClick(QCheckBox *ABox);
 
+    // ---- Databases page: the custom database list (server systems) or the
+    // attached databases (SQLite).
+    QWidget *PanelCustomDatabase = nullptr, *PanelAttachDatabase = nullptr;
+    QCheckBox *ckAdvDatabase = nullptr;
+    QTreeWidget *lvCustomDatabase = nullptr, *lvAttachDatabase = nullptr;
+    QPushButton *btAddDB = nullptr, *btRemoveDB = nullptr, *btAttachDatabase = nullptr,
+                *btDetachDatabase = nullptr;
+    QMenu *PopupMenuCustomDatabase = nullptr;
+    QAction *miSelectAll = nullptr, *miUnselectAll = nullptr;
+    TCustomDatabaseList FCustomDatabaseList;
+    void ckAdvDatabaseClick();
+    // Fetches the server's database names on a worker and lists the new
+    // ones, not chosen.
+    void UpdateCustomDatabase();
+    // Shows FCustomDatabaseList in lvCustomDatabase again.
+    void RefreshCustomDatabaseView();
+    void btAddDBClick();
+    void btRemoveDBClick();
+    void miSelectAllClick();
+    void miUnselectAllClick();
+    void btAttachDatabaseClick();
+    // The button inside the host edit of a SQL Server connection: picks an
+    // instance found on the network as the host.
+    QAction *btListMSSQLServer = nullptr;
+    void btListMSSQLServerClick();
+    // Runs the picker of the edit; false when the edit has none.
+    bool RunFilePicker(QLineEdit *AEdit);
+    // The "..." button of a file or folder edit (nil for an edit without).
+    QAction *FilePickerButton(QLineEdit *AEdit) const;
+    void btDetachDatabaseClick();
+    // A row of lvAttachDatabase; the password stays in the row's data, never
+    // in its texts.
+    void AddAttachedDatabaseRow(const QString &AName, const QString &AFile, bool AEncrypted,
+                                const QString &APassword, void *AEntry = nullptr);
+
     void btOKClick();
     void btTestConnectionClick();
     void NotificationBarCancelTestConnection();
@@ -298,6 +334,9 @@ public:
     void ckSentinelMasterSavePasswordClick();
     void ckUseExtraSentinelsClick();
     void btRefreshSentinelsClick();
+    // Opens the picker of the Sentinel's instance groups; the chosen group
+    // goes into edSentinelMasterName.
+    void btSentinelMasterNameClick();
     void ckSentinelSSLClick();
     void cbSshAuthenMethodChange();
     // The tunnel, SSL and kept-password handlers: each derives the enabled
@@ -365,6 +404,14 @@ private:
     void BuildMemberButtons();
     void LoadMemberList(TCMServerSettings &ASettings);
     void SaveMemberList(TCMServerSettings &ASettings);
+    void BuildDatabasePanels();
+    // Puts a "..." button into each file and folder edit; it and a double
+    // click on the edit open the picker that fills the edit.
+    void BuildFilePickers();
+
+    void SetupDatabasePanels(libkorInterface::TCCConnType AType);
+    void LoadDatabaseLists(TCMServerSettings &ASettings);
+    void SaveDatabaseLists(TCMServerSettings &ASettings);
     void LoadSentinelControls(TCMServerSettings &ASettings);
     void SaveSentinelControls(TCMServerSettings &ASettings);
     // The profile a link is made from or taken into: the selected node's,
@@ -416,6 +463,7 @@ private:
     QList<QWidget *> FPageOrder;
     QList<QString> FPageCaptions;
     QList<QLineEdit *> FSecretEdits;
+    QList<QPair<QLineEdit *, std::function<void()>>> FFilePickers;
     // Set while the profile tree is changed by code, so that its change and
     // rename signals are not taken as the user's.
     bool FUpdatingProfiles = false;

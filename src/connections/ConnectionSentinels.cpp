@@ -8,10 +8,12 @@
 #include "CCZelmora.h"
 #include "CMServerSettings.h"
 #include "Connection.h"
+#include "ConnectionSentinelMastersREDIS.h"
 #include "DarkThemeControls.h"
 #include "DarkThemeInputControls.h"
 #include "Localization.h"
 #include "ZelmoraRoutines_LibKor.h"
+#include "ZelmoraThreadCenter.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -19,6 +21,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTreeWidget>
 
@@ -136,6 +139,7 @@ void TConnectionForm::BuildSentinelControls()
             ckUseExtraSentinelsClick();
     });
     connect(btRefreshSentinels, &QPushButton::clicked, this, [this] { btRefreshSentinelsClick(); });
+    connect(btSentinelMasterName, &QPushButton::clicked, this, [this] { btSentinelMasterNameClick(); });
     connect(ckSentinelSSL, &QCheckBox::toggled, this, [this] { ckSentinelSSLClick(); });
     ckUseExtraSentinelsClick();
     ckSentinelSSLClick();
@@ -209,11 +213,66 @@ void TConnectionForm::ckUseExtraSentinelsClick()
 
 void TConnectionForm::btRefreshSentinelsClick()
 {
-    // Asking the Sentinel for the others needs a Redis client, which this
-    // build has not; the list keeps only what the profile holds.
+    if (FConnType != ccREDIS || !FCMServerSettings)
+        return;
+    void *profile = LinkProfile();
+    const QString master = edSentinelMasterName->text();
+    SaveControlsToSettings();
+    DisableUI();
+    FStatusCap = Localization::rsConnEdRefreshing + QStringLiteral(" - ");
+    UpdateCaption();
+    const quint32 formID = FormID();
+    void *service = FCSFormHandle;
+    QPointer<TConnectionForm> self(this);
+    ThreadCenter->StartThread([=] {
+        void *found = CoreFacade->redisConnFormDiscoverSentinelsInMaster(service, profile, master, nullptr);
+        QList<QPair<QString, QString>> sentinels;
+        if (found) {
+            for (qint64 index = 0; index < CoreFacade->variantListSize(found); ++index)
+                if (void *map = CoreFacade->variantAsMap(CoreFacade->variantListGet(found, index)))
+                    sentinels.append({CoreFacade->variantMapGetString(map, QStringLiteral("ip")),
+                                      QString::number(CoreFacade->variantMapGetInt(map, QStringLiteral("port")))});
+            CoreFacade->variantListDelete(found);
+        }
+        ThreadCenter->Synchronize([=] {
+            if (!IsFormAlive(formID) || !self)
+                return;
+            TConnectionForm *form = self.data();
+            // What the Sentinel answered replaces the extra Sentinels; the
+            // main one goes back in with the next save.
+            if (form->FCMServerSettings && form->FCMServerSettings->FCCHandle)
+                form->FCMServerSettings->ClearSentinelAddressList();
+            form->lvSentinels->clear();
+            {
+                const QSignalBlocker quiet(form->ckUseExtraSentinels);
+                for (const auto &sentinel : sentinels)
+                    new QTreeWidgetItem(form->lvSentinels, {sentinel.first, sentinel.second});
+                form->ckUseExtraSentinels->setChecked(form->lvSentinels->topLevelItemCount() > 0);
+            }
+            form->lvSentinels->setEnabled(form->ckUseExtraSentinels->isChecked());
+            form->btRefreshSentinels->setEnabled(form->ckUseExtraSentinels->isChecked());
+            form->FStatusCap.clear();
+            form->UpdateCaption();
+            form->EnableUI();
+        });
+    });
+}
+
+void TConnectionForm::btSentinelMasterNameClick()
+{
     if (FConnType != ccREDIS)
         return;
+    void *profile = LinkProfile();
     SaveControlsToSettings();
+    auto *picker = TBaseForm::Create<TConnectionSentinelMastersREDISForm>(this);
+    picker->SetCMServer(FCMServer);
+    picker->SetCSFormHandle(FCSFormHandle);
+    picker->SetCMServerSettingsHandle(profile);
+    picker->SetMasterName(edSentinelMasterName->text());
+    picker->PrepareShow();
+    if (picker->ShowModal() == mrOk)
+        edSentinelMasterName->setText(picker->MasterName());
+    picker->Free();
 }
 
 void TConnectionForm::ckSentinelSSLClick()

@@ -142,6 +142,7 @@ void TConnectionForm::BindToSettings(void *hSettings)
 {
     if (!FCMServerSettings)
         return;
+    void *previousSettings = FCMServerSettings->FCCHandle;
     // The settings wrapper's class must be the system's; a new handle of
     // another system gets a new wrapper.
     if (hSettings) {
@@ -158,6 +159,9 @@ void TConnectionForm::BindToSettings(void *hSettings)
     } else {
         Rebind(FCMServerSettings, nullptr);
     }
+    // Another profile shows its own custom database list.
+    if (FCMServerSettings->FCCHandle != previousSettings)
+        FCustomDatabaseList.Clear();
     Rebind(FCMSSL, hSettings ? FCMServerSettings->GetSSL() : nullptr);
     Rebind(FCMSSHTunnel, hSettings ? FCMServerSettings->GetSSHTunnel() : nullptr);
     Rebind(FCMHTTPTunnel, hSettings ? FCMServerSettings->GetHTTPTunnel() : nullptr);
@@ -447,6 +451,7 @@ void TConnectionForm::LoadControlsFromSettings()
     edDataSourceName->setText(s.DataSourceName());
     ckAutoConnect->setChecked(s.IsAutoConnect());
     LoadMemberList(s);
+    LoadDatabaseLists(s);
     LoadAdvancedControls(s);
     LoadConfigMethodControls(s);
     ckSQLiteEncrypted->setChecked(s.IsEncrypted());
@@ -574,6 +579,7 @@ void TConnectionForm::SaveControlsToSettings()
     s.setDataSourceName(edDataSourceName->text());
     s.setIsAutoConnect(ckAutoConnect->isChecked());
     SaveMemberList(s);
+    SaveDatabaseLists(s);
     SaveAdvancedControls(s);
     SaveConfigMethodControls(s);
     s.setIsEncrypted(ckSQLiteEncrypted->isChecked());

@@ -1,6 +1,9 @@
 #include "ServerOptionLists.h"
 
 #include "KorInterface.h"
+#include "KorMiscDatabaseLists.h"
+#include "drivers/DriverRegistry.h"
+#include "drivers/PostgresDriver.h"
 #include "drivers/MariaDbTypes.h"
 #include "drivers/MongoDriver.h"
 #include "drivers/RedisDriver.h"
@@ -47,6 +50,54 @@ Status clusterNodeList(void *server, OptionObjects &items)
         const auto role = node.replica ? ConnectionRoleReplica_REDIS : ConnectionRoleMaster_REDIS;
         items.emplace_back(node.address, reinterpret_cast<void *>(std::uintptr_t(role)));
     }
+    return Status::success();
+}
+
+namespace {
+
+// The system each database-name list belongs to.
+TCCConnType systemOfDatabaseList(std::uint32_t kind)
+{
+    switch (kind) {
+    case MiscSchema_MYSQL: return ccMYSQL;
+    case MiscSchema_MARIADB: return ccMARIADB;
+    case MiscSchema_MONGODB: return ccMONGODB;
+    case MiscCatalog_PGSQL: return ccPGSQL;
+    case MiscSchema_ORA: return ccORA;
+    case MiscCatalog_MSSQL: return ccMSSQL;
+    case MiscSchema_REDIS: return ccREDIS;
+    default: return ccUnknown;
+    }
+}
+
+} // namespace
+
+bool isDatabaseNameList(std::uint32_t kind) { return systemOfDatabaseList(kind) != ccUnknown; }
+
+Status databaseNameList(void *server, std::uint32_t kind, OptionObjects &items)
+{
+    items.clear();
+    const TCCConnType system = systemOfDatabaseList(kind);
+    const drivers::ConnectionSettings settings = dbtree::connectionSettingsOf(dbtree::serverOf(server));
+    if (system == ccUnknown || settings.connType != system)
+        return Status::failure("This list of databases does not belong to the connection's database system.");
+    Status status;
+    std::unique_ptr<DriverConnection> connection = dbtree::openOwnConnection(server, status);
+    if (!connection)
+        return status ? Status::failure("The connection could not be opened.") : status;
+    std::vector<std::string> names;
+    if (auto *postgres = dynamic_cast<drivers::PostgresConnection *>(connection.get())) {
+        status = postgres->listDatabases(names);
+    } else {
+        std::vector<drivers::SchemaInfo> schemas;
+        status = connection->listSchemas(schemas);
+        for (const drivers::SchemaInfo &schema : schemas)
+            names.push_back(schema.name);
+    }
+    if (!status)
+        return status;
+    for (const std::string &name : names)
+        items.emplace_back(name, nullptr);
     return Status::success();
 }
 

@@ -13,6 +13,16 @@ namespace korlib::context {
 // a message that says so.
 drivers::Status clusterNodeList(void *server, OptionObjects &items);
 
+// The names of the databases the server of the connection object server
+// holds, as its system lists them (kind: one of KorMiscDatabaseLists.h),
+// asked over a connection of their own opened with the object's settings,
+// so that an edited copy that has no session yet can be asked too. Objects
+// nil. A kind that is not the connection's system, or a system without a
+// driver here, fails with a message that says so.
+drivers::Status databaseNameList(void *server, std::uint32_t kind, OptionObjects &items);
+// Whether kind is one of the database-name lists above.
+bool isDatabaseNameList(std::uint32_t kind);
+
 // The values of one column of a dataset (params: an
 // STMiscTableViewColumnEnumValuesParams) as its table declares them in the
 // server's catalogue, each with its escapes kept; the objects are nil. The

@@ -114,6 +114,11 @@ extern "C" ZBool kor_obtainMiscList(void *context, void *object, std::uint32_t m
         const korlib::drivers::Status status = korlib::context::clusterNodeList(object, nodes);
         return answerList(status, nodes, muteError, list, addItem);
     }
+    if (korlib::context::isDatabaseNameList(miscEnum)) {
+        korlib::context::OptionObjects databases;
+        const korlib::drivers::Status status = korlib::context::databaseNameList(object, miscEnum, databases);
+        return answerList(status, databases, muteError, list, addItem);
+    }
     if (miscEnum == libkorInterface::MiscServerTypeList)
         return answerServerTypes(list, addItem);
     if (miscEnum == libkorInterface::MiscAIAssistantQueryAttachType)
