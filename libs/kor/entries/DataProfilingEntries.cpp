@@ -10,6 +10,7 @@
 #include "tableview/TableView.h"
 #include "workspace/WorkspaceKinds.h"
 #include "workspace/WorkspaceService.h"
+#include "entries/EntryFlag.h"
 
 #include <variant>
 
@@ -18,11 +19,11 @@ using korlib::profiling::DataProfiling;
 using korlib::profiling::Sampling;
 using namespace libkorInterface;
 
+using korlib::flag;
+
 namespace {
 
 std::string text(const char *bytes) { return bytes ? std::string(bytes) : std::string(); }
-
-ZBool flag(bool value) { return value ? 1 : 0; }
 
 template <class Fn> auto withProfiling(void *handle, Fn &&fn) -> decltype(fn(std::declval<DataProfiling &>()))
 {

@@ -5,6 +5,7 @@
 #include "resultset/DatasetStack.h"
 #include "resultset/Datasets.h"
 #include "store/KorText.h"
+#include "entries/EntryFlag.h"
 
 #include <algorithm>
 #include <cstring>
@@ -12,6 +13,8 @@
 
 using namespace korlib::resultset;
 using namespace libkorInterface;
+
+using korlib::flag;
 
 namespace {
 
@@ -24,8 +27,6 @@ template <class Fn> auto withStore(const void *dataset, Fn &&fn) -> decltype(fn(
         return zabi::failValue<R>();
     return fn(found->store());
 }
-
-ZBool flag(bool value) { return value ? 1 : 0; }
 
 // The text of the cell last asked for its length on this thread. A caller
 // asks for the length and then, at once, for the bytes: the second call

@@ -8,10 +8,13 @@
 #include "importer/ImportSession.h"
 #include "store/Context.h"
 #include "store/KorText.h"
+#include "entries/EntryFlag.h"
 
 #include <string>
 
 namespace importer = korlib::importer;
+
+using korlib::flag;
 
 namespace {
 
@@ -26,8 +29,6 @@ std::shared_ptr<importer::FlowController> flowOf(void *context, void *flowContro
 {
     return korlib::Context::find(context) ? importer::flows::find(flowController) : nullptr;
 }
-
-ZBool flag(bool value) { return value ? 1 : 0; }
 
 } // namespace
 

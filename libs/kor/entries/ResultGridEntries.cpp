@@ -8,15 +8,16 @@
 #include "store/KorText.h"
 #include "tableview/TableTreeView.h"
 #include "tree/CatalogueSync.h"
+#include "entries/EntryFlag.h"
 
 #include <cstring>
 
 using korlib::tableview::TableTreeView;
 using namespace libkorInterface;
 
-namespace {
+using korlib::flag;
 
-ZBool flag(bool value) { return value ? 1 : 0; }
+namespace {
 
 constexpr const char *NoOracle = "BFILE locators come from Oracle databases, which this program cannot reach.";
 

@@ -4,17 +4,18 @@
 
 #include "store/KorText.h"
 #include "tableview/TableView.h"
+#include "entries/EntryFlag.h"
 
 #include <limits>
 
 using korlib::tableview::TableView;
 using namespace libkorInterface;
 
+using korlib::flag;
+
 namespace {
 
 std::string text(const char *bytes) { return bytes ? std::string(bytes) : std::string(); }
-
-ZBool flag(bool value) { return value ? 1 : 0; }
 
 // fn(view) for a table view service, else the failure value.
 template <class Fn> auto withView(void *context, void *formService, Fn &&fn) -> decltype(fn(std::declval<TableView &>()))

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "KorEntryDecls.h"
+#include "entries/EntryFlag.h"
 #include "WorkspaceOperations.h"
 #include "store/KorText.h"
 
@@ -18,7 +19,7 @@ inline std::shared_ptr<WorkspaceService> workspace(void *context, void *formServ
 
 inline std::string text(const char *bytes) { return bytes ? std::string(bytes) : std::string(); }
 
-inline ZBool flag(bool value) { return value ? 1 : 0; }
+using korlib::flag;
 
 // Hands a text out through out (when given); nil when there is none.
 inline void giveText(char **out, const std::optional<std::string> &value)
