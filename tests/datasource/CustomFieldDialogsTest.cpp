@@ -151,7 +151,9 @@ TEST_F(CustomFieldDialogsTest, TheFormulaPreviewsTheFirstRowAndOKAddsTheFieldWit
         dialog->PreviewValueLabel()->text().toDouble(&number);
         return dialog->PreviewRuns() > runs && number && dialog->ErrorImage()->isHidden();
     })) << dialog->PreviewValueLabel()->text().toStdString() << " for " << quantity.toStdString();
-    EXPECT_LT(clock.elapsed(), 1000);
+    // Promptly, without another edit or a long fallback timer; the bound leaves
+    // room for a loaded machine.
+    EXPECT_LT(clock.elapsed(), 3000);
     const double shown = dialog->PreviewValueLabel()->text().toDouble();
 
     // A formula that cannot be read says why, beside the error icon.

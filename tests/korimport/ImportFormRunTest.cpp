@@ -192,15 +192,17 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         return progressValue(ProgressProp::WorkDone) >= rows;
     }
-    // The work done once it has stood still for a while.
+    // The work done once it has stood still for a while. A loaded machine can
+    // hold the import thread between two rows for longer than one look, so
+    // the count must stay put over several looks in a row.
     quint64 settledWork()
     {
         quint64 before = progressValue(ProgressProp::WorkDone);
-        for (int i = 0; i < 100; ++i) {
+        int still = 0;
+        for (int i = 0; i < 200 && still < 6; ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
             const quint64 now = progressValue(ProgressProp::WorkDone);
-            if (now == before)
-                return now;
+            still = now == before ? still + 1 : 0;
             before = now;
         }
         return before;
