@@ -4,32 +4,14 @@
 #include "KorInterface.h"
 #include "KorNotifications.h"
 #include "notify/NotificationHub.h"
-#include "operations/NamedOperation.h"
-#include "recents/Recents.h"
-#include "store/LocalProjectFile.h"
-#include "store/ObjectKinds.h"
-#include "tree/ListNotifications.h"
-#include "tree/LocalProject.h"
 #include "tree/TreeKinds.h"
-#include "tree/TreeObjects.h"
-#include "workspace/WorkspaceFile.h"
-#include "workspace/WorkspaceService.h"
-#include "workers/SerialWorker.h"
 
 #include <algorithm>
-#include <cctype>
-#include <filesystem>
-#include <fstream>
-#include <map>
-#include <mutex>
-#include <sstream>
 
 namespace korlib::cloud {
 
 using namespace libkorInterface;
-namespace fs = std::filesystem;
 using dbtree::ProjectProp::CloudProjectUUID;
-namespace FileProp = recents::FileProp;
 using namespace detail;
 
 // ---- Members

@@ -1,40 +1,16 @@
-#include "cloud/CloudSync.h"
 #include "WorkspaceService.h"
 #include "WorkspaceServiceDetail.h"
 
 #include "DataSourcePanel.h"
-#include "IdIndex.h"
-
-#include "KorEntryDecls.h"
-#include "Relations.h"
-#include "UIResponses.h"
-#include "Validity.h"
 #include "WorkspaceFile.h"
-#include "WorkspaceKinds.h"
+#include "WorkspaceOperations.h"
 #include "charts/ChartDiagrams.h"
 #include "charts/ChartSpecOfChart.h"
-#include "filters/FilterKinds.h"
-#include "forms/FormMessages.h"
-#include "store/Context.h"
-#include "store/HeapTrim.h"
-#include "forms/FormTypes.h"
-#include "WorkspaceOperations.h"
-#include "notify/NotificationHub.h"
-#include "recents/Recents.h"
-#include "resultset/Datasets.h"
-#include "store/ObjectKinds.h"
-#include "tree/LocalProject.h"
-#include "tree/TreeKinds.h"
-#include "workers/SerialWorker.h"
 
-#include <algorithm>
-#include <array>
-#include <atomic>
-#include <chrono>
 #include <cstring>
-#include <filesystem>
-#include <random>
+#include <mutex>
 #include <shared_mutex>
+#include <unordered_map>
 
 namespace korlib::workspace {
 
