@@ -185,7 +185,7 @@ struct TDVKorServices {
     // join (a click on its tag) or a node (a double click on its box). False
     // for an object that is no join or node of the data source.
     ZBool (*dataSourceEditObject)(void *userData, void *dataSource, void *object);
-    // --- s80 --- The core library's right-click menu of a chart (a handle
+    // The core library's right-click menu of a chart (a handle
     // of its menu context, which the library keeps until the next one), or
     // nil for a handle that is no chart of the workspace.
     void *(*chartRightClickMenu)(void *userData, void *chart);
@@ -255,7 +255,7 @@ struct TDVChartResult {
     std::int32_t rowCount;
     const TDVChartColumn *columns;
     const TDVChartCell *cells;   // rowCount * columnCount
-    // --- s80 --- The chart's own series colours (0x00RRGGBB), one per
+    // The chart's own series colours (0x00RRGGBB), one per
     // series in drawing order, used before the palette's; none when nil.
     std::int32_t seriesColorCount;
     const std::int32_t *seriesColors;

@@ -201,13 +201,11 @@ void TChartsChartDesignForm::FormCreate()
     FColumns->setStretchFactor(1, 1);
     FColumns->setStretchFactor(2, 0);
     SetPaneWidths(ScaleValue(DesignLeftPaneWidth), ScaleValue(DesignRightPaneWidth));
-    // --- s80 ---
     SetupFieldsTreeExtras();
     SetupNotificationBars();
     FRightClickMenu = new QMenu(this);
     FRightClickMenu->setObjectName(QStringLiteral("FRightClickMenu"));
     SetupCommands();
-    // --- end s80 ---
     connect(FColumns, &QSplitter::splitterMoved, this, [this] { SavePaneSizes(); });
 
     FCurrentChartType = -1;

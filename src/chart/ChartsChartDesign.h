@@ -278,7 +278,7 @@ public:
     Q_INVOKABLE void OnChartsChartTypeChanged(QObject *observer, const QString &notificationName, void *subject,
                                               void *ccUserInfo, void *uiUserInfo);
 
-    // --- s80: fields tree order and filter, notification bars, chart view
+    // Fields tree order and filter, notification bars, chart view
     // menu, the rest of the notifications ---
     // The saved order of the fields read again; the matching "Item Order"
     // entry is checked.
@@ -372,7 +372,6 @@ public:
     QToolButton *LeftPanelButton() const { return btLeftPanel; }
     QToolButton *TopPanelButton() const { return btTopPanel; }
     QToolButton *RightPanelButton() const { return btRightPanel; }
-    // --- end s80 ---
     // The pane toggles: the data source on the left, the chart types and
     // field wells at the top, the properties on the right. Hiding the top
     // closes an open sort pane; the filter panes stay.
@@ -396,7 +395,6 @@ private:
     void PrepareChainShown(qint32 chartType);
     void PrepareChainOpened(bool opened);
     void fillDataSourceCombo(bool withPendingMarks);
-    // --- s80 (private) ---
     void SetupFieldsTreeExtras();
     void SetupNotificationBars();
     // Shows or hides a bar's panel; a shown one moves to the top of the bars.
@@ -436,7 +434,6 @@ private:
     QToolButton *btLeftPanel = nullptr;
     QToolButton *btTopPanel = nullptr;
     QToolButton *btRightPanel = nullptr;
-    // --- end s80 (private) ---
 
     std::shared_ptr<TShowEvent> FPrepareShowEvent;
     void *FChartHandle = nullptr;

@@ -1041,6 +1041,7 @@ void TChartsWorkspaceDesignForm::setupNotificationsAndClosing()
     host.Tabs = FDesignerTabs;
     host.Window = this;
     host.UpdateInfoPane = [this] { FInfoPane->UpdateInfoPane(); };
+    host.RefreshRelations = [this] { FInfoPane->RefreshRelations(); };
     host.RelationFetched = [this](void *relation, void *object) { FInfoPane->RelationFetched(relation, object); };
     host.FormService = [this] { return FCSFormHandle; };
     host.RefreshCaption = [this] { RefreshCaption(); };
@@ -1204,11 +1205,9 @@ void TChartsWorkspaceDesignForm::closeEvent(QCloseEvent *event)
     QMainWindow::closeEvent(event);
 }
 
-// --- s80 ---
 TChartsFormSessionInfoSaveLoadManager *TChartsWorkspaceDesignForm::FormSessionInfoSaveLoadManager()
 {
     if (!FFormSessionInfoSaveLoadManager)
         FFormSessionInfoSaveLoadManager = std::make_unique<TChartsFormSessionInfoSaveLoadManager>();
     return FFormSessionInfoSaveLoadManager.get();
 }
-// --- end s80 ---

@@ -215,9 +215,8 @@ public:
     // The object list's context menu at that global position.
     void ShowObjectPopup(const QPoint &globalPos);
 
-    // --- s80 --- the layouts of the dialogs its designers open
+    // The layouts of the dialogs its designers open
     TChartsFormSessionInfoSaveLoadManager *FormSessionInfoSaveLoadManager();
-    // --- end s80 ---
 
 private:
     void setupInfoPane();
@@ -438,9 +437,7 @@ private:
     bool FCanClose = true;
     QString FStatusCap;
     QString FTitleCap;
-    // --- s80 ---
     std::unique_ptr<TChartsFormSessionInfoSaveLoadManager> FFormSessionInfoSaveLoadManager;
-    // --- end s80 ---
 };
 
 // The window opened or activated last; nil when none.

@@ -170,6 +170,12 @@ void TWorkspaceInfoPane::UpdateInfoPane()
         ShowWorkspace(false);
 }
 
+void TWorkspaceInfoPane::RefreshRelations()
+{
+    if (void *handle = SelectedSingleHandle())
+        FetchRelations(handle);
+}
+
 void TWorkspaceInfoPane::ShowNoRelations(bool selectionChanged)
 {
     // A new selection hides the pages; a refresh only says there is nothing.

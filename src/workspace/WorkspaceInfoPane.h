@@ -80,6 +80,8 @@ public:
     void ViewSelectItem();
     // The same without a relation fetch and without touching the pages.
     void UpdateInfoPane();
+    // Asks for the selected object's Using and Used By again, as they are now.
+    void RefreshRelations();
     // The core library reports the relations of object; relation is its
     // node in the relation graph.
     void RelationFetched(void *relation, void *object);

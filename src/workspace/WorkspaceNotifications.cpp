@@ -55,6 +55,7 @@ constexpr Subscription Subscriptions[] = {
     {"OnChartsObjectContentUpdated", "ChartsObjectUndoContentUpdated", Subject::Charts},
     {"OnChartsObjectSnapshotted", "ChartsObjectSnapshotted", Subject::Charts},
     {"OnChartsObjectNameChanged", "ChartsObjectNameChanged", Subject::Charts},
+    {"OnChartsChartDataSourceChanged", "ChartsChartDataSourceChanged", Subject::Charts},
     {"OnChartsUIResponseRequired", "ChartsUIResponseRequired", Subject::Charts},
     {"OnChartsUIResponseCompleted", "ChartsUIResponseCompleted", Subject::Charts},
     {"OnChartsDataSourceBeginOperation", "ChartsDataSourceBeginOperation", Subject::None},
@@ -409,6 +410,21 @@ void TWorkspaceNotificationHandlers::OnChartsObjectNameChanged(QObject *, const 
     queue([](auto *self) {
         if (self->FHost.ObjectList)
             self->FHost.ObjectList->RefreshObjectList();
+    });
+}
+
+// A chart's new data source changes what the chart uses and what both data
+// sources are used by: the list's columns and the relation pages follow.
+void TWorkspaceNotificationHandlers::OnChartsChartDataSourceChanged(QObject *, const QString &, void *, void *,
+                                                                    void *)
+{
+    queue([](auto *self) {
+        if (self->FHost.ObjectList)
+            self->FHost.ObjectList->RefetchObjectListProperties();
+        if (self->FHost.UpdateInfoPane)
+            self->FHost.UpdateInfoPane();
+        if (self->FHost.RefreshRelations)
+            self->FHost.RefreshRelations();
     });
 }
 

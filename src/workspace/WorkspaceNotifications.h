@@ -67,6 +67,7 @@ struct TWorkspaceNotificationHost {
     std::function<void(bool enabled)> SetAreasEnabled;
     std::function<void(const QString &statusCap)> SetStatusCap;
     std::function<void()> UpdateInfoPane;
+    std::function<void()> RefreshRelations;
     std::function<void(bool darkTheme)> UpdateHeaderViewButtonColors;
     // Activates or opens the designer of an object (kind 0 data source, 1
     // chart, 2 dashboard), then the page when one came.
@@ -137,6 +138,7 @@ public:
     Z_HANDLER(OnChartsObjectContentUpdated)
     Z_HANDLER(OnChartsObjectSnapshotted)
     Z_HANDLER(OnChartsObjectNameChanged)
+    Z_HANDLER(OnChartsChartDataSourceChanged)
     Z_HANDLER(OnChartsUIResponseRequired)
     Z_HANDLER(OnChartsUIResponseCompleted)
     Z_HANDLER(OnChartsDataSourceBeginOperation)

@@ -6,7 +6,9 @@
 #include "ChartsParameterTree.h"
 #include "ChartsSetDataSource.h"
 #include "WorkspaceActions.h"
+#include "WorkspaceInfoPane.h"
 #include "WorkspaceObjectList.h"
+#include "WorkspaceRelationTrees.h"
 #include "WorkspaceWindowFixture.h"
 
 #include <QAction>
@@ -14,6 +16,7 @@
 #include <QItemSelectionModel>
 #include <QTimer>
 #include <QTreeView>
+#include <QTreeWidget>
 
 #include <cstring>
 #include <mutex>
@@ -113,6 +116,9 @@ TEST_F(SetDataSourceTest, OkGivesEveryAddedChartTheChosenDataSourceAndCloses)
     QTimer::singleShot(0, dialog.get(), [&] { dialog->btOKClick(); });
     QTimer::singleShot(3000, dialog.get(), [&] { dialog->SetModalResult(mrCancel); });
     EXPECT_EQ(dialog->ShowModal(), mrOk);
+    // The core library announces edits on its own notifying thread, which may
+    // still be at it when the dialog closes.
+    waitUntil([&] { return changes.Charts().size() >= charts.size(); });
     NotificationCenter->removeAllObserver(&changes);
     for (void *chart : charts)
         EXPECT_EQ(facade.chartsWorkspaceFormObtainChartDataSource(service, chart), chosen);
@@ -176,6 +182,82 @@ TEST_F(SetDataSourceTest, TheWindowCommandOffersTheSelectedChartsAndTheFirstOnes
     EXPECT_TRUE(shown);
     EXPECT_EQ(offered, selected);
     EXPECT_EQ(preselected, facade.chartsWorkspaceFormObtainChartDataSource(service, selected.first()));
+}
+
+TEST_F(SetDataSourceTest, TheListsUsesFollowANewDataSourceWhileSeveralChartsAreSelected)
+{
+    TChartsWorkspaceDesignForm *window = openSample();
+    void *service = window->FormServiceHandle();
+    TWorkspaceObjectListFrame *list = window->ObjectListFrame();
+    ASSERT_TRUE(waitUntil([&] { return !list->Objects().empty(); }));
+    QList<const TChartsListObject *> charts, dataSources;
+    QTreeView *view = list->ListView();
+    view->selectionModel()->clearSelection();
+    for (int row = 0; row < int(list->Objects().size()); ++row) {
+        const TChartsListObject *object = list->Objects()[size_t(row)].get();
+        if (object->Kind == TChartsObjectKind::DataSource)
+            dataSources << object;
+        if (object->Kind != TChartsObjectKind::Chart)
+            continue;
+        charts << object;
+        // Several selected: the window asks for no relations of its own.
+        view->selectionModel()->select(view->model()->index(row, 0),
+                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+    ASSERT_GE(charts.size(), 2);
+    ASSERT_GE(dataSources.size(), 2);
+    const TChartsListObject *chart = charts.first();
+    void *current = facade.chartsWorkspaceFormObtainChartDataSource(service, chart->Handle);
+    const TChartsListObject *target = nullptr, *previous = nullptr;
+    for (const TChartsListObject *source : dataSources)
+        (source->Handle == current ? previous : target) = source;
+    ASSERT_TRUE(previous && target);
+    ASSERT_TRUE(previous->UsedByText.contains(chart->Name)) << previous->UsedByText.toStdString();
+    ASSERT_FALSE(target->UsedByText.contains(chart->Name));
+    ASSERT_NE(chart->UsingText, target->Name);
+
+    const QList<void *> changed{chart->Handle};
+    facade.chartsWorkspaceFormSetChartsDataSource(service, &changed, target->Handle);
+    EXPECT_TRUE(waitUntil([&] { return target->UsedByText.contains(chart->Name); }))
+        << target->UsedByText.toStdString();
+    EXPECT_FALSE(previous->UsedByText.contains(chart->Name)) << previous->UsedByText.toStdString();
+    EXPECT_EQ(chart->UsingText, target->Name);
+    EXPECT_EQ(list->SelectedCount(), charts.size()) << "the rows and the selection stay";
+}
+
+TEST_F(SetDataSourceTest, TheSelectedChartsUsingPageShowsItsNewDataSource)
+{
+    TChartsWorkspaceDesignForm *window = openSample();
+    void *service = window->FormServiceHandle();
+    TWorkspaceObjectListFrame *list = window->ObjectListFrame();
+    ASSERT_TRUE(waitUntil([&] { return !list->Objects().empty(); }));
+    const TChartsListObject *chart = nullptr;
+    int chartRow = -1;
+    for (int row = 0; row < int(list->Objects().size()) && !chart; ++row)
+        if (list->Objects()[size_t(row)]->Kind == TChartsObjectKind::Chart) {
+            chart = list->Objects()[size_t(row)].get();
+            chartRow = row;
+        }
+    ASSERT_TRUE(chart);
+    QTreeView *view = list->ListView();
+    view->selectionModel()->select(view->model()->index(chartRow, 0),
+                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    TWorkspaceInfoPane *pane = window->InfoPane();
+    void *current = facade.chartsWorkspaceFormObtainChartDataSource(service, chart->Handle);
+    auto usingFirst = [&]() -> void * {
+        QTreeWidget *tree = pane->UsingTree();
+        return tree->topLevelItemCount() > 0 ? RelationTreeItemObject(tree->topLevelItem(0)) : nullptr;
+    };
+    ASSERT_TRUE(waitUntil([&] { return usingFirst() == current; }));
+    void *target = nullptr;
+    for (void *source : list->DataSourceList())
+        if (source != current)
+            target = source;
+    ASSERT_TRUE(target);
+
+    const QList<void *> changed{chart->Handle};
+    facade.chartsWorkspaceFormSetChartsDataSource(service, &changed, target);
+    EXPECT_TRUE(waitUntil([&] { return usingFirst() == target; }));
 }
 
 } // namespace

@@ -421,7 +421,7 @@ bool chartLook(WorkspaceService &ws, void *chart, ChartLook &look)
     look.valueLabels = workspace::boolValue(*object, workspace::ChartProp::ValueLabels);
     look.hideLegend = workspace::boolValue(*object, workspace::ChartProp::HideLegend);
     look.hideGridLines = workspace::boolValue(*object, workspace::ChartProp::HideGridLines);
-    // --- s80 --- the chart's own series colours
+    // The chart's own series colours
     if (const StoredValue *stored = object->properties().find(workspace::ChartProp::ColorValues))
         if (const auto *list = std::get_if<std::vector<std::int32_t>>(stored))
             look.seriesColors = *list;
@@ -515,12 +515,11 @@ ZBool dataSourceJoinTree(void *userData, void *dataSource, void *receiver,
     return 1;
 }
 
-// --- s80 --- A right click on a chart's diagram: the chart's menu.
+// A right click on a chart's diagram: the chart's menu.
 void *chartRightClickMenuOf(void *userData, void *chart)
 {
     return chartRightClickMenu(serviceOf(userData), chart);
 }
-// --- end s80 ---
 
 // The diagram asks for an editor: the data source's designer is told which
 // node to open, with the node's handle as the information. A join is

@@ -108,10 +108,9 @@ bool openChartDesign(Service &ws, void *chart)
         ws.openDesigns()[chart] = true;
     }
     fetchChartData(ws, chart);
-    // --- s80 --- the designer of the chart shows whether this program
+    // The designer of the chart shows whether this program
     // reads all of the chart.
     ws.postValue("ChartsChartCompatibleStateChanged", chart, std::intptr_t(ws.compatibility(chart)));
-    // --- end s80 ---
     return true;
 }
 
@@ -199,7 +198,7 @@ void setChartDataSource(Service &ws, void *chart, void *dataSource)
             return true;
         },
         "ChartsChartDataSourceChanged");
-    // --- s80 --- the chart's designer hears of it with the chart as
+    // The chart's designer hears of it with the chart as
     // subject and the new data source first in the record.
     if (changed) {
         auto record = std::make_shared<std::array<unsigned char, 8>>();
@@ -207,7 +206,6 @@ void setChartDataSource(Service &ws, void *chart, void *dataSource)
         std::memcpy(record->data(), &newSource, sizeof newSource);
         ws.postToObjectObservers("ChartsChartDataSourceChanged", chart, record);
     }
-    // --- end s80 ---
     edited(ws, chart, changed);
 }
 

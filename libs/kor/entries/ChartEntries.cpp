@@ -280,7 +280,7 @@ extern "C" void kor_chartsWorkspaceFormChartSaveSorts(void *context, void *formS
         korlib::charts::criteria::save(*ws, chart, korlib::workspace::ChartProp::Sorts);
 }
 
-// --- s80: the chart diagram's right-click menu --- runs an action of the
+// The chart diagram's right-click menu: runs an action of the
 // menu the chart's diagram last asked for.
 #include "charts/ChartMenu.h"
 
@@ -297,4 +297,3 @@ extern "C" void kor_chartsRunRightClickAction(void *context, void *action)
     if (korlib::Context::find(context) && action)
         korlib::charts::runRightClickAction(action);
 }
-// --- end s80 ---
