@@ -6,6 +6,8 @@
 // still alive. What a handler built for the queued step (field lists,
 // validity lists) is freed also when the window is gone.
 #include "ChartsChartDesign.h"
+#include "DesignerWorkspaceCommands.h"
+#include "ChartsWorkspaceDesignForm.h"
 
 #include "OverlayDialog.h"
 
@@ -197,6 +199,39 @@ void TChartsChartDesignForm::ObserveDataSource(void *DataSource)
                                         nullptr);
     }
     FObservedDataSource = DataSource;
+}
+
+void TChartsChartDesignForm::OnChartsControlFrameShowColorPalette(QObject *, const QString &, void *,
+                                                                  void *ccUserInfo, void *)
+{
+    if (!ccUserInfo)
+        return;
+    void *control = nullptr;
+    std::memcpy(&control, ccUserInfo, sizeof control);
+    const quint32 formID = FormID();
+    ThreadCenter->Queue([this, formID, control] {
+        if (!IsFormAlive(formID))
+            return;
+        if (TChartsWorkspaceDesignForm *window = WorkspaceWindowOf(this))
+            window->CreateColorPalettePicker(FChartHandle, control, FControlFrame);
+    });
+}
+
+void TChartsChartDesignForm::OnChartsControlFrameShowEditor(QObject *, const QString &, void *, void *ccUserInfo,
+                                                            void *)
+{
+    if (!ccUserInfo)
+        return;
+    void *control = nullptr;
+    std::memcpy(&control, ccUserInfo, sizeof control);
+    const bool allowMultiLine = static_cast<const unsigned char *>(ccUserInfo)[8] != 0;
+    const quint32 formID = FormID();
+    ThreadCenter->Queue([this, formID, control, allowMultiLine] {
+        if (!IsFormAlive(formID))
+            return;
+        if (TChartsWorkspaceDesignForm *window = WorkspaceWindowOf(this))
+            window->createEEMemoWithParameters(FChartHandle, control, allowMultiLine, FControlFrame);
+    });
 }
 
 void TChartsChartDesignForm::OnChartsChartDataSourceChanged(QObject *, const QString &, void *, void *ccUserInfo,

@@ -305,6 +305,8 @@ void TChartsChartDesignForm::PrepareShow(TVFContext *VFContext, void *VFDiagramH
             {"ChartsObjectValidityChanged", ChartHandle},
             {"ChartsChartTypeChanged", nullptr},
             {"ChartsChartDataSourceChanged", ChartHandle},
+            {"ChartsControlFrameShowColorPalette", ChartHandle},
+            {"ChartsControlFrameShowEditor", ChartHandle},
             {"ChartsObjectRelationFetched", ChartHandle},
             {"ChartsChartDataFetched", ChartHandle},
             {"ChartsChartCompatibleStateChanged", ChartHandle},

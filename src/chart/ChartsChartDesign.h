@@ -267,6 +267,12 @@ public:
 
     // Notification handlers (posting thread; the window is changed only in
     // what they queue).
+    // The property panel asks for the palette picker or the text editor of
+    // one of its controls; the workspace window holding the designer opens it.
+    Q_INVOKABLE void OnChartsControlFrameShowColorPalette(QObject *observer, const QString &notificationName,
+                                                          void *subject, void *ccUserInfo, void *uiUserInfo);
+    Q_INVOKABLE void OnChartsControlFrameShowEditor(QObject *observer, const QString &notificationName, void *subject,
+                                                    void *ccUserInfo, void *uiUserInfo);
     Q_INVOKABLE void OnChartsChartDataSourceChanged(QObject *observer, const QString &notificationName, void *subject,
                                                     void *ccUserInfo, void *uiUserInfo);
     Q_INVOKABLE void OnChartsObjectRelationFetched(QObject *observer, const QString &notificationName, void *subject,

@@ -3,6 +3,8 @@
 // information there and queues the rest to the main thread, where the step
 // runs only while the window still lives.
 #include "ChartsDashboardDesignForm.h"
+#include "DesignerWorkspaceCommands.h"
+#include "ChartsWorkspaceDesignForm.h"
 #include "ChartsDashboardPresent.h"
 #include "Localization.h"
 
@@ -230,11 +232,19 @@ void TChartsDashboardDesignForm::OnChartsControlFrameShowEditor(QObject *, QStri
 {
     if (!ccUserInfo)
         return;
-    QueueWhileAlive([](TChartsDashboardDesignForm *window) {
+    void *control = nullptr;
+    std::memcpy(&control, ccUserInfo, sizeof control);
+    const bool allowMultiLine = static_cast<const unsigned char *>(ccUserInfo)[8] != 0;
+    QueueWhileAlive([control, allowMultiLine](TChartsDashboardDesignForm *window) {
         // An edit of a page text ends first; the property editor pop-up is
         // the workspace window's.
-        if (window->FMemo && window->FMemo->isVisible())
+        if (window->FMemo && window->FMemo->isVisible()) {
             window->EndShowEditor();
+            return;
+        }
+        if (TChartsWorkspaceDesignForm *owner = WorkspaceWindowOf(window))
+            owner->createEEMemoWithParameters(window->ObjectHandle(), control, allowMultiLine,
+                                              window->ControlFrame());
     });
 }
 

@@ -1,4 +1,5 @@
 #include "QueryNodeEditor.h"
+#include "DarkTheme.h"
 
 #include "ChartsAutoCompleteKeywords.h"
 #include "ChartsParameterEmptyPanel.h"
@@ -44,14 +45,6 @@ QWidget *newPanel(const QString &name, QWidget *parent)
     auto *panel = new QWidget(parent);
     panel->setObjectName(name);
     return panel;
-}
-
-void paint(QWidget *widget, const QColor &color)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, color);
-    widget->setPalette(palette);
-    widget->setAutoFillBackground(true);
 }
 
 bool isSqlSystem(TCCConnType connType)
@@ -307,7 +300,7 @@ void TChartsDataSourceQueryForm::BuildControls()
     }
 
     for (QWidget *separator : {plSeparator1, plSeparator2})
-        paint(separator, QColor(227, 227, 227));
+        PaintWindowBackground(separator, QColor(227, 227, 227));
 }
 
 void TChartsDataSourceQueryForm::SetLocalization()
@@ -335,9 +328,9 @@ void TChartsDataSourceQueryForm::ApplyTheme()
     TBaseForm::ApplyTheme();
     const bool dark = IsDarkThemeActive();
     if (dark)
-        paint(plBottom, QColor(64, 64, 64));
+        PaintWindowBackground(plBottom, QColor(64, 64, 64));
     for (QWidget *separator : {plSeparator1, plSeparator2})
-        paint(separator, dark ? QColor(80, 80, 80) : QColor(227, 227, 227));
+        PaintWindowBackground(separator, dark ? QColor(80, 80, 80) : QColor(227, 227, 227));
 }
 
 // ---- Opening ------------------------------------------------------------------------------------------------

@@ -744,3 +744,11 @@ QList<QPair<QString, QString>> TStyleManager::StyleHooks()
 {
     return styleHooks();
 }
+
+void PaintWindowBackground(QWidget *Widget, const QColor &Color)
+{
+    QPalette palette = Widget->palette();
+    palette.setColor(QPalette::Window, Color);
+    Widget->setPalette(palette);
+    Widget->setAutoFillBackground(true);
+}

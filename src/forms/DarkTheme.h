@@ -65,6 +65,8 @@ void ApplyDarkThemeToControl(QWidget *Control);
 void ApplyLightThemeToControl(QWidget *Control);
 // The dispatcher: the control by its kind, then its child controls.
 void ApplyThemeToControl(QWidget *Control, bool Dark);
+// Fills the widget's background with Color (its window colour, filled).
+void PaintWindowBackground(QWidget *Widget, const QColor &Color);
 
 // The caption and frame of the top-level window that holds the control.
 void UpdateFormCaptionTheme(QWidget *Control, bool Dark);

@@ -259,6 +259,9 @@ public:
 
 class TControlEdit : public QLineEdit, public TPanelControl {
 public:
+    // A text the tool, the clear button or a larger editor put in counts
+    // as typed.
+    void setTextByUser(const QString &value);
     TControlEdit(void *handle, void *controlService, QWidget *parent);
     QWidget *widget() override { return this; }
     void objectToControl(bool layoutParent) override;
@@ -295,8 +298,6 @@ protected:
 private:
     // Width of a text in the field, with the field's own margins.
     int fieldWidth(const QString &text) const;
-    // A text the tool or the clear button put in counts as typed.
-    void setTextByUser(const QString &value);
     // The full and the shortened text of an edit of the automatic size.
     void setAutoCaption(const QString &value);
     void updateToolButtons(bool textEmpty);

@@ -28,14 +28,6 @@ QWidget *part(QWidget *parent, const char *name)
     return made;
 }
 
-void paint(QWidget *widget, const QColor &color)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, color);
-    widget->setPalette(palette);
-    widget->setAutoFillBackground(true);
-}
-
 } // namespace
 
 TInfoPage::TInfoPage(QWidget *AOwner) : QWidget(AOwner)
@@ -530,11 +522,11 @@ void TInfoPageControlFrame::applyTheme()
 {
     const bool dark = AppDarkMode();
     const QColor back = dark ? QColor(0x28, 0x28, 0x28) : ColorToQColor(clWindow);
-    paint(this, back);
+    PaintWindowBackground(this, back);
     for (QWidget *row : {PanelTopPadding, PanelTop, PanelTitle, PanelSectionHeader, FPageHost})
-        paint(row, back);
+        PaintWindowBackground(row, back);
     for (TInfoPage *page : std::as_const(FPages))
-        paint(page, back);
+        PaintWindowBackground(page, back);
     QFont font = largerFont(ObtainScaledFont(this, &UIFont()).value_or(this->font()));
     font.setBold(true);
     laSectionHeader->setFont(font);
@@ -543,8 +535,8 @@ void TInfoPageControlFrame::applyTheme()
     laSectionHeader->setPalette(palette);
     laSectionHeader->adjustSize();
 
-    paint(FMessagePanel, back);
-    paint(FMessageImagePanel, back);
+    PaintWindowBackground(FMessagePanel, back);
+    PaintWindowBackground(FMessageImagePanel, back);
     const auto colour = [](QWidget *widget, const QColor &text, const QColor &base) {
         SetControlFontColor(widget, QColorToColor(text));
         SetControlColor(widget, QColorToColor(base));

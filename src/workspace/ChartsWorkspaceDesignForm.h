@@ -193,6 +193,22 @@ public:
     // The share dialog of the open workspace document; nothing without one.
     void ShareWorkspace();
 
+    // --- editors of property controls ---
+    // A designer's property panel asks for a larger editor than the panel
+    // holds: the palette picker for a chart's colour series, or the
+    // text-with-parameters editor for a text property. Each opens next to the
+    // property control when frame (the asking designer's panel) knows it,
+    // the picker at the mouse cursor otherwise.
+    void CreateColorPalettePicker(void *ChartHandle, void *ControlHandle, class TControlFrame *frame);
+    void ColorPalettePickerOnClick(int index);
+    void createEEMemoWithParameters(void *ObjectHandle, void *ControlHandle, bool aAllowMultiLine,
+                                    class TControlFrame *frame);
+    void EditEEMemoEvent(QObject *sender, const QString &value);
+    void EEMemoWithParametersClose(QObject *sender);
+    // The picker and the text editor while open; nil otherwise.
+    class TChartsPickerPopup *ColorPalettePicker() const;
+    class TChartsParameterEEMemoPopupForm *EEMemoPopup() const;
+
     // --- information pane and view settings ---
     // The pane right of the object list: the selection's information and
     // relations.
@@ -419,6 +435,12 @@ private:
     TNotificationBar *FCompatibleBar = nullptr;
     QPointer<TVFContext> FDVWorkspace;
     bool FRecovered = false;
+
+    void *FChartHandleForColorPalettePicker = nullptr;
+    QPointer<QWidget> FColorPalettePicker;
+    QPointer<QWidget> FEEMemoPopup;
+    QPointer<class TControlFrame> FLastEEMemoPopupControlFrame;
+    QPointer<QWidget> FLastEEMemoPopupControl;
 
     void *FCSFormHandle = nullptr;
     void *FDVContextHandle = nullptr;

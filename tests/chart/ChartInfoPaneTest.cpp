@@ -6,6 +6,7 @@
 #include "ChartSampleFixture.h"
 
 #include "CMChartsChart.h"
+#include "ChartPalettes.h"
 #include "CMObject.h"
 #include "ColorPickDialog.h"
 #include "ChartsHeaderInfoPanel.h"
@@ -23,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
 #include <QTreeWidget>
@@ -46,8 +48,8 @@ protected:
     TChartsChartDesignForm *openReady(void *chart)
     {
         TChartsChartDesignForm *form = openDesigner(chart);
-        // The panel's combo box lists the palettes once it has fetched them.
-        EXPECT_TRUE(waitUntil([&] { return paletteBox(form) && paletteBox(form)->count() > 1; }));
+        // The panel is built once the palette button shows the chart's palette.
+        EXPECT_TRUE(waitUntil([&] { return paletteButton(form) != nullptr; }));
         return form;
     }
     static QLineEdit *titleEdit(TChartsChartDesignForm *form)
@@ -74,16 +76,25 @@ protected:
                     return swatch;
         return nullptr;
     }
-    static QComboBox *paletteBox(TChartsChartDesignForm *form)
+    // The button that asks for the palette picker: "Color Palette: <name>".
+    static QPushButton *paletteButton(TChartsChartDesignForm *form)
     {
-        return form->ControlFrame() ? form->ControlFrame()->findChild<QComboBox *>() : nullptr;
+        if (form->ControlFrame())
+            for (QPushButton *button : form->ControlFrame()->findChildren<QPushButton *>())
+                if (button->text().startsWith(QStringLiteral("Color Palette: ")))
+                    return button;
+        return nullptr;
     }
-    // A pick from the open list: the box shows the entry and reports it.
-    static void pickPalette(TChartsChartDesignForm *form, int index)
+    static QString paletteText(int templateValue)
     {
-        QComboBox *box = paletteBox(form);
-        box->setCurrentIndex(index);
-        emit box->activated(index);
+        return QStringLiteral("Color Palette: ") + QString::fromUtf8(zabi::ChartPalettes[templateValue - 1].name);
+    }
+    // A palette picked as the window's picker picks it (the designer here
+    // has no workspace window around it).
+    void pickPalette(TChartsChartDesignForm *form, int index)
+    {
+        facade.chartsWorkspaceFormApplyChartsPropertiesColorSeriesTemplate(
+            service, form->ObjectHandle(), libkorInterface::TCMChartsColorSeriesTemplate(index + 1));
     }
 
     QString chartTitle(void *chart)
@@ -228,9 +239,8 @@ TEST_F(ChartInfoPaneTest, ThePropertiesPageShowsTheChartsPanelUnderItsNameAndTyp
     EXPECT_FALSE(checkBox(form, QStringLiteral("Show Data Labels"))->isChecked());
     ASSERT_NE(checkBox(form, QStringLiteral("Show Legend")), nullptr);
     EXPECT_TRUE(checkBox(form, QStringLiteral("Show Legend"))->isChecked());
-    ASSERT_NE(paletteBox(form), nullptr);
-    EXPECT_EQ(paletteBox(form)->count(), 8);
-    EXPECT_EQ(paletteBox(form)->currentIndex(), int(chartColorTemplate(chart)) - 1);
+    ASSERT_NE(paletteButton(form), nullptr);
+    EXPECT_EQ(paletteButton(form)->text(), paletteText(int(chartColorTemplate(chart))));
     EXPECT_TRUE(titleEdit(form)->isVisible());
 }
 
@@ -294,6 +304,30 @@ TEST_F(ChartInfoPaneTest, AnEditInThePanelChangesTheChartAndWhatTheChartsLibrary
         << withLegend.join(QLatin1Char('|')).toStdString();
 }
 
+TEST_F(ChartInfoPaneTest, AParametersPlaceholderInTheTitleIsDrawnAsTheParametersValue)
+{
+    void *chart = charts.first();
+    TChartsChartDesignForm *form = openReady(chart);
+    const QString identifier = facade.chartsWorkspaceFormObtainParameterIdentifier(service, QStringLiteral("Year"));
+    ASSERT_FALSE(identifier.isEmpty()) << "the sample has the parameter Year";
+    QLineEdit *edit = titleEdit(form);
+    edit->setFocus();
+    QTest::keyClicks(edit, QStringLiteral("Sales ") + identifier + QStringLiteral(" {{Nobody}}"));
+    form->PostPendingChanges();
+    // Kept as typed; drawn with the value, an unknown placeholder as written.
+    ASSERT_TRUE(waitUntil([&] { return chartTitle(chart).contains(identifier); }));
+    QString shown;
+    EXPECT_TRUE(waitUntil([&] {
+        for (const QString &text : drawnTexts(drawn(chart)))
+            if (text.startsWith(QStringLiteral("Sales ")))
+                shown = text;
+        return !shown.isEmpty();
+    }));
+    EXPECT_FALSE(shown.contains(identifier)) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith(QStringLiteral(" {{Nobody}}"))) << shown.toStdString();
+    EXPECT_GT(shown.size(), QStringLiteral("Sales  {{Nobody}}").size()) << shown.toStdString();
+}
+
 TEST_F(ChartInfoPaneTest, AnUndoPutsThePanelAndTheDrawnChartBack)
 {
     void *chart = charts.first();
@@ -341,7 +375,7 @@ TEST_F(ChartInfoPaneTest, WhatThePanelShowsIsSavedInTheWorkspaceFileAndComesBack
     EXPECT_EQ(titleEdit(again)->text(), title);
     EXPECT_TRUE(checkBox(again, QStringLiteral("Show Data Labels"))->isChecked());
     EXPECT_FALSE(checkBox(again, QStringLiteral("Show Legend"))->isChecked());
-    EXPECT_EQ(paletteBox(again)->currentIndex(), palette - 1);
+    EXPECT_TRUE(waitUntil([&] { return paletteButton(again)->text() == paletteText(palette); }));
     EXPECT_TRUE(waitUntil([&] { return drawnTexts(drawn(reopened)).contains(title); }));
 }
 
@@ -437,18 +471,28 @@ namespace {
 
 // The title box and the palette box reach to the pane's right side, so a
 // long title can be read.
-TEST_F(ChartInfoPaneTest, TheTitleAndPaletteBoxesTakeThePanesWidth)
+TEST_F(ChartInfoPaneTest, TheTitleTakesThePanesWidthAndThePaletteButtonIsSeenWhole)
 {
     TChartsChartDesignForm *form = openReady(charts.first());
     QApplication::processEvents(QEventLoop::AllEvents, 100);
     QWidget *pane = form->RightPane();
-    for (QWidget *box : {static_cast<QWidget *>(titleEdit(form)), static_cast<QWidget *>(paletteBox(form))}) {
-        ASSERT_NE(box, nullptr);
-        const QRect shown(box->mapTo(pane, QPoint(0, 0)), box->size());
-        const QRect visible = box->visibleRegion().boundingRect();
+    auto *title = dynamic_cast<TControlEdit *>(titleEdit(form));
+    ASSERT_NE(title, nullptr);
+    ASSERT_TRUE(title->FToolButton && title->FToolButton->isVisible()) << "the title's \"...\" button";
+    // The title with its button beside it runs to the pane's right edge.
+    QWidget *end = title->FToolButton;
+    struct Case {
+        QWidget *box;
+        bool toTheEdge;
+    };
+    for (const Case &c : {Case{title, false}, Case{end, true}, Case{paletteButton(form), false}}) {
+        ASSERT_NE(c.box, nullptr);
+        const QRect shown(c.box->mapTo(pane, QPoint(0, 0)), c.box->size());
+        const QRect visible = c.box->visibleRegion().boundingRect();
         // Seen whole: no container cuts it off at its own width.
-        EXPECT_EQ(visible.width(), box->width()) << box->metaObject()->className();
-        EXPECT_GT(shown.right(), pane->width() - 40) << shown.right() << " of " << pane->width();
+        EXPECT_EQ(visible.width(), c.box->width()) << c.box->metaObject()->className();
+        if (c.toTheEdge)
+            EXPECT_GT(shown.right(), pane->width() - 40) << shown.right() << " of " << pane->width();
         EXPECT_LE(shown.right(), pane->width());
     }
 }

@@ -8,6 +8,7 @@
 #include "dashboards/DashboardOperations.h"
 #include "dashboards/DashboardPages.h"
 #include "dashboards/MainThreadWork.h"
+#include "parameters/ParameterOperations.h"
 #include "workspace/WorkspaceKinds.h"
 #include "workspace/WorkspaceService.h"
 
@@ -414,10 +415,17 @@ bool chartLook(WorkspaceService &ws, void *chart, ChartLook &look)
     KorObject *object = chartOf(ws, chart);
     if (!object)
         return false;
+    std::string title;
+    {
+        auto locker = reading();
+        title = workspace::textValue(*object, workspace::ChartProp::Title);
+    }
+    // A parameter's placeholder in the title shows the parameter's value.
+    title = workspace::parameters::withCurrentValues(ws, title);
     auto locker = reading();
     look.chartType = chartTypeOf(*object);
     look.colorTemplate = std::int32_t(workspace::intValue(*object, workspace::ChartProp::ColorTemplate));
-    look.title = workspace::textValue(*object, workspace::ChartProp::Title);
+    look.title = std::move(title);
     look.valueLabels = workspace::boolValue(*object, workspace::ChartProp::ValueLabels);
     look.hideLegend = workspace::boolValue(*object, workspace::ChartProp::HideLegend);
     look.hideGridLines = workspace::boolValue(*object, workspace::ChartProp::HideGridLines);

@@ -335,7 +335,7 @@ void resetColors(Service &ws, void *chart)
     KorObject *object = chartOf(ws, chart);
     if (!object)
         return;
-    ws.edit(object, [&](KorObject &target) {
+    const bool changed = ws.edit(object, [&](KorObject &target) {
         auto locker = writing();
         const std::vector<std::int32_t> colors =
             templateColors(std::uint32_t(intValue(target, ChartProp::ColorTemplate)));
@@ -344,6 +344,9 @@ void resetColors(Service &ws, void *chart)
         setColors(target, colors);
         return true;
     });
+    // Drawn in the palette's colours at once, as a palette chosen is.
+    if (changed)
+        lookChanged(ws, chart);
 }
 
 // ---- Wells and their fields --------------------------------------------------------------------------------------

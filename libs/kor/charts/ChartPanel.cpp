@@ -10,6 +10,8 @@
 #include "workspace/WorkspaceKinds.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <functional>
 
 namespace korlib::charts {
@@ -104,6 +106,10 @@ ChartPanel::ChartPanel(WorkspaceService &ws, KorObject *chart)
     c::setText(m_title, c::prop::Description, "Title");
     // The title takes the width the panel has, so a long one can be read.
     c::set<std::int32_t>(m_title, c::prop::SizeType, ControlSizeTypeMax);
+    // "..." opens the larger editor that offers the workspace's parameters.
+    c::set<std::int32_t>(m_title, 16, ControlEditToolPositionRight);
+    c::set<std::int32_t>(m_title, 17, ControlEditToolCustom);
+    c::setText(m_title, 22, "Edit with parameters");
 
     KorObject *labels = section(*this, "Labels and Legend");
     m_valueLabels = add(labels, c::prop::Children, ControlKindCheckBox);
@@ -116,16 +122,8 @@ ChartPanel::ChartPanel(WorkspaceService &ws, KorObject *chart)
     c::setText(m_gridLines, c::prop::Description, "Show Grid Lines");
 
     KorObject *colors = section(*this, "Colors");
-    m_palette = add(colors, c::prop::Children, ControlKindComboBox);
-    c::setText(m_palette, c::prop::Description, "Color Palette");
-    c::set<std::int32_t>(m_palette, c::prop::SizeType, ControlSizeTypeMax);
-    c::set<std::int32_t>(m_palette, 15, ControlComboBoxValueTypeString);
-    std::vector<c::FetchItem> palettes;
-    for (std::uint32_t i = 0; i < ColorTemplateCount; ++i) {
-        const std::uint32_t templateEnum = ChartsColorSeriesTemplatePalette1 + i;
-        palettes.push_back({paletteCaption(templateEnum), reinterpret_cast<void *>(std::uintptr_t(templateEnum))});
-    }
-    setFetchItems(m_palette, std::move(palettes));
+    // The palettes are chosen from pictures in the window's picker.
+    m_palette = add(colors, c::prop::Children, ControlKindButton);
     // Every palette has as many colours; the chart keeps one per series.
     const std::size_t seriesCount = lookOf(*chart).seriesColors.size();
     for (std::size_t i = 0; i < seriesCount; ++i) {
@@ -139,6 +137,11 @@ ChartPanel::ChartPanel(WorkspaceService &ws, KorObject *chart)
 
     read();
     setDefaultFocus(m_title);
+}
+
+std::string ChartPanel::paletteButtonText(std::uint32_t templateEnum)
+{
+    return "Color Palette: " + paletteCaption(templateEnum);
 }
 
 std::string ChartPanel::paletteCaption(std::uint32_t templateEnum)
@@ -155,7 +158,7 @@ void ChartPanel::read()
     c::set<bool>(m_valueLabels, c::prop::Checked, look.valueLabels);
     c::set<bool>(m_legend, c::prop::Checked, look.legend);
     c::set<bool>(m_gridLines, c::prop::Checked, look.gridLines);
-    c::setText(m_palette, c::prop::ComboStringValue, paletteCaption(look.colorTemplate));
+    c::setText(m_palette, c::prop::Description, paletteButtonText(look.colorTemplate));
     for (std::size_t i = 0; i < m_seriesColors.size(); ++i) {
         const std::int32_t rgb = i < look.seriesColors.size() ? look.seriesColors[i] : 0;
         c::set<std::int32_t>(m_seriesColors[i], c::prop::ColorR, (rgb >> 16) & 0xFF);
@@ -194,14 +197,23 @@ void ChartPanel::changed(KorObject *description)
         };
         setChartSeriesColor(*ws, m_chart, std::size_t(swatch - m_seriesColors.begin()),
                             channel(c::prop::ColorR) << 16 | channel(c::prop::ColorG) << 8 | channel(c::prop::ColorB));
-    } else if (description == m_palette) {
-        const std::string chosen = c::getText(m_palette, c::prop::ComboStringValue);
-        for (std::uint32_t i = 0; i < ColorTemplateCount; ++i) {
-            const std::uint32_t templateEnum = ChartsColorSeriesTemplatePalette1 + i;
-            if (chosen == paletteCaption(templateEnum) && templateEnum != lookOf(*m_chart).colorTemplate)
-                ops::applyColorTemplate(*ws, m_chart, templateEnum);
-        }
     }
+}
+
+void ChartPanel::clicked(KorObject *description)
+{
+    const std::shared_ptr<WorkspaceService> ws = m_ws.lock();
+    if (!ws || !chartOf(*ws, m_chart) || (description != m_title && description != m_palette))
+        return;
+    // The control's handle first; the editor also reads one byte at 8:
+    // whether the text may span lines (a title may not).
+    auto record = std::make_shared<std::array<unsigned char, 16>>();
+    void *control = description;
+    std::memcpy(record->data(), &control, sizeof control);
+    (*record)[8] = 0;
+    ws->postToObjectObservers(description == m_title ? "ChartsControlFrameShowEditor"
+                                                     : "ChartsControlFrameShowColorPalette",
+                              m_chart, record);
 }
 
 std::shared_ptr<ChartPanel> propertyPanel(WorkspaceService &ws, KorObject *chart)

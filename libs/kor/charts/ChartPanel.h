@@ -28,10 +28,17 @@ public:
     // panel.
     void refresh();
     void changed(KorObject *description) override;
+    // The title's "..." asks the window for the text-with-parameters editor
+    // and the palette button for the palette picker, both next to the
+    // control ("ChartsControlFrameShowEditor", "ChartsControlFrameShowColorPalette"
+    // to the chart's observers).
+    void clicked(KorObject *description) override;
 
     // The palette's name in the panel ("Clear", "Sea" ...); empty outside
     // the templates.
     static std::string paletteCaption(std::uint32_t templateEnum);
+    // The palette button's text for a template.
+    static std::string paletteButtonText(std::uint32_t templateEnum);
 
 private:
     void read();

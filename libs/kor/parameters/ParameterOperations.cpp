@@ -7,6 +7,7 @@
 #include "workspace/WorkspaceKinds.h"
 #include "workspace/WorkspaceOperations.h"
 
+#include <algorithm>
 #include <mutex>
 #include <shared_mutex>
 #include <unordered_map>
@@ -100,6 +101,41 @@ bool isIdentifier(const std::string &text)
 {
     return text.size() > 4 && text.compare(0, 2, "{{") == 0 && text.compare(text.size() - 2, 2, "}}") == 0 &&
            isValidName(text.substr(2, text.size() - 4));
+}
+
+std::string withCurrentValues(Service &ws, std::string_view text)
+{
+    if (text.find("{{") == std::string_view::npos)
+        return std::string(text);
+    std::vector<std::pair<std::string, std::string>> values;
+    for (KorObject *parameter : parametersOf(ws)) {
+        auto locker = reading();
+        values.emplace_back(identifierOf(textValue(*parameter, ParameterProp::Name)),
+                            textValue(*parameter, ParameterProp::CurrentValue));
+    }
+    std::string out;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t open = text.find("{{", at);
+        if (open == std::string_view::npos)
+            break;
+        out.append(text.substr(at, open - at));
+        const std::size_t close = text.find("}}", open + 2);
+        const auto found = close == std::string_view::npos
+                               ? values.end()
+                               : std::find_if(values.begin(), values.end(), [&](const auto &value) {
+                                     return !value.first.empty() && value.first == text.substr(open, close + 2 - open);
+                                 });
+        if (found == values.end()) {
+            out.append("{{");
+            at = open + 2;
+            continue;
+        }
+        out.append(found->second);
+        at = close + 2;
+    }
+    out.append(text.substr(std::min(at, text.size())));
+    return out;
 }
 
 std::string supportLevelsText(std::int32_t levels)

@@ -30,6 +30,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace korlib::workspace::parameters {
@@ -57,6 +58,10 @@ bool isValidName(const std::string &name);
 // Empty for a name that is not valid.
 std::string identifierOf(const std::string &name);
 bool isIdentifier(const std::string &text);
+// text with each placeholder of a parameter of ws ({{Name}}) replaced by the
+// parameter's current value; unknown placeholders stay as written. For texts
+// shown to a user (a chart's title), never for SQL.
+std::string withCurrentValues(Service &ws, std::string_view text);
 std::string supportLevelsText(std::int32_t levels);
 
 // ---- The collection
