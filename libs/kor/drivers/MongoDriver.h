@@ -2,9 +2,11 @@
 // name) and the options of the connection's settings put into the
 // driver's own URI object, never pasted into a text; password (SCRAM),
 // X.509 and TLS; the server's version by buildInfo, its databases by
-// listDatabases, a database's collections as its tables, commands given as
-// JSON (each reply a result), and the documents of a find or an aggregate
-// as a result with a column per top-level field.
+// listDatabases, a database's collections as its tables (with their kinds
+// and creation options by listCollections, their storage statistics by
+// $collStats), commands given as JSON (each reply a result), and the
+// documents of a find or an aggregate as a result with a column per
+// top-level field.
 #pragma once
 
 #include "Driver.h"
