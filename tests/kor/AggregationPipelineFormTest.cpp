@@ -11,8 +11,6 @@ namespace {
 
 using namespace chartstest;
 
-constexpr qint32 MongoHostname = 29;
-constexpr qint32 MongoPort = 31;
 
 class AggregationPipelineFormTest : public ChartsWorkspaceTest {
 protected:
@@ -27,16 +25,10 @@ protected:
               "CMAggregationPipelineFormStageSelectionChanged", "CMAggregationPipelineFormModified"})
             kor::notificationCenterAddObserver(center, this, this, "On", name, nullptr, nullptr);
         ASSERT_TRUE(mongo.loadFixtureFile(ZELMORA_MONGO_FIXTURES "/mongo-shop.json"));
-        server = newConnection(ccMONGODB, "stand-in");
+        server = mongoConnection(mongo.port());
         ASSERT_NE(server, nullptr);
-        void *settings = readObject(server, ServerSettings);
-        writeString(settings, MongoHostname, "127.0.0.1");
-        void *accessor = facade.beginReadWriteAccess(settings);
-        kor::objectWriteUInt(accessor, MongoPort, std::uint32_t(mongo.port()), -1);
-        facade.endAccess(accessor);
-
-        ASSERT_TRUE(fetcher.fetchServerChildren(server));
-        ASSERT_TRUE(waitForPost("ServerObjectListFetched", server)) << errorsText();
+        if (HasFailure())
+            return;
         database = named(list(server, ServerSchemas), "shop");
         ASSERT_NE(database, nullptr);
         service = facade.createFormService(FormTypeAggregationPipelineForm_MONGODB);

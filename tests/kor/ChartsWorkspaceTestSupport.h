@@ -450,6 +450,25 @@ protected:
         EXPECT_TRUE(waitForPost("ServerObjectListFetched", made));
         return {made, named(list(made, ServerSchemas), "main")};
     }
+    // A connection of the local project to the MongoDB stand-in on port,
+    // with its databases listed; nil when it could not be made.
+    void *mongoConnection(int port)
+    {
+        constexpr qint32 MongoHostname = 29;
+        constexpr qint32 MongoPort = 31;
+        void *made = newConnection(ccMONGODB, "stand-in");
+        if (!made)
+            return nullptr;
+        void *settings = readObject(made, ServerSettings);
+        writeString(settings, MongoHostname, "127.0.0.1");
+        void *accessor = facade.beginReadWriteAccess(settings);
+        kor::objectWriteUInt(accessor, MongoPort, std::uint32_t(port), -1);
+        facade.endAccess(accessor);
+        forgetPosts();
+        EXPECT_TRUE(fetcher.fetchServerChildren(made));
+        EXPECT_TRUE(waitForPost("ServerObjectListFetched", made)) << errorsText();
+        return made;
+    }
     // A connection of the local project, named, with its settings untouched.
     void *newConnection(TCCConnType connType, const std::string &name)
     {

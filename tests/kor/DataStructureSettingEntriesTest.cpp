@@ -13,8 +13,6 @@ namespace {
 
 using namespace chartstest;
 
-constexpr qint32 MongoHostname = 29;
-constexpr qint32 MongoPort = 31;
 constexpr qint32 SchemaCollections = 14;
 constexpr qint32 SettingFields = 3;
 constexpr qint32 SettingColumns = 6;
@@ -27,15 +25,7 @@ protected:
             {"_id": 1, "to": {"name": "Ann", "address": {"city": "Oslo"}}, "lines": [{"sku": "pen"}]}]}})")
     {
         EXPECT_TRUE(mongo.loadFixture(fixture));
-        void *server = newConnection(ccMONGODB, "stand-in");
-        void *settings = readObject(server, ServerSettings);
-        writeString(settings, MongoHostname, "127.0.0.1");
-        void *accessor = facade.beginReadWriteAccess(settings);
-        kor::objectWriteUInt(accessor, MongoPort, std::uint32_t(mongo.port()), -1);
-        facade.endAccess(accessor);
-        forgetPosts();
-        EXPECT_TRUE(fetcher.fetchServerChildren(server));
-        EXPECT_TRUE(waitForPost("ServerObjectListFetched", server));
+        void *server = mongoConnection(mongo.port());
         void *shop = named(list(server, ServerSchemas), "shop");
         EXPECT_NE(shop, nullptr);
         return shop ? named(fetchedTables(shop, SchemaCollections), "parcels") : nullptr;

@@ -188,6 +188,79 @@ TEST(MongoDriver, CollectionsAreTheTablesOfTheirDatabase)
     EXPECT_TRUE(contents.tables.empty());
 }
 
+TEST(MongoDriver, CollectionsComeWithTheirKindOptionsAndStorageStatistics)
+{
+    ShopServer shop;
+    ASSERT_TRUE(shop.connection);
+    ASSERT_TRUE(shop.server.setCollectionOptions(
+        "shop", "readings",
+        R"({"timeseries": {"timeField": "at", "metaField": "sensor", "granularity": "minutes",
+                           "bucketMaxSpanSeconds": 86400},
+            "expireAfterSeconds": {"$numberLong": "3600"},
+            "collation": {"locale": "nb", "strength": 2, "numericOrdering": true, "backwards": false}})"));
+    ASSERT_TRUE(shop.server.setCollectionOptions(
+        "shop", "log",
+        R"({"capped": true, "size": 1048576, "max": 500, "validator": {"level": {"$in": ["info", "error"]}},
+            "validationAction": "warn", "changeStreamPreAndPostImages": {"enabled": true}})"));
+    std::vector<MongoCollectionInfo> collections;
+    ASSERT_TRUE(shop.mongo().collections("shop", collections));
+    std::vector<std::string> names;
+    for (const MongoCollectionInfo &collection : collections)
+        names.push_back(collection.name + ":" + collection.type);
+    EXPECT_EQ(names, (std::vector<std::string>{"customers:collection", "log:collection", "orders:collection",
+                                               "readings:timeseries"}));
+    const MongoCollectionInfo &log = collections[1];
+    EXPECT_TRUE(log.capped);
+    EXPECT_EQ(log.cappedSize, "1048576");
+    EXPECT_EQ(log.cappedMax, "500");
+    EXPECT_TRUE(log.validatorIsQuery);
+    EXPECT_NE(log.validator.find("\"$in\""), std::string::npos) << log.validator;
+    EXPECT_EQ(log.validationAction, "warn");
+    EXPECT_TRUE(log.preAndPostImages);
+    const MongoCollectionInfo &readings = collections[3];
+    EXPECT_EQ(readings.timeField, "at");
+    EXPECT_EQ(readings.metaField, "sensor");
+    EXPECT_EQ(readings.granularity, 2);
+    EXPECT_EQ(readings.bucketMaxSpanSeconds, 86400);
+    EXPECT_TRUE(readings.expires);
+    EXPECT_EQ(readings.expireAfterSeconds, 3600);
+    EXPECT_EQ(readings.locale, "nb");
+    EXPECT_EQ(readings.strength, 2);
+    EXPECT_EQ(readings.numericOrdering, 2);
+    EXPECT_EQ(readings.backwards, 1);
+    EXPECT_EQ(readings.caseLevel, 0);
+    EXPECT_FALSE(collections[2].capped);
+    EXPECT_TRUE(collections[2].validator.empty());
+
+    MongoCollectionStatistics orders;
+    ASSERT_TRUE(shop.mongo().collectionStatistics("shop", "orders", orders));
+    EXPECT_EQ(orders.count, 8);
+    ASSERT_GT(orders.size, 0);
+    EXPECT_EQ(orders.avgObjSize, orders.size / 8);
+    EXPECT_EQ(orders.storageSize, 4096);
+    EXPECT_EQ(orders.nIndexes, 1);
+    EXPECT_EQ(orders.totalIndexSize, 4096);
+    EXPECT_FALSE(orders.capped);
+    MongoCollectionStatistics capped;
+    ASSERT_TRUE(shop.mongo().collectionStatistics("shop", "log", capped));
+    EXPECT_TRUE(capped.capped);
+    // What the server leaves out stays unknown: an empty collection has no
+    // average, a time series no document count.
+    EXPECT_EQ(capped.count, 0);
+    EXPECT_EQ(capped.avgObjSize, -1);
+    MongoCollectionStatistics series;
+    ASSERT_TRUE(shop.mongo().collectionStatistics("shop", "readings", series));
+    EXPECT_EQ(series.count, -1);
+    EXPECT_EQ(series.avgObjSize, -1);
+    EXPECT_EQ(series.size, 0);
+    EXPECT_EQ(series.nIndexes, 0);
+
+    shop.connection->close();
+    EXPECT_FALSE(shop.mongo().collectionStatistics("shop", "orders", orders));
+    EXPECT_EQ(orders.count, -1);
+    EXPECT_FALSE(shop.mongo().collections("shop", collections));
+}
+
 TEST(MongoDriver, ACollectionOpensAsDocumentsWithAColumnPerField)
 {
     ShopServer shop;

@@ -115,6 +115,63 @@ TEST(OdbcDriver, SQLiteDataSourceListsATableAndRunsASelect)
     std::filesystem::remove(file);
 }
 
+TEST(OdbcDriver, SQLiteTablesComeWithTheirFieldsPrimaryAndForeignKeys)
+{
+    if (!driverInstalled("libsqlite3odbc.so"))
+        GTEST_SKIP() << "SQLite's ODBC driver is not installed (scripts/bootstrap installs it)";
+    const std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                       ("zelmora-odbc-keys-" + std::to_string(::getpid()) + ".db");
+    std::filesystem::remove(file);
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "CREATE TABLE shelf(label TEXT NOT NULL DEFAULT 'none', aisle INTEGER, slot INTEGER,"
+                           " PRIMARY KEY (aisle, slot));"
+                           "CREATE TABLE item(id INTEGER PRIMARY KEY, aisle INTEGER, slot INTEGER, note TEXT,"
+                           " FOREIGN KEY (aisle, slot) REFERENCES shelf(aisle, slot) ON DELETE CASCADE);"
+                           "CREATE TABLE loose(word TEXT);",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+
+    // No data source: the driver and the file in the connection string.
+    Status status;
+    auto connection = openOdbcConnectionString(
+        "Driver=" + std::string(DriverFolder) + "libsqlite3odbc.so;Database=" + file.string() + ";", status);
+    ASSERT_TRUE(connection) << status.message;
+    SchemaContents contents;
+    ASSERT_TRUE(connection->listSchema(OdbcConnection::DefaultSchema, contents));
+    ASSERT_EQ(contents.tables.size(), 3u);
+    const auto table = [&](const std::string &name) -> const TableInfo & {
+        return *std::find_if(contents.tables.begin(), contents.tables.end(),
+                             [&](const TableInfo &t) { return t.name == name; });
+    };
+    const TableInfo &shelf = table("shelf");
+    ASSERT_EQ(shelf.fields.size(), 3u);
+    EXPECT_EQ(shelf.fields[0].primaryKeyPosition, 0);
+    EXPECT_TRUE(shelf.fields[0].notNull);
+    EXPECT_EQ(shelf.fields[1].primaryKeyPosition, 1);
+    EXPECT_EQ(shelf.fields[2].primaryKeyPosition, 2);
+    EXPECT_TRUE(shelf.foreignKeys.empty());
+
+    const TableInfo &item = table("item");
+    EXPECT_EQ(item.fields[0].primaryKeyPosition, 1);
+    ASSERT_EQ(item.foreignKeys.size(), 1u);
+    const ForeignKeyInfo &key = item.foreignKeys[0];
+    EXPECT_EQ(key.referencedTable, "shelf");
+    EXPECT_EQ(key.columns, (std::vector<std::string>{"aisle", "slot"}));
+    EXPECT_EQ(key.referencedColumns, (std::vector<std::string>{"aisle", "slot"}));
+    EXPECT_EQ(key.onDelete, "CASCADE");
+    EXPECT_TRUE(key.referencedSchema.empty());
+
+    const TableInfo &loose = table("loose");
+    EXPECT_EQ(loose.fields.size(), 1u);
+    EXPECT_EQ(loose.fields[0].primaryKeyPosition, 0);
+    EXPECT_TRUE(loose.foreignKeys.empty());
+    connection->close();
+    std::filesystem::remove(file);
+}
+
 TEST(OdbcDriver, AWrongDataSourceGivesTheDriverManagersMessage)
 {
     OdbcIniFiles ini("");
@@ -187,10 +244,16 @@ TEST(OdbcDriver, PostgreSQLDataSourceListsCatalogsSchemasAndEachSchemasTables)
         ASSERT_TRUE(connection->run("DROP SCHEMA IF EXISTS " + name + " CASCADE").status);
         ASSERT_TRUE(connection->run("CREATE SCHEMA " + name).status);
     }
-    ASSERT_TRUE(connection->run("CREATE TABLE " + schema + ".items (id INTEGER NOT NULL, label TEXT)").status);
+    ASSERT_TRUE(connection->run("CREATE TABLE " + schema + ".items (id INTEGER NOT NULL PRIMARY KEY, label TEXT)").status);
     ASSERT_TRUE(connection->run("CREATE VIEW " + schema + ".labels AS SELECT label FROM " + schema + ".items").status);
     ASSERT_TRUE(connection->run("INSERT INTO " + schema + ".items VALUES (1, 'one')").status);
-    ASSERT_TRUE(connection->run("CREATE TABLE " + other + ".items (other INTEGER)").status);
+    ASSERT_TRUE(connection->run("CREATE TABLE " + other + ".items (other INTEGER PRIMARY KEY)").status);
+    // Keys across schemas, and a primary key in an order of its own.
+    ASSERT_TRUE(connection->run("CREATE TABLE " + schema + ".links (a INTEGER, b INTEGER, PRIMARY KEY (b, a),"
+                                " CONSTRAINT to_items FOREIGN KEY (a) REFERENCES " + schema + ".items (id),"
+                                " CONSTRAINT to_other FOREIGN KEY (b) REFERENCES " + other +
+                                ".items (other) ON UPDATE SET NULL)")
+                    .status);
     ASSERT_TRUE(connection->run("CREATE TABLE " + other + ".stray (other INTEGER)").status);
 
     auto &odbc = static_cast<OdbcConnection &>(*connection);
@@ -208,10 +271,24 @@ TEST(OdbcDriver, PostgreSQLDataSourceListsCatalogsSchemasAndEachSchemasTables)
 
     SchemaContents contents;
     ASSERT_TRUE(connection->listSchema(schema, contents));
-    ASSERT_EQ(contents.tables.size(), 1u);
+    ASSERT_EQ(contents.tables.size(), 2u);
     EXPECT_EQ(contents.tables[0].name, "items");
     ASSERT_EQ(contents.tables[0].fields.size(), 2u); // not the other schema's "other"
     EXPECT_TRUE(contents.tables[0].fields[0].notNull);
+    EXPECT_EQ(contents.tables[0].fields[0].primaryKeyPosition, 1);
+    EXPECT_TRUE(contents.tables[0].foreignKeys.empty());
+    const TableInfo &links = contents.tables[1];
+    ASSERT_EQ(links.fields.size(), 2u);
+    EXPECT_EQ(links.fields[0].primaryKeyPosition, 2);
+    EXPECT_EQ(links.fields[1].primaryKeyPosition, 1);
+    ASSERT_EQ(links.foreignKeys.size(), 2u);
+    std::vector<std::string> keys;
+    for (const ForeignKeyInfo &key : links.foreignKeys)
+        keys.push_back(key.name + " " + key.columns.at(0) + "->" + key.referencedSchema + "." + key.referencedTable +
+                       "." + key.referencedColumns.at(0) + " " + key.onUpdate + "/" + key.onDelete);
+    std::sort(keys.begin(), keys.end());
+    EXPECT_EQ(keys, (std::vector<std::string>{"to_items a->.items.id NO ACTION/NO ACTION",
+                                              "to_other b->" + other + ".items.other SET NULL/NO ACTION"}));
     ASSERT_EQ(contents.views.size(), 1u);
     EXPECT_EQ(contents.views[0].name, "labels");
 

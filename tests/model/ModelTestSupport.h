@@ -3,6 +3,7 @@
 // properties the test classes bind.
 #pragma once
 
+#include "../common/ModelInfoLines.h"
 #include "CCZelmora.h"
 #include "CCZelmoraFetchObjects.h"
 #include "CMBase.h"
@@ -93,17 +94,6 @@ inline bool MakeDatabase(const QString &path, const char *sql)
         close(db);
     dlclose(library);
     return made;
-}
-
-// The information-pane lines of an object, as "caption=value" texts.
-inline QStringList InfoLines(TCMBase &object)
-{
-    StringObjectList info;
-    object.getObjectInfo(info);
-    QStringList lines;
-    for (qsizetype i = 0; i < info.Count(); ++i)
-        lines << info.Strings(i);
-    return lines;
 }
 
 inline const KorTestFixtures &Fixtures()

@@ -280,10 +280,22 @@ std::string MongoStandIn::reply(const std::string &commandBytes)
             std::lock_guard lock(m_lock);
             for (const auto &[collection, documents] : m_collections[database]) {
                 bson_t entry = BSON_INITIALIZER, options, info;
+                const std::string &declared = m_options[database][collection];
+                bson_t declaredOptions;
+                const bool hasOptions =
+                    !declared.empty() && bson_init_static(&declaredOptions,
+                                                          reinterpret_cast<const uint8_t *>(declared.data()),
+                                                          declared.size());
+                bson_iter_t series;
+                const bool timeSeries = hasOptions && bson_iter_init_find(&series, &declaredOptions, "timeseries");
                 BSON_APPEND_UTF8(&entry, "name", collection.c_str());
-                BSON_APPEND_UTF8(&entry, "type", "collection");
-                BSON_APPEND_DOCUMENT_BEGIN(&entry, "options", &options);
-                bson_append_document_end(&entry, &options);
+                BSON_APPEND_UTF8(&entry, "type", timeSeries ? "timeseries" : "collection");
+                if (hasOptions) {
+                    BSON_APPEND_DOCUMENT(&entry, "options", &declaredOptions);
+                } else {
+                    BSON_APPEND_DOCUMENT_BEGIN(&entry, "options", &options);
+                    bson_append_document_end(&entry, &options);
+                }
                 BSON_APPEND_DOCUMENT_BEGIN(&entry, "info", &info);
                 BSON_APPEND_BOOL(&info, "readOnly", false);
                 bson_append_document_end(&entry, &info);
@@ -310,6 +322,12 @@ std::string MongoStandIn::reply(const std::string &commandBytes)
             bson_t cursorOptions;
             bson_init_static(&cursorOptions, reinterpret_cast<const uint8_t *>(cursor.data()), cursor.size());
             batchSize = numberField(&cursorOptions, "batchSize", 0);
+            bson_t stages;
+            bson_iter_t stage, first;
+            if (bson_init_static(&stages, reinterpret_cast<const uint8_t *>(pipeline.data()), pipeline.size()) &&
+                bson_iter_init_find(&stage, &stages, "0") && BSON_ITER_HOLDS_DOCUMENT(&stage) &&
+                bson_iter_recurse(&stage, &first) && bson_iter_find(&first, "$collStats"))
+                return cursorReply(database, collection, {collectionStatistics(database, collection)}, batchSize);
         } else {
             bson_t stages = BSON_INITIALIZER;
             int index = 0;
@@ -465,6 +483,80 @@ std::string MongoStandIn::reply(const std::string &commandBytes)
     std::string bytes = bytesOf(&reply);
     bson_destroy(&reply);
     return bytes;
+}
+
+std::string MongoStandIn::collectionStatistics(const std::string &database, const std::string &collection)
+{
+    Documents documents;
+    std::string declared;
+    {
+        std::lock_guard lock(m_lock);
+        documents = m_collections[database][collection];
+        declared = m_options[database][collection];
+    }
+    bson_t options = BSON_INITIALIZER;
+    if (!declared.empty())
+        bson_init_static(&options, reinterpret_cast<const uint8_t *>(declared.data()), declared.size());
+    bson_iter_t it;
+    const bool timeSeries = bson_iter_init_find(&it, &options, "timeseries");
+    const bool capped = bson_iter_init_find(&it, &options, "capped") && bson_iter_as_bool(&it);
+    std::int64_t size = 0;
+    for (const std::string &document : documents)
+        size += std::int64_t(document.size());
+    const std::int64_t count = std::int64_t(documents.size());
+    // Storage comes in pages of 4 KB; the _id index takes one.
+    const std::int64_t storageSize = std::max<std::int64_t>(4096, (size + 4095) / 4096 * 4096);
+    const std::string ns = database + "." + collection;
+    bson_t reply = BSON_INITIALIZER, stats;
+    BSON_APPEND_UTF8(&reply, "ns", ns.c_str());
+    BSON_APPEND_UTF8(&reply, "host", "localhost:27017");
+    BSON_APPEND_DATE_TIME(&reply, "localTime", std::int64_t(time(nullptr)) * 1000);
+    BSON_APPEND_DOCUMENT_BEGIN(&reply, "storageStats", &stats);
+    // A time series counts buckets, not documents, and reports neither a
+    // document count nor an average; an empty collection has no average.
+    BSON_APPEND_INT32(&stats, "size", std::int32_t(size));
+    if (!timeSeries) {
+        BSON_APPEND_INT32(&stats, "count", std::int32_t(count));
+        if (count > 0)
+            BSON_APPEND_INT32(&stats, "avgObjSize", std::int32_t(size / count));
+        BSON_APPEND_INT32(&stats, "numOrphanDocs", 0);
+    } else {
+        bson_t buckets;
+        BSON_APPEND_DOCUMENT_BEGIN(&stats, "timeseries", &buckets);
+        const std::string bucketsNs = database + ".system.buckets." + collection;
+        BSON_APPEND_UTF8(&buckets, "bucketsNs", bucketsNs.c_str());
+        BSON_APPEND_INT32(&buckets, "bucketCount", count > 0 ? 1 : 0);
+        bson_append_document_end(&stats, &buckets);
+    }
+    BSON_APPEND_INT32(&stats, "storageSize", std::int32_t(storageSize));
+    BSON_APPEND_INT32(&stats, "freeStorageSize", 0);
+    BSON_APPEND_BOOL(&stats, "capped", capped);
+    if (capped && bson_iter_init_find(&it, &options, "size"))
+        BSON_APPEND_INT64(&stats, "maxSize", bson_iter_as_int64(&it));
+    const std::int32_t indexes = timeSeries ? 0 : 1;
+    BSON_APPEND_INT32(&stats, "nindexes", indexes);
+    BSON_APPEND_INT32(&stats, "totalIndexSize", 4096 * indexes);
+    BSON_APPEND_INT32(&stats, "totalSize", std::int32_t(storageSize + 4096 * indexes));
+    BSON_APPEND_INT32(&stats, "scaleFactor", 1);
+    bson_append_document_end(&reply, &stats);
+    std::string bytes = bytesOf(&reply);
+    bson_destroy(&reply);
+    return bytes;
+}
+
+bool MongoStandIn::setCollectionOptions(const std::string &database, const std::string &collection,
+                                        const std::string &options)
+{
+    bson_error_t error;
+    bson_t *document = bson_new_from_json(reinterpret_cast<const uint8_t *>(options.data()), ssize_t(options.size()),
+                                          &error);
+    if (!document)
+        return false;
+    std::lock_guard lock(m_lock);
+    m_collections[database][collection];
+    m_options[database][collection] = bytesOf(document);
+    bson_destroy(document);
+    return true;
 }
 
 MongoStandIn::MongoStandIn(std::string version, std::vector<std::string> databases)

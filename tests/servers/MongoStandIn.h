@@ -2,6 +2,8 @@
 // (OP_QUERY for the first handshake, OP_MSG after it) and answers hello,
 // buildInfo, listDatabases, listCollections, find, aggregate, getMore,
 // killCursors and endSessions; any other command fails as an unknown one.
+// An aggregate that starts with $collStats answers with the collection's
+// storage statistics, as a standalone server reports them.
 // Its collections live in memory, loaded from a JSON fixture. Pipelines are
 // evaluated for the stages the tests use: $match (equality and the
 // comparison operators), $project, $sort, $skip, $limit, $count and $group
@@ -47,6 +49,12 @@ public:
     // members are hosts ("host:port" each; the first is the primary) and
     // arbiters.
     void setReplicaSet(std::string name, std::vector<std::string> hosts, std::vector<std::string> arbiters = {});
+    // Creates the collection (empty unless a fixture filled it) with the
+    // creation options given as extended JSON ({"capped": true, "size":
+    // 4096}, {"timeseries": {"timeField": "at"}} ...), which
+    // listCollections reports; false when the text is not a document.
+    bool setCollectionOptions(const std::string &database, const std::string &collection,
+                              const std::string &options);
     // Cursors the clients closed with killCursors.
     int killedCursors() const { return m_killed; }
     // Commands received so far, by name.
@@ -64,6 +72,8 @@ private:
     void answer(int client);
     // The reply document (BSON bytes) to one command.
     std::string reply(const std::string &command);
+    // The $collStats document of one collection (BSON bytes).
+    std::string collectionStatistics(const std::string &database, const std::string &collection);
     std::string cursorReply(const std::string &database, const std::string &collection, Documents documents,
                             std::int64_t batchSize);
     bool waitDelay();
@@ -79,6 +89,7 @@ private:
 
     mutable std::mutex m_lock; // guards what follows
     std::map<std::string, std::map<std::string, Documents>> m_collections;
+    std::map<std::string, std::map<std::string, std::string>> m_options; // BSON bytes, by database and collection
     std::map<std::int64_t, Cursor> m_cursors;
     std::int64_t m_nextCursor = 1000;
     std::map<std::string, int> m_commands;

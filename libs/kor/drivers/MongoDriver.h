@@ -2,9 +2,11 @@
 // name) and the options of the connection's settings put into the
 // driver's own URI object, never pasted into a text; password (SCRAM),
 // X.509 and TLS; the server's version by buildInfo, its databases by
-// listDatabases, a database's collections as its tables, commands given as
-// JSON (each reply a result), and the documents of a find or an aggregate
-// as a result with a column per top-level field.
+// listDatabases, a database's collections as its tables (with their kinds
+// and creation options by listCollections, their storage statistics by
+// $collStats), commands given as JSON (each reply a result), and the
+// documents of a find or an aggregate as a result with a column per
+// top-level field.
 #pragma once
 
 #include "Driver.h"
@@ -43,6 +45,42 @@ struct MongoMember {
 struct MongoReplicaSet {
     std::string name;
     std::vector<MongoMember> members;
+};
+
+// A collection as its database lists it: its kind and the options it was
+// created with, passed through as the server gives them.
+struct MongoCollectionInfo {
+    std::string name;
+    std::string type = "collection"; // "collection", "timeseries" or "view"
+    bool capped = false;
+    std::string cappedSize, cappedMax; // empty when not capped
+    bool autoIndexId = false;
+    std::string validator;          // relaxed JSON; empty for none
+    bool validatorIsQuery = false;  // a query rather than a $jsonSchema document
+    std::string validationLevel, validationAction;
+    std::string storageEngine, indexOptionDefaults; // relaxed JSON; empty for none
+    // Collation; the switches are 0 when not given, 1 off, 2 on.
+    std::string locale, caseFirst, alternate, maxVariable;
+    int caseLevel = 0, numericOrdering = 0, backwards = 0, normalization = 0;
+    int strength = 0;
+    // Time series; granularity 0 not given, 1 seconds, 2 minutes, 3 hours,
+    // 4 custom bucketing.
+    std::string timeField, metaField;
+    int granularity = 0;
+    std::int64_t bucketMaxSpanSeconds = 0, bucketRoundingSeconds = 0;
+    bool clustered = false;
+    std::string clusteredIndexName;
+    bool expires = false;
+    std::int64_t expireAfterSeconds = 0;
+    bool preAndPostImages = false;
+};
+
+// A collection's storage statistics; -1 for each the server did not give
+// (a view, a time-series collection's document count, an average of an
+// empty collection).
+struct MongoCollectionStatistics {
+    std::int64_t count = -1, size = -1, avgObjSize = -1, storageSize = -1, nIndexes = -1, totalIndexSize = -1;
+    bool capped = false;
 };
 
 // Asks the first server the settings name (their host, or their first
@@ -93,6 +131,14 @@ public:
     // document follow it as dotted paths ("address.city").
     Status fieldPaths(const std::string &database, const std::string &collection, std::uint64_t maxDocuments,
                       std::vector<std::string> &paths);
+
+    // The collections and views of database, in name order, with their
+    // kinds and options.
+    Status collections(const std::string &database, std::vector<MongoCollectionInfo> &collections);
+    // The storage statistics of one collection, by the $collStats stage
+    // (summed over the shards of a sharded collection).
+    Status collectionStatistics(const std::string &database, const std::string &collection,
+                                MongoCollectionStatistics &statistics);
 
     static constexpr const char *CancelledMessage = "MongoDB: the operation was cancelled.";
 

@@ -3,6 +3,7 @@
 #include <sqlext.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 namespace korlib::drivers {
@@ -273,14 +274,87 @@ Status OdbcConnection::listSchema(const std::string &schema, SchemaContents &con
             field.declaredType = columnText(columns.handle, 6).value_or("");
             field.notNull = columnText(columns.handle, 11).value_or("1") == "0";
             field.defaultValue = columnText(columns.handle, 13);
+            field.comment = columnText(columns.handle, 12).value_or("");
             fields.push_back(std::move(field));
         }
     };
-    for (TableInfo &table : contents.tables)
+    for (TableInfo &table : contents.tables) {
         fieldsOf(table.name, table.fields);
+        keysOf(unnamed ? std::string() : schema, table);
+    }
     for (ViewInfo &view : contents.views)
         fieldsOf(view.name, view.fields);
     return Status::success();
+}
+
+namespace {
+
+// The text of an ODBC referential rule (SQL_CASCADE ...); empty for none.
+std::string ruleText(const std::optional<std::string> &rule)
+{
+    if (!rule || rule->empty())
+        return {};
+    switch (std::atoi(rule->c_str())) {
+    case SQL_CASCADE: return "CASCADE";
+    case SQL_RESTRICT: return "RESTRICT";
+    case SQL_SET_NULL: return "SET NULL";
+    case SQL_NO_ACTION: return "NO ACTION";
+    case SQL_SET_DEFAULT: return "SET DEFAULT";
+    default: return {};
+    }
+}
+
+} // namespace
+
+void OdbcConnection::keysOf(const std::string &schema, TableInfo &table)
+{
+    // The metadata calls take names as they are, not as patterns.
+    std::string owner = schema;
+    std::string name = table.name;
+    SQLCHAR *ownerArgument = owner.empty() ? nullptr : reinterpret_cast<SQLCHAR *>(owner.data());
+    const SQLSMALLINT ownerLength = owner.empty() ? 0 : SQL_NTS;
+    {
+        Statement keys(m_dbc);
+        if (SQL_SUCCEEDED(SQLPrimaryKeys(keys.handle, nullptr, 0, ownerArgument, ownerLength,
+                                         reinterpret_cast<SQLCHAR *>(name.data()), SQL_NTS)))
+            while (SQL_SUCCEEDED(SQLFetch(keys.handle))) {
+                const std::string column = columnText(keys.handle, 4).value_or("");
+                const int position = std::atoi(columnText(keys.handle, 5).value_or("0").c_str());
+                for (FieldInfo &field : table.fields)
+                    if (field.name == column)
+                        field.primaryKeyPosition = position;
+            }
+    }
+    // Each foreign key comes as one row per column, its key sequence
+    // starting again at 1.
+    Statement keys(m_dbc);
+    if (!SQL_SUCCEEDED(SQLForeignKeys(keys.handle, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, 0, ownerArgument,
+                                      ownerLength, reinterpret_cast<SQLCHAR *>(name.data()), SQL_NTS)))
+        return;
+    while (SQL_SUCCEEDED(SQLFetch(keys.handle))) {
+        const std::optional<std::string> referencedSchema = columnText(keys.handle, 2);
+        const std::string referencedTable = columnText(keys.handle, 3).value_or("");
+        const std::string referencedColumn = columnText(keys.handle, 4).value_or("");
+        const std::string column = columnText(keys.handle, 8).value_or("");
+        const int sequence = std::atoi(columnText(keys.handle, 9).value_or("1").c_str());
+        const std::optional<std::string> onUpdate = columnText(keys.handle, 10);
+        const std::optional<std::string> onDelete = columnText(keys.handle, 11);
+        const std::string keyName = columnText(keys.handle, 12).value_or("");
+        if (table.foreignKeys.empty() || sequence <= 1 || table.foreignKeys.back().name != keyName ||
+            table.foreignKeys.back().referencedTable != referencedTable) {
+            ForeignKeyInfo key;
+            key.id = int(table.foreignKeys.size());
+            key.name = keyName;
+            key.referencedTable = referencedTable;
+            if (referencedSchema && *referencedSchema != schema)
+                key.referencedSchema = *referencedSchema;
+            key.onUpdate = ruleText(onUpdate);
+            key.onDelete = ruleText(onDelete);
+            table.foreignKeys.push_back(std::move(key));
+        }
+        table.foreignKeys.back().columns.push_back(column);
+        table.foreignKeys.back().referencedColumns.push_back(referencedColumn);
+    }
 }
 
 Status OdbcConnection::runText(std::string_view sql, const QueryOptions &options, QueryResult &result)

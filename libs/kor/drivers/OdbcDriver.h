@@ -1,7 +1,8 @@
 // ODBC through the unixODBC driver manager: a data source name (or a
 // DSN-less connection string of driver and host) with the user's account,
-// the catalogue by SQLTables and SQLColumns (catalogs, the schemas of the
-// tables and views, each schema's tables, views and fields), and queries
+// the catalogue by SQLTables, SQLColumns, SQLPrimaryKeys and SQLForeignKeys
+// (catalogs, the schemas of the tables and views, each schema's tables,
+// views and fields, and each table's primary and foreign keys), and queries
 // whose rows go into a result store as text.
 #pragma once
 
@@ -61,6 +62,10 @@ private:
     OdbcConnection(SQLHENV env, SQLHDBC dbc) : m_env(env), m_dbc(dbc) {}
     Status runText(std::string_view sql, const QueryOptions &options, QueryResult &result);
     std::string exactPattern(const std::string &name) const;
+    // The table's primary key (into its fields) and foreign keys, by
+    // SQLPrimaryKeys and SQLForeignKeys; schema empty for a data source
+    // without schemas. A driver that cannot list keys leaves the table keyless.
+    void keysOf(const std::string &schema, TableInfo &table);
 
     SQLHENV m_env = SQL_NULL_HENV;
     SQLHDBC m_dbc = SQL_NULL_HDBC;

@@ -2,6 +2,7 @@
 
 #include "Sessions.h"
 #include "TreeObjects.h"
+#include "drivers/MongoDriver.h"
 #include "store/ObjectTree.h"
 
 namespace korlib::dbtree {
@@ -17,6 +18,50 @@ void setNamesOf(KorObject &object, const std::string &name)
 {
     for (std::int32_t property : {0, 1, 2})
         setText(object, property, name);
+}
+
+// A collection's statistics and creation options, by the numbers the
+// program's collection wrapper reads.
+void fillCollection(KorObject &table, const drivers::MongoCollectionInfo &info,
+                    const drivers::MongoCollectionStatistics &statistics)
+{
+    setInt64(table, 11, statistics.count);
+    setInt64(table, 12, statistics.size);
+    setInt64(table, 13, statistics.avgObjSize);
+    setInt64(table, 14, statistics.storageSize);
+    setInt64(table, 15, statistics.nIndexes);
+    setInt64(table, 16, statistics.totalIndexSize);
+    setBool(table, 17, statistics.capped || info.capped);
+    setBool(table, 18, info.autoIndexId);
+    setText(table, 19, info.cappedSize);
+    setText(table, 20, info.cappedMax);
+    setText(table, 23, info.storageEngine);
+    // TableValidatorTypeJSONSchema_MONGODB 0, TableValidatorTypeQuery_MONGODB 1.
+    setInt(table, 24, info.validatorIsQuery ? 1 : 0);
+    setText(table, 25, info.validator);
+    setText(table, 28, info.validationLevel);
+    setText(table, 29, info.validationAction);
+    setText(table, 30, info.indexOptionDefaults);
+    // Collation: the switches are Default 0, Off 1, On 2 as the driver gives them.
+    setText(table, 31, info.locale);
+    setInt(table, 32, info.caseLevel);
+    setText(table, 33, info.caseFirst);
+    setInt(table, 34, info.strength);
+    setInt(table, 35, info.numericOrdering);
+    setText(table, 36, info.alternate);
+    setText(table, 37, info.maxVariable);
+    setInt(table, 38, info.backwards);
+    setInt(table, 39, info.normalization);
+    setText(table, 40, info.timeField);
+    setText(table, 41, info.metaField);
+    setInt(table, 42, info.granularity);
+    setInt64(table, 43, info.bucketMaxSpanSeconds);
+    setInt64(table, 44, info.bucketRoundingSeconds);
+    setBool(table, 45, info.clustered);
+    setText(table, 46, info.clusteredIndexName);
+    setBool(table, 47, info.expires);
+    setInt64(table, 48, info.expireAfterSeconds);
+    setBool(table, 49, info.preAndPostImages);
 }
 
 // The databases MongoDB keeps for itself.
@@ -41,11 +86,21 @@ std::map<std::uint32_t, ObjectKind> mongoKinds()
         table.properties.push_back({list, K::ObjectList});
     for (std::int32_t count = 11; count <= 16; ++count)
         table.properties.push_back({count, K::Int64});
-    table.properties.push_back({17, K::Bool});
-    table.properties.push_back({52, K::Int32});
-    table.properties.push_back({53, K::Int32});
-    table.infoRows = {{"Documents", 11, -1, InfoInt64}, {"Size", 12, -1, InfoInt64}};
+    // Creation options.
+    for (std::int32_t flag : {17, 18, 21, 22, 45, 47, 49})
+        table.properties.push_back({flag, K::Bool});
+    for (std::int32_t text : {19, 20, 23, 25, 28, 29, 30, 31, 33, 36, 37, 40, 41, 46})
+        table.properties.push_back({text, K::Text});
+    for (std::int32_t number : {24, 32, 34, 35, 38, 39, 42, 52, 53})
+        table.properties.push_back({number, K::Int32});
+    for (std::int32_t number : {43, 44, 48})
+        table.properties.push_back({number, K::Int64});
+    table.infoRows = {{"Documents", 11, -1, InfoInt64},       {"Capped", 17, -1, InfoBool},
+                      {"Size", 12, -1, InfoInt64},            {"Average Document Size", 13, -1, InfoInt64},
+                      {"Storage Size", 14, -1, InfoInt64},    {"Indexes", 15, -1, InfoInt64},
+                      {"Total Index Size", 16, -1, InfoInt64}};
     kinds[Table_MONGODB] = table;
+    kinds[TableTimeSeries_MONGODB] = table;
 
     // A pipeline being designed: its name, the collection it reads, its
     // script, and the database it reads when that is not its holder's.
@@ -76,22 +131,38 @@ Status syncMongoSchema(const void *context, void *schemaHandle)
     KorObject *schema = liveObjectWithText(schemaHandle, 0, name);
     if (!schema)
         return Status::failure("The database no longer exists.");
-    drivers::SchemaContents contents;
+    std::vector<drivers::MongoCollectionInfo> collections;
+    std::vector<drivers::MongoCollectionStatistics> statistics;
     Status status = withConnection(tree::enclosing(schemaHandle, tree::Enclosing::Server),
                                    [&](drivers::DriverConnection &connection) {
-                                       return connection.listSchema(name, contents);
+                                       auto *mongo = dynamic_cast<drivers::MongoConnection *>(&connection);
+                                       if (!mongo)
+                                           return Status::failure("This connection cannot list collections.");
+                                       if (Status listed = mongo->collections(name, collections); !listed)
+                                           return listed;
+                                       // A collection whose statistics cannot be read (a view, one the
+                                       // account may not read) is listed with none.
+                                       statistics.resize(collections.size());
+                                       for (std::size_t i = 0; i < collections.size(); ++i)
+                                           if (collections[i].type != "view")
+                                               mongo->collectionStatistics(name, collections[i].name, statistics[i]);
+                                       return Status::success();
                                    });
     if (!status)
         return status;
     if (!liveObject(schemaHandle))
         return Status::failure("The database no longer exists.");
     std::vector<std::string> names;
-    for (const drivers::TableInfo &table : contents.tables)
-        names.push_back(table.name);
+    std::vector<std::uint32_t> types;
+    for (const drivers::MongoCollectionInfo &collection : collections) {
+        names.push_back(collection.name);
+        types.push_back(collection.type == "timeseries" ? TableTimeSeries_MONGODB : Table_MONGODB);
+    }
     ChangeScope scope(schemaHandle);
-    putMatched(context, *schema, {MongoProp::SchemaTables}, Table_MONGODB, names, [&](KorObject &table, std::size_t i) {
+    putMatched(context, *schema, {MongoProp::SchemaTables}, types, names, [&](KorObject &table, std::size_t i) {
         setNamesOf(table, names[i]);
         setBool(table, MongoProp::TableIsSystem, names[i].rfind("system.", 0) == 0);
+        fillCollection(table, collections[i], statistics[i]);
     });
     return Status::success();
 }

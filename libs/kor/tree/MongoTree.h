@@ -1,7 +1,9 @@
 // The catalogue of a MongoDB connection in the object tree: its databases
-// (Schema_MONGODB) and their collections (Table_MONGODB), by name, with the
-// property numbers the program's wrappers read. Views are listed as an
-// empty list: the driver names collections only.
+// (Schema_MONGODB) and their collections (Table_MONGODB, or
+// TableTimeSeries_MONGODB for a time series), by name, with their storage
+// statistics and creation options under the property numbers the program's
+// wrappers read. Views are listed with the collections, without
+// statistics; the schema's own view list stays empty.
 #pragma once
 
 #include "drivers/Driver.h"
@@ -28,7 +30,7 @@ std::map<std::uint32_t, ObjectKind> mongoKinds();
 
 // Lists the connection's databases.
 drivers::Status syncMongoServer(const void *context, void *server, std::int32_t childrenList);
-// Lists the collections of a database.
+// Lists the collections of a database with their statistics and options.
 drivers::Status syncMongoSchema(const void *context, void *schema);
 
 } // namespace korlib::dbtree

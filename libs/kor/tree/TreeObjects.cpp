@@ -130,6 +130,12 @@ ChangeScope::~ChangeScope()
 Matched matchByName(KorObject &owner, std::int32_t property, std::uint32_t type,
                     const std::vector<std::string> &names, std::int32_t nameProperty)
 {
+    return matchByName(owner, property, std::vector<std::uint32_t>(names.size(), type), names, nameProperty);
+}
+
+Matched matchByName(KorObject &owner, std::int32_t property, const std::vector<std::uint32_t> &types,
+                    const std::vector<std::string> &names, std::int32_t nameProperty)
+{
     struct Held {
         std::string name;
         std::shared_ptr<KorObject> object;
@@ -144,7 +150,9 @@ Matched matchByName(KorObject &owner, std::int32_t property, std::uint32_t type,
         }
     }
     Matched matched;
-    for (const std::string &name : names) {
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const std::string &name = names[i];
+        const std::uint32_t type = types[i];
         std::shared_ptr<KorObject> found;
         for (Held &candidate : held) {
             if (!candidate.used && candidate.name == name && candidate.object->type() == type) {
@@ -176,7 +184,14 @@ void commit(const void *context, const std::function<void(ObjectElements &garbag
 void putMatched(const void *context, KorObject &owner, const std::vector<std::int32_t> &lists, std::uint32_t type,
                 const std::vector<std::string> &names, const std::function<void(KorObject &, std::size_t)> &fill)
 {
-    Matched matched = matchByName(owner, lists.front(), type, names);
+    putMatched(context, owner, lists, std::vector<std::uint32_t>(names.size(), type), names, fill);
+}
+
+void putMatched(const void *context, KorObject &owner, const std::vector<std::int32_t> &lists,
+                const std::vector<std::uint32_t> &types, const std::vector<std::string> &names,
+                const std::function<void(KorObject &, std::size_t)> &fill)
+{
+    Matched matched = matchByName(owner, lists.front(), types, names);
     commit(context, [&](ObjectElements &garbage) {
         for (std::size_t i = 0; i < names.size(); ++i)
             fill(*matched.elements[i], i);

@@ -79,6 +79,10 @@ struct Matched {
 // objects.
 Matched matchByName(KorObject &owner, std::int32_t property, std::uint32_t type,
                     const std::vector<std::string> &names, std::int32_t nameProperty = 0);
+// The same for a list whose objects differ in type: types[i] is the type of
+// the object named names[i].
+Matched matchByName(KorObject &owner, std::int32_t property, const std::vector<std::uint32_t> &types,
+                    const std::vector<std::string> &names, std::int32_t nameProperty = 0);
 
 // Puts one object of type per name, matched by name, into the lists of
 // owner (a connection keeps its databases in two), setting each through
@@ -86,6 +90,10 @@ Matched matchByName(KorObject &owner, std::int32_t property, std::uint32_t type,
 // the context's garbage. Takes the store's lock itself.
 void putMatched(const void *context, KorObject &owner, const std::vector<std::int32_t> &lists, std::uint32_t type,
                 const std::vector<std::string> &names, const std::function<void(KorObject &, std::size_t)> &fill);
+// The same with a type per name.
+void putMatched(const void *context, KorObject &owner, const std::vector<std::int32_t> &lists,
+                const std::vector<std::uint32_t> &types, const std::vector<std::string> &names,
+                const std::function<void(KorObject &, std::size_t)> &fill);
 
 // putMatched on the live object behind ownerHandle, under a read-write
 // access scope on it; false when the handle names no live object.

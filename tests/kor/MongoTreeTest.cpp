@@ -1,0 +1,92 @@
+// A MongoDB database lists its collections with the kind, the creation
+// options and the storage statistics the server reports, and the program's
+// collection wrapper shows them: a statistic the server leaves out is empty.
+#include "ChartsWorkspaceTestSupport.h"
+#include "MongoStandIn.h"
+
+#include "CMTable_MONGODB.h"
+#include "../common/ModelInfoLines.h"
+
+namespace {
+
+using namespace chartstest;
+
+constexpr qint32 SchemaTables = 14;
+
+// The program's wrappers reach the core library through the test's facade.
+class MongoTreeTest : public ChartsWorkspaceTest {
+protected:
+    void SetUp() override
+    {
+        ChartsWorkspaceTest::SetUp();
+        previous = CoreFacade;
+        CoreFacade = &facade;
+    }
+    void TearDown() override
+    {
+        CoreFacade = previous;
+        ChartsWorkspaceTest::TearDown();
+    }
+    TCCZelmora *previous = nullptr;
+};
+
+TEST_F(MongoTreeTest, CollectionsCarryTheKindOptionsAndStatisticsOfTheServer)
+{
+    zelmora_test::MongoStandIn mongo;
+    ASSERT_TRUE(mongo.loadFixtureFile(ZELMORA_MONGO_FIXTURES "/mongo-shop.json"));
+    ASSERT_TRUE(mongo.setCollectionOptions("shop", "readings",
+                                           R"({"timeseries": {"timeField": "at", "granularity": "hours"}})"));
+    ASSERT_TRUE(mongo.setCollectionOptions("shop", "log", R"({"capped": true, "size": 65536})"));
+    void *server = mongoConnection(mongo.port());
+    ASSERT_NE(server, nullptr);
+    void *database = named(list(server, ServerSchemas), "shop");
+    ASSERT_NE(database, nullptr);
+    const std::vector<void *> tables = fetchedTables(database, SchemaTables);
+    ASSERT_EQ(tables.size(), 4u);
+    void *orders = named(tables, "orders");
+    void *readings = named(tables, "readings");
+    void *log = named(tables, "log");
+    ASSERT_TRUE(orders && readings && log);
+    EXPECT_EQ(kor::objectGetType(orders), quint32(Table_MONGODB));
+    EXPECT_EQ(kor::objectGetType(readings), quint32(TableTimeSeries_MONGODB));
+
+    const auto wrapped = [](void *handle) {
+        auto collection = std::make_unique<TCMTable_MONGODB>();
+        collection->FCCHandle = handle;
+        TCMAccessBracket bracket(*collection, TCMAccessBracket::Read);
+        collection->fetchProperties();
+        return collection;
+    };
+    auto plain = wrapped(orders);
+    EXPECT_EQ(plain->getDetailViewValue(loTableCountMONGODB), QStringLiteral("8"));
+    EXPECT_EQ(plain->getDetailViewValue(loTableNIndexesMONGODB), QStringLiteral("1"));
+    EXPECT_EQ(plain->getDetailViewValue(loTableStorageSizeMONGODB), QStringLiteral("4 KB"));
+    EXPECT_EQ(plain->getDetailViewValue(loTableCappedMONGODB), QStringLiteral("No"));
+    const QStringList lines = InfoLines(*plain);
+    ASSERT_EQ(lines.size(), 7) << lines.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(lines[0], QStringLiteral("Documents=8"));
+    EXPECT_EQ(lines[4], QStringLiteral("Storage Size=4.00 KB (4,096)"));
+
+    // A time series reports no document count: the cell is empty and sorts
+    // before a count of 0.
+    auto series = wrapped(readings);
+    EXPECT_EQ(series->ObjectTypeString(), QStringLiteral("Time Series Collection"));
+    EXPECT_EQ(series->getDetailViewValue(loTableCountMONGODB), QString());
+    EXPECT_EQ(series->getDetailViewValue(loTableAvgObjSizeMONGODB), QString());
+    EXPECT_EQ(InfoLines(*series).value(0), QStringLiteral("Documents=--"));
+    auto capped = wrapped(log);
+    EXPECT_EQ(capped->getDetailViewValue(loTableCountMONGODB), QStringLiteral("0"));
+    EXPECT_EQ(capped->getDetailViewValue(loTableCappedMONGODB), QStringLiteral("Yes"));
+    EXPECT_LT(series->compareWith(capped.get(), loTableCountMONGODB), 0);
+    {
+        TCMAccessBracket bracket(*series, TCMAccessBracket::Read);
+        EXPECT_EQ(series->TimeField(), QStringLiteral("at"));
+        EXPECT_EQ(series->Granularity(), qint32(TableTimeseriesGranularityHours_MONGODB));
+    }
+    {
+        TCMAccessBracket bracket(*capped, TCMAccessBracket::Read);
+        EXPECT_EQ(capped->CappedSize(), QStringLiteral("65536"));
+    }
+}
+
+} // namespace
