@@ -3,8 +3,7 @@
 // field paths are checked before they reach the setting, and a recomputed
 // setting lists the documents' dotted paths with what the user added and
 // without what the user took out.
-#include "ChartsWorkspaceTestSupport.h"
-#include "MongoStandIn.h"
+#include "MongoCollectionTest.h"
 #include "SqlDialectTestSupport.h"
 
 #include <algorithm>
@@ -13,13 +12,10 @@ namespace {
 
 using namespace chartstest;
 
-constexpr qint32 MongoHostname = 29;
-constexpr qint32 MongoPort = 31;
-constexpr qint32 SchemaCollections = 14;
 constexpr qint32 SettingFields = 3;
 constexpr qint32 SettingColumns = 6;
 
-class DataStructureSettingEntriesTest : public ChartsWorkspaceTest {
+class DataStructureSettingEntriesTest : public MongoCollectionTest {
 protected:
     // The stand-in's collection "parcels", listed in the catalogue of a
     // connection of the local project.
@@ -27,18 +23,7 @@ protected:
             {"_id": 1, "to": {"name": "Ann", "address": {"city": "Oslo"}}, "lines": [{"sku": "pen"}]}]}})")
     {
         EXPECT_TRUE(mongo.loadFixture(fixture));
-        void *server = newConnection(ccMONGODB, "stand-in");
-        void *settings = readObject(server, ServerSettings);
-        writeString(settings, MongoHostname, "127.0.0.1");
-        void *accessor = facade.beginReadWriteAccess(settings);
-        kor::objectWriteUInt(accessor, MongoPort, std::uint32_t(mongo.port()), -1);
-        facade.endAccess(accessor);
-        forgetPosts();
-        EXPECT_TRUE(fetcher.fetchServerChildren(server));
-        EXPECT_TRUE(waitForPost("ServerObjectListFetched", server));
-        void *shop = named(list(server, ServerSchemas), "shop");
-        EXPECT_NE(shop, nullptr);
-        return shop ? named(fetchedTables(shop, SchemaCollections), "parcels") : nullptr;
+        return standInCollection("parcels");
     }
     // A new data source "Parcels" and the structure setting of collection
     // prepared for it.
@@ -68,7 +53,6 @@ protected:
         return std::find(names.begin(), names.end(), name) != names.end();
     }
 
-    zelmora_test::MongoStandIn mongo;
 };
 
 TEST_F(DataStructureSettingEntriesTest, TypedPathsAreCheckedAndTheSettingFollowsTheDocuments)

@@ -1,0 +1,63 @@
+// A workspace written by an earlier build of the program opens with every
+// object compatible and no incompatibility message, for the workspace's
+// windows and for the model windows alike.
+#include "ChartsWorkspaceTestSupport.h"
+
+using namespace chartstest;
+
+namespace {
+
+// A workspace as an earlier build wrote it: the first format, objects
+// without a format of their own and without the members added since (no
+// theme, no linked connections, no custom fields, no page objects).
+QByteArray earlierBuildWorkspace()
+{
+    return R"({
+  "format": "Zelmora BI workspace",
+  "formatVersion": 1,
+  "id": "ws-old",
+  "objects": [
+    {"kind": "dataSource", "id": "ds-1", "name": "Customers",
+     "nodes": [{"id": "n-1", "type": 1, "name": "Q", "connection": "Zelmora Sample",
+                "sql": "SELECT customer_id FROM customers",
+                "fields": [{"name": "customer_id", "type": 3}]}]},
+    {"kind": "chart", "id": "ch-1", "name": "Chart", "chartType": 11, "dataSource": "ds-1"},
+    {"kind": "dashboard", "id": "db-1", "name": "Board", "pages": [{"id": "p-1", "name": "Page 1"}]}
+  ]
+}
+)";
+}
+
+} // namespace
+
+TEST_F(ChartsWorkspaceTest, WorkspaceOfAnEarlierBuildIsCompatibleThroughout)
+{
+    const QString path = documents.filePath(QStringLiteral("earlier.zbi"));
+    writeFile(path, earlierBuildWorkspace());
+    void *service = newService();
+    ASSERT_TRUE(openFile(service, path)) << (errors().empty() ? "" : errors().back());
+
+    ASSERT_EQ(facade.chartsWorkspaceFormObtainNumberOfDataSources(service, true), 1);
+    ASSERT_EQ(facade.chartsWorkspaceFormObtainNumberOfCharts(service), 1);
+    ASSERT_EQ(facade.chartsWorkspaceFormObtainNumberOfDashboards(service), 1);
+    // The data source counts without asking for incompatible ones too.
+    EXPECT_EQ(facade.chartsWorkspaceFormObtainNumberOfDataSources(service, false), 1);
+    const std::pair<const char *, void *> objects[] = {
+        {"workspace", chartsOf(service)},
+        {"data source", facade.chartsWorkspaceFormObtainDataSource(service, 0, true)},
+        {"chart", facade.chartsWorkspaceFormObtainChart(service, 0)},
+        {"dashboard", facade.chartsWorkspaceFormObtainDashboard(service, 0)},
+    };
+    for (const auto &[kind, object] : objects) {
+        ASSERT_NE(object, nullptr) << kind;
+        EXPECT_EQ(facade.chartsWorkspaceFormObtainForwardCompatibleState(service, object),
+                  JsonForwardCompatibleStateCompatible)
+            << kind;
+        EXPECT_TRUE(facade.chartsWorkspaceFormObtainIncompatibleObjectErrorMessage(service, object).isEmpty()) << kind;
+        EXPECT_EQ(facade.modelWorkspaceFormObtainForwardCompatibleState(service, object),
+                  JsonForwardCompatibleStateCompatible)
+            << kind;
+        EXPECT_TRUE(facade.modelWorkspaceFormObtainIncompatibleObjectErrorMessage(service, object).isEmpty()) << kind;
+    }
+    EXPECT_TRUE(errors().empty()) << errorsText();
+}
