@@ -27,6 +27,11 @@ Seen seen;
 kor::handleVectorFree_t realHandleVectorFree = nullptr;
 kor::stringVectorFree_t realStringVectorFree = nullptr;
 kor::integerVectorFree_t realIntegerVectorFree = nullptr;
+kor::stringVectorItem_t realStringVectorItem = nullptr;
+
+// libkor keeps no nil items in a string vector: the stand-ins store this
+// text in their place, and the item stand-in below answers nil for it.
+constexpr const char *NilItem = "\x01nil";
 
 // "nil", or the vector's items as numbers joined by "|" in brackets.
 template <class Count, class Item> std::string numbersText(void *vector, Count count, Item item)
@@ -61,7 +66,7 @@ void *stringsOf(std::initializer_list<const char *> items)
 {
     void *vector = kor::stringVectorCreate();
     for (const char *item : items)
-        kor::stringVectorAdd(vector, item);
+        kor::stringVectorAdd(vector, item ? item : NilItem);
     return vector;
 }
 
@@ -72,7 +77,12 @@ protected:
     // The real free entries, taken before the counting stand-ins below
     // replace them.
     bool realFreesTaken = (realHandleVectorFree = kor::handleVectorFree, realStringVectorFree = kor::stringVectorFree,
-                           realIntegerVectorFree = kor::integerVectorFree, true);
+                           realIntegerVectorFree = kor::integerVectorFree,
+                           realStringVectorItem = kor::stringVectorItem, true);
+    EntrySwap<kor::stringVectorItem_t> itemSwap{kor::stringVectorItem, [](void *vector, std::int32_t index) {
+                                                    const char *item = realStringVectorItem(vector, index);
+                                                    return item && std::strcmp(item, NilItem) == 0 ? nullptr : item;
+                                                }};
     EntrySwap<kor::stringFree_t> freeSwap{kor::stringFree, &freeCopiedText};
     EntrySwap<kor::handleVectorFree_t> handleFreeSwap{kor::handleVectorFree, [](void *vector) {
                                                           ++seen.handleVectorsFreed;

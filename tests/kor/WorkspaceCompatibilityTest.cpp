@@ -1,6 +1,7 @@
 // A workspace written by an earlier build of the program opens with every
 // object compatible and no incompatibility message, for the workspace's
-// windows and for the model windows alike.
+// windows and for the model windows alike; one of a later format says so of
+// itself.
 #include "ChartsWorkspaceTestSupport.h"
 
 using namespace chartstest;
@@ -60,4 +61,18 @@ TEST_F(ChartsWorkspaceTest, WorkspaceOfAnEarlierBuildIsCompatibleThroughout)
         EXPECT_TRUE(facade.modelWorkspaceFormObtainIncompatibleObjectErrorMessage(service, object).isEmpty()) << kind;
     }
     EXPECT_TRUE(errors().empty()) << errorsText();
+}
+
+TEST_F(ChartsWorkspaceTest, WorkspaceOfALaterFormatSaysSoOfItself)
+{
+    const QString path = documents.filePath(QStringLiteral("later-format.zbi"));
+    writeFile(path, R"({"format": "Zelmora BI workspace", "formatVersion": 2, "id": "ws-new", "objects": []})");
+    void *service = newService();
+    ASSERT_TRUE(openFile(service, path)) << (errors().empty() ? "" : errors().back());
+    void *workspace = chartsOf(service);
+    EXPECT_EQ(facade.chartsWorkspaceFormObtainForwardCompatibleState(service, workspace),
+              JsonForwardCompatibleStatePartiallyIncompatible);
+    EXPECT_EQ(facade.chartsWorkspaceFormObtainIncompatibleObjectErrorMessage(service, workspace),
+              QStringLiteral("This workspace was saved by a later version of Zelmora BI; what this version does not "
+                             "know of it cannot be shown or changed."));
 }

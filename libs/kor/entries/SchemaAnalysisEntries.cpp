@@ -10,16 +10,19 @@
 // Schema analysis of the other systems is not available here.
 #include "KorEntryDecls.h"
 
-#include "drivers/MongoDriver.h"
 #include "forms/FormMessages.h"
 #include "forms/FormService.h"
 #include "schemaanalysis/SchemaAnalysis.h"
-#include "tree/ObjectOperations.h"
+#include "store/ObjectKinds.h"
+#include "store/ObjectStore.h"
 #include "tree/Sessions.h"
 #include "variants/VariantStore.h"
+#include "workspace/SourceDatabase.h"
+#include "workspace/WorkspaceService.h"
 
 #include <map>
 #include <mutex>
+#include <shared_mutex>
 
 using korlib::drivers::Status;
 using namespace libkorInterface;
@@ -120,19 +123,24 @@ void *sceneOf(const korlib::schemaanalysis::CollectionSchema &schema, const korl
     return scene;
 }
 
-// Reads the sample of collection's documents.
+// Reads the sample of collection's documents; ref names the collection.
 Status sampleOf(void *collection, korlib::drivers::ObjectRef &ref, std::vector<korlib::drivers::DocumentValue> &documents)
 {
-    const std::optional<korlib::drivers::ObjectRef> found = korlib::dbtree::objectRefOf(collection);
     void *server = korlib::dbtree::serverOf(collection);
-    if (!found || !server || korlib::dbtree::connectionSettingsOf(server).connType != ccMONGODB)
-        return Status::failure("Choose a MongoDB collection to analyse.");
-    ref = *found;
-    return korlib::dbtree::withConnection(server, [&](korlib::drivers::DriverConnection &connection) {
-        auto *mongo = dynamic_cast<korlib::drivers::MongoConnection *>(&connection);
-        return mongo ? mongo->documents(ref.schema, ref.name, std::string(), SampleSize, documents)
-                     : Status::failure("Choose a MongoDB collection to analyse.");
-    });
+    const bool onMongo = korlib::dbtree::connectionSettingsOf(server).connType == ccMONGODB;
+    {
+        std::shared_lock locker(korlib::ObjectStore::instance().lock());
+        const korlib::KorObject *base = korlib::ObjectStore::instance().findLocked(collection);
+        const korlib::KorObject *database = base ? base->parent() : nullptr;
+        if (!onMongo || !base || !database || !korlib::kinds::isSchema(database->type()))
+            return Status::failure("Choose a MongoDB collection to analyse.");
+        ref.name = korlib::workspace::textValue(*base, 0);
+        ref.schema = korlib::workspace::textValue(*database, 0);
+    }
+    std::string error;
+    if (!korlib::workspace::fetchDocuments(server, ref.schema, ref.name, SampleSize, documents, error))
+        return Status::failure(error);
+    return Status::success();
 }
 
 } // namespace

@@ -322,6 +322,12 @@ TCMJsonForwardCompatibleState WorkspaceService::compatibility(const void *handle
         KorObject *object = ObjectStore::instance().findLocked(handle);
         if (object && object->type() == ChartsUnknownObject && object->parent() == m_charts)
             return JsonForwardCompatibleStateFullyIncompatible;
+        // The workspace itself goes by the format its file was written in:
+        // an earlier build's is read in full.
+        if (object && object == m_charts)
+            return intValue(*object, ChartsProp::FormatVersion) > FormatVersion
+                       ? JsonForwardCompatibleStatePartiallyIncompatible
+                       : JsonForwardCompatibleStateCompatible;
     }
     KorObject *object = topLevel(handle);
     if (!object)
