@@ -45,6 +45,8 @@ TEST_F(ChartsWorkspaceTest, WorkspaceOfAnEarlierBuildIsCompatibleThroughout)
     EXPECT_EQ(facade.chartsWorkspaceFormObtainNumberOfDataSources(service, false), 1);
     const std::pair<const char *, void *> objects[] = {
         {"workspace", chartsOf(service)},
+        // What the workspace's window holds and asks about.
+        {"workspace file", facade.designFormGetDirtyObjectRef(service)},
         {"data source", facade.chartsWorkspaceFormObtainDataSource(service, 0, true)},
         {"chart", facade.chartsWorkspaceFormObtainChart(service, 0)},
         {"dashboard", facade.chartsWorkspaceFormObtainDashboard(service, 0)},
@@ -69,10 +71,12 @@ TEST_F(ChartsWorkspaceTest, WorkspaceOfALaterFormatSaysSoOfItself)
     writeFile(path, R"({"format": "Zelmora BI workspace", "formatVersion": 2, "id": "ws-new", "objects": []})");
     void *service = newService();
     ASSERT_TRUE(openFile(service, path)) << (errors().empty() ? "" : errors().back());
-    void *workspace = chartsOf(service);
-    EXPECT_EQ(facade.chartsWorkspaceFormObtainForwardCompatibleState(service, workspace),
-              JsonForwardCompatibleStatePartiallyIncompatible);
-    EXPECT_EQ(facade.chartsWorkspaceFormObtainIncompatibleObjectErrorMessage(service, workspace),
-              QStringLiteral("This workspace was saved by a later version of Zelmora BI; what this version does not "
-                             "know of it cannot be shown or changed."));
+    for (void *workspace : {chartsOf(service), facade.designFormGetDirtyObjectRef(service)}) {
+        ASSERT_NE(workspace, nullptr);
+        EXPECT_EQ(facade.chartsWorkspaceFormObtainForwardCompatibleState(service, workspace),
+                  JsonForwardCompatibleStatePartiallyIncompatible);
+        EXPECT_EQ(facade.chartsWorkspaceFormObtainIncompatibleObjectErrorMessage(service, workspace),
+                  QStringLiteral("This workspace was saved by a later version of Zelmora BI; what this version does "
+                                 "not know of it cannot be shown or changed."));
+    }
 }

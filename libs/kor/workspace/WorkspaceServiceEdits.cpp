@@ -317,6 +317,10 @@ TCMJsonForwardCompatibleState WorkspaceService::compatibility(const void *handle
 {
     if (!handle)
         return JsonForwardCompatibleStateUnknown;
+    // The workspace's file object (the form's working copy, which its window
+    // holds) stands for the workspace.
+    if (const std::shared_ptr<forms::FormService> service = formService(); service && service->workingCopy() == handle)
+        handle = m_charts;
     {
         std::shared_lock locker(ObjectStore::instance().lock());
         KorObject *object = ObjectStore::instance().findLocked(handle);
