@@ -12,6 +12,7 @@
 // The members are grouped by family below, one source file per family.
 #pragma once
 
+#include "CCZelmoraPeripheralLists.h"
 #include "KorCallbacks.h"
 #include "KorInterface.h"
 #include "libkorInterface.h"
@@ -24,7 +25,9 @@
 
 class StringListTarget;
 
-class TCCZelmora {
+// The peripheral members that pass lists, option sets and handle pairs stand
+// in CCZelmoraPeripheralLists.h.
+class TCCZelmora : public TCCZelmoraPeripheralLists {
 public:
     // FCCHandle stays nil until start-up sets it. No core-library call.
     TCCZelmora();

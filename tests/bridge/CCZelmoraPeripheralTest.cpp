@@ -19,40 +19,18 @@ struct Seen {
 };
 Seen seen;
 
-char *copied(const char *text)
-{
-    if (!text)
-        return nullptr;
-    char *copy = static_cast<char *>(std::malloc(std::strlen(text) + 1));
-    std::strcpy(copy, text);
-    return copy;
-}
-
-void freeText(char *text) { std::free(text); }
-
-// "nil", or the vector's items joined by "|" in brackets.
-std::string vectorText(void *vector)
-{
-    if (!vector)
-        return "nil";
-    std::string joined = "[";
-    for (std::int32_t i = 0; i < kor::stringVectorCount(vector); ++i)
-        joined += (i ? "|" : "") + std::string(kor::stringVectorItem(vector, i));
-    return joined + "]";
-}
-
 using PeripheralMarshallingTest = RecordingFacadeTest<Seen, seen>;
 
 } // namespace
 
 TEST_F(PeripheralMarshallingTest, InitialCommandsPassAsAVectorOrNilAndASuccessEmptiesErrMsg)
 {
-    EntrySwap<kor::stringFree_t> freeSwap(kor::stringFree, &freeText);
+    EntrySwap<kor::stringFree_t> freeSwap(kor::stringFree, &freeCopiedText);
     EntrySwap<kor::runSQL_t> run(kor::runSQL, [](void *, void *, const char *sql, void *commands, ZBool logging,
                                                  ZBool popError, char **error) -> ZBool {
-        seen.calls.push_back(std::string(sql) + " " + vectorText(commands) + " " + std::to_string(int(logging)) +
+        seen.calls.push_back(std::string(sql) + " " + stringVectorText(commands) + " " + std::to_string(int(logging)) +
                              std::to_string(int(popError)));
-        *error = copied(seen.handOut);
+        *error = copiedText(seen.handOut);
         return seen.handOut ? 0 : 1;
     });
     const QStringList none;
@@ -73,7 +51,7 @@ TEST_F(PeripheralMarshallingTest, TheSessionRunPassesItsBytesAndTheTextOverloadE
     EntrySwap<kor::runSQLWithSession_t> run(
         kor::runSQLWithSession,
         [](void *, void *session, const char *sql, void *commands, ZBool, ZBool, char **error) -> ZBool {
-            seen.calls.push_back(std::string(sql) + " " + vectorText(commands) + " " +
+            seen.calls.push_back(std::string(sql) + " " + stringVectorText(commands) + " " +
                                  std::to_string(session != nullptr));
             *error = nullptr;
             return 1;
@@ -100,12 +78,12 @@ TEST_F(PeripheralMarshallingTest, MiscListItemsSplitAtBelAndTheirLastColon)
         {"", {}},
         {"\a", {{"", -1}}},
     };
-    EntrySwap<kor::stringFree_t> freeSwap(kor::stringFree, &freeText);
+    EntrySwap<kor::stringFree_t> freeSwap(kor::stringFree, &freeCopiedText);
     EntrySwap<kor::designFormObtainMiscList_t> entry(
         kor::designFormObtainMiscList,
         [](void *, void *, std::uint32_t misc, ZBool refresh, void *, char **list) {
             seen.calls.push_back(std::to_string(misc) + " " + std::to_string(int(refresh)));
-            *list = copied(seen.handOut);
+            *list = copiedText(seen.handOut);
         });
     for (const Case &c : cases) {
         seen.handOut = c.text;
@@ -124,12 +102,12 @@ TEST_F(PeripheralMarshallingTest, GridFSListsSkipTheCallOnlyWhenNil)
 {
     EntrySwap<kor::gridfsFormDeleteFiles_t> remove(kor::gridfsFormDeleteFiles,
                                                    [](void *, void *, void *ids) -> std::int32_t {
-                                                       seen.calls.push_back("delete " + vectorText(ids));
+                                                       seen.calls.push_back("delete " + stringVectorText(ids));
                                                        return 7;
                                                    });
     EntrySwap<kor::gridfsFormUploadFiles_t> upload(kor::gridfsFormUploadFiles,
                                                    [](void *, void *, void *paths) -> std::int32_t {
-                                                       seen.calls.push_back("upload " + vectorText(paths));
+                                                       seen.calls.push_back("upload " + stringVectorText(paths));
                                                        return 9;
                                                    });
     const QStringList empty;

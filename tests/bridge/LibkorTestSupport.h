@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
 // Points an entry variable at a stand-in for the life of the test.
 template <class T> class EntrySwap {
 public:
@@ -50,3 +54,26 @@ protected:
     }
     int a = 0, b = 0, c = 0;
 };
+
+// A copy of text on the C heap, as the core library hands texts out (nil
+// stays nil); freeCopiedText releases it, standing in for stringFree.
+inline char *copiedText(const char *text)
+{
+    if (!text)
+        return nullptr;
+    char *copy = static_cast<char *>(std::malloc(std::strlen(text) + 1));
+    std::strcpy(copy, text);
+    return copy;
+}
+inline void freeCopiedText(char *text) { std::free(text); }
+
+// "nil", or a string vector's items joined by "|" in brackets.
+inline std::string stringVectorText(void *vector)
+{
+    if (!vector)
+        return "nil";
+    std::string joined = "[";
+    for (std::int32_t i = 0; i < kor::stringVectorCount(vector); ++i)
+        joined += (i ? "|" : "") + std::string(kor::stringVectorItem(vector, i));
+    return joined + "]";
+}

@@ -3,8 +3,7 @@
 // field paths are checked before they reach the setting, and a recomputed
 // setting lists the documents' dotted paths with what the user added and
 // without what the user took out.
-#include "ChartsWorkspaceTestSupport.h"
-#include "MongoStandIn.h"
+#include "MongoCollectionTest.h"
 #include "SqlDialectTestSupport.h"
 
 #include <algorithm>
@@ -13,11 +12,10 @@ namespace {
 
 using namespace chartstest;
 
-constexpr qint32 SchemaCollections = 14;
 constexpr qint32 SettingFields = 3;
 constexpr qint32 SettingColumns = 6;
 
-class DataStructureSettingEntriesTest : public ChartsWorkspaceTest {
+class DataStructureSettingEntriesTest : public MongoCollectionTest {
 protected:
     // The stand-in's collection "parcels", listed in the catalogue of a
     // connection of the local project.
@@ -25,10 +23,7 @@ protected:
             {"_id": 1, "to": {"name": "Ann", "address": {"city": "Oslo"}}, "lines": [{"sku": "pen"}]}]}})")
     {
         EXPECT_TRUE(mongo.loadFixture(fixture));
-        void *server = mongoConnection(mongo.port());
-        void *shop = named(list(server, ServerSchemas), "shop");
-        EXPECT_NE(shop, nullptr);
-        return shop ? named(fetchedTables(shop, SchemaCollections), "parcels") : nullptr;
+        return standInCollection("parcels");
     }
     // A new data source "Parcels" and the structure setting of collection
     // prepared for it.
@@ -58,7 +53,6 @@ protected:
         return std::find(names.begin(), names.end(), name) != names.end();
     }
 
-    zelmora_test::MongoStandIn mongo;
 };
 
 TEST_F(DataStructureSettingEntriesTest, TypedPathsAreCheckedAndTheSettingFollowsTheDocuments)

@@ -40,9 +40,13 @@ TEST_F(PeripheralToolsEntriesTest, EveryToolMemberIsBoundAndFailsClearly)
     std::vector<Member> members;
 #define ZENTRY(position, ordinal, result, name, params) \
     members.push_back({#name, kor::name != nullptr, [] { return answersNothing(kor::name); }});
+// The schema analysis works here (SchemaAnalysisEntriesTest.cpp).
+#define ZENTRY_LIVE(position, ordinal, result, name, params)
 #include "KorEntries_PeripheralTools.inc"
+#include "KorEntries_PeripheralLists.inc"
+#undef ZENTRY_LIVE
 #undef ZENTRY
-    ASSERT_GT(members.size(), 400u);
+    ASSERT_GT(members.size(), 500u);
     for (const Member &member : members) {
         ASSERT_TRUE(member.bound) << member.name;
         forgetErrors();

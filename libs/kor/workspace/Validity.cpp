@@ -347,6 +347,9 @@ std::string incompatibleMessage(WorkspaceService &ws, void *object)
     }
     case JsonForwardCompatibleStatePartiallyIncompatible: {
         KorObject *top = ws.topLevel(object);
+        if (!top)
+            return "This workspace was saved by a later version of Zelmora BI; what this version does not know of "
+                   "it cannot be shown or changed.";
         return "This " + std::string(kindName(top ? top->type() : 0)) + ", " + quoted(ws.nameOf(object)) +
                ", was saved by a later version of Zelmora BI; what this version does not know of it cannot be "
                "shown or changed.";

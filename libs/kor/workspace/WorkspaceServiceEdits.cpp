@@ -293,11 +293,21 @@ TCMJsonForwardCompatibleState WorkspaceService::compatibility(const void *handle
 {
     if (!handle)
         return JsonForwardCompatibleStateUnknown;
+    // The workspace's file object (the form's working copy, which its window
+    // holds) stands for the workspace.
+    if (const std::shared_ptr<forms::FormService> service = formService(); service && service->workingCopy() == handle)
+        handle = m_charts;
     {
         std::shared_lock locker(ObjectStore::instance().lock());
         KorObject *object = ObjectStore::instance().findLocked(handle);
         if (object && object->type() == ChartsUnknownObject && object->parent() == m_charts)
             return JsonForwardCompatibleStateFullyIncompatible;
+        // The workspace itself goes by the format its file was written in:
+        // an earlier build's is read in full.
+        if (object && object == m_charts)
+            return intValue(*object, ChartsProp::FormatVersion) > FormatVersion
+                       ? JsonForwardCompatibleStatePartiallyIncompatible
+                       : JsonForwardCompatibleStateCompatible;
     }
     KorObject *object = topLevel(handle);
     if (!object)
