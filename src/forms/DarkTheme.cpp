@@ -365,6 +365,13 @@ void dataGridStep(QWidget *control, bool dark)
     write("FontColor", dark ? DarkTextColor : clWindowText);
 }
 
+void valueListEditorStep(QWidget *control, bool dark)
+{
+    color(control, dark, DarkEditColor, clWindow);
+    fontColor(control, dark, DarkTextColor, clWindowText);
+    writeByName(control, dark, {{"ColorText", dark ? DarkTextColor : ColorToRGB(clWindowText)}});
+}
+
 void splitterStep(QWidget *control, bool dark)
 {
     color(control, dark, DarkWindowColor, clBtnFace);
@@ -466,6 +473,8 @@ const ThemeKind themeKinds[] = {
     {"TSpinEdit", {"QSpinBox", "QDoubleSpinBox"}, editStep},
     {"TTrackBar", {"QSlider"}, trackBarStep},
     {"TSplitter", {"QSplitterHandle"}, splitterStep},
+    // Before the string grid kind, which it descends from.
+    {"TZelmoraValueListEditor", {"TZelmoraValueListEditor"}, valueListEditorStep},
     {"TStringGrid", {"QTableView"}, stringGridStep},
     {"TStaticText", {"TStaticText"}, staticTextStep},
     {"TStatusBar", {"QStatusBar"}, statusBarStep},

@@ -3,6 +3,8 @@
 #include "CMCloud.h"
 #include "CMProject.h"
 #include "CMServer.h"
+#include "DarkComboChevron.h"
+#include "DarkTheme.h"
 #include "Localization.h"
 #include "ImageLoadFunctions.h"
 #include "ResourcePictures.h"
@@ -168,14 +170,8 @@ void TZelmoraComboBoxPopup::PaintDropButton(QPainter &APainter, const QRect &ARe
     APainter.drawLine(ARect.left(), edgeY, ARect.right(), edgeY);
     APainter.drawLine(ARect.right(), ARect.top(), ARect.right(), ARect.bottom());
     // The dark combo box's chevron, at the same place from the right edge.
-    const int a = 4;
-    const QPoint origin(ARect.right() + 1 - 2 * a - 5, ARect.top() + (ARect.height() - a) / 2);
-    APainter.setPen(QPen(ColorToQColor(ControlFontColor(FHostCombo)), 1));
-    for (int pass = 0; pass < 2; ++pass) {
-        const QPoint o = origin + QPoint(0, pass);
-        APainter.drawLine(o, o + QPoint(a - 1, a - 1));
-        APainter.drawLine(o + QPoint(a - 1, a - 1), o + QPoint(2 * a - 1, -1));
-    }
+    DrawDarkComboChevron(APainter, DarkComboChevronOrigin(ARect.right() + 1, ARect.top(), ARect.height()),
+                         ColorToQColor(ControlFontColor(FHostCombo)));
 }
 
 void TZelmoraComboBoxPopup::UpdateStarPicture()
@@ -487,6 +483,12 @@ void TZelmoraComboBoxPopup::Open(bool AApplyTextFilter)
 {
     resize(FHostCombo->width(), height());
     ApplyNodeLook();
+    // The strip lives outside the popup: its search box and star follow the
+    // theme here, the strip itself keeps the highlight colour as its frame.
+    const bool dark = IsDarkThemeActive();
+    ApplyThemeToControl(FSatellite->Edit, dark);
+    if (FSatellite->StarButton)
+        ApplyThemeToControl(FSatellite->StarButton, dark);
     AdjustPopupSize();
     AdjustPopupPosition();
     ShowPopup();
