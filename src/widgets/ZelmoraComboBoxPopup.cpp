@@ -265,6 +265,10 @@ TZelmoraComboBoxPopup::TZelmoraComboBoxPopup(TZelmoraComboBox *AHostCombo)
 
     // A starred connection shows the star at its row's right end.
     TVirtualStringTree *tree = FVTFrame->VTree;
+    // Headings that cannot be chosen show the typed text unmarked.
+    tree->OnCheckHighlightText = [this](QTreeWidgetItem *node, int, bool &doHighlight) {
+        doHighlight = doHighlight && CanChoose(node);
+    };
     tree->OnlyHotNodeShowCustomButton = false;
     tree->OnCustomButtonShow = [](QTreeWidgetItem *node) {
         auto *server = dynamic_cast<TCMServer *>(NodeObject(node));
@@ -396,12 +400,14 @@ void TZelmoraComboBoxPopup::FilterUpdated()
 void TZelmoraComboBoxPopup::IgnoreTextFilter()
 {
     FIgnoreTextFilter = true;
+    FVTFrame->VTree->UseHighlightedText = false;
     FilterUpdated();
 }
 
 void TZelmoraComboBoxPopup::SearchTextChanged()
 {
     FIgnoreTextFilter = false;
+    FVTFrame->VTree->UseHighlightedText = true;
     FVTFrame->beTextFilter->setText(FSatellite->Edit->text());
     FVTFrame->beTextFilterChange();
     AdjustPopupSize();

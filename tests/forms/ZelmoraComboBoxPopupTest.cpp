@@ -5,6 +5,7 @@
 #include "CMCloud.h"
 #include "CMProject.h"
 #include "CMServer.h"
+#include "VirtualStringTree.h"
 #include "ZelmoraComboBox.h"
 
 #include <QApplication>
@@ -192,6 +193,27 @@ TEST_F(ZelmoraComboBoxPopupTest, ConnectionsShowTheirLabelColourAndTheStripHasIt
     QTest::mouseClick(drop, Qt::LeftButton, {}, drop->rect().center());
     EXPECT_FALSE(popup->IsOpen()) << "a press on the drop-down button closes the popup";
     EXPECT_EQ(combo->SelectedObject(), &secret) << "without choosing";
+}
+
+TEST_F(ZelmoraComboBoxPopupTest, TypedTextIsMarkedOnlyInNodesThatCanBeChosenAndNotWhileAllAreShown)
+{
+    TZelmoraComboBoxPopup *popup = open();
+    TVirtualStringTree *tree = popup->Frame()->VTree;
+    EXPECT_FALSE(tree->UseHighlightedText) << "opened by the button: every node, nothing marked";
+    QLineEdit *search = popup->Satellite()->Edit;
+    search->clear();
+    QTest::keyClicks(search, QStringLiteral("e"));
+    EXPECT_TRUE(tree->UseHighlightedText);
+    ASSERT_TRUE(tree->OnCheckHighlightText);
+    const auto marked = [tree](const char *name) {
+        bool doHighlight = true;
+        tree->OnCheckHighlightText(tree->findItems(QString::fromLatin1(name), Qt::MatchRecursive).value(0), 0,
+                                   doHighlight);
+        return doHighlight;
+    };
+    EXPECT_TRUE(marked("sales"));
+    EXPECT_FALSE(marked("Finance")) << "a project is a heading here";
+    EXPECT_FALSE(marked("Zelmora Cloud"));
 }
 
 TEST(ZelmoraComboBoxPopupLook, TheStarPictureFollowsTheFilterAndTheMouse)
