@@ -8,6 +8,7 @@
 #include "DarkThemePopupMenu.h"
 #include "PublishedProperties.h"
 #include "RkSmartTabs.h"
+#include "ShadowColor.h"
 
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
@@ -140,9 +141,11 @@ void comboBoxStep(QWidget *control, bool dark)
 {
     color(control, dark, DarkEditColor, clWindow);
     fontColor(control, dark, DarkTextColor, clWindowText);
-    // A drop-down list (no editing) shows a hot border of its own.
+    // A drop-down list (no editing) shows a hot border of its own; the
+    // program's own combo box keeps its normal border under the mouse.
     const auto *combo = qobject_cast<const QComboBox *>(control);
-    const TColor hotBorder = combo && !combo->isEditable() ? TColor(0xA08070) : DarkBorderColor;
+    const bool ownCombo = control->inherits("TZelmoraComboBox");
+    const TColor hotBorder = combo && !combo->isEditable() && !ownCombo ? TColor(0xA08070) : DarkBorderColor;
     writeByName(control, dark,
                 {{"ColorBorder", DarkBorderColor},
                  {"ColorBorderHot", hotBorder},
@@ -306,6 +309,26 @@ void speedButtonStep(QWidget *control, bool dark)
 }
 
 bool isPanelKind(const QWidget *control);
+QList<QWidget *> childControls(const QWidget *control);
+
+// The mini search bar: its children as usual, then the bar, its three inner
+// panels and its separator line in colours of their own, and the find box's
+// focused and disabled borders in the normal border colour.
+void searchBarMiniStep(QWidget *control, bool dark)
+{
+    for (QWidget *child : childControls(control))
+        ApplyThemeToControl(child, dark);
+    const TColor back = dark ? DarkEditColor : clWindow;
+    SetControlColor(control, back);
+    for (const char *name : {"PanelFindMini", "PanelFindMiniClient", "PanelFindMiniRight"})
+        if (auto *panel = control->findChild<QWidget *>(QLatin1String(name)))
+            SetControlColor(panel, back);
+    if (auto *separator = control->findChild<QWidget *>(QStringLiteral("PanelSeparator"))) {
+        SetControlColor(separator, dark ? TColor(0x505050) : GetShadowColor(clMenuBar, 30));
+    }
+    if (auto *edit = control->findChild<QWidget *>(QStringLiteral("edFindMini")))
+        writeByName(edit, dark, {{"ColorBorderFocused", DarkBorderColor}, {"ColorBorderDisabled", DarkBorderColor}});
+}
 
 void trackBarStep(QWidget *control, bool dark)
 {
@@ -340,6 +363,13 @@ void dataGridStep(QWidget *control, bool dark)
     write("CachedUpdateDeleteFontColor", dark ? 0x606060 : 0xD3D3D3);
     write("Color", dark ? DarkEditColor : clWindow);
     write("FontColor", dark ? DarkTextColor : clWindowText);
+}
+
+void valueListEditorStep(QWidget *control, bool dark)
+{
+    color(control, dark, DarkEditColor, clWindow);
+    fontColor(control, dark, DarkTextColor, clWindowText);
+    writeByName(control, dark, {{"ColorText", dark ? DarkTextColor : ColorToRGB(clWindowText)}});
 }
 
 void splitterStep(QWidget *control, bool dark)
@@ -430,6 +460,7 @@ const ThemeKind themeKinds[] = {
     {"TListView", {"QListView"}, listViewStep},
     {"TMemo", {"QPlainTextEdit"}, editStep},
     {"TZelmoraGrid", {"TZelmoraGrid"}, dataGridStep},
+    {"TSearchBarMini", {"TSearchBarMiniFrame"}, searchBarMiniStep},
     {"TPanel", {"TPanel", "=QFrame"}, panelStep},
     {"TTovelDBNavigator", {"TTovelDBNavigator"}, ownDarkThemeStep},
     {"TPageControl", {"QTabWidget"}, pageControlStep},
@@ -442,6 +473,8 @@ const ThemeKind themeKinds[] = {
     {"TSpinEdit", {"QSpinBox", "QDoubleSpinBox"}, editStep},
     {"TTrackBar", {"QSlider"}, trackBarStep},
     {"TSplitter", {"QSplitterHandle"}, splitterStep},
+    // Before the string grid kind, which it descends from.
+    {"TZelmoraValueListEditor", {"TZelmoraValueListEditor"}, valueListEditorStep},
     {"TStringGrid", {"QTableView"}, stringGridStep},
     {"TStaticText", {"TStaticText"}, staticTextStep},
     {"TStatusBar", {"QStatusBar"}, statusBarStep},
@@ -593,7 +626,7 @@ void ApplyThemeToControl(QWidget *Control, bool Dark)
     if (kind)
         kind->step(Control, Dark);
     // A property panel themes its own controls.
-    if (kind && (kind->step == controlFrameStep || kind->step == monthCalendarStep))
+    if (kind && (kind->step == controlFrameStep || kind->step == monthCalendarStep || kind->step == searchBarMiniStep))
         return;
     for (QWidget *child : childControls(Control))
         ApplyThemeToControl(child, Dark);
@@ -630,13 +663,23 @@ void ApplyThemeToSpeedButton(QWidget *Button, bool Dark, bool ToolBar)
     // The arrow pair of a spin edit keeps its own look.
     if (Button->parentWidget() && Button->parentWidget()->inherits("TSpinButton"))
         return;
-    writeByName(Button, Dark,
-                {{"ColorBG", DarkButtonFaceColor},
-                 {"ColorButtonPressed", ToolBar ? TColor(0x807060) : DarkFocusColor},
-                 {"ColorButtonHot", DarkHotColor},
-                 {"ColorButtonClick", DarkSeparatorColor},
-                 {"ColorBorder", DarkBorderColor},
-                 {"ColorDisabledBorder", DarkSeparatorColor}});
+    const std::initializer_list<NamedColor> colors = {
+        {"ColorBG", DarkButtonFaceColor},
+        {"ColorButtonPressed", ToolBar ? TColor(0x807060) : DarkFocusColor},
+        {"ColorButtonHot", DarkHotColor},
+        {"ColorButtonClick", DarkSeparatorColor},
+        {"ColorBorder", DarkBorderColor},
+        {"ColorDisabledBorder", DarkSeparatorColor}};
+    if (publishesDarkTheme(Button)) {
+        writeByName(Button, Dark, colors);
+    } else {
+        // Every speed button of a window paints from the published colours,
+        // as if its class declared them: a plain tool button carries them as
+        // properties of its own.
+        Button->setProperty("DarkTheme", Dark);
+        for (const NamedColor &color : colors)
+            Button->setProperty(color.name, QVariant::fromValue<TColor>(color.value));
+    }
     fontColor(Button, Dark, DarkTextColor, clBtnText);
     // Not transparent: the button fills its background with its colour,
     // which it takes from its parent.

@@ -7,16 +7,22 @@
 
 namespace {
 
+// A property the class declares, or one the theme gave the button.
+bool carries(const QWidget *button, const char *name)
+{
+    return publishes(button, name) || button->dynamicPropertyNames().contains(name);
+}
+
 TColor colorByName(const QWidget *button, const char *name)
 {
-    return publishes(button, name) ? TColor(button->property(name).toUInt()) : TColor(0);
+    return carries(button, name) ? TColor(button->property(name).toUInt()) : TColor(0);
 }
 
 } // namespace
 
 std::optional<TSpeedButtonColors> DarkSpeedButtonColors(const QWidget *Button)
 {
-    if (!Button || !publishes(Button, "DarkTheme") || !Button->property("DarkTheme").toBool())
+    if (!Button || !carries(Button, "DarkTheme") || !Button->property("DarkTheme").toBool())
         return std::nullopt;
     TSpeedButtonColors colors;
     colors.ColorBG = colorByName(Button, "ColorBG");

@@ -3,7 +3,8 @@
 //
 // A class takes part by publishing a Boolean "DarkTheme" and the six colours
 // "ColorBG", "ColorButtonHot", "ColorButtonClick", "ColorButtonPressed",
-// "ColorBorder" and "ColorDisabledBorder", which the theme writes by name;
+// "ColorBorder" and "ColorDisabledBorder", which the theme writes by name; a
+// plain tool button of a window gets the same properties from the theme;
 // the application style then paints the face of such a button while its
 // DarkTheme is true, and the button's picture and caption over it. A flat
 // button is filled with its state colour and shows its parent's colour when
@@ -36,8 +37,8 @@ struct TSpeedButtonColors {
     TColor ColorDisabledBorder = 0;
 };
 
-// The published colours of a button whose class publishes DarkTheme and
-// whose DarkTheme is true; nothing otherwise.
+// The colours of a button that carries DarkTheme (declared by its class or
+// given by the theme) while it is true; nothing otherwise.
 std::optional<TSpeedButtonColors> DarkSpeedButtonColors(const QWidget *Button);
 
 // The colour a face is filled with in a state; nothing for a flat button

@@ -1,5 +1,9 @@
 #include "ThemeColors.h"
 
+#include "ShadowColor.h"
+
+#include <algorithm>
+
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
@@ -157,4 +161,13 @@ TColor ControlColor(const QWidget *control)
 TColor ControlFontColor(const QWidget *control)
 {
     return control ? QColorToColor(control->palette().color(QPalette::Active, textRoles(control).constFirst())) : 0;
+}
+
+TColor GetShadowColor(TColor color, int amount)
+{
+    const TColor rgb = ColorToRGB(color);
+    TColor shadow = 0;
+    for (int shift : {0, 8, 16})
+        shadow |= TColor(std::max(0, int((rgb >> shift) & 0xFF) - amount)) << shift;
+    return shadow;
 }

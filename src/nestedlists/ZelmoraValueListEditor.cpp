@@ -1,6 +1,7 @@
 #include "ZelmoraValueListEditor.h"
 
 #include "Localization.h"
+#include "ValueListCellDelegate.h"
 #include "ZelmoraColorPicker.h"
 
 #include <QHeaderView>
@@ -89,10 +90,24 @@ TZelmoraValueListEditor::TZelmoraValueListEditor(QWidget *AParent) : QTableWidge
         Refresh();
     };
     connect(this, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *item) { CellEdited(item); });
+    FColorText = QColorToColor(palette().color(QPalette::Text));
+    setItemDelegate(new TValueListCellDelegate(this));
     Refresh();
 }
 
 TZelmoraValueListEditor::~TZelmoraValueListEditor() = default;
+
+void TZelmoraValueListEditor::SetDarkTheme(bool AValue)
+{
+    FDarkTheme = AValue;
+    viewport()->update();
+}
+
+void TZelmoraValueListEditor::SetColorText(TColor AValue)
+{
+    FColorText = AValue;
+    viewport()->update();
+}
 
 void TZelmoraValueListEditor::SetKeyOptions(TKeyOptions AValue)
 {

@@ -55,6 +55,10 @@ TRowType RowTypeOf(const QMetaObject *meta, const QMetaProperty &property);
 class TZelmoraValueListEditor : public QTableWidget
 {
     Q_OBJECT
+    // The dark theme writes both by name; cells then draw their texts in
+    // ColorText and Boolean rows the program's check-box pictures.
+    Q_PROPERTY(bool DarkTheme READ DarkTheme WRITE SetDarkTheme)
+    Q_PROPERTY(TColor ColorText READ ColorText WRITE SetColorText)
 
 public:
     explicit TZelmoraValueListEditor(QWidget *AParent = nullptr);
@@ -119,6 +123,11 @@ public:
     static TColor HexTextToColor(const QString &AText);
     static quint32 HexTextToAlphaColor(const QString &AText, bool AWithoutAlpha);
 
+    bool DarkTheme() const { return FDarkTheme; }
+    void SetDarkTheme(bool AValue);
+    TColor ColorText() const { return FColorText; }
+    void SetColorText(TColor AValue);
+
     // How many times the rows were built from the objects (for tests of
     // deferred binding).
     int PropertyBuildCount() const { return FPropertyBuildCount; }
@@ -153,6 +162,8 @@ private:
     bool FModified = false;
     int FUpdateCounter = 0;
     int FPropertyBuildCount = 0;
+    bool FDarkTheme = false;
+    TColor FColorText = 0;
     int FMouseDownRow = -1;
     QPoint FMouseDownPos;
 };

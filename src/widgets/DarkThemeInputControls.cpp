@@ -1,5 +1,6 @@
 #include "DarkThemeInputControls.h"
 
+#include "DarkComboChevron.h"
 #include "ImageLoadFunctions.h"
 #include "ResourcePictures.h"
 #include "UIRoutines.h"
@@ -160,15 +161,8 @@ void TComboBox::PaintButtonAndArrow(QPainter &painter, const QRect &client)
         area.setLeft(area.right() + 1 - button);
         painter.fillRect(area, qc(FDroppedDown ? FColorButtonClick : FColorButtonHot));
     }
-    // A two-pixel-thick chevron pointing down.
-    const int a = 4;
-    const QPoint origin(width() - 2 * a - 5, (height() - a) / 2);
-    painter.setPen(QPen(qc(isEnabled() ? ControlFontColor(this) : FColorTextDisabled), 1));
-    for (int pass = 0; pass < 2; ++pass) {
-        const QPoint o = origin + QPoint(0, pass);
-        painter.drawLine(o, o + QPoint(a - 1, a - 1));
-        painter.drawLine(o + QPoint(a - 1, a - 1), o + QPoint(2 * a - 1, -1));
-    }
+    DrawDarkComboChevron(painter, DarkComboChevronOrigin(width(), 0, height()),
+                         qc(isEnabled() ? ControlFontColor(this) : FColorTextDisabled));
 }
 
 void TComboBox::paintEvent(QPaintEvent *event)

@@ -3,6 +3,7 @@
 #include "DarkTheme.h"
 #include "ImageLoadFunctions.h"
 #include "Localization.h"
+#include "ShadowColor.h"
 #include "ThemeColors.h"
 #include "UIRoutines.h"
 #include "ZelmoraOptions.h"
@@ -28,13 +29,6 @@ QToolButton *MakeButton(QWidget *parent, const char *name)
     return button;
 }
 
-// The menu-bar colour darkened by 30 in each channel.
-TColor ShadowOfMenuBar()
-{
-    const TColor rgb = ColorToRGB(clMenuBar);
-    auto channel = [rgb](int shift) { return TColor(std::max(0, int((rgb >> shift) & 0xFF) - 30)) << shift; };
-    return channel(0) | channel(8) | channel(16);
-}
 
 } // namespace
 
@@ -109,7 +103,7 @@ void TSearchBarMiniFrame::InitControls()
     edFindMini->setFrame(false);
     for (QWidget *panel : {PanelFindMini, PanelFindMiniClient, PanelFindMiniRight, static_cast<QWidget *>(this)})
         SetControlColor(panel, clWindow);
-    SetControlColor(PanelSeparator, ShadowOfMenuBar());
+    SetControlColor(PanelSeparator, GetShadowColor(clMenuBar, 30));
     PanelSeparator->show();
 }
 

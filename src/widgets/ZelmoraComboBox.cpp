@@ -127,8 +127,16 @@ int ComboCompletionCandidate(const QStringList &texts, const QString &typed)
     return candidate;
 }
 
-TZelmoraComboBox::TZelmoraComboBox(QWidget *parent) : QComboBox(parent)
+TZelmoraComboBox::TZelmoraComboBox(QWidget *parent) : TComboBox(parent)
 {
+    FColorBorder = 0x707070;
+    FColorBorderHot = 0xA08070;
+    FColorBorderFocused = 0xF0C080;
+    FColorBorderDisabled = 0x505050;
+    for (const auto &[name, color] : {std::pair<const char *, TColor>{"ColorTextDisabled", 0x606060},
+                                      {"ColorButtonHot", 0x585858},
+                                      {"ColorButtonClick", 0x505050}})
+        setProperty(name, QVariant::fromValue<TColor>(color));
     view()->setItemDelegate(new TLevelIndentDelegate(this, view()));
     setInsertPolicy(QComboBox::NoInsert);
     FTimer = new QTimer(this);
@@ -351,7 +359,7 @@ void TZelmoraComboBox::showPopup()
     if (FUseCustomPopup)
         ShowCustomPopup(false);
     else
-        QComboBox::showPopup();
+        TComboBox::showPopup();
 }
 
 void TZelmoraComboBox::ShowCustomPopup(bool AApplyTextFilter)
@@ -380,7 +388,7 @@ void TZelmoraComboBox::ChooseFromCustomPopup(int AIndex)
 
 void TZelmoraComboBox::hidePopup()
 {
-    QComboBox::hidePopup();
+    TComboBox::hidePopup();
     if (FSearchListDropped) {
         ShowAllRows();
         FSearchListDropped = false;

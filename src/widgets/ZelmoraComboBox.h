@@ -19,6 +19,7 @@
 
 #include "CMBase.h"
 #include "ColorTypes.h"
+#include "DarkThemeInputControls.h"
 
 #include <QComboBox>
 #include <QList>
@@ -56,7 +57,24 @@ QList<int> ComboSearchListRows(const QStringList &texts, const QList<int> &level
 // contains it; -1 otherwise.
 int ComboCompletionCandidate(const QStringList &texts, const QString &typed);
 
-class TZelmoraComboBox : public QComboBox {
+// Where the current item's picture and the edit go when the combo box
+// shows pictures: itemArea is the item area inside the frame, textHeight
+// the height of "Wg" in the font. The edit is as high as the text plus 2,
+// centred in the item area and starts after the picture (imageWidth + 9);
+// the strips above and below it and the picture area left of it are filled
+// by the combo box.
+struct TComboEditRects {
+    QRect EditRect;
+    QRect AboveEditRect;
+    QRect BelowEditRect;
+    QRect ImageRect;
+};
+TComboEditRects ComboEditRects(const QRect &itemArea, int imageWidth, int textHeight);
+
+// TComboBox gives the dark painting: border by state (disabled, focused in
+// the active window, under the mouse, normal), the button part under the
+// mouse and the chevron.
+class TZelmoraComboBox : public TComboBox {
     Q_OBJECT
 public:
     explicit TZelmoraComboBox(QWidget *parent = nullptr);
@@ -117,6 +135,8 @@ public:
     std::function<void(QObject *Sender, TCMBase *ItemObject, int &ImageIndex)> OnGetImageIndex;
     std::function<void(QObject *Sender, TCMBase *ItemObject, TColor &TextColor)> OnGetTextColor;
     std::function<void(QObject *Sender, TCMBase *ItemObject, QString &CustomText)> OnGetCustomText;
+    // The grey secondary text after the current item's text in the edit.
+    std::function<void(QObject *Sender, TCMBase *ItemObject, QString &CustomText)> OnGetEditCustomText;
     // True when the host drew the item itself.
     std::function<bool(QObject *Sender, const QString &Text, TCMBase *ItemObject, const QRect &Rect)>
         OnCustomItemDrawing;
@@ -125,6 +145,15 @@ public:
     // Draws list item index into option's rectangle; false when the
     // plain drawing should be used.
     bool DrawListItem(QPainter *painter, const QStyleOptionViewItem &option, int index) const;
+
+    // ---- The current item beside the edit
+    // The current item: the one with the text and the edit item, else the
+    // first with the text; -1 when none.
+    int CurrentEditItemIndex() const;
+    // The areas of the edit and the picture while pictures are in use.
+    TComboEditRects EditRects() const { return FEditRects; }
+    // Recomputes the areas and moves the edit into its area.
+    void CalcEditRects();
 
     // Whether the list now shows a filtered search list.
     bool SearchListDropped() const { return FSearchListDropped; }
@@ -147,6 +176,10 @@ public:
     void ChooseFromCustomPopup(int AIndex);
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
@@ -161,8 +194,14 @@ private:
     // Indentation and whether each item can be chosen, from the settings.
     void ApplyItemLook(int index);
     void ApplyLook();
+    void PaintEditImage(QPainter &painter);
+    void PaintEditCustomText(QWidget *edit);
+    void WatchEdit();
 
     TZelmoraComboBoxPopup *FPopup = nullptr;
+    TComboEditRects FEditRects;
+    QObject *FWatchedEdit = nullptr;
+    bool FPaintingEdit = false;
     bool FItemsChanged = true;
     bool FUseCustomPopup = false;
     bool FCustomPopupForObject = false;

@@ -1,11 +1,16 @@
-// How TZelmoraComboBox draws the items of its list: pictures, indent
-// levels, host-chosen text colours and grey secondary texts.
+// How TZelmoraComboBox draws the items of its list (pictures, indent
+// levels, host-chosen text colours and grey secondary texts) and the
+// current item's picture and secondary text beside its edit.
 #include "ZelmoraComboBox.h"
 
 #include "ImageCollections.h"
 #include "ThemeColors.h"
 
+#include <QCoreApplication>
+#include <QLineEdit>
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QStyleOptionViewItem>
 
 TComboItemGeometry ComboItemGeometry(const QRect &rect, int level, const QSize &imageSize, int lineHeight,
@@ -78,4 +83,153 @@ bool TZelmoraComboBox::DrawListItem(QPainter *painter, const QStyleOptionViewIte
     }
     painter->restore();
     return true;
+}
+
+// ---- The current item's picture and secondary text beside the edit
+
+TComboEditRects ComboEditRects(const QRect &itemArea, int imageWidth, int textHeight)
+{
+    TComboEditRects rects;
+    const int height = textHeight + 2;
+    const int top = itemArea.top() + (itemArea.height() - height) / 2;
+    const int right = itemArea.left() + itemArea.width(); // exclusive
+    const int editLeft = imageWidth + 9;
+    rects.EditRect = QRect(QPoint(editLeft, top), QSize(std::max(right - editLeft, 0), height));
+    rects.AboveEditRect = QRect(QPoint(editLeft, itemArea.top()), QSize(rects.EditRect.width(), top - itemArea.top()));
+    const int bottom = itemArea.top() + itemArea.height();
+    rects.BelowEditRect = QRect(QPoint(editLeft, top + height), QSize(rects.EditRect.width(), bottom - top - height));
+    rects.ImageRect = QRect(QPoint(3, itemArea.top()), QSize(imageWidth + 9 - 3, itemArea.height()));
+    return rects;
+}
+
+int TZelmoraComboBox::CurrentEditItemIndex() const
+{
+    const QString text = currentText();
+    const int found = IndexOf(text, FEditItem);
+    return found >= 0 || !FEditItem ? found : IndexOf(text);
+}
+
+void TZelmoraComboBox::CalcEditRects()
+{
+    if (!Images)
+        return;
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    const QRect itemArea = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+    FEditRects = ComboEditRects(itemArea, Images->Width(), fontMetrics().boundingRect(QStringLiteral("Wg")).height());
+    if (QLineEdit *edit = lineEdit(); edit && ImagesInUse() && edit->geometry() != FEditRects.EditRect)
+        edit->setGeometry(FEditRects.EditRect);
+}
+
+void TZelmoraComboBox::WatchEdit()
+{
+    QLineEdit *edit = lineEdit();
+    if (edit == FWatchedEdit)
+        return;
+    if (FWatchedEdit)
+        FWatchedEdit->removeEventFilter(this);
+    FWatchedEdit = edit;
+    if (edit)
+        edit->installEventFilter(this);
+}
+
+void TZelmoraComboBox::resizeEvent(QResizeEvent *event)
+{
+    TComboBox::resizeEvent(event);
+    WatchEdit();
+    CalcEditRects();
+}
+
+void TZelmoraComboBox::showEvent(QShowEvent *event)
+{
+    TComboBox::showEvent(event);
+    WatchEdit();
+    CalcEditRects();
+}
+
+bool TZelmoraComboBox::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == FWatchedEdit && watched == lineEdit()) {
+        auto *edit = static_cast<QLineEdit *>(watched);
+        switch (event->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+            // The framework places the edit over the whole item area; with
+            // pictures it belongs right of the picture.
+            if (ImagesInUse() && edit->geometry() != FEditRects.EditRect)
+                QMetaObject::invokeMethod(this, [this] { CalcEditRects(); }, Qt::QueuedConnection);
+            update();
+            break;
+        case QEvent::Paint:
+            if (!FPaintingEdit && OnGetEditCustomText) {
+                // The edit paints its text first, the secondary text goes
+                // after it.
+                FPaintingEdit = true;
+                QCoreApplication::sendEvent(edit, event);
+                FPaintingEdit = false;
+                PaintEditCustomText(edit);
+                return true;
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    return TComboBox::eventFilter(watched, event);
+}
+
+void TZelmoraComboBox::paintEvent(QPaintEvent *event)
+{
+    TComboBox::paintEvent(event);
+    if (!ImagesInUse())
+        return;
+    QPainter painter(this);
+    PaintEditImage(painter);
+}
+
+void TZelmoraComboBox::PaintEditImage(QPainter &painter)
+{
+    const int index = CurrentEditItemIndex();
+    int imageIndex = index;
+    OnGetImageIndex(this, ItemObject(index), imageIndex);
+    // A disabled box shows its picture area in the window colour.
+    const QColor back = ColorToQColor(isEnabled() ? ControlColor(this) : TColor(clWindow));
+    painter.fillRect(FEditRects.AboveEditRect, back);
+    painter.fillRect(FEditRects.BelowEditRect, back);
+    painter.fillRect(FEditRects.ImageRect, back);
+    if (imageIndex < 0)
+        return;
+    QPixmap picture = Images->GetPixmap(imageIndex);
+    if (picture.isNull())
+        return;
+    if (!isEnabled()) {
+        QStyleOption option;
+        option.initFrom(this);
+        picture = style()->generatedIconPixmap(QIcon::Disabled, picture, &option);
+    }
+    const QSize size(Images->Width(), Images->Height());
+    const QPoint at(5, FEditRects.ImageRect.top() + (FEditRects.ImageRect.height() - size.height()) / 2);
+    painter.drawPixmap(QRect(at, size), picture);
+}
+
+void TZelmoraComboBox::PaintEditCustomText(QWidget *edit)
+{
+    const int index = CurrentEditItemIndex();
+    TCMBase *object = ItemObject(index);
+    if (!object)
+        return;
+    QString secondary;
+    OnGetEditCustomText(this, object, secondary);
+    if (secondary.isEmpty())
+        return;
+    QPainter painter(edit);
+    const QFontMetrics metrics = edit->fontMetrics();
+    // Inside the edit the text starts after its small margin.
+    QRect area = edit->rect();
+    const QString text = itemText(index);
+    area.setLeft(2 + metrics.horizontalAdvance(ImagesInUse() ? text + QLatin1Char(' ') : text) +
+                 (ImagesInUse() ? 0 : 4));
+    painter.setPen(ColorToQColor(clBtnShadow));
+    painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                     metrics.elidedText(secondary, Qt::ElideRight, area.width()));
 }

@@ -3,7 +3,12 @@
 #include "CMCloud.h"
 #include "CMProject.h"
 #include "CMServer.h"
+#include "DarkComboChevron.h"
+#include "DarkTheme.h"
 #include "Localization.h"
+#include "ImageLoadFunctions.h"
+#include "ResourcePictures.h"
+#include "ThemeColors.h"
 #include "ZelmoraComboBox.h"
 
 #include <QApplication>
@@ -11,9 +16,14 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScreen>
+#include <QStyleOptionComboBox>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+
+#include <cmath>
 
 using namespace libkorInterface;
 
@@ -52,6 +62,142 @@ TSatellitePanel::TSatellitePanel(TZelmoraComboBoxPopup *APopup, QWidget *AParent
     row->addWidget(Edit, 1);
     SetControlColor(this, clHighlight);
     hide();
+}
+
+namespace {
+
+// The strip's own drop-down button, painted by the popup.
+class TComboDropButton : public QWidget
+{
+public:
+    TComboDropButton(TZelmoraComboBoxPopup *APopup, QWidget *AParent) : QWidget(AParent), FPopup(APopup)
+    {
+        setObjectName(QStringLiteral("ComboPopupDropButton"));
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        FPopup->PaintDropButton(painter, rect());
+    }
+    void mousePressEvent(QMouseEvent *AEvent) override
+    {
+        AEvent->accept();
+        FPopup->Dismiss();
+    }
+
+private:
+    TZelmoraComboBoxPopup *FPopup;
+};
+
+} // namespace
+
+void TSatellitePanel::SetDropButtonWidth(int AWidth)
+{
+    if (AWidth < 1)
+        return;
+    if (!DropButton)
+        DropButton = new TComboDropButton(FPopup, this);
+    DropButton->resize(AWidth, height());
+    // The search box and the star end where the button starts.
+    layout()->setContentsMargins(1, 1, 1 + AWidth, 1);
+    PlaceDropButton();
+}
+
+void TSatellitePanel::PlaceDropButton()
+{
+    if (!DropButton)
+        return;
+    DropButton->setGeometry(width() - DropButton->width(), 0, DropButton->width(), height());
+    DropButton->raise();
+}
+
+void TSatellitePanel::resizeEvent(QResizeEvent *AEvent)
+{
+    QFrame::resizeEvent(AEvent);
+    PlaceDropButton();
+}
+
+QString TZelmoraComboBoxPopup::StarPictureName(bool AFilteringStar, bool ADown, bool AHover)
+{
+    QString name = AFilteringStar ? QStringLiteral("OBJECT_STAR_SELECTED") : QStringLiteral("OBJECT_UNSTARRED");
+    if (ADown)
+        name += QStringLiteral("_DOWN");
+    else if (AHover)
+        name += QStringLiteral("_HOVER");
+    return name;
+}
+
+std::optional<TColor> TZelmoraComboBoxPopup::ConnectionCellColor(TColor ALabelColor, bool AHidden, bool ADark)
+{
+    if (ALabelColor == clNone)
+        return std::nullopt;
+    if (!AHidden)
+        return ALabelColor;
+    TColor result = 0;
+    for (int shift : {0, 8, 16}) {
+        const int channel = int((ALabelColor >> shift) & 0xFF);
+        // Halves round half to even.
+        const double halved = ADark ? channel / 2.0 : (channel + 255) / 2.0;
+        result |= TColor(int(std::nearbyint(halved))) << shift;
+    }
+    return result;
+}
+
+void TZelmoraComboBoxPopup::PaintDropButton(QPainter &APainter, const QRect &ARect) const
+{
+    if (!IsDarkThemeActive()) {
+        // The framework's drop-down button, pressed, clipped to the area.
+        QStyleOptionComboBox option;
+        option.initFrom(FHostCombo);
+        option.rect = QRect(ARect.right() + 1 - FHostCombo->width(), ARect.top(), FHostCombo->width(), ARect.height());
+        option.subControls = QStyle::SC_ComboBoxArrow | QStyle::SC_ComboBoxFrame;
+        option.activeSubControls = QStyle::SC_ComboBoxArrow;
+        option.state |= QStyle::State_Sunken | QStyle::State_On;
+        option.editable = true;
+        APainter.save();
+        APainter.setClipRect(ARect);
+        APainter.fillRect(ARect, FHostCombo->palette().color(QPalette::Button));
+        FHostCombo->style()->drawComplexControl(QStyle::CC_ComboBox, &option, &APainter, FHostCombo);
+        APainter.restore();
+        return;
+    }
+    APainter.fillRect(ARect, ColorToQColor(0x505050));
+    APainter.setPen(ColorToQColor(clHighlight));
+    const int edgeY = FBarOnTop ? ARect.top() : ARect.bottom();
+    APainter.drawLine(ARect.left(), edgeY, ARect.right(), edgeY);
+    APainter.drawLine(ARect.right(), ARect.top(), ARect.right(), ARect.bottom());
+    // The dark combo box's chevron, at the same place from the right edge.
+    DrawDarkComboChevron(APainter, DarkComboChevronOrigin(ARect.right() + 1, ARect.top(), ARect.height()),
+                         ColorToQColor(ControlFontColor(FHostCombo)));
+}
+
+void TZelmoraComboBoxPopup::UpdateStarPicture()
+{
+    QToolButton *star = FSatellite ? FSatellite->StarButton : nullptr;
+    if (!star)
+        return;
+    const QPixmap picture = LoadScaledResourcePixmap(StarPictureName(), ControlScaleFactor(star));
+    star->setIcon(QIcon(picture));
+}
+
+void TZelmoraComboBoxPopup::ApplyNodeLook()
+{
+    const bool dark = IsDarkThemeActive();
+    QTreeWidgetItemIterator it(FVTFrame->VTree);
+    for (; *it; ++it) {
+        QTreeWidgetItem *node = *it;
+        auto *server = dynamic_cast<TCMServer *>(NodeObject(node));
+        if (!server)
+            continue;
+        const std::optional<TColor> back =
+            ConnectionCellColor(server->FLabelColor_Cache, server->FIsHidden_Cache, dark);
+        node->setData(0, Qt::BackgroundRole, back ? QVariant(QBrush(ColorToQColor(*back))) : QVariant());
+        node->setData(0, Qt::ForegroundRole,
+                      server->FIsHidden_Cache ? QVariant(QBrush(ColorToQColor(clBtnShadow))) : QVariant());
+    }
 }
 
 int TZelmoraComboBoxPopup::NodeIndex(const QTreeWidgetItem *ANode)
@@ -100,12 +246,44 @@ TZelmoraComboBoxPopup::TZelmoraComboBoxPopup(TZelmoraComboBox *AHostCombo)
         FSatellite->StarButton->setObjectName(QStringLiteral("ComboPopupStar"));
         FSatellite->StarButton->setAutoRaise(true);
         FSatellite->StarButton->setCheckable(true);
-        FSatellite->StarButton->setText(QStringLiteral("\u2606"));
+        FSatellite->StarButton->installEventFilter(this);
         FSatellite->StarButton->setToolTip(Localization::rsShowStarred);
         FSatellite->StarButton->setFocusPolicy(Qt::NoFocus);
         FSatellite->layout()->addWidget(FSatellite->StarButton);
         connect(FSatellite->StarButton, &QToolButton::clicked, this, [this] { ToggleFilterStar(); });
+        UpdateStarPicture();
     }
+    // The strip's own drop-down button, one pixel wider on each side than
+    // the combo box's.
+    QStyleOptionComboBox option;
+    option.initFrom(AHostCombo);
+    option.editable = AHostCombo->isEditable();
+    const QRect arrow =
+        AHostCombo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, AHostCombo);
+    if (!arrow.isEmpty())
+        FSatellite->SetDropButtonWidth(arrow.width() + 2);
+
+    // A starred connection shows the star at its row's right end.
+    TVirtualStringTree *tree = FVTFrame->VTree;
+    // Headings that cannot be chosen show the typed text unmarked.
+    tree->OnCheckHighlightText = [this](QTreeWidgetItem *node, int, bool &doHighlight) {
+        doHighlight = doHighlight && CanChoose(node);
+    };
+    tree->OnlyHotNodeShowCustomButton = false;
+    tree->OnCustomButtonShow = [](QTreeWidgetItem *node) {
+        auto *server = dynamic_cast<TCMServer *>(NodeObject(node));
+        return server && server->FIsStarred_Cache;
+    };
+    tree->OnCustomButtonObtainIcon = [tree](QTreeWidgetItem *node, bool, bool) {
+        auto *server = dynamic_cast<TCMServer *>(NodeObject(node));
+        QImage star = LoadScaledResourcePicture(QStringLiteral("OBJECT_STAR_SELECTED"), ControlScaleFactor(tree));
+        if (server && server->FIsHidden_Cache) {
+            QStyleOption option;
+            option.initFrom(tree);
+            star = tree->style()->generatedIconPixmap(QIcon::Disabled, QPixmap::fromImage(star), &option).toImage();
+        }
+        return star;
+    };
 }
 
 TZelmoraComboBoxPopup::~TZelmoraComboBoxPopup()
@@ -163,6 +341,7 @@ void TZelmoraComboBoxPopup::BuildNodes()
     }
     tree->setRootIsDecorated(!FFlat);
     tree->expandAll();
+    ApplyNodeLook();
     FilterUpdated();
 }
 
@@ -221,12 +400,14 @@ void TZelmoraComboBoxPopup::FilterUpdated()
 void TZelmoraComboBoxPopup::IgnoreTextFilter()
 {
     FIgnoreTextFilter = true;
+    FVTFrame->VTree->UseHighlightedText = false;
     FilterUpdated();
 }
 
 void TZelmoraComboBoxPopup::SearchTextChanged()
 {
     FIgnoreTextFilter = false;
+    FVTFrame->VTree->UseHighlightedText = true;
     FVTFrame->beTextFilter->setText(FSatellite->Edit->text());
     FVTFrame->beTextFilterChange();
     AdjustPopupSize();
@@ -240,6 +421,7 @@ void TZelmoraComboBoxPopup::ToggleFilterStar()
     FIsFilteringStar = !FIsFilteringStar;
     if (FSatellite->StarButton)
         FSatellite->StarButton->setChecked(FIsFilteringStar);
+    UpdateStarPicture();
     FilterUpdated();
 }
 
@@ -274,10 +456,12 @@ void TZelmoraComboBoxPopup::AdjustPopupPosition()
     const int h = FHostCombo->height();
     QWidget *parent = FHostCombo->parentWidget();
     FSatellite->setGeometry(FHostCombo->geometry());
+    FBarOnTop = true;
     if (p.y() + h + height() < work.bottom()) {
         move(p.x(), p.y() + h);
     } else if (p.y() - height() > work.top()) {
         move(p.x(), p.y() - height());
+        FBarOnTop = false;
     } else {
         move(p.x(), work.bottom() - height() - 8);
         const QPoint strip = parent ? parent->mapFromGlobal(QPoint(p.x(), y() - h)) : QPoint(p.x(), y() - h);
@@ -304,6 +488,13 @@ void TZelmoraComboBoxPopup::ShowPopup()
 void TZelmoraComboBoxPopup::Open(bool AApplyTextFilter)
 {
     resize(FHostCombo->width(), height());
+    ApplyNodeLook();
+    // The strip lives outside the popup: its search box and star follow the
+    // theme here, the strip itself keeps the highlight colour as its frame.
+    const bool dark = IsDarkThemeActive();
+    ApplyThemeToControl(FSatellite->Edit, dark);
+    if (FSatellite->StarButton)
+        ApplyThemeToControl(FSatellite->StarButton, dark);
     AdjustPopupSize();
     AdjustPopupPosition();
     ShowPopup();
@@ -480,7 +671,16 @@ bool TZelmoraComboBoxPopup::eventFilter(QObject *AWatched, QEvent *AEvent)
     QTreeWidget *tree = FVTFrame->VTree;
     if (!FSatellite)
         return TBaseForm::eventFilter(AWatched, AEvent);
-    if (AWatched == FSatellite->Edit) {
+    if (AWatched == FSatellite->StarButton) {
+        switch (AEvent->type()) {
+        case QEvent::Enter: FStarHover = true; break;
+        case QEvent::Leave: FStarHover = false; FStarDown = false; break;
+        case QEvent::MouseButtonPress: FStarDown = true; break;
+        case QEvent::MouseButtonRelease: FStarDown = false; FStarHover = true; break;
+        default: return TBaseForm::eventFilter(AWatched, AEvent);
+        }
+        UpdateStarPicture();
+    } else if (AWatched == FSatellite->Edit) {
         if (AEvent->type() == QEvent::KeyPress && isVisible() && SearchKeyDown(static_cast<QKeyEvent *>(AEvent)))
             return true;
         // Focus moving elsewhere in the window closes the popup; a change of

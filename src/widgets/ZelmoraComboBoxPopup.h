@@ -20,14 +20,19 @@
 #include <QFrame>
 #include <QPointer>
 
+#include <optional>
+
 class QLineEdit;
+class QPainter;
 class QTreeWidgetItem;
 class TCMBase;
 class QToolButton;
 class TZelmoraComboBox;
 class TZelmoraComboBoxPopup;
 
-// The search strip over the combo box.
+// The search strip over the combo box. Where the combo box has a drop-down
+// button, the strip shows one of its own at its right end (DropButton); a
+// press on it closes the popup.
 class TSatellitePanel : public QFrame
 {
     Q_OBJECT
@@ -36,6 +41,14 @@ public:
     TSatellitePanel(TZelmoraComboBoxPopup *APopup, QWidget *AParent);
     QLineEdit *Edit;
     QToolButton *StarButton = nullptr;
+    QWidget *DropButton = nullptr;
+    // Width of the drop-down button; 0 without one.
+    void SetDropButtonWidth(int AWidth);
+    // Keeps the drop-down button at the strip's right end.
+    void PlaceDropButton();
+
+protected:
+    void resizeEvent(QResizeEvent *AEvent) override;
 
 private:
     TZelmoraComboBoxPopup *FPopup;
@@ -73,6 +86,20 @@ public:
     // Whether a click or hover now falls within the grace time after opening.
     bool WithinOpeningGrace() const;
 
+    // The star button's picture for the starred filter's state and the
+    // mouse: pressed, hovered or plain.
+    static QString StarPictureName(bool AFilteringStar, bool ADown, bool AHover);
+    QString StarPictureName() const { return StarPictureName(FIsFilteringStar, FStarDown, FStarHover); }
+    // The background of a connection node: its label colour; for a hidden
+    // connection each channel halved toward white in the light theme and
+    // toward black in the dark theme. Nothing without a label colour.
+    static std::optional<TColor> ConnectionCellColor(TColor ALabelColor, bool AHidden, bool ADark);
+    // Whether the search bar lies above the tree (the popup opened below
+    // the combo box, or at the bottom of the screen).
+    bool BarOnTop() const { return FBarOnTop; }
+    // Paints the strip's drop-down button into ARect.
+    void PaintDropButton(QPainter &APainter, const QRect &ARect) const;
+
     // Node data.
     static int NodeIndex(const QTreeWidgetItem *ANode);
     static TCMBase *NodeObject(const QTreeWidgetItem *ANode);
@@ -93,6 +120,8 @@ private:
     TVTFilterVisibleState TextFilterQueryVisible(QTreeWidgetItem *ANode, const QString &AFilterTextUpper) const;
     TVTFilterVisibleState CustomFilterQueryVisible(QTreeWidgetItem *ANode, bool AChildResult, bool &AExpanded) const;
     bool Owns(QWidget *AWidget) const;
+    void UpdateStarPicture();
+    void ApplyNodeLook();
 
     TZelmoraComboBox *FHostCombo;
     TVTFilterFrame *FVTFrame;
@@ -104,4 +133,7 @@ private:
     bool FIsFilteringHidden = true;
     bool FIgnoreTextFilter = false;
     bool FFlat = true;
+    bool FBarOnTop = true;
+    bool FStarHover = false;
+    bool FStarDown = false;
 };

@@ -2,6 +2,7 @@
 
 #include "InfoPageControlFrame.h"
 #include "Localization.h"
+#include "VirtualStringTree.h"
 #include "WindowlessPictures.h"
 #include "ZelmoraRoutines_LibKor.h"
 
@@ -154,7 +155,8 @@ void DesignRelationObject(void *object, const std::function<void(void *)> &dataS
 
 QTreeWidget *CreateRelationTree(QWidget *parent, const char *name, QMenu *popup)
 {
-    auto *tree = new QTreeWidget(parent);
+    // The program's tree control: it follows the theme like every tree.
+    auto *tree = new TVirtualStringTree(parent);
     tree->setObjectName(QString::fromLatin1(name));
     tree->setHeaderHidden(true);
     tree->setFrameShape(QFrame::NoFrame);

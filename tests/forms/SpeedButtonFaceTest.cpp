@@ -55,15 +55,18 @@ TEST(SpeedButtonFace, RaisedFaceHasARoundedBorderRingAndFlatShowsItsParent)
     EXPECT_EQ(QColorToColor(image.pixelColor(20, 1)), 0x0000FFu) << "no border";
 }
 
-TEST(SpeedButtonFace, ButtonsThatPublishDarkThemePaintFromTheirColours)
+TEST(SpeedButtonFace, EveryThemedSpeedButtonPaintsFromItsColoursAndAnUnthemedOneKeepsTheStyle)
 {
     TDarkScrollingStyle::Install();
     QFrame parent;
-    parent.resize(200, 100);
+    parent.resize(300, 100);
     auto *published = new TThemedSpeedButton(&parent);
     published->setGeometry(0, 0, 60, 30);
     auto *plain = new QToolButton(&parent);
     plain->setGeometry(80, 0, 60, 30);
+    QFrame elsewhere;
+    auto *unthemed = new QToolButton(&elsewhere);
+    unthemed->setGeometry(0, 0, 60, 30);
     ApplyThemeToSpeedButtons(&parent, true, false);
     // Away from the pointer, so that no button is hot.
     parent.move(600, 600);
@@ -73,11 +76,20 @@ TEST(SpeedButtonFace, ButtonsThatPublishDarkThemePaintFromTheirColours)
     published->setCheckable(true);
     published->setChecked(true);
     EXPECT_EQ(QColorToColor(published->grab().toImage().pixelColor(30, 15)), TColor(0xF0C080)) << "latched";
-    EXPECT_NE(QColorToColor(plain->grab().toImage().pixelColor(30, 15)), TColor(0x484848));
+    // A plain tool button of a window is a speed button too.
+    EXPECT_EQ(QColorToColor(plain->grab().toImage().pixelColor(30, 15)), TColor(0x484848));
+    plain->setAutoRaise(true);
+    plain->setEnabled(false);
+    EXPECT_EQ(plain->grab().toImage().pixelColor(30, 15), parent.palette().color(QPalette::Window))
+        << "a flat disabled button shows its parent";
+    EXPECT_NE(QColorToColor(unthemed->grab().toImage().pixelColor(30, 15)), TColor(0x484848));
 
     ApplyThemeToSpeedButtons(&parent, false, false);
     published->setChecked(false);
-    EXPECT_NE(QColorToColor(published->grab().toImage().pixelColor(30, 15)), TColor(0x484848));
+    plain->setAutoRaise(false);
+    plain->setEnabled(true);
+    for (QToolButton *button : {static_cast<QToolButton *>(published), plain})
+        EXPECT_NE(QColorToColor(button->grab().toImage().pixelColor(30, 15)), TColor(0x484848));
 }
 
 } // namespace

@@ -5,11 +5,13 @@
 #include "CMCloud.h"
 #include "CMProject.h"
 #include "CMServer.h"
+#include "VirtualStringTree.h"
 #include "ZelmoraComboBox.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -159,6 +161,98 @@ TEST_F(ZelmoraComboBoxPopupTest, EscapeClosesWithoutChoosing)
     EXPECT_FALSE(popup->IsOpen());
     EXPECT_EQ(combo->currentIndex(), -1);
     EXPECT_TRUE(changes.isEmpty());
+}
+
+TEST_F(ZelmoraComboBoxPopupTest, ConnectionsShowTheirLabelColourAndTheStripHasItsOwnDropButton)
+{
+    sales.FLabelColor_Cache = 0x0000FF;
+    combo->setCurrentIndex(3);
+    TZelmoraComboBoxPopup *popup = open();
+    QTreeWidget *tree = popup->Frame()->VTree;
+    const auto node = [tree](const char *name) {
+        return tree->findItems(QString::fromLatin1(name), Qt::MatchRecursive).value(0);
+    };
+    EXPECT_EQ(node("sales")->background(0).color(), QColor(255, 0, 0));
+    EXPECT_EQ(node("stock")->background(0).style(), Qt::NoBrush) << "no label colour";
+    EXPECT_EQ(node("secret")->foreground(0).color(), ColorToQColor(clBtnShadow)) << "a hidden connection is grey";
+
+    QWidget *drop = popup->Satellite()->DropButton;
+    ASSERT_NE(drop, nullptr);
+    EXPECT_TRUE(drop->isVisible());
+    EXPECT_EQ(drop->geometry().right(), popup->Satellite()->rect().right()) << "at the strip's right end";
+    EXPECT_GT(popup->Satellite()->Edit->geometry().left() + popup->Satellite()->Edit->width(), 0);
+    EXPECT_LE(popup->Satellite()->Edit->geometry().right(), drop->geometry().left()) << "the search box ends before it";
+
+    QToolButton *star = popup->Satellite()->StarButton;
+    ASSERT_NE(star, nullptr);
+    EXPECT_FALSE(star->icon().isNull()) << "the star's pictures are resources of the program";
+    EXPECT_EQ(popup->StarPictureName(), QStringLiteral("OBJECT_UNSTARRED"));
+    popup->ToggleFilterStar();
+    EXPECT_EQ(popup->StarPictureName(), QStringLiteral("OBJECT_STAR_SELECTED"));
+
+    QTest::mouseClick(drop, Qt::LeftButton, {}, drop->rect().center());
+    EXPECT_FALSE(popup->IsOpen()) << "a press on the drop-down button closes the popup";
+    EXPECT_EQ(combo->SelectedObject(), &secret) << "without choosing";
+}
+
+TEST_F(ZelmoraComboBoxPopupTest, TypedTextIsMarkedOnlyInNodesThatCanBeChosenAndNotWhileAllAreShown)
+{
+    TZelmoraComboBoxPopup *popup = open();
+    TVirtualStringTree *tree = popup->Frame()->VTree;
+    EXPECT_FALSE(tree->UseHighlightedText) << "opened by the button: every node, nothing marked";
+    QLineEdit *search = popup->Satellite()->Edit;
+    search->clear();
+    QTest::keyClicks(search, QStringLiteral("e"));
+    EXPECT_TRUE(tree->UseHighlightedText);
+    ASSERT_TRUE(tree->OnCheckHighlightText);
+    const auto marked = [tree](const char *name) {
+        bool doHighlight = true;
+        tree->OnCheckHighlightText(tree->findItems(QString::fromLatin1(name), Qt::MatchRecursive).value(0), 0,
+                                   doHighlight);
+        return doHighlight;
+    };
+    EXPECT_TRUE(marked("sales"));
+    EXPECT_FALSE(marked("Finance")) << "a project is a heading here";
+    EXPECT_FALSE(marked("Zelmora Cloud"));
+}
+
+TEST(ZelmoraComboBoxPopupLook, TheStarPictureFollowsTheFilterAndTheMouse)
+{
+    struct Case {
+        bool filtering, down, hover;
+        const char *name;
+    };
+    const Case cases[] = {
+        {true, false, false, "OBJECT_STAR_SELECTED"},
+        {true, false, true, "OBJECT_STAR_SELECTED_HOVER"},
+        {true, true, true, "OBJECT_STAR_SELECTED_DOWN"},
+        {false, false, false, "OBJECT_UNSTARRED"},
+        {false, false, true, "OBJECT_UNSTARRED_HOVER"},
+        {false, true, false, "OBJECT_UNSTARRED_DOWN"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(TZelmoraComboBoxPopup::StarPictureName(c.filtering, c.down, c.hover), QLatin1String(c.name));
+}
+
+TEST(ZelmoraComboBoxPopupLook, AHiddenConnectionsLabelColourFadesHalfwayTowardTheBackground)
+{
+    struct Case {
+        const char *name;
+        TColor label;
+        bool hidden, dark;
+        std::optional<TColor> cell;
+    };
+    const Case cases[] = {
+        {"no label colour", clNone, true, false, std::nullopt},
+        {"a shown connection keeps its colour", 0x123456, false, true, 0x123456},
+        {"light: toward white, halves to even", 0x0000FF, true, false, 0x8080FF},
+        {"dark: toward black, halves to even", 0x030201, true, true, 0x020100},
+        {"dark: white becomes mid grey", 0xFFFFFF, true, true, 0x808080},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(TZelmoraComboBoxPopup::ConnectionCellColor(c.label, c.hidden, c.dark), c.cell);
+    }
 }
 
 } // namespace

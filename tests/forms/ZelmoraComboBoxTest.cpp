@@ -2,12 +2,16 @@
 // objects, the delayed change with its veto, and the search list's rows.
 #include "ZelmoraComboBox.h"
 
+#include "ImageCollections.h"
+#include "ThemeColors.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QListView>
 #include <QPainter>
 #include <QStyleOptionViewItem>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -253,6 +257,151 @@ TEST(ZelmoraComboBoxDrawing, HooksAreAskedOnlyForItemsWithAnObjectAndThePictureS
     TZelmoraComboBox bare;
     bare.AddItem(QStringLiteral("x"), nullptr);
     EXPECT_FALSE(bare.DrawListItem(&painter, option, 0)) << "without pictures or levels the list draws plainly";
+}
+
+} // namespace
+
+namespace {
+
+struct EditRectsCase {
+    const char *name;
+    QRect itemArea;
+    int imageWidth;
+    int textHeight;
+    QRect edit, above, below, image;
+};
+
+TEST(ZelmoraComboBoxEditArea, TheEditSitsRightOfThePictureCentredInTheItemArea)
+{
+    const EditRectsCase cases[] = {
+        {"a 16-pixel picture, the edit fills the height", QRect(3, 3, 170, 18), 16, 16, QRect(25, 3, 148, 18),
+         QRect(25, 3, 148, 0), QRect(25, 21, 148, 0), QRect(3, 3, 22, 18)},
+        {"a taller item area leaves strips above and below", QRect(2, 2, 100, 26), 24, 15, QRect(33, 6, 69, 17),
+         QRect(33, 2, 69, 4), QRect(33, 23, 69, 5), QRect(3, 2, 30, 26)},
+    };
+    for (const EditRectsCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        const TComboEditRects rects = ComboEditRects(c.itemArea, c.imageWidth, c.textHeight);
+        EXPECT_EQ(rects.EditRect, c.edit);
+        EXPECT_EQ(rects.AboveEditRect, c.above);
+        EXPECT_EQ(rects.BelowEditRect, c.below);
+        EXPECT_EQ(rects.ImageRect, c.image);
+    }
+}
+
+// A combo box in the dark theme's colours, with the collection's pictures.
+class DarkComboBoxTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        window.resize(300, 100);
+        window.move(700, 700); // away from the pointer
+        combo = new TZelmoraComboBox(&window);
+        combo->setEditable(true);
+        combo->setGeometry(10, 10, 200, 26);
+        combo->AddItem(QStringLiteral("sales"), object(1));
+        combo->setCurrentIndex(0);
+        combo->setProperty("DarkTheme", true);
+        SetControlColor(combo, 0x282828);
+        SetControlFontColor(combo, 0xF0F0F0);
+    }
+    QImage shot()
+    {
+        window.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QApplication::processEvents();
+        return combo->grab().toImage();
+    }
+    void usePictures(int index)
+    {
+        combo->Images = &images;
+        combo->OnGetImageIndex = [index](QObject *, TCMBase *, int &image) { image = index; };
+    }
+    // The first fully opaque pixel of a picture.
+    static QPoint opaquePixel(const QImage &picture)
+    {
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                if (picture.pixelColor(x, y).alpha() == 255)
+                    return {x, y};
+        return {-1, -1};
+    }
+
+    QWidget window;
+    TZelmoraComboBox *combo = nullptr;
+    TVirtualImageList images{nullptr, ImageCollection16x16(), 16, 96};
+};
+
+TEST_F(DarkComboBoxTest, PaintsItsBorderBackgroundAndChevronInItsColours)
+{
+    auto *other = new QLineEdit(&window);
+    other->setGeometry(10, 50, 100, 24);
+    combo->setFocus();
+    QImage image = shot();
+    if (combo->hasFocus())
+        EXPECT_EQ(QColorToColor(image.pixelColor(0, 0)), TColor(0xF0C080)) << "focused in the active window";
+    other->setFocus();
+    image = combo->grab().toImage();
+    EXPECT_EQ(QColorToColor(image.pixelColor(0, 0)), TColor(0x707070)) << "normal border";
+    EXPECT_EQ(QColorToColor(image.pixelColor(1, 1)), TColor(0x282828)) << "background inside the border";
+    // The chevron starts S(4) * 2 + 5 from the right, vertically centred.
+    const QPoint chevron(combo->width() - 2 * 4 - 5, (combo->height() - 4) / 2);
+    EXPECT_EQ(QColorToColor(image.pixelColor(chevron)), TColor(0xF0F0F0));
+    EXPECT_EQ(QColorToColor(image.pixelColor(chevron + QPoint(0, 1))), TColor(0xF0F0F0)) << "drawn twice";
+
+    combo->setEnabled(false);
+    const QImage disabled = combo->grab().toImage();
+    EXPECT_EQ(QColorToColor(disabled.pixelColor(0, 0)), TColor(0x505050)) << "disabled border";
+    EXPECT_EQ(QColorToColor(disabled.pixelColor(chevron)), TColor(0x606060)) << "disabled chevron";
+}
+
+TEST_F(DarkComboBoxTest, TheCurrentItemsPictureStandsLeftOfTheEdit)
+{
+    usePictures(1);
+    const QImage image = shot();
+    const TComboEditRects rects = combo->EditRects();
+    ASSERT_FALSE(rects.ImageRect.isEmpty());
+    EXPECT_EQ(combo->lineEdit()->geometry(), rects.EditRect) << "the edit moved right of the picture";
+    EXPECT_EQ(rects.EditRect.left(), images.Width() + 9);
+
+    const QImage picture = images.GetPixmap(1).toImage();
+    const QPoint opaque = opaquePixel(picture);
+    ASSERT_GE(opaque.x(), 0);
+    const QPoint at(5, rects.ImageRect.top() + (rects.ImageRect.height() - images.Height()) / 2);
+    EXPECT_EQ(image.pixelColor(at + opaque).rgb(), picture.pixelColor(opaque).rgb());
+    EXPECT_EQ(QColorToColor(image.pixelColor(rects.ImageRect.left(), rects.ImageRect.top())), TColor(0x282828))
+        << "the picture area in the box's colour";
+
+    combo->setEnabled(false);
+    const QImage disabled = combo->grab().toImage();
+    EXPECT_EQ(QColorToColor(disabled.pixelColor(rects.ImageRect.left(), rects.ImageRect.top())),
+              ColorToRGB(clWindow))
+        << "a disabled box shows its picture area in the window colour";
+    EXPECT_NE(disabled.pixelColor(at + opaque).rgb(), picture.pixelColor(opaque).rgb()) << "the picture greyed";
+}
+
+TEST_F(DarkComboBoxTest, NoPictureWithoutAnImageIndexAndTheSecondaryTextFollowsTheItemText)
+{
+    usePictures(-1);
+    const QImage image = shot();
+    const TComboEditRects rects = combo->EditRects();
+    for (int x = rects.ImageRect.left(); x <= rects.ImageRect.right(); ++x)
+        ASSERT_EQ(QColorToColor(image.pixelColor(x, rects.ImageRect.center().y())), TColor(0x282828)) << x;
+    // Grey text appears right of the item text inside the edit, and only
+    // there. Without the focus no cursor blinks between the two pictures.
+    combo->clearFocus();
+    const QImage plain = combo->lineEdit()->grab().toImage();
+    combo->OnGetEditCustomText = [](QObject *, TCMBase *, QString &text) { text = QStringLiteral("WWWW"); };
+    const QImage withText = combo->lineEdit()->grab().toImage();
+    const int after = 2 + combo->lineEdit()->fontMetrics().horizontalAdvance(QStringLiteral("sales "));
+    int changedBefore = 0;
+    int changedAfter = 0;
+    for (int x = 0; x < plain.width(); ++x)
+        for (int y = 0; y < plain.height(); ++y)
+            if (plain.pixel(x, y) != withText.pixel(x, y))
+                ++(x < after ? changedBefore : changedAfter);
+    EXPECT_EQ(changedBefore, 0);
+    EXPECT_GT(changedAfter, 0);
 }
 
 } // namespace

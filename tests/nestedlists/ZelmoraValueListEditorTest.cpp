@@ -1,5 +1,10 @@
 #include "ZelmoraValueListEditor.h"
 
+#include "DarkTheme.h"
+#include "ResourcePictures.h"
+#include "ThemeColors.h"
+#include "ValueListCellDelegate.h"
+
 #include <QKeyEvent>
 #include <QTest>
 
@@ -207,6 +212,67 @@ TEST(ZelmoraValueListEditor, ObjectsAddedInsideAnUpdateAreMergedOnceAtItsEnd)
     EXPECT_EQ(grid.PropertyBuildCount(), before + 5) << "one rebuild: each object merged once";
     EXPECT_EQ(rowOf(grid, "Name"), -1);
     EXPECT_EQ(grid.EditingObjects().size(), 5);
+}
+
+// The pixels of a grid cell as drawn.
+QImage cellImage(TZelmoraValueListEditor &grid, int row, int column)
+{
+    const QRect cell = grid.visualRect(grid.model()->index(row, column));
+    return grid.viewport()->grab(cell).toImage();
+}
+
+int pixelsOf(const QImage &image, TColor color)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            count += QColorToColor(image.pixelColor(x, y)) == color;
+    return count;
+}
+
+TEST(ZelmoraValueListEditor, TheDarkThemeDrawsTextsInColorTextBoxesFromThePicturesAndColourSwatches)
+{
+    TZelmoraValueListEditor grid;
+    grid.resize(306, 300);
+    Shape shape;
+    shape.Fill = 0x0000FF;
+    grid.AddObject(&shape);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    ApplyThemeToControl(&grid, true);
+    ASSERT_TRUE(grid.DarkTheme());
+    EXPECT_EQ(grid.ColorText(), TColor(0xF0F0F0));
+
+    const int visible = rowOf(grid, "Visible");
+    const QImage box = cellImage(grid, visible, 1);
+    const QPixmap on = LoadScaledResourcePixmap(QStringLiteral("CHECKBOX_ON"), 1.0);
+    const int square = grid.rowHeight(visible);
+    const QPoint origin(CentredBoxOffset(square, on.width()), CentredBoxOffset(square, on.height()));
+    // The box's border, near white tick and all, as the picture has them.
+    const QImage picture = on.toImage();
+    int same = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            same += picture.pixelColor(x, y).alpha() == 255 &&
+                    box.pixelColor(origin + QPoint(x, y)).rgb() == picture.pixelColor(x, y).rgb();
+    EXPECT_GT(same, 20) << "the ticked picture for True";
+
+    const int fill = rowOf(grid, "Fill");
+    const QImage swatch = cellImage(grid, fill, 1);
+    EXPECT_EQ(QColorToColor(swatch.pixelColor(3, 3)), TColor(0x808080)) << "the grey frame 3 pixels in";
+    EXPECT_EQ(QColorToColor(swatch.pixelColor(square / 2, square / 2)), TColor(0x0000FF)) << "the colour inside";
+
+    EXPECT_GT(pixelsOf(cellImage(grid, rowOf(grid, "Width"), 0), 0xF0F0F0), 0) << "the key in ColorText";
+    ApplyThemeToControl(&grid, false);
+    EXPECT_FALSE(grid.DarkTheme());
+    EXPECT_EQ(pixelsOf(cellImage(grid, rowOf(grid, "Width"), 0), 0xF0F0F0), 0);
+}
+
+TEST(ZelmoraValueListEditor, ABoxIsCentredWithHalvesRoundedToEven)
+{
+    const int cases[][3] = {{18, 16, 1}, {19, 16, 2}, {17, 16, 0}, {21, 16, 2}, {16, 16, 0}};
+    for (const auto &c : cases)
+        EXPECT_EQ(CentredBoxOffset(c[0], c[1]), c[2]) << c[0] << " " << c[1];
 }
 
 } // namespace

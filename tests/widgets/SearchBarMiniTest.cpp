@@ -1,5 +1,9 @@
 #include "SearchBarMini.h"
 
+#include "DarkTheme.h"
+#include "ShadowColor.h"
+#include "ThemeColors.h"
+
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
@@ -108,6 +112,21 @@ TEST_F(SearchBarMiniTest, DisablingTheBarDisablesTheBoxAndSwitchingHandlersTells
     RecordingHandler other(bar);
     bar->UpdateSearchBarHandler(handler.get());
     EXPECT_EQ(handler->calls, QStringList({"active"}));
+}
+
+TEST_F(SearchBarMiniTest, TheDarkThemeColoursTheBarItsPanelsAndItsSeparator)
+{
+    handler->ShowFind();
+    const QList<QWidget *> surfaces = {bar, bar->PanelFindMini, bar->PanelFindMiniClient, bar->PanelFindMiniRight};
+    ApplyThemeToControl(&host, true);
+    for (QWidget *surface : surfaces)
+        EXPECT_EQ(ControlColor(surface), TColor(0x282828)) << surface->objectName().toStdString();
+    EXPECT_EQ(QColorToColor(bar->PanelSeparator->grab().toImage().pixelColor(5, 0)), TColor(0x505050));
+
+    ApplyThemeToControl(&host, false);
+    for (QWidget *surface : surfaces)
+        EXPECT_EQ(ControlColor(surface), ColorToRGB(clWindow)) << surface->objectName().toStdString();
+    EXPECT_EQ(ControlColor(bar->PanelSeparator), GetShadowColor(clMenuBar, 30));
 }
 
 } // namespace
