@@ -508,12 +508,13 @@ void TZelmoraGrid::startColumnDrag(const QPoint &point)
     FColumnDragFrom = from;
     if (!FColumnDropMark) {
         FColumnDropMark = new QWidget(viewport());
+        FColumnDropMark->setObjectName(QStringLiteral("ColumnDropMark"));
         FColumnDropMark->setAttribute(Qt::WA_TransparentForMouseEvents);
-        FColumnDropMark->setAutoFillBackground(true);
+        FColumnDropMark->setAttribute(Qt::WA_StyledBackground);
     }
-    QPalette palette = FColumnDropMark->palette();
-    palette.setColor(QPalette::Window, ToQColor(HighlightColor));
-    FColumnDropMark->setPalette(palette);
+    // A style sheet, so that the application's own sheet cannot clear it.
+    FColumnDropMark->setStyleSheet(
+        QStringLiteral("background-color: %1;").arg(ToQColor(HighlightColor).name()));
     viewport()->setCursor(Qt::ClosedHandCursor);
     trackColumnDrag(point);
 }

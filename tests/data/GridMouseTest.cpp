@@ -123,6 +123,8 @@ TEST_F(GridTest, DraggingATitleOntoAnotherMovesItsColumn)
         QTest::mouseMove(grid->viewport(), start + QPoint(c.nudge, 0));
         const QPoint end = c.from == c.to ? start + QPoint(c.nudge, 0) : grid->CellRect(c.to + offset, 0).center();
         QTest::mouseMove(grid->viewport(), end);
+        auto *mark = grid->viewport()->findChild<QWidget *>(QStringLiteral("ColumnDropMark"));
+        EXPECT_EQ(mark && mark->isVisible(), c.from != c.to) << "a mark shows where the column goes";
         QTest::mouseRelease(grid->viewport(), Qt::LeftButton, Qt::NoModifier, end);
         QList<QString> order;
         for (int i = 0; i < grid->ColumnCount(); ++i)
