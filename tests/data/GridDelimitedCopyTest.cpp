@@ -1,6 +1,8 @@
 // The selection as delimited lines (GetData) and the statement copies: which
 // rows they ask the owner for, how the statements are put together on the
-// clipboard, and the text the core library gives for a real SQLite table.
+// clipboard, the text the core library gives for a real SQLite table, and
+// the text copy of a selection over an in-memory dataset.
+#include "ClientDataSet.h"
 #include "GridTestSupport.h"
 
 #include <QClipboard>
@@ -170,4 +172,30 @@ TEST_F(GridTest, StatementsOfASqliteTableQuoteTheirNamesAndValues)
         for (const QString &part : c.contains)
             EXPECT_TRUE(text.contains(part)) << text.toStdString() << " lacks " << part.toStdString();
     }
+}
+
+TEST_F(GridTest, CopyOverAnInMemoryDatasetWritesTheSelectionAsTabSeparatedText)
+{
+    TClientDataSet memory;
+    memory.FieldDefs().Add(QStringLiteral("name"), ftWideString, 40);
+    memory.FieldDefs().Add(QStringLiteral("qty"), ftInteger);
+    memory.CreateDataSet();
+    for (const auto &[name, qty] : {std::pair{"a", 1}, std::pair{"b", 2}, std::pair{"c", 3}}) {
+        memory.Append();
+        memory.FieldByName(QStringLiteral("name"))->SetAsString(QString::fromLatin1(name));
+        memory.FieldByName(QStringLiteral("qty"))->SetAsInteger(qty);
+        memory.Post();
+    }
+    grid->SetDataSet(&memory);
+    memory.First();
+    const int offset = grid->IndicatorOffset();
+    grid->SelectedCellsCoordinate = {offset, 2, offset + 1, 3};
+    grid->Copy(true, true, false);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "name\tqty\r\nb\t2\r\nc\t3") << "no line break after the last";
+    EXPECT_EQ(memory.RecNo(), 1);
+
+    grid->ResetCellRectangle();
+    grid->Copy(false, true, false);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "name") << "the current cell's field name alone";
+    grid->SetDataSet(nullptr);
 }
