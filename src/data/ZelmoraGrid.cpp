@@ -537,7 +537,19 @@ void TZelmoraGrid::mouseMoveEvent(QMouseEvent *event)
 {
     if (!DataSet())
         return;
-    trackMouseDrag(event->position().toPoint());
+    const QPoint point = event->position().toPoint();
+    if (FColumnDragFrom >= 0) {
+        trackColumnDrag(point);
+        return;
+    }
+    // A title press that moves more than 3 pixels along the title row
+    // becomes a column move.
+    if (FMoveLeftClick && MouseCoord(point).y() == 0 && std::abs(FMoveX - point.x()) > 3) {
+        FMoveLeftClick = false;
+        startColumnDrag(point);
+        return;
+    }
+    trackMouseDrag(point);
     TCustomDBGrid::mouseMoveEvent(event);
     const QPoint cell = MouseCoord(event->position().toPoint());
     const int hot = cell.y() >= 0 && cell.y() < TitleOffset() && cell.x() >= IndicatorOffset() ? cell.x() : -1;

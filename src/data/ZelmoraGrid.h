@@ -254,6 +254,8 @@ public:
     QRect EditButtonRect() const;
     // A click on the current cell's ellipsis button.
     TNotifyEvent OnEditButtonClick;
+    // A double click anywhere but on a title border.
+    TNotifyEvent OnDblClick;
 
     // --- Operations --------------------------------------------------------------------
     // Moves the current column right behind the frozen ones and freezes it.
@@ -266,6 +268,11 @@ public:
     void UpdateHeaderCustomControls();
     // The best width in pixels of data column aIndex.
     int CalcColWidth(int aIndex);
+    // Fits data column aIndex to its best width, or every selected column
+    // when aIndex is one of them; a best width of 0 keeps the width.
+    void FitColumnWidths(int aIndex);
+    // One column step left or right, as the horizontal scroll bar's arrows.
+    void ScrollColumnStep(bool right);
     void TriggerUpdateStatusBar();
     // --- Selection (ZelmoraGridInput.cpp) ------------------------------------------
     // Adds the columns from the anchor column to Col to the column selection.
@@ -363,6 +370,22 @@ public:
     // After a walk over the records: back to the bookmark, in the same
     // visible grid row it had (row and rowCount noted before the walk).
     void RestoreRecordRow(const TBookmark &bookmark, int row, int rowCount);
+    // Appends the selection to records as delimited lines: a line of field
+    // names, then one line per selected record; each value stands between
+    // fieldEnclosed as it is (never escaped), NULL as empty text. The
+    // current cell alone gives nothing.
+    void GetData(QStringList &records, const QString &fieldEnclosed, const QString &fieldDel, bool copyData,
+                 bool copyFieldName, bool copyBlobFieldAsConstant);
+    // The statements of the selected rows, as the owner's events write
+    // them, on the clipboard; hForm belongs to the owner and is not used
+    // here. Without a result-set dataset or the event nothing changes.
+    void CopyAsInsertStatement(void *hForm = nullptr);
+    void CopyAsUpdateStatement(void *hForm = nullptr);
+    void CopyAsInsertBatchStatement(void *hForm = nullptr);
+    // The 0-based rows a statement copy asks for; single is set when there
+    // is no selection (or no record) and the one row is the current or the
+    // new one.
+    QList<int> StatementRowIndexes(bool &single);
     void CopyAsTabSeparatedValuesWithData() { Copy(true, false, true); }
     void CopyAsTabSeparatedValuesWithFieldName() { Copy(false, true, true); }
     void CopyAsTabSeparatedValuesWithFieldNameAndData() { Copy(true, true, true); }
@@ -413,6 +436,8 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
     void onVerticalAction(int action) override;
     void focusOutEvent(QFocusEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
@@ -475,10 +500,24 @@ private:
     void spanCellRectangle(int gridCol);
     void selectWholeRowRectangle();
     bool onTitleBorder(const QPoint &point, const QPoint &cell) const;
+    // The grid column whose right title border is at point; -1 for none.
+    int titleBorderColumn(const QPoint &point) const;
+    // Whether a click on grid column c of the current record may open the
+    // in-place editor there.
+    bool editableInPlace(int c);
+    static bool isBlockedValueType(libkorInterface::TCMDatasetValueType type);
+    // Moving a column by its title: armed by a title press, started after
+    // more than 3 pixels, dropped on the title under the release.
+    void startColumnDrag(const QPoint &point);
+    void trackColumnDrag(const QPoint &point);
+    bool dropColumnDrag(const QPoint &point);
+    int columnDropTarget(const QPoint &point) const;
     bool postAllRunning();
     void dragRowTimerTick();
     void dragColTimerTick();
 
+    // The statements of the selected rows: one per row, or one batch.
+    void copyStatements(const TObtainStatementAtIndex &perRow, const TObtainBatchStatement &batch);
     void drawEditButton(const QRect &cellRect);
     QRect editButtonIn(const QRect &cellRect) const;
 
@@ -496,6 +535,8 @@ private:
     int FOldColNo = 0;
     bool FMoveLeftClick = false;
     int FMoveX = 0;
+    int FColumnDragFrom = -1; // grid column whose title is dragged
+    QWidget *FColumnDropMark = nullptr;
     QHash<int, TColumn *> FSelectedColIndexes;
     int FMouseOverTitleColumn = -1;
     bool FIsSortingPopupShow = false;

@@ -74,6 +74,35 @@ qint64 bookmarkRecordIndex(const TBookmark &bookmark)
     return value;
 }
 
+// The kind of the grid's selection, in the order copies test them, and the
+// columns it covers.
+CopyKind copySelection(TZelmoraGrid &grid, QList<TColumn *> &columns)
+{
+    const int offset = grid.IndicatorOffset();
+    auto usable = [](TColumn *column) { return column && column->Visible && column->Field; };
+    columns.clear();
+    if (grid.SelectedRows().Count() > 0) {
+        for (int i = 0; i < grid.ColumnCount(); ++i)
+            if (usable(grid.Column(i)))
+                columns << grid.Column(i);
+        return CopyKind::Rows;
+    }
+    if (!grid.SelectedCols().isEmpty()) {
+        for (TColumn *column : grid.SelectedCols())
+            if (usable(column))
+                columns << column;
+        return CopyKind::Columns;
+    }
+    const auto &rect = grid.SelectedCellsCoordinate;
+    if (rect[0] != -1) {
+        for (int g = rect[0]; g <= rect[2]; ++g)
+            if (usable(grid.Column(g - offset)))
+                columns << grid.Column(g - offset);
+        return CopyKind::Rectangle;
+    }
+    return CopyKind::CurrentCell;
+}
+
 } // namespace
 
 QString TZelmoraGrid::GridClipboardFormat() { return QStringLiteral("zelmoragrid_copy"); }
@@ -186,25 +215,8 @@ void TZelmoraGrid::CUCopy(bool copyData, bool copyFieldName, bool copyBlobFieldA
 
     // Which records and columns the selection covers.
     const int offset = IndicatorOffset();
-    CopyKind kind = CopyKind::CurrentCell;
     QList<TColumn *> columns;
-    auto usable = [](TColumn *column) { return column && column->Visible && column->Field; };
-    if (SelectedRows().Count() > 0) {
-        kind = CopyKind::Rows;
-        for (int i = 0; i < ColumnCount(); ++i)
-            if (usable(Column(i)))
-                columns << Column(i);
-    } else if (!FSelectedCols.isEmpty()) {
-        kind = CopyKind::Columns;
-        for (TColumn *column : FSelectedCols)
-            if (usable(column))
-                columns << column;
-    } else if (SelectedCellsCoordinate[0] != -1) {
-        kind = CopyKind::Rectangle;
-        for (int g = SelectedCellsCoordinate[0]; g <= SelectedCellsCoordinate[2]; ++g)
-            if (usable(Column(g - offset)))
-                columns << Column(g - offset);
-    }
+    const CopyKind kind = copySelection(*this, columns);
 
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const int savedRow = Row();
@@ -348,5 +360,148 @@ void TZelmoraGrid::Copy(bool copyData, bool copyFieldName, bool copyBlobFieldAsC
         QGuiApplication::clipboard()->setText(withName(data));
         return;
     }
-    qWarning("TZelmoraGrid::Copy: copying a multi-cell selection needs a result-set dataset");
+    QStringList records;
+    GetData(records, QString(), QStringLiteral("\t"), copyData, copyFieldName, copyBlobFieldAsConstant);
+    QGuiApplication::clipboard()->setText(records.join(QStringLiteral("\r\n")));
 }
+
+void TZelmoraGrid::GetData(QStringList &records, const QString &fieldEnclosed, const QString &fieldDel,
+                           bool copyData, bool copyFieldName, bool copyBlobFieldAsConstant)
+{
+    TDataSet *dataset = DataSet();
+    if (!dataset || !dataset->Active())
+        return;
+    QList<TColumn *> columns;
+    const CopyKind kind = copySelection(*this, columns);
+    if (kind == CopyKind::CurrentCell)
+        return;
+
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto afterScroll = dataset->AfterScroll;
+    dataset->AfterScroll = nullptr;
+    dataset->DisableControls();
+    const int savedRow = Row();
+    const int savedRowCount = RowCount();
+    const TBookmark savedBookmark = dataset->GetBookmark();
+    auto restore = [&] {
+        RestoreRecordRow(savedBookmark, savedRow, savedRowCount);
+        dataset->EnableControls();
+        dataset->AfterScroll = afterScroll;
+        QApplication::restoreOverrideCursor();
+    };
+    auto enclosed = [&](const QString &value) { return fieldEnclosed + value + fieldEnclosed; };
+    auto addRecordLine = [&] {
+        QCoreApplication::processEvents();
+        QStringList values;
+        for (TColumn *column : columns) {
+            TField *field = column->Field;
+            const QString value = field->AsString();
+            const bool blobConstant = copyBlobFieldAsConstant && dynamic_cast<TBlobField *>(field) &&
+                                      !dynamic_cast<TWideMemoField *>(field) && !value.isEmpty();
+            values << enclosed(blobConstant ? QStringLiteral("(BLOB)") : value);
+        }
+        records << values.join(fieldDel);
+    };
+
+    try {
+        if (copyFieldName) {
+            QStringList names;
+            for (TColumn *column : columns)
+                names << enclosed(column->Field->FieldName);
+            records << names.join(fieldDel);
+        }
+        if (copyData) {
+            switch (kind) {
+            case CopyKind::Rows:
+                for (int i = 0; i < SelectedRows().Count(); ++i) {
+                    dataset->GotoBookmark(SelectedRows().Item(i));
+                    addRecordLine();
+                }
+                break;
+            case CopyKind::Columns:
+                for (dataset->First(); !dataset->Eof(); dataset->Next())
+                    addRecordLine();
+                break;
+            case CopyKind::Rectangle:
+                dataset->First();
+                dataset->MoveBy(SelectedCellsCoordinate[1] - 1);
+                for (int rn = SelectedCellsCoordinate[1]; rn <= SelectedCellsCoordinate[3]; ++rn) {
+                    addRecordLine();
+                    dataset->Next();
+                }
+                break;
+            case CopyKind::CurrentCell:
+                break;
+            }
+        }
+    } catch (...) {
+        qWarning("TZelmoraGrid::GetData: walking the records failed");
+        restore();
+        throw;
+    }
+    restore();
+}
+
+// ---------------------------------------------------------------------------
+// Statements of the selected rows
+// ---------------------------------------------------------------------------
+
+QList<int> TZelmoraGrid::StatementRowIndexes(bool &single)
+{
+    single = false;
+    TDataSet *dataset = DataSet();
+    if (!dataset)
+        return {};
+    const int count = dataset->RecordCount();
+    const bool inserting = dataset->State() == dsInsert;
+    const auto &rect = SelectedCellsCoordinate;
+    const bool noSelection = SelectedRows().Count() == 0 && FSelectedCols.isEmpty() && rect[0] == -1;
+    if (count <= 0 || noSelection) {
+        single = true;
+        return {inserting ? count : dataset->RecNo() - 1};
+    }
+    QList<int> rows;
+    if (SelectedRows().Count() > 0) {
+        for (int i = 0; i < SelectedRows().Count(); ++i)
+            rows << int(bookmarkRecordIndex(SelectedRows().Item(i)));
+    } else if (!FSelectedCols.isEmpty()) {
+        for (int i = 0; i < count; ++i)
+            rows << i;
+    } else {
+        const int start = rect[1] > 1 ? rect[1] - 1 : 0;
+        const int end = rect[3] < count ? rect[3] : count;
+        for (int i = start; i < end; ++i)
+            rows << i;
+    }
+    // The row being inserted follows the selected ones.
+    if (inserting)
+        rows << count;
+    return rows;
+}
+
+void TZelmoraGrid::copyStatements(const TObtainStatementAtIndex &perRow, const TObtainBatchStatement &batch)
+{
+    TCCDataset *dataset = ccDataset();
+    if (!dataset || !dataset->Active() || (!perRow && !batch))
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    bool single = false;
+    const QList<int> rows = StatementRowIndexes(single);
+    QString text;
+    if (batch) {
+        text = batch(rows);
+    } else if (single) {
+        text = perRow(rows.first());
+    } else {
+        for (int row : rows)
+            text += perRow(row) + QStringLiteral("\r\n");
+    }
+    QGuiApplication::clipboard()->setText(text);
+    QApplication::restoreOverrideCursor();
+}
+
+void TZelmoraGrid::CopyAsInsertStatement(void *) { copyStatements(OnObtainInsertStatment, nullptr); }
+
+void TZelmoraGrid::CopyAsUpdateStatement(void *) { copyStatements(OnObtainUpdateStatment, nullptr); }
+
+void TZelmoraGrid::CopyAsInsertBatchStatement(void *) { copyStatements(nullptr, OnObtainInsertBatchStatement); }

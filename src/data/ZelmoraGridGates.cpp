@@ -11,14 +11,13 @@
 #include <QHelpEvent>
 #include <QMenu>
 #include <QScrollBar>
+#include <QStyle>
 #include <QToolTip>
 
 using namespace libkorInterface;
 
-namespace {
-
 // MongoDB values the grid never edits as text.
-bool isBlockedValueType(TCMDatasetValueType type)
+bool TZelmoraGrid::isBlockedValueType(TCMDatasetValueType type)
 {
     switch (type) {
     case DatasetValueTypeBinary: case DatasetValueTypeFunction: case DatasetValueTypeMD5:
@@ -29,8 +28,6 @@ bool isBlockedValueType(TCMDatasetValueType type)
         return false;
     }
 }
-
-} // namespace
 
 bool TZelmoraGrid::CanEditShow()
 {
@@ -238,22 +235,34 @@ void TZelmoraGrid::EditorPlaced()
         return;
     editor->UseHighlight = RowHighlight || ShowSelectionIndicator;
     editor->TopPadding = std::max(0, RowTopPadding - ScaleValue(2));
-    editor->RefreshContents();
-    // MongoDB documents and arrays open through the cell's button, which
-    // shows whether the document is expanded.
+    // MongoDB dates, documents and arrays open through the cell's button;
+    // a document's picture shows whether it is expanded.
     editor->CustomEllipsisImage = QImage();
+    editor->ButtonWidth = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
     TCCDataset *dataset = ccDataset();
     TColumn *column = Column(Col() - IndicatorOffset());
+    editor->Ellipsis = column && ColumnButtonStyle(column) == cbsEllipsis;
     if (dataset && dataset->ConnType() == ccMONGODB && column && column->Field) {
-        switch (dataset->GetCellValueType(column->Field->FieldNo, dataset->RecNo())) {
-        case DatasetValueTypeDocument:
-            editor->CustomEllipsisImage =
-                GetCachedIconImage(dataset->GetDocumentFieldIsExpanded(column->Field->FieldNo - 1) ? 3 : 2);
+        const int fieldNo = column->Field->FieldNo;
+        switch (dataset->GetCellValueType(fieldNo, dataset->RecNo())) {
+        case DatasetValueTypeDateTime:
+            if (!dataset->ReadOnly() && dataset->GetCellIsEditable(fieldNo, dataset->RecNo()))
+                editor->Ellipsis = true;
             break;
-        case DatasetValueTypeArray: editor->CustomEllipsisImage = GetCachedIconImage(2); break;
+        case DatasetValueTypeDocument:
+            editor->ButtonWidth = ScaleValue(20);
+            editor->CustomEllipsisImage = GetCachedIconImage(dataset->GetDocumentFieldIsExpanded(fieldNo - 1) ? 3 : 2);
+            editor->Ellipsis = true;
+            break;
+        case DatasetValueTypeArray:
+            editor->ButtonWidth = ScaleValue(20);
+            editor->CustomEllipsisImage = GetCachedIconImage(2);
+            editor->Ellipsis = true;
+            break;
         default: break;
         }
     }
+    editor->RefreshContents();
     if (DataSet())
         editor->SetColor(ToQColor(
             GetCellBackgroundColor(DataSet()->RecNo(), column && column->Field ? column->Field->FieldNo : -1)));

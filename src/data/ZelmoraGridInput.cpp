@@ -11,9 +11,12 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
+
+using namespace libkorInterface;
 
 namespace {
 
@@ -287,6 +290,16 @@ void TZelmoraGrid::selectionMousePress(QMouseEvent *event)
                 FMouseDragPoint = point;
             }
         }
+        // A single click starts editing where the cell can be edited in place.
+        TColumn *clicked = c >= offset ? Column(c - offset) : nullptr;
+        if (!shift && !ctrl && c >= frozenEnd && dataRow && editableInPlace(c) &&
+            !(clicked && dynamic_cast<TBooleanField *>(clicked->Field))) {
+            if (!EditorMode())
+                ShowEditor();
+        } else {
+            HideEditor();
+        }
+        SetOptions(Options() & ~dgAlwaysShowSelection);
         // Ctrl with the left button in the indicator marks or unmarks the row.
         if (ctrl && !shift && active && dataRow && c < offset && (Options() & dgMultiSelect))
             SelectedRows().SetCurrentRowSelected(!SelectedRows().CurrentRowSelected());
@@ -366,11 +379,189 @@ void TZelmoraGrid::selectionMousePress(QMouseEvent *event)
     }
 }
 
+bool TZelmoraGrid::editableInPlace(int c)
+{
+    TColumn *column = c >= IndicatorOffset() ? Column(c - IndicatorOffset()) : nullptr;
+    if (!column)
+        return false;
+    TField *field = column->Field;
+    TCCDataset *dataset = ccDataset();
+    if (dataset && dataset->ConnType() == ccMONGODB)
+        return !isBlockedValueType(field ? dataset->GetCellValueType(field->FieldNo, dataset->RecNo())
+                                         : TCMDatasetValueType(0));
+    return !dynamic_cast<TBlobField *>(field) || (dynamic_cast<TWideMemoField *>(field) && ShowMemo);
+}
+
+int TZelmoraGrid::titleBorderColumn(const QPoint &point) const
+{
+    if (!(Options() & dgColumnResize))
+        return -1;
+    const QPoint cell = MouseCoord(point);
+    if (cell.y() < 0 || cell.y() >= TitleOffset())
+        return -1;
+    for (int col = GridFixedCols() > 0 ? IndicatorOffset() : 0; col < ColCount(); ++col) {
+        const QRect rect = CellRect(col, cell.y());
+        if (!rect.isEmpty() && std::abs(point.x() - (rect.right() + 1)) <= 3)
+            return col;
+    }
+    return -1;
+}
+
+void TZelmoraGrid::FitColumnWidths(int aIndex)
+{
+    if (aIndex < 0 || aIndex >= ColumnCount())
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    auto fit = [this](int index) {
+        const int width = CalcColWidth(index);
+        if (width >= 1)
+            SetColWidths(index + IndicatorOffset(), width);
+    };
+    try {
+        if (FSelectedColIndexes.contains(aIndex)) {
+            for (TColumn *column : QList<TColumn *>(FSelectedCols))
+                fit(column->Index());
+        } else {
+            fit(aIndex);
+        }
+    } catch (...) {
+        qWarning("TZelmoraGrid::FitColumnWidths: measuring the column failed");
+    }
+    QApplication::restoreOverrideCursor();
+    ColWidthsChanged();
+}
+
+void TZelmoraGrid::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (!DataSet())
+        return;
+    const int border = titleBorderColumn(event->position().toPoint());
+    if (border >= IndicatorOffset())
+        FitColumnWidths(border - IndicatorOffset());
+    else if (OnDblClick)
+        OnDblClick(this);
+    if (SortingPopup)
+        FIsSortingPopupShow = false;
+    event->accept();
+}
+
+void TZelmoraGrid::ScrollColumnStep(bool right)
+{
+    SetLeftCol(LeftCol() + (right ? 1 : -1));
+    if (OnHScroll)
+        OnHScroll(this);
+}
+
+void TZelmoraGrid::wheelEvent(QWheelEvent *event)
+{
+    TDataSet *dataset = DataSet();
+    if (!dataset) {
+        event->ignore();
+        return;
+    }
+    const QPoint delta = event->angleDelta();
+    const bool shift = event->modifiers() & Qt::ShiftModifier;
+    if (delta.y() == 0 && delta.x() != 0) {
+        // A tilt of the wheel: one column step whatever its amount; a
+        // positive x leans left.
+        ScrollColumnStep(delta.x() < 0);
+        event->accept();
+        return;
+    }
+    if (DataLink()->Active() && delta.y() != 0) {
+        const int notches = (std::abs(delta.y()) + 119) / 120;
+        if (shift) {
+            ScrollColumnStep(delta.y() < 0);
+        } else if (delta.y() < 0) {
+            if (dataset->RecNo() < dataset->RecordCount())
+                dataset->MoveBy(std::min(notches, dataset->RecordCount() - dataset->RecNo()));
+        } else if (dataset->RecNo() > 1) {
+            dataset->MoveBy(-std::min(notches, dataset->RecNo() - 1));
+        }
+        FOldColNo = Col();
+        FOldRecNo = dataset->RecNo();
+        event->accept();
+    } else {
+        event->ignore();
+    }
+    if (postAllRunning() && !CUUIDisabled)
+        CUDisableUI();
+}
+
+// ---------------------------------------------------------------------------
+// Moving a column by its title
+// ---------------------------------------------------------------------------
+
+int TZelmoraGrid::columnDropTarget(const QPoint &point) const
+{
+    const int col = MouseCoord(QPoint(point.x(), std::max(0, RowHeights(0) / 2))).x();
+    if (col < FirstScrollableColumn())
+        return -1;
+    return col;
+}
+
+void TZelmoraGrid::startColumnDrag(const QPoint &point)
+{
+    const int from = MouseCoord(QPoint(FMoveX, std::max(0, RowHeights(0) / 2))).x();
+    if (from < FirstScrollableColumn())
+        return;
+    FColumnDragFrom = from;
+    if (!FColumnDropMark) {
+        FColumnDropMark = new QWidget(viewport());
+        FColumnDropMark->setObjectName(QStringLiteral("ColumnDropMark"));
+        FColumnDropMark->setAttribute(Qt::WA_TransparentForMouseEvents);
+        FColumnDropMark->setAttribute(Qt::WA_StyledBackground);
+    }
+    // A style sheet, so that the application's own sheet cannot clear it.
+    FColumnDropMark->setStyleSheet(
+        QStringLiteral("background-color: %1;").arg(ToQColor(HighlightColor).name()));
+    viewport()->setCursor(Qt::ClosedHandCursor);
+    trackColumnDrag(point);
+}
+
+void TZelmoraGrid::trackColumnDrag(const QPoint &point)
+{
+    const int target = columnDropTarget(point);
+    const QRect rect = target >= 0 ? CellRect(target, 0) : QRect();
+    if (rect.isEmpty()) {
+        FColumnDropMark->hide();
+        return;
+    }
+    // The mark stands on the side where the column will go.
+    const int x = target > FColumnDragFrom ? rect.right() - 1 : rect.left() - 1;
+    FColumnDropMark->setGeometry(x, 0, ScaleValue(3), viewport()->height());
+    FColumnDropMark->show();
+    FColumnDropMark->raise();
+}
+
+bool TZelmoraGrid::dropColumnDrag(const QPoint &point)
+{
+    if (FColumnDragFrom < 0)
+        return false;
+    const int from = FColumnDragFrom;
+    FColumnDragFrom = -1;
+    if (FColumnDropMark)
+        FColumnDropMark->hide();
+    viewport()->setCursor(Qt::ArrowCursor);
+    const int target = columnDropTarget(point);
+    if (target >= 0 && target != from) {
+        MoveColumn(from - IndicatorOffset(), target - IndicatorOffset());
+        SetCol(target);
+        viewport()->update();
+        TriggerUpdateStatusBar();
+    }
+    return true;
+}
+
 void TZelmoraGrid::mouseReleaseEvent(QMouseEvent *event)
 {
     if (!DataSet())
         return;
     FMoveLeftClick = false;
+    if (dropColumnDrag(event->position().toPoint())) {
+        event->accept();
+        return;
+    }
     if (AllowMouseDrag)
         ResetMouseDrag();
     if (SortingPopup && SortingPopupColumn != -1 && OnSortingPopupClick) {

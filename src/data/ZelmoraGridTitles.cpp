@@ -110,8 +110,12 @@ bool TZelmoraGrid::editorModified() const
 
 void TZelmoraGrid::drawEditButton(const QRect &cellRect)
 {
-    TGridCanvas &canvas = Canvas();
     const QRect button = editButtonIn(cellRect);
+    TGridCanvas &canvas = Canvas();
+    if (DarkTheme() && canvas.Painter) {
+        PaintInplaceEditButton(*canvas.Painter, button, esEllipsis, true, false, false, QImage(), CurrentPPI(), this);
+        return;
+    }
     canvas.BrushColor = clBtnFace;
     canvas.FillRect(button);
     canvas.FontColor = clBtnText;

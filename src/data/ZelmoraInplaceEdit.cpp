@@ -2,9 +2,12 @@
 
 #include "ZelmoraGrid.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QStyleOptionButton>
 #include <QListWidget>
 #include <QMenu>
 #include <QPainter>
@@ -24,6 +27,50 @@ void TInplaceEditHighlight::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.fillRect(rect(), HighlightColor);
     painter.fillRect(rect().adjusted(2, 2, -2, -2), InnerColor);
+}
+
+void PaintInplaceEditButton(QPainter &painter, const QRect &b, TEditStyle style, bool dark, bool pressed, bool hot,
+                            const QImage &image, int ppi, QWidget *styleWidget)
+{
+    if (style == esSimple || b.isEmpty())
+        return;
+    const int p = pressed ? 1 : 0;
+    painter.save();
+    if (dark) {
+        painter.fillRect(b, QColor(0x70, 0x70, 0x70));
+        const int inner = pressed ? 0x50 : hot ? 0x58 : 0x48;
+        painter.fillRect(b.adjusted(1, 1, -1, -1), QColor(inner, inner, inner));
+    } else {
+        QStyleOptionButton option;
+        option.initFrom(styleWidget);
+        option.rect = b;
+        option.state |= QStyle::State_Enabled | (pressed ? QStyle::State_Sunken : QStyle::State_Raised);
+        if (hot)
+            option.state |= QStyle::State_MouseOver;
+        styleWidget->style()->drawControl(QStyle::CE_PushButtonBevel, &option, &painter, styleWidget);
+    }
+    if (!image.isNull()) {
+        const QSize size = image.deviceIndependentSize().toSize();
+        painter.drawImage(QPoint(b.left() + (b.width() - size.width()) / 2 + p,
+                                 b.top() + (b.height() - size.height()) / 2 + p + 1),
+                          image);
+    } else if (style == esPickList) {
+        const int a = std::max(1, 4 * ppi / 96);
+        const int x = b.left() + (b.width() - 2 * a + 1) / 2;
+        const int y = b.top() + (b.height() - a) / 2;
+        const QColor arrow = dark ? QColor(0xF0, 0xF0, 0xF0) : styleWidget->palette().color(QPalette::ButtonText);
+        painter.setPen(arrow);
+        painter.setBrush(arrow);
+        painter.drawPolygon(QPolygon({QPoint(x, y), QPoint(x + a - 1, y + a - 1), QPoint(x + 2 * a - 2, y)}));
+    } else {
+        const int w = b.width() < 8 ? 1 : b.width() / 8;
+        const int x0 = b.left() + b.width() / 2 + p - 1;
+        const int y0 = b.top() + b.height() / 2 + p - 1;
+        const QColor dots = dark ? QColor(Qt::white) : styleWidget->palette().color(QPalette::ButtonText);
+        for (int x : {x0 - 2 * w, x0, x0 + 2 * w})
+            painter.fillRect(QRect(x - w / 2, y0, w, w), dots);
+    }
+    painter.restore();
 }
 
 TZelmoraInplaceEdit::TZelmoraInplaceEdit(TZelmoraGrid *grid) : TInplaceEditList(grid), FGrid(grid)
@@ -73,6 +120,109 @@ void TZelmoraInplaceEdit::RefreshContents()
                                                                  : Qt::AlignLeft));
     if (FHighlight)
         FHighlight->HighlightColor = FGrid->ToQColor(FGrid->HighlightColor);
+    // The drop-down of the base gives way where the editor paints its own.
+    if (auto *drop = findChild<QAction *>(QStringLiteral("acDropDown")))
+        drop->setVisible(!PickList().isEmpty() && !ownsButton());
+    setTextMargins(0, 0, ownsButton() ? ButtonWidth + 2 : 0, 0);
+    update();
+}
+
+TEditStyle TZelmoraInplaceEdit::EditStyle() const
+{
+    if (!PickList().isEmpty())
+        return esPickList;
+    return Ellipsis ? esEllipsis : esSimple;
+}
+
+bool TZelmoraInplaceEdit::ownsButton() const
+{
+    const TEditStyle style = EditStyle();
+    return style == esEllipsis || (style == esPickList && FGrid->DarkTheme());
+}
+
+QRect TZelmoraInplaceEdit::ButtonRect() const
+{
+    if (EditStyle() == esSimple)
+        return {};
+    const int width = std::min(ButtonWidth, this->width() / 2);
+    return layoutDirection() == Qt::RightToLeft ? QRect(0, 0, width, height())
+                                                : QRect(this->width() - width, 0, width, height());
+}
+
+void TZelmoraInplaceEdit::paintEvent(QPaintEvent *event)
+{
+    TInplaceEditList::paintEvent(event);
+    if (!ownsButton())
+        return;
+    QPainter painter(this);
+    PaintInplaceEditButton(painter, ButtonRect(), EditStyle(), FGrid->DarkTheme(), FButtonPressed, FMouseIn,
+                           CustomEllipsisImage, FGrid->CurrentPPI(), this);
+}
+
+void TZelmoraInplaceEdit::buttonClick()
+{
+    if (EditStyle() == esPickList) {
+        if (ListVisible())
+            CloseUp(false);
+        else
+            DropDown();
+    } else if (FGrid->OnEditButtonClick) {
+        FGrid->OnEditButtonClick(FGrid);
+    }
+}
+
+void TZelmoraInplaceEdit::mousePressEvent(QMouseEvent *event)
+{
+    const bool onButton = event->button() == Qt::LeftButton && ButtonRect().contains(event->position().toPoint());
+    if (onButton)
+        CloseUpSearch(false, false);
+    if (onButton && ownsButton()) {
+        FButtonPressed = true;
+        update();
+        event->accept();
+        return;
+    }
+    TInplaceEditList::mousePressEvent(event);
+}
+
+void TZelmoraInplaceEdit::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (FButtonPressed) {
+        FButtonPressed = false;
+        update();
+        event->accept();
+        if (ButtonRect().contains(event->position().toPoint()))
+            buttonClick();
+        return;
+    }
+    TInplaceEditList::mouseReleaseEvent(event);
+}
+
+void TZelmoraInplaceEdit::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    // Without a double-click handler of the grid a double click on an
+    // ellipsis editor is a click on its button; a pick list ignores it.
+    if (EditStyle() != esSimple && !FGrid->OnDblClick) {
+        if (EditStyle() == esEllipsis)
+            buttonClick();
+        event->accept();
+        return;
+    }
+    TInplaceEditList::mouseDoubleClickEvent(event);
+}
+
+void TZelmoraInplaceEdit::enterEvent(QEnterEvent *event)
+{
+    FMouseIn = true;
+    update();
+    TInplaceEditList::enterEvent(event);
+}
+
+void TZelmoraInplaceEdit::leaveEvent(QEvent *event)
+{
+    FMouseIn = false;
+    update();
+    TInplaceEditList::leaveEvent(event);
 }
 
 void TZelmoraInplaceEdit::placeHighlight()
@@ -192,6 +342,14 @@ void TZelmoraInplaceEdit::keyPressEvent(QKeyEvent *event)
     }
     if ((event->key() == Qt::Key_Up || event->key() == Qt::Key_Down) && (event->modifiers() & Qt::AltModifier))
         CloseUpSearch(false, false);
+    // The zoom keys belong to the grid, also while a cell is being edited.
+    const bool zoomKey = event->key() == Qt::Key_0 || event->key() == Qt::Key_Plus ||
+                         event->key() == Qt::Key_Equal || event->key() == Qt::Key_Minus;
+    if (zoomKey && FGrid->EnableZoom && (event->modifiers() & Qt::ControlModifier) &&
+        !(event->modifiers() & Qt::AltModifier)) {
+        QApplication::sendEvent(FGrid, event);
+        return;
+    }
     if (event->matches(QKeySequence::Paste)) {
         if (pasteAllowed())
             paste();

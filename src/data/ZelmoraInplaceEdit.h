@@ -31,6 +31,16 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 };
 
+// The button at the right edge of the editor: none, an ellipsis that
+// fires the grid's edit-button click, or the pick list's drop-down.
+enum TEditStyle { esSimple, esEllipsis, esPickList };
+
+// Paints an edit button into b: in the dark theme a grey box whose fill
+// follows the press and the mouse, with the image, the drop-down triangle
+// or three dots; in the light theme a style button with the image or dots.
+void PaintInplaceEditButton(QPainter &painter, const QRect &b, TEditStyle style, bool dark, bool pressed, bool hot,
+                            const QImage &image, int ppi, QWidget *styleWidget);
+
 class TZelmoraInplaceEdit : public TInplaceEditList {
     Q_OBJECT
 public:
@@ -42,6 +52,13 @@ public:
     int TopPadding = 0;
     // Drawn on the cell's ellipsis button in place of the three dots.
     QImage CustomEllipsisImage;
+    // The cell offers an ellipsis button (set by the grid per cell).
+    bool Ellipsis = false;
+    // The button's width; the grid sets it per cell.
+    int ButtonWidth = 16;
+    TEditStyle EditStyle() const;
+    // The button in the editor's coordinates; empty for esSimple.
+    QRect ButtonRect() const;
     TInplaceEditHighlight *Highlight() const { return FHighlight; }
 
     // The editor's colour; the frame's inner area follows it.
@@ -69,8 +86,18 @@ protected:
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
 
 private:
+    // The editor paints the button itself: an ellipsis always, the pick
+    // list's drop-down in the dark theme (the light one is its base's).
+    bool ownsButton() const;
+    void buttonClick();
     void placeHighlight();
     bool pasteAllowed();
     void takeValue(const QString &value);
@@ -80,4 +107,6 @@ private:
     QPointer<TInplaceEditHighlight> FHighlight;
     QPointer<QListWidget> FSearchListbox;
     bool FSearchListVisible = false;
+    bool FButtonPressed = false;
+    bool FMouseIn = false;
 };

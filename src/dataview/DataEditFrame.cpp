@@ -6,6 +6,7 @@
 #include "BaseForm.h"
 #include "MPHexEditor.h"
 #include "CCZelmora.h"
+#include "CMForm.h"
 #include "CMTable.h"
 #include "CONotificationCenter.h"
 #include "Localization.h"
@@ -150,6 +151,13 @@ TDataEditFrame::TDataEditFrame(QWidget *owner, QWidget *parent)
         ShowDataStatForCurrentColumn();
     };
     NGrid->OnEditButtonClick = [this](QObject *) { NGridEditButtonClick(); };
+    // The grid's statement copies take their text from the core library.
+    NGrid->OnObtainInsertStatment = [this](int row) { return statementsPerRow({row}, false); };
+    NGrid->OnObtainUpdateStatment = [this](int row) { return statementsPerRow({row}, true); };
+    NGrid->OnObtainInsertBatchStatement = [this](const QList<int> &rows) -> QString {
+        return CoreFacade->obtainInsertStatementInBatch(FCCDatasetForDisplay->CCHandle(),
+                                                        CMForm ? CMForm->FCCHandle : nullptr, rows, rows.size());
+    };
 
     PanelFormView = new QScrollArea(PanelMainClient);
     PanelFormView->setWidgetResizable(true);

@@ -223,24 +223,24 @@ QString TDataEditFrame::statementsPerRow(const QList<qint32> &rows, bool update)
     return joinLines(out);
 }
 
+// The grid gathers the rows of its selection and asks the core library
+// through its statement events for each row's text.
 void TDataEditFrame::CopyAsInsertStatement()
 {
-    copyTargetsText([this](const QList<qint32> &, const QList<qint32> &rows) { return statementsPerRow(rows, false); });
+    if (FCCDatasetForDisplay && FCCDatasetForDisplay->Active())
+        copyBracket([this] { NGrid->CopyAsInsertStatement(CMForm ? CMForm->FCCHandle : nullptr); });
 }
 
 void TDataEditFrame::CopyAsInsertBatchStatement()
 {
-    void *form = CMForm ? CMForm->FCCHandle : nullptr;
-    copyTargetsText([this, form](const QList<qint32> &, const QList<qint32> &rows) {
-        return rows.isEmpty() ? QString()
-                              : CoreFacade->obtainInsertStatementInBatch(FCCDatasetForDisplay->CCHandle(), form, rows,
-                                                                         rows.size());
-    });
+    if (FCCDatasetForDisplay && FCCDatasetForDisplay->Active())
+        copyBracket([this] { NGrid->CopyAsInsertBatchStatement(CMForm ? CMForm->FCCHandle : nullptr); });
 }
 
 void TDataEditFrame::CopyAsUpdateStatement()
 {
-    copyTargetsText([this](const QList<qint32> &, const QList<qint32> &rows) { return statementsPerRow(rows, true); });
+    if (FCCDatasetForDisplay && FCCDatasetForDisplay->Active())
+        copyBracket([this] { NGrid->CopyAsUpdateStatement(CMForm ? CMForm->FCCHandle : nullptr); });
 }
 
 void TDataEditFrame::CopyEditorSelection()

@@ -26,11 +26,6 @@ struct ServerSystem {
 const ServerSystem Postgres{"PG", ccPGSQL, "PostgreSQL", 18, 19, 21, 22, 26};
 const ServerSystem MariaDb{"MARIADB", ccMARIADB, "MariaDB", 18, 19, 20, 21, -1};
 
-constexpr qint32 ContextLocalProject = 3;
-constexpr qint32 ProjectConnections = 10;
-constexpr qint32 ServerName = 0;
-constexpr qint32 ServerSettings = 10;
-
 class InstructionsServersTest : public ztest::KorFacadeTest, public ::testing::WithParamInterface<const ServerSystem *> {
 protected:
     const ServerSystem &system() const { return *GetParam(); }
@@ -80,29 +75,13 @@ protected:
             ignored);
     }
 
-    void *listed(void *object, TCMMiscInfoGroup group, const std::string &name)
-    {
-        StringObjectList items;
-        EXPECT_TRUE(facade.obtainMiscListForEnumGroup(object, group, nullptr, true, false, &items));
-        for (qsizetype i = 0; i < items.Count(); ++i)
-            if (items.Strings(i) == QString::fromStdString(name))
-                return items.Objects(i);
-        return nullptr;
-    }
-
     // The test schema in the object tree, under a new connection.
     void *testSchema()
     {
-        void *project = readObject(facade.getZelmoraContext(), ContextLocalProject);
-        void *connection = kor::newServer(facade.FCCHandle, project, system().connType);
-        void *accessor = facade.beginReadWriteAccess(project);
-        kor::objectInsertObject(accessor, ProjectConnections, connection, -1);
-        facade.endAccess(accessor);
-        writeString(connection, ServerName, "ai");
-        void *settings = readObject(connection, ServerSettings);
-        writeServerAddress(settings, {system().host, system().port, system().user, system().password,
-                                      system().initialDatabase, server.host, server.port, server.user,
-                                      server.password, server.database});
+        void *connection =
+            newConnection(system().connType, "ai",
+                          {system().host, system().port, system().user, system().password, system().initialDatabase,
+                           server.host, server.port, server.user, server.password, server.database});
         void *holder = connection;
         if (system().connType == ccPGSQL)
             holder = listed(connection, MiscCatalog, server.database);

@@ -6,6 +6,7 @@
 
 #include "CCZelmora.h"
 #include "CCZelmoraFetchObjects.h"
+#include "StringListTarget.h"
 #include "libkor.h"
 
 #include <QByteArray>
@@ -110,6 +111,31 @@ protected:
         writeString(settings, address.passwordProperty, address.password);
         if (address.initialDatabaseProperty >= 0)
             writeString(settings, address.initialDatabaseProperty, address.database);
+    }
+    // A new connection of connType in the context's local project, named
+    // name and pointed at address.
+    void *newConnection(libkorInterface::TCCConnType connType, const std::string &name, const ServerAddress &address)
+    {
+        constexpr qint32 ContextLocalProject = 3, ProjectConnections = 10, ServerName = 0, ServerSettings = 10;
+        void *project = readObject(facade.getZelmoraContext(), ContextLocalProject);
+        void *connection = kor::newServer(facade.FCCHandle, project, connType);
+        void *accessor = facade.beginReadWriteAccess(project);
+        kor::objectInsertObject(accessor, ProjectConnections, connection, -1);
+        facade.endAccess(accessor);
+        writeString(connection, ServerName, name);
+        writeServerAddress(readObject(connection, ServerSettings), address);
+        return connection;
+    }
+    // The object named name in the core library's list group of object,
+    // fetched anew; nil when there is none.
+    void *listed(void *object, libkorInterface::TCMMiscInfoGroup group, const std::string &name)
+    {
+        StringObjectList items;
+        EXPECT_TRUE(facade.obtainMiscListForEnumGroup(object, group, nullptr, true, false, &items));
+        for (qsizetype i = 0; i < items.Count(); ++i)
+            if (items.Strings(i) == QString::fromStdString(name))
+                return items.Objects(i);
+        return nullptr;
     }
     void writeInt(void *object, qint32 property, std::int32_t value)
     {

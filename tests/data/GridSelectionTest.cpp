@@ -1,6 +1,7 @@
 // Selecting in the data grid with the mouse and the keyboard: what each
 // gesture selects, the status text it sends, dragging with auto-scroll,
 // and Esc over cached changes.
+#include "GridGestureCases.h"
 #include "GridTestSupport.h"
 
 #include <QApplication>
@@ -8,60 +9,13 @@
 
 using namespace libkorInterface;
 
-namespace {
-
-struct Click {
-    int col; // data column (0-based), -1 for the indicator
-    int row; // record number, 0 for the title
-    Qt::KeyboardModifiers modifiers;
-};
-
-struct GestureCase {
-    const char *name;
-    std::vector<Click> clicks;
-    std::array<int, 4> rectangle; // grid columns and record numbers
-    QList<QString> columns;
-    int rows;
-    const char *status;
-};
-
-} // namespace
-
 TEST_F(GridTest, EachGestureSelectsWhatItShould)
 {
-    const Qt::KeyboardModifiers none = Qt::NoModifier, shift = Qt::ShiftModifier, ctrl = Qt::ControlModifier;
-    const std::vector<GestureCase> cases = {
-        {"Shift+click spans a rectangle from the last click",
-         {{1, 2, none}, {3, 5, shift}}, {2, 2, 4, 5}, {}, 0, "4 rows and 3 columns selected"},
-        {"Shift+click towards the top left", {{3, 5, none}, {1, 4, shift}}, {2, 4, 4, 5}, {}, 0,
-         "2 rows and 3 columns selected"},
-        {"a plain click after a rectangle clears it", {{1, 2, none}, {3, 5, shift}, {2, 3, none}},
-         {-1, -1, -1, -1}, {}, 0, ""},
-        {"a title click selects its column", {{1, 0, none}}, {-1, -1, -1, -1}, {"c2"}, 0, "1 column selected"},
-        {"Ctrl+click on titles toggles single columns", {{0, 0, ctrl}, {2, 0, ctrl}, {4, 0, ctrl}, {2, 0, ctrl}},
-         {-1, -1, -1, -1}, {"c1", "c5"}, 0, "2 columns selected"},
-        {"Shift+click on a title extends from the anchor column", {{1, 0, none}, {3, 0, shift}},
-         {-1, -1, -1, -1}, {"c2", "c3", "c4"}, 0, "3 columns selected"},
-        {"Shift in the indicator marks the rows between", {{-1, 2, none}, {-1, 5, shift}}, {-1, -1, -1, -1}, {},
-         4, "4 rows selected"},
-        {"Ctrl in the indicator marks single rows", {{-1, 1, none}, {-1, 3, ctrl}, {-1, 6, ctrl}},
-         {-1, -1, -1, -1}, {}, 3, "3 rows selected"},
-        {"Ctrl in the indicator unmarks a marked row", {{-1, 1, none}, {-1, 3, ctrl}, {-1, 3, ctrl}},
-         {-1, -1, -1, -1}, {}, 1, "1 row selected"},
-        {"a cell click clears selected columns and rows", {{1, 0, none}, {-1, 2, ctrl}, {2, 4, none}},
-         {-1, -1, -1, -1}, {}, 0, ""},
-    };
-    for (const GestureCase &c : cases) {
+    for (const GestureCase &c : gestureCases()) {
         SCOPED_TRACE(c.name);
         link(table(5, 8));
         status = QStringLiteral("(nothing sent)");
-        for (const Click &k : c.clicks)
-            click(k.col + grid->IndicatorOffset(), k.row, k.modifiers);
-        const auto &rect = grid->SelectedCellsCoordinate;
-        EXPECT_EQ((std::array<int, 4>{rect[0], rect[1], rect[2], rect[3]}), c.rectangle);
-        EXPECT_EQ(selectedColumnNames(), c.columns);
-        EXPECT_EQ(grid->SelectedRows().Count(), c.rows);
-        EXPECT_EQ(status, QString::fromLatin1(c.status));
+        expectGestureSelection(*grid, c, status);
         grid->SetDataSet(nullptr);
     }
 }

@@ -41,11 +41,6 @@ using namespace libkorInterface;
 
 namespace {
 
-constexpr qint32 ContextLocalProject = 3;
-constexpr qint32 ProjectConnections = 10;
-constexpr qint32 ServerName = 0;
-constexpr qint32 ServerSettings = 10;
-
 class PostgresPaneTest : public ztest::KorFacadeTest {
 protected:
     static void SetUpTestSuite()
@@ -99,27 +94,11 @@ protected:
         return wysetest::runOnServer(true, server, script, error);
     }
 
-    void *listed(void *object, TCMMiscInfoGroup group, const std::string &name)
-    {
-        StringObjectList items;
-        EXPECT_TRUE(facade.obtainMiscListForEnumGroup(object, group, nullptr, true, false, &items));
-        for (qsizetype i = 0; i < items.Count(); ++i)
-            if (items.Strings(i) == QString::fromStdString(name))
-                return items.Objects(i);
-        return nullptr;
-    }
-
     void *testTable()
     {
-        void *project = readObject(facade.getZelmoraContext(), ContextLocalProject);
-        void *connection = kor::newServer(facade.FCCHandle, project, ccPGSQL);
-        void *accessor = facade.beginReadWriteAccess(project);
-        kor::objectInsertObject(accessor, ProjectConnections, connection, -1);
-        facade.endAccess(accessor);
-        writeString(connection, ServerName, "panes");
-        writeServerAddress(readObject(connection, ServerSettings),
-                           {18, 19, 21, 22, 26, server.host, server.port, server.user, server.password,
-                            server.database});
+        void *connection = newConnection(ccPGSQL, "panes",
+                                         {18, 19, 21, 22, 26, server.host, server.port, server.user,
+                                          server.password, server.database});
         void *catalog = listed(connection, MiscCatalog, server.database);
         void *schema = catalog ? listed(catalog, MiscSchema, schemaName) : nullptr;
         return schema ? listed(schema, MiscTable, "cells") : nullptr;
