@@ -14,7 +14,9 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QTreeWidget>
 
 namespace {
@@ -255,6 +257,13 @@ void SetColumnCaptions(QTreeWidget *list, const QStringList &captions)
 void TConnectionForm::SetLocalization()
 {
     setWindowTitle(rsConnection);
+    // The bottom buttons go by their names like every other control.
+    const std::pair<QWidget *, const char *> buttons[] = {
+        {btTestConnection, "btTestConnection"}, {btURI, "btURI"}, {btLoadSettings, "btLoadSettings"},
+        {btBack, "btBack"},                     {btOK, "btOK"},   {btCancel, "btCancel"},
+    };
+    for (const auto &[button, name] : buttons)
+        button->setObjectName(QString::fromLatin1(name));
     for (const TCaptionRow &row : CaptionRows) {
         const QString name = QString::fromLatin1(row.control);
         const QString text = Decorated(*row.text, row.affix);

@@ -87,6 +87,9 @@ void TConnectionForm::BuildDatabasePanels()
     btAddDB->setObjectName(QStringLiteral("btAddDB"));
     btRemoveDB = new TButton(Localization::rsConnEdRemoveDatabaseFromList, PanelCustomDatabase);
     btRemoveDB->setObjectName(QStringLiteral("btRemoveDB"));
+    // The themed buttons wrap a caption that does not fit; these stay whole.
+    for (QPushButton *button : {btAddDB, btRemoveDB})
+        button->setMinimumWidth(button->fontMetrics().horizontalAdvance(button->text()) + 24);
     customButtons->addWidget(btAddDB);
     customButtons->addWidget(btRemoveDB);
     customButtons->addStretch(1);

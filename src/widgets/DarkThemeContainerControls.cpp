@@ -65,9 +65,15 @@ void TPageControlTabBar::paintEvent(QPaintEvent *event)
         // The inactive tabs reach down to the line under the row.
         if (!selected)
             box.adjust(-2, 0, 3, 3);
+        painter.fillRect(box, qc(selected ? FPageControl->ColorActiveBG() : FPageControl->ColorInactiveBG()));
         painter.setPen(qc(FPageControl->ColorBorder()));
-        painter.setBrush(qc(selected ? FPageControl->ColorActiveBG() : FPageControl->ColorInactiveBG()));
-        painter.drawRect(box.adjusted(0, 0, -1, -1));
+        painter.setBrush(Qt::NoBrush);
+        if (selected) {
+            // Open below: the active tab runs on into its page.
+            painter.drawPolyline(QPolygon({box.bottomLeft(), box.topLeft(), box.topRight(), box.bottomRight()}));
+        } else {
+            painter.drawRect(box.adjusted(0, 0, -1, -1));
+        }
         QRect text = box;
         if (!tabIcon(index).isNull()) {
             tabIcon(index).paint(&painter, QRect(box.left() + 6, box.top() + 2, 16, 16));
@@ -182,7 +188,7 @@ void TPageControl::paintEvent(QPaintEvent *event)
     if (!page || active < 0)
         return;
     // The line under the tabs, open below the active tab.
-    const int y = page->geometry().top() - 1;
+    const int y = page->mapTo(this, QPoint(0, 0)).y() - 1;
     const QRect tab = tabBar()->tabRect(active).translated(tabBar()->pos());
     painter.setPen(qc(FColorBorder));
     if (tab.left() - 1 >= 0)

@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -226,7 +227,10 @@ TEST_F(ConnectionCaptionsTest, EveryNamedControlShowsItsCaption)
     };
     for (const auto &c : cases) {
         const std::optional<QString> caption = CaptionOf(editor, QString::fromLatin1(c.control));
-        ASSERT_TRUE(caption.has_value()) << "no control " << c.control;
+        if (!caption) {
+            ADD_FAILURE() << "no control " << c.control;
+            continue;
+        }
         EXPECT_EQ(caption->toStdString(), c.caption) << c.control;
     }
     EXPECT_EQ(editor.windowTitle(), QStringLiteral("Connection"));

@@ -306,9 +306,8 @@ TEST_F(DesignFormMembersTest, PostgresMemberDiscoveryAsksEachHostForItsRole)
     void *settings = connectionSettings(form);
     writeString(settings, PgUsername, server->user);
     writeString(settings, PgInitialDatabase, server->database);
-    void *accessor = facade.beginReadWriteAccess(settings);
-    kor::objectWriteEncryptedString(facade.FCCHandle, accessor, PgPassword, server->password.c_str(), -1);
-    facade.endAccess(accessor);
+    writeString(settings, PgPassword, server->password);
+    void *accessor = nullptr;
     for (const int port : {server->port, 1}) {
         accessor = facade.beginReadWriteAccess(settings);
         void *member = kor::objectInsertNewObject(facade.FCCHandle, accessor, PgMemberList, ServerSettingsMemberEntry, -1);

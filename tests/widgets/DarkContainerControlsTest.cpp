@@ -78,7 +78,7 @@ TEST_F(DarkPageControlTest, TheActiveTabStandsOutAndTheLineUnderTheTabsIsOpenBel
     EXPECT_EQ(PixelAt(pages, {first.left() + 3, first.top() + 3}), rgb(Inactive));
     EXPECT_EQ(PixelAt(pages, {active.left(), active.center().y()}), rgb(Border));
     // The line under the row, open below the active tab.
-    const int line = pages.currentWidget()->geometry().top() - 1;
+    const int line = pages.currentWidget()->mapTo(&pages, QPoint(0, 0)).y() - 1;
     EXPECT_EQ(PixelAt(pages, {pages.width() - 2, line}), rgb(Border));
     EXPECT_NE(PixelAt(pages, {active.center().x(), line}), rgb(Border));
 }
