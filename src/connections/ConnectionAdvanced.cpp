@@ -431,9 +431,12 @@ void TConnectionForm::ckCompatibilityModeClick()
         {ckOverrideViewListingMethod, cbViewListingMethod},
         {ckOverrideServerVersion, edServerVersion},
     };
+    laOverrideLowerCaseTableNamesDesc->setEnabled(on);
     for (const auto &[box, field] : pairs) {
         box->setEnabled(on);
         field->setEnabled(on && box->isChecked());
+        // The dark combo box paints its disabled look itself.
+        field->update();
     }
 }
 
