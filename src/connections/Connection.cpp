@@ -1,5 +1,6 @@
 #include "Connection.h"
 
+#include "DarkThemeContainerControls.h"
 #include "CCZelmora.h"
 #include "CMServer.h"
 #include "CMServerSettings.h"
@@ -44,18 +45,6 @@
 
 using namespace libkorInterface;
 
-namespace {
-
-// A label's caption: its text followed by the colon.
-QString Colon(const QString &AText) { return AText + QLatin1Char(':'); }
-
-bool In(TCCConnType type, std::initializer_list<TCCConnType> types)
-{
-    return std::find(types.begin(), types.end(), type) != types.end();
-}
-
-} // namespace
-
 TConnectionForm::TConnectionForm(QWidget *AOwner) : TWindowBaseForm(AOwner)
 {
     SetFormType(FormTypeConnForm_MYSQL);
@@ -70,9 +59,9 @@ TConnectionForm::TConnectionForm(QWidget *AOwner) : TWindowBaseForm(AOwner)
     BuildDatabasePanels();
     BuildFilePickers();
     BuildOverlayPanels();
+    SetLocalization();
     SetBackEvent(nullptr);
     SetLoadSettingsEvent(nullptr);
-    setWindowTitle(Localization::rsConnection);
     resize(900, 700);
 }
 
@@ -106,12 +95,12 @@ void TConnectionForm::BuildControls()
     PanelConnStatus = new TConnStatusDiagram(this);
     PanelConnStatus->SetErrorClick([this] { ErrorStatusImageClick(); });
     right->addWidget(PanelConnStatus);
-    PageControl1 = new QTabWidget(this);
+    PageControl1 = new TPageControl(this);
     right->addWidget(PageControl1, 1);
 
-    // Plain frames, so that the theme paints the pages as panels.
+    // Tab sheets, so that the theme paints the pages with their border.
     const auto page = [this](const QString &name, const QString &caption) {
-        auto *widget = new QFrame;
+        auto *widget = new TTabSheet;
         widget->setObjectName(name);
         auto *form = new QFormLayout(widget);
         form->setVerticalSpacing(6);
@@ -200,7 +189,7 @@ void TConnectionForm::BuildControls()
     form(tsGeneral)->addRow(laHost, edHost);
     edPort = edit(QStringLiteral("edPort"));
     form(tsGeneral)->addRow(new TLabel(Colon(Localization::rsConnEdPort), this), edPort);
-    lvMemberList = new QTreeWidget(this);
+    lvMemberList = new TListView(this);
     lvMemberList->setObjectName(QStringLiteral("lvMemberList"));
     lvMemberList->setHeaderLabels(
         {Localization::rsConnEdHost, Localization::rsConnEdPort, Localization::rsConnEdMemberStatus});
@@ -288,6 +277,7 @@ void TConnectionForm::BuildControls()
     form(tsSSL)->addRow(new TLabel(Colon(Localization::rsConnEdClientCertificate), this), edClientCert);
     edCACert = edit(QStringLiteral("edCACert"));
     form(tsSSL)->addRow(new TLabel(Colon(Localization::rsConnEdCACertificate), this), edCACert);
+    BuildSSLPageRows();
 
     // SSH
     ckSSH = check(QStringLiteral("ckSSH"), Localization::rsConnEdUseSSHTunnel);
@@ -673,6 +663,7 @@ void TConnectionForm::SetupControls()
     SetRowVisible(ckSaveClientKeyPassword, type == ccMONGODB);
     SetRowVisible(edCACert, In(type, {ccMYSQL, ccMARIADB, ccMONGODB, ccREDIS}));
     SetRowVisible(edClientCert, In(type, {ccMYSQL, ccPGSQL, ccMARIADB, ccREDIS}));
+    SetupSSLPageRows(type);
 
     // The method and connection-type handlers below show what their choice needs.
     SetPageVisible(tsSentinels, false);

@@ -151,6 +151,10 @@ public:
     QCheckBox *ckAutoConnect = nullptr, *ckSQLiteEncrypted = nullptr, *ckEncryptedSavePassword = nullptr;
     QCheckBox *ckSSL = nullptr, *ckSSLAuthen = nullptr, *ckSaveClientKeyPassword = nullptr;
     QLineEdit *edClientKey = nullptr, *edClientCert = nullptr, *edCACert = nullptr, *edClientKeyPassword = nullptr;
+    QComboBox *cbPGSSLMode = nullptr;
+    QCheckBox *ckVerifyCACert = nullptr, *ckWeakCertValidation = nullptr, *ckAllowInvalidHostNames = nullptr;
+    QLineEdit *edCipher = nullptr, *edRootCertificate = nullptr, *edPGSSLCRL = nullptr,
+              *edServerNameIndication = nullptr;
     QCheckBox *ckSSH = nullptr, *ckSshSavePassword = nullptr;
     QLineEdit *edSshHost = nullptr, *edSshPort = nullptr, *edSshUsername = nullptr, *edSshPassword = nullptr,
               *edSshPrivateKey = nullptr, *edSshPassphrase = nullptr;
@@ -361,6 +365,8 @@ public:
     void ckSaveProxyPassClick();
     void ckSSLClick();
     void ckSSLAuthenClick();
+    void ckWeakCertValidationClick();
+    void ckOSAuthenticationClick();
     void ckSSHClick();
     void ckHTTPClick();
     void ckPasswordAuthClick();
@@ -402,6 +408,14 @@ private:
     QList<QWidget *> SentinelMasterCredentialRows() const;
     bool IsSentinelConnection() const;
     void BuildMemberButtons();
+    // Every caption of the window, once its controls are built.
+    void SetLocalization();
+    // The SSL page's mode, checks, cipher and further files.
+    void BuildSSLPageRows();
+    void SetupSSLPageRows(libkorInterface::TCCConnType AType);
+    void LoadSSLPageRows(TCMSSL &ASSL);
+    void SaveSSLPageRows(TCMSSL &ASSL);
+    void FollowSSLCertificateRows(bool AChecked);
     void LoadMemberList(TCMServerSettings &ASettings);
     void SaveMemberList(TCMServerSettings &ASettings);
     void BuildDatabasePanels();

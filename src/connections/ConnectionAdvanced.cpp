@@ -27,13 +27,6 @@ using namespace libkorInterface;
 
 namespace {
 
-QString Colon(const QString &AText) { return AText + QLatin1Char(':'); }
-
-bool In(TCCConnType type, std::initializer_list<TCCConnType> types)
-{
-    return std::find(types.begin(), types.end(), type) != types.end();
-}
-
 QFormLayout *FormOf(QWidget *APage) { return static_cast<QFormLayout *>(APage->layout()); }
 
 // The code page written when no explicit character set is chosen.
@@ -438,9 +431,12 @@ void TConnectionForm::ckCompatibilityModeClick()
         {ckOverrideViewListingMethod, cbViewListingMethod},
         {ckOverrideServerVersion, edServerVersion},
     };
+    laOverrideLowerCaseTableNamesDesc->setEnabled(on);
     for (const auto &[box, field] : pairs) {
         box->setEnabled(on);
         field->setEnabled(on && box->isChecked());
+        // The dark combo box paints its disabled look itself.
+        field->update();
     }
 }
 

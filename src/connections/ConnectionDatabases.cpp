@@ -3,6 +3,7 @@
 // chosen and maybe opened automatically; ticking "Use custom database list"
 // asks the server for its databases on a worker thread. SQLite shows the
 // database files attached to the connection under their names.
+#include "DarkThemeContainerControls.h"
 #include "Connection.h"
 
 #include "AttachDatabase.h"
@@ -72,7 +73,7 @@ void TConnectionForm::BuildDatabasePanels()
     ckAdvDatabase = new TCheckBox(Localization::rsConnEdUseCustomDatabaseList, PanelCustomDatabase);
     ckAdvDatabase->setObjectName(QStringLiteral("ckAdvDatabase"));
     custom->addWidget(ckAdvDatabase);
-    lvCustomDatabase = new QTreeWidget(PanelCustomDatabase);
+    lvCustomDatabase = new TListView(PanelCustomDatabase);
     lvCustomDatabase->setObjectName(QStringLiteral("lvCustomDatabase"));
     lvCustomDatabase->setRootIsDecorated(false);
     lvCustomDatabase->setHeaderLabels({Localization::rsDatabase, Localization::rsConnEdAutoOpen});
@@ -86,6 +87,9 @@ void TConnectionForm::BuildDatabasePanels()
     btAddDB->setObjectName(QStringLiteral("btAddDB"));
     btRemoveDB = new TButton(Localization::rsConnEdRemoveDatabaseFromList, PanelCustomDatabase);
     btRemoveDB->setObjectName(QStringLiteral("btRemoveDB"));
+    // The themed buttons wrap a caption that does not fit; these stay whole.
+    for (QPushButton *button : {btAddDB, btRemoveDB})
+        button->setMinimumWidth(button->fontMetrics().horizontalAdvance(button->text()) + 24);
     customButtons->addWidget(btAddDB);
     customButtons->addWidget(btRemoveDB);
     customButtons->addStretch(1);
@@ -99,7 +103,7 @@ void TConnectionForm::BuildDatabasePanels()
     PanelAttachDatabase->setObjectName(QStringLiteral("PanelAttachDatabase"));
     auto *attached = new QVBoxLayout(PanelAttachDatabase);
     attached->setContentsMargins(0, 0, 0, 0);
-    lvAttachDatabase = new QTreeWidget(PanelAttachDatabase);
+    lvAttachDatabase = new TListView(PanelAttachDatabase);
     lvAttachDatabase->setObjectName(QStringLiteral("lvAttachDatabase"));
     lvAttachDatabase->setRootIsDecorated(false);
     lvAttachDatabase->setHeaderLabels(

@@ -55,6 +55,8 @@ void TConnectionForm::BuildFilePickers()
         {edClientKey, "btClientKey"},
         {edClientCert, "btClientCert"},
         {edCACert, "btCACert"},
+        {edRootCertificate, "btRootCertificate"},
+        {edPGSSLCRL, "btPGSSLCRL"},
         {edSshPrivateKey, "btSshPrivateKey"},
         {edHTTPClientKey, "btHTTPClientKey"},
         {edHTTPClientCert, "btHTTPClientCert"},

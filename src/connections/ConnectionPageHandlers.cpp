@@ -336,6 +336,7 @@ void TConnectionForm::ckSSLClick()
 {
     const bool on = ckSSL->isChecked();
     ckSSLAuthen->setEnabled(on);
+    cbPGSSLMode->setEnabled(on);
     // SSL and the HTTP tunnel exclude each other.
     if (on)
         ckHTTP->setChecked(false);
@@ -355,8 +356,8 @@ void TConnectionForm::ckSSLAuthenClick()
     SetFieldEnabled(edClientKeyPassword, k && ckSaveClientKeyPassword->isChecked());
     ckSaveClientKeyPassword->setEnabled(k);
     const bool c = FConnType == ccMONGODB ? ckSSL->isChecked() : k;
-    SetFieldEnabled(edCACert, c);
-    SetFieldEnabled(edClientCert, c);
+    SetFieldEnabled(edCACert, FConnType == ccMONGODB ? c && !ckWeakCertValidation->isChecked() : k);
+    FollowSSLCertificateRows(c);
 }
 
 void TConnectionForm::ckSSHClick()

@@ -7,11 +7,23 @@
 #include "KorInterface.h"
 
 #include <QString>
+
+#include <algorithm>
+#include <initializer_list>
 #include <optional>
 
 class QComboBox;
 
 enum TConnectionFormMode : quint8 { cfNewConnection = 0, cfEditConnection = 1, cfDuplicateConnection = 2 };
+
+// A row caption with its colon.
+inline QString Colon(const QString &AText) { return AText + QLatin1Char(':'); }
+
+// Whether a connection type is one of those given.
+inline bool In(libkorInterface::TCCConnType type, std::initializer_list<libkorInterface::TCCConnType> types)
+{
+    return std::find(types.begin(), types.end(), type) != types.end();
+}
 
 // The text a password edit shows for a secret that stays as stored.
 inline const QString PasswordMaskText = QStringLiteral("********");

@@ -1,5 +1,6 @@
 #include "ConnectionSentinelMastersREDIS.h"
 
+#include "DarkThemeContainerControls.h"
 #include "CCZelmora.h"
 #include "DarkThemeControls.h"
 #include "Localization.h"
@@ -24,7 +25,7 @@ void TConnectionSentinelMastersREDISForm::FormCreate()
     frame->setFrameShape(QFrame::Box);
     auto *inner = new QVBoxLayout(frame);
     inner->setContentsMargins(1, 1, 1, 1);
-    lvMasters = new QTreeWidget(frame);
+    lvMasters = new TListView(frame);
     lvMasters->setObjectName(QStringLiteral("lvMasters"));
     lvMasters->setFrameShape(QFrame::NoFrame);
     lvMasters->setRootIsDecorated(false);

@@ -5,6 +5,7 @@
 // The Sentinel address list of a profile holds the main Sentinel (host and
 // port of the General page) at position 0 and the extra Sentinels after it;
 // the Sentinels page lists the extra ones only.
+#include "DarkThemeContainerControls.h"
 #include "CCZelmora.h"
 #include "CMServerSettings.h"
 #include "Connection.h"
@@ -31,8 +32,6 @@
 using namespace libkorInterface;
 
 namespace {
-
-QString Colon(const QString &AText) { return AText + QLatin1Char(':'); }
 
 int RowOf(QFormLayout *AForm, QWidget *AField)
 {
@@ -96,7 +95,7 @@ void TConnectionForm::BuildSentinelControls()
     auto *sentinels = static_cast<QFormLayout *>(tsSentinels->layout());
     ckUseExtraSentinels = check(QStringLiteral("ckUseExtraSentinels"), Localization::rsConnEdUseExtraSentinels);
     sentinels->addRow(QString(), ckUseExtraSentinels);
-    lvSentinels = new QTreeWidget(this);
+    lvSentinels = new TListView(this);
     lvSentinels->setObjectName(QStringLiteral("lvSentinels"));
     lvSentinels->setHeaderLabels({Localization::rsConnEdHost, Localization::rsConnEdPort});
     lvSentinels->setRootIsDecorated(false);

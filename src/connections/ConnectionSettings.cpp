@@ -469,6 +469,7 @@ void TConnectionForm::LoadControlsFromSettings()
         ckSaveClientKeyPassword->setChecked(FCMSSL->SaveClientKeyPassword());
         if (ShouldMaskSecret(FMode, FCMSSL->SaveClientKeyPassword(), FCMSSL->ClientKeyPassword()))
             MaskPasswordEdit(edClientKeyPassword);
+        LoadSSLPageRows(*FCMSSL);
     }
     ckSSH->setChecked(s.UseSSH());
     if (FCMSSHTunnel && FCMSSHTunnel->FCCHandle) {
@@ -598,6 +599,7 @@ void TConnectionForm::SaveControlsToSettings()
         FCMSSL->setSaveClientKeyPassword(ckSaveClientKeyPassword->isChecked());
         if (const std::optional<QString> secret = SecretToStore(edClientKeyPassword->text(), edClientKeyPassword->isModified()))
             FCMSSL->setClientKeyPassword(*secret);
+        SaveSSLPageRows(*FCMSSL);
     }
     s.setUseSSH(ckSSH->isChecked());
     if (FCMSSHTunnel && FCMSSHTunnel->FCCHandle) {

@@ -1,5 +1,7 @@
 #include "ConnectionStatusDiagram.h"
 
+#include "Localization.h"
+
 #include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
@@ -118,7 +120,7 @@ TConnStatusDiagram::TConnStatusDiagram(QWidget *AParent) : QWidget(AParent)
     imageServer = picture(QStringLiteral("imageServer"), Diagram_Database);
     laZelmora = caption(QStringLiteral("laZelmora"), QStringLiteral("Zelmora"));
     laTunnel = caption(QStringLiteral("laTunnel"), QString());
-    laServer = caption(QStringLiteral("laServer"), QStringLiteral("Database"));
+    laServer = caption(QStringLiteral("laServer"), Localization::rsDatabase);
     grid->setColumnStretch(0, 1);
     grid->addWidget(imageZelmora, 0, 1);
     grid->addWidget(laZelmora, 1, 1);

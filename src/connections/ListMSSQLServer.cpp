@@ -1,5 +1,6 @@
 #include "ListMSSQLServer.h"
 
+#include "DarkThemeContainerControls.h"
 #include "DarkThemeControls.h"
 #include "Localization.h"
 
@@ -85,7 +86,7 @@ void TListMSSQLServerForm::FormCreate()
     auto *layout = new QVBoxLayout(this);
     laDescription = new TLabel(this);
     layout->addWidget(laDescription);
-    nGrid = new QTreeWidget(this);
+    nGrid = new TListView(this);
     nGrid->setObjectName(QStringLiteral("nGrid"));
     nGrid->setRootIsDecorated(false);
     nGrid->setSelectionBehavior(QAbstractItemView::SelectRows);

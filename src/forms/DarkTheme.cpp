@@ -457,7 +457,8 @@ const ThemeKind themeKinds[] = {
     {"TGroupBox", {"QGroupBox"}, groupBoxStep},
     {"TLabel", {"QLabel"}, labelStep},
     {"TListBox", {"QListWidget"}, listStep},
-    {"TListView", {"QListView"}, listViewStep},
+    // Before the tree kind: the report-style list is a tree widget.
+    {"TListView", {"TListView", "QListView"}, listViewStep},
     {"TMemo", {"QPlainTextEdit"}, editStep},
     {"TZelmoraGrid", {"TZelmoraGrid"}, dataGridStep},
     {"TSearchBarMini", {"TSearchBarMiniFrame"}, searchBarMiniStep},

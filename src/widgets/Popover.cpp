@@ -2,11 +2,15 @@
 
 #include "DarkTheme.h"
 
+#include <QAbstractItemView>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QEvent>
+#include <QFrame>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScreen>
+#include <QScrollArea>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -211,6 +215,7 @@ TPopover::TPopover(QWidget *AOwner)
 
 TPopover::~TPopover()
 {
+    UnhookMoveResize(nullptr);
     UnhookTarget();
     UnhookPopupParent();
 }
@@ -227,6 +232,62 @@ void TPopover::PrepareShow()
     ApplyBorderStyle();
     HookTarget();
     HookPopupParent();
+    HookMoveResize(this);
+}
+
+TPopoverHit TPopover::HitTest(const QPoint &APoint) const
+{
+    const int margin = qRound(8 * logicalDpiX() / 96.0);
+    return PopoverHitTest(APoint, size(), margin, FWantMove, FWantResize);
+}
+
+bool TPopover::CanHookControl(QWidget *AControl) const
+{
+    // Plain containers only: an edit, a memo, a button or a label keeps the
+    // mouse for its own work.
+    const QMetaObject *kind = AControl->metaObject();
+    return AControl == this || qobject_cast<QAbstractItemView *>(AControl) || qobject_cast<QScrollArea *>(AControl) ||
+           kind == &QWidget::staticMetaObject || kind == &QFrame::staticMetaObject || AControl->inherits("TPanel");
+}
+
+void TPopover::HookMoveResize(QWidget *AControl)
+{
+    if ((!FWantMove && !FWantResize) || !AControl || !CanHookControl(AControl))
+        return;
+    if (!FMoveResizeHookedDict.contains(AControl)) {
+        auto *hook = new TMoveResizeHook(AControl, this);
+        FMoveResizeHookedDict.insert(AControl, hook);
+        // A control that goes takes its hook with it.
+        connect(AControl, &QObject::destroyed, hook, [this, AControl] {
+            if (TMoveResizeHook *gone = FMoveResizeHookedDict.take(AControl))
+                gone->deleteLater();
+        });
+    }
+    // A scrolling control's own inner area is watched by its hook; what is
+    // inside that area is hooked on its own.
+    QWidget *inner = AControl;
+    if (auto *scrolling = qobject_cast<QAbstractScrollArea *>(AControl))
+        inner = scrolling->viewport();
+    for (QWidget *child : inner->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (!child->isWindow())
+            HookMoveResize(child);
+}
+
+void TPopover::UnhookMoveResize(QWidget *AControl)
+{
+    if (FMoveResizeHookedDict.isEmpty())
+        return;
+    if (!AControl) {
+        qDeleteAll(FMoveResizeHookedDict);
+        FMoveResizeHookedDict.clear();
+        return;
+    }
+    delete FMoveResizeHookedDict.take(AControl);
+    QWidget *inner = AControl;
+    if (auto *scrolling = qobject_cast<QAbstractScrollArea *>(AControl))
+        inner = scrolling->viewport();
+    for (QWidget *child : inner->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        UnhookMoveResize(child);
 }
 
 QWidget *TPopover::GetPopupTopForm() const { return FPopupParent ? FPopupParent->window() : nullptr; }

@@ -12,9 +12,11 @@
 #pragma once
 
 #include "BaseForm.h"
+#include "PopoverMoveResize.h"
 #include "ThemeColors.h"
 #include "WndProcHookManager.h"
 
+#include <QHash>
 #include <QPointer>
 #include <QPolygonF>
 #include <QRect>
@@ -107,6 +109,20 @@ public:
     void SetFreeOnClose(bool AValue) { FFreeOnClose = AValue; }
     bool WantFocus() const { return FWantFocus; }
     void SetWantFocus(bool AValue);
+    // The user may drag the popover by the empty areas of its panels, and
+    // size it by their outer 8 units.
+    bool WantMove() const { return FWantMove; }
+    void SetWantMove(bool AValue) { FWantMove = AValue; }
+    bool WantResize() const { return FWantResize; }
+    void SetWantResize(bool AValue) { FWantResize = AValue; }
+    // What a point of the popover (client coordinates) is for the mouse.
+    TPopoverHit HitTest(const QPoint &APoint) const;
+    // Hooks a control and, as far as CanHookControl allows, its children;
+    // for descendants that add panels while shown. Unhooking null unhooks
+    // every control.
+    void HookMoveResize(QWidget *AControl);
+    void UnhookMoveResize(QWidget *AControl);
+    bool IsMoveResizeHooked(QWidget *AControl) const { return FMoveResizeHookedDict.contains(AControl); }
     QWidget *PopupParent() const { return FPopupParent; }
     void SetPopupParent(QWidget *AValue) { FPopupParent = AValue; }
     TPopoverArrow *Arrow() const { return FArrow; }
@@ -130,6 +146,8 @@ public:
     virtual QRect GetTargetScreenRect();
 
 protected:
+    // Panels, scrolling controls and trees take part in moving and sizing.
+    virtual bool CanHookControl(QWidget *AControl) const;
     virtual void SetupArrow(TPopoverPosition APosition);
     virtual void ApplyBorderStyle();
     virtual void UpdatePopoverBounds(const QRect &ATargetRect, TPopoverPosition APosition);
@@ -161,4 +179,7 @@ private:
     bool FFreeOnClose = false;
     bool FMinimized = false;
     bool FWantFocus = false;
+    bool FWantMove = false;
+    bool FWantResize = false;
+    QHash<QWidget *, TMoveResizeHook *> FMoveResizeHookedDict;
 };

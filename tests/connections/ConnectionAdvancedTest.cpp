@@ -200,7 +200,10 @@ TEST_F(ConnectionAdvancedTest, CompatibilityOverridesAreWrittenAndReadBack)
     TConnectionForm *editor = Prepared(ccMYSQL);
     editor->btCompatibility->click();
     EXPECT_TRUE(editor->IsPageVisible(QStringLiteral("tsCompatibility")));
+    editor->ckCompatibilityMode->setChecked(false);
+    EXPECT_FALSE(editor->laOverrideLowerCaseTableNamesDesc->isEnabled());
     editor->ckCompatibilityMode->setChecked(true);
+    EXPECT_TRUE(editor->laOverrideLowerCaseTableNamesDesc->isEnabled());
     editor->ckOverrideSQLMode->setChecked(true);
     EXPECT_TRUE(editor->edSQLMode->isEnabled());
     editor->edSQLMode->setText(QStringLiteral("ANSI_QUOTES"));

@@ -76,7 +76,7 @@ public:
         facade.connFormCompleteWorkingCopy(form);
         if (serverType != Server_MONGODB)
             return form;
-        void *settings = mongoSettings(form);
+        void *settings = connectionSettings(form);
         writeString(settings, MongoHostname, "127.0.0.1");
         writeInt(settings, MongoConnMethod, ConnMethodReplicaSet_MONGODB);
         void *accessor = facade.beginReadWriteAccess(settings);
@@ -90,12 +90,12 @@ public:
         facade.endAccess(accessor);
         return form;
     }
-    void *mongoSettings(void *form) { return readObject(facade.designFormGetDirtyObjectRef(form), ServerSettings); }
+    void *connectionSettings(void *form) { return readObject(facade.designFormGetDirtyObjectRef(form), ServerSettings); }
     // The member list: "host port status state" each.
     std::vector<std::string> members(void *form)
     {
         std::vector<std::string> rows;
-        for (void *member : list(mongoSettings(form), MongoMemberList)) {
+        for (void *member : list(connectionSettings(form), MongoMemberList)) {
             void *accessor = facade.beginReadAccess(member);
             const std::uint32_t port = kor::objectReadUInt(accessor, MemberPort, -1);
             facade.endAccess(accessor);
@@ -203,7 +203,7 @@ const MemberCase memberCases[] = {
                                                                   online + " PRIMARY",
                                                               "127.0.0.1 1 " + offline + " SECONDARY",
                                                               "127.0.0.1 2 " + offline + " ARBITER"}));
-         EXPECT_EQ(t.readString(t.mongoSettings(form), MongoReplicaSetName), "rs0");
+         EXPECT_EQ(t.readString(t.connectionSettings(form), MongoReplicaSetName), "rs0");
      }},
     {"freeObjectIdentifiers",
      [](DesignFormMembersTest &t) {
@@ -275,8 +275,10 @@ TEST_F(DesignFormMembersTest, MemberDiscoverySaysWhyItFindsNoneAndKeepsTheListAs
         {"a server of no replica set", FormTypeConnForm_MONGODB, Server_MONGODB, std::uint32_t(standalone.port()),
          "belongs to no replica set"},
         {"no server at the address", FormTypeConnForm_MONGODB, Server_MONGODB, 1, "MongoDB: "},
-        {"a system without members", FormTypeConnForm_PGSQL, Server_PGSQL, 0,
-         "Discovering members is not available for PostgreSQL connections."},
+        {"a PostgreSQL connection of one host", FormTypeConnForm_PGSQL, Server_PGSQL, 0,
+         "The connection lists no hosts"},
+        {"a system without members", FormTypeConnForm_MYSQL, Server_MYSQL, 0,
+         "Discovering members is not available for MySQL connections."},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -289,6 +291,47 @@ TEST_F(DesignFormMembersTest, MemberDiscoverySaysWhyItFindsNoneAndKeepsTheListAs
             EXPECT_EQ(members(form), before);
         }
     }
+}
+
+// Each host of a PostgreSQL multi-host connection is asked on its own: the
+// test server answers as the primary, a port where nothing listens stays
+// listed but offline, and the typed ports are kept.
+TEST_F(DesignFormMembersTest, PostgresMemberDiscoveryAsksEachHostForItsRole)
+{
+    const std::optional<kordrivers_test::TestServer> server = kordrivers_test::testServer("PG");
+    if (!server)
+        GTEST_SKIP() << "no PostgreSQL test server";
+    constexpr qint32 PgMemberList = 20, PgUsername = 21, PgPassword = 22, PgInitialDatabase = 26;
+    void *form = connectionForm(FormTypeConnForm_PGSQL, Server_PGSQL, 0);
+    void *settings = connectionSettings(form);
+    writeString(settings, PgUsername, server->user);
+    writeString(settings, PgInitialDatabase, server->database);
+    writeString(settings, PgPassword, server->password);
+    void *accessor = nullptr;
+    for (const int port : {server->port, 1}) {
+        accessor = facade.beginReadWriteAccess(settings);
+        void *member = kor::objectInsertNewObject(facade.FCCHandle, accessor, PgMemberList, ServerSettingsMemberEntry, -1);
+        facade.endAccess(accessor);
+        writeString(member, MemberHostname, server->host);
+        accessor = facade.beginReadWriteAccess(member);
+        kor::objectWriteUInt(accessor, MemberPort, std::uint32_t(port), -1);
+        facade.endAccess(accessor);
+    }
+    forgetErrors();
+    ASSERT_TRUE(facade.connFormDiscoverMembers(form)) << errorsText();
+    std::vector<std::string> rows;
+    for (void *member : list(settings, PgMemberList)) {
+        accessor = facade.beginReadAccess(member);
+        const std::uint32_t port = kor::objectReadUInt(accessor, MemberPort, -1);
+        facade.endAccess(accessor);
+        rows.push_back(readString(member, MemberHostname) + " " + std::to_string(port) + " " +
+                       std::to_string(readInt(member, MemberStatus)) + " " + readString(member, MemberState));
+    }
+    EXPECT_EQ(rows, (std::vector<std::string>{
+                        server->host + " " + std::to_string(server->port) + " " +
+                            std::to_string(ServerSettingsMemberStatusOnline) + " primary",
+                        server->host + " 1 " + std::to_string(ServerSettingsMemberStatusOffline) + " "}));
+    EXPECT_TRUE(errors().empty()) << errorsText();
 }
 
 TEST_F(DesignFormMembersTest, AViewDefinitionWithQuotedNamesGivesTheQueryAfterItsAs)

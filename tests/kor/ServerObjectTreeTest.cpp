@@ -10,6 +10,8 @@
 #include "KorStatementParser.h"
 #include "StringListTarget.h"
 
+#include <algorithm>
+#include <cctype>
 #include <functional>
 
 #include <unistd.h>
@@ -507,6 +509,41 @@ TEST_P(ServerObjectTreeTest, ViewsAndMembersCarryTheCataloguesFacts)
     ASSERT_EQ(elements.size(), 1u);
     EXPECT_EQ(readString(elements[0], 4), "&&");
     EXPECT_EQ(infoKeys(exclude), QList<qint32>{11});
+}
+
+// The custom database list narrows the tree to the databases it names, by
+// their exact names: a typed name that names no database shows nothing and
+// does nothing on the server, however it is spelled, and a name that
+// differs only in letter case is another name.
+TEST_P(ServerObjectTreeTest, TheCustomDatabaseListShowsOnlyTheDatabasesItNamesExactly)
+{
+    const bool postgres = system().connType == ccPGSQL;
+    const qint32 useList = postgres ? 29 : 38, listNumber = postgres ? 30 : 39;
+    void *made = connection("custom list", server->password);
+    ASSERT_NE(made, nullptr);
+    void *settings = readObject(made, ServerSettings);
+    writeBool(settings, useList, true);
+    std::string upper = server->database;
+    std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return char(std::toupper(c)); });
+    const std::string hostile = server->database + "\"`; DROP DATABASE " + server->database + "; --";
+    for (const std::string &name : {server->database, hostile, upper}) {
+        void *accessor = facade.beginReadWriteAccess(settings);
+        void *entry = kor::objectInsertNewObject(facade.FCCHandle, accessor, listNumber, ServerSettingsCustomDbEntry, -1);
+        facade.endAccess(accessor);
+        writeString(entry, 0, name);
+    }
+    const auto fetched = [&] {
+        forgetPosts();
+        EXPECT_TRUE(fetcher.fetchServerChildren(made));
+        EXPECT_TRUE(waitForPost("ServerObjectListFetched", made)) << errorsText();
+        return names(list(made, system().serverChildren));
+    };
+    EXPECT_EQ(fetched(), std::vector<std::string>{server->database});
+    // Turned off, the server's other databases show again beside it.
+    writeBool(settings, useList, false);
+    const std::vector<std::string> all = fetched();
+    EXPECT_GT(all.size(), 1u);
+    EXPECT_NE(std::find(all.begin(), all.end(), server->database), all.end());
 }
 
 INSTANTIATE_TEST_SUITE_P(Systems, ServerObjectTreeTest, ::testing::Values(&Postgres, &MariaDb),

@@ -3,6 +3,7 @@
 #include "KorInterface.h"
 #include "drivers/DriverRegistry.h"
 #include "drivers/MongoDriver.h"
+#include "drivers/PostgresDriver.h"
 #include "resultset/CellText.h"
 #include "forms/FormMessages.h"
 #include "forms/FormService.h"
@@ -460,10 +461,11 @@ void setDirtyObjectUpdatedCallback(forms::FormService &service, DirtyObjectUpdat
 // The discovered members in place of the settings' member list, each with
 // whether it answered and its role; the set's name is kept where the
 // settings have none.
-bool storeMembers(forms::FormService &service, const drivers::MongoReplicaSet &set)
+bool storeMembers(forms::FormService &service, const std::vector<drivers::DiscoveredMember> &found,
+                  const std::string &setName, servers::System system)
 {
     using servers::Setting;
-    const auto number = [](Setting setting) { return servers::settingNumber(setting, servers::System::MONGODB); };
+    const auto number = [system](Setting setting) { return servers::settingNumber(setting, system); };
     std::shared_ptr<KorObject> held;
     {
         std::shared_lock locker(ObjectStore::instance().lock());
@@ -473,7 +475,7 @@ bool storeMembers(forms::FormService &service, const drivers::MongoReplicaSet &s
         return false;
     // Objects enter the live set on their own, so they are made before the lock.
     std::vector<std::shared_ptr<KorObject>> entries;
-    for (const drivers::MongoMember &member : set.members) {
+    for (const drivers::DiscoveredMember &member : found) {
         std::shared_ptr<KorObject> entry = ObjectStore::create(ServerSettingsMemberEntry, held.get());
         db::setText(*entry, servers::MemberEntryProp::Hostname, member.host);
         db::setUInt(*entry, servers::MemberEntryProp::Port, std::uint32_t(member.port));
@@ -489,8 +491,8 @@ bool storeMembers(forms::FormService &service, const drivers::MongoReplicaSet &s
     // The editor may still hold the handles of the entries replaced here.
     ObjectStore::instance().keepAsGarbageLocked(service.context(), std::move(*members));
     members->assign(entries.begin(), entries.end());
-    if (db::textOf(*held, number(Setting::ReplicaSetName)).empty())
-        db::setText(*held, number(Setting::ReplicaSetName), set.name);
+    if (number(Setting::ReplicaSetName) >= 0 && db::textOf(*held, number(Setting::ReplicaSetName)).empty())
+        db::setText(*held, number(Setting::ReplicaSetName), setName);
     return true;
 }
 
@@ -502,8 +504,9 @@ bool discoverMembers(forms::FormService &service)
         forms::showError("There is no connection whose members could be discovered.");
         return false;
     }
-    // Only a MongoDB replica set names its members to whoever asks.
-    if (connType != ccMONGODB) {
+    // A MongoDB replica set names its members to whoever asks; each host
+    // of a PostgreSQL multi-host connection is asked for its own role.
+    if (connType != ccMONGODB && connType != ccPGSQL) {
         forms::showError("Discovering members is not available for " + drivers::systemName(connType) +
                          " connections.");
         return false;
@@ -512,6 +515,14 @@ bool discoverMembers(forms::FormService &service)
     if (!settings) {
         forms::showError("There is no connection whose members could be discovered.");
         return false;
+    }
+    if (connType == ccPGSQL) {
+        std::vector<drivers::DiscoveredMember> found;
+        if (const drivers::Status status = drivers::postgres::discoverMembers(*settings, found); !status) {
+            forms::showError(status.message);
+            return false;
+        }
+        return storeMembers(service, found, {}, servers::System::PGSQL);
     }
     if (settings->srv) {
         forms::showError("The members of a connection through an SRV record come from its DNS record; there are "
@@ -527,7 +538,7 @@ bool discoverMembers(forms::FormService &service)
         forms::showError("The server belongs to no replica set: there are no members to discover.");
         return false;
     }
-    return storeMembers(service, set);
+    return storeMembers(service, set.members, set.name, servers::System::MONGODB);
 }
 
 std::int32_t testConnection(forms::FormService &service, void *profile)

@@ -86,13 +86,27 @@ struct ConnectionSettings {
     bool srv = false;
     // A replica set or sharded cluster reached through its list of members
     // (host and port each) instead of one host or an SRV name.
+    // PostgreSQL takes the same list as the hosts it tries in turn.
     std::vector<std::pair<std::string, int>> members;
+    // PostgreSQL: the kind of member to settle on (libpq's
+    // target_session_attrs); empty for the client library's own choice.
+    std::string targetSessionAttrs;
     std::string replicaSet;
     std::string authSource;
     int authMechanism = 0;
     std::string x509Subject;
     int serverSelectionTimeoutMs = 0;
     int socketTimeoutMs = 0;
+};
+
+// A member of a multi-host connection as discovery found it: where it is,
+// whether it answered when asked on its own, and its role as the system
+// names it (empty when it did not answer).
+struct DiscoveredMember {
+    std::string host;
+    int port = 0;
+    std::string state;
+    bool reachable = false;
 };
 
 enum class ObjectKind { Schema, Table, View, Field, Index, ForeignKey, Trigger };

@@ -375,6 +375,7 @@ namespace {
 MongoMember memberOf(std::string_view address, std::string state)
 {
     MongoMember member;
+    member.port = 27017; // an address without a port names the default one
     member.state = std::move(state);
     std::string_view host = address;
     const std::size_t colon = address.rfind(':');

@@ -36,12 +36,7 @@ public:
 
 // A member of a replica set as the set itself names it, with its role
 // ("PRIMARY", "SECONDARY", "PASSIVE" or "ARBITER").
-struct MongoMember {
-    std::string host;
-    int port = 27017;
-    std::string state;
-    bool reachable = false; // answered when asked on its own
-};
+using MongoMember = DiscoveredMember;
 struct MongoReplicaSet {
     std::string name;
     std::vector<MongoMember> members;

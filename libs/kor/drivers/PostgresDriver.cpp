@@ -76,20 +76,14 @@ std::unique_ptr<DriverConnection> PostgresDriver::open(const ConnectionSettings 
     // name replaces the program's.
     for (ExtraParameter &parameter : extra)
         parameters.emplace_back(std::move(parameter.key), std::move(parameter.value));
-    std::vector<const char *> keys, values;
-    for (const auto &[key, value] : parameters) {
-        keys.push_back(key.c_str());
-        values.push_back(value.c_str());
-    }
-    keys.push_back(nullptr);
-    values.push_back(nullptr);
+    const KeywordArrays arrays = keywordArrays(parameters);
 
     const auto fail = [&](PGconn *connection, std::string message) -> std::unique_ptr<DriverConnection> {
         status = Status::failure(std::move(message));
         PQfinish(connection);
         return nullptr;
     };
-    PGconn *connection = PQconnectStartParams(keys.data(), values.data(), 0);
+    PGconn *connection = PQconnectStartParams(arrays.keys.data(), arrays.values.data(), 0);
     if (!connection)
         return fail(nullptr, "The PostgreSQL client could not start a connection.");
     const auto reason = [&] {

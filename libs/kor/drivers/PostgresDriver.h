@@ -38,6 +38,10 @@ std::string sslModeFor(const ConnectionSettings &settings);
 // The keyword-value pairs handed to the client library.
 std::vector<std::pair<std::string, std::string>> connectionParameters(const ConnectionSettings &settings);
 
+// Reaches each member the settings list on its own and asks for its role;
+// fails only when the settings list no member.
+Status discoverMembers(const ConnectionSettings &settings, std::vector<DiscoveredMember> &members);
+
 // The field type and length of a result column of the given type OID and
 // type modifier; a type the program does not know is text.
 std::pair<resultset::TCMDatasetFieldType, std::int64_t> fieldTypeOf(unsigned oid, int typeModifier);

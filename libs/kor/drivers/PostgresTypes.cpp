@@ -111,9 +111,28 @@ std::vector<std::pair<std::string, std::string>> connectionParameters(const Conn
         if (!value.empty())
             out.emplace_back(key, value);
     };
-    add("host", settings.host);
-    if (settings.port > 0)
-        add("port", std::to_string(settings.port));
+    if (settings.members.empty()) {
+        add("host", settings.host);
+        if (settings.port > 0)
+            add("port", std::to_string(settings.port));
+    } else {
+        // The client library tries the hosts in turn; an empty port in the
+        // list stands for the default one.
+        std::string hosts, ports;
+        for (const auto &[host, port] : settings.members) {
+            if (!hosts.empty() || !ports.empty()) {
+                hosts += ',';
+                ports += ',';
+            }
+            hosts += host;
+            if (port > 0)
+                ports += std::to_string(port);
+        }
+        add("host", hosts);
+        if (ports.find_first_not_of(',') != std::string::npos)
+            add("port", ports);
+        add("target_session_attrs", settings.targetSessionAttrs);
+    }
     add("user", settings.user);
     add("password", settings.password);
     add("dbname", settings.database);
@@ -134,6 +153,18 @@ std::vector<std::pair<std::string, std::string>> connectionParameters(const Conn
     add("client_encoding", "UTF8");
     add("application_name", "Zelmora");
     return out;
+}
+
+KeywordArrays keywordArrays(const std::vector<std::pair<std::string, std::string>> &parameters)
+{
+    KeywordArrays arrays;
+    for (const auto &[key, value] : parameters) {
+        arrays.keys.push_back(key.c_str());
+        arrays.values.push_back(value.c_str());
+    }
+    arrays.keys.push_back(nullptr);
+    arrays.values.push_back(nullptr);
+    return arrays;
 }
 
 int connectTimeoutOf(const ConnectionSettings &settings)

@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 struct pg_result;
 
@@ -16,6 +18,13 @@ namespace korlib::drivers::postgres {
 // "schema"."name", or just "name" for an empty schema (the search path's
 // first); nullopt for a name holding a zero character.
 std::optional<std::string> qualifiedName(std::string_view schema, std::string_view name);
+
+// The keyword and value arrays the client library takes, each ending in a
+// null; they point into the pairs, which must outlive them.
+struct KeywordArrays {
+    std::vector<const char *> keys, values;
+};
+KeywordArrays keywordArrays(const std::vector<std::pair<std::string, std::string>> &parameters);
 
 // Seconds a connection attempt may take: the settings' limit, else 30.
 int connectTimeoutOf(const ConnectionSettings &settings);

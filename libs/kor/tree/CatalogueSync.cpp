@@ -20,6 +20,7 @@
 #include <mutex>
 #include <map>
 #include <optional>
+#include <set>
 #include <shared_mutex>
 #include <string>
 #include <vector>
@@ -1180,6 +1181,21 @@ void ensureCatalogueKinds()
     }
 }
 
+namespace {
+
+// Only the databases the connection's custom list chooses stay. They are
+// told apart by their exact names, so a name typed into the list is only
+// ever compared, never sent to the server.
+template <class Item, class NameOf> void keepChosen(void *server, std::vector<Item> &items, NameOf nameOf)
+{
+    const std::optional<std::set<std::string>> chosen = chosenDatabasesOf(server);
+    if (!chosen)
+        return;
+    std::erase_if(items, [&](const Item &item) { return !chosen->count(nameOf(item)); });
+}
+
+} // namespace
+
 Status syncServer(const void *context, void *server)
 {
     ensureKinds();
@@ -1198,6 +1214,7 @@ Status syncServer(const void *context, void *server)
         });
         if (!status)
             return status;
+        keepChosen(server, databases, [](const std::string &name) -> const std::string & { return name; });
         return syncChildren(context, server, layout->serverChildren, layout->catalog, databases,
                             [&](KorObject &catalog, std::size_t i) {
                                 setNamesAt(catalog, databases[i]);
@@ -1216,6 +1233,7 @@ Status syncServer(const void *context, void *server)
     if (!status)
         return status;
     if (layout) {
+        keepChosen(server, schemas, [](const drivers::SchemaInfo &schema) -> const std::string & { return schema.name; });
         return syncChildren(context, server, layout->serverChildren, layout->schema, namesOf(schemas),
                             [&](KorObject &schema, std::size_t i) { setNamesAt(schema, schemas[i].name); });
     }

@@ -118,6 +118,35 @@ std::string plainSecret(const StoredText &stored)
     return buffer;
 }
 
+// The hosts and ports of a settings object's member list.
+void readMembers(KorObject &held, std::int32_t listNumber, drivers::ConnectionSettings &settings)
+{
+    ObjectElements *members = listOf(held, listNumber);
+    if (!members)
+        return;
+    for (const std::shared_ptr<KorObject> &member : *members) {
+        const StoredValue *port = member->properties().find(servers::MemberEntryProp::Port);
+        const auto *portNumber = port ? std::get_if<std::uint32_t>(port) : nullptr;
+        std::string host = textOf(*member, servers::MemberEntryProp::Hostname);
+        if (!host.empty())
+            settings.members.emplace_back(std::move(host), int(portNumber ? *portNumber : 0));
+    }
+}
+
+// libpq's name of a PostgreSQL host-type preference; empty for the default.
+std::string targetSessionAttrsOf(std::int32_t preference)
+{
+    switch (preference) {
+    case HostTypePreferenceAny_PGSQL: return "any";
+    case HostTypePreferenceReadWrite_PGSQL: return "read-write";
+    case HostTypePreferenceReadOnly_PGSQL: return "read-only";
+    case HostTypePreferencePrimary_PGSQL: return "primary";
+    case HostTypePreferenceStandby_PGSQL: return "standby";
+    case HostTypePreferencePreferStandby_PGSQL: return "prefer-standby";
+    default: return {};
+    }
+}
+
 // The settings of a server system's connection: host, port, account,
 // initial database and SSL options. The password is handed back as the
 // store holds it, for plainSecret after the lock.
@@ -149,6 +178,14 @@ void readServerSettings(KorObject &held, servers::System system, drivers::Connec
         settings.dataSourceName = textOf(held, number(Setting::DataSourceName));
     if (number(Setting::ConnectionParameters) >= 0)
         settings.connectionParameters = textOf(held, number(Setting::ConnectionParameters));
+    if (system == servers::System::PGSQL) {
+        // A multi-host connection keeps its hosts as members; a single-host
+        // one keeps none.
+        readMembers(held, number(Setting::MemberList), settings);
+        if (const StoredValue *value = held.properties().find(number(Setting::PGSQLHostTypePreference)))
+            if (const auto *preference = std::get_if<std::int32_t>(value))
+                settings.targetSessionAttrs = targetSessionAttrsOf(*preference);
+    }
     if (system == servers::System::MONGODB) {
         const auto intOf = [&held](std::int32_t property) -> std::int32_t {
             const StoredValue *value = held.properties().find(property);
@@ -157,13 +194,7 @@ void readServerSettings(KorObject &held, servers::System system, drivers::Connec
         };
         settings.srv = boolOf(held, number(Setting::UseSRVRecord));
         if (intOf(number(Setting::ConnMethod)) != ConnMethodStandalone_MONGODB && !settings.srv)
-            if (ObjectElements *members = listOf(held, number(Setting::MemberList)))
-                for (const std::shared_ptr<KorObject> &member : *members) {
-                    const StoredValue *port = member->properties().find(servers::MemberEntryProp::Port);
-                    const auto *portNumber = port ? std::get_if<std::uint32_t>(port) : nullptr;
-                    settings.members.emplace_back(textOf(*member, servers::MemberEntryProp::Hostname),
-                                                  int(portNumber ? *portNumber : 0));
-                }
+            readMembers(held, number(Setting::MemberList), settings);
         settings.replicaSet = textOf(held, number(Setting::ReplicaSetName));
         settings.authSource = textOf(held, number(Setting::AuthSource));
         settings.authMechanism = intOf(number(Setting::AuthMechanism));
@@ -468,6 +499,30 @@ drivers::ConnectionSettings connectionSettingsOf(void *server)
     if (!object || connTypeOfServerType(object->type()) == ccUnknown)
         return {};
     return settingsOf(*object);
+}
+
+std::optional<std::set<std::string>> chosenDatabasesOf(void *server)
+{
+    KorObject *object = liveObject(server);
+    if (!object)
+        return std::nullopt;
+    const std::optional<servers::System> system = servers::systemOfConnType(connTypeOfServerType(object->type()));
+    if (!system)
+        return std::nullopt;
+    const auto number = [&system](servers::Setting setting) { return servers::settingNumber(setting, *system); };
+    if (number(servers::Setting::UseCustomDbList) < 0)
+        return std::nullopt;
+    std::shared_lock locker(ObjectStore::instance().lock());
+    KorObject *held = ObjectStore::instance().findLocked(handleOf(*object, ServerProp::Settings));
+    if (!held || !boolOf(*held, number(servers::Setting::UseCustomDbList)))
+        return std::nullopt;
+    std::set<std::string> names;
+    if (ObjectElements *entries = listOf(*held, number(servers::Setting::CustomDbList)))
+        for (const std::shared_ptr<KorObject> &entry : *entries)
+            names.insert(textOf(*entry, 0));
+    if (names.empty())
+        return std::nullopt;
+    return names;
 }
 
 std::string initialDatabaseOf(void *server)

@@ -11,6 +11,8 @@
 #include "drivers/Driver.h"
 
 #include <functional>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -51,6 +53,11 @@ drivers::ConnectionSettings connectionSettingsOf(void *server);
 // initial database of its settings, else the server's default (the user's
 // name). Empty for SQLite and for anything that is no connection.
 std::string initialDatabaseOf(void *server);
+
+// The databases a connection's custom database list chooses, by their
+// exact names; nothing when the list is off or empty, so that every
+// database shows.
+std::optional<std::set<std::string>> chosenDatabasesOf(void *server);
 
 // The connection object at or above object, or nil.
 void *serverOf(const void *object);

@@ -802,6 +802,8 @@ void TAIAssistantQueryManagerForm::UpdateSizeConstraints(bool ForceDefaultSize)
     setMaximumSize(maximum.width() > 0 ? maximum.width() : QWIDGETSIZE_MAX,
                    maximum.height() > 0 ? maximum.height() : QWIDGETSIZE_MAX);
     setMinimumSize(minimum);
+    // The user may size it unless its size is fixed.
+    SetWantResize(maximum.isNull() || maximum != minimum);
     const QSize defaults = GetDefaultSize();
     QSize wanted = before;
     if (ForceDefaultSize)
