@@ -511,6 +511,7 @@ bool writeDocument(const void *dataset, std::int32_t row, std::string_view text,
     CellView gone = CellView::null();
     if (store.connType() == ccMONGODB)
         gone.kind = CellKind::Absent;
+    std::vector<int> changed;
     for (int c = 0; c < store.columnCount(); ++c) {
         const auto named = std::find_if(cells.begin(), cells.end(), [&](const auto &cell) { return cell.first == c; });
         if (adding && named == cells.end())
@@ -528,9 +529,13 @@ bool writeDocument(const void *dataset, std::int32_t row, std::string_view text,
                 store.deleteRow(row); // an added row goes at once
             return false;
         }
+        changed.push_back(c);
     }
+    // A cell left as it was keeps the kind it was read with (an object id
+    // stays one, so that the document is found again by it).
     for (const auto &[column, type] : types)
-        store.setValueType(row, column, type);
+        if (std::find(changed.begin(), changed.end(), column) != changed.end())
+            store.setValueType(row, column, type);
     return true;
 }
 
