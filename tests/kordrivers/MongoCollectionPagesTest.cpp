@@ -7,6 +7,7 @@
 #include "drivers/DriverRegistry.h"
 #include "drivers/MongoDriver.h"
 #include "resultset/DatasetTree.h"
+#include "resultset/DocumentColumns.h"
 #include "resultset/Datasets.h"
 #include "tableview/TableView.h"
 
@@ -198,6 +199,17 @@ TEST_F(MongoCollectionPages, AWholeDocumentWrittenAsTextKeepsItsIdAndDropsWhatIt
     EXPECT_FALSE(view.postAll());
     EXPECT_NE(view.lastError().find("cannot be changed"), std::string::npos) << view.lastError();
     EXPECT_EQ(held().find("Bo\""), std::string::npos) << held();
+}
+
+TEST_F(MongoCollectionPages, ADocumentIsFoundByItsIdWhileAColumnIsExpanded)
+{
+    ASSERT_TRUE(view.fetch()) << view.lastError();
+    std::string error;
+    ASSERT_TRUE(resultset::documents::expand(view.dataset(), column("address"), error)) << error;
+    ASSERT_GE(column("address.city"), 0);
+    edit(rowOf("Ann"), "qty", "4");
+    ASSERT_TRUE(view.postAll()) << view.lastError();
+    EXPECT_NE(held().find(R"("customer" : "Ann", "qty" : 4, )"), std::string::npos) << held();
 }
 
 TEST_F(MongoCollectionPages, WhatTheServerRefusesStaysPendingWithItsMessage)
