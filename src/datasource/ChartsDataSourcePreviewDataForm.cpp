@@ -352,8 +352,9 @@ void TChartsDataSourcePreviewDataForm::BuildGridMenus()
 
 bool TChartsDataSourcePreviewDataForm::CanFillWithAI() const
 {
-    // Only a table's rows can be written back.
-    return FNode.ItemType == itTable && FCSFormHandle && !FThreadOpened && CoreFacade &&
+    // Only a table's rows can be written back by it; a collection's
+    // documents are written whole, through the document editor.
+    return FNode.ItemType == itTable && !IsCollection() && FCSFormHandle && !FThreadOpened && CoreFacade &&
            CoreFacade->tableViewFormObtainDataset(FCSFormHandle);
 }
 
