@@ -201,6 +201,39 @@ TEST_F(MongoCollectionPages, AWholeDocumentWrittenAsTextKeepsItsIdAndDropsWhatIt
     EXPECT_EQ(held().find("Bo\""), std::string::npos) << held();
 }
 
+TEST_F(MongoCollectionPages, TopLevelKeysRenamedOrDeletedInTheTreeChangeTheDocumentsFields)
+{
+    namespace trees = resultset::trees;
+    ASSERT_TRUE(view.fetch()) << view.lastError();
+    const auto nodeOf = [](void *tree, const std::string &key) -> void * {
+        for (std::int32_t i = 0; i < trees::childCount(tree); ++i)
+            if (trees::key(trees::child(tree, i)) == key)
+                return trees::child(tree, i);
+        return nullptr;
+    };
+    void *tree = trees::construct(view.dataset(), rowOf("Dag"));
+    ASSERT_TRUE(tree);
+    trees::setKey(nodeOf(tree, "customer"), "note"); // a field other documents have
+    trees::deleteChild(tree, nodeOf(tree, "qty"));
+    void *failed = nullptr;
+    ASSERT_TRUE(trees::save(view.dataset(), rowOf("Dag"), tree, &failed));
+    trees::release(tree);
+    ASSERT_TRUE(view.postAll()) << view.lastError();
+    EXPECT_NE(held().find(R"({ "_id" : "four", "note" : "Dag" })"), std::string::npos) << held();
+
+    // A name the page has no field for is refused, naming the node; the
+    // document keeps its fields.
+    const std::string before = held();
+    tree = trees::construct(view.dataset(), rowOf("Eva"));
+    void *customer = nodeOf(tree, "customer");
+    trees::setKey(customer, "buyer");
+    EXPECT_FALSE(trees::save(view.dataset(), rowOf("Eva"), tree, &failed));
+    EXPECT_EQ(failed, customer);
+    trees::release(tree);
+    EXPECT_EQ(page().rowCount(drsUpdate), 0);
+    EXPECT_EQ(held(), before);
+}
+
 TEST_F(MongoCollectionPages, ADocumentIsFoundByItsIdWhileAColumnIsExpanded)
 {
     ASSERT_TRUE(view.fetch()) << view.lastError();
