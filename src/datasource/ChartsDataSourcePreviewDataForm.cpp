@@ -86,9 +86,24 @@ void TChartsDataSourcePreviewDataForm::FormCreate()
     FFrame->OnGetPagingUseLimit = [this](TDataEditFrame *) {
         return FCSFormHandle ? CoreFacade->tableViewFormObtainUseLimit(FCSFormHandle) : ZelmoraOptions.LimitRecord;
     };
+    // The changes to a collection's documents go to the server through the
+    // service, on the viewer's worker thread; a refusal is told by libkor
+    // and leaves the change pending.
+    FFrame->OnActionPostAll = [this] {
+        void *service = FCSFormHandle;
+        if (!service || !IsCollection())
+            return false;
+        CoreFacade->postAllTableViewForm(service, false);
+        return CoreFacade->tableViewFormObtainLastError(service).isEmpty();
+    };
     FFrame->DrawPageRecordViewControls();
     FFrame->UpdatePageRecordViewControls();
     BuildGridMenus();
+}
+
+bool TChartsDataSourcePreviewDataForm::IsCollection() const
+{
+    return FCCConnType == ccMONGODB && FNode.ItemType == itTable;
 }
 
 void TChartsDataSourcePreviewDataForm::PreviewSourceNode(QWidget *designer, const TSourceTreeNode *node)
@@ -172,8 +187,12 @@ void TChartsDataSourcePreviewDataForm::showFetchedDataset()
     if (!dataset)
         return;
     FFrame->Refresh(dataset);
-    if (TCCDataset *shown = FFrame->CCDatasetForDisplay())
+    // A table's rows are only read here; a collection's documents are
+    // written one by one through the service (the document editor, the
+    // document tree), so they stay as editable as the service made them.
+    if (TCCDataset *shown = FFrame->CCDatasetForDisplay(); shown && !IsCollection())
         shown->SetReadOnly(true);
+    FFrame->TovelDBNavigator1->setVisible(IsCollection());
     FFrame->UpdatePageRecordViewControls();
 }
 
@@ -301,7 +320,11 @@ void TChartsDataSourcePreviewDataForm::BuildGridMenus()
     };
     connect(PopupMenu1, &QMenu::aboutToShow, this, [this, rebuild] {
         rebuild(PopupMenu1);
-        FFrame->ObtainCopyActions(PopupMenu1, -1, false);
+        // A collection's documents open, expand and are written from here.
+        if (IsCollection())
+            FFrame->ObtainCellActions(PopupMenu1, false);
+        else
+            FFrame->ObtainCopyActions(PopupMenu1, -1, false);
         PopupMenu1->addSeparator();
         FFrame->ObtainGridZoomActions(PopupMenu1, -1);
         PopupMenu1->addSeparator();
@@ -329,8 +352,9 @@ void TChartsDataSourcePreviewDataForm::BuildGridMenus()
 
 bool TChartsDataSourcePreviewDataForm::CanFillWithAI() const
 {
-    // Only a table's rows can be written back.
-    return FNode.ItemType == itTable && FCSFormHandle && !FThreadOpened && CoreFacade &&
+    // Only a table's rows can be written back by it; a collection's
+    // documents are written whole, through the document editor.
+    return FNode.ItemType == itTable && !IsCollection() && FCSFormHandle && !FThreadOpened && CoreFacade &&
            CoreFacade->tableViewFormObtainDataset(FCSFormHandle);
 }
 

@@ -7,7 +7,11 @@
 // record and view controls are all on, so the rows can also be read one by
 // one in the record view, as a document tree or as JSON, and the current
 // value in the viewer's editor panel. Over a table's rows the cell menu
-// offers "Fill with AI", the one way the rows are written from here.
+// offers "Fill with AI", the one way a table's rows are written from here.
+// A MongoDB collection's documents are paged the same way and can be
+// written document by document: the document editor (cell menu and the
+// navigator's insert button) and the document tree post through the
+// service.
 #pragma once
 
 #include "ChartsDataSourceDesignTypes.h"
@@ -63,6 +67,8 @@ private:
     // Runs job on a worker through the viewer, then shows the page it left.
     void threadForRefreshDatasetAction(const std::function<void()> &job, const std::function<void()> &completion);
     void showFetchedDataset();
+    // A MongoDB collection, whose documents can be written from here.
+    bool IsCollection() const;
     void BuildGridMenus();
     // "Fill with AI": the AI query manager over the page of a table; the
     // ticked AI rows are posted through the viewer's service.

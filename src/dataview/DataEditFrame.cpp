@@ -766,6 +766,13 @@ void TDataEditFrame::TovelDBNavigator1BeforeAction(TNavigateBtn button)
     switch (button) {
     case nbInsert:
     case nbAppend:
+        // A document is written whole: in the JSON view, or with no row to
+        // start from, the document editor takes the place of a new row.
+        if (dataset->ConnType() == ccMONGODB &&
+            (ViewMode() == vmJson || (ViewMode() == vmGrid && dataset->RecordCount() == 0))) {
+            InsertDocument();
+            Abort();
+        }
         NGrid->SelectedRows().Clear();
         dataset->BeforePostAll();
         break;

@@ -1,6 +1,8 @@
 #include "DatasetTreeView.h"
 
 #include "CCZelmora.h"
+#include "Localization.h"
+#include "MessageDialogs.h"
 
 using namespace libkorInterface;
 
@@ -26,8 +28,10 @@ bool TDatasetTreeViewFrame::saveRow(void *&errorNode)
 
 void TDatasetTreeViewFrame::savePending()
 {
-    if (FDataset && FRowTree && Modified())
-        SaveTreeViewData();
+    // The tree goes after this (another row, another view): changes that
+    // the row refused are told, not dropped in silence.
+    if (FDataset && FRowTree && Modified() && !SaveTreeViewData())
+        ShowErrorMessage(Localization::rsDETreeChangesNotKept.arg(FRowIndex + 1));
 }
 
 void TDatasetTreeViewFrame::hideEvent(QHideEvent *event)

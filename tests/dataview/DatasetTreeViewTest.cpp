@@ -82,6 +82,37 @@ TEST_F(DatasetTreeViewTest, AnEditedValueReachesTheRowWhenTheTreeIsSaved)
     EXPECT_EQ(tree.List()->Root()->Child(1)->Child(0)->Value(), QStringLiteral("w"));
 }
 
+TEST_F(DatasetTreeViewTest, ChangesTheRowRefusesAreToldWhenTheTreeMovesOn)
+{
+    void *set = resultSet(ccSQLITE, {{"a", DatasetFieldTypeString, 10, 1}, {"doc", DatasetFieldTypeString, 100, 1}},
+                          {"1", R"({"k":"v"})", "2", R"({"k":"x"})"});
+    QStringList told;
+    const auto saved = zplatform::SetMessageDialogHook([&](zplatform::MessageType, const QString &text, unsigned) {
+        told << text;
+        return int(zplatform::mrOk);
+    });
+    TDatasetTreeViewFrame tree(nullptr);
+    struct Case {
+        const char *name;
+        const char *key; // the new key of the row's first field
+        int told;
+    };
+    for (const Case &c : {Case{"a key the data has a field for", "a", 0},
+                          Case{"a key that names no field", "renamed", 1}}) {
+        SCOPED_TRACE(c.name);
+        told.clear();
+        tree.PrepareShow(set, 0, false);
+        tree.List()->Root()->Child(0)->SetKey(QString::fromLatin1(c.key));
+        tree.List()->Root()->Child(0)->SetValue(QStringLiteral("9"));
+        tree.List()->DoTreeViewChange();
+        tree.PrepareShow(set, 1, false); // moving on saves the row first
+        EXPECT_EQ(told.size(), c.told) << told.join(QLatin1Char('\n')).toStdString();
+        if (c.told)
+            EXPECT_TRUE(told.first().contains(QStringLiteral("record 1"))) << told.first().toStdString();
+    }
+    zplatform::SetMessageDialogHook(saved);
+}
+
 // What reaches the core library's tree entries, in order.
 std::vector<std::pair<char, void *>> treeCalls;
 kor::constructDatasetTreeFromRow_t realConstruct = nullptr;

@@ -78,7 +78,10 @@ int compare(const bson_iter_t *a, const bson_iter_t *b)
         const auto x = bson_iter_date_time(a), y = bson_iter_date_time(b);
         return x < y ? -1 : x > y ? 1 : 0;
     }
-    case 5: return bson_oid_compare(bson_iter_oid(a), bson_iter_oid(b)) < 0 ? -1 : 0;
+    case 5: {
+        const int c = bson_oid_compare(bson_iter_oid(a), bson_iter_oid(b));
+        return c < 0 ? -1 : c > 0 ? 1 : 0;
+    }
     default: {
         uint32_t la = 0, lb = 0;
         const uint8_t *da = nullptr, *db = nullptr;

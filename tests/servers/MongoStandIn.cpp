@@ -147,6 +147,164 @@ void appendDocuments(bson_t *array, const std::vector<std::string> &documents)
     }
 }
 
+// The command document with an array field name holding documents added.
+std::string withArray(const std::string &command, const std::string &name, const std::vector<std::string> &documents)
+{
+    bson_t original;
+    if (!bson_init_static(&original, reinterpret_cast<const uint8_t *>(command.data()), command.size()))
+        return command;
+    bson_t out = BSON_INITIALIZER, array;
+    bson_concat(&out, &original);
+    bson_append_array_begin(&out, name.c_str(), -1, &array);
+    appendDocuments(&array, documents);
+    bson_append_array_end(&out, &array);
+    std::string bytes = bytesOf(&out);
+    bson_destroy(&out);
+    return bytes;
+}
+
+// The documents (BSON bytes each) of an array field of a command.
+std::vector<std::string> documentsOf(const bson_t *command, const char *key)
+{
+    std::vector<std::string> documents;
+    bson_iter_t it, item;
+    if (!bson_iter_init_find(&it, command, key) || !BSON_ITER_HOLDS_ARRAY(&it) || !bson_iter_recurse(&it, &item))
+        return documents;
+    while (bson_iter_next(&item)) {
+        if (!BSON_ITER_HOLDS_DOCUMENT(&item))
+            continue;
+        uint32_t length = 0;
+        const uint8_t *data = nullptr;
+        bson_iter_document(&item, &length, &data);
+        documents.emplace_back(reinterpret_cast<const char *>(data), length);
+    }
+    return documents;
+}
+
+// A reply with ok 1, the count n and, when there are any, the write errors
+// (index, code and message each), as the server reports a partial write.
+std::string writeReply(std::int64_t n, std::int64_t modified, bool withModified,
+                       const std::vector<std::pair<int, std::string>> &errors, int code = 11000)
+{
+    bson_t reply = BSON_INITIALIZER;
+    BSON_APPEND_INT32(&reply, "n", std::int32_t(n));
+    if (withModified)
+        BSON_APPEND_INT32(&reply, "nModified", std::int32_t(modified));
+    if (!errors.empty()) {
+        bson_t list;
+        BSON_APPEND_ARRAY_BEGIN(&reply, "writeErrors", &list);
+        for (std::size_t i = 0; i < errors.size(); ++i) {
+            bson_t entry;
+            const std::string key = std::to_string(i);
+            bson_append_document_begin(&list, key.c_str(), -1, &entry);
+            BSON_APPEND_INT32(&entry, "index", errors[i].first);
+            BSON_APPEND_INT32(&entry, "code", code);
+            BSON_APPEND_UTF8(&entry, "errmsg", errors[i].second.c_str());
+            bson_append_document_end(&list, &entry);
+        }
+        bson_append_array_end(&reply, &list);
+    }
+    BSON_APPEND_DOUBLE(&reply, "ok", 1.0);
+    std::string bytes = bytesOf(&reply);
+    bson_destroy(&reply);
+    return bytes;
+}
+
+// Whether document passes filter (BSON bytes of a query document).
+bool matches(const std::string &document, const std::string &filter)
+{
+    if (filter.empty() || filter.size() <= 5)
+        return true;
+    bson_t stages = BSON_INITIALIZER;
+    int index = 0;
+    appendStage(&stages, index, "$match", filter);
+    const std::string pipeline = bytesOf(&stages);
+    bson_destroy(&stages);
+    BsonDocuments output;
+    std::string error;
+    return evaluatePipeline({document}, pipeline, output, error) && output.size() == 1;
+}
+
+// The _id element of a document, as the bytes of a one-field document.
+std::string idOf(const std::string &document)
+{
+    bson_t parsed;
+    bson_iter_t it;
+    if (!bson_init_static(&parsed, reinterpret_cast<const uint8_t *>(document.data()), document.size()) ||
+        !bson_iter_init_find(&it, &parsed, "_id"))
+        return {};
+    bson_t out = BSON_INITIALIZER;
+    bson_append_iter(&out, "_id", -1, &it);
+    std::string bytes = bytesOf(&out);
+    bson_destroy(&out);
+    return bytes;
+}
+
+// document changed by update: a document of $set and $unset operators, or
+// a whole replacement that keeps the _id. Empty with error set when the
+// update is of another form.
+std::string updated(const std::string &document, const std::string &update, std::string &error)
+{
+    bson_t original, change;
+    bson_init_static(&original, reinterpret_cast<const uint8_t *>(document.data()), document.size());
+    bson_init_static(&change, reinterpret_cast<const uint8_t *>(update.data()), update.size());
+    bson_iter_t first;
+    const bool operators = bson_iter_init(&first, &change) && bson_iter_next(&first) && bson_iter_key(&first)[0] == '$';
+    bson_t out = BSON_INITIALIZER;
+    if (!operators) {
+        bson_iter_t id;
+        if (bson_iter_init_find(&id, &original, "_id"))
+            bson_append_iter(&out, "_id", -1, &id);
+        bson_iter_t field;
+        bson_iter_init(&field, &change);
+        while (bson_iter_next(&field))
+            if (std::strcmp(bson_iter_key(&field), "_id") != 0)
+                bson_append_iter(&out, nullptr, 0, &field);
+    } else {
+        bson_t set = BSON_INITIALIZER, unset = BSON_INITIALIZER;
+        bson_iter_t op;
+        bson_iter_init(&op, &change);
+        while (bson_iter_next(&op)) {
+            const std::string name = bson_iter_key(&op);
+            bson_iter_t members;
+            if ((name != "$set" && name != "$unset") || !BSON_ITER_HOLDS_DOCUMENT(&op) ||
+                !bson_iter_recurse(&op, &members)) {
+                error = "Unknown modifier: " + name;
+                bson_destroy(&set);
+                bson_destroy(&unset);
+                bson_destroy(&out);
+                return {};
+            }
+            while (bson_iter_next(&members))
+                bson_append_iter(name == "$set" ? &set : &unset, nullptr, 0, &members);
+        }
+        // Fields keep their places; new ones go at the end.
+        bson_iter_t field;
+        bson_iter_init(&field, &original);
+        while (bson_iter_next(&field)) {
+            bson_iter_t replaced;
+            if (bson_iter_init_find(&replaced, &unset, bson_iter_key(&field)))
+                continue;
+            if (bson_iter_init_find(&replaced, &set, bson_iter_key(&field)))
+                bson_append_iter(&out, nullptr, 0, &replaced);
+            else
+                bson_append_iter(&out, nullptr, 0, &field);
+        }
+        bson_iter_t added;
+        bson_iter_init(&added, &set);
+        while (bson_iter_next(&added)) {
+            bson_iter_t present;
+            if (!bson_iter_init_find(&present, &original, bson_iter_key(&added)))
+                bson_append_iter(&out, nullptr, 0, &added);
+        }
+        bson_destroy(&set);
+        bson_destroy(&unset);
+    }
+    std::string bytes = bytesOf(&out);
+    bson_destroy(&out);
+    return bytes;
+}
+
 } // namespace
 
 bool MongoStandIn::loadFixture(const std::string &json)
@@ -419,6 +577,9 @@ std::string MongoStandIn::reply(const std::string &commandBytes)
         return bytes;
     }
 
+    if (name == "insert" || name == "update" || name == "delete" || name == "count")
+        return writeOrCount(name, database, command);
+
     bson_t reply = BSON_INITIALIZER;
     if (name == "hello" || name == "isMaster" || name == "ismaster") {
         BSON_APPEND_BOOL(&reply, "helloOk", true);
@@ -559,6 +720,108 @@ bool MongoStandIn::setCollectionOptions(const std::string &database, const std::
     return true;
 }
 
+std::string MongoStandIn::writeOrCount(const std::string &name, const std::string &database, const _bson_t &command)
+{
+    const std::string collection = textField(&command, name.c_str());
+    std::lock_guard lock(m_lock);
+    if (name != "count" && !m_refusal.empty())
+        return failure(m_refusal, 13, "Unauthorized");
+    Documents &documents = m_collections[database][collection];
+    if (name == "count") {
+        const std::string filter = subDocument(&command, "query");
+        const auto n = std::count_if(documents.begin(), documents.end(),
+                                     [&](const std::string &document) { return matches(document, filter); });
+        bson_t reply = BSON_INITIALIZER;
+        BSON_APPEND_INT64(&reply, "n", std::int64_t(n));
+        BSON_APPEND_DOUBLE(&reply, "ok", 1.0);
+        std::string bytes = bytesOf(&reply);
+        bson_destroy(&reply);
+        return bytes;
+    }
+    std::vector<std::pair<int, std::string>> errors;
+    std::int64_t n = 0, modified = 0;
+    if (name == "insert") {
+        int index = 0;
+        for (const std::string &document : documentsOf(&command, "documents")) {
+            const std::string id = idOf(document);
+            const bool taken = !id.empty() && std::any_of(documents.begin(), documents.end(), [&](const std::string &held) {
+                return idOf(held) == id;
+            });
+            if (taken)
+                errors.emplace_back(index, "E11000 duplicate key error collection: " + database + "." + collection +
+                                               " index: _id_ dup key");
+            else {
+                documents.push_back(document);
+                ++n;
+            }
+            ++index;
+        }
+        return writeReply(n, 0, false, errors);
+    }
+    const bool update = name == "update";
+    int index = 0;
+    for (const std::string &statement : documentsOf(&command, update ? "updates" : "deletes")) {
+        bson_t parsed;
+        bson_init_static(&parsed, reinterpret_cast<const uint8_t *>(statement.data()), statement.size());
+        const std::string filter = subDocument(&parsed, "q");
+        bool multi = false;
+        bson_iter_t flag;
+        if (update && bson_iter_init_find(&flag, &parsed, "multi"))
+            multi = bson_iter_as_bool(&flag);
+        if (!update)
+            multi = numberField(&parsed, "limit", 0) == 0;
+        for (auto it = documents.begin(); it != documents.end();) {
+            if (!matches(*it, filter)) {
+                ++it;
+                continue;
+            }
+            ++n;
+            if (update) {
+                std::string error;
+                std::string changed = updated(*it, subDocument(&parsed, "u"), error);
+                if (changed.empty())
+                    return failure(error, 9, "FailedToParse");
+                if (changed != *it)
+                    ++modified;
+                *it = std::move(changed);
+                ++it;
+            } else {
+                it = documents.erase(it);
+            }
+            if (!multi)
+                break;
+        }
+        ++index;
+    }
+    return writeReply(n, modified, update, errors);
+}
+
+void MongoStandIn::refuseWrites(std::string message)
+{
+    std::lock_guard lock(m_lock);
+    m_refusal = std::move(message);
+}
+
+std::vector<std::string> MongoStandIn::documentsJson(const std::string &database, const std::string &collection) const
+{
+    std::lock_guard lock(m_lock);
+    std::vector<std::string> texts;
+    const auto db = m_collections.find(database);
+    if (db == m_collections.end())
+        return texts;
+    const auto found = db->second.find(collection);
+    if (found == db->second.end())
+        return texts;
+    for (const std::string &bytes : found->second) {
+        bson_t document;
+        bson_init_static(&document, reinterpret_cast<const uint8_t *>(bytes.data()), bytes.size());
+        char *json = bson_as_relaxed_extended_json(&document, nullptr);
+        texts.emplace_back(json ? json : "");
+        bson_free(json);
+    }
+    return texts;
+}
+
 MongoStandIn::MongoStandIn(std::string version, std::vector<std::string> databases)
     : m_version(std::move(version)), m_databases(std::move(databases))
 {
@@ -640,7 +903,33 @@ void MongoStandIn::answer(int client)
             return;
         if (int32At(body, at) < 5 || at + std::size_t(int32At(body, at)) > body.size())
             return;
-        const std::string document = reply(std::string(body.data() + at, std::size_t(int32At(body, at))));
+        std::string command(body.data() + at, std::size_t(int32At(body, at)));
+        if (opCode == OpMsg) {
+            // Write commands carry their documents in sections of their own
+            // (kind 1: a size, an identifier, then documents); each becomes
+            // an array of that name in the command, as the server reads it.
+            const std::size_t end = body.size() - ((int32At(body, 0) & 1) ? 4 : 0);
+            std::size_t section = at + command.size();
+            while (section + 5 <= end && body[section] == 1) {
+                const std::size_t size = std::size_t(int32At(body, section + 1));
+                const std::size_t name = section + 5;
+                const std::size_t stop = section + 1 + size;
+                const std::size_t nameEnd = body.find('\0', name);
+                if (size < 5 || stop > end || nameEnd == std::string::npos || nameEnd >= stop)
+                    return;
+                Documents documents;
+                for (std::size_t doc = nameEnd + 1; doc + 4 <= stop;) {
+                    const std::size_t length = std::size_t(int32At(body, doc));
+                    if (length < 5 || doc + length > stop)
+                        return;
+                    documents.emplace_back(body.data() + doc, length);
+                    doc += length;
+                }
+                command = withArray(command, body.substr(name, nameEnd - name), documents);
+                section = stop;
+            }
+        }
+        const std::string document = reply(command);
 
         std::string payload;
         if (opCode == OpQuery) {

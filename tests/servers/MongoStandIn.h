@@ -1,9 +1,12 @@
 // A loopback stand-in for a MongoDB server: it speaks the wire protocol
 // (OP_QUERY for the first handshake, OP_MSG after it) and answers hello,
 // buildInfo, listDatabases, listCollections, find, aggregate, getMore,
-// killCursors and endSessions; any other command fails as an unknown one.
-// An aggregate that starts with $collStats answers with the collection's
-// storage statistics, as a standalone server reports them.
+// killCursors, endSessions, count, and the writes insert, update ($set,
+// $unset or a whole replacement) and delete, whose documents may come in
+// the message's document sections; any other command fails as an unknown
+// one. An insert whose _id is taken fails with the server's duplicate-key
+// write error. An aggregate that starts with $collStats answers with the
+// collection's storage statistics, as a standalone server reports them.
 // Its collections live in memory, loaded from a JSON fixture. Pipelines are
 // evaluated for the stages the tests use: $match (equality and the
 // comparison operators), $project, $sort, $skip, $limit, $count and $group
@@ -19,6 +22,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+struct _bson_t;
 
 namespace zelmora_test {
 
@@ -57,6 +62,11 @@ public:
                               const std::string &options);
     // Cursors the clients closed with killCursors.
     int killedCursors() const { return m_killed; }
+    // Test-only: every write (insert, update, delete) fails with message,
+    // as for a user without the right; an empty message lets them through.
+    void refuseWrites(std::string message);
+    // The documents of a collection as relaxed extended JSON, in order.
+    std::vector<std::string> documentsJson(const std::string &database, const std::string &collection) const;
     // Commands received so far, by name.
     int commandCount(const std::string &name) const;
 
@@ -77,6 +87,7 @@ private:
     std::string cursorReply(const std::string &database, const std::string &collection, Documents documents,
                             std::int64_t batchSize);
     bool waitDelay();
+    std::string writeOrCount(const std::string &name, const std::string &database, const _bson_t &command);
 
     std::string m_version;
     std::vector<std::string> m_databases;
@@ -93,6 +104,7 @@ private:
     std::map<std::int64_t, Cursor> m_cursors;
     std::int64_t m_nextCursor = 1000;
     std::map<std::string, int> m_commands;
+    std::string m_refusal;
     std::string m_setName;
     std::vector<std::string> m_setHosts, m_setArbiters;
 };

@@ -114,10 +114,27 @@ TCMDatasetFieldType fieldTypeOf(bson_type_t type)
     }
 }
 
+// The kind a scalar read as the text of a cell keeps (object ids, and the
+// numbers, Booleans and dates of a column of mixed kinds); Default for a
+// string and for the rest.
+TCMDatasetValueType keptKindOf(bson_type_t type)
+{
+    switch (type) {
+    case BSON_TYPE_OID: return DatasetValueTypeOID;
+    case BSON_TYPE_INT32: return DatasetValueTypeInt32;
+    case BSON_TYPE_INT64: return DatasetValueTypeInt64;
+    case BSON_TYPE_DOUBLE: return DatasetValueTypeDouble;
+    case BSON_TYPE_BOOL: return DatasetValueTypeBool;
+    case BSON_TYPE_DATE_TIME: return DatasetValueTypeDateTime;
+    default: return resultset::ValueType::Default;
+    }
+}
+
 // A result of documents: one column per top-level field, in the order the
 // fields first appear, "_id" first where there is one. A column whose values are all of one
-// kind takes that kind's type; a column of mixed kinds is text.
-std::unique_ptr<resultset::ResultStore> documentsStore(const std::vector<Bson> &documents)
+// kind takes that kind's type; a column of mixed kinds is text. editable
+// marks every column as one that takes changes.
+std::unique_ptr<resultset::ResultStore> documentsStore(const std::vector<Bson> &documents, bool editable)
 {
     using namespace resultset;
     std::vector<std::string> names;
@@ -157,6 +174,7 @@ std::unique_ptr<resultset::ResultStore> documentsStore(const std::vector<Bson> &
     for (std::size_t i = 0; i < names.size(); ++i) {
         columns[i].name = columns[i].displayName = names[i];
         columns[i].fieldType = mixed[i] || types[i] == FieldType::Default ? FieldType::String : types[i];
+        columns[i].editable = editable;
     }
     auto store = std::make_unique<ResultStore>(std::move(columns), ccMONGODB);
     store->reserveRows(documents.size());
@@ -193,6 +211,13 @@ std::unique_ptr<resultset::ResultStore> documentsStore(const std::vector<Bson> &
                 store->setValueType(row, int(columnOf(bson_iter_key(&field))), ValueType::Document);
             else if (BSON_ITER_HOLDS_ARRAY(&field))
                 store->setValueType(row, int(columnOf(bson_iter_key(&field))), ValueType::Array);
+            else if (const TCMDatasetValueType kept = keptKindOf(bson_iter_type(&field));
+                     kept != ValueType::Default && (kept == DatasetValueTypeOID ||
+                                                    store->column(int(columnOf(bson_iter_key(&field)))).fieldType ==
+                                                        FieldType::String))
+                // A value read as text keeps its kind, so that a write gives
+                // the server the same kind back (an id finds its document).
+                store->setValueType(row, int(columnOf(bson_iter_key(&field))), kept);
         }
     }
     return store;
@@ -559,7 +584,8 @@ namespace {
 
 // Reads every document of cursor (at most maxDocuments, 0 for all) into a
 // result, checking cancelled before each one.
-QueryResult readCursor(mongoc_cursor_t *cursor, std::uint64_t maxDocuments, const std::atomic<bool> &cancelled)
+QueryResult readCursor(mongoc_cursor_t *cursor, std::uint64_t maxDocuments, const std::atomic<bool> &cancelled,
+                       bool editable = false)
 {
     QueryResult result;
     std::vector<Bson> documents;
@@ -572,7 +598,7 @@ QueryResult readCursor(mongoc_cursor_t *cursor, std::uint64_t maxDocuments, cons
     else if (mongoc_cursor_error(cursor, &error))
         result.status = failureOf(error);
     else
-        result.store = documentsStore(documents);
+        result.store = documentsStore(documents, editable);
     mongoc_cursor_destroy(cursor); // closes a cursor still open on the server
     return result;
 }
@@ -582,26 +608,7 @@ QueryResult readCursor(mongoc_cursor_t *cursor, std::uint64_t maxDocuments, cons
 QueryResult MongoConnection::find(const std::string &database, const std::string &collection,
                                   const std::string &filter, std::uint64_t maxDocuments)
 {
-    m_cancelled = false;
-    QueryResult result;
-    if (!m_client) {
-        result.status = Status::failure("MongoDB: the connection is closed.");
-        return result;
-    }
-    Bson query(bson_new());
-    if (!filter.empty()) {
-        query = parsedValue(filter, "filter", false, result.status);
-        if (!query)
-            return result;
-    }
-    Bson options(bson_new());
-    if (maxDocuments)
-        BSON_APPEND_INT64(options.get(), "limit", std::int64_t(maxDocuments));
-    mongoc_collection_t *handle = mongoc_client_get_collection(m_client, database.c_str(), collection.c_str());
-    result = readCursor(mongoc_collection_find_with_opts(handle, query.get(), options.get(), nullptr), maxDocuments,
-                        m_cancelled);
-    mongoc_collection_destroy(handle);
-    return result;
+    return findDocuments(database, collection, filter, {}, 0, std::int64_t(maxDocuments), false);
 }
 
 namespace {
@@ -800,15 +807,75 @@ QueryResult MongoConnection::aggregate(const std::string &database, const std::s
     return result;
 }
 
+QueryResult MongoConnection::findPage(const std::string &database, const std::string &collection,
+                                      const std::string &filter, const std::string &sort, std::int64_t skip,
+                                      std::int64_t limit)
+{
+    return findDocuments(database, collection, filter, sort, skip, limit, true);
+}
+
+QueryResult MongoConnection::findDocuments(const std::string &database, const std::string &collection,
+                                           const std::string &filter, const std::string &sort, std::int64_t skip,
+                                           std::int64_t limit, bool editable)
+{
+    m_cancelled = false;
+    QueryResult result;
+    if (!m_client) {
+        result.status = Status::failure("MongoDB: the connection is closed.");
+        return result;
+    }
+    Bson query(bson_new());
+    if (!filter.empty() && !(query = parsedValue(filter, "filter", false, result.status)))
+        return result;
+    Bson options(bson_new());
+    if (!sort.empty()) {
+        Bson order = parsedValue(sort, "sort order", false, result.status);
+        if (!order)
+            return result;
+        BSON_APPEND_DOCUMENT(options.get(), "sort", order.get());
+    }
+    if (skip > 0)
+        BSON_APPEND_INT64(options.get(), "skip", skip);
+    if (limit > 0)
+        BSON_APPEND_INT64(options.get(), "limit", limit);
+    mongoc_collection_t *handle = mongoc_client_get_collection(m_client, database.c_str(), collection.c_str());
+    result = readCursor(mongoc_collection_find_with_opts(handle, query.get(), options.get(), nullptr),
+                        std::uint64_t(std::max<std::int64_t>(limit, 0)), m_cancelled, editable);
+    mongoc_collection_destroy(handle);
+    if (result.store && editable) {
+        resultset::EditTarget target{database, collection, {}, false};
+        for (int i = 0; i < result.store->columnCount(); ++i)
+            if (result.store->column(i).name == "_id")
+                target.keyColumns.push_back(i);
+        result.store->setEditTarget(std::move(target));
+    }
+    return result;
+}
+
+Status MongoConnection::countDocuments(const std::string &database, const std::string &collection,
+                                       const std::string &filter, std::int64_t &count)
+{
+    count = 0;
+    if (!m_client)
+        return Status::failure("MongoDB: the connection is closed.");
+    Status status = Status::success();
+    Bson query(bson_new());
+    if (!filter.empty() && !(query = parsedValue(filter, "filter", false, status)))
+        return status;
+    mongoc_collection_t *handle = mongoc_client_get_collection(m_client, database.c_str(), collection.c_str());
+    bson_error_t error;
+    const std::int64_t counted =
+        mongoc_collection_count_documents(handle, query.get(), nullptr, nullptr, nullptr, &error);
+    mongoc_collection_destroy(handle);
+    if (counted < 0)
+        return failureOf(error);
+    count = counted;
+    return Status::success();
+}
+
 QueryResult MongoConnection::openTable(const ObjectRef &table, const QueryOptions &options)
 {
     return find(table.schema.empty() ? m_database : table.schema, table.name, {}, options.maxRows);
-}
-
-PostReport MongoConnection::postChanges(resultset::ResultStore &store)
-{
-    CachedPost post(store);
-    return post.failAll(NotEditableMessage);
 }
 
 } // namespace korlib::drivers

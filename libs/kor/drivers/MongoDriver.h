@@ -94,6 +94,12 @@ public:
     Status listSchema(const std::string &schema, SchemaContents &contents) override;
     QueryResult run(std::string_view sql, const QueryOptions &options = {}) override;
     QueryResult openTable(const ObjectRef &table, const QueryOptions &options = {}) override;
+    // The cached changes of a result of findPage, document by document
+    // (MongoPosting.cpp): a new row is inserted, a changed one updated by
+    // its "_id" ($set for the changed fields, $unset for those made NULL),
+    // a deleted one deleted by its "_id". There is no transaction: each
+    // document that the server refuses stays pending with its message, the
+    // others are written. Any other result cannot be edited.
     PostReport postChanges(resultset::ResultStore &store) override;
     // Ends a find or aggregate between two documents; the call then fails
     // with CancelledMessage.
@@ -105,6 +111,19 @@ public:
     // for all), at most maxDocuments (0 for all).
     QueryResult find(const std::string &database, const std::string &collection, const std::string &filter,
                      std::uint64_t maxDocuments = 0);
+    // One page of the documents of collection that pass filter (a JSON
+    // document; empty for all), in the order of sort (a JSON document of
+    // field: 1 or -1; empty for the server's order): skip documents are
+    // passed over, then at most limit (0 for all) are read. The result can
+    // be edited: the documents are found again by their "_id", which comes
+    // first.
+    QueryResult findPage(const std::string &database, const std::string &collection, const std::string &filter,
+                         const std::string &sort, std::int64_t skip, std::int64_t limit);
+    // How many documents of collection pass filter (a JSON document; empty
+    // for all).
+    Status countDocuments(const std::string &database, const std::string &collection, const std::string &filter,
+                          std::int64_t &count);
+
     // The documents that pipeline (a JSON array of stage documents, read as
     // data) gives over collection, at most maxDocuments (0 for all).
     QueryResult aggregate(const std::string &database, const std::string &collection, const std::string &pipeline,
@@ -142,6 +161,10 @@ private:
     MongoConnection(mongoc_client_t *client, std::string database) : m_client(client), m_database(std::move(database))
     {
     }
+    // find and findPage: editable results carry the collection as their
+    // edit target, with "_id" as the key.
+    QueryResult findDocuments(const std::string &database, const std::string &collection, const std::string &filter,
+                              const std::string &sort, std::int64_t skip, std::int64_t limit, bool editable);
     // Runs a command given as JSON against the database; the reply as JSON.
     Status command(const std::string &database, const std::string &json, std::string &reply);
     // Clears documents and the cancel flag; fails when the connection is closed.

@@ -30,6 +30,8 @@ struct Node {
     std::vector<std::unique_ptr<Node>> children;
     Node *parent = nullptr;
     bool changed = false;
+    int column = -1;          // a top-level node: the column it was read from
+    std::vector<int> dropped; // the root: columns whose nodes were deleted
 };
 
 struct Tree {
@@ -378,8 +380,10 @@ void *construct(const void *dataset, std::int32_t row)
     auto tree = std::make_unique<Tree>();
     tree->root = std::make_unique<Node>();
     tree->root->type = DatasetValueTypeDocument;
-    for (int c = 0; c < store.columnCount(); ++c)
+    for (int c = 0; c < store.columnCount(); ++c) {
         tree->root->children.push_back(fromCell(store, row, c, tree->root.get()));
+        tree->root->children.back()->column = c;
+    }
     std::lock_guard lock(registry().lock);
     enlist(*tree->root);
     // The tree's handle is its root node, so that its columns are read
@@ -411,13 +415,33 @@ bool save(const void *dataset, std::int32_t row, void *tree, void **errorNode)
     if (!found || held == registry().trees.end())
         return false;
     ResultStore &store = found->store();
-    for (const auto &child : held->second->root->children) {
+    Node &root = *held->second->root;
+    // A document loses a field whose node went or was renamed; the columns
+    // of any other row cannot go.
+    const bool documents = store.connType() == ccMONGODB;
+    CellView absent = CellView::null();
+    absent.kind = CellKind::Absent;
+    if (!root.dropped.empty() && !documents)
+        return false;
+    for (int column : root.dropped)
+        if (!store.updateCell(row, column, absent))
+            return false;
+    root.dropped.clear();
+    for (const auto &child : root.children) {
         if (!child->changed)
             continue;
         int column = -1;
         for (int c = 0; c < store.columnCount() && column < 0; ++c)
             if (store.column(c).displayName == child->key)
                 column = c;
+        if (child->column >= 0 && column != child->column) {
+            if (!documents || column < 0 || !store.updateCell(row, child->column, absent)) {
+                if (errorNode)
+                    *errorNode = child.get();
+                return false;
+            }
+            child->column = column;
+        }
         CellValue value;
         switch (child->type) {
         case DatasetValueTypeNull: break;
@@ -511,6 +535,7 @@ bool writeDocument(const void *dataset, std::int32_t row, std::string_view text,
     CellView gone = CellView::null();
     if (store.connType() == ccMONGODB)
         gone.kind = CellKind::Absent;
+    std::vector<int> changed;
     for (int c = 0; c < store.columnCount(); ++c) {
         const auto named = std::find_if(cells.begin(), cells.end(), [&](const auto &cell) { return cell.first == c; });
         if (adding && named == cells.end())
@@ -528,9 +553,13 @@ bool writeDocument(const void *dataset, std::int32_t row, std::string_view text,
                 store.deleteRow(row); // an added row goes at once
             return false;
         }
+        changed.push_back(c);
     }
+    // A cell left as it was keeps the kind it was read with (an object id
+    // stays one, so that the document is found again by it).
     for (const auto &[column, type] : types)
-        store.setValueType(row, column, type);
+        if (std::find(changed.begin(), changed.end(), column) != changed.end())
+            store.setValueType(row, column, type);
     return true;
 }
 
@@ -658,7 +687,9 @@ std::int32_t indexOf(const void *node)
 void setKey(void *node, const std::string &newKey)
 {
     std::lock_guard lock(registry().lock);
-    if (Node *found = live(node); found && found->parent && found->parent->parent) {
+    // A top-level key is a field of the row: saving moves its value to the
+    // field of the new name, where the data can (Node::column).
+    if (Node *found = live(node); found && found->parent) {
         found->key = newKey;
         markChanged(found);
     }
@@ -778,6 +809,8 @@ void deleteChild(void *node, void *childNode)
     auto &children = found->children;
     for (auto it = children.begin(); it != children.end(); ++it)
         if (it->get() == childNode) {
+            if (!found->parent && (*it)->column >= 0)
+                found->dropped.push_back((*it)->column);
             delist(**it);
             children.erase(it);
             if (found->type == DatasetValueTypeArray)
@@ -792,8 +825,11 @@ void deleteAllChildren(void *node)
 {
     std::lock_guard lock(registry().lock);
     if (Node *found = live(node)) {
-        for (auto &childNode : found->children)
+        for (auto &childNode : found->children) {
+            if (!found->parent && childNode->column >= 0)
+                found->dropped.push_back(childNode->column);
             delist(*childNode);
+        }
         found->children.clear();
         markChanged(found);
     }

@@ -6,7 +6,9 @@
 // own (documents and arrays; array items are keyed by their index), other
 // cells are leaves of their value type. Saving writes back the columns
 // whose nodes changed, as cached updates of the dataset: documents and
-// arrays as JSON text, leaves as their value.
+// arrays as JSON text, leaves as their value. A top-level node renamed or
+// deleted takes its field out of a document (MongoDB): the value moves to
+// the column of the new name; any other row refuses both.
 //
 // Shell texts: a node in the syntax of the MongoDB shell (unquoted keys
 // where they are names, NumberLong, NumberInt, BinData), and the check of

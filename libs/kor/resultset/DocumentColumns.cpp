@@ -105,11 +105,12 @@ std::shared_ptr<ResultStore> rebuilt(const ResultStore &store, const std::vector
             for (const CellValue &cell : extraCells[std::size_t(r)])
                 views.push_back(cell.view());
         made->appendRow(views);
+        // Every kept cell keeps the kind it was read with (an object id
+        // stays one, so that its document is found again by it).
         for (std::size_t i = 0; i < keep.size(); ++i)
-            made->setValueType(r, int(i), store.valueType(r, keep[i]) == ValueType::Document ||
-                                                  store.valueType(r, keep[i]) == ValueType::Array
-                                              ? store.valueType(r, keep[i])
-                                              : ValueType::Default);
+            if (const TCMDatasetValueType type = store.valueType(r, keep[i]);
+                type != ValueType::String && store.cell(r, keep[i]).kind == CellKind::Text)
+                made->setValueType(r, int(i), type);
         if (std::size_t(r) < extraTypes.size())
             for (std::size_t i = 0; i < extraTypes[std::size_t(r)].size(); ++i)
                 made->setValueType(r, int(keep.size() + i), extraTypes[std::size_t(r)][i]);

@@ -465,8 +465,9 @@ void ResultStore::dropPending(std::int32_t row)
 bool ResultStore::updateCell(std::int32_t row, int column, const CellView &value)
 {
     std::lock_guard locker(m_lock);
+    // Only a document can lose a field: elsewhere every cell of a row exists.
     if (!rowInRange(row) || !columnInRange(column) || !m_columns[std::size_t(column)].editable ||
-        value.kind == CellKind::Absent)
+        (value.kind == CellKind::Absent && m_connType != libkorInterface::ccMONGODB))
         return false;
     if (const Pending *pending = pendingOf(row); pending && pending->status == drsDelete)
         return false;

@@ -1,5 +1,6 @@
 #include "TableView.h"
 
+#include "CollectionPages.h"
 #include "ServiceViews.h"
 
 #include "filters/FilterKinds.h"
@@ -29,6 +30,9 @@ using resultset::CellView;
 using resultset::ResultStore;
 
 namespace {
+
+constexpr const char *CollectionFilterMessage =
+    "The documents of a collection cannot be filtered here: filter them in an aggregation pipeline.";
 
 // The row id column that SQLite tables carry so that every row can be
 // found again, the same name the driver gives it.
@@ -63,6 +67,7 @@ struct TableView::State {
     std::unique_ptr<drivers::DriverConnection> connection;
     const sql::SqlDialect *dialect = nullptr;
     bool prepared = false;
+    bool documents = false; // a MongoDB collection: pages of documents, no SQL
 
     std::int32_t page = 1;
     std::int64_t total = 0;
@@ -135,9 +140,11 @@ bool TableView::fail(std::unique_lock<std::mutex> &lock, const std::string &mess
 bool TableView::prepare(void *object)
 {
     std::unique_lock lock(m_lock);
-    const std::optional<drivers::ObjectRef> ref = dbtree::objectRefOf(object);
+    std::optional<drivers::ObjectRef> ref = dbtree::objectRefOf(object);
+    if (!ref)
+        ref = collectionRefOf(object);
     if (!ref || (ref->kind != drivers::ObjectKind::Table && ref->kind != drivers::ObjectKind::View))
-        return fail(lock, "Only the rows of a table or a view can be viewed here.");
+        return fail(lock, "Only the rows of a table or a view, or the documents of a collection, can be viewed here.");
     *m_state = State{};
     m_state->object = object;
     m_state->table = *ref;
@@ -166,6 +173,9 @@ bool TableView::ensureConnection(std::unique_lock<std::mutex> &lock)
         if (!m_state->connection)
             return fail(lock, status.message);
     }
+    m_state->documents = m_state->connection->connType() == ccMONGODB;
+    if (m_state->documents)
+        return true;
     if (!m_state->dialect)
         m_state->dialect = sql::dialectFor(m_state->connection->connType());
     if (!m_state->dialect)
@@ -184,6 +194,8 @@ bool TableView::fetchLocked(std::unique_lock<std::mutex> &lock)
 {
     if (!ensureConnection(lock))
         return false;
+    if (m_state->documents)
+        return fetchDocumentsLocked(lock);
     State &s = *m_state;
     const sql::SqlDialect &d = *s.dialect;
     drivers::DriverConnection &connection = *s.connection;
@@ -228,16 +240,36 @@ bool TableView::fetchLocked(std::unique_lock<std::mutex> &lock)
     if (!result.store)
         return fail(lock, "The table gave no rows.");
 
+    keepPage(std::move(result.store));
+    return true;
+}
+
+void TableView::keepPage(std::unique_ptr<resultset::ResultStore> store)
+{
+    State &s = *m_state;
     s.columns.clear();
     s.columnTypes.clear();
-    for (int i = s.rowidFirst ? 1 : 0; i < result.store->columnCount(); ++i) {
-        s.columns.push_back(result.store->column(i).name);
-        s.columnTypes.push_back(result.store->column(i).fieldType);
+    for (int i = s.rowidFirst ? 1 : 0; i < store->columnCount(); ++i) {
+        s.columns.push_back(store->column(i).name);
+        s.columnTypes.push_back(store->column(i).fieldType);
     }
     resultset::releaseDataset(s.dataset);
-    s.dataset = resultset::registerDataset(std::move(result.store));
+    s.dataset = resultset::registerDataset(std::move(store));
     s.row = resultset::findDataset(s.dataset)->store().rowCount() > 0 ? 0 : -1;
     s.lastError.clear();
+}
+
+bool TableView::fetchDocumentsLocked(std::unique_lock<std::mutex> &lock)
+{
+    State &s = *m_state;
+    drivers::QueryResult result = readCollectionPage(*s.connection, s.table, s.sorts, s.page,
+                                                     s.useLimit && s.limit > 0 ? s.limit : 0, s.total);
+    if (!result.status)
+        return fail(lock, result.status.message);
+    if (!result.store)
+        return fail(lock, "The collection gave no documents.");
+    s.rowidFirst = false;
+    keepPage(std::move(result.store));
     return true;
 }
 
@@ -629,6 +661,8 @@ bool TableView::applyFilter()
     std::unique_lock lock(m_lock);
     if (!ensureConnection(lock))
         return false;
+    if (m_state->documents)
+        return fail(lock, CollectionFilterMessage);
     filters::WhereClause where = filters::buildWhereClause(list, *m_state->dialect, filters::localNow());
     if (!where.ok)
         return fail(lock, where.error);
@@ -812,7 +846,7 @@ std::vector<std::string> TableView::sampleValues(const std::string &field, std::
 {
     std::vector<std::string> values;
     std::unique_lock lock(m_lock);
-    if (!hasField(field) || !ensureConnection(lock))
+    if (!hasField(field) || !ensureConnection(lock) || m_state->documents)
         return values;
     State &s = *m_state;
     const sql::SqlDialect &d = *s.dialect;
@@ -844,6 +878,8 @@ bool TableView::beginTransaction()
         return true;
     if (!ensureConnection(lock))
         return false;
+    if (m_state->documents)
+        return fail(lock, "MongoDB documents are written one by one; a collection has no transaction to begin here.");
     const char *begin = m_state->connection->connType() == ccPGSQL || m_state->connection->connType() == ccSQLITE
                             ? "BEGIN"
                             : "START TRANSACTION";

@@ -14,6 +14,11 @@
 // database's own message, and kept as the last error; a row that fails to
 // post stays pending with its edit.
 //
+// A MongoDB collection pages the same way: its documents are the rows
+// (CollectionPages.h), sorted by a sort document, posted document by
+// document through the driver; filters, sample values and transactions
+// are refused for it with a clear message.
+//
 // Every member may be called from any thread; calls are serialised.
 #pragma once
 
@@ -40,8 +45,8 @@ public:
     TableView(const TableView &) = delete;
     TableView &operator=(const TableView &) = delete;
 
-    // The table or view object of the tree; false (after telling the user)
-    // for any other object.
+    // The table, view or collection object of the tree; false (after
+    // telling the user) for any other object.
     bool prepare(void *object);
     // The same over a connection the caller opened (the tests', say).
     void prepareWith(std::unique_ptr<drivers::DriverConnection> connection, drivers::ObjectRef table);
@@ -171,6 +176,10 @@ public:
 private:
     struct State;
     bool fetchLocked(std::unique_lock<std::mutex> &lock);
+    bool fetchDocumentsLocked(std::unique_lock<std::mutex> &lock);
+    // Makes store the page on show (the lock held): its columns, its
+    // dataset and the first row as the current one.
+    void keepPage(std::unique_ptr<resultset::ResultStore> store);
     bool fail(std::unique_lock<std::mutex> &lock, const std::string &message);
     bool ensureConnection(std::unique_lock<std::mutex> &lock);
     bool hasField(const std::string &field) const;
