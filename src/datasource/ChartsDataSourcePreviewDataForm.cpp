@@ -313,6 +313,13 @@ void TChartsDataSourcePreviewDataForm::BuildGridMenus()
     connect(header, &QMenu::aboutToShow, this, [this, header, rebuild] {
         rebuild(header);
         FFrame->ObtainColumnActions(header, false);
+        // The viewer's column list, where the user ticks the columns to show.
+        header->addSeparator();
+        QAction *columns = header->addAction(Localization::rsDEShowHideColumns);
+        columns->setObjectName(QStringLiteral("miShowHideColumns"));
+        columns->setCheckable(true);
+        columns->setChecked(FFrame->ShowColumnsChecklist());
+        connect(columns, &QAction::toggled, this, [this](bool shown) { FFrame->SetShowColumnsChecklist(shown); });
     });
     connect(indicator, &QMenu::aboutToShow, this, [this, indicator, rebuild] {
         rebuild(indicator);
