@@ -184,3 +184,16 @@ TEST_F(DataEditColumnListTest, TheListStandsLeftOfTheViewsAndLeavesWithTheTreeVi
     frame->SetViewMode(vmTree);
     EXPECT_FALSE(frame->ShowColumnsChecklist());
 }
+
+TEST_F(DataEditColumnListTest, ATablesHiddenColumnStaysHiddenOnTheNextPage)
+{
+    // A host that shows a table's rows without its model, page by page.
+    frame->HideRowIdColumn = true;
+    frame->ShowHideColumn("note", false);
+    frame->DisableControls();
+    show(sqliteQuery(path, "SELECT rowid, id, name, nameplate, note FROM t"));
+    frame->EnableControls();
+    EXPECT_FALSE(gridColumn(frame->NGrid, "note")->Visible);
+    EXPECT_EQ(entry(frame->clColumns, "note")->checkState(), Qt::Unchecked);
+    EXPECT_EQ(entry(frame->clColumns, "rowid"), nullptr) << "a table's ROWID is not offered";
+}
