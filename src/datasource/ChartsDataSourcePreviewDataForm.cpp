@@ -172,6 +172,14 @@ void TChartsDataSourcePreviewDataForm::showFetchedDataset()
     if (!dataset)
         return;
     FFrame->Refresh(dataset);
+    // Every page keeps the columns the user hid and the widths given; a
+    // hidden column takes no room on the new page's layout.
+    FFrame->RestoreCurrentColProps();
+    TZelmoraGrid *grid = FFrame->NGrid;
+    for (int i = 0; i < grid->ColumnCount(); ++i)
+        if (!grid->Column(i)->Visible)
+            grid->SetColWidths(i + grid->IndicatorOffset(), 0);
+    FFrame->SetClColumns();
     if (TCCDataset *shown = FFrame->CCDatasetForDisplay())
         shown->SetReadOnly(true);
     FFrame->UpdatePageRecordViewControls();

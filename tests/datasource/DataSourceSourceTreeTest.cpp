@@ -543,6 +543,17 @@ TEST_F(SourceTreeTest, PreviewDataShowsATablesRowsWithoutItsRowIdAndOpensNothing
             EXPECT_FALSE(grid->Column(i)->Visible);
             EXPECT_EQ(grid->ColWidths(i + grid->IndicatorOffset()), 0);
         }
+    // Another fetch of the page keeps the choice.
+    const QString hidden = second->text();
+    preview->FirstPage();
+    ASSERT_TRUE(waitUntil([&] { return !preview->ThreadOpened(); }));
+    for (int i = 0; i < grid->ColumnCount(); ++i)
+        if (grid->Column(i)->FieldName == hidden) {
+            EXPECT_FALSE(grid->Column(i)->Visible) << "after the fetch";
+            EXPECT_EQ(grid->ColWidths(i + grid->IndicatorOffset()), 0);
+        }
+    ASSERT_GT(viewer->clColumns->count(), 1);
+    EXPECT_EQ(viewer->clColumns->item(1)->checkState(), Qt::Unchecked);
     emit header->aboutToShow();
     header->findChild<QAction *>(QStringLiteral("miShowHideColumns"))->trigger();
     EXPECT_FALSE(viewer->ShowColumnsChecklist());
