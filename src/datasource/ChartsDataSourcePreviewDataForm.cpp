@@ -187,6 +187,14 @@ void TChartsDataSourcePreviewDataForm::showFetchedDataset()
     if (!dataset)
         return;
     FFrame->Refresh(dataset);
+    // Every page keeps the columns the user hid and the widths given; a
+    // hidden column takes no room on the new page's layout.
+    FFrame->RestoreCurrentColProps();
+    TZelmoraGrid *grid = FFrame->NGrid;
+    for (int i = 0; i < grid->ColumnCount(); ++i)
+        if (!grid->Column(i)->Visible)
+            grid->SetColWidths(i + grid->IndicatorOffset(), 0);
+    FFrame->SetClColumns();
     // A table's rows are only read here; a collection's documents are
     // written one by one through the service (the document editor, the
     // document tree), so they stay as editable as the service made them.
@@ -336,6 +344,13 @@ void TChartsDataSourcePreviewDataForm::BuildGridMenus()
     connect(header, &QMenu::aboutToShow, this, [this, header, rebuild] {
         rebuild(header);
         FFrame->ObtainColumnActions(header, false);
+        // The viewer's column list, where the user ticks the columns to show.
+        header->addSeparator();
+        QAction *columns = header->addAction(Localization::rsDEShowHideColumns);
+        columns->setObjectName(QStringLiteral("miShowHideColumns"));
+        columns->setCheckable(true);
+        columns->setChecked(FFrame->ShowColumnsChecklist());
+        connect(columns, &QAction::toggled, this, [this](bool shown) { FFrame->SetShowColumnsChecklist(shown); });
     });
     connect(indicator, &QMenu::aboutToShow, this, [this, indicator, rebuild] {
         rebuild(indicator);

@@ -239,8 +239,6 @@ void TDataSourceColumnsPane::RefreshColumnsTree(const QList<void *> &fields, boo
     TVirtualStringTree *tree = vtColumns->VTree;
     FBuilding = true;
     FColumnsTreeRightClickNode = nullptr;
-    // A new preview has new columns.
-    FHiddenWidths.clear();
     tree->clear();
     QTreeWidgetItem *group = nullptr;
     QString currentTable;
@@ -345,20 +343,13 @@ int TDataSourceColumnsPane::FindGridColumnOfField(const QString &uuid) const
 
 void TDataSourceColumnsPane::SetColumnShown(int column, bool shown)
 {
-    // The grid draws every column by its width: a hidden one has none, and
-    // takes back the width it had when it shows again.
-    TZelmoraGrid *grid = FPreview->DataEditFrame()->NGrid;
-    TColumn *target = grid->Column(column);
-    const int gridColumn = column + grid->IndicatorOffset();
-    if (shown && !target->Visible) {
-        target->Visible = true;
-        grid->SetColWidths(gridColumn, FHiddenWidths.value(target, grid->CalcColWidth(column)));
-        FHiddenWidths.remove(target);
-    } else if (!shown && target->Visible) {
-        FHiddenWidths.insert(target, grid->ColWidths(gridColumn));
-        target->Visible = false;
-        grid->SetColWidths(gridColumn, 0);
-    }
+    // Through the viewer, so that its own column list and remembered widths
+    // follow.
+    TDataEditFrame *viewer = FPreview->DataEditFrame();
+    if (shown)
+        viewer->ShowField(column);
+    else
+        viewer->HideField(column);
 }
 
 void TDataSourceColumnsPane::ShowFieldColumn(const QString &uuid)

@@ -87,7 +87,6 @@ private:
     QMenu *PopupMenuNewCustomField = nullptr;
     QAction *ColumnsN[8] = {};
     QStringList FHiddenFieldUUIDs;
-    QHash<const TColumn *, int> FHiddenWidths; // a hidden column's width
     QTreeWidgetItem *FColumnsTreeRightClickNode = nullptr;
     bool FBuilding = false;
 };

@@ -1,6 +1,7 @@
 #include "DataEditFrame.h"
 #include "SearchBar2HandlerForDataEdit.h"
 #include "DataEditFramePanels.h"
+#include "BreadCrumbScroller.h"
 
 #include "ApplyEditorOptions.h"
 #include "BaseForm.h"
@@ -79,6 +80,7 @@ TDataEditFrame::TDataEditFrame(QWidget *owner, QWidget *parent)
     spNavigation->addWidget(panelMain);
     spNavigation->setStretchFactor(0, 0);
     spNavigation->setStretchFactor(1, 1);
+    buildColumnList();
     // The views above, the editor panel below, the splitter between them.
     spEditor = new QSplitter(Qt::Vertical, panelMain);
     spEditor->setChildrenCollapsible(false);
@@ -133,7 +135,10 @@ TDataEditFrame::TDataEditFrame(QWidget *owner, QWidget *parent)
     connect(btBreadCrumbRight, &QToolButton::clicked, this, [this] {
         sbBreadCrumb->horizontalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
     });
+    FBreadCrumbLeftScroller = new TBreadCrumbScroller(btBreadCrumbLeft, sbBreadCrumb->horizontalScrollBar(), false, this);
+    FBreadCrumbRightScroller = new TBreadCrumbScroller(btBreadCrumbRight, sbBreadCrumb->horizontalScrollBar(), true, this);
     PanelBreadCrumbView->hide();
+    PanelBreadCrumbView->installEventFilter(this);
     PanelGrid->layout()->addWidget(PanelBreadCrumbView);
     NGrid = new TZelmoraGrid(PanelGrid);
     NGrid->SetOptions(dgEditing | dgTitles | dgIndicator | dgColumnResize | dgColLines | dgRowLines | dgTabs |
@@ -396,6 +401,7 @@ void TDataEditFrame::bindingSteps(TCCDataset *dataset)
     MarkDocumentColumns();
     ShowHidePostAllPanel(false);
     SetEnumLists();
+    SetClColumns();
     NGrid->AllowMouseDrag = dataset && dataset->Active();
     if (!dataset || !dataset->Active())
         TovelDBNavigator1->EnableStopRefreshBtnsOnly();
@@ -700,6 +706,7 @@ void TDataEditFrame::EnableControls()
             panel->setEnabled(true);
     if (OnEnableControls)
         OnEnableControls();
+    SetClColumns();
     if (dataset)
         dataset->SetDisablePostAll(false);
 }
@@ -875,7 +882,14 @@ void TDataEditFrame::UpdateDatasetBreadCrumbs()
     strip->adjustSize();
     sbBreadCrumb->setWidget(strip);
     PanelBreadCrumbView->show();
-    const bool overflow = strip->width() > sbBreadCrumb->viewport()->width();
+    showBreadCrumbArrows();
+}
+
+void TDataEditFrame::showBreadCrumbArrows()
+{
+    // The arrows show only while the strip is wider than its room.
+    const QWidget *strip = sbBreadCrumb->widget();
+    const bool overflow = strip && strip->width() > sbBreadCrumb->viewport()->width();
     btBreadCrumbLeft->setVisible(overflow);
     btBreadCrumbRight->setVisible(overflow);
 }

@@ -39,6 +39,7 @@ class QPushButton;
 class QMenu;
 class QSplitter;
 class QTabBar;
+class TBreadCrumbScroller;
 class TDataEditHistoryPane;
 class TDataEditImageView;
 class TDataEditWebView;
@@ -49,6 +50,8 @@ class TZDPDiagramControl;
 class TDataProfilingNotifications;
 class TMPHexEditor;
 class QLineEdit;
+class QListWidget;
+class QListWidgetItem;
 class QScrollArea;
 class QToolButton;
 class QTimer;
@@ -60,6 +63,7 @@ class TSearchBar2Handler;
 class TSearchBar2HandlerForDataEdit;
 class TSearchBar2HandlerForMemoAndGrid;
 class TSearchBar2HandlerForMemoAndTreeView;
+class TSearchBar2HandlerForEEMemo;
 
 enum TViewMode { vmGrid, vmForm, vmTree, vmJson };
 // The side pane: 0 column statistics, 2 text, 3 JSON, 4 hex, 5 image,
@@ -450,6 +454,42 @@ public:
     bool CanEditDisplayedDataset() const;
     bool CanPaste() const;
 
+    // --- Column list beside the grid (DataEditFrameColumnList.cpp) ----------------------
+    // A check list of the main grid's columns with a filter box: unticking
+    // a name hides its column, keeping its width for the next showing.
+    bool ShowColumnsChecklist() const;
+    void SetShowColumnsChecklist(bool value);
+    // Fills the list from the grid's columns, whatever the filter box holds.
+    void SetClColumns();
+    // Shows or hides the main grid's column of exactly that name; the list
+    // is left to the caller.
+    void ShowHideColumn(const QString &columnName, bool show);
+    // By grid column index, ticking or unticking the list's entry as well.
+    void ShowField(int columnIndex);
+    void HideField(int columnIndex);
+    // The columns of the listed entries (only the selected ones with
+    // highlightedOnly) shown or hidden at once.
+    void SelectAllColumnList(bool highlightedOnly);
+    void UnselectAllColumnList(bool highlightedOnly);
+    // Every remembered root column is visible (a table's ROWID aside).
+    bool IsColumnsAllChecked() const;
+    void NotifyColumnsCheckedChange();
+    void GoToColumn(int columnIndex);
+    void GoToColumn(const QString &columnName);
+    void GoToColumn(TZelmoraGrid *grid, int columnIndex);
+    void GoToColumn(TZelmoraGrid *grid, const QString &columnName);
+    void beFilterChange();
+    void PopupColumnsPopup();
+    std::function<void(bool allChecked)> OnColumnsCheckedChange;
+    QWidget *PanelColumns = nullptr;
+    QSplitter *spColumns = nullptr;
+    QLabel *laShowHideColumns = nullptr;
+    QListWidget *clColumns = nullptr;
+    QLineEdit *beFilter = nullptr;
+    QMenu *PopupColumns = nullptr;
+    QAction *acSelectItems = nullptr, *acUnselectItems = nullptr, *acSelectAllItems = nullptr,
+            *acUnselectAllItems = nullptr, *N5 = nullptr;
+
     // --- Column chooser of the record view (DataEditFrameColumnChooser.cpp) -------------
     // "Choose Columns": a new chooser over the navigation grid's columns,
     // or, while one shows, closes it.
@@ -509,6 +549,12 @@ public:
     void SetShowEditorHex(bool value) { offerEditorTab(4, value); }
     void SetShowEditorImage(bool value) { offerEditorTab(5, value); }
     void SetShowEditorWeb(bool value) { offerEditorTab(6, value); }
+    // The history tab; the pane is made when first offered.
+    void SetShowHistory(bool value);
+    bool IsShowingHistory() const { return isShowingPane(8); }
+    // The tab strip's hide button: every pane hidden, the history and
+    // column-statistics tabs withdrawn, the host told.
+    void EditorPaneHideButtonClick();
     bool IsShowingEditorMemo() const { return isShowingPane(2); }
     bool IsShowingEditorJson() const { return isShowingPane(3); }
     bool IsShowingEditorHex() const { return isShowingPane(4); }
@@ -608,6 +654,8 @@ public:
     QScrollArea *sbBreadCrumb = nullptr;
     QToolButton *btBreadCrumbLeft = nullptr, *btBreadCrumbRight = nullptr;
     std::vector<QToolButton *> FBreadCrumbButtonList;
+    // Hold-to-scroll of the two arrows.
+    TBreadCrumbScroller *FBreadCrumbLeftScroller = nullptr, *FBreadCrumbRightScroller = nullptr;
     TEEMemo *JsonViewMemo() const { return FJsonViewMemo; }
     QLineEdit *edNoOfRows = nullptr, *edNoOfPages = nullptr;
     QCheckBox *cbNoOfRows = nullptr;
@@ -734,7 +782,31 @@ private:
     // meta field, not one document at a time.
     bool deletesByMetaField() const;
     QPointer<QWidget> FNavigationColumnsPopup;
-    void showHideNavigationColumn(TColumn *column, bool show);
+    // The visibility rule of both grids: the column's remembered entry
+    // follows it (created when missing), its width is kept while hidden and
+    // frozen columns stay frozen.
+    void showHideGridColumn(TZelmoraGrid *grid, TColPropList *colProps, TColumn *column, bool show);
+    // The main grid's column of exactly that name; nil when none.
+    TColumn *gridColumnNamed(TZelmoraGrid *grid, const QString &name) const;
+    // Shows or hides a column at a width (its own for a width below 0): a
+    // hidden column takes no room and keeps its width for the next showing.
+    static void placeColumn(TZelmoraGrid *grid, TColumn *column, bool visible, int width);
+    void buildColumnList();
+    void showBreadCrumbArrows();
+    void fillColumnList(const QString &filter);
+    void columnListItemChanged(QListWidgetItem *item);
+    // The columns of the listed (or the selected) entries shown or hidden.
+    void showListedColumns(bool show, bool highlightedOnly);
+    void showFieldAt(int columnIndex, bool show);
+    void setColumnListItemChecked(const QString &name, bool checked);
+    // Rebuilds the record view over the new columns and repaints the grid.
+    void afterColumnVisibilityChange();
+    bool columnListKeyPress(QKeyEvent *key);
+    bool columnFilterKeyPress(QKeyEvent *key);
+    bool rowIdHiddenForConnection() const;
+    QString FOldFilterText;
+    QAction *FFilterClearAction = nullptr;
+    bool FFillingColumnList = false;
     void addCellValueActions(QMenu *menu, libkorInterface::TCMDatasetValueType valueType);
     void addDocumentActions(QMenu *menu, bool cellMenu);
     libkorInterface::TCMDatasetValueType selectionValueType();
@@ -749,7 +821,7 @@ private:
     void afterSearchHandler();
     TSearchBar2Frame *FSearchBarFrame = nullptr;
     TSearchBar2HandlerForDataEdit *FSearchBar2HandlerForGridViewAndFormView = nullptr;
-    TSearchBar2HandlerForMemoAndGrid *FSearchBar2HandlerForJsonView = nullptr;
+    TSearchBar2HandlerForEEMemo *FSearchBar2HandlerForJsonView = nullptr;
     TSearchBar2HandlerForMemoAndTreeView *FSearchBar2HandlerForTreeView = nullptr;
     std::unique_ptr<TFetchingOverlay> FFetchingOverlay;
     QElapsedTimer FFetchProgressStart;

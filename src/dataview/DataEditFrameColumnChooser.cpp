@@ -27,8 +27,12 @@ void TDataEditFrame::NavigationColumnsClick()
     FNavigationColumnsPopup = popup;
     popup->OnFieldPickerCheckChanged = [this](const QString &name, bool checked) {
         ShowHideFormViewGridColumn(name, checked);
+        NotifyColumnsCheckedChange();
     };
-    popup->OnFieldPickerCheckAllChanged = [this](bool all) { ShowHideAllFormViewGridColumn(all); };
+    popup->OnFieldPickerCheckAllChanged = [this](bool all) {
+        ShowHideAllFormViewGridColumn(all);
+        NotifyColumnsCheckedChange();
+    };
     SaveColProps(NavigationGrid, &FColPropsFormView);
     FColPropsFormView.SetSorted(false);
     FColPropsFormView.SortByColIndex();
@@ -44,25 +48,6 @@ void TDataEditFrame::NavigationColumnsClick()
     popup->Popup(at.x(), at.y());
 }
 
-void TDataEditFrame::showHideNavigationColumn(TColumn *column, bool show)
-{
-    TColProp *entry = FColPropsFormView.Find(column->FieldName);
-    if (!entry) {
-        auto made = std::make_unique<TColProp>();
-        made->Width = DefaultColumnWidth();
-        made->ColIndex = FColPropsFormView.Count();
-        entry = FColPropsFormView.Add(column->FieldName, std::move(made));
-    }
-    entry->Visible = show;
-    const int gridCol = column->Index() + NavigationGrid->IndicatorOffset();
-    if (!show) {
-        entry->Width = NavigationGrid->ColWidths(gridCol);
-    } else if (entry->Width > 0) {
-        NavigationGrid->SetColWidths(gridCol, entry->Width);
-    }
-    column->Visible = show;
-}
-
 void TDataEditFrame::ShowHideFormViewGridColumn(const QString &columnName, bool show)
 {
     if (columnName.isEmpty())
@@ -70,7 +55,7 @@ void TDataEditFrame::ShowHideFormViewGridColumn(const QString &columnName, bool 
     for (int i = 0; i < NavigationGrid->ColumnCount(); ++i) {
         TColumn *column = NavigationGrid->Column(i);
         if (column->FieldName == columnName) {
-            showHideNavigationColumn(column, show);
+            showHideGridColumn(NavigationGrid, &FColPropsFormView, column, show);
             NavigationGrid->viewport()->update();
             return;
         }
@@ -80,6 +65,6 @@ void TDataEditFrame::ShowHideFormViewGridColumn(const QString &columnName, bool 
 void TDataEditFrame::ShowHideAllFormViewGridColumn(bool show)
 {
     for (int i = 0; i < NavigationGrid->ColumnCount(); ++i)
-        showHideNavigationColumn(NavigationGrid->Column(i), show);
+        showHideGridColumn(NavigationGrid, &FColPropsFormView, NavigationGrid->Column(i), show);
     NavigationGrid->viewport()->update();
 }

@@ -63,7 +63,10 @@ void TDataEditFrame::RestoreColProps(TZelmoraGrid *grid, TColPropList *colProps,
 {
     if (!FCCDatasetForDisplay || !colProps || !grid->isEnabled())
         return;
-    const bool rowIdRule = (displaysTable() || HideRowIdColumn) && (CCConnType() == ccORA || CCConnType() == ccSQLITE);
+    // A table's columns keep the visibility the user gave them, also when
+    // the host shows its rows without the table's model.
+    const bool tableRows = displaysTable() || HideRowIdColumn;
+    const bool rowIdRule = tableRows && (CCConnType() == ccORA || CCConnType() == ccSQLITE);
     grid->BeginUpdate();
     for (int i = 0; i < colProps->Count(); ++i)
         colProps->Prop(i)->Field = nullptr;
@@ -77,7 +80,7 @@ void TDataEditFrame::RestoreColProps(TZelmoraGrid *grid, TColPropList *colProps,
         if (TColProp *prop = colProps->Find(column->FieldName)) {
             if (restoreWidth)
                 grid->SetColWidths(i + offset, prop->Width);
-            if (displaysTable() || rowId)
+            if (tableRows || rowId)
                 column->Visible = prop->Visible && !rowId;
             prop->Field = column->Field;
         } else {

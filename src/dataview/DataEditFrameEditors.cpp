@@ -5,6 +5,7 @@
 // timer; a value that cannot be read leaves the panes empty and read-only,
 // so nothing stale is ever written back.
 #include "DataEditFrame.h"
+#include "DataEditHistoryPane.h"
 #include "DataEditFramePanels.h"
 
 #include "CCZelmora.h"
@@ -76,7 +77,7 @@ void TDataEditFrame::buildEditorPanel(QWidget *parent)
     FTabControl->setExpanding(false);
     const QStringList captions = {Localization::rsDSDColumnStatistics, QStringLiteral("-"), Localization::rsDETabText,
                                   Localization::rsDETabJSON, Localization::rsDETabHex, Localization::rsDETabImage,
-                                  Localization::rsDETabWeb, QStringLiteral("-"), QStringLiteral("History")};
+                                  Localization::rsDETabWeb, QStringLiteral("-"), Localization::rsDETabHistory};
     for (const QString &caption : captions)
         FTabControl->addTab(caption);
     // Column statistics and history are other subsystems' panes: not offered here.
@@ -93,8 +94,8 @@ void TDataEditFrame::buildEditorPanel(QWidget *parent)
     static_cast<QBoxLayout *>(PanelEditorTab->layout())->addStretch();
     FEditorPaneExpandCollapseButton = dataeditframe::barButton(PanelEditorTab, QStringLiteral("▲"), Localization::rsDEExpand);
     connect(FEditorPaneExpandCollapseButton, &QToolButton::clicked, this, [this] { ToggleEditorPanelExpanded(); });
-    FEditorPaneHideButton = dataeditframe::barButton(PanelEditorTab, QStringLiteral("✕"), QString());
-    connect(FEditorPaneHideButton, &QToolButton::clicked, this, [this] { HideEditorPanel(); });
+    FEditorPaneHideButton = dataeditframe::barButton(PanelEditorTab, QStringLiteral("✕"), Localization::rsDEHidePanel);
+    connect(FEditorPaneHideButton, &QToolButton::clicked, this, [this] { EditorPaneHideButtonClick(); });
     PanelEditor->layout()->addWidget(PanelEditorTab);
 
     laEditorError = new QLabel(PanelEditor);
@@ -214,6 +215,7 @@ QWidget *TDataEditFrame::paneOf(int type) const
     case 4: return PanelEditorHex;
     case 5: return PanelEditorImage;
     case 6: return PanelEditorWeb;
+    case 8: return FHistoryPane;
     default: return nullptr;
     }
 }
@@ -229,9 +231,11 @@ void TDataEditFrame::SetShowActiveEditor(TAssistantEditorType editorType)
     if (ViewMode() == vmJson)
         return;
     bool any = false;
-    for (int type : {0, 2, 3, 4, 5, 6}) {
-        const bool show = type == editorType && FTabControl->isTabVisible(type);
-        paneOf(type)->setVisible(show);
+    for (int type : {0, 2, 3, 4, 5, 6, 8}) {
+        QWidget *pane = paneOf(type);
+        const bool show = pane && type == editorType && FTabControl->isTabVisible(type);
+        if (pane)
+            pane->setVisible(show);
         any = any || show;
     }
     if (any && !PanelEditor->isVisibleTo(this)) {
@@ -266,11 +270,30 @@ void TDataEditFrame::UpdateEditorTabs()
     for (int tab : {0, 2, 3, 4, 5, 6, 8})
         anyTab = anyTab || FTabControl->isTabVisible(tab);
     PanelEditorTab->setVisible(anyTab);
-    for (int type : {0, 2, 3, 4, 5, 6})
+    for (int type : {0, 2, 3, 4, 5, 6, 8})
         if (isShowingPane(type)) {
             FTabControl->setCurrentIndex(type);
             break;
         }
+}
+
+void TDataEditFrame::SetShowHistory(bool value)
+{
+    if (value)
+        HistoryPane();
+    offerEditorTab(8, value);
+    if (FHistoryPane)
+        FHistoryPane->LayoutColumns();
+}
+
+void TDataEditFrame::EditorPaneHideButtonClick()
+{
+    // Every pane goes, and the tabs that only a host offers.
+    SetShowHistory(false);
+    ShowDataProfilerBottom(false);
+    SetShowActiveEditor(NoPane);
+    if (OnAssistantEditorShow)
+        OnAssistantEditorShow(false, NoPane);
 }
 
 void TDataEditFrame::HideEditorPanel()

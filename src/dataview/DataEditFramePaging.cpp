@@ -277,7 +277,13 @@ bool TDataEditFrame::eventFilter(QObject *watched, QEvent *event)
         }
         if ((watched == NGrid || watched == NavigationGrid) && NGridKeyDown(key))
             return true;
+        if (watched == clColumns)
+            return columnListKeyPress(key);
+        if (watched == beFilter)
+            return columnFilterKeyPress(key);
     }
+    if (watched == PanelBreadCrumbView && event->type() == QEvent::Resize && !FBreadCrumbButtonList.empty())
+        showBreadCrumbArrows();
     auto *edit = qobject_cast<QLineEdit *>(watched);
     if (edit && (edit == edNoOfRows || edit == edNoOfPages)) {
         if (event->type() == QEvent::KeyPress) {

@@ -9,6 +9,7 @@
 #include "CCDataset.h"
 #include "SearchBar2Frame.h"
 #include "SearchBar2HandlerForDataEdit.h"
+#include "SearchBar2HandlerForEEMemo.h"
 #include "SearchBar2HandlerForMemoAndGrid.h"
 #include "SearchBar2HandlerForMemoAndTreeView.h"
 
@@ -31,12 +32,16 @@ void TDataEditFrame::buildSearchBar()
 
     // The JSON handler first: the last handler made keeps the bar's
     // clear-recent-searches hook, and that is the grid's.
-    FSearchBar2HandlerForJsonView = new TSearchBar2HandlerForMemoAndGrid(FSearchBarFrame);
+    // The JSON view is a code editor: found through the editor's own find,
+    // never replaced.
+    FSearchBar2HandlerForJsonView = new TSearchBar2HandlerForEEMemo(FSearchBarFrame);
     FSearchBar2HandlerForJsonView->EEMemo = FJsonViewMemo;
     FSearchBar2HandlerForJsonView->SetAllowReplace(false);
 
+    // The tree's hits are mirrored in the text pane.
     FSearchBar2HandlerForTreeView = new TSearchBar2HandlerForMemoAndTreeView(FSearchBarFrame);
     FSearchBar2HandlerForTreeView->TreeViewFrame = FTreeViewFrame;
+    FSearchBar2HandlerForTreeView->EEMemo = FMeEditor;
 
     auto *grid = new TSearchBar2HandlerForDataEdit(FSearchBarFrame);
     FSearchBar2HandlerForGridViewAndFormView = grid;

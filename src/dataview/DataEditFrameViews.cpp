@@ -182,6 +182,7 @@ void TDataEditFrame::SwitchToTreeView()
     showViewPanel(PanelTreeView);
     PanelFormViewLeft->hide();
     UpdatePageRecordViewControls();
+    SetShowColumnsChecklist(false);
     goBackToRootForWholeDocuments();
     RefreshTreeView();
     if (havePath)

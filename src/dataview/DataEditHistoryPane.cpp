@@ -4,6 +4,7 @@
 #include "DarkThemeControls.h"
 #include "DataEditFrame.h"
 #include "DataEditOptions.h"
+#include "HistoryTree.h"
 #include "Localization.h"
 #include "PopupEditForms.h"
 
@@ -17,6 +18,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QSet>
+#include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -116,7 +118,7 @@ TDataEditHistoryPane::TDataEditHistoryPane(QWidget *parent) : QWidget(parent)
         selectLastVisible();
     });
 
-    Tree = new QTreeWidget(this);
+    Tree = new THistoryTree(this);
     Tree->setObjectName(QStringLiteral("HistoryVTree"));
     Tree->setColumnCount(3);
     Tree->setHeaderLabels({Localization::rsDEHistQuery, Localization::rsDEHistMessage, Localization::rsDEHistTimestamp});
@@ -135,8 +137,11 @@ TDataEditHistoryPane::TDataEditHistoryPane(QWidget *parent) : QWidget(parent)
     auto retext = [this](QTreeWidgetItem *node) { node->setText(0, CellText(node, 0)); };
     connect(Tree, &QTreeWidget::itemExpanded, this, retext);
     connect(Tree, &QTreeWidget::itemCollapsed, this, retext);
-    connect(Tree, &QTreeWidget::itemDoubleClicked, this,
-            [this](QTreeWidgetItem *node, int column) { ShowFullText(node, column); });
+    connect(Tree, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *node, int column) {
+        if (!Tree->HasHotGroup())
+            ShowFullText(node, column);
+    });
+    Tree->OnEllipsisClick = [this](QTreeWidgetItem *node, int column) { ShowFullText(node, column); };
     layout->addWidget(Tree, 1);
     SetHistoryEntries({});
 }
@@ -336,6 +341,22 @@ void TDataEditHistoryPane::ShowFullText(QTreeWidgetItem *node, int column)
     popup->Popup(at.x(), at.y());
 }
 
+void TDataEditHistoryPane::LayoutColumns()
+{
+    const int timeWidth = 160;
+    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, Tree);
+    const int rest = std::max(0, Tree->width() - scrollBar - timeWidth - 5);
+    Tree->setColumnWidth(0, rest * 7 / 10);
+    Tree->setColumnWidth(1, rest * 3 / 10);
+    Tree->setColumnWidth(2, timeWidth);
+}
+
+void TDataEditHistoryPane::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    LayoutColumns();
+}
+
 bool TDataEditHistoryPane::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == Tree && event->type() == QEvent::KeyPress) {
@@ -355,7 +376,9 @@ TDataEditHistoryPane *TDataEditFrame::HistoryPane()
 {
     if (!FHistoryPane) {
         FHistoryPane = new TDataEditHistoryPane(PanelEditor);
+        FHistoryPane->setObjectName(QStringLiteral("PanelHistory"));
         FHistoryPane->hide();
+        PanelEditor->layout()->addWidget(FHistoryPane);
     }
     return FHistoryPane;
 }

@@ -24,6 +24,7 @@ class QLabel;
 class QMenu;
 class QTreeWidget;
 class QTreeWidgetItem;
+class THistoryTree;
 
 // One history item as read from the core library.
 struct THistoryEntry {
@@ -70,13 +71,17 @@ public:
     std::function<void(const QString &query)> OnHistoryOpenQuery;
     std::function<void(QObject *sender)> OnHistoryClearAll;
 
-    QTreeWidget *Tree = nullptr;
+    THistoryTree *Tree = nullptr;
     QComboBox *FHistoryFilterComboBox = nullptr;
     QLabel *FHistoryLeftValue = nullptr, *FHistoryCountValue = nullptr, *FHistoryErrorValue = nullptr;
     QSize FHistoryMemoSize{320, 240};
 
+    // Timestamp 160 wide; of the rest, 7/10 for the query, 3/10 for the message.
+    void LayoutColumns();
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     const THistoryEntry *entryOf(QTreeWidgetItem *node) const;

@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QDialog>
 #include <QLabel>
+#include <QListWidget>
 #include <QTreeWidget>
 
 using namespace previewtest;
@@ -81,6 +82,14 @@ TEST_F(ColumnsPaneTest, UntickedFieldsHideTheirColumnsAndStayHiddenThroughARefre
     EXPECT_FALSE(gridColumn(form, uuid)->Visible);
     EXPECT_EQ(width(form, uuid), 0) << "a hidden column takes no room";
     EXPECT_EQ(pane->HiddenFieldUUIDs().size(), 2);
+    // The viewer's own column list follows the hidden column.
+    QListWidget *viewerList = form->Preview()->DataEditFrame()->clColumns;
+    const QString hiddenName = gridColumn(form, uuid)->FieldName;
+    bool unticked = false;
+    for (int i = 0; i < viewerList->count(); ++i)
+        if (viewerList->item(i)->text() == hiddenName)
+            unticked = viewerList->item(i)->checkState() == Qt::Unchecked;
+    EXPECT_TRUE(unticked) << hiddenName.toStdString();
 
     const int shownBefore = form->Preview()->ShownResultCount();
     form->Preview()->RefreshData();

@@ -23,13 +23,14 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QLineEdit>
-#include <QMenu>
-#include <QPushButton>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
 #include <QMimeData>
 #include <QPointer>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
@@ -521,6 +522,41 @@ TEST_F(SourceTreeTest, PreviewDataShowsATablesRowsWithoutItsRowIdAndOpensNothing
             EXPECT_EQ(grid->ColWidths(i + grid->IndicatorOffset()), 0);
         }
     EXPECT_TRUE(rowIdSeen);
+
+    // The header menu shows the viewer's column list, where unticking hides
+    // a column; the table's ROWID is not offered.
+    QMenu *header = qobject_cast<QMenu *>(grid->HeaderPopupMenu);
+    ASSERT_NE(header, nullptr);
+    emit header->aboutToShow();
+    QAction *columns = header->findChild<QAction *>(QStringLiteral("miShowHideColumns"));
+    ASSERT_NE(columns, nullptr);
+    columns->trigger();
+    TDataEditFrame *viewer = preview->Frame();
+    ASSERT_TRUE(viewer->ShowColumnsChecklist());
+    ASSERT_GT(viewer->clColumns->count(), 1);
+    for (int i = 0; i < viewer->clColumns->count(); ++i)
+        EXPECT_NE(viewer->clColumns->item(i)->text().toUpper(), QStringLiteral("ROWID"));
+    QListWidgetItem *second = viewer->clColumns->item(1);
+    second->setCheckState(Qt::Unchecked);
+    for (int i = 0; i < grid->ColumnCount(); ++i)
+        if (grid->Column(i)->FieldName == second->text()) {
+            EXPECT_FALSE(grid->Column(i)->Visible);
+            EXPECT_EQ(grid->ColWidths(i + grid->IndicatorOffset()), 0);
+        }
+    // Another fetch of the page keeps the choice.
+    const QString hidden = second->text();
+    preview->FirstPage();
+    ASSERT_TRUE(waitUntil([&] { return !preview->ThreadOpened(); }));
+    for (int i = 0; i < grid->ColumnCount(); ++i)
+        if (grid->Column(i)->FieldName == hidden) {
+            EXPECT_FALSE(grid->Column(i)->Visible) << "after the fetch";
+            EXPECT_EQ(grid->ColWidths(i + grid->IndicatorOffset()), 0);
+        }
+    ASSERT_GT(viewer->clColumns->count(), 1);
+    EXPECT_EQ(viewer->clColumns->item(1)->checkState(), Qt::Unchecked);
+    emit header->aboutToShow();
+    header->findChild<QAction *>(QStringLiteral("miShowHideColumns"))->trigger();
+    EXPECT_FALSE(viewer->ShowColumnsChecklist());
 
     // Record by record in the record view.
     preview->Frame()->SetViewMode(vmForm);

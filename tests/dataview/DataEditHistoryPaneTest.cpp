@@ -1,6 +1,9 @@
 // The history pane: grouping by kind and time, the texts of groups, the
 // counters, the filter and the copy commands.
 #include "DataEditHistoryPane.h"
+#include "HistoryTree.h"
+#include "PopupEditForms.h"
+#include "ZelmoraOptions.h"
 
 #include <QAction>
 #include <QApplication>
@@ -8,6 +11,9 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QMenu>
+#include <QHeaderView>
+#include <QPlainTextEdit>
+#include <QTest>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -158,4 +164,100 @@ TEST_F(HistoryPaneTest, ANewListKeepsOpenGroupsOpen)
     again << item(hqtSelect, "SELECT 1", "2026-01-05 10:00:00") << item(hqtSelect, "SELECT 2", "2026-01-05 10:00:02");
     pane->SetHistoryEntries(again);
     EXPECT_TRUE(pane->Tree->topLevelItem(0)->isExpanded());
+}
+
+// The tree's mouse: the bar of a group, its colours, and the "..." button.
+class HistoryTreeMouseTest : public HistoryPaneTest {
+protected:
+    void SetUp() override
+    {
+        HistoryPaneTest::SetUp();
+        pane->resize(900, 300);
+        pane->show();
+        tree = static_cast<THistoryTree *>(pane->Tree);
+    }
+    QPoint barPoint(QTreeWidgetItem *node) const
+    {
+        return {tree->header()->sectionViewportPosition(0) + tree->indentation() / 2,
+                tree->visualItemRect(node).center().y()};
+    }
+    QColor barPixel(QTreeWidgetItem *node) const
+    {
+        const QImage image = tree->viewport()->grab().toImage();
+        return image.pixelColor(barPoint(node));
+    }
+    QStringList popups() const
+    {
+        QStringList texts;
+        for (TReadOnlyMemoForm *form : pane->findChildren<TReadOnlyMemoForm *>())
+            if (form->isVisible())
+                texts << form->meValue->toPlainText();
+        return texts;
+    }
+    THistoryTree *tree = nullptr;
+};
+
+TEST_F(HistoryTreeMouseTest, AGroupOpensAndClosesThroughItsBarOnly)
+{
+    QTreeWidgetItem *group = tree->topLevelItem(0);
+    QWidget *viewport = tree->viewport();
+    tree->setCurrentItem(group);
+    QTest::keyClick(tree, Qt::Key_Right);
+    EXPECT_FALSE(group->isExpanded()) << "the keys do not open groups";
+
+    QTest::mouseMove(viewport, barPoint(group));
+    EXPECT_EQ(tree->HotGroup(), group);
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, barPoint(group));
+    ASSERT_TRUE(group->isExpanded());
+    EXPECT_EQ(barPixel(group), THistoryTree::BarColor(true, false)) << "the hot group's bar";
+    QTest::mouseMove(viewport, barPoint(group->child(1)));
+    EXPECT_EQ(tree->HotGroup(), group) << "a child's bar is its group's";
+
+    const QPoint elsewhere(tree->header()->sectionViewportPosition(2) + 10, barPoint(group).y());
+    QTest::mouseMove(viewport, elsewhere);
+    EXPECT_EQ(tree->HotGroup(), nullptr);
+    EXPECT_EQ(barPixel(group), THistoryTree::BarColor(false, false));
+    EXPECT_EQ(barPixel(group->child(1)), THistoryTree::BarColor(false, false));
+
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, barPoint(group->child(1)));
+    EXPECT_FALSE(group->isExpanded());
+    EXPECT_EQ(tree->currentItem(), group);
+}
+
+TEST_F(HistoryTreeMouseTest, TheEllipsisOfACellOpensItsFullText)
+{
+    QTreeWidgetItem *error = tree->topLevelItem(1);
+    QWidget *viewport = tree->viewport();
+    const QModelIndex query = tree->indexFromItem(error, 0);
+    const QRect cell = tree->visualRect(query);
+    QTest::mouseMove(viewport, cell.center());
+    EXPECT_EQ(tree->HotCell(), QPersistentModelIndex(query));
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, cell.center());
+    EXPECT_TRUE(popups().isEmpty()) << "a click beside the button opens nothing";
+
+    const QPoint button = tree->EllipsisRect(query).center();
+    QTest::mouseMove(viewport, button);
+    EXPECT_TRUE(tree->EllipsisHot());
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, button);
+    EXPECT_EQ(popups(), QStringList{"INSERT x"});
+
+    const QModelIndex time = tree->indexFromItem(error, 2);
+    QTest::mouseMove(viewport, tree->visualRect(time).center());
+    EXPECT_FALSE(tree->HotCell().isValid()) << "the time column has no button";
+}
+
+TEST_F(HistoryTreeMouseTest, TheDarkThemePaintsTheButtonByHand)
+{
+    const auto saved = ZelmoraOptions.ZelmoraTheme;
+    ZelmoraOptions.ZelmoraTheme = themeDark;
+    const QModelIndex message = tree->indexFromItem(tree->topLevelItem(2), 1);
+    const QRect button = tree->EllipsisRect(message);
+    const auto faceAt = [&](const QPoint &at) {
+        QTest::mouseMove(tree->viewport(), at);
+        return tree->viewport()->grab().toImage().pixelColor(button.topLeft() + QPoint(2, 2));
+    };
+    EXPECT_EQ(faceAt(tree->visualRect(message).center()), QColor(72, 72, 72)) << "normal";
+    EXPECT_EQ(faceAt(button.center()), QColor(88, 88, 88)) << "hot";
+    EXPECT_EQ(tree->viewport()->grab().toImage().pixelColor(button.topLeft()), QColor(112, 112, 112)) << "border";
+    ZelmoraOptions.ZelmoraTheme = saved;
 }

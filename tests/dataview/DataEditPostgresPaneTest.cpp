@@ -4,6 +4,10 @@
 // picture and BYTEA bytes; its edits reach the table through the service's
 // post only when the user applies them.
 #include "../common/KorFacadeTest.h"
+#include "AskPasswordDialogForm.h"
+#include "AskPasswordPanel.h"
+#include "CCCallback.h"
+#include "DialogServices.h"
 #include "CCDataset.h"
 #include "DataEditFrame.h"
 #include "DataEditImageView.h"
@@ -22,6 +26,7 @@
 #include "libolm.h"
 
 #include <QBuffer>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QClipboard>
@@ -96,9 +101,9 @@ protected:
 
     void *testTable()
     {
-        void *connection = newConnection(ccPGSQL, "panes",
-                                         {18, 19, 21, 22, 26, server.host, server.port, server.user,
-                                          server.password, server.database});
+        connection = newConnection(ccPGSQL, "panes",
+                                   {18, 19, 21, 22, 26, server.host, server.port, server.user, server.password,
+                                    server.database});
         void *catalog = listed(connection, MiscCatalog, server.database);
         void *schema = catalog ? listed(catalog, MiscSchema, schemaName) : nullptr;
         return schema ? listed(schema, MiscTable, "cells") : nullptr;
@@ -181,6 +186,7 @@ protected:
     QByteArray png;
     QTemporaryDir documents;
     void *service = nullptr;
+    void *connection = nullptr;
     TDataEditFrame *frame = nullptr;
 };
 
@@ -356,3 +362,65 @@ TEST_F(PostgresPaneTest, ReplaceAllReachesTheTableOnlyWhenAppliedAndExactlyInThe
 }
 
 } // namespace
+
+// A connection that keeps no password: the page fetch of the source tree's
+// preview, run on a worker as the preview window runs it, brings up the
+// password prompt through the program's callback and connects with what
+// was typed.
+TEST_F(PostgresPaneTest, APreviewOfAConnectionKeepingNoPasswordAsksForIt)
+{
+    if (!ThreadCenter)
+        ThreadCenter = new TZelmoraThreadCenter;
+    void *table = testTable(); // listed while the password was still kept
+    ASSERT_NE(table, nullptr);
+    constexpr qint32 ServerSettings = 10;
+    void *settings = readObject(connection, ServerSettings);
+    writeString(settings, 22, "");
+    writeBool(settings, 23, false);
+
+    RegisterCCCallbackTable();
+    const TDialogServices saved = DialogServices();
+    TDialogServices services = saved;
+    services.RunAskPasswordDialog = &RunAskPasswordDialog;
+    SetDialogServices(services);
+    int asked = 0;
+    const std::string typed = server.password;
+    const ModalDialogHook savedHook = SetModalDialogHook([&](QDialog &dialog) {
+        ++asked;
+        const QList<TAskPasswordPanel *> panels = dialog.findChildren<TAskPasswordPanel *>();
+        if (panels.size() != 1)
+            return int(QDialog::Rejected);
+        panels[0]->edPasswordValue->setText(QString::fromStdString(typed));
+        dialog.findChild<QPushButton *>(QStringLiteral("btOK"))->click();
+        return dialog.result();
+    });
+
+    service = facade.createFormService(FormTypeTableView);
+    facade.openFormService(service);
+    frame = new TDataEditFrame(nullptr, nullptr);
+    std::optional<bool> fetched;
+    bool done = false;
+    void *form = service;
+    frame->QueryThreadForDataset(
+        [&, form, table] {
+            facade.prepareTableViewForm(form, table);
+            fetched = facade.fetchTableViewForm(form, false);
+        },
+        nullptr, [&](bool) { done = true; });
+    QElapsedTimer timer;
+    timer.start();
+    while (!done && timer.elapsed() < 15000) {
+        QCoreApplication::processEvents();
+        QThread::msleep(5);
+    }
+    SetModalDialogHook(savedHook);
+    SetDialogServices(saved);
+
+    ASSERT_TRUE(done);
+    EXPECT_EQ(asked, 1) << "the prompt comes up once";
+    EXPECT_EQ(fetched, std::optional<bool>(true)) << facade.tableViewFormObtainLastError(service).toStdString();
+    void *page = facade.tableViewFormObtainDataset(service);
+    ASSERT_NE(page, nullptr);
+    frame->SetCCDataset(page);
+    EXPECT_EQ(frame->CCDatasetForDisplay()->RecordCount(), 1);
+}
