@@ -268,6 +268,7 @@ QWidget *TControlFrame::createControl(void *Handle, QWidget *Parent)
     case ControlKindImage: {
         auto *image = new TControlImage(Handle, service, Parent);
         image->FDefaultPadding = QSize(s(4) * 2, s(4) * 2);
+        image->ImageCaches = &FImageCaches;
         image->resize(s(50), s(50));
         made = image;
         break;
@@ -305,6 +306,19 @@ QWidget *TControlFrame::createControl(void *Handle, QWidget *Parent)
     }
     case ControlKindGridView: {
         auto *view = new TControlGridView(Handle, service, Parent);
+        // Its columns, rows and cells are mapped to it, so that their
+        // notifications reach it.
+        view->OnCMObjectHandleAdded = [this](void *h, QWidget *c) {
+            if (FHandleControlMap.contains(h))
+                return;
+            FHandleControlMap.insert(h, c);
+            if (CoreFacade)
+                CoreFacade->controlBeginUse(FControlService, h);
+        };
+        view->OnCMObjectHandleRemoved = [this](void *h) {
+            if (FHandleControlMap.remove(h) > 0 && CoreFacade)
+                CoreFacade->controlEndUse(FControlService, h);
+        };
         view->resize(s(400), s(400));
         made = view;
         break;
@@ -375,6 +389,10 @@ void TControlFrame::refreshControl(void *Handle, QWidget *control, bool layoutPa
     auto *leaf = dynamic_cast<TPanelControl *>(control);
     if (!leaf)
         return;
+    if (auto *grid = dynamic_cast<TControlGridView *>(leaf); grid && Handle != grid->handle()) {
+        grid->RefreshControl(Handle);
+        return;
+    }
     if (auto *combo = dynamic_cast<TControlComboBox *>(leaf))
         combo->objectToControl(layoutParent, !refreshChildList);
     else if (auto *list = dynamic_cast<TControlListBox *>(leaf))

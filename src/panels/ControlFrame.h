@@ -16,6 +16,8 @@
 
 #include "HintPopoverManager.h"
 #include "PanelContainers.h"
+#include "PanelGridView.h"
+#include "PanelImageCache.h"
 
 #include <QFrame>
 #include <QHash>
@@ -175,6 +177,8 @@ private:
     void *FControlService = nullptr;
     quint32 FParentFormID = 0;
     QHash<void *, QWidget *> FHandleControlMap;
+    // The pictures the panel's image controls decoded from files.
+    TPanelImageCache FImageCaches;
     QHash<void *, quint32> FFetchMap;
     QPointer<QWidget> FRootContainer;
     void *FRootContainerHandle = nullptr;
