@@ -111,6 +111,21 @@ void TControlFrame::wireContainer(TControlContainerCore *container)
     container->OnRequestContextPopup = [](QWidget *, QPoint &) {};
 }
 
+void TControlFrame::mapViewHandle(void *handle, QWidget *view)
+{
+    if (FHandleControlMap.contains(handle))
+        return;
+    FHandleControlMap.insert(handle, view);
+    if (CoreFacade)
+        CoreFacade->controlBeginUse(FControlService, handle);
+}
+
+void TControlFrame::unmapViewHandle(void *handle)
+{
+    if (FHandleControlMap.remove(handle) > 0 && CoreFacade)
+        CoreFacade->controlEndUse(FControlService, handle);
+}
+
 void TControlFrame::holdControl(void *Handle)
 {
     if (!FHandleControlMap.contains(Handle) && CoreFacade)
@@ -300,25 +315,16 @@ QWidget *TControlFrame::createControl(void *Handle, QWidget *Parent)
     }
     case ControlKindTabularView: {
         auto *view = new TControlTabularView(Handle, service, Parent);
+        view->OnCMObjectHandleAdded = [this](void *h, QWidget *c) { mapViewHandle(h, c); };
+        view->OnCMObjectHandleRemoved = [this](void *h) { unmapViewHandle(h); };
         view->resize(s(400), s(400));
         made = view;
         break;
     }
     case ControlKindGridView: {
         auto *view = new TControlGridView(Handle, service, Parent);
-        // Its columns, rows and cells are mapped to it, so that their
-        // notifications reach it.
-        view->OnCMObjectHandleAdded = [this](void *h, QWidget *c) {
-            if (FHandleControlMap.contains(h))
-                return;
-            FHandleControlMap.insert(h, c);
-            if (CoreFacade)
-                CoreFacade->controlBeginUse(FControlService, h);
-        };
-        view->OnCMObjectHandleRemoved = [this](void *h) {
-            if (FHandleControlMap.remove(h) > 0 && CoreFacade)
-                CoreFacade->controlEndUse(FControlService, h);
-        };
+        view->OnCMObjectHandleAdded = [this](void *h, QWidget *c) { mapViewHandle(h, c); };
+        view->OnCMObjectHandleRemoved = [this](void *h) { unmapViewHandle(h); };
         view->resize(s(400), s(400));
         made = view;
         break;
@@ -391,6 +397,10 @@ void TControlFrame::refreshControl(void *Handle, QWidget *control, bool layoutPa
         return;
     if (auto *grid = dynamic_cast<TControlGridView *>(leaf); grid && Handle != grid->handle()) {
         grid->RefreshControl(Handle);
+        return;
+    }
+    if (auto *view = dynamic_cast<TControlTabularView *>(leaf); view && Handle != view->handle()) {
+        view->RefreshControl(Handle);
         return;
     }
     if (auto *combo = dynamic_cast<TControlComboBox *>(leaf))

@@ -17,6 +17,7 @@
 #include "HintPopoverManager.h"
 #include "PanelContainers.h"
 #include "PanelGridView.h"
+#include "PanelTabularView.h"
 #include "PanelImageCache.h"
 
 #include <QFrame>
@@ -151,6 +152,10 @@ private:
     void wireControl(TPanelControl *control);
     void applyDarkTheme(TPanelControl *control);
     void holdControl(void *Handle);
+    // The columns, rows and cells of a view are mapped to the view, so that
+    // their notifications reach it; each mapping holds a use.
+    void mapViewHandle(void *handle, QWidget *view);
+    void unmapViewHandle(void *handle);
     QWidget *createChildControl(void *Handle, QWidget *Parent);
     void cmObjectDestroy(TCMControlBase *view);
     void sectionExpandedChanged(QWidget *control, bool expanded);

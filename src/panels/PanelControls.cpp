@@ -37,6 +37,23 @@ int PanelScaleValue(const QWidget *control, int v)
 
 bool PanelDarkTheme() { return CurrentTheme() == themeDark; }
 
+int ViewColumnSizeWidth(const QWidget *view, TCMControlSizeType sizeType)
+{
+    switch (sizeType) {
+    case ControlSizeTypeTiny:
+    case ControlSizeTypeAuto:
+        return PanelScaleValue(view, 50);
+    case ControlSizeTypeSmall:
+        return PanelScaleValue(view, 100);
+    case ControlSizeTypeNormal:
+        return PanelScaleValue(view, 200);
+    case ControlSizeTypeLarge:
+        return PanelScaleValue(view, 300);
+    default:
+        return -1;
+    }
+}
+
 int PanelTextWidth(const QWidget *widget, const QString &text)
 {
     return QFontMetrics(widget->font()).horizontalAdvance(text);
@@ -663,40 +680,4 @@ void TControlSpinEdit::focusOutEvent(QFocusEvent *event)
     applyEqualLimits();
     FControlChangeHandler->DeactivateControlChange(this);
     TSpinEdit::focusOutEvent(event);
-}
-
-// ---- Views ---------------------------------------------------------------------------------
-
-TControlTabularView::TControlTabularView(void *handle, void *controlService, QWidget *parent)
-    : QTreeWidget(parent), TPanelControl(handle, controlService, std::make_unique<TCMControlTabularView>())
-{
-    makeDescriptionLabel(parent);
-}
-
-void TControlTabularView::objectToControl(bool layoutParent)
-{
-    auto *view = static_cast<TCMControlTabularView *>(FView.get());
-    PANEL_REFRESH(layoutParent, {
-        FDescriptionPosition = view->DescriptionPosition();
-        FVerticalSizeType = view->VerticalSizeType();
-        clear();
-        QStringList titles;
-        for (qint32 i = 0; i < qint32(view->ColumnHeadersCount()); ++i) {
-            TCMControlTabularViewColumnHeader header;
-            header.FCCHandle = view->GetColumnHeader(i);
-            TCMAccessBracket inner(header, TCMAccessBracket::Read);
-            titles << header.Description();
-        }
-        setHeaderLabels(titles);
-        for (qint32 i = 0; i < qint32(view->RowsCount()); ++i) {
-            TCMControlTabularViewRow row;
-            row.FCCHandle = view->GetRow(i);
-            TCMAccessBracket inner(row, TCMAccessBracket::Read);
-            row.fetchProperties();
-            QStringList cells;
-            for (const TCellText &cell : row.CellTexts_Cache())
-                cells << cell.text;
-            addTopLevelItem(new QTreeWidgetItem(cells));
-        }
-    });
 }

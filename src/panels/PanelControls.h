@@ -68,6 +68,10 @@ using TPageChangeEvent = std::function<void(QWidget *control)>;
 // v scaled by it (v × round(100 × factor) / 100).
 double PanelScaleFactor(const QWidget *control);
 int PanelScaleValue(const QWidget *control, int v);
+// The width of a view's column by its header's size type: 50, 100, 200 or
+// 300 scaled, at least 50 scaled for the automatic size (which its view
+// widens further), -1 for the types that keep the width.
+int ViewColumnSizeWidth(const QWidget *view, libkorInterface::TCMControlSizeType sizeType);
 // Whether the program runs in its dark theme, read whenever colours are
 // chosen.
 bool PanelDarkTheme();
@@ -650,14 +654,4 @@ public:
 using TCMObjectHandleAddedEvent = std::function<void(void *Handle, QWidget *Control)>;
 using TCMObjectHandleRemovedEvent = std::function<void(void *Handle)>;
 
-// The two views list their rows' cell texts.
-class TControlTabularView : public QTreeWidget, public TPanelControl {
-public:
-    TControlTabularView(void *handle, void *controlService, QWidget *parent);
-    QWidget *widget() override { return this; }
-    void objectToControl(bool layoutParent) override;
-    libkorInterface::TCMControlSizeType FVerticalSizeType = libkorInterface::ControlSizeTypeNormal;
-    TCMObjectHandleAddedEvent OnCMObjectHandleAdded;
-    TCMObjectHandleRemovedEvent OnCMObjectHandleRemoved;
-};
 

@@ -253,30 +253,11 @@ void TControlGridView::applyColumnWidths()
             TCMAccessBracket bracket(header, TCMAccessBracket::Read);
             sizeType = header.SizeType();
         }
-        int width = 20;
-        switch (sizeType) {
-        case ControlSizeTypeTiny:
-            width = PanelScaleValue(this, 50);
-            break;
-        case ControlSizeTypeSmall:
-            width = PanelScaleValue(this, 100);
-            break;
-        case ControlSizeTypeNormal:
-            width = PanelScaleValue(this, 200);
-            break;
-        case ControlSizeTypeLarge:
-            width = PanelScaleValue(this, 300);
-            break;
-        case ControlSizeTypeAuto: {
-            width = PanelScaleValue(this, 50);
-            const int wanted = QFontMetrics(FGrid->TitleFont()).horizontalAdvance(column->Title.Caption) +
-                               PanelScaleValue(this, i == 0 ? 45 : 30);
-            width = std::max(width, wanted);
-            break;
-        }
-        default:
-            break;
-        }
+        // A size that keeps the width gives 20 here.
+        int width = std::max(20, ViewColumnSizeWidth(this, sizeType));
+        if (sizeType == ControlSizeTypeAuto)
+            width = std::max(width, QFontMetrics(FGrid->TitleFont()).horizontalAdvance(column->Title.Caption) +
+                                        PanelScaleValue(this, i == 0 ? 45 : 30));
         setColumnWidth(i, width);
     }
 }
