@@ -811,7 +811,7 @@ void TControlFrame::OnCMControlFetch(QObject *, const QString &, void *, void *c
 
 void TControlFrame::fetchControl(void *cmControlHandle)
 {
-    // The views show their cells as plain texts and have no lists to fetch.
+    // The views fetch their cells' lists when a cell is edited.
     QWidget *control = FHandleControlMap.value(cmControlHandle);
     if (dynamic_cast<TControlAdvancedComboBox *>(control))
         advancedComboBoxFetch(control);

@@ -5,6 +5,9 @@
 #include "PanelControlRefresh.h"
 
 #include "CCZelmora.h"
+#include "ControlImages.h"
+#include "PanelFetchWorker.h"
+#include "StringListTarget.h"
 #include "ClientDataSetISO.h"
 #include "Localization.h"
 #include "ZelmoraGrid.h"
@@ -15,6 +18,8 @@
 #include <QLocale>
 #include <QMenu>
 #include <QVBoxLayout>
+
+#include <cstdint>
 
 using namespace libkorInterface;
 
@@ -56,7 +61,8 @@ QToolButton *RowButton(QWidget *panel, const QString &face, const QString &hint)
 } // namespace
 
 TControlGridView::TControlGridView(void *handle, void *controlService, QWidget *parent)
-    : QFrame(parent), TPanelControl(handle, controlService, std::make_unique<TCMControlGridView>())
+    : QFrame(parent), TPanelControl(handle, controlService, std::make_unique<TCMControlGridView>()),
+      FControlObjectID(RegisterControlObject())
 {
     makeDescriptionLabel(parent);
     FControlChangeHandler = new TControlChangeHandler(this);
@@ -118,6 +124,7 @@ TControlGridView::TControlGridView(void *handle, void *controlService, QWidget *
 
 TControlGridView::~TControlGridView()
 {
+    ForgetControlObject(FControlObjectID);
     if (OnCMObjectHandleRemoved)
         for (auto it = FCMColHandles.cbegin(); it != FCMColHandles.cend(); ++it)
             OnCMObjectHandleRemoved(it.key());
@@ -173,7 +180,9 @@ void TControlGridView::objectToControl(bool layoutParent)
                 for (int i = 0; i < FGrid->ColumnCount(); ++i)
                     FLastColumnsWidth.append(FGrid->Column(i)->Width);
             reconstructColumns();
-            reloadRows();
+            // With default lists still coming, the last of them loads the rows.
+            if (FComboBoxListFetchingCount == 0)
+                reloadRows();
         } catch (...) {
             FUpdating = false;
             FControlChangeEnabled = true;
@@ -182,7 +191,7 @@ void TControlGridView::objectToControl(bool layoutParent)
             throw;
         }
     }
-    FGrid->setEnabled(enabled);
+    FGrid->setEnabled(enabled && FComboBoxListFetchingCount == 0);
     FControlChangeEnabled = true;
     applyColumnWidths();
     if (FGrid->ColumnCount() == FLastColumnsWidth.size())
@@ -205,16 +214,21 @@ void TControlGridView::reconstructColumns()
             OnCMObjectHandleRemoved(column->FCCHandle);
     FCMColumns.clear();
     FCMColHandles.clear();
+    FComboBoxItemListDict.clear();
+    FComboBoxItemValueDict.clear();
     TCMControlGridView *view = gridView();
     const qint32 count = qint32(view->ColumnHeadersCount());
     for (qint32 i = 0; i < count; ++i) {
         auto header = std::make_unique<TCMControlGridViewColumnHeader>();
         header->FCCHandle = view->GetColumnHeader(i);
+        void *cellInfo = nullptr;
         {
             TCMAccessBracket bracket(*header, TCMAccessBracket::Read);
             const TFieldType type = FieldTypeOf(header->DataType());
             FDataset->FieldDefs().Add(header->Description(), type, type == ftWideString ? 255 : 0);
+            cellInfo = header->AdditionalCellInfoControl();
         }
+        refreshDefaultComboBoxList(cellInfo, i);
         if (OnCMObjectHandleAdded)
             OnCMObjectHandleAdded(header->FCCHandle, this);
         FCMColHandles.insert(header->FCCHandle, i);
@@ -238,6 +252,45 @@ void TControlGridView::reconstructColumns()
         if (type == ftDate || type == ftTime || type == ftDateTime)
             FGrid->SetColumnButtonStyle(column, cbsEllipsis);
     }
+}
+
+void TControlGridView::refreshDefaultComboBoxList(void *controlHandle, int column)
+{
+    if (!controlHandle)
+        return;
+    TCMControlBase probe;
+    probe.FCCHandle = controlHandle;
+    qint32 kind = -1;
+    {
+        TCMAccessBracket bracket(probe, TCMAccessBracket::Unsafe);
+        kind = probe.readInt(0, -1);
+    }
+    if (kind != ControlKindComboBox)
+        return;
+    ++FComboBoxListFetchingCount;
+    QPointer<TControlGridView> self(this);
+    StartPanelListFetch(controlHandle, FControlObjectID, [self, column](const StringObjectList &list) {
+        if (!self)
+            return;
+        --self->FComboBoxListFetchingCount;
+        if (column < self->FGrid->ColumnCount()) {
+            QStringList texts;
+            QList<qint64> values;
+            for (qsizetype i = 0; i < list.Count(); ++i) {
+                texts.append(list.Strings(i));
+                values.append(qint64(reinterpret_cast<std::intptr_t>(list.Objects(i))));
+            }
+            self->FComboBoxItemListDict.insert(column, texts);
+            self->FComboBoxItemValueDict.insert(column, values);
+            self->FGrid->Column(column)->PickList = texts;
+        }
+        if (self->FComboBoxListFetchingCount > 0)
+            return;
+        TFlagClearGuard guard(self->FControlChangeEnabled);
+        TCMAccessBracket bracket(*self->gridView(), TCMAccessBracket::Read);
+        self->reloadRows();
+        self->FGrid->setEnabled(self->isEnabled());
+    });
 }
 
 void TControlGridView::applyColumnWidths()
@@ -354,13 +407,12 @@ void TControlGridView::readCellToField(int j, TCMControlBase *cell)
     } else if (auto *combo = dynamic_cast<TCMControlComboBox *>(cell)) {
         if (combo->ValueType() == ControlComboBoxValueTypeString)
             setText(combo->StringValue());
-        else if (j < FGrid->ColumnCount()) {
-            // An integer value shows as the text of its entry in the column's
-            // list; a value not listed leaves the field.
-            const QStringList &list = FGrid->Column(j)->PickList;
-            const qint64 value = combo->IntValue();
-            if (value >= 0 && value < list.size())
-                setText(list[int(value)]);
+        else {
+            // An integer value shows as the text of the column's entry with
+            // that value; a value not listed leaves the field.
+            const int at = int(FComboBoxItemValueDict.value(j).indexOf(combo->IntValue()));
+            if (at >= 0 && at < FComboBoxItemListDict.value(j).size())
+                setText(FComboBoxItemListDict.value(j).at(at));
         }
     } else if (dynamic_cast<TCMControlLabel *>(cell) && type == ftWideString) {
         setText(cell->Description());
@@ -389,11 +441,9 @@ void TControlGridView::writeFieldToCell(int j, TCMControlBase *cell)
         edit->setText(text);
     } else if (auto *combo = dynamic_cast<TCMControlComboBox *>(cell)) {
         combo->setStringValue(text);
-        if (j < FGrid->ColumnCount()) {
-            const int at = int(FGrid->Column(j)->PickList.indexOf(text));
-            if (at >= 0)
-                combo->setIntValue(at);
-        }
+        const int at = int(FComboBoxItemListDict.value(j).indexOf(text));
+        if (at >= 0 && at < FComboBoxItemValueDict.value(j).size())
+            combo->setIntValue(FComboBoxItemValueDict.value(j).at(at));
     }
 }
 

@@ -30,6 +30,20 @@ class TZelmoraGrid;
 class TField;
 class TDataSet;
 
+// Clears a flag for a scope; the flag takes its old value back however the
+// scope is left.
+class TFlagClearGuard {
+public:
+    explicit TFlagClearGuard(bool &flag) : m_flag(flag), m_saved(flag) { flag = false; }
+    ~TFlagClearGuard() { m_flag = m_saved; }
+    TFlagClearGuard(const TFlagClearGuard &) = delete;
+    TFlagClearGuard &operator=(const TFlagClearGuard &) = delete;
+
+private:
+    bool &m_flag;
+    bool m_saved;
+};
+
 class TControlGridView : public QFrame, public TPanelControl {
 public:
     TControlGridView(void *handle, void *controlService, QWidget *parent);
@@ -71,6 +85,7 @@ public:
     int RowViewCount() const { return int(FCMRows.size()); }
     void *RowHandle(int index) const;
     bool SupportCopyAndPasteRow() const { return FSupportCopyAndPasteRow; }
+    const QHash<int, QStringList> &DefaultLists() const { return FComboBoxItemListDict; }
 
     libkorInterface::TCMControlSizeType FVerticalSizeType = libkorInterface::ControlSizeTypeNormal;
     TCMObjectHandleAddedEvent OnCMObjectHandleAdded;
@@ -94,6 +109,7 @@ private:
     TCMControlGridView *gridView() const { return static_cast<TCMControlGridView *>(FView.get()); }
     // Building from the description.
     void reconstructColumns();
+    void refreshDefaultComboBoxList(void *controlHandle, int column);
     void applyColumnWidths();
     void setColumnWidth(int column, int width);
     void reloadRows();
@@ -140,6 +156,13 @@ private:
     QHash<void *, int> FCMColHandles;
     std::vector<std::unique_ptr<TCMControlGridViewColumnHeader>> FCMColumns;
     std::vector<std::unique_ptr<TCMControlGridViewRow>> FCMRows;
+    // Default item lists of combo-box columns: still being fetched, and as
+    // last fetched, by column.
+    int FComboBoxListFetchingCount = 0;
+    QHash<int, QStringList> FComboBoxItemListDict;
+    // The item values of those lists, by column, in list order.
+    QHash<int, QList<qint64>> FComboBoxItemValueDict;
+    quint64 FControlObjectID;
     bool FSupportCopyAndPasteRow = false;
     bool FControlChangeEnabled = true;
     int FIndexAtBeforeAction = 0;

@@ -27,19 +27,6 @@ QString MimeTypeOf(const QString &formatName)
     return QStringLiteral("application/x-zelmora-") + formatName;
 }
 
-// Sets enabled again however the scope is left.
-class ChangeGuard {
-public:
-    explicit ChangeGuard(bool &flag) : m_flag(flag), m_saved(flag) { flag = false; }
-    ~ChangeGuard() { m_flag = m_saved; }
-    ChangeGuard(const ChangeGuard &) = delete;
-    ChangeGuard &operator=(const ChangeGuard &) = delete;
-
-private:
-    bool &m_flag;
-    bool m_saved;
-};
-
 } // namespace
 
 int TControlGridView::statusOf() const
@@ -135,7 +122,7 @@ void TControlGridView::newRecord()
         FNewRecordRefused = true;
         return;
     }
-    ChangeGuard guard(FControlChangeEnabled);
+    TFlagClearGuard guard(FControlChangeEnabled);
     auto row = std::make_unique<TCMControlGridViewRow>();
     row->FCCHandle = rowHandle;
     {
@@ -309,7 +296,7 @@ void TControlGridView::MoveRow(int direction)
     if (other < 0 || other >= int(FCMRows.size()) || other >= FDataset->RecordCount())
         return;
     {
-        ChangeGuard guard(FControlChangeEnabled);
+        TFlagClearGuard guard(FControlChangeEnabled);
         const int status = statusOf();
         FDataset->MoveBy(direction);
         const int otherStatus = statusOf();
@@ -344,7 +331,7 @@ void TControlGridView::RefreshControl(void *cmControlHandle)
         for (int j = 0; j < int(cells.size()); ++j) {
             if (cells[std::size_t(j)].view->FCCHandle != cmControlHandle)
                 continue;
-            ChangeGuard guard(FControlChangeEnabled);
+            TFlagClearGuard guard(FControlChangeEnabled);
             TCMControlBase *cell = cells[std::size_t(j)].view;
             const TDataSetState state = FDataset->State();
             const bool onRow = FDataset->RecNo() - 1 == i;
@@ -396,7 +383,7 @@ QList<qint32> TControlGridView::selectedRowIndexes()
         return indexes;
     const TBookmark current = FDataset->GetBookmark();
     {
-        ChangeGuard guard(FControlChangeEnabled);
+        TFlagClearGuard guard(FControlChangeEnabled);
         FDataset->DisableControls();
         for (int i = 0; i < selected.Count(); ++i) {
             FDataset->GotoBookmark(selected.Item(i));

@@ -29,7 +29,7 @@ public:
     {
         auto *row = dynamic_cast<TVTItemNodeObjectTabularRow *>(FView->Tree()->itemFromIndex(index));
         if (row && dynamic_cast<TCMControlComboBox *>(row->Cell(index.column()))) {
-            auto *link = new TComboBoxEditLink(FView, parent);
+            auto *link = new TPanelComboBoxEditLink(FView, parent);
             link->PrepareEdit(row, index.column());
             QObject::connect(link, &QComboBox::activated, link, [this, link] {
                 auto *self = const_cast<TTabularCellDelegate *>(this);
@@ -42,7 +42,7 @@ public:
     }
     void setEditorData(QWidget *editor, const QModelIndex &index) const override
     {
-        if (!dynamic_cast<TComboBoxEditLink *>(editor))
+        if (!dynamic_cast<TPanelComboBoxEditLink *>(editor))
             QStyledItemDelegate::setEditorData(editor, index);
     }
     void setModelData(QWidget *editor, QAbstractItemModel *, const QModelIndex &index) const override
@@ -51,7 +51,7 @@ public:
         if (!row)
             return;
         QString edited;
-        if (auto *link = dynamic_cast<TComboBoxEditLink *>(editor))
+        if (auto *link = dynamic_cast<TPanelComboBoxEditLink *>(editor))
             edited = link->EditedText();
         else if (auto *line = dynamic_cast<QLineEdit *>(editor))
             edited = line->text();
@@ -95,15 +95,15 @@ bool TVTItemNodeObjectTabularRow::operator<(const QTreeWidgetItem &other) const
 
 // ---- The combo-box cell editor ------------------------------------------------------------------
 
-TComboBoxEditLink::TComboBoxEditLink(TControlTabularView *view, QWidget *parent)
+TPanelComboBoxEditLink::TPanelComboBoxEditLink(TControlTabularView *view, QWidget *parent)
     : QComboBox(parent), FView(view), FControlObjectID(RegisterControlObject())
 {
     setEditable(true);
 }
 
-TComboBoxEditLink::~TComboBoxEditLink() { ForgetControlObject(FControlObjectID); }
+TPanelComboBoxEditLink::~TPanelComboBoxEditLink() { ForgetControlObject(FControlObjectID); }
 
-void TComboBoxEditLink::PrepareEdit(TVTItemNodeObjectTabularRow *row, int column)
+void TPanelComboBoxEditLink::PrepareEdit(TVTItemNodeObjectTabularRow *row, int column)
 {
     FRow = row;
     FColumn = column;
@@ -131,7 +131,7 @@ void TComboBoxEditLink::PrepareEdit(TVTItemNodeObjectTabularRow *row, int column
         return;
     }
     FFetching = true;
-    QPointer<TComboBoxEditLink> self(this);
+    QPointer<TPanelComboBoxEditLink> self(this);
     StartPanelListFetch(FCell->FCCHandle, FControlObjectID, [self](const StringObjectList &list) {
         if (!self)
             return;
@@ -146,7 +146,7 @@ void TComboBoxEditLink::PrepareEdit(TVTItemNodeObjectTabularRow *row, int column
     });
 }
 
-void TComboBoxEditLink::selectCurrentValue()
+void TPanelComboBoxEditLink::selectCurrentValue()
 {
     TCMAccessBracket bracket(*FCell, TCMAccessBracket::Read);
     const QString value = FCell->StringValue();
@@ -161,7 +161,7 @@ void TComboBoxEditLink::selectCurrentValue()
     }
 }
 
-QString TComboBoxEditLink::EditedText() const
+QString TPanelComboBoxEditLink::EditedText() const
 {
     if (FCell && FCell->ValueType_Cache() == ControlComboBoxValueTypeInt)
         return QString::number(currentIndex());

@@ -5,7 +5,8 @@
 // Headers sort ascending, descending and back to the description's order;
 // typing in the filter box shows the rows whose cell texts hold the text
 // and highlights it. Check-box cells toggle (not while disabled), edit and
-// combo-box cells edit in place (the combo box through TComboBoxEditLink).
+// combo-box cells edit in place (the combo box through
+// TPanelComboBoxEditLink).
 // Every change of a cell is written into it and reported at once; focus
 // moves are reported with the row's position in the description, whatever
 // the sorting and filtering. Main thread only.
@@ -39,14 +40,15 @@ public:
     TControlTabularView *TabularView;
 };
 
-// The in-place editor of a combo-box cell. Its list is the row's own list
+// The in-place editor of a combo-box cell (the import wizard's tree has a
+// combo-box edit link of its own). Its list is the row's own list
 // of the column, else a copy of the column's default list (kept for the
 // row), else one fetched from the core library on a thread; a fetch that
 // answers after the editor is gone is dropped.
-class TComboBoxEditLink : public QComboBox {
+class TPanelComboBoxEditLink : public QComboBox {
 public:
-    TComboBoxEditLink(TControlTabularView *view, QWidget *parent);
-    ~TComboBoxEditLink() override;
+    TPanelComboBoxEditLink(TControlTabularView *view, QWidget *parent);
+    ~TPanelComboBoxEditLink() override;
     void PrepareEdit(TVTItemNodeObjectTabularRow *row, int column);
     // The text written back: the entry's text, or for an integer-valued
     // cell the position of the chosen entry.

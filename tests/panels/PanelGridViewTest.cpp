@@ -5,6 +5,7 @@
 #include "ControlFrame.h"
 #include "PanelTestSupport.h"
 #include "ZelmoraGrid.h"
+#include "ZelmoraThreadCenter.h"
 
 #include <QTest>
 
@@ -18,6 +19,20 @@ enum : qint32 { PHeaders = 10, PRows = 11, PCells = 8 };
 
 class PanelGridViewTest : public PanelTest {
 protected:
+    void SetUp() override
+    {
+        PanelTest::SetUp();
+        threads = std::make_unique<TZelmoraThreadCenter>();
+        ThreadCenter = threads.get();
+    }
+    void TearDown() override
+    {
+        threads->WaitThreadsTerminate();
+        frame.reset();
+        ThreadCenter = nullptr;
+        threads.reset();
+        PanelTest::TearDown();
+    }
     // A grid view with the columns Name (text), Count (integer) and Day
     // (date) and one row per entry of rows, cells "name", "count", "day".
     void Build(const std::vector<std::array<const char *, 3>> &rows, bool withHeaders = true)
@@ -81,6 +96,7 @@ protected:
         }
     }
 
+    std::unique_ptr<TZelmoraThreadCenter> threads;
     void *form = nullptr;
     void *grid = nullptr;
     std::unique_ptr<TControlFrame> frame;
@@ -263,6 +279,43 @@ TEST_F(PanelGridViewTest, TheUsersColumnWidthsSurviveARebuild)
     ASSERT_EQ(view->Grid()->ColumnCount(), 4);
     EXPECT_EQ(view->Grid()->Column(1)->Width, PanelScaleValue(view, 100));
     EXPECT_EQ(view->Grid()->Column(3)->Width, PanelScaleValue(view, 50));
+}
+
+TEST_F(PanelGridViewTest, RowsWaitForTheDefaultListOfAComboBoxColumn)
+{
+    form = NewForm(ControlKindPanel);
+    void *source = Add(form, Root(form), ControlKindComboBox);
+    const char *kinds[] = {"Number", "Text"};
+    Fixtures().setFetchItems(form, source, kinds, 2);
+    grid = Add(form, Root(form), ControlKindGridView);
+    void *header = Add(form, grid, ControlKindGridViewColumnHeader, PHeaders);
+    Write<TCMControlGridViewColumnHeader>(header, [&](TCMControlGridViewColumnHeader &v) {
+        v.setDescription(QStringLiteral("Kind"));
+        v.writeObject(9, source, -1);
+    });
+    void *row = Add(form, grid, ControlKindGridViewRow, PRows);
+    void *cell = Add(form, row, ControlKindComboBox, PCells);
+    Write<TCMControlComboBox>(cell, [](TCMControlComboBox &v) {
+        v.setValueType(ControlComboBoxValueTypeInt);
+        v.setIntValue(2); // the fixture's values are positions + 1
+    });
+    frame = std::make_unique<TControlFrame>(nullptr);
+    frame->prepareShow(Root(form));
+    view = dynamic_cast<TControlGridView *>(frame->findControl(grid));
+    ASSERT_NE(view, nullptr);
+    table = view->Dataset();
+    EXPECT_EQ(table->RecordCount(), 0);
+    EXPECT_FALSE(view->Grid()->isEnabled());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return table->RecordCount() == 1; }, 5000));
+    EXPECT_TRUE(view->Grid()->isEnabled());
+    EXPECT_EQ(view->Grid()->Column(0)->PickList, QStringList({"Number", "Text"}));
+    // The integer value shows as its entry's text, and a chosen text
+    // writes its entry's value.
+    EXPECT_EQ(Field(0), QStringLiteral("Text"));
+    table->Edit();
+    table->Fields(0)->SetAsString(QStringLiteral("Number"));
+    EXPECT_EQ(Read<TCMControlComboBox>(cell, [](TCMControlComboBox &v) { return v.IntValue(); }), 1);
+    table->Post();
 }
 
 TEST_F(PanelGridViewTest, ThePastedIdIsReadOnlyFromABlockOfFourBytes)

@@ -158,13 +158,13 @@ TEST_F(PanelTabularViewTest, TheRowsOwnListWinsOverAFetch)
     Fixtures().setFetchItems(form, CellOf(1, 2), fetched, 1);
     Shown(0)->ComboBoxItemListDict.insert(2, {QStringLiteral("own"), QStringLiteral("list")});
 
-    TComboBoxEditLink own(tabular, nullptr);
+    TPanelComboBoxEditLink own(tabular, nullptr);
     own.PrepareEdit(Shown(0), 2);
     EXPECT_FALSE(own.Fetching());
     EXPECT_EQ(own.count(), 2);
     EXPECT_EQ(own.itemText(0), QStringLiteral("own"));
 
-    TComboBoxEditLink other(tabular, nullptr);
+    TPanelComboBoxEditLink other(tabular, nullptr);
     other.PrepareEdit(Shown(1), 2);
     EXPECT_TRUE(other.Fetching());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !other.Fetching(); }, 5000));
@@ -178,7 +178,7 @@ TEST_F(PanelTabularViewTest, AnEditorFreedDuringItsFetchIsNeverTouched)
     ASSERT_NO_FATAL_FAILURE(Build({"a"}, ControlGridSelectionTypeRow));
     const char *fetched[] = {"late"};
     Fixtures().setFetchItems(form, CellOf(0, 2), fetched, 1);
-    auto link = std::make_unique<TComboBoxEditLink>(tabular, nullptr);
+    auto link = std::make_unique<TPanelComboBoxEditLink>(tabular, nullptr);
     link->PrepareEdit(Shown(0), 2);
     ASSERT_TRUE(link->Fetching());
     link.reset();
