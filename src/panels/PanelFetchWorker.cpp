@@ -1,11 +1,30 @@
 #include "PanelFetchWorker.h"
 
 #include "CCZelmora.h"
+#include "CMControl.h"
 #include "ControlImages.h"
 #include "StringListTarget.h"
 #include "ZelmoraThreadCenter.h"
 
 #include <exception>
+
+bool DescribesComboBox(void *handle)
+{
+    if (!handle)
+        return false;
+    TCMControlBase probe;
+    probe.FCCHandle = handle;
+    TCMAccessBracket bracket(probe, TCMAccessBracket::Unsafe);
+    return probe.readInt(0, -1) == libkorInterface::ControlKindComboBox;
+}
+
+QStringList TextsOf(const StringObjectList &list)
+{
+    QStringList texts;
+    for (qsizetype i = 0; i < list.Count(); ++i)
+        texts.append(list.Strings(i));
+    return texts;
+}
 
 void StartPanelListFetch(void *handle, quint64 liveObjectID, std::function<void(const StringObjectList &list)> apply)
 {

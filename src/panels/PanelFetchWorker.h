@@ -9,10 +9,17 @@
 // (ControlImages.h); otherwise it is dropped. Start on the main thread.
 #pragma once
 
+#include <QStringList>
 #include <QtGlobal>
 
 #include <functional>
 
 class StringObjectList;
+
+// Whether a handle is a combo-box description (read without the core
+// library's object lock, as a column's default-list source is).
+bool DescribesComboBox(void *handle);
+// The texts of a fetched list, in order.
+QStringList TextsOf(const StringObjectList &list);
 
 void StartPanelListFetch(void *handle, quint64 liveObjectID, std::function<void(const StringObjectList &list)> apply);

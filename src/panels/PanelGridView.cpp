@@ -256,16 +256,7 @@ void TControlGridView::reconstructColumns()
 
 void TControlGridView::refreshDefaultComboBoxList(void *controlHandle, int column)
 {
-    if (!controlHandle)
-        return;
-    TCMControlBase probe;
-    probe.FCCHandle = controlHandle;
-    qint32 kind = -1;
-    {
-        TCMAccessBracket bracket(probe, TCMAccessBracket::Unsafe);
-        kind = probe.readInt(0, -1);
-    }
-    if (kind != ControlKindComboBox)
+    if (!DescribesComboBox(controlHandle))
         return;
     ++FComboBoxListFetchingCount;
     QPointer<TControlGridView> self(this);

@@ -136,9 +136,7 @@ void TPanelComboBoxEditLink::PrepareEdit(TVTItemNodeObjectTabularRow *row, int c
         if (!self)
             return;
         self->FFetching = false;
-        QStringList texts;
-        for (qsizetype i = 0; i < list.Count(); ++i)
-            texts.append(list.Strings(i));
+        const QStringList texts = TextsOf(list);
         self->addItems(texts);
         // The row keeps the fetched list for its next edit.
         self->FRow->ComboBoxItemListDict.insert(self->FColumn, texts);
@@ -361,16 +359,7 @@ void TControlTabularView::reconstructColumns()
 
 void TControlTabularView::refreshDefaultComboBoxList(void *controlHandle, int column)
 {
-    if (!controlHandle)
-        return;
-    TCMControlBase probe;
-    probe.FCCHandle = controlHandle;
-    qint32 kind = -1;
-    {
-        TCMAccessBracket bracket(probe, TCMAccessBracket::Unsafe);
-        kind = probe.readInt(0, -1);
-    }
-    if (kind != ControlKindComboBox)
+    if (!DescribesComboBox(controlHandle))
         return;
     ++FComboBoxListFetchingCount;
     QPointer<TControlTabularView> self(this);
@@ -378,10 +367,7 @@ void TControlTabularView::refreshDefaultComboBoxList(void *controlHandle, int co
         if (!self)
             return;
         --self->FComboBoxListFetchingCount;
-        QStringList texts;
-        for (qsizetype i = 0; i < list.Count(); ++i)
-            texts.append(list.Strings(i));
-        self->FComboBoxItemListDict.insert(column, texts);
+        self->FComboBoxItemListDict.insert(column, TextsOf(list));
         if (self->FComboBoxListFetchingCount == 0) {
             {
                 TCMAccessBracket bracket(*self->listView(), TCMAccessBracket::Read);
