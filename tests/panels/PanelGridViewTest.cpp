@@ -318,6 +318,40 @@ TEST_F(PanelGridViewTest, RowsWaitForTheDefaultListOfAComboBoxColumn)
     table->Post();
 }
 
+TEST_F(PanelGridViewTest, AClickedComboBoxCellFetchesItsRowsListOnceAndTheRowKeepsIt)
+{
+    form = NewForm(ControlKindPanel);
+    grid = Add(form, Root(form), ControlKindGridView);
+    void *header = Add(form, grid, ControlKindGridViewColumnHeader, PHeaders);
+    Write<TCMControlGridViewColumnHeader>(header,
+                                          [](TCMControlGridViewColumnHeader &v) { v.setDescription(QStringLiteral("Kind")); });
+    std::vector<void *> cells;
+    for (const char *item : {"first", "second"}) {
+        void *row = Add(form, grid, ControlKindGridViewRow, PRows);
+        cells.push_back(Add(form, row, ControlKindComboBox, PCells));
+        Fixtures().setFetchItems(form, cells.back(), &item, 1);
+    }
+    frame = std::make_unique<TControlFrame>(nullptr);
+    frame->prepareShow(Root(form));
+    view = dynamic_cast<TControlGridView *>(frame->findControl(grid));
+    ASSERT_NE(view, nullptr);
+    table = view->Dataset();
+    const int col = view->Grid()->IndicatorOffset();
+    table->SetRecNo(2);
+    view->Grid()->DoActionOnClick(col, 2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view->Grid()->Column(0)->PickList.isEmpty(); }, 5000));
+    EXPECT_EQ(view->Grid()->Column(0)->PickList, QStringList({"second"}));
+    // The first row gets its own list, not the second's.
+    table->SetRecNo(1);
+    view->Grid()->DoActionOnClick(col, 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->Grid()->Column(0)->PickList == QStringList({"first"}); }, 5000));
+    // Back on the second row the kept list comes without a fetch.
+    Fixtures().setFetchItems(form, cells[1], nullptr, 0);
+    table->SetRecNo(2);
+    view->Grid()->DoActionOnClick(col, 2);
+    EXPECT_EQ(view->Grid()->Column(0)->PickList, QStringList({"second"}));
+}
+
 TEST_F(PanelGridViewTest, ThePastedIdIsReadOnlyFromABlockOfFourBytes)
 {
     const qint32 id = 0x01020304;
