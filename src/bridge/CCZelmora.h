@@ -133,6 +133,10 @@ public:
                                                 const QString &clipboardStr, qint32 clipboardHandleID);
     void controlDuplicateGridViewRows(void *hCMControlService, void *hCMObject, const QList<qint32> &rowIndexes,
                                       qint32 currentRowIndex);
+    // The colour series a colour picker offers when its host has none: how
+    // many, and the colours (TColor, red in the low byte) of one.
+    quint32 obtainColorSeriesTemplateCount();
+    QList<quint32> obtainColorSeriesValues(quint32 index, bool includeOpacity);
 
     // ---- Text services: JSON beautifying, escaping, identifier formatting, encryption (CCZelmora_Text.cpp)
     // A text the core library cannot process gives an empty result. The

@@ -235,18 +235,36 @@ quint32 TCCZelmora::chartsWorkspaceFormObtainColorSeriesTemplateCount(void *hCMF
     return call(kor::chartsWorkspaceFormObtainColorSeriesTemplateCount, FCCHandle, hCMFormService);
 }
 
-QList<quint32> TCCZelmora::chartsWorkspaceFormObtainColorSeriesValues(void *hCMFormService, quint32 index)
+namespace {
+
+// The core library's 0x00RRGGBB colours become the framework's 0x00BBGGRR:
+// lowest and third bytes exchanged, highest byte cleared.
+QList<quint32> FrameworkColors(OwnedVector<IntegerVectorKind> &values)
 {
-    OwnedVector<IntegerVectorKind> values;
-    kor::chartsWorkspaceFormObtainColorSeriesValues(FCCHandle, hCMFormService, index, values.receive());
     QList<quint32> colors;
     for (std::int32_t i = 0; i < values.count(); ++i) {
-        // The core library's 0x00RRGGBB becomes the framework's 0x00BBGGRR:
-        // lowest and third bytes exchanged, highest byte cleared.
         const auto v = quint32(values.item(i));
         colors.append(((v >> 16) & 255) + (v & 65280) + ((v & 255) << 16));
     }
     return colors;
+}
+
+} // namespace
+
+QList<quint32> TCCZelmora::chartsWorkspaceFormObtainColorSeriesValues(void *hCMFormService, quint32 index)
+{
+    OwnedVector<IntegerVectorKind> values;
+    kor::chartsWorkspaceFormObtainColorSeriesValues(FCCHandle, hCMFormService, index, values.receive());
+    return FrameworkColors(values);
+}
+
+quint32 TCCZelmora::obtainColorSeriesTemplateCount() { return call(kor::obtainColorSeriesTemplateCount, FCCHandle); }
+
+QList<quint32> TCCZelmora::obtainColorSeriesValues(quint32 index, bool includeOpacity)
+{
+    OwnedVector<IntegerVectorKind> values;
+    kor::obtainColorSeriesValues(FCCHandle, index, includeOpacity ? 1 : 0, values.receive());
+    return FrameworkColors(values);
 }
 
 void TCCZelmora::chartsWorkspaceFormChartSaveFilters(void *hCMFormService, void *hChartsChart)

@@ -111,6 +111,21 @@ void TControlFrame::wireContainer(TControlContainerCore *container)
     container->OnRequestContextPopup = [](QWidget *, QPoint &) {};
 }
 
+void TControlFrame::mapViewHandle(void *handle, QWidget *view)
+{
+    if (FHandleControlMap.contains(handle))
+        return;
+    FHandleControlMap.insert(handle, view);
+    if (CoreFacade)
+        CoreFacade->controlBeginUse(FControlService, handle);
+}
+
+void TControlFrame::unmapViewHandle(void *handle)
+{
+    if (FHandleControlMap.remove(handle) > 0 && CoreFacade)
+        CoreFacade->controlEndUse(FControlService, handle);
+}
+
 void TControlFrame::holdControl(void *Handle)
 {
     if (!FHandleControlMap.contains(Handle) && CoreFacade)
@@ -268,6 +283,7 @@ QWidget *TControlFrame::createControl(void *Handle, QWidget *Parent)
     case ControlKindImage: {
         auto *image = new TControlImage(Handle, service, Parent);
         image->FDefaultPadding = QSize(s(4) * 2, s(4) * 2);
+        image->ImageCaches = &FImageCaches;
         image->resize(s(50), s(50));
         made = image;
         break;
@@ -299,12 +315,16 @@ QWidget *TControlFrame::createControl(void *Handle, QWidget *Parent)
     }
     case ControlKindTabularView: {
         auto *view = new TControlTabularView(Handle, service, Parent);
+        view->OnCMObjectHandleAdded = [this](void *h, QWidget *c) { mapViewHandle(h, c); };
+        view->OnCMObjectHandleRemoved = [this](void *h) { unmapViewHandle(h); };
         view->resize(s(400), s(400));
         made = view;
         break;
     }
     case ControlKindGridView: {
         auto *view = new TControlGridView(Handle, service, Parent);
+        view->OnCMObjectHandleAdded = [this](void *h, QWidget *c) { mapViewHandle(h, c); };
+        view->OnCMObjectHandleRemoved = [this](void *h) { unmapViewHandle(h); };
         view->resize(s(400), s(400));
         made = view;
         break;
@@ -375,6 +395,14 @@ void TControlFrame::refreshControl(void *Handle, QWidget *control, bool layoutPa
     auto *leaf = dynamic_cast<TPanelControl *>(control);
     if (!leaf)
         return;
+    if (auto *grid = dynamic_cast<TControlGridView *>(leaf); grid && Handle != grid->handle()) {
+        grid->RefreshControl(Handle);
+        return;
+    }
+    if (auto *view = dynamic_cast<TControlTabularView *>(leaf); view && Handle != view->handle()) {
+        view->RefreshControl(Handle);
+        return;
+    }
     if (auto *combo = dynamic_cast<TControlComboBox *>(leaf))
         combo->objectToControl(layoutParent, !refreshChildList);
     else if (auto *list = dynamic_cast<TControlListBox *>(leaf))
@@ -783,7 +811,7 @@ void TControlFrame::OnCMControlFetch(QObject *, const QString &, void *, void *c
 
 void TControlFrame::fetchControl(void *cmControlHandle)
 {
-    // The views show their cells as plain texts and have no lists to fetch.
+    // The views fetch their cells' lists when a cell is edited.
     QWidget *control = FHandleControlMap.value(cmControlHandle);
     if (dynamic_cast<TControlAdvancedComboBox *>(control))
         advancedComboBoxFetch(control);

@@ -16,6 +16,9 @@
 
 #include "HintPopoverManager.h"
 #include "PanelContainers.h"
+#include "PanelGridView.h"
+#include "PanelTabularView.h"
+#include "PanelImageCache.h"
 
 #include <QFrame>
 #include <QHash>
@@ -149,6 +152,10 @@ private:
     void wireControl(TPanelControl *control);
     void applyDarkTheme(TPanelControl *control);
     void holdControl(void *Handle);
+    // The columns, rows and cells of a view are mapped to the view, so that
+    // their notifications reach it; each mapping holds a use.
+    void mapViewHandle(void *handle, QWidget *view);
+    void unmapViewHandle(void *handle);
     QWidget *createChildControl(void *Handle, QWidget *Parent);
     void cmObjectDestroy(TCMControlBase *view);
     void sectionExpandedChanged(QWidget *control, bool expanded);
@@ -175,6 +182,8 @@ private:
     void *FControlService = nullptr;
     quint32 FParentFormID = 0;
     QHash<void *, QWidget *> FHandleControlMap;
+    // The pictures the panel's image controls decoded from files.
+    TPanelImageCache FImageCaches;
     QHash<void *, quint32> FFetchMap;
     QPointer<QWidget> FRootContainer;
     void *FRootContainerHandle = nullptr;

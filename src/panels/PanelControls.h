@@ -14,6 +14,7 @@
 #pragma once
 
 #include "CMControl.h"
+#include "ColorPickerForm.h"
 #include "DarkThemeControls.h"
 #include "DarkThemeInputControls.h"
 
@@ -39,6 +40,8 @@
 #include <memory>
 
 class QAction;
+class QMenu;
+class TPanelImageCache;
 class StringObjectList;
 
 // ---- Event types --------------------------------------------------------------
@@ -65,6 +68,10 @@ using TPageChangeEvent = std::function<void(QWidget *control)>;
 // v scaled by it (v × round(100 × factor) / 100).
 double PanelScaleFactor(const QWidget *control);
 int PanelScaleValue(const QWidget *control, int v);
+// The width of a view's column by its header's size type: 50, 100, 200 or
+// 300 scaled, at least 50 scaled for the automatic size (which its view
+// widens further), -1 for the types that keep the width.
+int ViewColumnSizeWidth(const QWidget *view, libkorInterface::TCMControlSizeType sizeType);
 // Whether the program runs in its dark theme, read whenever colours are
 // chosen.
 bool PanelDarkTheme();
@@ -402,29 +409,67 @@ public:
 using TColorPickerGetColorSeriesTemplateCountEvent = std::function<quint32()>;
 using TColorPickerGetColorSeriesValuesEvent = std::function<QList<QColor>(quint32 index)>;
 
-// A colour swatch; a click opens the colour picker, and a confirmed colour
-// goes to the core library.
-class TControlColorPicker : public QFrame, public TPanelControl {
+// A colour swatch (a rectangle, a square or a circle), optionally with an
+// opacity. A click opens the colour window beside it; its context menu
+// copies the colour as text and pastes a colour text. A description that
+// stands for several colours shows a neutral swatch with three grey dots
+// until a colour is committed. Every commit goes to the core library at
+// once, without a modified mark.
+class TControlColorPicker : public TColorPickerSwatch, public TPanelControl {
 public:
     TControlColorPicker(void *handle, void *controlService, QWidget *parent);
     QWidget *widget() override { return this; }
     void objectToControl(bool layoutParent) override;
     void controlToObject() override;
-    // Opens the picker; a confirmed colour is stored and reported.
+    // Opens the colour window; a confirmed colour is stored and reported.
     void pickColor();
+    // Copy and Paste of the context menu.
+    void copyColor();
+    void pasteColor();
+    // Applies a colour text as Paste does; false when it changes nothing.
+    bool pasteText(const QString &text);
+    // The colour series the window offers: the host's when the description
+    // asks for them and the host has some, the core library's otherwise.
+    quint32 colorSeriesCount();
+    QList<TColor> colorSeriesValues(quint32 index, bool includeOpacity);
+    // Where the colour window of size dialog opens for a swatch at
+    // swatchTopLeft (screen): to the left when twice its width fits between
+    // the work area's left edge and the swatch, to the right otherwise,
+    // centred on the swatch and kept above the work area's bottom.
+    static QPoint DialogPosition(QPoint swatchTopLeft, QSize swatch, QSize dialog, QRect workArea);
+
     QColor color() const { return FColor; }
+    // The opacity kept for the colour, and whether the swatch offers one.
+    int ColorOpacity() const { return FOpacity; }
+    bool WithOpacity() const { return FIncludeOpacity; }
+    bool IsMultiple() const { return FIsMultiple; }
     libkorInterface::TCMControlColorPickerShapeType FShapeType = libkorInterface::ControlColorPickerShapeTypeRectangle;
     // Set by the frame from its own events; used when the description asks
     // for the host's colour series.
     TColorPickerGetColorSeriesTemplateCountEvent OnGetColorSeriesTemplateCountEvent;
     TColorPickerGetColorSeriesValuesEvent OnGetColorSeriesValuesEvent;
+    QMenu *FPopupMenu;
+    QAction *FCopyItem;
+    QAction *FPasteItem;
 
 protected:
+    void paintEvent(QPaintEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void commit(const QColor &color, int opacity);
+    void displayUpdate();
+
     QColor FColor;
+    int FOpacity = 100;
+    bool FIncludeOpacity = false;
+    bool FIsMultiple = false;
+    QColor FMultipleBgColor;
     bool FUseCustomizedColorSeriesTemplate = false;
+    bool FMouseOver = false;
 };
 
 // A whole number that may show decimals: with n decimals the description's
@@ -466,12 +511,27 @@ private:
     int FEqualLimitValue = 0;
 };
 
+// A track bar whose moves snap down to the description's step from the
+// minimum (the maximum itself is never snapped) and reach the core library
+// after the change interval. With n decimals the position counts 10^-n.
 class TControlSlider : public TTrackBar, public TPanelControl {
 public:
     TControlSlider(void *handle, void *controlService, QWidget *parent);
     QWidget *widget() override { return this; }
     void objectToControl(bool layoutParent) override;
     void controlToObject() override;
+    // The position as the tip shows it.
+    QString PositionText() const;
+    // The position a move to position lands on.
+    static int Snapped(int position, int minimum, int maximum, int increment);
+    int NumOfDecimal() const { return FNumOfDecimal; }
+    int Increment() const { return FIncrement; }
+
+private:
+    void userMove();
+    int FNumOfDecimal = 0;
+    int FFactor = 1;
+    int FIncrement = 1;
 };
 
 class TControlButton : public QPushButton, public TPanelControl {
@@ -488,6 +548,12 @@ public:
     void objectToControl(bool layoutParent) override;
 };
 
+// A picture by image type, or a picture file named by the description. A
+// file is read only when it is a regular local file of at most
+// MaxImageFileBytes, and decoded only within MaxImagePixels; anything else
+// leaves the current picture. Decoded pictures, scaled down to the
+// control's width, are kept in the panel's cache of the 50 most recently
+// used (ImageCaches).
 class TControlImage : public QLabel, public TPanelControl {
 public:
     TControlImage(void *handle, void *controlService, QWidget *parent);
@@ -495,16 +561,37 @@ public:
     void objectToControl(bool layoutParent) override;
     libkorInterface::TCMControlImageType FImageType = libkorInterface::ControlImageTypeNone;
     QSize FDefaultPadding;
+    TPanelImageCache *ImageCaches = nullptr;
+    QString PreviousImagePath() const { return FPreviousImagePath; }
+
+private:
+    void showPictureFile(const QString &path, bool onlyIfChanged);
+    QString FImagePath;
+    QString FPreviousImagePath;
 };
 
+// One toggle button per item, exactly one of them down; a choice is
+// written and reported at once.
 class TControlItemPicker : public QWidget, public TPanelControl {
 public:
     TControlItemPicker(void *handle, void *controlService, QWidget *parent);
     QWidget *widget() override { return this; }
     void objectToControl(bool layoutParent) override;
+    void controlToObject() override;
+    // What a click on item button index does.
+    void chooseItem(int index);
     QList<QToolButton *> FButtons;
+    int CheckedIndex() const { return FCheckedIndex; }
+
+private:
+    int FCheckedIndex = -1;
 };
 
+// The description's items, with an add button that offers the fetched
+// addable items as a check list and a delete button (also the Delete key)
+// that removes the selected ones. Both write the description and report
+// the change at once; the list shows the description again at its next
+// refresh.
 class TControlListBox : public QListWidget, public TPanelControl {
 public:
     TControlListBox(void *handle, void *controlService, QWidget *parent);
@@ -515,24 +602,46 @@ public:
     // the add button is enabled only while there are some.
     void addItemsFetched(const StringObjectList *addItems);
     const QStringList &AddItems() const { return FAddItems; }
+    // The two buttons' work: the check list of addable items, and the
+    // removal of the selected items.
+    void addClick();
+    void deleteClick();
+    // What the check list's OK adds, in list order.
+    void addItems(const QStringList &checked);
     TNotifyEvent OnFetch;
     // The list's frame on the container, and the two buttons under it.
     QFrame *FContentPanel;
     QToolButton *FAddButton;
     QToolButton *FDeleteButton;
 
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
+    void updateDeleteButton();
     QStringList FAddItems;
 };
 
+// An alignment toggle, a palette button or an interaction button by its
+// image type. An interaction button with a drop-down menu opens the menu
+// that the description's menu entries make (also on a right click); any
+// other click is reported.
 class TControlSpeedButton : public QToolButton, public TPanelControl {
 public:
     TControlSpeedButton(void *handle, void *controlService, QWidget *parent);
     QWidget *widget() override { return this; }
     void objectToControl(bool layoutParent) override;
+    void controlToObject() override;
+    // Asks the core library for fresh entries and shows them under the
+    // button; no entries show no menu.
+    void showDropDownMenu();
     libkorInterface::TCMControlImageType FImageType = libkorInterface::ControlImageTypeNone;
     bool FArrowImage = false;
     TNotifyEvent OnRequestLayoutImage;
+    QPointer<QMenu> FPopupMenu;
+
+private:
+    void buttonClick();
 };
 
 class TControlPngSpeedButton : public QToolButton, public TPanelControl {
@@ -546,25 +655,4 @@ public:
 using TCMObjectHandleAddedEvent = std::function<void(void *Handle, QWidget *Control)>;
 using TCMObjectHandleRemovedEvent = std::function<void(void *Handle)>;
 
-// The two views list their rows' cell texts.
-class TControlTabularView : public QTreeWidget, public TPanelControl {
-public:
-    TControlTabularView(void *handle, void *controlService, QWidget *parent);
-    QWidget *widget() override { return this; }
-    void objectToControl(bool layoutParent) override;
-    libkorInterface::TCMControlSizeType FVerticalSizeType = libkorInterface::ControlSizeTypeNormal;
-    TCMObjectHandleAddedEvent OnCMObjectHandleAdded;
-    TCMObjectHandleRemovedEvent OnCMObjectHandleRemoved;
-};
 
-class TControlGridView : public QTableWidget, public TPanelControl {
-public:
-    TControlGridView(void *handle, void *controlService, QWidget *parent);
-    QWidget *widget() override { return this; }
-    void objectToControl(bool layoutParent) override;
-    libkorInterface::TCMControlSizeType FVerticalSizeType = libkorInterface::ControlSizeTypeNormal;
-    TCMObjectHandleAddedEvent OnCMObjectHandleAdded;
-    TCMObjectHandleRemovedEvent OnCMObjectHandleRemoved;
-    QPointer<QWidget> FButtonPanel;
-    QList<QToolButton *> FButtons;
-};

@@ -29,7 +29,12 @@ int hexPair(const QString &text, int at, int fallback)
 QString hex2(int value) { return QStringLiteral("%1").arg(value & 0xFF, 2, 16, QLatin1Char('0')).toUpper(); }
 
 // Red, green, blue and an optional fourth part giving the opacity.
-std::optional<STPickedColor> fromParts(const QStringList &parts, const QLocale &locale)
+int opacityOfAlpha(int alpha, TAlphaReading reading)
+{
+    return reading == AlphaRoundedUp ? (alpha * 100 + 254) / 255 : alpha * 100 / 255;
+}
+
+std::optional<STPickedColor> fromParts(const QStringList &parts, const QLocale &locale, TAlphaReading reading)
 {
     if (parts.size() < 3)
         return std::nullopt;
@@ -46,7 +51,7 @@ std::optional<STPickedColor> fromParts(const QStringList &parts, const QLocale &
         else if (isFraction && fraction <= 1)
             opacity = int(std::floor(fraction * 100));
         else
-            opacity = integerOr(fourth, -1) >= 0 ? integerOr(fourth, -1) * 100 / 255 : -100;
+            opacity = integerOr(fourth, -1) >= 0 ? opacityOfAlpha(integerOr(fourth, -1), reading) : -100;
     }
     if (red < 0 || green < 0 || blue < 0 || opacity < 0)
         return std::nullopt;
@@ -57,16 +62,16 @@ std::optional<STPickedColor> fromParts(const QStringList &parts, const QLocale &
 
 int AlphaOfOpacity(int opacity) { return std::clamp(opacity, 0, 100) * 255 / 100; }
 
-int OpacityOfStoredAlpha(int alpha) { return (alpha * 100 + 254) / 255; }
+int OpacityOfStoredAlpha(int alpha) { return opacityOfAlpha(alpha, AlphaRoundedUp); }
 
-std::optional<STPickedColor> ParseColorText(const QString &text, const QLocale &locale)
+std::optional<STPickedColor> ParseColorText(const QString &text, const QLocale &locale, TAlphaReading alphaReading)
 {
     if (text.isEmpty() || text == QStringLiteral("#"))
         return std::nullopt;
     if (text.contains(QLatin1Char(',')))
-        return fromParts(text.split(QLatin1Char(',')), locale);
+        return fromParts(text.split(QLatin1Char(',')), locale, alphaReading);
     if (text.contains(QLatin1Char(' ')))
-        return fromParts(text.split(QLatin1Char(' ')), locale);
+        return fromParts(text.split(QLatin1Char(' ')), locale, alphaReading);
     const QString digits = text.startsWith(QLatin1Char('#')) ? text.mid(1) : text;
     if (digits.size() != 6 && digits.size() != 8)
         return std::nullopt;
@@ -74,7 +79,7 @@ std::optional<STPickedColor> ParseColorText(const QString &text, const QLocale &
     int opacity = 100;
     if (digits.size() == 8) {
         const int alpha = hexPair(digits, 6, -1);
-        opacity = alpha >= 0 ? alpha * 100 / 255 : -1;
+        opacity = alpha >= 0 ? opacityOfAlpha(alpha, alphaReading) : -1;
     }
     if (red < 0 || green < 0 || blue < 0 || opacity < 0)
         return std::nullopt;

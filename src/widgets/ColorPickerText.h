@@ -31,8 +31,12 @@ int OpacityOfStoredAlpha(int alpha);
 // nullopt for a text in none of the accepted forms: "#RRGGBB", "RRGGBB",
 // "RRGGBBAA", and red, green, blue with an optional opacity ("50%", a
 // fraction up to 1 in the locale's decimal form, or an alpha byte),
-// separated by commas or else by blanks.
-std::optional<STPickedColor> ParseColorText(const QString &text, const QLocale &locale = QLocale());
+// separated by commas or else by blanks. An alpha byte (the fourth number or
+// the last hexadecimal pair) becomes a percentage truncated, or rounded up
+// with AlphaRoundedUp (so that 0x80 reads as 51).
+enum TAlphaReading { AlphaTruncated, AlphaRoundedUp };
+std::optional<STPickedColor> ParseColorText(const QString &text, const QLocale &locale = QLocale(),
+                                            TAlphaReading alphaReading = AlphaTruncated);
 
 // What Copy puts on the clipboard: RRGGBB, with the alpha's two digits when
 // the window offers opacity.

@@ -346,6 +346,11 @@ TEST_F(GridRowsTest, ClipboardRoundTripsThroughTheKeptCopyOrTheText)
     ASSERT_TRUE(kor::controlUpdateGridViewFromClipboard(context, service, grid, rows, "c\t1\r\n", -1));
     EXPECT_EQ(Clipboard({1}), "c\t1\r\n");
     EXPECT_FALSE(kor::controlUpdateGridViewFromClipboard(context, service, grid, rows, "", -1));
+    // An id the library never handed out pastes nothing, text or not.
+    EXPECT_FALSE(kor::controlUpdateGridViewFromClipboard(context, service, grid, rows, "d\t1\r\n", id + 100));
+    EXPECT_FALSE(kor::controlInsertIntoGridViewFromClipboard(context, service, grid, 0, "d\t1\r\n", id + 100));
+    EXPECT_EQ(Clipboard({1}), "c\t1\r\n");
+    EXPECT_EQ(RowCount(), 3);
 
     kor::controlDuplicateGridViewRows(context, service, grid, rows, 1);
     EXPECT_EQ(RowCount(), 4);

@@ -1,6 +1,8 @@
 // The panel frame over real description trees: the factory's kind table, the
 // handle map across prepareShow, the change timer and the safe password.
+#include "ClientDataSetISO.h"
 #include "ControlFrame.h"
+#include "ZelmoraGrid.h"
 #include "PanelTestSupport.h"
 
 #include <QTest>
@@ -261,8 +263,8 @@ TEST_F(ControlFrameTest, SamplePanelShowsItsValuesAndReportsClicks)
     EXPECT_EQ(combo->currentIndex(), -1);
     auto *grid = FindControl<TControlGridView>(frame);
     ASSERT_NE(grid, nullptr);
-    EXPECT_EQ(grid->columnCount(), 2);
-    EXPECT_EQ(grid->rowCount(), 1);
+    EXPECT_EQ(grid->Grid()->ColumnCount(), 2);
+    EXPECT_EQ(grid->Dataset()->RecordCount(), 1);
 
     auto *button = FindControl<TControlButton>(frame);
     ASSERT_NE(button, nullptr);

@@ -3,7 +3,7 @@
 #include "ControlFrame.h"
 #include "ZelmoraOptions.h"
 #include "Localization.h"
-#include "PanelTestSupport.h"
+#include "PanelFrameTestSupport.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -14,19 +14,8 @@ namespace {
 
 using namespace paneltest;
 
-class PanelInputsTest : public PanelTest {
+class PanelInputsTest : public PanelFrameTest {
 protected:
-    std::unique_ptr<TControlFrame> NewFrame(void *form)
-    {
-        auto frame = std::make_unique<TControlFrame>(nullptr);
-        frame->resize(400, 600);
-        frame->prepareShow(Root(form));
-        return frame;
-    }
-    template <class T> T *ControlOf(TControlFrame &frame, void *handle)
-    {
-        return dynamic_cast<T *>(frame.findControl(handle));
-    }
     static void Type(TControlSpinEdit *spin, const QString &text)
     {
         spin->findChild<QLineEdit *>()->selectAll();

@@ -363,6 +363,10 @@ KorObject *ControlTree::rowAdd(KorObject *view, std::int32_t index)
     return appendTo(view, prop::ViewRows, std::move(row), index) ? handle : nullptr;
 }
 
+// The removals of a series need nothing besides each removal.
+void ControlTree::beginRemove(KorObject *) {}
+void ControlTree::endRemove(KorObject *) {}
+
 void ControlTree::rowRemove(KorObject *view, std::int32_t index)
 {
     std::shared_ptr<KorObject> going;
@@ -471,6 +475,10 @@ ControlTree::Rows ControlTree::pastedRows(std::string_view text, std::int32_t cl
         const auto kept = m_clipboard.find(clipboardID);
         if (kept != m_clipboard.end())
             return kept->second;
+        // An id this tree never handed out pastes nothing, whatever text
+        // comes with it.
+        if (clipboardID != -1)
+            return {};
     }
     Rows rows;
     for (std::string line : splitText(text, '\n')) {

@@ -99,9 +99,12 @@ public:
     // A new row at index (appended outside 0 to the row count), one cell per
     // column header: a check box under a Boolean column, an edit otherwise
     // (a label in a tabular view).
-    KorObject *rowAdd(KorObject *view, std::int32_t index);
-    void rowRemove(KorObject *view, std::int32_t index);
-    void rowMove(KorObject *view, std::int32_t index, std::int32_t by);
+    virtual KorObject *rowAdd(KorObject *view, std::int32_t index);
+    // A series of removals is bracketed by beginRemove and endRemove.
+    virtual void beginRemove(KorObject *view);
+    virtual void rowRemove(KorObject *view, std::int32_t index);
+    virtual void endRemove(KorObject *view);
+    virtual void rowMove(KorObject *view, std::int32_t index, std::int32_t by);
     void duplicateRows(KorObject *view, const std::vector<std::int32_t> &rows, std::int32_t currentRow);
 
     // ---- Clipboard of grid views: rows as lines of tab-separated cell texts.
@@ -111,7 +114,8 @@ public:
     // the view has no private clipboard format.
     std::optional<std::int32_t> keepClipboardRows(KorObject *view, const std::vector<std::int32_t> &rows);
     // Overwrites the rows (in order) with the kept copy under clipboardID,
-    // or with the text when there is none; false when nothing changed.
+    // or with the text when clipboardID is -1; an id never handed out
+    // pastes nothing. False when nothing changed.
     bool updateFromClipboard(KorObject *view, const std::vector<std::int32_t> &rows, std::string_view text,
                              std::int32_t clipboardID);
     // Inserts the pasted rows at rowIndex (-1: at the end).

@@ -1,5 +1,6 @@
 // Charts workspace form service: charts, their data sources, types, field
 // lists and colours.
+#include "HandleVectors.h"
 #include "KorEntryDecls.h"
 #include "charts/ChartCriteria.h"
 #include "charts/ChartDiagrams.h"
@@ -33,14 +34,6 @@ void giveFieldLists(const std::vector<chartops::NamedField> &fields, void **name
             texts.push_back(field.subInfo);
         *subInfos = stringVector(texts);
     }
-}
-
-void *integerVector(const std::vector<std::int32_t> &items)
-{
-    void *vector = kor_integerVectorCreate();
-    for (std::int32_t item : items)
-        kor_integerVectorAdd(vector, item);
-    return vector;
 }
 
 } // namespace

@@ -115,8 +115,11 @@ extern "C" void *kor_controlRowAdd(void *context, void *service, void *object, s
     return t ? t.tree->rowAdd(t.object, index) : nullptr;
 }
 
-// The removals of a series need nothing besides each removal.
-extern "C" void kor_controlRowBeginRemove(void *, void *, void *) {}
+extern "C" void kor_controlRowBeginRemove(void *context, void *service, void *object)
+{
+    if (Target t = targetOf(context, service, object))
+        t.tree->beginRemove(t.object);
+}
 
 extern "C" void kor_controlRowRemove(void *context, void *service, void *object, std::int32_t index)
 {
@@ -124,7 +127,11 @@ extern "C" void kor_controlRowRemove(void *context, void *service, void *object,
         t.tree->rowRemove(t.object, index);
 }
 
-extern "C" void kor_controlRowEndRemove(void *, void *, void *) {}
+extern "C" void kor_controlRowEndRemove(void *context, void *service, void *object)
+{
+    if (Target t = targetOf(context, service, object))
+        t.tree->endRemove(t.object);
+}
 
 extern "C" void kor_controlRowMoveUp(void *context, void *service, void *object, std::int32_t index)
 {

@@ -1,4 +1,5 @@
-// The items of the vectors that the program hands in; none for nil.
+// The items of the vectors that the program hands in (none for nil), and
+// new vectors to hand out.
 #pragma once
 
 #include "KorEntryDecls.h"
@@ -21,4 +22,12 @@ inline std::vector<std::int32_t> integersOf(void *vector)
     for (std::int32_t i = 0; i < count; ++i)
         values.push_back(kor_integerVectorItem(vector, i));
     return values;
+}
+
+inline void *integerVector(const std::vector<std::int32_t> &items)
+{
+    void *vector = kor_integerVectorCreate();
+    for (std::int32_t item : items)
+        kor_integerVectorAdd(vector, item);
+    return vector;
 }
