@@ -20,6 +20,7 @@
 #include <QStringList>
 #include <QWidget>
 
+class QAction;
 class QComboBox;
 class QLineEdit;
 class QListWidget;
@@ -54,6 +55,13 @@ public:
     // The application context; nil before the core library is up.
     static TCMContext *Context();
 
+    // The search edit's left image from the 16x16 list: the first while the
+    // search is empty, the second while it holds text; none until both are set.
+    int SearchBarOrigImageIndex() const { return FSearchBarOrigImageIndex; }
+    void SetSearchBarOrigImageIndex(int Value);
+    int SearchBarEditedImageIndex() const { return FSearchBarEditedImageIndex; }
+    void SetSearchBarEditedImageIndex(int Value);
+
     void PrepareShow();
     TCMProject *GetProject() const { return FCMProject; }
     // Sets the project and starts a fetch of its snippets.
@@ -79,6 +87,8 @@ public:
     QComboBox *Labels() const { return cbLabels; }
     TZelmoraComboBox *Projects() const { return cbProjects; }
     QLineEdit *TextFilter() const { return beTextFilter; }
+    QAction *SearchBarImage() const { return FSearchBarImage; }
+    QToolButton *NewSnippetButton() const { return btNewSnippet; }
     QMenu *PopupMenu() const { return PopupSnippet; }
     bool ShowPresetSnippets() const { return FShowPresetSnippets; }
     bool ShowDiffConnTypeSnippets() const { return FShowDiffConnTypeSnippets; }
@@ -112,6 +122,7 @@ public:
 private:
     void CreateControls();
     void ApplyFilter();
+    void UpdateSearchBarImage();
     void UpdateSnippetKeywords();
     bool IsNodeVisible(QListWidgetItem *Item) const;
     void StartDrag();
@@ -124,6 +135,9 @@ private:
     QToolButton *btNewSnippet = nullptr;
     QListWidget *vtSnippets = nullptr;
     QLineEdit *beTextFilter = nullptr;
+    QAction *FSearchBarImage = nullptr;
+    int FSearchBarOrigImageIndex = -1;
+    int FSearchBarEditedImageIndex = -1;
     QMenu *PopupSnippet = nullptr;
     QAction *miResolveConflict = nullptr;
     QAction *miResolveConflictSeparator = nullptr;
