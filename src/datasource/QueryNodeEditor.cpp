@@ -40,13 +40,16 @@ using namespace libkorInterface;
 namespace {
 
 // The snippet panel's search edit shows the search picture of the theme,
-// marked while it holds text.
+// marked while it holds text, and the theme's clear button.
 void setSnippetSearchImages(TSnippetManagerFrame *panel, bool dark)
 {
     const TImageCollection *images = ImageCollection16x16();
     panel->SetSearchBarOrigImageIndex(images->IndexOf(dark ? QStringLiteral("TB_Search_DM") : QStringLiteral("TB_Search")));
     panel->SetSearchBarEditedImageIndex(
         images->IndexOf(dark ? QStringLiteral("TB_Search_Edited_DM") : QStringLiteral("TB_Search_Edited")));
+    panel->SetSearchBarCloseImages(
+        images->IndexOf(dark ? QStringLiteral("TB_Search_Close_DM") : QStringLiteral("TB_Search_Close")),
+        images->IndexOf(dark ? QStringLiteral("TB_Search_Close_Pressed_DM") : QStringLiteral("TB_Search_Close_Pressed")));
 }
 
 QWidget *newPanel(const QString &name, QWidget *parent)

@@ -285,6 +285,8 @@ void TSnippetManagerFrame::CreateControls()
     connect(vtSnippets, &QListWidget::itemDoubleClicked, this,
             [this](QListWidgetItem *item) { InsertSnippetOf(item); });
     connect(beTextFilter, &QLineEdit::textChanged, this, [this] {
+        if (FSearchBarClose)
+            FSearchBarClose->setVisible(!beTextFilter->text().isEmpty());
         UpdateSearchBarImage();
         ApplyFilter();
     });
@@ -334,6 +336,28 @@ void TSnippetManagerFrame::SetSearchBarEditedImageIndex(int Value)
 {
     FSearchBarEditedImageIndex = Value;
     UpdateSearchBarImage();
+}
+
+void TSnippetManagerFrame::SetSearchBarCloseImages(int Close, int ClosePressed)
+{
+    if (Close < 0)
+        return;
+    // The edit's own clear button gives way to one with the pictures.
+    beTextFilter->setClearButtonEnabled(false);
+    if (!FSearchBarClose) {
+        FSearchBarClose = beTextFilter->addAction(QIcon(), QLineEdit::TrailingPosition);
+        connect(FSearchBarClose, &QAction::triggered, beTextFilter, &QLineEdit::clear);
+    }
+    QIcon icon;
+    for (const int size : {16, 24, 32}) {
+        const TImageCollection *images = ImageCollection16x16();
+        icon.addPixmap(QPixmap::fromImage(images->GetSourceImage(Close, size, size)), QIcon::Normal);
+        // The edit's buttons show their Active picture while held down.
+        if (ClosePressed >= 0)
+            icon.addPixmap(QPixmap::fromImage(images->GetSourceImage(ClosePressed, size, size)), QIcon::Active);
+    }
+    FSearchBarClose->setIcon(icon);
+    FSearchBarClose->setVisible(!beTextFilter->text().isEmpty());
 }
 
 void TSnippetManagerFrame::UpdateSearchBarImage()

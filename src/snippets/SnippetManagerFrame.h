@@ -61,6 +61,9 @@ public:
     void SetSearchBarOrigImageIndex(int Value);
     int SearchBarEditedImageIndex() const { return FSearchBarEditedImageIndex; }
     void SetSearchBarEditedImageIndex(int Value);
+    // The search edit's clear button, shown while the search holds text:
+    // its 16x16 pictures at rest and pressed; the style's own until set.
+    void SetSearchBarCloseImages(int Close, int ClosePressed);
 
     void PrepareShow();
     TCMProject *GetProject() const { return FCMProject; }
@@ -88,6 +91,7 @@ public:
     TZelmoraComboBox *Projects() const { return cbProjects; }
     QLineEdit *TextFilter() const { return beTextFilter; }
     QAction *SearchBarImage() const { return FSearchBarImage; }
+    QAction *SearchBarClose() const { return FSearchBarClose; }
     QToolButton *NewSnippetButton() const { return btNewSnippet; }
     QMenu *PopupMenu() const { return PopupSnippet; }
     bool ShowPresetSnippets() const { return FShowPresetSnippets; }
@@ -136,6 +140,7 @@ private:
     QListWidget *vtSnippets = nullptr;
     QLineEdit *beTextFilter = nullptr;
     QAction *FSearchBarImage = nullptr;
+    QAction *FSearchBarClose = nullptr;
     int FSearchBarOrigImageIndex = -1;
     int FSearchBarEditedImageIndex = -1;
     QMenu *PopupSnippet = nullptr;

@@ -571,3 +571,26 @@ TEST_F(SnippetPanelTest, TheSearchPictureIsMarkedWhileTheSearchHoldsText)
     panel->TextFilter()->clear();
     EXPECT_EQ(shown(), picture("TB_Search"));
 }
+
+TEST_F(SnippetPanelTest, TheSearchsClearButtonShowsItsPictureWhileThereIsTextAndEmptiesTheSearch)
+{
+    const TImageCollection *images = ImageCollection16x16();
+    EXPECT_EQ(panel->SearchBarClose(), nullptr) << "the edit's own clear button until the host gives pictures";
+    panel->SetSearchBarCloseImages(images->IndexOf(QStringLiteral("TB_Search_Close")),
+                                   images->IndexOf(QStringLiteral("TB_Search_Close_Pressed")));
+    QAction *close = panel->SearchBarClose();
+    ASSERT_NE(close, nullptr);
+    EXPECT_FALSE(panel->TextFilter()->isClearButtonEnabled());
+    EXPECT_FALSE(close->isVisible());
+    panel->TextFilter()->setText(QStringLiteral("sel"));
+    ASSERT_TRUE(close->isVisible());
+    const QImage expected = images->GetSourceImage(images->IndexOf(QStringLiteral("TB_Search_Close")), 16, 16);
+    EXPECT_EQ(close->icon().pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32),
+              expected.convertToFormat(QImage::Format_ARGB32));
+    EXPECT_NE(close->icon().pixmap(QSize(16, 16), QIcon::Active).toImage().convertToFormat(QImage::Format_ARGB32),
+              expected.convertToFormat(QImage::Format_ARGB32))
+        << "pressed shows its own picture";
+    close->trigger();
+    EXPECT_TRUE(panel->TextFilter()->text().isEmpty());
+    EXPECT_FALSE(close->isVisible());
+}
