@@ -18,6 +18,7 @@
 #include "SnippetManagerFrame.h"
 #include "ZelmoraRoutines_LibKor.h"
 #include "ZelmoraThreadCenter.h"
+#include "ImageCollections.h"
 
 #include <QAction>
 #include <QApplication>
@@ -39,6 +40,18 @@ using namespace libkorInterface;
 
 namespace {
 
+// The snippet panel's search edit shows the search picture of the theme,
+// marked while it holds text, and the theme's clear button.
+void setSnippetSearchImages(TSnippetManagerFrame *panel, bool dark)
+{
+    const TImageCollection *images = ImageCollection16x16();
+    panel->SetSearchBarOrigImageIndex(images->IndexOf(dark ? QStringLiteral("TB_Search_DM") : QStringLiteral("TB_Search")));
+    panel->SetSearchBarEditedImageIndex(
+        images->IndexOf(dark ? QStringLiteral("TB_Search_Edited_DM") : QStringLiteral("TB_Search_Edited")));
+    panel->SetSearchBarCloseImages(
+        images->IndexOf(dark ? QStringLiteral("TB_Search_Close_DM") : QStringLiteral("TB_Search_Close")),
+        images->IndexOf(dark ? QStringLiteral("TB_Search_Close_Pressed_DM") : QStringLiteral("TB_Search_Close_Pressed")));
+}
 
 QWidget *newPanel(const QString &name, QWidget *parent)
 {
@@ -206,6 +219,7 @@ void TChartsDataSourceQueryForm::BuildControls()
     plSnippet->layout()->setContentsMargins(0, 0, 0, 0);
     FSnippetManagerFrame = new TSnippetManagerFrame(plSnippet);
     plSnippet->layout()->addWidget(FSnippetManagerFrame);
+    setSnippetSearchImages(FSnippetManagerFrame, IsDarkThemeActive());
     plParameters = newPanel(QStringLiteral("plParameters"), side);
     FParametersPanelGuard = plParameters;
     auto *parametersLayout = new QVBoxLayout(plParameters);
@@ -331,6 +345,8 @@ void TChartsDataSourceQueryForm::ApplyTheme()
         PaintWindowBackground(plBottom, QColor(64, 64, 64));
     for (QWidget *separator : {plSeparator1, plSeparator2})
         PaintWindowBackground(separator, dark ? QColor(80, 80, 80) : QColor(227, 227, 227));
+    if (FSnippetManagerFrame)
+        setSnippetSearchImages(FSnippetManagerFrame, dark);
 }
 
 // ---- Opening ------------------------------------------------------------------------------------------------

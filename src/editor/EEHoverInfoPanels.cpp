@@ -31,9 +31,11 @@ constexpr TColor LinkColor = 0xFF9200; // RGB(0, 146, 255)
 constexpr int NarrowWidth = 460;
 constexpr int WideWidth = 800;
 
+} // namespace
+
 // The shared list names some of the panels' icons after the objects they
 // stand for; those without a picture there show none.
-int imageIndex(const QString &name)
+int HoverImageIndex(const QString &name)
 {
     static const QHash<QString, QString> pictures{
         {QStringLiteral("OV_Information"), QStringLiteral("Information")},
@@ -49,13 +51,15 @@ int imageIndex(const QString &name)
     return own >= 0 ? own : images->IndexOf(pictures.value(name));
 }
 
+namespace {
+
 QString fromUtf8(const char *text) { return QString::fromUtf8(text ? text : ""); }
 
 double scaleOf(const TEEAutoCompleteMemo *memo) { return memo ? memo->CurrentPPI() / 96.0 : 1.0; }
 
 void showIcon(QWidget *source, QLabel *image, const QString &name)
 {
-    const int index = imageIndex(name);
+    const int index = HoverImageIndex(name);
     if (index >= 0)
         LoadImageFromImageList(il16x16, source, image, index, true);
 }
@@ -198,7 +202,7 @@ void TEEHoverInfoIssuePanel::SetupControls(const TEEIssue &Issue)
     FCopyLabel->SetOnLinkClicked([this](TImageLabel *) { OnCopyLabelClicked(); });
     FCopyLabel->move(FImage->x(), FInfoLabel->geometry().bottom() + 1 + s(12));
 
-    if (const int ai = imageIndex(QStringLiteral("TB_AI")); ai >= 0)
+    if (const int ai = HoverImageIndex(QStringLiteral("TB_AI")); ai >= 0)
         FFixWithAILabel->SetImageFromList(il16x16, this, ai);
     FFixWithAILabel->SetCaption(Localization::rsHoverFixWithAI);
     FFixWithAILabel->SetCaptionColor(ColorToQColor(LinkColor));
@@ -338,7 +342,7 @@ void TEEHoverInfoIdentifierPanel::SetupControls(const TEEIdentifier &Identifier,
         const THoverIdentifierType elementType = HoverIdentifierType(
             QByteArray(Identifier.pathTypes_tmp && Identifier.pathTypes_tmp[i] ? Identifier.pathTypes_tmp[i] : ""),
             connType);
-        if (const int index = imageIndex(elementType.Icon); index >= 0)
+        if (const int index = HoverImageIndex(elementType.Icon); index >= 0)
             element->SetImageFromList(il16x16, this, index);
         element->Tag = Identifier.pathRefs ? Identifier.pathRefs[i] : nullptr;
         if (FPanelStyles.testFlag(hipsPathLabelClickable))

@@ -39,6 +39,10 @@ struct THoverIdentifierType {
 };
 THoverIdentifierType HoverIdentifierType(const QByteArray &TypeText, libkorInterface::TCCConnType ConnType);
 
+// The index in the shared 16x16 list of a panel icon's name; -1 when the
+// list holds no picture for it.
+int HoverImageIndex(const QString &Name);
+
 // Whether the DDL link shows for an object: not for a schema of a system
 // whose schemas have no DDL of their own.
 bool HoverShowsDDLLink(libkorInterface::TCMObjectType ObjectType, libkorInterface::TCCConnType ConnType);
@@ -66,6 +70,7 @@ public:
     void OnCopyTimer();
     void OnFixWithAI();
 
+    QLabel *Image() const { return FImage; }
     QLabel *MessageLabel() const { return FMessageLabel; }
     QLabel *InfoLabel() const { return FInfoLabel; }
     TImageLabel *CopyLabel() const { return FCopyLabel; }

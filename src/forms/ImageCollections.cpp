@@ -158,6 +158,12 @@ constexpr IndexedName collection16x16[] = {
     {654, "Profile_New"},
     {672, "AI_Pinned"},
     {674, "AI_Pin"},
+    // The code editor's hover panels: issue levels, aliases and the
+    // assistant's link.
+    {700, "OV_Warning"},
+    {701, "OV_Error"},
+    {702, "OV_Alias"},
+    {703, "TB_AI"},
     {708, "TB_Search"},
     {709, "TB_Search_Edited"},
     {710, "TB_Search_Edited_DM"},
@@ -173,6 +179,33 @@ constexpr IndexedName collection16x16[] = {
 constexpr IndexedName collection32x32[] = {
     {0, "Object_Form"},
     {57, "OV_32_Error"}, // the error picture of the overlay dialog
+    // The snippets: each database type's preset picture, then its user
+    // picture, then the cloud status marks drawn over a snippet's picture.
+    {70, "OV_32_Snippet_General"},
+    {71, "OV_32_Snippet_General_User"},
+    {72, "OV_32_Snippet_MySQL"},
+    {73, "OV_32_Snippet_MySQL_User"},
+    {74, "OV_32_Snippet_PostgreSQL"},
+    {75, "OV_32_Snippet_PostgreSQL_User"},
+    {76, "OV_32_Snippet_SQLServer"},
+    {77, "OV_32_Snippet_SQLServer_User"},
+    {78, "OV_32_Snippet_Oracle"},
+    {79, "OV_32_Snippet_Oracle_User"},
+    {80, "OV_32_Snippet_SQLite"},
+    {81, "OV_32_Snippet_SQLite_User"},
+    {82, "OV_32_Snippet_MariaDB"},
+    {83, "OV_32_Snippet_MariaDB_User"},
+    {84, "OV_32_Snippet_MongoDB"},
+    {85, "OV_32_Snippet_MongoDB_User"},
+    {86, "OV_32_Snippet_Redis"},
+    {87, "OV_32_Snippet_Redis_User"},
+    {88, "OV_32_Snippet_Snowflake"},
+    {89, "OV_32_Snippet_Snowflake_User"},
+    {90, "OV_32_Snippet_Dameng"},
+    {91, "OV_32_Snippet_Dameng_User"},
+    {92, "OV_32_Snippet_Ready"},
+    {93, "OV_32_Snippet_Pending"},
+    {94, "OV_32_Snippet_Conflict"},
 };
 
 template <size_t N> QList<QString> namesInOrder(const IndexedName (&table)[N]) {

@@ -9,12 +9,17 @@ using namespace libkorInterface;
 const QList<TSnippetConnTypeRow> &SnippetConnTypeRows()
 {
     static const QList<TSnippetConnTypeRow> rows = {
-        {Localization::rsSnipGeneral, ccUnknown, CodeMYSQL},  {QStringLiteral("MySQL"), ccMYSQL, CodeMYSQL},
-        {QStringLiteral("PostgreSQL"), ccPGSQL, CodePGSQL},   {QStringLiteral("SQL Server"), ccMSSQL, CodeMSSQL},
-        {QStringLiteral("Oracle"), ccORA, CodeORA},           {QStringLiteral("SQLite"), ccSQLITE, CodeSQLITE},
-        {QStringLiteral("MariaDB"), ccMARIADB, CodeMARIADB},  {QStringLiteral("MongoDB"), ccMONGODB, CodeMONGODB},
-        {QStringLiteral("Redis"), ccREDIS, CodeREDIS},        {QStringLiteral("Snowflake"), ccSNOWFLAKE, CodeSNOWFLAKE},
-        {QStringLiteral("Dameng"), ccDAMENG, CodeDAMENG},
+        {Localization::rsSnipGeneral, ccUnknown, CodeMYSQL, QStringLiteral("OV_32_Snippet_General")},
+        {QStringLiteral("MySQL"), ccMYSQL, CodeMYSQL, QStringLiteral("OV_32_Snippet_MySQL")},
+        {QStringLiteral("PostgreSQL"), ccPGSQL, CodePGSQL, QStringLiteral("OV_32_Snippet_PostgreSQL")},
+        {QStringLiteral("SQL Server"), ccMSSQL, CodeMSSQL, QStringLiteral("OV_32_Snippet_SQLServer")},
+        {QStringLiteral("Oracle"), ccORA, CodeORA, QStringLiteral("OV_32_Snippet_Oracle")},
+        {QStringLiteral("SQLite"), ccSQLITE, CodeSQLITE, QStringLiteral("OV_32_Snippet_SQLite")},
+        {QStringLiteral("MariaDB"), ccMARIADB, CodeMARIADB, QStringLiteral("OV_32_Snippet_MariaDB")},
+        {QStringLiteral("MongoDB"), ccMONGODB, CodeMONGODB, QStringLiteral("OV_32_Snippet_MongoDB")},
+        {QStringLiteral("Redis"), ccREDIS, CodeREDIS, QStringLiteral("OV_32_Snippet_Redis")},
+        {QStringLiteral("Snowflake"), ccSNOWFLAKE, CodeSNOWFLAKE, QStringLiteral("OV_32_Snippet_Snowflake")},
+        {QStringLiteral("Dameng"), ccDAMENG, CodeDAMENG, QStringLiteral("OV_32_Snippet_Dameng")},
     };
     return rows;
 }
@@ -25,6 +30,26 @@ const TSnippetConnTypeRow *SnippetConnTypeRowOf(TCCConnType ConnType)
         if (row.ConnType == ConnType)
             return &row;
     return nullptr;
+}
+
+QString SnippetPictureName(TCCConnType ConnType, bool Preset)
+{
+    const TSnippetConnTypeRow *row = SnippetConnTypeRowOf(ConnType);
+    const QString &preset = (row ? row : &SnippetConnTypeRows().first())->Picture;
+    return Preset ? preset : preset + QStringLiteral("_User");
+}
+
+QString SnippetCloudOverlayName(bool IsCloudObject, bool Preset, TCMCloudSyncStatus Status)
+{
+    if (!IsCloudObject || Preset)
+        return {};
+    switch (Status) {
+    case CloudSyncStatusReady:
+    case CloudSyncStatusOutdated: return QStringLiteral("OV_32_Snippet_Ready");
+    case CloudSyncStatusPending: return QStringLiteral("OV_32_Snippet_Pending");
+    case CloudSyncStatusConflict: return QStringLiteral("OV_32_Snippet_Conflict");
+    }
+    return {};
 }
 
 bool SnippetConnTypeFits(TCCConnType EditorType, TCCConnType SnippetType)

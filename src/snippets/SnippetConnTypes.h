@@ -14,12 +14,22 @@ struct TSnippetConnTypeRow {
     QString Caption;
     libkorInterface::TCCConnType ConnType;
     TEECodeLanguage Language;
+    // The type's preset picture in the 32x32 collection; the user picture
+    // has the same name followed by "_User".
+    QString Picture;
 };
 
 // The rows in the order the database-type combo lists them.
 const QList<TSnippetConnTypeRow> &SnippetConnTypeRows();
 // The row of a snippet type; nil for a type the list lacks.
 const TSnippetConnTypeRow *SnippetConnTypeRowOf(libkorInterface::TCCConnType ConnType);
+
+// The 32x32 picture of a snippet of this type: the preset picture for a
+// preset, else the user picture; a type the list lacks shows as General.
+QString SnippetPictureName(libkorInterface::TCCConnType ConnType, bool Preset);
+// The cloud status mark drawn over a snippet's picture: only a user snippet
+// kept in a cloud has one; empty otherwise.
+QString SnippetCloudOverlayName(bool IsCloudObject, bool Preset, libkorInterface::TCMCloudSyncStatus Status);
 
 // Whether a snippet of SnippetType fits an editor of EditorType: MongoDB and
 // Redis editors take only their own snippets; any other editor takes

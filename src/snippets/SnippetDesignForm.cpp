@@ -5,6 +5,8 @@
 #include "CMRange.h"
 #include "CMSnippet.h"
 #include "EEMemo.h"
+#include "ImageCollections.h"
+#include "ImageLoadFunctions.h"
 #include "LibkorBaseForm.h"
 #include "Localization.h"
 #include "MessageDialogs.h"
@@ -96,7 +98,7 @@ TSnippetDesignForm::~TSnippetDesignForm()
 
 void TSnippetDesignForm::CreateControls()
 {
-    auto *imgIcon = new QLabel(this);
+    imgIcon = new QLabel(this);
     imgIcon->setObjectName(QStringLiteral("imgIcon"));
     imgIcon->setFixedSize(32, 32);
     edSnippetName = new QLineEdit(this);
@@ -126,6 +128,8 @@ void TSnippetDesignForm::CreateControls()
     btRemovePlaceholder->setText(QStringLiteral("\u2212"));
     btRemovePlaceholder->setToolTip(Localization::rsSnipRemovePlaceholder);
     btRemovePlaceholder->setAutoRaise(true);
+    LoadImageFromResourceName(this, btAddPlaceholder, QStringLiteral("SNIPPET_PLACEHOLDER_ADD"), false, true);
+    LoadImageFromResourceName(this, btRemovePlaceholder, QStringLiteral("SNIPPET_PLACEHOLDER_REMOVE"), false, true);
     btSave = new QPushButton(Localization::rsSnipSave, this);
     btSave->setObjectName(QStringLiteral("btSave"));
     btCancel = new QPushButton(Localization::rsSnipCancel, this);
@@ -135,6 +139,7 @@ void TSnippetDesignForm::CreateControls()
     layout->setContentsMargins(8, 8, 8, 8);
     auto *top = new QHBoxLayout;
     top->addWidget(imgIcon);
+    ShowTypePicture(SnippetPictureName(ccUnknown, false));
     top->addWidget(edSnippetName, 1);
     layout->addLayout(top);
     layout->addWidget(shSeparator);
@@ -290,8 +295,15 @@ void TSnippetDesignForm::FinishPreparation(bool existing)
     FStatusCap.clear();
     UpdateCaption();
     edSnippetName->setFocus();
-    if (existing && FCMObject->FCCHandle && FCMObject->SnippetIsPreset())
+    if (existing && FCMObject->FCCHandle && FCMObject->SnippetIsPreset()) {
         SetReadOnlyMode();
+        ShowTypePicture(SnippetPictureName(FCMObject->FSnippetConnType_Cache, true));
+    }
+}
+
+void TSnippetDesignForm::ShowTypePicture(const QString &Name)
+{
+    LoadImageFromImageList(il32x32, this, imgIcon, ImageCollection32x32()->IndexOf(Name), true);
 }
 
 void TSnippetDesignForm::BindDirtyObject(void *handle)
@@ -333,13 +345,15 @@ void TSnippetDesignForm::LoadSnippet()
         cbDatabaseType->setCurrentIndex(row ? cbDatabaseType->findText(row->Caption) : -1);
     }
     FLoading = false;
-    // Writes the type back and sets the language; no edit of the user's.
-    if (cbDatabaseType->currentIndex() >= 0) {
-        const TSnippetConnTypeRow *row = SnippetConnTypeRowOf(TCCConnType(cbDatabaseType->currentData().toInt()));
-        if (row)
-            FEEMemo_Code->SetLanguage(row->Language);
-    } else if (const TSnippetConnTypeRow *row = SnippetConnTypeRowOf(type)) {
-        FEEMemo_Code->SetLanguage(row->Language);
+    // Writes the type back and sets the language and the picture; no edit
+    // of the user's.
+    const TSnippetConnTypeRow *shown =
+        cbDatabaseType->currentIndex() >= 0
+            ? SnippetConnTypeRowOf(TCCConnType(cbDatabaseType->currentData().toInt()))
+            : SnippetConnTypeRowOf(type);
+    if (shown) {
+        FEEMemo_Code->SetLanguage(shown->Language);
+        ShowTypePicture(SnippetPictureName(shown->ConnType, false));
     }
     FLoading = true;
     cbLabel->setCurrentText(SnippetLabelShown(FCMObject->FSnippetLabel_Cache));
@@ -414,6 +428,7 @@ void TSnippetDesignForm::cbDatabaseTypeChange()
         if (FCMObject && FCMObject->FCCHandle)
             FCMObject->setSnippetConnType(row.ConnType);
         FEEMemo_Code->SetLanguage(row.Language);
+        ShowTypePicture(SnippetPictureName(row.ConnType, false));
         SetModified();
         return;
     }

@@ -65,6 +65,8 @@ public:
     TEEMemo *EEMemo_Remarks() const { return FEEMemo_Remarks; }
     void AddPlaceholderOverSelection() { btAddPlaceholderClick(); }
     void Save() { btSaveClick(); }
+    // The picture of the snippet's database type at the top left.
+    QLabel *TypeIcon() const { return imgIcon; }
 
 protected:
     void ApplyTheme() override;
@@ -76,6 +78,8 @@ private:
     void LoadSnippet();
     void FinishPreparation(bool existing);
     void SetReadOnlyMode();
+    // Shows the named picture of the 32x32 list in imgIcon.
+    void ShowTypePicture(const QString &Name);
     void SetModified();
     void UpdateTitleCaption();
     void UpdateCaption();
@@ -93,6 +97,7 @@ private:
     void btRemovePlaceholderClick();
     void btSaveClick();
 
+    QLabel *imgIcon = nullptr;
     QLineEdit *edSnippetName = nullptr;
     QLabel *laDatabaseType = nullptr;
     QLabel *laLabel = nullptr;

@@ -8,6 +8,8 @@
 #include "EEAutoCompleteMemo.h"
 #include "EEMemoDragData.h"
 #include "EESnippetPlaceholders.h"
+#include "ImageCollections.h"
+#include "ImageLoadFunctions.h"
 #include "Localization.h"
 #include "MessageDialogs.h"
 #include "SnippetConnTypes.h"
@@ -25,6 +27,7 @@
 #include <QContextMenuEvent>
 #include <QDrag>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -58,7 +61,22 @@ TCMSnippet *snippetWrapper(void *handle)
                   : nullptr;
 }
 
-// Name (semibold) with the label after it in small grey type, the remarks
+// The pictures of the 32x32 collection by name, made once: rows repaint
+// often.
+QIcon collectionIcon(const QString &name)
+{
+    static QHash<QString, QIcon> icons;
+    auto found = icons.find(name);
+    if (found == icons.end())
+        found = icons.insert(name, CollectionIcon(ImageCollection32x32(), ImageCollection32x32()->IndexOf(name)));
+    return *found;
+}
+
+constexpr int IconSize = 32;
+constexpr int TextLeft = 8 + IconSize + 8;
+
+// The type's picture (with the cloud status mark over it) at the left; the
+// name (semibold) with the label after it in small grey type, the remarks
 // word-wrapped below.
 class TSnippetRowDelegate : public QStyledItemDelegate
 {
@@ -83,7 +101,14 @@ public:
             selected ? highlighted : (dark ? QColor(0xF0, 0xF0, 0xF0) : QColor(0x20, 0x20, 0x20));
         const QColor infoColor =
             selected ? highlighted : (dark ? QColor(0xB0, 0xB0, 0xB0) : QColor(0x77, 0x77, 0x77));
-        const QRect cell = option.rect.adjusted(8, 4, -8, -4);
+        const QRect iconRect(option.rect.left() + 8, option.rect.top() + 8, IconSize, IconSize);
+        collectionIcon(SnippetPictureName(snippet->FSnippetConnType_Cache, snippet->FSnippetIsPreset_Cache))
+            .paint(painter, iconRect);
+        const QString overlay = SnippetCloudOverlayName(snippet->FIsCloudObject_Cache, snippet->FSnippetIsPreset_Cache,
+                                                        snippet->FCloudSyncStatus_Cache);
+        if (!overlay.isEmpty())
+            collectionIcon(overlay).paint(painter, iconRect);
+        const QRect cell = option.rect.adjusted(TextLeft, 4, -8, -4);
         QFont nameFont = option.font;
         nameFont.setWeight(QFont::DemiBold);
         QFont smallFont = option.font;
@@ -106,7 +131,7 @@ public:
 
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
-        const int minimum = 8 + 32 + 8;
+        const int minimum = 8 + IconSize + 8;
         TCMSnippet *snippet = snippetWrapper(index.data(HandleRole).value<void *>());
         if (!snippet || snippet->FComment_Cache.isEmpty())
             return {option.rect.width(), minimum};
@@ -115,7 +140,7 @@ public:
         QFont smallFont = option.font;
         smallFont.setPointSizeF(option.font.pointSizeF() * 0.85);
         const int band = QFontMetrics(nameFont).height() + 4;
-        const int width = qMax(40, option.rect.width() - 16);
+        const int width = qMax(40, option.rect.width() - TextLeft - 8);
         const int remarks = QFontMetrics(smallFont)
                                 .boundingRect(QRect(0, 0, width, 10000), Qt::TextWordWrap, snippet->FComment_Cache)
                                 .height();
@@ -168,6 +193,7 @@ void TSnippetManagerFrame::SetSnippetMemo(TEEAutoCompleteMemo *Value) { FSnippet
 
 TSnippetManagerFrame::~TSnippetManagerFrame()
 {
+    UnbindImageFromControl(this, btNewSnippet);
     if (FSnippetMemo)
         FSnippetMemo->DiscardDynamicKeywordList(TEEAutoCompleteMemo::CallerListID);
 }
@@ -199,6 +225,9 @@ void TSnippetManagerFrame::CreateControls()
     beTextFilter->setPlaceholderText(Localization::rsSnipSearch);
     beTextFilter->setClearButtonEnabled(true);
     beTextFilter->setFrame(false);
+    FSearchBarImage = beTextFilter->addAction(QIcon(), QLineEdit::LeadingPosition);
+    FSearchBarImage->setVisible(false);
+    LoadImageFromResourceName(this, btNewSnippet, QStringLiteral("SNIPPET_NEW"), false, true);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -255,7 +284,12 @@ void TSnippetManagerFrame::CreateControls()
             [this](QListWidgetItem *current) { FSelectedSnippet = SnippetOf(current); });
     connect(vtSnippets, &QListWidget::itemDoubleClicked, this,
             [this](QListWidgetItem *item) { InsertSnippetOf(item); });
-    connect(beTextFilter, &QLineEdit::textChanged, this, [this] { ApplyFilter(); });
+    connect(beTextFilter, &QLineEdit::textChanged, this, [this] {
+        if (FSearchBarClose)
+            FSearchBarClose->setVisible(!beTextFilter->text().isEmpty());
+        UpdateSearchBarImage();
+        ApplyFilter();
+    });
     connect(cbLabels, &QComboBox::currentIndexChanged, this, [this] { ApplyFilter(); });
     // Cloud projects sit one level under their clouds; the cloud rows only
     // group them.
@@ -290,6 +324,49 @@ void TSnippetManagerFrame::CreateControls()
             if (bar)
                 bar->update();
     });
+}
+
+void TSnippetManagerFrame::SetSearchBarOrigImageIndex(int Value)
+{
+    FSearchBarOrigImageIndex = Value;
+    UpdateSearchBarImage();
+}
+
+void TSnippetManagerFrame::SetSearchBarEditedImageIndex(int Value)
+{
+    FSearchBarEditedImageIndex = Value;
+    UpdateSearchBarImage();
+}
+
+void TSnippetManagerFrame::SetSearchBarCloseImages(int Close, int ClosePressed)
+{
+    if (Close < 0)
+        return;
+    // The edit's own clear button gives way to one with the pictures.
+    beTextFilter->setClearButtonEnabled(false);
+    if (!FSearchBarClose) {
+        FSearchBarClose = beTextFilter->addAction(QIcon(), QLineEdit::TrailingPosition);
+        connect(FSearchBarClose, &QAction::triggered, beTextFilter, &QLineEdit::clear);
+    }
+    QIcon icon;
+    for (const int size : {16, 24, 32}) {
+        const TImageCollection *images = ImageCollection16x16();
+        icon.addPixmap(QPixmap::fromImage(images->GetSourceImage(Close, size, size)), QIcon::Normal);
+        // The edit's buttons show their Active picture while held down.
+        if (ClosePressed >= 0)
+            icon.addPixmap(QPixmap::fromImage(images->GetSourceImage(ClosePressed, size, size)), QIcon::Active);
+    }
+    FSearchBarClose->setIcon(icon);
+    FSearchBarClose->setVisible(!beTextFilter->text().isEmpty());
+}
+
+void TSnippetManagerFrame::UpdateSearchBarImage()
+{
+    if (FSearchBarOrigImageIndex < 0 || FSearchBarEditedImageIndex < 0)
+        return;
+    const int index = beTextFilter->text().isEmpty() ? FSearchBarOrigImageIndex : FSearchBarEditedImageIndex;
+    FSearchBarImage->setIcon(CollectionIcon(ImageCollection16x16(), index));
+    FSearchBarImage->setVisible(true);
 }
 
 void TSnippetManagerFrame::PrepareShow()

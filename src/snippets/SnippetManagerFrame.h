@@ -20,6 +20,7 @@
 #include <QStringList>
 #include <QWidget>
 
+class QAction;
 class QComboBox;
 class QLineEdit;
 class QListWidget;
@@ -54,6 +55,16 @@ public:
     // The application context; nil before the core library is up.
     static TCMContext *Context();
 
+    // The search edit's left image from the 16x16 list: the first while the
+    // search is empty, the second while it holds text; none until both are set.
+    int SearchBarOrigImageIndex() const { return FSearchBarOrigImageIndex; }
+    void SetSearchBarOrigImageIndex(int Value);
+    int SearchBarEditedImageIndex() const { return FSearchBarEditedImageIndex; }
+    void SetSearchBarEditedImageIndex(int Value);
+    // The search edit's clear button, shown while the search holds text:
+    // its 16x16 pictures at rest and pressed; the style's own until set.
+    void SetSearchBarCloseImages(int Close, int ClosePressed);
+
     void PrepareShow();
     TCMProject *GetProject() const { return FCMProject; }
     // Sets the project and starts a fetch of its snippets.
@@ -79,6 +90,9 @@ public:
     QComboBox *Labels() const { return cbLabels; }
     TZelmoraComboBox *Projects() const { return cbProjects; }
     QLineEdit *TextFilter() const { return beTextFilter; }
+    QAction *SearchBarImage() const { return FSearchBarImage; }
+    QAction *SearchBarClose() const { return FSearchBarClose; }
+    QToolButton *NewSnippetButton() const { return btNewSnippet; }
     QMenu *PopupMenu() const { return PopupSnippet; }
     bool ShowPresetSnippets() const { return FShowPresetSnippets; }
     bool ShowDiffConnTypeSnippets() const { return FShowDiffConnTypeSnippets; }
@@ -112,6 +126,7 @@ public:
 private:
     void CreateControls();
     void ApplyFilter();
+    void UpdateSearchBarImage();
     void UpdateSnippetKeywords();
     bool IsNodeVisible(QListWidgetItem *Item) const;
     void StartDrag();
@@ -124,6 +139,10 @@ private:
     QToolButton *btNewSnippet = nullptr;
     QListWidget *vtSnippets = nullptr;
     QLineEdit *beTextFilter = nullptr;
+    QAction *FSearchBarImage = nullptr;
+    QAction *FSearchBarClose = nullptr;
+    int FSearchBarOrigImageIndex = -1;
+    int FSearchBarEditedImageIndex = -1;
     QMenu *PopupSnippet = nullptr;
     QAction *miResolveConflict = nullptr;
     QAction *miResolveConflictSeparator = nullptr;

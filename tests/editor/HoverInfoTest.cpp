@@ -5,6 +5,7 @@
 #include "EEAutoCompleteMemo.h"
 #include "EEHoverInfoMainPanel.h"
 #include "EEHoverInfoPanels.h"
+#include "ImageCollections.h"
 #include "EEHoveredInfoEventHandler.h"
 #include "EELibraryCall.h"
 #include "EEMemo.h"
@@ -109,6 +110,42 @@ TEST(HoverPanelLooks, TypeTextsGiveTheirIconAndCaptionByConnectionType)
         EXPECT_EQ(type.Icon, QString::fromUtf8(c.icon)) << c.type << " " << c.connType;
         EXPECT_EQ(type.Caption, c.caption) << c.type << " " << c.connType;
     }
+}
+
+// Every icon the panels name has a picture in the shared list at each of
+// its sizes: levels, identifier types and the assistant's link.
+TEST(HoverPanelLooks, EveryIconThePanelsNameHasAPicture)
+{
+    QStringList names{QStringLiteral("TB_AI")};
+    for (const qint32 level : {0, 1, 2})
+        for (const bool dark : {false, true})
+            names << HoverLevelStyle(level, dark).Icon;
+    for (const char *type :
+         {"CATALOG ID", "SCHEMA ID", "TABLE ID", "VIEW ID", "MATERIALIZED VIEW ID", "COLUMN ID", "ALIAS"})
+        for (const TCCConnType connType : {ccMYSQL, ccPGSQL})
+            names << HoverIdentifierType(type, connType).Icon;
+    names.removeDuplicates();
+    ASSERT_TRUE(names.contains(QStringLiteral("OV_Warning")) && names.contains(QStringLiteral("OV_Error")));
+    QList<int> indexes;
+    for (const QString &name : names) {
+        const int index = HoverImageIndex(name);
+        ASSERT_GE(index, 0) << name.toStdString();
+        for (const int size : {16, 24, 32}) {
+            const QImage picture = ImageCollection16x16()->GetSourceImage(index, size, size);
+            ASSERT_EQ(picture.size(), QSize(size, size)) << name.toStdString() << " " << size;
+            // Something is drawn: not a wholly transparent square.
+            bool drawn = false;
+            for (int y = 0; y < size && !drawn; ++y)
+                for (int x = 0; x < size && !drawn; ++x)
+                    drawn = qAlpha(picture.pixel(x, y)) > 0;
+            EXPECT_TRUE(drawn) << name.toStdString() << " " << size;
+        }
+        indexes << index;
+    }
+    // Warning, error and note are told apart by their pictures.
+    EXPECT_NE(HoverImageIndex(QStringLiteral("OV_Warning")), HoverImageIndex(QStringLiteral("OV_Error")));
+    EXPECT_NE(HoverImageIndex(QStringLiteral("OV_Warning")), HoverImageIndex(QStringLiteral("OV_Information")));
+    EXPECT_EQ(HoverImageIndex(QStringLiteral("OV_Unknown")), -1);
 }
 
 TEST(HoverPanelLooks, SchemasWithoutADDLOfTheirOwnShowNoDDLLink)
@@ -268,6 +305,7 @@ TEST_F(HoverMemoTest, ALevelThreeIssueShowsAsANoteWithItsPlaceAndFixWithAIWhenAC
     EXPECT_EQ(window->BorderColor(), HoverLevelStyle(0, false).Border);
     EXPECT_EQ(panel->InfoLabel()->text(), QStringLiteral("[ln:1 col:28 len:1]"));
     ASSERT_TRUE(panel->FixWithAILabel()->isVisibleTo(panel));
+    EXPECT_FALSE(panel->FixWithAILabel()->Image()->pixmap().isNull()) << "the assistant's picture";
     click(panel->FixWithAILabel()->Label());
     EXPECT_EQ(sender, nullptr) << "the event waits until the click is done";
     ASSERT_TRUE(waitFor([&] { return sender != nullptr; }));
@@ -275,6 +313,24 @@ TEST_F(HoverMemoTest, ALevelThreeIssueShowsAsANoteWithItsPlaceAndFixWithAIWhenAC
     EXPECT_EQ(asked.ErrorMessage, QStringLiteral("Missing \")\""));
     EXPECT_EQ(asked.Position, 0);
     EXPECT_EQ(asked.SQLLength, 29);
+}
+
+TEST_F(HoverMemoTest, AWarningAndAnErrorShowTheirLevelsPicture)
+{
+    Facts warning(1), error(2);
+    for (Facts *given : {&warning, &error}) {
+        const qint32 level = given->issues[0].level;
+        setFacts(*given);
+        auto *panel = panelOf<TEEHoverInfoIssuePanel>(openAt(27));
+        ASSERT_NE(panel, nullptr) << level;
+        const QImage shown = panel->Image()->pixmap().toImage();
+        ASSERT_FALSE(shown.isNull()) << level;
+        const QImage expected = ImageCollection16x16()->GetSourceImage(
+            HoverImageIndex(HoverLevelStyle(level, false).Icon), shown.width(), shown.height());
+        EXPECT_EQ(shown.convertToFormat(QImage::Format_ARGB32), expected.convertToFormat(QImage::Format_ARGB32))
+            << level;
+        memo->HideHoveredInfoPanel();
+    }
 }
 
 TEST_F(HoverMemoTest, FixWithAIHidesWithoutACallersHandlerOrWhenTheAssistantIsHidden)

@@ -3,8 +3,9 @@
 // double click with its placeholders (Tab moving between them); the list is
 // filtered for the editor's database type, a search and a label, while the
 // editor's auto-complete gets every snippet of its type; copies and moves
-// report on stacked bars. (That the snippets and their placeholders outlive
-// a restart is the core library's test.)
+// report on stacked bars; rows, window and search show their pictures.
+// (That the snippets and their placeholders outlive a restart is the core
+// library's test.)
 #include "ConnectionWindowFixture.h"
 
 #include "CCZelmoraFetchObjects.h"
@@ -12,6 +13,7 @@
 #include "CMSnippet.h"
 #include "EEAutoCompleteMemo.h"
 #include "EEMemoDragData.h"
+#include "ImageCollections.h"
 #include "SnippetConnTypes.h"
 #include "SnippetDesignForm.h"
 #include "SnippetManagerFrame.h"
@@ -24,6 +26,7 @@
 #include "ZelmoraRoutines_ChildLists.h"
 #include "libolm.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QDialog>
 #include <QKeyEvent>
@@ -469,4 +472,125 @@ TEST_F(SnippetPanelTest, DeletingAsksFirstAndTheReloadRemovesExactlyThatRow)
     // The rows of the others are the same rows.
     EXPECT_EQ(panel->List()->item(0), alpha);
     EXPECT_EQ(panel->List()->item(1), gamma);
+}
+
+namespace {
+
+// The colour at a point of a 32x32 picture as drawn, and whether it is near
+// an expected one (smoothing changes edges by a few steps).
+bool near(QRgb drawn, QRgb expected)
+{
+    return qAbs(qRed(drawn) - qRed(expected)) <= 8 && qAbs(qGreen(drawn) - qGreen(expected)) <= 8 &&
+           qAbs(qBlue(drawn) - qBlue(expected)) <= 8;
+}
+
+QImage collectionPicture(const QString &name)
+{
+    return ImageCollection32x32()
+        ->GetSourceImage(ImageCollection32x32()->IndexOf(name), 32, 32)
+        .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+// The head band of a snippet picture carries its type's colour; the status
+// mark's disc (clear of its sign) its status colour.
+constexpr QPoint HeadBand(16, 5);
+constexpr QPoint StatusMark(5, 27);
+
+} // namespace
+
+TEST_F(SnippetPanelTest, RowsShowTheirTypesPictureAndACloudSnippetItsStatusMark)
+{
+    addSnippet("Mine", ccMYSQL);
+    addSnippet("Preset", ccUnknown, true);
+    show(ccMYSQL);
+    syncAndReload();
+    ASSERT_EQ(visibleNames(), (QStringList{"Mine", "Preset"}));
+    TCMSnippet *mine = panel->SnippetOf(panel->List()->item(0));
+    mine->FIsCloudObject_Cache = true;
+    mine->FCloudSyncStatus_Cache = CloudSyncStatusPending;
+    panel->resize(300, 400);
+    panel->List()->resize(300, 300);
+    panel->List()->doItemsLayout();
+    const QImage drawn = panel->List()->viewport()->grab().toImage();
+    const QPoint mineIcon = panel->List()->visualItemRect(panel->List()->item(0)).topLeft() + QPoint(8, 8);
+    const QPoint presetIcon = panel->List()->visualItemRect(panel->List()->item(1)).topLeft() + QPoint(8, 8);
+    EXPECT_TRUE(near(drawn.pixel(mineIcon + HeadBand), qRgb(0x00, 0x75, 0x8F))) << "the MySQL picture";
+    EXPECT_TRUE(near(drawn.pixel(presetIcon + HeadBand), qRgb(0x6B, 0x7A, 0x8F))) << "the General picture";
+    EXPECT_TRUE(near(drawn.pixel(mineIcon + StatusMark), qRgb(0xE8, 0xA3, 0x17))) << "the pending mark";
+    EXPECT_FALSE(near(drawn.pixel(presetIcon + StatusMark), qRgb(0xE8, 0xA3, 0x17))) << "a preset has no mark";
+    // A row is tall enough for its picture and its margins.
+    EXPECT_GE(panel->List()->visualItemRect(panel->List()->item(0)).height(), 48);
+}
+
+TEST_F(SnippetPanelTest, TheWindowsPictureFollowsTheTypeAndAPresetShowsThePresetPicture)
+{
+    panel->SetProject(project());
+    TSnippetDesignForm *form = TBaseForm::Create<TSnippetDesignForm>();
+    form->SetConnType(ccMYSQL);
+    form->SetFilterConnType(false);
+    form->PrepareShowLibKor(nullptr, localProject(), false);
+    ASSERT_TRUE(WaitFor([form] { return form->IsPrepared(); }));
+    const auto shown = [form] {
+        return form->TypeIcon()->pixmap().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    };
+    EXPECT_EQ(shown(), collectionPicture(SnippetPictureName(ccMYSQL, false)));
+    form->DatabaseTypeCombo()->setCurrentIndex(form->DatabaseTypeCombo()->findText(QStringLiteral("PostgreSQL")));
+    EXPECT_EQ(shown(), collectionPicture(QStringLiteral("OV_32_Snippet_PostgreSQL_User")));
+    form->Free();
+
+    addSnippet("Preset", ccPGSQL, true);
+    show(ccPGSQL);
+    syncAndReload();
+    bool checked = false;
+    TSnippetManagerFrame::SetDesignFormHook([&](TSnippetDesignForm *opened) {
+        ASSERT_TRUE(WaitFor([opened] { return opened->IsPrepared(); }));
+        EXPECT_EQ(opened->TypeIcon()->pixmap().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                  collectionPicture(QStringLiteral("OV_32_Snippet_PostgreSQL")));
+        checked = true;
+    });
+    panel->OpenSnippetDesignForm(panel->SnippetOf(panel->List()->item(0))->FCCHandle, false);
+    EXPECT_TRUE(checked);
+}
+
+TEST_F(SnippetPanelTest, TheSearchPictureIsMarkedWhileTheSearchHoldsText)
+{
+    const auto picture = [](const char *name) {
+        const int index = ImageCollection16x16()->IndexOf(QLatin1String(name));
+        return CollectionIcon(ImageCollection16x16(), index).pixmap(16, 16).toImage();
+    };
+    const auto shown = [this] { return panel->SearchBarImage()->icon().pixmap(16, 16).toImage(); };
+    EXPECT_FALSE(panel->SearchBarImage()->isVisible()) << "no picture until the host gives both";
+    panel->SetSearchBarOrigImageIndex(ImageCollection16x16()->IndexOf(QStringLiteral("TB_Search")));
+    EXPECT_FALSE(panel->SearchBarImage()->isVisible());
+    panel->SetSearchBarEditedImageIndex(ImageCollection16x16()->IndexOf(QStringLiteral("TB_Search_Edited")));
+    ASSERT_TRUE(panel->SearchBarImage()->isVisible());
+    EXPECT_EQ(shown(), picture("TB_Search"));
+    panel->TextFilter()->setText(QStringLiteral("sel"));
+    EXPECT_EQ(shown(), picture("TB_Search_Edited"));
+    EXPECT_NE(shown(), picture("TB_Search"));
+    panel->TextFilter()->clear();
+    EXPECT_EQ(shown(), picture("TB_Search"));
+}
+
+TEST_F(SnippetPanelTest, TheSearchsClearButtonShowsItsPictureWhileThereIsTextAndEmptiesTheSearch)
+{
+    const TImageCollection *images = ImageCollection16x16();
+    EXPECT_EQ(panel->SearchBarClose(), nullptr) << "the edit's own clear button until the host gives pictures";
+    panel->SetSearchBarCloseImages(images->IndexOf(QStringLiteral("TB_Search_Close")),
+                                   images->IndexOf(QStringLiteral("TB_Search_Close_Pressed")));
+    QAction *close = panel->SearchBarClose();
+    ASSERT_NE(close, nullptr);
+    EXPECT_FALSE(panel->TextFilter()->isClearButtonEnabled());
+    EXPECT_FALSE(close->isVisible());
+    panel->TextFilter()->setText(QStringLiteral("sel"));
+    ASSERT_TRUE(close->isVisible());
+    const QImage expected = images->GetSourceImage(images->IndexOf(QStringLiteral("TB_Search_Close")), 16, 16);
+    EXPECT_EQ(close->icon().pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32),
+              expected.convertToFormat(QImage::Format_ARGB32));
+    EXPECT_NE(close->icon().pixmap(QSize(16, 16), QIcon::Active).toImage().convertToFormat(QImage::Format_ARGB32),
+              expected.convertToFormat(QImage::Format_ARGB32))
+        << "pressed shows its own picture";
+    close->trigger();
+    EXPECT_TRUE(panel->TextFilter()->text().isEmpty());
+    EXPECT_FALSE(close->isVisible());
 }
