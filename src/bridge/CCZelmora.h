@@ -36,6 +36,9 @@ public:
 
     TCCZelmora(const TCCZelmora &) = delete;
     TCCZelmora &operator=(const TCCZelmora &) = delete;
+    // The profile-list overloads of the base stay callable beside this
+    // class's own.
+    using TCCZelmoraPeripheralLists::profileManagerFormLoadProfiles;
 
     // The core library's context handle, passed first to almost every entry.
     // Set by start-up right after construction and never changed afterwards.

@@ -788,3 +788,16 @@ bool TCCZelmoraPeripheralLists::modelWorkspaceImpormCreateTrgToNewModelWorkspace
     return callBool(kor::modelWorkspaceImpormCreateTrgToNewModelWorkspaceDiagram, context(), hCMFormService,
                     TextIn(name), &hModelWorkspaceDiagram);
 }
+
+bool TCCZelmoraPeripheralLists::profileManagerFormLoadProfiles(void *hCMFormService, const QList<void *> *objectList)
+{
+    return callBool(kor::profileManagerFormLoadProfilesOfObjects, context(), hCMFormService,
+                    HandleVectorIn(objectList));
+}
+
+bool TCCZelmoraPeripheralLists::profileManagerFormLoadProfiles(void *hCMFormService, void *containerObj,
+                                                               const QString &tableName)
+{
+    return callBool(kor::profileManagerFormLoadProfilesOfTable, context(), hCMFormService, containerObj,
+                    TextIn(tableName));
+}

@@ -30,6 +30,10 @@ public:
     // arguments are the window's and the core library's business.
     using TWindowRoutine = void *;
 
+    // ---- Profile manager: the profiles of chosen objects, or of one table
+    bool profileManagerFormLoadProfiles(void *hCMFormService, const QList<void *> *objectList);
+    bool profileManagerFormLoadProfiles(void *hCMFormService, void *containerObj, const QString &tableName);
+
     // ---- Data tool forms
     TOptionSet dataSyncFormObtainSupportCompareOptions(void *hFormService);
     void dataSyncCompareResultObtainChildNodeFromDatasetNodes(void *hCMCompareResult, void *sourceNode,
