@@ -659,7 +659,11 @@ bool bigSync(const void *context, void *hCloud, bool, bool, bool includeWorkspac
 bool uploadPending(const void *context, void *hCloud, bool &warningOccurred)
 {
     warningOccurred = false;
-    KorObject *cloud = liveObjectOfCloud(hCloud);
+    // The push worker may still run when the cloud has left the tree (a
+    // sign-out, a closed context): the cloud stays alive until it ends.
+    KorObject *found = liveObjectOfCloud(hCloud);
+    const std::shared_ptr<KorObject> held = found ? found->weak_from_this().lock() : nullptr;
+    KorObject *cloud = held.get();
     if (!cloud || !endpointOf(context, hCloud, true))
         return false;
     bool complete = true;
@@ -763,8 +767,9 @@ void pushSavedFile(const void *context, void *hCloud)
         bool warning = false;
         if (push)
             uploadPending(context, hCloud, warning);
-        else if (KorObject *cloud = liveObjectOfCloud(hCloud))
-            refreshFileStates(context, cloud);
+        else if (KorObject *found = liveObjectOfCloud(hCloud))
+            if (const std::shared_ptr<KorObject> held = found->weak_from_this().lock())
+                refreshFileStates(context, held.get());
     });
 }
 
