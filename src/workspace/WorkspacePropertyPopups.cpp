@@ -10,31 +10,17 @@
 #include "ControlFrame.h"
 #include "DarkTheme.h"
 #include "EEAutoCompleteMemo.h"
+#include "EEHoverInfoMainPanel.h"
 #include "ImageLoadFunctions.h"
 #include "Localization.h"
 #include "PanelControls.h"
 
 #include <QCursor>
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>
-#include <QScreen>
 
 namespace {
-
-constexpr int ChartsColorSeriesTemplatePalette1 = 1;
-constexpr int ChartsColorSeriesTemplatePalette8 = 8;
-
-QRect workAreaAt(const QWidget *window, const QPoint &at)
-{
-    QScreen *screen = QGuiApplication::screenAt(at);
-    if (!screen && window)
-        screen = window->screen();
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
-    return screen ? screen->availableGeometry() : QRect(0, 0, 1920, 1080);
-}
 
 // The first cell: "Default" on the popup's colour in a thin frame.
 QPixmap defaultCell(const QWidget *popup, QSize size, bool dark)
@@ -68,7 +54,7 @@ static QPoint pickerPosition(const QWidget *window, const QWidget *control, QSiz
     QPoint at = QCursor::pos();
     if (control)
         at = control->mapToGlobal(QPoint(control->width() / 2 - size.width() / 2, control->height()));
-    const QRect area = workAreaAt(window, at);
+    const QRect area = HoverWorkArea(window);
     int x = at.x(), y = at.y();
     if (x + size.width() > area.right() + 1)
         x = area.right() + 1 - size.width();
@@ -116,7 +102,8 @@ void TChartsWorkspaceDesignForm::CreateColorPalettePicker(void *ChartHandle, voi
         const int value =
             int(core->chartsWorkspaceFormObtainChartsPropertiesColorSeriesTemplateEnum(FCSFormHandle, ChartHandle, i));
         QImage image;
-        if (value >= ChartsColorSeriesTemplatePalette1 && value <= ChartsColorSeriesTemplatePalette8)
+        if (value >= libkorInterface::ChartsColorSeriesTemplatePalette1 &&
+            value <= libkorInterface::ChartsColorSeriesTemplatePalette8)
             LoadImageFromResourceName(picker, &image, QStringLiteral("CHARTS_COLOR_SERIES_PALETTE_%1").arg(value),
                                       false, false);
         // Another value gives an empty cell that still applies its template.
@@ -178,7 +165,7 @@ void TChartsWorkspaceDesignForm::createEEMemoWithParameters(void *, void *Contro
     // the screen.
     const QSize size = popup->size();
     QPoint at = control->mapToGlobal(QPoint(-size.width(), (control->height() - size.height()) / 2));
-    const QRect area = workAreaAt(this, at);
+    const QRect area = HoverWorkArea(this);
     if (at.x() < area.left())
         at.rx() += control->width() + size.width();
     if (at.y() + size.height() > area.bottom() + 1)
