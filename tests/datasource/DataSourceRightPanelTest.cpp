@@ -182,14 +182,20 @@ TEST_F(DataSourceRightPanelTest, ThePropertiesPageShowsTheDataSourcesNameAndRema
     TChartsDataSourceDesignForm *form = openDesigner(QStringLiteral("Monthly Sales"));
     ASSERT_NE(form->ControlFrame(), nullptr);
     EXPECT_TRUE(form->ControlFrame()->isVisible());
-    QLineEdit *name = nullptr;
-    for (QLineEdit *edit : form->ControlFrame()->findChildren<QLineEdit *>())
-        if (edit->text() == QStringLiteral("Monthly Sales"))
-            name = edit;
-    ASSERT_NE(name, nullptr);
+    // The panel rebuilds its editors when the data source changes, so the
+    // name editor is looked up afresh each time rather than held.
+    const auto nameShowing = [&](const QString &text) -> QLineEdit * {
+        for (QLineEdit *edit : form->ControlFrame()->findChildren<QLineEdit *>())
+            if (edit->isVisible() && edit->text() == text)
+                return edit;
+        return nullptr;
+    };
+    ASSERT_NE(nameShowing(QStringLiteral("Monthly Sales")), nullptr);
     void *dataSource = form->DataSourceHandle();
 
     const auto type = [&](const char *text) {
+        QLineEdit *name = nameShowing(QStringLiteral("Monthly Sales"));
+        ASSERT_NE(name, nullptr);
         name->setFocus();
         name->selectAll();
         QTest::keyClicks(name, text);
@@ -199,7 +205,7 @@ TEST_F(DataSourceRightPanelTest, ThePropertiesPageShowsTheDataSourcesNameAndRema
     // The name of another data source is refused: the panel shows the
     // kept name again.
     type("Order Lines");
-    EXPECT_TRUE(waitUntil([&] { return name->text() == QStringLiteral("Monthly Sales"); }));
+    EXPECT_TRUE(waitUntil([&] { return nameShowing(QStringLiteral("Monthly Sales")) != nullptr; }));
     EXPECT_EQ(facade.chartsWorkspaceFormObtainDataSourceName(service, dataSource), QStringLiteral("Monthly Sales"));
 
     // A free name renames the data source, as one undoable step; the undo
@@ -212,7 +218,7 @@ TEST_F(DataSourceRightPanelTest, ThePropertiesPageShowsTheDataSourcesNameAndRema
     EXPECT_TRUE(waitUntil([&] {
         return facade.chartsWorkspaceFormObtainDataSourceName(service, dataSource) == QStringLiteral("Monthly Sales");
     }));
-    EXPECT_TRUE(waitUntil([&] { return name->text() == QStringLiteral("Monthly Sales"); }));
+    EXPECT_TRUE(waitUntil([&] { return nameShowing(QStringLiteral("Monthly Sales")) != nullptr; }));
     // The Snippet and Parameter pages wait for a query editor.
     EXPECT_TRUE(form->SnippetPane()->TabImage->isHidden());
     EXPECT_TRUE(form->ParameterPane()->TabImage->isHidden());
