@@ -1,5 +1,6 @@
 #include "CloudAccounts.h"
 #include "CloudAccountState.h"
+#include "CloudSync.h"
 
 #include "KorInterface.h"
 #include "notify/NotificationHub.h"
@@ -43,8 +44,19 @@ SerialWorker &worker()
 
 void forgetContext(const void *context)
 {
-    std::lock_guard locker(stateLock);
-    states.erase(context);
+    std::vector<const void *> clouds;
+    {
+        std::lock_guard locker(stateLock);
+        if (auto found = states.find(context); found != states.end()) {
+            for (const auto &[instance, account] : found->second.accounts)
+                clouds.push_back(account.cloud.get());
+            states.erase(found);
+        }
+    }
+    // The clouds go with the context: what was cached under their addresses
+    // must not pass to an object later made at the same address.
+    for (const void *cloud : clouds)
+        forgetCloudCaches(cloud);
 }
 
 Ref *newRef(ContextClouds &state, Ref ref)

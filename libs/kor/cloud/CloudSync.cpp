@@ -89,6 +89,12 @@ KorObject *liveObjectOfCloud(const void *handle)
 
 } // namespace detail
 
+void forgetCloudCaches(const void *cloud)
+{
+    std::lock_guard locker(syncLock);
+    templateCache.erase(cloud);
+}
+
 namespace {
 
 std::uint64_t digestOf(std::string_view bytes)

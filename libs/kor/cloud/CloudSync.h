@@ -29,6 +29,8 @@ bool fetchConflictDetails(const void *context, void *hCloud);
 // Drops the local copies of a signed-out cloud: its projects, their files
 // on this computer, pending and conflicting changes. False while signed in.
 bool clearCloudCache(const void *context, void *hCloud);
+// Drops what is cached for a cloud object that is being freed.
+void forgetCloudCaches(const void *cloud);
 // The cloud project's workspace file kept at path on this computer (its
 // copies are named by identifiers only), with its cloud and its name; all
 // empty when path is no cloud file.
