@@ -105,8 +105,14 @@ void buttonStep(QWidget *control, bool dark)
                  {"ColorText", DarkTextColor},
                  {"ColorDisabledText", DarkDisabledTextColor}});
     // The button paints itself differently now.
-    if (publishesDarkTheme(control))
+    if (publishesDarkTheme(control)) {
         control->update();
+        return;
+    }
+    // A plain push button is drawn by the style from its palette: without
+    // its face and text it would stand light on a dark window.
+    color(control, dark, DarkButtonFaceColor, clBtnFace);
+    fontColor(control, dark, DarkTextColor, clBtnText);
 }
 
 void editBorders(QWidget *control, bool dark)

@@ -10,6 +10,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSlider>
 #include <QStatusBar>
 #include <QToolButton>
@@ -165,11 +166,13 @@ TEST(ThemeDispatcher, ControlsWithoutDarkThemeGetColoursOnly)
     auto *label = new QLabel(&host);
     auto *panel = new QFrame(&host);
     auto *status = new QStatusBar(&host);
+    auto *button = new QPushButton(&host);
     const Case cases[] = {
         {"edit", edit, DarkEditColor, DarkTextColor},
         {"label", label, 0, DarkTextColor},
         {"panel", panel, DarkPanelColor, 0},
         {"status bar", status, DarkWindowColor, 0},
+        {"push button", button, DarkButtonFaceColor, DarkTextColor},
     };
     ApplyDarkThemeToControl(&host);
     for (const Case &c : cases) {
@@ -187,6 +190,8 @@ TEST(ThemeDispatcher, ControlsWithoutDarkThemeGetColoursOnly)
     EXPECT_EQ(ControlColor(edit), ColorToRGB(clWindow));
     EXPECT_EQ(ControlFontColor(edit), ColorToRGB(clWindowText));
     EXPECT_EQ(ControlColor(panel), ColorToRGB(clBtnFace));
+    EXPECT_EQ(ControlColor(button), ColorToRGB(clBtnFace));
+    EXPECT_EQ(ControlFontColor(button), ColorToRGB(clBtnText));
 }
 
 TEST(ThemeDispatcher, LightThemeKeepsTheDarkColoursAndOnlyTurnsDarkThemeOff)
