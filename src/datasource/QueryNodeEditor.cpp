@@ -22,6 +22,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QChildEvent>
 #include <QClipboard>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -209,7 +210,12 @@ void TChartsDataSourceQueryForm::BuildControls()
     plSeparator2->setFixedWidth(1);
     bodyLayout->addWidget(plSeparator2);
     auto *side = new QWidget(body);
+    plSide = side;
+    side->setObjectName(QStringLiteral("plSide"));
     side->setFixedWidth(200);
+    // A host that takes the parameter panel into its own pane leaves the
+    // side strip empty: it goes with the panel and comes back with it.
+    side->installEventFilter(this);
     auto *sideLayout = new QVBoxLayout(side);
     sideLayout->setContentsMargins(0, 0, 0, 0);
     sideLayout->setSpacing(0);
@@ -751,6 +757,12 @@ void TChartsDataSourceQueryForm::ReplaceNext()
 
 bool TChartsDataSourceQueryForm::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == plSide && (event->type() == QEvent::ChildAdded || event->type() == QEvent::ChildRemoved) &&
+        static_cast<QChildEvent *>(event)->child() == plParameters) {
+        const bool holds = event->type() == QEvent::ChildAdded;
+        plSide->setVisible(holds);
+        plSeparator2->setVisible(holds);
+    }
     if (event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
         const Qt::KeyboardModifiers modifiers = key->modifiers();

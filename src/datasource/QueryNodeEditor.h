@@ -135,6 +135,7 @@ public:
     QWidget *plMemo = nullptr;
     QWidget *plSeparator1 = nullptr;
     QWidget *plSeparator2 = nullptr;
+    QWidget *plSide = nullptr;
     QWidget *plSnippet = nullptr;
     QWidget *plParameters = nullptr;
     TChartsParameterTreeFrame *FParameterTree = nullptr;

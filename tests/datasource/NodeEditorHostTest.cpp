@@ -26,6 +26,8 @@ TEST_F(NodeEditorHostTest, AQueryEditorReplacesTheGeneralBodyUntilItCloses)
     // The editor's snippet frame and parameter list move to the right pane.
     EXPECT_EQ(host->SnippetFrame()->parentWidget(), panel("plSnippet"));
     EXPECT_EQ(host->ParameterPanel()->parentWidget(), panel("plParameter"));
+    // What they leave behind takes no room beside the text.
+    EXPECT_TRUE(view->findChild<QWidget *>(QStringLiteral("plSide"))->isHidden());
     EXPECT_FALSE(designer->SnippetPane()->TabImage->isHidden());
     EXPECT_FALSE(designer->ParameterPane()->TabImage->isHidden());
     EXPECT_EQ(view->HolderHandle(), schema->Data.CCSchema);
