@@ -522,6 +522,13 @@ void TChartsChartDesignForm::ApplyTheme()
         if (FFieldWells && FFieldWells->MetricFrame())
             panels << FFieldWells->MetricFrame();
     }
+    // The wells paint their own face and hand it to the rows they build:
+    // they are rebuilt in the new colour, or light titles stay on white.
+    if (TZelmoraCollectionFrame *wells = FFieldWells ? FFieldWells->MetricFrame() : nullptr;
+        wells && wells->Color() != color) {
+        wells->SetColor(color);
+        wells->RefreshCollectionFrame();
+    }
     for (QWidget *panel : std::as_const(panels)) {
         QPalette palette = panel->palette();
         palette.setColor(QPalette::Window, ColorToQColor(color));

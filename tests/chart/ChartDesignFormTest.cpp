@@ -409,6 +409,8 @@ TEST_F(ChartDesignFormTest, ThePanelsTheStripAndTheWellsTakeTheThemesColour)
         if (c.dark) {
             EXPECT_EQ(form->FieldWells()->MetricFrame()->palette().color(QPalette::Window), c.wells);
         }
+        // The face the wells paint and give the rows they build.
+        EXPECT_EQ(ColorToQColor(form->FieldWells()->MetricFrame()->Color()), c.wells);
         delete form.data();
     }
     ZelmoraOptions.ZelmoraTheme = savedTheme;
