@@ -1,11 +1,16 @@
-// A bar chart of SUM(amount) by month over a 10,000,000-row SQLite table,
-// run by libkor's chart data engine, against the sqlite3 command-line tool
-// running the equivalent hand-written GROUP BY on the same file in the same
-// run. Each side runs a few times; the best time counts (the first run of
-// each also warms the page cache for the next).
+// A bar chart of SUM(amount) by month over a 10,000,000-row table, run by
+// libkor's chart data engine, against the database's own command-line tool
+// running the equivalent hand-written GROUP BY on the same table in the same
+// run: on a SQLite file against the sqlite3 tool, or with "pg" first on the
+// PostgreSQL server the tests use (ZELMORA_TEST_PG_HOST, _PORT, _USER,
+// _PASSWORD, _DATABASE; see scripts/test-servers) against psql. Each side
+// runs a few times; the best time counts (the first run of each also warms
+// the caches for the next).
 //
-//   chart_aggregate_bench [rows] [runs]      (default 10000000, 3)
+//   chart_aggregate_bench [pg] [rows] [runs]      (default 10000000, 3)
 #include "../libs/kor/charts/ChartDataTestHook.h"
+#include "BenchCommand.h"
+#include "KorInterface.h"
 #include "libkor.h"
 
 #include <QElapsedTimer>
@@ -14,18 +19,49 @@
 #include <sqlite3.h>
 
 #include <dlfcn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
 const char *const HandWritten =
     "SELECT strftime('%Y-%m-01', d) AS month, SUM(amount) FROM sales GROUP BY month ORDER BY month;";
+const char *const HandWrittenPostgres =
+    "SELECT date_trunc('month', d) AS month, SUM(amount) FROM zelmora_bench_sales GROUP BY month ORDER BY month;";
+
+std::string variable(const char *part)
+{
+    const char *value = std::getenv((std::string("ZELMORA_TEST_PG_") + part).c_str());
+    return value ? value : "";
+}
+
+struct Postgres {
+    std::string host, port, user, password, database;
+};
+
+double runPsql(const Postgres &pg, const std::string &sql)
+{
+    return runQuietly({"psql", "-X", "-q", "-v", "ON_ERROR_STOP=1", "-h", pg.host, "-p", pg.port, "-U", pg.user, "-d",
+                       pg.database, "-c", sql},
+                      {"PGPASSWORD=" + pg.password});
+}
+
+// The same five years of days in the same scattered order as the SQLite
+// table, as a timestamp column.
+bool makePostgresTable(const Postgres &pg, long rows)
+{
+    const std::string sql =
+        "DROP TABLE IF EXISTS zelmora_bench_sales; "
+        "CREATE TABLE zelmora_bench_sales AS SELECT i AS id, "
+        "TIMESTAMP '2019-01-01 12:00:00' + ((i * 7919 % 1826) * INTERVAL '1 day') AS d, 'r' || (i % 7) AS region, "
+        "(i % 100000) / 100.0::float8 AS amount FROM generate_series(1::bigint, " +
+        std::to_string(rows) + ") AS i; ANALYZE zelmora_bench_sales;";
+    return runPsql(pg, sql) >= 0;
+}
 
 bool makeDatabase(const std::string &path, long rows)
 {
@@ -51,31 +87,27 @@ bool makeDatabase(const std::string &path, long rows)
 
 double runTool(const std::string &path)
 {
-    QElapsedTimer timer;
-    timer.start();
-    std::fflush(stdout); // or the child writes our buffered lines a second time
-    const pid_t child = fork();
-    if (child == 0) {
-        std::freopen("/dev/null", "w", stdout);
-        execl("/usr/bin/sqlite3", "sqlite3", path.c_str(), HandWritten, static_cast<char *>(nullptr));
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? timer.nsecsElapsed() / 1e9 : -1;
+    return runQuietly({"/usr/bin/sqlite3", path, HandWritten});
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    const long rows = argc > 1 ? std::atol(argv[1]) : 10000000;
-    const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
+    const bool postgres = argc > 1 && std::string(argv[1]) == "pg";
+    const int first = postgres ? 2 : 1;
+    const long rows = argc > first ? std::atol(argv[first]) : 10000000;
+    const int runs = argc > first + 1 ? std::max(1, std::atoi(argv[first + 1])) : 3;
 
     QTemporaryDir folder;
     const std::string path = folder.filePath("sales.db").toStdString();
-    std::printf("making %ld rows...\n", rows);
-    if (!makeDatabase(path, rows))
+    const Postgres pg{variable("HOST"), variable("PORT"), variable("USER"), variable("PASSWORD"), variable("DATABASE")};
+    if (postgres && pg.host.empty()) {
+        std::fprintf(stderr, "the ZELMORA_TEST_PG_* settings are missing (see scripts/test-servers)\n");
+        return 2;
+    }
+    std::printf("making %ld rows%s...\n", rows, postgres ? " on PostgreSQL" : "");
+    if (postgres ? !makePostgresTable(pg, rows) : !makeDatabase(path, rows))
         return 1;
 
     LoadLibkor();
@@ -91,34 +123,43 @@ int main(int argc, char **argv)
     spec.chartType = 0;
     spec.dimensions = {{"src.d", "Month", ChartAggregate::Month, true, std::nullopt}};
     spec.measures = {{"src.amount", "Sum of amount", ChartAggregate::Sum, ChartValueOperation::None}};
+    const char *const toolName = postgres ? "psql" : "sqlite3";
 
     double bestTool = -1, bestEngine = -1;
     std::size_t groups = 0;
     for (int run = 0; run < runs; ++run) {
-        const double tool = runTool(path);
+        const double tool = postgres ? runPsql(pg, HandWrittenPostgres) : runTool(path);
         if (tool < 0) {
-            std::fprintf(stderr, "/usr/bin/sqlite3 failed\n");
+            std::fprintf(stderr, "%s failed\n", toolName);
             return 1;
         }
         QElapsedTimer timer;
         timer.start();
         ChartResult result;
-        hooks->run(&spec, path.c_str(), "SELECT * FROM sales", &result);
+        if (postgres)
+            hooks->runOnServer(&spec, libkorInterface::ccPGSQL, pg.host.c_str(), std::atoi(pg.port.c_str()),
+                               pg.user.c_str(), pg.password.c_str(), pg.database.c_str(),
+                               "SELECT * FROM zelmora_bench_sales", &result);
+        else
+            hooks->run(&spec, path.c_str(), "SELECT * FROM sales", &result);
         const double engine = timer.nsecsElapsed() / 1e9;
         if (!result.ok) {
             std::fprintf(stderr, "engine: %s\n", result.error.c_str());
             return 1;
         }
         groups = result.rows.size();
-        std::printf("run %d: sqlite3 %.3f s, engine %.3f s\n", run + 1, tool, engine);
+        std::printf("run %d: %s %.3f s, engine %.3f s\n", run + 1, toolName, tool, engine);
         bestTool = bestTool < 0 ? tool : std::min(bestTool, tool);
         bestEngine = bestEngine < 0 ? engine : std::min(bestEngine, engine);
         if (run == 0)
             std::printf("engine SQL: %s\n", result.sql.c_str());
     }
-    std::printf("rows %ld, groups %zu\nsqlite3 tool: %.3f s\nchart engine: %.3f s\nratio engine/tool: %.2f (goal "
-                "<= 1.05)\n",
-                rows, groups, bestTool, bestEngine, bestEngine / bestTool);
+    if (postgres)
+        runPsql(pg, "DROP TABLE IF EXISTS zelmora_bench_sales;");
+    std::printf("rows %ld, groups %zu\n%s tool: %.3f s\nchart engine: %.3f s\nratio engine/%s%s: %.2f (goal "
+                "<= %s)\n",
+                rows, groups, toolName, bestTool, bestEngine, toolName, postgres ? " on PostgreSQL" : "",
+                bestEngine / bestTool, postgres ? "1.10" : "1.05");
     UnloadLibkor();
     return 0;
 }

@@ -7,15 +7,12 @@
 //
 // The server is the one the tests use: ZELMORA_TEST_<KIND>_HOST, _PORT,
 // _USER, _PASSWORD and _DATABASE (see scripts/test-servers).
+#include "BenchCommand.h"
 #include "drivers/DriverRegistry.h"
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <functional>
 #include <string>
 #include <vector>
@@ -81,31 +78,9 @@ bool serverFor(const std::string &which, long rows, BenchServer &server)
     return false;
 }
 
-// Runs the tool with its output to /dev/null; answers seconds, or -1 when
-// it cannot be run or fails.
 double runTool(const BenchServer &server)
 {
-    const auto start = std::chrono::steady_clock::now();
-    const pid_t child = fork();
-    if (child < 0)
-        return -1;
-    if (child == 0) {
-        const int null = ::open("/dev/null", O_WRONLY);
-        dup2(null, STDOUT_FILENO);
-        for (const std::string &entry : server.toolEnvironment)
-            putenv(const_cast<char *>(entry.c_str()));
-        std::vector<char *> arguments;
-        for (const std::string &argument : server.tool)
-            arguments.push_back(const_cast<char *>(argument.c_str()));
-        arguments.push_back(nullptr);
-        execvp(arguments[0], arguments.data());
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return -1;
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return runQuietly(server.tool, server.toolEnvironment);
 }
 
 } // namespace

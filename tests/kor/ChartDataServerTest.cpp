@@ -329,6 +329,10 @@ TEST_P(ChartDataServerTest, EveryChartGivesTheTableItGivesOnSqlite)
             continue;
         }
         EXPECT_EQ(sql.find("O'Brien"), std::string::npos) << c.name << ": a value is written into the statement";
+        if (GetParam().connType == ccPGSQL && std::string_view(c.name) == "SumByMonth") {
+            // The month's text is made once per group, not once per row.
+            EXPECT_NE(sql.find("GROUP BY date_trunc('month'"), std::string::npos) << sql;
+        }
         const Answer answer = runPrepared(GetParam().server, server, sql, parameters);
         if (!answer.ok) {
             ADD_FAILURE() << c.name << ": " << answer.error << "\n" << sql;

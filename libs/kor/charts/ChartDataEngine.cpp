@@ -21,6 +21,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <set>
 
 namespace korlib::charts {
@@ -51,19 +52,34 @@ bool isNumericAggregate(ChartAggregate a)
            a == ChartAggregate::CountDistinct || a == ChartAggregate::Median;
 }
 
+// The period a dimension's aggregate groups dates by, if it is one.
+std::optional<DatePeriod> bucketPeriod(ChartAggregate aggregate)
+{
+    switch (aggregate) {
+    case ChartAggregate::Year: return DatePeriod::Year;
+    case ChartAggregate::Quarter: return DatePeriod::Quarter;
+    case ChartAggregate::Month: return DatePeriod::Month;
+    case ChartAggregate::Week: return DatePeriod::Week; // the Monday that starts it
+    case ChartAggregate::Day: return DatePeriod::Day;
+    case ChartAggregate::Hour: return DatePeriod::Hour;
+    case ChartAggregate::Minute: return DatePeriod::Minute;
+    case ChartAggregate::Second: return DatePeriod::Second;
+    default: return std::nullopt;
+    }
+}
+
+std::string sourceValue(const ChartDimension &d, const SqlDialect &sql)
+{
+    return sql.quoteIdentifier("v") + "." + sql.quoteIdentifier(d.field);
+}
+
 // A dimension's value before any range: the field, a period start or a part.
 std::string groupValue(const ChartDimension &d, const SqlDialect &sql)
 {
-    const std::string v = sql.quoteIdentifier("v") + "." + sql.quoteIdentifier(d.field);
+    const std::string v = sourceValue(d, sql);
+    if (const std::optional<DatePeriod> period = bucketPeriod(d.aggregate))
+        return sql.dateBucket(*period, v);
     switch (d.aggregate) {
-    case ChartAggregate::Year: return sql.dateBucket(DatePeriod::Year, v);
-    case ChartAggregate::Quarter: return sql.dateBucket(DatePeriod::Quarter, v);
-    case ChartAggregate::Month: return sql.dateBucket(DatePeriod::Month, v);
-    case ChartAggregate::Week: return sql.dateBucket(DatePeriod::Week, v); // the Monday that starts it
-    case ChartAggregate::Day: return sql.dateBucket(DatePeriod::Day, v);
-    case ChartAggregate::Hour: return sql.dateBucket(DatePeriod::Hour, v);
-    case ChartAggregate::Minute: return sql.dateBucket(DatePeriod::Minute, v);
-    case ChartAggregate::Second: return sql.dateBucket(DatePeriod::Second, v);
     case ChartAggregate::ExtractYear: return sql.datePart(DatePart::Year, v);
     case ChartAggregate::ExtractQuarter: return sql.datePart(DatePart::Quarter, v);
     case ChartAggregate::ExtractMonth: return sql.datePart(DatePart::Month, v);
@@ -498,8 +514,15 @@ void buildFlatStatement(const ChartQuerySpec &spec, const std::vector<const Char
     if (!appendWhere(out, dataWhere, error))
         return;
     if (!allKeys.empty()) {
-        for (std::size_t i = 0; i < allKeys.size(); ++i)
-            out.text(i ? ", " : " GROUP BY ").text(std::to_string(i + 1));
+        for (std::size_t i = 0; i < allKeys.size(); ++i) {
+            // A period start groups by the dialect's cheaper form where it
+            // has one; the rest by position.
+            std::string term;
+            if (i < keys.size() && !keys[i]->range)
+                if (const std::optional<DatePeriod> period = bucketPeriod(keys[i]->aggregate))
+                    term = sql.dateBucketGroup(*period, sourceValue(*keys[i], sql));
+            out.text(i ? ", " : " GROUP BY ").text(term.empty() ? std::to_string(i + 1) : term);
+        }
     } else {
         out.text(" HAVING COUNT(*) > 0"); // an empty source gives no row, as with groups
     }

@@ -23,6 +23,11 @@ struct KorChartDataTestHooks {
     // The data of a chart of a workspace from its last fetch; false before
     // the first one.
     bool (*chartData)(const void *chart, korlib::charts::ChartResult *result);
+    // run, with the query node on a database server of system connType
+    // (a TCCConnType) instead of a SQLite file.
+    void (*runOnServer)(const korlib::charts::ChartQuerySpec *spec, std::uint32_t connType, const char *host,
+                        int port, const char *user, const char *password, const char *database,
+                        const char *sourceSql, korlib::charts::ChartResult *result);
 };
 
 using KorChartDataTestHooksFunction = const KorChartDataTestHooks *(*)();

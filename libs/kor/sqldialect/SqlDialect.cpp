@@ -188,21 +188,26 @@ public:
 
     std::string dateBucket(DatePeriod period, const std::string &v) const override
     {
-        const std::string t = timestamp(v);
-        const auto trunc = [&](const char *unit, const char *format) {
-            return "to_char(date_trunc('" + std::string(unit) + "', " + t + "), '" + format + "')";
-        };
+        const bool withTime = period == DatePeriod::Hour || period == DatePeriod::Minute || period == DatePeriod::Second;
+        return "to_char(" + dateBucketGroup(period, v) + ", '" + (withTime ? "YYYY-MM-DD HH24:MI:SS" : "YYYY-MM-DD") +
+               "')";
+    }
+    // The truncated time stamp: grouping by it leaves the text to one call
+    // per group.
+    std::string dateBucketGroup(DatePeriod period, const std::string &v) const override
+    {
+        const char *unit = "day";
         switch (period) {
-        case DatePeriod::Year: return trunc("year", "YYYY-MM-DD");
-        case DatePeriod::Quarter: return trunc("quarter", "YYYY-MM-DD");
-        case DatePeriod::Month: return trunc("month", "YYYY-MM-DD");
-        case DatePeriod::Week: return trunc("week", "YYYY-MM-DD");
-        case DatePeriod::Day: return trunc("day", "YYYY-MM-DD");
-        case DatePeriod::Hour: return trunc("hour", "YYYY-MM-DD HH24:MI:SS");
-        case DatePeriod::Minute: return trunc("minute", "YYYY-MM-DD HH24:MI:SS");
-        case DatePeriod::Second: return trunc("second", "YYYY-MM-DD HH24:MI:SS");
+        case DatePeriod::Year: unit = "year"; break;
+        case DatePeriod::Quarter: unit = "quarter"; break;
+        case DatePeriod::Month: unit = "month"; break;
+        case DatePeriod::Week: unit = "week"; break;
+        case DatePeriod::Day: unit = "day"; break;
+        case DatePeriod::Hour: unit = "hour"; break;
+        case DatePeriod::Minute: unit = "minute"; break;
+        case DatePeriod::Second: unit = "second"; break;
         }
-        return v;
+        return "date_trunc('" + std::string(unit) + "', " + timestamp(v) + ")";
     }
     std::string datePart(DatePart part, const std::string &v) const override
     {

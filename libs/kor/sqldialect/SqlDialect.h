@@ -49,6 +49,10 @@ public:
 
     // The start of value's period as invariant text, NULL for NULL.
     virtual std::string dateBucket(DatePeriod period, const std::string &value) const = 0;
+    // An expression that the text of dateBucket is made from and that groups
+    // the same rows more cheaply, so that a GROUP BY need not make the text
+    // for every row; empty where the text itself is as cheap.
+    virtual std::string dateBucketGroup(DatePeriod, const std::string &) const { return {}; }
     // One part of value as a whole number, NULL for NULL.
     virtual std::string datePart(DatePart part, const std::string &value) const = 0;
     // value as a Julian day number with the time as its fraction: the number
