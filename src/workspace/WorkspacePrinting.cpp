@@ -3,6 +3,7 @@
 #include "CCZelmora.h"
 #include "ChartsWorkspaceDesignForm.h"
 #include "WorkspaceDesignerTabs.h"
+#include "ZelmoraOptions.h"
 #include "ZelmoraThreadCenter.h"
 
 #include <QFileDialog>
@@ -32,7 +33,9 @@ TFormatRow RowOf(TPrintOutputFormat format)
 
 QString ChooseFileDefault(QWidget *owner, const QString &filter, const QString &extension, const QString &proposedName)
 {
-    QFileDialog dialog(owner, QString(), QString(), filter);
+    // A bare name would put the file in whatever folder the program was
+    // started from; exports go to the user's documents unless they choose.
+    QFileDialog dialog(owner, QString(), UserDocumentsFolder(), filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(extension);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
