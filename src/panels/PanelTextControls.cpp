@@ -33,6 +33,8 @@ TControlEdit::TControlEdit(void *handle, void *controlService, QWidget *parent)
     makeDescriptionLabel(parent);
     FControlChangeHandler = new TControlChangeHandler(this);
     connect(this, &QLineEdit::textEdited, this, [this] {
+        if (!FEnableUndo)
+            EmptyUndoBuffer(this);
         if (OnUserEdit)
             OnUserEdit(this);
         FControlChangeHandler->ActivateControlChange(
@@ -43,6 +45,7 @@ TControlEdit::TControlEdit(void *handle, void *controlService, QWidget *parent)
     tool->hide();
     connect(tool, &QPushButton::clicked, this, [this] { toolClick(); });
     FToolButton = tool;
+    FInsideTool.ShowingTourHint = [this] { return FIsShowingTourHint; };
 }
 
 void TControlEdit::objectToControl(bool layoutParent)
@@ -52,7 +55,9 @@ void TControlEdit::objectToControl(bool layoutParent)
     const bool clearShown = FClearButton && !FClearButton->isHidden();
     const int oldCaptionWidth = FCaptionWidth;
     const int oldToolWidth = FToolCaptionWidth;
+    const bool insideUsed = FInsideTool.Use;
     QString toolCaption;
+    QString toolHint;
     PANEL_REFRESH(layoutParent, {
         edit->fetchProperties();
         setText(edit->Text_Cache());
@@ -67,7 +72,8 @@ void TControlEdit::objectToControl(bool layoutParent)
         FTool = edit->Tool();
         FToolImageType = edit->ToolImageType();
         toolCaption = edit->ToolCaption() + QStringLiteral("...");
-        FToolButton->setToolTip(edit->ToolHint());
+        toolHint = edit->ToolHint();
+        FToolButton->setToolTip(toolHint);
     });
     if (FSizeType == ControlSizeTypeAuto)
         setAutoCaption(text());
@@ -77,11 +83,16 @@ void TControlEdit::objectToControl(bool layoutParent)
     setFrame(!isReadOnly());
     setTextMargins(isReadOnly() ? 0 : 3, 0, 0, 0);
     updateToolButtons(text().isEmpty());
+    FInsideTool.refresh(this, false,
+                        FToolPosition == ControlEditToolPositionInside && FTool != ControlEditToolNone &&
+                            FToolImageType != ControlImageTypeNone,
+                        FToolImageType, toolHint, [this] { toolClick(); });
+    FInsideTool.update();
     if (!FToolButton->isHidden())
         FToolCaptionWidth = PanelTextWidth(FToolButton, toolCaption);
     if (layoutParent && OnRequestParentLayout &&
         (toolShown != !FToolButton->isHidden() || clearShown != (FClearButton && !FClearButton->isHidden()) ||
-         oldCaptionWidth != FCaptionWidth || oldToolWidth != FToolCaptionWidth))
+         oldCaptionWidth != FCaptionWidth || oldToolWidth != FToolCaptionWidth || insideUsed != FInsideTool.Use))
         OnRequestParentLayout(this);
 }
 
@@ -266,6 +277,7 @@ void TControlEdit::controlToObject()
 
 void TControlEdit::focusOutEvent(QFocusEvent *event)
 {
+    FInsideTool.focusChanged(false);
     FControlChangeHandler->DeactivateControlChange(this);
     QLineEdit::focusOutEvent(event);
 }
@@ -289,6 +301,8 @@ TControlPasswordEdit::TControlPasswordEdit(void *handle, void *controlService, Q
     });
     FControlChangeHandler = new TControlChangeHandler(this);
     connect(this, &QLineEdit::textEdited, this, [this] {
+        if (!FEnableUndo)
+            EmptyUndoBuffer(this);
         FControlChangeHandler->ActivateControlChange(
             this, [this](QObject *) { controlToObject(); }, FControlChangeInterval);
     });
@@ -361,6 +375,8 @@ TControlMemo::TControlMemo(void *handle, void *controlService, QWidget *parent)
     connect(this, &QPlainTextEdit::textChanged, this, [this] {
         if (FUpdating)
             return;
+        if (!FEnableUndo)
+            document()->clearUndoRedoStacks();
         updateVerticalScrollBar();
         if (OnUserEdit)
             OnUserEdit(this);
@@ -369,14 +385,20 @@ TControlMemo::TControlMemo(void *handle, void *controlService, QWidget *parent)
     });
     auto *tool = new TButton(QStringLiteral("..."), parent);
     tool->hide();
-    connect(tool, &QPushButton::clicked, this, [this] {
-        // The core library performs the memo's own action.
-        if (OnUserClick)
-            OnUserClick(this);
-        if (CoreFacade)
-            CoreFacade->controlClicked(FControlService, this->handle());
-    });
+    connect(tool, &QPushButton::clicked, this, [this] { toolClick(); });
     FToolButton = tool;
+    FInsideTool.ShowingTourHint = [this] { return FIsShowingTourHint; };
+}
+
+void TControlMemo::toolClick()
+{
+    // The core library performs the memo's own action.
+    if (FTool != ControlMemoToolCustom)
+        return;
+    if (OnUserClick)
+        OnUserClick(this);
+    if (CoreFacade)
+        CoreFacade->controlClicked(FControlService, handle());
 }
 
 void TControlMemo::objectToControl(bool layoutParent)
@@ -385,7 +407,11 @@ void TControlMemo::objectToControl(bool layoutParent)
     const int oldHeight = height();
     const bool toolShown = !FToolButton->isHidden();
     const int oldToolWidth = FToolCaptionWidth;
+    const bool insideUsed = FInsideTool.Use;
     bool toolWanted = false;
+    bool insideWanted = false;
+    TCMControlImageType toolImageType = ControlImageTypeNone;
+    QString toolHint;
     PANEL_REFRESH(layoutParent, {
         FVerticalSizeType = memo->VerticalSizeType();
         FShowVerticalScrollBar = memo->ShowVerticalScrollBar();
@@ -394,11 +420,18 @@ void TControlMemo::objectToControl(bool layoutParent)
             setPlainText(memo->Text());
         setPlaceholderText(memo->PlaceHolder());
         setReadOnly(memo->ReadOnly());
-        toolWanted = memo->ToolPosition() == ControlMemoToolPositionRight && memo->Tool() != ControlMemoToolNone &&
-                     memo->ToolImageType() == ControlImageTypeNone;
-        FToolButton->setToolTip(memo->ToolHint());
+        FTool = memo->Tool();
+        toolImageType = memo->ToolImageType();
+        toolWanted = memo->ToolPosition() == ControlMemoToolPositionRight && FTool != ControlMemoToolNone &&
+                     toolImageType == ControlImageTypeNone;
+        insideWanted = memo->ToolPosition() == ControlMemoToolPositionInside && FTool != ControlMemoToolNone &&
+                       toolImageType != ControlImageTypeNone;
+        toolHint = memo->ToolHint();
+        FToolButton->setToolTip(toolHint);
     });
     FToolButton->setVisible(toolWanted);
+    FInsideTool.refresh(this, true, insideWanted, toolImageType, toolHint, [this] { toolClick(); });
+    FInsideTool.update();
     FToolButton->setEnabled(isEnabled());
     FToolCaptionWidth = toolWanted ? PanelTextWidth(FToolButton, QStringLiteral("...")) : 0;
     // A read-only memo stands on the panel like a label.
@@ -406,7 +439,8 @@ void TControlMemo::objectToControl(bool layoutParent)
     FLineHeight = QFontMetrics(font()).height();
     autoHeightStep(false);
     if (layoutParent && OnRequestParentLayout &&
-        (height() != oldHeight || toolShown != toolWanted || oldToolWidth != FToolCaptionWidth))
+        (height() != oldHeight || toolShown != toolWanted || oldToolWidth != FToolCaptionWidth ||
+         insideUsed != FInsideTool.Use))
         OnRequestParentLayout(this);
 }
 
@@ -488,8 +522,45 @@ void TControlMemo::controlToObject()
 
 void TControlMemo::focusOutEvent(QFocusEvent *event)
 {
+    FInsideTool.focusChanged(false);
     FControlChangeHandler->DeactivateControlChange(this);
     TMemo::focusOutEvent(event);
+}
+
+void TControlMemo::focusInEvent(QFocusEvent *event)
+{
+    TMemo::focusInEvent(event);
+    FInsideTool.focusChanged(true);
+}
+
+void TControlMemo::enterEvent(QEnterEvent *event)
+{
+    TMemo::enterEvent(event);
+    FInsideTool.mouseEntered();
+}
+
+void TControlMemo::leaveEvent(QEvent *event)
+{
+    TMemo::leaveEvent(event);
+    FInsideTool.mouseLeft(this);
+}
+
+void TControlEdit::focusInEvent(QFocusEvent *event)
+{
+    QLineEdit::focusInEvent(event);
+    FInsideTool.focusChanged(true);
+}
+
+void TControlEdit::enterEvent(QEnterEvent *event)
+{
+    QLineEdit::enterEvent(event);
+    FInsideTool.mouseEntered();
+}
+
+void TControlEdit::leaveEvent(QEvent *event)
+{
+    QLineEdit::leaveEvent(event);
+    FInsideTool.mouseLeft(this);
 }
 
 void TControlEdit::mouseReleaseEvent(QMouseEvent *event)
