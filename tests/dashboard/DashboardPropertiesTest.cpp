@@ -119,8 +119,8 @@ TEST_F(DashboardPropertiesTest, TypedRemarksAreMarkedUntilTheWorkspacesUndoTakes
     ASSERT_TRUE(waitUntil([&] { return dashboardText(dashboard, RemarksProperty) == "Checked"; }));
     EXPECT_TRUE(waitUntil([&] { return remarksMemo(window)->palette().color(QPalette::Base) != plain; }));
 
+    // The undo alone brings the panel up to date.
     ASSERT_TRUE(facade.chartsWorkspaceFormUndo(service));
-    facade.chartsWorkspaceFormRefreshDashboardPropertyControl(service, dashboard);
     EXPECT_TRUE(waitUntil([&] {
         QPlainTextEdit *shown = remarksMemo(window);
         return shown->toPlainText().isEmpty() && shown->palette().color(QPalette::Base) == plain;
