@@ -171,7 +171,13 @@ void TPanelControl::setIsModified(bool value)
     const QColor own = colourSource->palette().color(role);
     const TColor pending = PanelDarkTheme() ? TColor(ZelmoraOptions.GridEditColorDark) : TColor(ZelmoraOptions.GridEditColor);
     QPalette marked = target->palette();
-    marked.setColor(role, ColorToQColor(BlendColors(QColorToColor(own), pending, 0.4)));
+    const QColor blended = ColorToQColor(BlendColors(QColorToColor(own), pending, 0.4));
+    marked.setColor(role, blended);
+    // A combo box paints its face from either role, by theme and style.
+    if (qobject_cast<QComboBox *>(target)) {
+        marked.setColor(QPalette::Base, blended);
+        marked.setColor(QPalette::Button, blended);
+    }
     target->setPalette(marked);
     if (role == QPalette::Window)
         target->setAutoFillBackground(true);

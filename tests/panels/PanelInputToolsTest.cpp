@@ -5,6 +5,7 @@
 #include "ZelmoraOptions.h"
 
 #include "ResourcePictures.h"
+#include "ThemeColors.h"
 
 #include <QAbstractItemView>
 #include <QBuffer>
@@ -92,6 +93,38 @@ TEST_F(PanelInputToolsTest, TypedTextCannotBeUndoneInsideTheFieldWhileThePanelTu
             EXPECT_GE(Changes(form, handle), 1);
         }
     }
+}
+
+// ---- Marked lists ----------------------------------------------------------------------------
+
+TEST_F(PanelInputToolsTest, AMarkedListShowsTheMarkOnItsFaceInEitherTheme)
+{
+    const TZelmoraTheme saved = ZelmoraOptions.ZelmoraTheme;
+    for (TZelmoraTheme theme : {themeWindows, themeDark}) {
+        for (qint32 kind : {qint32(ControlKindComboBox), qint32(ControlKindAdvancedComboBox)}) {
+            for (auto selections : {ControlComboBoxSelectionsTypeFixed, ControlComboBoxSelectionsTypeSuggested}) {
+                SCOPED_TRACE(std::to_string(int(theme)) + " " + std::to_string(kind) + " " +
+                             std::to_string(int(selections)));
+                ZelmoraOptions.ZelmoraTheme = theme;
+                void *form = NewForm(ControlKindPanel);
+                void *handle = Add(form, Root(form), kind);
+                Write<TCMControlComboBox>(handle, [&](TCMControlComboBox &v) { v.setSelectionsType(selections); });
+                auto frame = NewFrame(form);
+                auto *list = dynamic_cast<QComboBox *>(frame->findControl(handle));
+                auto *control = dynamic_cast<TPanelControl *>(frame->findControl(handle));
+                ASSERT_TRUE(list && control);
+                const TColor face = ControlColor(list);
+                const QColor button = list->palette().color(QPalette::Button);
+                control->setIsModified(true);
+                EXPECT_NE(ControlColor(list), face);
+                EXPECT_NE(list->palette().color(QPalette::Button), button);
+                control->setIsModified(false);
+                EXPECT_EQ(ControlColor(list), face);
+                EXPECT_EQ(list->palette().color(QPalette::Button), button);
+            }
+        }
+    }
+    ZelmoraOptions.ZelmoraTheme = saved;
 }
 
 // ---- Tools inside the field --------------------------------------------------------------
