@@ -373,9 +373,16 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
+    // While the text does not fit, a notch scrolls one line; otherwise the
+    // wheel is left to the panel.
+    void wheelEvent(QWheelEvent *event) override;
 
 private:
     int displayedLineCount() const;
+    // The grey hint of an empty memo shows only while it is editable and
+    // does not have the focus.
+    void showPlaceHolder();
+    QString FPlaceHolder;
     libkorInterface::TCMControlMemoTool FTool = libkorInterface::ControlMemoToolNone;
     int FAutoSizeMaxNumOfLines = -1;
     int FLineHeight = 0;

@@ -18,8 +18,10 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QSignalBlocker>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTextBlock>
+#include <QWheelEvent>
 
 #include <cmath>
 
@@ -418,8 +420,9 @@ void TControlMemo::objectToControl(bool layoutParent)
         FAutoSizeMaxNumOfLines = memo->AutoSizeMaxNumOfLines();
         if (toPlainText() != memo->Text())
             setPlainText(memo->Text());
-        setPlaceholderText(memo->PlaceHolder());
+        FPlaceHolder = memo->PlaceHolder();
         setReadOnly(memo->ReadOnly());
+        showPlaceHolder();
         FTool = memo->Tool();
         toolImageType = memo->ToolImageType();
         toolWanted = memo->ToolPosition() == ControlMemoToolPositionRight && FTool != ControlMemoToolNone &&
@@ -525,12 +528,30 @@ void TControlMemo::focusOutEvent(QFocusEvent *event)
     FInsideTool.focusChanged(false);
     FControlChangeHandler->DeactivateControlChange(this);
     TMemo::focusOutEvent(event);
+    showPlaceHolder();
 }
 
 void TControlMemo::focusInEvent(QFocusEvent *event)
 {
     TMemo::focusInEvent(event);
+    showPlaceHolder();
     FInsideTool.focusChanged(true);
+}
+
+void TControlMemo::showPlaceHolder()
+{
+    setPlaceholderText(isReadOnly() || hasFocus() ? QString() : FPlaceHolder);
+}
+
+void TControlMemo::wheelEvent(QWheelEvent *event)
+{
+    QScrollBar *bar = verticalScrollBar();
+    if (bar->maximum() <= bar->minimum()) {
+        event->ignore();
+        return;
+    }
+    bar->setValue(bar->value() + (event->angleDelta().y() > 0 ? -1 : 1));
+    event->accept();
 }
 
 void TControlMemo::enterEvent(QEnterEvent *event)

@@ -14,6 +14,8 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPainter>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QStyleOptionViewItem>
 #include <QTest>
 
@@ -216,6 +218,69 @@ TEST_F(PanelInputToolsTest, AnInsideToolShowsWhileItsFieldIsFocusedOrPointedAtAn
     EXPECT_FALSE(editControl->FInsideTool.Use);
     EXPECT_FALSE(editControl->FInsideTool.Panel->isVisible());
     EXPECT_FALSE(editControl->FToolButton->isHidden());
+}
+
+// ---- The memo's wheel and hint -------------------------------------------------------------
+
+TEST_F(PanelInputToolsTest, TheWheelScrollsAMemoOneLineOnlyWhileItsTextDoesNotFit)
+{
+    const struct {
+        const char *name;
+        int lines;
+        int delta;
+        bool taken;
+        int moved;
+    } cases[] = {
+        {"fitting text", 1, -120, false, 0},
+        {"overflowing text, down", 40, -120, true, 1},
+        {"overflowing text, up", 40, 120, true, -1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        void *form = NewForm(ControlKindPanel);
+        void *handle = Add(form, Root(form), ControlKindMemo);
+        QStringList lines;
+        for (int i = 1; i <= c.lines; ++i)
+            lines << QStringLiteral("line %1").arg(i);
+        Write<TCMControlMemo>(handle, [&](TCMControlMemo &v) { v.setText(lines.join(QLatin1Char('\n'))); });
+        auto frame = NewFrame(form);
+        frame->show();
+        auto *memo = ControlOf<TControlMemo>(*frame, handle);
+        ASSERT_NE(memo, nullptr);
+        memo->verticalScrollBar()->setValue(c.delta > 0 ? 5 : 0);
+        const int before = memo->verticalScrollBar()->value();
+        QWheelEvent wheel(QPointF(5, 5), memo->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, c.delta), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        wheel.setAccepted(false);
+        QApplication::sendEvent(memo->viewport(), &wheel);
+        EXPECT_EQ(wheel.isAccepted(), c.taken);
+        EXPECT_EQ(memo->verticalScrollBar()->value() - before, c.moved);
+    }
+}
+
+TEST_F(PanelInputToolsTest, AMemosHintShowsOnlyWhileItIsEditableEmptyAndUnfocused)
+{
+    void *form = NewForm(ControlKindPanel);
+    void *editable = Add(form, Root(form), ControlKindMemo);
+    void *readOnly = Add(form, Root(form), ControlKindMemo);
+    void *other = Add(form, Root(form), ControlKindEdit);
+    for (void *handle : {editable, readOnly})
+        Write<TCMControlMemo>(handle, [&](TCMControlMemo &v) {
+            v.SetStringProp(18, "Describe the figures"); // the placeholder
+            v.setReadOnly(handle == readOnly);
+        });
+    auto frame = NewFrame(form);
+    Activate(*frame);
+    auto *memo = ControlOf<TControlMemo>(*frame, editable);
+    auto *shown = ControlOf<TControlMemo>(*frame, readOnly);
+    ASSERT_TRUE(memo && shown);
+    frame->findControl(other)->setFocus();
+    EXPECT_EQ(memo->placeholderText(), "Describe the figures");
+    EXPECT_TRUE(shown->placeholderText().isEmpty());
+    memo->setFocus();
+    EXPECT_TRUE(memo->placeholderText().isEmpty());
+    frame->findControl(other)->setFocus();
+    EXPECT_EQ(memo->placeholderText(), "Describe the figures");
 }
 
 // ---- The advanced combo box ---------------------------------------------------------------
