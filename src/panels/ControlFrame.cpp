@@ -89,6 +89,7 @@ void TControlFrame::wireControl(TPanelControl *control)
 {
     control->OnCMObjectDestroy = [this](TCMControlBase *view) { cmObjectDestroy(view); };
     control->OnRequestParentLayout = [this](QWidget *c) { requestParentLayout(c); };
+    control->FEnableUndo = FEnableTextUndo;
     if (TControlChangeHandler *handler = control->FControlChangeHandler) {
         handler->setOnActivateControlChangeTimer(
             [this](QWidget *c, TNotifyEvent &change, quint32 interval) { activateControlChangeTimer(c, change, interval); });
@@ -203,15 +204,17 @@ QWidget *TControlFrame::createControl(void *Handle, QWidget *Parent)
     }
     case ControlKindComboBox:
     case ControlKindAdvancedComboBox: {
-        TControlComboBox *combo = kind == ControlKindComboBox
-                                      ? new TControlComboBox(Handle, service, Parent)
-                                      : new TControlAdvancedComboBox(Handle, service, Parent);
-        if (kind == ControlKindComboBox)
+        if (kind == ControlKindComboBox) {
+            auto *combo = new TControlComboBox(Handle, service, Parent);
             combo->OnFetch = [this](QObject *c) { comboBoxFetch(static_cast<QWidget *>(c)); };
-        else
+            combo->resize(s(145), combo->height());
+            made = combo;
+        } else {
+            auto *combo = new TControlAdvancedComboBox(Handle, service, Parent);
             combo->OnFetch = [this](QObject *c) { advancedComboBoxFetch(static_cast<QWidget *>(c)); };
-        combo->resize(s(145), combo->height());
-        made = combo;
+            combo->resize(s(145), combo->height());
+            made = combo;
+        }
         break;
     }
     case ControlKindEdit: {
@@ -405,6 +408,8 @@ void TControlFrame::refreshControl(void *Handle, QWidget *control, bool layoutPa
     }
     if (auto *combo = dynamic_cast<TControlComboBox *>(leaf))
         combo->objectToControl(layoutParent, !refreshChildList);
+    else if (auto *advanced = dynamic_cast<TControlAdvancedComboBox *>(leaf))
+        advanced->objectToControl(layoutParent, !refreshChildList);
     else if (auto *list = dynamic_cast<TControlListBox *>(leaf))
         list->objectToControl(layoutParent, !refreshChildList);
     else if (auto *space = dynamic_cast<TControlSpace *>(leaf))
@@ -461,10 +466,13 @@ void TControlFrame::appIdleCheck()
 
 void TControlFrame::setShowingTourHint(QWidget *control, bool value)
 {
-    if (auto *memo = dynamic_cast<TControlMemo *>(control))
+    if (auto *memo = dynamic_cast<TControlMemo *>(control)) {
         memo->FIsShowingTourHint = value;
-    else if (auto *edit = dynamic_cast<TControlEdit *>(control))
+        memo->updateInsideToolButtonPanel();
+    } else if (auto *edit = dynamic_cast<TControlEdit *>(control)) {
         edit->FIsShowingTourHint = value;
+        edit->updateInsideToolButtonPanel();
+    }
 }
 
 void TControlFrame::closeTourHint(QObject *control)
@@ -586,7 +594,8 @@ bool TControlFrame::checkContainInputControl(QWidget *control) const
 {
     if (auto *panel = dynamic_cast<TControlPanel *>(control))
         return panel->ContainInputControl();
-    return dynamic_cast<TControlComboBox *>(control) || dynamic_cast<TControlEdit *>(control) ||
+    return dynamic_cast<TControlComboBox *>(control) || dynamic_cast<TControlAdvancedComboBox *>(control) ||
+           dynamic_cast<TControlEdit *>(control) ||
            dynamic_cast<TControlPasswordEdit *>(control) || dynamic_cast<TControlMemo *>(control) ||
            dynamic_cast<TControlCheckBox *>(control) || dynamic_cast<TControlRadioButton *>(control) ||
            dynamic_cast<TControlColorPicker *>(control) || dynamic_cast<TControlSpinEdit *>(control) ||

@@ -15,6 +15,7 @@
 #pragma once
 
 #include "HintPopoverManager.h"
+#include "PanelAdvancedComboBox.h"
 #include "PanelContainers.h"
 #include "PanelGridView.h"
 #include "PanelTabularView.h"

@@ -4,6 +4,7 @@
 #include "ControlFrame.h"
 
 #include <QScrollBar>
+#include <QStyle>
 
 using namespace libkorInterface;
 
@@ -324,7 +325,8 @@ void TControlFrame::layoutControl(void *Handle, TCMControlContainerDirection dir
         newTop = BottomOf(label) + s(4);
         return;
     }
-    if (dynamic_cast<TControlComboBox *>(control) || dynamic_cast<TControlPasswordEdit *>(control)) {
+    if (dynamic_cast<TControlComboBox *>(control) || dynamic_cast<TControlAdvancedComboBox *>(control) ||
+        dynamic_cast<TControlPasswordEdit *>(control)) {
         p.standardWidth(control, c->FSizeType);
         p.describe(c, control, PosNoRight);
         return;
@@ -347,6 +349,11 @@ void TControlFrame::layoutControl(void *Handle, TCMControlContainerDirection dir
             edit->FToolButton->setGeometry(x, edit->y() - b, s(18) + edit->FToolCaptionWidth, s(23));
             newLeft = RightOf(edit->FToolButton);
             newTop = std::max(newTop, BottomOf(edit->FToolButton));
+        }
+        if (TInsideToolPanel *inside = edit->FInsideTool.Panel; inside && edit->FInsideTool.Use) {
+            const int side = s(16) + 2 * s(1);
+            inside->setGeometry(RightOf(edit) - side - s(2), edit->y() + s(2), side, side);
+            inside->roundCorners(s(4));
         }
         return;
     }
@@ -376,6 +383,12 @@ void TControlFrame::layoutControl(void *Handle, TCMControlContainerDirection dir
             memo->FToolButton->setGeometry(x, memo->y(), s(18) + memo->FToolCaptionWidth, s(23));
             newLeft = RightOf(memo->FToolButton);
             newTop = std::max(newTop, BottomOf(memo->FToolButton));
+        }
+        if (TInsideToolPanel *inside = memo->FInsideTool.Panel; inside && memo->FInsideTool.Use) {
+            const int scrollBar = memo->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, memo);
+            inside->setGeometry(RightOf(memo) - s(24) - s(8) - scrollBar, BottomOf(memo) - s(24) - s(8), s(24), s(24));
+            inside->FInner->setGeometry(s(1), s(1), s(24) - 2 * s(1), s(24) - 2 * s(1));
+            inside->roundCorners(s(4));
         }
         return;
     }

@@ -5,9 +5,13 @@
 
 #include <QString>
 
+class QLineEdit;
 class QWidget;
 
 int PanelTextWidth(const QWidget *widget, const QString &text);
+// Forgets what the field could undo or redo; its text, cursor and
+// selection stay, and no change is signalled.
+void EmptyUndoBuffer(QLineEdit *edit);
 
 // One refresh of a leaf: remember what the placement reads, read the
 // description in a read bracket, and ask for a layout when it changed.

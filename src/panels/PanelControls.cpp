@@ -59,6 +59,26 @@ int PanelTextWidth(const QWidget *widget, const QString &text)
     return QFontMetrics(widget->font()).horizontalAdvance(text);
 }
 
+void EmptyUndoBuffer(QLineEdit *edit)
+{
+    if (!edit || (!edit->isUndoAvailable() && !edit->isRedoAvailable()))
+        return;
+    // Setting the text anew is the one way a line edit drops its history.
+    const int cursor = edit->cursorPosition();
+    const int selectionStart = edit->selectionStart();
+    const int selectionLength = edit->selectedText().size();
+    const QSignalBlocker quiet(edit);
+    edit->setText(edit->text());
+    if (selectionStart >= 0 && selectionLength > 0) {
+        if (cursor == selectionStart)
+            edit->setSelection(selectionStart + selectionLength, -selectionLength);
+        else
+            edit->setSelection(selectionStart, selectionLength);
+    } else {
+        edit->setCursorPosition(cursor);
+    }
+}
+
 // ---- TControlChangeHandler ----------------------------------------------------
 
 void TControlChangeHandler::ActivateControlChange(QWidget *control, TNotifyEvent controlChange, quint32 interval)
@@ -151,7 +171,13 @@ void TPanelControl::setIsModified(bool value)
     const QColor own = colourSource->palette().color(role);
     const TColor pending = PanelDarkTheme() ? TColor(ZelmoraOptions.GridEditColorDark) : TColor(ZelmoraOptions.GridEditColor);
     QPalette marked = target->palette();
-    marked.setColor(role, ColorToQColor(BlendColors(QColorToColor(own), pending, 0.4)));
+    const QColor blended = ColorToQColor(BlendColors(QColorToColor(own), pending, 0.4));
+    marked.setColor(role, blended);
+    // A combo box paints its face from either role, by theme and style.
+    if (qobject_cast<QComboBox *>(target)) {
+        marked.setColor(QPalette::Base, blended);
+        marked.setColor(QPalette::Button, blended);
+    }
     target->setPalette(marked);
     if (role == QPalette::Window)
         target->setAutoFillBackground(true);
@@ -235,10 +261,8 @@ void TControlLabel::objectToControl(bool layoutParent)
 
 // ---- Combo box --------------------------------------------------------------------
 
-TControlComboBox::TControlComboBox(void *handle, void *controlService, QWidget *parent,
-                                   std::unique_ptr<TCMControlBase> view)
-    : QComboBox(parent),
-      TPanelControl(handle, controlService, view ? std::move(view) : std::make_unique<TCMControlComboBox>())
+TControlComboBox::TControlComboBox(void *handle, void *controlService, QWidget *parent)
+    : QComboBox(parent), TPanelControl(handle, controlService, std::make_unique<TCMControlComboBox>())
 {
     makeDescriptionLabel(parent);
     setInsertPolicy(QComboBox::NoInsert);
@@ -249,16 +273,18 @@ TControlComboBox::TControlComboBox(void *handle, void *controlService, QWidget *
             FControlChangeHandler->ActivateControlChange(this, [this](QObject *) { commit(); }, 0);
     });
     connect(this, &QComboBox::editTextChanged, this, [this] {
-        if (!FUpdating && FPendingText)
-            FControlChangeHandler->ActivateControlChange(
+        if (FUpdating || !FPendingText)
+            return;
+        if (!FEnableUndo)
+            EmptyUndoBuffer(lineEdit());
+        FControlChangeHandler->ActivateControlChange(
                 this, [this](QObject *) { commit(); }, FControlChangeInterval);
     });
 }
 
 namespace {
 
-// Item values carry the fetched objects: integer values of a plain combo
-// box, item handles of an advanced one.
+// Item values carry the fetched objects' integer values.
 QVariant ItemValue(void *object) { return QVariant::fromValue(qint64(reinterpret_cast<std::intptr_t>(object))); }
 
 // The value a font list with a default entry keeps for it, in every
@@ -391,76 +417,6 @@ void TControlComboBox::assignItems(const StringObjectList *items)
     FUpdating = false;
 }
 
-TControlAdvancedComboBox::TControlAdvancedComboBox(void *handle, void *controlService, QWidget *parent)
-    : TControlComboBox(handle, controlService, parent, std::make_unique<TCMControlAdvancedComboBox>())
-{
-}
-
-TControlAdvancedComboBox::~TControlAdvancedComboBox() { qDeleteAll(FItemMap); }
-
-void TControlAdvancedComboBox::objectToControl(bool layoutParent, bool skipFetch)
-{
-    auto *combo = static_cast<TCMControlAdvancedComboBox *>(FView.get());
-    bool needFetch = false;
-    PANEL_REFRESH(layoutParent, {
-        setEditable(combo->SelectionsType() == ControlComboBoxSelectionsTypeSuggested);
-        needFetch = !skipFetch && combo->NeedFetch();
-        if (!needFetch) {
-            int at = -1;
-            if (combo->ValueType() == ControlComboBoxValueTypeInt) {
-                void *itemHandle = reinterpret_cast<void *>(std::intptr_t(combo->IntValue()));
-                if (FItemMap.contains(itemHandle))
-                    at = findData(ItemValue(itemHandle));
-            } else {
-                at = findText(combo->StringValue(), Qt::MatchFixedString);
-            }
-            setCurrentIndex(at);
-            if (at < 0 && isEditable())
-                setEditText(combo->StringValue());
-        }
-    });
-    if (needFetch && OnFetch)
-        OnFetch(this);
-}
-
-void TControlAdvancedComboBox::controlToObject()
-{
-    auto *combo = static_cast<TCMControlAdvancedComboBox *>(FView.get());
-    {
-        TCMAccessBracket bracket(*combo, TCMAccessBracket::ReadWrite);
-        combo->setStringValue(currentText());
-        TCMControlAdvancedComboBoxItem *item = currentIndex() >= 0 ? itemView(currentIndex()) : nullptr;
-        combo->setIntValue(item ? qint64(reinterpret_cast<std::intptr_t>(item->FCCHandle)) : 0);
-    }
-    controlChanged();
-}
-
-void TControlAdvancedComboBox::clearItems()
-{
-    FUpdating = true;
-    clear();
-    FUpdating = false;
-    qDeleteAll(FItemMap);
-    FItemMap.clear();
-}
-
-void TControlAdvancedComboBox::addItem(const QString &s, std::unique_ptr<TCMControlAdvancedComboBoxItem> item)
-{
-    if (!item || FItemMap.contains(item->FCCHandle))
-        throw std::invalid_argument("the item is already in the list");
-    void *itemHandle = item->FCCHandle;
-    FUpdating = true;
-    QComboBox::addItem(s, ItemValue(itemHandle));
-    FUpdating = false;
-    FItemMap.insert(itemHandle, item.release());
-}
-
-TCMControlAdvancedComboBoxItem *TControlAdvancedComboBox::itemView(int index) const
-{
-    const QVariant value = itemData(index);
-    return value.isValid() ? FItemMap.value(reinterpret_cast<void *>(std::intptr_t(value.toLongLong()))) : nullptr;
-}
-
 // ---- Check box and radio button --------------------------------------------------------
 
 TControlCheckBox::TControlCheckBox(void *handle, void *controlService, QWidget *parent)
@@ -549,6 +505,8 @@ TControlSpinEdit::TControlSpinEdit(void *handle, void *controlService, QWidget *
     connect(lineEdit(), &QLineEdit::textEdited, this, [this] {
         if (FUpdating)
             return;
+        if (!FEnableUndo)
+            EmptyUndoBuffer(lineEdit());
         FChanged = true;
         FControlChangeHandler->ActivateControlChange(this, [this](QObject *) { commit(); }, ChangeWaitsForFlush);
     });

@@ -17,6 +17,7 @@
 #include "ColorPickerForm.h"
 #include "DarkThemeControls.h"
 #include "DarkThemeInputControls.h"
+#include "PanelInsideTool.h"
 
 #include <QCheckBox>
 #include <QColor>
@@ -140,6 +141,10 @@ public:
     // colour of edited data.
     bool FMarkModifiedOnChange = false;
     bool IsModified() const { return FIsModified; }
+    // The frame's text-undo setting: while it is off, every edit of a text
+    // input empties the input's undo buffer, so typed text cannot be undone
+    // inside the field (the host's own undo takes its place).
+    bool FEnableUndo = true;
     void setIsModified(bool value);
 
 protected:
@@ -212,8 +217,7 @@ private:
 // items.
 class TControlComboBox : public QComboBox, public TPanelControl {
 public:
-    TControlComboBox(void *handle, void *controlService, QWidget *parent,
-                     std::unique_ptr<TCMControlBase> view = nullptr);
+    TControlComboBox(void *handle, void *controlService, QWidget *parent);
     QWidget *widget() override { return this; }
     void objectToControl(bool layoutParent) override { objectToControl(layoutParent, true); }
     virtual void objectToControl(bool layoutParent, bool skipFetch);
@@ -243,25 +247,6 @@ protected:
     libkorInterface::TCMControlComboBoxFetchType FFetchType = libkorInterface::ControlComboBoxFetchTypeDefault;
     bool FIsFixed = false;
     bool FPendingText = false;
-};
-
-// Its items carry views of their core-library item descriptions, owned
-// through FItemMap (item handle -> view) until the next clearItems.
-class TControlAdvancedComboBox : public TControlComboBox {
-public:
-    TControlAdvancedComboBox(void *handle, void *controlService, QWidget *parent);
-    ~TControlAdvancedComboBox() override;
-    using TControlComboBox::objectToControl;
-    void objectToControl(bool layoutParent, bool skipFetch) override;
-    void controlToObject() override;
-    // Frees every item view and empties the list.
-    void clearItems();
-    // Appends s with item as its value and takes item over; an item whose
-    // handle is already listed is refused with std::invalid_argument.
-    void addItem(const QString &s, std::unique_ptr<TCMControlAdvancedComboBoxItem> item);
-    TCMControlAdvancedComboBoxItem *itemView(int index) const;
-
-    QHash<void *, TCMControlAdvancedComboBoxItem *> FItemMap;
 };
 
 class TControlEdit : public QLineEdit, public TPanelControl {
@@ -297,10 +282,16 @@ public:
     void toolClick();
     // Empties a picker field as the user would.
     void clearClick();
+    // The tool shown as a picture inside the field's right end.
+    TInsideTool FInsideTool;
+    void updateInsideToolButtonPanel() { FInsideTool.update(); }
 
 protected:
+    void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
 
 private:
     // Width of a text in the field, with the field's own margins.
@@ -368,14 +359,31 @@ public:
     TNotifyEvent OnUserEdit;
     QPointer<QWidget> FToolButton;
     int FToolCaptionWidth = 0;
+    // The tool shown as a picture inside the memo's lower right corner.
+    TInsideTool FInsideTool;
+    void updateInsideToolButtonPanel() { FInsideTool.update(); }
+    // What the "..." button and the inside tool do: a custom tool asks the
+    // core library; any other does nothing.
+    void toolClick();
 
 protected:
+    void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    // While the text does not fit, a notch scrolls one line; otherwise the
+    // wheel is left to the panel.
+    void wheelEvent(QWheelEvent *event) override;
 
 private:
     int displayedLineCount() const;
+    // The grey hint of an empty memo shows only while it is editable and
+    // does not have the focus.
+    void showPlaceHolder();
+    QString FPlaceHolder;
+    libkorInterface::TCMControlMemoTool FTool = libkorInterface::ControlMemoToolNone;
     int FAutoSizeMaxNumOfLines = -1;
     int FLineHeight = 0;
     bool FShowVerticalScrollBar = true;

@@ -18,8 +18,10 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QSignalBlocker>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTextBlock>
+#include <QWheelEvent>
 
 #include <cmath>
 
@@ -33,6 +35,8 @@ TControlEdit::TControlEdit(void *handle, void *controlService, QWidget *parent)
     makeDescriptionLabel(parent);
     FControlChangeHandler = new TControlChangeHandler(this);
     connect(this, &QLineEdit::textEdited, this, [this] {
+        if (!FEnableUndo)
+            EmptyUndoBuffer(this);
         if (OnUserEdit)
             OnUserEdit(this);
         FControlChangeHandler->ActivateControlChange(
@@ -43,6 +47,7 @@ TControlEdit::TControlEdit(void *handle, void *controlService, QWidget *parent)
     tool->hide();
     connect(tool, &QPushButton::clicked, this, [this] { toolClick(); });
     FToolButton = tool;
+    FInsideTool.ShowingTourHint = [this] { return FIsShowingTourHint; };
 }
 
 void TControlEdit::objectToControl(bool layoutParent)
@@ -52,7 +57,9 @@ void TControlEdit::objectToControl(bool layoutParent)
     const bool clearShown = FClearButton && !FClearButton->isHidden();
     const int oldCaptionWidth = FCaptionWidth;
     const int oldToolWidth = FToolCaptionWidth;
+    const bool insideUsed = FInsideTool.Use;
     QString toolCaption;
+    QString toolHint;
     PANEL_REFRESH(layoutParent, {
         edit->fetchProperties();
         setText(edit->Text_Cache());
@@ -67,7 +74,8 @@ void TControlEdit::objectToControl(bool layoutParent)
         FTool = edit->Tool();
         FToolImageType = edit->ToolImageType();
         toolCaption = edit->ToolCaption() + QStringLiteral("...");
-        FToolButton->setToolTip(edit->ToolHint());
+        toolHint = edit->ToolHint();
+        FToolButton->setToolTip(toolHint);
     });
     if (FSizeType == ControlSizeTypeAuto)
         setAutoCaption(text());
@@ -77,11 +85,16 @@ void TControlEdit::objectToControl(bool layoutParent)
     setFrame(!isReadOnly());
     setTextMargins(isReadOnly() ? 0 : 3, 0, 0, 0);
     updateToolButtons(text().isEmpty());
+    FInsideTool.refresh(this, false,
+                        FToolPosition == ControlEditToolPositionInside && FTool != ControlEditToolNone &&
+                            FToolImageType != ControlImageTypeNone,
+                        FToolImageType, toolHint, [this] { toolClick(); });
+    FInsideTool.update();
     if (!FToolButton->isHidden())
         FToolCaptionWidth = PanelTextWidth(FToolButton, toolCaption);
     if (layoutParent && OnRequestParentLayout &&
         (toolShown != !FToolButton->isHidden() || clearShown != (FClearButton && !FClearButton->isHidden()) ||
-         oldCaptionWidth != FCaptionWidth || oldToolWidth != FToolCaptionWidth))
+         oldCaptionWidth != FCaptionWidth || oldToolWidth != FToolCaptionWidth || insideUsed != FInsideTool.Use))
         OnRequestParentLayout(this);
 }
 
@@ -266,6 +279,7 @@ void TControlEdit::controlToObject()
 
 void TControlEdit::focusOutEvent(QFocusEvent *event)
 {
+    FInsideTool.focusChanged(false);
     FControlChangeHandler->DeactivateControlChange(this);
     QLineEdit::focusOutEvent(event);
 }
@@ -289,6 +303,8 @@ TControlPasswordEdit::TControlPasswordEdit(void *handle, void *controlService, Q
     });
     FControlChangeHandler = new TControlChangeHandler(this);
     connect(this, &QLineEdit::textEdited, this, [this] {
+        if (!FEnableUndo)
+            EmptyUndoBuffer(this);
         FControlChangeHandler->ActivateControlChange(
             this, [this](QObject *) { controlToObject(); }, FControlChangeInterval);
     });
@@ -361,6 +377,8 @@ TControlMemo::TControlMemo(void *handle, void *controlService, QWidget *parent)
     connect(this, &QPlainTextEdit::textChanged, this, [this] {
         if (FUpdating)
             return;
+        if (!FEnableUndo)
+            document()->clearUndoRedoStacks();
         updateVerticalScrollBar();
         if (OnUserEdit)
             OnUserEdit(this);
@@ -369,14 +387,20 @@ TControlMemo::TControlMemo(void *handle, void *controlService, QWidget *parent)
     });
     auto *tool = new TButton(QStringLiteral("..."), parent);
     tool->hide();
-    connect(tool, &QPushButton::clicked, this, [this] {
-        // The core library performs the memo's own action.
-        if (OnUserClick)
-            OnUserClick(this);
-        if (CoreFacade)
-            CoreFacade->controlClicked(FControlService, this->handle());
-    });
+    connect(tool, &QPushButton::clicked, this, [this] { toolClick(); });
     FToolButton = tool;
+    FInsideTool.ShowingTourHint = [this] { return FIsShowingTourHint; };
+}
+
+void TControlMemo::toolClick()
+{
+    // The core library performs the memo's own action.
+    if (FTool != ControlMemoToolCustom)
+        return;
+    if (OnUserClick)
+        OnUserClick(this);
+    if (CoreFacade)
+        CoreFacade->controlClicked(FControlService, handle());
 }
 
 void TControlMemo::objectToControl(bool layoutParent)
@@ -385,20 +409,32 @@ void TControlMemo::objectToControl(bool layoutParent)
     const int oldHeight = height();
     const bool toolShown = !FToolButton->isHidden();
     const int oldToolWidth = FToolCaptionWidth;
+    const bool insideUsed = FInsideTool.Use;
     bool toolWanted = false;
+    bool insideWanted = false;
+    TCMControlImageType toolImageType = ControlImageTypeNone;
+    QString toolHint;
     PANEL_REFRESH(layoutParent, {
         FVerticalSizeType = memo->VerticalSizeType();
         FShowVerticalScrollBar = memo->ShowVerticalScrollBar();
         FAutoSizeMaxNumOfLines = memo->AutoSizeMaxNumOfLines();
         if (toPlainText() != memo->Text())
             setPlainText(memo->Text());
-        setPlaceholderText(memo->PlaceHolder());
+        FPlaceHolder = memo->PlaceHolder();
         setReadOnly(memo->ReadOnly());
-        toolWanted = memo->ToolPosition() == ControlMemoToolPositionRight && memo->Tool() != ControlMemoToolNone &&
-                     memo->ToolImageType() == ControlImageTypeNone;
-        FToolButton->setToolTip(memo->ToolHint());
+        showPlaceHolder();
+        FTool = memo->Tool();
+        toolImageType = memo->ToolImageType();
+        toolWanted = memo->ToolPosition() == ControlMemoToolPositionRight && FTool != ControlMemoToolNone &&
+                     toolImageType == ControlImageTypeNone;
+        insideWanted = memo->ToolPosition() == ControlMemoToolPositionInside && FTool != ControlMemoToolNone &&
+                       toolImageType != ControlImageTypeNone;
+        toolHint = memo->ToolHint();
+        FToolButton->setToolTip(toolHint);
     });
     FToolButton->setVisible(toolWanted);
+    FInsideTool.refresh(this, true, insideWanted, toolImageType, toolHint, [this] { toolClick(); });
+    FInsideTool.update();
     FToolButton->setEnabled(isEnabled());
     FToolCaptionWidth = toolWanted ? PanelTextWidth(FToolButton, QStringLiteral("...")) : 0;
     // A read-only memo stands on the panel like a label.
@@ -406,7 +442,8 @@ void TControlMemo::objectToControl(bool layoutParent)
     FLineHeight = QFontMetrics(font()).height();
     autoHeightStep(false);
     if (layoutParent && OnRequestParentLayout &&
-        (height() != oldHeight || toolShown != toolWanted || oldToolWidth != FToolCaptionWidth))
+        (height() != oldHeight || toolShown != toolWanted || oldToolWidth != FToolCaptionWidth ||
+         insideUsed != FInsideTool.Use))
         OnRequestParentLayout(this);
 }
 
@@ -488,8 +525,63 @@ void TControlMemo::controlToObject()
 
 void TControlMemo::focusOutEvent(QFocusEvent *event)
 {
+    FInsideTool.focusChanged(false);
     FControlChangeHandler->DeactivateControlChange(this);
     TMemo::focusOutEvent(event);
+    showPlaceHolder();
+}
+
+void TControlMemo::focusInEvent(QFocusEvent *event)
+{
+    TMemo::focusInEvent(event);
+    showPlaceHolder();
+    FInsideTool.focusChanged(true);
+}
+
+void TControlMemo::showPlaceHolder()
+{
+    setPlaceholderText(isReadOnly() || hasFocus() ? QString() : FPlaceHolder);
+}
+
+void TControlMemo::wheelEvent(QWheelEvent *event)
+{
+    QScrollBar *bar = verticalScrollBar();
+    if (bar->maximum() <= bar->minimum()) {
+        event->ignore();
+        return;
+    }
+    bar->setValue(bar->value() + (event->angleDelta().y() > 0 ? -1 : 1));
+    event->accept();
+}
+
+void TControlMemo::enterEvent(QEnterEvent *event)
+{
+    TMemo::enterEvent(event);
+    FInsideTool.mouseEntered();
+}
+
+void TControlMemo::leaveEvent(QEvent *event)
+{
+    TMemo::leaveEvent(event);
+    FInsideTool.mouseLeft(this);
+}
+
+void TControlEdit::focusInEvent(QFocusEvent *event)
+{
+    QLineEdit::focusInEvent(event);
+    FInsideTool.focusChanged(true);
+}
+
+void TControlEdit::enterEvent(QEnterEvent *event)
+{
+    QLineEdit::enterEvent(event);
+    FInsideTool.mouseEntered();
+}
+
+void TControlEdit::leaveEvent(QEvent *event)
+{
+    QLineEdit::leaveEvent(event);
+    FInsideTool.mouseLeft(this);
 }
 
 void TControlEdit::mouseReleaseEvent(QMouseEvent *event)

@@ -3,6 +3,7 @@
 // steps of the workspace, and a refresh that shows what an undo gave back.
 #include "DashboardDesignerFixture.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -98,6 +99,32 @@ TEST_F(DashboardPropertiesTest, EditChangesDashboardAndUndoRestoresIt)
                    c.before;
         }));
     }
+}
+
+// Typed remarks are marked as edited; the designer keeps no undo of its
+// own in the memo, and the workspace's undo takes the remarks and the mark
+// back.
+TEST_F(DashboardPropertiesTest, TypedRemarksAreMarkedUntilTheWorkspacesUndoTakesThemBack)
+{
+    void *dashboard = dashboardNamed(QStringLiteral("Board"));
+    TChartsDashboardDesignForm *window = open(QStringLiteral("Board"));
+    QApplication::processEvents();
+    QPlainTextEdit *memo = remarksMemo(window);
+    ASSERT_NE(memo, nullptr);
+    const QColor plain = memo->palette().color(QPalette::Base);
+    memo->setFocus();
+    QTest::keyClicks(memo, "Checked");
+    EXPECT_FALSE(memo->document()->isUndoAvailable());
+    window->PostPendingChanges();
+    ASSERT_TRUE(waitUntil([&] { return dashboardText(dashboard, RemarksProperty) == "Checked"; }));
+    EXPECT_TRUE(waitUntil([&] { return remarksMemo(window)->palette().color(QPalette::Base) != plain; }));
+
+    // The undo alone brings the panel up to date.
+    ASSERT_TRUE(facade.chartsWorkspaceFormUndo(service));
+    EXPECT_TRUE(waitUntil([&] {
+        QPlainTextEdit *shown = remarksMemo(window);
+        return shown->toPlainText().isEmpty() && shown->palette().color(QPalette::Base) == plain;
+    }));
 }
 
 // An empty name or one another dashboard has is refused: the dashboard

@@ -171,6 +171,36 @@ TEST_F(ParametersTest, PanelEditsTheCopyAndThePresentationPanelOnlyItsValue)
     EXPECT_EQ(text(year, ParameterCurrentValue), "2026");
 }
 
+TEST_F(ParametersTest, TheLevelSectionFoldsWithoutTouchingTheCopy)
+{
+    constexpr qint32 SectionExpandable = 12, SectionExpanded = 13;
+    const auto flag = [this](void *object, qint32 property) {
+        void *accessor = facade.beginReadAccess(object);
+        const bool value = kor::objectReadBool(accessor, property, -1) != 0;
+        facade.endAccess(accessor);
+        return value;
+    };
+    void *year = addParameter(QStringLiteral("Year"));
+    void *copy = facade.chartsWorkspaceFormEditParameter(service, year);
+    void *root = facade.chartsWorkspaceFormObtainParameterControlService(service, copy, year, false);
+    ASSERT_NE(root, nullptr);
+    void *levels = described(root, "Supported On");
+    ASSERT_NE(levels, nullptr);
+    EXPECT_TRUE(flag(levels, SectionExpandable));
+    EXPECT_TRUE(flag(levels, SectionExpanded));
+
+    void *controls = facade.createControlService();
+    facade.controlBeginUse(controls, root);
+    const std::int32_t before = readInt(copy, ParameterSupportLevels);
+    writeBool(levels, SectionExpanded, false);
+    facade.controlChanged(controls, levels);
+    EXPECT_FALSE(flag(levels, SectionExpanded));
+    EXPECT_EQ(readInt(copy, ParameterSupportLevels), before);
+    facade.controlEndUse(controls, root);
+    facade.deleteControlService(controls);
+    EXPECT_TRUE(facade.chartsWorkspaceFormCancelUpdateParameter(service, copy));
+}
+
 TEST_F(ParametersTest, RenameRefusesEmptyTakenAndBracedNames)
 {
     void *year = addParameter(QStringLiteral("Year"));

@@ -125,7 +125,7 @@ TEST_F(PanelFetchTest, ComboBoxesGetTheCoreLibrarysItemsAndSelectTheValue)
         SetItems(form, handle, texts);
 
         auto frame = NewFrame(Root(form));
-        auto *combo = dynamic_cast<TControlComboBox *>(frame->findControl(handle));
+        auto *combo = dynamic_cast<QComboBox *>(frame->findControl(handle));
         ASSERT_NE(combo, nullptr);
         // The list stays empty until the worker's answer is applied.
         EXPECT_EQ(combo->count(), 0);

@@ -56,6 +56,9 @@ ParameterPanel::ParameterPanel(const void *context, std::shared_ptr<KorObject> c
 
     KorObject *levels = add(rootBox, c::prop::Children, ControlKindSection);
     c::setText(levels, c::prop::Description, "Supported On");
+    // The user may fold the levels away; the panel opens with them shown.
+    c::set<bool>(levels, 12, true); // expandable
+    c::set<bool>(levels, 13, true); // expanded
     const std::int64_t supported = intOf(*m_copy, ParameterProp::SupportLevels);
     for (std::int32_t bit : {SupportLevelDataSource, SupportLevelChart, SupportLevelDashboard}) {
         KorObject *check = add(levels, c::prop::Children, ControlKindCheckBox);

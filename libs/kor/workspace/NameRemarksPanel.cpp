@@ -34,13 +34,19 @@ NameRemarksPanel::NameRemarksPanel(WorkspaceService &ws, KorObject *object, cons
     c::set<std::int32_t>(m_name, c::prop::SizeType, ControlSizeTypeMax);
     c::setText(m_name, c::prop::EditText, textOf(*m_object, NameProperty));
     c::setText(m_remarks, c::prop::MemoText, textOf(*m_object, m_remarksProperty));
+    // Remarks typed here show as edited until the object's own remarks
+    // replace them (an undo, a redo, another window).
+    c::set<bool>(m_remarks, c::prop::MarkModifiedOnChange, true);
     setDefaultFocus(m_name);
 }
 
 void NameRemarksPanel::refresh()
 {
     c::setText(m_name, c::prop::EditText, textOf(*m_object, NameProperty));
-    c::setText(m_remarks, c::prop::MemoText, textOf(*m_object, m_remarksProperty));
+    const std::string remarks = textOf(*m_object, m_remarksProperty);
+    if (c::getText(m_remarks, c::prop::MemoText) != remarks)
+        c::set<bool>(m_remarks, c::prop::IsModified, false);
+    c::setText(m_remarks, c::prop::MemoText, remarks);
     post(c::NotifyRefresh, root());
 }
 

@@ -6,6 +6,7 @@
 #include "WorkspaceOperations.h"
 #include "charts/ChartDiagrams.h"
 #include "charts/ChartSpecOfChart.h"
+#include "dashboards/DashboardPanel.h"
 
 #include <cstring>
 #include <mutex>
@@ -503,6 +504,9 @@ void WorkspaceService::applyStep(const Step &step, bool forward)
         post("ChartsDataSourceJoinTreeChanged", step.object);
         post("ChartsDataSourceSourceServerListChanged", step.object);
     }
+    // A dashboard's panel shows the name and remarks the step gave back.
+    if (kindOf(step.object) == ObjectKindCode::Dashboard)
+        dashboards::refreshPropertyPanel(*this, step.object);
 }
 
 bool WorkspaceService::undo()
