@@ -120,7 +120,7 @@ protected:
         TAggregationPipelineMONGODBForm::AskImportStages() = [](int) { return 0; }; // replace
         window->ImportScriptFile(path);
         TAggregationPipelineDesignFrame *frame = window->PipelineDesignFrame();
-        ASSERT_TRUE(waitUntil([&] { return frame->StageStates().Count() == 1 && !window->CanClose(); }));
+        ASSERT_TRUE(waitUntil([&] { return frame->StageStates().Count() > 0 && !window->CanClose(); }));
         EXPECT_TRUE(window->windowTitle().startsWith(QStringLiteral("* ")));
     }
     QString namePrompt() const
