@@ -106,6 +106,23 @@ void *TDesignDockableBaseForm::GetContextObjectHandle()
     return CoreFacade ? CoreFacade->designFormGetContextObjectRef(FCSFormHandle) : nullptr;
 }
 
+void TDesignDockableBaseForm::CreateDesignFormService(libkorInterface::TCCConnType connType, void *parentHandle)
+{
+    FCCConnType = connType;
+    if (FDirtyObject && FDirtyObject->FCCHandle)
+        FDirtyObject->endAccess();
+    delete FDirtyObject;
+    FDirtyObject = CreateCMObjectOfType(GetDesignObjectType());
+    if (!FDirtyObject)
+        FDirtyObject = new TCMBase();
+    // The wrapper has no handle yet: its unsafe bracket opens when the
+    // service announces its working copy through the dirty-object callback,
+    // which also moves the bracket whenever the copy is replaced.
+    SetCSFormHandle(CoreFacade->createFormService(FFormType));
+    CoreFacade->setFormServiceUsingHolder(FCSFormHandle, parentHandle);
+    CoreFacade->designFormSetDirtyObjectUpdatedCallback(FCSFormHandle, &TLibkorBaseForm::DirtyObjectUpdatedCallback);
+}
+
 void TDesignDockableBaseForm::PrepareShowLibkor(libkorInterface::TCCConnType connType, void *objectHandle,
                                                 void *parentHandle, bool isDuplicate, void *JumpFollowUpInfoHandle,
                                                 TPrepareDoneProc AProc)
@@ -117,21 +134,7 @@ void TDesignDockableBaseForm::PrepareShowLibkor(libkorInterface::TCCConnType con
     job->ProjectHandle = objectHandle ? kor::objectGetProject(objectHandle) : nullptr;
     job->JumpFollowUpInfoHandle = JumpFollowUpInfoHandle;
     job->Proc = std::move(AProc);
-    FCCConnType = connType;
-
-    if (FDirtyObject && FDirtyObject->FCCHandle)
-        FDirtyObject->endAccess();
-    delete FDirtyObject;
-    FDirtyObject = CreateCMObjectOfType(GetDesignObjectType());
-    if (!FDirtyObject)
-        FDirtyObject = new TCMBase();
-    // The wrapper has no handle yet: its unsafe bracket opens when the
-    // service announces its working copy through the dirty-object callback,
-    // which also moves the bracket whenever the copy is replaced.
-
-    SetCSFormHandle(CoreFacade->createFormService(FFormType));
-    CoreFacade->setFormServiceUsingHolder(FCSFormHandle, job->ParentHandle);
-    CoreFacade->designFormSetDirtyObjectUpdatedCallback(FCSFormHandle, &TLibkorBaseForm::DirtyObjectUpdatedCallback);
+    CreateDesignFormService(connType, job->ParentHandle);
     if (NotificationCenter)
         NotificationCenter->addObserver(this, this, QStringLiteral("OnCMDesignFormModified"),
                                         QStringLiteral("CMDesignFormModified"),
@@ -428,6 +431,10 @@ void TDesignDockableBaseForm::DesignFormCloseQuery(bool &CanClose)
         CanClose = false;
         FCloseAfterSave = true;
         SaveObject(false, true);
+        // A name prompt left with Cancel starts no save: the close is off, so
+        // that a later save made by hand does not close the window unasked.
+        if (!FThreadOpened)
+            FCloseAfterSave = false;
     } else if (answer == mrNo) {
         CanClose = true;
         FCanClose = true;

@@ -116,6 +116,10 @@ public:
     void *GetContextObjectHandle() override;
 
 protected:
+    // A new dirty object of the designed type and a new form service over
+    // the holder, which reports its working copy to the window.
+    void CreateDesignFormService(libkorInterface::TCCConnType connType, void *parentHandle);
+
     bool FIsPrepareShowLibkorWaitingForSingleObject = false;
 
 private:

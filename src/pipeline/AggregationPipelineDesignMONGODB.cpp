@@ -4,16 +4,17 @@
 #include "AggregationPipelinePaneStates.h"
 #include "AggregationPipelineScriptFile.h"
 #include "CCZelmora.h"
+#include "CMBase.h"
 #include "EEMemo.h"
 #include "Localization.h"
 #include "MessageDialogs.h"
 #include "ObjectRegistryKeyPath.h"
 #include "SettingsStore.h"
 #include "ZelmoraThreadCenter.h"
+#include "libkor.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QCloseEvent>
 #include <QFileDialog>
 #include <QMenu>
 #include <QSaveFile>
@@ -62,8 +63,13 @@ std::function<int(int count)> &TAggregationPipelineMONGODBForm::AskImportStages(
     return ask;
 }
 
-TAggregationPipelineMONGODBForm::TAggregationPipelineMONGODBForm(QWidget *AOwner) : TBaseForm(AOwner)
+TAggregationPipelineMONGODBForm::TAggregationPipelineMONGODBForm(QWidget *AOwner) : TDesignDockableBaseForm(AOwner)
 {
+    FFormType = FormTypeAggregationPipelineForm_MONGODB;
+    FFormTypeName = Localization::rsAggregationPipeline;
+    SetIsFileBaseObjectDesignForm(true);
+    // The base's constructor could not reach this window's texts.
+    SetupSaveMessages();
     setWindowTitle(Localization::rsAggregationPipeline);
     resize(760, 560);
     auto *layout = new QVBoxLayout(this);
@@ -73,14 +79,17 @@ TAggregationPipelineMONGODBForm::TAggregationPipelineMONGODBForm(QWidget *AOwner
     ActionToolBar1->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     layout->addWidget(ActionToolBar1);
 
+    acSave = new QAction(Localization::rsSave, this);
+    acSave->setShortcut(QKeySequence(QStringLiteral("Ctrl+S")));
     acImportQuery = new QAction(Localization::rsAPImportQuery, this);
     acExportQuery = new QAction(Localization::rsAPExportQuery, this);
     acPreviewAll = new QAction(Localization::rsAPPreviewAll, this);
     acPreviewAllWithRefresh = new QAction(Localization::rsAPPreviewAllWithReload, this);
     acStop = new QAction(Localization::rsAPStop, this);
     acStop->setShortcut(QKeySequence(QStringLiteral("Ctrl+T")));
-    for (QAction *action : {acImportQuery, acExportQuery, acPreviewAll, acPreviewAllWithRefresh, acStop})
+    for (QAction *action : {acSave, acImportQuery, acExportQuery, acPreviewAll, acPreviewAllWithRefresh, acStop})
         action->setToolTip(action->text());
+    ActionToolBar1->addAction(acSave);
     ActionToolBar1->addAction(acImportQuery);
     ActionToolBar1->addAction(acExportQuery);
     ActionToolBar1->addSeparator();
@@ -105,6 +114,7 @@ TAggregationPipelineMONGODBForm::TAggregationPipelineMONGODBForm(QWidget *AOwner
     FScriptPreviewMemo->InitEditor(tsScriptPreview);
     FScriptPreviewMemo->SetReadOnly(true);
 
+    connect(acSave, &QAction::triggered, this, [this] { acSaveExecute(acSave); });
     connect(acPreviewAll, &QAction::triggered, this, [this] { PreviewExecute(false); });
     connect(acPreviewAllWithRefresh, &QAction::triggered, this, [this] { PreviewExecute(true); });
     connect(acStop, &QAction::triggered, this, [this] { FPipelineDesignFrame->StopPreview(); });
@@ -133,44 +143,66 @@ TAggregationPipelineMONGODBForm::TAggregationPipelineMONGODBForm(QWidget *AOwner
 TAggregationPipelineMONGODBForm::~TAggregationPipelineMONGODBForm()
 {
     delete FScriptPreviewMemo;
-    if (CoreFacade && FCSFormHandle)
-        CoreFacade->deleteFormService(FCSFormHandle);
 }
 
-void TAggregationPipelineMONGODBForm::PrepareShowLibKor(void *objectHandle, void *parentHandle,
-                                                        const std::function<void()> &proc)
+void TAggregationPipelineMONGODBForm::SetupSaveMessages()
 {
+    FSaveCancelMessage = Localization::rsAPAskSaveChanges;
+    FAskNameTitle = Localization::rsAPSaveAsTitle;
+    FAskNameMessage = Localization::rsAPPipelineName + QStringLiteral(":");
+    FDuplicateNameMessage = Localization::rsAPDuplicateName;
+}
+
+void TAggregationPipelineMONGODBForm::PrepareShowLibkor(TCCConnType connType, void *objectHandle, void *parentHandle,
+                                                        bool isDuplicate, void *JumpFollowUpInfoHandle,
+                                                        TPrepareDoneProc AProc)
+{
+    Q_UNUSED(JumpFollowUpInfoHandle);
     if (!CoreFacade)
         return;
-    FCSFormHandle = CoreFacade->createFormService(FormTypeAggregationPipelineForm_MONGODB);
-    CoreFacade->setFormServiceUsingHolder(FCSFormHandle, parentHandle);
+    if (!parentHandle && objectHandle)
+        parentHandle = kor::objectGetHolder(objectHandle);
+    CreateDesignFormService(connType, parentHandle);
     if (objectHandle) {
         FRegKey = ObtainObjectRegistryKeyPath(objectHandle);
-        CoreFacade->designFormPrepareExistingObject(FCSFormHandle, objectHandle);
+        if (isDuplicate)
+            CoreFacade->designFormPrepareDuplicateObject(FCSFormHandle, objectHandle);
+        else
+            CoreFacade->designFormPrepareExistingObject(FCSFormHandle, objectHandle);
     } else {
         CoreFacade->designFormPrepareNewObject(FCSFormHandle, parentHandle, AggregationPipelineFile_MONGODB);
     }
+    BuildTitleCaption();
+    FStatusCap = Localization::rsPreparing + QStringLiteral(" - ");
+    UpdateCaption();
     setEnabled(false);
+    FThreadOpened = true;
     if (FProcBeforeOpenFormService)
         FProcBeforeOpenFormService();
     const quint32 formID = FormID();
     void *service = FCSFormHandle;
     QPointer<TAggregationPipelineMONGODBForm> form(this);
-    const auto opened = [form, formID, service, objectHandle, parentHandle, proc] {
+    const auto opened = [form, formID, service, objectHandle, parentHandle, AProc] {
         if (!IsFormAlive(formID) || !form)
             return;
         // The saved pipeline's stages and collection become the service's.
         if (objectHandle)
             CoreFacade->aggregationPipelineFormReplaceCMAggregationPipeline(service, objectHandle);
         form->LoadLayoutFromRegistry();
-        form->FPipelineDesignFrame->PrepareShow(service, parentHandle, [form, formID, proc] {
+        form->FPipelineDesignFrame->PrepareShow(service, parentHandle, [form, formID, AProc] {
             if (!IsFormAlive(formID) || !form)
                 return;
+            form->AttachServiceWorkingCopy();
             form->setEnabled(true);
             form->FCanClose = true;
+            form->BuildTitleCaption();
+            form->FStatusCap.clear();
+            form->UpdateCaption();
+            form->FThreadOpened = false;
             form->UpdateActionStates();
-            if (proc)
-                proc();
+            form->DoPrepareShowDone();
+            if (AProc)
+                AProc(form);
         });
     };
     if (!ThreadCenter) {
@@ -184,9 +216,19 @@ void TAggregationPipelineMONGODBForm::PrepareShowLibKor(void *objectHandle, void
     });
 }
 
+void TAggregationPipelineMONGODBForm::ObjectToControl()
+{
+    SetControlChangeEnabled(false);
+    FPipelineDesignFrame->ObjectToControl();
+    SetControlChangeEnabled(true);
+}
+
 void TAggregationPipelineMONGODBForm::FrameControlChange()
 {
+    if (!IsControlChangeEnabled())
+        return;
     FCanClose = false;
+    UpdateCaption();
     if (FOnControlChange)
         FOnControlChange(this);
 }
@@ -209,7 +251,7 @@ void TAggregationPipelineMONGODBForm::RefreshScriptPreview()
 void TAggregationPipelineMONGODBForm::UpdateActionStates()
 {
     const bool onScript = PageControl1->currentWidget() == tsScriptPreview;
-    for (QAction *action : {acPreviewAll, acPreviewAllWithRefresh, acImportQuery, acExportQuery})
+    for (QAction *action : {acSave, acPreviewAll, acPreviewAllWithRefresh, acImportQuery, acExportQuery})
         action->setEnabled(!FIsProcessing);
     acImportQuery->setVisible(!onScript);
     acExportQuery->setVisible(onScript);
@@ -329,8 +371,9 @@ void TAggregationPipelineMONGODBForm::LoadLayoutFromRegistry()
     }
 }
 
-void TAggregationPipelineMONGODBForm::closeEvent(QCloseEvent *event)
+void TAggregationPipelineMONGODBForm::FormClose(TCloseAction &Action)
 {
+    Q_UNUSED(Action);
     SaveLayoutToRegistry();
-    TBaseForm::closeEvent(event);
+    SaveFormPosition();
 }

@@ -5,12 +5,18 @@
 // pipeline, stop a running preview, import a pipeline from a "*.js" script
 // file and export the script shown.
 //
-// The data-source designer's pipeline node embeds it. The frame's pane
+// It is a designer window: Save (Ctrl+S) saves the pipeline through the
+// designer base, asking a new pipeline's name (a pipeline is a file: never
+// the statement preview), and closing it with unsaved changes asks whether
+// to save them.
+//
+// The data-source designer's pipeline node embeds it, with Save hidden:
+// the node saves the pipeline into the data source itself. The frame's pane
 // sizes and ratios are kept under the pipeline's settings key (under the
 // application's key for a pipeline that has none yet).
 #pragma once
 
-#include "BaseForm.h"
+#include "DesignDockableBaseForm.h"
 
 #include <QString>
 
@@ -22,20 +28,22 @@ class QToolBar;
 class TAggregationPipelineDesignFrame;
 class TEEMemo;
 
-class TAggregationPipelineMONGODBForm : public TBaseForm {
+class TAggregationPipelineMONGODBForm : public TDesignDockableBaseForm {
     Q_OBJECT
 public:
     explicit TAggregationPipelineMONGODBForm(QWidget *AOwner = nullptr);
     ~TAggregationPipelineMONGODBForm() override;
 
     // Prepares the window for a saved pipeline file (nil: a new pipeline)
-    // under the holder; returns at once. proc runs once the frame shows the
-    // pipeline.
-    void PrepareShowLibKor(void *objectHandle, void *parentHandle, const std::function<void()> &proc);
+    // under the holder; returns at once. AProc runs once the frame shows
+    // the pipeline.
+    void PrepareShowLibkor(libkorInterface::TCCConnType connType, void *objectHandle, void *parentHandle,
+                           bool isDuplicate, void *JumpFollowUpInfoHandle, TPrepareDoneProc AProc = {}) override;
 
-    void *FCSFormHandle = nullptr;
-    // False exactly while there are unsaved edits.
-    bool FCanClose = true;
+    // The embedding node reads the service and sets the unsaved state; the
+    // latter is false exactly while there are unsaved edits.
+    using TLibkorBaseForm::FCSFormHandle;
+    using TLibkorBaseForm::FCanClose;
     // Raised after every edit in the frame.
     std::function<void(QObject *sender)> FOnControlChange;
     // Runs just before the service is opened, with FCSFormHandle set.
@@ -44,6 +52,7 @@ public:
     TAggregationPipelineDesignFrame *PipelineDesignFrame() const { return FPipelineDesignFrame; }
     QTabWidget *PageControl() const { return PageControl1; }
     TEEMemo *ScriptPreviewMemo() const { return FScriptPreviewMemo; }
+    QAction *acSave = nullptr;
     QAction *acPreviewAll = nullptr;
     QAction *acPreviewAllWithRefresh = nullptr;
     QAction *acStop = nullptr;
@@ -64,8 +73,17 @@ public:
     // the pipeline, -1 cancels. Replaceable for tests.
     static std::function<int(int count)> &AskImportStages();
 
+    void SetupSaveMessages() override;
+    libkorInterface::TCMObjectType GetDesignObjectType() override
+    {
+        return libkorInterface::AggregationPipelineFile_MONGODB;
+    }
+    // Shows the service's pipeline without taking it for an edit.
+    void ObjectToControl() override;
+
 protected:
-    void closeEvent(QCloseEvent *event) override;
+    void FormCloseQuery(bool &CanClose) override { DesignFormCloseQuery(CanClose); }
+    void FormClose(TCloseAction &Action) override;
 
 private:
     void FrameControlChange();

@@ -41,6 +41,9 @@ TAggregationPipelineNodeEditor::TAggregationPipelineNodeEditor(QWidget *owner) :
     clientLayout->setContentsMargins(0, 0, 0, 0);
     middle->addWidget(client, 1);
     FForm = TBaseForm::Create<TAggregationPipelineMONGODBForm>(this);
+    // The node saves the pipeline into the data source: the window's own
+    // save stays out of reach.
+    FForm->acSave->setVisible(false);
     FForm->setParent(client, Qt::Widget);
     clientLayout->addWidget(FForm);
     FFormID = FForm->FormID();
@@ -128,7 +131,7 @@ void TAggregationPipelineNodeEditor::PrepareShow(void *formService, void *dataSo
         if (ready)
             ready();
     };
-    FForm->PrepareShowLibKor(pipelineFile, holder, [editor, holder, loaded] {
+    FForm->PrepareShowLibkor(ccMONGODB, pipelineFile, holder, false, nullptr, [editor, holder, loaded](auto *) {
         if (!editor)
             return;
         // The path names the connection and database, read off the main thread.

@@ -20,8 +20,9 @@ namespace {
 
 std::atomic<int> saveResult{0};
 std::atomic<int> saves{0};
+std::atomic<bool> designsNew{false};
 
-ZBool fakeIsNew(void *, void *) { return 0; }
+ZBool fakeIsNew(void *, void *) { return designsNew ? 1 : 0; }
 std::int32_t fakeSave(void *, void *, ZBool)
 {
     ++saves;
@@ -125,6 +126,7 @@ protected:
         kor::stringFree = &fakeStringFree;
         saves = 0;
         saveResult = 0;
+        designsNew = false;
         previewOption = ZelmoraOptions.ShowSQLPreviewOnSave;
         ZelmoraOptions.ShowSQLPreviewOnSave = false;
 
@@ -251,6 +253,24 @@ TEST_F(DesignForm, AFailedSaveAfterYesLeavesALaterSaveByHandOpen)
     QCoreApplication::processEvents();
     EXPECT_FALSE(form->closed) << "the user only saved";
     EXPECT_TRUE(form->CanClose());
+}
+
+TEST_F(DesignForm, ANamePromptCancelledAfterYesLeavesALaterSaveByHandOpen)
+{
+    designsNew = true;
+    form->SetModified();
+    dialogs.askAnswer = mrYes;
+    form->close();
+    EXPECT_EQ(dialogs.prompts, 1);
+    EXPECT_EQ(saves, 0);
+    EXPECT_FALSE(form->closed);
+    EXPECT_FALSE(form->CloseAfterSave());
+
+    dialogs.names = {QStringLiteral("fresh")};
+    form->acSaveExecute(nullptr);
+    ASSERT_TRUE(waitFor([&] { return saveEnded() && saves == 1; }));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(form->closed) << "the user only saved";
 }
 
 TEST_F(DesignForm, DuplicateNameWarnsAndAsksAgain)

@@ -58,7 +58,8 @@ protected:
         made->resize(1400, 900);
         made->show();
         bool ready = false;
-        made->PrepareShowLibKor(nullptr, database, [&] { ready = true; });
+        made->PrepareShowLibkor(libkorInterface::ccMONGODB, nullptr, database, false, nullptr,
+                                [&](auto *) { ready = true; });
         EXPECT_TRUE(waitUntil([&] { return ready; }));
         return made;
     }
