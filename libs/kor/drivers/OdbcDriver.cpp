@@ -248,13 +248,16 @@ Status OdbcConnection::listSchema(const std::string &schema, SchemaContents &con
             continue;
         const std::string name = columnText(tables.handle, 3).value_or("");
         const std::string type = columnText(tables.handle, 4).value_or("");
+        const std::string remarks = columnText(tables.handle, 5).value_or("");
         if (type == "VIEW") {
             ViewInfo view;
             view.name = name;
+            view.facts.comment = remarks;
             contents.views.push_back(std::move(view));
         } else if (type == "TABLE") {
             TableInfo table;
             table.name = name;
+            table.comment = remarks;
             contents.tables.push_back(std::move(table));
         }
     }
