@@ -7,6 +7,8 @@
 #include "SqlDialectTestSupport.h"
 #include "../kordrivers/OdbcTestSupport.h"
 
+#include "CMCatalog.h"
+#include "CMServerSystems.h"
 #include "CMTable_ODBC.h"
 #include "CMTableField.h"
 #include "../common/ModelInfoLines.h"
@@ -23,6 +25,8 @@ constexpr qint32 SettingsDataSourceName = 19;
 constexpr qint32 SettingsUser = 20;
 constexpr qint32 SettingsPassword = 21;
 constexpr qint32 ServerChildren = 40;
+constexpr qint32 ServerDefaultCatalog = 41;
+constexpr qint32 CatalogSchemas = 3;
 constexpr qint32 SchemaTables = 14;
 constexpr qint32 SchemaViews = 15;
 constexpr qint32 TableFields = 3;
@@ -73,6 +77,8 @@ TEST_F(OdbcObjectTreeTest, ASQLiteSourcesTablesComeWithTheirFieldsAndKeys)
     const std::vector<void *> schemas = list(server, ServerChildren);
     ASSERT_EQ(objectNames(schemas), std::vector<std::string>{"default"});
     EXPECT_EQ(kor::objectGetType(schemas[0]), std::uint32_t(Schema_ODBC));
+    // SQLite's driver works in no named catalog.
+    EXPECT_EQ(readObject(server, ServerDefaultCatalog), nullptr);
 
     const std::vector<void *> tables = fetchedTables(schemas[0], SchemaTables);
     void *item = named(tables, "item");
@@ -151,6 +157,22 @@ TEST_F(OdbcObjectTreeTest, APostgreSQLSourcesSchemasHoldTheirOwnTablesAndKeys)
     void *listed = named(list(connected, ServerChildren), schema);
     ASSERT_NE(listed, nullptr) << ::testing::PrintToString(objectNames(list(connected, ServerChildren)));
     EXPECT_EQ(kor::objectGetType(listed), std::uint32_t(Schema_ODBC));
+    // The database the data source works in is the connection's default
+    // catalog, which holds the same schemas.
+    void *catalog = readObject(connected, ServerDefaultCatalog);
+    ASSERT_NE(catalog, nullptr);
+    EXPECT_EQ(kor::objectGetType(catalog), std::uint32_t(Catalog_ODBC));
+    EXPECT_EQ(objectName(catalog), server->database);
+    EXPECT_EQ(list(catalog, CatalogSchemas), list(connected, ServerChildren));
+    {
+        auto shownServer = wrapped<TCMServer_ODBC>(connected);
+        auto shownCatalog = wrapped<TCMCatalog_ODBC>(catalog);
+        TCMAccessBracket serverBracket(*shownServer, TCMAccessBracket::Read);
+        EXPECT_EQ(shownServer->getDefaultCatalog(), catalog);
+        TCMAccessBracket catalogBracket(*shownCatalog, TCMAccessBracket::Read);
+        EXPECT_EQ(shownCatalog->FName_Cache, QString::fromStdString(server->database));
+        EXPECT_EQ(shownCatalog->getChildrenCount(), quint32(list(connected, ServerChildren).size()));
+    }
 
     // Only this schema's tables, with their own fields.
     const std::vector<void *> tables = fetchedTables(listed, SchemaTables);

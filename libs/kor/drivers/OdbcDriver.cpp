@@ -202,6 +202,15 @@ Status OdbcConnection::listCatalogs(std::vector<std::string> &catalogs)
     return Status::success();
 }
 
+std::string OdbcConnection::currentCatalog()
+{
+    SQLCHAR name[512] = {};
+    SQLINTEGER length = 0;
+    if (!SQL_SUCCEEDED(SQLGetConnectAttr(m_dbc, SQL_ATTR_CURRENT_CATALOG, name, SQLINTEGER(sizeof name - 1), &length)))
+        return {};
+    return std::string(reinterpret_cast<const char *>(name));
+}
+
 Status OdbcConnection::listSchemas(std::vector<SchemaInfo> &schemas)
 {
     schemas.clear();

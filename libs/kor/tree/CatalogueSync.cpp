@@ -7,6 +7,7 @@
 #include "TableProperties.h"
 #include "TreeKinds.h"
 #include "TreeObjects.h"
+#include "drivers/OdbcDriver.h"
 #include "drivers/PostgresDriver.h"
 #include "drivers/SqliteStatements.h"
 #include "store/ObjectKinds.h"
@@ -491,6 +492,8 @@ constexpr Layout OdbcLayout{
 constexpr std::int32_t OdbcTableComment = 6;
 constexpr std::int32_t OdbcFieldTypeName = 4;
 constexpr std::int32_t OdbcViewComment = 3;
+constexpr std::int32_t OdbcDefaultCatalog = 41; // of the connection
+constexpr std::int32_t OdbcCatalogSchemas = 3;
 
 const Layout *layoutOf(TCCConnType connType)
 {
@@ -640,6 +643,9 @@ std::map<std::uint32_t, Properties> mySqlKinds(const Layout &layout)
 std::map<std::uint32_t, Properties> odbcKinds()
 {
     std::map<std::uint32_t, Properties> made;
+    Properties catalog = names();
+    catalog.push_back({OdbcCatalogSchemas, K::ObjectList});
+    made[Catalog_ODBC] = catalog;
     Properties schema = names();
     addAll(schema, {OdbcLayout.schemaTables, OdbcLayout.schemaViews}, K::ObjectList);
     made[Schema_ODBC] = schema;
@@ -1050,6 +1056,30 @@ Status syncChildren(const void *context, void *ownerHandle, std::int32_t list, s
     return Status::success();
 }
 
+// An ODBC connection's default catalog: the database its data source works
+// in, holding the connection's schemas; none where the driver names none.
+Status syncOdbcDefaultCatalog(const void *context, void *serverHandle, const std::string &name)
+{
+    KorObject *server = liveObject(serverHandle);
+    if (!server)
+        return Status::failure("The connection no longer exists.");
+    ChangeScope scope(serverHandle);
+    Matched matched = matchByName(*server, servers::ServerProp::HeldDefaultCatalog, Catalog_ODBC,
+                                  name.empty() ? std::vector<std::string>() : std::vector<std::string>{name});
+    commit(context, [&](ObjectElements &garbage) {
+        KorObject *catalog = matched.elements.empty() ? nullptr : matched.elements.front().get();
+        if (catalog) {
+            setNamesAt(*catalog, name);
+            if (ObjectElements *schemas = listOf(*server, OdbcLayout.serverChildren))
+                replaceList(*catalog, OdbcCatalogSchemas, *schemas);
+        }
+        setHandle(*server, OdbcDefaultCatalog, catalog);
+        replaceList(*server, servers::ServerProp::HeldDefaultCatalog, matched.elements);
+        collectLeft(matched, garbage);
+    });
+    return Status::success();
+}
+
 TCCConnType connTypeOfHolder(const void *handle)
 {
     const std::optional<std::uint32_t> type = tree::typeOf(serverOf(handle));
@@ -1281,15 +1311,21 @@ Status syncServer(const void *context, void *server)
     if (connType == ccMONGODB)
         return syncMongoServer(context, server, ServerProp::Children);
     std::vector<drivers::SchemaInfo> schemas;
+    std::string catalog;
     Status status = withConnection(server, [&](drivers::DriverConnection &connection) {
+        if (auto *odbc = dynamic_cast<drivers::OdbcConnection *>(&connection))
+            catalog = odbc->currentCatalog();
         return connection.listSchemas(schemas);
     });
     if (!status)
         return status;
     if (layout) {
         keepChosen(server, schemas, [](const drivers::SchemaInfo &schema) -> const std::string & { return schema.name; });
-        return syncChildren(context, server, layout->serverChildren, layout->schema, namesOf(schemas),
-                            [&](KorObject &schema, std::size_t i) { setNamesAt(schema, schemas[i].name); });
+        status = syncChildren(context, server, layout->serverChildren, layout->schema, namesOf(schemas),
+                              [&](KorObject &schema, std::size_t i) { setNamesAt(schema, schemas[i].name); });
+        if (status && connType == ccODBC)
+            status = syncOdbcDefaultCatalog(context, server, catalog);
+        return status;
     }
     return syncChildren(context, server, ServerProp::Children, Schema_SQLITE, namesOf(schemas),
                         [&](KorObject &schema, std::size_t i) {
