@@ -63,6 +63,9 @@ public:
     // The expand mark: shown on a connection, database or schema until its
     // children are loaded, afterwards only when it has children.
     void ShowExpandMark();
+    // The hint of a table, view or materialized view is its information
+    // lines, read when the hint is shown.
+    QVariant data(int column, int role) const override;
     bool operator<(const QTreeWidgetItem &other) const override;
     // Whether node still exists: a fetch that ran while its node was deleted
     // must not touch it afterwards.

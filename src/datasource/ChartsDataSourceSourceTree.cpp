@@ -8,6 +8,7 @@
 #include "CMChartsFileServer.h"
 #include "CMObject.h"
 #include "CMServer.h"
+#include "ChartsObjectInfoFrame.h"
 #include "CONotificationCenter.h"
 #include "ImageCollections.h"
 #include "StringListTarget.h"
@@ -92,6 +93,16 @@ void TSourceTreeNode::ShowData()
         itemFlags |= Qt::ItemIsDragEnabled;
     setFlags(itemFlags);
     ShowExpandMark();
+}
+
+QVariant TSourceTreeNode::data(int column, int role) const
+{
+    if (role == Qt::ToolTipRole && column == 0 && IsDraggableSourceItem(Data.ItemType) && Data.CCObject) {
+        const QString lines = ObjectInfoHintText(ObtainCMBaseByHandle(Data.CCObject, true));
+        if (!lines.isEmpty())
+            return lines;
+    }
+    return QTreeWidgetItem::data(column, role);
 }
 
 void TSourceTreeNode::ShowExpandMark()

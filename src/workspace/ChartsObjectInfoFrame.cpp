@@ -67,6 +67,25 @@ bool IsObjectInfoIconCaption(const QString &name)
            name == QLatin1String("229");
 }
 
+QString ObjectInfoHintText(TCMBase *object)
+{
+    if (!object)
+        return {};
+    StringObjectList lines;
+    {
+        TCMAccessBracket bracket(*object, TCMAccessBracket::Read);
+        object->fetchProperties();
+        object->getObjectInfo(lines);
+    }
+    QStringList hint;
+    for (const TObjectInfoLine &line : ParseObjectInfoLines(lines)) {
+        if (IsObjectInfoIconCaption(line.Name))
+            continue;
+        hint << line.Name + QStringLiteral(": ") + (line.Value.isEmpty() ? QStringLiteral("--") : line.Value);
+    }
+    return hint.join(QLatin1Char('\n'));
+}
+
 TChartsObjectInfoFrame::TChartsObjectInfoFrame(QWidget *AOwner) : QWidget(AOwner)
 {
     setObjectName(QStringLiteral("FObjectInfoFrame"));

@@ -40,6 +40,10 @@ struct TObjectInfoLine {
 QList<TObjectInfoLine> ParseObjectInfoLines(const StringObjectList &lines);
 // Whether a caption names a state icon rather than a caption.
 bool IsObjectInfoIconCaption(const QString &name);
+// The information lines of an object, freshly read, as the text of a hint:
+// one "caption: value" line each ("--" for an empty value), state icons
+// left out; empty when the object has no lines.
+QString ObjectInfoHintText(TCMBase *object);
 
 class TChartsObjectInfoFrame : public QWidget {
     Q_OBJECT

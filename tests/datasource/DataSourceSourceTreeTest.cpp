@@ -357,6 +357,45 @@ TEST_F(SourceTreeTest, TheSampleViewsListWithTheirNamesAndTheViewPicture)
     EXPECT_EQ(views, (QStringList{QStringLiteral("monthly_sales"), QStringLiteral("order_totals")}));
 }
 
+// A table's hint is its information lines: the database that holds it,
+// whether it has indexes and triggers, and its first page, which the
+// tables were given in the order they were made.
+TEST_F(SourceTreeTest, ATablesHintShowsItsDatabaseIndexesTriggersAndRootPage)
+{
+    TChartsDataSourceDesignForm *form = openDesigner();
+    TSourceTreeNode *schema = openSchema(form);
+    ASSERT_NE(schema, nullptr);
+    struct Case {
+        const char *table, *hasIndexes, *hasTriggers;
+    };
+    const Case cases[] = {{"customers", "No", "No"},
+                          {"products", "Yes", "No"}, // its UNIQUE name
+                          {"orders", "Yes", "Yes"},
+                          {"order_lines", "Yes", "No"}};
+    int previousRootPage = 1; // page 1 is the schema's own
+    for (const Case &c : cases) {
+        TSourceTreeNode *table = nullptr;
+        for (TSourceTreeNode *child : childrenOf(schema))
+            if (child->Data.ItemType == itTable && child->Data.Name == QLatin1String(c.table))
+                table = child;
+        ASSERT_NE(table, nullptr) << c.table;
+        const QStringList lines = table->data(0, Qt::ToolTipRole).toString().split(QLatin1Char('\n'));
+        EXPECT_TRUE(lines.contains(QStringLiteral("Database: main"))) << lines.join(" | ").toStdString();
+        EXPECT_TRUE(lines.contains(QStringLiteral("Has Indexes: ") + QLatin1String(c.hasIndexes)))
+            << c.table << ": " << lines.join(" | ").toStdString();
+        EXPECT_TRUE(lines.contains(QStringLiteral("Has Triggers: ") + QLatin1String(c.hasTriggers)))
+            << c.table << ": " << lines.join(" | ").toStdString();
+        const QStringList rootPage = lines.filter(QStringLiteral("Root Page: "));
+        ASSERT_EQ(rootPage.size(), 1) << c.table;
+        bool number = false;
+        const int page = rootPage.first().mid(11).toInt(&number);
+        EXPECT_TRUE(number && page > previousRootPage) << c.table << ": " << rootPage.first().toStdString();
+        previousRootPage = page;
+    }
+    // A schema has no such lines.
+    EXPECT_FALSE(schema->data(0, Qt::ToolTipRole).toString().contains(QStringLiteral("Root Page")));
+}
+
 TEST(SourceNodeOrder, ConnectionsBySystemThenNameOthersByLevel)
 {
     const auto node = [](TItemType type, TCCConnType connType, const char *name) {

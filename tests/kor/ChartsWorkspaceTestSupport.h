@@ -398,6 +398,13 @@ protected:
         return nullptr;
     }
     std::string objectName(void *object) { return readString(object, 0); }
+    std::vector<std::string> objectNames(const std::vector<void *> &objects)
+    {
+        std::vector<std::string> made;
+        for (void *object : objects)
+            made.push_back(objectName(object));
+        return made;
+    }
     void *named(const std::vector<void *> &objects, const std::string &name)
     {
         const auto found = std::find_if(objects.begin(), objects.end(),

@@ -1,7 +1,7 @@
 // A MongoDB database lists its collections with the kind, the creation
 // options and the storage statistics the server reports, and the program's
 // collection wrapper shows them: a statistic the server leaves out is empty.
-#include "ChartsWorkspaceTestSupport.h"
+#include "ModelWrappersTest.h"
 #include "MongoStandIn.h"
 
 #include "CMTable_MONGODB.h"
@@ -13,22 +13,7 @@ using namespace chartstest;
 
 constexpr qint32 SchemaTables = 14;
 
-// The program's wrappers reach the core library through the test's facade.
-class MongoTreeTest : public ChartsWorkspaceTest {
-protected:
-    void SetUp() override
-    {
-        ChartsWorkspaceTest::SetUp();
-        previous = CoreFacade;
-        CoreFacade = &facade;
-    }
-    void TearDown() override
-    {
-        CoreFacade = previous;
-        ChartsWorkspaceTest::TearDown();
-    }
-    TCCZelmora *previous = nullptr;
-};
+using MongoTreeTest = ModelWrappersTest;
 
 TEST_F(MongoTreeTest, CollectionsCarryTheKindOptionsAndStatisticsOfTheServer)
 {
@@ -50,13 +35,7 @@ TEST_F(MongoTreeTest, CollectionsCarryTheKindOptionsAndStatisticsOfTheServer)
     EXPECT_EQ(kor::objectGetType(orders), quint32(Table_MONGODB));
     EXPECT_EQ(kor::objectGetType(readings), quint32(TableTimeSeries_MONGODB));
 
-    const auto wrapped = [](void *handle) {
-        auto collection = std::make_unique<TCMTable_MONGODB>();
-        collection->FCCHandle = handle;
-        TCMAccessBracket bracket(*collection, TCMAccessBracket::Read);
-        collection->fetchProperties();
-        return collection;
-    };
+    const auto wrapped = [this](void *handle) { return this->wrapped<TCMTable_MONGODB>(handle); };
     auto plain = wrapped(orders);
     EXPECT_EQ(plain->getDetailViewValue(loTableCountMONGODB), QStringLiteral("8"));
     EXPECT_EQ(plain->getDetailViewValue(loTableNIndexesMONGODB), QStringLiteral("1"));

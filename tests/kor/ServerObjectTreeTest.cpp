@@ -4,11 +4,16 @@
 // comes with its fields, primary key, indexes, foreign keys and checks,
 // each of the system's own object types. A query on the listed table reads
 // its rows, and a wrong password says so and lists nothing.
-#include "ChartsWorkspaceTestSupport.h"
+#include "ModelWrappersTest.h"
 #include "SqlDialectTestSupport.h"
 
+#include "CMTable_MYSQL.h"
+#include "CMTable_PGSQL.h"
 #include "KorStatementParser.h"
 #include "StringListTarget.h"
+#include "../common/ModelInfoLines.h"
+
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cctype>
@@ -74,11 +79,11 @@ std::string suffix() { return std::to_string(getpid()); }
 std::string parentTable() { return "a5_parent_" + suffix(); }
 std::string childTable() { return "a5_child_" + suffix(); }
 
-class ServerObjectTreeTest : public ChartsWorkspaceTest, public ::testing::WithParamInterface<const System *> {
+class ServerObjectTreeTest : public ModelWrappersTest, public ::testing::WithParamInterface<const System *> {
 protected:
     void SetUp() override
     {
-        ChartsWorkspaceTest::SetUp();
+        ModelWrappersTest::SetUp();
         if (HasFatalFailure())
             return;
         ZELMORA_REQUIRE_SERVER(system().kind, server);
@@ -104,7 +109,7 @@ protected:
             sqldialect_test::runClient(system().client, *server,
                                        "DROP TABLE IF EXISTS " + childTable() + "; DROP TABLE IF EXISTS " +
                                            parentTable());
-        ChartsWorkspaceTest::TearDown();
+        ModelWrappersTest::TearDown();
     }
 
     const System &system() const { return *GetParam(); }
@@ -116,13 +121,7 @@ protected:
         return serverConnection(system(), *server, name, password);
     }
 
-    std::vector<std::string> names(const std::vector<void *> &objects)
-    {
-        std::vector<std::string> made;
-        for (void *object : objects)
-            made.push_back(objectName(object));
-        return made;
-    }
+    std::vector<std::string> names(const std::vector<void *> &objects) { return objectNames(objects); }
 
     std::uint32_t typeOf(void *object) { return kor::objectGetType(object); }
 
@@ -359,6 +358,14 @@ TEST_P(ServerObjectTreeTest, ATableCarriesItsOwnStatusAndInformationRows)
         facade.endAccess(accessor);
         EXPECT_EQ(readString(child, 42).size(), 19u); // create time
         EXPECT_TRUE(keys.contains(11) && keys.contains(47));
+        // The program shows the engine, and the rows InnoDB only estimates
+        // as an estimate.
+        auto shown = wrapped<TCMTable_MARIADB>(child);
+        const QStringList lines = InfoLines(*shown);
+        EXPECT_TRUE(lines.contains(QStringLiteral("Engine=InnoDB"))) << lines.join(" | ").toStdString();
+        const QStringList rows = lines.filter(QRegularExpression(QStringLiteral("^Rows=[0-9,]+ \\(Est\\.\\)$")));
+        EXPECT_EQ(rows.size(), 1) << lines.join(" | ").toStdString();
+        EXPECT_EQ(shown->getDetailViewValue(loTableTypeMARIADB), QStringLiteral("InnoDB"));
         return;
     }
     EXPECT_TRUE(keys.contains(2) && keys.contains(5) && keys.contains(11));
@@ -376,6 +383,25 @@ TEST_P(ServerObjectTreeTest, ATableCarriesItsOwnStatusAndInformationRows)
     ASSERT_NE(partition, nullptr);
     EXPECT_EQ(readString(partition, 32), parted);
     EXPECT_EQ(readTexts(partition, 36), std::vector<std::string>{"'2024-01-01'"});
+
+    // The program shows the partitioned table's kind and partitions, the
+    // partition's table and the heir's parent.
+    auto shownParted = wrapped<TCMTable_PGSQL>(partedTable);
+    EXPECT_EQ(shownParted->ObjectTypeString(), QStringLiteral("Partitioned Table"));
+    EXPECT_EQ(shownParted->getDetailViewValue(loTableTypePGSQL), QStringLiteral("Partitioned"));
+    {
+        TCMAccessBracket bracket(*shownParted, TCMAccessBracket::Read);
+        ASSERT_EQ(shownParted->PartitionsCount(), 1u);
+        EXPECT_EQ(shownParted->GetPartition(0), named(list(partedTable, 34), parted + "_a"));
+    }
+    auto shownPartition = wrapped<TCMTable_PGSQL>(partition);
+    EXPECT_TRUE(InfoLines(*shownPartition).contains(QString::fromStdString("Partition Of=" + parted)))
+        << InfoLines(*shownPartition).join(" | ").toStdString();
+    EXPECT_EQ(shownPartition->getDetailViewValue(loTablePartitionOfPGSQL), QString::fromStdString(parted));
+    auto shownHeir = wrapped<TCMTable_PGSQL>(heirTable);
+    EXPECT_TRUE(InfoLines(*shownHeir).contains(QString::fromStdString("Inherits From=" + parentTable())))
+        << InfoLines(*shownHeir).join(" | ").toStdString();
+    EXPECT_EQ(shownHeir->getDetailViewValue(loTableInheritsTablesPGSQL), QStringLiteral("Yes"));
 }
 
 // A view, a PostgreSQL materialized view, exclusion constraint and rule, a

@@ -1,7 +1,7 @@
 // The ODBC driver through unixODBC, with data sources written to temporary
 // ini files: SQLite's ODBC driver on a file made here, and PostgreSQL's on
 // the test server (scripts/test-servers).
-#include "ServerTestSupport.h"
+#include "OdbcTestSupport.h"
 
 #include "drivers/DriverRegistry.h"
 #include "drivers/OdbcDriver.h"
@@ -21,39 +21,7 @@ using namespace libkorInterface;
 
 namespace {
 
-const char *const DriverFolder = "/usr/lib/x86_64-linux-gnu/odbc/";
-
-// Temporary odbc.ini and odbcinst.ini that the driver manager reads while
-// the object lives.
-class OdbcIniFiles
-{
-public:
-    explicit OdbcIniFiles(const std::string &dataSources)
-    {
-        // A folder of its own each time: the driver manager keeps what it
-        // read of a file it has seen.
-        static int made = 0;
-        m_dir = std::filesystem::temp_directory_path() /
-                ("zelmora-odbc-" + std::to_string(::getpid()) + "-" + std::to_string(++made));
-        std::filesystem::create_directories(m_dir);
-        std::ofstream(m_dir / "odbcinst.ini") << "";
-        std::ofstream(m_dir / "odbc.ini") << dataSources;
-        setenv("ODBCSYSINI", m_dir.c_str(), 1);
-        setenv("ODBCINI", (m_dir / "odbc.ini").c_str(), 1);
-    }
-    ~OdbcIniFiles()
-    {
-        unsetenv("ODBCSYSINI");
-        unsetenv("ODBCINI");
-        std::filesystem::remove_all(m_dir);
-    }
-    std::filesystem::path dir() const { return m_dir; }
-
-private:
-    std::filesystem::path m_dir;
-};
-
-bool driverInstalled(const char *file) { return std::filesystem::exists(std::string(DriverFolder) + file); }
+using namespace odbctest;
 
 // A connection to the data source "source" of the ini files, with the test
 // server's account.
@@ -70,12 +38,6 @@ std::unique_ptr<DriverConnection> openSource(const std::string &source, const ko
     return connection;
 }
 
-std::string postgresSource(const kordrivers_test::TestServer &server)
-{
-    return "[zelmora_pg]\nDriver=" + std::string(DriverFolder) + "psqlodbcw.so\nServername=" + server.host +
-           "\nPort=" + std::to_string(server.port) + "\nDatabase=" + server.database + "\n";
-}
-
 } // namespace
 
 TEST(OdbcDriver, SQLiteDataSourceListsATableAndRunsASelect)
@@ -89,8 +51,7 @@ TEST(OdbcDriver, SQLiteDataSourceListsATableAndRunsASelect)
     sqlite3_exec(db, "CREATE TABLE fruit(id INTEGER PRIMARY KEY, name TEXT); INSERT INTO fruit VALUES(1,'apple'),(2,NULL);",
                  nullptr, nullptr, nullptr);
     sqlite3_close(db);
-    OdbcIniFiles ini("[zelmora_sqlite]\nDriver=" + std::string(DriverFolder) + "libsqlite3odbc.so\nDatabase=" +
-                     file.string() + "\n");
+    OdbcIniFiles ini(sqliteSource(file.string()));
 
     ConnectionSettings settings;
     settings.connType = ccODBC;

@@ -170,6 +170,7 @@ struct TableInfo {
     std::vector<ExcludeInfo> excludes;
     std::vector<RuleInfo> rules;
     std::int32_t rootPage = 0; // SQLite: the first page of the table's b-tree; 0 for a virtual table
+    std::string comment;       // ODBC: the remarks the driver gives
     MySqlTableStatus mysql;
     PostgresTableFacts postgres;
 };

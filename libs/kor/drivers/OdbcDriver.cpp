@@ -202,6 +202,15 @@ Status OdbcConnection::listCatalogs(std::vector<std::string> &catalogs)
     return Status::success();
 }
 
+std::string OdbcConnection::currentCatalog()
+{
+    SQLCHAR name[512] = {};
+    SQLINTEGER length = 0;
+    if (!SQL_SUCCEEDED(SQLGetConnectAttr(m_dbc, SQL_ATTR_CURRENT_CATALOG, name, SQLINTEGER(sizeof name - 1), &length)))
+        return {};
+    return std::string(reinterpret_cast<const char *>(name));
+}
+
 Status OdbcConnection::listSchemas(std::vector<SchemaInfo> &schemas)
 {
     schemas.clear();
@@ -248,13 +257,16 @@ Status OdbcConnection::listSchema(const std::string &schema, SchemaContents &con
             continue;
         const std::string name = columnText(tables.handle, 3).value_or("");
         const std::string type = columnText(tables.handle, 4).value_or("");
+        const std::string remarks = columnText(tables.handle, 5).value_or("");
         if (type == "VIEW") {
             ViewInfo view;
             view.name = name;
+            view.facts.comment = remarks;
             contents.views.push_back(std::move(view));
         } else if (type == "TABLE") {
             TableInfo table;
             table.name = name;
+            table.comment = remarks;
             contents.tables.push_back(std::move(table));
         }
     }

@@ -41,6 +41,8 @@ public:
 
     // The data source's catalogs (databases); none where it has no catalogs.
     Status listCatalogs(std::vector<std::string> &catalogs);
+    // The catalog the connection works in; empty where the driver names none.
+    std::string currentCatalog();
     Status listSchemas(std::vector<SchemaInfo> &schemas) override;
     Status listSchema(const std::string &schema, SchemaContents &contents) override;
     QueryResult run(std::string_view sql, const QueryOptions &options = {}) override;

@@ -265,7 +265,7 @@ std::vector<PropertyDefinition> systemServerProperties(std::optional<System> sys
              {45, K::ObjectList}});
         break;
     case ODBC:
-        add({{40, K::ObjectList}, {41, K::Handle}});
+        add({{40, K::ObjectList}, {41, K::Handle}, {ServerProp::HeldDefaultCatalog, K::ObjectList}});
         break;
     case SNOWFLAKE:
         add({{40, K::ObjectList}, {41, K::Handle}, {43, K::Text}, {44, K::Text}, {45, K::Text}, {46, K::Text},

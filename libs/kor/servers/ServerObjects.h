@@ -33,6 +33,7 @@ enum : std::int32_t {
     Profiles = 12,        // the saved settings profiles
     LabelColor = 35,      // packed RGBA, red in the top byte; 0 for none
     HeldSettings = 60,    // holds the default settings object
+    HeldDefaultCatalog = 62, // ODBC: holds the default catalog object
 };
 }
 

@@ -7,6 +7,7 @@
 #include "TableProperties.h"
 #include "TreeKinds.h"
 #include "TreeObjects.h"
+#include "drivers/OdbcDriver.h"
 #include "drivers/PostgresDriver.h"
 #include "drivers/SqliteStatements.h"
 #include "store/ObjectKinds.h"
@@ -472,12 +473,35 @@ constexpr Layout MariaDbLayout{
     /*trigger*/ 7, 4, 5, 11,
 };
 
+// An ODBC data source: its schemas right under the connection, each with
+// tables and views whose fields, primary and foreign keys and comments the
+// driver manager's catalogue calls tell; nothing of indexes, checks or
+// triggers.
+constexpr Layout OdbcLayout{
+    ccODBC, 0, Schema_ODBC, Table_ODBC, View_ODBC, 0, TableField_ODBC, PrimaryKey_ODBC, 0, 0, ForeignKey_ODBC, 0, 0,
+    /*serverChildren*/ 40,
+    /*catalog*/ None, None,
+    /*schema*/ 14, 15, None, None, None,
+    /*table*/ 2, 3, 4, None, 5, None, None,
+    /*view*/ None, None,
+    /*field*/ 3, 8, 11, 10, 9,
+    /*index field*/ None, None,
+    /*check*/ None,
+    /*trigger*/ None, None, None, None,
+};
+constexpr std::int32_t OdbcTableComment = 6;
+constexpr std::int32_t OdbcFieldTypeName = 4;
+constexpr std::int32_t OdbcViewComment = 3;
+constexpr std::int32_t OdbcDefaultCatalog = 41; // of the connection
+constexpr std::int32_t OdbcCatalogSchemas = 3;
+
 const Layout *layoutOf(TCCConnType connType)
 {
     switch (connType) {
     case ccPGSQL: return &PostgresLayout;
     case ccMYSQL: return &MySqlLayout;
     case ccMARIADB: return &MariaDbLayout;
+    case ccODBC: return &OdbcLayout;
     default: return nullptr;
     }
 }
@@ -616,6 +640,33 @@ std::map<std::uint32_t, Properties> mySqlKinds(const Layout &layout)
     return made;
 }
 
+std::map<std::uint32_t, Properties> odbcKinds()
+{
+    std::map<std::uint32_t, Properties> made;
+    Properties catalog = names();
+    catalog.push_back({OdbcCatalogSchemas, K::ObjectList});
+    made[Catalog_ODBC] = catalog;
+    Properties schema = names();
+    addAll(schema, {OdbcLayout.schemaTables, OdbcLayout.schemaViews}, K::ObjectList);
+    made[Schema_ODBC] = schema;
+    Properties table = names();
+    addAll(table, {OdbcLayout.tableFields, OdbcLayout.tableForeignKeys, HeldPrimaryKeyList}, K::ObjectList);
+    table.push_back({OdbcLayout.tablePrimaryKey, K::Handle});
+    table.push_back({OdbcTableComment, K::Text});
+    made[Table_ODBC] = table;
+    Properties view = names();
+    view.push_back({OdbcViewComment, K::Text});
+    view.push_back({HeldFieldList, K::ObjectList});
+    made[View_ODBC] = view;
+    Properties field = names();
+    addAll(field, {OdbcLayout.fieldType, OdbcFieldTypeName, OdbcLayout.fieldDefault, OdbcLayout.fieldComment},
+           K::Text);
+    field.push_back({OdbcLayout.fieldNullable, K::Bool});
+    field.push_back({OdbcLayout.fieldDefaultKind, K::Int32});
+    made[TableField_ODBC] = field;
+    return made;
+}
+
 // Primary keys, indexes and foreign keys have the same numbers in every
 // system the tree lists.
 void addSharedKinds(const Layout &layout, std::map<std::uint32_t, Properties> &made)
@@ -630,7 +681,8 @@ void addSharedKinds(const Layout &layout, std::map<std::uint32_t, Properties> &m
     addAll(index, {IndexProp::IsUnique, IndexProp::IsPartial}, K::Bool);
     index.push_back({IndexProp::Fields, K::ObjectList});
     index.push_back({IndexProp::Origin, K::Int32});
-    made[layout.index] = index;
+    if (layout.index)
+        made[layout.index] = index;
     Properties key = names();
     addAll(key, {ForeignKeyProp::ReferencedSchema, ForeignKeyProp::ReferencedTable, ForeignKeyProp::OnDelete,
                  ForeignKeyProp::OnUpdate, ForeignKeyProp::Match},
@@ -756,6 +808,8 @@ void fillServerField(KorObject &field, const drivers::FieldInfo &info, const Lay
 {
     setNamesAt(field, info.name);
     setText(field, layout.fieldType, info.declaredType);
+    if (layout.connType == ccODBC)
+        setText(field, OdbcFieldTypeName, info.declaredType);
     setBool(field, layout.fieldNullable, !info.notNull);
     setText(field, layout.fieldDefault, info.defaultValue.value_or(std::string()));
     setInt(field, layout.fieldDefaultKind, defaultKind(info.defaultValue));
@@ -869,6 +923,8 @@ Status syncServerSchema(const void *context, void *schemaHandle, KorObject *sche
             ServerTablePlan &plan = tablePlans[t];
             setNamesAt(table, info.name, layout.tableDisplayName);
             fillTableProperties(table, info, layout.connType);
+            if (layout.connType == ccODBC)
+                setText(table, OdbcTableComment, info.comment);
             const std::vector<std::string> partitions = partitionNames(info, layout.connType);
             for (std::size_t p = 0; p < partitions.size(); ++p)
                 setNamesAt(*plan.partitions.elements[p], partitions[p]);
@@ -945,6 +1001,8 @@ Status syncServerSchema(const void *context, void *schemaHandle, KorObject *sche
                 setNamesAt(view, items[v]->name);
                 setText(view, definition, items[v]->sql);
                 fillViewFacts(view, *items[v], layout.connType);
+                if (layout.connType == ccODBC)
+                    setText(view, OdbcViewComment, items[v]->facts.comment);
                 if (layout.connType == ccPGSQL && !items[v]->materialized)
                     fillViewRules(view, *items[v], plan.rules, garbage);
                 for (std::size_t f = 0; f < items[v]->fields.size(); ++f)
@@ -998,6 +1056,30 @@ Status syncChildren(const void *context, void *ownerHandle, std::int32_t list, s
     return Status::success();
 }
 
+// An ODBC connection's default catalog: the database its data source works
+// in, holding the connection's schemas; none where the driver names none.
+Status syncOdbcDefaultCatalog(const void *context, void *serverHandle, const std::string &name)
+{
+    KorObject *server = liveObject(serverHandle);
+    if (!server)
+        return Status::failure("The connection no longer exists.");
+    ChangeScope scope(serverHandle);
+    Matched matched = matchByName(*server, servers::ServerProp::HeldDefaultCatalog, Catalog_ODBC,
+                                  name.empty() ? std::vector<std::string>() : std::vector<std::string>{name});
+    commit(context, [&](ObjectElements &garbage) {
+        KorObject *catalog = matched.elements.empty() ? nullptr : matched.elements.front().get();
+        if (catalog) {
+            setNamesAt(*catalog, name);
+            if (ObjectElements *schemas = listOf(*server, OdbcLayout.serverChildren))
+                replaceList(*catalog, OdbcCatalogSchemas, *schemas);
+        }
+        setHandle(*server, OdbcDefaultCatalog, catalog);
+        replaceList(*server, servers::ServerProp::HeldDefaultCatalog, matched.elements);
+        collectLeft(matched, garbage);
+    });
+    return Status::success();
+}
+
 TCCConnType connTypeOfHolder(const void *handle)
 {
     const std::optional<std::uint32_t> type = tree::typeOf(serverOf(handle));
@@ -1019,7 +1101,7 @@ std::string fieldText(const void *field, std::int32_t sqliteNumber, std::int32_t
     std::int32_t found = None;
     if (object->type() == TableField_SQLITE)
         found = sqliteNumber;
-    for (const Layout *layout : {&PostgresLayout, &MySqlLayout, &MariaDbLayout})
+    for (const Layout *layout : {&PostgresLayout, &MySqlLayout, &MariaDbLayout, &OdbcLayout})
         if (object->type() == layout->field)
             found = layout->*number;
     const StoredValue *value = found == None ? nullptr : object->properties().find(found);
@@ -1090,7 +1172,7 @@ bool holdsFields(std::uint32_t type)
 {
     if (type == 0)
         return false;
-    for (TCCConnType connType : {ccSQLITE, ccPGSQL, ccMYSQL, ccMARIADB}) {
+    for (TCCConnType connType : {ccSQLITE, ccPGSQL, ccMYSQL, ccMARIADB, ccODBC}) {
         for (TreeKind kind : {TreeKind::Table, TreeKind::View, TreeKind::MaterializedView}) {
             if (treeTypeOf(connType, kind) == type)
                 return true;
@@ -1153,6 +1235,8 @@ void ensureCatalogueKinds()
             wanted.merge(mySqlKinds(*layout));
             addSharedKinds(*layout, wanted);
         }
+        wanted.merge(odbcKinds());
+        addSharedKinds(OdbcLayout, wanted);
         addMemberKinds(wanted);
         const std::map<std::uint32_t, TCCConnType> tables = {
             {Table_PGSQL, ccPGSQL}, {Table_MYSQL, ccMYSQL}, {Table_MARIADB, ccMARIADB}};
@@ -1227,15 +1311,21 @@ Status syncServer(const void *context, void *server)
     if (connType == ccMONGODB)
         return syncMongoServer(context, server, ServerProp::Children);
     std::vector<drivers::SchemaInfo> schemas;
+    std::string catalog;
     Status status = withConnection(server, [&](drivers::DriverConnection &connection) {
+        if (auto *odbc = dynamic_cast<drivers::OdbcConnection *>(&connection))
+            catalog = odbc->currentCatalog();
         return connection.listSchemas(schemas);
     });
     if (!status)
         return status;
     if (layout) {
         keepChosen(server, schemas, [](const drivers::SchemaInfo &schema) -> const std::string & { return schema.name; });
-        return syncChildren(context, server, layout->serverChildren, layout->schema, namesOf(schemas),
-                            [&](KorObject &schema, std::size_t i) { setNamesAt(schema, schemas[i].name); });
+        status = syncChildren(context, server, layout->serverChildren, layout->schema, namesOf(schemas),
+                              [&](KorObject &schema, std::size_t i) { setNamesAt(schema, schemas[i].name); });
+        if (status && connType == ccODBC)
+            status = syncOdbcDefaultCatalog(context, server, catalog);
+        return status;
     }
     return syncChildren(context, server, ServerProp::Children, Schema_SQLITE, namesOf(schemas),
                         [&](KorObject &schema, std::size_t i) {
