@@ -150,6 +150,12 @@ void LoadAlignGlyph(TCMControlImageType imageType, QImage &bitmap, float scaleFa
         bitmap = png;
 }
 
+QImage LoadButtonGlyph(const QString &name, float scaleFactor)
+{
+    const QString themed = ObtainThemedResourceName(name, CurrentTheme() == themeDark);
+    return ModulePicture(TResourceModule::Program, ObtainDPIResourceName(themed, scaleFactor));
+}
+
 quint64 RegisterControlObject()
 {
     LiveObjects &live = Live();

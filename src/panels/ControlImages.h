@@ -36,6 +36,11 @@ std::unique_ptr<QLabel> CreateControlImage(TVirtualImageList *images, libkorInte
 // dark theme is on; other types leave bitmap as it is.
 void LoadAlignGlyph(libkorInterface::TCMControlImageType imageType, QImage &bitmap, float scaleFactor);
 
+// A button glyph of the program's own pictures by name, in the dark variant
+// while the dark theme is on and at the size for scaleFactor; a null image
+// when the program has no such picture.
+QImage LoadButtonGlyph(const QString &name, float scaleFactor);
+
 // A new identifier, listed as alive until ForgetControlObject.
 quint64 RegisterControlObject();
 void ForgetControlObject(quint64 identifier);

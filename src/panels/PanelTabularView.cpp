@@ -543,6 +543,17 @@ void TControlTabularView::cellEdited(TVTItemNodeObjectTabularRow *row, int colum
         CoreFacade->controlChanged(FControlService, cell->FCCHandle);
 }
 
+void TControlTabularView::FetchControl(void *cmControlHandle)
+{
+    if (cmControlHandle != handle())
+        return;
+    QPointer<TControlTabularView> self(this);
+    StartPanelListFetch(handle(), FControlObjectID, [self](const StringObjectList &) {
+        if (self)
+            self->objectToControl(true);
+    });
+}
+
 void TControlTabularView::RefreshControl(void *cmControlHandle)
 {
     if (TVTItemNodeObjectTabularRow *row = FCMRowHandles.value(cmControlHandle, nullptr)) {
