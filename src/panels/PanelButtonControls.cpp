@@ -424,6 +424,7 @@ void TControlSpeedButton::objectToControl(bool layoutParent)
     auto *button = static_cast<TCMControlSpeedButton *>(FView.get());
     const TCMControlImageType oldType = FImageType;
     const bool oldDown = isChecked();
+    const bool oldArrow = FArrowImage.has_value();
     PANEL_REFRESH(layoutParent, {
         FImageType = button->ImageType();
         const float scale = float(PanelScaleFactor(this));
@@ -459,7 +460,9 @@ void TControlSpeedButton::objectToControl(bool layoutParent)
             setPopupMode(FArrowImage ? QToolButton::InstantPopup : QToolButton::DelayedPopup);
         }
     });
-    if (layoutParent && OnRequestParentLayout && (oldType != FImageType || oldDown != isChecked()))
+    // The arrow widens the button, so it is placed and painted again.
+    if (layoutParent && OnRequestParentLayout &&
+        (oldType != FImageType || oldDown != isChecked() || oldArrow != FArrowImage.has_value()))
         OnRequestParentLayout(this);
 }
 

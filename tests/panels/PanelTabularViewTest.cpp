@@ -1,6 +1,7 @@
 // The tabular view over libkor's fixture forms: the sort cycle, focus
 // reports in the description's order, check-box and edit cells, the filter
 // and the combo-box cell editor's lists.
+#include "BaseForm.h"
 #include "PanelFrameTestSupport.h"
 #include "VTFilterFrame.h"
 #include "ZelmoraThreadCenter.h"
@@ -92,6 +93,26 @@ TEST_F(PanelTabularViewTest, HeaderClicksSortAscendingDescendingThenInTheDescrip
         EXPECT_EQ(ShownNames(), order);
     }
     EXPECT_EQ(tabular->SortColumn(), -1);
+}
+
+// A fetch notification for the view shows the rows the description holds
+// after the fetch; one for a cell of it leaves the view as it is.
+TEST_F(PanelTabularViewTest, AFetchOfTheViewShowsItsRowsAnew)
+{
+    ASSERT_NO_FATAL_FAILURE(Build({"a", "b"}, ControlGridSelectionTypeRow));
+    void *row = Add(form, view, ControlKindTabularViewRow, PRows);
+    void *edit = Add(form, row, ControlKindEdit, PCells);
+    Write<TCMControlEdit>(edit, [](TCMControlEdit &v) { v.setText(QStringLiteral("c")); });
+    // Fetch notifications reach only panels of a live host window.
+    const quint32 hostID = FormIDRegistry().Register();
+    frame->setParentFormID(hostID);
+    frame->OnCMControlFetch(nullptr, QStringLiteral("CMControlFetch"), Root(form), CellOf(0, 0), nullptr);
+    threads->WaitThreadsTerminate();
+    QTest::qWait(50);
+    EXPECT_EQ(ShownNames(), QStringList({"a", "b"}));
+    frame->OnCMControlFetch(nullptr, QStringLiteral("CMControlFetch"), Root(form), view, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ShownNames() == QStringList({"a", "b", "c"}); }, 5000));
+    FormIDRegistry().Remove(hostID);
 }
 
 TEST_F(PanelTabularViewTest, FocusReportsUseTheDescriptionsOrder)
