@@ -16,6 +16,7 @@
 
 #include <memory>
 
+class QToolButton;
 class TVirtualImageList;
 
 // The resource name for a scale factor: "_200" above 1.5, "_150" above 1.0,
@@ -40,6 +41,9 @@ void LoadAlignGlyph(libkorInterface::TCMControlImageType imageType, QImage &bitm
 // while the dark theme is on and at the size for scaleFactor; a null image
 // when the program has no such picture.
 QImage LoadButtonGlyph(const QString &name, float scaleFactor);
+// That glyph as the only face of button; a button whose picture is missing
+// keeps its caption.
+void ApplyButtonGlyph(QToolButton *button, const QString &name, float scaleFactor);
 
 // A new identifier, listed as alive until ForgetControlObject.
 quint64 RegisterControlObject();

@@ -308,15 +308,8 @@ TControlListBox::TControlListBox(void *handle, void *controlService, QWidget *pa
 void TControlListBox::loadButtonGlyphs()
 {
     const float scale = float(PanelScaleFactor(this));
-    // The signs stay as captions when a picture is missing.
-    for (const auto &[button, name] : {std::pair{FAddButton, "BB2_ADD"}, std::pair{FDeleteButton, "BB2_DELETE"}}) {
-        const QImage glyph = LoadButtonGlyph(QLatin1String(name), scale);
-        if (glyph.isNull())
-            continue;
-        button->setIcon(QIcon(QPixmap::fromImage(glyph)));
-        button->setIconSize(glyph.size());
-        button->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    }
+    ApplyButtonGlyph(FAddButton, QStringLiteral("BB2_ADD"), scale);
+    ApplyButtonGlyph(FDeleteButton, QStringLiteral("BB2_DELETE"), scale);
 }
 
 void TControlListBox::objectToControl(bool layoutParent, bool skipFetch)

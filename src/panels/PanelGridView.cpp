@@ -191,9 +191,12 @@ void TControlGridView::objectToControl(bool layoutParent)
                 if (kind < 4 && !FButtons.contains(byKind[kind]))
                     FButtons.append(byKind[kind]);
             }
-            for (QToolButton *button : byKind) {
-                button->setEnabled(enabled);
-                button->setVisible(FButtons.contains(button));
+            const char *const glyphs[] = {"BB2_ADD", "BB2_DELETE", "BB2_UP", "BB2_DOWN"};
+            const float scale = float(PanelScaleFactor(this));
+            for (int k = 0; k < 4; ++k) {
+                byKind[k]->setEnabled(enabled);
+                byKind[k]->setVisible(FButtons.contains(byKind[k]));
+                ApplyButtonGlyph(byKind[k], QLatin1String(glyphs[k]), scale);
             }
             // The user's widths, kept while the number of columns stays.
             FLastColumnsWidth.clear();

@@ -287,6 +287,16 @@ TEST_F(PanelGridViewTest, TheUsersColumnWidthsSurviveARebuild)
     EXPECT_EQ(view->Grid()->Column(3)->Width, PanelScaleValue(view, 50));
 }
 
+// The four row buttons show the program's pictures, not their signs.
+TEST_F(PanelGridViewTest, TheRowButtonsShowTheirPictures)
+{
+    ASSERT_NO_FATAL_FAILURE(Build(FiveRows));
+    for (QToolButton *button : {view->FAddButton, view->FDeleteButton, view->FMoveUpButton, view->FMoveDownButton}) {
+        EXPECT_FALSE(button->icon().isNull()) << button->toolTip().toStdString();
+        EXPECT_EQ(button->toolButtonStyle(), Qt::ToolButtonIconOnly);
+    }
+}
+
 TEST_F(PanelGridViewTest, RowsWaitForTheDefaultListOfAComboBoxColumn)
 {
     form = NewForm(ControlKindPanel);
