@@ -67,18 +67,6 @@ protected:
                     return box;
         return nullptr;
     }
-    // The panel's swatch of a series colour ("Series 1" ...).
-    static TControlColorPicker *seriesSwatch(TChartsChartDesignForm *form, int series)
-    {
-        if (form->ControlFrame())
-            // The panel's controls carry no meta-object of their own.
-            for (QWidget *child : form->ControlFrame()->findChildren<QWidget *>())
-                if (auto *swatch = dynamic_cast<TControlColorPicker *>(child);
-                    swatch && swatch->FDescriptionLabel &&
-                    swatch->FDescriptionLabel->text() == QStringLiteral("Series %1").arg(series))
-                    return swatch;
-        return nullptr;
-    }
     // The button that asks for the palette picker: "Color Palette: <name>".
     static QPushButton *paletteButton(TChartsChartDesignForm *form)
     {
