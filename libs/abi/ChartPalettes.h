@@ -3,6 +3,10 @@
 // library keeps for a chart and offers in its pickers are the ones the
 // charts library draws the chart in. Colours are 0x00RRGGBB; each palette
 // has ten, the first few strongly apart from each other.
+//
+// A series colour that a chart keeps of its own may also be translucent:
+// 0xTTRRGGBB, TT being how transparent it is (255 - alpha). Colours kept
+// before charts had an opacity have TT = 0 and so stay opaque.
 #pragma once
 
 #include <cstdint>
@@ -35,5 +39,15 @@ inline constexpr ChartPalette ChartPalettes[ChartPaletteCount] = {
     // Calm, greyed colours.
     {"Muted", {0x5B5F97, 0xE0A458, 0x4A7C59, 0xFF6B6C, 0x7D8491, 0xC97B63, 0x3C6E71, 0xB8B8D1, 0xA26769, 0xFFC145}},
 };
+
+inline constexpr std::int32_t packSeriesColor(std::uint32_t rgb, int alpha)
+{
+    const std::uint32_t clamped = alpha < 0 ? 0u : alpha > 255 ? 255u : std::uint32_t(alpha);
+    return std::int32_t((255u - clamped) << 24 | (rgb & 0xFFFFFFu));
+}
+
+inline constexpr std::uint32_t seriesColorRgb(std::int32_t color) { return std::uint32_t(color) & 0xFFFFFFu; }
+
+inline constexpr int seriesColorAlpha(std::int32_t color) { return 255 - int(std::uint32_t(color) >> 24); }
 
 } // namespace zabi

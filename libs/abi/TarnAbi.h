@@ -255,8 +255,9 @@ struct TDVChartResult {
     std::int32_t rowCount;
     const TDVChartColumn *columns;
     const TDVChartCell *cells;   // rowCount * columnCount
-    // The chart's own series colours (0x00RRGGBB), one per
-    // series in drawing order, used before the palette's; none when nil.
+    // The chart's own series colours (0xTTRRGGBB, TT the transparency,
+    // ChartPalettes.h), one per series in drawing order, used before the
+    // palette's; none when nil.
     std::int32_t seriesColorCount;
     const std::int32_t *seriesColors;
     // The value axis's grid lines left out; records without this field

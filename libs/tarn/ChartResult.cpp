@@ -1,5 +1,7 @@
 #include "ChartResult.h"
 
+#include "ChartPalettes.h"
+
 #include <QColor>
 #include <QDateTime>
 
@@ -93,8 +95,11 @@ bool readChartResult(const TDVChartResult *result, tarn::ChartTable &table, tarn
     // The chart's own series colours, from records that carry them.
     look.seriesColors.clear();
     if (result->size >= offsetof(TDVChartResult, seriesColors) + sizeof(result->seriesColors) && result->seriesColors)
-        for (std::int32_t i = 0; i < result->seriesColorCount; ++i)
-            look.seriesColors.append(QColor::fromRgb(QRgb(std::uint32_t(result->seriesColors[i]) & 0xFFFFFFu)));
+        for (std::int32_t i = 0; i < result->seriesColorCount; ++i) {
+            QColor colour = QColor::fromRgb(QRgb(zabi::seriesColorRgb(result->seriesColors[i])));
+            colour.setAlpha(zabi::seriesColorAlpha(result->seriesColors[i]));
+            look.seriesColors.append(colour);
+        }
 
     look.gridLines = !(result->size >= offsetof(TDVChartResult, hideGridLines) + sizeof(result->hideGridLines) &&
                        result->hideGridLines);

@@ -4,6 +4,8 @@
 #include "CCZelmora.h"
 #include "CONotificationCenter.h"
 #include "DarkTheme.h"
+#include "ImageLoadFunctions.h"
+#include "SpeedButtonFace.h"
 #include "StringListTarget.h"
 #include "ZelmoraRoutines_LibKor.h"
 #include "ZelmoraThreadCenter.h"
@@ -306,6 +308,11 @@ QWidget *TControlFrame::createControl(void *Handle, QWidget *Parent)
     }
     case ControlKindSpeedButton: {
         auto *button = new TControlSpeedButton(Handle, service, Parent);
+        button->FControlImages = ObtainImageList(il16x16, this);
+        button->OnRequestLayoutImage = [this](QObject *c) {
+            if (auto *b = dynamic_cast<TControlSpeedButton *>(c))
+                PaintSpeedButtonFace(*b, palette().color(QPalette::Window), PanelDarkTheme());
+        };
         button->resize(s(16), s(16));
         made = button;
         break;
@@ -820,12 +827,16 @@ void TControlFrame::OnCMControlFetch(QObject *, const QString &, void *, void *c
 
 void TControlFrame::fetchControl(void *cmControlHandle)
 {
-    // The views fetch their cells' lists when a cell is edited.
+    // List boxes fetch only when they are read.
     QWidget *control = FHandleControlMap.value(cmControlHandle);
     if (dynamic_cast<TControlAdvancedComboBox *>(control))
         advancedComboBoxFetch(control);
     else if (dynamic_cast<TControlComboBox *>(control))
         comboBoxFetch(control);
+    else if (auto *tabular = dynamic_cast<TControlTabularView *>(control))
+        tabular->FetchControl(cmControlHandle);
+    else if (auto *grid = dynamic_cast<TControlGridView *>(control); grid && cmControlHandle != grid->handle())
+        grid->FetchControl(cmControlHandle);
 }
 
 void TControlFrame::comboBoxFetch(QWidget *control)

@@ -6,6 +6,8 @@
 #include "UIRoutines.h"
 
 #include <QHash>
+#include <QIcon>
+#include <QToolButton>
 #include <QMutex>
 #include <QSet>
 
@@ -148,6 +150,22 @@ void LoadAlignGlyph(TCMControlImageType imageType, QImage &bitmap, float scaleFa
     const QImage png = ModulePicture(TResourceModule::Resvista, ObtainDPIResourceName(resource, scaleFactor));
     if (!png.isNull())
         bitmap = png;
+}
+
+QImage LoadButtonGlyph(const QString &name, float scaleFactor)
+{
+    const QString themed = ObtainThemedResourceName(name, CurrentTheme() == themeDark);
+    return ModulePicture(TResourceModule::Program, ObtainDPIResourceName(themed, scaleFactor));
+}
+
+void ApplyButtonGlyph(QToolButton *button, const QString &name, float scaleFactor)
+{
+    const QImage glyph = LoadButtonGlyph(name, scaleFactor);
+    if (!button || glyph.isNull())
+        return;
+    button->setIcon(QIcon(QPixmap::fromImage(glyph)));
+    button->setIconSize(glyph.size());
+    button->setToolButtonStyle(Qt::ToolButtonIconOnly);
 }
 
 quint64 RegisterControlObject()

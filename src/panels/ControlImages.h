@@ -16,6 +16,7 @@
 
 #include <memory>
 
+class QToolButton;
 class TVirtualImageList;
 
 // The resource name for a scale factor: "_200" above 1.5, "_150" above 1.0,
@@ -35,6 +36,14 @@ std::unique_ptr<QLabel> CreateControlImage(TVirtualImageList *images, libkorInte
 // The glyph of an alignment type into bitmap, in the dark variant while the
 // dark theme is on; other types leave bitmap as it is.
 void LoadAlignGlyph(libkorInterface::TCMControlImageType imageType, QImage &bitmap, float scaleFactor);
+
+// A button glyph of the program's own pictures by name, in the dark variant
+// while the dark theme is on and at the size for scaleFactor; a null image
+// when the program has no such picture.
+QImage LoadButtonGlyph(const QString &name, float scaleFactor);
+// That glyph as the only face of button; a button whose picture is missing
+// keeps its caption.
+void ApplyButtonGlyph(QToolButton *button, const QString &name, float scaleFactor);
 
 // A new identifier, listed as alive until ForgetControlObject.
 quint64 RegisterControlObject();

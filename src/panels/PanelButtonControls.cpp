@@ -6,15 +6,19 @@
 #include "CCZelmora.h"
 #include "ControlImages.h"
 #include "ExEditor.h"
+#include "ImageCollections.h"
+#include "ImageLoadFunctions.h"
 #include "Localization.h"
 #include "PanelImageCache.h"
 #include "PanelMenu.h"
 #include "StringListTarget.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLocale>
+#include <QPainter>
 #include <QToolTip>
 
 #include <cmath>
@@ -32,6 +36,8 @@ void ReportClick(void *controlService, void *handle)
 bool IsAlignmentType(TCMControlImageType type) { return type >= 29 && type <= 34; }
 bool IsInteractionType(TCMControlImageType type) { return type >= 93 && type <= 95; }
 constexpr TCMControlImageType PaletteType = TCMControlImageType(38);
+// The drop-down arrow in the panel's icon list.
+constexpr int ArrowIconIndex = 614;
 
 QIcon IconOfType(TCMControlImageType type, bool checked, float scaleFactor)
 {
@@ -293,9 +299,17 @@ TControlListBox::TControlListBox(void *handle, void *controlService, QWidget *pa
     FDeleteButton->setAutoRaise(true);
     FDeleteButton->setEnabled(false);
     FDeleteButton->show();
+    loadButtonGlyphs();
     connect(FAddButton, &QToolButton::clicked, this, [this] { addClick(); });
     connect(FDeleteButton, &QToolButton::clicked, this, [this] { deleteClick(); });
     connect(this, &QListWidget::itemSelectionChanged, this, [this] { updateDeleteButton(); });
+}
+
+void TControlListBox::loadButtonGlyphs()
+{
+    const float scale = float(PanelScaleFactor(this));
+    ApplyButtonGlyph(FAddButton, QStringLiteral("BB2_ADD"), scale);
+    ApplyButtonGlyph(FDeleteButton, QStringLiteral("BB2_DELETE"), scale);
 }
 
 void TControlListBox::objectToControl(bool layoutParent, bool skipFetch)
@@ -391,6 +405,8 @@ TControlSpeedButton::TControlSpeedButton(void *handle, void *controlService, QWi
     : QToolButton(parent), TPanelControl(handle, controlService, std::make_unique<TCMControlSpeedButton>())
 {
     setAutoRaise(true);
+    FLabelFont = QFont(QApplication::font().family());
+    FLabelFont.setPointSizeF(9);
     connect(this, &QToolButton::clicked, this, [this] { buttonClick(); });
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this, [this] { showDropDownMenu(); });
@@ -401,6 +417,7 @@ void TControlSpeedButton::objectToControl(bool layoutParent)
     auto *button = static_cast<TCMControlSpeedButton *>(FView.get());
     const TCMControlImageType oldType = FImageType;
     const bool oldDown = isChecked();
+    const bool oldArrow = FArrowImage.has_value();
     PANEL_REFRESH(layoutParent, {
         FImageType = button->ImageType();
         const float scale = float(PanelScaleFactor(this));
@@ -408,22 +425,53 @@ void TControlSpeedButton::objectToControl(bool layoutParent)
             setCheckable(true);
             setChecked(button->Checked());
             setToolTip(button->Description());
+            FGlyph = QPixmap();
             setIcon(IconOfType(FImageType, false, scale));
         } else if (FImageType == PaletteType) {
-            setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-            setText(button->Description());
-            setIcon(IconOfType(FImageType, false, scale));
+            FLabelCaption = button->Description();
+            if (!FImage) {
+                setCheckable(false);
+                FImage = CreateControlImage(FControlImages, FImageType, false, scale);
+                FCreatedBitmap = false;
+            }
         } else if (IsInteractionType(FImageType)) {
             setCheckable(false);
             setToolTip(button->Description());
-            setIcon(IconOfType(FImageType, false, scale));
-            FArrowImage = button->UseDropDownMenu();
-            setArrowType(Qt::NoArrow);
+            if (oldType != FImageType)
+                FImage.reset();
+            if (!FImage) {
+                FImage = CreateControlImage(FControlImages, FImageType, false, scale);
+                FCreatedBitmap = false;
+            }
+            if (!button->UseDropDownMenu()) {
+                FArrowImage.reset();
+                FCreatedBitmap = false;
+            } else if (!FArrowImage) {
+                FArrowImage = FControlImages ? FControlImages->GetPixmap(ArrowIconIndex) : QPixmap();
+                FCreatedBitmap = false;
+            }
             setPopupMode(FArrowImage ? QToolButton::InstantPopup : QToolButton::DelayedPopup);
         }
     });
-    if (layoutParent && OnRequestParentLayout && (oldType != FImageType || oldDown != isChecked()))
+    // The arrow widens the button, so it is placed and painted again.
+    if (layoutParent && OnRequestParentLayout &&
+        (oldType != FImageType || oldDown != isChecked() || oldArrow != FArrowImage.has_value()))
         OnRequestParentLayout(this);
+}
+
+void TControlSpeedButton::paintEvent(QPaintEvent *event)
+{
+    if (FGlyph.isNull()) {
+        QToolButton::paintEvent(event);
+        return;
+    }
+    // The painted face is the whole button; hovering and pressing shade it.
+    QPainter painter(this);
+    painter.drawPixmap(0, 0, FGlyph);
+    if (isEnabled() && (isDown() || underMouse()))
+        painter.fillRect(rect(), QColor(128, 128, 128, isDown() ? 72 : 36));
+    else if (!isEnabled())
+        painter.fillRect(rect(), QColor(128, 128, 128, 96));
 }
 
 void TControlSpeedButton::controlToObject()

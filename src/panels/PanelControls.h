@@ -39,10 +39,12 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QMenu;
 class TPanelImageCache;
+class TVirtualImageList;
 class StringObjectList;
 
 // ---- Event types --------------------------------------------------------------
@@ -627,6 +629,8 @@ protected:
 
 private:
     void updateDeleteButton();
+    // The add and delete pictures in the current theme and size.
+    void loadButtonGlyphs();
     QStringList FAddItems;
 };
 
@@ -644,9 +648,24 @@ public:
     // button; no entries show no menu.
     void showDropDownMenu();
     libkorInterface::TCMControlImageType FImageType = libkorInterface::ControlImageTypeNone;
-    bool FArrowImage = false;
+    // The panel's icon list the face pictures come from; set by the frame.
+    TVirtualImageList *FControlImages = nullptr;
+    // The face picture of the palette and interaction forms.
+    std::unique_ptr<QLabel> FImage;
+    // The drop-down arrow of an interaction button, there only while the
+    // description asks for the menu.
+    std::optional<QPixmap> FArrowImage;
+    QFont FLabelFont;
+    QString FLabelCaption;
+    // Whether the frame has painted the current face into FGlyph; cleared
+    // whenever the picture or the arrow changes.
+    bool FCreatedBitmap = false;
+    QPixmap FGlyph;
     TNotifyEvent OnRequestLayoutImage;
     QPointer<QMenu> FPopupMenu;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     void buttonClick();

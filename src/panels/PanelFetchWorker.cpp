@@ -28,33 +28,48 @@ QStringList TextsOf(const StringObjectList &list)
 
 void StartPanelListFetch(void *handle, quint64 liveObjectID, std::function<void(const StringObjectList &list)> apply)
 {
+    if (!handle)
+        return;
+    StartPanelChainFetch({handle}, liveObjectID,
+                         [apply = std::move(apply)](const TPanelFetchedLists &lists) { apply(*lists.front()); });
+}
+
+void StartPanelChainFetch(const QList<void *> &handles, quint64 liveObjectID,
+                          std::function<void(const TPanelFetchedLists &lists)> apply)
+{
     TCCZelmora *facade = CoreFacade;
     TZelmoraThreadCenter *threads = ThreadCenter;
-    if (!facade || !threads || !handle)
+    if (!facade || !threads || handles.isEmpty() || handles.contains(nullptr))
         return;
     void *service = facade->createControlService();
-    facade->controlBeginUse(service, handle);
+    for (void *handle : handles)
+        facade->controlBeginUse(service, handle);
     auto worker = [=] {
-        StringObjectList strings;
+        TPanelFetchedLists lists;
         std::exception_ptr failure;
-        try {
-            facade->controlFetch(service, handle, &strings);
-        } catch (...) {
-            failure = std::current_exception();
+        for (void *handle : handles) {
+            lists.push_back(std::make_unique<StringObjectList>());
+            try {
+                if (!failure)
+                    facade->controlFetch(service, handle, lists.back().get());
+            } catch (...) {
+                failure = std::current_exception();
+            }
+            facade->controlEndUse(service, handle);
         }
-        facade->controlEndUse(service, handle);
         facade->deleteControlService(service);
         if (failure)
             std::rethrow_exception(failure);
         threads->Synchronize([&] {
             if (IsControlObjectAlive(liveObjectID))
-                apply(strings);
+                apply(lists);
         });
     };
     try {
         threads->StartThread(worker);
     } catch (...) {
-        facade->controlEndUse(service, handle);
+        for (void *handle : handles)
+            facade->controlEndUse(service, handle);
         facade->deleteControlService(service);
         throw;
     }

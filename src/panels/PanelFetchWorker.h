@@ -12,7 +12,11 @@
 #include <QStringList>
 #include <QtGlobal>
 
+#include <QList>
+
 #include <functional>
+#include <memory>
+#include <vector>
 
 class StringObjectList;
 
@@ -23,3 +27,10 @@ bool DescribesComboBox(void *handle);
 QStringList TextsOf(const StringObjectList &list);
 
 void StartPanelListFetch(void *handle, quint64 liveObjectID, std::function<void(const StringObjectList &list)> apply);
+
+// The lists of several descriptions fetched one after the other on one
+// thread, in the order given (a list that depends on another's choice comes
+// after it); apply gets them in the same order.
+using TPanelFetchedLists = std::vector<std::unique_ptr<StringObjectList>>;
+void StartPanelChainFetch(const QList<void *> &handles, quint64 liveObjectID,
+                          std::function<void(const TPanelFetchedLists &lists)> apply);

@@ -90,7 +90,7 @@ TControlGridView::TControlGridView(void *handle, void *controlService, QWidget *
     FGrid->OnEditButtonClick = [this](QObject *) { showDateTimeEditor(); };
     // A click on a combo-box cell gives its column the cell's list: the
     // column's default list, else the row's own, else one fetched for the
-    // row, which the row keeps. The row is that of the current record.
+    // row (with the lists it depends on), which the row keeps.
     FGrid->DoActionOnClick = [this](int aCol, int aRow) {
         const int column = aCol - FGrid->IndicatorOffset();
         TColumn *gridColumn = FGrid->Column(column);
@@ -103,42 +103,11 @@ TControlGridView::TControlGridView(void *handle, void *controlService, QWidget *
         const int index = FDataset->RecNo() - 1;
         if (index < 0 || index >= int(FCMRows.size()))
             return;
-        TCMControlGridViewRow *row = FCMRows[std::size_t(index)].get();
-        const std::vector<TCellText> &cells = row->CellTexts_Cache();
-        auto *cell = column < int(cells.size()) ? dynamic_cast<TCMControlComboBox *>(cells[std::size_t(column)].view)
-                                                : nullptr;
-        if (!cell)
-            return;
-        gridColumn->PickList.clear();
-        if (const QStringList *own = row->ComboBoxItemListDict().value(column)) {
-            gridColumn->PickList = *own;
-            return;
-        }
-        bool needFetch = false;
-        {
-            TCMAccessBracket bracket(*cell, TCMAccessBracket::Read);
-            needFetch = cell->NeedFetch();
-        }
-        if (!needFetch)
-            return;
-        void *rowHandle = row->FCCHandle;
-        QPointer<TControlGridView> self(this);
-        StartPanelListFetch(cell->FCCHandle, FControlObjectID, [self, rowHandle, column](const StringObjectList &list) {
-            if (!self)
-                return;
-            const int current = self->FDataset->IsEmpty() ? -1 : self->FDataset->RecNo() - 1;
-            for (int i = 0; i < int(self->FCMRows.size()); ++i) {
-                TCMControlGridViewRow *owner = self->FCMRows[std::size_t(i)].get();
-                if (owner->FCCHandle != rowHandle)
-                    continue;
-                delete owner->ComboBoxItemListDict().take(column);
-                owner->ComboBoxItemListDict().insert(column, new QStringList(TextsOf(list)));
-                // A row no longer current keeps the list for its next click.
-                if (i == current && self->FGrid->Column(column))
-                    self->FGrid->Column(column)->PickList = TextsOf(list);
-                return;
-            }
-        });
+        const std::vector<TCellText> &cells = FCMRows[std::size_t(index)]->CellTexts_Cache();
+        if (auto *cell = column < int(cells.size())
+                             ? dynamic_cast<TCMControlComboBox *>(cells[std::size_t(column)].view)
+                             : nullptr)
+            fetchComboBoxList(index, cell, column, false, true);
     };
 
     auto *buttons = new QWidget(parent);
@@ -222,9 +191,12 @@ void TControlGridView::objectToControl(bool layoutParent)
                 if (kind < 4 && !FButtons.contains(byKind[kind]))
                     FButtons.append(byKind[kind]);
             }
-            for (QToolButton *button : byKind) {
-                button->setEnabled(enabled);
-                button->setVisible(FButtons.contains(button));
+            const char *const glyphs[] = {"BB2_ADD", "BB2_DELETE", "BB2_UP", "BB2_DOWN"};
+            const float scale = float(PanelScaleFactor(this));
+            for (int k = 0; k < 4; ++k) {
+                byKind[k]->setEnabled(enabled);
+                byKind[k]->setVisible(FButtons.contains(byKind[k]));
+                ApplyButtonGlyph(byKind[k], QLatin1String(glyphs[k]), scale);
             }
             // The user's widths, kept while the number of columns stays.
             FLastColumnsWidth.clear();

@@ -18,6 +18,7 @@
 #pragma once
 
 #include "PanelControls.h"
+#include "PanelFetchWorker.h"
 
 #include <QHash>
 #include <QList>
@@ -54,6 +55,9 @@ public:
     // A refreshed cell's value goes into the record of its own row; a
     // handle that is no cell of the view is ignored.
     void RefreshControl(void *cmControlHandle);
+    // A fetch notification for one of the view's cells: a combo-box cell
+    // without a default list fetches its row's list again.
+    void FetchControl(void *cmControlHandle);
 
     // Row operations of the buttons and the frame's notifications.
     void Add();
@@ -121,6 +125,19 @@ private:
     // The current record takes the values of row view index.
     void readRowCells(int index);
     bool isSingleColumnWithoutHeaders() const;
+    // The cell description of a handle, with its row index and column.
+    TCMControlBase *cellOfHandle(void *cmControlHandle, int &rowIndex, int &column) const;
+    // A cell's value into its row's record, whichever record is current.
+    void readCellIntoRow(int rowIndex, int column, TCMControlBase *cell);
+    // The item list of a combo-box cell of one row, fetched on a thread
+    // unless the row has it; with includePrior the cells whose choice it
+    // depends on (by the columns' prior-fetch links) are fetched first.
+    void fetchComboBoxList(int rowIndex, TCMControlComboBox *cell, int column, bool refresh, bool includePrior);
+    // The columns before column in its prior-fetch chain that the row still
+    // needs lists of, the farthest first.
+    QList<int> priorFetchColumns(TCMControlGridViewRow *row, int column);
+    void applyFetchedLists(void *rowHandle, void *cellHandle, int column, const QList<int> &indexes,
+                           const TPanelFetchedLists &lists, bool refresh);
 
     // The table's handlers.
     void beforeEdit();

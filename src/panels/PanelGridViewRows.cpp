@@ -6,12 +6,15 @@
 #include "CCZelmora.h"
 #include "ClientDataSetISO.h"
 #include "ExEditor.h"
+#include "StringListTarget.h"
 #include "ZelmoraGrid.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QDateTime>
 #include <QMimeData>
+#include <QPointer>
+#include <QSet>
 #include <QTimer>
 
 #include <cstring>
@@ -326,41 +329,161 @@ void TControlGridView::MoveRow(int direction)
 
 void TControlGridView::RefreshControl(void *cmControlHandle)
 {
+    int i = -1, j = -1;
+    TCMControlBase *cell = cellOfHandle(cmControlHandle, i, j);
+    if (!cell)
+        return;
+    {
+        TFlagClearGuard guard(FControlChangeEnabled);
+        readCellIntoRow(i, j, cell);
+    }
+    if (auto *combo = dynamic_cast<TCMControlComboBox *>(cell); combo && !FComboBoxItemListDict.contains(j))
+        fetchComboBoxList(i, combo, j, true, false);
+}
+
+void TControlGridView::FetchControl(void *cmControlHandle)
+{
+    int i = -1, j = -1;
+    auto *combo = dynamic_cast<TCMControlComboBox *>(cellOfHandle(cmControlHandle, i, j));
+    if (combo && !FComboBoxItemListDict.contains(j))
+        fetchComboBoxList(i, combo, j, true, false);
+}
+
+TCMControlBase *TControlGridView::cellOfHandle(void *cmControlHandle, int &rowIndex, int &column) const
+{
     for (int i = 0; i < int(FCMRows.size()); ++i) {
         const std::vector<TCellText> &cells = FCMRows[std::size_t(i)]->CellTexts_Cache();
         for (int j = 0; j < int(cells.size()); ++j) {
             if (cells[std::size_t(j)].view->FCCHandle != cmControlHandle)
                 continue;
-            TFlagClearGuard guard(FControlChangeEnabled);
-            TCMControlBase *cell = cells[std::size_t(j)].view;
-            const TDataSetState state = FDataset->State();
-            const bool onRow = FDataset->RecNo() - 1 == i;
-            // The value goes into the record of the cell's own row.
-            if (state == dsEdit || state == dsInsert) {
-                if (!onRow)
-                    return;
-                TCMAccessBracket bracket(*cell, TCMAccessBracket::Read);
-                readCellToField(j, cell);
-                return;
-            }
-            const int current = FDataset->RecNo();
-            FDataset->DisableControls();
-            try {
-                FDataset->SetRecNo(i + 1);
-                FDataset->Edit();
-                {
-                    TCMAccessBracket bracket(*cell, TCMAccessBracket::Read);
-                    readCellToField(j, cell);
-                }
-                FDataset->Post();
-                FDataset->SetRecNo(current);
-            } catch (...) {
-                FDataset->EnableControls();
-                throw;
-            }
-            FDataset->EnableControls();
-            return;
+            rowIndex = i;
+            column = j;
+            return cells[std::size_t(j)].view;
         }
+    }
+    return nullptr;
+}
+
+void TControlGridView::readCellIntoRow(int i, int j, TCMControlBase *cell)
+{
+    const TDataSetState state = FDataset->State();
+    const bool onRow = FDataset->RecNo() - 1 == i;
+    // The value goes into the record of the cell's own row.
+    if (state == dsEdit || state == dsInsert) {
+        if (!onRow)
+            return;
+        TCMAccessBracket bracket(*cell, TCMAccessBracket::Read);
+        readCellToField(j, cell);
+        return;
+    }
+    const int current = FDataset->RecNo();
+    FDataset->DisableControls();
+    try {
+        FDataset->SetRecNo(i + 1);
+        FDataset->Edit();
+        {
+            TCMAccessBracket bracket(*cell, TCMAccessBracket::Read);
+            readCellToField(j, cell);
+        }
+        FDataset->Post();
+        FDataset->SetRecNo(current);
+    } catch (...) {
+        FDataset->EnableControls();
+        throw;
+    }
+    FDataset->EnableControls();
+}
+
+// ---- Item lists of combo-box cells -----------------------------------------------------------
+
+QList<int> TControlGridView::priorFetchColumns(TCMControlGridViewRow *row, int column)
+{
+    QList<int> prior;
+    QSet<int> visited{column};
+    const std::vector<TCellText> &cells = row->CellTexts_Cache();
+    for (int c = column; c >= 0 && c < int(FCMColumns.size());) {
+        void *link = nullptr;
+        {
+            TCMAccessBracket bracket(*FCMColumns[std::size_t(c)], TCMAccessBracket::Read);
+            link = FCMColumns[std::size_t(c)]->PriorFetchColumnHeader();
+        }
+        // A chain that comes back to a column already walked ends there.
+        if (!link || !FCMColHandles.contains(link) || visited.contains(FCMColHandles.value(link)))
+            break;
+        c = FCMColHandles.value(link);
+        visited.insert(c);
+        const bool isCombo =
+            c < int(cells.size()) && dynamic_cast<TCMControlComboBox *>(cells[std::size_t(c)].view) != nullptr;
+        if (isCombo && !row->ComboBoxItemListDict().contains(c))
+            prior.prepend(c);
+    }
+    return prior;
+}
+
+void TControlGridView::fetchComboBoxList(int rowIndex, TCMControlComboBox *cell, int column, bool refresh,
+                                         bool includePrior)
+{
+    if (rowIndex < 0 || rowIndex >= int(FCMRows.size()))
+        return;
+    TCMControlGridViewRow *row = FCMRows[std::size_t(rowIndex)].get();
+    if (refresh)
+        delete row->ComboBoxItemListDict().take(column);
+    TColumn *gridColumn = FGrid->Column(column);
+    if (gridColumn)
+        gridColumn->PickList.clear();
+    if (const QStringList *own = row->ComboBoxItemListDict().value(column)) {
+        if (gridColumn)
+            gridColumn->PickList = *own;
+        return;
+    }
+    {
+        TCMAccessBracket bracket(*cell, TCMAccessBracket::Read);
+        if (!cell->NeedFetch())
+            return;
+    }
+    // The lists this one depends on come first, the farthest first.
+    QList<int> indexes = includePrior ? priorFetchColumns(row, column) : QList<int>();
+    indexes.append(column);
+    QList<void *> handles;
+    for (const int c : std::as_const(indexes))
+        handles.append(row->CellTexts_Cache()[std::size_t(c)].view->FCCHandle);
+    void *rowHandle = row->FCCHandle;
+    void *cellHandle = cell->FCCHandle;
+    QPointer<TControlGridView> self(this);
+    StartPanelChainFetch(handles, FControlObjectID,
+                         [self, rowHandle, cellHandle, column, indexes, refresh](const TPanelFetchedLists &lists) {
+                             if (self && column < self->FGrid->ColumnCount())
+                                 self->applyFetchedLists(rowHandle, cellHandle, column, indexes, lists, refresh);
+                         });
+}
+
+void TControlGridView::applyFetchedLists(void *rowHandle, void *cellHandle, int column, const QList<int> &indexes,
+                                         const TPanelFetchedLists &lists, bool refresh)
+{
+    int i = -1;
+    for (int k = 0; k < int(FCMRows.size()) && i < 0; ++k)
+        if (FCMRows[std::size_t(k)]->FCCHandle == rowHandle)
+            i = k;
+    // A row rebuilt or removed meanwhile takes nothing.
+    if (i < 0)
+        return;
+    TCMControlGridViewRow *row = FCMRows[std::size_t(i)].get();
+    delete row->ComboBoxItemListDict().take(column);
+    for (int k = 0; k < int(indexes.size()) && k < int(lists.size()); ++k) {
+        delete row->ComboBoxItemListDict().take(indexes[k]);
+        row->ComboBoxItemListDict().insert(indexes[k], new QStringList(TextsOf(*lists[std::size_t(k)])));
+    }
+    // A row no longer current keeps the list for its next click.
+    if (FDataset->IsEmpty() || FDataset->RecNo() - 1 != i)
+        return;
+    if (TColumn *gridColumn = FGrid->Column(column))
+        gridColumn->PickList = TextsOf(*lists.back());
+    if (!refresh)
+        return;
+    int at = -1, j = -1;
+    if (TCMControlBase *cell = cellOfHandle(cellHandle, at, j); cell && at == i) {
+        TFlagClearGuard guard(FControlChangeEnabled);
+        readCellIntoRow(i, j, cell);
     }
 }
 

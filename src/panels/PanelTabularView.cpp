@@ -11,6 +11,8 @@
 #include "ZelmoraRoutines_Strings.h"
 
 #include <QHeaderView>
+#include <QPainter>
+#include <QPointer>
 #include <QVBoxLayout>
 
 using namespace libkorInterface;
@@ -20,10 +22,22 @@ namespace {
 constexpr int CellRole = Qt::UserRole + 1;
 
 // Edits text and combo-box cells in place; the combo boxes through the
-// edit link.
+// edit link. Cells are painted by the tree's own painter, so that the
+// filter's typed text shows highlighted in them.
 class TTabularCellDelegate : public QStyledItemDelegate {
 public:
-    explicit TTabularCellDelegate(TControlTabularView *view) : QStyledItemDelegate(view), FView(view) {}
+    TTabularCellDelegate(TControlTabularView *view, QAbstractItemDelegate *treePainter)
+        : QStyledItemDelegate(view), FView(view), FTreePainter(treePainter)
+    {
+    }
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        if (FTreePainter)
+            FTreePainter->paint(painter, option, index);
+        else
+            QStyledItemDelegate::paint(painter, option, index);
+    }
 
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
@@ -62,7 +76,19 @@ public:
 
 private:
     TControlTabularView *FView;
+    QPointer<QAbstractItemDelegate> FTreePainter;
 };
+
+// The text colour of a label cell by its colour style; invalid for the
+// tree's own colour.
+QColor LabelCellColor(TCMControlColorStyle style, bool dark)
+{
+    if (style == ControlColorStyleError)
+        return dark ? QColor(238, 99, 99) : QColor(237, 28, 36);
+    if (style == ControlColorStyleWarning)
+        return QColor(247, 185, 0);
+    return {};
+}
 
 } // namespace
 
@@ -196,7 +222,7 @@ TControlTabularView::TControlTabularView(void *handle, void *controlService, QWi
     FTreeView->EmptyListMessage = Localization::rsPanelNoItems;
     FTreeView->SetNoNodeVisibleMessage(Localization::rsPanelNoItemsFound);
     FTreeView->SetEmptyMessageAlignCenter(true);
-    FTreeView->setItemDelegate(new TTabularCellDelegate(this));
+    FTreeView->setItemDelegate(new TTabularCellDelegate(this, FTreeView->itemDelegate()));
     FTreeView->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::DoubleClicked |
                                QAbstractItemView::EditKeyPressed);
     FTreeView->header()->setSectionsClickable(true);
@@ -284,6 +310,9 @@ void TControlTabularView::updateRowTexts(TVTItemNodeObjectTabularRow *row)
                    cell->Enabled_Cache()) {
             flags |= Qt::ItemIsEditable;
         }
+        const auto *label = dynamic_cast<TCMControlLabel *>(cell);
+        const QColor colour = label ? LabelCellColor(label->ColorStyle_Cache(), PanelDarkTheme()) : QColor();
+        row->setData(c, Qt::ForegroundRole, colour.isValid() ? QVariant(QBrush(colour)) : QVariant());
         if (auto *image = dynamic_cast<TCMControlImage *>(cell)) {
             const std::unique_ptr<QLabel> picture =
                 CreateControlImage(nullptr, image->ImageType_Cache(), false, float(PanelScaleFactor(this)));
@@ -541,6 +570,17 @@ void TControlTabularView::cellEdited(TVTItemNodeObjectTabularRow *row, int colum
     updateRowTexts(row);
     if (changed && CoreFacade)
         CoreFacade->controlChanged(FControlService, cell->FCCHandle);
+}
+
+void TControlTabularView::FetchControl(void *cmControlHandle)
+{
+    if (cmControlHandle != handle())
+        return;
+    QPointer<TControlTabularView> self(this);
+    StartPanelListFetch(handle(), FControlObjectID, [self](const StringObjectList &) {
+        if (self)
+            self->objectToControl(true);
+    });
 }
 
 void TControlTabularView::RefreshControl(void *cmControlHandle)

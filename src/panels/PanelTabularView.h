@@ -75,6 +75,10 @@ public:
     // Re-reads the row of a row or cell handle, or every row for a column
     // header; a cell's refresh drops its row's own list of that column.
     void RefreshControl(void *cmControlHandle);
+    // A fetch notification for the view itself: the core library fetches
+    // on a thread and the view is rebuilt afterwards, while it lives; any
+    // other handle is ignored.
+    void FetchControl(void *cmControlHandle);
 
     // The header click: ascending, descending, then the description's order.
     void headerClick(int column);

@@ -3,6 +3,7 @@
 // source, the bars, the order and filter of the fields, the chart view's
 // menu from the core library, and steps queued for a window already gone.
 #include "ChartSampleFixture.h"
+#include "ChartPalettes.h"
 
 #include "ChartFieldsTree.h"
 #include "CMObject.h"
@@ -425,6 +426,26 @@ TEST_F(ChartDesignerNotificationsTest, TheChartViewsMenuComesFromTheCoreLibraryA
     series->trigger();
     ASSERT_FALSE(chartColors(chart).empty());
     EXPECT_EQ(chartColors(chart).front(), 0x112233);
+}
+
+// A colour picked from the chart's menu changes the series' colour and
+// keeps its opacity.
+TEST_F(ChartDesignerNotificationsTest, AColourPickedFromTheMenuKeepsTheSeriesOpacity)
+{
+    void *chart = charts.first();
+    TChartsChartDesignForm *form = openReady(chart);
+    ASSERT_TRUE(waitUntil([&] { return form->IsDiagramShown() && seriesSwatch(form, 1); }));
+    ASSERT_TRUE(seriesSwatch(form, 1)->pasteText(QStringLiteral("1122337F")));
+    const std::int32_t halfOpaque = zabi::packSeriesColor(0x112233, 128);
+    ASSERT_TRUE(waitUntil([&] { return !chartColors(chart).empty() && chartColors(chart).front() == halfOpaque; }));
+    form->FPickColor = [&](quint32 &colour) {
+        colour = 0x00665544;
+        return true;
+    };
+    QAction *series = findAction(rightClickChart(form), QStringLiteral("Series 1"));
+    ASSERT_NE(series, nullptr);
+    series->trigger();
+    EXPECT_EQ(chartColors(chart).front(), zabi::packSeriesColor(0x445566, 128));
 }
 
 // An action run without the form service (a caller that holds none) finds

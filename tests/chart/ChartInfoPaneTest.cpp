@@ -9,6 +9,7 @@
 #include "ChartPalettes.h"
 #include "CMObject.h"
 #include "ColorPickDialog.h"
+#include "ColorPickerText.h"
 #include "ChartsHeaderInfoPanel.h"
 #include "ControlFrame.h"
 #include "ImageCollections.h"
@@ -19,6 +20,8 @@
 #include "ZelmoraRoutines_Strings.h"
 
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -62,18 +65,6 @@ protected:
             for (QCheckBox *box : form->ControlFrame()->findChildren<QCheckBox *>())
                 if (box->text() == caption)
                     return box;
-        return nullptr;
-    }
-    // The panel's swatch of a series colour ("Series 1" ...).
-    static TControlColorPicker *seriesSwatch(TChartsChartDesignForm *form, int series)
-    {
-        if (form->ControlFrame())
-            // The panel's controls carry no meta-object of their own.
-            for (QWidget *child : form->ControlFrame()->findChildren<QWidget *>())
-                if (auto *swatch = dynamic_cast<TControlColorPicker *>(child);
-                    swatch && swatch->FDescriptionLabel &&
-                    swatch->FDescriptionLabel->text() == QStringLiteral("Series %1").arg(series))
-                    return swatch;
         return nullptr;
     }
     // The button that asks for the palette picker: "Color Palette: <name>".
@@ -627,6 +618,48 @@ TEST_F(ChartInfoPaneTest, ATitleAndASeriesColourFromThePanelSurviveSavingAndReop
     EXPECT_EQ(seriesSwatch(again, 2)->color(), QColor(0xAB, 0x10, 0x7E));
     EXPECT_FALSE(checkBox(again, QStringLiteral("Show Grid Lines"))->isChecked());
     EXPECT_TRUE(waitUntil([&] { return drawnTexts(drawn(reopened)).contains(title); }));
+}
+
+// A series colour at half opacity is copied as eight digits and pasted into
+// another series: both keep the opacity and the drawn chart shows the
+// colour translucent.
+TEST_F(ChartInfoPaneTest, ASeriesColourWithOpacityIsCopiedPastedAndDrawnTranslucent)
+{
+    void *chart = charts.first();
+    TChartsChartDesignForm *form = openReady(chart);
+    ASSERT_TRUE(waitUntil([&] { return !drawnTexts(drawn(chart)).isEmpty(); }));
+    ASSERT_NE(seriesSwatch(form, 2), nullptr);
+    const qint32 halfRed = zabi::packSeriesColor(0xFF0000, 128);
+    ASSERT_TRUE(seriesSwatch(form, 1)->pasteText(QStringLiteral("FF00007F")));
+    ASSERT_TRUE(waitUntil([&] { return !chartColors(chart).isEmpty() && chartColors(chart)[0] == halfRed; }));
+    // What is copied is what the panel reads back from the chart.
+    ASSERT_TRUE(waitUntil([&] { return seriesSwatch(form, 1) && seriesSwatch(form, 1)->Opacity == 50; }));
+    seriesSwatch(form, 1)->copyColor();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("FF00007F"));
+    seriesSwatch(form, 2)->pasteColor();
+    ASSERT_TRUE(waitUntil([&] { return chartColors(chart).size() > 1 && chartColors(chart)[1] == halfRed; }));
+    // Lines are stroked and bars filled in the colour.
+    static const QRegularExpression translucentRed(QStringLiteral("(fill|stroke)=\"#ff0000\" \\1-opacity=\"0\\.50"));
+    static const QRegularExpression opaqueRed(QStringLiteral("(fill|stroke)=\"#ff0000\" \\1-opacity=\"1\""));
+    EXPECT_TRUE(waitUntil([&] { return QString::fromUtf8(drawn(chart)).toLower().contains(translucentRed); }));
+    EXPECT_FALSE(QString::fromUtf8(drawn(chart)).toLower().contains(opaqueRed));
+}
+
+// Every opacity the panel writes is read back the same, never a step lower.
+TEST_F(ChartInfoPaneTest, ASeriesOpacityIsReadBackAsItWasWritten)
+{
+    void *chart = charts.first();
+    TChartsChartDesignForm *form = openReady(chart);
+    ASSERT_NE(seriesSwatch(form, 3), nullptr);
+    for (const int opacity : {0, 1, 2, 29, 50, 57, 99, 100}) {
+        SCOPED_TRACE(opacity);
+        const QString text = QStringLiteral("123456%1").arg(AlphaOfOpacity(opacity), 2, 16, QLatin1Char('0'));
+        seriesSwatch(form, 3)->pasteText(text);
+        EXPECT_TRUE(waitUntil([&] {
+            return chartColors(chart).size() > 2 && zabi::seriesColorRgb(chartColors(chart)[2]) == 0x123456 &&
+                   seriesSwatch(form, 3) && seriesSwatch(form, 3)->Opacity == opacity;
+        }));
+    }
 }
 
 } // namespace

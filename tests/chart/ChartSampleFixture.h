@@ -11,8 +11,10 @@
 #include "CONotificationCenter.h"
 #include "ChartsChartDesign.h"
 #include "ChartsWorkspaceDesignForm.h"
+#include "ControlFrame.h"
 #include "KorInterface.h"
 #include "MessageDialog.h"
+#include "PanelControls.h"
 #include "VFView.h"
 #include "WorkspaceObjectSource.h"
 #include "ZelmoraThreadCenter.h"
@@ -118,6 +120,18 @@ protected:
         designer->show();
         EXPECT_TRUE(waitUntil([&] { return designer && designer->IsReady(); }));
         return designer;
+    }
+    // The Properties panel's swatch of a series colour ("Series 1" ...).
+    static TControlColorPicker *seriesSwatch(TChartsChartDesignForm *form, int series)
+    {
+        if (form->ControlFrame())
+            // The panel's controls carry no meta-object of their own.
+            for (QWidget *child : form->ControlFrame()->findChildren<QWidget *>())
+                if (auto *swatch = dynamic_cast<TControlColorPicker *>(child);
+                    swatch && swatch->FDescriptionLabel &&
+                    swatch->FDescriptionLabel->text() == QStringLiteral("Series %1").arg(series))
+                    return swatch;
+        return nullptr;
     }
     // The chart's rows from its last fetch, sorted; empty before the first.
     TextRows chartRows(void *chart)

@@ -1,6 +1,7 @@
 // The grid view over libkor's fixture forms: its table from the
 // description, the row protocol as libkor records it, values written back
 // to the cells, refreshes and cancels, and the clipboard id.
+#include "BaseForm.h"
 #include "ClientDataSetISO.h"
 #include "ControlFrame.h"
 #include "PanelTestSupport.h"
@@ -62,13 +63,18 @@ protected:
                 Write<TCMControlEdit>(cell, [&](TCMControlEdit &v) { v.setText(QLatin1String(text)); });
             }
         }
+        ASSERT_NO_FATAL_FAILURE(Show());
+        ClearLog();
+    }
+    // The panel of the form, with the grid view's control and table.
+    void Show()
+    {
         frame = std::make_unique<TControlFrame>(nullptr);
         frame->resize(600, 600);
         frame->prepareShow(Root(form));
         view = dynamic_cast<TControlGridView *>(frame->findControl(grid));
         ASSERT_NE(view, nullptr);
         table = view->Dataset();
-        ClearLog();
     }
     std::string Log() { return Fixtures().rowCallLog(form); }
     // The first n lines of the log.
@@ -281,6 +287,16 @@ TEST_F(PanelGridViewTest, TheUsersColumnWidthsSurviveARebuild)
     EXPECT_EQ(view->Grid()->Column(3)->Width, PanelScaleValue(view, 50));
 }
 
+// The four row buttons show the program's pictures, not their signs.
+TEST_F(PanelGridViewTest, TheRowButtonsShowTheirPictures)
+{
+    ASSERT_NO_FATAL_FAILURE(Build(FiveRows));
+    for (QToolButton *button : {view->FAddButton, view->FDeleteButton, view->FMoveUpButton, view->FMoveDownButton}) {
+        EXPECT_FALSE(button->icon().isNull()) << button->toolTip().toStdString();
+        EXPECT_EQ(button->toolButtonStyle(), Qt::ToolButtonIconOnly);
+    }
+}
+
 TEST_F(PanelGridViewTest, RowsWaitForTheDefaultListOfAComboBoxColumn)
 {
     form = NewForm(ControlKindPanel);
@@ -299,11 +315,7 @@ TEST_F(PanelGridViewTest, RowsWaitForTheDefaultListOfAComboBoxColumn)
         v.setValueType(ControlComboBoxValueTypeInt);
         v.setIntValue(2); // the fixture's values are positions + 1
     });
-    frame = std::make_unique<TControlFrame>(nullptr);
-    frame->prepareShow(Root(form));
-    view = dynamic_cast<TControlGridView *>(frame->findControl(grid));
-    ASSERT_NE(view, nullptr);
-    table = view->Dataset();
+    ASSERT_NO_FATAL_FAILURE(Show());
     EXPECT_EQ(table->RecordCount(), 0);
     EXPECT_FALSE(view->Grid()->isEnabled());
     ASSERT_TRUE(QTest::qWaitFor([&] { return table->RecordCount() == 1; }, 5000));
@@ -331,11 +343,7 @@ TEST_F(PanelGridViewTest, AClickedComboBoxCellFetchesItsRowsListOnceAndTheRowKee
         cells.push_back(Add(form, row, ControlKindComboBox, PCells));
         Fixtures().setFetchItems(form, cells.back(), &item, 1);
     }
-    frame = std::make_unique<TControlFrame>(nullptr);
-    frame->prepareShow(Root(form));
-    view = dynamic_cast<TControlGridView *>(frame->findControl(grid));
-    ASSERT_NE(view, nullptr);
-    table = view->Dataset();
+    ASSERT_NO_FATAL_FAILURE(Show());
     const int col = view->Grid()->IndicatorOffset();
     table->SetRecNo(2);
     view->Grid()->DoActionOnClick(col, 2);
@@ -350,6 +358,56 @@ TEST_F(PanelGridViewTest, AClickedComboBoxCellFetchesItsRowsListOnceAndTheRowKee
     table->SetRecNo(2);
     view->Grid()->DoActionOnClick(col, 2);
     EXPECT_EQ(view->Grid()->Column(0)->PickList, QStringList({"second"}));
+}
+
+// Columns Country, Region and City, each linked to the one before it for
+// its items (and Country back to City, a loop that must end): a click on
+// City fetches the row's Country and Region lists first, and a fetch
+// notification for a cell fetches that cell's list again.
+TEST_F(PanelGridViewTest, AComboBoxCellFetchesTheCellsItDependsOnFirstAndAgainWhenTold)
+{
+    form = NewForm(ControlKindPanel);
+    grid = Add(form, Root(form), ControlKindGridView);
+    std::vector<void *> headers;
+    for (const char *title : {"Country", "Region", "City"}) {
+        headers.push_back(Add(form, grid, ControlKindGridViewColumnHeader, PHeaders));
+        Write<TCMControlGridViewColumnHeader>(headers.back(),
+                                              [&](TCMControlGridViewColumnHeader &v) { v.setDescription(QLatin1String(title)); });
+    }
+    constexpr qint32 PriorFetchColumnHeader = 11;
+    for (const auto &[from, to] : {std::pair{2, 1}, std::pair{1, 0}, std::pair{0, 2}})
+        Write<TCMControlGridViewColumnHeader>(
+            headers[std::size_t(from)],
+            [&](TCMControlGridViewColumnHeader &v) { v.writeObject(PriorFetchColumnHeader, headers[std::size_t(to)], -1); });
+    void *row = Add(form, grid, ControlKindGridViewRow, PRows);
+    std::vector<void *> cells;
+    for (const char *item : {"France", "Brittany", "Rennes"}) {
+        cells.push_back(Add(form, row, ControlKindComboBox, PCells));
+        Write<TCMControlComboBox>(cells.back(), [](TCMControlComboBox &v) { v.setNeedFetch(true); });
+        Fixtures().setFetchItems(form, cells.back(), &item, 1);
+    }
+    ASSERT_NO_FATAL_FAILURE(Show());
+    const int col = view->Grid()->IndicatorOffset();
+    table->SetRecNo(1);
+    view->Grid()->DoActionOnClick(col + 2, 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->Grid()->Column(2)->PickList == QStringList({"Rennes"}); }, 5000));
+    // The lists the City depends on came with it: without an answer from
+    // the core library now, the row still has them.
+    for (void *cell : cells)
+        Fixtures().setFetchItems(form, cell, nullptr, 0);
+    for (const auto &[column, item] : {std::pair{0, "France"}, std::pair{1, "Brittany"}}) {
+        view->Grid()->DoActionOnClick(col + column, 1);
+        EXPECT_EQ(view->Grid()->Column(column)->PickList, QStringList({QLatin1String(item)})) << column;
+    }
+
+    const char *other = "Brest";
+    Fixtures().setFetchItems(form, cells[2], &other, 1);
+    // Fetch notifications reach only panels of a live host window.
+    const quint32 hostID = FormIDRegistry().Register();
+    frame->setParentFormID(hostID);
+    frame->OnCMControlFetch(nullptr, QStringLiteral("CMControlFetch"), Root(form), cells[2], nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view->Grid()->Column(2)->PickList == QStringList({"Brest"}); }, 5000));
+    FormIDRegistry().Remove(hostID);
 }
 
 TEST_F(PanelGridViewTest, ThePastedIdIsReadOnlyFromABlockOfFourBytes)

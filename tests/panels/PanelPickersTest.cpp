@@ -294,6 +294,85 @@ TEST_F(PanelPickersTest, ASpeedButtonWithADropDownOpensTheDescribedMenuAndReport
     EXPECT_EQ(Count(form, KorReactionPrepareMenuItems, handle), 1);
 }
 
+// How many pixels of rect in image are darker than mid grey.
+int DarkPixels(const QImage &image, const QRect &rect)
+{
+    int count = 0;
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+        for (int x = rect.left(); x <= rect.right(); ++x)
+            count += qGray(image.pixel(x, y)) < 128 ? 1 : 0;
+    return count;
+}
+
+// The palette button's face is its caption beside the picture inside a
+// grey frame; it is painted once, so a later caption shows only after the
+// face has been cleared.
+TEST_F(PanelPickersTest, ThePaletteButtonsFaceIsPaintedOnceWithItsCaptionInAFrame)
+{
+    void *form = NewForm(ControlKindPanel);
+    void *handle = Add(form, Root(form), ControlKindSpeedButton);
+    Write<TCMControlSpeedButton>(handle, [](TCMControlSpeedButton &v) {
+        v.setImageType(TCMControlImageType(38));
+        v.setDescription(QStringLiteral("Bright"));
+    });
+    auto frame = NewFrame(form);
+    auto *button = ControlOf<TControlSpeedButton>(*frame, handle);
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->FCreatedBitmap);
+    const QImage face = button->FGlyph.toImage().scaled(button->size());
+    ASSERT_EQ(face.size(), button->size());
+    EXPECT_EQ(face.pixelColor(0, 0), QColor(183, 183, 183));
+    EXPECT_EQ(face.pixelColor(face.width() - 1, face.height() - 1), QColor(183, 183, 183));
+    const QRect inside = face.rect().adjusted(2, 2, -2, -2);
+    EXPECT_GT(DarkPixels(face, inside), 10);
+
+    Write<TCMControlSpeedButton>(handle, [](TCMControlSpeedButton &v) { v.setDescription(QString()); });
+    button->objectToControl(true);
+    button->OnRequestLayoutImage(button);
+    EXPECT_EQ(button->FGlyph.toImage().scaled(button->size()), face);
+    button->FCreatedBitmap = false;
+    button->OnRequestLayoutImage(button);
+    EXPECT_EQ(DarkPixels(button->FGlyph.toImage().scaled(button->size()), inside), 0);
+}
+
+// An interaction button with a drop-down is wider by its arrow; without
+// the menu it shrinks and its face is painted again.
+TEST_F(PanelPickersTest, AnInteractionButtonsArrowWidensItAndGoesWithTheMenu)
+{
+    void *form = NewForm(ControlKindPanel);
+    void *handle = Add(form, Root(form), ControlKindSpeedButton);
+    Write<TCMControlSpeedButton>(handle, [](TCMControlSpeedButton &v) {
+        v.setImageType(TCMControlImageType(95));
+        v.setUseDropDownMenu(true);
+    });
+    auto frame = NewFrame(form);
+    auto *button = ControlOf<TControlSpeedButton>(*frame, handle);
+    ASSERT_NE(button, nullptr);
+    const int withArrow = button->width();
+    EXPECT_TRUE(button->FArrowImage.has_value());
+    EXPECT_TRUE(button->FCreatedBitmap);
+
+    Write<TCMControlSpeedButton>(handle, [](TCMControlSpeedButton &v) { v.setUseDropDownMenu(false); });
+    button->objectToControl(true);
+    EXPECT_FALSE(button->FArrowImage.has_value());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return button->width() < withArrow && button->FCreatedBitmap; }, 2000));
+    EXPECT_EQ(button->FGlyph.toImage().scaled(button->size()).size(), button->size());
+}
+
+// The add and delete buttons show the program's pictures.
+TEST_F(PanelPickersTest, TheListBoxButtonsShowTheirPictures)
+{
+    void *form = NewForm(ControlKindPanel);
+    void *handle = Add(form, Root(form), ControlKindListBox);
+    auto frame = NewFrame(form);
+    auto *list = ControlOf<TControlListBox>(*frame, handle);
+    ASSERT_NE(list, nullptr);
+    for (QToolButton *button : {list->FAddButton, list->FDeleteButton}) {
+        EXPECT_FALSE(button->icon().isNull()) << button->toolTip().toStdString();
+        EXPECT_EQ(button->toolButtonStyle(), Qt::ToolButtonIconOnly);
+    }
+}
+
 TEST_F(PanelPickersTest, TheListBoxButtonsAddTheCheckedAndRemoveTheSelectedItems)
 {
     void *form = NewForm(ControlKindPanel);

@@ -1,6 +1,7 @@
 // The tabular view over libkor's fixture forms: the sort cycle, focus
 // reports in the description's order, check-box and edit cells, the filter
 // and the combo-box cell editor's lists.
+#include "BaseForm.h"
 #include "PanelFrameTestSupport.h"
 #include "VTFilterFrame.h"
 #include "ZelmoraThreadCenter.h"
@@ -94,6 +95,26 @@ TEST_F(PanelTabularViewTest, HeaderClicksSortAscendingDescendingThenInTheDescrip
     EXPECT_EQ(tabular->SortColumn(), -1);
 }
 
+// A fetch notification for the view shows the rows the description holds
+// after the fetch; one for a cell of it leaves the view as it is.
+TEST_F(PanelTabularViewTest, AFetchOfTheViewShowsItsRowsAnew)
+{
+    ASSERT_NO_FATAL_FAILURE(Build({"a", "b"}, ControlGridSelectionTypeRow));
+    void *row = Add(form, view, ControlKindTabularViewRow, PRows);
+    void *edit = Add(form, row, ControlKindEdit, PCells);
+    Write<TCMControlEdit>(edit, [](TCMControlEdit &v) { v.setText(QStringLiteral("c")); });
+    // Fetch notifications reach only panels of a live host window.
+    const quint32 hostID = FormIDRegistry().Register();
+    frame->setParentFormID(hostID);
+    frame->OnCMControlFetch(nullptr, QStringLiteral("CMControlFetch"), Root(form), CellOf(0, 0), nullptr);
+    threads->WaitThreadsTerminate();
+    QTest::qWait(50);
+    EXPECT_EQ(ShownNames(), QStringList({"a", "b"}));
+    frame->OnCMControlFetch(nullptr, QStringLiteral("CMControlFetch"), Root(form), view, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ShownNames() == QStringList({"a", "b", "c"}); }, 5000));
+    FormIDRegistry().Remove(hostID);
+}
+
 TEST_F(PanelTabularViewTest, FocusReportsUseTheDescriptionsOrder)
 {
     ASSERT_NO_FATAL_FAILURE(Build({"c", "a", "b"}, ControlGridSelectionTypeRow));
@@ -148,6 +169,61 @@ TEST_F(PanelTabularViewTest, TheFilterKeepsTheRowsWhoseCellsHoldTheText)
         if (!Shown(i)->isHidden())
             visible << Shown(i)->text(0);
     EXPECT_EQ(visible, QStringList({"Region"}));
+}
+
+// How many pixels of the row's rect in the tree's picture are near colour.
+int PixelsNear(const QImage &image, const QRect &rect, const QColor &colour)
+{
+    int count = 0;
+    for (int y = std::max(0, rect.top()); y <= std::min(image.height() - 1, rect.bottom()); ++y)
+        for (int x = std::max(0, rect.left()); x <= std::min(image.width() - 1, rect.right()); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            count += std::abs(pixel.red() - colour.red()) < 24 && std::abs(pixel.green() - colour.green()) < 24 &&
+                             std::abs(pixel.blue() - colour.blue()) < 24
+                         ? 1
+                         : 0;
+        }
+    return count;
+}
+
+// A label cell with the error or warning style is written in its colour,
+// others in the tree's; the filter's text shows highlighted in the cells.
+TEST_F(PanelTabularViewTest, LabelCellsTakeTheirStylesColourAndTheFilterTextIsHighlighted)
+{
+    form = NewForm(ControlKindPanel);
+    view = Add(form, Root(form), ControlKindTabularView);
+    void *header = Add(form, view, ControlKindTabularViewColumnHeader, PHeaders);
+    Write<TCMControlTabularViewColumnHeader>(header,
+                                             [](TCMControlTabularViewColumnHeader &v) { v.setDescription(QStringLiteral("State")); });
+    const std::pair<const char *, TCMControlColorStyle> rows[] = {
+        {"Broken link", ControlColorStyleError}, {"Stale cache", ControlColorStyleWarning}, {"Ready", ControlColorStyleDefault}};
+    for (const auto &[text, style] : rows) {
+        void *row = Add(form, view, ControlKindTabularViewRow, PRows);
+        void *label = Add(form, row, ControlKindLabel, PCells);
+        Write<TCMControlLabel>(label, [&](TCMControlLabel &v) {
+            v.setDescription(QLatin1String(text));
+            v.writeInt(8, qint32(style), -1);
+        });
+    }
+    frame = NewFrame(form);
+    tabular = ControlOf<TControlTabularView>(*frame, view);
+    ASSERT_NE(tabular, nullptr);
+    tabular->resize(400, 300);
+    const QColor error(237, 28, 36), warning(247, 185, 0);
+    const auto picture = [&] { return tabular->Tree()->viewport()->grab().toImage(); };
+    const auto rowRect = [&](int i) { return tabular->Tree()->visualItemRect(Shown(i)); };
+    QImage shown = picture();
+    EXPECT_GT(PixelsNear(shown, rowRect(0), error), 0);
+    EXPECT_GT(PixelsNear(shown, rowRect(1), warning), 0);
+    for (const QColor &colour : {error, warning})
+        EXPECT_EQ(PixelsNear(shown, rowRect(2), colour), 0);
+
+    const QColor highlight = ColorToQColor(tabular->Tree()->HighlightColor());
+    EXPECT_EQ(PixelsNear(shown, rowRect(2), highlight), 0);
+    tabular->FilterFrame()->beTextFilter->setText(QStringLiteral("ead"));
+    tabular->FilterFrame()->beTextFilterChange();
+    ASSERT_FALSE(Shown(2)->isHidden());
+    EXPECT_GT(PixelsNear(picture(), rowRect(2), highlight), 0);
 }
 
 TEST_F(PanelTabularViewTest, TheRowsOwnListWinsOverAFetch)

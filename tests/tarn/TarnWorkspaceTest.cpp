@@ -1,6 +1,7 @@
 // libtarn as a loaded library: its exports, the workspace libkor makes (a
 // libmeru context), chart results handed over as plain records, and the
 // pictures drawn from them.
+#include "ChartPalettes.h"
 #include "TarnAbi.h"
 
 #include <QCoreApplication>
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <thread>
 
 #include <dlfcn.h>
@@ -298,13 +300,19 @@ TEST_F(TarnWorkspace, PdfOfADiagramNeedsItsOwnWorkspace)
 
 namespace {
 
-// How many pixels of a picture have exactly colour.
-int pixelsOf(const QImage &image, QRgb colour)
+// How many pixels of a picture have colour, each channel within tolerance.
+int pixelsOf(const QImage &image, QRgb colour, int tolerance = 0)
 {
     int count = 0;
     for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            count += (image.pixel(x, y) & 0xFFFFFFu) == (colour & 0xFFFFFFu) ? 1 : 0;
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            count += std::abs(qRed(pixel) - qRed(colour)) <= tolerance &&
+                             std::abs(qGreen(pixel) - qGreen(colour)) <= tolerance &&
+                             std::abs(qBlue(pixel) - qBlue(colour)) <= tolerance
+                         ? 1
+                         : 0;
+        }
     return count;
 }
 
@@ -328,4 +336,34 @@ TEST_F(TarnWorkspace, TheChartsOwnSeriesColourIsDrawnBeforeThePalettes)
     ASSERT_TRUE(setResult(&chartA, &record.result));
     ASSERT_TRUE(snapshot(&chartA, path, 320, 200));
     EXPECT_EQ(pixelsOf(QImage(path), Own), 0);
+}
+
+// A series colour with an alpha is drawn translucent over the white plot;
+// one without (as files kept it before colours had one) stays opaque.
+TEST_F(TarnWorkspace, ASeriesColourWithAlphaIsDrawnTranslucent)
+{
+    constexpr QRgb Red = 0xFF0000;
+    // Red at alpha 128 over white.
+    constexpr QRgb Blended = 0xFF7F7F;
+    const struct {
+        const char *name;
+        std::int32_t stored;
+        QRgb seen;
+        QRgb unseen;
+    } cases[] = {
+        {"half transparent", zabi::packSeriesColor(Red, 128), Blended, Red},
+        {"kept without alpha", std::int32_t(Red), Red, Blended},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ResultRecord record;
+        record.result.seriesColorCount = 1;
+        record.result.seriesColors = &c.stored;
+        ASSERT_TRUE(setResult(&chartA, &record.result));
+        const QString path = folder.filePath(QStringLiteral("alpha.png"));
+        ASSERT_TRUE(snapshot(&chartA, path, 320, 200));
+        const QImage image(path);
+        EXPECT_GT(pixelsOf(image, c.seen, 3), 200);
+        EXPECT_LT(pixelsOf(image, c.unseen, 3), 20);
+    }
 }

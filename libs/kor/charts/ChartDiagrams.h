@@ -84,7 +84,7 @@ struct ChartLook {
     bool valueLabels = false;
     bool hideLegend = false;
     bool hideGridLines = false;
-    std::vector<std::int32_t> seriesColors; // 0x00RRGGBB, one per series (s80)
+    std::vector<std::int32_t> seriesColors; // 0xTTRRGGBB (zabi::packSeriesColor), one per series
 };
 
 // A chart's result as libtarn's record; record() points into this object,

@@ -2,6 +2,7 @@
 
 #include "ChartModel.h"
 #include "ChartOperations.h"
+#include "ChartPalettes.h"
 #include "ChartPanel.h"
 
 #include "KorInterface.h"
@@ -87,7 +88,7 @@ struct Entry {
     Command command = CommandNone;
     std::int32_t argument = 0;
     bool color = false;
-    std::int32_t rgb = 0; // 0x00RRGGBB
+    std::int32_t rgb = 0; // 0xTTRRGGBB (zabi::packSeriesColor)
 };
 
 std::vector<Entry> entriesOf(KorObject &chart)
@@ -133,11 +134,12 @@ std::shared_ptr<KorObject> makeContext(const std::vector<Entry> &entries)
         workspace::setIntValue(*action, ActionCommand, entry.command);
         workspace::setIntValue(*action, ActionArgument, entry.argument);
         if (info) {
-            workspace::setIntValue(*info, ColorR, (entry.rgb >> 16) & 0xFF);
-            workspace::setIntValue(*info, ColorG, (entry.rgb >> 8) & 0xFF);
-            workspace::setIntValue(*info, ColorB, entry.rgb & 0xFF);
+            const std::uint32_t rgb = zabi::seriesColorRgb(entry.rgb);
+            workspace::setIntValue(*info, ColorR, (rgb >> 16) & 0xFF);
+            workspace::setIntValue(*info, ColorG, (rgb >> 8) & 0xFF);
+            workspace::setIntValue(*info, ColorB, rgb & 0xFF);
             if (StoredValue *alpha = info->properties().find(ColorA))
-                *alpha = 1.0;
+                *alpha = opacityOfAlpha(zabi::seriesColorAlpha(entry.rgb));
             if (ObjectElements *held = workspace::listValue(*action, ActionHeldInfo))
                 held->push_back(info);
             workspace::setHandleValue(*action, ActionInfo, info.get());
@@ -198,8 +200,15 @@ bool runChartRightClickAction(workspace::WorkspaceService &ws, void *action)
         checked = workspace::boolValue(*match, ActionChecked);
         if (const ObjectElements *held = workspace::listValue(*match, ActionHeldInfo); held && !held->empty()) {
             const KorObject &info = *held->front();
-            rgb = std::int32_t((workspace::intValue(info, ColorR) & 0xFF) << 16 |
-                               (workspace::intValue(info, ColorG) & 0xFF) << 8 | (workspace::intValue(info, ColorB) & 0xFF));
+            // The picker changes the colour; the series keeps its opacity.
+            double opacity = 1.0;
+            if (const StoredValue *alpha = const_cast<KorObject &>(info).properties().find(ColorA))
+                if (const auto *value = std::get_if<double>(alpha))
+                    opacity = *value;
+            rgb = zabi::packSeriesColor(std::uint32_t((workspace::intValue(info, ColorR) & 0xFF) << 16 |
+                                                      (workspace::intValue(info, ColorG) & 0xFF) << 8 |
+                                                      (workspace::intValue(info, ColorB) & 0xFF)),
+                                        alphaOfOpacity(opacity));
         }
     }
     switch (command) {

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <functional>
 
@@ -132,6 +133,8 @@ ChartPanel::ChartPanel(WorkspaceService &ws, KorObject *chart)
         // The picker offers the workspace's palettes, which the window
         // hosting the panel hands it.
         c::set<bool>(swatch, 20, true);
+        // A series may be drawn translucent.
+        c::set<bool>(swatch, 15, true);
         m_seriesColors.push_back(swatch);
     }
 
@@ -160,11 +163,12 @@ void ChartPanel::read()
     c::set<bool>(m_gridLines, c::prop::Checked, look.gridLines);
     c::setText(m_palette, c::prop::Description, paletteButtonText(look.colorTemplate));
     for (std::size_t i = 0; i < m_seriesColors.size(); ++i) {
-        const std::int32_t rgb = i < look.seriesColors.size() ? look.seriesColors[i] : 0;
-        c::set<std::int32_t>(m_seriesColors[i], c::prop::ColorR, (rgb >> 16) & 0xFF);
-        c::set<std::int32_t>(m_seriesColors[i], c::prop::ColorG, (rgb >> 8) & 0xFF);
-        c::set<std::int32_t>(m_seriesColors[i], c::prop::ColorB, rgb & 0xFF);
-        c::set<double>(m_seriesColors[i], c::prop::ColorA, 1.0);
+        const std::int32_t color = i < look.seriesColors.size() ? look.seriesColors[i] : 0;
+        const std::uint32_t rgb = zabi::seriesColorRgb(color);
+        c::set<std::int32_t>(m_seriesColors[i], c::prop::ColorR, std::int32_t(rgb >> 16) & 0xFF);
+        c::set<std::int32_t>(m_seriesColors[i], c::prop::ColorG, std::int32_t(rgb >> 8) & 0xFF);
+        c::set<std::int32_t>(m_seriesColors[i], c::prop::ColorB, std::int32_t(rgb) & 0xFF);
+        c::set<double>(m_seriesColors[i], c::prop::ColorA, opacityOfAlpha(zabi::seriesColorAlpha(color)));
     }
 }
 
@@ -195,8 +199,10 @@ void ChartPanel::changed(KorObject *description)
         const auto channel = [&](std::int32_t property) {
             return std::clamp(c::get<std::int32_t>(description, property), 0, 255);
         };
+        const auto rgb = std::uint32_t(channel(c::prop::ColorR) << 16 | channel(c::prop::ColorG) << 8 |
+                                       channel(c::prop::ColorB));
         setChartSeriesColor(*ws, m_chart, std::size_t(swatch - m_seriesColors.begin()),
-                            channel(c::prop::ColorR) << 16 | channel(c::prop::ColorG) << 8 | channel(c::prop::ColorB));
+                            zabi::packSeriesColor(rgb, alphaOfOpacity(c::get<double>(description, c::prop::ColorA))));
     }
 }
 
@@ -262,13 +268,24 @@ bool setChartGridLines(WorkspaceService &ws, void *chart, bool shown)
     return editFlag(ws, chart, ChartProp::HideGridLines, !shown);
 }
 
+int alphaOfOpacity(double opacity)
+{
+    if (!std::isfinite(opacity))
+        return 255;
+    // Rounded up, so that the opacity read back is never below the one
+    // written: 50 % stays 50 % and 2 % does not become 1 %.
+    return int(std::clamp(std::ceil(std::clamp(opacity, 0.0, 1.0) * 255.0), 0.0, 255.0));
+}
+
+double opacityOfAlpha(int alpha) { return std::clamp(alpha, 0, 255) / 255.0; }
+
 std::vector<std::int32_t> chartSeriesColors(const KorObject &chart)
 {
     auto locker = reading();
     return seriesColorsOf(chart);
 }
 
-bool setChartSeriesColor(WorkspaceService &ws, void *chart, std::size_t index, std::int32_t rgb)
+bool setChartSeriesColor(WorkspaceService &ws, void *chart, std::size_t index, std::int32_t color)
 {
     KorObject *object = chartOf(ws, chart);
     if (!object)
@@ -280,9 +297,9 @@ bool setChartSeriesColor(WorkspaceService &ws, void *chart, std::size_t index, s
         if (!list)
             return false;
         std::vector<std::int32_t> colors = seriesColorsOf(target);
-        if (index >= colors.size() || colors[index] == rgb)
+        if (index >= colors.size() || colors[index] == color)
             return false;
-        colors[index] = rgb;
+        colors[index] = color;
         *list = std::move(colors);
         return true;
     });

@@ -70,11 +70,15 @@ bool setChartTitle(workspace::WorkspaceService &ws, void *chart, const std::stri
 bool setChartValueLabels(workspace::WorkspaceService &ws, void *chart, bool shown);
 bool setChartLegend(workspace::WorkspaceService &ws, void *chart, bool shown);
 bool setChartGridLines(workspace::WorkspaceService &ws, void *chart, bool shown);
-// The colour (0x00RRGGBB) of the index-th series; a chart still drawn in its
-// palette's colours takes them as its own first. false for an index past
-// the palette.
-bool setChartSeriesColor(workspace::WorkspaceService &ws, void *chart, std::size_t index, std::int32_t rgb);
+// The colour (0xTTRRGGBB, zabi::packSeriesColor) of the index-th series; a
+// chart still drawn in its palette's colours takes them as its own first.
+// false for an index past the palette.
+bool setChartSeriesColor(workspace::WorkspaceService &ws, void *chart, std::size_t index, std::int32_t color);
 // The chart's series colours: its own, else its palette's.
 std::vector<std::int32_t> chartSeriesColors(const KorObject &chart);
+// A colour description's opacity (0 to 1) as a series colour's alpha and
+// back; out-of-range opacities count at their nearer end.
+int alphaOfOpacity(double opacity);
+double opacityOfAlpha(int alpha);
 
 } // namespace korlib::charts

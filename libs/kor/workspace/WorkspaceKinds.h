@@ -229,7 +229,7 @@ enum : std::int32_t {
     DataSourceUUID = 41,
     Metrics = 42,       // ChartsChartFieldsInfo objects, one per well of the chart type
     ColorTemplate = 43, // TCMChartsColorSeriesTemplate
-    ColorValues = 44,   // Int32List of 0x00RRGGBB colours, one per series
+    ColorValues = 44,   // Int32List of 0xTTRRGGBB colours (TT the transparency), one per series
     HeldCriteria = 47,  // the Filters, HavingFilters and Sorts lists, in that order
     ObjectVersion = 48,
     Extra = ExtraProperty,

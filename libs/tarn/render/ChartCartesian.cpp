@@ -406,7 +406,7 @@ void drawCategoryChart(Ctx &c, const QRectF &rect, const PivotedData &data)
                 bottom.prepend(pointOf(cp.value, cat, std::clamp(base, cp.value.scale.lower, cp.value.scale.upper)));
             }
             QColor fill = c.colour(primary[k]);
-            fill.setAlphaF(stackPrimary ? 0.85 : 0.3);
+            fill.setAlphaF(fill.alphaF() * (stackPrimary ? 0.85 : 0.3));
             c.p.setPen(Qt::NoPen);
             c.p.setBrush(fill);
             c.p.drawPolygon(top + bottom);
@@ -681,7 +681,7 @@ void drawScatter(Ctx &c, const QRectF &rect, const ChartTable &table)
         if (std::isfinite(pt.size) && smax > 0)
             r = 3 + std::sqrt(std::abs(pt.size) / smax) * 15;
         QColor fill = c.colour(pt.group);
-        fill.setAlphaF(0.7);
+        fill.setAlphaF(fill.alphaF() * 0.7);
         c.p.setBrush(fill);
         c.p.setPen(QPen(c.colour(pt.group), 1));
         c.p.drawEllipse(QPointF(ax.map(pt.x), ay.map(pt.y)), r, r);

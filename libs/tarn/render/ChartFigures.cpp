@@ -251,7 +251,7 @@ void drawTrend(Ctx &c, const QRectF &rect, const ChartTable &table, int measure)
     fillPoly.append(QPointF(line.last().x(), spark.bottom()));
     fillPoly.append(QPointF(line.first().x(), spark.bottom()));
     QColor fill = c.colour(0);
-    fill.setAlphaF(0.18);
+    fill.setAlphaF(fill.alphaF() * 0.18);
     c.p.setPen(Qt::NoPen);
     c.p.setBrush(fill);
     c.p.drawPolygon(fillPoly);
