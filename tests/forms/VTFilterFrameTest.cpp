@@ -206,6 +206,7 @@ TEST_F(VTFilterFrameTest, AFloatingBarLiesOverTheTreesBandAndItsButtonsKeepTheir
     EXPECT_EQ(bar.top(), tree->geometry().top()) << "over the tree's top";
     EXPECT_EQ(bar.width(), tree->width()) << "no scroll bar: the bar spans the tree";
     EXPECT_EQ(tree->TopSpace(), bar.height()) << "the first node starts below the bar";
+    EXPECT_GE(tree->viewport()->geometry().top() + tree->geometry().top(), bar.bottom());
     EXPECT_EQ(tree->BottomSpace(), 0);
 
     QLabel *star = frame->CustomButton(QStringLiteral("star"));
@@ -244,6 +245,8 @@ TEST_F(VTFilterFrameTest, AFloatingBarLiesOverTheTreesBandAndItsButtonsKeepTheir
     EXPECT_EQ(tree->TopSpace(), 0);
     EXPECT_EQ(tree->BottomSpace(), frame->plFilterControl->height());
     EXPECT_EQ(frame->plFilterControl->geometry().bottom(), tree->geometry().bottom());
+    EXPECT_LT(tree->viewport()->geometry().bottom() + tree->geometry().top(), frame->plFilterControl->geometry().top())
+        << "the rows end above the bar";
     frame->SetShowTextFilterOnTree(false);
     settle();
     EXPECT_EQ(tree->TopSpace(), 0);
