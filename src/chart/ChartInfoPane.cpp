@@ -10,6 +10,7 @@
 #include "CMChartsChart.h"
 #include "CMObject.h"
 #include "ChartsHeaderInfoPanel.h"
+#include "ChartsParameterTree.h"
 #include "ControlFrame.h"
 #include "DarkTheme.h"
 #include "ImageCollections.h"
@@ -142,6 +143,8 @@ void TChartsChartDesignForm::CreatePropertyPanel(void *ControlDescription)
         FControlFrame->setParentFormID(FormID());
         FControlFrame->setApplySectionWidth(false);
         FControlFrame->setEnableTextUndo(false);
+        FControlFrame->HintPopoverManager = &WorkspaceHintPopoverManager();
+        FControlFrame->OnTourHintObtainInfo = ParameterPropertyPaneTourHintInfo;
         // The colour pickers of the panel offer the workspace's palettes.
         FControlFrame->OnColorPickerGetColorSeriesTemplateCount = [this] {
             TCCZelmora *core = CoreFacade;

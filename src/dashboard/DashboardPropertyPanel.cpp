@@ -2,6 +2,7 @@
 // the core library describes for the dashboard.
 #include "ChartsDashboardDesignForm.h"
 
+#include "ChartsParameterTree.h"
 #include "ControlFrame.h"
 
 #include <QVBoxLayout>
@@ -14,6 +15,8 @@ void TChartsDashboardDesignForm::CreatePropertyPanel(void *ControlDescription)
         FControlFrame->setParentFormID(FormID());
         FControlFrame->setApplySectionWidth(false);
         FControlFrame->setEnableTextUndo(false);
+        FControlFrame->HintPopoverManager = &WorkspaceHintPopoverManager();
+        FControlFrame->OnTourHintObtainInfo = ParameterPropertyPaneTourHintInfo;
         if (!plChartProperties->layout()) {
             auto *layout = new QVBoxLayout(plChartProperties);
             layout->setContentsMargins(0, 0, 0, 0);

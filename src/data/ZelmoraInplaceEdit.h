@@ -9,6 +9,7 @@
 // change nothing.
 #pragma once
 
+#include "InplaceEditButton.h"
 #include "InplaceEditList.h"
 
 #include <QImage>
@@ -31,15 +32,6 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 };
 
-// The button at the right edge of the editor: none, an ellipsis that
-// fires the grid's edit-button click, or the pick list's drop-down.
-enum TEditStyle { esSimple, esEllipsis, esPickList };
-
-// Paints an edit button into b: in the dark theme a grey box whose fill
-// follows the press and the mouse, with the image, the drop-down triangle
-// or three dots; in the light theme a style button with the image or dots.
-void PaintInplaceEditButton(QPainter &painter, const QRect &b, TEditStyle style, bool dark, bool pressed, bool hot,
-                            const QImage &image, int ppi, QWidget *styleWidget);
 
 class TZelmoraInplaceEdit : public TInplaceEditList {
     Q_OBJECT

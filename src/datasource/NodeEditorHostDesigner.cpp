@@ -1,9 +1,9 @@
 // The data-source designer's node editor host: made with the designer, over
 // its centre bodies and two pages of its right pane.
 #include "ChartsDataSourceDesignForm.h"
+#include "ChartsParameterTree.h"
 #include "HintPopoverManager.h"
 #include "InfoPageControlFrame.h"
-#include "Localization.h"
 #include "NodeEditorHost.h"
 
 #include <QLabel>
@@ -16,16 +16,10 @@ namespace {
 THintPopoverManager &designerHints() { return TChartsDataSourceDesignForm::HintPopoverManager(); }
 
 const QString ParameterTabTourHint = QStringLiteral("ParameterTabTourHint");
-const QString ChartsWorkspaceKey = QStringLiteral("Software\\Brevandt\\ZelmoraPlotforge\\ChartsWorkspace");
-constexpr int ParameterHintImageIndex = 669;
 
 } // namespace
 
-THintPopoverManager &TChartsDataSourceDesignForm::HintPopoverManager()
-{
-    static auto *const hints = new THintPopoverManager;
-    return *hints;
-}
+THintPopoverManager &TChartsDataSourceDesignForm::HintPopoverManager() { return WorkspaceHintPopoverManager(); }
 
 void TChartsDataSourceDesignForm::CreateNodeEditorHost()
 {
@@ -52,13 +46,8 @@ void TChartsDataSourceDesignForm::CreateNodeEditorHost()
     // The parameter page's hint, once: closing it with its close image
     // records that it was shown.
     site.ShowParameterTabTourHints = [this] {
-        auto *info = new THintPopoverInfo;
-        info->Caption = Localization::rsParameterTourHint;
-        info->ImageIndex = ParameterHintImageIndex;
-        info->Position = popoTop;
+        THintPopoverInfo *info = NewParameterTourHintInfo(ParameterTabTourHint, popoTop);
         info->Target = FParameterPane->TabImage;
-        info->RegistryKey = ChartsWorkspaceKey;
-        info->RegistryValueName = ParameterTabTourHint;
         if (designerHints().TryCreateHint(info, this, FParameterPane->TabImage, true))
             designerHints().ShowHintsInOwnerForm(this, ParameterTabTourHint);
     };

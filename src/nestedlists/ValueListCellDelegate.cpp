@@ -2,6 +2,7 @@
 
 #include "ImageLoadFunctions.h"
 #include "ResourcePictures.h"
+#include "ZelmoraInplaceEditList.h"
 #include "ZelmoraValueListEditor.h"
 
 #include <QApplication>
@@ -88,4 +89,30 @@ void TValueListCellDelegate::paint(QPainter *APainter, const QStyleOptionViewIte
     APainter->setClipRect(option.rect);
     APainter->drawText(textArea.adjusted(2, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
     APainter->restore();
+}
+
+QWidget *TValueListCellDelegate::createEditor(QWidget *AParent, const QStyleOptionViewItem &AOption,
+                                              const QModelIndex &AIndex) const
+{
+    const TEditStyle style = FGrid->EditStyleOf(AIndex.column(), AIndex.row());
+    if (style == esSimple)
+        return QStyledItemDelegate::createEditor(AParent, AOption, AIndex);
+    auto *editor = new TZelmoraInplaceEditList(AParent);
+    editor->setObjectName(QStringLiteral("EditList"));
+    editor->SetEditStyle(style);
+    editor->DarkTheme = FGrid->DarkTheme();
+    editor->DropDownRows = FGrid->DropDownRows;
+    const int row = AIndex.row();
+    editor->OnGetPickListItems = [grid = FGrid, row] { return grid->PickListValues(row); };
+    editor->OnEditButtonClick = [grid = FGrid] {
+        if (grid->OnEditButtonClick)
+            grid->OnEditButtonClick();
+    };
+    // A taken entry is the cell's edit, applied at once.
+    editor->OnCloseUp = [this, editor] {
+        auto *self = const_cast<TValueListCellDelegate *>(this);
+        emit self->commitData(editor);
+        emit self->closeEditor(editor, QAbstractItemDelegate::NoHint);
+    };
+    return editor;
 }

@@ -4,7 +4,8 @@
 // the dark theme), non-empty colour rows as a swatch in that square (grey
 // frame, the colour 1 pixel further in, 3 pixels inside the square), every
 // text 2 pixels inside its area, after the square where there is one, and
-// in the grid's ColorText while its DarkTheme is set. Main thread only.
+// in the grid's ColorText while its DarkTheme is set. Value cells are
+// edited with the button of their edit style. Main thread only.
 #pragma once
 
 #include <QStyledItemDelegate>
@@ -20,6 +21,10 @@ class TValueListCellDelegate : public QStyledItemDelegate
 public:
     explicit TValueListCellDelegate(TZelmoraValueListEditor *AGrid);
     void paint(QPainter *APainter, const QStyleOptionViewItem &AOption, const QModelIndex &AIndex) const override;
+    // A value cell is edited in the grid's in-place editor with the button
+    // of its row's edit style.
+    QWidget *createEditor(QWidget *AParent, const QStyleOptionViewItem &AOption,
+                          const QModelIndex &AIndex) const override;
 
 private:
     void PaintCheckBox(QPainter *APainter, const QRect &ASquare, bool AChecked, const QStyleOptionViewItem &AOption) const;

@@ -8,6 +8,8 @@
 // a key that is not there. Main thread only.
 #pragma once
 
+#include "InplaceEditButton.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -24,8 +26,6 @@ public:
     explicit EValueListError(const QString &AMessage) : std::runtime_error(AMessage.toStdString()) {}
     QString Message() const { return QString::fromStdString(what()); }
 };
-
-enum TEditStyle { esSimple, esEllipsis, esPickList };
 
 class TItemProp
 {

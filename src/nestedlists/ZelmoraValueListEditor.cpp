@@ -91,6 +91,7 @@ TZelmoraValueListEditor::TZelmoraValueListEditor(QWidget *AParent) : QTableWidge
     };
     connect(this, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *item) { CellEdited(item); });
     FColorText = QColorToColor(palette().color(QPalette::Text));
+    OnEditButtonClick = [this] { OpenColorStrip(currentRow()); };
     setItemDelegate(new TValueListCellDelegate(this));
     Refresh();
 }
@@ -376,6 +377,15 @@ void TZelmoraValueListEditor::ToggleBooleanRow(int ARow)
     const QString text = GetCell(1, ARow) == QLatin1String("True") ? QStringLiteral("False") : QStringLiteral("True");
     SetCell(1, ARow, text);
     StoreAttributeValue(ARow, text);
+}
+
+TEditStyle TZelmoraValueListEditor::EditStyleOf(int ACol, int ARow) const
+{
+    if (ACol == 0)
+        return esSimple;
+    if (const TItemProp *prop = FStrings.FindItemProp(ARow); prop && prop->EditStyle() != esSimple)
+        return prop->EditStyle();
+    return PickListValues(ARow).isEmpty() ? esSimple : esPickList;
 }
 
 QStringList TZelmoraValueListEditor::PickListValues(int ARow) const

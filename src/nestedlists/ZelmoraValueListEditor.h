@@ -117,6 +117,14 @@ public:
     // The pick list of a row's value cell: its own list, then the host's
     // or the enumeration's names.
     QStringList PickListValues(int ARow) const;
+    // The button of a cell's in-place editor: none for a key; for a value
+    // the row's own style, else a pick list when the row has entries.
+    TEditStyle EditStyleOf(int ACol, int ARow) const;
+    // The ellipsis button of a value cell's editor; opens the colour strip
+    // of the current row until the host sets its own.
+    std::function<void()> OnEditButtonClick;
+    // Visible lines of the editors' drop-down pick list.
+    int DropDownRows = 8;
 
     static QString ColorToHexText(TColor AColor);
     static QString AlphaColorToHexText(quint32 AValue);

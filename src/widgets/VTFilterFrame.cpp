@@ -1,12 +1,19 @@
 #include "VTFilterFrame.h"
 
+#include "ImageLoadFunctions.h"
+#include "ResourcePictures.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QScrollBar>
+#include <QStyle>
 #include <QVBoxLayout>
+
+#include <utility>
 #include <QHBoxLayout>
 
 QString FilterTextUpper(const QString &AText)
@@ -40,6 +47,53 @@ bool reachable(const QTreeWidgetItem *node)
     return true;
 }
 
+// A custom button of the bar: a picture that hands its mouse to the host.
+class TFilterCustomButton : public QLabel
+{
+public:
+    TFilterCustomButton(QWidget *AParent, TVTFilterFrame::TCustomButtonEvents AEvents)
+        : QLabel(AParent), FEvents(std::move(AEvents))
+    {
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent *AEvent) override
+    {
+        if (FEvents.OnMouseDown)
+            FEvents.OnMouseDown(AEvent);
+    }
+    void mouseReleaseEvent(QMouseEvent *AEvent) override
+    {
+        if (FEvents.OnMouseUp)
+            FEvents.OnMouseUp(AEvent);
+        // The release that ends a double click was counted by it.
+        const bool counted = std::exchange(FDoubleClicked, false);
+        if (!counted && AEvent->button() == Qt::LeftButton && rect().contains(AEvent->position().toPoint()) &&
+            FEvents.OnClick)
+            FEvents.OnClick();
+    }
+    void mouseDoubleClickEvent(QMouseEvent *) override
+    {
+        FDoubleClicked = true;
+        if (FEvents.OnClick)
+            FEvents.OnClick();
+    }
+    void enterEvent(QEnterEvent *) override
+    {
+        if (FEvents.OnEnter)
+            FEvents.OnEnter();
+    }
+    void leaveEvent(QEvent *) override
+    {
+        if (FEvents.OnLeave)
+            FEvents.OnLeave();
+    }
+
+private:
+    TVTFilterFrame::TCustomButtonEvents FEvents;
+    bool FDoubleClicked = false;
+};
+
 } // namespace
 
 TVTFilterFrame::TVTFilterFrame(QWidget *AOwner) : QFrame(AOwner)
@@ -67,6 +121,20 @@ TVTFilterFrame::TVTFilterFrame(QWidget *AOwner) : QFrame(AOwner)
     left->addWidget(ImToggleFilter);
     bar->addWidget(plLeft);
     bar->addWidget(beTextFilter);
+    // The custom buttons and, while the bar floats over a tree without a
+    // vertical scroll bar, the room that keeps them where they were.
+    FRightCustomPanel = new QWidget(plFilterControl);
+    FRightCustomPanel->setObjectName(QStringLiteral("FRightCustomPanel"));
+    auto *right = new QHBoxLayout(FRightCustomPanel);
+    right->setContentsMargins(0, 0, 0, 0);
+    right->setSpacing(0);
+    FCustomButtonPanel = new QWidget(FRightCustomPanel);
+    FScrollBarPaddingPanel = new QWidget(FRightCustomPanel);
+    right->addWidget(FCustomButtonPanel, 1);
+    right->addWidget(FScrollBarPaddingPanel);
+    FScrollBarPaddingPanel->hide();
+    FRightCustomPanel->setFixedWidth(0);
+    bar->addWidget(FRightCustomPanel);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -75,6 +143,7 @@ TVTFilterFrame::TVTFilterFrame(QWidget *AOwner) : QFrame(AOwner)
     plLeft->hide();
     ImToggleFilter->setEnabled(false);
     plFilterControl->hide();
+    VTree->OnShowScrollbar = [this](TVirtualStringTree *, int bar, bool show) { TreeShowScrollbar(bar, show); };
 
     connect(beTextFilter, &QLineEdit::textChanged, this, [this] { beTextFilterChange(); });
     beTextFilter->installEventFilter(this);
@@ -121,10 +190,110 @@ void TVTFilterFrame::SetShowTextFilterOnTop(bool AValue)
 
 void TVTFilterFrame::SetOnShowScrollbar(std::function<void(TVTFilterFrame *Sender, int Bar, bool Show)> AEvent)
 {
-    VTree->OnShowScrollbar = [this, AEvent](TVirtualStringTree *, int bar, bool show) {
-        if (AEvent)
-            AEvent(this, bar, show);
-    };
+    FOnShowScrollbar = std::move(AEvent);
+}
+
+void TVTFilterFrame::SetShowTextFilterOnTree(bool AValue)
+{
+    FShowTextFilterOnTree = AValue;
+    UpdateFilterBarLayout();
+}
+
+void TVTFilterFrame::TreeShowScrollbar(int Bar, bool Show)
+{
+    if (FShowTextFilterOnTree && FilterBarShown()) {
+        if (Bar == 0 && !FShowTextFilterOnTop)
+            PlaceFloatingBar();
+        if (Bar == 1) {
+            SetRightCustomPanelWidth(!Show);
+            PlaceFloatingBar();
+        }
+    }
+    if (FOnShowScrollbar)
+        FOnShowScrollbar(this, Bar, Show);
+}
+
+void TVTFilterFrame::SetRightCustomPanelWidth(bool APaddingShown)
+{
+    FScrollBarPaddingPanel->setFixedWidth(style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, VTree));
+    FScrollBarPaddingPanel->setVisible(APaddingShown);
+    int width = FCustomButtonPanelWidth + CustomButtonPanelPadding;
+    if (APaddingShown)
+        width = FCustomButtonPanelWidth > 0 ? width + FScrollBarPaddingPanel->width() : CustomButtonPanelPadding;
+    FRightCustomPanel->setFixedWidth(width);
+}
+
+void TVTFilterFrame::PlaceFloatingBar()
+{
+    const QRect tree = VTree->geometry();
+    const int height = plFilterControl->sizeHint().height();
+    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, VTree);
+    // Beside a shown vertical scroll bar the bar stops at it; without one
+    // it spans the tree and the padding takes the scroll bar's place.
+    const int width = FScrollBarPaddingPanel->isHidden() && VTree->verticalScrollBar()->isVisible()
+                          ? tree.width() - scrollBar
+                          : tree.width();
+    int top = tree.top();
+    if (!FShowTextFilterOnTop) {
+        top = tree.bottom() + 1 - height;
+        if (VTree->horizontalScrollBar()->isVisible())
+            top -= scrollBar;
+    }
+    plFilterControl->setGeometry(tree.left(), top, std::max(0, width), height);
+    plFilterControl->raise();
+}
+
+void TVTFilterFrame::ReserveTreeSpace(bool ATop, bool ABottom)
+{
+    // What was given is taken back first, then the bar's height given anew.
+    if (FUsedTopSpace && !ATop)
+        VTree->SetTopSpace(VTree->TopSpace() - FUsedSpace);
+    if (FUsedBottomSpace && !ABottom)
+        VTree->SetBottomSpace(VTree->BottomSpace() - FUsedSpace);
+    const int height = plFilterControl->sizeHint().height();
+    if (ATop && !FUsedTopSpace)
+        VTree->SetTopSpace(VTree->TopSpace() + height);
+    if (ABottom && !FUsedBottomSpace)
+        VTree->SetBottomSpace(VTree->BottomSpace() + height);
+    if ((ATop && !FUsedTopSpace) || (ABottom && !FUsedBottomSpace))
+        FUsedSpace = height;
+    FUsedTopSpace = ATop;
+    FUsedBottomSpace = ABottom;
+}
+
+void TVTFilterFrame::AddCustomButton(const QString &Id, const QString &ResName, const QString &Hint,
+                                     TCustomButtonEvents Events)
+{
+    if (FCustomButtonDictionary.contains(Id))
+        return;
+    auto *button = new TFilterCustomButton(FCustomButtonPanel, std::move(Events));
+    button->setObjectName(Id);
+    const int size = VTree->ScaleValue(17);
+    button->setFixedSize(size, size);
+    button->setAlignment(Qt::AlignCenter);
+    button->setPixmap(LoadScaledResourcePixmap(ResName, ControlScaleFactor(this)));
+    button->setToolTip(Hint);
+    button->move(FCustomButtonPanelWidth, 0);
+    button->show();
+    FCustomButtonDictionary.insert(Id, button);
+    FCustomButtonPanelWidth += size + VTree->ScaleValue(6);
+    FCustomButtonPanel->setMinimumHeight(size);
+    SetRightCustomPanelWidth(!FScrollBarPaddingPanel->isHidden());
+}
+
+void TVTFilterFrame::ModifyCustomButton(const QString &Id, const QString &ResName, const QString &Hint)
+{
+    QLabel *button = FCustomButtonDictionary.value(Id);
+    if (!button)
+        return;
+    button->setPixmap(LoadScaledResourcePixmap(ResName, ControlScaleFactor(this)));
+    button->setToolTip(Hint);
+}
+
+QRect TVTFilterFrame::ObtainCustomButtonRect(const QString &Id) const
+{
+    const QLabel *button = FCustomButtonDictionary.value(Id);
+    return button ? QRect(button->mapToGlobal(QPoint(0, 0)), button->size()) : QRect();
 }
 
 void TVTFilterFrame::SetToggleFilterHint(const QString &Hint) { ImToggleFilter->setToolTip(Hint); }
@@ -133,7 +302,16 @@ void TVTFilterFrame::UpdateFilterBarLayout()
 {
     auto *column = static_cast<QVBoxLayout *>(layout());
     column->removeWidget(plFilterControl);
-    column->insertWidget(FShowTextFilterOnTop ? 0 : 1, plFilterControl);
+    if (FShowTextFilterOnTree && FilterBarShown()) {
+        ReserveTreeSpace(FShowTextFilterOnTop, !FShowTextFilterOnTop);
+        SetRightCustomPanelWidth(!VTree->verticalScrollBar()->isVisible());
+        PlaceFloatingBar();
+        return;
+    }
+    ReserveTreeSpace(false, false);
+    SetRightCustomPanelWidth(false);
+    if (!FShowTextFilterOnTree)
+        column->insertWidget(FShowTextFilterOnTop ? 0 : 1, plFilterControl);
 }
 
 void TVTFilterFrame::SetBarShown(bool AShown)
@@ -358,6 +536,8 @@ void TVTFilterFrame::beTextFilterRightButtonClick()
 
 bool TVTFilterFrame::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == VTree && event->type() == QEvent::Resize && FShowTextFilterOnTree && FilterBarShown())
+        PlaceFloatingBar();
     if (watched == ImToggleFilter && event->type() == QEvent::MouseButtonRelease) {
         ImToggleFilterClick();
         return true;

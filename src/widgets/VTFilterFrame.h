@@ -18,6 +18,7 @@
 #include "VirtualStringTree.h"
 
 #include <QFrame>
+#include <QMap>
 #include <QSet>
 
 #include <functional>
@@ -25,6 +26,7 @@
 class QLabel;
 class QLineEdit;
 class QAction;
+class QMouseEvent;
 
 enum TVTFilterVisibleState { tvfNotVisible, tvfVisible, tvfVisibleIfParentVisible };
 enum TVTFilterVisibleForResetNodeState { tvfrNotVisible, tvfrVisible, tvfrFullyVisible };
@@ -72,12 +74,35 @@ public:
     void SetAlwaysShowTextFilter(bool AValue);
     bool ShowTextFilterOnTop() const { return FShowTextFilterOnTop; }
     void SetShowTextFilterOnTop(bool AValue);
+    // The bar floats over the tree's client area instead of taking a row of
+    // the frame: the tree keeps a band of the bar's height free (above or
+    // below), and the bar stops at a shown vertical scroll bar while its
+    // custom buttons keep their place on the screen.
+    bool ShowTextFilterOnTree() const { return FShowTextFilterOnTree; }
+    void SetShowTextFilterOnTree(bool AValue);
 
     bool TextFilterActive() const { return FTextFilterActive; }
     bool ToggleFilterActive() const { return FToggleFilterActive; }
     bool IsFiltering() const { return FIsFiltering; }
     // The bar is shown.
     bool FilterBarShown() const { return !plFilterControl->isHidden(); }
+
+    // ---- Custom buttons: 17 by 17 pictures at the bar's right, in the order
+    // they were added, with a hint and the host's mouse handlers (a click
+    // and a double click both run OnClick). An id already there is ignored.
+    struct TCustomButtonEvents {
+        std::function<void()> OnClick, OnEnter, OnLeave;
+        std::function<void(QMouseEvent *)> OnMouseDown, OnMouseUp;
+    };
+    void AddCustomButton(const QString &Id, const QString &ResName, const QString &Hint, TCustomButtonEvents Events);
+    // New picture and hint; an unknown id is ignored.
+    void ModifyCustomButton(const QString &Id, const QString &ResName, const QString &Hint);
+    // The button's rectangle on the screen; empty for an unknown id.
+    QRect ObtainCustomButtonRect(const QString &Id) const;
+    QLabel *CustomButton(const QString &Id) const { return FCustomButtonDictionary.value(Id); }
+    // Width kept free right of the custom buttons.
+    int CustomButtonPanelPadding = 0;
+    QWidget *RightCustomPanel() const { return FRightCustomPanel; }
 
     void SetToggleFilterActive(bool Activate, bool HideToggleFilterIfOff);
     void SetToggleFilterHint(const QString &Hint);
@@ -103,6 +128,11 @@ private:
     void SaveExpandedNodes();
     void UpdateClearButton();
     void UpdateFilterBarLayout();
+    // Gives the floating bar's height to the tree's top or bottom band.
+    void ReserveTreeSpace(bool ATop, bool ABottom);
+    void PlaceFloatingBar();
+    void TreeShowScrollbar(int Bar, bool Show);
+    void SetRightCustomPanelWidth(bool APaddingShown);
     void SetBarShown(bool AShown);
     // Runs work inside the tree's update bracket with IsFiltering set.
     void Filtering(const std::function<void()> &work);
@@ -114,6 +144,16 @@ private:
     bool FToggleFilterActive = false;
     bool FAlwaysShowTextFilter = false;
     bool FShowTextFilterOnTop = false;
+    bool FShowTextFilterOnTree = false;
+    bool FUsedTopSpace = false;
+    bool FUsedBottomSpace = false;
+    int FUsedSpace = 0;
+    QWidget *FRightCustomPanel = nullptr;
+    QWidget *FCustomButtonPanel = nullptr;
+    QWidget *FScrollBarPaddingPanel = nullptr;
+    int FCustomButtonPanelWidth = 0;
+    QMap<QString, QLabel *> FCustomButtonDictionary;
+    std::function<void(TVTFilterFrame *Sender, int Bar, bool Show)> FOnShowScrollbar;
     bool FIsFiltering = false;
     bool FWalking = false; // the frame itself expands and collapses nodes
     QSet<QTreeWidgetItem *> FFilterTreeExpandedNodes;

@@ -119,8 +119,17 @@ public:
         const bool selectedText = (opt.state & QStyle::State_Selected);
         painter->setPen(opt.palette.color(group, selectedText ? QPalette::HighlightedText : QPalette::Text));
         painter->setFont(opt.font);
-        painter->drawText(textRect, int(opt.displayAlignment),
-                          opt.fontMetrics.elidedText(text, opt.textElideMode, textRect.width()));
+        const QString shown = opt.fontMetrics.elidedText(text, opt.textElideMode, textRect.width());
+        painter->drawText(textRect, int(opt.displayAlignment), shown);
+        if (const QString secondary = index.data(SecondaryTextRole).toString(); !secondary.isEmpty() && shown == text) {
+            QRect rest = textRect;
+            rest.setLeft(textRect.left() + opt.fontMetrics.horizontalAdvance(text + QLatin1Char(' ')));
+            if (rest.width() > 0) {
+                painter->setPen(ColorToQColor(clBtnShadow));
+                painter->drawText(rest, int(Qt::AlignLeft | Qt::AlignVCenter),
+                                  opt.fontMetrics.elidedText(secondary, Qt::ElideRight, rest.width()));
+            }
+        }
 
         if (!filter.isEmpty() && index.column() == FTree->columnCount() - 1)
             paintFilterButton(painter, filter);
@@ -394,7 +403,16 @@ void TVirtualStringTree::SetTopSpace(int value)
 {
     FTopSpace = std::max(0, value);
     if (FTopSpace == 0)
-        setViewportMargins(0, header()->isHidden() ? 0 : header()->sizeHint().height(), 0, 0);
+        setViewportMargins(0, header()->isHidden() ? 0 : header()->sizeHint().height(), 0, FBottomSpace);
+    updateGeometries();
+    viewport()->update();
+}
+
+void TVirtualStringTree::SetBottomSpace(int value)
+{
+    FBottomSpace = std::max(0, value);
+    if (FTopSpace == 0)
+        setViewportMargins(0, header()->isHidden() ? 0 : header()->sizeHint().height(), 0, FBottomSpace);
     updateGeometries();
     viewport()->update();
 }
@@ -407,16 +425,16 @@ void TVirtualStringTree::updateGeometries()
         return;
     FInUpdateGeometries = true;
     QTreeWidget::updateGeometries();
-    if (FTopSpace <= 0) {
+    if (FTopSpace <= 0 && FBottomSpace <= 0) {
         FInUpdateGeometries = false;
         return;
     }
-    // The band lies above the viewport, below the header.
+    // The bands lie above the viewport, below the header, and below it.
     int headerHeight = 0;
     if (!header()->isHidden())
         headerHeight = std::min(std::max(header()->minimumHeight(), header()->sizeHint().height()),
                                 header()->maximumHeight());
-    setViewportMargins(0, headerHeight + FTopSpace, 0, 0);
+    setViewportMargins(0, headerHeight + FTopSpace, 0, FBottomSpace);
     const QRect view = viewport()->geometry();
     header()->setGeometry(view.left(), view.top() - FTopSpace - headerHeight, view.width(), headerHeight);
     FInUpdateGeometries = false;

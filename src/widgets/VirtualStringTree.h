@@ -13,13 +13,16 @@
 // - Custom row buttons: a small button at the right end of the rows that
 //   OnCustomButtonShow accepts, with its picture, hint, cursor and click
 //   from the events.
-// - TopSpace: an empty band above the first node.
+// - TopSpace, BottomSpace: empty bands above the first and below the last
+//   node, where a bar may float over the tree.
 // - Messages: EmptyListMessage while the tree has no node at all,
 //   NoNodeVisibleMessage while it has nodes and none is visible.
 // - Lazy children: a node marked SetHasChildren shows an expand button; the
 //   first expansion asks GetChildItems to load its children.
 // - AllowFocus false keeps the tree from ever taking the focus.
 // - Scroll notices: OnShowScrollbar hears when a scroll bar shows or hides.
+// - Secondary texts: a cell's SecondaryTextRole text follows its own text
+//   and a space in grey (clBtnShadow), never search-highlighted.
 // - DarkTheme: the dark selection (a rounded band with a border while the
 //   tree has the focus, a blended band otherwise), outline and filled expand
 //   triangles and a flat header with grid lines and chevron sort arrows.
@@ -35,6 +38,9 @@
 #include <functional>
 
 class QImage;
+
+// Item data role of a cell's grey trailing text.
+inline constexpr int SecondaryTextRole = Qt::UserRole + 0x5302;
 
 // The boxes that highlight the occurrences of Needle in Text drawn into
 // Cell with the alignment (and Qt::TextSingleLine / elide) flags Flags.
@@ -104,6 +110,9 @@ public:
     // --- Space, messages, buttons, loading, focus ---------------------------------------------
     int TopSpace() const { return FTopSpace; }
     void SetTopSpace(int value);
+    // An empty band below the last node, as TopSpace above the first.
+    int BottomSpace() const { return FBottomSpace; }
+    void SetBottomSpace(int value);
     QString EmptyListMessage;
     QString NoNodeVisibleMessage() const { return FNoNodeVisibleMessage; }
     void SetNoNodeVisibleMessage(const QString &value);
@@ -163,6 +172,7 @@ private:
     QString FHighlightedText;
     QString FNoNodeVisibleMessage;
     int FTopSpace = 0;
+    int FBottomSpace = 0;
     bool FEmptyMessageAlignCenter = false;
     bool FAllowFocus = true;
     bool FDarkTheme = false;

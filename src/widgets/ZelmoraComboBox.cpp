@@ -9,6 +9,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
+#include <QMouseEvent>
+#include <QStyleOptionComboBox>
 #include <QSignalBlocker>
 #include <QStandardItemModel>
 #include <QStyledItemDelegate>
@@ -253,6 +255,13 @@ void TZelmoraComboBox::PostPendingChanges()
 
 void TZelmoraComboBox::keyPressEvent(QKeyEvent *event)
 {
+    // With the tree popup, the keys that would step or drop the native list
+    // open the popup unfiltered instead.
+    if (FUseCustomPopup && OpensCustomPopup(event)) {
+        ShowCustomPopup(false);
+        event->accept();
+        return;
+    }
     QComboBox::keyPressEvent(event);
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !FUseCustomPopup)
         FireChangeDelayed();
@@ -352,6 +361,33 @@ void TZelmoraComboBox::ShowAllRows()
     if (auto *list = qobject_cast<QListView *>(view()))
         for (int i = 0; i < count(); ++i)
             list->setRowHidden(i, false);
+}
+
+bool TZelmoraComboBox::OpensCustomPopup(const QKeyEvent *event)
+{
+    const int key = event->key();
+    if (key == Qt::Key_F4)
+        return !(event->modifiers() & Qt::AltModifier);
+    return key == Qt::Key_Down || key == Qt::Key_Up;
+}
+
+void TZelmoraComboBox::mousePressEvent(QMouseEvent *event)
+{
+    // A click on the drop button (one pixel around it included) focuses the
+    // box and opens the tree popup; the native list never opens.
+    if (FUseCustomPopup && event->button() == Qt::LeftButton) {
+        QStyleOptionComboBox option;
+        initStyleOption(&option);
+        const QRect button =
+            style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, this).adjusted(-1, -1, 1, 1);
+        if (button.contains(event->position().toPoint())) {
+            setFocus(Qt::MouseFocusReason);
+            ShowCustomPopup(false);
+            event->accept();
+            return;
+        }
+    }
+    QComboBox::mousePressEvent(event);
 }
 
 void TZelmoraComboBox::showPopup()

@@ -182,10 +182,13 @@ protected:
     void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
 
 private:
+    // Up, Down and F4 (Alt+Down included, Alt+F4 not) open the tree popup.
+    static bool OpensCustomPopup(const QKeyEvent *event);
     void Change();
     void TimerFired();
     void FireChangeDelayed();

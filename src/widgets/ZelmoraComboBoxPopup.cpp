@@ -183,12 +183,24 @@ void TZelmoraComboBoxPopup::UpdateStarPicture()
     star->setIcon(QIcon(picture));
 }
 
+QString TZelmoraComboBoxPopup::SecondaryText(const TCMBase *AObject)
+{
+    if (auto *server = dynamic_cast<const TCMServer *>(AObject))
+        return server->FDefaultProfileActive_Cache ? QString() : QStringLiteral("- ") + server->FProfileName_Cache;
+    if (auto *project = dynamic_cast<const TCMProject *>(AObject))
+        if (project->FCloudProjectIsSharedByOthers_Cache && !project->FCloudOwnerFullName_Cache.isEmpty())
+            return QLatin1Char('(') + project->FCloudOwnerFullName_Cache + QLatin1Char(')');
+    return QString();
+}
+
 void TZelmoraComboBoxPopup::ApplyNodeLook()
 {
     const bool dark = IsDarkThemeActive();
     QTreeWidgetItemIterator it(FVTFrame->VTree);
     for (; *it; ++it) {
         QTreeWidgetItem *node = *it;
+        const QString secondary = SecondaryText(NodeObject(node));
+        node->setData(0, SecondaryTextRole, secondary.isEmpty() ? QVariant() : QVariant(secondary));
         auto *server = dynamic_cast<TCMServer *>(NodeObject(node));
         if (!server)
             continue;
@@ -435,8 +447,16 @@ void TZelmoraComboBoxPopup::AdjustPopupSize()
     std::function<void(QTreeWidgetItem *, int)> walk = [&](QTreeWidgetItem *parent, int level) {
         for (int i = 0; i < parent->childCount() && seen < 1000; ++i, ++seen) {
             QTreeWidgetItem *node = parent->child(i);
-            needed = std::max(needed, 16 + (level + 1) * tree->indentation() +
-                                          tree->fontMetrics().horizontalAdvance(node->text(0)) + 8 + 16);
+            // A model object's width counts its grey text and its star.
+            int text = tree->fontMetrics().horizontalAdvance(node->text(0));
+            int indent = 0;
+            if (TCMBase *object = NodeObject(node)) {
+                indent = (level + 1) * tree->indentation();
+                text += tree->fontMetrics().horizontalAdvance(QLatin1Char(' ') + SecondaryText(object));
+                if (auto *server = dynamic_cast<TCMServer *>(object); server && server->FIsStarred_Cache)
+                    text += 16 + 2;
+            }
+            needed = std::max(needed, 16 + indent + text + 8 + 16);
             walk(node, level + 1);
         }
     };

@@ -94,6 +94,9 @@ public:
     // connection each channel halved toward white in the light theme and
     // toward black in the dark theme. Nothing without a label colour.
     static std::optional<TColor> ConnectionCellColor(TColor ALabelColor, bool AHidden, bool ADark);
+    // The grey text after a node's name: "- " and the profile of a connection
+    // off its default profile, "(" owner ")" of a project others share.
+    static QString SecondaryText(const TCMBase *AObject);
     // Whether the search bar lies above the tree (the popup opened below
     // the combo box, or at the bottom of the screen).
     bool BarOnTop() const { return FBarOnTop; }

@@ -221,19 +221,39 @@ bool HasWorkspaceParameters(void *hCMFormService, bool includeDataSourceRetrieva
 }
 
 const QString ParameterFilterTourHintName = QStringLiteral("ParameterFilterTourHint");
+const QString ParameterPropertyPaneTourHintName = QStringLiteral("ParameterPropertyPaneTourHint");
+
+THintPopoverManager &WorkspaceHintPopoverManager()
+{
+    static auto *const hints = new THintPopoverManager;
+    return *hints;
+}
+
+THintPopoverInfo *NewParameterTourHintInfo(const QString &registryValueName, TPopoverPosition position)
+{
+    auto *info = new THintPopoverInfo;
+    info->Caption = Localization::rsParameterTourHint;
+    info->ImageIndex = 669;
+    info->Position = position;
+    info->RegistryKey = QStringLiteral("Software\\Brevandt\\ZelmoraPlotforge\\ChartsWorkspace");
+    info->RegistryValueName = registryValueName;
+    return info;
+}
+
+THintPopoverInfo *ParameterPropertyPaneTourHintInfo(const QString &tourHintID)
+{
+    if (tourHintID != QLatin1String("parameter_property_pane"))
+        return nullptr;
+    return NewParameterTourHintInfo(ParameterPropertyPaneTourHintName, popoLeft);
+}
 
 bool ShowParameterFilterTourHint(THintPopoverManager *manager, QWidget *ownerForm, QWidget *targetContainer,
                                  QWidget *target)
 {
     if (!manager || !target)
         return false;
-    auto *info = new THintPopoverInfo;
-    info->Caption = Localization::rsParameterTourHint;
-    info->ImageIndex = 669;
-    info->Position = popoBottom;
+    THintPopoverInfo *info = NewParameterTourHintInfo(ParameterFilterTourHintName, popoBottom);
     info->Target = target;
     info->TargetContainer = targetContainer;
-    info->RegistryKey = QStringLiteral("Software\\Brevandt\\ZelmoraPlotforge\\ChartsWorkspace");
-    info->RegistryValueName = ParameterFilterTourHintName;
     return manager->TryCreateHint(info, ownerForm, target, true);
 }

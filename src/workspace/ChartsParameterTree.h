@@ -10,6 +10,8 @@
 // touched only on the main thread while its window is alive.
 #pragma once
 
+#include "Popover.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -18,6 +20,7 @@
 
 class QLineEdit;
 class THintPopoverManager;
+class THintPopoverInfo;
 class QTreeWidget;
 class QTreeWidgetItem;
 class TEEMemo;
@@ -83,9 +86,22 @@ void SetupTreeForParameterInThread(void *hCMFormService, TChartsParameterTreeFra
 bool HasWorkspaceParameters(void *hCMFormService, bool includeDataSourceRetrievalParameter,
                             bool includeClientAttributeParameter);
 
-// The registry value that records that the parameter filter's hint was
-// shown.
+// The registry values that record that the parameter filter's and the
+// property pane's hints were shown.
 extern const QString ParameterFilterTourHintName;
+extern const QString ParameterPropertyPaneTourHintName;
+
+// The one manager of the tour hints that the workspace's designers share.
+THintPopoverManager &WorkspaceHintPopoverManager();
+
+// A new description of the hint "Parameters can be used here" at position,
+// its shown flag the value registryValueName under the charts workspace's
+// registry key; the caller owns it.
+THintPopoverInfo *NewParameterTourHintInfo(const QString &registryValueName, TPopoverPosition position);
+
+// The property panels' tour hint for tourHintID: the parameter hint at the
+// left of its control for "parameter_property_pane", null for any other.
+THintPopoverInfo *ParameterPropertyPaneTourHintInfo(const QString &tourHintID);
 
 // Shows, once per user, the hint "Parameters can be used here" below
 // target; the flag that it was shown lives under the charts workspace's

@@ -315,6 +315,12 @@ TEST_F(ChartDesignerNotificationsTest, TheItemOrderRoundTripsThroughTheSettingsA
 
 TEST_F(ChartDesignerNotificationsTest, CtrlFShowsTheFieldFilterWhichNarrowsTheTree)
 {
+    // The panel's one-time hint counts as shown: the test platform makes
+    // every window it shows the active one, which would take the keys.
+    zplatform::SettingsKey hints;
+    ASSERT_TRUE(hints.open(zplatform::SettingsRoot::CurrentUser,
+                           QStringLiteral("Software\\Brevandt\\ZelmoraPlotforge\\ChartsWorkspace"), true));
+    hints.writeDWord(QStringLiteral("ParameterPropertyPaneTourHint"), 1);
     TChartsChartDesignForm *form = openReady(charts.first());
     QTreeWidget *tree = form->FieldsTree();
     EXPECT_TRUE(form->FieldsTextFilter()->isHidden());

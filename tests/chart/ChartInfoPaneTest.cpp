@@ -11,6 +11,10 @@
 #include "ColorPickDialog.h"
 #include "ColorPickerText.h"
 #include "ChartsHeaderInfoPanel.h"
+#include "ChartsParameterTree.h"
+#include "HintPopover.h"
+#include "HintPopoverManager.h"
+#include "SettingsStore.h"
 #include "ControlFrame.h"
 #include "ImageCollections.h"
 #include "ImageLoadFunctions.h"
@@ -29,6 +33,8 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -452,6 +458,68 @@ TEST_F(ChartInfoPaneTest, TheUsingTreeFollowsAnotherDataSource)
         return form->UsingTree()->topLevelItemCount() == 1 &&
                form->UsingTree()->topLevelItem(0)->text(0) == ObtainObjectDisplayName(combo->itemData(other).value<void *>());
     }));
+}
+
+// The title can take parameters: the panel points at it once per user, and
+// the user's click into it closes the hint for good.
+TEST_F(ChartInfoPaneTest, TheTitleShowsTheParameterHintOnceAndAClickRecordsItShown)
+{
+    QTemporaryDir settingsDir;
+    ASSERT_TRUE(settingsDir.isValid());
+    qputenv("ZELMORA_SETTINGS_DIR", settingsDir.path().toUtf8());
+    const auto restore = qScopeGuard([] { qunsetenv("ZELMORA_SETTINGS_DIR"); });
+    const QString name = QStringLiteral("ParameterPropertyPaneTourHint");
+    const auto flag = [&name]() -> std::optional<quint32> {
+        zplatform::SettingsKey key;
+        if (!key.openReadOnly(zplatform::SettingsRoot::CurrentUser,
+                              QStringLiteral("Software\\Brevandt\\ZelmoraPlotforge\\ChartsWorkspace")))
+            return std::nullopt;
+        return key.readDWord(name);
+    };
+    THintPopoverManager &hints = WorkspaceHintPopoverManager();
+    const auto hintAt = [&](QWidget *control) {
+        for (const THintPopoverManager::THintPopoverCache &entry : hints.Caches())
+            if (entry.OwnerControl == control && entry.RegistryValueName == name)
+                return entry.HintPopoverForm.data();
+        return static_cast<THintPopover *>(nullptr);
+    };
+
+    void *chart = charts.first();
+    TChartsChartDesignForm *form = openReady(chart);
+    QLineEdit *title = titleEdit(form);
+    ASSERT_NE(title, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return hintAt(title) != nullptr; }));
+    THintPopover *hint = hintAt(title);
+    EXPECT_EQ(hint->HintInfo()->Caption, QStringLiteral("Parameters can be used here"));
+    EXPECT_EQ(hint->HintInfo()->ImageIndex, 669);
+    EXPECT_EQ(hint->HintInfo()->Position, popoLeft);
+    EXPECT_EQ(std::count_if(hints.Caches().begin(), hints.Caches().end(),
+                            [&](const auto &entry) { return entry.OwnerControl && form->isAncestorOf(entry.OwnerControl); }),
+              1)
+        << "the panel's other controls carry no hint";
+    EXPECT_FALSE(flag().has_value());
+
+    QTest::mouseClick(title, Qt::LeftButton);
+    EXPECT_EQ(hintAt(title), nullptr);
+    EXPECT_EQ(flag(), std::optional<quint32>(1));
+
+    designer->close();
+    QTest::qWait(50);
+    TChartsChartDesignForm *again = openReady(chart);
+    QTest::qWait(100);
+    EXPECT_EQ(hintAt(titleEdit(again)), nullptr) << "shown once, never again";
+}
+
+TEST(ParameterTourHints, OnlyThePropertyPanesIdentifierGetsAHint)
+{
+    std::unique_ptr<THintPopoverInfo> info(ParameterPropertyPaneTourHintInfo(QStringLiteral("parameter_property_pane")));
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->RegistryKey, QStringLiteral("Software\\Brevandt\\ZelmoraPlotforge\\ChartsWorkspace"));
+    EXPECT_EQ(info->RegistryValueName, QStringLiteral("ParameterPropertyPaneTourHint"));
+    for (const char *other : {"", "Parameter_Property_Pane", "parameter_tab"})
+        EXPECT_EQ(std::unique_ptr<THintPopoverInfo>(ParameterPropertyPaneTourHintInfo(QString::fromLatin1(other))),
+                  nullptr)
+            << other;
 }
 
 } // namespace

@@ -6,7 +6,12 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
 #include <QLineEdit>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -176,6 +181,77 @@ TEST_F(VTFilterFrameTest, TheTreesScrollBarNoticesReachTheHost)
     for (int i = 0; i < 5; ++i)
         QApplication::processEvents();
     EXPECT_TRUE(notices.contains(std::pair<int, bool>{1, false})) << "and hid again";
+}
+
+// The bar floating over the tree: the tree keeps a band of the bar's height
+// free where the bar lies, the bar stops at a shown vertical scroll bar, and
+// the custom buttons keep their place on the screen either way.
+TEST_F(VTFilterFrameTest, AFloatingBarLiesOverTheTreesBandAndItsButtonsKeepTheirPlace)
+{
+    const auto settle = [] {
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+    };
+    int clicks = 0, downs = 0;
+    frame->AddCustomButton(QStringLiteral("star"), QStringLiteral("OBJECT_UNSTARRED"), QStringLiteral("Show Starred"),
+                           {[&clicks] { ++clicks; }, {}, {}, [&downs](QMouseEvent *) { ++downs; }, {}});
+    frame->AddCustomButton(QStringLiteral("star"), QStringLiteral("OBJECT_UNSTARRED"), QStringLiteral("again"), {});
+    frame->CustomButtonPanelPadding = 4;
+    frame->SetShowTextFilterOnTree(true);
+    frame->SetShowTextFilterOnTop(true);
+    frame->SetAlwaysShowTextFilter(true);
+    settle();
+    TVirtualStringTree *tree = frame->VTree;
+    const QRect bar = frame->plFilterControl->geometry();
+    EXPECT_EQ(bar.top(), tree->geometry().top()) << "over the tree's top";
+    EXPECT_EQ(bar.width(), tree->width()) << "no scroll bar: the bar spans the tree";
+    EXPECT_EQ(tree->TopSpace(), bar.height()) << "the first node starts below the bar";
+    EXPECT_GE(tree->viewport()->geometry().top() + tree->geometry().top(), bar.bottom());
+    EXPECT_EQ(tree->BottomSpace(), 0);
+
+    QLabel *star = frame->CustomButton(QStringLiteral("star"));
+    ASSERT_NE(star, nullptr);
+    EXPECT_EQ(star->toolTip(), QStringLiteral("Show Starred")) << "a second add of the id is ignored";
+    EXPECT_FALSE(star->pixmap().isNull());
+    const QRect before = frame->ObtainCustomButtonRect(QStringLiteral("star"));
+    EXPECT_EQ(before.size(), QSize(17, 17));
+    EXPECT_TRUE(frame->ObtainCustomButtonRect(QStringLiteral("none")).isEmpty());
+
+    for (int i = 0; i < 60; ++i)
+        new QTreeWidgetItem(tree, {QStringLiteral("Row %1").arg(i)});
+    settle();
+    ASSERT_TRUE(tree->verticalScrollBar()->isVisible());
+    const int scrollBar = frame->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, tree);
+    EXPECT_EQ(frame->plFilterControl->width(), tree->width() - scrollBar) << "it stops at the scroll bar";
+    EXPECT_EQ(frame->ObtainCustomButtonRect(QStringLiteral("star")), before) << "the button did not move";
+
+    QTest::mouseClick(star, Qt::LeftButton);
+    EXPECT_EQ(downs, 1);
+    EXPECT_EQ(clicks, 1);
+    // The second press of a double click comes as a double click and its
+    // release: one more click, not two.
+    const QPointF at(star->rect().center());
+    QMouseEvent twice(QEvent::MouseButtonDblClick, at, star->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, {});
+    QApplication::sendEvent(star, &twice);
+    QTest::mouseRelease(star, Qt::LeftButton);
+    EXPECT_EQ(clicks, 2);
+
+    frame->ModifyCustomButton(QStringLiteral("star"), QStringLiteral("OBJECT_STAR_SELECTED"), QStringLiteral("On"));
+    EXPECT_EQ(star->toolTip(), QStringLiteral("On"));
+
+    // Moved below, the band moves with it; not floating, the tree keeps none.
+    frame->SetShowTextFilterOnTop(false);
+    settle();
+    EXPECT_EQ(tree->TopSpace(), 0);
+    EXPECT_EQ(tree->BottomSpace(), frame->plFilterControl->height());
+    EXPECT_EQ(frame->plFilterControl->geometry().bottom(), tree->geometry().bottom());
+    EXPECT_LT(tree->viewport()->geometry().bottom() + tree->geometry().top(), frame->plFilterControl->geometry().top())
+        << "the rows end above the bar";
+    frame->SetShowTextFilterOnTree(false);
+    settle();
+    EXPECT_EQ(tree->TopSpace(), 0);
+    EXPECT_EQ(tree->BottomSpace(), 0);
+    EXPECT_GT(frame->plFilterControl->geometry().top(), tree->geometry().bottom()) << "a row of its own below";
 }
 
 } // namespace

@@ -9,7 +9,11 @@
 #include "ZelmoraComboBox.h"
 
 #include <QApplication>
+#include <QAbstractItemView>
+#include <QKeySequence>
 #include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -154,6 +158,53 @@ TEST_F(ZelmoraComboBoxPopupTest, TypingFiltersAndAnUnmatchedTextStaysInTheBoxOnE
     EXPECT_EQ(combo->currentText(), QStringLiteral("typed"));
 }
 
+TEST_F(ZelmoraComboBoxPopupTest, StepAndDropKeysOpenThePopupUnfilteredAndTheNativeListNever)
+{
+    combo->setEditText(QStringLiteral("sal"));
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool opens;
+    } cases[] = {
+        {Qt::Key_Down, Qt::NoModifier, true}, {Qt::Key_Up, Qt::NoModifier, true},
+        {Qt::Key_F4, Qt::NoModifier, true},   {Qt::Key_Down, Qt::AltModifier, true},
+        {Qt::Key_F4, Qt::AltModifier, false}, {Qt::Key_Space, Qt::NoModifier, false},
+    };
+    for (const auto &c : cases) {
+        combo->setFocus();
+        QTest::keyClick(combo, c.key, c.modifiers);
+        TZelmoraComboBoxPopup *popup = combo->CustomPopup();
+        const bool opened = popup && popup->IsOpen();
+        EXPECT_EQ(opened, c.opens) << QKeySequence(c.key | c.modifiers).toString().toStdString();
+        EXPECT_FALSE(combo->view()->isVisible()) << "the native list stays closed";
+        if (opened) {
+            EXPECT_EQ(visible(popup), QStringList({"Zelmora Cloud", "Finance", "sales", "stock"}))
+                << "every item but the hidden connection, the typed text notwithstanding";
+            EXPECT_EQ(combo->currentIndex(), -1) << "the key stepped no item";
+            popup->Dismiss();
+        }
+    }
+}
+
+TEST_F(ZelmoraComboBoxPopupTest, AClickOnTheDropButtonFocusesTheBoxAndOpensThePopup)
+{
+    QWidget other(&window);
+    other.setFocusPolicy(Qt::StrongFocus);
+    other.setGeometry(10, 100, 50, 20);
+    other.show();
+    other.setFocus();
+    QStyleOptionComboBox option;
+    option.initFrom(combo);
+    option.editable = true;
+    const QRect arrow = combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, combo);
+    ASSERT_FALSE(arrow.isEmpty());
+    QTest::mouseClick(combo, Qt::LeftButton, {}, arrow.center());
+    ASSERT_NE(combo->CustomPopup(), nullptr);
+    EXPECT_TRUE(combo->CustomPopup()->IsOpen());
+    EXPECT_FALSE(combo->view()->isVisible());
+    EXPECT_TRUE(combo->hasFocus() || combo->CustomPopup()->Satellite()->Edit->hasFocus());
+}
+
 TEST_F(ZelmoraComboBoxPopupTest, EscapeClosesWithoutChoosing)
 {
     TZelmoraComboBoxPopup *popup = open();
@@ -214,6 +265,40 @@ TEST_F(ZelmoraComboBoxPopupTest, TypedTextIsMarkedOnlyInNodesThatCanBeChosenAndN
     EXPECT_TRUE(marked("sales"));
     EXPECT_FALSE(marked("Finance")) << "a project is a heading here";
     EXPECT_FALSE(marked("Zelmora Cloud"));
+}
+
+TEST_F(ZelmoraComboBoxPopupTest, ProfilesAndOwnersFollowTheNamesInGreyAndWidenThePopup)
+{
+    TZelmoraComboBoxPopup *popup = open();
+    const int plainWidth = popup->width();
+    popup->Dismiss();
+
+    stock.FDefaultProfileActive_Cache = false;
+    stock.FProfileName_Cache = QStringLiteral("a rather long reporting profile for the night shift");
+    project.FCloudProjectIsSharedByOthers_Cache = true;
+    project.FCloudOwnerFullName_Cache = QStringLiteral("Ada Brevik");
+    combo->AddItem(QStringLiteral("extra"), nullptr); // the items changed: the tree is rebuilt
+    popup = open();
+    QTreeWidget *tree = popup->Frame()->VTree;
+    const auto secondary = [tree](const char *name) {
+        return tree->findItems(QString::fromLatin1(name), Qt::MatchRecursive).value(0)->data(0, SecondaryTextRole);
+    };
+    EXPECT_EQ(secondary("stock").toString(), QStringLiteral("- a rather long reporting profile for the night shift"));
+    EXPECT_EQ(secondary("Finance").toString(), QStringLiteral("(Ada Brevik)"));
+    EXPECT_FALSE(secondary("sales").isValid()) << "on its default profile";
+    EXPECT_FALSE(secondary("Zelmora Cloud").isValid());
+    EXPECT_GT(popup->width(), plainWidth) << "the popup is wide enough for the grey text";
+}
+
+TEST(ZelmoraComboBoxPopupLook, OnlyASharedProjectWithAnOwnerNamesIt)
+{
+    TCMProject own, sharedNoName, shared;
+    shared.FCloudProjectIsSharedByOthers_Cache = sharedNoName.FCloudProjectIsSharedByOthers_Cache = true;
+    own.FCloudOwnerFullName_Cache = shared.FCloudOwnerFullName_Cache = QStringLiteral("Ola");
+    EXPECT_EQ(TZelmoraComboBoxPopup::SecondaryText(&own), QString());
+    EXPECT_EQ(TZelmoraComboBoxPopup::SecondaryText(&sharedNoName), QString());
+    EXPECT_EQ(TZelmoraComboBoxPopup::SecondaryText(&shared), QStringLiteral("(Ola)"));
+    EXPECT_EQ(TZelmoraComboBoxPopup::SecondaryText(nullptr), QString());
 }
 
 TEST(ZelmoraComboBoxPopupLook, TheStarPictureFollowsTheFilterAndTheMouse)

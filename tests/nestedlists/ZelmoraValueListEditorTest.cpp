@@ -4,8 +4,11 @@
 #include "ResourcePictures.h"
 #include "ThemeColors.h"
 #include "ValueListCellDelegate.h"
+#include "ZelmoraInplaceEditList.h"
 
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -273,6 +276,76 @@ TEST(ZelmoraValueListEditor, ABoxIsCentredWithHalvesRoundedToEven)
     const int cases[][3] = {{18, 16, 1}, {19, 16, 2}, {17, 16, 0}, {21, 16, 2}, {16, 16, 0}};
     for (const auto &c : cases)
         EXPECT_EQ(CentredBoxOffset(c[0], c[1]), c[2]) << c[0] << " " << c[1];
+}
+
+// The in-place editor of a value cell carries the button of its row: the
+// enumeration's drop-down writes the taken entry into the object, the
+// ellipsis runs the grid's edit-button click, and a plain number has none.
+TEST(ZelmoraValueListEditor, TheInPlaceEditorsButtonDropsThePickListOrRunsTheEllipsis)
+{
+    TZelmoraValueListEditor grid;
+    grid.resize(320, 300);
+    Shape shape;
+    grid.AddObject(&shape);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    const auto openEditor = [&grid](const char *key) {
+        const QModelIndex cell = grid.model()->index(rowOf(grid, key), 1);
+        grid.setCurrentIndex(cell);
+        grid.edit(cell);
+        return qobject_cast<QLineEdit *>(grid.indexWidget(cell));
+    };
+    const struct {
+        const char *key;
+        TEditStyle style;
+    } styles[] = {{"Anchor", esPickList}, {"Fill", esEllipsis}, {"Width", esSimple}, {"Name", esSimple}};
+    for (const auto &c : styles)
+        EXPECT_EQ(grid.EditStyleOf(1, rowOf(grid, c.key)), c.style) << c.key;
+    EXPECT_EQ(grid.EditStyleOf(0, rowOf(grid, "Anchor")), esSimple) << "a key never has a button";
+
+    auto *anchor = qobject_cast<TZelmoraInplaceEditList *>(openEditor("Anchor"));
+    ASSERT_NE(anchor, nullptr);
+    EXPECT_EQ(anchor->EditStyle(), esPickList);
+    QTest::mouseClick(anchor, Qt::LeftButton, {}, anchor->ButtonRect().center());
+    ASSERT_TRUE(anchor->ListVisible());
+    EXPECT_EQ(anchor->ListBox()->count(), 3);
+    EXPECT_EQ(anchor->ListBox()->currentItem()->text(), QStringLiteral("akLeft")) << "the cell's value is selected";
+    QTest::keyClick(anchor->ListBox(), Qt::Key_Down);
+    QTest::keyClick(anchor->ListBox(), Qt::Key_Return);
+    EXPECT_FALSE(anchor->ListVisible());
+    EXPECT_EQ(shape.Anchor, Shape::akRight) << "the taken entry is applied at once";
+    EXPECT_EQ(grid.GetValue(QStringLiteral("Anchor")), QStringLiteral("akRight"));
+
+    int clicks = 0;
+    grid.OnEditButtonClick = [&clicks] { ++clicks; };
+    auto *fill = qobject_cast<TZelmoraInplaceEditList *>(openEditor("Fill"));
+    ASSERT_NE(fill, nullptr);
+    QTest::mouseClick(fill, Qt::LeftButton, {}, fill->ButtonRect().center());
+    EXPECT_EQ(clicks, 1);
+    QTest::mouseClick(fill, Qt::LeftButton, {}, QPoint(2, fill->height() / 2));
+    EXPECT_EQ(clicks, 1) << "a click on the text is no button click";
+
+    QLineEdit *width = openEditor("Width");
+    ASSERT_NE(width, nullptr);
+    EXPECT_EQ(qobject_cast<TZelmoraInplaceEditList *>(width), nullptr);
+}
+
+TEST(ZelmoraValueListEditor, TheDarkEditButtonIsAGreyBoxWithALightTriangle)
+{
+    TZelmoraInplaceEditList editor;
+    editor.resize(120, 18);
+    editor.DarkTheme = true;
+    editor.SetEditStyle(esPickList);
+    const QImage shot = editor.grab().toImage();
+    const QRect button = editor.ButtonRect();
+    ASSERT_EQ(button, QRect(102, 0, 18, 18));
+    const qreal ratio = shot.devicePixelRatio();
+    const auto at = [&](int x, int y) { return shot.pixelColor(QPoint(int(x * ratio), int(y * ratio))).rgb() & 0xFFFFFF; };
+    EXPECT_EQ(at(button.left(), button.top()), 0x707070u) << "the border";
+    EXPECT_EQ(at(button.left() + 2, button.top() + 2), 0x484848u) << "the face";
+    // a = 4 at 96 pixels per inch: the triangle's top row starts at
+    // left + (18 - 8 + 1) / 2 and its top at (18 - 4) / 2.
+    EXPECT_EQ(at(button.left() + 5 + 3, button.top() + 7), 0xF0F0F0u) << "the triangle";
 }
 
 } // namespace

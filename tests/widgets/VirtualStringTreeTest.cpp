@@ -37,3 +37,35 @@ TEST(VirtualStringTree, TheHoveredNodeIsForgottenWhenItIsRemovedOrTheTreeCleared
         tree.clear();
     }
 }
+
+// A node's grey trailing text follows its own text and a space; a node
+// without one draws nothing there, and a text cut by the cell's end drops it.
+TEST(VirtualStringTree, ASecondaryTextFollowsTheNameInGrey)
+{
+    TVirtualStringTree tree;
+    tree.setHeaderHidden(true);
+    tree.setRootIsDecorated(false);
+    tree.resize(400, 100);
+    auto *plain = new QTreeWidgetItem(&tree, {QStringLiteral("sales")});
+    auto *profiled = new QTreeWidgetItem(&tree, {QStringLiteral("sales")});
+    profiled->setData(0, SecondaryTextRole, QStringLiteral("- nightly"));
+    tree.show();
+    const QImage shot = tree.viewport()->grab().toImage();
+    const qreal ratio = shot.devicePixelRatio();
+    const QColor grey = ColorToQColor(clBtnShadow);
+    // Pixels of the grey text right of the name, in a row's band.
+    const auto greyRightOfName = [&](QTreeWidgetItem *node) {
+        const QRect row = tree.visualItemRect(node);
+        const int from = row.left() + tree.fontMetrics().horizontalAdvance(QStringLiteral("sales ")) + 2;
+        int count = 0;
+        for (int y = row.top(); y <= row.bottom(); ++y)
+            for (int x = from; x < row.right(); ++x) {
+                const QColor c = shot.pixelColor(QPoint(int(x * ratio), int(y * ratio)));
+                count += std::abs(c.red() - grey.red()) < 24 && std::abs(c.green() - grey.green()) < 24 &&
+                         std::abs(c.blue() - grey.blue()) < 24;
+            }
+        return count;
+    };
+    EXPECT_GT(greyRightOfName(profiled), 10);
+    EXPECT_EQ(greyRightOfName(plain), 0);
+}

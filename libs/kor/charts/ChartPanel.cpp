@@ -111,6 +111,8 @@ ChartPanel::ChartPanel(WorkspaceService &ws, KorObject *chart)
     c::set<std::int32_t>(m_title, 16, ControlEditToolPositionRight);
     c::set<std::int32_t>(m_title, 17, ControlEditToolCustom);
     c::setText(m_title, 22, "Edit with parameters");
+    // Once per user the panel points at it: parameters can be used here.
+    c::setText(m_title, c::prop::TourHintID, "parameter_property_pane");
 
     KorObject *labels = section(*this, "Labels and Legend");
     m_valueLabels = add(labels, c::prop::Children, ControlKindCheckBox);

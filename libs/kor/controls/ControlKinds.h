@@ -23,6 +23,7 @@ enum : std::int32_t {
     Description = 2,
     IndentLevel = 3,
     SizeType = 5,
+    TourHintID = 7,       // the one-time hint the panel shows at the control
     Children = 10,        // containers
     ContainerMenuItems = 11,
     Pages = 12,           // scroll box: page titles
