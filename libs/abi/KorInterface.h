@@ -2702,6 +2702,9 @@ enum TCMMiscInfo : std::uint32_t {
     MiscDataGenerationPropertyClass_General,
     // The collections and the views of a MongoDB database, by name.
     MiscTable_MONGODB = 203,
+    // The sample document of a new document of a MongoDB collection: one
+    // item, its text; the collection's placeholder ranges match it.
+    MiscTableValidatorSampleDocument_MONGODB = 204,
     MiscView_MONGODB = 216,
     // How a dropped Amazon Redshift role treats what depends on it; value 0
     // drops the dependants too.

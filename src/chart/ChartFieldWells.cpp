@@ -4,6 +4,7 @@
 #include "CCZelmora.h"
 #include "CMObject.h"
 #include "ChartFieldProperties.h"
+#include "ChartsSmoothScroll.h"
 #include "CONotificationCenter.h"
 #include "ChartFieldMenu.h"
 #include "DropSourceZelmora.h"
@@ -179,6 +180,7 @@ void TChartFieldWells::setupFrame(QWidget *host, QWidget *fieldsTree)
 {
     FMetricFrame = new TZelmoraCollectionFrame(host, cfMetric);
     FMetricFrame->setObjectName(QStringLiteral("FMetricFrame"));
+    FMetricScroll = std::make_unique<TChartsZelmoraCollectionFrameSmoothScroll>(FMetricFrame);
     FMetricFrame->setGeometry(0, 0, host->width(), host->height());
     new TFillHost(host, FMetricFrame);
     FMetricFrame->SetPopupMenu(FFieldMenu->PopupMenuField());

@@ -19,6 +19,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class QMenu;
 class QWidget;
@@ -26,6 +27,7 @@ class TBaseForm;
 class TCCZelmora;
 class TChartFieldMenu;
 class TCustomDropTarget;
+class TChartsZelmoraCollectionFrameSmoothScroll;
 class TZelmoraCollectionFrame;
 class TZelmoraCollectionItem;
 class TZelmoraCollectionPlaceholder;
@@ -125,6 +127,7 @@ private:
 
     TBaseForm *FForm = nullptr;
     TZelmoraCollectionFrame *FMetricFrame = nullptr;
+    std::unique_ptr<TChartsZelmoraCollectionFrameSmoothScroll> FMetricScroll;
     TChartFieldMenu *FFieldMenu = nullptr;
     TCustomDropTarget *FDragDropTargetVTField = nullptr;
     TCustomDropTarget *FDragDropTargetForm = nullptr;

@@ -19,6 +19,8 @@
 #include "FilterNestedListFrame.h"
 #include "InfoPageControlFrame.h"
 #include "ChartsHeaderInfoPanel.h"
+#include "ChartsNarrowSplitter.h"
+#include "ChartsSmoothScroll.h"
 #include "PropertyPaneTheme.h"
 #include "PasswordPrompt.h"
 #include "SettingsStore.h"
@@ -201,6 +203,11 @@ void TChartsChartDesignForm::FormCreate()
     FColumns->setStretchFactor(1, 1);
     FColumns->setStretchFactor(2, 0);
     SetPaneWidths(ScaleValue(DesignLeftPaneWidth), ScaleValue(DesignRightPaneWidth));
+    // Narrow handles continue the field tree and the information pane; the
+    // field tree glides on the wheel.
+    TChartsNarrowSplitter::ReplaceSplitter(FColumns->handle(1), vtFields);
+    TChartsNarrowSplitter::ReplaceSplitter(FColumns->handle(2), plRight);
+    new TChartsVTreeSmoothScroll(vtFields);
     SetupFieldsTreeExtras();
     SetupNotificationBars();
     FRightClickMenu = new QMenu(this);

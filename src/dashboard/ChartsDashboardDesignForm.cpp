@@ -5,6 +5,8 @@
 
 #include "CCZelmora.h"
 #include "ChartsDesignerServices.h"
+#include "ChartsNarrowSplitter.h"
+#include "ChartsSmoothScroll.h"
 #include "InfoPageControlFrame.h"
 #include "NotificationBar.h"
 #include "ZDrawObjectListFrame.h"
@@ -169,8 +171,10 @@ void TChartsDashboardDesignForm::FormCreate()
     title->addWidget(laPages, 1);
     title->addWidget(btAddPage);
     left->addWidget(plPagesTitle);
+    CreateSwitchDashboard(left);
 
     FPageListFrame = new TZelmoraCollectionFrame(plLeft, cfDefault);
+    FPageListScroll = std::make_unique<TChartsZelmoraCollectionFrameSmoothScroll>(FPageListFrame);
     FPageListFrame->SetOrientation(cfVertical);
     FPageListFrame->SetUsePlaceholder(false);
     FPageListFrame->SetShowCollectionViewTitle(false);
@@ -231,6 +235,7 @@ void TChartsDashboardDesignForm::FormCreate()
     filter->addStretch(1);
     strip->addWidget(plChartListFilter);
     FChartListFrame = new TZelmoraCollectionFrame(plChartList, cfDefault);
+    FChartListScroll = std::make_unique<TChartsZelmoraCollectionFrameSmoothScroll>(FChartListFrame);
     CreateChartListSearch(filter);
     FChartListFrame->SetOrientation(cfHorizontal);
     FChartListFrame->SetUsePlaceholder(false);
@@ -290,6 +295,8 @@ void TChartsDashboardDesignForm::FormCreate()
     body->addWidget(plRight);
     body->setStretchFactor(1, 1);
     body->setSizes({ScaleValue(160), ScaleValue(600), ScaleValue(240)});
+    TChartsNarrowSplitter::ReplaceSplitter(body->handle(1), plLeft);
+    TChartsNarrowSplitter::ReplaceSplitter(body->handle(2), plRight);
 
     // Actions and menus.
     FacNewPage = new QAction(this);
@@ -646,6 +653,7 @@ void TChartsDashboardDesignForm::UpdateTitle()
 
 void TChartsDashboardDesignForm::PrepareDesignerView()
 {
+    FillSwitchDashboardList();
     UpdatePageListItemSize(false);
     FPageListFrame->RefreshCollectionFrame();
 

@@ -36,9 +36,11 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QAction;
+class QComboBox;
 class QLabel;
 class QMenuBar;
 struct TShortCutSheet;
@@ -239,6 +241,13 @@ public:
     QAction *acObjectListSortByType() const { return FacObjectListSortByType; }
     QAction *acObjectListSortByZOrder() const { return FacObjectListSortByZOrder; }
     QAction *ArrangeAction(const char *name) const;
+
+    // ---- dashboard switcher (kept hidden): the workspace window's dashboards,
+    // sorted as the window sorts them; choosing one brings its designer
+    // forward and the switcher returns to this designer's own dashboard.
+    void FillSwitchDashboardList();
+    void cbSwitchDashboardChange();
+    QComboBox *SwitchDashboardBox() const { return cbSwitchDashboard; }
 
     // ---- zoom
     void acZoomFitExecute();
@@ -499,8 +508,13 @@ private:
     QWidget *plChartProperties = nullptr;
     QStatusBar *TntStatusBar1 = nullptr;
     QLabel *FPageStatusLabel = nullptr;
+    QWidget *plSwitchDashboard = nullptr;
+    QLabel *laSwitchDashboard = nullptr;
+    QComboBox *cbSwitchDashboard = nullptr;
     TZelmoraCollectionFrame *FPageListFrame = nullptr;
     TZelmoraCollectionFrame *FChartListFrame = nullptr;
+    std::unique_ptr<class TChartsZelmoraCollectionFrameSmoothScroll> FPageListScroll;
+    std::unique_ptr<class TChartsZelmoraCollectionFrameSmoothScroll> FChartListScroll;
 
     QMenu *FPopupMenuPageList = nullptr;
     QMenu *FPopupMenuChartList = nullptr;
@@ -557,6 +571,7 @@ private:
 
     // Information pane.
     void CreateInfoPane(QWidget *Host);
+    void CreateSwitchDashboard(class QVBoxLayout *Host);
     bool IsFlattenTree() const;
     class TInfoPageControlFrame *plInfoPageControl = nullptr;
     class TInfoPage *FGeneralInfoPane = nullptr;

@@ -21,6 +21,8 @@
 #include "CMChartsDataSource.h"
 #include "ZelmoraRoutines_Charts.h"
 #include "ChartsHeaderInfoPanel.h"
+#include "ChartsNarrowSplitter.h"
+#include "ChartsSmoothScroll.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -202,6 +204,11 @@ void TChartsDataSourceDesignForm::BuildControls()
     FColumns->setStretchFactor(0, 0);
     FColumns->setStretchFactor(1, 1);
     FColumns->setStretchFactor(2, 0);
+    // Narrow handles continue the source tree and the information pane; the
+    // source tree glides on the wheel.
+    TChartsNarrowSplitter::ReplaceSplitter(FColumns->handle(1), vtSource);
+    TChartsNarrowSplitter::ReplaceSplitter(FColumns->handle(2), plRight);
+    new TChartsVTreeSmoothScroll(vtSource);
     connect(FColumns, &QSplitter::splitterMoved, this, [this](int, int index) {
         if (index == 1)
             spLeftMoved();

@@ -1,5 +1,6 @@
 #include "ChartsDataStructureSetting.h"
 
+#include "ChartsNarrowSplitter.h"
 #include "CCDataset.h"
 #include "CCZelmora.h"
 #include "CMBase.h"
@@ -115,6 +116,7 @@ void TChartsDataStructureSettingForm::FormCreate()
     splitter->addWidget(FFrame);
     splitter->setStretchFactor(1, 1);
     splitter->setSizes({240, 840});
+    TChartsNarrowSplitter::ReplaceSplitter(splitter->handle(1), plLeft);
     layout->addWidget(splitter, 1);
 
     auto *plBottom = new QWidget(this);

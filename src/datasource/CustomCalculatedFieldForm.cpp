@@ -1,5 +1,6 @@
 #include "CustomCalculatedFieldForm.h"
 
+#include "ChartsSmoothScroll.h"
 #include "CCZelmora.h"
 #include "CMChartsChartField.h"
 #include "CMChartsDataSourceCustomBaseField.h"
@@ -113,6 +114,7 @@ void TChartsDataSourceCustomCalculatedFieldForm::FormCreate()
     beFunctionFilter->setClearButtonEnabled(true);
     vtFunctions = new QTreeWidget(plFunctions);
     vtFunctions->setObjectName(QStringLiteral("vtFunctions"));
+    new TChartsVTreeSmoothScroll(vtFunctions);
     vtFunctions->setColumnCount(2);
     vtFunctions->setHeaderHidden(true);
     vtFunctions->setRootIsDecorated(false);

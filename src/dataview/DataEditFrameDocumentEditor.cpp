@@ -8,11 +8,15 @@
 #include "DataEditFrame.h"
 
 #include "CCZelmora.h"
+#include "CMRange.h"
+#include "CMTable_MONGODB.h"
 #include "EEMemo.h"
 #include "JsonViewText.h"
+#include "LibkorBaseForm.h"
 #include "Localization.h"
 #include "ManipulateDocumentMONGODB.h"
 #include "MessageDialogs.h"
+#include "StringListTarget.h"
 #include "ZelmoraThreadCenter.h"
 
 #include <QApplication>
@@ -27,6 +31,34 @@ bool TDataEditFrame::CanManipulateDocument() const
 }
 
 void TDataEditFrame::InsertDocument() { ManipulateDocument(mdmInsert); }
+
+namespace {
+
+// The fill-in ranges of a collection's sample document, in order. Worker
+// thread; each read is bracketed.
+QList<STPlaceholder> SampleDocumentPlaceholders(void *collection)
+{
+    QList<STPlaceholder> placeholders;
+    TCMTable_MONGODB table;
+    table.FCCHandle = collection;
+    TCMRange range;
+    table.beginReadAccess();
+    const quint32 count = table.SampleDocumentPlaceholderRangesCount();
+    for (quint32 i = 0; i < count; ++i) {
+        range.FCCHandle = table.GetSampleDocumentPlaceholderRange(qint32(i));
+        if (!range.FCCHandle)
+            continue;
+        range.beginReadAccess();
+        placeholders.append({range.Location(), range.Length()});
+        range.endAccess();
+    }
+    table.endAccess();
+    range.FCCHandle = nullptr;
+    table.FCCHandle = nullptr;
+    return placeholders;
+}
+
+} // namespace
 
 void TDataEditFrame::EditDocument()
 {
@@ -58,23 +90,34 @@ void TDataEditFrame::ManipulateDocument(TManipulateDocumentMode mode)
 
     const quint32 formID = form->FormID();
     void *hDataset = dataset->CCHandle();
+    // A new document of a collection opened from its table object starts as
+    // the collection's sample document.
+    void *collection = root && displaysTable() && CMBase ? CMBase->FCCHandle : nullptr;
     form->FPreparing = true;
     form->FStatusCap = Localization::rsPreparing;
     form->RefreshCaption();
     form->DisableControls();
     const QPointer<TDataEditFrame> self(this);
-    ThreadCenter->StartThread([self, formID, hDataset, mode, rowIndex] {
+    ThreadCenter->StartThread([self, formID, hDataset, collection, mode, rowIndex] {
         QByteArray text;
-        if (mode == mdmEdit && hDataset && CoreFacade)
+        if (mode == mdmInsert && collection)
+            ObtainMiscListForThread(collection, libkorInterface::MiscTableValidatorSampleDocument_MONGODB, nullptr,
+                                    false, false, formID, [&text](bool, const StringObjectList &list) {
+                                        if (list.Count() > 0)
+                                            text = list.Strings(0).toUtf8();
+                                    });
+        else if (mode == mdmEdit && hDataset && CoreFacade)
             text = CoreFacade->obtainJsonStringFromDatasetRow_Ansi(hDataset, rowIndex);
-        ThreadCenter->Synchronize([self, formID, text] {
+        const QList<STPlaceholder> placeholders =
+            collection ? SampleDocumentPlaceholders(collection) : QList<STPlaceholder>();
+        ThreadCenter->Synchronize([self, formID, text, placeholders] {
             if (self && IsFormAlive(formID) && self->FManipulateDocumentForm) {
                 TManipulateDocumentMONGODBForm *shown = self->FManipulateDocumentForm;
                 shown->FPreparing = false;
                 shown->EnableControls();
                 shown->FStatusCap.clear();
                 shown->RefreshCaption();
-                shown->SetupTextAndPlaceholders(text, {});
+                shown->SetupTextAndPlaceholders(text, placeholders);
                 shown->unsetCursor();
             }
             QApplication::restoreOverrideCursor();

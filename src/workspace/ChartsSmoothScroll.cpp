@@ -1,5 +1,8 @@
 #include "ChartsSmoothScroll.h"
 
+#include "ZelmoraCollectionControls.h"
+#include "ZelmoraCollectionFrame.h"
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QScrollBar>
@@ -177,4 +180,58 @@ int TChartsVTreeSmoothScroll::Increment(Qt::KeyboardModifiers AModifiers) const
     if (page)
         return viewport->width();
     return int(double(FScrollLines) * FTargetVTree->fontMetrics().averageCharWidth() * 2);
+}
+
+TChartsZelmoraCollectionScrollBoxSmoothScroll::TChartsZelmoraCollectionScrollBoxSmoothScroll(
+    TZelmoraCollectionScrollBox *AScrollBox)
+    : TChartsSmoothScroll(AScrollBox ? AScrollBox->viewport() : nullptr), FScrollBox(AScrollBox)
+{
+    if (AScrollBox)
+        AScrollBox->OnMouseWheel = nullptr;
+    SetProcedures([this] { return FScrollBox ? FScrollBox->Position(Horizontal()) : 0; },
+                  [this](int position) {
+                      if (!FScrollBox || position == FScrollBox->Position(Horizontal()))
+                          return;
+                      FScrollBox->SetPosition(Horizontal(), position);
+                      if (FScrollBox->FOnScroll)
+                          FScrollBox->FOnScroll(FScrollBox);
+                  },
+                  [] { return 0; },
+                  [this] {
+                      if (!FScrollBox)
+                          return 0;
+                      const int client = Horizontal() ? FScrollBox->ClientWidth() : FScrollBox->ClientHeight();
+                      return std::max(0, FScrollBox->Range(Horizontal()) - client);
+                  },
+                  [this](Qt::KeyboardModifiers) { return FScrollBox ? FScrollBox->Increment(Horizontal()) : 0; });
+}
+
+bool TChartsZelmoraCollectionScrollBoxSmoothScroll::Horizontal() const
+{
+    return FScrollBox && FScrollBox->FOrientation != cfVertical;
+}
+
+TChartsZelmoraCollectionFrameSmoothScroll::TChartsZelmoraCollectionFrameSmoothScroll(
+    TZelmoraCollectionFrame *CollectionFrame)
+    : FCollectionFrame(CollectionFrame)
+{
+    if (!CollectionFrame)
+        return;
+    CollectionFrame->OnAfterCreateScrollBox = [this](TZelmoraCollectionScrollBox *box) {
+        if (box && !FDict.contains(box))
+            FDict.insert(box, new TChartsZelmoraCollectionScrollBoxSmoothScroll(box));
+    };
+    CollectionFrame->OnBeforeDestroyScrollBox = [this](TZelmoraCollectionScrollBox *box) {
+        delete FDict.take(box).data();
+    };
+}
+
+TChartsZelmoraCollectionFrameSmoothScroll::~TChartsZelmoraCollectionFrameSmoothScroll()
+{
+    if (FCollectionFrame) {
+        FCollectionFrame->OnAfterCreateScrollBox = nullptr;
+        FCollectionFrame->OnBeforeDestroyScrollBox = nullptr;
+    }
+    for (const QPointer<TChartsZelmoraCollectionScrollBoxSmoothScroll> &scroller : std::as_const(FDict))
+        delete scroller.data();
 }

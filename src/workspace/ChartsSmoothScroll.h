@@ -2,7 +2,10 @@
 // instead of in jumps. TChartsSmoothScroll is the engine over five small
 // procedures (position, set position, lowest and highest position, the
 // distance of one wheel notch); TChartsVTreeSmoothScroll serves a scroll area
-// such as a tree or list view. The scroller filters the wheel events of the
+// such as a tree or list view; TChartsZelmoraCollectionScrollBoxSmoothScroll
+// serves one scroll box of a collection frame, and
+// TChartsZelmoraCollectionFrameSmoothScroll gives one to every scroll box a
+// frame creates from then on. The scroller filters the wheel events of the
 // control it is given and consumes the vertical ones; everything else passes.
 // Main thread only; a scroller is a child of its control and goes with it.
 #pragma once
@@ -11,13 +14,18 @@
 #include <QObject>
 #include <QPointer>
 
+#include <QHash>
+
 #include <functional>
+#include <memory>
 
 class QAbstractScrollArea;
 class QScrollBar;
 class QTimer;
 class QWheelEvent;
 class QWidget;
+class TZelmoraCollectionFrame;
+class TZelmoraCollectionScrollBox;
 
 class TChartsSmoothScroll : public QObject
 {
@@ -88,4 +96,40 @@ private:
     QScrollBar *FBar = nullptr;
     bool FIsScrollingVertically = false;
     int FScrollLines = 3;
+};
+
+// Glides one scroll box of a collection frame along the bar of its
+// orientation, a notch moving the bar's increment; each new position fires
+// the box's OnScroll. The box's own wheel handler is removed.
+class TChartsZelmoraCollectionScrollBoxSmoothScroll : public TChartsSmoothScroll
+{
+public:
+    explicit TChartsZelmoraCollectionScrollBoxSmoothScroll(TZelmoraCollectionScrollBox *AScrollBox);
+
+private:
+    bool Horizontal() const;
+
+    QPointer<TZelmoraCollectionScrollBox> FScrollBox;
+};
+
+// Gives every scroll box that a collection frame creates from now on a
+// scroller of its own, and frees it when the frame destroys the box. Boxes
+// that exist already get none. Must be freed while the frame exists.
+class TChartsZelmoraCollectionFrameSmoothScroll
+{
+public:
+    explicit TChartsZelmoraCollectionFrameSmoothScroll(TZelmoraCollectionFrame *CollectionFrame);
+    ~TChartsZelmoraCollectionFrameSmoothScroll();
+    TChartsZelmoraCollectionFrameSmoothScroll(const TChartsZelmoraCollectionFrameSmoothScroll &) = delete;
+    TChartsZelmoraCollectionFrameSmoothScroll &operator=(const TChartsZelmoraCollectionFrameSmoothScroll &) = delete;
+
+    TChartsZelmoraCollectionScrollBoxSmoothScroll *ScrollerOf(TZelmoraCollectionScrollBox *AScrollBox) const
+    {
+        return FDict.value(AScrollBox).data();
+    }
+
+private:
+    QPointer<TZelmoraCollectionFrame> FCollectionFrame;
+    // A scroller is a child of its box's viewport, so it may go with the box.
+    QHash<TZelmoraCollectionScrollBox *, QPointer<TChartsZelmoraCollectionScrollBoxSmoothScroll>> FDict;
 };

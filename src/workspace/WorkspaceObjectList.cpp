@@ -1,5 +1,6 @@
 #include "WorkspaceObjectList.h"
 
+#include "ChartsNarrowSplitter.h"
 #include "ResourcePictures.h"
 #include "WorkspaceObjectSource.h"
 #include "ZelmoraRoutines_Controls.h"
@@ -15,6 +16,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPainter>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTimer>
@@ -323,6 +325,14 @@ void TWorkspaceObjectListFrame::SetRightPane(QWidget *pane)
         return;
     FBody->addWidget(pane);
     FBody->setStretchFactor(FBody->indexOf(pane), 0);
+    // The handle continues the shown view, and its scroll bar's track.
+    TChartsNarrowSplitter::ReplaceSplitter(
+        FBody->handle(FBody->indexOf(pane)), FListView, [this](TChartsNarrowSplitter *, bool &vertical, bool &horizontal) {
+            const QAbstractScrollArea *view = FGridView->isVisible() ? static_cast<QAbstractScrollArea *>(FGridView)
+                                                                      : FListView;
+            vertical = view->verticalScrollBar()->isVisible();
+            horizontal = view->horizontalScrollBar()->isVisible();
+        });
 }
 
 void TWorkspaceObjectListFrame::TakeSource(std::unique_ptr<TWorkspaceObjectSource> source)

@@ -4,7 +4,9 @@
 #include "ModelWrappersTest.h"
 #include "MongoStandIn.h"
 
+#include "CMRange.h"
 #include "CMTable_MONGODB.h"
+#include "StringListTarget.h"
 #include "../common/ModelInfoLines.h"
 
 namespace {
@@ -66,6 +68,61 @@ TEST_F(MongoTreeTest, CollectionsCarryTheKindOptionsAndStatisticsOfTheServer)
         TCMAccessBracket bracket(*capped, TCMAccessBracket::Read);
         EXPECT_EQ(capped->CappedSize(), QStringLiteral("65536"));
     }
+}
+
+// A new document of a collection starts as its sample document: the
+// properties its validator's schema names, each value a range to fill in
+// that the collection carries; a collection without a schema gets the plain
+// sample.
+TEST_F(MongoTreeTest, ACollectionOffersTheSampleDocumentOfItsSchemaWithItsPlaceholders)
+{
+    zelmora_test::MongoStandIn mongo;
+    ASSERT_TRUE(mongo.loadFixtureFile(ZELMORA_MONGO_FIXTURES "/mongo-shop.json"));
+    ASSERT_TRUE(mongo.setCollectionOptions(
+        "shop", "log",
+        R"({"validator": {"$jsonSchema": {"properties": {"level": {"bsonType": "int"}, "text": {"bsonType": "string"}}}}})"));
+    void *server = mongoConnection(mongo.port());
+    ASSERT_NE(server, nullptr);
+    void *database = named(list(server, ServerSchemas), "shop");
+    const std::vector<void *> tables = fetchedTables(database, SchemaTables);
+    const struct {
+        const char *collection;
+        QString text;
+        QStringList filled;
+    } cases[] = {
+        {"log", QStringLiteral("{\n    \"level\": 0,\n    \"text\": \"string\"\n}"), {"0", "string"}},
+        {"orders", QStringLiteral("{\n    \"field\": \"value\"\n}"), {"field", "value"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.collection);
+        void *collection = named(tables, c.collection);
+        ASSERT_NE(collection, nullptr);
+        StringObjectList sample;
+        ASSERT_TRUE(facade.obtainMiscList(collection, MiscTableValidatorSampleDocument_MONGODB, nullptr, false, false,
+                                          &sample));
+        ASSERT_EQ(sample.Count(), 1);
+        const QString text = sample.Strings(0);
+        EXPECT_EQ(text, c.text);
+
+        TCMTable_MONGODB table;
+        table.FCCHandle = collection;
+        TCMRange range;
+        QStringList filled;
+        {
+            TCMAccessBracket bracket(table, TCMAccessBracket::Read);
+            for (quint32 i = 0; i < table.SampleDocumentPlaceholderRangesCount(); ++i) {
+                range.FCCHandle = table.GetSampleDocumentPlaceholderRange(qint32(i));
+                TCMAccessBracket rangeBracket(range, TCMAccessBracket::Read);
+                filled << QString::fromUtf8(text.toUtf8().mid(range.Location(), range.Length()));
+            }
+        }
+        range.FCCHandle = nullptr;
+        table.FCCHandle = nullptr;
+        EXPECT_EQ(filled, c.filled);
+    }
+    StringObjectList none;
+    EXPECT_FALSE(facade.obtainMiscList(database, MiscTableValidatorSampleDocument_MONGODB, nullptr, false, true, &none))
+        << "a database has no sample document";
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "MessageDialog.h"
 #include "VFBase.h"
 #include "VFView.h"
+#include "WorkspaceObjectColumns.h"
 #include "WorkspaceDesignerFactory.h"
 #include "WorkspaceDesignerTabs.h"
 #include "ZelmoraThreadCenter.h"
@@ -19,6 +20,7 @@
 #include "libtarn.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -121,6 +123,48 @@ TEST_F(DashboardInWindowTest, WorkspaceEventsWithAnotherWindowActiveHaveNoDesign
     QApplication::setActiveWindow(workspace);
     tabs->SetActiveTab(0);
     EXPECT_EQ(workspace->GetActiveDashboardDesignForm(), nullptr);
+}
+
+// The designer's dashboard switcher stays hidden; it lists the window's
+// dashboards in the window's sorted order and switching through it opens the
+// chosen dashboard's designer while it keeps showing its own dashboard.
+TEST_F(DashboardInWindowTest, TheDashboardSwitcherListsTheWindowsSortedDashboardsAndSwitchesThroughIt)
+{
+    TWorkspaceDesignerTabs *tabs = workspace->DesignerTabs();
+    ASSERT_EQ(tabs->TabCount(), 2);
+    auto *designer = dynamic_cast<TChartsDashboardDesignForm *>(tabs->TabDesigner(1));
+    ASSERT_NE(designer, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return !designer->IsOpening(); }));
+    void *own = designer->ObjectHandle();
+
+    void *added = nullptr;
+    void *diagram = nullptr;
+    ASSERT_TRUE(CoreFacade->chartsWorkspaceFormAddDashboard(workspace->FormServiceHandle(), QStringLiteral("0 first"),
+                                                            added, diagram));
+    ASSERT_TRUE(waitUntil([&] { return workspace->ObtainDashboardList(true).size() == 2; }));
+    tabs->SetActiveTab(1);
+
+    designer->FillSwitchDashboardList();
+    QComboBox *box = designer->SwitchDashboardBox();
+    ASSERT_NE(box, nullptr);
+    EXPECT_FALSE(box->isVisibleTo(designer));
+    QStringList expected;
+    for (const TChartsListObject *dashboard : workspace->ObtainDashboardList(true))
+        expected << dashboard->Name;
+    QStringList listed;
+    for (int i = 0; i < box->count(); ++i)
+        listed << box->itemText(i);
+    EXPECT_EQ(listed, expected);
+    EXPECT_EQ(listed.first(), QStringLiteral("0 first"));
+    EXPECT_EQ(reinterpret_cast<void *>(box->currentData().value<quintptr>()), own);
+
+    box->setCurrentIndex(box->findText(QStringLiteral("0 first")));
+    ASSERT_TRUE(waitUntil([&] {
+        IWorkspaceDesigner *active = tabs->TabDesigner(tabs->ActiveTab());
+        return active && active->ObjectHandle() == added;
+    }));
+    EXPECT_EQ(reinterpret_cast<void *>(box->currentData().value<quintptr>()), own) << "back to its own dashboard";
+    EXPECT_TRUE(boxes().isEmpty()) << boxes().join(QLatin1Char('\n')).toStdString();
 }
 
 } // namespace

@@ -1,8 +1,12 @@
 // Smooth scrolling: a wheel notch glides to the position one notch away and
 // ends exactly there, notches during a glide add up within the range, an
 // area with nothing to scroll consumes the wheel without moving, and the
-// scroller of a tree view moves its bar.
+// scroller of a tree view moves its bar; a collection frame's scroll boxes
+// glide along their own bar, each created box getting a scroller of its own.
 #include "ChartsSmoothScroll.h"
+
+#include "ZelmoraCollectionControls.h"
+#include "ZelmoraCollectionFrame.h"
 
 #include <QApplication>
 #include <QScrollBar>
@@ -132,6 +136,97 @@ TEST(SmoothScrollTest, ATreeViewGlidesAlongItsVerticalBar)
     const int expected = QApplication::wheelScrollLines() * tree.sizeHintForRow(0);
     glide(*scroll);
     EXPECT_EQ(tree.verticalScrollBar()->value(), expected);
+}
+
+QWheelEvent notch(int delta)
+{
+    return QWheelEvent(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                       Qt::NoScrollPhase, false);
+}
+
+TEST(SmoothScrollTest, AScrollBoxGlidesAlongTheBarOfItsOrientationAndReportsEachMove)
+{
+    struct Case {
+        const char *name;
+        TZelmoraCollectionFrameOrientation orientation;
+        int range;
+        int expected;
+    };
+    // A 200 x 100 box with a notch of 60.
+    const Case cases[] = {
+        {"vertical", cfVertical, 1000, 60},
+        {"horizontal", cfHorizontal, 1000, 60},
+        {"vertical, near the end of its range", cfVertical, 130, 30},
+        {"content that fits", cfVertical, 90, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TZelmoraCollectionScrollBox box;
+        box.resize(200, 100);
+        box.show();
+        QApplication::processEvents();
+        const bool horizontal = c.orientation != cfVertical;
+        box.FOrientation = c.orientation;
+        box.SetRange(horizontal, c.range);
+        box.SetIncrement(horizontal, 60);
+        int scrolls = 0;
+        box.FOnScroll = [&](QObject *sender) {
+            EXPECT_EQ(sender, &box);
+            ++scrolls;
+        };
+        bool ownHandler = false;
+        box.OnMouseWheel = [&](QObject *, TShiftState, int, QPoint, bool &) { ownHandler = true; };
+        auto *scroll = new TChartsZelmoraCollectionScrollBoxSmoothScroll(&box);
+        EXPECT_FALSE(box.OnMouseWheel);
+
+        QWheelEvent wheel = notch(-120);
+        QApplication::sendEvent(box.viewport(), &wheel);
+        glide(*scroll);
+        EXPECT_EQ(box.Position(horizontal), c.expected);
+        EXPECT_EQ(box.Position(!horizontal), 0);
+        EXPECT_EQ(scrolls > 0, c.expected > 0);
+        EXPECT_FALSE(ownHandler);
+    }
+}
+
+TEST(SmoothScrollTest, AFrameGivesEveryScrollBoxItCreatesAScrollerAndFreesItWithTheBox)
+{
+    QWidget window;
+    window.resize(400, 200);
+    auto *frame = new TZelmoraCollectionFrame(&window, cfDefault);
+    frame->setGeometry(0, 0, 400, 200);
+    int views = 2;
+    frame->OnObtainCollectionSize = [&] { return views; };
+    frame->OnObtainCollectionItemSize = [](int) { return 3; };
+    window.show();
+    frame->PrepareShow();
+    frame->RefreshCollectionFrame();
+    const QList<TZelmoraCollectionScrollBox *> before = frame->ScrollBoxList();
+    ASSERT_EQ(before.size(), 2);
+
+    {
+        TChartsZelmoraCollectionFrameSmoothScroll attachment(frame);
+        for (TZelmoraCollectionScrollBox *box : before)
+            EXPECT_EQ(attachment.ScrollerOf(box), nullptr) << "boxes made before are left alone";
+        views = 3;
+        frame->RefreshCollectionFrame();
+        const QList<TZelmoraCollectionScrollBox *> after = frame->ScrollBoxList();
+        ASSERT_EQ(after.size(), 3);
+        for (TZelmoraCollectionScrollBox *box : after) {
+            EXPECT_NE(attachment.ScrollerOf(box), nullptr);
+            EXPECT_FALSE(box->OnMouseWheel);
+        }
+        views = 1;
+        frame->RefreshCollectionFrame();
+        for (TZelmoraCollectionScrollBox *box : after)
+            if (!frame->ScrollBoxList().contains(box))
+                EXPECT_EQ(attachment.ScrollerOf(box), nullptr);
+    }
+    EXPECT_FALSE(frame->OnAfterCreateScrollBox);
+    EXPECT_FALSE(frame->OnBeforeDestroyScrollBox);
+    views = 2;
+    frame->RefreshCollectionFrame();
+    EXPECT_EQ(frame->ScrollBoxList().size(), 2) << "the frame lives on without the attachment";
 }
 
 } // namespace

@@ -6,10 +6,13 @@
 #include "drivers/PostgresDriver.h"
 #include "drivers/MariaDbTypes.h"
 #include "drivers/MongoDriver.h"
+#include "drivers/MongoSampleDocument.h"
 #include "drivers/RedisDriver.h"
 #include "resultset/Datasets.h"
 #include "store/ObjectStore.h"
 #include "tree/Sessions.h"
+#include "store/ObjectTree.h"
+#include "tree/TreeObjects.h"
 
 #include <functional>
 
@@ -234,6 +237,19 @@ drivers::Status mongoCollectionList(void *object, bool views, OptionObjects &ite
         for (const drivers::TableInfo &table : contents.tables)
             items.emplace_back(table.name, nullptr);
     }
+    return drivers::Status::success();
+}
+
+drivers::Status mongoSampleDocumentList(void *object, OptionObjects &items)
+{
+    items.clear();
+    const std::optional<std::uint32_t> type = tree::typeOf(object);
+    if (type != std::optional<std::uint32_t>(Table_MONGODB) && type != std::optional<std::uint32_t>(TableTimeSeries_MONGODB))
+        return drivers::Status::failure("A sample document is made for a MongoDB collection only.");
+    std::string validator;
+    if (!dbtree::liveObjectWithText(object, 25, validator))
+        return drivers::Status::failure("The collection no longer exists.");
+    items.emplace_back(drivers::mongoSampleDocument(validator).text, nullptr);
     return drivers::Status::success();
 }
 

@@ -33,6 +33,11 @@ drivers::Status columnEnumValues(void *object, const void *params, OptionObjects
 // object is (or is in), by name, objects nil; asked of the server afresh.
 drivers::Status mongoCollectionList(void *object, bool views, OptionObjects &items);
 
+// The sample document of a new document of the collection that object is:
+// one item, its text, objects nil. The collection's placeholder ranges,
+// made when its database was listed, match it.
+drivers::Status mongoSampleDocumentList(void *object, OptionObjects &items);
+
 // Whether object is (or is in) a MongoDB connection.
 bool isMongoObject(void *object);
 

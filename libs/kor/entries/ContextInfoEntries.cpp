@@ -109,6 +109,11 @@ extern "C" ZBool kor_obtainMiscList(void *context, void *object, std::uint32_t m
             object, miscEnum == libkorInterface::MiscView_MONGODB, collections);
         return answerList(status, collections, muteError, list, addItem);
     }
+    if (miscEnum == libkorInterface::MiscTableValidatorSampleDocument_MONGODB) {
+        korlib::context::OptionObjects sample;
+        const korlib::drivers::Status status = korlib::context::mongoSampleDocumentList(object, sample);
+        return answerList(status, sample, muteError, list, addItem);
+    }
     if (miscEnum == libkorInterface::MiscClusterServerNodeInfo_REDIS) {
         korlib::context::OptionObjects nodes;
         const korlib::drivers::Status status = korlib::context::clusterNodeList(object, nodes);

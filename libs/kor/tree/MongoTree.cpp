@@ -3,7 +3,13 @@
 #include "Sessions.h"
 #include "TreeObjects.h"
 #include "drivers/MongoDriver.h"
+#include "drivers/MongoSampleDocument.h"
+#include "snippets/SnippetLibrary.h"
+#include "store/ObjectStore.h"
 #include "store/ObjectTree.h"
+
+#include <mutex>
+#include <shared_mutex>
 
 namespace korlib::dbtree {
 
@@ -64,6 +70,38 @@ void fillCollection(KorObject &table, const drivers::MongoCollectionInfo &info,
     setBool(table, 49, info.preAndPostImages);
 }
 
+// Gives each collection of the database the placeholder ranges of its sample
+// document, made from the validator it has now.
+void putSamplePlaceholders(const void *context, KorObject &schema)
+{
+    std::vector<std::pair<std::shared_ptr<KorObject>, std::string>> tables;
+    {
+        std::shared_lock locker(ObjectStore::instance().lock());
+        if (ObjectElements *list = listOf(schema, MongoProp::SchemaTables))
+            for (const std::shared_ptr<KorObject> &table : *list)
+                tables.emplace_back(table, textOf(*table, 25));
+    }
+    std::vector<ObjectElements> ranges(tables.size());
+    std::vector<drivers::MongoSampleDocument> samples(tables.size());
+    for (std::size_t i = 0; i < tables.size(); ++i) {
+        samples[i] = drivers::mongoSampleDocument(tables[i].second);
+        for (std::size_t p = 0; p < samples[i].placeholders.size(); ++p)
+            ranges[i].push_back(ObjectStore::create(Range, tables[i].first.get()));
+    }
+    commit(context, [&](ObjectElements &garbage) {
+        for (std::size_t i = 0; i < tables.size(); ++i) {
+            for (std::size_t p = 0; p < ranges[i].size(); ++p) {
+                setInt64(*ranges[i][p], snippets::RangeProp::Location, samples[i].placeholders[p].location);
+                setInt64(*ranges[i][p], snippets::RangeProp::Length, samples[i].placeholders[p].length);
+            }
+            if (ObjectElements *held = listOf(*tables[i].first, MongoProp::TableSamplePlaceholders)) {
+                garbage.insert(garbage.end(), held->begin(), held->end());
+                *held = std::move(ranges[i]);
+            }
+        }
+    });
+}
+
 // The databases MongoDB keeps for itself.
 bool isSystemDatabase(const std::string &name) { return name == "admin" || name == "local" || name == "config"; }
 
@@ -82,7 +120,7 @@ std::map<std::uint32_t, ObjectKind> mongoKinds()
 
     ObjectKind table;
     table.properties = {{0, K::Text}, {1, K::Text}, {2, K::Text}, {3, K::Handle}, {TableIsSystem, K::Bool}};
-    for (std::int32_t list : {5, 6, 7, 8, 9, 10})
+    for (std::int32_t list : {5, 6, 7, 8, 9, 10, std::int32_t(MongoProp::TableSamplePlaceholders)})
         table.properties.push_back({list, K::ObjectList});
     for (std::int32_t count = 11; count <= 16; ++count)
         table.properties.push_back({count, K::Int64});
@@ -164,6 +202,7 @@ Status syncMongoSchema(const void *context, void *schemaHandle)
         setBool(table, MongoProp::TableIsSystem, names[i].rfind("system.", 0) == 0);
         fillCollection(table, collections[i], statistics[i]);
     });
+    putSamplePlaceholders(context, *schema);
     return Status::success();
 }
 

@@ -23,6 +23,8 @@ enum : std::int32_t {
     SchemaTables = 14,
     SchemaViews = 16,
     TableIsSystem = 4,
+    // The placeholder ranges of the collection's sample document.
+    TableSamplePlaceholders = 51,
 };
 }
 
