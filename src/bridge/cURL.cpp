@@ -44,6 +44,7 @@ void LoadLibcurl()
 #define ZNAMED(position, result, name, params) \
     curl::name = reinterpret_cast<curl::name##_t>(BindLibcurlEntry(#name));
 #include "CurlEntries.inc"
+#include "Localization.h"
 #undef ZNAMED
         // Reached only when every entry is bound. The answer is not looked at
         // here; the unit's initialization asks again and reports.
@@ -65,7 +66,7 @@ void InitializeCurlUnit()
 {
     LoadLibcurl();
     if (curl::curl_global_init && curl::curl_global_init(CurlGlobalInitFlags) != CURLE_OK)
-        zplatform::MessageDlg(QStringLiteral("Curl Global Init Failed"), zplatform::MessageType::Error,
+        zplatform::MessageDlg(Localization::rsCurlGlobalInitFailed, zplatform::MessageType::Error,
                               zplatform::ButtonOK);
 }
 

@@ -10,6 +10,7 @@
 #include "CloudWaitingDialog.h"
 #include "MessageDialogs.h"
 #include "ZelmoraThreadCenter.h"
+#include "Localization.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -153,7 +154,7 @@ void TCloudLoginFrame::DoShowBrowser(const QString &url)
     ClearErrorMessages();
     OpenCloudURL(this, url);
     delete FWaitingDialog;
-    auto *dialog = new TCloudWaitingDialog(QStringLiteral("Signing In"),
+    auto *dialog = new TCloudWaitingDialog(Localization::rsSigningIn2,
                                            QStringLiteral("Waiting for sign-in to complete..."));
     FWaitingDialog = dialog;
     // Closed by the outcome handlers, the sign-in ended by itself.

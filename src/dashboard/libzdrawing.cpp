@@ -53,7 +53,7 @@ void LoadLibzdrawing()
     // asked, since it would fall back to the system's search.
     if (!QFileInfo(LibzdrawingPath()).isFile()) {
         fileAbsent = true;
-        zplatform::MessageDlg(QStringLiteral("Missing required library %1, %2")
+        zplatform::MessageDlg(Localization::rsMissingRequiredLibraryN2
                        .arg(QString::fromLatin1(LibzdrawingFileName))
                        .arg(zplatform::RuntimeLibrary::ErrorFileNotFound),
                               zplatform::MessageType::Error, zplatform::ButtonOK);
@@ -63,6 +63,7 @@ void LoadLibzdrawing()
 #define ZNAMED(position, result, name, params) \
     zdrawing::name = reinterpret_cast<zdrawing::name##_t>(BindLibzdrawingEntry(#name));
 #include "ZDrawingEntries.inc"
+#include "Localization.h"
 #undef ZNAMED
     });
 }
