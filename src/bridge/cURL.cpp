@@ -1,5 +1,6 @@
 #include "cURL.h"
 
+#include "Localization.h"
 #include "MessageDialog.h"
 #include "RuntimeLibrary.h"
 
@@ -44,7 +45,6 @@ void LoadLibcurl()
 #define ZNAMED(position, result, name, params) \
     curl::name = reinterpret_cast<curl::name##_t>(BindLibcurlEntry(#name));
 #include "CurlEntries.inc"
-#include "Localization.h"
 #undef ZNAMED
         // Reached only when every entry is bound. The answer is not looked at
         // here; the unit's initialization asks again and reports.

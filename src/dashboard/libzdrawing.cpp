@@ -1,5 +1,6 @@
 #include "libzdrawing.h"
 
+#include "Localization.h"
 #include "MessageDialog.h"
 #include "RuntimeLibrary.h"
 
@@ -63,7 +64,6 @@ void LoadLibzdrawing()
 #define ZNAMED(position, result, name, params) \
     zdrawing::name = reinterpret_cast<zdrawing::name##_t>(BindLibzdrawingEntry(#name));
 #include "ZDrawingEntries.inc"
-#include "Localization.h"
 #undef ZNAMED
     });
 }
