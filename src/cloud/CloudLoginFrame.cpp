@@ -799,8 +799,7 @@ void TCloudLoginFrame::ResendVerificationEmail()
         if (sent && ThreadCenter)
             ThreadCenter->Queue([formID] {
                 if (IsFormAlive(formID))
-                    ShowMessageWithIcon(QStringLiteral("An email has been sent to you. Please click on the activation "
-                                                       "link in the email to activate your Zelmora ID."),
+                    ShowMessageWithIcon(Localization::rsActivationEmailSent,
                                         InformationIcon);
             });
     });

@@ -155,7 +155,7 @@ void TCloudLoginFrame::DoShowBrowser(const QString &url)
     OpenCloudURL(this, url);
     delete FWaitingDialog;
     auto *dialog = new TCloudWaitingDialog(Localization::rsSigningIn2,
-                                           QStringLiteral("Waiting for sign-in to complete..."));
+                                           Localization::rsWaitingForSignInToComplete);
     FWaitingDialog = dialog;
     // Closed by the outcome handlers, the sign-in ended by itself.
     if (dialog->RunModal())

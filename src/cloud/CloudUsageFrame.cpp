@@ -585,7 +585,7 @@ void TCloudUsageFrame::DoSigningOut()
 {
     FAuthActionInProgress = true;
     delete FWaitingDialog;
-    auto *dialog = new TCloudWaitingDialog(Localization::rsSigningOut, QStringLiteral("Waiting Sync to Complete..."));
+    auto *dialog = new TCloudWaitingDialog(Localization::rsSigningOut, Localization::rsWaitingSyncToComplete);
     FWaitingDialog = dialog;
     dialog->RunModal();
     // Every ending counts as a cancel; it sends nothing once signed out.

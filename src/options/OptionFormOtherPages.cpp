@@ -456,8 +456,7 @@ void TOptionForm::btRegisterOnOpenWithListClick()
     // The desktop takes the workspace file types in only from its rebuilt
     // MIME database.
     if (!RefreshMimeDatabase()) {
-        ShowErrorMessage(QStringLiteral("The program was registered, but the desktop's file types could not be "
-                                        "updated: update-mime-database is missing or failed."));
+        ShowErrorMessage(Localization::rsRegisteredButFileTypesNotUpdated);
         return;
     }
     ShowMessageWithIcon(Localization::rsRegisteredSuccessfully, IconInformation);
@@ -466,8 +465,7 @@ void TOptionForm::btRegisterOnOpenWithListClick()
 void TOptionForm::btRegisterZelmoraURLProtocolClick()
 {
     if (!RegisterURLProtocols(true)) {
-        ShowErrorMessage(QStringLiteral("The link protocols could not be registered: the files under %1 could not be "
-                                        "written.")
+        ShowErrorMessage(Localization::rsLinkProtocolsNotRegistered
                              .arg(QDir::toNativeSeparators(
                                  QFileInfo(URLProtocolEntryPath(ZelmoraURLProtocols().constFirst())).absolutePath())));
         return;

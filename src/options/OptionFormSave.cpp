@@ -52,7 +52,7 @@ void TOptionForm::btOKClick()
     if (!delayOk) {
         SetNode(plCodeCompletion);
         ShowErrorNotification(Localization::rsError,
-                              QStringLiteral("'%1' is not a valid integer value.").arg(edHoverInfoDelay->text()));
+                              Localization::rsNIsNotAValidIntegerValue.arg(edHoverInfoDelay->text()));
         edHoverInfoDelay->setFocus();
         return;
     }

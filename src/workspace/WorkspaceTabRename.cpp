@@ -33,7 +33,7 @@ void RenameChartsObjectForTab(QWidget *window, TTabRename rename, const QString 
         return;
     if (!rename.Prompt)
         rename.Prompt = [](QString &value) {
-            return InputText(Localization::rsConnEdRenameProfile, QStringLiteral("Name"), value) == 1;
+            return InputText(Localization::rsConnEdRenameProfile, Localization::rsName, value) == 1;
         };
     QString typed = name;
     if (!rename.Prompt(typed))

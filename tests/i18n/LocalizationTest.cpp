@@ -236,7 +236,7 @@ TEST(Catalogue, NoControlIsGivenATextOfItsOwn)
         R"(\b(?:AddCheckRow|AddHeading|AddEditRow|AddRow|ShowErrorMessage|ShowMessageWithIcon|MessageDlg|ShowError|)"
         R"(ShowErrorNotification|ShowTestingNotification|ShowInformation|ShowWarning|SetMessage|SetApplyCaption|)"
         R"(InputText|TCloudWaitingDialog)\((?:[^;"()]*(?:\([^;"()]*\))?[^;"()]*,\s*)?))"
-        R"((?:QStringLiteral\(\s*)?u?"((?:[^"\\]|\\.)*)")"));
+        R"re((?:QStringLiteral\(\s*)?u?"((?:[^"\\]|\\.)*)")re"));
     // Statement words, file kinds, units, address patterns, code-page names,
     // link markup and the copyright line.
     static const QSet<QString> fixed = {
