@@ -2,6 +2,7 @@
 
 #include "SettingsStore.h"
 #include "ZelmoraOptions.h"
+#include "Localization.h"
 
 #include <QColor>
 #include <QColorDialog>
@@ -70,7 +71,7 @@ bool RunColorDialog(QWidget *AOwner, TColor AInitial, TColor &AColor)
             for (int slot = 0; slot < CustomColorCount && slot < QColorDialog::customCount(); ++slot)
                 QColorDialog::setCustomColor(slot, ToQColor(custom[slot]));
             QColorDialog dialog(ToQColor(AInitial), AOwner);
-            dialog.setWindowTitle(QStringLiteral("Color"));
+            dialog.setWindowTitle(Localization::rsColorPickerCaption);
             dialog.setOption(QColorDialog::ShowAlphaChannel, false);
             confirmed = dialog.exec() == QDialog::Accepted;
             if (confirmed) {

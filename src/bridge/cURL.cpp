@@ -1,5 +1,6 @@
 #include "cURL.h"
 
+#include "Localization.h"
 #include "MessageDialog.h"
 #include "RuntimeLibrary.h"
 
@@ -65,7 +66,7 @@ void InitializeCurlUnit()
 {
     LoadLibcurl();
     if (curl::curl_global_init && curl::curl_global_init(CurlGlobalInitFlags) != CURLE_OK)
-        zplatform::MessageDlg(QStringLiteral("Curl Global Init Failed"), zplatform::MessageType::Error,
+        zplatform::MessageDlg(Localization::rsCurlGlobalInitFailed, zplatform::MessageType::Error,
                               zplatform::ButtonOK);
 }
 

@@ -12,6 +12,7 @@
 #include "ZelmoraRoutines_LibKor.h"
 #include "ZelmoraRoutines_Strings.h"
 #include "ZelmoraThreadCenter.h"
+#include "Localization.h"
 
 #include <QActionGroup>
 #include <QComboBox>
@@ -238,8 +239,8 @@ void TChartsChartDesignForm::SetupFieldsTreeExtras()
 
     beTextFilter = new QLineEdit(plLeft);
     beTextFilter->setObjectName(QStringLiteral("beTextFilter"));
-    beTextFilter->setPlaceholderText(QStringLiteral("Search"));
-    beTextFilter->setToolTip(QStringLiteral("Search"));
+    beTextFilter->setPlaceholderText(Localization::rsStartSearch);
+    beTextFilter->setToolTip(Localization::rsStartSearch);
     beTextFilter->setClearButtonEnabled(true);
     beTextFilter->hide();
     plLeft->layout()->addWidget(beTextFilter);

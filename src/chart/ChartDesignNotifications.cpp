@@ -22,6 +22,7 @@
 #include "SortEditorFrame.h"
 #include "ZelmoraRoutines_LibKor.h"
 #include "ZelmoraThreadCenter.h"
+#include "Localization.h"
 
 #include <QComboBox>
 #include <QPointer>
@@ -108,7 +109,7 @@ void TChartsChartDesignForm::SetupNotificationBars()
 
     FNotificationBarNoData = new TNotificationBar(plNotificationBarNoData);
     FNotificationBarNoData->SetStyle(nbsInfo);
-    FNotificationBarNoData->SetMessage(QStringLiteral("There is no data for this chart."));
+    FNotificationBarNoData->SetMessage(Localization::rsThereIsNoDataForThisChart);
     FNotificationBarNoData->SetShowDismissButton(true);
     FNotificationBarNoData->SetOnDismiss([this] { plNotificationBarNoData->hide(); });
     plNotificationBarNoData->layout()->addWidget(FNotificationBarNoData);

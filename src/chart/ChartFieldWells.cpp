@@ -14,6 +14,7 @@
 #include "ScreenCursor.h"
 #include "ZelmoraCollectionFrame.h"
 #include "ZelmoraThreadCenter.h"
+#include "Localization.h"
 
 #include <QAction>
 #include <QEvent>
@@ -219,7 +220,7 @@ void TChartFieldWells::setupFrame(QWidget *host, QWidget *fieldsTree)
     };
     FMetricFrame->OnFreeCollectionItem = [this](TZelmoraCollectionItem *item, int, int) { freeItem(item); };
     FMetricFrame->OnInitCollectionPlaceHolder = [](TZelmoraCollectionPlaceholder *placeholder, int) {
-        placeholder->getLabel()->setText(QStringLiteral("Drag fields here"));
+        placeholder->getLabel()->setText(Localization::rsDragFieldsHere);
     };
     FMetricFrame->OnShowCollectionPlaceholder = [](int, int itemDrawn, int itemSizeLimit) {
         return itemSizeLimit < 0 || itemDrawn < itemSizeLimit;
@@ -580,7 +581,7 @@ void TChartFieldWells::acRenameExecute(QObject *)
     if (text.isEmpty())
         text = item->getLabel()->getText();
     const int answer = inputTextHook() ? inputTextHook()(QStringLiteral("Set Alias"), QString(), text)
-                                       : InputText(QStringLiteral("Set Alias"), QString(), text);
+                                       : InputText(Localization::rsSetAlias, QString(), text);
     if (answer != 1)
         return;
     void *const formService = FWorkspaceDesignFormHandle;

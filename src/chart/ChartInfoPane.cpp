@@ -23,6 +23,7 @@
 #include "ZelmoraRoutines_LibKor.h"
 #include "ZelmoraThreadCenter.h"
 #include "WorkspaceRelationTrees.h"
+#include "Localization.h"
 
 #include <QLabel>
 #include <QMenu>
@@ -97,7 +98,7 @@ void TChartsChartDesignForm::SetupInfoPane()
     auto *properties = new QVBoxLayout(plChartProperties);
     properties->setContentsMargins(0, 0, 0, 0);
     properties->setSpacing(0);
-    laChartPropertiesLoading = new QLabel(QStringLiteral("Loading") + QStringLiteral("..."), plChartProperties);
+    laChartPropertiesLoading = new QLabel(Localization::rsDSDLoading + QStringLiteral("..."), plChartProperties);
     laChartPropertiesLoading->setObjectName(QStringLiteral("laChartPropertiesLoading"));
     laChartPropertiesLoading->setAlignment(Qt::AlignCenter);
     plProperties = panel(plChartProperties, "plProperties");

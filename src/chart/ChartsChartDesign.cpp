@@ -31,6 +31,7 @@
 #include "ZelmoraCollectionFrame.h"
 #include "ZelmoraThreadCenter.h"
 #include "libmeru.h"
+#include "Localization.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -145,7 +146,7 @@ void TChartsChartDesignForm::FormCreate()
     plDataSource = panel(plLeft, "plDataSource");
     auto *dataSourceRows = new QVBoxLayout(plDataSource);
     auto *caption = new QHBoxLayout;
-    laDataSource = new QLabel(QStringLiteral("Data Source"), plDataSource);
+    laDataSource = new QLabel(Localization::rsConnEdDataSource, plDataSource);
     imInvalidDataSource = new QLabel(plDataSource);
     imInvalidDataSource->setObjectName(QStringLiteral("imInvalidDataSource"));
     TImageLoadFunctions::LoadImageFromImageList(il16x16, this, imInvalidDataSource, 167, true);

@@ -2,6 +2,7 @@
 
 #include "MessageDialogs.h"
 #include "ShellFiles.h"
+#include "Localization.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -28,7 +29,7 @@ bool OpenCloudURL(QWidget *owner, const QString &url)
         return false;
     if (!IsSafeCloudURL(url)) {
         qWarning("cloud: refused to open an address that is not https");
-        ShowErrorMessage(QStringLiteral("The server gave an address that cannot be opened safely."));
+        ShowErrorMessage(Localization::rsTheServerGaveAnAddressThatCannotBeOpenedSafely);
         return false;
     }
     return ShellExecuteFile(owner, url, QString(), QCoreApplication::applicationDirPath(), 1);

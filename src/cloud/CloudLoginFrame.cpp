@@ -11,6 +11,7 @@
 #include "MessageDialogs.h"
 #include "TermsViewer.h"
 #include "ZelmoraThreadCenter.h"
+#include "Localization.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -59,7 +60,7 @@ QLineEdit *passwordEdit(QWidget *parent)
     auto *edit = new QLineEdit(parent);
     edit->setEchoMode(QLineEdit::Password);
     QAction *reveal = edit->addAction(QIcon(), QLineEdit::TrailingPosition);
-    reveal->setText(QStringLiteral("Show"));
+    reveal->setText(Localization::rsShow);
     reveal->setCheckable(true);
     QObject::connect(reveal, &QAction::toggled, edit, [edit](bool on) {
         edit->setEchoMode(on ? QLineEdit::Normal : QLineEdit::Password);
@@ -103,7 +104,7 @@ TCloudLoginFrame::TCloudLoginFrame(QWidget *AOwner) : QWidget(AOwner)
     connect(tiExpiredSigningIn, &QTimer::timeout, this, [this] {
         FExpiredSigningInTag %= 4;
         if (ObtainSignedInIdP() == IdPNone)
-            btExpiredSignIn->SetCaption(QStringLiteral("Signing in") + QString(FExpiredSigningInTag, QLatin1Char('.')));
+            btExpiredSignIn->SetCaption(Localization::rsSigningIn + QString(FExpiredSigningInTag, QLatin1Char('.')));
         ++FExpiredSigningInTag;
     });
     ti2FAResendCode = new QTimer(this);
@@ -264,26 +265,26 @@ void TCloudLoginFrame::BuildMaintenancePage()
 
 void TCloudLoginFrame::SetLocalization()
 {
-    edSignInPassword->setPlaceholderText(QStringLiteral("Password"));
-    edExpiredPassword->setPlaceholderText(QStringLiteral("Password"));
-    btSignIn->SetCaption(QStringLiteral("Sign In"));
-    btExpiredSignIn->SetCaption(QStringLiteral("Sign In"));
-    spSignIn->setText(QStringLiteral("or"));
-    btSignInGoogle->SetCaption(QStringLiteral("Sign in with Google"));
-    btExpiredSignInGoogle->SetCaption(QStringLiteral("Sign in with Google"));
-    laSignInCreateZelmoraID->setText(QStringLiteral("Create Zelmora ID"));
-    laSignInForgotPassword->setText(QStringLiteral("Forgot Password"));
-    laExpiredForgotPassword->setText(QStringLiteral("Forgot Password"));
-    laSignInWhatIsZelmoraCloud->setText(QStringLiteral("What is Zelmora Cloud"));
-    laExpiredSignOut->setText(QStringLiteral("Sign Out"));
-    laMaintenanceSignOut->setText(QStringLiteral("Sign Out"));
-    ed2FACode->setPlaceholderText(QStringLiteral("Verification Code"));
-    la2FABack->setText(QStringLiteral("< Back"));
-    la2FAResendCode->setText(QStringLiteral("Send Code Again"));
-    bt2FAVerify->SetCaption(QStringLiteral("Verify"));
-    la2FAHelp->setText(QStringLiteral("I need help."));
-    laMaintenanceMessage->setText(QStringLiteral("Server is under maintenance. Please try again later."));
-    btMaintenanceRefresh->SetCaption(QStringLiteral("Refresh"));
+    edSignInPassword->setPlaceholderText(Localization::rsPassword);
+    edExpiredPassword->setPlaceholderText(Localization::rsPassword);
+    btSignIn->SetCaption(Localization::rsSignIn);
+    btExpiredSignIn->SetCaption(Localization::rsSignIn);
+    spSignIn->setText(Localization::rsFilterOr);
+    btSignInGoogle->SetCaption(Localization::rsSignInWithGoogle);
+    btExpiredSignInGoogle->SetCaption(Localization::rsSignInWithGoogle);
+    laSignInCreateZelmoraID->setText(Localization::rsCreateZelmoraID);
+    laSignInForgotPassword->setText(Localization::rsForgotPassword);
+    laExpiredForgotPassword->setText(Localization::rsForgotPassword);
+    laSignInWhatIsZelmoraCloud->setText(Localization::rsWhatIsZelmoraCloud);
+    laExpiredSignOut->setText(Localization::rsSignOut);
+    laMaintenanceSignOut->setText(Localization::rsSignOut);
+    ed2FACode->setPlaceholderText(Localization::rsVerificationCode);
+    la2FABack->setText(Localization::rsBack);
+    la2FAResendCode->setText(Localization::rsSendCodeAgain);
+    bt2FAVerify->SetCaption(Localization::rsVerify);
+    la2FAHelp->setText(Localization::rsINeedHelp);
+    laMaintenanceMessage->setText(Localization::rsProjMaintenance);
+    btMaintenanceRefresh->SetCaption(Localization::rsDERefresh);
 }
 
 void TCloudLoginFrame::ApplyThemeColors()
@@ -446,8 +447,8 @@ void TCloudLoginFrame::LayoutSignInPage()
     btSignIn->SetButtonStyle(style);
     const TCMObjectType type = FCMCloud ? FCMCloud->GetObjectType() : TCMObjectType(0);
     if (type == PublicCloud) {
-        laSignInServerName->setText(QStringLiteral("Zelmora Cloud"));
-        edSignInID->setPlaceholderText(QStringLiteral("Zelmora ID (Email)"));
+        laSignInServerName->setText(Localization::rsProjZelmoraCloud);
+        edSignInID->setPlaceholderText(Localization::rsZelmoraIDEmail);
         plSignInHelp->show();
         laSignInCreateZelmoraID->show();
         laSignInWhatIsZelmoraCloud->show();
@@ -458,7 +459,7 @@ void TCloudLoginFrame::LayoutSignInPage()
         if (CoreFacade)
             CoreFacade->zwsObtainCloudInstanceServerInfo(CloudInstanceUUID(), company, server);
         laSignInServerName->setText(server);
-        edSignInID->setPlaceholderText(QStringLiteral("Username"));
+        edSignInID->setPlaceholderText(Localization::rsUsername);
         plSignInHelp->show();
         laSignInCreateZelmoraID->hide();
         laSignInWhatIsZelmoraCloud->hide();
@@ -471,7 +472,7 @@ void TCloudLoginFrame::LayoutSignInPage()
         plSignInHelp->hide();
     }
     if (!tiSigningIn->isActive())
-        btSignIn->SetCaption(QStringLiteral("Sign In"));
+        btSignIn->SetCaption(Localization::rsSignIn);
 }
 
 void TCloudLoginFrame::LayoutExpiredPage()
@@ -480,9 +481,9 @@ void TCloudLoginFrame::LayoutExpiredPage()
     const QString login = IsSignedIn() ? SignedInLoginID() : QString();
     laExpiredLoginID->setText(login.isEmpty() ? QStringLiteral("--") : login);
     if (!tiExpiredSigningIn->isActive())
-        btExpiredSignIn->SetCaption(QStringLiteral("Sign In"));
+        btExpiredSignIn->SetCaption(Localization::rsSignIn);
     if (laExpiredErrorMessage->text().isEmpty() && IsExpired())
-        laExpiredErrorMessage->setText(QStringLiteral("Your session has expired. Please sign in again."));
+        laExpiredErrorMessage->setText(Localization::rsProjSessionExpired);
     btExpiredSignIn->SetButtonStyle(IsPrivateCloud() ? cbsPrivateCloud : cbsPublicCloud);
     edExpiredPassword->setVisible(provider == IdPNone);
     btExpiredSignIn->setVisible(provider == IdPNone);
@@ -494,15 +495,15 @@ void TCloudLoginFrame::Layout2FAPage()
 {
     switch (F2FAInfo.twoFAMethod) {
     case 0:
-        la2FAEnterCode->setText(QStringLiteral("Enter the verification code generated by authenticator app."));
+        la2FAEnterCode->setText(Localization::rsEnterTheVerificationCodeGeneratedByAuthenticat);
         la2FAResendCode->hide();
         break;
     case 1:
-        la2FAEnterCode->setText(QStringLiteral("Enter the code sent to your mobile (%1).").arg(F2FAInfo.maskedInfo));
+        la2FAEnterCode->setText(Localization::rsEnterTheCodeSentToYourMobileN.arg(F2FAInfo.maskedInfo));
         la2FAResendCode->show();
         break;
     case 2:
-        la2FAEnterCode->setText(QStringLiteral("Enter the code sent to your email (%1).").arg(F2FAInfo.maskedInfo));
+        la2FAEnterCode->setText(Localization::rsEnterTheCodeSentToYourEmailN.arg(F2FAInfo.maskedInfo));
         la2FAResendCode->show();
         break;
     default:
@@ -512,7 +513,7 @@ void TCloudLoginFrame::Layout2FAPage()
     }
     const TCMObjectType type = FCMCloud ? FCMCloud->GetObjectType() : TCMObjectType(0);
     if (type == PublicCloud) {
-        la2FAServerName->setText(QStringLiteral("Zelmora Cloud"));
+        la2FAServerName->setText(Localization::rsProjZelmoraCloud);
     } else if (type == PrivateCloud) {
         QString company, server;
         if (CoreFacade)
@@ -523,7 +524,7 @@ void TCloudLoginFrame::Layout2FAPage()
     }
     bt2FAVerify->SetButtonStyle(IsPrivateCloud() ? cbsPrivateCloud : cbsPublicCloud);
     if (!tiSigningIn->isActive())
-        bt2FAVerify->SetCaption(QStringLiteral("Verify"));
+        bt2FAVerify->SetCaption(Localization::rsVerify);
 }
 
 // ---- Account state
@@ -671,7 +672,7 @@ void TCloudLoginFrame::SignIn2FA()
         return;
     const QString code = ed2FACode->text();
     if (code.isEmpty()) {
-        la2FAErrorMessage->setText(QStringLiteral("Verification code cannot be empty."));
+        la2FAErrorMessage->setText(Localization::rsVerificationCodeCannotBeEmpty);
         Focus(ed2FACode);
         return;
     }
@@ -798,8 +799,7 @@ void TCloudLoginFrame::ResendVerificationEmail()
         if (sent && ThreadCenter)
             ThreadCenter->Queue([formID] {
                 if (IsFormAlive(formID))
-                    ShowMessageWithIcon(QStringLiteral("An email has been sent to you. Please click on the activation "
-                                                       "link in the email to activate your Zelmora ID."),
+                    ShowMessageWithIcon(Localization::rsActivationEmailSent,
                                         InformationIcon);
             });
     });
@@ -866,8 +866,8 @@ void TCloudLoginFrame::SigningInTick()
     FSigningInTag %= 4;
     if (!FSignInIdP) {
         const QString dots(FSigningInTag, QLatin1Char('.'));
-        btSignIn->SetCaption(QStringLiteral("Signing in") + dots);
-        bt2FAVerify->SetCaption(QStringLiteral("Verifying") + dots);
+        btSignIn->SetCaption(Localization::rsSigningIn + dots);
+        bt2FAVerify->SetCaption(Localization::rsVerifying + dots);
     }
     ++FSigningInTag;
 }
@@ -883,11 +883,11 @@ void TCloudLoginFrame::ResendTick()
 {
     --FResendTag;
     if (FResendTag > 0) {
-        la2FAResendCode->setText(QStringLiteral("Send Code Again (%1s)").arg(FResendTag));
+        la2FAResendCode->setText(Localization::rsSendCodeAgainNs.arg(FResendTag));
         la2FAResendCode->setEnabled(false);
     } else {
         ti2FAResendCode->stop();
-        la2FAResendCode->setText(QStringLiteral("Send Code Again"));
+        la2FAResendCode->setText(Localization::rsSendCodeAgain);
         la2FAResendCode->setEnabled(true);
     }
 }
@@ -909,7 +909,7 @@ void TCloudLoginFrame::OpenForgotPasswordPage()
     if (!FCMCloud)
         return;
     if (FCMCloud->GetObjectType() == PrivateCloud) {
-        ShowMessageWithIcon(QStringLiteral("Please contact your local admin to reset your password."), InformationIcon);
+        ShowMessageWithIcon(Localization::rsPleaseContactYourLocalAdminToResetYourPassword, InformationIcon);
         return;
     }
     if (FCMCloud->GetObjectType() == PublicCloud && CoreFacade)

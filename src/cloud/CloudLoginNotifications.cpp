@@ -10,6 +10,7 @@
 #include "CloudWaitingDialog.h"
 #include "MessageDialogs.h"
 #include "ZelmoraThreadCenter.h"
+#include "Localization.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -153,8 +154,8 @@ void TCloudLoginFrame::DoShowBrowser(const QString &url)
     ClearErrorMessages();
     OpenCloudURL(this, url);
     delete FWaitingDialog;
-    auto *dialog = new TCloudWaitingDialog(QStringLiteral("Signing In"),
-                                           QStringLiteral("Waiting for sign-in to complete..."));
+    auto *dialog = new TCloudWaitingDialog(Localization::rsSigningIn2,
+                                           Localization::rsWaitingForSignInToComplete);
     FWaitingDialog = dialog;
     // Closed by the outcome handlers, the sign-in ended by itself.
     if (dialog->RunModal())

@@ -202,12 +202,12 @@ void TCloudManagerForm::BuildLayout()
 
 void TCloudManagerForm::SetLocalization()
 {
-    setWindowTitle(QStringLiteral("Manage Cloud"));
+    setWindowTitle(Localization::rsWelcomeManageCloud);
     const QString newServer = QStringLiteral("+ ") + QStringLiteral("New On-Prem Server");
     laNewOnPremServer->setText(newServer);
     laPrivateCloudAdNewOnPremServer->setText(newServer);
     laPrivateCloudAdMessage->setText(
-        QStringLiteral("Zelmora On-Prem Server delivers sync and share solutions that are flexible and secure.") +
+        Localization::rsZelmoraOnPremServerDeliversSyncAndShareSolutio +
         QLatin1Char(' ') +
         QStringLiteral("You can access your connection settings, queries and models easily with multiple devices and "
                        "share them easily to support collaboration with your coworkers from anywhere, on any "
@@ -215,7 +215,7 @@ void TCloudManagerForm::SetLocalization()
     // A wrapped label in a centred row gets no height of its own.
     laPrivateCloudAdMessage->setFixedHeight(laPrivateCloudAdMessage->heightForWidth(laPrivateCloudAdMessage->width()));
     if (auto *learnMore = plPrivateCloudAd->findChild<QPushButton *>(QStringLiteral("plPrivateCloudAdLearnMoreContainer")))
-        learnMore->setText(QStringLiteral("Learn More"));
+        learnMore->setText(Localization::rsWelcomeLearnMore);
     const std::pair<const char *, const char *> texts[] = {
         {"acNewCloud", "New On-Prem Server..."},
         {"acNewCloudWithURI", "New On-Prem Server with URI..."},
@@ -229,7 +229,7 @@ void TCloudManagerForm::SetLocalization()
     for (const auto &[name, text] : texts)
         FActions.value(QLatin1String(name))->setText(QLatin1String(text));
     FActions.value(QStringLiteral("acEnablePushSync"))->setCheckable(true);
-    FFilter->setPlaceholderText(QStringLiteral("Search"));
+    FFilter->setPlaceholderText(Localization::rsStartSearch);
 }
 
 void TCloudManagerForm::ApplyTheme()
@@ -577,7 +577,7 @@ void TCloudManagerForm::EditSelectedCloud()
     if (!cloud || cloud->GetObjectType() != PrivateCloud)
         return;
     if (CoreFacade && CoreFacade->zelmoraSyncIsSignedIn(cloud->FCloudInstanceUUID_Cache)) {
-        ShowErrorMessage(QStringLiteral("Please sign out before editing cloud."));
+        ShowErrorMessage(Localization::rsPleaseSignOutBeforeEditingCloud);
         return;
     }
     ShowPrivateCloudDesign(cloud);
@@ -613,7 +613,7 @@ void TCloudManagerForm::RemoveSelectedCloud()
     if (!cloud || cloud->GetObjectType() != PrivateCloud || !CoreFacade || !ThreadCenter)
         return;
     if (CoreFacade->zelmoraSyncIsSignedIn(cloud->FCloudInstanceUUID_Cache)) {
-        ShowErrorMessage(QStringLiteral("Please sign out before deleting cloud."));
+        ShowErrorMessage(Localization::rsPleaseSignOutBeforeDeletingCloud);
         return;
     }
     if (ConfirmDelete(QString(Localization::rsPCDeleteConfirm).replace(QLatin1String("%s"), cloud->FName_Cache)) != mrOk)
@@ -629,7 +629,7 @@ void TCloudManagerForm::RenameSelectedCloud()
     if (!cloud || cloud->GetObjectType() != PrivateCloud || !CoreFacade || !ThreadCenter)
         return;
     if (CoreFacade->zelmoraSyncIsSignedIn(cloud->FCloudInstanceUUID_Cache)) {
-        ShowErrorMessage(QStringLiteral("Please sign out before renaming cloud."));
+        ShowErrorMessage(Localization::rsPleaseSignOutBeforeRenamingCloud);
         return;
     }
     QString name = cloud->FName_Cache;
@@ -668,7 +668,7 @@ void TCloudManagerForm::ClearCacheForSelectedCloud()
     if (!CoreFacade || !ThreadCenter)
         return;
     if (CoreFacade->zelmoraSyncIsSignedIn(cloud->FCloudInstanceUUID_Cache)) {
-        ShowErrorMessage(QStringLiteral("Please sign out before clearing cache."));
+        ShowErrorMessage(Localization::rsPleaseSignOutBeforeClearingCache);
         return;
     }
     const QString message =

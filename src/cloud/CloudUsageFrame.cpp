@@ -152,11 +152,11 @@ TCloudUsageFrame::TCloudUsageFrame(QWidget *AOwner) : QWidget(AOwner)
     imgUserAvatar = new QLabel(plUserInfo);
     imgUserAvatar->setFixedSize(AvatarSize, AvatarSize);
     imgUserAvatar->setCursor(Qt::PointingHandCursor);
-    imgUserAvatar->setToolTip(QStringLiteral("Choose Avatar"));
+    imgUserAvatar->setToolTip(Localization::rsChooseAvatar);
     imgUserAvatar->setContextMenuPolicy(Qt::CustomContextMenu);
     PopupMenuAvatar = new QMenu(this);
-    PopupMenuAvatar->addAction(QStringLiteral("Choose Avatar..."), this, [this] { UploadUserAvatar(); });
-    PopupMenuAvatar->addAction(QStringLiteral("Remove Avatar"), this, [this] { RemoveUserAvatar(); });
+    PopupMenuAvatar->addAction(Localization::rsChooseAvatar2, this, [this] { UploadUserAvatar(); });
+    PopupMenuAvatar->addAction(Localization::rsRemoveAvatar, this, [this] { RemoveUserAvatar(); });
     connect(imgUserAvatar, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &at) { PopupMenuAvatar->popup(imgUserAvatar->mapToGlobal(at)); });
     imgUserAvatar->installEventFilter(this);
@@ -223,8 +223,8 @@ TCloudUsageFrame::TCloudUsageFrame(QWidget *AOwner) : QWidget(AOwner)
     bottom->addStretch();
     column->addWidget(plBottom);
 
-    laManageAccount->setText(QStringLiteral("Manage Account"));
-    laSignOut->setText(QStringLiteral("Sign Out"));
+    laManageAccount->setText(Localization::rsManageAccount);
+    laSignOut->setText(Localization::rsSignOut);
     for (QLabel *link : {laManageAccount, laSignOut}) {
         QPalette palette = link->palette();
         palette.setColor(QPalette::WindowText, QColor(58, 173, 218));
@@ -357,9 +357,9 @@ void TCloudUsageFrame::RefreshUsageSummary()
         static_cast<TUsageBar *>(plTotalUnit)->SetShare(0, QColor());
         return;
     }
-    laPlanType->setText(QStringLiteral("Usage"));
+    laPlanType->setText(Localization::rsUsage);
     if (FUsageActionInProgress) {
-        laUnitDescription->setText(QStringLiteral("Loading..."));
+        laUnitDescription->setText(Localization::rsLoading);
         return;
     }
     laUnitDescription->setText(UnitDescription(figures));
@@ -402,7 +402,7 @@ void TCloudUsageFrame::RefreshUsageWarning()
     if (FFetchFailed) {
         imgUpgradeDot->hide();
         laUpgradeMessage->setText(
-            QStringLiteral("Cloud service is temporarily unavailable. Please try again later."));
+            Localization::rsCloudServiceIsTemporarilyUnavailablePleaseTryA);
         palette.setColor(QPalette::WindowText, QColor(238, 99, 99));
         laUpgradeMessage->setPalette(palette);
         plUpgrade->show();
@@ -499,7 +499,7 @@ void TCloudUsageFrame::UploadUserAvatar()
         return;
     const QString target = AvatarTempPath();
     if (target.isEmpty()) {
-        ShowErrorMessage(QStringLiteral("The avatar cannot be changed while the account is not signed in."));
+        ShowErrorMessage(Localization::rsTheAvatarCannotBeChangedWhileTheAccountIsNotSi);
         return;
     }
     QString error;
@@ -524,7 +524,7 @@ void TCloudUsageFrame::UploadUserAvatar()
                 if (uploaded)
                     self->RefreshUserInfo();
                 else
-                    ShowErrorMessage(QStringLiteral("The avatar could not be uploaded."));
+                    ShowErrorMessage(Localization::rsTheAvatarCouldNotBeUploaded);
             });
     });
 }
@@ -585,7 +585,7 @@ void TCloudUsageFrame::DoSigningOut()
 {
     FAuthActionInProgress = true;
     delete FWaitingDialog;
-    auto *dialog = new TCloudWaitingDialog(QStringLiteral("Signing Out"), QStringLiteral("Waiting Sync to Complete..."));
+    auto *dialog = new TCloudWaitingDialog(Localization::rsSigningOut, Localization::rsWaitingSyncToComplete);
     FWaitingDialog = dialog;
     dialog->RunModal();
     // Every ending counts as a cancel; it sends nothing once signed out.

@@ -3,6 +3,7 @@
 #include "CCZelmora.h"
 #include "CloudLinks.h"
 #include "ZSYHttp.h"
+#include "Localization.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -125,23 +126,23 @@ QString CheckTermsAnswer(long status, const QByteArray &body)
 TZelmoraSyncViewTermsForm::TZelmoraSyncViewTermsForm(const QString &cloudInstanceUUID, QWidget *parent)
     : QDialog(parent)
 {
-    setWindowTitle(QStringLiteral("Zelmora Terms of Service"));
+    setWindowTitle(Localization::rsZelmoraTermsOfService);
     resize(640, 520);
     auto *column = new QVBoxLayout(this);
     FText = new QTextBrowser(this);
     FText->setPlainText(QStringLiteral("Loading..."));
     column->addWidget(FText);
     FButtons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    FButtons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("I Agree"));
+    FButtons->button(QDialogButtonBox::Ok)->setText(Localization::rsIAgree);
     FButtons->button(QDialogButtonBox::Ok)->setEnabled(false);
     connect(FButtons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(FButtons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     column->addWidget(FButtons);
     const QString url = CoreFacade ? CoreFacade->zwsObtainCloudInstanceTermsURL(cloudInstanceUUID) : QString();
     if (url.isEmpty())
-        ShowError(QStringLiteral("The cloud service is not configured."));
+        ShowError(Localization::rsTheCloudServiceIsNotConfigured);
     else if (!IsSafeCloudURL(url))
-        ShowError(QStringLiteral("The terms of service address is not a secure address."));
+        ShowError(Localization::rsTheTermsOfServiceAddressIsNotASecureAddress);
     else
         StartDownload(url);
 }

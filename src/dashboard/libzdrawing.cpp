@@ -1,5 +1,6 @@
 #include "libzdrawing.h"
 
+#include "Localization.h"
 #include "MessageDialog.h"
 #include "RuntimeLibrary.h"
 
@@ -53,7 +54,7 @@ void LoadLibzdrawing()
     // asked, since it would fall back to the system's search.
     if (!QFileInfo(LibzdrawingPath()).isFile()) {
         fileAbsent = true;
-        zplatform::MessageDlg(QStringLiteral("Missing required library %1, %2")
+        zplatform::MessageDlg(Localization::rsMissingRequiredLibraryN2
                        .arg(QString::fromLatin1(LibzdrawingFileName))
                        .arg(zplatform::RuntimeLibrary::ErrorFileNotFound),
                               zplatform::MessageType::Error, zplatform::ButtonOK);

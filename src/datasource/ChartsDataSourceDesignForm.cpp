@@ -146,7 +146,7 @@ void TChartsDataSourceDesignForm::BuildControls()
     vtSource->SetAllowFocus(true);
     edSourceFilter = new QLineEdit(plLeft);
     edSourceFilter->setObjectName(QStringLiteral("edSourceFilter"));
-    edSourceFilter->setPlaceholderText(QStringLiteral("Search"));
+    edSourceFilter->setPlaceholderText(Localization::rsStartSearch);
     edSourceFilter->setClearButtonEnabled(true);
     connect(edSourceFilter, &QLineEdit::textChanged, this, [this](const QString &text) { ApplySourceTreeFilter(text); });
     leftLayout->addWidget(plAddConnection);

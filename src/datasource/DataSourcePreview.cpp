@@ -93,7 +93,7 @@ void TDataSourcePreview::BuildControls()
 {
     // The header strip above the general body.
     FInfoStatusPanel = TChartsInfoStatusPanel::CreateInHeader(FForm->plGeneral);
-    FInfoStatusPanel->SetApplyCaption(QStringLiteral("Apply and Refresh Data"));
+    FInfoStatusPanel->SetApplyCaption(Localization::rsApplyAndRefreshData);
     FInfoStatusPanel->setFixedHeight(28);
     FInfoStatusPanel->OnApply = [this](QObject *) { ApplyChanges(); };
     FInfoStatusPanel->OnDiscard = [this](QObject *) { DiscardPendingChanges(); };
@@ -123,7 +123,7 @@ void TDataSourcePreview::BuildControls()
     imgLoading = new QLabel(plLoading);
     imgLoading->setObjectName(QStringLiteral("imgLoading"));
     imgLoading->setAlignment(Qt::AlignCenter);
-    laLoading = new QLabel(QStringLiteral("Loading"), plLoading);
+    laLoading = new QLabel(Localization::rsDSDLoading, plLoading);
     laLoading->setObjectName(QStringLiteral("laLoading"));
     laLoading->setAlignment(Qt::AlignCenter);
     laLoadingPending = new QLabel(plLoading);
@@ -181,7 +181,7 @@ void TDataSourcePreview::BuildControls()
     tiPreviewLoadingAnimate->setInterval(50);
     connect(tiPreviewLoadingAnimate, &QTimer::timeout, this, [this] { LoadingAnimateTick(); });
 
-    acRefreshData = new QAction(QStringLiteral("Refresh Data"), FForm);
+    acRefreshData = new QAction(Localization::rsDSDRefreshData, FForm);
     acRefreshData->setObjectName(QStringLiteral("acRefreshData"));
     acRefreshData->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
     acRefreshData->setShortcutContext(Qt::WidgetWithChildrenShortcut);
@@ -228,7 +228,7 @@ void TDataSourcePreview::BuildMenus()
         acRemove[k] = new QAction(captions[k][2], this);
         acRemove[k]->setObjectName(QStringLiteral("acRemoveCustom%1Field").arg(QLatin1String(kindNames[k])));
     }
-    acHideColumn = new QAction(QStringLiteral("Hide Column"), this);
+    acHideColumn = new QAction(Localization::rsDSDHideColumn, this);
     acHideColumn->setObjectName(QStringLiteral("acHideColumn"));
     connect(acHideColumn, &QAction::triggered, this, [this] {
         if (OnHideColumn) {
@@ -238,7 +238,7 @@ void TDataSourcePreview::BuildMenus()
             FDataEditFrame->NGrid->viewport()->update();
         }
     });
-    acToggleColumns = new QAction(QStringLiteral("Show Columns"), this);
+    acToggleColumns = new QAction(Localization::rsShowColumns, this);
     acToggleColumns->setObjectName(QStringLiteral("acToggleColumns"));
     connect(acToggleColumns, &QAction::triggered, this, [this] {
         if (OnToggleColumns)

@@ -6,6 +6,7 @@
 #include "JoinTree.h"
 #include "VFView.h"
 #include "libmeru.h"
+#include "Localization.h"
 
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
@@ -35,9 +36,9 @@ TDataSourceModeStrip::TDataSourceModeStrip(QWidget *parent) : QWidget(parent)
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(6, 2, 6, 2);
     layout->setSpacing(8);
-    FLive = new QRadioButton(QStringLiteral("Live"), this);
+    FLive = new QRadioButton(Localization::rsChartsLive, this);
     FLive->setObjectName(QStringLiteral("rbLive"));
-    FArchive = new QRadioButton(QStringLiteral("Archive"), this);
+    FArchive = new QRadioButton(Localization::rsChartsArchive, this);
     FArchive->setObjectName(QStringLiteral("rbArchive"));
     FLive->setChecked(true);
     layout->addWidget(FLive);

@@ -63,9 +63,10 @@ void TDataEditFrame::DrawPageRecordViewControls()
         edNoOfRows->setAlignment(Qt::AlignCenter);
         edNoOfRows->installEventFilter(this);
         PanelNoOfRows->layout()->addWidget(edNoOfRows);
-        PanelNoOfRows->layout()->addWidget(new QLabel(QStringLiteral("records per page  "), PanelNoOfRows));
+        PanelNoOfRows->layout()->addWidget(
+            new QLabel(Localization::rsDERecordsPerPage + QStringLiteral("  "), PanelNoOfRows));
         if (CreatePageUseLimitControls) {
-            cbNoOfRows = new QCheckBox(QStringLiteral("Limit records"), PanelNoOfRows);
+            cbNoOfRows = new QCheckBox(Localization::rsDELimitRecords, PanelNoOfRows);
             cbNoOfRows->setChecked(DataEditOptionLimitRecord());
             connect(cbNoOfRows, &QCheckBox::clicked, this, [this] { cbNoOfRowsClick(); });
             PanelNoOfRows->layout()->addWidget(cbNoOfRows);

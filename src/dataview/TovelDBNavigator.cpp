@@ -3,6 +3,7 @@
 #include "DataSet.h"
 #include "DataViewPictures.h"
 #include "MessageDialog.h"
+#include "Localization.h"
 
 #include <QKeyEvent>
 #include <QPainter>
@@ -388,7 +389,7 @@ bool TTovelDBNavigator::BtnClick(TTovelNavigateBtn button)
             case nbAppend: dataSet->Append(); break;
             case nbDelete:
                 if (!FConfirmDelete ||
-                    zplatform::MessageDlg(QStringLiteral("Delete record?"), zplatform::MessageType::Confirmation,
+                    zplatform::MessageDlg(Localization::rsDeleteRecord, zplatform::MessageType::Confirmation,
                                           zplatform::ButtonOK | zplatform::ButtonCancel) != zplatform::mrCancel)
                     dataSet->Delete();
                 break;

@@ -2,6 +2,7 @@
 
 #include "CCZelmora.h"
 #include "ZelmoraThreadCenter.h"
+#include "Localization.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -20,10 +21,10 @@ TOptionAIAssistantModelForm::TOptionAIAssistantModelForm(QWidget *AOwner) : TBas
 
 void TOptionAIAssistantModelForm::FormCreate()
 {
-    setWindowTitle(QStringLiteral("Select Model"));
+    setWindowTitle(Localization::rsSelectModel);
     auto *layout = new QVBoxLayout(this);
     edFilter = new QLineEdit(this);
-    edFilter->setPlaceholderText(QStringLiteral("Search"));
+    edFilter->setPlaceholderText(Localization::rsStartSearch);
     edFilter->setClearButtonEnabled(true);
     vtModel = new QListWidget(this);
     vtModel->setObjectName(QStringLiteral("vtModel"));
@@ -36,9 +37,9 @@ void TOptionAIAssistantModelForm::FormCreate()
     layout->addWidget(laEmpty, 1);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    btOK = new QPushButton(QStringLiteral("OK"), this);
+    btOK = new QPushButton(Localization::rsOK, this);
     btOK->setDefault(true);
-    btCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    btCancel = new QPushButton(Localization::rsCancel, this);
     buttons->addWidget(btOK);
     buttons->addWidget(btCancel);
     layout->addLayout(buttons);
@@ -52,9 +53,9 @@ void TOptionAIAssistantModelForm::FormCreate()
 
 void TOptionAIAssistantModelForm::PrepareShow()
 {
-    setWindowTitle(QStringLiteral("Loading") + QStringLiteral(" - ") + QStringLiteral("Select Model"));
+    setWindowTitle(Localization::rsDSDLoading + QStringLiteral(" - ") + QStringLiteral("Select Model"));
     setCursor(Qt::WaitCursor);
-    laEmpty->setText(QStringLiteral("Loading") + QStringLiteral("..."));
+    laEmpty->setText(Localization::rsDSDLoading + QStringLiteral("..."));
     laEmpty->show();
     vtModel->hide();
     edFilter->hide();
@@ -82,7 +83,7 @@ void TOptionAIAssistantModelForm::PrepareShow()
 
 void TOptionAIAssistantModelForm::ShowModels(const QStringList &AModels, const QString &AError)
 {
-    setWindowTitle(QStringLiteral("Select Model"));
+    setWindowTitle(Localization::rsSelectModel);
     unsetCursor();
     FErrorString = AError;
     if (!AError.isEmpty()) {

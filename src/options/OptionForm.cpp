@@ -6,6 +6,7 @@
 #include "CMOptions.h"
 #include "ColorPanel.h"
 #include "NotificationBar.h"
+#include "Localization.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -59,7 +60,7 @@ const PageTraits *traitsOf(const QString &name)
 TOptionForm::TOptionForm(QWidget *AOwner) : TBaseForm(AOwner, Qt::Dialog)
 {
     setObjectName(QStringLiteral("OptionForm"));
-    setWindowTitle(QStringLiteral("Options"));
+    setWindowTitle(Localization::rsAIActionOptions);
     resize(880, 600);
 }
 
@@ -125,7 +126,7 @@ void TOptionForm::FormCreate()
     laChangesAfterRestart->setText(QStringLiteral("* ") +
                                    QStringLiteral("Changes will take effect after %1 restarts")
                                        .arg(QStringLiteral("Zelmora BI")));
-    btDefault = new QPushButton(QStringLiteral("Restore Defaults"), right);
+    btDefault = new QPushButton(Localization::rsRestoreDefaults, right);
     btDefault->setObjectName(QStringLiteral("btDefault"));
     btDefault->setMinimumSize(157, 25);
     bottomRow->addWidget(laChangesAfterRestart);
@@ -144,10 +145,10 @@ void TOptionForm::FormCreate()
     auto *buttons = new QHBoxLayout(panel1);
     buttons->setContentsMargins(16, 8, 16, 8);
     buttons->addStretch(1);
-    btOK = new QPushButton(QStringLiteral("OK"), panel1);
+    btOK = new QPushButton(Localization::rsOK, panel1);
     btOK->setObjectName(QStringLiteral("btOK"));
     btOK->setDefault(true);
-    btCancel = new QPushButton(QStringLiteral("Cancel"), panel1);
+    btCancel = new QPushButton(Localization::rsCancel, panel1);
     btCancel->setObjectName(QStringLiteral("btCancel"));
     buttons->addWidget(btOK);
     buttons->addWidget(btCancel);
@@ -281,7 +282,7 @@ void TOptionForm::tmDiagnoseTimer()
     ++FTestingCount;
     if (FTestingCount > 3)
         FTestingCount = 0;
-    laTesting->setText(QStringLiteral("Testing") + QString(FTestingCount, QLatin1Char('.')));
+    laTesting->setText(Localization::rsConnEdTesting + QString(FTestingCount, QLatin1Char('.')));
 }
 
 void TOptionForm::PlaceNotificationBar()
@@ -324,7 +325,7 @@ void TOptionForm::ShowTestConnectionResult(int AResult, const QString &AMessage)
     switch (AResult) {
     case libkorInterface::AIAssistantTestModelConnectionResultSuccess:
         FNotificationBar->SetStyle(nbsReady);
-        FNotificationBar->SetTitle(QStringLiteral("Connection Successful"));
+        FNotificationBar->SetTitle(Localization::rsConnEdConnectionSuccessful);
         FNotificationBar->SetMessage(AMessage);
         FNotificationBar->SetShowCopyButton(false);
         FNotificationBar->SetShowDismissButton(false);
@@ -337,7 +338,7 @@ void TOptionForm::ShowTestConnectionResult(int AResult, const QString &AMessage)
         FNotificationBar->hide();
         break;
     default:
-        ShowErrorNotification(QStringLiteral("Test Failed"), AMessage);
+        ShowErrorNotification(Localization::rsConnEdTestFailed, AMessage);
         break;
     }
 }

@@ -18,6 +18,7 @@
 #include "OptionAIAssistantModelForm.h"
 #include "ZelmoraRoutines_Strings.h"
 #include "ZelmoraThreadCenter.h"
+#include "Localization.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -69,10 +70,10 @@ TCMAIAssistantConfig *CopyAIAssistantConfig(const TCMAIAssistantConfig &source)
 
 void TOptionForm::BuildAIPage()
 {
-    plAIAssistant = NewPage("plAIAssistant", QStringLiteral("AI"));
-    AddCheckRow(plAIAssistant, ckAIAssistantShow, QStringLiteral("Show AI features"));
-    AddCheckRow(plAIAssistant, ckAIAssistantEnable, QStringLiteral("Enable AI Assistant"));
-    laAIAssistant = AddHeading(plAIAssistant, QStringLiteral("AI Assistant"));
+    plAIAssistant = NewPage("plAIAssistant", Localization::rsAI);
+    AddCheckRow(plAIAssistant, ckAIAssistantShow, Localization::rsShowAIFeatures);
+    AddCheckRow(plAIAssistant, ckAIAssistantEnable, Localization::rsEnableAIAssistant);
+    laAIAssistant = AddHeading(plAIAssistant, Localization::rsAIActionAssistant);
 
     // The list with its buttons on the left, the editor on the right.
     auto *config = new QWidget;
@@ -125,7 +126,7 @@ void TOptionForm::BuildAIPage()
     addField(colon(QStringLiteral("AI Provider")), laAIAssistantProviderValue);
     edAIAssistantAPIHost = new QLineEdit;
     edAIAssistantAPIHost->setObjectName(QStringLiteral("edAIAssistantAPIHost"));
-    edAIAssistantAPIHost->setPlaceholderText(QStringLiteral("Specify http:// or https:// to override"));
+    edAIAssistantAPIHost->setPlaceholderText(Localization::rsSpecifyHttpOrHttpsToOverride);
     addField(colon(QStringLiteral("API Host")), edAIAssistantAPIHost);
     edAIAssistantAPIEndpoint = new QLineEdit;
     edAIAssistantAPIEndpoint->setReadOnly(true);
@@ -136,7 +137,7 @@ void TOptionForm::BuildAIPage()
     edAIAssistantAPIKey->setEchoMode(QLineEdit::Password);
     QAction *reveal = edAIAssistantAPIKey->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView),
                                                      QLineEdit::TrailingPosition);
-    reveal->setToolTip(QStringLiteral("Show"));
+    reveal->setToolTip(Localization::rsShow);
     connect(reveal, &QAction::triggered, this, [this] {
         edAIAssistantAPIKey->setEchoMode(edAIAssistantAPIKey->echoMode() == QLineEdit::Password ? QLineEdit::Normal
                                                                                                  : QLineEdit::Password);
@@ -175,11 +176,11 @@ void TOptionForm::BuildAIPage()
     meAIAssistantInstructions = new QPlainTextEdit;
     addField(colon(QStringLiteral("Instructions")), meAIAssistantInstructions);
     grid->setRowStretch(row - 1, 1);
-    btAIAssistantTestConnection = new QPushButton(QStringLiteral("Test Connection"));
+    btAIAssistantTestConnection = new QPushButton(Localization::rsConnEdTestConnection);
     btAIAssistantTestConnection->setObjectName(QStringLiteral("btAIAssistantTestConnection"));
     grid->addWidget(btAIAssistantTestConnection, row, 1, Qt::AlignLeft);
     configLayout->addWidget(plAIAssistantConfigClient, 1);
-    plAIAssistantConfigClientEmpty = new QLabel(QStringLiteral("Click left side \"+\" button to add an assistant."),
+    plAIAssistantConfigClientEmpty = new QLabel(Localization::rsClickLeftSideButtonToAddAnAssistant,
                                                 config);
     plAIAssistantConfigClientEmpty->setAlignment(Qt::AlignCenter);
     configLayout->addWidget(plAIAssistantConfigClientEmpty, 1);
@@ -188,15 +189,15 @@ void TOptionForm::BuildAIPage()
     FRowOf.value(config)->layout()->setContentsMargins(0, 0, 0, 0);
     static_cast<QHBoxLayout *>(FRowOf.value(config)->layout())->setStretchFactor(config, 1);
 
-    laAIAssistantUI = AddHeading(plAIAssistant, QStringLiteral("AI Chat UI"));
+    laAIAssistantUI = AddHeading(plAIAssistant, Localization::rsAIChatUI);
     laAIAssistantEnterKeyAction = new QLabel(colon(QStringLiteral("Action for Enter key")));
     cbAIAssistantEnterKeyAction = new QComboBox;
-    cbAIAssistantEnterKeyAction->addItem(QStringLiteral("Send Message"), int(mekaSubmit));
-    cbAIAssistantEnterKeyAction->addItem(QStringLiteral("Start a New Line"), int(mekaNewLine));
+    cbAIAssistantEnterKeyAction->addItem(Localization::rsSendMessage, int(mekaSubmit));
+    cbAIAssistantEnterKeyAction->addItem(Localization::rsStartANewLine, int(mekaNewLine));
     AddRow(plAIAssistant, {laAIAssistantEnterKeyAction, cbAIAssistantEnterKeyAction});
-    AddCheckRow(plAIAssistant, ckAIAssistantEnableCompareAI, QStringLiteral("Enable Compare with Other Assistants"));
+    AddCheckRow(plAIAssistant, ckAIAssistantEnableCompareAI, Localization::rsEnableCompareWithOtherAssistants);
     cbAIAssistantAskAILanguage = new QComboBox;
-    cbAIAssistantAskAILanguage->addItem(QStringLiteral("Auto"), int(ailAuto));
+    cbAIAssistantAskAILanguage->addItem(Localization::rsAuto, int(ailAuto));
     cbAIAssistantAskAILanguage->addItem(LanguageIDToNativeName(DefaultLanguageID()), int(ailProductLanguage));
     cbAIAssistantAskAILanguage->addItem(LanguageIDToNativeName(langEnglish), int(ailEnglish));
     AddRow(plAIAssistant, {new QLabel(colon(QStringLiteral("Language"))), cbAIAssistantAskAILanguage}, false);
@@ -216,14 +217,14 @@ void TOptionForm::BuildAIPage()
             connect(item, &QAction::triggered, this, [this, provider] { AddAIAssistantConfig(provider); });
         }
     }
-    QAction *miDelete = PopupAIAssistantConfig->addAction(QStringLiteral("Delete"), this,
+    QAction *miDelete = PopupAIAssistantConfig->addAction(Localization::rsDelete, this,
                                                           &TOptionForm::DeleteAIAssistantConfig);
-    QAction *miDuplicate = PopupAIAssistantConfig->addAction(QStringLiteral("Duplicate"), this,
+    QAction *miDuplicate = PopupAIAssistantConfig->addAction(Localization::rsPanelDuplicate, this,
                                                              &TOptionForm::DuplicateAIAssistantConfig);
     QAction *separator = PopupAIAssistantConfig->addSeparator();
-    QAction *miHide = PopupAIAssistantConfig->addAction(QStringLiteral("Hide"), this,
+    QAction *miHide = PopupAIAssistantConfig->addAction(Localization::rsHide, this,
                                                         [this] { SetAIAssistantConfigHidden(true); });
-    QAction *miUnhide = PopupAIAssistantConfig->addAction(QStringLiteral("Unhide"), this,
+    QAction *miUnhide = PopupAIAssistantConfig->addAction(Localization::rsUnhide, this,
                                                           [this] { SetAIAssistantConfigHidden(false); });
     connect(vtAIAssistantConfig, &QWidget::customContextMenuRequested, this,
             [this, miDelete, miDuplicate, separator, miHide, miUnhide](const QPoint &at) {
@@ -287,7 +288,7 @@ void TOptionForm::BuildAIPage()
 
     // The notification bar's one button cancels a running test.
     FNotificationBar->AddButton(QStringLiteral("Cancel"), [this] {
-        ShowTestingNotification(QStringLiteral("Canceling") + QStringLiteral("..."));
+        ShowTestingNotification(Localization::rsCanceling2 + QStringLiteral("..."));
         FNotificationBar->SetButtonVisible(0, false);
         ThreadCenter->StartThread([] {
             if (CoreFacade)
@@ -601,7 +602,7 @@ bool TOptionForm::ValidateAIAssistantConfig(QTreeWidgetItem *ANode)
         return true;
     vtAIAssistantConfig->setCurrentItem(ANode);
     SetNode(plAIAssistant);
-    ShowErrorNotification(QStringLiteral("Error"), check.message);
+    ShowErrorNotification(Localization::rsError, check.message);
     QLineEdit *target = check.focus == TAIConfigField::APIHost  ? edAIAssistantAPIHost
                         : check.focus == TAIConfigField::APIKey ? edAIAssistantAPIKey
                                                                 : edAIAssistantModel;
@@ -651,7 +652,7 @@ void TOptionForm::btAIAssistantTestConnectionClick()
     DisableUI();
     FNotificationBar->setParent(this);
     FNotificationBar->setEnabled(true);
-    ShowTestingNotification(QStringLiteral("Testing connection") + QStringLiteral("..."));
+    ShowTestingNotification(Localization::rsConnEdTestingConnection + QStringLiteral("..."));
     FTestingAIConnection = true;
     const quint32 formID = FormID();
     const QPointer<TOptionForm> self(this);

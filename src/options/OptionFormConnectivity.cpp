@@ -8,6 +8,7 @@
 #include "MessageDialogs.h"
 #include "ZelmoraCipher.h"
 #include "ZelmoraThreadCenter.h"
+#include "Localization.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -117,7 +118,7 @@ void TOptionForm::TestConnectivity()
 
     FTestingConnectivity = true;
     SetConnectivityControlsEnabled(false);
-    laTesting->setText(QStringLiteral("Testing"));
+    laTesting->setText(Localization::rsConnEdTesting);
     SetRowVisible(laTesting, true);
     FTestingCount = 0;
     tmDiagnose->start();
@@ -184,5 +185,5 @@ void TOptionForm::miExportLogsClick()
     if (CoreFacade->loggingExportLogs(path, error))
         QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absolutePath()));
     else
-        ShowErrorMessage(QStringLiteral("The logs could not be exported: ") + error);
+        ShowErrorMessage(Localization::rsTheLogsCouldNotBeExported + error);
 }

@@ -69,22 +69,22 @@ protected:
 
 void TOptionForm::BuildOtherPages()
 {
-    plAutoRecovery = NewPage("plAutoRecovery", QStringLiteral("Auto Recovery"));
-    AddHeading(plAutoRecovery, QStringLiteral("Auto Recovery"));
-    AddCheckRow(plAutoRecovery, ckUseAutoSaveQuery, QStringLiteral("Query"), false);
+    plAutoRecovery = NewPage("plAutoRecovery", Localization::rsAutoRecovery);
+    AddHeading(plAutoRecovery, Localization::rsAutoRecovery);
+    AddCheckRow(plAutoRecovery, ckUseAutoSaveQuery, Localization::rsQuery, false);
     AddEditRow(plAutoRecovery, intervalLabel(), edAutoSaveQueryInterval, false);
-    AddCheckRow(plAutoRecovery, ckUseAutoSaveModel, QStringLiteral("Model"), false);
+    AddCheckRow(plAutoRecovery, ckUseAutoSaveModel, Localization::rsModel, false);
     AddEditRow(plAutoRecovery, intervalLabel(), edAutoSaveModelInterval, false);
-    AddCheckRow(plAutoRecovery, ckUseAutoSaveCharts, QStringLiteral("BI"));
+    AddCheckRow(plAutoRecovery, ckUseAutoSaveCharts, Localization::rsBI);
     AddEditRow(plAutoRecovery, intervalLabel(), edAutoSaveChartsInterval);
     for (QCheckBox *box : {ckUseAutoSaveQuery, ckUseAutoSaveModel, ckUseAutoSaveCharts})
         connect(box, &QCheckBox::toggled, this, [this] { ckAutoSaveClick(); });
 
-    plFileLocations = NewPage("plFileLocations", QStringLiteral("File Locations"));
-    AddHeading(plFileLocations, QStringLiteral("File Locations") + QStringLiteral("*"));
+    plFileLocations = NewPage("plFileLocations", Localization::rsFileLocations);
+    AddHeading(plFileLocations, Localization::rsFileLocations + QStringLiteral("*"));
     AddPathRow(plFileLocations, colon(QStringLiteral("Profile/Data Location")), edRootSavePath, true, true);
     AddPathRow(plFileLocations, colon(QStringLiteral("Export Wizard")), edExportWizardPath, true, false);
-    AddCheckRow(plFileLocations, ckManualPaths, QStringLiteral("Manually configure individual folder locations"));
+    AddCheckRow(plFileLocations, ckManualPaths, Localization::rsManuallyConfigureIndividualFolderLocations);
     connect(ckManualPaths, &QCheckBox::toggled, this, [this] { ckManualPathsClick(); });
     AddPathRow(plFileLocations, colon(QStringLiteral("Logs Location")), edLogSavePath, true, false);
     AddPathRow(plFileLocations, colon(QStringLiteral("Profiles Location")), edProfileSavePath, true, false);
@@ -98,22 +98,21 @@ void TOptionForm::BuildOtherPages()
         edSystemProfilePaths << edit;
     }
 
-    plConnectivity = NewPage("plConnectivity", QStringLiteral("Connectivity"));
-    auto *note = new QLabel(QStringLiteral("These settings apply only to the program's own online services: the "
-                                           "update check, the cloud and the AI assistants."));
+    plConnectivity = NewPage("plConnectivity", Localization::rsConnectivity);
+    auto *note = new QLabel(Localization::rsOnlineServicesSettingsNote);
     note->setWordWrap(true);
     // The note takes the width of the page rather than wrapping narrowly
     // beside the row's closing stretch.
     QWidget *noteRow = AddRow(plConnectivity, {note});
     static_cast<QHBoxLayout *>(noteRow->layout())->setStretchFactor(note, 100);
-    AddHeading(plConnectivity, QStringLiteral("General"));
-    AddCheckRow(plConnectivity, ckVerifyCA, QStringLiteral("Verify server certificate against CA"));
+    AddHeading(plConnectivity, Localization::rsConnEdGeneral);
+    AddCheckRow(plConnectivity, ckVerifyCA, Localization::rsConnEdVerifyCACertificate);
     // Turning the check off is the user's own choice, made knowingly.
     connect(ckVerifyCA, &QCheckBox::clicked, this, [](bool checked) {
         if (!checked)
             ShowWarningMessage(Localization::rsVerifyCAOffWarning);
     });
-    AddHeading(plConnectivity, QStringLiteral("Proxy"));
+    AddHeading(plConnectivity, Localization::rsProxy);
     AddCheckRow(plConnectivity, ckZelmoraProxy, colon(QStringLiteral("Use proxy")));
     connect(ckZelmoraProxy, &QCheckBox::toggled, this, [this] { ckZelmoraProxyClick(); });
     cbProxyType = new QComboBox;
@@ -133,9 +132,9 @@ void TOptionForm::BuildOtherPages()
         if (FRowOf.value(control)->parent() == plConnectivity && qobject_cast<QLabel *>(control))
             qobject_cast<QLabel *>(control)->setMinimumWidth(90);
     }
-    btTestConnectivity = new QPushButton(QStringLiteral("Test Connectivity"));
+    btTestConnectivity = new QPushButton(Localization::rsTestConnectivity);
     btTestConnectivity->setObjectName(QStringLiteral("btTestConnectivity"));
-    AddRow(plConnectivity, {new QLabel(QStringLiteral("Connectivity Diagnosis")), btTestConnectivity});
+    AddRow(plConnectivity, {new QLabel(Localization::rsConnectivityDiagnosis), btTestConnectivity});
     connect(btTestConnectivity, &QPushButton::clicked, this, &TOptionForm::TestConnectivity);
     const auto statusRow = [this](QLabel *&image, QLabel *&label) {
         image = new QLabel;
@@ -147,7 +146,7 @@ void TOptionForm::BuildOtherPages()
     statusRow(imgPublicWebsiteStatus, laPublicWebsite);
     statusRow(imgZelmoraWebsiteStatus, laZelmoraWebsite);
     statusRow(imgZelmoraWebServiceStatus, laZelmoraWebService);
-    laTesting = new QLabel(QStringLiteral("Testing"));
+    laTesting = new QLabel(Localization::rsConnEdTesting);
     meDiagnosedIssues = new QPlainTextEdit;
     meDiagnosedIssues->setReadOnly(true);
     meDiagnosedIssues->setMaximumHeight(90);
@@ -156,8 +155,8 @@ void TOptionForm::BuildOtherPages()
     SetRowVisible(laTesting, false);
     SetRowVisible(meDiagnosedIssues, false);
 
-    plEnvironment = NewPage("plEnvironment", QStringLiteral("Environment"));
-    AddHeading(plEnvironment, QStringLiteral("Executables"));
+    plEnvironment = NewPage("plEnvironment", Localization::rsEnvironment);
+    AddHeading(plEnvironment, Localization::rsExecutables);
     AddPathRow(plEnvironment, QStringLiteral("SQL*Plus:"), edSQLPlus, false, false);
     AddPathRow(plEnvironment, colon(QStringLiteral("Mongo Shell Path")), edMongoShellPath, false, false);
     AddPathRow(plEnvironment, colon(QStringLiteral("MongoDump Executable Path")), edMongoDumpPath, false, false);
@@ -167,7 +166,7 @@ void TOptionForm::BuildOtherPages()
     AddPathRow(plEnvironment, QStringLiteral("SnowSQL:"), edSnowSQL, false, false);
     AddPathRow(plEnvironment, QStringLiteral("DISQL:"), edDISQL, false, false);
     AddPathRow(plEnvironment, colon(QStringLiteral("External Editor")), edExternalEditor, false, false);
-    AddHeading(plEnvironment, QStringLiteral("OCI Environment"));
+    AddHeading(plEnvironment, Localization::rsOCIEnvironment);
     cbOCIDLL = new QComboBox;
     cbOCIDLL->setObjectName(QStringLiteral("cbOCIDLL"));
     cbOCIDLL->setEditable(true);
@@ -182,11 +181,11 @@ void TOptionForm::BuildOtherPages()
             FCBOCIDLLModified = true;
         }
     });
-    AddRow(plEnvironment, {new QLabel(QStringLiteral("OCI library (oci.dll) *:")), cbOCIDLL, ociButton});
+    AddRow(plEnvironment, {new QLabel(Localization::rsOCILibraryOciDll), cbOCIDLL, ociButton});
     connect(cbOCIDLL, &QComboBox::currentTextChanged, this, [this] { FCBOCIDLLModified = true; });
 
-    plLogging = NewPage("plLogging", QStringLiteral("Logging"));
-    AddHeading(plLogging, QStringLiteral("Logging") + QStringLiteral(" *"));
+    plLogging = NewPage("plLogging", Localization::rsLogging);
+    AddHeading(plLogging, Localization::rsLogging + QStringLiteral(" *"));
     const auto digits = [](QLineEdit *edit) {
         edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,9}")), edit));
     };
@@ -194,10 +193,10 @@ void TOptionForm::BuildOtherPages()
     const auto logRows = [this](QCheckBox *&logging, const QString &caption, QCheckBox *&count, QLineEdit *&countEdit,
                                 QCheckBox *&size, QLineEdit *&sizeEdit) {
         AddCheckRow(plLogging, logging, caption);
-        AddCheckRow(plLogging, count, QStringLiteral("Maximum number of files to keep"));
+        AddCheckRow(plLogging, count, Localization::rsMaximumNumberOfFilesToKeep);
         countEdit = new QLineEdit;
         AddRow(plLogging, {countEdit});
-        AddCheckRow(plLogging, size, QStringLiteral("Maximum size of each file"));
+        AddCheckRow(plLogging, size, Localization::rsMaximumSizeOfEachFile);
         sizeEdit = new QLineEdit;
         AddRow(plLogging, {sizeEdit, new QLabel(QStringLiteral("MB"))});
     };
@@ -221,32 +220,32 @@ void TOptionForm::BuildOtherPages()
         connect(box, &QCheckBox::toggled, this, [this] { LoggingLimitsClick(); });
     btOpenLogFolder = new QToolButton;
     btOpenLogFolder->setObjectName(QStringLiteral("btOpenLogFolder"));
-    btOpenLogFolder->setText(QStringLiteral("Open Containing Folder") + QStringLiteral("..."));
+    btOpenLogFolder->setText(Localization::rsDSDOpenContainingFolder + QStringLiteral("..."));
     btOpenLogFolder->setPopupMode(QToolButton::MenuButtonPopup);
     auto *logMenu = new QMenu(btOpenLogFolder);
     logMenu->setObjectName(QStringLiteral("PopupOpenLogFolder"));
-    logMenu->addAction(QStringLiteral("Open Containing Folder") + QStringLiteral("..."), this,
+    logMenu->addAction(Localization::rsDSDOpenContainingFolder + QStringLiteral("..."), this,
                        &TOptionForm::OpenLogFolder);
-    QAction *exportLogs = logMenu->addAction(QStringLiteral("Export Logs..."), this, &TOptionForm::miExportLogsClick);
+    QAction *exportLogs = logMenu->addAction(Localization::rsExportLogs, this, &TOptionForm::miExportLogsClick);
     exportLogs->setObjectName(QStringLiteral("miExportLogs"));
     btOpenLogFolder->setMenu(logMenu);
     connect(btOpenLogFolder, &QToolButton::clicked, this, &TOptionForm::OpenLogFolder);
     AddRow(plLogging, {btOpenLogFolder});
 
-    plAdvanced = NewPage("plAdvanced", QStringLiteral("Advanced"));
-    AddHeading(plAdvanced, QStringLiteral("Advanced"));
-    AddCheckRow(plAdvanced, ckUseMultipleZelmoraInstances, QStringLiteral("Allow multiple Zelmora instances"), false);
-    btRegisterOnOpenWithList = new QPushButton(QStringLiteral("Register on \"Open With\" List"));
+    plAdvanced = NewPage("plAdvanced", Localization::rsAdvanced);
+    AddHeading(plAdvanced, Localization::rsAdvanced);
+    AddCheckRow(plAdvanced, ckUseMultipleZelmoraInstances, Localization::rsAllowMultipleZelmoraInstances, false);
+    btRegisterOnOpenWithList = new QPushButton(Localization::rsRegisterOnOpenWithList);
     btRegisterOnOpenWithList->setObjectName(QStringLiteral("btRegisterOnOpenWithList"));
     connect(btRegisterOnOpenWithList, &QPushButton::clicked, this, &TOptionForm::btRegisterOnOpenWithListClick);
     AddRow(plAdvanced, {btRegisterOnOpenWithList});
-    btRegisterZelmoraURLProtocol = new QPushButton(QStringLiteral("Register Zelmora URI Protocol"));
+    btRegisterZelmoraURLProtocol = new QPushButton(Localization::rsRegisterZelmoraURIProtocol);
     btRegisterZelmoraURLProtocol->setObjectName(QStringLiteral("btRegisterZelmoraURLProtocol"));
     connect(btRegisterZelmoraURLProtocol, &QPushButton::clicked, this,
             &TOptionForm::btRegisterZelmoraURLProtocolClick);
     AddRow(plAdvanced, {btRegisterZelmoraURLProtocol}, false);
 
-    plModel = NewPage("plModel", QStringLiteral("Model"));
+    plModel = NewPage("plModel", Localization::rsModel);
 }
 
 // ---- Loaders -----------------------------------------------------------------
@@ -436,13 +435,13 @@ void TOptionForm::OpenLogFolder()
 void TOptionForm::btClearCodeCompletionInfoClick()
 {
     if (!CoreFacade) {
-        ShowErrorMessage(QStringLiteral("The core library is not loaded."));
+        ShowErrorMessage(Localization::rsTheCoreLibraryIsNotLoaded);
         return;
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     CoreFacade->clearAllIdentifiersCache(CoreFacade->getContext());
     QApplication::restoreOverrideCursor();
-    ShowMessageWithIcon(QStringLiteral("Code completion info is cleared."), IconInformation);
+    ShowMessageWithIcon(Localization::rsCodeCompletionInfoIsCleared, IconInformation);
 }
 
 // The registrations are files under the user's data folder; one that cannot
@@ -450,30 +449,28 @@ void TOptionForm::btClearCodeCompletionInfoClick()
 void TOptionForm::btRegisterOnOpenWithListClick()
 {
     if (!RegisterOpenWithApplication(true)) {
-        ShowErrorMessage(QStringLiteral("The program could not be registered: the files under %1 could not be written.")
+        ShowErrorMessage(Localization::rsTheProgramCouldNotBeRegisteredTheFilesUnderNCo
                              .arg(QDir::toNativeSeparators(QFileInfo(OpenWithEntryPath()).absolutePath())));
         return;
     }
     // The desktop takes the workspace file types in only from its rebuilt
     // MIME database.
     if (!RefreshMimeDatabase()) {
-        ShowErrorMessage(QStringLiteral("The program was registered, but the desktop's file types could not be "
-                                        "updated: update-mime-database is missing or failed."));
+        ShowErrorMessage(Localization::rsRegisteredButFileTypesNotUpdated);
         return;
     }
-    ShowMessageWithIcon(QStringLiteral("Registered Successfully"), IconInformation);
+    ShowMessageWithIcon(Localization::rsRegisteredSuccessfully, IconInformation);
 }
 
 void TOptionForm::btRegisterZelmoraURLProtocolClick()
 {
     if (!RegisterURLProtocols(true)) {
-        ShowErrorMessage(QStringLiteral("The link protocols could not be registered: the files under %1 could not be "
-                                        "written.")
+        ShowErrorMessage(Localization::rsLinkProtocolsNotRegistered
                              .arg(QDir::toNativeSeparators(
                                  QFileInfo(URLProtocolEntryPath(ZelmoraURLProtocols().constFirst())).absolutePath())));
         return;
     }
-    ShowMessageWithIcon(QStringLiteral("Registered Successfully"), IconInformation);
+    ShowMessageWithIcon(Localization::rsRegisteredSuccessfully, IconInformation);
 }
 
 void TOptionForm::laShareUsageDataLearnMoreClick()

@@ -8,6 +8,7 @@
 #include "Languages.h"
 #include "SettingsStore.h"
 #include "ZelmoraRoutines_Controls.h"
+#include "Localization.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -171,9 +172,9 @@ void TOptionForm::SetRowVisible(QWidget *AControl, bool AVisible)
 
 void TOptionForm::BuildGeneralPages()
 {
-    plGeneral = NewPage("plGeneral", QStringLiteral("General"));
-    AddHeading(plGeneral, QStringLiteral("General"));
-    AddRow(plGeneral, {new QLabel(QStringLiteral("Theme") + QStringLiteral(": *"))});
+    plGeneral = NewPage("plGeneral", Localization::rsConnEdGeneral);
+    AddHeading(plGeneral, Localization::rsConnEdGeneral);
+    AddRow(plGeneral, {new QLabel(Localization::rsTheme + QStringLiteral(": *"))});
     // Each theme is a preview picture with its radio button centred under
     // it; a click on the picture chooses the theme as the button does.
     const auto themeChoice = [this](const char *imageName, QLabel *&image, const char *buttonName,
@@ -209,28 +210,28 @@ void TOptionForm::BuildGeneralPages()
     FillSupportedLanguages(languages);
     for (TLanguageID language : std::as_const(languages))
         cbLanguage->addItem(LanguageIDToNativeName(language), int(language));
-    AddRow(plGeneral, {new QLabel(QStringLiteral("Language") + QStringLiteral(": *")), cbLanguage}, false);
-    AddCheckRow(plGeneral, ckUseMultipleFormInstances, QStringLiteral("Allow opening multiple forms for same object"),
+    AddRow(plGeneral, {new QLabel(Localization::rsDELanguage + QStringLiteral(": *")), cbLanguage}, false);
+    AddCheckRow(plGeneral, ckUseMultipleFormInstances, Localization::rsAllowOpeningMultipleFormsForSameObject,
                 false);
-    AddCheckRow(plGeneral, ckShowTableTree, QStringLiteral("Show objects under schema in navigation pane"), false);
-    AddCheckRow(plGeneral, ckShowFieldTree, QStringLiteral("Show objects under table in navigation pane"), false);
+    AddCheckRow(plGeneral, ckShowTableTree, Localization::rsShowObjectsUnderSchemaInNavigationPane, false);
+    AddCheckRow(plGeneral, ckShowFieldTree, Localization::rsShowObjectsUnderTableInNavigationPane, false);
     connect(ckShowTableTree, &QCheckBox::toggled, ckShowFieldTree, &QWidget::setEnabled);
-    AddCheckRow(plGeneral, ckShowStoredProcWizard, QStringLiteral("Show function wizard"), false);
-    AddCheckRow(plGeneral, ckAskSaveNewQuery, QStringLiteral("Ask to save new queries/profiles before closing"), false);
-    AddCheckRow(plGeneral, ckAskSaveNewTableProfile, QStringLiteral("Ask to save new table profiles before closing"),
+    AddCheckRow(plGeneral, ckShowStoredProcWizard, Localization::rsShowFunctionWizard, false);
+    AddCheckRow(plGeneral, ckAskSaveNewQuery, Localization::rsAskToSaveNewQueriesProfilesBeforeClosing, false);
+    AddCheckRow(plGeneral, ckAskSaveNewTableProfile, Localization::rsAskToSaveNewTableProfilesBeforeClosing,
                 false);
-    AddCheckRow(plGeneral, ckShowSQLPreviewOnSave, QStringLiteral("Show SQL preview before saving"), false);
+    AddCheckRow(plGeneral, ckShowSQLPreviewOnSave, Localization::rsShowSQLPreviewBeforeSaving, false);
     AddCheckRow(plGeneral, ckUseSafeConfirmDialogInMainWindow,
-                QStringLiteral("Use safe confirm dialog") + QStringLiteral(" (") + QStringLiteral("Main Window") +
+                Localization::rsUseSafeConfirmDialog + QStringLiteral(" (") + QStringLiteral("Main Window") +
                     QStringLiteral(")"));
-    AddCheckRow(plGeneral, ckAutoCheckUpdate, QStringLiteral("Check for updates on startup"));
-    AddHeading(plGeneral, QStringLiteral("Usage Data"));
-    ckShareUsageData = new QCheckBox(QStringLiteral("Share Usage Data"));
-    btUsageData = new QPushButton(QStringLiteral("Usage Data") + QStringLiteral("..."));
+    AddCheckRow(plGeneral, ckAutoCheckUpdate, Localization::rsCheckForUpdatesOnStartup);
+    AddHeading(plGeneral, Localization::rsUsageData);
+    ckShareUsageData = new QCheckBox(Localization::rsShareUsageData);
+    btUsageData = new QPushButton(Localization::rsUsageData + QStringLiteral("..."));
     btUsageData->setObjectName(QStringLiteral("btUsageData"));
     connect(btUsageData, &QPushButton::clicked, this, &TOptionForm::btUsageDataClick);
     AddRow(plGeneral, {ckShareUsageData, btUsageData});
-    auto *description = new QLabel(QStringLiteral("Help us improve Zelmora by automatically sending usage data."));
+    auto *description = new QLabel(Localization::rsHelpUsImproveZelmoraByAutomaticallySendingUsag);
     QFont smaller = description->font();
     smaller.setPointSizeF(std::max(1.0, ckShareUsageData->font().pointSizeF() - 1));
     description->setFont(smaller);
@@ -248,29 +249,29 @@ void TOptionForm::BuildGeneralPages()
     connect(laShareUsageDataLearnMore, &QLabel::linkActivated, this, &TOptionForm::laShareUsageDataLearnMoreClick);
     AddRow(plGeneral, {description, laShareUsageDataLearnMore});
 
-    plGeneralAppearance = NewPage("plGeneralAppearance", QStringLiteral("Appearance"));
-    AddHeading(plGeneralAppearance, QStringLiteral("Appearance"));
-    AddCheckRow(plGeneralAppearance, ckShowToolbarCaption, QStringLiteral("Show toolbar caption") + QStringLiteral(" *"));
+    plGeneralAppearance = NewPage("plGeneralAppearance", Localization::rsAppearance);
+    AddHeading(plGeneralAppearance, Localization::rsAppearance);
+    AddCheckRow(plGeneralAppearance, ckShowToolbarCaption, Localization::rsShowToolbarCaption + QStringLiteral(" *"));
     plPendingColor = NewColorPanel();
     plPendingColorDark = NewColorPanel();
     AddRow(plGeneralAppearance,
            {new QLabel(colon(QStringLiteral("Pending Records Color"))), plPendingColor, plPendingColorDark}, false);
 
-    plTabs = NewPage("plTabs", QStringLiteral("Tabs"));
-    AddHeading(plTabs, QStringLiteral("Open new tab in"));
-    rbDockingStyleMain = new QRadioButton(QStringLiteral("Main Window"));
-    rbDockingStyleNew = new QRadioButton(QStringLiteral("New Window"));
-    rbDockingStyleTab = new QRadioButton(QStringLiteral("Last Tab Window (Except Main Window)"));
-    rbDockingStyleTabIncludeMain = new QRadioButton(QStringLiteral("Last Tab Window"));
+    plTabs = NewPage("plTabs", Localization::rsTabs);
+    AddHeading(plTabs, Localization::rsOpenNewTabIn);
+    rbDockingStyleMain = new QRadioButton(Localization::rsMainWindow);
+    rbDockingStyleNew = new QRadioButton(Localization::rsNewWindow);
+    rbDockingStyleTab = new QRadioButton(Localization::rsLastTabWindowExceptMainWindow);
+    rbDockingStyleTabIncludeMain = new QRadioButton(Localization::rsLastTabWindow);
     auto *docking = new QButtonGroup(plTabs);
     for (QRadioButton *button : {rbDockingStyleMain, rbDockingStyleNew, rbDockingStyleTab, rbDockingStyleTabIncludeMain}) {
         docking->addButton(button);
         AddRow(plTabs, {button});
     }
-    AddHeading(plTabs, QStringLiteral("On Startup") + QStringLiteral("*"));
-    rbOnStartupMainWindowOnly = new QRadioButton(QStringLiteral("Open Objects tab only"));
-    rbOnStartupContinueWhereYouLeftOff = new QRadioButton(QStringLiteral("Continue where you left off"));
-    rbOnStartupOpenSpecificTabs = new QRadioButton(QStringLiteral("Open a specific tab or set of tabs"));
+    AddHeading(plTabs, Localization::rsOnStartup + QStringLiteral("*"));
+    rbOnStartupMainWindowOnly = new QRadioButton(Localization::rsOpenObjectsTabOnly);
+    rbOnStartupContinueWhereYouLeftOff = new QRadioButton(Localization::rsContinueWhereYouLeftOff);
+    rbOnStartupOpenSpecificTabs = new QRadioButton(Localization::rsOpenASpecificTabOrSetOfTabs);
     auto *startup = new QButtonGroup(plTabs);
     for (QRadioButton *button :
          {rbOnStartupMainWindowOnly, rbOnStartupContinueWhereYouLeftOff, rbOnStartupOpenSpecificTabs}) {
@@ -283,24 +284,24 @@ void TOptionForm::BuildGeneralPages()
 
 void TOptionForm::BuildEditorPages()
 {
-    plCodeCompletion = NewPage("plCodeCompletion", QStringLiteral("Code Insight"));
-    AddHeading(plCodeCompletion, QStringLiteral("Code Completion"));
-    ckUseCodeCompletion = new QCheckBox(QStringLiteral("Use code completion"));
-    btClearCodeCompletionInfo = new QPushButton(QStringLiteral("Clear Code Completion Info"));
+    plCodeCompletion = NewPage("plCodeCompletion", Localization::rsCodeInsight);
+    AddHeading(plCodeCompletion, Localization::rsCodeCompletion);
+    ckUseCodeCompletion = new QCheckBox(Localization::rsUseCodeCompletion);
+    btClearCodeCompletionInfo = new QPushButton(Localization::rsClearCodeCompletionInfo);
     btClearCodeCompletionInfo->setObjectName(QStringLiteral("btClearCodeCompletionInfo"));
     connect(btClearCodeCompletionInfo, &QPushButton::clicked, this, &TOptionForm::btClearCodeCompletionInfoClick);
     AddRow(plCodeCompletion, {ckUseCodeCompletion, btClearCodeCompletionInfo});
     connect(ckUseCodeCompletion, &QCheckBox::toggled, this, [this] { ckUseCodeCompletionClick(); });
-    AddCheckRow(plCodeCompletion, ckAutoUpdateCodeCompletionInfo, QStringLiteral("Auto update code completion info"));
+    AddCheckRow(plCodeCompletion, ckAutoUpdateCodeCompletionInfo, Localization::rsAutoUpdateCodeCompletionInfo);
     AddCheckRow(plCodeCompletion, ckIdCacheFetchSystemObjects,
-                QStringLiteral("Include system objects when updating code completion info"), false);
-    AddCheckRow(plCodeCompletion, ckAutoSelectFirstSuggestion, QStringLiteral("Auto select first suggestion"));
-    AddCheckRow(plCodeCompletion, ckShowHoverInfo, QStringLiteral("Show details when hovering over SQL elements"));
+                Localization::rsIncludeSystemObjectsWhenUpdatingCodeCompletion, false);
+    AddCheckRow(plCodeCompletion, ckAutoSelectFirstSuggestion, Localization::rsAutoSelectFirstSuggestion);
+    AddCheckRow(plCodeCompletion, ckShowHoverInfo, Localization::rsShowDetailsWhenHoveringOverSQLElements);
     connect(ckShowHoverInfo, &QCheckBox::toggled, this, [this] { ckShowHoverInfoClick(); });
-    AddEditRow(plCodeCompletion, QStringLiteral("Hover Delay") + QStringLiteral(" (ms):"), edHoverInfoDelay, true,
+    AddEditRow(plCodeCompletion, Localization::rsHoverDelay + QStringLiteral(" (ms):"), edHoverInfoDelay, true,
                &laHoverInfoDelay);
     AddCheckRow(plCodeCompletion, ckCodeInsightResolveLocally,
-                QStringLiteral("Ctrl-click resolve identifier references locally first"), false);
+                Localization::rsCtrlClickResolveIdentifierReferencesLocallyFir, false);
     const auto actionBox = [](const QList<QPair<QString, int>> &items) {
         auto *box = new QComboBox;
         for (const auto &item : items)
@@ -316,23 +317,23 @@ void TOptionForm::BuildEditorPages()
                                       {QStringLiteral("Open"), ciView},
                                       {QStringLiteral("Reveal in Navigation Pane"), ciReveal},
                                       {QStringLiteral("Jump to Parent"), ciJump}});
-    AddRow(plCodeCompletion, {new QLabel(QStringLiteral("Schema")), cbCodeInsightDASchema}, false);
-    AddRow(plCodeCompletion, {new QLabel(QStringLiteral("Table / View")), cbCodeInsightDATable}, false);
-    AddRow(plCodeCompletion, {new QLabel(QStringLiteral("Field")), cbCodeInsightDAField}, false);
+    AddRow(plCodeCompletion, {new QLabel(Localization::rsSchema), cbCodeInsightDASchema}, false);
+    AddRow(plCodeCompletion, {new QLabel(Localization::rsTableView), cbCodeInsightDATable}, false);
+    AddRow(plCodeCompletion, {new QLabel(Localization::rsField), cbCodeInsightDAField}, false);
 
-    plEditor = NewPage("plEditor", QStringLiteral("Editor"));
-    AddHeading(plEditor, QStringLiteral("General"));
-    AddCheckRow(plEditor, ckEditorShowLineNumber, QStringLiteral("Show line number"));
-    AddCheckRow(plEditor, ckEditorUseCodeFolding, QStringLiteral("Use code folding"));
-    AddCheckRow(plEditor, ckEditorUseBraceHighlighting, QStringLiteral("Use brace highlighting"));
-    AddCheckRow(plEditor, ckUseSyntaxHighlighting, QStringLiteral("Use syntax highlighting"));
+    plEditor = NewPage("plEditor", Localization::rsEditor);
+    AddHeading(plEditor, Localization::rsConnEdGeneral);
+    AddCheckRow(plEditor, ckEditorShowLineNumber, Localization::rsShowLineNumber);
+    AddCheckRow(plEditor, ckEditorUseCodeFolding, Localization::rsUseCodeFolding);
+    AddCheckRow(plEditor, ckEditorUseBraceHighlighting, Localization::rsUseBraceHighlighting);
+    AddCheckRow(plEditor, ckUseSyntaxHighlighting, Localization::rsUseSyntaxHighlighting);
     connect(ckUseSyntaxHighlighting, &QCheckBox::toggled, this, [this] { ckUseSyntaxHighlightingClick(); });
-    AddEditRow(plEditor, QStringLiteral("Disable if file size is larger than") + QStringLiteral(" (MB):"),
+    AddEditRow(plEditor, Localization::rsDisableIfFileSizeIsLargerThan + QStringLiteral(" (MB):"),
                edSyntaxHighlightingSize, true, &laSyntaxHighlightingSize);
-    AddCheckRow(plEditor, ckUseWordWrap, QStringLiteral("Use word wrap"));
+    AddCheckRow(plEditor, ckUseWordWrap, Localization::rsUseWordWrap);
     AddEditRow(plEditor, colon(QStringLiteral("Tab Width")), edEditorTabStops);
-    AddCheckRow(plEditor, ckEditorInsertSpaces, QStringLiteral("Insert spaces when pressing Tab"));
-    AddHeading(plEditor, QStringLiteral("Font and Colors"));
+    AddCheckRow(plEditor, ckEditorInsertSpaces, Localization::rsInsertSpacesWhenPressingTab);
+    AddHeading(plEditor, Localization::rsFontAndColors);
     cbCodeFontName = newFontNameBox(plEditor);
     cbCodeFontName->setObjectName(QStringLiteral("cbCodeFontName"));
     cbCodeFontSize = newFontSizeBox(plEditor);
@@ -352,24 +353,24 @@ void TOptionForm::BuildEditorPages()
     colorRow(QStringLiteral("Comment"), plCommentColor, plCommentColorDark);
     colorRow(QStringLiteral("Background"), plBackgroundColor, plBackgroundColorDark);
 
-    plRecords = NewPage("plRecords", QStringLiteral("Records"));
-    AddHeading(plRecords, QStringLiteral("Records"));
+    plRecords = NewPage("plRecords", Localization::rsFilterSortRecords);
+    AddHeading(plRecords, Localization::rsFilterSortRecords);
     ckLimitRecord = new QCheckBox(colon(QStringLiteral("Limit records")));
     edNoOfRows = new QLineEdit;
     edNoOfRows->setObjectName(QStringLiteral("edNoOfRows"));
     edNoOfRows->setFixedWidth(80);
-    AddRow(plRecords, {ckLimitRecord, edNoOfRows, new QLabel(QStringLiteral("records per page"))});
+    AddRow(plRecords, {ckLimitRecord, edNoOfRows, new QLabel(Localization::rsDERecordsPerPage)});
     connect(ckLimitRecord, &QCheckBox::toggled, this, [this] { ckLimitRecordClick(); });
-    AddCheckRow(plRecords, ckAutoBeginTransaction, QStringLiteral("Auto begin transaction"), false);
-    AddCheckRow(plRecords, ckAutoApplyChanges, QStringLiteral("Auto-apply single-record changes"), false);
-    AddHeading(plRecords, QStringLiteral("Grid"));
+    AddCheckRow(plRecords, ckAutoBeginTransaction, Localization::rsAutoBeginTransaction, false);
+    AddCheckRow(plRecords, ckAutoApplyChanges, Localization::rsAutoApplySingleRecordChanges, false);
+    AddHeading(plRecords, Localization::rsGrid);
     cbDataFontName = newFontNameBox(plRecords);
     cbDataFontSize = newFontSizeBox(plRecords);
     AddRow(plRecords, {new QLabel(colon(QStringLiteral("Font"))), cbDataFontName, cbDataFontSize});
     cbRowShading = new QComboBox;
-    cbRowShading->addItem(QStringLiteral("None"), int(grsNone));
-    cbRowShading->addItem(QStringLiteral("Alternate Rows"), int(grsAltRows));
-    cbRowShading->addItem(QStringLiteral("Every Third Row"), int(grsEveryThirdRow));
+    cbRowShading->addItem(Localization::rsNone, int(grsNone));
+    cbRowShading->addItem(Localization::rsAlternateRows, int(grsAltRows));
+    cbRowShading->addItem(Localization::rsEveryThirdRow, int(grsEveryThirdRow));
     AddRow(plRecords, {new QLabel(colon(QStringLiteral("Row Shading"))), cbRowShading});
     cbGridZoom = new QComboBox;
     for (double step : ZoomSteps) {
@@ -377,18 +378,18 @@ void TOptionForm::BuildEditorPages()
         cbGridZoom->addItem(QStringLiteral("%1%").arg(percent), percent);
     }
     AddRow(plRecords, {new QLabel(colon(QStringLiteral("Zoom"))), cbGridZoom});
-    AddHeading(plRecords, QStringLiteral("Data Profiling"));
+    AddHeading(plRecords, Localization::rsDSDDataProfiling);
     plBarColor = NewColorPanel();
     plSpotlightColor = NewColorPanel();
     plDataQualityBarColor = NewColorPanel();
     AddRow(plRecords, {new QLabel(colon(QStringLiteral("Bar"))), plBarColor});
     AddRow(plRecords, {new QLabel(colon(QStringLiteral("Spotlight"))), plSpotlightColor});
-    AddRow(plRecords, {new QLabel(QStringLiteral("Not null") + QStringLiteral(" / ") + QStringLiteral("Valid") +
+    AddRow(plRecords, {new QLabel(Localization::rsNotNull + QStringLiteral(" / ") + QStringLiteral("Valid") +
                                   QStringLiteral(":")),
                        plDataQualityBarColor});
 
-    plRecordsDisplayFormat = NewPage("plRecordsDisplayFormat", QStringLiteral("Format"));
-    AddHeading(plRecordsDisplayFormat, QStringLiteral("Display Format"));
+    plRecordsDisplayFormat = NewPage("plRecordsDisplayFormat", Localization::rsFormat);
+    AddHeading(plRecordsDisplayFormat, Localization::rsDisplayFormat);
     const auto formatRow = [this](const QString &label, QLineEdit *&edit, const QString &hint) {
         AddEditRow(plRecordsDisplayFormat, colon(label), edit);
         edit->setFixedWidth(200);
@@ -403,10 +404,10 @@ void TOptionForm::BuildEditorPages()
     laOutput = new QLabel;
     AddRow(plRecordsDisplayFormat, {new QLabel(colon(QStringLiteral("Example"))), laExample});
     AddRow(plRecordsDisplayFormat, {new QLabel(colon(QStringLiteral("Output"))), laOutput});
-    AddCheckRow(plRecordsDisplayFormat, ckShowThousandsSeparator, QStringLiteral("Show Thousands Separator"));
+    AddCheckRow(plRecordsDisplayFormat, ckShowThousandsSeparator, Localization::rsShowThousandsSeparator);
     AddCheckRow(plRecordsDisplayFormat, ckUseLocaleNumberFormat,
-                QStringLiteral("Use system locale decimal && thousands separator"));
-    AddEditRow(plRecordsDisplayFormat, QStringLiteral("MongoDB Time Zone Offset") + QStringLiteral(": *"),
+                Localization::rsUseSystemLocaleDecimalThousandsSeparator);
+    AddEditRow(plRecordsDisplayFormat, Localization::rsMongoDBTimeZoneOffset + QStringLiteral(": *"),
                edDateTimeTimeZoneOffset);
     edDateTimeTimeZoneOffset->setPlaceholderText(QStringLiteral("+00:00"));
 }

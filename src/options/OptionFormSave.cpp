@@ -14,6 +14,7 @@
 #include "ZelmoraCipher.h"
 #include "ZelmoraRoutines_Strings.h"
 #include "libpatchy.h"
+#include "Localization.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -50,8 +51,8 @@ void TOptionForm::btOKClick()
     const int hoverDelay = edHoverInfoDelay->text().trimmed().toInt(&delayOk);
     if (!delayOk) {
         SetNode(plCodeCompletion);
-        ShowErrorNotification(QStringLiteral("Error"),
-                              QStringLiteral("'%1' is not a valid integer value.").arg(edHoverInfoDelay->text()));
+        ShowErrorNotification(Localization::rsError,
+                              Localization::rsNIsNotAValidIntegerValue.arg(edHoverInfoDelay->text()));
         edHoverInfoDelay->setFocus();
         return;
     }
@@ -246,14 +247,14 @@ void TOptionForm::btOKClick()
     input.oracleClientPath = cbOCIDLL->currentText();
     QString error;
     if (!WriteOptionsToRegistry(input, error))
-        ShowErrorMessage(QStringLiteral("The options could not all be saved: ") + error);
+        ShowErrorMessage(Localization::rsTheOptionsCouldNotAllBeSaved + error);
 
     // 10. The Oracle client: a library already loaded keeps its path until
     // the next start.
     if (!IsOracleClientLibraryLoaded())
         OracleClientPath = cbOCIDLL->currentText();
     else if (FCBOCIDLLModified)
-        ShowMessageWithIcon(QStringLiteral("You must restart Zelmora for the change of OCI setting to take effect"),
+        ShowMessageWithIcon(Localization::rsYouMustRestartZelmoraForTheChangeOfOCISettingT,
                             32516);
 
     // 11 and 12. The updater and the core library.

@@ -2,6 +2,7 @@
 
 #include "RuntimeLibrary.h"
 #include "libpell.h"
+#include "Localization.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -35,7 +36,7 @@ TUsageTextView AddUsageTextView(TBaseForm *form, QVBoxLayout *layout, const char
     layout->addWidget(view.Frame, 1);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    view.Close = new QPushButton(QStringLiteral("Close"), form);
+    view.Close = new QPushButton(Localization::rsAIChatClose, form);
     view.Close->setFixedSize(closeWidth, 25);
     buttons->addWidget(view.Close);
     layout->addLayout(buttons);
@@ -51,11 +52,11 @@ TUsageDataForm::TUsageDataForm(QWidget *AOwner) : TBaseForm(AOwner, Qt::Dialog)
 
 void TUsageDataForm::FormCreate()
 {
-    setWindowTitle(QStringLiteral("Usage Data"));
+    setWindowTitle(Localization::rsUsageData);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 8, 8, 8);
     auto *sessionRow = new QHBoxLayout;
-    sessionRow->addWidget(new QLabel(QStringLiteral("Usage Session") + QLatin1Char(':'), this));
+    sessionRow->addWidget(new QLabel(Localization::rsUsageSession + QLatin1Char(':'), this));
     cbUsageSession = new QComboBox(this);
     cbUsageSession->setObjectName(QStringLiteral("cbUsageSession"));
     cbUsageSession->setFixedWidth(175);
@@ -77,7 +78,7 @@ void TUsageDataForm::LoadUsageSessions()
 {
     // Without the library there are no sessions to show; the memo says so.
     if (LibpellLoadStatus() != zplatform::LoadStatusLoaded) {
-        meUsageData->setPlaceholderText(QStringLiteral("The usage statistics library is not loaded."));
+        meUsageData->setPlaceholderText(Localization::rsTheUsageStatisticsLibraryIsNotLoaded);
         return;
     }
     // The current session is always first; the library's own label for it

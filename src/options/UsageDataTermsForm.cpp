@@ -6,6 +6,7 @@
 #include "UsageDataForm.h"
 #include "ZelmoraOptions.h"
 #include "cURL.h"
+#include "Localization.h"
 
 #include <QApplication>
 #include <QFile>
@@ -128,10 +129,10 @@ TUsageDataTermsForm::TUsageDataTermsForm(QWidget *AOwner)
 
 void TUsageDataTermsForm::FormCreate()
 {
-    setWindowTitle(QStringLiteral("Zelmora Usage Data"));
+    setWindowTitle(Localization::rsZelmoraUsageData);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 8, 8, 8);
-    laGetting = new QLabel(QStringLiteral("Loading"), this);
+    laGetting = new QLabel(Localization::rsDSDLoading, this);
     laGetting->setObjectName(QStringLiteral("laGetting"));
     laGetting->setAlignment(Qt::AlignCenter);
     layout->addWidget(laGetting, 1);
@@ -156,7 +157,7 @@ void TUsageDataTermsForm::FormShow()
 
 void TUsageDataTermsForm::tiGetTermsTimer()
 {
-    laGetting->setText(QStringLiteral("Loading") + QString(FTimeCount % 3 + 1, QLatin1Char('.')));
+    laGetting->setText(Localization::rsDSDLoading + QString(FTimeCount % 3 + 1, QLatin1Char('.')));
     if (++FTimeCount > 100)
         tiGetTerms->stop();
 }

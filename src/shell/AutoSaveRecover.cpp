@@ -3,6 +3,7 @@
 #include "AutoSaveRecoverModel.h"
 #include "CCZelmora.h"
 #include "DarkThemeControls.h"
+#include "ImageLoadFunctions.h"
 #include "Localization.h"
 
 #include <QGuiApplication>
@@ -123,18 +124,23 @@ void TAutoSaveRecoverForm::FillAutoSaveList()
     DetachItemChecked();
     {
         TCMAccessBracket formAccess(*FCMForm, TCMAccessBracket::Read);
-        TCMObject jump;
-        TCMObject holderPath;
+        TCMJump jump;
+        TCMHolderPath holderPath;
         const qint32 count = FCMForm->RecoverInfosCount();
         for (qint32 i = 0; i < count; ++i) {
             auto *info = new TCMRecoverInfo;
             info->FCCHandle = FCMForm->RecoverInfo(i);
             TCMAccessBracket infoAccess(*info, TCMAccessBracket::Read);
             info->fetchProperties();
-            const TRecoverRowTexts texts = ReadRecoverRowTexts(jump, holderPath, info->Jump());
+            const TRecoverRow texts = ReadRecoverRow(jump, holderPath, info->Jump());
             auto *row = new QTreeWidgetItem(lvAutoSaves);
             row->setFlags(row->flags() | Qt::ItemIsUserCheckable);
             row->setText(0, texts.Name);
+            if (texts.ImageIndex >= 0) {
+                QIcon icon;
+                LoadImageFromImageList(il16x16, this, &icon, texts.ImageIndex, false);
+                row->setIcon(0, icon);
+            }
             row->setText(1, texts.Description);
             row->setText(2, texts.CloudProjectName);
             row->setText(3, texts.CloudProjectOwnerUserID);

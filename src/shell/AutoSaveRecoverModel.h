@@ -4,6 +4,8 @@
 // access bracket of the object read.
 #pragma once
 
+#include "CMHolder.h"
+#include "CMJump.h"
 #include "CMObject.h"
 
 #include <QString>
@@ -14,11 +16,6 @@ enum : qint32 {
     FormInfos = 0,        // form object: list of items
     InfoChecked = 0,      // item: Boolean
     InfoJump = 1,         // item: handle of its jump
-    JumpName = 1,         // jump: text
-    JumpDescription = 2,  // jump: the kind of object, in the core library's English
-    JumpHolderPath = 3,   // jump: handle of its holder path
-    HolderPathOwnerUserID = 3,
-    HolderPathProjectName = 4,
 };
 }
 
@@ -41,12 +38,15 @@ public:
     void *Jump() { return GetJump(); }
 };
 
-// What a row shows of an item's jump and the jump's holder path, read from
-// their core handles (inside their own read accesses).
-struct TRecoverRowTexts {
+// What a row shows of an item's jump (its name, the kind of window it opens
+// and that kind's picture, -1 for none) and of the jump's holder path, read
+// through the reusable wrappers pointed at the item's handles, each inside
+// its own read access.
+struct TRecoverRow {
     QString Name;
     QString Description;
+    qint32 ImageIndex = -1;
     QString CloudProjectName;
     QString CloudProjectOwnerUserID;
 };
-TRecoverRowTexts ReadRecoverRowTexts(TCMObject &jump, TCMObject &holderPath, void *jumpHandle);
+TRecoverRow ReadRecoverRow(TCMJump &jump, TCMHolderPath &holderPath, void *jumpHandle);

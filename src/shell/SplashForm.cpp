@@ -311,7 +311,7 @@ void TSplashForm::FillCredits()
         name.remove(QLatin1Char('"'));
         names << name;
     }
-    laCredits0->setText(QStringLiteral("Credits: "));
+    laCredits0->setText(Localization::rsCredits);
     laCredits1->setText(FirstCreditHeads[0]);
     laCredits2->setText(FirstCreditHeads[1]);
     laCredits3->clear();

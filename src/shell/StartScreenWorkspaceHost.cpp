@@ -256,6 +256,12 @@ void RegisterStartScreenWithHub(QObject *window, TStartupScreenFrame *frame)
     // The window's cloud user header follows the clouds and the start
     // screen's navigation.
     QPointer<TChartsWorkspaceDesignForm> owner = qobject_cast<TChartsWorkspaceDesignForm *>(window);
+    // The tiles of workspaces and folders are the hub's pictures of them: a
+    // workspace's thumbnail, a folder's own picture.
+    frame->SetupObtainSnapshotCallback([](TCMBase *object, int width, int height) {
+        const QPixmap *picture = PlotforgeMainForm ? PlotforgeMainForm->getSnapshot(object, width, height) : nullptr;
+        return picture ? *picture : QPixmap();
+    });
     const auto updateCloudUser = [owner] {
         if (owner)
             owner->UpdateCloudUserInfo();

@@ -7,6 +7,7 @@
 #include "ScaledFont.h"
 #include "ThemeColors.h"
 #include "WindowlessPictures.h"
+#include "Localization.h"
 
 #include <QAction>
 #include <QEvent>
@@ -125,7 +126,7 @@ void TInfoPageControlFrame::CreateTitleBlock()
     imgShare = new QLabel(PanelTitle);
     imgShare->setObjectName(QStringLiteral("imgShare"));
     imgShare->hide();
-    laShare = new QLabel(QStringLiteral("Share"), PanelTitle);
+    laShare = new QLabel(Localization::rsShare, PanelTitle);
     laShare->setObjectName(QStringLiteral("laShare"));
     laShare->setCursor(Qt::PointingHandCursor);
     laShare->installEventFilter(this);

@@ -1,4 +1,5 @@
 #include "VTFilterFrame.h"
+#include "Localization.h"
 
 #include "ImageLoadFunctions.h"
 #include "ResourcePictures.h"
@@ -110,7 +111,7 @@ TVTFilterFrame::TVTFilterFrame(QWidget *AOwner) : QFrame(AOwner)
     ImToggleFilter->installEventFilter(this);
     beTextFilter = new QLineEdit(plFilterControl);
     beTextFilter->setObjectName(QStringLiteral("beTextFilter"));
-    beTextFilter->setPlaceholderText(QStringLiteral("Search"));
+    beTextFilter->setPlaceholderText(Localization::rsStartSearch);
     FClearAction = beTextFilter->addAction(style()->standardIcon(QStyle::SP_LineEditClearButton),
                                            QLineEdit::TrailingPosition);
     connect(FClearAction, &QAction::triggered, this, [this] { beTextFilterRightButtonClick(); });

@@ -7,6 +7,7 @@
 #include "StringListTarget.h"
 #include "ThemeColors.h"
 #include "WindowlessPictures.h"
+#include "Localization.h"
 
 #include <QCursor>
 #include <QEvent>
@@ -164,7 +165,7 @@ void TChartsObjectInfoFrame::PrepareShow()
     edTitle->setGeometry(S(80), S(20), qMax(0, plTitle->width() - S(80) - S(8)), S(20));
     laSubtitle->setGeometry(S(80), S(44), qMax(0, plTitle->width() - S(80) - S(8)), S(18));
     plMargin->setFixedHeight(plTitle->height());
-    laEmpty->setText(QStringLiteral("No Object Selected"));
+    laEmpty->setText(Localization::rsNoObjectSelected);
     UpdatePanelVisibility();
 }
 
@@ -197,7 +198,7 @@ void TChartsObjectInfoFrame::SetEmptyObject()
 {
     FShowObjectLog = false;
     FShowMultipleObjectLog = false;
-    laEmpty->setText(QStringLiteral("No object information available."));
+    laEmpty->setText(Localization::rsActivityNoObjectInformation);
     UpdatePanelVisibility();
 }
 
@@ -239,7 +240,7 @@ void TChartsObjectInfoFrame::SetMultipleObject(const QList<TCMBase *> &CMObjectL
     TCMBase *first = CMObjectList.first();
     const QString image = first->Image64Str();
     LoadTitleImages(image, image.isEmpty() ? QString() : first->Image64OverlayStr());
-    edTitle->setText(QStringLiteral("%1 items selected").arg(CMObjectList.size()));
+    edTitle->setText(Localization::rsNItemsSelected.arg(CMObjectList.size()));
     laSubtitle->clear();
     Clear();
 }

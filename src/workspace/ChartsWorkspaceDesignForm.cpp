@@ -159,7 +159,7 @@ quint8 RenameCallback(void *uiForm, std::int64_t, const char *currentName, void 
         if (!liveWindow(uiForm))
             return;
         QString value = oldName;
-        if (InputText(QStringLiteral("Rename"), QString(), value) != 1 /* mrOk */ || !kor::stringVectorAdd)
+        if (InputText(Localization::rsConnEdRenameProfile, QString(), value) != 1 /* mrOk */ || !kor::stringVectorAdd)
             return;
         kor::stringVectorAdd(nameVector, value.toUtf8().constData());
         entered = true;

@@ -1,6 +1,7 @@
 #include "WorkspaceActions.h"
 
 #include "WorkspaceDesignerTabs.h"
+#include "Localization.h"
 
 #include <QAction>
 #include <QMenu>
@@ -217,7 +218,7 @@ void TWorkspaceActions::RebuildMenus(const TMenuState &state)
             });
         }
         if (state.Recents.isEmpty())
-            FRecentMenu->addAction(QStringLiteral("No Recent Workspaces"));
+            FRecentMenu->addAction(Localization::rsNoRecentWorkspaces);
         FRecentMenu->addSeparator();
         FRecentMenu->addAction(a("acClearAllRecents"));
     }

@@ -11,6 +11,7 @@
 #include "WorkspaceRelationTrees.h"
 #include "ZelmoraRoutines_LibKor.h"
 #include "ZelmoraThreadCenter.h"
+#include "Localization.h"
 
 #include <QFileInfo>
 #include <QMenu>
@@ -21,9 +22,9 @@ using namespace libkorInterface;
 
 namespace {
 
-const QString LoadingText = QStringLiteral("Loading") + QStringLiteral("...");
-const QString NoUsingText = QStringLiteral("No Using available.");
-const QString NoUsedByText = QStringLiteral("No Used By available.");
+// Read when shown: the catalogue's entries are not ready for this file's
+// static initialisers.
+QString LoadingText() { return Localization::rsDSDLoading + QStringLiteral("..."); }
 
 TChartsObjectKind kindOfType(TCMObjectType type)
 {
@@ -87,7 +88,7 @@ QString WorkspaceTitleFor(bool isSample, bool isExternal, const QString &name, c
         title = name;
     else
         title = path.isEmpty() ? name : QFileInfo(path).completeBaseName();
-    return title.isEmpty() ? QStringLiteral("Untitled") : title;
+    return title.isEmpty() ? Localization::rsUntitled : title;
 }
 
 TWorkspaceInfoPane::TWorkspaceInfoPane(TWorkspaceObjectListFrame *list, TWorkspaceInfoPaneHost host,
@@ -112,7 +113,7 @@ TWorkspaceInfoPane::TWorkspaceInfoPane(TWorkspaceObjectListFrame *list, TWorkspa
     FVTUsing = MakeTree("FVTUsing");
     FVTUsedBy = MakeTree("FVTUsedBy");
 
-    FGeneralInfoPane = plInfoPageControl->addPage(FObjectInfoFrame, QStringLiteral("General"),
+    FGeneralInfoPane = plInfoPageControl->addPage(FObjectInfoFrame, Localization::rsConnEdGeneral,
                                                   QStringLiteral("INFO_OBJECTS_PROPERTIES"),
                                                   QStringLiteral("INFO_OBJECTS_PROPERTIES_SELECTED"), true, true);
     const TRelationPages relationPages = AddRelationPages(plInfoPageControl, FVTUsing, FVTUsedBy);
@@ -186,8 +187,8 @@ void TWorkspaceInfoPane::ShowNoRelations(bool selectionChanged)
     }
     FVTUsing->hide();
     FVTUsedBy->hide();
-    FVTUsingInfoPane->SetText(NoUsingText);
-    FVTUsedByInfoPane->SetText(NoUsedByText);
+    FVTUsingInfoPane->SetText(Localization::rsNoUsingAvailable);
+    FVTUsedByInfoPane->SetText(Localization::rsNoUsedByAvailable);
 }
 
 void TWorkspaceInfoPane::ShowSeveral(int count, bool selectionChanged)
@@ -242,7 +243,7 @@ void TWorkspaceInfoPane::ShowSingle(const TChartsListObject &object, bool select
         }
         for (TInfoPage *page : {FVTUsingInfoPane, FVTUsedByInfoPane}) {
             page->WinControl->hide();
-            page->SetText(LoadingText);
+            page->SetText(LoadingText());
         }
         FetchRelations(object.Handle);
     }
@@ -368,7 +369,7 @@ void TWorkspaceInfoPane::ShowNoItem()
     for (TInfoPage *page : {FVTUsingInfoPane, FVTUsedByInfoPane}) {
         plInfoPageControl->SetPageHidden(page, true);
         page->WinControl->hide();
-        page->SetText(QStringLiteral("No item"));
+        page->SetText(Localization::rsNoItem);
     }
 }
 
@@ -393,9 +394,10 @@ void TWorkspaceInfoPane::BuildRelationTrees()
         TChartsRelationDirection side;
         const QString &none;
     } sides[] = {
-        {FVTUsing, FVTUsingInfoPane, FObjectRelationUsingNode.usingList, TChartsRelationDirection::Using, NoUsingText},
+        {FVTUsing, FVTUsingInfoPane, FObjectRelationUsingNode.usingList, TChartsRelationDirection::Using,
+         Localization::rsNoUsingAvailable},
         {FVTUsedBy, FVTUsedByInfoPane, FObjectRelationUsedByNode.usedByList, TChartsRelationDirection::UsedBy,
-         NoUsedByText},
+         Localization::rsNoUsedByAvailable},
     };
     for (const auto &side : sides) {
         side.tree->clear();
@@ -435,17 +437,17 @@ void TWorkspaceInfoPane::DependencyTreeRightClickMenuPopup()
             menu->addSeparator();
         }
     }
-    QAction *expand = menu->addAction(QStringLiteral("Expand All"), this, [this] {
+    QAction *expand = menu->addAction(Localization::rsExpandAll, this, [this] {
         if (QTreeWidget *tree = ActiveTree())
             tree->expandAll();
     });
-    QAction *collapse = menu->addAction(QStringLiteral("Collapse All"), this, [this] {
+    QAction *collapse = menu->addAction(Localization::rsCollapseAll, this, [this] {
         if (QTreeWidget *tree = ActiveTree())
             tree->collapseAll();
     });
     expand->setEnabled(!FIsFlattenTree);
     collapse->setEnabled(!FIsFlattenTree);
-    QAction *flatten = menu->addAction(QStringLiteral("Flatten Object List"), this, [this] {
+    QAction *flatten = menu->addAction(Localization::rsFlattenObjectList, this, [this] {
         FIsFlattenTree = !FIsFlattenTree;
         BuildRelationTrees();
     });

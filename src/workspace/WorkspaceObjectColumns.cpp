@@ -2,6 +2,7 @@
 
 #include "ChartsTimes.h"
 #include "ZelmoraRoutines_Strings.h"
+#include "Localization.h"
 
 #include <QVariant>
 
@@ -130,13 +131,13 @@ QString CategoryText(const TChartsListObject &object)
 {
     switch (object.Kind) {
     case TChartsObjectKind::DataSource:
-        return QStringLiteral("Data Source");
+        return Localization::rsConnEdDataSource;
     case TChartsObjectKind::Chart:
-        return QStringLiteral("Chart");
+        return Localization::rsChartsChart;
     case TChartsObjectKind::Dashboard:
-        return QStringLiteral("Dashboard");
+        return Localization::rsChartsDashboard;
     case TChartsObjectKind::Parameter:
-        return QStringLiteral("Parameter");
+        return Localization::rsChartsParameter;
     case TChartsObjectKind::Unknown:
         break;
     }
@@ -192,8 +193,8 @@ QString ColumnCellText(const TChartsListObject &o, TChartsListViewColumn column)
 {
     if (column == lcCategory) {
         if (o.Kind == TChartsObjectKind::DataSource)
-            return QStringLiteral("Data Source") + QStringLiteral(" (") +
-                   (o.IsArchiveMode ? QStringLiteral("Archive") : QStringLiteral("Live")) + QStringLiteral(")");
+            return Localization::rsConnEdDataSource + QStringLiteral(" (") +
+                   (o.IsArchiveMode ? Localization::rsChartsArchive : Localization::rsChartsLive) + QStringLiteral(")");
         return o.Kind == TChartsObjectKind::Unknown ? QString() : CategoryText(o);
     }
     if (column == lcCurrentValue)
@@ -276,9 +277,9 @@ bool NameMatchesSearch(const QString &name, const QString &searchText)
 QString DataRefreshTimeText(bool isUpdating, const QString &refreshErrorMsg, qint64 lastUpdateSeconds)
 {
     if (isUpdating)
-        return QStringLiteral("Updating") + QStringLiteral("...");
+        return Localization::rsChartsUpdating + QStringLiteral("...");
     if (!refreshErrorMsg.isEmpty())
-        return QStringLiteral("Error");
+        return Localization::rsError;
     return FormatLastUpdateTime(lastUpdateSeconds);
 }
 
@@ -295,25 +296,25 @@ QString GridItemTooltip(const TChartsListObject &o, const QString &caption)
     };
     if (!caption.isEmpty())
         text += caption + lf;
-    line(QStringLiteral("Category"), CategoryText(o), true);
+    line(Localization::rsChartsCategory, CategoryText(o), true);
     if (o.Kind == TChartsObjectKind::Unknown)
         return text;
     if (o.Kind == TChartsObjectKind::Chart)
-        line(QStringLiteral("Chart Type"), o.ChartTypeDisplayName, true);
+        line(Localization::rsChartsChartType, o.ChartTypeDisplayName, true);
     if (o.Kind == TChartsObjectKind::Parameter)
-        line(QStringLiteral("Scope"), o.SupportLevelsDisplayName, true);
+        line(Localization::rsChartsScope, o.SupportLevelsDisplayName, true);
     if (isDesignObject(o)) {
-        line(QStringLiteral("Created Date"), o.CreateTime, true);
-        line(QStringLiteral("Modified Date"), o.ModifyTime, false);
+        line(Localization::rsStartCreatedDate, o.CreateTime, true);
+        line(Localization::rsStartModifiedDate, o.ModifyTime, false);
     }
     if (o.Kind == TChartsObjectKind::DataSource && !o.DataRefreshTime.isEmpty())
-        text += lf + QStringLiteral("Data Refresh Time") + QStringLiteral(": ") + o.DataRefreshTime;
+        text += lf + Localization::rsDataRefreshTime + QStringLiteral(": ") + o.DataRefreshTime;
     if (isDesignObject(o) && !o.Remarks.isEmpty()) {
         QString remarks = o.Remarks;
         remarks.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         remarks.replace(QLatin1Char('\r'), QLatin1Char('\n'));
         remarks.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-        text += lf + QStringLiteral("Remarks") + QStringLiteral(": ");
+        text += lf + Localization::rsConnEdRemarks + QStringLiteral(": ");
         if (remarks.contains(QStringLiteral("\r\n")))
             text += lf + QStringLiteral("    ") + remarks.replace(QStringLiteral("\r\n"), QStringLiteral("\r\n    "));
         else

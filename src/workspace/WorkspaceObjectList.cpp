@@ -4,6 +4,7 @@
 #include "ResourcePictures.h"
 #include "WorkspaceObjectSource.h"
 #include "ZelmoraRoutines_Controls.h"
+#include "Localization.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>
@@ -307,14 +308,14 @@ void TWorkspaceObjectListFrame::createHeaderViewButtons()
     layout->addWidget(separator);
     layout->addSpacing(5);
     FRefreshAllButton = new QToolButton(FHeaderView);
-    FRefreshAllButton->setText(QStringLiteral("Refresh All Data Sources"));
+    FRefreshAllButton->setText(Localization::rsRefreshAllDataSources);
     FRefreshAllButton->setAutoRaise(true);
     layout->addWidget(FRefreshAllButton);
     connect(FRefreshAllButton, &QToolButton::clicked, this, [this] { emit RefreshAllRequested(); });
     layout->addStretch(1);
     FSearchBox = new QLineEdit(FHeaderView);
     FSearchBox->setObjectName(QStringLiteral("beSearch"));
-    FSearchBox->setPlaceholderText(QStringLiteral("Search"));
+    FSearchBox->setPlaceholderText(Localization::rsStartSearch);
     FSearchBox->setClearButtonEnabled(true);
     layout->addWidget(FSearchBox);
 }

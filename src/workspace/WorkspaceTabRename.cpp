@@ -3,6 +3,7 @@
 #include "CCZelmora.h"
 #include "MessageDialogs.h"
 #include "ZelmoraThreadCenter.h"
+#include "Localization.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -32,7 +33,7 @@ void RenameChartsObjectForTab(QWidget *window, TTabRename rename, const QString 
         return;
     if (!rename.Prompt)
         rename.Prompt = [](QString &value) {
-            return InputText(QStringLiteral("Rename"), QStringLiteral("Name"), value) == 1;
+            return InputText(Localization::rsConnEdRenameProfile, Localization::rsName, value) == 1;
         };
     QString typed = name;
     if (!rename.Prompt(typed))

@@ -7,6 +7,7 @@
 #include "ZelmoraThreadCenter.h"
 
 #include <QFile>
+#include <QMap>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -23,6 +24,9 @@ using namespace libkorInterface;
 
 constexpr qint32 ProjectCloudUUID = 5;
 constexpr qint32 ProjectWorkspaces = 12;
+constexpr qint32 ProjectWorkspaceFolders = 16;
+constexpr qint32 FolderName = 1;
+constexpr qint32 FileFolder = 3;
 constexpr qint32 FileName = 1;
 constexpr qint32 FilePath = 8;
 constexpr qint32 FileLocalSize = 4;
@@ -253,6 +257,54 @@ TEST_F(CloudSyncTest, WorkspacesPastedIntoACloudProjectBecomeItsFilesAndGoUp)
     ASSERT_TRUE(facade.copyFiles(nullptr, &paths, other, true));
     EXPECT_EQ(list(other, ProjectWorkspaces).size(), 1u);
     EXPECT_FALSE(QFile::exists(outside));
+}
+
+// The user's folders of a cloud project are kept on this computer: after a
+// restart and a new synchronisation each folder is back with its files, and
+// a further synchronisation makes no second copy of them.
+TEST_F(CloudSyncTest, FoldersOfACloudProjectAndTheirFilesSurviveARestart)
+{
+    signInPlainUser();
+    void *project = newProject(QStringLiteral("Finance"));
+    void *sales = uploadedFile(project, "sales");
+    const QString budgetPath = folder.filePath("Budget.zbi");
+    writeContent(budgetPath.toStdString(), "budget");
+    void *budget = nullptr;
+    ASSERT_TRUE(facade.zelmoraSyncProjectAddWorkspaceFile(project, budgetPath, budget));
+    bool warning = true;
+    ASSERT_TRUE(facade.zelmoraSyncUploadPending(cloud, warning, nullptr));
+    void *reports = facade.addVirtualGroup(project, VirtualGroupChartsWorkspace);
+    ASSERT_NE(reports, nullptr);
+    ASSERT_NE(facade.addVirtualGroup(project, VirtualGroupChartsWorkspace), nullptr);
+    ASSERT_TRUE(facade.renameObject(reports, QStringLiteral("Reports")));
+    ASSERT_TRUE(facade.addObjectToVirtualGroup(sales, reports));
+
+    // Each folder's name with the names of its files; files in none under "".
+    const auto layout = [this] {
+        QMap<QString, QStringList> folders;
+        void *finance = projectNamed(QStringLiteral("Finance"));
+        for (void *group : list(finance, ProjectWorkspaceFolders))
+            folders[QString::fromStdString(readString(group, FolderName))];
+        for (void *file : list(finance, ProjectWorkspaces)) {
+            void *group = readObject(file, FileFolder);
+            folders[group ? QString::fromStdString(readString(group, FolderName)) : QString()].append(
+                QString::fromStdString(readString(file, FileName)));
+        }
+        return folders;
+    };
+    const QMap<QString, QStringList> expected = {{QString(), {QStringLiteral("Budget")}},
+                                                 {QStringLiteral("New Group 2"), {}},
+                                                 {QStringLiteral("Reports"), {QStringLiteral("Sales")}}};
+    ASSERT_EQ(layout(), expected);
+
+    closeClient();
+    openClient(folder.filePath("client-a"), server.base());
+    signInPlainUser();
+    ASSERT_TRUE(facade.zelmoraSyncBigSync(cloud, true, false, true, nullptr));
+    ASSERT_NE(projectNamed(QStringLiteral("Finance")), nullptr);
+    EXPECT_EQ(layout(), expected);
+    ASSERT_TRUE(facade.zelmoraSyncBigSync(cloud, true, false, true, nullptr));
+    EXPECT_EQ(layout(), expected);
 }
 
 TEST_F(CloudSyncTest, ClearingTheCacheOfASignedOutCloudDropsItsProjectsAndLocalCopies)

@@ -6,8 +6,10 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <cstdlib>
+#include <functional>
 #include <mutex>
 
 namespace {
@@ -183,28 +185,75 @@ TEST_F(TranslateTextTest, TableHoldsEveryEntryOfTheCatalogue)
     EXPECT_EQ(TranslationTable().count(), registeredCount());
 }
 
-// The program's sources spell no visible text for the translation: each
-// comes from an entry of the catalogue.
-TEST(Catalogue, NoSourceTranslatesATextOfItsOwn)
+// Where the program's sources match pattern, as "file:line" (with the
+// spelled text when the pattern captures one and keep() refuses it).
+QStringList sourceHits(const QRegularExpression &pattern,
+                       const std::function<bool(const QString &)> &keep = {})
 {
-    const QRegularExpression spelled(QStringLiteral(
-        R"((TranslateText\(\s*((QStringLiteral|QString::from\w+|QLatin1String)\(\s*)?u?"|[^\w.>:](tr|Tx|tx)\(\s*"))"));
     QStringList found;
     QDirIterator files(QStringLiteral(ZELMORA_SOURCE_DIR), {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
                        QDir::Files, QDirIterator::Subdirectories);
     int scanned = 0;
     while (files.hasNext()) {
         QFile file(files.next());
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
         ++scanned;
         const QString text = QString::fromUtf8(file.readAll());
-        for (auto match = spelled.globalMatch(text); match.hasNext();) {
+        for (auto match = pattern.globalMatch(text); match.hasNext();) {
             const auto hit = match.next();
+            if (keep && keep(hit.captured(1)))
+                continue;
             found << file.fileName() + QLatin1Char(':') +
-                         QString::number(text.left(hit.capturedStart()).count(QLatin1Char('\n')) + 1);
+                         QString::number(text.left(hit.capturedStart()).count(QLatin1Char('\n')) + 1) +
+                         QLatin1Char(' ') + hit.captured(1);
         }
     }
     EXPECT_GT(scanned, 100);
+    return found;
+}
+
+// The program's sources spell no visible text for the translation: each
+// comes from an entry of the catalogue.
+TEST(Catalogue, NoSourceTranslatesATextOfItsOwn)
+{
+    const QRegularExpression spelled(QStringLiteral(
+        R"((TranslateText\(\s*((QStringLiteral|QString::from\w+|QLatin1String)\(\s*)?u?"|[^\w.>:](tr|Tx|tx)\(\s*"))"));
+    const QStringList found = sourceHits(spelled);
+    EXPECT_TRUE(found.isEmpty()) << found.join(QLatin1Char('\n')).toStdString();
+}
+
+// No window spells a caption, label, button, menu entry, hint, list entry or
+// message of its own: a literal handed to a control's text setter or
+// constructor, to an option page's row builders or to a message box is one
+// of the few fixed texts that read the same in every language.
+TEST(Catalogue, NoControlIsGivenATextOfItsOwn)
+{
+    const QRegularExpression spelled(QStringLiteral(
+        R"((?:\b(?:SetCaption|SetTitle|SetText|SetHint|setWhatsThis|setText|setWindowTitle|setToolTip|)"
+        R"(setPlaceholderText|setStatusTip|setTitle|addAction|addItem|insertItem|setTabText|setItemText|)"
+        R"(setHeaderLabel|addTab|setLabelText)\(\s*|\bnew\s+(?:QLabel|QPushButton|QCheckBox|QRadioButton|QAction|)"
+        R"(QGroupBox|QMenu|QToolButton)\(\s*|\bNewPage\(\s*"[^"]*"\s*,\s*|)"
+        R"(\b(?:AddCheckRow|AddHeading|AddEditRow|AddRow|ShowErrorMessage|ShowMessageWithIcon|MessageDlg|ShowError|)"
+        R"(ShowErrorNotification|ShowTestingNotification|ShowInformation|ShowWarning|SetMessage|SetApplyCaption|)"
+        R"(InputText|TCloudWaitingDialog)\((?:[^;"()]*(?:\([^;"()]*\))?[^;"()]*,\s*)?))"
+        R"re((?:QStringLiteral\(\s*)?u?"((?:[^"\\]|\\.)*)")re"));
+    // Statement words, file kinds, units, address patterns, code-page names,
+    // link markup and the copyright line.
+    static const QSet<QString> fixed = {
+        QStringLiteral("GROUP BY"), QStringLiteral("ASC"), QStringLiteral("DESC"), QStringLiteral("DISTINCT"),
+        QStringLiteral("To_Date('"), QStringLiteral("JPG"), QStringLiteral("PNG"), QStringLiteral("SVG"),
+        QStringLiteral("KB"), QStringLiteral("MB"), QStringLiteral("zelmora://..."),
+        QStringLiteral("https://<your_okta_account_name>.okta.com"), QStringLiteral("Database=...;Server=..."),
+        QStringLiteral("[ln:%1 col:%2 len:%3]"), QStringLiteral("Unicode"), QStringLiteral("Unicode big endian"),
+        QStringLiteral("edValue"), QStringLiteral(R"(Copyright \u00A9 Brevandt Software. All rights reserved.)"),
+    };
+    // Symbols, placeholders and single letters spell no word.
+    static const QRegularExpression wordless(
+        QStringLiteral(R"(^(?:[^A-Za-z\\]|\\u[0-9A-Fa-f]{4}|\\[^u]|[A-Za-z](?![A-Za-z]))*$)"));
+    const QStringList found = sourceHits(spelled, [](const QString &literal) {
+        return fixed.contains(literal) || literal.startsWith(QStringLiteral("<a href")) ||
+               wordless.match(literal).hasMatch();
+    });
     EXPECT_TRUE(found.isEmpty()) << found.join(QLatin1Char('\n')).toStdString();
 }
 

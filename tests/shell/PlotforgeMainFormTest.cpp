@@ -29,6 +29,7 @@
 #include <QDesktopServices>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QUuid>
@@ -502,6 +503,25 @@ TEST_F(HubTest, ThumbnailsAreCachedPerSizeUntilTheWorkspaceIsSnapshotted)
                                          nullptr);
     settle();
     EXPECT_NE(hub->getSnapshot(group, 200, 150)->cacheKey(), groupKey);
+}
+
+// Without a thumbnail a workspace shows the workspace picture and a folder
+// its own folder picture: both are drawn, and they differ.
+TEST_F(HubTest, WorkspacesWithoutThumbnailAndFoldersShowPicturesOfTheirOwn)
+{
+    const QPixmap *workspace = hub->getSnapshot(NewWorkspace(QStringLiteral("sales")), 100, 100);
+    const QPixmap *group = hub->getSnapshot(Wrap<TestGroup>(NewRoot(VirtualGroup)), 100, 100);
+    ASSERT_TRUE(workspace && group);
+    const auto drawn = [](const QImage &image) {
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qAlpha(image.pixel(x, y)) > 0)
+                    return true;
+        return false;
+    };
+    EXPECT_TRUE(drawn(workspace->toImage()));
+    EXPECT_TRUE(drawn(group->toImage()));
+    EXPECT_NE(workspace->toImage(), group->toImage());
 }
 
 // ---- Notification handlers

@@ -12,6 +12,7 @@
 #include "tree/LocalProject.h"
 #include "tree/TreeKinds.h"
 #include "tree/TreeObjects.h"
+#include "tree/VirtualGroups.h"
 #include "workspace/WorkspaceFile.h"
 #include "workspace/WorkspaceService.h"
 #include "workers/SerialWorker.h"
@@ -532,6 +533,8 @@ bool syncFiles(const void *context, KorObject *project)
             workspace::setBoolValue(*file, FileProp::CloudExistInServer, false);
         });
     }
+    // The user's folders of the project, kept on this computer.
+    vgroups::restoreCloudProject(context, project);
     dbtree::postListFetched(context, project, ChartsWorkspace);
     return complete;
 }

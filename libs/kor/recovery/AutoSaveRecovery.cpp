@@ -49,6 +49,8 @@ std::vector<PropertyDefinition> jumpProperties()
     return {{JumpProp::Name, K::Text},
             {JumpProp::Description, K::Text},
             {JumpProp::HolderPath, K::Handle},
+            {JumpProp::FormType, K::Int32},
+            {JumpProp::SerializedObjectType, K::Int32},
             {JumpProp::Held, K::ObjectList}};
 }
 
@@ -251,6 +253,9 @@ void prepare(const void *context, forms::FormService &service)
         listOf(*info, RecoverInfoProp::Held)->push_back(jump);
         setText(*jump, JumpProp::Name, fs::path(file).stem().string());
         setText(*jump, JumpProp::Description, WorkspaceDescription);
+        // The window kind, so that the jump describes itself as the recents do.
+        dbtree::setInt(*jump, JumpProp::FormType, std::int32_t(FormTypeChartsWorkspace));
+        dbtree::setInt(*jump, JumpProp::SerializedObjectType, std::int32_t(ChartsWorkspace));
         setHandle(*jump, JumpProp::HolderPath, holderPath.get());
         listOf(*jump, JumpProp::Held)->push_back(holderPath);
         made.push_back(info);

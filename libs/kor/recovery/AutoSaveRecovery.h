@@ -42,6 +42,8 @@ namespace JumpProp {
 constexpr std::int32_t Name = 1;        // Text
 constexpr std::int32_t Description = 2; // Text: the kind of object, in English
 constexpr std::int32_t HolderPath = 3;  // Handle of a HolderPath
+constexpr std::int32_t FormType = 4;    // Int32: TCMFormType of the window it opens
+constexpr std::int32_t SerializedObjectType = 5; // Int32: TCMObjectType of the object
 constexpr std::int32_t Held = 102;      // ObjectList: holds the holder path
 } // namespace JumpProp
 namespace HolderPathProp {

@@ -5,14 +5,18 @@
 #include "LocalProject.h"
 #include "TreeKinds.h"
 #include "TreeObjects.h"
+#include "forms/FormJson.h"
 #include "forms/FormProfiles.h"
 #include "recents/Recents.h"
 #include "store/LocalProjectFile.h"
 #include "store/ObjectKinds.h"
 #include "store/ObjectTree.h"
+#include "workspace/WorkspaceFile.h"
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -183,19 +187,91 @@ bool isLocalProject(const void *context, const void *holder)
     return holder && holder == dbtree::localProjectOf(context);
 }
 
-// Keeps the folders when holder is the local project; a failure is only
-// logged by the caller's path, as the change itself stands.
-void persistIfLocal(const void *context, const void *holder)
+namespace json = forms::json;
+
+// Read, changed and written whole, one change at a time.
+std::mutex &cloudFileLock()
 {
-    if (!isLocalProject(context, holder))
-        return;
+    static std::mutex lock;
+    return lock;
+}
+
+json::Value readCloudDocument()
+{
+    std::ifstream in(cloudFilePath(), std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::optional<json::Value> document = json::parse(text);
+    return document && document->type == json::Value::Type::Object ? std::move(*document) : json::Value::object();
+}
+
+// The identifier of a cloud project; empty for any other holder.
+std::string cloudProjectUUIDOf(const void *holder)
+{
+    std::shared_lock locker(ObjectStore::instance().lock());
+    KorObject *found = ObjectStore::instance().findLocked(holder);
+    return found && kinds::isProject(found->type()) ? dbtree::textOf(*found, dbtree::ProjectProp::CloudProjectUUID)
+                                                     : std::string();
+}
+
+// Writes the workspace folders of a cloud project over what the file kept
+// for it; false with the reason in error.
+bool saveCloudProject(const void *holder, const std::string &projectUUID, std::string &error)
+{
+    json::Value folders = json::Value::array();
+    {
+        std::lock_guard serial(changeLock());
+        std::shared_lock locker(ObjectStore::instance().lock());
+        KorObject *project = ObjectStore::instance().findLocked(holder);
+        if (!project)
+            return true;
+        std::map<const void *, std::size_t> indexOf;
+        if (ObjectElements *groups = dbtree::listOf(*project, dbtree::ProjectProp::ChartsWorkspaceVGroups))
+            for (const auto &group : *groups) {
+                indexOf[group.get()] = folders.items.size();
+                json::Value folder = json::Value::object();
+                folder.add("name", json::Value::string(dbtree::textOf(*group, GroupProp::Name)));
+                folder.add("members", json::Value::array());
+                folders.push(std::move(folder));
+            }
+        if (ObjectElements *files = dbtree::listOf(*project, dbtree::ProjectProp::ChartsWorkspaces))
+            for (const auto &file : *files) {
+                const auto found = indexOf.find(dbtree::handleOf(*file, recents::FileProp::VirtualGroup));
+                const std::string fileUUID = dbtree::textOf(*file, recents::FileProp::CloudObjectUUID);
+                if (found != indexOf.end() && !fileUUID.empty())
+                    folders.items[found->second].items[1].push(json::Value::string(fileUUID));
+            }
+    }
+    std::lock_guard fileLocker(cloudFileLock());
+    const json::Value kept = readCloudDocument();
+    json::Value document = json::Value::object();
+    for (std::size_t i = 0; i < kept.keys.size(); ++i)
+        if (kept.keys[i] != projectUUID)
+            document.add(kept.keys[i], kept.items[i]);
+    if (!folders.items.empty())
+        document.add(projectUUID, std::move(folders));
+    std::error_code ignored;
+    fs::create_directories(fs::path(cloudFilePath()).parent_path(), ignored);
+    return workspace::writeFileAtomically(cloudFilePath(), json::write(document), error);
+}
+
+// Keeps the folders when holder is the local project or a cloud project; a
+// failure is only logged by the caller's path, as the change itself stands.
+void persist(const void *context, const void *holder)
+{
     std::string ignored;
-    save(context, ignored);
+    if (isLocalProject(context, holder)) {
+        save(context, ignored);
+        return;
+    }
+    if (const std::string projectUUID = cloudProjectUUIDOf(holder); !projectUUID.empty())
+        saveCloudProject(holder, projectUUID, ignored);
 }
 
 } // namespace
 
 std::string filePath() { return (fs::path(localfile::filePath()).parent_path() / FileName).string(); }
+
+std::string cloudFilePath() { return (fs::path(localfile::filePath()).parent_path() / CloudFileName).string(); }
 
 bool isGroup(const void *handle)
 {
@@ -222,7 +298,7 @@ void *add(const void *context, void *holder, std::uint32_t vgroupType)
     }
     if (!group)
         return nullptr;
-    persistIfLocal(context, holder);
+    persist(context, holder);
     dbtree::postListFetched(context, holder, place->listedType);
     return group;
 }
@@ -261,7 +337,7 @@ bool addObjects(const void *context, const std::vector<void *> &objects, void *g
             recountMembersLocked(*static_cast<KorObject *>(holder));
         });
     }
-    persistIfLocal(context, holder);
+    persist(context, holder);
     dbtree::postListFetched(context, holder, listedType);
     return true;
 }
@@ -293,7 +369,7 @@ bool removeObjects(const void *context, const std::vector<void *> &objects)
         });
     }
     for (const auto &[holder, listedType] : changed) {
-        persistIfLocal(context, holder);
+        persist(context, holder);
         dbtree::postListFetched(context, holder, listedType);
     }
     return all;
@@ -342,7 +418,7 @@ Status removeGroup(const void *context, void *group)
             recountMembersLocked(owner);
         });
     }
-    persistIfLocal(context, holder);
+    persist(context, holder);
     dbtree::postListFetched(context, holder, listedType);
     return Status::success();
 }
@@ -377,7 +453,7 @@ Status renameGroup(const void *context, void *group, const std::string &name)
         if (taken)
             return Status::failure("A folder named \"" + name + "\" exists already.");
     }
-    persistIfLocal(context, holder);
+    persist(context, holder);
     dbtree::postListFetched(context, holder, listedType);
     return Status::success();
 }
@@ -462,6 +538,54 @@ void restore(const void *context, void *project)
                     break;
                 }
         }
+        recountMembersLocked(holder);
+    });
+}
+
+void restoreCloudProject(const void *context, void *project)
+{
+    const std::string projectUUID = cloudProjectUUIDOf(project);
+    if (projectUUID.empty())
+        return;
+    json::Value kept;
+    {
+        std::lock_guard fileLocker(cloudFileLock());
+        const json::Value document = readCloudDocument();
+        const json::Value *folders = document.member(projectUUID);
+        if (!folders || folders->type != json::Value::Type::Array)
+            return;
+        kept = *folders;
+    }
+    const std::optional<Place> place = placeOf(Project, VirtualGroupChartsWorkspace);
+    std::lock_guard serial(changeLock());
+    KorObject &holder = *static_cast<KorObject *>(project);
+    // Each kept folder: the project's folder of that name, made when missing.
+    std::vector<std::pair<KorObject *, const json::Value *>> groups;
+    for (const json::Value &folder : kept.items) {
+        const std::string name = json::textMember(folder, "name");
+        if (name.empty())
+            continue;
+        KorObject *group = nullptr;
+        {
+            std::shared_lock locker(ObjectStore::instance().lock());
+            if (ObjectElements *list = dbtree::listOf(holder, place->listProperty))
+                for (const auto &existing : *list)
+                    if (dbtree::textOf(*existing, GroupProp::Name) == name)
+                        group = existing.get();
+        }
+        if (!group)
+            group = makeGroup(context, holder, *place, VirtualGroupChartsWorkspace, name);
+        if (group)
+            groups.emplace_back(group, folder.member("members"));
+    }
+    dbtree::commit(context, [&](ObjectElements &) {
+        ObjectElements *files = dbtree::listOf(holder, dbtree::ProjectProp::ChartsWorkspaces);
+        for (const auto &[group, members] : groups)
+            for (const json::Value &member : members && files ? members->items : std::vector<json::Value>{})
+                for (const auto &file : *files)
+                    if (dbtree::textOf(*file, recents::FileProp::CloudObjectUUID) == member.text
+                        && !dbtree::handleOf(*file, recents::FileProp::VirtualGroup))
+                        dbtree::setHandle(*file, recents::FileProp::VirtualGroup, group);
         recountMembersLocked(holder);
     });
 }

@@ -12,6 +12,12 @@
 // renamed into place), a connection by its name, and read back when the
 // context's local project is made, after its connections.
 //
+// The folders of workspaces in a cloud project outlive the program as well:
+// they are kept in "CloudVirtualGroups.json" beside that file, under the
+// project's identifier, each folder with its name and the server's
+// identifiers of the files in it, and put back each time the project's files
+// have been brought in step with the server.
+//
 // A change posts the holder's list notification with the type of the
 // objects the folder holds, so that the program refills both the folders
 // and the objects of that list. Any thread; no lock of libkor is held while
@@ -63,5 +69,14 @@ bool save(const void *context, std::string &error);
 
 // The folders' file for the current environment.
 std::string filePath();
+
+inline constexpr const char *CloudFileName = "CloudVirtualGroups.json";
+// The cloud projects' folders file for the current environment.
+std::string cloudFilePath();
+// Puts back the kept folders of a cloud project and its files in them: a
+// folder missing from the project is made, and a file that sits in no folder
+// goes into the folder that kept it. Quietly: a missing or damaged file
+// changes nothing. Any thread.
+void restoreCloudProject(const void *context, void *project);
 
 } // namespace korlib::vgroups

@@ -864,7 +864,7 @@ bool TFilterNestedList::ApplyPopupValue(int RowIndex, int EditValueType, const Q
     if (!ValidateValueEvent)
         return true;
     if (!ValidateValueEvent(node->FieldName, Value, isList)) {
-        ShowErrorMessage(QStringLiteral("Value format is invalid"));
+        ShowErrorMessage(Localization::rsValueFormatIsInvalid);
         return false;
     }
     if (EditValueType == EditValueTypeValue2)

@@ -4,6 +4,7 @@
 #include "CCZelmora.h"
 #include "ZelmoraRoutines_Strings.h"
 #include "ZelmoraThreadCenter.h"
+#include "Localization.h"
 
 #include <QCalendarWidget>
 #include <QComboBox>
@@ -75,12 +76,12 @@ TFilterValuePopupEditForm::TFilterValuePopupEditForm(QWidget *AOwner) : TPopupEd
     });
 
     laValuePicker = new TLabel(this);
-    laValuePicker->setText(QStringLiteral("Suggested Values") + QLatin1Char(':'));
+    laValuePicker->setText(Localization::rsCFSuggestedValues + QLatin1Char(':'));
     laValuePicker->hide();
     AddEditor(laValuePicker, false);
 
     edValuePickerFilter = new TEdit(this);
-    edValuePickerFilter->setPlaceholderText(QStringLiteral("Search"));
+    edValuePickerFilter->setPlaceholderText(Localization::rsStartSearch);
     edValuePickerFilter->setClearButtonEnabled(true);
     edValuePickerFilter->hide();
     AddEditor(edValuePickerFilter, false);
@@ -551,11 +552,11 @@ void TFilterValuePopupEditForm::UpdateValuePickerMenuCaptions()
     const qsizetype count = SelectedValueNodes().size();
     const QList<QAction *> commands = PopupValuePicker->actions();
     if (count < 2) {
-        commands.at(0)->setText(QStringLiteral("Select Item"));
-        commands.at(1)->setText(QStringLiteral("Unselect Item"));
+        commands.at(0)->setText(Localization::rsDSDSelectItem);
+        commands.at(1)->setText(Localization::rsDSDUnselectItem);
     } else {
-        commands.at(0)->setText(QStringLiteral("Select %1 Items").arg(count));
-        commands.at(1)->setText(QStringLiteral("Unselect %1 Items").arg(count));
+        commands.at(0)->setText(Localization::rsSelectNItems.arg(count));
+        commands.at(1)->setText(Localization::rsUnselectNItems.arg(count));
     }
 }
 
