@@ -14,6 +14,7 @@
 
 #include "ConnectionRules.h"
 #include "CustomDatabaseList.h"
+#include "GroupNames.h"
 #include "KorInterface.h"
 #include "WindowList.h"
 
@@ -24,6 +25,7 @@ class QAction;
 class QCheckBox;
 class QComboBox;
 class QFormLayout;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -44,6 +46,7 @@ class TConnStatusDiagram;
 class TConnectionMemoPanel;
 class TConnectionURIPanel;
 class TNotificationBar;
+class TZelmoraComboBox;
 
 class TConnectionForm : public TWindowBaseForm
 {
@@ -103,6 +106,11 @@ public:
     bool IsRowVisible(QWidget *AField) const;
 
     // Notification handlers (called by name by the notification centre).
+    // A new list of clouds or projects refills Add To.
+    Q_INVOKABLE void OnContextObjectListFetched(QObject *observer, const QString &notificationName, void *subject,
+                                                void *ccUserInfo, void *uiUserInfo);
+    Q_INVOKABLE void OnCloudObjectListFetched(QObject *observer, const QString &notificationName, void *subject,
+                                              void *ccUserInfo, void *uiUserInfo);
     Q_INVOKABLE void OnCCConnFormTestConnectionMessageChanged(QObject *observer, const QString &notificationName,
                                                              void *subject, void *ccUserInfo, void *uiUserInfo);
     Q_INVOKABLE void OnCCConnFormTestConnectionFailed(QObject *observer, const QString &notificationName,
@@ -166,6 +174,22 @@ public:
               *edAuthenPassword = nullptr, *edProxyHost = nullptr, *edProxyPort = nullptr,
               *edProxyUsername = nullptr, *edProxyPassword = nullptr;
     QPlainTextEdit *FRemarksMemo = nullptr;
+    // Grouped rows: the SSL files, the HTTP tunnel's inner tabs, Oracle's
+    // service name or SID, the remark under the remarks memo.
+    QGroupBox *gbSSLAuthen = nullptr, *gbSentinelSSLAuthen = nullptr;
+    QTabWidget *PageControl2 = nullptr;
+    QWidget *tsAuthentication = nullptr, *tsProxy = nullptr;
+    QRadioButton *rbServiceName = nullptr, *rbSID = nullptr;
+    QLabel *laRemarksRemark = nullptr;
+    // The project a new or duplicated connection goes into, offered while a
+    // cloud is signed in; the remark that a cloud keeps no passwords.
+    TZelmoraComboBox *cbAddTo = nullptr;
+    QLabel *laAddTo = nullptr, *laSavePasswordRemark = nullptr;
+    void RefillAddTo();
+    void cbAddToChange();
+    void UpdateSavePasswordRemark();
+    // The project chosen in Add To; nil when none is offered or chosen.
+    void *AddToParent() const;
     QPushButton *btTestConnection = nullptr, *btOK = nullptr, *btCancel = nullptr, *btBack = nullptr,
                 *btLoadSettings = nullptr;
 
@@ -422,6 +446,13 @@ private:
     // Puts a "..." button into each file and folder edit; it and a double
     // click on the edit open the picker that fills the edit.
     void BuildFilePickers();
+    // Moves finished rows into their group boxes and inner tabs.
+    void BuildPageGroups();
+    void BuildAddToRows();
+    void SetupAddTo(libkorInterface::TCCConnType AType);
+    // With nothing chosen, the project the form service works under.
+    void SelectAddToOfFormService();
+    void SyncAndRefillAddTo(TGroupName AKind);
 
     void SetupDatabasePanels(libkorInterface::TCCConnType AType);
     void LoadDatabaseLists(TCMServerSettings &ASettings);

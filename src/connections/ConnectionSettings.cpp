@@ -402,6 +402,7 @@ void TConnectionForm::LoadControlsFromSettings()
     TCMServerSettings &s = *FCMServerSettings;
     const bool compatibilityShown = IsPageVisible(tsCompatibility->objectName());
     edConnectionName->setText(FCMServer->GetName());
+    SelectAddToOfFormService();
     edSettingSavePath->setText(FMode == cfDuplicateConnection ? QString() : FCMServer->SettingsSavePath());
     FRemarksMemo->setPlainText(FCMServer->Remarks());
     if (FConnType == ccMSSQL)
@@ -416,6 +417,10 @@ void TConnectionForm::LoadControlsFromSettings()
     edDatabaseFile->setText(s.DatabaseFile());
     edInitialDatabase->setText(s.InitialDatabase());
     edServiceName->setText(s.ServiceName());
+    if (s.ServiceNameType() == ServiceNameTypeSID_ORA)
+        rbSID->setChecked(true);
+    else
+        rbServiceName->setChecked(true);
     cbConnTypeOra->setCurrentIndex(s.ConnectionMode() == ConnModeTNS_ORA ? 1 : 0);
     cbTNS->setCurrentText(s.TNS());
     {
@@ -542,6 +547,7 @@ void TConnectionForm::SaveControlsToSettings()
     s.setDatabaseFile(edDatabaseFile->text());
     s.setInitialDatabase(edInitialDatabase->text());
     s.setServiceName(edServiceName->text());
+    s.setServiceNameType(rbSID->isChecked() ? ServiceNameTypeSID_ORA : ServiceNameTypeServiceName_ORA);
     s.setConnectionMode(cbConnTypeOra->currentIndex() == 1 ? ConnModeTNS_ORA : ConnModeBasic_ORA);
     s.setTNS(cbTNS->currentText());
     if (FConnType == ccMSSQL)
@@ -687,7 +693,7 @@ void TConnectionForm::btOKClick()
     SaveControlsToSettings();
     // Add To offers cloud projects only, so without a signed-in cloud the
     // connection goes where the editor was opened for.
-    void *parent = nullptr;
+    void *parent = AddToParent();
     DisableUI();
     FStatusCap = Localization::rsSaving + QStringLiteral(" - ");
     UpdateCaption();
