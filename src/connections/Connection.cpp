@@ -59,7 +59,6 @@ TConnectionForm::TConnectionForm(QWidget *AOwner) : TWindowBaseForm(AOwner)
     BuildDatabasePanels();
     BuildFilePickers();
     BuildPageGroups();
-    BuildAddToRows();
     BuildOverlayPanels();
     SetLocalization();
     SetBackEvent(nullptr);
@@ -643,8 +642,6 @@ void TConnectionForm::SetupControls()
                           (type == ccMONGODB && provider == spDocumentDB);
     laHost->setText(endpoint ? Colon(Localization::rsConnEdEndpoint) : Colon(Localization::rsConnEdHost));
 
-    SetupAddTo(type);
-    UpdateSavePasswordRemark();
     SetupAdvancedPage(type, provider);
     SetupConfigMethodRows(type);
 

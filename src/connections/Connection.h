@@ -14,7 +14,6 @@
 
 #include "ConnectionRules.h"
 #include "CustomDatabaseList.h"
-#include "GroupNames.h"
 #include "KorInterface.h"
 #include "WindowList.h"
 
@@ -46,7 +45,6 @@ class TConnStatusDiagram;
 class TConnectionMemoPanel;
 class TConnectionURIPanel;
 class TNotificationBar;
-class TZelmoraComboBox;
 
 class TConnectionForm : public TWindowBaseForm
 {
@@ -106,11 +104,6 @@ public:
     bool IsRowVisible(QWidget *AField) const;
 
     // Notification handlers (called by name by the notification centre).
-    // A new list of clouds or projects refills Add To.
-    Q_INVOKABLE void OnContextObjectListFetched(QObject *observer, const QString &notificationName, void *subject,
-                                                void *ccUserInfo, void *uiUserInfo);
-    Q_INVOKABLE void OnCloudObjectListFetched(QObject *observer, const QString &notificationName, void *subject,
-                                              void *ccUserInfo, void *uiUserInfo);
     Q_INVOKABLE void OnCCConnFormTestConnectionMessageChanged(QObject *observer, const QString &notificationName,
                                                              void *subject, void *ccUserInfo, void *uiUserInfo);
     Q_INVOKABLE void OnCCConnFormTestConnectionFailed(QObject *observer, const QString &notificationName,
@@ -181,15 +174,6 @@ public:
     QWidget *tsAuthentication = nullptr, *tsProxy = nullptr;
     QRadioButton *rbServiceName = nullptr, *rbSID = nullptr;
     QLabel *laRemarksRemark = nullptr;
-    // The project a new or duplicated connection goes into, offered while a
-    // cloud is signed in; the remark that a cloud keeps no passwords.
-    TZelmoraComboBox *cbAddTo = nullptr;
-    QLabel *laAddTo = nullptr, *laSavePasswordRemark = nullptr;
-    void RefillAddTo();
-    void cbAddToChange();
-    void UpdateSavePasswordRemark();
-    // The project chosen in Add To; nil when none is offered or chosen.
-    void *AddToParent() const;
     QPushButton *btTestConnection = nullptr, *btOK = nullptr, *btCancel = nullptr, *btBack = nullptr,
                 *btLoadSettings = nullptr;
 
@@ -448,11 +432,6 @@ private:
     void BuildFilePickers();
     // Moves finished rows into their group boxes and inner tabs.
     void BuildPageGroups();
-    void BuildAddToRows();
-    void SetupAddTo(libkorInterface::TCCConnType AType);
-    // With nothing chosen, the project the form service works under.
-    void SelectAddToOfFormService();
-    void SyncAndRefillAddTo(TGroupName AKind);
 
     void SetupDatabasePanels(libkorInterface::TCCConnType AType);
     void LoadDatabaseLists(TCMServerSettings &ASettings);

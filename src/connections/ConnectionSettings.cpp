@@ -402,7 +402,6 @@ void TConnectionForm::LoadControlsFromSettings()
     TCMServerSettings &s = *FCMServerSettings;
     const bool compatibilityShown = IsPageVisible(tsCompatibility->objectName());
     edConnectionName->setText(FCMServer->GetName());
-    SelectAddToOfFormService();
     edSettingSavePath->setText(FMode == cfDuplicateConnection ? QString() : FCMServer->SettingsSavePath());
     FRemarksMemo->setPlainText(FCMServer->Remarks());
     if (FConnType == ccMSSQL)
@@ -693,7 +692,7 @@ void TConnectionForm::btOKClick()
     SaveControlsToSettings();
     // Add To offers cloud projects only, so without a signed-in cloud the
     // connection goes where the editor was opened for.
-    void *parent = AddToParent();
+    void *parent = nullptr;
     DisableUI();
     FStatusCap = Localization::rsSaving + QStringLiteral(" - ");
     UpdateCaption();

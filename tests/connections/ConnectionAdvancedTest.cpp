@@ -4,7 +4,6 @@
 #include "Connection.h"
 #include "ConnectionStatusDiagram.h"
 #include "NotificationBar.h"
-#include "ZelmoraComboBox.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -452,17 +451,6 @@ TEST_F(ConnectionAdvancedTest, ASocketTakesThePlaceOfHostAndPort)
     EXPECT_FALSE(editor->IsRowVisible(editor->edSocket));
     EXPECT_TRUE(editor->edHost->isEnabled());
     EXPECT_TRUE(editor->edPort->isEnabled());
-}
-
-TEST_F(ConnectionAdvancedTest, WithoutASignedInCloudNoProjectIsOfferedAndNoPasswordRemarkShown)
-{
-    for (TCCConnType type : {ccMYSQL, ccODBC}) {
-        TConnectionForm *editor = Prepared(type);
-        EXPECT_FALSE(editor->IsRowVisible(editor->cbAddTo)) << type;
-        EXPECT_FALSE(editor->cbAddTo->isEnabled()) << type;
-        EXPECT_FALSE(editor->IsRowVisible(editor->laSavePasswordRemark)) << type;
-        EXPECT_EQ(editor->AddToParent(), nullptr) << type;
-    }
 }
 
 TEST_F(ConnectionAdvancedTest, GroupedRowsStandInTheirBoxesAndTabsAndKeepTheirLabelsInStep)

@@ -62,8 +62,6 @@ TEST_F(ConnectionCaptionsTest, EveryNamedControlShowsItsCaption)
         {"tsCompatibility", "Compatibility"},
         {"tsRemarks", "Remarks"},
         {"laConnectionName", "Connection Name:"},
-        {"laAddTo", "Add To:"},
-        {"laSavePasswordRemark", "* All passwords will not be saved to Zelmora Cloud."},
         {"laConnTypeOra", "Connection Type:"},
         {"laODBCDataSources", "Data Source:"},
         {"laTNS", "Net Service Name:"},
