@@ -58,6 +58,7 @@ TConnectionForm::TConnectionForm(QWidget *AOwner) : TWindowBaseForm(AOwner)
     BuildSentinelControls();
     BuildDatabasePanels();
     BuildFilePickers();
+    BuildPageGroups();
     BuildOverlayPanels();
     SetLocalization();
     SetBackEvent(nullptr);
@@ -461,8 +462,10 @@ void TConnectionForm::ApplyTheme()
     palette.setColor(QPalette::ButtonText, ColorToQColor(DarkTextColor));
     palette.setColor(QPalette::Light, ColorToQColor(DarkSeparatorColor));
     palette.setColor(QPalette::Dark, ColorToQColor(DarkSeparatorColor));
-    PageControl1->tabBar()->setPalette(palette);
-    PageControl1->setPalette(palette);
+    for (QTabWidget *pages : {PageControl1, PageControl2}) {
+        pages->tabBar()->setPalette(palette);
+        pages->setPalette(palette);
+    }
 }
 
 void TConnectionForm::WireSecretEdit(QLineEdit *AEdit)
@@ -510,16 +513,18 @@ void TConnectionForm::MaskPasswordEdit(QLineEdit *AEdit)
 
 bool TConnectionForm::FindRow(QWidget *AField, QFormLayout *&AForm, int &ARow) const
 {
-    // A field may sit inside the row's widget, beside its "..." button.
-    for (QWidget *field = AField; field; field = field->parentWidget()) {
-        for (QWidget *pageWidget : FPageOrder) {
-            auto *form = static_cast<QFormLayout *>(pageWidget->layout());
-            QFormLayout::ItemRole role;
-            form->getWidgetPosition(field, &ARow, &role);
-            if (ARow >= 0) {
-                AForm = form;
-                return true;
-            }
+    // A field may sit inside the row's widget, beside its "..." button, and
+    // a row may stand inside a group box or an inner tab of its page.
+    for (QWidget *field = AField; field && field != this; field = field->parentWidget()) {
+        QWidget *holder = field->parentWidget();
+        auto *form = holder ? qobject_cast<QFormLayout *>(holder->layout()) : nullptr;
+        if (!form)
+            continue;
+        QFormLayout::ItemRole role;
+        form->getWidgetPosition(field, &ARow, &role);
+        if (ARow >= 0) {
+            AForm = form;
+            return true;
         }
     }
     return false;
@@ -606,12 +611,22 @@ void TConnectionForm::SetupControls()
     SetRowVisible(edDataSourceName, odbc);
     if (odbc)
         RefillODBCDataSources();
-    SetRowVisible(cbConnTypeOra, type == ccORA && provider != spOceanBaseEnterprise_ORA &&
-                                     provider != spAliyunOceanBase_ORA);
+    // OceanBase speaks Oracle over a plain host and port.
+    const bool oracleNaming =
+        type == ccORA && provider != spOceanBaseEnterprise_ORA && provider != spAliyunOceanBase_ORA;
+    SetRowVisible(cbConnTypeOra, oracleNaming);
     SetRowVisible(edHost, server);
+    SetFieldEnabled(edHost, server);
     // SQL Server keeps its port in the host text.
     SetRowVisible(edPort, server && type != ccMSSQL);
-    SetRowVisible(edServiceName, type == ccORA);
+    SetFieldEnabled(edPort, server && type != ccMSSQL);
+    for (QWidget *naming : {static_cast<QWidget *>(edServiceName), static_cast<QWidget *>(rbServiceName)}) {
+        SetRowVisible(naming, oracleNaming);
+        naming->setEnabled(oracleNaming);
+    }
+    // The choice itself is the loaded one: the load lays the pages out again
+    // after filling them.
+    rbSID->setEnabled(oracleNaming);
     SetRowVisible(cbTNS, false);
     SetRowVisible(cbAuthentication, type == ccMSSQL);
     SetRowVisible(edInitialDatabase, In(type, {ccPGSQL, ccMSSQL, ccMONGODB}));

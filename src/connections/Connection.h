@@ -24,6 +24,7 @@ class QAction;
 class QCheckBox;
 class QComboBox;
 class QFormLayout;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -166,6 +167,13 @@ public:
               *edAuthenPassword = nullptr, *edProxyHost = nullptr, *edProxyPort = nullptr,
               *edProxyUsername = nullptr, *edProxyPassword = nullptr;
     QPlainTextEdit *FRemarksMemo = nullptr;
+    // Grouped rows: the SSL files, the HTTP tunnel's inner tabs, Oracle's
+    // service name or SID, the remark under the remarks memo.
+    QGroupBox *gbSSLAuthen = nullptr, *gbSentinelSSLAuthen = nullptr;
+    QTabWidget *PageControl2 = nullptr;
+    QWidget *tsAuthentication = nullptr, *tsProxy = nullptr;
+    QRadioButton *rbServiceName = nullptr, *rbSID = nullptr;
+    QLabel *laRemarksRemark = nullptr;
     QPushButton *btTestConnection = nullptr, *btOK = nullptr, *btCancel = nullptr, *btBack = nullptr,
                 *btLoadSettings = nullptr;
 
@@ -422,6 +430,8 @@ private:
     // Puts a "..." button into each file and folder edit; it and a double
     // click on the edit open the picker that fills the edit.
     void BuildFilePickers();
+    // Moves finished rows into their group boxes and inner tabs.
+    void BuildPageGroups();
 
     void SetupDatabasePanels(libkorInterface::TCCConnType AType);
     void LoadDatabaseLists(TCMServerSettings &ASettings);

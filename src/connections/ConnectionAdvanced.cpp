@@ -292,7 +292,10 @@ void TConnectionForm::SetupAdvancedPage(TCCConnType AType, qint32 AProvider)
     SetRowVisible(ckUseEncryption, AType == ccMSSQL);
     SetRowVisible(cbNativeClientDriver, AType == ccMSSQL);
     SetRowVisible(ckCompression, mysql);
-    SetRowVisible(edSocket, mysql && AProvider == spDefault);
+    const bool socket = mysql && AProvider == spDefault;
+    SetRowVisible(edSocket, socket);
+    ckSocket->setEnabled(socket);
+    edSocket->setEnabled(socket);
     SetRowVisible(ckAutoConnect, AType != ccODBC);
     SetRowVisible(ckSQLiteEncrypted, AType == ccSQLITE);
     SetRowVisible(edEncryptedPassword, AType == ccSQLITE);
@@ -416,7 +419,16 @@ void TConnectionForm::TimeoutClick(QCheckBox *ABox)
             field->setEnabled(box->isChecked());
 }
 
-void TConnectionForm::ckSocketClick() { edSocket->setEnabled(ckSocket->isChecked()); }
+void TConnectionForm::ckSocketClick()
+{
+    // A local socket or named pipe takes the place of the host and port;
+    // for a system without the option the address rows are not its to lock.
+    if (!ckSocket->isEnabled())
+        return;
+    const bool socket = ckSocket->isChecked();
+    SetFieldEnabled(edHost, !socket);
+    SetFieldEnabled(edPort, !socket);
+}
 
 void TConnectionForm::ckSessionLimitClick() { edSessionLimit->setEnabled(ckSessionLimit->isChecked()); }
 

@@ -35,6 +35,7 @@ struct TCaptionRow {
 const QString SSLText = QStringLiteral("SSL");
 const QString SSHText = QStringLiteral("SSH");
 const QString HTTPText = QStringLiteral("HTTP");
+const QString SIDText = QStringLiteral("SID");
 
 using namespace Localization;
 
@@ -76,6 +77,8 @@ const TCaptionRow CaptionRows[] = {
     {"btTestConnection", nullptr, &rsConnEdTestConnection, TAffix::None},
     {"laInitialDatabase", "edInitialDatabase", &rsConnEdInitialDatabase, TAffix::Colon},
     {"laServiceName", "edServiceName", &rsConnEdServiceName, TAffix::Colon},
+    {"rbServiceName", nullptr, &rsConnEdServiceName, TAffix::None},
+    {"rbSID", nullptr, &SIDText, TAffix::None},
     {"laDatabaseFileName", "edDatabaseFile", &rsConnEdDatabaseFile, TAffix::Colon},
     {"laType", "rbExisting", &rsConnEdType, TAffix::Colon},
     {"rbExisting", nullptr, &rsConnEdExistingDatabaseFile, TAffix::None},
@@ -157,7 +160,9 @@ const TCaptionRow CaptionRows[] = {
     {"laSentinelCACert", "edSentinelCACert", &rsConnEdCACertificate, TAffix::Colon},
     {"ckSentinelVerifyCACert", nullptr, &rsConnEdVerifyCACertificate, TAffix::None},
     {"laSentinelServerNameIndication", "edSentinelServerNameIndication", &rsConnEdServerNameIndication, TAffix::Colon},
+    {"gbSentinelSSLAuthen", nullptr, &rsConnEdAuthentication, TAffix::None},
     // SSL page
+    {"gbSSLAuthen", nullptr, &rsConnEdAuthentication, TAffix::None},
     {"ckSSL", nullptr, &rsConnEdUseSSL, TAffix::None},
     {"laPGSSLMode", "cbPGSSLMode", &rsConnEdSSLMode, TAffix::Colon},
     {"ckSSLAuthen", nullptr, &rsConnEdUseAuthentication, TAffix::None},
@@ -188,6 +193,7 @@ const TCaptionRow CaptionRows[] = {
     {"ckHTTP", nullptr, &rsConnEdUseHTTPTunnel, TAffix::None},
     {"laHttpURL", "edHttpURL", &rsConnEdTunnelURL, TAffix::Colon},
     {"ckEncodeBase64", nullptr, &rsConnEdEncodeBase64, TAffix::None},
+    {"tsAuthentication", nullptr, &rsConnEdAuthentication, TAffix::None},
     {"ckPasswordAuth", nullptr, &rsConnEdUsePasswordAuthentication, TAffix::None},
     {"laAuthenUsername", "edAuthenUsername", &rsConnEdUserName, TAffix::Colon},
     {"laAuthenPassword", "edAuthenPassword", &rsPassword, TAffix::Colon},
@@ -197,6 +203,7 @@ const TCaptionRow CaptionRows[] = {
     {"laHTTPClientCert", "edHTTPClientCert", &rsConnEdClientCertificate, TAffix::None},
     {"laHTTPCACert", "edHTTPCACert", &rsConnEdCACertificate, TAffix::None},
     {"laHTTPPassphrase", "edHTTPPassphrase", &rsConnEdPassphrase, TAffix::None},
+    {"tsProxy", nullptr, &rsConnEdProxy, TAffix::None},
     {"ckHTTPProxy", nullptr, &rsConnEdUseProxy, TAffix::None},
     {"laProxyHost", "edProxyHost", &rsConnEdHost, TAffix::Colon},
     {"laProxyPort", "edProxyPort", &rsConnEdPort, TAffix::Colon},
@@ -213,6 +220,7 @@ const TCaptionRow CaptionRows[] = {
     {"ckOverrideViewListingMethod", nullptr, &rsConnEdOverrideViewListingMethod, TAffix::Colon},
     {"ckOverrideServerVersion", nullptr, &rsConnEdOverrideServerVersion, TAffix::Colon},
     {"laRemarks", "FRemarksMemo", &rsConnEdRemarks, TAffix::Colon},
+    {"laRemarksRemark", nullptr, &rsConnEdChangesApplyToAllProfiles, TAffix::Star},
     // Bottom buttons and the profile panel
     {"btOK", nullptr, &rsOK, TAffix::None},
     {"btCancel", nullptr, &rsCancel, TAffix::None},
@@ -276,6 +284,8 @@ void TConnectionForm::SetLocalization()
             continue;
         if (const int page = PageControl1->indexOf(control); page >= 0)
             PageControl1->setTabText(page, text);
+        else if (const int inner = PageControl2->indexOf(control); inner >= 0)
+            PageControl2->setTabText(inner, text);
         else if (auto *label = qobject_cast<QLabel *>(control))
             label->setText(text);
         else if (auto *button = qobject_cast<QAbstractButton *>(control))

@@ -101,10 +101,11 @@ void TConnectionForm::cbConnTypeOraChange()
     SetRowVisible(cbTNS, tns);
     cbTNS->setEnabled(tns);
     for (QWidget *row : {static_cast<QWidget *>(edHost), static_cast<QWidget *>(edPort),
-                         static_cast<QWidget *>(edServiceName)}) {
+                         static_cast<QWidget *>(edServiceName), static_cast<QWidget *>(rbServiceName)}) {
         SetRowVisible(row, !tns);
         row->setEnabled(!tns);
     }
+    rbSID->setEnabled(!tns);
 }
 
 void TConnectionForm::cbAuthenticationChange()
@@ -279,13 +280,11 @@ void TConnectionForm::cbSshAuthenMethodChange()
 void TConnectionForm::SetFieldEnabled(QWidget *AField, bool AEnabled)
 {
     AField->setEnabled(AEnabled);
-    for (QWidget *pageWidget : FPageOrder) {
-        auto *form = static_cast<QFormLayout *>(pageWidget->layout());
-        if (QWidget *label = form->labelForField(AField)) {
-            label->setEnabled(AEnabled);
-            return;
-        }
-    }
+    QFormLayout *form = nullptr;
+    int row = -1;
+    if (FindRow(AField, form, row))
+        if (QLayoutItem *label = form->itemAt(row, QFormLayout::LabelRole); label && label->widget())
+            label->widget()->setEnabled(AEnabled);
 }
 
 void TConnectionForm::GuardPasswordEdit(QCheckBox *ASaveBox, QLineEdit *AEdit, bool AFeatureOn)

@@ -416,6 +416,10 @@ void TConnectionForm::LoadControlsFromSettings()
     edDatabaseFile->setText(s.DatabaseFile());
     edInitialDatabase->setText(s.InitialDatabase());
     edServiceName->setText(s.ServiceName());
+    if (s.ServiceNameType() == ServiceNameTypeSID_ORA)
+        rbSID->setChecked(true);
+    else
+        rbServiceName->setChecked(true);
     cbConnTypeOra->setCurrentIndex(s.ConnectionMode() == ConnModeTNS_ORA ? 1 : 0);
     cbTNS->setCurrentText(s.TNS());
     {
@@ -542,6 +546,7 @@ void TConnectionForm::SaveControlsToSettings()
     s.setDatabaseFile(edDatabaseFile->text());
     s.setInitialDatabase(edInitialDatabase->text());
     s.setServiceName(edServiceName->text());
+    s.setServiceNameType(rbSID->isChecked() ? ServiceNameTypeSID_ORA : ServiceNameTypeServiceName_ORA);
     s.setConnectionMode(cbConnTypeOra->currentIndex() == 1 ? ConnModeTNS_ORA : ConnModeBasic_ORA);
     s.setTNS(cbTNS->currentText());
     if (FConnType == ccMSSQL)

@@ -11,6 +11,9 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QGroupBox>
+#include <QTabWidget>
 #include <QTreeWidget>
 
 #include "ConnectionWindowFixture.h"
@@ -157,7 +160,6 @@ TEST_F(ConnectionAdvancedTest, TimeoutBoxesEnableTheirNumbers)
         {editor->ckUseConnectionTimeout, editor->edConnectionTimeout},
         {editor->ckUseReadTimeout, editor->edReadTimeout},
         {editor->ckUseWriteTimeout, editor->edWriteTimeout},
-        {editor->ckSocket, editor->edSocket},
         {editor->ckSessionLimit, editor->edSessionLimit},
     };
     for (const auto &[box, field] : pairs) {
@@ -396,6 +398,91 @@ TEST_F(ConnectionAdvancedTest, OracleTNSModeHidesTheAddressRows)
     EXPECT_FALSE(editor->IsRowVisible(editor->edHost));
     EXPECT_FALSE(editor->IsRowVisible(editor->edPort));
     EXPECT_FALSE(editor->IsRowVisible(editor->edServiceName));
+    EXPECT_FALSE(editor->IsRowVisible(editor->rbServiceName));
+    editor->cbConnTypeOra->setCurrentIndex(0);
+    editor->cbConnTypeOraChange();
+    EXPECT_TRUE(editor->IsRowVisible(editor->rbServiceName));
+    EXPECT_TRUE(editor->rbSID->isEnabled());
+}
+
+TEST_F(ConnectionAdvancedTest, OracleKeepsWhetherItsServiceNameIsASID)
+{
+    TConnectionForm *editor = Prepared(ccORA);
+    EXPECT_TRUE(editor->rbServiceName->isChecked()) << "a new connection names a service";
+    editor->edServiceName->setText(QStringLiteral("ORCL"));
+    editor->rbSID->setChecked(true);
+    editor->SaveControlsToSettings();
+    editor->rbServiceName->setChecked(true);
+    editor->LoadControlsFromSettings();
+    EXPECT_TRUE(editor->rbSID->isChecked());
+    editor->rbServiceName->setChecked(true);
+    editor->SaveControlsToSettings();
+    editor->rbSID->setChecked(true);
+    editor->LoadControlsFromSettings();
+    EXPECT_TRUE(editor->rbServiceName->isChecked());
+
+    // OceanBase speaks over host and port only.
+    TConnectionForm *oceanBase = Prepared(ccORA, 3);
+    EXPECT_FALSE(oceanBase->IsRowVisible(oceanBase->edServiceName));
+    EXPECT_FALSE(oceanBase->IsRowVisible(oceanBase->rbServiceName));
+    EXPECT_TRUE(oceanBase->IsRowVisible(oceanBase->edHost));
+}
+
+TEST_F(ConnectionAdvancedTest, ASocketTakesThePlaceOfHostAndPort)
+{
+    TConnectionForm *editor = Prepared(ccMYSQL);
+    editor->ckSocket->setChecked(true);
+    for (QWidget *address : std::initializer_list<QWidget *>{editor->edHost, editor->edPort,
+                                                             editor->findChild<QWidget *>(QStringLiteral("laHost")),
+                                                             editor->findChild<QWidget *>(QStringLiteral("laPort"))})
+        EXPECT_FALSE(address->isEnabled()) << address->objectName().toStdString();
+    EXPECT_TRUE(editor->edSocket->isEnabled());
+    editor->SaveControlsToSettings();
+    editor->ckSocket->setChecked(false);
+    EXPECT_TRUE(editor->edHost->isEnabled());
+    EXPECT_TRUE(editor->edPort->isEnabled());
+    // Read back ticked, the address is locked again.
+    editor->LoadControlsFromSettings();
+    EXPECT_TRUE(editor->ckSocket->isChecked());
+    EXPECT_FALSE(editor->edHost->isEnabled());
+
+    // A hosted MySQL has no socket: a ticked box left over locks nothing.
+    editor->UpdateServiceProvider(1);
+    EXPECT_FALSE(editor->IsRowVisible(editor->edSocket));
+    EXPECT_TRUE(editor->edHost->isEnabled());
+    EXPECT_TRUE(editor->edPort->isEnabled());
+}
+
+TEST_F(ConnectionAdvancedTest, GroupedRowsStandInTheirBoxesAndTabsAndKeepTheirLabelsInStep)
+{
+    TConnectionForm *editor = Prepared(ccMYSQL);
+    const std::pair<QWidget *, QWidget *> placed[] = {
+        {editor->gbSSLAuthen, editor->ckSSLAuthen},           {editor->gbSSLAuthen, editor->edCipher},
+        {editor->gbSentinelSSLAuthen, editor->edSentinelCACert}, {editor->tsAuthentication, editor->edHTTPPassphrase},
+        {editor->tsAuthentication, editor->ckPasswordAuth},   {editor->tsProxy, editor->ckSaveProxyPass},
+    };
+    for (const auto &[holder, row] : placed)
+        EXPECT_TRUE(holder->isAncestorOf(row)) << row->objectName().toStdString();
+    EXPECT_FALSE(editor->gbSSLAuthen->isAncestorOf(editor->ckSSL)) << "the switch stays above its box";
+
+    // A row's label follows its field inside a box or an inner tab too.
+    auto *userLabel = editor->findChild<QWidget *>(QStringLiteral("laAuthenUsername"));
+    auto *keyLabel = editor->findChild<QWidget *>(QStringLiteral("laClientKey"));
+    ASSERT_TRUE(userLabel && keyLabel);
+    editor->ckHTTP->setChecked(true);
+    editor->ckPasswordAuth->setChecked(true);
+    EXPECT_TRUE(userLabel->isEnabled());
+    editor->ckPasswordAuth->setChecked(false);
+    EXPECT_FALSE(userLabel->isEnabled());
+    editor->ckHTTP->setChecked(false);
+    editor->ckSSL->setChecked(true);
+    editor->ckSSLAuthen->setChecked(true);
+    EXPECT_TRUE(keyLabel->isEnabled());
+    editor->ckSSLAuthen->setChecked(false);
+    EXPECT_FALSE(keyLabel->isEnabled());
+    // Rows inside a box still show and hide by their field.
+    EXPECT_TRUE(editor->IsRowVisible(editor->edCipher));
+    EXPECT_FALSE(editor->IsRowVisible(editor->edServerNameIndication));
 }
 
 TEST_F(ConnectionAdvancedTest, TheConfigurationMethodChoosesTheDataSourceOrTheAddressRows)

@@ -32,6 +32,8 @@ std::optional<QString> CaptionOf(TConnectionForm &editor, const QString &name)
         return std::nullopt;
     if (const int page = editor.Pages()->indexOf(control); page >= 0)
         return editor.Pages()->tabText(page);
+    if (const int inner = editor.PageControl2->indexOf(control); inner >= 0)
+        return editor.PageControl2->tabText(inner);
     if (auto *label = qobject_cast<QLabel *>(control))
         return label->text();
     if (auto *button = qobject_cast<QAbstractButton *>(control))
@@ -82,6 +84,8 @@ TEST_F(ConnectionCaptionsTest, EveryNamedControlShowsItsCaption)
         {"btTestConnection", "Test Connection"},
         {"laInitialDatabase", "Initial Database:"},
         {"laServiceName", "Service Name:"},
+        {"rbServiceName", "Service Name"},
+        {"rbSID", "SID"},
         {"laDatabaseFileName", "Database File:"},
         {"laType", "Type:"},
         {"rbExisting", "Existing Database File"},
@@ -154,6 +158,8 @@ TEST_F(ConnectionCaptionsTest, EveryNamedControlShowsItsCaption)
         {"btAttachDatabase", "Attach Database"},
         {"btDetachDatabase", "Detach Database"},
         {"ckSentinelSSL", "Use SSL"},
+        {"gbSentinelSSLAuthen", "Authentication"},
+        {"gbSSLAuthen", "Authentication"},
         {"laSentinelClientKey", "Client Key:"},
         {"laSentinelClientCert", "Client Certificate:"},
         {"laSentinelCACert", "CA Certificate:"},
@@ -187,6 +193,8 @@ TEST_F(ConnectionCaptionsTest, EveryNamedControlShowsItsCaption)
         {"ckHTTP", "Use HTTP tunnel"},
         {"laHttpURL", "Tunnel URL:"},
         {"ckEncodeBase64", "Encode outgoing query with base64"},
+        {"tsAuthentication", "Authentication"},
+        {"tsProxy", "Proxy"},
         {"ckPasswordAuth", "Use password authentication"},
         {"laAuthenUsername", "User Name:"},
         {"laAuthenPassword", "Password:"},
@@ -211,6 +219,7 @@ TEST_F(ConnectionCaptionsTest, EveryNamedControlShowsItsCaption)
         {"ckOverrideViewListingMethod", "Force view listing method as:"},
         {"ckOverrideServerVersion", "Force server version as:"},
         {"laRemarks", "Remarks:"},
+        {"laRemarksRemark", "* Changes will be applied to all connection profiles."},
         {"btOK", "OK"},
         {"btCancel", "Cancel"},
         {"btURI", "URI..."},

@@ -6,6 +6,7 @@
 #include "ConnectionSentinelMastersREDIS.h"
 #include "CustomDatabaseList.h"
 #include "FilePicker.h"
+#include "NotificationBar.h"
 
 #include <QAction>
 #include <QApplication>
@@ -356,6 +357,34 @@ TEST_F(ConnectionSentinelTest, RefreshListsTheSentinelsOfTheGroupAndTheyAreSaved
     editor->LoadControlsFromSettings();
     EXPECT_EQ(editor->lvSentinels->topLevelItemCount(), rows);
     EXPECT_EQ(editor->edSentinelHost->text(), QString::fromLocal8Bit(qgetenv("ZELMORA_TEST_SENTINEL_HOST")));
+}
+
+TEST_F(ConnectionSentinelTest, TestConnectionGoesToTheMasterTheSentinelNamesForTheGroup)
+{
+    if (master.isEmpty())
+        GTEST_SKIP() << "no test Sentinel";
+    TConnectionForm *editor = SentinelEditor();
+    editor->cbSentinelMasterAuthentication->setCurrentIndex(
+        editor->cbSentinelMasterAuthentication->findData(qint32(ServerAuthenticationModeNone_REDIS)));
+    editor->cbSentinelMasterAuthenticationChange();
+    // The test master asks for a password and the Sentinel does not: only a
+    // test that went on to the master is refused for want of one.
+    const struct {
+        QString group;
+        const char *message;
+    } cases[] = {
+        {master, "NOAUTH"},
+        {QStringLiteral("elsewhere"), "knows no group named \"elsewhere\""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.group.toStdString());
+        editor->edSentinelMasterName->setText(c.group);
+        editor->btTestConnectionClick();
+        ASSERT_TRUE(WaitFor([&] { return editor->NotificationBar()->GetStyle() != nbsLoading; }, 15000));
+        EXPECT_EQ(editor->NotificationBar()->GetStyle(), nbsError);
+        EXPECT_TRUE(editor->NotificationBar()->Message().contains(QString::fromLatin1(c.message)))
+            << editor->NotificationBar()->Message().toStdString();
+    }
 }
 
 TEST_F(ConnectionDatabasesTest, EveryFileEditHasAPickerAndACancelledOneChangesNothing)

@@ -97,6 +97,11 @@ struct ConnectionSettings {
     std::string x509Subject;
     int serverSelectionTimeoutMs = 0;
     int socketTimeoutMs = 0;
+    // Redis through a Sentinel: the instance group whose master is reached,
+    // and the Sentinel asked for the master's address; the host and port
+    // above are then not used. Empty for a direct connection.
+    std::string sentinelMaster;
+    std::shared_ptr<const ConnectionSettings> sentinel;
 };
 
 // A member of a multi-host connection as discovery found it: where it is,

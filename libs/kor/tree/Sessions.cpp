@@ -330,7 +330,11 @@ Status openLocked(KorObject &server, Session &session)
 
 } // namespace
 
-drivers::ConnectionSettings serverSettingsOf(void *settingsObject, TCCConnType connType)
+namespace {
+
+// What the settings object holds for its own endpoint, without asking any
+// Sentinel.
+drivers::ConnectionSettings endpointSettingsOf(void *settingsObject, TCCConnType connType)
 {
     drivers::ConnectionSettings settings;
     settings.connType = connType;
@@ -351,6 +355,34 @@ drivers::ConnectionSettings serverSettingsOf(void *settingsObject, TCCConnType c
     if (settings.password.empty())
         if (std::optional<std::string> typed = typedPasswordOf(settingsObject, settings.host, settings.port, settings.user))
             settings.password = std::move(*typed);
+    return settings;
+}
+
+} // namespace
+
+drivers::ConnectionSettings serverSettingsOf(void *settingsObject, TCCConnType connType)
+{
+    drivers::ConnectionSettings settings = endpointSettingsOf(settingsObject, connType);
+    if (connType != ccREDIS)
+        return settings;
+    // A Redis connection through a Sentinel reaches the master the Sentinel
+    // names for its group.
+    using servers::Setting;
+    const auto number = [](Setting setting) { return servers::settingNumber(setting, servers::System::REDIS); };
+    bool throughSentinel = false;
+    {
+        std::shared_lock locker(ObjectStore::instance().lock());
+        KorObject *held = ObjectStore::instance().findLocked(settingsObject);
+        if (!held)
+            return settings;
+        if (const StoredValue *value = held->properties().find(number(Setting::RedisConnectionType)))
+            if (const auto *type = std::get_if<std::int32_t>(value))
+                throughSentinel = *type == std::int32_t(ConnectionTypeSentinel_REDIS);
+        if (throughSentinel)
+            settings.sentinelMaster = textOf(*held, number(Setting::SentinelMasterName));
+    }
+    if (throughSentinel)
+        settings.sentinel = std::make_shared<const drivers::ConnectionSettings>(sentinelSettingsOf(settingsObject));
     return settings;
 }
 
@@ -566,7 +598,7 @@ drivers::ConnectionSettings sentinelSettingsOf(void *settingsObject)
 {
     using servers::Setting;
     const auto number = [](Setting setting) { return servers::settingNumber(setting, servers::System::REDIS); };
-    drivers::ConnectionSettings settings = serverSettingsOf(settingsObject, ccREDIS);
+    drivers::ConnectionSettings settings = endpointSettingsOf(settingsObject, ccREDIS);
     StoredText password;
     {
         std::shared_lock locker(ObjectStore::instance().lock());
