@@ -203,7 +203,7 @@ const TCaptionRow CaptionRows[] = {
     {"laHTTPClientCert", "edHTTPClientCert", &rsConnEdClientCertificate, TAffix::None},
     {"laHTTPCACert", "edHTTPCACert", &rsConnEdCACertificate, TAffix::None},
     {"laHTTPPassphrase", "edHTTPPassphrase", &rsConnEdPassphrase, TAffix::None},
-    {"tsProxy", nullptr, &rsConnEdProxy, TAffix::None},
+    {"tsProxy", nullptr, &rsProxy, TAffix::None},
     {"ckHTTPProxy", nullptr, &rsConnEdUseProxy, TAffix::None},
     {"laProxyHost", "edProxyHost", &rsConnEdHost, TAffix::Colon},
     {"laProxyPort", "edProxyPort", &rsConnEdPort, TAffix::Colon},

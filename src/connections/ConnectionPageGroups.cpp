@@ -86,7 +86,7 @@ void TConnectionForm::BuildPageGroups()
     MoveRows(pageForm(tsHTTP), ckPasswordAuth, edHTTPPassphrase, NewRowForm(tsAuthentication));
     MoveRows(pageForm(tsHTTP), ckHTTPProxy, ckSaveProxyPass, NewRowForm(tsProxy));
     PageControl2->addTab(tsAuthentication, Localization::rsConnEdAuthentication);
-    PageControl2->addTab(tsProxy, Localization::rsConnEdProxy);
+    PageControl2->addTab(tsProxy, Localization::rsProxy);
     pageForm(tsHTTP)->addRow(PageControl2);
 
     // Oracle: whether the service name edit holds a service name or a SID.
