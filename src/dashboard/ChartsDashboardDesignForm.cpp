@@ -7,11 +7,13 @@
 #include "ChartsDesignerServices.h"
 #include "ChartsNarrowSplitter.h"
 #include "ChartsSmoothScroll.h"
+#include "ChartsWorkspaceDesignForm.h"
 #include "InfoPageControlFrame.h"
 #include "NotificationBar.h"
 #include "ZDrawObjectListFrame.h"
 #include "CONotificationCenter.h"
 #include "DashboardDesignSupport.h"
+#include "DesignerWorkspaceCommands.h"
 #include "Localization.h"
 #include "SettingsStore.h"
 #include "VFView.h"
@@ -654,6 +656,13 @@ void TChartsDashboardDesignForm::UpdateTitle()
 void TChartsDashboardDesignForm::PrepareDesignerView()
 {
     FillSwitchDashboardList();
+    // The window's object-list order, now and whenever it changes.
+    if (TChartsWorkspaceDesignForm *owner = WorkspaceWindowOf(this)) {
+        UpdateObjectListSortBy(owner->DashboardObjectListSortBy());
+        if (!FSortByConnection)
+            FSortByConnection = connect(owner, &TChartsWorkspaceDesignForm::DashboardObjectListSortByChanged, this,
+                                        [this](qint32 sortBy) { ApplyObjectListSortBy(sortBy); });
+    }
     UpdatePageListItemSize(false);
     FPageListFrame->RefreshCollectionFrame();
 

@@ -237,6 +237,8 @@ public:
     TShortCutSheet ShortCutSheet();
     QList<QAction *> ObtainViewActionClients() const;
     void UpdateObjectListSortBy(qint32 sortBy);
+    // Checks the order's menu item and lists the page's objects in it.
+    void ApplyObjectListSortBy(qint32 sortBy);
     QAction *acObjectListSortByName() const { return FacObjectListSortByName; }
     QAction *acObjectListSortByType() const { return FacObjectListSortByType; }
     QAction *acObjectListSortByZOrder() const { return FacObjectListSortByZOrder; }
@@ -567,6 +569,7 @@ private:
     QAction *FacObjectListSortByName = nullptr;
     QAction *FacObjectListSortByType = nullptr;
     QAction *FacObjectListSortByZOrder = nullptr;
+    QMetaObject::Connection FSortByConnection;
     QList<QPair<QByteArray, QAction *>> FArrangeActions;
 
     // Information pane.

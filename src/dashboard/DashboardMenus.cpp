@@ -7,7 +7,9 @@
 #include "ShortCutOverlay.h"
 
 #include "CCZelmora.h"
+#include "ChartsWorkspaceDesignForm.h"
 #include "DashboardDesignSupport.h"
+#include "DesignerWorkspaceCommands.h"
 #include "NotBuiltCommands.h"
 #include "SettingsStore.h"
 #include "ZDrawObjectListFrame.h"
@@ -94,14 +96,18 @@ void TChartsDashboardDesignForm::CreateMenus()
         action->setCheckable(true);
         sortGroup->addAction(action);
         connect(action, &QAction::triggered, this, [this, sortBy] {
-            UpdateObjectListSortBy(sortBy);
+            // The order is the window's, for every dashboard designer; it
+            // answers by applying it here too.
+            if (TChartsWorkspaceDesignForm *owner = WorkspaceWindowOf(this)) {
+                owner->SetDashboardObjectListSortBy(sortBy);
+                return;
+            }
             void *context = CoreFacade && FWorkspaceDesignFormHandle
                                 ? CoreFacade->chartsWorkspaceObtainDVContext(FWorkspaceDesignFormHandle)
                                 : nullptr;
             if (context && tarn::dv_workspaceSetDashboardObjectListSortBy)
                 tarn::dv_workspaceSetDashboardObjectListSortBy(context, sortBy);
-            if (FZDrawObjectListFrame)
-                FZDrawObjectListFrame->RefreshObjectList(true);
+            ApplyObjectListSortBy(sortBy);
         });
         return action;
     };
@@ -226,6 +232,13 @@ void TChartsDashboardDesignForm::UpdateObjectListSortBy(qint32 sortBy)
     FacObjectListSortByName->setChecked(sortBy == 1);
     FacObjectListSortByType->setChecked(sortBy == 2);
     FacObjectListSortByZOrder->setChecked(sortBy == 0);
+}
+
+void TChartsDashboardDesignForm::ApplyObjectListSortBy(qint32 sortBy)
+{
+    UpdateObjectListSortBy(sortBy);
+    if (FZDrawObjectListFrame)
+        FZDrawObjectListFrame->RefreshObjectList(true);
 }
 
 void TChartsDashboardDesignForm::ShowShortCutOverlay()

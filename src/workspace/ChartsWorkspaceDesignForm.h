@@ -190,6 +190,11 @@ public:
     QList<const struct TChartsListObject *> ObtainDashboardList(bool ANeedSort) const;
     // Opens or activates the designer of that dashboard; nil does nothing.
     void SwitchToDashboard(void *DashboardHandle);
+    // The order every dashboard designer lists a page's objects in (0
+    // z-order, 1 name, 2 type): chosen in any of them, it applies to all,
+    // and it is kept when the window closes.
+    qint32 DashboardObjectListSortBy() const { return FDashboardObjectListSortBy; }
+    void SetDashboardObjectListSortBy(qint32 sortBy);
     // The share dialog of the open workspace document; nothing without one.
     void ShareWorkspace();
 
@@ -234,7 +239,12 @@ public:
     // The layouts of the dialogs its designers open
     TChartsFormSessionInfoSaveLoadManager *FormSessionInfoSaveLoadManager();
 
+signals:
+    // The dashboard object-list order changed (see SetDashboardObjectListSortBy).
+    void DashboardObjectListSortByChanged(qint32 sortBy);
+
 private:
+    qint32 FDashboardObjectListSortBy = 0;
     void setupInfoPane();
     // The AI chat side panel, docked at the right; made when first shown.
     void setupAIAssistant();

@@ -5,10 +5,20 @@
 #include "WorkspaceObjectColumns.h"
 #include "WorkspaceObjectList.h"
 #include "WorkspaceObjectOperations.h"
+#include "libtarn.h"
 
 QList<const TChartsListObject *> TChartsWorkspaceDesignForm::ObtainDashboardList(bool ANeedSort) const
 {
     return DashboardsOf(FObjectListFrame->Objects(), ANeedSort);
+}
+
+void TChartsWorkspaceDesignForm::SetDashboardObjectListSortBy(qint32 sortBy)
+{
+    FDashboardObjectListSortBy = sortBy;
+    emit DashboardObjectListSortByChanged(sortBy);
+    // The charts library lists the objects of the workspace's dashboards.
+    if (FDVContextHandle && tarn::dv_workspaceSetDashboardObjectListSortBy)
+        tarn::dv_workspaceSetDashboardObjectListSortBy(FDVContextHandle, sortBy);
 }
 
 void TChartsWorkspaceDesignForm::SwitchToDashboard(void *DashboardHandle)

@@ -154,7 +154,8 @@ void TChartsWorkspaceDesignForm::ShowObjectPopup(const QPoint &globalPos)
 
 void TChartsWorkspaceDesignForm::SaveViewSettings()
 {
-    WriteWorkspaceViewSettings(FObjectListFrame->IsGridViewShown(), FInfoPane->IsFlattenTree());
+    WriteWorkspaceViewSettings(FObjectListFrame->IsGridViewShown(), FInfoPane->IsFlattenTree(),
+                               FDashboardObjectListSortBy);
 }
 
 void TChartsWorkspaceDesignForm::SaveSortSettings()
@@ -180,6 +181,8 @@ void TChartsWorkspaceDesignForm::LoadViewSettings()
         FObjectListFrame->ShowListView(false);
     if (settings.IsFlattenTree)
         FInfoPane->SetIsFlattenTree(*settings.IsFlattenTree);
+    if (settings.DashboardObjectListSortBy)
+        SetDashboardObjectListSortBy(*settings.DashboardObjectListSortBy);
 }
 
 void TChartsWorkspaceDesignForm::LoadSortSettings()

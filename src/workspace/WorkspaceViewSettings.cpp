@@ -33,6 +33,7 @@ const TColumnKey ColumnKeys[] = {
 
 const QString IsGridViewValue = QStringLiteral("IsGridView");
 const QString IsFlattenTreeValue = QStringLiteral("IsFlattenTree");
+const QString DashboardObjectListSortByValue = QStringLiteral("DashboardObjectListSortBy");
 const QString SortColumnValue = QStringLiteral("SortColumn");
 const QString SortOrderValue = QStringLiteral("SortOrder");
 const QString RightPaneSizeValue = QStringLiteral("WorkspaceRightPaneSize");
@@ -77,6 +78,27 @@ TSortOrder SortOrderFromText(const QString &text)
     return sortOrderNone;
 }
 
+QString DashboardObjectListSortByText(qint32 sortBy)
+{
+    switch (sortBy) {
+    case 1:
+        return QStringLiteral("Name");
+    case 2:
+        return QStringLiteral("Type");
+    default:
+        return QStringLiteral("ZOrder");
+    }
+}
+
+qint32 DashboardObjectListSortByFromText(const QString &text)
+{
+    if (text == QLatin1String("Name"))
+        return 1;
+    if (text == QLatin1String("Type"))
+        return 2;
+    return 0;
+}
+
 QString WorkspaceViewSettingsKey() { return QString::fromLatin1(OptionsKeyPath) + QStringLiteral("\\ChartsWorkspace"); }
 
 TWorkspaceViewSettings ReadWorkspaceViewSettings()
@@ -90,6 +112,8 @@ TWorkspaceViewSettings ReadWorkspaceViewSettings()
         settings.IsGridView = *value != 0;
     if (const auto value = key.readDWord(IsFlattenTreeValue))
         settings.IsFlattenTree = *value != 0;
+    if (const auto value = key.readString(DashboardObjectListSortByValue))
+        settings.DashboardObjectListSortBy = DashboardObjectListSortByFromText(*value);
     if (const auto value = key.readString(SortColumnValue))
         settings.SortColumn = SortColumnFromKey(*value);
     if (const auto value = key.readString(SortOrderValue))
@@ -101,13 +125,14 @@ TWorkspaceViewSettings ReadWorkspaceViewSettings()
     return settings;
 }
 
-void WriteWorkspaceViewSettings(bool isGridView, bool isFlattenTree)
+void WriteWorkspaceViewSettings(bool isGridView, bool isFlattenTree, qint32 dashboardObjectListSortBy)
 {
     SettingsKey key;
     if (!key.open(SettingsRoot::CurrentUser, WorkspaceViewSettingsKey(), true))
         return;
     key.writeDWord(IsGridViewValue, isGridView ? 1 : 0);
     key.writeDWord(IsFlattenTreeValue, isFlattenTree ? 1 : 0);
+    key.writeString(DashboardObjectListSortByValue, DashboardObjectListSortByText(dashboardObjectListSortBy));
 }
 
 void WriteWorkspaceSortSettings(TChartsListViewColumn column, TSortOrder order)

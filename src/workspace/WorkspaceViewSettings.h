@@ -31,6 +31,8 @@ QString WorkspaceViewSettingsKey();
 struct TWorkspaceViewSettings {
     std::optional<bool> IsGridView;
     std::optional<bool> IsFlattenTree;
+    // How dashboard designers list a page's objects: 0 z-order, 1 name, 2 type.
+    std::optional<qint32> DashboardObjectListSortBy;
     std::optional<TChartsListViewColumn> SortColumn;
     std::optional<TSortOrder> SortOrder;
     std::optional<int> RightPaneSize;
@@ -39,7 +41,11 @@ struct TWorkspaceViewSettings {
     bool KeyExists = false;
 };
 TWorkspaceViewSettings ReadWorkspaceViewSettings();
-void WriteWorkspaceViewSettings(bool isGridView, bool isFlattenTree);
+void WriteWorkspaceViewSettings(bool isGridView, bool isFlattenTree, qint32 dashboardObjectListSortBy);
+// The stored names of the dashboard object-list orders; a name that is
+// neither "Name" nor "Type" is the z-order.
+QString DashboardObjectListSortByText(qint32 sortBy);
+qint32 DashboardObjectListSortByFromText(const QString &text);
 void WriteWorkspaceSortSettings(TChartsListViewColumn column, TSortOrder order);
 void WriteWorkspaceRightPaneSize(int pixels, int milliPoints);
 

@@ -167,4 +167,36 @@ TEST_F(DashboardInWindowTest, TheDashboardSwitcherListsTheWindowsSortedDashboard
     EXPECT_TRUE(boxes().isEmpty()) << boxes().join(QLatin1Char('\n')).toStdString();
 }
 
+// The object-list order is the window's: chosen in one dashboard designer,
+// every open one lists by it, and so does a designer opened afterwards.
+TEST_F(DashboardInWindowTest, TheObjectListOrderChosenInOneDashboardDesignerAppliesToAll)
+{
+    TWorkspaceDesignerTabs *tabs = workspace->DesignerTabs();
+    ASSERT_EQ(tabs->TabCount(), 2);
+    auto *first = dynamic_cast<TChartsDashboardDesignForm *>(tabs->TabDesigner(1));
+    ASSERT_NE(first, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return !first->IsOpening(); }));
+    first->acObjectListSortByName()->trigger();
+    EXPECT_EQ(workspace->DashboardObjectListSortBy(), 1);
+
+    void *added = nullptr;
+    void *diagram = nullptr;
+    ASSERT_TRUE(CoreFacade->chartsWorkspaceFormAddDashboard(workspace->FormServiceHandle(), QStringLiteral("Second"),
+                                                            added, diagram));
+    workspace->SwitchToDashboard(added);
+    TChartsDashboardDesignForm *second = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        IWorkspaceDesigner *active = tabs->TabDesigner(tabs->ActiveTab());
+        second = active && active->ObjectHandle() == added ? dynamic_cast<TChartsDashboardDesignForm *>(active) : nullptr;
+        return second && !second->IsOpening();
+    }));
+    EXPECT_TRUE(second->acObjectListSortByName()->isChecked()) << "a new designer takes the window's order";
+
+    second->acObjectListSortByType()->trigger();
+    EXPECT_EQ(workspace->DashboardObjectListSortBy(), 2);
+    EXPECT_TRUE(first->acObjectListSortByType()->isChecked());
+    EXPECT_FALSE(first->acObjectListSortByName()->isChecked());
+    EXPECT_TRUE(boxes().isEmpty()) << boxes().join(QLatin1Char('\n')).toStdString();
+}
+
 } // namespace

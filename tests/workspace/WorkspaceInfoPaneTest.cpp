@@ -304,6 +304,10 @@ TEST(ViewSettingsTest, SortKeysReadBackAndUnknownTextsReadAsNone)
     EXPECT_EQ(SortColumnFromKey(QStringLiteral("name")), lcNone);
     EXPECT_EQ(SortOrderFromText(SortOrderText(sortOrderDescending)), sortOrderDescending);
     EXPECT_EQ(SortOrderFromText(QStringLiteral("Sideways")), sortOrderNone);
+    for (qint32 sortBy : {0, 1, 2})
+        EXPECT_EQ(DashboardObjectListSortByFromText(DashboardObjectListSortByText(sortBy)), sortBy);
+    // Anything but the two names is the z-order.
+    EXPECT_EQ(DashboardObjectListSortByFromText(QStringLiteral("name")), 0);
 }
 
 TEST(ViewSettingsTest, SettingsWrittenAtCloseAreReadBackAndTheMilliPointWidthWins)
@@ -312,7 +316,7 @@ TEST(ViewSettingsTest, SettingsWrittenAtCloseAreReadBackAndTheMilliPointWidthWin
     ASSERT_TRUE(folder.isValid());
     qputenv("ZELMORA_SETTINGS_DIR", folder.path().toUtf8());
     EXPECT_FALSE(ReadWorkspaceViewSettings().KeyExists);
-    WriteWorkspaceViewSettings(true, false);
+    WriteWorkspaceViewSettings(true, false, 2);
     WriteWorkspaceSortSettings(lcModifiedDate, sortOrderDescending);
     WriteWorkspaceRightPaneSize(300, 150000);
     const TWorkspaceViewSettings read = ReadWorkspaceViewSettings();
@@ -320,6 +324,7 @@ TEST(ViewSettingsTest, SettingsWrittenAtCloseAreReadBackAndTheMilliPointWidthWin
     EXPECT_TRUE(read.KeyExists);
     EXPECT_EQ(read.IsGridView, true);
     EXPECT_EQ(read.IsFlattenTree, false);
+    EXPECT_EQ(read.DashboardObjectListSortBy, 2);
     EXPECT_EQ(read.SortColumn, lcModifiedDate);
     EXPECT_EQ(read.SortOrder, sortOrderDescending);
     const auto toPixels = [](int milli, double scale) { return int(milli * scale / 1000); };
