@@ -227,6 +227,7 @@ void TChartsChartDesignForm::FormCreate()
     FChartTypePanel->SetItemLength(ScaleValue(42));
     FChartTypePanel->SetItemMargin(ScaleValue(2));
     FChartTypePanel->SetFirstItemMargin(ScaleValue(8));
+    new TChartsZelmoraCollectionScrollBoxSmoothScroll(FChartTypePanel->ScrollBox());
 
     // --- GA: field wells ---
     SetupFieldWells();

@@ -1,13 +1,14 @@
 #include "CustomCalculatedFieldForm.h"
 
-#include "ChartsSmoothScroll.h"
 #include "CCZelmora.h"
 #include "CMChartsChartField.h"
 #include "CMChartsDataSourceCustomBaseField.h"
 #include "CMRange.h"
 #include "ChartsAutoCompleteKeywords.h"
 #include "ChartsFormSessionInfoSaveLoadManager.h"
+#include "ChartsNarrowSplitter.h"
 #include "ChartsParameterTree.h"
+#include "ChartsSmoothScroll.h"
 #include "CustomFieldCopy.h"
 #include "CustomFieldFieldTree.h"
 #include "EditorMemoRoutines.h"
@@ -139,6 +140,7 @@ void TChartsDataSourceCustomCalculatedFieldForm::FormCreate()
     splitter->setStretchFactor(0, 1);
     splitter->setSizes({ScaleValue(600), ScaleValue(320)});
     rows->addWidget(splitter, 1);
+    TChartsNarrowSplitter::ReplaceSplitter(splitter->handle(1), plRight);
 
     CreatePreviewPanel(rows, 20);
     AddButtonBar(rows);

@@ -7,6 +7,7 @@
 
 #include "CCZelmora.h"
 #include "CMChartsChart.h"
+#include "ChartsSmoothScroll.h"
 #include "CMObject.h"
 #include "CONotificationCenter.h"
 #include "ChartFieldsTree.h"
@@ -45,6 +46,8 @@
 #include <QSplitter>
 #include <QTemporaryDir>
 #include <QToolButton>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -409,6 +412,11 @@ TEST_F(ChartDesignFormTest, ThePanelsTheStripAndTheWellsTakeTheThemesColour)
         if (c.dark) {
             EXPECT_EQ(form->FieldWells()->MetricFrame()->palette().color(QPalette::Window), c.wells);
         }
+        // The chart-type strip glides under the wheel.
+        const QObjectList scrollers = form->ChartTypePanel()->ScrollBox()->viewport()->children();
+        EXPECT_TRUE(std::any_of(scrollers.begin(), scrollers.end(), [](QObject *child) {
+            return dynamic_cast<TChartsZelmoraCollectionScrollBoxSmoothScroll *>(child);
+        }));
         // The face the wells paint and give the rows they build.
         EXPECT_EQ(ColorToQColor(form->FieldWells()->MetricFrame()->Color()), c.wells);
         delete form.data();

@@ -5,6 +5,7 @@
 #include "PreviewTestFixture.h"
 
 #include "CMChartsDataSourceCustomBaseField.h"
+#include "ChartsNarrowSplitter.h"
 #include "CustomCalculatedFieldForm.h"
 #include "CustomChangeTypeFieldForm.h"
 #include "CustomConcatFieldForm.h"
@@ -19,9 +20,12 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QSplitter>
 #include <QTableWidget>
 #include <QTimer>
 #include <QTreeWidget>
+
+#include <algorithm>
 
 using namespace previewtest;
 
@@ -133,6 +137,13 @@ TEST_F(CustomFieldDialogsTest, TheFormulaPreviewsTheFirstRowAndOKAddsTheFieldWit
     void *dataSource = orderLines();
     auto *dialog = calculated(dataSource);
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("New Calculated Field"));
+    // The handle between the formula and the side pages paints as a narrow
+    // continuation of the side pages.
+    const auto *splitter = dialog->findChild<QSplitter *>();
+    ASSERT_NE(splitter, nullptr);
+    const QObjectList painters = splitter->handle(1)->children();
+    EXPECT_TRUE(std::any_of(painters.begin(), painters.end(),
+                            [](QObject *child) { return dynamic_cast<TChartsNarrowSplitter *>(child); }));
     ASSERT_NE(dialog->EditCopy(), nullptr);
     const QString quantity = identifierOf(dialog, QStringLiteral("quantity"));
     const QString price = identifierOf(dialog, QStringLiteral("unit_price"));
