@@ -7,6 +7,7 @@
 #include "ImageLoadFunctions.h"
 #include "SpeedButtonFace.h"
 #include "StringListTarget.h"
+#include "VirtualStringTree.h"
 #include "ZelmoraRoutines_LibKor.h"
 #include "ZelmoraThreadCenter.h"
 
@@ -46,6 +47,10 @@ TControlFrame::TControlFrame(QWidget *AOwner) : QFrame(AOwner)
     FMinResizePadding = s(17);
     FControlChangeTimer = new QTimer(this);
     connect(FControlChangeTimer, &QTimer::timeout, this, [this] { controlChangeTimerTick(); });
+    // Never shown: the sections' expand glyphs copy its node buttons.
+    FVTree = new TVirtualStringTree(this);
+    FVTree->setObjectName(QStringLiteral("FVTree"));
+    FVTree->hide();
     resize(280, 400);
 }
 
@@ -170,6 +175,7 @@ QWidget *TControlFrame::createControl(void *Handle, QWidget *Parent)
     }
     case ControlKindSection: {
         auto *section = new TControlSection(Handle, service, Parent);
+        section->setGlyphTree(FVTree);
         wireContainer(section);
         section->OnExpandedChangedEvent = [this](QWidget *c, bool expanded) { sectionExpandedChanged(c, expanded); };
         section->resize(s(185), s(41));

@@ -32,12 +32,15 @@
 
 class StringObjectList;
 
+class TVirtualStringTree;
 class TControlFrame : public QFrame {
     Q_OBJECT
 
 public:
     explicit TControlFrame(QWidget *AOwner);
     ~TControlFrame() override;
+    // The hidden tree whose node-button look the sections' glyphs copy.
+    TVirtualStringTree *VTree() const { return FVTree; }
 
     // Builds the panel for a root description; the previous panel's
     // controls are freed first.
@@ -148,6 +151,7 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    TVirtualStringTree *FVTree = nullptr;
     int s(int v) const { return PanelScaleValue(this, v); }
     void wireContainer(TControlContainerCore *container);
     void wireControl(TPanelControl *control);

@@ -3,6 +3,8 @@
 #include "CCZelmora.h"
 #include "ControlImages.h"
 #include "ImageLoadFunctions.h"
+#include "ThemeColors.h"
+#include "VirtualStringTree.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -441,8 +443,16 @@ void TControlSectionHeader::RefreshSize()
     resize(width(), std::max(metrics.height(), h));
 }
 
+void TControlSectionHeader::setTree(const TVirtualStringTree *tree)
+{
+    FTree = tree;
+    update();
+}
+
 void TControlSectionHeader::drawGlyph(QPainter &painter)
 {
+    if (!FTree)
+        return;
     const double s = PanelScaleFactor(this);
     if (PanelDarkTheme()) {
         painter.setRenderHint(QPainter::Antialiasing, false);
@@ -465,12 +475,31 @@ void TControlSectionHeader::drawGlyph(QPainter &painter)
         }
         return;
     }
-    // The plus and minus boxes of a tree's node buttons.
+    // The tree's own node buttons, 9 pixels square, drawn as it draws them.
     const int w = 9;
-    const int left = int(std::floor(s * 2));
+    const int left = -int(std::floor(-s)); // the icon's shift of -1, scaled
     const int top = (height() - w) / 2;
-    painter.setPen(palette().color(QPalette::Mid));
-    painter.setBrush(palette().color(QPalette::Window));
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    if (FTree->ButtonStyle == TVirtualStringTree::TButtonStyle::Triangle) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Qt::black);
+        const QPoint collapsed[] = {{left + 2, top}, {left + 6, top + 4}, {left + 2, top + 8}};
+        const QPoint expanded[] = {{left, top + 2}, {left + 8, top + 2}, {left + 4, top + 6}};
+        painter.drawPolygon(FExpanded ? expanded : collapsed, 3);
+        return;
+    }
+    switch (FTree->ButtonFillMode) {
+    case TVirtualStringTree::TButtonFillMode::WindowColor:
+        painter.setBrush(ColorToQColor(clWindow));
+        break;
+    case TVirtualStringTree::TButtonFillMode::Transparent:
+        painter.setBrush(Qt::NoBrush);
+        break;
+    default: // the tree's colour; the shaded look has no pictures of its own here
+        painter.setBrush(palette().color(QPalette::Window));
+        break;
+    }
+    painter.setPen(ColorToQColor(FTree->Colors.TreeLineColor));
     painter.drawRect(left, top, w - 1, w - 1);
     painter.setPen(palette().color(QPalette::WindowText));
     painter.drawLine(left + 2, top + w / 2, left + w - 3, top + w / 2);
@@ -526,6 +555,8 @@ void TControlSection::readOwnProperties()
     FHeader->setImageType(section->ImageType());
     FContentPanel->setVisible(FExpanded);
 }
+
+void TControlSection::setGlyphTree(const TVirtualStringTree *tree) { FHeader->setTree(tree); }
 
 QString TControlSection::layoutSnapshot() const
 {

@@ -14,8 +14,11 @@
 #include "PanelControls.h"
 
 #include <QHash>
+#include <QPointer>
 #include <QScrollArea>
 #include <QTimer>
+
+class TVirtualStringTree;
 
 class QMenu;
 
@@ -153,6 +156,9 @@ public:
     libkorInterface::TCMControlImageType ImageType() const { return FImageType; }
     bool HasImage() const { return FImage && !FImage->pixmap().isNull(); }
     void RefreshSize();
+    // The tree whose node buttons the expand glyph copies; without one the
+    // header draws no glyph.
+    void setTree(const TVirtualStringTree *tree);
     std::function<void()> OnToggle;
 
 protected:
@@ -162,6 +168,8 @@ protected:
 private:
     QFont titleFont() const;
     void drawGlyph(QPainter &painter);
+
+    QPointer<const TVirtualStringTree> FTree;
 
     int FFitWidth = 0;
     bool FExpandable = false;
@@ -182,6 +190,8 @@ public:
 
     bool requireExtraWidth() const { return FRequireExtraWidth || !FMaxControlWidthDictionary.isEmpty(); }
     bool Expanded() const { return FExpanded; }
+    // The tree whose node buttons the header's glyph copies.
+    void setGlyphTree(const TVirtualStringTree *tree);
     // Expands or collapses as the user does: the description learns it.
     void setExpandedByUser(bool expanded);
 

@@ -58,6 +58,8 @@ struct TVTColors {
     TColor FocusedSelectionBorderColor = 0xFCD8B4;
     TColor UnfocusedSelectionColor = 0xE0E0E0;
     TColor UnfocusedSelectionBorderColor = 0xE0E0E0;
+    // The frame of the rectangular node buttons.
+    TColor TreeLineColor = clBtnShadow;
 };
 
 class TVirtualStringTree : public QTreeWidget
@@ -134,6 +136,12 @@ public:
     bool DarkTheme() const { return FDarkTheme; }
     void SetDarkTheme(bool value);
     TVTColors Colors;
+    // How the node buttons look; copied by controls that draw such buttons
+    // of their own.
+    enum class TButtonStyle { Rectangle, Triangle };
+    enum class TButtonFillMode { TreeColor, WindowColor, Shaded, Transparent };
+    TButtonStyle ButtonStyle = TButtonStyle::Rectangle;
+    TButtonFillMode ButtonFillMode = TButtonFillMode::TreeColor;
     int SelectionBlendFactor = 128;
     int SelectionCurveRadius = 4;
     TColor GridLineColor() const { return Colors.GridLineColor; }
