@@ -208,6 +208,7 @@ void TChartsDataSourceDesignForm::BuildControls()
     // source tree glides on the wheel.
     TChartsNarrowSplitter::ReplaceSplitter(FColumns->handle(1), vtSource);
     TChartsNarrowSplitter::ReplaceSplitter(FColumns->handle(2), plRight);
+    TChartsNarrowSplitter::ReplaceSplitter(spGrid->handle(1), plDiagramHolderPanel);
     new TChartsVTreeSmoothScroll(vtSource);
     connect(FColumns, &QSplitter::splitterMoved, this, [this](int, int index) {
         if (index == 1)

@@ -3,7 +3,12 @@
 // unsaved text is never replaced without the question.
 #include "NodeEditorTestSupport.h"
 
+#include "ChartsNarrowSplitter.h"
 #include "InfoPageControlFrame.h"
+
+#include <QSplitter>
+
+#include <algorithm>
 
 using namespace nodeeditortest;
 
@@ -42,6 +47,16 @@ TEST_F(NodeEditorHostTest, AQueryEditorReplacesTheGeneralBodyUntilItCloses)
     settle();
     EXPECT_TRUE(watched.isNull()); // freed, with the panes it lent out
     EXPECT_EQ(panel("plParameters"), nullptr);
+}
+
+TEST_F(NodeEditorHostTest, TheHandleUnderTheDiagramIsANarrowContinuationOfIt)
+{
+    openDesigner();
+    auto *grid = designer->findChild<QSplitter *>(QStringLiteral("spGrid"));
+    ASSERT_NE(grid, nullptr);
+    const QObjectList painters = grid->handle(1)->children();
+    EXPECT_TRUE(std::any_of(painters.begin(), painters.end(),
+                            [](QObject *child) { return dynamic_cast<TChartsNarrowSplitter *>(child); }));
 }
 
 TEST_F(NodeEditorHostTest, TheParameterPageOfAnOpenQueryShowsItsListAtFullHeight)
