@@ -339,6 +339,13 @@ TEST_F(ConnectionsTest, OtherDatabaseSystemsAreNotSupportedYet)
         {Server_MSSQL, "SQL Server connections are not supported yet."},
         {Server_ORA, "Oracle connections are not supported yet."},
     };
+    const auto waitForErrors = [](std::size_t expected) {
+        std::unique_lock locker(recorder().lock);
+        recorder().changed.wait_for(locker, std::chrono::seconds(10),
+                                    [expected] { return recorder().errors.size() >= expected; });
+        return recorder().errors.size();
+    };
+    std::size_t expected = 0;
     for (const auto &c : cases) {
         void *accessor = facade.beginReadWriteAccess(localProject());
         void *other = kor::objectInsertNewObject(facade.FCCHandle, accessor, ProjectConnections, c.type, -1);
@@ -346,14 +353,14 @@ TEST_F(ConnectionsTest, OtherDatabaseSystemsAreNotSupportedYet)
         ASSERT_NE(other, nullptr);
         EXPECT_FALSE(facade.openConnection(other, nullptr));
         EXPECT_EQ(lastError(), c.message);
-        // A fetch starts, fails with the same message and announces nothing.
+        // A fetch starts, fails with the same message and announces nothing;
+        // it ends before the next system is tried, whose message it would
+        // otherwise overwrite.
         EXPECT_TRUE(fetcher.fetchServerChildren(other));
+        expected += 2;
+        EXPECT_EQ(waitForErrors(expected), expected);
     }
-    const std::size_t expected = 2 * std::size(cases);
     std::unique_lock locker(recorder().lock);
-    recorder().changed.wait_for(locker, std::chrono::seconds(10),
-                                [expected] { return recorder().errors.size() >= expected; });
-    EXPECT_EQ(recorder().errors.size(), expected);
     EXPECT_TRUE(recorder().posts.empty());
 }
 
