@@ -15,10 +15,11 @@ QList<const TChartsListObject *> TChartsWorkspaceDesignForm::ObtainDashboardList
 void TChartsWorkspaceDesignForm::SetDashboardObjectListSortBy(qint32 sortBy)
 {
     FDashboardObjectListSortBy = sortBy;
-    emit DashboardObjectListSortByChanged(sortBy);
-    // The charts library lists the objects of the workspace's dashboards.
+    // The charts library lists the objects of the workspace's dashboards:
+    // it learns the order before the designers list them again.
     if (FDVContextHandle && tarn::dv_workspaceSetDashboardObjectListSortBy)
         tarn::dv_workspaceSetDashboardObjectListSortBy(FDVContextHandle, sortBy);
+    emit DashboardObjectListSortByChanged(sortBy);
 }
 
 void TChartsWorkspaceDesignForm::SwitchToDashboard(void *DashboardHandle)
