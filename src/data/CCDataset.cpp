@@ -1171,9 +1171,17 @@ qint64 TCCBlobStream::Read(void *buffer, qint64 count)
 {
     if (!FOpened)
         return 0;
-    count = std::min(count, Size() - FPosition);
+    // Size and bytes from one answer: a page released in between gives
+    // no bytes, never a size without them.
+    const int col = FField->FieldNo - 1;
+    if (col < 0 || col >= int(FDataSet->FFieldInfos.size()))
+        return 0;
+    const char *data = nullptr;
+    qint64 size = 0;
+    FDataSet->ObtainRawData(col, FDataSet->activeRow(false), data, size);
+    count = data ? std::min(count, size - FPosition) : 0;
     if (count > 0) {
-        std::memcpy(buffer, FDataSet->GetRecordInfoData(FField->FieldNo - 1) + FPosition, std::size_t(count));
+        std::memcpy(buffer, data + FPosition, std::size_t(count));
         FPosition += count;
     }
     return count;

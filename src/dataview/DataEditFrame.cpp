@@ -602,6 +602,7 @@ void TDataEditFrame::QueryThreadForDataset(const std::function<void()> &threadEx
                                            const std::function<void(bool)> &afterDone)
 {
     DisableControls();
+    FreezeDatasetViews();
     const std::weak_ptr<bool> alive = FAliveToken;
     auto aliveNow = [this, alive] { return !alive.expired() && hostAlive(); };
     ThreadCenter->StartThread([this, threadExec, beforeDone, afterDone, aliveNow] {
@@ -628,8 +629,29 @@ void TDataEditFrame::QueryThreadForDataset(const std::function<void()> &threadEx
                 afterDone(FFetchedNewDataset);
             FFetchedNewDataset = false;
             ExecFailInQueryThreadForDataset = false;
+            ThawDatasetViews();
         });
     });
+}
+
+// The core library may free the rows of the page on screen as soon as a job
+// fetches another: until the job's completion has shown the new page, the
+// grids must not paint from them.
+void TDataEditFrame::FreezeDatasetViews()
+{
+    if (FFrozenFetches++ == 0)
+        for (QWidget *grid : {static_cast<QWidget *>(NGrid), static_cast<QWidget *>(NavigationGrid)})
+            if (grid)
+                grid->setUpdatesEnabled(false);
+}
+
+void TDataEditFrame::ThawDatasetViews()
+{
+    if (FFrozenFetches == 0 || --FFrozenFetches > 0)
+        return;
+    for (QWidget *grid : {static_cast<QWidget *>(NGrid), static_cast<QWidget *>(NavigationGrid)})
+        if (grid)
+            grid->setUpdatesEnabled(true);
 }
 
 void TDataEditFrame::SetupControlsForQueryThreadDone(bool fetchedNewDataset)

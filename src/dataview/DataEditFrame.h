@@ -331,6 +331,8 @@ public:
     void QueryThreadForDataset(const std::function<void()> &threadExec, const std::function<void(bool)> &beforeDone,
                                const std::function<void(bool)> &afterDone);
     void SetupControlsForQueryThreadDone(bool fetchedNewDataset);
+    // True while a background job may be replacing the rows the grids show.
+    bool DatasetViewsFrozen() const { return FFrozenFetches > 0; }
     void EnableControls();
     void DisableControls();
     void EnableControlsForCopy();
@@ -733,6 +735,9 @@ private:
     TCCDataset *FCCDatasetForDisplay = nullptr;
     std::vector<TCCDataset *> FCCDatasets;
     bool FFetchedNewDataset = false;
+    int FFrozenFetches = 0;
+    void FreezeDatasetViews();
+    void ThawDatasetViews();
     bool FNeedToUpdateGridView = false;
     bool FNeedToUpdateTreeView = true;
     bool FNeedToUpdateJsonView = true;

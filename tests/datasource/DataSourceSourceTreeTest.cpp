@@ -139,7 +139,9 @@ TEST_F(SourceTreeTest, TheDesignOpensInTheBackgroundBehindAPreparingCaption)
 
     ASSERT_TRUE(waitUntil([&] { return !form->IsPreparing() && sampleServer(form); }));
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Sales Orders"));
-    EXPECT_TRUE(form->SourceTree()->isEnabled());
+    // The first preview fetch follows at once and keeps the tree disabled
+    // while it runs; a slow machine may still be in it.
+    EXPECT_TRUE(waitUntil([&] { return form->SourceTree()->isEnabled(); }));
     TSourceTreeNode *server = sampleServer(form);
     EXPECT_EQ(server->Data.ItemType, itServer);
     EXPECT_EQ(server->Data.CCServer, server->Data.CCObject);

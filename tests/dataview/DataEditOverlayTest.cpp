@@ -90,6 +90,40 @@ TEST_F(DataEditFrameTest, ASlowFetchShowsTheCardAndStopAsksTheHostToStop)
     EXPECT_FALSE(frame->IsShowingFetchingOverlay());
 }
 
+TEST_F(DataEditFrameTest, TheGridsPaintNothingWhileJobsMayReplaceTheirRows)
+{
+    const std::string path = database(Cities);
+    show(sqliteTable(path, "people"));
+    frame->show();
+    // Two jobs overlap; the grids paint again only when the last has ended.
+    std::atomic<bool> releaseFirst{false}, releaseSecond{false};
+    std::optional<Outcome> first, second;
+    frame->QueryThreadForDataset(
+        [&] {
+            while (!releaseFirst)
+                QThread::msleep(5);
+        },
+        nullptr, [&](bool) { first = Outcome{true, false}; });
+    frame->QueryThreadForDataset(
+        [&] {
+            while (!releaseSecond)
+                QThread::msleep(5);
+        },
+        nullptr, [&](bool) { second = Outcome{true, false}; });
+    EXPECT_FALSE(frame->NGrid->updatesEnabled());
+    EXPECT_FALSE(frame->NavigationGrid->updatesEnabled());
+    releaseFirst = true;
+    waitFor(first);
+    ASSERT_TRUE(first.has_value());
+    EXPECT_FALSE(frame->NGrid->updatesEnabled()) << "the second job still runs";
+    releaseSecond = true;
+    waitFor(second);
+    ASSERT_TRUE(second.has_value());
+    EXPECT_TRUE(frame->NGrid->updatesEnabled());
+    EXPECT_TRUE(frame->NavigationGrid->updatesEnabled());
+    EXPECT_FALSE(frame->DatasetViewsFrozen());
+}
+
 TEST_F(DataEditFrameTest, TheJsonViewFindsInsideItsText)
 {
     const std::string path = database(Cities);
