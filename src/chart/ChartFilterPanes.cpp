@@ -8,6 +8,7 @@
 
 #include "CCZelmora.h"
 #include "CMChartsChart.h"
+#include "ChartsNarrowSplitter.h"
 #include "ChartsInfoStatus.h"
 #include "FieldRangeDialog.h"
 #include "FilterEditorFeeds.h"
@@ -54,7 +55,6 @@ void TChartsChartDesignForm::SetupCriteriaPanes()
     auto *filterRows = new QVBoxLayout(plFilter);
     filterRows->setContentsMargins(0, 0, 0, 0);
     filterRows->setSpacing(0);
-    plFilter->setFixedHeight(ScaleValue(160));
     plFilter->hide();
 
     auto makeFilter = [&](const char *name, TFilterMode mode, void (TChartsChartDesignForm::*changed)(QObject *)) {
@@ -412,7 +412,7 @@ void TChartsChartDesignForm::SortFrameChanged(QObject *Sender)
 void TChartsChartDesignForm::ShowCriteriaPane(QWidget *Editor, bool Show)
 {
     plClient->setUpdatesEnabled(false);
-    plFilter->setVisible(Show);
+    SetSplitterTopPaneVisible(FFilterSplitter, Show, FFilterHeight, ScaleValue(160));
     for (QWidget *editor : {static_cast<QWidget *>(FDataFilterNestedListFrame),
                             static_cast<QWidget *>(FDisplayFilterNestedListFrame),
                             static_cast<QWidget *>(FSortNestedListFrame)})

@@ -183,14 +183,31 @@ void TChartsChartDesignForm::FormCreate()
     client->setContentsMargins(0, 0, 0, 0);
     client->setSpacing(0);
     plHeaderView = panel(plClient, "plHeaderView");
-    plFilter = panel(plClient, "plFilter");
-    plChartType = panel(plClient, "plChartType");
+    client->addWidget(plHeaderView);
+    // The criteria pane lies over the rest of the column; the handle under
+    // it makes it taller or lower (not below 120) and continues its look.
+    FFilterSplitter = new QSplitter(Qt::Vertical, plClient);
+    FFilterSplitter->setObjectName(QStringLiteral("FFilterSplitter"));
+    FFilterSplitter->setChildrenCollapsible(false);
+    FFilterSplitter->setHandleWidth(3);
+    client->addWidget(FFilterSplitter, 1);
+    plFilter = panel(FFilterSplitter, "plFilter");
+    plFilter->setMinimumHeight(ScaleValue(120));
+    plClientBody = panel(FFilterSplitter, "plClientBody");
+    FFilterSplitter->addWidget(plFilter);
+    FFilterSplitter->addWidget(plClientBody);
+    FFilterSplitter->setStretchFactor(0, 0);
+    FFilterSplitter->setStretchFactor(1, 1);
+    auto *body = new QVBoxLayout(plClientBody);
+    body->setContentsMargins(0, 0, 0, 0);
+    body->setSpacing(0);
+    plChartType = panel(plClientBody, "plChartType");
     plChartType->setFixedHeight(ScaleValue(50));
-    plSetting = panel(plClient, "plSetting");
-    plBottom = panel(plClient, "plBottom");
-    for (QWidget *part : {plHeaderView, plFilter, plChartType, plSetting})
-        client->addWidget(part);
-    client->addWidget(plBottom, 1);
+    plSetting = panel(plClientBody, "plSetting");
+    plBottom = panel(plClientBody, "plBottom");
+    body->addWidget(plChartType);
+    body->addWidget(plSetting);
+    body->addWidget(plBottom, 1);
     auto *bottom = new QVBoxLayout(plBottom);
     bottom->setContentsMargins(0, 0, 0, 0);
     plDiagram = panel(plBottom, "plDiagram");
@@ -208,6 +225,8 @@ void TChartsChartDesignForm::FormCreate()
     // field tree glides on the wheel.
     TChartsNarrowSplitter::ReplaceSplitter(FColumns->handle(1), vtFields);
     TChartsNarrowSplitter::ReplaceSplitter(FColumns->handle(2), plRight);
+    FFilterSplitter->handle(1)->setObjectName(QStringLiteral("spFilter"));
+    TChartsNarrowSplitter::ReplaceSplitter(FFilterSplitter->handle(1), plFilter);
     new TChartsVTreeSmoothScroll(vtFields);
     SetupFieldsTreeExtras();
     SetupNotificationBars();
@@ -525,7 +544,7 @@ void TChartsChartDesignForm::ApplyTheme()
     const bool dark = AppDarkMode();
     LoadStatusBarGlyphs(dark);
     const TColor color = dark ? TColor(0x282828) : TColor(clWindow);
-    QList<QWidget *> panels{plLeft, plRight, plClient, plHeaderView, plFilter, plChartType, plSetting};
+    QList<QWidget *> panels{plLeft, plRight, plClient, plClientBody, plHeaderView, plFilter, plChartType, plSetting};
     if (dark) {
         panels << plDataSource;
         if (FFieldWells && FFieldWells->MetricFrame())

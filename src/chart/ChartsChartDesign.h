@@ -460,6 +460,11 @@ private:
     QWidget *plRight = nullptr;
     QWidget *plHeaderView = nullptr;
     QWidget *plFilter = nullptr;
+    QSplitter *FFilterSplitter = nullptr;
+    // The criteria pane's height when it was last hidden; 0 before.
+    int FFilterHeight = 0;
+    // Under the criteria pane: the chart types, the wells and the chart.
+    QWidget *plClientBody = nullptr;
     QWidget *plChartType = nullptr;
     QWidget *plSetting = nullptr;
     QWidget *plBottom = nullptr;

@@ -1,5 +1,7 @@
 #include "AddDataSourceDialog.h"
 
+#include "ChartsNarrowSplitter.h"
+
 #include "ImportWizardFrame.h"
 
 #include "CCZelmora.h"
@@ -33,6 +35,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSplitter>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -237,15 +240,27 @@ void TChartsAddDataSourceConnectionForm::FormCreate()
     serversLayout->addWidget(plServersTop);
     plLinkServers = new QWidget(plServers);
     auto *linkLayout = new QHBoxLayout(plLinkServers);
-    auto *treeSide = new QVBoxLayout;
-    edLinkServersFilter = MakeFilter(plLinkServers);
-    vtLinkServers = MakeTree(plLinkServers, 20);
+    // The connections beside the facts of the one picked; the handle
+    // between them resizes live, leaves each side at least 100 wide and
+    // continues the facts' pane.
+    auto *Splitter1 = new QSplitter(Qt::Horizontal, plLinkServers);
+    Splitter1->setObjectName(QStringLiteral("Splitter1"));
+    Splitter1->setChildrenCollapsible(false);
+    Splitter1->setOpaqueResize(true);
+    auto *plTreeSide = new QWidget(Splitter1);
+    plTreeSide->setMinimumWidth(100);
+    auto *treeSide = new QVBoxLayout(plTreeSide);
+    treeSide->setContentsMargins(0, 0, 0, 0);
+    edLinkServersFilter = MakeFilter(plTreeSide);
+    vtLinkServers = MakeTree(plTreeSide, 20);
     vtLinkServers->setContextMenuPolicy(Qt::CustomContextMenu);
     treeSide->addWidget(edLinkServersFilter);
     treeSide->addWidget(vtLinkServers, 1);
-    linkLayout->addLayout(treeSide, 1);
-    plObjectInformation = new QWidget(plLinkServers);
-    plObjectInformation->setFixedWidth(300);
+    Splitter1->addWidget(plTreeSide);
+    linkLayout->addWidget(Splitter1, 1);
+    plObjectInformation = new QWidget(Splitter1);
+    plObjectInformation->setObjectName(QStringLiteral("plObjectInformation"));
+    plObjectInformation->setMinimumWidth(100);
     auto *infoLayout = new QVBoxLayout(plObjectInformation);
     const auto infoPanel = [this, infoLayout](QLabel *&title, const QList<std::pair<QLabel **, QLabel **>> &rows) {
         auto *panel = new QWidget(plObjectInformation);
@@ -282,7 +297,11 @@ void TChartsAddDataSourceConnectionForm::FormCreate()
                                                  {&laCloudHost, &laCloudHostValue},
                                                  {&laCloudPort, &laCloudPortValue}});
     infoLayout->addStretch();
-    linkLayout->addWidget(plObjectInformation);
+    Splitter1->addWidget(plObjectInformation);
+    Splitter1->setStretchFactor(0, 1);
+    Splitter1->setStretchFactor(1, 0);
+    Splitter1->setSizes({400, 300});
+    TChartsNarrowSplitter::ReplaceSplitter(Splitter1->handle(1), plObjectInformation);
     serversLayout->addWidget(plLinkServers, 1);
     plImportServer = new QWidget(plServers);
     auto *importServerLayout = new QVBoxLayout(plImportServer);

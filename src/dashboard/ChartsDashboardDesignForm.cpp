@@ -202,16 +202,23 @@ void TChartsDashboardDesignForm::FormCreate()
     auto *client = new QHBoxLayout(plClient);
     client->setContentsMargins(0, 0, 0, 0);
     client->setSpacing(0);
-    plObjectList = panel(plClient, "plObjectList");
-    plObjectList->setFixedWidth(ScaleValue(185));
+    // The object list beside the canvas, 185 wide at first and never below
+    // 160; its handle continues the list's tree.
+    FObjectListSplitter = new QSplitter(Qt::Horizontal, plClient);
+    FObjectListSplitter->setObjectName(QStringLiteral("FObjectListSplitter"));
+    FObjectListSplitter->setChildrenCollapsible(false);
+    FObjectListSplitter->setHandleWidth(3);
+    client->addWidget(FObjectListSplitter, 1);
+    plObjectList = panel(FObjectListSplitter, "plObjectList");
+    plObjectList->setMinimumWidth(ScaleValue(160));
     auto *objects = new QVBoxLayout(plObjectList);
     objects->setContentsMargins(ScaleValue(8), 0, 0, 0);
     laObjectListTitle = new QLabel(plObjectList);
     laObjectListTitle->setFixedHeight(ScaleValue(30));
     objects->addWidget(laObjectListTitle);
     objects->addStretch(1);
-    client->addWidget(plObjectList);
-    plClientRight = panel(plClient, "plClientRight");
+    FObjectListSplitter->addWidget(plObjectList);
+    plClientRight = panel(FObjectListSplitter, "plClientRight");
     auto *right = new QVBoxLayout(plClientRight);
     right->setContentsMargins(0, 0, 0, 0);
     right->setSpacing(0);
@@ -275,7 +282,11 @@ void TChartsDashboardDesignForm::FormCreate()
     FNotificationBarCompatible->SetShowDismissButton(true);
     FNotificationBarCompatible->SetOnDismiss([this] { plNotificationBarCompatible->hide(); });
     plNotificationBarCompatible->layout()->addWidget(FNotificationBarCompatible);
-    client->addWidget(plClientRight, 1);
+    FObjectListSplitter->addWidget(plClientRight);
+    FObjectListSplitter->setStretchFactor(0, 0);
+    FObjectListSplitter->setStretchFactor(1, 1);
+    FObjectListSplitter->setSizes({ScaleValue(185), ScaleValue(415)});
+    FObjectListSplitter->handle(1)->setObjectName(QStringLiteral("spObjectList"));
 
     // Right pane: the dashboard's properties.
     plRight = panel(body, "plRight");

@@ -40,6 +40,7 @@
 #include <optional>
 
 class QAction;
+class QSplitter;
 class QComboBox;
 class QLabel;
 class QMenuBar;
@@ -491,6 +492,7 @@ private:
     QToolButton *btAddPage = nullptr;
     QWidget *plClient = nullptr;
     QWidget *plObjectList = nullptr;
+    QSplitter *FObjectListSplitter = nullptr;
     QLabel *laObjectListTitle = nullptr;
     QWidget *plClientRight = nullptr;
     QWidget *plChartList = nullptr;

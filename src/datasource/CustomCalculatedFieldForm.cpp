@@ -92,6 +92,7 @@ void TChartsDataSourceCustomCalculatedFieldForm::FormCreate()
     rows->addWidget(laBody);
 
     auto *splitter = new QSplitter(Qt::Horizontal, this);
+    splitter->setObjectName(QStringLiteral("Splitter1"));
     splitter->setContentsMargins(ScaleValue(16), 0, ScaleValue(16), 0);
     auto *plBody = new QWidget(splitter);
     auto *bodyLayout = new QVBoxLayout(plBody);
@@ -123,15 +124,29 @@ void TChartsDataSourceCustomCalculatedFieldForm::FormCreate()
     vtFunctions->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     vtFunctions->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
     vtFunctions->setContextMenuPolicy(Qt::CustomContextMenu);
-    laFunctionInfo = new QLabel(plFunctions);
+    // The function list over the picked function's description, with a
+    // handle between them that continues the description's pane.
+    auto *functionSplitter = new QSplitter(Qt::Vertical, plFunctions);
+    functionSplitter->setObjectName(QStringLiteral("Splitter2"));
+    functionSplitter->setChildrenCollapsible(false);
+    functionSplitter->setHandleWidth(ScaleValue(5));
+    functionSplitter->addWidget(vtFunctions);
+    plFunctionBottom = new QWidget(functionSplitter);
+    plFunctionBottom->setObjectName(QStringLiteral("plFunctionBottom"));
+    auto *bottom = new QVBoxLayout(plFunctionBottom);
+    bottom->setContentsMargins(0, 0, 0, 0);
+    laFunctionInfo = new QLabel(plFunctionBottom);
     laFunctionInfo->setWordWrap(true);
     laFunctionInfo->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-    laFunctionInfo->setMinimumHeight(ScaleValue(120));
     laFunctionInfo->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    bottom->addWidget(laFunctionInfo);
+    functionSplitter->setStretchFactor(0, 1);
+    functionSplitter->setStretchFactor(1, 0);
+    functionSplitter->setSizes({ScaleValue(300), ScaleValue(200)});
+    TChartsNarrowSplitter::ReplaceSplitter(functionSplitter->handle(1), plFunctionBottom);
     functions->addWidget(cbFunctionGroup);
     functions->addWidget(beFunctionFilter);
-    functions->addWidget(vtFunctions, 1);
-    functions->addWidget(laFunctionInfo);
+    functions->addWidget(functionSplitter, 1);
     plRightPages->addWidget(plFunctions);
 
     CreateFieldsPage();
@@ -140,7 +155,6 @@ void TChartsDataSourceCustomCalculatedFieldForm::FormCreate()
     splitter->setStretchFactor(0, 1);
     splitter->setSizes({ScaleValue(600), ScaleValue(320)});
     rows->addWidget(splitter, 1);
-    TChartsNarrowSplitter::ReplaceSplitter(splitter->handle(1), plRight);
 
     CreatePreviewPanel(rows, 20);
     AddButtonBar(rows);

@@ -75,6 +75,7 @@ private:
     QComboBox *cbFunctionGroup = nullptr;
     QLineEdit *beFunctionFilter = nullptr;
     QTreeWidget *vtFunctions = nullptr;
+    QWidget *plFunctionBottom = nullptr;
     QLabel *laFunctionInfo = nullptr;
     QMenu *PopupFunction = nullptr;
     QMenu *PopupBody = nullptr;

@@ -3,6 +3,7 @@
 #include "CCZelmora.h"
 #include "CMChartsDataSource.h"
 #include "CONotificationCenter.h"
+#include "ChartsNarrowSplitter.h"
 #include "ChartsDataSourceDesignForm.h"
 #include "DataSourcePreview.h"
 #include "FilterEditorFeeds.h"
@@ -33,29 +34,41 @@ TDataSourceCriteria::~TDataSourceCriteria()
     Unsubscribe();
 }
 
+int TDataSourceCriteria::ScaledHeight(int height) const
+{
+    return int(std::lround(height * FForm->CurrentPPI() / 96.0));
+}
+
 void TDataSourceCriteria::BuildControls()
 {
-    // The editors' panel sits between the header strip and the diagram with
-    // the preview under it, at a height of its own: it shares the body with
-    // them and never takes the preview's room.
+    // The editors' panel sits above the diagram with the preview under it,
+    // 160 high at first; the handle under it makes it taller or lower (not
+    // below 120) and paints as a narrow continuation of it. Hidden, it takes
+    // its handle along.
     QWidget *body = FForm->plGeneral;
     auto *bodyLayout = qobject_cast<QVBoxLayout *>(body->layout());
-    plFilter = new QWidget(body);
+    FFilterSplitter = new QSplitter(Qt::Vertical, body);
+    FFilterSplitter->setObjectName(QStringLiteral("FFilterSplitter"));
+    FFilterSplitter->setChildrenCollapsible(false);
+    FFilterSplitter->setHandleWidth(3);
+    plFilter = new QWidget(FFilterSplitter);
     plFilter->setObjectName(QStringLiteral("plFilter"));
-    plFilter->setFixedHeight(int(std::lround(FilterPanelHeight * FForm->CurrentPPI() / 96.0)));
+    plFilter->setMinimumHeight(ScaledHeight(FilterMinimumHeight));
     auto *filterLayout = new QVBoxLayout(plFilter);
     filterLayout->setContentsMargins(0, 0, 0, 0);
-    spFilter = new QWidget(body);
-    spFilter->setObjectName(QStringLiteral("spFilter"));
-    spFilter->setFixedHeight(3);
     if (bodyLayout) {
         const int diagramAndPreview = bodyLayout->indexOf(FForm->spGrid);
-        const int at = diagramAndPreview < 0 ? bodyLayout->count() : diagramAndPreview;
-        bodyLayout->insertWidget(at, plFilter);
-        bodyLayout->insertWidget(at + 1, spFilter);
+        bodyLayout->insertWidget(diagramAndPreview < 0 ? bodyLayout->count() : diagramAndPreview, FFilterSplitter,
+                                 1);
     }
+    FFilterSplitter->addWidget(plFilter);
+    FFilterSplitter->addWidget(FForm->spGrid);
+    FFilterSplitter->setStretchFactor(0, 0);
+    FFilterSplitter->setStretchFactor(1, 1);
+    spFilter = FFilterSplitter->handle(1);
+    spFilter->setObjectName(QStringLiteral("spFilter"));
+    TChartsNarrowSplitter::ReplaceSplitter(spFilter, plFilter);
     plFilter->hide();
-    spFilter->hide();
 
     const quint32 formID = FForm->FormID();
     FFilterNestedListFrame = new TFilterNestedListFrame(plFilter);
@@ -459,8 +472,7 @@ void TDataSourceCriteria::EditorChanged(QObject *sender, void (TDataSourceCriter
 void TDataSourceCriteria::ShowEditor(QWidget *editor, bool Visible)
 {
     FForm->plGeneral->setUpdatesEnabled(false);
-    plFilter->setVisible(Visible);
-    spFilter->setVisible(Visible);
+    SetSplitterTopPaneVisible(FFilterSplitter, Visible, FFilterHeight, ScaledHeight(FilterPanelHeight));
     for (QWidget *each : {static_cast<QWidget *>(FFilterNestedListFrame),
                           static_cast<QWidget *>(FSortNestedListFrame),
                           static_cast<QWidget *>(FProjectionNestedListFrame)})

@@ -16,6 +16,8 @@
 #include <functional>
 
 class QAction;
+class QSplitter;
+class QSplitterHandle;
 class QToolButton;
 class QWidget;
 class TChartsDataSourceDesignForm;
@@ -105,6 +107,8 @@ public:
 private:
     // Height of the editors' panel at 96 pixels per inch.
     static constexpr int FilterPanelHeight = 160;
+    static constexpr int FilterMinimumHeight = 120;
+    int ScaledHeight(int height) const;
 
     void BuildControls();
     void EditorChanged(QObject *sender, void (TDataSourceCriteria::*save)(), bool filter, bool sort, bool projection);
@@ -114,7 +118,10 @@ private:
 
     TChartsDataSourceDesignForm *FForm;
     QWidget *plFilter = nullptr;
-    QWidget *spFilter = nullptr;
+    QSplitter *FFilterSplitter = nullptr;
+    QSplitterHandle *spFilter = nullptr;
+    // The panel's height when it was last hidden; 0 before.
+    int FFilterHeight = 0;
     TFilterNestedListFrame *FFilterNestedListFrame = nullptr;
     TSortNestedListFrame *FSortNestedListFrame = nullptr;
     TProjectionNestedListFrame *FProjectionNestedListFrame = nullptr;

@@ -1,6 +1,7 @@
 // The chart designer over the real core library with the sample workspace:
 // opening a chart (caption, strip, diagram), changing the chart type from
 // the strip, and the pane widths kept in the settings.
+#include "../common/NarrowSplitterProbe.h"
 #include "ChartsChartDesign.h"
 
 #include "../common/DesignerSampleFixture.h"
@@ -491,6 +492,33 @@ TEST_F(ChartDesignFormTest, TheMenuBarAndTheStatusBarHoldTheWindowsCommandsInThe
     EXPECT_FALSE(form->CommandAction("acToggleSort")->isChecked());
     form->CommandAction("acToggleDataFilter")->trigger();
     EXPECT_TRUE(waitUntil([&] { return form->FilterPane()->isHidden(); }));
+}
+
+TEST_F(ChartDesignFormTest, TheCriteriaPaneResizesOnANarrowHandleAndComesBackAtTheHeightItWasLeftAt)
+{
+    TChartsChartDesignForm *form = openReady(charts.first());
+    form->resize(1200, 800);
+    QWidget *pane = form->FilterPane();
+    auto *splitter = qobject_cast<QSplitter *>(pane->parentWidget());
+    ASSERT_NE(splitter, nullptr);
+    QSplitterHandle *handle = splitter->handle(1);
+    EXPECT_EQ(narrowTargetOf(handle), pane);
+    EXPECT_FALSE(handle->isVisible());
+    form->CommandAction("acToggleDataFilter")->trigger();
+    ASSERT_TRUE(waitUntil([&] { return !pane->isHidden(); }));
+    QApplication::processEvents();
+    EXPECT_TRUE(handle->isVisible());
+    EXPECT_EQ(pane->height(), 160);
+    const int total = splitter->sizes().at(0) + splitter->sizes().at(1);
+    splitter->setSizes({40, total - 40});
+    EXPECT_EQ(pane->height(), 120) << "not lower than its least height";
+    splitter->setSizes({220, total - 220});
+    form->CommandAction("acToggleDataFilter")->trigger();
+    ASSERT_TRUE(waitUntil([&] { return pane->isHidden(); }));
+    form->CommandAction("acToggleSort")->trigger();
+    ASSERT_TRUE(waitUntil([&] { return !pane->isHidden(); }));
+    QApplication::processEvents();
+    EXPECT_EQ(pane->height(), 220) << "the sort pane takes the height the filter pane was left at";
 }
 
 TEST_F(ChartDesignFormTest, PaneTogglesHideAndShowTheirPanesAndHidingTheTopClosesOnlyTheSortPane)

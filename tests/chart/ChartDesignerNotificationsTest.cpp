@@ -286,6 +286,9 @@ TEST_F(ChartDesignerNotificationsTest, TheNoDataBarShowsForNoRowsAndTheCompatibl
 TEST_F(ChartDesignerNotificationsTest, AChartOfAnEmptyTableShowsTheNoDataBar)
 {
     TChartsChartDesignForm *form = openReady(charts.first());
+    // The designer's own first fetch must have landed, or its rows would
+    // hide the bar the post below shows.
+    ASSERT_TRUE(waitUntil([&] { return form->ChartDataFetchedCount() > 0; }));
     // The same post the core library makes after a fetch of no rows.
     NotificationCenter->postNotification(QStringLiteral("ChartsChartDataFetched"), charts.first(), nullptr);
     EXPECT_TRUE(waitUntil([&] { return !form->NotificationBarNoDataPanel()->isHidden(); }));

@@ -4,6 +4,7 @@
 // connections a data source has already, OK handing over only the new ones,
 // a SQLite connection made inside the workspace through the embedded editor,
 // and the one-project rule of the tree of cloud projects.
+#include "../common/NarrowSplitterProbe.h"
 #include "AddDataSourceDialog.h"
 #include "CCCallback.h"
 #include "CCZelmora.h"
@@ -205,6 +206,10 @@ TEST_F(AddDataSourceDialogTest, EachCallerFindsItsCaptionAndFirstPage)
         SCOPED_TRACE(c.caller);
         Open(service, c.dataSource, c.server, c.checked);
         EXPECT_EQ(dialog->windowTitle(), c.caption);
+        // The connections and the picked one's facts share a narrow handle.
+        const auto *links = dialog->findChild<QSplitter *>(QStringLiteral("Splitter1"));
+        ASSERT_NE(links, nullptr);
+        EXPECT_EQ(narrowTargetOf(links->handle(1)), dialog->plObjectInformation);
         EXPECT_EQ(!dialog->edDataSourceName->isHidden(), c.namesShown);
         EXPECT_EQ(!dialog->plClient->isHidden(), c.typePage);
         if (c.typePage) {

@@ -4,6 +4,8 @@
 // canvas, selecting, locking, aligning and restacking, the right-click menus
 // the charts library describes, and a page that survives saving and
 // reopening the workspace.
+#include "../common/NarrowSplitterProbe.h"
+#include "ChartsInfoStatus.h"
 #include "DashboardCanvasFixture.h"
 
 #include "VFView.h"
@@ -308,3 +310,30 @@ TEST_F(CanvasTest, APageWithChartsAndALabelComesBackAfterSavingAndReopening)
     EXPECT_EQ(payload(after[1]), labelPayload);
     EXPECT_TRUE(waitUntil([&] { return listedNames().size() == 2; }));
 }
+
+TEST_F(CanvasTest, TheObjectListResizesOnANarrowHandleThatGoesWithIt)
+{
+    openForwarding(QStringLiteral("Empty board"));
+    // Wide enough for the canvas's header strip beside a wider list.
+    window->resize(1800, 900);
+    window->show();
+    QApplication::processEvents();
+    QWidget *objectList = window->ObjectListFrame()->parentWidget();
+    auto *splitter = qobject_cast<QSplitter *>(objectList->parentWidget());
+    ASSERT_NE(splitter, nullptr);
+    QSplitterHandle *handle = splitter->handle(1);
+    EXPECT_EQ(narrowTargetOf(handle), window->ObjectListFrame()->VTree());
+    EXPECT_TRUE(handle->isVisible());
+    EXPECT_EQ(objectList->width(), 185);
+    const int total = splitter->sizes().at(0) + splitter->sizes().at(1);
+    splitter->setSizes({60, total - 60});
+    EXPECT_EQ(objectList->width(), 160) << "not narrower than its least width";
+    splitter->setSizes({260, total - 260});
+    EXPECT_EQ(objectList->width(), 260);
+    // Hidden through the strip's toggle, the list takes its handle along.
+    window->InfoStatusPanel()->ToggleObjectListButton()->click();
+    QApplication::processEvents();
+    EXPECT_TRUE(objectList->isHidden());
+    EXPECT_FALSE(handle->isVisible());
+}
+

@@ -3,6 +3,7 @@
 // exactly as the same SQL on the sample database does; "ChartsSQLCriteriaChanged"
 // reloads only what its subject names; validation with nothing asked does
 // nothing; the toggles show one editor at a time.
+#include "NarrowSplitterProbe.h"
 #include "PreviewTestFixture.h"
 
 #include "DataSourceStatusBar.h"
@@ -267,4 +268,33 @@ TEST_F(CriteriaTest, AFailedRunShowsItsErrorAtTheWarningIcon)
     EXPECT_FALSE(icon->isHidden());
     EXPECT_FALSE(icon->pixmap().isNull()) << "an icon with no picture shows nothing";
     EXPECT_TRUE(icon->toolTip().contains(QStringLiteral("orders.order_id"))) << icon->toolTip().toStdString();
+}
+
+TEST_F(CriteriaTest, TheEditorsPanelResizesOnANarrowHandleAndComesBackAtTheHeightItWasLeftAt)
+{
+    TChartsDataSourceDesignForm *form = openDesigner(QStringLiteral("Sales Orders"));
+    form->resize(1200, 800);
+    form->show();
+    TDataSourceCriteria *criteria = form->Criteria();
+    QWidget *filterPanel = criteria->FilterPanel();
+    auto *splitter = qobject_cast<QSplitter *>(filterPanel->parentWidget());
+    ASSERT_NE(splitter, nullptr);
+    QSplitterHandle *handle = splitter->handle(1);
+    EXPECT_EQ(narrowTargetOf(handle), filterPanel);
+    EXPECT_FALSE(handle->isVisible()) << "no handle while the panel is hidden";
+
+    criteria->ToggleFilterAction()->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(handle->isVisible());
+    EXPECT_EQ(filterPanel->height(), 160);
+    const int total = splitter->sizes().at(0) + splitter->sizes().at(1);
+    // Made lower than its least height, it stops there.
+    splitter->setSizes({40, total - 40});
+    EXPECT_EQ(filterPanel->height(), 120);
+    splitter->setSizes({230, total - 230});
+    EXPECT_EQ(filterPanel->height(), 230);
+    criteria->ToggleFilterAction()->trigger();
+    criteria->ToggleFilterAction()->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(filterPanel->height(), 230);
 }

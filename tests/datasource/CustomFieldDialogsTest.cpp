@@ -5,7 +5,7 @@
 #include "PreviewTestFixture.h"
 
 #include "CMChartsDataSourceCustomBaseField.h"
-#include "ChartsNarrowSplitter.h"
+#include "NarrowSplitterProbe.h"
 #include "CustomCalculatedFieldForm.h"
 #include "CustomChangeTypeFieldForm.h"
 #include "CustomConcatFieldForm.h"
@@ -137,13 +137,13 @@ TEST_F(CustomFieldDialogsTest, TheFormulaPreviewsTheFirstRowAndOKAddsTheFieldWit
     void *dataSource = orderLines();
     auto *dialog = calculated(dataSource);
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("New Calculated Field"));
-    // The handle between the formula and the side pages paints as a narrow
-    // continuation of the side pages.
-    const auto *splitter = dialog->findChild<QSplitter *>();
+    // The handle between the function list and the function's description
+    // paints as a narrow continuation of the description's pane.
+    const auto *splitter = dialog->findChild<QSplitter *>(QStringLiteral("Splitter2"));
     ASSERT_NE(splitter, nullptr);
-    const QObjectList painters = splitter->handle(1)->children();
-    EXPECT_TRUE(std::any_of(painters.begin(), painters.end(),
-                            [](QObject *child) { return dynamic_cast<TChartsNarrowSplitter *>(child); }));
+    QWidget *target = narrowTargetOf(splitter->handle(1));
+    ASSERT_NE(target, nullptr);
+    EXPECT_EQ(target->objectName(), QStringLiteral("plFunctionBottom"));
     ASSERT_NE(dialog->EditCopy(), nullptr);
     const QString quantity = identifierOf(dialog, QStringLiteral("quantity"));
     const QString price = identifierOf(dialog, QStringLiteral("unit_price"));

@@ -3,7 +3,7 @@
 // unsaved text is never replaced without the question.
 #include "NodeEditorTestSupport.h"
 
-#include "ChartsNarrowSplitter.h"
+#include "NarrowSplitterProbe.h"
 #include "InfoPageControlFrame.h"
 
 #include <QSplitter>
@@ -54,9 +54,7 @@ TEST_F(NodeEditorHostTest, TheHandleUnderTheDiagramIsANarrowContinuationOfIt)
     openDesigner();
     auto *grid = designer->findChild<QSplitter *>(QStringLiteral("spGrid"));
     ASSERT_NE(grid, nullptr);
-    const QObjectList painters = grid->handle(1)->children();
-    EXPECT_TRUE(std::any_of(painters.begin(), painters.end(),
-                            [](QObject *child) { return dynamic_cast<TChartsNarrowSplitter *>(child); }));
+    EXPECT_NE(narrowPainterOf(grid->handle(1)), nullptr);
 }
 
 TEST_F(NodeEditorHostTest, TheParameterPageOfAnOpenQueryShowsItsListAtFullHeight)

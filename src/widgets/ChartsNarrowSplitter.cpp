@@ -127,3 +127,23 @@ void TChartsNarrowSplitter::Paint()
     }
     painter.fillRect(inner, fill);
 }
+
+void SetSplitterTopPaneVisible(QSplitter *splitter, bool visible, int &keptHeight, int initialHeight)
+{
+    QWidget *pane = splitter ? splitter->widget(0) : nullptr;
+    if (!pane)
+        return;
+    const bool wasVisible = !pane->isHidden();
+    if (!visible && wasVisible)
+        keptHeight = pane->height();
+    pane->setVisible(visible);
+    if (!visible || wasVisible)
+        return;
+    const QList<int> sizes = splitter->sizes();
+    int total = 0;
+    for (int size : sizes)
+        total += size;
+    const int height = keptHeight > 0 ? keptHeight : initialHeight;
+    if (sizes.size() == 2 && total > height)
+        splitter->setSizes({height, total - height});
+}

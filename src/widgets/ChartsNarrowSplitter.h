@@ -12,6 +12,7 @@
 
 #include <functional>
 
+class QSplitter;
 class QSplitterHandle;
 class QWidget;
 
@@ -57,3 +58,8 @@ private:
     bool FLastMainScroll = false;
     bool FLastCrossScroll = false;
 };
+
+// Shows or hides the first pane of a vertical splitter, a panel over the rest
+// whose handle lies under it. Hidden, the pane's height is kept in keptHeight;
+// shown again, it comes back at that height (initialHeight the first time).
+void SetSplitterTopPaneVisible(QSplitter *splitter, bool visible, int &keptHeight, int initialHeight);
