@@ -201,6 +201,16 @@ TEST_F(AggregationPipelineSaveTest, SavingANewPipelineWritesItsFileUnderAFreeNam
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(window->PipelineDesignFrame()->StageStates().Count(), 1);
     EXPECT_TRUE(window->CanClose());
+    // Saved under a new name, its file follows; the other file stays.
+    {
+        TCMAccessBracket bracket(*window->DirtyObject(), TCMAccessBracket::ReadWrite);
+        window->DirtyObject()->setName(QStringLiteral("renamed"));
+    }
+    window->PipelineDesignFrame()->OnControlChange(nullptr);
+    ASSERT_FALSE(window->CanClose());
+    window->acSave->trigger();
+    ASSERT_TRUE(waitUntil([&] { return savedFiles().contains(QStringLiteral("renamed.js")) && !window->ThreadOpened(); }));
+    EXPECT_EQ(savedFiles(), QStringList({QStringLiteral("renamed.js"), QStringLiteral("taken.js")}));
 }
 
 TEST_F(AggregationPipelineSaveTest, ClosingWithUnsavedChangesAsksWhetherToSave)
