@@ -164,6 +164,36 @@ TEST_F(SavedQueryFilesTest, EachFetchFollowsTheFolderAndAKeptFileKeepsItsObject)
     EXPECT_TRUE(FetchQueries(0).empty());
 }
 
+TEST_F(SavedQueryFilesTest, ToolProfileFilesAreListedEachInTheListOfItsKind)
+{
+    struct Case {
+        const char *file;
+        qint32 list; // of a SQLite database
+        const char *typeText;
+        qint32 image;
+    };
+    const Case cases[] = {
+        {"daily.zimport", 19, "Import Profile", 227},
+        {"monthly.zexport", 20, "Export Profile", 172},
+        {"view copy.zviewexport", 21, "Export Profile", 172},
+        {"as csv.zqueryexport", 9, "Export Profile", 172},
+    };
+    for (const Case &c : cases)
+        Write(QString::fromLatin1(c.file), "{}");
+    FetchQueries(1, {}, 9);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::vector<void *> listed = List(c.list);
+        ASSERT_EQ(listed.size(), 1u);
+        auto *profile = Fetched<TCMProfile>(listed[0]);
+        ASSERT_NE(profile, nullptr);
+        EXPECT_EQ(profile->FName_Cache, QFileInfo(QString::fromLatin1(c.file)).completeBaseName());
+        EXPECT_EQ(profile->FFileSize_Cache, 2);
+        EXPECT_EQ(profile->GetObjectTypeString(), QString::fromLatin1(c.typeText));
+        EXPECT_EQ(profile->GetImageIndex(), c.image);
+    }
+}
+
 TEST_F(SavedQueryFilesTest, ATableProfileFileIsListedWithItsSettings)
 {
     Write(QStringLiteral("open orders.zprofile"),

@@ -16,6 +16,7 @@
 #include "tree/TreeObjects.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -214,6 +215,28 @@ void fillTableProfile(KorObject &profile, const Listed &file)
     db::setText(profile, P::SortsScript, textMember(*document, "sortsScript"));
 }
 
+// A kind of tool profile: its file extension, its type and the list of a
+// database of each system that keeps it (-1 where none does), by
+// TCCConnType.
+struct SimpleProfileFiles {
+    const char *extension;
+    std::uint32_t type;
+    std::array<std::int32_t, TCCConnTypeCount> lists;
+    std::int32_t listOf(std::uint32_t connType) const { return connType < lists.size() ? lists[connType] : -1; }
+};
+
+const std::vector<SimpleProfileFiles> &simpleProfileFiles()
+{
+    //                            unknown MYSQL PGSQL ORA SQLITE MSSQL MARIADB ODBC MONGODB concept logical REDIS SNOWFLAKE DAMENG
+    static const std::vector<SimpleProfileFiles> made = {
+        {".zimport", ProfileTableImport, {-1, 19, 32, 28, 19, 21, 19, -1, 24, -1, -1, -1, 19, 22}},
+        {".zexport", ProfileTableExport, {-1, 20, 33, 29, 20, 22, 20, -1, 25, -1, -1, -1, 20, 23}},
+        {".zviewexport", ProfileViewExport, {-1, 21, 34, 30, 21, 23, 21, -1, 27, -1, -1, -1, -1, 24}},
+        {".zqueryexport", ProfileQueryExport, {-1, 9, 9, 9, 9, 9, 9, -1, 9, -1, -1, 9, 9, 9}},
+    };
+    return made;
+}
+
 // ---- Saving a pipeline from its window
 
 // The pipeline's script, collection and database go into the working copy,
@@ -293,6 +316,16 @@ ObjectKind tableProfileKind()
                          {P::SortsScript, K::Text}});
 }
 
+ObjectKind simpleProfileKind() { return fileKindWith({}); }
+
+std::vector<std::uint32_t> simpleProfileTypes()
+{
+    std::vector<std::uint32_t> types;
+    for (const SimpleProfileFiles &kind : simpleProfileFiles())
+        types.push_back(kind.type);
+    return types;
+}
+
 std::string encodeName(const std::string &name)
 {
     std::string segment;
@@ -353,9 +386,13 @@ bool listQueries(const void *context, void *holder)
     const std::string folder = holderFolder(context, holder);
     if (!putFiles(context, holder, list, Query, filesIn(folder, QueryExtension), nullptr))
         return false;
-    if (kinds::isSchema(*type))
-        putFiles(context, holder, db::SchemaProp::TableProfiles, ProfileTable, filesIn(folder, TableProfileExtension, MaxProfileBytes),
-                 fillTableProfile);
+    if (kinds::isSchema(*type)) {
+        putFiles(context, holder, db::SchemaProp::TableProfiles, ProfileTable,
+                 filesIn(folder, TableProfileExtension, MaxProfileBytes), fillTableProfile);
+        for (const SimpleProfileFiles &kind : simpleProfileFiles())
+            if (const std::int32_t list = kind.listOf(tree::connectionOf(holder).connType); list >= 0)
+                putFiles(context, holder, list, kind.type, filesIn(folder, kind.extension), nullptr);
+    }
     return true;
 }
 
@@ -377,7 +414,10 @@ bool fileNameTaken(const void *context, const void *holder, const std::string &n
     const std::string folder = holderFolder(context, holder);
     if (folder.empty())
         return false;
-    for (const char *extension : {QueryExtension, PipelineExtension, TableProfileExtension}) {
+    std::vector<const char *> extensions = {QueryExtension, PipelineExtension, TableProfileExtension};
+    for (const SimpleProfileFiles &kind : simpleProfileFiles())
+        extensions.push_back(kind.extension);
+    for (const char *extension : extensions) {
         std::error_code error;
         if (fs::exists(fs::path(folder) / (encodeName(name) + extension), error))
             return true;

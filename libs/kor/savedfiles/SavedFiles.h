@@ -8,12 +8,14 @@
 // user's ever reaches outside its holder's folder.
 //
 // In that folder a saved query is "<name>.sql" (its text), a saved pipeline
-// "<name>.js" (its script, as the pipeline window exports it) and a table
-// profile "<name>.zprofile" (a small JSON document). Fetching a holder's
-// queries, or a MongoDB database's pipelines, reads the folder again and
-// lists one file object per file in the holder's list, by name, with the
-// file's path, size and times; a file that stays keeps its handle. A table
-// profile is listed with its holder's queries.
+// "<name>.js" (its script, as the pipeline window exports it), a table
+// profile "<name>.zprofile" (a small JSON document) and the profiles of the
+// import, export and query-export tools "<name>.zimport", ".zexport",
+// ".zviewexport" and ".zqueryexport". Fetching a holder's queries, or a
+// MongoDB database's pipelines, reads the folder again and lists one file
+// object per file in the holder's list, by name, with the file's path, size
+// and times; a file that stays keeps its handle. A database's profiles are
+// listed with its queries, each kind in the list its system keeps it in.
 //
 // Saving a pipeline in the pipeline window writes its file (through a
 // temporary file renamed into place) under the name the user gave; a
@@ -57,6 +59,10 @@ inline constexpr const char *TableProfileExtension = ".zprofile";
 ObjectKind queryKind();
 ObjectKind pipelineFileKind();
 ObjectKind tableProfileKind();
+// The profiles of the other tools keep their file facts alone.
+ObjectKind simpleProfileKind();
+// The types of those profiles.
+std::vector<std::uint32_t> simpleProfileTypes();
 
 // A name as one path segment, and back; "" stays "".
 std::string encodeName(const std::string &name);

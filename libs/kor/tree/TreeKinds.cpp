@@ -260,6 +260,8 @@ std::map<std::uint32_t, ObjectKind> wantedKinds()
     kinds.emplace(AIAssistantQuery, aiqueries::queryKind());
     kinds.emplace(Query, savedfiles::queryKind());
     kinds.emplace(ProfileTable, savedfiles::tableProfileKind());
+    for (std::uint32_t type : savedfiles::simpleProfileTypes())
+        kinds.emplace(type, savedfiles::simpleProfileKind());
     return kinds;
 }
 
