@@ -182,8 +182,9 @@ bool putFiles(const void *context, void *holder, std::int32_t list, std::uint32_
     return true;
 }
 
-// The holder's lists of queries, and of table profiles; -1 where it keeps
-// none.
+constexpr std::int32_t CatalogQueries = 4;
+
+// The holder's list of saved queries; -1 where it keeps none.
 std::int32_t queryListOf(std::uint32_t type)
 {
     if (kinds::isSchema(type))
@@ -191,7 +192,7 @@ std::int32_t queryListOf(std::uint32_t type)
     if (kinds::isServer(type))
         return db::ServerProp::Queries;
     if (type == Catalog_PGSQL || type == Catalog_MSSQL || type == Catalog_SNOWFLAKE)
-        return 4;
+        return CatalogQueries;
     return -1;
 }
 
