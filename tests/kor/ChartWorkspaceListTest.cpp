@@ -35,6 +35,36 @@ TEST_F(ChartWorkspaceListTest, ListsTheWorkspaceFilesWithNamePathSizeAndTime)
               QFileInfo(path).lastModified().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
 }
 
+TEST_F(ChartWorkspaceListTest, EachFileCarriesTheFormatVersionItsHeadNames)
+{
+    constexpr qint32 WorkspaceVersionStr = 23;
+    struct Case {
+        const char *file;
+        const char *content;
+        const char *version;
+    };
+    const Case cases[] = {
+        {"Current.zbi", "{\"format\": \"Zelmora BI workspace\", \"formatVersion\": 1, \"objects\": []}", "1"},
+        {"Newer.zbi", "{\"format\":\"Zelmora BI workspace\",\n  \"formatVersion\" :  12}", "12"},
+        {"Foreign.zbi", "{\"format\": \"something else\", \"formatVersion\": 3}", ""},
+        {"Unnumbered.zbi", "{\"format\": \"Zelmora BI workspace\", \"formatVersion\": \"two\"}", ""},
+        {"Empty.zbi", "", ""},
+    };
+    for (const Case &c : cases)
+        makeFile(c.file, c.content);
+    start();
+    const std::vector<void *> files = fetchWorkspaces();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file);
+        void *found = nullptr;
+        for (void *file : files)
+            if (QFileInfo(readText(file, FilePath)).fileName() == QLatin1String(c.file))
+                found = file;
+        ASSERT_NE(found, nullptr);
+        EXPECT_EQ(readText(found, WorkspaceVersionStr), QLatin1String(c.version));
+    }
+}
+
 TEST_F(ChartWorkspaceListTest, AFetchReadsTheFolderAgain)
 {
     makeFile("Keep.zbi");

@@ -26,6 +26,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
@@ -485,6 +486,47 @@ TEST_F(OptionFormTest, AnOpenAICompatibleConfigurationListsModelsTestsAndIsSaved
     const QString storedKey = key.readString(QStringLiteral("APIKey")).value_or(QString());
     EXPECT_FALSE(storedKey.contains(QStringLiteral("right-key")));
     EXPECT_EQ(DecryptOptionString(storedKey), QStringLiteral("right-key"));
+}
+
+TEST_F(OptionFormTest, NoStoredFileHoldsAPlainAPIKeyOrProxyPasswordAndBothReadBackThroughTheCipher)
+{
+    const QString apiKey = QStringLiteral("sk-ant-plain-7f3a9c51");
+    const QString proxyPassword = QStringLiteral("proxy-plain-e41b0d");
+    ZelmoraOptions.AIAssistantEnable = true;
+    TOptionForm *form = open();
+    form->show();
+    addConfig(AIAssistantProviderAnthropic);
+    form->edAIAssistantAPIKey->setText(apiKey);
+    form->edAIAssistantModel->setText(QStringLiteral("claude-model"));
+    form->edProxyPassword->setText(proxyPassword);
+    form->btOKClick();
+    ASSERT_EQ(form->ModalResult(), mrOk);
+    ThreadCenter->WaitThreadsTerminate();
+
+    // Every file the settings store (and anything else under the test's
+    // folders) holds, in the encodings a text may be written in.
+    int files = 0;
+    QDirIterator stored(m_dir.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (stored.hasNext()) {
+        QFile file(stored.next());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
+        const QByteArray bytes = file.readAll();
+        ++files;
+        for (const QString &secret : {apiKey, proxyPassword}) {
+            SCOPED_TRACE(file.fileName().toStdString() + " / " + secret.toStdString());
+            EXPECT_FALSE(bytes.contains(secret.toUtf8()));
+            EXPECT_FALSE(bytes.contains(QByteArray(reinterpret_cast<const char *>(secret.utf16()),
+                                                   secret.size() * 2)));
+            EXPECT_FALSE(bytes.contains(secret.toUtf8().toBase64()));
+        }
+    }
+    EXPECT_GT(files, 0);
+
+    // Read again from the store, through the option cipher.
+    LoadOptions();
+    ASSERT_EQ(AIAssistantConfigs.size(), 1);
+    EXPECT_EQ(AIAssistantConfigs.first()->FAPIKey_Cache, apiKey);
+    EXPECT_EQ(DecryptOptionString(ZelmoraOptions.ZelmoraProxyPassword), proxyPassword);
 }
 
 TEST_F(OptionFormTest, AClosedWindowDropsALateTestResult)

@@ -1,12 +1,13 @@
 // The pipeline window as a designer: a new pipeline is saved through the
 // designer's save flow (its name asked with the plain prompt, never the
-// statement preview, since a pipeline is a file) and closing it with
-// unsaved changes asks whether to save them. The core library keeps no
-// pipeline files under a database, so its name check and save are stood in
-// for; everything else is the real core library over the MongoDB stand-in.
+// statement preview, since a pipeline is a file) into a pipeline file of
+// its database's folder, which the database then lists and the window
+// opens again; closing it with unsaved changes asks whether to save them.
+// The real core library over the MongoDB stand-in.
 #include "AggregationPipelineDesignFrame.h"
 #include "AggregationPipelineDesignMONGODB.h"
 #include "AggregationPipelineStageStates.h"
+#include "CMAggregationPipelineFile_MONGODB.h"
 #include "CMBase.h"
 #include "DesignerSampleFixture.h"
 #include "KorFacadeTest.h"
@@ -16,24 +17,17 @@
 #include "libkor.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
-
-#include <atomic>
-#include <cstring>
+#include <QFileInfo>
+#include <QTemporaryDir>
 
 namespace {
 
 using designertest::waitUntil;
 
-std::atomic<int> saves{0};
-std::atomic<bool> savedAsNew{false};
-ZBool standInIsNameAvailable(void *, void *, const char *name) { return std::strcmp(name, "taken") != 0; }
-std::int32_t standInSave(void *, void *, ZBool saveAs)
-{
-    ++saves;
-    savedAsNew = saveAs != 0;
-    return 0;
-}
+constexpr qint32 ProfilePath_MONGODB = 10; // option
+constexpr qint32 SchemaPipelines = 22;
 
 // The statement preview dialog, left with Cancel.
 class CancelledSaveDialog : public ISaveDialogWithSQLPreview {
@@ -56,8 +50,8 @@ protected:
         ShopDatabaseTest::SetUp();
         if (HasFatalFailure())
             return;
-        saves = 0;
-        savedAsNew = false;
+        ASSERT_TRUE(profiles.isValid());
+        ASSERT_TRUE(facade.optionsSetStringProperty(facade.getOptions(), ProfilePath_MONGODB, profiles.path()));
         previousDialogs = DesignFormDialogs();
         previousShowPreview = ZelmoraOptions.ShowSQLPreviewOnSave;
         // The preview dialog would show if the window forgot it is a file.
@@ -83,16 +77,9 @@ protected:
                     return std::make_unique<CancelledSaveDialog>();
                 },
         });
-        savedEntries = {kor::designFormIsNameAvailable, kor::designFormSave};
-        kor::designFormIsNameAvailable = &standInIsNameAvailable;
-        kor::designFormSave = &standInSave;
     }
     void TearDown() override
     {
-        if (savedEntries.first) {
-            kor::designFormIsNameAvailable = savedEntries.first;
-            kor::designFormSave = savedEntries.second;
-        }
         SetDesignFormDialogs(previousDialogs);
         ZelmoraOptions.ShowSQLPreviewOnSave = previousShowPreview;
         delete window.data();
@@ -100,16 +87,31 @@ protected:
         stopCore();
     }
 
-    // A new pipeline with one stage added by the user: modified.
-    void openEditedWindow()
+    // The shop database's folder: the connection's, then the database's.
+    QString pipelineFolder() const { return profiles.filePath(QStringLiteral("stand-in/shop")); }
+    // The pipeline files saved there, by name.
+    QStringList savedFiles() const
+    {
+        return QDir(pipelineFolder()).entryList({QStringLiteral("*.js")}, QDir::Files, QDir::Name);
+    }
+
+    // A window over the saved pipeline file (nil: a new pipeline).
+    void openWindow(void *pipelineFile)
     {
         window = TBaseForm::Create<TAggregationPipelineMONGODBForm>(nullptr);
         window->resize(1200, 800);
         window->show();
         bool ready = false;
-        window->PrepareShowLibkor(libkorInterface::ccMONGODB, nullptr, database, false, nullptr,
+        window->PrepareShowLibkor(libkorInterface::ccMONGODB, pipelineFile, database, false, nullptr,
                                   [&](auto *) { ready = true; });
         ASSERT_TRUE(waitUntil([&] { return ready; }));
+    }
+
+    // A new pipeline with one stage added by the user: modified.
+    void openEditedWindow()
+    {
+        openWindow(nullptr);
+        ASSERT_FALSE(HasFatalFailure());
         ASSERT_TRUE(window->CanClose());
         EXPECT_FALSE(window->windowTitle().startsWith(QStringLiteral("* ")));
         const QString path = documents.filePath(QStringLiteral("open.js"));
@@ -135,34 +137,80 @@ protected:
     QStringList warnings;
     int previewDialogs = 0;
     QPointer<TAggregationPipelineMONGODBForm> window;
+    QTemporaryDir profiles;
 
 private:
     TDesignFormDialogs previousDialogs;
     bool previousShowPreview = true;
-    std::pair<decltype(kor::designFormIsNameAvailable), decltype(kor::designFormSave)> savedEntries{};
 };
 
 } // namespace
 
-TEST_F(AggregationPipelineSaveTest, SavingANewPipelineAsksItsNameAgainWhileTakenAndNeverShowsThePreview)
+TEST_F(AggregationPipelineSaveTest, SavingANewPipelineWritesItsFileUnderAFreeNameAndTheDatabaseListsIt)
 {
+    // A file of the folder takes its name, listed or not.
+    ASSERT_TRUE(QDir().mkpath(pipelineFolder()));
+    QFile taken(QDir(pipelineFolder()).filePath(QStringLiteral("taken.js")));
+    ASSERT_TRUE(taken.open(QIODevice::WriteOnly));
+    taken.write("[]");
+    taken.close();
     openEditedWindow();
     ASSERT_FALSE(HasFatalFailure());
-    names = {QStringLiteral("taken"), QStringLiteral("open orders")};
+    names = {QStringLiteral("taken"), QStringLiteral("open/orders")};
     window->acSave->trigger();
-    ASSERT_TRUE(waitUntil([&] { return saves == 1 && !window->ThreadOpened(); }));
+    ASSERT_TRUE(waitUntil([&] { return savedFiles().size() == 2 && !window->ThreadOpened(); }));
 
     EXPECT_EQ(prompts, QStringList({namePrompt(), namePrompt()}));
     EXPECT_EQ(warnings, QStringList{Localization::rsAPDuplicateName});
     EXPECT_EQ(previewDialogs, 0);
-    EXPECT_TRUE(savedAsNew);
-    // The name went into the service's working copy; the window is saved
-    // and stays open.
-    EXPECT_EQ(window->DirtyObject()->Name(), QStringLiteral("open orders"));
+    // A "/" in the name stays inside the database's folder.
+    EXPECT_EQ(savedFiles(), QStringList({QStringLiteral("open%2Forders.js"), QStringLiteral("taken.js")}));
+    QFile saved(QDir(pipelineFolder()).filePath(QStringLiteral("open%2Forders.js")));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QByteArray script = saved.readAll();
+    EXPECT_TRUE(script.contains("$match")) << script.constData();
+    EXPECT_TRUE(script.contains("orders")) << script.constData();
+    // The window is saved and stays open.
+    EXPECT_EQ(window->DirtyObject()->Name(), QStringLiteral("open/orders"));
     EXPECT_TRUE(window->CanClose());
-    EXPECT_TRUE(window->windowTitle().startsWith(QStringLiteral("open orders")));
+    EXPECT_TRUE(window->windowTitle().startsWith(QStringLiteral("open/orders")));
     EXPECT_TRUE(window->isVisible());
     EXPECT_TRUE(questions.isEmpty());
+    delete window.data();
+    QApplication::processEvents();
+
+    // The database lists both files as pipeline files.
+    ASSERT_TRUE(fetcher.fetchAggregationPipelineFiles(database));
+    std::vector<void *> listed;
+    ASSERT_TRUE(waitUntil([&] { return (listed = ztest::KorTreeAccess{facade}.list(database, SchemaPipelines)).size() == 2; }));
+    TCMAggregationPipelineFile_MONGODB file;
+    file.FCCHandle = listed[0];
+    {
+        TCMAccessBracket bracket(file, TCMAccessBracket::Read);
+        file.fetchProperties();
+    }
+    EXPECT_EQ(file.FName_Cache, QStringLiteral("open/orders"));
+    EXPECT_EQ(QFileInfo(file.FPath_Cache).canonicalFilePath(), QFileInfo(saved).canonicalFilePath());
+    EXPECT_EQ(file.FFileSize_Cache, script.size());
+    EXPECT_TRUE(file.FModifyTime_Cache.isValid());
+    EXPECT_EQ(file.GetObjectTypeString(), QStringLiteral("Aggregation Pipeline"));
+    EXPECT_EQ(file.GetImageIndex(), 1);
+
+    // Opened again, the window shows the saved stage, unmodified.
+    openWindow(listed[0]);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(window->PipelineDesignFrame()->StageStates().Count(), 1);
+    EXPECT_TRUE(window->CanClose());
+    // Saved under a new name, its file follows; the other file stays.
+    {
+        TCMAccessBracket bracket(*window->DirtyObject(), TCMAccessBracket::ReadWrite);
+        window->DirtyObject()->setName(QStringLiteral("renamed"));
+    }
+    window->PipelineDesignFrame()->OnControlChange(nullptr);
+    ASSERT_FALSE(window->CanClose());
+    window->acSave->trigger();
+    ASSERT_TRUE(waitUntil([&] { return savedFiles().contains(QStringLiteral("renamed.js")) && !window->ThreadOpened(); }));
+    EXPECT_EQ(savedFiles(), QStringList({QStringLiteral("renamed.js"), QStringLiteral("taken.js")}));
 }
 
 TEST_F(AggregationPipelineSaveTest, ClosingWithUnsavedChangesAsksWhetherToSave)
@@ -172,7 +220,7 @@ TEST_F(AggregationPipelineSaveTest, ClosingWithUnsavedChangesAsksWhetherToSave)
         int answer;
         QStringList names; // typed at the name prompt; none: Cancel
         bool closed;
-        int saves;
+        int saves; // pipeline files written
     };
     const Case cases[] = {
         {"Cancel keeps the window and its changes", mrCancel, {}, false, 0},
@@ -182,14 +230,14 @@ TEST_F(AggregationPipelineSaveTest, ClosingWithUnsavedChangesAsksWhetherToSave)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
+        QDir(pipelineFolder()).removeRecursively();
         openEditedWindow();
         ASSERT_FALSE(HasFatalFailure());
-        saves = 0;
         questions.clear();
         answer = c.answer;
         names = c.names;
         window->close();
-        ASSERT_TRUE(waitUntil([&] { return saves == c.saves && !window->ThreadOpened(); }));
+        ASSERT_TRUE(waitUntil([&] { return savedFiles().size() == c.saves && !window->ThreadOpened(); }));
         QApplication::processEvents();
         EXPECT_EQ(questions, QStringList{Localization::rsAPAskSaveChanges});
         EXPECT_EQ(!window->isVisible(), c.closed);
@@ -197,9 +245,11 @@ TEST_F(AggregationPipelineSaveTest, ClosingWithUnsavedChangesAsksWhetherToSave)
         if (!c.closed) {
             EXPECT_FALSE(window->CanClose());
             // A later save made by hand leaves the window open.
-            names = {QStringLiteral("kept open")};
+            // Each case its own name: the database still lists the earlier
+            // cases' pipelines.
+            names = {QStringLiteral("kept open: ") + QLatin1String(c.name)};
             window->acSave->trigger();
-            ASSERT_TRUE(waitUntil([&] { return saves == c.saves + 1 && !window->ThreadOpened(); }));
+            ASSERT_TRUE(waitUntil([&] { return savedFiles().size() == c.saves + 1 && !window->ThreadOpened(); }));
             QApplication::processEvents();
             EXPECT_TRUE(window->isVisible());
             EXPECT_TRUE(window->CanClose());

@@ -2,6 +2,7 @@
 // the form service and hands the call to it (pipeline/AggregationPipelineForm.h).
 // The pipeline reads the database its service works under, through a
 // connection of each preview run's own.
+#include "savedfiles/SavedFiles.h"
 #include "KorEntryDecls.h"
 
 #include "forms/FormMessages.h"
@@ -20,10 +21,10 @@ using namespace libkorInterface;
 
 namespace {
 
-// Properties of a saved pipeline object.
-constexpr std::int32_t PipelineCollection = 3;
-constexpr std::int32_t PipelineMQL = 4;
-constexpr std::int32_t PipelineDatabase = 5;
+// Properties of a pipeline file, as the pipeline designer reads them.
+constexpr std::int32_t PipelineCollection = korlib::savedfiles::PipelineFileProp::Collection;
+constexpr std::int32_t PipelineMQL = korlib::savedfiles::PipelineFileProp::Script;
+constexpr std::int32_t PipelineDatabase = korlib::savedfiles::PipelineFileProp::Database;
 
 std::string text(const char *bytes) { return bytes ? std::string(bytes) : std::string(); }
 

@@ -1,5 +1,6 @@
 // Charts workspace form service: join trees, fields, custom fields, previews
 // and criteria.
+#include "savedfiles/SavedFiles.h"
 #include "KorEntryDecls.h"
 #include "KorInterface.h"
 #include "forms/FormMessages.h"
@@ -74,9 +75,9 @@ extern "C" ZBool kor_chartsWorkspaceFormUpdateJoinTreeQueryNode(void *context, v
 namespace {
 
 // Properties of a pipeline file, as the pipeline designer reads them.
-constexpr std::int32_t PipelineCollection = 3;
-constexpr std::int32_t PipelineMQL = 4;
-constexpr std::int32_t PipelineDatabase = 5;
+constexpr std::int32_t PipelineCollection = korlib::savedfiles::PipelineFileProp::Collection;
+constexpr std::int32_t PipelineMQL = korlib::savedfiles::PipelineFileProp::Script;
+constexpr std::int32_t PipelineDatabase = korlib::savedfiles::PipelineFileProp::Database;
 
 korlib::KorObject *keptPipelineFile(void *holder)
 {

@@ -393,6 +393,8 @@ std::int32_t FormService::save(bool saveAs)
         showError("The form must be opened before its object is saved.");
         return SaveFail;
     }
+    if (m_definition.beforeSave)
+        m_definition.beforeSave(*this);
     const std::optional<ObjectCopy> copy = working ? copyOf(working.get()) : std::nullopt;
     if (!copy) {
         showError("There is nothing to save.");
@@ -453,7 +455,8 @@ std::int32_t FormService::save(bool saveAs)
     if (rules && rules->nameProperty >= 0) {
         const std::string name = textIn(*copy, rules->nameProperty).value_or(std::string());
         const std::vector<std::string> taken = textsInList(parent, list, rules->nameProperty, nullptr);
-        if (std::find(taken.begin(), taken.end(), name) != taken.end()) {
+        if (std::find(taken.begin(), taken.end(), name) != taken.end() ||
+            (rules->nameTakenOutside && rules->nameTakenOutside(m_context, parent, name))) {
             showError("An object named \"" + name + "\" exists already.");
             return SaveFailObjectExist;
         }
@@ -535,7 +538,13 @@ bool FormService::isNameAvailable(const std::string &name) const
         return true;
     const void *self = mode == DesignMode::ExistingObject ? designed : nullptr;
     const std::vector<std::string> taken = textsInList(parent, list, rules->nameProperty, self);
-    return std::find(taken.begin(), taken.end(), name) == taken.end();
+    if (std::find(taken.begin(), taken.end(), name) != taken.end())
+        return false;
+    // The designed object's own file does not make its name taken.
+    std::string own;
+    if (const std::optional<ObjectCopy> selfCopy = self ? copyOf(self) : std::nullopt)
+        own = textIn(*selfCopy, rules->nameProperty).value_or(std::string());
+    return !rules->nameTakenOutside || name == own || !rules->nameTakenOutside(m_context, parent, name);
 }
 
 std::optional<std::string> FormService::sqlForSave(bool saveAs, const std::string &newName) const

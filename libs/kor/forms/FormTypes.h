@@ -64,6 +64,9 @@ struct FormTypeDefinition {
     // Called after a profile was loaded into the settings object. Nil: nothing
     // more to do.
     std::function<void(FormService &)> profileLoaded;
+    // Called first by every save, so that a form type whose content lives
+    // beside the working copy puts it into the copy. Nil: nothing to do.
+    std::function<void(FormService &)> beforeSave;
 };
 
 // The definition of a form type; nullopt for FormTypeUnknown and anything
@@ -119,6 +122,9 @@ struct DesignRules {
     // user why, fails the save and leaves the store as it was. Nil: saving
     // runs nothing.
     std::function<bool(void *place, const std::string &statement)> execute;
+    // Whether a name is taken under parent beyond the objects listed there
+    // (by a file not listed yet). Nil: the list alone decides.
+    std::function<bool(const void *context, const void *parent, const std::string &name)> nameTakenOutside;
 };
 
 void defineDesignRules(std::uint32_t objectType, DesignRules rules);

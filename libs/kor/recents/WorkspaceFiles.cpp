@@ -13,6 +13,7 @@
 #include "tree/TreeKinds.h"
 #include "tree/TreeObjects.h"
 #include "tree/VirtualGroups.h"
+#include "workspace/WorkspaceFile.h"
 #include "workspace/WorkspaceOperations.h"
 
 #include <algorithm>
@@ -328,14 +329,20 @@ bool listWorkspaces(const void *context, void *project)
     if (owner != local || documents.empty())
         return true;
     const std::vector<std::string> files = workspaceFiles(workspaceFolder(documents));
+    std::vector<std::string> versions;
+    for (const std::string &file : files)
+        versions.push_back(workspace::peekFormatVersion(file));
     dbtree::Matched matched =
         dbtree::matchByName(*owner, dbtree::ProjectProp::ChartsWorkspaces, ChartsWorkspace, files, FileProp::Path);
     dbtree::commit(context, [&](ObjectElements &garbage) {
         ObjectElements *list = dbtree::listOf(*owner, dbtree::ProjectProp::ChartsWorkspaces);
         if (!list)
             return;
-        for (std::size_t index = 0; index < files.size(); ++index)
+        for (std::size_t index = 0; index < files.size(); ++index) {
             describeFile(*matched.elements[index], files[index]);
+            if (matched.elements[index]->properties().find(WorkspaceVersionStr))
+                dbtree::setText(*matched.elements[index], WorkspaceVersionStr, versions[index]);
+        }
         // A file that went may still be shown; its handle lives as long as
         // the context.
         garbage.insert(garbage.end(), matched.left.begin(), matched.left.end());

@@ -11,12 +11,16 @@
 
 #include "drivers/Driver.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 namespace korlib::recents {
 
 inline constexpr const char *SampleWorkspaceFileName = "Zelmora Sample.zbi";
+// A listed workspace file's format version, as decimal text (empty when
+// its head names none).
+inline constexpr std::int32_t WorkspaceVersionStr = 23;
 
 // The program's folder under documentsFolder.
 std::string workspaceFolder(const std::string &documentsFolder);
@@ -24,7 +28,8 @@ std::string workspaceFolder(const std::string &documentsFolder);
 // The workspace files of folder, by file name; none for a missing folder.
 std::vector<std::string> workspaceFiles(const std::string &folder);
 
-// Brings project's workspace list in line with the folder: only the local
+// Brings project's workspace list in line with the folder, each file with
+// its size, times and format version: only the local
 // project of a context whose documents folder is known lists files, any
 // other project's list stays as it is. False for no live project.
 bool listWorkspaces(const void *context, void *project);

@@ -16,6 +16,7 @@
 #include "operations/NamedOperation.h"
 #include "operations/OperationServices.h"
 #include "recents/WorkspaceFiles.h"
+#include "savedfiles/SavedFiles.h"
 #include "store/Context.h"
 #include "store/ObjectKinds.h"
 #include "store/ObjectTree.h"
@@ -50,7 +51,7 @@ SerialWorker &worker()
 
 // ---- What a fetch does -------------------------------------------------------------
 
-enum class Level { Project, Workspaces, Snippets, AIQueries, Server, Catalog, Schema, Table, Context };
+enum class Level { Project, Workspaces, Snippets, AIQueries, Server, Catalog, Schema, Table, Context, Queries, Pipelines };
 
 // One list of one kind of container: what loads it, the operation name it
 // runs under and the type its notification names.
@@ -100,6 +101,9 @@ std::optional<Plan> planOf(std::uint32_t list, std::uint32_t type, TCCConnType c
     case KorFetchRecents: return Plan{Level::Context, JumpRecent, "FetchRecentList"};
     case KorFetchSnippets: return Plan{Level::Snippets, Snippet, "FetchSnippetList"};
     case KorFetchAIAssistantQueries: return Plan{Level::AIQueries, AIAssistantQuery, "FetchAIAssistantQueryList"};
+    case KorFetchQueries: return Plan{Level::Queries, Query, "FetchQueryList"};
+    case KorFetchAggregationPipelineFiles:
+        return Plan{Level::Pipelines, AggregationPipelineFile_MONGODB, "FetchAggregationPipelineFileList"};
     default: return std::nullopt;
     }
 }
@@ -129,6 +133,8 @@ bool fits(Level level, std::uint32_t type, TCCConnType connType)
     case Level::Catalog: return kinds::isCatalog(type) && type == treeTypeOf(connType, TreeKind::Catalog);
     case Level::Schema: return kinds::isSchema(type) && type == treeTypeOf(connType, TreeKind::Schema);
     case Level::Table: return holdsFieldsOf(type, connType);
+    case Level::Queries: return kinds::isServer(type) || kinds::isCatalog(type) || kinds::isSchema(type);
+    case Level::Pipelines: return type == Schema_MONGODB;
     }
     return false;
 }
@@ -186,6 +192,15 @@ bool run(const void *context, void *container, const Plan &plan, bool post)
     case Level::Catalog: status = syncCatalog(context, container); break;
     case Level::Schema: status = syncSchema(context, container); break;
     case Level::Table: status = syncSchema(context, tree::enclosing(container, tree::Enclosing::Schema)); break;
+    // Read again from the holder's folder at every fetch.
+    case Level::Queries:
+        if (!savedfiles::listQueries(context, container))
+            status = Status::failure("This object keeps no saved queries.");
+        break;
+    case Level::Pipelines:
+        if (!savedfiles::listPipelines(context, container))
+            status = Status::failure("This database keeps no aggregation pipelines.");
+        break;
     }
     if (!status) {
         forms::showError(status.message);

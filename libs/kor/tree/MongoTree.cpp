@@ -1,5 +1,7 @@
 #include "MongoTree.h"
 
+#include "savedfiles/SavedFiles.h"
+
 #include "Sessions.h"
 #include "TreeObjects.h"
 #include "drivers/MongoDriver.h"
@@ -140,11 +142,9 @@ std::map<std::uint32_t, ObjectKind> mongoKinds()
     kinds[Table_MONGODB] = table;
     kinds[TableTimeSeries_MONGODB] = table;
 
-    // A pipeline being designed: its name, the collection it reads, its
-    // script, and the database it reads when that is not its holder's.
-    ObjectKind pipeline;
-    pipeline.properties = {{0, K::Text}, {1, K::Text}, {2, K::Text}, {3, K::Text}, {4, K::Text}, {5, K::Text}};
-    kinds[AggregationPipelineFile_MONGODB] = pipeline;
+    // A saved pipeline: a file with the collection it reads, its script,
+    // and the database it reads when that is not its holder's.
+    kinds[AggregationPipelineFile_MONGODB] = savedfiles::pipelineFileKind();
     return kinds;
 }
 

@@ -1,5 +1,7 @@
 #include "TreeKinds.h"
 
+#include "savedfiles/SavedFiles.h"
+
 #include "MemberProperties.h"
 
 #include "aiqueries/AIQueryLibrary.h"
@@ -256,6 +258,10 @@ std::map<std::uint32_t, ObjectKind> wantedKinds()
     kinds.emplace(Snippet, snippets::snippetKind());
     kinds.emplace(Range, snippets::rangeKind());
     kinds.emplace(AIAssistantQuery, aiqueries::queryKind());
+    kinds.emplace(Query, savedfiles::queryKind());
+    kinds.emplace(ProfileTable, savedfiles::tableProfileKind());
+    for (std::uint32_t type : savedfiles::simpleProfileTypes())
+        kinds.emplace(type, savedfiles::simpleProfileKind());
     return kinds;
 }
 

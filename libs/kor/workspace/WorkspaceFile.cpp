@@ -723,6 +723,30 @@ std::optional<ObjectCopy> parseWorkspace(std::string_view text, std::string &err
     return charts;
 }
 
+std::string peekFormatVersion(const std::string &path)
+{
+    constexpr std::size_t HeadBytes = 4096;
+    std::FILE *file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        return {};
+    std::string head(HeadBytes, '\0');
+    head.resize(std::fread(head.data(), 1, HeadBytes, file));
+    std::fclose(file);
+    if (head.find(std::string("\"") + FormatName + "\"") == std::string::npos)
+        return {};
+    const std::size_t key = head.find("\"formatVersion\"");
+    if (key == std::string::npos)
+        return {};
+    std::size_t at = head.find_first_not_of(" \t\r\n", key + std::strlen("\"formatVersion\""));
+    if (at == std::string::npos || head[at] != ':')
+        return {};
+    at = head.find_first_not_of(" \t\r\n", at + 1);
+    const std::size_t end = at == std::string::npos ? at : head.find_first_not_of("0123456789", at);
+    if (at == std::string::npos || end == std::string::npos || end == at)
+        return {};
+    return head.substr(at, end - at);
+}
+
 std::string writeWorkspace(const ObjectCopy &charts)
 {
     Writer writer;

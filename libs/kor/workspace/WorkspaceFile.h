@@ -49,6 +49,11 @@ std::string objectText(const forms::ObjectCopy &object);
 
 // parseWorkspace of the file at path; the message names the file.
 std::optional<forms::ObjectCopy> readWorkspaceFile(const std::string &path, std::string &error);
+// The format version of the workspace file at path as decimal text, read
+// from the head of the file alone (where every writer puts it, after the
+// format's name), so that a list of files learns it without parsing them;
+// empty when the head names none.
+std::string peekFormatVersion(const std::string &path);
 // Writes bytes to path through a temporary file renamed into place; false
 // with a message naming the file when it could not, the old file untouched.
 bool writeFileAtomically(const std::string &path, std::string_view bytes, std::string &error);

@@ -21,6 +21,7 @@
 #include "WorkspaceOperations.h"
 #include "notify/NotificationHub.h"
 #include "recents/Recents.h"
+#include "recents/WorkspaceFiles.h"
 #include "resultset/Datasets.h"
 #include "store/ObjectKinds.h"
 #include "tree/LocalProject.h"
@@ -231,6 +232,7 @@ void describeWorkspaceObject()
         {recents::FileProp::CloudSyncStatus, PropertyKind::Int32},
         {WorkspaceObjectProp::IsExternalWorkspace, PropertyKind::Bool},
         {WorkspaceObjectProp::IsSample, PropertyKind::Bool},
+        {recents::WorkspaceVersionStr, PropertyKind::Text},
         {WorkspaceObjectProp::SavedSampleFolder, PropertyKind::Text}};
     // The information pane shows where the file is.
     std::vector<InfoRow> infoRows = {{"Path", recents::FileProp::Path, -1, InfoText}};
