@@ -13,6 +13,7 @@
 #include "DarkThemeControls.h"
 #include "DarkThemeInputControls.h"
 #include "Localization.h"
+#include "PasswordPrompt.h"
 #include "ZelmoraRoutines_LibKor.h"
 #include "ZelmoraThreadCenter.h"
 
@@ -224,7 +225,7 @@ void TConnectionForm::btRefreshSentinelsClick()
     void *service = FCSFormHandle;
     QPointer<TConnectionForm> self(this);
     ThreadCenter->StartThread([=] {
-        void *found = CoreFacade->redisConnFormDiscoverSentinelsInMaster(service, profile, master, nullptr);
+        void *found = CoreFacade->redisConnFormDiscoverSentinelsInMaster(service, profile, master, AskPasswordCallbackForCore);
         QList<QPair<QString, QString>> sentinels;
         if (found) {
             for (qint64 index = 0; index < CoreFacade->variantListSize(found); ++index)
