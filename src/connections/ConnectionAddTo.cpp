@@ -55,10 +55,6 @@ void TConnectionForm::BuildAddToRows()
     general->insertRow(nameRow + 1, laAddTo, cbAddTo);
     cbAddTo->OnChange = [this](QObject *) { cbAddToChange(); };
     cbAddTo->OnChangeImmediate = [this](QObject *) { cbAddToChangeImmediate(); };
-    cbAddTo->Images = DefaultImageList16x16();
-    cbAddTo->OnGetImageIndex = [](QObject *, TCMBase *AObject, int &AImageIndex) {
-        AImageIndex = dynamic_cast<TCMHolder *>(AObject) ? AObject->ImageIndex() : -1;
-    };
     // A project shared by another user shows its owner.
     cbAddTo->OnGetEditCustomText = [](QObject *, TCMBase *AObject, QString &AText) {
         auto *project = dynamic_cast<TCMProject *>(AObject);
@@ -69,7 +65,8 @@ void TConnectionForm::BuildAddToRows()
 
     laSavePasswordRemark = new TLabel(this);
     laSavePasswordRemark->setObjectName(QStringLiteral("laSavePasswordRemark"));
-    laSavePasswordRemark->setWordWrap(true);
+    // One line: a wrapping label makes the page lay its rows out by
+    // height-for-width, which stacks visible rows over the hidden ones.
     general->addRow(QString(), laSavePasswordRemark);
     SetRowVisible(laSavePasswordRemark, false);
 

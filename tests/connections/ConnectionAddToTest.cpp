@@ -8,11 +8,15 @@
 #include "Connection.h"
 #include "ZelmoraCipher.h"
 #include "ZelmoraComboBox.h"
+#include "ZelmoraOptions.h"
 #include "ZelmoraRoutines_ChildLists.h"
 #include "ZelmoraSyncManageProject.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFormLayout>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -215,4 +219,44 @@ TEST_F(ConnectionAddToTest, AnEditedConnectionIsNotOfferedAnotherProject)
     EXPECT_EQ(form->laSavePasswordRemark->text(), QStringLiteral("* All passwords will not be saved to Zelmora Cloud."));
 }
 
+TEST_F(ConnectionAddToTest, TheRemarkTakesARowOfItsOwnBelowEveryShownRow)
+{
+    SignIn();
+    ASSERT_FALSE(HasFatalFailure());
+    const TZelmoraTheme savedTheme = ZelmoraOptions.ZelmoraTheme;
+    ZelmoraOptions.ZelmoraTheme = themeDark;
+    TConnectionForm *editor = Prepared(ccREDIS);
+    ZelmoraOptions.ZelmoraTheme = savedTheme;
+    // Embedded as the new-connection chooser holds it, and shown first:
+    // the rows are laid out, then the remark joins them.
+    QWidget host;
+    auto *grid = new QGridLayout(&host);
+    editor->setParent(&host, Qt::Widget);
+    grid->addWidget(editor, 0, 0);
+    host.resize(900, 700);
+    host.show();
+    editor->show();
+    QApplication::processEvents();
+    editor->cbAddTo->setCurrentIndex(1);
+    editor->cbAddToChange();
+    ASSERT_TRUE(editor->IsRowVisible(editor->laSavePasswordRemark));
+    QApplication::processEvents();
+    auto *form = qobject_cast<QFormLayout *>(editor->tsGeneral->layout());
+    ASSERT_NE(form, nullptr);
+    const QRect remark = editor->laSavePasswordRemark->geometry();
+    int shown = 0;
+    for (int row = 0; row < form->rowCount(); ++row) {
+        QLayoutItem *item = form->itemAt(row, QFormLayout::FieldRole);
+        if (!item || !item->widget() || !form->isRowVisible(row) || item->widget() == editor->laSavePasswordRemark)
+            continue;
+        ++shown;
+        const QRect field = item->widget()->geometry();
+        EXPECT_GT(field.height(), 0) << item->widget()->objectName().toStdString();
+        EXPECT_LE(field.bottom(), remark.top()) << item->widget()->objectName().toStdString();
+    }
+    // Name, Add To, type, host, port and authentication.
+    EXPECT_EQ(shown, 6);
+}
+
 } // namespace
+
