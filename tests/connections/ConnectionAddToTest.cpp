@@ -78,16 +78,24 @@ protected:
         SyncObjectChildList(cloud, gnProject);
     }
 
-    TConnectionForm *Prepared(TCCConnType type)
+    TConnectionForm *Prepared(TCCConnType type, void *object = nullptr, void *parent = nullptr)
     {
         delete form.data();
-        form = new TConnectionForm;
-        bool prepared = false;
-        form->AfterPrepareEvent = [&prepared](QObject *) { prepared = true; };
-        form->PrepareShowLibKor(type, 0, nullptr, localProject(), false);
-        EXPECT_TRUE(WaitFor([&] { return prepared; }));
-        form->AfterPrepareEvent = nullptr;
+        form = NewPreparedEditor(type, object, parent ? parent : localProject());
         return form;
+    }
+
+    // Names the connection, gives it a new SQLite 3 file and saves it;
+    // false when the save did not end well.
+    bool SaveNewSQLite(TConnectionForm *editor, const QString &name)
+    {
+        editor->edConnectionName->setText(name);
+        editor->edDatabaseFile->setText(files.filePath(name + QStringLiteral(".db")));
+        editor->rbSQLite3->click();
+        bool saved = false;
+        editor->AfterOKEvent = [&saved](QObject *) { saved = true; };
+        editor->btOKClick();
+        return WaitFor([&] { return saved; }, 15000);
     }
 
     static QStringList Entries(TZelmoraComboBox *box)
@@ -152,13 +160,7 @@ TEST_F(ConnectionAddToTest, TheChosenCloudProjectReceivesTheNewConnectionAndShow
     EXPECT_EQ(editor->laSavePasswordRemark->text(), QStringLiteral("* All passwords will not be saved to Zelmora Cloud."));
     EXPECT_EQ(editor->AddToParent(), financeHandle);
 
-    editor->edConnectionName->setText(QStringLiteral("ledger"));
-    editor->edDatabaseFile->setText(files.filePath(QStringLiteral("ledger.db")));
-    editor->rbSQLite3->click();
-    bool saved = false;
-    editor->AfterOKEvent = [&saved](QObject *) { saved = true; };
-    editor->btOKClick();
-    ASSERT_TRUE(WaitFor([&] { return saved; }, 15000)) << CoreErrors().join(u'\n').toStdString();
+    ASSERT_TRUE(SaveNewSQLite(editor, QStringLiteral("ledger"))) << CoreErrors().join(u'\n').toStdString();
     EXPECT_EQ(ConnectionsIn(financeHandle), QStringList{QStringLiteral("ledger")});
     EXPECT_FALSE(ConnectionsIn(localProject()).contains(QStringLiteral("ledger")));
 }
@@ -196,22 +198,11 @@ TEST_F(ConnectionAddToTest, AnEditedConnectionIsNotOfferedAnotherProject)
     ASSERT_FALSE(HasFatalFailure());
     TConnectionForm *editor = Prepared(ccSQLITE);
     editor->cbAddTo->setCurrentIndex(1);
-    editor->edConnectionName->setText(QStringLiteral("kept"));
-    editor->edDatabaseFile->setText(files.filePath(QStringLiteral("kept.db")));
-    editor->rbSQLite3->click();
-    bool saved = false;
-    editor->AfterOKEvent = [&saved](QObject *) { saved = true; };
-    editor->btOKClick();
-    ASSERT_TRUE(WaitFor([&] { return saved; }, 15000));
+    ASSERT_TRUE(SaveNewSQLite(editor, QStringLiteral("kept")));
     void *connection = facade.designFormGetContextObjectRef(editor->CSFormHandle());
     ASSERT_NE(connection, nullptr);
 
-    delete form.data();
-    form = new TConnectionForm;
-    bool prepared = false;
-    form->AfterPrepareEvent = [&prepared](QObject *) { prepared = true; };
-    form->PrepareShowLibKor(ccSQLITE, 0, connection, financeHandle, false);
-    ASSERT_TRUE(WaitFor([&] { return prepared; }));
+    Prepared(ccSQLITE, connection, financeHandle);
     EXPECT_FALSE(form->IsRowVisible(form->cbAddTo));
     EXPECT_EQ(form->AddToParent(), nullptr);
     // Its cloud keeps no passwords, which the remark says.
