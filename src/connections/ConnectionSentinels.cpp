@@ -292,10 +292,13 @@ void TConnectionForm::LoadSentinelControls(TCMServerSettings &ASettings)
     edSentinelPassword->clear();
     if (ShouldMaskSecret(FMode, ASettings.SentinelSavePassword(), ASettings.SentinelPassword()))
         MaskPasswordEdit(edSentinelPassword);
+    // The group is reached with the connection's own authentication, so a
+    // connection turned into a Sentinel one starts from its mode and user;
+    // its password is offered for saving until the user says otherwise.
     const bool sentinel = ASettings.RedisConnectionType() == ConnectionTypeSentinel_REDIS;
     cbSentinelMasterAuthentication->setCurrentIndex(
-        sentinel ? cbSentinelMasterAuthentication->findData(qint32(ASettings.AuthenticationMode())) : -1);
-    edSentinelMasterUserName->setText(sentinel ? ASettings.Username() : QString());
+        cbSentinelMasterAuthentication->findData(qint32(ASettings.AuthenticationMode())));
+    edSentinelMasterUserName->setText(ASettings.Username());
     ckSentinelMasterSavePassword->setChecked(sentinel ? ASettings.SavePassword() : true);
     edSentinelMasterPassword->clear();
     if (sentinel && ShouldMaskSecret(FMode, ASettings.SavePassword(), ASettings.Password()))
