@@ -51,6 +51,11 @@ void runOnMainThread(const TZelmoraThreadProc &proc)
 
 } // namespace
 
+unsigned char AskPasswordCallbackForCore(void *generalInfo, void *passwordInfos)
+{
+    return AskPasswordCallback(generalInfo, passwordInfos) ? 1 : 0;
+}
+
 bool AskPasswordCallback(void *generalInfo, void *passwordInfos)
 {
     // Shared by the calling thread and the main thread for the call.

@@ -15,6 +15,8 @@ class QObject;
 // runs modally on the main thread and the answer is true when the user
 // confirmed it. The typed values travel in the requests.
 bool AskPasswordCallback(void *generalInfo, void *passwordInfos);
+// The same, in the form the core library's calls take as their callback.
+unsigned char AskPasswordCallbackForCore(void *generalInfo, void *passwordInfos);
 
 // Any thread; each waits for the main thread (on the main thread it runs at
 // once). Begin puts a window (a top-level widget) into the critical list,

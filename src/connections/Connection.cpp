@@ -59,6 +59,7 @@ TConnectionForm::TConnectionForm(QWidget *AOwner) : TWindowBaseForm(AOwner)
     BuildDatabasePanels();
     BuildFilePickers();
     BuildPageGroups();
+    BuildAddToRows();
     BuildOverlayPanels();
     SetLocalization();
     SetBackEvent(nullptr);
@@ -642,6 +643,8 @@ void TConnectionForm::SetupControls()
                           (type == ccMONGODB && provider == spDocumentDB);
     laHost->setText(endpoint ? Colon(Localization::rsConnEdEndpoint) : Colon(Localization::rsConnEdHost));
 
+    SetupAddTo(type);
+    UpdateSavePasswordRemark();
     SetupAdvancedPage(type, provider);
     SetupConfigMethodRows(type);
 

@@ -14,6 +14,7 @@
 
 #include "ConnectionRules.h"
 #include "CustomDatabaseList.h"
+#include "GroupNames.h"
 #include "KorInterface.h"
 #include "WindowList.h"
 
@@ -36,6 +37,8 @@ class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 class QWidget;
+class TCMBase;
+class TCMCloud;
 class TCMHTTPTunnel;
 class TCMSSHTunnel;
 class TCMSSL;
@@ -45,6 +48,7 @@ class TConnStatusDiagram;
 class TConnectionMemoPanel;
 class TConnectionURIPanel;
 class TNotificationBar;
+class TZelmoraComboBox;
 
 class TConnectionForm : public TWindowBaseForm
 {
@@ -104,6 +108,11 @@ public:
     bool IsRowVisible(QWidget *AField) const;
 
     // Notification handlers (called by name by the notification centre).
+    // A new list of clouds or projects refills Add To.
+    Q_INVOKABLE void OnContextObjectListFetched(QObject *observer, const QString &notificationName, void *subject,
+                                                void *ccUserInfo, void *uiUserInfo);
+    Q_INVOKABLE void OnCloudObjectListFetched(QObject *observer, const QString &notificationName, void *subject,
+                                              void *ccUserInfo, void *uiUserInfo);
     Q_INVOKABLE void OnCCConnFormTestConnectionMessageChanged(QObject *observer, const QString &notificationName,
                                                              void *subject, void *ccUserInfo, void *uiUserInfo);
     Q_INVOKABLE void OnCCConnFormTestConnectionFailed(QObject *observer, const QString &notificationName,
@@ -174,6 +183,22 @@ public:
     QWidget *tsAuthentication = nullptr, *tsProxy = nullptr;
     QRadioButton *rbServiceName = nullptr, *rbSID = nullptr;
     QLabel *laRemarksRemark = nullptr;
+    // The project a new or duplicated connection goes into, offered while a
+    // cloud is signed in, with an entry per cloud that creates a project;
+    // the remark that a cloud keeps no passwords.
+    TZelmoraComboBox *cbAddTo = nullptr;
+    QLabel *laAddTo = nullptr, *laSavePasswordRemark = nullptr;
+    void RefillAddTo();
+    void cbAddToChange();
+    void cbAddToChangeImmediate();
+    // Creates a project in the cloud and chooses it; False when there is no
+    // cloud or the dialog is cancelled (then the first entry is chosen).
+    bool NewProjectForAddTo(TCMCloud *ACloud);
+    void UpdateSavePasswordRemark();
+    // The parent the new connection is saved under; nil when none is
+    // offered or chosen, or the new-project entry is chosen.
+    void *AddToParent() const;
+    void *NewProjectHandle() const { return FNewProjectHandle; }
     QPushButton *btTestConnection = nullptr, *btOK = nullptr, *btCancel = nullptr, *btBack = nullptr,
                 *btLoadSettings = nullptr;
 
@@ -432,6 +457,13 @@ private:
     void BuildFilePickers();
     // Moves finished rows into their group boxes and inner tabs.
     void BuildPageGroups();
+    void BuildAddToRows();
+    void SetupAddTo(libkorInterface::TCCConnType AType);
+    // With nothing chosen, the project the form service works under.
+    void SelectAddToOfFormService();
+    void SyncAndRefillAddTo(TCMBase *AHolder, TGroupName AKind);
+    void *FNewProjectHandle = nullptr;
+    bool FRefillingAddTo = false;
 
     void SetupDatabasePanels(libkorInterface::TCCConnType AType);
     void LoadDatabaseLists(TCMServerSettings &ASettings);

@@ -55,6 +55,8 @@ const TCaptionRow CaptionRows[] = {
     {"laServer", nullptr, &rsDatabase, TAffix::None},
     // General page
     {"laConnectionName", "edConnectionName", &rsConnEdConnectionName, TAffix::Colon},
+    {"laAddTo", nullptr, &rsConnEdAddTo, TAffix::Colon},
+    {"laSavePasswordRemark", nullptr, &rsConnEdPasswordsNotSavedToZelmoraCloud, TAffix::Star},
     {"laConnTypeOra", "cbConnTypeOra", &rsConnEdConnectionType, TAffix::Colon},
     {"laODBCDataSources", "cbODBCDataSources", &rsConnEdDataSource, TAffix::Colon},
     {"laTNS", "cbTNS", &rsConnEdNetServiceName, TAffix::Colon},

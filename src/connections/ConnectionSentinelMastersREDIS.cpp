@@ -1,9 +1,14 @@
 #include "ConnectionSentinelMastersREDIS.h"
 
+#include "CMServer.h"
+#include "WindowlessPictures.h"
+
 #include "DarkThemeContainerControls.h"
 #include "CCZelmora.h"
+#include "DarkTheme.h"
 #include "DarkThemeControls.h"
 #include "Localization.h"
+#include "PasswordPrompt.h"
 #include "ZelmoraThreadCenter.h"
 
 #include <QFrame>
@@ -22,7 +27,8 @@ void TConnectionSentinelMastersREDISForm::FormCreate()
     auto *layout = new QVBoxLayout(this);
     auto *frame = new QFrame(this);
     frame->setObjectName(QStringLiteral("plMasters"));
-    frame->setFrameShape(QFrame::Box);
+    plMasters = frame;
+    frame->setAutoFillBackground(true);
     auto *inner = new QVBoxLayout(frame);
     inner->setContentsMargins(1, 1, 1, 1);
     lvMasters = new TListView(frame);
@@ -66,8 +72,34 @@ void TConnectionSentinelMastersREDISForm::lvMastersChange()
     btOK->setEnabled(lvMasters->currentItem() != nullptr);
 }
 
+void TConnectionSentinelMastersREDISForm::ApplyTheme()
+{
+    TBaseForm::ApplyTheme();
+    if (!plMasters)
+        return;
+    // The panel's one-pixel padding shows as the list's frame.
+    QPalette frame = plMasters->palette();
+    frame.setColor(QPalette::Window, CurrentTheme() == themeDark ? QColor(0x70, 0x70, 0x70)
+                                                                   : palette().color(QPalette::Mid));
+    plMasters->setPalette(frame);
+    PaintMasterList(!FDiscovering);
+}
+
+void TConnectionSentinelMastersREDISForm::PaintMasterList(bool AReady)
+{
+    // Grey while the Sentinel is asked, the list colour once it answered.
+    const bool dark = CurrentTheme() == themeDark;
+    QPalette colours = lvMasters->palette();
+    colours.setColor(QPalette::Base, AReady ? (dark ? QColor(0x28, 0x28, 0x28) : palette().color(QPalette::Base))
+                                            : (dark ? QColor(Qt::gray) : QColor(0xC0, 0xC0, 0xC0)));
+    lvMasters->setPalette(colours);
+}
+
 void TConnectionSentinelMastersREDISForm::PrepareShow()
 {
+    if (FCMServer)
+        setWindowIcon(ImageListIcon16(this, FCMServer->ImageIndexOpened()));
+    PaintMasterList(false);
     setWindowTitle(Localization::rsConnEdDiscovering + QStringLiteral(" - ") +
                    Localization::rsConnEdSelectRedisInstanceGroup);
     lvMasters->setEnabled(false);
@@ -78,8 +110,9 @@ void TConnectionSentinelMastersREDISForm::PrepareShow()
     void *service = FFormService;
     void *settings = FSettings;
     ThreadCenter->StartThread([=] {
-        // The Sentinel is asked with the credentials the profile keeps.
-        void *found = CoreFacade->redisConnFormDiscoverSentinelMasters(service, settings, nullptr);
+        // The Sentinel is asked with the credentials the profile keeps; the
+        // user is asked for those it does not.
+        void *found = CoreFacade->redisConnFormDiscoverSentinelMasters(service, settings, AskPasswordCallbackForCore);
         QList<QStringList> masters;
         if (found) {
             for (qint64 index = 0; index < CoreFacade->variantListSize(found); ++index) {
@@ -106,6 +139,7 @@ void TConnectionSentinelMastersREDISForm::ShowMasters(const QList<QStringList> &
     for (const QStringList &master : AMasters)
         new QTreeWidgetItem(lvMasters, master);
     setWindowTitle(Localization::rsConnEdSelectRedisInstanceGroup);
+    PaintMasterList(true);
     lvMasters->setEnabled(true);
     QTreeWidgetItem *select = nullptr;
     if (!FMasterName.isEmpty())

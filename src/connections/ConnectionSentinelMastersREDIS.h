@@ -6,6 +6,7 @@
 
 #include "BaseForm.h"
 
+class QFrame;
 class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -28,6 +29,7 @@ public:
     // True while the Sentinel has not answered yet.
     bool IsDiscovering() const { return FDiscovering; }
 
+    QFrame *plMasters = nullptr;
     QTreeWidget *lvMasters = nullptr;
     QPushButton *btOK = nullptr, *btCancel = nullptr;
 
@@ -35,8 +37,10 @@ public:
 
 protected:
     void FormCreate() override;
+    void ApplyTheme() override;
 
 private:
+    void PaintMasterList(bool AReady);
     void ShowMasters(const QList<QStringList> &AMasters);
 
     TCMServer *FCMServer = nullptr;

@@ -13,6 +13,7 @@
 #include "DarkThemeControls.h"
 #include "DarkThemeInputControls.h"
 #include "Localization.h"
+#include "PasswordPrompt.h"
 #include "ZelmoraRoutines_LibKor.h"
 #include "ZelmoraThreadCenter.h"
 
@@ -224,7 +225,7 @@ void TConnectionForm::btRefreshSentinelsClick()
     void *service = FCSFormHandle;
     QPointer<TConnectionForm> self(this);
     ThreadCenter->StartThread([=] {
-        void *found = CoreFacade->redisConnFormDiscoverSentinelsInMaster(service, profile, master, nullptr);
+        void *found = CoreFacade->redisConnFormDiscoverSentinelsInMaster(service, profile, master, AskPasswordCallbackForCore);
         QList<QPair<QString, QString>> sentinels;
         if (found) {
             for (qint64 index = 0; index < CoreFacade->variantListSize(found); ++index)
@@ -291,10 +292,13 @@ void TConnectionForm::LoadSentinelControls(TCMServerSettings &ASettings)
     edSentinelPassword->clear();
     if (ShouldMaskSecret(FMode, ASettings.SentinelSavePassword(), ASettings.SentinelPassword()))
         MaskPasswordEdit(edSentinelPassword);
+    // The group is reached with the connection's own authentication, so a
+    // connection turned into a Sentinel one starts from its mode and user;
+    // its password is offered for saving until the user says otherwise.
     const bool sentinel = ASettings.RedisConnectionType() == ConnectionTypeSentinel_REDIS;
     cbSentinelMasterAuthentication->setCurrentIndex(
-        sentinel ? cbSentinelMasterAuthentication->findData(qint32(ASettings.AuthenticationMode())) : -1);
-    edSentinelMasterUserName->setText(sentinel ? ASettings.Username() : QString());
+        cbSentinelMasterAuthentication->findData(qint32(ASettings.AuthenticationMode())));
+    edSentinelMasterUserName->setText(ASettings.Username());
     ckSentinelMasterSavePassword->setChecked(sentinel ? ASettings.SavePassword() : true);
     edSentinelMasterPassword->clear();
     if (sentinel && ShouldMaskSecret(FMode, ASettings.SavePassword(), ASettings.Password()))

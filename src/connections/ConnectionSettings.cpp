@@ -402,6 +402,7 @@ void TConnectionForm::LoadControlsFromSettings()
     TCMServerSettings &s = *FCMServerSettings;
     const bool compatibilityShown = IsPageVisible(tsCompatibility->objectName());
     edConnectionName->setText(FCMServer->GetName());
+    SelectAddToOfFormService();
     edSettingSavePath->setText(FMode == cfDuplicateConnection ? QString() : FCMServer->SettingsSavePath());
     FRemarksMemo->setPlainText(FCMServer->Remarks());
     if (FConnType == ccMSSQL)
@@ -690,9 +691,9 @@ void TConnectionForm::btOKClick()
             SetActiveProfile(shown);
     }
     SaveControlsToSettings();
-    // Add To offers cloud projects only, so without a signed-in cloud the
-    // connection goes where the editor was opened for.
-    void *parent = nullptr;
+    // Without a project chosen in Add To the connection goes where the
+    // editor was opened for.
+    void *parent = AddToParent();
     DisableUI();
     FStatusCap = Localization::rsSaving + QStringLiteral(" - ");
     UpdateCaption();

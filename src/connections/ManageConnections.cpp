@@ -2,6 +2,7 @@
 // information pane, the loading animation and the list notifications.
 #include "ManageConnections.h"
 
+#include "DarkThemeContainerControls.h"
 #include "CCZelmora.h"
 #include "CMCloud.h"
 #include "CMContext.h"
@@ -162,7 +163,13 @@ void TManageConnectionsForm::FormCreate()
     outer->addWidget(plMain, 1);
     auto *mainLayout = new QHBoxLayout(plMain);
     mainLayout->setContentsMargins(0, 0, 0, 0);
-    auto *splitter = new QSplitter(Qt::Horizontal, plMain);
+    // The narrow bar between the tree and the information: a one-pixel line
+    // in the shadow colour over the page colour.
+    auto *splitter = new TSplitter(Qt::Horizontal, plMain);
+    splitter->setObjectName(QStringLiteral("Splitter1"));
+    splitter->setProperty("Tag", 101);
+    splitter->setChildrenCollapsible(false);
+    splitter->setOpaqueResize(true);
     mainLayout->addWidget(splitter);
 
     plConnectionLeft = new QWidget(splitter);
@@ -210,6 +217,8 @@ void TManageConnectionsForm::FormCreate()
     laCloudPortValue = AddInfoRow(grid, Localization::rsConnEdPort);
     for (QWidget *panel : {plConnInfo, plProjectInfo, plVGroupInfo, plCloudInfo})
         right->addWidget(panel, 1);
+    // The bar's colour is its handle's own: the panes keep theirs.
+    SetControlColor(splitter->handle(1), clBtnShadow);
     splitter->setStretchFactor(1, 1);
     splitter->setSizes({258, 422});
 

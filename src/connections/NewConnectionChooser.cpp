@@ -1,5 +1,6 @@
 #include "NewConnectionChooser.h"
 
+#include "DarkThemeContainerControls.h"
 #include "CCZelmora.h"
 #include "CMProject.h"
 #include "CMServer.h"
@@ -146,8 +147,8 @@ void TConnectionDialogForm::FormCreate()
     rightLayout->setSpacing(0);
     plConnRightTop = new QWidget(plConnRight);
     laMsgSelectConnType = new QLabel(plConnRightTop);
-    btIconView = new QToolButton(plConnRightTop);
-    btListView = new QToolButton(plConnRightTop);
+    btIconView = new TSpeedButton(plConnRightTop);
+    btListView = new TSpeedButton(plConnRightTop);
     for (QToolButton *button : {btIconView, btListView}) {
         button->setCheckable(true);
         button->setAutoExclusive(true);
@@ -159,6 +160,7 @@ void TConnectionDialogForm::FormCreate()
     beSearch->setFixedWidth(200);
     beSearch->setClearButtonEnabled(false);
     rightLayout->addWidget(plConnRightTop);
+    plConnRightTop->installEventFilter(this);
 
     auto *views = new QWidget(plConnRight);
     auto *viewsLayout = new QGridLayout(views);
@@ -368,12 +370,9 @@ void TConnectionDialogForm::SetupControls()
     }
     laMsgSelectConnType->move(16, 16);
     plConnRightTop->setFixedHeight(std::max(laMsgSelectConnType->geometry().bottom(), 16 + beSearch->height()) + 1 + 8);
-    const int searchLeft = plConnRightTop->width() - beSearch->width() - 16;
-    beSearch->move(searchLeft, laMsgSelectConnType->y() + (laMsgSelectConnType->height() - beSearch->height()) / 2);
     btListView->setFixedSize(24, 24);
-    btListView->move(beSearch->x() - 8 - 24, beSearch->y());
     btIconView->setFixedSize(24, 24);
-    btIconView->move(btListView->x() - 24, beSearch->y());
+    PlaceSearchRow();
     btIconView->setChecked(true);
     SettingsKey key;
     if (key.openReadOnly(SettingsRoot::CurrentUser, ConnectionChooserKeyPath()) &&
@@ -998,8 +997,19 @@ bool TConnectionDialogForm::TilesPageShown() const
     return plMain->isVisible() && plMain->isEnabled() && plConn->isVisible() && !FURIPanel->isVisible();
 }
 
+void TConnectionDialogForm::PlaceSearchRow()
+{
+    // The search box and the view buttons keep to the strip's right edge.
+    const int searchLeft = plConnRightTop->width() - beSearch->width() - 16;
+    beSearch->move(searchLeft, laMsgSelectConnType->y() + (laMsgSelectConnType->height() - beSearch->height()) / 2);
+    btListView->move(beSearch->x() - 8 - 24, beSearch->y());
+    btIconView->move(btListView->x() - 24, beSearch->y());
+}
+
 bool TConnectionDialogForm::eventFilter(QObject *AWatched, QEvent *AEvent)
 {
+    if (AWatched == plConnRightTop && AEvent->type() == QEvent::Resize)
+        PlaceSearchRow();
     if (AEvent->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(AEvent);
         if (qobject_cast<TConnectionButton *>(AWatched) && GridKey(key->key()))

@@ -127,6 +127,8 @@ protected:
 private:
     void SetLocalization();
     void SetupControls();
+    // Puts the search box and the view buttons at the top strip's right.
+    void PlaceSearchRow();
     void UpdateIcon();
     void UpdateTitle();
     void FitHeightToWorkArea();

@@ -1,6 +1,8 @@
 #include "ChartsWorkspaceDesignForm.h"
 
 #include "BaseForm.h"
+#include "CMContext.h"
+#include "ZelmoraRoutines_ConnectionTree.h"
 #include "CCZelmora.h"
 #include "CMChartsWorkspace.h"
 #include "ChartsSmoothScroll.h"
@@ -860,6 +862,10 @@ void TChartsWorkspaceDesignForm::RebuildMenuState()
         return;
     TWorkspaceActions::TMenuState state;
     state.WorkspaceOpen = !IsStartScreenShown() && FCSFormHandle;
+    // The cloud connections can be managed while an account is signed in.
+    if (CoreFacade)
+        state.SignedInCloud =
+            HasSignedInCloud(dynamic_cast<TCMContext *>(ObtainCMBaseByHandle(CoreFacade->getZelmoraContext(), true)));
     state.HasCopiedObjects = !FObjectOperations->CopiedObjects().isEmpty();
     for (const auto &[name, handle] : WorkspaceRecentList()) {
         state.Recents << name;

@@ -32,6 +32,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include "ConnectionWindowFixture.h"
@@ -183,6 +184,21 @@ TEST_F(ChooserTest, OffersEveryKindWithDamengOnlyUnderItsVendor)
     EXPECT_FALSE(chooser->laConnRecents->isVisibleTo(chooser->plConnScrollContent));
     EXPECT_FALSE(chooser->laConnAll->isVisibleTo(chooser->plConnScrollContent));
     EXPECT_EQ(chooser->windowTitle(), QStringLiteral("New Connection"));
+}
+
+TEST_F(ChooserTest, TheSearchBoxAndViewButtonsKeepToTheRightEdgeAsTheWindowResizes)
+{
+    Open();
+    for (int width : {900, 1200}) {
+        chooser->resize(width, chooser->height());
+        QApplication::processEvents();
+        const int right = chooser->plConnRightTop->width();
+        EXPECT_EQ(chooser->beSearch->geometry().right() + 1, right - 16) << width;
+        EXPECT_EQ(chooser->btListView->geometry().right() + 1, chooser->beSearch->x() - 8) << width;
+        EXPECT_EQ(chooser->btIconView->geometry().right() + 1, chooser->btListView->x()) << width;
+        // Clear of the caption on the left.
+        EXPECT_GT(chooser->btIconView->x(), chooser->laMsgSelectConnType->geometry().right()) << width;
+    }
 }
 
 TEST_F(ChooserTest, SearchAndTypeFilterNarrowTheTiles)

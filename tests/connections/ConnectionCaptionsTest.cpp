@@ -276,3 +276,36 @@ TEST_F(ConnectionCaptionsTest, ColumnsChoicesAndHintsHaveTheirTexts)
 }
 
 } // namespace
+
+namespace {
+
+// Labels, check boxes, radio buttons, push buttons and group boxes of every
+// page, whether shown for the system or not: none is left blank.
+TEST_F(ConnectionCaptionsTest, NoControlOnAnyPageIsLeftWithoutItsCaption)
+{
+    TConnectionForm editor;
+    QStringList blank;
+    int captioned = 0;
+    for (int page = 0; page < editor.Pages()->count(); ++page) {
+        QWidget *sheet = editor.Pages()->widget(page);
+        for (QWidget *control : sheet->findChildren<QWidget *>()) {
+            QString text = QStringLiteral("-");
+            if (auto *label = qobject_cast<QLabel *>(control); label && label->pixmap().isNull())
+                text = label->text();
+            else if (auto *button = qobject_cast<QAbstractButton *>(control);
+                     button && !qobject_cast<QToolButton *>(control) && button->icon().isNull())
+                text = button->text();
+            else if (auto *box = qobject_cast<QGroupBox *>(control))
+                text = box->title();
+            if (text != QLatin1String("-"))
+                ++captioned;
+            if (text.trimmed().isEmpty())
+                blank << sheet->objectName() + QLatin1Char('/') + control->objectName() + QLatin1Char(':') +
+                             QString::fromLatin1(control->metaObject()->className());
+        }
+    }
+    EXPECT_TRUE(blank.isEmpty()) << blank.join(u'\n').toStdString();
+    EXPECT_GT(captioned, 150);
+}
+
+} // namespace

@@ -376,6 +376,18 @@ TEST_F(ConnectionEditorWalkTest, RedisSentinelSettingsAreSavedAndLoaded)
 
 // The group's credentials are the connection's own; the extra Sentinels
 // are kept after the main one and come back as rows.
+TEST_F(ConnectionEditorWalkTest, ANewConnectionTurnedSentinelReachesItsGroupWithItsOwnAuthentication)
+{
+    auto editor = Open(ccREDIS);
+    ASSERT_EQ(editor->cbAuthentication_REDIS->currentData().toInt(), qint32(ServerAuthenticationModeNone_REDIS));
+    editor->cbConnType_REDIS->setCurrentIndex(editor->cbConnType_REDIS->findData(qint32(ConnectionTypeSentinel_REDIS)));
+    editor->cbConnType_REDISChange();
+    ASSERT_GE(editor->cbSentinelMasterAuthentication->currentIndex(), 0);
+    EXPECT_EQ(editor->cbSentinelMasterAuthentication->currentData().toInt(), qint32(ServerAuthenticationModeNone_REDIS));
+    EXPECT_FALSE(editor->IsRowVisible(editor->edSentinelMasterPassword));
+    EXPECT_TRUE(editor->ckSentinelMasterSavePassword->isChecked());
+}
+
 TEST_F(ConnectionEditorWalkTest, SentinelCredentialsAndExtraSentinelsRoundTrip)
 {
     auto editor = Open(ccREDIS);

@@ -29,12 +29,7 @@ protected:
     TConnectionForm *Prepared(TCCConnType type)
     {
         delete form.data();
-        form = new TConnectionForm;
-        bool prepared = false;
-        form->AfterPrepareEvent = [&prepared](QObject *) { prepared = true; };
-        form->PrepareShowLibKor(type, 0, nullptr, localProject(), false);
-        EXPECT_TRUE(WaitFor([&] { return prepared; }));
-        form->AfterPrepareEvent = nullptr;
+        form = NewPreparedEditor(type, nullptr, localProject());
         return form;
     }
 

@@ -7,6 +7,7 @@
 #include "CCCallback.h"
 #include "CCZelmora.h"
 #include "CONotificationCenter.h"
+#include "Connection.h"
 #include "DialogServices.h"
 #include "KorAbi.h"
 #include "MessageDialog.h"
@@ -33,6 +34,20 @@ template <class Condition> bool WaitFor(Condition condition, int milliseconds = 
         QApplication::processEvents(QEventLoop::AllEvents, 20);
     }
     return true;
+}
+
+// A new editor of the connection object (nil: a new connection of the type)
+// under parent, once its preparation has ended; the caller owns it.
+inline TConnectionForm *NewPreparedEditor(libkorInterface::TCCConnType type, void *object, void *parent,
+                                          qint32 provider = 0)
+{
+    auto *editor = new TConnectionForm;
+    bool prepared = false;
+    editor->AfterPrepareEvent = [&prepared](QObject *) { prepared = true; };
+    editor->PrepareShowLibKor(type, provider, object, parent, false);
+    EXPECT_TRUE(WaitFor([&] { return prepared; }));
+    editor->AfterPrepareEvent = nullptr;
+    return editor;
 }
 
 class ConnectionWindowTest : public ::testing::Test {
