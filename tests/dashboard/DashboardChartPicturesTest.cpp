@@ -98,7 +98,12 @@ TEST_F(DashboardDesignerTest, ChartsThatCannotDrawShowTheErrorPicture)
             }
         return nullptr;
     };
-    const auto shown = [&](const QString &name) { return tileOf(name) && !tileOf(name)->SnapshotImage().isNull(); };
+    // A tile may show another picture while its chart is still tried; the
+    // error picture comes when the try has failed.
+    const auto shown = [&](const QString &name) {
+        TChartContainer *tile = tileOf(name);
+        return tile && !tile->SnapshotImage().isNull() && tile->FIsErrorImage;
+    };
     ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("Sales")) && shown(QStringLiteral("Costs")); }));
     struct Case {
         const char *chart;
