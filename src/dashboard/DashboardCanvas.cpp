@@ -3,6 +3,7 @@
 // the chart list, the arrange commands, the page object list and the
 // property panel around the canvas, and the notification bars.
 #include "ErrorNotificationBar.h"
+#include "ChartsSmoothScroll.h"
 #include "ChartsNarrowSplitter.h"
 #include "Localization.h"
 #include "ChartsDashboardDesignForm.h"
@@ -202,6 +203,7 @@ void TChartsDashboardDesignForm::CreateObjectList()
     FZDrawObjectListFrame = new TZDrawObjectListFrame(plObjectList);
     plObjectList->layout()->addWidget(FZDrawObjectListFrame);
     TChartsNarrowSplitter::ReplaceSplitter(FObjectListSplitter->handle(1), FZDrawObjectListFrame->VTree());
+    new TChartsVTreeSmoothScroll(FZDrawObjectListFrame->VTree());
     // The stretch the pane held until now gives way to the list.
     if (auto *layout = qobject_cast<QVBoxLayout *>(plObjectList->layout()))
         for (int i = 0; i < layout->count(); ++i)

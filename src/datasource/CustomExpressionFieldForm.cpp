@@ -1,5 +1,6 @@
 #include "CustomExpressionFieldForm.h"
 
+#include "ChartsSmoothScroll.h"
 #include "CCZelmora.h"
 #include "ChartsAutoCompleteKeywords.h"
 #include "ChartsFormSessionInfoSaveLoadManager.h"
@@ -96,6 +97,7 @@ void TChartsDataSourceCustomExpressionFieldForm::CreateFieldsPage()
     beFieldFilter->setClearButtonEnabled(true);
     vtFields = new QTreeWidget(plFields);
     vtFields->setObjectName(QStringLiteral("vtFields"));
+    new TChartsVTreeSmoothScroll(vtFields);
     vtFields->setHeaderHidden(true);
     fields->addWidget(beFieldFilter);
     fields->addWidget(vtFields, 1);

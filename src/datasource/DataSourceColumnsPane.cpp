@@ -1,5 +1,6 @@
 #include "DataSourceColumnsPane.h"
 
+#include "ChartsSmoothScroll.h"
 #include "CCZelmora.h"
 #include "CMChartsChartField.h"
 #include "ChartsDataSourceDesignForm.h"
@@ -77,6 +78,7 @@ TDataSourceColumnsPane::TDataSourceColumnsPane(TChartsDataSourceDesignForm *form
     vtColumns->setObjectName(QStringLiteral("vtColumns"));
     vtColumns->beTextFilter->setPlaceholderText(rsPopupSearch);
     vtColumns->SetAlwaysShowTextFilter(true);
+    new TChartsVTreeSmoothScroll(vtColumns->VTree);
     pane->addWidget(vtColumns, 1);
     plColumnsBottom = new QWidget(plColumns);
     plColumnsBottom->setObjectName(QStringLiteral("plColumnsBottom"));

@@ -4,7 +4,7 @@
 // canvas, selecting, locking, aligning and restacking, the right-click menus
 // the charts library describes, and a page that survives saving and
 // reopening the workspace.
-#include "../common/NarrowSplitterProbe.h"
+#include "../common/WindowChromeProbe.h"
 #include "ChartsInfoStatus.h"
 #include "DashboardCanvasFixture.h"
 
@@ -323,6 +323,7 @@ TEST_F(CanvasTest, TheObjectListResizesOnANarrowHandleThatGoesWithIt)
     ASSERT_NE(splitter, nullptr);
     QSplitterHandle *handle = splitter->handle(1);
     EXPECT_EQ(narrowTargetOf(handle), window->ObjectListFrame()->VTree());
+    EXPECT_TRUE(glidesOnTheWheel(window->ObjectListFrame()->VTree()));
     EXPECT_TRUE(handle->isVisible());
     EXPECT_EQ(objectList->width(), 185);
     const int total = splitter->sizes().at(0) + splitter->sizes().at(1);

@@ -3,6 +3,7 @@
 // stay hidden through a refresh, the shared field order, the items the
 // columns menu offers per node, the fields a new field starts from, and the
 // remove confirmation.
+#include "WindowChromeProbe.h"
 #include "PreviewTestFixture.h"
 
 #include "ChartsFieldSortType.h"
@@ -62,6 +63,7 @@ TEST_F(ColumnsPaneTest, UntickedFieldsHideTheirColumnsAndStayHiddenThroughARefre
 {
     TChartsDataSourceDesignForm *form = openDesigner(QStringLiteral("Sales Orders"));
     TDataSourceColumnsPane *pane = form->ColumnsPane();
+    EXPECT_TRUE(glidesOnTheWheel(pane->Tree()));
     QTreeWidgetItem *group = pane->Tree()->topLevelItem(0);
     ASSERT_NE(group, nullptr);
     const int fields = group->childCount();

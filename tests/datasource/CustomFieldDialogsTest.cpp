@@ -5,7 +5,7 @@
 #include "PreviewTestFixture.h"
 
 #include "CMChartsDataSourceCustomBaseField.h"
-#include "NarrowSplitterProbe.h"
+#include "WindowChromeProbe.h"
 #include "CustomCalculatedFieldForm.h"
 #include "CustomChangeTypeFieldForm.h"
 #include "CustomConcatFieldForm.h"
@@ -144,6 +144,8 @@ TEST_F(CustomFieldDialogsTest, TheFormulaPreviewsTheFirstRowAndOKAddsTheFieldWit
     QWidget *target = narrowTargetOf(splitter->handle(1));
     ASSERT_NE(target, nullptr);
     EXPECT_EQ(target->objectName(), QStringLiteral("plFunctionBottom"));
+    for (const char *tree : {"vtFields", "vtFunctions"})
+        EXPECT_TRUE(glidesOnTheWheel(dialog->findChild<QTreeWidget *>(QString::fromLatin1(tree)))) << tree;
     ASSERT_NE(dialog->EditCopy(), nullptr);
     const QString quantity = identifierOf(dialog, QStringLiteral("quantity"));
     const QString price = identifierOf(dialog, QStringLiteral("unit_price"));

@@ -1,9 +1,14 @@
-// The narrow painter a splitter handle was given, if any.
+// What the charts windows add to their controls: narrow splitter handles
+// and smooth wheel scrolling.
 #pragma once
 
 #include "ChartsNarrowSplitter.h"
+#include "ChartsSmoothScroll.h"
 
+#include <QAbstractScrollArea>
 #include <QSplitter>
+
+// The narrow painter a splitter handle was given, if any.
 
 inline TChartsNarrowSplitter *narrowPainterOf(QSplitterHandle *handle)
 {
@@ -20,4 +25,10 @@ inline QWidget *narrowTargetOf(QSplitterHandle *handle)
 {
     TChartsNarrowSplitter *narrow = narrowPainterOf(handle);
     return narrow ? narrow->TargetControl() : nullptr;
+}
+
+// Whether a tree or list glides on the wheel.
+inline bool glidesOnTheWheel(QAbstractScrollArea *view)
+{
+    return view && view->viewport()->findChild<TChartsSmoothScroll *>(QString(), Qt::FindDirectChildrenOnly);
 }
