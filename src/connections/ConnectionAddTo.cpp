@@ -55,6 +55,10 @@ void TConnectionForm::BuildAddToRows()
     general->insertRow(nameRow + 1, laAddTo, cbAddTo);
     cbAddTo->OnChange = [this](QObject *) { cbAddToChange(); };
     cbAddTo->OnChangeImmediate = [this](QObject *) { cbAddToChangeImmediate(); };
+    cbAddTo->Images = DefaultImageList16x16();
+    cbAddTo->OnGetImageIndex = [](QObject *, TCMBase *AObject, int &AImageIndex) {
+        AImageIndex = dynamic_cast<TCMHolder *>(AObject) ? AObject->ImageIndex() : -1;
+    };
     // A project shared by another user shows its owner.
     cbAddTo->OnGetEditCustomText = [](QObject *, TCMBase *AObject, QString &AText) {
         auto *project = dynamic_cast<TCMProject *>(AObject);

@@ -209,7 +209,7 @@ void TComboBox::paintEvent(QPaintEvent *event)
         painter.fillRect(client, qc(border));
         const QRect inner = client.adjusted(1, 1, -1, -1);
         painter.fillRect(inner, qc(ControlColor(this)));
-        QRect textArea = inner.adjusted(0, 0, -button, 0);
+        QRect textArea = inner.adjusted(LabelIndent(), 0, -button, 0);
         PaintButtonAndArrow(painter, client);
         const QString shown = currentIndex() >= 0 ? currentText() : placeholderText();
         painter.setFont(font());

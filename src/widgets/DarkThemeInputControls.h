@@ -60,6 +60,9 @@ public:
 protected:
     bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    // How far right of its usual place a box that is not editable draws its
+    // text: room for what a derived box paints before it.
+    virtual int LabelIndent() const { return 0; }
 
 private:
     // The width of the button part at the right end.

@@ -178,6 +178,7 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    int LabelIndent() const override;
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
@@ -198,6 +199,7 @@ private:
     void ApplyItemLook(int index);
     void ApplyLook();
     void PaintEditImage(QPainter &painter);
+    void PaintLabelCustomText(QPainter &painter, int textLeft);
     void PaintEditCustomText(QWidget *edit);
     void WatchEdit();
 

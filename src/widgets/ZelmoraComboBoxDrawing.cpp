@@ -12,6 +12,9 @@
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionViewItem>
+#include <QStylePainter>
+
+#include <algorithm>
 
 TComboItemGeometry ComboItemGeometry(const QRect &rect, int level, const QSize &imageSize, int lineHeight,
                                      bool withImages)
@@ -178,13 +181,74 @@ bool TZelmoraComboBox::eventFilter(QObject *watched, QEvent *event)
     return TComboBox::eventFilter(watched, event);
 }
 
+// A box that is not editable draws its text itself: with pictures it goes
+// right of the picture, where an editable box puts its edit.
+int TZelmoraComboBox::LabelIndent() const
+{
+    return ImagesInUse() && !isEditable() ? std::max(FEditRects.EditRect.left() - 4, 0) : 0;
+}
+
 void TZelmoraComboBox::paintEvent(QPaintEvent *event)
 {
-    TComboBox::paintEvent(event);
-    if (!ImagesInUse())
+    if (!ImagesInUse() || isEditable() || FDarkTheme) {
+        TComboBox::paintEvent(event);
+        if (!ImagesInUse() && (isEditable() || !OnGetEditCustomText))
+            return;
+        QPainter painter(this);
+        if (ImagesInUse())
+            PaintEditImage(painter);
+        // The dark face draws the text 6 pixels into its text area.
+        if (!isEditable())
+            PaintLabelCustomText(painter, 1 + LabelIndent() + 5);
         return;
+    }
+    // The light style's frame and button without the text, the picture,
+    // then the text right of it.
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    const QString text = option.currentText;
+    option.currentText.clear();
+    option.currentIcon = QIcon();
+    {
+        QStylePainter frame(this);
+        frame.drawComplexControl(QStyle::CC_ComboBox, option);
+        frame.drawControl(QStyle::CE_ComboBoxLabel, option);
+    }
     QPainter painter(this);
     PaintEditImage(painter);
+    const QRect area = FEditRects.EditRect.adjusted(2, 0, 0, 0);
+    painter.setFont(font());
+    painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
+    painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                     fontMetrics().elidedText(text, Qt::ElideRight, area.width()));
+    PaintLabelCustomText(painter, area.left());
+}
+
+// The grey secondary text of a box that is not editable, after its text
+// that starts at textLeft.
+void TZelmoraComboBox::PaintLabelCustomText(QPainter &painter, int textLeft)
+{
+    if (!OnGetEditCustomText || isEditable())
+        return;
+    const int index = currentIndex();
+    TCMBase *object = ItemObject(index);
+    if (!object)
+        return;
+    QString secondary;
+    OnGetEditCustomText(this, object, secondary);
+    if (secondary.isEmpty())
+        return;
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+    QRect area(QPoint(textLeft + fontMetrics().horizontalAdvance(itemText(index) + QLatin1Char(' ')), field.top()),
+               QPoint(field.right(), field.bottom()));
+    if (area.width() <= 0)
+        return;
+    painter.setFont(font());
+    painter.setPen(ColorToQColor(clBtnShadow));
+    painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                     fontMetrics().elidedText(secondary, Qt::ElideRight, area.width()));
 }
 
 void TZelmoraComboBox::PaintEditImage(QPainter &painter)

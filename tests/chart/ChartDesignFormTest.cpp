@@ -1,7 +1,7 @@
 // The chart designer over the real core library with the sample workspace:
 // opening a chart (caption, strip, diagram), changing the chart type from
 // the strip, and the pane widths kept in the settings.
-#include "../common/WindowChromeProbe.h"
+#include "../common/NarrowSplitterProbe.h"
 #include "ChartsChartDesign.h"
 
 #include "../common/DesignerSampleFixture.h"

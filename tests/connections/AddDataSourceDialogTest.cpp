@@ -4,7 +4,7 @@
 // connections a data source has already, OK handing over only the new ones,
 // a SQLite connection made inside the workspace through the embedded editor,
 // and the one-project rule of the tree of cloud projects.
-#include "../common/WindowChromeProbe.h"
+#include "../common/NarrowSplitterProbe.h"
 #include "AddDataSourceDialog.h"
 #include "CCCallback.h"
 #include "CCZelmora.h"

@@ -4,7 +4,8 @@
 // canvas, selecting, locking, aligning and restacking, the right-click menus
 // the charts library describes, and a page that survives saving and
 // reopening the workspace.
-#include "../common/WindowChromeProbe.h"
+#include "../common/NarrowSplitterProbe.h"
+#include "../common/SmoothScrollProbe.h"
 #include "ChartsInfoStatus.h"
 #include "DashboardCanvasFixture.h"
 

@@ -3,7 +3,8 @@
 // stay hidden through a refresh, the shared field order, the items the
 // columns menu offers per node, the fields a new field starts from, and the
 // remove confirmation.
-#include "WindowChromeProbe.h"
+#include "NarrowSplitterProbe.h"
+#include "SmoothScrollProbe.h"
 #include "PreviewTestFixture.h"
 
 #include "ChartsFieldSortType.h"

@@ -3,7 +3,7 @@
 // exactly as the same SQL on the sample database does; "ChartsSQLCriteriaChanged"
 // reloads only what its subject names; validation with nothing asked does
 // nothing; the toggles show one editor at a time.
-#include "WindowChromeProbe.h"
+#include "NarrowSplitterProbe.h"
 #include "PreviewTestFixture.h"
 
 #include "DataSourceStatusBar.h"

@@ -5,7 +5,8 @@
 #include "PreviewTestFixture.h"
 
 #include "CMChartsDataSourceCustomBaseField.h"
-#include "WindowChromeProbe.h"
+#include "NarrowSplitterProbe.h"
+#include "SmoothScrollProbe.h"
 #include "CustomCalculatedFieldForm.h"
 #include "CustomChangeTypeFieldForm.h"
 #include "CustomConcatFieldForm.h"

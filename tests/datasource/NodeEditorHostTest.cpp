@@ -3,7 +3,7 @@
 // unsaved text is never replaced without the question.
 #include "NodeEditorTestSupport.h"
 
-#include "WindowChromeProbe.h"
+#include "NarrowSplitterProbe.h"
 #include "InfoPageControlFrame.h"
 
 #include <QSplitter>

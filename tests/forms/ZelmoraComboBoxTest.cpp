@@ -405,3 +405,51 @@ TEST_F(DarkComboBoxTest, NoPictureWithoutAnImageIndexAndTheSecondaryTextFollowsT
 }
 
 } // namespace
+
+// A box that is not editable shows the chosen text whole right of its
+// picture, in both themes: the picture area must not cover its first letters.
+TEST(ZelmoraComboBoxLabel, AChosenTextStandsWholeRightOfThePicture)
+{
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        QWidget window;
+        window.resize(300, 100);
+        window.move(700, 700);
+        auto *combo = new TZelmoraComboBox(&window);
+        combo->setGeometry(10, 10, 220, 26);
+        combo->AddItem(QStringLiteral("Finance"), object(1));
+        combo->AddItem(QString(), object(2));
+        TVirtualImageList images{nullptr, ImageCollection16x16(), 16, 96};
+        combo->Images = &images;
+        // No picture for the item: its area is only filled, so every pixel
+        // the text changes is the text's own.
+        combo->OnGetImageIndex = [](QObject *, TCMBase *, int &image) { image = -1; };
+        if (dark) {
+            combo->setProperty("DarkTheme", true);
+            SetControlColor(combo, 0x282828);
+            SetControlFontColor(combo, 0xF0F0F0);
+        }
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        combo->setCurrentIndex(0);
+        QApplication::processEvents();
+        const QImage withText = combo->grab().toImage();
+        combo->setCurrentIndex(1);
+        QApplication::processEvents();
+        const QImage withoutText = combo->grab().toImage();
+        int first = -1;
+        int last = -1;
+        for (int x = 0; x < withText.width(); ++x)
+            for (int y = 0; y < withText.height(); ++y)
+                if (withText.pixel(x, y) != withoutText.pixel(x, y)) {
+                    if (first < 0)
+                        first = x;
+                    last = x;
+                    break;
+                }
+        ASSERT_GE(first, 0) << "the text is drawn";
+        EXPECT_GE(first, combo->EditRects().EditRect.left()) << "right of the picture";
+        EXPECT_GE(last - first + 1, combo->fontMetrics().horizontalAdvance(QStringLiteral("Finance")) - 4)
+            << "no letter covered";
+    }
+}

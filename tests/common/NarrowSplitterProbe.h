@@ -1,11 +1,7 @@
-// What the charts windows add to their controls: narrow splitter handles
-// and smooth wheel scrolling.
 #pragma once
 
 #include "ChartsNarrowSplitter.h"
-#include "ChartsSmoothScroll.h"
 
-#include <QAbstractScrollArea>
 #include <QSplitter>
 
 // The narrow painter a splitter handle was given, if any.
@@ -27,8 +23,3 @@ inline QWidget *narrowTargetOf(QSplitterHandle *handle)
     return narrow ? narrow->TargetControl() : nullptr;
 }
 
-// Whether a tree or list glides on the wheel.
-inline bool glidesOnTheWheel(QAbstractScrollArea *view)
-{
-    return view && view->viewport()->findChild<TChartsSmoothScroll *>(QString(), Qt::FindDirectChildrenOnly);
-}
