@@ -267,6 +267,8 @@ public:
         if (in.type != json::Value::Type::Object)
             return fail(std::string("an entry of a list is not an object"));
         out.type = row.type;
+        // One property for each member at most, and the extra members'.
+        out.properties.reserve(in.keys.size() + 1);
         json::Value extra = json::Value::object();
         for (std::size_t i = 0; i < in.keys.size(); ++i) {
             const std::string &key = in.keys[i];
