@@ -276,8 +276,10 @@ public:
             if (row.kindName && key == "kind")
                 continue;
             const PropertyRow *field = nullptr;
+            // Most names differ at their first letter: a whole comparison
+            // only for those that do not.
             for (const PropertyRow &candidate : row.properties) {
-                if (candidate.key && key == candidate.key) {
+                if (candidate.key && candidate.key[0] == key[0] && key == candidate.key) {
                     field = &candidate;
                     break;
                 }
