@@ -1,6 +1,7 @@
 // The result store on its own: values kept exactly in the compact rows,
 // cell texts made on demand, cell flags, raw bytes without copies, the
 // cached updates and what a post hands back.
+#include "resultset/CellText.h"
 #include "resultset/ResultStore.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,8 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <optional>
+#include <string>
 
 using namespace korlib::resultset;
 using namespace libkorInterface;
@@ -188,6 +191,31 @@ TEST(ResultStore, HandsOutRawBytesWithoutCopying)
     EXPECT_EQ(store.rawData(0, 1), "text");
     EXPECT_EQ(store.rawData(0, 2), "-12"); // numbers give their text
     EXPECT_EQ(store.rawData(0, 3), "2.0");
+}
+
+// The first bad byte is found wherever it stands against the runs of plain
+// ASCII that are checked several bytes at once, and good text after such a
+// run still passes.
+TEST(ResultStore, FindsTheFirstInvalidUtf8ByteAfterPlainText)
+{
+    struct Case {
+        std::string text;
+        std::optional<std::size_t> bad;
+    };
+    const std::string run(16, 'a');
+    const Case cases[] = {
+        {run, std::nullopt},
+        {run + "\xC3\xA9" + run + "\xE2\x82\xAC" + "z", std::nullopt},
+        {std::string(7, 'a') + "\xFF", 7},
+        {std::string(8, 'a') + "\xFF" + run, 8},
+        {std::string(9, 'a') + "\xC3", 9},             // cut short at the end
+        {run + "\xC3\xA9" + std::string(5, 'b') + "\xC0\xAF", 23}, // overlong
+        {run + "\xED\xA0\x80", 16},                  // a surrogate
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(firstInvalidUtf8(c.text), c.bad) << c.text.size();
+        EXPECT_EQ(isValidUtf8(c.text), !c.bad) << c.text.size();
+    }
 }
 
 TEST(ResultStore, StaysCompactForManyRows)

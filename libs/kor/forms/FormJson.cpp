@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstdint>
+#include <iterator>
 
 namespace korlib::forms::json {
 
@@ -73,6 +74,19 @@ private:
         }
     }
 
+    // The members and items of the values being read wait on one stack each
+    // and move into their value at its exact size once it closes: a large
+    // document's many small lists would otherwise grow step by step, moving
+    // their values at every step.
+    template <class T> static std::vector<T> takeFrom(std::vector<T> &stack, std::size_t from)
+    {
+        std::vector<T> taken;
+        taken.reserve(stack.size() - from);
+        std::move(stack.begin() + std::ptrdiff_t(from), stack.end(), std::back_inserter(taken));
+        stack.resize(from);
+        return taken;
+    }
+
     std::optional<Value> readObject(int depth)
     {
         ++m_at; // {
@@ -82,6 +96,8 @@ private:
             ++m_at;
             return object;
         }
+        const std::size_t firstKey = m_keys.size();
+        const std::size_t firstItem = m_items.size();
         for (;;) {
             skipBlanks();
             if (peek() != '"')
@@ -95,7 +111,8 @@ private:
             std::optional<Value> value = readValue(depth + 1);
             if (!value)
                 return std::nullopt;
-            object.add(std::move(*key), std::move(*value));
+            m_keys.push_back(std::move(*key));
+            m_items.push_back(std::move(*value));
             skipBlanks();
             if (peek() == ',') {
                 ++m_at;
@@ -104,6 +121,8 @@ private:
             if (peek() != '}')
                 return std::nullopt;
             ++m_at;
+            object.keys = takeFrom(m_keys, firstKey);
+            object.items = takeFrom(m_items, firstItem);
             return object;
         }
     }
@@ -117,12 +136,13 @@ private:
             ++m_at;
             return array;
         }
+        const std::size_t firstItem = m_items.size();
         for (;;) {
             skipBlanks();
             std::optional<Value> value = readValue(depth + 1);
             if (!value)
                 return std::nullopt;
-            array.push(std::move(*value));
+            m_items.push_back(std::move(*value));
             skipBlanks();
             if (peek() == ',') {
                 ++m_at;
@@ -131,6 +151,7 @@ private:
             if (peek() != ']')
                 return std::nullopt;
             ++m_at;
+            array.items = takeFrom(m_items, firstItem);
             return array;
         }
     }
@@ -267,6 +288,8 @@ private:
     std::string_view m_text;
     std::size_t m_at = 0;
     bool m_tooDeep = false;
+    std::vector<std::string> m_keys;
+    std::vector<Value> m_items;
 };
 
 void writeString(std::string &out, const std::string &text)

@@ -1,6 +1,8 @@
 #include "CellText.h"
 
 #include <charconv>
+#include <cstdint>
+#include <cstring>
 #include <cmath>
 
 namespace korlib::resultset {
@@ -95,6 +97,17 @@ std::optional<std::size_t> firstInvalidUtf8(std::string_view bytes)
     const auto *p = start;
     const auto *end = p + bytes.size();
     while (p < end) {
+        // Long runs of plain ASCII (most of a workspace file) pass eight
+        // bytes at a time.
+        while (end - p >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, p, sizeof word);
+            if (word & 0x8080808080808080ULL)
+                break;
+            p += 8;
+        }
+        if (p >= end)
+            break;
         const unsigned char lead = *p;
         if (lead < 0x80) {
             ++p;

@@ -3,15 +3,37 @@
 #include "ObjectKinds.h"
 
 #include <mutex>
+#include <unordered_map>
 
 namespace korlib {
 
 namespace {
 
+// Every new object of a kind starts from the same empty values: they are
+// laid out once per kind description and copied, instead of being sorted
+// into place for each of the many objects a large workspace makes.
 PropertySet propertiesOfKind(std::uint32_t type)
 {
     const std::shared_ptr<const ObjectKind> kind = kinds::of(type);
-    return kind ? PropertySet(kind->properties) : PropertySet();
+    if (!kind)
+        return PropertySet();
+    struct Laid {
+        std::shared_ptr<const ObjectKind> kind;
+        std::shared_ptr<const PropertySet> empty;
+    };
+    static std::mutex lock;
+    static std::unordered_map<std::uint32_t, Laid> laid;
+    std::shared_ptr<const PropertySet> empty;
+    {
+        std::lock_guard locker(lock);
+        Laid &entry = laid[type];
+        if (entry.kind != kind) {
+            entry.kind = kind;
+            entry.empty = std::make_shared<const PropertySet>(kind->properties);
+        }
+        empty = entry.empty;
+    }
+    return *empty;
 }
 
 } // namespace

@@ -267,6 +267,8 @@ public:
         if (in.type != json::Value::Type::Object)
             return fail(std::string("an entry of a list is not an object"));
         out.type = row.type;
+        // One property for each member at most, and the extra members'.
+        out.properties.reserve(in.keys.size() + 1);
         json::Value extra = json::Value::object();
         for (std::size_t i = 0; i < in.keys.size(); ++i) {
             const std::string &key = in.keys[i];
@@ -274,8 +276,10 @@ public:
             if (row.kindName && key == "kind")
                 continue;
             const PropertyRow *field = nullptr;
+            // Most names differ at their first letter: a whole comparison
+            // only for those that do not.
             for (const PropertyRow &candidate : row.properties) {
-                if (candidate.key && key == candidate.key) {
+                if (candidate.key && candidate.key[0] == key[0] && key == candidate.key) {
                     field = &candidate;
                     break;
                 }
