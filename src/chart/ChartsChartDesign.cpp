@@ -68,7 +68,7 @@ public:
     TAdoptedVFContext(void *handle) : TVFContext(nullptr, handle) {}
 };
 
-QWidget *panel(QWidget *parent, const char *name)
+QWidget *designPanel(QWidget *parent, const char *name)
 {
     auto *widget = new QWidget(parent);
     widget->setObjectName(QString::fromLatin1(name));
@@ -139,11 +139,11 @@ void TChartsChartDesignForm::FormCreate()
     outer->addWidget(TntStatusBar1);
     SetStatusBar(TntStatusBar1);
 
-    plLeft = panel(FColumns, "plLeft");
+    plLeft = designPanel(FColumns, "plLeft");
     auto *left = new QVBoxLayout(plLeft);
     left->setContentsMargins(0, 0, 0, 0);
     left->setSpacing(0);
-    plDataSource = panel(plLeft, "plDataSource");
+    plDataSource = designPanel(plLeft, "plDataSource");
     auto *dataSourceRows = new QVBoxLayout(plDataSource);
     auto *caption = new QHBoxLayout;
     laDataSource = new QLabel(Localization::rsConnEdDataSource, plDataSource);
@@ -178,25 +178,25 @@ void TChartsChartDesignForm::FormCreate()
     connect(cbDataSource, &QComboBox::activated, this, [this] { cbDataSourceChange(); });
     connect(btDesignDataSource, &QToolButton::clicked, this, [this] { btDesignDataSourceClick(); });
 
-    plClient = panel(FColumns, "plClient");
+    plClient = designPanel(FColumns, "plClient");
     auto *client = new QVBoxLayout(plClient);
     client->setContentsMargins(0, 0, 0, 0);
     client->setSpacing(0);
-    plHeaderView = panel(plClient, "plHeaderView");
-    plFilter = panel(plClient, "plFilter");
-    plChartType = panel(plClient, "plChartType");
+    plHeaderView = designPanel(plClient, "plHeaderView");
+    plFilter = designPanel(plClient, "plFilter");
+    plChartType = designPanel(plClient, "plChartType");
     plChartType->setFixedHeight(ScaleValue(50));
-    plSetting = panel(plClient, "plSetting");
-    plBottom = panel(plClient, "plBottom");
+    plSetting = designPanel(plClient, "plSetting");
+    plBottom = designPanel(plClient, "plBottom");
     for (QWidget *part : {plHeaderView, plFilter, plChartType, plSetting})
         client->addWidget(part);
     client->addWidget(plBottom, 1);
     auto *bottom = new QVBoxLayout(plBottom);
     bottom->setContentsMargins(0, 0, 0, 0);
-    plDiagram = panel(plBottom, "plDiagram");
+    plDiagram = designPanel(plBottom, "plDiagram");
     bottom->addWidget(plDiagram, 1);
 
-    plRight = panel(FColumns, "plRight");
+    plRight = designPanel(FColumns, "plRight");
     plRight->setMinimumWidth(ScaleValue(DesignRightPaneWidth));
     SetupInfoPane();
 
@@ -538,11 +538,11 @@ void TChartsChartDesignForm::ApplyTheme()
         wells->SetColor(color);
         wells->RefreshCollectionFrame();
     }
-    for (QWidget *panel : std::as_const(panels)) {
-        QPalette palette = panel->palette();
+    for (QWidget *designPanel : std::as_const(panels)) {
+        QPalette palette = designPanel->palette();
         palette.setColor(QPalette::Window, ColorToQColor(color));
-        panel->setPalette(palette);
-        panel->setAutoFillBackground(true);
+        designPanel->setPalette(palette);
+        designPanel->setAutoFillBackground(true);
     }
     FChartTypePanel->SetColor(color);
     FChartTypePanel->ApplyTheme();
