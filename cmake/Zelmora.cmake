@@ -11,10 +11,12 @@ function(zelmora_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
 endfunction()
 
-# The quick-compiling Check type also compiles the large folders in batches
-# of files (unity builds): their headers are parsed once per batch instead of
-# once per file. A file whose file-level names clash with a neighbour's is
-# kept out of the batches with SKIP_UNITY_BUILD_INCLUSION.
+# The quick-compiling Check type compiles every library, every src/ folder
+# and every test program in batches of files (unity builds): their headers are
+# parsed once per batch instead of once per file. A file whose file-level
+# names clash with a neighbour's is kept out of the batches with
+# SKIP_UNITY_BUILD_INCLUSION. -DZELMORA_UNITY=OFF compiles file by file again,
+# which is also how a clash hidden by a batch shows.
 option(ZELMORA_UNITY "Unity builds for the Check build type" ON)
 function(zelmora_unity target)
   if(ZELMORA_UNITY AND CMAKE_BUILD_TYPE STREQUAL "Check")
@@ -37,10 +39,11 @@ function(zelmora_src_library folder)
   target_include_directories(${target} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${target} PUBLIC ${Z_DEPS})
   zelmora_warnings(${target})
+  zelmora_unity(${target})
   zelmora_pch(${target} ${ZELMORA_WIDGETS_PCH})
 endfunction()
 
-# zelmora_inhouse_library(<name> SOURCES ... DEPS ... [NO_UNITY ...])
+# zelmora_inhouse_library(<name> SOURCES ... DEPS ...)
 # Makes lib<name>.so. Only the entry table is exported; everything else is
 # hidden so that two libraries never bind each other's internals.
 function(zelmora_inhouse_library name)
@@ -53,6 +56,7 @@ function(zelmora_inhouse_library name)
   target_link_libraries(${name} PRIVATE zabi ${Z_DEPS})
   target_link_options(${name} PRIVATE -Wl,--no-undefined)
   zelmora_warnings(${name})
+  zelmora_unity(${name})
 endfunction()
 
 # zelmora_test(<name> SOURCES ... LIBS ...)
@@ -63,6 +67,7 @@ function(zelmora_test name)
   add_executable(${name} ${Z_SOURCES})
   target_link_libraries(${name} PRIVATE ${Z_LIBS} ztestmain GTest::gtest GTest::gmock)
   zelmora_warnings(${name})
+  zelmora_unity(${name})
   zelmora_pch(${name} ${ZELMORA_WIDGETS_PCH} <gtest/gtest.h>)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES

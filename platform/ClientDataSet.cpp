@@ -34,7 +34,7 @@ bool isBlobType(TFieldType type)
     }
 }
 
-template <class T> T readValue(const QByteArray &bytes)
+template <class T> T readStoredValue(const QByteArray &bytes)
 {
     T value{};
     std::memcpy(&value, bytes.constData(), std::min<std::size_t>(sizeof(T), std::size_t(bytes.size())));
@@ -367,10 +367,10 @@ QVariant TClientDataSet::valueOf(const TField *field, const QByteArray &bytes) c
     case ftSmallint:
     case ftInteger:
     case ftWord:
-    case ftAutoInc: return readValue<qint32>(bytes);
-    case ftLargeint: return readValue<qint64>(bytes);
+    case ftAutoInc: return readStoredValue<qint32>(bytes);
+    case ftLargeint: return readStoredValue<qint64>(bytes);
     case ftBoolean: return bytes.at(0) != 0;
-    default: return readValue<double>(bytes); // floats and day numbers
+    default: return readStoredValue<double>(bytes); // floats and day numbers
     }
 }
 

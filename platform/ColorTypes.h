@@ -7,3 +7,5 @@
 using TColor = quint32;
 
 inline constexpr TColor clNone = 0x1FFFFFFF;
+
+inline constexpr TColor RGBColor(int r, int g, int b) { return TColor(r | (g << 8) | (b << 16)); }

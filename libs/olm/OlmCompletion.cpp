@@ -12,7 +12,6 @@ namespace {
 
 using Base = QsciScintillaBase;
 
-constexpr std::int32_t VkTab = 9;
 constexpr std::int32_t VkReturn = 13;
 constexpr std::int32_t VkEscape = 27;
 constexpr std::int32_t VkSpace = 32;

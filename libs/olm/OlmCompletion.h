@@ -42,6 +42,11 @@ struct KeywordPreparator {
 // The word type of keywords of the language, of MongoDB operators and of
 // the names the identifier cache hands out by kind.
 constexpr std::int32_t KeywordWordType = 1;
+
+// The Tab key's virtual key code as the program passes it; both the editor
+// and the completion list react to it.
+constexpr std::int32_t VkTab = 9;
+
 std::int32_t WordTypeOfIdentifierKind(std::int32_t kind);
 
 // The routine through which the core library fills a preparator.

@@ -18,9 +18,6 @@ namespace {
 
 using Base = QsciScintillaBase;
 
-// Breakpoint markers, one per breakpoint kind (1 normal to 4 disabled).
-constexpr int FirstBreakPointMarker = 1;
-constexpr int BreakPointKinds = 4;
 constexpr int BreakPointMask = (((1 << BreakPointKinds) - 1) << FirstBreakPointMarker) | (1 << ExecutingLineMarker);
 constexpr int LineNumberMargin = 0;
 constexpr int BreakPointMargin = 1;
@@ -40,7 +37,6 @@ constexpr int SciCtrl = 2;
 
 // Virtual key codes as the program passes them.
 constexpr std::int32_t VkBack = 8;
-constexpr std::int32_t VkTab = 9;
 constexpr std::int32_t VkZero = 48;
 constexpr std::int32_t VkSlash = 47;
 constexpr std::int32_t VkNumpad0 = 96;

@@ -225,6 +225,9 @@ enum : int {
     FirstHighlightIndicator = 10,
     LastHighlightIndicator = 31,
     ExecutingLineMarker = 5,
+    // Breakpoint markers, one per breakpoint kind (1 normal to 4 disabled).
+    FirstBreakPointMarker = 1,
+    BreakPointKinds = 4,
     FirstHighlightMarker = 6,
     LastHighlightMarker = 23,
     CompareRowMarker = 24,

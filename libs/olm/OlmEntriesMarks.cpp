@@ -144,9 +144,6 @@ void definePlaceholderIndicator(Editor *e)
     e->send(Base::SCI_INDICSETFORE, olm::PlaceholderIndicator, rgb(120, 120, 220));
 }
 
-constexpr int FirstBreakPointMarker = 1;
-constexpr int BreakPointKinds = 4;
-
 } // namespace
 
 extern "C" {
@@ -542,8 +539,8 @@ std::int32_t olm_eeGetDebuggingBreakPoint(void *editor, std::int64_t line)
     if (!e || !e->view())
         return 0;
     const long markers = e->send(Base::SCI_MARKERGET, w(line));
-    for (int kind = 0; kind < BreakPointKinds; ++kind)
-        if (markers & (1L << (FirstBreakPointMarker + kind)))
+    for (int kind = 0; kind < olm::BreakPointKinds; ++kind)
+        if (markers & (1L << (olm::FirstBreakPointMarker + kind)))
             return kind + 1;
     return 0;
 }
@@ -553,8 +550,8 @@ void olm_eeRemoveDebuggingBreakPoint(void *editor, std::int64_t line)
     Editor *e = editorOf(editor);
     if (!e || !e->view())
         return;
-    for (int kind = 0; kind < BreakPointKinds; ++kind)
-        e->send(Base::SCI_MARKERDELETE, w(line), FirstBreakPointMarker + kind);
+    for (int kind = 0; kind < olm::BreakPointKinds; ++kind)
+        e->send(Base::SCI_MARKERDELETE, w(line), olm::FirstBreakPointMarker + kind);
 }
 
 void olm_eeSetDebuggingBreakPoint(void *editor, std::int64_t line, std::int32_t type)
@@ -563,8 +560,8 @@ void olm_eeSetDebuggingBreakPoint(void *editor, std::int64_t line, std::int32_t 
     if (!e || !e->view())
         return;
     olm_eeRemoveDebuggingBreakPoint(editor, line);
-    if (type >= 1 && type <= BreakPointKinds)
-        e->send(Base::SCI_MARKERADD, w(line), FirstBreakPointMarker + type - 1);
+    if (type >= 1 && type <= olm::BreakPointKinds)
+        e->send(Base::SCI_MARKERADD, w(line), olm::FirstBreakPointMarker + type - 1);
 }
 
 void olm_eeRemoveAllDebuggingBreakPoints(void *editor)
@@ -572,8 +569,8 @@ void olm_eeRemoveAllDebuggingBreakPoints(void *editor)
     Editor *e = editorOf(editor);
     if (!e || !e->view())
         return;
-    for (int kind = 0; kind < BreakPointKinds; ++kind)
-        e->send(Base::SCI_MARKERDELETEALL, FirstBreakPointMarker + kind);
+    for (int kind = 0; kind < olm::BreakPointKinds; ++kind)
+        e->send(Base::SCI_MARKERDELETEALL, olm::FirstBreakPointMarker + kind);
 }
 
 } // extern "C"

@@ -18,7 +18,7 @@ namespace tarnimpl {
 namespace {
 
 // Diagram handle -> diagram. Never destroyed, like the workspace registry.
-std::map<void *, DataSourceDiagram *> &diagrams()
+std::map<void *, DataSourceDiagram *> &dataSourceDiagrams()
 {
     static auto *const all = new std::map<void *, DataSourceDiagram *>;
     return *all;
@@ -55,7 +55,7 @@ DataSourceDiagram::~DataSourceDiagram()
     if (!m_diagram)
         return;
     void *diagram = m_diagram;
-    diagrams().erase(diagram);
+    dataSourceDiagrams().erase(diagram);
     m_diagram = nullptr;
     m_vf.diagramFree(diagram); // its dispose finds nothing left to do
 }
@@ -65,7 +65,7 @@ void *DataSourceDiagram::obtain(void *context, void *dataSource)
     // Diagrams of workspaces that have gone are freed first: the workspace
     // does not know them.
     std::vector<DataSourceDiagram *> orphans;
-    for (const auto &[handle, diagram] : diagrams()) {
+    for (const auto &[handle, diagram] : dataSourceDiagrams()) {
         if (!liveWorkspace(diagram->m_context))
             orphans.push_back(diagram);
     }
@@ -76,7 +76,7 @@ void *DataSourceDiagram::obtain(void *context, void *dataSource)
     Workspace *workspace = liveWorkspace(context);
     if (!workspace || !dataSource)
         return nullptr;
-    for (const auto &[handle, diagram] : diagrams()) {
+    for (const auto &[handle, diagram] : dataSourceDiagrams()) {
         if (diagram->m_context == context && diagram->m_dataSource == dataSource)
             return handle;
     }
@@ -101,7 +101,7 @@ void *DataSourceDiagram::obtain(void *context, void *dataSource)
         delete made;
         return nullptr;
     }
-    diagrams()[made->m_diagram] = made;
+    dataSourceDiagrams()[made->m_diagram] = made;
     workspace->vf.contextAddDiagram(context, made->m_diagram);
     made->refresh();
     return made->m_diagram;
@@ -111,8 +111,8 @@ DataSourceDiagram *DataSourceDiagram::live(void *diagram)
 {
     if (!diagram)
         return nullptr;
-    const auto found = diagrams().find(diagram);
-    return found == diagrams().end() ? nullptr : found->second;
+    const auto found = dataSourceDiagrams().find(diagram);
+    return found == dataSourceDiagrams().end() ? nullptr : found->second;
 }
 
 void DataSourceDiagram::refresh()
@@ -377,7 +377,7 @@ void DataSourceDiagram::dispose(void *owner)
     auto *self = static_cast<DataSourceDiagram *>(owner);
     if (!self->m_diagram)
         return;
-    diagrams().erase(self->m_diagram);
+    dataSourceDiagrams().erase(self->m_diagram);
     self->m_diagram = nullptr;
     self->m_host = nullptr;
     delete self;

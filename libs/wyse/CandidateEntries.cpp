@@ -18,7 +18,6 @@ Candidate *candidateOf(void *handle)
 
 ProviderContext *contextOf(void *handle) { return static_cast<ProviderContext *>(handle); }
 
-std::string text(const char *value) { return value ? std::string(value) : std::string(); }
 
 } // namespace
 
@@ -133,7 +132,7 @@ void wyse_qb_setCandidateData(void *, void *candidate, void *objectHandle)
 void wyse_qb_setCandidateName(void *, void *candidate, const char *name)
 {
     if (Candidate *c = candidateOf(candidate))
-        c->name = text(name);
+        c->name = OwnedText(name);
 }
 
 void wyse_qb_setCandidateType(void *, void *candidate, std::int32_t identifierType)
@@ -148,7 +147,7 @@ void wyse_qb_setIdentifierCandidateInfo(void *candidate, const TQBIdentifierCand
     Candidate *c = candidateOf(candidate);
     if (!c || !info)
         return;
-    c->name = text(info->name);
+    c->name = OwnedText(info->name);
     if (info->identifierType >= IdentifierTypeUNDEF && info->identifierType <= IdentifierTypeFIELD)
         c->type = info->identifierType;
     c->reference = info->reference;
@@ -240,7 +239,7 @@ void wyse_qb_setFieldReferenceInfo(void *fieldReference, const TQBFieldReference
     if (!reference || !info)
         return;
     reference->source = static_cast<Component *>(info->source);
-    reference->fieldName = text(info->fieldName);
+    reference->fieldName = OwnedText(info->fieldName);
 }
 
 void wyse_qb_setObjectIdentifierInfo(void *objectIdentifier, const TQBObjectIdentifierInfo *info)
@@ -249,8 +248,8 @@ void wyse_qb_setObjectIdentifierInfo(void *objectIdentifier, const TQBObjectIden
     if (!c || !info || c->kind != ObjectIdentifier::KindObjectIdentifierTag)
         return;
     auto *identifier = static_cast<ObjectIdentifier *>(c);
-    identifier->schema = text(info->schemaName);
-    identifier->objectName = text(info->objectName);
+    identifier->schema = OwnedText(info->schemaName);
+    identifier->objectName = OwnedText(info->objectName);
 }
 
 void wyse_qb_setRelationProvider(void *engine, void *holder, TQBRelationProvider provider)

@@ -59,7 +59,6 @@ Source *asSource(void *handle)
 ComponentVector *vec(void *handle) { return static_cast<ComponentVector *>(handle); }
 StringVector *strings(void *handle) { return static_cast<StringVector *>(handle); }
 
-std::string text(const char *value) { return value ? std::string(value) : std::string(); }
 
 void readCondition(const Condition *c, std::int32_t &relation, ZBool &negated, void *&next)
 {
@@ -113,7 +112,7 @@ void wyse_qb_freeComponent(void *component) { delete static_cast<Component *>(co
 
 void wyse_qb_freeConditionChain(void *condition) { delete asCondition(condition); }
 
-void wyse_qb_freeString(char *text) { std::free(text); }
+void wyse_qb_freeString(char *OwnedText) { std::free(OwnedText); }
 
 void wyse_qb_getAnyExpressionColumnInfo(void *component, TQBSQLAnyExpressionColumnComponent *info)
 {
@@ -250,12 +249,12 @@ void wyse_qb_setAnyExpressionColumnInfo(void *component, const TQBSQLAnyExpressi
     auto *c = as<AnyExpressionColumn>(component, QBKindAnyExpressionColumn);
     if (!c || !info)
         return;
-    c->alias = text(info->definedAlias);
+    c->alias = OwnedText(info->definedAlias);
     if (info->extraDataHandle != c->extra) {
         delete c->extra;
         c->extra = as<ExtraData>(info->extraDataHandle, KindExtraData);
     }
-    c->expression = text(info->expression);
+    c->expression = OwnedText(info->expression);
 }
 
 void wyse_qb_setAnyExpressionSourceInfo(void *component, const TQBSQLAnyExpressionSourceComponent *info)
@@ -263,8 +262,8 @@ void wyse_qb_setAnyExpressionSourceInfo(void *component, const TQBSQLAnyExpressi
     auto *c = as<AnyExpressionSource>(component, QBKindAnyExpressionSource);
     if (!c || !info)
         return;
-    c->alias = text(info->alias);
-    c->expression = text(info->expression);
+    c->alias = OwnedText(info->alias);
+    c->expression = OwnedText(info->expression);
 }
 
 void wyse_qb_setColumnInfo(void *column, const TQBSQLAbstractColumnComponent *info)
@@ -272,7 +271,7 @@ void wyse_qb_setColumnInfo(void *column, const TQBSQLAbstractColumnComponent *in
     ColumnBase *c = asColumn(column);
     if (!c || !info)
         return;
-    c->alias = text(info->definedAlias);
+    c->alias = OwnedText(info->definedAlias);
     if (info->extraDataHandle != c->extra) {
         delete c->extra;
         c->extra = as<ExtraData>(info->extraDataHandle, KindExtraData);
@@ -346,7 +345,7 @@ void wyse_qb_setFieldColumnInfo(void *component, const TQBSQLFieldColumnComponen
     auto *c = as<FieldColumn>(component, QBKindFieldColumn);
     if (!c || !info)
         return;
-    c->alias = text(info->definedAlias);
+    c->alias = OwnedText(info->definedAlias);
     if (info->extraData != c->extra) {
         delete c->extra;
         c->extra = as<ExtraData>(info->extraData, KindExtraData);
@@ -356,8 +355,8 @@ void wyse_qb_setFieldColumnInfo(void *component, const TQBSQLFieldColumnComponen
         *c->qualifiers = *strings(info->qualifiers);
     c->referencedColumn = asColumn(info->referencedColumn);
     c->isWildcard = info->isWildcard != 0;
-    c->fieldName = text(info->fieldName);
-    c->aggregateFunc = text(info->aggregateFunc);
+    c->fieldName = OwnedText(info->fieldName);
+    c->aggregateFunc = OwnedText(info->aggregateFunc);
 }
 
 void wyse_qb_setJoinInfo(void *component, const TQBSQLJoinSourceNodeComponent *info)
@@ -365,12 +364,12 @@ void wyse_qb_setJoinInfo(void *component, const TQBSQLJoinSourceNodeComponent *i
     auto *j = as<Join>(component, QBKindJoin);
     if (!j || !info)
         return;
-    j->alias = text(info->alias);
+    j->alias = OwnedText(info->alias);
     // A custom join keyword goes into the statement as it stands, so only a
     // keyword that SQL knows is taken; any other text leaves the join's type
     // and text as they were.
     const std::uint8_t type = info->joinType <= JoinTypeFULL_OUTER_JOIN ? info->joinType : std::uint8_t{JoinTypeUNDEF};
-    const std::string custom = text(info->joinTypeStr);
+    const std::string custom = OwnedText(info->joinTypeStr);
     if (type != JoinTypeUNDEF || custom.find_first_not_of(" \t\r\n") == std::string::npos ||
         QueryFormatter::isKnownJoinKeyword(custom)) {
         j->joinType = type;
@@ -388,10 +387,10 @@ void wyse_qb_setObjectSourceInfo(void *component, const TQBSQLObjectSourceCompon
     auto *o = as<ObjectSource>(component, QBKindObjectSource);
     if (!o || !info)
         return;
-    o->alias = text(info->alias);
+    o->alias = OwnedText(info->alias);
     if (info->qualifiers && info->qualifiers != o->qualifiers)
         *o->qualifiers = *strings(info->qualifiers);
-    o->objectName = text(info->objectName);
+    o->objectName = OwnedText(info->objectName);
 }
 
 void wyse_qb_setOrderExtraInfo(void *extraData, const TQBSQLOrderExtraInfo *info)
@@ -404,7 +403,7 @@ void wyse_qb_setOrderExtraInfo(void *extraData, const TQBSQLOrderExtraInfo *info
 void wyse_qb_setSourceInfo(void *component, const TQBSQLAbstractSourceComponent *info)
 {
     if (Source *s = asSource(component); s && info)
-        s->alias = text(info->alias);
+        s->alias = OwnedText(info->alias);
 }
 
 void wyse_qb_setSubquerySourceInfo(void *component, const TQBSQLSubquerySourceComponent *info)
@@ -412,7 +411,7 @@ void wyse_qb_setSubquerySourceInfo(void *component, const TQBSQLSubquerySourceCo
     auto *s = as<SubquerySource>(component, QBKindSubquerySource);
     if (!s || !info)
         return;
-    s->alias = text(info->alias);
+    s->alias = OwnedText(info->alias);
     if (info->statement != s->statement) {
         delete s->statement;
         s->statement = as<Statement>(info->statement, KindStatement);
@@ -436,7 +435,7 @@ void wyse_qb_appendComponentVectorItems(void *destination, void *source)
 void wyse_qb_appendStringVector(void *vector, const char *value)
 {
     if (vector)
-        strings(vector)->push_back(text(value));
+        strings(vector)->push_back(OwnedText(value));
 }
 
 void wyse_qb_clearComponentVector(void *vector)
@@ -578,7 +577,7 @@ void wyse_qb_setSelectColumnExpressionInfo(void *selectList, const TQBSQLSelectC
     auto *l = as<SelectList>(selectList, KindSelectList);
     if (!l || !info)
         return;
-    const std::string option = text(info->selectOption);
+    const std::string option = OwnedText(info->selectOption);
     l->option = option.find("DISTINCT") != std::string::npos ? "DISTINCT" : "";
     if (info->columns && info->columns != l->columns) {
         FreeComponents(*l->columns);

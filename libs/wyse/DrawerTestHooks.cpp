@@ -7,7 +7,7 @@ using namespace wyse;
 
 namespace {
 
-template <class F> F as(void *entry) { return reinterpret_cast<F>(entry); }
+template <class F> F entryAs(void *entry) { return reinterpret_cast<F>(entry); }
 
 ZBool fire(void *handle, std::int32_t index, WyseDrawerCallArguments *a)
 {
@@ -21,50 +21,50 @@ ZBool fire(void *handle, std::int32_t index, WyseDrawerCallArguments *a)
     const std::int32_t *n = a->numbers;
     switch (index) {
     case QBDrawerChangeHintVisibility:
-        as<TQBDrawerHintVisibility>(entry)(ui, a->flag);
+        entryAs<TQBDrawerHintVisibility>(entry)(ui, a->flag);
         break;
     case QBDrawerRemoveComponents:
     case QBDrawerRefreshItemFields:
     case QBDrawerRemoveJoins:
-        as<TQBDrawerComponents>(entry)(ui, p[0]);
+        entryAs<TQBDrawerComponents>(entry)(ui, p[0]);
         break;
     case QBDrawerFindJoinDisplayInfo:
-        as<TQBDrawerJoinDisplayInfo>(entry)(ui, p[0], static_cast<void **>(p[1]), static_cast<void **>(p[2]), p[3]);
+        entryAs<TQBDrawerJoinDisplayInfo>(entry)(ui, p[0], static_cast<void **>(p[1]), static_cast<void **>(p[2]), p[3]);
         break;
     case QBDrawerEditComponentAlias:
     case QBDrawerEditSubquery:
-        as<TQBDrawerEditRect>(entry)(ui, p[0], n[0], n[1], n[2], n[3]);
+        entryAs<TQBDrawerEditRect>(entry)(ui, p[0], n[0], n[1], n[2], n[3]);
         break;
     case QBDrawerJumpIntoSubquery:
-        as<TQBDrawerComponent>(entry)(ui, p[0]);
+        entryAs<TQBDrawerComponent>(entry)(ui, p[0]);
         break;
     case QBDrawerStringifySubquery:
-        a->result = as<TQBDrawerStringify>(entry)(ui, p[0]);
+        a->result = entryAs<TQBDrawerStringify>(entry)(ui, p[0]);
         break;
     case QBDrawerChangeFieldSelection:
-        as<TQBDrawerFieldSelection>(entry)(ui, p[0], t[0], a->flag);
+        entryAs<TQBDrawerFieldSelection>(entry)(ui, p[0], t[0], a->flag);
         break;
     case QBDrawerAddWhereComparison:
     case QBDrawerAddOrderByField:
-        as<TQBDrawerFieldNumber>(entry)(ui, p[0], t[0], n[0]);
+        entryAs<TQBDrawerFieldNumber>(entry)(ui, p[0], t[0], n[0]);
         break;
     case QBDrawerAddGroupByField:
-        as<TQBDrawerField>(entry)(ui, p[0], t[0]);
+        entryAs<TQBDrawerField>(entry)(ui, p[0], t[0]);
         break;
     case QBDrawerFindJoinFieldParents:
-        as<TQBDrawerJoinFieldParents>(entry)(ui, p[0], p[1]);
+        entryAs<TQBDrawerJoinFieldParents>(entry)(ui, p[0], p[1]);
         break;
     case QBDrawerMakeJoinLink:
-        as<TQBDrawerJoinLink>(entry)(ui, p[0], t[0], p[1], t[1]);
+        entryAs<TQBDrawerJoinLink>(entry)(ui, p[0], t[0], p[1], t[1]);
         break;
     case QBDrawerEditJoin:
-        as<TQBDrawerEditJoin>(entry)(ui, p[0], p[1], n[0], n[1], a->flag);
+        entryAs<TQBDrawerEditJoin>(entry)(ui, p[0], p[1], n[0], n[1], a->flag);
         break;
     case QBDrawerCheckItemSides:
-        as<TQBDrawerItemSides>(entry)(ui, p[0], p[1], p[2], p[3]);
+        entryAs<TQBDrawerItemSides>(entry)(ui, p[0], p[1], p[2], p[3]);
         break;
     case QBDrawerChangeObjectSelection:
-        as<TQBDrawerObjectSelection>(entry)(ui, p[0], a->flag);
+        entryAs<TQBDrawerObjectSelection>(entry)(ui, p[0], a->flag);
         break;
     default:
         return 0;

@@ -76,7 +76,7 @@ void checkConditions(Condition *node, InvalidReasonMap &map)
     }
 }
 
-bool iequals(const std::string &a, const std::string &b)
+bool sameIgnoringCase(const std::string &a, const std::string &b)
 {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
                return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
@@ -89,9 +89,9 @@ bool hasSourceNamed(const ComponentVector &sources, const std::string &qualifier
 {
     for (Component *c : sources) {
         auto *source = static_cast<Source *>(c);
-        if (!source->alias.empty() ? iequals(source->alias, qualifier)
+        if (!source->alias.empty() ? sameIgnoringCase(source->alias, qualifier)
                                    : c->kind == QBKindObjectSource &&
-                                         iequals(static_cast<ObjectSource *>(c)->objectName, qualifier))
+                                         sameIgnoringCase(static_cast<ObjectSource *>(c)->objectName, qualifier))
             return true;
     }
     return false;
@@ -107,7 +107,7 @@ bool lacksColumn(Component *source, const std::string &field)
         if (!candidate || !candidate->childrenLoaded)
             return false;
         return std::none_of(candidate->children.begin(), candidate->children.end(), [&](Component *child) {
-            return iequals(static_cast<Candidate *>(child)->name, field);
+            return sameIgnoringCase(static_cast<Candidate *>(child)->name, field);
         });
     }
     if (source->kind == QBKindSubquerySource) {
@@ -121,7 +121,7 @@ bool lacksColumn(Component *source, const std::string &field)
             const std::string name = !column->alias.empty() ? column->alias
                                      : c->kind == QBKindFieldColumn ? static_cast<FieldColumn *>(c)->fieldName
                                                                     : std::string();
-            if (name.empty() || iequals(name, field))
+            if (name.empty() || sameIgnoringCase(name, field))
                 return false;
         }
         return true;
@@ -466,19 +466,19 @@ void *wyse_qb_findSelectColumn(void *selectList, void *fromExpression, void *sch
         if (c->kind != QBKindFieldColumn)
             continue;
         auto *column = static_cast<FieldColumn *>(c);
-        if (column->isWildcard || !iequals(column->fieldName, field))
+        if (column->isWildcard || !sameIgnoringCase(column->fieldName, field))
             continue;
         // The column's source: the one it points at, else the names it is
         // qualified with.
         if (column->parentRef) {
             auto *source = static_cast<Source *>(column->parentRef);
             if (!alias.empty()) {
-                if (iequals(source->alias, alias))
+                if (sameIgnoringCase(source->alias, alias))
                     return c;
             } else if (source->kind == QBKindObjectSource && source->alias.empty()) {
                 auto *objectSource = static_cast<ObjectSource *>(source);
-                if (iequals(objectSource->objectName, object) &&
-                    (schema.empty() || objectSource->schema().empty() || iequals(objectSource->schema(), schema)))
+                if (sameIgnoringCase(objectSource->objectName, object) &&
+                    (schema.empty() || objectSource->schema().empty() || sameIgnoringCase(objectSource->schema(), schema)))
                     return c;
             }
             continue;
@@ -486,7 +486,7 @@ void *wyse_qb_findSelectColumn(void *selectList, void *fromExpression, void *sch
         const StringVector &q = *column->qualifiers;
         if (q.empty())
             return c;
-        if (!alias.empty() ? iequals(q.back(), alias) : iequals(q.back(), object))
+        if (!alias.empty() ? sameIgnoringCase(q.back(), alias) : sameIgnoringCase(q.back(), object))
             return c;
     }
     return nullptr;

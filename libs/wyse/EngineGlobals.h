@@ -53,4 +53,7 @@ void InvokeProcedure(void *procedureObject, bool argument);
 // A copy of the text the caller frees with qb_freeString.
 char *NewString(const std::string &text);
 
+// A text the program handed over, owned; a missing one reads as empty.
+inline std::string OwnedText(const char *value) { return value ? std::string(value) : std::string(); }
+
 } // namespace wyse

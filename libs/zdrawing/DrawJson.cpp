@@ -21,7 +21,6 @@ constexpr int FormatVersion = 1;
 constexpr std::int32_t MaxTextLength = 32 * 1024 * 1024;
 constexpr int MaxDepth = 64;
 constexpr int MaxObjects = 100000;
-constexpr qsizetype MaxNameLength = 256;
 
 QJsonObject objectToJson(const DrawObject &object)
 {

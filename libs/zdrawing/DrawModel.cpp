@@ -10,9 +10,6 @@ namespace zdraw {
 
 namespace {
 
-// Names are short labels in a list; a longer one is refused, not cut.
-constexpr qsizetype MaxNameLength = 256;
-
 std::mutex handedOutLock;
 std::unordered_set<char *> handedOutTexts;
 

@@ -18,6 +18,9 @@
 
 namespace zdraw {
 
+// Names are short labels in a list; a longer one is refused, not cut.
+constexpr qsizetype MaxNameLength = 256;
+
 struct DrawPage;
 
 struct DrawObject {

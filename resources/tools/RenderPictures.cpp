@@ -113,7 +113,7 @@ int main(int argc, char **argv)
         << ". Do not edit.\n#include \"ZResources.h\"\n\nnamespace {\n";
     int index = 0;
     for (auto it = pictures.cbegin(); it != pictures.cend(); ++it, ++index) {
-        out << "const unsigned char picture" << index << "[] = {";
+        out << "const unsigned char " << symbol << "Picture" << index << "[] = {";
         const QByteArray &bytes = it.value();
         for (int i = 0; i < bytes.size(); ++i) {
             if (i % 20 == 0)
@@ -127,7 +127,7 @@ int main(int argc, char **argv)
         << "const ZResourceRow " << symbol << "[] = {\n";
     index = 0;
     for (auto it = pictures.cbegin(); it != pictures.cend(); ++it, ++index)
-        out << "    {\"" << it.key() << "\", picture" << index << ", " << it.value().size() << "},\n";
+        out << "    {\"" << it.key() << "\", " << symbol << "Picture" << index << ", " << it.value().size() << "},\n";
     if (pictures.isEmpty())
         out << "    {\"\", nullptr, 0},\n";
     out << "};\nconst std::uint32_t " << symbol << "Count = " << pictures.size() << ";\n";

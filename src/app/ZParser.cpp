@@ -14,7 +14,7 @@ const char *const ZParserFileName = "libzparser.so";
 
 namespace {
 
-zplatform::RuntimeLibrary &library()
+zplatform::RuntimeLibrary &parserLibrary()
 {
     static zplatform::RuntimeLibrary instance(QString::fromLatin1(ZParserFileName),
                                               QStringLiteral("Cannot get function address of %1"));
@@ -28,7 +28,7 @@ quint8 loadStatus = zplatform::LoadStatusNotLoaded;
 
 void *ZParserEntryAddress(const QString &name)
 {
-    return library().bindName(name.toUtf8().constData());
+    return parserLibrary().bindName(name.toUtf8().constData());
 }
 
 void BindZParserEntries()
@@ -41,8 +41,8 @@ void BindZParserEntries()
 void LoadZParser()
 {
     UnloadZParser();
-    library().load([](zplatform::RuntimeLibrary &) { BindZParserEntries(); });
-    loadStatus = library().status();
+    parserLibrary().load([](zplatform::RuntimeLibrary &) { BindZParserEntries(); });
+    loadStatus = parserLibrary().status();
 }
 
 void UnloadZParser()
@@ -52,9 +52,9 @@ void UnloadZParser()
 #define ZNAMED(position, result, name, params) zparser::name = nullptr;
 #include "ZParserEntries.inc"
 #undef ZNAMED
-    library().unload();
+    parserLibrary().unload();
 }
 
-void *ZParserHandle() { return library().handle(); }
+void *ZParserHandle() { return parserLibrary().handle(); }
 
 quint8 ZParserLoadStatus() { return loadStatus; }

@@ -235,6 +235,8 @@ extern TZelmoraOptions ZelmoraDefaultOptions;
 // The current values.
 extern TZelmoraOptions ZelmoraOptions;
 
+inline bool DarkThemeChosen() { return ZelmoraOptions.ZelmoraTheme == themeDark; }
+
 // Every AI configuration read (owned here), sorted by name in natural order;
 // those not hidden, in the same order; the default one, or nil.
 extern QList<TCMAIAssistantConfig *> AIAssistantConfigs;

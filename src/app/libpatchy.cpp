@@ -27,21 +27,21 @@ constexpr qint32 VersionMajor = 3;
 constexpr qint32 VersionMinor = 0;
 constexpr qint32 VersionRelease = 8;
 
-zplatform::RuntimeLibrary &library()
+zplatform::RuntimeLibrary &patchyLibrary()
 {
     static zplatform::RuntimeLibrary instance(QString::fromLatin1(LibpatchyFileName),
                                               QStringLiteral("libpatchy function cannot be linked"));
     return instance;
 }
 
-void clearEntries()
+void clearPatchyEntries()
 {
 #define ZENTRY(position, ordinal, result, name, params) patchy::name = nullptr;
 #include "PatchyEntries.inc"
 #undef ZENTRY
 }
 
-bool usable() { return library().status() == zplatform::LoadStatusLoaded; }
+bool patchyUsable() { return patchyLibrary().status() == zplatform::LoadStatusLoaded; }
 
 QByteArray utf8(const QString &text) { return EncodeToCodePage(text, CodePageUTF8); }
 
@@ -49,13 +49,13 @@ QByteArray utf8(const QString &text) { return EncodeToCodePage(text, CodePageUTF
 
 void *BindLibpatchyEntry(qint32 ordinal)
 {
-    return library().bindOrdinal(static_cast<quint16>(ordinal & 0xFFFF));
+    return patchyLibrary().bindOrdinal(static_cast<quint16>(ordinal & 0xFFFF));
 }
 
 void LoadLibpatchy()
 {
     UnloadLibpatchy();
-    library().load([](zplatform::RuntimeLibrary &) {
+    patchyLibrary().load([](zplatform::RuntimeLibrary &) {
 #define ZENTRY(position, ordinal, result, name, params) \
     patchy::name = reinterpret_cast<patchy::name##_t>(BindLibpatchyEntry(ordinal));
 #include "PatchyEntries.inc"
@@ -65,13 +65,13 @@ void LoadLibpatchy()
 
 void UnloadLibpatchy()
 {
-    clearEntries();
-    library().unload();
+    clearPatchyEntries();
+    patchyLibrary().unload();
 }
 
-void *LibpatchyHandle() { return library().handle(); }
+void *LibpatchyHandle() { return patchyLibrary().handle(); }
 
-quint8 LibpatchyLoadStatus() { return library().status(); }
+quint8 LibpatchyLoadStatus() { return patchyLibrary().status(); }
 
 QString ObtainUpdaterFolder(const UpdaterSettings &settings)
 {
@@ -89,7 +89,7 @@ QString ObtainUpdatePackageName()
 
 void UpdaterSetupProduct(const UpdaterSettings &settings)
 {
-    if (!usable())
+    if (!patchyUsable())
         return;
     patchy::updateSetupProduct(ProductCode, EditionLetter, LanguageCode, 0, VersionMajor, VersionMinor,
                                VersionRelease, utf8(settings.autoSkipVersion).constData(),
@@ -100,14 +100,14 @@ void UpdaterSetupProduct(const UpdaterSettings &settings)
 
 void UpdaterSetFeed(const QString &feedAddress, const QString &publicKey)
 {
-    if (!usable())
+    if (!patchyUsable())
         return;
     patchy::updateSetFeed(utf8(feedAddress.trimmed()).constData(), utf8(publicKey).constData());
 }
 
 void UpdaterApplyProxySettings(const UpdaterSettings &settings)
 {
-    if (!usable())
+    if (!patchyUsable())
         return;
     // Any proxy type but HTTP is reported as SOCKS5.
     const char *proxyType = settings.proxyType != 0 ? "SOCKS5" : "HTTP";
@@ -119,7 +119,7 @@ void UpdaterApplyProxySettings(const UpdaterSettings &settings)
 
 bool InstallPendingUpdate(const UpdaterSettings &settings)
 {
-    if (!usable())
+    if (!patchyUsable())
         return false;
     const QFileInfo program(QCoreApplication::applicationFilePath());
     const QString programFolder = QDir::toNativeSeparators(program.absolutePath()) + QDir::separator();
@@ -134,7 +134,7 @@ bool InstallPendingUpdate(const UpdaterSettings &settings)
 
 void UpdaterAfterQuit()
 {
-    if (!usable())
+    if (!patchyUsable())
         return;
     patchy::updateAfterQuit();
 }

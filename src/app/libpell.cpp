@@ -23,21 +23,21 @@ const char *const LibpellFileName = "libpell.so";
 namespace {
 
 
-zplatform::RuntimeLibrary &library()
+zplatform::RuntimeLibrary &pellLibrary()
 {
     static zplatform::RuntimeLibrary instance(QString::fromLatin1(LibpellFileName),
                                               QStringLiteral("Libpell function cannot be linked"));
     return instance;
 }
 
-void clearEntries()
+void clearPellEntries()
 {
 #define ZENTRY(position, ordinal, result, name, params) pell::name = nullptr;
 #include "PellEntries.inc"
 #undef ZENTRY
 }
 
-bool usable() { return library().status() == zplatform::LoadStatusLoaded; }
+bool pellUsable() { return pellLibrary().status() == zplatform::LoadStatusLoaded; }
 
 const char *yesNo(bool value) { return value ? "Y" : "N"; }
 
@@ -62,12 +62,12 @@ void setText(void *set, const char *key, const char *value) { pell::statSetPrope
 
 } // namespace
 
-void *BindLibpellEntry(qint32 ordinal) { return library().bindOrdinal(static_cast<quint16>(ordinal & 0xFFFF)); }
+void *BindLibpellEntry(qint32 ordinal) { return pellLibrary().bindOrdinal(static_cast<quint16>(ordinal & 0xFFFF)); }
 
 void LoadLibpell()
 {
     UnloadLibpell();
-    library().load([](zplatform::RuntimeLibrary &) {
+    pellLibrary().load([](zplatform::RuntimeLibrary &) {
 #define ZENTRY(position, ordinal, result, name, params) \
     pell::name = reinterpret_cast<pell::name##_t>(BindLibpellEntry(ordinal));
 #include "PellEntries.inc"
@@ -77,31 +77,31 @@ void LoadLibpell()
 
 void UnloadLibpell()
 {
-    clearEntries();
-    library().unload();
+    clearPellEntries();
+    pellLibrary().unload();
 }
 
-void *LibpellHandle() { return library().handle(); }
+void *LibpellHandle() { return pellLibrary().handle(); }
 
-quint8 LibpellLoadStatus() { return library().status(); }
+quint8 LibpellLoadStatus() { return pellLibrary().status(); }
 
 void StatSetStringProperty(void *propertySet, const char *key, const QString &value)
 {
-    if (!usable())
+    if (!pellUsable())
         return;
     pell::statSetProperty(propertySet, key, EncodeToCodePage(value, CodePageUTF8).constData());
 }
 
 void StatSetIntegerProperty(void *propertySet, const char *key, qint32 value)
 {
-    if (!usable())
+    if (!pellUsable())
         return;
     pell::statSetProperty(propertySet, key, QByteArray::number(value).constData());
 }
 
 void StatSendLaunchEvent()
 {
-    if (!usable())
+    if (!pellUsable())
         return;
     pell::statInitialize();
     pell::statSendEvent(nullptr, EventAppLaunch, 0, 0);
@@ -109,7 +109,7 @@ void StatSendLaunchEvent()
 
 void StatSendQuitCompletedEvent()
 {
-    if (!usable())
+    if (!pellUsable())
         return;
     pell::statSendEvent(nullptr, EventAppQuitCompleted, 0, 0);
     pell::statFinalize(0);
@@ -117,21 +117,21 @@ void StatSendQuitCompletedEvent()
 
 void StatSetShareUsageData(bool share)
 {
-    if (!usable())
+    if (!pellUsable())
         return;
     pell::statSetShareUsageData(share ? 1 : 0);
 }
 
 void StatSendEvent(void *sender, const char *eventName)
 {
-    if (!usable())
+    if (!pellUsable())
         return;
     pell::statSendEvent(sender, eventName, 0, 0);
 }
 
 void StatSetupProperties(const StatSettings &settings)
 {
-    if (!usable())
+    if (!pellUsable())
         return;
 
     void *h = pell::statObtainPropertySet();

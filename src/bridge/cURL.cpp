@@ -16,7 +16,7 @@ const char *const LibcurlFileName = "libcurl.so.4";
 
 namespace {
 
-zplatform::RuntimeLibrary &library()
+zplatform::RuntimeLibrary &curlLibrary()
 {
     static zplatform::RuntimeLibrary instance(QString::fromLatin1(LibcurlFileName),
                                               QStringLiteral("CURL function %1 cannot linked"));
@@ -27,7 +27,7 @@ zplatform::RuntimeLibrary &library()
 // initialization and finalization call the global entries without looking at
 // the load status; they test the variable instead, so that an entry the
 // binding never reached is never called.
-void clearEntries()
+void clearCurlEntries()
 {
 #define ZNAMED(position, result, name, params) curl::name = nullptr;
 #include "CurlEntries.inc"
@@ -36,12 +36,12 @@ void clearEntries()
 
 } // namespace
 
-void *BindLibcurlEntry(const char *name) { return library().bindName(name); }
+void *BindLibcurlEntry(const char *name) { return curlLibrary().bindName(name); }
 
 void LoadLibcurl()
 {
     UnloadLibcurl();
-    library().load([](zplatform::RuntimeLibrary &) {
+    curlLibrary().load([](zplatform::RuntimeLibrary &) {
 #define ZNAMED(position, result, name, params) \
     curl::name = reinterpret_cast<curl::name##_t>(BindLibcurlEntry(#name));
 #include "CurlEntries.inc"
@@ -54,13 +54,13 @@ void LoadLibcurl()
 
 void UnloadLibcurl()
 {
-    clearEntries();
-    library().unload();
+    clearCurlEntries();
+    curlLibrary().unload();
 }
 
-void *LibcurlHandle() { return library().handle(); }
+void *LibcurlHandle() { return curlLibrary().handle(); }
 
-quint8 LibcurlLoadStatus() { return library().status(); }
+quint8 LibcurlLoadStatus() { return curlLibrary().status(); }
 
 void InitializeCurlUnit()
 {

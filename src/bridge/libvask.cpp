@@ -14,7 +14,7 @@ const char *const LibvaskFileName = "libvask.so";
 
 namespace {
 
-zplatform::RuntimeLibrary &library()
+zplatform::RuntimeLibrary &vaskLibrary()
 {
     static zplatform::RuntimeLibrary instance(QString::fromLatin1(LibvaskFileName),
                                               QStringLiteral("libvask function %1 cannot linked"));
@@ -23,7 +23,7 @@ zplatform::RuntimeLibrary &library()
 
 // A variable is set only while the entry behind it is loaded, so that a
 // caller testing it never calls into a freed or half-bound library.
-void clearEntries()
+void clearVaskEntries()
 {
 #define ZNAMED(position, result, name, params) vask::name = nullptr;
 #include "VaskEntries.inc"
@@ -32,12 +32,12 @@ void clearEntries()
 
 } // namespace
 
-void *BindLibvaskEntry(const char *name) { return library().bindName(name); }
+void *BindLibvaskEntry(const char *name) { return vaskLibrary().bindName(name); }
 
 void LoadLibvask()
 {
     UnloadLibvask();
-    library().load([](zplatform::RuntimeLibrary &) {
+    vaskLibrary().load([](zplatform::RuntimeLibrary &) {
 #define ZNAMED(position, result, name, params) \
     vask::name = reinterpret_cast<vask::name##_t>(BindLibvaskEntry(#name));
 #include "VaskEntries.inc"
@@ -47,13 +47,13 @@ void LoadLibvask()
 
 void UnloadLibvask()
 {
-    clearEntries();
-    library().unload();
+    clearVaskEntries();
+    vaskLibrary().unload();
 }
 
-void *LibvaskHandle() { return library().handle(); }
+void *LibvaskHandle() { return vaskLibrary().handle(); }
 
-quint8 LibvaskLoadStatus() { return library().status(); }
+quint8 LibvaskLoadStatus() { return vaskLibrary().status(); }
 
 QString ObtainExtendedFilePath(const QString &path)
 {

@@ -313,7 +313,7 @@ void TChartFieldMenu::Prepare(const TChartFieldMenuFacts &facts)
     Action(QStringLiteral("acFilterGreaterOrEqual"))->setVisible(!likeAllowed);
     Action(QStringLiteral("acFilterLessOrEqual"))->setVisible(!likeAllowed);
     Action(QStringLiteral("acFilterRemove"))
-        ->setText(Localization::rsRemoveFiltersForS.replace(QStringLiteral("%s"), facts.FullName));
+        ->setText(QString(Localization::rsRemoveFiltersForS).replace(QStringLiteral("%s"), facts.FullName));
 
     // Sort: the pairs of the supported categories, in their order, first.
     miSort->menuAction()->setVisible(!facts.SortCategories.isEmpty());

@@ -68,7 +68,7 @@ public:
     TAdoptedVFContext(void *handle) : TVFContext(nullptr, handle) {}
 };
 
-QWidget *panel(QWidget *parent, const char *name)
+QWidget *designPanel(QWidget *parent, const char *name)
 {
     auto *widget = new QWidget(parent);
     widget->setObjectName(QString::fromLatin1(name));
@@ -139,11 +139,11 @@ void TChartsChartDesignForm::FormCreate()
     outer->addWidget(TntStatusBar1);
     SetStatusBar(TntStatusBar1);
 
-    plLeft = panel(FColumns, "plLeft");
+    plLeft = designPanel(FColumns, "plLeft");
     auto *left = new QVBoxLayout(plLeft);
     left->setContentsMargins(0, 0, 0, 0);
     left->setSpacing(0);
-    plDataSource = panel(plLeft, "plDataSource");
+    plDataSource = designPanel(plLeft, "plDataSource");
     auto *dataSourceRows = new QVBoxLayout(plDataSource);
     auto *caption = new QHBoxLayout;
     laDataSource = new QLabel(Localization::rsConnEdDataSource, plDataSource);
@@ -178,11 +178,11 @@ void TChartsChartDesignForm::FormCreate()
     connect(cbDataSource, &QComboBox::activated, this, [this] { cbDataSourceChange(); });
     connect(btDesignDataSource, &QToolButton::clicked, this, [this] { btDesignDataSourceClick(); });
 
-    plClient = panel(FColumns, "plClient");
+    plClient = designPanel(FColumns, "plClient");
     auto *client = new QVBoxLayout(plClient);
     client->setContentsMargins(0, 0, 0, 0);
     client->setSpacing(0);
-    plHeaderView = panel(plClient, "plHeaderView");
+    plHeaderView = designPanel(plClient, "plHeaderView");
     client->addWidget(plHeaderView);
     // The criteria pane lies over the rest of the column; the handle under
     // it makes it taller or lower (not below 120) and continues its look.
@@ -191,9 +191,9 @@ void TChartsChartDesignForm::FormCreate()
     FFilterSplitter->setChildrenCollapsible(false);
     FFilterSplitter->setHandleWidth(3);
     client->addWidget(FFilterSplitter, 1);
-    plFilter = panel(FFilterSplitter, "plFilter");
+    plFilter = designPanel(FFilterSplitter, "plFilter");
     plFilter->setMinimumHeight(ScaleValue(120));
-    plClientBody = panel(FFilterSplitter, "plClientBody");
+    plClientBody = designPanel(FFilterSplitter, "plClientBody");
     FFilterSplitter->addWidget(plFilter);
     FFilterSplitter->addWidget(plClientBody);
     FFilterSplitter->setStretchFactor(0, 0);
@@ -201,19 +201,19 @@ void TChartsChartDesignForm::FormCreate()
     auto *body = new QVBoxLayout(plClientBody);
     body->setContentsMargins(0, 0, 0, 0);
     body->setSpacing(0);
-    plChartType = panel(plClientBody, "plChartType");
+    plChartType = designPanel(plClientBody, "plChartType");
     plChartType->setFixedHeight(ScaleValue(50));
-    plSetting = panel(plClientBody, "plSetting");
-    plBottom = panel(plClientBody, "plBottom");
+    plSetting = designPanel(plClientBody, "plSetting");
+    plBottom = designPanel(plClientBody, "plBottom");
     body->addWidget(plChartType);
     body->addWidget(plSetting);
     body->addWidget(plBottom, 1);
     auto *bottom = new QVBoxLayout(plBottom);
     bottom->setContentsMargins(0, 0, 0, 0);
-    plDiagram = panel(plBottom, "plDiagram");
+    plDiagram = designPanel(plBottom, "plDiagram");
     bottom->addWidget(plDiagram, 1);
 
-    plRight = panel(FColumns, "plRight");
+    plRight = designPanel(FColumns, "plRight");
     plRight->setMinimumWidth(ScaleValue(DesignRightPaneWidth));
     SetupInfoPane();
 
@@ -557,11 +557,11 @@ void TChartsChartDesignForm::ApplyTheme()
         wells->SetColor(color);
         wells->RefreshCollectionFrame();
     }
-    for (QWidget *panel : std::as_const(panels)) {
-        QPalette palette = panel->palette();
+    for (QWidget *designPanel : std::as_const(panels)) {
+        QPalette palette = designPanel->palette();
         palette.setColor(QPalette::Window, ColorToQColor(color));
-        panel->setPalette(palette);
-        panel->setAutoFillBackground(true);
+        designPanel->setPalette(palette);
+        designPanel->setAutoFillBackground(true);
     }
     FChartTypePanel->SetColor(color);
     FChartTypePanel->ApplyTheme();

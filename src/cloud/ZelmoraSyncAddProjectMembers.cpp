@@ -30,7 +30,7 @@ using namespace libkorInterface;
 
 namespace {
 
-constexpr int AvatarSide = 36;
+constexpr int AddMemberAvatarSide = 36;
 constexpr int RowHeight = 56;
 constexpr int IndexRole = Qt::UserRole + 1;
 
@@ -72,7 +72,7 @@ public:
             painter->drawLine(option.rect.left() + 12, option.rect.top(), option.rect.right() - 12, option.rect.top());
         }
         const int left = option.rect.left() + 32;
-        const QRect avatar(left, option.rect.center().y() - AvatarSide / 2, AvatarSide, AvatarSide);
+        const QRect avatar(left, option.rect.center().y() - AddMemberAvatarSide / 2, AddMemberAvatarSide, AddMemberAvatarSide);
         if (at < FAvatars.size())
             painter->drawPixmap(avatar, FAvatars[at]);
         const int textLeft = avatar.right() + 15;
@@ -270,7 +270,7 @@ void TZelmoraSyncAddProjectMembersForm::FillTree()
 
 QPixmap TZelmoraSyncAddProjectMembersForm::AvatarOf(const STCloudProjectMemberCandidateInfo &candidate) const
 {
-    const int side = ScaleValue(AvatarSide);
+    const int side = ScaleValue(AddMemberAvatarSide);
     if (!CoreFacade || !FCMCloud || !IsWellFormedUUID(candidate.userUUID))
         return RoundAvatar(QImage(), side);
     const QString path =

@@ -33,7 +33,7 @@ using namespace libkorInterface;
 
 namespace {
 
-constexpr int AvatarSide = 36;
+constexpr int ManageMemberAvatarSide = 36;
 constexpr int WheelStep = 40;
 
 void FillRightsCombo(QComboBox *combo)
@@ -137,7 +137,7 @@ TZelmoraSyncManageProjectMembersForm::TZelmoraSyncManageProjectMembersForm(QWidg
     connect(&tiAddMembers, &QTimer::timeout, this, &TZelmoraSyncManageProjectMembersForm::tiAddMembersTimer);
     FOwnerLabel = new QLabel(this);
     FOwnerLabel->hide();
-    FDefaultAvatar = RoundAvatar(QImage(), AvatarSide);
+    FDefaultAvatar = RoundAvatar(QImage(), ManageMemberAvatarSide);
 }
 
 void TZelmoraSyncManageProjectMembersForm::FormCreate()
@@ -370,7 +370,7 @@ QPixmap TZelmoraSyncManageProjectMembersForm::AvatarOf(const STCloudProjectMembe
     const QString path =
         CoreFacade->zelmoraSyncObtainUserAvatarImagePathWithUUID(FCMCloud->FCloudInstanceUUID_Cache, record.userUUID);
     const QImage picture(path);
-    return picture.isNull() ? FDefaultAvatar : RoundAvatar(picture, AvatarSide);
+    return picture.isNull() ? FDefaultAvatar : RoundAvatar(picture, ManageMemberAvatarSide);
 }
 
 // ---- Rows
@@ -421,7 +421,7 @@ void TZelmoraSyncManageProjectMembersForm::AddMemberRow()
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(ScaleValue(15));
     row.avatar = new QLabel(row.panel);
-    row.avatar->setFixedSize(ScaleValue(AvatarSide), ScaleValue(AvatarSide));
+    row.avatar->setFixedSize(ScaleValue(ManageMemberAvatarSide), ScaleValue(ManageMemberAvatarSide));
     row.avatar->setScaledContents(true);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(0);

@@ -58,7 +58,7 @@ constexpr TCMMiscInfo MiscImportType = TCMMiscInfo(640);
 constexpr qint32 ImageAddConnection = 128;
 constexpr qint32 ImageNewDataSource = 146;
 
-void *HandleOf(const QTreeWidgetItem *item)
+void *SourceHandleOf(const QTreeWidgetItem *item)
 {
     return item ? reinterpret_cast<void *>(item->data(0, HandleRole).value<quintptr>()) : nullptr;
 }
@@ -370,7 +370,7 @@ void TChartsAddDataSourceConnectionForm::FormCreate()
     barLayout->addWidget(FNotificationBar);
 
     connect(vtType, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *current) {
-        if (auto *panel = reinterpret_cast<QWidget *>(HandleOf(current)))
+        if (auto *panel = reinterpret_cast<QWidget *>(SourceHandleOf(current)))
             SelectTypePanel(panel);
     });
     connect(btNext, &QPushButton::clicked, this, [this] { btNextClick(); });
@@ -860,7 +860,7 @@ void TChartsAddDataSourceConnectionForm::CollectCheckedServers(QList<void *> &AT
     for (QTreeWidgetItemIterator it(tree); *it; ++it) {
         if ((*it)->checkState(0) != Qt::Checked || !((*it)->flags() & Qt::ItemIsUserCheckable))
             continue;
-        void *handle = HandleOf(*it);
+        void *handle = SourceHandleOf(*it);
         if (!dynamic_cast<TCMServer *>(ObtainCMBaseByHandle(handle, false)))
             continue;
         if (AOnlyNew && FOldCheckedServersList.contains(handle))

@@ -25,13 +25,13 @@ using namespace libkorInterface;
 
 namespace {
 
-constexpr int HandleRole = Qt::UserRole + 1;
+constexpr int ConnectionHandleRole = Qt::UserRole + 1;
 constexpr int IsServerRole = Qt::UserRole + 2;
 constexpr qint32 MyConnectionsImage = 128;
 
-void *HandleOf(const QTreeWidgetItem *node)
+void *ConnectionHandleOf(const QTreeWidgetItem *node)
 {
-    return node ? reinterpret_cast<void *>(node->data(0, HandleRole).value<quintptr>()) : nullptr;
+    return node ? reinterpret_cast<void *>(node->data(0, ConnectionHandleRole).value<quintptr>()) : nullptr;
 }
 
 bool IsServer(const QTreeWidgetItem *node) { return node && node->data(0, IsServerRole).toBool(); }
@@ -133,7 +133,7 @@ void TChartsListConnectionsForm::FillConnectionsTree(TCCConnType AConnType, qint
     for (TCMServer *server : servers) {
         auto *node = new QTreeWidgetItem(vtConnections);
         node->setText(0, server->FDisplayName_Cache.isEmpty() ? server->FName_Cache : server->FDisplayName_Cache);
-        node->setData(0, HandleRole, QVariant::fromValue(reinterpret_cast<quintptr>(server->FCCHandle)));
+        node->setData(0, ConnectionHandleRole, QVariant::fromValue(reinterpret_cast<quintptr>(server->FCCHandle)));
         node->setData(0, IsServerRole, true);
         QIcon icon;
         LoadImageFromImageList(il16x16, this, &icon, server->ImageIndexOpened(), false);
@@ -156,7 +156,7 @@ void TChartsListConnectionsForm::vtConnectionsVTreeChange()
 void *TChartsListConnectionsForm::ObtainSelectedConnection() const
 {
     QTreeWidgetItem *node = vtConnections->currentItem();
-    return IsServer(node) && node->isSelected() ? HandleOf(node) : nullptr;
+    return IsServer(node) && node->isSelected() ? ConnectionHandleOf(node) : nullptr;
 }
 
 void TChartsListConnectionsForm::ApplyTextFilter()

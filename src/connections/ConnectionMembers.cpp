@@ -49,7 +49,7 @@ public:
     }
 };
 
-void *HandleOf(const QTreeWidgetItem *row) { return reinterpret_cast<void *>(row->data(HostColumn, HandleRole).value<quintptr>()); }
+void *MemberHandleOf(const QTreeWidgetItem *row) { return reinterpret_cast<void *>(row->data(HostColumn, HandleRole).value<quintptr>()); }
 
 void SetHandle(QTreeWidgetItem *row, void *handle)
 {
@@ -215,7 +215,7 @@ void TConnectionForm::SaveMemberList(TCMServerSettings &ASettings)
         // A row without a host names no server: it is dropped with its entry.
         if (singleHost || row->text(HostColumn).trimmed().isEmpty())
             SetHandle(row, nullptr);
-        else if (void *handle = HandleOf(row))
+        else if (void *handle = MemberHandleOf(row))
             rowOf.insert(handle, row);
     }
     const auto write = [](void *handle, const QTreeWidgetItem *row) {
@@ -237,7 +237,7 @@ void TConnectionForm::SaveMemberList(TCMServerSettings &ASettings)
         return;
     for (int index = 0; index < lvMemberList->topLevelItemCount(); ++index) {
         QTreeWidgetItem *row = lvMemberList->topLevelItem(index);
-        if (HandleOf(row) || row->text(HostColumn).trimmed().isEmpty())
+        if (MemberHandleOf(row) || row->text(HostColumn).trimmed().isEmpty())
             continue;
         if (void *handle = ASettings.AddMemberEntry()) {
             write(handle, row);

@@ -48,7 +48,7 @@ constexpr std::uintptr_t FollowedServerTypes[] = {796, 797, 798, 800, 801, 805, 
 constexpr qint32 FirstAnimationImage = 241;
 constexpr qint32 MyConnectionsImage = 128;
 
-void *HandleOf(const QTreeWidgetItem *item) { return ConnectionTreeNodeHandle(item); }
+void *LinkNodeHandleOf(const QTreeWidgetItem *item) { return ConnectionTreeNodeHandle(item); }
 
 TCMBase *WrapperOf(const QTreeWidgetItem *item) { return ConnectionTreeNodeObject(item); }
 
@@ -197,7 +197,7 @@ void TChartsAddDataSourceConnectionForm::RefillLinkServersTree()
         } else if (auto *project = dynamic_cast<TCMProject *>(FetchedWrapper(FLinkServersOwner))) {
             QTreeWidgetItem *projectNode = nullptr;
             for (QTreeWidgetItemIterator it(vtLinkServers); *it && !projectNode; ++it)
-                if ((*it)->data(0, NodeKindRole).toInt() == lkProject && HandleOf(*it) == FLinkServersOwner)
+                if ((*it)->data(0, NodeKindRole).toInt() == lkProject && LinkNodeHandleOf(*it) == FLinkServersOwner)
                     projectNode = *it;
             const bool added = !projectNode;
             if (added) {
@@ -295,7 +295,7 @@ void TChartsAddDataSourceConnectionForm::UpdateLinkServersEnabledState(void *APr
         const int kind = node->data(0, NodeKindRole).toInt();
         const qint32 level = kind == lkCloud ? 0 : kind == lkProject ? 1 : 2;
         const qint32 index = qint32(nodes.size());
-        rules.append({HandleOf(node), level, parent});
+        rules.append({LinkNodeHandleOf(node), level, parent});
         nodes.append(node);
         for (int child = 0; child < node->childCount(); ++child)
             walk(node->child(child), index);

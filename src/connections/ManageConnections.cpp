@@ -46,13 +46,13 @@ namespace {
 
 using namespace ManageConnectionsNodes;
 
-constexpr qint32 FirstAnimationImage = 241;
-constexpr qint32 MyConnectionsImage = 128;
+constexpr qint32 FirstManageAnimationImage = 241;
+constexpr qint32 ManageMyConnectionsImage = 128;
 constexpr qint32 GroupImage = 130;
 // A group's name.
 constexpr qint32 GroupNameProperty = 0;
 
-TCMBase *FetchedWrapper(void *handle)
+TCMBase *RefetchedWrapper(void *handle)
 {
     TCMBase *wrapper = ObtainCMBaseByHandle(handle, true);
     RefetchObjectProperties(dynamic_cast<TCMObject *>(wrapper));
@@ -381,12 +381,12 @@ void TManageConnectionsForm::FillConnectionsTree()
             context->beginReadAccess();
             void *local = context->LocalProject();
             context->endAccess();
-            if (auto *project = dynamic_cast<TCMProject *>(FetchedWrapper(local)))
+            if (auto *project = dynamic_cast<TCMProject *>(RefetchedWrapper(local)))
                 AddProjectNode(project, nullptr);
             const QList<void *> clouds = context->CloudList().LockList();
             context->CloudList().UnlockList();
             for (void *handle : clouds) {
-                auto *cloud = dynamic_cast<TCMCloud *>(FetchedWrapper(handle));
+                auto *cloud = dynamic_cast<TCMCloud *>(RefetchedWrapper(handle));
                 if (cloud && CloudAccountIsSignedIn(cloud->FCloudInstanceUUID_Cache))
                     AddCloudNode(cloud);
             }
@@ -409,7 +409,7 @@ QTreeWidgetItem *TManageConnectionsForm::AddCloudNode(TCMCloud *ACloud)
     ACloud->ChildList().UnlockList();
     QList<TCMProject *> listed;
     for (void *handle : projects)
-        if (auto *project = dynamic_cast<TCMProject *>(FetchedWrapper(handle)))
+        if (auto *project = dynamic_cast<TCMProject *>(RefetchedWrapper(handle)))
             listed.append(project);
     // The user's own projects first, then those shared by others by their
     // owner's name; each kind by name.
@@ -488,7 +488,7 @@ void TManageConnectionsForm::FillProjectNode(QTreeWidgetItem *ANode, TCMProject 
     }
     QList<TCMServer *> servers;
     for (void *handle : serverHandles)
-        if (auto *server = dynamic_cast<TCMServer *>(FetchedWrapper(handle)))
+        if (auto *server = dynamic_cast<TCMServer *>(RefetchedWrapper(handle)))
             servers.append(server);
     std::stable_sort(servers.begin(), servers.end(), [](TCMServer *a, TCMServer *b) {
         const qint32 order = a->compareWith(b, loName);
@@ -514,7 +514,7 @@ void TManageConnectionsForm::FillProjectNode(QTreeWidgetItem *ANode, TCMProject 
 
 void TManageConnectionsForm::RefreshProjectNode(void *AProjectHandle)
 {
-    auto *project = dynamic_cast<TCMProject *>(FetchedWrapper(AProjectHandle));
+    auto *project = dynamic_cast<TCMProject *>(RefetchedWrapper(AProjectHandle));
     if (!project)
         return;
     // A cloud project stands below its cloud's node; without that node the
@@ -738,10 +738,10 @@ void TManageConnectionsForm::UpdateNodeIcon(QTreeWidgetItem *ANode)
     const void *handle = HandleOf(ANode);
     qint32 image = -1;
     if (FLoadingAnimationHandles.contains(const_cast<void *>(handle)))
-        image = FirstAnimationImage + FAnimationTag % 20;
+        image = FirstManageAnimationImage + FAnimationTag % 20;
     else if (KindOf(ANode) == nkProject) {
         auto *project = dynamic_cast<TCMProject *>(ObtainCMBaseByHandle(HandleOf(ANode), false));
-        image = project && project->FProjectType_Cache == ProjectTypeLocal ? MyConnectionsImage
+        image = project && project->FProjectType_Cache == ProjectTypeLocal ? ManageMyConnectionsImage
                                                                            : (project ? project->ImageIndex() : -1);
     } else if (KindOf(ANode) == nkCloud) {
         auto *cloud = dynamic_cast<TCMCloud *>(ObtainCMBaseByHandle(HandleOf(ANode), false));

@@ -53,14 +53,14 @@ constexpr int LastRecentSlotRead = 5;
 
 // Node kinds of the list view.
 enum TConnTreeNodeKind { nkSection = 0, nkVendor = 1, nkTile = 2 };
-constexpr int NodeKindRole = Qt::UserRole;
+constexpr int ChooserNodeKindRole = Qt::UserRole;
 constexpr int NodeObjectRole = Qt::UserRole + 1;
 
 QString RecentsKeyPath() { return ConnectionChooserKeyPath() + QStringLiteral("\\Recents"); }
 
 TConnectionButton *TileOf(const QTreeWidgetItem *item)
 {
-    if (!item || item->data(0, NodeKindRole).toInt() != nkTile)
+    if (!item || item->data(0, ChooserNodeKindRole).toInt() != nkTile)
         return nullptr;
     return reinterpret_cast<TConnectionButton *>(item->data(0, NodeObjectRole).value<quintptr>());
 }
@@ -668,7 +668,7 @@ void TConnectionDialogForm::ApplyFilter(bool AUpdateFilterBoxes)
         QList<QTreeWidgetItem *> walk{top};
         while (!walk.isEmpty()) {
             QTreeWidgetItem *item = walk.takeFirst();
-            const bool section = item->data(0, NodeKindRole).toInt() == nkSection;
+            const bool section = item->data(0, ChooserNodeKindRole).toInt() == nkSection;
             if (filtered || section)
                 item->setExpanded(item->childCount() > 0 && (filtered || section));
             else
@@ -840,7 +840,7 @@ void TConnectionDialogForm::FillConnTree()
                                 quintptr object, qint32 image) {
         auto *item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(FConnTree);
         item->setText(0, text);
-        item->setData(0, NodeKindRole, int(kind));
+        item->setData(0, ChooserNodeKindRole, int(kind));
         item->setData(0, NodeObjectRole, QVariant::fromValue(object));
         if (image >= 0 && DefaultImageList16x16())
             item->setIcon(0, DefaultImageList16x16()->GetIcon(image));
@@ -917,7 +917,7 @@ void TConnectionDialogForm::ConnTreeCurrentChanged(QTreeWidgetItem *ACurrent, QT
 {
     if (FChangingTreeSelection)
         return;
-    if (ACurrent && ACurrent->data(0, NodeKindRole).toInt() == nkSection) {
+    if (ACurrent && ACurrent->data(0, ChooserNodeKindRole).toInt() == nkSection) {
         // Section rows cannot be chosen: the keyboard steps over them.
         FChangingTreeSelection = true;
         QTreeWidgetItem *target = APrevious;

@@ -19,7 +19,7 @@ const char *const LibzdrawingFileName = "libzdrawing.so";
 
 namespace {
 
-zplatform::RuntimeLibrary &library()
+zplatform::RuntimeLibrary &drawingLibrary()
 {
     static zplatform::RuntimeLibrary instance(QString::fromLatin1(LibzdrawingFileName),
                                               QStringLiteral("ZDrawing function %1 cannot be linked"));
@@ -30,7 +30,7 @@ zplatform::RuntimeLibrary &library()
 // reaches the runtime library, whose status stays 0.
 bool fileAbsent = false;
 
-void clearEntries()
+void clearDrawingEntries()
 {
 #define ZNAMED(position, result, name, params) zdrawing::name = nullptr;
 #include "ZDrawingEntries.inc"
@@ -44,7 +44,7 @@ QString LibzdrawingPath()
     return QDir(zplatform::RuntimeLibrary::searchFolder()).absoluteFilePath(QString::fromLatin1(LibzdrawingFileName));
 }
 
-void *BindLibzdrawingEntry(const char *name) { return library().bindName(name); }
+void *BindLibzdrawingEntry(const char *name) { return drawingLibrary().bindName(name); }
 
 void LoadLibzdrawing()
 {
@@ -60,7 +60,7 @@ void LoadLibzdrawing()
                               zplatform::MessageType::Error, zplatform::ButtonOK);
         return;
     }
-    library().load([](zplatform::RuntimeLibrary &) {
+    drawingLibrary().load([](zplatform::RuntimeLibrary &) {
 #define ZNAMED(position, result, name, params) \
     zdrawing::name = reinterpret_cast<zdrawing::name##_t>(BindLibzdrawingEntry(#name));
 #include "ZDrawingEntries.inc"
@@ -70,14 +70,14 @@ void LoadLibzdrawing()
 
 void UnloadLibzdrawing()
 {
-    clearEntries();
+    clearDrawingEntries();
     fileAbsent = false;
-    library().unload();
+    drawingLibrary().unload();
 }
 
-void *LibzdrawingHandle() { return library().handle(); }
+void *LibzdrawingHandle() { return drawingLibrary().handle(); }
 
 quint8 LibzdrawingLoadStatus()
 {
-    return fileAbsent ? quint8(zplatform::LoadStatusFileMissing) : library().status();
+    return fileAbsent ? quint8(zplatform::LoadStatusFileMissing) : drawingLibrary().status();
 }

@@ -44,7 +44,7 @@ bool isNumericValueType(TCMDatasetValueType type)
            type == DatasetValueTypeDecimal128;
 }
 
-bool isPlainBlob(TField *field)
+bool isPaintedAsBlob(TField *field)
 {
     return dynamic_cast<TBlobField *>(field) && !dynamic_cast<TMemoField *>(field) &&
            !dynamic_cast<TWideMemoField *>(field);
@@ -373,7 +373,7 @@ void TZelmoraGrid::DrawColumnCell(const QRect &rect, int dataCol, TColumn *colum
         }
         return;
     }
-    if (isPlainBlob(field) && cc && (cc->ConnType() == ccMYSQL || cc->ConnType() == ccMARIADB) && fieldNo >= 1 &&
+    if (isPaintedAsBlob(field) && cc && (cc->ConnType() == ccMYSQL || cc->ConnType() == ccMARIADB) && fieldNo >= 1 &&
         fieldNo <= int(cc->FieldInfos().size()) &&
         cc->FieldInfos()[std::size_t(fieldNo - 1)].FieldType == DatasetFieldTypeBinary) {
         writeCellText(rect, field, column, field->AsString().left(rect.width()));
@@ -383,7 +383,7 @@ void TZelmoraGrid::DrawColumnCell(const QRect &rect, int dataCol, TColumn *colum
         drawStateImage(rect, field);
         return;
     }
-    if (isPlainBlob(field) && ShowImage) {
+    if (isPaintedAsBlob(field) && ShowImage) {
         drawBlobImage(rect, field);
         return;
     }

@@ -20,21 +20,21 @@ TVFLocalizeStringProc VFLocalizeStringProc = nullptr;
 
 namespace {
 
-zplatform::RuntimeLibrary &library()
+zplatform::RuntimeLibrary &meruLibrary()
 {
     static zplatform::RuntimeLibrary instance(QString::fromLatin1(LibmeruFileName),
                                               QStringLiteral("VF function %1 cannot linked"));
     return instance;
 }
 
-void clearEntries()
+void clearMeruEntries()
 {
 #define ZNAMED(position, result, name, params) meru::name = nullptr;
 #include "MeruEntries.inc"
 #undef ZNAMED
 }
 
-bool onMainThread()
+bool onMainThreadForMeru()
 {
     const QCoreApplication *application = QCoreApplication::instance();
     return application && QThread::currentThread() == application->thread();
@@ -42,12 +42,12 @@ bool onMainThread()
 
 } // namespace
 
-void *BindLibmeruEntry(const char *name) { return library().bindName(name); }
+void *BindLibmeruEntry(const char *name) { return meruLibrary().bindName(name); }
 
 void LoadLibmeru()
 {
     UnloadLibmeru();
-    library().load([](zplatform::RuntimeLibrary &) {
+    meruLibrary().load([](zplatform::RuntimeLibrary &) {
 #define ZNAMED(position, result, name, params) \
     meru::name = reinterpret_cast<meru::name##_t>(BindLibmeruEntry(#name));
 #include "MeruEntries.inc"
@@ -57,13 +57,13 @@ void LoadLibmeru()
 
 void UnloadLibmeru()
 {
-    clearEntries();
-    library().unload();
+    clearMeruEntries();
+    meruLibrary().unload();
 }
 
-void *LibmeruHandle() { return library().handle(); }
+void *LibmeruHandle() { return meruLibrary().handle(); }
 
-quint8 LibmeruLoadStatus() { return library().status(); }
+quint8 LibmeruLoadStatus() { return meruLibrary().status(); }
 
 void RegisterLibmeruCallback()
 {
@@ -78,7 +78,7 @@ void HandleLibmeruCallback(const char *name, void *data)
     const QByteArray request(name);
     if (request == "vfAssertIsMainThread") {
         if (data)
-            *static_cast<ZBool *>(data) = onMainThread() ? 1 : 0;
+            *static_cast<ZBool *>(data) = onMainThreadForMeru() ? 1 : 0;
     } else if (request == "vfCreatePrinterControl") {
         if (!data || !meru::vf_contextAddControl)
             return;

@@ -28,21 +28,21 @@ std::function<void(TEEMemo *, void *, std::int64_t)> EEMemoInsertDroppedSnippet;
 
 namespace {
 
-zplatform::RuntimeLibrary &library()
+zplatform::RuntimeLibrary &olmLibrary()
 {
     static zplatform::RuntimeLibrary instance(QString::fromLatin1(LibolmFileName),
                                               QStringLiteral("LibOlm function cannot be linked"));
     return instance;
 }
 
-void clearEntries()
+void clearOlmEntries()
 {
 #define ZENTRY(position, ordinal, result, name, params) olm::name = nullptr;
 #include "OlmEntries.inc"
 #undef ZENTRY
 }
 
-bool onMainThread()
+bool onMainThreadForOlm()
 {
     const QCoreApplication *application = QCoreApplication::instance();
     return application && QThread::currentThread() == application->thread();
@@ -52,7 +52,7 @@ bool onMainThread()
 // once it exists, else through the application's event loop.
 void runOnMainAndWait(const std::function<void()> &work)
 {
-    if (onMainThread()) {
+    if (onMainThreadForOlm()) {
         work();
         return;
     }
@@ -69,7 +69,7 @@ void runOnMainAndWait(const std::function<void()> &work)
 void LoadLibolm()
 {
     UnloadLibolm();
-    library().load([](zplatform::RuntimeLibrary &lib) {
+    olmLibrary().load([](zplatform::RuntimeLibrary &lib) {
 #define ZENTRY(position, ordinal, result, name, params) \
     olm::name = reinterpret_cast<olm::name##_t>(lib.bindOrdinal(ordinal));
 #include "OlmEntries.inc"
@@ -79,13 +79,13 @@ void LoadLibolm()
 
 void UnloadLibolm()
 {
-    clearEntries();
-    library().unload();
+    clearOlmEntries();
+    olmLibrary().unload();
 }
 
-void *LibolmHandle() { return library().handle(); }
+void *LibolmHandle() { return olmLibrary().handle(); }
 
-quint8 LibolmLoadStatus() { return library().status(); }
+quint8 LibolmLoadStatus() { return olmLibrary().status(); }
 
 void RegisterLibolmCallbacks()
 {

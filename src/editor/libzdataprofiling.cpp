@@ -14,14 +14,14 @@ const char *const LibzdataprofilingFileName = "libzdataprofiling.so";
 
 namespace {
 
-zplatform::RuntimeLibrary &library()
+zplatform::RuntimeLibrary &profilingLibrary()
 {
     static zplatform::RuntimeLibrary instance(QString::fromLatin1(LibzdataprofilingFileName),
                                               QStringLiteral("ZDP function %1 cannot linked"));
     return instance;
 }
 
-void clearEntries()
+void clearProfilingEntries()
 {
 #define ZNAMED(position, result, name, params) zdataprofiling::name = nullptr;
 #include "ZDataProfilingEntries.inc"
@@ -30,12 +30,12 @@ void clearEntries()
 
 } // namespace
 
-void *BindLibzdataprofilingEntry(const char *name) { return library().bindName(name); }
+void *BindLibzdataprofilingEntry(const char *name) { return profilingLibrary().bindName(name); }
 
 void LoadLibzdataprofiling()
 {
     UnloadLibzdataprofiling();
-    library().load([](zplatform::RuntimeLibrary &) {
+    profilingLibrary().load([](zplatform::RuntimeLibrary &) {
 #define ZNAMED(position, result, name, params) \
     zdataprofiling::name = reinterpret_cast<zdataprofiling::name##_t>(BindLibzdataprofilingEntry(#name));
 #include "ZDataProfilingEntries.inc"
@@ -45,10 +45,10 @@ void LoadLibzdataprofiling()
 
 void UnloadLibzdataprofiling()
 {
-    clearEntries();
-    library().unload();
+    clearProfilingEntries();
+    profilingLibrary().unload();
 }
 
-void *LibzdataprofilingHandle() { return library().handle(); }
+void *LibzdataprofilingHandle() { return profilingLibrary().handle(); }
 
-quint8 LibzdataprofilingLoadStatus() { return library().status(); }
+quint8 LibzdataprofilingLoadStatus() { return profilingLibrary().status(); }

@@ -37,6 +37,7 @@
 #include "EnableDisableBookmark.h"
 #include "FeatureTourHost.h"
 #include "ImageLoadFunctions.h"
+#include "MessageDialog.h"
 
 #include <QDialog>
 #include <QList>
@@ -53,8 +54,13 @@ class QWheelEvent;
 class TBaseForm;
 class TVirtualImageList;
 
-// Modal results.
-enum : int { mrNone = 0, mrOk = 1, mrCancel = 2, mrYes = 6, mrNo = 7 };
+// Modal results: the message dialog's own, so that a file that also reads
+// the platform's names sees one set.
+using zplatform::mrCancel;
+using zplatform::mrNo;
+using zplatform::mrNone;
+using zplatform::mrOk;
+using zplatform::mrYes;
 
 enum TCloseAction { caNone, caHide, caFree, caMinimize };
 

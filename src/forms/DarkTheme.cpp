@@ -315,14 +315,14 @@ void speedButtonStep(QWidget *control, bool dark)
 }
 
 bool isPanelKind(const QWidget *control);
-QList<QWidget *> childControls(const QWidget *control);
+QList<QWidget *> childWidgetsOf(const QWidget *control);
 
 // The mini search bar: its children as usual, then the bar, its three inner
 // panels and its separator line in colours of their own, and the find box's
 // focused and disabled borders in the normal border colour.
 void searchBarMiniStep(QWidget *control, bool dark)
 {
-    for (QWidget *child : childControls(control))
+    for (QWidget *child : childWidgetsOf(control))
         ApplyThemeToControl(child, dark);
     const TColor back = dark ? DarkEditColor : clWindow;
     SetControlColor(control, back);
@@ -512,7 +512,7 @@ bool isPanelKind(const QWidget *control)
 
 // The child controls of a control in child order; windows of their own
 // (dialogs, popups) are not children in this sense.
-QList<QWidget *> childControls(const QWidget *control)
+QList<QWidget *> childWidgetsOf(const QWidget *control)
 {
     QList<QWidget *> children;
     for (QObject *child : control->children()) {
@@ -635,7 +635,7 @@ void ApplyThemeToControl(QWidget *Control, bool Dark)
     // A property panel themes its own controls.
     if (kind && (kind->step == controlFrameStep || kind->step == monthCalendarStep || kind->step == searchBarMiniStep))
         return;
-    for (QWidget *child : childControls(Control))
+    for (QWidget *child : childWidgetsOf(Control))
         ApplyThemeToControl(child, Dark);
 }
 
@@ -702,7 +702,7 @@ void ApplyThemeToSpeedButtons(QWidget *Control, bool Dark, bool ToolBar)
         ApplyThemeToSpeedButton(Control, Dark, ToolBar);
         return;
     }
-    for (QWidget *child : childControls(Control))
+    for (QWidget *child : childWidgetsOf(Control))
         ApplyThemeToSpeedButtons(child, Dark, ToolBar);
 }
 

@@ -14,7 +14,7 @@
 
 namespace {
 
-const char HookName[] = "LabelEditThemeHook";
+const char LabelEditHookName[] = "LabelEditThemeHook";
 
 QColor qc(TColor color) { return ColorToQColor(color); }
 
@@ -70,7 +70,7 @@ class TLabelEditThemeHook : public QObject
 public:
     explicit TLabelEditThemeHook(QAbstractItemView *ATarget) : QObject(ATarget)
     {
-        setObjectName(QString::fromLatin1(HookName));
+        setObjectName(QString::fromLatin1(LabelEditHookName));
         ATarget->viewport()->installEventFilter(this);
     }
 
@@ -91,7 +91,7 @@ void SetLabelEditTheme(QAbstractItemView *ATarget, bool ADark)
 {
     if (!ATarget)
         return;
-    QObject *hook = ATarget->findChild<QObject *>(QString::fromLatin1(HookName), Qt::FindDirectChildrenOnly);
+    QObject *hook = ATarget->findChild<QObject *>(QString::fromLatin1(LabelEditHookName), Qt::FindDirectChildrenOnly);
     if (ADark && !hook)
         new TLabelEditThemeHook(ATarget);
     else if (!ADark)
@@ -101,5 +101,5 @@ void SetLabelEditTheme(QAbstractItemView *ATarget, bool ADark)
 bool HasLabelEditTheme(const QAbstractItemView *ATarget)
 {
     return ATarget
-           && ATarget->findChild<QObject *>(QString::fromLatin1(HookName), Qt::FindDirectChildrenOnly) != nullptr;
+           && ATarget->findChild<QObject *>(QString::fromLatin1(LabelEditHookName), Qt::FindDirectChildrenOnly) != nullptr;
 }

@@ -23,7 +23,7 @@ constexpr TColor MenuInnerFrame = DarkSeparatorColor;
 
 const char *const DarkMenuMark = "ZelmoraDarkMenu";
 
-QColor qc(TColor color) { return ColorToQColor(color); }
+QColor menuColor(TColor color) { return ColorToQColor(color); }
 
 bool hasImages(const QStyleOptionMenuItem *item) { return item->maxIconWidth > 0; }
 
@@ -59,7 +59,7 @@ QPalette darkMenuPalette(QPalette palette)
     SetPaletteRoles(palette, {QPalette::WindowText, QPalette::Text, QPalette::ButtonText, QPalette::HighlightedText},
                     MenuText);
     for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-        palette.setColor(QPalette::Disabled, role, qc(MenuTextDisabled));
+        palette.setColor(QPalette::Disabled, role, menuColor(MenuTextDisabled));
     return palette;
 }
 
@@ -124,7 +124,7 @@ void drawThickPolyline(QPainter *painter, const QPoint &p1, const QPoint &p2, co
 
 void setupMenuPen(QPainter *painter, bool enabled)
 {
-    const QColor color = qc(enabled ? MenuText : MenuTextDisabled);
+    const QColor color = menuColor(enabled ? MenuText : MenuTextDisabled);
     painter->setPen(QPen(color, 1));
     painter->setBrush(color);
 }
@@ -223,11 +223,11 @@ void TDarkMenuStyle::drawPrimitive(PrimitiveElement AElement, const QStyleOption
     if (AElement == PE_PanelMenu || AElement == PE_FrameMenu) {
         const QRect w = AOption->rect;
         if (AElement == PE_PanelMenu)
-            APainter->fillRect(w, qc(MenuBackground));
+            APainter->fillRect(w, menuColor(MenuBackground));
         APainter->setBrush(Qt::NoBrush);
-        APainter->setPen(qc(MenuOuterFrame));
+        APainter->setPen(menuColor(MenuOuterFrame));
         APainter->drawRect(w.adjusted(0, 0, -1, -1));
-        APainter->setPen(qc(MenuInnerFrame));
+        APainter->setPen(menuColor(MenuInnerFrame));
         APainter->drawRect(w.adjusted(1, 1, -2, -2));
         return;
     }
@@ -239,7 +239,7 @@ void TDarkMenuStyle::drawControl(ControlElement AElement, const QStyleOption *AO
 {
     const auto *item = qstyleoption_cast<const QStyleOptionMenuItem *>(AOption);
     if (AElement == CE_MenuEmptyArea) {
-        APainter->fillRect(AOption->rect, qc(MenuBackground));
+        APainter->fillRect(AOption->rect, menuColor(MenuBackground));
         return;
     }
     if (AElement != CE_MenuItem || !item) {
@@ -250,11 +250,11 @@ void TDarkMenuStyle::drawControl(ControlElement AElement, const QStyleOption *AO
     const QRect r = item->rect;
     const bool disabled = !(item->state & State_Enabled);
     const bool selected = item->state & State_Selected;
-    APainter->fillRect(r, qc(selected ? (disabled ? MenuHotDisabled : MenuHot) : MenuBackground));
+    APainter->fillRect(r, menuColor(selected ? (disabled ? MenuHotDisabled : MenuHot) : MenuBackground));
     const int images = imageWidth(this, AWidget);
     const int check = DarkMenuMetrics::CheckColumnWidth(hasImages(item), images);
     if (item->menuItemType == QStyleOptionMenuItem::Separator) {
-        APainter->setPen(qc(DarkSeparatorColor));
+        APainter->setPen(menuColor(DarkSeparatorColor));
         const int y = (r.top() + r.bottom() + 1) / 2;
         APainter->drawLine(r.left() + check + 4, y, r.right() + 1 - 4 - 1, y);
         APainter->restore();
@@ -275,7 +275,7 @@ void TDarkMenuStyle::drawControl(ControlElement AElement, const QStyleOption *AO
     if (item->menuItemType == QStyleOptionMenuItem::DefaultItem)
         font.setBold(true);
     APainter->setFont(font);
-    APainter->setPen(qc(disabled ? MenuTextDisabled : MenuText));
+    APainter->setPen(menuColor(disabled ? MenuTextDisabled : MenuText));
     const bool hidePrefix = !styleHint(SH_UnderlineShortcut, item, AWidget);
     const int flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextShowMnemonic
                       | (hidePrefix ? Qt::TextHideMnemonic : 0) | (sub ? Qt::TextExpandTabs : 0);
@@ -288,7 +288,7 @@ void TDarkMenuStyle::drawControl(ControlElement AElement, const QStyleOption *AO
     if (sub) {
         // The arrow strip, lighter while the item is highlighted.
         APainter->fillRect(QRect(r.right() + 1 - 16, r.top(), 16, r.height()),
-                           qc(selected ? MenuHot : MenuBackground));
+                           menuColor(selected ? MenuHot : MenuBackground));
         drawSubMenuArrow(APainter, r, !disabled);
     }
     APainter->restore();

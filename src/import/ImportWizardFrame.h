@@ -34,6 +34,10 @@
 #include <functional>
 #include <memory>
 
+// The item-data role under which the frame's lists and trees keep the handle
+// of the object an item shows.
+inline constexpr int ImportWizardHandleRole = Qt::UserRole;
+
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;

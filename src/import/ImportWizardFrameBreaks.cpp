@@ -21,7 +21,6 @@ using namespace korimport;
 
 namespace {
 
-constexpr int HandleRole = Qt::UserRole;
 
 } // namespace
 
@@ -49,7 +48,7 @@ void TImportWizardFrame::SetupBreakEditors()
         if (FLoadingFormatSetting || !FSettingTreeCurrentNode)
             return;
         const auto *object = reinterpret_cast<TVTDataMappingItemNodeObject *>(
-            FSettingTreeCurrentNode->data(0, HandleRole).value<qint64>());
+            FSettingTreeCurrentNode->data(0, ImportWizardHandleRole).value<qint64>());
         if (object && object->NodeType == dntSource)
             ChangeSeparation(fixed, object);
     });
@@ -134,7 +133,7 @@ void TImportWizardFrame::StoreBreakLines(TFixedWidthBreakEditor *editor)
     if (!FSettingTreeCurrentNode)
         return;
     const auto *object =
-        reinterpret_cast<TVTDataMappingItemNodeObject *>(FSettingTreeCurrentNode->data(0, HandleRole).value<qint64>());
+        reinterpret_cast<TVTDataMappingItemNodeObject *>(FSettingTreeCurrentNode->data(0, ImportWizardHandleRole).value<qint64>());
     if (!object || object->NodeType != dntSource)
         return;
     TCMImportSourceDataFormatting formatting;

@@ -30,7 +30,6 @@ using namespace korimport;
 
 namespace {
 
-constexpr int HandleRole = Qt::UserRole;
 // Images of a target that is a new table and of one that exists.
 constexpr int NewTableImage = 465, ExistingTableImage = 455;
 
@@ -82,7 +81,7 @@ void TImportWizardFrame::LoadDataMappingTree()
     void *remembered = nullptr;
     if (FSettingTreeCurrentNode)
         if (const auto *object = reinterpret_cast<TVTDataMappingItemNodeObject *>(
-                FSettingTreeCurrentNode->data(0, HandleRole).value<qint64>()))
+                FSettingTreeCurrentNode->data(0, ImportWizardHandleRole).value<qint64>()))
             remembered = object->handle;
     FSettingTreeCurrentNode = nullptr;
     const QSignalBlocker blocker(vtObjects);
@@ -91,7 +90,7 @@ void TImportWizardFrame::LoadDataMappingTree()
     QTreeWidgetItem *select = nullptr, *firstTarget = nullptr;
     const auto addNode = [this](QTreeWidgetItem *node, std::unique_ptr<TVTDataMappingItemNodeObject> object) {
         node->setText(0, object->Name);
-        node->setData(0, HandleRole, QVariant::fromValue(qint64(reinterpret_cast<quintptr>(object.get()))));
+        node->setData(0, ImportWizardHandleRole, QVariant::fromValue(qint64(reinterpret_cast<quintptr>(object.get()))));
         FDataMappingNodes.push_back(std::move(object));
     };
     // A new top item starts wherever the source changes, so a file whose
@@ -167,7 +166,7 @@ void TImportWizardFrame::DataMappingNodeChanged(QTreeWidgetItem *node)
     // The item of a workbook or database holds no settings of its own: the
     // choice stays where it was.
     if (const auto *chosen =
-            node ? reinterpret_cast<TVTDataMappingItemNodeObject *>(node->data(0, HandleRole).value<qint64>()) : nullptr;
+            node ? reinterpret_cast<TVTDataMappingItemNodeObject *>(node->data(0, ImportWizardHandleRole).value<qint64>()) : nullptr;
         chosen && chosen->NodeType == dntUnknown) {
         const QSignalBlocker blocker(vtObjects);
         vtObjects->setCurrentItem(FSettingTreeCurrentNode);
@@ -176,7 +175,7 @@ void TImportWizardFrame::DataMappingNodeChanged(QTreeWidgetItem *node)
     SaveDataMappingSetting();
     FSettingTreeCurrentNode = node;
     const auto *object =
-        node ? reinterpret_cast<TVTDataMappingItemNodeObject *>(node->data(0, HandleRole).value<qint64>()) : nullptr;
+        node ? reinterpret_cast<TVTDataMappingItemNodeObject *>(node->data(0, ImportWizardHandleRole).value<qint64>()) : nullptr;
     sbObjectBatch->setVisible(object && object->NodeType == dntSource);
     plField->setVisible(object && object->NodeType == dntTarget);
     if (!object)

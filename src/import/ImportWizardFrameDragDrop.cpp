@@ -17,11 +17,10 @@ using namespace korimport;
 
 namespace {
 
-constexpr int HandleRole = Qt::UserRole;
 
 const TVTDataMappingItemNodeObject *objectOf(const QTreeWidgetItem *item)
 {
-    return item ? reinterpret_cast<const TVTDataMappingItemNodeObject *>(item->data(0, HandleRole).value<qint64>())
+    return item ? reinterpret_cast<const TVTDataMappingItemNodeObject *>(item->data(0, ImportWizardHandleRole).value<qint64>())
                 : nullptr;
 }
 

@@ -18,7 +18,6 @@ using namespace korimport;
 
 namespace {
 
-constexpr int HandleRole = Qt::UserRole;
 constexpr int SourceColumn = 1, TypeColumn = 3, LengthColumn = 4, ScaleColumn = 5;
 
 // The type cell is edited in a combo box of the target's types; a type the
@@ -70,7 +69,7 @@ void *TImportWizardFrame::FieldGridTableMapping(QTableWidget *grid) const
         if (!FSettingTreeCurrentNode)
             return nullptr;
         const auto *object = reinterpret_cast<TVTDataMappingItemNodeObject *>(
-            FSettingTreeCurrentNode->data(0, HandleRole).value<qint64>());
+            FSettingTreeCurrentNode->data(0, ImportWizardHandleRole).value<qint64>());
         return object && object->NodeType == dntTarget ? object->TableMappingHandle : nullptr;
     }
     return cbSourceTable->currentIndex() >= 0 ? reinterpret_cast<void *>(cbSourceTable->currentData().toLongLong())
@@ -120,7 +119,7 @@ void TImportWizardFrame::UpdateResultPreview()
     if (!FSettingTreeCurrentNode)
         return;
     const auto *object =
-        reinterpret_cast<TVTDataMappingItemNodeObject *>(FSettingTreeCurrentNode->data(0, HandleRole).value<qint64>());
+        reinterpret_cast<TVTDataMappingItemNodeObject *>(FSettingTreeCurrentNode->data(0, ImportWizardHandleRole).value<qint64>());
     if (!object || object->NodeType != dntTarget)
         return;
     // The field mappings and the result preview of the mapping are made by

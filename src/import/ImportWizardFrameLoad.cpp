@@ -33,7 +33,6 @@ using namespace korimport;
 
 namespace {
 
-constexpr int HandleRole = Qt::UserRole;
 constexpr int AutoIncRole = Qt::UserRole + 1;
 
 void selectValue(QComboBox *combo, qint64 value)
@@ -110,7 +109,7 @@ void TImportWizardFrame::LoadSourceFileTree()
     void *remembered = nullptr;
     if (FOldCurrentStep == isDataMapping && FCurrentStep == isFile && vtObjects->currentItem())
         for (const auto &object : FDataMappingNodes)
-            if (object->NodeType == dntTarget && vtObjects->currentItem()->data(0, HandleRole).value<qint64>() ==
+            if (object->NodeType == dntTarget && vtObjects->currentItem()->data(0, ImportWizardHandleRole).value<qint64>() ==
                                                      qint64(reinterpret_cast<quintptr>(object.get())))
                 remembered = object->TableMappingHandle;
 
@@ -310,7 +309,7 @@ void TImportWizardFrame::LoadTableCheckList()
         mapping.FCCHandle = handle;
         TCMAccessBracket inner(mapping, TCMAccessBracket::Read);
         auto *item = new QListWidgetItem(mapping.GetDisplayName(), clTables);
-        item->setData(HandleRole, QVariant::fromValue(qint64(reinterpret_cast<quintptr>(mapping.FCCHandle))));
+        item->setData(ImportWizardHandleRole, QVariant::fromValue(qint64(reinterpret_cast<quintptr>(mapping.FCCHandle))));
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(mapping.readBool(TableMappingProp::IsSelected, -1) ? Qt::Checked : Qt::Unchecked);
     }
@@ -354,7 +353,7 @@ void TImportWizardFrame::FillFieldMappingGrid(QTableWidget *grid, void *tableMap
         const int row = grid->rowCount();
         grid->insertRow(row);
         QTableWidgetItem *selected = checkItem(field.readBool(FieldMappingProp::IsSelected, -1));
-        selected->setData(HandleRole, QVariant::fromValue(qint64(reinterpret_cast<quintptr>(handle))));
+        selected->setData(ImportWizardHandleRole, QVariant::fromValue(qint64(reinterpret_cast<quintptr>(handle))));
         selected->setData(AutoIncRole, field.readBool(FieldMappingProp::FieldAutoIncrement, -1));
         grid->setItem(row, 0, selected);
         grid->setItem(row, 1, textItem(field.readString(FieldMappingProp::SourceFieldName, -1), dataMappingGrid));
@@ -411,7 +410,7 @@ void TImportWizardFrame::LoadControlDataFromLibKor_SettingFieldMappings()
     if (!FSettingTreeCurrentNode)
         return;
     const auto *object = reinterpret_cast<TVTDataMappingItemNodeObject *>(
-        FSettingTreeCurrentNode->data(0, HandleRole).value<qint64>());
+        FSettingTreeCurrentNode->data(0, ImportWizardHandleRole).value<qint64>());
     if (!object || object->NodeType != dntTarget)
         return;
     FillFieldMappingGrid(ngFieldMapping2, object->TableMappingHandle, true);
@@ -516,7 +515,7 @@ void TImportWizardFrame::LoadTableMappingGrid()
             isNew = !vtSourceFileTargetTableNames.contains(target);
         }
         QTableWidgetItem *file = textItem(mapping.readString(TableMappingProp::SourceFile, -1), true);
-        file->setData(HandleRole, QVariant::fromValue(qint64(reinterpret_cast<quintptr>(mapping.FCCHandle))));
+        file->setData(ImportWizardHandleRole, QVariant::fromValue(qint64(reinterpret_cast<quintptr>(mapping.FCCHandle))));
         ngTableMapping->setItem(row, 0, file);
         ngTableMapping->setItem(row, 1, textItem(parts.join(QLatin1Char('.')), true));
         ngTableMapping->setItem(row, 2, textItem(target));
@@ -629,7 +628,7 @@ void TImportWizardFrame::LoadSettingPreviewData()
     if (!FSettingTreeCurrentNode)
         return;
     const auto *object = reinterpret_cast<TVTDataMappingItemNodeObject *>(
-        FSettingTreeCurrentNode->data(0, HandleRole).value<qint64>());
+        FSettingTreeCurrentNode->data(0, ImportWizardHandleRole).value<qint64>());
     if (!object || !object->TableMappingHandle)
         return;
     void *dataset = PreviewDatasetOf(object->TableMappingHandle);

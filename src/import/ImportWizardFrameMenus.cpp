@@ -21,18 +21,17 @@ using namespace Localization;
 
 namespace {
 
-constexpr int HandleRole = Qt::UserRole;
 
-TVTDataMappingItemNodeObject *objectOf(const QTreeWidgetItem *item)
+TVTDataMappingItemNodeObject *mappingObjectOf(const QTreeWidgetItem *item)
 {
-    return item ? reinterpret_cast<TVTDataMappingItemNodeObject *>(item->data(0, HandleRole).value<qint64>())
+    return item ? reinterpret_cast<TVTDataMappingItemNodeObject *>(item->data(0, ImportWizardHandleRole).value<qint64>())
                 : nullptr;
 }
 
 void *rowHandle(const QTableWidget *grid, int row)
 {
     const QTableWidgetItem *item = row >= 0 ? grid->item(row, 0) : nullptr;
-    return item ? reinterpret_cast<void *>(item->data(HandleRole).value<qint64>()) : nullptr;
+    return item ? reinterpret_cast<void *>(item->data(ImportWizardHandleRole).value<qint64>()) : nullptr;
 }
 
 // A mapping into a new table takes the source's fields as they are; one
@@ -49,7 +48,7 @@ bool IntoNewTable(void *mapping)
 
 void *TImportWizardFrame::SelectedTargetMapping() const
 {
-    const TVTDataMappingItemNodeObject *object = objectOf(vtObjects->currentItem());
+    const TVTDataMappingItemNodeObject *object = mappingObjectOf(vtObjects->currentItem());
     return object && object->NodeType == dntTarget ? object->TableMappingHandle : nullptr;
 }
 
@@ -205,7 +204,7 @@ void TImportWizardFrame::ShowFieldGridMenu(const QPoint &at)
         duplicate->setEnabled(field != nullptr);
     }
     // Text sources, workbooks and tagged files read each field's format.
-    const TVTDataMappingItemNodeObject *node = objectOf(vtObjects->currentItem());
+    const TVTDataMappingItemNodeObject *node = mappingObjectOf(vtObjects->currentItem());
     if (node && node->sourceType >= ImportTypeText && node->sourceType <= ImportTypeJSON && field) {
         menu.addSeparator();
         menu.addAction(rsIWCustomFieldFormat, [this] { OpenCustomFieldFormat(); });
@@ -266,7 +265,7 @@ void TImportWizardFrame::RemoveCustomFieldFormat()
 void TImportWizardFrame::ShowSettingTreeMenu(const QPoint &at)
 {
     QTreeWidgetItem *node = vtObjects->itemAt(at);
-    const TVTDataMappingItemNodeObject *object = objectOf(node);
+    const TVTDataMappingItemNodeObject *object = mappingObjectOf(node);
     if (!object || object->NodeType == dntUnknown)
         return;
     vtObjects->setCurrentItem(node);
@@ -281,13 +280,13 @@ void TImportWizardFrame::ShowSettingTreeMenu(const QPoint &at)
         QMenu *mergeTo = menu.addMenu(rsIWMergeTo + QStringLiteral("..."));
         for (int g = 0; g < vtObjects->topLevelItemCount(); ++g) {
             QTreeWidgetItem *other = vtObjects->topLevelItem(g);
-            if (other == group || !objectOf(other) || objectOf(other)->FilePath != objectOf(group)->FilePath ||
+            if (other == group || !mappingObjectOf(other) || mappingObjectOf(other)->FilePath != mappingObjectOf(group)->FilePath ||
                 other->childCount() == 0)
                 continue;
             QStringList names;
             for (int t = 0; t < other->childCount(); ++t)
                 names.append(other->child(t)->text(0));
-            void *into = objectOf(other->child(0))->TableMappingHandle;
+            void *into = mappingObjectOf(other->child(0))->TableMappingHandle;
             mergeTo->addAction(group->text(0) + QStringLiteral(": ") + names.join(QStringLiteral(", ")),
                                [this, mapping, into] {
                                    FSettingTreeCurrentNode = nullptr;
@@ -316,7 +315,7 @@ void TImportWizardFrame::ShowSettingTreeMenu(const QPoint &at)
         for (const bool down : {false, true}) {
             QTreeWidgetItem *sibling = group->child(down ? index + 1 : index - 1);
             QAction *move = menu.addAction(down ? rsIWMoveDown : rsIWMoveUp, [this, mapping, sibling, down] {
-                CoreFacade->importFormMoveTableMapping(FCSFormHandle, mapping, objectOf(sibling)->TableMappingHandle,
+                CoreFacade->importFormMoveTableMapping(FCSFormHandle, mapping, mappingObjectOf(sibling)->TableMappingHandle,
                                                        down);
                 RefreshDataMappingTree(mapping);
             });
@@ -338,10 +337,10 @@ void TImportWizardFrame::ShowSettingTreeMenu(const QPoint &at)
             for (const bool down : {false, true}) {
                 QTreeWidgetItem *neighbour = vtObjects->topLevelItem(down ? index + 1 : index - 1);
                 QAction *move = menu.addAction(down ? rsIWMoveDown : rsIWMoveUp, [this, node, neighbour, down] {
-                    void *first = objectOf(node->child(0))->TableMappingHandle;
+                    void *first = mappingObjectOf(node->child(0))->TableMappingHandle;
                     void *target =
-                        objectOf(neighbour->child(down ? neighbour->childCount() - 1 : 0))->TableMappingHandle;
-                    void *keep = objectOf(node)->handle;
+                        mappingObjectOf(neighbour->child(down ? neighbour->childCount() - 1 : 0))->TableMappingHandle;
+                    void *keep = mappingObjectOf(node)->handle;
                     CoreFacade->importFormMoveTableMappingGroup(FCSFormHandle, first, target, down);
                     RefreshDataMappingTree(keep);
                 });

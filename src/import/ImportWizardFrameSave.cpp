@@ -23,7 +23,6 @@ using namespace korimport;
 
 namespace {
 
-constexpr int HandleRole = Qt::UserRole;
 constexpr int AutoIncRole = Qt::UserRole + 1;
 
 void *handleOf(const QVariant &data) { return reinterpret_cast<void *>(quintptr(data.value<qint64>())); }
@@ -106,7 +105,7 @@ void TImportWizardFrame::SaveTableSelection()
     for (int i = 0; i < clTables->count(); ++i) {
         QListWidgetItem *item = clTables->item(i);
         TCMImportTableMapping mapping;
-        mapping.FCCHandle = handleOf(item->data(HandleRole));
+        mapping.FCCHandle = handleOf(item->data(ImportWizardHandleRole));
         TCMAccessBracket bracket(mapping, TCMAccessBracket::ReadWrite);
         mapping.writeBool(TableMappingProp::IsSelected, item->checkState() == Qt::Checked, -1);
     }
@@ -193,7 +192,7 @@ void TImportWizardFrame::SaveTableMappingGrid()
         return;
     for (int row = 0; row < ngTableMapping->rowCount(); ++row) {
         QTableWidgetItem *file = ngTableMapping->item(row, 0);
-        void *handle = file ? handleOf(file->data(HandleRole)) : nullptr;
+        void *handle = file ? handleOf(file->data(ImportWizardHandleRole)) : nullptr;
         if (!handle)
             continue;
         TCMImportTableMapping mapping;
@@ -215,7 +214,7 @@ void TImportWizardFrame::WriteFieldMappingRows(QTableWidget *grid)
 {
     for (int row = 0; row < grid->rowCount(); ++row) {
         QTableWidgetItem *selected = grid->item(row, 0);
-        void *handle = selected ? handleOf(selected->data(HandleRole)) : nullptr;
+        void *handle = selected ? handleOf(selected->data(ImportWizardHandleRole)) : nullptr;
         if (!handle)
             continue;
         const auto text = [grid, row](int column) {
@@ -251,7 +250,7 @@ void TImportWizardFrame::SaveSettingFieldMappings()
     WriteFieldMappingRows(ngFieldMapping2);
     if (FSettingTreeCurrentNode)
         if (const auto *object = reinterpret_cast<TVTDataMappingItemNodeObject *>(
-                FSettingTreeCurrentNode->data(0, HandleRole).value<qint64>()))
+                FSettingTreeCurrentNode->data(0, ImportWizardHandleRole).value<qint64>()))
             CoreFacade->importFormNotifyTableMappingPropertyChanged(FCSFormHandle, object->TableMappingHandle,
                                                                     TCMImportProperty(ImportProp::FieldMappings));
 }
@@ -261,7 +260,7 @@ void TImportWizardFrame::SaveDataMappingSetting()
     if (!FSettingTreeCurrentNode)
         return;
     const auto *object = reinterpret_cast<TVTDataMappingItemNodeObject *>(
-        FSettingTreeCurrentNode->data(0, HandleRole).value<qint64>());
+        FSettingTreeCurrentNode->data(0, ImportWizardHandleRole).value<qint64>());
     if (!object)
         return;
     if (object->NodeType == dntSource) {

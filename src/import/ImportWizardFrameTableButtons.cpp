@@ -25,11 +25,10 @@ using namespace Localization;
 
 namespace {
 
-constexpr int HandleRole = Qt::UserRole;
 
-void *handleOf(const QListWidgetItem *item)
+void *itemHandleOf(const QListWidgetItem *item)
 {
-    return item ? reinterpret_cast<void *>(item->data(HandleRole).value<qint64>()) : nullptr;
+    return item ? reinterpret_cast<void *>(item->data(ImportWizardHandleRole).value<qint64>()) : nullptr;
 }
 
 bool listHolds(const QListWidget *list, const QString &text)
@@ -66,7 +65,7 @@ void TImportWizardFrame::TablesListClicked()
     btModQry->setEnabled(false);
     clTables->setToolTip(QString());
     TCMImportTableMapping mapping;
-    mapping.FCCHandle = handleOf(clTables->currentItem());
+    mapping.FCCHandle = itemHandleOf(clTables->currentItem());
     if (!mapping.FCCHandle)
         return;
     TCMAccessBracket bracket(mapping, TCMAccessBracket::Read);
@@ -102,7 +101,7 @@ void TImportWizardFrame::AddOrModifyQuery(bool modify)
         ShowErrorMessage(rsIWSelectFilesBeforeQuery);
         return;
     }
-    void *mapping = modify ? handleOf(clTables->currentItem()) : nullptr;
+    void *mapping = modify ? itemHandleOf(clTables->currentItem()) : nullptr;
     if (modify && !mapping) {
         ShowWarningMessage(rsIESelectQueryTable);
         return;
@@ -151,7 +150,7 @@ void TImportWizardFrame::AddOrModifyQuery(bool modify)
 void TImportWizardFrame::DeleteQuery()
 {
     SaveTableSelection();
-    void *mapping = handleOf(clTables->currentItem());
+    void *mapping = itemHandleOf(clTables->currentItem());
     if (!mapping) {
         ShowWarningMessage(rsIESelectQueryTable);
         return;
@@ -224,7 +223,7 @@ void TImportWizardFrame::EditCondition(void *mapping, bool dataMappingPage)
     }
     if (FSettingTreeCurrentNode)
         if (auto *object = reinterpret_cast<TVTDataMappingItemNodeObject *>(
-                FSettingTreeCurrentNode->data(0, HandleRole).value<qint64>()))
+                FSettingTreeCurrentNode->data(0, ImportWizardHandleRole).value<qint64>()))
             object->ConditionalQuery = stored;
     laFieldConditionQueryValue->setText(stored.isEmpty() ? QStringLiteral("--") : stored);
     UpdateResultPreview();

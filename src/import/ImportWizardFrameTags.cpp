@@ -15,7 +15,6 @@ using namespace korimport;
 
 namespace {
 
-constexpr int HandleRole = Qt::UserRole;
 
 } // namespace
 
@@ -75,7 +74,7 @@ void TImportWizardFrame::LoadFormatTagIdentifier(TCMImportType type)
 void TImportWizardFrame::cbFormatTagIdentifierChange()
 {
     const auto *object = FSettingTreeCurrentNode ? reinterpret_cast<TVTDataMappingItemNodeObject *>(
-                                                       FSettingTreeCurrentNode->data(0, HandleRole).value<qint64>())
+                                                       FSettingTreeCurrentNode->data(0, ImportWizardHandleRole).value<qint64>())
                                                  : nullptr;
     if (!object)
         return;

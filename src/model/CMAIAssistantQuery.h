@@ -22,6 +22,10 @@ struct TCMAIAssistantQuerySets {
     static TCMAIAssistantQueryInputTypeSet InputTypesOf(const QList<qint32> &values);
     static QList<qint32> ValuesOfUseCases(TCMAIAssistantQueryUseCaseSet set);
     static QList<qint32> ValuesOfInputTypes(TCMAIAssistantQueryInputTypeSet set);
+    static bool HasInputType(TCMAIAssistantQueryInputTypeSet set, qint32 type)
+    {
+        return type >= 0 && type < 16 && (set & (1u << type)) != 0;
+    }
 };
 
 class TCMAIAssistantQuery : public TCMFile {

@@ -40,7 +40,7 @@ const QStringList FontSizes = {QStringLiteral("8"),  QStringLiteral("9"),  QStri
 // The zoom steps of the data grid.
 const double ZoomSteps[] = {0.5, 0.75, 0.9, 1.0, 1.1, 1.25, 1.5, 2.0};
 
-QString colon(const QString &text) { return text + QLatin1Char(':'); }
+QString withColon(const QString &text) { return text + QLatin1Char(':'); }
 
 // The theme preview pictures at 96 pixels per inch.
 constexpr QSize ThemePreviewSize(160, 100);
@@ -255,7 +255,7 @@ void TOptionForm::BuildGeneralPages()
     plPendingColor = NewColorPanel();
     plPendingColorDark = NewColorPanel();
     AddRow(plGeneralAppearance,
-           {new QLabel(colon(QStringLiteral("Pending Records Color"))), plPendingColor, plPendingColorDark}, false);
+           {new QLabel(withColon(QStringLiteral("Pending Records Color"))), plPendingColor, plPendingColorDark}, false);
 
     plTabs = NewPage("plTabs", Localization::rsTabs);
     AddHeading(plTabs, Localization::rsOpenNewTabIn);
@@ -331,18 +331,18 @@ void TOptionForm::BuildEditorPages()
     AddEditRow(plEditor, Localization::rsDisableIfFileSizeIsLargerThan + QStringLiteral(" (MB):"),
                edSyntaxHighlightingSize, true, &laSyntaxHighlightingSize);
     AddCheckRow(plEditor, ckUseWordWrap, Localization::rsUseWordWrap);
-    AddEditRow(plEditor, colon(QStringLiteral("Tab Width")), edEditorTabStops);
+    AddEditRow(plEditor, withColon(QStringLiteral("Tab Width")), edEditorTabStops);
     AddCheckRow(plEditor, ckEditorInsertSpaces, Localization::rsInsertSpacesWhenPressingTab);
     AddHeading(plEditor, Localization::rsFontAndColors);
     cbCodeFontName = newFontNameBox(plEditor);
     cbCodeFontName->setObjectName(QStringLiteral("cbCodeFontName"));
     cbCodeFontSize = newFontSizeBox(plEditor);
     cbCodeFontSize->setObjectName(QStringLiteral("cbCodeFontSize"));
-    AddRow(plEditor, {new QLabel(colon(QStringLiteral("Editor Font"))), cbCodeFontName, cbCodeFontSize});
+    AddRow(plEditor, {new QLabel(withColon(QStringLiteral("Editor Font"))), cbCodeFontName, cbCodeFontSize});
     const auto colorRow = [this](const QString &label, TColorPanel *&light, TColorPanel *&dark) {
         light = NewColorPanel();
         dark = NewColorPanel();
-        auto *caption = new QLabel(colon(label));
+        auto *caption = new QLabel(withColon(label));
         caption->setMinimumWidth(120);
         AddRow(plEditor, {caption, light, dark});
     };
@@ -355,7 +355,7 @@ void TOptionForm::BuildEditorPages()
 
     plRecords = NewPage("plRecords", Localization::rsFilterSortRecords);
     AddHeading(plRecords, Localization::rsFilterSortRecords);
-    ckLimitRecord = new QCheckBox(colon(QStringLiteral("Limit records")));
+    ckLimitRecord = new QCheckBox(withColon(QStringLiteral("Limit records")));
     edNoOfRows = new QLineEdit;
     edNoOfRows->setObjectName(QStringLiteral("edNoOfRows"));
     edNoOfRows->setFixedWidth(80);
@@ -366,24 +366,24 @@ void TOptionForm::BuildEditorPages()
     AddHeading(plRecords, Localization::rsGrid);
     cbDataFontName = newFontNameBox(plRecords);
     cbDataFontSize = newFontSizeBox(plRecords);
-    AddRow(plRecords, {new QLabel(colon(QStringLiteral("Font"))), cbDataFontName, cbDataFontSize});
+    AddRow(plRecords, {new QLabel(withColon(QStringLiteral("Font"))), cbDataFontName, cbDataFontSize});
     cbRowShading = new QComboBox;
     cbRowShading->addItem(Localization::rsNone, int(grsNone));
     cbRowShading->addItem(Localization::rsAlternateRows, int(grsAltRows));
     cbRowShading->addItem(Localization::rsEveryThirdRow, int(grsEveryThirdRow));
-    AddRow(plRecords, {new QLabel(colon(QStringLiteral("Row Shading"))), cbRowShading});
+    AddRow(plRecords, {new QLabel(withColon(QStringLiteral("Row Shading"))), cbRowShading});
     cbGridZoom = new QComboBox;
     for (double step : ZoomSteps) {
         const int percent = int(step * 100);
         cbGridZoom->addItem(QStringLiteral("%1%").arg(percent), percent);
     }
-    AddRow(plRecords, {new QLabel(colon(QStringLiteral("Zoom"))), cbGridZoom});
+    AddRow(plRecords, {new QLabel(withColon(QStringLiteral("Zoom"))), cbGridZoom});
     AddHeading(plRecords, Localization::rsDSDDataProfiling);
     plBarColor = NewColorPanel();
     plSpotlightColor = NewColorPanel();
     plDataQualityBarColor = NewColorPanel();
-    AddRow(plRecords, {new QLabel(colon(QStringLiteral("Bar"))), plBarColor});
-    AddRow(plRecords, {new QLabel(colon(QStringLiteral("Spotlight"))), plSpotlightColor});
+    AddRow(plRecords, {new QLabel(withColon(QStringLiteral("Bar"))), plBarColor});
+    AddRow(plRecords, {new QLabel(withColon(QStringLiteral("Spotlight"))), plSpotlightColor});
     AddRow(plRecords, {new QLabel(Localization::rsNotNull + QStringLiteral(" / ") + QStringLiteral("Valid") +
                                   QStringLiteral(":")),
                        plDataQualityBarColor});
@@ -391,7 +391,7 @@ void TOptionForm::BuildEditorPages()
     plRecordsDisplayFormat = NewPage("plRecordsDisplayFormat", Localization::rsFormat);
     AddHeading(plRecordsDisplayFormat, Localization::rsDisplayFormat);
     const auto formatRow = [this](const QString &label, QLineEdit *&edit, const QString &hint) {
-        AddEditRow(plRecordsDisplayFormat, colon(label), edit);
+        AddEditRow(plRecordsDisplayFormat, withColon(label), edit);
         edit->setFixedWidth(200);
         edit->setPlaceholderText(hint);
         QLineEdit *target = edit;
@@ -402,8 +402,8 @@ void TOptionForm::BuildEditorPages()
     formatRow(QStringLiteral("DateTime"), edDateTimeFormat, QStringLiteral("YYYY-MM-DD hh:nn:ss"));
     laExample = new QLabel;
     laOutput = new QLabel;
-    AddRow(plRecordsDisplayFormat, {new QLabel(colon(QStringLiteral("Example"))), laExample});
-    AddRow(plRecordsDisplayFormat, {new QLabel(colon(QStringLiteral("Output"))), laOutput});
+    AddRow(plRecordsDisplayFormat, {new QLabel(withColon(QStringLiteral("Example"))), laExample});
+    AddRow(plRecordsDisplayFormat, {new QLabel(withColon(QStringLiteral("Output"))), laOutput});
     AddCheckRow(plRecordsDisplayFormat, ckShowThousandsSeparator, Localization::rsShowThousandsSeparator);
     AddCheckRow(plRecordsDisplayFormat, ckUseLocaleNumberFormat,
                 Localization::rsUseSystemLocaleDecimalThousandsSeparator);

@@ -30,8 +30,8 @@ using namespace libkorInterface;
 
 namespace {
 
-constexpr qint32 SourceNode = -1;
-constexpr qint32 OutputNode = -2;
+constexpr qint32 SourceNodeKind = -1;
+constexpr qint32 OutputNodeKind = -2;
 
 QWidget *builderPanel(const QString &name, QWidget *frame, QWidget *parent)
 {
@@ -103,9 +103,9 @@ QString TAggregationPipelineDesignFrame::BuilderMessage(qint32 stage, quint32 *k
 void TAggregationPipelineDesignFrame::ShowSelectedStage()
 {
     const qint32 s = FCurrentSelectedStage;
-    if (s == SourceNode)
+    if (s == SourceNodeKind)
         laStageValue->setText(Localization::rsAPSource);
-    else if (s == OutputNode)
+    else if (s == OutputNodeKind)
         laStageValue->setText(Localization::rsAPOutputPreview);
     if (s < 0 || !CoreFacade)
         return;

@@ -50,7 +50,7 @@ TQBNestedListAnyExpressionRow *TQBSQLSelectNestedList::CreateAnyExpressionRow()
 
 namespace {
 
-TQBColumnSelectionFrame *columnFrameOf(QObject *popup)
+TQBColumnSelectionFrame *selectColumnFrameOf(QObject *popup)
 {
     auto *form = qobject_cast<TQBPopupForm *>(popup);
     return form ? qobject_cast<TQBColumnSelectionFrame *>(form->PopupFrame()) : nullptr;
@@ -66,7 +66,7 @@ void TQBSQLSelectNestedList::AddColumn(QWidget *ClickedControl)
     ShowPopup(
         frame,
         [this](QObject *popup) {
-            if (TQBColumnSelectionFrame *f = columnFrameOf(popup))
+            if (TQBColumnSelectionFrame *f = selectColumnFrameOf(popup))
                 CommitAddColumn(f->ObtainComponent());
         },
         PopupPointBelow(ClickedControl));
@@ -97,7 +97,7 @@ void TQBSQLSelectNestedList::InsertColumn()
     ShowPopup(
         frame,
         [this, index](QObject *popup) {
-            if (TQBColumnSelectionFrame *f = columnFrameOf(popup))
+            if (TQBColumnSelectionFrame *f = selectColumnFrameOf(popup))
                 CommitInsertColumn(f->ObtainComponent(), index);
         },
         PopupPointBelow(owner));
@@ -121,7 +121,7 @@ void TQBSQLSelectNestedList::ReplaceColumn(TNestedListRow *Row, QWidget *Clicked
     ShowPopup(
         frame,
         [this, Row](QObject *popup) {
-            if (TQBColumnSelectionFrame *f = columnFrameOf(popup))
+            if (TQBColumnSelectionFrame *f = selectColumnFrameOf(popup))
                 CommitReplaceColumn(Row, f->ObtainComponent());
         },
         PopupPointBelow(ClickedControl));

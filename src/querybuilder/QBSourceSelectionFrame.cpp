@@ -17,7 +17,7 @@ namespace {
 constexpr int NameRole = Qt::UserRole;
 constexpr int TypeRole = Qt::UserRole + 1;
 
-QString fromEngine(const char *text) { return QString::fromUtf8(text ? text : ""); }
+QString fromEngineText(const char *text) { return QString::fromUtf8(text ? text : ""); }
 
 // The picture of a node of the tree: schema, table, view, materialized view.
 QIcon nodeIcon(QWidget *owner, int type)
@@ -113,7 +113,7 @@ void TQBSourceSelectionTreeFrame::RebuildTree()
             void *candidate = wyse::qb_getComponentVectorItem(rootInfo.children, i);
             TQBIdentifierCandidateInfo info{};
             wyse::qb_getIdentifierCandidateInfo(candidate, &info);
-            if (info.identifierType != IdentifierTypeSCHEMA || fromEngine(info.name) != schema)
+            if (info.identifierType != IdentifierTypeSCHEMA || fromEngineText(info.name) != schema)
                 continue;
             auto *node = new QTreeWidgetItem(FSourceTree, {schema});
             node->setData(0, NameRole, schema);
@@ -122,7 +122,7 @@ void TQBSourceSelectionTreeFrame::RebuildTree()
             for (qint32 j = 0; j < wyse::qb_getComponentVectorCount(info.children); ++j) {
                 TQBIdentifierCandidateInfo child{};
                 wyse::qb_getIdentifierCandidateInfo(wyse::qb_getComponentVectorItem(info.children, j), &child);
-                const QString name = fromEngine(child.name);
+                const QString name = fromEngineText(child.name);
                 auto *item = new QTreeWidgetItem(node, {isObjectType(child.identifierType) ? name : QString()});
                 item->setData(0, NameRole, name);
                 item->setData(0, TypeRole, int(child.identifierType));
@@ -252,7 +252,7 @@ void TQBSourceSelectionFrame::PrepareShow()
         FQBSourceSelectionTreeFrame->PrepareShow(nullptr);
         TQBSQLAnyExpressionSourceComponent record{};
         wyse::qb_getAnyExpressionSourceInfo(FDefaultComponentHandle, &record);
-        FmeCustom->setPlainText(fromEngine(record.expression));
+        FmeCustom->setPlainText(fromEngineText(record.expression));
     }
 }
 

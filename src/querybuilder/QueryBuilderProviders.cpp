@@ -9,6 +9,7 @@
 #include "GroupNames.h"
 #include "StringListTarget.h"
 #include "ZelmoraRoutines_ChildLists.h"
+#include "libwyseRoutines.h"
 #include "ZelmoraOptions.h"
 #include "ZelmoraRoutines_LibKor.h"
 #include "ZelmoraRoutines_ServerTypes.h"
@@ -21,15 +22,7 @@ using namespace libkorInterface;
 
 namespace {
 
-QByteArray utf8(const QString &text) { return EncodeToCodePage(text, CodePageUTF8); }
-
-QString takeEngineString(char *text)
-{
-    const QString result = DecodeFromCodePage(QByteArray(text ? text : ""), CodePageUTF8);
-    if (text)
-        wyse::qb_freeString(text);
-    return result;
-}
+QByteArray engineUtf8(const QString &text) { return EncodeToCodePage(text, CodePageUTF8); }
 
 // The name of a listed child. The core library lists a schema's objects as
 // soon as the engine asks for them, before the object tree has shown (and
@@ -163,7 +156,7 @@ void addChildren(void *context, void *parent, const QList<TQBListedObject> &item
     for (const TQBListedObject &item : items) {
         void *child = wyse::qb_addCandidateChild(context, parent);
         wyse::qb_setCandidateType(context, child, type);
-        wyse::qb_setCandidateName(context, child, utf8(item.Name).constData());
+        wyse::qb_setCandidateName(context, child, engineUtf8(item.Name).constData());
         wyse::qb_setCandidateData(context, child, item.Object);
     }
 }
@@ -188,7 +181,7 @@ void QBIdentifierCandidateProvider(void *holder, ZBool showSystemItems, void *co
     // The lists of a connection's own scope name no database: the
     // connection's name is not one of its databases.
     const bool connectionScope = access.IsConnection && access.IsConnection(scope);
-    const QByteArray scopeName = connectionScope ? QByteArray() : utf8(access.ObjectName(scope));
+    const QByteArray scopeName = connectionScope ? QByteArray() : engineUtf8(access.ObjectName(scope));
     const std::uint8_t showSystem = showSystemItems ? 1 : 0;
     auto list = [&](void *object, TCMMiscInfoGroup group, void *params, std::int32_t type) {
         QList<TQBListedObject> items;
@@ -208,7 +201,7 @@ void QBIdentifierCandidateProvider(void *holder, ZBool showSystemItems, void *co
     const std::int32_t parentType = wyse::qb_getCandidateType(context, parent);
     const quint32 connType = access.ConnType(holder);
     if (parentType == IdentifierTypeSCHEMA) {
-        const QByteArray schema = utf8(takeEngineString(wyse::qb_getCandidateName(context, parent)));
+        const QByteArray schema = engineUtf8(TakeEngineString(wyse::qb_getCandidateName(context, parent)));
         STMiscTableParams tables;
         InitMiscTableParams(tables);
         tables.catalogName = scopeName.constData();
@@ -233,10 +226,10 @@ void QBIdentifierCandidateProvider(void *holder, ZBool showSystemItems, void *co
         return;
     }
     const QString schemaText =
-        takeEngineString(wyse::qb_getCandidateName(context, wyse::qb_getCandidateParent(context, parent)));
-    const QString objectText = takeEngineString(wyse::qb_getCandidateName(context, parent));
-    const QByteArray schema = utf8(schemaText);
-    const QByteArray object = utf8(objectText);
+        TakeEngineString(wyse::qb_getCandidateName(context, wyse::qb_getCandidateParent(context, parent)));
+    const QString objectText = TakeEngineString(wyse::qb_getCandidateName(context, parent));
+    const QByteArray schema = engineUtf8(schemaText);
+    const QByteArray object = engineUtf8(objectText);
     STMiscTableFieldParams fields;
     InitMiscTableFieldParams(fields);
     fields.catalogName = scopeName.constData();
@@ -284,8 +277,8 @@ void addRelation(void *list, void *leftSource, const QString &leftField, void *r
 {
     void *left = wyse::qb_createFieldReference();
     void *right = wyse::qb_createFieldReference();
-    const QByteArray leftName = utf8(leftField);
-    const QByteArray rightName = utf8(rightField);
+    const QByteArray leftName = engineUtf8(leftField);
+    const QByteArray rightName = engineUtf8(rightField);
     const TQBFieldReferenceInfo leftInfo{leftSource, leftName.constData()};
     const TQBFieldReferenceInfo rightInfo{rightSource, rightName.constData()};
     wyse::qb_setFieldReferenceInfo(left, &leftInfo);
@@ -312,8 +305,8 @@ void *QBRelationProvider(void *holder, void *newSource, void *sourceList)
     // Keys of the new table that point at a table already in the query.
     for (const TQBForeignKeyInfo &key : access.ForeignKeys(table)) {
         void *identifier = wyse::qb_createObjectIdentifier();
-        const QByteArray schema = utf8(key.ReferencedSchema);
-        const QByteArray object = utf8(key.ReferencedTable);
+        const QByteArray schema = engineUtf8(key.ReferencedSchema);
+        const QByteArray object = engineUtf8(key.ReferencedTable);
         const TQBObjectIdentifierInfo info{schema.constData(), object.constData()};
         wyse::qb_setObjectIdentifierInfo(identifier, &info);
         if (wyse::qb_sourceListHasIdentifier(sourceList, identifier)) {

@@ -15,14 +15,14 @@ const char *const LibwyseFileName = "libwyse.so";
 
 namespace {
 
-zplatform::RuntimeLibrary &library()
+zplatform::RuntimeLibrary &wyseLibrary()
 {
     static zplatform::RuntimeLibrary instance(QString::fromLatin1(LibwyseFileName),
                                               QStringLiteral("LibWyse function cannot be linked"));
     return instance;
 }
 
-void clearEntries()
+void clearWyseEntries()
 {
 #define ZENTRY(position, ordinal, result, name, params) wyse::name = nullptr;
 #include "WyseEntries.inc"
@@ -31,12 +31,12 @@ void clearEntries()
 
 } // namespace
 
-void *BindLibwyseEntry(quint16 ordinal) { return library().bindOrdinal(ordinal); }
+void *BindLibwyseEntry(quint16 ordinal) { return wyseLibrary().bindOrdinal(ordinal); }
 
 void LoadLibwyse()
 {
     UnloadLibwyse();
-    library().load([](zplatform::RuntimeLibrary &) {
+    wyseLibrary().load([](zplatform::RuntimeLibrary &) {
 #define ZENTRY(position, ordinal, result, name, params) \
     wyse::name = reinterpret_cast<wyse::name##_t>(BindLibwyseEntry(ordinal));
 #include "WyseEntries.inc"
@@ -46,19 +46,19 @@ void LoadLibwyse()
 
 void UnloadLibwyse()
 {
-    clearEntries();
-    library().unload();
+    clearWyseEntries();
+    wyseLibrary().unload();
 }
 
-void *LibwyseHandle() { return library().handle(); }
+void *LibwyseHandle() { return wyseLibrary().handle(); }
 
-quint8 LibwyseLoadStatus() { return library().status(); }
+quint8 LibwyseLoadStatus() { return wyseLibrary().status(); }
 
-bool LibwyseUsable() { return library().status() == zplatform::LoadStatusLoaded; }
+bool LibwyseUsable() { return wyseLibrary().status() == zplatform::LoadStatusLoaded; }
 
 QString LibwyseUnavailableReason()
 {
-    switch (library().status()) {
+    switch (wyseLibrary().status()) {
     case zplatform::LoadStatusLoaded:
         return {};
     case zplatform::LoadStatusFileMissing:

@@ -32,7 +32,7 @@ constexpr int ClientWidth = 882;
 constexpr int ClientHeight = 682;
 constexpr int StepContentHeight = 195;
 
-QColor rgb(int r, int g, int b) { return QColor(r, g, b); }
+QColor rgbColor(int r, int g, int b) { return QColor(r, g, b); }
 
 void paintBackground(QWidget *widget, const QColor &colour)
 {
@@ -66,13 +66,13 @@ QImage drawnPreview(const QSize &size, bool dark)
 {
     QImage picture(size, QImage::Format_ARGB32);
     QPainter painter(&picture);
-    painter.fillRect(picture.rect(), dark ? rgb(40, 40, 40) : Qt::white);
-    painter.setPen(dark ? rgb(80, 80, 80) : rgb(204, 204, 204));
+    painter.fillRect(picture.rect(), dark ? rgbColor(40, 40, 40) : Qt::white);
+    painter.setPen(dark ? rgbColor(80, 80, 80) : rgbColor(204, 204, 204));
     painter.drawRect(picture.rect().adjusted(0, 0, -1, -1));
-    painter.fillRect(QRect(1, 1, size.width() - 2, size.height() / 9), dark ? rgb(56, 56, 56) : rgb(235, 235, 235));
+    painter.fillRect(QRect(1, 1, size.width() - 2, size.height() / 9), dark ? rgbColor(56, 56, 56) : rgbColor(235, 235, 235));
     painter.fillRect(QRect(1, size.height() / 9 + 1, size.width() / 4, size.height()),
-                     dark ? rgb(48, 48, 48) : rgb(245, 245, 245));
-    const QColor bar = rgb(58, 173, 218);
+                     dark ? rgbColor(48, 48, 48) : rgbColor(245, 245, 245));
+    const QColor bar = rgbColor(58, 173, 218);
     for (int i = 0; i < 6; ++i) {
         const int h = size.height() * (15 + (i * 29) % 40) / 100;
         painter.fillRect(QRect(size.width() * (30 + i * 11) / 100, size.height() * 85 / 100 - h, size.width() / 14, h),
@@ -88,10 +88,10 @@ QImage drawnEmblem(const QSize &size, const QString &text, bool dark)
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(rgb(58, 173, 218));
+    painter.setBrush(rgbColor(58, 173, 218));
     const int side = qMin(size.width(), size.height()) * 3 / 4;
     painter.drawEllipse(QRect((size.width() - side) / 2, (size.height() - side) / 2, side, side));
-    painter.setPen(dark ? rgb(40, 40, 40) : Qt::white);
+    painter.setPen(dark ? rgbColor(40, 40, 40) : Qt::white);
     painter.setFont(pixelFont(QStringLiteral("Segoe UI"), side / 3));
     painter.drawText(picture.rect(), Qt::AlignCenter, text);
     return picture;
@@ -375,22 +375,22 @@ void TWhatsNew::UpdateButtonLooks()
         const bool focused = container->hasFocus() || container->underMouse();
         QColor face, text;
         if (!enabled) {
-            face = dark ? rgb(40, 40, 40) : QColor(Qt::white);
-            text = dark ? rgb(96, 96, 96) : rgb(189, 189, 189);
+            face = dark ? rgbColor(40, 40, 40) : QColor(Qt::white);
+            text = dark ? rgbColor(96, 96, 96) : rgbColor(189, 189, 189);
         } else if (blue) {
-            face = pressed ? rgb(42, 157, 202) : rgb(58, 173, 218);
+            face = pressed ? rgbColor(42, 157, 202) : rgbColor(58, 173, 218);
             text = Qt::white;
         } else {
-            face = pressed ? (dark ? rgb(32, 32, 32) : rgb(238, 238, 238)) : (dark ? rgb(40, 40, 40) : QColor(Qt::white));
-            text = rgb(125, 125, 125);
+            face = pressed ? (dark ? rgbColor(32, 32, 32) : rgbColor(238, 238, 238)) : (dark ? rgbColor(40, 40, 40) : QColor(Qt::white));
+            text = rgbColor(125, 125, 125);
         }
         paintLabel(label, face, text);
-        QColor frame = blue ? rgb(58, 173, 218) : rgb(125, 125, 125);
+        QColor frame = blue ? rgbColor(58, 173, 218) : rgbColor(125, 125, 125);
         int padding = 1;
         if (!enabled) {
-            frame = dark ? rgb(80, 80, 80) : rgb(173, 173, 173);
+            frame = dark ? rgbColor(80, 80, 80) : rgbColor(173, 173, 173);
         } else if (focused) {
-            frame = dark ? rgb(21, 94, 203) : rgb(10, 82, 188);
+            frame = dark ? rgbColor(21, 94, 203) : rgbColor(10, 82, 188);
             padding = 2;
         }
         paintBackground(container, frame);
@@ -447,24 +447,24 @@ void TWhatsNew::SelectTheme(bool ADark)
 void TWhatsNew::ApplyTheme()
 {
     const bool dark = Dark();
-    paintBackground(this, dark ? rgb(80, 80, 80) : rgb(204, 204, 204));
-    const QColor surface = dark ? rgb(40, 40, 40) : QColor(Qt::white);
+    paintBackground(this, dark ? rgbColor(80, 80, 80) : rgbColor(204, 204, 204));
+    const QColor surface = dark ? rgbColor(40, 40, 40) : QColor(Qt::white);
     for (QWidget *panel : {plTitle, plStep, plStepContent, plDarkTheme, plCloud, plUsageData, plFinish})
         paintBackground(panel, surface);
-    paintBackground(plLine, dark ? rgb(61, 61, 61) : rgb(235, 235, 235));
-    paintLabel(laTitle, QColor(), dark ? rgb(240, 240, 240) : rgb(85, 85, 85));
-    paintLabel(laSubtitle, QColor(), dark ? rgb(240, 240, 240) : QColor(Qt::black));
-    paintLabel(laDescription, QColor(), dark ? rgb(157, 158, 161) : rgb(112, 112, 112));
-    paintLabel(laLearnMore, QColor(), rgb(58, 173, 218));
+    paintBackground(plLine, dark ? rgbColor(61, 61, 61) : rgbColor(235, 235, 235));
+    paintLabel(laTitle, QColor(), dark ? rgbColor(240, 240, 240) : rgbColor(85, 85, 85));
+    paintLabel(laSubtitle, QColor(), dark ? rgbColor(240, 240, 240) : QColor(Qt::black));
+    paintLabel(laDescription, QColor(), dark ? rgbColor(157, 158, 161) : rgbColor(112, 112, 112));
+    paintLabel(laLearnMore, QColor(), rgbColor(58, 173, 218));
     for (TRadioButton *radio : {rbWindowsTheme, rbDarkTheme}) {
         radio->setProperty("DarkTheme", dark);
-        radio->setProperty("ColorText", QVariant::fromValue(QColorToColor(dark ? rgb(240, 240, 240) : rgb(99, 99, 99))));
+        radio->setProperty("ColorText", QVariant::fromValue(QColorToColor(dark ? rgbColor(240, 240, 240) : rgbColor(99, 99, 99))));
         QPalette palette = radio->palette();
-        palette.setColor(QPalette::WindowText, dark ? rgb(240, 240, 240) : rgb(99, 99, 99));
+        palette.setColor(QPalette::WindowText, dark ? rgbColor(240, 240, 240) : rgbColor(99, 99, 99));
         radio->setPalette(palette);
         radio->update();
     }
-    paintBackground(plWindowsThemeContainer, rbWindowsTheme->isChecked() ? rgb(153, 216, 234) : surface);
+    paintBackground(plWindowsThemeContainer, rbWindowsTheme->isChecked() ? rgbColor(153, 216, 234) : surface);
     paintBackground(plDarkThemeContainer,
                     rbDarkTheme->isChecked() ? QApplication::palette().color(QPalette::Highlight) : surface);
     if (FCurrentStep == wsFinish)

@@ -17,7 +17,7 @@ using libkorInterface::STAskPasswordDialogPasswordInfo;
 
 namespace {
 
-constexpr TColor DarkWindowColor = 3158064; // $303030
+constexpr TColor AskPasswordDarkWindowColor = 3158064; // $303030
 
 QString decoded(const char *text) { return text ? DecodeFromCodePage(QByteArray(text), CodePageUTF8) : QString(); }
 
@@ -74,7 +74,7 @@ void TAskPasswordDialogForm::ApplyTheme()
     if (IsDarkThemeActive()) {
         setAutoFillBackground(true);
         QPalette colours = palette();
-        colours.setColor(QPalette::Window, ColorToQColor(DarkWindowColor));
+        colours.setColor(QPalette::Window, ColorToQColor(AskPasswordDarkWindowColor));
         setPalette(colours);
     }
 }

@@ -20,11 +20,11 @@ constexpr int ValueLeft = 180;
 constexpr int RowHeight = 26;
 constexpr TColor PromptPanelDarkColor = 3158064; // $303030
 
-QString decoded(const char *text) { return text ? DecodeFromCodePage(QByteArray(text), CodePageUTF8) : QString(); }
+QString decodedText(const char *text) { return text ? DecodeFromCodePage(QByteArray(text), CodePageUTF8) : QString(); }
 
 bool present(const char *text) { return text && *text; }
 
-QString titled(const char *title) { return decoded(title) + QLatin1Char(':'); }
+QString titled(const char *title) { return decodedText(title) + QLatin1Char(':'); }
 
 } // namespace
 
@@ -128,15 +128,15 @@ void TAskPasswordPanel::LayoutControls()
 
     if (present(info.hostTitle)) {
         placeTitle(laHostTitle, titled(info.hostTitle));
-        placeValueLabel(laHostValue, decoded(info.hostValue));
+        placeValueLabel(laHostValue, decodedText(info.hostValue));
         nextRow();
     }
     if (present(info.usernameTitle)) {
         placeTitle(laUsernameTitle, titled(info.usernameTitle));
         if (FAllowUsernameInput)
-            placeEdit(edUsernameValue, decoded(info.usernameValue));
+            placeEdit(edUsernameValue, decodedText(info.usernameValue));
         else
-            placeValueLabel(laUsernameValue, decoded(info.usernameValue));
+            placeValueLabel(laUsernameValue, decodedText(info.usernameValue));
         nextRow();
     }
     // A password row shows for a title given as an empty text too.
@@ -144,25 +144,25 @@ void TAskPasswordPanel::LayoutControls()
         if (info.passwordTitle)
             placeTitle(laPasswordTitle, titled(info.passwordTitle));
         if (info.passwordValue)
-            placeEdit(edPasswordValue, decoded(info.passwordValue));
+            placeEdit(edPasswordValue, decodedText(info.passwordValue));
         nextRow();
     }
     if (present(info.keyTitle)) {
         placeTitle(laKeyTitle, titled(info.keyTitle));
         if (FAllowUsernameInput)
-            placeEdit(edKeyValue, decoded(info.keyValue));
+            placeEdit(edKeyValue, decodedText(info.keyValue));
         else
-            placeValueLabel(laKeyValue, decoded(info.keyValue));
+            placeValueLabel(laKeyValue, decodedText(info.keyValue));
         nextRow();
     }
     if (present(info.passphraseTitle)) {
         placeTitle(laPassphraseTitle, titled(info.passphraseTitle));
-        placeEdit(edPassphraseValue, decoded(info.passphraseValue));
+        placeEdit(edPassphraseValue, decodedText(info.passphraseValue));
         nextRow();
     }
     if (present(info.newPasswordTitle)) {
         placeTitle(laNewPasswordTitle, titled(info.newPasswordTitle));
-        placeEdit(edNewPasswordValue, decoded(info.newPasswordValue));
+        placeEdit(edNewPasswordValue, decodedText(info.newPasswordValue));
         nextRow();
         placeTitle(laConfirmPasswordTitle, Localization::rsConnEdConfirmPassword + QLatin1Char(':'));
         placeEdit(edConfirmPasswordValue, QString());
@@ -172,7 +172,7 @@ void TAskPasswordPanel::LayoutControls()
         if (info.normalInputTitle)
             placeTitle(laNormalInputTitle, titled(info.normalInputTitle));
         if (info.normalInputValue)
-            placeEdit(edNormalInputValue, decoded(info.normalInputValue));
+            placeEdit(edNormalInputValue, decodedText(info.normalInputValue));
         nextRow();
     }
     resize(width(), y);

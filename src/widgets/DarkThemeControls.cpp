@@ -19,7 +19,7 @@
 
 namespace {
 
-QColor qc(TColor color)
+QColor controlColor(TColor color)
 {
     return ColorToQColor(color);
 }
@@ -31,9 +31,9 @@ void paintEditFrame(QWidget *control, TColor border)
     QPainter painter(control);
     QRect r(0, 0, control->width(), control->height());
     painter.setClipRegion(QRegion(r).subtracted(QRegion(r.adjusted(2, 2, -2, -2))));
-    painter.fillRect(r, qc(border));
+    painter.fillRect(r, controlColor(border));
     r.adjust(1, 1, -1, -1);
-    painter.fillRect(r, qc(ControlColor(control)));
+    painter.fillRect(r, controlColor(ControlColor(control)));
 }
 
 TColor editBorderColor(const QWidget *control, bool hover, TColor normal, TColor hot, TColor focused,
@@ -100,7 +100,7 @@ void TLabel::paintEvent(QPaintEvent *event)
     if (wordWrap())
         flags |= Qt::TextWordWrap;
     flags |= buddy() ? Qt::TextShowMnemonic : Qt::TextHideMnemonic;
-    painter.setPen(qc(FColorDisabledText));
+    painter.setPen(controlColor(FColorDisabledText));
     painter.setFont(font());
     painter.drawText(r, flags, text());
 }
@@ -227,34 +227,34 @@ void TButton::paintPushButton(QPainter &painter)
     const TColor border = !isEnabled()                  ? FColorDisabledBorder
                           : (FIsFocused || hasFocus()) ? FColorFocusedBorder
                                                        : FColorBorder;
-    painter.fillRect(r, qc(border));
+    painter.fillRect(r, controlColor(border));
     r.adjust(1, 1, -1, -1);
-    painter.fillRect(r, qc(isDown() ? FColorBGClick : FIsHover ? FColorBGHover : FColorBG));
+    painter.fillRect(r, controlColor(isDown() ? FColorBGClick : FIsHover ? FColorBGHover : FColorBG));
     r.adjust(4, 3, -4, -3);
-    painter.setPen(qc(isEnabled() ? FColorText : FColorDisabledText));
+    painter.setPen(controlColor(isEnabled() ? FColorText : FColorDisabledText));
     painter.drawText(r, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap | Qt::TextShowMnemonic, text());
     if (hasFocus() && FIsFocused && focusRectanglesShown())
-        drawFocusRectangle(painter, rect().adjusted(2, 2, -2, -2), qc(FColorBorder));
+        drawFocusRectangle(painter, rect().adjusted(2, 2, -2, -2), controlColor(FColorBorder));
 }
 
 void TButton::paintSplitButton(QPainter &painter)
 {
     const QRect client = rect();
     QRect r = client;
-    const QColor border = qc(!isEnabled()                  ? FColorDisabledBorder
+    const QColor border = controlColor(!isEnabled()                  ? FColorDisabledBorder
                              : (FIsFocused || hasFocus()) ? FColorFocusedBorder
                                                           : FColorBorder);
     painter.fillRect(r, border);
     r.adjust(1, 1, -1, -1);
-    painter.fillRect(r, qc(FIsPushed && FIsHover ? FColorBGClick : FIsHover ? FColorBGHover : FColorBG));
+    painter.fillRect(r, controlColor(FIsPushed && FIsHover ? FColorBGClick : FIsHover ? FColorBGHover : FColorBG));
     const int w = 15;
     r.setRight(r.right() - w);
     r.adjust(4, 4, -4, -4);
-    const QColor textColor = qc(isEnabled() ? FColorText : FColorDisabledText);
+    const QColor textColor = controlColor(isEnabled() ? FColorText : FColorDisabledText);
     painter.setPen(textColor);
     painter.drawText(r, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap | Qt::TextShowMnemonic, text());
     if (hasFocus() && FIsFocused && focusRectanglesShown())
-        drawFocusRectangle(painter, r.adjusted(-4, -4, 4, 4).adjusted(2, 2, -2, -2), qc(FColorBorder));
+        drawFocusRectangle(painter, r.adjusted(-4, -4, 4, 4).adjusted(2, 2, -2, -2), controlColor(FColorBorder));
     // The separator and the drop-down arrow at the right end.
     const int right = client.width();
     painter.setPen(border);
@@ -333,7 +333,7 @@ void TCheckBox::paintEvent(QPaintEvent *event)
         return;
     }
     if (!FDotPenColor)
-        FDotPenColor = qc(FColorText);
+        FDotPenColor = controlColor(FColorText);
     // Qt shows the parent's background beneath: nothing to erase.
     QPainter painter(this);
     const int box = 16;
@@ -346,7 +346,7 @@ void TCheckBox::paintEvent(QPaintEvent *event)
     // The caption after the system check-mark width and one pixel.
     const int checkMarkWidth = 15;
     painter.setFont(font());
-    painter.setPen(qc(isEnabled() ? FColorText : FColorDisabledText));
+    painter.setPen(controlColor(isEnabled() ? FColorText : FColorDisabledText));
     const int alignment = (layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft);
     QRect t = rect();
     t.setLeft(checkMarkWidth + 1);
@@ -434,7 +434,7 @@ void TSpinEdit::paintEvent(QPaintEvent *event)
     QStyleOptionSpinBox option;
     initStyleOption(&option);
     QPainter painter(this);
-    painter.fillRect(rect(), qc(ControlColor(this)));
+    painter.fillRect(rect(), controlColor(ControlColor(this)));
     // Each arrow: four rows, one to seven pixels wide, centred in its button.
     const auto arrow = [&](QStyle::SubControl part, bool up, bool hot) {
         const QRect button = style()->subControlRect(QStyle::CC_SpinBox, &option, part, this);
@@ -516,7 +516,7 @@ void TTrackBar::paintEvent(QPaintEvent *event)
     const QRect groove = style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderGroove, this);
     const QRect thumb = thumbRect();
     QPainter painter(this);
-    painter.fillRect(rect(), qc(FColorBG));
+    painter.fillRect(rect(), controlColor(FColorBG));
     const QColor channel(80, 80, 80);
     if (orientation() == Qt::Horizontal) {
         const int top = groove.center().y() - 2;

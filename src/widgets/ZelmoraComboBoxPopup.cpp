@@ -30,7 +30,7 @@ using namespace libkorInterface;
 namespace {
 
 constexpr int IndexRole = Qt::UserRole + 40;
-constexpr int ObjectRole = Qt::UserRole + 41;
+constexpr int PopupObjectRole = Qt::UserRole + 41;
 constexpr int GraceMilliseconds = 300;
 constexpr int RowHeight = 20;
 constexpr int Rows = 16;
@@ -39,7 +39,7 @@ QTreeWidgetItem *MakeNode(QTreeWidgetItem *parent, int index, const QString &tex
 {
     auto *node = new QTreeWidgetItem(parent);
     node->setData(0, IndexRole, index);
-    node->setData(0, ObjectRole, QVariant::fromValue(quintptr(object)));
+    node->setData(0, PopupObjectRole, QVariant::fromValue(quintptr(object)));
     node->setText(0, object ? object->FDisplayName_Cache.isEmpty() ? object->FName_Cache : object->FDisplayName_Cache
                             : text);
     return node;
@@ -219,7 +219,7 @@ int TZelmoraComboBoxPopup::NodeIndex(const QTreeWidgetItem *ANode)
 
 TCMBase *TZelmoraComboBoxPopup::NodeObject(const QTreeWidgetItem *ANode)
 {
-    return ANode ? reinterpret_cast<TCMBase *>(ANode->data(0, ObjectRole).value<quintptr>()) : nullptr;
+    return ANode ? reinterpret_cast<TCMBase *>(ANode->data(0, PopupObjectRole).value<quintptr>()) : nullptr;
 }
 
 TZelmoraComboBoxPopup::TZelmoraComboBoxPopup(TZelmoraComboBox *AHostCombo)

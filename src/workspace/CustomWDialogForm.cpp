@@ -15,10 +15,10 @@
 namespace {
 
 // Stock icons (IDI_...).
-constexpr int IconError = 32513;
-constexpr int IconQuestion = 32514;
-constexpr int IconWarning = 32515;
-constexpr int IconInformation = 32516;
+constexpr int DialogIconError = 32513;
+constexpr int DialogIconQuestion = 32514;
+constexpr int DialogIconWarning = 32515;
+constexpr int DialogIconInformation = 32516;
 
 // The buttons this dialog made, told apart from the message dialog's own.
 constexpr char AnswerButtonMark[] = "answerButton";
@@ -36,10 +36,10 @@ TCustomWDialogForm::TCustomWDialogForm(QWidget *AOwner) : TWDialogForm(AOwner)
 int TCustomWDialogForm::IconForResponseType(qint32 type)
 {
     switch (type) {
-    case 3: return IconQuestion;
-    case 6: return IconWarning;
-    case 7: return IconError;
-    default: return IconInformation;
+    case 3: return DialogIconQuestion;
+    case 6: return DialogIconWarning;
+    case 7: return DialogIconError;
+    default: return DialogIconInformation;
     }
 }
 

@@ -14,14 +14,14 @@ const char *const LibtarnFileName = "libtarn.so";
 
 namespace {
 
-zplatform::RuntimeLibrary &library()
+zplatform::RuntimeLibrary &tarnLibrary()
 {
     static zplatform::RuntimeLibrary instance(QString::fromLatin1(LibtarnFileName),
                                               QStringLiteral("DV function %1 cannot linked"));
     return instance;
 }
 
-void clearEntries()
+void clearTarnEntries()
 {
 #define ZNAMED(position, result, name, params) tarn::name = nullptr;
 #include "TarnEntries.inc"
@@ -30,12 +30,12 @@ void clearEntries()
 
 } // namespace
 
-void *BindLibtarnEntry(const char *name) { return library().bindName(name); }
+void *BindLibtarnEntry(const char *name) { return tarnLibrary().bindName(name); }
 
 void LoadLibtarn()
 {
     UnloadLibtarn();
-    library().load([](zplatform::RuntimeLibrary &) {
+    tarnLibrary().load([](zplatform::RuntimeLibrary &) {
 #define ZNAMED(position, result, name, params) \
     tarn::name = reinterpret_cast<tarn::name##_t>(BindLibtarnEntry(#name));
 #include "TarnEntries.inc"
@@ -45,10 +45,10 @@ void LoadLibtarn()
 
 void UnloadLibtarn()
 {
-    clearEntries();
-    library().unload();
+    clearTarnEntries();
+    tarnLibrary().unload();
 }
 
-void *LibtarnHandle() { return library().handle(); }
+void *LibtarnHandle() { return tarnLibrary().handle(); }
 
-quint8 LibtarnLoadStatus() { return library().status(); }
+quint8 LibtarnLoadStatus() { return tarnLibrary().status(); }

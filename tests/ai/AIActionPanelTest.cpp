@@ -129,7 +129,7 @@ TEST_F(AIActionServicesTest, TheGateOffersTheOptionsAndAnswersWhatTheyLeave)
 
 // ---- The request form: close and save ------------------------------------------------
 
-constexpr qint32 ProjectQueries = 25;
+constexpr qint32 PanelProjectQueries = 25;
 
 struct CloseCase {
     bool saved;
@@ -158,7 +158,7 @@ protected:
         writeString(facade.designFormGetDirtyObjectRef(service), 1, name);
         EXPECT_EQ(facade.designFormSave(service, true), 0);
         facade.deleteFormService(service);
-        for (void *query : list(localProject(), ProjectQueries))
+        for (void *query : list(localProject(), PanelProjectQueries))
             if (readString(query, 1) == name)
                 return query;
         return nullptr;
@@ -234,12 +234,12 @@ TEST_F(AIActionFormTest, ANewQueryIsNamedOnlyAfterThePromptAndACancelledPromptSa
 {
     open(nullptr);
     form->meRequest->setPlainText(QStringLiteral("List the slow queries"));
-    const std::size_t before = list(localProject(), ProjectQueries).size();
+    const std::size_t before = list(localProject(), PanelProjectQueries).size();
     form->SaveAIAssistantQuery(false);
     EXPECT_EQ(prompts, 1);
     EXPECT_FALSE(form->Saving());
     EXPECT_TRUE(saveResults.isEmpty());
-    EXPECT_EQ(list(localProject(), ProjectQueries).size(), before);
+    EXPECT_EQ(list(localProject(), PanelProjectQueries).size(), before);
 
     names = {QStringLiteral("Slow queries")};
     form->SaveAIAssistantQuery(false);

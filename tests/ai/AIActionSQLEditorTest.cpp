@@ -25,10 +25,10 @@ using namespace libkorInterface;
 
 namespace {
 
-constexpr TCMAIAssistantQueryInputTypeSet bit(qint32 AType) { return TCMAIAssistantQueryInputTypeSet(1u << AType); }
-constexpr TCMAIAssistantQueryInputTypeSet Selected = bit(AIAssistantQueryInputTypeSelectedText);
-constexpr TCMAIAssistantQueryInputTypeSet All = bit(AIAssistantQueryInputTypeAllText);
-constexpr TCMAIAssistantQueryInputTypeSet Schema = bit(AIAssistantQueryInputTypeAttachSchemas);
+constexpr TCMAIAssistantQueryInputTypeSet editorBit(qint32 AType) { return TCMAIAssistantQueryInputTypeSet(1u << AType); }
+constexpr TCMAIAssistantQueryInputTypeSet Selected = editorBit(AIAssistantQueryInputTypeSelectedText);
+constexpr TCMAIAssistantQueryInputTypeSet All = editorBit(AIAssistantQueryInputTypeAllText);
+constexpr TCMAIAssistantQueryInputTypeSet Schema = editorBit(AIAssistantQueryInputTypeAttachSchemas);
 
 struct DefaultsCase {
     const char *name;
@@ -50,7 +50,7 @@ TEST(AIActionSQLEditorInputs, SelectedTextFollowsTheSelectionAndAllTextKeepsTheU
         EXPECT_EQ(SQLEditorDefaultInputTypes(c.before, c.selectionLength, c.clicked), c.after) << c.name;
 }
 
-struct ButtonsCase {
+struct EditorButtonsCase {
     const char *name;
     TSQLEditorResultFacts facts;
     TSQLEditorResultButtons shown; // Compare, Save, Edit, Back, NewQuery, Apply, ApplyMenu, Continue
@@ -58,7 +58,7 @@ struct ButtonsCase {
 
 TEST(AIActionSQLEditorResult, CommandsFollowTheAnswerTheQueryAndTheForm)
 {
-    const ButtonsCase cases[] = {
+    const EditorButtonsCase cases[] = {
         {"code from a saved action", {AIAssistantQueryTypeOptimizeSQL, true, false, false, false},
          {true, false, false, false, false, true, true, false}},
         {"fix SQL applies without a menu", {AIAssistantQueryTypeFixSQL, true, false, false, false},
@@ -74,7 +74,7 @@ TEST(AIActionSQLEditorResult, CommandsFollowTheAnswerTheQueryAndTheForm)
         {"a conversion can start a new query", {AIAssistantQueryTypeConvertSQL, true, false, false, false},
          {true, false, false, false, true, true, true, false}},
     };
-    for (const ButtonsCase &c : cases) {
+    for (const EditorButtonsCase &c : cases) {
         const TSQLEditorResultButtons got = ObtainSQLEditorResultButtons(c.facts);
         const auto row = [](const TSQLEditorResultButtons &b) {
             return QList<bool>{b.Compare, b.Save, b.Edit, b.Back, b.NewQuery, b.Apply, b.ApplyMenu, b.Continue};

@@ -14,7 +14,7 @@ using namespace modeltest;
 
 namespace {
 
-const char SampleSql[] =
+const char AttachmentSampleSql[] =
     "CREATE TABLE customers (id INTEGER PRIMARY KEY, name TEXT);"
     "CREATE TABLE orders (id INTEGER PRIMARY KEY, customer_id INTEGER REFERENCES customers (id));"
     "CREATE TABLE shops (code TEXT PRIMARY KEY);"
@@ -26,7 +26,7 @@ protected:
     void SetUp() override
     {
         SqliteSampleTest::SetUp();
-        ASSERT_NO_FATAL_FAILURE(OpenSample(SampleSql));
+        ASSERT_NO_FATAL_FAILURE(OpenSample(AttachmentSampleSql));
         ASSERT_TRUE(fetcher.fetchViewsComplete(schema->FCCHandle, FetchScopeAtContainer));
         SyncObjectChildList(schema, gnView);
         for (void *handle : schema->TableList().LockList())

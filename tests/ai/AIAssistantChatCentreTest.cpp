@@ -17,7 +17,7 @@ namespace {
 
 const QByteArray Key = "sk-loopback-chat-model";
 
-const char SampleSql[] =
+const char CentreSampleSql[] =
     "CREATE TABLE customers (id INTEGER PRIMARY KEY, name TEXT NOT NULL);"
     "CREATE TABLE products (code TEXT, shop INTEGER, price REAL, PRIMARY KEY (code, shop));"
     "CREATE TABLE orders (id INTEGER PRIMARY KEY, customer_id INTEGER REFERENCES customers (id), total REAL);"
@@ -168,7 +168,7 @@ TEST_F(AIAssistantChatCentreTest, AnswersSplitIntoValuesAndReadBackAfterARestart
 
 TEST_F(AIAssistantChatCentreTest, InstructionsDescribeAttachedTablesAsTheFlagsSay)
 {
-    ASSERT_NO_FATAL_FAILURE(OpenSample(SampleSql));
+    ASSERT_NO_FATAL_FAILURE(OpenSample(CentreSampleSql));
     ASSERT_TRUE(fetcher.fetchViewsComplete(schema->FCCHandle, FetchScopeAtContainer));
     SyncObjectChildList(schema, gnView);
     QList<void *> objects;

@@ -56,7 +56,7 @@ using zplatform::SettingsRoot;
 
 namespace {
 
-const QByteArray Key = "sk-loopback-session-panel";
+const QByteArray SessionKey = "sk-loopback-session-panel";
 
 void PressKey(QWidget *AWidget, int AKey, Qt::KeyboardModifiers AModifiers = Qt::NoModifier)
 {
@@ -110,7 +110,7 @@ protected:
         facade.optionsSetStringProperty(handle, KorAIAssistantConfigProperty::Name, QStringLiteral("Loopback"));
         facade.optionsSetIntProperty(handle, KorAIAssistantConfigProperty::Provider, AIAssistantProviderOpenAI);
         facade.optionsSetStringProperty(handle, KorAIAssistantConfigProperty::APIHost, AHost);
-        facade.optionsSetStringProperty(handle, KorAIAssistantConfigProperty::APIKey, QString::fromLatin1(Key));
+        facade.optionsSetStringProperty(handle, KorAIAssistantConfigProperty::APIKey, QString::fromLatin1(SessionKey));
         facade.optionsSetStringProperty(handle, KorAIAssistantConfigProperty::Model, QStringLiteral("gpt-4o"));
         auto *wrapper = new TCMAIAssistantConfig();
         wrapper->FCCHandle = handle;
@@ -163,7 +163,7 @@ protected:
                LastType() != AIAssistantChatMessageTypeUnknown;
     }
 
-    ChatStandIn server{Key, {QStringLiteral("gpt-4o")}};
+    ChatStandIn server{SessionKey, {QStringLiteral("gpt-4o")}};
     TCMAIAssistantConfig *config = nullptr;
     std::vector<std::unique_ptr<TCMAIAssistantConfig>> configs;
     QList<void *> sessions;
@@ -227,7 +227,7 @@ TEST_F(SessionPanelTest, AQuestionShowsThePendingDotsThenTheAnswerAndReachesTheE
     const QList<StandInRequest> requests = server.requests();
     ASSERT_FALSE(requests.isEmpty());
     const StandInRequest &sent = requests.last();
-    EXPECT_EQ(sent.header("Authorization"), "Bearer " + Key);
+    EXPECT_EQ(sent.header("Authorization"), "Bearer " + SessionKey);
     EXPECT_TRUE(sent.body.contains("\"gpt-4o\""));
     EXPECT_TRUE(sent.body.contains("how many orders?"));
 }

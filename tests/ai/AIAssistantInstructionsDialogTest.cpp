@@ -15,7 +15,7 @@ using korprops::KorAIAssistantConfigProperty;
 
 namespace {
 
-const char Key[] = "sk-never-shown-4f1d";
+const char InstructionsKey[] = "sk-never-shown-4f1d";
 
 class InstructionsDialogTest : public SqliteSampleTest {
 protected:
@@ -29,7 +29,7 @@ protected:
         void *options = facade.getOptions();
         config = facade.optionsAddAIAssistantConfig(options);
         facade.optionsSetStringProperty(config, KorAIAssistantConfigProperty::UUID, QStringLiteral("cfg-i"));
-        facade.optionsSetStringProperty(config, KorAIAssistantConfigProperty::APIKey, QString::fromLatin1(Key));
+        facade.optionsSetStringProperty(config, KorAIAssistantConfigProperty::APIKey, QString::fromLatin1(InstructionsKey));
         facade.optionsSetStringProperty(config, KorAIAssistantConfigProperty::UserInstructions,
                                         QStringLiteral("Answer in SQL for SQLite."));
     }
@@ -71,7 +71,7 @@ TEST_F(InstructionsDialogTest, ShowsPreparingThenTheInstructionsWithoutTheKey)
     EXPECT_TRUE(text.contains(QStringLiteral("Answer in SQL for SQLite."))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Table main.items (SQLite)")));
     EXPECT_TRUE(text.contains(QStringLiteral("  label TEXT")));
-    EXPECT_FALSE(text.contains(QString::fromLatin1(Key)));
+    EXPECT_FALSE(text.contains(QString::fromLatin1(InstructionsKey)));
 }
 
 TEST_F(InstructionsDialogTest, ClosedWhilePreparingDropsTheLateText)

@@ -24,7 +24,7 @@ namespace {
 
 // ---- What reaches the entries ---------------------------------------------------
 
-struct Seen {
+struct CellsSeen {
     int calls = 0;
     const char *data = nullptr;
     std::string bytes;
@@ -32,37 +32,37 @@ struct Seen {
     std::int32_t columnCount = -1;
     std::int32_t recordCount = -1;
 };
-Seen seen;
+CellsSeen cellsSeen;
 
 void recordingUpdateCell(void *, void *, std::int32_t, std::int32_t, const char *data, std::int64_t count)
 {
-    ++seen.calls;
-    seen.data = data;
-    seen.count = count;
-    seen.bytes = data ? std::string(data, std::size_t(count)) : std::string();
+    ++cellsSeen.calls;
+    cellsSeen.data = data;
+    cellsSeen.count = count;
+    cellsSeen.bytes = data ? std::string(data, std::size_t(count)) : std::string();
 }
 
-std::uint32_t countingRowStatus(void *, void *, std::int32_t) { return ++seen.calls, 1u; }
-ZBool countingColumnChanged(void *, void *, std::int32_t) { return ++seen.calls, 1; }
-ZBool countingCellFlag(void *, void *, std::int32_t, std::int32_t) { return ++seen.calls, 1; }
-ZBool countingDatasetFlag(void *, void *) { return ++seen.calls, 1; }
+std::uint32_t countingRowStatus(void *, void *, std::int32_t) { return ++cellsSeen.calls, 1u; }
+ZBool countingColumnChanged(void *, void *, std::int32_t) { return ++cellsSeen.calls, 1; }
+ZBool countingCellFlag(void *, void *, std::int32_t, std::int32_t) { return ++cellsSeen.calls, 1; }
+ZBool countingDatasetFlag(void *, void *) { return ++cellsSeen.calls, 1; }
 
 void recordingCopyAsData(void *, void *, std::uint32_t, void *columns, void *records, ZBool, ZBool, char **text)
 {
-    ++seen.calls;
-    seen.columnCount = columns ? kor::integerVectorCount(columns) : -1;
-    seen.recordCount = records ? kor::integerVectorCount(records) : -1;
+    ++cellsSeen.calls;
+    cellsSeen.columnCount = columns ? kor::integerVectorCount(columns) : -1;
+    cellsSeen.recordCount = records ? kor::integerVectorCount(records) : -1;
     *text = nullptr;
 }
 
-using FacadeStandInTest = RecordingFacadeTest<Seen, seen>;
+using FacadeStandInTest = RecordingFacadeTest<CellsSeen, cellsSeen>;
 
 // Sample values "a", an item the library gives as nil, and "b".
 kor::stringVectorItem_t realVectorItem = nullptr;
 
 void sampleValuesWithAGap(void *, void *, void *, const char *, void **values)
 {
-    ++seen.calls;
+    ++cellsSeen.calls;
     *values = kor::stringVectorCreate();
     for (const char *value : {"a", "gap", "b"})
         kor::stringVectorAdd(*values, value);
@@ -80,7 +80,7 @@ TEST_F(FacadeStandInTest, ANilSampleValueIsLeftOutOfTheList)
     EntrySwap<kor::stringVectorItem_t> items(kor::stringVectorItem, itemWithAGap);
     QStringList list{QStringLiteral("left over")};
     facade.obtainFilterSampleValueList(&a, &a, QStringLiteral("f"), list);
-    EXPECT_EQ(seen.calls, 1);
+    EXPECT_EQ(cellsSeen.calls, 1);
     EXPECT_EQ(list, (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
 }
 
@@ -88,17 +88,17 @@ TEST_F(FacadeStandInTest, TableViewCellWritesTellEmptyFromNull)
 {
     EntrySwap<kor::updateCellTableViewForm_t> swap(kor::updateCellTableViewForm, recordingUpdateCell);
     facade.updateCellTableViewForm(&a, CodePageUTF8, 1, 2, QString());
-    EXPECT_NE(seen.data, nullptr);
-    EXPECT_EQ(seen.count, 0);
+    EXPECT_NE(cellsSeen.data, nullptr);
+    EXPECT_EQ(cellsSeen.count, 0);
 
     facade.setNullCellTableViewForm(&a, 1, 2);
-    EXPECT_EQ(seen.data, nullptr);
-    EXPECT_EQ(seen.count, 0);
+    EXPECT_EQ(cellsSeen.data, nullptr);
+    EXPECT_EQ(cellsSeen.count, 0);
 
     facade.updateCellTableViewForm(&a, CodePageUTF8, 1, 2, static_cast<const char *>(nullptr), 5);
-    EXPECT_EQ(seen.data, nullptr);
-    EXPECT_EQ(seen.count, 0);
-    EXPECT_EQ(seen.calls, 3);
+    EXPECT_EQ(cellsSeen.data, nullptr);
+    EXPECT_EQ(cellsSeen.count, 0);
+    EXPECT_EQ(cellsSeen.calls, 3);
 }
 
 TEST_F(FacadeStandInTest, TableViewCellTextIsEncodedInTheGivenCodePage)
@@ -106,11 +106,11 @@ TEST_F(FacadeStandInTest, TableViewCellTextIsEncodedInTheGivenCodePage)
     EntrySwap<kor::updateCellTableViewForm_t> swap(kor::updateCellTableViewForm, recordingUpdateCell);
     const QString text = QStringLiteral("h\u00e9!");
     facade.updateCellTableViewForm(&a, CodePageUTF16LE, 0, 0, text);
-    EXPECT_EQ(seen.count, 2 * text.size());
-    EXPECT_EQ(seen.bytes, std::string("h\0\xe9\0!\0", 6));
+    EXPECT_EQ(cellsSeen.count, 2 * text.size());
+    EXPECT_EQ(cellsSeen.bytes, std::string("h\0\xe9\0!\0", 6));
 
     facade.updateCellTableViewForm(&a, 1252, 0, 0, text);
-    EXPECT_EQ(seen.bytes, "h\xe9!");
+    EXPECT_EQ(cellsSeen.bytes, "h\xe9!");
 }
 
 TEST_F(FacadeStandInTest, RawTableViewCellTextStopsAtItsLengthOrItsZero)
@@ -118,9 +118,9 @@ TEST_F(FacadeStandInTest, RawTableViewCellTextStopsAtItsLengthOrItsZero)
     EntrySwap<kor::updateCellTableViewForm_t> swap(kor::updateCellTableViewForm, recordingUpdateCell);
     const char buffer[] = {'a', 'b', 'c', 'd'}; // no zero byte anywhere
     facade.updateCellTableViewForm(&a, CodePageUTF8, 0, 0, buffer, 3);
-    EXPECT_EQ(seen.bytes, "abc");
+    EXPECT_EQ(cellsSeen.bytes, "abc");
     facade.updateCellTableViewForm(&a, CodePageUTF8, 0, 0, "xy\0z", 4);
-    EXPECT_EQ(seen.bytes, "xy");
+    EXPECT_EQ(cellsSeen.bytes, "xy");
 }
 
 TEST_F(FacadeStandInTest, BlobBytesPassUnchanged)
@@ -128,7 +128,7 @@ TEST_F(FacadeStandInTest, BlobBytesPassUnchanged)
     EntrySwap<kor::updateCellTableViewForm_t> swap(kor::updateCellTableViewForm, recordingUpdateCell);
     const QByteArray blob("\x00\xff\x00", 3);
     facade.setBlobDataTableViewForm(&a, 0, 0, blob);
-    EXPECT_EQ(seen.bytes, std::string("\x00\xff\x00", 3));
+    EXPECT_EQ(cellsSeen.bytes, std::string("\x00\xff\x00", 3));
 }
 
 TEST_F(FacadeStandInTest, TheSixStateQuestionsAskNothingForANilDataset)
@@ -145,7 +145,7 @@ TEST_F(FacadeStandInTest, TheSixStateQuestionsAskNothingForANilDataset)
     EXPECT_FALSE(facade.obtainCellIsEditable(nullptr, 0, 0));
     EXPECT_FALSE(facade.obtainDatasetIsEditable(nullptr));
     EXPECT_FALSE(facade.obtainDatasetIsChanged(nullptr));
-    EXPECT_EQ(seen.calls, 0);
+    EXPECT_EQ(cellsSeen.calls, 0);
 
     // With a handle every one of them asks.
     facade.obtainRowStatus(&a, 0);
@@ -154,19 +154,19 @@ TEST_F(FacadeStandInTest, TheSixStateQuestionsAskNothingForANilDataset)
     facade.obtainCellIsEditable(&a, 0, 0);
     facade.obtainDatasetIsEditable(&a);
     facade.obtainDatasetIsChanged(&a);
-    EXPECT_EQ(seen.calls, 6);
+    EXPECT_EQ(cellsSeen.calls, 6);
 }
 
 TEST_F(FacadeStandInTest, CopyAsWithEmptyListsStillAsks)
 {
     EntrySwap<kor::obtainCopyAsData_t> swap(kor::obtainCopyAsData, recordingCopyAsData);
     EXPECT_EQ(facade.obtainCopyAsData(&a, DatasetCopyAsFormatCVS, {}, {}, true, true), QString());
-    EXPECT_EQ(seen.calls, 1);
-    EXPECT_EQ(seen.columnCount, 0);
-    EXPECT_EQ(seen.recordCount, 0);
+    EXPECT_EQ(cellsSeen.calls, 1);
+    EXPECT_EQ(cellsSeen.columnCount, 0);
+    EXPECT_EQ(cellsSeen.recordCount, 0);
     facade.obtainCopyAsData(&a, DatasetCopyAsFormatCVS, {0, 2}, {1}, true, true);
-    EXPECT_EQ(seen.columnCount, 2);
-    EXPECT_EQ(seen.recordCount, 1);
+    EXPECT_EQ(cellsSeen.columnCount, 2);
+    EXPECT_EQ(cellsSeen.recordCount, 1);
 }
 
 // ---- Through the real libkor ------------------------------------------------------

@@ -42,11 +42,11 @@ namespace {
 // ---- Object kinds of the tests ---------------------------------------------------
 
 // Holders (projects, connections, databases) keep their objects in one list.
-constexpr std::int32_t PChildren = 6;
+constexpr std::int32_t FormPChildren = 6;
 // The designed objects: a kind the core library itself neither describes
 // nor has design rules for.
 constexpr TCMObjectType DesignedType = SQLServerBackupFile_MSSQL;
-enum : std::int32_t { PName = 0, PCount = 1, PTags = 2, PItems = 3, PLink = 4 };
+enum : std::int32_t { FormPName = 0, FormPCount = 1, FormPTags = 2, FormPItems = 3, FormPLink = 4 };
 // The objects in a designed object's item list.
 constexpr TCMObjectType ItemType = Unknown;
 constexpr std::int32_t PItemText = 0;
@@ -61,12 +61,12 @@ constexpr qint32 SaveFailed = Fail;
 // The option that names the folder of profiles.
 constexpr qint32 ProductLineProfilePath = 3;
 
-const KorFixtureProperty holderProperties[] = {{PChildren, KorPropertyObjectList}};
-const KorFixtureProperty designedProperties[] = {{PName, KorPropertyText},
-                                                 {PCount, KorPropertyInt32},
-                                                 {PTags, KorPropertyTextList},
-                                                 {PItems, KorPropertyObjectList},
-                                                 {PLink, KorPropertyHandle}};
+const KorFixtureProperty holderProperties[] = {{FormPChildren, KorPropertyObjectList}};
+const KorFixtureProperty designedProperties[] = {{FormPName, KorPropertyText},
+                                                 {FormPCount, KorPropertyInt32},
+                                                 {FormPTags, KorPropertyTextList},
+                                                 {FormPItems, KorPropertyObjectList},
+                                                 {FormPLink, KorPropertyHandle}};
 const KorFixtureProperty itemProperties[] = {{PItemText, KorPropertyText}};
 
 const KorTestFixtures &fixtures()
@@ -146,13 +146,13 @@ protected:
         shownErrors.clear();
 
         project = fixtures().createObject(Project, nullptr, -1);
-        server = fixtures().createObject(Server_PGSQL, project, PChildren);
-        catalog = fixtures().createObject(Catalog_PGSQL, server, PChildren);
-        original = fixtures().createObject(DesignedType, project, PChildren);
+        server = fixtures().createObject(Server_PGSQL, project, FormPChildren);
+        catalog = fixtures().createObject(Catalog_PGSQL, server, FormPChildren);
+        original = fixtures().createObject(DesignedType, project, FormPChildren);
         ASSERT_NE(original, nullptr);
-        write(original, PName, "Orders");
-        write(original, PCount, 3);
-        writeTexts(original, PTags, {"a", "b"});
+        write(original, FormPName, "Orders");
+        write(original, FormPCount, 3);
+        writeTexts(original, FormPTags, {"a", "b"});
         void *item = addItem(original);
         write(item, PItemText, "first");
     }
@@ -194,7 +194,7 @@ protected:
     }
     void *addItem(void *object)
     {
-        return kor::objectInsertNewObject(context, Scope(context, object, true), PItems, ItemType, -1);
+        return kor::objectInsertNewObject(context, Scope(context, object, true), FormPItems, ItemType, -1);
     }
 
     std::string text(void *object, std::int32_t property, std::int32_t index = -1)
@@ -334,27 +334,27 @@ TEST_F(FormServicesTest, SavingWritesTheWorkingCopyBackAndClosingWithoutSavingDr
         EXPECT_EQ(facade.designFormObtainDesignFormMode(service), DesignFormModeEditObject);
 
         // The copy starts with the object's values, its item list copied too.
-        EXPECT_EQ(text(dirty, PName), "Orders");
-        EXPECT_EQ(texts(dirty, PTags), (std::vector<std::string>{"a", "b"}));
-        const std::vector<void *> copiedItems = objects(dirty, PItems);
+        EXPECT_EQ(text(dirty, FormPName), "Orders");
+        EXPECT_EQ(texts(dirty, FormPTags), (std::vector<std::string>{"a", "b"}));
+        const std::vector<void *> copiedItems = objects(dirty, FormPItems);
         ASSERT_EQ(copiedItems.size(), 1u);
-        EXPECT_NE(copiedItems[0], objects(original, PItems)[0]);
+        EXPECT_NE(copiedItems[0], objects(original, FormPItems)[0]);
         EXPECT_EQ(text(copiedItems[0], PItemText), "first");
 
-        write(dirty, PName, "Invoices");
-        write(dirty, PCount, 9);
-        writeTexts(dirty, PTags, {"z"});
+        write(dirty, FormPName, "Invoices");
+        write(dirty, FormPCount, 9);
+        writeTexts(dirty, FormPTags, {"z"});
         write(copiedItems[0], PItemText, "changed");
         write(addItem(dirty), PItemText, "second");
-        EXPECT_EQ(text(original, PName), "Orders"); // the original waits for the save
+        EXPECT_EQ(text(original, FormPName), "Orders"); // the original waits for the save
 
         if (save) {
             EXPECT_EQ(facade.designFormSave(service, false), Saved);
-            EXPECT_EQ(text(original, PName), "Invoices");
-            EXPECT_EQ(number(original, PCount), 9);
-            EXPECT_EQ(texts(original, PTags), (std::vector<std::string>{"z"}));
+            EXPECT_EQ(text(original, FormPName), "Invoices");
+            EXPECT_EQ(number(original, FormPCount), 9);
+            EXPECT_EQ(texts(original, FormPTags), (std::vector<std::string>{"z"}));
             std::vector<std::string> itemTexts;
-            for (void *item : objects(original, PItems))
+            for (void *item : objects(original, FormPItems))
                 itemTexts.push_back(text(item, PItemText));
             EXPECT_EQ(itemTexts, (std::vector<std::string>{"changed", "second"}));
             // Still the same object, and still a separate working copy.
@@ -364,11 +364,11 @@ TEST_F(FormServicesTest, SavingWritesTheWorkingCopyBackAndClosingWithoutSavingDr
             facade.closeFormService(service);
             EXPECT_FALSE(alive(dirty));
             EXPECT_EQ(facade.designFormSave(service, false), SaveFailed);
-            EXPECT_EQ(text(original, PName), "Orders");
-            EXPECT_EQ(number(original, PCount), 3);
-            EXPECT_EQ(texts(original, PTags), (std::vector<std::string>{"a", "b"}));
-            ASSERT_EQ(objects(original, PItems).size(), 1u);
-            EXPECT_EQ(text(objects(original, PItems)[0], PItemText), "first");
+            EXPECT_EQ(text(original, FormPName), "Orders");
+            EXPECT_EQ(number(original, FormPCount), 3);
+            EXPECT_EQ(texts(original, FormPTags), (std::vector<std::string>{"a", "b"}));
+            ASSERT_EQ(objects(original, FormPItems).size(), 1u);
+            EXPECT_EQ(text(objects(original, FormPItems)[0], PItemText), "first");
         }
         facade.deleteFormService(service);
         EXPECT_FALSE(alive(dirty));
@@ -384,18 +384,18 @@ TEST_F(FormServicesTest, NewAndDuplicatedObjectsAreSavedBesideTheirSiblings)
     EXPECT_TRUE(facade.designFormIsNew(service));
     EXPECT_EQ(facade.designFormObtainDesignFormMode(service), DesignFormModeDuplicateObject);
     EXPECT_EQ(facade.designFormGetContextObjectRef(service), nullptr);
-    write(facade.designFormGetDirtyObjectRef(service), PName, "Orders copy");
+    write(facade.designFormGetDirtyObjectRef(service), FormPName, "Orders copy");
     EXPECT_EQ(facade.designFormSave(service, false), Saved);
 
-    std::vector<void *> children = objects(project, PChildren);
+    std::vector<void *> children = objects(project, FormPChildren);
     ASSERT_EQ(children.size(), 3u); // the connection, the original and the copy
     void *copy = facade.designFormGetContextObjectRef(service);
     EXPECT_EQ(children.back(), copy);
     EXPECT_NE(copy, original);
-    EXPECT_EQ(text(copy, PName), "Orders copy");
-    ASSERT_EQ(objects(copy, PItems).size(), 1u);
-    EXPECT_EQ(text(objects(copy, PItems)[0], PItemText), "first");
-    EXPECT_EQ(text(original, PName), "Orders");
+    EXPECT_EQ(text(copy, FormPName), "Orders copy");
+    ASSERT_EQ(objects(copy, FormPItems).size(), 1u);
+    EXPECT_EQ(text(objects(copy, FormPItems)[0], PItemText), "first");
+    EXPECT_EQ(text(original, FormPName), "Orders");
     EXPECT_FALSE(facade.designFormIsNew(service));
     EXPECT_EQ(facade.designFormObtainDesignFormMode(service), DesignFormModeEditObject);
     facade.deleteFormService(service);
@@ -406,20 +406,20 @@ TEST_F(FormServicesTest, NewAndDuplicatedObjectsAreSavedBesideTheirSiblings)
     facade.openFormService(service);
     void *dirty = facade.designFormGetDirtyObjectRef(service);
     EXPECT_EQ(kor::objectGetParent(dirty), project);
-    EXPECT_EQ(text(dirty, PName), "");
-    EXPECT_TRUE(objects(dirty, PItems).empty());
+    EXPECT_EQ(text(dirty, FormPName), "");
+    EXPECT_TRUE(objects(dirty, FormPItems).empty());
     EXPECT_EQ(facade.designFormObtainDesignFormMode(service), DesignFormModeNewObject);
     EXPECT_TRUE(facade.designFormFetch(service)); // nothing to load
-    write(dirty, PName, "Fresh");
+    write(dirty, FormPName, "Fresh");
     EXPECT_EQ(facade.designFormSave(service, false), Saved);
-    EXPECT_EQ(objects(project, PChildren).size(), 4u);
-    EXPECT_EQ(text(facade.designFormGetContextObjectRef(service), PName), "Fresh");
+    EXPECT_EQ(objects(project, FormPChildren).size(), 4u);
+    EXPECT_EQ(text(facade.designFormGetContextObjectRef(service), FormPName), "Fresh");
     facade.deleteFormService(service);
 
     // A parent without a list for such objects has no place for it.
     registerErrorBox(&recordError);
     service = facade.createFormService(FormTypeSnippetForm);
-    facade.designFormPrepareNewObject(service, objects(original, PItems)[0], DesignedType);
+    facade.designFormPrepareNewObject(service, objects(original, FormPItems)[0], DesignedType);
     facade.openFormService(service);
     EXPECT_EQ(facade.designFormSave(service, false), SaveFailed);
     EXPECT_EQ(shownErrors.size(), 1u);
@@ -440,7 +440,7 @@ TEST_F(FormServicesTest, TheDirtyCallbackComesOnAThreadOfTheLibraryForEachNewWor
     // None of these makes a new working copy. The library calls back in
     // order, so the next call seen must be the fetch's.
     facade.openFormService(service);
-    write(calls[0].dirty, PName, "edited");
+    write(calls[0].dirty, FormPName, "edited");
     facade.designFormIsNew(service);
     facade.designFormObtainProperties_ObjectRelated(service, calls[0].dirty);
     facade.setFormServiceUsingHolder(service, server);
@@ -457,7 +457,7 @@ TEST_F(FormServicesTest, TheDirtyCallbackComesOnAThreadOfTheLibraryForEachNewWor
     calls = dirtyCalls.waitFor(3);
     ASSERT_EQ(calls.size(), 3u);
     EXPECT_EQ(kor::objectGetParent(calls[2].dirty), server);
-    EXPECT_EQ(text(calls[2].dirty, PName), "edited");
+    EXPECT_EQ(text(calls[2].dirty, FormPName), "edited");
 
     // Without a routine nothing is announced.
     facade.designFormSetDirtyObjectUpdatedCallback(service, nullptr);
@@ -517,9 +517,9 @@ TEST_F(FormServicesTest, AFetchFailsAndSaysWhyWhenThereIsNothingToLoad)
     // A fetch that succeeds loads the object anew: edits of the copy go.
     void *service = openService(original);
     EXPECT_FALSE(facade.designFormIsUsingExternalFileSource(service));
-    write(facade.designFormGetDirtyObjectRef(service), PName, "edited");
+    write(facade.designFormGetDirtyObjectRef(service), FormPName, "edited");
     EXPECT_TRUE(facade.designFormFetch(service));
-    EXPECT_EQ(text(facade.designFormGetDirtyObjectRef(service), PName), "Orders");
+    EXPECT_EQ(text(facade.designFormGetDirtyObjectRef(service), FormPName), "Orders");
     facade.deleteFormService(service);
 }
 
@@ -531,7 +531,7 @@ TEST_F(FormServicesTest, PropertySetsHoldThePropertyNumbersUpTo255)
     const KorFixtureProperty probe[] = {
         {400, KorPropertyText}, {3, KorPropertyInt32}, {1, KorPropertyBool}};
     fixtures().defineKind(ProbeType, probe, std::size(probe), nullptr, 0);
-    void *object = fixtures().createObject(ProbeType, project, PChildren);
+    void *object = fixtures().createObject(ProbeType, project, FormPChildren);
     void *service = facade.createFormService(FormTypeDesignForm);
 
     TCCZelmora::TPropertySet expected;
@@ -553,21 +553,21 @@ TEST_F(FormServicesTest, ConcatenatedPropertiesAreCommaTexts)
         QString output;
     };
     const Case cases[] = {
-        {PTags, QStringLiteral("a, \"b c\",,\"q\"\"x\""), {"a", "b c", "", "q\"x"},
+        {FormPTags, QStringLiteral("a, \"b c\",,\"q\"\"x\""), {"a", "b c", "", "q\"x"},
          QStringLiteral("a,\"b c\",\"\",\"q\"\"x\"")},
-        {PTags, QString(), {}, QString()},
-        {PName, QStringLiteral("one, two"), {}, QStringLiteral("one, two")},
+        {FormPTags, QString(), {}, QString()},
+        {FormPName, QStringLiteral("one, two"), {}, QStringLiteral("one, two")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.input.toStdString());
         facade.designFormSetConcatedPropertiesString(original, c.input, c.property, 0);
-        if (c.property == PTags) {
-            EXPECT_EQ(texts(original, PTags), c.items);
+        if (c.property == FormPTags) {
+            EXPECT_EQ(texts(original, FormPTags), c.items);
         }
         EXPECT_EQ(facade.designFormObtainConcatedPropertiesString(original, c.property, 0), c.output);
     }
     // Handles have no such text.
-    EXPECT_EQ(facade.designFormObtainConcatedPropertiesString(original, PLink, 0), QString());
+    EXPECT_EQ(facade.designFormObtainConcatedPropertiesString(original, FormPLink, 0), QString());
 }
 
 TEST_F(FormServicesTest, DesignsWithoutRulesForTheirKindGiveNoSqlAndNoNameCheck)
@@ -604,7 +604,7 @@ TEST_F(FormServicesTest, ProfilesAreSavedListedLoadedAndDeletedAsFiles)
 
     void *form = facade.obtainFormServiceCMFormRef(service);
     void *dirty = facade.designFormGetDirtyObjectRef(service);
-    write(dirty, PCount, 7);
+    write(dirty, FormPCount, 7);
     ASSERT_TRUE(facade.formSaveAsNewProfile(service, QStringLiteral("Nightly")));
     const QDir profileDir(folder.filePath(QStringLiteral("SnippetForm")));
     EXPECT_EQ(profileDir.entryList(QDir::Files), QStringList{QStringLiteral("Nightly.json")}); // no temporary left
@@ -618,7 +618,7 @@ TEST_F(FormServicesTest, ProfilesAreSavedListedLoadedAndDeletedAsFiles)
     EXPECT_EQ(kor::objectReadObject(Scope(context, form, false), PFormCurrentProfile, -1), listed[0]);
 
     // Saving again rewrites the file in use.
-    write(dirty, PCount, 8);
+    write(dirty, FormPCount, 8);
     EXPECT_TRUE(facade.formSaveProfile(service));
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -630,15 +630,15 @@ TEST_F(FormServicesTest, ProfilesAreSavedListedLoadedAndDeletedAsFiles)
     for (const QJsonValue property :
          saved.value(QStringLiteral("object")).toObject().value(QStringLiteral("properties")).toArray()) {
         const QJsonObject entry = property.toObject();
-        if (entry.value(QStringLiteral("number")).toInt() == PCount)
+        if (entry.value(QStringLiteral("number")).toInt() == FormPCount)
             countSaved = entry.value(QStringLiteral("value")).toInt() == 8;
     }
     EXPECT_TRUE(countSaved);
     facade.deleteFormService(service);
 
     // Another window of the form type lists it and loads it into its copy.
-    void *other = fixtures().createObject(DesignedType, project, PChildren);
-    write(other, PName, "Other");
+    void *other = fixtures().createObject(DesignedType, project, FormPChildren);
+    write(other, FormPName, "Other");
     service = openService(other);
     form = facade.obtainFormServiceCMFormRef(service);
     listed = objects(form, PFormProfiles);
@@ -647,15 +647,15 @@ TEST_F(FormServicesTest, ProfilesAreSavedListedLoadedAndDeletedAsFiles)
     facade.designFormSetDirtyObjectUpdatedCallback(service, &recordDirty);
     ASSERT_TRUE(facade.formLoadProfile(service, listed[0], QString()));
     dirty = facade.designFormGetDirtyObjectRef(service);
-    EXPECT_EQ(number(dirty, PCount), 8);
-    EXPECT_EQ(text(dirty, PName), "Orders");
+    EXPECT_EQ(number(dirty, FormPCount), 8);
+    EXPECT_EQ(text(dirty, FormPName), "Orders");
     EXPECT_EQ(kor::objectGetParent(dirty), project);
     ASSERT_EQ(dirtyCalls.waitFor(1).size(), 1u);
     EXPECT_EQ(dirtyCalls.waitFor(1)[0].dirty, dirty);
     // ... or straight from its file.
-    write(dirty, PCount, 0);
+    write(dirty, FormPCount, 0);
     ASSERT_TRUE(facade.formLoadProfile(service, nullptr, path));
-    EXPECT_EQ(number(facade.designFormGetDirtyObjectRef(service), PCount), 8);
+    EXPECT_EQ(number(facade.designFormGetDirtyObjectRef(service), FormPCount), 8);
 
     // Deleting takes the file and the listing.
     void *action = facade.variantMapCreate();
@@ -707,14 +707,14 @@ TEST_F(FormServicesTest, AProfileOfAnotherFormTypeOrKindIsNotLoaded)
 
 // ---- Marshalling --------------------------------------------------------------------------------
 
-struct Seen {
+struct FormsSeen {
     const char *nextText = nullptr;
     const char *nameAddress = nullptr;
     std::vector<char *> freed;
 };
-Seen seen;
+FormsSeen formsSeen;
 
-char *handOut(const char *text)
+char *formsHandOut(const char *text)
 {
     if (!text)
         return nullptr;
@@ -723,46 +723,46 @@ char *handOut(const char *text)
     return copy;
 }
 
-void recordFree(char *text)
+void formsRecordFree(char *text)
 {
-    seen.freed.push_back(text);
+    formsSeen.freed.push_back(text);
     std::free(text);
 }
 
 class FormMarshallingTest : public ::testing::Test {
 protected:
-    void SetUp() override { seen = Seen(); }
+    void SetUp() override { formsSeen = FormsSeen(); }
     TCCZelmora facade;
-    EntrySwap<kor::stringFree_t> freeSwap{kor::stringFree, &recordFree};
+    EntrySwap<kor::stringFree_t> freeSwap{kor::stringFree, &formsRecordFree};
 };
 
 TEST_F(FormMarshallingTest, PropertySetsKeepOrdinals0To255AndFreeTheText)
 {
     EntrySwap<kor::designFormObtainProperties_General_t> swap(
         kor::designFormObtainProperties_General,
-        [](void *, void *, std::uint32_t, char **numbers) { *numbers = handOut(seen.nextText); });
-    seen.nextText = "1,3,400";
+        [](void *, void *, std::uint32_t, char **numbers) { *numbers = formsHandOut(formsSeen.nextText); });
+    formsSeen.nextText = "1,3,400";
     TCCZelmora::TPropertySet expected;
     expected.set(1).set(3);
     EXPECT_EQ(facade.designFormObtainProperties_General(nullptr, Query), expected);
-    seen.nextText = nullptr;
+    formsSeen.nextText = nullptr;
     EXPECT_TRUE(facade.designFormObtainProperties_General(nullptr, Query).none());
-    EXPECT_EQ(seen.freed.size(), 2u);
-    EXPECT_EQ(seen.freed.back(), nullptr);
+    EXPECT_EQ(formsSeen.freed.size(), 2u);
+    EXPECT_EQ(formsSeen.freed.back(), nullptr);
 }
 
 TEST_F(FormMarshallingTest, ObtainSqlPassesAZeroByteForAnEmptyNameAndKeepsTheBytes)
 {
     EntrySwap<kor::designFormObtainSQL_t> swap(
         kor::designFormObtainSQL, [](void *, void *, ZBool, const char *newName, char **sql) {
-            seen.nameAddress = newName;
-            *sql = handOut("SELECT '\xE9\xFF'");
+            formsSeen.nameAddress = newName;
+            *sql = formsHandOut("SELECT '\xE9\xFF'");
         });
     const QByteArray sql = facade.designFormObtainSQL(nullptr, false, QString());
-    ASSERT_NE(seen.nameAddress, nullptr);
-    EXPECT_EQ(*seen.nameAddress, '\0');
+    ASSERT_NE(formsSeen.nameAddress, nullptr);
+    EXPECT_EQ(*formsSeen.nameAddress, '\0');
     EXPECT_EQ(sql, QByteArray("SELECT '\xE9\xFF'"));
-    EXPECT_EQ(seen.freed.size(), 1u);
+    EXPECT_EQ(formsSeen.freed.size(), 1u);
 }
 
 TEST_F(FormMarshallingTest, AConcatenatedTextThatDoesNotComeIsEmptyAndNilIsFreed)
@@ -770,19 +770,19 @@ TEST_F(FormMarshallingTest, AConcatenatedTextThatDoesNotComeIsEmptyAndNilIsFreed
     EntrySwap<kor::designFormObtainConcatedPropertiesString_t> swap(
         kor::designFormObtainConcatedPropertiesString, [](void *, std::int32_t, std::int32_t, char **) {});
     EXPECT_EQ(facade.designFormObtainConcatedPropertiesString(nullptr, 2, 1), QString());
-    ASSERT_EQ(seen.freed.size(), 1u);
-    EXPECT_EQ(seen.freed[0], nullptr);
+    ASSERT_EQ(formsSeen.freed.size(), 1u);
+    EXPECT_EQ(formsSeen.freed[0], nullptr);
 }
 
 TEST_F(FormMarshallingTest, HandedOverTextsReachTheCallerUnconvertedAndUnfreed)
 {
     EntrySwap<kor::designFormObtainQueryScript_t> swap(
         kor::designFormObtainQueryScript,
-        [](void *, void *, std::int32_t, ZBool, char **script) { *script = handOut("db.c.find()"); });
+        [](void *, void *, std::int32_t, ZBool, char **script) { *script = formsHandOut("db.c.find()"); });
     char *script = facade.designFormObtainQueryScript(nullptr, 0, true);
     ASSERT_NE(script, nullptr);
     EXPECT_STREQ(script, "db.c.find()");
-    EXPECT_TRUE(seen.freed.empty());
+    EXPECT_TRUE(formsSeen.freed.empty());
     std::free(script);
 }
 

@@ -34,8 +34,8 @@ void *const staleHandle = reinterpret_cast<void *>(std::intptr_t(0x1000));
 
 // Every object of the trees here: its name and one list of the objects it
 // holds.
-enum : std::int32_t { PName = 0, PChildren = 1 };
-const KorFixtureProperty NodeProperties[] = {{PName, KorPropertyText}, {PChildren, KorPropertyObjectList}};
+enum : std::int32_t { NodePName = 0, NodePChildren = 1 };
+const KorFixtureProperty NodeProperties[] = {{NodePName, KorPropertyText}, {NodePChildren, KorPropertyObjectList}};
 
 const TCMObjectType TreeTypes[] = {Project,       VirtualGroup,   PublicCloud,     Server_PGSQL,  Catalog_PGSQL,
                                    Schema_PGSQL,  Table_PGSQL,    View_PGSQL,      TableField_PGSQL,
@@ -72,12 +72,12 @@ protected:
     // A named object of type under parent (nil: a new root).
     void *Make(TCMObjectType type, void *parent, const char *name = nullptr)
     {
-        void *object = Fixtures().createObject(type, parent, parent ? PChildren : -1);
+        void *object = Fixtures().createObject(type, parent, parent ? NodePChildren : -1);
         if (!parent)
             roots.push_back(object);
         if (name) {
             void *accessor = facade.beginReadWriteAccess(object);
-            kor::objectWriteString(accessor, PName, name, -1);
+            kor::objectWriteString(accessor, NodePName, name, -1);
             facade.endAccess(accessor);
         }
         return object;

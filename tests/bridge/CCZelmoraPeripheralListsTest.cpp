@@ -15,14 +15,14 @@ using namespace libkorInterface;
 
 namespace {
 
-struct Seen {
+struct ListsSeen {
     std::vector<std::string> calls;
     const char *handOut = nullptr; // what an out text entry gives
     int handleVectorsFreed = 0;
     int stringVectorsFreed = 0;
     int integerVectorsFreed = 0;
 };
-Seen seen;
+ListsSeen listsSeen;
 
 kor::handleVectorFree_t realHandleVectorFree = nullptr;
 kor::stringVectorFree_t realStringVectorFree = nullptr;
@@ -72,7 +72,7 @@ void *stringsOf(std::initializer_list<const char *> items)
 
 void *handle(std::intptr_t value) { return reinterpret_cast<void *>(value); }
 
-class PeripheralListsTest : public RecordingFacadeTest<Seen, seen> {
+class PeripheralListsTest : public RecordingFacadeTest<ListsSeen, listsSeen> {
 protected:
     // The real free entries, taken before the counting stand-ins below
     // replace them.
@@ -85,15 +85,15 @@ protected:
                                                 }};
     EntrySwap<kor::stringFree_t> freeSwap{kor::stringFree, &freeCopiedText};
     EntrySwap<kor::handleVectorFree_t> handleFreeSwap{kor::handleVectorFree, [](void *vector) {
-                                                          ++seen.handleVectorsFreed;
+                                                          ++listsSeen.handleVectorsFreed;
                                                           realHandleVectorFree(vector);
                                                       }};
     EntrySwap<kor::stringVectorFree_t> stringFreeSwap{kor::stringVectorFree, [](void *vector) {
-                                                          ++seen.stringVectorsFreed;
+                                                          ++listsSeen.stringVectorsFreed;
                                                           realStringVectorFree(vector);
                                                       }};
     EntrySwap<kor::integerVectorFree_t> integerFreeSwap{kor::integerVectorFree, [](void *vector) {
-                                                            ++seen.integerVectorsFreed;
+                                                            ++listsSeen.integerVectorsFreed;
                                                             realIntegerVectorFree(vector);
                                                         }};
 };
@@ -114,24 +114,24 @@ TEST_F(PeripheralListsTest, HandlePairsAreWrittenInOrderAndANumberlessItemGivesN
     };
     EntrySwap<kor::dataMaskingFormPreparePreviewForStageAtIndex_t> prepare(
         kor::dataMaskingFormPreparePreviewForStageAtIndex, [](void *, void *, std::int32_t row, char **pair) {
-            seen.calls.push_back("prepare " + std::to_string(row));
-            *pair = copiedText(seen.handOut);
+            listsSeen.calls.push_back("prepare " + std::to_string(row));
+            *pair = copiedText(listsSeen.handOut);
         });
     EntrySwap<kor::dataMaskingFormObtainPreviewForStageAtIndex_t> obtain(
         kor::dataMaskingFormObtainPreviewForStageAtIndex, [](void *, void *, std::int32_t row, char **pair) {
-            seen.calls.push_back("obtain " + std::to_string(row));
-            *pair = copiedText(seen.handOut);
+            listsSeen.calls.push_back("obtain " + std::to_string(row));
+            *pair = copiedText(listsSeen.handOut);
         });
     EntrySwap<kor::dataSyncCompareResultObtainChildNodeFromDatasetNodes_t> child(
         kor::dataSyncCompareResultObtainChildNodeFromDatasetNodes,
         [](void *, void *, void *source, void *target, std::int32_t index, char **pair) {
-            seen.calls.push_back("child " + std::to_string(reinterpret_cast<std::intptr_t>(source)) + " " +
+            listsSeen.calls.push_back("child " + std::to_string(reinterpret_cast<std::intptr_t>(source)) + " " +
                                  std::to_string(reinterpret_cast<std::intptr_t>(target)) + " " +
                                  std::to_string(index));
-            *pair = copiedText(seen.handOut);
+            *pair = copiedText(listsSeen.handOut);
         });
     for (const Case &c : cases) {
-        seen.handOut = c.text;
+        listsSeen.handOut = c.text;
         void *sample = handle(99), *output = handle(99);
         facade.dataMaskingFormPreparePreviewForStageAtIndex(&a, 3, sample, output);
         EXPECT_EQ(sample, handle(c.first)) << (c.text ? c.text : "nil");
@@ -144,30 +144,30 @@ TEST_F(PeripheralListsTest, HandlePairsAreWrittenInOrderAndANumberlessItemGivesN
                                                                     targetChild);
         EXPECT_EQ(std::pair(sourceChild, targetChild), std::pair(handle(c.first), handle(c.second)));
     }
-    EXPECT_EQ(seen.calls[0], "prepare 3");
-    EXPECT_EQ(seen.calls[1], "obtain 4");
-    EXPECT_EQ(seen.calls[2], "child 5 6 2");
+    EXPECT_EQ(listsSeen.calls[0], "prepare 3");
+    EXPECT_EQ(listsSeen.calls[1], "obtain 4");
+    EXPECT_EQ(listsSeen.calls[2], "child 5 6 2");
 }
 
 TEST_F(PeripheralListsTest, OptionSetsKeepOrdinalsUpTo255AndCountALetterAsZero)
 {
     EntrySwap<kor::dataTransferFormObtainSupportTableModeOptions_t> tableModes(
         kor::dataTransferFormObtainSupportTableModeOptions, [](void *, void *, void *table, char **options) {
-            seen.calls.push_back("table " + std::to_string(reinterpret_cast<std::intptr_t>(table)));
-            *options = copiedText(seen.handOut);
+            listsSeen.calls.push_back("table " + std::to_string(reinterpret_cast<std::intptr_t>(table)));
+            *options = copiedText(listsSeen.handOut);
         });
     // The out text comes between the two values here.
     EntrySwap<kor::mapReduceFormObtainSupportOptions_t> mapReduce(
         kor::mapReduceFormObtainSupportOptions, [](void *, void *first, char **options, void *second) {
-            seen.calls.push_back("map " + std::to_string(reinterpret_cast<std::intptr_t>(first)) + " " +
+            listsSeen.calls.push_back("map " + std::to_string(reinterpret_cast<std::intptr_t>(first)) + " " +
                                  std::to_string(reinterpret_cast<std::intptr_t>(second)));
-            *options = copiedText(seen.handOut);
+            *options = copiedText(listsSeen.handOut);
         });
-    seen.handOut = "3, 5 300,x,,-1";
+    listsSeen.handOut = "3, 5 300,x,,-1";
     const auto table = facade.dataTransferFormObtainSupportTableModeOptions(&a, handle(8));
-    seen.handOut = "3,7,x,300";
+    listsSeen.handOut = "3,7,x,300";
     const auto map = facade.mapReduceFormObtainSupportOptions(handle(1), handle(2));
-    seen.handOut = nullptr;
+    listsSeen.handOut = nullptr;
     const auto none = facade.dataTransferFormObtainSupportTableModeOptions(&a, handle(8));
 
     TCCZelmoraPeripheralLists::TOptionSet expected;
@@ -176,20 +176,20 @@ TEST_F(PeripheralListsTest, OptionSetsKeepOrdinalsUpTo255AndCountALetterAsZero)
     expected.reset(5).set(7);
     EXPECT_EQ(map, expected);
     EXPECT_TRUE(none.none());
-    EXPECT_EQ(seen.calls, (std::vector<std::string>{"table 8", "map 1 2", "table 8"}));
+    EXPECT_EQ(listsSeen.calls, (std::vector<std::string>{"table 8", "map 1 2", "table 8"}));
 }
 
 TEST_F(PeripheralListsTest, ADictionaryPartLeftNilEmptiesThePathThatWasThere)
 {
     EntrySwap<kor::dataDictionaryFormGenerateCoverPdfFile_t> cover(
         kor::dataDictionaryFormGenerateCoverPdfFile, [](void *, void *, char **path) -> ZBool {
-            *path = copiedText(seen.handOut);
-            return seen.handOut ? 1 : 0;
+            *path = copiedText(listsSeen.handOut);
+            return listsSeen.handOut ? 1 : 0;
         });
     QString path = QStringLiteral("/old/cover.pdf");
     EXPECT_FALSE(facade.dataDictionaryFormGenerateCoverPdfFile(&a, path));
     EXPECT_TRUE(path.isEmpty());
-    seen.handOut = "/tmp/c\xC3\xB6ver.pdf";
+    listsSeen.handOut = "/tmp/c\xC3\xB6ver.pdf";
     EXPECT_TRUE(facade.dataDictionaryFormGenerateCoverPdfFile(&a, path));
     EXPECT_EQ(path, QStringLiteral("/tmp/c\u00F6ver.pdf"));
 }
@@ -202,7 +202,7 @@ TEST_F(PeripheralListsTest, HandleListsOutAreEmptiedOrAppendedKeepOrDropNilAndAr
     EntrySwap<kor::redisPubSubAddNewChannels_t> channels(
         kor::redisPubSubAddNewChannels,
         [](void *, void *, ZBool batch, const char *names, std::uint32_t type, void **vector) {
-            seen.calls.push_back(std::to_string(int(batch)) + " " + names + " " + std::to_string(type));
+            listsSeen.calls.push_back(std::to_string(int(batch)) + " " + names + " " + std::to_string(type));
             *vector = handlesOf({0, 6});
         });
     EntrySwap<kor::modelWorkspaceFormObtainUnknownChildObjects_t> unknown(
@@ -263,14 +263,14 @@ TEST_F(PeripheralListsTest, HandleListsOutAreEmptiedOrAppendedKeepOrDropNilAndAr
          {handle(1), handle(9)}, 1},
     };
     for (const Case &c : cases) {
-        seen.handleVectorsFreed = 0;
+        listsSeen.handleVectorsFreed = 0;
         EXPECT_EQ(c.run({handle(1)}), c.expected) << c.member;
-        EXPECT_EQ(seen.handleVectorsFreed, c.freed) << c.member;
+        EXPECT_EQ(listsSeen.handleVectorsFreed, c.freed) << c.member;
     }
     QList<qint32> types{42};
     facade.automationFormObtainAvailableJobTypes(&a, types);
     EXPECT_EQ(types, (QList<qint32>{42, 0, 3})); // zero is a job type too
-    EXPECT_EQ(seen.calls, std::vector<std::string>{"1 news,ch\xC3\xA9 1"});
+    EXPECT_EQ(listsSeen.calls, std::vector<std::string>{"1 news,ch\xC3\xA9 1"});
 }
 
 TEST_F(PeripheralListsTest, StringListsOutLeaveNilItemsOutAndEmptyTheirTarget)
@@ -281,7 +281,7 @@ TEST_F(PeripheralListsTest, StringListsOutLeaveNilItemsOutAndEmptyTheirTarget)
     // The out vector comes before the path.
     EntrySwap<kor::serverFileBrowserFormObtainSplitedPathFromPath_t> split(
         kor::serverFileBrowserFormObtainSplitedPathFromPath, [](void *, void *, void **vector, const char *path) {
-            seen.calls.push_back(std::string("split ") + path);
+            listsSeen.calls.push_back(std::string("split ") + path);
             *vector = stringsOf({"C:", "d\xC3\xA4ta"});
         });
     EntrySwap<kor::redisPubSubChannels_t> channels(
@@ -300,45 +300,45 @@ TEST_F(PeripheralListsTest, StringListsOutLeaveNilItemsOutAndEmptyTheirTarget)
     QStringList paramKeys{QStringLiteral("stale")};
     facade.automationFormGetJobExtraParamsKeys(&a, &b, paramKeys);
     EXPECT_TRUE(paramKeys.isEmpty());
-    EXPECT_EQ(seen.stringVectorsFreed, 3);
-    EXPECT_EQ(seen.calls, std::vector<std::string>{"split C:\\d\xC3\xA4ta"});
+    EXPECT_EQ(listsSeen.stringVectorsFreed, 3);
+    EXPECT_EQ(listsSeen.calls, std::vector<std::string>{"split C:\\d\xC3\xA4ta"});
 }
 
 TEST_F(PeripheralListsTest, ListsInPassAVectorAnEmptyOneOrNilOrSkipTheCallAsTheMemberSays)
 {
     EntrySwap<kor::exportConnectionsToFile_t> exportTo(
         kor::exportConnectionsToFile, [](void *, void *vector, const char *path, ZBool password) -> ZBool {
-            seen.calls.push_back("export " + handlesText(vector) + " " + path + " " + std::to_string(int(password)));
+            listsSeen.calls.push_back("export " + handlesText(vector) + " " + path + " " + std::to_string(int(password)));
             return 1;
         });
     EntrySwap<kor::saveServersToLocal_t> save(kor::saveServersToLocal, [](void *, void *vector) {
-        seen.calls.push_back("save " + handlesText(vector));
+        listsSeen.calls.push_back("save " + handlesText(vector));
     });
     EntrySwap<kor::modelWorkspaceFormSaveOpenedTabs_t> saveTabs(
         kor::modelWorkspaceFormSaveOpenedTabs, [](void *, void *, void *vector, std::int32_t active) {
-            seen.calls.push_back("tabs " + handlesText(vector) + " " + std::to_string(active));
+            listsSeen.calls.push_back("tabs " + handlesText(vector) + " " + std::to_string(active));
         });
     EntrySwap<kor::modelWorkspaceFormObtainDesignTabHistory_t> history(
-        kor::modelWorkspaceFormObtainDesignTabHistory, [](void *, void *, void **) { seen.calls.push_back("history"); });
+        kor::modelWorkspaceFormObtainDesignTabHistory, [](void *, void *, void **) { listsSeen.calls.push_back("history"); });
     EntrySwap<kor::modelWorkspaceFormReverseFromSchema_t> reverse(
         kor::modelWorkspaceFormReverseFromSchema, [](void *, void *, void *, void *vector) -> ZBool {
-            seen.calls.push_back("reverse " + handlesText(vector));
+            listsSeen.calls.push_back("reverse " + handlesText(vector));
             return 1;
         });
     EntrySwap<kor::modelWorkspaceFormChangeModelObjectsSchema_t> change(
         kor::modelWorkspaceFormChangeModelObjectsSchema,
         [](void *, void *, void *, void *vector, void *, const char *schema) -> ZBool {
-            seen.calls.push_back("schema " + handlesText(vector) + " " + schema);
+            listsSeen.calls.push_back("schema " + handlesText(vector) + " " + schema);
             return 1;
         });
     EntrySwap<kor::dataMaskingFormMoveMaskingStages_t> move(
         kor::dataMaskingFormMoveMaskingStages, [](void *, void *, void *vector, std::int32_t to) -> ZBool {
-            seen.calls.push_back("move " + integersText(vector) + " " + std::to_string(to));
+            listsSeen.calls.push_back("move " + integersText(vector) + " " + std::to_string(to));
             return 1;
         });
     EntrySwap<kor::serverFileBrowserFormObtainPathFromSplitedPath_t> join(
         kor::serverFileBrowserFormObtainPathFromSplitedPath, [](void *, void *, void *, void *vector, char **path) {
-            seen.calls.push_back("join " + stringVectorText(vector));
+            listsSeen.calls.push_back("join " + stringVectorText(vector));
             *path = nullptr;
         });
 
@@ -355,7 +355,7 @@ TEST_F(PeripheralListsTest, ListsInPassAVectorAnEmptyOneOrNilOrSkipTheCallAsTheM
     EXPECT_TRUE(facade.modelWorkspaceFormChangeModelObjectsSchema(&a, &b, nullptr, &c, QStringLiteral("sales")));
     EXPECT_TRUE(facade.dataMaskingFormMoveMaskingStages(&a, &rows, 5));
     EXPECT_TRUE(facade.serverFileBrowserFormObtainPathFromSplitedPath(&a, &b, QStringList()).isEmpty());
-    EXPECT_EQ(seen.calls, (std::vector<std::string>{"export [] /tmp/c.zcon 1", "export [3|4]  0", "save []",
+    EXPECT_EQ(listsSeen.calls, (std::vector<std::string>{"export [] /tmp/c.zcon 1", "export [3|4]  0", "save []",
                                                     "tabs [3|4] 1", "reverse nil", "reverse [3|4]",
                                                     "schema [] sales", "move [2|0] 5", "join []"}));
 }
@@ -364,24 +364,24 @@ TEST_F(PeripheralListsTest, CopiedFieldsFreeBothVectorsAndPastedFieldsKeepNil)
 {
     EntrySwap<kor::modelWorkspaceFormCopyTableField_t> copy(
         kor::modelWorkspaceFormCopyTableField, [](void *, void *, void *, void *rows, void **serialized) {
-            seen.calls.push_back("copy " + integersText(rows));
+            listsSeen.calls.push_back("copy " + integersText(rows));
             *serialized = stringsOf({"{\"name\":\"id\"}", nullptr});
         });
     EntrySwap<kor::modelWorkspaceFormPasteTableField_t> paste(
         kor::modelWorkspaceFormPasteTableField,
         [](void *, void *, void *, void *serialized, std::int32_t row, void **pasted) {
-            seen.calls.push_back("paste " + stringVectorText(serialized) + " " + std::to_string(row));
+            listsSeen.calls.push_back("paste " + stringVectorText(serialized) + " " + std::to_string(row));
             *pasted = handlesOf({0, 11});
         });
     EXPECT_EQ(facade.modelWorkspaceFormCopyTableField(&a, &b, {1, 3}), QStringList{"{\"name\":\"id\"}"});
-    EXPECT_EQ(seen.stringVectorsFreed, 1);
-    EXPECT_EQ(seen.integerVectorsFreed, 1);
+    EXPECT_EQ(listsSeen.stringVectorsFreed, 1);
+    EXPECT_EQ(listsSeen.integerVectorsFreed, 1);
     const QStringList fields{QStringLiteral("f1")};
     EXPECT_EQ(facade.modelWorkspaceFormPasteTableField(&a, &b, &fields, 2), (QList<void *>{nullptr, handle(11)}));
     EXPECT_EQ(facade.modelWorkspaceFormPasteTableField(&a, &b, nullptr, 0), (QList<void *>{nullptr, handle(11)}));
-    EXPECT_EQ(seen.stringVectorsFreed, 3);
-    EXPECT_EQ(seen.handleVectorsFreed, 2);
-    EXPECT_EQ(seen.calls, (std::vector<std::string>{"copy [1|3]", "paste [f1] 2", "paste [] 0"}));
+    EXPECT_EQ(listsSeen.stringVectorsFreed, 3);
+    EXPECT_EQ(listsSeen.handleVectorsFreed, 2);
+    EXPECT_EQ(listsSeen.calls, (std::vector<std::string>{"copy [1|3]", "paste [f1] 2", "paste [] 0"}));
 }
 
 TEST_F(PeripheralListsTest, SeveralTextsOutEachBecomeTheirReferenceAndNilOnesAreEmpty)
@@ -421,5 +421,5 @@ TEST_F(PeripheralListsTest, SeveralTextsOutEachBecomeTheirReferenceAndNilOnesAre
         EXPECT_TRUE(text.isEmpty());
     EXPECT_EQ(facade.modelWorkspaceFormBulkEditObtainFieldTextFilterPropertiesForDisplay(&a, &b, &c),
               (QList<QPair<QString, QString>>{{"Type", "varchar"}, {"Comment", ""}}));
-    EXPECT_EQ(seen.stringVectorsFreed, 2);
+    EXPECT_EQ(listsSeen.stringVectorsFreed, 2);
 }

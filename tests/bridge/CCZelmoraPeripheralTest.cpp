@@ -13,13 +13,13 @@
 
 namespace {
 
-struct Seen {
+struct PeripheralSeen {
     std::vector<std::string> calls;
     const char *handOut = nullptr; // what an out text entry gives
 };
-Seen seen;
+PeripheralSeen peripheralSeen;
 
-using PeripheralMarshallingTest = RecordingFacadeTest<Seen, seen>;
+using PeripheralMarshallingTest = RecordingFacadeTest<PeripheralSeen, peripheralSeen>;
 
 } // namespace
 
@@ -28,10 +28,10 @@ TEST_F(PeripheralMarshallingTest, InitialCommandsPassAsAVectorOrNilAndASuccessEm
     EntrySwap<kor::stringFree_t> freeSwap(kor::stringFree, &freeCopiedText);
     EntrySwap<kor::runSQL_t> run(kor::runSQL, [](void *, void *, const char *sql, void *commands, ZBool logging,
                                                  ZBool popError, char **error) -> ZBool {
-        seen.calls.push_back(std::string(sql) + " " + stringVectorText(commands) + " " + std::to_string(int(logging)) +
+        peripheralSeen.calls.push_back(std::string(sql) + " " + stringVectorText(commands) + " " + std::to_string(int(logging)) +
                              std::to_string(int(popError)));
-        *error = copiedText(seen.handOut);
-        return seen.handOut ? 0 : 1;
+        *error = copiedText(peripheralSeen.handOut);
+        return peripheralSeen.handOut ? 0 : 1;
     });
     const QStringList none;
     const QStringList two{QStringLiteral("SET a = 1"), QStringLiteral("SET b = 'é'")};
@@ -39,10 +39,10 @@ TEST_F(PeripheralMarshallingTest, InitialCommandsPassAsAVectorOrNilAndASuccessEm
     EXPECT_TRUE(facade.runSQL(&a, QStringLiteral("SELECT 1"), nullptr, true, false, errMsg));
     EXPECT_TRUE(errMsg.isEmpty());
     EXPECT_TRUE(facade.runSQL(&a, QStringLiteral("SELECT 2"), &none, false, true, errMsg));
-    seen.handOut = "no such table: t";
+    peripheralSeen.handOut = "no such table: t";
     EXPECT_FALSE(facade.runSQL(&a, QStringLiteral("SELECT 3"), &two, false, false, errMsg));
     EXPECT_EQ(errMsg, QStringLiteral("no such table: t"));
-    EXPECT_EQ(seen.calls, (std::vector<std::string>{"SELECT 1 nil 10", "SELECT 2 nil 01",
+    EXPECT_EQ(peripheralSeen.calls, (std::vector<std::string>{"SELECT 1 nil 10", "SELECT 2 nil 01",
                                                     "SELECT 3 [SET a = 1|SET b = '\xC3\xA9'] 00"}));
 }
 
@@ -51,7 +51,7 @@ TEST_F(PeripheralMarshallingTest, TheSessionRunPassesItsBytesAndTheTextOverloadE
     EntrySwap<kor::runSQLWithSession_t> run(
         kor::runSQLWithSession,
         [](void *, void *session, const char *sql, void *commands, ZBool, ZBool, char **error) -> ZBool {
-            seen.calls.push_back(std::string(sql) + " " + stringVectorText(commands) + " " +
+            peripheralSeen.calls.push_back(std::string(sql) + " " + stringVectorText(commands) + " " +
                                  std::to_string(session != nullptr));
             *error = nullptr;
             return 1;
@@ -61,7 +61,7 @@ TEST_F(PeripheralMarshallingTest, TheSessionRunPassesItsBytesAndTheTextOverloadE
     EXPECT_TRUE(facade.runSQLWithSession(&a, QByteArray("SELECT '\xFF'"), nullptr, false, false, errMsg));
     EXPECT_TRUE(facade.runSQLWithSession(&a, QStringLiteral("SELECT 'ü'"), &one, false, false, errMsg));
     EXPECT_TRUE(errMsg.isEmpty());
-    EXPECT_EQ(seen.calls, (std::vector<std::string>{"SELECT '\xFF' nil 1", "SELECT '\xC3\xBC' [SET x = 1] 1"}));
+    EXPECT_EQ(peripheralSeen.calls, (std::vector<std::string>{"SELECT '\xFF' nil 1", "SELECT '\xC3\xBC' [SET x = 1] 1"}));
 }
 
 TEST_F(PeripheralMarshallingTest, MiscListItemsSplitAtBelAndTheirLastColon)
@@ -82,11 +82,11 @@ TEST_F(PeripheralMarshallingTest, MiscListItemsSplitAtBelAndTheirLastColon)
     EntrySwap<kor::designFormObtainMiscList_t> entry(
         kor::designFormObtainMiscList,
         [](void *, void *, std::uint32_t misc, ZBool refresh, void *, char **list) {
-            seen.calls.push_back(std::to_string(misc) + " " + std::to_string(int(refresh)));
-            *list = copiedText(seen.handOut);
+            peripheralSeen.calls.push_back(std::to_string(misc) + " " + std::to_string(int(refresh)));
+            *list = copiedText(peripheralSeen.handOut);
         });
     for (const Case &c : cases) {
-        seen.handOut = c.text;
+        peripheralSeen.handOut = c.text;
         StringObjectList list;
         list.AddObject(QStringLiteral("stale"), nullptr);
         facade.designFormObtainMiscList(&a, libkorInterface::TCMMiscInfo(3), true, nullptr, &list);
@@ -95,19 +95,19 @@ TEST_F(PeripheralMarshallingTest, MiscListItemsSplitAtBelAndTheirLastColon)
             items.emplace_back(list.Strings(i), qint64(reinterpret_cast<qintptr>(list.Objects(i))));
         EXPECT_EQ(items, c.items) << c.text;
     }
-    EXPECT_EQ(seen.calls.front(), "3 1");
+    EXPECT_EQ(peripheralSeen.calls.front(), "3 1");
 }
 
 TEST_F(PeripheralMarshallingTest, GridFSListsSkipTheCallOnlyWhenNil)
 {
     EntrySwap<kor::gridfsFormDeleteFiles_t> remove(kor::gridfsFormDeleteFiles,
                                                    [](void *, void *, void *ids) -> std::int32_t {
-                                                       seen.calls.push_back("delete " + stringVectorText(ids));
+                                                       peripheralSeen.calls.push_back("delete " + stringVectorText(ids));
                                                        return 7;
                                                    });
     EntrySwap<kor::gridfsFormUploadFiles_t> upload(kor::gridfsFormUploadFiles,
                                                    [](void *, void *, void *paths) -> std::int32_t {
-                                                       seen.calls.push_back("upload " + stringVectorText(paths));
+                                                       peripheralSeen.calls.push_back("upload " + stringVectorText(paths));
                                                        return 9;
                                                    });
     const QStringList empty;
@@ -117,7 +117,7 @@ TEST_F(PeripheralMarshallingTest, GridFSListsSkipTheCallOnlyWhenNil)
     EXPECT_EQ(facade.gridfsFormDeleteFiles(&a, &empty), 7);
     EXPECT_EQ(facade.gridfsFormDeleteFiles(&a, &ids), 7);
     EXPECT_EQ(facade.gridfsFormUploadFiles(&a, &empty), 9);
-    EXPECT_EQ(seen.calls, (std::vector<std::string>{"delete []", "delete [40|41]", "upload []"}));
+    EXPECT_EQ(peripheralSeen.calls, (std::vector<std::string>{"delete []", "delete [40|41]", "upload []"}));
 }
 
 TEST_F(PeripheralMarshallingTest, AttachPassesEmptyTextsAsOneZeroByteAndTheFlagAsOneByte)
@@ -126,14 +126,14 @@ TEST_F(PeripheralMarshallingTest, AttachPassesEmptyTextsAsOneZeroByteAndTheFlagA
         kor::attachDatabase,
         [](void *, void *, const char *file, const char *name, ZBool encrypted, const char *password) -> ZBool {
             const bool texts = file && name && password;
-            seen.calls.push_back(texts ? std::string(file) + "|" + name + "|" + std::to_string(int(encrypted)) + "|" +
+            peripheralSeen.calls.push_back(texts ? std::string(file) + "|" + name + "|" + std::to_string(int(encrypted)) + "|" +
                                              password + "|" + std::to_string(int(name[0]))
                                        : std::string("nil text"));
             return 1;
         });
     EXPECT_TRUE(facade.attachDatabase(&a, QStringLiteral("/tmp/o'b.db"), QString(), false, QString()));
     EXPECT_TRUE(facade.attachDatabase(&a, QStringLiteral("x.db"), QStringLiteral("o\"b"), true, QStringLiteral("pw")));
-    EXPECT_EQ(seen.calls, (std::vector<std::string>{"/tmp/o'b.db||0||0", "x.db|o\"b|1|pw|111"}));
+    EXPECT_EQ(peripheralSeen.calls, (std::vector<std::string>{"/tmp/o'b.db||0||0", "x.db|o\"b|1|pw|111"}));
 }
 
 TEST_F(PeripheralMarshallingTest, AGuessedTypeLeftNilIsEmpty)

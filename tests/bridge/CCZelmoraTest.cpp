@@ -27,7 +27,7 @@ using namespace ccmarshal;
 namespace {
 
 // What the fakes saw during one test.
-struct Seen {
+struct CallbackSeen {
     int calls = 0;
     void *context = nullptr;
     std::vector<ZBool> flags;
@@ -44,7 +44,7 @@ struct Seen {
     int vectorsCreated = 0;
     int vectorsFreed = 0;
 };
-Seen seen;
+CallbackSeen callbackSeen;
 
 // The text a text-out fake hands out next (nil for none).
 char *nextText = nullptr;
@@ -90,37 +90,37 @@ RealEntries real;
 
 void countingStringFree(char *text)
 {
-    seen.freedTexts.push_back(text);
+    callbackSeen.freedTexts.push_back(text);
     std::free(text);
 }
 void *countingStringVectorCreate()
 {
-    ++seen.vectorsCreated;
+    ++callbackSeen.vectorsCreated;
     return real.stringVectorCreate();
 }
 void countingStringVectorFree(void *vector)
 {
-    ++seen.vectorsFreed;
+    ++callbackSeen.vectorsFreed;
     real.stringVectorFree(vector);
 }
 void *countingHandleVectorCreate()
 {
-    ++seen.vectorsCreated;
+    ++callbackSeen.vectorsCreated;
     return real.handleVectorCreate();
 }
 void countingHandleVectorFree(void *vector)
 {
-    ++seen.vectorsFreed;
+    ++callbackSeen.vectorsFreed;
     real.handleVectorFree(vector);
 }
 void *countingIntegerVectorCreate()
 {
-    ++seen.vectorsCreated;
+    ++callbackSeen.vectorsCreated;
     return real.integerVectorCreate();
 }
 void countingIntegerVectorFree(void *vector)
 {
-    ++seen.vectorsFreed;
+    ++callbackSeen.vectorsFreed;
     real.integerVectorFree(vector);
 }
 
@@ -132,7 +132,7 @@ protected:
     void SetUp() override
     {
         ASSERT_EQ(LibkorLoadStatus(), zplatform::LoadStatusLoaded);
-        seen = Seen{};
+        callbackSeen = CallbackSeen{};
         nextText = nullptr;
         nextCount = 0;
     }
@@ -167,18 +167,18 @@ public:
 // Records what the set-up entry receives, then lets libkor answer.
 ZBool recordingSetup(void *context, ZBool isBackgroundCommand, ZBool isFirstInstance, void *parameters)
 {
-    ++seen.calls;
-    seen.context = context;
-    seen.flags = {isBackgroundCommand, isFirstInstance};
-    seen.texts = stringItems(parameters);
+    ++callbackSeen.calls;
+    callbackSeen.context = context;
+    callbackSeen.flags = {isBackgroundCommand, isFirstInstance};
+    callbackSeen.texts = stringItems(parameters);
     return real.contextSetup(context, isBackgroundCommand, isFirstInstance, parameters);
 }
 
 void recordingFetch(void *context, ZBool isBackgroundCommand)
 {
-    ++seen.calls;
-    seen.context = context;
-    seen.flags = {isBackgroundCommand};
+    ++callbackSeen.calls;
+    callbackSeen.context = context;
+    callbackSeen.flags = {isBackgroundCommand};
 }
 
 TEST_F(FacadeTest, SetupContextHandsTheParametersInOrderAsOneVector)
@@ -204,14 +204,14 @@ TEST_F(FacadeTest, SetupContextHandsTheParametersInOrderAsOneVector)
     facade.FCCHandle = context;
 
     for (const Case &c : cases) {
-        seen = Seen{};
+        callbackSeen = CallbackSeen{};
         EXPECT_TRUE(facade.setupContextWithParameters(c.isBackgroundCommand, c.isFirstInstance, c.parameters));
-        EXPECT_EQ(seen.calls, 1);
-        EXPECT_EQ(seen.context, context);
-        EXPECT_EQ(seen.flags, (std::vector<ZBool>{ZBool(c.isBackgroundCommand), ZBool(c.isFirstInstance)}));
-        EXPECT_EQ(seen.texts, c.received);
-        EXPECT_EQ(seen.vectorsCreated, 1);
-        EXPECT_EQ(seen.vectorsFreed, 1);
+        EXPECT_EQ(callbackSeen.calls, 1);
+        EXPECT_EQ(callbackSeen.context, context);
+        EXPECT_EQ(callbackSeen.flags, (std::vector<ZBool>{ZBool(c.isBackgroundCommand), ZBool(c.isFirstInstance)}));
+        EXPECT_EQ(callbackSeen.texts, c.received);
+        EXPECT_EQ(callbackSeen.vectorsCreated, 1);
+        EXPECT_EQ(callbackSeen.vectorsFreed, 1);
     }
     kor::contextDestroy(context);
 }
@@ -226,7 +226,7 @@ TEST_F(FacadeTest, SetupContextReadsTheCommandLineWithoutTheProgramPath)
     const QStringList arguments = QCoreApplication::arguments();
     for (qsizetype i = 1; i < arguments.size(); ++i)
         expected.push_back(arguments.at(i).toStdString());
-    EXPECT_EQ(seen.texts, expected);
+    EXPECT_EQ(callbackSeen.texts, expected);
     EXPECT_EQ(FacadeUnderTest::commandLineParameters().size(), arguments.size() - 1);
 }
 
@@ -246,8 +246,8 @@ TEST_F(FacadeTest, LibkorSetsUpOnlyALiveContext)
         EXPECT_FALSE(facade.setupContextWithParameters(false, true, parameters));
         facade.fetchContext(true);
     }
-    EXPECT_EQ(seen.vectorsCreated, 3);
-    EXPECT_EQ(seen.vectorsFreed, 3);
+    EXPECT_EQ(callbackSeen.vectorsCreated, 3);
+    EXPECT_EQ(callbackSeen.vectorsFreed, 3);
     kor::contextDestroy(context);
 }
 
@@ -257,28 +257,28 @@ TEST_F(FacadeTest, FetchContextPassesTheFlagAsOneByte)
     TCCZelmora facade;
     facade.FCCHandle = someContext;
     facade.fetchContext(true);
-    EXPECT_EQ(seen.context, someContext);
-    EXPECT_EQ(seen.flags, std::vector<ZBool>{1});
+    EXPECT_EQ(callbackSeen.context, someContext);
+    EXPECT_EQ(callbackSeen.flags, std::vector<ZBool>{1});
     facade.fetchContext(false);
-    EXPECT_EQ(seen.flags, std::vector<ZBool>{0});
+    EXPECT_EQ(callbackSeen.flags, std::vector<ZBool>{0});
 }
 
 // ---- Texts in ---------------------------------------------------------------
 
 void recordText(void *context, const char *text)
 {
-    ++seen.calls;
-    seen.context = context;
-    seen.textAddress = text;
-    seen.bytes = text ? text : "";
+    ++callbackSeen.calls;
+    callbackSeen.context = context;
+    callbackSeen.textAddress = text;
+    callbackSeen.bytes = text ? text : "";
 }
 
 void recordCountedText(void *context, const char *text, std::int64_t count)
 {
-    ++seen.calls;
-    seen.textAddress = text;
-    seen.count = count;
-    seen.bytes.assign(text, std::size_t(count));
+    ++callbackSeen.calls;
+    callbackSeen.textAddress = text;
+    callbackSeen.count = count;
+    callbackSeen.bytes.assign(text, std::size_t(count));
 }
 
 TEST_F(FacadeTest, TextInPassesZeroTerminatedUtf8AndNeverNil)
@@ -293,85 +293,85 @@ TEST_F(FacadeTest, TextInPassesZeroTerminatedUtf8AndNeverNil)
         {QStringLiteral("\u00e9\u20ac"), "\xC3\xA9\xE2\x82\xAC"},
     };
     for (const auto &c : cases) {
-        seen = Seen{};
+        callbackSeen = CallbackSeen{};
         call(recordText, someContext, TextIn(c.text));
-        ASSERT_NE(seen.textAddress, nullptr) << c.bytes;
-        EXPECT_EQ(seen.bytes, c.bytes);
-        EXPECT_EQ(seen.context, someContext);
+        ASSERT_NE(callbackSeen.textAddress, nullptr) << c.bytes;
+        EXPECT_EQ(callbackSeen.bytes, c.bytes);
+        EXPECT_EQ(callbackSeen.context, someContext);
     }
 
     const QByteArray noBytes;
     call(recordText, someContext, ByteTextIn(noBytes));
-    ASSERT_NE(seen.textAddress, nullptr);
-    EXPECT_EQ(seen.bytes, "");
+    ASSERT_NE(callbackSeen.textAddress, nullptr);
+    EXPECT_EQ(callbackSeen.bytes, "");
 }
 
 TEST_F(FacadeTest, CountedTextInCountsBytesAndKeepsZeroBytes)
 {
     const QString text = QStringLiteral("a") + QChar(0) + QStringLiteral("\u00e9");
     call(recordCountedText, someContext, CountedTextIn(text));
-    EXPECT_EQ(seen.count, 4);
-    EXPECT_EQ(seen.bytes, std::string("a\0\xC3\xA9", 4));
+    EXPECT_EQ(callbackSeen.count, 4);
+    EXPECT_EQ(callbackSeen.bytes, std::string("a\0\xC3\xA9", 4));
 
     call(recordCountedText, someContext, CountedTextIn(QString()));
-    ASSERT_NE(seen.textAddress, nullptr);
-    EXPECT_EQ(seen.count, 0);
+    ASSERT_NE(callbackSeen.textAddress, nullptr);
+    EXPECT_EQ(callbackSeen.count, 0);
 }
 
 // ---- Texts out --------------------------------------------------------------
 
 void handOutText(void *context, char **text)
 {
-    ++seen.calls;
-    seen.context = context;
+    ++callbackSeen.calls;
+    callbackSeen.context = context;
     *text = nextText;
 }
 
 std::int64_t handOutCountedText(void *context, char **text)
 {
-    ++seen.calls;
+    ++callbackSeen.calls;
     *text = nextText;
     return nextCount;
 }
 
 void replaceText(void *context, char **text)
 {
-    seen.bytes = *text ? *text : "(nil)";
+    callbackSeen.bytes = *text ? *text : "(nil)";
     *text = nextText;
 }
 
 TEST_F(FacadeTest, UnguardedTextOutFreesEveryPointerNilIncluded)
 {
     EXPECT_EQ(text(handOutText, someContext, result), QString());
-    EXPECT_EQ(seen.context, someContext);
-    EXPECT_EQ(seen.freedTexts, std::vector<char *>{nullptr});
+    EXPECT_EQ(callbackSeen.context, someContext);
+    EXPECT_EQ(callbackSeen.freedTexts, std::vector<char *>{nullptr});
 
-    seen = Seen{};
+    callbackSeen = CallbackSeen{};
     char *handed = nextText = handOut("caf\xC3\xA9");
     EXPECT_EQ(text(handOutText, someContext, result), QStringLiteral("caf\u00e9"));
-    EXPECT_EQ(seen.freedTexts, std::vector<char *>{handed});
+    EXPECT_EQ(callbackSeen.freedTexts, std::vector<char *>{handed});
 
     // A reference parameter: nil empties it.
-    seen = Seen{};
+    callbackSeen = CallbackSeen{};
     nextText = nullptr;
     QString parameter = QStringLiteral("before");
     call(handOutText, someContext, TextOut(parameter));
     EXPECT_TRUE(parameter.isEmpty());
-    EXPECT_EQ(seen.freedTexts, std::vector<char *>{nullptr});
+    EXPECT_EQ(callbackSeen.freedTexts, std::vector<char *>{nullptr});
 }
 
 TEST_F(FacadeTest, GuardedTextOutClearsTheParameterAndFreesOnlyWhatCame)
 {
     QString parameter = QStringLiteral("before");
     call(handOutText, someContext, GuardedTextOut(parameter));
-    EXPECT_EQ(seen.calls, 1);
+    EXPECT_EQ(callbackSeen.calls, 1);
     EXPECT_TRUE(parameter.isEmpty());
-    EXPECT_TRUE(seen.freedTexts.empty());
+    EXPECT_TRUE(callbackSeen.freedTexts.empty());
 
     char *handed = nextText = handOut("after");
     call(handOutText, someContext, GuardedTextOut(parameter));
     EXPECT_EQ(parameter, QStringLiteral("after"));
-    EXPECT_EQ(seen.freedTexts, std::vector<char *>{handed});
+    EXPECT_EQ(callbackSeen.freedTexts, std::vector<char *>{handed});
 }
 
 TEST_F(FacadeTest, CountedTextOutCopiesExactlyTheCountedBytes)
@@ -379,13 +379,13 @@ TEST_F(FacadeTest, CountedTextOutCopiesExactlyTheCountedBytes)
     char *handed = nextText = handOut(QByteArray("x\0y-not-counted", 15));
     nextCount = 3;
     EXPECT_EQ(countedText(handOutCountedText, someContext, result), QStringLiteral("x") + QChar(0) + QStringLiteral("y"));
-    EXPECT_EQ(seen.freedTexts, std::vector<char *>{handed});
+    EXPECT_EQ(callbackSeen.freedTexts, std::vector<char *>{handed});
 
-    seen = Seen{};
+    callbackSeen = CallbackSeen{};
     handed = nextText = handOut("\x01\x02");
     nextCount = 2;
     EXPECT_EQ(countedByteText(handOutCountedText, someContext, result), QByteArray("\x01\x02"));
-    EXPECT_EQ(seen.freedTexts, std::vector<char *>{handed});
+    EXPECT_EQ(callbackSeen.freedTexts, std::vector<char *>{handed});
 }
 
 TEST_F(FacadeTest, InOutTextPassesTheCurrentTextAndTakesTheReplacement)
@@ -393,23 +393,23 @@ TEST_F(FacadeTest, InOutTextPassesTheCurrentTextAndTakesTheReplacement)
     QString value = QStringLiteral("caf\u00e9");
     char *replacement = nextText = handOut("new");
     call(replaceText, someContext, InOutText(value));
-    EXPECT_EQ(seen.bytes, "caf\xC3\xA9");
+    EXPECT_EQ(callbackSeen.bytes, "caf\xC3\xA9");
     EXPECT_EQ(value, QStringLiteral("new"));
-    EXPECT_EQ(seen.freedTexts, std::vector<char *>{replacement});
+    EXPECT_EQ(callbackSeen.freedTexts, std::vector<char *>{replacement});
 
     // An empty text goes in as a zero byte; a nil answer gives an empty text.
-    seen = Seen{};
+    callbackSeen = CallbackSeen{};
     value.clear();
     nextText = nullptr;
     call(replaceText, someContext, InOutText(value));
-    EXPECT_EQ(seen.bytes, "");
+    EXPECT_EQ(callbackSeen.bytes, "");
     EXPECT_TRUE(value.isEmpty());
-    EXPECT_EQ(seen.freedTexts, std::vector<char *>{nullptr});
+    EXPECT_EQ(callbackSeen.freedTexts, std::vector<char *>{nullptr});
 }
 
 std::int64_t fillSized(void *context, std::int32_t column, char *buffer)
 {
-    ++seen.calls;
+    ++callbackSeen.calls;
     static const char cell[] = "caf\xE9";
     if (buffer)
         std::memcpy(buffer, cell, 4);
@@ -419,28 +419,28 @@ std::int64_t fillSized(void *context, std::int32_t column, char *buffer)
 TEST_F(FacadeTest, SizedTextAsksForTheLengthThenFillsAndDecodesWithTheCodePage)
 {
     EXPECT_EQ(sizedText(1252, fillSized, someContext, std::int32_t(2), result), QStringLiteral("caf\u00e9"));
-    EXPECT_EQ(seen.calls, 2);
-    EXPECT_TRUE(seen.freedTexts.empty());
+    EXPECT_EQ(callbackSeen.calls, 2);
+    EXPECT_TRUE(callbackSeen.freedTexts.empty());
 }
 
 // ---- List filling -----------------------------------------------------------
 
 ZBool fillList(void *context, void *list, StringListAddCallback add)
 {
-    ++seen.calls;
+    ++callbackSeen.calls;
     if (auto *target = dynamic_cast<StringObjectList *>(static_cast<StringListTarget *>(list)))
-        seen.listCountAtCall = target->Count();
+        callbackSeen.listCountAtCall = target->Count();
     add(list, "first", reinterpret_cast<void *>(std::intptr_t(7)));
     add(list, nullptr, reinterpret_cast<void *>(std::intptr_t(8)));
     add(list, "caf\xC3\xA9", nullptr);
-    seen.entryReturned = true;
+    callbackSeen.entryReturned = true;
     return 1;
 }
 
 TEST_F(FacadeTest, ListFillingWithNilListDoesNotReachTheCoreLibrary)
 {
     EXPECT_FALSE(callBool(fillList, someContext, ListFill(nullptr)));
-    EXPECT_EQ(seen.calls, 0);
+    EXPECT_EQ(callbackSeen.calls, 0);
 }
 
 TEST_F(FacadeTest, ListFillingClearsTheListThenAddsItemsInOrder)
@@ -450,7 +450,7 @@ TEST_F(FacadeTest, ListFillingClearsTheListThenAddsItemsInOrder)
     list.AddObject(QStringLiteral("older"), nullptr);
 
     EXPECT_TRUE(callBool(fillList, someContext, ListFill(&list)));
-    EXPECT_EQ(seen.listCountAtCall, 0);
+    EXPECT_EQ(callbackSeen.listCountAtCall, 0);
     ASSERT_EQ(list.Count(), 3);
     const QString texts[] = {QStringLiteral("first"), QString(), QStringLiteral("caf\u00e9")};
     const std::intptr_t objects[] = {7, 8, 0};
@@ -486,7 +486,7 @@ public:
 
 ZBool readAndFill(void *context, void *parameters, void *list, StringListAddCallback add)
 {
-    seen.texts = stringItems(parameters);
+    callbackSeen.texts = stringItems(parameters);
     return fillList(context, list, add);
 }
 
@@ -497,17 +497,17 @@ TEST_F(FacadeTest, AnExceptionOfTheListReachesTheCallerAfterTheEntryReturned)
     EXPECT_THROW(call(readAndFill, someContext, StringVectorIn(parameters), ListFill(&list)), std::runtime_error);
     // The exception did not unwind through the entry, the items after it
     // were not added, and the vector went back.
-    EXPECT_TRUE(seen.entryReturned);
+    EXPECT_TRUE(callbackSeen.entryReturned);
     EXPECT_EQ(list.texts, QStringList{QStringLiteral("first")});
-    EXPECT_EQ(seen.vectorsCreated, 1);
-    EXPECT_EQ(seen.vectorsFreed, 1);
+    EXPECT_EQ(callbackSeen.vectorsCreated, 1);
+    EXPECT_EQ(callbackSeen.vectorsFreed, 1);
 }
 
 // ---- Option sets and handle pairs -------------------------------------------
 
 void handOutOptions(void *context, void *formService, char **text)
 {
-    ++seen.calls;
+    ++callbackSeen.calls;
     *text = nextText;
 }
 
@@ -523,7 +523,7 @@ TEST_F(FacadeTest, OptionSetKeepsOrdinalsFrom0To255)
         {"  12  ,", {12}},
     };
     for (const auto &c : cases) {
-        seen = Seen{};
+        callbackSeen = CallbackSeen{};
         char *handed = nextText = handOut(c.text);
         const OptionSet set = optionSet(handOutOptions, someContext, nullptr, result);
         std::vector<int> members;
@@ -531,13 +531,13 @@ TEST_F(FacadeTest, OptionSetKeepsOrdinalsFrom0To255)
             if (set.test(std::size_t(i)))
                 members.push_back(i);
         EXPECT_EQ(members, c.members) << c.text;
-        EXPECT_EQ(seen.freedTexts, std::vector<char *>{handed}) << c.text;
+        EXPECT_EQ(callbackSeen.freedTexts, std::vector<char *>{handed}) << c.text;
     }
 
-    seen = Seen{};
+    callbackSeen = CallbackSeen{};
     nextText = nullptr;
     EXPECT_TRUE(optionSet(handOutOptions, someContext, nullptr, result).none());
-    EXPECT_EQ(seen.freedTexts, std::vector<char *>{nullptr});
+    EXPECT_EQ(callbackSeen.freedTexts, std::vector<char *>{nullptr});
 }
 
 TEST(CommaText, SplitsAtCommasAndBlanksAndGroupsQuotes)
@@ -561,7 +561,7 @@ TEST(CommaText, SplitsAtCommasAndBlanksAndGroupsQuotes)
 
 void handOutPair(void *context, void *node, std::int32_t index, char **text)
 {
-    ++seen.calls;
+    ++callbackSeen.calls;
     *text = nextText;
 }
 
@@ -577,14 +577,14 @@ TEST_F(FacadeTest, HandlePairWritesBothHandlesInOrder)
         {"", 0, 0},
     };
     for (const auto &c : cases) {
-        seen = Seen{};
+        callbackSeen = CallbackSeen{};
         char *handed = nextText = handOut(c.text);
         void *first = someContext;
         void *second = someContext;
         call(handOutPair, someContext, nullptr, std::int32_t(0), HandlePairOut(first, second));
         EXPECT_EQ(reinterpret_cast<std::intptr_t>(first), c.first) << c.text;
         EXPECT_EQ(reinterpret_cast<std::intptr_t>(second), c.second) << c.text;
-        EXPECT_EQ(seen.freedTexts, std::vector<char *>{handed});
+        EXPECT_EQ(callbackSeen.freedTexts, std::vector<char *>{handed});
     }
 }
 
@@ -592,8 +592,8 @@ TEST_F(FacadeTest, HandlePairWritesBothHandlesInOrder)
 
 ZBool readHandles(void *context, void *handles)
 {
-    ++seen.calls;
-    seen.handles = handleItems(handles);
+    ++callbackSeen.calls;
+    callbackSeen.handles = handleItems(handles);
     return 1;
 }
 
@@ -605,19 +605,19 @@ TEST_F(FacadeTest, HandleVectorInPassesAnEmptyVectorForAnEmptyOrNilList)
     const QList<void *> items{&a, nullptr, &b};
 
     EXPECT_TRUE(callBool(readHandles, someContext, HandleVectorIn(nilList)));
-    EXPECT_TRUE(seen.handles.empty());
+    EXPECT_TRUE(callbackSeen.handles.empty());
     EXPECT_TRUE(callBool(readHandles, someContext, HandleVectorIn(&empty)));
-    EXPECT_TRUE(seen.handles.empty());
+    EXPECT_TRUE(callbackSeen.handles.empty());
     EXPECT_TRUE(callBool(readHandles, someContext, HandleVectorIn(items)));
-    EXPECT_EQ(seen.handles, (std::vector<void *>{&a, nullptr, &b}));
-    EXPECT_EQ(seen.calls, 3);
-    EXPECT_EQ(seen.vectorsCreated, 3);
-    EXPECT_EQ(seen.vectorsFreed, 3);
+    EXPECT_EQ(callbackSeen.handles, (std::vector<void *>{&a, nullptr, &b}));
+    EXPECT_EQ(callbackSeen.calls, 3);
+    EXPECT_EQ(callbackSeen.vectorsCreated, 3);
+    EXPECT_EQ(callbackSeen.vectorsFreed, 3);
 }
 
 ZBool failingCall(void *context, void *texts, void *handles, void *integers)
 {
-    ++seen.calls;
+    ++callbackSeen.calls;
     throw std::runtime_error("out of memory");
 }
 
@@ -628,9 +628,9 @@ TEST_F(FacadeTest, VectorsAreFreedWhenTheCallRaises)
     const QList<libkorInterface::TCCConnType> types{libkorInterface::ccSQLITE};
     EXPECT_THROW(call(failingCall, someContext, StringVectorIn(texts), HandleVectorIn(handles), IntegerVectorIn(types)),
                  std::runtime_error);
-    EXPECT_EQ(seen.calls, 1);
-    EXPECT_EQ(seen.vectorsCreated, 3);
-    EXPECT_EQ(seen.vectorsFreed, 3);
+    EXPECT_EQ(callbackSeen.calls, 1);
+    EXPECT_EQ(callbackSeen.vectorsCreated, 3);
+    EXPECT_EQ(callbackSeen.vectorsFreed, 3);
 }
 
 // Gives a fresh vector through an out parameter, or none.
@@ -672,15 +672,15 @@ TEST_F(FacadeTest, VectorsOutGoToTheCallersListAndBackToTheCoreLibrary)
     const auto types = listFromVector<IntegerVectorKind, QList<libkorInterface::TCCConnType>>(giveIntegers, someContext, result);
     ASSERT_NE(types, nullptr);
     EXPECT_EQ(*types, (QList<libkorInterface::TCCConnType>{libkorInterface::ccSQLITE, libkorInterface::ccMYSQL}));
-    EXPECT_EQ(seen.vectorsCreated, 3);
-    EXPECT_EQ(seen.vectorsFreed, 3);
+    EXPECT_EQ(callbackSeen.vectorsCreated, 3);
+    EXPECT_EQ(callbackSeen.vectorsFreed, 3);
 
     // No vector: a facade-made list is nil, a caller's list is left alone.
     giveVector = false;
     EXPECT_EQ((listFromVector<IntegerVectorKind, QList<std::int32_t>>(giveIntegers, someContext, result)), nullptr);
     call(giveHandles, someContext, HandleVectorOutParam(handles));
     EXPECT_EQ(handles.size(), 2);
-    EXPECT_EQ(seen.vectorsFreed, 3);
+    EXPECT_EQ(callbackSeen.vectorsFreed, 3);
 }
 
 // ---- Reference parameters, records and shared handles -----------------------
@@ -692,10 +692,10 @@ struct WireRecord {
 
 void readRecord(void *context, const WireRecord *record, ZBool *flag)
 {
-    seen.textAddress = record->name;
-    seen.bytes = record->name ? record->name : "(nil)";
-    seen.count = record->size;
-    seen.flags = {*flag};
+    callbackSeen.textAddress = record->name;
+    callbackSeen.bytes = record->name ? record->name : "(nil)";
+    callbackSeen.count = record->size;
+    callbackSeen.flags = {*flag};
     *flag = 2;
 }
 
@@ -709,10 +709,10 @@ TEST_F(FacadeTest, RecordInLivesForTheCallAndBooleanReferencesReadAnyNonzeroByte
              wire.size = 9;
          }),
          BoolRef(flag));
-    ASSERT_NE(seen.textAddress, nullptr);
-    EXPECT_EQ(seen.bytes, "");
-    EXPECT_EQ(seen.count, 9);
-    EXPECT_EQ(seen.flags, std::vector<ZBool>{0});
+    ASSERT_NE(callbackSeen.textAddress, nullptr);
+    EXPECT_EQ(callbackSeen.bytes, "");
+    EXPECT_EQ(callbackSeen.count, 9);
+    EXPECT_EQ(callbackSeen.flags, std::vector<ZBool>{0});
     EXPECT_TRUE(flag);
 }
 

@@ -28,14 +28,14 @@ QString fromUtf8(const char *text) { return QString::fromUtf8(text); }
 
 // ---- What reaches the entry -------------------------------------------------
 
-struct Received {
+struct TextReceived {
     int calls = 0;
     const char *address = nullptr;
     std::string bytes;
     std::int64_t count = -1;
     std::uint32_t connType = 0;
 };
-Received received;
+TextReceived received;
 kor::escapeStr_t realEscapeStr = nullptr;
 kor::encryptStr_t realEncryptStr = nullptr;
 
@@ -77,7 +77,7 @@ TEST_F(TextServicesTest, EscapeStrHandsBothOverloadsTheSameCountedBytes)
     const QString withZero = QStringLiteral("a") + QChar(0) + QStringLiteral("\u00e9'");
     received = {};
     EXPECT_EQ(facade.escapeStr(withZero, ccMYSQL), fromUtf8("a\\0\u00e9\\'"));
-    const Received fromString = received;
+    const TextReceived fromString = received;
     EXPECT_EQ(fromString.bytes, std::string("a\0\xC3\xA9'", 5));
     EXPECT_EQ(fromString.count, 5);
     EXPECT_EQ(fromString.connType, std::uint32_t(ccMYSQL));

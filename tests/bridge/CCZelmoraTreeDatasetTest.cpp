@@ -14,33 +14,33 @@
 
 namespace {
 
-struct Seen {
+struct TreeSeen {
     int calls = 0;
     std::string handedOut; // what the stand-in entry answers
     bool isNull = false;
     const char *value = nullptr;
     std::string valueBytes;
 };
-Seen seen;
+TreeSeen treeSeen;
 
 void answeringNodeText(void *, void *, void *, std::int32_t, char **text)
 {
-    ++seen.calls;
-    *text = static_cast<char *>(std::malloc(seen.handedOut.size() + 1));
-    std::memcpy(*text, seen.handedOut.c_str(), seen.handedOut.size() + 1);
+    ++treeSeen.calls;
+    *text = static_cast<char *>(std::malloc(treeSeen.handedOut.size() + 1));
+    std::memcpy(*text, treeSeen.handedOut.c_str(), treeSeen.handedOut.size() + 1);
 }
 
 void freeingText(char *text) { std::free(text); }
 
 void recordingSpotlight(void *, void *, std::int32_t, ZBool isNull, const char *value)
 {
-    ++seen.calls;
-    seen.isNull = isNull != 0;
-    seen.value = value;
-    seen.valueBytes = value ? value : "";
+    ++treeSeen.calls;
+    treeSeen.isNull = isNull != 0;
+    treeSeen.value = value;
+    treeSeen.valueBytes = value ? value : "";
 }
 
-using TreeDatasetFacadeTest = RecordingFacadeTest<Seen, seen>;
+using TreeDatasetFacadeTest = RecordingFacadeTest<TreeSeen, treeSeen>;
 
 TEST_F(TreeDatasetFacadeTest, ANodesTextIsAnErrorOnlyBehindAllThreeMarkerBytes)
 {
@@ -65,7 +65,7 @@ TEST_F(TreeDatasetFacadeTest, ANodesTextIsAnErrorOnlyBehindAllThreeMarkerBytes)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text + " / " + std::to_string(c.lenForDisplay));
-        seen.handedOut = c.text;
+        treeSeen.handedOut = c.text;
         qint32 errorNo = -7;
         EXPECT_EQ(facade.obtainStringDataFromTreeDatasetNode(&a, &b, 0, errorNo, c.lenForDisplay), c.expected);
         EXPECT_EQ(errorNo, c.errorNo);
@@ -76,10 +76,10 @@ TEST_F(TreeDatasetFacadeTest, ASpotlightOnANullCellStillPassesAnEmptyText)
 {
     EntrySwap<kor::dataProfilingSpotlightThisValue_t> swap(kor::dataProfilingSpotlightThisValue, recordingSpotlight);
     facade.dataProfilingSpotlightThisValue(&a, 2, true, QString());
-    EXPECT_EQ(seen.calls, 1);
-    EXPECT_TRUE(seen.isNull);
-    ASSERT_NE(seen.value, nullptr);
-    EXPECT_EQ(seen.valueBytes, "");
+    EXPECT_EQ(treeSeen.calls, 1);
+    EXPECT_TRUE(treeSeen.isNull);
+    ASSERT_NE(treeSeen.value, nullptr);
+    EXPECT_EQ(treeSeen.valueBytes, "");
 }
 
 } // namespace

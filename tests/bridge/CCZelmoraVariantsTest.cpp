@@ -97,7 +97,7 @@ int textsFreed = 0;
 kor::stringFree_t realStringFree = nullptr;
 kor::variantAsMap_t realVariantAsMap = nullptr;
 
-void countingStringFree(char *text)
+void countingVariantStringFree(char *text)
 {
     ++textsFreed;
     realStringFree(text);
@@ -116,7 +116,7 @@ TEST_F(VariantsTest, AsStringCopiesExactlyTheCountedBytesZeroIncluded)
 {
     realStringFree = kor::stringFree;
     textsFreed = 0;
-    EntrySwap<kor::stringFree_t> swapFree(kor::stringFree, countingStringFree);
+    EntrySwap<kor::stringFree_t> swapFree(kor::stringFree, countingVariantStringFree);
     EntrySwap<kor::variantAsString_t> swap(kor::variantAsString, textWithZeroByte);
 
     const QString text = facade.variantAsString(reinterpret_cast<void *>(1));
@@ -129,7 +129,7 @@ TEST_F(VariantsTest, AsStringOfNilGivesAnEmptyText)
 {
     realStringFree = kor::stringFree;
     textsFreed = 0;
-    EntrySwap<kor::stringFree_t> swapFree(kor::stringFree, countingStringFree);
+    EntrySwap<kor::stringFree_t> swapFree(kor::stringFree, countingVariantStringFree);
     EXPECT_EQ(facade.variantAsString(nullptr), QString());
     EXPECT_EQ(facade.variantAsAnsiString(nullptr), QByteArray());
     // Unguarded: the nil text still goes back.

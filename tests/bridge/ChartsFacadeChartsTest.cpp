@@ -16,10 +16,10 @@ namespace {
 
 // Items that stand for the nil items a core library may put in a vector.
 constexpr const char *NilMark = "<nil>";
-decltype(kor::stringVectorItem) realStringVectorItem = nullptr;
+decltype(kor::stringVectorItem) realChartsStringVectorItem = nullptr;
 const char *stringItemWithNils(void *vector, std::int32_t index)
 {
-    const char *item = realStringVectorItem(vector, index);
+    const char *item = realChartsStringVectorItem(vector, index);
     return item && std::string(item) == NilMark ? nullptr : item;
 }
 
@@ -110,7 +110,7 @@ TEST_F(ChartsFacadeTest, ColourValuesComeInTheFrameworkByteOrder)
 
 TEST_F(ChartsFacadeTest, FieldListsLeaveNilNamesOutWithTheirCodes)
 {
-    realStringVectorItem = kor::stringVectorItem;
+    realChartsStringVectorItem = kor::stringVectorItem;
     EntrySwap items(kor::stringVectorItem, &stringItemWithNils);
     EntrySwap swap(kor::chartsWorkspaceFormObtainAllFieldsFromDataSource, &fieldsWithNilName);
     const auto list = facade.chartsWorkspaceFormObtainAllFieldsFromDataSource(&a, &b);
@@ -129,7 +129,7 @@ TEST_F(ChartsFacadeTest, FieldListsLeaveNilNamesOutWithTheirCodes)
 
 TEST_F(ChartsFacadeTest, NilSubInformationShiftsTheSecondListAndReplacesWhatItHeld)
 {
-    realStringVectorItem = kor::stringVectorItem;
+    realChartsStringVectorItem = kor::stringVectorItem;
     EntrySwap items(kor::stringVectorItem, &stringItemWithNils);
     EntrySwap swap(kor::chartsWorkspaceFormObtainAllFieldsForChartSorts, &sortFieldsWithNilSubInfo);
     auto subInfos = std::make_unique<QStringList>(QStringList{QStringLiteral("old")});

@@ -12,43 +12,43 @@ using namespace libkorInterface;
 
 namespace {
 
-struct Seen {
+struct ValiditySeen {
     std::vector<void *> arguments;
     std::vector<std::string> texts;
     std::vector<char *> freed;
 };
-Seen seen;
+ValiditySeen validitySeen;
 
 void noText(void *, void *, void *, char **message) { *message = nullptr; }
 void someText(void *, void *, void *object, char **message)
 {
-    seen.arguments.push_back(object);
+    validitySeen.arguments.push_back(object);
     static char text[] = "Data source \"Ums\xc3\xa4tze\" is not valid.";
     *message = text;
 }
-void recordFree(char *text) { seen.freed.push_back(text); }
+void recordFree(char *text) { validitySeen.freed.push_back(text); }
 
 void *relationObject(void *relation)
 {
-    seen.arguments.push_back(relation);
-    return &seen;
+    validitySeen.arguments.push_back(relation);
+    return &validitySeen;
 }
 
 ZBool validate(void *context, void *service, void *object, ZBool forceSilence)
 {
-    seen.arguments = {context, service, object, reinterpret_cast<void *>(std::uintptr_t(forceSilence))};
+    validitySeen.arguments = {context, service, object, reinterpret_cast<void *>(std::uintptr_t(forceSilence))};
     return forceSilence;
 }
 
 ZBool setUp(void *, void *, void *holder, const char *name, const char *sql)
 {
-    seen.arguments.push_back(holder);
-    seen.texts.emplace_back(name ? name : "<nil>");
-    seen.texts.emplace_back(sql ? sql : "<nil>");
+    validitySeen.arguments.push_back(holder);
+    validitySeen.texts.emplace_back(name ? name : "<nil>");
+    validitySeen.texts.emplace_back(sql ? sql : "<nil>");
     return 1;
 }
 
-using ChartsFacadeValidityTest = RecordingFacadeTest<Seen, seen>;
+using ChartsFacadeValidityTest = RecordingFacadeTest<ValiditySeen, validitySeen>;
 
 } // namespace
 
@@ -62,27 +62,27 @@ TEST_F(ChartsFacadeValidityTest, MissingMessagesAreEmptyAndNothingIsFreed)
         EXPECT_EQ(facade.chartsWorkspaceFormObtainInvalidObjectErrorMessage(&a, &b), QString());
         EXPECT_EQ(facade.chartsWorkspaceFormObtainPendingObjectWarningMessage(&a, &b), QString());
         EXPECT_EQ(facade.chartsWorkspaceFormObtainIncompatibleObjectErrorMessage(&a, &b), QString());
-        EXPECT_TRUE(seen.freed.empty());
+        EXPECT_TRUE(validitySeen.freed.empty());
     }
     EntrySwap invalid(kor::chartsWorkspaceFormObtainInvalidObjectErrorMessage, &someText);
     EXPECT_EQ(facade.chartsWorkspaceFormObtainInvalidObjectErrorMessage(&a, &b),
               QStringLiteral("Data source \"Ums\u00e4tze\" is not valid."));
-    EXPECT_EQ(seen.arguments, (std::vector<void *>{&b}));
-    ASSERT_EQ(seen.freed.size(), 1u);
-    EXPECT_NE(seen.freed[0], nullptr);
+    EXPECT_EQ(validitySeen.arguments, (std::vector<void *>{&b}));
+    ASSERT_EQ(validitySeen.freed.size(), 1u);
+    EXPECT_NE(validitySeen.freed[0], nullptr);
 }
 
 TEST_F(ChartsFacadeValidityTest, RelationGettersPassTheRelationAloneAndFlagsGoAsOneByte)
 {
     EntrySwap object(kor::chartsWorkspaceFormGetObjectRelationObject, &relationObject);
-    EXPECT_EQ(facade.chartsWorkspaceFormGetObjectRelationObject(&c), &seen);
-    EXPECT_EQ(seen.arguments, (std::vector<void *>{&c}));
+    EXPECT_EQ(facade.chartsWorkspaceFormGetObjectRelationObject(&c), &validitySeen);
+    EXPECT_EQ(validitySeen.arguments, (std::vector<void *>{&c}));
 
     EntrySwap chart(kor::chartsWorkspaceFormValidateChart, &validate);
     EXPECT_TRUE(facade.chartsWorkspaceFormValidateChart(&a, &b, true));
-    EXPECT_EQ(seen.arguments, (std::vector<void *>{facade.FCCHandle, &a, &b, reinterpret_cast<void *>(1)}));
+    EXPECT_EQ(validitySeen.arguments, (std::vector<void *>{facade.FCCHandle, &a, &b, reinterpret_cast<void *>(1)}));
     EXPECT_FALSE(facade.chartsWorkspaceFormValidateChart(&a, &b, false));
-    EXPECT_EQ(seen.arguments.back(), nullptr);
+    EXPECT_EQ(validitySeen.arguments.back(), nullptr);
 }
 
 TEST_F(ChartsFacadeValidityTest, SetUpFromSqlPassesNameThenTextAndEmptyAsAZeroByte)
@@ -91,8 +91,8 @@ TEST_F(ChartsFacadeValidityTest, SetUpFromSqlPassesNameThenTextAndEmptyAsAZeroBy
     EXPECT_TRUE(facade.chartsWorkspaceFormSetupWorkspaceFromSQL(&a, &b, QStringLiteral("Ums\u00e4tze"),
                                                                 QStringLiteral("SELECT 1")));
     EXPECT_TRUE(facade.chartsWorkspaceFormSetupWorkspaceFromSQL(&a, &b, QString(), QString()));
-    EXPECT_EQ(seen.arguments, (std::vector<void *>{&b, &b}));
-    EXPECT_EQ(seen.texts, (std::vector<std::string>{"Ums\xc3\xa4tze", "SELECT 1", "", ""}));
+    EXPECT_EQ(validitySeen.arguments, (std::vector<void *>{&b, &b}));
+    EXPECT_EQ(validitySeen.texts, (std::vector<std::string>{"Ums\xc3\xa4tze", "SELECT 1", "", ""}));
 }
 
 TEST_F(ChartsFacadeValidityTest, MembersReachTheRealServiceAndRefuseForeignHandles)

@@ -12,7 +12,7 @@ using namespace libkorInterface;
 
 namespace {
 
-struct Seen {
+struct ServiceSeen {
     int calls = 0;
     std::vector<std::vector<void *>> handleVectors;
     std::vector<std::vector<std::string>> stringVectors;
@@ -20,7 +20,7 @@ struct Seen {
     std::vector<void *> values;
     bool sawNilVector = false;
 };
-Seen seen;
+ServiceSeen serviceSeen;
 
 std::vector<void *> handlesOf(void *vector)
 {
@@ -40,30 +40,30 @@ std::vector<std::string> stringsOf(void *vector)
 
 ZBool deleteObjects(void *, void *, void *objects, void *showing)
 {
-    ++seen.calls;
-    seen.sawNilVector = seen.sawNilVector || !objects || !showing;
-    seen.handleVectors.push_back(handlesOf(objects));
-    seen.handleVectors.push_back(handlesOf(showing));
+    ++serviceSeen.calls;
+    serviceSeen.sawNilVector = serviceSeen.sawNilVector || !objects || !showing;
+    serviceSeen.handleVectors.push_back(handlesOf(objects));
+    serviceSeen.handleVectors.push_back(handlesOf(showing));
     return 1;
 }
 
 void *addConcat(void *, void *, void *, const char *appending, void *depending)
 {
-    ++seen.calls;
-    seen.sawNilVector = seen.sawNilVector || !depending;
-    seen.texts.emplace_back(appending ? appending : "<nil>");
-    seen.stringVectors.push_back(stringsOf(depending));
-    return &seen;
+    ++serviceSeen.calls;
+    serviceSeen.sawNilVector = serviceSeen.sawNilVector || !depending;
+    serviceSeen.texts.emplace_back(appending ? appending : "<nil>");
+    serviceSeen.stringVectors.push_back(stringsOf(depending));
+    return &serviceSeen;
 }
 
 ZBool allFields(void *, void *, void *, void *, std::uint32_t sortType, void **fields)
 {
-    ++seen.calls;
-    seen.values.push_back(reinterpret_cast<void *>(std::uintptr_t(sortType)));
+    ++serviceSeen.calls;
+    serviceSeen.values.push_back(reinterpret_cast<void *>(std::uintptr_t(sortType)));
     *fields = kor::handleVectorCreate();
-    kor::handleVectorAdd(*fields, &seen.calls);
+    kor::handleVectorAdd(*fields, &serviceSeen.calls);
     kor::handleVectorAdd(*fields, nullptr);
-    kor::handleVectorAdd(*fields, &seen.texts);
+    kor::handleVectorAdd(*fields, &serviceSeen.texts);
     return 1;
 }
 
@@ -76,25 +76,25 @@ void prepareClose(void *, void *, ZBool *needSave, ZBool *canClose)
     *canClose = 0;
 }
 
-void noText(void *, void *, void *, char **path) { *path = nullptr; }
+void noServiceText(void *, void *, void *, char **path) { *path = nullptr; }
 void countingFree(char *text)
 {
-    ++seen.calls;
-    seen.values.push_back(text);
+    ++serviceSeen.calls;
+    serviceSeen.values.push_back(text);
 }
 
 void beginConnecting(void *, std::int64_t, void *, void *) {}
 void keepRoutine(void *, void *, void *uiForm, std::int64_t formID, KorChartsServerConnectingFn callback)
 {
-    seen.values = {uiForm, reinterpret_cast<void *>(std::intptr_t(formID)), reinterpret_cast<void *>(callback)};
+    serviceSeen.values = {uiForm, reinterpret_cast<void *>(std::intptr_t(formID)), reinterpret_cast<void *>(callback)};
 }
 
 void print(void *, void *, void *object, std::uint32_t fileType, const char *filePath)
 {
-    seen.values = {object, reinterpret_cast<void *>(std::uintptr_t(fileType)), const_cast<char *>(filePath)};
+    serviceSeen.values = {object, reinterpret_cast<void *>(std::uintptr_t(fileType)), const_cast<char *>(filePath)};
 }
 
-using ChartsServiceTest = RecordingFacadeTest<Seen, seen>;
+using ChartsServiceTest = RecordingFacadeTest<ServiceSeen, serviceSeen>;
 
 } // namespace
 
@@ -103,8 +103,8 @@ TEST_F(ChartsServiceTest, DeletePassesBothListsAsVectorsEvenWhenEmpty)
     EntrySwap swap(kor::chartsWorkspaceFormDeleteChartsObjects, &deleteObjects);
     EXPECT_TRUE(facade.chartsWorkspaceFormDeleteChartsObjects(&a, {&a, &b}, {}));
     EXPECT_TRUE(facade.chartsWorkspaceFormDeleteChartsObjects(&a, {}, {&c}));
-    EXPECT_FALSE(seen.sawNilVector);
-    EXPECT_EQ(seen.handleVectors, (std::vector<std::vector<void *>>{{&a, &b}, {}, {}, {&c}}));
+    EXPECT_FALSE(serviceSeen.sawNilVector);
+    EXPECT_EQ(serviceSeen.handleVectors, (std::vector<std::vector<void *>>{{&a, &b}, {}, {}, {&c}}));
 }
 
 TEST_F(ChartsServiceTest, NewConcatenatedOrCalculatedFieldPassesTheAppendingFieldAndTheDependingInOrder)
@@ -113,12 +113,12 @@ TEST_F(ChartsServiceTest, NewConcatenatedOrCalculatedFieldPassesTheAppendingFiel
     EntrySwap calculated(kor::chartsWorkspaceFormAddCustomCalculatedField, &addConcat);
     const QStringList three{QStringLiteral("f1"), QStringLiteral("f2"), QStringLiteral("f\u00e9")};
     const QStringList none;
-    EXPECT_EQ(facade.chartsWorkspaceFormAddCustomConcatField(&a, &b, QStringLiteral("after"), &three), &seen);
-    EXPECT_EQ(facade.chartsWorkspaceFormAddCustomConcatField(&a, &b, QString(), nullptr), &seen);
-    EXPECT_EQ(facade.chartsWorkspaceFormAddCustomCalculatedField(&a, &b, QStringLiteral("Orders.total"), &none), &seen);
-    EXPECT_FALSE(seen.sawNilVector);
-    EXPECT_EQ(seen.texts, (std::vector<std::string>{"after", "", "Orders.total"}));
-    EXPECT_EQ(seen.stringVectors,
+    EXPECT_EQ(facade.chartsWorkspaceFormAddCustomConcatField(&a, &b, QStringLiteral("after"), &three), &serviceSeen);
+    EXPECT_EQ(facade.chartsWorkspaceFormAddCustomConcatField(&a, &b, QString(), nullptr), &serviceSeen);
+    EXPECT_EQ(facade.chartsWorkspaceFormAddCustomCalculatedField(&a, &b, QStringLiteral("Orders.total"), &none), &serviceSeen);
+    EXPECT_FALSE(serviceSeen.sawNilVector);
+    EXPECT_EQ(serviceSeen.texts, (std::vector<std::string>{"after", "", "Orders.total"}));
+    EXPECT_EQ(serviceSeen.stringVectors,
               (std::vector<std::vector<std::string>>{{"f1", "f2", "f\xc3\xa9"}, {}, {}}));
 }
 
@@ -128,8 +128,8 @@ TEST_F(ChartsServiceTest, FieldHandlesAreAppendedBehindWhatTheListHoldsWithoutNi
     QList<void *> fields{&c};
     EXPECT_TRUE(facade.chartsWorkspaceFormObtainAllDataSourceFields(&a, &b, nullptr, ChartsFieldSortTypeDescending,
                                                                     fields));
-    EXPECT_EQ(fields, (QList<void *>{&c, &seen.calls, &seen.texts}));
-    EXPECT_EQ(seen.values, (std::vector<void *>{reinterpret_cast<void *>(std::uintptr_t(2))}));
+    EXPECT_EQ(fields, (QList<void *>{&c, &serviceSeen.calls, &serviceSeen.texts}));
+    EXPECT_EQ(serviceSeen.values, (std::vector<void *>{reinterpret_cast<void *>(std::uintptr_t(2))}));
 }
 
 TEST_F(ChartsServiceTest, ValueListsAreEmptyNotMissingWhenNothingComes)
@@ -154,11 +154,11 @@ TEST_F(ChartsServiceTest, PrepareCloseWritesBothReferences)
 
 TEST_F(ChartsServiceTest, SnapshotPathThatDoesNotComeIsEmptyAndItsNilIsFreed)
 {
-    EntrySwap swap(kor::chartsWorkspaceFormObtainSnapshotPath, &noText);
+    EntrySwap swap(kor::chartsWorkspaceFormObtainSnapshotPath, &noServiceText);
     EntrySwap freeing(kor::stringFree, &countingFree);
     EXPECT_EQ(facade.chartsWorkspaceFormObtainSnapshotPath(&a, &b), QString());
-    EXPECT_EQ(seen.calls, 1);
-    EXPECT_EQ(seen.values, (std::vector<void *>{nullptr}));
+    EXPECT_EQ(serviceSeen.calls, 1);
+    EXPECT_EQ(serviceSeen.values, (std::vector<void *>{nullptr}));
 }
 
 TEST_F(ChartsServiceTest, RoutinesAndRawTextsPassUnchanged)
@@ -166,13 +166,13 @@ TEST_F(ChartsServiceTest, RoutinesAndRawTextsPassUnchanged)
     {
         EntrySwap swap(kor::chartsWorkspaceFormSetServerBeginConnectingCallbackFunc, &keepRoutine);
         facade.chartsWorkspaceFormSetServerBeginConnectingCallbackFunc(&a, &b, 77, &beginConnecting);
-        EXPECT_EQ(seen.values, (std::vector<void *>{&b, reinterpret_cast<void *>(std::intptr_t(77)),
+        EXPECT_EQ(serviceSeen.values, (std::vector<void *>{&b, reinterpret_cast<void *>(std::intptr_t(77)),
                                                     reinterpret_cast<void *>(&beginConnecting)}));
     }
     EntrySwap swap(kor::chartsWorkspaceFormPrintObject, &print);
     const char path[] = "/tmp/chart.pdf";
     facade.chartsWorkspaceFormPrintObject(&a, &b, ChartsPrintTypePDF, path);
-    EXPECT_EQ(seen.values, (std::vector<void *>{&b, reinterpret_cast<void *>(std::uintptr_t(ChartsPrintTypePDF)),
+    EXPECT_EQ(serviceSeen.values, (std::vector<void *>{&b, reinterpret_cast<void *>(std::uintptr_t(ChartsPrintTypePDF)),
                                                 const_cast<char *>(path)}));
 }
 

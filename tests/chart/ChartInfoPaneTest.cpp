@@ -45,10 +45,10 @@ namespace {
 
 // The chart's look as the core library keeps it.
 constexpr qint32 ChartTitleProperty = 20;
-constexpr qint32 ChartValueLabelsProperty = 21;
-constexpr qint32 ChartHideLegendProperty = 22;
+constexpr qint32 PaneValueLabelsProperty = 21;
+constexpr qint32 PaneHideLegendProperty = 22;
 constexpr qint32 ChartHideGridLinesProperty = 23;
-constexpr qint32 ChartColorValuesProperty = 44;
+constexpr qint32 PaneColorValuesProperty = 44;
 constexpr qint32 ChartColorTemplateProperty = 43;
 constexpr qint32 ChartUsedByProperty = 17;
 
@@ -189,8 +189,8 @@ protected:
         object.FCCHandle = chart;
         TCMAccessBracket bracket(object, TCMAccessBracket::Read);
         QList<qint32> colors;
-        for (qint32 i = 0; i < object.readListCount(ChartColorValuesProperty); ++i)
-            colors << object.readInt(ChartColorValuesProperty, i);
+        for (qint32 i = 0; i < object.readListCount(PaneColorValuesProperty); ++i)
+            colors << object.readInt(PaneColorValuesProperty, i);
         return colors;
     }
     static QString colorText(quint32 rgb) { return QStringLiteral("#%1").arg(rgb, 6, 16, QLatin1Char('0')); }
@@ -266,7 +266,7 @@ TEST_F(ChartInfoPaneTest, AnEditInThePanelChangesTheChartAndWhatTheChartsLibrary
     // The values written on the chart.
     checkBox(form, QStringLiteral("Show Data Labels"))->click();
     form->PostPendingChanges();
-    ASSERT_TRUE(waitUntil([&] { return chartFlag(chart, ChartValueLabelsProperty); }));
+    ASSERT_TRUE(waitUntil([&] { return chartFlag(chart, PaneValueLabelsProperty); }));
     EXPECT_TRUE(waitUntil([&] { return drawnTexts(drawn(chart)).size() > textsBefore + 1; }));
 
     // The palette: the chart is drawn in the colours of the one chosen.
@@ -296,7 +296,7 @@ TEST_F(ChartInfoPaneTest, AnEditInThePanelChangesTheChartAndWhatTheChartsLibrary
     const QStringList withLegend = drawnTexts(drawn(chart));
     checkBox(form, QStringLiteral("Show Legend"))->click();
     form->PostPendingChanges();
-    ASSERT_TRUE(waitUntil([&] { return chartFlag(chart, ChartHideLegendProperty); }));
+    ASSERT_TRUE(waitUntil([&] { return chartFlag(chart, PaneHideLegendProperty); }));
     EXPECT_TRUE(waitUntil([&] { return drawnTexts(drawn(chart)).size() < withLegend.size(); }))
         << withLegend.join(QLatin1Char('|')).toStdString();
 }
@@ -358,14 +358,14 @@ TEST_F(ChartInfoPaneTest, WhatThePanelShowsIsSavedInTheWorkspaceFileAndComesBack
     pickPalette(form, palette - 1);
     form->PostPendingChanges();
     ASSERT_TRUE(waitUntil([&] {
-        return chartTitle(chart) == title && chartFlag(chart, ChartValueLabelsProperty) &&
-               chartFlag(chart, ChartHideLegendProperty) && chartColorTemplate(chart) == quint32(palette);
+        return chartTitle(chart) == title && chartFlag(chart, PaneValueLabelsProperty) &&
+               chartFlag(chart, PaneHideLegendProperty) && chartColorTemplate(chart) == quint32(palette);
     }));
     void *reopened = nullptr;
     ASSERT_NO_FATAL_FAILURE(saveAndReopen(name, reopened));
     EXPECT_EQ(chartTitle(reopened), title);
-    EXPECT_TRUE(chartFlag(reopened, ChartValueLabelsProperty));
-    EXPECT_TRUE(chartFlag(reopened, ChartHideLegendProperty));
+    EXPECT_TRUE(chartFlag(reopened, PaneValueLabelsProperty));
+    EXPECT_TRUE(chartFlag(reopened, PaneHideLegendProperty));
     EXPECT_EQ(chartColorTemplate(reopened), quint32(palette));
 
     TChartsChartDesignForm *again = openReady(reopened);

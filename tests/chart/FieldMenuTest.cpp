@@ -85,6 +85,22 @@ TEST(FieldMenuLayout, DisplayFilterOperatorsFollowTheFieldTypeAndAggregate)
     }
 }
 
+TEST(FieldMenuLayout, RemoveFiltersNamesTheFieldOfEachPreparationNotTheFirst)
+{
+    QWidget owner;
+    TChartFieldMenu menu(&owner);
+    for (const QString &name : {QStringLiteral("orders.status"), QStringLiteral("orders.region")}) {
+        TChartFieldMenuFacts facts;
+        facts.SelectedCount = 1;
+        facts.FullName = name;
+        facts.FieldType = ChartsFieldTypeString;
+        facts.AggregateType = ChartsAggregateTypeNone;
+        menu.Prepare(facts);
+        EXPECT_TRUE(entries(menu, "miDisplayFilter").contains(QStringLiteral("Remove Filters for \"%1\"").arg(name)))
+            << name.toStdString();
+    }
+}
+
 TEST(FieldMenuLayout, ActAsGroupLeadsTheAggregatesAndOnceOnIsCheckedAndDisabled)
 {
     QWidget owner;

@@ -31,7 +31,7 @@ using namespace libkorInterface;
 // Property numbers of connections shared with the program's classes.
 constexpr qint32 ServerName = 0;
 constexpr qint32 ServerVersionStr = 5;
-constexpr qint32 ActiveSettings = 10;
+constexpr qint32 FormServiceActiveSettings = 10;
 constexpr qint32 DefaultSettings = 11;
 constexpr qint32 Profiles = 12;
 constexpr qint32 ProfileName = 0;
@@ -144,7 +144,7 @@ protected:
     void *newSQLiteService(const QString &file, qint32 choice = 0)
     {
         void *service = newService(FormTypeConnForm_SQLITE, Server_SQLITE);
-        void *settings = handleOf(facade.designFormGetDirtyObjectRef(service), ActiveSettings);
+        void *settings = handleOf(facade.designFormGetDirtyObjectRef(service), FormServiceActiveSettings);
         write(settings, [&](void *a) { kor::objectWriteString(a, SQLiteDatabaseFile, file.toUtf8().constData(), -1); });
         write(facade.obtainFormServiceCMFormRef(service),
               [&](void *a) { kor::objectWriteInt(a, SQLiteFileChoice, choice, -1); });
@@ -178,7 +178,7 @@ TEST_F(ConnectionFormServiceTest, ANewConnectionHoldsItsOwnProfileAndTunnels)
     void *service = newService(FormTypeConnForm_PGSQL, Server_PGSQL);
     void *working = facade.designFormGetDirtyObjectRef(service);
     ASSERT_NE(working, nullptr);
-    void *settings = handleOf(working, ActiveSettings);
+    void *settings = handleOf(working, FormServiceActiveSettings);
     ASSERT_NE(settings, nullptr);
     EXPECT_TRUE(inside(settings, working));
     for (qint32 part : {PGSQLSSHTunnel, PGSQLSSL}) {
@@ -196,13 +196,13 @@ TEST_F(ConnectionFormServiceTest, EditingACopyLeavesTheConnectionUntilSaved)
     void *service = newService(FormTypeConnForm_PGSQL, Server_PGSQL);
     void *working = facade.designFormGetDirtyObjectRef(service);
     write(working, [](void *a) { kor::objectWriteString(a, ServerName, "pg1", -1); });
-    write(handleOf(working, ActiveSettings), [](void *a) { kor::objectWriteString(a, PGSQLHostname, "h1", -1); });
+    write(handleOf(working, FormServiceActiveSettings), [](void *a) { kor::objectWriteString(a, PGSQLHostname, "h1", -1); });
     ASSERT_EQ(facade.connFormSave(service, true), 0);
     void *saved = facade.designFormGetContextObjectRef(service);
     ASSERT_NE(saved, nullptr);
     EXPECT_EQ(kor::objectGetParent(saved), project());
-    EXPECT_TRUE(inside(handleOf(saved, ActiveSettings), saved));
-    EXPECT_TRUE(inside(handleOf(handleOf(saved, ActiveSettings), PGSQLSSHTunnel), saved));
+    EXPECT_TRUE(inside(handleOf(saved, FormServiceActiveSettings), saved));
+    EXPECT_TRUE(inside(handleOf(handleOf(saved, FormServiceActiveSettings), PGSQLSSHTunnel), saved));
 
     // Edit it in a second editor: the copy's profile is its own.
     void *editor = facade.createFormService(FormTypeConnForm_PGSQL);
@@ -212,14 +212,14 @@ TEST_F(ConnectionFormServiceTest, EditingACopyLeavesTheConnectionUntilSaved)
     ASSERT_TRUE(facade.designFormFetch(editor));
     facade.connFormCompleteWorkingCopy(editor);
     void *copy = facade.designFormGetDirtyObjectRef(editor);
-    void *copySettings = handleOf(copy, ActiveSettings);
+    void *copySettings = handleOf(copy, FormServiceActiveSettings);
     ASSERT_TRUE(inside(copySettings, copy));
     EXPECT_EQ(text(copySettings, PGSQLHostname), "h1");
     write(copySettings, [](void *a) { kor::objectWriteString(a, PGSQLHostname, "h2", -1); });
-    EXPECT_EQ(text(handleOf(saved, ActiveSettings), PGSQLHostname), "h1");
+    EXPECT_EQ(text(handleOf(saved, FormServiceActiveSettings), PGSQLHostname), "h1");
     ASSERT_EQ(facade.connFormSave(editor, false), 0);
-    EXPECT_EQ(text(handleOf(saved, ActiveSettings), PGSQLHostname), "h2");
-    EXPECT_TRUE(inside(handleOf(saved, ActiveSettings), saved));
+    EXPECT_EQ(text(handleOf(saved, FormServiceActiveSettings), PGSQLHostname), "h2");
+    EXPECT_TRUE(inside(handleOf(saved, FormServiceActiveSettings), saved));
 }
 
 TEST_F(ConnectionFormServiceTest, TestingAnExistingSQLiteFile)
@@ -325,7 +325,7 @@ TEST_F(ConnectionFormServiceTest, ACopiedProfileIsTestedByItself)
     EXPECT_EQ(kor::objectGetParent(profile), working);
     EXPECT_EQ(read([](void *a) { return kor::objectReadListCount(a, Profiles); }, working), 1);
     EXPECT_EQ(text(profile, ProfileName), "Profile 1");
-    EXPECT_EQ(handleOf(working, ActiveSettings), main) << "a copy is not made active";
+    EXPECT_EQ(handleOf(working, FormServiceActiveSettings), main) << "a copy is not made active";
 
     const QString existing = dir.filePath(QStringLiteral("existing.db"));
     makeDatabase(existing);
@@ -386,7 +386,7 @@ TEST_F(ConnectionFormServiceTest, APostgreSQLServerIsTestedThroughItsDriver)
     if (host.isEmpty())
         GTEST_SKIP() << "ZELMORA_TEST_PG_* not set";
     void *service = newService(FormTypeConnForm_PGSQL, Server_PGSQL);
-    void *settings = handleOf(facade.designFormGetDirtyObjectRef(service), ActiveSettings);
+    void *settings = handleOf(facade.designFormGetDirtyObjectRef(service), FormServiceActiveSettings);
     const auto fill = [&](const QByteArray &password) {
         write(settings, [&](void *a) {
             kor::objectWriteString(a, PGSQLHost, host.constData(), -1);
@@ -417,7 +417,7 @@ TEST_F(ConnectionFormServiceTest, AConnectionLinkCarriesTheSettingsButNoSecret)
     void *service = newService(FormTypeConnForm_PGSQL, Server_PGSQL);
     void *working = facade.designFormGetDirtyObjectRef(service);
     write(working, [](void *a) { kor::objectWriteString(a, ServerName, "db & co", -1); });
-    void *settings = handleOf(working, ActiveSettings);
+    void *settings = handleOf(working, FormServiceActiveSettings);
     write(settings, [](void *a) {
         kor::objectWriteString(a, PGSQLHost, "db.example.org", -1);
         kor::objectWriteUInt(a, PGSQLPort, 6543, -1);
@@ -433,7 +433,7 @@ TEST_F(ConnectionFormServiceTest, AConnectionLinkCarriesTheSettingsButNoSecret)
     void *other = newService(FormTypeConnForm_PGSQL, Server_PGSQL);
     ASSERT_TRUE(facade.connFormImportFromZelmoraURI(other, nullptr, link));
     void *copy = facade.designFormGetDirtyObjectRef(other);
-    void *copySettings = handleOf(copy, ActiveSettings);
+    void *copySettings = handleOf(copy, FormServiceActiveSettings);
     EXPECT_EQ(text(copy, ServerName), "db & co");
     EXPECT_EQ(text(copySettings, PGSQLHost), "db.example.org");
     EXPECT_EQ(read([](void *a) { return kor::objectReadUInt(a, PGSQLPort, -1); }, copySettings), 6543u);
@@ -445,7 +445,7 @@ TEST_F(ConnectionFormServiceTest, AConnectionLinkCarriesTheSettingsButNoSecret)
 TEST_F(ConnectionFormServiceTest, ALinkForAnotherSystemOrDamagedIsRefused)
 {
     void *service = newService(FormTypeConnForm_PGSQL, Server_PGSQL);
-    void *settings = handleOf(facade.designFormGetDirtyObjectRef(service), ActiveSettings);
+    void *settings = handleOf(facade.designFormGetDirtyObjectRef(service), FormServiceActiveSettings);
     write(settings, [](void *a) { kor::objectWriteString(a, PGSQLHost, "kept", -1); });
     for (const char *link : {"zelmora://connection?type=mysql&host=x", "https://example.org/?type=postgresql",
                              "zelmora://connection?type=postgresql&host=%zz", "zelmora://connection?type=postgresql&port=abc"}) {
@@ -459,7 +459,7 @@ TEST_F(ConnectionFormServiceTest, MongoDBConnectionStrings)
     constexpr qint32 MongoHost = 29, MongoPort = 31, MongoUser = 33, MongoSRV = 30, MongoReplicaSet = 28,
                      MongoAuthSource = 19;
     void *service = newService(FormTypeConnForm_MONGODB, Server_MONGODB);
-    void *settings = handleOf(facade.designFormGetDirtyObjectRef(service), ActiveSettings);
+    void *settings = handleOf(facade.designFormGetDirtyObjectRef(service), FormServiceActiveSettings);
     ASSERT_TRUE(facade.connFormImportFromURI(
         service, nullptr, QStringLiteral(" mongodb://reader@m1.example:27018,m2.example/?replicaSet=rs0&authSource=admin ")));
     EXPECT_EQ(text(settings, MongoHost), "m1.example");

@@ -19,9 +19,9 @@ namespace {
 
 using namespace libkorInterface;
 
-constexpr qint32 ServerName = 0;
-constexpr qint32 ActiveSettings = 10;
-constexpr qint32 ProjectConnections = 10;
+constexpr qint32 LocalFileServerName = 0;
+constexpr qint32 LocalFileActiveSettings = 10;
+constexpr qint32 LocalFileProjectConnections = 10;
 constexpr qint32 SQLiteDatabaseFile = 22;
 constexpr qint32 PGSQLHostname = 1;
 
@@ -106,10 +106,10 @@ protected:
     void *connectionNamed(const std::string &name)
     {
         void *local = project();
-        const int count = read(local, [](void *a) { return kor::objectReadListCount(a, ProjectConnections); });
+        const int count = read(local, [](void *a) { return kor::objectReadListCount(a, LocalFileProjectConnections); });
         for (int index = 0; index < count; ++index) {
-            void *server = read(local, [&](void *a) { return kor::objectReadObject(a, ProjectConnections, index); });
-            if (text(server, ServerName) == name)
+            void *server = read(local, [&](void *a) { return kor::objectReadObject(a, LocalFileProjectConnections, index); });
+            if (text(server, LocalFileServerName) == name)
                 return server;
         }
         return nullptr;
@@ -129,8 +129,8 @@ protected:
         facade.designFormPrepareNewObject(editor, project(), serverType);
         facade.connFormCompleteWorkingCopy(editor);
         void *working = facade.designFormGetDirtyObjectRef(editor);
-        write(working, [&](void *a) { kor::objectWriteString(a, ServerName, name.c_str(), -1); });
-        write(handleOf(working, ActiveSettings),
+        write(working, [&](void *a) { kor::objectWriteString(a, LocalFileServerName, name.c_str(), -1); });
+        write(handleOf(working, LocalFileActiveSettings),
               [&](void *a) { kor::objectWriteString(a, fileProperty, value.c_str(), -1); });
         return facade.connFormSave(editor, true);
     }
@@ -158,12 +158,12 @@ TEST_F(LocalProjectFileTest, ASavedConnectionSurvivesARestart)
     restart();
     void *kept = connectionNamed("kept");
     ASSERT_NE(kept, nullptr);
-    void *active = handleOf(kept, ActiveSettings);
+    void *active = handleOf(kept, LocalFileActiveSettings);
     ASSERT_NE(active, nullptr);
     EXPECT_EQ(text(active, SQLiteDatabaseFile), database);
     void *pg = connectionNamed("pg");
     ASSERT_NE(pg, nullptr);
-    EXPECT_EQ(text(handleOf(pg, ActiveSettings), PGSQLHostname), "db.example");
+    EXPECT_EQ(text(handleOf(pg, LocalFileActiveSettings), PGSQLHostname), "db.example");
 
     // Usable as any connection: edited, tested and saved again.
     void *editor = service(FormTypeConnForm_SQLITE);
@@ -172,7 +172,7 @@ TEST_F(LocalProjectFileTest, ASavedConnectionSurvivesARestart)
     facade.connFormCompleteWorkingCopy(editor);
     EXPECT_EQ(facade.connFormTestConnnection(editor, nullptr, nullptr), 1);
     write(facade.designFormGetDirtyObjectRef(editor),
-          [](void *a) { kor::objectWriteString(a, ServerName, "renamed", -1); });
+          [](void *a) { kor::objectWriteString(a, LocalFileServerName, "renamed", -1); });
     ASSERT_EQ(facade.connFormSave(editor, false), 0);
 
     restart();
@@ -193,7 +193,7 @@ TEST_F(LocalProjectFileTest, RenamesAndDeletesOfConnectionsSurviveARestart)
     EXPECT_EQ(connectionNamed("second"), nullptr);
     void *primary = connectionNamed("primary");
     ASSERT_NE(primary, nullptr);
-    EXPECT_EQ(text(handleOf(primary, ActiveSettings), PGSQLHostname), "one.example");
+    EXPECT_EQ(text(handleOf(primary, LocalFileActiveSettings), PGSQLHostname), "one.example");
 }
 
 TEST_F(LocalProjectFileTest, AnUnreadableFileIsLeftAsItIs)

@@ -44,7 +44,7 @@ TEST_F(NodeEditorHostTest, AQueryEditorReplacesTheGeneralBodyUntilItCloses)
     EXPECT_FALSE(panel("plGeneral")->isHidden());
     EXPECT_TRUE(designer->SnippetPane()->TabImage->isHidden());
     EXPECT_TRUE(designer->ParameterPane()->TabImage->isHidden());
-    settle();
+    settleEditor();
     EXPECT_TRUE(watched.isNull()); // freed, with the panes it lent out
     EXPECT_EQ(panel("plParameters"), nullptr);
 }
@@ -65,12 +65,12 @@ TEST_F(NodeEditorHostTest, TheParameterPageOfAnOpenQueryShowsItsListAtFullHeight
     pages->setActivePage(designer->UsedByInfoPane());
     TChartsDataSourceQueryForm *view = openNewQuery();
     ASSERT_NE(view, nullptr);
-    settle(50);
+    settleEditor(50);
     for (TInfoPage *page : {designer->SnippetPane(), designer->ParameterPane()}) {
         pages->setActivePage(page);
         EXPECT_EQ(pages->ActivePage(), page);
         EXPECT_TRUE(page->WinControl->isVisible());
-        settle(20);
+        settleEditor(20);
         EXPECT_GT(page->WinControl->height(), 100) << page->Caption.toStdString();
     }
     EXPECT_TRUE(host->ParameterPanel()->isVisible());
@@ -79,7 +79,7 @@ TEST_F(NodeEditorHostTest, TheParameterPageOfAnOpenQueryShowsItsListAtFullHeight
     // Closing the editor takes both pages away; the active one gives way
     // to the first page.
     view->DiscardChanges();
-    settle(50);
+    settleEditor(50);
     EXPECT_TRUE(designer->ParameterPane()->TabImage->isHidden());
     EXPECT_EQ(pages->ActivePage(), designer->GeneralInfoPane());
 }
@@ -94,7 +94,7 @@ TEST_F(NodeEditorHostTest, AnEditorWithoutChangesIsReplacedWithoutAQuestion)
     ASSERT_NE(second, nullptr);
     EXPECT_NE(second, first);
     EXPECT_TRUE(dialogs.isEmpty());
-    settle();
+    settleEditor();
     EXPECT_TRUE(watched.isNull());
 }
 
@@ -132,7 +132,7 @@ TEST_P(NodeEditorSwitchTest, OpeningAnotherQueryOverUnsavedTextAsks)
         EXPECT_TRUE(host->QueryView()->QueryText().isEmpty());
         EXPECT_FALSE(host->NeedNewObjectAfterEmbeddedViewClose());
     } else {
-        settle();
+        settleEditor();
         EXPECT_EQ(host->QueryView(), view);
         EXPECT_EQ(view->QueryText(), QStringLiteral("SELECT customer_id FROM customers"));
     }
@@ -188,7 +188,7 @@ TEST_F(NodeEditorHostTest, OpeningAnExistingQueryNodeOverUnsavedTextAsksFirst)
 
     answerWith(mrCancel);
     host->EditQueryNode(node);
-    settle();
+    settleEditor();
     ASSERT_EQ(dialogs.size(), 1);
     EXPECT_EQ(host->QueryView(), view);
     EXPECT_EQ(view->QueryText(), QStringLiteral("SELECT 3"));

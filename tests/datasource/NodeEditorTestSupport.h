@@ -40,7 +40,7 @@ namespace nodeeditortest {
 using designertest::waitUntil;
 
 // Lets queued steps and deferred deletions run.
-inline void settle(int milliseconds = 200)
+inline void settleEditor(int milliseconds = 200)
 {
     QElapsedTimer timer;
     timer.start();
@@ -85,7 +85,7 @@ protected:
     void TearDown() override
     {
         delete designer.data();
-        settle(50);
+        settleEditor(50);
         threads->WaitThreadsTerminate();
         closeWorkspace();
         SetModalDialogHook(previousHook);

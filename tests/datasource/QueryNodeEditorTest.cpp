@@ -118,7 +118,7 @@ TEST_F(QueryNodeEditorTest, TheQueryBuilderButtonIsEnabledOnlyWhenTheBuilderCanW
         view->acQB->trigger();
         EXPECT_EQ(shown, c.enabled ? 1 : 0);
         view->btCancelClick();
-        settle(50);
+        settleEditor(50);
     }
 }
 
@@ -173,7 +173,7 @@ TEST_F(QueryNodeEditorTest, CancellingTheNameKeepsTheEditorAndItsText)
 
     answerWith(mrCancel);
     view->ApplyChanges();
-    settle();
+    settleEditor();
 
     EXPECT_EQ(host->QueryView(), view);
     EXPECT_EQ(view->QueryText(), QStringLiteral("SELECT order_id FROM orders"));
@@ -195,7 +195,7 @@ TEST_F(QueryNodeEditorTest, AFailedSaveLeavesTheEditorOpenAndEnabled)
     answerWith(mrOk, QStringLiteral("Broken"));
     view->ApplyChanges();
     ASSERT_TRUE(waitUntil([&] { return !view->IsSaving(); }));
-    settle();
+    settleEditor();
 
     EXPECT_EQ(host->QueryView(), view);
     EXPECT_EQ(view->QueryText(), QStringLiteral("SELECT nothing FROM no_such_table"));

@@ -21,26 +21,26 @@ const char *Cells = "CREATE TABLE t(id INTEGER PRIMARY KEY, a TEXT, n INTEGER);"
 QStringList captions(QMenu &menu)
 {
     QStringList out;
-    for (QAction *item : menu.actions()) {
-        if (!item->isVisible())
+    for (QAction *menuItem : menu.actions()) {
+        if (!menuItem->isVisible())
             continue;
-        if (item->isSeparator())
+        if (menuItem->isSeparator())
             out << "-";
         else
-            out << (item->isEnabled() ? "" : "~") + item->text();
+            out << (menuItem->isEnabled() ? "" : "~") + menuItem->text();
     }
     return out;
 }
 
 QMenu *submenu(QMenu &menu, const QString &caption)
 {
-    for (QAction *item : menu.actions())
-        if (item->text() == caption && item->menu())
-            return item->menu();
+    for (QAction *menuItem : menu.actions())
+        if (menuItem->text() == caption && menuItem->menu())
+            return menuItem->menu();
     return nullptr;
 }
 
-QAction *item(QMenu &menu, const QString &caption)
+QAction *menuItem(QMenu &menu, const QString &caption)
 {
     for (QAction *action : menu.actions())
         if (action->text() == caption)
@@ -129,8 +129,8 @@ TEST_F(DataEditMenusTest, CopyAsOffersStatementsOnlyOverRecords)
                            "Tab Separated Values (Field Name and Data)", "-", "Comma Separated Values (Data only)",
                            "Comma Separated Values (Field Name only)", "Comma Separated Values (Field Name and Data)",
                            "-", "JSON"}));
-    EXPECT_TRUE(item(menu, "Copy")->isEnabled());
-    EXPECT_TRUE(item(menu, "Copy Field Name")->isEnabled());
+    EXPECT_TRUE(menuItem(menu, "Copy")->isEnabled());
+    EXPECT_TRUE(menuItem(menu, "Copy Field Name")->isEnabled());
 
     QMenu inserted;
     inserted.addAction("first");
@@ -197,7 +197,7 @@ TEST_F(DataEditMenusTest, HeaderMenuOverAFrozenColumnOnlyUnfreezes)
     frame->ObtainColumnActions(&plain, false);
     EXPECT_TRUE(captions(plain).contains("Freeze Column"));
     EXPECT_FALSE(captions(plain).contains("Unfreeze All Columns"));
-    item(plain, "Freeze Column")->trigger();
+    menuItem(plain, "Freeze Column")->trigger();
     EXPECT_EQ(frame->NGrid->FixedCols(), 1);
 
     QMenu frozen;
@@ -207,7 +207,7 @@ TEST_F(DataEditMenusTest, HeaderMenuOverAFrozenColumnOnlyUnfreezes)
     EXPECT_TRUE(captions(frozen).contains("Unfreeze All Columns"));
     EXPECT_EQ(captions(frozen).mid(captions(frozen).size() - 3),
               (QStringList{"Set Column Width...", "Size Column to Fit", "Size All Columns to Fit"}));
-    item(frozen, "Unfreeze All Columns")->trigger();
+    menuItem(frozen, "Unfreeze All Columns")->trigger();
     EXPECT_EQ(frame->NGrid->FixedCols(), 0);
 }
 
@@ -222,7 +222,7 @@ TEST_F(DataEditMenusTest, ZoomSubmenuChecksTheCurrentStepInGridViewOnly)
     EXPECT_EQ(captions(*zoom), (QStringList{"50%", "75%", "90%", "100%", "110%", "125%", "150%", "200%"}));
     for (QAction *step : zoom->actions())
         EXPECT_EQ(step->isChecked(), step->text() == "125%") << step->text().toStdString();
-    item(*zoom, "200%")->trigger();
+    menuItem(*zoom, "200%")->trigger();
     EXPECT_EQ(frame->NGrid->ZoomRatio, 2.0);
 
     frame->SetViewMode(vmForm);
@@ -237,7 +237,7 @@ TEST_F(DataEditMenusTest, AMenuItemRunsItsCommand)
     at(2, "a");
     QMenu menu;
     frame->ObtainCellActions(&menu, false);
-    item(menu, "Set to NULL")->trigger();
+    menuItem(menu, "Set to NULL")->trigger();
     dataset->GotoMyBookmark(2);
     EXPECT_TRUE(dataset->FieldByName("a")->IsNull());
     EXPECT_EQ(frame->PostAllUnsavedRecords(), 1);

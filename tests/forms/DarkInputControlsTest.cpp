@@ -9,7 +9,7 @@
 
 namespace {
 
-QColor rgb(TColor color)
+QColor inputRgb(TColor color)
 {
     return ColorToQColor(color);
 }
@@ -47,16 +47,16 @@ TEST(DarkInputControls, ButtonedEditFramesOnlyWithABorder)
     edit.setProperty("DarkTheme", true);
     edit.setProperty("ColorBorder", QVariant::fromValue<TColor>(0x0000FF));
     QImage image = edit.grab().toImage();
-    EXPECT_EQ(image.pixelColor(0, 0), rgb(0x0000FF));
-    EXPECT_EQ(image.pixelColor(1, 12), rgb(0x282828)) << "a ring of the edit's colour";
+    EXPECT_EQ(image.pixelColor(0, 0), inputRgb(0x0000FF));
+    EXPECT_EQ(image.pixelColor(1, 12), inputRgb(0x282828)) << "a ring of the edit's colour";
 
     edit.setFrame(false);
     image = edit.grab().toImage();
-    EXPECT_NE(image.pixelColor(0, 0), rgb(0x0000FF));
+    EXPECT_NE(image.pixelColor(0, 0), inputRgb(0x0000FF));
 
     edit.setFrame(true);
     edit.setProperty("DarkTheme", false);
-    EXPECT_NE(edit.grab().toImage().pixelColor(0, 0), rgb(0x0000FF)) << "light: the framework's frame";
+    EXPECT_NE(edit.grab().toImage().pixelColor(0, 0), inputRgb(0x0000FF)) << "light: the framework's frame";
 }
 
 TEST(DarkInputControls, GroupBoxFrameIsUnbrokenWithoutCaption)
@@ -70,12 +70,12 @@ TEST(DarkInputControls, GroupBoxFrameIsUnbrokenWithoutCaption)
     const int y = h / 2 - 1;
     QImage image = group.grab().toImage();
     for (int x : {2, 12, 40, 150})
-        EXPECT_EQ(image.pixelColor(x, y), rgb(0x00FF00)) << x;
+        EXPECT_EQ(image.pixelColor(x, y), inputRgb(0x00FF00)) << x;
 
     group.setTitle(QStringLiteral("Options"));
     image = group.grab().toImage();
-    EXPECT_EQ(image.pixelColor(2, y), rgb(0x00FF00));
-    EXPECT_NE(image.pixelColor(12, y), rgb(0x00FF00)) << "the caption hides the line behind it";
+    EXPECT_EQ(image.pixelColor(2, y), inputRgb(0x00FF00));
+    EXPECT_NE(image.pixelColor(12, y), inputRgb(0x00FF00)) << "the caption hides the line behind it";
 }
 
 TEST(DarkInputControls, ComboListPaintsItsBorderAndPlaceholder)
@@ -90,17 +90,17 @@ TEST(DarkInputControls, ComboListPaintsItsBorderAndPlaceholder)
     combo.setProperty("ColorBorderDisabled", QVariant::fromValue<TColor>(0x505050));
     combo.setProperty("ColorTextDisabled", QVariant::fromValue<TColor>(0x0000FF));
     QImage image = combo.grab().toImage();
-    EXPECT_EQ(image.pixelColor(0, 0), rgb(0x707070));
-    EXPECT_EQ(image.pixelColor(2, 2), rgb(0x282828));
+    EXPECT_EQ(image.pixelColor(0, 0), inputRgb(0x707070));
+    EXPECT_EQ(image.pixelColor(2, 2), inputRgb(0x282828));
 
     // Disabled: the disabled border, and the hint in the disabled text colour.
     combo.setEnabled(false);
     image = combo.grab().toImage();
-    EXPECT_EQ(image.pixelColor(0, 0), rgb(0x505050));
+    EXPECT_EQ(image.pixelColor(0, 0), inputRgb(0x505050));
     bool hintInDisabledColour = false;
     for (int x = 6; x < 60 && !hintInDisabledColour; ++x)
         for (int y = 4; y < 20 && !hintInDisabledColour; ++y)
-            hintInDisabledColour = image.pixelColor(x, y) == rgb(0x0000FF);
+            hintInDisabledColour = image.pixelColor(x, y) == inputRgb(0x0000FF);
     EXPECT_TRUE(hintInDisabledColour);
 }
 
@@ -119,10 +119,10 @@ TEST(DarkInputControls, RadioButtonCaptionTakesItsStateColour)
                     return true;
         return false;
     };
-    EXPECT_TRUE(hasColour(rgb(0x00FF00)));
+    EXPECT_TRUE(hasColour(inputRgb(0x00FF00)));
     radio.setEnabled(false);
-    EXPECT_TRUE(hasColour(rgb(0xFF0000)));
-    EXPECT_FALSE(hasColour(rgb(0x00FF00)));
+    EXPECT_TRUE(hasColour(inputRgb(0xFF0000)));
+    EXPECT_FALSE(hasColour(inputRgb(0x00FF00)));
 }
 
 } // namespace

@@ -36,7 +36,7 @@ void fakePreviewSQL(void *, void *, std::int32_t, char **sql) { *sql = previewTe
 void fakeNamedSQL(void *, void *, ZBool, const char *, char **sql) { *sql = previewText; }
 void fakeStringFree(char *) {}
 
-class Designer : public TDesignDockableBaseForm
+class FormDesigner : public TDesignDockableBaseForm
 {
 public:
     void BuildTitleCaption() override { FTitleCap = QStringLiteral("Chart"); }
@@ -58,7 +58,7 @@ protected:
 
 // Answers the dialogs from scripted replies and counts them.
 struct Dialogs {
-    int askAnswer = mrCancel;
+    int askAnswer = zplatform::mrCancel;
     int asks = 0;
     QStringList names; // what the user types, one per prompt; empty: Cancel
     int prompts = 0;
@@ -80,9 +80,9 @@ public:
     {
         ++dialogs.prompts;
         if (dialogs.names.isEmpty())
-            return mrCancel;
+            return zplatform::mrCancel;
         name = dialogs.names.takeFirst();
-        return mrOk;
+        return zplatform::mrOk;
     }
     QString EnteredObjectName() const override { return name; }
     Dialogs &dialogs;
@@ -90,7 +90,7 @@ public:
     static inline int focusCount = 0;
 };
 
-bool waitFor(const std::function<bool()> &condition)
+bool waitForDesign(const std::function<bool()> &condition)
 {
     QElapsedTimer timer;
     timer.start();
@@ -138,9 +138,9 @@ protected:
         hooks.InputTextForSave = [this](const QString &, const QString &, QString &name) {
             ++dialogs.prompts;
             if (dialogs.names.isEmpty())
-                return int(mrCancel);
+                return int(zplatform::mrCancel);
             name = dialogs.names.takeFirst();
-            return int(mrOk);
+            return int(zplatform::mrOk);
         };
         hooks.ShowWarningMessage = [this](const QString &text) { dialogs.warnings << text; };
         hooks.CreateSaveDialog = [this](TLibkorBaseForm *) {
@@ -148,7 +148,7 @@ protected:
         };
         SetDesignFormDialogs(hooks);
 
-        form = TBaseForm::Create<Designer>();
+        form = TBaseForm::Create<FormDesigner>();
         form->show();
     }
 
@@ -181,7 +181,7 @@ protected:
                              kor::stringFree)) saved;
     bool previewOption = true;
     Dialogs dialogs;
-    QPointer<Designer> form;
+    QPointer<FormDesigner> form;
 };
 
 TEST_F(DesignForm, CloseIsRefusedWhileAJobRuns)
@@ -214,10 +214,10 @@ TEST_F(DesignForm, AnswersToTheSaveQuestion)
         bool closes;
         bool modified;  // afterwards
     } cases[] = {
-        {mrYes, 0, true, false},  // saved: the window closes
-        {mrYes, 1, false, true},  // not saved: it stays open and modified
-        {mrNo, 0, true, false},   // closes without saving
-        {mrCancel, 0, false, true},
+        {zplatform::mrYes, 0, true, false},  // saved: the window closes
+        {zplatform::mrYes, 1, false, true},  // not saved: it stays open and modified
+        {zplatform::mrNo, 0, true, false},   // closes without saving
+        {zplatform::mrCancel, 0, false, true},
     };
     for (const Case &c : cases) {
         form->closed = false;
@@ -227,12 +227,12 @@ TEST_F(DesignForm, AnswersToTheSaveQuestion)
         saveResult = c.result;
         const int savesBefore = saves;
         form->close();
-        ASSERT_TRUE(waitFor([&] { return saveEnded(); }));
+        ASSERT_TRUE(waitForDesign([&] { return saveEnded(); }));
         QCoreApplication::processEvents();
         EXPECT_EQ(form->closed, c.closes) << "answer " << c.answer << " result " << c.result;
         EXPECT_EQ(!form->CanClose(), c.modified) << "answer " << c.answer;
-        EXPECT_EQ(saves - savesBefore, c.answer == mrYes ? 1 : 0);
-        if (c.answer == mrYes) // the save's end renews the caption
+        EXPECT_EQ(saves - savesBefore, c.answer == zplatform::mrYes ? 1 : 0);
+        if (c.answer == zplatform::mrYes) // the save's end renews the caption
             EXPECT_EQ(form->windowTitle(), QString(c.modified ? "* Chart" : "Chart"));
     }
 }
@@ -240,16 +240,16 @@ TEST_F(DesignForm, AnswersToTheSaveQuestion)
 TEST_F(DesignForm, AFailedSaveAfterYesLeavesALaterSaveByHandOpen)
 {
     form->SetModified();
-    dialogs.askAnswer = mrYes;
+    dialogs.askAnswer = zplatform::mrYes;
     saveResult = 1;
     form->close();
-    ASSERT_TRUE(waitFor([&] { return saveEnded() && saves == 1; }));
+    ASSERT_TRUE(waitForDesign([&] { return saveEnded() && saves == 1; }));
     EXPECT_FALSE(form->closed);
     EXPECT_FALSE(form->CloseAfterSave());
 
     saveResult = 0;
     form->acSaveExecute(nullptr);
-    ASSERT_TRUE(waitFor([&] { return saveEnded() && saves == 2; }));
+    ASSERT_TRUE(waitForDesign([&] { return saveEnded() && saves == 2; }));
     QCoreApplication::processEvents();
     EXPECT_FALSE(form->closed) << "the user only saved";
     EXPECT_TRUE(form->CanClose());
@@ -259,7 +259,7 @@ TEST_F(DesignForm, ANamePromptCancelledAfterYesLeavesALaterSaveByHandOpen)
 {
     designsNew = true;
     form->SetModified();
-    dialogs.askAnswer = mrYes;
+    dialogs.askAnswer = zplatform::mrYes;
     form->close();
     EXPECT_EQ(dialogs.prompts, 1);
     EXPECT_EQ(saves, 0);
@@ -268,7 +268,7 @@ TEST_F(DesignForm, ANamePromptCancelledAfterYesLeavesALaterSaveByHandOpen)
 
     dialogs.names = {QStringLiteral("fresh")};
     form->acSaveExecute(nullptr);
-    ASSERT_TRUE(waitFor([&] { return saveEnded() && saves == 1; }));
+    ASSERT_TRUE(waitForDesign([&] { return saveEnded() && saves == 1; }));
     QCoreApplication::processEvents();
     EXPECT_FALSE(form->closed) << "the user only saved";
 }
@@ -278,7 +278,7 @@ TEST_F(DesignForm, DuplicateNameWarnsAndAsksAgain)
     form->SetModified();
     dialogs.names = {QStringLiteral("taken"), QStringLiteral("fresh")};
     form->SaveObject(true, true);
-    ASSERT_TRUE(waitFor([&] { return saveEnded() && saves == 1; }));
+    ASSERT_TRUE(waitForDesign([&] { return saveEnded() && saves == 1; }));
     EXPECT_EQ(dialogs.prompts, 2);
     EXPECT_EQ(dialogs.warnings.size(), 1);
     EXPECT_EQ(form->EnteredName(), QStringLiteral("fresh"));
@@ -290,7 +290,7 @@ TEST_F(DesignForm, PreviewDialogTakesThePromptsPlaceAndAsksAgainOnADuplicate)
     FakeSaveDialog::focusCount = 0;
     dialogs.names = {QStringLiteral("taken"), QStringLiteral("fresh")};
     form->SaveObject(true, true);
-    ASSERT_TRUE(waitFor([&] { return saveEnded() && saves == 1; }));
+    ASSERT_TRUE(waitForDesign([&] { return saveEnded() && saves == 1; }));
     EXPECT_EQ(dialogs.prompts, 2);
     EXPECT_EQ(FakeSaveDialog::focusCount, 1);
     EXPECT_EQ(dialogs.warnings.size(), 1);
@@ -351,7 +351,7 @@ TEST_F(DesignForm, SaveDialogOptionIsStoredOnlyWhenItDiffersFromTheDefault)
         dialog->SetupControls();
         dialog->ckPreviewOption->setChecked(checked);
         dialog->btOKClick();
-        EXPECT_EQ(dialog->ModalResult(), mrOk);
+        EXPECT_EQ(dialog->ModalResult(), zplatform::mrOk);
         EXPECT_EQ(ZelmoraOptions.ShowSQLPreviewOnSave, !checked);
         SettingsKey reader;
         const bool stored = reader.openReadOnly(SettingsRoot::CurrentUser, key) &&

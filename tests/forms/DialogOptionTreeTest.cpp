@@ -23,7 +23,7 @@
 
 namespace {
 
-using Action = std::function<void(TWDialogForm &)>;
+using TreeAction = std::function<void(TWDialogForm &)>;
 
 QAbstractButton *box(const TWDialogAdvOption *option)
 {
@@ -53,7 +53,7 @@ protected:
                                  QString(), showAdvanced, IconQuestion, false);
     }
 
-    Action action;
+    TreeAction action;
 };
 
 TEST_F(DialogOptionTreeTest, TickingOneBoxOfAGroupClearsAndDisablesTheOthersUntilItIsClearedAgain)

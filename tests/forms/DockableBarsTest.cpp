@@ -19,10 +19,10 @@ using zplatform::SettingsStore;
 
 namespace {
 
-class Designer : public TDockableBaseForm
+class BarsDesigner : public TDockableBaseForm
 {
 public:
-    Designer() { setWindowTitle(QStringLiteral("Designer")); }
+    BarsDesigner() { setWindowTitle(QStringLiteral("Designer")); }
 };
 
 class DockableBars : public ::testing::Test
@@ -34,23 +34,23 @@ protected:
         const QList<TWindowBaseForm *> windows = WindowCycleList();
         for (TWindowBaseForm *window : windows)
             window->Free();
-        for (Designer *form : loose)
+        for (BarsDesigner *form : loose)
             if (form)
                 form->Free();
         QApplication::processEvents();
     }
-    Designer *newForm()
+    BarsDesigner *newForm()
     {
-        loose << TBaseForm::Create<Designer>();
+        loose << TBaseForm::Create<BarsDesigner>();
         return loose.last();
     }
-    QList<QPointer<Designer>> loose;
+    QList<QPointer<BarsDesigner>> loose;
 };
 
 TEST_F(DockableBars, StatusBarKeepsItsHeightAfterFloatingAndDocking)
 {
     auto *host = TBaseForm::Create<TDockTabHostForm>();
-    Designer *form = TBaseForm::Create<Designer>();
+    BarsDesigner *form = TBaseForm::Create<BarsDesigner>();
     auto *layout = new QVBoxLayout(form);
     auto *bar = new QStatusBar(form);
     layout->addStretch();
@@ -58,7 +58,7 @@ TEST_F(DockableBars, StatusBarKeepsItsHeightAfterFloatingAndDocking)
     form->SetStatusBar(bar);
     EXPECT_FALSE(bar->isSizeGripEnabled());
     host->DockForm(form);
-    host->DockForm(TBaseForm::Create<Designer>());
+    host->DockForm(TBaseForm::Create<BarsDesigner>());
     host->show();
     const int expected = form->ScaleValue(22);
     EXPECT_EQ(bar->height(), expected);
@@ -76,13 +76,13 @@ TEST_F(DockableBars, StatusBarKeepsItsHeightAfterFloatingAndDocking)
 
 TEST_F(DockableBars, ToolBarGetsItsHeightOrItsOuterPanelDoesInNestedPanels)
 {
-    Designer *plain = newForm();
+    BarsDesigner *plain = newForm();
     auto *bar = new QToolBar(plain);
     plain->SetToolBar(bar);
     EXPECT_EQ(bar->height(), plain->ScaleValue(27));
     EXPECT_EQ(plain->ToolBar(), bar);
 
-    Designer *nested = newForm();
+    BarsDesigner *nested = newForm();
     auto *outer = new QWidget(nested);
     auto *inner = new QWidget(outer);
     auto *nestedBar = new QToolBar(inner);
@@ -97,7 +97,7 @@ TEST_F(DockableBars, ToolBarGetsItsHeightOrItsOuterPanelDoesInNestedPanels)
 TEST_F(DockableBars, TheCurrentPaneIsLastAndTheAIPaneGoesWhenAnotherIsChosen)
 {
     const bool saved = ZelmoraOptions.ShowBigAIButton;
-    Designer *form = newForm();
+    BarsDesigner *form = newForm();
     EXPECT_EQ(form->InformationPaneList(), QList<TInformationPane>{ipGeneral});
     ZelmoraOptions.ShowBigAIButton = true;
     form->SetCurrentInformationPane(ipAIAssistant);
@@ -141,7 +141,7 @@ protected:
 
 TEST_F(GridColumnWidths, ChangedWidthsAreStoredAndComeBackWhenTheGridOpensAgain)
 {
-    Designer *form = newForm();
+    BarsDesigner *form = newForm();
     ASSERT_EQ(grid.ColumnCount(), names.size());
     TGridColumnWidthDictionary widths;
     form->LoadGridColumnWidths(kObjectKey, &grid, widths);
@@ -180,7 +180,7 @@ TEST_F(GridColumnWidths, ChangedWidthsAreStoredAndComeBackWhenTheGridOpensAgain)
 
 TEST_F(GridColumnWidths, NothingIsStoredForAGridThatWasNeverLoadedOrAFormUnderAModel)
 {
-    Designer *form = newForm();
+    BarsDesigner *form = newForm();
     TGridColumnWidthDictionary none;
     setWidth(0, 150);
     form->SaveGridColumnWidths(kObjectKey, &grid, none);

@@ -13,10 +13,10 @@
 
 namespace {
 
-class Designer : public TDockableBaseForm
+class FocusDesigner : public TDockableBaseForm
 {
 public:
-    explicit Designer(const QString &caption)
+    explicit FocusDesigner(const QString &caption)
     {
         setWindowTitle(caption);
         auto *layout = new QVBoxLayout(this);
@@ -35,7 +35,7 @@ protected:
         host = TBaseForm::Create<TDockTabHostForm>(nullptr, TWindowKind::Workspace);
         host->setGeometry(100, 100, 500, 300);
         for (const char *caption : {"Left", "Middle", "Right"}) {
-            designers << TBaseForm::Create<Designer>(QString::fromLatin1(caption));
+            designers << TBaseForm::Create<FocusDesigner>(QString::fromLatin1(caption));
             host->DockForm(designers.last());
         }
         host->DockTabStrip()->SetActiveTab(1);
@@ -70,12 +70,12 @@ protected:
     }
 
     TDockTabHostForm *host = nullptr;
-    QList<Designer *> designers;
+    QList<FocusDesigner *> designers;
 };
 
 TEST_F(FocusMode, AFormSharingItsHostCoversTheMonitorAndComesBackBetweenItsNeighbours)
 {
-    Designer *middle = designers.at(1);
+    FocusDesigner *middle = designers.at(1);
     pressF11(middle);
     pressF11(middle); // arrives while the first is pending: ignored
     settle();
@@ -102,7 +102,7 @@ TEST_F(FocusMode, AFormSharingItsHostCoversTheMonitorAndComesBackBetweenItsNeigh
 
 TEST_F(FocusMode, WithTheLeftNeighbourGoneTheTabReturnsBeforeTheRightOne)
 {
-    Designer *middle = designers.at(1);
+    FocusDesigner *middle = designers.at(1);
     middle->FocusModeExecute();
     settle();
     host->DockTabStrip()->DeleteTab(0);
@@ -115,7 +115,7 @@ TEST_F(FocusMode, WithTheLeftNeighbourGoneTheTabReturnsBeforeTheRightOne)
 TEST_F(FocusMode, AFormAloneInItsWindowMakesThatWindowCoverTheMonitorAndRestoresIt)
 {
     // Float "Right" into a tear-off window of its own first.
-    Designer *right = designers.at(2);
+    FocusDesigner *right = designers.at(2);
     host->DockTabStrip()->DeleteTab(2);
     const QPoint corner(300, 200);
     right->WMFloatForm(nullptr, &corner);
@@ -137,7 +137,7 @@ TEST_F(FocusMode, AFormAloneInItsWindowMakesThatWindowCoverTheMonitorAndRestores
 
 TEST_F(FocusMode, WithTheHostGoneTheFormStaysInANormalSizeableWindow)
 {
-    Designer *middle = designers.at(1);
+    FocusDesigner *middle = designers.at(1);
     middle->FocusModeExecute();
     settle();
     QWidget *focusWindow = middle->window();
@@ -153,7 +153,7 @@ TEST_F(FocusMode, WithTheHostGoneTheFormStaysInANormalSizeableWindow)
 
 TEST_F(FocusMode, F11InATearOffWindowOwnKeysDoesNothing)
 {
-    Designer *right = designers.at(2);
+    FocusDesigner *right = designers.at(2);
     host->DockTabStrip()->DeleteTab(2);
     right->WMFloatForm(nullptr, nullptr);
     pressF11(right->window());

@@ -29,13 +29,13 @@ namespace {
 
 constexpr TCMObjectType OwnerType = Project;
 constexpr TCMObjectType ElementType = Snippet;
-constexpr qint32 PName = 0;
+constexpr qint32 ListPName = 0;
 constexpr qint32 PItems = 6;
 
 const KorFixtureProperty ownerProperties[] = {{PItems, KorPropertyObjectList}};
-const KorFixtureProperty elementProperties[] = {{PName, KorPropertyText}};
+const KorFixtureProperty elementProperties[] = {{ListPName, KorPropertyText}};
 
-const KorTestFixtures &fixtures()
+const KorTestFixtures &listFixtures()
 {
     auto get = reinterpret_cast<KorTestFixturesFunction>(dlsym(LibkorHandle(), KOR_TEST_FIXTURES_SYMBOL));
     return *get();
@@ -92,7 +92,7 @@ public:
         TCMBase element;
         element.FCCHandle = owner->readObject(PItems, AListIndex);
         element.beginReadWriteAccess();
-        element.writeString(PName, name()->AsString(), -1);
+        element.writeString(ListPName, name()->AsString(), -1);
         element.endAccess();
     }
     void ReadObjectToRecord(TDataSet *ADataSet, int AListIndex) override
@@ -103,7 +103,7 @@ public:
         TCMBase element;
         element.FCCHandle = owner->readObject(PItems, AListIndex);
         element.beginReadAccess();
-        const QString text = element.readString(PName, -1);
+        const QString text = element.readString(ListPName, -1);
         element.endAccess();
         name()->SetAsString(text.isEmpty() ? QStringLiteral("new") : text);
         ++reads;
@@ -123,8 +123,8 @@ protected:
     void SetUp() override
     {
         ASSERT_EQ(LibkorLoadStatus(), zplatform::LoadStatusLoaded);
-        fixtures().defineKind(OwnerType, ownerProperties, std::size(ownerProperties), nullptr, 0);
-        fixtures().defineKind(ElementType, elementProperties, std::size(elementProperties), nullptr, 0);
+        listFixtures().defineKind(OwnerType, ownerProperties, std::size(ownerProperties), nullptr, 0);
+        listFixtures().defineKind(ElementType, elementProperties, std::size(elementProperties), nullptr, 0);
         facade.FCCHandle = kor::contextCreate(KorInterfaceVersion);
         ASSERT_NE(facade.FCCHandle, nullptr);
         savedFacade = CoreFacade;
@@ -132,7 +132,7 @@ protected:
         realInsert = kor::objectInsertNewObject;
         kor::objectInsertNewObject = &recordingInsert;
         insertIndexes.clear();
-        root = fixtures().createObject(OwnerType, nullptr, -1);
+        root = listFixtures().createObject(OwnerType, nullptr, -1);
         owner.FCCHandle = root;
         owner.beginReadWriteAccess();
         form = TBaseForm::Create<TListForm>(&owner);
@@ -144,7 +144,7 @@ protected:
         owner.endAccess();
         owner.FCCHandle = nullptr;
         kor::objectInsertNewObject = realInsert;
-        fixtures().destroyRoot(root);
+        listFixtures().destroyRoot(root);
         CoreFacade = savedFacade;
         kor::contextDestroy(facade.FCCHandle);
     }
@@ -157,7 +157,7 @@ protected:
             TCMBase element;
             element.FCCHandle = owner.insertNewObject(PItems, ElementType, -1);
             element.beginReadWriteAccess();
-            element.writeString(PName, text, -1);
+            element.writeString(ListPName, text, -1);
             element.endAccess();
             form->rows.Append();
             form->name()->SetAsString(text);
@@ -176,7 +176,7 @@ protected:
             TCMBase element;
             element.FCCHandle = owner.readObject(PItems, i);
             element.beginReadAccess();
-            list << element.readString(PName, -1);
+            list << element.readString(ListPName, -1);
             element.endAccess();
         }
         return list.join(',');

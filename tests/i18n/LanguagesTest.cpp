@@ -26,17 +26,17 @@ const LanguageCase Languages[] = {
     {langThai, u"TH", u"Thai"},
 };
 
-QString text(const char16_t *s) { return QString::fromUtf16(s); }
+QString utf16Text(const char16_t *s) { return QString::fromUtf16(s); }
 
 TEST(Languages, EveryLanguageHasItsCodeAndNameAndItsCodeMapsBack)
 {
     int expectedId = 1;
     for (const LanguageCase &c : Languages) {
-        SCOPED_TRACE(text(c.code).toStdString());
+        SCOPED_TRACE(utf16Text(c.code).toStdString());
         EXPECT_EQ(int(c.id), expectedId++); // the numbers are fixed: 1 to 13 in this order
-        EXPECT_EQ(LanguageIDToCode(c.id), text(c.code));
-        EXPECT_EQ(LanguageIDToNativeName(c.id), text(c.nativeName));
-        EXPECT_EQ(LanguageCodeToID(text(c.code)), c.id);
+        EXPECT_EQ(LanguageIDToCode(c.id), utf16Text(c.code));
+        EXPECT_EQ(LanguageIDToNativeName(c.id), utf16Text(c.nativeName));
+        EXPECT_EQ(LanguageCodeToID(utf16Text(c.code)), c.id);
     }
 }
 

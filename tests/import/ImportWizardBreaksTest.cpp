@@ -17,8 +17,8 @@ namespace {
 using namespace importtest;
 using namespace importwizardtest;
 
-constexpr int Cell = 10;
-int at(int column) { return column * Cell + Cell / 2; }
+constexpr int BreaksCell = 10;
+int breakAt(int column) { return column * BreaksCell + BreaksCell / 2; }
 
 TEST_F(ImportWizardFrameTest, BreaksSetWithTheMouseGiveTheColumnsOfThePreviewAndTheTable)
 {
@@ -48,16 +48,16 @@ TEST_F(ImportWizardFrameTest, BreaksSetWithTheMouseGiveTheColumnsOfThePreviewAnd
 
     // Start from no breaks; the mouse sets 10, then 4 twice, and one break
     // is dragged past the left edge, to 8 and back.
-    editor->FBreakCharWidth = Cell;
+    editor->FBreakCharWidth = BreaksCell;
     editor->FFixedWidthBreakLines.clear();
     for (int column : {10, 4, 4, 6}) {
-        editor->BreakMouseDown(at(column), false);
+        editor->BreakMouseDown(breakAt(column), false);
         editor->BreakMouseUp();
     }
-    editor->BreakMouseDown(at(6), false);
+    editor->BreakMouseDown(breakAt(6), false);
     editor->BreakMouseMove(-40);
-    editor->BreakMouseMove(at(8));
-    editor->BreakMouseMove(at(6));
+    editor->BreakMouseMove(breakAt(8));
+    editor->BreakMouseMove(breakAt(6));
     editor->BreakMouseUp();
     EXPECT_EQ(editor->FFixedWidthBreakLines, (QList<qint32>{10, 4, 6}));
     std::vector<std::int32_t> stored;

@@ -44,7 +44,7 @@ const ChartsLibraries &chartsLibraries()
 using WriteSnapshotFn = ZBool (*)(void *, void *, const char *, std::int32_t, std::int32_t);
 using ObtainDiagramFn = void *(*)(void *, void *);
 
-constexpr const char *LinesSql = "SELECT l.quantity, o.ship_country "
+constexpr const char *DiagramLinesSql = "SELECT l.quantity, o.ship_country "
                                  "FROM order_lines l JOIN orders o ON o.order_id = l.order_id";
 
 // The charts library's dashboard as the dashboard designer reads it.
@@ -75,7 +75,7 @@ protected:
         ASSERT_NE(hooks, nullptr);
         kor::notificationCenterAddObserver(center, this, this, "On", "ChartsChartDataFetched", nullptr, nullptr);
         service = newService();
-        dataSource = queryDataSource(service, QStringLiteral("Lines"), QString::fromLatin1(LinesSql));
+        dataSource = queryDataSource(service, QStringLiteral("Lines"), QString::fromLatin1(DiagramLinesSql));
         ASSERT_NE(dataSource, nullptr);
     }
     void *field(const QString &fullName) { return dataSourceField(service, dataSource, fullName); }

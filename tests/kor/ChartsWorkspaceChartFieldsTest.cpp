@@ -17,7 +17,7 @@ using namespace chartstest;
 
 namespace {
 
-constexpr const char *LinesSql = "SELECT l.unit_price, l.quantity, o.order_date, o.ship_country "
+constexpr const char *ChartFieldsLinesSql = "SELECT l.unit_price, l.quantity, o.order_date, o.ship_country "
                                  "FROM order_lines l JOIN orders o ON o.order_id = l.order_id";
 constexpr qint32 ChartFieldMinValue = 13, ChartFieldMaxValue = 14;
 constexpr qint32 FieldAggregateType = 5;
@@ -58,7 +58,7 @@ protected:
         kor::notificationCenterAddObserver(center, this, this, "On", "ChartsChartFieldMiscInfoUpdated", nullptr,
                                            nullptr);
         service = newService();
-        dataSource = queryDataSource(service, QStringLiteral("Lines"), QString::fromLatin1(LinesSql));
+        dataSource = queryDataSource(service, QStringLiteral("Lines"), QString::fromLatin1(ChartFieldsLinesSql));
         void *diagram = nullptr;
         ASSERT_TRUE(facade.chartsWorkspaceFormAddChart(service, QStringLiteral("Chart"), dataSource, chart, diagram));
     }
@@ -223,7 +223,7 @@ TEST_F(ChartFieldsTest, MinimumMaximumAndBinSizeComeFromTheRowsOfTheDataSource)
     ASSERT_TRUE(facade.chartsWorkspaceFormCopyAndInsertMetricChartField(service, chart, field("Q.order_date"), 2, 0));
     const Rows expected = handRows(std::string("SELECT CAST(MIN(unit_price) AS TEXT), CAST(MAX(unit_price) AS TEXT), "
                                                "MIN(order_date), MAX(order_date) FROM (") +
-                                   LinesSql + ")");
+                                   ChartFieldsLinesSql + ")");
     ASSERT_EQ(expected.size(), 1u);
 
     const struct {
@@ -245,7 +245,7 @@ TEST_F(ChartFieldsTest, MinimumMaximumAndBinSizeComeFromTheRowsOfTheDataSource)
     ASSERT_TRUE(facade.chartsWorkspaceFormFetchChartFieldDistinctCount(service, chart, 0, 0));
     ASSERT_TRUE(waitForPost("ChartsChartFieldMiscInfoUpdated", chart));
     const double span = std::stod(expected[0][1]) - std::stod(expected[0][0]);
-    const Rows distinct = handRows(std::string("SELECT COUNT(DISTINCT unit_price) FROM (") + LinesSql + ")");
+    const Rows distinct = handRows(std::string("SELECT COUNT(DISTINCT unit_price) FROM (") + ChartFieldsLinesSql + ")");
     const double bin = facade.chartsWorkspaceFormCalculateBinSizeOfChartField(service, chart, 0, 0).toDouble();
     ASSERT_GT(bin, 0);
     // About log2(distinct) + 1 round bins over the span.
@@ -277,7 +277,7 @@ TEST_F(ChartFieldsTest, RangeEditEndsOnceAndStopValuesSurviveAFileUnderADecimalC
     void *saving = newService();
     ASSERT_TRUE(openFile(saving, path));
     service = saving;
-    dataSource = queryDataSource(service, QStringLiteral("Lines"), QString::fromLatin1(LinesSql));
+    dataSource = queryDataSource(service, QStringLiteral("Lines"), QString::fromLatin1(ChartFieldsLinesSql));
     void *diagram = nullptr;
     ASSERT_TRUE(facade.chartsWorkspaceFormAddChart(service, QStringLiteral("Prices"), dataSource, chart, diagram));
     ASSERT_TRUE(facade.chartsWorkspaceFormCopyAndInsertMetricChartField(service, chart, field("Q.unit_price"), 0, 0));
@@ -323,7 +323,7 @@ TEST_F(ChartFieldsTest, WellFieldsKeepTheirOwnKeysInTheFileAndAnOlderFileStillRe
     writeFile(path, R"({"format": "Zelmora BI workspace", "formatVersion": 1})");
     service = newService();
     ASSERT_TRUE(openFile(service, path));
-    dataSource = queryDataSource(service, QStringLiteral("Lines"), QString::fromLatin1(LinesSql));
+    dataSource = queryDataSource(service, QStringLiteral("Lines"), QString::fromLatin1(ChartFieldsLinesSql));
     void *diagram = nullptr;
     ASSERT_TRUE(facade.chartsWorkspaceFormAddChart(service, QStringLiteral("Prices"), dataSource, chart, diagram));
     ASSERT_TRUE(facade.chartsWorkspaceFormCopyAndInsertMetricChartField(service, chart, field("Q.unit_price"), 0, 0));

@@ -9,7 +9,7 @@ using namespace chartstest;
 
 namespace {
 
-constexpr const char *LinesSql = "SELECT l.unit_price, l.quantity, o.order_date, o.ship_country, o.status "
+constexpr const char *ChartsLinesSql = "SELECT l.unit_price, l.quantity, o.order_date, o.ship_country, o.status "
                                  "FROM order_lines l JOIN orders o ON o.order_id = l.order_id";
 
 } // namespace
@@ -21,7 +21,7 @@ protected:
         ChartsWorkspaceTest::SetUp();
         kor::notificationCenterAddObserver(center, this, this, "On", "ChartsChartTypeChanged", nullptr, nullptr);
         service = newService();
-        dataSource = queryDataSource(service, QStringLiteral("Lines"), QString::fromLatin1(LinesSql));
+        dataSource = queryDataSource(service, QStringLiteral("Lines"), QString::fromLatin1(ChartsLinesSql));
         ASSERT_NE(dataSource, nullptr);
     }
     void *addChart(const QString &name)

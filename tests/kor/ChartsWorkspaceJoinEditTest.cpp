@@ -13,9 +13,9 @@ using namespace chartstest;
 
 namespace {
 
-constexpr qint32 JoinConditions = 4, JoinLeftObject = 1, JoinRightObject = 2;
-constexpr qint32 ConditionLeftTable = 0, ConditionLeftField = 1, ConditionOperator = 3, ConditionRightTable = 4,
-                 ConditionRightField = 5;
+constexpr qint32 EditJoinConditions = 4, JoinLeftObject = 1, JoinRightObject = 2;
+constexpr qint32 JoinConditionLeftTable = 0, JoinConditionLeftField = 1, JoinConditionOperator = 3, JoinConditionRightTable = 4,
+                 JoinConditionRightField = 5;
 
 // Left field, operator, right field, as a grid row of the editor holds them.
 using Row = std::array<std::string, 3>;
@@ -90,11 +90,11 @@ protected:
         for (const Row &row : rows) {
             void *accessor = facade.beginReadWriteAccess(join);
             void *condition =
-                kor::objectInsertNewObject(facade.FCCHandle, accessor, JoinConditions, ChartsDataSourceJoinCondition, -1);
+                kor::objectInsertNewObject(facade.FCCHandle, accessor, EditJoinConditions, ChartsDataSourceJoinCondition, -1);
             facade.endAccess(accessor);
-            writeString(condition, ConditionLeftField, row[0]);
-            writeString(condition, ConditionOperator, row[1]);
-            writeString(condition, ConditionRightField, row[2]);
+            writeString(condition, JoinConditionLeftField, row[0]);
+            writeString(condition, JoinConditionOperator, row[1]);
+            writeString(condition, JoinConditionRightField, row[2]);
         }
         return facade.chartsWorkspaceFormUpdateJoinTreeNodeJoin(service, dataSource, joinOf(dataSource, index), join);
     }
@@ -102,11 +102,11 @@ protected:
     std::vector<std::string> conditions(void *dataSource, int index)
     {
         std::vector<std::string> read;
-        for (void *condition : list(joinOf(dataSource, index), JoinConditions))
-            read.push_back(readString(condition, ConditionLeftTable) + "." + readString(condition, ConditionLeftField) +
-                           " " + readString(condition, ConditionOperator) + " " +
-                           readString(condition, ConditionRightTable) + "." +
-                           readString(condition, ConditionRightField));
+        for (void *condition : list(joinOf(dataSource, index), EditJoinConditions))
+            read.push_back(readString(condition, JoinConditionLeftTable) + "." + readString(condition, JoinConditionLeftField) +
+                           " " + readString(condition, JoinConditionOperator) + " " +
+                           readString(condition, JoinConditionRightTable) + "." +
+                           readString(condition, JoinConditionRightField));
         return read;
     }
     Rows libraryRows(void *service, void *dataSource)

@@ -10,7 +10,7 @@ using namespace chartstest;
 
 namespace {
 
-constexpr qint32 ChartsDataSources = 0, ChartsCharts = 1, ChartsDashboards = 2, ChartsParameters = 3,
+constexpr qint32 ValidityDataSources = 0, ValidityCharts = 1, ValidityDashboards = 2, ValidityParameters = 3,
                  ChartsUnknown = 4;
 constexpr qint32 DataSourceFilters = 3, DataSourceRemarks = 16, ChartDataSource = 3, NodeDisplayName = 11;
 
@@ -188,9 +188,9 @@ TEST_F(ChartsValidityTest, DeletedDataSourceMakesItsChartInvalidAndUndoBringsEve
 {
     void *service = openSample();
     void *charts = chartsOf(service);
-    void *monthly = named(service, ChartsDataSources, "Monthly Sales");
-    void *revenue = named(service, ChartsCharts, "Revenue by Month");
-    for (qint32 kind : {ChartsDataSources, ChartsCharts, ChartsDashboards, ChartsParameters}) {
+    void *monthly = named(service, ValidityDataSources, "Monthly Sales");
+    void *revenue = named(service, ValidityCharts, "Revenue by Month");
+    for (qint32 kind : {ValidityDataSources, ValidityCharts, ValidityDashboards, ValidityParameters}) {
         for (void *object : list(charts, kind)) {
             SCOPED_TRACE(objectName(object));
             EXPECT_TRUE(facade.chartsWorkspaceFormObtainIsValid(service, object));
@@ -221,7 +221,7 @@ TEST_F(ChartsValidityTest, DeletedDataSourceMakesItsChartInvalidAndUndoBringsEve
     EXPECT_EQ(QString::fromStdString(errors()[0]), reason);
     // The chart of the other data source is untouched; a validation of the
     // wrong kind of object is refused.
-    EXPECT_TRUE(facade.chartsWorkspaceFormObtainIsValid(service, named(service, ChartsCharts, "Orders by Segment")));
+    EXPECT_TRUE(facade.chartsWorkspaceFormObtainIsValid(service, named(service, ValidityCharts, "Orders by Segment")));
     EXPECT_FALSE(facade.chartsWorkspaceFormValidateDashboard(service, revenue, true));
 
     forgetPosts();
@@ -238,12 +238,12 @@ TEST_F(ChartsValidityTest, DeletedDataSourceMakesItsChartInvalidAndUndoBringsEve
 TEST_F(ChartsValidityTest, InUseChecksAnswerWhetherOthersStillUseTheObject)
 {
     void *service = openSample();
-    void *sales = named(service, ChartsDataSources, "Sales Orders");
-    void *lines = named(service, ChartsDataSources, "Order Lines");
-    void *monthly = named(service, ChartsDataSources, "Monthly Sales");
-    void *revenue = named(service, ChartsCharts, "Revenue by Month");
+    void *sales = named(service, ValidityDataSources, "Sales Orders");
+    void *lines = named(service, ValidityDataSources, "Order Lines");
+    void *monthly = named(service, ValidityDataSources, "Monthly Sales");
+    void *revenue = named(service, ValidityCharts, "Revenue by Month");
     facade.chartsWorkspaceFormDuplicateChartsObjects(service, {revenue});
-    void *copy = named(service, ChartsCharts, "Revenue by Month copy");
+    void *copy = named(service, ValidityCharts, "Revenue by Month copy");
     void *empty = nullptr;
     void *diagram = nullptr;
     ASSERT_TRUE(facade.chartsWorkspaceFormAddDataSourceWithLinkServers(service, QStringLiteral("Empty"),
@@ -319,9 +319,9 @@ TEST_F(ChartsValidityTest, PendingIncompatibleAndMissingParametersEachHaveTheirS
         {"kind": "storyBoard", "id": "sb-1", "name": "Story"}]})");
     void *service = newService();
     ASSERT_TRUE(openFile(service, path)) << (errors().empty() ? "" : errors().back());
-    void *current = named(service, ChartsDataSources, "Current");
-    void *later = named(service, ChartsDataSources, "Later");
-    void *gone = named(service, ChartsDataSources, "Gone");
+    void *current = named(service, ValidityDataSources, "Current");
+    void *later = named(service, ValidityDataSources, "Later");
+    void *gone = named(service, ValidityDataSources, "Gone");
     const std::vector<void *> unknown = list(chartsOf(service), ChartsUnknown);
     ASSERT_EQ(unknown.size(), 1u);
 
@@ -344,7 +344,7 @@ TEST_F(ChartsValidityTest, PendingIncompatibleAndMissingParametersEachHaveTheirS
         {"later format", later, true, 2, nullptr, nullptr, "later version"},
         {"unknown kind", unknown[0], false, 1, "later version", nullptr, "later version"},
         {"connection gone", gone, false, 1, "\"Old Server\"", nullptr, nullptr},
-        {"parameter", named(service, ChartsParameters, "Year"), true, 0, nullptr, nullptr, nullptr},
+        {"parameter", named(service, ValidityParameters, "Year"), true, 0, nullptr, nullptr, nullptr},
     };
     for (const Case &item : cases) {
         SCOPED_TRACE(item.what);
@@ -379,10 +379,10 @@ TEST_F(ChartsValidityTest, RelationsAreReadUnderTheLockOnTheNotifyingThread)
     void *service = openSample();
     listenToRelations(service);
     void *charts = chartsOf(service);
-    void *monthly = named(service, ChartsDataSources, "Monthly Sales");
-    void *revenue = named(service, ChartsCharts, "Revenue by Month");
-    void *board = named(service, ChartsDashboards, "Sales Overview");
-    void *year = named(service, ChartsParameters, "Year");
+    void *monthly = named(service, ValidityDataSources, "Monthly Sales");
+    void *revenue = named(service, ValidityCharts, "Revenue by Month");
+    void *board = named(service, ValidityDashboards, "Sales Overview");
+    void *year = named(service, ValidityParameters, "Year");
     writeString(monthly, DataSourceRemarks, "Sales of {{Year}}");
 
     facade.chartsWorkspaceFormFetchObjectRelation(service, revenue, false);
@@ -400,7 +400,7 @@ TEST_F(ChartsValidityTest, RelationsAreReadUnderTheLockOnTheNotifyingThread)
     facade.chartsWorkspaceFormFetchObjectRelation(service, board, true);
     EXPECT_EQ(relationsOf(board).first,
               "Sales Overview(Revenue by Month(Monthly Sales(Year)), Orders by Segment(Sales Orders))");
-    EXPECT_EQ(relationsOf(named(service, ChartsCharts, "Orders by Segment")).second,
+    EXPECT_EQ(relationsOf(named(service, ValidityCharts, "Orders by Segment")).second,
               "Orders by Segment(Sales Overview)");
     EXPECT_EQ(relationsOf(revenue, 2).first, "Revenue by Month(Monthly Sales(Year))");
 
@@ -437,7 +437,7 @@ TEST_F(ChartsValidityTest, SourceConnectionsOpenAndCloseWithTheWindowsRoutines)
     facade.chartsWorkspaceFormSetServerBeginConnectingCallbackFunc(service, &window, 7, beginConnecting);
     facade.chartsWorkspaceFormSetServerEndConnectingCallbackFunc(service, &window, 7, endConnecting);
     facade.chartsWorkspaceFormSetServerStatusBecomeClosedCallbackFunc(service, &window, 7, closedConnection);
-    void *sales = named(service, ChartsDataSources, "Sales Orders");
+    void *sales = named(service, ValidityDataSources, "Sales Orders");
     void *server = facade.chartsWorkspaceFormObtainSourceServer(service, sales, 0);
     ASSERT_EQ(server, sampleServer());
 
@@ -469,7 +469,7 @@ TEST_F(ChartsValidityTest, SourceConnectionsOpenAndCloseWithTheWindowsRoutines)
         std::lock_guard locker(routineLog().lock);
         routineLog().calls.clear();
     }
-    facade.chartsWorkspaceFormResetServerPasswords(service, named(service, ChartsCharts, "Orders by Segment"));
+    facade.chartsWorkspaceFormResetServerPasswords(service, named(service, ValidityCharts, "Orders by Segment"));
     std::lock_guard locker(routineLog().lock);
     EXPECT_EQ(routineLog().calls, (std::vector<std::string>{"closed"}));
 }

@@ -10,7 +10,7 @@ using namespace chartstest;
 
 namespace {
 
-constexpr qint32 DataSourceFilters = 3, DataSourceSorts = 4;
+constexpr qint32 SafetyDataSourceFilters = 3, DataSourceSorts = 4;
 // A column whose name holds both kinds of quote.
 const char *const OddColumn = "it's \"odd\"";
 const std::string OddField = std::string("Q.") + OddColumn;
@@ -31,7 +31,7 @@ protected:
         // run ends for a while.
         // Both items start switched off: a condition without a field is
         // an error of its own.
-        filter = insert(DataSourceFilters, Filter);
+        filter = insert(SafetyDataSourceFilters, Filter);
         writeBool(filter, FilterPropertyEnable, false);
         sort = insert(DataSourceSorts, Sort);
         writeBool(sort, SortPropertyEnable, false);

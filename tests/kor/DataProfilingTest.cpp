@@ -22,7 +22,7 @@ constexpr qint32 DataSourceSampleMode = 20;
 constexpr qint32 DataSourceSampleUnit = 21;
 constexpr qint32 DataSourceSampleSize = 22;
 
-struct Heard {
+struct ProfilingHeard {
     std::string name;
     void *subject = nullptr;
     KorDataProfilingWillStart willStart{};
@@ -55,7 +55,7 @@ protected:
     static void dispatch(void *observer, void *, const char *, const char *name, void *subject, void *info, void *)
     {
         auto *self = static_cast<DataProfilingTest *>(observer);
-        Heard heard;
+        ProfilingHeard heard;
         heard.name = name;
         heard.subject = subject;
         const std::string n = name;
@@ -84,7 +84,7 @@ protected:
         self->heard.push_back(std::move(heard));
     }
 
-    std::vector<Heard> takeHeard()
+    std::vector<ProfilingHeard> takeHeard()
     {
         if (attachThread.joinable())
             attachThread.join();
@@ -117,7 +117,7 @@ protected:
 
     void *profilingCenter = nullptr;
     std::mutex heardLock;
-    std::vector<Heard> heard;
+    std::vector<ProfilingHeard> heard;
     std::thread attachThread;
     std::atomic<bool> attached{false};
 };
@@ -169,7 +169,7 @@ TEST_F(DataProfilingTest, ASampleQueryGivesTheCountsAndTopValuesThatSqlCounts)
 
     // The run: will-start about the data source with the dataset, the wait
     // for the attaching window, then started and completed.
-    const std::vector<Heard> run = takeHeard();
+    const std::vector<ProfilingHeard> run = takeHeard();
     ASSERT_EQ(run.size(), 3u);
     EXPECT_EQ(run[0].name, "DataProfilingWillStart");
     EXPECT_EQ(run[0].subject, dataSource);
@@ -181,7 +181,7 @@ TEST_F(DataProfilingTest, ASampleQueryGivesTheCountsAndTopValuesThatSqlCounts)
 
     facade.exitDataProfilingInCharts(service, dataSource);
     EXPECT_FALSE(facade.obtainDataProfilingModeInCharts(service, dataSource));
-    const std::vector<Heard> exited = takeHeard();
+    const std::vector<ProfilingHeard> exited = takeHeard();
     ASSERT_EQ(exited.size(), 1u);
     EXPECT_EQ(exited[0].name, "DataProfilingExited");
     // A start after an exit makes a new profiling, for the windows to attach to.
@@ -341,7 +341,7 @@ TEST_F(DatasetProfilingTest, SpotlightCommandsPostTheRowsAndShapeTheMenu)
             facade.dataProfilingSpotlightInvert(profiling);
         else
             facade.dataProfilingSpotlightRemoveAll(profiling);
-        const std::vector<Heard> posts = takeHeard();
+        const std::vector<ProfilingHeard> posts = takeHeard();
         ASSERT_EQ(posts.size(), 1u);
         EXPECT_EQ(posts[0].name, "DataProfilingSpotlightRows");
         EXPECT_EQ(posts[0].subject, profiling);
@@ -387,7 +387,7 @@ TEST_F(DatasetProfilingTest, DiagramHandlesAndLayoutStayWithTheProfiling)
     EXPECT_LT(facade.obtainProposedWidthOfDataDistributionDiagram(profiling), wide);
     // A changed layout is told once, with the profiling as its subject.
     facade.updateColumnQualityAndDistributionDiagramLayout(profiling, true);
-    const std::vector<Heard> layout = takeHeard();
+    const std::vector<ProfilingHeard> layout = takeHeard();
     ASSERT_EQ(layout.size(), 1u);
     EXPECT_EQ(layout[0].name, "DataProfilingColumnQualityAndDistributionDiagramLayoutChanged");
     EXPECT_EQ(layout[0].subject, profiling);

@@ -13,7 +13,7 @@ namespace {
 
 using namespace chartstest;
 
-constexpr qint32 SchemaTables = 14;
+constexpr qint32 MongoSchemaTables = 14;
 
 using MongoTreeTest = ModelWrappersTest;
 
@@ -28,7 +28,7 @@ TEST_F(MongoTreeTest, CollectionsCarryTheKindOptionsAndStatisticsOfTheServer)
     ASSERT_NE(server, nullptr);
     void *database = named(list(server, ServerSchemas), "shop");
     ASSERT_NE(database, nullptr);
-    const std::vector<void *> tables = fetchedTables(database, SchemaTables);
+    const std::vector<void *> tables = fetchedTables(database, MongoSchemaTables);
     ASSERT_EQ(tables.size(), 4u);
     void *orders = named(tables, "orders");
     void *readings = named(tables, "readings");
@@ -84,7 +84,7 @@ TEST_F(MongoTreeTest, ACollectionOffersTheSampleDocumentOfItsSchemaWithItsPlaceh
     void *server = mongoConnection(mongo.port());
     ASSERT_NE(server, nullptr);
     void *database = named(list(server, ServerSchemas), "shop");
-    const std::vector<void *> tables = fetchedTables(database, SchemaTables);
+    const std::vector<void *> tables = fetchedTables(database, MongoSchemaTables);
     const struct {
         const char *collection;
         QString text;

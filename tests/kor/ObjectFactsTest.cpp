@@ -17,7 +17,7 @@ namespace {
 using namespace chartstest;
 using sqldialect_test::ServerKind;
 
-constexpr qint32 SchemaViews = 16;
+constexpr qint32 FactsSchemaViews = 16;
 
 const char *const ShopSql = "CREATE TABLE item (id INTEGER PRIMARY KEY, name TEXT NOT NULL, qty INT DEFAULT 0);"
                             "CREATE INDEX item_name ON item (name);"
@@ -166,7 +166,7 @@ TEST_F(ObjectFactsTest, SqliteUsingAndUsedByFollowViewsForeignKeysAndTriggers)
 {
     void *item = named(tables, "item");
     void *sale = named(tables, "sale");
-    const std::vector<void *> views = list(schema, SchemaViews);
+    const std::vector<void *> views = list(schema, FactsSchemaViews);
     void *big = named(views, "big");
     void *bigSales = named(views, "big_sales");
     ASSERT_TRUE(item && sale && big && bigSales);
@@ -322,7 +322,7 @@ TEST_F(ObjectFactsTest, OnlyTheConnectionsMarkedToConnectAutomaticallyAreOpened)
 
 // ---- The server systems ----------------------------------------------------------
 
-struct System {
+struct FactsSystem {
     const char *kind;
     ServerKind client;
     TCCConnType connType;
@@ -331,15 +331,15 @@ struct System {
     qint32 serverChildren, catalogSchemas, schemaTables, schemaViews;
 };
 
-const System Postgres{"PG", ServerKind::Postgres, ccPGSQL, 18, 19, 21, 22, 26, true, 45, 3, 17, 18};
-const System MariaDb{"MARIADB", ServerKind::MariaDb, ccMARIADB, 18, 19, 20, 21, -1, false, 43, -1, 14, 15};
+const FactsSystem FactsPostgres{"PG", ServerKind::Postgres, ccPGSQL, 18, 19, 21, 22, 26, true, 45, 3, 17, 18};
+const FactsSystem FactsMariaDb{"MARIADB", ServerKind::MariaDb, ccMARIADB, 18, 19, 20, 21, -1, false, 43, -1, 14, 15};
 
 std::string suffix() { return "_" + std::to_string(getpid()); }
 std::string tableName() { return "s40_t" + suffix(); }
 std::string childName() { return "s40_c" + suffix(); }
 std::string viewName() { return "s40_v" + suffix(); }
 
-class ServerObjectFactsTest : public FactsTest, public ::testing::WithParamInterface<const System *> {
+class ServerObjectFactsTest : public FactsTest, public ::testing::WithParamInterface<const FactsSystem *> {
 protected:
     void SetUp() override
     {
@@ -380,7 +380,7 @@ protected:
                                        "; DROP TABLE IF EXISTS " + tableName());
     }
 
-    const System &system() const { return *GetParam(); }
+    const FactsSystem &system() const { return *GetParam(); }
 
     void reach()
     {
@@ -550,8 +550,8 @@ TEST_P(ServerObjectFactsTest, GroupOptionListsListTheServersDatabasesAndRelation
     EXPECT_NE(std::find(views.begin(), views.end(), viewName()), views.end());
 }
 
-INSTANTIATE_TEST_SUITE_P(Systems, ServerObjectFactsTest, ::testing::Values(&Postgres, &MariaDb),
-                         [](const ::testing::TestParamInfo<const System *> &info) {
+INSTANTIATE_TEST_SUITE_P(Systems, ServerObjectFactsTest, ::testing::Values(&FactsPostgres, &FactsMariaDb),
+                         [](const ::testing::TestParamInfo<const FactsSystem *> &info) {
                              return std::string(info.param->kind);
                          });
 

@@ -27,8 +27,8 @@ constexpr qint32 SettingsPassword = 21;
 constexpr qint32 ServerChildren = 40;
 constexpr qint32 ServerDefaultCatalog = 41;
 constexpr qint32 CatalogSchemas = 3;
-constexpr qint32 SchemaTables = 14;
-constexpr qint32 SchemaViews = 15;
+constexpr qint32 OdbcSchemaTables = 14;
+constexpr qint32 OdbcSchemaViews = 15;
 constexpr qint32 TableFields = 3;
 constexpr qint32 TablePrimaryKey = 4;
 constexpr qint32 TableForeignKeys = 5;
@@ -80,12 +80,12 @@ TEST_F(OdbcObjectTreeTest, ASQLiteSourcesTablesComeWithTheirFieldsAndKeys)
     // SQLite's driver works in no named catalog.
     EXPECT_EQ(readObject(server, ServerDefaultCatalog), nullptr);
 
-    const std::vector<void *> tables = fetchedTables(schemas[0], SchemaTables);
+    const std::vector<void *> tables = fetchedTables(schemas[0], OdbcSchemaTables);
     void *item = named(tables, "item");
     void *shelf = named(tables, "shelf");
     ASSERT_TRUE(item && shelf) << ::testing::PrintToString(objectNames(tables));
     EXPECT_EQ(kor::objectGetType(item), std::uint32_t(Table_ODBC));
-    const std::vector<void *> views = list(schemas[0], SchemaViews);
+    const std::vector<void *> views = list(schemas[0], OdbcSchemaViews);
     ASSERT_EQ(objectNames(views), std::vector<std::string>{"notes"});
     EXPECT_EQ(kor::objectGetType(views[0]), std::uint32_t(View_ODBC));
 
@@ -124,7 +124,7 @@ TEST_F(OdbcObjectTreeTest, ASQLiteSourcesTablesComeWithTheirFieldsAndKeys)
     }
 
     // Listing again keeps every object's handle.
-    EXPECT_EQ(named(fetchedTables(schemas[0], SchemaTables), "item"), item);
+    EXPECT_EQ(named(fetchedTables(schemas[0], OdbcSchemaTables), "item"), item);
     EXPECT_EQ(list(item, TableFields), fields);
 }
 
@@ -175,7 +175,7 @@ TEST_F(OdbcObjectTreeTest, APostgreSQLSourcesSchemasHoldTheirOwnTablesAndKeys)
     }
 
     // Only this schema's tables, with their own fields.
-    const std::vector<void *> tables = fetchedTables(listed, SchemaTables);
+    const std::vector<void *> tables = fetchedTables(listed, OdbcSchemaTables);
     ASSERT_EQ(objectNames(tables), (std::vector<std::string>{"owner", "pet"}));
     void *pet = tables[1];
     const std::vector<void *> fields = list(pet, TableFields);
@@ -216,7 +216,7 @@ TEST_F(OdbcObjectTreeTest, AMariaDBSourcesTablesAndFieldsCarryTheirComments)
     ASSERT_NE(connected, nullptr);
     void *schema = named(list(connected, ServerChildren), "default");
     ASSERT_NE(schema, nullptr);
-    void *notes = named(fetchedTables(schema, SchemaTables), name);
+    void *notes = named(fetchedTables(schema, OdbcSchemaTables), name);
     ASSERT_NE(notes, nullptr);
     EXPECT_EQ(readString(notes, TableComment), "notes kept");
     const std::vector<void *> fields = list(notes, TableFields);

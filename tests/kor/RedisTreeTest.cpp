@@ -23,7 +23,7 @@ struct RedisNumbers {
 constexpr RedisNumbers Redis{ccREDIS, 20, 21, 23, 24, -1};
 constexpr qint32 RedisAuthenticationMode = 22;
 constexpr qint32 ServerDatabases = 40;
-constexpr qint32 SchemaKeys = 12, SchemaExpires = 13, SchemaAvgTTL = 14, SchemaTables = 16;
+constexpr qint32 SchemaKeys = 12, SchemaExpires = 13, SchemaAvgTTL = 14, RedisSchemaTables = 16;
 constexpr qint32 TableName = 1, TableKeys = 10, TableExpires = 11, TableAvgTTL = 12;
 
 // The db0 line of INFO keyspace as redis-cli reads it: keys, expires and
@@ -83,7 +83,7 @@ TEST_F(ChartsWorkspaceTest, ARedisDatabaseAndItsTableCarryTheKeyStatisticsOfTheS
     void *db0 = named(list(connection, ServerDatabases), "db0");
     ASSERT_NE(db0, nullptr);
     EXPECT_EQ(kor::objectGetType(db0), quint32(Schema_REDIS));
-    const std::vector<void *> tables = fetchedTables(db0, SchemaTables);
+    const std::vector<void *> tables = fetchedTables(db0, RedisSchemaTables);
     const auto reported = reportedByServer(*server);
     cliCommand(*server, {QStringLiteral("DEL"), prefix + "plain", prefix + "expiring"});
 

@@ -18,7 +18,7 @@ struct PgNumbers {
 };
 const PgNumbers Pg{ccPGSQL, 18, 19, 21, 22, 26};
 constexpr qint32 PgServerCatalogs = 45, PgCatalogSchemas = 3, PgSchemaTables = 17;
-constexpr qint32 JoinConditions = 4, ConditionLeftField = 1, ConditionOperator = 3, ConditionRightField = 5;
+constexpr qint32 KindsJoinConditions = 4, KindsConditionLeftField = 1, KindsConditionOperator = 3, ConditionRightField = 5;
 
 std::string authors() { return "a7_authors_" + std::to_string(getpid()); }
 std::string books() { return "a7_books_" + std::to_string(getpid()); }
@@ -97,7 +97,7 @@ TEST_F(ServerJoinKindsTest, EachKindOfJoinReadsItsRowsFromTheServer)
     ASSERT_TRUE(facade.chartsWorkspaceFormDataSourcePreviewUpdateUseLimit(service, dataSource, false, 1000));
     ASSERT_TRUE(waitForPost("ChartsDataSourceEndOperation", dataSource));
     void *joined = list(dataSource, DataSourceNodes).at(1);
-    ASSERT_TRUE(list(readObject(joined, NodeJoin), JoinConditions).empty()) << "no key links the two tables";
+    ASSERT_TRUE(list(readObject(joined, NodeJoin), KindsJoinConditions).empty()) << "no key links the two tables";
 
     using Row = std::vector<std::string>;
     const Row ada1{"1", "north", "Ada", "10", "1", "north", "A1"};
@@ -122,10 +122,10 @@ TEST_F(ServerJoinKindsTest, EachKindOfJoinReadsItsRowsFromTheServer)
         writeInt(join, JoinType, std::int32_t(c.kind));
         void *accessor = facade.beginReadWriteAccess(join);
         void *condition =
-            kor::objectInsertNewObject(facade.FCCHandle, accessor, JoinConditions, ChartsDataSourceJoinCondition, -1);
+            kor::objectInsertNewObject(facade.FCCHandle, accessor, KindsJoinConditions, ChartsDataSourceJoinCondition, -1);
         facade.endAccess(accessor);
-        writeString(condition, ConditionLeftField, authors() + ".author_id");
-        writeString(condition, ConditionOperator, "=");
+        writeString(condition, KindsConditionLeftField, authors() + ".author_id");
+        writeString(condition, KindsConditionOperator, "=");
         writeString(condition, ConditionRightField, books() + ".author_ref");
         ASSERT_TRUE(facade.chartsWorkspaceFormUpdateJoinTreeNodeJoin(service, dataSource,
                                                                      readObject(joined, NodeJoin), join))

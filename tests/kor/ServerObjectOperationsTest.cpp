@@ -18,7 +18,7 @@ using sqldialect_test::ServerKind;
 
 // Where each system keeps its settings and its tree, as the program's model
 // of that system reads them.
-struct System {
+struct OperationsSystem {
     const char *kind; // of the test server's variables
     ServerKind client;
     TCCConnType connType;
@@ -29,11 +29,11 @@ struct System {
     const char *relationsQuery;
 };
 
-const System Postgres{"PG", ServerKind::Postgres, ccPGSQL, 18, 19, 21, 22, 26, true, 45, 3, 17, 22,
+const OperationsSystem Postgres{"PG", ServerKind::Postgres, ccPGSQL, 18, 19, 21, 22, 26, true, 45, 3, 17, 22,
                       "SELECT c.relname FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace"
                       " WHERE n.nspname = 'public' AND c.relkind IN ('r', 'i')"};
 
-const System MariaDb{"MARIADB", ServerKind::MariaDb, ccMARIADB, 18, 19, 20, 21, -1, false, 43, -1, 14, 5,
+const OperationsSystem MariaDb{"MARIADB", ServerKind::MariaDb, ccMARIADB, 18, 19, 20, 21, -1, false, 43, -1, 14, 5,
                      "SELECT TABLE_NAME FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE()"
                      " UNION SELECT INDEX_NAME FROM information_schema.STATISTICS"
                      " WHERE TABLE_SCHEMA = DATABASE()"};
@@ -45,7 +45,7 @@ std::string indexName() { return "a6_i" + suffix(); }
 std::string renamedTable() { return "a6_t2" + suffix(); }
 std::string renamedIndex() { return "a6_i2" + suffix(); }
 
-class ServerObjectOperationsTest : public ChartsWorkspaceTest, public ::testing::WithParamInterface<const System *> {
+class ServerObjectOperationsTest : public ChartsWorkspaceTest, public ::testing::WithParamInterface<const OperationsSystem *> {
 protected:
     void SetUp() override
     {
@@ -70,7 +70,7 @@ protected:
         ChartsWorkspaceTest::TearDown();
     }
 
-    const System &system() const { return *GetParam(); }
+    const OperationsSystem &system() const { return *GetParam(); }
 
     static std::string createScript()
     {
@@ -220,7 +220,7 @@ TEST_P(ServerObjectOperationsTest, DroppingAnIndexAndATableDropsThemOnTheServerA
 }
 
 INSTANTIATE_TEST_SUITE_P(Systems, ServerObjectOperationsTest, ::testing::Values(&Postgres, &MariaDb),
-                         [](const ::testing::TestParamInfo<const System *> &info) {
+                         [](const ::testing::TestParamInfo<const OperationsSystem *> &info) {
                              return std::string(info.param->kind);
                          });
 
@@ -253,6 +253,6 @@ TEST_P(PostgresOtherDatabaseOperationsTest, ATableOfAnotherDatabaseIsRenamedInTh
 }
 
 INSTANTIATE_TEST_SUITE_P(Postgres, PostgresOtherDatabaseOperationsTest, ::testing::Values(&Postgres),
-                         [](const ::testing::TestParamInfo<const System *> &) { return std::string("PG"); });
+                         [](const ::testing::TestParamInfo<const OperationsSystem *> &) { return std::string("PG"); });
 
 } // namespace

@@ -28,7 +28,7 @@ using sqldialect_test::ServerKind;
 
 // Where each system keeps its settings and its tree, as the program's model
 // of that system reads them.
-struct System {
+struct TreeSystem {
     const char *kind; // of the test server's variables
     ServerKind client;
     TCCConnType connType;
@@ -41,7 +41,7 @@ struct System {
     const char *accessDenied; // what the server says of a wrong password
 };
 
-const System Postgres{"PG",
+const TreeSystem TreePostgres{"PG",
                       ServerKind::Postgres,
                       ccPGSQL,
                       18, 19, 21, 22, 26,
@@ -53,7 +53,7 @@ const System Postgres{"PG",
                       4, 13,
                       "password authentication failed"};
 
-const System MariaDb{"MARIADB",
+const TreeSystem TreeMariaDb{"MARIADB",
                      ServerKind::MariaDb,
                      ccMARIADB,
                      18, 19, 20, 21, -1,
@@ -72,14 +72,14 @@ constexpr qint32 ForeignKeyReferencedTable = 5;
 constexpr qint32 IndexFields = 6;
 // Whether a data source reads its preview page by page, and what its last
 // refresh said when it failed.
-constexpr qint32 DataSourcePreviewUseLimit = 9;
-constexpr qint32 DataSourceRefreshError = 12;
+constexpr qint32 TreePreviewUseLimit = 9;
+constexpr qint32 TreeRefreshError = 12;
 
-std::string suffix() { return std::to_string(getpid()); }
-std::string parentTable() { return "a5_parent_" + suffix(); }
-std::string childTable() { return "a5_child_" + suffix(); }
+std::string treeSuffix() { return std::to_string(getpid()); }
+std::string parentTable() { return "a5_parent_" + treeSuffix(); }
+std::string childTable() { return "a5_child_" + treeSuffix(); }
 
-class ServerObjectTreeTest : public ModelWrappersTest, public ::testing::WithParamInterface<const System *> {
+class ServerObjectTreeTest : public ModelWrappersTest, public ::testing::WithParamInterface<const TreeSystem *> {
 protected:
     void SetUp() override
     {
@@ -112,7 +112,7 @@ protected:
         ModelWrappersTest::TearDown();
     }
 
-    const System &system() const { return *GetParam(); }
+    const TreeSystem &system() const { return *GetParam(); }
 
     // A connection of the local project to the test server, saved as the
     // program saves one.
@@ -290,9 +290,9 @@ TEST_P(ServerObjectTreeTest, AQueryOnTheListedTableReadsItsRows)
     ASSERT_TRUE(facade.chartsWorkspaceFormAddJoinTreeQueryNode(
         service, dataSource, made, QStringLiteral("Q"),
         QString::fromStdString("SELECT id, qty FROM " + table + " ORDER BY id")));
-    writeBool(dataSource, DataSourcePreviewUseLimit, false);
+    writeBool(dataSource, TreePreviewUseLimit, false);
     void *rowsRead = refreshed(service, dataSource);
-    ASSERT_NE(rowsRead, nullptr) << readString(dataSource, DataSourceRefreshError) << errorsText();
+    ASSERT_NE(rowsRead, nullptr) << readString(dataSource, TreeRefreshError) << errorsText();
     EXPECT_EQ(rows(rowsRead), (Rows{{"10", "3"}, {"11", "4"}}));
 }
 
@@ -320,8 +320,8 @@ TEST_P(ServerObjectTreeTest, AWrongPasswordSaysSoAndListsNothing)
 TEST_P(ServerObjectTreeTest, ATableCarriesItsOwnStatusAndInformationRows)
 {
     const bool postgres = system().connType == ccPGSQL;
-    const std::string parted = "a5_parted_" + suffix();
-    const std::string heir = "a5_heir_" + suffix();
+    const std::string parted = "a5_parted_" + treeSuffix();
+    const std::string heir = "a5_heir_" + treeSuffix();
     const std::string script =
         postgres ? "CREATE TABLE " + parted + " (at date NOT NULL) PARTITION BY RANGE (at);"
                    " CREATE TABLE " + parted + "_a PARTITION OF " + parted +
@@ -410,10 +410,10 @@ TEST_P(ServerObjectTreeTest, ATableCarriesItsOwnStatusAndInformationRows)
 TEST_P(ServerObjectTreeTest, ViewsAndMembersCarryTheCataloguesFacts)
 {
     const bool postgres = system().connType == ccPGSQL;
-    const std::string view = "a5_view_" + suffix();
-    const std::string mview = "a5_mview_" + suffix();
-    const std::string booking = "a5_booking_" + suffix();
-    const std::string function = "a5_stamp_" + suffix();
+    const std::string view = "a5_view_" + treeSuffix();
+    const std::string mview = "a5_mview_" + treeSuffix();
+    const std::string booking = "a5_booking_" + treeSuffix();
+    const std::string function = "a5_stamp_" + treeSuffix();
     const std::string script =
         postgres ? "CREATE VIEW " + view + " AS SELECT id, qty FROM " + childTable() + ";"
                    " COMMENT ON VIEW " + view + " IS 'child lines';"
@@ -572,8 +572,8 @@ TEST_P(ServerObjectTreeTest, TheCustomDatabaseListShowsOnlyTheDatabasesItNamesEx
     EXPECT_NE(std::find(all.begin(), all.end(), server->database), all.end());
 }
 
-INSTANTIATE_TEST_SUITE_P(Systems, ServerObjectTreeTest, ::testing::Values(&Postgres, &MariaDb),
-                         [](const ::testing::TestParamInfo<const System *> &info) {
+INSTANTIATE_TEST_SUITE_P(Systems, ServerObjectTreeTest, ::testing::Values(&TreePostgres, &TreeMariaDb),
+                         [](const ::testing::TestParamInfo<const TreeSystem *> &info) {
                              return std::string(info.param->kind);
                          });
 
@@ -602,7 +602,7 @@ TEST_P(PostgresOtherDatabaseTest, ExpandingAnotherDatabaseListsThatDatabasesTabl
     EXPECT_TRUE(errors().empty()) << errorsText();
 }
 
-INSTANTIATE_TEST_SUITE_P(Postgres, PostgresOtherDatabaseTest, ::testing::Values(&Postgres),
-                         [](const ::testing::TestParamInfo<const System *> &) { return std::string("PG"); });
+INSTANTIATE_TEST_SUITE_P(TreePostgres, PostgresOtherDatabaseTest, ::testing::Values(&TreePostgres),
+                         [](const ::testing::TestParamInfo<const TreeSystem *> &) { return std::string("PG"); });
 
 } // namespace

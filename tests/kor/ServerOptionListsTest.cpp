@@ -19,7 +19,7 @@ struct Numbers {
 };
 constexpr Numbers MariaDbNumbers{ccMARIADB, 18, 19, 20, 21, -1};
 constexpr Numbers RedisNumbers{ccREDIS, 20, 21, 23, 24, -1};
-constexpr qint32 RedisAuthenticationMode = 22;
+constexpr qint32 OptionsRedisAuthenticationMode = 22;
 constexpr qint32 MariaDbServerSchemas = 43;
 constexpr qint32 MariaDbSchemaTables = 14;
 
@@ -37,7 +37,7 @@ std::vector<std::string> textsOf(const Items &items)
     return texts;
 }
 
-std::string tableName() { return "s40_enum_" + std::to_string(getpid()); }
+std::string optionTableName() { return "s40_enum_" + std::to_string(getpid()); }
 
 class ColumnEnumValuesTest : public ChartsWorkspaceTest {
 protected:
@@ -50,9 +50,9 @@ protected:
         made = true;
         const sqldialect_test::Answer answer = sqldialect_test::runClient(
             ServerKind::MariaDb, *server,
-            "DROP TABLE IF EXISTS " + tableName() + "; CREATE TABLE " + tableName() +
+            "DROP TABLE IF EXISTS " + optionTableName() + "; CREATE TABLE " + optionTableName() +
                 " (id INTEGER PRIMARY KEY, size ENUM('small','it''s','a,b','back\\\\slash'), rights SET('r','w'),"
-                " name VARCHAR(20)); INSERT INTO " + tableName() + " VALUES (1, 'small', 'r,w', 'x')");
+                " name VARCHAR(20)); INSERT INTO " + optionTableName() + " VALUES (1, 'small', 'r,w', 'x')");
         ASSERT_TRUE(answer.ok) << answer.error;
         void *connection = serverConnection(MariaDbNumbers, *server, "enum", server->password);
         ASSERT_NE(connection, nullptr);
@@ -61,7 +61,7 @@ protected:
         ASSERT_TRUE(waitForPost("ServerObjectListFetched", connection)) << errorsText();
         void *schema = named(list(connection, MariaDbServerSchemas), server->database);
         ASSERT_NE(schema, nullptr);
-        table = named(fetchedTables(schema, MariaDbSchemaTables), tableName());
+        table = named(fetchedTables(schema, MariaDbSchemaTables), optionTableName());
         ASSERT_NE(table, nullptr);
         service = facade.createFormService(FormTypeTableView);
         ASSERT_NE(service, nullptr);
@@ -76,7 +76,7 @@ protected:
     void TearDown() override
     {
         if (made)
-            sqldialect_test::runClient(ServerKind::MariaDb, *server, "DROP TABLE IF EXISTS " + tableName());
+            sqldialect_test::runClient(ServerKind::MariaDb, *server, "DROP TABLE IF EXISTS " + optionTableName());
         ChartsWorkspaceTest::TearDown();
     }
 
@@ -149,7 +149,7 @@ TEST_F(ColumnEnumValuesTest, AColumnWithoutValuesOrNoColumnFailsWithAMessage)
 TEST_F(ColumnEnumValuesTest, TheValuesAreReadAfreshFromTheCatalogue)
 {
     ASSERT_TRUE(sqldialect_test::runClient(ServerKind::MariaDb, *server,
-                                           "ALTER TABLE " + tableName() +
+                                           "ALTER TABLE " + optionTableName() +
                                                " MODIFY rights SET('r','w','x')")
                     .ok);
     EXPECT_EQ(textsOf(values(dataset, columnOf("rights"))), (std::vector<std::string>{"r", "w", "x"}));
@@ -162,7 +162,7 @@ TEST_F(ChartsWorkspaceTest, ARedisServerThatIsNoClusterSaysSoForItsNodeList)
     void *connection = serverConnection(RedisNumbers, *server, "nodes", server->password);
     ASSERT_NE(connection, nullptr);
     void *accessor = facade.beginReadWriteAccess(readObject(connection, ServerSettings));
-    kor::objectWriteInt(accessor, RedisAuthenticationMode, 1, -1);
+    kor::objectWriteInt(accessor, OptionsRedisAuthenticationMode, 1, -1);
     facade.endAccess(accessor);
 
     StringObjectList nodes;

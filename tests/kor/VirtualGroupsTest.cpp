@@ -11,7 +11,7 @@ namespace {
 
 using namespace recentstest;
 
-constexpr qint32 ProjectConnections = 10;
+constexpr qint32 GroupsProjectConnections = 10;
 constexpr qint32 ProjectServerFolders = 13;
 constexpr qint32 ProjectWorkspaceFolders = 16;
 constexpr qint32 ServerName = 0;
@@ -19,8 +19,8 @@ constexpr qint32 ServerFolder = 8;
 constexpr qint32 FolderName = 1;
 constexpr qint32 FolderMembers = 22;
 constexpr qint32 ContextFavorites = 6;
-constexpr qint32 ContextContinues = 8;
-constexpr qint32 JumpFormType = 4;
+constexpr qint32 GroupsContextContinues = 8;
+constexpr qint32 GroupsJumpFormType = 4;
 
 class VirtualGroupsTest : public RecentsTest {
 protected:
@@ -39,14 +39,14 @@ protected:
         void *made = kor::newServer(facade.FCCHandle, localProject(), ccSQLITE);
         EXPECT_NE(made, nullptr);
         void *accessor = facade.beginReadWriteAccess(localProject());
-        kor::objectInsertObject(accessor, ProjectConnections, made, -1);
+        kor::objectInsertObject(accessor, GroupsProjectConnections, made, -1);
         facade.endAccess(accessor);
         EXPECT_TRUE(facade.renameObject(made, name));
         return made;
     }
     void *connectionNamed(const QString &name)
     {
-        for (void *server : list(localProject(), ProjectConnections))
+        for (void *server : list(localProject(), GroupsProjectConnections))
             if (readText(server, ServerName) == name)
                 return server;
         return nullptr;
@@ -58,7 +58,7 @@ protected:
         QMap<QString, QStringList> folders;
         for (void *folder : list(localProject(), ProjectServerFolders))
             folders[readText(folder, FolderName)];
-        for (void *server : list(localProject(), ProjectConnections)) {
+        for (void *server : list(localProject(), GroupsProjectConnections)) {
             const QString name = readText(server, ServerName);
             if (name.isEmpty() || name == QStringLiteral("Zelmora Sample"))
                 continue;
@@ -203,19 +203,19 @@ TEST_F(VirtualGroupsTest, OnlyACompleteCloseLeavesAContinueListThatOpensOnce)
     facade.addContinue(QString(), workspace(QStringLiteral("b.zbi")), FormTypeChartsWorkspace, 1);
     facade.removeAllContinues();
     start();
-    EXPECT_TRUE(jumpNames(ContextContinues).isEmpty());
+    EXPECT_TRUE(jumpNames(GroupsContextContinues).isEmpty());
 
     facade.addContinue(QString(), workspace(QStringLiteral("b.zbi")), FormTypeChartsWorkspace, 1);
     facade.saveContinues();
     start();
-    EXPECT_EQ(jumpNames(ContextContinues), QStringList({"b"}));
-    ASSERT_EQ(list(context(), ContextContinues).size(), 1u);
-    EXPECT_EQ(readInt(list(context(), ContextContinues).front(), JumpFormType), FormTypeChartsWorkspace);
+    EXPECT_EQ(jumpNames(GroupsContextContinues), QStringList({"b"}));
+    ASSERT_EQ(list(context(), GroupsContextContinues).size(), 1u);
+    EXPECT_EQ(readInt(list(context(), GroupsContextContinues).front(), GroupsJumpFormType), FormTypeChartsWorkspace);
     const std::size_t before = countOf("JumpOpenFormForObject");
     facade.openStartupForms();
     EXPECT_EQ(countOf("JumpOpenFormForObject"), before + 1);
     // Resumed windows add themselves again when they close next time.
-    EXPECT_TRUE(jumpNames(ContextContinues).isEmpty());
+    EXPECT_TRUE(jumpNames(GroupsContextContinues).isEmpty());
 }
 
 } // namespace

@@ -10,11 +10,11 @@ namespace {
 
 using namespace chartstest;
 
-struct Numbers {
+struct FileNumbers {
     TCCConnType connType;
     qint32 host, port, user, password, initialDatabase;
 };
-constexpr Numbers PgNumbers{ccPGSQL, 18, 19, 21, 22, 26};
+constexpr FileNumbers PgNumbers{ccPGSQL, 18, 19, 21, 22, 26};
 constexpr qint32 DataSourceWorkspaceServers = 42;
 constexpr qint32 ServerName = 0;
 

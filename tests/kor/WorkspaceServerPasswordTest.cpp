@@ -23,8 +23,8 @@ const SettingNumbers Systems[] = {
     {"PG", ccPGSQL, 18, 19, 21, 22, 26, 23},
     {"MARIADB", ccMARIADB, 18, 19, 20, 21, -1, 22},
 };
-constexpr qint32 DataSourcePreviewUseLimit = 9;
-constexpr qint32 DataSourceRefreshError = 12;
+constexpr qint32 PasswordPreviewUseLimit = 9;
+constexpr qint32 PasswordRefreshError = 12;
 
 // What the prompt, played by the test, saw and answers.
 struct Prompt {
@@ -112,7 +112,7 @@ protected:
                                                                            {connection}, made, diagram));
         EXPECT_TRUE(facade.chartsWorkspaceFormAddJoinTreeQueryNode(service, made, connection, QStringLiteral("Q"),
                                                                    QStringLiteral("SELECT 7 AS seven")));
-        writeBool(made, DataSourcePreviewUseLimit, false);
+        writeBool(made, PasswordPreviewUseLimit, false);
         return made;
     }
 
@@ -135,7 +135,7 @@ TEST_P(WorkspaceServerPasswordTest, AsksOnceAndConnectsWithTheTypedPassword)
 {
     void *source = dataSource();
     void *rowsRead = refreshed(service, source);
-    ASSERT_NE(rowsRead, nullptr) << readString(source, DataSourceRefreshError);
+    ASSERT_NE(rowsRead, nullptr) << readString(source, PasswordRefreshError);
     EXPECT_EQ(rows(rowsRead), (Rows{{"7"}}));
     EXPECT_EQ(seen.asked, 1);
     EXPECT_EQ(seen.host, server->host + ":" + std::to_string(server->port));
@@ -153,7 +153,7 @@ TEST_P(WorkspaceServerPasswordTest, ClosingTheConnectionForgetsTheTypedPassword)
     void *source = dataSource();
     ASSERT_EQ(seen.asked, 1);
     EXPECT_TRUE(facade.chartsWorkspaceFormCloseServer(service, connection));
-    ASSERT_NE(refreshed(service, source), nullptr) << readString(source, DataSourceRefreshError);
+    ASSERT_NE(refreshed(service, source), nullptr) << readString(source, PasswordRefreshError);
     EXPECT_EQ(seen.asked, 2);
 }
 
@@ -164,14 +164,14 @@ TEST_P(WorkspaceServerPasswordTest, CancelFailsCleanlyAndAsksAgainNextTime)
     seen.confirm = false;
     const int before = seen.asked;
     EXPECT_EQ(refreshed(service, source), nullptr);
-    EXPECT_EQ(readString(source, DataSourceRefreshError), "No password was given for the connection.");
+    EXPECT_EQ(readString(source, PasswordRefreshError), "No password was given for the connection.");
     EXPECT_EQ(seen.asked, before + 1);
     EXPECT_FALSE(facade.chartsWorkspaceFormOpenServer(service, source, connection, false));
     EXPECT_EQ(seen.asked, before + 2);
     EXPECT_TRUE(errors().empty()) << "a cancel shows no error box";
 
     seen.confirm = true;
-    ASSERT_NE(refreshed(service, source), nullptr) << readString(source, DataSourceRefreshError);
+    ASSERT_NE(refreshed(service, source), nullptr) << readString(source, PasswordRefreshError);
     EXPECT_EQ(seen.asked, before + 3);
 }
 
@@ -181,13 +181,13 @@ TEST_P(WorkspaceServerPasswordTest, AWrongPasswordFailsWithTheServersMessageAndI
     ASSERT_TRUE(facade.chartsWorkspaceFormCloseServer(service, connection));
     seen.answer = "not the password";
     EXPECT_EQ(refreshed(service, source), nullptr);
-    const std::string error = readString(source, DataSourceRefreshError);
+    const std::string error = readString(source, PasswordRefreshError);
     EXPECT_FALSE(error.empty());
     EXPECT_NE(error, "No password was given for the connection.");
 
     const int asked = seen.asked;
     seen.answer = server->password;
-    ASSERT_NE(refreshed(service, source), nullptr) << readString(source, DataSourceRefreshError);
+    ASSERT_NE(refreshed(service, source), nullptr) << readString(source, PasswordRefreshError);
     EXPECT_EQ(seen.asked, asked + 1) << "a mistyped password is asked for again";
 }
 
@@ -195,7 +195,7 @@ TEST_P(WorkspaceServerPasswordTest, SaveWithoutACipherStoresNothingInTheClear)
 {
     seen.tickSave = true;
     void *source = dataSource();
-    ASSERT_NE(refreshed(service, source), nullptr) << readString(source, DataSourceRefreshError);
+    ASSERT_NE(refreshed(service, source), nullptr) << readString(source, PasswordRefreshError);
     EXPECT_TRUE(readString(settings, GetParam().password).empty());
 }
 
@@ -213,7 +213,7 @@ TEST_P(WorkspaceServerPasswordTest, SaveKeepsThePasswordOnlyThroughTheCipher)
     EXPECT_TRUE(readBool(settings, GetParam().savePassword));
 
     ASSERT_TRUE(facade.chartsWorkspaceFormCloseServer(service, connection));
-    ASSERT_NE(refreshed(service, source), nullptr) << readString(source, DataSourceRefreshError);
+    ASSERT_NE(refreshed(service, source), nullptr) << readString(source, PasswordRefreshError);
     EXPECT_EQ(seen.asked, 1) << "a saved password is not asked for again";
 }
 

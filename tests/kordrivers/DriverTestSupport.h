@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 namespace kordrivers_test {
 
@@ -83,6 +84,16 @@ inline void writeFile(const std::string &path, const std::string &bytes)
 {
     std::ofstream file(path, std::ios::binary);
     file.write(bytes.data(), std::streamsize(bytes.size()));
+}
+
+// The item of the given name in a list of catalogue items, or null.
+template <typename T, typename Name> const T *named(const std::vector<T> &items, const Name &name)
+{
+    for (const T &item : items) {
+        if (item.name == name)
+            return &item;
+    }
+    return nullptr;
 }
 
 } // namespace kordrivers_test

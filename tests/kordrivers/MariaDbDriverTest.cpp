@@ -5,6 +5,7 @@
 // link cut). What the driver did is checked through a connection of the
 // client library's own.
 #include "BoundValueTestSupport.h"
+#include "DriverTestSupport.h"
 #include "ServerTestSupport.h"
 
 #include "drivers/DriverRegistry.h"
@@ -31,15 +32,6 @@ using namespace kordrivers_test;
 namespace mariadb = korlib::drivers::mariadb;
 
 namespace {
-
-template <typename T, typename Name> const T *named(const std::vector<T> &items, const Name &name)
-{
-    for (const T &item : items) {
-        if (item.name == name)
-            return &item;
-    }
-    return nullptr;
-}
 
 // A connection of the client library itself, to set up and to check.
 class Direct {

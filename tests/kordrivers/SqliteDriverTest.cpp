@@ -37,15 +37,6 @@ std::unique_ptr<SqliteConnection> openSqlite(const std::string &path)
     return connection;
 }
 
-template <typename T, typename Name> const T *named(const std::vector<T> &items, const Name &name)
-{
-    for (const T &item : items) {
-        if (item.name == name)
-            return &item;
-    }
-    return nullptr;
-}
-
 } // namespace
 
 TEST(DriverRegistry, OtherSystemsAreNotSupportedYet)

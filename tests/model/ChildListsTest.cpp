@@ -19,9 +19,9 @@ namespace {
 
 using namespace modeltest;
 
-constexpr qint32 ContextLocalProject = 3;
-constexpr qint32 ProjectConnections = 10;
-constexpr qint32 ServerSchemas = 42;
+constexpr qint32 ListsContextLocalProject = 3;
+constexpr qint32 ListsProjectConnections = 10;
+constexpr qint32 ListsServerSchemas = 42;
 
 class ChildListsTest : public ModelTest {
 protected:
@@ -32,11 +32,11 @@ protected:
         Register<TCMProject>(Project);
         fetcher.FCCHandle = facade.FCCHandle;
         ASSERT_TRUE(facade.setDocumentsFolder(documents.path()));
-        project = First(facade.getZelmoraContext(), ContextLocalProject, -1);
-        server = First(project, ProjectConnections, 0);
+        project = First(facade.getZelmoraContext(), ListsContextLocalProject, -1);
+        server = First(project, ListsProjectConnections, 0);
         ASSERT_NE(server, nullptr);
         ASSERT_TRUE(fetcher.fetchSchemasComplete(server, FetchScopeAtContainer));
-        schemaHandle = First(server, ServerSchemas, 0);
+        schemaHandle = First(server, ListsServerSchemas, 0);
         ASSERT_TRUE(fetcher.fetchTablesComplete(schemaHandle, FetchScopeAtContainer));
         schema = dynamic_cast<TCMSchema *>(ObtainCMBaseByHandle(schemaHandle, true));
         ASSERT_NE(schema, nullptr);

@@ -17,8 +17,8 @@ namespace {
 
 using namespace modeltest;
 
-constexpr qint32 ContextLocalProject = 3;
-constexpr qint32 ProjectConnections = 10;
+constexpr qint32 TreeContextLocalProject = 3;
+constexpr qint32 TreeProjectConnections = 10;
 
 // The node texts of the tree, depth first, indented by level.
 QStringList Outline(const QTreeWidget &tree)
@@ -64,7 +64,7 @@ protected:
         projectHandle = context->FLocalProjectHandle_Cache;
         project = dynamic_cast<TCMProject *>(ObtainFilledCMBaseByHandle(projectHandle));
         ASSERT_NE(project, nullptr);
-        Direct(projectHandle, [&](void *a) { server = kor::objectReadObject(a, ProjectConnections, 0); });
+        Direct(projectHandle, [&](void *a) { server = kor::objectReadObject(a, TreeProjectConnections, 0); });
         ASSERT_NE(server, nullptr);
         SyncObjectChildList(project, gnServer);
     }

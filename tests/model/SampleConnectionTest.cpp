@@ -18,9 +18,9 @@ namespace {
 
 using namespace modeltest;
 
-constexpr qint32 ContextLocalProject = 3;
-constexpr qint32 ProjectConnections = 10;
-constexpr qint32 ServerSchemas = 42;
+constexpr qint32 SampleContextLocalProject = 3;
+constexpr qint32 SampleProjectConnections = 10;
+constexpr qint32 SampleServerSchemas = 42;
 constexpr qint32 SchemaFilePath = 13;
 
 using SchemaFiles = std::vector<std::pair<QString, QString>>;
@@ -33,8 +33,8 @@ protected:
         ASSERT_TRUE(documents.isValid());
         fetcher.FCCHandle = facade.FCCHandle;
         ASSERT_TRUE(facade.setDocumentsFolder(documents.path()));
-        project = ReadObject(facade.getZelmoraContext(), ContextLocalProject, -1);
-        void *sample = ReadObject(project, ProjectConnections, 0);
+        project = ReadObject(facade.getZelmoraContext(), SampleContextLocalProject, -1);
+        void *sample = ReadObject(project, SampleProjectConnections, 0);
         server = dynamic_cast<TCMServer_SQLITE *>(ObtainCMBaseByHandle(sample, true));
         ASSERT_NE(server, nullptr);
         RefetchObjectProperties(server);
@@ -78,9 +78,9 @@ protected:
         SchemaFiles files;
         EXPECT_TRUE(fetcher.fetchSchemasComplete(connection, FetchScopeAtContainer));
         Direct(connection, [&](void *a) {
-            const qint32 count = kor::objectReadListCount(a, ServerSchemas);
+            const qint32 count = kor::objectReadListCount(a, SampleServerSchemas);
             for (qint32 i = 0; i < count; ++i) {
-                void *schema = kor::objectReadObject(a, ServerSchemas, i);
+                void *schema = kor::objectReadObject(a, SampleServerSchemas, i);
                 Direct(schema, [&](void *s) {
                     files.emplace_back(ReadText(s, 0), Canonical(ReadText(s, SchemaFilePath)));
                 });
@@ -199,7 +199,7 @@ TEST_F(SampleConnectionTest, ACopyOfTheConnectionHasItsOwnSettingsWithTheSameVal
         entry.setPath(extra);
     }
     ASSERT_TRUE(facade.copyServer(server->FCCHandle, project, false, false));
-    void *copyHandle = ReadObject(project, ProjectConnections, 1);
+    void *copyHandle = ReadObject(project, SampleProjectConnections, 1);
     auto *copy = dynamic_cast<TCMServer_SQLITE *>(ObtainCMBaseByHandle(copyHandle, true));
     ASSERT_NE(copy, nullptr);
     {

@@ -346,7 +346,7 @@ TEST_F(FilterFieldPopupTest, WithoutCustomNamesOrAMatchThePopupHasOnlyFieldsAndN
     popup->close();
 }
 
-struct FieldChoiceCase {
+struct MenuFieldChoiceCase {
     const char *name;
     TCCConnType conn;
     TCMDatasetFieldType startType;
@@ -354,13 +354,13 @@ struct FieldChoiceCase {
     qint32 criterion;
 };
 
-void PrintTo(const FieldChoiceCase &c, std::ostream *out) { *out << c.name; }
+void PrintTo(const MenuFieldChoiceCase &c, std::ostream *out) { *out << c.name; }
 
-class FilterFieldChoice : public FilterFieldPopupTest, public ::testing::WithParamInterface<FieldChoiceCase> {};
+class FilterFieldChoice : public FilterFieldPopupTest, public ::testing::WithParamInterface<MenuFieldChoiceCase> {};
 
 TEST_P(FilterFieldChoice, SetsNameAndTypeAndResetsTextFieldsOnDatabasesToIs)
 {
-    const FieldChoiceCase &c = GetParam();
+    const MenuFieldChoiceCase &c = GetParam();
     TFilterNestedListRow *row = Load({Cond("start", Between, "1", c.startType)}, c.conn);
     TVirtualTreeForm *popup = OpenPopup(row);
     ASSERT_NE(popup, nullptr);
@@ -388,12 +388,12 @@ TEST_P(FilterFieldChoice, SetsNameAndTypeAndResetsTextFieldsOnDatabasesToIs)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FilterFieldChoice,
-    ::testing::Values(FieldChoiceCase{"TextOnSqlite", ccSQLITE, DatasetFieldTypeInt, "name", FilterCriteria::Is},
-                      FieldChoiceCase{"TextOnPostgres", ccPGSQL, DatasetFieldTypeInt, "city", FilterCriteria::Is},
-                      FieldChoiceCase{"TextOnDameng", ccDAMENG, DatasetFieldTypeDate, "city", FilterCriteria::Is},
-                      FieldChoiceCase{"TextOnMongo", ccMONGODB, DatasetFieldTypeInt, "name", Between},
-                      FieldChoiceCase{"TextStaysText", ccSQLITE, DatasetFieldTypeString, "city", Between},
-                      FieldChoiceCase{"NumberOnSqlite", ccSQLITE, DatasetFieldTypeString, "unit_price", Between}),
+    ::testing::Values(MenuFieldChoiceCase{"TextOnSqlite", ccSQLITE, DatasetFieldTypeInt, "name", FilterCriteria::Is},
+                      MenuFieldChoiceCase{"TextOnPostgres", ccPGSQL, DatasetFieldTypeInt, "city", FilterCriteria::Is},
+                      MenuFieldChoiceCase{"TextOnDameng", ccDAMENG, DatasetFieldTypeDate, "city", FilterCriteria::Is},
+                      MenuFieldChoiceCase{"TextOnMongo", ccMONGODB, DatasetFieldTypeInt, "name", Between},
+                      MenuFieldChoiceCase{"TextStaysText", ccSQLITE, DatasetFieldTypeString, "city", Between},
+                      MenuFieldChoiceCase{"NumberOnSqlite", ccSQLITE, DatasetFieldTypeString, "unit_price", Between}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(FilterFieldPopupTest, ChoicesFromOtherSendersOrTheSameFieldChangeNothing)

@@ -13,8 +13,8 @@ using namespace filtertest;
 
 namespace {
 
-constexpr quint16 KeySpace = 0x20;
-constexpr quint16 KeyDelete = 0x2E;
+constexpr quint16 SortKeySpace = 0x20;
+constexpr quint16 SortKeyDelete = 0x2E;
 
 class SortListTest : public FilterTest {
 protected:
@@ -171,9 +171,9 @@ TEST_F(SortListTest, ActionsOnAnEmptyListChangeNothing)
 {
     list->ClearAllSorts();
     SelectOnly(0);
-    quint16 key = KeySpace;
+    quint16 key = SortKeySpace;
     list->HandleKeyDown(list, key, 0);
-    key = KeyDelete;
+    key = SortKeyDelete;
     list->HandleKeyDown(list, key, 0);
     EXPECT_FALSE(list->NestedListChanged());
     EXPECT_EQ(changedEvents, 0);
@@ -206,7 +206,7 @@ TEST_F(SortListTest, LoadingEditingAndSavingGoThroughTheCoreList)
 
     list->SortRow(0)->SortTypeLabelClick();
     SelectOnly(1);
-    quint16 key = KeySpace;
+    quint16 key = SortKeySpace;
     list->HandleKeyDown(list, key, 0);
     EXPECT_TRUE(list->NestedListChanged());
     list->SaveListData();

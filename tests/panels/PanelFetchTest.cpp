@@ -198,11 +198,11 @@ TEST_F(PanelFetchTest, ListBoxOffersTheFetchedEntriesToAdd)
 // items of its turn ("first", then "second" for every later call).
 QSemaphore gate;
 QSemaphore entered;
-std::atomic<int> fetchCalls{0};
+std::atomic<int> panelFetchCalls{0};
 
 void GatedFetch(void *, void *, void *, void *list, AddItem add)
 {
-    const int turn = fetchCalls++;
+    const int turn = panelFetchCalls++;
     entered.release();
     if (turn == 0) {
         gate.acquire();
@@ -220,7 +220,7 @@ protected:
         PanelFetchTest::SetUp();
         gate.acquire(gate.available());
         entered.acquire(entered.available());
-        fetchCalls = 0;
+        panelFetchCalls = 0;
         form = NewForm(ControlKindPanel);
         handle = Add(form, Root(form), ControlKindComboBox);
         Write<TCMControlComboBox>(handle, [](TCMControlComboBox &v) {
@@ -252,7 +252,7 @@ TEST_F(LateAnswerTest, AnAnswerForAGoneFrameOrWindowIsDropped)
     const DropCase cases[] = {{"frame destroyed", true}, {"host window closed", false}};
     for (const DropCase &c : cases) {
         SCOPED_TRACE(c.name);
-        fetchCalls = 0;
+        panelFetchCalls = 0;
         auto frame = NewFrame(Root(form));
         QPointer<TControlComboBox> combo = dynamic_cast<TControlComboBox *>(frame->findControl(handle));
         ASSERT_NE(combo, nullptr);
@@ -266,7 +266,7 @@ TEST_F(LateAnswerTest, AnAnswerForAGoneFrameOrWindowIsDropped)
         gate.release();
         threads->WaitThreadsTerminate();
 
-        EXPECT_EQ(fetchCalls.load(), 1);
+        EXPECT_EQ(panelFetchCalls.load(), 1);
         if (combo) {
             EXPECT_EQ(combo->count(), 0);
         }
@@ -290,7 +290,7 @@ TEST_F(LateAnswerTest, TheNewestFetchWinsEvenWhenAnOlderOneAnswersLater)
 
     gate.release();
     threads->WaitThreadsTerminate();
-    EXPECT_EQ(fetchCalls.load(), 2);
+    EXPECT_EQ(panelFetchCalls.load(), 2);
     EXPECT_EQ(ItemsOf(combo), QStringList({"second"}));
     EXPECT_EQ(combo->currentText(), "second");
     EXPECT_EQ(OpenServices(), 1);
@@ -312,7 +312,7 @@ TEST_F(LateAnswerTest, AControlRebuiltForTheSameHandleIgnoresTheOldControlsAnswe
 
     gate.release();
     threads->WaitThreadsTerminate();
-    EXPECT_EQ(fetchCalls.load(), 1);
+    EXPECT_EQ(panelFetchCalls.load(), 1);
     EXPECT_TRUE(ItemsOf(combo).isEmpty());
     EXPECT_EQ(combo->currentText(), "second");
     EXPECT_EQ(OpenServices(), 1);

@@ -34,7 +34,7 @@ using libkorInterface::AskPasswordLoginTypeSSHByKey;
 using libkorInterface::STAskPasswordDialogGeneralInfo;
 using libkorInterface::STAskPasswordDialogPasswordInfo;
 
-void runOnLibraryThread(const std::function<void()> &work)
+void runPromptOnLibraryThread(const std::function<void()> &work)
 {
     QThread *thread = QThread::create(work);
     thread->start();
@@ -120,7 +120,7 @@ protected:
 TEST_F(PasswordPromptTest, MissingHandleAnswersFalseWithoutAWindow)
 {
     bool fromLibrary = true;
-    runOnLibraryThread([&] { fromLibrary = AskPasswordCallback(&general, nullptr); });
+    runPromptOnLibraryThread([&] { fromLibrary = AskPasswordCallback(&general, nullptr); });
     EXPECT_FALSE(fromLibrary);
     EXPECT_FALSE(AskPasswordCallback(nullptr, &requests));
     EXPECT_EQ(CCCallbackUIPopAskConnPasswordDialog(&general, nullptr), 0);
@@ -161,7 +161,7 @@ TEST_F(PasswordPromptTest, OneCredentialShowsLabelsAndSavePasswordInTheValueColu
         return int(QDialog::Rejected);
     };
     bool confirmed = true;
-    runOnLibraryThread([&] { confirmed = AskPasswordCallback(&general, &requests); });
+    runPromptOnLibraryThread([&] { confirmed = AskPasswordCallback(&general, &requests); });
 
     EXPECT_FALSE(confirmed) << "cancelled";
     EXPECT_EQ(dialogs, 1);
@@ -196,7 +196,7 @@ TEST_F(PasswordPromptTest, TwoCredentialsShowTwoPanelsAndSavePasswordsAtTheLeft)
             panelLeft = found.first()->x();
         return int(QDialog::Rejected);
     };
-    runOnLibraryThread([&] { AskPasswordCallback(&general, &requests); });
+    runPromptOnLibraryThread([&] { AskPasswordCallback(&general, &requests); });
     EXPECT_EQ(panels, 2);
     EXPECT_EQ(saveText, QStringLiteral("Save passwords"));
     EXPECT_EQ(saveLeft, panelLeft);
@@ -231,7 +231,7 @@ TEST_F(PasswordPromptTest, OkWritesTheTypedValuesIntoTheBuffersAndClearsTheEdits
         return dialog.result();
     };
     ZBool confirmed = 0;
-    runOnLibraryThread([&] { confirmed = CCCallbackUIPopAskConnPasswordDialog(&general, &requests); });
+    runPromptOnLibraryThread([&] { confirmed = CCCallbackUIPopAskConnPasswordDialog(&general, &requests); });
 
     EXPECT_EQ(confirmed, 1);
     EXPECT_STREQ(user.data(), "bernd");
@@ -256,7 +256,7 @@ TEST_F(PasswordPromptTest, CancelWritesNothing)
         return dialog.result();
     };
     bool confirmed = true;
-    runOnLibraryThread([&] { confirmed = AskPasswordCallback(&general, &requests); });
+    runPromptOnLibraryThread([&] { confirmed = AskPasswordCallback(&general, &requests); });
     EXPECT_FALSE(confirmed);
     EXPECT_EQ(password[0], '\0');
     EXPECT_FALSE(save);
@@ -283,7 +283,7 @@ TEST_F(PasswordPromptTest, ANewPasswordMustMatchItsConfirmationBeforeOk)
         seen.emplace_back(QStringLiteral("changed again"), ok->isEnabled());
         return int(QDialog::Rejected);
     };
-    runOnLibraryThread([&] { AskPasswordCallback(&general, &requests); });
+    runPromptOnLibraryThread([&] { AskPasswordCallback(&general, &requests); });
     const std::vector<std::pair<QString, bool>> expected{{QStringLiteral("empty"), false},
                                                          {QStringLiteral("confirmation empty"), false},
                                                          {QStringLiteral("differs in case"), false},
@@ -332,7 +332,7 @@ TEST_F(PasswordPromptTest, AnOverLongTypedPasswordFillsTheBufferAndNoMore)
         dialog.findChild<QPushButton *>(QStringLiteral("btOK"))->click();
         return dialog.result();
     };
-    runOnLibraryThread([&] { AskPasswordCallback(&general, &requests); });
+    runPromptOnLibraryThread([&] { AskPasswordCallback(&general, &requests); });
     EXPECT_EQ(std::strlen(password.data()), 1022u);
     EXPECT_EQ(password[libkorInterface::AskPasswordValueCapacity], 'X');
 }
@@ -345,10 +345,10 @@ TEST_F(CriticalThreadOpenTest, OneEndEndsAnyNumberOfBegins)
 {
     QWidget window;
     BeginCriticalThreadOpen(&window);
-    runOnLibraryThread([&] { BeginCriticalThreadOpen(&window); });
+    runPromptOnLibraryThread([&] { BeginCriticalThreadOpen(&window); });
     EXPECT_TRUE(IsCriticalThreadOpen(&window));
 
-    runOnLibraryThread([&] { EndCriticalThreadOpen(&window); });
+    runPromptOnLibraryThread([&] { EndCriticalThreadOpen(&window); });
     EXPECT_FALSE(IsCriticalThreadOpen(&window));
 }
 

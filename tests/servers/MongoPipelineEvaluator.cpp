@@ -23,11 +23,6 @@ struct View {
     const bson_t *get() const { return &bson; }
 };
 
-std::string bytesOf(const bson_t *document)
-{
-    return std::string(reinterpret_cast<const char *>(bson_get_data(document)), document->len);
-}
-
 bool isNumber(const bson_iter_t &it)
 {
     const bson_type_t t = bson_iter_type(&it);
@@ -281,7 +276,7 @@ bool group(const BsonDocuments &input, const bson_t *spec, BsonDocuments &output
         } else {
             bson_append_iter(&key, "_id", -1, &idSpec);
         }
-        const std::string keyBytes = bytesOf(&key);
+        const std::string keyBytes = bsonBytes(&key);
         bson_destroy(&key);
         auto found = std::find_if(groups.begin(), groups.end(), [&](const Group &g) { return g.key == keyBytes; });
         if (found == groups.end()) {
@@ -312,7 +307,7 @@ bool group(const BsonDocuments &input, const bson_t *spec, BsonDocuments &output
             else
                 BSON_APPEND_DOUBLE(&out, accumulators[i].name.c_str(), g.sums[i]);
         }
-        output.push_back(bytesOf(&out));
+        output.push_back(bsonBytes(&out));
         bson_destroy(&out);
     }
     return true;
@@ -360,7 +355,7 @@ bool evaluatePipeline(const BsonDocuments &input, const std::string &pipeline, B
                 bson_t out;
                 ok = project(document.get(), &argument, &out, error);
                 if (ok)
-                    next.push_back(bytesOf(&out));
+                    next.push_back(bsonBytes(&out));
                 bson_destroy(&out);
                 if (!ok)
                     break;
@@ -390,7 +385,7 @@ bool evaluatePipeline(const BsonDocuments &input, const std::string &pipeline, B
             bson_t out = BSON_INITIALIZER;
             BSON_APPEND_INT32(&out, bson_iter_utf8(&op, nullptr), std::int32_t(documents.size()));
             if (!documents.empty())
-                next.push_back(bytesOf(&out));
+                next.push_back(bsonBytes(&out));
             bson_destroy(&out);
         } else if (name == "$group" && isDocument) {
             ok = group(documents, &argument, next, error);
@@ -404,6 +399,11 @@ bool evaluatePipeline(const BsonDocuments &input, const std::string &pipeline, B
     }
     output = std::move(documents);
     return true;
+}
+
+std::string bsonBytes(const bson_t *document)
+{
+    return std::string(reinterpret_cast<const char *>(bson_get_data(document)), document->len);
 }
 
 } // namespace zelmora_test

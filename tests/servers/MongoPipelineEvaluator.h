@@ -7,6 +7,8 @@
 // operator fails with a message, as the server would.
 #pragma once
 
+#include <bson/bson.h>
+
 #include <string>
 #include <vector>
 
@@ -18,5 +20,8 @@ using BsonDocuments = std::vector<std::string>;
 // reason in error when a stage cannot be evaluated.
 bool evaluatePipeline(const BsonDocuments &input, const std::string &pipeline, BsonDocuments &output,
                       std::string &error);
+
+// The bytes of a document, as they travel and as the documents above are kept.
+std::string bsonBytes(const bson_t *document);
 
 } // namespace zelmora_test

@@ -63,11 +63,6 @@ std::int32_t int32At(const std::string &data, std::size_t at)
     return value;
 }
 
-std::string bytesOf(const bson_t *document)
-{
-    return std::string(reinterpret_cast<const char *>(bson_get_data(document)), document->len);
-}
-
 // The text of a field of the command; empty when it is not a text.
 std::string textField(const bson_t *command, const char *key)
 {
@@ -107,7 +102,7 @@ std::string failure(const std::string &message, int code, const char *codeName)
     BSON_APPEND_UTF8(&reply, "errmsg", message.c_str());
     BSON_APPEND_INT32(&reply, "code", code);
     BSON_APPEND_UTF8(&reply, "codeName", codeName);
-    std::string bytes = bytesOf(&reply);
+    std::string bytes = bsonBytes(&reply);
     bson_destroy(&reply);
     return bytes;
 }
@@ -158,7 +153,7 @@ std::string withArray(const std::string &command, const std::string &name, const
     bson_append_array_begin(&out, name.c_str(), -1, &array);
     appendDocuments(&array, documents);
     bson_append_array_end(&out, &array);
-    std::string bytes = bytesOf(&out);
+    std::string bytes = bsonBytes(&out);
     bson_destroy(&out);
     return bytes;
 }
@@ -205,20 +200,20 @@ std::string writeReply(std::int64_t n, std::int64_t modified, bool withModified,
         bson_append_array_end(&reply, &list);
     }
     BSON_APPEND_DOUBLE(&reply, "ok", 1.0);
-    std::string bytes = bytesOf(&reply);
+    std::string bytes = bsonBytes(&reply);
     bson_destroy(&reply);
     return bytes;
 }
 
 // Whether document passes filter (BSON bytes of a query document).
-bool matches(const std::string &document, const std::string &filter)
+bool commandMatches(const std::string &document, const std::string &filter)
 {
     if (filter.empty() || filter.size() <= 5)
         return true;
     bson_t stages = BSON_INITIALIZER;
     int index = 0;
     appendStage(&stages, index, "$match", filter);
-    const std::string pipeline = bytesOf(&stages);
+    const std::string pipeline = bsonBytes(&stages);
     bson_destroy(&stages);
     BsonDocuments output;
     std::string error;
@@ -235,7 +230,7 @@ std::string idOf(const std::string &document)
         return {};
     bson_t out = BSON_INITIALIZER;
     bson_append_iter(&out, "_id", -1, &it);
-    std::string bytes = bytesOf(&out);
+    std::string bytes = bsonBytes(&out);
     bson_destroy(&out);
     return bytes;
 }
@@ -300,7 +295,7 @@ std::string updated(const std::string &document, const std::string &update, std:
         bson_destroy(&set);
         bson_destroy(&unset);
     }
-    std::string bytes = bytesOf(&out);
+    std::string bytes = bsonBytes(&out);
     bson_destroy(&out);
     return bytes;
 }
@@ -410,7 +405,7 @@ std::string MongoStandIn::cursorReply(const std::string &database, const std::st
     bson_append_array_end(&cursor, &batch);
     bson_append_document_end(&reply, &cursor);
     BSON_APPEND_DOUBLE(&reply, "ok", 1.0);
-    std::string bytes = bytesOf(&reply);
+    std::string bytes = bsonBytes(&reply);
     bson_destroy(&reply);
     return bytes;
 }
@@ -457,7 +452,7 @@ std::string MongoStandIn::reply(const std::string &commandBytes)
                 BSON_APPEND_DOCUMENT_BEGIN(&entry, "info", &info);
                 BSON_APPEND_BOOL(&info, "readOnly", false);
                 bson_append_document_end(&entry, &info);
-                names.push_back(bytesOf(&entry));
+                names.push_back(bsonBytes(&entry));
                 bson_destroy(&entry);
             }
         }
@@ -496,7 +491,7 @@ std::string MongoStandIn::reply(const std::string &commandBytes)
             if (const std::int64_t limit = numberField(&command, "limit", 0); limit > 0)
                 appendNumberStage(&stages, index, "$limit", limit);
             appendStage(&stages, index, "$project", subDocument(&command, "projection"));
-            pipeline = bytesOf(&stages);
+            pipeline = bsonBytes(&stages);
             bson_destroy(&stages);
             batchSize = numberField(&command, "batchSize", 0);
         }
@@ -544,7 +539,7 @@ std::string MongoStandIn::reply(const std::string &commandBytes)
         bson_append_array_end(&cursor, &items);
         bson_append_document_end(&reply, &cursor);
         BSON_APPEND_DOUBLE(&reply, "ok", 1.0);
-        std::string bytes = bytesOf(&reply);
+        std::string bytes = bsonBytes(&reply);
         bson_destroy(&reply);
         return bytes;
     }
@@ -572,7 +567,7 @@ std::string MongoStandIn::reply(const std::string &commandBytes)
             bson_append_array_end(&reply, &empty);
         }
         BSON_APPEND_DOUBLE(&reply, "ok", 1.0);
-        std::string bytes = bytesOf(&reply);
+        std::string bytes = bsonBytes(&reply);
         bson_destroy(&reply);
         return bytes;
     }
@@ -641,7 +636,7 @@ std::string MongoStandIn::reply(const std::string &commandBytes)
         bson_destroy(&reply);
         return failure("no such command: '" + name + "'", 59, "CommandNotFound");
     }
-    std::string bytes = bytesOf(&reply);
+    std::string bytes = bsonBytes(&reply);
     bson_destroy(&reply);
     return bytes;
 }
@@ -700,7 +695,7 @@ std::string MongoStandIn::collectionStatistics(const std::string &database, cons
     BSON_APPEND_INT32(&stats, "totalSize", std::int32_t(storageSize + 4096 * indexes));
     BSON_APPEND_INT32(&stats, "scaleFactor", 1);
     bson_append_document_end(&reply, &stats);
-    std::string bytes = bytesOf(&reply);
+    std::string bytes = bsonBytes(&reply);
     bson_destroy(&reply);
     return bytes;
 }
@@ -715,7 +710,7 @@ bool MongoStandIn::setCollectionOptions(const std::string &database, const std::
         return false;
     std::lock_guard lock(m_lock);
     m_collections[database][collection];
-    m_options[database][collection] = bytesOf(document);
+    m_options[database][collection] = bsonBytes(document);
     bson_destroy(document);
     return true;
 }
@@ -730,11 +725,11 @@ std::string MongoStandIn::writeOrCount(const std::string &name, const std::strin
     if (name == "count") {
         const std::string filter = subDocument(&command, "query");
         const auto n = std::count_if(documents.begin(), documents.end(),
-                                     [&](const std::string &document) { return matches(document, filter); });
+                                     [&](const std::string &document) { return commandMatches(document, filter); });
         bson_t reply = BSON_INITIALIZER;
         BSON_APPEND_INT64(&reply, "n", std::int64_t(n));
         BSON_APPEND_DOUBLE(&reply, "ok", 1.0);
-        std::string bytes = bytesOf(&reply);
+        std::string bytes = bsonBytes(&reply);
         bson_destroy(&reply);
         return bytes;
     }
@@ -771,7 +766,7 @@ std::string MongoStandIn::writeOrCount(const std::string &name, const std::strin
         if (!update)
             multi = numberField(&parsed, "limit", 0) == 0;
         for (auto it = documents.begin(); it != documents.end();) {
-            if (!matches(*it, filter)) {
+            if (!commandMatches(*it, filter)) {
                 ++it;
                 continue;
             }

@@ -39,7 +39,7 @@ void waitMs(int ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
-template <class T> T *named(const QString &name, const QString &displayName)
+template <class T> T *frameNamed(const QString &name, const QString &displayName)
 {
     auto *object = new T();
     object->FName_Cache = name;
@@ -57,15 +57,15 @@ protected:
 
     void SetUp() override
     {
-        hosted.reset(named<TCMPublicCloud>("hosted", "Zelmora Cloud"));
-        cloud10.reset(named<TCMCloud>("c10", "Cloud 10"));
-        cloud9.reset(named<TCMCloud>("c9", "Cloud 9"));
-        signedOut.reset(named<TCMCloud>("out", "Signed Out"));
+        hosted.reset(frameNamed<TCMPublicCloud>("hosted", "Zelmora Cloud"));
+        cloud10.reset(frameNamed<TCMCloud>("c10", "Cloud 10"));
+        cloud9.reset(frameNamed<TCMCloud>("c9", "Cloud 9"));
+        signedOut.reset(frameNamed<TCMCloud>("out", "Signed Out"));
         for (TCMCloud *cloud : {hosted.get(), cloud10.get(), cloud9.get()})
             cloud->setStatus(libkorInterface::ssOpened);
         const char *roles[] = {"guest", "Owner", "member", "admin"};
         for (int i = 0; i < 4; ++i) {
-            projects.emplace_back(named<TCMProject>(QStringLiteral("p%1").arg(i), QStringLiteral("Project %1").arg(i)));
+            projects.emplace_back(frameNamed<TCMProject>(QStringLiteral("p%1").arg(i), QStringLiteral("Project %1").arg(i)));
             projects.back()->FCloudProjectRole_Cache = QString::fromLatin1(roles[i]);
         }
     }
@@ -236,7 +236,7 @@ TEST_F(StartScreenFrameTest, ContextMenuFollowsTheTargetAndTheSelection)
 
 TEST_F(StartScreenFrameTest, EnterOpensTheSelectedEntryOrEntersAProject)
 {
-    std::unique_ptr<TCMFile> workspace(named<TCMFile>("w", "Sales"));
+    std::unique_ptr<TCMFile> workspace(frameNamed<TCMFile>("w", "Sales"));
     recents = {workspace.get()};
     prepare();
     TCMBase *opened = nullptr;
@@ -259,7 +259,7 @@ TEST_F(StartScreenFrameTest, EnterOpensTheSelectedEntryOrEntersAProject)
 
 TEST_F(StartScreenFrameTest, RenameToTheSameNameMakesNoCallAndRecentsAreReadOnly)
 {
-    std::unique_ptr<TCMFile> workspace(named<TCMFile>("Sales", "Sales"));
+    std::unique_ptr<TCMFile> workspace(frameNamed<TCMFile>("Sales", "Sales"));
     recents = {workspace.get()};
     prepare();
     frame->btListView->click();
@@ -300,7 +300,7 @@ TEST_F(StartScreenFrameTest, IntroViewOnlyForEmptyRecentsWithoutSearch)
     EXPECT_TRUE(frame->plObjectEmptyView->isVisibleTo(frame.get()));
     EXPECT_EQ(frame->laObjectEmpty->text(), "No items found");
 
-    std::unique_ptr<TCMProject> recent(named<TCMProject>("r", "Sales"));
+    std::unique_ptr<TCMProject> recent(frameNamed<TCMProject>("r", "Sales"));
     recents = {recent.get()};
     frame->beSearch->clear(); // clearing acts at once
     EXPECT_FALSE(frame->plIntroView->isVisibleTo(frame.get()));
@@ -443,7 +443,7 @@ TEST_F(StartScreenFrameTest, ListThatCannotBeObtainedGoesBackOneEntry)
 {
     prepare();
     frame->SetCurrentViewTarget(cloud9.get());
-    std::unique_ptr<TCMProject> removed(named<TCMProject>("gone", "Gone"));
+    std::unique_ptr<TCMProject> removed(frameNamed<TCMProject>("gone", "Gone"));
     gone = removed.get();
     frame->NavigateToObject(removed.get());
     EXPECT_EQ(frame->GetCurrentViewBase(), cloud9.get());

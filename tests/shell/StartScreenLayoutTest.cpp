@@ -23,7 +23,7 @@
 
 namespace {
 
-void waitMs(int ms)
+void layoutWaitMs(int ms)
 {
     QElapsedTimer clock;
     clock.start();
@@ -79,7 +79,7 @@ protected:
     void search(const QString &text)
     {
         frame->beSearch->setText(text);
-        waitMs(450);
+        layoutWaitMs(450);
     }
 
     TCMContext context;

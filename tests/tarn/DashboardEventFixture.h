@@ -73,8 +73,6 @@ inline void viewCallback(void *userData, std::int32_t message, std::uint64_t wPa
     }
 }
 
-template <class F> F meru(const char *name) { return reinterpret_cast<F>(dlsym(libraries().meru, name)); }
-
 class DashboardEventFixture : public DashboardFixture {
 protected:
     void SetUp() override

@@ -36,6 +36,7 @@ inline const Libraries &libraries()
 }
 
 template <class F> F tarn(const char *name) { return reinterpret_cast<F>(dlsym(libraries().tarn, name)); }
+template <class F> F meru(const char *name) { return reinterpret_cast<F>(dlsym(libraries().meru, name)); }
 template <class F> F zdraw(const char *name) { return reinterpret_cast<F>(dlsym(libraries().zdrawing, name)); }
 
 // Calls an entry by name with the arguments given.

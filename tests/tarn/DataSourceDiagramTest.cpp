@@ -1,6 +1,7 @@
 // The diagram of a data source's join tree: read through the services
 // libkor lends, read again on refresh, and telling the core object under a
 // right click.
+#include "DashboardFixture.h"
 #include "TarnAbi.h"
 
 #include <QCoreApplication>
@@ -15,25 +16,9 @@
 
 namespace {
 
-void *openFromProgramFolder(const char *name)
-{
-    const QByteArray path = QDir(QCoreApplication::applicationDirPath()).filePath(QString::fromLatin1(name)).toUtf8();
-    return dlopen(path.constData(), RTLD_NOW | RTLD_GLOBAL);
-}
-
-struct Libraries {
-    void *meru = openFromProgramFolder("libmeru.so"); // first: libtarn uses the loaded copy
-    void *tarn = openFromProgramFolder("libtarn.so");
-};
-
-const Libraries &libraries()
-{
-    static const Libraries loaded;
-    return loaded;
-}
-
-template <class F> F tarn(const char *name) { return reinterpret_cast<F>(dlsym(libraries().tarn, name)); }
-template <class F> F meru(const char *name) { return reinterpret_cast<F>(dlsym(libraries().meru, name)); }
+using dashtest::libraries;
+using dashtest::meru;
+using dashtest::tarn;
 
 // libkor's side: the join tree of one data source, as plain rows.
 struct Row {

@@ -2,6 +2,7 @@
 // libmeru context), chart results handed over as plain records, and the
 // pictures drawn from them.
 #include "ChartPalettes.h"
+#include "DashboardFixture.h"
 #include "TarnAbi.h"
 
 #include <QCoreApplication>
@@ -24,31 +25,11 @@
 
 namespace {
 
-void *openFromProgramFolder(const char *name)
-{
-    const QByteArray path = QDir(QCoreApplication::applicationDirPath()).filePath(QString::fromLatin1(name)).toUtf8();
-    return dlopen(path.constData(), RTLD_NOW | RTLD_GLOBAL);
-}
-
-// libmeru first: libtarn looks for the copy the program has loaded.
-struct Libraries {
-    void *meru = openFromProgramFolder("libmeru.so");
-    void *tarn = openFromProgramFolder("libtarn.so");
-};
-
-const Libraries &libraries()
-{
-    static const Libraries loaded; // kept for the whole run, as the program keeps them
-    return loaded;
-}
-
-template <class F> F entry(void *module, const char *name) { return reinterpret_cast<F>(dlsym(module, name)); }
-template <class F> F tarn(const char *name) { return entry<F>(libraries().tarn, name); }
-template <class F> F meru(const char *name) { return entry<F>(libraries().meru, name); }
-
-// A libkor pointer list stand-in: a std::vector<void *>.
-std::int32_t listCount(void *list) { return std::int32_t(static_cast<std::vector<void *> *>(list)->size()); }
-void *listItem(void *list, std::int32_t index) { return (*static_cast<std::vector<void *> *>(list))[index]; }
+using dashtest::libraries;
+using dashtest::listCount;
+using dashtest::listItem;
+using dashtest::meru;
+using dashtest::tarn;
 
 struct ResultRecord {
     std::vector<TDVChartColumn> columns;

@@ -11,7 +11,7 @@
 
 namespace {
 
-QColor PixelAt(QWidget &widget, QPoint at) { return widget.grab().toImage().pixelColor(at); }
+QColor RangePixelAt(QWidget &widget, QPoint at) { return widget.grab().toImage().pixelColor(at); }
 
 TEST(DarkSpinEdit, TheBorderShowsDisabledBeforeFocusedBeforeNormal)
 {
@@ -30,18 +30,18 @@ TEST(DarkSpinEdit, TheBorderShowsDisabledBeforeFocusedBeforeNormal)
     other.setFocus();
     ASSERT_TRUE(QTest::qWaitFor([&] { return other.hasFocus(); }, 1000));
 
-    EXPECT_EQ(PixelAt(spin, QPoint(0, 12)), QColor(255, 0, 0)); // 0x0000FF is red
+    EXPECT_EQ(RangePixelAt(spin, QPoint(0, 12)), QColor(255, 0, 0)); // 0x0000FF is red
     spin.setFocus();
     ASSERT_TRUE(QTest::qWaitFor([&] { return spin.hasFocus(); }, 1000));
-    EXPECT_EQ(PixelAt(spin, QPoint(0, 12)), QColor(0, 255, 0));
+    EXPECT_EQ(RangePixelAt(spin, QPoint(0, 12)), QColor(0, 255, 0));
     spin.setEnabled(false);
     EXPECT_EQ(spin.BorderColor(), TColor(0xFF0000));
-    EXPECT_EQ(PixelAt(spin, QPoint(0, 12)), QColor(0, 0, 255));
+    EXPECT_EQ(RangePixelAt(spin, QPoint(0, 12)), QColor(0, 0, 255));
 
     // In the light theme it paints as a plain spin box.
     spin.SetDarkTheme(false);
     spin.setEnabled(true);
-    EXPECT_NE(PixelAt(spin, QPoint(0, 12)), QColor(255, 0, 0));
+    EXPECT_NE(RangePixelAt(spin, QPoint(0, 12)), QColor(255, 0, 0));
 }
 
 TEST(DarkTrackBar, ABandColourSetBeforeStaysAndNoneGivesDarkGrey)
@@ -67,7 +67,7 @@ TEST(DarkTrackBar, TheThumbLightensWhileTheMouseIsOnIt)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar));
 
     const QPoint centre(100, 12);
-    EXPECT_EQ(PixelAt(bar, QPoint(2, 2)), QColor(64, 64, 64));
+    EXPECT_EQ(RangePixelAt(bar, QPoint(2, 2)), QColor(64, 64, 64));
     QMouseEvent off(QEvent::MouseMove, QPointF(5, 12), bar.mapToGlobal(QPointF(5, 12)), Qt::NoButton, Qt::NoButton,
                     Qt::NoModifier);
     QApplication::sendEvent(&bar, &off);
@@ -75,19 +75,19 @@ TEST(DarkTrackBar, TheThumbLightensWhileTheMouseIsOnIt)
 
     QRect thumb;
     for (int x = 0; x < bar.width() && thumb.isNull(); ++x)
-        if (PixelAt(bar, QPoint(x, centre.y())) == QColor(0, 122, 217))
+        if (RangePixelAt(bar, QPoint(x, centre.y())) == QColor(0, 122, 217))
             thumb = QRect(x, 0, 1, 1);
     ASSERT_FALSE(thumb.isNull());
     const QPointF onThumb(thumb.x() + 1, centre.y());
     QMouseEvent on(QEvent::MouseMove, onThumb, bar.mapToGlobal(onThumb), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(&bar, &on);
     EXPECT_TRUE(bar.MouseOnThumb());
-    EXPECT_EQ(PixelAt(bar, onThumb.toPoint()), QColor(32, 144, 232));
+    EXPECT_EQ(RangePixelAt(bar, onThumb.toPoint()), QColor(32, 144, 232));
 
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(&bar, &leave);
     EXPECT_FALSE(bar.MouseOnThumb());
-    EXPECT_EQ(PixelAt(bar, onThumb.toPoint()), QColor(0, 122, 217));
+    EXPECT_EQ(RangePixelAt(bar, onThumb.toPoint()), QColor(0, 122, 217));
 }
 
 } // namespace

@@ -15,7 +15,7 @@
 
 namespace {
 
-bool waitUntil(const std::function<bool()> &done)
+bool waitUntilDone(const std::function<bool()> &done)
 {
     QElapsedTimer timer;
     timer.start();
@@ -78,9 +78,9 @@ TEST_F(ClosingTest, CoreAnswerDecidesBetweenSavingClosingAndStaying)
 
         EXPECT_FALSE(protocol.FormCloseQuery(c.closeAll));
         if (c.saves + c.closes > 0) {
-            ASSERT_TRUE(waitUntil([&] { return saves + closes.size() > 0; }));
+            ASSERT_TRUE(waitUntilDone([&] { return saves + closes.size() > 0; }));
         } else {
-            ASSERT_TRUE(waitUntil([&] { return asked == 1 && !protocol.IsBusy(); }));
+            ASSERT_TRUE(waitUntilDone([&] { return asked == 1 && !protocol.IsBusy(); }));
             threads->WaitThreadsTerminate();
             QApplication::processEvents();
         }
@@ -128,7 +128,7 @@ TEST_F(ClosingTest, ChangesAskTheUserToSaveDropOrStay)
         protocol.CloseWorkspace = [&](bool) { ++closes; };
 
         EXPECT_FALSE(protocol.FormCloseQuery(true));
-        ASSERT_TRUE(waitUntil([&] { return asked == 1; })) << c.answer;
+        ASSERT_TRUE(waitUntilDone([&] { return asked == 1; })) << c.answer;
         QApplication::processEvents();
         EXPECT_EQ(saves, c.saves) << c.answer;
         EXPECT_EQ(closes, c.closes) << c.answer;
@@ -169,12 +169,12 @@ TEST_F(ClosingTest, SecondUndoWhileTheFirstRunsDoesNothing)
     protocol.SelectObjectByHandle = [&](void *h) { reselected = h; };
 
     protocol.Undo(false);
-    ASSERT_TRUE(waitUntil([&] { return undos == 1; }));
+    ASSERT_TRUE(waitUntilDone([&] { return undos == 1; }));
     protocol.Undo(false);
     protocol.Undo(true);
     EXPECT_FALSE(protocol.FormCloseQuery(true));
     release.release();
-    ASSERT_TRUE(waitUntil([&] { return steps.size() == 2; }));
+    ASSERT_TRUE(waitUntilDone([&] { return steps.size() == 2; }));
     EXPECT_EQ(undos, 1);
     EXPECT_EQ(steps, (QList<QString>{QStringLiteral("begin"), QStringLiteral("end")}));
     EXPECT_EQ(reselected, &chart);

@@ -23,7 +23,7 @@ namespace {
 void *handle(quintptr n) { return reinterpret_cast<void *>(n); }
 
 // A left-button press, move or release at pos in the widget's coordinates.
-void mouse(QWidget *widget, QEvent::Type type, const QPoint &pos)
+void tabMouse(QWidget *widget, QEvent::Type type, const QPoint &pos)
 {
     const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
     const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
@@ -34,9 +34,9 @@ void mouse(QWidget *widget, QEvent::Type type, const QPoint &pos)
 // Drags with the left button from one point to another and lets go there.
 void drag(QWidget *widget, const QPoint &from, const QPoint &to)
 {
-    mouse(widget, QEvent::MouseButtonPress, from);
-    mouse(widget, QEvent::MouseMove, to);
-    mouse(widget, QEvent::MouseButtonRelease, to);
+    tabMouse(widget, QEvent::MouseButtonPress, from);
+    tabMouse(widget, QEvent::MouseMove, to);
+    tabMouse(widget, QEvent::MouseButtonRelease, to);
 }
 
 class TestDesigner : public QLabel, public IWorkspaceDesigner {

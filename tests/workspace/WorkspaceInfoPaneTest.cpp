@@ -237,7 +237,7 @@ TEST(InfoPaneRulesTest, TheWorkspaceTitleIsItsFileNameOnlyForAnExternalFile)
 
 // ---- Context menu ---------------------------------------------------------------------
 
-QStringList captions(const QList<TObjectPopupItem> &items)
+QStringList infoCaptions(const QList<TObjectPopupItem> &items)
 {
     QStringList list;
     for (const TObjectPopupItem &item : items)
@@ -272,7 +272,7 @@ TEST(ObjectPopupTest, TheItemsFollowTheKindAndNumberOfSelectedObjects)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(captions(ObjectPopupItems(c.selection, false, true)), c.items);
+        EXPECT_EQ(infoCaptions(ObjectPopupItems(c.selection, false, true)), c.items);
     }
 }
 

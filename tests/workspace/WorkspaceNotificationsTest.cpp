@@ -23,12 +23,12 @@
 
 namespace {
 
-void *handle(quintptr n) { return reinterpret_cast<void *>(n); }
+void *notificationHandle(quintptr n) { return reinterpret_cast<void *>(n); }
 
 class OneChartSource : public TWorkspaceObjectSource {
 public:
     QList<void *> DataSources() override { return {}; }
-    QList<void *> Charts() override { return {handle(7), handle(8)}; }
+    QList<void *> Charts() override { return {notificationHandle(7), notificationHandle(8)}; }
     QList<void *> Dashboards() override { return {}; }
     QList<void *> Parameters() override { return {}; }
     QList<void *> UnknownObjects() override { return {}; }
@@ -60,7 +60,7 @@ protected:
         list.RefreshObjectList();
         host.ObjectList = &list;
         host.Tabs = &tabs;
-        host.FormService = [] { return handle(0x500); };
+        host.FormService = [] { return notificationHandle(0x500); };
         host.RefreshCaption = [this] { caption = (canClose ? QString() : QStringLiteral("* ")) + status + "Doc"; };
         host.SetCanClose = [this](bool value) { canClose = value; };
         host.SetUndoRedoEnabled = [this](bool u, bool r) {
@@ -136,12 +136,12 @@ TEST_F(NotificationsTest, UndoInfoDrivesActionsAndSaveMarkButWaitsForTheUndoRun)
 
 TEST_F(NotificationsTest, DeletedObjectLeavesListAndTabInsideTheActionBracket)
 {
-    tabs.DockFormAsTab(new Designer(handle(7)));
-    void *record[1] = {handle(7)};
+    tabs.DockFormAsTab(new Designer(notificationHandle(7)));
+    void *record[1] = {notificationHandle(7)};
     post([&] { handlers->OnChartsObjectDeleted(nullptr, QString(), nullptr, record, nullptr); });
     EXPECT_EQ(tabs.TabCount(), 1);
     ASSERT_EQ(list.Objects().size(), 1u);
-    EXPECT_EQ(list.Objects().front()->Handle, handle(8));
+    EXPECT_EQ(list.Objects().front()->Handle, notificationHandle(8));
     EXPECT_EQ(brackets, (QStringList{QStringLiteral("begin"), QStringLiteral("done")}));
 
     // Without a record nothing is found, and tab 0 stays.
@@ -153,8 +153,8 @@ TEST_F(NotificationsTest, DeletedObjectLeavesListAndTabInsideTheActionBracket)
 
 TEST_F(NotificationsTest, StepsQueuedForAGoneOrRenewedHandlerSetDoNothing)
 {
-    tabs.DockFormAsTab(new Designer(handle(8)));
-    void *record[1] = {handle(8)};
+    tabs.DockFormAsTab(new Designer(notificationHandle(8)));
+    void *record[1] = {notificationHandle(8)};
     std::unique_ptr<QThread> thread(QThread::create(
         [&] { handlers->OnChartsObjectClosed(nullptr, QString(), nullptr, record, nullptr); }));
     thread->start();
@@ -197,7 +197,7 @@ TEST_F(NotificationsTest, QuestionWithoutAnswersStillOffersClose)
     EXPECT_FALSE(ran);
     dialog->Free();
 
-    info.Actions = {{QStringLiteral("Yes"), handle(1)}, {QStringLiteral("No"), handle(2)}};
+    info.Actions = {{QStringLiteral("Yes"), notificationHandle(1)}, {QStringLiteral("No"), notificationHandle(2)}};
     EXPECT_EQ(UIResponseButtons(info), info.Actions);
 }
 

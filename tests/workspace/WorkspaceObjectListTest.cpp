@@ -19,7 +19,7 @@
 
 namespace {
 
-void *handle(quintptr n) { return reinterpret_cast<void *>(n); }
+void *objectListHandle(quintptr n) { return reinterpret_cast<void *>(n); }
 
 // A workspace whose objects are given by kind, name and chart type text.
 class FakeSource : public TWorkspaceObjectSource {
@@ -36,14 +36,14 @@ public:
     void *add(TChartsObjectKind kind, const QString &name, const QString &chartType = QString())
     {
         entries[next] = Entry{kind, name, chartType};
-        return handle(next++);
+        return objectListHandle(next++);
     }
     QList<void *> of(TChartsObjectKind kind)
     {
         QList<void *> list;
         for (const auto &[h, e] : entries)
             if (e.kind == kind)
-                list << handle(h);
+                list << objectListHandle(h);
         return list;
     }
     QList<void *> DataSources() override { return of(TChartsObjectKind::DataSource); }
@@ -119,7 +119,7 @@ TEST_F(ObjectListTest, StatusTextCountsTheListedKindsPerFilter)
     click(TFilterButton::All);
     frame.ListView()->selectAll();
     EXPECT_EQ(frame.StatusText(), QStringLiteral(" 4 items selected"));
-    frame.SelectObjectByHandle(handle(1));
+    frame.SelectObjectByHandle(objectListHandle(1));
     EXPECT_EQ(frame.StatusText(), QStringLiteral(" 1 item selected"));
 }
 

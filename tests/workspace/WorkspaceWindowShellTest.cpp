@@ -26,7 +26,7 @@
 
 namespace {
 
-void *handle(quintptr n) { return reinterpret_cast<void *>(n); }
+void *shellHandle(quintptr n) { return reinterpret_cast<void *>(n); }
 
 // A designer tab that records the connection events it hears.
 class RecordingDesigner : public QLabel, public IWorkspaceDesigner {
@@ -135,10 +135,10 @@ TEST_F(WorkspaceShellTest, TheObjectAnimationRunsExactlyWhileAnObjectIsListed)
     window->StartObjectLoadingAnimation(nullptr);
     EXPECT_FALSE(window->ObjectLoadingAnimationRunning());
 
-    window->StartObjectLoadingAnimation(handle(1));
-    window->StartObjectLoadingAnimation(handle(1));
-    window->StartObjectLoadingAnimation(handle(2));
-    EXPECT_EQ(window->ObjectLoadingHandles(), (QList<void *>{handle(1), handle(2)}));
+    window->StartObjectLoadingAnimation(shellHandle(1));
+    window->StartObjectLoadingAnimation(shellHandle(1));
+    window->StartObjectLoadingAnimation(shellHandle(2));
+    EXPECT_EQ(window->ObjectLoadingHandles(), (QList<void *>{shellHandle(1), shellHandle(2)}));
     EXPECT_TRUE(window->ObjectLoadingAnimationRunning());
     const int first = window->ObjectLoadingImageIndex();
     EXPECT_EQ(first, 241);
@@ -146,9 +146,9 @@ TEST_F(WorkspaceShellTest, TheObjectAnimationRunsExactlyWhileAnObjectIsListed)
     EXPECT_GE(window->ObjectLoadingImageIndex(), 241);
     EXPECT_LE(window->ObjectLoadingImageIndex(), 260);
 
-    window->StopObjectLoadingAnimation(handle(1));
+    window->StopObjectLoadingAnimation(shellHandle(1));
     EXPECT_TRUE(window->ObjectLoadingAnimationRunning());
-    window->StopObjectLoadingAnimation(handle(2));
+    window->StopObjectLoadingAnimation(shellHandle(2));
     EXPECT_FALSE(window->ObjectLoadingAnimationRunning());
 }
 
@@ -158,7 +158,7 @@ TEST_F(WorkspaceShellTest, CtrlTabMovesBetweenTabsUnlessADialogIsModal)
     QStringList heard;
     TWorkspaceDesignerTabs *tabs = window->DesignerTabs();
     for (quintptr n = 1; n <= 2; ++n)
-        tabs->DockFormAsTab(new RecordingDesigner(TChartsObjectKind::Chart, handle(n), &heard));
+        tabs->DockFormAsTab(new RecordingDesigner(TChartsObjectKind::Chart, shellHandle(n), &heard));
     int options = 0;
     QAction *optionsCommand = window->WorkspaceActions()->Action(QStringLiteral("acOptions"));
     EXPECT_TRUE(optionsCommand->isEnabled());
@@ -310,9 +310,9 @@ TEST_F(WorkspaceShellTest, ConnectionEventsReachOnlyTheDataSourceDesignerConcern
     TChartsWorkspaceDesignForm *window = startScreenWindow();
     QStringList heard;
     TWorkspaceDesignerTabs *tabs = window->DesignerTabs();
-    tabs->DockFormAsTab(new RecordingDesigner(TChartsObjectKind::DataSource, handle(1), &heard));
-    tabs->DockFormAsTab(new RecordingDesigner(TChartsObjectKind::Chart, handle(2), &heard));
-    tabs->DockFormAsTab(new RecordingDesigner(TChartsObjectKind::DataSource, handle(2), &heard));
+    tabs->DockFormAsTab(new RecordingDesigner(TChartsObjectKind::DataSource, shellHandle(1), &heard));
+    tabs->DockFormAsTab(new RecordingDesigner(TChartsObjectKind::Chart, shellHandle(2), &heard));
+    tabs->DockFormAsTab(new RecordingDesigner(TChartsObjectKind::DataSource, shellHandle(2), &heard));
 
     struct Case {
         const char *what;
@@ -320,13 +320,13 @@ TEST_F(WorkspaceShellTest, ConnectionEventsReachOnlyTheDataSourceDesignerConcern
         QStringList expected;
     };
     const Case cases[] = {
-        {"begin", [&] { window->ServerBeginConnecting(handle(1), handle(9)); }, {"1 begin 9"}},
+        {"begin", [&] { window->ServerBeginConnecting(shellHandle(1), shellHandle(9)); }, {"1 begin 9"}},
         {"end, past the chart of the same handle",
-         [&] { window->ServerEndConnecting(handle(2), handle(9), true); },
+         [&] { window->ServerEndConnecting(shellHandle(2), shellHandle(9), true); },
          {"2 end connected 9"}},
-        {"closed", [&] { window->CloseConnectionInDataSourceForm(handle(1), handle(8)); }, {"1 close 8"}},
-        {"no designer open", [&] { window->ServerBeginConnecting(handle(5), handle(9)); }, {}},
-        {"closed everywhere", [&] { window->CloseConnectionInAllDataSourceForms(handle(7)); },
+        {"closed", [&] { window->CloseConnectionInDataSourceForm(shellHandle(1), shellHandle(8)); }, {"1 close 8"}},
+        {"no designer open", [&] { window->ServerBeginConnecting(shellHandle(5), shellHandle(9)); }, {}},
+        {"closed everywhere", [&] { window->CloseConnectionInAllDataSourceForms(shellHandle(7)); },
          {"1 close 7", "2 close 7"}},
     };
     for (const Case &c : cases) {
@@ -346,21 +346,21 @@ TEST_F(WorkspaceShellTest, AnObjectsErrorBarReachesItsDesignerAndGoesWhenComplet
     TChartsWorkspaceDesignForm *window = startScreenWindow();
     QStringList heard;
     TWorkspaceDesignerTabs *tabs = window->DesignerTabs();
-    tabs->DockFormAsTab(new RecordingDesigner(TChartsObjectKind::DataSource, handle(1), &heard));
-    tabs->DockFormAsTab(new RecordingDesigner(TChartsObjectKind::Chart, handle(2), &heard));
+    tabs->DockFormAsTab(new RecordingDesigner(TChartsObjectKind::DataSource, shellHandle(1), &heard));
+    tabs->DockFormAsTab(new RecordingDesigner(TChartsObjectKind::Chart, shellHandle(2), &heard));
 
     const auto response = [](qint32 type, quintptr object) {
         TUIResponseInfo info;
         info.Type = type;
-        info.ChartObject = handle(object);
+        info.ChartObject = shellHandle(object);
         info.Message = QStringLiteral("gone");
         info.URL = QStringLiteral("https://example.org/help");
-        info.Actions = {{QStringLiteral("Retry"), handle(77)}};
+        info.Actions = {{QStringLiteral("Retry"), shellHandle(77)}};
         return info;
     };
     const auto completed = [window](quintptr object, qint32 flags) {
         unsigned char record[16] = {};
-        void *subject = handle(object);
+        void *subject = shellHandle(object);
         std::memcpy(record, &subject, sizeof subject);
         std::memcpy(record + 12, &flags, sizeof flags);
         window->NotificationHandlers()->OnChartsUIResponseCompleted(nullptr, QString(), nullptr, record, nullptr);

@@ -15,7 +15,6 @@
 
 namespace {
 
-bool Dark() { return ZelmoraOptions.ZelmoraTheme == themeDark; }
 
 // Reads a wrapper's display name inside its own bracket.
 QString DisplayNameOf(TCMBase *AObject)
@@ -65,7 +64,7 @@ void TAIAssistantChatAttachmentBubble::SetChecked(bool AValue)
 
 void TAIAssistantChatAttachmentBubble::SetupControls()
 {
-    const bool dark = Dark();
+    const bool dark = DarkThemeChosen();
     SetControlColor(this, dark ? 0x282828 : clWindow);
     SetFontColor(dark ? 0xF0F0F0 : clWindowText);
     if (FChecked) {

@@ -15,7 +15,6 @@
 
 namespace {
 
-bool Dark() { return ZelmoraOptions.ZelmoraTheme == themeDark; }
 
 constexpr int CollapsedChips = 3;
 
@@ -45,7 +44,7 @@ TAIAssistantChatComparePanel::TAIAssistantChatComparePanel(QWidget *AOwner) : QW
 
 void TAIAssistantChatComparePanel::SetupControls()
 {
-    const bool dark = Dark();
+    const bool dark = DarkThemeChosen();
     const TColor color = dark ? 0x282828 : clWindow;
     SetControlColor(this, color);
     QFont titleFont = ZelmoraOptions.InterfaceFont;

@@ -36,10 +36,9 @@
 
 namespace {
 
-constexpr int KindRole = Qt::UserRole + 1;
+constexpr int ChatKindRole = Qt::UserRole + 1;
 constexpr int PointerRole = Qt::UserRole + 2;
 
-bool Dark() { return ZelmoraOptions.ZelmoraTheme == themeDark; }
 
 QString RelativeTime(qint64 AUnixTime)
 {
@@ -83,16 +82,16 @@ public:
 
     QSize sizeHint(const QStyleOptionViewItem &, const QModelIndex &AIndex) const override
     {
-        const int kind = AIndex.data(KindRole).toInt();
+        const int kind = AIndex.data(ChatKindRole).toInt();
         return QSize(10, S(kind == TAIAssistantChatListPanel::rkHeader ? 36 : 56));
     }
 
     void paint(QPainter *APainter, const QStyleOptionViewItem &AOption, const QModelIndex &AIndex) const override
     {
         APainter->save();
-        const int kind = AIndex.data(KindRole).toInt();
+        const int kind = AIndex.data(ChatKindRole).toInt();
         const QRect cell = AOption.rect;
-        const bool dark = Dark();
+        const bool dark = DarkThemeChosen();
         const QColor text = dark ? QColor(240, 240, 240) : AOption.palette.color(QPalette::Text);
         const bool checked = AIndex.data(Qt::CheckStateRole).toInt() == Qt::Checked;
         const bool manage = !FSearch && FPanel->Frame()->Mode() == afmChatListManage;
@@ -376,7 +375,7 @@ QString TAIAssistantChatListPanel::SearchText() const { return beChatSearchBar->
 
 void TAIAssistantChatListPanel::ApplyTheme()
 {
-    const bool dark = Dark();
+    const bool dark = DarkThemeChosen();
     const TColor back = dark ? 0x1E1E1E : clWindow;
     for (QWidget *widget : {static_cast<QWidget *>(this), plChatListTop, static_cast<QWidget *>(vtChatList),
                             static_cast<QWidget *>(vtChatSearch), plChatSearchBar})
@@ -403,12 +402,12 @@ void TAIAssistantChatListPanel::PrepareShow()
 
 TAIAssistantChatListPanel::TRowKind TAIAssistantChatListPanel::RowKind(QListWidgetItem *AItem)
 {
-    return AItem ? TRowKind(AItem->data(KindRole).toInt()) : TRowKind(0);
+    return AItem ? TRowKind(AItem->data(ChatKindRole).toInt()) : TRowKind(0);
 }
 
 TCMAIAssistantChatSession *TAIAssistantChatListPanel::RowSession(QListWidgetItem *AItem) const
 {
-    if (!AItem || AItem->data(KindRole).toInt() != rkSession)
+    if (!AItem || AItem->data(ChatKindRole).toInt() != rkSession)
         return nullptr;
     auto *session = reinterpret_cast<TCMAIAssistantChatSession *>(AItem->data(PointerRole).value<quintptr>());
     return FFrame->SessionList().contains(session) ? session : nullptr;
@@ -416,7 +415,7 @@ TCMAIAssistantChatSession *TAIAssistantChatListPanel::RowSession(QListWidgetItem
 
 void *TAIAssistantChatListPanel::RowHit(QListWidgetItem *AItem) const
 {
-    if (!AItem || AItem->data(KindRole).toInt() != rkHit)
+    if (!AItem || AItem->data(ChatKindRole).toInt() != rkHit)
         return nullptr;
     return reinterpret_cast<void *>(AItem->data(PointerRole).value<quintptr>());
 }
@@ -440,7 +439,7 @@ void TAIAssistantChatListPanel::UpdateVtChatList()
         if (present.contains(session))
             continue;
         auto *item = new QListWidgetItem(vtChatList);
-        item->setData(KindRole, int(rkSession));
+        item->setData(ChatKindRole, int(rkSession));
         item->setData(PointerRole, QVariant::fromValue(reinterpret_cast<quintptr>(session)));
         item->setData(Qt::CheckStateRole, int(Qt::Unchecked));
     }
@@ -461,7 +460,7 @@ void TAIAssistantChatListPanel::UpdateVtChatList()
     // session rows must not outlive the sessions.
     for (int i = vtChatSearch->count() - 1; i >= 0; --i) {
         QListWidgetItem *item = vtChatSearch->item(i);
-        if (item->data(KindRole).toInt() == rkSession && !RowSession(item))
+        if (item->data(ChatKindRole).toInt() == rkSession && !RowSession(item))
             RemoveSearchRow(i);
     }
     UpdateChatListBar();
@@ -704,7 +703,7 @@ void TAIAssistantChatListPanel::ApplySearchResult(int AStamp, const QString &ATe
     ClearSearchRows();
     auto addRow = [this](TRowKind AKind, quintptr APointer, const QString &AText) {
         auto *item = new QListWidgetItem(AText, vtChatSearch);
-        item->setData(KindRole, int(AKind));
+        item->setData(ChatKindRole, int(AKind));
         item->setData(PointerRole, QVariant::fromValue(APointer));
     };
     bool anyChat = false;

@@ -24,7 +24,6 @@ using namespace libkorInterface;
 
 namespace {
 
-constexpr TColor Rgb(int r, int g, int b) { return TColor(r | (g << 8) | (b << 16)); }
 
 QString CrLf(QString AText)
 {
@@ -92,7 +91,7 @@ void TAIAssistantChatMessagePanel::SetMessageHandle(void *AHandle)
 void TAIAssistantChatMessagePanel::SetupControls(bool AForceUpdate)
 {
     FHeaderRect = FMessageFrameRect = QRect();
-    FColor = Dark() ? Rgb(40, 40, 40) : clWindow;
+    FColor = Dark() ? RGBColor(40, 40, 40) : clWindow;
     SetControlColor(this, FColor);
     FFont = ZelmoraOptions.InterfaceFont;
     double points = (FFont.pointSizeF() > 0 ? FFont.pointSizeF() : 9) * ControlScaleFactor(this);
@@ -231,8 +230,8 @@ void TAIAssistantChatMessagePanel::LayoutBubble(bool ARequest)
         const bool underResponse = PreviousMessagePanel && PreviousMessagePanel->FMessage.FCCHandle &&
                                    PreviousMessagePanel->MessageType() == AIAssistantChatMessageTypeResponse;
         top = underResponse ? S(20) : S(4);
-        FMessageFrameBackgroundColor = ConfigMissingOrHidden ? (dark ? Rgb(113, 113, 113) : Rgb(176, 176, 176))
-                                                             : (dark ? Rgb(76, 91, 114) : Rgb(225, 235, 250));
+        FMessageFrameBackgroundColor = ConfigMissingOrHidden ? (dark ? RGBColor(113, 113, 113) : RGBColor(176, 176, 176))
+                                                             : (dark ? RGBColor(76, 91, 114) : RGBColor(225, 235, 250));
     } else {
         top = QuerySession ? 2 * S(4) : FrameTop();
         FMessageFrameBackgroundColor = FColor;
@@ -268,7 +267,7 @@ void TAIAssistantChatMessagePanel::LayoutSystemMessage()
         resize(width(), 0);
         return;
     }
-    FMessageFrameBackgroundColor = FMessageFrameBorderColor = Dark() ? Rgb(69, 69, 69) : Rgb(229, 229, 229);
+    FMessageFrameBackgroundColor = FMessageFrameBorderColor = Dark() ? RGBColor(69, 69, 69) : RGBColor(229, 229, 229);
     TAIAssistantChatMessageValuePanel *panel = FMessageValuePanelList.first();
     const int top = S(4);
     panel->setGeometry(S(16) + S(8), top + S(4), qMax(S(40), width() - S(32) - S(16)), qMax(1, panel->height()));

@@ -29,7 +29,6 @@ using namespace libkorInterface;
 
 namespace {
 
-constexpr TColor Rgb(int r, int g, int b) { return TColor(r | (g << 8) | (b << 16)); }
 
 // The chat's text size: the dialog font at the control's scale, times the
 // chat zoom except in a query session.
@@ -171,10 +170,10 @@ void TAIAssistantChatMessageValuePanel::LayoutCodeBlock(bool AFitSize)
     const bool dark = Dark();
     const bool request = MessageType == AIAssistantChatMessageTypeRequest;
     if (request || MessageType == AIAssistantChatMessageTypeResponse) {
-        FColor = request ? (dark ? Rgb(47, 56, 71) : Rgb(243, 248, 255)) : (dark ? Rgb(62, 62, 62) : Rgb(247, 247, 247));
+        FColor = request ? (dark ? RGBColor(47, 56, 71) : RGBColor(243, 248, 255)) : (dark ? RGBColor(62, 62, 62) : RGBColor(247, 247, 247));
         FMetaBackgroundColor =
-            request ? (dark ? Rgb(62, 72, 90) : Rgb(214, 224, 242)) : (dark ? Rgb(85, 85, 85) : Rgb(238, 238, 238));
-        FMetaFontColor = dark ? Rgb(208, 208, 208) : Rgb(138, 138, 138);
+            request ? (dark ? RGBColor(62, 72, 90) : RGBColor(214, 224, 242)) : (dark ? RGBColor(85, 85, 85) : RGBColor(238, 238, 238));
+        FMetaFontColor = dark ? RGBColor(208, 208, 208) : RGBColor(138, 138, 138);
     }
     SetControlColor(this, FColor);
     FFont.setFamily(ZelmoraOptions.EditorFontName);
@@ -205,30 +204,30 @@ void TAIAssistantChatMessageValuePanel::LayoutPlainText(bool AFitSize)
     const TColor before = FColor;
     switch (MessageType) {
     case AIAssistantChatMessageTypeError:
-        FColor = dark ? Rgb(40, 40, 40) : clWindow;
-        FTextColor = Rgb(255, 0, 51);
+        FColor = dark ? RGBColor(40, 40, 40) : clWindow;
+        FTextColor = RGBColor(255, 0, 51);
         break;
     case AIAssistantChatMessageTypeRequest:
         if (ConfigMissingOrHidden) {
-            FColor = dark ? Rgb(113, 113, 113) : Rgb(176, 176, 176);
+            FColor = dark ? RGBColor(113, 113, 113) : RGBColor(176, 176, 176);
             FTextColor = clWindow;
-            FMarkdownCodeBackgroundColor = dark ? Rgb(140, 140, 140) : Rgb(200, 200, 200);
+            FMarkdownCodeBackgroundColor = dark ? RGBColor(140, 140, 140) : RGBColor(200, 200, 200);
         } else {
-            FColor = dark ? Rgb(76, 91, 114) : Rgb(225, 235, 250);
-            FTextColor = dark ? Rgb(240, 240, 240) : clWindowText;
-            FMarkdownCodeBackgroundColor = dark ? Rgb(96, 113, 139) : Rgb(206, 217, 238);
+            FColor = dark ? RGBColor(76, 91, 114) : RGBColor(225, 235, 250);
+            FTextColor = dark ? RGBColor(240, 240, 240) : clWindowText;
+            FMarkdownCodeBackgroundColor = dark ? RGBColor(96, 113, 139) : RGBColor(206, 217, 238);
         }
         FMarkdownCodeColor = FTextColor;
         break;
     case AIAssistantChatMessageTypeResponse:
-        FColor = dark ? Rgb(40, 40, 40) : clWindow;
-        FTextColor = dark ? Rgb(240, 240, 240) : clWindowText;
-        FMarkdownCodeBackgroundColor = dark ? Rgb(62, 62, 62) : Rgb(247, 247, 247);
-        FMarkdownCodeColor = dark ? Rgb(217, 91, 85) : Rgb(193, 31, 24);
+        FColor = dark ? RGBColor(40, 40, 40) : clWindow;
+        FTextColor = dark ? RGBColor(240, 240, 240) : clWindowText;
+        FMarkdownCodeBackgroundColor = dark ? RGBColor(62, 62, 62) : RGBColor(247, 247, 247);
+        FMarkdownCodeColor = dark ? RGBColor(217, 91, 85) : RGBColor(193, 31, 24);
         break;
     case AIAssistantChatMessageTypeSystemMessage:
-        FColor = dark ? Rgb(69, 69, 69) : Rgb(229, 229, 229);
-        FTextColor = dark ? Rgb(165, 165, 165) : Rgb(102, 102, 102);
+        FColor = dark ? RGBColor(69, 69, 69) : RGBColor(229, 229, 229);
+        FTextColor = dark ? RGBColor(165, 165, 165) : RGBColor(102, 102, 102);
         break;
     default:
         break;

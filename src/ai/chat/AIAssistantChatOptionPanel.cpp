@@ -11,14 +11,13 @@
 
 namespace {
 
-bool Dark() { return ZelmoraOptions.ZelmoraTheme == themeDark; }
 
 } // namespace
 
 TAIAssistantChatOptionPanel::TAIAssistantChatOptionPanel(QWidget *AOwner) : TRoundedPanel(AOwner)
 {
-    TextColor = Dark() ? 0xF0F0F0 : clWindowText;
-    Text2Color = Dark() ? 0x7C7C7C : 0xA2A2A2;
+    TextColor = DarkThemeChosen() ? 0xF0F0F0 : clWindowText;
+    Text2Color = DarkThemeChosen() ? 0x7C7C7C : 0xA2A2A2;
 }
 
 QImage TAIAssistantChatOptionPanel::Picture() const
@@ -43,7 +42,7 @@ void TAIAssistantChatOptionPanel::SetupControls()
     chip.setPointSizeF(std::round(points * ZelmoraOptions.AIAssistantChatZoom / 100.0));
     setFont(chip);
     BackgroundColor = ControlColor(this);
-    const bool dark = Dark();
+    const bool dark = DarkThemeChosen();
     switch (OptionType) {
     case otConfig:
         BorderColor = dark ? 0x4B4B4B : 0xDEDEDE;

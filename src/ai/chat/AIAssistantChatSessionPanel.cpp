@@ -41,7 +41,6 @@ using namespace libkorInterface;
 
 namespace {
 
-bool Dark() { return ZelmoraOptions.ZelmoraTheme == themeDark; }
 
 constexpr TColor DarkBackground = 0x282828;
 
@@ -162,7 +161,7 @@ QWidget *TAIAssistantChatSessionPanel::InputPanel() const { return plInput; }
 
 void TAIAssistantChatSessionPanel::ApplyTheme()
 {
-    const bool dark = Dark();
+    const bool dark = DarkThemeChosen();
     if (dark)
         ApplyDarkThemeToControl(this);
     else
@@ -258,7 +257,7 @@ void TAIAssistantChatSessionPanel::RefreshInputControls()
     cbAIAssistant->view()->setMinimumWidth(
         qMin(cbAIAssistant->ObtainFitDropDownWidth(), qBound(work.width() / 2, width(), work.width())));
 
-    TColor fontColor = Dark() ? 0xF0F0F0 : clWindowText;
+    TColor fontColor = DarkThemeChosen() ? 0xF0F0F0 : clWindowText;
     SetControlFontColor(meInput, fontColor);
     if (ZelmoraOptions.AIAssistantChatZoom != FLastZoom || !FPrepareShowDone) {
         QFont font = this->font();
@@ -295,8 +294,8 @@ void TAIAssistantChatSessionPanel::RefreshOutputControls()
         FNotificationBar->setWordWrap(true);
         FNotificationBar->setMargin(S(8));
         FNotificationBar->setAutoFillBackground(true);
-        SetControlColor(FNotificationBar, Dark() ? 0x4A3A20 : 0xF7EBD9);
-        SetControlFontColor(FNotificationBar, Dark() ? 0xF0F0F0 : clWindowText);
+        SetControlColor(FNotificationBar, DarkThemeChosen() ? 0x4A3A20 : 0xF7EBD9);
+        SetControlFontColor(FNotificationBar, DarkThemeChosen() ? 0xF0F0F0 : clWindowText);
         FNotificationBar->setText(Localization::rsAIChatConfigDeleted);
     }
     if (FNotificationBar) {
@@ -507,8 +506,8 @@ void TAIAssistantChatSessionPanel::RefreshScrollButtons()
     const QSize size(S(32), S(32));
     btOutputScrollToBottom->resize(size);
     btOutputScrollToAboveMessage->resize(size);
-    btOutputScrollToBottom->ImageResourceName = ObtainThemedResourceName(QStringLiteral("SCROLL_BOTTOM"), Dark());
-    btOutputScrollToAboveMessage->ImageResourceName = ObtainThemedResourceName(QStringLiteral("TB_JUMP"), Dark());
+    btOutputScrollToBottom->ImageResourceName = ObtainThemedResourceName(QStringLiteral("SCROLL_BOTTOM"), DarkThemeChosen());
+    btOutputScrollToAboveMessage->ImageResourceName = ObtainThemedResourceName(QStringLiteral("TB_JUMP"), DarkThemeChosen());
     const int viewWidth = sbOutput->viewport()->width();
     btOutputScrollToBottom->move(viewWidth - size.width() - S(12), sbOutput->height() - size.height() - S(8));
     btOutputScrollToBottom->setVisible(!atBottom);
@@ -609,7 +608,7 @@ void TAIAssistantChatSessionPanel::RefreshSampleControls()
         sample->move(clientWidth - sample->width() - S(16), y - sample->height() - S(8));
         y = sample->y();
     }
-    SetControlFontColor(laSample, Dark() ? 0xF0F0F0 : clWindowText);
+    SetControlFontColor(laSample, DarkThemeChosen() ? 0xF0F0F0 : clWindowText);
     QFont font = this->font();
     font.setPointSizeF(std::round((font.pointSizeF() > 0 ? font.pointSizeF() : 9) *
                                   ZelmoraOptions.AIAssistantChatZoom / 100.0));

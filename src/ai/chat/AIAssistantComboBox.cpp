@@ -15,10 +15,9 @@
 namespace {
 
 enum TItemKind { ikText, ikConfig, ikSession };
-constexpr int KindRole = Qt::UserRole + 1;
+constexpr int ItemKindRole = Qt::UserRole + 1;
 constexpr int ObjectRole = Qt::UserRole + 2;
 
-bool Dark() { return ZelmoraOptions.ZelmoraTheme == themeDark; }
 
 // Draws one item: check column, provider picture, name, model in grey.
 void DrawComboItem(QPainter *APainter, const TAIAssistantComboBox *ABox, int AIndex, QRect ARect, bool AEdit,
@@ -32,7 +31,7 @@ void DrawComboItem(QPainter *APainter, const TAIAssistantComboBox *ABox, int AIn
             APainter->drawText(QRect(x, ARect.top(), 16, ARect.height()), Qt::AlignCenter, QStringLiteral("\u2713"));
         x += 16 + 2;
     }
-    const int kind = ABox->itemData(AIndex, KindRole).toInt();
+    const int kind = ABox->itemData(AIndex, ItemKindRole).toInt();
     QString name = ABox->itemText(AIndex);
     QString model;
     qint32 provider = -1;
@@ -65,7 +64,7 @@ void DrawComboItem(QPainter *APainter, const TAIAssistantComboBox *ABox, int AIn
                        Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, name);
     x += metrics.horizontalAdvance(name) + 4;
     if (!model.isEmpty()) {
-        APainter->setPen(ColorToQColor(Dark() ? 0x7C7C7C : 0xA2A2A2));
+        APainter->setPen(ColorToQColor(DarkThemeChosen() ? 0x7C7C7C : 0xA2A2A2));
         APainter->drawText(QRect(x, ARect.top(), qMax(0, ARect.right() - x), ARect.height()),
                            Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, u'(' + model + u')');
     }
@@ -134,7 +133,7 @@ void TAIAssistantComboBox::LoadConfigList(const QList<TCMAIAssistantConfig *> &A
         copy->FModel_Cache = source->FModel_Cache;
         FOwned.insert(copy);
         addItem(copy->FName_Cache);
-        setItemData(count() - 1, int(ikConfig), KindRole);
+        setItemData(count() - 1, int(ikConfig), ItemKindRole);
         setItemData(count() - 1, QVariant::fromValue<void *>(copy), ObjectRole);
     }
 }
@@ -142,33 +141,33 @@ void TAIAssistantComboBox::LoadConfigList(const QList<TCMAIAssistantConfig *> &A
 void TAIAssistantComboBox::AddConfigItem(TCMAIAssistantConfig *AConfig)
 {
     addItem(AConfig ? AConfig->FName_Cache : QString());
-    setItemData(count() - 1, int(AConfig ? ikConfig : ikText), KindRole);
+    setItemData(count() - 1, int(AConfig ? ikConfig : ikText), ItemKindRole);
     setItemData(count() - 1, QVariant::fromValue<void *>(AConfig), ObjectRole);
 }
 
 void TAIAssistantComboBox::AddSessionItem(TCMAIAssistantChatSession *ASession)
 {
     addItem(ASession ? ASession->Name_Cache : QString());
-    setItemData(count() - 1, int(ASession ? ikSession : ikText), KindRole);
+    setItemData(count() - 1, int(ASession ? ikSession : ikText), ItemKindRole);
     setItemData(count() - 1, QVariant::fromValue<void *>(ASession), ObjectRole);
 }
 
 void TAIAssistantComboBox::AddTextItem(const QString &AText)
 {
     addItem(AText);
-    setItemData(count() - 1, int(ikText), KindRole);
+    setItemData(count() - 1, int(ikText), ItemKindRole);
 }
 
 TCMAIAssistantConfig *TAIAssistantComboBox::ConfigAt(int AIndex) const
 {
-    return itemData(AIndex, KindRole).toInt() == ikConfig
+    return itemData(AIndex, ItemKindRole).toInt() == ikConfig
                ? static_cast<TCMAIAssistantConfig *>(itemData(AIndex, ObjectRole).value<void *>())
                : nullptr;
 }
 
 TCMAIAssistantChatSession *TAIAssistantComboBox::SessionAt(int AIndex) const
 {
-    return itemData(AIndex, KindRole).toInt() == ikSession
+    return itemData(AIndex, ItemKindRole).toInt() == ikSession
                ? static_cast<TCMAIAssistantChatSession *>(itemData(AIndex, ObjectRole).value<void *>())
                : nullptr;
 }

@@ -38,7 +38,6 @@ using zplatform::SettingsRoot;
 
 namespace {
 
-bool Dark() { return ZelmoraOptions.ZelmoraTheme == themeDark; }
 
 QToolButton *BarButton(QWidget *AParent, const QString &AHint, const QString &AText)
 {
@@ -251,7 +250,7 @@ void TAIAssistantFrame::RemoveAttachedForm(TBaseForm *AForm)
 
 void TAIAssistantFrame::ApplyTheme()
 {
-    const bool dark = Dark();
+    const bool dark = DarkThemeChosen();
     if (dark)
         ApplyDarkThemeToControl(this);
     else
@@ -333,7 +332,7 @@ void TAIAssistantFrame::UpdateChatBar()
     cbChatList->setEnabled(Enabled() && !FPreparing && cbChatList->count() > 0);
     cbChatList->update();
     btChatBarNew->setEnabled(Enabled() && !FPreparing && !VisibleAIAssistantConfigs.isEmpty());
-    const bool dark = Dark();
+    const bool dark = DarkThemeChosen();
     TColor findColor = dark ? 0x282828 : clWindow;
     if (!FFindText.isEmpty() && !FFindTextFound)
         findColor = dark ? 0x5050C0 : 0xACACEE;
@@ -348,7 +347,7 @@ void TAIAssistantFrame::UpdateEmptyPanel()
     if (plEmpty->isHidden())
         return;
     FMode = afmChat;
-    const bool dark = Dark();
+    const bool dark = DarkThemeChosen();
     QFont font = laEmpty->font();
     font.setPointSize(11);
     laEmpty->setFont(font);

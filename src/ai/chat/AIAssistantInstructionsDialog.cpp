@@ -22,7 +22,6 @@ QString CrLf(QString AText)
     return AText;
 }
 
-bool Dark() { return ZelmoraOptions.ZelmoraTheme == themeDark; }
 
 } // namespace
 
@@ -101,7 +100,7 @@ void TAIAssistantInstructionsDialog::PrepareShow()
 
 void TAIAssistantInstructionsDialog::UpdateControls()
 {
-    const bool dark = Dark();
+    const bool dark = DarkThemeChosen();
     if (FPreparing) {
         laPreparing->setText(Localization::rsPreparing + QStringLiteral("..."));
         SetControlColor(plInstructions, dark ? 0x282828 : clWindow);

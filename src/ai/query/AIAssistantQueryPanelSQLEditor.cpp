@@ -42,11 +42,6 @@ QString withCrLf(QString AText)
     return AText;
 }
 
-bool hasType(TCMAIAssistantQueryInputTypeSet ASet, qint32 AType)
-{
-    return AType >= 0 && AType < 16 && (ASet & (1u << AType)) != 0;
-}
-
 QWidget *makePanel(QWidget *AParent)
 {
     auto *panel = new QWidget(AParent);
@@ -284,9 +279,9 @@ QString TAIAssistantQueryPanel_SQLEditor::OriginalText() const
     if (!FUserInfo_SQLEditor || !FQuery)
         return QString();
     const TCMAIAssistantQueryInputTypeSet types = FQuery->InputTypes_Cache();
-    if (hasType(types, AIAssistantQueryInputTypeSelectedText) && !FUserInfo_SQLEditor->SelectedText.isEmpty())
+    if (TCMAIAssistantQuerySets::HasInputType(types, AIAssistantQueryInputTypeSelectedText) && !FUserInfo_SQLEditor->SelectedText.isEmpty())
         return FUserInfo_SQLEditor->SelectedText;
-    if (hasType(types, AIAssistantQueryInputTypeAllText) && !FUserInfo_SQLEditor->FullText.isEmpty())
+    if (TCMAIAssistantQuerySets::HasInputType(types, AIAssistantQueryInputTypeAllText) && !FUserInfo_SQLEditor->FullText.isEmpty())
         return FUserInfo_SQLEditor->FullText;
     return QString();
 }
@@ -446,7 +441,7 @@ void TAIAssistantQueryPanel_SQLEditor::SetupResultControls()
 
     if (FAttachmentPanelList.isEmpty()) {
         for (const auto &[caption, inputType] : ObtainAIQueryAttachTypes(FQuery->FCCHandle, true)) {
-            if (!hasType(FQuery->InputTypes_Cache(), inputType))
+            if (!TCMAIAssistantQuerySets::HasInputType(FQuery->InputTypes_Cache(), inputType))
                 continue;
             if (inputType == AIAssistantQueryInputTypeAttachSchemas && !SchemaAttachable(connType))
                 continue;

@@ -24,11 +24,6 @@ using namespace libkorInterface;
 
 namespace {
 
-bool hasType(TCMAIAssistantQueryInputTypeSet ASet, qint32 AType)
-{
-    return AType >= 0 && AType < 16 && (ASet & (1u << AType)) != 0;
-}
-
 TCMAIAssistantQueryInputTypeSet withType(TCMAIAssistantQueryInputTypeSet ASet, qint32 AType, bool AOn)
 {
     if (AType < 0 || AType >= 16)
@@ -67,7 +62,7 @@ TCMAIAssistantQueryInputTypeSet SQLEditorDefaultInputTypes(TCMAIAssistantQueryIn
                                                            qint64 ASelectionLength,
                                                            TCMAIAssistantQueryInputTypeSet AClickedTypes)
 {
-    const bool allTextClicked = hasType(AClickedTypes, AIAssistantQueryInputTypeAllText);
+    const bool allTextClicked = TCMAIAssistantQuerySets::HasInputType(AClickedTypes, AIAssistantQueryInputTypeAllText);
     TCMAIAssistantQueryInputTypeSet types = AInputTypes;
     if (!allTextClicked)
         types = withType(types, AIAssistantQueryInputTypeAllText, ASelectionLength == 0);
@@ -289,7 +284,7 @@ void TAIAssistantQueryDesignForm_SQLEditor::ObjectToControl()
     for (TAIAssistantQueryAttachButton *button : FAttachButtonList) {
         const QSignalBlocker quiet(button);
         const auto handler = std::exchange(button->OnChecked, nullptr);
-        button->SetChecked(hasType(types, button->property("InputType").toInt()));
+        button->SetChecked(TCMAIAssistantQuerySets::HasInputType(types, button->property("InputType").toInt()));
         button->OnChecked = handler;
     }
     SetControlChangeEnabled(true);

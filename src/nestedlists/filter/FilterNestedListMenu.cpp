@@ -29,7 +29,7 @@ TFilterNestedListDataNode *filterNode(TNestedListDataNode *node)
 
 TFilterRowType rowTypeOf(TNestedListRow *row) { return static_cast<TFilterNestedListRow *>(row)->RowType(); }
 
-bool isGroup(TNestedListDataNode *node) { return filterNode(node)->FilterCriteria == FilterCriteria::Group; }
+bool isGroupNode(TNestedListDataNode *node) { return filterNode(node)->FilterCriteria == FilterCriteria::Group; }
 
 } // namespace
 
@@ -82,7 +82,7 @@ void TFilterNestedList::RightClickMenuPopup(QObject *, const QPoint *ContentPoin
         TNestedListDataNode *clicked = FPopupRow ? FPopupRow->DataNode() : nullptr;
         add(Localization::rsListAdd, [this, clicked] {
             TNestedListDataNode *parent = !clicked          ? RootNode()
-                                          : isGroup(clicked) ? clicked
+                                          : isGroupNode(clicked) ? clicked
                                                              : clicked->ParentNode();
             AddNewFilterNode(filterNode(parent ? parent : RootNode()), false, -1);
         });
