@@ -52,9 +52,6 @@ TEST(CMViewClasses, EveryViewTypeHasItsClassWithThePictureAndTypeTextOfItsKind)
     }
 }
 
-constexpr qint32 ContextLocalProject = 3;
-constexpr qint32 ProjectConnections = 10;
-constexpr qint32 ServerSchemas = 42;
 constexpr qint32 SchemaViews = 16;
 
 class SampleViewTest : public ModelTest {

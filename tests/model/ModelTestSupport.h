@@ -38,6 +38,11 @@ inline void PrintTo(const QString &text, std::ostream *out) { *out << '"' << tex
 
 namespace modeltest {
 
+// Child lists of the sample tree the model tests walk.
+constexpr qint32 ContextLocalProject = 3;
+constexpr qint32 ProjectConnections = 10;
+constexpr qint32 ServerSchemas = 42;
+
 using namespace libkorInterface;
 
 // The kind every test object has (whatever its type).
@@ -226,9 +231,6 @@ protected:
         ASSERT_TRUE(MakeDatabase(folder + QStringLiteral("/Zelmora Sample.db"), sql));
         fetcher.FCCHandle = facade.FCCHandle;
         ASSERT_TRUE(facade.setDocumentsFolder(documents.path()));
-        constexpr qint32 ContextLocalProject = 3;
-        constexpr qint32 ProjectConnections = 10;
-        constexpr qint32 ServerSchemas = 42;
         void *project = First(facade.getZelmoraContext(), ContextLocalProject, -1);
         void *server = First(project, ProjectConnections, 0);
         ASSERT_NE(server, nullptr);

@@ -19,9 +19,6 @@ namespace {
 
 using namespace modeltest;
 
-constexpr qint32 ContextLocalProject = 3;
-constexpr qint32 ProjectConnections = 10;
-constexpr qint32 ServerSchemas = 42;
 constexpr qint32 ProfilePath_SQLITE = 7; // option
 constexpr qint32 SchemaQueries = 3;
 constexpr qint32 SchemaTableProfiles = 10;
