@@ -200,6 +200,7 @@ private:
     void ApplyLook();
     void PaintEditImage(QPainter &painter);
     void PaintLabelCustomText(QPainter &painter, int textLeft);
+    QString SecondaryTextOf(int index);
     void PaintEditCustomText(QWidget *edit);
     void WatchEdit();
 

@@ -224,6 +224,16 @@ void TZelmoraComboBox::paintEvent(QPaintEvent *event)
     PaintLabelCustomText(painter, area.left());
 }
 
+// The grey text an item's object shows after the item's text, if any.
+QString TZelmoraComboBox::SecondaryTextOf(int index)
+{
+    TCMBase *object = ItemObject(index);
+    QString secondary;
+    if (object && OnGetEditCustomText)
+        OnGetEditCustomText(this, object, secondary);
+    return secondary;
+}
+
 // The grey secondary text of a box that is not editable, after its text
 // that starts at textLeft.
 void TZelmoraComboBox::PaintLabelCustomText(QPainter &painter, int textLeft)
@@ -231,11 +241,7 @@ void TZelmoraComboBox::PaintLabelCustomText(QPainter &painter, int textLeft)
     if (!OnGetEditCustomText || isEditable())
         return;
     const int index = currentIndex();
-    TCMBase *object = ItemObject(index);
-    if (!object)
-        return;
-    QString secondary;
-    OnGetEditCustomText(this, object, secondary);
+    const QString secondary = SecondaryTextOf(index);
     if (secondary.isEmpty())
         return;
     QStyleOptionComboBox option;
@@ -279,11 +285,7 @@ void TZelmoraComboBox::PaintEditImage(QPainter &painter)
 void TZelmoraComboBox::PaintEditCustomText(QWidget *edit)
 {
     const int index = CurrentEditItemIndex();
-    TCMBase *object = ItemObject(index);
-    if (!object)
-        return;
-    QString secondary;
-    OnGetEditCustomText(this, object, secondary);
+    const QString secondary = SecondaryTextOf(index);
     if (secondary.isEmpty())
         return;
     QPainter painter(edit);
