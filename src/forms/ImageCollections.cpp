@@ -142,6 +142,12 @@ constexpr IndexedName collection16x16[] = {
     {259, "Loading_19"},
     {260, "Loading_20"},
     {268, "Object_Materialized_View"},
+    // Folders: a local one (or one of a kind never synchronised), then a
+    // cloud folder in conflict, with changes waiting, and in step.
+    {313, "Object_Virtual_Group"},
+    {314, "Object_Virtual_Group_Conflict"},
+    {315, "Object_Virtual_Group_Pending"},
+    {316, "Object_Virtual_Group_Cloud"},
     {336, "Object_Cloud_Public"},
     {352, "Object_Cloud"},
     {396, "Object_Project"},

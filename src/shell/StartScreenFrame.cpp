@@ -9,6 +9,7 @@
 #include "CustomDrawGridViewFrame.h"
 #include "DarkTheme.h"
 #include "GroupNames.h"
+#include "ImageCollections.h"
 #include "ImageLoadFunctions.h"
 #include "Localization.h"
 #include "ResourcePictures.h"
@@ -135,6 +136,9 @@ public:
                 return {};
             if (FTiles)
                 return tilePicture(object);
+            if (item.imageIndex >= 0)
+                if (const QIcon icon = CollectionIcon(ImageCollection16x16(), item.imageIndex); !icon.isNull())
+                    return icon;
             return item.imageStr.isEmpty() ? QVariant() : QVariant(QIcon(FFrame->picture(item.imageStr)));
         case Qt::BackgroundRole:
             // The project or group that a drag hovers.

@@ -77,6 +77,9 @@ struct TListItemData {
     QString caption;
     QStringList subItems;
     QString imageStr; // picture name of the row's icon
+    // An index of the 16x16 image list; when it names a picture it is the
+    // row's icon in place of imageStr.
+    qint32 imageIndex = -1;
     TCMBase *data = nullptr;
 };
 

@@ -2,6 +2,7 @@
 
 #include "CMCloud.h"
 #include "CMProject.h"
+#include "CMVirtualGroup.h"
 #include "ZelmoraRoutines_Strings.h"
 
 #include <QVariant>
@@ -74,7 +75,7 @@ TCMBaseCompareFunc ProjectListCompareFunc(int columnTag, TSortOrder order)
 
 bool IsVirtualGroupObject(TCMBase *object)
 {
-    return object && object->FCCHandle && object->ObjectType() == libkorInterface::VirtualGroup;
+    return dynamic_cast<TCMVirtualGroup *>(object) != nullptr;
 }
 
 bool IsPrivateCloudObject(TCMBase *object)

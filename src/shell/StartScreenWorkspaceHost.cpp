@@ -19,6 +19,7 @@
 #include "Localization.h"
 #include "CMCloud.h"
 #include "CMProject.h"
+#include "CMVirtualGroup.h"
 #include "PlotforgeMainForm.h"
 #include "UpdateDialog.h"
 #include "WorkspaceActions.h"
@@ -145,6 +146,22 @@ void InitWorkspaceColumns(TListColumns &columns, bool showPath, bool showUsers)
     }
 }
 
+void InitWorkspaceListItem(TListItemData &item, TCMBase *object, bool showPath, bool showUsers)
+{
+    item.caption = StartScreenDisplayName(object);
+    item.data = object;
+    // A folder's picture tells whether it is local or, in a cloud project,
+    // in conflict, waiting to upload or in step.
+    if (auto *group = dynamic_cast<TCMVirtualGroup *>(object))
+        item.imageIndex = group->GetImageIndex();
+    else
+        item.imageStr = QStringLiteral("SS_WORKSPACE_16");
+    TListColumns columns;
+    InitWorkspaceColumns(columns, showPath, showUsers);
+    for (int i = 1; i < columns.size(); ++i)
+        item.subItems << fileText(object, columns.at(i).tag);
+}
+
 TCMBaseCompareFunc WorkspaceSortCompare(int tag, bool descending)
 {
     std::function<int(TCMBase *, TCMBase *)> ascending;
@@ -214,16 +231,7 @@ TStartupScreenFrame *CreateWorkspaceStartScreen(TChartsWorkspaceDesignForm *wind
         [](TCustomDropTarget *target) { return !target->Items.isEmpty() || !target->Files.isEmpty(); });
     frame->SetupObtainRecentObjectListCallback([source](const TCMBaseFilter &filter) { return source->RecentList(filter); });
     frame->SetupFetchObjectCallback([source](TCMBase *holder) { source->Fetch(holder); });
-    frame->SetupInitObjectInfoItemCallback([](TListItemData &item, TCMBase *object, bool showPath, bool showUsers) {
-        item.caption = StartScreenDisplayName(object);
-        item.data = object;
-        item.imageStr = IsVirtualGroupObject(object) ? QStringLiteral("OV_Model_Virtual_Group")
-                                                     : QStringLiteral("SS_WORKSPACE_16");
-        TListColumns columns;
-        InitWorkspaceColumns(columns, showPath, showUsers);
-        for (int i = 1; i < columns.size(); ++i)
-            item.subItems << fileText(object, columns.at(i).tag);
-    });
+    frame->SetupInitObjectInfoItemCallback(InitWorkspaceListItem);
     frame->SetupInitColumn(InitWorkspaceColumns);
     frame->SetupObtainSortColumnCallback(
         [](const TListColumn &column, bool descending) { return WorkspaceSortCompare(column.tag, descending); });

@@ -38,6 +38,9 @@ enum TWorkspaceSortColumn : int {
 // The workspace window's columns for the recent list (with the path) and a
 // project's list.
 void InitWorkspaceColumns(TListColumns &columns, bool showPath, bool showUsers);
+// One row of a workspace list: the object's name, its picture (a folder's
+// by its synchronisation state) and the texts of the columns above.
+void InitWorkspaceListItem(TListItemData &item, TCMBase *object, bool showPath, bool showUsers);
 // The comparison of two workspaces by a column, negated when descending;
 // empty for an unknown column.
 TCMBaseCompareFunc WorkspaceSortCompare(int tag, bool descending);
