@@ -7,6 +7,7 @@
 // with the same folder finds a signed-in cloud with a project and a
 // workspace in it (one for each workspace file given); with
 // CLOUD_STANDIN_ACTIVITIES=n, n more activities in that project; with
+// CLOUD_STANDIN_USAGE_EXCEED=1 or 2, an unread storage notice; with
 // CLOUD_STANDIN_EXPIRE_AFTER=s, every session ends s seconds after the start.
 // It prints its address and serves until it is ended.
 //
@@ -25,6 +26,7 @@
 #include "libkor.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QSocketNotifier>
@@ -104,6 +106,10 @@ int main(int argc, char **argv)
     // For walking the maintenance page.
     if (qEnvironmentVariableIsSet("CLOUD_STANDIN_MAINTENANCE"))
         server.setMaintenance(true);
+    // For walking the cloud badge: with CLOUD_STANDIN_USAGE_EXCEED=1 (almost
+    // full) or 2 (limit reached), an unread storage notice of that status.
+    if (const int status = qEnvironmentVariableIntValue("CLOUD_STANDIN_USAGE_EXCEED"); status > 0)
+        server.setUsageExceed(status, QDateTime::currentSecsSinceEpoch());
     const QStringList arguments = application.arguments();
     if (arguments.size() > 1 && !signInThrough(arguments[1], server.base(), arguments.mid(2))) {
         std::fprintf(stderr, "The sign-in through libkor failed.\n");
