@@ -164,12 +164,7 @@ void TStartupScreenFrame::drawViewTargetItem(QPainter *painter, int index, const
         auto *object = static_cast<TCMBase *>(item->data(Qt::UserRole).value<void *>());
         if (auto *cloud = dynamic_cast<TCMCloud *>(object)) {
             icon = dynamic_cast<TCMPublicCloud *>(cloud) ? QStringLiteral("CLOUD_24") : QStringLiteral("ONPREM_24");
-            if (cloud->FUnderMaintenance_Cache || cloud->FLastSyncHasError_Cache)
-                overlay = QStringLiteral("WARNING_24");
-            else if (cloud->FConflictCount_Cache > 0)
-                overlay = QStringLiteral("CONFLICT_24");
-            else if (cloud->FPendingCount_Cache > 0)
-                overlay = QStringLiteral("PENDING_24");
+            overlay = CloudNavigationOverlay(cloud);
         }
     } else {
         icon = FViewTargetItemList.at(index).imageStr;

@@ -1,6 +1,7 @@
 #include "StartScreenSorting.h"
 
 #include "CMCloud.h"
+#include "CMPrivateCloud.h"
 #include "CMProject.h"
 #include "CMVirtualGroup.h"
 #include "ZelmoraRoutines_Strings.h"
@@ -81,6 +82,20 @@ bool IsVirtualGroupObject(TCMBase *object)
 bool IsPrivateCloudObject(TCMBase *object)
 {
     return dynamic_cast<TCMCloud *>(object) && !dynamic_cast<TCMPublicCloud *>(object);
+}
+
+QString CloudNavigationOverlay(const TCMCloud *cloud)
+{
+    if (!cloud)
+        return {};
+    const auto *onPrem = dynamic_cast<const TCMPrivateCloud *>(cloud);
+    if (cloud->FUnderMaintenance_Cache || (onPrem && onPrem->FSignInExpired_Cache) || cloud->FLastSyncHasError_Cache)
+        return QStringLiteral("WARNING_24");
+    if (cloud->FConflictCount_Cache > 0)
+        return QStringLiteral("CONFLICT_24");
+    if (cloud->FPendingCount_Cache > 0)
+        return QStringLiteral("PENDING_24");
+    return {};
 }
 
 int DefaultObjectListCompare(TCMBase *left, TCMBase *right)

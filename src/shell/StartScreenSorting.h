@@ -1,6 +1,7 @@
 // The sort state of the start screen's list views and the orders it knows
 // itself: the default order of an object list, and the three columns of a
-// cloud's project list (name, owner, role). Kept apart from the frame so
+// cloud's project list (name, owner, role); and how an object is known
+// (folder, on-premises server, a cloud's mark). Kept apart from the frame so
 // that the orders can be checked without any window.
 #pragma once
 
@@ -11,6 +12,7 @@
 #include <functional>
 
 class TCMBase;
+class TCMCloud;
 
 // A comparison of two objects: negative, 0 or positive.
 using TCMBaseCompareFunc = std::function<int(TCMBase *, TCMBase *)>;
@@ -50,3 +52,8 @@ int CloudListCompare(TCMBase *left, TCMBase *right);
 bool IsVirtualGroupObject(TCMBase *object);
 // Whether the cloud is an on-premises server rather than the hosted one.
 bool IsPrivateCloudObject(TCMBase *object);
+// The mark drawn over a cloud's navigation entry: a warning while the
+// service is under maintenance, an on-premises sign-in has expired or the
+// last synchronisation failed; else conflicts; else changes waiting to
+// upload; empty when nothing needs the user.
+QString CloudNavigationOverlay(const TCMCloud *cloud);

@@ -1,4 +1,5 @@
 #include "CMCloud.h"
+#include "CMPrivateCloud.h"
 #include "CMProject.h"
 #include "StartScreenSorting.h"
 
@@ -95,4 +96,34 @@ TEST(StartScreenSorting, HostedCloudComesFirstAndOthersInNaturalOrder)
               QStringList({"Zelmora Cloud", "Cloud 9", "Cloud 10"}));
     EXPECT_TRUE(IsPrivateCloudObject(&cloud9));
     EXPECT_FALSE(IsPrivateCloudObject(&hosted));
+}
+
+// A cloud's navigation entry carries the mark of what needs the user most;
+// a signed-out cloud, whose counters are cleared, carries none.
+TEST(StartScreenSorting, ACloudEntryIsMarkedByWhatNeedsTheUserMost)
+{
+    struct MarkCase {
+        const char *what;
+        bool maintenance, expired, syncError;
+        qint64 conflicts, pending;
+        const char *mark;
+    };
+    for (const MarkCase c : {
+             MarkCase{"nothing waiting", false, false, false, 0, 0, ""},
+             MarkCase{"changes waiting to upload", false, false, false, 0, 3, "PENDING_24"},
+             MarkCase{"conflicts before waiting changes", false, false, false, 1, 3, "CONFLICT_24"},
+             MarkCase{"maintenance before conflicts", true, false, false, 1, 3, "WARNING_24"},
+             MarkCase{"a failed synchronisation", false, false, true, 0, 0, "WARNING_24"},
+             MarkCase{"an expired on-premises sign-in", false, true, false, 0, 2, "WARNING_24"},
+         }) {
+        SCOPED_TRACE(c.what);
+        TCMPrivateCloud cloud;
+        cloud.FUnderMaintenance_Cache = c.maintenance;
+        cloud.FSignInExpired_Cache = c.expired;
+        cloud.FLastSyncHasError_Cache = c.syncError;
+        cloud.FConflictCount_Cache = c.conflicts;
+        cloud.FPendingCount_Cache = c.pending;
+        EXPECT_EQ(CloudNavigationOverlay(&cloud), QString::fromLatin1(c.mark));
+    }
+    EXPECT_TRUE(CloudNavigationOverlay(nullptr).isEmpty());
 }
