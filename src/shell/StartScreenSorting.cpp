@@ -1,7 +1,6 @@
 #include "StartScreenSorting.h"
 
 #include "CMCloud.h"
-#include "CMPrivateCloud.h"
 #include "CMProject.h"
 #include "CMVirtualGroup.h"
 #include "ZelmoraRoutines_Strings.h"
@@ -84,18 +83,16 @@ bool IsPrivateCloudObject(TCMBase *object)
     return dynamic_cast<TCMCloud *>(object) && !dynamic_cast<TCMPublicCloud *>(object);
 }
 
-QString CloudNavigationOverlay(const TCMCloud *cloud)
+QString CloudNavigationOverlay(TCMCloud *cloud)
 {
-    if (!cloud)
-        return {};
-    const auto *onPrem = dynamic_cast<const TCMPrivateCloud *>(cloud);
-    if (cloud->FUnderMaintenance_Cache || (onPrem && onPrem->FSignInExpired_Cache) || cloud->FLastSyncHasError_Cache)
-        return QStringLiteral("WARNING_24");
-    if (cloud->FConflictCount_Cache > 0)
-        return QStringLiteral("CONFLICT_24");
-    if (cloud->FPendingCount_Cache > 0)
-        return QStringLiteral("PENDING_24");
-    return {};
+    // The cloud's own overlay picture decides; the entry draws the larger
+    // picture of the same mark.
+    switch (cloud ? cloud->GetImageOverlayIndex() : -1) {
+    case 508: return QStringLiteral("WARNING_24");
+    case 127: return QStringLiteral("CONFLICT_24");
+    case 372: return QStringLiteral("PENDING_24");
+    default: return {};
+    }
 }
 
 int DefaultObjectListCompare(TCMBase *left, TCMBase *right)

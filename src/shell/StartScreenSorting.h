@@ -56,4 +56,4 @@ bool IsPrivateCloudObject(TCMBase *object);
 // service is under maintenance, an on-premises sign-in has expired or the
 // last synchronisation failed; else conflicts; else changes waiting to
 // upload; empty when nothing needs the user.
-QString CloudNavigationOverlay(const TCMCloud *cloud);
+QString CloudNavigationOverlay(TCMCloud *cloud);

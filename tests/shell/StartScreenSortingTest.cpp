@@ -125,5 +125,10 @@ TEST(StartScreenSorting, ACloudEntryIsMarkedByWhatNeedsTheUserMost)
         cloud.FPendingCount_Cache = c.pending;
         EXPECT_EQ(CloudNavigationOverlay(&cloud), QString::fromLatin1(c.mark));
     }
+    TCMPublicCloud hosted;
+    hosted.FPendingCount_Cache = 2;
+    EXPECT_EQ(CloudNavigationOverlay(&hosted), QStringLiteral("PENDING_24"));
+    hosted.FUnderMaintenance_Cache = true;
+    EXPECT_EQ(CloudNavigationOverlay(&hosted), QStringLiteral("WARNING_24"));
     EXPECT_TRUE(CloudNavigationOverlay(nullptr).isEmpty());
 }
