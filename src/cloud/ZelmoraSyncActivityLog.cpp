@@ -20,6 +20,7 @@
 #include "ZelmoraRoutines_LibKor.h"
 #include "ZelmoraThreadCenter.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -79,10 +80,6 @@ QString ObjectActivitiesTitle(TCMBase *object)
 TZelmoraSyncActivityLog::TZelmoraSyncActivityLog(bool forProjectActivity, QWidget *parent)
     : QWidget(parent), FForProjectActivity(forProjectActivity), FSelf(this)
 {
-    // The log is one surface: the window colour, dark grey in the dark theme.
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, AppDarkMode() ? QColor(0x28, 0x28, 0x28) : colours.color(QPalette::Base));
-    setPalette(colours);
     setAutoFillBackground(true);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -162,6 +159,20 @@ TZelmoraSyncActivityLog::TZelmoraSyncActivityLog(bool forProjectActivity, QWidge
         SetEmptyProject();
     else
         SetEmptyObject();
+    ApplyTheme();
+}
+
+void TZelmoraSyncActivityLog::ApplyTheme()
+{
+    // The log is one surface: the window colour, dark grey in the dark theme.
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window,
+                     AppDarkMode() ? QColor(0x28, 0x28, 0x28) : QApplication::palette().color(QPalette::Base));
+    setPalette(colours);
+    FMemberFrame->ApplyTheme();
+    FProjectActivityFrame->ApplyTheme();
+    FObjectActivityFrame->ApplyTheme();
+    FObjectFrame->ApplyTheme();
 }
 
 TZelmoraSyncActivityLog::~TZelmoraSyncActivityLog()

@@ -99,6 +99,8 @@ public:
     // with refreshMembers.
     void RefreshNewActivities(bool refreshMembers);
     void ReloadAvatar(const QString &json);
+    // The log and every part of it in the colours of the current theme.
+    void ApplyTheme();
 
 protected:
     // The cloud that holds an object; a seam for tests.

@@ -4,6 +4,7 @@
 #include "Localization.h"
 #include "ZelmoraRoutines_Strings.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QResizeEvent>
 #include <QToolButton>
@@ -74,9 +75,7 @@ QString MemberHint(const STCloudProjectMemberInfo &member)
 
 TZelmoraSyncActivityLogMemberFrame::TZelmoraSyncActivityLogMemberFrame(QWidget *parent) : QWidget(parent)
 {
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, AppDarkMode() ? QColor(0x28, 0x28, 0x28) : colours.color(QPalette::Base));
-    setPalette(colours);
+    ApplyTheme();
     setAutoFillBackground(true);
     btAddMember = new QToolButton(this);
     btAddMember->setObjectName(QStringLiteral("btAddMember"));
@@ -150,4 +149,11 @@ void TZelmoraSyncActivityLogMemberFrame::ArrangeAvatars()
         }
     }
     setFixedHeight(Margin + (AvatarSide + Margin) * (row + 1));
+}
+
+void TZelmoraSyncActivityLogMemberFrame::ApplyTheme()
+{
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, AppDarkMode() ? QColor(0x28, 0x28, 0x28) : QApplication::palette().color(QPalette::Base));
+    setPalette(colours);
 }

@@ -36,6 +36,8 @@ public:
     void ReloadAvatars();
     int AvatarCount() const { return int(FAvatars.size()); }
     QString AvatarHint(int index) const;
+    // The surface in the colours of the current theme.
+    void ApplyTheme();
 
     // The owner's avatar pool.
     std::function<QPixmap(const QString &userUUID)> OnObtainAvatar;

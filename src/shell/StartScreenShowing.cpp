@@ -7,6 +7,7 @@
 #include "ResourcePictures.h"
 #include "Localization.h"
 #include "StartScreenFrameHelpers.h"
+#include "ZelmoraSyncActivityLog.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -152,6 +153,9 @@ void TStartupScreenFrame::ApplyTheme()
     for (QToolButton *button : {btListView, btGridView, btShowViewTarget, btShowInfoPane})
         button->setStyleSheet(statusButtons);
     FCloudImageDictionary.clear();
+    for (TZelmoraSyncActivityLog *log : {FGeneralActivityLog, FProjectActivityLog})
+        if (log)
+            log->ApplyTheme();
     lbViewTarget->viewport()->update();
     RefreshPathBar();
 }

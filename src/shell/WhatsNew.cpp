@@ -1,11 +1,13 @@
 #include "WhatsNew.h"
 
+#include "ChartsWorkspaceDesignForm.h"
 #include "DarkTheme.h"
 #include "DarkThemeInputControls.h"
 #include "DialogServices.h"
 #include "Localization.h"
 #include "ProductInfo.h"
 #include "SettingsStore.h"
+#include "StartScreenFrame.h"
 #include "ThemeColors.h"
 #include "UIRoutines.h"
 #include "UsageDataTermsForm.h"
@@ -634,6 +636,21 @@ bool IsWelcomeWizardDue()
     return key.readDWord(WelcomeShownValue).value_or(0) == 0 || key.readDWord(WelcomeShownValue2).value_or(0) == 0;
 }
 
+void ApplyThemeToWelcomeWizardCaller(QWidget *AWindow)
+{
+    // The workspace window is not one of the program's forms: it themes its
+    // own bars and list, and the start screen it embeds themes itself.
+    if (auto *workspace = qobject_cast<TChartsWorkspaceDesignForm *>(AWindow)) {
+        workspace->ApplyTheme();
+        if (auto *startScreen = qobject_cast<TStartupScreenFrame *>(workspace->StartScreen()))
+            startScreen->ApplyTheme();
+    } else if (auto *form = qobject_cast<TBaseForm *>(AWindow)) {
+        form->ApplyTheme();
+    }
+    if (AWindow)
+        AWindow->update();
+}
+
 void ShowWhatsNew(QWidget *AWindow, bool ASkipRegistryChecking)
 {
     if (!ASkipRegistryChecking && !IsWelcomeWizardDue())
@@ -647,10 +664,7 @@ void ShowWhatsNew(QWidget *AWindow, bool ASkipRegistryChecking)
             EnableDarkVclStyle(true);
         else
             DisableDarkVclStyle(true);
-        if (auto *form = qobject_cast<TBaseForm *>(window.data())) {
-            form->ApplyTheme();
-            form->update();
-        }
+        ApplyThemeToWelcomeWizardCaller(window.data());
         SettingsKey key;
         if (key.open(SettingsRoot::CurrentUser, QLatin1String(OptionsKeyPath), true))
             key.writeString(QStringLiteral("ZelmoraTheme"),

@@ -107,6 +107,8 @@ private:
 
 // Whether the wizard has yet to be shown: either mark missing or 0.
 bool IsWelcomeWizardDue();
+// Switches the window that showed the wizard to the theme now chosen.
+void ApplyThemeToWelcomeWizardCaller(QWidget *AWindow);
 // The workspace window's welcome step: unless ASkipRegistryChecking, only
 // when the wizard is due; shows it modally over the window, switches the
 // application's theme on each choice, and hands the usage-data choice to

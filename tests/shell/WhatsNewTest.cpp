@@ -2,9 +2,13 @@
 // what it stores, the theme choice, and when it is shown at all.
 #include "WhatsNew.h"
 
+#include "ChartsWorkspaceDesignForm.h"
 #include "DarkThemeInputControls.h"
 #include "DialogServices.h"
 #include "SettingsStore.h"
+#include "StartScreenFrame.h"
+#include "StartScreenWorkspaceHost.h"
+#include "ZelmoraSyncActivityLog.h"
 #include "ZelmoraOptions.h"
 
 #include <QLabel>
@@ -200,6 +204,44 @@ TEST_F(WhatsNewTest, ShownOnlyWhileEitherMarkIsMissing)
     shown = 0;
     ShowWhatsNew(nullptr, true);
     EXPECT_EQ(shown, 1);
+}
+
+// The workspace window is no program form: a choice in the wizard must still
+// recolour it and the start screen it embeds at once, both ways.
+TEST_F(WhatsNewTest, AThemeChoiceRecoloursTheWorkspaceWindowAndItsStartScreenAtOnce)
+{
+    RegisterWorkspaceStartScreen();
+    auto *window = new TChartsWorkspaceDesignForm(nullptr);
+    auto *frame = qobject_cast<TStartupScreenFrame *>(window->StartScreen());
+    ASSERT_NE(frame, nullptr);
+    const QList<TZelmoraSyncActivityLog *> logs = frame->findChildren<TZelmoraSyncActivityLog *>();
+    ASSERT_EQ(logs.size(), 2);
+    const auto colours = [&] {
+        return QList<QColor>{window->palette().color(QPalette::Window),
+                             frame->plIntroView->palette().color(QPalette::Window),
+                             logs[0]->palette().color(QPalette::Window), logs[1]->palette().color(QPalette::Window)};
+    };
+    const QList<QColor> light = colours();
+    QList<QColor> dark, lightAgain;
+    SetModalDialogHook([&](QDialog &dialog) {
+        auto &w = dynamic_cast<TWhatsNew &>(dialog);
+        QTest::mouseClick(w.imgDarkTheme, Qt::LeftButton);
+        dark = colours();
+        QTest::mouseClick(w.imgWindowsTheme, Qt::LeftButton);
+        lightAgain = colours();
+        w.laGetStartedButtonClick();
+        return 1;
+    });
+    ShowWhatsNew(window, true);
+    ASSERT_EQ(dark.size(), 4);
+    EXPECT_NE(dark[0], light[0]);
+    // The start screen and both activity logs of its information pane.
+    EXPECT_EQ(dark[1], QColor(40, 40, 40));
+    EXPECT_EQ(dark[2], QColor(40, 40, 40));
+    EXPECT_EQ(dark[3], QColor(40, 40, 40));
+    EXPECT_EQ(lightAgain, light);
+    SetWorkspaceStartScreenFactory({});
+    delete window;
 }
 
 } // namespace
