@@ -178,6 +178,9 @@ int ApplicationMain()
         if (zdataprofiling::zdp_setThemeStyle)
             zdataprofiling::zdp_setThemeStyle(style);
     };
+    // The hub themed itself while it was made, before it could reach the
+    // side libraries: they take the theme now.
+    mainForm->ApplyTheme();
     // A workspace file handed over by another copy of the program: the
     // current window routes it (brings its window forward, or opens it).
     // The full synchronisation after a sign-in.

@@ -4,6 +4,7 @@
 #include "CMCloud.h"
 #include "CMContext.h"
 #include "CMProject.h"
+#include "DarkTheme.h"
 #include "Localization.h"
 #include "StartScreenFrameHelpers.h"
 #include "StartScreenSorting.h"
@@ -291,6 +292,7 @@ void TStartupScreenFrame::RefreshPathBar()
             label->setObjectName(QStringLiteral("pathLabel"));
             label->setFont(font);
             label->setAlignment(Qt::AlignCenter);
+            ApplyThemeToControl(label, darkTheme());
             label->adjustSize();
             const int labelTop = (height - label->height() + 1) / 2;
             x += scaled(this, 4);
@@ -304,6 +306,7 @@ void TStartupScreenFrame::RefreshPathBar()
             button->setAutoRaise(true);
             button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
             button->setFont(font);
+            ApplyThemeToControl(button, darkTheme());
             button->setText(names.at(i));
             button->setIcon(picture(ObtainPathImageStr(object)));
             button->setIconSize(QSize(scaled(this, 16), scaled(this, 16)));

@@ -5,6 +5,7 @@
 #include "DarkThemeInputControls.h"
 #include "DialogServices.h"
 #include "Localization.h"
+#include "PlotforgeMainForm.h"
 #include "ProductInfo.h"
 #include "SettingsStore.h"
 #include "StartScreenFrame.h"
@@ -649,6 +650,9 @@ void ApplyThemeToWelcomeWizardCaller(QWidget *AWindow)
     }
     if (AWindow)
         AWindow->update();
+    // The side libraries' charts and profiling diagrams follow the hub.
+    if (PlotforgeMainForm)
+        PlotforgeMainForm->ApplyTheme();
 }
 
 void ShowWhatsNew(QWidget *AWindow, bool ASkipRegistryChecking)

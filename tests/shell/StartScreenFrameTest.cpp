@@ -7,6 +7,7 @@
 #include "MessageDialog.h"
 #include "StartScreenFrame.h"
 #include "StartScreenWorkspaceHost.h"
+#include "ZelmoraOptions.h"
 #include "libkor.h"
 
 #include <QCoreApplication>
@@ -403,6 +404,24 @@ TEST_F(StartScreenFrameTest, PathBarFollowsNavigation)
     EXPECT_EQ(frame->GetCurrentViewBase(), cloud9.get());
     frame->NavigateUp(); // nothing above the cloud
     EXPECT_EQ(frame->GetCurrentViewBase(), cloud9.get());
+}
+
+// In the dark theme the path's names stand light on the dark bar.
+TEST_F(StartScreenFrameTest, PathBarNamesAreLightInTheDarkTheme)
+{
+    const TZelmoraTheme saved = ZelmoraOptions.ZelmoraTheme;
+    ZelmoraOptions.ZelmoraTheme = themeDark;
+    prepare();
+    frame->SetCurrentViewTarget(cloud9.get());
+    frame->NavigateToObject(projects[1].get());
+    QWidget *bar = frame->sbPath->widget();
+    auto *label = bar->findChild<QLabel *>("pathLabel");
+    auto *button = bar->findChild<QToolButton *>("pathButton");
+    ASSERT_NE(label, nullptr);
+    ASSERT_NE(button, nullptr);
+    EXPECT_GT(label->palette().color(label->foregroundRole()).lightness(), 160);
+    EXPECT_GT(button->palette().color(button->foregroundRole()).lightness(), 160);
+    ZelmoraOptions.ZelmoraTheme = saved;
 }
 
 TEST_F(StartScreenFrameTest, CloudThatSignsOutLosesItsPath)

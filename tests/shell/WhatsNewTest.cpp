@@ -5,6 +5,7 @@
 #include "ChartsWorkspaceDesignForm.h"
 #include "DarkThemeInputControls.h"
 #include "DialogServices.h"
+#include "PlotforgeMainForm.h"
 #include "SettingsStore.h"
 #include "StartScreenFrame.h"
 #include "StartScreenWorkspaceHost.h"
@@ -15,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QUuid>
 
 #include <gtest/gtest.h>
 
@@ -214,6 +216,12 @@ TEST_F(WhatsNewTest, AThemeChoiceRecoloursTheWorkspaceWindowAndItsStartScreenAtO
     auto *window = new TChartsWorkspaceDesignForm(nullptr);
     auto *frame = qobject_cast<TStartupScreenFrame *>(window->StartScreen());
     ASSERT_NE(frame, nullptr);
+    // The profiling library's diagrams follow the hub's theme.
+    TPlotforgeMainForm hub(QStringLiteral("zelmora-test-wizard-hub-") + QUuid::createUuid().toString());
+    PlotforgeMainForm = &hub;
+    const auto savedProfilingStyle = HubServices().zdp_setThemeStyle;
+    std::vector<qint32> profilingStyles;
+    HubServices().zdp_setThemeStyle = [&](qint32 style) { profilingStyles.push_back(style); };
     const QList<TZelmoraSyncActivityLog *> logs = frame->findChildren<TZelmoraSyncActivityLog *>();
     ASSERT_EQ(logs.size(), 2);
     const auto colours = [&] {
@@ -240,6 +248,9 @@ TEST_F(WhatsNewTest, AThemeChoiceRecoloursTheWorkspaceWindowAndItsStartScreenAtO
     EXPECT_EQ(dark[2], QColor(40, 40, 40));
     EXPECT_EQ(dark[3], QColor(40, 40, 40));
     EXPECT_EQ(lightAgain, light);
+    EXPECT_EQ(profilingStyles, (std::vector<qint32>{2, 0}));
+    HubServices().zdp_setThemeStyle = savedProfilingStyle;
+    PlotforgeMainForm = nullptr;
     SetWorkspaceStartScreenFactory({});
     delete window;
 }
