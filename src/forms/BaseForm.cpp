@@ -23,10 +23,26 @@
 
 namespace {
 
-QList<QWidget *> taskBarButtonForms;
-bool closeMainFormWithLastTaskBarForm = true;
-QList<QPointer<TBaseForm>> bringToFrontForms;
-QPointer<QWidget> applicationMainForm;
+// The unit-wide lists and values of the base forms, declared in the order in
+// which start-up gives them their first values and shut-down frees them.
+// They are made with the program, before any window exists, never on first
+// use; none of the lists owns its windows.
+struct TBaseFormsUnitState {
+    QList<TWindowBaseForm *> WindowList;
+    QList<TWindowBaseForm *> WindowCycleList;
+    int WindowCycleIndex = 0;
+    QList<QWidget *> TaskBarButtonForms;
+    bool CloseMainFormWithLastTaskBarForm = true;
+    QList<QPointer<TBaseForm>> BringToFrontForms;
+    TFormIDRegistry FormIDs;
+    QPointer<QWidget> ApplicationMainForm;
+};
+
+TBaseFormsUnitState baseFormsUnit;
+
+// Registered with the program, so that the event type is fixed before the
+// first window can post it.
+const int bringToFrontMessage = QEvent::registerEventType();
 
 // Carries the modal window to activate.
 class TBringToFrontEvent : public QEvent
@@ -41,8 +57,8 @@ public:
 
 void closeApplicationMainForm()
 {
-    if (applicationMainForm)
-        applicationMainForm->close();
+    if (baseFormsUnit.ApplicationMainForm)
+        baseFormsUnit.ApplicationMainForm->close();
 }
 
 // When the application is activated while a modal window is open, the
@@ -60,11 +76,11 @@ void connectApplicationActivation()
         QWidget *modal = FindApplicationModalPopup();
         if (!modal)
             return;
-        const QList<QWidget *> windows = taskBarButtonForms;
+        const QList<QWidget *> windows = baseFormsUnit.TaskBarButtonForms;
         for (QWidget *window : windows) {
             auto *form = dynamic_cast<TBaseForm *>(window);
             if (form && form->isVisible() && form != modal && !modal->isAncestorOf(form)) {
-                bringToFrontForms.append(form);
+                baseFormsUnit.BringToFrontForms.append(form);
                 QCoreApplication::postEvent(form, new TBringToFrontEvent(modal));
             }
         }
@@ -127,30 +143,53 @@ quint32 TFormIDRegistry::Renew(quint32 AFormID)
     return Register();
 }
 
+void TFormIDRegistry::Free()
+{
+    FFormIDList = QList<quint32>();
+}
+
 TFormIDRegistry &FormIDRegistry()
 {
-    static TFormIDRegistry registry;
-    return registry;
+    return baseFormsUnit.FormIDs;
+}
+
+QList<TWindowBaseForm *> &WindowList()
+{
+    return baseFormsUnit.WindowList;
+}
+
+QList<TWindowBaseForm *> &WindowCycleList()
+{
+    return baseFormsUnit.WindowCycleList;
+}
+
+int &WindowCycleIndex()
+{
+    return baseFormsUnit.WindowCycleIndex;
 }
 
 void StartUpBaseFormsUnit()
 {
-    WindowList();
-    WindowCycleList();
-    taskBarButtonForms.clear();
-    closeMainFormWithLastTaskBarForm = true;
-    BringToFrontMessage();
-    FormIDRegistry();
+    baseFormsUnit.WindowList.clear();
+    baseFormsUnit.WindowCycleList.clear();
+    baseFormsUnit.WindowCycleIndex = 0;
+    baseFormsUnit.TaskBarButtonForms.clear();
+    baseFormsUnit.CloseMainFormWithLastTaskBarForm = true;
+    baseFormsUnit.BringToFrontForms.clear();
 }
 
 void ShutDownBaseFormsUnit()
 {
-    if (!FormIDRegistry().List().isEmpty())
+    if (!baseFormsUnit.FormIDs.List().isEmpty())
         return;
-    WindowList().clear();
-    WindowCycleList().clear();
-    taskBarButtonForms.clear();
-    applicationMainForm = nullptr;
+    // Freed, not only emptied: nothing of the lists outlives the last window.
+    baseFormsUnit.WindowList = {};
+    baseFormsUnit.WindowCycleList = {};
+    baseFormsUnit.WindowCycleIndex = 0;
+    baseFormsUnit.TaskBarButtonForms = {};
+    baseFormsUnit.BringToFrontForms = {};
+    baseFormsUnit.FormIDs.Free();
+    baseFormsUnit.ApplicationMainForm = nullptr;
 }
 
 bool IsFormAlive(quint32 AFormID)
@@ -160,17 +199,17 @@ bool IsFormAlive(quint32 AFormID)
 
 void SetApplicationMainForm(QWidget *AForm)
 {
-    applicationMainForm = AForm;
+    baseFormsUnit.ApplicationMainForm = AForm;
 }
 
 QWidget *ApplicationMainForm()
 {
-    return applicationMainForm;
+    return baseFormsUnit.ApplicationMainForm;
 }
 
 const QList<QWidget *> &TaskBarButtonForms()
 {
-    return taskBarButtonForms;
+    return baseFormsUnit.TaskBarButtonForms;
 }
 
 namespace {
@@ -179,12 +218,12 @@ namespace {
 // without a window (or with the main form alone) while that is asked for.
 void removeTaskBarWindow(QWidget *AWindow, bool AOnlyMainFormLeft)
 {
-    taskBarButtonForms.removeAll(AWindow);
-    if (!closeMainFormWithLastTaskBarForm)
+    baseFormsUnit.TaskBarButtonForms.removeAll(AWindow);
+    if (!baseFormsUnit.CloseMainFormWithLastTaskBarForm)
         return;
-    const bool last = AOnlyMainFormLeft ? taskBarButtonForms.size() == 1
-                                              && taskBarButtonForms.first() == ApplicationMainForm()
-                                        : taskBarButtonForms.isEmpty();
+    const bool last = AOnlyMainFormLeft ? baseFormsUnit.TaskBarButtonForms.size() == 1
+                                              && baseFormsUnit.TaskBarButtonForms.first() == ApplicationMainForm()
+                                        : baseFormsUnit.TaskBarButtonForms.isEmpty();
     if (last)
         closeApplicationMainForm();
 }
@@ -193,33 +232,32 @@ void removeTaskBarWindow(QWidget *AWindow, bool AOnlyMainFormLeft)
 
 void AddTaskBarButtonWindow(QWidget *AWindow)
 {
-    if (!AWindow || taskBarButtonForms.contains(AWindow))
+    if (!AWindow || baseFormsUnit.TaskBarButtonForms.contains(AWindow))
         return;
-    taskBarButtonForms.append(AWindow);
-    closeMainFormWithLastTaskBarForm = false;
+    baseFormsUnit.TaskBarButtonForms.append(AWindow);
+    baseFormsUnit.CloseMainFormWithLastTaskBarForm = false;
     connectApplicationActivation();
 }
 
 void RemoveTaskBarButtonWindow(QWidget *AWindow)
 {
-    if (taskBarButtonForms.contains(AWindow))
+    if (baseFormsUnit.TaskBarButtonForms.contains(AWindow))
         removeTaskBarWindow(AWindow, false);
 }
 
 bool CloseMainFormWithLastTaskBarForm()
 {
-    return closeMainFormWithLastTaskBarForm;
+    return baseFormsUnit.CloseMainFormWithLastTaskBarForm;
 }
 
 void SetCloseMainFormWithLastTaskBarForm(bool AValue)
 {
-    closeMainFormWithLastTaskBarForm = AValue;
+    baseFormsUnit.CloseMainFormWithLastTaskBarForm = AValue;
 }
 
 int BringToFrontMessage()
 {
-    static const int message = QEvent::registerEventType();
-    return message;
+    return bringToFrontMessage;
 }
 
 bool IsModalPopupOf(const QWidget *AWindow, const QWidget *AOwner)
@@ -322,7 +360,7 @@ TBaseForm::~TBaseForm()
     FEnableDisableBookmark.reset();
     if (FAutoNil)
         FAutoNil();
-    bringToFrontForms.removeAll(this);
+    baseFormsUnit.BringToFrontForms.removeAll(this);
     // Owned windows first, each through its own destruction steps; then the
     // controls, while the collector still exists for those that unbind
     // pictures as they go.
@@ -445,7 +483,7 @@ void TBaseForm::SetTaskBarButton(bool AValue)
         throw EFormError(QStringLiteral("A MDI child or a contained form can not have its own task bar button."));
     FTaskBarButton = AValue;
     if (AValue) {
-        taskBarButtonForms.append(this);
+        baseFormsUnit.TaskBarButtonForms.append(this);
         connectApplicationActivation();
     }
     if (FDestroying)
@@ -463,7 +501,7 @@ void TBaseForm::SetTaskBarButtonNoRecreateWnd(bool AValue)
         throw EFormError(QStringLiteral("A MDI child or a contained form can not have its own task bar button."));
     FTaskBarButton = AValue;
     if (AValue) {
-        taskBarButtonForms.append(this);
+        baseFormsUnit.TaskBarButtonForms.append(this);
         connectApplicationActivation();
     }
 }
@@ -558,7 +596,7 @@ void TBaseForm::DoShow()
 {
     FormShow();
     if (this == ApplicationMainForm() && FTaskBarButton)
-        closeMainFormWithLastTaskBarForm = false;
+        baseFormsUnit.CloseMainFormWithLastTaskBarForm = false;
 }
 
 bool TBaseForm::CloseQuery()
@@ -571,9 +609,9 @@ bool TBaseForm::CloseQuery()
 void TBaseForm::DoClose(TCloseAction &Action)
 {
     FormClose(Action);
-    if (this == ApplicationMainForm() && FTaskBarButton && Action != caNone && taskBarButtonForms.size() > 1) {
+    if (this == ApplicationMainForm() && FTaskBarButton && Action != caNone && baseFormsUnit.TaskBarButtonForms.size() > 1) {
         Action = caNone;
-        closeMainFormWithLastTaskBarForm = true;
+        baseFormsUnit.CloseMainFormWithLastTaskBarForm = true;
         hide();
     }
 }
@@ -694,10 +732,10 @@ bool TBaseForm::event(QEvent *AEvent)
 {
     const int type = AEvent->type();
     if (type == BringToFrontMessage()) {
-        if (bringToFrontForms.isEmpty())
+        if (baseFormsUnit.BringToFrontForms.isEmpty())
             return QDialog::event(AEvent);
-        const QList<QPointer<TBaseForm>> forms = bringToFrontForms;
-        bringToFrontForms.clear();
+        const QList<QPointer<TBaseForm>> forms = baseFormsUnit.BringToFrontForms;
+        baseFormsUnit.BringToFrontForms.clear();
         for (auto it = forms.crbegin(); it != forms.crend(); ++it) {
             if (*it)
                 (*it)->raise();

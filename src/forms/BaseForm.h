@@ -82,6 +82,8 @@ public:
     void Remove(quint32 AFormID);
     // Removes the old identifier and registers a new one.
     quint32 Renew(quint32 AFormID);
+    // Frees the list of identifiers; the counter keeps going.
+    void Free();
     bool Contains(quint32 AFormID) const { return FFormIDList.contains(AFormID); }
     quint32 Counter() const { return FFormIDCounter; }
     const QList<quint32> &List() const { return FFormIDList; }
@@ -95,11 +97,12 @@ private:
 TFormIDRegistry &FormIDRegistry();
 
 // The unit-wide state of the base forms (the window lists, the task-bar
-// windows and their close rule, the bring-to-front event, the identifiers):
-// made in that order once at start-up, before the first window, and emptied
-// in the same order at shut-down, after the last window has gone. Shut-down
-// does nothing while a window is still registered, so that no identifier is
-// ever handed out twice.
+// windows and their close rule, the windows waiting to be raised, the
+// identifiers) is made with the program, before the first window. Start-up
+// gives it its first values in that order; shut-down, after the last window
+// has gone, frees the lists in the same order. Shut-down does nothing while a
+// window is still registered, and the identifier counter is never reset, so
+// that no identifier is ever handed out twice.
 void StartUpBaseFormsUnit();
 void ShutDownBaseFormsUnit();
 

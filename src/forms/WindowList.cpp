@@ -14,24 +14,6 @@
 
 #include <algorithm>
 
-QList<TWindowBaseForm *> &WindowList()
-{
-    static QList<TWindowBaseForm *> list;
-    return list;
-}
-
-QList<TWindowBaseForm *> &WindowCycleList()
-{
-    static QList<TWindowBaseForm *> list;
-    return list;
-}
-
-int &WindowCycleIndex()
-{
-    static int index = 0;
-    return index;
-}
-
 namespace {
 
 TWindowBaseForm *asWindowBaseForm(QWidget *widget)

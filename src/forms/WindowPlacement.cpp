@@ -1,7 +1,6 @@
 #include "WindowPlacement.h"
 
 #include "BaseForm.h"
-#include "ModelableDesignDockableBaseForm.h"
 #include "ImageLoadFunctions.h"
 #include "SettingsStore.h"
 
@@ -170,7 +169,7 @@ bool SaveFormPlacement(const QString &Key, QWidget *AForm)
 bool LoadFormPlacement(const QString &Key, TBaseForm *AForm, bool ARestoreSize)
 {
     // A designer inside a model workspace is placed by that workspace.
-    if (auto *modelable = dynamic_cast<TModelableDesignDockableBaseForm *>(AForm))
+    if (auto *modelable = dynamic_cast<IModelWorkspacePlacedForm *>(AForm))
         if (modelable->UnderModelWorkspaceDesignForm())
             return true;
     bool maximized = false;

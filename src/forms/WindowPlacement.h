@@ -20,6 +20,15 @@
 class QWidget;
 class TBaseForm;
 
+// A designer that a model workspace can hold: while it answers true, the
+// model workspace places it and LoadFormPlacement leaves it alone.
+class IModelWorkspacePlacedForm
+{
+public:
+    virtual ~IModelWorkspacePlacedForm() = default;
+    virtual bool UnderModelWorkspaceDesignForm() = 0;
+};
+
 // Writes the placement; true unless a window or store call failed.
 bool SaveFormPlacement(const QString &Key, QWidget *AForm);
 // Restores position (and size with ARestoreSize); false when the key does not

@@ -2,7 +2,8 @@
 // commands the result page shows, which attachments the user can switch,
 // the inputs a run sends, and a designer's hooked memos (a comment answer
 // goes only into the memo that asked, its versions can be stepped through,
-// closing the designer's own manager leaves no button waiting).
+// closing the designer's own manager leaves no button waiting); the
+// model-workspace designer base is such a designer too.
 #include "AIActionTestSupport.h"
 
 #include "AIAssistantQueryManager.h"
@@ -10,6 +11,8 @@
 #include "BaseForm.h"
 #include "DesignWithAIDockableBaseForm.h"
 #include "Localization.h"
+#include "ModelableDesignDockableBaseForm.h"
+#include "WindowPlacement.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -275,6 +278,62 @@ TEST_F(AIActionGeneralDesignWindowTest, OnlyAnExactCtrlIOpensTheDesignersManager
     press(Qt::ControlModifier);
     ASSERT_NE(designer->AIQueryManager(), nullptr);
     designer->AIQueryManager()->close();
+}
+
+// A designer of the model-workspace base with a tool button and a memo.
+class ModelableMemoDesigner : public TModelableDesignDockableBaseForm
+{
+public:
+    ModelableMemoDesigner()
+    {
+        auto *column = new QVBoxLayout(this);
+        button = new QToolButton(this);
+        memo = new QPlainTextEdit(this);
+        column->addWidget(button);
+        column->addWidget(memo);
+        resize(500, 400);
+    }
+    void BuildTitleCaption() override { FTitleCap = QStringLiteral("Orders"); }
+    void SetModified()
+    {
+        BuildTitleCaption();
+        FCanClose = false;
+        UpdateCaption();
+    }
+    QToolButton *button;
+    QPlainTextEdit *memo;
+};
+
+TEST_F(AIActionGeneralDesignWindowTest, AModelWorkspaceDesignerAsksAIAndLeavesItsModifiedMarkToTheModel)
+{
+    auto *modelable = TBaseForm::Create<ModelableMemoDesigner>();
+    modelable->SetupAskAI(modelable->button, modelable->memo);
+    modelable->show();
+    QStringList captions;
+    for (QAction *action : modelable->AskAIMenu()->actions())
+        captions << action->text();
+    EXPECT_EQ(captions, (QStringList{Localization::rsAIActionAskAI,
+                                     Localization::rsAIActionChangeAssistant + QStringLiteral(" (Loopback)")}));
+    EXPECT_NE(modelable->FindAskAIMemoHook(modelable->memo), nullptr) << "the memo gets its Fill with AI button";
+
+    modelable->SetModified();
+    EXPECT_EQ(modelable->windowTitle(), QStringLiteral("* Orders"));
+    int workspaceStandIn = 0;
+    int modelStandIn = 0;
+    modelable->PrepareModelWorkspaceForm(&workspaceStandIn, &modelStandIn, Snippet);
+    EXPECT_TRUE(modelable->UnderModelWorkspaceDesignForm());
+    EXPECT_TRUE(LoadFormPlacement(QStringLiteral("Software\\Placed\\Pos"), modelable, true));
+    modelable->UpdateCaption();
+    EXPECT_EQ(modelable->windowTitle(), QStringLiteral("Orders"));
+
+    // Ctrl+I still opens the designer's own manager under the model.
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_I, Qt::ControlModifier);
+    QCoreApplication::sendEvent(modelable, &key);
+    ASSERT_NE(modelable->AIQueryManager(), nullptr);
+    EXPECT_FALSE(modelable->memo->isEnabled()) << "the designer waits while its manager is open";
+    modelable->AIQueryManager()->close();
+    EXPECT_TRUE(modelable->memo->isEnabled());
+    modelable->Free();
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Live-window identifiers: handed out once, gone from the start of a
 // window's destruction, and what asynchronous work sees of them.
 #include "BaseForm.h"
+#include "WindowList.h"
 #include "ZelmoraThreadCenter.h"
 
 #include <QCoreApplication>
@@ -202,6 +203,33 @@ TEST(BaseFormsUnit, ShutDownWaitsForTheLastWindowAndNeverResetsTheIdentifiers)
     EXPECT_GT(next->FormID(), id);
     next->Free();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TEST(BaseFormsUnit, StartUpGivesTheFirstValuesAndShutDownLeavesNoWindowListed)
+{
+    if (!FormIDRegistry().List().isEmpty())
+        GTEST_SKIP() << "windows of other tests are still alive";
+    SetCloseMainFormWithLastTaskBarForm(false);
+    WindowCycleIndex() = 3;
+    StartUpBaseFormsUnit();
+    EXPECT_TRUE(CloseMainFormWithLastTaskBarForm());
+    EXPECT_EQ(WindowCycleIndex(), 0);
+    EXPECT_NE(BringToFrontMessage(), 0) << "its event type is registered before the first window";
+
+    QPointer<TWindowBaseForm> window = TBaseForm::Create<TWindowBaseForm>();
+    QWidget mainWindow;
+    AddTaskBarButtonWindow(&mainWindow);
+    EXPECT_EQ(WindowList(), (QList<TWindowBaseForm *>{window.data()}));
+    EXPECT_EQ(WindowCycleList(), (QList<TWindowBaseForm *>{window.data()}));
+    window->Free();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(window.isNull());
+    ShutDownBaseFormsUnit();
+    EXPECT_TRUE(WindowList().isEmpty());
+    EXPECT_TRUE(WindowCycleList().isEmpty());
+    EXPECT_TRUE(TaskBarButtonForms().isEmpty()) << "the main window left listed is dropped with the list";
+    EXPECT_TRUE(FormIDRegistry().List().isEmpty());
+    StartUpBaseFormsUnit();
 }
 
 } // namespace

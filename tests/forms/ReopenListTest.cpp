@@ -46,6 +46,8 @@ public:
     {
         auto *object = new TCMBase;
         object->FCCHandle = handle;
+        // The window owns its dirty object: the empty one it made goes.
+        delete DirtyObject();
         SetDirtyObject(object);
     }
     bool allowClose = true;

@@ -26,7 +26,7 @@ void hidePageTab(QWidget *APage)
 } // namespace
 
 TModelableDesignDockableBaseForm::TModelableDesignDockableBaseForm(QWidget *AOwner)
-    : TDesignDockableBaseForm(AOwner)
+    : TDesignWithAIDockableBaseForm(AOwner)
 {
 }
 

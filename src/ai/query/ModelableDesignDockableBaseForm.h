@@ -1,17 +1,21 @@
 // TModelableDesignDockableBaseForm: the base of designer windows that can
 // also work inside the workspace of a data model, editing one object of the
-// model instead of a database object. Bound by PrepareModelWorkspaceForm, the
-// window follows the model's renames of its object, reports the object's
-// forward-compatible state to DoCompatibleStateChanged, hides its statement
-// preview page and shows no "* " in its caption while it belongs to a model;
-// its placement is then the model workspace's business.
+// model instead of a database object. It is an Ask-AI designer: the "Ask AI"
+// drop-down, Ctrl+I and the AI query manager come from its base. Bound by
+// PrepareModelWorkspaceForm, the window follows the model's renames of its
+// object, reports the object's forward-compatible state to
+// DoCompatibleStateChanged, hides its statement preview page and shows no
+// "* " in its caption while it belongs to a model; its placement is then the
+// model workspace's business.
 //
 // The two notification handlers are entered on the thread that posts the
 // notification; they only queue a step to the main thread, which does
 // nothing once the window is gone. Everything else runs on the main thread.
 #pragma once
 
-#include "DesignDockableBaseForm.h"
+#include "DesignWithAIDockableBaseForm.h"
+#include "EEHoverEvents.h"
+#include "WindowPlacement.h"
 
 #include <QList>
 
@@ -23,11 +27,7 @@ class QAction;
 enum TActionClientsType { actFile, actEdit, actView, actRun, actFormat, actHelp };
 using TActionClients = QList<QAction *>;
 
-// An editor's event handler: sender editor, event code, extra information;
-// true when handled.
-using TEEEventsHandler = std::function<bool(QWidget *Sender, int Event, void *ExtraInfo)>;
-
-class TModelableDesignDockableBaseForm : public TDesignDockableBaseForm
+class TModelableDesignDockableBaseForm : public TDesignWithAIDockableBaseForm, public IModelWorkspacePlacedForm
 {
     Q_OBJECT
 
@@ -61,7 +61,7 @@ public:
         Q_UNUSED(actionClientsType);
         return {};
     }
-    virtual bool UnderModelWorkspaceDesignForm() { return FModelWorkspaceDesignHandle != nullptr; }
+    bool UnderModelWorkspaceDesignForm() override { return FModelWorkspaceDesignHandle != nullptr; }
 
     // Closes and deletes the form service without waiting; the handle goes.
     void resetCSFormHandle();
