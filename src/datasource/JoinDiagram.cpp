@@ -119,13 +119,7 @@ void TJoinDiagramPane::Prepare(void *context, void *diagram, void *workspaceDesi
     FVFView->setAcceptDrops(true);
     FVFView->installEventFilter(this);
     layout()->addWidget(FVFView);
-    // Past the diagram's own extent the view shows its base colour, which
-    // must be the diagram's background in the dark theme too.
-    if (CurrentTheme() == themeDark) {
-        QPalette palette = FVFView->palette();
-        palette.setColor(QPalette::Base, ColorToQColor(DarkEditColor));
-        FVFView->setPalette(palette);
-    }
+    FVFView->ApplyThemeBackground();
     FVFView->show();
     if (diagram && meru::vf_contextSetActiveDiagram)
         meru::vf_contextSetActiveDiagram(FContext->VFContextHandle(), FVFView->VFControlHandle(), diagram);

@@ -1,5 +1,8 @@
 #include "VFView.h"
 
+#include "DarkTheme.h"
+#include "ThemeColors.h"
+
 #include <QGuiApplication>
 #include <QInputDialog>
 #include <QKeyEvent>
@@ -491,4 +494,13 @@ bool TVFView::HandleEvent(QEvent *e)
         return true;
     }
     return TVFControl::event(e);
+}
+
+void TVFView::ApplyThemeBackground()
+{
+    if (CurrentTheme() != themeDark)
+        return;
+    QPalette colours = palette();
+    colours.setColor(QPalette::Base, ColorToQColor(DarkEditColor));
+    setPalette(colours);
 }

@@ -40,6 +40,9 @@ public:
     TAlign Align() const { return FAlign; }
     void SetAlign(TAlign AValue);
     bool TabStop() const { return focusPolicy() != Qt::NoFocus; }
+    // Past the diagram's own extent the view shows its base colour, which
+    // must be the background of the theme in use.
+    void ApplyThemeBackground();
 
     void ZoomIn();
     void ZoomOut();

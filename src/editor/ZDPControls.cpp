@@ -91,6 +91,8 @@ void TZDPDiagramControl::SetupControl(TZDPContext *context, void *diagram)
             ZDPDiagramRightClickMenu(control, param);
         };
         FVFView->ActivateUseCase(0);
+        // The library draws light texts in the dark theme, on this background.
+        FVFView->ApplyThemeBackground();
         FControlHandle = FVFView->VFControlHandle();
     }
     if (!diagram)

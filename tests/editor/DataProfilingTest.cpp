@@ -222,6 +222,18 @@ TEST_F(DataProfilingTest, TheDiagramsAreDrawnInTheControlWithTheLibrarysColours)
     EXPECT_NE(colour(ZDPColorBar), QColor(10, 20, 30));
 }
 
+// In the dark theme the library draws light texts: the diagram must stand on
+// the dark grid colour, not on white.
+TEST_F(DataProfilingTest, InTheDarkThemeTheDiagramStandsOnTheDarkGridColour)
+{
+    const TZelmoraTheme saved = ZelmoraOptions.ZelmoraTheme;
+    ZelmoraOptions.ZelmoraTheme = themeDark;
+    const QImage picture = paint(quality);
+    ZelmoraOptions.ZelmoraTheme = saved;
+    EXPECT_EQ(QColor(picture.pixel(picture.width() - 2, picture.height() - 2)), QColor(0x28, 0x28, 0x28));
+    EXPECT_FALSE(hasColour(picture, QColor(Qt::white)));
+}
+
 TEST_F(DataProfilingTest, TheProgramAnswersColoursAndFontsByKind)
 {
     const TZelmoraTheme saved = ZelmoraOptions.ZelmoraTheme;
