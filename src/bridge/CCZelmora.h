@@ -630,6 +630,9 @@ public:
     // The same for a caller that holds the dataset's display code page, which
     // never changes for one dataset: one call to the core library less a cell.
     QString obtainDisplayData(void *hDataset, qint32 columnIndex, qint32 rowIndex, quint32 codePage);
+    // The same into text, in place when nothing else holds its storage: a
+    // caller that keeps one string for its cells allocates nothing per cell.
+    void obtainDisplayData(void *hDataset, qint32 columnIndex, qint32 rowIndex, quint32 codePage, QString &text);
     QString obtainStringData(void *hDataset, qint32 columnIndex, qint32 rowIndex);
     QString obtainMinifiedStringData(void *hDataset, qint32 columnIndex, qint32 rowIndex);
     quint32 obtainDisplayDataEncoding(void *hDataset);

@@ -8,6 +8,8 @@
 
 #include <QVarLengthArray>
 
+#include <algorithm>
+
 using namespace ccmarshal;
 using namespace libkorInterface;
 
@@ -83,6 +85,14 @@ QString TCCZelmora::obtainDisplayData(void *hDataset, qint32 columnIndex, qint32
 
 QString TCCZelmora::obtainDisplayData(void *hDataset, qint32 columnIndex, qint32 rowIndex, quint32 codePage)
 {
+    QString text;
+    obtainDisplayData(hDataset, columnIndex, rowIndex, codePage, text);
+    return text;
+}
+
+void TCCZelmora::obtainDisplayData(void *hDataset, qint32 columnIndex, qint32 rowIndex, quint32 codePage,
+                                   QString &text)
+{
     // Read for every cell a grid shows: most texts fit the stack buffer, and
     // one call brings them; a longer one is asked for again at its length.
     QVarLengthArray<char, 256> buffer(256);
@@ -94,9 +104,21 @@ QString TCCZelmora::obtainDisplayData(void *hDataset, qint32 columnIndex, qint32
             break;
         buffer.resize(qsizetype(length));
     }
-    if (length <= 0)
-        return {};
-    return DecodeFromCodePage(QByteArray::fromRawData(buffer.constData(), qsizetype(length)), qint32(codePage));
+    if (length <= 0) {
+        text.clear();
+        return;
+    }
+    const char *bytes = buffer.constData();
+    const qsizetype size = qsizetype(length);
+    // Plain ASCII in UTF-8, the usual cell, widens into the string as it is.
+    if (qint32(codePage) == CodePageUTF8 && std::all_of(bytes, bytes + size, [](char c) { return uchar(c) < 0x80; })) {
+        text.resize(size);
+        char16_t *out = reinterpret_cast<char16_t *>(text.data());
+        for (qsizetype i = 0; i < size; ++i)
+            out[i] = char16_t(uchar(bytes[i]));
+        return;
+    }
+    text = DecodeFromCodePage(QByteArray::fromRawData(bytes, size), qint32(codePage));
 }
 
 QString TCCZelmora::obtainStringData(void *hDataset, qint32 columnIndex, qint32 rowIndex)

@@ -553,19 +553,23 @@ void TCCDataset::localizeNumber(QString &text, int fieldNo, qint32 row)
 
 bool TCCDataset::GetFieldText(TField *field, QString &text, qsizetype maxLength)
 {
-    text.clear();
-    if (!ActiveBuffer() || field->FieldNo <= 0 || field->FieldNo > int(FFieldInfos.size()))
+    if (!ActiveBuffer() || field->FieldNo <= 0 || field->FieldNo > int(FFieldInfos.size())) {
+        text.clear();
         return false;
+    }
     const qint32 row = activeRow(false);
     const qint32 column = field->FieldNo - 1;
     if (blobAsText(column)) {
-        if (CoreFacade->obtainDataIsNull(FCCHandle, column, row))
+        if (CoreFacade->obtainDataIsNull(FCCHandle, column, row)) {
+            text.clear();
             return false;
+        }
         text = field->AsString();
     } else {
         // A NULL cell's display text is empty, and an empty text reads as
-        // no data as well: no separate NULL question is needed.
-        text = ObtainDisplayData(column, row);
+        // no data as well: no separate NULL question is needed. The text
+        // comes into the caller's string, in its storage where it can.
+        CoreFacade->obtainDisplayData(FCCHandle, column, row, FDisplayCodePage, text);
     }
     if (text.isEmpty())
         return false;

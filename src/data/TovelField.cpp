@@ -88,9 +88,8 @@ QString TTovelWideStringField::GetAsString()
         return TWideStringField::GetAsString();
     // Read straight from the store: the record buffer would hold the same
     // text, cut to the field's size.
-    QString text;
-    dataset->GetFieldText(this, text, Size);
-    return text;
+    dataset->GetFieldText(this, FText, Size);
+    return FText;
 }
 
 void TTovelWideStringField::SetAsStringValue(const QString &value)

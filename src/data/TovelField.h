@@ -41,6 +41,10 @@ protected:
 
 private:
     TResultSetOfField FResultSet;
+    // The last text read. Once its reader has let go of it, the next cell's
+    // text is written into its storage: a grid that draws each text and
+    // drops it costs no allocation per cell.
+    QString FText;
 };
 
 class TTovelWideMemoField : public TWideMemoField {

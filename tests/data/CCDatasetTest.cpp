@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <memory>
+#include <vector>
 
 using namespace libkorInterface;
 
@@ -161,6 +162,27 @@ TEST_F(CCDatasetTest, TextFieldsReadTheStoreAsTheRecordBufferWould)
         EXPECT_EQ(cut->DisplayText(), cut->AsString());
         dataset->Next();
     }
+}
+
+// A field reads each cell into the storage of the text it gave before, once
+// nobody holds that text: a text still held keeps its value, however the
+// next cell's text is made (plain ASCII in place, other letters decoded),
+// and a NULL cell still reads as no string at all.
+TEST_F(CCDatasetTest, ATextStillHeldKeepsItsValueWhenTheFieldReadsTheNextCell)
+{
+    void *set = resultSet(ccMYSQL, {column("s", DatasetFieldTypeString)},
+                          {"first text", "2nd", "Zürich €", nullptr, "last one, longer than the others"});
+    auto dataset = open(set);
+    TField *field = dataset->Fields(0);
+    const char *const expected[] = {"first text", "2nd", "Zürich €", nullptr, "last one, longer than the others"};
+    std::vector<QString> held;
+    for (const char *text : expected) {
+        held.push_back(field->DisplayText());
+        EXPECT_EQ(held.back().isNull(), text == nullptr) << (text ? text : "NULL");
+        dataset->Next();
+    }
+    for (std::size_t i = 0; i < held.size(); ++i)
+        EXPECT_EQ(held[i], QString::fromUtf8(expected[i])) << i;
 }
 
 TEST_F(CCDatasetTest, AJsonColumnOfSqliteKeepsItsCommasWhenEdited)

@@ -735,8 +735,17 @@ TEST_F(WorkspaceChartDataTest, AWorkspaceClosedWhileItsChartsAreFetchedGoesAfter
     EXPECT_FALSE(result.rows.empty());
 }
 
-// A chart that only groups and aggregates is one SELECT over its source,
-// which SQLite runs as one scan of the table: no step of it is a
+// The SELECTs of a statement, counted by the word.
+int selectsIn(const std::string &sql)
+{
+    int count = 0;
+    for (std::size_t at = sql.find("SELECT"); at != std::string::npos; at = sql.find("SELECT", at + 1))
+        ++count;
+    return count;
+}
+
+// A chart that only groups and aggregates is one SELECT over its source's
+// query, which SQLite runs as one scan of the table: no step of it is a
 // materialized or co-routine subquery.
 TEST_F(ChartDataEngineTest, APlainChartRunsAsOneScanOfItsTable)
 {
@@ -776,6 +785,7 @@ TEST_F(ChartDataEngineTest, APlainChartRunsAsOneScanOfItsTable)
             scans += detail.rfind("SCAN", 0) == 0;
         }
         EXPECT_EQ(scans, 1) << c.name << "\n" << show(plan) << result.sql;
+        EXPECT_EQ(selectsIn(result.sql), 2) << c.name << ": the source's SELECT and the chart's\n" << result.sql;
     }
     // With a data filter as well: it becomes the scan's WHERE.
     ChartQuerySpec filtered = byRegion({measure("amount", ChartAggregate::Sum, "Sum")});
@@ -785,4 +795,22 @@ TEST_F(ChartDataEngineTest, APlainChartRunsAsOneScanOfItsTable)
     const std::string plan = show(expected("EXPLAIN QUERY PLAN " + result.sql));
     EXPECT_EQ(plan.find("CO-ROUTINE"), std::string::npos) << plan;
     EXPECT_EQ(plan.find("MATERIALIZE"), std::string::npos) << plan;
+    EXPECT_EQ(selectsIn(result.sql), 2) << result.sql;
+}
+
+// A data filter that names the fields as the data source's rows do (a
+// custom expression), or a field that is not in the data source, reads the
+// rows through their own statement: the filter keeps working, and the
+// missing field fails as it always did.
+TEST_F(ChartDataEngineTest, ADataFilterTheTablesCannotTakeReadsTheRowsStatement)
+{
+    ChartQuerySpec custom = byRegion({measure("amount", ChartAggregate::Sum, "Sum")});
+    custom.dataFilters = filterList({{FilterCriteriaCustomExpression, "", "\"src.amount\" > 4"}});
+    expectSame(custom, "SELECT region, SUM(amount) FROM sales WHERE amount > 4 GROUP BY region ORDER BY region");
+    EXPECT_GT(selectsIn(run(custom).sql), 2);
+
+    ChartQuerySpec missing = byRegion({measure("amount", ChartAggregate::Sum, "Sum")});
+    missing.dataFilters = filterList({{FilterCriteriaGreaterThan, "src.price", "4"}});
+    const ChartResult result = run(missing);
+    EXPECT_FALSE(result.ok) << result.sql;
 }

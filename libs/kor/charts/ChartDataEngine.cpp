@@ -68,15 +68,31 @@ std::optional<DatePeriod> bucketPeriod(ChartAggregate aggregate)
     }
 }
 
-std::string sourceValue(const ChartDimension &d, const SqlDialect &sql)
-{
-    return sql.quoteIdentifier("v") + "." + sql.quoteIdentifier(d.field);
-}
+// How the statement names a field of the data source's rows: "v"."name"
+// over the rows' own statement, or the field's column when the statement
+// reads the data source's tables itself (columns, by full name).
+struct FieldNames {
+    const SqlDialect &sql;
+    const std::map<std::string, std::string> *columns = nullptr;
+
+    std::string operator()(const std::string &field) const
+    {
+        if (columns) {
+            const auto column = columns->find(field);
+            if (column != columns->end())
+                return column->second;
+        }
+        return sql.quoteIdentifier("v") + "." + sql.quoteIdentifier(field);
+    }
+};
+
+std::string sourceValue(const ChartDimension &d, const FieldNames &names) { return names(d.field); }
 
 // A dimension's value before any range: the field, a period start or a part.
-std::string groupValue(const ChartDimension &d, const SqlDialect &sql)
+std::string groupValue(const ChartDimension &d, const FieldNames &names)
 {
-    const std::string v = sourceValue(d, sql);
+    const SqlDialect &sql = names.sql;
+    const std::string v = sourceValue(d, names);
     if (const std::optional<DatePeriod> period = bucketPeriod(d.aggregate))
         return sql.dateBucket(*period, v);
     switch (d.aggregate) {
@@ -94,9 +110,10 @@ std::string groupValue(const ChartDimension &d, const SqlDialect &sql)
 }
 
 // The key a dimension groups by: its value, or the number of its range.
-bool groupKey(const ChartDimension &d, const SqlDialect &sql, SqlFragment &out, std::string &error)
+bool groupKey(const ChartDimension &d, const FieldNames &names, SqlFragment &out, std::string &error)
 {
-    const std::string value = groupValue(d, sql);
+    const SqlDialect &sql = names.sql;
+    const std::string value = groupValue(d, names);
     if (!d.range) {
         out.text(value);
         return true;
@@ -243,13 +260,21 @@ void rewriteCondition(forms::ObjectCopy &copy, Rewrite &rw)
     }
 }
 
+// The condition of a filter list, its fields qualified by qualifier or,
+// when tableColumns are given, named by their tables' columns
+// (filters::buildWhereClause).
 filters::WhereClause conditionOf(const void *filterList, Rewrite &rw, const SqlDialect &sql,
-                                 const filters::CivilTime &now)
+                                 const filters::CivilTime &now, std::string_view qualifier = {},
+                                 const std::map<std::string, std::string> *tableColumns = nullptr)
 {
+    const auto build = [&](const void *list) {
+        return tableColumns ? filters::buildWhereClause(list, sql, now, *tableColumns)
+                            : filters::buildWhereClause(list, sql, now, qualifier);
+    };
     if (!filterList)
         return {};
     if (rw.parameters->empty() && !rw.columns)
-        return filters::buildWhereClause(filterList, sql, now);
+        return build(filterList);
     filters::WhereClause clause;
     std::optional<forms::ObjectCopy> copy = forms::copyOf(filterList);
     if (!copy || copy->type != Filters) {
@@ -265,7 +290,7 @@ filters::WhereClause conditionOf(const void *filterList, Rewrite &rw, const SqlD
     }
     filters::ensureKinds();
     const std::shared_ptr<KorObject> resolved = forms::make(*copy, nullptr);
-    return filters::buildWhereClause(resolved.get(), sql, now);
+    return build(resolved.get());
 }
 
 bool appendWhere(SqlFragment &out, const filters::WhereClause &where, std::string &error)
@@ -389,13 +414,13 @@ namespace {
 
 // The grouping keys of the chart as a select list, each under its alias.
 bool appendGroupKeys(SqlFragment &out, const std::vector<const ChartDimension *> &keys,
-                     const std::vector<std::string> &aliases, const SqlDialect &sql, std::string &error)
+                     const std::vector<std::string> &aliases, const FieldNames &names, std::string &error)
 {
     for (std::size_t i = 0; i < keys.size(); ++i) {
         out.text(i ? ", " : "");
-        if (!groupKey(*keys[i], sql, out, error))
+        if (!groupKey(*keys[i], names, out, error))
             return false;
-        out.text(" AS ").text(sql.quoteIdentifier(aliases[i]));
+        out.text(" AS ").text(names.sql.quoteIdentifier(aliases[i]));
     }
     return true;
 }
@@ -424,10 +449,11 @@ std::string shownOrderTerm(const ResultColumnFacts &column, bool ascending, cons
 // ORDER BY the terms, then every key ascending; a key whose dimension has
 // a custom sort order goes by the place of its value in that order first
 // (the values bound, never part of the text), and, over the source rows
-// ("v"), one with a reference field by that field's smallest value.
+// (sourceNames given), one with a reference field by that field's smallest
+// value.
 void appendOrderBy(SqlFragment &out, std::vector<std::string> order, const std::vector<std::string> &keys,
                    const std::vector<const ChartDimension *> &dimensions, const SqlDialect &sql,
-                   bool overSource = false)
+                   const FieldNames *sourceNames = nullptr)
 {
     for (std::size_t i = 0; i < order.size(); ++i)
         out.text(i ? ", " : " ORDER BY ").text(order[i]);
@@ -442,11 +468,8 @@ void appendOrderBy(SqlFragment &out, std::vector<std::string> order, const std::
             for (std::size_t v = 0; v < values.size(); ++v)
                 out.text(" WHEN ").value(values[v]).text(" THEN " + std::to_string(v));
             out.text(" ELSE " + std::to_string(values.size()) + " END, ");
-        } else if (overSource && k < dimensions.size() && !dimensions[k]->orderByField.empty()) {
-            out.text(sql.orderTerm("MIN(" + sql.quoteIdentifier("v") + "." +
-                                       sql.quoteIdentifier(dimensions[k]->orderByField) + ")",
-                                   true) +
-                     ", ");
+        } else if (sourceNames && k < dimensions.size() && !dimensions[k]->orderByField.empty()) {
+            out.text(sql.orderTerm("MIN(" + (*sourceNames)(dimensions[k]->orderByField) + ")", true) + ", ");
         }
         out.text(sql.orderTerm(key, true));
     }
@@ -485,23 +508,84 @@ bool canBeFlat(const ChartQuerySpec &spec, bool windows, const filters::WhereCla
     });
 }
 
+// What the one SELECT reads: what follows its FROM, how it names the
+// fields there, and the condition on the rows (empty when none).
+struct FlatSource {
+    SqlFragment from;
+    FieldNames names;
+    SqlFragment where;
+};
+
+// The rows' own statement as "v", under the chart's data filter.
+FlatSource wrappedRows(const workspace::BuiltQuery &rows, const filters::WhereClause &dataWhere,
+                       const SqlDialect &sql)
+{
+    FlatSource source{{}, FieldNames{sql}, {}};
+    source.from.text("(").append(rows.statement).text(") AS ").text(sql.quoteIdentifier("v"));
+    source.where.text(dataWhere.sql);
+    source.where.parameters.assign(dataWhere.parameters.begin(), dataWhere.parameters.end());
+    return source;
+}
+
+// The data source's tables read directly, under its own filter and the
+// chart's data filter, when the data source allows it and every field the
+// chart names is a column of them; nullopt otherwise.
+std::optional<FlatSource> tablesRead(const ChartQuerySpec &spec, const std::vector<const ChartDimension *> &keys,
+                                     const workspace::DirectRows &tables, const void *dataFilters, Rewrite rewrite,
+                                     const SqlDialect &sql, const filters::CivilTime &now)
+{
+    const auto known = [&tables](const std::string &field) { return tables.columns.count(field) > 0; };
+    for (const ChartDimension *d : keys) {
+        if (!known(d->field) || (!d->orderByField.empty() && !known(d->orderByField)))
+            return std::nullopt;
+    }
+    for (const ChartMeasure &m : spec.measures) {
+        if (!known(m.field))
+            return std::nullopt;
+    }
+    // A column named as one of the result's own columns could be taken for
+    // it where an ORDER BY term is an expression; over "v" no column is.
+    std::set<std::string> aliases;
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        aliases.insert("." + sql.quoteIdentifier("k" + std::to_string(i)));
+    for (std::size_t j = 0; j < spec.measures.size(); ++j)
+        aliases.insert("." + sql.quoteIdentifier("p" + std::to_string(j)));
+    for (const auto &[name, column] : tables.columns) {
+        const std::size_t dot = column.rfind('.');
+        if (dot != std::string::npos && aliases.count(column.substr(dot)))
+            return std::nullopt;
+    }
+    const filters::WhereClause dataWhere = conditionOf(dataFilters, rewrite, sql, now, {}, &tables.columns);
+    if (!dataWhere.ok)
+        return std::nullopt;
+    FlatSource source{tables.from, FieldNames{sql, &tables.columns}, {}};
+    const bool both = !tables.where.sql.empty() && !dataWhere.sql.empty();
+    source.where.text(both ? "(" : "").append(tables.where).text(both ? ") AND (" : "").text(dataWhere.sql);
+    source.where.parameters.insert(source.where.parameters.end(), dataWhere.parameters.begin(),
+                                   dataWhere.parameters.end());
+    source.where.text(both ? ")" : "");
+    return source;
+}
+
 // The chart as one SELECT over the source: the groups' keys and aggregates,
-// the data filter as its WHERE. Grouped by position, since a key's alias may
-// also be the name of a source column, which GROUP BY would take instead.
+// the conditions on the rows as its WHERE. Grouped by position, since a
+// key's alias may also be the name of a source column, which GROUP BY would
+// take instead.
 void buildFlatStatement(const ChartQuerySpec &spec, const std::vector<const ChartDimension *> &keys,
                         const std::vector<std::string> &allKeys,
-                        const std::map<std::string, ResultColumnFacts> &columns, const workspace::BuiltQuery &rows,
-                        const filters::WhereClause &dataWhere, const SqlDialect &sql, ChartStatement &result)
+                        const std::map<std::string, ResultColumnFacts> &columns, const FlatSource &source,
+                        ChartStatement &result)
 {
+    const SqlDialect &sql = source.names.sql;
     const auto quoteName = [&sql](std::string_view name) { return sql.quoteIdentifier(name); };
     std::string &error = result.error;
     SqlFragment &out = result.statement;
     out.text("SELECT ");
-    if (!appendGroupKeys(out, keys, allKeys, sql, error))
+    if (!appendGroupKeys(out, keys, allKeys, source.names, error))
         return;
     bool first = keys.empty();
     for (std::size_t j = 0; j < spec.measures.size(); ++j) {
-        const std::string x = quoteName("v") + "." + quoteName(spec.measures[j].field);
+        const std::string x = source.names(spec.measures[j].field);
         std::string aggregate = plainAggregate(spec.measures[j].aggregate, x);
         if (aggregate.empty())
             aggregate = sql.medianAggregate(x); // only a dialect's own median comes here
@@ -510,9 +594,9 @@ void buildFlatStatement(const ChartQuerySpec &spec, const std::vector<const Char
     }
     if (first)
         out.text("1");
-    out.text(" FROM (").append(rows.statement).text(") AS ").text(quoteName("v"));
-    if (!appendWhere(out, dataWhere, error))
-        return;
+    out.text(" FROM ").append(source.from);
+    if (!source.where.sql.empty())
+        out.text(" WHERE ").append(source.where);
     if (!allKeys.empty()) {
         for (std::size_t i = 0; i < allKeys.size(); ++i) {
             // A period start groups by the dialect's cheaper form where it
@@ -520,7 +604,7 @@ void buildFlatStatement(const ChartQuerySpec &spec, const std::vector<const Char
             std::string term;
             if (i < keys.size() && !keys[i]->range)
                 if (const std::optional<DatePeriod> period = bucketPeriod(keys[i]->aggregate))
-                    term = sql.dateBucketGroup(*period, sourceValue(*keys[i], sql));
+                    term = sql.dateBucketGroup(*period, sourceValue(*keys[i], source.names));
             out.text(i ? ", " : " GROUP BY ").text(term.empty() ? std::to_string(i + 1) : term);
         }
     } else {
@@ -538,7 +622,7 @@ void buildFlatStatement(const ChartQuerySpec &spec, const std::vector<const Char
             order.push_back(shownOrderTerm(*column, sort.ascending, sql));
         }
     }
-    appendOrderBy(out, std::move(order), allKeys, keys, sql, true);
+    appendOrderBy(out, std::move(order), allKeys, keys, sql, &source.names);
     result.ok = true;
 }
 
@@ -620,7 +704,9 @@ ChartStatement buildChartStatement(const ChartQuerySpec &spec, const workspace::
     }
     const filters::CivilTime now = filters::localNow();
     Rewrite dataRewrite{&spec.parameters, nullptr, {}};
-    const filters::WhereClause dataWhere = conditionOf(spec.dataFilters, dataRewrite, sql, now);
+    // Qualified: a field that is not in the rows fails instead of reading
+    // as a text, which SQLite makes of a quoted name that is no column.
+    const filters::WhereClause dataWhere = conditionOf(spec.dataFilters, dataRewrite, sql, now, "v");
     Rewrite displayRewrite{&spec.parameters, &columns, {}};
     const filters::WhereClause displayWhere = conditionOf(spec.displayFilters, displayRewrite, sql, now);
     if (!displayWhere.ok) {
@@ -628,14 +714,24 @@ ChartStatement buildChartStatement(const ChartQuerySpec &spec, const workspace::
         return result;
     }
     if (canBeFlat(spec, windows, displayWhere)) {
-        buildFlatStatement(spec, keys, allKeys, columns, rows, dataWhere, sql, result);
+        if (!dataWhere.ok) {
+            error = dataWhere.error;
+            return result;
+        }
+        // Straight over the tables where nothing stands between them and
+        // the chart; over the rows' statement otherwise.
+        const std::optional<workspace::DirectRows> tables = workspace::directRows(model, sql);
+        const std::optional<FlatSource> direct =
+            tables ? tablesRead(spec, keys, *tables, spec.dataFilters, dataRewrite, sql, now) : std::nullopt;
+        buildFlatStatement(spec, keys, allKeys, columns, direct ? *direct : wrappedRows(rows, dataWhere, sql),
+                           result);
         return result;
     }
 
     // Level 0: one row per source row, with its keys and measure inputs.
     SqlFragment level0;
     level0.text("SELECT ");
-    if (!appendGroupKeys(level0, keys, allKeys, sql, error))
+    if (!appendGroupKeys(level0, keys, allKeys, FieldNames{sql}, error))
         return result;
     bool first = keys.empty();
     for (std::size_t j = 0; j < spec.measures.size(); ++j) {

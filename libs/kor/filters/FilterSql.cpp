@@ -93,8 +93,9 @@ bool isNumberCondition(const Condition &c)
 
 class Builder {
 public:
-    Builder(const sql::SqlDialect &dialect, const CivilTime &now, std::string_view qualifier = {})
-        : m_dialect(dialect), m_now(now), m_qualifier(qualifier)
+    Builder(const sql::SqlDialect &dialect, const CivilTime &now, std::string_view qualifier = {},
+            const std::map<std::string, std::string> *columns = nullptr)
+        : m_dialect(dialect), m_now(now), m_qualifier(qualifier), m_columns(columns)
     {
     }
 
@@ -137,6 +138,8 @@ private:
         if (c.criteria == FilterCriteriaGroup) {
             body = siblings(c.children);
         } else if (c.criteria == FilterCriteriaCustomExpression) {
+            if (m_columns)
+                return fail("A custom expression names the fields of the rows, not of their tables.");
             body = trimmedCopy(c.value1);
         } else {
             body = condition(c);
@@ -208,9 +211,16 @@ private:
     {
         if (c.fieldName.empty())
             return fail("A condition of the filter has no field.");
-        const std::string f =
-            (m_qualifier.empty() ? std::string() : m_dialect.quoteIdentifier(m_qualifier) + ".") +
-            m_dialect.quoteIdentifier(c.fieldName);
+        std::string f;
+        if (m_columns) {
+            const auto column = m_columns->find(c.fieldName);
+            if (column == m_columns->end())
+                return fail("\"" + c.fieldName + "\" is not a field of the data source.");
+            f = column->second;
+        } else {
+            f = (m_qualifier.empty() ? std::string() : m_dialect.quoteIdentifier(m_qualifier) + ".") +
+                m_dialect.quoteIdentifier(c.fieldName);
+        }
         switch (c.criteria) {
         case FilterCriteriaDynamicDateTime: {
             const std::optional<DateSpan> span =
@@ -284,6 +294,8 @@ private:
     // The table name put before every field, so that a name that is no
     // column fails instead of being read as something else.
     std::string m_qualifier;
+    // Instead of the qualifier: each field's column by the field's name.
+    const std::map<std::string, std::string> *m_columns = nullptr;
     std::vector<SqlParameter> m_parameters;
     std::string m_error;
 };
@@ -337,8 +349,9 @@ WhereClause buildWhereClause(const void *filtersHandle, std::uint32_t connType, 
     return buildWhereClause(filtersHandle, *dialect, now);
 }
 
-WhereClause buildWhereClause(const void *filtersHandle, const sql::SqlDialect &dialect, const CivilTime &now,
-                             std::string_view qualifier)
+namespace {
+
+WhereClause whereClauseOf(const void *filtersHandle, Builder &builder)
 {
     WhereClause clause;
     std::vector<Condition> list;
@@ -353,7 +366,6 @@ WhereClause buildWhereClause(const void *filtersHandle, const sql::SqlDialect &d
         }
         list = readFilterList(*filters);
     }
-    Builder builder(dialect, now, qualifier);
     std::string sql = builder.siblings(list);
     if (!builder.error().empty()) {
         clause.ok = false;
@@ -363,6 +375,22 @@ WhereClause buildWhereClause(const void *filtersHandle, const sql::SqlDialect &d
     clause.sql = std::move(sql);
     clause.parameters = builder.takeParameters();
     return clause;
+}
+
+} // namespace
+
+WhereClause buildWhereClause(const void *filtersHandle, const sql::SqlDialect &dialect, const CivilTime &now,
+                             std::string_view qualifier)
+{
+    Builder builder(dialect, now, qualifier);
+    return whereClauseOf(filtersHandle, builder);
+}
+
+WhereClause buildWhereClause(const void *filtersHandle, const sql::SqlDialect &dialect, const CivilTime &now,
+                             const std::map<std::string, std::string> &columns)
+{
+    Builder builder(dialect, now, {}, &columns);
+    return whereClauseOf(filtersHandle, builder);
 }
 
 } // namespace korlib::filters

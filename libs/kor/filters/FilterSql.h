@@ -18,6 +18,7 @@
 #include "KorInterface.h"
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -76,6 +77,12 @@ WhereClause buildWhereClause(const void *filtersHandle, std::uint32_t connType, 
 // a constant.
 WhereClause buildWhereClause(const void *filtersHandle, const sql::SqlDialect &dialect, const CivilTime &now,
                              std::string_view qualifier = {});
+// The same for a statement that reads the data source's tables directly:
+// every field is named by its column in columns (full name to the column's
+// SQL). A field that is not there gives an error, and so does a custom
+// expression, whose text names the fields as the data source's rows do.
+WhereClause buildWhereClause(const void *filtersHandle, const sql::SqlDialect &dialect, const CivilTime &now,
+                             const std::map<std::string, std::string> &columns);
 
 // The values of a list criterion: separated by ',', each trimmed, a value in
 // double or single quotes taken without them (it may then hold ',').

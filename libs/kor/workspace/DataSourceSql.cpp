@@ -662,9 +662,15 @@ std::optional<SqlFragment> nodeSource(const NodeModel &node, const sql::SqlDiale
     }
 }
 
-// The joined rows of every node, each field under its full display name.
-std::optional<SqlFragment> joinedRows(const DataSourceModel &model, const sql::SqlDialect &d, std::string &server,
-                                      std::string &error)
+// The tables of every node joined (what follows FROM), and each field's
+// column in them by the field's full display name, in the nodes' order.
+struct JoinedTables {
+    SqlFragment from;
+    std::vector<std::pair<std::string, std::string>> columns;
+};
+
+std::optional<JoinedTables> joinedTables(const DataSourceModel &model, const sql::SqlDialect &d, std::string &server,
+                                         std::string &error)
 {
     const auto quoteName = [&d](std::string_view name) { return d.quoteIdentifier(name); };
     if (model.nodes.empty()) {
@@ -707,31 +713,23 @@ std::optional<SqlFragment> joinedRows(const DataSourceModel &model, const sql::S
         aliases[ordered[i]->name] = "t" + std::to_string(i);
     }
 
-    SqlFragment out;
-    out.text("SELECT ");
-    bool first = true;
+    JoinedTables joined;
     for (const NodeModel *node : ordered) {
-        for (const FieldModel &column : node->fields) {
-            out.text(first ? "" : ", ")
-                .text(quoteName(aliases[node->name]))
-                .text(".")
-                .text(quoteName(column.name))
-                .text(" AS ")
-                .text(quoteName(column.fullName));
-            first = false;
-        }
+        for (const FieldModel &column : node->fields)
+            joined.columns.emplace_back(column.fullName, quoteName(aliases[node->name]) + "." + quoteName(column.name));
     }
-    if (first) {
+    if (joined.columns.empty()) {
         error = "The tables of the data source have no fields.";
         return std::nullopt;
     }
+    SqlFragment &out = joined.from;
     for (std::size_t i = 0; i < ordered.size(); ++i) {
         const NodeModel &node = *ordered[i];
         std::optional<SqlFragment> source = nodeSource(node, d, error);
         if (!source)
             return std::nullopt;
         if (i == 0) {
-            out.text(" FROM ").append(*source).text(" AS ").text(quoteName(aliases[node.name]));
+            out.append(*source).text(" AS ").text(quoteName(aliases[node.name]));
             continue;
         }
         const char *join = " INNER JOIN ";
@@ -787,7 +785,23 @@ std::optional<SqlFragment> joinedRows(const DataSourceModel &model, const sql::S
                 return std::nullopt;
         }
     }
-    return out;
+    return joined;
+}
+
+// The joined rows of every node, each field under its full display name.
+std::optional<SqlFragment> joinedRows(const DataSourceModel &model, const sql::SqlDialect &d, std::string &server,
+                                      std::string &error)
+{
+    std::optional<JoinedTables> joined = joinedTables(model, d, server, error);
+    if (!joined)
+        return std::nullopt;
+    SqlFragment out;
+    out.text("SELECT ");
+    for (std::size_t i = 0; i < joined->columns.size(); ++i) {
+        const auto &[name, column] = joined->columns[i];
+        out.text(i ? ", " : "").text(column).text(" AS ").text(d.quoteIdentifier(name));
+    }
+    return out.text(" FROM ").append(joined->from);
 }
 
 // The fields a projection list keeps, in the data source's order; empty
@@ -932,6 +946,41 @@ BuiltQuery buildQuery(const DataSourceModel &model, std::optional<Page> page, co
     }
     query.ok = true;
     return query;
+}
+
+std::optional<DirectRows> directRows(const DataSourceModel &model, const sql::SqlDialect &d)
+{
+    if (!model.customFields.empty())
+        return std::nullopt;
+    std::string server, error;
+    std::optional<JoinedTables> joined = joinedTables(model, d, server, error);
+    if (!joined)
+        return std::nullopt;
+    DirectRows rows;
+    rows.from = std::move(joined->from);
+    for (const auto &[name, column] : joined->columns) {
+        if (!rows.columns.emplace(name, column).second)
+            return std::nullopt; // a repeated name: which one is meant is for the rows' statement to say
+    }
+    if (model.filters) {
+        const filters::WhereClause where =
+            filters::buildWhereClause(model.filters, d, filters::localNow(), rows.columns);
+        if (!where.ok)
+            return std::nullopt;
+        rows.where.text(where.sql);
+        rows.where.parameters.assign(where.parameters.begin(), where.parameters.end());
+    }
+    // The filter sees every field; a statement over the rows only those the
+    // projection keeps.
+    if (const std::vector<std::string> kept = projectedFields(model); !kept.empty()) {
+        std::map<std::string, std::string> shown;
+        for (const std::string &name : kept) {
+            if (const auto column = rows.columns.find(name); column != rows.columns.end())
+                shown.insert(*column);
+        }
+        rows.columns = std::move(shown);
+    }
+    return rows;
 }
 
 BuiltQuery buildCount(const DataSourceModel &model, const sql::SqlDialect &d)

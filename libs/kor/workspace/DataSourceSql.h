@@ -20,6 +20,7 @@
 #include <memory>
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -136,6 +137,21 @@ struct BuiltQuery {
 // makes them the system's marks before they run.
 BuiltQuery buildQuery(const DataSourceModel &model, std::optional<Page> page,
                       const sql::SqlDialect &dialect = sql::sqliteDialect());
+// The data source's rows as tables that a statement reads itself, with no
+// level of its own around them: what follows FROM (the joined tables), the
+// data source's filter as a condition on their columns (empty when nothing
+// filters), and the column of each field its projection keeps, by the
+// field's full name. Only for a data source whose rows are its join and
+// nothing more (no custom field, no custom expression in its filter);
+// nullopt for any other, whose rows are read as buildQuery's statement.
+// Sorts play no part.
+struct DirectRows {
+    SqlFragment from;
+    SqlFragment where;
+    std::map<std::string, std::string> columns;
+};
+std::optional<DirectRows> directRows(const DataSourceModel &model,
+                                     const sql::SqlDialect &dialect = sql::sqliteDialect());
 // The number of rows the data source gives in all.
 BuiltQuery buildCount(const DataSourceModel &model, const sql::SqlDialect &dialect = sql::sqliteDialect());
 // The expression of one custom field over the joined fields; nullopt with
