@@ -20,7 +20,6 @@ using designformtest::DesignFormPreparation;
 using designformtest::fixtures;
 using designformtest::PChildren;
 using designformtest::PName;
-using designformtest::waitFor;
 
 // A designer that can work inside a model workspace.
 class ModelDesigner : public TModelableDesignDockableBaseForm
@@ -55,7 +54,7 @@ protected:
         designer->PrepareShowLibkor(ccUnknown, object, project, false, nullptr,
                                     [&](TDesignDockableBaseForm *) { ++ready; });
         designer->show();
-        ASSERT_TRUE(waitFor([&] { return ready == 1; }));
+        ASSERT_TRUE(WaitForCondition([&] { return ready == 1; }));
     }
 
     void TearDown() override
@@ -112,7 +111,7 @@ TEST_F(ModelableDesignForm, ARenamePostedByTheModelRenamesTheDesignedObject)
         wrapper->writeString(PName, QStringLiteral("Invoices"), -1);
     }
     NotificationCenter->postNotification(QStringLiteral("ModelWorkspaceModelObjectNameChanged"), object, object);
-    EXPECT_TRUE(waitFor([&] { return designer->DirtyObject()->Name() == QStringLiteral("Invoices"); }));
+    EXPECT_TRUE(WaitForCondition([&] { return designer->DirtyObject()->Name() == QStringLiteral("Invoices"); }));
     EXPECT_EQ(designer->windowTitle(), QStringLiteral("Invoices"));
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "CMBase.h"
+#include "../common/EventLoopWait.h"
 #include "CMHolder.h"
 #include "CCZelmora.h"
 #include "DesignDockableBaseForm.h"
@@ -53,17 +54,6 @@ class Designer : public TDesignDockableBaseForm
 public:
     TCMObjectType GetDesignObjectType() override { return DesignedType; }
 };
-
-inline bool waitFor(const std::function<bool()> &condition)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition() && timer.elapsed() < 5000) {
-        QCoreApplication::processEvents();
-        QThread::msleep(2);
-    }
-    return condition();
-}
 
 class DesignFormPreparation : public ::testing::Test {
 protected:

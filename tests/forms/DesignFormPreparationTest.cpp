@@ -17,14 +17,13 @@ using designformtest::fixtures;
 using designformtest::HolderType;
 using designformtest::PChildren;
 using designformtest::PName;
-using designformtest::waitFor;
 
 TEST_F(DesignFormPreparation, TheDirtyObjectFollowsTheServicesWorkingCopy)
 {
     int ready = 0;
     form->PrepareShowLibkor(ccUnknown, nullptr, project, false, nullptr, [&](TDesignDockableBaseForm *) { ++ready; });
     form->show();
-    ASSERT_TRUE(waitFor([&] { return ready == 1; }));
+    ASSERT_TRUE(WaitForCondition([&] { return ready == 1; }));
     void *copy = facade.designFormGetDirtyObjectRef(form->CSFormHandle());
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(form->GetDirtyObjectHandle(), copy);
@@ -40,7 +39,7 @@ TEST_F(DesignFormPreparation, TheDirtyObjectFollowsTheServicesWorkingCopy)
     form->PrepareShowLibkor(ccUnknown, nullptr, project, false, nullptr, {});
     void *second = facade.designFormGetDirtyObjectRef(form->CSFormHandle());
     ASSERT_NE(second, nullptr);
-    ASSERT_TRUE(waitFor([&] { return form->GetDirtyObjectHandle() == second; }));
+    ASSERT_TRUE(WaitForCondition([&] { return form->GetDirtyObjectHandle() == second; }));
     EXPECT_NE(form->DirtyObject()->CSAccessorHandle(), nullptr);
 }
 
@@ -62,7 +61,7 @@ TEST_F(DesignFormPreparation, AFailedPreparationNeitherBlocksClosingNorTheNextPr
     form->PrepareShowLibkor(ccUnknown, gone, nullptr, false, nullptr, {});
     fixtures().destroyRoot(gone); // the fetch finds nothing to read
     form->show();
-    ASSERT_TRUE(waitFor([&] { return !form->ThreadOpened(); }));
+    ASSERT_TRUE(WaitForCondition([&] { return !form->ThreadOpened(); }));
     EXPECT_TRUE(form->windowTitle().startsWith(QStringLiteral("Error - "))) << form->windowTitle().toStdString();
     EXPECT_TRUE(form->CanClose());
 
@@ -70,7 +69,7 @@ TEST_F(DesignFormPreparation, AFailedPreparationNeitherBlocksClosingNorTheNextPr
     form->PrepareShowLibkor(ccUnknown, nullptr, project, false, nullptr, [&](TDesignDockableBaseForm *) { ++ready; });
     EXPECT_TRUE(form->ThreadOpened()) << "a new job starts";
     form->PrepareShowEvent()->Set();
-    ASSERT_TRUE(waitFor([&] { return ready == 1; }));
+    ASSERT_TRUE(WaitForCondition([&] { return ready == 1; }));
     EXPECT_FALSE(form->windowTitle().contains(QStringLiteral("Preparing")));
 }
 

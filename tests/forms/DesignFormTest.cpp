@@ -3,6 +3,7 @@
 // statement preview. The core library's form-service entries are stood in
 // for by small functions.
 #include "DesignDockableBaseForm.h"
+#include "../common/EventLoopWait.h"
 #include "SaveDialogWithSQLPreview.h"
 #include "SettingsStore.h"
 #include "ZelmoraOptions.h"
@@ -89,17 +90,6 @@ public:
     QString name;
     static inline int focusCount = 0;
 };
-
-bool waitForDesign(const std::function<bool()> &condition)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition() && timer.elapsed() < 5000) {
-        QCoreApplication::processEvents();
-        QThread::msleep(2);
-    }
-    return condition();
-}
 
 class DesignForm : public ::testing::Test
 {
@@ -227,7 +217,7 @@ TEST_F(DesignForm, AnswersToTheSaveQuestion)
         saveResult = c.result;
         const int savesBefore = saves;
         form->close();
-        ASSERT_TRUE(waitForDesign([&] { return saveEnded(); }));
+        ASSERT_TRUE(WaitForCondition([&] { return saveEnded(); }));
         QCoreApplication::processEvents();
         EXPECT_EQ(form->closed, c.closes) << "answer " << c.answer << " result " << c.result;
         EXPECT_EQ(!form->CanClose(), c.modified) << "answer " << c.answer;
@@ -243,13 +233,13 @@ TEST_F(DesignForm, AFailedSaveAfterYesLeavesALaterSaveByHandOpen)
     dialogs.askAnswer = zplatform::mrYes;
     saveResult = 1;
     form->close();
-    ASSERT_TRUE(waitForDesign([&] { return saveEnded() && saves == 1; }));
+    ASSERT_TRUE(WaitForCondition([&] { return saveEnded() && saves == 1; }));
     EXPECT_FALSE(form->closed);
     EXPECT_FALSE(form->CloseAfterSave());
 
     saveResult = 0;
     form->acSaveExecute(nullptr);
-    ASSERT_TRUE(waitForDesign([&] { return saveEnded() && saves == 2; }));
+    ASSERT_TRUE(WaitForCondition([&] { return saveEnded() && saves == 2; }));
     QCoreApplication::processEvents();
     EXPECT_FALSE(form->closed) << "the user only saved";
     EXPECT_TRUE(form->CanClose());
@@ -268,7 +258,7 @@ TEST_F(DesignForm, ANamePromptCancelledAfterYesLeavesALaterSaveByHandOpen)
 
     dialogs.names = {QStringLiteral("fresh")};
     form->acSaveExecute(nullptr);
-    ASSERT_TRUE(waitForDesign([&] { return saveEnded() && saves == 1; }));
+    ASSERT_TRUE(WaitForCondition([&] { return saveEnded() && saves == 1; }));
     QCoreApplication::processEvents();
     EXPECT_FALSE(form->closed) << "the user only saved";
 }
@@ -278,7 +268,7 @@ TEST_F(DesignForm, DuplicateNameWarnsAndAsksAgain)
     form->SetModified();
     dialogs.names = {QStringLiteral("taken"), QStringLiteral("fresh")};
     form->SaveObject(true, true);
-    ASSERT_TRUE(waitForDesign([&] { return saveEnded() && saves == 1; }));
+    ASSERT_TRUE(WaitForCondition([&] { return saveEnded() && saves == 1; }));
     EXPECT_EQ(dialogs.prompts, 2);
     EXPECT_EQ(dialogs.warnings.size(), 1);
     EXPECT_EQ(form->EnteredName(), QStringLiteral("fresh"));
@@ -290,7 +280,7 @@ TEST_F(DesignForm, PreviewDialogTakesThePromptsPlaceAndAsksAgainOnADuplicate)
     FakeSaveDialog::focusCount = 0;
     dialogs.names = {QStringLiteral("taken"), QStringLiteral("fresh")};
     form->SaveObject(true, true);
-    ASSERT_TRUE(waitForDesign([&] { return saveEnded() && saves == 1; }));
+    ASSERT_TRUE(WaitForCondition([&] { return saveEnded() && saves == 1; }));
     EXPECT_EQ(dialogs.prompts, 2);
     EXPECT_EQ(FakeSaveDialog::focusCount, 1);
     EXPECT_EQ(dialogs.warnings.size(), 1);

@@ -2,6 +2,7 @@
 // existing object on a loading thread that waits for the first show, a fetch
 // that fails, and a window closed while it prepares.
 #include "CMBase.h"
+#include "../common/EventLoopWait.h"
 #include "CCZelmora.h"
 #include "KorAbi.h"
 #include "KorInterface.h"
@@ -73,17 +74,6 @@ public:
 
     QLineEdit *edit;
 };
-
-bool waitFor(const std::function<bool()> &condition)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition() && timer.elapsed() < 5000) {
-        QCoreApplication::processEvents();
-        QThread::msleep(2);
-    }
-    return condition();
-}
 
 class LibkorBaseFormTest : public ::testing::Test {
 protected:
@@ -162,7 +152,7 @@ TEST_F(LibkorBaseFormTest, ANewObjectIsNotFetchedAndLoadsOnceShown)
     EXPECT_EQ(loadedSteps, 0);
 
     form->show();
-    ASSERT_TRUE(waitFor([&] { return loadedSteps == 2; }));
+    ASSERT_TRUE(WaitForCondition([&] { return loadedSteps == 2; }));
     EXPECT_EQ(fetches, 0);
     EXPECT_TRUE(form->edit->isEnabled());
     EXPECT_TRUE(form->CanClose());
@@ -181,9 +171,9 @@ TEST_F(LibkorBaseFormTest, AnExistingObjectIsFetchedAndNamesTheCaption)
     form->PrepareShowLibkor_HolderDesign(ccUnknown, object, nullptr);
     EXPECT_EQ(form->GetUsingHolder(), project) << "the object's holder stands in for a missing parent";
     form->show();
-    ASSERT_TRUE(waitFor([&] { return loadedSteps == 2; }));
+    ASSERT_TRUE(WaitForCondition([&] { return loadedSteps == 2; }));
     EXPECT_EQ(fetches, 1);
-    EXPECT_TRUE(waitFor([&] { return form->GetDirtyObjectHandle() != nullptr; }));
+    EXPECT_TRUE(WaitForCondition([&] { return form->GetDirtyObjectHandle() != nullptr; }));
     form->BuildTitleCaption();
     form->UpdateCaption();
     EXPECT_TRUE(form->windowTitle().startsWith(QStringLiteral("Orders"))) << form->windowTitle().toStdString();
@@ -196,7 +186,7 @@ TEST_F(LibkorBaseFormTest, AFailedFetchShowsErrorAndKeepsControlsDisabled)
     form->PrepareShowLibkor_HolderDesign(ccUnknown, gone, project);
     fixtures().destroyRoot(gone);
     form->show();
-    ASSERT_TRUE(waitFor([&] { return form->StatusCaption() == QStringLiteral("Error - "); }));
+    ASSERT_TRUE(WaitForCondition([&] { return form->StatusCaption() == QStringLiteral("Error - "); }));
     EXPECT_EQ(fetches, 1);
     EXPECT_TRUE(form->windowTitle().startsWith(QStringLiteral("Error - "))) << form->windowTitle().toStdString();
     EXPECT_FALSE(form->edit->isEnabled());
