@@ -94,6 +94,10 @@ protected:
     void TearDown() override
     {
         delete frame;
+        // The frame's workers (the ENUM columns' value lists) call into the
+        // core library, which must outlive them.
+        if (ThreadCenter)
+            ThreadCenter->WaitThreadsTerminate();
         grid.reset();
         dataset.reset();
         if (service)
