@@ -1,6 +1,7 @@
 #include "ZelmoraSyncActivityLog.h"
 
 #include "CloudAvatar.h"
+#include "ZelmoraSyncActivityLogColours.h"
 #include "ZelmoraSyncActivityLogObjectFrame.h"
 
 #include "CCZelmora.h"
@@ -20,7 +21,6 @@
 #include "ZelmoraRoutines_LibKor.h"
 #include "ZelmoraThreadCenter.h"
 
-#include <QApplication>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -166,8 +166,7 @@ void TZelmoraSyncActivityLog::ApplyTheme()
 {
     // The log is one surface: the window colour, dark grey in the dark theme.
     QPalette colours = palette();
-    colours.setColor(QPalette::Window,
-                     AppDarkMode() ? QColor(0x28, 0x28, 0x28) : QApplication::palette().color(QPalette::Base));
+    colours.setColor(QPalette::Window, ActivityLogBackColour());
     setPalette(colours);
     FMemberFrame->ApplyTheme();
     FProjectActivityFrame->ApplyTheme();

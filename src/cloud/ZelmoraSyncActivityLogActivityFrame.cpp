@@ -1,6 +1,7 @@
 #include "ZelmoraSyncActivityLogActivityFrame.h"
 
 #include "DarkTheme.h"
+#include "ZelmoraSyncActivityLogColours.h"
 #include "Localization.h"
 #include "MDLabel.h"
 #include "ZelmoraRoutines_Texts.h"
@@ -85,7 +86,7 @@ void TZelmoraSyncActivityLogActivityPanel::ApplyTheme()
 {
     const bool dark = AppDarkMode();
     QPalette colours = palette();
-    colours.setColor(QPalette::Window, dark ? QColor(0x28, 0x28, 0x28) : QApplication::palette().color(QPalette::Base));
+    colours.setColor(QPalette::Window, ActivityLogBackColour());
     colours.setColor(QPalette::WindowText, dark ? QColor(0x68, 0x68, 0x68) : QColor(0x99, 0x99, 0x99));
     setPalette(colours);
     FElapsedTime->setPalette(colours);
@@ -241,7 +242,7 @@ void TZelmoraSyncActivityLogActivityFrame::ApplyTheme()
 {
     const bool dark = AppDarkMode();
     QPalette colours = palette();
-    colours.setColor(QPalette::Window, dark ? QColor(0x28, 0x28, 0x28) : QApplication::palette().color(QPalette::Base));
+    colours.setColor(QPalette::Window, ActivityLogBackColour());
     colours.setColor(QPalette::WindowText, dark ? QColor(0x78, 0x78, 0x78) : QColor(0xAA, 0xAA, 0xAA));
     colours.setColor(QPalette::ButtonText, QColor(0xAA, 0xAA, 0xAA));
     setAutoFillBackground(true);

@@ -1,10 +1,9 @@
 #include "ZelmoraSyncActivityLogMemberFrame.h"
 
-#include "DarkTheme.h"
 #include "Localization.h"
 #include "ZelmoraRoutines_Strings.h"
+#include "ZelmoraSyncActivityLogColours.h"
 
-#include <QApplication>
 #include <QLabel>
 #include <QResizeEvent>
 #include <QToolButton>
@@ -154,6 +153,6 @@ void TZelmoraSyncActivityLogMemberFrame::ArrangeAvatars()
 void TZelmoraSyncActivityLogMemberFrame::ApplyTheme()
 {
     QPalette colours = palette();
-    colours.setColor(QPalette::Window, AppDarkMode() ? QColor(0x28, 0x28, 0x28) : QApplication::palette().color(QPalette::Base));
+    colours.setColor(QPalette::Window, ActivityLogBackColour());
     setPalette(colours);
 }

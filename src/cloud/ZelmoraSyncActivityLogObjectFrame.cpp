@@ -11,6 +11,7 @@
 #include "ThemeColors.h"
 #include "UIRoutines.h"
 #include "WindowlessPictures.h"
+#include "ZelmoraSyncActivityLogColours.h"
 
 #include <QCursor>
 #include <QEnterEvent>
@@ -45,7 +46,6 @@ void Colour(QWidget *control, const QColor &text, const QColor &back = QColor())
     control->setPalette(colours);
 }
 
-QColor BackColour() { return AppDarkMode() ? QColor(0x28, 0x28, 0x28) : QPalette().color(QPalette::Base); }
 QColor ValueColour() { return AppDarkMode() ? QColor(0xD0, 0xD0, 0xD0) : QColor(0x44, 0x44, 0x44); }
 QColor CaptionColour() { return AppDarkMode() ? QColor(0x80, 0x80, 0x80) : QColor(0x77, 0x77, 0x77); }
 QColor LinkColour() { return QColor(0x3A, 0xAD, 0xDA); }
@@ -112,7 +112,7 @@ TZelmoraSyncActivityLogObjectFrame::~TZelmoraSyncActivityLogObjectFrame() = defa
 
 void TZelmoraSyncActivityLogObjectFrame::ApplyTheme()
 {
-    Colour(plContent, AppDarkMode() ? QColor(0xF0, 0xF0, 0xF0) : QPalette().color(QPalette::WindowText), BackColour());
+    Colour(plContent, AppDarkMode() ? QColor(0xF0, 0xF0, 0xF0) : QPalette().color(QPalette::WindowText), ActivityLogBackColour());
     QPalette line = plSeperatorBottom->palette();
     line.setColor(QPalette::Window, AppDarkMode() ? QColor(0x50, 0x50, 0x50) : QColor(0xD8, 0xD8, 0xD8));
     plSeperatorBottom->setPalette(line);
@@ -260,7 +260,7 @@ QLineEdit *TZelmoraSyncActivityLogObjectFrame::NewValueEdit(const QString &text,
     edit->setFrame(false);
     edit->setFocusPolicy(Qt::ClickFocus);
     edit->setFont(fonts.value);
-    Colour(edit, ValueColour(), BackColour());
+    Colour(edit, ValueColour(), ActivityLogBackColour());
     edit->setText(text);
     edit->setCursorPosition(0);
     edit->show();
@@ -336,7 +336,7 @@ void TZelmoraSyncActivityLogObjectFrame::AddPropertyRow(const QString &caption, 
     memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     memo->setLineWrapMode(wrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
     memo->setFont(fonts.value);
-    Colour(memo, ValueColour(), BackColour());
+    Colour(memo, ValueColour(), ActivityLogBackColour());
     memo->setPlainText(value);
     QLabel measure;
     measure.setFont(fonts.value);
@@ -386,7 +386,7 @@ QLabel *TZelmoraSyncActivityLogObjectFrame::AddLink(const QString &text, int x, 
 
 void TZelmoraSyncActivityLogObjectFrame::AddCopyButton(QWidget *control)
 {
-    FCopyPanels.append(AttachCopyButton(plContent, control, this, QColorToColor(BackColour())));
+    FCopyPanels.append(AttachCopyButton(plContent, control, this, QColorToColor(ActivityLogBackColour())));
 }
 
 TCopyToClipboardButton *TZelmoraSyncActivityLogObjectFrame::CopyButtonOf(QWidget *control) const
