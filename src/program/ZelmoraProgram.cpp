@@ -158,18 +158,10 @@ int ApplicationMain()
     // The balloon hints follow the dark hint switch, which the hub's theme
     // step may already run.
     AddDarkHintPainter([](bool dark) { DarkHintsEnabled = dark; });
-    // The hidden hub: made once, never shown, freed after the message loop.
-    auto freeForm = [](TPlotforgeMainForm *form) { form->Free(); };
-    std::unique_ptr<TPlotforgeMainForm, decltype(freeForm)> mainForm(TBaseForm::Create<TPlotforgeMainForm>(),
-                                                                     freeForm);
-    PlotforgeMainForm = mainForm.get();
-    SetApplicationMainForm(mainForm.get());
+    // The side libraries take the theme only once they are loaded. Set
+    // before the hub is made, since the hub hands them the theme as it is
+    // made.
     THubServices &services = HubServices();
-    services.ShowUpdateDialog = ShowUpdateDialog;
-    services.IsOtherInstanceRunning = [] { return IsOtherInstanceRunning(); };
-    services.RegisterOpenWithApplication = [](bool overwrite) { RegisterOpenWithApplication(overwrite); };
-    services.RegisterURLProtocols = [](bool overwrite) { RegisterURLProtocols(overwrite); };
-    // The side libraries take the theme only once they are loaded.
     services.dv_setThemeStyle = [](qint32 style) {
         if (tarn::dv_setThemeStyle)
             tarn::dv_setThemeStyle(style);
@@ -178,9 +170,16 @@ int ApplicationMain()
         if (zdataprofiling::zdp_setThemeStyle)
             zdataprofiling::zdp_setThemeStyle(style);
     };
-    // The hub themed itself while it was made, before it could reach the
-    // side libraries: they take the theme now.
-    mainForm->ApplyTheme();
+    // The hidden hub: made once, never shown, freed after the message loop.
+    auto freeForm = [](TPlotforgeMainForm *form) { form->Free(); };
+    std::unique_ptr<TPlotforgeMainForm, decltype(freeForm)> mainForm(TBaseForm::Create<TPlotforgeMainForm>(),
+                                                                     freeForm);
+    PlotforgeMainForm = mainForm.get();
+    SetApplicationMainForm(mainForm.get());
+    services.ShowUpdateDialog = ShowUpdateDialog;
+    services.IsOtherInstanceRunning = [] { return IsOtherInstanceRunning(); };
+    services.RegisterOpenWithApplication = [](bool overwrite) { RegisterOpenWithApplication(overwrite); };
+    services.RegisterURLProtocols = [](bool overwrite) { RegisterURLProtocols(overwrite); };
     // A workspace file handed over by another copy of the program: the
     // current window routes it (brings its window forward, or opens it).
     // The full synchronisation after a sign-in.
