@@ -76,6 +76,18 @@ const KorTestFixtures *loadBenchFixtures()
     return function();
 }
 
+void *openBenchQuery(const KorTestFixtures *fixtures, const std::string &path, double &seconds)
+{
+    QElapsedTimer timer;
+    timer.start();
+    char *error = nullptr;
+    void *set = fixtures->openSqliteQuery(path.c_str(), BenchQuery, &error);
+    seconds = timer.nsecsElapsed() / 1e9;
+    if (!set)
+        std::fprintf(stderr, "%s\n", error ? error : "no result");
+    return set;
+}
+
 long currentRssKb()
 {
     std::ifstream status("/proc/self/status");

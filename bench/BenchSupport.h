@@ -23,3 +23,8 @@ long currentRssKb();
 // Loads libkor and answers its fixture table; nil, with a line on stderr,
 // when libkor cannot be loaded.
 const KorTestFixtures *loadBenchFixtures();
+
+// Runs BenchQuery on the database at path into a result store through the
+// fixtures; the result set, with the seconds it took in seconds, or nil
+// with a line on stderr.
+void *openBenchQuery(const KorTestFixtures *fixtures, const std::string &path, double &seconds);

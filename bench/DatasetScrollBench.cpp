@@ -2,9 +2,10 @@
 // scrolls it from the first row to the last, reading the cells of every row
 // the way a grid does when the row comes into view. Reports rows per second
 // and memory, against the sqlite3 command-line tool printing the same query
-// to /dev/null in the same run.
+// to /dev/null in the same run. Each side runs a few times; the best time
+// counts.
 //
-//   dataset_scroll_bench [rows]      (default 1000000)
+//   dataset_scroll_bench [rows] [runs]      (default 1000000, 3)
 #include "BenchSupport.h"
 #include "CCDataset.h"
 #include "CCZelmora.h"
@@ -19,6 +20,7 @@
 
 #include <ctime>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -53,13 +55,11 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     const long rows = argc > 1 ? std::atol(argv[1]) : 1000000;
+    const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
 
     QTemporaryDir folder;
     const std::string path = folder.filePath("bench.db").toStdString();
     makeBenchDatabase(path, rows);
-
-    long toolPeakKb = 0;
-    const double toolSeconds = runSqliteTool(path, toolPeakKb);
 
     const KorTestFixtures *fixtures = loadBenchFixtures();
     if (!fixtures)
@@ -68,56 +68,65 @@ int main(int argc, char **argv)
     facade.FCCHandle = kor::contextCreate(KorInterfaceVersion);
     CoreFacade = &facade;
 
-    const long rssBefore = currentRssKb();
-    QElapsedTimer timer;
-    timer.start();
-    char *error = nullptr;
-    void *set = fixtures->openSqliteQuery(path.c_str(), BenchQuery, &error);
-    if (!set) {
-        std::fprintf(stderr, "%s\n", error ? error : "no result");
-        return 1;
-    }
-    const double querySeconds = timer.nsecsElapsed() / 1e9;
-    const long rssAfterQuery = currentRssKb();
-
+    // Each side runs a few times, in turns; the best time of each counts, so
+    // that a moment when the machine is busy elsewhere does not decide.
+    double toolSeconds = -1, querySeconds = -1, scrollSeconds = -1, scrollCpuSeconds = -1;
+    long toolPeakKb = 0, queryKb = 0, openKb = 0, scrolledKb = 0;
     long long cells = 0;
-    double scrollSeconds = 0;
-    double scrollCpuSeconds = 0;
-    long rssAfterOpen = 0;
-    long rssAfterScroll = 0;
     long scrolled = 0;
-    {
-        TCCDataset dataset;
-        dataset.SetCCHandle(set);
-        ScreenLink screen;
-        screen.SetDataSet(&dataset);
-        timer.restart();
-        const double cpuStart = cpuSeconds();
-        dataset.Open();
-        rssAfterOpen = currentRssKb();
-        while (!dataset.Eof()) {
-            for (int i = 0; i < dataset.FieldCount(); ++i)
-                cells += dataset.Fields(i)->DisplayText().size() > 0;
-            ++scrolled;
-            dataset.Next();
+    const auto best = [](double &kept, double value) { kept = kept < 0 ? value : std::min(kept, value); };
+    for (int run = 0; run < runs; ++run) {
+        long peakKb = 0;
+        best(toolSeconds, runSqliteTool(path, peakKb));
+        if (run == 0)
+            toolPeakKb = peakKb; // later runs count this process's pages, copied into the child
+
+        const long rssBefore = currentRssKb();
+        double seconds = 0;
+        void *set = openBenchQuery(fixtures, path, seconds);
+        if (!set)
+            return 1;
+        best(querySeconds, seconds);
+        QElapsedTimer timer;
+        const long rssAfterQuery = currentRssKb();
+        queryKb = std::max(queryKb, rssAfterQuery - rssBefore);
+
+        cells = 0;
+        scrolled = 0;
+        {
+            TCCDataset dataset;
+            dataset.SetCCHandle(set);
+            ScreenLink screen;
+            screen.SetDataSet(&dataset);
+            timer.restart();
+            const double cpuStart = cpuSeconds();
+            dataset.Open();
+            const long rssAfterOpen = currentRssKb();
+            while (!dataset.Eof()) {
+                for (int i = 0; i < dataset.FieldCount(); ++i)
+                    cells += dataset.Fields(i)->DisplayText().size() > 0;
+                ++scrolled;
+                dataset.Next();
+            }
+            best(scrollSeconds, timer.nsecsElapsed() / 1e9);
+            best(scrollCpuSeconds, cpuSeconds() - cpuStart);
+            openKb = std::max(openKb, rssAfterOpen - rssAfterQuery);
+            scrolledKb = std::max(scrolledKb, currentRssKb() - rssAfterOpen);
+            screen.SetDataSet(nullptr);
         }
-        scrollSeconds = timer.nsecsElapsed() / 1e9;
-        scrollCpuSeconds = cpuSeconds() - cpuStart;
-        rssAfterScroll = currentRssKb();
-        screen.SetDataSet(nullptr);
+        fixtures->freeResultSet(set);
     }
-    fixtures->freeResultSet(set);
     kor::contextDestroy(facade.FCCHandle);
 
-    std::printf("rows: %ld, columns: 10, cells read: %lld\n", scrolled, cells);
+    std::printf("rows: %ld, columns: 10, cells read: %lld, best of %d runs\n", scrolled, cells, runs);
     std::printf("sqlite3 tool to /dev/null:      %8.2f s  %12.0f rows/s  peak %ld KiB\n", toolSeconds,
                 rows / toolSeconds, toolPeakKb);
     std::printf("libkor query into result store: %8.2f s  %12.0f rows/s  +%ld KiB\n", querySeconds,
-                rows / querySeconds, rssAfterQuery - rssBefore);
+                rows / querySeconds, queryKb);
     std::printf("dataset open and scroll:        %8.2f s  %12.0f rows/s  (%.2f s processor, %.0f ns a cell)\n",
                 scrollSeconds, scrolled / scrollSeconds, scrollCpuSeconds, scrollCpuSeconds * 1e9 / double(cells ? cells : 1));
     std::printf("memory: open +%ld KiB over the store (record infos), scrolling +%ld KiB, process peak %ld KiB\n",
-                rssAfterOpen - rssAfterQuery, rssAfterScroll - rssAfterOpen, peakRssKb());
+                openKb, scrolledKb, peakRssKb());
     std::printf("ratio open and read / tool: %.2f (goal <= 0.50)\n", scrollSeconds / toolSeconds);
     std::printf("ratio query and read / tool: %.2f (goal <= 1.50)\n", (querySeconds + scrollSeconds) / toolSeconds);
     return 0;

@@ -82,15 +82,11 @@ int main(int argc, char **argv)
     facade.FCCHandle = kor::contextCreate(KorInterfaceVersion);
     CoreFacade = &facade;
 
-    QElapsedTimer timer;
-    timer.start();
-    char *error = nullptr;
-    void *set = fixtures->openSqliteQuery(path.c_str(), BenchQuery, &error);
-    if (!set) {
-        std::fprintf(stderr, "%s\n", error ? error : "no result");
+    double querySeconds = 0;
+    void *set = openBenchQuery(fixtures, path, querySeconds);
+    if (!set)
         return 1;
-    }
-    const double querySeconds = timer.nsecsElapsed() / 1e9;
+    QElapsedTimer timer;
 
     double firstPaint = 0;
     double toEnd = 0;

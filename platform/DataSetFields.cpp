@@ -2,6 +2,8 @@
 
 #include <QDateTime>
 #include <QLocale>
+#include <QMutex>
+#include <QSet>
 
 #include <cmath>
 #include <cstring>
@@ -492,12 +494,28 @@ QString TBlobField::GetText(bool)
     return labelText(IsNull());
 }
 
+namespace {
+
+// A label kept for the life of the process, handed out as a string over its
+// characters: copying such a string touches no reference count, which a
+// grid would otherwise do for every memo and binary cell it draws.
+QString lastingLabel(const QString &label)
+{
+    static QMutex lock;
+    static QSet<QString> *const kept = new QSet<QString>;
+    QMutexLocker locker(&lock);
+    const QString &held = *kept->insert(label);
+    return QString::fromRawData(held.constData(), held.size());
+}
+
+} // namespace
+
 QString TBlobField::labelText(bool empty) const
 {
     QString &made = m_labels[empty ? 1 : 0];
     if (made.isNull()) {
         const QString label = blobLabel();
-        made = QLatin1Char('(') + (empty ? label.toLower() : label) + QLatin1Char(')');
+        made = lastingLabel(QLatin1Char('(') + (empty ? label.toLower() : label) + QLatin1Char(')'));
     }
     return made;
 }

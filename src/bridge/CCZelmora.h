@@ -22,6 +22,7 @@
 
 #include <bitset>
 #include <memory>
+#include <vector>
 
 class StringListTarget;
 
@@ -633,6 +634,18 @@ public:
     // The same into text, in place when nothing else holds its storage: a
     // caller that keeps one string for its cells allocates nothing per cell.
     void obtainDisplayData(void *hDataset, qint32 columnIndex, qint32 rowIndex, quint32 codePage, QString &text);
+    // The display texts of a row's cells in one call, one after another in
+    // bytes: ends[i] is where column i's text ends, sizes[i] the cell's byte
+    // size as obtainRawData has it; only the columns whose wanted flag is set
+    // bring their text. False when the row cannot be read.
+    bool obtainDisplayRow(void *hDataset, qint32 rowIndex, const std::vector<quint8> &wanted, QByteArray &bytes,
+                          std::vector<qint64> &ends, std::vector<qint64> &sizes);
+    // A number that grows with every change to any dataset's cells, rows or
+    // columns; valid while the core library is loaded, read atomically.
+    const quint64 *obtainResultEditCounter();
+    // A cell's bytes in the dataset's code page as text, in text's own
+    // storage where it can.
+    static void DecodeCellText(const char *bytes, qsizetype size, quint32 codePage, QString &text);
     QString obtainStringData(void *hDataset, qint32 columnIndex, qint32 rowIndex);
     QString obtainMinifiedStringData(void *hDataset, qint32 columnIndex, qint32 rowIndex);
     quint32 obtainDisplayDataEncoding(void *hDataset);

@@ -104,21 +104,55 @@ void TCCZelmora::obtainDisplayData(void *hDataset, qint32 columnIndex, qint32 ro
             break;
         buffer.resize(qsizetype(length));
     }
-    if (length <= 0) {
+    DecodeCellText(buffer.constData(), qsizetype(std::max<std::int64_t>(length, 0)), codePage, text);
+}
+
+void TCCZelmora::DecodeCellText(const char *bytes, qsizetype size, quint32 codePage, QString &text)
+{
+    if (size <= 0) {
         text.clear();
         return;
     }
-    const char *bytes = buffer.constData();
-    const qsizetype size = qsizetype(length);
-    // Plain ASCII in UTF-8, the usual cell, widens into the string as it is.
-    if (qint32(codePage) == CodePageUTF8 && std::all_of(bytes, bytes + size, [](char c) { return uchar(c) < 0x80; })) {
+    // Plain ASCII in UTF-8, the usual cell, widens into the string as it is;
+    // the first byte past ASCII hands the whole text to the decoder.
+    if (qint32(codePage) == CodePageUTF8) {
         text.resize(size);
         char16_t *out = reinterpret_cast<char16_t *>(text.data());
-        for (qsizetype i = 0; i < size; ++i)
+        unsigned char seen = 0;
+        for (qsizetype i = 0; i < size; ++i) {
+            seen |= uchar(bytes[i]);
             out[i] = char16_t(uchar(bytes[i]));
-        return;
+        }
+        if (seen < 0x80)
+            return;
     }
     text = DecodeFromCodePage(QByteArray::fromRawData(bytes, size), qint32(codePage));
+}
+
+bool TCCZelmora::obtainDisplayRow(void *hDataset, qint32 rowIndex, const std::vector<quint8> &wanted, QByteArray &bytes,
+                                  std::vector<qint64> &ends, std::vector<qint64> &sizes)
+{
+    const auto count = std::int32_t(wanted.size());
+    ends.resize(wanted.size());
+    sizes.resize(wanted.size());
+    if (bytes.size() < 1024)
+        bytes.resize(1024);
+    for (;;) {
+        const std::int64_t length =
+            call(kor::obtainDisplayRowInto, FCCHandle, hDataset, rowIndex, count, wanted.data(), bytes.data(),
+                 std::int64_t(bytes.size()), reinterpret_cast<std::int64_t *>(ends.data()),
+                 reinterpret_cast<std::int64_t *>(sizes.data()));
+        if (length < 0)
+            return false;
+        if (length <= bytes.size())
+            return true;
+        bytes.resize(qsizetype(length));
+    }
+}
+
+const quint64 *TCCZelmora::obtainResultEditCounter()
+{
+    return reinterpret_cast<const quint64 *>(call(kor::obtainResultEditCounter, FCCHandle));
 }
 
 QString TCCZelmora::obtainStringData(void *hDataset, qint32 columnIndex, qint32 rowIndex)

@@ -121,6 +121,7 @@ void TCCDataset::SetReadOnly(bool value)
 void TCCDataset::SetCCHandle(void *value)
 {
     FCCHandle = value;
+    FRowTexts.Clear();
     if (value) {
         FConnType = CoreFacade->obtainDatasetConnType(value);
         FDisplayCodePage = CoreFacade->obtainDisplayDataEncoding(value);
@@ -163,12 +164,14 @@ void TCCDataset::InternalOpen()
     InitFieldDefs();
     DestroyFields();
     CreateFields();
+    FRowTexts.Clear();
     UpdateFieldLabels();
     AdjustFieldProperties();
 }
 
 void TCCDataset::InternalClose()
 {
+    FRowTexts.Clear();
     ClearRecordInfos();
     ClearFieldInfos();
     FCurRec = -1;
@@ -289,6 +292,7 @@ void TCCDataset::RecreateFields()
         DestroyFields();
         InitFieldDefs();
         CreateFields();
+        FRowTexts.Clear();
         Resync(0);
         UpdateFieldLabels();
         AdjustFieldProperties();
@@ -569,7 +573,8 @@ bool TCCDataset::GetFieldText(TField *field, QString &text, qsizetype maxLength)
         // A NULL cell's display text is empty, and an empty text reads as
         // no data as well: no separate NULL question is needed. The text
         // comes into the caller's string, in its storage where it can.
-        CoreFacade->obtainDisplayData(FCCHandle, column, row, FDisplayCodePage, text);
+        if (!rowTexts().Text(FCCHandle, row, column, FDisplayCodePage, text))
+            CoreFacade->obtainDisplayData(FCCHandle, column, row, FDisplayCodePage, text);
     }
     if (text.isEmpty())
         return false;
@@ -684,10 +689,28 @@ qint64 TCCDataset::GetRecordInfoDataSize(int col)
 {
     if (col < 0 || col >= int(FFieldInfos.size()))
         return 0;
-    const char *data = nullptr;
+    const qint32 row = activeRow(false);
     qint64 size = 0;
-    ObtainRawData(col, activeRow(false), data, size);
+    if (rowTexts().Size(FCCHandle, row, col, size))
+        return size;
+    const char *data = nullptr;
+    ObtainRawData(col, row, data, size);
     return size;
+}
+
+void TCCDataset::setRowTextColumns()
+{
+    if (FFieldInfos.empty())
+        return;
+    // A memo or binary column's grid text is a label: its row read brings
+    // the cell's size, never its bytes.
+    std::vector<quint8> wanted(FFieldInfos.size(), 0);
+    for (int i = 0; i < FieldCount(); ++i) {
+        TField *field = Fields(i);
+        if (field->FieldNo >= 1 && field->FieldNo <= int(wanted.size()))
+            wanted[std::size_t(field->FieldNo - 1)] = !field->IsBlob();
+    }
+    FRowTexts.SetColumns(std::move(wanted));
 }
 
 const char *TCCDataset::GetRecordInfoData(int col)

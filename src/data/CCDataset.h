@@ -13,6 +13,7 @@
 // DecimalSeparator and ThousandSeparator.
 #pragma once
 
+#include "CCDatasetRowTexts.h"
 #include "DataSet.h"
 #include "TovelField.h"
 
@@ -226,6 +227,14 @@ private:
     quint32 FDisplayCodePage = 65001;
     qint32 FDisablePostAllCount = 0;
     TMemoryStream FActiveBufferForBlob;
+    TCCDatasetRowTexts FRowTexts;
+    TCCDatasetRowTexts &rowTexts()
+    {
+        if (!FRowTexts.HasColumns())
+            setRowTextColumns();
+        return FRowTexts;
+    }
+    void setRowTextColumns();
 };
 
 // A stream over the blob cell of a field in the current record.

@@ -5,6 +5,7 @@
 
 #include "CCDataset.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -183,6 +184,68 @@ TEST_F(CCDatasetTest, ATextStillHeldKeepsItsValueWhenTheFieldReadsTheNextCell)
     }
     for (std::size_t i = 0; i < held.size(); ++i)
         EXPECT_EQ(held[i], QString::fromUtf8(expected[i])) << i;
+}
+
+// A grid reads a row's cells one after another, and the row's texts then
+// come in one call: each cell still shows its own text, a memo its label
+// (in lower case when empty), a NULL no string; a change to the result made
+// past the dataset shows at once; one column read down the rows reads each
+// cell.
+TEST_F(CCDatasetTest, CellsReadRowByRowShowTheResultAsItIsNow)
+{
+    const std::string path = database(
+        "CREATE TABLE t (id INTEGER PRIMARY KEY, name TEXT, price REAL, note TEXT);"
+        "INSERT INTO t VALUES (1, 'Zürich', 12.5, 'a long note'), (2, NULL, 0.1, ''), (3, 'Bern', NULL, NULL),"
+        " (4, 'Genève', 1e20, 'x');");
+    void *set = sqliteTable(path, "t");
+    auto dataset = open(set);
+    dataset->DecimalSeparator = '.';
+    // The table's own columns; the row id column is read along with them.
+    std::vector<TField *> fields;
+    for (const char *name : {"id", "name", "price", "note"})
+        fields.push_back(dataset->FieldByName(name));
+    ASSERT_TRUE(fields[1]->IsBlob());
+    ASSERT_FALSE(fields[2]->IsBlob());
+    const auto gridRow = [&] {
+        QStringList texts;
+        for (int i = 0; i < dataset->FieldCount(); ++i) {
+            const QString text = dataset->Fields(i)->DisplayText();
+            if (std::find(fields.begin(), fields.end(), dataset->Fields(i)) != fields.end())
+                texts << (text.isNull() ? QStringLiteral("<null>") : text);
+        }
+        return texts.join('|');
+    };
+    const QString memo = fields[3]->DisplayText();
+    const QString empty = memo.toLower();
+    ASSERT_NE(memo, empty);
+    const QString expected[] = {
+        "1|" + memo + "|12.5|" + memo,
+        "2|" + empty + "|0.1|" + empty,
+        "3|" + memo + "|<null>|" + empty,
+        "4|" + memo + "|1e+20|" + memo,
+    };
+    for (const QString &row : expected) {
+        EXPECT_EQ(gridRow(), row);
+        dataset->Next();
+    }
+    // Back up the rows, with changes made straight in the result meanwhile.
+    dataset->Last();
+    EXPECT_EQ(gridRow(), expected[3]);
+    dataset->Prior();
+    EXPECT_EQ(gridRow(), expected[2]);
+    facade.updateCellInDataset(set, &holder, fields[2]->FieldNo - 1, 2, QStringLiteral("7.25"));
+    facade.updateCellInDataset(set, &holder, fields[3]->FieldNo - 1, 2, QStringLiteral("n"));
+    EXPECT_EQ(gridRow(), "3|" + memo + "|7.25|" + memo);
+    dataset->Prior();
+    EXPECT_EQ(gridRow(), expected[1]);
+
+    dataset->First();
+    QStringList prices;
+    while (!dataset->Eof()) {
+        prices << fields[2]->DisplayText();
+        dataset->Next();
+    }
+    EXPECT_EQ(prices, QStringList({"12.5", "0.1", "7.25", "1e+20"}));
 }
 
 TEST_F(CCDatasetTest, AJsonColumnOfSqliteKeepsItsCommasWhenEdited)

@@ -6,11 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <optional>
 #include <string>
+#include <vector>
 
 using namespace korlib::resultset;
 using namespace libkorInterface;
@@ -129,6 +131,81 @@ TEST(ResultStore, MakesCellTextsOnDemand)
     const std::int32_t last = store.rowCount() - 1;
     EXPECT_EQ(store.text(last, 0, TextForm::Display), shown + "...");
     EXPECT_EQ(store.text(last, 0, TextForm::Full).size(), longBlob.size() * 2);
+}
+
+// A real's text is the shortest that reads back as it, as std::to_chars
+// writes it (with ".0" after a whole number); the usual amounts are made
+// without its search, and must come out the same, down to the choice
+// between fixed and scientific.
+TEST(ResultStore, ARealsTextIsTheShortestThatReadsBack)
+{
+    const auto expected = [](double value) {
+        char buffer[64];
+        std::string text(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
+        if (text.find_first_of(".e") == std::string::npos && text != "NaN")
+            text += ".0";
+        return text;
+    };
+    std::vector<double> values = {0.0,     -0.0,    1.0,     -1.0,      10.0,     100.0,   1000.0,   10000.0,
+                                   100000.0, 1e6,    1234.5,  -1234.5,   0.1,      0.3,     0.1 + 0.2, 0.0001,
+                                   0.00015, 0.001,   0.0012,  12.34,     99999.99, 1e14,    1e15 - 1,  999999999999999.9,
+                                   123456789012.3456, 4503599627370495.0, 2.5e-5, 1e-4 * 3, 7.0e13, 120.0, 1200.5};
+    // Prices with cents, ids, ratios, quarters: every size the search
+    // shortcut takes, and its edges.
+    std::uint64_t seed = 0x9E3779B97F4A7C15ull;
+    const auto next = [&seed] {
+        seed ^= seed << 13, seed ^= seed >> 7, seed ^= seed << 17;
+        return seed;
+    };
+    for (int i = 0; i < 200000; ++i) {
+        const double scale[] = {1, 10, 100, 1000, 10000, 100000, 3, 7};
+        const std::uint64_t digits = next() % (std::uint64_t(1) << (next() % 54));
+        const double value = double(digits) / scale[next() % std::size(scale)];
+        values.push_back(next() % 2 ? value : -value);
+        double raw;
+        const std::uint64_t bits = next();
+        std::memcpy(&raw, &bits, sizeof raw);
+        if (std::isfinite(raw))
+            values.push_back(raw);
+    }
+    for (double value : values) {
+        char out[NumberTextRoom];
+        const std::string text(out, formatNumber(CellView::ofFloat(value), out));
+        ASSERT_EQ(text, expected(value)) << "for the bits of " << std::hexfloat << value;
+    }
+}
+
+// The whole row in one call: numbers made as their cells' texts, texts
+// straight from the store, a column not wanted only by its size; a changed
+// cell answers its change.
+TEST(ResultStore, CopiesARowsTextsInOneCall)
+{
+    ResultStore store(columns(5, true), ccSQLITE);
+    const CellView row[] = {CellView::ofInteger(7), CellView::ofText("Zürich"), CellView::ofFloat(2.5),
+                            CellView::null(), CellView::ofText("a long memo")};
+    store.appendRow(row);
+    const std::uint8_t wanted[] = {1, 1, 1, 1, 0};
+    std::int64_t ends[5] = {}, sizes[5] = {};
+    char buffer[64];
+    const std::int64_t used = store.copyRowText(0, 5, wanted, buffer, sizeof buffer, ends, sizes);
+    ASSERT_EQ(used, std::int64_t(std::string("7Zürich2.5").size()));
+    EXPECT_EQ(std::string(buffer, std::size_t(used)), "7Zürich2.5");
+    EXPECT_EQ(std::vector<std::int64_t>(ends, ends + 5), (std::vector<std::int64_t>{1, 8, 11, 11, 11}));
+    EXPECT_EQ(std::vector<std::int64_t>(sizes, sizes + 5), (std::vector<std::int64_t>{1, 7, 3, 0, 11}));
+
+    // A buffer too short gets what fits; the answer is still the whole.
+    char four[4];
+    EXPECT_EQ(store.copyRowText(0, 5, wanted, four, sizeof four, ends, sizes), used);
+    EXPECT_EQ(std::string(four, 4), "7Z\xC3\xBC");
+
+    const auto before = resultEdits().load();
+    ASSERT_TRUE(store.updateCell(0, 1, CellView::ofText("Bern")));
+    EXPECT_GT(resultEdits().load(), before);
+    ASSERT_EQ(store.copyRowText(0, 5, wanted, buffer, sizeof buffer, ends, sizes), 8);
+    EXPECT_EQ(std::string(buffer, 8), "7Bern2.5");
+
+    EXPECT_EQ(store.copyRowText(1, 5, wanted, buffer, sizeof buffer, ends, sizes), -1);
+    EXPECT_EQ(store.copyRowText(0, 6, wanted, buffer, sizeof buffer, ends, sizes), -1);
 }
 
 TEST(ResultStore, CopiesTextsForTheTwoCallPattern)

@@ -171,6 +171,26 @@ extern "C" std::int64_t kor_obtainDisplayDataInto(void *, void *dataset, std::in
     });
 }
 
+extern "C" std::int64_t kor_obtainDisplayRowInto(void *, void *dataset, std::int32_t rowIndex, std::int32_t count,
+                                                 const std::uint8_t *wanted, char *buffer, std::int64_t capacity,
+                                                 std::int64_t *ends, std::int64_t *sizes)
+{
+    const std::shared_ptr<DatasetObject> found = findDataset(dataset);
+    if (!found)
+        return -1;
+    const std::size_t room = buffer ? std::size_t(std::max<std::int64_t>(capacity, 0)) : 0;
+    return found->store().copyRowText(rowIndex, count, wanted, buffer, room, ends, sizes);
+}
+
+extern "C" const std::uint64_t *kor_obtainResultEditCounter(void *)
+{
+    // The counter is lock-free and laid out as the number it holds, so the
+    // program reads it as one without a call per read.
+    static_assert(std::atomic<std::uint64_t>::is_always_lock_free &&
+                  sizeof(std::atomic<std::uint64_t>) == sizeof(std::uint64_t));
+    return reinterpret_cast<const std::uint64_t *>(&resultEdits());
+}
+
 extern "C" std::int64_t kor_obtainStringData(void *, void *dataset, std::int32_t columnIndex, std::int32_t rowIndex,
                                              char *buffer)
 {

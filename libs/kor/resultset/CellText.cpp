@@ -1,5 +1,6 @@
 #include "CellText.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
@@ -9,22 +10,87 @@ namespace korlib::resultset {
 
 namespace {
 
-void appendFloat(double value, std::string &out)
+// The text that std::to_chars gives value (the shortest that reads back as
+// it, fixed rather than scientific when not longer), made without its
+// search for the usual amounts: at most four decimals, under 10^15, whose
+// digits scaled to a whole number read back as the value. 0 for any other
+// value, which goes to std::to_chars. Prices and quantities fill whole
+// result columns, and a grid shows each of them.
+std::size_t formatPlainDecimal(double value, char *out)
+{
+    static constexpr double Powers[] = {1, 10, 100, 1000, 10000};
+    const double magnitude = std::fabs(value);
+    if (!(magnitude >= 1e-4 && magnitude < 1e15))
+        return 0;
+    for (int decimals = 0; decimals < 5; ++decimals) {
+        const double scaled = magnitude * Powers[decimals];
+        // Past 2^52 two numbers with these decimals could read back as one
+        // value: leave the choice to the search.
+        if (scaled >= 4503599627370496.0)
+            return 0;
+        if (scaled != std::floor(scaled) || scaled / Powers[decimals] != magnitude)
+            continue;
+        char digits[24];
+        const auto whole = std::uint64_t(scaled);
+        const auto written = std::to_chars(digits, digits + sizeof digits, whole);
+        const int count = int(written.ptr - digits);
+        // A trailing zero after the point means fewer decimals read back as
+        // well, which the scaling missed by rounding: not the shortest.
+        if (decimals > 0 && digits[count - 1] == '0')
+            return 0;
+        int significant = count;
+        while (significant > 1 && digits[significant - 1] == '0')
+            --significant;
+        const bool negative = value < 0;
+        const int fixed =
+            negative + (count > decimals ? count - decimals + (decimals ? 1 + decimals : 0) : 2 + decimals);
+        const int scientific = negative + significant + (significant > 1) + 4; // e+XX
+        if (fixed > scientific)
+            return 0;
+        char *p = out;
+        if (negative)
+            *p++ = '-';
+        if (count > decimals) {
+            std::memcpy(p, digits, std::size_t(count - decimals));
+            p += count - decimals;
+            if (decimals) {
+                *p++ = '.';
+                std::memcpy(p, digits + count - decimals, std::size_t(decimals));
+                p += decimals;
+            }
+        } else {
+            *p++ = '0';
+            *p++ = '.';
+            std::memset(p, '0', std::size_t(decimals - count));
+            p += decimals - count;
+            std::memcpy(p, digits, std::size_t(count));
+            p += count;
+        }
+        return std::size_t(p - out);
+    }
+    return 0;
+}
+
+std::size_t formatFloat(double value, char *out)
 {
     if (std::isnan(value)) {
-        out += "NaN";
-        return;
+        std::memcpy(out, "NaN", 3);
+        return 3;
     }
     if (std::isinf(value)) {
-        out += value < 0 ? "-Inf" : "Inf";
-        return;
+        const std::string_view text = value < 0 ? "-Inf" : "Inf";
+        std::memcpy(out, text.data(), text.size());
+        return text.size();
     }
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    const std::string_view text(buffer, std::size_t(result.ptr - buffer));
-    out += text;
-    if (text.find_first_of(".e") == std::string_view::npos)
-        out += ".0";
+    // A whole number keeps a point, so that it still reads as a real.
+    std::size_t length = formatPlainDecimal(value, out);
+    if (!length)
+        length = std::size_t(std::to_chars(out, out + NumberTextRoom - 2, value).ptr - out);
+    if (std::none_of(out, out + length, [](char c) { return c == '.' || c == 'e'; })) {
+        out[length++] = '.';
+        out[length++] = '0';
+    }
+    return length;
 }
 
 void appendHex(std::string_view bytes, std::size_t limit, std::string &out)
@@ -60,18 +126,27 @@ void appendOneLine(std::string_view text, std::string &out)
 
 } // namespace
 
+std::size_t formatNumber(const CellView &cell, char *out)
+{
+    if (cell.kind == CellKind::Float)
+        return formatFloat(cell.real, out);
+    if (cell.kind != CellKind::Integer)
+        return 0;
+    const auto result = std::to_chars(out, out + NumberTextRoom, cell.integer);
+    return std::size_t(result.ptr - out);
+}
+
 void appendCellText(const CellView &cell, TextForm form, std::string &out)
 {
     switch (cell.kind) {
     case CellKind::Null:
     case CellKind::Absent: return;
-    case CellKind::Integer: {
-        char buffer[24];
-        const auto result = std::to_chars(buffer, buffer + sizeof buffer, cell.integer);
-        out.append(buffer, std::size_t(result.ptr - buffer));
+    case CellKind::Integer:
+    case CellKind::Float: {
+        char buffer[NumberTextRoom];
+        out.append(buffer, formatNumber(cell, buffer));
         return;
     }
-    case CellKind::Float: appendFloat(cell.real, out); return;
     case CellKind::Text:
         if (form == TextForm::Minified)
             appendOneLine(cell.bytes, out);

@@ -65,6 +65,7 @@ void DatasetObject::replaceStore(std::shared_ptr<ResultStore> store)
         return;
     m_retiredStores.push_back(std::move(m_store));
     m_store = std::move(store);
+    noteResultEdit();
 }
 
 DatasetObject::~DatasetObject()
@@ -99,6 +100,9 @@ void *registerDataset(std::shared_ptr<ResultStore> store, std::unique_ptr<driver
     Registry &held = registry();
     std::lock_guard locker(held.lock);
     held.held.emplace(handle, std::move(dataset));
+    // A new dataset may take the address of one that went: texts kept under
+    // that handle are no longer its texts.
+    noteResultEdit();
     return handle;
 }
 
@@ -133,6 +137,7 @@ void releaseDataset(const void *handle)
     going = std::move(found->second);
     held.held.erase(found);
     held.releases.fetch_add(1, std::memory_order_acq_rel);
+    noteResultEdit();
 }
 
 } // namespace korlib::resultset

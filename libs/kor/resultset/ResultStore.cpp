@@ -12,6 +12,12 @@ using libkorInterface::drsUpdate;
 
 namespace {
 
+std::atomic<std::uint64_t> &editCounter()
+{
+    static std::atomic<std::uint64_t> edits{0};
+    return edits;
+}
+
 // Records are packed into chunks of this size; a record larger than a
 // quarter of it gets a chunk of its own.
 constexpr std::size_t ChunkSize = std::size_t(1) << 20;
@@ -194,6 +200,10 @@ ResultStore::Location ResultStore::writeRecord(std::span<const CellView> cells)
     return location;
 }
 
+const std::atomic<std::uint64_t> &resultEdits() { return editCounter(); }
+
+void noteResultEdit() { editCounter().fetch_add(1, std::memory_order_acq_rel); }
+
 const char *ResultStore::address(Location location) const { return m_chunks[location.chunk].get() + location.offset; }
 
 CellView ResultStore::recordCell(Location location, int column) const
@@ -252,6 +262,7 @@ void ResultStore::reserveRows(std::size_t rows)
 void ResultStore::setColumn(int index, ResultColumn column)
 {
     std::lock_guard locker(m_lock);
+    noteResultEdit();
     if (columnInRange(index))
         m_columns[std::size_t(index)] = std::move(column);
 }
@@ -365,6 +376,7 @@ void ResultStore::keepRowTypesLocked(const std::vector<bool> &kept)
 void ResultStore::setValueType(std::int32_t row, int column, TCMDatasetValueType type)
 {
     std::lock_guard locker(m_lock);
+    noteResultEdit();
     if (!rowInRange(row) || !columnInRange(column))
         return;
     if (type == ValueType::Default)
@@ -378,22 +390,83 @@ std::string ResultStore::text(std::int32_t row, int column, TextForm form) const
     return cellText(cell(row, column), form);
 }
 
+namespace {
+
+// A cell's text in that form: a text cell's bytes straight from the arena,
+// anything else made in scratch (reused by the caller, so that a number's
+// text costs no allocation per cell).
+std::string_view textOf(const CellView &value, TextForm form, std::string &scratch)
+{
+    if (value.kind == CellKind::Text && form != TextForm::Minified)
+        return value.bytes;
+    scratch.clear();
+    appendCellText(value, form, scratch);
+    return scratch;
+}
+
+} // namespace
+
 std::size_t ResultStore::copyText(std::int32_t row, int column, TextForm form, char *buffer, std::size_t capacity) const
 {
-    const CellView value = cell(row, column);
-    std::string_view text;
-    if (value.kind == CellKind::Text && form != TextForm::Minified) {
-        text = value.bytes; // straight from the arena
-    } else {
-        // Reused, so that a number's text costs no allocation per cell.
-        thread_local std::string made;
-        made.clear();
-        appendCellText(value, form, made);
-        text = made;
-    }
+    thread_local std::string made;
+    const std::string_view text = textOf(cell(row, column), form, made);
     if (buffer && capacity > 0 && !text.empty())
         std::memcpy(buffer, text.data(), std::min(capacity, text.size()));
     return text.size();
+}
+
+std::int64_t ResultStore::copyRowText(std::int32_t row, int count, const std::uint8_t *wanted, char *buffer,
+                                      std::size_t capacity, std::int64_t *ends, std::int64_t *sizes) const
+{
+    std::lock_guard locker(m_lock);
+    if (!rowInRange(row) || count < 0 || count > columnCount() || (count > 0 && (!wanted || !ends || !sizes)))
+        return -1;
+    const RowSlot &slot = m_rows[std::size_t(row)];
+    // A posted row without changes is read in one walk over its record;
+    // any other cell by cell.
+    const bool walk = slot.record.valid() && !slot.pending;
+    const char *code = nullptr;
+    const char *payload = nullptr;
+    if (walk) {
+        std::uint64_t header;
+        code = getVarint(address(slot.record), header);
+        payload = code + header;
+    }
+    std::size_t used = 0;
+    char number[NumberTextRoom];
+    std::string blobText;
+    for (int column = 0; column < count; ++column) {
+        CellView value;
+        if (walk) {
+            std::uint64_t cellCode;
+            code = getVarint(code, cellCode);
+            const std::size_t size = std::size_t(cellCode >> 3);
+            value = readPayload(CellKind(cellCode & 7), payload, size);
+            payload += size;
+        } else {
+            value = cellLocked(row, column);
+        }
+        std::string_view text;
+        if (value.kind == CellKind::Text || value.kind == CellKind::Blob) {
+            sizes[column] = std::int64_t(value.bytes.size());
+            if (wanted[column] && value.kind == CellKind::Text) {
+                text = value.bytes;
+            } else if (wanted[column]) {
+                blobText = cellText(value, TextForm::Display);
+                text = blobText;
+            }
+        } else {
+            text = std::string_view(number, formatNumber(value, number));
+            sizes[column] = std::int64_t(text.size());
+            if (!wanted[column])
+                text = {};
+        }
+        if (buffer && used < capacity && !text.empty())
+            std::memcpy(buffer + used, text.data(), std::min(capacity - used, text.size()));
+        used += text.size();
+        ends[column] = std::int64_t(used);
+    }
+    return std::int64_t(used);
 }
 
 void ResultStore::appendText(std::int32_t row, int column, TextForm form, std::string &out) const
@@ -465,6 +538,7 @@ void ResultStore::dropPending(std::int32_t row)
 bool ResultStore::updateCell(std::int32_t row, int column, const CellView &value)
 {
     std::lock_guard locker(m_lock);
+    noteResultEdit();
     // Only a document can lose a field: elsewhere every cell of a row exists.
     if (!rowInRange(row) || !columnInRange(column) || !m_columns[std::size_t(column)].editable ||
         (value.kind == CellKind::Absent && m_connType != libkorInterface::ccMONGODB))
@@ -480,6 +554,7 @@ bool ResultStore::updateCell(std::int32_t row, int column, const CellView &value
 std::int32_t ResultStore::appendEmptyRow()
 {
     std::lock_guard locker(m_lock);
+    noteResultEdit();
     if (!editableLocked())
         return -1;
     m_rows.push_back({Location{}, 0});
@@ -491,6 +566,7 @@ std::int32_t ResultStore::appendEmptyRow()
 bool ResultStore::deleteRow(std::int32_t row)
 {
     std::lock_guard locker(m_lock);
+    noteResultEdit();
     if (!rowInRange(row) || !editableLocked())
         return false;
     if (const Pending *pending = pendingOf(row); pending && pending->status == drsInsert) {
@@ -508,6 +584,7 @@ bool ResultStore::deleteRow(std::int32_t row)
 void ResultStore::cancelCell(std::int32_t row, int column)
 {
     std::lock_guard locker(m_lock);
+    noteResultEdit();
     if (!rowInRange(row) || !columnInRange(column))
         return;
     Pending *pending = pendingOf(row);
@@ -523,6 +600,7 @@ void ResultStore::cancelCell(std::int32_t row, int column)
 void ResultStore::cancelAll()
 {
     std::lock_guard locker(m_lock);
+    noteResultEdit();
     std::vector<RowSlot> kept;
     kept.reserve(m_rows.size());
     std::vector<bool> keeping;
@@ -630,6 +708,7 @@ std::vector<PendingRow> ResultStore::pendingRows() const
 void ResultStore::finishPost(const std::vector<PostOutcome> &outcomes)
 {
     std::lock_guard locker(m_lock);
+    noteResultEdit();
     std::unordered_map<std::uint32_t, std::size_t> rowOf;
     for (std::size_t index = 0; index < m_rows.size(); ++index) {
         if (m_rows[index].pending)

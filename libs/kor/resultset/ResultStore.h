@@ -35,6 +35,7 @@
 #include "CellText.h"
 #include "FieldTypes.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -100,6 +101,13 @@ struct PostOutcome {
     std::vector<std::optional<CellValue>> refreshed;
 };
 
+// Grows with every change to the cells, rows or columns of any result of
+// the library, so that whoever keeps texts read from a result knows when to
+// read them again. Rows added at the end by a fetch do not count: the rows
+// before them stay as they were.
+const std::atomic<std::uint64_t> &resultEdits();
+void noteResultEdit();
+
 class ResultStore {
 public:
     ResultStore(std::vector<ResultColumn> columns, std::uint32_t connType, std::uint32_t codePage = 65001);
@@ -150,6 +158,15 @@ public:
     // text, valid on this thread until the next rawData call. Empty for
     // NULL and absent cells.
     std::string_view rawData(std::int32_t row, int column) const;
+    // The display texts of the row's cells in columns [0, count), one after
+    // another in buffer (at most capacity bytes in all, which may be null),
+    // for the columns whose wanted flag is set; ends[i] is where column i's
+    // text ends in them (a column not wanted adds none) and sizes[i] the
+    // byte size that rawData answers for the cell. Answers the bytes that
+    // the wanted texts need together, or -1 for a row or count outside the
+    // result. One look-up and one walk over the record for the whole row.
+    std::int64_t copyRowText(std::int32_t row, int count, const std::uint8_t *wanted, char *buffer,
+                             std::size_t capacity, std::int64_t *ends, std::int64_t *sizes) const;
 
     // --- Cached updates -----------------------------------------------------
     // Some column can be edited (rows can then be added and deleted).
