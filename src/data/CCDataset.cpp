@@ -16,7 +16,6 @@ using namespace libkorInterface;
 
 namespace {
 
-TRecordInfo *infoOf(TRecordBuffer buffer) { return static_cast<TRecordInfo *>(buffer); }
 
 TCCFieldDefType text(int size) { return {true, ftWideString, size, 0}; }
 TCCFieldDefType blobType(TFieldType type) { return {true, type, 0, 0}; }
@@ -27,6 +26,22 @@ TCCFieldDefType decimalText(bool forReport) { return forReport ? blobType(ftFloa
 TCCFieldDefType byLength(qint32 length) { return length <= 65536 ? text(length) : blobType(ftWideMemo); }
 
 } // namespace
+
+bool IsSqlFamily(TCCConnType type)
+{
+    switch (type) {
+    case ccMYSQL:
+    case ccPGSQL:
+    case ccORA:
+    case ccSQLITE:
+    case ccMSSQL:
+    case ccMARIADB:
+    case ccODBC:
+    case ccSNOWFLAKE:
+    case ccDAMENG: return true;
+    default: return false;
+    }
+}
 
 TCCFieldDefType CCDatasetFieldDefType(TCCConnType connType, TCMDatasetFieldType coreType, qint32 length,
                                       bool forReport, bool quickMode)
@@ -811,255 +826,6 @@ void TCCDataset::SetRecordInfoData(int col, const QByteArray *value)
 std::unique_ptr<TStream> TCCDataset::CreateBlobStream(TField *field, TBlobStreamMode mode)
 {
     return std::make_unique<TCCBlobStream>(field, mode);
-}
-
-// ---------------------------------------------------------------------------
-// Cached updates
-// ---------------------------------------------------------------------------
-
-void TCCDataset::renumber()
-{
-    for (std::size_t i = 0; i < FRecordInfos.size(); ++i)
-        FRecordInfos[i].RecordIndex = qint64(i);
-}
-
-void TCCDataset::InternalInitRecord(TRecordBuffer buffer)
-{
-    *infoOf(buffer) = TRecordInfo();
-    if (OnInsert)
-        OnInsert();
-}
-
-void TCCDataset::InternalPost()
-{
-    if (State() == dsInsert) {
-        const int recNo = RecNo();
-        if (GetRecordStatus(recNo) == drsInsert) {
-            TRecordInfo info;
-            info.Inserted = true;
-            const qint64 position = recNo - 1;
-            if (position < 0 || position > qint64(FRecordInfos.size()))
-                FRecordInfos.push_back(info);
-            else
-                FRecordInfos.insert(FRecordInfos.begin() + position, info);
-            renumber();
-        }
-    }
-    for (TRecordInfo &info : FRecordInfos)
-        info.Editing = false;
-}
-
-void TCCDataset::InternalCancel()
-{
-    TRecordBuffer buffer = ActiveBuffer();
-    if (!CMHolder || !buffer || infoOf(buffer)->BookmarkFlag != bfEOF)
-        return;
-    const int recNo = RecNo();
-    if (infoOf(buffer)->Inserted || GetRecordStatus(recNo) == drsInsert)
-        CoreFacade->deleteRowInDataset(FCCHandle, CMHolder, recNo - 1);
-}
-
-void TCCDataset::InternalDelete()
-{
-    if (!CMHolder)
-        return;
-    const int recNo = RecNo();
-    CoreFacade->deleteRowInDataset(FCCHandle, CMHolder, recNo - 1);
-    const qint64 position = recNo - 1;
-    if (position < 0 || position >= qint64(FRecordInfos.size()))
-        return;
-    if (FRecordInfos[std::size_t(position)].Inserted) {
-        FRecordInfos.erase(FRecordInfos.begin() + position);
-        renumber();
-    } else {
-        FRecordInfos[std::size_t(position)].Deleted = true;
-    }
-}
-
-void TCCDataset::PostAll()
-{
-    if (!DisablePostAll() && OnPostAll)
-        OnPostAll();
-}
-
-void TCCDataset::CancelAll()
-{
-    if (!CMHolder)
-        return;
-    bool removed = false;
-    for (qint64 i = qint64(FRecordInfos.size()) - 1; i >= 0; --i) {
-        TRecordInfo &info = FRecordInfos[std::size_t(i)];
-        if (info.Inserted) {
-            CoreFacade->deleteRowInDataset(FCCHandle, CMHolder, qint32(info.RecordIndex));
-            FRecordInfos.erase(FRecordInfos.begin() + i);
-            removed = true;
-        } else {
-            info.Deleted = false;
-        }
-    }
-    if (removed) {
-        if (FCurRec >= qint64(FRecordInfos.size()))
-            FCurRec = qint64(FRecordInfos.size());
-        renumber();
-    }
-    ClearChangedRecordAfterMultiEdit();
-    Cancel();
-    Refresh();
-}
-
-void TCCDataset::BeforePostAll()
-{
-    if (Active() && !FReadOnly && (State() == dsEdit || State() == dsInsert))
-        Post();
-}
-
-void TCCDataset::AfterPostAll(bool success)
-{
-    if (!Active() || FReadOnly)
-        return;
-    const bool hadDeleted =
-        std::any_of(FRecordInfos.begin(), FRecordInfos.end(), [](const TRecordInfo &info) { return info.Deleted; });
-    ClearRecordInfos();
-    const qint32 rows = CoreFacade->obtainNumberOfRows(FCCHandle);
-    FRecordInfos.reserve(std::size_t(std::max(rows, 0)));
-    for (qint32 i = 0; i < rows; ++i) {
-        TRecordInfo info;
-        info.RecordIndex = i;
-        if (!success) {
-            const TCCDatasetRowStatusFlag status = GetRecordStatus(i + 1);
-            info.Inserted = status == drsInsert;
-            info.Deleted = status == drsDelete;
-        }
-        FRecordInfos.push_back(info);
-    }
-    if (hadDeleted)
-        Refresh();
-}
-
-bool TCCDataset::GetCachedUpdateContentChanged()
-{
-    if (!Active())
-        return false;
-    if (State() == dsEdit || State() == dsInsert)
-        return true;
-    return CoreFacade->obtainDatasetIsChanged(FCCHandle);
-}
-
-bool TCCDataset::GetColumnIsChanged(int colNo)
-{
-    return colNo > 0 && CoreFacade->obtainColumnIsChanged(FCCHandle, colNo - 1);
-}
-
-bool TCCDataset::GetCellIsChanged(int colNo, int rowNo)
-{
-    return colNo > 0 && rowNo > 0 && CoreFacade->obtainCellIsChanged(FCCHandle, colNo - 1, rowNo - 1);
-}
-
-bool TCCDataset::GetCellIsEditable(int colNo, int rowNo)
-{
-    return colNo > 0 && rowNo > 0 && CoreFacade->obtainCellIsEditable(FCCHandle, colNo - 1, rowNo - 1);
-}
-
-bool TCCDataset::GetCellDataIsExist(int colNo, int rowNo)
-{
-    return colNo > 0 && rowNo > 0 && CoreFacade->obtainDataIsExist(FCCHandle, colNo - 1, rowNo - 1);
-}
-
-bool TCCDataset::GetCellDataIsValid(int colNo, int rowNo)
-{
-    return colNo > 0 && rowNo > 0 && CoreFacade->obtainDataIsValid(FCCHandle, colNo - 1, rowNo - 1);
-}
-
-TCMDatasetValueType TCCDataset::GetCellValueType(int colNo, int rowNo)
-{
-    if (colNo <= 0 || rowNo <= 0)
-        return DatasetValueTypeDefault;
-    return CoreFacade->obtainValueTypeAtIndex(FCCHandle, colNo - 1, rowNo - 1);
-}
-
-TCCDatasetRowStatusFlag TCCDataset::GetRecordStatus(int recordNo)
-{
-    return CoreFacade->obtainRowStatus(FCCHandle, recordNo - 1);
-}
-
-bool TCCDataset::IsRecordEdited(int recordNo)
-{
-    const TCCDatasetRowStatusFlag status = GetRecordStatus(recordNo);
-    return status == drsInsert || status == drsUpdate;
-}
-
-bool TCCDataset::IsRecordEditing(int recordNo)
-{
-    if (recordNo < 1 || recordNo > int(FRecordInfos.size()))
-        return false;
-    return FRecordInfos[std::size_t(recordNo - 1)].Editing;
-}
-
-qint32 TCCDataset::GetModifiedRecordCount()
-{
-    return CoreFacade->obtainNumberOfRowsWithStatus(FCCHandle, drsInsert) +
-           CoreFacade->obtainNumberOfRowsWithStatus(FCCHandle, drsUpdate) +
-           CoreFacade->obtainNumberOfRowsWithStatus(FCCHandle, drsDelete);
-}
-
-void TCCDataset::SetFieldDataForMultiEdit(int targetRecordNo, int targetFieldNo, int, const QString &value,
-                                          bool useActiveBufferData)
-{
-    if (!CMHolder || targetFieldNo < 1 || targetFieldNo > int(FFieldInfos.size()))
-        return;
-    SetModified(true);
-    if (targetRecordNo >= 1 && targetRecordNo <= int(FRecordInfos.size()))
-        FRecordInfos[std::size_t(targetRecordNo - 1)].Editing = true;
-    if (targetRecordNo < 1)
-        return;
-    const qint32 column = targetFieldNo - 1;
-    const qint32 row = targetRecordNo - 1;
-    if (useActiveBufferData) {
-        const QByteArray &bytes = FActiveBufferForBlob.Bytes();
-        if (FConnType == ccMONGODB)
-            CoreFacade->updateCellInDatasetWithValueType(FCCHandle, CMHolder, column, row, bytes.constData(),
-                                                         bytes.size(), DatasetValueTypeBinary);
-        else
-            CoreFacade->updateCellInDataset(FCCHandle, CMHolder, column, row, bytes.constData(), bytes.size());
-        return;
-    }
-    QString text = value;
-    TField *field = nullptr;
-    for (int i = 0; i < FieldCount() && !field; ++i) {
-        if (Fields(i)->FieldNo == targetFieldNo)
-            field = Fields(i);
-    }
-    if (field && field->DataType() == ftFloat) {
-        bool ok = false;
-        const double number = QLocale::system().toDouble(text.trimmed(), &ok);
-        if (ok)
-            text = InvariantFloatToStr(number);
-    } else if (field && field->DataType() == ftWideString && isNumericText(targetFieldNo, row)) {
-        text = toInvariantNumber(text);
-    }
-    CoreFacade->updateCellInDataset(FCCHandle, CMHolder, column, row, text);
-}
-
-void TCCDataset::ClearChangedRecordAfterMultiEdit()
-{
-    if (CMHolder)
-        CoreFacade->cancelAllInDataset(FCCHandle, CMHolder);
-}
-
-void TCCDataset::ClearCell(int targetRecordNo, int targetFieldNo)
-{
-    if (!CMHolder)
-        return;
-    CoreFacade->cancelCellInDataset(FCCHandle, CMHolder, targetFieldNo - 1, targetRecordNo - 1);
-    if (!CoreFacade->obtainDatasetIsChanged(FCCHandle))
-        SetModified(false);
-    if (Eof()) {
-        bool anyChanged = false;
-        for (int c = 0; c < int(FFieldInfos.size()) && !anyChanged; ++c)
-            anyChanged = CoreFacade->obtainCellIsChanged(FCCHandle, c, targetRecordNo - 1);
-        if (!anyChanged)
-            SetModified(false);
-    }
 }
 
 // ---------------------------------------------------------------------------

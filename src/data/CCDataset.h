@@ -42,6 +42,9 @@ struct TRecordInfo {
     bool Deleted = false;    // marked deleted and not posted yet
 };
 
+// A connection type of the SQL family of database systems.
+bool IsSqlFamily(libkorInterface::TCCConnType type);
+
 // The data type of a column's field definition, by connection type and
 // core type; HasType false leaves the definition without one.
 struct TCCFieldDefType {
@@ -228,6 +231,7 @@ private:
     qint32 FDisablePostAllCount = 0;
     TMemoryStream FActiveBufferForBlob;
     TCCDatasetRowTexts FRowTexts;
+    static TRecordInfo *infoOf(TRecordBuffer buffer) { return static_cast<TRecordInfo *>(buffer); }
     TCCDatasetRowTexts &rowTexts()
     {
         if (!FRowTexts.HasColumns())

@@ -51,17 +51,6 @@ struct CopyLines {
     }
 };
 
-bool isSqlFamily(TCCConnType type)
-{
-    switch (type) {
-    case ccMYSQL: case ccPGSQL: case ccORA: case ccSQLITE: case ccMSSQL:
-    case ccMARIADB: case ccODBC: case ccSNOWFLAKE: case ccDAMENG:
-        return true;
-    default:
-        return false;
-    }
-}
-
 bool isBlobConstant(TField *field)
 {
     return dynamic_cast<TCCBlobField *>(field) && !dynamic_cast<TWideMemoField *>(field);
@@ -225,7 +214,7 @@ void TZelmoraGrid::CUCopy(bool copyData, bool copyFieldName, bool copyBlobFieldA
     dataset->DisableControls();
 
     auto cellValue = [&](TField *field, int rowIndex) {
-        if (OnObtainCopyStringForStringBlob && isSqlFamily(dataset->ConnType()) &&
+        if (OnObtainCopyStringForStringBlob && IsSqlFamily(dataset->ConnType()) &&
             dataset->GetFieldType(field->FieldNo) == DatasetFieldTypeStringBlob)
             return OnObtainCopyStringForStringBlob(field->FieldNo - 1, rowIndex);
         return field->AsString();

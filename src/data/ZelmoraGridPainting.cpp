@@ -22,22 +22,6 @@ constexpr int IconCheckBoxOn = 0;
 
 constexpr int IconCheckBoxOff = 1;
 
-bool isSqlFamily(TCCConnType type)
-{
-    switch (type) {
-    case ccMYSQL:
-    case ccPGSQL:
-    case ccORA:
-    case ccSQLITE:
-    case ccMSSQL:
-    case ccMARIADB:
-    case ccODBC:
-    case ccSNOWFLAKE:
-    case ccDAMENG: return true;
-    default: return false;
-    }
-}
-
 bool isNumericValueType(TCMDatasetValueType type)
 {
     return type == DatasetValueTypeDouble || type == DatasetValueTypeInt32 || type == DatasetValueTypeInt64 ||
@@ -104,7 +88,7 @@ bool TZelmoraGrid::isNumericCell(TField *field)
     TCCDataset *cc = ccDataset();
     if (!cc || !field)
         return false;
-    if (isSqlFamily(cc->ConnType())) {
+    if (IsSqlFamily(cc->ConnType())) {
         const int index = field->FieldNo - 1;
         if (index < 0 || index >= int(cc->FieldInfos().size()))
             return false;
@@ -128,7 +112,7 @@ bool TZelmoraGrid::isDateTimeCell(TField *field)
     TCCDataset *cc = ccDataset();
     if (!cc || !field)
         return false;
-    if (isSqlFamily(cc->ConnType())) {
+    if (IsSqlFamily(cc->ConnType())) {
         const int index = field->FieldNo - 1;
         if (index < 0 || index >= int(cc->FieldInfos().size()))
             return false;
