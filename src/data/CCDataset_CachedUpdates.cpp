@@ -2,6 +2,7 @@
 // in the core library until they are posted or cancelled.
 #include "CCDataset.h"
 #include "CCZelmora.h"
+#include "InvariantNumbers.h"
 
 #include <QLocale>
 
