@@ -18,22 +18,17 @@ void TCCDatasetRowTexts::Clear()
     FRow = -1;
 }
 
-quint64 TCCDatasetRowTexts::edits()
-{
-    if (!FEditCounter)
-        FEditCounter = CoreFacade->obtainResultEditCounter();
-    // No counter (a library without one): every read counts as a change, so
-    // that nothing is ever answered from a held row.
-    return FEditCounter ? __atomic_load_n(FEditCounter, __ATOMIC_ACQUIRE) : ++FEdits;
-}
-
 bool TCCDatasetRowTexts::read(void *handle, qint32 row, qint32 column)
 {
     if (!handle || row < 0 || column < 0 || std::size_t(column) >= FWanted.size())
         return false;
-    const quint64 now = edits();
-    if (FRow == row && FHandle == handle && FEdits == now)
-        return true;
+    if (!FEditCounter)
+        FEditCounter = CoreFacade->obtainResultEditCounter();
+    // Without the library's counter a change could not be told: nothing is
+    // kept, and every cell is read on its own.
+    if (!FEditCounter)
+        return false;
+    const quint64 now = __atomic_load_n(FEditCounter, __ATOMIC_ACQUIRE);
     // A second cell of the row asked for, or the first one of the row next
     // to the one held (a grid going on to draw its next row).
     const bool nextRow = FRow >= 0 && FHandle == handle && (row == FRow + 1 || row == FRow - 1);

@@ -46,7 +46,6 @@ private:
         return read(handle, row, column);
     }
     bool read(void *handle, qint32 row, qint32 column);
-    quint64 edits();
 
     std::vector<quint8> FWanted;
     const quint64 *FEditCounter = nullptr;
