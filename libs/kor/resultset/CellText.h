@@ -26,12 +26,12 @@ inline constexpr std::size_t DisplayBlobBytes = 128;
 
 enum class TextForm { Display, Full, Minified };
 
-// Appends the text of cell in form to out.
 // Room enough for any number's text.
 inline constexpr std::size_t NumberTextRoom = 32;
 // The text of an integer or real cell into out (NumberTextRoom bytes); its
 // length, 0 for a cell of any other kind. The same text in every form.
 std::size_t formatNumber(const CellView &cell, char *out);
+// Appends the text of cell in form to out.
 void appendCellText(const CellView &cell, TextForm form, std::string &out);
 std::string cellText(const CellView &cell, TextForm form);
 

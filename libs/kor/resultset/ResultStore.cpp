@@ -446,21 +446,18 @@ std::int64_t ResultStore::copyRowText(std::int32_t row, int count, const std::ui
         } else {
             value = cellLocked(row, column);
         }
+        // A number's size is its text's, made here in any case; a text or
+        // binary cell's size is its bytes', and its text is made only when
+        // wanted.
+        const bool bytes = value.kind == CellKind::Text || value.kind == CellKind::Blob;
         std::string_view text;
-        if (value.kind == CellKind::Text || value.kind == CellKind::Blob) {
-            sizes[column] = std::int64_t(value.bytes.size());
-            if (wanted[column] && value.kind == CellKind::Text) {
-                text = value.bytes;
-            } else if (wanted[column]) {
-                blobText = cellText(value, TextForm::Display);
-                text = blobText;
-            }
-        } else {
+        if (!bytes)
             text = std::string_view(number, formatNumber(value, number));
-            sizes[column] = std::int64_t(text.size());
-            if (!wanted[column])
-                text = {};
-        }
+        else if (wanted[column])
+            text = textOf(value, TextForm::Display, blobText);
+        sizes[column] = std::int64_t(bytes ? value.bytes.size() : text.size());
+        if (!wanted[column])
+            text = {};
         if (buffer && used < capacity && !text.empty())
             std::memcpy(buffer + used, text.data(), std::min(capacity - used, text.size()));
         used += text.size();
