@@ -47,9 +47,9 @@ std::shared_ptr<KorObject> makeValue(KorObject *message, std::int32_t type, cons
     auto value = std::make_shared<ChatValueObject>(message, variants::createString(text), meta);
     auto lock = writing();
     dbtree::setInt(*value, ChatMessageValueProp::ValueType, type);
-    if (StoredValue *slot = value->properties().find(ChatMessageValueProp::Value))
+    if (StoredValue *slot = value->properties().change(ChatMessageValueProp::Value))
         *slot = VariantRefValue{value->value()};
-    if (StoredValue *slot = value->properties().find(ChatMessageValueProp::ValueMeta))
+    if (StoredValue *slot = value->properties().change(ChatMessageValueProp::ValueMeta))
         *slot = VariantRefValue{value->meta()};
     return value;
 }

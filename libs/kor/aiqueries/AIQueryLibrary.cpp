@@ -127,9 +127,9 @@ std::shared_ptr<KorObject> makeBuiltIn(KorObject &project, const BuiltIn &row)
     db::setText(*query, QueryProp::DisplayName, row.name);
     db::setInt(*query, QueryProp::QueryType, row.type);
     db::setInt(*query, QueryProp::ResultType, row.resultType);
-    if (StoredValue *useCases = query->properties().find(QueryProp::UseCases))
+    if (StoredValue *useCases = query->properties().change(QueryProp::UseCases))
         *useCases = std::vector<std::int32_t>{std::int32_t(row.useCase)};
-    if (StoredValue *inputs = query->properties().find(QueryProp::InputTypes)) {
+    if (StoredValue *inputs = query->properties().change(QueryProp::InputTypes)) {
         std::vector<std::int32_t> sorted = row.inputs;
         std::sort(sorted.begin(), sorted.end());
         *inputs = std::move(sorted);

@@ -242,7 +242,7 @@ void setInterface(void *dashboard, std::int32_t property, void *pointer)
     ObjectStore &store = ObjectStore::instance();
     const std::unique_lock locker(store.lock());
     KorObject *object = store.findLocked(dashboard);
-    StoredValue *value = object ? object->properties().find(property) : nullptr;
+    StoredValue *value = object ? object->properties().change(property) : nullptr;
     if (auto *slot = value ? std::get_if<InterfaceRef>(value) : nullptr)
         slot->pointer = pointer;
 }

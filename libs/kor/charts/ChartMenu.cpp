@@ -138,7 +138,7 @@ std::shared_ptr<KorObject> makeContext(const std::vector<Entry> &entries)
             workspace::setIntValue(*info, ColorR, (rgb >> 16) & 0xFF);
             workspace::setIntValue(*info, ColorG, (rgb >> 8) & 0xFF);
             workspace::setIntValue(*info, ColorB, rgb & 0xFF);
-            if (StoredValue *alpha = info->properties().find(ColorA))
+            if (StoredValue *alpha = info->properties().change(ColorA))
                 *alpha = opacityOfAlpha(zabi::seriesColorAlpha(entry.rgb));
             if (ObjectElements *held = workspace::listValue(*action, ActionHeldInfo))
                 held->push_back(info);

@@ -89,7 +89,7 @@ std::optional<FieldRead> readField(Service &ws, void *chart, std::int32_t metric
 
 void setColors(KorObject &chart, const std::vector<std::int32_t> &colors)
 {
-    if (StoredValue *stored = chart.properties().find(ChartProp::ColorValues)) {
+    if (StoredValue *stored = chart.properties().change(ChartProp::ColorValues)) {
         if (auto *list = std::get_if<std::vector<std::int32_t>>(stored))
             *list = colors;
     }

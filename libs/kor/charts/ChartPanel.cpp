@@ -294,7 +294,7 @@ bool setChartSeriesColor(WorkspaceService &ws, void *chart, std::size_t index, s
         return false;
     const bool changed = ws.edit(object, [&](KorObject &target) {
         auto locker = writing();
-        StoredValue *stored = target.properties().find(ChartProp::ColorValues);
+        StoredValue *stored = target.properties().change(ChartProp::ColorValues);
         auto *list = stored ? std::get_if<std::vector<std::int32_t>>(stored) : nullptr;
         if (!list)
             return false;

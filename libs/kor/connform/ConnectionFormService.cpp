@@ -77,7 +77,7 @@ using Path = ObjectPath;
 std::optional<std::pair<std::int32_t, std::size_t>> placeIn(KorObject &parent, const KorObject *child)
 {
     std::optional<std::pair<std::int32_t, std::size_t>> found;
-    parent.properties().forEach([&](std::int32_t number, StoredValue &value) {
+    parent.properties().forEach([&](std::int32_t number, const StoredValue &value) {
         if (found)
             return;
         if (auto *list = std::get_if<ObjectElements>(&value)) {
@@ -110,7 +110,7 @@ KorObject *connectionAbove(KorObject *object, Path &path)
 void collect(KorObject &object, std::unordered_set<const void *> &members)
 {
     members.insert(&object);
-    object.properties().forEach([&](std::int32_t, StoredValue &value) {
+    object.properties().forEach([&](std::int32_t, const StoredValue &value) {
         if (auto *list = std::get_if<ObjectElements>(&value))
             for (const std::shared_ptr<KorObject> &element : *list)
                 collect(*element, members);
@@ -119,7 +119,7 @@ void collect(KorObject &object, std::unordered_set<const void *> &members)
 
 void redirect(KorObject &object, KorObject &root, const std::unordered_set<const void *> &members)
 {
-    object.properties().forEach([&](std::int32_t, StoredValue &value) {
+    object.properties().forEachChanged([&](std::int32_t, StoredValue &value) {
         if (auto *handle = std::get_if<HandleRef>(&value)) {
             if (!handle->handle || members.count(handle->handle))
                 return;
@@ -160,13 +160,13 @@ void ensureFileChoiceProperty(KorObject *form)
         return;
     std::vector<PropertyDefinition> definitions{{FormProp::SQLiteFileChoice, PropertyKind::Int32}};
     std::vector<std::pair<std::int32_t, StoredValue>> values;
-    form->properties().forEach([&](std::int32_t number, StoredValue &value) {
+    form->properties().forEach([&](std::int32_t number, const StoredValue &value) {
         definitions.push_back({number, PropertyKind(value.index())});
-        values.emplace_back(number, std::move(value));
+        values.emplace_back(number, value);
     });
     PropertySet rebuilt(definitions);
     for (auto &[number, value] : values)
-        *rebuilt.find(number) = std::move(value);
+        rebuilt.assign(number, std::move(value));
     form->properties() = std::move(rebuilt);
 }
 
@@ -670,7 +670,7 @@ bool pathBelow(KorObject &root, KorObject *target, Path &path)
 // tunnel objects instead of sharing the original's.
 void redirectCopy(KorObject &object, KorObject &copy, KorObject &source)
 {
-    object.properties().forEach([&](std::int32_t, StoredValue &value) {
+    object.properties().forEachChanged([&](std::int32_t, StoredValue &value) {
         if (auto *handle = std::get_if<HandleRef>(&value)) {
             KorObject *target = handle->handle ? ObjectStore::instance().findLocked(handle->handle) : nullptr;
             Path path;

@@ -32,15 +32,17 @@ std::atomic<std::int32_t> nextClipboardID{1};
 
 ObjectStore &store() { return ObjectStore::instance(); }
 
-template <class T> T *valueOf(KorObject *object, std::int32_t number)
+// The value to change; the caller holds the store's lock exclusively.
+template <class T> T *slotOf(KorObject *object, std::int32_t number)
 {
-    StoredValue *value = object ? object->properties().find(number) : nullptr;
+    StoredValue *value = object ? object->properties().change(number) : nullptr;
     return value ? std::get_if<T>(value) : nullptr;
 }
 
 template <class T> const T *valueOf(const KorObject *object, std::int32_t number)
 {
-    return valueOf<T>(const_cast<KorObject *>(object), number);
+    const StoredValue *value = object ? object->properties().find(number) : nullptr;
+    return value ? std::get_if<T>(value) : nullptr;
 }
 
 std::shared_ptr<KorObject> makeDescription(std::int32_t kind, KorObject *parent)
@@ -48,19 +50,19 @@ std::shared_ptr<KorObject> makeDescription(std::int32_t kind, KorObject *parent)
     std::shared_ptr<KorObject> made = ObjectStore::create(Control, parent);
     std::unique_lock locker(store().lock());
     made->properties() = PropertySet(propertiesOfKind(kind));
-    if (auto *k = valueOf<std::int32_t>(made.get(), prop::Kind))
+    if (auto *k = slotOf<std::int32_t>(made.get(), prop::Kind))
         *k = kind;
-    if (auto *enabled = valueOf<bool>(made.get(), prop::Enabled))
+    if (auto *enabled = slotOf<bool>(made.get(), prop::Enabled))
         *enabled = true;
     // Text-like inputs report edits after a pause unless told otherwise.
-    if (auto *interval = isInputKind(kind) ? valueOf<std::uint32_t>(made.get(), 10) : nullptr)
+    if (auto *interval = isInputKind(kind) ? slotOf<std::uint32_t>(made.get(), 10) : nullptr)
         *interval = 200;
     // A memo scrolls its overflowing lines and sets no limit to the lines
     // it grows to.
     if (kind == ControlKindMemo) {
-        if (auto *scrollBar = valueOf<bool>(made.get(), 16))
+        if (auto *scrollBar = slotOf<bool>(made.get(), 16))
             *scrollBar = true;
-        if (auto *maxLines = valueOf<std::int32_t>(made.get(), 17))
+        if (auto *maxLines = slotOf<std::int32_t>(made.get(), 17))
             *maxLines = -1;
     }
     return made;
@@ -71,7 +73,7 @@ bool appendTo(KorObject *parent, std::int32_t list, std::shared_ptr<KorObject> m
     std::unique_lock locker(store().lock());
     if (!store().findLocked(parent))
         return false;
-    auto *elements = valueOf<ObjectElements>(parent, list);
+    auto *elements = slotOf<ObjectElements>(parent, list);
     if (!elements)
         return false;
     if (index < 0 || index >= std::int32_t(elements->size()))
@@ -155,7 +157,7 @@ template <class T> void set(KorObject *object, std::int32_t number, T value)
     std::unique_lock locker(store().lock());
     if (!store().findLocked(object))
         return;
-    if (T *stored = valueOf<T>(object, number))
+    if (T *stored = slotOf<T>(object, number))
         *stored = value;
 }
 
@@ -184,7 +186,7 @@ void setText(KorObject *object, std::int32_t number, std::string_view value)
     std::unique_lock locker(store().lock());
     if (!store().findLocked(object))
         return;
-    if (StoredText *stored = valueOf<StoredText>(object, number))
+    if (StoredText *stored = slotOf<StoredText>(object, number))
         *stored = StoredText{std::string(value), false};
 }
 
@@ -193,7 +195,7 @@ void addText(KorObject *object, std::int32_t list, std::string_view value)
     std::unique_lock locker(store().lock());
     if (!store().findLocked(object))
         return;
-    if (auto *texts = valueOf<std::vector<StoredText>>(object, list))
+    if (auto *texts = slotOf<std::vector<StoredText>>(object, list))
         texts->push_back(StoredText{std::string(value), false});
 }
 
@@ -202,7 +204,7 @@ void addInt(KorObject *object, std::int32_t list, std::int32_t value)
     std::unique_lock locker(store().lock());
     if (!store().findLocked(object))
         return;
-    if (auto *ints = valueOf<std::vector<std::int32_t>>(object, list))
+    if (auto *ints = slotOf<std::vector<std::int32_t>>(object, list))
         ints->push_back(value);
 }
 
@@ -373,7 +375,7 @@ void ControlTree::rowRemove(KorObject *view, std::int32_t index)
     std::unique_lock locker(store().lock());
     if (!store().findLocked(view))
         return;
-    auto *rows = valueOf<ObjectElements>(view, prop::ViewRows);
+    auto *rows = slotOf<ObjectElements>(view, prop::ViewRows);
     if (!rows || index < 0 || index >= std::int32_t(rows->size()))
         return;
     going = std::move((*rows)[index]);
@@ -386,7 +388,7 @@ void ControlTree::rowMove(KorObject *view, std::int32_t index, std::int32_t by)
     std::unique_lock locker(store().lock());
     if (!store().findLocked(view))
         return;
-    auto *rows = valueOf<ObjectElements>(view, prop::ViewRows);
+    auto *rows = slotOf<ObjectElements>(view, prop::ViewRows);
     const std::int32_t target = index + by;
     if (!rows || index < 0 || target < 0 || index >= std::int32_t(rows->size()) ||
         target >= std::int32_t(rows->size()))

@@ -30,7 +30,7 @@ void *shownRoot(KorObject &object, std::int32_t property)
 void showRoot(KorObject &object, std::int32_t property, void *root)
 {
     std::unique_lock locker(ObjectStore::instance().lock());
-    StoredValue *value = object.properties().find(property);
+    StoredValue *value = object.properties().change(property);
     if (auto *slot = value ? std::get_if<InterfaceRef>(value) : nullptr)
         slot->pointer = root;
 }

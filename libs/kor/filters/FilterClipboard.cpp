@@ -59,7 +59,7 @@ json::Value writeItem(KorObject &item)
 {
     json::Value properties = json::Value::object();
     const std::uint32_t type = item.type();
-    item.properties().forEach([&](std::int32_t number, StoredValue &value) {
+    item.properties().forEach([&](std::int32_t number, const StoredValue &value) {
         const std::string key = std::to_string(number);
         if (const bool *flag = std::get_if<bool>(&value)) {
             properties.add(key, json::Value::of(*flag));
@@ -185,11 +185,11 @@ std::shared_ptr<KorObject> make(const ReadItem &item, KorObject *parent)
     std::unique_lock locker(ObjectStore::instance().lock());
     PropertySet &set = object->properties();
     for (const auto &[number, value] : item.values) {
-        if (StoredValue *stored = set.find(number))
+        if (StoredValue *stored = set.change(number))
             *stored = value;
     }
     for (auto &[number, made] : lists) {
-        if (StoredValue *stored = set.find(number)) {
+        if (StoredValue *stored = set.change(number)) {
             if (ObjectElements *elements = std::get_if<ObjectElements>(stored))
                 std::move(made.begin(), made.end(), std::back_inserter(*elements));
         }
@@ -262,7 +262,7 @@ bool pasteClipboardText(std::string_view text, void *instance)
     {
         std::unique_lock locker(store.lock());
         if (store.findLocked(instance) == owner && owner->type() == listType) {
-            if (StoredValue *value = owner->properties().find(property)) {
+            if (StoredValue *value = owner->properties().change(property)) {
                 if (ObjectElements *elements = std::get_if<ObjectElements>(value)) {
                     std::move(made.begin(), made.end(), std::back_inserter(*elements));
                     added = true;

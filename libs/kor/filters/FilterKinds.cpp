@@ -39,13 +39,13 @@ std::map<std::uint32_t, ObjectKind> wantedKinds()
     filter.completeNew = [](KorObject &object) {
         std::unique_lock locker(ObjectStore::instance().lock());
         PropertySet &set = object.properties();
-        if (StoredValue *value = set.find(FilterPropertyEnable))
+        if (StoredValue *value = set.change(FilterPropertyEnable))
             *value = true;
-        if (StoredValue *value = set.find(FilterPropertyCriteria))
+        if (StoredValue *value = set.change(FilterPropertyCriteria))
             *value = std::int32_t(FilterCriteriaEqual);
-        if (StoredValue *value = set.find(FilterPropertyFieldType))
+        if (StoredValue *value = set.change(FilterPropertyFieldType))
             *value = std::int32_t(DatasetFieldTypeString);
-        if (StoredValue *value = set.find(FilterPropertyValueType))
+        if (StoredValue *value = set.change(FilterPropertyValueType))
             *value = std::int32_t(fvtString);
     };
     wanted.emplace(Filter, std::move(filter));
@@ -59,7 +59,7 @@ std::map<std::uint32_t, ObjectKind> wantedKinds()
                     {}};
     sort.completeNew = [](KorObject &object) {
         std::unique_lock locker(ObjectStore::instance().lock());
-        if (StoredValue *value = object.properties().find(SortPropertyEnable))
+        if (StoredValue *value = object.properties().change(SortPropertyEnable))
             *value = true;
     };
     wanted.emplace(Sort, std::move(sort));
@@ -75,7 +75,7 @@ std::map<std::uint32_t, ObjectKind> wantedKinds()
                           {}};
     projection.completeNew = [](KorObject &object) {
         std::unique_lock locker(ObjectStore::instance().lock());
-        if (StoredValue *value = object.properties().find(ProjectionPropertyEnable))
+        if (StoredValue *value = object.properties().change(ProjectionPropertyEnable))
             *value = true;
     };
     wanted.emplace(Projection, std::move(projection));

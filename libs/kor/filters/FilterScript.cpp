@@ -572,7 +572,7 @@ std::shared_ptr<KorObject> makeCondition(const FilterCondition &c, KorObject *pa
     std::unique_lock locker(ObjectStore::instance().lock());
     PropertySet &set = object->properties();
     const auto put = [&set](std::int32_t number, StoredValue value) {
-        if (StoredValue *stored = set.find(number))
+        if (StoredValue *stored = set.change(number))
             *stored = std::move(value);
     };
     put(FilterPropertyValue1, StoredText{c.value1, false});
@@ -584,7 +584,7 @@ std::shared_ptr<KorObject> makeCondition(const FilterCondition &c, KorObject *pa
     put(FilterPropertyEnable, c.enable);
     put(FilterPropertyNegate, c.negate);
     put(FilterPropertyValueType, c.valueType);
-    if (StoredValue *stored = set.find(FilterPropertyChildFilters))
+    if (StoredValue *stored = set.change(FilterPropertyChildFilters))
         if (auto *elements = std::get_if<ObjectElements>(stored))
             *elements = std::move(children);
     return object;
@@ -662,7 +662,7 @@ bool replaceFilterList(void *list, const std::vector<FilterCondition> &condition
         std::unique_lock locker(store.lock());
         if (store.findLocked(list) != owner)
             return false;
-        StoredValue *items = owner->properties().find(FiltersPropertyFilters);
+        StoredValue *items = owner->properties().change(FiltersPropertyFilters);
         auto *elements = items ? std::get_if<ObjectElements>(items) : nullptr;
         if (!elements)
             return false;

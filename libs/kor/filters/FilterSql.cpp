@@ -21,21 +21,21 @@ using namespace libkorInterface;
 
 template <class T> T valueOf(PropertySet &set, std::int32_t number, T fallback)
 {
-    if (StoredValue *value = set.find(number); value && std::holds_alternative<T>(*value))
+    if (const StoredValue *value = set.find(number); value && std::holds_alternative<T>(*value))
         return std::get<T>(*value);
     return fallback;
 }
 
 std::string textOf(PropertySet &set, std::int32_t number)
 {
-    if (StoredValue *value = set.find(number); value && std::holds_alternative<StoredText>(*value))
+    if (const StoredValue *value = set.find(number); value && std::holds_alternative<StoredText>(*value))
         return std::get<StoredText>(*value).bytes;
     return {};
 }
 
 ObjectElements childrenOf(PropertySet &set, std::int32_t number)
 {
-    if (StoredValue *value = set.find(number); value && std::holds_alternative<ObjectElements>(*value))
+    if (const StoredValue *value = set.find(number); value && std::holds_alternative<ObjectElements>(*value))
         return std::get<ObjectElements>(*value);
     return {};
 }

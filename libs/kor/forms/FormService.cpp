@@ -657,18 +657,18 @@ void FormService::refreshProfiles()
     void *current = nullptr;
     for (std::size_t i = 0; i < files.size(); ++i) {
         PropertySet &properties = listed[i]->properties();
-        if (auto *name = properties.find(ProfileProperty::Name); name && std::holds_alternative<StoredText>(*name))
+        if (auto *name = properties.change(ProfileProperty::Name); name && std::holds_alternative<StoredText>(*name))
             *name = StoredText{files[i].name, false};
-        if (auto *path = properties.find(ProfileProperty::FilePath);
+        if (auto *path = properties.change(ProfileProperty::FilePath);
             path && std::holds_alternative<StoredText>(*path))
             *path = StoredText{files[i].path, false};
         if (currentPath && *currentPath == files[i].path)
             current = listed[i].get();
     }
     PropertySet &form = m_formObject->properties();
-    if (auto *list = form.find(FormProperty::Profiles); list && std::holds_alternative<ObjectElements>(*list))
+    if (auto *list = form.change(FormProperty::Profiles); list && std::holds_alternative<ObjectElements>(*list))
         released = std::exchange(std::get<ObjectElements>(*list), std::move(listed));
-    if (auto *handle = form.find(FormProperty::CurrentProfile); handle && std::holds_alternative<HandleRef>(*handle))
+    if (auto *handle = form.change(FormProperty::CurrentProfile); handle && std::holds_alternative<HandleRef>(*handle))
         std::get<HandleRef>(*handle).handle = current;
     locker.unlock();
     // The profile objects listed before (and any not listed) go here.
@@ -700,7 +700,7 @@ void *FormService::profileSubject() const
     if (m_definition.profileSubjectProperty < 0)
         return workingCopy();
     std::shared_lock locker(ObjectStore::instance().lock());
-    StoredValue *value = m_formObject->properties().find(m_definition.profileSubjectProperty);
+    const StoredValue *value = m_formObject->properties().find(m_definition.profileSubjectProperty);
     const auto *handle = value ? std::get_if<HandleRef>(value) : nullptr;
     return handle ? handle->handle : nullptr;
 }

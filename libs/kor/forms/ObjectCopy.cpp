@@ -21,7 +21,7 @@ ObjectCopy copyLocked(KorObject &object, int depth, const Place &place, std::map
     ObjectCopy copy;
     copy.type = object.type();
     copy.connection = object.connectionFacts();
-    object.properties().forEach([&](std::int32_t number, StoredValue &value) {
+    object.properties().forEach([&](std::int32_t number, const StoredValue &value) {
         ObjectCopy::Property property;
         property.number = number;
         if (const auto *list = std::get_if<ObjectElements>(&value)) {
@@ -132,16 +132,20 @@ void assignLocked(KorObject &target, const ObjectCopy &copy, std::vector<std::ve
     for (const ObjectCopy::Property &property : copy.properties) {
         const bool isList = std::holds_alternative<ObjectElements>(property.value);
         std::vector<Made> *elements = isList ? &lists[listIndex++] : nullptr;
-        StoredValue *slot = target.properties().find(property.number);
-        if (!slot || slot->index() != property.value.index())
-            continue;
         if (!isList) {
+            // An empty value takes no memory in an object that never had
+            // another, which is most of the values of a large workspace.
             if (property.target)
-                *slot = HandleRef{objectAt(root, *property.target)};
+                target.properties().assign(property.number, HandleRef{objectAt(root, *property.target)});
             else
-                *slot = property.value;
+                target.properties().assign(property.number, property.value);
             continue;
         }
+        const StoredValue *now = target.properties().find(property.number);
+        if (!now || now->index() != property.value.index() ||
+            (elements->empty() && std::get<ObjectElements>(*now).empty()))
+            continue;
+        StoredValue *slot = target.properties().change(property.number);
         ObjectElements filled = fillLocked(*elements, root, released);
         ObjectElements &list = std::get<ObjectElements>(*slot);
         for (std::shared_ptr<KorObject> &old : list)
@@ -229,7 +233,7 @@ bool appendToList(const void *owner, std::int32_t property, const std::shared_pt
     ObjectStore &store = ObjectStore::instance();
     std::unique_lock locker(store.lock());
     KorObject *found = store.findLocked(owner);
-    StoredValue *value = found ? found->properties().find(property) : nullptr;
+    StoredValue *value = found ? found->properties().change(property) : nullptr;
     auto *list = value ? std::get_if<ObjectElements>(value) : nullptr;
     if (!list || !object)
         return false;
@@ -249,7 +253,7 @@ template <class Visit> std::int32_t findList(const void *owner, Visit visit)
     if (!object)
         return -1;
     std::int32_t found = -1;
-    object->properties().forEach([&](std::int32_t number, StoredValue &value) {
+    object->properties().forEach([&](std::int32_t number, const StoredValue &value) {
         const auto *list = std::get_if<ObjectElements>(&value);
         if (found < 0 && list && visit(number, *list))
             found = number;

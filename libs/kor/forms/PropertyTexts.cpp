@@ -62,7 +62,7 @@ std::optional<std::string> objectPropertyNumbers(const void *object)
     if (!found)
         return std::nullopt;
     std::vector<std::int32_t> numbers;
-    found->properties().forEach([&](std::int32_t number, StoredValue &) { numbers.push_back(number); });
+    found->properties().forEach([&](std::int32_t number, const StoredValue &) { numbers.push_back(number); });
     return numbersText(std::move(numbers));
 }
 
@@ -74,7 +74,7 @@ std::optional<std::string> jsonSchemaPropertyNumbers(const void *object, bool in
     if (!found)
         return std::nullopt;
     std::vector<std::int32_t> numbers;
-    found->properties().forEach([&](std::int32_t number, StoredValue &value) {
+    found->properties().forEach([&](std::int32_t number, const StoredValue &value) {
         const auto kind = PropertyKind(value.index());
         bool described = kind <= PropertyKind::Double;
         if (const auto *text = std::get_if<StoredText>(&value))
@@ -121,7 +121,7 @@ void setConcatenatedProperty(const void *object, std::int32_t property, std::str
     ObjectStore &store = ObjectStore::instance();
     std::unique_lock locker(store.lock());
     KorObject *found = store.findLocked(object);
-    StoredValue *value = found ? found->properties().find(property) : nullptr;
+    StoredValue *value = found ? found->properties().change(property) : nullptr;
     if (!value)
         return;
     if (auto *single = std::get_if<StoredText>(value)) {

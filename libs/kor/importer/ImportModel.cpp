@@ -49,7 +49,7 @@ void setTexts(KorObject &object, std::int32_t property, const std::vector<std::s
 
 ObjectElements *listOf(KorObject &object, std::int32_t property)
 {
-    StoredValue *value = object.properties().find(property);
+    StoredValue *value = object.properties().change(property);
     return value ? std::get_if<ObjectElements>(value) : nullptr;
 }
 

@@ -34,7 +34,7 @@ template <class T> T valueOf(const KorObject &object, std::int32_t property)
 
 template <class T> void setValueOf(KorObject &object, std::int32_t property, T value)
 {
-    if (StoredValue *stored = object.properties().find(property))
+    if (StoredValue *stored = object.properties().change(property))
         if (std::holds_alternative<T>(*stored))
             *stored = std::move(value);
 }

@@ -669,9 +669,9 @@ void *ImportSession::duplicateFieldMapping(void *tableMapping, void *fieldMappin
             at = int(i);
     if (at < 0)
         return nullptr;
-    field->properties().forEach([&](std::int32_t number, StoredValue &value) {
+    field->properties().forEach([&](std::int32_t number, const StoredValue &value) {
         if (number != FieldMappingOwnedFormatting)
-            if (StoredValue *target = copy->properties().find(number))
+            if (StoredValue *target = copy->properties().change(number))
                 *target = value;
     });
     setText(*copy, FieldMappingProp::TargetFieldName, textOf(*field, FieldMappingProp::TargetFieldName) + "_1");
@@ -849,8 +849,8 @@ void *ImportSession::createDataFormatting(void *fromExisting)
     std::shared_ptr<KorObject> made = ObjectStore::create(ImportFieldDataFormatting, nullptr);
     auto locker = writing();
     if (KorObject *from = objectAt(fromExisting); from && from->type() == ImportFieldDataFormatting) {
-        from->properties().forEach([&](std::int32_t number, StoredValue &value) {
-            if (StoredValue *target = made->properties().find(number))
+        from->properties().forEach([&](std::int32_t number, const StoredValue &value) {
+            if (StoredValue *target = made->properties().change(number))
                 *target = value;
         });
     } else if (KorObject *import = objectAt(handleOf(*m_form, FormProp::Import))) {

@@ -140,7 +140,7 @@ public:
     {
         if (m_stopped || depth > MaximumDepth)
             return;
-        object.properties().forEach([&](std::int32_t, StoredValue &value) {
+        object.properties().forEach([&](std::int32_t, const StoredValue &value) {
             auto *elements = std::get_if<ObjectElements>(&value);
             if (!elements)
                 return;
@@ -207,7 +207,7 @@ KorObject *findBelow(KorObject &root, std::string_view name, bool (*ofKind)(std:
     std::function<void(KorObject &, int)> search = [&](KorObject &object, int depth) {
         if (depth > MaximumDepth)
             return;
-        object.properties().forEach([&](std::int32_t, StoredValue &value) {
+        object.properties().forEach([&](std::int32_t, const StoredValue &value) {
             auto *elements = std::get_if<ObjectElements>(&value);
             for (std::size_t i = 0; elements && !found && i < elements->size(); ++i) {
                 KorObject *child = (*elements)[i].get();
@@ -490,7 +490,7 @@ std::optional<CatalogueObject> IdentifierCache::findField(const CatalogueObject 
     std::function<void(KorObject &, int)> search = [&](KorObject &object, int depth) {
         if (depth > 2 || field)
             return;
-        object.properties().forEach([&](std::int32_t, StoredValue &value) {
+        object.properties().forEach([&](std::int32_t, const StoredValue &value) {
             auto *elements = std::get_if<ObjectElements>(&value);
             for (std::size_t i = 0; elements && !field && i < elements->size(); ++i) {
                 KorObject *child = (*elements)[i].get();

@@ -104,7 +104,7 @@ void replaceItems(KorObject &list, std::int32_t listNumber, std::uint32_t itemTy
     std::unique_lock locker(ObjectStore::instance().lock());
     for (std::size_t i = 0; i < count; ++i)
         write(made[i]->properties(), i);
-    if (auto *elements = list.properties().find(listNumber); elements && std::holds_alternative<ObjectElements>(*elements)) {
+    if (auto *elements = list.properties().change(listNumber); elements && std::holds_alternative<ObjectElements>(*elements)) {
         dropped = std::move(std::get<ObjectElements>(*elements));
         *elements = std::move(made);
     }
@@ -126,10 +126,10 @@ std::string fillSorts(KorObject &sorts, const std::string &json)
     std::string rest;
     const std::vector<ListEntry> entries = split(json, isDirection, rest);
     replaceItems(sorts, SortsPropertySorts, Sort, entries.size(), [&](PropertySet &set, std::size_t i) {
-        *set.find(SortPropertyFieldName) = StoredText{entries[i].field, false};
-        *set.find(SortPropertySortType) = std::int32_t(entries[i].number > 0 ? cstAscending : cstDescending);
-        *set.find(SortPropertyIsCustom) = true;
-        *set.find(SortPropertyEnable) = true;
+        *set.change(SortPropertyFieldName) = StoredText{entries[i].field, false};
+        *set.change(SortPropertySortType) = std::int32_t(entries[i].number > 0 ? cstAscending : cstDescending);
+        *set.change(SortPropertyIsCustom) = true;
+        *set.change(SortPropertyEnable) = true;
     });
     return rest;
 }
@@ -169,16 +169,16 @@ std::string fillProjections(KorObject &projections, const std::string &json)
         listed.insert(listed.begin(), {"_id", 0});
     replaceItems(projections, ProjectionsPropertyProjections, Projection, listed.size(),
                  [&](PropertySet &set, std::size_t i) {
-                     *set.find(ProjectionPropertyFieldName) = StoredText{listed[i].field, false};
-                     *set.find(ProjectionPropertyIsCustom) = true;
-                     *set.find(ProjectionPropertyEnable) = true;
+                     *set.change(ProjectionPropertyFieldName) = StoredText{listed[i].field, false};
+                     *set.change(ProjectionPropertyIsCustom) = true;
+                     *set.change(ProjectionPropertyEnable) = true;
                  });
     {
         std::unique_lock locker(ObjectStore::instance().lock());
         PropertySet &set = projections.properties();
-        if (StoredValue *type = set.find(ProjectionsPropertyProjectionType))
+        if (StoredValue *type = set.change(ProjectionsPropertyProjectionType))
             *type = std::int32_t(exclude ? ProjectionTypeExclude : ProjectionTypeInclude);
-        if (StoredValue *id = set.find(ProjectionsPropertyExcludeUnderScoreID))
+        if (StoredValue *id = set.change(ProjectionsPropertyExcludeUnderScoreID))
             *id = !exclude && hideId;
     }
     return mixed.empty() ? rest : joined(mixed, rest);

@@ -24,7 +24,7 @@ using K = PropertyKind;
 
 void setInt64(PropertySet &set, std::int32_t number, std::int64_t value)
 {
-    if (StoredValue *stored = set.find(number))
+    if (StoredValue *stored = set.change(number))
         *stored = value;
 }
 
@@ -58,9 +58,9 @@ void makeNamedChild(KorObject &owner, std::uint32_t type, std::int32_t number, s
     std::shared_ptr<KorObject> made = ObjectStore::create(type, &owner);
     std::unique_lock locker(ObjectStore::instance().lock());
     PropertySet &set = owner.properties();
-    if (auto *held = set.find(heldNumber); held && std::holds_alternative<ObjectElements>(*held))
+    if (auto *held = set.change(heldNumber); held && std::holds_alternative<ObjectElements>(*held))
         std::get<ObjectElements>(*held).push_back(made);
-    if (auto *handle = set.find(number); handle && std::holds_alternative<HandleRef>(*handle))
+    if (auto *handle = set.change(number); handle && std::holds_alternative<HandleRef>(*handle))
         std::get<HandleRef>(*handle).handle = made.get();
 }
 
@@ -125,11 +125,11 @@ void fill(KorObject &builder, FindScript &script)
     {
         std::unique_lock locker(ObjectStore::instance().lock());
         PropertySet &set = builder.properties();
-        if (StoredValue *stored = set.find(Property::Collection))
+        if (StoredValue *stored = set.change(Property::Collection))
             *stored = StoredText{script.collection, false};
         setInt64(set, Property::Limit, script.limit.value_or(-1));
         setInt64(set, Property::Skip, script.skip.value_or(-1));
-        if (StoredValue *stored = set.find(Property::KeptFilter))
+        if (StoredValue *stored = set.change(Property::KeptFilter))
             *stored = StoredText{kept, false};
         sorts = namedObject(builder, Property::Sort);
         projections = namedObject(builder, Property::Projection);

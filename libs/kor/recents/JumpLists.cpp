@@ -56,7 +56,7 @@ struct Item {
 
 std::int32_t intOf(KorObject &object, std::int32_t property)
 {
-    if (StoredValue *slot = object.properties().find(property))
+    if (const StoredValue *slot = object.properties().find(property))
         if (const auto *value = std::get_if<std::int32_t>(slot))
             return *value;
     return 0;
@@ -64,7 +64,7 @@ std::int32_t intOf(KorObject &object, std::int32_t property)
 
 void *handleOf(KorObject &object, std::int32_t property)
 {
-    if (StoredValue *slot = object.properties().find(property))
+    if (const StoredValue *slot = object.properties().find(property))
         if (const auto *value = std::get_if<HandleRef>(slot))
             return value->handle;
     return nullptr;

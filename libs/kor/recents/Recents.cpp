@@ -105,15 +105,15 @@ void adopt(KorObject &object, const std::vector<PropertyDefinition> &properties)
 
 template <class T> void setValue(KorObject &object, std::int32_t property, T value)
 {
-    if (StoredValue *slot = object.properties().find(property))
+    if (StoredValue *slot = object.properties().change(property))
         if (T *typed = std::get_if<T>(slot))
             *typed = std::move(value);
 }
 
 template <class T> T valueOf(KorObject &object, std::int32_t property, T otherwise = T())
 {
-    if (StoredValue *slot = object.properties().find(property))
-        if (T *typed = std::get_if<T>(slot))
+    if (const StoredValue *slot = object.properties().find(property))
+        if (const T *typed = std::get_if<T>(slot))
             return *typed;
     return otherwise;
 }

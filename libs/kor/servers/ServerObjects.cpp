@@ -79,7 +79,7 @@ void applyDefaultPortsLocked(PropertySet &properties, System system)
         const std::int32_t number = settingNumber(row, system);
         if (number < 0 || port == 0)
             return;
-        if (StoredValue *value = properties.find(number))
+        if (StoredValue *value = properties.change(number))
             *value = port;
     };
     set(Setting::Port, defaultPorts[std::size_t(system)]);
@@ -101,12 +101,12 @@ void completeSettings(KorObject &settings, System system)
     std::unique_lock locker(store.lock());
     PropertySet &properties = settings.properties();
     applyDefaultPortsLocked(properties, system);
-    auto *held = properties.find(SettingsProp::HeldParts);
+    auto *held = properties.change(SettingsProp::HeldParts);
     auto *list = held ? std::get_if<ObjectElements>(held) : nullptr;
     if (!list)
         return; // the parts go after the lock with parts
     for (auto &[number, part] : parts) {
-        if (StoredValue *value = properties.find(number)) {
+        if (StoredValue *value = properties.change(number)) {
             if (auto *handle = std::get_if<HandleRef>(value))
                 handle->handle = part.get();
         }
@@ -139,7 +139,7 @@ ObjectKind sshTunnelKind()
                     {}};
     kind.completeNew = [](KorObject &tunnel) {
         std::unique_lock locker(ObjectStore::instance().lock());
-        if (StoredValue *port = tunnel.properties().find(SSHTunnelPort))
+        if (StoredValue *port = tunnel.properties().change(SSHTunnelPort))
             *port = DefaultSSHPort;
     };
     return kind;
@@ -166,7 +166,7 @@ ObjectKind sslKind()
     // certificate or a wrong host name (8, 9) starts off.
     kind.completeNew = [](KorObject &ssl) {
         std::unique_lock locker(ObjectStore::instance().lock());
-        if (StoredValue *verify = ssl.properties().find(SSLVerifyCAName))
+        if (StoredValue *verify = ssl.properties().change(SSLVerifyCAName))
             *verify = true;
     };
     return kind;
@@ -386,10 +386,10 @@ void holdDefaultSettingsLocked(KorObject &server, const std::shared_ptr<KorObjec
 {
     PropertySet &properties = server.properties();
     for (std::int32_t number : {ServerProp::ActiveSettings, ServerProp::DefaultSettings}) {
-        if (auto *handle = std::get_if<HandleRef>(properties.find(number)))
+        if (auto *handle = std::get_if<HandleRef>(properties.change(number)))
             handle->handle = settings.get();
     }
-    if (auto *held = std::get_if<ObjectElements>(properties.find(ServerProp::HeldSettings)))
+    if (auto *held = std::get_if<ObjectElements>(properties.change(ServerProp::HeldSettings)))
         held->push_back(settings);
 }
 

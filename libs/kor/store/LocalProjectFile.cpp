@@ -72,7 +72,7 @@ std::optional<Path> pathOf(const std::string &text)
 void collect(KorObject &object, Path &at, std::map<const void *, Path> &paths)
 {
     paths[&object] = at;
-    object.properties().forEach([&](std::int32_t number, StoredValue &value) {
+    object.properties().forEach([&](std::int32_t number, const StoredValue &value) {
         if (auto *list = std::get_if<ObjectElements>(&value)) {
             for (std::size_t index = 0; index < list->size(); ++index) {
                 at.emplace_back(number, index);
@@ -92,7 +92,7 @@ void linksOf(std::size_t connection, KorObject &root, std::vector<StoredText> &l
     collect(root, at, paths);
     for (const auto &[object, ownerPath] : paths) {
         auto *owner = static_cast<KorObject *>(const_cast<void *>(object));
-        owner->properties().forEach([&](std::int32_t number, StoredValue &value) {
+        owner->properties().forEach([&](std::int32_t number, const StoredValue &value) {
             const auto *handle = std::get_if<HandleRef>(&value);
             if (!handle || !handle->handle)
                 return;
@@ -256,7 +256,7 @@ void load(const void *context, KorObject &project)
                 KorObject *owner = followPath(*made[connection], *ownerPath);
                 KorObject *target = followPath(*made[connection], *targetPath);
                 StoredValue *value =
-                    owner ? owner->properties().find(std::int32_t(std::strtol(parts[2].c_str(), nullptr, 10))) : nullptr;
+                    owner ? owner->properties().change(std::int32_t(std::strtol(parts[2].c_str(), nullptr, 10))) : nullptr;
                 if (auto *handle = value ? std::get_if<HandleRef>(value) : nullptr; handle && target)
                     handle->handle = target;
             }

@@ -8,7 +8,7 @@ KorObject *followPath(KorObject &root, const ObjectPath &path)
 {
     KorObject *at = &root;
     for (const auto &[number, index] : path) {
-        StoredValue *value = at->properties().find(number);
+        const StoredValue *value = at->properties().find(number);
         auto *list = value ? std::get_if<ObjectElements>(value) : nullptr;
         if (!list || index >= list->size())
             return nullptr;

@@ -9,9 +9,9 @@ namespace korlib {
 
 namespace {
 
-// Every new object of a kind starts from the same empty values: they are
-// laid out once per kind description and copied, instead of being sorted
-// into place for each of the many objects a large workspace makes.
+// Every object of a kind shares one layout of its properties, laid out once
+// per kind description instead of being sorted for each of the many objects
+// a large workspace makes.
 PropertySet propertiesOfKind(std::uint32_t type)
 {
     const std::shared_ptr<const ObjectKind> kind = kinds::of(type);
@@ -19,21 +19,21 @@ PropertySet propertiesOfKind(std::uint32_t type)
         return PropertySet();
     struct Laid {
         std::shared_ptr<const ObjectKind> kind;
-        std::shared_ptr<const PropertySet> empty;
+        std::shared_ptr<const PropertyLayout> layout;
     };
     static std::mutex lock;
     static std::unordered_map<std::uint32_t, Laid> laid;
-    std::shared_ptr<const PropertySet> empty;
+    std::shared_ptr<const PropertyLayout> layout;
     {
         std::lock_guard locker(lock);
         Laid &entry = laid[type];
         if (entry.kind != kind) {
             entry.kind = kind;
-            entry.empty = std::make_shared<const PropertySet>(kind->properties);
+            entry.layout = PropertySet::layoutOf(kind->properties);
         }
-        empty = entry.empty;
+        layout = entry.layout;
     }
-    return *empty;
+    return PropertySet(std::move(layout));
 }
 
 } // namespace

@@ -57,6 +57,7 @@ public:
     // The caller holds the store's lock, shared to read and exclusively to
     // change.
     PropertySet &properties() { return m_properties; }
+    const PropertySet &properties() const { return m_properties; }
     const std::optional<ConnectionFacts> &connectionFacts() const { return m_connection; }
     void setConnectionFacts(const ConnectionFacts &facts) { m_connection = facts; }
 

@@ -5,6 +5,7 @@
 // own; the store's lock guards it (see ObjectStore.h).
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -69,32 +70,100 @@ static_assert(std::variant_size_v<StoredValue> == PropertyKindCount);
 
 // The empty value of a kind: false, 0, empty text, nil, empty list.
 StoredValue emptyValue(PropertyKind kind);
+// The same, held for the life of the process.
+const StoredValue &lastingEmptyValue(PropertyKind kind);
+// Whether value is the empty value of its kind (a double's -0 is not).
+bool isEmptyValue(const StoredValue &value);
 
 struct PropertyDefinition {
     std::int32_t number;
     PropertyKind kind;
 };
 
+// The properties an object can have, sorted by number, each number once.
+// Shared by every object of a kind.
+using PropertyLayout = std::vector<PropertyDefinition>;
+
+// An object's properties. Every property of the layout has a value; only the
+// values that have been changed take memory of their own, the others read as
+// their kind's empty value. A large workspace holds hundreds of thousands of
+// objects whose properties are mostly empty, so this is most of what it
+// costs.
+//
+// A changed value keeps its address until the set is replaced: reading
+// through one pointer while another property is changed is safe. The first
+// change of a value may come from several readers at once (code that takes
+// a value to change and then only reads it, under the shared lock): its
+// memory is linked in atomically, so they all get the same value and
+// readers walking the set meanwhile see it either before or after.
 class PropertySet {
 public:
     PropertySet() = default;
-    // Every defined property at its empty value; a number defined twice keeps
-    // its first definition.
+    explicit PropertySet(std::shared_ptr<const PropertyLayout> layout);
+    // A layout of its own; a number defined twice keeps its first definition.
     explicit PropertySet(const std::vector<PropertyDefinition> &definitions);
+    PropertySet(const PropertySet &other);
+    PropertySet(PropertySet &&other) noexcept;
+    PropertySet &operator=(const PropertySet &other);
+    PropertySet &operator=(PropertySet &&other) noexcept;
+    ~PropertySet();
+
+    // The sorted, deduplicated layout of definitions.
+    static std::shared_ptr<const PropertyLayout> layoutOf(const std::vector<PropertyDefinition> &definitions);
 
     // The value of the property, or nullptr when the set has no such number.
-    StoredValue *find(std::int32_t number);
+    // Reading needs the store's lock shared (or an object nobody else sees
+    // yet).
     const StoredValue *find(std::int32_t number) const;
+    // The property's value to change in place, or nullptr when the set has
+    // no such number. Needs the store's lock exclusively (or an object
+    // nobody else sees yet): a value read for the first time this way takes
+    // its own memory.
+    StoredValue *change(std::int32_t number);
+    // Stores value under number when the set has it with value's type;
+    // an empty value into a property that was never changed takes no memory.
+    // False when the number or type does not match.
+    bool assign(std::int32_t number, StoredValue value);
+
     // visit(number, value) for every property, in number order.
-    template <class Visit> void forEach(Visit visit)
+    template <class Visit> void forEach(Visit visit) const
     {
-        for (auto &[number, value] : m_values)
-            visit(number, value);
+        if (!m_layout)
+            return;
+        const Slot *slot = m_first.load(std::memory_order_acquire);
+        for (const PropertyDefinition &definition : *m_layout) {
+            while (slot && slot->number < definition.number)
+                slot = slot->next.load(std::memory_order_acquire);
+            if (slot && slot->number == definition.number)
+                visit(definition.number, static_cast<const StoredValue &>(slot->value));
+            else
+                visit(definition.number, lastingEmptyValue(definition.kind));
+        }
+    }
+    // visit(number, value) for every changed value, in number order, to
+    // change it further: the properties left out hold their empty values.
+    template <class Visit> void forEachChanged(Visit visit)
+    {
+        for (Slot *slot = m_first.load(std::memory_order_acquire); slot;
+             slot = slot->next.load(std::memory_order_acquire))
+            visit(slot->number, slot->value);
     }
 
 private:
+    struct Slot {
+        std::atomic<Slot *> next;
+        std::int32_t number;
+        StoredValue value;
+    };
+    const PropertyDefinition *definitionOf(std::int32_t number) const;
+    void clear() noexcept;
+
+    std::shared_ptr<const PropertyLayout> m_layout;
     // Sorted by number.
-    std::vector<std::pair<std::int32_t, StoredValue>> m_values;
+    std::atomic<Slot *> m_first = nullptr;
+    // Links a new slot for number (of kind) in order, or finds the one
+    // another thread linked first.
+    Slot *linkSlot(std::int32_t number, StoredValue value);
 };
 
 } // namespace korlib

@@ -58,7 +58,7 @@ template <class Work> void withChange(void *accessor, std::int32_t property, Wor
     ObjectStore &store = ObjectStore::instance();
     std::unique_lock locker(store.lock());
     KorObject *object = store.findLocked(target);
-    StoredValue *value = object ? object->properties().find(property) : nullptr;
+    StoredValue *value = object ? object->properties().change(property) : nullptr;
     if (value)
         work(*object, *value, released);
     locker.unlock();
@@ -133,7 +133,7 @@ bool holds(KorObject &holder, const KorObject *target, std::unordered_set<const 
     if (!seen.insert(&holder).second)
         return false;
     bool found = false;
-    holder.properties().forEach([&](std::int32_t, StoredValue &value) {
+    holder.properties().forEach([&](std::int32_t, const StoredValue &value) {
         if (found)
             return;
         if (auto *list = std::get_if<ObjectElements>(&value)) {

@@ -42,7 +42,7 @@ using SortTerm = filters::SortScriptTerm;
 // Writes value into property number of object, in the type the property has.
 template <class T> void assign(KorObject &object, std::int32_t number, const T &value)
 {
-    StoredValue *stored = object.properties().find(number);
+    StoredValue *stored = object.properties().change(number);
     if (!stored)
         return;
     if constexpr (std::is_same_v<T, std::string>) {
@@ -621,7 +621,7 @@ bool TableView::appendFilter(const std::string &field, std::int32_t criteria, st
     assign(*condition, FilterPropertyOperator, filterOperator);
     assign(*condition, FilterPropertyEnable, true);
     assign(*condition, FilterPropertyNegate, negate);
-    StoredValue *items = owner->properties().find(FiltersPropertyFilters);
+    StoredValue *items = owner->properties().change(FiltersPropertyFilters);
     auto *elements = items ? std::get_if<ObjectElements>(items) : nullptr;
     if (!elements)
         return false;
@@ -637,12 +637,12 @@ bool TableView::removeFilter(const std::string &field)
         ObjectStore &store = ObjectStore::instance();
         std::unique_lock locker(store.lock());
         KorObject *owner = store.findLocked(list);
-        StoredValue *items = owner ? owner->properties().find(FiltersPropertyFilters) : nullptr;
+        StoredValue *items = owner ? owner->properties().change(FiltersPropertyFilters) : nullptr;
         auto *elements = items ? std::get_if<ObjectElements>(items) : nullptr;
         if (!elements)
             return false;
         for (auto it = elements->begin(); it != elements->end();) {
-            StoredValue *name = (*it)->properties().find(FilterPropertyFieldName);
+            const StoredValue *name = (*it)->properties().find(FilterPropertyFieldName);
             const auto *text = name ? std::get_if<StoredText>(name) : nullptr;
             if (text && text->bytes == field) {
                 removed.push_back(*it);
@@ -673,10 +673,10 @@ bool TableView::applyFilter()
         ObjectStore &store = ObjectStore::instance();
         std::shared_lock locker(store.lock());
         KorObject *owner = store.findLocked(list);
-        StoredValue *items = owner ? owner->properties().find(FiltersPropertyFilters) : nullptr;
+        const StoredValue *items = owner ? owner->properties().find(FiltersPropertyFilters) : nullptr;
         if (auto *elements = items ? std::get_if<ObjectElements>(items) : nullptr)
             for (const auto &item : *elements)
-                if (StoredValue *name = item->properties().find(FilterPropertyFieldName))
+                if (const StoredValue *name = item->properties().find(FilterPropertyFieldName))
                     if (const auto *text = std::get_if<StoredText>(name))
                         m_state->filteredFields.push_back(text->bytes);
     }
@@ -693,7 +693,7 @@ void TableView::clearFilter()
         {
             std::unique_lock locker(store.lock());
             KorObject *owner = store.findLocked(list);
-            StoredValue *items = owner ? owner->properties().find(FiltersPropertyFilters) : nullptr;
+            StoredValue *items = owner ? owner->properties().change(FiltersPropertyFilters) : nullptr;
             if (auto *elements = items ? std::get_if<ObjectElements>(items) : nullptr)
                 removed.swap(*elements);
         }

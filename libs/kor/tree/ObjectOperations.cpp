@@ -341,13 +341,13 @@ namespace {
 // are. The caller holds the store's lock exclusively.
 void copyPlainValues(KorObject &from, KorObject &to, std::int32_t skipFirst = 1, std::int32_t skipLast = 0)
 {
-    from.properties().forEach([&](std::int32_t number, StoredValue &value) {
+    from.properties().forEach([&](std::int32_t number, const StoredValue &value) {
         if (number >= skipFirst && number <= skipLast)
             return;
         if (std::holds_alternative<HandleRef>(value) || std::holds_alternative<ObjectElements>(value) ||
             std::holds_alternative<VariantRefValue>(value) || std::holds_alternative<InterfaceRef>(value))
             return;
-        StoredValue *target = to.properties().find(number);
+        StoredValue *target = to.properties().change(number);
         if (target && target->index() == value.index())
             *target = value;
     });
@@ -385,7 +385,7 @@ Status copyServer(const void *context, void *server, void *targetPlace, bool isM
         }
         held = sharedOf(static_cast<KorObject *>(handleOf(*source, ServerProp::Settings)));
         if (held) {
-            held->properties().forEach([&](std::int32_t number, StoredValue &value) {
+            held->properties().forEach([&](std::int32_t number, const StoredValue &value) {
                 const auto *list = std::get_if<ObjectElements>(&value);
                 if (list && number != servers::SettingsProp::HeldParts)
                     entryLists.push_back({number, *list, {}});

@@ -116,7 +116,7 @@ void savePassword(const Account &account, const std::string &password)
     if (!held)
         return;
     const auto number = [&](Setting setting) { return servers::settingNumber(setting, account.system); };
-    if (StoredValue *value = held->properties().find(number(Setting::Password)))
+    if (StoredValue *value = held->properties().change(number(Setting::Password)))
         if (auto *text = std::get_if<StoredText>(value))
             *text = StoredText{*cipher, true};
     setBool(*held, number(Setting::SavePassword), true);

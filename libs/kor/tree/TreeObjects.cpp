@@ -11,9 +11,15 @@ namespace korlib::dbtree {
 
 namespace {
 
+template <class T> const T *valueOf(const KorObject &object, std::int32_t property)
+{
+    const StoredValue *value = const_cast<KorObject &>(object).properties().find(property);
+    return value ? std::get_if<T>(value) : nullptr;
+}
+
 template <class T> T *slotOf(KorObject &object, std::int32_t property)
 {
-    StoredValue *value = object.properties().find(property);
+    StoredValue *value = object.properties().change(property);
     return value ? std::get_if<T>(value) : nullptr;
 }
 
@@ -21,7 +27,7 @@ template <class T> T *slotOf(KorObject &object, std::int32_t property)
 
 std::string textOf(KorObject &object, std::int32_t property)
 {
-    const StoredText *text = slotOf<StoredText>(object, property);
+    const StoredText *text = valueOf<StoredText>(object, property);
     return text && !text->encrypted ? text->bytes : std::string();
 }
 
@@ -34,7 +40,7 @@ void setText(KorObject &object, std::int32_t property, std::string value)
 std::vector<std::string> textsOf(KorObject &object, std::int32_t property)
 {
     std::vector<std::string> values;
-    if (const auto *texts = slotOf<std::vector<StoredText>>(object, property)) {
+    if (const auto *texts = valueOf<std::vector<StoredText>>(object, property)) {
         for (const StoredText &text : *texts)
             values.push_back(text.encrypted ? std::string() : text.bytes);
     }
@@ -52,7 +58,7 @@ void setTexts(KorObject &object, std::int32_t property, const std::vector<std::s
 
 bool boolOf(KorObject &object, std::int32_t property)
 {
-    const bool *value = slotOf<bool>(object, property);
+    const bool *value = valueOf<bool>(object, property);
     return value && *value;
 }
 
@@ -88,7 +94,7 @@ void setUInt64(KorObject &object, std::int32_t property, std::uint64_t value)
 
 void *handleOf(KorObject &object, std::int32_t property)
 {
-    const HandleRef *ref = slotOf<HandleRef>(object, property);
+    const HandleRef *ref = valueOf<HandleRef>(object, property);
     return ref ? ObjectStore::instance().findLocked(ref->handle) : nullptr;
 }
 

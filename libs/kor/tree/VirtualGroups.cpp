@@ -119,7 +119,7 @@ void recountMembersLocked(KorObject &holder)
 {
     std::map<const void *, std::vector<std::int32_t>> members;
     std::vector<KorObject *> folders;
-    holder.properties().forEach([&](std::int32_t, StoredValue &value) {
+    holder.properties().forEach([&](std::int32_t, const StoredValue &value) {
         if (const auto *elements = std::get_if<ObjectElements>(&value))
             for (const auto &element : *elements) {
                 if (element->type() == VirtualGroup) {
@@ -131,7 +131,7 @@ void recountMembersLocked(KorObject &holder)
             }
     });
     for (KorObject *folder : folders)
-        if (StoredValue *slot = folder->properties().find(GroupProp::MemberTypes))
+        if (StoredValue *slot = folder->properties().change(GroupProp::MemberTypes))
             *slot = members[folder];
 }
 
@@ -141,7 +141,7 @@ std::optional<Place> placeOfGroupLocked(KorObject &group)
     if (group.type() != VirtualGroup || !group.parent())
         return std::nullopt;
     std::int32_t vgroupType = 0;
-    if (StoredValue *slot = group.properties().find(GroupProp::GroupType))
+    if (const StoredValue *slot = group.properties().find(GroupProp::GroupType))
         if (const auto *value = std::get_if<std::int32_t>(slot))
             vgroupType = *value;
     return placeOf(group.parent()->type(), std::uint32_t(vgroupType));
@@ -353,7 +353,7 @@ bool removeObjects(const void *context, const std::vector<void *> &objects)
             for (void *handle : objects) {
                 KorObject *object = ObjectStore::instance().findLocked(handle);
                 const std::int32_t property = object ? folderPropertyOf(object->type()) : -1;
-                StoredValue *slot = object ? object->properties().find(property) : nullptr;
+                const StoredValue *slot = object ? object->properties().find(property) : nullptr;
                 if (!slot || !std::holds_alternative<HandleRef>(*slot)) {
                     all = false;
                     continue;
@@ -407,7 +407,7 @@ Status removeGroup(const void *context, void *group)
             // What the folder held stays in the holder's lists: only the
             // pointers at the folder go. Every list of the holder is looked
             // at, as files and tree objects live in different ones.
-            owner.properties().forEach([&](std::int32_t, StoredValue &value) {
+            owner.properties().forEach([&](std::int32_t, const StoredValue &value) {
                 if (const auto *elements = std::get_if<ObjectElements>(&value))
                     for (const auto &element : *elements) {
                         const std::int32_t property = folderPropertyOf(element->type());

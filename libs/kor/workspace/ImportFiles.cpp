@@ -216,7 +216,7 @@ void describeFileServer(KorObject &server, const ImportResult &result, const std
             held->clear();
             held->push_back(result.settings);
         }
-        if (StoredValue *value = server.properties().find(dbtree::FileServerProp::Import))
+        if (StoredValue *value = server.properties().change(dbtree::FileServerProp::Import))
             *value = HandleRef{result.settings.get()};
     }
 }
@@ -267,10 +267,10 @@ bool prepareImportFile(Service &ws, void *fileServer, void **session)
     {
         auto locker = writing();
         PropertySet &properties = made->properties();
-        *properties.find(SessionProp::ImportFormService) = InterfaceRef{service.get()};
-        *properties.find(SessionProp::FileServer) = HandleRef{server.get()};
-        *properties.find(SessionProp::Replaces) = HandleRef{fileServer};
-        std::get<ObjectElements>(*properties.find(SessionProp::HeldFileServer)).push_back(server);
+        *properties.change(SessionProp::ImportFormService) = InterfaceRef{service.get()};
+        *properties.change(SessionProp::FileServer) = HandleRef{server.get()};
+        *properties.change(SessionProp::Replaces) = HandleRef{fileServer};
+        std::get<ObjectElements>(*properties.change(SessionProp::HeldFileServer)).push_back(server);
     }
     ws.handOut(made.get(), WorkingCopyKind::ImportFile, made, nullptr, nullptr);
     if (session)

@@ -40,11 +40,11 @@ void completeFormObject(KorObject &form)
     std::shared_ptr<KorObject> charts = ObjectStore::create(libkorInterface::Charts, &form);
     std::unique_lock locker(ObjectStore::instance().lock());
     PropertySet &set = form.properties();
-    if (auto *held = set.find(FormProp::HeldCharts); held && std::holds_alternative<ObjectElements>(*held))
+    if (auto *held = set.change(FormProp::HeldCharts); held && std::holds_alternative<ObjectElements>(*held))
         std::get<ObjectElements>(*held).push_back(charts);
-    if (auto *handle = set.find(FormProp::Charts); handle && std::holds_alternative<HandleRef>(*handle))
+    if (auto *handle = set.change(FormProp::Charts); handle && std::holds_alternative<HandleRef>(*handle))
         std::get<HandleRef>(*handle).handle = charts.get();
-    if (auto *version = charts->properties().find(ChartsProp::FormatVersion))
+    if (auto *version = charts->properties().change(ChartsProp::FormatVersion))
         *version = std::int32_t(FormatVersion);
 }
 
@@ -53,9 +53,9 @@ void completeCharts(KorObject &charts)
     std::shared_ptr<KorObject> collection = ObjectStore::create(ChartsParameterCollection, &charts);
     std::unique_lock locker(ObjectStore::instance().lock());
     PropertySet &set = charts.properties();
-    if (auto *held = set.find(ChartsProp::HeldParameterCollection); held && std::holds_alternative<ObjectElements>(*held))
+    if (auto *held = set.change(ChartsProp::HeldParameterCollection); held && std::holds_alternative<ObjectElements>(*held))
         std::get<ObjectElements>(*held).push_back(collection);
-    if (auto *handle = set.find(ChartsProp::ParameterCollection); handle && std::holds_alternative<HandleRef>(*handle))
+    if (auto *handle = set.change(ChartsProp::ParameterCollection); handle && std::holds_alternative<HandleRef>(*handle))
         std::get<HandleRef>(*handle).handle = collection.get();
 }
 

@@ -49,9 +49,16 @@ using detail::sharedObject;
 // ---- Values --------------------------------------------------------------------------------------
 
 namespace {
-template <class T> T *valueOf(const KorObject &object, std::int32_t property)
+template <class T> const T *valueOf(const KorObject &object, std::int32_t property)
 {
-    StoredValue *value = const_cast<KorObject &>(object).properties().find(property);
+    const StoredValue *value = const_cast<KorObject &>(object).properties().find(property);
+    return value ? std::get_if<T>(value) : nullptr;
+}
+
+// The value to change; the caller holds the store's lock exclusively.
+template <class T> T *slotOf(KorObject &object, std::int32_t property)
+{
+    StoredValue *value = object.properties().change(property);
     return value ? std::get_if<T>(value) : nullptr;
 }
 } // namespace
@@ -64,7 +71,7 @@ std::string textValue(const KorObject &object, std::int32_t property)
 
 void setTextValue(KorObject &object, std::int32_t property, const std::string &value)
 {
-    if (StoredText *text = valueOf<StoredText>(object, property))
+    if (StoredText *text = slotOf<StoredText>(object, property))
         *text = StoredText{value, false};
 }
 
@@ -80,7 +87,7 @@ std::vector<std::string> textListValue(const KorObject &object, std::int32_t pro
 
 void setTextListValue(KorObject &object, std::int32_t property, const std::vector<std::string> &values)
 {
-    if (auto *texts = valueOf<std::vector<StoredText>>(object, property)) {
+    if (auto *texts = slotOf<std::vector<StoredText>>(object, property)) {
         texts->clear();
         for (const std::string &value : values)
             texts->push_back({value, false});
@@ -95,13 +102,13 @@ bool boolValue(const KorObject &object, std::int32_t property)
 
 void setBoolValue(KorObject &object, std::int32_t property, bool value)
 {
-    if (bool *stored = valueOf<bool>(object, property))
+    if (bool *stored = slotOf<bool>(object, property))
         *stored = value;
 }
 
 std::int64_t intValue(const KorObject &object, std::int32_t property)
 {
-    StoredValue *value = const_cast<KorObject &>(object).properties().find(property);
+    const StoredValue *value = const_cast<KorObject &>(object).properties().find(property);
     if (!value)
         return 0;
     return std::visit(
@@ -121,7 +128,7 @@ std::int64_t intValue(const KorObject &object, std::int32_t property)
 
 void setIntValue(KorObject &object, std::int32_t property, std::int64_t value)
 {
-    StoredValue *stored = object.properties().find(property);
+    StoredValue *stored = object.properties().change(property);
     if (!stored)
         return;
     std::visit(
@@ -143,11 +150,11 @@ void *handleValue(const KorObject &object, std::int32_t property)
 
 void setHandleValue(KorObject &object, std::int32_t property, void *value)
 {
-    if (HandleRef *handle = valueOf<HandleRef>(object, property))
+    if (HandleRef *handle = slotOf<HandleRef>(object, property))
         handle->handle = value;
 }
 
-ObjectElements *listValue(KorObject &object, std::int32_t property) { return valueOf<ObjectElements>(object, property); }
+ObjectElements *listValue(KorObject &object, std::int32_t property) { return slotOf<ObjectElements>(object, property); }
 const ObjectElements *listValue(const KorObject &object, std::int32_t property)
 {
     return valueOf<ObjectElements>(object, property);

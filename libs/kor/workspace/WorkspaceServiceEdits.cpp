@@ -56,7 +56,7 @@ bool isRefreshResult(std::uint32_t type, std::int32_t property)
 void captureLocked(const std::shared_ptr<KorObject> &object, StateNode &node)
 {
     node.object = object;
-    object->properties().forEach([&](std::int32_t number, StoredValue &value) {
+    object->properties().forEach([&](std::int32_t number, const StoredValue &value) {
         if (const auto *list = std::get_if<ObjectElements>(&value)) {
             std::vector<StateNode> children(list->size());
             for (std::size_t i = 0; i < list->size(); ++i)
@@ -75,16 +75,18 @@ void restoreLocked(const StateNode &node, ObjectElements &dropped)
     PropertySet &properties = node.object->properties();
     const std::uint32_t type = node.object->type();
     for (const auto &[number, value] : node.values) {
-        StoredValue *current = properties.find(number);
         // An interface pointer (a property panel, a page of the charts
         // library) belongs to the running program, not to the document:
         // an older step must not hand back one that is gone or none at all.
-        if (current && current->index() == value.index() && !isRefreshResult(type, number) &&
-            !std::holds_alternative<InterfaceRef>(value))
-            *current = value;
+        if (!isRefreshResult(type, number) && !std::holds_alternative<InterfaceRef>(value))
+            properties.assign(number, value);
     }
     for (const auto &[number, children] : node.lists) {
-        StoredValue *current = properties.find(number);
+        const StoredValue *now = properties.find(number);
+        const auto *held = now ? std::get_if<ObjectElements>(now) : nullptr;
+        if (!held || (held->empty() && children.empty()))
+            continue;
+        StoredValue *current = properties.change(number);
         auto *list = current ? std::get_if<ObjectElements>(current) : nullptr;
         if (!list)
             continue;
