@@ -21,6 +21,7 @@ ObjectCopy copyLocked(KorObject &object, int depth, const Place &place, std::map
     ObjectCopy copy;
     copy.type = object.type();
     copy.connection = object.connectionFacts();
+    copy.properties.reserve(object.properties().count());
     object.properties().forEach([&](std::int32_t number, const StoredValue &value) {
         ObjectCopy::Property property;
         property.number = number;

@@ -19,11 +19,11 @@ PropertySet propertiesOfKind(std::uint32_t type)
         return PropertySet();
     struct Laid {
         std::shared_ptr<const ObjectKind> kind;
-        std::shared_ptr<const PropertyLayout> layout;
+        const PropertyLayout *layout = nullptr;
     };
     static std::mutex lock;
     static std::unordered_map<std::uint32_t, Laid> laid;
-    std::shared_ptr<const PropertyLayout> layout;
+    const PropertyLayout *layout = nullptr;
     {
         std::lock_guard locker(lock);
         Laid &entry = laid[type];
@@ -33,7 +33,7 @@ PropertySet propertiesOfKind(std::uint32_t type)
         }
         layout = entry.layout;
     }
-    return PropertySet(std::move(layout));
+    return PropertySet(layout);
 }
 
 } // namespace
@@ -75,7 +75,7 @@ std::shared_ptr<KorObject> ObjectStore::keep(const void *handle) const
 
 KorObject *ObjectStore::findLocked(const void *handle) const
 {
-    return handle && m_live.count(handle) ? static_cast<KorObject *>(const_cast<void *>(handle)) : nullptr;
+    return handle && m_live.contains(handle) ? static_cast<KorObject *>(const_cast<void *>(handle)) : nullptr;
 }
 
 std::shared_ptr<KorObject> ObjectStore::create(std::uint32_t type, KorObject *parent)

@@ -18,6 +18,7 @@
 // the program's brackets around a series of reads and writes.
 #pragma once
 
+#include "PointerSet.h"
 #include "Properties.h"
 
 #include <atomic>
@@ -27,7 +28,6 @@
 #include <optional>
 #include <shared_mutex>
 #include <unordered_map>
-#include <unordered_set>
 
 namespace korlib {
 
@@ -101,7 +101,7 @@ private:
     void detach(KorObject *object);
 
     mutable std::shared_mutex m_lock;
-    std::unordered_set<const void *> m_live;
+    PointerSet m_live;
     std::unordered_map<const void *, ObjectElements> m_garbage;
 };
 

@@ -1,10 +1,14 @@
 #include "Properties.h"
 
+#include "BlockPool.h"
 #include "ObjectStore.h"
 
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <map>
+#include <mutex>
+#include <new>
 
 namespace korlib {
 
@@ -61,36 +65,84 @@ bool isEmptyValue(const StoredValue &value)
         value);
 }
 
-std::shared_ptr<const PropertyLayout> PropertySet::layoutOf(const std::vector<PropertyDefinition> &definitions)
+namespace {
+
+BlockPool &slotPool(std::size_t size, std::size_t alignment)
 {
-    auto layout = std::make_shared<PropertyLayout>();
-    layout->reserve(definitions.size());
-    for (const PropertyDefinition &definition : definitions) {
-        const auto at = std::lower_bound(layout->begin(), layout->end(), definition.number, numberLess);
-        if (at != layout->end() && at->number == definition.number)
-            continue;
-        layout->insert(at, definition);
-    }
-    return layout;
+    // Never destroyed: sets held by other statics may go after it.
+    static BlockPool *const pool = new BlockPool(size, alignment);
+    return *pool;
 }
 
-PropertySet::PropertySet(std::shared_ptr<const PropertyLayout> layout) : m_layout(std::move(layout)) {}
+} // namespace
+
+PropertySet::Slot *PropertySet::slotAt(std::uint32_t block)
+{
+    return block ? static_cast<Slot *>(slotPool(sizeof(Slot), alignof(Slot)).address(block)) : nullptr;
+}
+
+std::uint32_t PropertySet::makeSlot(std::uint32_t next, std::int32_t number, StoredValue value)
+{
+    BlockPool &pool = slotPool(sizeof(Slot), alignof(Slot));
+    const std::uint32_t block = pool.allocate();
+    try {
+        new (pool.address(block)) Slot{next, number, std::move(value)};
+    } catch (...) {
+        pool.release(block);
+        throw;
+    }
+    return block;
+}
+
+void PropertySet::dropSlot(std::uint32_t block) noexcept
+{
+    if (Slot *slot = slotAt(block)) {
+        slot->~Slot();
+        slotPool(sizeof(Slot), alignof(Slot)).release(block);
+    }
+}
+
+const PropertyLayout *PropertySet::layoutOf(const std::vector<PropertyDefinition> &definitions)
+{
+    PropertyLayout layout;
+    layout.reserve(definitions.size());
+    for (const PropertyDefinition &definition : definitions) {
+        const auto at = std::lower_bound(layout.begin(), layout.end(), definition.number, numberLess);
+        if (at != layout.end() && at->number == definition.number)
+            continue;
+        layout.insert(at, definition);
+    }
+    const auto key = [](const PropertyLayout &of) {
+        std::vector<std::pair<std::int32_t, std::uint8_t>> key;
+        key.reserve(of.size());
+        for (const PropertyDefinition &definition : of)
+            key.emplace_back(definition.number, std::uint8_t(definition.kind));
+        return key;
+    };
+    // Never destroyed: objects held by other statics keep pointing at them.
+    static std::mutex *const lock = new std::mutex;
+    static auto *const layouts = new std::map<std::vector<std::pair<std::int32_t, std::uint8_t>>, PropertyLayout>;
+    std::lock_guard locker(*lock);
+    return &layouts->try_emplace(key(layout), std::move(layout)).first->second;
+}
+
+PropertySet::PropertySet(const PropertyLayout *layout) : m_layout(layout) {}
 
 PropertySet::PropertySet(const std::vector<PropertyDefinition> &definitions) : m_layout(layoutOf(definitions)) {}
 
 PropertySet::PropertySet(const PropertySet &other) : m_layout(other.m_layout)
 {
-    std::atomic<Slot *> *tail = &m_first;
-    for (const Slot *slot = other.m_first.load(std::memory_order_acquire); slot;
-         slot = slot->next.load(std::memory_order_acquire)) {
-        Slot *made = new Slot{nullptr, slot->number, slot->value};
-        tail->store(made, std::memory_order_relaxed);
-        tail = &made->next;
+    std::atomic<std::uint32_t> *tail = &m_first;
+    for (const Slot *slot = slotAt(other.m_first.load(std::memory_order_acquire)); slot;
+         slot = slotAt(slot->next.load(std::memory_order_acquire))) {
+        const std::uint32_t made = makeSlot(0, slot->number, slot->value);
+        tail->store(made, std::memory_order_release);
+        tail = &slotAt(made)->next;
     }
 }
 
 PropertySet::PropertySet(PropertySet &&other) noexcept
-    : m_layout(std::move(other.m_layout)), m_first(other.m_first.exchange(nullptr))
+    : m_layout(other.m_layout), m_first(other.m_first.exchange(0))
 {
 }
 
@@ -105,8 +157,8 @@ PropertySet &PropertySet::operator=(PropertySet &&other) noexcept
 {
     if (this != &other) {
         clear();
-        m_layout = std::move(other.m_layout);
-        m_first.store(other.m_first.exchange(nullptr));
+        m_layout = other.m_layout;
+        m_first.store(other.m_first.exchange(0));
     }
     return *this;
 }
@@ -115,9 +167,12 @@ PropertySet::~PropertySet() { clear(); }
 
 void PropertySet::clear() noexcept
 {
-    Slot *slot = m_first.exchange(nullptr);
-    while (slot)
-        delete std::exchange(slot, slot->next.load(std::memory_order_relaxed));
+    std::uint32_t block = m_first.exchange(0);
+    while (block) {
+        const std::uint32_t next = slotAt(block)->next.load(std::memory_order_relaxed);
+        dropSlot(block);
+        block = next;
+    }
 }
 
 const PropertyDefinition *PropertySet::definitionOf(std::int32_t number) const
@@ -130,8 +185,8 @@ const PropertyDefinition *PropertySet::definitionOf(std::int32_t number) const
 
 const StoredValue *PropertySet::find(std::int32_t number) const
 {
-    for (const Slot *slot = m_first.load(std::memory_order_acquire); slot && slot->number <= number;
-         slot = slot->next.load(std::memory_order_acquire))
+    for (const Slot *slot = slotAt(m_first.load(std::memory_order_acquire)); slot && slot->number <= number;
+         slot = slotAt(slot->next.load(std::memory_order_acquire)))
         if (slot->number == number)
             return &slot->value;
     const PropertyDefinition *definition = definitionOf(number);
@@ -140,32 +195,33 @@ const StoredValue *PropertySet::find(std::int32_t number) const
 
 PropertySet::Slot *PropertySet::linkSlot(std::int32_t number, StoredValue value)
 {
-    Slot *made = nullptr;
-    std::atomic<Slot *> *at = &m_first;
-    Slot *next = at->load(std::memory_order_acquire);
+    std::uint32_t made = 0;
+    std::atomic<std::uint32_t> *at = &m_first;
+    std::uint32_t next = at->load(std::memory_order_acquire);
     for (;;) {
-        while (next && next->number < number) {
-            at = &next->next;
+        while (next && slotAt(next)->number < number) {
+            at = &slotAt(next)->next;
             next = at->load(std::memory_order_acquire);
         }
-        if (next && next->number == number) {
-            delete made;
-            return next;
+        if (next && slotAt(next)->number == number) {
+            dropSlot(made);
+            return slotAt(next);
         }
         if (!made)
-            made = new Slot{nullptr, number, std::move(value)};
-        made->next.store(next, std::memory_order_relaxed);
+            made = makeSlot(next, number, std::move(value));
+        else
+            slotAt(made)->next.store(next, std::memory_order_relaxed);
         // On failure next is what another thread linked here; look again
         // from the same place.
         if (at->compare_exchange_weak(next, made, std::memory_order_acq_rel, std::memory_order_acquire))
-            return made;
+            return slotAt(made);
     }
 }
 
 StoredValue *PropertySet::change(std::int32_t number)
 {
-    for (Slot *slot = m_first.load(std::memory_order_acquire); slot && slot->number <= number;
-         slot = slot->next.load(std::memory_order_acquire))
+    for (Slot *slot = slotAt(m_first.load(std::memory_order_acquire)); slot && slot->number <= number;
+         slot = slotAt(slot->next.load(std::memory_order_acquire)))
         if (slot->number == number)
             return &slot->value;
     const PropertyDefinition *definition = definitionOf(number);
@@ -177,8 +233,8 @@ bool PropertySet::assign(std::int32_t number, StoredValue value)
     const PropertyDefinition *definition = definitionOf(number);
     if (!definition || value.index() != static_cast<std::size_t>(definition->kind))
         return false;
-    for (Slot *slot = m_first.load(std::memory_order_acquire); slot && slot->number <= number;
-         slot = slot->next.load(std::memory_order_acquire))
+    for (Slot *slot = slotAt(m_first.load(std::memory_order_acquire)); slot && slot->number <= number;
+         slot = slotAt(slot->next.load(std::memory_order_acquire)))
         if (slot->number == number) {
             slot->value = std::move(value);
             return true;

@@ -99,7 +99,7 @@ using PropertyLayout = std::vector<PropertyDefinition>;
 class PropertySet {
 public:
     PropertySet() = default;
-    explicit PropertySet(std::shared_ptr<const PropertyLayout> layout);
+    explicit PropertySet(const PropertyLayout *layout);
     // A layout of its own; a number defined twice keeps its first definition.
     explicit PropertySet(const std::vector<PropertyDefinition> &definitions);
     PropertySet(const PropertySet &other);
@@ -108,8 +108,12 @@ public:
     PropertySet &operator=(PropertySet &&other) noexcept;
     ~PropertySet();
 
-    // The sorted, deduplicated layout of definitions.
-    static std::shared_ptr<const PropertyLayout> layoutOf(const std::vector<PropertyDefinition> &definitions);
+    // The sorted, deduplicated layout of definitions. Equal layouts are one,
+    // kept for the life of the process: there are as many as there are
+    // kinds of objects, and every object points at its own.
+    static const PropertyLayout *layoutOf(const std::vector<PropertyDefinition> &definitions);
+    // The number of properties.
+    std::size_t count() const { return m_layout ? m_layout->size() : 0; }
 
     // The value of the property, or nullptr when the set has no such number.
     // Reading needs the store's lock shared (or an object nobody else sees
@@ -130,10 +134,10 @@ public:
     {
         if (!m_layout)
             return;
-        const Slot *slot = m_first.load(std::memory_order_acquire);
+        const Slot *slot = slotAt(m_first.load(std::memory_order_acquire));
         for (const PropertyDefinition &definition : *m_layout) {
             while (slot && slot->number < definition.number)
-                slot = slot->next.load(std::memory_order_acquire);
+                slot = slotAt(slot->next.load(std::memory_order_acquire));
             if (slot && slot->number == definition.number)
                 visit(definition.number, static_cast<const StoredValue &>(slot->value));
             else
@@ -144,26 +148,34 @@ public:
     // change it further: the properties left out hold their empty values.
     template <class Visit> void forEachChanged(Visit visit)
     {
-        for (Slot *slot = m_first.load(std::memory_order_acquire); slot;
-             slot = slot->next.load(std::memory_order_acquire))
+        for (Slot *slot = slotAt(m_first.load(std::memory_order_acquire)); slot;
+             slot = slotAt(slot->next.load(std::memory_order_acquire)))
             visit(slot->number, slot->value);
     }
 
 private:
+    // A changed value, in a block of the slots' pool (BlockPool.h); slots
+    // link to each other by their block numbers, 0 ending the list.
     struct Slot {
-        std::atomic<Slot *> next;
+        std::atomic<std::uint32_t> next;
         std::int32_t number;
         StoredValue value;
     };
+    // The slot of a block number; nullptr for 0.
+    static Slot *slotAt(std::uint32_t block);
+    // A new slot (not linked yet) and its block's number.
+    static std::uint32_t makeSlot(std::uint32_t next, std::int32_t number, StoredValue value);
+    static void dropSlot(std::uint32_t block) noexcept;
+
     const PropertyDefinition *definitionOf(std::int32_t number) const;
     void clear() noexcept;
-
-    std::shared_ptr<const PropertyLayout> m_layout;
-    // Sorted by number.
-    std::atomic<Slot *> m_first = nullptr;
-    // Links a new slot for number (of kind) in order, or finds the one
-    // another thread linked first.
+    // Links a new slot for number in order, or finds the one another thread
+    // linked first.
     Slot *linkSlot(std::int32_t number, StoredValue value);
+
+    const PropertyLayout *m_layout = nullptr;
+    // The first slot's block, in number order.
+    std::atomic<std::uint32_t> m_first = 0;
 };
 
 } // namespace korlib
