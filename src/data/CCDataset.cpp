@@ -393,9 +393,10 @@ TBookmarkFlag TCCDataset::GetBookmarkFlag(TRecordBuffer buffer) { return TBookma
 
 void TCCDataset::SetBookmarkFlag(TRecordBuffer buffer, TBookmarkFlag value) { infoOf(buffer)->BookmarkFlag = value; }
 
-int TCCDataset::GetRecNo()
+int TCCDataset::GetRecNo() { return recNoOf(ActiveBuffer()); }
+
+int TCCDataset::recNoOf(TRecordBuffer buffer)
 {
-    TRecordBuffer buffer = ActiveBuffer();
     if (!buffer || ActiveRecord() >= BufferedRecordCount())
         return -1;
     const TRecordInfo *info = infoOf(buffer);
@@ -505,14 +506,13 @@ void TCCDataset::Append()
 // Reading a cell
 // ---------------------------------------------------------------------------
 
-qint32 TCCDataset::activeRow(bool forWrite)
+qint32 TCCDataset::rowOf(TRecordBuffer buffer, bool forWrite)
 {
-    TRecordBuffer buffer = ActiveBuffer();
     if (buffer && infoOf(buffer)->BookmarkFlag == bfEOF)
         return CoreFacade->obtainNumberOfRows(FCCHandle) - 1;
     if (forWrite)
         return buffer ? qint32(infoOf(buffer)->RecordIndex) : 0;
-    return std::max(RecNo() - 1, 0);
+    return std::max(recNoOf(buffer) - 1, 0);
 }
 
 bool TCCDataset::isNumericText(int fieldNo, qint32 row)
@@ -572,11 +572,12 @@ void TCCDataset::localizeNumber(QString &text, int fieldNo, qint32 row)
 
 bool TCCDataset::GetFieldText(TField *field, QString &text, qsizetype maxLength)
 {
-    if (!ActiveBuffer() || field->FieldNo <= 0 || field->FieldNo > int(FFieldInfos.size())) {
+    const TRecordBuffer buffer = ActiveBuffer();
+    if (!buffer || field->FieldNo <= 0 || field->FieldNo > int(FFieldInfos.size())) {
         text.clear();
         return false;
     }
-    const qint32 row = activeRow(false);
+    const qint32 row = rowOf(buffer, false);
     const qint32 column = field->FieldNo - 1;
     if (blobAsText(column)) {
         if (CoreFacade->obtainDataIsNull(FCCHandle, column, row)) {

@@ -212,7 +212,12 @@ private:
     void ClearRecordInfos() { FRecordInfos.clear(); }
     void renumber();
     // The row a read or write of the active buffer goes to.
-    qint32 activeRow(bool forWrite);
+    qint32 activeRow(bool forWrite) { return rowOf(ActiveBuffer(), forWrite); }
+    // The same for buffer, the active one: a grid reads every cell through
+    // here, so the buffer is looked up once.
+    qint32 rowOf(TRecordBuffer buffer, bool forWrite);
+    // RecNo for buffer, the active one.
+    int recNoOf(TRecordBuffer buffer);
     bool isNumericText(int fieldNo, qint32 row);
     // A blob column read as text rather than through the display text.
     bool blobAsText(qint32 column) const;
