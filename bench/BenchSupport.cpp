@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -97,4 +98,17 @@ long currentRssKb()
             return std::stol(line.substr(6));
     }
     return 0;
+}
+
+double medianRatio(const std::vector<double> &ours, const std::vector<double> &theirs)
+{
+    std::vector<double> ratios;
+    for (std::size_t turn = 0; turn < ours.size() && turn < theirs.size(); ++turn)
+        if (theirs[turn] > 0)
+            ratios.push_back(ours[turn] / theirs[turn]);
+    if (ratios.empty())
+        return -1;
+    std::sort(ratios.begin(), ratios.end());
+    const std::size_t middle = ratios.size() / 2;
+    return ratios.size() % 2 ? ratios[middle] : (ratios[middle - 1] + ratios[middle]) / 2;
 }

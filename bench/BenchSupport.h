@@ -5,6 +5,7 @@
 #include "KorTestFixtures.h"
 
 #include <string>
+#include <vector>
 
 // The query every benchmark runs, on the table makeBenchDatabase writes.
 extern const char *const BenchQuery;
@@ -19,6 +20,12 @@ double runSqliteTool(const std::string &path, long &peakKb);
 
 // The process's resident memory now, in KiB.
 long currentRssKb();
+
+// ours / theirs for two sides measured in turns, each turn running both one
+// after the other: the median of the turns' ratios. On a machine whose speed
+// changes over minutes (a virtual one) the best time of each side may come
+// from different speeds; a turn's two runs are seconds apart.
+double medianRatio(const std::vector<double> &ours, const std::vector<double> &theirs);
 
 // Loads libkor and answers its fixture table; nil, with a line on stderr,
 // when libkor cannot be loaded.

@@ -3,13 +3,14 @@
 // running the equivalent hand-written GROUP BY on the same table in the same
 // run: on a SQLite file against the sqlite3 tool, or with "pg" first on the
 // PostgreSQL server the tests use (ZELMORA_TEST_PG_HOST, _PORT, _USER,
-// _PASSWORD, _DATABASE; see scripts/test-servers) against psql. Each side
-// runs a few times; the best time counts (the first run of each also warms
-// the caches for the next).
+// _PASSWORD, _DATABASE; see scripts/test-servers) against psql. The two
+// sides run in turns, a few times; the ratio is the median of the turns'
+// ratios (the first turn also warms the caches for the next).
 //
 //   chart_aggregate_bench [pg] [rows] [runs]      (default 10000000, 3)
 #include "../libs/kor/charts/ChartDataTestHook.h"
 #include "BenchCommand.h"
+#include "BenchSupport.h"
 #include "KorInterface.h"
 #include "libkor.h"
 
@@ -126,6 +127,7 @@ int main(int argc, char **argv)
     const char *const toolName = postgres ? "psql" : "sqlite3";
 
     double bestTool = -1, bestEngine = -1;
+    std::vector<double> toolTimes, engineTimes;
     std::size_t groups = 0;
     for (int run = 0; run < runs; ++run) {
         const double tool = postgres ? runPsql(pg, HandWrittenPostgres) : runTool(path);
@@ -149,6 +151,8 @@ int main(int argc, char **argv)
         }
         groups = result.rows.size();
         std::printf("run %d: %s %.3f s, engine %.3f s\n", run + 1, toolName, tool, engine);
+        toolTimes.push_back(tool);
+        engineTimes.push_back(engine);
         bestTool = bestTool < 0 ? tool : std::min(bestTool, tool);
         bestEngine = bestEngine < 0 ? engine : std::min(bestEngine, engine);
         if (run == 0)
@@ -156,10 +160,10 @@ int main(int argc, char **argv)
     }
     if (postgres)
         runPsql(pg, "DROP TABLE IF EXISTS zelmora_bench_sales;");
-    std::printf("rows %ld, groups %zu\n%s tool: %.3f s\nchart engine: %.3f s\nratio engine/%s%s: %.2f (goal "
-                "<= %s)\n",
+    std::printf("rows %ld, groups %zu\n%s tool: best %.3f s\nchart engine: best %.3f s\nratio engine/%s%s: %.2f "
+                "(goal <= %s)\n",
                 rows, groups, toolName, bestTool, bestEngine, toolName, postgres ? " on PostgreSQL" : "",
-                bestEngine / bestTool, postgres ? "1.10" : "1.05");
+                medianRatio(engineTimes, toolTimes), postgres ? "1.10" : "1.05");
     UnloadLibkor();
     return 0;
 }

@@ -2,8 +2,8 @@
 // scrolls it from the first row to the last, reading the cells of every row
 // the way a grid does when the row comes into view. Reports rows per second
 // and memory, against the sqlite3 command-line tool printing the same query
-// to /dev/null in the same run. Each side runs a few times; the best time
-// counts.
+// to /dev/null in the same run. The sides run in turns, a few times; the
+// times shown are the best of each, the ratios the median of the turns'.
 //
 //   dataset_scroll_bench [rows] [runs]      (default 1000000, 3)
 #include "BenchSupport.h"
@@ -68,16 +68,18 @@ int main(int argc, char **argv)
     facade.FCCHandle = kor::contextCreate(KorInterfaceVersion);
     CoreFacade = &facade;
 
-    // Each side runs a few times, in turns; the best time of each counts, so
-    // that a moment when the machine is busy elsewhere does not decide.
+    // Each side runs a few times, in turns: the best time of each is shown,
+    // and the ratios are those of the turns (BenchSupport.h).
     double toolSeconds = -1, querySeconds = -1, scrollSeconds = -1, scrollCpuSeconds = -1;
     long toolPeakKb = 0, queryKb = 0, openKb = 0, scrolledKb = 0;
     long long cells = 0;
     long scrolled = 0;
+    std::vector<double> toolTimes, scrollTimes, queryAndScrollTimes;
     const auto best = [](double &kept, double value) { kept = kept < 0 ? value : std::min(kept, value); };
     for (int run = 0; run < runs; ++run) {
         long peakKb = 0;
-        best(toolSeconds, runSqliteTool(path, peakKb));
+        toolTimes.push_back(runSqliteTool(path, peakKb));
+        best(toolSeconds, toolTimes.back());
         if (run == 0)
             toolPeakKb = peakKb; // later runs count this process's pages, copied into the child
 
@@ -108,7 +110,9 @@ int main(int argc, char **argv)
                 ++scrolled;
                 dataset.Next();
             }
-            best(scrollSeconds, timer.nsecsElapsed() / 1e9);
+            scrollTimes.push_back(timer.nsecsElapsed() / 1e9);
+            queryAndScrollTimes.push_back(seconds + scrollTimes.back());
+            best(scrollSeconds, scrollTimes.back());
             best(scrollCpuSeconds, cpuSeconds() - cpuStart);
             openKb = std::max(openKb, rssAfterOpen - rssAfterQuery);
             scrolledKb = std::max(scrolledKb, currentRssKb() - rssAfterOpen);
@@ -127,7 +131,7 @@ int main(int argc, char **argv)
                 scrollSeconds, scrolled / scrollSeconds, scrollCpuSeconds, scrollCpuSeconds * 1e9 / double(cells ? cells : 1));
     std::printf("memory: open +%ld KiB over the store (record infos), scrolling +%ld KiB, process peak %ld KiB\n",
                 openKb, scrolledKb, peakRssKb());
-    std::printf("ratio open and read / tool: %.2f (goal <= 0.50)\n", scrollSeconds / toolSeconds);
-    std::printf("ratio query and read / tool: %.2f (goal <= 1.50)\n", (querySeconds + scrollSeconds) / toolSeconds);
+    std::printf("ratio open and read / tool: %.2f (goal <= 0.50)\n", medianRatio(scrollTimes, toolTimes));
+    std::printf("ratio query and read / tool: %.2f (goal <= 1.50)\n", medianRatio(queryAndScrollTimes, toolTimes));
     return 0;
 }
