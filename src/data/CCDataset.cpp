@@ -463,14 +463,14 @@ void TCCDataset::GotoMyBookmark(qint32 bookmark)
 
 void TCCDataset::First()
 {
-    if (!DisablePostAll() && ObtainStackedDatasetIsRoot() && !IsRecordEdited(1))
+    if (PostsAll() && ObtainStackedDatasetIsRoot() && !IsRecordEdited(1))
         PostAll();
     TDataSet::First();
 }
 
 void TCCDataset::Last()
 {
-    if (!DisablePostAll() && ObtainStackedDatasetIsRoot() && !IsRecordEdited(int(FRecordInfos.size())))
+    if (PostsAll() && ObtainStackedDatasetIsRoot() && !IsRecordEdited(int(FRecordInfos.size())))
         PostAll();
     TDataSet::Last();
 }
@@ -482,21 +482,21 @@ int TCCDataset::MoveBy(int distance)
     const int moved = TDataSet::MoveBy(distance);
     if (wasEof && RecNo() != before + distance)
         TDataSet::MoveBy(before + distance - RecNo());
-    if ((wasEof || Eof() || !IsRecordEdited(RecNo())) && ObtainStackedDatasetIsRoot())
+    if (PostsAll() && (wasEof || Eof() || !IsRecordEdited(RecNo())) && ObtainStackedDatasetIsRoot())
         PostAll();
     return moved;
 }
 
 void TCCDataset::Insert()
 {
-    if (!DisablePostAll() && ObtainStackedDatasetIsRoot())
+    if (PostsAll() && ObtainStackedDatasetIsRoot())
         PostAll();
     TDataSet::Insert();
 }
 
 void TCCDataset::Append()
 {
-    if (!DisablePostAll() && ObtainStackedDatasetIsRoot())
+    if (PostsAll() && ObtainStackedDatasetIsRoot())
         PostAll();
     if (!DisableAppend && !FReadOnly)
         TDataSet::Append();

@@ -73,6 +73,9 @@ public:
     libkorInterface::TCCConnType ConnType() const { return FConnType; }
     bool DisableAppend = false;
     bool DisablePostAll() const { return FDisablePostAllCount > 0; }
+    // Whether PostAll has anyone to ask. Moving the cursor asks the core
+    // library two questions for it, which a dataset nobody posts for skips.
+    bool PostsAll() const { return !DisablePostAll() && OnPostAll; }
     void SetDisablePostAll(bool value);
     bool PostAllThreadActive = false;
     TMemoryStream &ActiveBufferForBlob() { return FActiveBufferForBlob; }

@@ -75,7 +75,7 @@ void TCCDataset::InternalDelete()
 
 void TCCDataset::PostAll()
 {
-    if (!DisablePostAll() && OnPostAll)
+    if (PostsAll())
         OnPostAll();
 }
 
