@@ -202,7 +202,7 @@ bool runChartRightClickAction(workspace::WorkspaceService &ws, void *action)
             const KorObject &info = *held->front();
             // The picker changes the colour; the series keeps its opacity.
             double opacity = 1.0;
-            if (const StoredValue *alpha = const_cast<KorObject &>(info).properties().find(ColorA))
+            if (const StoredValue *alpha = info.properties().find(ColorA))
                 if (const auto *value = std::get_if<double>(alpha))
                     opacity = *value;
             rgb = zabi::packSeriesColor(std::uint32_t((workspace::intValue(info, ColorR) & 0xFF) << 16 |

@@ -45,7 +45,7 @@ std::uint32_t drawnTemplate(const KorObject &chart)
 std::vector<std::int32_t> seriesColorsOf(const KorObject &chart)
 {
     // Only read: the store gives its property sets out for writing alone.
-    if (const StoredValue *stored = const_cast<KorObject &>(chart).properties().find(ChartProp::ColorValues))
+    if (const StoredValue *stored = chart.properties().find(ChartProp::ColorValues))
         if (const auto *list = std::get_if<std::vector<std::int32_t>>(stored); list && !list->empty())
             return *list;
     return templateColors(drawnTemplate(chart));

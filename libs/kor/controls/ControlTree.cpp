@@ -32,37 +32,24 @@ std::atomic<std::int32_t> nextClipboardID{1};
 
 ObjectStore &store() { return ObjectStore::instance(); }
 
-// The value to change; the caller holds the store's lock exclusively.
-template <class T> T *slotOf(KorObject *object, std::int32_t number)
-{
-    StoredValue *value = object ? object->properties().change(number) : nullptr;
-    return value ? std::get_if<T>(value) : nullptr;
-}
-
-template <class T> const T *valueOf(const KorObject *object, std::int32_t number)
-{
-    const StoredValue *value = object ? object->properties().find(number) : nullptr;
-    return value ? std::get_if<T>(value) : nullptr;
-}
-
 std::shared_ptr<KorObject> makeDescription(std::int32_t kind, KorObject *parent)
 {
     std::shared_ptr<KorObject> made = ObjectStore::create(Control, parent);
     std::unique_lock locker(store().lock());
     made->properties() = PropertySet(propertiesOfKind(kind));
-    if (auto *k = slotOf<std::int32_t>(made.get(), prop::Kind))
+    if (auto *k = made->properties().changeAs<std::int32_t>(prop::Kind))
         *k = kind;
-    if (auto *enabled = slotOf<bool>(made.get(), prop::Enabled))
+    if (auto *enabled = made->properties().changeAs<bool>(prop::Enabled))
         *enabled = true;
     // Text-like inputs report edits after a pause unless told otherwise.
-    if (auto *interval = isInputKind(kind) ? slotOf<std::uint32_t>(made.get(), 10) : nullptr)
+    if (auto *interval = isInputKind(kind) ? made->properties().changeAs<std::uint32_t>(10) : nullptr)
         *interval = 200;
     // A memo scrolls its overflowing lines and sets no limit to the lines
     // it grows to.
     if (kind == ControlKindMemo) {
-        if (auto *scrollBar = slotOf<bool>(made.get(), 16))
+        if (auto *scrollBar = made->properties().changeAs<bool>(16))
             *scrollBar = true;
-        if (auto *maxLines = slotOf<std::int32_t>(made.get(), 17))
+        if (auto *maxLines = made->properties().changeAs<std::int32_t>(17))
             *maxLines = -1;
     }
     return made;
@@ -73,7 +60,7 @@ bool appendTo(KorObject *parent, std::int32_t list, std::shared_ptr<KorObject> m
     std::unique_lock locker(store().lock());
     if (!store().findLocked(parent))
         return false;
-    auto *elements = slotOf<ObjectElements>(parent, list);
+    auto *elements = parent->properties().changeAs<ObjectElements>(list);
     if (!elements)
         return false;
     if (index < 0 || index >= std::int32_t(elements->size()))
@@ -139,7 +126,7 @@ std::optional<std::int32_t> kindOf(const void *handle)
     KorObject *object = store().findLocked(handle);
     if (!object || object->type() != Control)
         return std::nullopt;
-    const auto *kind = valueOf<std::int32_t>(object, prop::Kind);
+    const auto *kind = object->properties().findAs<std::int32_t>(prop::Kind);
     return kind ? std::optional<std::int32_t>(*kind) : std::nullopt;
 }
 
@@ -148,7 +135,7 @@ template <class T> T get(const KorObject *object, std::int32_t number)
     std::shared_lock locker(store().lock());
     if (!store().findLocked(object))
         return T{};
-    const T *value = valueOf<T>(object, number);
+    const T *value = object->properties().findAs<T>(number);
     return value ? *value : T{};
 }
 
@@ -157,7 +144,7 @@ template <class T> void set(KorObject *object, std::int32_t number, T value)
     std::unique_lock locker(store().lock());
     if (!store().findLocked(object))
         return;
-    if (T *stored = slotOf<T>(object, number))
+    if (T *stored = object->properties().changeAs<T>(number))
         *stored = value;
 }
 
@@ -177,7 +164,7 @@ std::string getText(const KorObject *object, std::int32_t number)
     std::shared_lock locker(store().lock());
     if (!store().findLocked(object))
         return {};
-    const StoredText *value = valueOf<StoredText>(object, number);
+    const StoredText *value = object->properties().findAs<StoredText>(number);
     return value && !value->encrypted ? value->bytes : std::string();
 }
 
@@ -186,7 +173,7 @@ void setText(KorObject *object, std::int32_t number, std::string_view value)
     std::unique_lock locker(store().lock());
     if (!store().findLocked(object))
         return;
-    if (StoredText *stored = slotOf<StoredText>(object, number))
+    if (StoredText *stored = object->properties().changeAs<StoredText>(number))
         *stored = StoredText{std::string(value), false};
 }
 
@@ -195,7 +182,7 @@ void addText(KorObject *object, std::int32_t list, std::string_view value)
     std::unique_lock locker(store().lock());
     if (!store().findLocked(object))
         return;
-    if (auto *texts = slotOf<std::vector<StoredText>>(object, list))
+    if (auto *texts = object->properties().changeAs<std::vector<StoredText>>(list))
         texts->push_back(StoredText{std::string(value), false});
 }
 
@@ -204,7 +191,7 @@ void addInt(KorObject *object, std::int32_t list, std::int32_t value)
     std::unique_lock locker(store().lock());
     if (!store().findLocked(object))
         return;
-    if (auto *ints = slotOf<std::vector<std::int32_t>>(object, list))
+    if (auto *ints = object->properties().changeAs<std::vector<std::int32_t>>(list))
         ints->push_back(value);
 }
 
@@ -213,7 +200,7 @@ std::vector<std::shared_ptr<KorObject>> objectsOf(const KorObject *object, std::
     std::shared_lock locker(store().lock());
     if (!store().findLocked(object))
         return {};
-    const auto *elements = valueOf<ObjectElements>(object, list);
+    const auto *elements = object->properties().findAs<ObjectElements>(list);
     return elements ? *elements : ObjectElements();
 }
 
@@ -375,7 +362,7 @@ void ControlTree::rowRemove(KorObject *view, std::int32_t index)
     std::unique_lock locker(store().lock());
     if (!store().findLocked(view))
         return;
-    auto *rows = slotOf<ObjectElements>(view, prop::ViewRows);
+    auto *rows = view->properties().changeAs<ObjectElements>(prop::ViewRows);
     if (!rows || index < 0 || index >= std::int32_t(rows->size()))
         return;
     going = std::move((*rows)[index]);
@@ -388,7 +375,7 @@ void ControlTree::rowMove(KorObject *view, std::int32_t index, std::int32_t by)
     std::unique_lock locker(store().lock());
     if (!store().findLocked(view))
         return;
-    auto *rows = slotOf<ObjectElements>(view, prop::ViewRows);
+    auto *rows = view->properties().changeAs<ObjectElements>(prop::ViewRows);
     const std::int32_t target = index + by;
     if (!rows || index < 0 || target < 0 || index >= std::int32_t(rows->size()) ||
         target >= std::int32_t(rows->size()))

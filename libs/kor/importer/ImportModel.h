@@ -26,7 +26,7 @@ inline constexpr std::int32_t FieldMappingOwnedFormatting = 950;
 
 template <class T> T valueOf(const KorObject &object, std::int32_t property)
 {
-    if (const StoredValue *value = const_cast<KorObject &>(object).properties().find(property))
+    if (const StoredValue *value = object.properties().find(property))
         if (const T *typed = std::get_if<T>(value))
             return *typed;
     return T{};

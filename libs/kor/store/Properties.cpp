@@ -183,12 +183,19 @@ const PropertyDefinition *PropertySet::definitionOf(std::int32_t number) const
     return at != m_layout->end() && at->number == number ? &*at : nullptr;
 }
 
-const StoredValue *PropertySet::find(std::int32_t number) const
+PropertySet::Slot *PropertySet::changedSlot(std::int32_t number) const
 {
-    for (const Slot *slot = slotAt(m_first.load(std::memory_order_acquire)); slot && slot->number <= number;
+    for (Slot *slot = slotAt(m_first.load(std::memory_order_acquire)); slot && slot->number <= number;
          slot = slotAt(slot->next.load(std::memory_order_acquire)))
         if (slot->number == number)
-            return &slot->value;
+            return slot;
+    return nullptr;
+}
+
+const StoredValue *PropertySet::find(std::int32_t number) const
+{
+    if (const Slot *slot = changedSlot(number))
+        return &slot->value;
     const PropertyDefinition *definition = definitionOf(number);
     return definition ? &lastingEmptyValue(definition->kind) : nullptr;
 }
@@ -220,10 +227,8 @@ PropertySet::Slot *PropertySet::linkSlot(std::int32_t number, StoredValue value)
 
 StoredValue *PropertySet::change(std::int32_t number)
 {
-    for (Slot *slot = slotAt(m_first.load(std::memory_order_acquire)); slot && slot->number <= number;
-         slot = slotAt(slot->next.load(std::memory_order_acquire)))
-        if (slot->number == number)
-            return &slot->value;
+    if (Slot *slot = changedSlot(number))
+        return &slot->value;
     const PropertyDefinition *definition = definitionOf(number);
     return definition ? &linkSlot(number, emptyValue(definition->kind))->value : nullptr;
 }
@@ -233,13 +238,9 @@ bool PropertySet::assign(std::int32_t number, StoredValue value)
     const PropertyDefinition *definition = definitionOf(number);
     if (!definition || value.index() != static_cast<std::size_t>(definition->kind))
         return false;
-    for (Slot *slot = slotAt(m_first.load(std::memory_order_acquire)); slot && slot->number <= number;
-         slot = slotAt(slot->next.load(std::memory_order_acquire)))
-        if (slot->number == number) {
-            slot->value = std::move(value);
-            return true;
-        }
-    if (!isEmptyValue(value))
+    if (Slot *slot = changedSlot(number))
+        slot->value = std::move(value);
+    else if (!isEmptyValue(value))
         linkSlot(number, std::move(value));
     return true;
 }

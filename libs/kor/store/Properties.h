@@ -124,6 +124,18 @@ public:
     // nobody else sees yet): a value read for the first time this way takes
     // its own memory.
     StoredValue *change(std::int32_t number);
+    // The value as a T: nullptr when the set has no such number or the
+    // property is of another type.
+    template <class T> const T *findAs(std::int32_t number) const
+    {
+        const StoredValue *value = find(number);
+        return value ? std::get_if<T>(value) : nullptr;
+    }
+    template <class T> T *changeAs(std::int32_t number)
+    {
+        StoredValue *value = change(number);
+        return value ? std::get_if<T>(value) : nullptr;
+    }
     // Stores value under number when the set has it with value's type;
     // an empty value into a property that was never changed takes no memory.
     // False when the number or type does not match.
@@ -168,6 +180,8 @@ private:
     static void dropSlot(std::uint32_t block) noexcept;
 
     const PropertyDefinition *definitionOf(std::int32_t number) const;
+    // The changed value of number, or nullptr.
+    Slot *changedSlot(std::int32_t number) const;
     void clear() noexcept;
     // Links a new slot for number in order, or finds the one another thread
     // linked first.

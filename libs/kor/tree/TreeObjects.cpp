@@ -9,38 +9,22 @@
 
 namespace korlib::dbtree {
 
-namespace {
-
-template <class T> const T *valueOf(const KorObject &object, std::int32_t property)
-{
-    const StoredValue *value = const_cast<KorObject &>(object).properties().find(property);
-    return value ? std::get_if<T>(value) : nullptr;
-}
-
-template <class T> T *slotOf(KorObject &object, std::int32_t property)
-{
-    StoredValue *value = object.properties().change(property);
-    return value ? std::get_if<T>(value) : nullptr;
-}
-
-} // namespace
-
 std::string textOf(KorObject &object, std::int32_t property)
 {
-    const StoredText *text = valueOf<StoredText>(object, property);
+    const StoredText *text = object.properties().findAs<StoredText>(property);
     return text && !text->encrypted ? text->bytes : std::string();
 }
 
 void setText(KorObject &object, std::int32_t property, std::string value)
 {
-    if (StoredText *text = slotOf<StoredText>(object, property))
+    if (StoredText *text = object.properties().changeAs<StoredText>(property))
         *text = StoredText{std::move(value), false};
 }
 
 std::vector<std::string> textsOf(KorObject &object, std::int32_t property)
 {
     std::vector<std::string> values;
-    if (const auto *texts = valueOf<std::vector<StoredText>>(object, property)) {
+    if (const auto *texts = object.properties().findAs<std::vector<StoredText>>(property)) {
         for (const StoredText &text : *texts)
             values.push_back(text.encrypted ? std::string() : text.bytes);
     }
@@ -49,7 +33,7 @@ std::vector<std::string> textsOf(KorObject &object, std::int32_t property)
 
 void setTexts(KorObject &object, std::int32_t property, const std::vector<std::string> &values)
 {
-    if (auto *texts = slotOf<std::vector<StoredText>>(object, property)) {
+    if (auto *texts = object.properties().changeAs<std::vector<StoredText>>(property)) {
         texts->clear();
         for (const std::string &value : values)
             texts->push_back(StoredText{value, false});
@@ -58,53 +42,56 @@ void setTexts(KorObject &object, std::int32_t property, const std::vector<std::s
 
 bool boolOf(KorObject &object, std::int32_t property)
 {
-    const bool *value = valueOf<bool>(object, property);
+    const bool *value = object.properties().findAs<bool>(property);
     return value && *value;
 }
 
 void setBool(KorObject &object, std::int32_t property, bool value)
 {
-    if (bool *slot = slotOf<bool>(object, property))
+    if (bool *slot = object.properties().changeAs<bool>(property))
         *slot = value;
 }
 
 void setInt(KorObject &object, std::int32_t property, std::int32_t value)
 {
-    if (std::int32_t *slot = slotOf<std::int32_t>(object, property))
+    if (std::int32_t *slot = object.properties().changeAs<std::int32_t>(property))
         *slot = value;
 }
 
 void setUInt(KorObject &object, std::int32_t property, std::uint32_t value)
 {
-    if (std::uint32_t *slot = slotOf<std::uint32_t>(object, property))
+    if (std::uint32_t *slot = object.properties().changeAs<std::uint32_t>(property))
         *slot = value;
 }
 
 void setInt64(KorObject &object, std::int32_t property, std::int64_t value)
 {
-    if (std::int64_t *slot = slotOf<std::int64_t>(object, property))
+    if (std::int64_t *slot = object.properties().changeAs<std::int64_t>(property))
         *slot = value;
 }
 
 void setUInt64(KorObject &object, std::int32_t property, std::uint64_t value)
 {
-    if (std::uint64_t *slot = slotOf<std::uint64_t>(object, property))
+    if (std::uint64_t *slot = object.properties().changeAs<std::uint64_t>(property))
         *slot = value;
 }
 
 void *handleOf(KorObject &object, std::int32_t property)
 {
-    const HandleRef *ref = valueOf<HandleRef>(object, property);
+    const HandleRef *ref = object.properties().findAs<HandleRef>(property);
     return ref ? ObjectStore::instance().findLocked(ref->handle) : nullptr;
 }
 
 void setHandle(KorObject &object, std::int32_t property, void *value)
 {
-    if (HandleRef *ref = slotOf<HandleRef>(object, property))
+    if (HandleRef *ref = object.properties().changeAs<HandleRef>(property))
         ref->handle = value;
 }
 
-ObjectElements *listOf(KorObject &object, std::int32_t property) { return slotOf<ObjectElements>(object, property); }
+ObjectElements *listOf(KorObject &object, std::int32_t property)
+{
+    return object.properties().changeAs<ObjectElements>(property);
+}
 
 std::shared_ptr<KorObject> sharedOf(KorObject *object)
 {

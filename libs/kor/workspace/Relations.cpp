@@ -31,7 +31,7 @@ std::string parameterReference(const std::string &name) { return "{{" + name + "
 
 void forEachText(const KorObject &object, const std::function<void(const std::string &)> &visit)
 {
-    const_cast<KorObject &>(object).properties().forEach([&](std::int32_t, const StoredValue &value) {
+    object.properties().forEach([&](std::int32_t, const StoredValue &value) {
         if (const auto *text = std::get_if<StoredText>(&value)) {
             visit(text->bytes);
         } else if (const auto *texts = std::get_if<std::vector<StoredText>>(&value)) {

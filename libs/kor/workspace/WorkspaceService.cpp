@@ -48,37 +48,22 @@ using detail::sharedObject;
 
 // ---- Values --------------------------------------------------------------------------------------
 
-namespace {
-template <class T> const T *valueOf(const KorObject &object, std::int32_t property)
-{
-    const StoredValue *value = const_cast<KorObject &>(object).properties().find(property);
-    return value ? std::get_if<T>(value) : nullptr;
-}
-
-// The value to change; the caller holds the store's lock exclusively.
-template <class T> T *slotOf(KorObject &object, std::int32_t property)
-{
-    StoredValue *value = object.properties().change(property);
-    return value ? std::get_if<T>(value) : nullptr;
-}
-} // namespace
-
 std::string textValue(const KorObject &object, std::int32_t property)
 {
-    const StoredText *text = valueOf<StoredText>(object, property);
+    const StoredText *text = object.properties().findAs<StoredText>(property);
     return text ? text->bytes : std::string();
 }
 
 void setTextValue(KorObject &object, std::int32_t property, const std::string &value)
 {
-    if (StoredText *text = slotOf<StoredText>(object, property))
+    if (StoredText *text = object.properties().changeAs<StoredText>(property))
         *text = StoredText{value, false};
 }
 
 std::vector<std::string> textListValue(const KorObject &object, std::int32_t property)
 {
     std::vector<std::string> values;
-    if (const auto *texts = valueOf<std::vector<StoredText>>(object, property)) {
+    if (const auto *texts = object.properties().findAs<std::vector<StoredText>>(property)) {
         for (const StoredText &text : *texts)
             values.push_back(text.bytes);
     }
@@ -87,7 +72,7 @@ std::vector<std::string> textListValue(const KorObject &object, std::int32_t pro
 
 void setTextListValue(KorObject &object, std::int32_t property, const std::vector<std::string> &values)
 {
-    if (auto *texts = slotOf<std::vector<StoredText>>(object, property)) {
+    if (auto *texts = object.properties().changeAs<std::vector<StoredText>>(property)) {
         texts->clear();
         for (const std::string &value : values)
             texts->push_back({value, false});
@@ -96,19 +81,19 @@ void setTextListValue(KorObject &object, std::int32_t property, const std::vecto
 
 bool boolValue(const KorObject &object, std::int32_t property)
 {
-    const bool *value = valueOf<bool>(object, property);
+    const bool *value = object.properties().findAs<bool>(property);
     return value && *value;
 }
 
 void setBoolValue(KorObject &object, std::int32_t property, bool value)
 {
-    if (bool *stored = slotOf<bool>(object, property))
+    if (bool *stored = object.properties().changeAs<bool>(property))
         *stored = value;
 }
 
 std::int64_t intValue(const KorObject &object, std::int32_t property)
 {
-    const StoredValue *value = const_cast<KorObject &>(object).properties().find(property);
+    const StoredValue *value = object.properties().find(property);
     if (!value)
         return 0;
     return std::visit(
@@ -144,20 +129,23 @@ void setIntValue(KorObject &object, std::int32_t property, std::int64_t value)
 
 void *handleValue(const KorObject &object, std::int32_t property)
 {
-    const HandleRef *handle = valueOf<HandleRef>(object, property);
+    const HandleRef *handle = object.properties().findAs<HandleRef>(property);
     return handle ? handle->handle : nullptr;
 }
 
 void setHandleValue(KorObject &object, std::int32_t property, void *value)
 {
-    if (HandleRef *handle = slotOf<HandleRef>(object, property))
+    if (HandleRef *handle = object.properties().changeAs<HandleRef>(property))
         handle->handle = value;
 }
 
-ObjectElements *listValue(KorObject &object, std::int32_t property) { return slotOf<ObjectElements>(object, property); }
+ObjectElements *listValue(KorObject &object, std::int32_t property)
+{
+    return object.properties().changeAs<ObjectElements>(property);
+}
 const ObjectElements *listValue(const KorObject &object, std::int32_t property)
 {
-    return valueOf<ObjectElements>(object, property);
+    return object.properties().findAs<ObjectElements>(property);
 }
 
 std::string newIdentifier()
