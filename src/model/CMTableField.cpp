@@ -1,5 +1,6 @@
 #include "CMTableField.h"
 
+#include "CCZelmora.h"
 #include "CMPrimaryKey.h"
 #include "CMTable.h"
 #include "Localization.h"
@@ -105,9 +106,9 @@ void TCMTableField::fetchProperties()
 
 QString TCMTableField::ObtainFormattedFieldType()
 {
-    // The type as the core library holds it for the field: for SQLite the
-    // declared type, which is also how SQLite shows it.
-    return FieldType();
+    // The core library formats the type for display (with its length,
+    // precision and scale where the system keeps them apart).
+    return CoreFacade ? CoreFacade->obtainFormattedFieldTypeString(FCCHandle) : FieldType();
 }
 
 QString TCMTableField::DefaultText() const
