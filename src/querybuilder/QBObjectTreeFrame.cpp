@@ -8,6 +8,7 @@
 #include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -39,6 +40,28 @@ bool schemaIsNamespace(qint32 databaseType)
     return databaseType == 2 || databaseType == 3 || databaseType == 5 || databaseType == 12 || databaseType == 13;
 }
 
+// The tree's nodes hold their data as raw pointers, which the item view's
+// default drag would try to serialize (and warn about): a drag carries the
+// dragged objects' names as text, and the diagram takes the object itself
+// from the tree's current node.
+class TQBObjectTree : public QTreeWidget
+{
+public:
+    using QTreeWidget::QTreeWidget;
+
+protected:
+    QStringList mimeTypes() const override { return {QStringLiteral("text/plain")}; }
+    QMimeData *mimeData(const QList<QTreeWidgetItem *> &items) const override
+    {
+        QStringList names;
+        for (const QTreeWidgetItem *item : items)
+            names.append(item->text(0));
+        auto *data = new QMimeData;
+        data->setText(names.join(QLatin1Char('\n')));
+        return data;
+    }
+};
+
 } // namespace
 
 TQBObjectTreeNodeData::TQBObjectTreeNodeData(void *IdentifierHandle) : FIdentifierHandle(IdentifierHandle)
@@ -58,7 +81,7 @@ TQBObjectTreeFrame::TQBObjectTreeFrame(QWidget *AOwner, void *QBEngineHandle) : 
     FFilterEdit->setObjectName(QStringLiteral("beTextFilter"));
     FFilterEdit->setClearButtonEnabled(true);
     layout->addWidget(FFilterEdit);
-    FObjectTree = new QTreeWidget(this);
+    FObjectTree = new TQBObjectTree(this);
     FObjectTree->setObjectName(QStringLiteral("ObjectTree"));
     FObjectTree->setHeaderHidden(true);
     FObjectTree->setColumnCount(1);

@@ -7,6 +7,7 @@
 
 #include <QHash>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -281,6 +282,24 @@ TEST_F(ObjectTreeTest, AFetchingNodeSaysPreparingAndARefreshRebuildsIt)
     ASSERT_TRUE(waitFor([&] { return updatesEnded > before; }));
     EXPECT_EQ(tree->NodeText(schemaNode()), QStringLiteral("s"));
     EXPECT_EQ(texts(schemaNode()), (QStringList{QStringLiteral("orders"), QStringLiteral("open_orders")}));
+}
+
+// A node holds its data as a raw pointer, which Qt cannot serialize: a drag
+// out of the tree carries the names and writes no warning about the pointer.
+TEST_F(ObjectTreeTest, ADragCarriesTheNamesWithoutSerializingTheNodes)
+{
+    loadRoots();
+    static QStringList warnings;
+    warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext &, const QString &message) { warnings.append(message); });
+    QTreeWidget *view = tree->ObjectTree();
+    const QModelIndex orders = view->model()->index(1, 0, view->model()->index(1, 0));
+    std::unique_ptr<QMimeData> data(view->model()->mimeData({orders}));
+    qInstallMessageHandler(previous);
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->text(), QStringLiteral("orders"));
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
 }
 
 // Two tables related by a key, double-clicked one after the other, give an
