@@ -74,13 +74,18 @@ double formScale(const QWidget *form)
     return form->devicePixelRatioF();
 }
 
-// The rectangle the window has when it is neither maximized nor minimized.
+// The rectangle the window has when it is neither maximized nor minimized:
+// its outer corner (where the window manager's frame begins, as move()
+// takes it back) and its inner size (as resize() takes it back). Keeping
+// the inner corner instead would move a decorated window down and right by
+// its frame at every restore.
 QRect normalRect(const QWidget *form)
 {
+    const QPoint frameOffset = form->geometry().topLeft() - form->frameGeometry().topLeft();
     const QRect normal = form->normalGeometry();
     if ((form->isMaximized() || form->isMinimized()) && normal.isValid())
-        return normal;
-    return form->geometry();
+        return normal.translated(-frameOffset);
+    return QRect(form->frameGeometry().topLeft(), form->geometry().size());
 }
 
 qint64 roundHalfEven(double value)
@@ -248,12 +253,14 @@ bool ReadFormPlacement(const QString &Key, TBaseForm *AForm, bool ARestoreSize, 
         // A window maximized later restores to this rectangle: Qt keeps the
         // geometry set here as the normal one.
         // Without ARestoreSize the size changes only where the work area
-        // made it smaller.
+        // made it smaller. The corner is the frame's, so it goes through
+        // move(), which places the frame, not the inside.
         const QPoint logicalCorner = fromNative(QPoint(left, top), monitor);
         QSize size(qMax(1, qRound(width / monitorScale)), qMax(1, qRound(height / monitorScale)));
         if (!ARestoreSize)
             size = size.boundedTo(AForm->size());
-        AForm->setGeometry(QRect(logicalCorner, size));
+        AForm->resize(size);
+        AForm->move(logicalCorner);
         return true;
     } catch (...) {
         return false;
