@@ -1,8 +1,10 @@
 #include "InstanceChannel.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QLockFile>
 #include <QPointer>
 #include <QTimer>
 #include <QtEndian>
@@ -24,6 +26,11 @@ namespace {
 // byte, 1 or 0.
 constexpr char RequestProbe = 'P';
 constexpr char RequestDeliver = 'D';
+
+// How long a new channel waits for the lock of a take-over, and for the
+// holder of a socket it finds to answer.
+constexpr int TakeOverLockMs = 3000;
+constexpr int TakeOverProbeMs = 1000;
 
 bool samePeer(const QLocalSocket &socket)
 {
@@ -57,23 +64,39 @@ bool readExactly(QLocalSocket &socket, char *into, qint64 size, const QDeadlineT
     return true;
 }
 
-bool exchange(const QString &name, const QByteArray &request, int timeoutMs)
+using Presence = InstanceChannel::Presence;
+
+// One request and its one-byte answer, within one deadline.
+Presence exchange(const QString &name, const QByteArray &request, int timeoutMs)
 {
     const QDeadlineTimer deadline(timeoutMs);
     QLocalSocket socket;
     socket.connectToServer(name);
     int ms = 0;
-    if (!timeLeft(deadline, ms) || !socket.waitForConnected(ms) || !samePeer(socket))
-        return false;
+    if (!timeLeft(deadline, ms) || !socket.waitForConnected(ms)) {
+        // Refused: the socket is there but nobody listens on it any more.
+        const QLocalSocket::LocalSocketError error = socket.error();
+        return error == QLocalSocket::ServerNotFoundError || error == QLocalSocket::ConnectionRefusedError
+                   ? Presence::Absent
+                   : Presence::NotAnswering;
+    }
+    if (!samePeer(socket))
+        return Presence::NotAnswering;
     socket.write(request);
     while (socket.bytesToWrite() > 0) {
         if (!timeLeft(deadline, ms) || !socket.waitForBytesWritten(ms))
-            return false;
+            return Presence::NotAnswering;
     }
     char answer = 0;
     if (!readExactly(socket, &answer, 1, deadline))
-        return false;
-    return answer == 1;
+        return Presence::NotAnswering;
+    return answer == 1 ? Presence::Running : Presence::Idle;
+}
+
+// Where QLocalServer keeps the socket of name.
+QString socketPath(const QString &name)
+{
+    return name.startsWith(QLatin1Char('/')) ? name : QDir::tempPath() + QLatin1Char('/') + name;
 }
 
 // How many bytes the request in buffer still needs; 0 when it is whole,
@@ -120,10 +143,15 @@ InstanceChannel::InstanceChannel(const QString &name, std::function<bool()> prob
       m_deliver(std::move(deliver))
 {
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!m_server->listen(name)) {
-        // A channel left behind by a copy that crashed: nobody answers on it.
-        if (!InstanceChannel::probe(name, 500) && QLocalServer::removeServer(name))
-            m_server->listen(name);
+    // Listening puts the new socket in place of whatever has the name, so
+    // whoever holds it is asked first: only a socket left behind by a copy
+    // that is gone (it refuses connections) is replaced, never that of a
+    // live copy, busy or not. The lock keeps two copies starting at once
+    // from each replacing the socket that the other has just made.
+    QLockFile lock(socketPath(name) + QStringLiteral(".lock"));
+    if (lock.tryLock(TakeOverLockMs) && lookup(name, TakeOverProbeMs) == Presence::Absent) {
+        QLocalServer::removeServer(name);
+        m_server->listen(name);
     }
     connect(m_server, &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket *socket = m_server->nextPendingConnection())
@@ -192,9 +220,14 @@ void InstanceChannel::answer(QLocalSocket *socket, const QByteArray &request)
     socket->disconnectFromServer();
 }
 
-bool InstanceChannel::probe(const QString &name, int timeoutMs)
+InstanceChannel::Presence InstanceChannel::lookup(const QString &name, int timeoutMs)
 {
     return exchange(name, QByteArray(1, RequestProbe), timeoutMs);
+}
+
+bool InstanceChannel::probe(const QString &name, int timeoutMs)
+{
+    return lookup(name, timeoutMs) == Presence::Running;
 }
 
 bool InstanceChannel::send(const QString &name, const QByteArray &payload, int timeoutMs)
@@ -206,7 +239,7 @@ bool InstanceChannel::send(const QString &name, const QByteArray &payload, int t
     qToLittleEndian<quint32>(static_cast<quint32>(payload.size()), sizeBytes);
     request.append(reinterpret_cast<const char *>(sizeBytes), 4);
     request.append(payload);
-    return exchange(name, request, timeoutMs);
+    return exchange(name, request, timeoutMs) == Presence::Running;
 }
 
 } // namespace zplatform

@@ -23,7 +23,10 @@ public:
 
     // Listens under name. probe answers whether this instance counts as
     // running (it shows its workspace window); deliver receives the payload
-    // of a hand-over on the main thread, before the sender is released.
+    // of a hand-over on the main thread, before the sender is released. A
+    // socket left under name by a copy that is gone is replaced; one that a
+    // live copy holds, busy or not, is never taken over: this instance then
+    // does not listen.
     InstanceChannel(const QString &name, std::function<bool()> probe,
                     std::function<void(const QByteArray &payload)> deliver,
                     QObject *parent = nullptr);
@@ -31,10 +34,20 @@ public:
 
     bool isListening() const;
 
-    // Whether an instance listens under name and counts as running. Each
-    // waits at most timeoutMs in all, whatever the other side does, so a
-    // copy that does not answer (stuck, busy, or a socket left behind)
-    // counts as none and this copy starts as the first.
+    // What stands behind a channel's name.
+    enum class Presence {
+        Absent,       // nothing: no socket, or one whose owner is gone
+        Idle,         // an instance that does not count as running
+        Running,      // an instance that counts as running
+        NotAnswering, // an instance holds the socket but gave no answer in time
+    };
+    // Asks the instance under name, waiting at most timeoutMs in all,
+    // whatever the other side does. Only a refused connection (or no
+    // socket) means the owner is gone: a copy that is busy or stopped still
+    // holds its socket and takes the connection, and is NotAnswering.
+    static Presence lookup(const QString &name, int timeoutMs);
+    // Whether an instance listens under name and counts as running, within
+    // timeoutMs.
     static bool probe(const QString &name, int timeoutMs = 1500);
     // Hands payload to the instance under name and waits until it has taken
     // it. False when none answered.

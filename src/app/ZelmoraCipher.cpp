@@ -6,9 +6,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QString>
 #include <QtEndian>
 
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,6 +20,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <mutex>
 
 // Blowfish goes through libcrypto's block functions rather than EVP: OpenSSL 3
@@ -47,6 +50,7 @@ std::atomic<quint32> stringCipherKeyConstant{DefaultStringCipherKeyConstant};
 std::mutex userKeyLock;
 QByteArray userKey;     // key text; empty: not read (or made) yet
 QString userKeyFile;    // where it is kept; empty: no user key
+std::function<void(const QString &)> problemHandler;
 
 constexpr int UserKeyBytes = 32;
 
@@ -71,6 +75,28 @@ QByteArray readKeyFile(const QString &path)
     return isKeyText(text) ? text : QByteArray();
 }
 
+// What stands at the key file's place.
+enum class KeyFileState {
+    Missing,
+    Key,
+    Unusable,   // a file that reads, but holds no key (empty, cut, garbage)
+    Unreadable, // a folder, a file the user may not read, a dangling link
+};
+
+KeyFileState keyFileState(const QString &path, QByteArray &key)
+{
+    key = readKeyFile(path);
+    if (!key.isEmpty())
+        return KeyFileState::Key;
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink())
+        return KeyFileState::Missing;
+    QFile file(path);
+    if (info.isDir() || !info.isFile() || !file.open(QIODevice::ReadOnly))
+        return KeyFileState::Unreadable;
+    return KeyFileState::Unusable;
+}
+
 // Writes a fresh key beside path and links it into place, so a reader never
 // sees half a key and two copies starting at once agree on the one that won.
 bool makeKeyFile(const QString &path)
@@ -92,6 +118,33 @@ bool makeKeyFile(const QString &path)
     }
     OPENSSL_cleanse(text.data(), size_t(text.size()));
     return ok;
+}
+
+// A key file that holds no key (left empty by a full disk, cut short,
+// overwritten) gets a fresh key; what it held is kept beside it, under
+// ".unusable", for the user to look at. Every secret written under the lost
+// key is gone with it, but none is written under the built-in key from now
+// on. A lock beside the file keeps two copies of the program from each
+// replacing the key that the other has just made.
+bool replaceUnusableKeyFile(const QString &path)
+{
+    QLockFile lock(path + QStringLiteral(".lock"));
+    if (!lock.tryLock(5000))
+        return false;
+    QByteArray key;
+    const KeyFileState state = keyFileState(path, key);
+    if (state == KeyFileState::Key)
+        return true; // another copy has repaired it meanwhile
+    if (state == KeyFileState::Unusable) {
+        const QString aside = path + QStringLiteral(".unusable");
+        const bool empty = QFileInfo(path).size() == 0;
+        if (empty ? !QFile::remove(path)
+                  : ::rename(QFile::encodeName(path).constData(), QFile::encodeName(aside).constData()) != 0)
+            return false;
+    } else if (state != KeyFileState::Missing) {
+        return false;
+    }
+    return makeKeyFile(path);
 }
 
 using Block = std::array<unsigned char, BlockSize>;
@@ -223,39 +276,90 @@ void SetUserCipherKey(const QByteArray &keyText)
     userKey = keyText;
 }
 
-QByteArray UserCipherKey(bool create)
+QByteArray UserCipherKey(bool create, QString *problem)
 {
     std::lock_guard locker(userKeyLock);
     if (userKey.isEmpty() && !userKeyFile.isEmpty())
-        userKey = create ? LoadOrCreateUserCipherKey(userKeyFile) : readKeyFile(userKeyFile);
+        userKey = create ? LoadOrCreateUserCipherKey(userKeyFile, problem) : readKeyFile(userKeyFile);
     return userKey;
 }
 
-QByteArray LoadOrCreateUserCipherKey(const QString &path)
+void SetUserCipherKeyProblemHandler(std::function<void(const QString &)> handler)
 {
-    if (const QByteArray kept = readKeyFile(path); !kept.isEmpty())
-        return kept;
-    if (QFileInfo::exists(path))
-        return {}; // a file that holds no key is left for the user to look at
-    const QString folder = QFileInfo(path).absolutePath();
-    if (!QFileInfo(folder).isDir() &&
-        !(QDir().mkpath(folder) &&
-          QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)))
-        return {};
-    if (!makeKeyFile(path))
-        return {};
-    return readKeyFile(path);
+    std::lock_guard locker(userKeyLock);
+    problemHandler = std::move(handler);
+}
+
+QByteArray LoadOrCreateUserCipherKey(const QString &path, QString *problem)
+{
+    const auto refuse = [problem](const QString &why) {
+        if (problem)
+            *problem = why;
+        return QByteArray();
+    };
+    QByteArray key;
+    switch (keyFileState(path, key)) {
+    case KeyFileState::Key:
+        return key;
+    case KeyFileState::Unreadable:
+        // It may hold the key of every saved secret, or be something else
+        // of the user's: either way it is not ours to remove.
+        return refuse(QStringLiteral("The key file that saved passwords are encrypted with, %1, is a folder or "
+                                     "cannot be read. The password was not saved: move it away or make it "
+                                     "readable, then save again.")
+                          .arg(QDir::toNativeSeparators(path)));
+    case KeyFileState::Unusable:
+        if (!replaceUnusableKeyFile(path))
+            return refuse(QStringLiteral("The key file that saved passwords are encrypted with, %1, holds no key "
+                                         "and could not be replaced. The password was not saved.")
+                              .arg(QDir::toNativeSeparators(path)));
+        break;
+    case KeyFileState::Missing: {
+        const QString folder = QFileInfo(path).absolutePath();
+        if ((!QFileInfo(folder).isDir() &&
+             !(QDir().mkpath(folder) &&
+               QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))) ||
+            !makeKeyFile(path))
+            return refuse(QStringLiteral("The key file that saved passwords are encrypted with, %1, could not be "
+                                         "made. The password was not saved.")
+                              .arg(QDir::toNativeSeparators(path)));
+        break;
+    }
+    }
+    key = readKeyFile(path);
+    return key.isEmpty() ? refuse(QStringLiteral("The key file that saved passwords are encrypted with, %1, holds "
+                                                 "no key. The password was not saved.")
+                                      .arg(QDir::toNativeSeparators(path)))
+                         : key;
 }
 
 bool IsUnderUserCipherKey(const QByteArray &stored) { return stored.startsWith(UserKeyMark); }
 
-QByteArray EncryptStoredSecret(const QByteArray &plain, quint32 keyNumber, quint32 builtInNumber)
+QByteArray EncryptStoredSecret(const QByteArray &plain, quint32 keyNumber, quint32 builtInNumber,
+                               bool *refused)
 {
-    const QByteArray key = keyNumber == builtInNumber ? UserCipherKey(!plain.isEmpty()) : QByteArray();
-    if (key.isEmpty())
-        return EncryptToHexText(plain, CipherKeyText(keyNumber));
+    if (refused)
+        *refused = false;
     if (plain.isEmpty())
         return {};
+    QString problem;
+    const QByteArray key = keyNumber == builtInNumber ? UserCipherKey(true, &problem) : QByteArray();
+    if (!problem.isEmpty()) {
+        // A user key is set up but cannot be had: the secret is not written
+        // at all rather than under the built-in key.
+        if (refused)
+            *refused = true;
+        std::function<void(const QString &)> handler;
+        {
+            std::lock_guard locker(userKeyLock);
+            handler = problemHandler;
+        }
+        if (handler)
+            handler(problem);
+        return {};
+    }
+    if (key.isEmpty())
+        return EncryptToHexText(plain, CipherKeyText(keyNumber));
     return UserKeyMark + EncryptToHexText(plain, key);
 }
 
@@ -299,10 +403,10 @@ QByteArray DecryptFromHexText(const QByteArray &hexText, const QByteArray &keyTe
     return DecryptCipherBytes(HexTextToBytes(hexText.constData(), hexText.size()), keyText);
 }
 
-QString EncryptOptionString(const QString &value)
+QString EncryptOptionString(const QString &value, bool *refused)
 {
     QByteArray plain = EncodeToCodePage(value, CodePageUTF8);
-    const QByteArray stored = EncryptStoredSecret(plain, OptionCipherKey(), DefaultOptionCipherKey);
+    const QByteArray stored = EncryptStoredSecret(plain, OptionCipherKey(), DefaultOptionCipherKey, refused);
     OPENSSL_cleanse(plain.data(), size_t(plain.size()));
     return QString::fromLatin1(stored);
 }

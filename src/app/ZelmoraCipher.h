@@ -24,6 +24,8 @@
 
 #include <QtGlobal>
 
+#include <functional>
+
 class QByteArray;
 class QString;
 
@@ -78,13 +80,22 @@ void SetUserCipherKeyFile(const QString &path);
 // key file either).
 void SetUserCipherKey(const QByteArray &keyText);
 // The user's key; made in its file first when create is set and there is
-// none yet. Empty when there is no user key.
-QByteArray UserCipherKey(bool create = false);
+// none yet. Empty when there is no user key; then problem, when given, says
+// why a key file that is set could not give one.
+QByteArray UserCipherKey(bool create = false, QString *problem = nullptr);
 
 // The key kept in the file at path, made there with a fresh random key
-// (mode 0600, in a folder made 0700) when the file is missing. Empty when
-// the file can be neither read nor made, or holds no key.
-QByteArray LoadOrCreateUserCipherKey(const QString &path);
+// (mode 0600, in a folder made 0700) when the file is missing. A file that
+// reads but holds no key (empty, garbage) is replaced by a fresh key, and
+// what it held is kept beside it as "<path>.unusable". A folder in its place,
+// or a file that cannot be read, is left alone. Empty, with a message fit
+// for the user that names the path in problem, when no key can be had.
+QByteArray LoadOrCreateUserCipherKey(const QString &path, QString *problem = nullptr);
+
+// Called with that message, on the thread that tried to store a secret,
+// each time a secret is refused because the user's key cannot be had (see
+// EncryptStoredSecret). The program shows it; an empty handler shows nothing.
+void SetUserCipherKeyProblemHandler(std::function<void(const QString &problem)> handler);
 
 // Whether a stored text was written under the user's key.
 bool IsUnderUserCipherKey(const QByteArray &stored);
@@ -92,9 +103,13 @@ bool IsUnderUserCipherKey(const QByteArray &stored);
 // The stored form of plain under the key number in use: the user's key
 // takes the place of the built-in number (builtInNumber), marked, when there
 // is a user key; a number the settings store names instead is kept, as is
-// the built-in one without a user key (EncryptToHexText). Decrypting reads
-// both forms; a marked text without the user's key gives nothing.
-QByteArray EncryptStoredSecret(const QByteArray &plain, quint32 keyNumber, quint32 builtInNumber);
+// the built-in one without a user key (EncryptToHexText). A user key file
+// that is set but gives no key refuses the secret: the answer is empty,
+// refused is set, and the problem handler hears why; the built-in key never
+// stands in for it. Decrypting reads both forms; a marked text without the
+// user's key gives nothing.
+QByteArray EncryptStoredSecret(const QByteArray &plain, quint32 keyNumber, quint32 builtInNumber,
+                               bool *refused = nullptr);
 QByteArray DecryptStoredSecret(const QByteArray &stored, quint32 keyNumber);
 
 // ---- Option values -----------------------------------------------------------
@@ -102,8 +117,9 @@ QByteArray DecryptStoredSecret(const QByteArray &stored, quint32 keyNumber);
 // The stored text of an option value: its UTF-8 bytes encrypted with the key
 // text of OptionCipherKey(), as 2 x (UTF-8 byte count) hexadecimal digits
 // (or under the user's key, see EncryptStoredSecret). The empty value gives
-// the empty text.
-QString EncryptOptionString(const QString &value);
+// the empty text. A refused value gives the empty text with refused set:
+// the caller keeps what was stored before.
+QString EncryptOptionString(const QString &value, bool *refused = nullptr);
 
 // The value of a stored text. Text that EncryptOptionString did not write
 // still decrypts to some bytes, which are then decoded as UTF-8.

@@ -2,10 +2,12 @@
 
 #include "CCZelmora.h"
 #include "CMOptions.h"
+#include "DialogServices.h"
 #include "OracleClient.h"
 #include "SettingsStore.h"
 #include "ZelmoraCipher.h"
 #include "ZelmoraRoutines_Strings.h"
+#include "ZelmoraThreadCenter.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -16,6 +18,7 @@
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <exception>
 #include <memory>
@@ -551,12 +554,32 @@ QString OptionsDBSystemFolderName(TOptionsDBSystem system)
     return int(system) < OptionsDBSystemCount ? QLatin1String(names[system]) : QString();
 }
 
+namespace {
+
+// A secret refused for want of the user's key is said on the main thread,
+// whichever thread stored it; the secrets of one save give one box.
+void showCipherKeyProblem(const QString &problem)
+{
+    static std::atomic<bool> showing{false};
+    TZelmoraThreadCenter *center = ThreadCenter;
+    if (!center || showing.exchange(true))
+        return;
+    center->Queue([problem] {
+        if (const auto show = DialogServices().ShowErrorMessage)
+            show(problem);
+        showing = false;
+    });
+}
+
+} // namespace
+
 void LoadOptions()
 {
     // Secrets are kept under the user's own random key, made when the first
     // one is written; what the built-in key wrote still reads.
     SetUserCipherKeyFile(QDir(zplatform::SettingsStore::rootFolder(zplatform::SettingsRoot::CurrentUser))
                              .filePath(QLatin1String(UserKeyFileName)));
+    SetUserCipherKeyProblemHandler(showCipherKeyProblem);
     clearAIAssistantConfigs();
     setDefaults(ZelmoraDefaultOptions);
     deriveFolders(ZelmoraDefaultOptions);
@@ -709,9 +732,10 @@ UpdaterSettings UpdaterSettingsFromOptions()
 
 bool WriteProxyPasswordOption(const QString &password)
 {
-    const QString stored = EncryptOptionString(password);
+    bool refused = false;
+    const QString stored = EncryptOptionString(password, &refused);
     SettingsKey key;
-    if (!key.open(SettingsRoot::CurrentUser, QLatin1String(OptionsKeyPath), true) ||
+    if (refused || !key.open(SettingsRoot::CurrentUser, QLatin1String(OptionsKeyPath), true) ||
         !key.writeString(QStringLiteral("ZelmoraProxyPassword"), stored))
         return false;
     ZelmoraOptions.ZelmoraProxyPassword = stored;
@@ -751,17 +775,22 @@ bool WriteAIAssistantConfig(const TCMAIAssistantConfig &config)
         return false;
     QByteArray temperature(sizeof(double), '\0');
     std::memcpy(temperature.data(), &config.FTemperature_Cache, sizeof(double));
-    return key.writeString(QStringLiteral("UUID"), config.FUUID_Cache) &&
-           key.writeString(QStringLiteral("Name"), config.FName_Cache) &&
-           key.writeDWord(QStringLiteral("Hidden"), config.FIsHidden_Cache ? 1 : 0) &&
-           key.writeString(QStringLiteral("Provider"), ProviderNames.at(provider)) &&
-           key.writeString(QStringLiteral("APIHost"), config.FAPIHost_Cache) &&
-           key.writeString(QStringLiteral("APIKey"), EncryptOptionString(config.FAPIKey_Cache)) &&
-           key.writeString(QStringLiteral("Model"), config.FModel_Cache) &&
-           key.writeDWord(QStringLiteral("MaxTokens"), quint32(config.FMaxTokens_Cache)) &&
-           key.writeDWord(QStringLiteral("UseTemperature"), config.FUseTemperature_Cache ? 1 : 0) &&
-           key.writeBinary(QStringLiteral("Temperature"), temperature) &&
-           key.writeString(QStringLiteral("UserInstructions"), config.FUserInstructions_Cache);
+    // A key that the user's cipher key refuses is not written: the one
+    // stored before stays, and the refusal has been shown.
+    bool refused = false;
+    const QString apiKey = EncryptOptionString(config.FAPIKey_Cache, &refused);
+    const bool written = key.writeString(QStringLiteral("UUID"), config.FUUID_Cache) &&
+                         key.writeString(QStringLiteral("Name"), config.FName_Cache) &&
+                         key.writeDWord(QStringLiteral("Hidden"), config.FIsHidden_Cache ? 1 : 0) &&
+                         key.writeString(QStringLiteral("Provider"), ProviderNames.at(provider)) &&
+                         key.writeString(QStringLiteral("APIHost"), config.FAPIHost_Cache) &&
+                         (refused || key.writeString(QStringLiteral("APIKey"), apiKey)) &&
+                         key.writeString(QStringLiteral("Model"), config.FModel_Cache) &&
+                         key.writeDWord(QStringLiteral("MaxTokens"), quint32(config.FMaxTokens_Cache)) &&
+                         key.writeDWord(QStringLiteral("UseTemperature"), config.FUseTemperature_Cache ? 1 : 0) &&
+                         key.writeBinary(QStringLiteral("Temperature"), temperature) &&
+                         key.writeString(QStringLiteral("UserInstructions"), config.FUserInstructions_Cache);
+    return written && !refused;
 }
 
 QString UserDocumentsFolder() { return documentsFolder(); }

@@ -213,8 +213,13 @@ void TOptionForm::btOKClick()
     o.ZelmoraProxyHost = edProxyHost->text();
     o.ZelmoraProxyPort = intOr(edProxyPort, 0);
     o.ZelmoraProxyUsername = edProxyUsername->text();
-    if (edProxyPassword->text() != QLatin1String("********"))
-        o.ZelmoraProxyPassword = EncryptOptionString(edProxyPassword->text());
+    if (edProxyPassword->text() != QLatin1String("********")) {
+        // A password that the user's cipher key refuses keeps the stored one.
+        bool refused = false;
+        const QString stored = EncryptOptionString(edProxyPassword->text(), &refused);
+        if (!refused)
+            o.ZelmoraProxyPassword = stored;
+    }
     o.ZelmoraVerifyCA = ckVerifyCA->isChecked();
     o.ShareUsageData = ckShareUsageData->isChecked();
     o.EnableHistoryLogging = ckEnableHistoryLogging->isChecked();

@@ -248,9 +248,13 @@ void writeConfig(KeyWriter &w, const TCMAIAssistantConfig &c)
     if (known) {
         w.string("Provider", QLatin1String(ProviderNames[c.FProvider_Cache]));
         w.string("APIHost", c.FAPIHost_Cache);
-        if (c.FProvider_Cache != AIAssistantProviderOllama && c.FProvider_Cache != AIAssistantProviderLMStudio)
-            w.string("APIKey", EncryptOptionString(c.FAPIKey_Cache));
-        else
+        if (c.FProvider_Cache != AIAssistantProviderOllama && c.FProvider_Cache != AIAssistantProviderLMStudio) {
+            // A key that the user's cipher key refuses keeps the stored one.
+            bool refused = false;
+            const QString stored = EncryptOptionString(c.FAPIKey_Cache, &refused);
+            if (!refused)
+                w.string("APIKey", stored);
+        } else
             w.remove("APIKey");
     }
     if (c.FProvider_Cache == AIAssistantProviderAnthropic)

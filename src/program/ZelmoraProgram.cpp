@@ -75,18 +75,33 @@ bool loaded(quint8 status) { return status == zplatform::LoadStatusLoaded; }
 
 } // namespace
 
-bool HandOverToRunningInstance(bool send, const QStringList &parameters)
+bool HandOverToRunningInstance(bool send, const QStringList &parameters, bool *notAnswering)
 {
+    using zplatform::InstanceChannel;
     const QString channel = InstanceChannelName();
-    const bool found = zplatform::InstanceChannel::probe(channel);
-    if (found && send)
-        zplatform::InstanceChannel::send(channel, BuildHandOverBlock(parameters));
+    const InstanceChannel::Presence presence = InstanceChannel::lookup(channel, HandOverWaitMs);
+    bool silent = presence == InstanceChannel::Presence::NotAnswering;
+    const bool found = presence == InstanceChannel::Presence::Running || silent;
+    if (presence == InstanceChannel::Presence::Running && send)
+        silent = !InstanceChannel::send(channel, BuildHandOverBlock(parameters), HandOverWaitMs);
+    if (notAnswering)
+        *notAnswering = silent;
     return found;
 }
 
 bool HandOverToRunningInstance(bool send)
 {
     return HandOverToRunningInstance(send, TCCZelmora::commandLineParameters());
+}
+
+int ReportRunningCopyNotAnswering()
+{
+    CloseSplash();
+    zplatform::MessageDlg(TranslateText(QStringLiteral("The running copy of %1 does not answer. Try again once it has "
+                                                       "finished what it is doing, or close it."))
+                              .arg(ProductTitle),
+                          zplatform::MessageType::Error, zplatform::ButtonOK);
+    return ExitRunningCopyNotAnswering;
 }
 
 void RestartApplication()
@@ -122,6 +137,10 @@ int ApplicationMain()
         }
     }
 
+    // A copy that holds the channel but does not answer (busy, stopped)
+    // counts as running: it is never replaced, and what this copy would
+    // hand it cannot go.
+    bool notAnswering = false;
     const bool instanceRunning = HandOverToRunningInstance(false, parameters);
     bool isJob = false, inBackground = false, inSetupContext = false, withNewInstance = false;
     if (!parameters.isEmpty()) {
@@ -132,10 +151,9 @@ int ApplicationMain()
             withNewInstance = CoreFacade->commandManagerShouldRunJobWithNewInstance(nullptr);
         }
     }
-    if (!isJob && HandOverToRunningInstance(true, parameters))
-        return 0;
-    if (isJob && !inSetupContext && !withNewInstance && HandOverToRunningInstance(true, parameters))
-        return 0;
+    if ((!isJob || (!inSetupContext && !withNewInstance)) &&
+        HandOverToRunningInstance(true, parameters, &notAnswering))
+        return notAnswering ? ReportRunningCopyNotAnswering() : 0;
 
     if (!CoreFacade->setupContext(inBackground, !instanceRunning))
         return 0;

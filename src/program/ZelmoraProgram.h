@@ -4,7 +4,8 @@
 
 #include <QStringList>
 
-// Runs the block; the process exit code (0 after a normal or an early end).
+// Runs the block; the process exit code (0 after a normal or an early end,
+// ExitRunningCopyNotAnswering when the parameters could not be handed over).
 int ApplicationMain();
 
 // The whole run once the application object exists: the units start in
@@ -14,9 +15,19 @@ int RunZelmoraProgram();
 
 // Looks for a running copy of the program (one that shows its workspace
 // window) and, when send is true and one was found, hands it this process's
-// parameters. Answers whether one was found.
+// parameters. Answers whether one was found. A copy that holds the channel
+// but gives no answer within HandOverWaitMs counts as found, and so does one
+// that answered but did not take the parameters; notAnswering then says so.
 bool HandOverToRunningInstance(bool send);
-bool HandOverToRunningInstance(bool send, const QStringList &parameters);
+bool HandOverToRunningInstance(bool send, const QStringList &parameters, bool *notAnswering = nullptr);
+
+// How long a second copy waits for the running one, per question.
+inline constexpr int HandOverWaitMs = 5000;
+// The exit code of a second copy whose running copy did not answer.
+inline constexpr int ExitRunningCopyNotAnswering = 3;
+
+// Says that the running copy does not answer, and answers the exit code.
+int ReportRunningCopyNotAnswering();
 
 // Starts the program's own file anew and ends this run.
 void RestartApplication();

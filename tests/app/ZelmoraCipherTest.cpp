@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QString>
 
@@ -272,15 +274,87 @@ TEST_F(CipherKeys, UserKeyIsMadeOnceOwnerOnlyAndOldTextsStillRead)
     EXPECT_TRUE(DecryptOptionString(stored).isEmpty());
 }
 
-TEST_F(CipherKeys, AFileThatHoldsNoKeyIsNeitherUsedNorReplaced)
+// A key file that reads but holds no key gets a fresh one, and what it held
+// stays beside it; one that is already right is kept as it is.
+TEST_F(CipherKeys, AKeyFileThatHoldsNoKeyIsReplacedAndWhatItHeldIsKeptAside)
 {
-    QTemporaryDir folder;
-    const QString keyFile = folder.filePath(QLatin1String(UserKeyFileName));
-    QFile file(keyFile);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("not a key\n");
-    file.close();
-    EXPECT_TRUE(LoadOrCreateUserCipherKey(keyFile).isEmpty());
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), QByteArray("not a key\n"));
+    const QByteArray goodKey = QByteArray(64, 'a');
+    const struct {
+        const char *name;
+        QByteArray held;
+        bool replaced;
+        bool keptAside;
+    } cases[] = {
+        {"empty", "", true, false},
+        {"garbage", "not a key\n", true, true},
+        {"a key cut short", QByteArray(63, '7') + '\n', true, true},
+        {"a key", goodKey + '\n', false, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir folder;
+        const QString keyFile = folder.filePath(QLatin1String(UserKeyFileName));
+        QFile file(keyFile);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.held);
+        file.close();
+
+        QString problem;
+        const QByteArray key = LoadOrCreateUserCipherKey(keyFile, &problem);
+        EXPECT_TRUE(problem.isEmpty()) << problem.toStdString();
+        ASSERT_EQ(key.size(), 64);
+        EXPECT_EQ(key == goodKey, !c.replaced);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll().trimmed(), key) << "the file holds the key in use";
+        file.close();
+        QFile aside(keyFile + QStringLiteral(".unusable"));
+        EXPECT_EQ(aside.exists(), c.keptAside);
+        if (c.keptAside && aside.open(QIODevice::ReadOnly))
+            EXPECT_EQ(aside.readAll(), c.held);
+        EXPECT_EQ(LoadOrCreateUserCipherKey(keyFile), key) << "kept, not made again";
+    }
+}
+
+// With an unusable key file in place, a secret is written under a new key of
+// the user's, never under the built-in key; where no key can be had (a
+// folder in the file's place) the secret is refused with a message that
+// names the path, and the folder stays.
+TEST_F(CipherKeys, ASecretIsNeverWrittenUnderTheBuiltInKeyWhenTheUsersKeyFileIsSet)
+{
+    QStringList problems;
+    SetUserCipherKeyProblemHandler([&](const QString &problem) { problems << problem; });
+    const struct {
+        const char *name;
+        bool folder;
+    } cases[] = {{"an empty file", false}, {"a folder", true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        problems.clear();
+        QTemporaryDir settings;
+        const QString keyFile = settings.filePath(QLatin1String(UserKeyFileName));
+        if (c.folder) {
+            ASSERT_TRUE(QDir().mkpath(keyFile + QStringLiteral("/inside")));
+        } else {
+            QFile empty(keyFile);
+            ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+        }
+        SetUserCipherKeyFile(keyFile);
+
+        bool refused = false;
+        const QString stored = EncryptOptionString(QStringLiteral("proxy secret"), &refused);
+        EXPECT_NE(stored.toLatin1(), EncryptToHexText("proxy secret", CipherKeyText(OptionCipherKey())));
+        EXPECT_EQ(refused, c.folder);
+        if (c.folder) {
+            EXPECT_TRUE(stored.isEmpty());
+            ASSERT_EQ(problems.size(), 1);
+            EXPECT_TRUE(problems[0].contains(QDir::toNativeSeparators(keyFile))) << problems[0].toStdString();
+            EXPECT_TRUE(QFileInfo(keyFile + QStringLiteral("/inside")).isDir()) << "the folder is left alone";
+        } else {
+            EXPECT_TRUE(problems.isEmpty());
+            EXPECT_TRUE(IsUnderUserCipherKey(stored.toLatin1())) << stored.toStdString();
+            EXPECT_EQ(DecryptOptionString(stored), QStringLiteral("proxy secret"));
+        }
+        SetUserCipherKey({});
+    }
+    SetUserCipherKeyProblemHandler({});
 }

@@ -13,6 +13,8 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
+#include <QStringList>
 #include <QTemporaryDir>
 
 namespace {
@@ -154,4 +156,54 @@ TEST_F(SecretsAtRestTest, ASecretTheBuiltInKeyWroteMovesToTheUsersKeyAtTheNextSa
     const QList<QByteArray> stored = userKeyTexts(bytes);
     ASSERT_EQ(stored.size(), 1);
     EXPECT_EQ(DecryptStoredSecret(stored[0], StringCipherKeyConstant()).toStdString(), Secret);
+}
+
+// A key file that holds no key is repaired when a password is next saved,
+// and the password goes under the user's new key; a folder in its place
+// cannot be repaired, so the password is refused with a message naming the
+// path. Either way, never the built-in key.
+TEST_F(SecretsAtRestTest, ASavedPasswordNeverFallsBackToTheBuiltInKeyWhenTheKeyFileIsUnusable)
+{
+    const QByteArray legacyCipher =
+        EncryptToHexText(QByteArray::fromStdString(Secret), CipherKeyText(StringCipherKeyConstant()));
+    const struct {
+        const char *name;
+        const char *held; // nullptr: a folder
+    } cases[] = {{"an empty key file", ""}, {"garbage in the key file", "\x01\x02 not a key"}, {"a folder", nullptr}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList problems;
+        SetUserCipherKeyProblemHandler([&](const QString &problem) { problems << problem; });
+        ASSERT_TRUE(QDir().mkpath(root));
+        if (c.held) {
+            QFile file(keyFile());
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(c.held);
+        } else {
+            ASSERT_TRUE(QDir().mkpath(keyFile()));
+        }
+        installUserKey();
+
+        save(connectionWithPassword(), c.name);
+        const QByteArray bytes = bytesOf(connectionsFile());
+        EXPECT_FALSE(bytes.contains(legacyCipher)) << "a password under the built-in key";
+        EXPECT_FALSE(bytes.contains(QByteArray::fromStdString(Secret)));
+        const QList<QByteArray> stored = userKeyTexts(bytes);
+        if (c.held) {
+            EXPECT_TRUE(problems.isEmpty());
+            ASSERT_EQ(stored.size(), 1);
+            EXPECT_EQ(DecryptStoredSecret(stored[0], StringCipherKeyConstant()).toStdString(), Secret);
+        } else {
+            EXPECT_TRUE(stored.isEmpty());
+            ASSERT_FALSE(problems.isEmpty());
+            EXPECT_TRUE(problems[0].contains(QDir::toNativeSeparators(keyFile()))) << problems[0].toStdString();
+            EXPECT_TRUE(QFileInfo(keyFile()).isDir());
+        }
+        // The next case starts from no settings, in a context of its own.
+        SetUserCipherKeyProblemHandler({});
+        SetUserCipherKey({});
+        kor::contextDestroy(facade.FCCHandle);
+        ASSERT_TRUE(QDir(root).removeRecursively());
+        facade.FCCHandle = kor::contextCreate(KorInterfaceVersion);
+    }
 }

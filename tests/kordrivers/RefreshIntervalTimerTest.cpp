@@ -55,3 +55,31 @@ TEST(RefreshIntervalTimerTest, AFifteenMinuteTimerWaitsAndAShortOneTicksUntilSto
     EXPECT_FALSE(timers.isArmed(&fifteen)) << "no interval stops the timer";
     EXPECT_FALSE(timers.isArmed(&one));
 }
+
+// The thread sleeps until the earliest timer's time. Stopping that timer
+// frees its entry meanwhile, arming it again moves its time: the thread
+// wakes to either without reading the entry it slept on (a build with the
+// address sanitizer catches such a read).
+TEST(RefreshIntervalTimerTest, ATimerStoppedOrReplacedWhileTheThreadWaitsForItIsLeftAlone)
+{
+    RefreshTimers &timers = RefreshTimers::instance();
+    int dashboard = 0;
+    std::atomic<int> ticks{0};
+    const auto tick = [&ticks] { return ++ticks, std::int64_t(0); };
+    for (const bool replaced : {false, true}) {
+        SCOPED_TRACE(replaced ? "armed again" : "stopped");
+        timers.arm(&dashboard, 600, tick);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50)); // the thread now waits for it
+        if (replaced)
+            timers.arm(&dashboard, 1, tick);
+        else
+            timers.stop(&dashboard);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50)); // and has woken to the change
+        EXPECT_EQ(timers.isArmed(&dashboard), replaced);
+    }
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (ticks == 0 && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(ticks.load(), 1) << "the timer armed again ticks at its new time, once";
+    EXPECT_FALSE(timers.isArmed(&dashboard));
+}

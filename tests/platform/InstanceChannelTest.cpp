@@ -1,5 +1,7 @@
 #include "InstanceChannel.h"
 
+#include "../common/SilentLocalSocket.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -176,39 +178,44 @@ TEST(InstanceChannelTest, AClientThatNeverFinishesIsCutOffAtTheDeadline)
     EXPECT_EQ(deliveries, 0);
 }
 
-// A first copy that never answers: a socket that takes connections and
-// never reads them (a stuck window), or one nobody listens on any more.
-TEST(InstanceChannelTest, ASecondCopyFacingAFirstCopyThatNeverAnswersStartsWithinTenSeconds)
+// A first copy that does not answer: one that takes connections and never
+// reads them (busy, or stopped), or a socket nobody listens on any more
+// (its copy crashed). Only the second is gone and may be replaced: a live
+// copy keeps its socket, so that it stays reachable once it answers again.
+TEST(InstanceChannelTest, OnlyASocketWhoseOwnerIsGoneIsTakenOver)
 {
-    for (const bool listening : {true, false}) {
-        SCOPED_TRACE(listening ? "stuck first copy" : "socket left behind");
+    for (const bool alive : {true, false}) {
+        SCOPED_TRACE(alive ? "a busy first copy" : "a socket left behind");
         const QString name = uniqueName();
-        const QByteArray path = QFile::encodeName(QDir::tempPath() + QLatin1Char('/') + name);
-        const int stuck = ::socket(AF_UNIX, SOCK_STREAM, 0);
-        ASSERT_GE(stuck, 0);
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        ASSERT_LT(size_t(path.size()), sizeof address.sun_path);
-        std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
-        ASSERT_EQ(::bind(stuck, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
-        ASSERT_EQ(::listen(stuck, 8), 0);
-        if (!listening)
-            ::close(stuck);
+        SilentLocalSocket first(name);
+        ASSERT_TRUE(first.isListening());
+        if (!alive)
+            first.close();
 
         QElapsedTimer clock;
         clock.start();
-        // What the second copy does at start: looks for a running copy
-        // (twice: once to decide, once to hand over), then opens its own
-        // channel.
-        EXPECT_FALSE(InstanceChannel::probe(name));
-        EXPECT_FALSE(InstanceChannel::probe(name));
-        InstanceChannel channel(name, [] { return true; }, {});
-        EXPECT_TRUE(channel.isListening());
-        EXPECT_LT(clock.elapsed(), 10000);
-        // It is the first copy now: others reach it.
-        EXPECT_TRUE(fromOtherThread([&] { return InstanceChannel::probe(name); }));
-        if (listening)
-            ::close(stuck);
+        EXPECT_EQ(InstanceChannel::lookup(name, 300),
+                  alive ? InstanceChannel::Presence::NotAnswering : InstanceChannel::Presence::Absent);
+        EXPECT_FALSE(InstanceChannel::probe(name, 300));
+        {
+            InstanceChannel second(name, [] { return true; }, {});
+            EXPECT_LT(clock.elapsed(), 10000);
+            EXPECT_EQ(second.isListening(), !alive);
+            if (!alive) { // the second copy is the first now: others reach it
+                EXPECT_TRUE(fromOtherThread([&] { return InstanceChannel::probe(name); }));
+            }
+        }
+        if (alive) {
+            // The busy copy's socket is still its own: a later copy's call
+            // waits in its queue.
+            QLocalSocket later;
+            later.connectToServer(name);
+            EXPECT_TRUE(later.waitForConnected(1000));
+            const int taken = ::accept(first.descriptor(), nullptr, nullptr);
+            EXPECT_GE(taken, 0);
+            if (taken >= 0)
+                ::close(taken);
+        }
     }
 }
 

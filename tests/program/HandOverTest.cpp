@@ -4,6 +4,8 @@
 #include "PlotforgeMainForm.h"
 #include "ZelmoraProgram.h"
 
+#include "../common/SilentLocalSocket.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QUuid>
@@ -70,6 +72,29 @@ TEST_F(HandOverTest, ParametersReachTheRunningCopyWithEmptyOnesInPlace)
     // -opentable, 0, 0, orders, 0, 0
     EXPECT_EQ(block.size(), 2 * (10 + 1 + 1 + 6 + 1 + 1));
     window->close();
+}
+
+// A running copy that holds its channel but does not answer (busy, or
+// stopped): it counts as found, the parameters do not go, and the second
+// copy learns that they did not, after a wait and not for ever.
+TEST_F(HandOverTest, ARunningCopyThatDoesNotAnswerIsFoundButTakesNothing)
+{
+    SilentLocalSocket busy(channel);
+    ASSERT_TRUE(busy.isListening());
+
+    QElapsedTimer clock;
+    clock.start();
+    bool notAnswering = false;
+    EXPECT_TRUE(HandOverToRunningInstance(true, {QStringLiteral("sales.zbi")}, &notAnswering));
+    EXPECT_TRUE(notAnswering);
+    EXPECT_GE(clock.elapsed(), HandOverWaitMs - 100) << "it waits for the busy copy";
+    EXPECT_LT(clock.elapsed(), 2 * HandOverWaitMs);
+    busy.close();
+
+    // With nothing under the name, nothing is found and nothing is wrong.
+    notAnswering = true;
+    EXPECT_FALSE(HandOverToRunningInstance(true, {}, &notAnswering));
+    EXPECT_FALSE(notAnswering);
 }
 
 TEST(WindowCaption, EndsWithTheProductTitleWithCase)

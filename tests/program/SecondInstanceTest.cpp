@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 namespace {
 
 class SecondInstanceTest : public ::testing::Test {
@@ -71,6 +73,35 @@ TEST_F(SecondInstanceTest, SecondStartWithAFileHandsItOverAndEnds)
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.exitCode(), 0);
     // The first copy goes on running.
+    EXPECT_EQ(first.state(), QProcess::Running);
+}
+
+// A first copy that is stopped (SIGSTOP) while a second one starts with a
+// file: the second waits, says that the running copy does not answer and
+// ends with an error; it never takes the first one's place. Once the first
+// goes on, a third copy's file reaches it.
+TEST_F(SecondInstanceTest, ASecondStartFacingAStoppedFirstCopySaysSoAndNeverDisplacesIt)
+{
+    ASSERT_TRUE(startFirst()) << first.readAllStandardError().toStdString();
+    const QStringList file = {folder.filePath(QStringLiteral("sales.zbi"))};
+    ASSERT_EQ(::kill(pid_t(first.processId()), SIGSTOP), 0);
+
+    QProcess second;
+    second.setProcessEnvironment(environment);
+    second.start(QStringLiteral(ZELMORA_PROGRAM_PATH), file);
+    const bool ended = second.waitForFinished(40000);
+    ::kill(pid_t(first.processId()), SIGCONT);
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_NE(second.exitCode(), 0);
+    EXPECT_TRUE(second.readAllStandardError().contains("does not answer"));
+
+    QProcess third;
+    third.setProcessEnvironment(environment);
+    third.start(QStringLiteral(ZELMORA_PROGRAM_PATH), file);
+    ASSERT_TRUE(third.waitForFinished(20000));
+    EXPECT_EQ(third.exitCode(), 0) << third.readAllStandardError().toStdString();
+    EXPECT_TRUE(zplatform::InstanceChannel::probe(channel)) << "the first copy is still reachable";
     EXPECT_EQ(first.state(), QProcess::Running);
 }
 

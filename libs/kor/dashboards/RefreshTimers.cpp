@@ -58,8 +58,12 @@ void RefreshTimers::run()
             if (it->second.due < next->second.due)
                 next = it;
         }
-        if (Clock::now() < next->second.due) {
-            m_wake.wait_until(locker, next->second.due);
+        // The wait reads its deadline again as it wakes, after the lock is
+        // back: by then the timer may be stopped and its entry gone, so it
+        // waits on a copy.
+        const Clock::time_point due = next->second.due;
+        if (Clock::now() < due) {
+            m_wake.wait_until(locker, due);
             continue;
         }
         const void *key = next->first;

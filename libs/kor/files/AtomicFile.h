@@ -3,7 +3,8 @@
 // XXXXXX"), are flushed to the disk, and the temporary file is renamed over
 // the old one; the folder is flushed after the rename, so the new name
 // survives a power cut too. A save killed part way leaves only its
-// temporary file, which the next save or open of that file removes.
+// temporary file, which the next save or open of that file removes once it
+// is older than StaleSavingAge.
 #pragma once
 
 #include <chrono>

@@ -27,6 +27,10 @@ std::optional<std::string> encryptString(std::string_view plain)
     std::string buffer(capacity, '\0');
     encryptText(text.c_str(), buffer.data(), static_cast<std::int32_t>(capacity));
     buffer.resize(std::strlen(buffer.c_str()));
+    // No cipher for a text that has one: the program refused to encrypt it
+    // (its key cannot be had), and the value stored before is kept.
+    if (buffer.empty() && !text.empty())
+        return std::nullopt;
     return buffer;
 }
 

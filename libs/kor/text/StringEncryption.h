@@ -10,8 +10,9 @@
 namespace korlib {
 
 // The registered cipher's text for plain (its bytes up to the first zero
-// byte); nullopt when the program registered no encryption routine, or when
-// the answer would not fit a buffer the routine can be given.
+// byte); nullopt when the program registered no encryption routine, when
+// the answer would not fit a buffer the routine can be given, or when the
+// routine refused the text (no cipher for a text that is not empty).
 std::optional<std::string> encryptString(std::string_view plain);
 
 // The plain text of a cipher's text; nullopt when the program registered no
