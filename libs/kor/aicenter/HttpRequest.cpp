@@ -136,9 +136,11 @@ HttpResult performHttpRequest(const HttpRequestSpec &request, const NetworkSetti
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, checkProgress);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
     const CURLcode code = curl_easy_perform(curl);
+    // The status is known whenever the headers came, also of an answer
+    // that was then refused.
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.status);
     if (code == CURLE_OK) {
         result.transferred = true;
-        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.status);
     } else if (transfer.stalled) {
         result.stalled = true;
         result.error = "Nothing came from the server for " + std::to_string(request.stallSeconds) + " seconds.";

@@ -36,7 +36,7 @@ struct HttpResult {
     bool cancelled = false;
     bool tooLarge = false;
     bool stalled = false; // nothing came for the stall limit
-    long status = 0;
+    long status = 0; // 0 when no headers came
     std::string body;
     std::string error; // what went wrong before an answer came
 };
