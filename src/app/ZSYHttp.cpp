@@ -66,6 +66,10 @@ size_t ZSYHttpWriteCallback(char *data, size_t size, size_t count, void *object)
     if (!http || http->FMagic != LiveMagic)
         return 0;
     const qint64 wanted = qint64(size * count);
+    if (http->FReceiveStream.size() + wanted > http->MaxReceiveBytes) {
+        http->SetError(701, "WriteCallBack error");
+        return 0;
+    }
     const qint64 written = http->FReceiveStream.write(data, wanted);
     if (written != wanted) {
         http->SetError(701, "WriteCallBack error");
@@ -208,6 +212,10 @@ bool TZSYHttp::ApplyOptions()
     }
     if (!set(CURLOPT_ACCEPT_ENCODING, "CURLOPT_ACCEPT_ENCODING", "gzip,deflate") ||
         !set(CURLOPT_HTTPHEADER, "CURLOPT_HTTPHEADER", FSList) || !set(CURLOPT_TIMEOUT, "CURLOPT_TIMEOUT", 0L))
+        return false;
+    if (!set(CURLOPT_LOW_SPEED_LIMIT, "CURLOPT_LOW_SPEED_LIMIT", 1L) ||
+        !set(CURLOPT_LOW_SPEED_TIME, "CURLOPT_LOW_SPEED_TIME", StallSeconds) ||
+        !set(CURLOPT_MAXFILESIZE_LARGE, "CURLOPT_MAXFILESIZE_LARGE", curl_off_t(MaxReceiveBytes)))
         return false;
     if (Use_PasswordAuth) {
         if (!set(CURLOPT_HTTPAUTH, "CURLOPT_HTTPAUTH", long(CURLAUTH_ANY)) ||

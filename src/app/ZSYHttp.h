@@ -53,6 +53,12 @@ public:
     qint32 Proxy_port = 0;
     QByteArray Proxy_username;
     QByteArray Proxy_password;
+    // A transfer has no limit on its whole time, but one that moves no
+    // byte for StallSeconds ends with libcurl's timeout, and an answer
+    // larger than MaxReceiveBytes is refused (701), so that no server holds
+    // a caller or its memory forever.
+    long StallSeconds = 60;
+    qint64 MaxReceiveBytes = 16 * 1024 * 1024;
 
     // ---- Outcome
     qint32 ErrorNo() const { return FErrorNo; }

@@ -6,6 +6,7 @@
 #include "AIAssistantChatMessagePanel.h"
 #include "AIAssistantChatRichEdit.h"
 #include "ChatStandIn.h"
+#include "HttpStandIn.h"
 #include "EEMemo.h"
 #include "KorOptionsProperties.h"
 #include "ModelTestSupport.h"
@@ -21,6 +22,7 @@
 #include <QTextTable>
 #include <QThread>
 #include <QVBoxLayout>
+#include <QtMath>
 
 using namespace modeltest;
 using korprops::KorAIAssistantConfigProperty;
@@ -279,6 +281,41 @@ TEST_F(ChatMessagePanelsTest, EachKindIsLaidOutAndCopyAndForkShowOnHover)
     EXPECT_NE(request->CopyRawMessageButton(), nullptr);
     EXPECT_EQ(request->ForkButton(), nullptr) << "a request is not forked";
     request->SetHovered(false);
+}
+
+TEST_F(ChatMessagePanelsTest, AnErrorThatWrapsShowsAllItsLinesAtEveryWidth)
+{
+    QString down;
+    {
+        // An address where nothing listens any more.
+        HttpStandIn gone([](const StandInRequest &) { return StandInResponse{}; });
+        down = gone.base();
+    }
+    facade.optionsSetStringProperty(config, KorAIAssistantConfigProperty::APIHost, down);
+    const QList<void *> messages = Exchange(QStringLiteral("hello"), 2);
+    ASSERT_EQ(messages.size(), 2);
+    const QString text = facade.aiAssistantMessageObtainText(messages.at(1));
+    EXPECT_TRUE(text.startsWith(QStringLiteral("The request to the AI server failed: Failed to connect to "))) << text.toStdString();
+    EXPECT_TRUE(text.endsWith(QStringLiteral(": Couldn't connect to server"))) << text.toStdString();
+    // The measure of the text must not depend on where its pooled measuring
+    // control was last used, so narrow and wide chats alternate.
+    for (int width : {760, 300, 600, 340, 500, 380, 450, 420}) {
+        SCOPED_TRACE(width);
+        host = new QWidget();
+        host->resize(width, 100);
+        panels.clear();
+        for (void *message : messages)
+            AddPanel(message);
+        Layout();
+        const QList<TAIAssistantChatMessageValuePanel *> values = panels.at(1)->ValuePanels();
+        ASSERT_EQ(values.size(), 1);
+        const auto *edit = values.first()->findChild<QTextEdit *>();
+        ASSERT_NE(edit, nullptr);
+        EXPECT_EQ(edit->toPlainText(), text);
+        EXPECT_GE(edit->height(), qCeil(edit->document()->size().height())) << "the last lines are cut off";
+        delete host;
+        host = nullptr;
+    }
 }
 
 } // namespace

@@ -100,6 +100,36 @@ TEST_F(ZSYHttpTest, StopEndsARunningTransferWithACurlErrorNumber)
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
 }
 
+TEST_F(ZSYHttpTest, ASilentOrOversizedAnswerEndsTheTransferWithItsErrorNumber)
+{
+    const QByteArray kilobyte(1024, 'x');
+    struct Case {
+        const char *what;
+        StandInResponse response;
+        qint32 errorNo;
+    };
+    const Case cases[] = {
+        {"nothing for ten seconds", StandInResponse{200, "late", 10000}, 500 + CURLE_OPERATION_TIMEDOUT},
+        {"a declared length past the cap", StandInResponse{200, kilobyte + kilobyte}, 500 + CURLE_FILESIZE_EXCEEDED},
+        {"a stream past the cap", StandInResponse{200, QByteArray(), 0, {kilobyte, kilobyte, kilobyte}},
+         500 + CURLE_WRITE_ERROR},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        HttpStandIn server([&c](const StandInRequest &) { return c.response; });
+        TZSYHttp http;
+        http.URL = urlOf(server, "/terms");
+        http.StallSeconds = 1;
+        http.MaxReceiveBytes = 1536;
+        ASSERT_TRUE(http.Init());
+        const auto started = std::chrono::steady_clock::now();
+        EXPECT_FALSE(http.Perform());
+        EXPECT_EQ(http.ErrorNo(), c.errorNo) << http.ErrorMsg().toStdString();
+        EXPECT_LE(http.ReceiveStream().size(), 1536);
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(4));
+    }
+}
+
 // Sending without the proxy the user asked for would bypass it: a request
 // whose options fail is never sent.
 TEST_F(ZSYHttpTest, AnOptionThatFailsStopsTheRequestBeforeItIsSent)

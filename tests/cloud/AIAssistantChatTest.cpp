@@ -3,6 +3,7 @@
 #include "KorInterface.h"
 #include "KorOptionsProperties.h"
 #include "NotificationRecorder.h"
+#include "ScriptedHttpServer.h"
 #include "common/KorFacadeTest.h"
 
 #include <QDir>
@@ -233,6 +234,60 @@ TEST_F(AIAssistantChatTest, AFailedRequestEndsWithTheReasonInAnErrorMessage)
                                                     QStringLiteral("sk-wrong"), QStringLiteral("gpt-4o"), text),
               int(AIAssistantTestModelConnectionResultError));
     EXPECT_TRUE(waitFor("CSAIAssistantCenterTestConnectionFailed"));
+}
+
+TEST_F(AIAssistantChatTest, HostileAnswersEndTheRequestWithAnErrorInTime)
+{
+    using Connection = ScriptedHttpServer::Connection;
+    const std::string streamHead = ScriptedHttpServer::head(200, "text/event-stream");
+    struct Case {
+        const char *what;
+        ScriptedHttpServer::Script script;
+        QString error;
+        bool keepsWhatArrived;
+        int withinMs;
+    };
+    const Case cases[] = {
+        {"a success without text",
+         [&](Connection &c) { c.send(streamHead + "data: {\"choices\":[{\"delta\":{}}]}\n\ndata: [DONE]\n\n"); },
+         QStringLiteral("The AI answered with no text."), false, 3000},
+        {"a web page for a success",
+         [](Connection &c) {
+             const std::string page = "<html><body>Welcome to the hotel network</body></html>";
+             c.send(ScriptedHttpServer::head(200, "text/html", page.size()) + page);
+         },
+         QStringLiteral("The server's answer could not be read."), false, 3000},
+        {"a hundred megabytes of events",
+         [&](Connection &c) {
+             std::string block;
+             while (block.size() < 64 * 1024)
+                 block += "data: {\"choices\":[{\"delta\":{\"content\":\"" + std::string(1000, 'x') + "\"}}]}\n\n";
+             if (!c.send(streamHead))
+                 return;
+             long long sent = 0;
+             while (sent < 100ll * 1024 * 1024 && c.send(block))
+                 sent += block.size();
+         },
+         QStringLiteral("The AI server's answer grew past 8 MB, so the request was stopped."), true, 3000},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ScriptedHttpServer hostile(c.script);
+        facade.optionsSetStringProperty(config, KorAIAssistantConfigProperty::APIHost,
+                                        QString::fromStdString(hostile.base()));
+        void *session = facade.aiAssistantAddSession(QString::fromLatin1(c.what), nullptr);
+        const auto start = std::chrono::steady_clock::now();
+        void *error = exchange(session, QStringLiteral("hello"));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(c.withinMs));
+        EXPECT_EQ(facade.aiAssistantMessageObtainType(error), AIAssistantChatMessageTypeError);
+        EXPECT_EQ(facade.aiAssistantMessageObtainText(error), c.error);
+        const std::vector<Line> lines = historyOf(session);
+        ASSERT_EQ(lines.size(), c.keepsWhatArrived ? 3u : 2u);
+        if (c.keepsWhatArrived) {
+            EXPECT_EQ(lines[1].first, AIAssistantChatMessageTypeResponse);
+            EXPECT_TRUE(lines[1].second.startsWith(QStringLiteral("xxxxxxxx")));
+        }
+    }
 }
 
 TEST_F(AIAssistantChatTest, RetryReplacesTheErrorWithAnAnswer)

@@ -4,11 +4,16 @@
 #include "CMCloud.h"
 #include "CCZelmora.h"
 #include "KorInterface.h"
+#include "ScriptedHttpServer.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
+
+#include <atomic>
+#include <chrono>
 
 namespace {
 
@@ -142,6 +147,38 @@ TEST_F(CloudClientTest, APlainAddressOffThisComputerIsRefusedBeforeSending)
     ASSERT_TRUE(failed);
     EXPECT_TRUE(facade.zwsRetrieveErrorMessage(ticketOf(*failed)).contains(QStringLiteral("https://")));
     EXPECT_TRUE(server.requests().isEmpty());
+}
+
+TEST_F(CloudClientTest, CancellingASignInEndsItsRequestAtOnce)
+{
+    // The instance takes the sign-in and then says nothing; everything
+    // else it refuses at once.
+    using Clock = std::chrono::steady_clock;
+    std::atomic<bool> signInArrived{false};
+    std::atomic<long long> closedAfterMs{-1};
+    ScriptedHttpServer silent([&](ScriptedHttpServer::Connection &c) {
+        if (c.request().rfind("POST /api/v1/signin ", 0) != 0) {
+            c.send(ScriptedHttpServer::head(404, "application/json", 2) + "{}");
+            return;
+        }
+        const Clock::time_point arrived = Clock::now();
+        signInArrived = true;
+        if (c.waitForClose(30000))
+            closedAfterMs = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - arrived).count();
+    });
+    closeClient();
+    openClient(folder.filePath("client-silent"), QString::fromStdString(silent.base()));
+    facade.zelmoraSyncSignIn(cloud, QStringLiteral("ann@example.com"), QStringLiteral("secret-pass-1"), cloud);
+    for (int i = 0; i < 250 && !signInArrived; ++i)
+        QThread::msleep(20);
+    ASSERT_TRUE(signInArrived);
+    const Clock::time_point cancelled = Clock::now();
+    facade.zelmoraSyncCancelSignIn(cloud);
+    while (closedAfterMs < 0 && Clock::now() - cancelled < std::chrono::seconds(5))
+        QThread::msleep(20);
+    EXPECT_GE(closedAfterMs, 0) << "the request still waits for the instance";
+    EXPECT_LT(Clock::now() - cancelled, std::chrono::seconds(2));
+    EXPECT_EQ(recorder.countOf("ZwsSignInFailed"), 0) << "a cancelled sign-in reports nothing";
 }
 
 // The session ends at the first refused call, but the account keeps its

@@ -132,16 +132,22 @@ std::string modelsEndpoint(int provider, const std::string &host)
     return base.empty() ? std::string() : base + "/models";
 }
 
+std::string errorMessageOf(const json::Value &value)
+{
+    const json::Value *error = value.member("error");
+    if (error && error->type == json::Value::Type::String)
+        return error->text;
+    if (error && error->type == json::Value::Type::Object)
+        if (const json::Value *message = error->member("message"); message && !message->text.empty())
+            return message->text;
+    return std::string();
+}
+
 std::string serverErrorText(long status, const std::string &body)
 {
     if (const auto value = json::parse(body)) {
-        const json::Value *error = value->member("error");
-        if (error && error->type == json::Value::Type::String)
-            return error->text;
-        if (error && error->type == json::Value::Type::Object) {
-            if (const json::Value *message = error->member("message"); message && !message->text.empty())
-                return message->text;
-        }
+        if (std::string error = errorMessageOf(*value); !error.empty())
+            return error;
         if (const json::Value *message = value->member("message"); message && !message->text.empty())
             return message->text;
     }
@@ -163,9 +169,12 @@ ModelList obtainModels(int provider, const std::string &host, const std::string 
     request.url = url;
     request.headers = requestHeaders(provider, key);
     request.timeoutSeconds = 30;
+    request.stallSeconds = 20;
+    // Gateways that serve hundreds of models describe each at length.
+    request.maxBodyBytes = 8u * 1024 * 1024;
     const HttpResult answer = performHttpRequest(request, network);
     if (!answer.transferred) {
-        list.error = answer.error;
+        list.error = "The list of models could not be read: " + answer.error;
         return list;
     }
     if (answer.status < 200 || answer.status >= 300) {
@@ -191,6 +200,23 @@ ModelList obtainModels(int provider, const std::string &host, const std::string 
     return list;
 }
 
+namespace {
+
+// Whether a successful answer to the test request is a chat answer of the
+// provider's API: a list of choices (chat completions) or a list of content
+// blocks (Anthropic's messages). A login page or a proxy's own page that
+// answers 200 is not.
+bool isChatAnswer(int provider, const std::string &body)
+{
+    const auto value = json::parse(body);
+    if (!value || value->type != json::Value::Type::Object)
+        return false;
+    const json::Value *list = value->member(provider == AIAssistantProviderAnthropic ? "content" : "choices");
+    return list && list->type == json::Value::Type::Array;
+}
+
+} // namespace
+
 TestResult testModelConnection(int provider, const std::string &host, const std::string &key,
                                const std::string &model, const NetworkSettings &network,
                                const std::atomic<bool> &cancel, std::string &error)
@@ -206,15 +232,22 @@ TestResult testModelConnection(int provider, const std::string &host, const std:
     request.headers = requestHeaders(provider, key);
     request.body = "{\"model\":" + jsonString(model) +
                    ",\"max_tokens\":16,\"messages\":[{\"role\":\"user\",\"content\":\"Hello\"}]}";
+    request.stallSeconds = 60;
+    // Sixteen tokens of answer.
+    request.maxBodyBytes = 1024 * 1024;
     const HttpResult answer = performHttpRequest(request, network, &cancel);
     if (answer.cancelled || cancel.load())
         return TestCancelled;
     if (!answer.transferred) {
-        error = answer.error;
+        error = "The test request failed: " + answer.error;
         return TestError;
     }
     if (answer.status < 200 || answer.status >= 300) {
         error = serverErrorText(answer.status, answer.body);
+        return TestError;
+    }
+    if (!isChatAnswer(provider, answer.body)) {
+        error = "The server answered, but not as a chat API does: check the API host.";
         return TestError;
     }
     return TestSuccess;

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "HttpRequest.h"
+#include "forms/FormJson.h"
 
 #include <atomic>
 #include <string>
@@ -41,5 +42,8 @@ TestResult testModelConnection(int provider, const std::string &host, const std:
 // The message of a failed answer: the server's own error message when its
 // body carries one, else the status and the body's start.
 std::string serverErrorText(long status, const std::string &body);
+// The text of the "error" member of an answer or a streamed event (a text,
+// or an object with a message); empty when there is none.
+std::string errorMessageOf(const forms::json::Value &value);
 
 } // namespace korlib::aicenter

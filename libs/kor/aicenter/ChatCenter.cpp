@@ -1,12 +1,11 @@
 #include "ChatCenter.h"
 
-#include "AIAssistantCenter.h"
 #include "ChatAttachments.h"
+#include "ChatExchange.h"
 #include "ChatObjects.h"
 #include "ChatStore.h"
 #include "HttpRequest.h"
 #include "KorInterface.h"
-#include "forms/FormJson.h"
 #include "notify/NotificationHub.h"
 #include "options/OptionsObject.h"
 #include "store/Context.h"
@@ -22,14 +21,12 @@
 #include <map>
 #include <memory>
 #include <mutex>
-#include <sstream>
 #include <thread>
 #include <unordered_set>
 
 namespace korlib::aicenter {
 
 namespace fs = std::filesystem;
-namespace json = korlib::forms::json;
 using namespace libkorInterface;
 
 namespace {
@@ -317,28 +314,11 @@ void forgetContext(const void *context)
     states.erase(context);
 }
 
-// What a request needs of an AI configuration, read when it starts.
-struct Endpoint {
-    bool found = false;
-    bool allowed = true; // the options allow the AI assistant
-    const void *handle = nullptr; // the configuration object
-    std::string uuid;
-    std::string name;
-    std::int32_t provider = AIAssistantProviderUnknown;
-    std::string host;
-    std::string key;
-    std::string model;
-    std::int32_t maxTokens = 1024;
-    bool useTemperature = true;
-    double temperature = 1.0;
-    std::string instructions;
-};
-
 // The configuration behind handle, else the one the session names, else
 // the first one that is not hidden.
-Endpoint endpointOf(const void *context, const void *handle, const std::string &sessionConfig)
+ChatEndpoint endpointOf(const void *context, const void *handle, const std::string &sessionConfig)
 {
-    Endpoint endpoint;
+    ChatEndpoint endpoint;
     const std::shared_ptr<OptionsObject> options = OptionsObject::find(context);
     if (!options)
         return endpoint;
@@ -382,7 +362,7 @@ Endpoint endpointOf(const void *context, const void *handle, const std::string &
 
 void *configHandleOf(const void *context, const std::string &uuid)
 {
-    const Endpoint endpoint = endpointOf(context, nullptr, uuid);
+    const ChatEndpoint endpoint = endpointOf(context, nullptr, uuid);
     return endpoint.found && endpoint.uuid == uuid ? const_cast<void *>(endpoint.handle) : nullptr;
 }
 
@@ -390,103 +370,12 @@ std::string configUUIDOf(const void *context, const void *handle)
 {
     if (!handle)
         return std::string();
-    const Endpoint endpoint = endpointOf(context, handle, std::string());
+    const ChatEndpoint endpoint = endpointOf(context, handle, std::string());
     return endpoint.found ? endpoint.uuid : std::string();
 }
 
-// The body of a streamed chat request over the conversation so far.
-std::string requestBody(const Endpoint &endpoint, const std::vector<std::pair<std::int32_t, std::string>> &history)
-{
-    const bool anthropic = endpoint.provider == AIAssistantProviderAnthropic;
-    json::Value messages = json::Value::array();
-    if (!anthropic && !endpoint.instructions.empty()) {
-        json::Value system = json::Value::object();
-        system.add("role", json::Value::string("system"));
-        system.add("content", json::Value::string(endpoint.instructions));
-        messages.push(std::move(system));
-    }
-    for (const auto &[type, text] : history) {
-        if (type != AIAssistantChatMessageTypeRequest && type != AIAssistantChatMessageTypeResponse)
-            continue;
-        json::Value item = json::Value::object();
-        item.add("role", json::Value::string(type == AIAssistantChatMessageTypeRequest ? "user" : "assistant"));
-        item.add("content", json::Value::string(text));
-        messages.push(std::move(item));
-    }
-    json::Value body = json::Value::object();
-    body.add("model", json::Value::string(endpoint.model));
-    if (anthropic && !endpoint.instructions.empty())
-        body.add("system", json::Value::string(endpoint.instructions));
-    body.add("messages", std::move(messages));
-    body.add("stream", json::Value::of(true));
-    if (endpoint.maxTokens > 0)
-        body.add("max_tokens", json::Value::number(std::to_string(endpoint.maxTokens)));
-    if (endpoint.useTemperature) {
-        std::ostringstream literal;
-        literal.imbue(std::locale::classic());
-        literal << endpoint.temperature;
-        body.add("temperature", json::Value::number(literal.str()));
-    }
-    return json::write(body);
-}
-
-// The text of a streamed piece (chat-completions delta or a content block
-// delta) or of a whole answer.
-std::string pieceText(const json::Value &value)
-{
-    if (const json::Value *choices = value.member("choices");
-        choices && choices->type == json::Value::Type::Array && !choices->items.empty()) {
-        const json::Value &first = choices->items.front();
-        for (const char *part : {"delta", "message"})
-            if (const json::Value *holder = first.member(part))
-                if (const json::Value *content = holder->member("content");
-                    content && content->type == json::Value::Type::String)
-                    return content->text;
-        return std::string();
-    }
-    if (const json::Value *delta = value.member("delta"))
-        if (const json::Value *text = delta->member("text"); text && text->type == json::Value::Type::String)
-            return text->text;
-    if (const json::Value *content = value.member("content");
-        content && content->type == json::Value::Type::Array) {
-        std::string text;
-        for (const json::Value &block : content->items)
-            text += json::textMember(block, "text");
-        return text;
-    }
-    return std::string();
-}
-
-// Splits a server-sent event stream into the data of its events.
-class EventReader {
-public:
-    // Calls onData with the payload of each complete "data:" line.
-    template <class F> void feed(std::string_view bytes, F &&onData)
-    {
-        m_buffer.append(bytes);
-        std::size_t end;
-        while ((end = m_buffer.find('\n')) != std::string::npos) {
-            std::string line = m_buffer.substr(0, end);
-            m_buffer.erase(0, end + 1);
-            if (!line.empty() && line.back() == '\r')
-                line.pop_back();
-            if (line.rfind("data:", 0) != 0)
-                continue;
-            m_sawEvent = true;
-            std::string payload = line.substr(5);
-            payload.erase(0, payload.find_first_not_of(' '));
-            onData(payload);
-        }
-    }
-    bool sawEvent() const { return m_sawEvent; }
-
-private:
-    std::string m_buffer;
-    bool m_sawEvent = false;
-};
-
 // Which configuration served a message.
-void stampConfig(Message &message, const Endpoint &endpoint, bool adhoc)
+void stampConfig(Message &message, const ChatEndpoint &endpoint, bool adhoc)
 {
     message.adhoc = adhoc;
     message.configUUID = endpoint.uuid;
@@ -495,96 +384,50 @@ void stampConfig(Message &message, const Endpoint &endpoint, bool adhoc)
     message.model = endpoint.model;
 }
 
-const char NotAllowed[] = "The AI assistant is not allowed on this computer.";
-const char NoConfiguration[] = "No AI configuration is set up for this chat. Add one in the options.";
-
-// Sends history to the endpoint and hands each piece of the answer to
-// onPiece as it arrives; the failure's text, empty on success or when
-// cancel was set.
-std::string exchange(const void *context, const Endpoint &endpoint,
-                     const std::vector<std::pair<std::int32_t, std::string>> &history, const std::atomic<bool> &cancel,
-                     const std::function<void(const std::string &)> &appendPiece)
-{
-    std::string failure;
-    if (!endpoint.allowed) {
-        failure = NotAllowed;
-    } else if (!endpoint.found) {
-        failure = NoConfiguration;
-    } else {
-        const std::string url = chatEndpoint(endpoint.provider, endpoint.host);
-        if (url.empty()) {
-            failure = "API Host cannot be empty.";
-        } else if (!endpointMayCarryQuestions(url)) {
-            failure = "Questions are sent only to https addresses, or over http to this computer.";
-        } else {
-            HttpRequestSpec request;
-            request.method = "POST";
-            request.url = url;
-            request.headers = requestHeaders(endpoint.provider, endpoint.key);
-            std::erase_if(request.headers, [](const std::string &header) { return header.rfind("Accept:", 0) == 0; });
-            request.headers.push_back("Accept: text/event-stream, application/json");
-            request.body = requestBody(endpoint, history);
-            request.timeoutSeconds = 600;
-            EventReader events;
-            bool streamEnded = false;
-            request.onData = [&](std::string_view bytes) {
-                events.feed(bytes, [&](const std::string &payload) {
-                    if (payload == "[DONE]") {
-                        streamEnded = true;
-                        return;
-                    }
-                    if (const auto value = json::parse(payload); value && !streamEnded)
-                        appendPiece(pieceText(*value));
-                });
-            };
-            const HttpResult result = performHttpRequest(request, networkSettingsOf(context), &cancel);
-            if (result.cancelled || cancel.load()) {
-                // A cancelled request keeps what arrived; no error is added.
-            } else if (!result.transferred) {
-                failure = result.error;
-            } else if (result.status < 200 || result.status >= 300) {
-                failure = serverErrorText(result.status, result.body);
-            } else if (!events.sawEvent()) {
-                // The endpoint answered in one piece.
-                const auto value = json::parse(result.body);
-                const std::string text = value ? pieceText(*value) : std::string();
-                if (!value)
-                    failure = "The server's answer could not be read.";
-                else
-                    appendPiece(text);
-            }
-        }
-    }
-
-    return failure;
-}
-
 // One request of a session on its own thread: the answer grows as its
 // pieces arrive; the end is the completed notification of the request or
 // the retry.
-void runExchange(const void *context, Session *session, Endpoint endpoint, bool adhoc,
+void runExchange(const void *context, Session *session, ChatEndpoint endpoint, bool adhoc,
                  std::vector<std::pair<std::int32_t, std::string>> history, bool isRetry,
                  std::shared_ptr<std::atomic<bool>> cancel, std::shared_ptr<std::atomic<bool>> finished)
 {
     Message *answer = nullptr;
-    auto appendPiece = [&](const std::string &piece) {
-        if (piece.empty())
+    // Each update rewrites the whole answer into its store objects and the
+    // chat reads it all again, so past a first stretch the pieces are
+    // gathered and the answer is updated at most every tenth of a second:
+    // an answer of many small pieces must not cost the square of its length.
+    constexpr std::size_t UpdatedEveryPiece = 64 * 1024;
+    constexpr auto UpdateInterval = std::chrono::milliseconds(100);
+    std::string pending;
+    std::size_t length = 0;
+    std::chrono::steady_clock::time_point lastUpdate;
+    auto update = [&] {
+        if (pending.empty())
             return;
-        const bool posted = withState(context, [&](CenterState &state, Outbox &outbox) {
+        withState(context, [&](CenterState &state, Outbox &outbox) {
             if (!answer) {
                 answer = newMessageLocked(state, session, AIAssistantChatMessageTypeResponse, std::string());
                 stampConfig(*answer, endpoint, adhoc);
                 session->messages.push_back(answer);
                 syncSession(*session);
             }
-            answer->text += piece;
+            answer->text += pending;
             syncMessage(*answer);
             outbox.add("CSAIAssistantCenterMessageUpdated", handleOf(session), handleOf(answer));
         });
-        (void)posted;
+        pending.clear();
+        lastUpdate = std::chrono::steady_clock::now();
+    };
+    auto appendPiece = [&](const std::string &piece) {
+        pending += piece;
+        length += piece.size();
+        if (length <= UpdatedEveryPiece || std::chrono::steady_clock::now() - lastUpdate >= UpdateInterval)
+            update();
     };
 
-    const std::string failure = exchange(context, endpoint, history, *cancel, appendPiece);
+    const std::string failure =
+        exchangeChat(endpoint, history, networkSettingsOf(context), *cancel, appendPiece);
+    update();
 
     withState(context, [&](CenterState &state, Outbox &outbox) {
         void *last = handleOf(answer);
@@ -606,7 +449,7 @@ void runExchange(const void *context, Session *session, Endpoint endpoint, bool 
 
 // Starts the exchange of a session whose last message is the request to
 // send. The caller holds the lock.
-void startExchangeLocked(const void *context, CenterState &state, Session *session, Endpoint endpoint,
+void startExchangeLocked(const void *context, CenterState &state, Session *session, ChatEndpoint endpoint,
                          bool adhoc, bool isRetry)
 {
     std::erase_if(state.exchanges, [](Exchange &exchange) {
@@ -652,7 +495,7 @@ SingleAnswer ChatCenter::ask(const void *context, void *config, const std::strin
 {
     SingleAnswer answer;
     // Only the configuration asked for; a run never falls back to another.
-    Endpoint endpoint = endpointOf(context, config, std::string());
+    ChatEndpoint endpoint = endpointOf(context, config, std::string());
     if (endpoint.handle != config)
         endpoint.found = false;
     answer.configUUID = endpoint.uuid;
@@ -660,13 +503,11 @@ SingleAnswer ChatCenter::ask(const void *context, void *config, const std::strin
     answer.provider = endpoint.provider;
     answer.model = endpoint.model;
     const std::vector<std::pair<std::int32_t, std::string>> history = {{AIAssistantChatMessageTypeRequest, request}};
-    answer.error =
-        exchange(context, endpoint, history, cancel, [&answer](const std::string &piece) { answer.text += piece; });
+    answer.error = exchangeChat(endpoint, history, networkSettingsOf(context), cancel,
+                                [&answer](const std::string &piece) { answer.text += piece; });
     answer.cancelled = cancel.load();
     if (answer.cancelled)
         answer.error.clear();
-    else if (answer.error.empty() && answer.text.empty())
-        answer.error = "The AI answered with no text.";
     return answer;
 }
 
@@ -842,7 +683,7 @@ std::string ChatCenter::messageText(const void *context, void *handle)
 void ChatCenter::sendRequest(const void *context, void *handle, const std::string &request, void *config)
 {
     const std::string sessionConfig = sessionConfigOf(context, handle);
-    Endpoint endpoint = endpointOf(context, config, sessionConfig);
+    ChatEndpoint endpoint = endpointOf(context, config, sessionConfig);
     const bool adhoc = config && endpoint.found && endpoint.uuid != sessionConfig;
     // The attached objects are described before the centre is locked: that
     // reads the databases' catalogues.
@@ -917,7 +758,7 @@ std::string ChatCenter::assistantProperties(const void *context, void *handle)
     });
     if (!known)
         return std::string();
-    const Endpoint endpoint = endpointOf(context, nullptr, config);
+    const ChatEndpoint endpoint = endpointOf(context, nullptr, config);
     std::string text;
     if (!endpoint.instructions.empty())
         text = endpoint.instructions;
@@ -937,7 +778,7 @@ void ChatCenter::cancelRequest(const void *context, void *handle)
 
 void ChatCenter::retry(const void *context, void *handle, void *error, void *config)
 {
-    Endpoint endpoint = endpointOf(context, config, sessionConfigOf(context, handle));
+    ChatEndpoint endpoint = endpointOf(context, config, sessionConfigOf(context, handle));
     withState(context, [&](CenterState &state, Outbox &outbox) {
         Session *session = sessionLocked(state, handle);
         if (!session || session->busy || session->messages.empty() || handleOf(session->messages.back()) != error ||

@@ -4,36 +4,68 @@
 
 #include <curl/curl.h>
 
+#include <chrono>
 #include <mutex>
 
 namespace korlib::aicenter {
 
 namespace {
 
-struct BodySink {
+using Clock = std::chrono::steady_clock;
+
+// What the callbacks of one transfer share: the body, its cap, the cancel
+// flag and the time of the last byte that moved.
+struct Transfer {
     std::string *body;
     const std::function<void(std::string_view)> *onData;
     std::size_t maxBytes;
+    const std::atomic<bool> *cancel;
+    Clock::duration stallLimit;
+    Clock::time_point lastActivity = Clock::now();
+    curl_off_t lastMoved = 0;
     bool tooLarge = false;
+    bool stalled = false;
 };
 
 size_t appendBody(char *data, size_t size, size_t count, void *target)
 {
-    auto *sink = static_cast<BodySink *>(target);
-    if (sink->maxBytes && sink->body->size() + size * count > sink->maxBytes) {
-        sink->tooLarge = true;
+    auto *transfer = static_cast<Transfer *>(target);
+    transfer->lastActivity = Clock::now();
+    if (transfer->body->size() + size * count > transfer->maxBytes) {
+        transfer->tooLarge = true;
         return 0; // ends the transfer
     }
-    sink->body->append(data, size * count);
-    if (*sink->onData)
-        (*sink->onData)(std::string_view(data, size * count));
+    transfer->body->append(data, size * count);
+    if (*transfer->onData)
+        (*transfer->onData)(std::string_view(data, size * count));
     return size * count;
 }
 
-int checkCancel(void *flag, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+// Header lines count as life: a server that answers its headers at once and
+// then thinks is stalled only from its last header on.
+size_t noteHeader(char *, size_t size, size_t count, void *target)
 {
-    const auto *cancel = static_cast<const std::atomic<bool> *>(flag);
-    return cancel && cancel->load() ? 1 : 0;
+    static_cast<Transfer *>(target)->lastActivity = Clock::now();
+    return size * count;
+}
+
+// Called at least once a second while the transfer runs, even when nothing
+// moves; a non-zero answer ends the transfer.
+int checkProgress(void *target, curl_off_t, curl_off_t downloaded, curl_off_t, curl_off_t uploaded)
+{
+    auto *transfer = static_cast<Transfer *>(target);
+    if (transfer->cancel && transfer->cancel->load())
+        return 1;
+    const Clock::time_point now = Clock::now();
+    if (downloaded + uploaded != transfer->lastMoved) {
+        transfer->lastMoved = downloaded + uploaded;
+        transfer->lastActivity = now;
+    }
+    if (now - transfer->lastActivity >= transfer->stallLimit) {
+        transfer->stalled = true;
+        return 1;
+    }
+    return 0;
 }
 
 void initialiseOnce()
@@ -61,7 +93,7 @@ HttpResult performHttpRequest(const HttpRequestSpec &request, const NetworkSetti
     curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 15L);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, request.connectTimeoutSeconds);
     curl_easy_setopt(curl, CURLOPT_TIMEOUT, request.timeoutSeconds);
     curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
@@ -92,31 +124,47 @@ HttpResult performHttpRequest(const HttpRequestSpec &request, const NetworkSetti
         curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, long(request.body.size()));
     }
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+    Transfer transfer{&result.body, &request.onData, request.maxBodyBytes, cancel,
+                      request.stallSeconds > 0 ? Clock::duration(std::chrono::seconds(request.stallSeconds))
+                                               : Clock::duration::max()};
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, appendBody);
-    BodySink sink{&result.body, &request.onData, request.maxBodyBytes};
-    if (request.maxBodyBytes)
-        curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(request.maxBodyBytes));
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
-    if (cancel) {
-        curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-        curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, checkCancel);
-        curl_easy_setopt(curl, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool> *>(cancel));
-    }
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
+    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, noteHeader);
+    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &transfer);
+    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(request.maxBodyBytes));
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, checkProgress);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
     const CURLcode code = curl_easy_perform(curl);
+    // The status is known whenever the headers came, also of an answer
+    // that was then refused.
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.status);
     if (code == CURLE_OK) {
         result.transferred = true;
-        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.status);
+    } else if (transfer.stalled) {
+        result.stalled = true;
+        result.error = "Nothing came from the server for " + std::to_string(request.stallSeconds) + " seconds.";
     } else if (code == CURLE_ABORTED_BY_CALLBACK) {
         result.cancelled = true;
-    } else if (sink.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+    } else if (transfer.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
         result.tooLarge = true;
-        result.error = "The answer is larger than " + std::to_string(request.maxBodyBytes) + " bytes.";
+        result.error = "The answer is larger than " + byteSizeText(request.maxBodyBytes) + ".";
     } else {
         result.error = errorText[0] ? std::string(errorText) : std::string(curl_easy_strerror(code));
     }
     curl_slist_free_all(headers);
     curl_easy_cleanup(curl);
     return result;
+}
+
+std::string byteSizeText(std::size_t bytes)
+{
+    constexpr std::size_t KB = 1024, MB = 1024 * 1024;
+    if (bytes >= MB && bytes % MB == 0)
+        return std::to_string(bytes / MB) + " MB";
+    if (bytes >= KB)
+        return std::to_string(bytes / KB) + " KB";
+    return std::to_string(bytes) + " bytes";
 }
 
 NetworkSettings networkSettingsOf(const void *context)

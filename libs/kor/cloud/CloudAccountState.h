@@ -7,6 +7,7 @@
 
 #include "CloudAccounts.h"
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -47,8 +48,10 @@ struct Account {
     // wrote it or the instance last told.
     std::shared_ptr<KorObject> profileSettings;
     Ref *ref = nullptr;
-    // A cancelled sign-in drops the answer it is waiting for.
+    // A cancelled sign-in drops the answer it is waiting for, and its flag
+    // ends the transfer that waits for it; each new sign-in gets a new flag.
     std::uint64_t signInGeneration = 0;
+    std::shared_ptr<std::atomic<bool>> signInCancel = std::make_shared<std::atomic<bool>>(false);
     InstanceInfo info;
     // Saves of the cloud's workspaces go up at once (kept in the accounts
     // file, signed in or not).
@@ -77,5 +80,8 @@ void writeSavedLocked(const ContextClouds &state);
 const std::string &tokenLocked(Account &account);
 Account *accountOfCloudLocked(const void *context, const void *hCloud);
 Account *accountLocked(const void *context, const std::string &instance);
+// Ends the account's sign-in in progress, if any, and starts a new one;
+// its generation.
+std::uint64_t restartSignInLocked(Account &account);
 
 } // namespace korlib::cloud::detail

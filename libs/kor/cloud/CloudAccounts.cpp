@@ -364,29 +364,36 @@ bool settleSignIn(const void *context, const std::string &instance, std::uint64_
     return true;
 }
 
+std::uint64_t restartSignInLocked(Account &account)
+{
+    account.signInCancel->store(true);
+    account.signInCancel = std::make_shared<std::atomic<bool>>(false);
+    return ++account.signInGeneration;
+}
+
 // Runs one step of a sign-in on the worker.
 void runSignInStep(const void *context, void *hCloud, const std::string &path, json::Value body,
                    const std::string &userID, Ref *session, bool startsNew)
 {
     std::string instance;
     std::uint64_t generation = 0;
+    std::shared_ptr<std::atomic<bool>> cancel;
     {
         std::lock_guard locker(stateLock);
         Account *account = accountOfCloudLocked(context, hCloud);
         if (!account)
             return;
         instance = account->instance;
-        if (startsNew)
-            ++account->signInGeneration;
-        generation = account->signInGeneration;
+        generation = startsNew ? restartSignInLocked(*account) : account->signInGeneration;
+        cancel = account->signInCancel;
     }
     if (startsNew)
         post(context, "ZwsSigningIn", hCloud, nullptr);
-    worker().post([context, hCloud, instance, generation, path, body = std::move(body), userID, session] {
+    worker().post([context, hCloud, instance, generation, cancel, path, body = std::move(body), userID, session] {
         const std::optional<CloudEndpoint> endpoint = endpointOf(context, hCloud, false);
         if (!endpoint)
             return;
-        const CloudReply reply = cloudCall(*endpoint, "POST", path, &body);
+        const CloudReply reply = cloudCall(*endpoint, "POST", path, &body, cancel.get());
         settleSignIn(context, instance, generation, reply, userID, session);
     });
 }
@@ -697,12 +704,14 @@ bool createUser(const void *context, const std::string &instanceUUID, const Sign
         return false;
     }
     std::uint64_t generation = 0;
+    std::shared_ptr<std::atomic<bool>> cancel;
     {
         std::lock_guard locker(stateLock);
         Account *account = accountLocked(context, instanceUUID);
         if (!account)
             return false;
-        generation = ++account->signInGeneration;
+        generation = restartSignInLocked(*account);
+        cancel = account->signInCancel;
     }
     json::Value body = json::Value::object();
     body.add("userID", json::Value::string(signUp.userID));
@@ -711,7 +720,7 @@ bool createUser(const void *context, const std::string &instanceUUID, const Sign
     body.add("password", json::Value::string(signUp.password));
     body.add("language", numberValue(signUp.language));
     body.add("acceptAgreement", json::Value::of(true));
-    const CloudReply reply = cloudCall(*endpoint, "POST", "/users", &body);
+    const CloudReply reply = cloudCall(*endpoint, "POST", "/users", &body, cancel.get());
     return settleSignIn(context, instanceUUID, generation, reply, signUp.userID, nullptr);
 }
 
@@ -754,7 +763,7 @@ void cancelSignIn(void *hCloud)
     for (auto &[context, state] : states)
         for (auto &[instance, account] : state.accounts)
             if (account.cloud.get() == hCloud)
-                ++account.signInGeneration;
+                restartSignInLocked(account);
 }
 
 void signInWithUnsupportedProvider(const void *context, void *hCloud)

@@ -41,7 +41,7 @@ bool isSafeBase(std::string_view baseURL)
 }
 
 CloudReply cloudCall(const CloudEndpoint &endpoint, const char *method, const std::string &path,
-                     const json::Value *body)
+                     const json::Value *body, const std::atomic<bool> *cancel)
 {
     CloudReply reply;
     if (!isSafeBase(endpoint.baseURL)) {
@@ -59,8 +59,10 @@ CloudReply cloudCall(const CloudEndpoint &endpoint, const char *method, const st
     else if (request.method == "POST")
         request.body = "{}";
     request.timeoutSeconds = endpoint.timeoutSeconds;
+    request.stallSeconds = endpoint.stallSeconds;
+    request.maxBodyBytes = endpoint.maxAnswerBytes;
     request.verifyPeer = endpoint.verifyCertificate;
-    const aicenter::HttpResult result = aicenter::performHttpRequest(request, endpoint.network);
+    const aicenter::HttpResult result = aicenter::performHttpRequest(request, endpoint.network, cancel);
     if (!result.transferred) {
         reply.error = result.cancelled ? "The request was cancelled." : result.error;
         return reply;

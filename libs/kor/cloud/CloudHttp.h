@@ -6,18 +6,29 @@
 // An instance address that is neither https nor a loopback host is refused
 // before anything is sent: passwords and tokens travel in these requests.
 //
+// A call is bounded like every request of the program (HttpRequest.h): a
+// server that goes silent ends it at the stall limit, and an answer larger
+// than the endpoint's cap is refused.
+//
 // Any thread; blocks until the answer. Failures come back in the reply.
 #pragma once
 
 #include "aicenter/HttpRequest.h"
 #include "forms/FormJson.h"
 
+#include <atomic>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace korlib::cloud {
 
 namespace json = korlib::forms::json;
+
+// The most an answer may hold; an answer that carries a workspace file's
+// content (base64) may hold more.
+inline constexpr std::size_t MaxAnswerBytes = 8u * 1024 * 1024;
+inline constexpr std::size_t MaxFileAnswerBytes = 384u * 1024 * 1024;
 
 struct CloudEndpoint {
     std::string baseURL; // scheme://host[:port], no trailing slash
@@ -26,6 +37,8 @@ struct CloudEndpoint {
     // An on-prem server's own choice; the public cloud is always checked.
     bool verifyCertificate = true;
     long timeoutSeconds = 60;
+    long stallSeconds = 30;
+    std::size_t maxAnswerBytes = MaxAnswerBytes;
 };
 
 struct CloudReply {
@@ -43,8 +56,9 @@ struct CloudReply {
 // loopback host.
 bool isSafeBase(std::string_view baseURL);
 
+// Setting cancel (from another thread) ends the transfer at once.
 CloudReply cloudCall(const CloudEndpoint &endpoint, const char *method, const std::string &path,
-                     const json::Value *body = nullptr);
+                     const json::Value *body = nullptr, const std::atomic<bool> *cancel = nullptr);
 
 using json::boolMember;
 using json::numberMember;

@@ -284,9 +284,17 @@ bool storeDownloaded(const void *file, const json::Value &answer)
     return true;
 }
 
+// The endpoint for an answer that carries a file's content.
+CloudEndpoint fileEndpoint(CloudEndpoint endpoint)
+{
+    endpoint.maxAnswerBytes = MaxFileAnswerBytes;
+    return endpoint;
+}
+
 bool download(const void *context, const ProjectCall &at, const void *file, const std::string &fileUUID)
 {
-    const CloudReply reply = call(context, at.cloud, *at.endpoint, "GET", at.base + "/files/" + safeName(fileUUID));
+    const CloudReply reply =
+        call(context, at.cloud, fileEndpoint(*at.endpoint), "GET", at.base + "/files/" + safeName(fileUUID));
     return reply.ok() && storeDownloaded(file, reply.body);
 }
 
@@ -927,7 +935,7 @@ bool fetchObjectInfo(const void *context, void *hObject)
     if (!at.endpoint)
         return false;
     const CloudReply reply =
-        call(context, at.cloud, *at.endpoint, "GET", at.base + "/files/" + safeName(fileUUIDOf(hObject)));
+        call(context, at.cloud, fileEndpoint(*at.endpoint), "GET", at.base + "/files/" + safeName(fileUUIDOf(hObject)));
     // A file another member deleted: the user may upload the local copy again.
     const std::string localPath = textProp(hObject, FileProp::Path);
     if (reply.answered && reply.status == 404) {

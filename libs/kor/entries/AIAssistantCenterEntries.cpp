@@ -134,7 +134,8 @@ extern "C" ZBool kor_zwsTestConnectivity(void *, ZBool useProxy, std::int32_t pr
     request.url = textOf(url);
     request.timeoutSeconds = 20;
     const HttpResult answer = performHttpRequest(request, network);
-    if (!answer.transferred) {
+    // An answer too large to take still shows that the address is reached.
+    if (!answer.transferred && !answer.tooLarge) {
         handOut(diagnosis, request.url + ": " + answer.error);
         return 0;
     }

@@ -14,12 +14,14 @@
 #include "ThemeColors.h"
 #include "ZelmoraOptions.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QClipboard>
 #include <QCursor>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QSignalBlocker>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -639,6 +641,10 @@ QRect MeasureRichText(QWidget *AParent, const QRect &ARect, const QString &AText
         edit->SetLineSpacing(ChatLineSpacing(edit->font()));
     } else
         edit->LoadRTF(AText.toUtf8());
+    // The edit keeps its document as wide as its own viewport whenever the
+    // layout changes; while measuring, the document must stay at the width
+    // asked for, or the height of some other width comes back.
+    const QSignalBlocker measuring(edit->document()->documentLayout());
     auto sizeAt = [edit](int width) {
         edit->document()->setTextWidth(width);
         return edit->document()->size();
