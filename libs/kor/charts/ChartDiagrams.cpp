@@ -188,25 +188,38 @@ std::shared_ptr<WorkspaceService> serviceOf(void *userData, TarnLink *link = nul
     return found->second.service.lock();
 }
 
-std::int32_t chartIdentifier(void *userData, void *chart, char *buffer, std::int32_t size)
+// A text of a chart written into the caller's buffer (cut to size) and its
+// full length answered; -1 for a handle that is no chart of the workspace,
+// or an empty text.
+std::int32_t writeChartText(void *userData, void *chart, char *buffer, std::int32_t size, std::int32_t property)
 {
     const auto ws = serviceOf(userData);
     KorObject *object = ws ? chartOf(*ws, chart) : nullptr;
     if (!object)
         return -1;
-    std::string id;
+    std::string text;
     {
         auto locker = reading();
-        id = workspace::textValue(*object, workspace::ChartProp::Id);
+        text = workspace::textValue(*object, property);
     }
-    if (id.empty())
+    if (text.empty())
         return -1;
     if (buffer && size > 0) {
-        const std::size_t taken = std::min(id.size(), std::size_t(size - 1));
-        std::copy_n(id.data(), taken, buffer);
+        const std::size_t taken = std::min(text.size(), std::size_t(size - 1));
+        std::copy_n(text.data(), taken, buffer);
         buffer[taken] = '\0';
     }
-    return std::int32_t(id.size());
+    return std::int32_t(text.size());
+}
+
+std::int32_t chartIdentifier(void *userData, void *chart, char *buffer, std::int32_t size)
+{
+    return writeChartText(userData, chart, buffer, size, workspace::ChartProp::Id);
+}
+
+std::int32_t chartName(void *userData, void *chart, char *buffer, std::int32_t size)
+{
+    return writeChartText(userData, chart, buffer, size, workspace::ChartProp::Name);
 }
 
 std::int32_t chartTheme(void *userData)
@@ -606,6 +619,7 @@ void *chartsLibraryWorkspace(const std::shared_ptr<WorkspaceService> &ws)
     services.setChartTheme = &setChartTheme;
     services.dataSourceEditObject = &dataSourceEditObject;
     services.chartRightClickMenu = &chartRightClickMenuOf; // s80
+    services.chartName = &chartName;
     made.handle = made.link.workspaceCreate(&services);
     if (!made.handle)
         return nullptr;
