@@ -60,4 +60,10 @@ std::int32_t topLevelCount(void *page) { return zdraw_obtainObjectListCount(page
 
 void *topLevelObject(void *page, std::int32_t index) { return zdraw_obtainObjectListObject(page, nullptr, index); }
 
+QRectF objectBounds(void *object)
+{
+    ZDrawRect r{};
+    return zdraw_api_objectObtainBounds(object, &r) ? QRectF(r.x, r.y, r.width, r.height) : QRectF();
+}
+
 } // namespace tarnimpl

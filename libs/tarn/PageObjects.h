@@ -5,6 +5,7 @@
 #include "ZAbi.h"
 #include "ZDrawingApi.h"
 
+#include <QRectF>
 #include <QString>
 
 #include <cstdint>
@@ -38,5 +39,7 @@ ObjectPayload readPayload(void *object);
 // The top-level objects of a page, bottom first.
 std::int32_t topLevelCount(void *page);
 void *topLevelObject(void *page, std::int32_t index);
+// An object's bounds in page units; empty for a handle that is no object.
+QRectF objectBounds(void *object);
 
 } // namespace tarnimpl

@@ -121,6 +121,30 @@ TEST_F(DashboardObjects, ChartsOfAnotherDashboardAreRefused)
     EXPECT_EQ(objectCount(page(0)), 0);
 }
 
+TEST_F(DashboardObjects, ChartsAddedOneAfterAnotherEachFindRoomOfTheirOwn)
+{
+    const auto overlap = [this](void *a, void *b) {
+        const ZDrawRect ra = boundsOf(a), rb = boundsOf(b);
+        return QRectF(ra.x, ra.y, ra.width, ra.height).intersects(QRectF(rb.x, rb.y, rb.width, rb.height));
+    };
+    // Five charts, each added alone, as the designer adds them: four fill the
+    // paper side by side; the fifth finds no room and is set off from the
+    // first instead of lying exactly over it.
+    std::vector<int> charts(5);
+    for (int &chart : charts)
+        addCharts({&chart}, &coreDashboard);
+    ASSERT_EQ(objectCount(page(0)), 5);
+    for (int a = 0; a < 4; ++a)
+        for (int b = a + 1; b < 4; ++b)
+            EXPECT_FALSE(overlap(object(a), object(b))) << a << " and " << b;
+    for (int a = 0; a < 4; ++a) {
+        const ZDrawRect r = boundsOf(object(a)), last = boundsOf(object(4));
+        EXPECT_FALSE(r.x == last.x && r.y == last.y) << a;
+        EXPECT_LE(r.x + r.width, 1920);
+        EXPECT_LE(r.y + r.height, 1080);
+    }
+}
+
 TEST_F(DashboardObjects, DroppedChartLandsAtThePoint)
 {
     List charts{&chartA};
