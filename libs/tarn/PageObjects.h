@@ -42,4 +42,9 @@ void *topLevelObject(void *page, std::int32_t index);
 // An object's bounds in page units; empty for a handle that is no object.
 QRectF objectBounds(void *object);
 
+// Gives every chart object of the page, in groups too, that has no name of
+// its own the name of its chart, so that the page's object list calls the
+// charts as the workspace does. A name the user gave stays.
+void nameChartObjects(const Workspace &workspace, void *page);
+
 } // namespace tarnimpl

@@ -145,6 +145,64 @@ TEST_F(DashboardObjects, ChartsAddedOneAfterAnotherEachFindRoomOfTheirOwn)
     }
 }
 
+// The names libkor keeps for the two charts of the test.
+int namedA = 0;
+int namedB = 0;
+std::int32_t chartNameOf(void *, void *chart, char *buffer, std::int32_t size)
+{
+    const std::string name = chart == &namedA ? "Bar Chart" : chart == &namedB ? "Sales by Region" : "";
+    if (name.empty())
+        return -1;
+    if (buffer && size > 0)
+        std::snprintf(buffer, std::size_t(size), "%s", name.c_str());
+    return std::int32_t(name.size());
+}
+
+TEST_F(DashboardObjects, ChartObjectsAreListedByTheirChartsNamesUnlessTheUserNamedThem)
+{
+    const auto shownName = [](void *object) {
+        char *text = nullptr;
+        zdraw<void (*)(void *, char **)>("zdraw_objectObtainDisplayName")(object, &text);
+        const std::string shown = text ? text : "";
+        zdraw<void (*)(char *)>("zdraw_freeString")(text);
+        return shown;
+    };
+    TDVKorServices services{};
+    services.size = sizeof services;
+    services.pointerListCount = &listCount;
+    services.pointerListItem = &listItem;
+    services.chartName = &chartNameOf;
+    void *named = call<void *>("dv_korWorkspaceCreate", static_cast<const TDVKorServices *>(&services));
+    ASSERT_NE(named, nullptr);
+    int core = 0;
+    void *board = call<void *>("dv_korDashboardObtain", named, static_cast<void *>(&core));
+    void *diagram = call<void *>("dv_korDashboardObtainDiagram", named, static_cast<void *>(&core));
+    ASSERT_NE(diagram, nullptr);
+    List charts{&namedA, &namedB};
+    call("dv_addChartIntoDashboard", board, diagram, static_cast<void *>(&core), static_cast<void *>(&charts));
+    const auto objectOf = [&](std::int32_t index) {
+        return zdraw<void *(*)(void *, void *, std::int32_t)>("zdraw_obtainObjectListObject")(diagram, nullptr, index);
+    };
+    ASSERT_EQ(call<std::int32_t>("dv_getNumberOfDashboardObjectForDiagram", board, diagram), 2);
+    EXPECT_EQ(shownName(objectOf(0)), "Bar Chart");
+    EXPECT_EQ(shownName(objectOf(1)), "Sales by Region");
+
+    // Pages written where the chart names were not known, read back here:
+    // the charts get their names; the name the user gave one stays.
+    zdraw<void (*)(void *, void *, const char *)>("zdraw_objectSetDisplayName")(diagram, objectOf(0), "Mine");
+    char *json = nullptr;
+    ASSERT_TRUE(call<ZBool>("dv_korDashboardPagesJson", named, static_cast<void *>(&core), &json));
+    std::string pages = json ? json : "";
+    call("dv_freeString", json);
+    const std::string given = "\"Sales by Region\"";
+    ASSERT_NE(pages.find(given), std::string::npos);
+    pages.replace(pages.find(given), given.size(), "\"\"");
+    ASSERT_TRUE(call<ZBool>("dv_korDashboardLoadPages", named, static_cast<void *>(&core), pages.c_str()));
+    EXPECT_EQ(shownName(objectOf(0)), "Mine");
+    EXPECT_EQ(shownName(objectOf(1)), "Sales by Region");
+    call("dv_korWorkspaceFree", named);
+}
+
 TEST_F(DashboardObjects, DroppedChartLandsAtThePoint)
 {
     List charts{&chartA};

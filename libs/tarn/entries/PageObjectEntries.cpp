@@ -92,16 +92,12 @@ void placeCharts(const Target &target, void *coreDashboard, void *charts, std::o
             continue; // no chart of the workspace
         const QPointF at = origin ? *origin + QPointF(Cascade, Cascade) * double(placed.size())
                                   : freePlace(*target.page, size);
-        if (void *object = target.page->place(ZDrawKindChart, QRectF(at, size), payload)) {
-            // The object list calls it by the chart's name, as the workspace does.
-            const std::string name = workspace.chartName(chart);
-            if (!name.empty())
-                zdraw_objectSetDisplayName(target.page->page(), object, name.c_str());
+        if (void *object = target.page->place(ZDrawKindChart, QRectF(at, size), payload))
             placed.push_back(object);
-        }
     }
     if (placed.empty())
         return;
+    nameChartObjects(workspace, target.page->page());
     target.page->select(placed);
     target.page->refresh();
 }
