@@ -374,6 +374,9 @@ TEST_F(ChartDiagramResultTest, AChartAndADashboardPrintToEveryFileKind)
             EXPECT_TRUE(validOutput(path, output.kind)) << printed.what << " " << output.extension;
         }
     }
+    // A picture of the dashboard's page is the page, pixel for pixel.
+    EXPECT_EQ(QImage(pictures.filePath(QStringLiteral("dashboard.png"))).size(), QSize(1920, 1080));
+    EXPECT_EQ(QImage(pictures.filePath(QStringLiteral("dashboard.jpg"))).size(), QSize(1920, 1080));
     EXPECT_TRUE(errors().empty()) << errorsText();
     // Only the files asked for: nothing written beside them is left.
     EXPECT_EQ(QDir(pictures.path()).entryList(QDir::Files).size(), 8);
