@@ -72,7 +72,12 @@ QString takeText(char *text)
 // Groups nest no deeper than this on a page anyone made.
 constexpr int MaxGroupDepth = 64;
 
-void nameChartObjectsUnder(const Workspace &workspace, void *page, void *parent, int depth)
+struct Renamed {
+    void *chart;
+    QString oldName;
+};
+
+void nameChartObjectsUnder(const Workspace &workspace, void *page, void *parent, const Renamed &renamed, int depth)
 {
     if (depth > MaxGroupDepth)
         return;
@@ -81,17 +86,21 @@ void nameChartObjectsUnder(const Workspace &workspace, void *page, void *parent,
         if (!object)
             continue;
         if (zdraw_objectObtainObjectType(object) != ZDrawKindChart) {
-            nameChartObjectsUnder(workspace, page, object, depth + 1);
+            nameChartObjectsUnder(workspace, page, object, renamed, depth + 1);
             continue;
         }
         char *name = nullptr;
         char *shown = nullptr;
         zdraw_objectObtainName(object, &name);
         zdraw_objectObtainDisplayName(object, &shown);
+        const QString made = takeText(name);
+        const QString current = takeText(shown);
+        void *chart = readPayload(object).chart;
         // The library shows the name it made up while there is no other.
-        if (takeText(name) != takeText(shown))
+        const bool ownName = made != current;
+        if (ownName && !(renamed.chart && chart == renamed.chart && current == renamed.oldName))
             continue;
-        const std::string chartName = workspace.chartName(readPayload(object).chart);
+        const std::string chartName = workspace.chartName(chart);
         if (!chartName.empty())
             zdraw_objectSetDisplayName(page, object, chartName.c_str());
     }
@@ -99,7 +108,10 @@ void nameChartObjectsUnder(const Workspace &workspace, void *page, void *parent,
 
 } // namespace
 
-void nameChartObjects(const Workspace &workspace, void *page) { nameChartObjectsUnder(workspace, page, nullptr, 0); }
+void nameChartObjects(const Workspace &workspace, void *page, void *renamedChart, const QString &oldName)
+{
+    nameChartObjectsUnder(workspace, page, nullptr, Renamed{renamedChart, oldName}, 0);
+}
 
 QRectF objectBounds(void *object)
 {

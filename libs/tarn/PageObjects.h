@@ -44,7 +44,9 @@ QRectF objectBounds(void *object);
 
 // Gives every chart object of the page, in groups too, that has no name of
 // its own the name of its chart, so that the page's object list calls the
-// charts as the workspace does. A name the user gave stays.
-void nameChartObjects(const Workspace &workspace, void *page);
+// charts as the workspace does; with renamedChart, also the objects of that
+// chart that were called by its old name. A name the user gave stays.
+void nameChartObjects(const Workspace &workspace, void *page, void *renamedChart = nullptr,
+                      const QString &oldName = QString());
 
 } // namespace tarnimpl

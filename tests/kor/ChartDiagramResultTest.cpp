@@ -269,6 +269,50 @@ TEST_F(ChartDiagramResultTest, SampleDashboardGetsTheChartsLibrarysDashboardAndI
     settle(sample);
 }
 
+// The page's object list calls the placed charts by the names the workspace
+// gives them, before and after a rename.
+TEST_F(ChartDiagramResultTest, TheSampleDashboardsObjectsAreCalledByTheirChartsNames)
+{
+    void *sample = nullptr;
+    void *board = sampleDashboard(sample);
+    ASSERT_TRUE(facade.chartsWorkspaceFormOpenDashboardDesign(sample, board));
+    void *page = facade.chartsWorkspaceFormObtainDiagram(sample, board);
+    ASSERT_NE(page, nullptr);
+    using CountFn = std::int32_t (*)(void *, void *);
+    using ObjectFn = void *(*)(void *, void *, std::int32_t);
+    using NameFn = void (*)(void *, char **);
+    using FreeFn = void (*)(char *);
+    const auto count = reinterpret_cast<CountFn>(dlsym(chartsLibraries().tarn, "zdraw_obtainObjectListCount"));
+    const auto object = reinterpret_cast<ObjectFn>(dlsym(chartsLibraries().tarn, "zdraw_obtainObjectListObject"));
+    const auto shown = reinterpret_cast<NameFn>(dlsym(chartsLibraries().tarn, "zdraw_objectObtainDisplayName"));
+    const auto release = reinterpret_cast<FreeFn>(dlsym(chartsLibraries().tarn, "zdraw_freeString"));
+    ASSERT_TRUE(count && object && shown && release);
+    const auto names = [&] {
+        QStringList all;
+        for (std::int32_t i = 0; i < count(page, nullptr); ++i) {
+            char *text = nullptr;
+            shown(object(page, nullptr, i), &text);
+            all << QString::fromUtf8(text ? text : "");
+            release(text);
+        }
+        all.sort();
+        return all;
+    };
+    QStringList charts;
+    for (qint32 i = 0; i < facade.chartsWorkspaceFormObtainNumberOfCharts(sample); ++i)
+        charts << facade.chartsWorkspaceFormObtainChartName(sample, facade.chartsWorkspaceFormObtainChart(sample, i));
+    charts.sort();
+    ASSERT_EQ(charts.size(), 2);
+    EXPECT_EQ(names(), charts);
+
+    void *first = facade.chartsWorkspaceFormObtainChart(sample, 0);
+    const QString before = facade.chartsWorkspaceFormObtainChartName(sample, first);
+    ASSERT_TRUE(facade.chartsWorkspaceFormSetChartName(sample, first, QStringLiteral("Renamed Chart")));
+    EXPECT_TRUE(names().contains(QStringLiteral("Renamed Chart")));
+    EXPECT_FALSE(names().contains(before));
+    settle(sample);
+}
+
 TEST_F(ChartDiagramResultTest, AChartIsPresentedAloneInADashboardOfItsOwnWithOnePage)
 {
     constexpr std::int32_t ChartDashboardForPresent = 19;

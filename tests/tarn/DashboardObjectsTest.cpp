@@ -148,9 +148,10 @@ TEST_F(DashboardObjects, ChartsAddedOneAfterAnotherEachFindRoomOfTheirOwn)
 // The names libkor keeps for the two charts of the test.
 int namedA = 0;
 int namedB = 0;
+std::string nameOfA, nameOfB;
 std::int32_t chartNameOf(void *, void *chart, char *buffer, std::int32_t size)
 {
-    const std::string name = chart == &namedA ? "Bar Chart" : chart == &namedB ? "Sales by Region" : "";
+    const std::string name = chart == &namedA ? nameOfA : chart == &namedB ? nameOfB : "";
     if (name.empty())
         return -1;
     if (buffer && size > 0)
@@ -160,6 +161,8 @@ std::int32_t chartNameOf(void *, void *chart, char *buffer, std::int32_t size)
 
 TEST_F(DashboardObjects, ChartObjectsAreListedByTheirChartsNamesUnlessTheUserNamedThem)
 {
+    nameOfA = "Bar Chart";
+    nameOfB = "Sales by Region";
     const auto shownName = [](void *object) {
         char *text = nullptr;
         zdraw<void (*)(void *, char **)>("zdraw_objectObtainDisplayName")(object, &text);
@@ -200,6 +203,14 @@ TEST_F(DashboardObjects, ChartObjectsAreListedByTheirChartsNamesUnlessTheUserNam
     ASSERT_TRUE(call<ZBool>("dv_korDashboardLoadPages", named, static_cast<void *>(&core), pages.c_str()));
     EXPECT_EQ(shownName(objectOf(0)), "Mine");
     EXPECT_EQ(shownName(objectOf(1)), "Sales by Region");
+
+    // Renamed charts: the object called by the chart's name follows it.
+    nameOfA = "Bars";
+    nameOfB = "Regions";
+    call("dv_korChartRenamed", named, static_cast<void *>(&namedA), "Bar Chart");
+    call("dv_korChartRenamed", named, static_cast<void *>(&namedB), "Sales by Region");
+    EXPECT_EQ(shownName(objectOf(0)), "Mine");
+    EXPECT_EQ(shownName(objectOf(1)), "Regions");
     call("dv_korWorkspaceFree", named);
 }
 

@@ -47,6 +47,7 @@ struct TarnLink {
     ZBool (*chartWriteSnapshot)(void *, void *, const char *, std::int32_t, std::int32_t) = nullptr; // optional
     ZBool (*canPrintObject)(void *, void *) = nullptr;                                   // optional
     ZBool (*printObject)(void *, void *, std::int32_t, const char *) = nullptr;          // optional
+    void (*chartRenamed)(void *, void *, const char *) = nullptr;                        // optional
 };
 
 bool tarnLink(TarnLink &link)
@@ -73,6 +74,7 @@ bool tarnLink(TarnLink &link)
         reinterpret_cast<decltype(link.chartWriteSnapshot)>(dlsym(module, "dv_korChartWriteSnapshot"));
     link.canPrintObject = reinterpret_cast<decltype(link.canPrintObject)>(dlsym(module, "dv_korCanPrintObject"));
     link.printObject = reinterpret_cast<decltype(link.printObject)>(dlsym(module, "dv_korPrintObject"));
+    link.chartRenamed = reinterpret_cast<decltype(link.chartRenamed)>(dlsym(module, "dv_korChartRenamed"));
     // The program's load keeps the module; this reference goes.
     dlclose(module);
     return link.workspaceCreate && link.workspaceFree && link.chartObtainDiagram && link.chartSetResult &&
@@ -117,6 +119,26 @@ Kept &kept()
 }
 
 std::filesystem::path snapshotFolder();
+
+// A chart renamed: the objects of the charts library's dashboards that were
+// called by its old name follow. Only a workspace the library already has.
+void chartRenamed(WorkspaceService &ws, void *chart, const std::string &oldName)
+{
+    void *handle = nullptr;
+    TarnLink link;
+    {
+        const std::lock_guard guard(kept().lock);
+        const auto found = kept().workspaces.find(&ws);
+        if (found == kept().workspaces.end())
+            return;
+        handle = found->second.handle;
+        link = found->second.link;
+    }
+    if (!link.chartRenamed)
+        return;
+    // The library's pages live on the main thread.
+    workspace::dashboards::runOnMainThreadAndWait([&] { link.chartRenamed(handle, chart, oldName.c_str()); });
+}
 
 void serviceGone(const WorkspaceService *ws)
 {
@@ -625,6 +647,7 @@ void *chartsLibraryWorkspace(const std::shared_ptr<WorkspaceService> &ws)
         return nullptr;
     made.service = ws;
     workspace::detail::setServiceGoneHook(&serviceGone);
+    workspace::detail::setChartRenamedHook(&chartRenamed);
     kept().workspaces[ws.get()] = made;
     return made.handle;
 }

@@ -268,3 +268,14 @@ extern "C" std::int32_t dv_obtainChartType(void *object)
         return -1;
     return std::int32_t(found->second->style().type);
 }
+
+extern "C" void dv_korChartRenamed(void *workspace, void *chart, const char *oldName)
+{
+    Workspace *w = liveWorkspace(workspace);
+    if (!w || !chart || !oldName)
+        return;
+    const QString old = QString::fromUtf8(oldName);
+    for (const auto &[core, dashboard] : w->dashboards)
+        for (const auto &page : dashboard->pages)
+            nameChartObjects(*w, page->page(), chart, old);
+}
