@@ -189,6 +189,9 @@ struct TDVKorServices {
     // of its menu context, which the library keeps until the next one), or
     // nil for a handle that is no chart of the workspace.
     void *(*chartRightClickMenu)(void *userData, void *chart);
+    // A chart's name, as chartIdentifier writes the identifier: what a chart
+    // placed on a page is called in the page's object list.
+    std::int32_t (*chartName)(void *userData, void *chart, char *buffer, std::int32_t size);
 };
 
 // One node of a data source's join tree, in tree order (a node comes after

@@ -60,19 +60,11 @@ const TVFDiagramClass *pageClass(void (*attach)(void *, void *, const TVFDiagram
     return &cls;
 }
 
-QRectF boundsOf(void *object)
-{
-    ZDrawRect r{};
-    if (!zdraw_api_objectObtainBounds(object, &r))
-        return {};
-    return QRectF(r.x, r.y, r.width, r.height);
-}
-
 void paintObject(const Workspace &workspace, QPainter &painter, void *page, void *object)
 {
     if (!zdraw_objectObtainIsVisible(object))
         return;
-    const QRectF rect = boundsOf(object);
+    const QRectF rect = objectBounds(object);
     const std::int32_t kind = zdraw_objectObtainObjectType(object);
     const bool dark = workspace.darkCharts();
     const QColor ink = dark ? QColor(230, 230, 230) : QColor(40, 40, 40);
@@ -254,7 +246,7 @@ void PageDiagram::paint(QPainter &painter, bool decorations) const
     painter.save();
     const QColor accent(0, 120, 215);
     for (void *object : selection()) {
-        const QRectF bounds = boundsOf(object);
+        const QRectF bounds = objectBounds(object);
         painter.setPen(QPen(accent, 0));
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(bounds);
@@ -303,7 +295,7 @@ void PageDiagram::getSize(void *owner, TVFControlSize *size)
     const std::int32_t count = page->objectCount();
     for (std::int32_t i = 0; i < count; ++i)
         if (void *object = topLevelObject(page->m_page, i))
-            extent |= boundsOf(object);
+            extent |= objectBounds(object);
     size->width = int(std::ceil(std::max(0.0, extent.right())));
     size->height = int(std::ceil(std::max(0.0, extent.bottom())));
 }

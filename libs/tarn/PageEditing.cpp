@@ -82,12 +82,6 @@ QFont labelFont()
     return font;
 }
 
-QRectF pageBoundsOf(void *object)
-{
-    ZDrawRect r{};
-    return zdraw_api_objectObtainBounds(object, &r) ? QRectF(r.x, r.y, r.width, r.height) : QRectF();
-}
-
 TVFControlRect toControlRect(const QRectF &r)
 {
     TVFControlRect rect{};
@@ -121,7 +115,7 @@ void *PageDiagram::objectAt(const QPointF &point) const
     // The topmost visible object of the top level under the point.
     for (std::int32_t i = objectCount() - 1; i >= 0; --i) {
         void *object = topLevelObject(m_page, i);
-        if (zdraw_objectObtainIsVisible(object) && pageBoundsOf(object).contains(point))
+        if (zdraw_objectObtainIsVisible(object) && objectBounds(object).contains(point))
             return object;
     }
     return nullptr;
@@ -172,7 +166,7 @@ std::int32_t PageDiagram::cursorKindAt(const QPointF &at, void *object) const
 void *PageDiagram::resizeHandleAt(const QPointF &at) const
 {
     for (void *selected : selection()) {
-        const QRectF bounds = pageBoundsOf(selected);
+        const QRectF bounds = objectBounds(selected);
         if (std::abs(at.x() - bounds.right()) <= HandleSize && std::abs(at.y() - bounds.bottom()) <= HandleSize &&
             !zdraw_objectObtainIsLocked(selected))
             return selected;
@@ -187,7 +181,7 @@ double PageDiagram::snapped(double value) const
 
 QRectF PageDiagram::outlineOf(void *object) const
 {
-    const QRectF bounds = pageBoundsOf(object);
+    const QRectF bounds = objectBounds(object);
     if (m_resizing == object) {
         // The top-left corner stays; the bottom-right one follows the pointer.
         const double right = std::max(snapped(m_dragTo.x()), bounds.left() + HandleSize);
@@ -205,7 +199,7 @@ void PageDiagram::finishGesture()
     std::vector<std::pair<void *, QRectF>> moves;
     for (void *object : selection()) {
         const QRectF outline = outlineOf(object);
-        if (outline != pageBoundsOf(object))
+        if (outline != objectBounds(object))
             moves.emplace_back(object, outline);
     }
     m_dragging = false;
@@ -412,7 +406,7 @@ bool PageDiagram::keyDown(void *control, std::uint32_t virtualKey, std::uint32_t
         for (void *object : selected) {
             if (zdraw_api_objectObtainParent(object))
                 continue; // moves with its parent
-            const QRectF bounds = pageBoundsOf(object);
+            const QRectF bounds = objectBounds(object);
             QPointF to = bounds.topLeft() + shift;
             if (m_dashboard.workspace.view.snapToGrid)
                 to = QPointF(snapped(to.x()), snapped(to.y()));
@@ -494,7 +488,7 @@ bool PageDiagram::editRect(const char *text, TVFControlRect &rect) const
     if (!m_editing)
         return false;
     // The label's box, grown to hold the text, where the view shows it.
-    QRectF box = pageBoundsOf(m_editing);
+    QRectF box = objectBounds(m_editing);
     const QSize needed = textSize(text);
     box.setWidth(std::max<qreal>(box.width(), needed.width()));
     box.setHeight(std::max<qreal>(box.height(), needed.height()));
@@ -525,7 +519,7 @@ void PageDiagram::endEdit(const char *text)
     } else if (now != old) {
         zdraw_api_objectSetPayload(m_page, label, textPayload(now).constData());
         const QSize needed = textSize(text);
-        QRectF box = pageBoundsOf(label);
+        QRectF box = objectBounds(label);
         box.setWidth(std::max<qreal>(box.width(), needed.width()));
         box.setHeight(std::max<qreal>(box.height(), needed.height()));
         const ZDrawRect r{box.x(), box.y(), box.width(), box.height()};

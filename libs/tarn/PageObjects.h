@@ -5,6 +5,7 @@
 #include "ZAbi.h"
 #include "ZDrawingApi.h"
 
+#include <QRectF>
 #include <QString>
 
 #include <cstdint>
@@ -38,5 +39,14 @@ ObjectPayload readPayload(void *object);
 // The top-level objects of a page, bottom first.
 std::int32_t topLevelCount(void *page);
 void *topLevelObject(void *page, std::int32_t index);
+// An object's bounds in page units; empty for a handle that is no object.
+QRectF objectBounds(void *object);
+
+// Gives every chart object of the page, in groups too, that has no name of
+// its own the name of its chart, so that the page's object list calls the
+// charts as the workspace does; with renamedChart, also the objects of that
+// chart that were called by its old name. A name the user gave stays.
+void nameChartObjects(const Workspace &workspace, void *page, void *renamedChart = nullptr,
+                      const QString &oldName = QString());
 
 } // namespace tarnimpl

@@ -87,25 +87,40 @@ void Workspace::invalidatePages() const
             page->refresh();
 }
 
+namespace {
+
+// A text that libkor writes into a buffer, answering its full length (-1
+// for none).
+std::string libkorText(std::int32_t (*write)(void *, void *, char *, std::int32_t), void *userData, void *chart)
+{
+    char buffer[128];
+    const std::int32_t length = write(userData, chart, buffer, sizeof buffer);
+    if (length < 0)
+        return {};
+    if (std::size_t(length) < sizeof buffer)
+        return std::string(buffer, std::size_t(length));
+    std::string text(std::size_t(length) + 1, '\0');
+    write(userData, chart, text.data(), length + 1);
+    text.resize(std::size_t(length));
+    return text;
+}
+
+} // namespace
+
 std::string Workspace::chartIdentifier(void *chart) const
 {
     if (!chart)
         return {};
-    if (services.chartIdentifier) {
-        char buffer[128];
-        const std::int32_t length = services.chartIdentifier(services.userData, chart, buffer, sizeof buffer);
-        if (length < 0)
-            return {};
-        if (std::size_t(length) < sizeof buffer)
-            return std::string(buffer, std::size_t(length));
-        std::string text(std::size_t(length) + 1, '\0');
-        services.chartIdentifier(services.userData, chart, text.data(), length + 1);
-        text.resize(std::size_t(length));
-        return text;
-    }
+    if (services.chartIdentifier)
+        return libkorText(services.chartIdentifier, services.userData, chart);
     char buffer[2 * sizeof(void *) + 1];
     std::snprintf(buffer, sizeof buffer, "%llx", static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(chart)));
     return buffer;
+}
+
+std::string Workspace::chartName(void *chart) const
+{
+    return chart && services.chartName ? libkorText(services.chartName, services.userData, chart) : std::string();
 }
 
 void *Workspace::chartWithIdentifier(const std::string &identifier) const

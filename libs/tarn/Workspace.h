@@ -67,6 +67,8 @@ struct Workspace {
     // chart whose diagram the workspace made.
     std::string chartIdentifier(void *chart) const;
     void *chartWithIdentifier(const std::string &identifier) const;
+    // A chart's name as libkor keeps it; empty without libkor.
+    std::string chartName(void *chart) const;
 
 private:
     std::int32_t m_chartTheme = DVChartThemeStyleDefault;

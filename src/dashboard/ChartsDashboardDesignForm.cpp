@@ -694,8 +694,12 @@ void TChartsDashboardDesignForm::PrepareDesignerView()
     // A new dashboard (one empty page) opens with the chart list shown.
     if (count == 1 && tarn::dv_getNumberOfDashboardObjectForDiagram) {
         void *first = tarn::dv_obtainPageDiagramAtIndex(FDVDashboardHandle, 0);
-        if (tarn::dv_getNumberOfDashboardObjectForDiagram(FDVDashboardHandle, first) == 0)
-            ShowChartList(true);
+        if (tarn::dv_getNumberOfDashboardObjectForDiagram(FDVDashboardHandle, first) == 0) {
+            // The toggle goes down with it, so that the next click on Add
+            // Chart is the one that hides the list.
+            FToggleAddChartButton->setChecked(true);
+            ShowChartList(FToggleAddChartButton->isChecked());
+        }
     }
     UpdateChartListFilterBar();
     RefreshChartList(true);

@@ -104,6 +104,10 @@ void TChartsDashboardDesignForm::ShowChartList(bool Visible)
     plClientRight->setUpdatesEnabled(false);
     plChartList->setVisible(Visible);
     plChartList->setFixedHeight(ScaleValue(160));
+    // A hidden list leaves no add-chart toggle down behind it; released
+    // quietly, so that the tool mode of whoever hides the list stays.
+    if (!Visible && FToggleAddChartButton)
+        FToggleAddChartButton->setChecked(false);
     if (Visible)
         FChartListFrame->ActivateVisualCollectionItems();
     else

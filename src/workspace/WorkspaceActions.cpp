@@ -163,6 +163,10 @@ void TWorkspaceActions::BuildMenuBar(QMenuBar *menuBar)
     for (const char *name : {"acSave", "acSaveAs", "acSaveToFile", "acSaveToZelmora", "acSaveToCloud"})
         FFileMenu->addAction(a(name));
     FPrintSeparator = FFileMenu->addSeparator();
+    FPrintWhere = FFileMenu->addAction(QStringLiteral("Print and Export: open a chart or a dashboard"));
+    FPrintWhere->setObjectName(QStringLiteral("miPrintWhere"));
+    FPrintWhere->setEnabled(false);
+    FPrintWhere->setVisible(false);
     FFileMenu->addAction(a("acPrint"));
     FExportMenu = FFileMenu->addMenu(a("acPrintAs")->text());
     for (const char *name : {"acPrintPDF", "acPrintJPG", "acPrintPNG", "acPrintSVG"})
@@ -230,8 +234,11 @@ void TWorkspaceActions::RebuildViewMenu(const TViewMenuState &state)
     auto a = [this](const char *name) { return Action(QString::fromLatin1(name)); };
     const bool printable = state.DesignerTab && (state.DesignerKind == TChartsObjectKind::Chart ||
                                                  state.DesignerKind == TChartsObjectKind::Dashboard);
+    // Off the start screen the hidden commands leave word of where they are.
     if (FPrintSeparator)
-        FPrintSeparator->setVisible(printable);
+        FPrintSeparator->setVisible(printable || !state.StartScreenShown);
+    if (FPrintWhere)
+        FPrintWhere->setVisible(!printable && !state.StartScreenShown);
     a("acPrint")->setVisible(printable);
     a("acPrintAs")->setVisible(printable);
     if (FExportMenu)

@@ -116,4 +116,7 @@ private:
     QMenu *FWindowMenu = nullptr;
     QMenu *FExportMenu = nullptr;
     QAction *FPrintSeparator = nullptr;
+    // Disabled, in their place while Print and Export To are hidden: it says
+    // where they are.
+    QAction *FPrintWhere = nullptr;
 };

@@ -8,6 +8,7 @@
 
 #include "CCZelmora.h"
 #include "CMChartsChart.h"
+#include "CMChartsDataSourceCustomBaseField.h"
 #include "ChartsSmoothScroll.h"
 #include "CMObject.h"
 #include "CONotificationCenter.h"
@@ -28,6 +29,7 @@
 #include "SettingsStore.h"
 #include "VFView.h"
 #include "WorkspaceObjectSource.h"
+#include "ZelmoraRoutines_Charts.h"
 #include "ZelmoraRoutines_Strings.h"
 #include "ZelmoraThreadCenter.h"
 #include "libkor.h"
@@ -38,6 +40,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMap>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
@@ -320,6 +323,35 @@ TEST_F(ChartDesignFormTest, TheComboListsTheDataSourcesNaturallyAndTheFieldsArri
         }
     }
     EXPECT_EQ(shown, expectedNames);
+}
+
+// A calculated field shows the picture of numbers, not of text.
+TEST_F(ChartDesignFormTest, ACalculatedFieldShowsThePictureOfNumbers)
+{
+    void *formService = workspace->FormServiceHandle();
+    void *dataSource = facade.chartsWorkspaceFormObtainChartDataSource(formService, charts.first());
+    ASSERT_NE(dataSource, nullptr);
+    void *calculated = facade.chartsWorkspaceFormAddCustomCalculatedField(formService, dataSource, QString(), nullptr);
+    ASSERT_NE(calculated, nullptr);
+    {
+        TCMChartsDataSourceCustomCalculatedField field;
+        field.FCCHandle = calculated;
+        TCMAccessBracket bracket(field, TCMAccessBracket::ReadWrite);
+        field.setFieldDisplayName(QStringLiteral("Doubled"));
+        field.setBody(QStringLiteral("21 * 2"));
+    }
+    ASSERT_TRUE(facade.chartsWorkspaceFormUpdateCustomField(formService, dataSource, calculated));
+    QList<void *> fields;
+    ASSERT_TRUE(facade.chartsWorkspaceFormFetchDataSourceFields(formService, dataSource,
+                                                                libkorInterface::ChartsFieldSortTypeDefault, fields));
+    QMap<QString, qint32> pictures;
+    for (void *handle : std::as_const(fields)) {
+        const TChartsFieldNode node = ReadChartsFieldNode(formService, dataSource, handle);
+        pictures.insert(node.Name, FieldNodeImageIndex(node));
+    }
+    EXPECT_EQ(pictures.value(QStringLiteral("Doubled"), -2), ObtainChartsFieldTypeImageIndex(libkorInterface::ChartsFieldTypeDouble));
+    EXPECT_NE(ObtainChartsFieldTypeImageIndex(libkorInterface::ChartsFieldTypeDouble),
+              ObtainChartsFieldTypeImageIndex(libkorInterface::ChartsFieldTypeString));
 }
 
 TEST_F(ChartDesignFormTest, ChoosingADataSourceShowsTheLoadingNodeAndSetsItOnTheChart)

@@ -3,7 +3,10 @@
 // window closed while its open still runs.
 #include "DashboardDesignerFixture.h"
 
+#include "ChartsInfoStatus.h"
+
 #include <QAction>
+#include <QToolButton>
 
 #include <optional>
 #include <string>
@@ -93,6 +96,14 @@ TEST_F(DashboardDesignerTest, OpensOnThePageTheDashboardShowsAndShowsTheChartLis
         EXPECT_EQ(window->CurrentPageIndex(), 0);
         EXPECT_EQ(window->PageStatusText(), QStringLiteral("Page 1 of 1"));
         EXPECT_EQ(window->ObjectListTitle(), QStringLiteral("Objects (Page 1)"));
+        EXPECT_EQ(!window->ChartListPanel()->isHidden(), c.chartListShown);
+        // Add Chart is down exactly while the list shows: one click on it
+        // hides the list, the next shows it again.
+        QToolButton *addChart = window->InfoStatusPanel()->ToggleAddChartButton();
+        EXPECT_EQ(addChart->isChecked(), c.chartListShown);
+        window->InfoStatusPanel()->ToggleAddChart();
+        EXPECT_EQ(!window->ChartListPanel()->isHidden(), !c.chartListShown);
+        window->InfoStatusPanel()->ToggleAddChart();
         EXPECT_EQ(!window->ChartListPanel()->isHidden(), c.chartListShown);
         EXPECT_TRUE(boxes().isEmpty()) << boxes().join(QLatin1Char('\n')).toStdString();
     }

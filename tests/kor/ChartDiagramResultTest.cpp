@@ -147,6 +147,80 @@ TEST_F(ChartDiagramResultTest, FetchedDataIsDrawnByTheChartsDiagramBeforeTheFetc
     EXPECT_FALSE(drawn(chart).contains(country.c_str()));
 }
 
+// A chart filled in one type and switched to another draws what the new
+// type's wells hold: each field where it means the same, nothing the user
+// never put there, and an empty chart as empty.
+TEST_F(ChartDiagramResultTest, EachTypeDrawsTheSeriesOfItsOwnWellsAfterASwitch)
+{
+    void *lines = queryDataSource(service, QStringLiteral("Orders"),
+                                  QStringLiteral("SELECT l.unit_price, l.quantity, o.ship_country, o.status "
+                                                 "FROM order_lines l JOIN orders o ON o.order_id = l.order_id"));
+    ASSERT_NE(lines, nullptr);
+    struct Put {
+        qint32 well;
+        const char *field;
+    };
+    struct Case {
+        const char *what;
+        qint32 from;
+        std::vector<Put> fields;
+        qint32 to;
+        std::vector<std::string> columns; // the groups, then the values drawn
+    };
+    enum : qint32 { Bar = 0, Line = 4, Tornado = 10, Pie = 11, Scatter = 13, Control = 22 };
+    const Case cases[] = {
+        {"scatter to line: the horizontal value becomes the axis", Scatter,
+         {{0, "Q.quantity"}, {1, "Q.unit_price"}}, Line, {"Q.quantity", "Sum(Q.unit_price)"}},
+        {"scatter to line with colours: they become the series", Scatter,
+         {{0, "Q.quantity"}, {1, "Q.unit_price"}, {2, "Q.status"}}, Line,
+         {"Q.quantity", "Q.status", "Sum(Q.unit_price)"}},
+        {"line to scatter: the value is the vertical position", Line, {{0, "Q.ship_country"}, {1, "Q.unit_price"}},
+         Scatter, {"Q.ship_country", "Sum(Q.unit_price)"}},
+        {"line to tornado: one value", Line, {{0, "Q.ship_country"}, {1, "Q.unit_price"}}, Tornado,
+         {"Q.ship_country", "Sum(Q.unit_price)"}},
+        {"bar of two values to tornado: both", Bar, {{0, "Q.ship_country"}, {1, "Q.unit_price"}, {1, "Q.quantity"}},
+         Tornado, {"Q.ship_country", "Sum(Q.unit_price)", "Sum(Q.quantity)"}},
+        {"line to control: its axis", Line, {{0, "Q.ship_country"}, {1, "Q.unit_price"}}, Control,
+         {"Q.ship_country"}},
+        {"pie without a category to control: nothing", Pie, {{1, "Q.quantity"}}, Control, {}},
+    };
+    int made = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        void *chart = nullptr;
+        void *diagram = nullptr;
+        ASSERT_TRUE(facade.chartsWorkspaceFormAddChart(service, QStringLiteral("Switched %1").arg(++made), lines,
+                                                       chart, diagram));
+        // A new chart is a bar chart already: changing to it changes nothing.
+        facade.chartsWorkspaceFormUpdateChartType(service, chart, c.from);
+        for (const Put &put : c.fields)
+            ASSERT_TRUE(facade.chartsWorkspaceFormCopyAndInsertMetricChartField(
+                service, chart, dataSourceField(service, lines, QString::fromLatin1(put.field)), put.well, 99));
+        forgetPosts();
+        ASSERT_TRUE(facade.chartsWorkspaceFormOpenChartDesign(service, chart));
+        ASSERT_TRUE(waitForPost("ChartsChartDataFetched", chart));
+        const QByteArray before = drawn(chart);
+
+        forgetPosts();
+        ASSERT_TRUE(facade.chartsWorkspaceFormUpdateChartType(service, chart, c.to));
+        ASSERT_TRUE(waitForPost("ChartsChartDataFetched", chart));
+        ChartResult result;
+        ASSERT_TRUE(hooks->chartData(chart, &result));
+        ASSERT_TRUE(result.ok) << result.error;
+        std::vector<std::string> columns;
+        for (const ChartColumn &column : result.columns)
+            columns.push_back(column.name);
+        EXPECT_EQ(columns, c.columns);
+        if (c.columns.empty()) {
+            EXPECT_TRUE(result.rows.empty());
+            const QByteArray after = drawn(chart);
+            EXPECT_NE(after, before);
+            EXPECT_FALSE(after.contains("Sum(Q.quantity)")) << "the chart before the switch is still drawn";
+        }
+    }
+    settle(service);
+}
+
 TEST_F(ChartDiagramResultTest, ChartsLibraryWorkspaceGoesWithTheFormService)
 {
     void *diagram = nullptr;
@@ -192,6 +266,50 @@ TEST_F(ChartDiagramResultTest, SampleDashboardGetsTheChartsLibrarysDashboardAndI
     EXPECT_EQ(obtainDashboard(context, board), dv);
     EXPECT_EQ(obtainPage(context, board), diagram);
     EXPECT_NE(diagram, dv);
+    settle(sample);
+}
+
+// The page's object list calls the placed charts by the names the workspace
+// gives them, before and after a rename.
+TEST_F(ChartDiagramResultTest, TheSampleDashboardsObjectsAreCalledByTheirChartsNames)
+{
+    void *sample = nullptr;
+    void *board = sampleDashboard(sample);
+    ASSERT_TRUE(facade.chartsWorkspaceFormOpenDashboardDesign(sample, board));
+    void *page = facade.chartsWorkspaceFormObtainDiagram(sample, board);
+    ASSERT_NE(page, nullptr);
+    using CountFn = std::int32_t (*)(void *, void *);
+    using ObjectFn = void *(*)(void *, void *, std::int32_t);
+    using NameFn = void (*)(void *, char **);
+    using FreeFn = void (*)(char *);
+    const auto count = reinterpret_cast<CountFn>(dlsym(chartsLibraries().tarn, "zdraw_obtainObjectListCount"));
+    const auto object = reinterpret_cast<ObjectFn>(dlsym(chartsLibraries().tarn, "zdraw_obtainObjectListObject"));
+    const auto shown = reinterpret_cast<NameFn>(dlsym(chartsLibraries().tarn, "zdraw_objectObtainDisplayName"));
+    const auto release = reinterpret_cast<FreeFn>(dlsym(chartsLibraries().tarn, "zdraw_freeString"));
+    ASSERT_TRUE(count && object && shown && release);
+    const auto names = [&] {
+        QStringList all;
+        for (std::int32_t i = 0; i < count(page, nullptr); ++i) {
+            char *text = nullptr;
+            shown(object(page, nullptr, i), &text);
+            all << QString::fromUtf8(text ? text : "");
+            release(text);
+        }
+        all.sort();
+        return all;
+    };
+    QStringList charts;
+    for (qint32 i = 0; i < facade.chartsWorkspaceFormObtainNumberOfCharts(sample); ++i)
+        charts << facade.chartsWorkspaceFormObtainChartName(sample, facade.chartsWorkspaceFormObtainChart(sample, i));
+    charts.sort();
+    ASSERT_EQ(charts.size(), 2);
+    EXPECT_EQ(names(), charts);
+
+    void *first = facade.chartsWorkspaceFormObtainChart(sample, 0);
+    const QString before = facade.chartsWorkspaceFormObtainChartName(sample, first);
+    ASSERT_TRUE(facade.chartsWorkspaceFormSetChartName(sample, first, QStringLiteral("Renamed Chart")));
+    EXPECT_TRUE(names().contains(QStringLiteral("Renamed Chart")));
+    EXPECT_FALSE(names().contains(before));
     settle(sample);
 }
 
@@ -300,6 +418,9 @@ TEST_F(ChartDiagramResultTest, AChartAndADashboardPrintToEveryFileKind)
             EXPECT_TRUE(validOutput(path, output.kind)) << printed.what << " " << output.extension;
         }
     }
+    // A picture of the dashboard's page is the page, pixel for pixel.
+    EXPECT_EQ(QImage(pictures.filePath(QStringLiteral("dashboard.png"))).size(), QSize(1920, 1080));
+    EXPECT_EQ(QImage(pictures.filePath(QStringLiteral("dashboard.jpg"))).size(), QSize(1920, 1080));
     EXPECT_TRUE(errors().empty()) << errorsText();
     // Only the files asked for: nothing written beside them is left.
     EXPECT_EQ(QDir(pictures.path()).entryList(QDir::Files).size(), 8);

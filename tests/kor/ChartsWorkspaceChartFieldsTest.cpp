@@ -185,8 +185,8 @@ TEST_F(ChartFieldsTest, WellsOfferAggregationsValueOperationsAndRangesByFieldTyp
     const QList<TCMChartsAggregateType> numberMeasure =
         facade.chartsWorkspaceFormObtainAvailableAggregateTypes(service, chart, 1, 0);
     EXPECT_EQ(numberMeasure.front(), ChartsAggregateTypeSum);
-    EXPECT_EQ(facade.chartsWorkspaceFormObtainAvailableAggregateTypes(service, chart, 2, 0),
-              QList<TCMChartsAggregateType>{ChartsAggregateTypeNone});
+    // A text that groups the chart has nothing to choose: no aggregate is offered.
+    EXPECT_TRUE(facade.chartsWorkspaceFormObtainAvailableAggregateTypes(service, chart, 2, 0).isEmpty());
     EXPECT_TRUE(facade.chartsWorkspaceFormObtainAvailableAggregateTypes(service, chart, 2, 1).isEmpty());
 
     EXPECT_TRUE(facade.chartsWorkspaceFormUpdateMetricChartFieldAggregateType(service, chart, 0, 0,

@@ -164,6 +164,28 @@ TEST(StackSeries, NegativeValuesPileDownwardsApartFromPositiveOnes)
     expectSegment(stacks[3][1], -3, -4);
 }
 
+TEST(TornadoExtent, TwoSeriesFaceEachOtherAndALoneSeriesKeepsItsSign)
+{
+    struct Case {
+        double value;
+        int series, count;
+        double extent;
+    };
+    const Case cases[] = {
+        {192556.96, 0, 1, 192556.96}, // a lone series grows to the right
+        {-40, 0, 1, -40},             // and a negative lone value to the left
+        {25, 0, 2, -25},              // the first of two grows to the left
+        {-25, 0, 2, -25},
+        {25, 1, 2, 25}, // the second to the right
+        {-25, 1, 2, 25},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.value << " of series " << c.series << "/" << c.count);
+        EXPECT_EQ(tornadoExtent(c.value, c.series, c.count), c.extent);
+    }
+    EXPECT_TRUE(std::isnan(tornadoExtent(NaN, 0, 2)));
+}
+
 TEST(LabelStride, ThinsLabelsThatWouldTouch)
 {
     EXPECT_EQ(labelStride(10, 60, 50, 4), 1);

@@ -317,6 +317,51 @@ TEST(ChartRender, ChartsWithAValueAxisLeaveOutItsGridLinesWhenAsked)
     }
 }
 
+// The leftmost and rightmost column holding a pixel of exactly colour;
+// (-1, -1) when there is none.
+std::pair<int, int> columnsOfColour(const QImage &image, const QColor &colour)
+{
+    const QImage img = image.convertToFormat(QImage::Format_RGB32);
+    std::pair<int, int> span{-1, -1};
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (img.pixelColor(x, y) == colour) {
+                span.first = span.first < 0 ? x : std::min(span.first, x);
+                span.second = std::max(span.second, x);
+            }
+    return span;
+}
+
+TEST(ChartRender, TornadoBarsGrowLeftOnlyForTheFirstOfTwoSeries)
+{
+    ChartTable one;
+    one.columns = {{"Region", ColumnRole::Dimension, ColumnType::Text},
+                   {"Sales", ColumnRole::Measure, ColumnType::Number}};
+    for (const char *region : {"North", "South", "East"})
+        one.rows.append({QString::fromUtf8(region), 192556.96});
+    ChartStyle style = styleFor(ChartType::Tornado, ChartTheme::Light);
+    style.legend = false;
+    const QColor first = seriesColor(style.colorTemplate, 0, style.theme);
+    const QColor second = seriesColor(style.colorTemplate, 1, style.theme);
+
+    // A lone series has the whole width to itself, from the axis at the
+    // left, instead of half of it, growing to the left of a middle axis.
+    const auto [lonelyFrom, lonelyTo] = columnsOfColour(renderChartImage(one, style, kSize), first);
+    ASSERT_GE(lonelyFrom, 0);
+    EXPECT_LT(lonelyFrom, kSize.width() / 4);
+    EXPECT_GT(lonelyTo, kSize.width() * 3 / 4);
+
+    // Two series meet at the axis, the first on its left.
+    const QImage pyramid = renderChartImage(populationPyramid(), style, kSize);
+    const auto [firstFrom, firstTo] = columnsOfColour(pyramid, first);
+    const auto [secondFrom, secondTo] = columnsOfColour(pyramid, second);
+    ASSERT_GE(firstFrom, 0);
+    ASSERT_GE(secondFrom, 0);
+    EXPECT_LE(firstTo, secondFrom);
+    EXPECT_LT(firstFrom, kSize.width() / 4);
+    EXPECT_GT(secondTo, kSize.width() * 3 / 4);
+}
+
 TEST(ChartRender, CrowdedChartsForTheGallery)
 {
     ChartTable dense;

@@ -121,6 +121,99 @@ TEST_F(DashboardObjects, ChartsOfAnotherDashboardAreRefused)
     EXPECT_EQ(objectCount(page(0)), 0);
 }
 
+TEST_F(DashboardObjects, ChartsAddedOneAfterAnotherEachFindRoomOfTheirOwn)
+{
+    const auto overlap = [this](void *a, void *b) {
+        const ZDrawRect ra = boundsOf(a), rb = boundsOf(b);
+        return QRectF(ra.x, ra.y, ra.width, ra.height).intersects(QRectF(rb.x, rb.y, rb.width, rb.height));
+    };
+    // Five charts, each added alone, as the designer adds them: four fill the
+    // paper side by side; the fifth finds no room and is set off from the
+    // first instead of lying exactly over it.
+    std::vector<int> charts(5);
+    for (int &chart : charts)
+        addCharts({&chart}, &coreDashboard);
+    ASSERT_EQ(objectCount(page(0)), 5);
+    for (int a = 0; a < 4; ++a)
+        for (int b = a + 1; b < 4; ++b)
+            EXPECT_FALSE(overlap(object(a), object(b))) << a << " and " << b;
+    for (int a = 0; a < 4; ++a) {
+        const ZDrawRect r = boundsOf(object(a)), last = boundsOf(object(4));
+        EXPECT_FALSE(r.x == last.x && r.y == last.y) << a;
+        EXPECT_LE(r.x + r.width, 1920);
+        EXPECT_LE(r.y + r.height, 1080);
+    }
+}
+
+// The names libkor keeps for the two charts of the test.
+int namedA = 0;
+int namedB = 0;
+std::string nameOfA, nameOfB;
+std::int32_t chartNameOf(void *, void *chart, char *buffer, std::int32_t size)
+{
+    const std::string name = chart == &namedA ? nameOfA : chart == &namedB ? nameOfB : "";
+    if (name.empty())
+        return -1;
+    if (buffer && size > 0)
+        std::snprintf(buffer, std::size_t(size), "%s", name.c_str());
+    return std::int32_t(name.size());
+}
+
+TEST_F(DashboardObjects, ChartObjectsAreListedByTheirChartsNamesUnlessTheUserNamedThem)
+{
+    nameOfA = "Bar Chart";
+    nameOfB = "Sales by Region";
+    const auto shownName = [](void *object) {
+        char *text = nullptr;
+        zdraw<void (*)(void *, char **)>("zdraw_objectObtainDisplayName")(object, &text);
+        const std::string shown = text ? text : "";
+        zdraw<void (*)(char *)>("zdraw_freeString")(text);
+        return shown;
+    };
+    TDVKorServices services{};
+    services.size = sizeof services;
+    services.pointerListCount = &listCount;
+    services.pointerListItem = &listItem;
+    services.chartName = &chartNameOf;
+    void *named = call<void *>("dv_korWorkspaceCreate", static_cast<const TDVKorServices *>(&services));
+    ASSERT_NE(named, nullptr);
+    int core = 0;
+    void *board = call<void *>("dv_korDashboardObtain", named, static_cast<void *>(&core));
+    void *diagram = call<void *>("dv_korDashboardObtainDiagram", named, static_cast<void *>(&core));
+    ASSERT_NE(diagram, nullptr);
+    List charts{&namedA, &namedB};
+    call("dv_addChartIntoDashboard", board, diagram, static_cast<void *>(&core), static_cast<void *>(&charts));
+    const auto objectOf = [&](std::int32_t index) {
+        return zdraw<void *(*)(void *, void *, std::int32_t)>("zdraw_obtainObjectListObject")(diagram, nullptr, index);
+    };
+    ASSERT_EQ(call<std::int32_t>("dv_getNumberOfDashboardObjectForDiagram", board, diagram), 2);
+    EXPECT_EQ(shownName(objectOf(0)), "Bar Chart");
+    EXPECT_EQ(shownName(objectOf(1)), "Sales by Region");
+
+    // Pages written where the chart names were not known, read back here:
+    // the charts get their names; the name the user gave one stays.
+    zdraw<void (*)(void *, void *, const char *)>("zdraw_objectSetDisplayName")(diagram, objectOf(0), "Mine");
+    char *json = nullptr;
+    ASSERT_TRUE(call<ZBool>("dv_korDashboardPagesJson", named, static_cast<void *>(&core), &json));
+    std::string pages = json ? json : "";
+    call("dv_freeString", json);
+    const std::string given = "\"Sales by Region\"";
+    ASSERT_NE(pages.find(given), std::string::npos);
+    pages.replace(pages.find(given), given.size(), "\"\"");
+    ASSERT_TRUE(call<ZBool>("dv_korDashboardLoadPages", named, static_cast<void *>(&core), pages.c_str()));
+    EXPECT_EQ(shownName(objectOf(0)), "Mine");
+    EXPECT_EQ(shownName(objectOf(1)), "Sales by Region");
+
+    // Renamed charts: the object called by the chart's name follows it.
+    nameOfA = "Bars";
+    nameOfB = "Regions";
+    call("dv_korChartRenamed", named, static_cast<void *>(&namedA), "Bar Chart");
+    call("dv_korChartRenamed", named, static_cast<void *>(&namedB), "Sales by Region");
+    EXPECT_EQ(shownName(objectOf(0)), "Mine");
+    EXPECT_EQ(shownName(objectOf(1)), "Regions");
+    call("dv_korWorkspaceFree", named);
+}
+
 TEST_F(DashboardObjects, DroppedChartLandsAtThePoint)
 {
     List charts{&chartA};

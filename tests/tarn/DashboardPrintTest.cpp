@@ -4,6 +4,7 @@
 #include "DashboardFixture.h"
 
 #include <QFile>
+#include <QImage>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -39,6 +40,19 @@ TEST_F(DashboardPrint, DashboardPrintsOneSheetPerPageAndAPageOne)
     ASSERT_TRUE(call<ZBool>("dv_workspacePrintPDF", workspace, page(1), one.constData()));
     EXPECT_EQ(sheets(QString::fromUtf8(one)), 1);
     EXPECT_FALSE(QFile::exists(QString::fromUtf8(one) + QStringLiteral(".part")));
+}
+
+TEST_F(DashboardPrint, APictureOfADashboardIsThePageItShowsPixelForPixel)
+{
+    makePages(2);
+    addRectangle(page(0), {10, 10, 300, 200});
+    for (const auto &[kind, name] : {std::pair{2, "page.png"}, std::pair{3, "page.jpg"}}) {
+        const QByteArray path = pathOf(name);
+        ASSERT_TRUE(call<ZBool>("dv_korPrintObject", workspace, static_cast<void *>(&coreDashboard), kind,
+                                path.constData()))
+            << name;
+        EXPECT_EQ(QImage(QString::fromUtf8(path)).size(), QSize(1920, 1080)) << name;
+    }
 }
 
 TEST_F(DashboardPrint, WhatIsNoDiagramOfTheWorkspaceOrNoPdfPathWritesNothing)

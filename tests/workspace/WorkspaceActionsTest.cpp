@@ -156,6 +156,7 @@ protected:
         actions.BuildMenuBar(&menuBar);
         AddWorkspaceColumnCatalogue(columns);
     }
+    QAction *printWhere() { return actions.FileMenu()->findChild<QAction *>(QStringLiteral("miPrintWhere")); }
     QWidget window;
     QMenuBar menuBar;
     TWorkspaceActions actions{&window};
@@ -206,6 +207,18 @@ TEST_F(WorkspaceMenusTest, SortMenuOffersTheFilteredColumnsAndRunsTheSortCommand
     }
 }
 
+TEST_F(WorkspaceMenusTest, TheObjectListSaysWherePrintIsAndTheStartScreenSaysNothing)
+{
+    for (const bool startScreen : {false, true}) {
+        TWorkspaceActions::TViewMenuState state;
+        state.StartScreenShown = startScreen;
+        actions.RebuildViewMenu(state);
+        EXPECT_FALSE(actions.Action(QStringLiteral("acPrint"))->isVisible());
+        ASSERT_NE(printWhere(), nullptr);
+        EXPECT_EQ(printWhere()->isVisible(), !startScreen) << startScreen;
+    }
+}
+
 TEST_F(WorkspaceMenusTest, DesignerTabBringsItsVisibleViewItemsAndPrintByKind)
 {
     QAction zoom(QStringLiteral("Zoom")), hidden(QStringLiteral("Hidden")), grid(QStringLiteral("Grid"));
@@ -236,6 +249,11 @@ TEST_F(WorkspaceMenusTest, DesignerTabBringsItsVisibleViewItemsAndPrintByKind)
         EXPECT_EQ(captions(copied), QStringList{"Grid"});
         EXPECT_EQ(actions.Action(QStringLiteral("acPrint"))->isVisible(), c.print);
         EXPECT_EQ(actions.Action(QStringLiteral("acPrintAs"))->isVisible(), c.print);
+        // Where they are hidden, a disabled entry says where they are.
+        const QAction *where = printWhere();
+        ASSERT_NE(where, nullptr);
+        EXPECT_EQ(where->isVisible(), !c.print);
+        EXPECT_FALSE(where->isEnabled());
         if (c.jpg) {
             EXPECT_EQ(actions.Action(QStringLiteral("acPrintJPG"))->text(), QString::fromLatin1(c.jpg));
         }

@@ -917,6 +917,12 @@ ChartStatement buildChartStatement(const ChartQuerySpec &spec, const workspace::
 ChartResult runChartQuery(const ChartQuerySpec &spec, const ChartSource &source)
 {
     ChartResult result;
+    // Empty wells ask for nothing: the chart has no data, which it shows as
+    // such, and no statement is run.
+    if (spec.dimensions.empty() && spec.series.empty() && spec.measures.empty()) {
+        result.ok = true;
+        return result;
+    }
     const std::uint32_t system = source.server.connType;
     // A collection's documents have no SQL of their own: they are read into
     // memory, flattened as the data source reads them, and charted there.

@@ -47,6 +47,7 @@ struct TarnLink {
     ZBool (*chartWriteSnapshot)(void *, void *, const char *, std::int32_t, std::int32_t) = nullptr; // optional
     ZBool (*canPrintObject)(void *, void *) = nullptr;                                   // optional
     ZBool (*printObject)(void *, void *, std::int32_t, const char *) = nullptr;          // optional
+    void (*chartRenamed)(void *, void *, const char *) = nullptr;                        // optional
 };
 
 bool tarnLink(TarnLink &link)
@@ -73,6 +74,7 @@ bool tarnLink(TarnLink &link)
         reinterpret_cast<decltype(link.chartWriteSnapshot)>(dlsym(module, "dv_korChartWriteSnapshot"));
     link.canPrintObject = reinterpret_cast<decltype(link.canPrintObject)>(dlsym(module, "dv_korCanPrintObject"));
     link.printObject = reinterpret_cast<decltype(link.printObject)>(dlsym(module, "dv_korPrintObject"));
+    link.chartRenamed = reinterpret_cast<decltype(link.chartRenamed)>(dlsym(module, "dv_korChartRenamed"));
     // The program's load keeps the module; this reference goes.
     dlclose(module);
     return link.workspaceCreate && link.workspaceFree && link.chartObtainDiagram && link.chartSetResult &&
@@ -117,6 +119,26 @@ Kept &kept()
 }
 
 std::filesystem::path snapshotFolder();
+
+// A chart renamed: the objects of the charts library's dashboards that were
+// called by its old name follow. Only a workspace the library already has.
+void chartRenamed(WorkspaceService &ws, void *chart, const std::string &oldName)
+{
+    void *handle = nullptr;
+    TarnLink link;
+    {
+        const std::lock_guard guard(kept().lock);
+        const auto found = kept().workspaces.find(&ws);
+        if (found == kept().workspaces.end())
+            return;
+        handle = found->second.handle;
+        link = found->second.link;
+    }
+    if (!link.chartRenamed)
+        return;
+    // The library's pages live on the main thread.
+    workspace::dashboards::runOnMainThreadAndWait([&] { link.chartRenamed(handle, chart, oldName.c_str()); });
+}
 
 void serviceGone(const WorkspaceService *ws)
 {
@@ -188,25 +210,38 @@ std::shared_ptr<WorkspaceService> serviceOf(void *userData, TarnLink *link = nul
     return found->second.service.lock();
 }
 
-std::int32_t chartIdentifier(void *userData, void *chart, char *buffer, std::int32_t size)
+// A text of a chart written into the caller's buffer (cut to size) and its
+// full length answered; -1 for a handle that is no chart of the workspace,
+// or an empty text.
+std::int32_t writeChartText(void *userData, void *chart, char *buffer, std::int32_t size, std::int32_t property)
 {
     const auto ws = serviceOf(userData);
     KorObject *object = ws ? chartOf(*ws, chart) : nullptr;
     if (!object)
         return -1;
-    std::string id;
+    std::string text;
     {
         auto locker = reading();
-        id = workspace::textValue(*object, workspace::ChartProp::Id);
+        text = workspace::textValue(*object, property);
     }
-    if (id.empty())
+    if (text.empty())
         return -1;
     if (buffer && size > 0) {
-        const std::size_t taken = std::min(id.size(), std::size_t(size - 1));
-        std::copy_n(id.data(), taken, buffer);
+        const std::size_t taken = std::min(text.size(), std::size_t(size - 1));
+        std::copy_n(text.data(), taken, buffer);
         buffer[taken] = '\0';
     }
-    return std::int32_t(id.size());
+    return std::int32_t(text.size());
+}
+
+std::int32_t chartIdentifier(void *userData, void *chart, char *buffer, std::int32_t size)
+{
+    return writeChartText(userData, chart, buffer, size, workspace::ChartProp::Id);
+}
+
+std::int32_t chartName(void *userData, void *chart, char *buffer, std::int32_t size)
+{
+    return writeChartText(userData, chart, buffer, size, workspace::ChartProp::Name);
 }
 
 std::int32_t chartTheme(void *userData)
@@ -606,11 +641,13 @@ void *chartsLibraryWorkspace(const std::shared_ptr<WorkspaceService> &ws)
     services.setChartTheme = &setChartTheme;
     services.dataSourceEditObject = &dataSourceEditObject;
     services.chartRightClickMenu = &chartRightClickMenuOf; // s80
+    services.chartName = &chartName;
     made.handle = made.link.workspaceCreate(&services);
     if (!made.handle)
         return nullptr;
     made.service = ws;
     workspace::detail::setServiceGoneHook(&serviceGone);
+    workspace::detail::setChartRenamedHook(&chartRenamed);
     kept().workspaces[ws.get()] = made;
     return made.handle;
 }

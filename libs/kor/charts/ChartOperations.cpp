@@ -625,7 +625,7 @@ bool renameField(Service &ws, void *chart, std::int32_t metricIndex, std::int32_
 std::vector<std::uint32_t> aggregateTypes(Service &ws, void *chart, std::int32_t metricIndex, std::int32_t fieldIndex)
 {
     const std::optional<FieldRead> read = readField(ws, chart, metricIndex, fieldIndex);
-    return read ? aggregatesFor(*read->well, read->fieldType) : std::vector<std::uint32_t>();
+    return read ? aggregateChoicesFor(*read->well, read->fieldType) : std::vector<std::uint32_t>();
 }
 
 bool updateAggregateType(Service &ws, void *chart, std::int32_t metricIndex, std::int32_t fieldIndex,

@@ -14,36 +14,44 @@ namespace {
 
 constexpr WellRole G = WellRole::Group;
 constexpr WellRole M = WellRole::Measure;
+constexpr WellKind Along = WellKind::Along;
+constexpr WellKind Split = WellKind::Split;
+constexpr WellKind Main = WellKind::Main;
+constexpr WellKind Second = WellKind::Second;
 
-// name, hint, limit, role, ranges, value operations, act as group
-constexpr WellSpec Axis{"Axis", "The values along the axis: one bar or point per value.", 2, G, true, false, false};
-constexpr WellSpec Value{"Value", "What the chart measures, aggregated per axis value.", 10, M, false, true, false};
+// name, hint, limit, role, ranges, value operations, act as group, kind
+constexpr WellSpec Axis{"Axis", "The values along the axis: one bar or point per value.", 2, G, true, false, false,
+                        Along};
+constexpr WellSpec Value{"Value", "What the chart measures, aggregated per axis value.", 10, M, false, true, false,
+                         Main};
 constexpr WellSpec Series{"Series", "Splits each value into one series per value of this field.", 1, G, true, false,
-                          false};
-constexpr WellSpec BarValue{"Bar Value", "What the bars measure.", 5, M, false, true, false};
-constexpr WellSpec LineValue{"Line Value", "What the lines measure.", 5, M, false, true, false};
-constexpr WellSpec SingleAxis{"Axis", "The values along the axis.", 1, G, true, false, false};
-constexpr WellSpec SingleValue{"Value", "What the chart measures.", 1, M, false, true, false};
-constexpr WellSpec Breakdown{"Breakdown", "Splits each step into its parts.", 1, G, true, false, false};
+                          false, Split};
+constexpr WellSpec BarValue{"Bar Value", "What the bars measure.", 5, M, false, true, false, Main};
+constexpr WellSpec LineValue{"Line Value", "What the lines measure.", 5, M, false, true, false, Second};
+constexpr WellSpec SingleAxis{"Axis", "The values along the axis.", 1, G, true, false, false, Along};
+constexpr WellSpec SingleValue{"Value", "What the chart measures.", 1, M, false, true, false, Main};
+constexpr WellSpec Breakdown{"Breakdown", "Splits each step into its parts.", 1, G, true, false, false, Split};
 constexpr WellSpec TornadoValue{"Value", "The two measures shown left and right of the axis.", 2, M, false, false,
-                                false};
-constexpr WellSpec Category{"Category", "One slice per value of this field.", 1, G, true, false, false};
-constexpr WellSpec SliceValue{"Value", "The size of each slice.", 1, M, false, false, false};
-constexpr WellSpec X{"X", "The horizontal position of each point.", 1, M, false, false, false};
-constexpr WellSpec Y{"Y", "The vertical position of each point.", 1, M, false, false, false};
-constexpr WellSpec Colour{"Colour", "Colours the points by the values of this field.", 1, G, true, false, false};
-constexpr WellSpec Size{"Size", "The size of each point.", 1, M, false, false, false};
-constexpr WellSpec XAxis{"X-Axis", "The columns of the grid.", 1, G, true, false, false};
-constexpr WellSpec YAxis{"Y-Axis", "The rows of the grid.", 1, G, true, false, false};
-constexpr WellSpec CellValue{"Value", "The colour of each cell.", 1, M, false, false, false};
-constexpr WellSpec Tiles{"Category", "Nested tiles, one level per field.", 3, G, true, false, false};
-constexpr WellSpec TileValue{"Value", "The size of each tile.", 1, M, false, false, false};
-constexpr WellSpec TrendDate{"Date", "The time over which the value is followed.", 1, G, true, false, false};
-constexpr WellSpec Target{"Target", "The value to reach.", 1, M, false, false, false};
-constexpr WellSpec Rows{"Rows", "One row per value of these fields.", 20, G, true, false, false};
-constexpr WellSpec Columns{"Columns", "One column per value of these fields.", 20, G, true, false, false};
-constexpr WellSpec Values{"Values", "The values shown in the cells.", 20, M, false, true, true};
-constexpr WellSpec ControlField{"Field", "The field whose values the control offers.", 1, G, false, false, false};
+                                false, Main};
+constexpr WellSpec Category{"Category", "One slice per value of this field.", 1, G, true, false, false, Along};
+constexpr WellSpec SliceValue{"Value", "The size of each slice.", 1, M, false, false, false, Main};
+constexpr WellSpec X{"X", "The horizontal position of each point.", 1, M, false, false, false, Along};
+constexpr WellSpec Y{"Y", "The vertical position of each point.", 1, M, false, false, false, Main};
+constexpr WellSpec Colour{"Colour", "Colours the points by the values of this field.", 1, G, true, false, false,
+                          Split};
+constexpr WellSpec Size{"Size", "The size of each point.", 1, M, false, false, false, Second};
+constexpr WellSpec XAxis{"X-Axis", "The columns of the grid.", 1, G, true, false, false, Along};
+constexpr WellSpec YAxis{"Y-Axis", "The rows of the grid.", 1, G, true, false, false, Split};
+constexpr WellSpec CellValue{"Value", "The colour of each cell.", 1, M, false, false, false, Main};
+constexpr WellSpec Tiles{"Category", "Nested tiles, one level per field.", 3, G, true, false, false, Along};
+constexpr WellSpec TileValue{"Value", "The size of each tile.", 1, M, false, false, false, Main};
+constexpr WellSpec TrendDate{"Date", "The time over which the value is followed.", 1, G, true, false, false, Along};
+constexpr WellSpec Target{"Target", "The value to reach.", 1, M, false, false, false, Second};
+constexpr WellSpec Rows{"Rows", "One row per value of these fields.", 20, G, true, false, false, Along};
+constexpr WellSpec Columns{"Columns", "One column per value of these fields.", 20, G, true, false, false, Split};
+constexpr WellSpec Values{"Values", "The values shown in the cells.", 20, M, false, true, true, Main};
+constexpr WellSpec ControlField{"Field", "The field whose values the control offers.", 1, G, false, false, false,
+                                Along};
 
 constexpr std::array BarWells{Axis, Value, Series};
 constexpr std::array BarLineWells{Axis, BarValue, LineValue, Series};
@@ -171,6 +179,14 @@ std::vector<std::uint32_t> aggregatesFor(const WellSpec &well, std::uint32_t fie
     return measures;
 }
 
+std::vector<std::uint32_t> aggregateChoicesFor(const WellSpec &well, std::uint32_t fieldType)
+{
+    std::vector<std::uint32_t> choices = aggregatesFor(well, fieldType);
+    if (choices.size() == 1 && choices.front() == ChartsAggregateTypeNone)
+        choices.clear();
+    return choices;
+}
+
 std::uint32_t defaultAggregate(const WellSpec &well, std::uint32_t fieldType)
 {
     if (well.role == WellRole::Group)
@@ -217,16 +233,21 @@ std::vector<std::vector<std::int32_t>> remap(std::int32_t fromType, const std::v
     std::vector<std::vector<std::int32_t>> placed(counts.size());
     for (std::size_t well = 0; well < counts.size(); ++well)
         placed[well].assign(std::size_t(std::max(counts[well], 0)), -1);
-    // Wells of the same name first, so that no other well takes their room.
-    for (const bool sameName : {true, false}) {
+    // The closest kind of well first, so that no looser fit takes its room.
+    enum class Fit { SameKindAndRole, MeasureToSameKind, SameRole };
+    const auto fits = [](Fit fit, const WellSpec &old, const WellSpec &candidate) {
+        switch (fit) {
+        case Fit::SameKindAndRole: return candidate.kind == old.kind && candidate.role == old.role;
+        case Fit::MeasureToSameKind: return candidate.kind == old.kind && old.role == WellRole::Measure;
+        case Fit::SameRole: return candidate.role == old.role;
+        }
+        return false;
+    };
+    for (const Fit fit : {Fit::SameKindAndRole, Fit::MeasureToSameKind, Fit::SameRole}) {
         for (std::size_t well = 0; well < placed.size() && well < from.size(); ++well) {
             for (std::int32_t &target : placed[well]) {
-                if (target >= 0)
-                    continue;
                 for (std::size_t candidate = 0; candidate < to.size() && target < 0; ++candidate) {
-                    const bool fits = sameName ? std::strcmp(to[candidate].name, from[well].name) == 0
-                                               : to[candidate].role == from[well].role;
-                    if (fits && used[candidate] < to[candidate].limit) {
+                    if (fits(fit, from[well], to[candidate]) && used[candidate] < to[candidate].limit) {
                         target = std::int32_t(candidate);
                         ++used[candidate];
                     }

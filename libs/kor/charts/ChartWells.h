@@ -63,6 +63,13 @@ inline bool isChartType(std::int32_t code) { return code >= 0 && code < ChartTyp
 
 enum class WellRole { Group, Measure };
 
+// What a well's fields stand for in the picture, whatever the chart type
+// calls the well: what runs along the chart (an axis, the categories, the
+// rows, a scatter's horizontal position), what splits it (series, colours,
+// a breakdown, columns), the main value, or a second value beside it (the
+// line of a bar and line chart, a point's size, a target).
+enum class WellKind { Along, Split, Main, Second };
+
 struct WellSpec {
     const char *name; // the well's caption
     const char *hint; // the well's tooltip
@@ -71,6 +78,7 @@ struct WellSpec {
     bool ranges;
     bool valueOperations;
     bool actAsGroup;
+    WellKind kind;
 };
 
 // The wells of a chart type; empty for a code outside 0 to 22.
@@ -85,6 +93,9 @@ FieldClass classOf(std::uint32_t fieldType);
 // The TCMChartsAggregateType values a field of fieldType may take in well,
 // in the order a menu offers them.
 std::vector<std::uint32_t> aggregatesFor(const WellSpec &well, std::uint32_t fieldType);
+// Those of them that are a choice: none when the field can only be taken as
+// it is (a text or a number that groups the chart).
+std::vector<std::uint32_t> aggregateChoicesFor(const WellSpec &well, std::uint32_t fieldType);
 std::uint32_t defaultAggregate(const WellSpec &well, std::uint32_t fieldType);
 // The TCMChartsValueOperation values; empty when the well has none.
 std::vector<std::uint32_t> valueOperationsFor(const WellSpec &well, std::uint32_t fieldType);
@@ -95,9 +106,11 @@ bool supportsRange(const WellSpec &well, std::uint32_t fieldType);
 // Where the fields of a chart go when it changes type. counts[i] is the
 // number of fields in well i of the old type; the answer gives, for each old
 // well, the new well of each of its fields in order (-1: the field is
-// dropped). A field goes to the first new well of the same name with room,
-// else the first new well of the same role with room; fields keep their
-// order.
+// dropped). A field goes to the first new well with room that stands for the
+// same thing and has the same role; else, for a measure, to such a well of
+// the other role (a scatter's horizontal value becomes a line's axis: a
+// value can be grouped by, but a group has no sum); else to the first new
+// well of the same role with room. Fields keep their order.
 std::vector<std::vector<std::int32_t>> remap(std::int32_t fromType, const std::vector<std::int32_t> &counts,
                                              std::int32_t toType);
 

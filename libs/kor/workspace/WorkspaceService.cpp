@@ -440,6 +440,7 @@ WorkspaceService::WorkspaceService(const std::shared_ptr<forms::FormService> &se
 
 namespace detail {
 std::atomic<ServiceGoneHook> serviceGoneHook{nullptr};
+std::atomic<ChartRenamedHook> chartRenamedHook{nullptr};
 } // namespace detail
 
 WorkspaceService::~WorkspaceService()
@@ -904,6 +905,14 @@ namespace detail {
 void postDataWork(std::function<void()> work) { dataWorker().post(std::move(work)); }
 
 void setServiceGoneHook(ServiceGoneHook hook) { serviceGoneHook = hook; }
+
+void setChartRenamedHook(ChartRenamedHook hook) { chartRenamedHook = hook; }
+
+void chartRenamed(WorkspaceService &service, void *chart, const std::string &oldName)
+{
+    if (const ChartRenamedHook hook = chartRenamedHook)
+        hook(service, chart, oldName);
+}
 } // namespace detail
 
 } // namespace korlib::workspace

@@ -313,6 +313,11 @@ void postDataWork(std::function<void()> work);
 // whole, no longer shared): the charts library frees its workspace of it.
 using ServiceGoneHook = void (*)(const WorkspaceService *service);
 void setServiceGoneHook(ServiceGoneHook hook);
+// What runs after a chart of a service was renamed, given its old name: the
+// charts library renames the dashboard objects called by it.
+using ChartRenamedHook = void (*)(WorkspaceService &service, void *chart, const std::string &oldName);
+void setChartRenamedHook(ChartRenamedHook hook);
+void chartRenamed(WorkspaceService &service, void *chart, const std::string &oldName);
 } // namespace detail
 
 // ---- Values of the store's objects (the caller holds the store's lock) ---------

@@ -455,12 +455,14 @@ bool WorkspaceService::rename(KorObject *object, const std::string &name)
         return false;
     // the designer of the object listens with the object itself
     // as subject; it hears the same record (handle, then kind) once more.
+    std::string oldName;
     const bool renamed = edit(
         object,
         [&](KorObject &target) {
             std::unique_lock store(ObjectStore::instance().lock());
             if (textValue(target, 0) == name)
                 return false;
+            oldName = textValue(target, 0);
             setTextValue(target, 0, name);
             return true;
         },
@@ -472,6 +474,8 @@ bool WorkspaceService::rename(KorObject *object, const std::string &name)
         const std::int32_t code = std::int32_t(kind);
         std::memcpy(record->data(), &handle, sizeof handle);
         std::memcpy(record->data() + 8, &code, 4);
+        if (kind == ObjectKindCode::Chart)
+            detail::chartRenamed(*this, object, oldName);
         postToObjectObservers("ChartsObjectNameChanged", object, record);
         if (kind == ObjectKindCode::DataSource)
             refreshDataSourcePanel(*this, object);

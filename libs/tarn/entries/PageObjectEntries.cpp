@@ -14,6 +14,10 @@
 #include <QRegularExpression>
 #include <QTemporaryFile>
 
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
 using namespace tarnimpl;
 
 namespace {
@@ -45,8 +49,31 @@ QSizeF chartSize(const PageDiagram &page)
     return QSizeF(ChartDiagram::DefaultWidth * scale, ChartDiagram::DefaultHeight * scale);
 }
 
-// Places the charts of the list from `origin` on, each set off from the last.
-void placeCharts(const Target &target, void *coreDashboard, void *charts, QPointF origin)
+// Where a chart of size goes when nothing says where: the first place, in
+// reading order on a grid of chart-sized cells, that overlaps nothing on the
+// page; on a page with no such place, set off from the top-left margin by
+// the number of objects already there, so that it lies over none exactly.
+QPointF freePlace(const PageDiagram &page, const QSizeF &size)
+{
+    std::vector<QRectF> taken;
+    for (std::int32_t i = 0; i < topLevelCount(page.page()); ++i)
+        taken.push_back(objectBounds(topLevelObject(page.page(), i)));
+    const QSize paper = page.size();
+    for (double y = Margin; y + size.height() <= paper.height(); y += size.height() + Margin) {
+        for (double x = Margin; x + size.width() <= paper.width(); x += size.width() + Margin) {
+            const QRectF cell(QPointF(x, y), size);
+            if (std::none_of(taken.begin(), taken.end(), [&](const QRectF &r) { return r.intersects(cell); }))
+                return cell.topLeft();
+        }
+    }
+    const double step = Cascade * double(taken.size());
+    return QPointF(Margin + std::fmod(step, std::max(Cascade, paper.width() - size.width() - Margin)),
+                   Margin + std::fmod(step, std::max(Cascade, paper.height() - size.height() - Margin)));
+}
+
+// Places the charts of the list from `origin` on, each set off from the last;
+// without an origin each goes to a free place of the page.
+void placeCharts(const Target &target, void *coreDashboard, void *charts, std::optional<QPointF> origin)
 {
     if (!target || coreDashboard != target.dashboard->coreDashboard)
         return;
@@ -63,12 +90,14 @@ void placeCharts(const Target &target, void *coreDashboard, void *charts, QPoint
         const QByteArray payload = chartPayload(workspace, chart);
         if (payload.isEmpty())
             continue; // no chart of the workspace
-        const QPointF at = origin + QPointF(Cascade, Cascade) * double(placed.size());
+        const QPointF at = origin ? *origin + QPointF(Cascade, Cascade) * double(placed.size())
+                                  : freePlace(*target.page, size);
         if (void *object = target.page->place(ZDrawKindChart, QRectF(at, size), payload))
             placed.push_back(object);
     }
     if (placed.empty())
         return;
+    nameChartObjects(workspace, target.page->page());
     target.page->select(placed);
     target.page->refresh();
 }
@@ -125,7 +154,7 @@ bool placeImages(const Target &target, const std::vector<std::pair<QString, QSiz
 
 extern "C" void dv_addChartIntoDashboard(void *dashboard, void *diagram, void *coreDashboard, void *charts)
 {
-    placeCharts(targetOf(dashboard, diagram), coreDashboard, charts, QPointF(Margin, Margin));
+    placeCharts(targetOf(dashboard, diagram), coreDashboard, charts, std::nullopt);
 }
 
 extern "C" void dv_dropChartIntoDashboard(void *dashboard, void *diagram, const TVFControlPoint *point,
@@ -238,4 +267,15 @@ extern "C" std::int32_t dv_obtainChartType(void *object)
     if (found == workspace.charts.end() || !found->second->hasResult())
         return -1;
     return std::int32_t(found->second->style().type);
+}
+
+extern "C" void dv_korChartRenamed(void *workspace, void *chart, const char *oldName)
+{
+    Workspace *w = liveWorkspace(workspace);
+    if (!w || !chart || !oldName)
+        return;
+    const QString old = QString::fromUtf8(oldName);
+    for (const auto &[core, dashboard] : w->dashboards)
+        for (const auto &page : dashboard->pages)
+            nameChartObjects(*w, page->page(), chart, old);
 }

@@ -103,6 +103,8 @@ extern "C" ZBool dv_korDashboardLoadPages(void *workspace, void *coreDashboard, 
     for (std::size_t i = kept; i < made.size(); ++i)
         d->pages.push_back(std::move(made[i]));
     made.clear();
+    for (const auto &page : d->pages)
+        nameChartObjects(d->workspace, page->page());
     // Without a page to show, the page shown stays (or the last one).
     d->current = std::clamp<std::int32_t>(current.isUndefined() ? d->current : current.toInt(0), 0, d->count() - 1);
     if (d->presenting && d->indexOf(d->presentedPage) < 0)

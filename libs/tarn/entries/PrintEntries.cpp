@@ -149,7 +149,9 @@ enum PrintKind : std::int32_t { KindPrinter = 0, KindPdf, KindPng, KindJpg, Kind
 // The sheets one below the other, as one picture.
 QSize stackedSize(const std::vector<Sheet> &sheets)
 {
-    QSizeF size;
+    // From nothing: a default QSizeF is -1 by -1, which would take a pixel
+    // off the height.
+    QSizeF size(0, 0);
     for (const Sheet &sheet : sheets)
         size = QSizeF(std::max(size.width(), sheet.extent.width()), size.height() + sheet.extent.height());
     return size.toSize();
@@ -289,6 +291,11 @@ extern "C" ZBool dv_korPrintObject(void *workspace, void *coreObject, std::int32
     case KindPng:
     case KindJpg:
     case KindSvg:
+        // A picture of a dashboard is the page it shows, as the export
+        // commands say; the PDF above takes every page.
+        if (!chart)
+            if (const PageDiagram *page = printableDashboard(w, coreObject)->currentPage())
+                sheets = {pageSheet(*page)};
         if (chart)
             return chart->writePicture(target, QSize(ChartDiagram::DefaultWidth, ChartDiagram::DefaultHeight),
                                        kind == KindPng ? QStringLiteral("png")

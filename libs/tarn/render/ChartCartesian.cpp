@@ -236,10 +236,11 @@ QRectF barRect(const CategoryPlot &cp, const ValueAxis &axis, int cat, int sub, 
 
 // A bar's value: inside a stacked segment; else just past the bar's end,
 // or inside it when there is no room outside. Nowhere when it would
-// collide with another label.
-void drawValueLabel(Ctx &c, LabelSpace &space, const QRectF &bar, double value, bool horizontal, bool inside)
+// collide with another label. The bar's end is the one its extent grows
+// towards: right or up for a positive extent.
+void drawBarLabel(Ctx &c, LabelSpace &space, const QRectF &bar, const QString &text, double extent, bool horizontal,
+                  bool inside)
 {
-    const QString text = formatValue(value);
     const double w = c.fmSmall.horizontalAdvance(text) + 4;
     const double h = c.fmSmall.height();
     const QColor fill = c.p.brush().color();
@@ -253,10 +254,10 @@ void drawValueLabel(Ctx &c, LabelSpace &space, const QRectF &bar, double value, 
     } else {
         QRectF outside;
         if (horizontal) {
-            outside = value >= 0 ? QRectF(bar.right() + 3, bar.center().y() - h / 2, w, h)
+            outside = extent >= 0 ? QRectF(bar.right() + 3, bar.center().y() - h / 2, w, h)
                                  : QRectF(bar.left() - 3 - w, bar.center().y() - h / 2, w, h);
         } else {
-            outside = value >= 0 ? QRectF(bar.center().x() - w / 2, bar.top() - h - 1, w, h)
+            outside = extent >= 0 ? QRectF(bar.center().x() - w / 2, bar.top() - h - 1, w, h)
                                  : QRectF(bar.center().x() - w / 2, bar.bottom() + 1, w, h);
         }
         if (space.tryPlace(outside)) {
@@ -275,6 +276,11 @@ void drawValueLabel(Ctx &c, LabelSpace &space, const QRectF &bar, double value, 
         c.p.setPen(textOn(fill));
         c.p.drawText(centred, Qt::AlignCenter, text);
     }
+}
+
+void drawValueLabel(Ctx &c, LabelSpace &space, const QRectF &bar, double value, bool horizontal, bool inside)
+{
+    drawBarLabel(c, space, bar, formatValue(value), value, horizontal, inside);
 }
 
 QList<LegendEntry> seriesLegend(const Ctx &c, const PivotedData &data)
@@ -528,46 +534,40 @@ void drawWaterfall(Ctx &c, const QRectF &rect, const PivotedData &data)
 
 void drawTornado(Ctx &c, const QRectF &rect, const PivotedData &data)
 {
-    const ChartSeries &left = data.series[0];
-    const ChartSeries *right = data.series.size() > 1 ? &data.series[1] : nullptr;
-    double m = 0;
-    for (double v : left.values)
-        if (std::isfinite(v))
-            m = std::max(m, std::abs(v));
-    if (right)
-        for (double v : right->values)
-            if (std::isfinite(v))
-                m = std::max(m, std::abs(v));
-    if (m == 0)
-        m = 1;
+    const int sides = std::min(2, int(data.series.size()));
+    Range range;
+    for (int side = 0; side < sides; ++side)
+        for (double v : data.series[side].values)
+            range.add(tornadoExtent(v, side, sides));
+    // Two sides share one scale, so that equal values reach equally far.
+    if (sides == 2) {
+        const double m = std::max(std::abs(range.lo), std::abs(range.hi));
+        range = Range{-m, m};
+    }
     QList<LegendEntry> legend;
     if (c.style.legend) {
-        legend.append({left.name, c.colour(0)});
-        if (right)
-            legend.append({right->name, c.colour(1)});
+        for (int side = 0; side < sides; ++side)
+            legend.append({data.series[side].name, c.colour(side)});
     }
     const Frame frame = layoutFrame(c, rect, legend);
     drawTitle(c, frame);
     drawLegend(c, frame, legend);
-    Range range{-m, m};
-    const CategoryPlot cp = drawCategoryAxes(c, frame.body, data.categories, range, nullptr, true, true);
+    const CategoryPlot cp = drawCategoryAxes(c, frame.body, data.categories, range, nullptr, true, sides == 2);
     LabelSpace labels(cp.plot.adjusted(-2, -2, 2, 2));
-    for (int side = 0; side < 2; ++side) {
-        const ChartSeries *s = side == 0 ? &left : right;
-        if (!s)
-            continue;
+    for (int side = 0; side < sides; ++side) {
+        const ChartSeries &s = data.series[side];
         c.p.setPen(Qt::NoPen);
-        c.p.setBrush(c.colour(side));
         for (int cat = 0; cat < data.categories.size(); ++cat) {
-            const double v = s->values[cat];
+            const double v = s.values[cat];
             if (!std::isfinite(v))
                 continue;
-            const double signedV = side == 0 ? -std::abs(v) : std::abs(v);
-            const QRectF bar = barRect(cp, cp.value, cat, 0, 1, 0, signedV);
+            const double extent = tornadoExtent(v, side, sides);
+            const QRectF bar = barRect(cp, cp.value, cat, 0, 1, 0, extent);
             c.p.setBrush(c.colour(side));
             c.p.drawRect(bar);
+            // The label tells the value itself, whichever way its bar grows.
             if (c.style.valueLabels)
-                drawValueLabel(c, labels, bar, signedV, true, false);
+                drawBarLabel(c, labels, bar, formatValue(v), extent, true, false);
         }
     }
 }

@@ -234,6 +234,13 @@ QList<QRectF> squarify(const QList<double> &weights, const QRectF &bounds)
     return result;
 }
 
+double tornadoExtent(double value, int seriesIndex, int seriesCount)
+{
+    if (!std::isfinite(value) || seriesCount < 2)
+        return value;
+    return seriesIndex == 0 ? -std::abs(value) : std::abs(value);
+}
+
 QList<double> pieSweeps(const QList<double> &values)
 {
     double total = 0;

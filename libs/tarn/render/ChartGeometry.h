@@ -52,6 +52,12 @@ struct StackSegment {
 };
 QList<QList<StackSegment>> stackSeries(const QList<QList<double>> &values);
 
+// How far a tornado's bar reaches from the axis at zero. Two series face
+// each other: the first grows to the left and the second to the right,
+// each as long as its value's size. A lone series has nothing to face and
+// is drawn as it is, positive values to the right. NaN stays NaN.
+double tornadoExtent(double value, int seriesIndex, int seriesCount);
+
 // Which of count evenly spaced labels of the given extent, a slot apart,
 // to draw so that drawn labels keep gap between them: every k-th, starting
 // with the first. Returns k (1 when all fit).
