@@ -464,6 +464,9 @@ public:
     PackageSheetReader(ZipArchive archive, zip_file_t *file, CellValue cellValue)
         : m_archive(std::move(archive)), m_file(file), m_cellValue(std::move(cellValue))
     {
+        // Room for the largest row once, so that the buffer never moves to a
+        // larger copy of itself; pages are taken only as they are filled.
+        m_buffer.reserve(MaxRowBytes + SheetChunkBytes);
     }
 
     void skipValues() override { m_skipValues = true; }
