@@ -146,7 +146,7 @@ TEST_P(ImportIntoSystemTest, ANewTableGetsQuotedNamesAndTheGuessedTypes)
     EXPECT_EQ(answer.rows[0][2].value_or("<null>").substr(0, 10), "2024-01-31");
     EXPECT_FALSE(answer.rows[1][2].has_value());
     if (target->kind)
-        query("DROP TABLE " + target->quote + escaped + target->quote);
+        query("DROP TABLE " + std::string(1, target->quote) + escaped + target->quote);
 }
 
 INSTANTIATE_TEST_SUITE_P(Systems, ImportIntoSystemTest, ::testing::Values(&Sqlite, &Postgres, &MariaDb),

@@ -230,6 +230,49 @@ TEST_F(ImportFormSourcesTest, FieldMappingsAndPreviewComeFromTheFirstRows)
     EXPECT_EQ(rows(preview), (Rows{{"1", "Smith, John", "12.5", "1999-12-31"}, {"2", "<null>", "7", "2000-02-01"}}));
 }
 
+TEST_F(ImportFormSourcesTest, AQuoteThatIsNeverClosedIsMarkedInThePreviewAndToldBeforeTheRun)
+{
+    struct Case {
+        const char *file;
+        const char *content;
+        // The preview as marked; the warning names the same line.
+        const char *preview;
+        int warnedLine; // 0 for no warning
+        Rows rows;
+    };
+    const Case cases[] = {
+        {"broken.csv", "id,name,note\n1,Ann,\"ok\"\n2,\"Bob,fine\n3,Cid,x\n",
+         "id,name,note\n1,Ann,\"ok\"\n2,\"Bob,fine\n  ^ this quote is never closed: the lines after it are read into "
+         "its field\n3,Cid,x\n",
+         3, Rows{{"1", "Ann", "ok"}, {"2", "Bob,fine\n3,Cid,x\n", "<null>"}}},
+        {"late.csv", "a;b\r\n1;2\r\n3;\"x\r\n", "a;b\n1;2\n3;\"x\n  ^ this quote is never closed: the lines after it "
+         "are read into its field\n", 3, Rows{{"1", "2"}, {"3", "x\r\n"}}},
+        // Quotes that close, over a line break and around a doubled quote,
+        // are no fault: the preview stays the file as it is.
+        {"sound.csv", "a,b\r\n\"two\r\nlines\",\"say \"\"hi\"\"\"\r\n", "a,b\n\"two\nlines\",\"say \"\"hi\"\"\"\n", 0,
+         Rows{{"two\r\nlines", "say \"hi\""}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file);
+        ASSERT_TRUE(openService());
+        forgetImportPosts();
+        addSource(writeSource(c.file, c.content));
+        ASSERT_EQ(mappings().size(), 1u);
+        EXPECT_EQ(readString(mappings()[0], TableMappingProp::FilePreview), c.preview);
+        // The step to the mappings goes on after the warning, and the rows
+        // stay as they are read.
+        ASSERT_TRUE(prepareAll()) << popupText();
+        const std::string warning = c.warnedLine ? "Line " + std::to_string(c.warnedLine) + " of \"" + c.file +
+                                                       "\" opens a quoted field that no quote closes"
+                                                 : std::string();
+        if (c.warnedLine)
+            EXPECT_NE(popupText().find(warning), std::string::npos) << popupText();
+        else
+            EXPECT_EQ(popupText(), "");
+        EXPECT_EQ(rows(readObject(mappings()[0], TableMappingProp::PreviewDataset)), c.rows);
+    }
+}
+
 TEST_F(ImportFormSourcesTest, FixedWidthBreaksComeFromTheSampleLines)
 {
     addSource(writeSource("fixed.txt", "id  name    qty\n1   apple   10\n22  pear    7\n"));

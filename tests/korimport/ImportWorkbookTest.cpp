@@ -93,6 +93,46 @@ TEST_F(ImportWorkbookTest, TheChosenSheetsGiveTheirFieldsAndRowsWithDatesByStyle
     }
 }
 
+TEST_F(ImportWorkbookTest, DaySerialsReadAsTheDatesTheWorkbookShows)
+{
+    // The format counts 1900 as a leap year: its day 60 is a 29th of
+    // February that never was, and the days on either side of it are real.
+    struct Case {
+        double serial;
+        const char *date;
+    };
+    const Case cases[] = {
+        {1, "1900-01-01"},           {2, "1900-01-02"},           {59, "1900-02-28"},
+        {59.75, "1900-02-28 18:00:00"}, {60, "1900-02-29"},        {61, "1900-03-01"},
+        {25569, "1970-01-01"},       {45351.5, "2024-02-29 12:00:00"}, {2958465, "9999-12-31"},
+        {3e9, "3000000000"},         {-5, "-5"},
+    };
+    const QString path = documents.filePath(QStringLiteral("serials.xlsx"));
+    lxw_workbook *book = workbook_new(path.toUtf8().constData());
+    lxw_worksheet *sheet = workbook_add_worksheet(book, "Days");
+    lxw_format *day = workbook_add_format(book);
+    format_set_num_format(day, "yyyy-mm-dd");
+    lxw_format *stamp = workbook_add_format(book);
+    format_set_num_format(stamp, "yyyy-mm-dd hh:mm:ss");
+    worksheet_write_string(sheet, 0, 0, "day", nullptr);
+    lxw_row_t row = 1;
+    for (const Case &c : cases) {
+        const bool withTime = std::strchr(c.date, ':') != nullptr;
+        worksheet_write_number(sheet, row++, 0, c.serial, withTime ? stamp : day);
+    }
+    ASSERT_EQ(workbook_close(book), LXW_NO_ERROR);
+
+    ASSERT_NE(addSource(path), nullptr) << popupText();
+    select(mappings()[0], true);
+    ASSERT_TRUE(facade.importFormPrepareFieldMappings(service)) << popupText();
+    void *preview = readObject(mappings()[0], TableMappingProp::PreviewDataset);
+    ASSERT_NE(preview, nullptr);
+    const Rows read = rows(preview);
+    ASSERT_EQ(read.size(), std::size(cases));
+    for (std::size_t i = 0; i < read.size(); ++i)
+        EXPECT_EQ(read[i], std::vector<std::string>{cases[i].date}) << "serial " << cases[i].serial;
+}
+
 TEST_F(ImportWorkbookTest, DamagedWorkbooksAreRefusedWithTheReason)
 {
     void *source = nullptr;

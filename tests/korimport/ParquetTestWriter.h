@@ -151,7 +151,14 @@ inline void pageHeader(std::string &file, int type, std::size_t plainSize, std::
     file += h.out;
 }
 
-inline std::string write(const std::vector<Column> &columns, Codec codec)
+// Sizes and counts a file claims in place of the true ones, for files that
+// lie about themselves; -1 keeps the true one.
+struct Claims {
+    std::int64_t pagePlainSize = -1; // of every data page, once uncompressed
+    std::int64_t rows = -1;          // of the row group and its column chunks
+};
+
+inline std::string write(const std::vector<Column> &columns, Codec codec, const Claims &claims = {})
 {
     std::string file = "PAR1";
     const std::size_t rows = columns.empty() ? 0 : columns.front().values.size();
@@ -209,7 +216,8 @@ inline std::string write(const std::vector<Column> &columns, Codec codec)
                     page += plain(column, value);
         }
         const std::string stored = compress(codec, page);
-        pageHeader(file, 0, page.size(), stored.size(), rows, column.dictionary ? 8 : 0);
+        pageHeader(file, 0, claims.pagePlainSize >= 0 ? std::size_t(claims.pagePlainSize) : page.size(),
+                   stored.size(), rows, column.dictionary ? 8 : 0);
         file += stored;
         offsets.push_back(std::int64_t(dataStart));
         sizes.push_back(std::int64_t(file.size() - start));
@@ -244,7 +252,7 @@ inline std::string write(const std::vector<Column> &columns, Codec codec)
         meta.beginList(3, 8, 1);
         meta.listBinary(columns[c].name);
         meta.i32(4, codec);
-        meta.i64(5, std::int64_t(rows));
+        meta.i64(5, claims.rows >= 0 ? claims.rows : std::int64_t(rows));
         meta.i64(6, sizes[c]);
         meta.i64(7, sizes[c]);
         meta.i64(9, offsets[c]);
@@ -254,7 +262,7 @@ inline std::string write(const std::vector<Column> &columns, Codec codec)
         meta.endStruct();
     }
     meta.i64(2, 0);
-    meta.i64(3, std::int64_t(rows));
+    meta.i64(3, claims.rows >= 0 ? claims.rows : std::int64_t(rows));
     meta.endStruct();
     meta.stop();
     file += meta.out;

@@ -30,6 +30,34 @@ std::shared_ptr<importer::FlowController> flowOf(void *context, void *flowContro
     return korlib::Context::find(context) ? importer::flows::find(flowController) : nullptr;
 }
 
+// Runs a step of the import session: an exception from below (memory that
+// runs out on a source too large, say) never leaves the entry, but becomes
+// the step's error message and its failure answer.
+template <typename Result, typename Step>
+Result guarded(void *context, void *formService, Result failure, Step step)
+{
+    const std::shared_ptr<importer::ImportSession> session = sessionOf(context, formService);
+    if (!session)
+        return failure;
+    try {
+        return step(*session);
+    } catch (const std::bad_alloc &) {
+        session->reportError("The import needs more memory than there is for this source.");
+    } catch (const std::exception &problem) {
+        session->reportError(std::string("The import step failed: ") + problem.what());
+    }
+    return failure;
+}
+
+template <typename Step>
+void guarded(void *context, void *formService, Step step)
+{
+    guarded(context, formService, 0, [&](importer::ImportSession &session) {
+        step(session);
+        return 0;
+    });
+}
+
 } // namespace
 
 // ---- Flow control ------------------------------------------------------------------------
@@ -68,233 +96,246 @@ extern "C" void *kor_importFormObtainFlowControllerCSRef(void *context, void *fo
 
 extern "C" void kor_importFormSetImportType(void *context, void *formService, std::int32_t importType)
 {
-    if (auto session = sessionOf(context, formService))
-        session->setImportType(importType);
+    guarded(context, formService, [&](importer::ImportSession &session) { session.setImportType(importType); });
 }
 
 extern "C" ZBool kor_importFormInsertSourceWithTableMapping(void *context, void *formService, void *insertAfter,
                                                             const char *newSourcePath, void **newSource)
 {
-    auto session = sessionOf(context, formService);
-    return flag(session && session->insertSource(insertAfter, textOf(newSourcePath), false, newSource));
+    return flag(guarded(context, formService, false, [&](importer::ImportSession &session) {
+        return session.insertSource(insertAfter, textOf(newSourcePath), false, newSource);
+    }));
 }
 
 extern "C" ZBool kor_importFormInsertODBCSourceWithTableMapping(void *context, void *formService, void *insertAfter,
                                                                 const char *newConnStr, void **newSource)
 {
-    auto session = sessionOf(context, formService);
-    return flag(session && session->insertSource(insertAfter, textOf(newConnStr), true, newSource));
+    return flag(guarded(context, formService, false, [&](importer::ImportSession &session) {
+        return session.insertSource(insertAfter, textOf(newConnStr), true, newSource);
+    }));
 }
 
 extern "C" ZBool kor_importFormUpdateSourceWithTableMapping(void *context, void *formService, void *source,
                                                             const char *newSourcePath)
 {
-    auto session = sessionOf(context, formService);
-    return flag(session && session->updateSource(source, textOf(newSourcePath)));
+    return flag(guarded(context, formService, false, [&](importer::ImportSession &session) {
+        return session.updateSource(source, textOf(newSourcePath));
+    }));
 }
 
 extern "C" void kor_importFormRemoveImportSource(void *context, void *formService, void *source)
 {
-    if (auto session = sessionOf(context, formService))
-        session->removeSource(source);
+    guarded(context, formService, [&](importer::ImportSession &session) { session.removeSource(source); });
 }
 
 extern "C" ZBool kor_importFormRefreshFilePreview(void *context, void *formService, void *source)
 {
-    auto session = sessionOf(context, formService);
-    return flag(session && session->refreshFilePreview(source));
+    return flag(guarded(context, formService, false, [&](importer::ImportSession &session) {
+        return session.refreshFilePreview(source);
+    }));
 }
 
 extern "C" void kor_importFormAddQuery(void *context, void *formService, const char *sourceFile, const char *queryName,
                                        const char *query)
 {
-    if (auto session = sessionOf(context, formService))
-        session->addQuery(textOf(sourceFile), textOf(queryName), textOf(query));
+    guarded(context, formService, [&](importer::ImportSession &session) {
+        session.addQuery(textOf(sourceFile), textOf(queryName), textOf(query));
+    });
 }
 
 extern "C" void kor_importFormModifyQuery(void *context, void *formService, void *tableMapping,
                                           const char *newQueryName, const char *newQuery)
 {
-    if (auto session = sessionOf(context, formService))
-        session->modifyQuery(tableMapping, textOf(newQueryName), textOf(newQuery));
+    guarded(context, formService, [&](importer::ImportSession &session) {
+        session.modifyQuery(tableMapping, textOf(newQueryName), textOf(newQuery));
+    });
 }
 
 extern "C" void kor_importFormDeleteQuery(void *context, void *formService, void *tableMapping)
 {
-    if (auto session = sessionOf(context, formService))
-        session->deleteQuery(tableMapping);
+    guarded(context, formService, [&](importer::ImportSession &session) { session.deleteQuery(tableMapping); });
 }
 
 // ---- Preparing pages ------------------------------------------------------------------------------
 
 extern "C" ZBool kor_importFormPreparePossibleRecordDelimiter(void *context, void *formService)
 {
-    auto session = sessionOf(context, formService);
-    return flag(session && session->preparePossibleRecordDelimiter());
+    return flag(guarded(context, formService, false, [&](importer::ImportSession &session) {
+        return session.preparePossibleRecordDelimiter();
+    }));
 }
 
 extern "C" ZBool kor_importFormPrepareFixedWidth(void *context, void *formService)
 {
-    auto session = sessionOf(context, formService);
-    return flag(session && session->prepareFixedWidth());
+    return flag(guarded(context, formService, false, [&](importer::ImportSession &session) {
+        return session.prepareFixedWidth();
+    }));
 }
 
 extern "C" ZBool kor_importFormPreparePossibleTagIdentifiers(void *context, void *formService)
 {
-    auto session = sessionOf(context, formService);
-    return flag(session && session->preparePossibleTagIdentifiers());
+    return flag(guarded(context, formService, false, [&](importer::ImportSession &session) {
+        return session.preparePossibleTagIdentifiers();
+    }));
 }
 
 extern "C" ZBool kor_importFormPrepareTableMappings(void *context, void *formService)
 {
-    auto session = sessionOf(context, formService);
-    return flag(session && session->prepareTableMappings());
+    return flag(guarded(context, formService, false, [&](importer::ImportSession &session) {
+        return session.prepareTableMappings();
+    }));
 }
 
 extern "C" ZBool kor_importFormPrepareFieldMappings(void *context, void *formService)
 {
-    auto session = sessionOf(context, formService);
-    return flag(session && session->prepareFieldMappings());
+    return flag(guarded(context, formService, false, [&](importer::ImportSession &session) {
+        return session.prepareFieldMappings();
+    }));
 }
 
 extern "C" void kor_importFormPreparePreviews(void *context, void *formService)
 {
-    if (auto session = sessionOf(context, formService))
-        session->preparePreviews();
+    guarded(context, formService, [&](importer::ImportSession &session) { session.preparePreviews(); });
 }
 
 extern "C" void kor_importFormPrepareFieldMappingsResultPreview(void *context, void *formService, void *tableMapping)
 {
-    if (auto session = sessionOf(context, formService))
-        session->prepareResultPreview(tableMapping);
+    guarded(context, formService, [&](importer::ImportSession &session) {
+        session.prepareResultPreview(tableMapping);
+    });
 }
 
 extern "C" void kor_importFormPrepareStart(void *context, void *formService)
 {
-    if (auto session = sessionOf(context, formService))
-        session->prepareStart();
+    guarded(context, formService, [&](importer::ImportSession &session) { session.prepareStart(); });
 }
 
 // ---- Field and table mappings ----------------------------------------------------------------------
 
 extern "C" void kor_importFormSmartMatchFieldMappings(void *context, void *formService, void *tableMapping)
 {
-    if (auto session = sessionOf(context, formService))
-        session->smartMatch(tableMapping);
+    guarded(context, formService, [&](importer::ImportSession &session) { session.smartMatch(tableMapping); });
 }
 
 extern "C" void kor_importFormDirectMatchFieldMappings(void *context, void *formService, void *tableMapping)
 {
-    if (auto session = sessionOf(context, formService))
-        session->directMatch(tableMapping);
+    guarded(context, formService, [&](importer::ImportSession &session) { session.directMatch(tableMapping); });
 }
 
 extern "C" void kor_importFormUnmatchFieldMappings(void *context, void *formService, void *tableMapping)
 {
-    if (auto session = sessionOf(context, formService))
-        session->unmatch(tableMapping);
+    guarded(context, formService, [&](importer::ImportSession &session) { session.unmatch(tableMapping); });
 }
 
 extern "C" void *kor_importFormDuplicateFieldMapping(void *context, void *formService, void *tableMapping,
                                                      void *fieldMapping)
 {
-    auto session = sessionOf(context, formService);
-    return session ? session->duplicateFieldMapping(tableMapping, fieldMapping) : nullptr;
+    return guarded(context, formService, static_cast<void *>(nullptr), [&](importer::ImportSession &session) {
+        return session.duplicateFieldMapping(tableMapping, fieldMapping);
+    });
 }
 
 extern "C" ZBool kor_importFormReassignFieldTypes(void *context, void *formService, ZBool guessType,
                                                   void *tableMapping, void *fieldMapping)
 {
-    auto session = sessionOf(context, formService);
-    return flag(session && session->reassignFieldTypes(guessType != 0, tableMapping, fieldMapping));
+    return flag(guarded(context, formService, false, [&](importer::ImportSession &session) {
+        return session.reassignFieldTypes(guessType != 0, tableMapping, fieldMapping);
+    }));
 }
 
 extern "C" void kor_importFormRemoveTableMapping(void *context, void *formService, void *tableMapping)
 {
-    if (auto session = sessionOf(context, formService))
-        session->removeTableMapping(tableMapping);
+    guarded(context, formService, [&](importer::ImportSession &session) { session.removeTableMapping(tableMapping); });
 }
 
 extern "C" void kor_importFormMoveTableMapping(void *context, void *formService, void *sourceMapping,
                                                void *targetMapping, ZBool afterTarget)
 {
-    if (auto session = sessionOf(context, formService))
-        session->moveTableMapping(sourceMapping, targetMapping, afterTarget != 0);
+    guarded(context, formService, [&](importer::ImportSession &session) {
+        session.moveTableMapping(sourceMapping, targetMapping, afterTarget != 0);
+    });
 }
 
 extern "C" void kor_importFormMoveTableMappingGroup(void *context, void *formService, void *sourceMapping,
                                                     void *targetMapping, ZBool afterTarget)
 {
-    if (auto session = sessionOf(context, formService))
-        session->moveTableMappingGroup(sourceMapping, targetMapping, afterTarget != 0);
+    guarded(context, formService, [&](importer::ImportSession &session) {
+        session.moveTableMappingGroup(sourceMapping, targetMapping, afterTarget != 0);
+    });
 }
 
 extern "C" void kor_importFormMergeTableMapping(void *context, void *formService, void *sourceMapping,
                                                 void *targetMapping)
 {
-    if (auto session = sessionOf(context, formService))
-        session->mergeTableMapping(sourceMapping, targetMapping);
+    guarded(context, formService, [&](importer::ImportSession &session) {
+        session.mergeTableMapping(sourceMapping, targetMapping);
+    });
 }
 
 extern "C" void kor_importFormExtractTableMapping(void *context, void *formService, void *sourceMapping)
 {
-    if (auto session = sessionOf(context, formService))
-        session->extractTableMapping(sourceMapping);
+    guarded(context, formService, [&](importer::ImportSession &session) {
+        session.extractTableMapping(sourceMapping);
+    });
 }
 
 extern "C" void kor_importFormGroupTableMappings(void *context, void *formService)
 {
-    if (auto session = sessionOf(context, formService))
-        session->groupTableMappings();
+    guarded(context, formService, [&](importer::ImportSession &session) { session.groupTableMappings(); });
 }
 
 extern "C" void kor_importFormRefreshTableMappingProperties(void *context, void *formService, void *tableMapping)
 {
-    if (auto session = sessionOf(context, formService))
-        session->refreshTableMappingProperties(tableMapping);
+    guarded(context, formService, [&](importer::ImportSession &session) {
+        session.refreshTableMappingProperties(tableMapping);
+    });
 }
 
 extern "C" void kor_importFormRefreshCustomFieldFormatPropertiesForFieldMapping(void *context, void *formService,
                                                                                 void *tableMapping, void *)
 {
-    if (auto session = sessionOf(context, formService))
-        session->prepareResultPreview(tableMapping);
+    guarded(context, formService, [&](importer::ImportSession &session) {
+        session.prepareResultPreview(tableMapping);
+    });
 }
 
 // ---- Data formattings ---------------------------------------------------------------------------------
 
 extern "C" void *kor_importFormCreateDataFormatting(void *context, void *formService, void *fromExisting)
 {
-    auto session = sessionOf(context, formService);
-    return session ? session->createDataFormatting(fromExisting) : nullptr;
+    return guarded(context, formService, static_cast<void *>(nullptr), [&](importer::ImportSession &session) {
+        return session.createDataFormatting(fromExisting);
+    });
 }
 
 extern "C" void kor_importFormDeleteDataFormatting(void *context, void *formService, void *formatting)
 {
-    if (auto session = sessionOf(context, formService))
-        session->deleteDataFormatting(formatting);
+    guarded(context, formService, [&](importer::ImportSession &session) { session.deleteDataFormatting(formatting); });
 }
 
 extern "C" void kor_importFormPasteDataFormatting(void *context, void *formService, void *sourceMapping,
                                                   void *targetMapping)
 {
-    if (auto session = sessionOf(context, formService))
-        session->pasteDataFormatting(sourceMapping, targetMapping);
+    guarded(context, formService, [&](importer::ImportSession &session) {
+        session.pasteDataFormatting(sourceMapping, targetMapping);
+    });
 }
 
 // ---- Changes, support flags and validation ------------------------------------------------------------
 
 extern "C" void kor_importFormNotifyPropertyChanged(void *context, void *formService, std::uint32_t importProperty)
 {
-    if (auto session = sessionOf(context, formService))
-        session->propertyChanged(std::int32_t(importProperty));
+    guarded(context, formService, [&](importer::ImportSession &session) {
+        session.propertyChanged(std::int32_t(importProperty));
+    });
 }
 
 extern "C" void kor_importFormNotifyTableMappingPropertyChanged(void *context, void *formService, void *tableMapping,
                                                                 std::uint32_t)
 {
-    if (auto session = sessionOf(context, formService))
-        session->refreshTableMappingProperties(tableMapping);
+    guarded(context, formService, [&](importer::ImportSession &session) {
+        session.refreshTableMappingProperties(tableMapping);
+    });
 }
 
 extern "C" void kor_importFormNotifyFieldPropertyChanged(void *, void *, std::uint32_t)
@@ -304,34 +345,37 @@ extern "C" void kor_importFormNotifyFieldPropertyChanged(void *, void *, std::ui
 
 extern "C" void kor_importFormVerifyIsSupportProperty(void *context, void *formService, std::uint32_t)
 {
-    if (auto session = sessionOf(context, formService))
-        session->verifySupport();
+    guarded(context, formService, [&](importer::ImportSession &session) { session.verifySupport(); });
 }
 
 extern "C" ZBool kor_importFormVerifyIsSupportPropertyOfSource(void *context, void *formService, void *source,
                                                                std::uint32_t formProperty)
 {
-    auto session = sessionOf(context, formService);
-    return flag(session && session->sourceSupports(source, std::int32_t(formProperty)));
+    return flag(guarded(context, formService, false, [&](importer::ImportSession &session) {
+        return session.sourceSupports(source, std::int32_t(formProperty));
+    }));
 }
 
 extern "C" ZBool kor_importFormValidateImportConfigurations(void *context, void *formService,
                                                             std::uint32_t importProperty)
 {
-    auto session = sessionOf(context, formService);
-    return flag(session && session->validateImport(std::int32_t(importProperty)));
+    return flag(guarded(context, formService, false, [&](importer::ImportSession &session) {
+        return session.validateImport(std::int32_t(importProperty));
+    }));
 }
 
 extern "C" ZBool kor_importFormValidateTableMapping(void *context, void *formService, std::uint32_t property)
 {
-    auto session = sessionOf(context, formService);
-    return flag(session && session->validateTableMapping(std::int32_t(property)));
+    return flag(guarded(context, formService, false, [&](importer::ImportSession &session) {
+        return session.validateTableMapping(std::int32_t(property));
+    }));
 }
 
 extern "C" ZBool kor_importFormValidateFieldMapping(void *context, void *formService, std::uint32_t property)
 {
-    auto session = sessionOf(context, formService);
-    return flag(session && session->validateFieldMapping(std::int32_t(property)));
+    return flag(guarded(context, formService, false, [&](importer::ImportSession &session) {
+        return session.validateFieldMapping(std::int32_t(property));
+    }));
 }
 
 extern "C" void kor_importFormObtainFormattedDateTimeExample(void *context, void *formService,

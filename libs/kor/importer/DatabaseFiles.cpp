@@ -71,11 +71,21 @@ public:
 
     bool next(Row &row) override
     {
-        // Records marked deleted are not part of the table.
-        while (m_next < m_records && DBFIsRecordDeleted(m_handle, m_next))
-            ++m_next;
-        if (m_next >= m_records)
-            return false;
+        for (;; ++m_next) {
+            if (m_next >= m_records)
+                return false;
+            // A record that cannot be read ends the table: what follows it
+            // cannot be trusted either.
+            const char *record = DBFReadTuple(m_handle, m_next);
+            if (!record) {
+                m_failure = "Record " + std::to_string(m_next + 1) + " of the dBase table cannot be read.";
+                m_records = m_next;
+                return false;
+            }
+            // Records marked deleted are not part of the table.
+            if (record[0] != '*')
+                break;
+        }
         row.assign(m_columns.size(), std::nullopt);
         for (std::size_t i = 0; i < m_columns.size(); ++i) {
             const int field = int(i);
@@ -133,6 +143,20 @@ std::unique_ptr<RowSource> openDbase(const std::string &path, const RecordReadSe
     DBFHandle handle = DBFOpen(path.c_str(), "rb");
     if (!handle) {
         error = "\"" + path + "\" cannot be read as a dBase table.";
+        return nullptr;
+    }
+    // The header's record count is checked against the file before any
+    // record is read, so that a damaged header cannot make the reader run on
+    // past the end of the file.
+    std::error_code code;
+    const std::uintmax_t fileSize = std::filesystem::file_size(path, code);
+    const std::uint64_t claimed = std::uint64_t(std::max(handle->nHeaderLength, 0)) +
+                                  std::uint64_t(std::max(handle->nRecords, 0)) *
+                                      std::uint64_t(std::max(handle->nRecordLength, 0));
+    if (code || handle->nRecords < 0 || (handle->nRecords > 0 && handle->nRecordLength < 1) || claimed > fileSize) {
+        error = "\"" + path + "\" cannot be read as a dBase table: its header claims " +
+                std::to_string(std::max(handle->nRecords, 0)) + " records, more than the file holds.";
+        DBFClose(handle);
         return nullptr;
     }
     if (!canReadCodePage(settings.codePage)) {

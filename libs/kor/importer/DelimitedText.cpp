@@ -144,9 +144,67 @@ RecordReader::RecordReader(std::string_view text, TextLayout layout) : m_text(te
 bool RecordReader::next(Record &record)
 {
     record.clear();
-    if (m_pos >= m_text.size())
+    if (m_pos >= m_text.size() || !m_failure.empty())
         return false;
+    ++m_records;
     return m_layout.fieldDelimiter ? nextDelimited(record) : nextFixed(record);
+}
+
+bool RecordReader::tooWide(std::size_t fields)
+{
+    if (fields <= MaxImportColumns)
+        return false;
+    m_failure = "Record " + std::to_string(m_records) + " has more than " + std::to_string(MaxImportColumns) +
+                " fields, more than can be imported.";
+    m_pos = m_text.size();
+    return true;
+}
+
+OpenQualifier RecordReader::spotAt(std::size_t offset) const
+{
+    const std::string_view delimiter = m_layout.recordDelimiter;
+    OpenQualifier spot{1, 1};
+    std::size_t lineStart = 0;
+    for (std::size_t at = m_text.find(delimiter); at < offset; at = m_text.find(delimiter, at + delimiter.size())) {
+        ++spot.line;
+        lineStart = at + delimiter.size();
+    }
+    for (std::size_t b = lineStart; b < offset; ++b)
+        if ((static_cast<unsigned char>(m_text[b]) & 0xC0) != 0x80)
+            ++spot.column;
+    return spot;
+}
+
+std::optional<OpenQualifier> openQualifierIn(std::string_view text, const TextLayout &layout)
+{
+    if (!layout.fieldDelimiter || !layout.qualifier)
+        return std::nullopt;
+    RecordReader reader(text, layout);
+    Record record;
+    while (!reader.openQualifier() && reader.next(record)) {
+    }
+    return reader.openQualifier();
+}
+
+std::string openQualifierWarning(const OpenQualifier &spot, const std::string &fileName)
+{
+    return "Line " + std::to_string(spot.line) + " of \"" + fileName +
+           "\" opens a quoted field that no quote closes: every line after it is read into that one field. "
+           "Correct the file, or go on to import it as it is read.";
+}
+
+std::string markedSample(const std::vector<std::string> &sample, const OpenQualifier &spot)
+{
+    std::string marked;
+    for (std::size_t i = 0; i < sample.size(); ++i) {
+        marked += sample[i] + "\n";
+        if (i + 1 == spot.line)
+            marked += std::string(spot.column - 1, ' ') + "^ this quote is never closed: the lines after it are read "
+                      "into its field\n";
+    }
+    if (spot.line > sample.size())
+        marked += "(line " + std::to_string(spot.line) + " opens a quote that is never closed)\n";
+    return marked;
 }
 
 bool RecordReader::nextDelimited(Record &record)
@@ -158,6 +216,7 @@ bool RecordReader::nextDelimited(Record &record)
     Field field;
     bool inQuotes = false;
     bool afterQuotes = false;
+    std::size_t quoteOpened = 0;
     std::size_t i = m_pos;
     for (; i < m_text.size(); ++i) {
         const char c = m_text[i];
@@ -178,6 +237,10 @@ bool RecordReader::nextDelimited(Record &record)
         if (m_text.compare(i, delimiter.size(), delimiter) == 0)
             break;
         if (c == separator) {
+            if (tooWide(record.size() + 2)) {
+                record.clear();
+                return false;
+            }
             record.push_back(std::move(field));
             field = Field{};
             afterQuotes = false;
@@ -188,6 +251,7 @@ bool RecordReader::nextDelimited(Record &record)
             field.text.clear();
             field.qualified = true;
             inQuotes = true;
+            quoteOpened = i;
             continue;
         }
         if (afterQuotes && (c == ' ' || c == '\t'))
@@ -195,6 +259,8 @@ bool RecordReader::nextDelimited(Record &record)
         field.text += c;
     }
     record.push_back(std::move(field));
+    if (inQuotes && !m_openQualifier)
+        m_openQualifier = spotAt(quoteOpened);
     m_lastLine = m_text.substr(start, i - start);
     m_pos = i >= m_text.size() ? m_text.size() : i + delimiter.size();
     return true;
@@ -217,6 +283,8 @@ bool RecordReader::nextFixed(Record &record)
     const auto byteAt = [&](int character) {
         return character < 0 ? 0 : std::size_t(character) >= starts.size() ? line.size() : starts[std::size_t(character)];
     };
+    if (tooWide(m_layout.breaks.size() + 1))
+        return false;
     int from = 0;
     std::vector<int> ends = m_layout.breaks;
     ends.push_back(int(starts.size()) > (ends.empty() ? 0 : ends.back()) ? int(starts.size())

@@ -14,6 +14,11 @@
 
 namespace korlib::importer {
 
+// No source gives more columns than this: a table that wide is no table a
+// database takes, and a source that claims it (a line of a million
+// delimiters, say) is refused before it takes memory for them.
+inline constexpr std::size_t MaxImportColumns = 4096;
+
 // One field as read: its text with the qualifiers taken off, and whether it
 // was qualified (an unqualified empty field is a NULL).
 struct Field {
@@ -49,24 +54,53 @@ korimport::ImportFieldDelimiter fieldDelimiterItem(char delimiter);
 // character, 0 when empty).
 char fieldDelimiterChar(std::int32_t item, std::string_view symbol);
 
+// Where a qualifier opens that no qualifier closes.
+struct OpenQualifier {
+    std::size_t line = 0;   // from 1
+    std::size_t column = 0; // in characters, from 1
+};
+
 // Splits text into records one at a time.
 class RecordReader {
 public:
     RecordReader(std::string_view text, TextLayout layout);
-    // The next record; false at the end of the text.
+    // The next record; false at the end of the text, or at a record that
+    // cannot be read (failure() says why).
     bool next(Record &record);
     // The raw line text of the record last read.
     std::string_view lastLine() const { return m_lastLine; }
+    // Why next() answered false before the end of the text (a record with
+    // more than MaxImportColumns fields), fit to show; empty otherwise.
+    const std::string &failure() const { return m_failure; }
+    // Where a qualifier opened that no qualifier closes, so that its field
+    // ran on to the end of the text and swallowed the lines after it;
+    // nullopt while every qualified field is closed.
+    const std::optional<OpenQualifier> &openQualifier() const { return m_openQualifier; }
 
 private:
     bool nextDelimited(Record &record);
     bool nextFixed(Record &record);
+    bool tooWide(std::size_t fields);
+    OpenQualifier spotAt(std::size_t offset) const;
 
     std::string_view m_text;
     TextLayout m_layout;
     std::size_t m_pos = 0;
     std::string_view m_lastLine;
+    std::string m_failure;
+    std::optional<OpenQualifier> m_openQualifier;
+    std::size_t m_records = 0;
 };
+
+// Where text, read with layout to its end, opens a qualifier that no
+// qualifier closes; nullopt when every qualified field is closed.
+std::optional<OpenQualifier> openQualifierIn(std::string_view text, const TextLayout &layout);
+// What the user is told of such a qualifier in the file named fileName.
+std::string openQualifierWarning(const OpenQualifier &spot, const std::string &fileName);
+// sample (lines of the text from its first) with a line under the line of
+// spot that points at the qualifier, or a last line that names its line
+// when the sample does not reach it.
+std::string markedSample(const std::vector<std::string> &sample, const OpenQualifier &spot);
 
 // The first count lines (records of the layout's record delimiter, not
 // split into fields).

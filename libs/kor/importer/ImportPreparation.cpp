@@ -11,6 +11,7 @@
 #include "tree/Sessions.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <cctype>
 #include <map>
 #include <set>
@@ -150,7 +151,7 @@ std::optional<std::string> targetValue(const std::optional<std::string> &value, 
 
 // ---- Delimiters and sample lines ------------------------------------------------------------------
 
-bool ImportSession::detectDelimiters(void *source)
+bool ImportSession::detectDelimiters(void *source, std::string *openQualifier)
 {
     std::string path;
     {
@@ -174,6 +175,14 @@ bool ImportSession::detectDelimiters(void *source)
     const std::string record = detectRecordDelimiter(*text, s.qualifier);
     const char field = detectFieldDelimiter(*text, record, s.qualifier, s.fieldDelimiter ? s.fieldDelimiter : ',');
     const std::vector<std::string> lines = sampleLines(*text, record, 20);
+    if (openQualifier) {
+        TextLayout layout;
+        layout.recordDelimiter = record;
+        layout.fieldDelimiter = field;
+        layout.qualifier = s.qualifier;
+        if (const std::optional<OpenQualifier> spot = openQualifierIn(*text, layout))
+            *openQualifier = openQualifierWarning(*spot, std::filesystem::path(path).filename().string());
+    }
     auto locker = writing();
     KorObject *object = objectAt(source);
     KorObject *formatting = nullptr;
@@ -210,8 +219,13 @@ bool ImportSession::preparePossibleRecordDelimiter()
         reportError("Add at least one source to import.");
         return false;
     }
-    if (!detectDelimiters(source))
+    // A quote that no quote closes is told before the run, which stays
+    // possible: the user may mean the file as it is read.
+    std::string openQualifier;
+    if (!detectDelimiters(source, &openQualifier))
         return false;
+    if (!openQualifier.empty())
+        reportError(openQualifier);
     auto locker = writing();
     KorObject *import = objectAt(handleOf(*m_form, FormProp::Import));
     KorObject *object = objectAt(source);
@@ -399,6 +413,10 @@ bool ImportSession::prepareFieldMappingsOf(void *tableMapping, const Settings &s
                 dateSamples[c].push_back(*row[c]);
         }
     }
+    if (!rows->failure().empty()) {
+        reportError(rows->failure());
+        return false;
+    }
     // The date order that reads every date of the columns holding dates.
     std::vector<std::string> allDates;
     for (std::size_t c = 0; c < columns.size(); ++c)
@@ -521,6 +539,10 @@ void ImportSession::makePreview(void *tableMapping, const Settings &s)
             cells[c] = values[c] ? resultset::CellView::ofText(*values[c]) : resultset::CellView::null();
         }
         store->appendRow(cells);
+    }
+    if (!rows->failure().empty()) {
+        reportError(rows->failure());
+        return;
     }
     void *dataset = resultset::registerDataset(store);
     keepDataset(dataset);
@@ -701,6 +723,10 @@ bool ImportSession::reassignFieldTypes(bool guessType, void *tableMapping, void 
                     kinds[c] = seen[c] ? widenKind(kinds[c], kind) : kind;
                     seen[c] = true;
                 }
+        if (!rows->failure().empty()) {
+            reportError(rows->failure());
+            return false;
+        }
     }
     const std::uint32_t connType = targetConnType();
     auto locker = writing();

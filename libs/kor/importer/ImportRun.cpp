@@ -171,167 +171,186 @@ void ImportSession::runJob(FlowController &flow)
         NotificationHub::post(m_context, ImportCompletedNotification, import, nullptr);
     };
 
-    NotificationHub::post(m_context, ImportStartedNotification, import, nullptr);
-    log.line("Import started: " + std::to_string(plan ? plan->mappings.size() : 0) + " table(s).");
-    if (!plan || plan->mappings.empty()) {
-        fail("There is no table to import.");
+    // A reason the run cannot go on ends it as a failure.
+    const auto failRun = [&](const std::string &message) {
+        fail(message);
         finish(false);
-        return;
-    }
-    const RunPlan &run = *plan;
-    drivers::Status status;
-    std::unique_ptr<drivers::DriverConnection> target =
-        run.holder ? dbtree::openOwnConnection(run.holder, status) : nullptr;
-    if (!target) {
-        fail(run.holder ? status.message : "Choose the connection to import into.");
-        finish(false);
-        return;
-    }
-    const std::uint32_t connType = target->connType();
-    const auto quote = [&](const std::string &name) { return formatIdentifier(name, connType, 0); };
+    };
 
-    // The work: every row of every table.
-    for (const MappingPlan &mapping : run.mappings) {
-        std::string error;
-        std::unique_ptr<RowSource> rows = openMappingRows(mapping.mapping, run.settings, error);
-        if (!rows) {
-            fail(error);
-            finish(false);
+    // Nothing thrown below (memory that runs out, say) leaves the run: it
+    // ends the run as a failure, with its reason among the messages.
+    try {
+        NotificationHub::post(m_context, ImportStartedNotification, import, nullptr);
+        log.line("Import started: " + std::to_string(plan ? plan->mappings.size() : 0) + " table(s).");
+        if (!plan || plan->mappings.empty()) {
+            failRun("There is no table to import.");
             return;
         }
-        if (const std::optional<std::uint64_t> count = rows->rowCount()) {
-            progress.total += *count;
-        } else {
-            Row row;
-            while (rows->next(row))
-                ++progress.total;
-        }
-    }
-    publish(false);
-
-    bool succeeded = true;
-    for (const MappingPlan &mapping : run.mappings) {
-        if (mapping.fields.empty())
-            continue;
-        const std::string table = (run.settings.schemaName.empty() ? std::string() : quote(run.settings.schemaName) + ".") +
-                                  quote(mapping.table);
-        for (const FieldPlan &field : mapping.fields) {
-            if (!plainTypeName(field.type)) {
-                fail("\"" + field.type + "\" is not a field type.");
-                finish(false);
-                return;
-            }
-        }
-        if (mapping.newTable) {
-            std::string columns;
-            for (const FieldPlan &field : mapping.fields)
-                columns += (columns.empty() ? "" : ", ") + quote(field.target) + " " + typeClause(field);
-            const drivers::QueryResult made = target->run("CREATE TABLE IF NOT EXISTS " + table + " (" + columns + ")");
-            if (!made.status) {
-                fail("The table \"" + mapping.table + "\" could not be made: " + made.status.message);
-                finish(false);
-                return;
-            }
-        }
-        if (run.settings.mode == ModeCopy) {
-            const drivers::QueryResult emptied = target->run("DELETE FROM " + table);
-            if (!emptied.status) {
-                fail("The table \"" + mapping.table + "\" could not be emptied: " + emptied.status.message);
-                finish(false);
-                return;
-            }
-        }
-        std::string columns, marks;
-        for (std::size_t i = 0; i < mapping.fields.size(); ++i) {
-            columns += (i ? ", " : "") + quote(mapping.fields[i].target);
-            marks += (i ? ", " : "") + (connType == ccPGSQL ? "$" + std::to_string(i + 1) : std::string("?"));
-        }
-        const std::string insert = "INSERT INTO " + table + " (" + columns + ") VALUES (" + marks + ")";
-
-        std::string error;
-        std::unique_ptr<RowSource> rows = openMappingRows(mapping.mapping, run.settings, error);
-        if (!rows) {
-            fail(error);
-            finish(false);
+        const RunPlan &run = *plan;
+        drivers::Status status;
+        std::unique_ptr<drivers::DriverConnection> target =
+            run.holder ? dbtree::openOwnConnection(run.holder, status) : nullptr;
+        if (!target) {
+            failRun(run.holder ? status.message : "Choose the connection to import into.");
             return;
         }
-        ++progress.tables;
-        // The rows of the open batch, kept to put back the ones before a
-        // row that fails.
-        std::vector<std::vector<drivers::BoundValue>> batch;
-        bool inBatch = false;
-        const auto begin = [&] {
-            if (!inBatch)
-                inBatch = bool(target->run("BEGIN").status);
-        };
-        const auto commit = [&] {
-            if (inBatch)
-                target->run("COMMIT");
-            inBatch = false;
-            progress.added += batch.size();
-            batch.clear();
-            publish(true);
-        };
-        Row row;
-        std::uint64_t rowNumber = run.settings.firstDataRow ? run.settings.firstDataRow - 1 : 0;
-        bool stopped = false;
-        while (rows->next(row)) {
-            ++rowNumber;
-            if (!flow.proceed(commit)) {
-                stopped = true;
-                break;
+        const std::uint32_t connType = target->connType();
+        const auto quote = [&](const std::string &name) { return formatIdentifier(name, connType, 0); };
+
+        // The work: every row of every table.
+        for (const MappingPlan &mapping : run.mappings) {
+            std::string error;
+            std::unique_ptr<RowSource> rows = openMappingRows(mapping.mapping, run.settings, error);
+            if (!rows) {
+                failRun(error);
+                return;
             }
-            begin();
-            drivers::QueryOptions options;
-            for (const FieldPlan &field : mapping.fields) {
-                const std::size_t at = std::size_t(field.source);
-                const std::optional<std::string> value =
-                    targetValue(at < row.size() ? row[at] : std::nullopt, field.kind,
-                                field.custom ? *field.custom : run.settings);
-                options.parameters.push_back(value ? drivers::BoundValue(*value) : drivers::BoundValue());
+            if (const std::optional<std::uint64_t> count = rows->rowCount()) {
+                progress.total += *count;
+            } else {
+                Row row;
+                while (rows->next(row))
+                    ++progress.total;
+                if (!rows->failure().empty()) {
+                    failRun(rows->failure());
+                    return;
+                }
             }
-            ++progress.processed;
-            ++progress.done;
-            const drivers::QueryResult inserted = target->run(insert, options);
-            if (inserted.status) {
-                batch.push_back(std::move(options.parameters));
-                if (batch.size() >= run.settings.batchSize)
-                    commit();
-                else if (progress.done % 100 == 0)
-                    publish(false);
+        }
+        publish(false);
+
+        bool succeeded = true;
+        for (const MappingPlan &mapping : run.mappings) {
+            if (mapping.fields.empty())
                 continue;
+            const std::string table =
+                (run.settings.schemaName.empty() ? std::string() : quote(run.settings.schemaName) + ".") +
+                                      quote(mapping.table);
+            for (const FieldPlan &field : mapping.fields) {
+                if (!plainTypeName(field.type)) {
+                    failRun("\"" + field.type + "\" is not a field type.");
+                    return;
+                }
             }
-            // The failing row undid its batch: the rows before it go in again.
-            const std::string reason = inserted.status.message;
-            target->run("ROLLBACK");
-            inBatch = false;
-            std::vector<std::vector<drivers::BoundValue>> before = std::move(batch);
-            batch.clear();
-            begin();
-            for (std::vector<drivers::BoundValue> &values : before) {
-                drivers::QueryOptions again;
-                again.parameters = std::move(values);
-                if (target->run(insert, again).status)
-                    batch.push_back(std::move(again.parameters));
+            if (mapping.newTable) {
+                std::string columns;
+                for (const FieldPlan &field : mapping.fields)
+                    columns += (columns.empty() ? "" : ", ") + quote(field.target) + " " + typeClause(field);
+                const drivers::QueryResult made =
+                    target->run("CREATE TABLE IF NOT EXISTS " + table + " (" + columns + ")");
+                if (!made.status) {
+                    failRun("The table \"" + mapping.table + "\" could not be made: " + made.status.message);
+                    return;
+                }
+            }
+            if (run.settings.mode == ModeCopy) {
+                const drivers::QueryResult emptied = target->run("DELETE FROM " + table);
+                if (!emptied.status) {
+                    failRun("The table \"" + mapping.table + "\" could not be emptied: " + emptied.status.message);
+                    return;
+                }
+            }
+            std::string columns, marks;
+            for (std::size_t i = 0; i < mapping.fields.size(); ++i) {
+                columns += (i ? ", " : "") + quote(mapping.fields[i].target);
+                marks += (i ? ", " : "") + (connType == ccPGSQL ? "$" + std::to_string(i + 1) : std::string("?"));
+            }
+            const std::string insert = "INSERT INTO " + table + " (" + columns + ") VALUES (" + marks + ")";
+
+            std::string error;
+            std::unique_ptr<RowSource> rows = openMappingRows(mapping.mapping, run.settings, error);
+            if (!rows) {
+                failRun(error);
+                return;
+            }
+            ++progress.tables;
+            // The rows of the open batch, kept to put back the ones before a
+            // row that fails.
+            std::vector<std::vector<drivers::BoundValue>> batch;
+            bool inBatch = false;
+            const auto begin = [&] {
+                if (!inBatch)
+                    inBatch = bool(target->run("BEGIN").status);
+            };
+            const auto commit = [&] {
+                if (inBatch)
+                    target->run("COMMIT");
+                inBatch = false;
+                progress.added += batch.size();
+                batch.clear();
+                publish(true);
+            };
+            Row row;
+            std::uint64_t rowNumber = run.settings.firstDataRow ? run.settings.firstDataRow - 1 : 0;
+            bool stopped = false;
+            while (rows->next(row)) {
+                ++rowNumber;
+                if (!flow.proceed(commit)) {
+                    stopped = true;
+                    break;
+                }
+                begin();
+                drivers::QueryOptions options;
+                for (const FieldPlan &field : mapping.fields) {
+                    const std::size_t at = std::size_t(field.source);
+                    const std::optional<std::string> value =
+                        targetValue(at < row.size() ? row[at] : std::nullopt, field.kind,
+                                    field.custom ? *field.custom : run.settings);
+                    options.parameters.push_back(value ? drivers::BoundValue(*value) : drivers::BoundValue());
+                }
+                ++progress.processed;
+                ++progress.done;
+                const drivers::QueryResult inserted = target->run(insert, options);
+                if (inserted.status) {
+                    batch.push_back(std::move(options.parameters));
+                    if (batch.size() >= run.settings.batchSize)
+                        commit();
+                    else if (progress.done % 100 == 0)
+                        publish(false);
+                    continue;
+                }
+                // The failing row undid its batch: the rows before it go in again.
+                const std::string reason = inserted.status.message;
+                target->run("ROLLBACK");
+                inBatch = false;
+                std::vector<std::vector<drivers::BoundValue>> before = std::move(batch);
+                batch.clear();
+                begin();
+                for (std::vector<drivers::BoundValue> &values : before) {
+                    drivers::QueryOptions again;
+                    again.parameters = std::move(values);
+                    if (target->run(insert, again).status)
+                        batch.push_back(std::move(again.parameters));
+                }
+                commit();
+                fail("Row " + std::to_string(rowNumber) + " of \"" + mapping.table + "\" was not imported: " + reason);
+                if (!run.settings.continueOnError) {
+                    stopped = true;
+                    break;
+                }
+                succeeded = false;
             }
             commit();
-            fail("Row " + std::to_string(rowNumber) + " of \"" + mapping.table + "\" was not imported: " + reason);
-            if (!run.settings.continueOnError) {
-                stopped = true;
-                break;
+            // A source that cannot be read on ends the run; the rows added
+            // before stay, as when the user stops.
+            if (!stopped && !rows->failure().empty()) {
+                failRun(rows->failure());
+                return;
             }
-            succeeded = false;
+            if (stopped && flow.stopRequested())
+                log.line("Import stopped by the user in \"" + mapping.table + "\" after " +
+                         std::to_string(progress.processed) + " record(s); the rows added before stay.");
+            if (stopped) {
+                finish(false);
+                return;
+            }
         }
-        commit();
-        if (stopped && flow.stopRequested())
-            log.line("Import stopped by the user in \"" + mapping.table + "\" after " +
-                     std::to_string(progress.processed) + " record(s); the rows added before stay.");
-        if (stopped) {
-            finish(false);
-            return;
-        }
+        finish(succeeded && progress.errors == 0);
+    } catch (const std::bad_alloc &) {
+        failRun("The import stopped: it needs more memory than there is.");
+    } catch (const std::exception &problem) {
+        failRun(std::string("The import stopped: ") + problem.what());
     }
-    finish(succeeded && progress.errors == 0);
 }
 
 } // namespace korlib::importer

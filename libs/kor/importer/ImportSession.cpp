@@ -534,9 +534,21 @@ bool ImportSession::refreshFilePreview(void *source)
         reportError(error);
         return false;
     }
+    const std::vector<std::string> sample = sampleLines(*text, s.recordDelimiter, PreviewRows);
     std::string preview;
-    for (const std::string &line : sampleLines(*text, s.recordDelimiter, PreviewRows))
+    for (const std::string &line : sample)
         preview += line + "\n";
+    // A quote that is never closed is marked where it opens, read with the
+    // delimiters the file shows.
+    if (delimitedTextType(type)) {
+        TextLayout layout;
+        layout.recordDelimiter = detectRecordDelimiter(*text, s.qualifier);
+        layout.fieldDelimiter =
+            detectFieldDelimiter(*text, layout.recordDelimiter, s.qualifier, s.fieldDelimiter ? s.fieldDelimiter : ',');
+        layout.qualifier = s.qualifier;
+        if (const std::optional<OpenQualifier> spot = openQualifierIn(*text, layout))
+            preview = markedSample(sampleLines(*text, layout.recordDelimiter, PreviewRows), *spot);
+    }
     void *importHandle = importObject();
     auto locker = writing();
     if (KorObject *object = objectAt(source)) {
@@ -618,6 +630,10 @@ bool ImportSession::refreshTablePreviews(void *source)
             for (std::size_t i = 0; i < row.size(); ++i)
                 preview += (i ? "\t" : "") + row[i].value_or(std::string());
             preview += "\n";
+        }
+        if (!rows->failure().empty()) {
+            error = rows->failure();
+            break;
         }
         previews.push_back(std::move(preview));
     }

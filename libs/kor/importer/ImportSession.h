@@ -124,7 +124,9 @@ private:
     std::uint32_t targetConnType() const;
     bool prepareFieldMappingsOf(void *tableMapping, const Settings &settings);
     void makePreview(void *tableMapping, const Settings &settings);
-    bool detectDelimiters(void *source);
+    // Works out the source's delimiters; a quote that no quote closes is
+    // told in openQualifier when it is given.
+    bool detectDelimiters(void *source, std::string *openQualifier = nullptr);
     // The previews of a workbook's sheets; a workbook that cannot be read
     // sets the source's error text.
     bool refreshSheetPreviews(void *source, const std::string &path);

@@ -25,6 +25,16 @@ struct ParquetError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// A page that holds more than this, once uncompressed, is refused before
+// anything is allocated for it.
+constexpr std::size_t MaxPageBytes = 256u * 1024 * 1024;
+// The whole file is read when it is opened, so the values it may hold are
+// capped (rows times columns).
+constexpr std::uint64_t MaxValues = 50'000'000;
+// Nor may the texts of the values take more than this: a dictionary lets a
+// small page repeat a long text many times.
+constexpr std::uint64_t MaxValueBytes = 512ull * 1024 * 1024;
+
 // ---- Thrift compact protocol, read into a generic tree ------------------------------------------
 
 struct TValue;
@@ -135,6 +145,8 @@ public:
 private:
     TValue readValue(int type, int depth)
     {
+        if (depth > 64)
+            throw ParquetError("the file's metadata nests too deeply");
         switch (type) {
         case 1: return {std::int64_t(1)}; // boolean true in a field header
         case 2: return {std::int64_t(0)}; // boolean false
@@ -172,6 +184,10 @@ private:
             const std::uint64_t count = varint();
             if (count == 0)
                 return {TList{}};
+            // Boolean entries take no bytes, so the count is held to the bytes
+            // left as a list's is.
+            if (count > m_in.size - m_in.at)
+                throw ParquetError("the file's metadata is damaged");
             const unsigned char types = byte();
             TList items;
             for (std::uint64_t i = 0; i < count && m_in.at < m_in.size; ++i) {
@@ -228,6 +244,12 @@ const char *encodingName(std::int64_t encoding)
 
 std::string decompress(std::int64_t codec, const unsigned char *data, std::size_t size, std::size_t expected)
 {
+    if (expected > MaxPageBytes)
+        throw ParquetError("a page is larger than " + std::to_string(MaxPageBytes / (1024 * 1024)) +
+                           " MB, which cannot be read here");
+    // Deflate cannot make more than 1032 bytes of one.
+    if (codec == 2 && expected / 1032 > size)
+        throw ParquetError("a gzip page is damaged");
     std::string out;
     switch (codec) {
     case 0: return std::string(reinterpret_cast<const char *>(data), size);
@@ -281,12 +303,14 @@ std::vector<std::uint32_t> hybridValues(Bytes &in, int width, std::size_t count)
     while (values.size() < count) {
         const std::uint64_t header = in.varint();
         if (header & 1) {
-            const std::size_t groups = std::size_t(header >> 1);
-            const unsigned char *bits = in.take(groups * std::size_t(width));
-            for (std::size_t i = 0; i < groups * 8 && values.size() < count; ++i) {
+            const std::uint64_t groups = header >> 1;
+            if (width > 0 && groups > (in.size - in.at) / std::size_t(width))
+                throw ParquetError("a data page is damaged");
+            const unsigned char *bits = in.take(std::size_t(groups) * std::size_t(width));
+            for (std::uint64_t i = 0; i < groups * 8 && values.size() < count; ++i) {
                 std::uint64_t v = 0;
                 for (int b = 0; b < width; ++b) {
-                    const std::size_t bit = i * std::size_t(width) + std::size_t(b);
+                    const std::size_t bit = std::size_t(i) * std::size_t(width) + std::size_t(b);
                     v |= std::uint64_t((bits[bit / 8] >> (bit % 8)) & 1) << b;
                 }
                 values.push_back(std::uint32_t(v));
@@ -400,7 +424,9 @@ std::string bytesText(const unsigned char *p, std::size_t n, const Column &colum
 std::vector<std::string> plainValues(Bytes &in, const Column &column, std::size_t count)
 {
     std::vector<std::string> values;
-    values.reserve(count);
+    // Every value takes at least a bit of the page, so the page bounds what
+    // is reserved whatever count claims.
+    values.reserve(std::min(count, (in.size - in.at) * 8));
     for (std::size_t i = 0; i < count; ++i) {
         switch (column.type) {
         case Boolean: {
@@ -494,7 +520,14 @@ public:
 private:
     void loadGroup(const TStruct &group)
     {
-        const std::size_t rows = std::size_t(integerField(group, 3));
+        const std::int64_t declared = integerField(group, 3);
+        if (declared < 0)
+            throw ParquetError("a row group is damaged");
+        const std::size_t rows = std::size_t(declared);
+        if (std::uint64_t(declared) > MaxValues ||
+            (m_rows + rows) * std::max<std::uint64_t>(m_schema.size(), 1) > MaxValues)
+            throw ParquetError("it holds more than " + std::to_string(MaxValues) +
+                               " values, more than can be read here at once");
         const TValue *chunks = field(group, 1);
         if (!chunks || chunks->list().size() != m_schema.size())
             throw ParquetError("a row group does not hold every column");
@@ -502,7 +535,7 @@ private:
             const TValue *meta = field(chunks->list()[c].fields(), 3);
             if (!meta)
                 throw ParquetError("a column chunk is kept in another file, which cannot be read here");
-            std::vector<std::optional<std::string>> values = readChunk(meta->fields(), m_schema[c]);
+            std::vector<std::optional<std::string>> values = readChunk(meta->fields(), m_schema[c], rows);
             if (values.size() != rows)
                 throw ParquetError("the column \"" + m_schema[c].name + "\" has fewer values than its row group");
             m_values[c].insert(m_values[c].end(), std::make_move_iterator(values.begin()),
@@ -511,10 +544,12 @@ private:
         m_rows += rows;
     }
 
-    std::vector<std::optional<std::string>> readChunk(const TStruct &meta, const Column &column)
+    std::vector<std::optional<std::string>> readChunk(const TStruct &meta, const Column &column, std::size_t rows)
     {
         const std::int64_t codec = integerField(meta, 4);
         const std::int64_t values = integerField(meta, 5);
+        if (values < 0 || std::uint64_t(values) > rows)
+            throw ParquetError("the column \"" + column.name + "\" has more values than its row group");
         std::int64_t start = integerField(meta, 9);
         if (const TValue *dictionary = field(meta, 11); dictionary && dictionary->integer() > 0)
             start = std::min(start, dictionary->integer());
@@ -542,7 +577,7 @@ private:
                 dictionary = plainValues(in, column, std::size_t(count));
             } else if (type == 0 || type == 3) {
                 readDataPage(header, type == 3, codec, page, std::size_t(compressed), std::size_t(uncompressed),
-                             column, dictionary, out);
+                             column, dictionary, std::size_t(values) - out.size(), out);
             } else if (type != 1) {
                 throw ParquetError("a page of an unknown kind was found");
             }
@@ -552,21 +587,31 @@ private:
 
     void readDataPage(const TStruct &header, bool second, std::int64_t codec, const unsigned char *page,
                       std::size_t compressed, std::size_t uncompressed, const Column &column,
-                      const std::vector<std::string> &dictionary, std::vector<std::optional<std::string>> &out)
+                      const std::vector<std::string> &dictionary, std::size_t remaining,
+                      std::vector<std::optional<std::string>> &out)
     {
         const TValue *info = field(header, second ? 8 : 5);
         if (!info)
             throw ParquetError("a data page has no header");
         const TStruct &h = info->fields();
-        const std::size_t count = std::size_t(integerField(h, 1));
+        const std::int64_t declared = integerField(h, 1);
+        // A page holds no more values than its column chunk has left.
+        if (declared < 0 || std::uint64_t(declared) > remaining)
+            throw ParquetError("a data page is damaged");
+        const std::size_t count = std::size_t(declared);
         std::string body;
         std::vector<std::uint32_t> defined;
         std::int64_t encoding;
         if (second) {
             encoding = integerField(h, 4);
-            const std::size_t defLength = std::size_t(integerField(h, 5));
-            const std::size_t repLength = std::size_t(integerField(h, 6));
-            if (repLength + defLength > compressed)
+            const std::int64_t defDeclared = integerField(h, 5);
+            const std::int64_t repDeclared = integerField(h, 6);
+            if (defDeclared < 0 || repDeclared < 0 || std::uint64_t(defDeclared) > compressed ||
+                std::uint64_t(repDeclared) > compressed - std::size_t(defDeclared))
+                throw ParquetError("a data page is damaged");
+            const std::size_t defLength = std::size_t(defDeclared);
+            const std::size_t repLength = std::size_t(repDeclared);
+            if (uncompressed < repLength + defLength)
                 throw ParquetError("a data page is damaged");
             if (column.optional) {
                 Bytes levels{page + repLength, defLength};
@@ -601,12 +646,16 @@ private:
             for (std::uint32_t index : indexes) {
                 if (index >= dictionary.size())
                     throw ParquetError("a data page points past its dictionary");
+                hold(dictionary[index].size());
                 values.push_back(dictionary[index]);
             }
         } else {
             throw ParquetError(std::string("a column is written with the ") + encodingName(encoding) +
                                " encoding, which cannot be read here");
         }
+        if (encoding == 0)
+            for (const std::string &value : values)
+                hold(value.size());
         std::size_t next = 0;
         for (std::size_t i = 0; i < count; ++i) {
             if (column.optional && !defined[i])
@@ -616,8 +665,18 @@ private:
         }
     }
 
+    // Counts bytes of value texts against MaxValueBytes.
+    void hold(std::size_t bytes)
+    {
+        m_held += bytes + 1;
+        if (m_held > MaxValueBytes)
+            throw ParquetError("its values take more than " + std::to_string(MaxValueBytes / (1024 * 1024)) +
+                               " MB, more than can be read here at once");
+    }
+
     std::string m_bytes;
     std::vector<Column> m_schema;
+    std::uint64_t m_held = 0;
     std::vector<std::vector<std::optional<std::string>>> m_values;
     std::size_t m_rows = 0;
     std::size_t m_row = 0;
@@ -629,6 +688,8 @@ Column columnOf(const TStruct &element)
     column.name = field(element, 4) ? field(element, 4)->binary() : std::string();
     column.type = int(integerField(element, 1, ByteArray));
     column.typeLength = int(integerField(element, 2));
+    if (column.type == FixedBytes && column.typeLength <= 0)
+        throw ParquetError("the column \"" + column.name + "\" has no width");
     const std::int64_t repetition = integerField(element, 3);
     if (repetition == 2)
         throw ParquetError("the column \"" + column.name + "\" repeats, and repeated columns cannot be read here");
@@ -694,6 +755,9 @@ std::unique_ptr<RowSource> openParquetFile(const std::string &path, std::string 
         const std::int64_t children = integerField(elements[0].fields(), 5);
         if (children != std::int64_t(elements.size()) - 1)
             throw ParquetError("it has nested columns, which cannot be read here");
+        if (elements.size() - 1 > MaxImportColumns)
+            throw ParquetError("it has more than " + std::to_string(MaxImportColumns) +
+                               " columns, more than can be imported");
         std::vector<Column> columns;
         for (std::size_t i = 1; i < elements.size(); ++i) {
             if (integerField(elements[i].fields(), 5) > 0)
@@ -707,6 +771,12 @@ std::unique_ptr<RowSource> openParquetFile(const std::string &path, std::string 
         return std::make_unique<ParquetRows>(std::move(*bytes), std::move(columns), groups);
     } catch (const ParquetError &failure) {
         error = prefix + failure.what() + ".";
+        return nullptr;
+    } catch (const std::bad_alloc &) {
+        error = prefix + "it needs more memory than there is.";
+        return nullptr;
+    } catch (const std::exception &failure) {
+        error = prefix + "it cannot be read (" + failure.what() + ").";
         return nullptr;
     }
 }

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
+#include <mutex>
 
 namespace korlib::importer {
 
@@ -41,8 +43,10 @@ public:
     bool next(Row &row) override
     {
         for (;;) {
-            if (!m_pending)
+            if (!m_pending) {
+                m_failure = m_reader.failure();
                 return false;
+            }
             if (m_settings.lastDataRow && m_line > m_settings.lastDataRow)
                 return false;
             Record record = std::move(*m_pending);
@@ -96,58 +100,161 @@ private:
     std::int32_t m_row = 0;
 };
 
-// The rows of a sheet, with the same rows for names and data as a text file.
+// The rows of a sheet, with the same rows for names and data as a text file,
+// read from the workbook as they are asked for.
 class SheetRows : public RowSource {
 public:
-    SheetRows(std::vector<Workbook::Cells> rows, const FileReadSettings &settings)
-        : m_rows(std::move(rows)), m_settings(settings)
+    SheetRows(std::unique_ptr<Workbook> book, std::unique_ptr<Workbook::SheetReader> reader, std::string sheet,
+              const Workbook::Cells &names, std::size_t width, const FileReadSettings &settings)
+        : m_book(std::move(book)), m_reader(std::move(reader)), m_sheet(std::move(sheet)), m_settings(settings)
     {
-        const std::size_t width = m_rows.empty() ? 0 : m_rows.front().size();
-        if (settings.fieldNameRow > 0 && settings.fieldNameRow <= m_rows.size())
-            for (const auto &cell : m_rows[settings.fieldNameRow - 1])
-                m_columns.push_back(cell.value_or(std::string()));
+        for (const auto &cell : names)
+            m_columns.push_back(cell.value_or(std::string()));
         m_columns.resize(width);
         for (std::size_t i = 0; i < m_columns.size(); ++i)
             if (m_columns[i].empty())
                 m_columns[i] = "Field" + std::to_string(i + 1);
-        m_next = std::max<std::uint32_t>(settings.firstDataRow, 1) - 1;
     }
 
     bool next(Row &row) override
     {
-        for (; m_next < m_rows.size(); ++m_next) {
-            if (m_settings.lastDataRow && m_next + 1 > m_settings.lastDataRow)
+        const std::uint64_t first = std::max<std::uint32_t>(m_settings.firstDataRow, 1);
+        Workbook::Cells cells;
+        std::string error;
+        while (!m_settings.lastDataRow || m_number < m_settings.lastDataRow) {
+            if (!m_reader->next(cells, error)) {
+                if (!error.empty())
+                    m_failure = "The sheet \"" + m_sheet + "\" cannot be read: " + error + ".";
                 return false;
-            const Workbook::Cells &cells = m_rows[m_next];
+            }
+            ++m_number;
             // A row without a value is no row.
-            if (std::none_of(cells.begin(), cells.end(), [](const auto &cell) { return cell.has_value(); }))
+            if (m_number < first ||
+                std::none_of(cells.begin(), cells.end(), [](const auto &cell) { return cell.has_value(); }))
                 continue;
-            row.assign(cells.begin(), cells.end());
+            row.assign(std::make_move_iterator(cells.begin()), std::make_move_iterator(cells.end()));
             row.resize(m_columns.size());
-            ++m_next;
             return true;
         }
         return false;
     }
 
 private:
-    std::vector<Workbook::Cells> m_rows;
+    std::unique_ptr<Workbook> m_book;
+    std::unique_ptr<Workbook::SheetReader> m_reader;
+    std::string m_sheet;
     FileReadSettings m_settings;
-    std::size_t m_next = 0;
+    std::uint64_t m_number = 0;
 };
+
+// What the first pass over a sheet finds.
+struct SheetScan {
+    std::size_t width = 0;
+    Workbook::Cells names;
+};
+
+std::optional<SheetScan> scanSheet(const Workbook &book, const std::string &sheet, std::uint32_t fieldNameRow,
+                                   std::string &error)
+{
+    std::unique_ptr<Workbook::SheetReader> reader = book.openSheet(sheet, error);
+    if (!reader)
+        return std::nullopt;
+    SheetScan scan;
+    Workbook::Cells cells;
+    std::uint64_t number = 0;
+    error.clear();
+    if (fieldNameRow == 0)
+        reader->skipValues();
+    while (reader->next(cells, error)) {
+        ++number;
+        scan.width = std::max(scan.width, cells.size());
+        if (scan.width > MaxImportColumns) {
+            error = "it has more than " + std::to_string(MaxImportColumns) + " columns, more than can be imported";
+            break;
+        }
+        if (number == fieldNameRow) {
+            scan.names = std::move(cells);
+            reader->skipValues();
+        }
+    }
+    if (!error.empty()) {
+        error = "The sheet \"" + sheet + "\" cannot be read: " + error + ".";
+        return std::nullopt;
+    }
+    return scan;
+}
+
+// The file as it is now (its size and time of change), the sheet and the
+// field-name row; empty when the file cannot be looked at.
+std::string sheetScanKey(const std::string &path, const std::string &sheet, std::uint32_t fieldNameRow)
+{
+    std::error_code code;
+    const auto size = std::filesystem::file_size(path, code);
+    if (code)
+        return {};
+    const auto changed = std::filesystem::last_write_time(path, code);
+    if (code)
+        return {};
+    return path + '\n' + sheet + '\n' + std::to_string(fieldNameRow) + '\n' + std::to_string(size) + '\n' +
+           std::to_string(changed.time_since_epoch().count());
+}
+
+// The last few first passes, for any thread.
+class SheetScans {
+public:
+    std::optional<SheetScan> find(const std::string &key)
+    {
+        std::lock_guard locker(m_lock);
+        for (const auto &[kept, scan] : m_kept)
+            if (kept == key)
+                return scan;
+        return std::nullopt;
+    }
+    void keep(const std::string &key, const SheetScan &scan)
+    {
+        std::lock_guard locker(m_lock);
+        if (m_kept.size() >= 4)
+            m_kept.erase(m_kept.begin());
+        m_kept.emplace_back(key, scan);
+    }
+
+private:
+    std::mutex m_lock;
+    std::vector<std::pair<std::string, SheetScan>> m_kept;
+};
+
+SheetScans &sheetScans()
+{
+    static SheetScans scans;
+    return scans;
+}
 
 } // namespace
 
 std::unique_ptr<RowSource> openWorkbookSheet(const std::string &path, const std::string &sheet,
                                              const FileReadSettings &settings, std::string &error)
 {
-    const std::unique_ptr<Workbook> book = Workbook::open(path, error);
+    std::unique_ptr<Workbook> book = Workbook::open(path, error);
     if (!book)
         return nullptr;
-    std::optional<std::vector<Workbook::Cells>> rows = book->rows(sheet, 0, error);
-    if (!rows)
+    // A first pass finds the widest row and the field names; the rows come
+    // from a second, as they are asked for. The first pass is kept for the
+    // same file as it is, since the pages of the wizard open a sheet again
+    // and again.
+    const std::string key = sheetScanKey(path, sheet, settings.fieldNameRow);
+    std::optional<SheetScan> scanned = key.empty() ? std::nullopt : sheetScans().find(key);
+    if (!scanned) {
+        scanned = scanSheet(*book, sheet, settings.fieldNameRow, error);
+        if (!scanned)
+            return nullptr;
+        if (!key.empty())
+            sheetScans().keep(key, *scanned);
+    }
+    std::unique_ptr<Workbook::SheetReader> reader = book->openSheet(sheet, error);
+    if (!reader)
         return nullptr;
-    return std::make_unique<SheetRows>(std::move(*rows), settings);
+    return std::make_unique<SheetRows>(std::move(book), std::move(reader), sheet, scanned->names, scanned->width,
+                                       settings);
 }
 
 std::optional<std::string> fileText(const std::string &path, std::uint32_t codePage, std::string &error)

@@ -27,9 +27,13 @@ public:
     virtual bool next(Row &row) = 0;
     // The number of rows, when known without reading them.
     virtual std::optional<std::uint64_t> rowCount() const { return std::nullopt; }
+    // Why next() answered false before the source's end (a record that
+    // cannot be read, say), fit to show; empty when the rows came to their end.
+    const std::string &failure() const { return m_failure; }
 
 protected:
     std::vector<std::string> m_columns;
+    std::string m_failure;
 };
 
 struct FileReadSettings {

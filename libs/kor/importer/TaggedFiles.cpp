@@ -11,12 +11,16 @@
 #include "forms/FormJson.h"
 
 #include <libxml/parser.h>
+#include <libxml/parserInternals.h>
 #include <libxml/tree.h>
 
 #include <algorithm>
 #include <limits>
 #include <map>
 #include <set>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace korlib::importer {
 
@@ -58,39 +62,61 @@ private:
     std::size_t m_next = 0;
 };
 
-// A name not yet among the record's names: the name itself, else name_2,
-// name_3 and so on.
-std::string freeName(const RecordRows::Record &record, const std::string &name)
+// One record as it is built: each field under a name not yet among the
+// record's names (the name itself, else name_2, name_3 and so on), found in
+// time that does not grow with the number of fields.
+class RecordBuilder {
+public:
+    void add(const std::string &name, std::optional<std::string> value)
+    {
+        std::string free = name;
+        if (m_taken.count(free)) {
+            int &suffix = m_nextSuffix.try_emplace(name, 2).first->second;
+            do
+                free = name + "_" + std::to_string(suffix++);
+            while (m_taken.count(free));
+        }
+        m_taken.insert(free);
+        m_record.emplace_back(std::move(free), std::move(value));
+    }
+    std::size_t size() const { return m_record.size(); }
+    RecordRows::Record take() { return std::move(m_record); }
+
+private:
+    RecordRows::Record m_record;
+    std::unordered_set<std::string> m_taken;
+    std::unordered_map<std::string, int> m_nextSuffix;
+};
+
+// Whether the records' fields together are no more than a table can take;
+// why not in error.
+bool withinColumnLimit(const std::vector<RecordRows::Record> &records, const char *kind, std::string &error)
 {
-    const auto taken = [&](const std::string &candidate) {
-        return std::any_of(record.begin(), record.end(), [&](const auto &field) { return field.first == candidate; });
-    };
-    if (!taken(name))
-        return name;
-    for (int n = 2;; ++n)
-        if (const std::string candidate = name + "_" + std::to_string(n); !taken(candidate))
-            return candidate;
+    std::unordered_set<std::string_view> names;
+    for (const RecordRows::Record &record : records)
+        for (const auto &field : record)
+            if (names.insert(field.first).second && names.size() > MaxImportColumns) {
+                error = std::string("The ") + kind + " document's records have more than " +
+                        std::to_string(MaxImportColumns) + " fields, more than can be imported.";
+                return false;
+            }
+    return true;
 }
 
 // ---- JSON -------------------------------------------------------------------------------------
 
-void flattenJson(const json::Value &object, const std::string &prefix, RecordRows::Record &record)
+void flattenJson(const json::Value &object, const std::string &prefix, RecordBuilder &record)
 {
     for (std::size_t i = 0; i < object.items.size(); ++i) {
         const json::Value &value = object.items[i];
         const std::string name = prefix + object.keys[i];
         switch (value.type) {
         case json::Value::Type::Object: flattenJson(value, name + ".", record); break;
-        case json::Value::Type::Null: record.emplace_back(freeName(record, name), std::nullopt); break;
-        case json::Value::Type::Bool:
-            record.emplace_back(freeName(record, name), value.boolean ? "true" : "false");
-            break;
+        case json::Value::Type::Null: record.add(name, std::nullopt); break;
+        case json::Value::Type::Bool: record.add(name, value.boolean ? "true" : "false"); break;
         case json::Value::Type::Number:
-        case json::Value::Type::String: record.emplace_back(freeName(record, name), value.text); break;
-        case json::Value::Type::Array: {
-            record.emplace_back(freeName(record, name), json::writeCompact(value));
-            break;
-        }
+        case json::Value::Type::String: record.add(name, value.text); break;
+        case json::Value::Type::Array: record.add(name, json::writeCompact(value)); break;
         }
     }
 }
@@ -182,26 +208,104 @@ struct XmlDocFree {
 };
 using XmlDocument = std::unique_ptr<xmlDoc, XmlDocFree>;
 
+struct ParserContextFree {
+    void operator()(xmlParserCtxt *context) const { xmlFreeParserCtxt(context); }
+};
+
+// The first error of a parse, which ends it: libxml2 would go on and copy
+// the text read so far into every further error (a long comment full of
+// "--" makes one per pair), which takes time that grows with its square.
+struct FirstXmlError {
+    std::string message;
+    int line = 0;
+};
+
+// The most attributes a start tag of text has, by a linear scan: libxml2's
+// check for repeated attributes takes time that grows with the square of
+// their number, so a tag with too many is refused before it parses.
+std::size_t mostAttributes(std::string_view text)
+{
+    std::size_t most = 0;
+    std::size_t at = 0;
+    while ((at = text.find('<', at)) != std::string_view::npos) {
+        const auto skipTo = [&](std::string_view end) {
+            const std::size_t found = text.find(end, at);
+            at = found == std::string_view::npos ? text.size() : found + end.size();
+        };
+        if (text.compare(at, 4, "<!--") == 0) {
+            skipTo("-->");
+            continue;
+        }
+        if (text.compare(at, 9, "<![CDATA[") == 0) {
+            skipTo("]]>");
+            continue;
+        }
+        ++at;
+        if (at < text.size() && (text[at] == '?' || text[at] == '!' || text[at] == '/'))
+            continue; // declarations, instructions and end tags have no attributes
+        std::size_t count = 0;
+        char quote = 0;
+        for (; at < text.size(); ++at) {
+            const char c = text[at];
+            if (quote) {
+                if (c == quote)
+                    quote = 0;
+            } else if (c == '"' || c == '\'') {
+                quote = c;
+            } else if (c == '=') {
+                ++count;
+            } else if (c == '>') {
+                break;
+            }
+        }
+        most = std::max(most, count);
+    }
+    return most;
+}
+
 XmlDocument parseXml(const std::string &text, std::string &error)
 {
     if (text.size() > std::size_t(std::numeric_limits<int>::max())) {
         error = "The XML document is too large.";
         return nullptr;
     }
-    xmlDoc *doc = xmlReadMemory(text.data(), int(text.size()), nullptr, nullptr,
-                                XML_PARSE_NONET | XML_PARSE_NOCDATA | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
-    if (!doc || !xmlDocGetRootElement(doc)) {
-        const xmlError *last = xmlGetLastError();
-        std::string reason = last && last->message ? last->message : "it is not well formed";
+    if (mostAttributes(text) > MaxImportColumns) {
+        error = "The XML document cannot be read: an element has more than " + std::to_string(MaxImportColumns) +
+                " attributes, more than can be imported.";
+        return nullptr;
+    }
+    const std::unique_ptr<xmlParserCtxt, ParserContextFree> context(
+        xmlCreateMemoryParserCtxt(text.data(), int(text.size())));
+    if (!context) {
+        error = "The XML document cannot be read: the parser cannot be started.";
+        return nullptr;
+    }
+    xmlCtxtUseOptions(context.get(),
+                      XML_PARSE_NONET | XML_PARSE_NOCDATA | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+    FirstXmlError first;
+    context->_private = &first;
+    // Works with either form of the handler's error argument.
+    context->sax->serror = [](void *data, auto *failure) {
+        auto *parser = static_cast<xmlParserCtxt *>(data);
+        auto *record = static_cast<FirstXmlError *>(parser->_private);
+        if (!failure || failure->level < XML_ERR_ERROR || !record->message.empty())
+            return;
+        record->message = failure->message ? failure->message : "it is not well formed";
+        record->line = failure->line;
+        xmlStopParser(parser);
+    };
+    xmlParseDocument(context.get());
+    XmlDocument doc(context->myDoc);
+    context->myDoc = nullptr;
+    if (!doc || !context->wellFormed || !xmlDocGetRootElement(doc.get())) {
+        std::string reason = first.message.empty() ? "it is not well formed" : first.message;
         while (!reason.empty() && (reason.back() == '\n' || reason.back() == ' '))
             reason.pop_back();
         error = "The XML document cannot be read: " + reason +
-                (last && last->line > 0 ? " (line " + std::to_string(last->line) + ")" : std::string()) + ".";
-        if (doc)
-            xmlFreeDoc(doc);
+                (first.line > 0 ? " (line " + std::to_string(first.line) + ")" : std::string()) + ".";
         return nullptr;
     }
-    return XmlDocument(doc);
+    return doc;
 }
 
 std::string nameOf(const xmlNode *node) { return reinterpret_cast<const char *>(node->name); }
@@ -222,17 +326,17 @@ std::string textOfNode(const xmlNode *node)
     return text;
 }
 
-void addAttributes(const xmlNode *element, const std::string &prefix, RecordRows::Record &record)
+void addAttributes(const xmlNode *element, const std::string &prefix, RecordBuilder &record)
 {
     for (const xmlAttr *attribute = element->properties; attribute; attribute = attribute->next) {
         xmlChar *value = xmlNodeListGetString(element->doc, attribute->children, 1);
-        record.emplace_back(freeName(record, prefix + reinterpret_cast<const char *>(attribute->name)),
-                            std::string(value ? reinterpret_cast<const char *>(value) : ""));
+        record.add(prefix + reinterpret_cast<const char *>(attribute->name),
+                   std::string(value ? reinterpret_cast<const char *>(value) : ""));
         xmlFree(value);
     }
 }
 
-void flattenXml(const xmlNode *element, const std::string &prefix, bool attributes, RecordRows::Record &record)
+void flattenXml(const xmlNode *element, const std::string &prefix, bool attributes, RecordBuilder &record)
 {
     if (attributes)
         addAttributes(element, prefix, record);
@@ -245,7 +349,7 @@ void flattenXml(const xmlNode *element, const std::string &prefix, bool attribut
         } else {
             if (attributes)
                 addAttributes(child, name + ".", record);
-            record.emplace_back(freeName(record, name), textOfNode(child));
+            record.add(name, textOfNode(child));
         }
     }
 }
@@ -257,15 +361,15 @@ void collectRecords(const xmlNode *node, const std::string &tag, bool attributes
         if (child->type != XML_ELEMENT_NODE)
             continue;
         if (nameOf(child) == tag) {
-            RecordRows::Record record;
+            RecordBuilder record;
             if (hasElementChildren(child)) {
                 flattenXml(child, {}, attributes, record);
             } else {
                 if (attributes)
                     addAttributes(child, {}, record);
-                record.emplace_back(freeName(record, tag), textOfNode(child));
+                record.add(tag, textOfNode(child));
             }
-            records.push_back(std::move(record));
+            records.push_back(record.take());
         } else {
             collectRecords(child->children, tag, attributes, records);
         }
@@ -329,9 +433,9 @@ std::unique_ptr<RowSource> jsonRows(const std::string &text, const std::string &
     std::vector<RecordRows::Record> records;
     for (const json::Value *node : nodes) {
         const auto add = [&](const json::Value &object) {
-            RecordRows::Record record;
+            RecordBuilder record;
             flattenJson(object, {}, record);
-            records.push_back(std::move(record));
+            records.push_back(record.take());
         };
         if (node->type == json::Value::Type::Array) {
             for (const json::Value &item : node->items)
@@ -345,6 +449,8 @@ std::unique_ptr<RowSource> jsonRows(const std::string &text, const std::string &
         error = "The JSON document holds no object to import.";
         return nullptr;
     }
+    if (!withinColumnLimit(records, "JSON", error))
+        return nullptr;
     return std::make_unique<RecordRows>(std::move(records));
 }
 
@@ -390,6 +496,8 @@ std::unique_ptr<RowSource> xmlRows(const std::string &text, const std::string &t
         error = "The XML document has no element \"" + recordTag + "\".";
         return nullptr;
     }
+    if (!withinColumnLimit(records, "XML", error))
+        return nullptr;
     return std::make_unique<RecordRows>(std::move(records));
 }
 

@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <string_view>
 
 namespace korlib::importer {
@@ -37,21 +39,60 @@ ZipArchive openArchive(const std::string &path, std::string &error)
     return ZipArchive(archive);
 }
 
-// The part's bytes; nullopt when the package has no such part.
-std::optional<std::string> readPart(zip_t *archive, const std::string &name)
+// Parts other than the sheets are read whole; one larger than this is
+// refused before anything is allocated for it.
+constexpr zip_uint64_t MaxPartBytes = 256u * 1024 * 1024;
+// The sheets are read a piece at a time; one row may not be larger than this.
+constexpr std::size_t MaxRowBytes = 32u * 1024 * 1024;
+constexpr std::size_t SheetChunkBytes = 1024 * 1024;
+// The last row and column a sheet can have.
+constexpr long MaxSheetRow = 1048576;
+constexpr int MaxSheetColumn = 16384;
+
+// Whether the sizes the package's directory declares for the part can be
+// true: deflate makes at most 1032 bytes of one, a stored part is as large
+// as it is stored. The damage named in error when not.
+bool plausibleSizes(const zip_stat_t &stat, const std::string &name, std::string &error)
 {
+    if (!(stat.valid & ZIP_STAT_SIZE) || !(stat.valid & ZIP_STAT_COMP_SIZE) || !(stat.valid & ZIP_STAT_COMP_METHOD)) {
+        error = "the package does not tell the size of its part \"" + name + "\"";
+        return false;
+    }
+    const bool possible = stat.comp_method == ZIP_CM_STORE     ? stat.size == stat.comp_size
+                          : stat.comp_method == ZIP_CM_DEFLATE ? stat.size / 1032 <= stat.comp_size
+                                                               : true;
+    if (!possible)
+        error = "its part \"" + name + "\" claims a size it cannot have";
+    return possible;
+}
+
+// The part's bytes; nullopt with error empty when the package has no such
+// part, with the reason in error when it cannot be read.
+std::optional<std::string> readPart(zip_t *archive, const std::string &name, std::string &error)
+{
+    error.clear();
     zip_stat_t stat;
     zip_stat_init(&stat);
-    if (zip_stat(archive, name.c_str(), ZIP_FL_NOCASE, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE))
+    if (zip_stat(archive, name.c_str(), ZIP_FL_NOCASE, &stat) != 0)
         return std::nullopt;
+    if (!plausibleSizes(stat, name, error))
+        return std::nullopt;
+    if (stat.size > MaxPartBytes) {
+        error = "its part \"" + name + "\" is larger than " + std::to_string(MaxPartBytes / (1024 * 1024)) + " MB";
+        return std::nullopt;
+    }
     zip_file_t *file = zip_fopen(archive, name.c_str(), ZIP_FL_NOCASE);
-    if (!file)
+    if (!file) {
+        error = "its part \"" + name + "\" cannot be opened";
         return std::nullopt;
+    }
     std::string bytes(std::size_t(stat.size), '\0');
     const zip_int64_t read = zip_fread(file, bytes.data(), stat.size);
     zip_fclose(file);
-    if (read < 0 || zip_uint64_t(read) != stat.size)
+    if (read < 0 || zip_uint64_t(read) != stat.size) {
+        error = "its part \"" + name + "\" is damaged";
         return std::nullopt;
+    }
     return bytes;
 }
 
@@ -256,13 +297,17 @@ std::vector<int> styleKinds(std::string_view xml)
     return kinds;
 }
 
-// The zero-based column of a cell reference such as "AB12"; -1 without one.
+// The zero-based column of a cell reference such as "AB12"; -1 without one,
+// MaxSheetColumn for one past the last column a sheet can have.
 int columnOf(std::string_view reference)
 {
     int column = 0;
     std::size_t i = 0;
-    for (; i < reference.size() && std::isalpha(static_cast<unsigned char>(reference[i])); ++i)
+    for (; i < reference.size() && std::isalpha(static_cast<unsigned char>(reference[i])); ++i) {
         column = column * 26 + (std::toupper(static_cast<unsigned char>(reference[i])) - 'A' + 1);
+        if (column > MaxSheetColumn)
+            return MaxSheetColumn;
+    }
     return i == 0 ? -1 : column - 1;
 }
 
@@ -286,18 +331,25 @@ std::string timeText(double fraction)
 
 std::string Workbook::serialDateText(double serial, bool withTime)
 {
-    // Day 60 is the 29th of February 1900 that never was; days before it
-    // count from the last day of 1899, the others from the 30th of December.
+    // The format counts 1900 as a leap year: day 1 is the 1st of January
+    // 1900 and day 60 the 29th of February 1900 that never was, so days
+    // before it count from the last day of 1899 and the others from the 30th
+    // of December. Day 60 reads as the format names it.
+    // Past the 31st of December 9999 (or before day 0) no date is meant;
+    // the number stays as it is.
+    if (!(serial >= 0 && serial < 2958466))
+        return doubleText(serial);
     long days = long(std::floor(serial));
-    long fromEpoch = days < 60 ? days - 25568 - 1 : days - 25569;
     long seconds = std::lround((serial - std::floor(serial)) * 86400.0);
     if (seconds >= 86400) {
         seconds -= 86400;
-        ++fromEpoch;
+        ++days;
     }
-    const CivilDate date = civilFromDays(fromEpoch);
+    CivilDate date{1900, 2, 29};
+    if (days != 60)
+        date = civilFromDays(days < 60 ? days - 25568 : days - 25569);
     const long year = long(date.year);
-    char buffer[32];
+    char buffer[48];
     if (withTime)
         std::snprintf(buffer, sizeof buffer, "%04ld-%02d-%02d %02ld:%02ld:%02ld", year, date.month, date.day,
                       seconds / 3600, (seconds / 60) % 60, seconds % 60);
@@ -321,8 +373,19 @@ std::unique_ptr<Workbook> Workbook::open(const std::string &path, std::string &e
     ZipArchive archive = openArchive(path, error);
     if (!archive)
         return nullptr;
-    const std::optional<std::string> workbook = readPart(archive.get(), "xl/workbook.xml");
-    const std::optional<std::string> relations = readPart(archive.get(), "xl/_rels/workbook.xml.rels");
+    std::string damage;
+    const auto part = [&](const char *name) {
+        std::optional<std::string> bytes = damage.empty() ? readPart(archive.get(), name, damage) : std::nullopt;
+        return bytes;
+    };
+    const std::optional<std::string> workbook = part("xl/workbook.xml");
+    const std::optional<std::string> relations = part("xl/_rels/workbook.xml.rels");
+    const std::optional<std::string> strings = part("xl/sharedStrings.xml");
+    const std::optional<std::string> styles = part("xl/styles.xml");
+    if (!damage.empty()) {
+        error = "\"" + path + "\" cannot be read as a workbook: " + damage + ".";
+        return nullptr;
+    }
     if (!workbook || !relations) {
         error = "\"" + path + "\" is no Excel workbook: it has no workbook part.";
         return nullptr;
@@ -353,75 +416,204 @@ std::unique_ptr<Workbook> Workbook::open(const std::string &path, std::string &e
         const auto id = attribute(tag.attributes, "id");
         if (!name || !id)
             continue;
-        for (const auto &[relation, part] : targets)
+        for (const auto &[relation, target] : targets)
             if (relation == *id) {
                 book->m_sheetNames.push_back(*name);
-                book->m_sheetParts.push_back(part);
+                book->m_sheetParts.push_back(target);
             }
     }
-    if (const auto strings = readPart(archive.get(), "xl/sharedStrings.xml"))
+    if (strings)
         book->m_sharedStrings = sharedStrings(*strings);
-    if (const auto styles = readPart(archive.get(), "xl/styles.xml"))
+    if (styles)
         book->m_styleKinds = styleKinds(*styles);
     return book;
 }
 
-std::optional<std::vector<Workbook::Cells>> Workbook::rows(const std::string &name, std::size_t maxRows,
-                                                                   std::string &error) const
-{
-    const auto found = std::find(m_sheetNames.begin(), m_sheetNames.end(), name);
-    if (found == m_sheetNames.end()) {
-        error = "The workbook has no sheet named \"" + name + "\".";
-        return std::nullopt;
+namespace {
+
+// The rows of a sheet that was read whole when its workbook was opened.
+class LoadedSheetReader : public Workbook::SheetReader {
+public:
+    explicit LoadedSheetReader(const std::vector<Workbook::Cells> &rows) : m_rows(rows) {}
+    bool next(Workbook::Cells &row, std::string &) override
+    {
+        if (m_next >= m_rows.size())
+            return false;
+        row = m_rows[m_next++];
+        return true;
     }
-    if (m_loaded) {
-        const std::vector<Cells> &all = m_loadedSheets[std::size_t(found - m_sheetNames.begin())];
-        return std::vector<Cells>(all.begin(), all.begin() + std::ptrdiff_t(maxRows ? std::min(maxRows, all.size())
-                                                                                    : all.size()));
+
+private:
+    const std::vector<Workbook::Cells> &m_rows;
+    std::size_t m_next = 0;
+};
+
+struct ZipFileCloser {
+    void operator()(zip_file_t *file) const { zip_fclose(file); }
+};
+
+// The rows of a sheet part, read from the package a chunk at a time: the
+// buffer holds at most one row's element and a chunk, so a sheet of any
+// length (or a package that unpacks to far more than it holds) takes little
+// memory.
+class PackageSheetReader : public Workbook::SheetReader {
+public:
+    using CellValue = std::function<std::optional<std::string>(std::string_view type, int style,
+                                                                std::optional<std::string> value)>;
+
+    PackageSheetReader(ZipArchive archive, zip_file_t *file, CellValue cellValue)
+        : m_archive(std::move(archive)), m_file(file), m_cellValue(std::move(cellValue))
+    {
+        // Room for the largest row once, so that the buffer never moves to a
+        // larger copy of itself; pages are taken only as they are filled.
+        m_buffer.reserve(MaxRowBytes + SheetChunkBytes);
     }
-    ZipArchive archive = openArchive(m_path, error);
-    if (!archive)
-        return std::nullopt;
-    const std::string part = m_sheetParts[std::size_t(found - m_sheetNames.begin())];
-    const std::optional<std::string> sheet = readPart(archive.get(), part);
-    if (!sheet) {
-        error = "The sheet \"" + name + "\" cannot be read from the workbook.";
-        return std::nullopt;
-    }
-    const std::string_view xml = *sheet;
-    std::vector<Cells> rows;
-    std::size_t width = 0;
-    std::size_t pos = 0;
-    Tag tag;
-    Cells *row = nullptr;
-    int column = -1;
-    std::string type;
-    int style = 0;
-    while (nextTag(xml, pos, tag)) {
-        if (tag.name == "row" && !tag.closing) {
-            if (maxRows && rows.size() >= maxRows)
-                break;
-            // Blank rows keep their place, so row numbers stay the sheet's.
+
+    void skipValues() override { m_skipValues = true; }
+
+    bool next(Workbook::Cells &row, std::string &error) override
+    {
+        row.clear();
+        if (m_blanks > 0) {
+            --m_blanks;
+            ++m_row;
+            return true;
+        }
+        if (m_holding) {
+            row = std::move(m_held);
+            m_holding = false;
+            ++m_row;
+            return true;
+        }
+        for (;;) {
+            const std::size_t open = m_buffer.find('<', m_pos);
+            if (open == std::string::npos) {
+                m_pos = m_buffer.size();
+                if (!fill(error))
+                    return false;
+                continue;
+            }
+            m_pos = open;
+            const bool comment = m_buffer.compare(open, 4, "<!--") == 0;
+            const std::size_t close =
+                comment ? m_buffer.find("-->", resumeFrom(open, 3)) : m_buffer.find('>', resumeFrom(open, 1));
+            if (close == std::string::npos || (!comment && m_buffer.size() - open < 4)) {
+                if (!fill(error))
+                    return false;
+                continue;
+            }
+            if (comment) {
+                advance(close + 3);
+                continue;
+            }
+            std::size_t after = open;
+            Tag tag;
+            if (!nextTag(m_buffer, after, tag) || tag.name != "row" || tag.closing) {
+                advance(close + 1);
+                continue;
+            }
+            std::size_t end = after;
+            std::string closing;
+            if (!tag.empty) {
+                // The element's qualified name, prefix and all, ends it.
+                const std::string_view body = std::string_view(m_buffer).substr(open + 1, close - open - 1);
+                const std::size_t nameEnd = std::min(body.find_first_of(" \t\r\n/"), body.size());
+                closing = "</" + std::string(body.substr(0, nameEnd)) + ">";
+                end = m_buffer.find(closing, resumeFrom(after, closing.size()));
+                if (end == std::string::npos) {
+                    if (!fill(error))
+                        return false;
+                    continue;
+                }
+            }
             const long number = std::atol(attribute(tag.attributes, "r").value_or("0").c_str());
-            while (number > 0 && rows.size() + 1 < std::size_t(number) && (!maxRows || rows.size() < maxRows))
-                rows.emplace_back();
-            if (maxRows && rows.size() >= maxRows)
-                break;
-            rows.emplace_back();
-            row = &rows.back();
-            column = -1;
-            if (tag.empty)
-                row = nullptr;
-        } else if (tag.name == "row" && tag.closing) {
-            row = nullptr;
-        } else if (tag.name == "c" && !tag.closing && row) {
+            if (number > MaxSheetRow) {
+                error = "it names row " + std::to_string(number) + ", past the last row a sheet can have (" +
+                        std::to_string(MaxSheetRow) + ")";
+                return false;
+            }
+            if (!cellsOf(std::string_view(m_buffer).substr(after, end - after), row, error))
+                return false;
+            advance(end + closing.size());
+            if (number > 0 && std::uint64_t(number) > m_row + 1) {
+                // A row number past the rows before it: the rows between are
+                // blank, and this one comes after them.
+                m_blanks = std::uint64_t(number) - m_row - 2;
+                m_held = std::move(row);
+                m_holding = true;
+                row.clear();
+            }
+            ++m_row;
+            return true;
+        }
+    }
+
+private:
+    // Where a search for an end of length bytes that began at from goes on
+    // after more of the part came in: the bytes searched before are not
+    // searched again, so that a long element is read in linear time.
+    std::size_t resumeFrom(std::size_t from, std::size_t length) const
+    {
+        return std::max(from, m_searched > length ? m_searched - length : 0);
+    }
+    void advance(std::size_t to)
+    {
+        m_pos = to;
+        m_searched = 0;
+    }
+
+    // Reads the next chunk behind what is left of the buffer; false at the
+    // end of the part, or with the reason in error.
+    bool fill(std::string &error)
+    {
+        if (m_done)
+            return false;
+        m_buffer.erase(0, m_pos);
+        m_pos = 0;
+        m_searched = m_buffer.size();
+        if (m_buffer.size() > MaxRowBytes) {
+            error = "a row is larger than " + std::to_string(MaxRowBytes / (1024 * 1024)) + " MB";
+            return false;
+        }
+        const std::size_t kept = m_buffer.size();
+        m_buffer.resize(kept + SheetChunkBytes);
+        const zip_int64_t read = zip_fread(m_file.get(), m_buffer.data() + kept, SheetChunkBytes);
+        if (read < 0) {
+            m_buffer.resize(kept);
+            error = "it is damaged (" + std::string(zip_file_strerror(m_file.get())) + ")";
+            return false;
+        }
+        m_buffer.resize(kept + std::size_t(read));
+        m_done = read == 0;
+        return !m_done;
+    }
+
+    // The cells of one row element's content.
+    bool cellsOf(std::string_view xml, Workbook::Cells &row, std::string &error)
+    {
+        std::size_t pos = 0;
+        int column = -1;
+        Tag tag;
+        while (nextTag(xml, pos, tag)) {
+            if (tag.name != "c" || tag.closing)
+                continue;
             const auto reference = attribute(tag.attributes, "r");
             const int at = reference ? columnOf(*reference) : -1;
             column = at >= 0 ? at : column + 1;
-            type = attribute(tag.attributes, "t").value_or("n");
-            style = std::atoi(attribute(tag.attributes, "s").value_or("0").c_str());
+            if (column >= MaxSheetColumn) {
+                error = "it has a cell past the last column a sheet can have (" +
+                        std::to_string(MaxSheetColumn) + ")";
+                return false;
+            }
             if (tag.empty)
                 continue;
+            if (m_skipValues) {
+                if (row.size() <= std::size_t(column))
+                    row.resize(std::size_t(column) + 1);
+                continue;
+            }
+            const std::string type = attribute(tag.attributes, "t").value_or("n");
+            const int style = std::atoi(attribute(tag.attributes, "s").value_or("0").c_str());
             std::optional<std::string> value;
             if (type == "inlineStr") {
                 value = collectText(xml, pos, "c");
@@ -433,29 +625,98 @@ std::optional<std::vector<Workbook::Cells>> Workbook::rows(const std::string &na
                     if (inner.name == "v" && !inner.closing && !inner.empty)
                         value = unescape(textAt(xml, pos));
                 }
-                if (value && type == "s") {
-                    const std::size_t index = std::size_t(std::atol(value->c_str()));
-                    value = index < m_sharedStrings.size() ? m_sharedStrings[index] : std::string();
-                } else if (value && type == "b") {
-                    value = *value == "1" ? "true" : "false";
-                } else if (value && (type == "n" || type.empty())) {
-                    const int kind = style >= 0 && std::size_t(style) < m_styleKinds.size()
-                                         ? m_styleKinds[std::size_t(style)]
-                                         : 0;
-                    const double number = std::strtod(value->c_str(), nullptr);
-                    if (kind == 1 || kind == 2)
-                        value = serialDateText(number, kind == 2);
-                    else if (kind == 3)
-                        value = timeText(number);
-                    else
-                        value = numberText(*value);
-                }
+                value = m_cellValue(type, style, std::move(value));
             }
-            if (row->size() <= std::size_t(column))
-                row->resize(std::size_t(column) + 1);
-            (*row)[std::size_t(column)] = std::move(value);
-            width = std::max(width, row->size());
+            if (row.size() <= std::size_t(column))
+                row.resize(std::size_t(column) + 1);
+            row[std::size_t(column)] = std::move(value);
         }
+        return true;
+    }
+
+    ZipArchive m_archive;
+    std::unique_ptr<zip_file_t, ZipFileCloser> m_file;
+    CellValue m_cellValue;
+    std::string m_buffer;
+    std::size_t m_pos = 0;
+    // How much of the buffer the search under way has seen.
+    std::size_t m_searched = 0;
+    bool m_done = false;
+    std::uint64_t m_row = 0;
+    // Blank rows still to give before the row held.
+    std::uint64_t m_blanks = 0;
+    Workbook::Cells m_held;
+    bool m_holding = false;
+    bool m_skipValues = false;
+};
+
+} // namespace
+
+std::unique_ptr<Workbook::SheetReader> Workbook::openSheet(const std::string &name, std::string &error) const
+{
+    const auto found = std::find(m_sheetNames.begin(), m_sheetNames.end(), name);
+    if (found == m_sheetNames.end()) {
+        error = "The workbook has no sheet named \"" + name + "\".";
+        return nullptr;
+    }
+    const std::size_t index = std::size_t(found - m_sheetNames.begin());
+    if (m_loaded)
+        return std::make_unique<LoadedSheetReader>(m_loadedSheets[index]);
+    ZipArchive archive = openArchive(m_path, error);
+    if (!archive)
+        return nullptr;
+    const std::string &part = m_sheetParts[index];
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    std::string damage;
+    zip_file_t *file = nullptr;
+    if (zip_stat(archive.get(), part.c_str(), ZIP_FL_NOCASE, &stat) == 0 && plausibleSizes(stat, part, damage))
+        file = zip_fopen(archive.get(), part.c_str(), ZIP_FL_NOCASE);
+    if (!file) {
+        error = "The sheet \"" + name + "\" cannot be read from the workbook" + (damage.empty() ? "" : ": " + damage) +
+                ".";
+        return nullptr;
+    }
+    return std::make_unique<PackageSheetReader>(
+        std::move(archive), file,
+        [this](std::string_view type, int style, std::optional<std::string> value) -> std::optional<std::string> {
+            if (value && type == "s") {
+                const std::size_t index = std::size_t(std::atol(value->c_str()));
+                return index < m_sharedStrings.size() ? m_sharedStrings[index] : std::string();
+            }
+            if (value && type == "b")
+                return *value == "1" ? "true" : "false";
+            if (value && (type == "n" || type.empty())) {
+                const int kind =
+                    style >= 0 && std::size_t(style) < m_styleKinds.size() ? m_styleKinds[std::size_t(style)] : 0;
+                const double number = std::strtod(value->c_str(), nullptr);
+                if (kind == 1 || kind == 2)
+                    return serialDateText(number, kind == 2);
+                if (kind == 3)
+                    return timeText(number);
+                return numberText(*value);
+            }
+            return value;
+        });
+}
+
+std::optional<std::vector<Workbook::Cells>> Workbook::rows(const std::string &name, std::size_t maxRows,
+                                                           std::string &error) const
+{
+    const std::unique_ptr<SheetReader> reader = openSheet(name, error);
+    if (!reader)
+        return std::nullopt;
+    std::vector<Cells> rows;
+    std::size_t width = 0;
+    Cells row;
+    error.clear();
+    while ((!maxRows || rows.size() < maxRows) && reader->next(row, error)) {
+        width = std::max(width, row.size());
+        rows.push_back(std::move(row));
+    }
+    if (!error.empty()) {
+        error = "The sheet \"" + name + "\" cannot be read: " + error + ".";
+        return std::nullopt;
     }
     for (Cells &cells : rows)
         cells.resize(width);

@@ -30,6 +30,22 @@ public:
 
     const std::vector<std::string> &sheetNames() const { return m_sheetNames; }
 
+    // The rows of one sheet one at a time, read from the package a piece at
+    // a time, so that a sheet of any length takes little memory.
+    class SheetReader {
+    public:
+        virtual ~SheetReader() = default;
+        // The next row from the sheet's first, blank rows included so that
+        // row numbers stay the sheet's; a missing cell is nullopt. False at
+        // the end, or with the reason in error (a clause such as "it is
+        // damaged") when the sheet cannot be read on.
+        virtual bool next(Cells &row, std::string &error) = 0;
+        // From now on rows come as wide as they are but without their
+        // values, which is quicker where only their width counts.
+        virtual void skipValues() {}
+    };
+    std::unique_ptr<SheetReader> openSheet(const std::string &name, std::string &error) const;
+
     // Up to maxRows rows (0 for all) of the sheet named name, from its first
     // row; a missing cell is nullopt, and every row is as wide as the widest.
     std::optional<std::vector<Cells>> rows(const std::string &name, std::size_t maxRows, std::string &error) const;

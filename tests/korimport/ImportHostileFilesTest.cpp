@@ -1,0 +1,367 @@
+// Source files that lie about themselves or are built to exhaust the reader:
+// declared sizes and counts larger than the file, deep nesting, many keys,
+// attributes or columns, long comments and very long sheets. Each one ends
+// within its time, either refused with a message that says why or read.
+#include "ImportFormTestSupport.h"
+#include "ParquetTestWriter.h"
+
+#include <shapefil.h>
+#include <zlib.h>
+
+#include <QElapsedTimer>
+#include <QFile>
+
+#include <fstream>
+#include <random>
+
+namespace {
+
+using namespace importtest;
+
+// ---- A small zip writer, so that a package can claim what it likes -----------------------------
+
+struct ZipEntry {
+    std::string name;
+    std::string data;
+    bool deflated = true;
+    // The uncompressed size the directory claims in place of the true one.
+    std::optional<std::uint32_t> claimedSize;
+};
+
+void put16(std::string &out, std::uint32_t v)
+{
+    out += char(v & 0xFF);
+    out += char((v >> 8) & 0xFF);
+}
+void put32(std::string &out, std::uint32_t v)
+{
+    put16(out, v & 0xFFFF);
+    put16(out, v >> 16);
+}
+
+std::string rawDeflate(const std::string &plain)
+{
+    z_stream stream{};
+    deflateInit2(&stream, 1, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY);
+    std::string out(deflateBound(&stream, uLong(plain.size())) + 64, '\0');
+    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(plain.data()));
+    stream.avail_in = uInt(plain.size());
+    stream.next_out = reinterpret_cast<Bytef *>(out.data());
+    stream.avail_out = uInt(out.size());
+    deflate(&stream, Z_FINISH);
+    out.resize(stream.total_out);
+    deflateEnd(&stream);
+    return out;
+}
+
+QByteArray zipOf(const std::vector<ZipEntry> &entries)
+{
+    std::string file, directory;
+    for (const ZipEntry &entry : entries) {
+        const std::string stored = entry.deflated ? rawDeflate(entry.data) : entry.data;
+        const std::uint32_t crc =
+            std::uint32_t(crc32(0, reinterpret_cast<const Bytef *>(entry.data.data()), uInt(entry.data.size())));
+        const std::uint32_t size = entry.claimedSize.value_or(std::uint32_t(entry.data.size()));
+        const auto header = [&](std::string &out, bool central) {
+            put32(out, central ? 0x02014b50 : 0x04034b50);
+            if (central)
+                put16(out, 20);
+            put16(out, 20);
+            put16(out, 0);
+            put16(out, entry.deflated ? 8 : 0);
+            put16(out, 0);
+            put16(out, 0x21);
+            put32(out, crc);
+            put32(out, std::uint32_t(stored.size()));
+            put32(out, size);
+            put16(out, std::uint32_t(entry.name.size()));
+            put16(out, 0);
+            if (central) {
+                put16(out, 0);
+                put16(out, 0);
+                put16(out, 0);
+                put32(out, 0);
+                put32(out, std::uint32_t(file.size()));
+            }
+            out += entry.name;
+        };
+        header(directory, true);
+        header(file, false);
+        file += stored;
+    }
+    const std::size_t directoryAt = file.size();
+    file += directory;
+    put32(file, 0x06054b50);
+    put16(file, 0);
+    put16(file, 0);
+    put16(file, std::uint32_t(entries.size()));
+    put16(file, std::uint32_t(entries.size()));
+    put32(file, std::uint32_t(directory.size()));
+    put32(file, std::uint32_t(directoryAt));
+    put16(file, 0);
+    return QByteArray::fromStdString(file);
+}
+
+// A workbook of one sheet "S" with the sheet's XML as given and the other
+// parts added or replaced.
+QByteArray workbookOf(const std::string &sheetData, std::vector<ZipEntry> more = {})
+{
+    std::vector<ZipEntry> entries = {
+        {"xl/workbook.xml", R"(<workbook><sheets><sheet name="S" sheetId="1" r:id="rId1"/></sheets></workbook>)",
+         true, std::nullopt},
+        {"xl/_rels/workbook.xml.rels",
+         R"(<Relationships><Relationship Id="rId1" Target="worksheets/sheet1.xml"/></Relationships>)", true,
+         std::nullopt},
+        {"xl/worksheets/sheet1.xml", "<worksheet><sheetData>" + sheetData + "</sheetData></worksheet>", true,
+         std::nullopt},
+    };
+    for (ZipEntry &entry : more) {
+        const auto same =
+            std::find_if(entries.begin(), entries.end(), [&](const ZipEntry &e) { return e.name == entry.name; });
+        if (same != entries.end())
+            *same = std::move(entry);
+        else
+            entries.push_back(std::move(entry));
+    }
+    return zipOf(entries);
+}
+
+std::string repeated(const std::string &piece, std::size_t times)
+{
+    std::string out;
+    out.reserve(piece.size() * times);
+    for (std::size_t i = 0; i < times; ++i)
+        out += piece;
+    return out;
+}
+
+// Bytes that deflate cannot shrink.
+std::string noise(std::size_t size)
+{
+    std::mt19937 random(7);
+    std::string out(size, '\0');
+    for (char &c : out)
+        c = char(random() & 0xFF);
+    return out;
+}
+
+// A figure of this process in /proc/self/status, in megabytes.
+double statusMegabytes(const char *name)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(name, 0) == 0)
+            return std::stod(line.substr(std::strlen(name))) / 1024;
+    return 0;
+}
+
+class ImportHostileFilesTest : public SqliteImportFormTest {
+protected:
+    // A dBase table of two records whose header then claims records.
+    QByteArray dbaseClaiming(std::uint32_t records)
+    {
+        const QString path = documents.filePath(QStringLiteral("claims.dbf"));
+        DBFHandle dbf = DBFCreate(path.toUtf8().constData());
+        EXPECT_NE(dbf, nullptr);
+        DBFAddField(dbf, "NAME", FTString, 10, 0);
+        DBFWriteStringAttribute(dbf, 0, 0, "Ann");
+        DBFWriteStringAttribute(dbf, 1, 0, "Bob");
+        DBFClose(dbf);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        QByteArray bytes = file.readAll();
+        for (int i = 0; i < 4; ++i)
+            bytes[4 + i] = char((records >> (8 * i)) & 0xFF);
+        return bytes;
+    }
+
+    struct Outcome {
+        std::string messages;
+        std::size_t fields = 0;
+        std::size_t rows = 0;
+        double seconds = 0;
+        // How far the memory in use rose above what it was before.
+        double megabytes = 0;
+    };
+    // Adds the file as a source and, when it is taken, prepares its fields
+    // and preview, the way the wizard goes.
+    Outcome importOf(const QString &name, const QByteArray &bytes)
+    {
+        EXPECT_TRUE(openService());
+        const QString path = writeSource(name, bytes);
+        forgetImportPosts();
+        Outcome outcome;
+        // The peak of the memory in use starts again from what is in use now.
+        std::ofstream("/proc/self/clear_refs") << "5";
+        const double before = statusMegabytes("VmRSS:");
+        QElapsedTimer clock;
+        clock.start();
+        void *source = nullptr;
+        if (facade.importFormInsertSourceWithTableMapping(service, nullptr, path, source) && !mappings().empty()) {
+            void *accessor = facade.beginReadWriteAccess(mappings()[0]);
+            kor::objectWriteBool(accessor, TableMappingProp::IsSelected, 1, -1);
+            facade.endAccess(accessor);
+            if (facade.importFormPrepareFieldMappings(service)) {
+                outcome.fields = fieldsOf(mappings()[0]).size();
+                if (void *preview = readObject(mappings()[0], TableMappingProp::PreviewDataset))
+                    outcome.rows = rows(preview).size();
+            }
+        }
+        outcome.seconds = double(clock.elapsed()) / 1000;
+        outcome.megabytes = statusMegabytes("VmHWM:") - before;
+        outcome.messages = popupText();
+        return outcome;
+    }
+};
+
+struct HostileCase {
+    const char *name;
+    QByteArray bytes;
+    // A part of the message that refuses it; nil when it is read.
+    const char *refusal;
+    std::size_t fields = 0;
+    std::size_t rows = 0;
+    double seconds = 2;
+};
+
+// No case may take more memory than this on top of what is in use.
+constexpr double MaxMegabytes = 100;
+
+template <typename Outcome>
+void expectOutcome(const HostileCase &c, const Outcome &outcome)
+{
+    SCOPED_TRACE(c.name);
+    const auto &[messages, fields, rows, seconds, megabytes] = outcome;
+    EXPECT_LT(seconds, c.seconds);
+    EXPECT_LT(megabytes, MaxMegabytes);
+    if (c.refusal) {
+        EXPECT_NE(messages.find(c.refusal), std::string::npos) << messages;
+    } else {
+        EXPECT_TRUE(messages.empty()) << messages;
+        EXPECT_EQ(fields, c.fields);
+        EXPECT_EQ(rows, c.rows);
+    }
+}
+
+TEST_F(ImportHostileFilesTest, TablesThatClaimMoreThanTheyHoldAreRefused)
+{
+    using namespace parquettest;
+    const std::vector<Column> two = {{"id", Int64, false, -1, false, {int64Bytes(1), int64Bytes(2)}}};
+    Claims hugePage;
+    hugePage.pagePlainSize = std::int64_t(1) << 36;
+    Claims manyRows;
+    manyRows.rows = std::int64_t(1) << 40;
+    // A footer of lists nested in lists, far deeper than any real one.
+    const std::string nested = repeated("\x19", 200000);
+    std::string deep = "PAR1" + nested;
+    deep += int32Bytes(std::int32_t(nested.size())) + "PAR1";
+    std::vector<Column> wide;
+    for (int i = 0; i < 5000; ++i)
+        wide.push_back({"c" + std::to_string(i), Int32, false, -1, false, {int32Bytes(i)}});
+
+    const HostileCase cases[] = {
+        {"page.parquet", QByteArray::fromStdString(write(two, Snappy, hugePage)), "a page is larger than 256 MB"},
+        {"gzip.parquet", QByteArray::fromStdString(write(two, Gzip, hugePage)), "a page is larger than 256 MB"},
+        {"zstd.parquet", QByteArray::fromStdString(write(two, Zstd, hugePage)), "a page is larger than 256 MB"},
+        {"rows.parquet", QByteArray::fromStdString(write(two, Uncompressed, manyRows)), "more than 50000000 values"},
+        {"deep.parquet", QByteArray::fromStdString(deep), "nests too deeply"},
+        {"wide.parquet", QByteArray::fromStdString(write(wide, Uncompressed)), "more than 4096 columns"},
+        {"billions.dbf", dbaseClaiming(4000000000u), "claims"},
+        {"thousand.dbf", dbaseClaiming(1000), "claims 1000 records, more than the file holds"},
+        {"true.dbf", dbaseClaiming(2), nullptr, 1, 2},
+    };
+    for (const HostileCase &c : cases) {
+        const Outcome outcome = importOf(c.name, c.bytes);
+        expectOutcome(c, outcome);
+    }
+}
+
+TEST_F(ImportHostileFilesTest, WorkbookPackagesThatClaimOrUnpackTooMuchAreRefused)
+{
+    const std::string row = R"(<row r="1"><c r="A1" t="inlineStr"><is><t>a</t></is></c></row>)";
+    std::string wideRow = "<row r=\"1\">";
+    for (int column = 0; column < 5000; ++column) {
+        std::string letters;
+        for (int n = column + 1; n > 0; n = (n - 1) / 26)
+            letters.insert(letters.begin(), char('A' + (n - 1) % 26));
+        wideRow += "<c r=\"" + letters + "1\"><v>1</v></c>";
+    }
+    wideRow += "</row>";
+    // Parts whose directory entry claims far more than they hold.
+    const ZipEntry fourGigabytes{"xl/workbook.xml",
+                                 R"(<workbook><sheets><sheet name="S" sheetId="1" r:id="rId1"/></sheets></workbook>)",
+                                 true, 0xF0000000u};
+    const ZipEntry bigStrings{"xl/sharedStrings.xml", noise(300 * 1024), true, 300u * 1024 * 1024};
+
+    const HostileCase cases[] = {
+        {"claims.xlsx", workbookOf(row, {fourGigabytes}), "claims a size it cannot have"},
+        {"strings.xlsx", workbookOf(row, {bigStrings}), "is larger than 256 MB"},
+        // 100 MB of blanks inside one row: a few hundred kilobytes packed.
+        {"bomb.xlsx", workbookOf("<row r=\"1\">" + std::string(100u * 1024 * 1024, ' ') + "</row>"),
+         "a row is larger than 32 MB", 0, 0, 4},
+        {"far.xlsx", workbookOf(R"(<row r="2000000000"><c r="A2000000000"><v>1</v></c></row>)"),
+         "past the last row a sheet can have"},
+        {"column.xlsx", workbookOf(R"(<row r="1"><c r="ZZZZZZZZZZ1"><v>1</v></c></row>)"),
+         "past the last column a sheet can have"},
+        {"wide.xlsx", workbookOf(wideRow), "more than 4096 columns"},
+        {"plain.xlsx", workbookOf(row + R"(<row r="3"><c r="B3"><v>2</v></c></row>)"), nullptr, 2, 1},
+    };
+    for (const HostileCase &c : cases) {
+        const Outcome outcome = importOf(c.name, c.bytes);
+        expectOutcome(c, outcome);
+    }
+}
+
+TEST_F(ImportHostileFilesTest, AVeryLongSheetGivesItsPreviewQuickly)
+{
+    // As many rows as a sheet can have; the preview takes its first 100
+    // without holding the others. Reading the sheet through once takes
+    // seconds in a build without optimisation.
+    std::string sheet;
+    sheet.reserve(60u * 1024 * 1024);
+    for (int r = 1; r <= 1048576; ++r) {
+        const std::string n = std::to_string(r);
+        sheet += "<row r=\"" + n + "\"><c r=\"A" + n + "\"><v>" + n + "</v></c><c r=\"B" + n + "\"><v>" + n +
+                 "</v></c></row>";
+    }
+    const HostileCase c{"long.xlsx", workbookOf(sheet), nullptr, 2, 100, 20};
+    const Outcome outcome = importOf(c.name, c.bytes);
+    expectOutcome(c, outcome);
+}
+
+TEST_F(ImportHostileFilesTest, TextAndTaggedDocumentsBuiltToExhaustTheReaderEndInTime)
+{
+    std::string manyKeys = "[{";
+    for (int i = 0; i < 100000; ++i)
+        manyKeys += (i ? ",\"k" : "\"k") + std::to_string(i) + "\":1";
+    manyKeys += "}]";
+    // One name many times: each field still gets a name of its own.
+    const std::string sameKeys = "[{" + repeated("\"k\":1,", 3999) + "\"k\":1}]";
+    std::string manyAttributes = "<r><x";
+    for (int i = 0; i < 100000; ++i)
+        manyAttributes += " a" + std::to_string(i) + "=\"1\"";
+    manyAttributes += "/></r>";
+    const std::string sameElements = "<r><x>" + repeated("<k>1</k>", 4000) + "</x><x><k>2</k></x></r>";
+
+    const HostileCase cases[] = {
+        {"keys.json", QByteArray::fromStdString(manyKeys), "more than 4096 fields"},
+        {"same.json", QByteArray::fromStdString(sameKeys), nullptr, 4000, 1},
+        {"deep.json", QByteArray::fromStdString(std::string(100000, '[')), "nests too deeply"},
+        {"comment.xml", QByteArray::fromStdString("<r><!--" + repeated("--a", 350000) + "--><x><k>1</k></x></r>"),
+         "The XML document cannot be read"},
+        {"long.xml", QByteArray::fromStdString("<r><!--" + std::string(1024 * 1024, 'a') +
+                                                "--><x><k>1</k></x><x><k>2</k></x></r>"),
+         nullptr, 1, 2},
+        {"attributes.xml", QByteArray::fromStdString(manyAttributes), "more than 4096 attributes"},
+        {"same.xml", QByteArray::fromStdString(sameElements), nullptr, 4000, 2},
+        {"deep.xml", QByteArray::fromStdString(repeated("<a>", 100000)), "The XML document cannot be read"},
+        {"commas.csv", QByteArray(1024 * 1024, ','), "more than 4096 fields"},
+    };
+    for (const HostileCase &c : cases) {
+        const Outcome outcome = importOf(c.name, c.bytes);
+        expectOutcome(c, outcome);
+    }
+}
+
+} // namespace
