@@ -30,10 +30,15 @@ protected:
         if (engine)
             wyse::qb_freeEngine(engine);
     }
-    void parseIntoEngine(const char *sql)
+    // Loads the statement into the engine; false when it does not take it.
+    bool parseIntoEngine(const char *sql)
     {
-        wyse::qb_parseQuery(engine, nullptr, sql, nullptr);
+        bool parsed = false;
+        wyse::qb_parseQuery(engine, &parsed, sql, [](void *context, ZBool success, std::int32_t, std::int32_t) {
+            *static_cast<bool *>(context) = success != 0;
+        });
         wyse::qb_setLayoutSelectColumns(layout, wyse::qb_getSelectColumnExpression(engine));
+        return parsed;
     }
     std::string built() { return wyse::qb_obtainQuery(engine); }
     void *selectColumn(int index)
@@ -137,7 +142,7 @@ TEST_P(WyseExpressionShapesTest, DerivedColumnListsRunInEveryDialect)
 // invalid and left out of the SQL, which still runs.
 TEST_P(WyseExpressionShapesTest, DroppingAnAliasedSelectColumnMarksTheOrderByItemThatNamedIt)
 {
-    parseIntoEngine("SELECT a * b AS x, c FROM t ORDER BY x DESC, c");
+    ASSERT_TRUE(parseIntoEngine("SELECT a + b AS x, c FROM t ORDER BY x DESC, c"));
     TQBSQLFieldColumnComponent item{};
     wyse::qb_getFieldColumnInfo(orderByItem(0), &item);
     EXPECT_EQ(item.referencedColumn, selectColumn(0));
@@ -147,13 +152,13 @@ TEST_P(WyseExpressionShapesTest, DroppingAnAliasedSelectColumnMarksTheOrderByIte
     TQBSQLAnyExpressionColumnComponent record{};
     wyse::qb_getAnyExpressionColumnInfo(replacement, &record);
     record.definedAlias = "x";
-    record.expression = "a + b";
+    record.expression = "a * b";
     wyse::qb_setAnyExpressionColumnInfo(replacement, &record);
     wyse::qb_modifyLayoutItem(layout, engine, QBClauseSELECT, nullptr, wyse::qb_getLayoutItem(layout, 0), replacement,
                               1);
     wyse::qb_getFieldColumnInfo(orderByItem(0), &item);
     EXPECT_EQ(item.referencedColumn, selectColumn(0));
-    expectBuiltRuns("SELECT a + b, c FROM t ORDER BY a + b DESC, c");
+    expectBuiltRuns("SELECT a * b, c FROM t ORDER BY a * b DESC, c");
 
     wyse::qb_removeLayoutItem(layout, engine, QBClauseSELECT, nullptr, wyse::qb_getLayoutItem(layout, 0));
     void *map = wyse::qb_createColumnInvalidReasonMap(QBClauseORDERBY, engine, nullptr);
@@ -172,8 +177,7 @@ TEST_P(WyseExpressionShapesTest, DroppingAnAliasedSelectColumnMarksTheOrderByIte
 // each still marks its own source.
 TEST_P(WyseExpressionShapesTest, ASourceThatJoinsQualifiesTheColumnsAlreadyThere)
 {
-    wyse::qb_parseQuery(engine, nullptr, "SELECT a, b, c, c * 2 AS twice FROM t WHERE c > 1 ORDER BY twice, a, b",
-                        nullptr);
+    ASSERT_TRUE(parseIntoEngine("SELECT a, b, c, c * 2 AS twice FROM t WHERE c > 1 ORDER BY twice, a, b"));
     void *from = wyse::qb_createComponentsListLayout(engine);
     wyse::qb_setLayoutSources(from, wyse::qb_getFromExpression(engine));
     void *u = wyse::qb_createObjectSource();
