@@ -44,7 +44,8 @@ public:
                 error = PQerrorMessage(m_pg);
                 return false;
             }
-            for (const std::string &sql : {"DROP SCHEMA IF EXISTS " + space + " CASCADE", "CREATE SCHEMA " + space,
+            for (const std::string &sql : {std::string("SET client_min_messages TO WARNING"),
+                                           "DROP SCHEMA IF EXISTS " + space + " CASCADE", "CREATE SCHEMA " + space,
                                            "SET search_path TO " + space})
                 if (!run(sql, ignored, error))
                     return false;

@@ -65,7 +65,7 @@ private:
     static constexpr int Orders = 300;
 
     // A linear congruential generator: the same rows on every run.
-    std::uint64_t m_state = 20260417;
+    std::uint64_t m_state = 7;
     int next(int below)
     {
         m_state = m_state * 6364136223846793005ULL + 1442695040888963407ULL;
@@ -176,7 +176,8 @@ private:
         rows.clear();
         std::vector<int> supplierNation(Suppliers + 1);
         for (int s = 1; s <= Suppliers; ++s) {
-            supplierNation[s] = next(25);
+            // Every nation has a supplier.
+            supplierNation[s] = (s - 1) % 25;
             rows.push_back(std::to_string(s) + ", " + quote("Supplier#" + std::to_string(s)) + ", " +
                            quote("address " + std::to_string(s)) + ", " + std::to_string(supplierNation[s]) + ", " +
                            quote(phone(supplierNation[s], s)) + ", " + money(-99999, 999999) + ", " +
@@ -214,12 +215,14 @@ private:
             if (customer % 3 == 0)
                 customer = customer == Customers ? 1 : customer + 1;
             const int orderDay = next(lastOrderDay);
-            const int count = 1 + next(7);
+            // Every 40th order is a large one, of seven lines of many items.
+            const bool large = o % 40 == 0;
+            const int count = large ? 7 : 1 + next(7);
             int open = 0;
             for (int l = 1; l <= count; ++l) {
                 const int part = 1 + next(Parts);
                 const int supplier = 1 + (part + next(4) * (Suppliers / 4 + (part - 1) / Suppliers)) % Suppliers;
-                const int quantity = 1 + next(50);
+                const int quantity = large ? 45 + next(6) : 1 + next(50);
                 const int shipDay = orderDay + 1 + next(121);
                 const int commitDay = orderDay + 30 + next(61);
                 const int receiptDay = shipDay + 1 + next(30);

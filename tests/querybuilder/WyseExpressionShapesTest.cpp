@@ -170,6 +170,16 @@ TEST_P(WyseExpressionShapesTest, DroppingAnAliasedSelectColumnMarksTheOrderByIte
     EXPECT_EQ(QString::fromStdString(built()).simplified().remove('"').remove('`').toStdString(),
               "SELECT c FROM t ORDER BY c");
     expectBuiltRuns("SELECT c FROM t ORDER BY c");
+
+    // A GROUP BY name of an alias likewise.
+    ASSERT_TRUE(parseIntoEngine("SELECT a + b AS x, count(*) AS n FROM t GROUP BY x ORDER BY n"));
+    void *groupItem = wyse::qb_getComponentVectorItem(wyse::qb_getGroupByItems(engine), 0);
+    wyse::qb_removeLayoutItem(layout, engine, QBClauseSELECT, nullptr, wyse::qb_getLayoutItem(layout, 0));
+    map = wyse::qb_createColumnInvalidReasonMap(QBClauseGROUPBY, engine, nullptr);
+    EXPECT_TRUE(wyse::qb_lookupInvalidReason(map, groupItem, &reason));
+    EXPECT_EQ(reason, InvalidReasonColumnAliasMissing);
+    wyse::qb_freeInvalidReasonMap(map);
+    expectBuiltRuns("SELECT count(*) FROM t");
 }
 
 // A join that brings a second source with a column of the same name: the

@@ -194,8 +194,8 @@ TEST_P(WyseTpchCorpusTest, EveryQueryTheDatabaseRunsIsWrittenBackToTheSameRows)
     // of query 13); SQLite those without date arithmetic.
     const int expected = GetParam() == QBDatabasePostgreSQL ? 22 : GetParam() == QBDatabaseMariaDB ? 21 : 8;
     EXPECT_GE(ran, expected);
-    // The data set gives most queries rows to compare.
-    EXPECT_GE(returnedRows * 3, ran * 2);
+    // The data set gives all but a few queries rows to compare.
+    EXPECT_GE(returnedRows, ran - 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialects, WyseTpchCorpusTest,
