@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,16 @@ private:
         return text;
     }
     static std::string quote(const std::string &text) { return "'" + text + "'"; }
+    // The parts joined by the separator. The parts of a braced list are
+    // made in their order, so each draw of the generator lands in the same
+    // place whatever the compiler.
+    static std::string join(std::initializer_list<std::string> parts, const char *separator = ", ")
+    {
+        std::string text;
+        for (const std::string &part : parts)
+            text += (text.empty() ? "" : separator) + part;
+        return text;
+    }
     static std::string phone(int nation, int serial)
     {
         char text[24];
@@ -161,15 +172,15 @@ private:
         rows.clear();
         std::vector<int> partSize(Parts + 1);
         for (int p = 1; p <= Parts; ++p) {
-            const std::string name = std::string(pick(colours)) + " " + pick(colours) + " " + pick(colours);
+            const std::string name = join({pick(colours), pick(colours), pick(colours)}, " ");
             const int mfgr = 1 + next(5);
             const std::string brand = "Brand#" + std::to_string(mfgr) + std::to_string(1 + next(5));
-            const std::string type = std::string(pick(typeSizes)) + " " + pick(typeFinishes) + " " + pick(typeMetals);
-            const std::string container = std::string(pick(containerSizes)) + " " + pick(containerKinds);
+            const std::string type = join({pick(typeSizes), pick(typeFinishes), pick(typeMetals)}, " ");
+            const std::string container = join({pick(containerSizes), pick(containerKinds)}, " ");
             partSize[p] = 1 + next(50);
-            rows.push_back(std::to_string(p) + ", " + quote(name) + ", " + quote("Manufacturer#" + std::to_string(mfgr)) +
-                           ", " + quote(brand) + ", " + quote(type) + ", " + std::to_string(partSize[p]) + ", " +
-                           quote(container) + ", " + money(90000, 200000) + ", " + quote(pick(remarks)));
+            rows.push_back(join({std::to_string(p), quote(name), quote("Manufacturer#" + std::to_string(mfgr)),
+                                 quote(brand), quote(type), std::to_string(partSize[p]), quote(container),
+                                 money(90000, 200000), quote(pick(remarks))}));
         }
         insert(script, "part", rows);
 
@@ -178,10 +189,9 @@ private:
         for (int s = 1; s <= Suppliers; ++s) {
             // Every nation has a supplier.
             supplierNation[s] = (s - 1) % 25;
-            rows.push_back(std::to_string(s) + ", " + quote("Supplier#" + std::to_string(s)) + ", " +
-                           quote("address " + std::to_string(s)) + ", " + std::to_string(supplierNation[s]) + ", " +
-                           quote(phone(supplierNation[s], s)) + ", " + money(-99999, 999999) + ", " +
-                           quote(pick(remarks)));
+            rows.push_back(join({std::to_string(s), quote("Supplier#" + std::to_string(s)),
+                                 quote("address " + std::to_string(s)), std::to_string(supplierNation[s]),
+                                 quote(phone(supplierNation[s], s)), money(-99999, 999999), quote(pick(remarks))}));
         }
         insert(script, "supplier", rows);
 
@@ -189,19 +199,18 @@ private:
         for (int p = 1; p <= Parts; ++p)
             for (int k = 0; k < 4; ++k) {
                 const int supplier = 1 + (p + k * (Suppliers / 4 + (p - 1) / Suppliers)) % Suppliers;
-                rows.push_back(std::to_string(p) + ", " + std::to_string(supplier) + ", " +
-                               std::to_string(1 + next(9999)) + ", " + money(100, 100000) + ", " +
-                               quote(pick(remarks)));
+                rows.push_back(join({std::to_string(p), std::to_string(supplier), std::to_string(1 + next(9999)),
+                                     money(100, 100000), quote(pick(remarks))}));
             }
         insert(script, "partsupp", rows);
 
         rows.clear();
         for (int c = 1; c <= Customers; ++c) {
             const int nation = next(25);
-            rows.push_back(std::to_string(c) + ", " + quote("Customer#" + std::to_string(c)) + ", " +
-                           quote("street " + std::to_string(c)) + ", " + std::to_string(nation) + ", " +
-                           quote(phone(nation, c)) + ", " + money(-99999, 999999) + ", " + quote(pick(segments)) +
-                           ", " + quote(pick(remarks)));
+            rows.push_back(join({std::to_string(c), quote("Customer#" + std::to_string(c)),
+                                 quote("street " + std::to_string(c)), std::to_string(nation),
+                                 quote(phone(nation, c)), money(-99999, 999999), quote(pick(segments)),
+                                 quote(pick(remarks))}));
         }
         insert(script, "customer", rows);
 
@@ -229,18 +238,18 @@ private:
                 const bool shipped = shipDay <= currentDay;
                 open += shipped ? 0 : 1;
                 const char *flag = receiptDay <= currentDay ? (next(2) ? "R" : "A") : "N";
-                lines.push_back(std::to_string(o) + ", " + std::to_string(part) + ", " + std::to_string(supplier) +
-                                ", " + std::to_string(l) + ", " + std::to_string(quantity) + ", " +
-                                std::to_string(quantity * (90 + next(110))) + ".00, 0.0" + std::to_string(next(11) % 10) +
-                                ", 0.0" + std::to_string(next(9)) + ", " + quote(flag) + ", " +
-                                quote(shipped ? "F" : "O") + ", " + quote(day(shipDay)) + ", " +
-                                quote(day(commitDay)) + ", " + quote(day(receiptDay)) + ", " +
-                                quote(pick(instructions)) + ", " + quote(pick(modes)) + ", " + quote(pick(remarks)));
+                lines.push_back(join({std::to_string(o), std::to_string(part), std::to_string(supplier),
+                                      std::to_string(l), std::to_string(quantity),
+                                      std::to_string(quantity * (90 + next(110))) + ".00",
+                                      "0.0" + std::to_string(next(11) % 10), "0.0" + std::to_string(next(9)),
+                                      quote(flag), quote(shipped ? "F" : "O"), quote(day(shipDay)),
+                                      quote(day(commitDay)), quote(day(receiptDay)), quote(pick(instructions)),
+                                      quote(pick(modes)), quote(pick(remarks))}));
             }
             const char *status = open == 0 ? "F" : open == count ? "O" : "P";
-            rows.push_back(std::to_string(o) + ", " + std::to_string(customer) + ", " + quote(status) + ", " +
-                           money(100000, 50000000) + ", " + quote(day(orderDay)) + ", " + quote(pick(priorities)) +
-                           ", " + quote("Clerk#" + std::to_string(1 + next(20))) + ", 0, " + quote(pick(remarks)));
+            rows.push_back(join({std::to_string(o), std::to_string(customer), quote(status), money(100000, 50000000),
+                                 quote(day(orderDay)), quote(pick(priorities)),
+                                 quote("Clerk#" + std::to_string(1 + next(20))), "0", quote(pick(remarks))}));
         }
         insert(script, "orders", rows);
         insert(script, "lineitem", lines);
