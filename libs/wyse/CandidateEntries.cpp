@@ -301,7 +301,10 @@ void collectOutputNames(const Statement &statement, StringVector &names)
                                       ? static_cast<Candidate *>(static_cast<ObjectSource *>(s)->liveCandidate())
                                       : nullptr;
                 if (s->kind == QBKindSubquerySource && static_cast<SubquerySource *>(s)->statement) {
-                    collectOutputNames(*static_cast<SubquerySource *>(s)->statement, names);
+                    StringVector inner;
+                    collectOutputNames(*static_cast<SubquerySource *>(s)->statement, inner);
+                    RenameByColumnList(*static_cast<SubquerySource *>(s), inner);
+                    names.insert(names.end(), inner.begin(), inner.end());
                     expanded = true;
                 } else if (candidate && candidate->childrenLoaded) {
                     for (Component *child : candidate->children)
@@ -331,6 +334,7 @@ void wyse_qb_fetchSubqueryFields(void *engine, void *subqueryComponent, std::int
         std::lock_guard lock(e->lock);
         if (const Statement *statement = static_cast<SubquerySource *>(c)->statement)
             collectOutputNames(*statement, *names);
+        RenameByColumnList(*static_cast<SubquerySource *>(c), *names);
     }
     // Answered later on the main thread; the receiver checks its instance.
     RunOnMainThread([names, callback, instanceID, uiHandle, subqueryComponent] {

@@ -350,6 +350,7 @@ void wyse_qb_setFieldColumnInfo(void *component, const TQBSQLFieldColumnComponen
         delete c->extra;
         c->extra = as<ExtraData>(info->extraData, KindExtraData);
     }
+    const std::string oldName = c->fieldName;
     c->parentRef = asSource(info->parentRef);
     if (info->qualifiers && info->qualifiers != c->qualifiers)
         *c->qualifiers = *strings(info->qualifiers);
@@ -357,6 +358,10 @@ void wyse_qb_setFieldColumnInfo(void *component, const TQBSQLFieldColumnComponen
     c->isWildcard = info->isWildcard != 0;
     c->fieldName = OwnedText(info->fieldName);
     c->aggregateFunc = OwnedText(info->aggregateFunc);
+    // An item that lost its SELECT column is mended by naming a column
+    // again; a change of its aggregate alone leaves it lost.
+    if (c->referencedColumn || c->parentRef || c->isWildcard || c->fieldName != oldName)
+        c->lostColumn = false;
 }
 
 void wyse_qb_setJoinInfo(void *component, const TQBSQLJoinSourceNodeComponent *info)

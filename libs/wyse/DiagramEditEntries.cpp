@@ -71,9 +71,10 @@ StringVector fieldNamesOf(Source *source)
                 std::string name = column->alias;
                 if (name.empty() && c->kind == QBKindFieldColumn && !static_cast<FieldColumn *>(c)->isWildcard)
                     name = static_cast<FieldColumn *>(c)->fieldName;
-                if (!name.empty())
-                    names.push_back(name);
+                names.push_back(name);
             }
+        RenameByColumnList(*static_cast<SubquerySource *>(source), names);
+        std::erase(names, std::string());
     }
     return names;
 }
@@ -144,6 +145,7 @@ void wyse_qb_setItemFieldSelected(void *engine, void *sender, void *source, cons
             return true;
         }
         if (!selected && present) {
+            const SelectAliases before = TakeSelectAliases(statement);
             for (auto it = columns.begin(); it != columns.end();) {
                 if (marks(*it)) {
                     delete *it;
@@ -152,6 +154,7 @@ void wyse_qb_setItemFieldSelected(void *engine, void *sender, void *source, cons
                     ++it;
                 }
             }
+            FollowSelectColumns(statement, before);
             return true;
         }
         return false;

@@ -5,13 +5,6 @@
 
 namespace wyse {
 
-bool NamesEqual(const std::string &a, const std::string &b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
 ComponentVector SourcesMarkedBy(const FieldColumn &column, const ComponentVector &sources)
 {
     ComponentVector marked;

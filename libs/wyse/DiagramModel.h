@@ -9,8 +9,6 @@
 
 namespace wyse {
 
-bool NamesEqual(const std::string &a, const std::string &b);
-
 // The sources of the list a field column refers to: its parent source when
 // set, else every source its qualifier names (alias, else object name and
 // schema), else the only source there is. A column with an aggregate marks

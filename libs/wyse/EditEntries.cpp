@@ -1,5 +1,6 @@
 // Entries of the edits, the validation maps, the SQL text and the FROM tree
 // questions.
+#include "ColumnOwners.h"
 #include "Engine.h"
 #include "EngineGlobals.h"
 #include "EntryDeclarations.h"
@@ -76,55 +77,16 @@ void checkConditions(Condition *node, InvalidReasonMap &map)
     }
 }
 
-bool sameIgnoringCase(const std::string &a, const std::string &b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
 // Whether a source of the list answers to the qualifier (its alias, else its
 // object name).
 bool hasSourceNamed(const ComponentVector &sources, const std::string &qualifier)
 {
     for (Component *c : sources) {
         auto *source = static_cast<Source *>(c);
-        if (!source->alias.empty() ? sameIgnoringCase(source->alias, qualifier)
+        if (!source->alias.empty() ? NamesEqual(source->alias, qualifier)
                                    : c->kind == QBKindObjectSource &&
-                                         sameIgnoringCase(static_cast<ObjectSource *>(c)->objectName, qualifier))
+                                         NamesEqual(static_cast<ObjectSource *>(c)->objectName, qualifier))
             return true;
-    }
-    return false;
-}
-
-// Whether the source is known to have no column of that name: an object
-// whose field candidates are loaded, or a subquery whose SELECT list names
-// every column.
-bool lacksColumn(Component *source, const std::string &field)
-{
-    if (source->kind == QBKindObjectSource) {
-        auto *candidate = static_cast<Candidate *>(static_cast<ObjectSource *>(source)->liveCandidate());
-        if (!candidate || !candidate->childrenLoaded)
-            return false;
-        return std::none_of(candidate->children.begin(), candidate->children.end(), [&](Component *child) {
-            return sameIgnoringCase(static_cast<Candidate *>(child)->name, field);
-        });
-    }
-    if (source->kind == QBKindSubquerySource) {
-        const Statement *inner = static_cast<SubquerySource *>(source)->statement;
-        if (!inner)
-            return false;
-        for (Component *c : *inner->selectList.columns) {
-            const auto *column = static_cast<ColumnBase *>(c);
-            if (c->kind == QBKindFieldColumn && static_cast<FieldColumn *>(c)->isWildcard)
-                return false;
-            const std::string name = !column->alias.empty() ? column->alias
-                                     : c->kind == QBKindFieldColumn ? static_cast<FieldColumn *>(c)->fieldName
-                                                                    : std::string();
-            if (name.empty() || sameIgnoringCase(name, field))
-                return false;
-        }
-        return true;
     }
     return false;
 }
@@ -138,7 +100,9 @@ void checkColumns(const ComponentVector &columns, Engine &engine, Statement &sta
             continue;
         auto *column = static_cast<FieldColumn *>(c);
         const ComponentVector &select = *statement.selectList.columns;
-        if (column->referencedColumn) {
+        if (column->lostColumn) {
+            map.add(c, InvalidReasonColumnAliasMissing);
+        } else if (column->referencedColumn) {
             if (std::find(select.begin(), select.end(), column->referencedColumn) == select.end())
                 map.add(c, InvalidReasonColumnAliasMissing);
         } else if (column->parentRef) {
@@ -147,7 +111,7 @@ void checkColumns(const ComponentVector &columns, Engine &engine, Statement &sta
             else if (column->parentRef->kind == QBKindSubquerySource &&
                      static_cast<Source *>(column->parentRef)->alias.empty())
                 map.add(c, InvalidReasonSubqueryAliasMissingRef);
-            else if (!column->isWildcard && lacksColumn(column->parentRef, column->fieldName))
+            else if (!column->isWildcard && SourceLacksColumn(column->parentRef, column->fieldName))
                 map.add(c, InvalidReasonColumnMissing);
         } else if (column->qualifiers->size() == 1) {
             // A name no source of this layer or of an enclosing one answers to.
@@ -466,19 +430,19 @@ void *wyse_qb_findSelectColumn(void *selectList, void *fromExpression, void *sch
         if (c->kind != QBKindFieldColumn)
             continue;
         auto *column = static_cast<FieldColumn *>(c);
-        if (column->isWildcard || !sameIgnoringCase(column->fieldName, field))
+        if (column->isWildcard || !NamesEqual(column->fieldName, field))
             continue;
         // The column's source: the one it points at, else the names it is
         // qualified with.
         if (column->parentRef) {
             auto *source = static_cast<Source *>(column->parentRef);
             if (!alias.empty()) {
-                if (sameIgnoringCase(source->alias, alias))
+                if (NamesEqual(source->alias, alias))
                     return c;
             } else if (source->kind == QBKindObjectSource && source->alias.empty()) {
                 auto *objectSource = static_cast<ObjectSource *>(source);
-                if (sameIgnoringCase(objectSource->objectName, object) &&
-                    (schema.empty() || objectSource->schema().empty() || sameIgnoringCase(objectSource->schema(), schema)))
+                if (NamesEqual(objectSource->objectName, object) &&
+                    (schema.empty() || objectSource->schema().empty() || NamesEqual(objectSource->schema(), schema)))
                     return c;
             }
             continue;
@@ -486,7 +450,7 @@ void *wyse_qb_findSelectColumn(void *selectList, void *fromExpression, void *sch
         const StringVector &q = *column->qualifiers;
         if (q.empty())
             return c;
-        if (!alias.empty() ? sameIgnoringCase(q.back(), alias) : sameIgnoringCase(q.back(), object))
+        if (!alias.empty() ? NamesEqual(q.back(), alias) : NamesEqual(q.back(), object))
             return c;
     }
     return nullptr;

@@ -1,5 +1,7 @@
 #include "Engine.h"
 
+#include "ColumnOwners.h"
+
 #include "EngineGlobals.h"
 
 #include <algorithm>
@@ -16,13 +18,6 @@ std::map<void *, std::shared_ptr<Engine>> &registry()
 {
     static std::map<void *, std::shared_ptr<Engine>> engines;
     return engines;
-}
-
-bool iequals(const std::string &a, const std::string &b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
 }
 
 } // namespace
@@ -98,10 +93,7 @@ ParseResult Engine::parse(const std::string &sql)
     auto statement = std::make_unique<Statement>();
     ParseResult result = ParseSelect(sql, m_databaseType, *statement);
     if (result.failure != ParseFailure::None) {
-        const char *key = result.failure == ParseFailure::MultiStatement ? "MsgQBUnsupportMultiStatement"
-                          : result.failure == ParseFailure::StatementType ? "MsgQBUnsupportStatementType"
-                                                                          : "MsgQBUnsupportSyntax";
-        ShowError(LocalizedText(key));
+        ShowError(ParseFailureText(result));
         return result;
     }
     {
@@ -261,7 +253,7 @@ Candidate *Engine::findObjectCandidate(const ObjectSource &source)
             container = &m_root;
         } else {
             for (Candidate *candidate : schemas)
-                if (!schema.empty() && iequals(candidate->name, schema))
+                if (!schema.empty() && NamesEqual(candidate->name, schema))
                     container = candidate;
             if (!container && schema.empty() && schemas.size() == 1)
                 container = schemas.front();
@@ -273,7 +265,7 @@ Candidate *Engine::findObjectCandidate(const ObjectSource &source)
                 auto *candidate = static_cast<Candidate *>(c);
                 if ((candidate->type == IdentifierTypeTABLE || candidate->type == IdentifierTypeVIEW ||
                      candidate->type == IdentifierTypeMATERIALIZED_VIEW) &&
-                    iequals(candidate->name, source.objectName))
+                    NamesEqual(candidate->name, source.objectName))
                     return candidate;
             }
             return nullptr;
@@ -300,6 +292,7 @@ Source *Engine::addSourceForCandidate(void *sender, Candidate *candidate)
          candidate->type != IdentifierTypeMATERIALIZED_VIEW))
         return nullptr;
     auto *source = new ObjectSource;
+    bool qualified = false;
     source->objectName = candidate->name;
     source->setCandidate(candidate);
     for (Candidate *up = candidate->parent; up; up = up->parent)
@@ -309,6 +302,7 @@ Source *Engine::addSourceForCandidate(void *sender, Candidate *candidate)
         }
     {
         std::lock_guard modelLock(lock);
+        qualified = QualifyBeforeNewSource(*statement);
         if (!statement->from.items->empty()) {
             auto *join = new Join;
             join->right = source;
@@ -317,7 +311,8 @@ Source *Engine::addSourceForCandidate(void *sender, Candidate *candidate)
         statement->from.items->push_back(source);
         joinByRelations(*statement, source);
     }
-    ElementSet set;
+    // Columns qualified in the other clauses are shown anew there too.
+    ElementSet set = qualified ? ElementSet::all() : ElementSet();
     set.add(QBClauseFROM);
     notifyModified(sender, set);
     return source;
@@ -344,9 +339,9 @@ bool Engine::joinByRelations(Statement &statement, Source *source)
             for (Component *candidateSource : present)
                 if (candidateSource->kind == QBKindObjectSource) {
                     auto *object = static_cast<ObjectSource *>(candidateSource);
-                    if (iequals(object->objectName, relation.otherObject) &&
+                    if (NamesEqual(object->objectName, relation.otherObject) &&
                         (relation.otherSchema.empty() || object->schema().empty() ||
-                         iequals(object->schema(), relation.otherSchema))) {
+                         NamesEqual(object->schema(), relation.otherSchema))) {
                         other = object;
                         break;
                     }

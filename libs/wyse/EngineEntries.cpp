@@ -197,12 +197,8 @@ ZBool wyse_qb_parseIntoStatement(void *statement, const char *text, std::int32_t
             *errorMessage = NewString("");
         return 1;
     }
-    if (errorMessage) {
-        const char *key = result.failure == ParseFailure::MultiStatement ? "MsgQBUnsupportMultiStatement"
-                          : result.failure == ParseFailure::StatementType ? "MsgQBUnsupportStatementType"
-                                                                          : "MsgQBUnsupportSyntax";
-        *errorMessage = NewString(LocalizedText(key));
-    }
+    if (errorMessage)
+        *errorMessage = NewString(ParseFailureText(result));
     return 0;
 }
 

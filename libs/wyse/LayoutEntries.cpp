@@ -5,6 +5,7 @@
 // HAVING) has the rows of its chain (ConditionChains.h). Every edit is one
 // change of the clause under the engine's lock, after which the layout is
 // rebuilt from the clause and the panes hear of the change.
+#include "ColumnOwners.h"
 #include "ConditionChains.h"
 #include "Engine.h"
 #include "EntryDeclarations.h"
@@ -161,21 +162,6 @@ ComponentVector *clauseColumns(Engine &engine, std::int32_t clause)
     }
 }
 
-// A GROUP BY or ORDER BY item that stood for a SELECT column that is gone no
-// longer points at it; it keeps its own name.
-void dropLostReferences(Statement &s)
-{
-    const ComponentVector &select = *s.selectList.columns;
-    for (ComponentVector *items : {s.groupBy, s.orderBy})
-        for (Component *c : *items)
-            if (c->kind == QBKindFieldColumn) {
-                auto *field = static_cast<FieldColumn *>(c);
-                if (field->referencedColumn &&
-                    std::find(select.begin(), select.end(), field->referencedColumn) == select.end())
-                    field->referencedColumn = nullptr;
-            }
-}
-
 // Runs one edit of the clause's columns: edit answers whether it changed
 // them. The layout is rebuilt before the panes hear of the change, so that
 // the sender, which does not bind again, reads the new rows.
@@ -209,10 +195,13 @@ template <class Edit> void editColumns(void *layout, void *engine, std::int32_t 
         return;
     runLayoutEdit(engine, clause, sender, [&](Engine &e) {
         ComponentVector *columns = clauseColumns(e, clause);
-        if (!columns || !edit(*columns))
+        if (!columns)
+            return false;
+        const SelectAliases before = TakeSelectAliases(*e.currentLayer());
+        if (!edit(*columns))
             return false;
         if (clause == QBClauseSELECT)
-            dropLostReferences(*e.currentLayer());
+            FollowSelectColumns(*e.currentLayer(), before);
         if (l->columns == columns)
             l->rebuild();
         return true;
@@ -355,6 +344,7 @@ void *insertSource(void *layout, void *engine, std::int32_t clause, void *sender
     if (!isSource(c) || !l || !l->from)
         return nullptr;
     void *inserted = nullptr;
+    bool qualified = false;
     runLayoutEdit(engine, clause, sender, [&](Engine &e) {
         Statement *s = e.currentLayer();
         if (!s || &s->from != l->from)
@@ -368,6 +358,7 @@ void *insertSource(void *layout, void *engine, std::int32_t clause, void *sender
         std::size_t at = 0;
         if (!sourcePlace(*s, *l, index, before, container, at))
             return false;
+        qualified = QualifyBeforeNewSource(*s);
         auto *source = static_cast<Source *>(c);
         delete source->join;
         source->join = nullptr;
@@ -386,6 +377,9 @@ void *insertSource(void *layout, void *engine, std::int32_t clause, void *sender
         inserted = new ComponentVector{c};
         return true;
     });
+    // Columns qualified in the other clauses are shown anew there too.
+    if (auto e = qualified ? Engine::fromHandle(engine) : nullptr)
+        e->notifyModified(sender, ElementSet::all());
     return inserted;
 }
 

@@ -4,6 +4,7 @@
 
 #include "EngineGlobals.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace wyse {
@@ -58,6 +59,19 @@ const char *QueryFormatter::joinKeyword(std::int32_t joinType)
     }
 }
 
+bool QueryFormatter::dialectHasDerivedColumnList(std::int32_t databaseType)
+{
+    switch (databaseType) {
+    case QBDatabaseOther:
+    case QBDatabasePostgreSQL:
+    case QBDatabaseSQLServer:
+    case QBDatabaseSnowflake:
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool QueryFormatter::isKnownJoinKeyword(const std::string &text) { return zabi::isKnownJoinKeyword(text); }
 
 std::string QueryFormatter::quoteIdentifier(const std::string &name, std::int32_t databaseType,
@@ -96,8 +110,11 @@ void QueryFormatter::mark(const Component *c, std::int32_t element, std::int32_t
 
 void QueryFormatter::newLine()
 {
+    // Deeper levels share the deepest indentation, so that a line never
+    // carries more than a fixed number of tabs however deep the nesting.
+    constexpr int deepestIndent = 16;
     m_out += '\n';
-    m_out.append(static_cast<std::size_t>(m_indent), '\t');
+    m_out.append(static_cast<std::size_t>(std::min(m_indent, deepestIndent)), '\t');
 }
 
 std::string QueryFormatter::format(const Component *component)
@@ -160,16 +177,22 @@ void QueryFormatter::statement(const Statement &s)
     }
     conditionClause("WHERE", s.where);
     auto columns = [&](const char *keyword, const ComponentVector &items, bool withOrder) {
-        if (items.empty())
+        // An item whose SELECT column is gone names nothing: it is left out
+        // (the builder reports it invalid) rather than written to fail.
+        ComponentVector written;
+        for (Component *c : items)
+            if (c->kind != QBKindFieldColumn || !static_cast<const FieldColumn *>(c)->lostColumn)
+                written.push_back(c);
+        if (written.empty())
             return;
         newLine();
         m_out += keyword;
         ++m_indent;
-        for (std::size_t i = 0; i < items.size(); ++i) {
+        for (std::size_t i = 0; i < written.size(); ++i) {
             if (i > 0)
                 m_out += ',';
             newLine();
-            column(items[i], false, withOrder);
+            column(written[i], false, withOrder);
         }
         --m_indent;
     };
@@ -274,8 +297,26 @@ void QueryFormatter::limitClause(const Statement &s, bool before)
     mark(&s.limit, QBElementWhole, textStart);
 }
 
+bool QueryFormatter::namesFitInside(const StringVector &names, const Statement *inner)
+{
+    if (!inner || names.size() > inner->selectList.columns->size())
+        return false;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const Component *c = (*inner->selectList.columns)[i];
+        // "*" stands for columns not known here; count(*) is one column.
+        if (c->kind == QBKindFieldColumn && static_cast<const FieldColumn *>(c)->isWildcard &&
+            static_cast<const FieldColumn *>(c)->aggregateFunc.empty())
+            return false;
+    }
+    return true;
+}
+
 void QueryFormatter::selectList(const Statement &s)
 {
+    // A derived table's column list written inside names this statement's
+    // first columns; statements nested deeper keep their own names.
+    const StringVector *renamed = m_columnNames;
+    m_columnNames = nullptr;
     ++m_indent;
     const ComponentVector &columns = *s.selectList.columns;
     const std::int32_t start = pos();
@@ -286,7 +327,12 @@ void QueryFormatter::selectList(const Statement &s)
         if (i > 0)
             m_out += ',';
         newLine();
-        column(columns[i], true, false);
+        if (renamed && i < renamed->size()) {
+            column(columns[i], false, false);
+            m_out += " AS " + name((*renamed)[i]);
+        } else {
+            column(columns[i], true, false);
+        }
     }
     mark(&s.selectList, QBElementWhole, start);
     --m_indent;
@@ -312,10 +358,26 @@ void QueryFormatter::column(const Component *c, bool withAlias, bool withOrder)
     const auto *base = static_cast<const ColumnBase *>(c);
     if (c->kind == QBKindFieldColumn) {
         const auto *field = static_cast<const FieldColumn *>(c);
-        // A column standing for a column of another clause writes that one.
+        // A column standing for a plain field of the SELECT list, picked with
+        // its source, writes that field; one standing for any other SELECT
+        // column (an aggregate, an expression), or named by the alias
+        // alone, writes the alias, which follows a rename.
         const FieldColumn *named = field;
-        if (field->referencedColumn && field->referencedColumn->kind == QBKindFieldColumn)
-            named = static_cast<const FieldColumn *>(field->referencedColumn);
+        if (const auto *referenced = static_cast<const ColumnBase *>(field->referencedColumn)) {
+            const bool plainField = referenced->kind == QBKindFieldColumn &&
+                                    !static_cast<const FieldColumn *>(referenced)->isWildcard &&
+                                    static_cast<const FieldColumn *>(referenced)->aggregateFunc.empty();
+            const bool ownSource = field->parentRef || !field->qualifiers->empty();
+            if (plainField && ownSource) {
+                named = static_cast<const FieldColumn *>(referenced);
+            } else if (!referenced->alias.empty()) {
+                m_out += field->aggregateFunc.empty() ? name(referenced->alias)
+                                                      : field->aggregateFunc + '(' + name(referenced->alias) + ')';
+                writeAliasAndOrder(base, withAlias, withOrder);
+                mark(c, QBElementWhole, start);
+                return;
+            }
+        }
         if (!field->aggregateFunc.empty())
             m_out += field->aggregateFunc + '(';
         std::string qualifier;
@@ -334,16 +396,21 @@ void QueryFormatter::column(const Component *c, bool withAlias, bool withOrder)
     } else {
         element(c, true);
     }
-    if (withAlias && (c->kind == QBKindFieldColumn || c->kind == QBKindAnyExpressionColumn) &&
-        !base->alias.empty())
-        m_out += " AS " + name(base->alias);
-    if (withOrder && (c->kind == QBKindFieldColumn || c->kind == QBKindAnyExpressionColumn) && base->extra) {
-        if (base->extra->order == OrderDirectionASC)
+    if (c->kind == QBKindFieldColumn || c->kind == QBKindAnyExpressionColumn)
+        writeAliasAndOrder(base, withAlias, withOrder);
+    mark(c, QBElementWhole, start);
+}
+
+void QueryFormatter::writeAliasAndOrder(const ColumnBase *c, bool withAlias, bool withOrder)
+{
+    if (withAlias && !c->alias.empty())
+        m_out += " AS " + name(c->alias);
+    if (withOrder && c->extra) {
+        if (c->extra->order == OrderDirectionASC)
             m_out += " ASC";
-        else if (base->extra->order == OrderDirectionDESC)
+        else if (c->extra->order == OrderDirectionDESC)
             m_out += " DESC";
     }
-    mark(c, QBElementWhole, start);
 }
 
 void QueryFormatter::sources(const ComponentVector &items)
@@ -407,9 +474,24 @@ void QueryFormatter::source(const Source *s)
         m_out += name(object->objectName);
         break;
     }
-    case QBKindSubquerySource:
-        subquery(static_cast<const SubquerySource *>(s)->statement, true);
-        break;
+    case QBKindSubquerySource: {
+        const auto *derived = static_cast<const SubquerySource *>(s);
+        const bool listInside = !derived->columnNames.empty() && !dialectHasDerivedColumnList(m_type) &&
+                                namesFitInside(derived->columnNames, derived->statement);
+        m_columnNames = listInside ? &derived->columnNames : nullptr;
+        subquery(derived->statement, true);
+        m_columnNames = nullptr;
+        if (!s->alias.empty())
+            m_out += (m_type == QBDatabaseOracle ? " " : " AS ") + name(s->alias);
+        if (!listInside && !derived->columnNames.empty()) {
+            m_out += " (";
+            for (std::size_t i = 0; i < derived->columnNames.size(); ++i)
+                m_out += (i > 0 ? ", " : "") + name(derived->columnNames[i]);
+            m_out += ')';
+        }
+        mark(s, QBElementWhole, start);
+        return;
+    }
     case QBKindSourceBracket:
         m_out += '(';
         sources(static_cast<const SourceBracket *>(s)->items);

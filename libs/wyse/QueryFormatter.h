@@ -33,6 +33,12 @@ public:
     // Whether the dialect can express LIMIT and OFFSET at all.
     static bool dialectHasLimit(std::int32_t databaseType, std::int32_t databaseVersion);
     static const char *joinKeyword(std::int32_t joinType);
+    // Whether the dialect writes a derived table's column list after its
+    // alias; the others take the names as aliases inside the subquery.
+    static bool dialectHasDerivedColumnList(std::int32_t databaseType);
+    // Whether a column list can be written as aliases of the statement's
+    // first columns.
+    static bool namesFitInside(const StringVector &names, const Statement *inner);
     // Whether a join keyword typed by the user is one that SQL knows (case
     // and spacing aside): only such a text is ever written into a statement.
     static bool isKnownJoinKeyword(const std::string &text);
@@ -44,7 +50,9 @@ public:
 private:
     void statement(const Statement &s);
     void selectList(const Statement &s);
+
     void column(const Component *c, bool withAlias, bool withOrder);
+    void writeAliasAndOrder(const ColumnBase *c, bool withAlias, bool withOrder);
     void sources(const ComponentVector &items);
     void source(const Source *s);
     void chain(const Condition *first);
@@ -65,6 +73,8 @@ private:
     std::int32_t m_version;
     std::string m_currentSchema;
     std::int32_t m_valueListMode = 0;
+    // The column list of the derived table whose statement is written next.
+    const StringVector *m_columnNames = nullptr;
     std::string m_out;
     int m_indent = 0;
     ComponentRanges m_ranges;

@@ -1,5 +1,7 @@
 #include "QueryModel.h"
 
+#include <algorithm>
+#include <cctype>
 #include <mutex>
 #include <unordered_set>
 
@@ -38,6 +40,13 @@ bool IsInstanceAlive(std::int32_t id)
     return aliveIDs().count(id) != 0;
 }
 
+bool NamesEqual(const std::string &a, const std::string &b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
 Component::Component(std::int32_t k) : kind(k), instanceID(NewInstanceID()) {}
 
 Component::~Component() { ReleaseInstanceID(instanceID); }
@@ -47,6 +56,16 @@ ColumnBase::~ColumnBase() { delete extra; }
 Source::~Source() { delete join; }
 
 SubquerySource::~SubquerySource() { delete statement; }
+
+void RenameByColumnList(const SubquerySource &source, StringVector &names)
+{
+    for (std::size_t i = 0; i < source.columnNames.size(); ++i) {
+        if (i < names.size())
+            names[i] = source.columnNames[i];
+        else
+            names.push_back(source.columnNames[i]);
+    }
+}
 
 SourceBracket::~SourceBracket() { FreeComponents(items); }
 
@@ -172,50 +191,104 @@ void CollectSubqueries(Statement *statement, std::vector<Statement *> &out)
 
 namespace {
 
-void forgetInValue(Component *value, const Component *source);
+void eachInValue(Component *value, ColumnPlace place, const std::function<void(FieldColumn &, ColumnPlace)> &visit);
 
-void forgetInChain(Condition *node, const Component *source)
+void eachInChain(Condition *node, ColumnPlace place, const std::function<void(FieldColumn &, ColumnPlace)> &visit)
 {
     for (; node; node = node->next) {
         if (node->kind == QBKindConditionBracket)
-            forgetInChain(static_cast<ConditionBracket *>(node)->first, source);
+            eachInChain(static_cast<ConditionBracket *>(node)->first, place, visit);
         else if (node->kind == QBKindCompareCondition) {
-            forgetInValue(static_cast<CompareCondition *>(node)->left, source);
-            forgetInValue(static_cast<CompareCondition *>(node)->right, source);
+            eachInValue(static_cast<CompareCondition *>(node)->left, place, visit);
+            eachInValue(static_cast<CompareCondition *>(node)->right, place, visit);
         } else {
-            forgetInValue(node, source);
+            eachInValue(node, place, visit);
         }
     }
 }
 
-void forgetInValue(Component *value, const Component *source)
+void eachInValue(Component *value, ColumnPlace place, const std::function<void(FieldColumn &, ColumnPlace)> &visit)
 {
     if (!value)
         return;
     if (value->kind == QBKindFieldColumn) {
-        auto *field = static_cast<FieldColumn *>(value);
-        if (field->parentRef == source)
-            field->parentRef = nullptr;
+        visit(*static_cast<FieldColumn *>(value), place);
     } else if (value->kind == QBKindExpression) {
         for (Component *element : *static_cast<Expression *>(value)->elements)
-            forgetInValue(element, source);
+            eachInValue(element, place, visit);
     }
 }
 
 } // namespace
 
-void ForgetSource(Statement &statement, const Component *source)
+void ForEachFieldColumn(Statement &statement, const std::function<void(FieldColumn &, ColumnPlace)> &visit)
 {
-    for (ComponentVector *columns : {statement.selectList.columns, statement.groupBy, statement.orderBy})
+    const std::pair<ComponentVector *, ColumnPlace> lists[] = {{statement.selectList.columns, ColumnPlace::Select},
+                                                               {statement.groupBy, ColumnPlace::GroupBy},
+                                                               {statement.orderBy, ColumnPlace::OrderBy}};
+    for (const auto &[columns, place] : lists)
         for (Component *c : *columns)
-            forgetInValue(c, source);
-    forgetInChain(statement.where.first, source);
-    forgetInChain(statement.having.first, source);
+            eachInValue(c, place, visit);
+    eachInChain(statement.where.first, ColumnPlace::Condition, visit);
+    eachInChain(statement.having.first, ColumnPlace::Condition, visit);
     ComponentVector sources;
     CollectSources(*statement.from.items, sources);
     for (Component *c : sources)
         if (Join *join = static_cast<Source *>(c)->join)
-            forgetInChain(join->condition, source);
+            eachInChain(join->condition, join->isUsingMode ? ColumnPlace::UsingName : ColumnPlace::Condition, visit);
+}
+
+bool AliasRenames(const Component *column)
+{
+    const std::string &alias = static_cast<const ColumnBase *>(column)->alias;
+    if (alias.empty())
+        return false;
+    const auto *field = column->kind == QBKindFieldColumn ? static_cast<const FieldColumn *>(column) : nullptr;
+    return !field || field->isWildcard || !field->aggregateFunc.empty() || !NamesEqual(field->fieldName, alias);
+}
+
+void ForgetSource(Statement &statement, const Component *source)
+{
+    ForEachFieldColumn(statement, [source](FieldColumn &column, ColumnPlace) {
+        if (column.parentRef == source)
+            column.parentRef = nullptr;
+    });
+}
+
+SelectAliases TakeSelectAliases(const Statement &statement)
+{
+    SelectAliases aliases;
+    for (const Component *c : *statement.selectList.columns)
+        aliases.emplace_back(c, static_cast<const ColumnBase *>(c)->alias);
+    return aliases;
+}
+
+void FollowSelectColumns(Statement &statement, const SelectAliases &before)
+{
+    const ComponentVector &select = *statement.selectList.columns;
+    for (ComponentVector *items : {statement.groupBy, statement.orderBy})
+        for (Component *c : *items) {
+            if (c->kind != QBKindFieldColumn)
+                continue;
+            auto *item = static_cast<FieldColumn *>(c);
+            if (!item->referencedColumn ||
+                std::find(select.begin(), select.end(), item->referencedColumn) != select.end())
+                continue;
+            // The pointer may name a column already freed: it is only
+            // compared, never followed.
+            std::string alias;
+            for (const auto &[column, name] : before)
+                if (column == item->referencedColumn)
+                    alias = name;
+            item->referencedColumn = nullptr;
+            const auto heir = std::find_if(select.begin(), select.end(), [&](Component *column) {
+                return !alias.empty() && NamesEqual(static_cast<ColumnBase *>(column)->alias, alias);
+            });
+            if (heir != select.end())
+                item->referencedColumn = *heir;
+            else
+                item->lostColumn = true;
+        }
 }
 
 } // namespace wyse

@@ -7,6 +7,7 @@
 #include "WyseAbi.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +24,9 @@ enum : std::int32_t {
     KindLimit = 104,
     KindExtraData = 105,
 };
+
+// Whether two names are the same, ASCII case aside.
+bool NamesEqual(const std::string &a, const std::string &b);
 
 // Instance IDs of everything a caller may hold on to after it is gone.
 std::int32_t NewInstanceID();
@@ -61,6 +65,7 @@ struct FieldColumn : ColumnBase {
     Component *parentRef = nullptr;        // a source of the same statement
     StringVector *qualifiers = new StringVector; // owned; schema and object, or the object alone
     Component *referencedColumn = nullptr; // a column of another clause
+    bool lostColumn = false;               // the SELECT column it stood for is gone
     bool isWildcard = false;
     std::string fieldName;
     std::string aggregateFunc;
@@ -109,7 +114,14 @@ struct SubquerySource : Source {
     SubquerySource() : Source(QBKindSubquerySource) {}
     ~SubquerySource() override;
     Statement *statement = nullptr; // owned
+    // The derived table's column list, "AS x (c1, c2)": new names for its
+    // first columns.
+    StringVector columnNames;
 };
+
+// The names a subquery source's columns have outside it: its column list
+// takes the place of the first names the statement gives.
+void RenameByColumnList(const SubquerySource &source, StringVector &names);
 
 struct SourceBracket : Source {
     SourceBracket() : Source(QBKindSourceBracket) {}
@@ -206,9 +218,31 @@ void ResetStatement(Statement &statement);
 
 // Every source of a FROM list, depth first (brackets opened).
 void CollectSources(const ComponentVector &items, ComponentVector &out);
+// Whether a SELECT column's alias is a name of its own: any alias but that
+// of a plain field under the field's own name.
+bool AliasRenames(const Component *column);
+
+// Where a field column stands in its statement.
+enum class ColumnPlace { Select, GroupBy, OrderBy, Condition, UsingName };
+// Every field column of the statement's own clauses (not those of its
+// subqueries): the column lists, the WHERE and HAVING conditions and the
+// join conditions.
+void ForEachFieldColumn(Statement &statement, const std::function<void(FieldColumn &, ColumnPlace)> &visit);
+
 // Columns of the statement that name the source keep their names but no
 // longer point at it: it is about to go.
 void ForgetSource(Statement &statement, const Component *source);
+
+// The SELECT columns with their aliases, taken before the SELECT list is
+// edited.
+using SelectAliases = std::vector<std::pair<const Component *, std::string>>;
+SelectAliases TakeSelectAliases(const Statement &statement);
+// After an edit of the SELECT list: a GROUP BY or ORDER BY item that stood
+// for a column no longer in the list stands for the column that carries its
+// alias now (a replaced column keeps its alias), or, when none does, has lost
+// its column: it is reported invalid and left out of the written SQL, where
+// its name would name nothing, until the user mends or removes it.
+void FollowSelectColumns(Statement &statement, const SelectAliases &before);
 // The subquery statements directly inside a statement (FROM, and values).
 void CollectSubqueries(Statement *statement, std::vector<Statement *> &out);
 

@@ -4,6 +4,8 @@
 
 #include "SqlLexer.h"
 
+#include "EngineGlobals.h"
+
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -15,6 +17,12 @@ namespace wyse {
 namespace {
 
 struct SyntaxError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// Nesting past the limit: not caught by the parser's attempts at another
+// reading, so the whole text is refused at once.
+struct DepthError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
@@ -71,13 +79,6 @@ std::int32_t compareOpOf(const std::string &symbol)
     return CompareOpGreaterOrEqual;
 }
 
-bool iequals(const std::string &a, const std::string &b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
 // Follows the bracket and CASE nesting over one token.
 void trackNesting(const Token &t, int &depth, int &caseDepth)
 {
@@ -104,9 +105,12 @@ public:
         return m_tokens[std::min(m_pos + ahead, m_tokens.size() - 1)];
     }
     bool atEnd() const { return peek().type == TokenType::End; }
+    // The token before the current one (the current one at the start).
+    const Token &peekBack() const { return m_tokens[m_pos == 0 ? 0 : m_pos - 1]; }
 
     void parseStatement(Statement &statement)
     {
+        const NestingGuard guard(*this);
         expectWord("SELECT");
         if (acceptWord("DISTINCT"))
             statement.selectList.option = "DISTINCT";
@@ -133,6 +137,7 @@ public:
         }
         parseLimit(statement.limit);
         resolveColumns(statement);
+        linkSelectAliases(statement);
     }
 
     [[noreturn]] void fail(const std::string &what) const
@@ -141,6 +146,23 @@ public:
     }
 
 private:
+    // One level of subquery or bracket nesting; past MaximumNesting the text
+    // is refused, so that the stack stays bounded whatever the text.
+    class NestingGuard {
+    public:
+        explicit NestingGuard(Parser &parser) : m_parser(parser)
+        {
+            if (++m_parser.m_nesting > MaximumNesting)
+                throw DepthError(NestingMessage());
+        }
+        ~NestingGuard() { --m_parser.m_nesting; }
+        NestingGuard(const NestingGuard &) = delete;
+        NestingGuard &operator=(const NestingGuard &) = delete;
+
+    private:
+        Parser &m_parser;
+    };
+
     bool acceptWord(const char *word)
     {
         if (!peek().isWord(word))
@@ -223,9 +245,14 @@ private:
                     break; // an alias without AS
             }
             trackNesting(t, depth, caseDepth);
+            // "*" names all columns only where no operand stands before it
+            // ("*", "t.*", "count(*)"); anywhere else it multiplies, and a
+            // name after it is the next operand, not an alias.
+            const bool wildcard =
+                t.isSymbol("*") && (m_pos == from || peekBack().isSymbol(".") || peekBack().isSymbol("("));
             afterOperand = t.type == TokenType::Word || t.type == TokenType::QuotedName ||
                            t.type == TokenType::Number || t.type == TokenType::String ||
-                           t.type == TokenType::Parameter || t.isSymbol(")") || t.isSymbol("*");
+                           t.type == TokenType::Parameter || t.isSymbol(")") || wildcard;
             if (t.type == TokenType::Word && (isOperatorWord(t) || t.isWord("CASE") || t.isWord("WHEN") ||
                                               t.isWord("ELSE") || t.isWord("THEN")))
                 afterOperand = t.isWord("NULL");
@@ -398,6 +425,7 @@ private:
                     throw;
                 }
             } else {
+                const NestingGuard guard(*this);
                 auto *bracket = new SourceBracket;
                 source = bracket;
                 try {
@@ -441,11 +469,35 @@ private:
         }
         try {
             source->alias = parseAlias();
+            if (source->kind == QBKindSubquerySource && !source->alias.empty() && peek().isSymbol("("))
+                parseColumnNames(*static_cast<SubquerySource *>(source));
         } catch (...) {
             delete source;
             throw;
         }
         return source;
+    }
+
+    // A derived table's column list. A dialect without one gets the names
+    // written as aliases of the subquery's own columns, which needs a named
+    // column (no "*") for each of them.
+    void parseColumnNames(SubquerySource &source)
+    {
+        expectSymbol("(");
+        do {
+            if (!isName(peek()))
+                fail("Expected a column name");
+            source.columnNames.push_back(nameOf(peek()));
+            ++m_pos;
+        } while (acceptSymbol(","));
+        expectSymbol(")");
+        if (QueryFormatter::dialectHasDerivedColumnList(m_type))
+            return;
+        const ComponentVector &columns = *source.statement->selectList.columns;
+        if (source.columnNames.size() > columns.size())
+            fail("The column list names more columns than the subquery has");
+        if (!QueryFormatter::namesFitInside(source.columnNames, source.statement))
+            fail("The column list cannot rename the columns of \"*\" in this dialect");
     }
 
     // The join keyword at the current token, or false when none.
@@ -608,6 +660,7 @@ private:
             negated = !negated;
         if (peek().isSymbol("(") && !peek(1).isWord("SELECT")) {
             // A bracket of conditions, unless the bracket is part of a value.
+            const NestingGuard guard(*this);
             const std::size_t save = m_pos;
             ++m_pos;
             Condition *inner = nullptr;
@@ -745,11 +798,11 @@ private:
                 auto *source = static_cast<Source *>(s);
                 bool match = false;
                 if (!source->alias.empty())
-                    match = q.size() == 1 && iequals(source->alias, q[0]);
+                    match = q.size() == 1 && NamesEqual(source->alias, q[0]);
                 else if (source->kind == QBKindObjectSource) {
                     auto *object = static_cast<ObjectSource *>(source);
-                    match = iequals(object->objectName, q.back()) &&
-                            (q.size() == 1 || iequals(object->schema(), q[q.size() - 2]));
+                    match = NamesEqual(object->objectName, q.back()) &&
+                            (q.size() == 1 || NamesEqual(object->schema(), q[q.size() - 2]));
                 }
                 if (match) {
                     column->parentRef = source;
@@ -758,43 +811,64 @@ private:
                 }
             }
         };
-        std::function<void(Condition *)> chain = [&](Condition *node) {
-            for (; node; node = node->next) {
-                if (node->kind == QBKindConditionBracket)
-                    chain(static_cast<ConditionBracket *>(node)->first);
-                else if (node->kind == QBKindCompareCondition) {
-                    auto *compare = static_cast<CompareCondition *>(node);
-                    for (Component *value : {compare->left, compare->right})
-                        if (value && value->kind == QBKindExpression)
-                            for (Component *element : *static_cast<Expression *>(value)->elements)
-                                resolve(element);
-                }
+        ForEachFieldColumn(statement, [&](FieldColumn &column, ColumnPlace place) {
+            if (place != ColumnPlace::UsingName)
+                resolve(&column);
+        });
+    }
+
+    // A GROUP BY or ORDER BY name that is the alias of a SELECT column
+    // stands for that column, so that it follows the column's edits and is
+    // reported when the column goes. A column that keeps its own field name
+    // as alias is not linked: its name still names the field without it.
+    static void linkSelectAliases(Statement &statement)
+    {
+        for (ComponentVector *items : {statement.groupBy, statement.orderBy})
+            for (Component *c : *items) {
+                if (c->kind != QBKindFieldColumn)
+                    continue;
+                auto *item = static_cast<FieldColumn *>(c);
+                if (item->isWildcard || !item->aggregateFunc.empty() || item->parentRef ||
+                    !item->qualifiers->empty())
+                    continue;
+                for (Component *s : *statement.selectList.columns)
+                    if (NamesEqual(static_cast<const ColumnBase *>(s)->alias, item->fieldName)) {
+                        if (AliasRenames(s))
+                            item->referencedColumn = s;
+                        break;
+                    }
             }
-        };
-        for (Component *c : *statement.selectList.columns)
-            resolve(c);
-        for (Component *c : *statement.groupBy)
-            resolve(c);
-        for (Component *c : *statement.orderBy)
-            resolve(c);
-        chain(statement.where.first);
-        chain(statement.having.first);
-        for (Component *s : sources) {
-            Join *join = static_cast<Source *>(s)->join;
-            if (join && !join->isUsingMode)
-                chain(join->condition);
-        }
     }
 
     const std::string &m_text;
     std::int32_t m_type;
     std::vector<Token> m_tokens;
     std::size_t m_pos = 0;
+    int m_nesting = 0;
 };
 
 } // namespace
 
-void ResetStatement(Statement &statement);
+std::string NestingMessage()
+{
+    return "Subqueries and brackets nest deeper than " + std::to_string(MaximumNesting) + " levels.";
+}
+
+std::string ParseFailureText(const ParseResult &result)
+{
+    switch (result.failure) {
+    case ParseFailure::None:
+        return {};
+    case ParseFailure::MultiStatement:
+        return LocalizedText("MsgQBUnsupportMultiStatement");
+    case ParseFailure::StatementType:
+        return LocalizedText("MsgQBUnsupportStatementType");
+    case ParseFailure::TooDeep:
+        return LocalizedText("MsgQBUnsupportSyntax") + ": " + result.message;
+    default:
+        return LocalizedText("MsgQBUnsupportSyntax");
+    }
+}
 
 ParseResult ParseSelect(const std::string &text, std::int32_t databaseType, Statement &statement)
 {
@@ -838,11 +912,12 @@ ParseResult ParseSelect(const std::string &text, std::int32_t databaseType, Stat
         result.message = "Only SELECT statements are taken over.";
         return result;
     }
-    std::vector<Token> own(tokens.begin(), tokens.begin() + static_cast<std::ptrdiff_t>(statementEnd));
+    // The statement's own tokens, ended where the first statement ends.
     Token end;
     end.start = end.end = tokens[statementEnd].start;
-    own.push_back(end);
-    Parser parser(text, databaseType, std::move(own));
+    tokens.resize(statementEnd);
+    tokens.push_back(end);
+    Parser parser(text, databaseType, std::move(tokens));
     try {
         parser.parseStatement(statement);
         if (!parser.atEnd())
@@ -850,6 +925,10 @@ ParseResult ParseSelect(const std::string &text, std::int32_t databaseType, Stat
     } catch (const SyntaxError &error) {
         ResetStatement(statement);
         result.failure = ParseFailure::Syntax;
+        result.message = error.what();
+    } catch (const DepthError &error) {
+        ResetStatement(statement);
+        result.failure = ParseFailure::TooDeep;
         result.message = error.what();
     }
     return result;

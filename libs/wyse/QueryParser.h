@@ -8,7 +8,12 @@
 
 namespace wyse {
 
-enum class ParseFailure { None, Syntax, MultiStatement, StatementType };
+enum class ParseFailure { None, Syntax, MultiStatement, StatementType, TooDeep };
+
+// How deep subqueries and brackets may nest in a statement taken over.
+inline constexpr int MaximumNesting = 256;
+// What the user is told about a statement that nests deeper.
+std::string NestingMessage();
 
 struct ParseResult {
     ParseFailure failure = ParseFailure::None;
@@ -20,5 +25,9 @@ struct ParseResult {
 // Parses the text into the statement (cleared first). On failure the
 // statement is left empty.
 ParseResult ParseSelect(const std::string &text, std::int32_t databaseType, Statement &statement);
+
+// What the user is told about a failed parse: the engine's text for the kind
+// of failure, and for a statement nested too deep the limit it went past.
+std::string ParseFailureText(const ParseResult &result);
 
 } // namespace wyse

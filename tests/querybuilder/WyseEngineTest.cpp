@@ -48,10 +48,14 @@ protected:
 TEST_F(WyseEngineTest, TextItCannotTakeOverIsReportedInOneBox)
 {
     struct Case {
-        const char *sql;
+        std::string sql;
         const char *message;
     };
+    std::string tooDeep = "SELECT a FROM t";
+    for (int level = 0; level < 300; ++level)
+        tooDeep = "SELECT a FROM (" + tooDeep + ") AS s";
     const Case cases[] = {
+        {tooDeep, "Query Builder does not support this syntax: Subqueries and brackets nest deeper than 256 levels."},
         {"SELECT a FROM t; SELECT b FROM u", "Query Builder does not support multi-statement"},
         {"UPDATE t SET a = 1", "Query Builder only supports select-statement"},
         {"SELECT a FROM t UNION SELECT b FROM u", "Query Builder does not support this syntax"},
@@ -59,9 +63,9 @@ TEST_F(WyseEngineTest, TextItCannotTakeOverIsReportedInOneBox)
         {"SELECT 'open FROM t", "Query Builder does not support this syntax"},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.sql);
+        SCOPED_TRACE(c.sql.substr(0, 80));
         boxes.clear();
-        const Completion completion = parseQuery(c.sql);
+        const Completion completion = parseQuery(c.sql.c_str());
         EXPECT_TRUE(completion.called);
         EXPECT_FALSE(completion.success);
         ASSERT_EQ(boxes.size(), 1);

@@ -84,7 +84,7 @@ TEST_F(WyseLayoutTest, MovesAndRemovals)
     EXPECT_EQ(wyse::qb_getLayoutItemCount(layout), 2);
 }
 
-TEST_F(WyseLayoutTest, RemovingASelectColumnAnOrderByItemStoodForLeavesTheItemItsName)
+TEST_F(WyseLayoutTest, RemovingASelectColumnAnOrderByItemStoodForMarksTheItemAndLeavesItOut)
 {
     parse("SELECT a AS total FROM t");
     // An ORDER BY item standing for the SELECT column.
@@ -102,7 +102,13 @@ TEST_F(WyseLayoutTest, RemovingASelectColumnAnOrderByItemStoodForLeavesTheItemIt
     wyse::qb_freeComponentVector(
         wyse::qb_insertComponentAfter(layout, engine, QBClauseSELECT, nullptr, expression("1"), 0));
     wyse::qb_removeLayoutItem(layout, engine, QBClauseSELECT, nullptr, wyse::qb_getLayoutItem(layout, 0));
-    EXPECT_EQ(sql(), "SELECT 1 FROM t ORDER BY total");
+    // "ORDER BY total" would name nothing now.
+    EXPECT_EQ(sql(), "SELECT 1 FROM t");
+    void *map = wyse::qb_createColumnInvalidReasonMap(QBClauseORDERBY, engine, nullptr);
+    std::int32_t reason = -2;
+    EXPECT_TRUE(wyse::qb_lookupInvalidReason(map, item, &reason));
+    EXPECT_EQ(reason, InvalidReasonColumnAliasMissing);
+    wyse::qb_freeInvalidReasonMap(map);
     wyse::qb_freeComponentsListLayout(orderLayout);
 }
 
