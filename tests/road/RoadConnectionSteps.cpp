@@ -162,6 +162,22 @@ bool SessionPasswordConnection(TChartsWorkspaceDesignForm *window)
     void *service = window->FormServiceHandle();
     ROAD_REQUIRE(WaitUntil([&] { return dataSourceNamed(service, PasswordDataSource) != nullptr; }),
                  QStringLiteral("no data source on the PostgreSQL connection"));
+    // Its designer opens, asking nothing: the password typed is at hand.
+    const bool asksNothing = WaitUntil([window] {
+        TChartsDataSourceDesignForm *form = activeDataSourceDesigner(window);
+        return form && !form->IsPreparing() && !QApplication::activeModalWidget();
+    });
+    Screenshot(window, QStringLiteral("build-session-password-data-source"));
+    QWidget *waiting = QApplication::activeModalWidget();
+    ROAD_REQUIRE(asksNothing, waiting ? QStringLiteral("a window waits for an answer: ") + waiting->windowTitle()
+                                      : QStringLiteral("the new data source did not open in its designer"));
+    // Its tab closed again, as a user does when done: the saved workspace
+    // then reopens without a designer that would ask for the password.
+    TWorkspaceDesignerTabs *tabs = window->DesignerTabs();
+    const int count = tabs->TabCount();
+    tabs->CloseForm(tabs->ActiveTab());
+    ROAD_REQUIRE(WaitUntil([&] { return tabs->TabCount() == count - 1; }),
+                 QStringLiteral("the data source's tab did not close"));
     return true;
 }
 
