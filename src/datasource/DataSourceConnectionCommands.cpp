@@ -228,9 +228,14 @@ void TChartsDataSourceDesignForm::EditConnection()
         if (ShowConfirmDialog(rsDSDCloseToEditQuestion, nullptr, QString(), rsCloseAndEdit, false, IconQuestion,
                               false) != mrOk)
             return;
+        const bool wasOpen = node->Data.FetchedChild;
         CloseServer(server);
         showOwnedDialog<TManageConnectionsForm>(this,
                                                 [server](auto *dialog) { dialog->PrepareShow(server, false, true); });
+        // Closed only for the edit: open again as it was, with what the
+        // manager kept of the edit.
+        if (wasOpen)
+            ReopenServer(server);
     } else if (section->Data.ItemType == itWorkspaceSection) {
         const bool inUse = CoreFacade->chartsWorkspaceFormCheckIsSourceServerInUse(FWorkspaceDesignFormHandle,
                                                                                    FDataSourceHandle, server);
