@@ -65,7 +65,11 @@ QString titleFor(MessageType type)
 int showBox(const QString &text, MessageType type, unsigned buttons)
 {
     const QString name = QApplication::applicationDisplayName();
-    QMessageBox box(iconFor(type), name.isEmpty() ? titleFor(type) : name, text);
+    // Owned by the window the user works in, so that it stands above it.
+    QWidget *owner = QApplication::activeModalWidget();
+    if (!owner)
+        owner = QApplication::activeWindow();
+    QMessageBox box(iconFor(type), name.isEmpty() ? titleFor(type) : name, text, QMessageBox::NoButton, owner);
     QMessageBox::StandardButtons standard;
     for (const auto &m : buttonMap)
         if (buttons & m.flag)

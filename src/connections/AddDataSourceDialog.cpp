@@ -1024,10 +1024,12 @@ void TChartsAddDataSourceConnectionForm::PrepareConnectionForm()
         // whose close drops a connection prepared here, instead of leaving
         // an empty page behind.
         connect(FConnectionForm->btCancel, &QPushButton::clicked, this, [this] { SetModalResult(mrCancel); });
-        if (!FServerHandle) {
-            FConnectionForm->AfterCancelEvent = [this](QObject *) { CancelImportServer(); };
+        // A cancelled edit of an existing connection also gives its working
+        // copy back: the connection returns to how it was, and the workspace
+        // is not left holding a copy that nobody confirms.
+        FConnectionForm->AfterCancelEvent = [this](QObject *) { CancelImportServer(); };
+        if (!FServerHandle)
             FConnectionForm->SetBackEvent([this](QObject *) { ConnectionFormBack(); });
-        }
         static const TCCConnType settingsTypes[] = {ccMYSQL,   ccPGSQL,   ccORA,     ccSQLITE,
                                                     ccMSSQL,   ccMARIADB, ccMONGODB, ccSNOWFLAKE};
         if (OnPickConnection && std::find(std::begin(settingsTypes), std::end(settingsTypes), type) != std::end(settingsTypes))
@@ -1131,7 +1133,13 @@ void TChartsAddDataSourceConnectionForm::CancelImportServer()
         return;
     void *server = FConnectionForm->ServerHandle();
     void *service = FWorkspaceDesignFormHandle;
-    if (ThreadCenter && server)
+    if (!server)
+        return;
+    // An existing connection is put back before the dialog ends, so that
+    // whoever opened the dialog may open the connection again at once.
+    if (FServerHandle)
+        CoreFacade->chartsWorkspaceFormCancelImportServer(service, server);
+    else if (ThreadCenter)
         ThreadCenter->StartThread([service, server] { CoreFacade->chartsWorkspaceFormCancelImportServer(service, server); });
 }
 

@@ -635,7 +635,7 @@ void TConnectionForm::SetupControls()
     SetRowVisible(edPassword, true);
     SetRowVisible(ckSavePassword, true);
     ckSavePassword->setEnabled(true);
-    edPassword->setEnabled(ckSavePassword->isChecked());
+    edPassword->setEnabled(true);
 
     const bool endpoint = (In(type, {ccMYSQL, ccPGSQL, ccORA, ccMSSQL, ccMARIADB}) && provider == spRDS) ||
                           (type == ccMYSQL && provider == spAurora_MYSQL) ||

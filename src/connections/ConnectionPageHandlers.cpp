@@ -55,7 +55,7 @@ void TConnectionForm::rbExistingClick()
     SetRowVisible(edPassword, true);
     SetRowVisible(edUserName, true);
     SetRowVisible(ckSavePassword, true);
-    edPassword->setEnabled(ckSavePassword->isChecked());
+    edPassword->setEnabled(true);
     edUserName->setEnabled(true);
     ckSavePassword->setEnabled(true);
     btTestConnection->setEnabled(true);
@@ -121,7 +121,7 @@ void TConnectionForm::cbAuthenticationChange()
     SetRowVisible(edPassword, password);
     SetRowVisible(ckSavePassword, password);
     ckSavePassword->setEnabled(password);
-    edPassword->setEnabled(password && ckSavePassword->isChecked());
+    edPassword->setEnabled(password);
 }
 
 QList<QWidget *> TConnectionForm::MongoDBRows() const
@@ -179,7 +179,6 @@ void TConnectionForm::cbAuthenticationChange_MONGODB()
         SetRowVisible(row, password || ldap);
         row->setEnabled(password || ldap);
     }
-    edPassword->setEnabled((password || ldap) && ckSavePassword->isChecked());
     SetRowVisible(edKerberosServiceName, kerberos);
     SetRowVisible(edKerberosPrincipal, kerberos);
     SetRowVisible(edX509SubjectName, x509);
@@ -297,8 +296,10 @@ void TConnectionForm::GuardPasswordEdit(QCheckBox *ASaveBox, QLineEdit *AEdit, b
 
 void TConnectionForm::ckSavePasswordClick()
 {
+    // The box only decides whether the password outlives the session: a
+    // password that is not kept is still typed, and used until the program
+    // ends.
     resetConnStatus();
-    GuardPasswordEdit(ckSavePassword, edPassword, ckSavePassword->isEnabled());
 }
 
 void TConnectionForm::ckSaveClientKeyPasswordClick()

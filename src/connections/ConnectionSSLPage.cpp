@@ -159,5 +159,4 @@ void TConnectionForm::ckOSAuthenticationClick()
     SetFieldEnabled(edUserName, !os);
     ckSavePassword->setEnabled(!os);
     SetFieldEnabled(edPassword, !os);
-    edPassword->setEnabled(!os && ckSavePassword->isChecked());
 }

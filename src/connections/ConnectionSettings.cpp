@@ -412,7 +412,9 @@ void TConnectionForm::LoadControlsFromSettings()
     edPort->setText(QString::number(s.Port()));
     edUserName->setText(s.Username());
     ckSavePassword->setChecked(s.SavePassword());
-    if (ShouldMaskSecret(FMode, s.SavePassword(), s.Password()))
+    // A password held for this session only is not shown either, and stays
+    // as it is unless the user types another.
+    if (ShouldMaskSecret(FMode, s.SavePassword(), s.Password()) || !s.Password().isEmpty())
         MaskPasswordEdit(edPassword);
     edDatabaseFile->setText(s.DatabaseFile());
     edInitialDatabase->setText(s.InitialDatabase());

@@ -271,6 +271,8 @@ public:
     void OpenContainingFolder();
     // Closes the connection here and in every designer of the workspace.
     void CloseServer(void *serverHandle);
+    // Opens a connection closed for a change again, its node loading.
+    void ReopenServer(void *serverHandle);
     // The folder to show for a file connection's source file: empty unless
     // the path names an existing regular file.
     static QString ContainingFolderOfSourceFile(const QString &path);

@@ -228,15 +228,26 @@ void TChartsDataSourceDesignForm::EditConnection()
         if (ShowConfirmDialog(rsDSDCloseToEditQuestion, nullptr, QString(), rsCloseAndEdit, false, IconQuestion,
                               false) != mrOk)
             return;
+        const bool wasOpen = node->Data.FetchedChild;
         CloseServer(server);
         showOwnedDialog<TManageConnectionsForm>(this,
                                                 [server](auto *dialog) { dialog->PrepareShow(server, false, true); });
+        // Closed only for the edit: open again as it was, with what the
+        // manager kept of the edit.
+        if (wasOpen)
+            ReopenServer(server);
     } else if (section->Data.ItemType == itWorkspaceSection) {
+        const bool inUse = CoreFacade->chartsWorkspaceFormCheckIsSourceServerInUse(FWorkspaceDesignFormHandle,
+                                                                                   FDataSourceHandle, server);
         if (!CloseServerInUse(server, rsDSDCloseToEditQuestion, rsCloseAndEdit))
             return;
-        showOwnedDialog<TChartsAddDataSourceConnectionForm>(this, [this, server](auto *dialog) {
+        const int result = showOwnedDialog<TChartsAddDataSourceConnectionForm>(this, [this, server](auto *dialog) {
             dialog->PrepareShow(FWorkspaceDesignFormHandle, FWorkspaceHandle, FDataSourceHandle, server, nullptr);
         });
+        // A cancelled edit changed nothing: the connection closed for it
+        // opens again, as it was.
+        if (inUse && result != mrOk)
+            ReopenServer(server);
     }
 }
 
@@ -373,8 +384,12 @@ void TChartsDataSourceDesignForm::ChangeLinkedFilePath()
     const int result = showOwnedDialog<TChartsDataSourceChangeLinkedFilePathForm>(this, [this, server](auto *dialog) {
         dialog->PrepareShow(FWorkspaceDesignFormHandle, FDataSourceHandle, server);
     });
-    if (result != mrOk)
-        return;
+    if (result == mrOk)
+        ReopenServer(server);
+}
+
+void TChartsDataSourceDesignForm::ReopenServer(void *server)
+{
     if (TSourceTreeNode *reopened = ObtainServerNodeInTree(server))
         StartNodeLoadingAnimation(reopened);
     OpenServerAsync(server);

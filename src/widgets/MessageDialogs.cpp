@@ -10,8 +10,10 @@
 #include "WDialogAdvOptions.h"
 #include "WDialogForm.h"
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QScreen>
 
 #include <algorithm>
@@ -24,14 +26,38 @@ namespace {
 
 using zplatform::MessageType;
 
+// A box is freed by its routine, unless the window that owns it went
+// while it was open and took it along.
 struct FreeDialog {
-    void operator()(TWDialogForm *dialog) const { dialog->Free(); }
+    QPointer<TWDialogForm> Guard;
+    void operator()(TWDialogForm *) const
+    {
+        if (Guard)
+            Guard->Free();
+    }
 };
 using DialogPtr = std::unique_ptr<TWDialogForm, FreeDialog>;
 
+// The window a box belongs to, so that it stands above the window the user
+// works in instead of behind it: the open modal window, else the active
+// window, else the last shown window with its own task-bar button.
+QWidget *ownerWindow()
+{
+    if (QWidget *modal = QApplication::activeModalWidget())
+        return modal;
+    if (QWidget *active = QApplication::activeWindow())
+        return active;
+    const QList<QWidget *> &forms = TaskBarButtonForms();
+    for (auto form = forms.crbegin(); form != forms.crend(); ++form)
+        if (*form && (*form)->isVisible())
+            return *form;
+    return nullptr;
+}
+
 DialogPtr createDialog()
 {
-    return DialogPtr(TBaseForm::Create<TWDialogForm>());
+    TWDialogForm *dialog = TBaseForm::Create<TWDialogForm>(ownerWindow());
+    return DialogPtr(dialog, FreeDialog{dialog});
 }
 
 int truncated(double value)

@@ -27,6 +27,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include "ConnectionWindowFixture.h"
@@ -432,6 +433,61 @@ TEST_F(AddDataSourceDialogTest, CancelInTheEmbeddedEditorClosesTheDialog)
     ASSERT_TRUE(WaitFor([editor] { return editor->isVisible() && editor->ServerHandle() != nullptr; }));
     editor->btCancel->click();
     EXPECT_TRUE(WaitFor([this] { return dialog->ModalResult() == mrCancel; }));
+}
+
+// Editing a connection of the workspace hands the editor a working copy of
+// it; Cancel gives the copy back, so that the connection is as it was and
+// the workspace closes without holding a copy nobody confirmed.
+TEST_F(AddDataSourceDialogTest, ACancelledEditOfAWorkspaceConnectionGivesItsCopyBack)
+{
+    constexpr qint32 ServerName = 0, ServerSettings = 10, SQLiteDatabaseFile = 22;
+    void *service = Workspace(false);
+    void *server = nullptr;
+    facade.chartsWorkspaceFormPrepareImportServer(service, ccSQLITE, 0, server);
+    ASSERT_NE(server, nullptr);
+    void *accessor = kor::beginReadWriteAccess(facade.FCCHandle, server);
+    kor::objectWriteString(accessor, ServerName, "inside", -1);
+    void *settings = kor::objectReadObject(accessor, ServerSettings, -1);
+    kor::endAccess(facade.FCCHandle, accessor);
+    accessor = kor::beginReadWriteAccess(facade.FCCHandle, settings);
+    kor::objectWriteString(accessor, SQLiteDatabaseFile, documents.filePath(QStringLiteral("inside.db")).toUtf8().constData(), -1);
+    kor::endAccess(facade.FCCHandle, accessor);
+    void *dataSource = nullptr;
+    void *diagram = nullptr;
+    ASSERT_TRUE(facade.chartsWorkspaceFormAddDataSourceWithImportServer(service, QStringLiteral("Inside"), server,
+                                                                       dataSource, diagram));
+
+    dialog = TBaseForm::Create<TChartsAddDataSourceConnectionForm>();
+    dialog->PrepareShow(service, nullptr, dataSource, server, nullptr);
+    bool cancelled = false;
+    QTimer::singleShot(0, dialog, [&] {
+        TConnectionForm *editor = nullptr;
+        cancelled = WaitFor([&] {
+            editor = dialog->ConnectionForm();
+            return editor && editor->isVisible() && editor->windowTitle() == editor->TitleCap();
+        });
+        if (editor) {
+            editor->edConnectionName->setText(QStringLiteral("renamed"));
+            editor->btCancel->click();
+        }
+        if (!cancelled)
+            dialog->SetModalResult(mrCancel);
+    });
+    EXPECT_EQ(dialog->ShowModal(), mrCancel);
+    ASSERT_TRUE(cancelled);
+
+    CoreErrors().clear();
+    bool needSave = false;
+    bool canClose = false;
+    facade.chartsWorkspaceFormPrepareClose(service, needSave, canClose);
+    EXPECT_TRUE(canClose);
+    EXPECT_TRUE(CoreErrors().isEmpty()) << CoreErrors().join(QLatin1Char('\n')).toStdString();
+    char *name = nullptr;
+    accessor = kor::beginReadAccess(facade.FCCHandle, server);
+    kor::objectReadString(accessor, ServerName, -1, &name);
+    kor::endAccess(facade.FCCHandle, accessor);
+    EXPECT_STREQ(name, "inside");
+    kor::stringFree(name);
 }
 
 TEST_F(AddDataSourceDialogTest, AnotherConnectionTypeDropsTheConnectionPreparedBefore)

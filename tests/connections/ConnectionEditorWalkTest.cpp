@@ -168,7 +168,7 @@ TEST_F(ConnectionEditorWalkTest, StoredSecretsAreMaskedKeptAndReplacedByAKey)
         Type(editor->edConnectionName, QStringLiteral("pg"));
         Type(editor->edHost, QStringLiteral("db.example"));
         editor->ckSavePassword->setChecked(false);
-        EXPECT_FALSE(editor->edPassword->isEnabled());
+        EXPECT_TRUE(editor->edPassword->isEnabled());
         editor->ckSavePassword->setChecked(true);
         EXPECT_TRUE(editor->edPassword->isEnabled());
         Type(editor->edPassword, QStringLiteral("s3cr3t"));

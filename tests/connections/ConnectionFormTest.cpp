@@ -164,7 +164,7 @@ TEST_F(ConnectionFormTest, UncheckingASaveBoxEmptiesItsPassword)
         QLineEdit *edit;
     };
     const Case cases[] = {
-        {editor->ckSavePassword, editor->edPassword},     {editor->ckSshSavePassword, editor->edSshPassword},
+        {editor->ckSshSavePassword, editor->edSshPassword},
         {editor->ckSshSavePassphrase, editor->edSshPassphrase}, {editor->ckSaveAuthenPass, editor->edAuthenPassword},
         {editor->ckSaveProxyPass, editor->edProxyPassword},
     };
@@ -176,6 +176,41 @@ TEST_F(ConnectionFormTest, UncheckingASaveBoxEmptiesItsPassword)
         EXPECT_EQ(c.edit->text(), QString()) << c.edit->objectName().toStdString();
         EXPECT_FALSE(c.edit->isEnabled()) << c.edit->objectName().toStdString();
     }
+}
+
+// The account's password is typed whether or not it is kept: the box only
+// says whether it outlives the session. Unticked, it still connects.
+TEST_F(ConnectionFormTest, ThePasswordIsTypedWhetherOrNotItIsKept)
+{
+    TConnectionForm *editor = Prepared(ccPGSQL);
+    for (const bool keep : {false, true, false}) {
+        editor->ckSavePassword->setChecked(keep);
+        EXPECT_TRUE(editor->edPassword->isEnabled()) << keep;
+    }
+    editor->ckSavePassword->setChecked(true);
+    editor->edPassword->setText(QStringLiteral("typed"));
+    editor->ckSavePassword->setChecked(false);
+    EXPECT_EQ(editor->edPassword->text(), QStringLiteral("typed")) << "unticking keeps what was typed";
+
+    if (qEnvironmentVariableIsEmpty("ZELMORA_TEST_PG_HOST"))
+        GTEST_SKIP() << "no PostgreSQL test server";
+    editor->edHost->setText(qEnvironmentVariable("ZELMORA_TEST_PG_HOST"));
+    editor->edPort->setText(qEnvironmentVariable("ZELMORA_TEST_PG_PORT"));
+    editor->edInitialDatabase->setText(qEnvironmentVariable("ZELMORA_TEST_PG_DATABASE"));
+    editor->edUserName->setText(qEnvironmentVariable("ZELMORA_TEST_PG_USER"));
+    editor->edPassword->clear();
+    // Typed key by key: a box that takes no input stays empty.
+    for (const QChar character : qEnvironmentVariable("ZELMORA_TEST_PG_PASSWORD")) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(character));
+        QApplication::sendEvent(editor->edPassword, &press);
+    }
+    editor->btTestConnectionClick();
+    ASSERT_TRUE(WaitFor([&] {
+        const auto style = editor->NotificationBar()->GetStyle();
+        return style == nbsReady || style == nbsError;
+    }));
+    EXPECT_EQ(editor->NotificationBar()->Title(), QStringLiteral("Connection Successful"))
+        << editor->NotificationBar()->Message().toStdString();
 }
 
 TEST_F(ConnectionFormTest, CaptionsCarryOneColonWhereTheyHaveOne)

@@ -113,9 +113,9 @@ TEST_F(ConnectionSSLPageTest, OSAuthenticationGreysTheAccountRowsOut)
         EXPECT_EQ(editor->edPassword->isEnabled(), c.enabled);
         EXPECT_EQ(editor->ckSavePassword->isEnabled(), c.enabled);
     }
-    // Without a saved password the password stays shut.
+    // A password that is not kept is still typed.
     editor->ckSavePassword->setChecked(false);
-    EXPECT_FALSE(editor->edPassword->isEnabled());
+    EXPECT_TRUE(editor->edPassword->isEnabled());
     ZelmoraOptions.ZelmoraTheme = saved;
 }
 

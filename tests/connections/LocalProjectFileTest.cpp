@@ -196,6 +196,44 @@ TEST_F(LocalProjectFileTest, RenamesAndDeletesOfConnectionsSurviveARestart)
     EXPECT_EQ(text(handleOf(primary, LocalFileActiveSettings), PGSQLHostname), "one.example");
 }
 
+// A password that the user did not ask to keep serves the session only: the
+// connection is written without it, while a kept one outlives a restart.
+TEST_F(LocalProjectFileTest, OnlyAKeptPasswordIsWritten)
+{
+    constexpr qint32 PGSQLPassword = 22;
+    constexpr qint32 PGSQLSavePassword = 23;
+    const struct {
+        const char *name;
+        const char *password;
+        bool keep;
+    } cases[] = {{"kept", "kept-password-1", true}, {"session", "session-password-2", false}};
+    for (const auto &c : cases) {
+        void *editor = service(FormTypeConnForm_PGSQL);
+        facade.designFormPrepareNewObject(editor, project(), Server_PGSQL);
+        facade.connFormCompleteWorkingCopy(editor);
+        void *working = facade.designFormGetDirtyObjectRef(editor);
+        write(working, [&](void *a) { kor::objectWriteString(a, LocalFileServerName, c.name, -1); });
+        write(handleOf(working, LocalFileActiveSettings), [&](void *a) {
+            kor::objectWriteString(a, PGSQLPassword, c.password, -1);
+            kor::objectWriteBool(a, PGSQLSavePassword, c.keep, -1);
+        });
+        ASSERT_EQ(facade.connFormSave(editor, true), 0) << c.name;
+        // Still there for the rest of the session.
+        EXPECT_EQ(text(handleOf(connectionNamed(c.name), LocalFileActiveSettings), PGSQLPassword), c.password);
+    }
+    QFile file(settings.filePath(QStringLiteral("LocalConnections.json")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(file.readAll().contains("session-password-2"));
+
+    restart();
+    for (const auto &c : cases) {
+        void *connection = connectionNamed(c.name);
+        ASSERT_NE(connection, nullptr) << c.name;
+        EXPECT_EQ(text(handleOf(connection, LocalFileActiveSettings), PGSQLPassword), c.keep ? c.password : "")
+            << c.name;
+    }
+}
+
 TEST_F(LocalProjectFileTest, AnUnreadableFileIsLeftAsItIs)
 {
     const QString path = settings.filePath(QStringLiteral("LocalConnections.json"));

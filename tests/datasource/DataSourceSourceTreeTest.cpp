@@ -11,7 +11,10 @@
 
 #include "CCZelmora.h"
 #include "CMChartsFileServer.h"
+#include "Connection.h"
 #include "DataSourceDesignActions.h"
+#include "DialogServices.h"
+#include "ManageConnections.h"
 #include "ImageCollections.h"
 #include "ZelmoraRoutines_LibKor.h"
 #include "CCZelmoraFetchObjects.h"
@@ -32,6 +35,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -453,6 +457,39 @@ TEST_F(SourceTreeTest, ClosingAConnectionTakesOnlyAFetchedNodeBackToClosed)
     EXPECT_EQ(server->Data.ImageIndex, closedImage);
     // Closed again, it opens again.
     EXPECT_NE(openSchema(form), nullptr);
+}
+
+// Editing the project's connection closes it first; once the edit is
+// cancelled the connection opens again as it was.
+TEST_F(SourceTreeTest, AConnectionClosedForACancelledEditOpensAgain)
+{
+    TChartsDataSourceDesignForm *form = openDesigner();
+    TSourceTreeNode *server = sampleServer(form);
+    ASSERT_NE(openSchema(form), nullptr);
+    ASSERT_TRUE(server->Data.FetchedChild);
+    // "Close & Edit" is answered at once; the manager and the editor it
+    // opens are cancelled as a user cancels them.
+    SetModalDialogHook([](QDialog &) { return int(mrOk); });
+    bool edited = false;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (auto *editor = qobject_cast<TConnectionForm *>(modal)) {
+            edited = true;
+            editor->btCancel->click();
+        } else if (auto *manager = qobject_cast<TManageConnectionsForm *>(modal)) {
+            if (edited)
+                manager->close();
+        }
+    });
+    closer.start(50);
+    form->SourceTree()->setCurrentItem(server);
+    form->EditConnection();
+    closer.stop();
+    SetModalDialogHook({});
+    EXPECT_TRUE(edited);
+    EXPECT_TRUE(waitUntil([&] { return server->Data.FetchedChild && !form->IsNodeAnimating(server); }))
+        << "the connection stayed closed";
 }
 
 TEST_F(SourceTreeTest, ATableDraggedFromTheTreeCarriesItsHandle)

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QTest>
 #include <QTimer>
 #include <QUrl>
 
@@ -293,6 +294,34 @@ TEST_F(DialogFormTest, FrameworkBoxesMapOntoTheDialogs)
         EXPECT_EQ(ShowMessageDlgBox(MessageType::Confirmation, QStringLiteral("Go on?"), c.buttons), c.expected)
             << c.buttons;
     }
+}
+
+// A box belongs to the window the user works in, so that it stands above
+// that window instead of behind it: the open modal window first, else the
+// active window.
+TEST_F(DialogFormTest, ABoxIsOwnedByTheWindowTheUserWorksIn)
+{
+    QWidget owner;
+    owner.setWindowTitle(QStringLiteral("Workspace"));
+    owner.show();
+    owner.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&owner));
+    QWidget *parent = nullptr;
+    inspect = [&](TWDialogForm &d) { parent = d.parentWidget(); };
+    action = key(Qt::Key_Escape);
+    ShowErrorMessage(QStringLiteral("The workspace is closing."));
+    EXPECT_EQ(parent, &owner);
+
+    // A modal window open over it owns the box instead.
+    QDialog modal(&owner);
+    parent = nullptr;
+    QTimer::singleShot(0, &modal, [&] {
+        ConfirmQuestion(QStringLiteral("Go on?"));
+        modal.reject();
+    });
+    modal.exec();
+    EXPECT_EQ(parent, &modal);
+    EXPECT_EQ(shown, 2);
 }
 
 // Every box has a title: one given none takes its icon's, and a routine's

@@ -27,6 +27,7 @@ constexpr qint32 ServerName = 0;
 constexpr qint32 ServerSettings = 10;
 constexpr qint32 PGSQLHostname = 18;
 constexpr qint32 PGSQLPassword = 22;
+constexpr qint32 PGSQLSavePassword = 23;
 
 const std::string Secret = "Pl41n-S3cret-of-the-user";
 
@@ -67,9 +68,11 @@ protected:
         writeString(made, ServerName, "warehouse");
         void *held = readObject(made, ServerSettings);
         writeString(held, PGSQLHostname, "db.example");
-        // As the connection editor saves a password: encrypted by the program.
+        // As the connection editor saves a password the user keeps:
+        // encrypted by the program.
         void *accessor = facade.beginReadWriteAccess(held);
         kor::objectWriteEncryptedString(facade.FCCHandle, accessor, PGSQLPassword, Secret.c_str(), -1);
+        kor::objectWriteBool(accessor, PGSQLSavePassword, true, -1);
         facade.endAccess(accessor);
         return made;
     }

@@ -5,6 +5,7 @@
 #include "FeatureTourHost.h"
 #include "RoadScript.h"
 
+#include "RoadConnectionSteps.h"
 #include "RoadDriver.h"
 
 #include "../../libs/kor/charts/ChartDataTestHook.h"
@@ -664,7 +665,7 @@ bool buildRoad()
     Screenshot(window, QStringLiteral("build-start-screen"));
     return newWorkspace(window) && newDataSourceOnANewConnection(window) && tablesOnTheDiagram(window) &&
            joinFilledInThePopup(window) && filterOnAmount(window) && newBarChart(window) && newDashboardWithTheChart(window) &&
-           darkChartTheme(window) && saveAs(window) && closeSavedWorkspace(window) && reopenAndRename(window) &&
+           darkChartTheme(window) && SessionPasswordConnection(window) && saveAs(window) && closeSavedWorkspace(window) && reopenAndRename(window) &&
            exitAskingToSave(window);
 }
 
@@ -720,6 +721,9 @@ bool checkReopened()
                QStringLiteral("the chart shows %1, SQL says %2 (the join or the filter is lost)")
                    .arg(chartRows(chart).join(QLatin1Char(',')), expected.join(QLatin1Char(','))));
     Screenshot(window, QStringLiteral("reopen-chart"));
+
+    SessionPasswordNotKept(window);
+    CancelledConnectionEdit(window);
 
     Report::Instance().Step(QStringLiteral("Exit: nothing changed, nothing asked"));
     noSaveQuestion();

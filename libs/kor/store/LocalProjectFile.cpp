@@ -3,6 +3,8 @@
 #include "KorInterface.h"
 #include "forms/FormProfiles.h"
 #include "forms/ObjectCopy.h"
+#include "servers/ServerObjects.h"
+#include "servers/SettingsMatrix.h"
 #include "store/Context.h"
 #include "store/ObjectPath.h"
 #include "store/ObjectKinds.h"
@@ -122,6 +124,34 @@ template <class T> const T *valueOf(const forms::ObjectCopy &copy, std::int32_t 
     return nullptr;
 }
 
+// A password that the user did not ask to keep serves this session only:
+// every settings profile of the connection that does not keep its password
+// is written without it.
+void dropUnkeptPasswords(forms::ObjectCopy &copy, std::uint32_t settingsType, std::int32_t password,
+                         std::int32_t savePassword)
+{
+    if (copy.type == settingsType) {
+        const bool *keeps = valueOf<bool>(copy, savePassword);
+        if (!keeps || !*keeps)
+            std::erase_if(copy.properties,
+                          [password](const forms::ObjectCopy::Property &property) { return property.number == password; });
+    }
+    for (forms::ObjectCopy::Property &property : copy.properties)
+        for (forms::ObjectCopy &inner : property.objects)
+            dropUnkeptPasswords(inner, settingsType, password, savePassword);
+}
+
+void dropUnkeptPasswords(forms::ObjectCopy &connection)
+{
+    const std::optional<servers::System> system = servers::systemOfServerType(connection.type);
+    if (!system)
+        return;
+    const std::int32_t password = servers::settingNumber(servers::Setting::Password, *system);
+    const std::int32_t savePassword = servers::settingNumber(servers::Setting::SavePassword, *system);
+    if (password >= 0 && savePassword >= 0)
+        dropUnkeptPasswords(connection, servers::settingsTypeOf(*system), password, savePassword);
+}
+
 const std::vector<forms::ObjectCopy> *objectsOf(const forms::ObjectCopy &copy, std::int32_t number)
 {
     for (const forms::ObjectCopy::Property &property : copy.properties)
@@ -200,6 +230,7 @@ bool save(const void *context, std::string &error)
         if (!copy)
             continue;
         dropFetchedLists(*copy);
+        dropUnkeptPasswords(*copy);
         connections.objects.push_back(std::move(*copy));
     }
     if (connections.objects.size() != servers.size()) {

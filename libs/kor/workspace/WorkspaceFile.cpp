@@ -35,6 +35,7 @@ using namespace libkorInterface;
 namespace {
 
 constexpr const char *ConnectionsKey = "connections";
+constexpr const char *SavePasswordKey = "savePassword";
 
 const ObjectCopy::Property *propertyOf(const ObjectCopy &copy, std::int32_t number)
 {
@@ -241,6 +242,11 @@ private:
                 out.add(key, json::Value::string(std::move(text)));
             }
         }
+        // Whether the user keeps the password: the password itself is kept
+        // in the user's own settings (KeptPasswords.h).
+        const std::int32_t savePassword = servers::settingNumber(servers::Setting::SavePassword, *system);
+        if (const bool *keeps = savePassword >= 0 ? settings.valueOf<bool>(savePassword) : nullptr; keeps && *keeps)
+            out.add(SavePasswordKey, json::Value::of(true));
         return out;
     }
 };
@@ -580,6 +586,14 @@ private:
                         property.value = std::uint32_t(*value);
                         settings.properties.push_back(std::move(property));
                     }
+                }
+                const json::Value *keeps = in.member(SavePasswordKey);
+                const std::int32_t savePassword = servers::settingNumber(servers::Setting::SavePassword, *system);
+                if (keeps && keeps->type == json::Value::Type::Bool && keeps->boolean && savePassword >= 0) {
+                    ObjectCopy::Property property;
+                    property.number = savePassword;
+                    property.value = true;
+                    settings.properties.push_back(std::move(property));
                 }
             }
             sortProperties(settings);

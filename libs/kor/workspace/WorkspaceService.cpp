@@ -4,6 +4,7 @@
 
 #include "DataSourcePanel.h"
 #include "IdIndex.h"
+#include "KeptPasswords.h"
 
 #include "KorEntryDecls.h"
 #include "Relations.h"
@@ -310,6 +311,7 @@ void defineChartsFormType()
             }
             workspace->adoptDocument(*charts);
         }
+        restorePasswords(*workspace, path);
         // The text, its parsed form and the copy made from it are gone now;
         // a large file leaves their pages behind otherwise.
         returnFreedHeapMemory();
@@ -326,6 +328,7 @@ void defineChartsFormType()
             forms::showError(error);
             return false;
         }
+        keepPasswords(*workspace, path);
         const FileIdentity identity = identityOfFile(service.context(), path);
         describeSavedFile(*workspace, service, identity, path);
         recents::addFile(service.context(), path, FormTypeChartsWorkspace);

@@ -1,0 +1,39 @@
+// The passwords that the user asked to keep for a workspace's own
+// connections. A workspace file never holds a password: it may travel to
+// other people. What the user keeps stays with the user instead, in
+// "WorkspacePasswords.json" beside the saved connections (the user's
+// settings folder, readable by the user only), each password as the program
+// cipher's text under the user's own key.
+//
+// An entry belongs to one connection of one data source of one workspace
+// file, and to the account it was typed for (system, host, port, user): a
+// connection whose account changed since is asked for its password again.
+// A password that the user did not ask to keep is never written: it lives
+// in its connection's settings for the session only.
+//
+// Both calls run on the worker that reads or writes the workspace file and
+// take the store's lock themselves. Nothing fails out loud: a file that
+// cannot be read counts as nothing kept, and one that cannot be written
+// leaves the passwords to be asked for at the next open.
+#pragma once
+
+#include <string>
+
+namespace korlib::workspace {
+
+class WorkspaceService;
+
+// After the workspace was written to path: the entries of that file become
+// the passwords its connections keep now; those of connections that keep
+// none (any more) go.
+void keepPasswords(WorkspaceService &ws, const std::string &path);
+
+// After the workspace was read from path: a connection that the file marks
+// as keeping its password gets the kept one back; without one (another
+// user, another account) it keeps none, so that it is asked for.
+void restorePasswords(WorkspaceService &ws, const std::string &path);
+
+// The file's path for the current environment.
+std::string keptPasswordsFilePath();
+
+} // namespace korlib::workspace
