@@ -355,14 +355,24 @@ int TZelmoraGrid::CalcColWidth(int aIndex)
             result = std::max(result, w);
             dataSet->Next();
         }
+        // A date or time column has room for a whole value, whichever rows
+        // were measured.
+        if (field)
+            if (const QString sample = DateTimeSampleText(field); !sample.isEmpty())
+                result = std::max(result, canvas.TextWidth(sample));
         result += ScaleValue(30);
         if (!field || field->DataType() != ftBoolean)
             result = std::max(result, canvas.TextWidth(QStringLiteral("(Default)")) + ScaleValue(20));
 
         if (TColumn *column = Column(aIndex))
             result = std::max(result, TitleWidth(column));
-        const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
-        result = std::min(result, ScrollableWidth() - scrollBar);
+        // A grid that is not shown has not been given its width yet: a
+        // host fitting the columns of a grid it shows afterwards would cut
+        // every column to the grid's size before the layout.
+        if (isVisible()) {
+            const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+            result = std::min(result, ScrollableWidth() - scrollBar);
+        }
     } catch (...) {
         restore();
         throw;

@@ -318,3 +318,21 @@ TEST_F(GridCoreTest, DefaultWidthsFitADateTimeValueAndTheTitle)
         }
     }
 }
+
+// A host fits the columns of a grid it has not shown yet (the data-source
+// preview fills its grid before it shows the preview area): the hidden
+// grid's size is no size to cut the columns to, and a date column of a
+// SQLite result, whose text cells are not measured, has room for a date.
+TEST_F(GridCoreTest, FittingTheColumnsOfAGridNotShownYetCutsNothing)
+{
+    grid->hide();
+    grid->resize(60, 100);
+    link(resultSet(ccSQLITE,
+                   {column("sales.sold_on", DatasetFieldTypeDate, 10), column("sales.sale_id", DatasetFieldTypeInt, 20)},
+                   {"2024-01-03", "1"}));
+    const QFontMetrics data(grid->font());
+    const QFontMetrics title(grid->TitleFont());
+    const int margins = 2 * grid->ScaleValue(5);
+    EXPECT_GE(grid->CalcColWidth(0), data.horizontalAdvance(QStringLiteral("2024-01-03")) + margins);
+    EXPECT_GE(grid->CalcColWidth(1), title.horizontalAdvance(QStringLiteral("sales.sale_id")) + margins);
+}
