@@ -101,11 +101,12 @@ QString TDataSourceStatusBar::RecordPositionText(const TRecordPosition &position
     return QStringLiteral("Record %1 of %2").arg(number, count) + TwoSpaces;
 }
 
-QString TDataSourceStatusBar::RecordCountText(bool fetching, quint64 count)
+QString TDataSourceStatusBar::RecordCountText(bool fetching, qint64 count)
 {
     if (fetching)
-        return QStringLiteral("%1 records fetched").arg(count) + TwoSpaces;
-    return QStringLiteral("Total Records") + QStringLiteral(": ") + QString::number(count);
+        return QStringLiteral("%1 records fetched").arg(qMax<qint64>(count, 0)) + TwoSpaces;
+    return QStringLiteral("Total Records") + QStringLiteral(": ") +
+           (count < 0 ? QStringLiteral("not counted yet") : QString::number(count));
 }
 
 QString TDataSourceStatusBar::RefreshTimeText(qint64 unixSeconds)
@@ -168,12 +169,13 @@ void TDataSourceStatusBar::UpdateRecordCountPanel()
     if (!dataSource)
         return;
     const bool fetching = IsProgressRunning();
-    quint64 count = 0;
+    qint64 count = 0;
     {
         TCMChartsDataSource wrapper;
         wrapper.FCCHandle = dataSource;
         TCMAccessBracket bracket(wrapper, TCMAccessBracket::Read);
-        count = fetching ? wrapper.DatasetFetchedRowsInOperation() : wrapper.DatasetFetchedRows();
+        // A paged preview fetches one page; the total is the whole result's.
+        count = fetching ? qint64(wrapper.DatasetFetchedRowsInOperation()) : wrapper.DatasetTotalRows();
     }
     FPanels[2]->setText(RecordCountText(fetching, count));
     if (fetching)
