@@ -329,9 +329,10 @@ static QString criteriaStates(TChartsDataSourceDesignForm *form)
 }
 
 // A new data source in its designer, its tables added as a drop adds them,
-// then taken back and given again with the window's Undo and Redo: the
-// first table shows its rows at once, and the filter, sort and projection
-// follow the tree without Refresh Data, off only while no table is left.
+// then taken back and given again with the window's Undo and Redo, which
+// disable the window's areas while they run: the first table shows its rows
+// at once, and the filter, sort and projection follow the tree without
+// Refresh Data, off only while no table is left.
 TEST_F(PreviewTest, AddedTablesShowTheirRowsAndUndoKeepsTheCriteriaWithTheTree)
 {
     TChartsDataSourceDesignForm *sales = openDesigner(QStringLiteral("Sales Orders"));
@@ -377,10 +378,14 @@ TEST_F(PreviewTest, AddedTablesShowTheirRowsAndUndoKeepsTheCriteriaWithTheTree)
     } const steps[] = {{"acUndo", 1, "111|111"}, {"acUndo", 0, "000|000"}, {"acRedo", 1, "111|111"}};
     for (const Step &step : steps) {
         SCOPED_TRACE(testing::Message() << step.command << " to " << step.nodes << " tables");
+        // The workspace window disables its areas while an undo or redo
+        // runs, as its designer's host does here.
+        form->setEnabled(false);
         command(step.command);
         ASSERT_TRUE(waitUntil([&] { return nodes() == step.nodes; }));
         // What the tree change sets off has settled.
         settle(1500);
+        form->setEnabled(true);
         EXPECT_EQ(criteriaStates(form), QLatin1String(step.states));
     }
 }
