@@ -178,6 +178,7 @@ void TDataSourceStatusBar::UpdateRecordCountPanel()
         count = fetching ? qint64(wrapper.DatasetFetchedRowsInOperation()) : wrapper.DatasetTotalRows();
     }
     FPanels[2]->setText(RecordCountText(fetching, count));
+    FitRecordCountPanel();
     if (fetching)
         FPanels[3]->clear();
 }
@@ -223,9 +224,16 @@ void TDataSourceStatusBar::LayoutPanels()
     // Panel 0 lines up with the source tree.
     QWidget *left = FForm->plLeft;
     FPanels[0]->setFixedWidth(left && left->isVisible() ? left->width() : 0);
-    FPanels[2]->setFixedWidth(FForm->ScaleValue(160));
+    FitRecordCountPanel();
     FPanels[3]->setFixedWidth(FForm->ScaleValue(280));
     plLayout->setFixedWidth(FForm->ScaleValue(8) + btRightPanel->width());
+}
+
+void TDataSourceStatusBar::FitRecordCountPanel()
+{
+    // 160 wide, or as wide as a longer text needs ("not counted yet").
+    const int text = FPanels[2]->fontMetrics().horizontalAdvance(FPanels[2]->text()) + FForm->ScaleValue(8);
+    FPanels[2]->setFixedWidth(qMax(FForm->ScaleValue(160), text));
 }
 
 void TDataSourceStatusBar::SetRightPanelAction(QAction *action)

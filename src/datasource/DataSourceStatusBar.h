@@ -77,6 +77,7 @@ private:
     TChartsDataSourceDesignForm *FForm;
     QStatusBar *FBar;
     void UpdateWarningIcon();
+    void FitRecordCountPanel();
 
     QLabel *FPanels[4] = {};
     QLabel *imgWarning = nullptr;

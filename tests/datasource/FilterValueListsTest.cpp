@@ -214,6 +214,7 @@ TEST_F(FilterValueListsTest, RecordCountFollowsTheFetchAndShowsTheTotalAfterIt)
     ASSERT_TRUE(waitUntil([&] { return !bar->IsProgressRunning() && bar->Panel(2)->text() == total; }))
         << bar->Panel(2)->text().toStdString();
     EXPECT_TRUE(bar->Panel(3)->text().startsWith(QStringLiteral("Data Refresh Time: ")));
+    EXPECT_GE(bar->Panel(2)->width(), bar->Panel(2)->fontMetrics().horizontalAdvance(total)) << "the count is not cut";
 
     // A refresh runs the timer, which counts and clears the refresh time.
     form->Preview()->SetRefreshing(true);
