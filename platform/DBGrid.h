@@ -348,6 +348,10 @@ protected:
     friend class TGridDataLink;
     friend class TInplaceEdit;
 
+    // The width a column of the layout starts with: room for its field's
+    // display width in digits and for its title.
+    virtual int DefaultColumnWidth(TColumn *column);
+
     // --- Drawing hooks -------------------------------------------------------------
     virtual void DrawCell(int col, int row, const QRect &rect, TGridDrawState state);
     // Data coordinates: col - IndicatorOffset, row - TitleOffset.
@@ -425,7 +429,6 @@ private:
     void onHorizontalAction(int action);
     int columnX(int col) const; // left edge in viewport coordinates, -1 hidden
     void paintGridLines(QPainter &painter, int gridRight, int gridBottom);
-    int defaultColumnWidth(TField *field) const;
 
     std::unique_ptr<TGridDataLink> FDataLink;
     TDBGridOptions FOptions;

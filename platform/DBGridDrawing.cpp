@@ -139,12 +139,13 @@ void TCustomDBGrid::WithBufferRow(int bufferRow, const std::function<void()> &fn
 
 // --- Layout --------------------------------------------------------------------------
 
-int TCustomDBGrid::defaultColumnWidth(TField *field) const
+int TCustomDBGrid::DefaultColumnWidth(TColumn *column)
 {
+    TField *field = column->Field;
     const QFontMetrics metrics(font());
     const int chars = std::clamp(field ? field->DisplayWidth() : 10, 4, 24);
     const int data = chars * metrics.horizontalAdvance(QLatin1Char('0')) + 8;
-    const int title = QFontMetrics(FTitleFont).horizontalAdvance(field ? field->DisplayLabel() : QString()) + 12;
+    const int title = QFontMetrics(column->Title.Font).horizontalAdvance(column->Title.Caption) + 12;
     return std::max(data, title);
 }
 
@@ -159,6 +160,7 @@ void TCustomDBGrid::InternalLayout()
     old.swap(FColumns);
     TDataSet *dataSet = DataSet();
     if (dataSet && dataSet->Active()) {
+        std::vector<bool> fresh;
         for (int i = 0; i < dataSet->FieldCount(); ++i) {
             TField *field = dataSet->Fields(i);
             if (!field->Visible)
@@ -170,9 +172,10 @@ void TCustomDBGrid::InternalLayout()
             column->Title.Caption = field->DisplayLabel();
             column->Title.Font = FTitleFont;
             column->Title.Color = FFixedColor;
-            column->Width = defaultColumnWidth(field);
+            bool kept = false;
             for (const auto &previous : old) {
                 if (previous->FieldName == field->FieldName) {
+                    kept = true;
                     column->Width = previous->Width;
                     column->Visible = previous->Visible;
                     column->PickList = previous->PickList;
@@ -180,8 +183,14 @@ void TCustomDBGrid::InternalLayout()
                     break;
                 }
             }
+            fresh.push_back(!kept);
             FColumns.push_back(std::move(column));
         }
+        // New columns are measured once all stand in the layout, so that a
+        // measure that asks for a column's index finds it.
+        for (std::size_t i = 0; i < FColumns.size(); ++i)
+            if (fresh[i])
+                FColumns[i]->Width = DefaultColumnWidth(FColumns[i].get());
     }
     const int offset = IndicatorOffset();
     const int colCount = offset + std::max(1, ColumnCount());

@@ -262,12 +262,8 @@ bool TField::IsBlob() const
 
 bool TField::IsNull()
 {
-    if (IsBlob()) {
-        if (!m_dataSet || !m_dataSet->ActiveBuffer())
-            return true;
-        std::unique_ptr<TStream> stream = m_dataSet->CreateBlobStream(this, bmRead);
-        return !stream || stream->Size() == 0;
-    }
+    if (IsBlob())
+        return !m_dataSet || !m_dataSet->ActiveBuffer() || m_dataSet->BlobIsNull(this);
     QByteArray probe;
     return !GetData(probe);
 }
@@ -1051,6 +1047,12 @@ void TDataSet::DataConvert(TField *, const QByteArray &source, QByteArray &dest,
 }
 
 std::unique_ptr<TStream> TDataSet::CreateBlobStream(TField *, TBlobStreamMode) { return nullptr; }
+
+bool TDataSet::BlobIsNull(TField *field)
+{
+    std::unique_ptr<TStream> stream = CreateBlobStream(field, bmRead);
+    return !stream || stream->Size() == 0;
+}
 
 // --- Events ------------------------------------------------------------------------
 

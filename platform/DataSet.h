@@ -479,6 +479,10 @@ public:
     virtual void SetFieldData(TField *field, const QByteArray *buffer);
     virtual void SetFieldData(TField *field, const QByteArray *buffer, bool nativeFormat);
     virtual std::unique_ptr<TStream> CreateBlobStream(TField *field, TBlobStreamMode mode);
+    // Whether a blob field of the active record is NULL. The base takes an
+    // empty blob for NULL; a dataset that keeps an empty value apart from
+    // NULL answers itself.
+    virtual bool BlobIsNull(TField *field);
     // Converts between a field's layout and the dataset's native one; the
     // base copies.
     virtual void DataConvert(TField *field, const QByteArray &source, QByteArray &dest, bool toNative);

@@ -829,6 +829,15 @@ std::unique_ptr<TStream> TCCDataset::CreateBlobStream(TField *field, TBlobStream
     return std::make_unique<TCCBlobStream>(field, mode);
 }
 
+bool TCCDataset::BlobIsNull(TField *field)
+{
+    // An empty text or an empty binary value is a value: only the store
+    // knows it apart from NULL, both have no bytes.
+    if (!ActiveBuffer() || field->FieldNo <= 0 || field->FieldNo > int(FFieldInfos.size()))
+        return true;
+    return CoreFacade->obtainDataIsNull(FCCHandle, field->FieldNo - 1, activeRow(false));
+}
+
 // ---------------------------------------------------------------------------
 // Documents, stacks, search, BFILE
 // ---------------------------------------------------------------------------

@@ -106,6 +106,8 @@ public:
     void SetFieldData(TField *field, const QByteArray *buffer, bool nativeFormat) override;
     void DataConvert(TField *field, const QByteArray &source, QByteArray &dest, bool toNative) override;
     std::unique_ptr<TStream> CreateBlobStream(TField *field, TBlobStreamMode mode) override;
+    // NULL as the result store has it; an empty value is not NULL.
+    bool BlobIsNull(TField *field) override;
     libkorInterface::TCMDatasetFieldType GetFieldType(int fieldNo);
     libkorInterface::TCMFieldTypeCategory GetFieldTypeCategory(int fieldNo);
     QString ObtainDisplayData(qint32 columnIndex, qint32 rowIndex);

@@ -1,8 +1,11 @@
 #include "ZelmoraGrid.h"
 
+#include "GridCellText.h"
 #include "ImageLoadFunctions.h"
+#include "TovelField.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QStyle>
@@ -352,43 +355,121 @@ int TZelmoraGrid::CalcColWidth(int aIndex)
             result = std::max(result, w);
             dataSet->Next();
         }
+        // A date or time column has room for a whole value, whichever rows
+        // were measured.
+        if (field)
+            if (const QString sample = DateTimeSampleText(field); !sample.isEmpty())
+                result = std::max(result, canvas.TextWidth(sample));
         result += ScaleValue(30);
         if (!field || field->DataType() != ftBoolean)
             result = std::max(result, canvas.TextWidth(QStringLiteral("(Default)")) + ScaleValue(20));
 
-        if (TColumn *column = Column(aIndex)) {
-            canvas.Font = column->Title.Font;
-            int title = canvas.TextWidth(column->Title.Caption);
-            if (HeaderBoldTitle)
-                title = int(std::ceil(title * 1.2));
-            const bool popup = SortingPopup;
-            SortingPopup = false;
-            try {
-                title += ObtainTitleLeftIndent(column, 0) + ObtainTitleRightIndent(column, 0);
-            } catch (...) {
-                SortingPopup = popup;
-                throw;
-            }
-            SortingPopup = popup;
-            if (HasHeaderInfo(ghiFieldTypeString) && OnObtainCustomHeaderFieldType) {
-                int typeWidth = canvas.TextWidth(OnObtainCustomHeaderFieldType(column));
-                if (HasHeaderInfo(ghiFieldTypeIcon))
-                    typeWidth += ScaleValue(16) + ScaleValue(3);
-                title = std::max(title, typeWidth);
-            }
-            title += 2 * ObtainTitleMargin(column, 0) + ScaleValue(10);
-            if (HasHeaderInfo(ghiCustomControl) && OnObtainCustomHeaderControlMinWidth)
-                title = std::max(title, OnObtainCustomHeaderControlMinWidth(column));
-            result = std::max(result, title);
+        if (TColumn *column = Column(aIndex))
+            result = std::max(result, TitleWidth(column));
+        // A grid that is not shown has not been given its width yet: a
+        // host fitting the columns of a grid it shows afterwards would cut
+        // every column to the grid's size before the layout.
+        if (isVisible()) {
+            const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+            result = std::min(result, ScrollableWidth() - scrollBar);
         }
-        const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
-        result = std::min(result, ScrollableWidth() - scrollBar);
     } catch (...) {
         restore();
         throw;
     }
     restore();
     return result;
+}
+
+int TZelmoraGrid::TitleWidth(TColumn *column)
+{
+    const QFontMetrics metrics(column->Title.Font);
+    int title = metrics.horizontalAdvance(column->Title.Caption);
+    if (HeaderBoldTitle)
+        title = int(std::ceil(title * 1.2));
+    // The sorting popup's button shows only under the mouse: it never counts.
+    const bool popup = SortingPopup;
+    SortingPopup = false;
+    try {
+        title += ObtainTitleLeftIndent(column, 0) + ObtainTitleRightIndent(column, 0);
+    } catch (...) {
+        SortingPopup = popup;
+        throw;
+    }
+    SortingPopup = popup;
+    if (HasHeaderInfo(ghiFieldTypeString) && OnObtainCustomHeaderFieldType) {
+        int typeWidth = metrics.horizontalAdvance(OnObtainCustomHeaderFieldType(column));
+        if (HasHeaderInfo(ghiFieldTypeIcon))
+            typeWidth += ScaleValue(16) + ScaleValue(3);
+        title = std::max(title, typeWidth);
+    }
+    title += 2 * ObtainTitleMargin(column, 0) + ScaleValue(10);
+    if (HasHeaderInfo(ghiCustomControl) && OnObtainCustomHeaderControlMinWidth)
+        title = std::max(title, OnObtainCustomHeaderControlMinWidth(column));
+    return title;
+}
+
+QString TZelmoraGrid::DateTimeSampleText(TField *field)
+{
+    using namespace libkorInterface;
+    enum class Kind { None, Date, Time, DateTime };
+    Kind kind = Kind::None;
+    bool zone = false;
+    TCCDataset *cc = ccDataset();
+    const int index = field->FieldNo - 1;
+    if (cc && IsSqlFamily(cc->ConnType()) && index >= 0 && index < int(cc->FieldInfos().size())) {
+        switch (cc->FieldInfos()[std::size_t(index)].FieldType) {
+        case DatasetFieldTypeDate: kind = Kind::Date; break;
+        case DatasetFieldTypeTimeWithTimeZone: zone = true; [[fallthrough]];
+        case DatasetFieldTypeTime: kind = Kind::Time; break;
+        case DatasetFieldTypeDateTimeWithTimeZone: zone = true; [[fallthrough]];
+        case DatasetFieldTypeDateTime: kind = Kind::DateTime; break;
+        default: break;
+        }
+    }
+    if (kind == Kind::None) {
+        switch (field->DataType()) {
+        case ftDate: kind = Kind::Date; break;
+        case ftTime: kind = Kind::Time; break;
+        case ftDateTime:
+        case ftTimeStamp: kind = Kind::DateTime; break;
+        default: return QString();
+        }
+    }
+    // The value as the core library writes it, and as the grid's format
+    // for the kind (or the field's own) shows it: whichever is wider.
+    const QString iso = kind == Kind::Date   ? QStringLiteral("0000-00-00")
+                        : kind == Kind::Time ? QStringLiteral("00:00:00")
+                                             : QStringLiteral("0000-00-00 00:00:00");
+    QString format = GetFieldDisplayFormat(field);
+    if (format.isEmpty())
+        format = kind == Kind::Date ? DateFormat : kind == Kind::Time ? TimeFormat : DateTimeFormat;
+    QString sample = iso + (zone ? QStringLiteral("+00:00") : QString());
+    if (!format.isEmpty()) {
+        TDateTime moment = 0;
+        // Two-digit parts at their widest, a long month name.
+        TryParseIsoDateTime(QStringLiteral("2000-09-28 23:58:58"), moment);
+        const QString formatted = FormatDateTime(format, moment);
+        if (QFontMetrics(font()).horizontalAdvance(formatted) > QFontMetrics(font()).horizontalAdvance(sample))
+            sample = formatted;
+    }
+    return sample;
+}
+
+int TZelmoraGrid::DefaultColumnWidth(TColumn *column)
+{
+    TField *field = column->Field;
+    if (!field)
+        return TCustomDBGrid::DefaultColumnWidth(column);
+    // The digits of the field's display width, or a whole date or time
+    // value, between the cell's margins; and the whole title.
+    const QFontMetrics metrics(font());
+    const int chars = std::clamp(field->DisplayWidth(), 4, 24);
+    int data = chars * metrics.horizontalAdvance(QLatin1Char('0'));
+    if (const QString sample = DateTimeSampleText(field); !sample.isEmpty())
+        data = std::max(data, metrics.horizontalAdvance(sample));
+    data += 2 * ScaleValue(5) + 1;
+    return std::max(data, TitleWidth(column));
 }
 
 void TZelmoraGrid::ScrollToColumn(int aIndex)

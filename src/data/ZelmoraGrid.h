@@ -268,6 +268,12 @@ public:
     void UpdateHeaderCustomControls();
     // The best width in pixels of data column aIndex.
     int CalcColWidth(int aIndex);
+    // What a column's title needs: the caption with its icons, margins and
+    // header lines.
+    int TitleWidth(TColumn *column);
+    // The widest date or time value a cell of the field shows; empty for a
+    // field of another kind.
+    QString DateTimeSampleText(TField *field);
     // Fits data column aIndex to its best width, or every selected column
     // when aIndex is one of them; a best width of 0 keeps the width.
     void FitColumnWidths(int aIndex);
@@ -419,6 +425,8 @@ protected:
     void DrawCellBackground(const QRect &rect, TColor color, TGridDrawState state, int dataCol,
                             int dataRow) override;
     void DrawColumnCell(const QRect &rect, int dataCol, TColumn *column, TGridDrawState state) override;
+    // Room for the field's usual value, a whole date or time, and the title.
+    int DefaultColumnWidth(TColumn *column) override;
     int ObtainTitleMargin(TColumn *column, int row) override;
     int ObtainTitleTopOffset(TColumn *column, int row) override;
     int ObtainTitleLeftIndent(TColumn *column, int row) override;

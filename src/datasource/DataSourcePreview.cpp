@@ -693,8 +693,17 @@ void TDataSourcePreview::ApplyPendingApplyStatus(bool toApply, bool toDiscard)
     FInfoStatusPanel->UpdatePendingApplyStatus(message, toApply, toDiscard);
     if (FModeStatusPanel)
         FModeStatusPanel->UpdatePendingApplyStatus(message, toApply, toDiscard);
-    SetFilterSortProjectionEnabled(toApply || FInfoStatusPanel->RefreshButton()->isEnabled());
+    SetFilterSortProjectionEnabled(toApply || IsRefreshEnabled());
     UpdateFilterSortProjectionToolBarStates();
+}
+
+bool TDataSourcePreview::IsRefreshEnabled() const
+{
+    // The button's own state: while the window's areas are disabled (an undo
+    // runs) every button reads as disabled, and the criteria would stay off
+    // after the areas come back.
+    const QWidget *refresh = FInfoStatusPanel ? FInfoStatusPanel->RefreshButton() : nullptr;
+    return refresh && !refresh->testAttribute(Qt::WA_ForceDisabled);
 }
 
 void TDataSourcePreview::UpdateFilterSortProjectionToolBarStates()
@@ -739,7 +748,8 @@ void TDataSourcePreview::SetFilterSortProjectionEnabled(bool enable)
             {criteria->ProjectionFrame(), criteria->ProjectionFrame()->IsDisabledByCount()},
         };
         for (const auto &[editor, waiting] : editors) {
-            if (editor->isEnabled() != enable && !(enable && waiting))
+            const bool ownEnabled = !editor->testAttribute(Qt::WA_ForceDisabled);
+            if (ownEnabled != enable && !(enable && waiting))
                 editor->setEnabled(enable);
         }
     }

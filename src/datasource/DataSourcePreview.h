@@ -96,6 +96,9 @@ public:
     void ApplyPendingApplyStatus(bool toApply, bool toDiscard);
     void UpdateFilterSortProjectionToolBarStates();
     void SetFilterSortProjectionEnabled(bool enable);
+    // Whether the header's Refresh Data button is enabled itself, whatever
+    // the window around it is.
+    bool IsRefreshEnabled() const;
 
     // ---- Layout
     void CheckGridSplitterPosition();

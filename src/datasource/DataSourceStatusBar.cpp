@@ -101,11 +101,12 @@ QString TDataSourceStatusBar::RecordPositionText(const TRecordPosition &position
     return QStringLiteral("Record %1 of %2").arg(number, count) + TwoSpaces;
 }
 
-QString TDataSourceStatusBar::RecordCountText(bool fetching, quint64 count)
+QString TDataSourceStatusBar::RecordCountText(bool fetching, qint64 count)
 {
     if (fetching)
-        return QStringLiteral("%1 records fetched").arg(count) + TwoSpaces;
-    return QStringLiteral("Total Records") + QStringLiteral(": ") + QString::number(count);
+        return QStringLiteral("%1 records fetched").arg(qMax<qint64>(count, 0)) + TwoSpaces;
+    return QStringLiteral("Total Records") + QStringLiteral(": ") +
+           (count < 0 ? QStringLiteral("not counted yet") : QString::number(count));
 }
 
 QString TDataSourceStatusBar::RefreshTimeText(qint64 unixSeconds)
@@ -168,14 +169,16 @@ void TDataSourceStatusBar::UpdateRecordCountPanel()
     if (!dataSource)
         return;
     const bool fetching = IsProgressRunning();
-    quint64 count = 0;
+    qint64 count = 0;
     {
         TCMChartsDataSource wrapper;
         wrapper.FCCHandle = dataSource;
         TCMAccessBracket bracket(wrapper, TCMAccessBracket::Read);
-        count = fetching ? wrapper.DatasetFetchedRowsInOperation() : wrapper.DatasetFetchedRows();
+        // A paged preview fetches one page; the total is the whole result's.
+        count = fetching ? qint64(wrapper.DatasetFetchedRowsInOperation()) : wrapper.DatasetTotalRows();
     }
     FPanels[2]->setText(RecordCountText(fetching, count));
+    FitRecordCountPanel();
     if (fetching)
         FPanels[3]->clear();
 }
@@ -221,9 +224,16 @@ void TDataSourceStatusBar::LayoutPanels()
     // Panel 0 lines up with the source tree.
     QWidget *left = FForm->plLeft;
     FPanels[0]->setFixedWidth(left && left->isVisible() ? left->width() : 0);
-    FPanels[2]->setFixedWidth(FForm->ScaleValue(160));
+    FitRecordCountPanel();
     FPanels[3]->setFixedWidth(FForm->ScaleValue(280));
     plLayout->setFixedWidth(FForm->ScaleValue(8) + btRightPanel->width());
+}
+
+void TDataSourceStatusBar::FitRecordCountPanel()
+{
+    // 160 wide, or as wide as a longer text needs ("not counted yet").
+    const int text = FPanels[2]->fontMetrics().horizontalAdvance(FPanels[2]->text()) + FForm->ScaleValue(8);
+    FPanels[2]->setFixedWidth(qMax(FForm->ScaleValue(160), text));
 }
 
 void TDataSourceStatusBar::SetRightPanelAction(QAction *action)

@@ -37,7 +37,9 @@ public:
         qint64 page = 0;
     };
     static QString RecordPositionText(const TRecordPosition &position);
-    static QString RecordCountText(bool fetching, quint64 count);
+    // While fetching, the rows fetched so far; else the total of the
+    // result, which is not counted yet when negative.
+    static QString RecordCountText(bool fetching, qint64 count);
     // unixSeconds <= 0: no refresh yet.
     static QString RefreshTimeText(qint64 unixSeconds);
 
@@ -75,6 +77,7 @@ private:
     TChartsDataSourceDesignForm *FForm;
     QStatusBar *FBar;
     void UpdateWarningIcon();
+    void FitRecordCountPanel();
 
     QLabel *FPanels[4] = {};
     QLabel *imgWarning = nullptr;

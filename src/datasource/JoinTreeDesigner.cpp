@@ -54,8 +54,7 @@ void TChartsDataSourceDesignForm::CreateJoinTree()
             return;
         panel->EnableRefresh(hasNodes);
         const bool applyShown = panel->ApplyButton() && !panel->ApplyButton()->isHidden();
-        const bool refreshEnabled = panel->RefreshButton() && panel->RefreshButton()->isEnabled();
-        FPreview->SetFilterSortProjectionEnabled(applyShown || refreshEnabled);
+        FPreview->SetFilterSortProjectionEnabled(applyShown || FPreview->IsRefreshEnabled());
     };
     FJoinTree->ShowJoinPopup = [this](void *join) { ShowJoinPopup(join); };
     FJoinTree->ShowDataStructureEditor = [this](void *setting, libkorInterface::TCMChartsDataSourceDatasetType datasetType) {

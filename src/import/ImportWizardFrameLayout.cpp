@@ -55,8 +55,12 @@ void TImportWizardFrame::SetupControls()
         (*frame)->setFont(FBaseFont);
         if (QWidget *bottom = (*frame)->findChild<QWidget *>(QStringLiteral("PanelBottom2")))
             bottom->hide();
-        if (CurrentTheme() == themeDark)
+        // The window was themed before the wizard made its preview grids:
+        // they take the dark colours of their rows and cells here.
+        if (CurrentTheme() == themeDark) {
+            ApplyDarkThemeToControl(*frame);
             (*frame)->ApplyTheme();
+        }
         (*frame)->hide();
     }
     ImportPageControl->setCurrentIndex(isType);

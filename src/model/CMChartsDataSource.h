@@ -30,6 +30,9 @@ public:
     void setPreviewUseLimit(bool value) { SetBoolProp(9, value); }
     quint64 DatasetFetchedRows() { return GetUInt64Prop(10); }
     quint64 DatasetFetchedRowsInOperation() { return GetUInt64Prop(11); }
+    // Rows of the whole result at the last fetch, however many a page
+    // showed of them; -1 when they were not counted.
+    qint64 DatasetTotalRows() { return GetInt64Prop(49); }
     QString RefreshErrorMsg() { return GetStringProp(12); }
     QString RefreshErrorURL() { return GetStringProp(13); }
     void *PreviewInfo() { return GetObjectProp(17); }

@@ -271,3 +271,68 @@ TEST_F(GridCoreTest, TitleControlsSitUnderTheTitleTextAndFollowScrolling)
     EXPECT_FALSE(controls[5]->isVisibleTo(&host)) << "no control area without the header info";
     grid->setParent(nullptr);
 }
+
+// A column the grid lays out by default has room for a whole date, time or
+// date and time between the cell's margins, whatever the field's display
+// width says (a SQLite column is a memo of ten characters), and for its
+// title as the header shows it: the caption beside the type icon, or over
+// the type's line with the icon.
+TEST_F(GridCoreTest, DefaultWidthsFitADateTimeValueAndTheTitle)
+{
+    struct Value {
+        const char *name;
+        TCMDatasetFieldType type;
+        const char *text;
+    } const values[] = {
+        {"OrdersShippedOnTime", DatasetFieldTypeDate, "2025-11-21"},
+        {"at", DatasetFieldTypeDateTime, "2024-01-05 10:00:00"},
+        {"t", DatasetFieldTypeTime, "23:59:58"},
+    };
+    std::vector<KorFixtureColumn> columns;
+    std::vector<const char *> cells;
+    for (const Value &v : values) {
+        columns.push_back(column(v.name, v.type, 20));
+        cells.push_back(v.text);
+    }
+    const QString typeLine = QStringLiteral("DATETIME WITH TIME ZONE");
+    for (const bool typeLines : {false, true}) {
+        SCOPED_TRACE(typeLines ? "the type's line under the caption" : "the icon beside the caption");
+        grid->SetDataSet(nullptr);
+        grid->SetOptions(dgTitles | dgIndicator | dgColLines | dgRowLines);
+        grid->SetHeaderInfos(HeaderInfoBit(ghiFieldTypeIcon) | (typeLines ? HeaderInfoBit(ghiFieldTypeString) : 0));
+        grid->OnObtainCustomHeaderFieldType = [typeLine](TColumn *) { return typeLine; };
+        link(resultSet(ccSQLITE, columns, cells));
+        const QFontMetrics data(grid->font());
+        const int margins = 2 * grid->ScaleValue(5);
+        const int icon = grid->ScaleValue(16) + grid->ScaleValue(3);
+        for (const Value &v : values) {
+            SCOPED_TRACE(v.name);
+            const int col = int(&v - values) + grid->IndicatorOffset();
+            TColumn *shown = grid->Column(col - grid->IndicatorOffset());
+            ASSERT_NE(shown, nullptr);
+            EXPECT_GE(grid->ColWidths(col), data.horizontalAdvance(QString::fromLatin1(v.text)) + margins);
+            const QFontMetrics title(shown->Title.Font);
+            const int caption = title.horizontalAdvance(shown->Title.Caption);
+            const int header = typeLines ? std::max(caption, title.horizontalAdvance(typeLine) + icon) : caption + icon;
+            EXPECT_GE(grid->ColWidths(col), header + margins);
+        }
+    }
+}
+
+// A host fits the columns of a grid it has not shown yet (the data-source
+// preview fills its grid before it shows the preview area): the hidden
+// grid's size is no size to cut the columns to, and a date column of a
+// SQLite result, whose text cells are not measured, has room for a date.
+TEST_F(GridCoreTest, FittingTheColumnsOfAGridNotShownYetCutsNothing)
+{
+    grid->hide();
+    grid->resize(60, 100);
+    link(resultSet(ccSQLITE,
+                   {column("sales.sold_on", DatasetFieldTypeDate, 10), column("sales.sale_id", DatasetFieldTypeInt, 20)},
+                   {"2024-01-03", "1"}));
+    const QFontMetrics data(grid->font());
+    const QFontMetrics title(grid->TitleFont());
+    const int margins = 2 * grid->ScaleValue(5);
+    EXPECT_GE(grid->CalcColWidth(0), data.horizontalAdvance(QStringLiteral("2024-01-03")) + margins);
+    EXPECT_GE(grid->CalcColWidth(1), title.horizontalAdvance(QStringLiteral("sales.sale_id")) + margins);
+}

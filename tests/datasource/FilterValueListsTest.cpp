@@ -190,6 +190,7 @@ TEST(DataSourceStatusBarText, RecordPanelsReadAsTheirStates)
 
     EXPECT_EQ(TDataSourceStatusBar::RecordCountText(true, 1200).toStdString(), "1200 records fetched  ");
     EXPECT_EQ(TDataSourceStatusBar::RecordCountText(false, 830).toStdString(), "Total Records: 830");
+    EXPECT_EQ(TDataSourceStatusBar::RecordCountText(false, -1).toStdString(), "Total Records: not counted yet");
     EXPECT_EQ(TDataSourceStatusBar::RefreshTimeText(0).toStdString(), "Data Refresh Time: --");
     EXPECT_EQ(TDataSourceStatusBar::RefreshTimeText(-5).toStdString(), "Data Refresh Time: --");
     const qint64 at = 1700000000;
@@ -205,13 +206,15 @@ TEST_F(FilterValueListsTest, RecordCountFollowsTheFetchAndShowsTheTotalAfterIt)
     TDataSourceStatusBar *bar = form->StatusBarPanels();
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar->ProgressTimer()->interval(), 50);
-    // The rows of the last fetch: the preview's first page.
-    const qint32 fetched = facade.obtainNumberOfRows(form->Preview()->Dataset());
-    ASSERT_GT(fetched, 0);
-    const QString total = QStringLiteral("Total Records: ") + QString::number(fetched);
+    // The rows of the whole result, not of the page the preview shows.
+    ASSERT_GT(facade.obtainNumberOfRows(form->Preview()->Dataset()), 0);
+    const Rows counted = handRows("SELECT count(*) FROM orders o JOIN customers c ON c.customer_id = o.customer_id");
+    ASSERT_EQ(counted.size(), 1u);
+    const QString total = QStringLiteral("Total Records: ") + counted[0].at(0);
     ASSERT_TRUE(waitUntil([&] { return !bar->IsProgressRunning() && bar->Panel(2)->text() == total; }))
         << bar->Panel(2)->text().toStdString();
     EXPECT_TRUE(bar->Panel(3)->text().startsWith(QStringLiteral("Data Refresh Time: ")));
+    EXPECT_GE(bar->Panel(2)->width(), bar->Panel(2)->fontMetrics().horizontalAdvance(total)) << "the count is not cut";
 
     // A refresh runs the timer, which counts and clears the refresh time.
     form->Preview()->SetRefreshing(true);

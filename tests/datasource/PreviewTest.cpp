@@ -6,6 +6,9 @@
 #include "PreviewTestFixture.h"
 
 #include "DataEditFrame.h"
+#include "DataSourceStatusBar.h"
+#include "ChartsInfoStatus.h"
+#include "WorkspaceActions.h"
 
 #include <QAction>
 #include <QLabel>
@@ -55,6 +58,31 @@ TEST_F(PreviewTest, ResultIsShownAndNextPageGivesTheFollowingThousandRows)
     ASSERT_GE(all.size(), 2000u) << "the sample has too few order lines for two full pages";
     EXPECT_EQ(page1, Rows(all.begin(), all.begin() + 1000));
     EXPECT_EQ(page2, Rows(all.begin() + 1000, all.begin() + 2000));
+}
+
+// A paged preview shows one page of the result; its footer gives the rows
+// of the whole result all the same.
+TEST_F(PreviewTest, TheFooterOfAPagedPreviewGivesTheTotalOfTheResult)
+{
+    TChartsDataSourceDesignForm *form = openDesigner(QStringLiteral("Order Lines"));
+    TDataSourcePreview *preview = form->Preview();
+    TDataSourceStatusBar *bar = form->StatusBarPanels();
+    int shown = preview->ShownResultCount();
+    preview->DataEditFrame()->UseLimit = false;
+    preview->SetPagingUseLimit();
+    const qint32 all = facade.obtainNumberOfRows(nextResult(form, shown));
+    ASSERT_GT(all, 2000) << "the sample has too few order lines for three pages";
+    const QString total = QStringLiteral("Total Records: ") + QString::number(all);
+    EXPECT_TRUE(waitUntil([&] { return !bar->IsProgressRunning() && bar->Panel(2)->text() == total; }))
+        << bar->Panel(2)->text().toStdString();
+
+    shown = preview->ShownResultCount();
+    preview->DataEditFrame()->UseLimit = true;
+    preview->DataEditFrame()->Limit = 1000;
+    preview->SetPagingUseLimit();
+    ASSERT_EQ(facade.obtainNumberOfRows(nextResult(form, shown)), 1000);
+    EXPECT_TRUE(waitUntil([&] { return !bar->IsProgressRunning() && bar->Panel(2)->text() == total; }))
+        << bar->Panel(2)->text().toStdString();
 }
 
 TEST_F(PreviewTest, CustomFieldsAreMappedAndDecorateTheGridAndItsMenus)
@@ -282,4 +310,82 @@ TEST(PreviewLayoutTest, SplitterOutsideTheBodyGivesTheBottomHalf)
                  {100, 401, std::nullopt}, {300, 301, 150}};
     for (const auto &c : cases)
         EXPECT_EQ(TDataSourcePreview::RepairedBottomHeight(c.top, c.height), c.bottom) << c.top << " " << c.height;
+}
+
+// The criteria editors and their header buttons, enabled or not, as
+// "filter sort projection|filter sort projection".
+static QString criteriaStates(TChartsDataSourceDesignForm *form)
+{
+    TDataSourceCriteria *criteria = form->Criteria();
+    TChartsInfoStatusPanel *panel = form->Preview()->InfoStatusPanel();
+    const auto on = [](const QWidget *widget) { return widget && widget->isEnabled() ? '1' : '0'; };
+    return QStringLiteral("%1%2%3|%4%5%6")
+        .arg(on(criteria->FilterFrame()))
+        .arg(on(criteria->SortFrame()))
+        .arg(on(criteria->ProjectionFrame()))
+        .arg(on(panel->ToggleFilterButton()))
+        .arg(on(panel->ToggleSortButton()))
+        .arg(on(panel->ToggleProjectionButton()));
+}
+
+// A new data source in its designer, its tables added as a drop adds them,
+// then taken back and given again with the window's Undo and Redo, which
+// disable the window's areas while they run: the first table shows its rows
+// at once, and the filter, sort and projection follow the tree without
+// Refresh Data, off only while no table is left.
+TEST_F(PreviewTest, AddedTablesShowTheirRowsAndUndoKeepsTheCriteriaWithTheTree)
+{
+    TChartsDataSourceDesignForm *sales = openDesigner(QStringLiteral("Sales Orders"));
+    TSourceTreeNode *server = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (TSourceTreeNode *section : {sales->ProjectSectionNode(), sales->WorkspaceSectionNode()})
+            for (int i = 0; section && i < section->childCount(); ++i)
+                if (static_cast<TSourceTreeNode *>(section->child(i))->Data.Name == QStringLiteral("Zelmora Sample"))
+                    server = static_cast<TSourceTreeNode *>(section->child(i));
+        return server != nullptr;
+    }));
+    TSourceTreeNode *schema = datasourcetest::OpenMainSchema(sales, server);
+    ASSERT_NE(schema, nullptr);
+    TSourceTreeNode *orders = TChartsDataSourceDesignForm::FindChildNodeByNameAndType(schema, "orders", itTable);
+    TSourceTreeNode *customers = TChartsDataSourceDesignForm::FindChildNodeByNameAndType(schema, "customers", itTable);
+    ASSERT_TRUE(orders && customers);
+    void *dataSource = nullptr;
+    void *diagram = nullptr;
+    ASSERT_TRUE(facade.chartsWorkspaceFormAddDataSourceWithLinkServers(service, QStringLiteral("Fresh"),
+                                                                       {server->Data.CCObject}, dataSource, diagram));
+    auto *form = new TChartsDataSourceDesignForm();
+    forms.append(form);
+    form->resize(1000, 800);
+    form->PrepareShow(nullptr, nullptr, dataSource, service, workspace->ChartsHandle());
+    ASSERT_TRUE(waitUntil([&] { return !form->IsPreparing(); }));
+    settle();
+    const auto nodes = [&] { return facade.chartsWorkspaceFormObtainJoinTreeNodeCount(service, dataSource); };
+    const auto command = [&](const char *name) { workspace->WorkspaceActions()->Action(QString::fromLatin1(name))->trigger(); };
+
+    ASSERT_TRUE(facade.chartsWorkspaceFormAddJoinTreeNode(service, dataSource, orders->Data.CCObject, nullptr));
+    ASSERT_TRUE(waitUntil([&] { return form->Preview()->Dataset() && settled(form); }));
+    // The first page of the orders.
+    EXPECT_EQ(rows(form->Preview()->Dataset()).size(), std::min<std::size_t>(1000, handRows("SELECT * FROM orders").size()));
+    ASSERT_TRUE(facade.chartsWorkspaceFormAddJoinTreeNode(service, dataSource, customers->Data.CCObject, nullptr));
+    ASSERT_TRUE(waitUntil([&] { return nodes() == 2; }));
+    settle(1500);
+    EXPECT_EQ(criteriaStates(form), QStringLiteral("111|111"));
+
+    struct Step {
+        const char *command;
+        quint32 nodes;
+        const char *states;
+    } const steps[] = {{"acUndo", 1, "111|111"}, {"acUndo", 0, "000|000"}, {"acRedo", 1, "111|111"}};
+    for (const Step &step : steps) {
+        SCOPED_TRACE(testing::Message() << step.command << " to " << step.nodes << " tables");
+        // The workspace window disables its areas while an undo or redo
+        // runs, as its designer's host does here.
+        form->setEnabled(false);
+        command(step.command);
+        ASSERT_TRUE(waitUntil([&] { return nodes() == step.nodes; }));
+        // What the tree change sets off has settled.
+        settle(1500);
+        form->setEnabled(true);
+        EXPECT_EQ(criteriaStates(form), QLatin1String(step.states));
+    }
 }

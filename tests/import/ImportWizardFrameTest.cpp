@@ -8,11 +8,14 @@
 #include "CCDataset.h"
 #include "CONotificationCenter.h"
 #include "ComboBoxEditLink.h"
+#include "DarkTheme.h"
 #include "DataEditFrame.h"
 #include "ImportWizardFrame.h"
 #include "ImportWizardOptions.h"
 #include "MessageDialog.h"
 #include "SettingsStore.h"
+#include "ThemeColors.h"
+#include "ZelmoraGrid.h"
 #include "ZelmoraOptions.h"
 #include "ZelmoraThreadCenter.h"
 #include "libolm.h"
@@ -312,6 +315,44 @@ TEST_F(ImportWizardFrameTest, OnItsOwnTheWizardAlsoTakesTheMoreOptions)
     EXPECT_EQ(readUInt(import, ImportProp::MaxQueryCount), 77u);
     EXPECT_EQ(readUInt(import, ImportProp::BatchReadBufferSize), buffer) << "-1 is refused";
     EXPECT_TRUE(frame->ImportSteps().contains(isProgress));
+}
+
+// The window is themed dark before the wizard makes its preview grids; both
+// grids show dark cells with light text all the same.
+TEST_F(ImportWizardFrameTest, InTheDarkThemeBothPreviewGridsShowDarkCells)
+{
+    struct ThemeBack {
+        TZelmoraTheme saved = ZelmoraOptions.ZelmoraTheme;
+        ~ThemeBack() { ZelmoraOptions.ZelmoraTheme = saved; }
+    } back;
+    ZelmoraOptions.ZelmoraTheme = themeDark;
+    ApplyDarkThemeToForm(host);
+    addSource(writeSource(QStringLiteral("dark.csv"), "a,b\nalpha,beta\ngamma,delta\nepsilon,zeta\n"));
+    attach(false);
+    // A data cell that is not the current one, sampled inside its border.
+    const auto cellColour = [](TDataEditFrame *preview) {
+        TZelmoraGrid *grid = preview->NGrid;
+        QCoreApplication::processEvents();
+        const QImage image = grid->viewport()->grab().toImage();
+        const QRect cell = grid->CellRect(grid->IndicatorOffset() + 1, 3);
+        return cell.isEmpty() ? QColor() : image.pixelColor(cell.bottomRight() - QPoint(1, 1));
+    };
+    const auto isDark = [](const QColor &colour) { return colour.isValid() && colour.lightness() < 80; };
+
+    next();
+    ASSERT_EQ(frame->CurrentStep(), isDataMapping) << boxes.join('\n').toStdString();
+    ASSERT_TRUE(serveEventsUntil([&] { return !settingPreviewRows().empty(); }, 20000));
+    TDataEditFrame *setting = frame->FSettingPreviewDataFrame;
+    EXPECT_TRUE(isDark(cellColour(setting))) << cellColour(setting).name().toStdString();
+    EXPECT_GT(ColorToQColor(setting->NGrid->FontColor()).lightness(), 160);
+
+    frame->LastStep();
+    ASSERT_TRUE(waitIdle());
+    ASSERT_EQ(frame->CurrentStep(), isPreview);
+    TDataEditFrame *result = frame->FPreviewDataFrame;
+    ASSERT_TRUE(serveEventsUntil([&] { return result->isVisibleTo(frame) && result->CCDatasetForDisplay(); }, 20000));
+    EXPECT_TRUE(isDark(cellColour(result))) << cellColour(result).name().toStdString();
+    EXPECT_GT(ColorToQColor(result->NGrid->FontColor()).lightness(), 160);
 }
 
 } // namespace

@@ -331,3 +331,24 @@ TEST_F(JoinEditTest, AnOpenDesignShowsTheRowsOfTheNewJoinAtOnce)
     EXPECT_EQ(sorted(rows(dataset)),
               handRows("SELECT a.*, b.* FROM authors a JOIN books b ON a.author_id = b.author_ref"));
 }
+
+// The first table is the whole data source: a designer that shows the data
+// source shows its rows as soon as it is dropped, without a refresh asked.
+TEST_F(JoinEditTest, AnOpenDesignShowsTheRowsOfItsFirstTableAtOnce)
+{
+    void *service = newService();
+    void *dataSource = libraryDataSource(service, {});
+    forgetPosts();
+    ASSERT_TRUE(facade.chartsWorkspaceFormOpenDataSourceDesign(service, dataSource));
+    ASSERT_TRUE(waitForPost("ChartsDataSourceEndOperation", dataSource));
+    forgetPosts();
+    ASSERT_TRUE(facade.chartsWorkspaceFormAddJoinTreeNode(service, dataSource, libraryTable("authors"), nullptr));
+    ASSERT_TRUE(waitForPost("ChartsDataSourceEndOperation", dataSource));
+    void *dataset = nullptr;
+    for (const Posted &post : posts()) {
+        if (post.name == "ChartsDataSourceEndOperation" && post.subject == dataSource)
+            dataset = infoAt<void *>(post, 0);
+    }
+    ASSERT_NE(dataset, nullptr) << errorsText();
+    EXPECT_EQ(sorted(rows(dataset)), handRows("SELECT * FROM authors"));
+}

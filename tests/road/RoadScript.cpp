@@ -7,6 +7,7 @@
 
 #include "RoadConnectionSteps.h"
 #include "RoadDriver.h"
+#include "RoadGridSteps.h"
 
 #include "../../libs/kor/charts/ChartDataTestHook.h"
 #include "AddDataSourceDialog.h"
@@ -318,6 +319,8 @@ bool tablesOnTheDiagram(TChartsWorkspaceDesignForm *window)
                      return form && !form->IsPreparing();
                  }),
                  QStringLiteral("the new data source did not open in its designer"));
+    QString notesError;
+    ROAD_REQUIRE(GiveTheSalesNotes(roadFolder() + QStringLiteral("/sales.db"), notesError), notesError);
     TSourceTreeNode *connection = nullptr;
     ROAD_REQUIRE(WaitUntil([&] {
                      TSourceTreeNode *section = form->WorkspaceSectionNode();
@@ -343,6 +346,8 @@ bool tablesOnTheDiagram(TChartsWorkspaceDesignForm *window)
     ROAD_REQUIRE(dropTables(form, {sales}), QStringLiteral("the diagram refused the sales table"));
     ROAD_REQUIRE(WaitUntil([&] { return CoreFacade->chartsWorkspaceFormObtainJoinTreeNodeCount(service, dataSource) == 1; }),
                  QStringLiteral("sales is not on the diagram"));
+    SingleTablePreviewShowsItsRows(form, 10);
+    EmptyNoteBesideANullNote(form);
     ROAD_REQUIRE(dropTables(form, {regions}), QStringLiteral("the diagram refused the regions table"));
     ROAD_REQUIRE(WaitUntil([&] { return CoreFacade->chartsWorkspaceFormObtainJoinTreeNodeCount(service, dataSource) == 2; }),
                  QStringLiteral("regions is not on the diagram"));

@@ -994,6 +994,15 @@ BuiltQuery buildCount(const DataSourceModel &model, const sql::SqlDialect &d)
     return query;
 }
 
+std::int64_t totalRows(std::optional<std::int64_t> counted, std::optional<Page> page, std::int64_t fetched)
+{
+    if (counted)
+        return *counted;
+    if (!page || (page->offset == 0 && fetched < page->limit))
+        return fetched;
+    return -1;
+}
+
 std::optional<SqlFragment> nodeColumnsStatement(const NodeModel &node, std::string &error, const sql::SqlDialect &d)
 {
     std::optional<SqlFragment> source = nodeSource(node, d, error);

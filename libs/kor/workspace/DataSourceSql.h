@@ -154,6 +154,11 @@ std::optional<DirectRows> directRows(const DataSourceModel &model,
                                      const sql::SqlDialect &dialect = sql::sqliteDialect());
 // The number of rows the data source gives in all.
 BuiltQuery buildCount(const DataSourceModel &model, const sql::SqlDialect &dialect = sql::sqliteDialect());
+// The rows of the whole result after a fetch of fetched rows (one page of
+// them when page is given): the count when there is one, else what the
+// fetch shows of it; -1 when a page cut the rows off and nothing counted
+// them.
+std::int64_t totalRows(std::optional<std::int64_t> counted, std::optional<Page> page, std::int64_t fetched);
 // The expression of one custom field over the joined fields; nullopt with
 // a message when it cannot be made.
 std::optional<SqlFragment> customFieldExpression(const DataSourceModel &model, const CustomFieldModel &field,

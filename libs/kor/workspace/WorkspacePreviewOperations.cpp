@@ -285,7 +285,7 @@ void WorkspaceService::refresh(KorObject *dataSource)
                 setIntValue(*dataSource, DataSourceProp::LastUpdateTime, nowSeconds());
                 setTextValue(*dataSource, DataSourceProp::RefreshErrorMsg, std::string());
                 setIntValue(*dataSource, DataSourceProp::FetchedRows, rows->rowCount());
-                setIntValue(*dataSource, DataSourceProp::TotalRows, total.value_or(rows->rowCount()));
+                setIntValue(*dataSource, DataSourceProp::TotalRows, totalRows(total, page, rows->rowCount()));
             } else {
                 setTextValue(*dataSource, DataSourceProp::RefreshErrorMsg,
                              error.empty() ? std::string("The data could not be read.") : error);

@@ -294,6 +294,18 @@ void replaceFields(KorObject &node, std::vector<std::shared_ptr<KorObject>> fiel
     *old = std::move(fields);
 }
 
+// Fetches the rows of a data source that a designer shows.
+void refreshDesigned(Service &ws, KorObject *dataSource)
+{
+    bool designed = false;
+    {
+        std::lock_guard locker(ws.designLock());
+        designed = ws.openDesigns().count(dataSource) > 0;
+    }
+    if (designed)
+        ws.refresh(dataSource);
+}
+
 bool addNode(Service &ws, KorObject *dataSource, void *server, NodeModel node, void *setting = nullptr)
 {
     std::string error;
@@ -353,7 +365,8 @@ bool addNode(Service &ws, KorObject *dataSource, void *server, NodeModel node, v
     }
     std::vector<std::shared_ptr<KorObject>> fields = makeFields(made.node.get(), columns);
     const std::shared_ptr<KorObject> stored = setting ? ops::storedSetting(ws, setting, made.node.get()) : nullptr;
-    return ws.edit(dataSource, [&](KorObject &target) {
+    bool first = false;
+    const bool added = ws.edit(dataSource, [&](KorObject &target) {
         auto locker = writing();
         KorObject &object = *made.node;
         *listValue(object, NodeProp::Fields) = fields;
@@ -367,7 +380,8 @@ bool addNode(Service &ws, KorObject *dataSource, void *server, NodeModel node, v
             setTextListValue(target, DataSourceProp::LinkedServerNames, linked);
         }
         ObjectElements *nodes = listValue(target, DataSourceProp::Nodes);
-        if (!nodes->empty()) {
+        first = nodes->empty();
+        if (!first) {
             const std::optional<KeyJoin> guess = keyJoin(target, serverName, node, keys); // FJ
             KorObject *parent = guess ? guess->parent : nullptr;
             if (!parent) {
@@ -400,6 +414,14 @@ bool addNode(Service &ws, KorObject *dataSource, void *server, NodeModel node, v
         nodes->push_back(made.node);
         return true;
     });
+    // The first source is the whole data source: a designer showing it shows
+    // its rows at once. A later one waits for its join, whose edit fetches;
+    // a query or a pipeline is saved by its editor, whose end fetches.
+    const bool editorSaves = node.nodeType == ChartsDataSourceJoinTreeNodeTypeQuery ||
+                             node.nodeType == ChartsDataSourceJoinTreeNodeTypeAggregationPipeline;
+    if (added && first && !editorSaves)
+        refreshDesigned(ws, dataSource);
+    return added;
 }
 
 // New joins handed out before they are put into a tree; the workspace
@@ -954,13 +976,8 @@ bool updateNodeJoin(Service &ws, void *dataSource, void *oldJoin, void *newJoin)
     });
     // A designer showing the data source shows the rows of the new join at
     // once, as after a saved query.
-    bool designed = false;
-    if (done) {
-        std::lock_guard locker(ws.designLock());
-        designed = ws.openDesigns().count(target) > 0;
-    }
-    if (designed)
-        ws.refresh(target);
+    if (done)
+        refreshDesigned(ws, target);
     return done;
 }
 
