@@ -5,6 +5,7 @@
 #include "CCZelmora.h"
 #include "CMCloud.h"
 #include "CMContext.h"
+#include "CloudManagerForm.h"
 #include "CloudUsageFrame.h"
 #include "ZelmoraComboBox.h"
 #include "ZelmoraRoutines_ChildLists.h"
@@ -12,7 +13,12 @@
 #include "ZelmoraRoutines_LibKor.h"
 #include "ZelmoraRoutines_Pickers.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -64,6 +70,36 @@ TEST_F(CloudClientTest, ASignedInAccountsProjectIsOfferedForSavingAndCounted)
     frame.SetCMCloud(account);
     frame.RefreshAll();
     EXPECT_EQ(projectTitle(frame), QStringLiteral("You have 1 Project(s)"));
+    FreeAllCMBaseWrappers();
+}
+
+} // namespace
+
+namespace {
+
+// A signed-in account's page has no control to start in; the window must
+// still close on Escape, which the filter edit keeps for itself.
+TEST_F(CloudClientTest, EscapeClosesTheCloudManagerOfASignedInAccount)
+{
+    FacadeInUse inUse(&facade);
+    signInPlainUser();
+    {
+        std::unique_ptr<TCloudManagerForm> made(TBaseForm::Create<TCloudManagerForm>());
+        TCloudManagerForm &form = *made;
+        form.FCMContext = ApplicationContext();
+        form.PrepareShow();
+        ASSERT_TRUE(form.SelectCloudByHandle(cloud));
+        form.show();
+        form.activateWindow();
+        QApplication::processEvents();
+        QWidget *focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr);
+        EXPECT_EQ(qobject_cast<QLineEdit *>(focused), nullptr) << "the filter edit holds the focus";
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(focused, &escape);
+        EXPECT_FALSE(form.isVisible());
+    }
+    FreeAllCMBaseWrappers();
 }
 
 } // namespace
