@@ -471,16 +471,19 @@ void TCloudManagerForm::ShowCloudPanel(QTreeWidgetItem *node)
         }
         FCMCloudHandleToBeSelected = nullptr;
     }
-    if (QWidget *control = panel->ObtainDefaultActiveControl())
-        control->setFocus();
+    FocusDefaultControl(panel);
 }
 
-void TCloudManagerForm::FormShow()
+void TCloudManagerForm::FocusDefaultControl(TCloudPanel *panel)
 {
-    if (TCloudPanel *panel = FCloudPanelDictionary.value(SelectedCloud()))
-        if (QWidget *control = panel->ObtainDefaultActiveControl())
-            control->setFocus();
+    // A panel with no control of its own to start in (a signed-in account)
+    // leaves the focus on the tree: had it fallen to the filter, Escape could
+    // never close the window.
+    QWidget *control = panel ? panel->ObtainDefaultActiveControl() : nullptr;
+    (control ? control : static_cast<QWidget *>(vtCloud))->setFocus();
 }
+
+void TCloudManagerForm::FormShow() { FocusDefaultControl(FCloudPanelDictionary.value(SelectedCloud())); }
 
 void TCloudManagerForm::RefreshNode(QTreeWidgetItem *node)
 {

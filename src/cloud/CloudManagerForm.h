@@ -90,6 +90,8 @@ private:
     void SetLocalization();
     void LayoutPrivateCloudAd();
     void ShowCloudPanel(QTreeWidgetItem *node);
+    // The panel's own starting control, else the tree.
+    void FocusDefaultControl(TCloudPanel *panel);
     void RefreshNode(QTreeWidgetItem *node);
     void UpdateNodeAppearance(QTreeWidgetItem *node);
     void SortNodes();

@@ -10,6 +10,7 @@
 #include "DarkTheme.h"
 #include "Localization.h"
 #include "MessageDialogs.h"
+#include "ZelmoraRoutines_Pickers.h"
 #include "ZelmoraThreadCenter.h"
 
 #include <QDateTime>
@@ -386,7 +387,9 @@ void TCloudUsageFrame::RefreshUsage()
         FItemSubtitles[i]->setText(!read                    ? QStringLiteral("--")
                                    : FUsageActionInProgress ? QStringLiteral("Loading...")
                                                             : UnitsText(ordered[i]));
-    const quint32 projects = read && FCMCloud ? FCMCloud->getChildrenCount() : 0;
+    // The projects the navigator shows; the core library's own list cannot be
+    // read here, outside an access bracket.
+    const qsizetype projects = read ? CloudProjects(FCMCloud).size() : 0;
     FProjectTitle->setText(read ? QStringLiteral("You have %1 Project(s)").arg(projects) : QStringLiteral("--"));
 }
 

@@ -31,17 +31,6 @@
 
 using namespace libkorInterface;
 
-namespace {
-
-TCMContext *ApplicationContext()
-{
-    if (!CoreFacade)
-        return nullptr;
-    return dynamic_cast<TCMContext *>(ObtainCMBaseByHandle(CoreFacade->getZelmoraContext(), true));
-}
-
-} // namespace
-
 void TConnectionForm::BuildAddToRows()
 {
     auto *general = static_cast<QFormLayout *>(tsGeneral->layout());

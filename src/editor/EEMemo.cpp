@@ -221,6 +221,10 @@ bool TEEMemo::eventFilter(QObject *Watched, QEvent *Event)
         if (Event->type() == QEvent::KeyRelease && OnKeyUp) {
             auto *keyEvent = static_cast<QKeyEvent *>(Event);
             quint16 key = static_cast<quint16>(EEVirtualKey(*keyEvent));
+            // A key with no code of its own ("@", "#", "é" on most layouts)
+            // is no key event: 0 would read as "handled" and the key be lost.
+            if (key == 0)
+                return false;
             OnKeyUp(this, key, keyEvent->modifiers());
             return key == 0;
         }
@@ -245,7 +249,7 @@ bool TEEMemo::HandleKeyDown(QKeyEvent *Event)
         }
     }
     const bool consumed = ee(olm::eeHandleKeyDown, FScintillaHandle, key, mask) != 0;
-    if (OnKeyDown) {
+    if (OnKeyDown && key != 0) {
         quint16 changed = static_cast<quint16>(key);
         OnKeyDown(this, changed, Event->modifiers());
         if (changed == 0)

@@ -34,15 +34,31 @@ struct TestingGroup {
     QStringList urls;
 };
 
-// The three groups, in the order they are tested.
+// The three groups, in the order they are tested, as the core library gives
+// them: the web service's addresses are those of the cloud service the
+// program is set to use, not a fixed guess. Without the core library the
+// groups have their names and nothing to test.
 QList<TestingGroup> testingGroups()
 {
-    return {
-        {QStringLiteral("Public website"), {QStringLiteral("https://www.wikipedia.org/"),
-                                             QStringLiteral("https://www.example.com/")}},
-        {QStringLiteral("Zelmora website"), {QStringLiteral("https://www.zelmora.example/")}},
-        {QStringLiteral("Zelmora web service"), {QStringLiteral("https://api.zelmora.example/")}},
-    };
+    QList<TestingGroup> groups = {{QStringLiteral("Public website"), {}},
+                                  {QStringLiteral("Zelmora website"), {}},
+                                  {QStringLiteral("Zelmora web service"), {}}};
+    TCCZelmora *facade = CoreFacade;
+    if (!facade)
+        return groups;
+    const libkorInterface::STZwsConnectivityTestingURLs answers[] = {
+        facade->zwsObtainConnectivityTestingURLs_PublicWebsite(false),
+        facade->zwsObtainConnectivityTestingURLs_ZelmoraWebsite(),
+        facade->zwsObtainConnectivityTestingURLs_ZelmoraWebService()};
+    for (int index = 0; index < groups.size(); ++index) {
+        const libkorInterface::STZwsConnectivityTestingURLs &answer = answers[index];
+        if (!answer.name.isEmpty())
+            groups[index].name = answer.name;
+        if (answer.urls)
+            groups[index].urls = *answer.urls;
+        delete answer.urls;
+    }
+    return groups;
 }
 
 struct ConnectivitySettings {

@@ -177,8 +177,10 @@ void TStartupScreenFrame::UpdateStatusBar()
 
 void TStartupScreenFrame::UpdateInformationPane()
 {
-    QAbstractItemView *view = GetCurrentListControl();
-    if (!view || !FGeneralActivityLog || !FProjectActivityLog)
+    // With no list shown (the introduction of empty recents, say) the pane
+    // still follows: it must not keep an object the user has left, such as
+    // a project of an account that signed out.
+    if (!FGeneralActivityLog || !FProjectActivityLog)
         return;
     TCMBaseList selected;
     ObtainSelectedObjects(selected);

@@ -1,6 +1,8 @@
 #include "ZelmoraRoutines_Pickers.h"
 
+#include "CCZelmora.h"
 #include "CMContext.h"
+#include "CMProject.h"
 #include "CMServer.h"
 #include "Localization.h"
 #include "LvMainColumns.h"
@@ -30,6 +32,23 @@ QList<TCMCloud *> SignedInClouds(TCMContext *context)
         if (auto *cloud = dynamic_cast<TCMCloud *>(wrapper); cloud && cloud->Status() == ssOpened)
             clouds.append(cloud);
     return clouds;
+}
+
+TCMContext *ApplicationContext()
+{
+    if (!CoreFacade)
+        return nullptr;
+    return dynamic_cast<TCMContext *>(ObtainCMBaseByHandle(CoreFacade->getZelmoraContext(), true));
+}
+
+QList<TCMBase *> CloudProjects(TCMCloud *cloud)
+{
+    QList<TCMBase *> projects;
+    if (cloud)
+        for (TCMBase *wrapper : SortedWrappers(cloud->ChildList()))
+            if (dynamic_cast<TCMProject *>(wrapper))
+                projects.append(wrapper);
+    return projects;
 }
 
 namespace {
@@ -72,7 +91,7 @@ void ZelmoraComboBoxSetupCMProjects(TZelmoraComboBox *comboBox, TCMContext *cont
     for (TCMCloud *cloud : SignedInClouds(context)) {
         const int cloudItem = comboBox->count();
         comboBox->AddItem(cloud->FName_Cache, cloud);
-        for (TCMBase *project : SortedWrappers(cloud->ChildList()))
+        for (TCMBase *project : CloudProjects(cloud))
             comboBox->AddItem(project->FName_Cache, project);
         if (comboBox->count() == cloudItem + 1)
             comboBox->DeleteItem(cloudItem);

@@ -23,6 +23,12 @@ class TZelmoraComboBox;
 QList<TCMBase *> SortedWrappers(TThreadList<void *> &list);
 // The signed-in clouds of the context, in their own order.
 QList<TCMCloud *> SignedInClouds(TCMContext *context);
+// The wrapper of the context that holds the cloud accounts and the local
+// project, the one the navigator shows; nil without the core library.
+TCMContext *ApplicationContext();
+// A cloud account's projects, read from the list the navigator shows, in
+// their own order: what the pickers offer and the account page counts.
+QList<TCMBase *> CloudProjects(TCMCloud *cloud);
 
 using TServerFilter = std::function<bool(TCMServer *server)>;
 

@@ -140,9 +140,9 @@ void TChartsSaveDialog::UpdateSaveButton()
 
 int ShowChartsSaveDialog(void *&ALocation, QString &AName)
 {
-    TCMContext *context = nullptr;
-    if (TCCZelmora *facade = CoreFacade)
-        context = dynamic_cast<TCMContext *>(ObtainCMBaseByHandle(facade->getContext(), true));
+    // The clouds and their projects live in the application context, not
+    // in the core library's root.
+    TCMContext *context = ApplicationContext();
     auto *dialog = TBaseForm::Create<TChartsSaveDialog>(QApplication::activeWindow());
     int result = mrCancel;
     try {

@@ -141,7 +141,8 @@ void TChartsWorkspaceDesignForm::DetermineSaveTarget(bool &ToFile, bool &ToCloud
         ToCloud = FDirtyObject->IsCloudObject();
     }
     if (!ToFile && !ToCloud) {
-        if (GetDefaultSaveLocation())
+        // A new workspace begun from a cloud project goes to that project.
+        if (GetDefaultSaveLocation() || FDefaultSaveToCloudLocation)
             ToCloud = true;
         else
             ToFile = true;

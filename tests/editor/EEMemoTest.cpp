@@ -91,6 +91,37 @@ TEST_F(EEMemoTest, KeysReachTheKeyDownEventTranslated)
     EXPECT_EQ(text(), QByteArray());
 }
 
+TEST_F(EEMemoTest, EveryPrintableCharacterTypesWhileTheKeyEventsAreWatched)
+{
+    // A handler that consumes only Escape, as the dialogs' editors do.
+    memo->OnKeyDown = [](QObject *, quint16 &key, Qt::KeyboardModifiers) {
+        if (key == VK_ESCAPE)
+            key = 0;
+    };
+    memo->OnKeyUp = [](QObject *, quint16 &, Qt::KeyboardModifiers) {};
+    const struct {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        const char *text;
+    } typed[] = {
+        {Qt::Key_A, Qt::NoModifier, "a"},          {Qt::Key_At, Qt::ShiftModifier, "@"},
+        {Qt::Key_NumberSign, Qt::ShiftModifier, "#"}, {Qt::Key_Exclam, Qt::ShiftModifier, "!"},
+        {Qt::Key_Dollar, Qt::ShiftModifier, "$"},  {Qt::Key_Ampersand, Qt::ShiftModifier, "&"},
+        {Qt::Key_ParenLeft, Qt::ShiftModifier, "("}, {Qt::Key_Eacute, Qt::NoModifier, "\xc3\xa9"},
+        {Qt::Key_Period, Qt::NoModifier, "."},
+    };
+    QByteArray expected;
+    for (const auto &c : typed) {
+        press(c.key, c.modifiers, QString::fromUtf8(c.text));
+        QKeyEvent release(QEvent::KeyRelease, c.key, c.modifiers, QString::fromUtf8(c.text));
+        QCoreApplication::sendEvent(memo->EditingWindow(), &release);
+        expected += c.text;
+        EXPECT_EQ(text(), expected) << "after " << c.text;
+    }
+    press(Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
+    EXPECT_EQ(text(), expected);
+}
+
 TEST_F(EEMemoTest, CtrlPlusTypingNothingZoomsIn)
 {
     const int before = memo->GetZoom();

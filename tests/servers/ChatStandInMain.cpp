@@ -15,6 +15,7 @@
 #include "ChatStandIn.h"
 #include "KorInterface.h"
 #include "SettingsStore.h"
+#include "StandInSettings.h"
 #include "ZelmoraCipher.h"
 #include "ZelmoraOptions.h"
 
@@ -27,11 +28,8 @@ namespace {
 
 const QString WalkConfig = QStringLiteral("7d3c1f7e-0c1e-4c47-9b8e-6a1f2d0e5a11");
 
-bool writeConfiguration(const QString &settings, const QString &base, const QByteArray &key)
+bool writeConfiguration(const QString &base, const QByteArray &key)
 {
-    QDir().mkpath(settings);
-    qputenv("ZELMORA_SETTINGS_DIR", settings.toLocal8Bit());
-    SetUserCipherKeyFile(settings + QLatin1Char('/') + QLatin1String(UserKeyFileName));
     TCMAIAssistantConfig config;
     config.FUUID_Cache = WalkConfig;
     config.FName_Cache = QStringLiteral("Loopback");
@@ -58,9 +56,11 @@ int main(int argc, char **argv)
     ChatStandIn standIn(key, {QStringLiteral("walk-model")});
     standIn.setSlow(qEnvironmentVariableIntValue("CHAT_STANDIN_SLOW") == 1);
     const QStringList arguments = app.arguments();
+    if (arguments.size() > 1 && !UseStandInSettingsFolder(arguments.at(1)))
+        return 2;
     if (arguments.size() > 2)
         standIn.setReplyFile(arguments.at(2));
-    if (arguments.size() > 1 && !writeConfiguration(arguments.at(1), standIn.base(), key)) {
+    if (arguments.size() > 1 && !writeConfiguration(standIn.base(), key)) {
         std::fprintf(stderr, "The AI assistant configuration could not be written.\n");
         return 1;
     }

@@ -22,6 +22,7 @@
 #include "CCZelmora.h"
 #include "CloudStandIn.h"
 #include "KorInterface.h"
+#include "StandInSettings.h"
 #include "ZelmoraCipher.h"
 #include "libkor.h"
 
@@ -47,9 +48,6 @@ const QString Cy = QStringLiteral("6b1f3c2a-0d4e-4a5b-8c7d-1e2f3a4b5c03");
 
 bool signInThrough(const QString &settings, const QString &base, const QStringList &workspaces)
 {
-    QDir().mkpath(settings);
-    qputenv("ZELMORA_SETTINGS_DIR", settings.toLocal8Bit());
-    SetUserCipherKeyFile(settings + QLatin1Char('/') + QLatin1String(UserKeyFileName));
     QFile accounts(settings + QStringLiteral("/CloudAccounts.json"));
     if (!accounts.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
@@ -87,9 +85,8 @@ int main(int argc, char **argv)
 {
     QCoreApplication application(argc, argv);
     if (application.arguments().value(1) == QLatin1String("--check")) {
-        const QString settings = application.arguments().value(2);
-        qputenv("ZELMORA_SETTINGS_DIR", settings.toLocal8Bit());
-        SetUserCipherKeyFile(settings + QLatin1Char('/') + QLatin1String(UserKeyFileName));
+        if (!UseStandInSettingsFolder(application.arguments().value(2)))
+            return 2;
         LoadLibkor();
         TCCZelmora facade;
         facade.FCCHandle = kor::contextCreate(KorInterfaceVersion);
@@ -111,6 +108,8 @@ int main(int argc, char **argv)
     if (const int status = qEnvironmentVariableIntValue("CLOUD_STANDIN_USAGE_EXCEED"); status > 0)
         server.setUsageExceed(status, QDateTime::currentSecsSinceEpoch());
     const QStringList arguments = application.arguments();
+    if (arguments.size() > 1 && !UseStandInSettingsFolder(arguments[1]))
+        return 2;
     if (arguments.size() > 1 && !signInThrough(arguments[1], server.base(), arguments.mid(2))) {
         std::fprintf(stderr, "The sign-in through libkor failed.\n");
         return 1;

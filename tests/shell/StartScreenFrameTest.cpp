@@ -8,6 +8,7 @@
 #include "StartScreenFrame.h"
 #include "StartScreenWorkspaceHost.h"
 #include "ZelmoraOptions.h"
+#include "ZelmoraSyncActivityLog.h"
 #include "libkor.h"
 
 #include <QCoreApplication>
@@ -440,6 +441,30 @@ TEST_F(StartScreenFrameTest, CloudThatSignsOutLosesItsPath)
     frame->SetCurrentViewTarget(cloud9.get());
     ASSERT_EQ(frame->GetCurrentViewPath()->size(), 1);
     EXPECT_EQ(frame->GetCurrentViewBase(), cloud9.get());
+}
+
+TEST_F(StartScreenFrameTest, TheInformationPaneLetsGoOfAProjectWhoseCloudSignsOut)
+{
+    const auto paneShows = [this](const QString &text) {
+        for (auto *log : frame->findChildren<TZelmoraSyncActivityLog *>())
+            for (QLabel *label : log->findChildren<QLabel *>())
+                if (label->isVisibleTo(frame.get()) && label->text() == text)
+                    return true;
+        return false;
+    };
+    prepare();
+    frame->SetCurrentViewTarget(cloud9.get());
+    QAbstractItemView *projectsView = frame->GetCurrentListControl();
+    ASSERT_NE(projectsView, nullptr);
+    projectsView->selectionModel()->select(projectsView->model()->index(0, 0),
+                                           QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    ASSERT_TRUE(paneShows(QStringLiteral("Project 0")));
+
+    // Signed out, the navigator falls back to the (empty) recents.
+    cloud9->setStatus(libkorInterface::ssClosed);
+    frame->ObjectListChanged(&context, gnCloud);
+    ASSERT_EQ(frame->CurrentViewTarget(), nullptr);
+    EXPECT_FALSE(paneShows(QStringLiteral("Project 0")));
 }
 
 TEST_F(StartScreenFrameTest, ListChangesRefreshOnlyTheListShown)

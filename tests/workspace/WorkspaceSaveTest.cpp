@@ -104,6 +104,28 @@ TEST_F(WorkspaceSaveTest, ANewWorkspaceIsSavedToTheChosenFileAndFoundThereAfterw
     EXPECT_EQ(QApplication::topLevelWidgets().size(), windows);
 }
 
+TEST_F(WorkspaceSaveTest, ANewWorkspaceBegunFromACloudProjectAsksForThatProjectNotForAFile)
+{
+    int project = 0; // stands for the project's handle; the cancelled question never reads it
+    TChartsWorkspaceDesignForm *window = keep(OpenNewWorkspaceFormForFile(QString(), nullptr, &project, false));
+    ASSERT_TRUE(waitUntil([&] {
+        return !window->PreparingWorkspace() && window->DirtyObject() && window->DirtyObject()->FCCHandle;
+    }));
+    bool toFile = false, toCloud = false;
+    window->DetermineSaveTarget(toFile, toCloud);
+    EXPECT_FALSE(toFile);
+    EXPECT_TRUE(toCloud);
+
+    void *offered = nullptr;
+    SetWorkspaceSaveToCloudAsker([&](void *&location, QString &) {
+        offered = location;
+        return 2; // cancelled
+    });
+    window->SaveCharts(false, toFile, toCloud);
+    EXPECT_EQ(offered, &project);
+    EXPECT_TRUE(asked.empty()) << "no file is asked for";
+}
+
 TEST_F(WorkspaceSaveTest, TheSampleAlwaysAsksAndRemembersWhereItWent)
 {
     TChartsWorkspaceDesignForm *window = opened(true);

@@ -1,0 +1,105 @@
+// A signed-in account's projects, as the navigator lists them, are the ones
+// offered for saving and counted on the account page.
+#include "CloudClientFixture.h"
+
+#include "CCZelmora.h"
+#include "CMCloud.h"
+#include "CMContext.h"
+#include "CloudManagerForm.h"
+#include "CloudUsageFrame.h"
+#include "ZelmoraComboBox.h"
+#include "ZelmoraRoutines_ChildLists.h"
+#include "ZelmoraRoutines_ConnectionTree.h"
+#include "ZelmoraRoutines_LibKor.h"
+#include "ZelmoraRoutines_Pickers.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+
+#include <memory>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct FacadeInUse {
+    explicit FacadeInUse(TCCZelmora *facade) { CoreFacade = facade; }
+    ~FacadeInUse() { CoreFacade = nullptr; }
+};
+
+QString projectTitle(const TCloudUsageFrame &frame)
+{
+    for (QLabel *label : frame.findChildren<QLabel *>())
+        if (label->text().startsWith(QStringLiteral("You have")))
+            return label->text();
+    return {};
+}
+
+TEST_F(CloudClientTest, ASignedInAccountsProjectIsOfferedForSavingAndCounted)
+{
+    FacadeInUse inUse(&facade);
+    signInPlainUser();
+    void *added = nullptr;
+    ASSERT_TRUE(facade.zelmoraSyncProjectAdd(cloud, QStringLiteral("Finance"), added, nullptr));
+
+    // The lists as the navigator keeps them after the core library's
+    // notifications.
+    TCMContext *context = ApplicationContext();
+    ASSERT_NE(context, nullptr);
+    SyncObjectChildList(context, gnCloud);
+    auto *account = dynamic_cast<TCMCloud *>(ObtainFilledCMBaseByHandle(cloud));
+    ASSERT_NE(account, nullptr);
+    RefetchObjectProperties(account);
+    SyncObjectChildList(account, gnProject);
+    const QList<TCMBase *> projects = CloudProjects(account);
+    ASSERT_EQ(projects.size(), 1);
+    EXPECT_EQ(projects.front()->FCCHandle, added);
+
+    // File > Save to Cloud: the account as a heading, its project to choose.
+    TZelmoraComboBox locations;
+    ZelmoraComboBoxSetupCMProjects(&locations, context, false);
+    ASSERT_EQ(locations.count(), 2);
+    EXPECT_EQ(locations.ItemObject(0), account);
+    EXPECT_EQ(locations.ItemObject(1), projects.front());
+    EXPECT_EQ(locations.itemText(1), QStringLiteral("Finance"));
+
+    TCloudUsageFrame frame;
+    frame.RunWorker = [](std::function<void()>) {};
+    frame.SetCMCloud(account);
+    frame.RefreshAll();
+    EXPECT_EQ(projectTitle(frame), QStringLiteral("You have 1 Project(s)"));
+    FreeAllCMBaseWrappers();
+}
+
+} // namespace
+
+namespace {
+
+// A signed-in account's page has no control to start in; the window must
+// still close on Escape, which the filter edit keeps for itself.
+TEST_F(CloudClientTest, EscapeClosesTheCloudManagerOfASignedInAccount)
+{
+    FacadeInUse inUse(&facade);
+    signInPlainUser();
+    {
+        std::unique_ptr<TCloudManagerForm> made(TBaseForm::Create<TCloudManagerForm>());
+        TCloudManagerForm &form = *made;
+        form.FCMContext = ApplicationContext();
+        form.PrepareShow();
+        ASSERT_TRUE(form.SelectCloudByHandle(cloud));
+        form.show();
+        form.activateWindow();
+        QApplication::processEvents();
+        QWidget *focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr);
+        EXPECT_EQ(qobject_cast<QLineEdit *>(focused), nullptr) << "the filter edit holds the focus";
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(focused, &escape);
+        EXPECT_FALSE(form.isVisible());
+    }
+    FreeAllCMBaseWrappers();
+}
+
+} // namespace
