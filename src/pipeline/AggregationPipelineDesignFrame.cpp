@@ -593,6 +593,13 @@ void TAggregationPipelineDesignFrame::PreviewExecute(bool refreshSource, const s
 
 void TAggregationPipelineDesignFrame::PreviewIndex(qint32 index) { StartPreview(false, index, nullptr); }
 
+void TAggregationPipelineDesignFrame::PreviewNode(qint32 index)
+{
+    if (!FIsProcessing && FCSFormHandle && CoreFacade && index != FCurrentSelectedStage)
+        CoreFacade->aggregationPipelineFormSelectDiagramStageAtIndex(FCSFormHandle, index);
+    PreviewIndex(index);
+}
+
 void TAggregationPipelineDesignFrame::StopPreview()
 {
     if (!FIsProcessing || !CoreFacade || !FCSFormHandle)
@@ -780,7 +787,7 @@ void TAggregationPipelineDesignFrame::OnCMAggregationPipelineFormStagePreviewCli
                                                                                      void *, void *info, void *)
 {
     const qint32 index = numberOf(info);
-    Queue([index](TAggregationPipelineDesignFrame *f) { f->PreviewIndex(index); });
+    Queue([index](TAggregationPipelineDesignFrame *f) { f->PreviewNode(index); });
 }
 
 void TAggregationPipelineDesignFrame::OnCMAggregationPipelineFormStageSelectionChanged(QObject *, const QString &,

@@ -48,6 +48,9 @@ public:
     // Whole-pipeline preview; done runs when the worker has finished.
     void PreviewExecute(bool refreshSource, const std::function<void()> &done);
     void PreviewIndex(qint32 index);
+    // A node's own preview button: the node becomes the selection, so that
+    // what the run gives for it is shown when the run ends.
+    void PreviewNode(qint32 index);
     bool IsProcessing() const { return FIsProcessing; }
     // Stops the running preview between stages; a stop asked for before the
     // core library has started the run is passed on once it has.

@@ -37,6 +37,8 @@ public:
     };
     THit HitTest(const QPoint &point) const;
     QRect NodeRect(qint32 node) const;
+    // The node's preview button (the Source node has none).
+    QRect PreviewRect(qint32 node) const;
 
     QSize sizeHint() const override;
 
@@ -53,7 +55,6 @@ private:
     // Nodes in drawing order: -1, the stages, -2.
     qint32 SlotOf(qint32 node) const;
     QRect PlusRect(qint32 node) const;
-    QRect PreviewRect(qint32 node) const;
     void InsertStageAfter(qint32 node);
 
     void *FCSFormHandle = nullptr;

@@ -199,6 +199,64 @@ TEST_F(AggregationPipelineFormTest, APipelineSavedAsANodeIsWhatTheDataSourceRead
     EXPECT_EQ(dataSourceField(workspaceService, dataSource, QStringLiteral("Open orders.customer")), field);
 }
 
+// A pipeline saved into a data source that already holds its collection
+// is joined to it without a condition: the preview asks for one, naming
+// both, instead of pairing every document with every row of the pipeline;
+// joined on the id, it gives the collection's documents.
+TEST_F(AggregationPipelineFormTest, APipelineSavedBesideItsCollectionWaitsForAJoinCondition)
+{
+    constexpr qint32 DataSourceRefreshError = 12, MongoSchemaTables = 14, JoinConditions = 4;
+    constexpr qint32 ConditionLeftField = 1, ConditionOperator = 3, ConditionRightField = 5;
+    void *workspaceService = newService();
+    void *dataSource = nullptr;
+    void *diagram = nullptr;
+    ASSERT_TRUE(facade.chartsWorkspaceFormAddDataSourceWithLinkServers(workspaceService, QStringLiteral("DS"), {server},
+                                                                      dataSource, diagram));
+    void *orders = named(fetchedTables(database, MongoSchemaTables), "orders");
+    ASSERT_NE(orders, nullptr);
+    void *setting = nullptr;
+    ASSERT_TRUE(
+        facade.chartsWorkspaceFormPrepareDataStructureSettingWithObject(workspaceService, dataSource, orders, setting));
+    ASSERT_TRUE(facade.chartsWorkspaceFormUpdateDataStructureSetting(workspaceService, dataSource, setting));
+    ASSERT_TRUE(facade.chartsWorkspaceFormAddJoinTreeNode(workspaceService, dataSource, orders, setting));
+    facade.chartsWorkspaceFormDismissDataStructureSetting(workspaceService, dataSource, setting);
+
+    void *file = nullptr;
+    ASSERT_TRUE(facade.chartsWorkspaceFormPrepareNewJoinTreeAggregationPipeline(workspaceService, dataSource, database,
+                                                                                 file));
+    ASSERT_EQ(facade.aggregationPipelineFormAssignAggregateBuilderInfo(
+                  service, QStringLiteral(R"(db.getCollection("orders").aggregate([{"$match": {"status": "open"}}]))")),
+              AggregateBuilderAssignStatusSuccess);
+    forgetErrors();
+    ASSERT_TRUE(facade.chartsWorkspaceFormAddJoinTreeAggregationPipelineNode(workspaceService, dataSource, service,
+                                                                             file, QStringLiteral("Open orders")))
+        << errorsText();
+    ASSERT_EQ(list(dataSource, DataSourceNodes).size(), 2u);
+    EXPECT_EQ(refreshed(workspaceService, dataSource), nullptr);
+    EXPECT_NE(readString(dataSource, DataSourceRefreshError)
+                  .find(R"(The join of "orders" and "Open orders" needs a condition)"),
+              std::string::npos)
+        << readString(dataSource, DataSourceRefreshError);
+
+    // The join popup's OK: the same kind of join, on the documents' id.
+    void *oldJoin = readObject(list(dataSource, DataSourceNodes).at(1), NodeJoin);
+    void *join = facade.chartsWorkspaceFormObtainNewJoin();
+    ASSERT_NE(join, nullptr);
+    writeInt(join, JoinType, readInt(oldJoin, JoinType));
+    void *accessor = facade.beginReadWriteAccess(join);
+    void *condition =
+        kor::objectInsertNewObject(facade.FCCHandle, accessor, JoinConditions, ChartsDataSourceJoinCondition, -1);
+    facade.endAccess(accessor);
+    writeString(condition, ConditionLeftField, "_id");
+    writeString(condition, ConditionOperator, "=");
+    writeString(condition, ConditionRightField, "_id");
+    ASSERT_TRUE(facade.chartsWorkspaceFormUpdateJoinTreeNodeJoin(workspaceService, dataSource, oldJoin, join))
+        << errorsText();
+    void *dataset = refreshed(workspaceService, dataSource);
+    ASSERT_NE(dataset, nullptr) << readString(dataSource, DataSourceRefreshError);
+    EXPECT_EQ(rows(dataset), 8);
+}
+
 // A pipeline that cannot become a node says why and adds nothing: a stage
 // that does not parse, a pipeline the server refuses, one reading no
 // collection, and a name already taken.

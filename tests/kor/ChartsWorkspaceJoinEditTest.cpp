@@ -164,6 +164,37 @@ TEST_F(JoinEditTest, AnEmptyJoinFilledWithEachKindGivesTheRowsOfThatJoin)
     EXPECT_EQ(readString(joinOf(dataSource, 1), JoinRightObject), "books");
 }
 
+// Two tables joined without a condition never give every pairing of their
+// rows: whatever the kind of the join, the preview says which join needs a
+// condition, until one is set.
+TEST_F(JoinEditTest, AJoinWithoutAConditionAsksForOneInsteadOfPairingEveryRow)
+{
+    constexpr qint32 DataSourceRefreshError = 12;
+    const std::string needed = R"(The join of "authors" and "books" needs a condition)";
+    void *service = newService();
+    void *dataSource = libraryDataSource(service, {"authors", "books"});
+    ASSERT_TRUE(conditions(dataSource, 1).empty()) << "no key links the two tables";
+    EXPECT_EQ(refreshed(service, dataSource), nullptr);
+    EXPECT_NE(readString(dataSource, DataSourceRefreshError).find(needed), std::string::npos)
+        << readString(dataSource, DataSourceRefreshError);
+
+    for (TCMChartsDataSourceJoinType kind : {ChartsDataSourceJoinTypeNone, ChartsDataSourceJoinTypeInner,
+                                             ChartsDataSourceJoinTypeLeft, ChartsDataSourceJoinTypeRight,
+                                             ChartsDataSourceJoinTypeFull}) {
+        SCOPED_TRACE(kind);
+        ASSERT_TRUE(edit(service, dataSource, 1, kind, {})) << errorsText();
+        EXPECT_EQ(refreshed(service, dataSource), nullptr);
+        EXPECT_NE(readString(dataSource, DataSourceRefreshError).find(needed), std::string::npos)
+            << readString(dataSource, DataSourceRefreshError);
+    }
+
+    ASSERT_TRUE(edit(service, dataSource, 1, ChartsDataSourceJoinTypeLeft, {{"authors.author_id", "=", "books.author_ref"}}))
+        << errorsText();
+    EXPECT_EQ(libraryRows(service, dataSource),
+              handRows("SELECT a.*, b.* FROM authors a LEFT JOIN books b ON a.author_id = b.author_ref"));
+    EXPECT_EQ(readString(dataSource, DataSourceRefreshError), "");
+}
+
 TEST_F(JoinEditTest, EveryOfferedOperatorComparesAsInSql)
 {
     StringObjectList offered;

@@ -25,12 +25,13 @@ protected:
         EXPECT_TRUE(mongo.loadFixture(fixture));
         return standInCollection("parcels");
     }
-    // A new data source "Parcels" and the structure setting of collection
-    // prepared for it.
-    void settingOfNewDataSource(void *service, void *collection, void *&dataSource, void *&setting)
+    // A new data source (named "Parcels" unless told) and the structure
+    // setting of collection prepared for it.
+    void settingOfNewDataSource(void *service, void *collection, void *&dataSource, void *&setting,
+                                const QString &name = QStringLiteral("Parcels"))
     {
         void *diagram = nullptr;
-        ASSERT_TRUE(facade.chartsWorkspaceFormAddDataSourceWithLinkServers(service, QStringLiteral("Parcels"), {},
+        ASSERT_TRUE(facade.chartsWorkspaceFormAddDataSourceWithLinkServers(service, name, {},
                                                                           dataSource, diagram));
         ASSERT_TRUE(
             facade.chartsWorkspaceFormPrepareDataStructureSettingWithObject(service, dataSource, collection, setting));
@@ -210,3 +211,51 @@ TEST_F(DataStructureSettingEntriesTest, AChartOverACollectionTotalsItsDocuments)
 }
 
 } // namespace
+
+// A Boolean of the documents is the text true or false in the data source,
+// and its field is a text field, not a number; the setting's "is true" and
+// "is false" conditions still read it as a Boolean.
+TEST_F(DataStructureSettingEntriesTest, ABooleanIsTheTextTrueOrFalseInTheDataSource)
+{
+    constexpr qint32 FieldType = 6;
+    constexpr qint32 SettingFilters = 2;
+    void *collection = parcels(R"({"shop": {"parcels": [
+        {"_id": 1, "paid": true}, {"_id": 2, "paid": false}, {"_id": 3, "paid": true}]}})");
+    ASSERT_NE(collection, nullptr);
+    void *service = newService();
+    void *dataSource = nullptr;
+    void *setting = nullptr;
+    ASSERT_NO_FATAL_FAILURE(settingOfNewDataSource(service, collection, dataSource, setting));
+    ASSERT_TRUE(facade.chartsWorkspaceFormUpdateDataStructureSetting(service, dataSource, setting));
+    ASSERT_TRUE(facade.chartsWorkspaceFormAddJoinTreeNode(service, dataSource, collection, setting));
+    facade.chartsWorkspaceFormDismissDataStructureSetting(service, dataSource, setting);
+
+    void *dataset = refreshed(service, dataSource);
+    ASSERT_NE(dataset, nullptr) << errorsText();
+    EXPECT_EQ(column(dataset, "parcels.paid"), (std::vector<std::string>{"true", "false", "true"}));
+    void *paid = dataSourceField(service, dataSource, QStringLiteral("parcels.paid"));
+    ASSERT_NE(paid, nullptr);
+    EXPECT_EQ(readInt(paid, FieldType), qint32(ChartsFieldTypeString));
+
+    for (const auto &[criteria, kept] : {std::pair{FilterCriteriaIsTrue, std::vector<std::string>{"true", "true"}},
+                                         std::pair{FilterCriteriaIsFalse, std::vector<std::string>{"false"}}}) {
+        void *filtered = nullptr;
+        void *again = nullptr;
+        ASSERT_NO_FATAL_FAILURE(settingOfNewDataSource(service, collection, filtered, again,
+                                                       QStringLiteral("Parcels %1").arg(criteria)));
+        void *filters = readObject(again, SettingFilters);
+        void *accessor = facade.beginReadWriteAccess(filters);
+        void *filter = kor::objectInsertNewObject(facade.FCCHandle, accessor, FiltersPropertyFilters, Filter, -1);
+        facade.endAccess(accessor);
+        ASSERT_NE(filter, nullptr);
+        writeString(filter, FilterPropertyFieldName, "paid");
+        writeInt(filter, FilterPropertyCriteria, criteria);
+        writeBool(filter, FilterPropertyEnable, true);
+        ASSERT_TRUE(facade.chartsWorkspaceFormUpdateDataStructureSetting(service, filtered, again)) << errorsText();
+        ASSERT_TRUE(facade.chartsWorkspaceFormAddJoinTreeNode(service, filtered, collection, again)) << errorsText();
+        facade.chartsWorkspaceFormDismissDataStructureSetting(service, filtered, again);
+        dataset = refreshed(service, filtered);
+        ASSERT_NE(dataset, nullptr) << errorsText();
+        EXPECT_EQ(column(dataset, "parcels.paid"), kept) << criteria;
+    }
+}

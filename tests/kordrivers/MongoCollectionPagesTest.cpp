@@ -26,7 +26,7 @@ namespace {
 constexpr const char *Fixture = R"({"shop": {"orders": [
   {"_id": {"$oid": "650000000000000000000001"}, "customer": "Ann", "qty": 3,
    "address": {"city": "Oslo", "zip": "0150"}, "items": [{"sku": "A1", "n": 2}, {"sku": "B7", "n": 1}]},
-  {"_id": {"$oid": "650000000000000000000002"}, "customer": "Bob", "qty": 1, "items": []},
+  {"_id": {"$oid": "650000000000000000000002"}, "customer": "Bob", "qty": 1, "items": [], "paid": true, "note": null},
   {"_id": 3, "customer": "Cleo", "qty": 7, "note": "rush"},
   {"_id": "four", "customer": "Dag", "qty": 2},
   {"_id": 5, "customer": "Eva", "qty": 5}
@@ -140,9 +140,56 @@ TEST_F(MongoCollectionPages, NestedDocumentsAndArraysAreCellsOfTheirOwnKind)
     EXPECT_NE(cell(ann, "items").find(R"("sku" : "B7")"), std::string::npos) << cell(ann, "items");
     EXPECT_EQ(page().valueType(ann, column("_id")), DatasetValueTypeOID);
     EXPECT_EQ(cell(ann, "_id"), "650000000000000000000001");
-    // A field a document does not have reads as no value.
-    EXPECT_TRUE(page().isNull(rowOf("Dag"), column("address")));
+    // A field a document does not have is absent; a stored null is there.
+    EXPECT_FALSE(page().exists(rowOf("Dag"), column("address")));
+    EXPECT_TRUE(page().exists(rowOf("Bob"), column("note")));
+    EXPECT_TRUE(page().isNull(rowOf("Bob"), column("note")));
     EXPECT_TRUE(page().editable());
+}
+
+// The JSON and tree views of a document show the fields it has, as they
+// are stored: a stored null as null, a Boolean as a Boolean, and a field
+// that only other documents have not at all.
+TEST_F(MongoCollectionPages, TheDocumentViewsShowWhatTheDocumentHolds)
+{
+    using namespace resultset;
+    ASSERT_TRUE(view.fetch()) << view.lastError();
+    const std::optional<std::string> bob = trees::rowJson(view.dataset(), rowOf("Bob"));
+    const std::optional<std::string> dag = trees::rowJson(view.dataset(), rowOf("Dag"));
+    ASSERT_TRUE(bob && dag);
+    EXPECT_NE(bob->find(R"("paid": true)"), std::string::npos) << *bob;
+    EXPECT_NE(bob->find(R"("note": null)"), std::string::npos) << *bob;
+    for (const char *missing : {"\"paid\"", "\"note\"", "\"address\"", "\"items\""})
+        EXPECT_EQ(dag->find(missing), std::string::npos) << missing << " in " << *dag;
+
+    struct Field {
+        const char *customer;
+        std::vector<std::pair<std::string, TCMDatasetValueType>> nodes;
+    };
+    const Field cases[] = {
+        {"Dag", {{"_id", DatasetValueTypeString}, {"customer", DatasetValueTypeString}, {"qty", DatasetValueTypeInt64}}},
+        {"Bob",
+         {{"_id", DatasetValueTypeString},
+          {"customer", DatasetValueTypeString},
+          {"qty", DatasetValueTypeInt64},
+          {"items", DatasetValueTypeArray},
+          {"note", DatasetValueTypeNull},
+          {"paid", DatasetValueTypeBool}}},
+    };
+    for (const Field &expected : cases) {
+        void *tree = trees::construct(view.dataset(), rowOf(expected.customer));
+        ASSERT_NE(tree, nullptr);
+        std::vector<std::pair<std::string, TCMDatasetValueType>> nodes;
+        for (std::int32_t i = 0; i < trees::childCount(tree); ++i) {
+            void *node = trees::child(tree, i);
+            nodes.emplace_back(trees::key(node).value_or("?"), trees::valueType(node));
+        }
+        std::sort(nodes.begin(), nodes.end());
+        std::vector<std::pair<std::string, TCMDatasetValueType>> wanted = expected.nodes;
+        std::sort(wanted.begin(), wanted.end());
+        EXPECT_EQ(nodes, wanted) << expected.customer;
+        trees::release(tree);
+    }
 }
 
 TEST_F(MongoCollectionPages, InsertsUpdatesAndDeletesReachTheServer)

@@ -267,14 +267,14 @@ TEST(MongoDriver, ACollectionOpensAsDocumentsWithAColumnPerField)
     ASSERT_TRUE(shop.connection);
     QueryResult orders = shop.connection->openTable({ObjectKind::Table, "shop", "orders", {}});
     ASSERT_TRUE(orders.status) << orders.status.message;
-    // A field only some documents have is a column, NULL in the others.
+    // A field only some documents have is a column, absent in the others.
     EXPECT_EQ(columnsText(orders), "_id,customer,city,qty,price,status,note");
     ASSERT_EQ(orders.store->rowCount(), 8);
     EXPECT_EQ(orders.store->column(3).fieldType, korlib::resultset::FieldType::Int64);
     EXPECT_EQ(orders.store->column(4).fieldType, korlib::resultset::FieldType::Double);
-    EXPECT_TRUE(orders.store->isNull(0, 6));
+    EXPECT_FALSE(orders.store->exists(0, 6));
     EXPECT_EQ(orders.store->text(6, 6, korlib::resultset::TextForm::Full), "{ \"gift\" : true }");
-    EXPECT_TRUE(orders.store->isNull(7, 2)); // a stored null
+    EXPECT_TRUE(orders.store->exists(7, 2) && orders.store->isNull(7, 2)); // a stored null
 
     // Object ids, dates and arrays read as text.
     QueryResult customers = shop.connection->openTable({ObjectKind::Table, "shop", "customers", {}});

@@ -143,6 +143,25 @@ TEST_F(AggregationPipelineWindowTest, AStageShowsItsInputEditorAndOutputFilledBy
     shoot("pipeline-output.png");
 }
 
+// A stage's own preview button, with nothing selected yet, runs up to the
+// stage and shows what it gave: the stage is selected, its input and output
+// filled in, the guide gone.
+TEST_F(AggregationPipelineWindowTest, AStagesPreviewButtonShowsTheStagesOutput)
+{
+    window = openWindow();
+    TAggregationPipelineDesignFrame *frame = window->PipelineDesignFrame();
+    window->ImportScriptFile(writeScript(QStringLiteral("two.js"), QByteArray(TwoStages)));
+    ASSERT_TRUE(waitUntil([&] { return frame->StageStates().Count() == 2; }));
+    ASSERT_LT(frame->CurrentSelectedStage(), -2) << "nothing is selected yet";
+
+    QTest::mouseClick(frame->Diagram(), Qt::LeftButton, {}, frame->Diagram()->PreviewRect(1).center());
+    ASSERT_TRUE(waitUntil([&] { return frame->CurrentSelectedStage() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return !frame->IsProcessing() && rowsShown(frame->OutputPreviewGrid()) >= 0; }));
+    EXPECT_EQ(rowsShown(frame->InputPreviewGrid()), 6);  // the open orders
+    EXPECT_EQ(rowsShown(frame->OutputPreviewGrid()), 6); // sorted
+    shoot("pipeline-stage-run.png");
+}
+
 TEST_F(AggregationPipelineWindowTest, AnExportedScriptImportsAsTheSameStagesInEveryCodePage)
 {
     window = openWindow();

@@ -181,15 +181,18 @@ std::unique_ptr<resultset::ResultStore> documentsStore(const std::vector<Bson> &
     std::vector<std::string> texts(names.size());
     std::vector<CellView> cells(names.size());
     for (const Bson &document : documents) {
-        std::fill(cells.begin(), cells.end(), CellView::null());
+        // A field the document lacks is absent, which a stored null is not.
+        std::fill(cells.begin(), cells.end(), CellView{CellKind::Absent, 0, 0, {}});
         bson_iter_t field;
         bson_iter_init(&field, document.get());
         while (bson_iter_next(&field)) {
             const std::size_t column = columnOf(bson_iter_key(&field));
             const TCMDatasetFieldType type = store->column(int(column)).fieldType;
             const bson_type_t bsonType = bson_iter_type(&field);
-            if (bsonType == BSON_TYPE_NULL || bsonType == BSON_TYPE_UNDEFINED)
+            if (bsonType == BSON_TYPE_NULL || bsonType == BSON_TYPE_UNDEFINED) {
+                cells[column] = CellView::null();
                 continue;
+            }
             if (type == FieldType::Int64)
                 cells[column] = CellView::ofInteger(bson_iter_as_int64(&field));
             else if (type == FieldType::Double)

@@ -1,6 +1,7 @@
 #include "DatasetTree.h"
 
 #include "Datasets.h"
+#include "FieldTypes.h"
 #include "forms/FormJson.h"
 #include "text/Escaping.h"
 #include "text/Guid.h"
@@ -117,7 +118,14 @@ std::unique_ptr<Node> fromCell(const ResultStore &store, std::int32_t row, int c
     switch (cell.kind) {
     case CellKind::Null:
     case CellKind::Absent: node->type = DatasetValueTypeNull; return node;
-    case CellKind::Integer: node->type = DatasetValueTypeInt64; break;
+    case CellKind::Integer:
+        if (store.column(column).fieldType == FieldType::Bool) {
+            node->type = DatasetValueTypeBool;
+            node->value = cell.integer != 0 ? "true" : "false";
+            return node;
+        }
+        node->type = DatasetValueTypeInt64;
+        break;
     case CellKind::Float: node->type = DatasetValueTypeDouble; break;
     case CellKind::Blob:
         node->type = DatasetValueTypeBinary;
@@ -130,7 +138,16 @@ std::unique_ptr<Node> fromCell(const ResultStore &store, std::int32_t row, int c
             if (const std::optional<json::Value> parsed = json::parse(text))
                 return fromJson(*parsed, node->key, parent);
         }
-        node->type = DatasetValueTypeString;
+        // A value of a column of mixed kinds is read as text but keeps the
+        // kind it was stored with, so that true stays a Boolean and 3 a
+        // number.
+        switch (const TCMDatasetValueType kept = store.valueType(row, column)) {
+        case DatasetValueTypeBool:
+        case DatasetValueTypeInt32:
+        case DatasetValueTypeInt64:
+        case DatasetValueTypeDouble: node->type = kept; break;
+        default: node->type = DatasetValueTypeString; break;
+        }
         break;
     }
     }
@@ -380,7 +397,11 @@ void *construct(const void *dataset, std::int32_t row)
     auto tree = std::make_unique<Tree>();
     tree->root = std::make_unique<Node>();
     tree->root->type = DatasetValueTypeDocument;
+    // A field the document does not have is no node: only a stored null
+    // reads as null.
     for (int c = 0; c < store.columnCount(); ++c) {
+        if (!store.exists(row, c))
+            continue;
         tree->root->children.push_back(fromCell(store, row, c, tree->root.get()));
         tree->root->children.back()->column = c;
     }

@@ -743,14 +743,16 @@ std::optional<JoinedTables> joinedTables(const DataSourceModel &model, const sql
             error = "\"" + node.name + "\" is joined FULL, which " + d.systemName() + " cannot do.";
             return std::nullopt;
         }
-        if (node.conditions.empty() &&
-            (node.joinType == ChartsDataSourceJoinTypeNone || node.joinType == ChartsDataSourceJoinTypeInner)) {
-            out.text(" CROSS JOIN ").append(*source).text(" AS ").text(quoteName(aliases[node.name]));
-            continue;
+        // A join that does not say how its two nodes meet would pair every
+        // row of one with every row of the other: it waits for a condition.
+        if (node.conditions.empty()) {
+            const auto parent = std::find_if(ordered.begin(), ordered.begin() + std::ptrdiff_t(i),
+                                             [&](const NodeModel *p) { return p->id == node.parent; });
+            error = "The join of \"" + (*parent)->name + "\" and \"" + node.name +
+                    "\" needs a condition: open the join and choose the fields on which their rows meet.";
+            return std::nullopt;
         }
         out.text(join).append(*source).text(" AS ").text(quoteName(aliases[node.name])).text(" ON ");
-        if (node.conditions.empty())
-            out.text(d.booleanLiteral(true));
         for (std::size_t c = 0; c < node.conditions.size(); ++c) {
             const ConditionModel &condition = node.conditions[c];
             auto side = [&](const std::string &table, const std::string &field, const std::string &custom,

@@ -16,7 +16,7 @@ SqlParameter documentCellParameter(const drivers::DocumentValue &value)
     case Kind::Integer:
         return SqlParameter(value.integer);
     case Kind::Bool:
-        return SqlParameter(std::int64_t(value.boolean ? 1 : 0));
+        return SqlParameter(std::string(value.boolean ? "true" : "false"));
     case Kind::Double:
         return SqlParameter(value.number);
     default:
@@ -49,7 +49,10 @@ bool keepFilteredRows(FlatTable &table, const void *filters, std::string &error)
     for (const StructureField &field : table.fields) {
         if (!field.hasColumn)
             continue;
-        create.text(", ").text(quoteName(field.path)).text(" ").text(field.declaredType);
+        // Booleans stay 0 and 1 here, so that "is true" and "is false"
+        // conditions read them as the document has them.
+        create.text(", ").text(quoteName(field.path)).text(" ")
+            .text(field.valueType == libkorInterface::DatasetValueTypeBool ? "BOOLEAN" : field.declaredType);
         cells.push_back(cell++);
     }
     if (!scratch.load(create.text(")"), error))
@@ -60,7 +63,9 @@ bool keepFilteredRows(FlatTable &table, const void *filters, std::string &error)
         SqlFragment insert;
         insert.text("INSERT INTO ").text(quoteName(Table)).text(" VALUES (").value(SqlParameter(std::int64_t(r)));
         for (std::size_t i : cells)
-            insert.text(", ").value(documentCellParameter(table.rows[r][i]));
+            insert.text(", ").value(table.rows[r][i].kind == drivers::DocumentValue::Kind::Bool
+                                        ? SqlParameter(std::int64_t(table.rows[r][i].boolean ? 1 : 0))
+                                        : documentCellParameter(table.rows[r][i]));
         if (!scratch.load(insert.text(")"), error))
             return false;
     }

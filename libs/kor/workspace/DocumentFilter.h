@@ -18,7 +18,8 @@ namespace korlib::workspace {
 bool keepFilteredRows(FlatTable &table, const void *filters, std::string &error);
 
 // A cell of a flattened row as the value bound into an SQLite table:
-// numbers and booleans as numbers, everything else as its cell text.
+// numbers as numbers, Booleans as the text true or false, everything else
+// as its cell text.
 filters::SqlParameter documentCellParameter(const drivers::DocumentValue &value);
 
 } // namespace korlib::workspace

@@ -39,7 +39,9 @@ const char *declaredTypeOfValue(std::uint32_t valueType)
     switch (valueType) {
     case DatasetValueTypeInt64: return "INTEGER";
     case DatasetValueTypeDouble: return "REAL";
-    case DatasetValueTypeBool: return "BOOLEAN";
+    // A Boolean has no field type of its own in a data source: it is the
+    // text true or false, not a number.
+    case DatasetValueTypeBool: return "TEXT";
     case DatasetValueTypeDateTime: return "DATETIME";
     default: return "TEXT";
     }

@@ -111,10 +111,9 @@ std::shared_ptr<resultset::ResultStore> previewStore(const FlatTable &table)
         ResultColumn column;
         column.name = column.displayName = field.path;
         column.declaredType = field.declaredType;
-        column.fieldType = field.declaredType == "INTEGER"  ? FieldType::Int64
-                           : field.declaredType == "REAL"   ? FieldType::Double
-                           : field.declaredType == "BOOLEAN" ? FieldType::Bool
-                                                             : FieldType::String;
+        column.fieldType = field.declaredType == "INTEGER" ? FieldType::Int64
+                           : field.declaredType == "REAL"  ? FieldType::Double
+                                                           : FieldType::String;
         columns.push_back(std::move(column));
     }
     auto store = std::make_shared<ResultStore>(std::move(columns), ccMONGODB);
@@ -134,8 +133,6 @@ std::shared_ptr<resultset::ResultStore> previewStore(const FlatTable &table)
                 cells[i] = CellView::ofInteger(value.integer);
             else if (type == FieldType::Double && (value.kind == Kind::Double || value.kind == Kind::Integer))
                 cells[i] = CellView::ofFloat(value.kind == Kind::Double ? value.number : double(value.integer));
-            else if (type == FieldType::Bool && value.kind == Kind::Bool)
-                cells[i] = CellView::ofInteger(value.boolean ? 1 : 0);
             else {
                 texts[i] = documentCellText(value);
                 cells[i] = CellView::ofText(texts[i]);
