@@ -81,6 +81,9 @@ public:
     bool sourceSupports(void *source, std::int32_t formProperty);
     bool validateImport(std::int32_t importProperty);
     bool validateTableMapping(std::int32_t property);
+    // Whether the target can hold rows to find by key (not so for the
+    // import of a workspace's file).
+    bool keyedModesOffered() const;
     // Whether every selected table has usable key fields for the mode
     // (always for a mode that needs none); false after telling why.
     bool validateKeys(std::int32_t mode);

@@ -71,9 +71,10 @@ void ImportSession::verifySupport()
     const bool container = type == ImportTypeExcel || type == ImportTypeMSAccessDatabase || type == ImportTypeODBC;
     const bool tagged = type == ImportTypeXML || type == ImportTypeJSON;
     const bool formats = text || tagged || type == ImportTypeExcel;
+    const bool keyed = keyedModesOffered();
     // Only the modes built here are offered: appending, copying (emptying
-    // the table first), and updating, appending or updating, and deleting
-    // by key fields.
+    // the table first), and, where tables exist to be found, updating,
+    // appending or updating, and deleting by key fields.
     const std::pair<std::int32_t, bool> flags[] = {
         {FormProp::IsSupportImportType, true},
         {FormProp::IsSupportImportFrom, true},
@@ -104,10 +105,10 @@ void ImportSession::verifySupport()
         {FormProp::IsSupportFieldMapping, true},
         {FormProp::IsSupportConditionalQuery, type == ImportTypeODBC},
         {FormProp::IsSupportImportModeAppend, true},
-        {FormProp::IsSupportImportModeUpdate, true},
-        {FormProp::IsSupportImportModeAppendUpdate, true},
+        {FormProp::IsSupportImportModeUpdate, keyed},
+        {FormProp::IsSupportImportModeAppendUpdate, keyed},
         {FormProp::IsSupportImportModeAppendNoUpdate, false},
-        {FormProp::IsSupportImportModeDelete, true},
+        {FormProp::IsSupportImportModeDelete, keyed},
         {FormProp::IsSupportImportModeCopy, true},
         {FormProp::IsSupportRunMultipleQueriesInEachExecution, false},
         {FormProp::IsSupportUseEmptyStringAsNull, text},
@@ -207,8 +208,10 @@ bool ImportSession::validateImport(std::int32_t importProperty)
             return fail("The last data row must not come before the first data row.");
         return true;
     case ImportProp::ImportMode:
-        if (s.mode != ModeAppend && s.mode != ModeCopy && !keyedMode(s.mode))
-            return fail("This import mode is not available here; choose Append, Update, Append/Update, Delete or Copy.");
+        if (s.mode != ModeAppend && s.mode != ModeCopy && !(keyedMode(s.mode) && keyedModesOffered()))
+            return fail("This import mode is not available here; choose " +
+                        std::string(keyedModesOffered() ? "Append, Update, Append/Update, Delete or Copy."
+                                                        : "Append or Copy."));
         return validateKeys(s.mode);
     case ImportProp::JsonTagIdentifierObj:
     case ImportProp::XMLTagIdentifier:
@@ -228,6 +231,16 @@ bool ImportSession::validateImport(std::int32_t importProperty)
     default:
         return true;
     }
+}
+
+bool ImportSession::keyedModesOffered() const
+{
+    // The import of a workspace's file goes into a database made for it, so
+    // it has no rows to find.
+    void *holder = targetHolder();
+    auto locker = reading();
+    const KorObject *object = objectAt(holder);
+    return !object || object->type() != ChartsFileServer;
 }
 
 bool ImportSession::validateKeys(std::int32_t mode)
