@@ -200,6 +200,8 @@ enum : std::int32_t {
     WorkDone,
     Messages,
     Succeeded = 9,
+    // Source rows that matched no target row in Update and Delete modes.
+    Skipped = 10,
 };
 } // namespace ProgressProp
 

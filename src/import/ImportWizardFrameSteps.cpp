@@ -475,8 +475,10 @@ void TImportWizardFrame::UpdateStepButtons(TImportStep Step)
     btFirst->setEnabled(!busy);
     btPrev->setVisible(!first || (embedded && FIsNewFormInEmbbedMode));
     btPrev->setEnabled(!busy);
+    // Embedded, the preview ends the walk with OK; on its own the wizard goes
+    // on from the preview to the run's page, the only way to it.
     for (QPushButton *forward : {btNext, btLast}) {
-        forward->setVisible(!busy && !preview && !(last && embedded));
+        forward->setVisible(!busy && !(embedded && (preview || last)));
         forward->setEnabled(!last);
     }
     btCancelClose->setText(Localization::rsCancel);

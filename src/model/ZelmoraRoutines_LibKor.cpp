@@ -1,6 +1,7 @@
 #include "ZelmoraRoutines_LibKor.h"
 
 #include "CMCatalog.h"
+#include "Localization.h"
 #include "CMChartsChart.h"
 #include "CMChartsChartField.h"
 #include "CMChartsDashboard.h"
@@ -465,5 +466,23 @@ qint32 ObtainImportTypeImageIndex(libkorInterface::TCMImportType importType)
     case ImportTypeParadox: return 177;
     case ImportTypeParquet: return 182;
     default: return -1;
+    }
+}
+
+QString ObtainImportTypeDisplayName(libkorInterface::TCMImportType importType)
+{
+    using namespace libkorInterface;
+    switch (importType) {
+    case ImportTypeDBase: return Localization::rsImportTypeDBase;
+    case ImportTypeText: return Localization::rsImportTypeText;
+    case ImportTypeCSV: return Localization::rsImportTypeCSV;
+    case ImportTypeExcel: return Localization::rsImportTypeExcel;
+    case ImportTypeXML: return Localization::rsImportTypeXML;
+    case ImportTypeJSON: return Localization::rsImportTypeJSON;
+    case ImportTypeMSAccessDatabase: return Localization::rsImportTypeMSAccessDatabase;
+    case ImportTypeODBC: return Localization::rsImportTypeODBC;
+    case ImportTypeParadox: return Localization::rsImportTypeParadox;
+    case ImportTypeParquet: return Localization::rsImportTypeParquet;
+    default: return QString();
     }
 }

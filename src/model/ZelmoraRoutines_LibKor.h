@@ -53,6 +53,9 @@ qint32 ObtainObjectImageIndex(void *handle);
 // The picture of a kind of imported file in the shared image list (the
 // picture of a file's connection); -1 for any other value.
 qint32 ObtainImportTypeImageIndex(libkorInterface::TCMImportType importType);
+// The name of a kind of imported file in the user-interface language; empty
+// for any other value.
+QString ObtainImportTypeDisplayName(libkorInterface::TCMImportType importType);
 // FormTypeDesignForm for a design form (TDesignDockableBaseForm or a
 // descendant), FormTypeUnknown for any other.
 libkorInterface::TCMFormType ObtainFormTypeOfForm(const QObject *form);

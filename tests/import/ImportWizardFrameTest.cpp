@@ -359,27 +359,72 @@ TEST_F(ImportWizardFrameTest, InTheDarkThemeBothPreviewGridsShowDarkCells)
 
 namespace {
 
-// The widget host of the wizard for a walk by hand or under a virtual
-// display: run import_tests with --gtest_also_run_disabled_tests
-// --gtest_filter='*ShowsTheWizard*' and ZELMORA_IMPORT_WALK_FILE naming a
-// CSV or TSV file (ZELMORA_IMPORT_WALK_PPI=144 lays it out at 150 %). The
-// window stays until it is closed.
-TEST_F(ImportWizardFrameTest, DISABLED_ShowsTheWizardForAWalk)
+// Every page of the wizard on its own, walked with its Next and Back
+// buttons: each page of the step list comes in turn, and a page left and
+// come back to keeps what the user chose on it. With ZELMORA_IMPORT_WALK_FILE
+// naming a CSV or TSV file the walk reads that file and the window then stays
+// for a walk by hand until it is closed (run under a virtual display;
+// ZELMORA_IMPORT_WALK_PPI=144 lays it out at 150 %).
+TEST_F(ImportWizardFrameTest, ShowsEveryPageByNextAndBack)
 {
-    const QString file = qEnvironmentVariable("ZELMORA_IMPORT_WALK_FILE");
-    if (file.isEmpty())
-        GTEST_SKIP() << "ZELMORA_IMPORT_WALK_FILE names no file";
+    const QString walkFile = qEnvironmentVariable("ZELMORA_IMPORT_WALK_FILE");
     const int ppi = qEnvironmentVariableIntValue("ZELMORA_IMPORT_WALK_PPI");
     if (ppi > 0) {
         host->ChangeMonitorDpi(ppi);
         host->resize(900 * ppi / 96, 640 * ppi / 96);
     }
-    frame->FOnImportDone = [this](TImportWizardFrame *) { host->close(); };
-    addSource(file);
+    addSource(walkFile.isEmpty() ? writeSource(QStringLiteral("walk.csv"), "id,name\n1,one\n2,two\n") : walkFile);
     host->setWindowTitle(frame->FTitleCaption);
-    attach();
+    attach(false);
     host->move(0, 0);
+    ASSERT_TRUE(waitIdle());
+    const QList<TImportStep> steps = frame->ImportSteps();
+    ASSERT_EQ(steps, (QList<TImportStep>{isFile, isDataMapping, isMode, isPreview, isProgress}));
+    const auto click = [this](QPushButton *button) {
+        EXPECT_TRUE(button->isVisible() && button->isEnabled())
+            << button->text().toStdString() << " on page " << int(frame->CurrentStep());
+        button->click();
+        EXPECT_TRUE(waitIdle());
+    };
+    const auto modeChoice = [this](std::int32_t mode) -> QRadioButton * {
+        for (QRadioButton *choice : frame->FImportModeRadioButtonList)
+            if (choice->property("Tag").toInt() == mode)
+                return choice;
+        return nullptr;
+    };
+
+    ASSERT_EQ(frame->CurrentStep(), isFile);
+    for (qsizetype at = 1; at < steps.size(); ++at) {
+        if (frame->CurrentStep() == isMode) {
+            QRadioButton *copy = modeChoice(ModeCopy);
+            ASSERT_NE(copy, nullptr);
+            copy->click();
+        }
+        click(frame->btNext);
+        ASSERT_EQ(frame->CurrentStep(), steps[at]) << boxes.join('\n').toStdString();
+        EXPECT_EQ(frame->ImportPageControl->currentIndex(), int(steps[at]));
+    }
+    // The last page offers the run, not another page.
+    EXPECT_FALSE(frame->btNext->isEnabled());
+    EXPECT_TRUE(frame->btStart->isVisible());
+
+    for (qsizetype at = steps.size() - 2; at >= 0; --at) {
+        click(frame->btPrev);
+        ASSERT_EQ(frame->CurrentStep(), steps[at]) << boxes.join('\n').toStdString();
+        EXPECT_EQ(frame->ImportPageControl->currentIndex(), int(steps[at]));
+        if (steps[at] == isMode) {
+            ASSERT_NE(modeChoice(ModeCopy), nullptr);
+            EXPECT_TRUE(modeChoice(ModeCopy)->isChecked()) << "Back keeps the mode chosen";
+        }
+    }
+    EXPECT_EQ(readInt(import, ImportProp::ImportMode), ModeCopy);
+    EXPECT_EQ(frame->vtSourceFile->topLevelItemCount(), 1) << "Back keeps the source";
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join('\n').toStdString();
+
+    if (!walkFile.isEmpty()) {
+        frame->FOnImportDone = [this](TImportWizardFrame *) { host->close(); };
     serveEventsUntil([this] { return !host->isVisible(); }, 1000 * 60 * 20);
+    }
 }
 
 } // namespace

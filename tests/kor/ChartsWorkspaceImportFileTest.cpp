@@ -124,6 +124,34 @@ TEST_F(ChartsImportFileTest, AFailedImportKeepsTheSessionAndACancelLeavesNoDatab
                                                                       dataSource, diagram));
 }
 
+// The file goes into a database made for it, where no row can be found by
+// key: only the modes that write every row are offered and accepted.
+TEST_F(ChartsImportFileTest, AnImportedFileOffersOnlyTheModesThatWriteEveryRow)
+{
+    void *service = newService();
+    ASSERT_NE(openSession(service), nullptr);
+    void *form = facade.obtainFormServiceCMFormRef(importService);
+    facade.importFormVerifyIsSupportProperty(importService,
+                                             TCMImportWizardFormProperty(korimport::FormProp::IsSupportEncoding));
+    void *import = readObject(form, korimport::FormProp::Import);
+    for (const auto &[mode, offered] : std::vector<std::pair<std::int32_t, bool>>{
+             {korimport::ModeAppend, true},
+             {korimport::ModeUpdate, false},
+             {korimport::ModeAppendUpdate, false},
+             {korimport::ModeDelete, false},
+             {korimport::ModeCopy, true}}) {
+        SCOPED_TRACE(mode);
+        void *accessor = facade.beginReadAccess(form);
+        EXPECT_EQ(kor::objectReadBool(accessor, korimport::FormProp::IsSupportImportModeAppend + mode, -1) != 0,
+                  offered);
+        facade.endAccess(accessor);
+        writeInt(import, korimport::ImportProp::ImportMode, mode);
+        EXPECT_EQ(facade.importFormValidateImportConfigurations(
+                      importService, TCMImportProperty(korimport::ImportProp::ImportMode)),
+                  offered);
+    }
+}
+
 // Pointed at another file, the file's connection imports it under the same
 // table, so the data source reads the new rows; what cannot take the old
 // file's place is refused with its reason and changes nothing.

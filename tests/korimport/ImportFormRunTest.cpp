@@ -262,13 +262,17 @@ TEST_F(ImportFlowTest, TheLogTellsOfTheStartTheStopAndTheEnd)
     QFile file(logs.filePath(QStringLiteral("LogImport.txt")));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    ASSERT_EQ(lines.size(), 3) << lines.join('\n').toStdString();
+    ASSERT_EQ(lines.size(), 4) << lines.join('\n').toStdString();
     EXPECT_TRUE(lines[0].contains(QStringLiteral("Import started: 1 table(s)."))) << lines[0].toStdString();
-    EXPECT_TRUE(lines[1].contains(QStringLiteral("stopped by the user in \"many\" after "))) << lines[1].toStdString();
     const QString added = QString::number(countOf("many"));
-    EXPECT_TRUE(lines[2].contains(QStringLiteral("Import ended unsuccessfully: ")))
-        << lines[2].toStdString();
-    EXPECT_TRUE(lines[2].contains(added + QStringLiteral(" added, 0 error(s)."))) << lines[2].toStdString();
+    // The table's counts come when its rows end, here by the stop.
+    EXPECT_TRUE(lines[1].contains(QStringLiteral("Table \"many\": ") + added +
+                                  QStringLiteral(" inserted, 0 updated, 0 deleted, 0 skipped, 0 error(s).")))
+        << lines[1].toStdString();
+    EXPECT_TRUE(lines[2].contains(QStringLiteral("stopped by the user in \"many\" after "))) << lines[2].toStdString();
+    EXPECT_TRUE(lines[3].contains(QStringLiteral("Import ended unsuccessfully: ")))
+        << lines[3].toStdString();
+    EXPECT_TRUE(lines[3].contains(added + QStringLiteral(" added, 0 error(s)."))) << lines[3].toStdString();
 }
 
 TEST_F(ImportFlowTest, AResumeWithoutAPauseAndASecondPauseChangeNothing)

@@ -119,8 +119,8 @@ TEST_F(ImportFormSourcesTest, ValidationSaysWhyItFails)
              writeUInt(import, ImportProp::FirstDataRow, 1);
          },
          ImportProp::FirstDataRow, "must come after the field name row"},
-        {"a mode not built", [this] { writeInt(import, ImportProp::ImportMode, ModeUpdate); }, ImportProp::ImportMode,
-         "not available"},
+        {"a mode not built", [this] { writeInt(import, ImportProp::ImportMode, ModeAppendNoUpdate); },
+         ImportProp::ImportMode, "not available"},
         {"an encoding nobody reads", [this] { writeUInt(import, ImportProp::Encoding, 4242); }, ImportProp::Encoding,
          "4242"},
     };
@@ -196,7 +196,8 @@ TEST_F(ImportFormSourcesTest, SettingsWrittenByNumberReadBackAndDecideTheSupport
     EXPECT_TRUE(readFlag(form, FormProp::IsSupportContentBreaking));
     EXPECT_TRUE(readFlag(form, FormProp::IsSupportFixedWidth));
     EXPECT_FALSE(readFlag(form, FormProp::IsSupportFieldDelimiter));
-    EXPECT_FALSE(readFlag(form, FormProp::IsSupportImportModeUpdate));
+    EXPECT_TRUE(readFlag(form, FormProp::IsSupportImportModeUpdate));
+    EXPECT_FALSE(readFlag(form, FormProp::IsSupportImportModeAppendNoUpdate));
     EXPECT_TRUE(readFlag(form, FormProp::IsSupportImportModeCopy));
 
     writeInt(import, ImportProp::ImportType, ImportTypeCSV);

@@ -216,6 +216,7 @@ void describeImportKinds()
             progress.push_back({number, K::UInt64});
         progress.push_back({Messages, K::TextList});
         progress.push_back({Succeeded, K::Bool});
+        progress.push_back({Skipped, K::UInt64});
         kinds::define(ImportProgressInfo, ObjectKind{std::move(progress), {}});
     }
     {

@@ -2,6 +2,7 @@
 // lines, fixed-width breaks, field mappings with guessed types, previews),
 // and the commands on table and field mappings.
 #include "ImportSession.h"
+#include "RowWriter.h"
 
 #include "ImportSessionState.h"
 #include "SourceText.h"
@@ -590,23 +591,8 @@ std::string matchKey(const std::string &name)
 } // namespace
 
 // The columns of the target table when it exists already; empty otherwise.
-static std::vector<std::string> targetColumns(void *holder, const std::string &table, std::uint32_t connType)
-{
-    std::vector<std::string> names;
-    if (!holder || table.empty())
-        return names;
-    drivers::Status status;
-    std::unique_ptr<drivers::DriverConnection> connection = dbtree::openOwnConnection(holder, status);
-    if (!connection)
-        return names;
-    const drivers::QueryResult result =
-        connection->run("SELECT * FROM " + formatIdentifier(table, connType, 0) + " WHERE 1 = 0");
-    if (result.status && result.store)
-        for (int c = 0; c < result.store->columnCount(); ++c)
-            names.push_back(result.store->column(c).name);
-    return names;
-}
-
+// The table is named with the schema the run writes to, as a connection of
+// MariaDB or MySQL has no database chosen.
 std::vector<std::string> ImportSession::existingTargetColumns(void *tableMapping) const
 {
     std::string table;
@@ -615,7 +601,17 @@ std::vector<std::string> ImportSession::existingTargetColumns(void *tableMapping
         if (KorObject *mapping = objectAt(tableMapping))
             table = textOf(*mapping, TableMappingProp::TargetTableName);
     }
-    return targetColumns(targetHolder(), table, targetConnType());
+    void *holder = targetHolder();
+    if (!holder || table.empty())
+        return {};
+    drivers::Status status;
+    std::unique_ptr<drivers::DriverConnection> connection = dbtree::openOwnConnection(holder, status);
+    if (!connection)
+        return {};
+    const std::uint32_t connType = connection->connType();
+    const std::string schema = targetSchemaName();
+    return tableColumns(*connection, (schema.empty() ? std::string() : formatIdentifier(schema, connType, 0) + ".") +
+                                         formatIdentifier(table, connType, 0));
 }
 
 void ImportSession::smartMatch(void *tableMapping)

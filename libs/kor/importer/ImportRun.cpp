@@ -1,14 +1,18 @@
 // The run of an import: the selected table mappings written into the target
-// through a connection of the run's own. Every statement quotes its
-// identifiers by the target system's rule and binds every value. Rows go in
-// batches, each in one transaction; a row the target refuses is reported
-// (with the rows of its batch before it kept) and, unless the import goes
-// on after errors, ends the run. Pausing commits the batch begun, so the
-// target holds every row counted while the run waits.
+// through a connection of the run's own, each row as the import mode says
+// (RowWriter). Every statement quotes its identifiers by the target system's
+// rule and binds every value. A mode that finds rows by key fields is
+// refused before anything is written when a table has no usable key. Rows
+// go in batches, each in one transaction; a row the target refuses is
+// reported (with the rows of its batch before it kept) and, unless the
+// import goes on after errors, ends the run. Pausing commits the batch
+// begun, so the target holds every row counted while the run waits. Each
+// table ends with a line of its counts in the messages and the log.
 #include "ImportSession.h"
 
 #include "ImportLog.h"
 #include "ImportSessionState.h"
+#include "RowWriter.h"
 #include "notify/NotificationHub.h"
 #include "store/ObjectKinds.h"
 #include "store/ObjectTree.h"
@@ -30,6 +34,7 @@ struct FieldPlan {
     std::int32_t length = 0;
     std::int32_t scale = 0;
     ImportValueKind kind = ValueText;
+    bool key = false;
     // The field's own date and number format, when it has one.
     std::optional<ImportSession::Settings> custom;
 };
@@ -53,7 +58,29 @@ namespace {
 
 // The progress counters, written into the progress object.
 struct Progress {
-    std::uint64_t tables = 0, processed = 0, errors = 0, added = 0, total = 0, done = 0;
+    std::uint64_t tables = 0, processed = 0, errors = 0, added = 0, updated = 0, deleted = 0, skipped = 0, total = 0,
+                  done = 0;
+};
+
+// What became of the rows of one table.
+struct TableCounts {
+    std::uint64_t inserted = 0, updated = 0, deleted = 0, skipped = 0, errors = 0;
+
+    void add(const RowWrite &write)
+    {
+        switch (write.outcome) {
+        case RowOutcome::Inserted: inserted += write.rows; break;
+        case RowOutcome::Updated: updated += write.rows; break;
+        case RowOutcome::Deleted: deleted += write.rows; break;
+        case RowOutcome::Skipped: ++skipped; break;
+        }
+    }
+    std::string line(const std::string &table) const
+    {
+        return "Table \"" + table + "\": " + std::to_string(inserted) + " inserted, " + std::to_string(updated) +
+               " updated, " + std::to_string(deleted) + " deleted, " + std::to_string(skipped) + " skipped, " +
+               std::to_string(errors) + " error(s).";
+    }
 };
 
 std::string typeClause(const FieldPlan &field)
@@ -76,15 +103,15 @@ void ImportSession::prepareStart()
     auto plan = std::make_shared<RunPlan>();
     plan->settings = settings();
     plan->holder = targetHolder();
+    // The schema the run writes to: the one the service works under, else
+    // the one the import names.
+    if (std::string schema = targetSchemaName(); !schema.empty())
+        plan->settings.schemaName = std::move(schema);
     {
         auto locker = reading();
         KorObject *import = objectAt(handleOf(*m_form, FormProp::Import));
         if (!import)
             return;
-        // The schema the run writes to: the one the service works under,
-        // else the one the import names.
-        if (KorObject *holder = objectAt(plan->holder); holder && kinds::isSchema(holder->type()))
-            plan->settings.schemaName = textOf(*holder, dbtree::SchemaProp::Name);
         if (valueOf<bool>(*import, ImportProp::WriteLogToFile))
             plan->logFolder = ImportLog::folderOf(m_context);
         for (const auto &mapping : *listOf(*import, ImportProp::TableMappings)) {
@@ -103,6 +130,7 @@ void ImportSession::prepareStart()
                                       valueOf<std::int32_t>(*field, FieldMappingProp::FieldLength),
                                       valueOf<std::int32_t>(*field, FieldMappingProp::FieldScale),
                                       ImportValueKind(valueOf<std::int32_t>(*field, FieldMappingProp::ImportDataType)),
+                                      valueOf<bool>(*field, FieldMappingProp::IsKey),
                                       customFieldSettings(plan->settings, *field)});
             }
             plan->mappings.push_back(std::move(one));
@@ -113,6 +141,7 @@ void ImportSession::prepareStart()
         if (KorObject *progress = objectAt(handleOf(*m_form, FormProp::ProgressInfo))) {
             for (std::int32_t number = ProgressProp::Tables; number <= ProgressProp::WorkDone; ++number)
                 setValueOf<std::uint64_t>(*progress, number, 0);
+            setValueOf<std::uint64_t>(*progress, ProgressProp::Skipped, 0);
             setTexts(*progress, ProgressProp::Messages, {});
             setValueOf<bool>(*progress, ProgressProp::Succeeded, false);
         }
@@ -141,6 +170,9 @@ void ImportSession::runJob(FlowController &flow)
         setValueOf(*object, ProgressProp::ProcessedRecords, progress.processed);
         setValueOf(*object, ProgressProp::Errors, progress.errors);
         setValueOf(*object, ProgressProp::Added, progress.added);
+        setValueOf(*object, ProgressProp::Updated, progress.updated);
+        setValueOf(*object, ProgressProp::Deleted, progress.deleted);
+        setValueOf(*object, ProgressProp::Skipped, progress.skipped);
         setValueOf(*object, ProgressProp::TotalWork, progress.total);
         setValueOf(*object, ProgressProp::WorkDone, progress.done);
         if (withMessages && !messages.empty()) {
@@ -196,6 +228,29 @@ void ImportSession::runJob(FlowController &flow)
         }
         const std::uint32_t connType = target->connType();
         const auto quote = [&](const std::string &name) { return formatIdentifier(name, connType, 0); };
+        const auto quotedTable = [&](const MappingPlan &mapping) {
+            return (run.settings.schemaName.empty() ? std::string() : quote(run.settings.schemaName) + ".") +
+                   quote(mapping.table);
+        };
+        const auto keyedFields = [](const MappingPlan &mapping) {
+            std::vector<KeyedField> fields;
+            for (const FieldPlan &field : mapping.fields)
+                fields.push_back({field.target, field.key});
+            return fields;
+        };
+
+        // A keyed mode needs a key in every table before any row is written.
+        if (keyedMode(run.settings.mode)) {
+            for (const MappingPlan &mapping : run.mappings) {
+                const std::string problem = keyedModeProblem(run.settings.mode, mapping.table, keyedFields(mapping),
+                                                             tableColumns(*target, quotedTable(mapping)), connType);
+                if (!problem.empty()) {
+                    fail(problem);
+                    finish(false);
+                    return;
+                }
+            }
+        }
 
         // The work: every row of every table.
         for (const MappingPlan &mapping : run.mappings) {
@@ -223,16 +278,14 @@ void ImportSession::runJob(FlowController &flow)
         for (const MappingPlan &mapping : run.mappings) {
             if (mapping.fields.empty())
                 continue;
-            const std::string table =
-                (run.settings.schemaName.empty() ? std::string() : quote(run.settings.schemaName) + ".") +
-                                      quote(mapping.table);
+            const std::string table = quotedTable(mapping);
             for (const FieldPlan &field : mapping.fields) {
                 if (!plainTypeName(field.type)) {
                     failRun("\"" + field.type + "\" is not a field type.");
                     return;
                 }
             }
-            if (mapping.newTable) {
+            if (mapping.newTable && !keyedMode(run.settings.mode)) {
                 std::string columns;
                 for (const FieldPlan &field : mapping.fields)
                     columns += (columns.empty() ? "" : ", ") + quote(field.target) + " " + typeClause(field);
@@ -250,12 +303,7 @@ void ImportSession::runJob(FlowController &flow)
                     return;
                 }
             }
-            std::string columns, marks;
-            for (std::size_t i = 0; i < mapping.fields.size(); ++i) {
-                columns += (i ? ", " : "") + quote(mapping.fields[i].target);
-                marks += (i ? ", " : "") + (connType == ccPGSQL ? "$" + std::to_string(i + 1) : std::string("?"));
-            }
-            const std::string insert = "INSERT INTO " + table + " (" + columns + ") VALUES (" + marks + ")";
+        RowWriter writer(*target, run.settings.mode, table, keyedFields(mapping));
 
             std::string error;
             std::unique_ptr<RowSource> rows = openMappingRows(mapping.mapping, run.settings, error);
@@ -264,9 +312,14 @@ void ImportSession::runJob(FlowController &flow)
                 return;
             }
             ++progress.tables;
-            // The rows of the open batch, kept to put back the ones before a
-            // row that fails.
-            std::vector<std::vector<drivers::BoundValue>> batch;
+        // The rows of the open batch with what became of them, kept to put
+        // back the ones before a row that fails and counted when it commits.
+        struct Written {
+            std::vector<drivers::BoundValue> values;
+            RowWrite write;
+        };
+        std::vector<Written> batch;
+        TableCounts counts;
             bool inBatch = false;
             const auto begin = [&] {
                 if (!inBatch)
@@ -276,7 +329,15 @@ void ImportSession::runJob(FlowController &flow)
                 if (inBatch)
                     target->run("COMMIT");
                 inBatch = false;
-                progress.added += batch.size();
+            for (const Written &written : batch) {
+                counts.add(written.write);
+                switch (written.write.outcome) {
+                case RowOutcome::Inserted: progress.added += written.write.rows; break;
+                case RowOutcome::Updated: progress.updated += written.write.rows; break;
+                case RowOutcome::Deleted: progress.deleted += written.write.rows; break;
+                case RowOutcome::Skipped: ++progress.skipped; break;
+                }
+            }
                 batch.clear();
                 publish(true);
             };
@@ -300,9 +361,9 @@ void ImportSession::runJob(FlowController &flow)
                 }
                 ++progress.processed;
                 ++progress.done;
-                const drivers::QueryResult inserted = target->run(insert, options);
-                if (inserted.status) {
-                    batch.push_back(std::move(options.parameters));
+            RowWrite written = writer.write(options.parameters);
+            if (written.status) {
+                batch.push_back({std::move(options.parameters), std::move(written)});
                     if (batch.size() >= run.settings.batchSize)
                         commit();
                     else if (progress.done % 100 == 0)
@@ -310,19 +371,19 @@ void ImportSession::runJob(FlowController &flow)
                     continue;
                 }
                 // The failing row undid its batch: the rows before it go in again.
-                const std::string reason = inserted.status.message;
+            const std::string reason = written.status.message;
                 target->run("ROLLBACK");
                 inBatch = false;
-                std::vector<std::vector<drivers::BoundValue>> before = std::move(batch);
+            std::vector<Written> before = std::move(batch);
                 batch.clear();
                 begin();
-                for (std::vector<drivers::BoundValue> &values : before) {
-                    drivers::QueryOptions again;
-                    again.parameters = std::move(values);
-                    if (target->run(insert, again).status)
-                        batch.push_back(std::move(again.parameters));
+            for (Written &one : before) {
+                RowWrite again = writer.write(one.values);
+                if (again.status)
+                    batch.push_back({std::move(one.values), std::move(again)});
                 }
                 commit();
+            ++counts.errors;
                 fail("Row " + std::to_string(rowNumber) + " of \"" + mapping.table + "\" was not imported: " + reason);
                 if (!run.settings.continueOnError) {
                     stopped = true;
@@ -331,6 +392,9 @@ void ImportSession::runJob(FlowController &flow)
                 succeeded = false;
             }
             commit();
+            messages.push_back(counts.line(mapping.table));
+            log.line(messages.back());
+            publish(true);
             // A source that cannot be read on ends the run; the rows added
             // before stay, as when the user stops.
             if (!stopped && !rows->failure().empty()) {

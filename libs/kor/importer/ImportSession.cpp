@@ -13,6 +13,7 @@
 #include "resultset/Datasets.h"
 #include "store/ObjectKinds.h"
 #include "store/ObjectTree.h"
+#include "tree/TreeKinds.h"
 
 #include <algorithm>
 #include <cctype>
@@ -217,6 +218,15 @@ void *ImportSession::targetHolder() const
 }
 
 std::uint32_t ImportSession::targetConnType() const { return tree::connectionOf(targetHolder()).connType; }
+
+std::string ImportSession::targetSchemaName() const
+{
+    void *holder = targetHolder();
+    auto locker = reading();
+    if (KorObject *object = objectAt(holder); object && kinds::isSchema(object->type()))
+        return textOf(*object, dbtree::SchemaProp::Name);
+    return {};
+}
 
 // ---- Sources --------------------------------------------------------------------------------------
 

@@ -81,6 +81,12 @@ public:
     bool sourceSupports(void *source, std::int32_t formProperty);
     bool validateImport(std::int32_t importProperty);
     bool validateTableMapping(std::int32_t property);
+    // Whether the target can hold rows to find by key (not so for the
+    // import of a workspace's file).
+    bool keyedModesOffered() const;
+    // Whether every selected table has usable key fields for the mode
+    // (always for a mode that needs none); false after telling why.
+    bool validateKeys(std::int32_t mode);
     bool validateFieldMapping(std::int32_t property);
 
     // ---- Mappings --------------------------------------------------------------
@@ -122,6 +128,9 @@ public:
 private:
     void *targetHolder() const;
     std::uint32_t targetConnType() const;
+    // The schema (a database on MariaDB and MySQL) the service works under;
+    // empty when it works under a connection or a catalog.
+    std::string targetSchemaName() const;
     bool prepareFieldMappingsOf(void *tableMapping, const Settings &settings);
     void makePreview(void *tableMapping, const Settings &settings);
     // Works out the source's delimiters; a quote that no quote closes is

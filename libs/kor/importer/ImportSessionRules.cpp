@@ -4,6 +4,7 @@
 
 #include "ImportOptionLists.h"
 #include "ImportSessionState.h"
+#include "RowWriter.h"
 #include "SourceText.h"
 
 #include <algorithm>
@@ -25,6 +26,40 @@ std::string lowerText(std::string text)
     return text;
 }
 
+struct MappedField {
+    std::string target, type;
+    bool selected = false, key = false;
+};
+struct MappedTable {
+    void *mapping = nullptr;
+    std::string name;
+    std::vector<MappedField> fields;
+};
+
+// The selected table mappings of the import with every field of each;
+// nullopt when the import is gone.
+std::optional<std::vector<MappedTable>> selectedTables(void *importHandle)
+{
+    auto locker = reading();
+    KorObject *import = objectAt(importHandle);
+    if (!import)
+        return std::nullopt;
+    std::vector<MappedTable> tables;
+    for (const auto &mapping : *listOf(*import, ImportProp::TableMappings)) {
+        if (!valueOf<bool>(*mapping, TableMappingProp::IsSelected))
+            continue;
+        MappedTable &table = tables.emplace_back();
+        table.mapping = mapping.get();
+        table.name = textOf(*mapping, TableMappingProp::TargetTableName);
+        for (const auto &field : *listOf(*mapping, TableMappingProp::FieldMappings))
+            table.fields.push_back({textOf(*field, FieldMappingProp::TargetFieldName),
+                                    textOf(*field, FieldMappingProp::FieldType),
+                                    valueOf<bool>(*field, FieldMappingProp::IsSelected),
+                                    valueOf<bool>(*field, FieldMappingProp::IsKey)});
+    }
+    return tables;
+}
+
 } // namespace
 
 void ImportSession::verifySupport()
@@ -36,8 +71,10 @@ void ImportSession::verifySupport()
     const bool container = type == ImportTypeExcel || type == ImportTypeMSAccessDatabase || type == ImportTypeODBC;
     const bool tagged = type == ImportTypeXML || type == ImportTypeJSON;
     const bool formats = text || tagged || type == ImportTypeExcel;
-    // Only the modes built here are offered: appending, and copying
-    // (emptying the table first).
+    const bool keyed = keyedModesOffered();
+    // Only the modes built here are offered: appending, copying (emptying
+    // the table first), and, where tables exist to be found, updating,
+    // appending or updating, and deleting by key fields.
     const std::pair<std::int32_t, bool> flags[] = {
         {FormProp::IsSupportImportType, true},
         {FormProp::IsSupportImportFrom, true},
@@ -68,10 +105,10 @@ void ImportSession::verifySupport()
         {FormProp::IsSupportFieldMapping, true},
         {FormProp::IsSupportConditionalQuery, type == ImportTypeODBC},
         {FormProp::IsSupportImportModeAppend, true},
-        {FormProp::IsSupportImportModeUpdate, false},
-        {FormProp::IsSupportImportModeAppendUpdate, false},
+        {FormProp::IsSupportImportModeUpdate, keyed},
+        {FormProp::IsSupportImportModeAppendUpdate, keyed},
         {FormProp::IsSupportImportModeAppendNoUpdate, false},
-        {FormProp::IsSupportImportModeDelete, false},
+        {FormProp::IsSupportImportModeDelete, keyed},
         {FormProp::IsSupportImportModeCopy, true},
         {FormProp::IsSupportRunMultipleQueriesInEachExecution, false},
         {FormProp::IsSupportUseEmptyStringAsNull, text},
@@ -171,9 +208,11 @@ bool ImportSession::validateImport(std::int32_t importProperty)
             return fail("The last data row must not come before the first data row.");
         return true;
     case ImportProp::ImportMode:
-        if (s.mode != ModeAppend && s.mode != ModeCopy)
-            return fail("This import mode is not available here; choose Append or Copy.");
-        return true;
+        if (s.mode != ModeAppend && s.mode != ModeCopy && !(keyedMode(s.mode) && keyedModesOffered()))
+            return fail("This import mode is not available here; choose " +
+                        std::string(keyedModesOffered() ? "Append, Update, Append/Update, Delete or Copy."
+                                                        : "Append or Copy."));
+        return validateKeys(s.mode);
     case ImportProp::JsonTagIdentifierObj:
     case ImportProp::XMLTagIdentifier:
         // The tag must mark records in every source it applies to.
@@ -192,6 +231,38 @@ bool ImportSession::validateImport(std::int32_t importProperty)
     default:
         return true;
     }
+}
+
+bool ImportSession::keyedModesOffered() const
+{
+    // The import of a workspace's file goes into a database made for it, so
+    // it has no rows to find.
+    void *holder = targetHolder();
+    auto locker = reading();
+    const KorObject *object = objectAt(holder);
+    return !object || object->type() != ChartsFileServer;
+}
+
+bool ImportSession::validateKeys(std::int32_t mode)
+{
+    if (!keyedMode(mode))
+        return true;
+    const std::optional<std::vector<MappedTable>> tables = selectedTables(importObject());
+    if (!tables)
+        return false;
+    for (const MappedTable &table : *tables) {
+        std::vector<KeyedField> fields;
+        for (const MappedField &field : table.fields)
+            if (field.selected)
+                fields.push_back({field.target, field.key});
+        const std::string problem =
+            keyedModeProblem(mode, table.name, fields, existingTargetColumns(table.mapping), targetConnType());
+        if (!problem.empty()) {
+            reportError(problem);
+            return false;
+        }
+    }
+    return true;
 }
 
 bool ImportSession::validateTableMapping(std::int32_t property)
@@ -228,30 +299,13 @@ bool ImportSession::validateTableMapping(std::int32_t property)
 
 bool ImportSession::validateFieldMapping(std::int32_t property)
 {
-    struct FieldRow {
-        std::string target, type;
-        bool selected;
-    };
-    std::vector<std::pair<std::string, std::vector<FieldRow>>> tables;
-    {
-        auto locker = reading();
-        KorObject *import = objectAt(handleOf(*m_form, FormProp::Import));
-        if (!import)
-            return false;
-        for (const auto &mapping : *listOf(*import, ImportProp::TableMappings)) {
-            if (!valueOf<bool>(*mapping, TableMappingProp::IsSelected))
-                continue;
-            auto &table = tables.emplace_back(textOf(*mapping, TableMappingProp::TargetTableName), std::vector<FieldRow>{});
-            for (const auto &field : *listOf(*mapping, TableMappingProp::FieldMappings))
-                table.second.push_back({textOf(*field, FieldMappingProp::TargetFieldName),
-                                        textOf(*field, FieldMappingProp::FieldType),
-                                        valueOf<bool>(*field, FieldMappingProp::IsSelected)});
-        }
-    }
-    for (const auto &[table, fields] : tables) {
+    const std::optional<std::vector<MappedTable>> tables = selectedTables(importObject());
+    if (!tables)
+        return false;
+    for (const auto &[mapping, table, fields] : *tables) {
         std::set<std::string> seen;
         bool any = false;
-        for (const FieldRow &field : fields) {
+        for (const MappedField &field : fields) {
             if (!field.selected)
                 continue;
             any = true;

@@ -1,0 +1,146 @@
+#include "RowWriter.h"
+
+#include "KorImportProperties.h"
+#include "resultset/ResultStore.h"
+#include "text/Identifiers.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace korlib::importer {
+
+using namespace korimport;
+
+bool keyedMode(std::int32_t mode) { return mode == ModeUpdate || mode == ModeAppendUpdate || mode == ModeDelete; }
+
+namespace {
+
+// Column names are compared as the system compares them: exactly on
+// PostgreSQL, whose quoted names keep their case, without case elsewhere.
+bool sameColumn(const std::string &a, const std::string &b, std::uint32_t connType)
+{
+    if (connType == libkorInterface::ccPGSQL)
+        return a == b;
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
+               return std::tolower(x) == std::tolower(y);
+           });
+}
+
+} // namespace
+
+std::vector<std::string> tableColumns(drivers::DriverConnection &connection, const std::string &quotedTable)
+{
+    std::vector<std::string> names;
+    const drivers::QueryResult result = connection.run("SELECT * FROM " + quotedTable + " WHERE 1 = 0");
+    if (result.status && result.store)
+        for (int c = 0; c < result.store->columnCount(); ++c)
+            names.push_back(result.store->column(c).name);
+    return names;
+}
+
+std::string keyedModeProblem(std::int32_t mode, const std::string &table, const std::vector<KeyedField> &fields,
+                             const std::vector<std::string> &columns, std::uint32_t connType)
+{
+    if (!keyedMode(mode))
+        return {};
+    bool anyKey = false, anyValue = false;
+    for (const KeyedField &field : fields) {
+        if (!field.key) {
+            anyValue = true;
+            continue;
+        }
+        anyKey = true;
+        if (std::none_of(columns.begin(), columns.end(),
+                         [&](const std::string &column) { return sameColumn(column, field.target, connType); }))
+            return "The key field \"" + field.target + "\" is not a field of the target table \"" + table + "\".";
+    }
+    if (!anyKey)
+        return "Choose the key fields for this mode.";
+    if (mode != ModeDelete && !anyValue)
+        return "Choose at least one field of \"" + table + "\" to update besides the key fields.";
+    return {};
+}
+
+RowWriter::RowWriter(drivers::DriverConnection &target, std::int32_t mode, const std::string &quotedTable,
+                     const std::vector<KeyedField> &fields)
+    : m_target(target), m_mode(mode)
+{
+    const std::uint32_t connType = target.connType();
+    int marks = 0;
+    const auto mark = [&] {
+        ++marks;
+        return connType == libkorInterface::ccPGSQL ? "$" + std::to_string(marks) : std::string("?");
+    };
+    const auto quote = [&](const std::string &name) { return formatIdentifier(name, connType, 0); };
+
+    std::string columns, values;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        columns += (i ? ", " : "") + quote(fields[i].target);
+        values += (i ? ", " : "") + mark();
+        (fields[i].key ? m_key : m_set).push_back(i);
+    }
+    m_insert = "INSERT INTO " + quotedTable + " (" + columns + ") VALUES (" + values + ")";
+    if (!keyedMode(mode))
+        return;
+
+    const auto whereKey = [&] {
+        std::string where;
+        for (const std::size_t at : m_key)
+            where += (where.empty() ? " WHERE " : " AND ") + quote(fields[at].target) + " = " + mark();
+        return where;
+    };
+    marks = 0;
+    std::string assignments;
+    for (const std::size_t at : m_set)
+        assignments += (assignments.empty() ? "" : ", ") + quote(fields[at].target) + " = " + mark();
+    m_update = "UPDATE " + quotedTable + " SET " + assignments + whereKey();
+    marks = 0;
+    m_delete = "DELETE FROM " + quotedTable + whereKey();
+}
+
+drivers::QueryResult RowWriter::run(const std::string &statement, std::vector<drivers::BoundValue> parameters)
+{
+    drivers::QueryOptions options;
+    options.parameters = std::move(parameters);
+    return m_target.run(statement, options);
+}
+
+RowWrite RowWriter::write(const std::vector<drivers::BoundValue> &values)
+{
+    RowWrite done;
+    const auto pick = [&](const std::vector<std::size_t> &positions) {
+        std::vector<drivers::BoundValue> picked;
+        for (const std::size_t at : positions)
+            picked.push_back(at < values.size() ? values[at] : drivers::BoundValue());
+        return picked;
+    };
+    if (m_mode == ModeDelete) {
+        const drivers::QueryResult removed = run(m_delete, pick(m_key));
+        done.status = removed.status;
+        done.rows = std::uint64_t(std::max<std::int64_t>(removed.changedRows, 0));
+        done.outcome = done.rows ? RowOutcome::Deleted : RowOutcome::Skipped;
+        return done;
+    }
+    if (m_mode == ModeUpdate || m_mode == ModeAppendUpdate) {
+        std::vector<drivers::BoundValue> parameters = pick(m_set);
+        for (drivers::BoundValue &key : pick(m_key))
+            parameters.push_back(std::move(key));
+        const drivers::QueryResult updated = run(m_update, std::move(parameters));
+        done.status = updated.status;
+        done.rows = std::uint64_t(std::max<std::int64_t>(updated.changedRows, 0));
+        if (!done.status || done.rows) {
+            done.outcome = RowOutcome::Updated;
+            return done;
+        }
+        if (m_mode == ModeUpdate) {
+            done.outcome = RowOutcome::Skipped;
+            return done;
+        }
+    }
+    done.status = run(m_insert, values).status;
+    done.outcome = RowOutcome::Inserted;
+    done.rows = 1;
+    return done;
+}
+
+} // namespace korlib::importer
