@@ -1,7 +1,8 @@
 // Data sources of a charts workspace on SQLite: join trees give the rows of
 // the equivalent hand-written SQL, custom fields and their formulas, the
 // field types read from declared column types, workspace connections,
-// previews paged through the result, and the sample workspace.
+// previews paged through the result, an encrypted database read with the
+// connection's password, and the sample workspace.
 #include "ChartsWorkspaceTestSupport.h"
 #include "SqlDialectTestSupport.h"
 
@@ -466,4 +467,32 @@ TEST_F(ChartsDataSourceTest, SavedFiltersSortsAndProjectionsShapeTheRowsWithValu
     ASSERT_FALSE(expected.empty());
     EXPECT_EQ(lastRowsAfter(1, [&] { facade.chartsWorkspaceFormDataSourceSaveFilters(service, dataSource); }),
               expected);
+}
+
+TEST_F(ChartsDataSourceTest, ADataSourceOverAnEncryptedDatabaseReadsItWithTheConnectionsPassword)
+{
+    const char *const sql = "SELECT order_id, customer_id FROM orders ORDER BY order_id";
+    const Rows expected = handRows(sql);
+    ASSERT_FALSE(expected.empty());
+    forgetErrors();
+    if (!facade.encryptDatabase(sampleServer(), QStringLiteral("pw"))) {
+        const bool noLibrary = errorsText().find("could not be loaded") != std::string::npos;
+        if (!noLibrary || kordrivers_test::testServersRequired())
+            FAIL() << errorsText();
+        GTEST_SKIP() << "skipped: no cipher library";
+    }
+    constexpr qint32 SqliteEncryptPassword = 28;
+    writeString(readObject(sampleServer(), ServerSettings), SqliteEncryptPassword, "pw");
+
+    void *service = newService();
+    void *dataSource = queryDataSource(service, QStringLiteral("Ordered"), QString::fromLatin1(sql));
+    forgetPosts();
+    ASSERT_TRUE(facade.chartsWorkspaceFormDataSourcePreviewUpdateUseLimit(service, dataSource, false, 1000));
+    ASSERT_TRUE(waitForPost("ChartsDataSourceEndOperation", dataSource));
+    void *last = nullptr;
+    for (const Posted &post : posts()) {
+        if (post.name == "ChartsDataSourceEndOperation")
+            last = infoAt<void *>(post, 0);
+    }
+    EXPECT_EQ(rows(last), expected) << errorsText();
 }

@@ -74,8 +74,6 @@ TEST_F(PeripheralToolsEntriesTest, TheFamiliesThatWorkAnswerAndTheOthersSayWhy)
              return list.Count() == 0;
          },
          true},
-        {"encryptDatabase", [&] { return !facade.encryptDatabase(connection, QStringLiteral("pw")); }, true},
-        {"decryptDatabase", [&] { return !facade.decryptDatabase(connection); }, true},
         // Working members answer without any error.
         {"guessFieldType", [&] { return facade.guessFieldType(QStringLiteral("id"), ccSQLITE).isEmpty(); }, false},
         {"modelWorkspaceFormObtainForwardCompatibleState",

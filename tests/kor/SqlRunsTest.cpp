@@ -199,7 +199,7 @@ class DatabaseFileTest : public ChartsWorkspaceTest {};
 
 } // namespace
 
-TEST_F(DatabaseFileTest, AFileAttachesUnderANameWithQuotesAndEncryptionFailsClearly)
+TEST_F(DatabaseFileTest, AFileAttachesUnderANameWithQuotesAndTheConnectionsFileIsEncryptedAndDecrypted)
 {
     const std::string mainPath = documents.filePath(QStringLiteral("main.db")).toStdString();
     const std::string otherPath = documents.filePath(QStringLiteral("other's.db")).toStdString();
@@ -223,15 +223,52 @@ TEST_F(DatabaseFileTest, AFileAttachesUnderANameWithQuotesAndEncryptionFailsClea
 
     forgetErrors();
     EXPECT_FALSE(facade.attachDatabase(connection, QString::fromStdString(otherPath), QString(), false, QString()));
-    EXPECT_FALSE(
-        facade.attachDatabase(connection, QString::fromStdString(otherPath), QStringLiteral("enc"), true, "pw"));
-    EXPECT_FALSE(facade.encryptDatabase(connection, QStringLiteral("pw")));
+    ASSERT_EQ(errors().size(), 1u) << errorsText();
+    EXPECT_NE(errors()[0].find("name"), std::string::npos);
+
+    // Encrypting rewrites the connection's file and its settings follow.
+    constexpr qint32 SqliteIsEncrypted = 26, SqliteEncryptPassword = 28;
+    void *settings = readObject(connection, ServerSettings);
+    const auto isEncrypted = [&] {
+        void *accessor = facade.beginReadAccess(settings);
+        const bool value = kor::objectReadBool(accessor, SqliteIsEncrypted, -1) != 0;
+        facade.endAccess(accessor);
+        return value;
+    };
+    const auto header = [&] { return bytesOf(QString::fromStdString(mainPath)).left(15); };
+    forgetErrors();
+    if (!facade.encryptDatabase(connection, QStringLiteral("pw"))) {
+        const bool noLibrary = errorsText().find("could not be loaded") != std::string::npos;
+        if (!noLibrary || kordrivers_test::testServersRequired())
+            FAIL() << errorsText();
+        GTEST_SKIP() << "skipped: no cipher library";
+    }
+    EXPECT_TRUE(isEncrypted());
+    EXPECT_NE(header(), QByteArray("SQLite format 3"));
+    EXPECT_FALSE(facade.encryptDatabase(connection, QStringLiteral("again")));
+    writeString(settings, SqliteEncryptPassword, "pw"); // as the connection editor keeps it
+    result = facade.runSQLAndGetLastDatasetResult(connection, QStringLiteral("SELECT count(*) FROM sqlite_master"),
+                                                  nullptr, false, false);
+    ASSERT_NE(result, nullptr) << errorsText();
+    facade.freeDatasetResult(result);
+
+    // The encrypted file attaches to another connection with its own key.
+    void *reader = newConnection(ccSQLITE, "reader");
+    writeString(readObject(reader, ServerSettings), SqliteDatabaseFile, otherPath);
+    forgetErrors();
+    EXPECT_FALSE(facade.attachDatabase(reader, QString::fromStdString(mainPath), QStringLiteral("vault"), true,
+                                       QStringLiteral("Kx9 not it")));
+    ASSERT_EQ(errors().size(), 1u);
+    EXPECT_NE(errors()[0].find("password is wrong"), std::string::npos) << errors()[0];
+    EXPECT_EQ(errors()[0].find("Kx9"), std::string::npos) << "the key is never shown";
+    EXPECT_TRUE(facade.attachDatabase(reader, QString::fromStdString(mainPath), QStringLiteral("vault"), true,
+                                      QStringLiteral("pw")))
+        << errorsText();
+
+    EXPECT_TRUE(facade.decryptDatabase(connection)) << errorsText();
+    EXPECT_FALSE(isEncrypted());
+    EXPECT_EQ(header(), QByteArray("SQLite format 3"));
     EXPECT_FALSE(facade.decryptDatabase(connection));
-    const std::vector<std::string> shown = errors();
-    ASSERT_EQ(shown.size(), 4u) << errorsText();
-    EXPECT_NE(shown[0].find("name"), std::string::npos);
-    for (std::size_t i = 1; i < shown.size(); ++i)
-        EXPECT_NE(shown[i].find("not available"), std::string::npos) << shown[i];
 }
 
 TEST_F(DatabaseFileTest, FieldGuessesFollowTheNameAndTheSystem)

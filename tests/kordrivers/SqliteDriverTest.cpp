@@ -59,18 +59,6 @@ TEST(DriverRegistry, OtherSystemsAreNotSupportedYet)
     }
 }
 
-TEST(DriverRegistry, AnEncryptedSQLiteFileIsRefusedClearly)
-{
-    ConnectionSettings settings;
-    settings.connType = ccSQLITE;
-    settings.database = "anything.db";
-    settings.encrypted = true;
-    Status status;
-    EXPECT_EQ(DriverRegistry::open(settings, status), nullptr);
-    EXPECT_EQ(status.message,
-              "Encrypted SQLite databases are not available here: no SQLite cipher library is installed.");
-}
-
 class SqliteFiles : public ::testing::Test {
 protected:
     TempFolder folder;

@@ -202,13 +202,6 @@ std::string databaseFileOf(forms::FormService &service, void *profile)
     return settings ? db::textOf(*settings, db::SettingsProp::DatabaseFile) : std::string();
 }
 
-bool isEncryptedOf(forms::FormService &service, void *profile)
-{
-    std::shared_lock locker(ObjectStore::instance().lock());
-    KorObject *settings = settingsOfLocked(service, profile);
-    return settings && db::boolOf(*settings, db::SettingsProp::IsEncrypted);
-}
-
 void post(forms::FormService &service, const char *name, const std::string &message)
 {
     TestMessage record{message.c_str(), nullptr};
@@ -571,10 +564,12 @@ std::int32_t testConnection(forms::FormService &service, void *profile)
     default: break;
     }
 
-    drivers::ConnectionSettings settings;
-    settings.connType = ccSQLITE;
-    settings.database = databaseFileOf(service, profile);
-    settings.encrypted = isEncryptedOf(service, profile);
+    void *held = nullptr;
+    {
+        std::shared_lock locker(ObjectStore::instance().lock());
+        held = settingsOfLocked(service, profile);
+    }
+    drivers::ConnectionSettings settings = db::sqliteSettingsOf(held);
     // Testing never changes the file; a missing file is refused, never made.
     settings.readOnly = true;
     post(service, TestMessageChanged, "Connecting to \"" + settings.database + "\"...");

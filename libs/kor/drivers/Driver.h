@@ -39,6 +39,8 @@ struct Status {
 struct Attachment {
     std::string alias;
     std::string path;
+    bool encrypted = false;
+    std::string key{}; // the encrypted file's password; never logged
 };
 
 struct ConnectionSettings {
@@ -77,8 +79,10 @@ struct ConnectionSettings {
     // The user's extra parameters as typed ("key=value;..."); the drivers
     // that take them read them through parseConnectionParameters.
     std::string connectionParameters;
-    // SQLite: the file is encrypted.
+    // SQLite: the file is encrypted, with this password as its key (never
+    // logged).
     bool encrypted = false;
+    std::string encryptionKey;
     // MongoDB: the host is an SRV record's name; the replica set's name,
     // the database that holds the account, the mechanism
     // (TCMAuthMechanism_MONGODB) and the X.509 subject; milliseconds to

@@ -1,5 +1,8 @@
 #include "SqliteDriver.h"
 
+#include "SqliteCipher.h"
+#include "SqliteConnectionParts.h"
+#include "SqliteFiles.h"
 #include "SqliteStatements.h"
 
 #include <sqlite3.h>
@@ -26,6 +29,7 @@ using resultset::ResultColumn;
 using resultset::ResultStore;
 namespace FieldType = resultset::FieldType;
 using namespace libkorInterface;
+using namespace sqliteparts;
 
 namespace {
 
@@ -33,140 +37,35 @@ constexpr int BusyTimeoutMs = 5000;
 constexpr int BusyPollMs = 10;
 constexpr int ProgressInterval = 1000; // virtual-machine steps between cancel checks
 
-const char *const CancelledMessage = "The query was cancelled.";
-const char *const ClosedMessage = "The connection is closed.";
-const char *const ZeroInNameMessage = "Names cannot contain a zero character.";
-
 // --- Small helpers ------------------------------------------------------------
-
-class Stmt {
-public:
-    Stmt() = default;
-    ~Stmt() { sqlite3_finalize(m_stmt); }
-    Stmt(const Stmt &) = delete;
-    Stmt &operator=(const Stmt &) = delete;
-
-    int prepare(sqlite3 *db, std::string_view sql, const char **tail = nullptr)
-    {
-        sqlite3_finalize(m_stmt);
-        m_stmt = nullptr;
-        return sqlite3_prepare_v2(db, sql.data(), int(sql.size()), &m_stmt, tail);
-    }
-    sqlite3_stmt *get() const { return m_stmt; }
-    void bindText(int index, std::string_view text)
-    {
-        sqlite3_bind_text64(m_stmt, index, text.empty() ? "" : text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
-    }
-    int step() { return sqlite3_step(m_stmt); }
-    std::string text(int column) const
-    {
-        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, column));
-        return text ? std::string(text, std::size_t(sqlite3_column_bytes(m_stmt, column))) : std::string();
-    }
-    bool isNull(int column) const { return sqlite3_column_type(m_stmt, column) == SQLITE_NULL; }
-    std::int64_t integer(int column) const { return sqlite3_column_int64(m_stmt, column); }
-
-private:
-    sqlite3_stmt *m_stmt = nullptr;
-};
 
 // A text that must stay one query that only reads: every statement in it is
 // prepared (which runs nothing) before any of it runs.
-Status checkOneReadingStatement(sqlite3 *db, std::string_view sql)
+Status checkOneReadingStatement(const SqliteApi &api, sqlite3 *db, std::string_view sql)
 {
     int statements = 0;
     while (!sql.empty()) {
-        Stmt stmt;
+        Stmt stmt(api);
         const char *tail = nullptr;
         if (const int rc = stmt.prepare(db, sql, &tail); rc != SQLITE_OK)
-            return Status::failure(sqlite3_errmsg(db), rc);
+            return Status::failure(api.errmsg(db), rc);
         const std::size_t used = tail ? std::size_t(tail - sql.data()) : sql.size();
         sql.remove_prefix(used == 0 ? sql.size() : used);
         if (!stmt.get())
             continue; // blanks or a comment
         if (++statements > 1)
             return Status::failure(SeveralStatementsHereMessage);
-        if (!sqlite3_stmt_readonly(stmt.get()))
+        if (!api.stmt_readonly(stmt.get()))
             return Status::failure(WritingStatementMessage);
         // BEGIN, ATTACH and their kind write nothing themselves but change
         // the connection: only a query passes.
-        if (sqlite3_column_count(stmt.get()) == 0)
+        if (api.column_count(stmt.get()) == 0)
             return Status::failure(NotAQueryMessage);
     }
     return Status::success();
 }
 
-bool equalsIgnoreCase(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
-           });
-}
-
-std::string upper(std::string_view text)
-{
-    std::string out(text);
-    for (char &c : out)
-        c = char(std::toupper(static_cast<unsigned char>(c)));
-    return out;
-}
-
 std::string quote(std::string_view text) { return "\"" + std::string(text) + "\""; }
-
-// "schema"."name", or nullopt for a name SQLite cannot hold.
-std::optional<std::string> qualified(const std::string &schema, const std::string &name)
-{
-    const auto s = sqlite::quoteIdentifier(schema.empty() ? std::string("main") : schema);
-    const auto n = sqlite::quoteIdentifier(name);
-    if (!s || !n)
-        return std::nullopt;
-    return *s + "." + *n;
-}
-
-// Refuses, before SQLite opens it, a file that is missing, is a folder or
-// does not start like an SQLite database. An empty file is a new, empty
-// database to SQLite and is taken.
-bool checkDatabaseFile(const std::string &path, Status &status)
-{
-    namespace fs = std::filesystem;
-    if (path.empty()) {
-        status = Status::failure("No database file is given.");
-        return false;
-    }
-    std::error_code error;
-    const fs::file_status fileStatus = fs::status(path, error);
-    if (!fs::exists(fileStatus)) {
-        status = Status::failure("The database file \"" + path + "\" does not exist.");
-        return false;
-    }
-    if (fs::is_directory(fileStatus)) {
-        status = Status::failure("\"" + path + "\" is a folder, not a database file.");
-        return false;
-    }
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        status = Status::failure("The database file \"" + path + "\" cannot be read.");
-        return false;
-    }
-    static const char header[16] = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f', 'o', 'r', 'm', 'a', 't', ' ', '3', '\0'};
-    char start[sizeof header] = {};
-    file.read(start, sizeof start);
-    const std::streamsize got = file.gcount();
-    if (got > 0 && (got < std::streamsize(sizeof header) || std::memcmp(start, header, sizeof header) != 0)) {
-        status = Status::failure("The file \"" + path + "\" is not an SQLite database.");
-        return false;
-    }
-    return true;
-}
-
-// SQLite gives a path starting with "file:" to its URI parser; an absolute
-// path never does.
-std::string absolutePath(const std::string &path)
-{
-    std::error_code error;
-    const auto absolute = std::filesystem::absolute(path, error);
-    return error ? path : absolute.string();
-}
 
 struct DeclaredType {
     TCMDatasetFieldType fieldType = FieldType::Default;
@@ -228,18 +127,18 @@ DeclaredType typeFromValue(CellKind kind, std::int64_t unbounded)
     }
 }
 
-CellView readColumn(sqlite3_stmt *stmt, int column)
+CellView readColumn(const SqliteApi &api, sqlite3_stmt *stmt, int column)
 {
-    switch (sqlite3_column_type(stmt, column)) {
-    case SQLITE_INTEGER: return CellView::ofInteger(sqlite3_column_int64(stmt, column));
-    case SQLITE_FLOAT: return CellView::ofFloat(sqlite3_column_double(stmt, column));
+    switch (api.column_type(stmt, column)) {
+    case SQLITE_INTEGER: return CellView::ofInteger(api.column_int64(stmt, column));
+    case SQLITE_FLOAT: return CellView::ofFloat(api.column_double(stmt, column));
     case SQLITE_TEXT: {
-        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, column));
-        return CellView::ofText(std::string_view(text, std::size_t(sqlite3_column_bytes(stmt, column))));
+        const auto *text = reinterpret_cast<const char *>(api.column_text(stmt, column));
+        return CellView::ofText(std::string_view(text, std::size_t(api.column_bytes(stmt, column))));
     }
     case SQLITE_BLOB: {
-        const auto *blob = static_cast<const char *>(sqlite3_column_blob(stmt, column));
-        const auto size = std::size_t(sqlite3_column_bytes(stmt, column));
+        const auto *blob = static_cast<const char *>(api.column_blob(stmt, column));
+        const auto size = std::size_t(api.column_bytes(stmt, column));
         return CellView::ofBlob(size ? std::string_view(blob, size) : std::string_view());
     }
     default: return CellView::null();
@@ -247,126 +146,66 @@ CellView readColumn(sqlite3_stmt *stmt, int column)
 }
 
 // The bytes stay with the store, which outlives the statement.
-void bindCell(sqlite3_stmt *stmt, int index, const CellView &cell)
+void bindCell(const SqliteApi &api, sqlite3_stmt *stmt, int index, const CellView &cell)
 {
     switch (cell.kind) {
-    case CellKind::Integer: sqlite3_bind_int64(stmt, index, cell.integer); return;
-    case CellKind::Float: sqlite3_bind_double(stmt, index, cell.real); return;
+    case CellKind::Integer: api.bind_int64(stmt, index, cell.integer); return;
+    case CellKind::Float: api.bind_double(stmt, index, cell.real); return;
     case CellKind::Text:
-        sqlite3_bind_text64(stmt, index, cell.bytes.empty() ? "" : cell.bytes.data(), cell.bytes.size(), SQLITE_STATIC,
+        api.bind_text64(stmt, index, cell.bytes.empty() ? "" : cell.bytes.data(), cell.bytes.size(), SQLITE_STATIC,
                             SQLITE_UTF8);
         return;
     case CellKind::Blob:
         if (cell.bytes.empty())
-            sqlite3_bind_zeroblob(stmt, index, 0);
+            api.bind_zeroblob(stmt, index, 0);
         else
-            sqlite3_bind_blob64(stmt, index, cell.bytes.data(), cell.bytes.size(), SQLITE_STATIC);
+            api.bind_blob64(stmt, index, cell.bytes.data(), cell.bytes.size(), SQLITE_STATIC);
         return;
     case CellKind::Null:
-    case CellKind::Absent: sqlite3_bind_null(stmt, index); return;
-    }
-}
-
-const char *typeWord(ObjectKind kind)
-{
-    switch (kind) {
-    case ObjectKind::Table: return "table";
-    case ObjectKind::View: return "view";
-    case ObjectKind::Index: return "index";
-    case ObjectKind::Trigger: return "trigger";
-    default: return "";
+    case CellKind::Absent: api.bind_null(stmt, index); return;
     }
 }
 
 } // namespace
-
-// --- Facts of one table ---------------------------------------------------------
-
-struct SqliteConnection::TableFacts {
-    bool found = false;
-    bool isView = false;
-    bool withoutRowid = false;
-    bool virtualTable = false;
-    std::vector<FieldInfo> fields;
-    std::string aliasField; // the INTEGER PRIMARY KEY column, which is the row id
-    std::string rowidWord;  // rowid, _rowid_ or oid, whichever no column hides; empty without row id
-
-    bool hasField(std::string_view name) const
-    {
-        return std::any_of(fields.begin(), fields.end(),
-                           [name](const FieldInfo &f) { return equalsIgnoreCase(f.name, name); });
-    }
-    // Whether a result column with this origin holds the row id.
-    bool isRowidOrigin(const std::string &origin) const
-    {
-        if (withoutRowid || origin.empty())
-            return false;
-        return (!aliasField.empty() && origin == aliasField) || (origin == "rowid" && !hasField("rowid"));
-    }
-    // How a statement names the column of that origin.
-    std::string expressionFor(const std::string &origin) const
-    {
-        if (isRowidOrigin(origin) && aliasField.empty())
-            return rowidWord;
-        return *sqlite::quoteIdentifier(origin);
-    }
-};
-
-// Resets the cancel request at the start of each call from outside.
-class SqliteConnection::Call {
-public:
-    explicit Call(SqliteConnection &connection) { connection.m_cancelled = false; }
-};
 
 // --- Opening --------------------------------------------------------------------
 
 std::unique_ptr<DriverConnection> SqliteDriver::open(const ConnectionSettings &settings, Status &status)
 {
     status = Status::success();
-    // Opening an encrypted file as a plain one would only report it as
-    // damaged: say what is missing instead.
-    if (settings.encrypted) {
-        status = Status::failure("Encrypted SQLite databases are not available here: no SQLite cipher library is "
-                                 "installed.");
-        return nullptr;
+    // An encrypted file, or an encrypted one to attach, needs the cipher
+    // library; a plain connection keeps the system's SQLite.
+    const bool needsCipher =
+        settings.encrypted || std::any_of(settings.attachments.begin(), settings.attachments.end(),
+                                          [](const Attachment &attachment) { return attachment.encrypted; });
+    const SqliteApi *api = &plainSqliteApi();
+    if (needsCipher) {
+        std::string error;
+        api = cipherSqliteApi(error);
+        if (!api) {
+            status = Status::failure(error);
+            return nullptr;
+        }
     }
-    if (!checkDatabaseFile(settings.database, status))
+    sqlite3 *db = sqlite::openDatabaseFile(*api, settings.database, settings.readOnly,
+                                           settings.encrypted ? &settings.encryptionKey : nullptr, status);
+    if (!db)
         return nullptr;
-    sqlite3 *db = nullptr;
-    const int flags = settings.readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
-    const int rc = sqlite3_open_v2(absolutePath(settings.database).c_str(), &db, flags, nullptr);
-    if (rc != SQLITE_OK) {
-        status = Status::failure("The database file \"" + settings.database +
-                                     "\" could not be opened: " + (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)),
-                                 rc);
-        sqlite3_close_v2(db);
-        return nullptr;
-    }
-    std::unique_ptr<SqliteConnection> connection(new SqliteConnection(db));
-
-    // Reading the schema is where SQLite finds out what the file is.
-    const int check = sqlite3_exec(db, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr);
-    if (check != SQLITE_OK) {
-        if ((check & 0xFF) == SQLITE_NOTADB)
-            status = Status::failure("The file \"" + settings.database + "\" is not an SQLite database.", check);
-        else
-            status = Status::failure(
-                "The database file \"" + settings.database + "\" could not be read: " + sqlite3_errmsg(db), check);
-        return nullptr;
-    }
+    std::unique_ptr<SqliteConnection> connection(new SqliteConnection(*api, db, settings.readOnly));
     for (const Attachment &attachment : settings.attachments) {
-        status = connection->attachDatabase(attachment.path, attachment.alias);
+        status = connection->attach(attachment.path, attachment.alias, attachment.encrypted ? &attachment.key : nullptr);
         if (!status)
             return nullptr;
     }
     return connection;
 }
 
-SqliteConnection::SqliteConnection(sqlite3 *db) : m_db(db)
+SqliteConnection::SqliteConnection(const SqliteApi &api, sqlite3 *db, bool readOnly)
+    : m_api(&api), m_db(db), m_readOnly(readOnly)
 {
-    sqlite3_extended_result_codes(m_db, 1);
-    sqlite3_progress_handler(m_db, ProgressInterval, &SqliteConnection::progress, this);
-    sqlite3_busy_handler(m_db, &SqliteConnection::busy, this);
+    m_api->extended_result_codes(m_db, 1);
+    m_api->progress_handler(m_db, ProgressInterval, &SqliteConnection::progress, this);
+    m_api->busy_handler(m_db, &SqliteConnection::busy, this);
 }
 
 SqliteConnection::~SqliteConnection() { close(); }
@@ -391,14 +230,14 @@ void SqliteConnection::cancel()
     m_cancelled = true;
     std::lock_guard locker(m_handleLock);
     if (m_db)
-        sqlite3_interrupt(m_db);
+        m_api->interrupt(m_db);
 }
 
 void SqliteConnection::close()
 {
     std::lock_guard locker(m_handleLock);
     if (m_db)
-        sqlite3_close_v2(m_db);
+        m_api->close_v2(m_db);
     m_db = nullptr;
 }
 
@@ -406,12 +245,12 @@ Status SqliteConnection::error(int rc) const
 {
     if ((rc & 0xFF) == SQLITE_INTERRUPT)
         return Status::failure(CancelledMessage, rc);
-    return Status::failure(sqlite3_errmsg(m_db), rc);
+    return Status::failure(m_api->errmsg(m_db), rc);
 }
 
 Status SqliteConnection::exec(const char *sql)
 {
-    const int rc = sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr);
+    const int rc = m_api->exec(m_db, sql, nullptr, nullptr, nullptr);
     return rc == SQLITE_OK ? Status::success() : error(rc);
 }
 
@@ -426,31 +265,109 @@ Status SqliteConnection::execShielded(const char *sql)
 Status SqliteConnection::attachDatabase(const std::string &path, const std::string &alias)
 {
     Call call(*this);
+    return attach(path, alias, nullptr);
+}
+
+Status SqliteConnection::attachEncryptedDatabase(const std::string &path, const std::string &alias,
+                                                 const std::string &key)
+{
+    Call call(*this);
     if (!m_db)
         return Status::failure(ClosedMessage);
+    if (key.empty())
+        return Status::failure("The encrypted database \"" + path + "\" needs its password.");
+    if (!m_api->key) {
+        if (Status moved = moveToCipher(); !moved)
+            return moved;
+    }
+    return attach(path, alias, &key);
+}
+
+// key null: a plain file. The cipher library would otherwise take the
+// main database's key for it, so a plain file is attached with an empty
+// key there.
+Status SqliteConnection::attach(const std::string &path, const std::string &alias, const std::string *key)
+{
+    if (!m_db)
+        return Status::failure(ClosedMessage);
+    if (key && !m_api->key)
+        return Status::failure("An encrypted database cannot be attached to this connection.");
     Status status;
-    if (!checkDatabaseFile(path, status))
+    if (!sqlite::checkDatabaseFile(path, key != nullptr, status))
         return status;
-    Stmt stmt;
-    // Both the file and the schema name of ATTACH are expressions: bound.
-    if (const int rc = stmt.prepare(m_db, "ATTACH DATABASE ?1 AS ?2"); rc != SQLITE_OK)
+    Stmt stmt(*m_api);
+    // The file, the schema name and the key of ATTACH are expressions:
+    // bound, so the key never becomes SQL text.
+    const char *sql = m_api->key ? "ATTACH DATABASE ?1 AS ?2 KEY ?3" : "ATTACH DATABASE ?1 AS ?2";
+    if (const int rc = stmt.prepare(m_db, sql); rc != SQLITE_OK)
         return error(rc);
-    stmt.bindText(1, absolutePath(path));
+    stmt.bindText(1, sqlite::absolutePath(path));
     stmt.bindText(2, alias);
+    if (m_api->key)
+        stmt.bindText(3, key ? *key : std::string());
+    // SQLite learns what the file is when it reads its schema: the cipher
+    // library while attaching, the system's SQLite on the first query.
+    const auto failure = [&](int rc) {
+        return (rc & 0xFF) != SQLITE_NOTADB ? error(rc)
+               : key ? Status::failure("The encrypted database \"" + path + "\" cannot be attached: " +
+                                           sqlite::WrongKeyMessage + ".",
+                                       rc)
+                     : Status::failure("The file \"" + path + "\" is not an SQLite database.", rc);
+    };
     if (const int rc = stmt.step(); rc != SQLITE_DONE)
-        return error(rc);
-    // As on open, SQLite learns what the file is when it reads its schema.
-    const auto schema = qualified(alias, "sqlite_schema");
+        return failure(rc);
+    const auto schema = qualified(alias, "sqlite_master");
     if (!schema)
         return Status::failure(ZeroInNameMessage);
     const std::string probe = "SELECT count(*) FROM " + *schema;
-    if (const int rc = sqlite3_exec(m_db, probe.c_str(), nullptr, nullptr, nullptr); rc != SQLITE_OK) {
-        const Status failure = (rc & 0xFF) == SQLITE_NOTADB
-                                   ? Status::failure("The file \"" + path + "\" is not an SQLite database.", rc)
-                                   : error(rc);
+    if (const int rc = m_api->exec(m_db, probe.c_str(), nullptr, nullptr, nullptr); rc != SQLITE_OK) {
+        const Status failed = failure(rc);
         detachDatabase(alias);
-        return failure;
+        return failed;
     }
+    return Status::success();
+}
+
+// A connection over the system's SQLite cannot read an encrypted file: it
+// is opened again over the cipher library, with the files it has attached,
+// and takes the place of the old handle. Only between transactions, as an
+// open transaction would be lost.
+Status SqliteConnection::moveToCipher()
+{
+    std::string why;
+    const SqliteApi *cipher = cipherSqliteApi(why);
+    if (!cipher)
+        return Status::failure(why);
+    if (!m_api->get_autocommit(m_db))
+        return Status::failure("Finish the open transaction before attaching an encrypted database.");
+    std::string mainFile;
+    std::vector<std::pair<std::string, std::string>> attached; // alias, file
+    {
+        Stmt list(*m_api);
+        if (const int rc = list.prepare(m_db, "PRAGMA database_list"); rc != SQLITE_OK)
+            return error(rc);
+        while (list.step() == SQLITE_ROW) {
+            const std::string name = list.text(1);
+            if (name == "main")
+                mainFile = list.text(2);
+            else if (name != "temp")
+                attached.emplace_back(name, list.text(2));
+        }
+    }
+    Status status;
+    sqlite3 *db = sqlite::openDatabaseFile(*cipher, mainFile, m_readOnly, nullptr, status);
+    if (!db)
+        return status;
+    SqliteConnection moved(*cipher, db, m_readOnly);
+    for (const auto &[alias, file] : attached) {
+        if (status = moved.attach(file, alias, nullptr); !status)
+            return status;
+    }
+    std::lock_guard locker(m_handleLock);
+    std::swap(m_db, moved.m_db);
+    std::swap(m_api, moved.m_api);
+    m_api->progress_handler(m_db, ProgressInterval, &SqliteConnection::progress, this);
+    m_api->busy_handler(m_db, &SqliteConnection::busy, this);
     return Status::success();
 }
 
@@ -458,7 +375,7 @@ Status SqliteConnection::detachDatabase(const std::string &alias)
 {
     if (!m_db)
         return Status::failure(ClosedMessage);
-    Stmt stmt;
+    Stmt stmt(*m_api);
     if (const int rc = stmt.prepare(m_db, "DETACH DATABASE ?1"); rc != SQLITE_OK)
         return error(rc);
     stmt.bindText(1, alias);
@@ -474,16 +391,18 @@ Status SqliteConnection::listSchemas(std::vector<SchemaInfo> &schemas)
     schemas.clear();
     if (!m_db)
         return Status::failure(ClosedMessage);
-    Stmt stmt;
-    if (const int rc = stmt.prepare(m_db, "SELECT name, file FROM pragma_database_list ORDER BY seq"); rc != SQLITE_OK)
+    Stmt stmt(*m_api);
+    // The pragma's own form: the cipher library's SQLite has no table-valued
+    // pragmas. Its rows come in the order of seq.
+    if (const int rc = stmt.prepare(m_db, "PRAGMA database_list"); rc != SQLITE_OK)
         return error(rc);
     int rc;
     while ((rc = stmt.step()) == SQLITE_ROW) {
-        SchemaInfo schema{stmt.text(0), stmt.text(1)};
+        SchemaInfo schema{stmt.text(1), stmt.text(2)};
         if (schema.name == "temp") {
             // Listed only while it holds something.
-            Stmt count;
-            if (count.prepare(m_db, "SELECT count(*) FROM temp.sqlite_schema") != SQLITE_OK ||
+            Stmt count(*m_api);
+            if (count.prepare(m_db, "SELECT count(*) FROM temp.sqlite_master") != SQLITE_OK ||
                 count.step() != SQLITE_ROW || count.integer(0) == 0)
                 continue;
         }
@@ -495,38 +414,53 @@ Status SqliteConnection::listSchemas(std::vector<SchemaInfo> &schemas)
 Status SqliteConnection::readTableFacts(const std::string &schema, const std::string &table, TableFacts &facts)
 {
     facts = TableFacts();
-    Stmt list;
-    if (const int rc = list.prepare(m_db, "SELECT type, wr FROM pragma_table_list WHERE schema = ?1 AND name = ?2");
-        rc != SQLITE_OK)
-        return error(rc);
-    list.bindText(1, schema.empty() ? "main" : schema);
-    list.bindText(2, table);
-    if (list.step() != SQLITE_ROW)
-        return Status::success(); // not found
+    const std::string schemaName = schema.empty() ? std::string("main") : schema;
+    std::string type;
+    if (Stmt list(*m_api);
+        list.prepare(m_db, "SELECT type, wr FROM pragma_table_list WHERE schema = ?1 AND name = ?2") == SQLITE_OK) {
+        list.bindText(1, schemaName);
+        list.bindText(2, table);
+        if (list.step() != SQLITE_ROW)
+            return Status::success(); // not found
+        type = list.text(0);
+        facts.withoutRowid = list.integer(1) != 0;
+    } else if (Status read = legacyTableKind(schemaName, table, type, facts.withoutRowid); !read || type.empty()) {
+        return read; // not found, or why not
+    }
     facts.found = true;
-    const std::string type = list.text(0);
     facts.isView = type == "view";
     facts.virtualTable = type == "virtual";
-    facts.withoutRowid = list.integer(1) != 0 || facts.isView;
+    facts.withoutRowid = facts.withoutRowid || facts.isView;
 
-    Stmt fields;
-    if (const int rc = fields.prepare(m_db, "SELECT name, type, \"notnull\", dflt_value, pk, hidden "
-                                            "FROM pragma_table_xinfo(?1, ?2) ORDER BY cid");
-        rc != SQLITE_OK)
-        return error(rc);
-    fields.bindText(1, table);
-    fields.bindText(2, schema.empty() ? "main" : schema);
+    // Without table-valued pragmas (the cipher library's SQLite) the
+    // pragma's own form lists the columns, hidden ones not among them.
+    Stmt fields(*m_api);
+    const bool extended = fields.prepare(m_db, "SELECT name, type, \"notnull\", dflt_value, pk, hidden "
+                                               "FROM pragma_table_xinfo(?1, ?2) ORDER BY cid") == SQLITE_OK;
+    if (extended) {
+        fields.bindText(1, table);
+        fields.bindText(2, schemaName);
+    } else {
+        const auto quotedSchema = sqlite::quoteIdentifier(schemaName);
+        const auto quotedTable = sqlite::quoteIdentifier(table);
+        if (!quotedSchema || !quotedTable)
+            return Status::failure(ZeroInNameMessage);
+        const std::string sql = "PRAGMA " + *quotedSchema + ".table_info(" + *quotedTable + ")";
+        if (const int rc = fields.prepare(m_db, sql); rc != SQLITE_OK)
+            return error(rc);
+    }
+    const int first = extended ? 0 : 1; // table_info starts with cid
     int rc;
     int keyParts = 0;
     while ((rc = fields.step()) == SQLITE_ROW) {
         FieldInfo field;
-        field.name = fields.text(0);
-        field.declaredType = fields.text(1);
-        field.notNull = fields.integer(2) != 0;
-        if (!fields.isNull(3))
-            field.defaultValue = fields.text(3);
-        field.primaryKeyPosition = int(fields.integer(4));
-        const auto hidden = fields.integer(5);
+        field.name = fields.text(first);
+        field.declaredType = fields.text(first + 1);
+        field.notNull = fields.integer(first + 2) != 0;
+        if (!fields.isNull(first + 3))
+            field.defaultValue = fields.text(first + 3);
+        field.primaryKeyPosition = int(fields.integer(first + 4));
+        const auto hidden = extended ? fields.integer(5) : 0;
         field.hidden = hidden == 1;
         field.generated = hidden == 2   ? GeneratedKind::Virtual
                           : hidden == 3 ? GeneratedKind::Stored
@@ -555,21 +489,49 @@ Status SqliteConnection::readTableFacts(const std::string &schema, const std::st
     return Status::success();
 }
 
+// A table's kind from its statement in the catalogue, for an SQLite
+// without the table list pragma: type stays empty when there is no such
+// table or view.
+Status SqliteConnection::legacyTableKind(const std::string &schema, const std::string &table, std::string &type,
+                                         bool &withoutRowid)
+{
+    type.clear();
+    withoutRowid = false;
+    const auto master = qualified(schema, "sqlite_master");
+    if (!master)
+        return Status::failure(ZeroInNameMessage);
+    Stmt stmt(*m_api);
+    const std::string sql = "SELECT type, sql FROM " + *master + " WHERE name = ?1 AND type IN ('table', 'view')";
+    if (const int rc = stmt.prepare(m_db, sql); rc != SQLITE_OK)
+        return error(rc);
+    stmt.bindText(1, table);
+    if (stmt.step() != SQLITE_ROW)
+        return Status::success();
+    type = stmt.text(0);
+    const std::string statement = upper(stmt.text(1));
+    if (type == "table" && statement.rfind("CREATE VIRTUAL TABLE", 0) == 0)
+        type = "virtual";
+    // The words close the statement, after the last parenthesis.
+    const auto close = statement.rfind(')');
+    withoutRowid = close != std::string::npos && statement.find("WITHOUT ROWID", close) != std::string::npos;
+    return Status::success();
+}
+
 Status SqliteConnection::listSchema(const std::string &schema, SchemaContents &contents)
 {
     Call call(*this);
     contents = SchemaContents();
     if (!m_db)
         return Status::failure(ClosedMessage);
-    const auto master = qualified(schema, "sqlite_schema");
+    const auto master = qualified(schema, "sqlite_master");
     if (!master)
         return Status::failure(ZeroInNameMessage);
     {
-        Stmt known;
-        if (const int rc = known.prepare(m_db, "SELECT 1 FROM pragma_database_list WHERE name = ?1"); rc != SQLITE_OK)
-            return error(rc);
-        known.bindText(1, schema);
-        if (known.step() != SQLITE_ROW)
+        std::vector<SchemaInfo> schemas;
+        if (Status listed = listSchemas(schemas); !listed)
+            return listed;
+        if (schema != "temp" && std::none_of(schemas.begin(), schemas.end(),
+                                             [&schema](const SchemaInfo &known) { return known.name == schema; }))
             return Status::failure("There is no schema named \"" + schema + "\".");
     }
 
@@ -579,7 +541,7 @@ Status SqliteConnection::listSchema(const std::string &schema, SchemaContents &c
     };
     std::vector<Entry> entries;
     {
-        Stmt stmt;
+        Stmt stmt(*m_api);
         const std::string sql = "SELECT type, name, tbl_name, sql, rootpage FROM " + *master + " ORDER BY name";
         if (const int rc = stmt.prepare(m_db, sql); rc != SQLITE_OK)
             return error(rc);
@@ -591,13 +553,21 @@ Status SqliteConnection::listSchema(const std::string &schema, SchemaContents &c
     }
     std::map<std::string, std::pair<std::string, bool>> kinds; // name -> (type, strict)
     {
-        Stmt stmt;
-        if (const int rc = stmt.prepare(m_db, "SELECT name, type, strict FROM pragma_table_list WHERE schema = ?1");
-            rc != SQLITE_OK)
-            return error(rc);
-        stmt.bindText(1, schema);
-        while (stmt.step() == SQLITE_ROW)
-            kinds[stmt.text(0)] = {stmt.text(1), stmt.integer(2) != 0};
+        Stmt stmt(*m_api);
+        if (stmt.prepare(m_db, "SELECT name, type, strict FROM pragma_table_list WHERE schema = ?1") == SQLITE_OK) {
+            stmt.bindText(1, schema);
+            while (stmt.step() == SQLITE_ROW)
+                kinds[stmt.text(0)] = {stmt.text(1), stmt.integer(2) != 0};
+        } else {
+            // The cipher library's SQLite knows neither strict nor shadow
+            // tables: only the virtual ones stand apart.
+            for (const Entry &entry : entries) {
+                std::string kind;
+                bool withoutRowid = false;
+                if (entry.type == "table" && legacyTableKind(schema, entry.name, kind, withoutRowid))
+                    kinds[entry.name] = {kind, false};
+            }
+        }
     }
     const auto triggersOf = [&entries](const std::string &table) {
         std::vector<TriggerInfo> triggers;
@@ -646,7 +616,7 @@ Status SqliteConnection::listSchema(const std::string &schema, SchemaContents &c
             table.checks.push_back(checkInfo(name, check.expression));
         }
 
-        Stmt indexes;
+        Stmt indexes(*m_api);
         if (indexes.prepare(m_db,
                             "SELECT name, \"unique\", origin, partial FROM pragma_index_list(?1, ?2) ORDER BY name") ==
             SQLITE_OK) {
@@ -665,7 +635,7 @@ Status SqliteConnection::listSchema(const std::string &schema, SchemaContents &c
                     if (other.type == "index" && other.name == index.name)
                         index.sql = other.sql;
                 }
-                Stmt columns;
+                Stmt columns(*m_api);
                 if (columns.prepare(m_db, "SELECT name, \"desc\", coll FROM pragma_index_xinfo(?1, ?2) "
                                           "WHERE key = 1 ORDER BY seqno") == SQLITE_OK) {
                     columns.bindText(1, index.name);
@@ -677,7 +647,7 @@ Status SqliteConnection::listSchema(const std::string &schema, SchemaContents &c
             }
         }
 
-        Stmt keys;
+        Stmt keys(*m_api);
         if (keys.prepare(m_db, "SELECT id, \"table\", \"from\", \"to\", on_update, on_delete, match "
                                "FROM pragma_foreign_key_list(?1, ?2) ORDER BY id, seq") == SQLITE_OK) {
             keys.bindText(1, entry.name);
@@ -720,16 +690,16 @@ QueryResult SqliteConnection::run(std::string_view sql, const QueryOptions &opti
 
 Status SqliteConnection::runText(std::string_view sql, const QueryOptions &options, QueryResult &result)
 {
-    const std::int64_t unbounded = sqlite3_limit(m_db, SQLITE_LIMIT_LENGTH, -1);
+    const std::int64_t unbounded = m_api->limit(m_db, SQLITE_LIMIT_LENGTH, -1);
     if (options.readOnly) {
-        if (Status checked = checkOneReadingStatement(m_db, sql); !checked)
+        if (Status checked = checkOneReadingStatement(*m_api, m_db, sql); !checked)
             return checked;
     }
     bool boundYet = false;
     while (!sql.empty()) {
         if (m_cancelled)
             return Status::failure(CancelledMessage, SQLITE_INTERRUPT);
-        Stmt stmt;
+        Stmt stmt(*m_api);
         const char *tail = nullptr;
         if (const int rc = stmt.prepare(m_db, sql, &tail); rc != SQLITE_OK)
             return error(rc);
@@ -737,20 +707,20 @@ Status SqliteConnection::runText(std::string_view sql, const QueryOptions &optio
         sql.remove_prefix(used == 0 ? sql.size() : used);
         if (!stmt.get())
             continue; // blanks or a comment
-        if (const Status bound = sqlite::bindValues(stmt.get(), options.parameters, boundYet); !bound)
+        if (const Status bound = sqlite::bindValues(*m_api, stmt.get(), options.parameters, boundYet); !bound)
             return bound;
 
-        const int columns = sqlite3_column_count(stmt.get());
+        const int columns = m_api->column_count(stmt.get());
         const bool keep = columns > 0 && (options.kept == KeptResult::Last || !result.store);
         if (!keep) {
-            const sqlite3_int64 before = sqlite3_total_changes64(m_db);
+            const sqlite3_int64 before = m_api->total_changes64(m_db);
             int rc;
             while ((rc = stmt.step()) == SQLITE_ROW) {
             }
             if (rc != SQLITE_DONE)
                 return error(rc);
-            if (sqlite3_total_changes64(m_db) != before)
-                result.changedRows += sqlite3_changes64(m_db);
+            if (m_api->total_changes64(m_db) != before)
+                result.changedRows += m_api->changes64(m_db);
             continue;
         }
 
@@ -758,16 +728,16 @@ Status SqliteConnection::runText(std::string_view sql, const QueryOptions &optio
         std::vector<bool> declared(std::size_t(columns), false);
         for (int i = 0; i < columns; ++i) {
             ResultColumn &column = definitions[std::size_t(i)];
-            const char *label = sqlite3_column_name(stmt.get(), i);
-            const char *declType = sqlite3_column_decltype(stmt.get(), i);
-            const char *origin = sqlite3_column_origin_name(stmt.get(), i);
+            const char *label = m_api->column_name(stmt.get(), i);
+            const char *declType = m_api->column_decltype(stmt.get(), i);
+            const char *origin = m_api->column_origin_name(stmt.get(), i);
             column.displayName = label ? label : "";
             column.name = origin ? origin : column.displayName;
             column.declaredType = declType ? declType : "";
             if (origin) {
                 column.originColumn = origin;
-                column.originTable = sqlite3_column_table_name(stmt.get(), i);
-                column.originSchema = sqlite3_column_database_name(stmt.get(), i);
+                column.originTable = m_api->column_table_name(stmt.get(), i);
+                column.originSchema = m_api->column_database_name(stmt.get(), i);
             }
             // A table column without a declared type takes anything, like a
             // blob; only a computed column is typed by its values.
@@ -789,7 +759,7 @@ Status SqliteConnection::runText(std::string_view sql, const QueryOptions &optio
             if (options.maxRows && rows >= options.maxRows)
                 break;
             for (int i = 0; i < columns; ++i) {
-                cells[std::size_t(i)] = readColumn(stmt.get(), i);
+                cells[std::size_t(i)] = readColumn(*m_api, stmt.get(), i);
                 if (firstKind[std::size_t(i)] == CellKind::Null)
                     firstKind[std::size_t(i)] = cells[std::size_t(i)].kind;
             }
@@ -990,12 +960,12 @@ Status SqliteConnection::postRow(const ResultStore &store, const EditTarget &tar
     std::optional<std::int64_t> newRowid;
 
     if (row.status == drsDelete) {
-        Stmt stmt;
+        Stmt stmt(*m_api);
         const std::string sql = "DELETE FROM " + table + " WHERE " + keyCondition();
         if (const int rc = stmt.prepare(m_db, sql); rc != SQLITE_OK)
             return error(rc);
         for (std::size_t i = 0; i < row.keyValues.size(); ++i)
-            bindCell(stmt.get(), int(i + 1), row.keyValues[i]);
+            bindCell(*m_api, stmt.get(), int(i + 1), row.keyValues[i]);
         return step(stmt); // a row that is gone already is as good as deleted
     }
 
@@ -1006,17 +976,17 @@ Status SqliteConnection::postRow(const ResultStore &store, const EditTarget &tar
         for (std::size_t i = 0; i < row.changes.size(); ++i)
             sql += (i ? ", " : "") + facts.expressionFor(originOf(row.changes[i].first)) + " = ?";
         sql += " WHERE " + keyCondition();
-        Stmt stmt;
+        Stmt stmt(*m_api);
         if (const int rc = stmt.prepare(m_db, sql); rc != SQLITE_OK)
             return error(rc);
         int index = 1;
         for (const auto &change : row.changes)
-            bindCell(stmt.get(), index++, change.second);
+            bindCell(*m_api, stmt.get(), index++, change.second);
         for (const CellView &key : row.keyValues)
-            bindCell(stmt.get(), index++, key);
+            bindCell(*m_api, stmt.get(), index++, key);
         if (Status status = step(stmt); !status)
             return status;
-        if (sqlite3_changes64(m_db) == 0)
+        if (m_api->changes64(m_db) == 0)
             return Status::failure(RowNotFoundMessage);
         newKey = keyAfterUpdate(target, row);
     } else { // inserted
@@ -1031,16 +1001,16 @@ Status SqliteConnection::postRow(const ResultStore &store, const EditTarget &tar
             }
             sql += " (" + names + ") VALUES (" + marks + ")";
         }
-        Stmt stmt;
+        Stmt stmt(*m_api);
         if (const int rc = stmt.prepare(m_db, sql); rc != SQLITE_OK)
             return error(rc);
         int index = 1;
         for (const auto &change : row.changes)
-            bindCell(stmt.get(), index++, change.second);
+            bindCell(*m_api, stmt.get(), index++, change.second);
         if (Status status = step(stmt); !status)
             return status;
         if (!facts.withoutRowid) {
-            newRowid = sqlite3_last_insert_rowid(m_db);
+            newRowid = m_api->last_insert_rowid(m_db);
         } else {
             for (int key : target.keyColumns) {
                 const CellView *written = writtenValue(row, key);
@@ -1064,252 +1034,23 @@ Status SqliteConnection::postRow(const ResultStore &store, const EditTarget &tar
         sql += (facts.aliasField.empty() ? facts.rowidWord : *sqlite::quoteIdentifier(facts.aliasField)) + " = ?";
     else
         sql += keyCondition();
-    Stmt stmt;
+    Stmt stmt(*m_api);
     if (const int rc = stmt.prepare(m_db, sql); rc != SQLITE_OK)
         return error(rc);
     if (newRowid)
-        sqlite3_bind_int64(stmt.get(), 1, *newRowid);
+        m_api->bind_int64(stmt.get(), 1, *newRowid);
     else
         for (std::size_t i = 0; i < newKey.size(); ++i)
-            bindCell(stmt.get(), int(i + 1), newKey[i]);
+            bindCell(*m_api, stmt.get(), int(i + 1), newKey[i]);
     const int rc = stmt.step();
     if (rc == SQLITE_ROW) {
         refreshed.assign(std::size_t(store.columnCount()), std::nullopt);
         for (std::size_t i = 0; i < selected.size(); ++i)
-            refreshed[std::size_t(selected[i])] = CellValue(readColumn(stmt.get(), int(i)));
+            refreshed[std::size_t(selected[i])] = CellValue(readColumn(*m_api, stmt.get(), int(i)));
     } else if (rc != SQLITE_DONE) {
         return error(rc);
     }
     return Status::success();
-}
-
-// --- Object operations -----------------------------------------------------------------
-
-Status SqliteConnection::inSavepoint(const std::function<Status()> &work)
-{
-    if (Status status = execShielded("SAVEPOINT zelmora_operation"); !status)
-        return status;
-    Status status = work();
-    if (status)
-        status = execShielded("RELEASE zelmora_operation");
-    if (!status) {
-        execShielded("ROLLBACK TO zelmora_operation");
-        execShielded("RELEASE zelmora_operation");
-    }
-    return status;
-}
-
-// Foreign-key enforcement can only be switched outside a transaction;
-// inside one the connection's setting stays.
-Status SqliteConnection::withForeignKeys(ForeignKeyChecks checks, const std::function<Status()> &work)
-{
-    if (checks == ForeignKeyChecks::Default)
-        return work();
-    Stmt read;
-    bool was = false;
-    if (read.prepare(m_db, "PRAGMA foreign_keys") == SQLITE_OK && read.step() == SQLITE_ROW)
-        was = read.integer(0) != 0;
-    const bool wanted = checks == ForeignKeyChecks::Enable;
-    if (was != wanted)
-        exec(wanted ? "PRAGMA foreign_keys = ON" : "PRAGMA foreign_keys = OFF");
-    const Status status = work();
-    if (was != wanted)
-        exec(was ? "PRAGMA foreign_keys = ON" : "PRAGMA foreign_keys = OFF");
-    return status;
-}
-
-Status SqliteConnection::schemaSql(const std::string &schema, const char *type, const std::string &name,
-                                   std::string &sql)
-{
-    const auto master = qualified(schema, "sqlite_schema");
-    if (!master)
-        return Status::failure(ZeroInNameMessage);
-    Stmt stmt;
-    if (const int rc = stmt.prepare(m_db, "SELECT sql FROM " + *master + " WHERE type = ?1 AND name = ?2");
-        rc != SQLITE_OK)
-        return error(rc);
-    stmt.bindText(1, type);
-    stmt.bindText(2, name);
-    if (stmt.step() != SQLITE_ROW || stmt.isNull(0))
-        return Status::failure("There is no " + std::string(type) + " named \"" + name + "\".");
-    sql = stmt.text(0);
-    return Status::success();
-}
-
-Status SqliteConnection::dropObject(const ObjectRef &object, ForeignKeyChecks checks)
-{
-    Call call(*this);
-    if (!m_db)
-        return Status::failure(ClosedMessage);
-    std::string sql;
-    switch (object.kind) {
-    case ObjectKind::Table:
-    case ObjectKind::View:
-    case ObjectKind::Index:
-    case ObjectKind::Trigger: {
-        const auto name = qualified(object.schema, object.name);
-        if (!name)
-            return Status::failure(ZeroInNameMessage);
-        sql = "DROP " + upper(typeWord(object.kind)) + " " + *name;
-        break;
-    }
-    case ObjectKind::Field: {
-        const auto table = qualified(object.schema, object.owner);
-        const auto field = sqlite::quoteIdentifier(object.name);
-        if (!table || !field)
-            return Status::failure(ZeroInNameMessage);
-        sql = "ALTER TABLE " + *table + " DROP COLUMN " + *field;
-        break;
-    }
-    case ObjectKind::ForeignKey:
-        return Status::failure("A foreign key of SQLite is part of its table's definition and cannot be deleted "
-                               "on its own.");
-    case ObjectKind::Schema: return notAvailable("Deleting schemas");
-    }
-    return withForeignKeys(checks, [&] { return exec(sql.c_str()); });
-}
-
-Status SqliteConnection::recreateUnderName(const ObjectRef &object, const char *type, const std::string &newName)
-{
-    std::string sql;
-    if (Status status = schemaSql(object.schema, type, object.name, sql); !status)
-        return status;
-    const auto oldName = qualified(object.schema, object.name);
-    const auto target = qualified(object.schema, newName);
-    if (!oldName || !target)
-        return Status::failure(ZeroInNameMessage);
-    const auto created = sqlite::renameCreateStatement(sql, *target);
-    if (!created)
-        return Status::failure("The definition of \"" + object.name + "\" could not be read.");
-    const std::string drop = "DROP " + upper(type) + " " + *oldName;
-    return inSavepoint([&]() -> Status {
-        if (Status status = exec(drop.c_str()); !status)
-            return status;
-        return exec(created->c_str());
-    });
-}
-
-Status SqliteConnection::renameObject(const ObjectRef &object, const std::string &newName)
-{
-    Call call(*this);
-    if (!m_db)
-        return Status::failure(ClosedMessage);
-    if (newName.empty())
-        return Status::failure("The new name is empty.");
-    const auto quotedNew = sqlite::quoteIdentifier(newName);
-    if (!quotedNew)
-        return Status::failure(ZeroInNameMessage);
-    switch (object.kind) {
-    case ObjectKind::Table: {
-        const auto name = qualified(object.schema, object.name);
-        if (!name)
-            return Status::failure(ZeroInNameMessage);
-        return exec(("ALTER TABLE " + *name + " RENAME TO " + *quotedNew).c_str());
-    }
-    case ObjectKind::Field: {
-        const auto table = qualified(object.schema, object.owner);
-        const auto field = sqlite::quoteIdentifier(object.name);
-        if (!table || !field)
-            return Status::failure(ZeroInNameMessage);
-        return exec(("ALTER TABLE " + *table + " RENAME COLUMN " + *field + " TO " + *quotedNew).c_str());
-    }
-    case ObjectKind::View:
-    case ObjectKind::Index:
-    case ObjectKind::Trigger:
-        // SQLite renames only tables and columns; these are made again under
-        // the new name from the definition SQLite keeps.
-        return recreateUnderName(object, typeWord(object.kind), newName);
-    case ObjectKind::ForeignKey: return notAvailable("Renaming foreign keys");
-    case ObjectKind::Schema: return notAvailable("Renaming schemas");
-    }
-    return notAvailable("Renaming objects");
-}
-
-Status SqliteConnection::emptyTable(const ObjectRef &table, ForeignKeyChecks checks)
-{
-    Call call(*this);
-    if (!m_db)
-        return Status::failure(ClosedMessage);
-    if (table.kind != ObjectKind::Table)
-        return Status::failure("Only tables can be emptied.");
-    const auto name = qualified(table.schema, table.name);
-    if (!name)
-        return Status::failure(ZeroInNameMessage);
-    const std::string sql = "DELETE FROM " + *name;
-    return withForeignKeys(checks, [&] { return exec(sql.c_str()); });
-}
-
-Status SqliteConnection::truncateTable(const ObjectRef &table, ForeignKeyChecks checks)
-{
-    Call call(*this);
-    if (!m_db)
-        return Status::failure(ClosedMessage);
-    if (table.kind != ObjectKind::Table)
-        return Status::failure("Only tables can be truncated.");
-    const auto name = qualified(table.schema, table.name);
-    const auto sequence = qualified(table.schema, "sqlite_sequence");
-    if (!name || !sequence)
-        return Status::failure(ZeroInNameMessage);
-    const std::string sql = "DELETE FROM " + *name;
-    // Truncating also starts the AUTOINCREMENT counter again.
-    return withForeignKeys(checks, [&] {
-        return inSavepoint([&]() -> Status {
-            if (Status status = exec(sql.c_str()); !status)
-                return status;
-            std::string ignored;
-            if (!schemaSql(table.schema, "table", "sqlite_sequence", ignored))
-                return Status::success(); // no AUTOINCREMENT table in this schema
-            Stmt reset;
-            if (const int rc = reset.prepare(m_db, "DELETE FROM " + *sequence + " WHERE name = ?1"); rc != SQLITE_OK)
-                return error(rc);
-            reset.bindText(1, table.name);
-            const int rc = reset.step();
-            return rc == SQLITE_DONE ? Status::success() : error(rc);
-        });
-    });
-}
-
-Status SqliteConnection::copyObject(const ObjectRef &object, const std::string &targetSchema,
-                                    const std::string &newName)
-{
-    Call call(*this);
-    if (!m_db)
-        return Status::failure(ClosedMessage);
-    if (object.kind != ObjectKind::Table && object.kind != ObjectKind::View)
-        return Status::failure("Only tables and views can be copied.");
-    if (newName.empty())
-        return Status::failure("The new name is empty.");
-    const std::string schema = targetSchema.empty() ? (object.schema.empty() ? "main" : object.schema) : targetSchema;
-    const auto source = qualified(object.schema, object.name);
-    const auto target = qualified(schema, newName);
-    if (!source || !target)
-        return Status::failure(ZeroInNameMessage);
-    std::string sql;
-    if (Status status = schemaSql(object.schema, typeWord(object.kind), object.name, sql); !status)
-        return status;
-    const auto created = sqlite::renameCreateStatement(sql, *target);
-    if (!created)
-        return Status::failure("The definition of \"" + object.name + "\" could not be read.");
-    if (object.kind == ObjectKind::View)
-        return exec(created->c_str());
-
-    TableFacts facts;
-    if (Status status = readTableFacts(object.schema, object.name, facts); !status)
-        return status;
-    if (facts.virtualTable)
-        return Status::failure("Virtual tables cannot be copied.");
-    std::string columns;
-    for (const FieldInfo &field : facts.fields) {
-        if (field.generated != GeneratedKind::None || field.hidden)
-            continue;
-        columns += (columns.empty() ? "" : ", ") + *sqlite::quoteIdentifier(field.name);
-    }
-    const std::string fill = "INSERT INTO " + *target + " (" + columns + ") SELECT " + columns + " FROM " + *source;
-    return inSavepoint([&]() -> Status {
-        if (Status status = exec(created->c_str()); !status)
-            return status;
-        return columns.empty() ? Status::success() : exec(fill.c_str());
-    });
 }
 
 } // namespace korlib::drivers

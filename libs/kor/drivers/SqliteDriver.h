@@ -12,6 +12,7 @@
 #pragma once
 
 #include "Driver.h"
+#include "SqliteApi.h"
 
 #include <atomic>
 #include <functional>
@@ -52,8 +53,11 @@ public:
     Status copyObject(const ObjectRef &object, const std::string &targetSchema, const std::string &newName) override;
 
     // Attaches an existing database file under alias (refused like open()
-    // refuses a file), and takes it away again.
+    // refuses a file), and takes it away again. An encrypted file is
+    // attached with its own key, which only a connection over the cipher
+    // library can do.
     Status attachDatabase(const std::string &path, const std::string &alias);
+    Status attachEncryptedDatabase(const std::string &path, const std::string &alias, const std::string &key);
     Status detachDatabase(const std::string &alias);
 
 private:
@@ -61,11 +65,15 @@ private:
     struct TableFacts;
     class Call;
 
-    explicit SqliteConnection(sqlite3 *db);
+    SqliteConnection(const SqliteApi &api, sqlite3 *db, bool readOnly);
+    Status moveToCipher();
+    Status attach(const std::string &path, const std::string &alias, const std::string *key);
 
     Status error(int rc) const;
     Status exec(const char *sql);
     Status execShielded(const char *sql);
+    Status legacyTableKind(const std::string &schema, const std::string &table, std::string &type,
+                           bool &withoutRowid);
     Status readTableFacts(const std::string &schema, const std::string &table, TableFacts &facts);
     Status schemaSql(const std::string &schema, const char *type, const std::string &name, std::string &sql);
     Status runText(std::string_view sql, const QueryOptions &options, QueryResult &result);
@@ -79,7 +87,9 @@ private:
     static int progress(void *connection);
     static int busy(void *connection, int attempts);
 
+    const SqliteApi *m_api; // the library that opened m_db: the system's SQLite or the cipher library
     sqlite3 *m_db;
+    bool m_readOnly = false;
     std::mutex m_handleLock; // cancel() against close()
     std::atomic<bool> m_cancelled{false};
     std::atomic<bool> m_shielded{false}; // savepoint control statements are not cancelled

@@ -323,9 +323,9 @@ std::optional<std::string> renameCreateStatement(std::string_view sql, std::stri
     return out;
 }
 
-Status bindValues(sqlite3_stmt *stmt, const std::vector<BoundValue> &values, bool &boundYet)
+Status bindValues(const SqliteApi &api, sqlite3_stmt *stmt, const std::vector<BoundValue> &values, bool &boundYet)
 {
-    const int marks = sqlite3_bind_parameter_count(stmt);
+    const int marks = api.bind_parameter_count(stmt);
     if (boundYet) {
         if (marks > 0 && !values.empty())
             return Status::failure("Values can be bound to one statement only.");
@@ -341,15 +341,15 @@ Status bindValues(sqlite3_stmt *stmt, const std::vector<BoundValue> &values, boo
         const BoundValue &value = values[std::size_t(i)];
         int rc = SQLITE_OK;
         if (const auto *whole = std::get_if<std::int64_t>(&value))
-            rc = sqlite3_bind_int64(stmt, i + 1, *whole);
+            rc = api.bind_int64(stmt, i + 1, *whole);
         else if (const auto *real = std::get_if<double>(&value))
-            rc = sqlite3_bind_double(stmt, i + 1, *real);
+            rc = api.bind_double(stmt, i + 1, *real);
         else if (const auto *text = std::get_if<std::string>(&value))
-            rc = sqlite3_bind_text64(stmt, i + 1, text->data(), text->size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+            rc = api.bind_text64(stmt, i + 1, text->data(), text->size(), SQLITE_TRANSIENT, SQLITE_UTF8);
         else
-            rc = sqlite3_bind_null(stmt, i + 1);
+            rc = api.bind_null(stmt, i + 1);
         if (rc != SQLITE_OK)
-            return Status::failure(sqlite3_errstr(rc), rc);
+            return Status::failure(api.errstr(rc), rc);
     }
     return Status::success();
 }

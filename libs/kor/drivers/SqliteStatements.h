@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Driver.h"
+#include "SqliteApi.h"
 
 #include <map>
 #include <optional>
@@ -49,7 +50,7 @@ std::vector<std::string> triggerUpdateColumns(std::string_view createTriggerSql)
 // text (boundYet false; it is then set). A text of several statements takes
 // values only in its first; a count of values other than the statement's
 // marks is refused, so a statement never runs without the values meant for
-// it.
-Status bindValues(sqlite3_stmt *stmt, const std::vector<BoundValue> &values, bool &boundYet);
+// it. The calls go through api, the library that prepared stmt.
+Status bindValues(const SqliteApi &api, sqlite3_stmt *stmt, const std::vector<BoundValue> &values, bool &boundYet);
 
 } // namespace korlib::drivers::sqlite

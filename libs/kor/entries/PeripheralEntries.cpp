@@ -14,6 +14,7 @@
 #include "store/Context.h"
 #include "store/KorText.h"
 #include "store/ObjectStore.h"
+#include "tree/DatabaseEncryption.h"
 #include "tree/Sessions.h"
 #include "variants/VariantStore.h"
 #include "workspace/EntrySupport.h"
@@ -158,37 +159,37 @@ extern "C" void kor_stopQuery(void *context, void *formService)
 // ---- Database files --------------------------------------------------------------------------------------
 
 extern "C" ZBool kor_attachDatabase(void *context, void *object, const char *fileName, const char *databaseName,
-                                    ZBool isEncrypted, const char *)
+                                    ZBool isEncrypted, const char *password)
 {
     if (!liveContext(context))
         return 0;
     void *server = nullptr;
     Status status = sqliteServerOf(object, server);
-    if (status && isEncrypted)
-        status = Status::failure("Encrypted SQLite databases are not available here: this SQLite has no cipher.");
     if (status && text(databaseName).empty())
         status = Status::failure("The attached database needs a name.");
     if (status)
         status = korlib::dbtree::withConnection(server, [&](korlib::drivers::DriverConnection &connection) {
             auto *sqlite = dynamic_cast<korlib::drivers::SqliteConnection *>(&connection);
-            return sqlite ? sqlite->attachDatabase(text(fileName), text(databaseName))
-                          : Status::failure("Databases can be attached to SQLite connections only.");
+            if (!sqlite)
+                return Status::failure("Databases can be attached to SQLite connections only.");
+            return isEncrypted ? sqlite->attachEncryptedDatabase(text(fileName), text(databaseName), text(password))
+                               : sqlite->attachDatabase(text(fileName), text(databaseName));
         });
     return flag(answer(status));
 }
 
-extern "C" ZBool kor_encryptDatabase(void *context, void *, const char *)
+extern "C" ZBool kor_encryptDatabase(void *context, void *object, const char *password)
 {
-    if (liveContext(context))
-        answer(Status::failure("Encrypting a database is not available here: this SQLite has no cipher."));
-    return 0;
+    if (!liveContext(context))
+        return 0;
+    return flag(answer(korlib::dbtree::encryptConnectionDatabase(context, object, text(password))));
 }
 
-extern "C" ZBool kor_decryptDatabase(void *context, void *)
+extern "C" ZBool kor_decryptDatabase(void *context, void *object)
 {
-    if (liveContext(context))
-        answer(Status::failure("Decrypting a database is not available here: this SQLite has no cipher."));
-    return 0;
+    if (!liveContext(context))
+        return 0;
+    return flag(answer(korlib::dbtree::decryptConnectionDatabase(object)));
 }
 
 // ---- Field guesses ---------------------------------------------------------------------------------------

@@ -218,6 +218,51 @@ void readServerSettings(KorObject &held, servers::System system, drivers::Connec
     settings.sslRevocationList = textOf(*ssl, SslProp::CRLFile);
 }
 
+} // namespace
+
+drivers::ConnectionSettings sqliteSettingsOf(void *settingsObject)
+{
+    drivers::ConnectionSettings settings;
+    settings.connType = ccSQLITE;
+    StoredText key;
+    std::vector<StoredText> attachedKeys;
+    {
+        std::shared_lock locker(ObjectStore::instance().lock());
+        KorObject *object = ObjectStore::instance().findLocked(settingsObject);
+        if (!object)
+            return settings;
+        const auto storedText = [](KorObject &holder, std::int32_t number) {
+            const StoredValue *value = holder.properties().find(number);
+            const auto *text = value ? std::get_if<StoredText>(value) : nullptr;
+            return text ? *text : StoredText();
+        };
+        settings.user = textOf(*object, SettingsProp::Username);
+        settings.database = textOf(*object, SettingsProp::DatabaseFile);
+        settings.encrypted = boolOf(*object, SettingsProp::IsEncrypted);
+        if (settings.encrypted)
+            key = storedText(*object, SettingsProp::EncryptPassword);
+        if (ObjectElements *attached = listOf(*object, SettingsProp::AttachedDbList)) {
+            for (const std::shared_ptr<KorObject> &entry : *attached) {
+                drivers::Attachment attachment;
+                attachment.alias = textOf(*entry, servers::AttachedDbEntryProp::Name);
+                attachment.path = textOf(*entry, servers::AttachedDbEntryProp::Path);
+                attachment.encrypted = boolOf(*entry, servers::AttachedDbEntryProp::IsEncrypted);
+                attachedKeys.push_back(attachment.encrypted
+                                           ? storedText(*entry, servers::AttachedDbEntryProp::EncryptPassword)
+                                           : StoredText());
+                settings.attachments.push_back(std::move(attachment));
+            }
+        }
+    }
+    // The program's cipher decrypts outside the store's lock.
+    settings.encryptionKey = plainSecret(key);
+    for (std::size_t i = 0; i < settings.attachments.size(); ++i)
+        settings.attachments[i].key = plainSecret(attachedKeys[i]);
+    return settings;
+}
+
+namespace {
+
 // The settings a connection object holds.
 drivers::ConnectionSettings settingsOf(KorObject &server)
 {
@@ -229,22 +274,7 @@ drivers::ConnectionSettings settingsOf(KorObject &server)
     }
     if (connType != ccSQLITE)
         return serverSettingsOf(held, connType);
-
-    drivers::ConnectionSettings settings;
-    settings.connType = connType;
-    std::shared_lock locker(ObjectStore::instance().lock());
-    KorObject *object = ObjectStore::instance().findLocked(held);
-    if (!object)
-        return settings;
-    settings.user = textOf(*object, SettingsProp::Username);
-    settings.database = textOf(*object, SettingsProp::DatabaseFile);
-    settings.encrypted = boolOf(*object, SettingsProp::IsEncrypted);
-    if (ObjectElements *attached = listOf(*object, SettingsProp::AttachedDbList)) {
-        for (const std::shared_ptr<KorObject> &entry : *attached)
-            settings.attachments.push_back({textOf(*entry, servers::AttachedDbEntryProp::Name),
-                                            textOf(*entry, servers::AttachedDbEntryProp::Path)});
-    }
-    return settings;
+    return sqliteSettingsOf(held);
 }
 
 // SQLite numbers its versions as major * 1000000 + minor * 1000 + patch;

@@ -68,6 +68,12 @@ void *serverOf(const void *object);
 // settings of connType for anything else. Takes the store's lock itself.
 drivers::ConnectionSettings serverSettingsOf(void *settingsObject, libkorInterface::TCCConnType connType);
 
+// What a SQLite connection's settings object holds for the driver: the
+// file, whether it is encrypted with its password, and the attached files
+// with theirs (passwords in the clear, never to be logged). Takes the
+// store's lock itself.
+drivers::ConnectionSettings sqliteSettingsOf(void *settingsObject);
+
 } // namespace korlib::dbtree
 
 namespace korlib::dbtree {

@@ -116,6 +116,8 @@ enum : std::int32_t {
     // The attached databases (servers::AttachedDbEntryProp).
     AttachedDbList = sqliteNumber(servers::Setting::AttachedDbList),
     IsEncrypted = sqliteNumber(servers::Setting::IsEncrypted),
+    SaveEncryptPassword = sqliteNumber(servers::Setting::SaveEncryptPassword),
+    EncryptPassword = sqliteNumber(servers::Setting::EncryptPassword),
     // SQLite settings have no host: -1, which reads as empty and takes no
     // value.
     Host = sqliteNumber(servers::Setting::Hostname),

@@ -17,7 +17,9 @@ namespace korlib::workspace {
 
 using namespace libkorInterface;
 
-bool SourceLocation::onServer() const { return server.connType != ccSQLITE; }
+// An encrypted database file is read through the driver, which holds its
+// key; a plain one directly.
+bool SourceLocation::onServer() const { return server.connType != ccSQLITE || server.encrypted; }
 
 bool sourceLocationOf(void *server, SourceLocation &location, std::string &error, KorPopAskConnPasswordDialogFn ask)
 {
@@ -52,8 +54,17 @@ bool sourceLocationOf(void *server, SourceLocation &location, std::string &error
                 return false;
             }
             location.dialect = &sql::sqliteDialect();
-            return true;
+            if (!boolValue(*held, dbtree::SettingsProp::IsEncrypted))
+                return true;
         }
+    }
+    if (connType == ccSQLITE) {
+        // Read without the store's lock: the password is decrypted by the program.
+        location.server = dbtree::sqliteSettingsOf(settings);
+        location.server.readOnly = true;
+        location.settingsObject = settings;
+        location.path.clear();
+        return true;
     }
     // Documents are read into SQLite, where the data source's SQL runs.
     location.dialect = connType == ccMONGODB ? &sql::sqliteDialect() : sql::dialectFor(connType);

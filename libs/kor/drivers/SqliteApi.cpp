@@ -1,0 +1,15 @@
+#include "SqliteApi.h"
+
+#include <sqlite3.h>
+
+namespace korlib::drivers {
+
+const SqliteApi &plainSqliteApi()
+{
+    static const SqliteApi table = {
+        SqliteApiVersion, SQLITE_SHARED_CALLS(SQLITE_CALL_ENTRY) sqlite3_changes64, sqlite3_total_changes64, nullptr,
+    };
+    return table;
+}
+
+} // namespace korlib::drivers

@@ -1,0 +1,42 @@
+// SQLite database files as files: the checks made before SQLite touches
+// one, opening one plain or with its key, and rewriting one encrypted or
+// in the clear. Keys are passed as bytes to the cipher library and never
+// appear in SQL text, in a message or in a log.
+#pragma once
+
+#include "Driver.h"
+#include "SqliteApi.h"
+
+#include <string>
+
+namespace korlib::drivers::sqlite {
+
+// The part of the message of a wrong password or a file that is no
+// database at all: the cipher library cannot tell the two apart.
+inline constexpr const char *WrongKeyMessage = "file is not a database or the password is wrong";
+
+// Refuses, before SQLite opens it, a file that is missing, is a folder or
+// (unless it is encrypted, which hides the header) does not start like an
+// SQLite database. An empty file is a new, empty database to SQLite and is
+// taken.
+bool checkDatabaseFile(const std::string &path, bool encrypted, Status &status);
+
+// SQLite gives a path starting with "file:" to its URI parser; an absolute
+// path never does.
+std::string absolutePath(const std::string &path);
+
+// Opens path through api, with key when it is given (an encrypted file),
+// and reads its schema, which is where SQLite finds out what the file is.
+// Null with status set when it cannot; nothing is left open then.
+sqlite3 *openDatabaseFile(const SqliteApi &api, const std::string &path, bool readOnly, const std::string *key,
+                          Status &status);
+
+// Rewrites the file at path encrypted with key, or in the clear with
+// decryptDatabaseFile. The copy is written beside the file, readable by the
+// owner only, and takes the file's place only once it opens with its new
+// key and checks sound; on any failure the file stays as it was, byte for
+// byte, and the copy is removed. Nothing else may have the file open.
+Status encryptDatabaseFile(const std::string &path, const std::string &key);
+Status decryptDatabaseFile(const std::string &path, const std::string &key);
+
+} // namespace korlib::drivers::sqlite
