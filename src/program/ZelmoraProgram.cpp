@@ -97,9 +97,7 @@ bool HandOverToRunningInstance(bool send)
 int ReportRunningCopyNotAnswering()
 {
     CloseSplash();
-    zplatform::MessageDlg(TranslateText(QStringLiteral("The running copy of %1 does not answer. Try again once it has "
-                                                       "finished what it is doing, or close it."))
-                              .arg(ProductTitle),
+    zplatform::MessageDlg(Localization::rsRunningCopyNotAnswering.arg(ProductTitle),
                           zplatform::MessageType::Error, zplatform::ButtonOK);
     return ExitRunningCopyNotAnswering;
 }
