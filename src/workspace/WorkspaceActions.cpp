@@ -163,7 +163,7 @@ void TWorkspaceActions::BuildMenuBar(QMenuBar *menuBar)
     for (const char *name : {"acSave", "acSaveAs", "acSaveToFile", "acSaveToZelmora", "acSaveToCloud"})
         FFileMenu->addAction(a(name));
     FPrintSeparator = FFileMenu->addSeparator();
-    FPrintWhere = FFileMenu->addAction(QStringLiteral("Print and Export: open a chart or a dashboard"));
+    FPrintWhere = FFileMenu->addAction(Localization::rsPrintAndExportWhere);
     FPrintWhere->setObjectName(QStringLiteral("miPrintWhere"));
     FPrintWhere->setEnabled(false);
     FPrintWhere->setVisible(false);
