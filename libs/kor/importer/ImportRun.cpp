@@ -303,7 +303,7 @@ void ImportSession::runJob(FlowController &flow)
                     return;
                 }
             }
-        RowWriter writer(*target, run.settings.mode, table, keyedFields(mapping));
+            RowWriter writer(*target, run.settings.mode, table, keyedFields(mapping));
 
             std::string error;
             std::unique_ptr<RowSource> rows = openMappingRows(mapping.mapping, run.settings, error);
@@ -312,14 +312,14 @@ void ImportSession::runJob(FlowController &flow)
                 return;
             }
             ++progress.tables;
-        // The rows of the open batch with what became of them, kept to put
-        // back the ones before a row that fails and counted when it commits.
-        struct Written {
-            std::vector<drivers::BoundValue> values;
-            RowWrite write;
-        };
-        std::vector<Written> batch;
-        TableCounts counts;
+            // The rows of the open batch with what became of them, kept to put
+            // back the ones before a row that fails and counted when it commits.
+            struct Written {
+                std::vector<drivers::BoundValue> values;
+                RowWrite write;
+            };
+            std::vector<Written> batch;
+            TableCounts counts;
             bool inBatch = false;
             const auto begin = [&] {
                 if (!inBatch)
@@ -329,15 +329,15 @@ void ImportSession::runJob(FlowController &flow)
                 if (inBatch)
                     target->run("COMMIT");
                 inBatch = false;
-            for (const Written &written : batch) {
-                counts.add(written.write);
-                switch (written.write.outcome) {
-                case RowOutcome::Inserted: progress.added += written.write.rows; break;
-                case RowOutcome::Updated: progress.updated += written.write.rows; break;
-                case RowOutcome::Deleted: progress.deleted += written.write.rows; break;
-                case RowOutcome::Skipped: ++progress.skipped; break;
+                for (const Written &written : batch) {
+                    counts.add(written.write);
+                    switch (written.write.outcome) {
+                    case RowOutcome::Inserted: progress.added += written.write.rows; break;
+                    case RowOutcome::Updated: progress.updated += written.write.rows; break;
+                    case RowOutcome::Deleted: progress.deleted += written.write.rows; break;
+                    case RowOutcome::Skipped: ++progress.skipped; break;
+                    }
                 }
-            }
                 batch.clear();
                 publish(true);
             };
@@ -361,9 +361,9 @@ void ImportSession::runJob(FlowController &flow)
                 }
                 ++progress.processed;
                 ++progress.done;
-            RowWrite written = writer.write(options.parameters);
-            if (written.status) {
-                batch.push_back({std::move(options.parameters), std::move(written)});
+                RowWrite written = writer.write(options.parameters);
+                if (written.status) {
+                    batch.push_back({std::move(options.parameters), std::move(written)});
                     if (batch.size() >= run.settings.batchSize)
                         commit();
                     else if (progress.done % 100 == 0)
@@ -371,19 +371,19 @@ void ImportSession::runJob(FlowController &flow)
                     continue;
                 }
                 // The failing row undid its batch: the rows before it go in again.
-            const std::string reason = written.status.message;
+                const std::string reason = written.status.message;
                 target->run("ROLLBACK");
                 inBatch = false;
-            std::vector<Written> before = std::move(batch);
+                std::vector<Written> before = std::move(batch);
                 batch.clear();
                 begin();
-            for (Written &one : before) {
-                RowWrite again = writer.write(one.values);
-                if (again.status)
-                    batch.push_back({std::move(one.values), std::move(again)});
+                for (Written &one : before) {
+                    RowWrite again = writer.write(one.values);
+                    if (again.status)
+                        batch.push_back({std::move(one.values), std::move(again)});
                 }
                 commit();
-            ++counts.errors;
+                ++counts.errors;
                 fail("Row " + std::to_string(rowNumber) + " of \"" + mapping.table + "\" was not imported: " + reason);
                 if (!run.settings.continueOnError) {
                     stopped = true;
