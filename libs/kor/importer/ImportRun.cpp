@@ -245,8 +245,7 @@ void ImportSession::runJob(FlowController &flow)
                 const std::string problem = keyedModeProblem(run.settings.mode, mapping.table, keyedFields(mapping),
                                                              tableColumns(*target, quotedTable(mapping)), connType);
                 if (!problem.empty()) {
-                    fail(problem);
-                    finish(false);
+                    failRun(problem);
                     return;
                 }
             }
