@@ -17,6 +17,7 @@
 #include "Localization.h"
 #include "MessageDialogs.h"
 #include "NotificationBar.h"
+#include "PasswordPrompt.h"
 #include "ZelmoraRoutines_LibKor.h"
 #include "ZelmoraRoutines_ServerTypes.h"
 #include "StringListTarget.h"
@@ -166,7 +167,7 @@ void TConnectionForm::btTestConnectionClick()
     void *profile = FCMServerSettings ? FCMServerSettings->FCCHandle : nullptr;
     QPointer<TConnectionForm> self(this);
     ThreadCenter->StartThread([=] {
-        const qint32 status = CoreFacade->connFormTestConnnection(service, nullptr, profile);
+        const qint32 status = CoreFacade->connFormTestConnnection(service, AskPasswordCallback, profile);
         ThreadCenter->Synchronize([=] {
             if (!IsFormAlive(formID) || !self)
                 return;

@@ -17,7 +17,9 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <cstring>
 #include <fcntl.h>
+#include <functional>
 #include <future>
 #include <mutex>
 #include <string>
@@ -478,6 +480,143 @@ TEST_F(ConnectionFormServiceTest, MongoDBConnectionStrings)
         EXPECT_FALSE(facade.connFormImportFromURI(service, nullptr, QString::fromLatin1(refused))) << refused;
     void *pg = newService(FormTypeConnForm_PGSQL, Server_PGSQL);
     EXPECT_FALSE(facade.connFormImportFromURI(pg, nullptr, QStringLiteral("mongodb://h")));
+}
+
+
+// What the password prompt, played by the tests below, was asked.
+struct AskedRow {
+    std::uint32_t loginType = 0;
+    std::string hostTitle, host, user, passwordTitle;
+};
+struct TestPrompt {
+    std::uint32_t dialogType = 99;
+    std::vector<AskedRow> rows;
+    std::string answer; // typed into every password buffer; empty: Cancel
+};
+TestPrompt *testPrompt = nullptr;
+
+bool answerTestPrompt(void *generalInfo, void *passwordInfos)
+{
+    const auto *general = static_cast<const STAskPasswordDialogGeneralInfo *>(generalInfo);
+    testPrompt->dialogType = general->dialogType;
+    for (std::int32_t i = 0; i < kor::handleVectorCount(passwordInfos); ++i) {
+        auto *info = static_cast<STAskPasswordDialogPasswordInfo *>(kor::handleVectorItem(passwordInfos, i));
+        const auto textOf = [](const char *text) { return std::string(text ? text : ""); };
+        testPrompt->rows.push_back({std::uint32_t(info->loginType), textOf(info->hostTitle), textOf(info->hostValue),
+                                    info->usernameTitle ? textOf(info->usernameValue) : std::string(),
+                                    textOf(info->passwordTitle)});
+        if (!testPrompt->answer.empty())
+            std::strncpy(const_cast<char *>(info->passwordValue), testPrompt->answer.c_str(),
+                         AskPasswordValueCapacity - 1);
+    }
+    return !testPrompt->answer.empty();
+}
+
+// Test Connection asks for each secret the tested profile keeps none of,
+// through the prompt the editor hands in; Cancel ends the test and keeps
+// nothing.
+TEST_F(ConnectionFormServiceTest, TestConnectionAsksForEachSecretTheProfileKeepsNone)
+{
+    constexpr qint32 SQLiteIsEncrypted = 26, SQLiteEncryptPassword = 28;
+    constexpr qint32 RedisConnectionType = 18, SentinelAuthenticationMode = 37, SentinelPassword = 39,
+                     SentinelHostnameMain = 41, SentinelPortMain = 42;
+    const QString file = dir.filePath("locked.db");
+    makeDatabase(file);
+    struct Case {
+        const char *name;
+        std::function<void *()> prepare; // returns the form service
+        qint32 secret;                   // where the secret would be kept
+        AskedRow expected;
+    } cases[] = {
+        {"database login",
+         [&] {
+             void *service = newService(FormTypeConnForm_PGSQL, Server_PGSQL);
+             write(handleOf(facade.designFormGetDirtyObjectRef(service), FormServiceActiveSettings), [](void *a) {
+                 kor::objectWriteString(a, PGSQLHost, "db.invalid", -1);
+                 kor::objectWriteUInt(a, PGSQLPort, 5499, -1);
+                 kor::objectWriteString(a, PGSQLUser, "ana", -1);
+             });
+             return service;
+         },
+         PGSQLPassword,
+         {AskPasswordLoginTypeDB, "Host", "db.invalid:5499", "ana", "Password"}},
+        {"encrypted SQLite key",
+         [&] {
+             void *service = newSQLiteService(file);
+             write(handleOf(facade.designFormGetDirtyObjectRef(service), FormServiceActiveSettings),
+                   [](void *a) { kor::objectWriteBool(a, SQLiteIsEncrypted, 1, -1); });
+             return service;
+         },
+         SQLiteEncryptPassword,
+         {AskPasswordLoginTypeSQLiteEncryptPassword, "Database File", file.toStdString(), "", "Encryption Password"}},
+        {"Sentinel password",
+         [&] {
+             void *service = newService(FormTypeConnForm_REDIS, Server_REDIS);
+             write(handleOf(facade.designFormGetDirtyObjectRef(service), FormServiceActiveSettings), [](void *a) {
+                 kor::objectWriteInt(a, RedisConnectionType, ConnectionTypeSentinel_REDIS, -1);
+                 kor::objectWriteInt(a, SentinelAuthenticationMode, 1, -1);
+                 kor::objectWriteString(a, SentinelHostnameMain, "sentinel.invalid", -1);
+                 kor::objectWriteUInt(a, SentinelPortMain, 26400, -1);
+             });
+             return service;
+         },
+         SentinelPassword,
+         {AskPasswordLoginTypeRedisSentinel, "Host", "sentinel.invalid:26400", "", "Sentinel Password"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TestPrompt seen;
+        testPrompt = &seen;
+        void *service = c.prepare();
+        {
+            std::lock_guard locker(postedLock);
+            posted.clear();
+        }
+        EXPECT_EQ(facade.connFormTestConnnection(service, &answerTestPrompt, nullptr), 2);
+        testPrompt = nullptr;
+        EXPECT_EQ(seen.dialogType, AskPasswordDialogTypeTestConnection);
+        ASSERT_EQ(seen.rows.size(), 1u);
+        EXPECT_EQ(seen.rows[0].loginType, c.expected.loginType);
+        EXPECT_EQ(seen.rows[0].hostTitle, c.expected.hostTitle);
+        EXPECT_EQ(seen.rows[0].host, c.expected.host);
+        EXPECT_EQ(seen.rows[0].user, c.expected.user);
+        EXPECT_EQ(seen.rows[0].passwordTitle, c.expected.passwordTitle);
+        ASSERT_FALSE(failures().empty());
+        EXPECT_NE(failures().back().message.find("cancelled"), std::string::npos) << failures().back().message;
+        void *settings = handleOf(facade.designFormGetDirtyObjectRef(service), FormServiceActiveSettings);
+        EXPECT_TRUE(text(settings, c.secret).empty()) << "a cancel keeps nothing";
+    }
+}
+
+// The password typed for a test reaches the server for that test only.
+TEST_F(ConnectionFormServiceTest, APasswordTypedForATestConnectsAndIsNotKept)
+{
+    const QByteArray host = qgetenv("ZELMORA_TEST_PG_HOST");
+    if (host.isEmpty())
+        GTEST_SKIP() << "ZELMORA_TEST_PG_* not set";
+    void *service = newService(FormTypeConnForm_PGSQL, Server_PGSQL);
+    void *settings = handleOf(facade.designFormGetDirtyObjectRef(service), FormServiceActiveSettings);
+    write(settings, [&](void *a) {
+        kor::objectWriteString(a, PGSQLHost, host.constData(), -1);
+        kor::objectWriteUInt(a, PGSQLPort, qgetenv("ZELMORA_TEST_PG_PORT").toUInt(), -1);
+        kor::objectWriteString(a, PGSQLUser, qgetenv("ZELMORA_TEST_PG_USER").constData(), -1);
+        kor::objectWriteString(a, PGSQLInitialDatabase, qgetenv("ZELMORA_TEST_PG_DATABASE").constData(), -1);
+    });
+    TestPrompt seen;
+    seen.answer = qgetenv("ZELMORA_TEST_PG_PASSWORD").toStdString();
+    testPrompt = &seen;
+    const qint32 status = facade.connFormTestConnnection(service, &answerTestPrompt, nullptr);
+    EXPECT_EQ(status, 1) << (failures().empty() ? std::string() : failures().back().message);
+    EXPECT_EQ(seen.rows.size(), 1u);
+    EXPECT_TRUE(text(settings, PGSQLPassword).empty()) << "not kept in the settings";
+
+    seen.rows.clear();
+    seen.answer = "not-the-password";
+    EXPECT_EQ(facade.connFormTestConnnection(service, &answerTestPrompt, nullptr), 2);
+    testPrompt = nullptr;
+    EXPECT_EQ(seen.rows.size(), 1u) << "each test asks again";
+    ASSERT_FALSE(failures().empty());
+    EXPECT_EQ(failures().back().message.find("not-the-password"), std::string::npos) << "no secret in a message";
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include "store/ObjectPath.h"
 #include "store/ObjectTree.h"
 #include "tree/ListNotifications.h"
+#include "tree/PasswordRequests.h"
 #include "tree/TreeKinds.h"
 #include "tree/Sessions.h"
 #include "tree/TreeObjects.h"
@@ -534,12 +535,10 @@ bool discoverMembers(forms::FormService &service)
     return storeMembers(service, set.members, set.name, servers::System::MONGODB);
 }
 
-std::int32_t testConnection(forms::FormService &service, void *profile)
+namespace {
+
+std::int32_t testWithSecrets(forms::FormService &service, void *profile, TCCConnType connType)
 {
-    completeWorkingCopy(service);
-    const auto connType = TCCConnType(connTypeOfFormType(service.formType()));
-    if (connType == ccUnknown || !service.workingCopy())
-        return fail(service, "There is no connection to test.");
     if (connType != ccSQLITE) {
         // A system is tested by its driver once libkor has one; until then
         // its settings can still be saved.
@@ -575,6 +574,48 @@ std::int32_t testConnection(forms::FormService &service, void *profile)
     post(service, TestMessageChanged, "Connecting to \"" + settings.database + "\"...");
 
     return runTest(service, settings);
+}
+
+// Asks for the secrets the tested profile keeps none of; what is typed
+// serves this test only, unless "save" put it into the working copy.
+drivers::Status askTestSecrets(forms::FormService &service, void *profile, TCCConnType connType,
+                               KorPopAskConnPasswordDialogFn ask, void *&held)
+{
+    std::string name;
+    {
+        std::shared_lock locker(ObjectStore::instance().lock());
+        held = settingsOfLocked(service, profile);
+        if (KorObject *working = ObjectStore::instance().findLocked(service.workingCopy()))
+            name = db::textOf(*working, db::ServerProp::Name);
+    }
+    if (!held)
+        return drivers::Status::success();
+    return db::askSecretsIfNeeded(held, connType, name, ask, AskPasswordDialogTypeTestConnection);
+}
+
+} // namespace
+
+std::int32_t testConnection(forms::FormService &service, void *profile, KorPopAskConnPasswordDialogFn ask)
+{
+    completeWorkingCopy(service);
+    const auto connType = TCCConnType(connTypeOfFormType(service.formType()));
+    if (connType == ccUnknown || !service.workingCopy())
+        return fail(service, "There is no connection to test.");
+    // Only a test that opens something asks; the others fail below with
+    // their reason.
+    const std::int32_t choice = connType == ccSQLITE ? fileChoiceOf(service) : -1;
+    const bool opens = connType == ccSQLITE ? choice != NewSQLite2File && choice != NewSQLite3File
+                                            : drivers::DriverRegistry::driverFor(connType) != nullptr;
+    void *asked = nullptr;
+    if (opens) {
+        if (const drivers::Status status = askTestSecrets(service, profile, connType, ask, asked); !status)
+            return fail(service, db::isPasswordNotGiven(status) ? "Test cancelled: no password was given."
+                                                                : status.message);
+    }
+    const std::int32_t result = testWithSecrets(service, profile, connType);
+    if (asked)
+        db::forgetTypedPasswordOf(asked);
+    return result;
 }
 
 void cancelTestConnection(forms::FormService &service)

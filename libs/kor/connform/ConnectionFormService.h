@@ -18,6 +18,8 @@
 // from any thread.
 #pragma once
 
+#include "KorCallbacks.h"
+
 #include <cstdint>
 #include <string>
 
@@ -63,7 +65,7 @@ void *settingsHandleOf(forms::FormService &service, void *profile);
 
 // profile: the settings object to test (one of the working copy's), or nil
 // for the active one.
-std::int32_t testConnection(forms::FormService &service, void *profile);
+std::int32_t testConnection(forms::FormService &service, void *profile, KorPopAskConnPasswordDialogFn ask);
 void cancelTestConnection(forms::FormService &service);
 // Fills the member list of the working copy's active settings with the
 // members its replica set or cluster reports; false, after an error box,

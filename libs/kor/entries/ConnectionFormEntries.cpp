@@ -35,10 +35,10 @@ extern "C" void kor_connFormCompleteWorkingCopy(void *context, void *formService
 extern "C" std::int32_t kor_connFormTestConnnection(void *context, void *formService, void *askPasswordCallback,
                                                     void *profile)
 {
-    // The systems tested here ask for no password.
-    (void)askPasswordCallback;
     std::shared_ptr<forms::FormService> service = serviceOf(context, formService);
-    return service ? connform::testConnection(*service, profile) : connform::TestUnknown;
+    return service ? connform::testConnection(*service, profile,
+                                              reinterpret_cast<KorPopAskConnPasswordDialogFn>(askPasswordCallback))
+                   : connform::TestUnknown;
 }
 
 extern "C" ZBool kor_connFormDiscoverMembers(void *context, void *formService)

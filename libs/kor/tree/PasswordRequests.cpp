@@ -25,8 +25,9 @@ const char *const PasswordNotGivenMessage = "No password was given for the conne
 
 namespace {
 
-// What a typed password was typed for: the connection's settings object and
-// the account it named then. A changed account asks again.
+// What a typed secret was typed for: the connection's settings object, the
+// kind of secret and the account it named then. A changed account asks
+// again.
 struct TypedPassword {
     std::weak_ptr<KorObject> settings; // an object at the same address later is another one
     std::string host;
@@ -37,7 +38,7 @@ struct TypedPassword {
 
 struct TypedPasswords {
     std::mutex lock;
-    std::map<const void *, TypedPassword> bySettings;
+    std::map<std::pair<const void *, SecretKind>, TypedPassword> bySettings;
 };
 
 TypedPasswords &typedPasswords()
@@ -46,16 +47,26 @@ TypedPasswords &typedPasswords()
     return *kept;
 }
 
-// What the prompt needs of a connection, read under the store's lock.
+// One secret a connection needs and keeps none of: the account it belongs
+// to (what the typed value is kept for) and how the prompt shows it.
+struct Need {
+    SecretKind kind = SecretKind::Login;
+    TCMAskPasswordLoginType loginType = AskPasswordLoginTypeDB;
+    std::string host; // a server's host, or the SQLite file
+    int port = 0;
+    std::string user;
+    Setting secret = Setting::Password;   // where "save" keeps it
+    Setting saveFlag = Setting::SavePassword;
+};
+
+// What the prompt needs of a connection's settings, read under the store's
+// lock.
 struct Account {
     void *settings = nullptr;
     std::weak_ptr<KorObject> weak;
     servers::System system = servers::System::MYSQL;
     std::string name;
-    std::string host;
-    int port = 0;
-    std::string user;
-    bool needsPassword = false;
+    std::vector<Need> needs;
 };
 
 bool asksForPassword(TCCConnType connType)
@@ -63,34 +74,114 @@ bool asksForPassword(TCCConnType connType)
     return connType == ccMYSQL || connType == ccMARIADB || connType == ccPGSQL;
 }
 
-std::optional<Account> accountOf(void *server)
+// True when the settings keep a secret here, or keep that none is needed
+// (an empty password saved on purpose).
+bool keepsSecret(KorObject &held, std::int32_t secret, std::int32_t saveFlag)
 {
-    std::shared_lock locker(ObjectStore::instance().lock());
-    KorObject *object = ObjectStore::instance().findLocked(server);
-    if (!object || !kinds::isServer(object->type()))
-        return std::nullopt;
-    const TCCConnType connType = connTypeOfServerType(object->type());
+    if (const StoredValue *value = held.properties().find(secret))
+        if (const auto *text = std::get_if<StoredText>(value); text && !text->bytes.empty())
+            return true;
+    return boolOf(held, saveFlag);
+}
+
+std::int32_t int32Of(KorObject &held, std::int32_t property)
+{
+    if (const StoredValue *value = held.properties().find(property))
+        if (const auto *number = std::get_if<std::int32_t>(value))
+            return *number;
+    return -1;
+}
+
+int portOf(KorObject &held, std::int32_t property)
+{
+    if (const StoredValue *value = held.properties().find(property))
+        if (const auto *port = std::get_if<std::uint32_t>(value))
+            return int(*port);
+    return 0;
+}
+
+// The secrets the settings object of a connection of connType needs and
+// keeps none of (the caller holds the store's lock).
+std::vector<Need> needsOfLocked(KorObject &held, TCCConnType connType, servers::System system)
+{
+    const auto number = [&](Setting setting) { return servers::settingNumber(setting, system); };
+    std::vector<Need> needs;
+    if (asksForPassword(connType) && !keepsSecret(held, number(Setting::Password), number(Setting::SavePassword))) {
+        Need login;
+        login.host = textOf(held, number(Setting::Hostname));
+        login.port = portOf(held, number(Setting::Port));
+        login.user = textOf(held, number(Setting::Username));
+        needs.push_back(login);
+    }
+    if (connType == ccSQLITE && boolOf(held, number(Setting::IsEncrypted)) &&
+        !keepsSecret(held, number(Setting::EncryptPassword), number(Setting::SaveEncryptPassword))) {
+        Need key;
+        key.kind = SecretKind::SQLiteKey;
+        key.loginType = AskPasswordLoginTypeSQLiteEncryptPassword;
+        key.host = textOf(held, number(Setting::DatabaseFile));
+        key.secret = Setting::EncryptPassword;
+        key.saveFlag = Setting::SaveEncryptPassword;
+        needs.push_back(key);
+    }
+    // A Sentinel that wants a password (mode 1) or a user and a password
+    // (mode 2) and keeps none.
+    if (connType == ccREDIS &&
+        int32Of(held, number(Setting::RedisConnectionType)) == std::int32_t(ConnectionTypeSentinel_REDIS)) {
+        const std::int32_t mode = int32Of(held, number(Setting::SentinelAuthenticationMode));
+        if ((mode == 1 || mode == 2) &&
+            !keepsSecret(held, number(Setting::SentinelPassword), number(Setting::SentinelSavePassword))) {
+            Need sentinel;
+            sentinel.kind = SecretKind::SentinelPassword;
+            sentinel.loginType = AskPasswordLoginTypeRedisSentinel;
+            // The Sentinel's own defaults, as the session reaching it uses them.
+            sentinel.host = textOf(held, number(Setting::SentinelHostnameMain));
+            if (sentinel.host.empty())
+                sentinel.host = "127.0.0.1";
+            sentinel.port = portOf(held, number(Setting::SentinelPortMain));
+            if (sentinel.port <= 0)
+                sentinel.port = 26379;
+            sentinel.user = textOf(held, number(Setting::SentinelUsername));
+            sentinel.secret = Setting::SentinelPassword;
+            sentinel.saveFlag = Setting::SentinelSavePassword;
+            needs.push_back(sentinel);
+        }
+    }
+    return needs;
+}
+
+std::optional<Account> accountOfSettings(void *settingsObject, TCCConnType connType, std::string name)
+{
     const std::optional<servers::System> system = servers::systemOfConnType(connType);
-    auto *held = static_cast<KorObject *>(handleOf(*object, ServerProp::Settings));
-    if (!system || !held || !ObjectStore::instance().findLocked(held))
+    if (!system)
         return std::nullopt;
-    const auto number = [&](Setting setting) { return servers::settingNumber(setting, *system); };
+    std::shared_lock locker(ObjectStore::instance().lock());
+    auto *held = static_cast<KorObject *>(ObjectStore::instance().findLocked(settingsObject));
+    if (!held)
+        return std::nullopt;
     Account account;
     account.settings = held;
     account.weak = held->weak_from_this();
     account.system = *system;
-    account.name = textOf(*object, ServerProp::Name);
-    account.host = textOf(*held, number(Setting::Hostname));
-    if (const StoredValue *value = held->properties().find(number(Setting::Port)))
-        if (const auto *port = std::get_if<std::uint32_t>(value))
-            account.port = int(*port);
-    account.user = textOf(*held, number(Setting::Username));
-    bool stored = false;
-    if (const StoredValue *value = held->properties().find(number(Setting::Password)))
-        if (const auto *text = std::get_if<StoredText>(value))
-            stored = !text->bytes.empty();
-    account.needsPassword = asksForPassword(connType) && !stored && !boolOf(*held, number(Setting::SavePassword));
+    account.name = std::move(name);
+    account.needs = needsOfLocked(*held, connType, *system);
     return account;
+}
+
+std::optional<Account> accountOf(void *server)
+{
+    void *settings = nullptr;
+    TCCConnType connType = ccUnknown;
+    std::string name;
+    {
+        std::shared_lock locker(ObjectStore::instance().lock());
+        KorObject *object = ObjectStore::instance().findLocked(server);
+        if (!object || !kinds::isServer(object->type()))
+            return std::nullopt;
+        connType = connTypeOfServerType(object->type());
+        settings = handleOf(*object, ServerProp::Settings);
+        name = textOf(*object, ServerProp::Name);
+    }
+    return settings ? accountOfSettings(settings, connType, std::move(name)) : std::nullopt;
 }
 
 // One writable value buffer of the request, filled with value (cut to fit).
@@ -102,13 +193,14 @@ struct ValueBuffer {
     }
     // The text up to the first zero byte, never past the buffer.
     std::string text() const { return std::string(bytes.data(), strnlen(bytes.data(), bytes.size())); }
+    void wipe() { std::fill(bytes.begin(), bytes.end(), '\0'); }
 };
 
-// Keeps the saved password in the settings, encrypted by the program's
-// cipher; without a cipher nothing is saved.
-void savePassword(const Account &account, const std::string &password)
+// Keeps a typed secret in the settings, encrypted by the program's cipher;
+// without a cipher nothing is saved.
+void saveSecret(const Account &account, const Need &need, const std::string &secret)
 {
-    const std::optional<std::string> cipher = encryptString(password);
+    const std::optional<std::string> cipher = encryptString(secret);
     if (!cipher)
         return;
     std::unique_lock locker(ObjectStore::instance().lock());
@@ -116,20 +208,97 @@ void savePassword(const Account &account, const std::string &password)
     if (!held)
         return;
     const auto number = [&](Setting setting) { return servers::settingNumber(setting, account.system); };
-    if (StoredValue *value = held->properties().change(number(Setting::Password)))
+    if (StoredValue *value = held->properties().change(number(need.secret)))
         if (auto *text = std::get_if<StoredText>(value))
             *text = StoredText{*cipher, true};
-    setBool(*held, number(Setting::SavePassword), true);
+    setBool(*held, number(need.saveFlag), true);
+}
+
+// The rows one secret shows in the prompt; the texts live as long as the
+// request.
+struct Row {
+    std::string host;
+    ValueBuffer user;
+    ValueBuffer secret;
+    STAskPasswordDialogPasswordInfo info{};
+};
+
+void fill(Row &row, const Need &need)
+{
+    row.host = need.port > 0 ? need.host + ":" + std::to_string(need.port) : need.host;
+    row.user = ValueBuffer(need.user);
+    STAskPasswordDialogPasswordInfo &info = row.info;
+    info.loginType = need.loginType;
+    info.hostTitle = need.kind == SecretKind::SQLiteKey ? "Database File" : "Host";
+    info.hostValue = row.host.c_str();
+    if (need.kind != SecretKind::SQLiteKey && !need.user.empty()) {
+        info.usernameTitle = "User Name";
+        info.usernameValue = row.user.bytes.data();
+    }
+    info.passwordTitle = need.kind == SecretKind::SQLiteKey        ? "Encryption Password"
+                         : need.kind == SecretKind::SentinelPassword ? "Sentinel Password"
+                                                                      : "Password";
+    info.passwordValue = row.secret.bytes.data();
+}
+
+Status askFor(const Account &account, KorPopAskConnPasswordDialogFn ask, TCMAskPasswordDialogType dialogType)
+{
+    std::vector<const Need *> open;
+    for (const Need &need : account.needs)
+        if (!typedSecretOf(account.settings, need.kind, need.host, need.port, need.user))
+            open.push_back(&need);
+    if (open.empty())
+        return Status::success();
+    if (!ask)
+        ask = registeredCallbacks().popAskConnPasswordDialog;
+    if (!ask)
+        return Status::failure("The connection \"" + account.name +
+                               "\" keeps no password, and the program offers no prompt to ask for one.");
+
+    const std::string title = "Connect to \"" + account.name + "\"";
+    const std::string message = open.size() == 1 ? "Enter the password of the connection."
+                                                 : "Enter the passwords of the connection.";
+    bool save = false;
+    STAskPasswordDialogGeneralInfo general{};
+    general.dialogType = dialogType;
+    general.dialogTitle = title.c_str();
+    general.dialogTopMessage = message.c_str();
+    general.dialogBottomMessage = "";
+    general.savePasswords = reinterpret_cast<std::uintptr_t>(&save);
+    general.allowUsernameInput = 0;
+    std::vector<std::unique_ptr<Row>> rows;
+    std::unique_ptr<void, void (*)(void *)> requests(kor_handleVectorCreate(), &kor_handleVectorFree);
+    for (const Need *need : open) {
+        rows.push_back(std::make_unique<Row>());
+        fill(*rows.back(), *need);
+        kor_handleVectorAdd(requests.get(), &rows.back()->info);
+    }
+    const bool confirmed = ask(&general, requests.get());
+    for (std::size_t i = 0; confirmed && i < open.size(); ++i) {
+        const Need &need = *open[i];
+        const std::string typed = rows[i]->secret.text();
+        {
+            TypedPasswords &kept = typedPasswords();
+            std::lock_guard locker(kept.lock);
+            kept.bySettings[{account.settings, need.kind}] =
+                TypedPassword{account.weak, need.host, need.port, need.user, typed};
+        }
+        if (save)
+            saveSecret(account, need, typed);
+    }
+    for (const std::unique_ptr<Row> &row : rows)
+        row->secret.wipe();
+    return confirmed ? Status::success() : Status::failure(PasswordNotGivenMessage);
 }
 
 } // namespace
 
-std::optional<std::string> typedPasswordOf(const void *settingsObject, const std::string &host, int port,
-                                           const std::string &user)
+std::optional<std::string> typedSecretOf(const void *settingsObject, SecretKind kind, const std::string &host,
+                                         int port, const std::string &user)
 {
     TypedPasswords &kept = typedPasswords();
     std::lock_guard locker(kept.lock);
-    const auto found = kept.bySettings.find(settingsObject);
+    const auto found = kept.bySettings.find({settingsObject, kind});
     if (found == kept.bySettings.end())
         return std::nullopt;
     const std::shared_ptr<KorObject> live = found->second.settings.lock();
@@ -141,21 +310,29 @@ std::optional<std::string> typedPasswordOf(const void *settingsObject, const std
     return found->second.password;
 }
 
+std::optional<std::string> typedPasswordOf(const void *settingsObject, const std::string &host, int port,
+                                           const std::string &user)
+{
+    return typedSecretOf(settingsObject, SecretKind::Login, host, port, user);
+}
+
 void forgetTypedPasswordOf(const void *settingsObject)
 {
     TypedPasswords &kept = typedPasswords();
     std::lock_guard locker(kept.lock);
-    kept.bySettings.erase(settingsObject);
+    std::erase_if(kept.bySettings, [&](const auto &entry) { return entry.first.first == settingsObject; });
 }
 
 void forgetTypedPassword(void *server)
 {
-    const std::optional<Account> account = accountOf(server);
-    if (!account)
-        return;
-    TypedPasswords &kept = typedPasswords();
-    std::lock_guard locker(kept.lock);
-    kept.bySettings.erase(account->settings);
+    void *settings = nullptr;
+    {
+        std::shared_lock locker(ObjectStore::instance().lock());
+        if (KorObject *object = ObjectStore::instance().findLocked(server); object && kinds::isServer(object->type()))
+            settings = handleOf(*object, ServerProp::Settings);
+    }
+    if (settings)
+        forgetTypedPasswordOf(settings);
 }
 
 bool isPasswordNotGiven(const Status &status) { return !status.ok && status.message == PasswordNotGivenMessage; }
@@ -163,53 +340,14 @@ bool isPasswordNotGiven(const Status &status) { return !status.ok && status.mess
 Status askPasswordIfNeeded(void *server, KorPopAskConnPasswordDialogFn ask)
 {
     const std::optional<Account> account = accountOf(server);
-    if (!account || !account->needsPassword ||
-        typedPasswordOf(account->settings, account->host, account->port, account->user))
-        return Status::success();
-    if (!ask)
-        ask = registeredCallbacks().popAskConnPasswordDialog;
-    if (!ask)
-        return Status::failure("The connection \"" + account->name +
-                               "\" keeps no password, and the program offers no prompt to ask for one.");
+    return account ? askFor(*account, ask, AskPasswordDialogTypeLogin) : Status::success();
+}
 
-    const std::string title = "Connect to \"" + account->name + "\"";
-    const std::string message = "Enter the password of the connection.";
-    ValueBuffer user(account->user);
-    ValueBuffer password;
-    bool save = false;
-    STAskPasswordDialogGeneralInfo general{};
-    general.dialogType = AskPasswordDialogTypeLogin;
-    general.dialogTitle = title.c_str();
-    general.dialogTopMessage = message.c_str();
-    general.dialogBottomMessage = "";
-    general.savePasswords = reinterpret_cast<std::uintptr_t>(&save);
-    general.allowUsernameInput = 0;
-    const std::string host = account->port > 0 ? account->host + ":" + std::to_string(account->port) : account->host;
-    STAskPasswordDialogPasswordInfo request{};
-    request.loginType = AskPasswordLoginTypeDB;
-    request.hostTitle = "Host";
-    request.hostValue = host.c_str();
-    request.usernameTitle = "User Name";
-    request.usernameValue = user.bytes.data();
-    request.passwordTitle = "Password";
-    request.passwordValue = password.bytes.data();
-
-    std::unique_ptr<void, void (*)(void *)> requests(kor_handleVectorCreate(), &kor_handleVectorFree);
-    kor_handleVectorAdd(requests.get(), &request);
-    if (!ask(&general, requests.get()))
-        return Status::failure(PasswordNotGivenMessage);
-
-    const std::string typed = password.text();
-    std::fill(password.bytes.begin(), password.bytes.end(), '\0');
-    {
-        TypedPasswords &kept = typedPasswords();
-        std::lock_guard locker(kept.lock);
-        kept.bySettings[account->settings] =
-            TypedPassword{account->weak, account->host, account->port, account->user, typed};
-    }
-    if (save)
-        savePassword(*account, typed);
-    return Status::success();
+Status askSecretsIfNeeded(void *settingsObject, TCCConnType connType, const std::string &name,
+                          KorPopAskConnPasswordDialogFn ask, TCMAskPasswordDialogType dialogType)
+{
+    const std::optional<Account> account = accountOfSettings(settingsObject, connType, name);
+    return account ? askFor(*account, ask, dialogType) : Status::success();
 }
 
 } // namespace korlib::dbtree

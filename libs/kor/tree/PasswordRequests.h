@@ -1,10 +1,12 @@
-// Asking the user for the password of a connection that keeps none.
+// Asking the user for the secrets a connection needs and keeps none of.
 //
-// A MySQL, MariaDB or PostgreSQL connection whose settings hold no password
-// and do not save one gets its password from the program's password prompt
-// when it is opened: through the routine the caller hands in (a workspace's
-// ask-password callback), else the one of the registered callback table. The
-// typed password is kept in memory for the connection object until the
+// The database login of a MySQL, MariaDB or PostgreSQL connection, the key
+// of an encrypted SQLite file and the password of a Redis Sentinel that asks
+// for one: when the settings hold none and do not save one, they come from
+// the program's password prompt when the connection is opened or tested,
+// all in one prompt: through the routine the caller hands in (a workspace's
+// ask-password callback), else the one of the registered callback table. A
+// typed secret is kept in memory for the settings object until the
 // connection is closed, so that the data sources that read it do not ask
 // again; with "save" ticked it is stored in the settings, encrypted by the
 // program's option cipher and never in the clear.
@@ -14,6 +16,7 @@
 #pragma once
 
 #include "KorCallbacks.h"
+#include "KorInterface.h"
 #include "drivers/Driver.h"
 
 #include <optional>
@@ -30,13 +33,28 @@ extern const char *const PasswordNotGivenMessage;
 // routine.
 drivers::Status askPasswordIfNeeded(void *server, KorPopAskConnPasswordDialogFn ask = nullptr);
 
+// The secrets a connection may be asked for.
+enum class SecretKind { Login, SQLiteKey, SentinelPassword };
+
+// The same for the settings object of a connection of connType, named name
+// in the prompt (a connection editor's working copy, when it is tested).
+drivers::Status askSecretsIfNeeded(void *settingsObject, libkorInterface::TCCConnType connType,
+                                   const std::string &name, KorPopAskConnPasswordDialogFn ask,
+                                   libkorInterface::TCMAskPasswordDialogType dialogType);
+
+// The secret of this kind typed for the settings object, as long as the
+// account (host or file, port and user name) is the one it was typed for;
+// nullopt otherwise.
+std::optional<std::string> typedSecretOf(const void *settingsObject, SecretKind kind, const std::string &host,
+                                         int port, const std::string &user);
+
 // The password typed for the connection whose settings object this is, as
 // long as the connection's host, port and user name are those it was typed
 // for; nullopt otherwise.
 std::optional<std::string> typedPasswordOf(const void *settingsObject, const std::string &host, int port,
                                            const std::string &user);
 
-// Forgets the password typed for server (or for the connection whose
+// Forgets the secrets typed for server (or for the connection whose
 // settings object this is); the next open asks again. Called when the
 // connection is closed and when an open with the typed password failed, so
 // that a mistyped password can be typed again.

@@ -256,6 +256,11 @@ drivers::ConnectionSettings sqliteSettingsOf(void *settingsObject)
     }
     // The program's cipher decrypts outside the store's lock.
     settings.encryptionKey = plainSecret(key);
+    // A file whose key is not kept uses the one typed at the prompt.
+    if (settings.encrypted && settings.encryptionKey.empty())
+        if (std::optional<std::string> typed =
+                typedSecretOf(settingsObject, SecretKind::SQLiteKey, settings.database, 0, std::string()))
+            settings.encryptionKey = std::move(*typed);
     for (std::size_t i = 0; i < settings.attachments.size(); ++i)
         settings.attachments[i].key = plainSecret(attachedKeys[i]);
     return settings;
@@ -653,6 +658,10 @@ drivers::ConnectionSettings sentinelSettingsOf(void *settingsObject)
     if (settings.port <= 0)
         settings.port = 26379;
     settings.password = plainSecret(password);
+    if (settings.password.empty())
+        if (std::optional<std::string> typed = typedSecretOf(settingsObject, SecretKind::SentinelPassword,
+                                                             settings.host, settings.port, settings.user))
+            settings.password = std::move(*typed);
     settings.authenticationMode = settings.password.empty() ? 0 : (settings.user.empty() ? 1 : 2);
     return settings;
 }
