@@ -3,10 +3,12 @@
 #include "DarkThemeContainerControls.h"
 #include "DarkThemeControls.h"
 #include "Localization.h"
+#include "odbc.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QHostInfo>
 #include <QLabel>
 #include <QNetworkDatagram>
 #include <QPointer>
@@ -25,9 +27,10 @@ enum Column { NameColumn, VersionColumn, IPColumn, PortColumn, ClusteredColumn, 
 class TListThread : public QThread
 {
 public:
-    TListThread(TListMSSQLServerForm::TTargets ATargets, std::shared_ptr<std::atomic_bool> ADoUpdate,
-                std::function<void(const TMSSQLServerInstance &)> AFound)
-        : FTargets(std::move(ATargets)), FDoUpdate(std::move(ADoUpdate)), FFound(std::move(AFound))
+    TListThread(TListMSSQLServerForm::TTargets ATargets, QStringList AHosts, quint16 AHostPort,
+                std::shared_ptr<std::atomic_bool> ADoUpdate, std::function<void(const TMSSQLServerInstance &)> AFound)
+        : FTargets(std::move(ATargets)), FHosts(std::move(AHosts)), FHostPort(AHostPort),
+          FDoUpdate(std::move(ADoUpdate)), FFound(std::move(AFound))
     {
     }
 
@@ -41,6 +44,20 @@ protected:
         const QByteArray request(1, MSSQLServerReplies::RequestByte);
         for (const auto &[address, port] : FTargets)
             socket.writeDatagram(request, address, port);
+        // Each known host is asked directly too, and shown at once: a host
+        // whose browser never answers keeps its row.
+        for (const QString &host : FHosts) {
+            const QHostAddress address = FirstIPv4Address(host);
+            if (!address.isNull())
+                socket.writeDatagram(request, address, FHostPort);
+            if (!*FDoUpdate)
+                return;
+            TMSSQLServerInstance row;
+            row.Name = host;
+            row.Key = host.toUtf8();
+            row.IPAddress = address.isNull() ? QString() : address.toString();
+            FFound(row);
+        }
         while (*FDoUpdate) {
             if (!socket.waitForReadyRead(50))
                 continue;
@@ -62,7 +79,22 @@ protected:
     }
 
 private:
+    // The host's first IPv4 address, or a null address when its name does
+    // not resolve.
+    static QHostAddress FirstIPv4Address(const QString &AHost)
+    {
+        QHostAddress literal;
+        if (literal.setAddress(AHost))
+            return literal.protocol() == QAbstractSocket::IPv4Protocol ? literal : QHostAddress();
+        for (const QHostAddress &address : QHostInfo::fromName(AHost).addresses())
+            if (address.protocol() == QAbstractSocket::IPv4Protocol)
+                return address;
+        return QHostAddress();
+    }
+
     TListMSSQLServerForm::TTargets FTargets;
+    QStringList FHosts;
+    quint16 FHostPort;
     std::shared_ptr<std::atomic_bool> FDoUpdate;
     std::function<void(const TMSSQLServerInstance &)> FFound;
 };
@@ -73,6 +105,12 @@ TListMSSQLServerForm::TTargets &TListMSSQLServerForm::DiscoveryTargets()
 {
     static TTargets targets{{QHostAddress(QHostAddress::Broadcast), MSSQLServerReplies::BrowserPort}};
     return targets;
+}
+
+quint16 &TListMSSQLServerForm::HostPort()
+{
+    static quint16 port = MSSQLServerReplies::BrowserPort;
+    return port;
 }
 
 TListMSSQLServerForm::TListMSSQLServerForm(QWidget *AOwner) : TBaseForm(AOwner) {}
@@ -122,7 +160,8 @@ void TListMSSQLServerForm::ThreadOpen()
         return;
     FDoUpdate = std::make_shared<std::atomic_bool>(true);
     QPointer<TListMSSQLServerForm> self(this);
-    FListThread = new TListThread(DiscoveryTargets(), FDoUpdate, [self](const TMSSQLServerInstance &AFound) {
+    FListThread = new TListThread(DiscoveryTargets(), odbc::ServerHosts(), HostPort(), FDoUpdate,
+                                  [self](const TMSSQLServerInstance &AFound) {
         // The list is touched on the main thread only; a window gone by
         // then drops the server.
         QMetaObject::invokeMethod(

@@ -3,8 +3,8 @@
 // pick one as the host of a connection. A discovery thread sends the
 // SQL Server Resolution Protocol request and listens for replies for as
 // long as the window is open; the window closes only after the thread has
-// ended. No host list from a network-management service exists on this
-// platform: only the replies to the request fill the list.
+// ended. The hosts known to run SQL Server (odbc::ServerHosts) are listed at
+// once and asked directly as well as through the broadcast.
 #pragma once
 
 #include "BaseForm.h"
@@ -34,6 +34,9 @@ public:
     // Where the request goes: the broadcast address on the browser port;
     // tests point it at a responder of their own.
     static TTargets &DiscoveryTargets();
+    // The port each known host is asked on: the browser port; tests point
+    // it at a responder of their own.
+    static quint16 &HostPort();
 
     void PrepareShow();
     // Starts the discovery thread.

@@ -1,5 +1,7 @@
 #include "MSSQLServerReplies.h"
 
+#include "AnsiClasses.h"
+
 #include <QCryptographicHash>
 
 #include <algorithm>
@@ -20,10 +22,15 @@ TMSSQLServerInstance ParseRecord(const QByteArray &ARecord, const QString &AIPAd
     TMSSQLServerInstance found;
     found.IPAddress = AIPAddress;
     found.Key = QCryptographicHash::hash(ARecord, QCryptographicHash::Md5).toBase64();
-    const QList<QByteArray> items = ARecord.split(';');
-    for (qsizetype index = 0; index < items.size(); index += 2) {
-        const QByteArray &key = items.at(index);
-        const QByteArray value = index + 1 < items.size() ? items.at(index + 1) : QByteArray();
+    // The program's 8-bit list splits the record with its non-strict rules:
+    // blanks and control characters end an item, quoted items keep theirs.
+    TAnsiStringList items;
+    items.SetDelimiter(';');
+    items.SetStrictDelimiter(false);
+    items.SetDelimitedText(ARecord);
+    for (qsizetype index = 0; index < items.Count(); index += 2) {
+        const QByteArray key = items.Get(index);
+        const QByteArray value = index + 1 < items.Count() ? items.Get(index + 1) : QByteArray();
         if (key == "ServerName") {
             found.Name = QString::fromUtf8(value);
         } else if (key == "InstanceName") {

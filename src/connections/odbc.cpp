@@ -1,5 +1,7 @@
 #include "odbc.h"
 
+#include "KnownSQLServerHosts.h"
+
 #include <dlfcn.h>
 
 namespace odbc {
@@ -55,7 +57,7 @@ QString LoadOdbc()
     return error;
 }
 
-QStringList ServerHosts() { return HostSource ? HostSource() : QStringList(); }
+QStringList ServerHosts() { return HostSource ? HostSource() : KnownSQLServerHosts(); }
 
 void SetServerHostSource(std::function<QStringList()> ASource) { HostSource = std::move(ASource); }
 

@@ -48,9 +48,10 @@ QString LoadOdbc();
 void UnloadOdbc();
 bool IsOdbcLoaded();
 
-// The hosts that announce an SQL Server service on the network.
+// The hosts known to run SQL Server: by default those of the user's own SQL
+// Server connections (KnownSQLServerHosts). Main thread.
 QStringList ServerHosts();
-// Replaces where ServerHosts() reads from (null: the empty default).
+// Replaces where ServerHosts() reads from (null: the default).
 void SetServerHostSource(std::function<QStringList()> ASource);
 
 } // namespace odbc

@@ -174,15 +174,6 @@ TEST(OdbcBinding, EveryEntryBindsAndUnloadingClearsThem)
     EXPECT_TRUE(odbc::IsOdbcLoaded());
 }
 
-TEST(OdbcBinding, NoHostAnnouncesSQLServerUnlessATestSaysSo)
-{
-    EXPECT_TRUE(odbc::ServerHosts().isEmpty());
-    odbc::SetServerHostSource([] { return QStringList{QStringLiteral("db1")}; });
-    EXPECT_EQ(odbc::ServerHosts(), QStringList{QStringLiteral("db1")});
-    odbc::SetServerHostSource(nullptr);
-    EXPECT_TRUE(odbc::ServerHosts().isEmpty());
-}
-
 TEST(LocalClientLists, DataSourcesComeFromTheODBCConfiguration)
 {
     QTemporaryDir dir;

@@ -2,6 +2,7 @@
 // they make, and the window against a responder on the loopback.
 #include "ListMSSQLServer.h"
 #include "MSSQLServerReplies.h"
+#include "odbc.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
@@ -55,7 +56,10 @@ TEST(MSSQLServerRepliesTest, RecordsAreReadSafelyIntoInstances)
          Reply("ServerName;A;tcp;14x3;;ServerName;B;tcp;70000;;"), "A||10.0.0.7|0|-| B||10.0.0.7|0|-|"},
         {"a key without a value reads as empty", Reply("ServerName;C;InstanceName;;"), "C||10.0.0.7|0|-|"},
         {"an odd item count ends with an empty value", Reply("tcp;1500;ServerName;;"), "||10.0.0.7|1500|-|"},
-        {"blanks stay inside a value", Reply("ServerName;My Host;Version;1 2;;"), "My Host|1 2|10.0.0.7|0|-|"},
+        // The program's 8-bit list splits with its non-strict rules: a blank
+        // ends an item, a quoted item keeps its blanks and semicolons.
+        {"a blank ends an item", Reply("ServerName;My Host;Version;1;;"), "My||10.0.0.7|0|-|"},
+        {"a quoted item is one value", Reply("ServerName;\"My Host\";np;\"a;b\";;"), "My Host||10.0.0.7|0|-|a;b"},
         {"text after the last record is ignored", Reply("ServerName;D;;ServerName;E"), "D||10.0.0.7|0|-|"},
         {"a datagram of three bytes or fewer", QByteArray("\x05\x00\x00", 3), ""},
         {"a reply without a record end", Reply("ServerName;F"), ""},
@@ -103,10 +107,48 @@ protected:
     void TearDown() override
     {
         TListMSSQLServerForm::DiscoveryTargets() = saved;
+        TListMSSQLServerForm::HostPort() = savedPort;
+        odbc::SetServerHostSource(nullptr);
         ConnectionWindowTest::TearDown();
     }
     TListMSSQLServerForm::TTargets saved = TListMSSQLServerForm::DiscoveryTargets();
+    quint16 savedPort = TListMSSQLServerForm::HostPort();
 };
+
+// Each host of the host list is shown at once and asked directly; its first
+// reply takes its row over, and a host whose name does not resolve keeps a
+// row with no address.
+TEST_F(MSSQLServerWindowTest, TheKnownHostsAreListedAndAskedDirectly)
+{
+    QUdpSocket responder;
+    ASSERT_TRUE(responder.bind(QHostAddress::LocalHost, 0));
+    TListMSSQLServerForm::DiscoveryTargets() = {};
+    TListMSSQLServerForm::HostPort() = responder.localPort();
+    odbc::SetServerHostSource([] { return QStringList{QStringLiteral("127.0.0.1"), QStringLiteral("nohost.invalid")}; });
+    auto *window = TBaseForm::Create<TListMSSQLServerForm>(nullptr);
+    window->PrepareShow();
+    window->ThreadOpen();
+    ASSERT_TRUE(WaitFor([&] { return responder.hasPendingDatagrams(); }));
+    const QNetworkDatagram request = responder.receiveDatagram();
+    EXPECT_EQ(request.data(), QByteArray(1, 0x02));
+    ASSERT_TRUE(WaitFor([&] { return window->nGrid->topLevelItemCount() == 2; }));
+    EXPECT_EQ(window->nGrid->topLevelItem(0)->text(0), QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(window->nGrid->topLevelItem(0)->text(3), QStringLiteral("0")) << "no reply yet";
+    EXPECT_EQ(window->nGrid->topLevelItem(1)->text(0), QStringLiteral("nohost.invalid"));
+    EXPECT_TRUE(window->nGrid->topLevelItem(1)->text(2).isEmpty());
+
+    responder.writeDatagram(Reply("ServerName;127.0.0.1;InstanceName;MSSQLSERVER;Version;16.0;tcp;1433;;"
+                                  "ServerName;127.0.0.1;InstanceName;BI;tcp;1501;;"),
+                            request.senderAddress(), request.senderPort());
+    ASSERT_TRUE(WaitFor([&] { return window->nGrid->topLevelItemCount() == 3; }));
+    EXPECT_EQ(window->nGrid->topLevelItem(0)->text(0), QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(window->nGrid->topLevelItem(0)->text(3), QStringLiteral("1433")) << "the host row is taken over";
+    EXPECT_EQ(window->nGrid->topLevelItem(1)->text(0), QStringLiteral("127.0.0.1\\BI"));
+    EXPECT_EQ(window->nGrid->topLevelItem(2)->text(0), QStringLiteral("nohost.invalid"));
+    window->close();
+    EXPECT_FALSE(window->IsDiscovering());
+    window->Free();
+}
 
 TEST_F(MSSQLServerWindowTest, TheWindowListsWhatAResponderAnswersAndStopsItsThreadOnClose)
 {
