@@ -112,6 +112,17 @@ TEST_F(ZelmoraComboBoxPopupTest, KeysMoveOnlyOverConnectionsAndEnterChoosesOne)
     EXPECT_EQ(changes, QStringList({"sales"}));
 }
 
+TEST_F(ZelmoraComboBoxPopupTest, TheKeyboardChoosesTheSecondConnection)
+{
+    TZelmoraComboBoxPopup *popup = open();
+    QTest::keyClick(popup->Satellite()->Edit, Qt::Key_Down);
+    QTest::keyClick(popup->Satellite()->Edit, Qt::Key_Return);
+    EXPECT_FALSE(popup->IsOpen());
+    EXPECT_EQ(combo->SelectedObject(), &stock);
+    EXPECT_EQ(combo->currentText(), QStringLiteral("stock"));
+    EXPECT_EQ(changes, QStringList({"stock"}));
+}
+
 TEST_F(ZelmoraComboBoxPopupTest, AClickRightAfterOpeningIsIgnoredAndALaterOneChooses)
 {
     TZelmoraComboBoxPopup *popup = open();
