@@ -3,6 +3,7 @@
 // and the commands on table and field mappings.
 #include "ImportSession.h"
 #include "RowWriter.h"
+#include "SpooledRows.h"
 
 #include "ImportSessionState.h"
 #include "SourceText.h"
@@ -59,11 +60,27 @@ std::unique_ptr<RowSource> openMappingRows(void *tableMapping, const ImportSessi
     if (type == ImportTypeExcel)
         return openWorkbookSheet(path, table, settings.fileSettings(), error);
     if (recordFileType(type)) {
-        if (!conditionBody(condition).empty() || !query.empty()) {
+        const RecordReadSettings read = settings.recordSettings();
+        // An Access database runs no SQL of its own: its condition and its
+        // queries run over a copy of the rows it reads.
+        const bool readsSql = type == ImportTypeMSAccessDatabase;
+        if (!readsSql && (!conditionBody(condition).empty() || !query.empty())) {
             error = importTypeName(type) + " sources cannot be filtered by a condition or read by a query here.";
             return nullptr;
         }
-        return openRecordTable(path, type, table, settings.recordSettings(), error);
+        const OpenTable open = [&](const std::string &name, std::string &why) {
+            return openRecordTable(path, type, name, read, why);
+        };
+        std::unique_ptr<RowSource> rows;
+        if (query.empty()) {
+            rows = open(table, error);
+        } else {
+            const std::optional<std::vector<std::string>> tables = recordFileTables(path, type, error);
+            if (!tables)
+                return nullptr;
+            rows = queryTables(*tables, open, query, error);
+        }
+        return rows ? filterRows(std::move(rows), query.empty() ? table : "query", condition, error) : nullptr;
     }
     return openFileTable(path, settings.fileSettings(), error);
 }
