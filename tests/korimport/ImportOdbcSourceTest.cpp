@@ -5,6 +5,8 @@
 
 #include <sqlite3.h>
 
+#include <map>
+
 
 namespace {
 
@@ -100,6 +102,32 @@ TEST_F(ImportOdbcSourceTest, AConditionFiltersTheRowsOfATableOnTheSource)
         ASSERT_NE(preview, nullptr);
         EXPECT_EQ(rows(preview), c.rows) << c.condition;
     }
+}
+
+// The sheet and table chooser previews each table of an ODBC source from
+// its first rows, reading no more of a large table.
+TEST_F(ImportOdbcSourceTest, EachTableOfTheSourceIsPreviewedFromItsFirstRows)
+{
+    if (!driverInstalled())
+        GTEST_SKIP() << "SQLite's ODBC driver is not installed (scripts/bootstrap installs it)";
+    const std::string connection = database(
+        "two.db", "CREATE TABLE fruit(id INTEGER, name TEXT); INSERT INTO fruit VALUES(1, 'apple'), (2, 'pear');"
+                  "CREATE TABLE counted(n INTEGER); WITH RECURSIVE k(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM k "
+                  "WHERE n < 500) INSERT INTO counted SELECT n FROM k;");
+    void *source = nullptr;
+    ASSERT_TRUE(facade.importFormInsertODBCSourceWithTableMapping(service, nullptr, QString::fromStdString(connection),
+                                                                  source))
+        << popupText();
+    std::map<std::string, std::string> previews;
+    for (void *mapping : mappings())
+        previews[readString(mapping, TableMappingProp::SourceTableName)] =
+            readString(mapping, TableMappingProp::FilePreview);
+    ASSERT_EQ(previews.size(), 2u);
+    EXPECT_EQ(previews["fruit"], "id\tname\n1\tapple\n2\tpear\n");
+    std::string first20 = "n\n";
+    for (int n = 1; n <= 20; ++n)
+        first20 += std::to_string(n) + "\n";
+    EXPECT_EQ(previews["counted"], first20);
 }
 
 } // namespace

@@ -424,10 +424,11 @@ bool ImportSession::insertSource(void *insertAfter, const std::string &pathOrCon
         m_localCopies.push_back(localCopy.path);
         localCopy.path.clear();
     }
-    if (!odbc) {
+    if (!odbc)
         detectDelimiters(source.get());
-        refreshFilePreview(source.get());
-    }
+    // The sheet and table chooser shows these; a preview that cannot be read
+    // leaves the source in place with its error text.
+    refreshFilePreview(source.get());
     if (newSource)
         *newSource = source.get();
     return true;
@@ -526,11 +527,9 @@ bool ImportSession::refreshFilePreview(void *source)
         path = readPathOf(*object);
         type = valueOf<std::int32_t>(*object, SourceProp::FileType);
     }
-    if (type == ImportTypeODBC)
-        return true;
     if (type == ImportTypeExcel)
         return refreshSheetPreviews(source, path);
-    if (recordFileType(type) && type != ImportTypeJSON && type != ImportTypeXML)
+    if (type == ImportTypeODBC || (recordFileType(type) && type != ImportTypeJSON && type != ImportTypeXML))
         return refreshTablePreviews(source);
     const Settings s = settings();
     std::string error;
@@ -610,7 +609,12 @@ bool ImportSession::refreshTablePreviews(void *source)
 {
     std::string path;
     std::int32_t type = 0;
-    std::vector<std::pair<void *, std::string>> mappings; // mapping, table
+    StoredText credential;
+    struct Previewed {
+        void *mapping;
+        std::string table, query;
+    };
+    std::vector<Previewed> mappings;
     void *importHandle = importObject();
     {
         auto locker = reading();
@@ -620,15 +624,34 @@ bool ImportSession::refreshTablePreviews(void *source)
             return false;
         path = readPathOf(*object);
         type = valueOf<std::int32_t>(*object, SourceProp::FileType);
+        credential = valueOf<StoredText>(*object, SourceProp::Credential);
         for (const auto &mapping : *listOf(*import, ImportProp::TableMappings))
             if (handleOf(*mapping, TableMappingProp::ImportSource) == source)
-                mappings.emplace_back(mapping.get(), textOf(*mapping, TableMappingProp::SourceTableName));
+                mappings.push_back({mapping.get(), textOf(*mapping, TableMappingProp::SourceTableName),
+                                    valueOf<bool>(*mapping, TableMappingProp::IsUserDefinedQuery)
+                                        ? textOf(*mapping, TableMappingProp::UserDefinedQuery)
+                                        : std::string()});
     }
     const Settings s = settings();
     std::string error;
+    // An ODBC source is reached once for all its tables, each read up to
+    // the preview's rows only.
+    std::unique_ptr<drivers::DriverConnection> odbc;
+    if (type == ImportTypeODBC) {
+        std::optional<std::string> password = credential.bytes;
+        if (credential.encrypted)
+            password = decryptString(credential.bytes);
+        if (!password)
+            error = "The password of the ODBC source cannot be read.";
+        else
+            odbc = openOdbcSource(withOdbcPassword(path, *password), error);
+    }
     std::vector<std::string> previews;
-    for (const auto &[mapping, table] : mappings) {
-        std::unique_ptr<RowSource> rows = openRecordTable(path, type, table, s.recordSettings(), error);
+    for (const auto &[mapping, table, query] : mappings) {
+        if (type == ImportTypeODBC && !odbc)
+            break;
+        std::unique_ptr<RowSource> rows = odbc ? readOdbcTable(*odbc, table, query, std::string(), 20, error)
+                                               : openRecordTable(path, type, table, s.recordSettings(), error);
         if (!rows)
             break;
         std::string preview;
@@ -655,7 +678,7 @@ bool ImportSession::refreshTablePreviews(void *source)
             setText(*object, SourceProp::FilePreview, previews.front());
     }
     for (std::size_t i = 0; i < previews.size(); ++i)
-        if (KorObject *mapping = objectAt(mappings[i].first))
+        if (KorObject *mapping = objectAt(mappings[i].mapping))
             setText(*mapping, TableMappingProp::FilePreview, previews[i]);
     return read;
 }

@@ -139,8 +139,8 @@ private:
     // The previews of a workbook's sheets; a workbook that cannot be read
     // sets the source's error text.
     bool refreshSheetPreviews(void *source, const std::string &path);
-    // The previews of the tables of a file of a database format, each from
-    // its first rows.
+    // The previews of the tables of a file of a database format or of an
+    // ODBC data source, each from its first rows.
     bool refreshTablePreviews(void *source);
     void runJob(FlowController &flow);
     void keepDataset(void *dataset);

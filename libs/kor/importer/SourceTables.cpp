@@ -385,24 +385,29 @@ std::unique_ptr<RowSource> openOdbcTable(const std::string &connectionString, co
                                          const std::string &query, std::string &error, const std::string &condition)
 {
     std::unique_ptr<drivers::DriverConnection> connection = openOdbcSource(connectionString, error);
-    if (!connection)
-        return nullptr;
+    return connection ? readOdbcTable(*connection, table, query, condition, 0, error) : nullptr;
+}
+
+std::unique_ptr<RowSource> readOdbcTable(drivers::DriverConnection &connection, const std::string &table,
+                                         const std::string &query, const std::string &condition,
+                                         std::uint64_t maxRows, std::string &error)
+{
     drivers::QueryResult result;
     const std::string filter = conditionBody(condition);
+    drivers::QueryOptions options;
+    options.maxRows = maxRows;
     if (!filter.empty()) {
-        auto *odbc = dynamic_cast<drivers::OdbcConnection *>(connection.get());
+        auto *odbc = dynamic_cast<drivers::OdbcConnection *>(&connection);
         const std::string from = query.empty() ? (odbc ? odbc->quotedName(table) : table) : "(" + query + ") filtered";
-        drivers::QueryOptions options;
         // The condition filters what is read; it never changes the source.
         options.readOnly = true;
-        result = connection->run("SELECT * FROM " + from + " WHERE (" + filter + ")", options);
+        result = connection.run("SELECT * FROM " + from + " WHERE (" + filter + ")", options);
     } else if (query.empty()) {
-        result = connection->openTable(drivers::ObjectRef{drivers::ObjectKind::Table, {}, table, {}});
+        result = connection.openTable(drivers::ObjectRef{drivers::ObjectKind::Table, {}, table, {}}, options);
     } else {
-        drivers::QueryOptions options;
         // A query of the user reads; it never changes the source.
         options.readOnly = true;
-        result = connection->run(query, options);
+        result = connection.run(query, options);
     }
     if (!result.status) {
         error = result.status.message;

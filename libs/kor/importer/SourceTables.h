@@ -79,6 +79,11 @@ std::optional<std::vector<std::string>> odbcTableNames(const std::string &connec
 std::unique_ptr<RowSource> openOdbcTable(const std::string &connectionString, const std::string &table,
                                          const std::string &query, std::string &error,
                                          const std::string &condition = {});
+// The same over a connection already open, keeping at most maxRows rows (0
+// for all): what a preview of several tables of one source reads.
+std::unique_ptr<RowSource> readOdbcTable(drivers::DriverConnection &connection, const std::string &table,
+                                         const std::string &query, const std::string &condition,
+                                         std::uint64_t maxRows, std::string &error);
 // The condition without a leading WHERE and blanks; empty for none.
 std::string conditionBody(const std::string &condition);
 
