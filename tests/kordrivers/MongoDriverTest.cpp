@@ -1,5 +1,6 @@
 // The MongoDB driver against a loopback stand-in of the wire protocol, and
 // the address it builds from the connection's settings.
+#include "KerberosStandIn.h"
 #include "MongoStandIn.h"
 #include "ServerTestSupport.h"
 
@@ -97,7 +98,7 @@ TEST(MongoDriver, TheAddressCarriesTheSettingsAndNothingElse)
     // A host that would add an account or options is refused.
     settings.host = "evil@db.example/?tls=false";
     EXPECT_EQ(uriText(settings).rfind("refused:", 0), 0u);
-    // X.509 asks for SSL; Kerberos is not available.
+    // X.509 asks for SSL; Kerberos asks for a principal.
     settings = mongoSettings(27017);
     settings.authMechanism = 4;
     EXPECT_EQ(uriText(settings).rfind("refused:", 0), 0u);
@@ -105,6 +106,56 @@ TEST(MongoDriver, TheAddressCarriesTheSettingsAndNothingElse)
     EXPECT_EQ(uriText(settings), "127.0.0.1:27017 user=- password=- source=$external set=- mechanism=MONGODB-X509 tls=on");
     settings.authMechanism = 2;
     EXPECT_EQ(uriText(settings).rfind("refused:", 0), 0u);
+}
+
+// Kerberos signs in with the ticket the user holds, through the SASL
+// library's GSSAPI mechanism; a loopback realm and the stand-in's sign-in
+// check it. Without the mechanism the refusal names what to install.
+TEST(MongoDriver, KerberosSignsInWithTheUsersTicket)
+{
+    ConnectionSettings settings = mongoSettings(27017);
+    settings.authMechanism = 2;
+    settings.kerberosPrincipal = "ana@ZELMORA.TEST";
+    const std::string uri = uriText(settings);
+    if (uri.find("libsasl2-modules-gssapi-mit") != std::string::npos) {
+        if (kordrivers_test::testServersRequired())
+            FAIL() << uri;
+        GTEST_SKIP() << "skipped: no GSSAPI mechanism: " << uri;
+    }
+    EXPECT_EQ(uri, "127.0.0.1:27017 user=ana@ZELMORA.TEST password=- source=$external set=- mechanism=GSSAPI tls=off");
+
+    std::string why;
+    std::unique_ptr<zelmora_test::KerberosRealm> realm = zelmora_test::KerberosRealm::start(why);
+    if (!realm) {
+        if (kordrivers_test::testServersRequired())
+            FAIL() << why;
+        GTEST_SKIP() << "skipped: " << why;
+    }
+    zelmora_test::MongoStandIn server("6.0.99", {"admin", "shop"});
+    server.requireSignIn(zelmora_test::gssapiSignIn("mongodb", "localhost"));
+    settings = mongoSettings(server.port());
+    settings.host = "localhost"; // the service principal is mongodb/localhost
+    settings.authMechanism = 2;
+    settings.kerberosPrincipal = realm->clientPrincipal();
+    Status status;
+    auto connection = DriverRegistry::open(settings, status);
+    ASSERT_TRUE(connection) << status.message;
+    std::vector<SchemaInfo> schemas;
+    EXPECT_TRUE(connection->listSchemas(schemas));
+    EXPECT_EQ(schemas.size(), 2u);
+    EXPECT_EQ(server.signedInUser().rfind("ana", 0), 0u) << server.signedInUser();
+    connection->close();
+
+    // Without a ticket the sign-in fails with the reason; nothing is read.
+    realm->dropTicket();
+    auto refused = DriverRegistry::open(settings, status);
+    if (refused) {
+        std::vector<SchemaInfo> none;
+        status = refused->listSchemas(none);
+        refused->close();
+    }
+    EXPECT_FALSE(status.ok);
+    EXPECT_NE(status.message.find("Kerberos sign-in failed"), std::string::npos) << status.message;
 }
 
 TEST(MongoDriver, AClusterIsReachedThroughEveryMemberOfItsList)

@@ -95,6 +95,48 @@ std::int64_t numberField(const bson_t *command, const char *key, std::int64_t ot
     return otherwise;
 }
 
+const char Base64Digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+std::string toBase64(const std::string &bytes)
+{
+    std::string text;
+    std::uint32_t bits = 0;
+    int count = 0;
+    for (const unsigned char c : bytes) {
+        bits = (bits << 8) | c;
+        count += 8;
+        while (count >= 6) {
+            count -= 6;
+            text += Base64Digits[(bits >> count) & 63];
+        }
+    }
+    if (count > 0)
+        text += Base64Digits[(bits << (6 - count)) & 63];
+    while (text.size() % 4)
+        text += '=';
+    return text;
+}
+
+// Stops at the padding or at anything that is no digit.
+std::string fromBase64(const std::string &text)
+{
+    std::string bytes;
+    std::uint32_t bits = 0;
+    int count = 0;
+    for (const char c : text) {
+        const char *digit = c ? std::strchr(Base64Digits, c) : nullptr;
+        if (!digit)
+            break;
+        bits = (bits << 6) | std::uint32_t(digit - Base64Digits);
+        count += 6;
+        if (count >= 8) {
+            count -= 8;
+            bytes += char((bits >> count) & 0xFF);
+        }
+    }
+    return bytes;
+}
+
 std::string failure(const std::string &message, int code, const char *codeName)
 {
     bson_t reply = BSON_INITIALIZER;
@@ -864,8 +906,94 @@ void MongoStandIn::serve()
         ::close(client);
 }
 
+void MongoStandIn::requireSignIn(std::shared_ptr<SaslSignIn> signIn)
+{
+    std::lock_guard lock(m_lock);
+    m_signIn = std::move(signIn);
+}
+
+std::string MongoStandIn::signedInUser() const
+{
+    std::lock_guard lock(m_lock);
+    return m_signedInUser;
+}
+
+std::optional<std::string> MongoStandIn::signInReply(const std::string &commandBytes, ConnectionSignIn &state)
+{
+    std::shared_ptr<SaslSignIn> signIn;
+    {
+        std::lock_guard lock(m_lock);
+        signIn = m_signIn;
+    }
+    if (!signIn)
+        return std::nullopt;
+    bson_t command;
+    if (!bson_init_static(&command, reinterpret_cast<const uint8_t *>(commandBytes.data()), commandBytes.size()))
+        return std::nullopt;
+    bson_iter_t iter;
+    std::string name;
+    if (bson_iter_init(&iter, &command) && bson_iter_next(&iter))
+        name = bson_iter_key(&iter);
+    if (name == "saslStart" || name == "saslContinue") {
+        {
+            std::lock_guard lock(m_lock);
+            ++m_commands[name];
+        }
+        if (name == "saslStart")
+            state.conversation = signIn->begin();
+        if (!state.conversation)
+            return failure("no SASL conversation is open", 17, "ProtocolError");
+        // The payload comes as binary data or as Base64 text; the answer
+        // goes back in the same form, as a server does it.
+        std::string payload;
+        bool asText = false;
+        bson_iter_t found;
+        if (bson_iter_init_find(&found, &command, "payload") && BSON_ITER_HOLDS_BINARY(&found)) {
+            bson_subtype_t subtype;
+            std::uint32_t length = 0;
+            const std::uint8_t *bytes = nullptr;
+            bson_iter_binary(&found, &subtype, &length, &bytes);
+            payload.assign(reinterpret_cast<const char *>(bytes), length);
+        } else if (bson_iter_init_find(&found, &command, "payload") && BSON_ITER_HOLDS_UTF8(&found)) {
+            asText = true;
+            payload = fromBase64(bson_iter_utf8(&found, nullptr));
+        }
+        bool done = false;
+        std::string error;
+        const std::optional<std::string> answer =
+            state.conversation->step(textField(&command, "mechanism"), payload, done, error);
+        if (!answer) {
+            state.conversation.reset();
+            return failure("Authentication failed: " + error, 18, "AuthenticationFailed");
+        }
+        if (done) {
+            state.signedIn = true;
+            std::lock_guard lock(m_lock);
+            m_signedInUser = state.conversation->user();
+        }
+        bson_t reply = BSON_INITIALIZER;
+        BSON_APPEND_INT32(&reply, "conversationId", 1);
+        BSON_APPEND_BOOL(&reply, "done", done);
+        if (asText)
+            BSON_APPEND_UTF8(&reply, "payload", toBase64(*answer).c_str());
+        else
+            BSON_APPEND_BINARY(&reply, "payload", BSON_SUBTYPE_BINARY,
+                               reinterpret_cast<const uint8_t *>(answer->data()), std::uint32_t(answer->size()));
+        BSON_APPEND_DOUBLE(&reply, "ok", 1.0);
+        std::string bytes = bsonBytes(&reply);
+        bson_destroy(&reply);
+        return bytes;
+    }
+    const bool handshake = name == "hello" || name == "isMaster" || name == "ismaster" || name == "buildInfo" ||
+                           name == "buildinfo" || name == "endSessions" || name == "ping";
+    if (handshake || state.signedIn)
+        return std::nullopt;
+    return failure("command " + name + " requires authentication", 13, "Unauthorized");
+}
+
 void MongoStandIn::answer(int client)
 {
+    ConnectionSignIn signIn;
     while (!m_stop) {
         pollfd waiting{client, POLLIN, 0};
         const int ready = ::poll(&waiting, 1, 50);
@@ -924,7 +1052,8 @@ void MongoStandIn::answer(int client)
                 section = stop;
             }
         }
-        const std::string document = reply(command);
+        std::optional<std::string> gated = signInReply(command, signIn);
+        const std::string document = gated ? std::move(*gated) : reply(command);
 
         std::string payload;
         if (opCode == OpQuery) {

@@ -18,7 +18,9 @@
 #include <chrono>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -26,6 +28,28 @@
 struct _bson_t;
 
 namespace zelmora_test {
+
+// One sign-in conversation of one connection (saslStart, then saslContinue
+// until done), played by a sign-in the stand-in was given.
+class SaslConversation
+{
+public:
+    virtual ~SaslConversation() = default;
+    // The answer to one client message (the mechanism is given with the
+    // first); done once the client is signed in; nullopt, with the reason,
+    // when the sign-in fails.
+    virtual std::optional<std::string> step(const std::string &mechanism, const std::string &payload, bool &done,
+                                            std::string &error) = 0;
+    // Whom the finished conversation signed in.
+    virtual std::string user() const = 0;
+};
+
+class SaslSignIn
+{
+public:
+    virtual ~SaslSignIn() = default;
+    virtual std::unique_ptr<SaslConversation> begin() = 0;
+};
 
 class MongoStandIn
 {
@@ -69,6 +93,11 @@ public:
     std::vector<std::string> documentsJson(const std::string &database, const std::string &collection) const;
     // Commands received so far, by name.
     int commandCount(const std::string &name) const;
+    // Test-only: a connection must sign in through signIn before any command
+    // but the handshake's; unsigned, a command fails as unauthorised.
+    void requireSignIn(std::shared_ptr<SaslSignIn> signIn);
+    // Whom the last finished sign-in signed in; empty before.
+    std::string signedInUser() const;
 
 private:
     struct Cursor {
@@ -78,8 +107,17 @@ private:
     };
     using Documents = std::vector<std::string>;
 
+    // A connection's own sign-in state.
+    struct ConnectionSignIn {
+        std::unique_ptr<SaslConversation> conversation;
+        bool signedIn = false;
+    };
+
     void serve();
     void answer(int client);
+    // The answer to a sign-in command, or the refusal of a command before
+    // the sign-in; nullopt for a command answered as usual.
+    std::optional<std::string> signInReply(const std::string &command, ConnectionSignIn &state);
     // The reply document (BSON bytes) to one command.
     std::string reply(const std::string &command);
     // The $collStats document of one collection (BSON bytes).
@@ -106,6 +144,8 @@ private:
     std::map<std::string, int> m_commands;
     std::string m_refusal;
     std::string m_setName;
+    std::shared_ptr<SaslSignIn> m_signIn;
+    std::string m_signedInUser;
     std::vector<std::string> m_setHosts, m_setArbiters;
 };
 

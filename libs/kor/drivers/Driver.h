@@ -99,6 +99,10 @@ struct ConnectionSettings {
     std::string authSource;
     int authMechanism = 0;
     std::string x509Subject;
+    // Kerberos: the server's service name ("mongodb" when empty) and the
+    // client's principal (the user name when empty).
+    std::string kerberosServiceName;
+    std::string kerberosPrincipal;
     int serverSelectionTimeoutMs = 0;
     int socketTimeoutMs = 0;
     // Redis through a Sentinel: the instance group whose master is reached,

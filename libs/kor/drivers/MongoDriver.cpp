@@ -5,6 +5,8 @@
 #include "BsonText.h"
 #include "ConnectionParameters.h"
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <charconv>
 #include <cinttypes>
@@ -36,6 +38,24 @@ Status failureOf(const bson_error_t &error) { return Status::failure(std::string
 bool plainHost(const std::string &host)
 {
     return !host.empty() && host.find_first_of("/?@,#% ") == std::string::npos;
+}
+
+// Whether the SASL library that the MongoDB client library signs in with
+// offers the GSSAPI (Kerberos) mechanism: the library and its plugins are
+// installed apart from each other.
+bool gssapiMechanismAvailable()
+{
+    using ListMechanisms = const char **(*)();
+    void *sasl = dlopen("libsasl2.so.2", RTLD_NOW | RTLD_NOLOAD);
+    if (!sasl)
+        return false;
+    const auto list = reinterpret_cast<ListMechanisms>(dlsym(sasl, "sasl_global_listmech"));
+    bool found = false;
+    if (const char **mechanisms = list ? list() : nullptr)
+        for (; *mechanisms && !found; ++mechanisms)
+            found = std::string_view(*mechanisms) == "GSSAPI";
+    dlclose(sasl);
+    return found;
 }
 
 // Sets one of the user's extra options with the type the driver keeps it
@@ -308,13 +328,28 @@ mongoc_uri_t *mongoUriOf(const ConnectionSettings &settings, Status &status)
         if (!settings.authSource.empty())
             mongoc_uri_set_auth_source(uri, settings.authSource.c_str());
         break;
-    case 2:
-        // GSSAPI needs the SASL library's Kerberos mechanism, a realm's
-        // configuration and a ticket from its key distribution centre, none
-        // of which this program installs or can check: refused before any
-        // attempt, so that the user is told why instead of a bare SASL error.
-        return fail("MongoDB: Kerberos sign-in is not available here: it needs a Kerberos realm and the "
-                    "client's GSSAPI mechanism, which this installation does not provide.");
+    case 2: {
+        // Kerberos through the SASL library's GSSAPI mechanism, with the
+        // ticket the user holds (kinit). Without the mechanism the user is
+        // told what to install instead of a bare SASL error.
+        if (!gssapiMechanismAvailable())
+            return fail("MongoDB: Kerberos sign-in needs the SASL GSSAPI mechanism (Debian package "
+                        "libsasl2-modules-gssapi-mit), which is not installed.");
+        const std::string principal = settings.kerberosPrincipal.empty() ? settings.user : settings.kerberosPrincipal;
+        if (principal.empty())
+            return fail("MongoDB: Kerberos sign-in needs the principal to sign in as.");
+        mongoc_uri_set_username(uri, principal.c_str());
+        mongoc_uri_set_auth_mechanism(uri, "GSSAPI");
+        mongoc_uri_set_auth_source(uri, "$external");
+        bson_t properties = BSON_INITIALIZER;
+        BSON_APPEND_UTF8(&properties, "SERVICE_NAME",
+                         settings.kerberosServiceName.empty() ? "mongodb" : settings.kerberosServiceName.c_str());
+        const bool set = mongoc_uri_set_mechanism_properties(uri, &properties);
+        bson_destroy(&properties);
+        if (!set)
+            return fail("MongoDB: the Kerberos service name is not valid.");
+        break;
+    }
     case 4: // X.509: the client certificate names the account
         if (!settings.ssl)
             return fail("MongoDB: X.509 sign-in needs SSL with a client certificate.");
@@ -383,6 +418,13 @@ std::unique_ptr<DriverConnection> MongoDriver::open(const ConnectionSettings &se
         new MongoConnection(client, settings.database.empty() ? std::string("admin") : settings.database));
     std::string reply;
     if (Status s = connection->command("admin", "{\"hello\": 1}", reply); !s) {
+        // The SASL library's own words say little about Kerberos; the most
+        // common cause is named first.
+        const bool signIn = s.message.find("SASL") != std::string::npos ||
+                            s.message.find("uthentication") != std::string::npos;
+        if (settings.authMechanism == 2 && signIn)
+            s.message = "MongoDB: Kerberos sign-in failed; a ticket is needed for the principal (kinit gives "
+                        "one): " + s.message.substr(std::string_view("MongoDB: ").size());
         status = s;
         return nullptr;
     }

@@ -199,6 +199,8 @@ void readServerSettings(KorObject &held, servers::System system, drivers::Connec
         settings.authSource = textOf(held, number(Setting::AuthSource));
         settings.authMechanism = intOf(number(Setting::AuthMechanism));
         settings.x509Subject = textOf(held, number(Setting::X509SubjectName));
+        settings.kerberosServiceName = textOf(held, number(Setting::KerberosServiceName));
+        settings.kerberosPrincipal = textOf(held, number(Setting::KerberosPrincipal));
         if (boolOf(held, number(Setting::UseServerSelectionTimeout)))
             settings.serverSelectionTimeoutMs = int(uintOf(number(Setting::ServerSelectionTimeout)));
         if (boolOf(held, number(Setting::UseSocketTimeout)))
