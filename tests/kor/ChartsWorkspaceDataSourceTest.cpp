@@ -496,3 +496,39 @@ TEST_F(ChartsDataSourceTest, ADataSourceOverAnEncryptedDatabaseReadsItWithTheCon
     }
     EXPECT_EQ(rows(last), expected) << errorsText();
 }
+
+// The databases attached to a connection's file are read by its data
+// sources as the connection's own tree lists them.
+TEST_F(ChartsDataSourceTest, ADataSourceReadsATableOfADatabaseAttachedToTheConnection)
+{
+    const std::string otherPath = documents.filePath(QStringLiteral("attached.db")).toStdString();
+    QFile(QString::fromStdString(otherPath)).open(QIODevice::WriteOnly); // a new, empty database
+    void *made = fixtures().openSqliteQuery(otherPath.c_str(),
+                                            "CREATE TABLE kept (v INTEGER); INSERT INTO kept VALUES (5), (8); SELECT 1",
+                                            nullptr);
+    ASSERT_NE(made, nullptr);
+    fixtures().freeResultSet(made);
+    // As the connection editor's Attached Databases page keeps it.
+    constexpr qint32 SqliteAttachedDbList = 31, AttachedName = 0, AttachedPath = 1;
+    void *accessor = facade.beginReadWriteAccess(readObject(sampleServer(), ServerSettings));
+    void *entry = kor::objectInsertNewObject(facade.FCCHandle, accessor, SqliteAttachedDbList,
+                                             ServerSettingsAttachedDbEntry, 0);
+    facade.endAccess(accessor);
+    ASSERT_NE(entry, nullptr);
+    writeString(entry, AttachedName, "extra");
+    writeString(entry, AttachedPath, otherPath);
+    forgetErrors();
+
+    void *service = newService();
+    void *dataSource =
+        queryDataSource(service, QStringLiteral("Attached"), QStringLiteral("SELECT v FROM extra.kept ORDER BY v"));
+    ASSERT_NE(dataSource, nullptr) << errorsText();
+    forgetPosts();
+    ASSERT_TRUE(facade.chartsWorkspaceFormDataSourcePreviewUpdateUseLimit(service, dataSource, false, 1000));
+    ASSERT_TRUE(waitForPost("ChartsDataSourceEndOperation", dataSource));
+    void *last = nullptr;
+    for (const Posted &post : posts())
+        if (post.name == "ChartsDataSourceEndOperation")
+            last = infoAt<void *>(post, 0);
+    EXPECT_EQ(rows(last), (Rows{{"5"}, {"8"}})) << errorsText();
+}

@@ -17,9 +17,13 @@ namespace korlib::workspace {
 
 using namespace libkorInterface;
 
-// An encrypted database file is read through the driver, which holds its
-// key; a plain one directly.
-bool SourceLocation::onServer() const { return server.connType != ccSQLITE || server.encrypted; }
+// An encrypted database file, or one with databases attached to it, is read
+// through the driver, which holds the keys and attaches the others; a lone
+// plain one directly.
+bool SourceLocation::onServer() const
+{
+    return server.connType != ccSQLITE || server.encrypted || !server.attachments.empty();
+}
 
 bool sourceLocationOf(void *server, SourceLocation &location, std::string &error, KorPopAskConnPasswordDialogFn ask)
 {
@@ -54,7 +58,10 @@ bool sourceLocationOf(void *server, SourceLocation &location, std::string &error
                 return false;
             }
             location.dialect = &sql::sqliteDialect();
-            if (!boolValue(*held, dbtree::SettingsProp::IsEncrypted))
+            // Attached databases are attached by the driver, each with its
+            // own key; a lone plain file is read directly.
+            const ObjectElements *attached = listValue(*held, dbtree::SettingsProp::AttachedDbList);
+            if (!boolValue(*held, dbtree::SettingsProp::IsEncrypted) && (!attached || attached->empty()))
                 return true;
         }
     }
