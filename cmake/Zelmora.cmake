@@ -24,11 +24,64 @@ function(zelmora_unity target)
   endif()
 endfunction()
 
-function(zelmora_pch target)
+# Precompiled headers are compiled once per kind of target and shared: one
+# for the src/ folders' libraries and one for the test programs, each made by
+# a small holder library of its own. A header compiled per target cost about
+# as much CPU as the whole rest of a cold build.
+function(zelmora_pch_holder holder)
+  if(TARGET ${holder})
+    return()
+  endif()
+  set(source "${CMAKE_BINARY_DIR}/${holder}.cpp")
+  if(NOT EXISTS "${source}")
+    file(WRITE "${source}" "// Holds the precompiled header that the other targets share.\n")
+  endif()
+  add_library(${holder} STATIC "${source}")
+  # The header is valid only where every macro defined when it was made is
+  # defined the same way, so it is made with Qt Core's alone, which every
+  # target here has; the other libraries give their folders only.
+  target_link_libraries(${holder} PUBLIC Qt6::Core)
+  foreach(library ${ARGN})
+    target_include_directories(${holder} SYSTEM PRIVATE $<TARGET_PROPERTY:${library},INTERFACE_INCLUDE_DIRECTORIES>)
+  endforeach()
+  zelmora_warnings(${holder})
+endfunction()
+
+function(zelmora_pch target holder)
+  if(ZELMORA_PCH)
+    target_precompile_headers(${target} REUSE_FROM ${holder})
+  endif()
+endfunction()
+
+# A target compiled with flags of its own (a library that hides its
+# symbols) keeps a header of its own.
+function(zelmora_own_pch target)
   if(ZELMORA_PCH)
     target_precompile_headers(${target} PRIVATE ${ARGN})
   endif()
 endfunction()
+
+# A test program shares the tests' header, made with the first of them.
+function(zelmora_test_pch target)
+  if(NOT ZELMORA_PCH)
+    return()
+  endif()
+  if(NOT TARGET zelmora_pch_tests)
+    zelmora_pch_holder(zelmora_pch_tests Qt6::Widgets zabi)
+    # Every test program has the test library's own macros too.
+    target_link_libraries(zelmora_pch_tests PUBLIC GTest::gtest)
+    target_precompile_headers(zelmora_pch_tests PRIVATE ${ZELMORA_SHARED_PCH} <gtest/gtest.h>)
+  endif()
+  target_precompile_headers(${target} REUSE_FROM zelmora_pch_tests)
+endfunction()
+
+# The interface header of the core library is read by some three hundred
+# files of the program and the tests.
+set(ZELMORA_SHARED_PCH ${ZELMORA_WIDGETS_PCH} "${PROJECT_SOURCE_DIR}/libs/abi/KorInterface.h")
+if(ZELMORA_PCH)
+  zelmora_pch_holder(zelmora_pch_widgets Qt6::Widgets zabi)
+  target_precompile_headers(zelmora_pch_widgets PRIVATE ${ZELMORA_SHARED_PCH})
+endif()
 
 # zelmora_src_library(<folder> SOURCES ... DEPS ...)
 # Makes the static library z<folder> from src/<folder>.
@@ -40,7 +93,7 @@ function(zelmora_src_library folder)
   target_link_libraries(${target} PUBLIC ${Z_DEPS})
   zelmora_warnings(${target})
   zelmora_unity(${target})
-  zelmora_pch(${target} ${ZELMORA_WIDGETS_PCH})
+  zelmora_pch(${target} zelmora_pch_widgets)
 endfunction()
 
 # zelmora_inhouse_library(<name> SOURCES ... DEPS ...)
@@ -68,7 +121,7 @@ function(zelmora_test name)
   target_link_libraries(${name} PRIVATE ${Z_LIBS} ztestmain GTest::gtest GTest::gmock)
   zelmora_warnings(${name})
   zelmora_unity(${name})
-  zelmora_pch(${name} ${ZELMORA_WIDGETS_PCH} <gtest/gtest.h>)
+  zelmora_test_pch(${name})
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
