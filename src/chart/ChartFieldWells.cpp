@@ -228,6 +228,10 @@ void TChartFieldWells::setupFrame(QWidget *host, QWidget *fieldsTree)
     FMetricFrame->OnInsertCollectionItem = [this](void *itemPointer, int targetCollectionIndex, int targetItemIndex) {
         CopyAndInsertMetricChartField(itemPointer, targetCollectionIndex, targetItemIndex);
     };
+    FMetricFrame->OnInsertCollectionItems = [this](const QList<void *> &itemPointers, int targetCollectionIndex,
+                                                   int targetItemIndex) {
+        CopyAndInsertMetricChartFields(itemPointers, targetCollectionIndex, targetItemIndex);
+    };
     FMetricFrame->OnReplaceCollectionItem = [this](void *itemPointer, int targetCollectionIndex,
                                                    int targetItemIndex) {
         CopyAndReplaceMetricChartField(itemPointer, targetCollectionIndex, targetItemIndex);
@@ -458,6 +462,24 @@ void TChartFieldWells::CopyAndInsertMetricChartField(void *itemPointer, int targ
 {
     CopyMetricChartField(&TCCZelmora::chartsWorkspaceFormCopyAndInsertMetricChartField, itemPointer,
                          targetCollectionIndex, targetItemIndex);
+}
+
+void TChartFieldWells::CopyAndInsertMetricChartFields(const QList<void *> &itemPointers, int targetCollectionIndex,
+                                                      int targetItemIndex)
+{
+    FMetricFrame->ClearSelection();
+    void *const formService = FWorkspaceDesignFormHandle;
+    void *const chart = FChartHandle;
+    MetricActionInThread([=] {
+        TCCZelmora *core = CoreFacade;
+        bool all = core != nullptr;
+        for (qsizetype k = 0; core && k < itemPointers.size(); ++k)
+            all = core->chartsWorkspaceFormCopyAndInsertMetricChartField(
+                      formService, chart, itemPointers[k], targetCollectionIndex,
+                      targetItemIndex < 0 ? -1 : targetItemIndex + int(k)) &&
+                  all;
+        return all;
+    });
 }
 
 void TChartFieldWells::CopyAndReplaceMetricChartField(void *itemPointer, int targetCollectionIndex,

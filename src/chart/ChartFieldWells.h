@@ -71,6 +71,11 @@ public:
 
     // ---- Drops and moves (the frame's events)
     void CopyAndInsertMetricChartField(void *itemPointer, int targetCollectionIndex, int targetItemIndex);
+    // Several fields dropped at once land one after the other in drop
+    // order, from targetItemIndex on (at the end when it is -1), in one
+    // worker run so that their order holds.
+    void CopyAndInsertMetricChartFields(const QList<void *> &itemPointers, int targetCollectionIndex,
+                                        int targetItemIndex);
     void CopyAndReplaceMetricChartField(void *itemPointer, int targetCollectionIndex, int targetItemIndex);
     void MoveMetricChartField(int sourceCollectionIndex, int sourceItemIndex, int targetCollectionIndex,
                               int targetItemIndex);
