@@ -126,7 +126,9 @@ private:
     // (insert or replace).
     using TCopyFieldCall = bool (TCCZelmora::*)(void *formService, void *chart, void *sourceField, qint32 metric,
                                                 qint32 field);
-    void CopyMetricChartField(TCopyFieldCall call, void *itemPointer, int targetCollectionIndex, int targetItemIndex);
+    // The fields one after the other from targetItemIndex on, in one worker run.
+    void CopyMetricChartFields(TCopyFieldCall call, const QList<void *> &itemPointers, int targetCollectionIndex,
+                               int targetItemIndex);
     void editRange(bool isAddRange);
     int scaled(int value) const;
 
