@@ -122,6 +122,39 @@ TEST_F(ListsTest, OrderDirectionCyclesAndSurvivesReplacement)
     EXPECT_EQ(sql(), QStringLiteral("SELECT a FROM t ORDER BY b DESC, c"));
 }
 
+// An ORDER BY item picked as a column alias of the SELECT list shows the
+// alias and is written as the alias, also for a plain field.
+TEST_F(ListsTest, AnOrderByItemPickedAsAnAliasShowsAndWritesTheAlias)
+{
+    struct Case {
+        const char *sql, *alias, *expected;
+    } const cases[] = {
+        {"SELECT t.a AS x, t.b FROM t ORDER BY t.b", "x", "SELECT t.a AS x, t.b FROM t ORDER BY x"},
+        {"SELECT t.a, COUNT(t.b) AS n FROM t GROUP BY t.a ORDER BY t.a", "n",
+         "SELECT t.a, COUNT(t.b) AS n FROM t GROUP BY t.a ORDER BY n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.sql);
+        parse(c.sql);
+        form->PageControl()->setCurrentIndex(5);
+        TQBNestedList *list = orderByList();
+        click(static_cast<TQBNestedListFieldRow *>(row(list, 0))->FieldValueLabel());
+        TQBColumnSelectionFrame *frame = columnPopup(list);
+        ASSERT_NE(frame, nullptr);
+        QTreeWidgetItem *aliasItem = nullptr;
+        for (QTreeWidgetItemIterator it(frame->FieldTree()->Tree()); *it && !aliasItem; ++it)
+            if ((*it)->parent() && (*it)->text(0) == QLatin1String(c.alias))
+                aliasItem = *it;
+        ASSERT_NE(aliasItem, nullptr);
+        frame->FieldTree()->Tree()->setCurrentItem(aliasItem);
+        list->Popup()->btOK()->click();
+        ASSERT_TRUE(waitFor([&] { return !list->IsShowingPopup(); }));
+        EXPECT_EQ(sql(), QString::fromLatin1(c.expected));
+        EXPECT_EQ(static_cast<TQBNestedListFieldRow *>(row(list, 0))->FieldValueLabel()->text(),
+                  QString::fromLatin1(c.alias));
+    }
+}
+
 TEST_F(ListsTest, GroupByWithCountBuiltInThePopups)
 {
     parse("SELECT a FROM t");
