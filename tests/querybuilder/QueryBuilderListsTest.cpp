@@ -155,6 +155,51 @@ TEST_F(ListsTest, AnOrderByItemPickedAsAnAliasShowsAndWritesTheAlias)
     }
 }
 
+// A typed column of the SELECT, GROUP BY and ORDER BY lists is checked as a
+// typed condition is: a text that is not one expression is refused, the
+// popup stays open and the statement is unchanged; one expression goes in.
+TEST_F(ListsTest, ATypedColumnThatIsNotOneExpressionIsRefusedInEveryColumnList)
+{
+    QStringList shown;
+    zplatform::SetMessageDialogHook([&shown](zplatform::MessageType, const QString &text, unsigned) {
+        shown << text;
+        return int(zplatform::mrOk);
+    });
+    struct Case {
+        const char *name;
+        int page;
+        std::function<TQBNestedList *()> list;
+        const char *accepted;
+    } const cases[] = {
+        {"SELECT", -1, [&] { return selectList(); }, "SELECT a + 1 FROM t GROUP BY a ORDER BY a"},
+        {"GROUP BY", 3, [&] { return groupByList(); }, "SELECT a FROM t GROUP BY a + 1 ORDER BY a"},
+        {"ORDER BY", 5, [&] { return orderByList(); }, "SELECT a FROM t GROUP BY a ORDER BY a + 1"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        parse("SELECT a FROM t GROUP BY a ORDER BY a");
+        if (c.page >= 0)
+            form->PageControl()->setCurrentIndex(c.page);
+        TQBNestedList *list = c.list();
+        const QString before = sql();
+        shown.clear();
+        click(static_cast<TQBNestedListFieldRow *>(row(list, 0))->FieldValueLabel());
+        TQBColumnSelectionFrame *frame = columnPopup(list);
+        ASSERT_NE(frame, nullptr);
+        frame->PageControl()->setCurrentIndex(cspCustom);
+        frame->CustomMemo()->setPlainText(QStringLiteral("a + 1) UNION SELECT (b"));
+        list->Popup()->btOK()->click();
+        EXPECT_EQ(shown.size(), 1);
+        EXPECT_TRUE(list->IsShowingPopup()) << "the popup stays open on the refused text";
+        EXPECT_EQ(sql(), before);
+        frame->CustomMemo()->setPlainText(QStringLiteral("a + 1"));
+        list->Popup()->btOK()->click();
+        ASSERT_TRUE(waitFor([&] { return !list->IsShowingPopup(); }));
+        EXPECT_EQ(sql(), QString::fromLatin1(c.accepted));
+    }
+    zplatform::SetMessageDialogHook({});
+}
+
 TEST_F(ListsTest, GroupByWithCountBuiltInThePopups)
 {
     parse("SELECT a FROM t");
