@@ -228,6 +228,10 @@ void TChartFieldWells::setupFrame(QWidget *host, QWidget *fieldsTree)
     FMetricFrame->OnInsertCollectionItem = [this](void *itemPointer, int targetCollectionIndex, int targetItemIndex) {
         CopyAndInsertMetricChartField(itemPointer, targetCollectionIndex, targetItemIndex);
     };
+    FMetricFrame->OnInsertCollectionItems = [this](const QList<void *> &itemPointers, int targetCollectionIndex,
+                                                   int targetItemIndex) {
+        CopyAndInsertMetricChartFields(itemPointers, targetCollectionIndex, targetItemIndex);
+    };
     FMetricFrame->OnReplaceCollectionItem = [this](void *itemPointer, int targetCollectionIndex,
                                                    int targetItemIndex) {
         CopyAndReplaceMetricChartField(itemPointer, targetCollectionIndex, targetItemIndex);
@@ -456,19 +460,26 @@ void TChartFieldWells::runOnSingleField(
 void TChartFieldWells::CopyAndInsertMetricChartField(void *itemPointer, int targetCollectionIndex,
                                                      int targetItemIndex)
 {
-    CopyMetricChartField(&TCCZelmora::chartsWorkspaceFormCopyAndInsertMetricChartField, itemPointer,
-                         targetCollectionIndex, targetItemIndex);
+    CopyMetricChartFields(&TCCZelmora::chartsWorkspaceFormCopyAndInsertMetricChartField, {itemPointer},
+                          targetCollectionIndex, targetItemIndex);
+}
+
+void TChartFieldWells::CopyAndInsertMetricChartFields(const QList<void *> &itemPointers, int targetCollectionIndex,
+                                                      int targetItemIndex)
+{
+    CopyMetricChartFields(&TCCZelmora::chartsWorkspaceFormCopyAndInsertMetricChartField, itemPointers,
+                          targetCollectionIndex, targetItemIndex);
 }
 
 void TChartFieldWells::CopyAndReplaceMetricChartField(void *itemPointer, int targetCollectionIndex,
                                                       int targetItemIndex)
 {
-    CopyMetricChartField(&TCCZelmora::chartsWorkspaceFormCopyAndReplaceMetricChartField, itemPointer,
-                         targetCollectionIndex, targetItemIndex);
+    CopyMetricChartFields(&TCCZelmora::chartsWorkspaceFormCopyAndReplaceMetricChartField, {itemPointer},
+                          targetCollectionIndex, targetItemIndex);
 }
 
-void TChartFieldWells::CopyMetricChartField(TCopyFieldCall call, void *itemPointer, int targetCollectionIndex,
-                                            int targetItemIndex)
+void TChartFieldWells::CopyMetricChartFields(TCopyFieldCall call, const QList<void *> &itemPointers,
+                                             int targetCollectionIndex, int targetItemIndex)
 {
     // A copy lands as a new pill, so no old selection stays meaningful.
     FMetricFrame->ClearSelection();
@@ -476,7 +487,12 @@ void TChartFieldWells::CopyMetricChartField(TCopyFieldCall call, void *itemPoint
     void *const chart = FChartHandle;
     MetricActionInThread([=] {
         TCCZelmora *core = CoreFacade;
-        return core && (core->*call)(formService, chart, itemPointer, targetCollectionIndex, targetItemIndex);
+        bool all = core != nullptr;
+        for (qsizetype k = 0; core && k < itemPointers.size(); ++k)
+            all = (core->*call)(formService, chart, itemPointers[k], targetCollectionIndex,
+                                targetItemIndex < 0 ? -1 : targetItemIndex + int(k)) &&
+                  all;
+        return all;
     });
 }
 

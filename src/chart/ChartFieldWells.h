@@ -71,6 +71,11 @@ public:
 
     // ---- Drops and moves (the frame's events)
     void CopyAndInsertMetricChartField(void *itemPointer, int targetCollectionIndex, int targetItemIndex);
+    // Several fields dropped at once land one after the other in drop
+    // order, from targetItemIndex on (at the end when it is -1), in one
+    // worker run so that their order holds.
+    void CopyAndInsertMetricChartFields(const QList<void *> &itemPointers, int targetCollectionIndex,
+                                        int targetItemIndex);
     void CopyAndReplaceMetricChartField(void *itemPointer, int targetCollectionIndex, int targetItemIndex);
     void MoveMetricChartField(int sourceCollectionIndex, int sourceItemIndex, int targetCollectionIndex,
                               int targetItemIndex);
@@ -121,7 +126,9 @@ private:
     // (insert or replace).
     using TCopyFieldCall = bool (TCCZelmora::*)(void *formService, void *chart, void *sourceField, qint32 metric,
                                                 qint32 field);
-    void CopyMetricChartField(TCopyFieldCall call, void *itemPointer, int targetCollectionIndex, int targetItemIndex);
+    // The fields one after the other from targetItemIndex on, in one worker run.
+    void CopyMetricChartFields(TCopyFieldCall call, const QList<void *> &itemPointers, int targetCollectionIndex,
+                               int targetItemIndex);
     void editRange(bool isAddRange);
     int scaled(int value) const;
 

@@ -61,6 +61,9 @@ using TPasteCollectionItem = std::function<void(int viewIndex)>;
 using TInsertCollectionItem =
     std::function<void(void *itemPointer, int targetCollectionIndex, int targetItemIndex)>;
 using TReplaceCollectionItem = TInsertCollectionItem;
+// Several host objects dropped at once, in the order the drag carried them.
+using TInsertCollectionItems =
+    std::function<void(const QList<void *> &itemPointers, int targetCollectionIndex, int targetItemIndex)>;
 using TMoveCollectionItem = std::function<void(int sourceCollectionIndex, int sourceItemIndex,
                                                int targetCollectionIndex, int targetItemIndex)>;
 using TMoveCollectionItems = std::function<void(const TCollectionItemIndexList &sourceItemIndexList,
@@ -175,6 +178,9 @@ public:
     // --- drag and drop
     void BeginDrag(void *itemPointer, const QString &ACaption);
     void EndDrag();
+    // Inserts what a drop from the host carries: every object when there
+    // are several and the owner takes them, else the dragged one.
+    void InsertDroppedItems(const QList<TDragObject> &data, int viewIndex, int itemIndex);
     void DropSourceFeedback(QObject *Sender, qint32 Effect, bool &UseDefaultCursors);
     void CollectionViewDragEnter(QObject *Sender, TShiftState ShiftState, QPoint Point, qint32 &Effect);
     void CollectionViewDragOver(QObject *Sender, TShiftState ShiftState, QPoint Point, qint32 &Effect);
@@ -318,6 +324,8 @@ public:
     TCopyCollectionItem OnCopyCollectionItem;
     TPasteCollectionItem OnPasteCollectionItem;
     TInsertCollectionItem OnInsertCollectionItem;
+    // A drop of several host objects; without it only the dragged one is inserted.
+    TInsertCollectionItems OnInsertCollectionItems;
     TReplaceCollectionItem OnReplaceCollectionItem;
     TMoveCollectionItem OnMoveCollectionItem;
     TMoveCollectionItems OnMoveCollectionItems;

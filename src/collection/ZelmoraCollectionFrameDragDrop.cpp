@@ -304,6 +304,18 @@ void TZelmoraCollectionFrame::BeginDrag(void *itemPointer, const QString &ACapti
     SetDragCursor(crCollectionDroppable);
 }
 
+void TZelmoraCollectionFrame::InsertDroppedItems(const QList<TDragObject> &data, int viewIndex, int itemIndex)
+{
+    QList<void *> pointers;
+    for (const TDragObject &object : data)
+        if (object.Pointer())
+            pointers << object.Pointer();
+    if (pointers.size() > 1 && OnInsertCollectionItems)
+        OnInsertCollectionItems(pointers, viewIndex, itemIndex);
+    else if (OnInsertCollectionItem)
+        OnInsertCollectionItem(FDraggingPtr, viewIndex, itemIndex);
+}
+
 void TZelmoraCollectionFrame::EndDrag()
 {
     if (!HasDragOption())
@@ -581,10 +593,11 @@ void TZelmoraCollectionFrame::CollectionViewDrop(QObject *, TShiftState, QPoint,
         const int i = CurrentDropView();
         const QObject *q = nullptr;
         bool haveData = false;
+        QList<TDragObject> dropped;
         if (i >= 0) {
-            const QList<TDragObject> &data = DataOf(FDragDropTargetCollectionViewList, FDragDropTargetScrollboxList, i);
-            haveData = data.first().Pointer() != nullptr;
-            q = data.first().Object();
+            dropped = DataOf(FDragDropTargetCollectionViewList, FDragDropTargetScrollboxList, i);
+            haveData = dropped.first().Pointer() != nullptr;
+            q = dropped.first().Object();
         }
         if (haveData) {
             SetScrollBoxesAutoRange(true);
@@ -597,8 +610,8 @@ void TZelmoraCollectionFrame::CollectionViewDrop(QObject *, TShiftState, QPoint,
             if (lead.OldListIndex == -1) {
                 if (view->FIsError)
                     view->SetIsError(false);
-                else if (OnInsertCollectionItem)
-                    OnInsertCollectionItem(FDraggingPtr, i, idx);
+                else
+                    InsertDroppedItems(dropped, i, idx);
             } else if (qobject_cast<const TZelmoraCollectionItem *>(q)) {
                 if (view->FIsError)
                     view->SetIsError(false);
@@ -650,8 +663,7 @@ void TZelmoraCollectionFrame::ScrollBoxDrop(QObject *, TShiftState, QPoint, qint
                     view->SetShowBorder(false);
                     view->SetIsError(false);
                 } else if (insert) {
-                    if (OnInsertCollectionItem)
-                        OnInsertCollectionItem(FDraggingPtr, i, idx);
+                    InsertDroppedItems(*data, i, idx);
                 } else if (OnReplaceCollectionItem) {
                     OnReplaceCollectionItem(FDraggingPtr, i, idx);
                 }

@@ -949,7 +949,10 @@ TCCBlobStream::TCCBlobStream(TField *field, TBlobStreamMode mode)
         return;
     FOpened = true;
     if (mode == bmWrite) {
-        FDataSet->SetRecordInfoData(field->FieldNo - 1, nullptr);
+        // Writing starts from an empty value, not NULL: a text written with
+        // no bytes stays an empty text. Clear is the way to NULL.
+        const QByteArray empty("");
+        FDataSet->SetRecordInfoData(field->FieldNo - 1, &empty);
         FModified = true;
     }
 }

@@ -23,6 +23,8 @@
 #include <QListWidget>
 #include <QPoint>
 #include <QTimer>
+
+class QMimeData;
 #include <QVariant>
 
 #include <array>
@@ -360,8 +362,16 @@ public:
     // The private clipboard block of lines of values: line count, value
     // count of the last line, then each value as byte length and UTF-16LE.
     // A value marked in nulls (same shape as lines, may be empty) is NULL
-    // and has the length -1, so that the text "(NULL)" stays a text.
+    // and is written as the text "(NULL)".
     static QByteArray GridCopyBlock(const QList<QStringList> &lines, const QList<QList<bool>> &nulls = {});
+    // The block's companion format: one byte per value of the block, in the
+    // block's order, 1 for NULL. With it a pasted "(NULL)" that was a text
+    // stays a text; a block without it reads every "(NULL)" as NULL.
+    static QString GridClipboardNullsFormat();
+    static QByteArray GridCopyNullMarks(const QList<QStringList> &lines, const QList<QList<bool>> &nulls);
+    // Puts the block, its NULL marks and the text on the mime data.
+    static void SetGridCopyMimeData(QMimeData &mime, const QList<QStringList> &lines,
+                                    const QList<QList<bool>> &nulls, const QString &text);
     // The cells of a private block, row after row; nullopt is NULL.
     struct TGridCopyBlockCells {
         qint32 Rows = 0;
@@ -369,8 +379,11 @@ public:
         QList<QList<std::optional<QString>>> Cells;
     };
     // Reads a private block after checking its counts and every length
-    // (even, at least -1, inside the block); false for a malformed block.
-    static bool ReadGridCopyBlock(const QByteArray &block, TGridCopyBlockCells &cells);
+    // (even, inside the block; 0 or less is an empty value); false for a
+    // malformed block. nullMarks is the companion format, empty when the
+    // clipboard has none; marks of the wrong size are not used.
+    static bool ReadGridCopyBlock(const QByteArray &block, TGridCopyBlockCells &cells,
+                                  const QByteArray &nullMarks = {});
     void Copy(bool copyData, bool copyFieldName, bool copyBlobFieldAsConstant);
     void CUCopy(bool copyData, bool copyFieldName, bool copyBlobFieldAsConstant);
     // After a walk over the records: back to the bookmark, in the same

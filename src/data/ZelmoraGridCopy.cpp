@@ -96,15 +96,26 @@ CopyKind copySelection(TZelmoraGrid &grid, QList<TColumn *> &columns)
 
 QString TZelmoraGrid::GridClipboardFormat() { return QStringLiteral("zelmoragrid_copy"); }
 
+namespace {
+
+const QString NullText = QStringLiteral("(NULL)");
+
+bool isMarkedNull(const QList<QList<bool>> &nulls, qsizetype line, qsizetype value)
+{
+    return line < nulls.size() && value < nulls[line].size() && nulls[line][value];
+}
+
+} // namespace
+
 QByteArray TZelmoraGrid::GridCopyBlock(const QList<QStringList> &lines, const QList<QList<bool>> &nulls)
 {
-    auto isNull = [&nulls](qsizetype line, qsizetype value) {
-        return line < nulls.size() && value < nulls[line].size() && nulls[line][value];
+    auto valueAt = [&](qsizetype i, qsizetype j) -> const QString & {
+        return isMarkedNull(nulls, i, j) ? NullText : lines[i][j];
     };
     qsizetype size = 8;
     for (qsizetype i = 0; i < lines.size(); ++i)
         for (qsizetype j = 0; j < lines[i].size(); ++j)
-            size += 4 + (isNull(i, j) ? 0 : 2 * lines[i][j].size());
+            size += 4 + 2 * valueAt(i, j).size();
     QByteArray block(size, Qt::Uninitialized);
     char *at = block.data();
     auto put32 = [&at](quint32 value) {
@@ -115,11 +126,7 @@ QByteArray TZelmoraGrid::GridCopyBlock(const QList<QStringList> &lines, const QL
     put32(quint32(lines.isEmpty() ? 0 : lines.last().size()));
     for (qsizetype i = 0; i < lines.size(); ++i) {
         for (qsizetype j = 0; j < lines[i].size(); ++j) {
-            if (isNull(i, j)) {
-                put32(quint32(-1));
-                continue;
-            }
-            const QString &value = lines[i][j];
+            const QString &value = valueAt(i, j);
             put32(quint32(2 * value.size()));
             for (QChar c : value) {
                 qToLittleEndian(c.unicode(), at);
@@ -130,7 +137,26 @@ QByteArray TZelmoraGrid::GridCopyBlock(const QList<QStringList> &lines, const QL
     return block;
 }
 
-bool TZelmoraGrid::ReadGridCopyBlock(const QByteArray &block, TGridCopyBlockCells &cells)
+QString TZelmoraGrid::GridClipboardNullsFormat() { return QStringLiteral("zelmoragrid_copy_nulls"); }
+
+QByteArray TZelmoraGrid::GridCopyNullMarks(const QList<QStringList> &lines, const QList<QList<bool>> &nulls)
+{
+    QByteArray marks;
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        for (qsizetype j = 0; j < lines[i].size(); ++j)
+            marks.append(isMarkedNull(nulls, i, j) ? '\1' : '\0');
+    return marks;
+}
+
+void TZelmoraGrid::SetGridCopyMimeData(QMimeData &mime, const QList<QStringList> &lines,
+                                       const QList<QList<bool>> &nulls, const QString &text)
+{
+    mime.setData(GridClipboardFormat(), GridCopyBlock(lines, nulls));
+    mime.setData(GridClipboardNullsFormat(), GridCopyNullMarks(lines, nulls));
+    mime.setText(text);
+}
+
+bool TZelmoraGrid::ReadGridCopyBlock(const QByteArray &block, TGridCopyBlockCells &cells, const QByteArray &nullMarks)
 {
     cells = {};
     if (block.size() < 8)
@@ -141,6 +167,9 @@ bool TZelmoraGrid::ReadGridCopyBlock(const QByteArray &block, TGridCopyBlockCell
     // Every cell takes at least its four length bytes.
     if (rows < 0 || columns < 0 || qint64(rows) * qint64(columns) > (block.size() - 8) / 4)
         return false;
+    // Marks that do not cover the block exactly are not ours: without them
+    // every "(NULL)" is NULL.
+    const bool marked = nullMarks.size() == qint64(rows) * qint64(columns);
     qsizetype at = 8;
     QList<QList<std::optional<QString>>> read;
     read.reserve(rows);
@@ -152,17 +181,17 @@ bool TZelmoraGrid::ReadGridCopyBlock(const QByteArray &block, TGridCopyBlockCell
                 return false;
             const qint32 length = qFromLittleEndian<qint32>(data + at);
             at += 4;
-            if (length < -1 || (length > 0 && length % 2 != 0) || length > block.size() - at)
+            if ((length > 0 && length % 2 != 0) || length > block.size() - at)
                 return false;
-            if (length == -1) {
-                line << std::nullopt;
-                continue;
-            }
-            QString value(length / 2, Qt::Uninitialized);
+            QString value(length > 0 ? length / 2 : 0, Qt::Uninitialized);
             for (qint32 k = 0; k < length / 2; ++k)
                 value[k] = QChar(qFromLittleEndian<quint16>(data + at + 2 * k));
             at += length > 0 ? length : 0;
-            line << value;
+            const bool isNull = marked ? nullMarks[qsizetype(r) * columns + c] != '\0' : value == NullText;
+            if (isNull)
+                line << std::nullopt;
+            else
+                line << value;
         }
         read << line;
     }
@@ -312,8 +341,7 @@ void TZelmoraGrid::CUCopy(bool copyData, bool copyFieldName, bool copyBlobFieldA
     }
 
     auto *mime = new QMimeData;
-    mime->setData(GridClipboardFormat(), GridCopyBlock(lines.block, lines.nulls));
-    mime->setText(lines.joinedText());
+    SetGridCopyMimeData(*mime, lines.block, lines.nulls, lines.joinedText());
     QGuiApplication::clipboard()->setMimeData(mime);
     restore();
 }

@@ -393,6 +393,11 @@ void TDataEditFrame::bindDisplay(TCCDataset *dataset)
 void TDataEditFrame::bindingSteps(TCCDataset *dataset)
 {
     bindDisplay(dataset);
+    if (!FColumnsSettingsLoaded && dataset && dataset->Active() && dataset == rootDataset()) {
+        FColumnsSettingsLoaded = true;
+        if (LoadColumnsSettings())
+            RestoreColProps(NGrid, &FColProps, true, true);
+    }
     FFetchedNewDataset = true;
     FNeedToUpdateTreeView = true;
     FNeedToUpdateJsonView = true;

@@ -249,6 +249,12 @@ public:
     void UnFreezeColumns();
     int DefaultColumnWidth() const;
     TColPropList &ColProps() { return FColProps; }
+    // The user's column settings of the shown object (DataEditFrameColumnSettings.cpp):
+    // written when columns are shown or hidden, read once when the
+    // object's rows are first shown. The name is empty without an object.
+    QString ColumnsSettingsName() const;
+    void SaveColumnsSettings();
+    bool LoadColumnsSettings();
     TColPropList &ColPropsFormView() { return FColPropsFormView; }
 
     // --- MongoDB document editor (DataEditFrameDocumentEditor.cpp) ------------------------
@@ -750,6 +756,7 @@ private:
     int FPostAllUnsavedRecords = 0;
     qint32 FCurrentGoToRecord = -1;
     TColPropList FColProps;
+    bool FColumnsSettingsLoaded = false;
     TColPropList FColPropsFormView;
     QHash<QString, std::shared_ptr<TColPropList>> FColPropsForArrayDatasets;
     QList<qint64> FJsonViewDocumentPositionList;

@@ -252,8 +252,7 @@ void TDataEditFrame::CopyEditorSelection()
     if (text.isEmpty())
         return;
     auto *mime = new QMimeData;
-    mime->setData(TZelmoraGrid::GridClipboardFormat(), TZelmoraGrid::GridCopyBlock({{text}}));
-    mime->setText(text);
+    TZelmoraGrid::SetGridCopyMimeData(*mime, {{text}}, {}, text);
     QApplication::clipboard()->setMimeData(mime);
 }
 
@@ -399,7 +398,9 @@ void TDataEditFrame::PasteIntoDataset()
         TPasteSource source;
         const QString format = TZelmoraGrid::GridClipboardFormat();
         TZelmoraGrid::TGridCopyBlockCells block;
-        if (mime->hasFormat(format) && TZelmoraGrid::ReadGridCopyBlock(mime->data(format), block)) {
+        if (mime->hasFormat(format) &&
+            TZelmoraGrid::ReadGridCopyBlock(mime->data(format), block,
+                                            mime->data(TZelmoraGrid::GridClipboardNullsFormat()))) {
             source.FromBlock = true;
             source.Rows = block.Rows;
             source.Columns = block.Columns;
@@ -455,7 +456,8 @@ void TDataEditFrame::PasteIntoDataset()
                     value = source.Cells.value(0).value(0);
                 else
                     value = mime->text();
-                const QString text = value.value_or(QString());
+                // The multi-cell edit reads the word (NULL) as NULL.
+                const QString text = value.value_or(QStringLiteral("(NULL)"));
                 if (NGrid->ValidCharsAndAllowSetValueForCUMultiEditFields(text, false))
                     NGrid->UpdateSelectedCellsForCUMultiEdit(text, false, false);
                 else

@@ -298,6 +298,7 @@ void TDataEditFrame::ShowHideColumn(const QString &columnName, bool show)
     afterColumnVisibilityChange();
     PanelEditor->setVisible(editorShown);
     ClampEditorPanelHeight();
+    SaveColumnsSettings();
     NotifyColumnsCheckedChange();
 }
 
@@ -325,6 +326,7 @@ void TDataEditFrame::showFieldAt(int columnIndex, bool show)
     TColumn *column = NGrid->Column(columnIndex);
     showHideGridColumn(NGrid, ObtainCurrentColProps(), column, show);
     setColumnListItemChecked(column->FieldName, show);
+    SaveColumnsSettings();
     NotifyColumnsCheckedChange();
 }
 
@@ -352,6 +354,7 @@ void TDataEditFrame::showListedColumns(bool show, bool highlightedOnly)
     }
     FFillingColumnList = false;
     afterColumnVisibilityChange();
+    SaveColumnsSettings();
     NotifyColumnsCheckedChange();
 }
 

@@ -141,6 +141,8 @@ TQBColumnSelectionFrame *TQBColumnSelectionNestedList::NewColumnPopupFrame(QWidg
 {
     auto *frame = new TQBColumnSelectionFrame(Owner ? Owner : this, FQBEngineHandle);
     frame->SetDefaultComponentHandle(DefaultComponent);
+    // A typed column is checked as a typed condition is: one expression.
+    frame->SetChecksTypedExpression(true);
     return frame;
 }
 

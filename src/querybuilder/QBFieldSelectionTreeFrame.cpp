@@ -510,10 +510,10 @@ void *TQBFieldSelectionTreeFrame::ObtainComponent()
         break;
     }
     case dntAliasFieldItem:
-        fieldName = data->Field.FieldName.toUtf8();
+        // The column is named by its alias alone: the item shows the alias
+        // and the statement writes it, following a rename of the alias.
+        fieldName = data->Field.FieldAlias.toUtf8();
         record.referencedColumn = data->Field.FieldComponentRef;
-        applyObject(data->Field.ObjectComponentRef, data->Field.ObjectName, data->Field.ObjectAlias,
-                    data->Field.SchemaName);
         break;
     case dntAliasField:
         break;

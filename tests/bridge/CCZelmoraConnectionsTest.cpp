@@ -468,6 +468,14 @@ TEST_F(ConnectionsTest, OperationsSqliteDoesNotHaveAnswerWithClearError)
          "Flushing is not available for SQLite connections."},
         {"profile", [&] { return facade.switchConnectionProfile(server, nullptr); },
          "Switching connection profiles is not available for SQLite connections."},
+        // Nothing to finish, so nothing to answer but the error; the row
+        // before leaves another message behind.
+        {"finish a scheduled task",
+         [&] {
+             facade.scheduleActionFinalizeTask(nullptr);
+             return false;
+         },
+         "Scheduled tasks are not available on this computer."},
         {"schedule", [&] { return facade.scheduleActionSetTaskSchedule(customers); },
          "Scheduled tasks are not available on this computer."},
         {"delete schema", [&] { return facade.deleteObject(schema, false, ForeignKeyChecksTypeDefault); },

@@ -190,6 +190,27 @@ TEST_F(FieldWellTest, ADoubleClickedFieldGoesWhereTheCoreLibraryPutsIt)
     }
 }
 
+TEST_F(FieldWellTest, ThreeFieldsDroppedAtOnceBecomeThreePillsInDropOrder)
+{
+    openDesigner();
+    // A well with room for three more.
+    int well = -1;
+    for (int m = 0; well < 0 && m < facade.chartsWorkspaceFormObtainMetricsSize(service, chart); ++m) {
+        const int limit = facade.chartsWorkspaceFormObtainMetricChartFieldsLimit(service, chart, m);
+        if (limit < 0 || limit >= int(coreWell(m).size()) + 3)
+            well = m;
+    }
+    ASSERT_GE(well, 0);
+    const QStringList dropped{"order_lines.quantity", "order_lines.unit_price", "orders.order_id"};
+    const int before = int(coreWell(well).size());
+    QList<void *> fields;
+    for (const QString &name : dropped)
+        fields << sourceField(name);
+    frame()->OnInsertCollectionItems(fields, well, before);
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(pills(well).mid(before), dropped);
+}
+
 TEST_F(FieldWellTest, SampleFieldsComeWithTheirTableIdentityAndDatasetInTheTree)
 {
     openDesigner();

@@ -230,3 +230,40 @@ TEST(CollectionFrameDrag, WellsTakeAMoveAndAFieldFromAnotherFrame)
     EXPECT_EQ(a.Item(1, 1)->getLabel()->getText(), "Sales");
     EXPECT_TRUE(a.Frame->DragCollectionItemInfos().isEmpty());
 }
+
+// Several host objects dropped at once reach the owner together, in the
+// order the drag carried them; an owner that takes one at a time gets the
+// dragged one, as before.
+TEST(CollectionFrameDrag, SeveralHostObjectsDropTogetherInDragOrder)
+{
+    for (bool takesSeveral : {true, false}) {
+        SCOPED_TRACE(takesSeveral ? "owner takes several" : "owner takes one");
+        auto host = Wells();
+        QStringList several;
+        if (takesSeveral)
+            host->Frame->OnInsertCollectionItems = [&](const QList<void *> &pointers, int tv, int ti) {
+                for (void *pointer : pointers)
+                    several << *static_cast<QString *>(pointer);
+                several << QStringLiteral("> %1 %2").arg(tv).arg(ti);
+            };
+        QString first = QStringLiteral("X"), second = QStringLiteral("Y"), third = QStringLiteral("Z");
+        host->Frame->BeginDrag(&third, third);
+        TCustomDropTarget *target = host->Frame->DragDropTargetScrollboxList()[1];
+        target->Items = {TDragObject::FromPointer(&first), TDragObject::FromPointer(&second),
+                         TDragObject::FromPointer(&third)};
+        const TZelmoraCollectionItem *last = host->Item(1, 2);
+        qint32 effect = DROPEFFECT_COPY;
+        const QPoint end(last->x() + last->width() + 5, 10);
+        host->Frame->ScrollBoxDragOver(target, 0, end, effect);
+        host->Frame->ScrollBoxDrop(target, 0, end, effect);
+        target->Items.clear();
+        if (takesSeveral) {
+            EXPECT_EQ(several, (QStringList{"X", "Y", "Z", "> 1 3"}));
+            EXPECT_EQ(host->Outcomes, QStringList{"Changed"});
+        } else {
+            EXPECT_EQ(host->Outcomes, (QStringList{"Insert Z > 1 3", "Changed"}));
+        }
+        if (!host->Frame->DragCollectionItemInfos().isEmpty())
+            host->Frame->EndDrag();
+    }
+}

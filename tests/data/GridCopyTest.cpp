@@ -32,22 +32,29 @@ TEST(GridCopyBlock, MatchesTheGoldenBytes)
         TZelmoraGrid::GridCopyBlock({{QStringLiteral("id"), QStringLiteral("ü")}, {QStringLiteral("7"), QString()}});
     EXPECT_EQ(block.toHex(' '), QByteArray(golden).toHex(' '));
     EXPECT_EQ(TZelmoraGrid::GridCopyBlock({}), QByteArray::fromHex("0000000000000000"));
+    // NULL is the word (NULL), twelve bytes, in the block's own size sum.
+    const QByteArray null = QByteArray::fromHex("01000000" "01000000"
+                                                "0c000000" "28004e00 55004c00 4c002900");
+    EXPECT_EQ(TZelmoraGrid::GridCopyBlock({{QStringLiteral("ignored")}}, {{true}}).toHex(' '), null.toHex(' '));
 }
 
-TEST_F(GridTest, CopyPutsTextAndThePrivateBlockWithNullAsLengthMinusOne)
+TEST_F(GridTest, CopyPutsTextThePrivateBlockAndItsNullMarks)
 {
     link(resultSet(ccMYSQL, {column("a", DatasetFieldTypeString, 40), column("b", DatasetFieldTypeString, 40)},
-                   {"x", nullptr, "y\t\"z", "w"}));
+                   {"x", nullptr, "y\t\"z", "(NULL)"}));
     const int a = gridCol("a");
     grid->SelectedCellsCoordinate = {a, 1, a + 1, 2};
     grid->CUCopy(true, true, false);
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), QString("a\tb\r\nx\t\r\n\"y\t\"\"z\"\tw"))
-        << "a value with a tab is quoted, its quotes doubled";
-    const QByteArray expected = TZelmoraGrid::GridCopyBlock({{QStringLiteral("a"), QStringLiteral("b")},
-                                                             {QStringLiteral("x"), QString()},
-                                                             {QStringLiteral("y\t\"z"), QStringLiteral("w")}},
-                                                            {{}, {false, true}, {}});
-    EXPECT_EQ(clipboardBlock(), expected);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QString("a\tb\r\nx\t\r\n\"y\t\"\"z\"\t(NULL)"))
+        << "a value with a tab is quoted, its quotes doubled; NULL is empty";
+    const QList<QStringList> lines{{QStringLiteral("a"), QStringLiteral("b")},
+                                   {QStringLiteral("x"), QStringLiteral("(NULL)")},
+                                   {QStringLiteral("y\t\"z"), QStringLiteral("(NULL)")}};
+    EXPECT_EQ(clipboardBlock(), TZelmoraGrid::GridCopyBlock(lines)) << "NULL and the text are the same word";
+    const QMimeData *mime = QGuiApplication::clipboard()->mimeData();
+    ASSERT_NE(mime, nullptr);
+    EXPECT_EQ(mime->data(TZelmoraGrid::GridClipboardNullsFormat()), QByteArray::fromHex("00 00 00 01 00 00"))
+        << "only the NULL cell is marked";
     EXPECT_EQ(dataset->RecNo(), 1) << "the copy leaves the record where it was";
 }
 

@@ -72,7 +72,7 @@ TEST_F(GridEmptyTextTest, TheCopyKeepsAnEmptyTextApartFromNull)
         grid->SelectedCellsCoordinate = {note, 1, note, 3};
         grid->Copy(true, false, false);
         // In text both are empty; the private block has the empty text and
-        // NULL as length -1.
+        // NULL as the word (NULL), marked as NULL beside it.
         EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("\r\n\r\nx"));
         const QMimeData *mime = QGuiApplication::clipboard()->mimeData();
         ASSERT_NE(mime, nullptr);
@@ -80,7 +80,8 @@ TEST_F(GridEmptyTextTest, TheCopyKeepsAnEmptyTextApartFromNull)
                   TZelmoraGrid::GridCopyBlock({{QString()}, {QString()}, {QStringLiteral("x")}},
                                               {{false}, {true}, {false}}));
         TZelmoraGrid::TGridCopyBlockCells cells;
-        ASSERT_TRUE(TZelmoraGrid::ReadGridCopyBlock(mime->data(TZelmoraGrid::GridClipboardFormat()), cells));
+        ASSERT_TRUE(TZelmoraGrid::ReadGridCopyBlock(mime->data(TZelmoraGrid::GridClipboardFormat()), cells,
+                                                    mime->data(TZelmoraGrid::GridClipboardNullsFormat())));
         ASSERT_EQ(cells.Cells.size(), 3);
         EXPECT_EQ(cells.Cells[0][0], std::optional<QString>(QString()));
         EXPECT_EQ(cells.Cells[1][0], std::nullopt);

@@ -113,12 +113,12 @@ TEST_F(DataEditClipboardTest, PasteWritesFromTheSelectionOn)
              clipboardText("z");
          },
          "1,a1,b1,c1|2,z,z,c2|3,z,z,c3|4,a4,b4,c4"},
-        {"NULL in the block clears; the text (NULL) in the block stays text",
+        {"(NULL) in a block from elsewhere clears",
          [](DataEditClipboardTest &t) {
              t.at(1, "a");
-             clipboardBlock(TZelmoraGrid::GridCopyBlock({{"", "(NULL)"}, {"q", "r"}}, {{true, false}}), "ignored");
+             clipboardBlock(TZelmoraGrid::GridCopyBlock({{"(NULL)", "p"}, {"q", "r"}}), "ignored");
          },
-         "1,NULL,(NULL),c1|2,q,r,c2|3,a3,b3,c3|4,a4,b4,c4"},
+         "1,NULL,p,c1|2,q,r,c2|3,a3,b3,c3|4,a4,b4,c4"},
         {"a malformed block gives way to the text",
          [](DataEditClipboardTest &t) {
              t.at(1, "a");
@@ -161,18 +161,19 @@ TEST_F(DataEditClipboardTest, APasteARefusedCellWouldBreakWritesNothing)
 
 TEST_F(DataEditClipboardTest, CopiedNullAndTheWordNullComeBackApart)
 {
-    TCCDataset *dataset = open();
-    editCell(dataset, 1, "a", "(NULL)");
-    dataset->GotoMyBookmark(1);
-    dataset->Edit();
-    dataset->FieldByName("b")->Clear();
-    dataset->Post();
-    frame->NGrid->SelectedCellsCoordinate = {gridCol("a"), 1, gridCol("b"), 1};
+    // The text (NULL), NULL and an empty text.
+    path = database("DROP TABLE IF EXISTS t; CREATE TABLE t(id INTEGER PRIMARY KEY, a TEXT, b TEXT, c TEXT);"
+                    "INSERT INTO t VALUES (1, '(NULL)', NULL, ''), (2, 'a2', 'b2', 'c2'), (3, 'a3', 'b3', 'c3'),"
+                    " (4, 'a4', 'b4', 'c4');");
+    handle = sqliteTable(path, "t");
+    show(handle);
+    postThroughLibkor();
+    frame->NGrid->SelectedCellsCoordinate = {gridCol("a"), 1, gridCol("c"), 1};
     frame->Copy();
     frame->NGrid->ResetCellRectangle();
     at(3, "a");
     frame->Paste();
-    EXPECT_EQ(saved(), "1,(NULL),NULL,c1|2,a2,b2,c2|3,(NULL),NULL,c3|4,a4,b4,c4");
+    EXPECT_EQ(saved(), "1,(NULL),NULL,|2,a2,b2,c2|3,(NULL),NULL,|4,a4,b4,c4");
 }
 
 TEST_F(DataEditClipboardTest, CopyAsReadsEachRowOfTheBlock)
@@ -205,7 +206,6 @@ TEST(GridCopyBlockRead, RefusesBlocksThatDoNotHoldTheirCells)
         {"negative row count", QByteArray::fromHex("ffffffff" "01000000" "00000000")},
         {"more cells than bytes", QByteArray::fromHex("02000000" "02000000" "00000000")},
         {"odd length", QByteArray::fromHex("01000000" "01000000" "03000000" "616263")},
-        {"length below -1", QByteArray::fromHex("01000000" "01000000" "feffffff")},
         {"length past the end", QByteArray::fromHex("01000000" "01000000" "08000000" "6100")},
         {"huge counts", QByteArray::fromHex("ffffff7f" "ffffff7f" "00000000")},
     };
@@ -215,12 +215,35 @@ TEST(GridCopyBlockRead, RefusesBlocksThatDoNotHoldTheirCells)
         EXPECT_FALSE(TZelmoraGrid::ReadGridCopyBlock(c.block, cells));
         EXPECT_TRUE(cells.Cells.isEmpty());
     }
+}
+
+TEST(GridCopyBlockRead, TellsNullFromTheWordNullByTheMarks)
+{
+    const QList<QStringList> lines{{"ü", ""}, {"x", "(NULL)"}};
+    const QList<QList<bool>> nulls{{false, true}};
+    const std::optional<QString> null;
+    struct Case {
+        const char *name;
+        QByteArray marks;
+        std::optional<QString> emptyCell, wordCell;
+    } const cases[] = {
+        {"with the marks NULL and the word come back apart", TZelmoraGrid::GridCopyNullMarks(lines, nulls), null,
+         QString("(NULL)")},
+        {"without marks every (NULL) is NULL", {}, null, null},
+        {"marks that do not cover the block are not used", QByteArray(3, '\0'), null, null},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TZelmoraGrid::TGridCopyBlockCells cells;
+        ASSERT_TRUE(TZelmoraGrid::ReadGridCopyBlock(TZelmoraGrid::GridCopyBlock(lines, nulls), cells, c.marks));
+        EXPECT_EQ(cells.Rows, 2);
+        EXPECT_EQ(cells.Columns, 2);
+        EXPECT_EQ(cells.Cells[0][0], QString("ü"));
+        EXPECT_EQ(cells.Cells[0][1], c.emptyCell);
+        EXPECT_EQ(cells.Cells[1][1], c.wordCell);
+    }
+    // A length of 0 or less is an empty value.
     TZelmoraGrid::TGridCopyBlockCells cells;
-    ASSERT_TRUE(TZelmoraGrid::ReadGridCopyBlock(
-        TZelmoraGrid::GridCopyBlock({{"ü", ""}, {"x", "(NULL)"}}, {{false, true}}), cells));
-    EXPECT_EQ(cells.Rows, 2);
-    EXPECT_EQ(cells.Columns, 2);
-    EXPECT_EQ(cells.Cells[0][0], QString("ü"));
-    EXPECT_FALSE(cells.Cells[0][1].has_value()) << "NULL";
-    EXPECT_EQ(cells.Cells[1][1], QString("(NULL)"));
+    ASSERT_TRUE(TZelmoraGrid::ReadGridCopyBlock(QByteArray::fromHex("01000000" "02000000" "feffffff" "00000000"), cells));
+    EXPECT_EQ(cells.Cells[0], (QList<std::optional<QString>>{QString(), QString()}));
 }

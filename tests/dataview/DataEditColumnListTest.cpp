@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QSplitter>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -196,4 +197,51 @@ TEST_F(DataEditColumnListTest, ATablesHiddenColumnStaysHiddenOnTheNextPage)
     EXPECT_FALSE(gridColumn(frame->NGrid, "note")->Visible);
     EXPECT_EQ(entry(frame->clColumns, "note")->checkState(), Qt::Unchecked);
     EXPECT_EQ(entry(frame->clColumns, "rowid"), nullptr) << "a table's ROWID is not offered";
+}
+
+// Hidden columns of a table come back hidden when the same table is shown
+// again in a new viewer; another table keeps all its columns.
+TEST_F(DataEditColumnListTest, HiddenColumnsStayHiddenWhenTheTableIsShownAgain)
+{
+    QTemporaryDir settings;
+    const QByteArray saved = qgetenv("ZELMORA_SETTINGS_DIR");
+    qputenv("ZELMORA_SETTINGS_DIR", settings.path().toLocal8Bit());
+    TCMTable table;
+    table.FName_Cache = QStringLiteral("t");
+    // The hidden columns; ROWID has rules of its own.
+    auto hidden = [](TDataEditFrame &viewer) {
+        QStringList names;
+        for (int i = 0; i < viewer.NGrid->ColumnCount(); ++i)
+            if (!viewer.NGrid->Column(i)->Visible && viewer.NGrid->Column(i)->FieldName != "ROWID")
+                names << viewer.NGrid->Column(i)->FieldName;
+        return names.join(',').toStdString();
+    };
+    {
+        TDataEditFrame first(nullptr, nullptr);
+        first.CMBase = &table;
+        first.SetCCDataset(sqliteTable(path, "t"));
+        first.SetShowColumnsChecklist(true);
+        first.HideField(gridColumn(first.NGrid, "name")->Index());
+        first.ShowHideColumn(QStringLiteral("note"), false);
+        EXPECT_EQ(hidden(first), "name,note");
+    }
+    struct Case {
+        const char *name, *table, *hidden;
+    } const cases[] = {
+        {"the same table shown again", "t", "name,note"},
+        {"another table keeps its columns", "u", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TCMTable again;
+        again.FName_Cache = QString::fromLatin1(c.table);
+        TDataEditFrame second(nullptr, nullptr);
+        second.CMBase = &again;
+        second.SetCCDataset(sqliteTable(path, "t"));
+        EXPECT_EQ(hidden(second), c.hidden);
+    }
+    if (saved.isEmpty())
+        qunsetenv("ZELMORA_SETTINGS_DIR");
+    else
+        qputenv("ZELMORA_SETTINGS_DIR", saved);
 }

@@ -84,6 +84,21 @@ protected:
         return field;
     }
 
+    // The rows of a refresh that has every field up to the one named: on a
+    // server the reruns that committing each field queued may still end
+    // after the quiet spell that refreshed() waits for.
+    void *refreshedWith(void *service, void *dataSource, const std::string &lastField)
+    {
+        void *rows = nullptr;
+        for (int attempt = 0; attempt < 10; ++attempt) {
+            rows = refreshed(service, dataSource);
+            const std::vector<std::string> names = rows ? columns(rows) : std::vector<std::string>();
+            if (std::find(names.begin(), names.end(), lastField) != names.end())
+                break;
+        }
+        return rows;
+    }
+
     std::optional<kordrivers_test::TestServer> server;
 };
 
@@ -293,7 +308,7 @@ TEST_P(TypeChangeOnServerTest, AValueThatDoesNotConvertIsNullInItsRowOnly)
         uuids[facade.chartsWorkspaceFormObtainChartFieldFullDisplayName(service, dataSource, candidate).toStdString()] =
             facade.chartsWorkspaceFormObtainChartFieldIdentifier(service, dataSource, candidate);
 
-    void *rows = refreshed(service, dataSource);
+    void *rows = refreshedWith(service, dataSource, "C" + std::to_string(std::size(cases) - 1));
     ASSERT_NE(rows, nullptr) << errorsText();
     const std::vector<std::string> keys = column(rows, "Q.k");
     ASSERT_EQ(keys.size(), std::size(cases));
@@ -329,4 +344,116 @@ TEST_P(TypeChangeOnServerTest, AValueThatDoesNotConvertIsNullInItsRowOnly)
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, TypeChangeOnServerTest, ::testing::Values(PostgreSqlSystem, MariaDbSystem),
+                         ChartsWorkspaceSystemTest::RunName);
+
+namespace {
+
+class TypeChangeFormatTest : public CustomFieldEvaluatorsTest {};
+
+constexpr qint32 ChangeTypeDataFormat = 2;
+constexpr qint32 FormatDateOrder = 0, FormatDateDelimiter = 2, FormatTimeDelimiter = 3, FormatDecimalSymbol = 4,
+                 FormatThousandSeparator = 5;
+
+} // namespace
+
+// A text source written in the user's layout converts by the field's data
+// format, the same on every system; a text that does not match is NULL in
+// its row, and the row's error names the format.
+TEST_P(TypeChangeFormatTest, TheDataFormatReadsTheSourceText)
+{
+    if (GetParam().kind) {
+        kordrivers_test::TestServer found;
+        ZELMORA_REQUIRE_SERVER(GetParam().kind, found);
+        server = found;
+    }
+    void *service = newService();
+    void *source = nullptr;
+    void *dataSource = linkedDataSource(service, QStringLiteral("Formats"), source);
+    ASSERT_NE(dataSource, nullptr);
+    struct Case {
+        const char *text;
+        qint32 type, order;
+        const char *dateDelimiter, *timeDelimiter, *decimal, *thousand;
+        const char *expected;  // nullptr: NULL with the row's error
+        const char *formatText; // named in that error
+    } const cases[] = {
+        {"31.12.2024", ChartsFieldTypeDate, DateOrderDMY, ".", "", "", "", "2024-12-31", nullptr},
+        {"5.1.2024", ChartsFieldTypeDate, DateOrderDMY, ".", "", "", "", "2024-01-05", nullptr},
+        {"12/31/2024", ChartsFieldTypeDate, DateOrderMDY, "/", "", "", "", "2024-12-31", nullptr},
+        {"2024/12/31", ChartsFieldTypeDate, DateOrderYMD, "/", "", "", "", "2024-12-31", nullptr},
+        {"2024-12-31", ChartsFieldTypeDate, DateOrderDMY, ".", "", "", "", nullptr, "dd.mm.yyyy"},
+        {"31.12", ChartsFieldTypeDate, DateOrderDMY, ".", "", "", "", nullptr, "dd.mm.yyyy"},
+        {"31.123.2024", ChartsFieldTypeDate, DateOrderDMY, ".", "", "", "", nullptr, "dd.mm.yyyy"},
+        {"1.234,5", ChartsFieldTypeDouble, 0, "", "", ",", ".", "1234.5", nullptr},
+        {"-2,25", ChartsFieldTypeDouble, 0, "", "", ",", "", "-2.25", nullptr},
+        {"1.234.567", ChartsFieldTypeInt64, 0, "", "", ",", ".", "1234567", nullptr},
+        {"1,5x", ChartsFieldTypeDouble, 0, "", "", ",", ".", nullptr, "1.234,5"},
+        {"10.30.00", ChartsFieldTypeTime, 0, "", ".", "", "", "10:30:00", nullptr},
+    };
+    QString sql;
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        sql += (i ? QStringLiteral(" UNION ALL ") : QString()) +
+               QStringLiteral("SELECT %1 AS k, CAST('%2' AS CHAR(40)) AS t").arg(i).arg(QLatin1String(cases[i].text));
+    if (GetParam().connType == ccPGSQL)
+        sql.replace(QStringLiteral("CHAR(40)"), QStringLiteral("VARCHAR(40)"));
+    ASSERT_TRUE(
+        facade.chartsWorkspaceFormAddJoinTreeQueryNode(service, dataSource, source, QStringLiteral("Q"), sql))
+        << errorsText();
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case &c = cases[i];
+        void *field = facade.chartsWorkspaceFormAddCustomChangeTypeField(service, dataSource, QString());
+        ASSERT_NE(field, nullptr);
+        writeString(field, ChangeTypeName, "C" + std::to_string(i));
+        writeString(field, 0, "Q.t");
+        writeInt(field, ChangeTypeTarget, c.type);
+        void *format = readObject(field, ChangeTypeDataFormat);
+        ASSERT_NE(format, nullptr);
+        writeInt(format, FormatDateOrder, c.order);
+        writeString(format, FormatDateDelimiter, c.dateDelimiter);
+        writeString(format, FormatTimeDelimiter, c.timeDelimiter);
+        writeString(format, FormatDecimalSymbol, c.decimal);
+        writeString(format, FormatThousandSeparator, c.thousand);
+        ASSERT_TRUE(facade.chartsWorkspaceFormUpdateCustomField(service, dataSource, field)) << i << errorsText();
+    }
+    std::map<std::string, QString> uuids;
+    QList<void *> fields;
+    facade.chartsWorkspaceFormFetchDataSourceFields(service, dataSource, ChartsFieldSortTypeDefault, fields);
+    for (void *candidate : fields)
+        uuids[facade.chartsWorkspaceFormObtainChartFieldFullDisplayName(service, dataSource, candidate).toStdString()] =
+            facade.chartsWorkspaceFormObtainChartFieldIdentifier(service, dataSource, candidate);
+
+    void *rows = refreshedWith(service, dataSource, "C" + std::to_string(std::size(cases) - 1));
+    ASSERT_NE(rows, nullptr) << errorsText();
+    const std::vector<std::string> keys = column(rows, "Q.k");
+    ASSERT_EQ(keys.size(), std::size(cases));
+    for (std::size_t row = 0; row < keys.size(); ++row) {
+        const std::size_t i = std::stoul(keys[row]);
+        const Case &c = cases[i];
+        const std::string name = "C" + std::to_string(i);
+        const std::vector<std::string> values = column(rows, name);
+        ASSERT_EQ(values.size(), keys.size()) << name;
+        QString error;
+        const bool failed = facade.chartsWorkspaceFormObtainCustomFieldErrorAtRow(rows, uuids[name], qint64(row), error);
+        if (c.expected) {
+            // A number may come back with trailing zeros, a time with a fraction.
+            const auto number = [](const std::string &text) {
+                char *end = nullptr;
+                const double value = std::strtod(text.c_str(), &end);
+                return end && *end == '\0' && !text.empty() ? std::optional<double>(value) : std::nullopt;
+            };
+            EXPECT_TRUE(values[row].rfind(c.expected, 0) == 0 ||
+                        (number(values[row]) && number(values[row]) == number(c.expected)))
+                << c.text << " gave " << values[row] << ", not " << c.expected;
+            EXPECT_FALSE(failed) << c.text;
+        } else {
+            EXPECT_EQ(values[row], "<null>") << c.text;
+            EXPECT_TRUE(failed) << c.text;
+            EXPECT_EQ(error.toStdString(), "\"" + std::string(c.text) + "\" cannot be converted to " +
+                                               (c.type == ChartsFieldTypeDate ? "Date" : "Number") +
+                                               " with the format " + c.formatText + ".");
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Systems, TypeChangeFormatTest, ::testing::Values(SqliteSystem, PostgreSqlSystem, MariaDbSystem),
                          ChartsWorkspaceSystemTest::RunName);

@@ -6,8 +6,12 @@
 #include "KorStatementParser.h"
 #include "ModelTestSupport.h"
 
+#include <QElapsedTimer>
+#include <QThread>
+
 #include <algorithm>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -111,6 +115,34 @@ TEST_F(StatementParserSampleTest, AnEditAfterAClosedStatementKeepsItsPlacesRight
     zp2FreeSuggestionList(list);
     EXPECT_NE(std::find(names.begin(), names.end(), "ship_city"), names.end());
     EXPECT_EQ(std::find(names.begin(), names.end(), "company_name"), names.end());
+}
+
+// An abort stops the parse that is running: it answers no new result, and
+// the next parse is not affected. An abort with no parse running does nothing.
+TEST_F(StatementParserSampleTest, AnAbortStopsTheRunningParseAndOnlyThatOne)
+{
+    zp2AbortParseQuery(parser, true);
+    const std::string small = "SELECT * FROM customers;";
+    EXPECT_TRUE(zp2ParseQuery(parser, small.c_str(), qint64(small.size()), schema, 0, nullptr));
+
+    std::string large;
+    for (int i = 0; i < 20000; ++i)
+        large += "SELECT c.name, c.city FROM customers c WHERE c.id = 1;\n";
+    QElapsedTimer whole;
+    whole.start();
+    ASSERT_TRUE(zp2ParseQuery(parser, large.c_str(), qint64(large.size()), schema, 0, nullptr));
+    ASSERT_GT(whole.elapsed(), 100) << "the text parses too fast to be stopped in its course";
+
+    TSharedParseResult aborted;
+    std::thread worker([&] { aborted = zp2ParseQuery(parser, large.c_str(), qint64(large.size()), schema, 0, nullptr); });
+    QThread::msleep(20);
+    QElapsedTimer stopping;
+    stopping.start();
+    zp2AbortParseQuery(parser, true);
+    worker.join();
+    EXPECT_FALSE(aborted) << "an aborted parse answers no result";
+    EXPECT_LT(stopping.elapsed(), whole.elapsed());
+    EXPECT_TRUE(zp2ParseQuery(parser, small.c_str(), qint64(small.size()), schema, 0, nullptr));
 }
 
 TEST_F(StatementParserSampleTest, CreateStatementsAreFoundInEachDialect)

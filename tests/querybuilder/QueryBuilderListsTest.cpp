@@ -122,6 +122,84 @@ TEST_F(ListsTest, OrderDirectionCyclesAndSurvivesReplacement)
     EXPECT_EQ(sql(), QStringLiteral("SELECT a FROM t ORDER BY b DESC, c"));
 }
 
+// An ORDER BY item picked as a column alias of the SELECT list shows the
+// alias and is written as the alias, also for a plain field.
+TEST_F(ListsTest, AnOrderByItemPickedAsAnAliasShowsAndWritesTheAlias)
+{
+    struct Case {
+        const char *sql, *alias, *expected;
+    } const cases[] = {
+        {"SELECT t.a AS x, t.b FROM t ORDER BY t.b", "x", "SELECT t.a AS x, t.b FROM t ORDER BY x"},
+        {"SELECT t.a, COUNT(t.b) AS n FROM t GROUP BY t.a ORDER BY t.a", "n",
+         "SELECT t.a, COUNT(t.b) AS n FROM t GROUP BY t.a ORDER BY n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.sql);
+        parse(c.sql);
+        form->PageControl()->setCurrentIndex(5);
+        TQBNestedList *list = orderByList();
+        click(static_cast<TQBNestedListFieldRow *>(row(list, 0))->FieldValueLabel());
+        TQBColumnSelectionFrame *frame = columnPopup(list);
+        ASSERT_NE(frame, nullptr);
+        QTreeWidgetItem *aliasItem = nullptr;
+        for (QTreeWidgetItemIterator it(frame->FieldTree()->Tree()); *it && !aliasItem; ++it)
+            if ((*it)->parent() && (*it)->text(0) == QLatin1String(c.alias))
+                aliasItem = *it;
+        ASSERT_NE(aliasItem, nullptr);
+        frame->FieldTree()->Tree()->setCurrentItem(aliasItem);
+        list->Popup()->btOK()->click();
+        ASSERT_TRUE(waitFor([&] { return !list->IsShowingPopup(); }));
+        EXPECT_EQ(sql(), QString::fromLatin1(c.expected));
+        EXPECT_EQ(static_cast<TQBNestedListFieldRow *>(row(list, 0))->FieldValueLabel()->text(),
+                  QString::fromLatin1(c.alias));
+    }
+}
+
+// A typed column of the SELECT, GROUP BY and ORDER BY lists is checked as a
+// typed condition is: a text that is not one expression is refused, the
+// popup stays open and the statement is unchanged; one expression goes in.
+TEST_F(ListsTest, ATypedColumnThatIsNotOneExpressionIsRefusedInEveryColumnList)
+{
+    QStringList shown;
+    zplatform::SetMessageDialogHook([&shown](zplatform::MessageType, const QString &text, unsigned) {
+        shown << text;
+        return int(zplatform::mrOk);
+    });
+    struct Case {
+        const char *name;
+        int page;
+        std::function<TQBNestedList *()> list;
+        const char *accepted;
+    } const cases[] = {
+        {"SELECT", -1, [&] { return selectList(); }, "SELECT a + 1 FROM t GROUP BY a ORDER BY a"},
+        {"GROUP BY", 3, [&] { return groupByList(); }, "SELECT a FROM t GROUP BY a + 1 ORDER BY a"},
+        {"ORDER BY", 5, [&] { return orderByList(); }, "SELECT a FROM t GROUP BY a ORDER BY a + 1"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        parse("SELECT a FROM t GROUP BY a ORDER BY a");
+        if (c.page >= 0)
+            form->PageControl()->setCurrentIndex(c.page);
+        TQBNestedList *list = c.list();
+        const QString before = sql();
+        shown.clear();
+        click(static_cast<TQBNestedListFieldRow *>(row(list, 0))->FieldValueLabel());
+        TQBColumnSelectionFrame *frame = columnPopup(list);
+        ASSERT_NE(frame, nullptr);
+        frame->PageControl()->setCurrentIndex(cspCustom);
+        frame->CustomMemo()->setPlainText(QStringLiteral("a + 1) UNION SELECT (b"));
+        list->Popup()->btOK()->click();
+        EXPECT_EQ(shown.size(), 1);
+        EXPECT_TRUE(list->IsShowingPopup()) << "the popup stays open on the refused text";
+        EXPECT_EQ(sql(), before);
+        frame->CustomMemo()->setPlainText(QStringLiteral("a + 1"));
+        list->Popup()->btOK()->click();
+        ASSERT_TRUE(waitFor([&] { return !list->IsShowingPopup(); }));
+        EXPECT_EQ(sql(), QString::fromLatin1(c.accepted));
+    }
+    zplatform::SetMessageDialogHook({});
+}
+
 TEST_F(ListsTest, GroupByWithCountBuiltInThePopups)
 {
     parse("SELECT a FROM t");

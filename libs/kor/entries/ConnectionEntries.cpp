@@ -362,13 +362,20 @@ extern "C" void kor_obtainServerTextFilterPropertiesForDisplay(void *context, vo
 
 // ---- Scheduled tasks -----------------------------------------------------------------------
 
+namespace {
+
+// This computer has no task scheduler the program can drive.
+constexpr const char *NoScheduledTasks = "Scheduled tasks are not available on this computer.";
+
+} // namespace
+
 extern "C" ZBool kor_scheduleActionPrepareTask(void *context, void *object, void **systemTask)
 {
     if (systemTask)
         *systemTask = nullptr;
     if (!liveContext(context) || !tree::typeOf(object))
         return 0;
-    return answer(Status::failure("Scheduled tasks are not available on this computer."));
+    return answer(Status::failure(NoScheduledTasks));
 }
 
 extern "C" ZBool kor_scheduleActionSetTask(void *context, void *object, void * /*systemTask*/,
@@ -378,23 +385,29 @@ extern "C" ZBool kor_scheduleActionSetTask(void *context, void *object, void * /
         *cancelCredentials = 0;
     if (!liveContext(context) || !tree::typeOf(object))
         return 0;
-    return answer(Status::failure("Scheduled tasks are not available on this computer."));
+    return answer(Status::failure(NoScheduledTasks));
 }
 
-extern "C" void kor_scheduleActionFinalizeTask(void * /*context*/, void * /*systemTask*/) {}
+// No task is ever prepared here, so there is none to finish: the call is
+// refused with the same message as the other scheduling steps.
+extern "C" void kor_scheduleActionFinalizeTask(void *context, void * /*systemTask*/)
+{
+    if (liveContext(context))
+        answer(Status::failure(NoScheduledTasks));
+}
 
 extern "C" ZBool kor_scheduleActionSetTaskSchedule(void *context, void *object)
 {
     if (!liveContext(context) || !tree::typeOf(object))
         return 0;
-    return answer(Status::failure("Scheduled tasks are not available on this computer."));
+    return answer(Status::failure(NoScheduledTasks));
 }
 
 extern "C" ZBool kor_scheduleActionDeleteTaskSchedule(void *context, void *object)
 {
     if (!liveContext(context) || !tree::typeOf(object))
         return 0;
-    return answer(Status::failure("Scheduled tasks are not available on this computer."));
+    return answer(Status::failure(NoScheduledTasks));
 }
 
 // ---- The documents folder ------------------------------------------------------------------

@@ -13,12 +13,23 @@
 #include <memory>
 #include <optional>
 
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+
 using korlib::OperationServices;
 
 namespace {
 
+// A parser and the stop of its passes: an abort stops the passes running
+// then, and the next pass starts afresh.
 struct Parser {
+    explicit Parser(std::uint32_t connType) : parser(connType) {}
     korlib::StatementParser parser;
+    std::atomic<bool> stop{false};
+    std::atomic<int> running{0};
+    std::mutex passes;
+    std::condition_variable ended;
 };
 
 // A parse result: its address is that of its facts, which the editor
@@ -80,7 +91,7 @@ extern "C" void *kor_zp2Create(void *context, std::uint32_t connType)
     if (!OperationServices::of(context))
         return nullptr;
     try {
-        return new Parser{korlib::StatementParser(connType)};
+        return new Parser(connType);
     } catch (...) {
         return nullptr;
     }
@@ -98,17 +109,43 @@ extern "C" void *kor_zp2ParseQuery(void *, void *parser, const char *sql, std::i
         return previous;
     if (previous && (incrParsePos < 0 || previous->parsed.text == *text))
         return previous;
+    ++own->running;
+    struct PassEnd {
+        Parser *own;
+        ~PassEnd()
+        {
+            std::lock_guard lock(own->passes);
+            if (--own->running == 0)
+                own->stop = false;
+            own->ended.notify_all();
+        }
+    } passEnd{own};
     try {
-        if (previous && incrParsePos > 0)
-            return new Result(own->parser, own->parser.parseFrom(previous->parsed, *text, std::size_t(incrParsePos)),
-                              currentTargetRef);
-        return new Result(own->parser, own->parser.parse(*text), currentTargetRef);
+        korlib::ParseResult parsed = previous && incrParsePos > 0
+                                         ? own->parser.parseFrom(previous->parsed, *text, std::size_t(incrParsePos),
+                                                                 &own->stop)
+                                         : own->parser.parse(*text, &own->stop);
+        // An aborted pass answers no new result: the caller keeps what it had.
+        if (parsed.aborted)
+            return previous;
+        return new Result(own->parser, std::move(parsed), currentTargetRef);
     } catch (...) {
         return previous;
     }
 }
 
-extern "C" void kor_zp2AbortParseQuery(void *, void *, ZBool) {}
+extern "C" void kor_zp2AbortParseQuery(void *, void *parser, ZBool wait)
+{
+    auto *own = static_cast<Parser *>(parser);
+    if (!own)
+        return;
+    std::unique_lock lock(own->passes);
+    if (own->running == 0)
+        return;
+    own->stop = true;
+    if (wait)
+        own->ended.wait(lock, [own] { return own->running == 0; });
+}
 
 extern "C" void kor_zp2ParseResultDelete(void *, void *parseResult) { delete static_cast<Result *>(parseResult); }
 

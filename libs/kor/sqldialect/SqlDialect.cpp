@@ -137,9 +137,27 @@ public:
         }
         return "CAST(" + v + " AS TEXT)";
     }
+    // No split function: the first piece ends before the first dash, the
+    // rest follows it.
+    std::string dashPart(const std::string &v, int part) const override
+    {
+        const auto before = [](const std::string &t) { return "substr(" + t + ", 1, instr(" + t + ", '-') - 1)"; };
+        const auto after = [](const std::string &t) { return "substr(" + t + ", instr(" + t + ", '-') + 1)"; };
+        if (part == 1)
+            return before(v);
+        return part == 2 ? before(after(v)) : after(after(v));
+    }
     // date(), time() and datetime() already answer NULL for what they cannot
-    // read.
-    std::string castOrNull(const std::string &v, SqlType type) const override { return cast(v, type); }
+    // read. CAST makes a number of any text, taking what leads it ("1.5x"
+    // is 1.5, "abc" 0): a number must be all digits or a JSON number.
+    std::string castOrNull(const std::string &v, SqlType type) const override
+    {
+        if (type != SqlType::Integer && type != SqlType::Real)
+            return cast(v, type);
+        const std::string t = "trim(CAST(" + v + " AS TEXT))";
+        return "CASE WHEN " + t + " <> '' AND NOT " + t + " GLOB '*[^0-9]*' THEN " + cast(v, type) + " WHEN json_valid(" +
+               t + ") THEN CASE WHEN json_type(" + t + ") IN ('integer', 'real') THEN " + cast(v, type) + " END END";
+    }
     // CAST rounds towards zero: one less for a negative value with a fraction.
     std::string floorOf(const std::string &v) const override
     {
@@ -249,6 +267,10 @@ public:
         case SqlType::Text: break;
         }
         return "CAST(" + v + " AS TEXT)";
+    }
+    std::string dashPart(const std::string &v, int part) const override
+    {
+        return "split_part(" + v + ", '-', " + std::to_string(part) + ")";
     }
     // PostgreSQL fails the statement on the first value it cannot convert,
     // so each value's text is checked first: the checks raise no error
@@ -401,6 +423,10 @@ public:
         case SqlType::Text: break;
         }
         return "CAST(" + v + " AS CHAR)";
+    }
+    std::string dashPart(const std::string &v, int part) const override
+    {
+        return "SUBSTRING_INDEX(SUBSTRING_INDEX(" + v + ", '-', " + std::to_string(part) + "), '-', -1)";
     }
     // Dates that do not convert are already NULL; a time past the clock
     // would be kept as a span, a text that is no number would become 0 and

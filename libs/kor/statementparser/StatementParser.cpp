@@ -214,10 +214,15 @@ std::vector<SqlToken> StatementParser::tokenize(std::string_view text) const
     return tokens;
 }
 
-ParseResult StatementParser::parse(std::string_view text) const
+ParseResult StatementParser::parse(std::string_view text, const std::atomic<bool> *stop) const
 {
     ParseResult result;
     result.text = std::string(text);
+    const auto stopped = [&] {
+        if (stop && stop->load(std::memory_order_relaxed))
+            result.aborted = true;
+        return result.aborted;
+    };
     const std::vector<SqlToken> tokens = tokenize(text);
     std::size_t first = 0;
     std::size_t start = 0;
@@ -230,20 +235,23 @@ ParseResult StatementParser::parse(std::string_view text) const
     };
     for (std::size_t k = 0; k < tokens.size(); ++k)
         if (isSymbolToken(tokens[k], ';')) {
+            if (stopped())
+                return result;
             close(k, tokens[k].end);
             first = k + 1;
             start = tokens[k].end;
         }
-    close(tokens.size(), text.size());
+    if (!stopped())
+        close(tokens.size(), text.size());
     return result;
 }
 
-ParseResult StatementParser::parseFrom(const ParseResult &previous, std::string_view text,
-                                       std::size_t changedFrom) const
+ParseResult StatementParser::parseFrom(const ParseResult &previous, std::string_view text, std::size_t changedFrom,
+                                       const std::atomic<bool> *stop) const
 {
     changedFrom = std::min({changedFrom, text.size(), previous.text.size()});
     if (std::string_view(previous.text).substr(0, changedFrom) != text.substr(0, changedFrom))
-        return parse(text);
+        return parse(text, stop);
     std::size_t kept = 0;
     std::size_t resume = 0;
     // The last statement runs to the end of the text without a delimiter:
@@ -253,10 +261,11 @@ ParseResult StatementParser::parseFrom(const ParseResult &previous, std::string_
         resume = previous.statements[k].end;
     }
     if (kept == 0)
-        return parse(text);
-    ParseResult rest = parse(text.substr(resume));
+        return parse(text, stop);
+    ParseResult rest = parse(text.substr(resume), stop);
     ParseResult result;
     result.text = std::string(text);
+    result.aborted = rest.aborted;
     result.statements.assign(previous.statements.begin(), previous.statements.begin() + long(kept));
     for (ParsedStatement &statement : rest.statements) {
         statement.start += resume;

@@ -9,6 +9,7 @@
 
 #include "SqlScanner.h"
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -41,6 +42,8 @@ struct ParsedStatement {
 struct ParseResult {
     std::string text;
     std::vector<ParsedStatement> statements;
+    // The pass was stopped before its end; the statements are incomplete.
+    bool aborted = false;
 };
 
 // What the place at a position wants.
@@ -80,12 +83,14 @@ public:
     std::uint32_t connType() const { return m_connType; }
 
     std::vector<SqlToken> tokenize(std::string_view text) const;
-    ParseResult parse(std::string_view text) const;
+    // A pass stops, marked aborted, soon after *stop turns true.
+    ParseResult parse(std::string_view text, const std::atomic<bool> *stop = nullptr) const;
     // The parse of text, whose bytes before changedFrom are those of
     // previous's text: previous's statements that end (with their
     // delimiter) by changedFrom are kept as they are, and the text is read
     // again from the end of the last of them.
-    ParseResult parseFrom(const ParseResult &previous, std::string_view text, std::size_t changedFrom) const;
+    ParseResult parseFrom(const ParseResult &previous, std::string_view text, std::size_t changedFrom,
+                          const std::atomic<bool> *stop = nullptr) const;
     // Whether a statement of text begins with CREATE.
     bool containsCreate(std::string_view text) const;
     CompletionPlace placeAt(const ParseResult &result, std::size_t position) const;

@@ -42,6 +42,7 @@ void noteCustomFieldRowErrors(const DataSourceModel &model, resultset::ResultSto
         const int source = columnNamed(rows, custom.source);
         if (target < 0 || source < 0)
             continue;
+        const std::string format = appliedDataFormatText(custom);
         std::unordered_map<std::int32_t, std::string> notes;
         const std::int32_t count = rows.rowCount();
         for (std::int32_t row = 0; row < count; ++row) {
@@ -51,7 +52,7 @@ void noteCustomFieldRowErrors(const DataSourceModel &model, resultset::ResultSto
             if (value.empty())
                 continue;
             notes.emplace(row, "\"" + value + "\" cannot be converted to " + fieldTypeGroupName(custom.targetType) +
-                                   ".");
+                                   (format.empty() ? std::string() : " with the format " + format) + ".");
         }
         rows.setCellNotes(custom.uuid, std::move(notes));
     }

@@ -57,6 +57,18 @@ CustomFieldModel customFieldModelOf(const KorObject &field)
     case ChartsDataSourceCustomChangeTypeField:
         model.source = textValue(field, ChangeTypeProp::SrcField);
         model.targetType = std::int32_t(intValue(field, ChangeTypeProp::FieldType));
+        if (const ObjectElements *held = listValue(field, ChangeTypeProp::HeldDataFormat)) {
+            for (const auto &format : *held) {
+                if (format->type() != ChartsFieldDataFormat)
+                    continue;
+                model.format.dateOrder = std::int32_t(intValue(*format, FieldDataFormatProp::DateOrder));
+                model.format.dateDelimiter = textValue(*format, FieldDataFormatProp::DateDelimiter);
+                model.format.timeDelimiter = textValue(*format, FieldDataFormatProp::TimeDelimiter);
+                model.format.decimalSymbol = textValue(*format, FieldDataFormatProp::DecimalSymbol);
+                model.format.thousandSeparator = textValue(*format, FieldDataFormatProp::ThousandSeparator);
+                break;
+            }
+        }
         break;
     case ChartsDataSourceCustomSortedField:
         model.source = textValue(field, SortedProp::SrcField);
@@ -71,6 +83,64 @@ CustomFieldModel customFieldModelOf(const KorObject &field)
         break;
     }
     return model;
+}
+
+namespace {
+
+enum class FormatKind { None, Date, Time, Number };
+
+// Which part of the data format the target type reads, when the format
+// departs from the database's own reading.
+FormatKind appliedFormatKind(const CustomFieldModel &custom)
+{
+    const FieldDataFormatModel &f = custom.format;
+    switch (custom.targetType) {
+    case 1: case 2: case 3: case 4: case 5: case 6:
+        return !f.thousandSeparator.empty() || (!f.decimalSymbol.empty() && f.decimalSymbol != ".") ? FormatKind::Number
+                                                                                                     : FormatKind::None;
+    case 9: return f.dateDelimiter.empty() ? FormatKind::None : FormatKind::Date;
+    case 10: case 11:
+        return f.timeDelimiter.empty() || f.timeDelimiter == ":" ? FormatKind::None : FormatKind::Time;
+    default: return FormatKind::None;
+    }
+}
+
+// Where year, month and day stand (0 to 2) in each TCMDateOrder.
+struct DatePositions {
+    int year, month, day;
+};
+DatePositions datePositions(std::int32_t order)
+{
+    switch (order) {
+    case 1: return {2, 1, 0}; // DMY
+    case 2: return {0, 1, 2}; // YMD
+    case 3: return {0, 2, 1}; // YDM
+    case 4: return {1, 2, 0}; // DYM
+    case 5: return {1, 0, 2}; // MYD
+    default: return {2, 0, 1}; // MDY
+    }
+}
+
+} // namespace
+
+std::string appliedDataFormatText(const CustomFieldModel &custom)
+{
+    const FieldDataFormatModel &f = custom.format;
+    switch (appliedFormatKind(custom)) {
+    case FormatKind::Date: {
+        const DatePositions at = datePositions(f.dateOrder);
+        std::string pieces[3];
+        pieces[at.year] = "yyyy";
+        pieces[at.month] = "mm";
+        pieces[at.day] = "dd";
+        return pieces[0] + f.dateDelimiter + pieces[1] + f.dateDelimiter + pieces[2];
+    }
+    case FormatKind::Time: return "hh" + f.timeDelimiter + "nn" + f.timeDelimiter + "ss";
+    case FormatKind::Number:
+        return "1" + f.thousandSeparator + "234" + (f.decimalSymbol.empty() ? std::string(".") : f.decimalSymbol) + "5";
+    case FormatKind::None: break;
+    }
+    return {};
 }
 
 std::vector<ParameterValueModel> parameterValuesOf(const KorObject &dataSource)
@@ -267,8 +337,9 @@ private:
             std::optional<SqlFragment> source = field(custom.source, error);
             if (!source)
                 return std::nullopt;
+            const SqlFragment written = formatted(custom, *source);
             const auto cast = [&](sql::SqlType type) {
-                return SqlFragment::composed(m_dialect.castOrNull(std::string(SqlFragment::Slot), type), {*source});
+                return SqlFragment::composed(m_dialect.castOrNull(std::string(SqlFragment::Slot), type), {written});
             };
             switch (custom.targetType) {
             case 1: case 2: case 3: case 4: case 17: return cast(sql::SqlType::Integer);
@@ -287,6 +358,54 @@ private:
             error = "The custom field \"" + custom.name + "\" is of a kind this version does not know.";
             return std::nullopt;
         }
+    }
+
+    // The source text of a type change rewritten into the form the database
+    // reads (ISO dates, ":" in times, "." as the only number symbol) by the
+    // data format; the format's symbols are bound values, never SQL text.
+    SqlFragment formatted(const CustomFieldModel &custom, const SqlFragment &source) const
+    {
+        const std::string slot(SqlFragment::Slot);
+        const auto of = [](std::string_view shape, const std::vector<SqlFragment> &parts) {
+            return SqlFragment::composed(shape, parts);
+        };
+        const auto replaced = [](const SqlFragment &text, const std::string &from, const std::string &to) {
+            SqlFragment out;
+            return out.text("REPLACE(").append(text).text(", ").value(from).text(", ").value(to).text(")");
+        };
+        const SqlFragment text = of("TRIM(" + m_dialect.cast(slot, sql::SqlType::Text) + ")", {source});
+        const FieldDataFormatModel &f = custom.format;
+        switch (appliedFormatKind(custom)) {
+        case FormatKind::Number: {
+            SqlFragment number = text;
+            if (!f.thousandSeparator.empty())
+                number = replaced(number, f.thousandSeparator, std::string());
+            if (!f.decimalSymbol.empty() && f.decimalSymbol != ".")
+                number = replaced(number, f.decimalSymbol, ".");
+            return number;
+        }
+        case FormatKind::Time: return replaced(text, f.timeDelimiter, ":");
+        case FormatKind::Date: {
+            // Three pieces between the delimiters, month and day made two
+            // digits, put together as yyyy-mm-dd; any other count of
+            // pieces is no date.
+            const SqlFragment dashed = replaced(text, f.dateDelimiter, "-");
+            const DatePositions at = datePositions(f.dateOrder);
+            const auto piece = [&](int index) { return of(m_dialect.dashPart(slot, index + 1), {dashed}); };
+            const auto twoDigits = [&](const SqlFragment &value) {
+                return of("CASE WHEN LENGTH(" + slot + ") = 1 THEN " + m_dialect.concat({"'0'", slot}) + " ELSE " +
+                              slot + " END",
+                          {value});
+            };
+            const SqlFragment iso = of(m_dialect.concat({slot, "'-'", slot, "'-'", slot}),
+                                       {piece(at.year), twoDigits(piece(at.month)), twoDigits(piece(at.day))});
+            return of("CASE WHEN LENGTH(" + slot + ") - LENGTH(REPLACE(" + slot + ", '-', '')) = 2 THEN " + slot +
+                          " END",
+                      {dashed, dashed, iso});
+        }
+        case FormatKind::None: break;
+        }
+        return source;
     }
 
     // The template of a concatenated field: text, fields in brackets ("[["

@@ -78,6 +78,16 @@ struct MappingRuleModel {
     std::string mapped;
 };
 
+// How the text of a type change's source writes dates, times and numbers.
+// Empty texts and the first order mean "as the database reads it".
+struct FieldDataFormatModel {
+    std::int32_t dateOrder = 0; // TCMDateOrder
+    std::string dateDelimiter;
+    std::string timeDelimiter;
+    std::string decimalSymbol;
+    std::string thousandSeparator;
+};
+
 struct CustomFieldModel {
     std::uint32_t type = 0; // the custom field's TCMObjectType
     std::string uuid;
@@ -91,6 +101,7 @@ struct CustomFieldModel {
     bool defaultIsNull = false;
     std::string defaultValue;
     std::int32_t targetType = 0; // changed type: TCMChartsFieldType
+    FieldDataFormatModel format;     // changed type: how the source text is written
     // Sorted field: the values in the order the user laid down, unless the
     // order is that of another field (sortByField names it).
     std::vector<std::string> sortedValues;
@@ -116,6 +127,10 @@ DataSourceModel modelOf(const KorObject &dataSource);
 std::vector<ParameterValueModel> parameterValuesOf(const KorObject &dataSource);
 // The model of one custom-field object (the caller holds the store's lock).
 CustomFieldModel customFieldModelOf(const KorObject &field);
+// The data format a type change applies for its target, as the user reads
+// it ("dd.mm.yyyy", "1.234,5", "hh.nn.ss"); empty when the database's own
+// reading applies.
+std::string appliedDataFormatText(const CustomFieldModel &custom);
 
 struct Page {
     std::int64_t offset = 0;
