@@ -8,6 +8,8 @@
 
 #include "ChartsObjectInfoFrame.h"
 #include "InfoPageControlFrame.h"
+#include "CMChartsWorkspace.h"
+#include "ResourcePictures.h"
 #include "WorkspaceInfoPane.h"
 #include "WorkspaceObjectList.h"
 #include "WorkspaceObjectPopup.h"
@@ -222,6 +224,34 @@ TEST(InfoPaneRulesTest, TheTitlePictureFollowsKindStateAndDisplayStatus)
     EXPECT_FALSE(broken.FromResvista);
     EXPECT_EQ(ObtainObjectIconNames(TChartsObjectKind::DataSource, 0, 0, -1).Title, QStringLiteral("DATASOURCE_64"));
     EXPECT_EQ(ObtainObjectIconNames(TChartsObjectKind::Dashboard, 0, 1, -1).Title, QStringLiteral("DASHBOARD_64"));
+}
+
+// Every picture the pane may ask for, of every kind, chart type and status,
+// is one of the program's, drawn at the sizes of the three scales.
+TEST(InfoPaneRulesTest, EveryTitlePictureThePaneUsesIsAPictureOfTheProgram)
+{
+    QSet<QString> names;
+    const TChartsObjectKind kinds[] = {TChartsObjectKind::DataSource, TChartsObjectKind::Chart,
+                                       TChartsObjectKind::Dashboard, TChartsObjectKind::Parameter,
+                                       TChartsObjectKind::Unknown};
+    for (const TChartsObjectKind kind : kinds)
+        for (qint32 status = 0; status < 3; ++status)
+            for (qint32 chartType = -1; chartType <= 22; ++chartType) {
+                const TObjectIconNames icons = ObtainObjectIconNames(kind, status, 0, chartType);
+                names << icons.Title;
+                if (!icons.Overlay.isEmpty())
+                    names << icons.Overlay;
+            }
+    names << TCMChartsWorkspace().GetImage64Str();
+    EXPECT_GE(names.size(), 23 + 6);
+    for (const QString &name : std::as_const(names)) {
+        const std::pair<const char *, int> variants[] = {{"", 64}, {"_150", 96}, {"_200", 128}};
+        for (const auto &[suffix, size] : variants) {
+            QImage picture;
+            picture.loadFromData(ModuleResource(TResourceModule::Program, name + QLatin1String(suffix)));
+            EXPECT_EQ(picture.size(), QSize(size, size)) << name.toStdString() << suffix;
+        }
+    }
 }
 
 TEST(InfoPaneRulesTest, TheWorkspaceTitleIsItsFileNameOnlyForAnExternalFile)
