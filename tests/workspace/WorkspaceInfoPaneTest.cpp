@@ -10,8 +10,10 @@
 #include "InfoPageControlFrame.h"
 #include "CMChartsWorkspace.h"
 #include "ResourcePictures.h"
+#include "WorkspaceDesignerTabs.h"
 #include "WorkspaceInfoPane.h"
 #include "WorkspaceObjectList.h"
+#include "WorkspaceObjectOperations.h"
 #include "WorkspaceObjectPopup.h"
 #include "WorkspaceRelationTrees.h"
 #include "WorkspaceViewSettings.h"
@@ -436,6 +438,40 @@ TEST_F(WorkspaceInfoPaneTest, AChartShowsItsDataSourceAsUsingAndADashboardHidesU
     EXPECT_TRUE(pane->UsedByPage()->TabImage->isHidden());
     EXPECT_TRUE(pane->ObjectInfoFrame()->Values().isEmpty());
     EXPECT_EQ(errorCount(), 0u);
+}
+
+// A designer tab for the object a relation tree opens.
+class RelationTreeDesigner : public QLabel, public IWorkspaceDesigner {
+public:
+    RelationTreeDesigner(TChartsObjectKind kind, void *h) : FKind(kind), FHandle(h) {}
+    QWidget *DesignerWidget() override { return this; }
+    TChartsObjectKind DesignerKind() const override { return FKind; }
+    void *ObjectHandle() const override { return FHandle; }
+    QString Caption() const override { return QStringLiteral("related designer"); }
+
+private:
+    TChartsObjectKind FKind;
+    void *FHandle;
+};
+
+TEST_F(WorkspaceInfoPaneTest, DesigningAnObjectFromTheUsingTreeHidesThePane)
+{
+    TChartsWorkspaceDesignForm *window = keep(OpenWorkspaceStartupScreen(nullptr));
+    window->OpenWorkspaceFile(QString(), nullptr, true);
+    ASSERT_TRUE(waitUntil([&] { return !window->PreparingWorkspace() && !window->IsStartScreenShown(); }));
+    TWorkspaceInfoPane *pane = window->InfoPane();
+    selectKind(window, TChartsObjectKind::Chart);
+    ASSERT_TRUE(waitUntil([&] { return pane->UsingTree()->topLevelItemCount() > 0; }));
+    ASSERT_TRUE(window->RightPanelShown());
+    window->ObjectOperations()->PrepareDesigner = [](TChartsObjectKind kind, void *h) -> IWorkspaceDesigner * {
+        return new RelationTreeDesigner(kind, h);
+    };
+    pane->PageControl()->setActivePage(pane->UsingPage());
+    QTreeWidgetItem *dataSource = pane->UsingTree()->topLevelItem(0);
+    pane->UsingTree()->setCurrentItem(dataSource);
+    emit pane->UsingTree()->itemDoubleClicked(dataSource, 0);
+    ASSERT_TRUE(waitUntil([&] { return window->DesignerTabs()->ActiveTab() > 0; }));
+    EXPECT_FALSE(window->RightPanelShown());
 }
 
 TEST_F(WorkspaceInfoPaneTest, AFetchForAnObjectNoLongerSelectedIsNotShown)
