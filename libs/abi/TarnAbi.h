@@ -266,6 +266,10 @@ struct TDVChartResult {
     // The value axis's grid lines left out; records without this field
     // draw them.
     ZBool hideGridLines;
+    // Titles of the horizontal and the vertical axis (or nil); records
+    // without these fields draw none.
+    const char *xAxisTitle;
+    const char *yAxisTitle;
 };
 
 } // extern "C"

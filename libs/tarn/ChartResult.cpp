@@ -103,6 +103,9 @@ bool readChartResult(const TDVChartResult *result, tarn::ChartTable &table, tarn
 
     look.gridLines = !(result->size >= offsetof(TDVChartResult, hideGridLines) + sizeof(result->hideGridLines) &&
                        result->hideGridLines);
+    const bool axisTitles = result->size >= offsetof(TDVChartResult, yAxisTitle) + sizeof(result->yAxisTitle);
+    look.xAxisTitle = axisTitles ? text(result->xAxisTitle) : QString();
+    look.yAxisTitle = axisTitles ? text(result->yAxisTitle) : QString();
 
     table = std::move(read);
     style = std::move(look);

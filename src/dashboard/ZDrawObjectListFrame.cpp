@@ -11,6 +11,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+
+#include "ZelmoraPopupMenu.h"
 #include <QMimeData>
 #include <QPainter>
 #include <QScrollBar>
@@ -204,7 +206,8 @@ TZDrawObjectListFrame::TZDrawObjectListFrame(QWidget *AOwner) : QFrame(AOwner)
     FTree->viewport()->installEventFilter(this);
     FTree->verticalScrollBar()->installEventFilter(this);
 
-    FPopupMenu = new QMenu(nullptr);
+    // The shared popup menu: it takes the dark look while the dark theme is on.
+    FPopupMenu = new TZelmoraPopupMenu(nullptr);
     FObjectListTreeHoveringTimer = new QTimer(this);
     FObjectListTreeHoveringTimer->setInterval(1000);
     FObjectListTreeHoveringTimer->setSingleShot(true);

@@ -5,34 +5,15 @@
 #include "ImportWizardTexts.h"
 #include "Localization.h"
 
-#include <QCheckBox>
-#include <QComboBox>
-#include <QFormLayout>
+#include <QFrame>
 #include <QHBoxLayout>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "ControlFrame.h"
+
 using namespace libkorInterface;
 using namespace korimport;
-
-namespace {
-
-void fill(QComboBox *combo, const QList<QPair<QString, qint64>> &items)
-{
-    combo->clear();
-    for (const auto &[text, value] : items)
-        combo->addItem(text, QVariant::fromValue(value));
-}
-
-void choose(QComboBox *combo, qint64 value)
-{
-    const int at = combo->findData(QVariant::fromValue(value));
-    if (at >= 0)
-        combo->setCurrentIndex(at);
-}
-
-} // namespace
 
 TImportCustomField::TImportCustomField(QWidget *AOwner) : TBaseForm(AOwner) {}
 
@@ -40,44 +21,36 @@ void TImportCustomField::FormCreate()
 {
     using namespace Localization;
     setWindowTitle(rsIWCustomFieldFormat);
+    resize(GetScaledValue(600), GetScaledValue(500));
     setMinimumSize(GetScaledValue(600), GetScaledValue(500));
     auto *outer = new QVBoxLayout(this);
-    auto *form = new QFormLayout;
-    cbDateOrder = new QComboBox(this);
-    cbDateTimeOrder = new QComboBox(this);
-    edDateDelimiter = new QLineEdit(this);
-    ckYearDelimiter = new QCheckBox(rsIWYearDelimiter, this);
-    edYearDelimiter = new QLineEdit(this);
-    edTimeDelimiter = new QLineEdit(this);
-    edDecimalSymbol = new QLineEdit(this);
-    cbBinaryDataEncoding = new QComboBox(this);
-    form->addRow(rsIWDateOrder, cbDateOrder);
-    form->addRow(rsIWDateTimeOrder, cbDateTimeOrder);
-    form->addRow(rsIWDateDelimiter, edDateDelimiter);
-    form->addRow(ckYearDelimiter, edYearDelimiter);
-    form->addRow(rsIWTimeDelimiter, edTimeDelimiter);
-    form->addRow(rsIWDecimalSymbol, edDecimalSymbol);
-    form->addRow(rsIWBinaryDataEncoding, cbBinaryDataEncoding);
-    outer->addLayout(form);
-    outer->addStretch();
-    auto *buttons = new QHBoxLayout;
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    plClient = new QWidget(this);
+    plClient->setObjectName(QStringLiteral("plClient"));
+    auto *client = new QVBoxLayout(plClient);
+    client->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(plClient, 1);
+    auto *separator = new QFrame(this);
+    separator->setFrameShape(QFrame::HLine);
+    separator->setFixedHeight(1);
+    outer->addWidget(separator);
+    auto *bottom = new QWidget(this);
+    bottom->setFixedHeight(GetScaledValue(42));
+    auto *buttons = new QHBoxLayout(bottom);
     buttons->addStretch();
-    btOK = new QPushButton(rsOK, this);
+    btOK = new QPushButton(rsOK, bottom);
     btOK->setDefault(true);
-    btCancel = new QPushButton(rsCancel, this);
+    btCancel = new QPushButton(rsCancel, bottom);
     buttons->addWidget(btOK);
     buttons->addWidget(btCancel);
-    outer->addLayout(buttons);
-    connect(ckYearDelimiter, &QCheckBox::toggled, edYearDelimiter, &QWidget::setEnabled);
+    outer->addWidget(bottom);
     connect(btOK, &QPushButton::clicked, this, [this] { btOKClick(); });
     connect(btCancel, &QPushButton::clicked, this, [this] { SetModalResult(mrCancel); });
 }
 
 void TImportCustomField::prepareShow()
 {
-    fill(cbDateOrder, FDateOrderList);
-    fill(cbDateTimeOrder, FDateTimeOrderList);
-    fill(cbBinaryDataEncoding, FBinaryDataEncodingList);
     TCMImportFieldMapping field;
     field.FCCHandle = FCMImportFieldMappingHandle;
     {
@@ -85,37 +58,37 @@ void TImportCustomField::prepareShow()
         FReplacedFormatting = field.readObject(FieldMappingProp::CustomFormatting, -1);
     }
     FCMImportFieldDataFormattingHandle = CoreFacade->importFormCreateDataFormatting(FImportFormHandle, FReplacedFormatting);
-    TCMImportFieldDataFormatting formatting;
-    formatting.FCCHandle = FCMImportFieldDataFormattingHandle;
-    TCMAccessBracket bracket(formatting, TCMAccessBracket::Read);
-    choose(cbDateOrder, formatting.readInt(FieldFormattingProp::DateOrder, -1));
-    choose(cbDateTimeOrder, formatting.readInt(FieldFormattingProp::DateTimeOrder, -1));
-    choose(cbBinaryDataEncoding, formatting.readInt(FieldFormattingProp::BinaryDataEncoding, -1));
-    edDateDelimiter->setText(formatting.readString(FieldFormattingProp::DateDelimiter, -1));
-    edYearDelimiter->setText(formatting.readString(FieldFormattingProp::YearDelimiter, -1));
-    ckYearDelimiter->setChecked(formatting.readBool(FieldFormattingProp::UseYearDelimiter, -1));
-    edYearDelimiter->setEnabled(ckYearDelimiter->isChecked());
-    edTimeDelimiter->setText(formatting.readString(FieldFormattingProp::TimeDelimiter, -1));
-    edDecimalSymbol->setText(formatting.readString(FieldFormattingProp::DecimalSymbol, -1));
+    if (FCMImportFieldDataFormattingHandle) {
+        // libkor describes what this field's kind of value needs, before the
+        // panel shows it, so that it never shows the previous field's.
+        TCMImportWizardForm form;
+        form.FCCHandle = CoreFacade->obtainFormServiceCMFormRef(FImportFormHandle);
+        TCMImport import;
+        {
+            TCMAccessBracket bracket(form, TCMAccessBracket::Read);
+            import.FCCHandle = form.ImportHandle();
+        }
+        if (import.FCCHandle) {
+            TCMAccessBracket bracket(import, TCMAccessBracket::ReadWrite);
+            import.writeObject(ImportProp::CurrentCustomFormatField, FCMImportFieldMappingHandle, -1);
+        }
+        CoreFacade->importFormRefreshCustomFieldFormatPropertiesForFieldMapping(
+            FImportFormHandle, FCMImportTableMappingHandle, FCMImportFieldDataFormattingHandle);
+    }
+    FControlFrame = new TControlFrame(plClient);
+    plClient->layout()->addWidget(FControlFrame);
+    FControlFrame->setParentFormID(FormID());
+    if (FCustomFieldFormatPropertyScrollBox && FCMImportFieldDataFormattingHandle)
+        FControlFrame->prepareShow(FCustomFieldFormatPropertyScrollBox);
 }
 
 void TImportCustomField::btOKClick()
 {
     if (!FCMImportFieldDataFormattingHandle)
         return;
-    {
-        TCMImportFieldDataFormatting formatting;
-        formatting.FCCHandle = FCMImportFieldDataFormattingHandle;
-        TCMAccessBracket bracket(formatting, TCMAccessBracket::ReadWrite);
-        formatting.writeInt(FieldFormattingProp::DateOrder, cbDateOrder->currentData().toInt(), -1);
-        formatting.writeInt(FieldFormattingProp::DateTimeOrder, cbDateTimeOrder->currentData().toInt(), -1);
-        formatting.writeInt(FieldFormattingProp::BinaryDataEncoding, cbBinaryDataEncoding->currentData().toInt(), -1);
-        formatting.writeString(FieldFormattingProp::DateDelimiter, edDateDelimiter->text(), -1);
-        formatting.writeString(FieldFormattingProp::YearDelimiter, edYearDelimiter->text(), -1);
-        formatting.writeBool(FieldFormattingProp::UseYearDelimiter, ckYearDelimiter->isChecked(), -1);
-        formatting.writeString(FieldFormattingProp::TimeDelimiter, edTimeDelimiter->text(), -1);
-        formatting.writeString(FieldFormattingProp::DecimalSymbol, edDecimalSymbol->text(), -1);
-    }
+    // An edit still waiting for its pause reaches the copy first.
+    if (FControlFrame)
+        FControlFrame->postPendingChanges();
     {
         TCMImportFieldMapping field;
         field.FCCHandle = FCMImportFieldMappingHandle;

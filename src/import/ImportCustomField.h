@@ -1,19 +1,15 @@
 // TImportCustomField: the date, time and number format of one field whose
-// values are written differently from the rest of the source. The dialog
-// edits a working copy of the field's format; OK gives the copy to the
-// field (and lets go of the format it replaces), any other close deletes
-// the copy, so the field keeps exactly one format or none. Main thread.
+// values are written differently from the rest of the source. libkor
+// describes what the field's kind of value needs as a property panel over a
+// working copy of the field's format; OK gives the copy to the field (and
+// lets go of the format it replaces), any other close deletes the copy, so
+// the field keeps exactly one format or none. Main thread.
 #pragma once
 
 #include "BaseForm.h"
 
-#include <QList>
-#include <QPair>
-
-class QCheckBox;
-class QComboBox;
-class QLineEdit;
 class QPushButton;
+class TControlFrame;
 
 class TImportCustomField : public TBaseForm
 {
@@ -24,23 +20,22 @@ public:
 
     // Set by the caller before prepareShow.
     void *FImportFormHandle = nullptr;
+    // libkor's panel for custom field formats (the wizard form's property).
+    void *FCustomFieldFormatPropertyScrollBox = nullptr;
     void *FCMImportFieldMappingHandle = nullptr;
-    // The choices of each list: its texts with their values.
-    QList<QPair<QString, qint64>> FDateOrderList, FDateTimeOrderList, FBinaryDataEncodingList;
+    void *FCMImportTableMappingHandle = nullptr;
 
     // Makes the working copy of the field's format (or a new one from the
-    // import's formats) and shows its values.
+    // import's formats) and has libkor describe the panel over it.
     void prepareShow();
-    // Stores the values into the copy and gives it to the field.
+    // Gives the copy, with every edit made in the panel, to the field.
     void btOKClick();
     // The user confirmed; the caller's only result.
     bool FSaved = false;
     void *FCMImportFieldDataFormattingHandle = nullptr;
 
-    QComboBox *cbDateOrder = nullptr, *cbDateTimeOrder = nullptr, *cbBinaryDataEncoding = nullptr;
-    QLineEdit *edDateDelimiter = nullptr, *edYearDelimiter = nullptr, *edTimeDelimiter = nullptr,
-              *edDecimalSymbol = nullptr;
-    QCheckBox *ckYearDelimiter = nullptr;
+    TControlFrame *FControlFrame = nullptr;
+    QWidget *plClient = nullptr;
     QPushButton *btOK = nullptr, *btCancel = nullptr;
 
 protected:

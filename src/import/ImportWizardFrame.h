@@ -324,6 +324,10 @@ public:
 
     Q_INVOKABLE void OnImportFormErrorMessagePopup(QObject *observer, const QString &notificationName, void *subject,
                                                    void *ccUserInfo, void *uiUserInfo);
+    // A setting of the format panel changed how the source of subject (a
+    // source formatting) reads: its file preview is shown again.
+    Q_INVOKABLE void OnImportFormSourceFormattingPropertyUpdated(QObject *observer, const QString &notificationName,
+                                                                 void *subject, void *ccUserInfo, void *uiUserInfo);
 
     // ---- Controls (named as the wizard's parts; public for the host and tests)
     QWidget *plInfo = nullptr, *plSteps = nullptr, *plButton = nullptr, *PanelSeparator = nullptr;
@@ -409,6 +413,8 @@ public:
     TDataEditFrame *FSettingPreviewDataFrame = nullptr;
     QPlainTextEdit *FSettingFilePreviewMemo = nullptr;
     TControlFrame *FFormatControlFrame = nullptr;
+    // The observation of the loaded source formatting's changes; 0 for none.
+    qint32 FFormattingObserverID = 0;
 
     // ---- State
     void *FCSFormHandle = nullptr;

@@ -6,6 +6,7 @@
 
 #include "BaseForm.h"
 #include "CCZelmora.h"
+#include "CONotificationCenter.h"
 #include "ComboBoxEditLink.h"
 #include "DataEditFrame.h"
 #include "FixedWidthBreakEditor.h"
@@ -180,7 +181,21 @@ void TImportWizardFrame::DataMappingNodeChanged(QTreeWidgetItem *node)
     plField->setVisible(object && object->NodeType == dntTarget);
     if (!object)
         return;
+    if (NotificationCenter && FFormattingObserverID) {
+        NotificationCenter->removeObserver(FFormattingObserverID);
+        FFormattingObserverID = 0;
+    }
     if (object->NodeType == dntSource) {
+        {
+            TCMAccessBracket importBracket(*FCMImport, TCMAccessBracket::ReadWrite);
+            FCMImport->writeObject(ImportProp::CurrentSource, object->SourceHandle, -1);
+        }
+        if (NotificationCenter && object->formatHandle)
+            FFormattingObserverID = NotificationCenter->addObserver(
+                this, this, QStringLiteral("OnImportFormSourceFormattingPropertyUpdated"),
+                QStringLiteral("CSImportFormSourceFormattingPropertyUpdated"), object->formatHandle, nullptr);
+        // libkor describes the format panel for this source's type.
+        CoreFacade->importFormRefreshTableMappingProperties(FCSFormHandle, object->TableMappingHandle);
         laSettingPathTitleValue->setText(object->FilePath);
         TCMImportSourceDataFormatting formatting;
         formatting.FCCHandle = object->formatHandle;
@@ -231,4 +246,26 @@ void TImportWizardFrame::DataMappingNodeChanged(QTreeWidgetItem *node)
     laResultPreview->setText(Localization::rsIWResultPreview + QLatin1Char(':'));
     LoadControlDataFromLibKor_SettingFieldMappings();
     UpdateResultPreview();
+}
+
+void TImportWizardFrame::OnImportFormSourceFormattingPropertyUpdated(QObject *, const QString &, void *subject,
+                                                                    void *ccUserInfo, void *)
+{
+    // Any thread; the preview is shown on the main thread, while the frame
+    // lives and the formatting is still the loaded one.
+    const bool layoutOnly = reinterpret_cast<std::intptr_t>(ccUserInfo) == 1;
+    if (reinterpret_cast<std::intptr_t>(ccUserInfo) > 1)
+        return;
+    QMetaObject::invokeMethod(this, [this, subject, layoutOnly] {
+        const auto *object = FSettingTreeCurrentNode
+                                 ? reinterpret_cast<TVTDataMappingItemNodeObject *>(
+                                       FSettingTreeCurrentNode->data(0, ImportWizardHandleRole).value<qint64>())
+                                 : nullptr;
+        if (!object || object->NodeType != dntSource || object->formatHandle != subject)
+            return;
+        if (layoutOnly)
+            UpdateFormatSettingLayout();
+        else
+            UpdateSettingFilePreview(object->SourceHandle, object->TableMappingHandle);
+    }, Qt::QueuedConnection);
 }

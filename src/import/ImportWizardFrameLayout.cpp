@@ -333,8 +333,11 @@ void TImportWizardFrame::LayoutDataMappingPage()
                                     plFormatBreaks->height() - bottomOf(laFormatBreaks) - ScaleValue(8));
         formatBottom = bottomOf(plFormatBreaks);
     }
+    // libkor's panel scrolls within its own height.
     plFormatControlFrame->setGeometry(0, formatBottom + ScaleValue(16), right,
-                                      FFormatControlFrame ? FFormatControlFrame->sizeHint().height() : 0);
+                                      FFormatControlFrame ? ScaleValue(360) : 0);
+    if (FFormatControlFrame)
+        FFormatControlFrame->setGeometry(plFormatControlFrame->rect());
     plFormat->resize(right - ScaleValue(4), bottomOf(plFormatControlFrame) + ScaleValue(16));
 
     // The field panel of a target node.

@@ -222,19 +222,15 @@ void TImportWizardFrame::OpenCustomFieldFormat()
         return;
     // Rows typed so far are the field's before its format is.
     SaveSettingFieldMappings();
-    const auto itemsOf = [](const QComboBox *combo) {
-        QList<QPair<QString, qint64>> items;
-        for (int i = 0; i < combo->count(); ++i)
-            items.append({combo->itemText(i), combo->itemData(i).toLongLong()});
-        return items;
-    };
     auto *dialog = TBaseForm::Create<TImportCustomField>(this);
     dialog->setFont(font());
     dialog->FImportFormHandle = FCSFormHandle;
+    {
+        TCMAccessBracket bracket(*FCMForm, TCMAccessBracket::Read);
+        dialog->FCustomFieldFormatPropertyScrollBox = FCMForm->GetObjectProp(FormProp::CustomFieldFormatPropertyScrollBox);
+    }
     dialog->FCMImportFieldMappingHandle = field;
-    dialog->FDateOrderList = itemsOf(cbDateOrder);
-    dialog->FDateTimeOrderList = itemsOf(cbDateTimeOrder);
-    dialog->FBinaryDataEncodingList = itemsOf(cbBinaryDataEncoding);
+    dialog->FCMImportTableMappingHandle = SelectedTargetMapping();
     dialog->prepareShow();
     ShowWizardDialog(dialog);
     const bool saved = dialog->FSaved;

@@ -120,6 +120,8 @@ void TImportWizardFrame::SetupStepPage(TImportStep Step)
                 FFormatControlFrame = new TControlFrame(plFormatControlFrame);
                 FFormatControlFrame->setParentFormID(FParentFormID);
                 FFormatControlFrame->prepareShow(description);
+                FFormatControlFrame->show();
+                LayoutDataMappingPage();
             }
         }
         FSettingTreeCurrentNode = nullptr;

@@ -75,6 +75,7 @@ void TControlFrame::prepareShow(void *rootContainer)
     FScrollBarPadding = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
 
     delete FRootContainer.data();
+    FSkippedHandles.clear();
     FRootContainer = createControl(rootContainer, this);
     FRootContainerHandle = rootContainer;
     if (CoreFacade)
@@ -346,6 +347,14 @@ QWidget *TControlFrame::createControl(void *Handle, QWidget *Parent)
         break;
     }
     default:
+        // Rows and column headers are made by their view; anything else is
+        // a kind this program does not know, and the panel goes on without it.
+        if (kind != ControlKindTabularViewColumnHeader && kind != ControlKindTabularViewRow &&
+            kind != ControlKindGridViewColumnHeader && kind != ControlKindGridViewRow &&
+            !FSkippedHandles.contains(Handle)) {
+            FSkippedHandles.insert(Handle);
+            qWarning("Property panel: a description of unknown control kind %d is skipped", int(kind));
+        }
         return nullptr;
     }
     wireControl(made);

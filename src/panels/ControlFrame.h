@@ -24,6 +24,7 @@
 #include <QFrame>
 #include <QHash>
 #include <QPointer>
+#include <QSet>
 #include <QSize>
 #include <QTimer>
 
@@ -187,6 +188,8 @@ private:
     void *FControlService = nullptr;
     quint32 FParentFormID = 0;
     QHash<void *, QWidget *> FHandleControlMap;
+    // Descriptions of a kind without a control, told in the log once each.
+    QSet<void *> FSkippedHandles;
     // The pictures the panel's image controls decoded from files.
     TPanelImageCache FImageCaches;
     QHash<void *, quint32> FFetchMap;

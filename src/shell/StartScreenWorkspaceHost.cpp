@@ -295,6 +295,10 @@ void RegisterStartScreenWithHub(QObject *window, TStartupScreenFrame *frame)
         if (shown)
             shown->UpdateStatusBar();
     });
+    hub->registerUpdateInformationPaneCallback(window, [shown] {
+        if (shown)
+            shown->UpdateInformationPane();
+    });
     // A changed object (a rename, a cloud's sign-in) is drawn again.
     hub->registerObjectPropertiesChangeCallback(window, [shown, updateCloudUser](TCMBase *object) {
         if (dynamic_cast<TCMCloud *>(object))
@@ -305,6 +309,7 @@ void RegisterStartScreenWithHub(QObject *window, TStartupScreenFrame *frame)
     QObject::connect(window, &QObject::destroyed, hub, [hub, window] {
         hub->removeObjectListChangeCallback(window);
         hub->removeUpdateStatusBarCallback(window);
+        hub->removeUpdateInformationPaneCallback(window);
         hub->removeObjectPropertiesChangeCallback(window);
     });
 }

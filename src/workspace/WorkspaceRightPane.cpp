@@ -3,6 +3,7 @@
 // start screen, and the view settings and first placement the windows keep
 // between runs.
 #include "ChartsWorkspaceDesignForm.h"
+#include "WorkspaceDesignerTabs.h"
 
 #include "CCZelmora.h"
 #include "SettingsStore.h"
@@ -43,7 +44,12 @@ void TChartsWorkspaceDesignForm::setupInfoPane()
         return FCSFormHandle && core && core->designFormIsNew(FCSFormHandle);
     };
     host.ShareWorkspace = [this] { ShareWorkspace(); };
-    host.Design = [this](TChartsObjectKind kind, void *handle) { FObjectOperations->Design(kind, handle); };
+    host.Design = [this](TChartsObjectKind kind, void *handle) {
+        FObjectOperations->Design(kind, handle);
+        // The designer now shown has an information pane of its own.
+        if (FDesignerTabs && FDesignerTabs->ActiveTab() > 0)
+            ShowRightPanel(false);
+    };
     FInfoPane = new TWorkspaceInfoPane(FObjectListFrame, host);
     FObjectListFrame->SetRightPane(FInfoPane);
     // The pane's first width; the views take the rest.

@@ -48,6 +48,8 @@ constexpr qint32 ChartTitleProperty = 20;
 constexpr qint32 PaneValueLabelsProperty = 21;
 constexpr qint32 PaneHideLegendProperty = 22;
 constexpr qint32 ChartHideGridLinesProperty = 23;
+constexpr qint32 ChartShowYAxisTitleProperty = 26;
+constexpr qint32 ChartYAxisTitleProperty = 27;
 constexpr qint32 PaneColorValuesProperty = 44;
 constexpr qint32 ChartColorTemplateProperty = 43;
 constexpr qint32 ChartUsedByProperty = 17;
@@ -71,6 +73,18 @@ protected:
             for (QCheckBox *box : form->ControlFrame()->findChildren<QCheckBox *>())
                 if (box->text() == caption)
                     return box;
+        return nullptr;
+    }
+    // The panel's edit whose description reads caption.
+    static QLineEdit *captionedEdit(TChartsChartDesignForm *form, const QString &caption)
+    {
+        if (form->ControlFrame())
+            for (QLineEdit *edit : form->ControlFrame()->findChildren<QLineEdit *>())
+                if (auto *control = dynamic_cast<TPanelControl *>(edit)) {
+                    TCMAccessBracket bracket(*control->view(), TCMAccessBracket::Read);
+                    if (control->view()->Description() == caption)
+                        return edit;
+                }
         return nullptr;
     }
     // The button that asks for the palette picker: "Color Palette: <name>".
@@ -648,6 +662,57 @@ TEST_F(ChartInfoPaneTest, TheGridLinesBoxLeavesTheValueAxisGridOutOfTheDrawing)
     EXPECT_FALSE(chartFlag(chart, ChartHideGridLinesProperty));
     EXPECT_TRUE(waitUntil([&] { return checkBox(form, QStringLiteral("Show Grid Lines")) &&
                                        checkBox(form, QStringLiteral("Show Grid Lines"))->isChecked(); }));
+}
+
+// The vertical axis's title is switched on and typed in the panel, drawn by
+// the charts library, and kept by the workspace file.
+TEST_F(ChartInfoPaneTest, AnAxisTitleFromThePanelIsDrawnAndSurvivesSavingAndReopening)
+{
+    void *chart = charts.first();
+    const QString name = facade.chartsWorkspaceFormObtainChartName(service, chart);
+    constexpr qint32 VerticalBar = 0;
+    if (chartType(chart) != VerticalBar)
+        ASSERT_TRUE(facade.chartsWorkspaceFormUpdateChartType(service, chart, VerticalBar));
+    TChartsChartDesignForm *form = openReady(chart);
+    ASSERT_TRUE(waitUntil([&] { return !drawnTexts(drawn(chart)).isEmpty(); }));
+    QLineEdit *edit = captionedEdit(form, QStringLiteral("Y Axis Title"));
+    ASSERT_NE(edit, nullptr);
+    EXPECT_FALSE(edit->isEnabled()) << "no text while the title is not drawn";
+    QCheckBox *shown = checkBox(form, QStringLiteral("Show Y Axis Title"));
+    ASSERT_NE(shown, nullptr);
+    shown->click();
+    form->PostPendingChanges();
+    ASSERT_TRUE(waitUntil([&] { return chartFlag(chart, ChartShowYAxisTitleProperty); }));
+    ASSERT_TRUE(waitUntil([&] {
+        edit = captionedEdit(form, QStringLiteral("Y Axis Title"));
+        return edit && edit->isEnabled();
+    }));
+    const QString title = QStringLiteral("Revenue in EUR");
+    edit->setFocus();
+    QTest::keyClicks(edit, title);
+    form->PostPendingChanges();
+    ASSERT_TRUE(waitUntil([&] {
+        TCMObject object;
+        object.FCCHandle = chart;
+        TCMAccessBracket bracket(object, TCMAccessBracket::Read);
+        return object.GetStringProp(ChartYAxisTitleProperty) == title;
+    }));
+    EXPECT_TRUE(waitUntil([&] { return drawnTexts(drawn(chart)).contains(title); }));
+
+    void *reopened = nullptr;
+    ASSERT_NO_FATAL_FAILURE(saveAndReopen(name, reopened));
+    EXPECT_TRUE(chartFlag(reopened, ChartShowYAxisTitleProperty));
+    TChartsChartDesignForm *again = openReady(reopened);
+    EXPECT_TRUE(waitUntil([&] { return drawnTexts(drawn(reopened)).contains(title); }));
+
+    // Switched off, the title is no longer drawn but its text is kept.
+    ASSERT_NE(checkBox(again, QStringLiteral("Show Y Axis Title")), nullptr);
+    EXPECT_TRUE(checkBox(again, QStringLiteral("Show Y Axis Title"))->isChecked());
+    checkBox(again, QStringLiteral("Show Y Axis Title"))->click();
+    again->PostPendingChanges();
+    ASSERT_TRUE(waitUntil([&] { return !chartFlag(reopened, ChartShowYAxisTitleProperty); }));
+    EXPECT_TRUE(waitUntil([&] { return !drawnTexts(drawn(reopened)).contains(title); }));
+    EXPECT_EQ(captionedEdit(again, QStringLiteral("Y Axis Title"))->text(), title);
 }
 
 // The title typed and a series colour picked in the panel are kept by the

@@ -203,6 +203,27 @@ TEST_F(ObjectListTest, ExpandedGroupsAreKeptAcrossRefreshesAndANewGroupOpens)
     EXPECT_TRUE(row(second)->isExpanded());
 }
 
+TEST_F(ObjectListTest, ThePageObjectMenuTakesTheLookOfTheTheme)
+{
+    const struct {
+        TZelmoraTheme theme;
+        bool dark;
+    } cases[] = {{themeDark, true}, {themeWindows, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(int(c.theme));
+        ZelmoraOptions.ZelmoraTheme = c.theme;
+        QMenu *menu = list->PopupMenu();
+        menu->clear();
+        menu->addAction(QStringLiteral("Rename"));
+        menu->popup(QPoint(100, 100));
+        const QImage image = menu->grab().toImage();
+        menu->hide();
+        const int lightness = image.pixelColor(image.width() / 2, image.height() - 3).lightness();
+        EXPECT_EQ(lightness < 128, c.dark) << lightness;
+    }
+    ZelmoraOptions.ZelmoraTheme = themeWindows;
+}
+
 TEST_F(ObjectListTest, MenusNestByIndentAndTheirItemsActByActionType)
 {
     // Swap the menu entries for a context made up here.

@@ -36,7 +36,11 @@ protected:
     {
         frame->FShowDialog = [order, confirm](TBaseForm *form) {
             auto *dialog = qobject_cast<TImportCustomField *>(form);
-            dialog->cbDateOrder->setCurrentIndex(dialog->cbDateOrder->findData(QVariant::fromValue(qint64(order))));
+            const auto dateOrder = [dialog] {
+                return panelControl<TControlComboBox>(dialog->FControlFrame, QStringLiteral("Date Order"));
+            };
+            EXPECT_TRUE(serveEventsUntil([&] { return dateOrder() != nullptr; }, 5000));
+            EXPECT_TRUE(choosePanelValue(dateOrder(), order));
             if (confirm)
                 dialog->btOKClick();
             dialog->close();
@@ -74,6 +78,36 @@ TEST_F(ImportCustomFieldTest, TheFieldIsReadByItsOwnFormatUntilItIsRemoved)
     ASSERT_TRUE(waitIdle());
     EXPECT_EQ(formatOfB(), nullptr);
     EXPECT_NE(settingPreviewRows()[0][2], "1999-12-31");
+}
+
+TEST_F(ImportCustomFieldTest, ThePanelOffersWhatTheFieldsKindOfValueNeeds)
+{
+    const struct {
+        int row;
+        bool dates;
+        bool decimals;
+    } cases[] = {{0, false, true}, {2, true, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.row);
+        frame->ngFieldMapping2->setCurrentCell(c.row, 1);
+        bool dates = false, decimals = false, shown = false;
+        frame->FShowDialog = [&](TBaseForm *form) {
+            auto *dialog = qobject_cast<TImportCustomField *>(form);
+            const auto has = [dialog](const char *caption) {
+                return panelControl<TPanelControl>(dialog->FControlFrame, QString::fromUtf8(caption)) != nullptr;
+            };
+            shown = serveEventsUntil([&] { return has("Date Order") || has("Decimal Symbol"); }, 5000);
+            dates = has("Date Order");
+            decimals = has("Decimal Symbol");
+            dialog->close();
+            return int(mrCancel);
+        };
+        frame->OpenCustomFieldFormat();
+        ASSERT_TRUE(waitIdle());
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(dates, c.dates);
+        EXPECT_EQ(decimals, c.decimals);
+    }
 }
 
 } // namespace

@@ -10,11 +10,14 @@
 #include "DataEditFrame.h"
 #include "ImportWizardFrame.h"
 #include "MessageDialog.h"
+#include "ControlFrame.h"
+#include "PanelControls.h"
 #include "ZelmoraThreadCenter.h"
 #include "libolm.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 
@@ -32,6 +35,40 @@ inline bool serveEventsUntil(const std::function<bool()> &done, int milliseconds
             return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }
+    return true;
+}
+
+// The control of a property panel whose description reads caption; nil
+// while the panel shows none.
+template <class T> T *panelControl(QWidget *panel, const QString &caption)
+{
+    if (!panel)
+        return nullptr;
+    for (QWidget *widget : panel->findChildren<QWidget *>()) {
+        auto *control = dynamic_cast<T *>(widget);
+        if (!control)
+            continue;
+        TCMControlBase *view = static_cast<TPanelControl *>(control)->view();
+        TCMAccessBracket bracket(*view, TCMAccessBracket::Read);
+        if (view->Description() == caption)
+            return control;
+    }
+    return nullptr;
+}
+
+// Chooses the item of value in a panel's combo box once libkor's list has
+// come, as the user does.
+inline bool choosePanelValue(TControlComboBox *control, qint64 value)
+{
+    // A panel described anew meanwhile takes its controls with it.
+    QPointer<TControlComboBox> combo(control);
+    if (!combo || !serveEventsUntil([combo] { return !combo || combo->count() > 0; }, 5000) || !combo)
+        return false;
+    const int at = combo->findData(QVariant::fromValue(value));
+    if (at < 0)
+        return false;
+    combo->setCurrentIndex(at);
+    combo->controlToObject();
     return true;
 }
 

@@ -89,6 +89,37 @@ TEST_F(ControlFrameTest, FactoryMakesOneControlClassPerKindAndNoneForTheRest)
     }
 }
 
+namespace {
+QStringList loggedWarnings;
+void keepWarning(QtMsgType type, const QMessageLogContext &, const QString &text)
+{
+    if (type == QtWarningMsg)
+        loggedWarnings.append(text);
+}
+} // namespace
+
+TEST_F(ControlFrameTest, DescriptionOfUnknownKindIsSkippedWithOneLogLineAndTheRestIsShown)
+{
+    void *form = NewForm(ControlKindScrollBox);
+    void *before = Add(form, Root(form), ControlKindEdit);
+    void *unknown = Add(form, Root(form), 40);
+    void *after = Add(form, Root(form), ControlKindCheckBox);
+    loggedWarnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(keepWarning);
+    TControlFrame frame(nullptr);
+    frame.resize(300, 400);
+    frame.prepareShow(Root(form));
+    // A refresh of the whole panel meets the description again.
+    frame.refreshControl(Root(form), frame.findControl(Root(form)), true, true);
+    qInstallMessageHandler(previous);
+
+    EXPECT_EQ(frame.findControl(unknown), nullptr);
+    EXPECT_NE(frame.findControl(before), nullptr);
+    EXPECT_NE(frame.findControl(after), nullptr);
+    const QStringList told = loggedWarnings.filter(QStringLiteral("unknown control kind 40"));
+    EXPECT_EQ(told.size(), 1) << loggedWarnings.join('\n').toStdString();
+}
+
 TEST_F(ControlFrameTest, SecondPrepareShowMapsOnlyTheNewTreeAndEndsEveryOldUseOnce)
 {
     auto build = [&] {

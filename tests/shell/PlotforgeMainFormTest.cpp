@@ -685,6 +685,10 @@ TEST_F(HubTest, AWindowsStartScreenFollowsTheHubsListChangesUntilTheWindowGoes)
     frame->PrepareShow();
     RegisterStartScreenWithHub(window, frame);
     settle();
+    // The window holds one registration of each kind; a second is refused.
+    EXPECT_THROW(hub->registerUpdateStatusBarCallback(window, [] {}), EFormError);
+    EXPECT_THROW(hub->registerUpdateInformationPaneCallback(window, [] {}), EFormError);
+    hub->NotifyUpdateInformationPane();
 
     struct Case {
         const char *what;
@@ -703,6 +707,7 @@ TEST_F(HubTest, AWindowsStartScreenFollowsTheHubsListChangesUntilTheWindowGoes)
     const int before = recentsAsked;
     hub->NotifyObjectListChanged(hub->CMContext(), gnCharts);
     hub->NotifyUpdateStatusBar();
+    hub->NotifyUpdateInformationPane();
     EXPECT_EQ(recentsAsked, before);
     delete frame;
 }

@@ -317,6 +317,42 @@ TEST(ChartRender, ChartsWithAValueAxisLeaveOutItsGridLinesWhenAsked)
     }
 }
 
+// The share of a strip of the picture that is not background.
+double stripInk(const QImage &image, const QRect &strip, const QColor &background)
+{
+    return inkShare(image.copy(strip), background);
+}
+
+TEST(ChartRender, AxisTitlesAreWrittenBesideTheAxesOfChartsThatHaveThem)
+{
+    const struct {
+        ChartType type;
+        bool axes;
+    } cases[] = {{ChartType::VerticalBar, true}, {ChartType::HorizontalBar, true}, {ChartType::Line, true},
+                 {ChartType::Scatter, true},     {ChartType::Pie, false},          {ChartType::Gauge, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(typeName(c.type));
+        const ChartTable table = sampleFor(c.type);
+        ChartStyle style = styleFor(c.type, ChartTheme::Light);
+        const QColor background = themeColors(ChartTheme::Light).background;
+        const QImage plain = renderChartImage(table, style, kSize);
+        style.xAxisTitle = QStringLiteral("Region of sale");
+        style.yAxisTitle = QStringLiteral("Revenue");
+        const QImage titled = renderChartImage(table, style, kSize);
+        if (!c.axes) {
+            EXPECT_EQ(titled, plain) << "a chart without axes has no place for their titles";
+            continue;
+        }
+        // A strip along the left edge and one along the bottom, inside the
+        // padding: empty of the vertical title and of the horizontal one
+        // before, written on after.
+        const QRect left(0, kSize.height() / 3, 30, kSize.height() / 3);
+        const QRect bottom(kSize.width() / 3, kSize.height() - 24, kSize.width() / 3, 24);
+        EXPECT_GT(stripInk(titled, left, background), stripInk(plain, left, background));
+        EXPECT_GT(stripInk(titled, bottom, background), stripInk(plain, bottom, background));
+    }
+}
+
 // The leftmost and rightmost column holding a pixel of exactly colour;
 // (-1, -1) when there is none.
 std::pair<int, int> columnsOfColour(const QImage &image, const QColor &colour)

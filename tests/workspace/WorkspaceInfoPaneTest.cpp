@@ -8,8 +8,12 @@
 
 #include "ChartsObjectInfoFrame.h"
 #include "InfoPageControlFrame.h"
+#include "CMChartsWorkspace.h"
+#include "ResourcePictures.h"
+#include "WorkspaceDesignerTabs.h"
 #include "WorkspaceInfoPane.h"
 #include "WorkspaceObjectList.h"
+#include "WorkspaceObjectOperations.h"
 #include "WorkspaceObjectPopup.h"
 #include "WorkspaceRelationTrees.h"
 #include "WorkspaceViewSettings.h"
@@ -224,6 +228,34 @@ TEST(InfoPaneRulesTest, TheTitlePictureFollowsKindStateAndDisplayStatus)
     EXPECT_EQ(ObtainObjectIconNames(TChartsObjectKind::Dashboard, 0, 1, -1).Title, QStringLiteral("DASHBOARD_64"));
 }
 
+// Every picture the pane may ask for, of every kind, chart type and status,
+// is one of the program's, drawn at the sizes of the three scales.
+TEST(InfoPaneRulesTest, EveryTitlePictureThePaneUsesIsAPictureOfTheProgram)
+{
+    QSet<QString> names;
+    const TChartsObjectKind kinds[] = {TChartsObjectKind::DataSource, TChartsObjectKind::Chart,
+                                       TChartsObjectKind::Dashboard, TChartsObjectKind::Parameter,
+                                       TChartsObjectKind::Unknown};
+    for (const TChartsObjectKind kind : kinds)
+        for (qint32 status = 0; status < 3; ++status)
+            for (qint32 chartType = -1; chartType <= 22; ++chartType) {
+                const TObjectIconNames icons = ObtainObjectIconNames(kind, status, 0, chartType);
+                names << icons.Title;
+                if (!icons.Overlay.isEmpty())
+                    names << icons.Overlay;
+            }
+    names << TCMChartsWorkspace().GetImage64Str();
+    EXPECT_GE(names.size(), 23 + 6);
+    for (const QString &name : std::as_const(names)) {
+        const std::pair<const char *, int> variants[] = {{"", 64}, {"_150", 96}, {"_200", 128}};
+        for (const auto &[suffix, size] : variants) {
+            QImage picture;
+            picture.loadFromData(ModuleResource(TResourceModule::Program, name + QLatin1String(suffix)));
+            EXPECT_EQ(picture.size(), QSize(size, size)) << name.toStdString() << suffix;
+        }
+    }
+}
+
 TEST(InfoPaneRulesTest, TheWorkspaceTitleIsItsFileNameOnlyForAnExternalFile)
 {
     EXPECT_EQ(WorkspaceTitleFor(false, true, QStringLiteral("n"), QStringLiteral("/d/Report.zbi")),
@@ -406,6 +438,40 @@ TEST_F(WorkspaceInfoPaneTest, AChartShowsItsDataSourceAsUsingAndADashboardHidesU
     EXPECT_TRUE(pane->UsedByPage()->TabImage->isHidden());
     EXPECT_TRUE(pane->ObjectInfoFrame()->Values().isEmpty());
     EXPECT_EQ(errorCount(), 0u);
+}
+
+// A designer tab for the object a relation tree opens.
+class RelationTreeDesigner : public QLabel, public IWorkspaceDesigner {
+public:
+    RelationTreeDesigner(TChartsObjectKind kind, void *h) : FKind(kind), FHandle(h) {}
+    QWidget *DesignerWidget() override { return this; }
+    TChartsObjectKind DesignerKind() const override { return FKind; }
+    void *ObjectHandle() const override { return FHandle; }
+    QString Caption() const override { return QStringLiteral("related designer"); }
+
+private:
+    TChartsObjectKind FKind;
+    void *FHandle;
+};
+
+TEST_F(WorkspaceInfoPaneTest, DesigningAnObjectFromTheUsingTreeHidesThePane)
+{
+    TChartsWorkspaceDesignForm *window = keep(OpenWorkspaceStartupScreen(nullptr));
+    window->OpenWorkspaceFile(QString(), nullptr, true);
+    ASSERT_TRUE(waitUntil([&] { return !window->PreparingWorkspace() && !window->IsStartScreenShown(); }));
+    TWorkspaceInfoPane *pane = window->InfoPane();
+    selectKind(window, TChartsObjectKind::Chart);
+    ASSERT_TRUE(waitUntil([&] { return pane->UsingTree()->topLevelItemCount() > 0; }));
+    ASSERT_TRUE(window->RightPanelShown());
+    window->ObjectOperations()->PrepareDesigner = [](TChartsObjectKind kind, void *h) -> IWorkspaceDesigner * {
+        return new RelationTreeDesigner(kind, h);
+    };
+    pane->PageControl()->setActivePage(pane->UsingPage());
+    QTreeWidgetItem *dataSource = pane->UsingTree()->topLevelItem(0);
+    pane->UsingTree()->setCurrentItem(dataSource);
+    emit pane->UsingTree()->itemDoubleClicked(dataSource, 0);
+    ASSERT_TRUE(waitUntil([&] { return window->DesignerTabs()->ActiveTab() > 0; }));
+    EXPECT_FALSE(window->RightPanelShown());
 }
 
 TEST_F(WorkspaceInfoPaneTest, AFetchForAnObjectNoLongerSelectedIsNotShown)

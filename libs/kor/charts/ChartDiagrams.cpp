@@ -464,6 +464,10 @@ bool chartLook(WorkspaceService &ws, void *chart, ChartLook &look)
     look.valueLabels = workspace::boolValue(*object, workspace::ChartProp::ValueLabels);
     look.hideLegend = workspace::boolValue(*object, workspace::ChartProp::HideLegend);
     look.hideGridLines = workspace::boolValue(*object, workspace::ChartProp::HideGridLines);
+    if (workspace::boolValue(*object, workspace::ChartProp::ShowXAxisTitle))
+        look.xAxisTitle = workspace::textValue(*object, workspace::ChartProp::XAxisTitle);
+    if (workspace::boolValue(*object, workspace::ChartProp::ShowYAxisTitle))
+        look.yAxisTitle = workspace::textValue(*object, workspace::ChartProp::YAxisTitle);
     // The chart's own series colours
     if (const StoredValue *stored = object->properties().find(workspace::ChartProp::ColorValues))
         if (const auto *list = std::get_if<std::vector<std::int32_t>>(stored))
@@ -978,6 +982,8 @@ DiagramResult::DiagramResult(const ChartQuerySpec &spec, const ChartResult &resu
     m_record.seriesColorCount = std::int32_t(m_seriesColors.size());
     m_record.seriesColors = m_seriesColors.empty() ? nullptr : m_seriesColors.data();
     m_record.hideGridLines = look.hideGridLines ? 1 : 0;
+    m_record.xAxisTitle = look.xAxisTitle.empty() ? nullptr : m_texts.emplace_back(look.xAxisTitle).c_str();
+    m_record.yAxisTitle = look.yAxisTitle.empty() ? nullptr : m_texts.emplace_back(look.yAxisTitle).c_str();
 }
 
 } // namespace korlib::charts

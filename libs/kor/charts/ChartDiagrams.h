@@ -84,6 +84,9 @@ struct ChartLook {
     bool valueLabels = false;
     bool hideLegend = false;
     bool hideGridLines = false;
+    // The axis titles drawn (empty when left out).
+    std::string xAxisTitle;
+    std::string yAxisTitle;
     std::vector<std::int32_t> seriesColors; // 0xTTRRGGBB (zabi::packSeriesColor), one per series
 };
 

@@ -28,6 +28,8 @@ struct Look {
     bool valueLabels = false;
     bool legend = true;
     bool gridLines = true;
+    bool showAxisTitle[2] = {};
+    std::string axisTitle[2];
     std::uint32_t colorTemplate = ChartsColorSeriesTemplatePalette1;
     std::vector<std::int32_t> seriesColors;
 };
@@ -51,6 +53,9 @@ std::vector<std::int32_t> seriesColorsOf(const KorObject &chart)
     return templateColors(drawnTemplate(chart));
 }
 
+std::int32_t showAxisTitleProperty(int axis) { return axis == 0 ? ChartProp::ShowXAxisTitle : ChartProp::ShowYAxisTitle; }
+std::int32_t axisTitleProperty(int axis) { return axis == 0 ? ChartProp::XAxisTitle : ChartProp::YAxisTitle; }
+
 Look lookOf(const KorObject &chart)
 {
     auto locker = reading();
@@ -59,6 +64,10 @@ Look lookOf(const KorObject &chart)
     look.valueLabels = workspace::boolValue(chart, ChartProp::ValueLabels);
     look.legend = !workspace::boolValue(chart, ChartProp::HideLegend);
     look.gridLines = !workspace::boolValue(chart, ChartProp::HideGridLines);
+    for (int axis = 0; axis < 2; ++axis) {
+        look.showAxisTitle[axis] = workspace::boolValue(chart, showAxisTitleProperty(axis));
+        look.axisTitle[axis] = workspace::textValue(chart, axisTitleProperty(axis));
+    }
     look.colorTemplate = drawnTemplate(chart);
     look.seriesColors = seriesColorsOf(chart);
     return look;
@@ -98,6 +107,17 @@ bool editFlag(WorkspaceService &ws, void *chart, std::int32_t property, bool val
     });
 }
 
+bool editText(WorkspaceService &ws, void *chart, std::int32_t property, const std::string &value)
+{
+    return editLook(ws, chart, [&](KorObject &target) {
+        auto locker = writing();
+        if (workspace::textValue(target, property) == value)
+            return false;
+        workspace::setTextValue(target, property, value);
+        return true;
+    });
+}
+
 } // namespace
 
 ChartPanel::ChartPanel(WorkspaceService &ws, KorObject *chart)
@@ -123,6 +143,14 @@ ChartPanel::ChartPanel(WorkspaceService &ws, KorObject *chart)
     KorObject *axes = section(*this, "Axes");
     m_gridLines = add(axes, c::prop::Children, ControlKindCheckBox);
     c::setText(m_gridLines, c::prop::Description, "Show Grid Lines");
+    const char *const axisNames[2][2] = {{"Show X Axis Title", "X Axis Title"}, {"Show Y Axis Title", "Y Axis Title"}};
+    for (int axis = 0; axis < 2; ++axis) {
+        m_showAxisTitle[axis] = add(axes, c::prop::Children, ControlKindCheckBox);
+        c::setText(m_showAxisTitle[axis], c::prop::Description, axisNames[axis][0]);
+        m_axisTitle[axis] = add(axes, c::prop::Children, ControlKindEdit);
+        c::setText(m_axisTitle[axis], c::prop::Description, axisNames[axis][1]);
+        c::set<std::int32_t>(m_axisTitle[axis], c::prop::SizeType, ControlSizeTypeMax);
+    }
 
     KorObject *colors = section(*this, "Colors");
     // The palettes are chosen from pictures in the window's picker.
@@ -163,6 +191,12 @@ void ChartPanel::read()
     c::set<bool>(m_valueLabels, c::prop::Checked, look.valueLabels);
     c::set<bool>(m_legend, c::prop::Checked, look.legend);
     c::set<bool>(m_gridLines, c::prop::Checked, look.gridLines);
+    for (int axis = 0; axis < 2; ++axis) {
+        c::set<bool>(m_showAxisTitle[axis], c::prop::Checked, look.showAxisTitle[axis]);
+        c::setText(m_axisTitle[axis], c::prop::EditText, look.axisTitle[axis]);
+        // The text is of use only while the title is drawn.
+        c::set<bool>(m_axisTitle[axis], c::prop::Enabled, look.showAxisTitle[axis]);
+    }
     c::setText(m_palette, c::prop::Description, paletteButtonText(look.colorTemplate));
     for (std::size_t i = 0; i < m_seriesColors.size(); ++i) {
         const std::int32_t color = i < look.seriesColors.size() ? look.seriesColors[i] : 0;
@@ -196,6 +230,15 @@ void ChartPanel::changed(KorObject *description)
         setChartLegend(*ws, m_chart, c::get<bool>(m_legend, c::prop::Checked));
     } else if (description == m_gridLines) {
         setChartGridLines(*ws, m_chart, c::get<bool>(m_gridLines, c::prop::Checked));
+    } else if (description == m_showAxisTitle[0] || description == m_showAxisTitle[1]) {
+        const int axis = description == m_showAxisTitle[0] ? 0 : 1;
+        const bool shown = c::get<bool>(description, c::prop::Checked);
+        setChartAxisTitleShown(*ws, m_chart, axis, shown);
+        c::set<bool>(m_axisTitle[axis], c::prop::Enabled, shown);
+        post(c::NotifyRefresh, m_axisTitle[axis]);
+    } else if (description == m_axisTitle[0] || description == m_axisTitle[1]) {
+        const int axis = description == m_axisTitle[0] ? 0 : 1;
+        setChartAxisTitle(*ws, m_chart, axis, c::getText(description, c::prop::EditText));
     } else if (const auto swatch = std::find(m_seriesColors.begin(), m_seriesColors.end(), description);
                swatch != m_seriesColors.end()) {
         const auto channel = [&](std::int32_t property) {
@@ -246,13 +289,7 @@ void lookChanged(WorkspaceService &ws, void *chart)
 
 bool setChartTitle(WorkspaceService &ws, void *chart, const std::string &title)
 {
-    return editLook(ws, chart, [&](KorObject &target) {
-        auto locker = writing();
-        if (workspace::textValue(target, ChartProp::Title) == title)
-            return false;
-        workspace::setTextValue(target, ChartProp::Title, title);
-        return true;
-    });
+    return editText(ws, chart, ChartProp::Title, title);
 }
 
 bool setChartValueLabels(WorkspaceService &ws, void *chart, bool shown)
@@ -268,6 +305,20 @@ bool setChartLegend(WorkspaceService &ws, void *chart, bool shown)
 bool setChartGridLines(WorkspaceService &ws, void *chart, bool shown)
 {
     return editFlag(ws, chart, ChartProp::HideGridLines, !shown);
+}
+
+bool setChartAxisTitleShown(WorkspaceService &ws, void *chart, int axis, bool shown)
+{
+    if (axis != 0 && axis != 1)
+        return false;
+    return editFlag(ws, chart, showAxisTitleProperty(axis), shown);
+}
+
+bool setChartAxisTitle(WorkspaceService &ws, void *chart, int axis, const std::string &title)
+{
+    if (axis != 0 && axis != 1)
+        return false;
+    return editText(ws, chart, axisTitleProperty(axis), title);
 }
 
 int alphaOfOpacity(double opacity)

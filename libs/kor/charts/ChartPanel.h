@@ -50,6 +50,9 @@ private:
     KorObject *m_legend = nullptr;
     KorObject *m_palette = nullptr;
     KorObject *m_gridLines = nullptr;
+    // Per axis (horizontal, vertical): whether its title is drawn, and the title.
+    KorObject *m_showAxisTitle[2] = {};
+    KorObject *m_axisTitle[2] = {};
     // One swatch per series colour, in series order.
     std::vector<KorObject *> m_seriesColors;
 };
@@ -70,6 +73,10 @@ bool setChartTitle(workspace::WorkspaceService &ws, void *chart, const std::stri
 bool setChartValueLabels(workspace::WorkspaceService &ws, void *chart, bool shown);
 bool setChartLegend(workspace::WorkspaceService &ws, void *chart, bool shown);
 bool setChartGridLines(workspace::WorkspaceService &ws, void *chart, bool shown);
+// Whether the title of the horizontal (axis 0) or the vertical (1) axis is
+// drawn, and its text.
+bool setChartAxisTitleShown(workspace::WorkspaceService &ws, void *chart, int axis, bool shown);
+bool setChartAxisTitle(workspace::WorkspaceService &ws, void *chart, int axis, const std::string &title);
 // The colour (0xTTRRGGBB, zabi::packSeriesColor) of the index-th series; a
 // chart still drawn in its palette's colours takes them as its own first.
 // false for an index past the palette.

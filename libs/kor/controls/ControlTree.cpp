@@ -231,6 +231,41 @@ KorObject *ControlTree::add(KorObject *parent, std::int32_t list, std::int32_t k
     return appendTo(parent, list, std::move(made)) ? handle : nullptr;
 }
 
+void ControlTree::removeAll(KorObject *parent, std::int32_t list)
+{
+    ObjectElements removed;
+    std::vector<const void *> gone;
+    {
+        std::unique_lock locker(store().lock());
+        if (!store().findLocked(parent))
+            return;
+        auto *elements = parent->properties().changeAs<ObjectElements>(list);
+        if (!elements)
+            return;
+        removed.swap(*elements);
+        // What the removed descriptions hold goes with them.
+        std::vector<const KorObject *> walk;
+        for (const auto &object : removed)
+            walk.push_back(object.get());
+        while (!walk.empty()) {
+            const KorObject *object = walk.back();
+            walk.pop_back();
+            gone.push_back(object);
+            object->properties().forEach([&](std::int32_t, const StoredValue &value) {
+                if (const auto *children = std::get_if<ObjectElements>(&value))
+                    for (const auto &child : *children)
+                        walk.push_back(child.get());
+            });
+        }
+    }
+    std::lock_guard locker(m_lock);
+    for (const void *object : gone) {
+        m_fetchItems.erase(object);
+        if (m_defaultFocus == object)
+            m_defaultFocus = nullptr;
+    }
+}
+
 KorObject *ControlTree::addMenuItem(KorObject *parent, std::int32_t list, std::string_view caption)
 {
     defineItemKinds();

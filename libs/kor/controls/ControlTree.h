@@ -77,6 +77,9 @@ public:
     // of parent (children of a container, rows or column headers of a view,
     // cells of a row); nil when parent has no such list.
     KorObject *add(KorObject *parent, std::int32_t list, std::int32_t kind);
+    // Takes every description out of the object list `list` of parent
+    // (with what they hold), so that the panel can be described anew.
+    void removeAll(KorObject *parent, std::int32_t list);
     // A new enabled menu entry appended to the object list `list` of parent.
     KorObject *addMenuItem(KorObject *parent, std::int32_t list, std::string_view caption);
     // The items that a fetch of description gives.

@@ -292,10 +292,10 @@ extern "C" void kor_importFormRefreshTableMappingProperties(void *context, void 
 }
 
 extern "C" void kor_importFormRefreshCustomFieldFormatPropertiesForFieldMapping(void *context, void *formService,
-                                                                                void *tableMapping, void *)
+                                                                                void *tableMapping, void *formatting)
 {
     guarded(context, formService, [&](importer::ImportSession &session) {
-        session.prepareResultPreview(tableMapping);
+        session.refreshCustomFieldFormat(tableMapping, formatting);
     });
 }
 

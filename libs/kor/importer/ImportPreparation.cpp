@@ -2,11 +2,13 @@
 // lines, fixed-width breaks, field mappings with guessed types, previews),
 // and the commands on table and field mappings.
 #include "ImportSession.h"
+#include "ImportPanels.h"
 #include "RowWriter.h"
 #include "SpooledRows.h"
 
 #include "ImportSessionState.h"
 #include "SourceText.h"
+#include "notify/NotificationHub.h"
 #include "resultset/Datasets.h"
 #include "text/Identifiers.h"
 #include "text/StringEncryption.h"
@@ -872,12 +874,70 @@ void ImportSession::groupTableMappings()
 void ImportSession::refreshTableMappingProperties(void *tableMapping)
 {
     std::lock_guard guard(m_lock);
-    auto locker = writing();
-    KorObject *mapping = objectAt(tableMapping);
-    if (!mapping)
-        return;
-    if (textOf(*mapping, TableMappingProp::TargetTableName).empty())
-        setText(*mapping, TableMappingProp::TargetTableName, textOf(*mapping, TableMappingProp::DisplayName));
+    void *import = nullptr;
+    std::int32_t sourceType = -1;
+    {
+        auto locker = writing();
+        KorObject *mapping = objectAt(tableMapping);
+        if (!mapping)
+            return;
+        if (textOf(*mapping, TableMappingProp::TargetTableName).empty())
+            setText(*mapping, TableMappingProp::TargetTableName, textOf(*mapping, TableMappingProp::DisplayName));
+        import = handleOf(*m_form, FormProp::Import);
+        if (KorObject *source = objectAt(handleOf(*mapping, TableMappingProp::ImportSource)))
+            sourceType = valueOf<std::int32_t>(*source, SourceProp::FileType);
+    }
+    // The panel describes what sources of this mapping's type are read by.
+    if (sourceType >= 0)
+        m_formatPanel->describe(import, sourceType);
+}
+
+void ImportSession::refreshCustomFieldFormat(void *tableMapping, void *formattingOrField)
+{
+    std::lock_guard guard(m_lock);
+    void *formatting = nullptr;
+    std::int32_t valueKind = -1;
+    {
+        auto locker = reading();
+        KorObject *given = objectAt(formattingOrField);
+        KorObject *import = objectAt(handleOf(*m_form, FormProp::Import));
+        KorObject *mapping = objectAt(tableMapping);
+        if (!given || !import)
+            return;
+        KorObject *field = nullptr;
+        if (given->type() == ImportFieldMapping) {
+            field = given;
+            formatting = handleOf(*given, FieldMappingProp::CustomFormatting);
+        } else if (given->type() == ImportFieldDataFormatting) {
+            formatting = given;
+            field = objectAt(handleOf(*import, ImportProp::CurrentCustomFormatField));
+        }
+        // Only a field of this table mapping tells the kind of its values.
+        if (field && mapping)
+            for (const auto &own : *listOf(*mapping, TableMappingProp::FieldMappings))
+                if (own.get() == field)
+                    valueKind = valueOf<std::int32_t>(*field, FieldMappingProp::ImportDataType);
+    }
+    if (formatting)
+        m_customPanel->describe(formatting, valueKind);
+}
+
+void ImportSession::formatChanged(std::int32_t importProperty)
+{
+    propertyChanged(importProperty);
+    preparePreviews();
+    // The settings are the import's: every source reads by them.
+    std::vector<void *> formattings;
+    {
+        auto locker = reading();
+        if (KorObject *import = objectAt(handleOf(*m_form, FormProp::Import)))
+            for (const auto &source : *listOf(*import, ImportProp::ImportSources))
+                if (ObjectElements *own = listOf(*source, SourceProp::Formattings))
+                    for (const auto &formatting : *own)
+                        formattings.push_back(formatting.get());
+    }
+    for (void *formatting : formattings)
+        NotificationHub::post(m_context, "CSImportFormSourceFormattingPropertyUpdated", formatting, nullptr);
 }
 
 // ---- Data formattings -----------------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #include "ImportSession.h"
 
+#include "ImportPanels.h"
 #include "ImportSessionState.h"
 #include "KorInterface.h"
 #include "RecordFiles.h"
@@ -143,8 +144,10 @@ std::shared_ptr<ImportSession> ImportSession::of(const void *context, const void
     // A new service made where a deleted one stood starts a session of its own.
     if (session && session->m_form.get() != service->formObject())
         gone.push_back(std::move(session));
-    if (!session)
+    if (!session) {
         session = std::make_shared<ImportSession>(context, formService, service->formObject()->shared_from_this());
+        session->makePanels();
+    }
     return session;
 }
 
@@ -232,9 +235,27 @@ std::string ImportSession::targetSchemaName() const
 
 void ImportSession::setImportType(std::int32_t importType)
 {
+    void *importHandle = nullptr;
+    {
+        auto locker = writing();
+        importHandle = handleOf(*m_form, FormProp::Import);
+        if (KorObject *import = objectAt(importHandle))
+            setValueOf<std::int32_t>(*import, ImportProp::ImportType, importType);
+        else
+            return;
+    }
+    m_formatPanel->describe(importHandle, importType);
+}
+
+void ImportSession::makePanels()
+{
+    m_formatPanel = std::make_shared<ImportFormatPanel>(m_context, weak_from_this());
+    m_customPanel = std::make_shared<CustomFieldFormatPanel>(m_context);
+    const Settings s = settings();
+    m_formatPanel->describe(importObject(), s.importType);
     auto locker = writing();
-    if (KorObject *import = objectAt(handleOf(*m_form, FormProp::Import)))
-        setValueOf<std::int32_t>(*import, ImportProp::ImportType, importType);
+    setHandle(*m_form, FormProp::PropertyScrollBox, m_formatPanel->root());
+    setHandle(*m_form, FormProp::CustomFieldFormatPropertyScrollBox, m_customPanel->root());
 }
 
 namespace {

@@ -40,6 +40,8 @@ inline constexpr const char *ImportErrorNotification = "CSImportFormErrorMessage
 inline constexpr std::size_t PreviewRows = 100;
 
 struct RunPlan;
+class ImportFormatPanel;
+class CustomFieldFormatPanel;
 
 class ImportSession : public std::enable_shared_from_this<ImportSession> {
 public:
@@ -101,11 +103,23 @@ public:
     void mergeTableMapping(void *source, void *target);
     void extractTableMapping(void *source);
     void groupTableMappings();
+    // Also describes the format panel for the type of the mapping's source.
     void refreshTableMappingProperties(void *tableMapping);
+    // Describes the custom field format panel over a data formatting (or
+    // over the custom formatting of a field mapping), for the kind of
+    // values of the field being edited: the import's current custom-format
+    // field when it is one of tableMapping's.
+    void refreshCustomFieldFormat(void *tableMapping, void *formattingOrField);
     void *createDataFormatting(void *fromExisting);
     void deleteDataFormatting(void *formatting);
     void pasteDataFormatting(void *sourceMapping, void *targetMapping);
     void propertyChanged(std::int32_t importProperty);
+    // After the format panel changed a setting of the import: the previews
+    // are made again and the wizard is told (CSImportFormSourceFormattingPropertyUpdated
+    // about each source's formatting, user information 0).
+    void formatChanged(std::int32_t importProperty);
+    std::shared_ptr<ImportFormatPanel> formatPanel() const { return m_formatPanel; }
+    std::shared_ptr<CustomFieldFormatPanel> customFieldFormatPanel() const { return m_customPanel; }
     static bool fieldTypeDefaults(std::uint32_t connType, const std::string &fieldType, std::int32_t &length,
                                   std::int32_t &scale);
     static std::string formattedDateTimeExample(std::int32_t dateTimeOrder, std::int32_t dateOrder,
@@ -126,6 +140,7 @@ public:
     Settings settings() const;
 
 private:
+    void makePanels();
     void *targetHolder() const;
     std::uint32_t targetConnType() const;
     // The schema (a database on MariaDB and MySQL) the service works under;
@@ -157,6 +172,8 @@ private:
     std::vector<void *> m_datasets;
     std::shared_ptr<RunPlan> m_plan;
     std::vector<std::shared_ptr<KorObject>> m_formattings;
+    std::shared_ptr<ImportFormatPanel> m_formatPanel;
+    std::shared_ptr<CustomFieldFormatPanel> m_customPanel;
     // The fetched copies of the sources added by web address.
     std::vector<std::string> m_localCopies;
 };

@@ -225,6 +225,10 @@ enum : std::int32_t {
     ValueLabels = 21,     // values written on bars, points and slices
     HideLegend = 22,      // the legend left out even where the chart would draw one
     HideGridLines = 23,   // the value axis drawn without its grid lines
+    ShowXAxisTitle = 24,  // the horizontal axis's title drawn
+    XAxisTitle = 25,
+    ShowYAxisTitle = 26,  // the vertical axis's title drawn
+    YAxisTitle = 27,
     Id = 40,
     DataSourceUUID = 41,
     Metrics = 42,       // ChartsChartFieldsInfo objects, one per well of the chart type

@@ -66,11 +66,65 @@ Frame layoutFrame(const Ctx &c, const QRectF &rect, const QList<LegendEntry> &le
         top += l.height + 8;
     }
     f.body = QRectF(inner.left(), top, inner.width(), std::max(0.0, inner.bottom() - top));
+    if (hasAxes(c.style.type)) {
+        const double h = c.fm.height() + 4;
+        if (!c.style.xAxisTitle.isEmpty() && f.body.height() > 2 * h) {
+            f.xAxisTitle = QRectF(f.body.left(), f.body.bottom() - h, f.body.width(), h);
+            f.body.setBottom(f.body.bottom() - h - 4);
+        }
+        if (!c.style.yAxisTitle.isEmpty() && f.body.width() > 2 * h) {
+            f.yAxisTitle = QRectF(f.body.left(), f.body.top(), h, f.body.height());
+            f.body.setLeft(f.body.left() + h + 4);
+        }
+        // The horizontal title stands under the body, beside the vertical one.
+        if (!f.xAxisTitle.isEmpty())
+            f.xAxisTitle.setLeft(f.body.left());
+    }
     return f;
+}
+
+bool hasAxes(ChartType type)
+{
+    switch (type) {
+    case ChartType::VerticalBar:
+    case ChartType::VerticalStackedBar:
+    case ChartType::HorizontalBar:
+    case ChartType::HorizontalStackedBar:
+    case ChartType::Line:
+    case ChartType::Area:
+    case ChartType::StackedArea:
+    case ChartType::BarAndLine:
+    case ChartType::StackedBarAndLine:
+    case ChartType::Waterfall:
+    case ChartType::Tornado:
+    case ChartType::Scatter:
+    case ChartType::Heatmap:
+    case ChartType::Control:
+        return true;
+    default:
+        return false;
+    }
 }
 
 void drawTitle(Ctx &c, const Frame &f)
 {
+    if (!f.xAxisTitle.isEmpty() || !f.yAxisTitle.isEmpty()) {
+        c.p.save();
+        c.p.setFont(c.font);
+        c.p.setPen(c.tc.mutedText);
+        if (!f.xAxisTitle.isEmpty())
+            c.p.drawText(f.xAxisTitle, Qt::AlignHCenter | Qt::AlignVCenter,
+                         c.fm.elidedText(c.style.xAxisTitle, Qt::ElideRight, f.xAxisTitle.width()));
+        if (!f.yAxisTitle.isEmpty()) {
+            // Read from the bottom up, as a vertical axis's title is.
+            const QRectF box = f.yAxisTitle;
+            c.p.translate(box.left(), box.bottom());
+            c.p.rotate(-90);
+            c.p.drawText(QRectF(0, 0, box.height(), box.width()), Qt::AlignHCenter | Qt::AlignVCenter,
+                         c.fm.elidedText(c.style.yAxisTitle, Qt::ElideRight, box.height()));
+        }
+        c.p.restore();
+    }
     if (f.title.isEmpty())
         return;
     c.p.setFont(c.title);

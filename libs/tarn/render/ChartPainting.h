@@ -95,9 +95,15 @@ struct Frame {
     QRectF title;
     QRectF legend;
     QRectF body;
+    // Beside the body, where the chart has axes and titles for them.
+    QRectF xAxisTitle;
+    QRectF yAxisTitle;
 };
+// Whether charts of type draw a horizontal and a vertical axis.
+bool hasAxes(ChartType type);
 
 Frame layoutFrame(const Ctx &c, const QRectF &rect, const QList<LegendEntry> &legend);
+// The title and the axis titles.
 void drawTitle(Ctx &c, const Frame &f);
 void drawLegend(Ctx &c, const Frame &f, const QList<LegendEntry> &entries);
 void drawNoData(Ctx &c, const QRectF &body);

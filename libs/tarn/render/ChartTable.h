@@ -97,6 +97,10 @@ struct ChartStyle {
     // The value axis's grid lines (the zero line and the axes themselves
     // are drawn either way).
     bool gridLines = true;
+    // Titles written below the horizontal axis and along the vertical one
+    // of the charts that have axes; empty for none.
+    QString xAxisTitle;
+    QString yAxisTitle;
 
     // The items of a control chart drawn as chosen (compared as texts).
     QList<QVariant> selectedValues;
