@@ -377,6 +377,42 @@ TEST_F(CloudSyncTest, WithPushSyncASavedWorkspaceGoesUpAtOnce)
     EXPECT_EQ(revisionAfterAWhile(2), 2);
 }
 
+// File > Save to Cloud of a new workspace: the name is checked against the
+// project's workspaces, the save makes it a file of the project, and the
+// file goes up to the cloud; a later save writes the same file.
+TEST_F(CloudSyncTest, ANewWorkspaceSavedIntoACloudProjectBecomesItsFileAndGoesUp)
+{
+    signInPlainUser();
+    void *project = newProject(QStringLiteral("Finance"));
+    const QString uuid = server.projectUUID(QStringLiteral("Finance"));
+    uploadedFile(project, "sales");
+
+    void *service = facade.createFormService(FormTypeChartsWorkspace);
+    facade.setFormServiceUsingHolder(service, project);
+    facade.openFormService(service);
+    facade.designFormPrepareNewObject(service, project, ChartsWorkspace);
+    ASSERT_TRUE(facade.designFormFetch(service));
+    facade.designFormChangeDirtyObjectParentHolder(service, project);
+    EXPECT_FALSE(facade.designFormIsNameAvailable(service, QStringLiteral("Sales")));
+    EXPECT_TRUE(facade.designFormIsNameAvailable(service, QStringLiteral("Budget")));
+
+    void *working = facade.designFormGetDirtyObjectRef(service);
+    ztest::KorTreeAccess{facade}.writeString(working, FileName, "Budget");
+    ASSERT_EQ(facade.designFormSave(service, true), 0);
+    ASSERT_EQ(list(project, ProjectWorkspaces).size(), 2u);
+    bool warning = true;
+    ASSERT_TRUE(facade.zelmoraSyncUploadPending(cloud, warning, nullptr));
+    EXPECT_EQ(server.fileCount(uuid), 2);
+    EXPECT_EQ(server.revisionOf(uuid, QStringLiteral("Budget")), 1);
+    EXPECT_FALSE(server.contentOf(uuid, QStringLiteral("Budget")).isEmpty());
+    EXPECT_FALSE(readBool(facade.designFormGetDirtyObjectRef(service), 21));
+
+    EXPECT_EQ(facade.designFormSave(service, false), 0);
+    EXPECT_EQ(list(project, ProjectWorkspaces).size(), 2u);
+    facade.closeFormService(service);
+    facade.deleteFormService(service);
+}
+
 struct ConflictCase {
     const char *name;
     int choice; // 0 keep local, 1 keep server, 2 keep both

@@ -876,6 +876,36 @@ void *projectAddWorkspaceFile(const void *context, void *hProject, const std::st
     return file.get();
 }
 
+std::string projectNewWorkspaceFilePath(const void *context, void *hProject)
+{
+    const ProjectCall at = projectCall(context, hProject);
+    if (!at.endpoint || at.project != hProject)
+        return {};
+    const std::string folder = projectFolder(instanceOfCloud(at.cloud), at.projectUUID);
+    std::error_code ignored;
+    fs::create_directories(folder, ignored);
+    return (fs::path(folder) / (safeName(workspace::newIdentifier()) + ".zbi")).string();
+}
+
+void *projectAdoptWorkspaceFile(const void *context, void *hProject, const std::string &localPath,
+                                const std::string &name)
+{
+    const ProjectCall at = projectCall(context, hProject);
+    if (!at.endpoint || at.project != hProject || name.empty())
+        return nullptr;
+    // Only a file of this project's own folder, named by an identifier as
+    // the new place was, and not yet one of the project's files.
+    const fs::path local(localPath);
+    const std::string fileUUID = local.stem().string();
+    if (local.parent_path() != fs::path(projectFolder(instanceOfCloud(at.cloud), at.projectUUID)) ||
+        local.extension() != ".zbi" || fileUUID.empty() || safeName(fileUUID) != fileUUID ||
+        !fs::is_regular_file(local) || cloudFileOfPath(context, localPath).file)
+        return nullptr;
+    std::shared_ptr<KorObject> file = newFileObject(context, at.project, fileUUID, name, localPath);
+    dbtree::postListFetched(context, at.project, ChartsWorkspace);
+    return file.get();
+}
+
 // ---- Files and conflicts
 
 bool isInConflict(const void *hFile)

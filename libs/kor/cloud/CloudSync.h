@@ -52,6 +52,14 @@ bool projectQuit(const void *context, void *hProject);
 // project is no signed-in cloud project or the file cannot be read.
 void *projectAddWorkspaceFile(const void *context, void *hProject, const std::string &path,
                               const std::string &name = {});
+// A new workspace saved into a project is written first and adopted after:
+// the place on this computer for a new file of the project (empty when the
+// project is no signed-in cloud project), then the file written there
+// becomes the project's new file named name, pending upload (nil when the
+// path is no new file of that project's folder).
+std::string projectNewWorkspaceFilePath(const void *context, void *hProject);
+void *projectAdoptWorkspaceFile(const void *context, void *hProject, const std::string &localPath,
+                                const std::string &name);
 
 struct MemberCandidate {
     std::string userUUID, userID, firstName, lastName, avatarPath;
