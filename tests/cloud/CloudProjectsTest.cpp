@@ -6,6 +6,7 @@
 #include "CMCloud.h"
 #include "CMContext.h"
 #include "CloudManagerForm.h"
+#include "CloudPanel.h"
 #include "CloudUsageFrame.h"
 #include "ZelmoraComboBox.h"
 #include "ZelmoraRoutines_ChildLists.h"
@@ -98,6 +99,34 @@ TEST_F(CloudClientTest, EscapeClosesTheCloudManagerOfASignedInAccount)
         QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
         QApplication::sendEvent(focused, &escape);
         EXPECT_FALSE(form.isVisible());
+    }
+    FreeAllCMBaseWrappers();
+}
+
+// The sign-in page takes the place of the account page on Sign Out; for a
+// moment both standing in the window made it grow past its own size.
+TEST_F(CloudClientTest, SigningOutKeepsTheCloudManagersSize)
+{
+    FacadeInUse inUse(&facade);
+    signInPlainUser();
+    {
+        std::unique_ptr<TCloudManagerForm> made(TBaseForm::Create<TCloudManagerForm>());
+        TCloudManagerForm &form = *made;
+        form.FCMContext = ApplicationContext();
+        form.PrepareShow();
+        ASSERT_TRUE(form.SelectCloudByHandle(cloud));
+        form.show();
+        QApplication::processEvents();
+        const QSize before = form.size();
+        TCloudPanel *panel = form.findChild<TCloudPanel *>();
+        ASSERT_NE(panel, nullptr);
+
+        facade.zelmoraSyncSignOut(cloud, cloud);
+        ASSERT_TRUE(waitFor("ZwsSignedOut"));
+        panel->RefreshControls();
+        QApplication::processEvents();
+        EXPECT_EQ(form.size(), before);
+        ASSERT_NE(panel->ObtainDefaultActiveControl(), nullptr) << "the sign-in page is shown";
     }
     FreeAllCMBaseWrappers();
 }
