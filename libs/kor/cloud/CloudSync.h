@@ -45,7 +45,13 @@ CloudFileOfPath cloudFileOfPath(const void *context, const std::string &path);
 void pushSavedFile(const void *context, void *hCloud);
 
 void *projectAdd(const void *context, void *hCloud, const std::string &name);
-bool projectQuit(const void *context, void *hProject);
+// What the server refuses comes back in error (its own text), and nothing
+// changes here.
+bool projectQuit(const void *context, void *hProject, std::string &error);
+bool projectRename(const void *context, void *hProject, const std::string &name, std::string &error);
+bool projectDelete(const void *context, void *hProject, std::string &error);
+// Whether the object is a project of a cloud (not the local project).
+bool isCloudProject(const void *hObject);
 
 // Adds a copy of the workspace file at path to a project as a new file,
 // pending upload, named name (the file's own name when empty); nil when the
