@@ -174,6 +174,8 @@ private:
     void RenameObject(void *AHandle, const QString &ANewName);
     // The project of a node when it is a cloud's project; nil otherwise.
     TCMProject *CloudProjectOf(QTreeWidgetItem *ANode) const;
+    // The cloud of the selected node (itself, or the one it belongs to).
+    void *SelectedCloudHandle() const;
     // Rebuilds the tree after the cloud's project list changed, selecting
     // AProjectHandle when given.
     void ShowCloudProjects(void *ACloudHandle, void *AProjectHandle);

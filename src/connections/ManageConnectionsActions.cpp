@@ -390,6 +390,14 @@ TCMProject *TManageConnectionsForm::CloudProjectOf(QTreeWidgetItem *ANode) const
     return project && project->CCCloud() ? project : nullptr;
 }
 
+void *TManageConnectionsForm::SelectedCloudHandle() const
+{
+    if (KindOf(SelectedNode()) == nkCloud)
+        return HandleOf(SelectedNode());
+    TCMBase *selected = ObtainCMBaseByHandle(HandleOf(SelectedNode()), false);
+    return selected ? selected->CCCloud() : nullptr;
+}
+
 void TManageConnectionsForm::ShowCloudProjects(void *ACloudHandle, void *AProjectHandle)
 {
     // The cloud's projects as the core library now lists them.
@@ -403,9 +411,7 @@ void TManageConnectionsForm::ShowCloudProjects(void *ACloudHandle, void *AProjec
 
 void TManageConnectionsForm::NewProject()
 {
-    TCMBase *selected = ObtainCMBaseByHandle(HandleOf(SelectedNode()), false);
-    void *cloudHandle = KindOf(SelectedNode()) == nkCloud ? HandleOf(SelectedNode())
-                                                          : (selected ? selected->CCCloud() : nullptr);
+    void *cloudHandle = SelectedCloudHandle();
     auto *cloud = dynamic_cast<TCMCloud *>(ObtainCMBaseByHandle(cloudHandle, true));
     if (!cloud)
         return;
@@ -467,9 +473,7 @@ void TManageConnectionsForm::RenameProject()
 
 void TManageConnectionsForm::SyncCloudConnections()
 {
-    TCMBase *selected = ObtainCMBaseByHandle(HandleOf(SelectedNode()), false);
-    void *cloudHandle = KindOf(SelectedNode()) == nkCloud ? HandleOf(SelectedNode())
-                                                          : (selected ? selected->CCCloud() : nullptr);
+    void *cloudHandle = SelectedCloudHandle();
     if (!cloudHandle)
         return;
     StartLoadingAnimation(cloudHandle);

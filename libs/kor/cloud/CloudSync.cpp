@@ -870,28 +870,31 @@ void dropProject(const void *context, const ProjectCall &at, void *hProject)
 
 } // namespace
 
-bool projectQuit(const void *context, void *hProject, std::string &error)
+namespace {
+
+// A call that takes the project away from the user (quit or delete).
+bool leaveProject(const void *context, void *hProject, const char *what, std::string &error)
 {
     const ProjectCall at = projectCall(context, hProject);
     if (!at.endpoint || at.project != hProject)
         return notACloudProject(error);
-    const CloudReply reply = call(context, at.cloud, *at.endpoint, "POST", at.base + "/quit");
+    const CloudReply reply = call(context, at.cloud, *at.endpoint, "POST", at.base + what);
     if (!reply.ok())
         return refused(reply, error);
     dropProject(context, at, hProject);
     return true;
 }
 
+} // namespace
+
+bool projectQuit(const void *context, void *hProject, std::string &error)
+{
+    return leaveProject(context, hProject, "/quit", error);
+}
+
 bool projectDelete(const void *context, void *hProject, std::string &error)
 {
-    const ProjectCall at = projectCall(context, hProject);
-    if (!at.endpoint || at.project != hProject)
-        return notACloudProject(error);
-    const CloudReply reply = call(context, at.cloud, *at.endpoint, "POST", at.base + "/delete");
-    if (!reply.ok())
-        return refused(reply, error);
-    dropProject(context, at, hProject);
-    return true;
+    return leaveProject(context, hProject, "/delete", error);
 }
 
 bool projectRename(const void *context, void *hProject, const std::string &name, std::string &error)
