@@ -5,6 +5,7 @@
 #include "CMCloud.h"
 #include "CMContext.h"
 #include "CMProject.h"
+#include "ChartsListConnections.h"
 #include "ManageConnections.h"
 #include "ManageConnectionsNodes.h"
 #include "ZelmoraCipher.h"
@@ -15,6 +16,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -28,6 +30,7 @@ namespace {
 
 using namespace libkorInterface;
 
+constexpr qint32 ServerName = 0;
 const QString PublicCloudInstance = QStringLiteral("5c0e7a2e-8d1b-4f3a-9e61-2b7d0c4a9f10");
 constexpr qint32 ContextClouds = 2;
 
@@ -165,6 +168,56 @@ TEST_F(ManageCloudProjectsTest, EachProjectCommandChangesWhatTheCloudHolds)
     Select(manager->FindNodeByHandle(cloudHandle));
     manager->SyncCloudConnections();
     ASSERT_TRUE(WaitFor([&] { return ProjectNode(QStringLiteral("Sales")) != nullptr; }));
+}
+
+// Import Connection Settings from Project: the local project's and the
+// cloud projects' connections of the type, each below its project, and
+// only the projects that hold one.
+TEST_F(ManageCloudProjectsTest, ThePickerListsTheConnectionsOfTheCloudProjectsBelowThem)
+{
+    const auto saveNew = [&](void *project, TCMObjectType type, TCMFormType formType, const char *name) {
+        void *editor = facade.createFormService(formType);
+        facade.setFormServiceUsingHolder(editor, project);
+        facade.openFormService(editor);
+        facade.designFormPrepareNewObject(editor, project, type);
+        facade.connFormCompleteWorkingCopy(editor);
+        void *accessor = kor::beginReadWriteAccess(facade.FCCHandle, facade.designFormGetDirtyObjectRef(editor));
+        kor::objectWriteString(accessor, ServerName, name, -1);
+        kor::endAccess(facade.FCCHandle, accessor);
+        EXPECT_EQ(facade.connFormSave(editor, true), 0) << name;
+        facade.deleteFormService(editor);
+    };
+    saveNew(localProject(), Server_PGSQL, FormTypeConnForm_PGSQL, "local sales");
+    saveNew(financeHandle, Server_PGSQL, FormTypeConnForm_PGSQL, "cloud sales");
+    saveNew(financeHandle, Server_REDIS, FormTypeConnForm_REDIS, "cloud cache");
+
+    auto *picker = TBaseForm::Create<TChartsListConnectionsForm>();
+    picker->PrepareShow(ccPGSQL, -1);
+    QStringList shown;
+    for (QTreeWidgetItemIterator it(picker->vtConnections); *it; ++it) {
+        QString indent;
+        for (QTreeWidgetItem *up = (*it)->parent(); up; up = up->parent())
+            indent += QStringLiteral("  ");
+        shown << indent + (*it)->text(0);
+    }
+    // "Audit" holds no connection of the type and is left out.
+    EXPECT_EQ(shown.join(QLatin1Char('|')).toStdString(),
+              "My Connections|  local sales|Zelmora Cloud|  Finance|    cloud sales");
+    EXPECT_TRUE(picker->vtConnections->rootIsDecorated());
+
+    // A project or cloud is no choice; the cloud connection is.
+    QTreeWidgetItem *cloudSales = picker->vtConnections->topLevelItem(1)->child(0)->child(0);
+    picker->vtConnections->setCurrentItem(cloudSales->parent());
+    EXPECT_FALSE(picker->btOK->isEnabled());
+    picker->vtConnections->setCurrentItem(cloudSales);
+    EXPECT_TRUE(picker->btOK->isEnabled());
+    EXPECT_NE(picker->ObtainSelectedConnection(), nullptr);
+
+    // The filter keeps a project while one of its connections matches.
+    picker->beTextFilter->setText(QStringLiteral("LOCAL"));
+    EXPECT_FALSE(picker->vtConnections->topLevelItem(0)->isHidden());
+    EXPECT_TRUE(picker->vtConnections->topLevelItem(1)->isHidden());
+    picker->Free();
 }
 
 TEST_F(ManageCloudProjectsTest, AProjectTheServerWillNotDeleteStaysWhereItWas)
