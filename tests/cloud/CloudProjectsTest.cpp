@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QJsonObject>
 #include <QLineEdit>
 
 #include <memory>
@@ -77,6 +78,39 @@ TEST_F(CloudClientTest, ASignedInAccountsProjectIsOfferedForSavingAndCounted)
 } // namespace
 
 namespace {
+
+// The account page of a signed-in account shows the user and the figures
+// the service gave: the storage used of the total and each kind's units.
+TEST_F(CloudClientTest, TheUsageFrameShowsTheSignedInAccountsFigures)
+{
+    FacadeInUse inUse(&facade);
+    server.setQuota(QJsonObject{{"used", 75}, {"total", 500}, {"workspaces", 30}, {"connections", 25},
+                                {"queries", 20}, {"status", 0}});
+    signInPlainUser();
+    TCMContext *context = ApplicationContext();
+    ASSERT_NE(context, nullptr);
+    SyncObjectChildList(context, gnCloud);
+    auto *account = dynamic_cast<TCMCloud *>(ObtainFilledCMBaseByHandle(cloud));
+    ASSERT_NE(account, nullptr);
+    RefetchObjectProperties(account);
+    facade.zelmoraSyncFetchUserInfoAndQuotaAsync(account->FCloudInstanceUUID_Cache);
+    ASSERT_TRUE(waitFor("ZwsUserInfoFetched"));
+
+    TCloudUsageFrame frame;
+    frame.RunWorker = [](std::function<void()> work) { work(); };
+    frame.SetCMCloud(account);
+    frame.RefreshAll();
+    EXPECT_EQ(frame.laUserName->text(), QStringLiteral("Ann Lee"));
+    EXPECT_EQ(frame.laUserID->text(), QStringLiteral("ann@example.com"));
+    EXPECT_EQ(frame.laUnitDescription->text(), QStringLiteral("75 of 500 Units Used"));
+    QStringList subtitles;
+    for (QLabel *label : frame.findChildren<QLabel *>())
+        if (label->text().endsWith(QStringLiteral("Units")) || label->text().endsWith(QStringLiteral("Unit")))
+            subtitles << label->text();
+    for (const char *figure : {"30 Units", "25 Units", "20 Units"})
+        EXPECT_TRUE(subtitles.contains(QString::fromLatin1(figure))) << figure;
+    FreeAllCMBaseWrappers();
+}
 
 // A signed-in account's page has no control to start in; the window must
 // still close on Escape, which the filter edit keeps for itself.
