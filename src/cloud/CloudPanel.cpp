@@ -66,8 +66,12 @@ void TCloudPanel::RefreshControls()
     const TCloudPanelFrame frame = ChooseCloudPanelFrame(
         signedIn, [&] { return CoreFacade->zelmoraSyncIsUnderMaintenance(instance); },
         [&] { return CoreFacade->zelmoraSyncIsExpired(instance); });
-    FLoginFrame->setVisible(frame == TCloudPanelFrame::Login);
-    FUsageFrame->setVisible(frame == TCloudPanelFrame::Usage);
+    // The leaving frame goes first: shown beside it for a moment, the
+    // arriving one would make the window grow by both and stay so.
+    QWidget *shown = frame == TCloudPanelFrame::Login ? static_cast<QWidget *>(FLoginFrame) : FUsageFrame;
+    QWidget *hidden = shown == FLoginFrame ? static_cast<QWidget *>(FUsageFrame) : FLoginFrame;
+    hidden->hide();
+    shown->show();
     if (frame == TCloudPanelFrame::Login)
         FLoginFrame->RefreshControls();
     else

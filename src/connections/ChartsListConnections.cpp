@@ -1,6 +1,7 @@
 #include "ChartsListConnections.h"
 
 #include "CCZelmora.h"
+#include "CMCloud.h"
 #include "CMContext.h"
 #include "CMProject.h"
 #include "CMServer.h"
@@ -9,6 +10,8 @@
 #include "Localization.h"
 #include "LvMainColumns.h"
 #include "ZelmoraRoutines_ChildLists.h"
+#include "ZelmoraRoutines_ConnectionTree.h"
+#include "ZelmoraRoutines_Pickers.h"
 #include "ZelmoraRoutines_Strings.h"
 
 #include <QGuiApplication>
@@ -19,22 +22,17 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include <algorithm>
+#include <functional>
 
 using namespace libkorInterface;
 
 namespace {
 
-constexpr int ConnectionHandleRole = Qt::UserRole + 1;
-constexpr int IsServerRole = Qt::UserRole + 2;
 constexpr qint32 MyConnectionsImage = 128;
 
-void *ConnectionHandleOf(const QTreeWidgetItem *node)
-{
-    return node ? reinterpret_cast<void *>(node->data(0, ConnectionHandleRole).value<quintptr>()) : nullptr;
-}
+void *ConnectionHandleOf(const QTreeWidgetItem *node) { return ConnectionTreeNodeHandle(node); }
 
-bool IsServer(const QTreeWidgetItem *node) { return node && node->data(0, IsServerRole).toBool(); }
+bool IsServer(const QTreeWidgetItem *node) { return node && ConnectionTreeNodeKind(node) == ctnServer; }
 
 } // namespace
 
@@ -97,54 +95,66 @@ void TChartsListConnectionsForm::PrepareShow(TCCConnType ConnType, qint32 Servic
 void TChartsListConnectionsForm::FillConnectionsTree(TCCConnType AConnType, qint32 AServiceProvider)
 {
     vtConnections->clear();
-    QList<TCMServer *> servers;
-    TCMProject *project = nullptr;
-    if (CoreFacade)
-        if (auto *context = dynamic_cast<TCMContext *>(ObtainCMBaseByHandle(CoreFacade->getZelmoraContext(), true))) {
-            context->beginReadAccess();
-            void *local = context->LocalProject();
-            context->endAccess();
-            project = dynamic_cast<TCMProject *>(ObtainCMBaseByHandle(local, true));
-        }
-    if (project) {
-        QList<void *> handles;
-        project->beginReadAccess();
-        for (qint32 index = 0, count = ObtainObjectChildCount(project, gnServer); index < count; ++index)
-            handles.append(ObtainObjectChildAtIndex(project, gnServer, index));
-        project->endAccess();
-        for (void *handle : handles) {
-            auto *server = dynamic_cast<TCMServer *>(ObtainCMBaseByHandle(handle, true));
-            if (!server)
-                continue;
-            server->beginReadAccess();
-            server->fetchProperties();
-            server->endAccess();
-            if (server->GetConnType() == AConnType &&
-                (AServiceProvider == -1 || server->FServiceProvider_Cache == AServiceProvider))
-                servers.append(server);
-        }
+    auto *context = CoreFacade ? dynamic_cast<TCMContext *>(ObtainFilledCMBaseByHandle(CoreFacade->getZelmoraContext()))
+                               : nullptr;
+    if (context) {
+        // Where the local project is, read now: the context may have been
+        // filled before it had one.
+        context->beginReadAccess();
+        context->fetchProperties();
+        context->endAccess();
+        // The projects' connections as the core library holds them now, not
+        // as a list last brought in line.
+        QList<TCMBase *> projects;
+        if (TCMBase *local = ObtainFilledCMBaseByHandle(context->FLocalProjectHandle_Cache))
+            projects.append(local);
+        for (TCMCloud *cloud : SignedInClouds(context))
+            projects.append(CloudProjects(cloud));
+        for (TCMBase *project : std::as_const(projects))
+            SyncObjectChildList(project, gnServer);
     }
-    std::stable_sort(servers.begin(), servers.end(), [](TCMServer *a, TCMServer *b) {
-        const qint32 order = a->compareWith(b, loName);
-        return order != 0 ? order < 0 : NaturalCompareStr(a->FDisplayName_Cache, b->FDisplayName_Cache) < 0;
-    });
-    // Only the local project can hold connections here, so its node is left
-    // out and its connections form a plain list.
-    for (TCMServer *server : servers) {
-        auto *node = new QTreeWidgetItem(vtConnections);
-        node->setText(0, server->FDisplayName_Cache.isEmpty() ? server->FName_Cache : server->FDisplayName_Cache);
-        node->setData(0, ConnectionHandleRole, QVariant::fromValue(reinterpret_cast<quintptr>(server->FCCHandle)));
-        node->setData(0, IsServerRole, true);
+    const TConnectionTreeNodeSetup setup = [this](QTreeWidgetItem *node, TCMBase *object) {
+        const bool server = IsServer(node);
+        const auto *project = dynamic_cast<TCMProject *>(object);
+        const bool local = project && project->FProjectType_Cache == ProjectTypeLocal;
+        QString text = local ? Localization::rsMyConnections
+                       : object->FDisplayName_Cache.isEmpty() ? object->FName_Cache
+                                                              : object->FDisplayName_Cache;
+        // A project another user shares names its owner.
+        if (project && project->FCloudProjectIsSharedByOthers_Cache && !project->FCloudOwnerFullName_Cache.isEmpty())
+            text += QStringLiteral(" (") + project->FCloudOwnerFullName_Cache + QLatin1Char(')');
+        node->setText(0, text);
+        const qint32 image = local    ? MyConnectionsImage
+                             : server ? static_cast<TCMServer *>(object)->ImageIndexOpened()
+                                      : object->ImageIndex();
         QIcon icon;
-        LoadImageFromImageList(il16x16, this, &icon, server->ImageIndexOpened(), false);
+        LoadImageFromImageList(il16x16, this, &icon, image, false);
         node->setIcon(0, icon);
         node->setSizeHint(0, QSize(0, 20));
+        node->setExpanded(true);
+    };
+    {
+        const QSignalBlocker blocker(vtConnections);
+        // The local project and every signed-in cloud's projects, each with
+        // only the connections of the type; groups are not shown.
+        FillConnectionTree(vtConnections, context, true, false, AConnType, AServiceProvider, setup);
+        RemoveEmptyProjectNodes(vtConnections);
+        RemoveEmptyCloudNodes(vtConnections);
+        // The local project alone becomes a plain list of its connections.
+        QTreeWidgetItem *only = vtConnections->topLevelItemCount() == 1 ? vtConnections->topLevelItem(0) : nullptr;
+        const auto *project = dynamic_cast<TCMProject *>(ConnectionTreeNodeObject(only));
+        const bool plain = project && project->FProjectType_Cache == ProjectTypeLocal;
+        if (plain) {
+            const QList<QTreeWidgetItem *> servers = only->takeChildren();
+            delete only;
+            vtConnections->addTopLevelItems(servers);
+        }
+        vtConnections->setRootIsDecorated(!plain);
+        vtConnections->expandAll();
     }
-    vtConnections->setRootIsDecorated(false);
-    laEmpty->setVisible(servers.isEmpty());
+    laEmpty->setVisible(vtConnections->topLevelItemCount() == 0);
     laEmpty->resize(vtConnections->viewport()->size());
     laEmpty->move(0, 0);
-    Q_UNUSED(MyConnectionsImage);
 }
 
 void TChartsListConnectionsForm::vtConnectionsVTreeChange()
@@ -161,11 +171,22 @@ void *TChartsListConnectionsForm::ObtainSelectedConnection() const
 
 void TChartsListConnectionsForm::ApplyTextFilter()
 {
+    // A connection shows when its name holds the text; a project or cloud
+    // while one of its connections shows.
     const QString filter = beTextFilter->text().toUpper();
-    for (int i = 0; i < vtConnections->topLevelItemCount(); ++i) {
-        QTreeWidgetItem *node = vtConnections->topLevelItem(i);
-        node->setHidden(!filter.isEmpty() && !node->text(0).toUpper().contains(filter));
-    }
+    const std::function<bool(QTreeWidgetItem *)> apply = [&](QTreeWidgetItem *node) {
+        bool visible = false;
+        if (IsServer(node)) {
+            visible = filter.isEmpty() || node->text(0).toUpper().contains(filter);
+        } else {
+            for (int i = 0; i < node->childCount(); ++i)
+                visible = apply(node->child(i)) || visible;
+        }
+        node->setHidden(!visible);
+        return visible;
+    };
+    for (int i = 0; i < vtConnections->topLevelItemCount(); ++i)
+        apply(vtConnections->topLevelItem(i));
     vtConnectionsVTreeChange();
 }
 

@@ -100,6 +100,10 @@ public:
     void AddToVirtualGroup(void *AServerHandle, void *AGroupHandle);
     void ExcludeFromVirtualGroup(void *AServerHandle);
     void CopyServer(void *AServerHandle, void *ATargetHandle);
+    void NewProject();
+    void DeleteProject(bool AIsQuit);
+    void RenameProject();
+    void SyncCloudConnections();
 
     // ---- Controls
     QWidget *plMain = nullptr, *plConnectionLeft = nullptr, *plConnectionRight = nullptr, *plConnInfo = nullptr,
@@ -168,6 +172,13 @@ private:
     // ---- Commands (ManageConnectionsActions.cpp)
     void CreateMenus();
     void RenameObject(void *AHandle, const QString &ANewName);
+    // The project of a node when it is a cloud's project; nil otherwise.
+    TCMProject *CloudProjectOf(QTreeWidgetItem *ANode) const;
+    // The cloud of the selected node (itself, or the one it belongs to).
+    void *SelectedCloudHandle() const;
+    // Rebuilds the tree after the cloud's project list changed, selecting
+    // AProjectHandle when given.
+    void ShowCloudProjects(void *ACloudHandle, void *AProjectHandle);
     // Runs AMove (true when the connection moved) on a worker with the
     // connection's node animated, and selects the connection afterwards.
     void MoveServerInBackground(void *AServerHandle, std::function<bool()> AMove);
@@ -187,6 +198,9 @@ private:
     QList<void *> FLoadingAnimationHandles;
     int FAnimationTag = 0;
     void *FServerHandleToFocus = nullptr;
+    // The cloud project whose node is being renamed in place: only its edit
+    // renames it, not the other changes of its node (the loading picture).
+    void *FProjectHandleInEdit = nullptr;
     void *FVGroupHandleToRename = nullptr;
     void *FCopiedServerTargetPlace = nullptr;
     QString FCopiedServerName;

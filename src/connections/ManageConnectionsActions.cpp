@@ -7,16 +7,20 @@
 
 #include "CCZelmora.h"
 #include "CMProject.h"
+#include "CMCloud.h"
 #include "CMServer.h"
 #include "Connection.h"
 #include "Localization.h"
 #include "ManageConnectionsNodes.h"
 #include "MessageDialogs.h"
 #include "NewConnectionChooser.h"
+#include "ZelmoraRoutines_ChildLists.h"
 #include "ZelmoraRoutines_LibKor.h"
+#include "ZelmoraSyncManageProject.h"
 #include "ZelmoraThreadCenter.h"
 #include "libkor.h"
 
+#include <QAbstractItemDelegate>
 #include <QAction>
 #include <QApplication>
 #include <QGuiApplication>
@@ -24,6 +28,8 @@
 #include <QPointer>
 #include <QToolButton>
 #include <QTreeWidget>
+
+#include <utility>
 
 using namespace libkorInterface;
 
@@ -90,15 +96,17 @@ void TManageConnectionsForm::CreateMenus()
     miExcludeFromVirtualGroup = add(miManageGroup, Localization::rsMCExcludeFromGroup,
                                     [this] { ExcludeFromVirtualGroup(ObtainSelectedHandle(true)); });
     N2 = PopupRightClick->addSeparator();
-    // Cloud projects are not offered by this version: their entries never
-    // show (the menu rules below keep them hidden for the local project).
-    miNewProject = add(PopupRightClick, Localization::rsMCNewProject + QStringLiteral("..."), nullptr);
-    miDeleteProject = add(PopupRightClick, Localization::rsMCDeleteProject, nullptr);
-    miRenameProject = add(PopupRightClick, Localization::rsMCRename, nullptr);
-    miQuitProject = add(PopupRightClick, Localization::rsMCQuitProject, nullptr);
+    miNewProject = add(PopupRightClick, Localization::rsMCNewProject + QStringLiteral("..."), [this] { NewProject(); });
+    miDeleteProject = add(PopupRightClick, Localization::rsMCDeleteProject, [this] { DeleteProject(false); });
+    miRenameProject = add(PopupRightClick, Localization::rsMCRename, [this] { RenameProject(); });
+    miQuitProject = add(PopupRightClick, Localization::rsMCQuitProject, [this] { DeleteProject(true); });
     N3 = PopupRightClick->addSeparator();
-    miRefreshConnections = add(PopupRightClick, Localization::rsMCRefresh, nullptr);
+    miRefreshConnections = add(PopupRightClick, Localization::rsMCRefresh, [this] { SyncCloudConnections(); });
     connect(PopupRightClick, &QMenu::aboutToShow, this, [this] { PopupRightClickPopup(); });
+    // An edit closed without a change (Escape) renames nothing later.
+    connect(vtConns->itemDelegate(), &QAbstractItemDelegate::closeEditor, this, [this] {
+        FProjectHandleInEdit = nullptr;
+    });
     connect(vtConns, &QWidget::customContextMenuRequested, this, [this](const QPoint &point) {
         if (QTreeWidgetItem *node = vtConns->itemAt(point))
             SelectAndFocusNode(node);
@@ -110,7 +118,7 @@ void TManageConnectionsForm::CreateMenus()
     PopupNew->addSeparator();
     miPopupNewNewVirtualGroup = add(PopupNew, Localization::rsMCNewGroup, [this] { NewVirtualGroup(); });
     PopupNew->addSeparator();
-    miPopupNewNewProject = add(PopupNew, Localization::rsMCNewProject, nullptr);
+    miPopupNewNewProject = add(PopupNew, Localization::rsMCNewProject, [this] { NewProject(); });
     connect(PopupNew, &QMenu::aboutToShow, this, [this] { PopupNewPopup(); });
     btNew->setMenu(PopupNew);
     connect(btNew, &QToolButton::clicked, this, [this] { btNew->showMenu(); });
@@ -354,10 +362,127 @@ void TManageConnectionsForm::RenameVirtualGroup()
 
 void TManageConnectionsForm::vtConnsVTreeEdited(QTreeWidgetItem *ANode)
 {
-    // Only groups are edited in place (cloud projects are not offered).
+    // Groups and cloud projects are edited in place.
+    if (KindOf(ANode) == nkProject) {
+        if (!ANode || HandleOf(ANode) != FProjectHandleInEdit)
+            return;
+        FProjectHandleInEdit = nullptr;
+        // Editable for this one edit only.
+        const bool filling = std::exchange(FFilling, true);
+        ANode->setFlags(ANode->flags() & ~Qt::ItemIsEditable);
+        FFilling = filling;
+        if (CloudProjectOf(ANode))
+            RenameObject(HandleOf(ANode), ANode->text(0));
+        return;
+    }
     if (KindOf(ANode) != nkGroup)
         return;
     RenameObject(HandleOf(ANode), ANode->text(0));
+}
+
+// ---- Cloud projects -----------------------------------------------------------------------
+
+TCMProject *TManageConnectionsForm::CloudProjectOf(QTreeWidgetItem *ANode) const
+{
+    if (KindOf(ANode) != nkProject)
+        return nullptr;
+    auto *project = dynamic_cast<TCMProject *>(ObtainCMBaseByHandle(HandleOf(ANode), false));
+    return project && project->CCCloud() ? project : nullptr;
+}
+
+void *TManageConnectionsForm::SelectedCloudHandle() const
+{
+    if (KindOf(SelectedNode()) == nkCloud)
+        return HandleOf(SelectedNode());
+    TCMBase *selected = ObtainCMBaseByHandle(HandleOf(SelectedNode()), false);
+    return selected ? selected->CCCloud() : nullptr;
+}
+
+void TManageConnectionsForm::ShowCloudProjects(void *ACloudHandle, void *AProjectHandle)
+{
+    // The cloud's projects as the core library now lists them.
+    if (auto *cloud = dynamic_cast<TCMCloud *>(ObtainCMBaseByHandle(ACloudHandle, false)))
+        SyncObjectChildList(cloud, gnProject);
+    FillConnectionsTree();
+    UpdateObjectInformation();
+    if (QTreeWidgetItem *node = AProjectHandle ? FindNodeByHandle(AProjectHandle) : nullptr)
+        SelectAndFocusNode(node);
+}
+
+void TManageConnectionsForm::NewProject()
+{
+    void *cloudHandle = SelectedCloudHandle();
+    auto *cloud = dynamic_cast<TCMCloud *>(ObtainCMBaseByHandle(cloudHandle, true));
+    if (!cloud)
+        return;
+    TWaitCursor wait;
+    auto *dialog = TBaseForm::Create<TZelmoraSyncManageProjectForm>(this);
+    dialog->SetCMCloud(cloud);
+    dialog->SetNewProject(true);
+    dialog->PrepareShow();
+    QGuiApplication::restoreOverrideCursor();
+    const int result = dialog->ShowModal();
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    void *made = result == mrOk ? dialog->NewProjectCCHandle() : nullptr;
+    dialog->Free();
+    if (made)
+        ShowCloudProjects(cloudHandle, made);
+}
+
+void TManageConnectionsForm::DeleteProject(bool AIsQuit)
+{
+    TCMProject *project = CloudProjectOf(SelectedNode());
+    if (!project)
+        return;
+    const QString question = AIsQuit ? QString(Localization::rsMCQuitQuestion)
+                                     : QString(Localization::rsMCDeleteQuestion)
+                                           .replace(QLatin1String("%s"), project->FName_Cache);
+    if (ConfirmDelete(question) != mrOk)
+        return;
+    void *handle = project->FCCHandle;
+    void *cloudHandle = project->CCCloud();
+    StartLoadingAnimation(handle);
+    RunInBackground(
+        this,
+        [handle, AIsQuit] {
+            return AIsQuit ? CoreFacade->zelmoraSyncProjectQuit(handle, nullptr)
+                           : CoreFacade->deleteObject(handle, false, TCMForeignKeyChecksType(0));
+        },
+        [this, handle, cloudHandle](bool done) {
+            StopLoadingAnimation(handle);
+            // A refusal was shown by the core library; the tree stays.
+            if (done)
+                ShowCloudProjects(cloudHandle, nullptr);
+        });
+}
+
+void TManageConnectionsForm::RenameProject()
+{
+    QTreeWidgetItem *node = SelectedNode();
+    TCMProject *project = CloudProjectOf(node);
+    if (!project)
+        return;
+    // The edit starts from the project's own name, without its owner.
+    const bool filling = std::exchange(FFilling, true);
+    node->setText(0, project->FName_Cache);
+    node->setFlags(node->flags() | Qt::ItemIsEditable);
+    FFilling = filling;
+    FProjectHandleInEdit = project->FCCHandle;
+    vtConns->editItem(node, 0);
+}
+
+void TManageConnectionsForm::SyncCloudConnections()
+{
+    void *cloudHandle = SelectedCloudHandle();
+    if (!cloudHandle)
+        return;
+    StartLoadingAnimation(cloudHandle);
+    RunInBackground(
+        this, [cloudHandle] { return CoreFacade->zelmoraSyncBigSync(cloudHandle, true, false, false, nullptr); },
+        [this, cloudHandle](bool) {
+            StopLoadingAnimation(cloudHandle);
+            ShowCloudProjects(cloudHandle, HandleOf(SelectedNode()));
+        });
 }
 
 void TManageConnectionsForm::RenameObject(void *AHandle, const QString &ANewName)
@@ -367,6 +492,14 @@ void TManageConnectionsForm::RenameObject(void *AHandle, const QString &ANewName
         this, [AHandle, ANewName] { return CoreFacade->renameObject(AHandle, ANewName); },
         [this, AHandle](bool) {
             StopLoadingAnimation(AHandle);
+            // A cloud project's node shows the stored name again, also after
+            // a refusal.
+            if (auto *project = dynamic_cast<TCMProject *>(ObtainCMBaseByHandle(AHandle, false));
+                project && project->CCCloud()) {
+                RefetchObjectProperties(project);
+                ShowCloudProjects(project->CCCloud(), AHandle);
+                return;
+            }
             // The stored name comes back also when the core library refused
             // the new one.
             if (QTreeWidgetItem *node = FindNodeByHandle(AHandle))

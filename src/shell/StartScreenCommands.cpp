@@ -116,6 +116,10 @@ bool TStartupScreenFrame::popupCommandAvailable(TStartPopupCommand command) cons
         return dynamic_cast<TCMCloud *>(GetCurrentViewBase()) != nullptr;
     case C::ManageMembers:
         return selectedCloudProject() != nullptr;
+    case C::QuitProject: {
+        TCMProject *project = selectedCloudProject();
+        return project && project->FCloudProjectIsSharedByOthers_Cache;
+    }
     case C::Delete:
         // A cloud's projects are deleted through the cloud, not offered here.
         return !dynamic_cast<TCMCloud *>(GetCurrentViewBase());
@@ -200,6 +204,7 @@ void TStartupScreenFrame::runPopupCommand(const TStartPopupItem &item)
         if (TCMProject *project = selectedCloudProject())
             manageMembersExecute(project, false);
         break;
+    case C::QuitProject: quitProjectMenuExecute(); break;
     case C::ResolveConflict: resolveConflictMenuExecute(); break;
     case C::UploadNow: uploadNow(); break;
     default: break;

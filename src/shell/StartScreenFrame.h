@@ -205,6 +205,7 @@ public:
     // The project dialog for a new project in the cloud shown; the new
     // project is selected afterwards.
     void newProjectExecute();
+    void quitProjectMenuExecute();
     // The members dialog of a cloud project; withAdd goes on to inviting
     // once the members are loaded.
     void manageMembersExecute(TCMProject *project, bool withAdd);

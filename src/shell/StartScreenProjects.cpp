@@ -4,7 +4,11 @@
 #include "StartScreenFrame.h"
 
 #include "CMCloud.h"
+#include "CCZelmora.h"
 #include "CMProject.h"
+#include "Localization.h"
+#include "MessageDialogs.h"
+#include "ZelmoraThreadCenter.h"
 #include "ZelmoraSyncManageProject.h"
 #include "ZelmoraSyncManageProjectMembers.h"
 
@@ -40,6 +44,20 @@ void TStartupScreenFrame::newProjectExecute()
     dialog->PrepareShow();
     if (dialog->ShowModal() == mrOk)
         RefreshCurrentHolder();
+}
+
+void TStartupScreenFrame::quitProjectMenuExecute()
+{
+    TCMProject *project = selectedCloudProject();
+    if (!project || !project->FCloudProjectIsSharedByOthers_Cache || !ThreadCenter || !CoreFacade)
+        return;
+    if (ConfirmWarning(Localization::rsProjConfirmQuit, Localization::rsProjQuit,
+                       Localization::rsProjConfirmQuitProject, false) != mrOk)
+        return;
+    // The core library shows a refusal itself and takes the project out of
+    // its cloud's list, which the navigator follows.
+    void *handle = project->FCCHandle;
+    ThreadCenter->StartThread([handle] { CoreFacade->zelmoraSyncProjectQuit(handle, nullptr); });
 }
 
 void TStartupScreenFrame::manageMembersExecute(TCMProject *project, bool withAdd)

@@ -221,13 +221,19 @@ void TChartsWorkspaceDesignForm::SaveCharts(bool SaveAsNew, bool ToFile, bool To
             if (!location)
                 location = FDefaultSaveToCloudLocation;
             bool moved = false;
+            // Moving the working copy replaces it; the name goes into the
+            // new one, whose handle the core library announces only later.
+            const auto moveTo = [&](void *holder) {
+                facade->designFormChangeDirtyObjectParentHolder(FCSFormHandle, holder);
+                updateDirtyObjectHandle(facade->designFormGetDirtyObjectRef(FCSFormHandle));
+            };
             for (;;) {
                 if (askCloud(location, FEnteredObjectName) != 1 /* mrOk */) {
                     if (moved)
-                        facade->designFormChangeDirtyObjectParentHolder(FCSFormHandle, rememberedParent);
+                        moveTo(rememberedParent);
                     return;
                 }
-                facade->designFormChangeDirtyObjectParentHolder(FCSFormHandle, location);
+                moveTo(location);
                 moved = true;
                 if (facade->designFormIsNameAvailable(FCSFormHandle, FEnteredObjectName))
                     break;

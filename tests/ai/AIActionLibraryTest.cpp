@@ -29,6 +29,7 @@ constexpr qint32 QueryRequest = 9;
 constexpr qint32 QueryPinned = 10;
 constexpr qint32 QueryType = 11;
 constexpr qint32 QueryUseCases = 13;
+constexpr qint32 QueryExtraInfo = 15;
 constexpr qint32 ResultQuery = 1;
 constexpr qint32 ResultSession = 2;
 constexpr qint32 SessionHistory = 3;
@@ -190,6 +191,65 @@ TEST_F(AIActionLibraryTest, SavedActionsKeepTheirNamesPinsAndRequestsAcrossARest
     EXPECT_EQ(queryNamed("Spare"), nullptr);
     EXPECT_EQ(queryNamed("Summarise orders"), nullptr);
     EXPECT_NE(queryNamed("Explain SQL"), nullptr);
+}
+
+// A table-view action's target fields, source fields and record choice
+// come back after a restart; the data set it last ran on does not.
+TEST_F(AIActionLibraryTest, ASavedTableViewActionKeepsItsFieldsAndRecordChoiceAcrossARestart)
+{
+    run();
+    void *map = facade.variantMapCreate();
+    int dataset = 0;
+    facade.variantMapSet(map, QStringLiteral("dataset"), facade.variantCreateWeakPointer(&dataset));
+    const auto listOf = [&](const QStringList &names) {
+        void *list = facade.variantListCreate();
+        for (const QString &name : names)
+            facade.variantListAdd(list, facade.variantCreateString(name), facade.variantListSize(list));
+        return facade.variantCreateList(list);
+    };
+    facade.variantMapSet(map, QStringLiteral("targetfields"), listOf({"price", "note"}));
+    facade.variantMapSet(map, QStringLiteral("sourcefields"), listOf({"name"}));
+    facade.variantMapSet(map, QStringLiteral("records"), facade.variantCreateString(QStringLiteral("1-3,7")));
+    facade.variantMapSet(map, QStringLiteral("insert"), facade.variantCreateBool(false));
+    void *extra = facade.variantCreateMap(map);
+
+    service = facade.createFormService(FormTypeAIAssistantQueryForm);
+    facade.setFormServiceUsingHolder(service, localProject());
+    facade.designFormPrepareNewObject(service, localProject(), AIAssistantQuery);
+    facade.openFormService(service);
+    void *dirty = facade.designFormGetDirtyObjectRef(service);
+    writeString(dirty, QueryName, "Fill prices");
+    writeString(dirty, QueryRequest, "Guess the prices");
+    void *writer = facade.beginReadWriteAccess(dirty);
+    kor::objectWriteVariantRef(writer, QueryExtraInfo, extra);
+    facade.endAccess(writer);
+    ASSERT_EQ(facade.designFormSave(service, true), 0);
+    // The window that made the choices lets go of them; the actions are
+    // written again for another save.
+    facade.variantDelete(extra);
+    EXPECT_EQ(saveNew("Other", "x"), 0);
+
+    run();
+    void *kept = queryNamed("Fill prices");
+    ASSERT_NE(kept, nullptr);
+    void *reader = facade.beginReadAccess(kept);
+    void *back = kor::objectReadVariantRef(reader, QueryExtraInfo);
+    facade.endAccess(reader);
+    void *keptMap = back ? facade.variantAsMap(back) : nullptr;
+    ASSERT_NE(keptMap, nullptr);
+    const auto names = [&](const char *key) {
+        QStringList found;
+        void *list = facade.variantMapGetList(keptMap, QString::fromLatin1(key));
+        for (qint64 i = 0; list && i < facade.variantListSize(list); ++i)
+            found << facade.variantAsString(facade.variantListGet(list, i));
+        return found;
+    };
+    EXPECT_EQ(names("targetfields"), QStringList({"price", "note"}));
+    EXPECT_EQ(names("sourcefields"), QStringList({"name"}));
+    EXPECT_EQ(facade.variantMapGetString(keptMap, QStringLiteral("records")), QStringLiteral("1-3,7"));
+    EXPECT_EQ(facade.variantMapGet(keptMap, QStringLiteral("insert")) != nullptr, true);
+    EXPECT_FALSE(facade.variantMapGetBool(keptMap, QStringLiteral("insert")));
+    EXPECT_EQ(facade.variantMapGet(keptMap, QStringLiteral("dataset")), nullptr);
 }
 
 TEST_F(AIActionLibraryTest, ARunSendsTheSelectedTextToTheConfiguredModelAndSplitsTheAnswer)

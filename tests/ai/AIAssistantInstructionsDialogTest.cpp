@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QPlainTextEdit>
 
 using namespace modeltest;
 using korprops::KorAIAssistantConfigProperty;
@@ -77,15 +78,34 @@ TEST_F(InstructionsDialogTest, ShowsPreparingThenTheInstructionsWithoutTheKey)
 TEST_F(InstructionsDialogTest, ClosedWhilePreparingDropsTheLateText)
 {
     void *session = facade.aiAssistantAddSession(QStringLiteral("Closed"), config);
+    const auto turn = [] {
+        // Long enough for the worker's answer to be queued and handled.
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 500)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    };
+    // Closed but not yet freed: its text stays as it was and changes no
+    // more.
+    TAIAssistantInstructionsDialog closed;
+    closed.SetSessionAttachments(session, {}, {}, true, true, true);
+    closed.PrepareShow();
+    closed.show();
+    auto *memo = closed.findChild<QPlainTextEdit *>();
+    ASSERT_NE(memo, nullptr);
+    int changes = 0;
+    QObject::connect(memo, &QPlainTextEdit::textChanged, memo, [&changes] { ++changes; });
+    closed.close();
+    turn();
+    EXPECT_TRUE(closed.InstructionsText().isEmpty());
+    EXPECT_EQ(changes, 0);
+
+    // Freed: the queued text finds no dialog.
     auto *dialog = new TAIAssistantInstructionsDialog();
     dialog->SetSessionAttachments(session, {}, {}, true, true, true);
     dialog->PrepareShow();
     delete dialog;
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < 300)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    SUCCEED() << "the queued text found no dialog and did nothing";
+    turn();
 }
 
 } // namespace

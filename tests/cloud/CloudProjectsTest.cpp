@@ -6,6 +6,7 @@
 #include "CMCloud.h"
 #include "CMContext.h"
 #include "CloudManagerForm.h"
+#include "CloudPanel.h"
 #include "CloudUsageFrame.h"
 #include "ZelmoraComboBox.h"
 #include "ZelmoraRoutines_ChildLists.h"
@@ -16,6 +17,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QJsonObject>
 #include <QLineEdit>
 
 #include <memory>
@@ -77,6 +79,39 @@ TEST_F(CloudClientTest, ASignedInAccountsProjectIsOfferedForSavingAndCounted)
 
 namespace {
 
+// The account page of a signed-in account shows the user and the figures
+// the service gave: the storage used of the total and each kind's units.
+TEST_F(CloudClientTest, TheUsageFrameShowsTheSignedInAccountsFigures)
+{
+    FacadeInUse inUse(&facade);
+    server.setQuota(QJsonObject{{"used", 75}, {"total", 500}, {"workspaces", 30}, {"connections", 25},
+                                {"queries", 20}, {"status", 0}});
+    signInPlainUser();
+    TCMContext *context = ApplicationContext();
+    ASSERT_NE(context, nullptr);
+    SyncObjectChildList(context, gnCloud);
+    auto *account = dynamic_cast<TCMCloud *>(ObtainFilledCMBaseByHandle(cloud));
+    ASSERT_NE(account, nullptr);
+    RefetchObjectProperties(account);
+    facade.zelmoraSyncFetchUserInfoAndQuotaAsync(account->FCloudInstanceUUID_Cache);
+    ASSERT_TRUE(waitFor("ZwsUserInfoFetched"));
+
+    TCloudUsageFrame frame;
+    frame.RunWorker = [](std::function<void()> work) { work(); };
+    frame.SetCMCloud(account);
+    frame.RefreshAll();
+    EXPECT_EQ(frame.laUserName->text(), QStringLiteral("Ann Lee"));
+    EXPECT_EQ(frame.laUserID->text(), QStringLiteral("ann@example.com"));
+    EXPECT_EQ(frame.laUnitDescription->text(), QStringLiteral("75 of 500 Units Used"));
+    QStringList subtitles;
+    for (QLabel *label : frame.findChildren<QLabel *>())
+        if (label->text().endsWith(QStringLiteral("Units")) || label->text().endsWith(QStringLiteral("Unit")))
+            subtitles << label->text();
+    for (const char *figure : {"30 Units", "25 Units", "20 Units"})
+        EXPECT_TRUE(subtitles.contains(QString::fromLatin1(figure))) << figure;
+    FreeAllCMBaseWrappers();
+}
+
 // A signed-in account's page has no control to start in; the window must
 // still close on Escape, which the filter edit keeps for itself.
 TEST_F(CloudClientTest, EscapeClosesTheCloudManagerOfASignedInAccount)
@@ -98,6 +133,34 @@ TEST_F(CloudClientTest, EscapeClosesTheCloudManagerOfASignedInAccount)
         QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
         QApplication::sendEvent(focused, &escape);
         EXPECT_FALSE(form.isVisible());
+    }
+    FreeAllCMBaseWrappers();
+}
+
+// The sign-in page takes the place of the account page on Sign Out; for a
+// moment both standing in the window made it grow past its own size.
+TEST_F(CloudClientTest, SigningOutKeepsTheCloudManagersSize)
+{
+    FacadeInUse inUse(&facade);
+    signInPlainUser();
+    {
+        std::unique_ptr<TCloudManagerForm> made(TBaseForm::Create<TCloudManagerForm>());
+        TCloudManagerForm &form = *made;
+        form.FCMContext = ApplicationContext();
+        form.PrepareShow();
+        ASSERT_TRUE(form.SelectCloudByHandle(cloud));
+        form.show();
+        QApplication::processEvents();
+        const QSize before = form.size();
+        TCloudPanel *panel = form.findChild<TCloudPanel *>();
+        ASSERT_NE(panel, nullptr);
+
+        facade.zelmoraSyncSignOut(cloud, cloud);
+        ASSERT_TRUE(waitFor("ZwsSignedOut"));
+        panel->RefreshControls();
+        QApplication::processEvents();
+        EXPECT_EQ(form.size(), before);
+        ASSERT_NE(panel->ObtainDefaultActiveControl(), nullptr) << "the sign-in page is shown";
     }
     FreeAllCMBaseWrappers();
 }

@@ -13,6 +13,7 @@
 #include <QRadioButton>
 
 #include <atomic>
+#include <functional>
 #include <QThread>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -22,6 +23,8 @@ namespace {
 
 using namespace libkorInterface;
 
+constexpr qint32 CloudProjects = 8;
+constexpr qint32 ProjectName = 0;
 constexpr qint32 ProjectCloudUUID = 5;
 constexpr qint32 ProjectWorkspaces = 12;
 constexpr qint32 ProjectWorkspaceFolders = 16;
@@ -116,6 +119,73 @@ TEST_F(CloudSyncTest, AProjectIsCreatedListedUnderItsCloudAndQuit)
     ASSERT_TRUE(facade.zelmoraSyncProjectQuit(project, nullptr));
     EXPECT_EQ(projectNamed(QStringLiteral("Finance")), nullptr);
     EXPECT_TRUE(server.membersOf(server.projectUUID(QStringLiteral("Finance"))).isEmpty());
+}
+
+std::vector<std::string> projectErrors;
+void recordProjectError(void *, std::intptr_t, const char *text) { projectErrors.push_back(text ? text : ""); }
+
+// The connection manager's project commands as the core library carries them
+// out: an own project is renamed and deleted, a shared one is quit; what the
+// server refuses shows its own text and changes nothing here.
+TEST_F(CloudSyncTest, CloudProjectCommandsChangeTheCloudOrShowItsRefusal)
+{
+    struct Case {
+        const char *what;
+        bool ownProject;
+        int rights; // of the user in a project of bob's
+        std::function<bool(TCCZelmora &, void *)> run;
+        bool done;
+        QString serverName;  // the project's name at the server afterwards; empty: gone
+        bool keptHere;       // still listed under the cloud here
+        std::string message; // shown by the core library
+    };
+    const Case cases[] = {
+        {"rename own", true, 0, [](TCCZelmora &f, void *p) { return f.renameObject(p, QStringLiteral("Budget")); },
+         true, QStringLiteral("Budget"), true, ""},
+        {"delete own", true, 0, [](TCCZelmora &f, void *p) { return f.deleteObject(p, false, TCMForeignKeyChecksType(0)); },
+         true, QString(), false, ""},
+        {"quit shared", false, 2, [](TCCZelmora &f, void *p) { return f.zelmoraSyncProjectQuit(p, nullptr); }, true,
+         QStringLiteral("Finance"), false, ""},
+        {"delete shared", false, 2,
+         [](TCCZelmora &f, void *p) { return f.deleteObject(p, false, TCMForeignKeyChecksType(0)); }, false,
+         QStringLiteral("Finance"), true, "Only the owner of the project can delete it."},
+        {"rename read-only", false, 1, [](TCCZelmora &f, void *p) { return f.renameObject(p, QStringLiteral("Mine")); },
+         false, QStringLiteral("Finance"), true, "You may not rename this project."},
+    };
+    signInPlainUser();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        void *project = nullptr;
+        QString uuid;
+        if (c.ownProject) {
+            project = newProject(QStringLiteral("Finance"));
+            uuid = server.projectUUID(QStringLiteral("Finance"));
+        } else {
+            uuid = server.addProject(QStringLiteral("Finance"), QStringLiteral("u2"));
+            server.addMember(uuid, QStringLiteral("u1"), c.rights);
+            ASSERT_TRUE(facade.zelmoraSyncBigSync(cloud, false, false, false, nullptr));
+            project = projectNamed(QStringLiteral("Finance"));
+        }
+        ASSERT_NE(project, nullptr);
+        projectErrors.clear();
+        kor::registerCallbacks(nullptr, &recordProjectError, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                               nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                               nullptr, nullptr, nullptr, nullptr);
+        EXPECT_EQ(c.run(facade, project), c.done);
+        kor::registerCallbacks(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                               nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                               nullptr, nullptr, nullptr);
+        EXPECT_EQ(projectErrors, c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message});
+        const bool atServer = !c.serverName.isEmpty();
+        EXPECT_EQ(server.projectUUID(atServer ? c.serverName : QStringLiteral("Finance")).isEmpty(), !atServer);
+        const std::vector<void *> listed = list(cloud, CloudProjects);
+        EXPECT_EQ(std::find(listed.begin(), listed.end(), project) != listed.end(), c.keptHere);
+        if (c.keptHere)
+            EXPECT_EQ(readString(project, ProjectName), (atServer ? c.serverName : QStringLiteral("Finance")).toStdString());
+        // The next case starts from a cloud without projects of the user.
+        for (void *left : list(cloud, CloudProjects))
+            facade.zelmoraSyncProjectQuit(left, nullptr);
+    }
 }
 
 TEST_F(CloudSyncTest, TheFullSynchronisationListsTheProjectsOfTheAccount)
@@ -375,6 +445,42 @@ TEST_F(CloudSyncTest, WithPushSyncASavedWorkspaceGoesUpAtOnce)
     writeContent(localPath.toStdString(), R"({"format": "Zelmora BI workspace", "formatVersion": 1, "objects": [ ]})");
     saveIt();
     EXPECT_EQ(revisionAfterAWhile(2), 2);
+}
+
+// File > Save to Cloud of a new workspace: the name is checked against the
+// project's workspaces, the save makes it a file of the project, and the
+// file goes up to the cloud; a later save writes the same file.
+TEST_F(CloudSyncTest, ANewWorkspaceSavedIntoACloudProjectBecomesItsFileAndGoesUp)
+{
+    signInPlainUser();
+    void *project = newProject(QStringLiteral("Finance"));
+    const QString uuid = server.projectUUID(QStringLiteral("Finance"));
+    uploadedFile(project, "sales");
+
+    void *service = facade.createFormService(FormTypeChartsWorkspace);
+    facade.setFormServiceUsingHolder(service, project);
+    facade.openFormService(service);
+    facade.designFormPrepareNewObject(service, project, ChartsWorkspace);
+    ASSERT_TRUE(facade.designFormFetch(service));
+    facade.designFormChangeDirtyObjectParentHolder(service, project);
+    EXPECT_FALSE(facade.designFormIsNameAvailable(service, QStringLiteral("Sales")));
+    EXPECT_TRUE(facade.designFormIsNameAvailable(service, QStringLiteral("Budget")));
+
+    void *working = facade.designFormGetDirtyObjectRef(service);
+    ztest::KorTreeAccess{facade}.writeString(working, FileName, "Budget");
+    ASSERT_EQ(facade.designFormSave(service, true), 0);
+    ASSERT_EQ(list(project, ProjectWorkspaces).size(), 2u);
+    bool warning = true;
+    ASSERT_TRUE(facade.zelmoraSyncUploadPending(cloud, warning, nullptr));
+    EXPECT_EQ(server.fileCount(uuid), 2);
+    EXPECT_EQ(server.revisionOf(uuid, QStringLiteral("Budget")), 1);
+    EXPECT_FALSE(server.contentOf(uuid, QStringLiteral("Budget")).isEmpty());
+    EXPECT_FALSE(readBool(facade.designFormGetDirtyObjectRef(service), 21));
+
+    EXPECT_EQ(facade.designFormSave(service, false), 0);
+    EXPECT_EQ(list(project, ProjectWorkspaces).size(), 2u);
+    facade.closeFormService(service);
+    facade.deleteFormService(service);
 }
 
 struct ConflictCase {

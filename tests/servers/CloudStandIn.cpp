@@ -101,6 +101,24 @@ QMap<QString, int> CloudStandIn::membersOf(const QString &projectUUID) const
     return {};
 }
 
+QString CloudStandIn::addProject(const QString &name, const QString &ownerUUID)
+{
+    QMutexLocker locker(&m_lock);
+    return makeProject(name, ownerUUID);
+}
+
+QString CloudStandIn::makeProject(const QString &name, const QString &ownerUUID)
+{
+    Project project;
+    project.uuid = QStringLiteral("p%1").arg(m_next++);
+    project.name = name;
+    project.ownerUUID = ownerUUID;
+    project.created = ++m_clock;
+    project.members[ownerUUID] = 4;
+    m_projects.append(project);
+    return project.uuid;
+}
+
 void CloudStandIn::addMember(const QString &projectUUID, const QString &userUUID, int rights)
 {
     QMutexLocker locker(&m_lock);
@@ -370,14 +388,8 @@ StandInResponse CloudStandIn::answer(const StandInRequest &request)
         return json(200, {{"projects", list}});
     }
     if (route == QLatin1String("projects")) {
-        Project project;
-        project.uuid = QStringLiteral("p%1").arg(m_next++);
-        project.name = body.value("name").toString();
-        project.ownerUUID = userUUID;
-        project.created = ++m_clock;
-        project.members[userUUID] = 4;
-        m_projects.append(project);
-        QJsonObject item = projectJson(project);
+        makeProject(body.value("name").toString(), userUUID);
+        QJsonObject item = projectJson(m_projects.last());
         item.insert("rights", 4);
         return json(200, item);
     }
@@ -401,6 +413,26 @@ StandInResponse CloudStandIn::routeProject(const QString &userUUID, const QStrin
     if (what == QLatin1String("quit")) {
         project->members.remove(userUUID);
         return json(200, {});
+    }
+    if (what == QLatin1String("delete")) {
+        if (project->ownerUUID != userUUID)
+            return failure(403, QStringLiteral("Only the owner of the project can delete it."));
+        const QString uuid = project->uuid;
+        m_files.remove(uuid);
+        m_activities.remove(uuid);
+        m_projects.removeIf([&](const Project &p) { return p.uuid == uuid; });
+        return json(200, {});
+    }
+    if (what == QLatin1String("rename")) {
+        const QString name = body.value("name").toString().trimmed();
+        if (rights < 3)
+            return failure(403, QStringLiteral("You may not rename this project."));
+        if (name.isEmpty())
+            return failure(400, QStringLiteral("The project name is empty."));
+        project->name = name;
+        QJsonObject item = projectJson(*project);
+        item.insert("rights", rights);
+        return json(200, item);
     }
     if (what == QLatin1String("members")) {
         QJsonArray list;

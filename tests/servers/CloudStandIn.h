@@ -59,6 +59,8 @@ public:
     QString projectUUID(const QString &name) const;
     QMap<QString, int> membersOf(const QString &projectUUID) const; // user UUID -> rights
     void addMember(const QString &projectUUID, const QString &userUUID, int rights);
+    // A project of another user; its UUID.
+    QString addProject(const QString &name, const QString &ownerUUID);
     int fileCount(const QString &projectUUID) const;
     int revisionOf(const QString &projectUUID, const QString &fileName) const;
     QByteArray contentOf(const QString &projectUUID, const QString &fileName) const;
@@ -71,6 +73,7 @@ public:
     void addActivities(const QString &projectUUID, int count, const QString &userUUID = QString());
 
 private:
+    QString makeProject(const QString &name, const QString &ownerUUID); // under the lock
     struct Project {
         QString uuid, name, ownerUUID;
         qint64 created = 0;

@@ -234,6 +234,12 @@ TEST_F(StartScreenFrameTest, ContextMenuFollowsTheTargetAndTheSelection)
     frame->PopupMainPopup(&menu);
     EXPECT_EQ(menuShape(menu), QStringList({"New Project", "!Delete Project", "Rename", "-", "Manage Members...", "-",
                                             "Refresh"}));
+    // A project another user shares may be quit.
+    for (auto &project : projects)
+        project->FCloudProjectIsSharedByOthers_Cache = true;
+    frame->PopupMainPopup(&menu);
+    EXPECT_EQ(menuShape(menu), QStringList({"New Project", "!Delete Project", "Rename", "-", "Manage Members...",
+                                            "Quit Project...", "-", "Refresh"}));
 }
 
 TEST_F(StartScreenFrameTest, EnterOpensTheSelectedEntryOrEntersAProject)

@@ -126,6 +126,29 @@ TEST_F(WorkspaceSaveTest, ANewWorkspaceBegunFromACloudProjectAsksForThatProjectN
     EXPECT_TRUE(asked.empty()) << "no file is asked for";
 }
 
+// Choosing the place replaces the core library's working copy; the name
+// entered must reach the new copy, not the one it replaced.
+TEST_F(WorkspaceSaveTest, TheNameEnteredForTheCloudGoesIntoTheMovedWorkspace)
+{
+    TChartsWorkspaceDesignForm *window = opened(false);
+    void *parent = nullptr;
+    {
+        TCMAccessBracket bracket(*window->DirtyObject(), TCMAccessBracket::Read);
+        parent = window->DirtyObject()->CCParent();
+    }
+    ASSERT_NE(parent, nullptr);
+    SetWorkspaceSaveToCloudAsker([&](void *&location, QString &name) {
+        location = parent;
+        name = QStringLiteral("Budget");
+        return 1;
+    });
+    window->SaveCharts(true, false, true);
+    ASSERT_TRUE(waitUntil([&] { return saved(window); }));
+    EXPECT_EQ(window->DirtyObject()->FCCHandle, CoreFacade->designFormGetDirtyObjectRef(window->FormServiceHandle()));
+    TCMAccessBracket bracket(*window->DirtyObject(), TCMAccessBracket::Read);
+    EXPECT_EQ(window->DirtyObject()->Name(), QStringLiteral("Budget"));
+}
+
 TEST_F(WorkspaceSaveTest, TheSampleAlwaysAsksAndRemembersWhereItWent)
 {
     TChartsWorkspaceDesignForm *window = opened(true);

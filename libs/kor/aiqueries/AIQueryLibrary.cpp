@@ -1,6 +1,7 @@
 #include "AIQueryLibrary.h"
 
 #include "KorInterface.h"
+#include "forms/FormJson.h"
 #include "forms/FormMessages.h"
 #include "forms/FormProfiles.h"
 #include "forms/FormTypes.h"
@@ -13,8 +14,11 @@
 #include "tree/LocalProject.h"
 #include "tree/TreeKinds.h"
 #include "tree/TreeObjects.h"
+#include "variants/VariantStore.h"
 
 #include <algorithm>
+#include <array>
+#include <string_view>
 #include <filesystem>
 #include <mutex>
 #include <shared_mutex>
@@ -26,6 +30,7 @@ namespace db = korlib::dbtree;
 namespace fs = std::filesystem;
 using drivers::Status;
 using K = PropertyKind;
+namespace json = forms::json;
 
 namespace {
 
@@ -172,7 +177,8 @@ ObjectKind queryKind()
              {QueryProp::ResultType, K::Int32},
              {QueryProp::UseCases, K::Int32List},
              {QueryProp::InputTypes, K::Int32List},
-             {QueryProp::ExtraInfo, K::VariantRef}},
+             {QueryProp::ExtraInfo, K::VariantRef},
+             {QueryProp::KeptExtraInfo, K::Text}},
             {},
             // A new query is the user's own until something says otherwise.
             [](KorObject &query) {
@@ -221,6 +227,53 @@ void announce(const void *context, void *project)
                           reinterpret_cast<void *>(std::uintptr_t(AIAssistantQuery)));
 }
 
+// What of a table-view action's choices outlives the run: its target and
+// source fields, its records and whether it inserts. The data set it ran on
+// does not.
+constexpr std::array<std::string_view, 2> KeptFieldLists = {"targetfields", "sourcefields"};
+
+std::string keptExtraInfo(void *extraInfo)
+{
+    void *map = variants::asMap(extraInfo);
+    if (!map)
+        return {};
+    json::Value kept = json::Value::object();
+    for (std::string_view key : KeptFieldLists)
+        if (void *list = variants::asList(variants::mapGet(map, key))) {
+            json::Value names = json::Value::array();
+            for (std::int64_t i = 0; i < variants::listSize(list); ++i)
+                names.push(json::Value::string(variants::asString(variants::listGet(list, i)).value_or(std::string())));
+            kept.add(std::string(key), std::move(names));
+        }
+    if (void *records = variants::mapGet(map, "records"))
+        kept.add("records", json::Value::string(variants::asString(records).value_or(std::string())));
+    if (void *insert = variants::mapGet(map, "insert"))
+        kept.add("insert", json::Value::of(variants::asBool(insert)));
+    return json::writeCompact(kept);
+}
+
+// The variant of kept choices; nil for a text that is no such object.
+void *extraInfoOf(const std::string &kept)
+{
+    const std::optional<json::Value> value = kept.empty() ? std::nullopt : json::parse(kept);
+    if (!value || value->type != json::Value::Type::Object)
+        return nullptr;
+    void *map = variants::mapCreate();
+    for (std::string_view key : KeptFieldLists)
+        if (const json::Value *names = value->member(key); names && names->type == json::Value::Type::Array) {
+            void *list = variants::listCreate();
+            for (const json::Value &name : names->items)
+                if (name.type == json::Value::Type::String)
+                    variants::listAdd(list, variants::createString(name.text), variants::listSize(list));
+            variants::mapSet(map, key, variants::createWithList(list));
+        }
+    if (const json::Value *records = value->member("records"); records && records->type == json::Value::Type::String)
+        variants::mapSet(map, "records", variants::createString(records->text));
+    if (const json::Value *insert = value->member("insert"); insert && insert->type == json::Value::Type::Bool)
+        variants::mapSet(map, "insert", variants::createBool(insert->boolean));
+    return variants::createWithMap(map);
+}
+
 void load(const void *context, KorObject &project)
 {
     registerDesignRules();
@@ -233,6 +286,11 @@ void load(const void *context, KorObject &project)
         // is taken for one of them.
         auto lock = writing();
         db::setInt(*query, QueryProp::QueryType, AIAssistantQueryTypeCustom);
+        // The kept choices come back as the action's variant, which the
+        // action keeps for the rest of the run.
+        if (void *extra = extraInfoOf(db::textOf(*query, QueryProp::KeptExtraInfo)))
+            if (VariantRefValue *slot = query->properties().changeAs<VariantRefValue>(QueryProp::ExtraInfo))
+                slot->variant = extra;
         made.push_back(std::move(query));
     }
     forms::kept::append(context, project, db::ProjectProp::AIAssistantQueries, made);
@@ -243,11 +301,23 @@ bool save(const void *context, std::string &error)
     KorObject *project = localfile::localProjectIfMade(context);
     if (!project)
         return true;
+    {
+        // Each action's choices as text while its variant lives; a variant
+        // gone since (its window closed) leaves the text kept before.
+        auto lock = writing();
+        if (ObjectElements *list = db::listOf(*project, db::ProjectProp::AIAssistantQueries))
+            for (const std::shared_ptr<KorObject> &query : *list)
+                if (const StoredValue *extra = query->properties().find(QueryProp::ExtraInfo))
+                    if (const VariantRefValue *slot = std::get_if<VariantRefValue>(extra))
+                        if (const std::string kept = keptExtraInfo(slot->variant); !kept.empty())
+                            db::setText(*query, QueryProp::KeptExtraInfo, kept);
+    }
     return forms::kept::write(
         *project, db::ProjectProp::AIAssistantQueries,
         [](KorObject &query) { return query.type() == AIAssistantQuery && isCustom(query); },
         [](forms::ObjectCopy &copy) {
-            // A variant reference means nothing in another run.
+            // A variant reference means nothing in another run; its text
+            // copy goes instead.
             std::erase_if(copy.properties, [](const forms::ObjectCopy::Property &property) {
                 return property.number == QueryProp::ExtraInfo;
             });

@@ -40,6 +40,9 @@ enum : std::int32_t {
     UseCases = 13,
     InputTypes = 14,
     ExtraInfo = 15,
+    // The file's copy of the table-view choices of ExtraInfo, as JSON: the
+    // variant itself lives only for one run.
+    KeptExtraInfo = 16,
 };
 }
 

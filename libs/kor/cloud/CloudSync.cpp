@@ -8,6 +8,7 @@
 #include "recents/Recents.h"
 #include "store/LocalProjectFile.h"
 #include "store/ObjectKinds.h"
+#include "store/ObjectTree.h"
 #include "tree/ListNotifications.h"
 #include "tree/LocalProject.h"
 #include "tree/TreeKinds.h"
@@ -840,20 +841,85 @@ void *projectAdd(const void *context, void *hCloud, const std::string &name)
     return project.get();
 }
 
-bool projectQuit(const void *context, void *hProject)
+namespace {
+
+// The project's call refused: the server's text, or a general one when the
+// project is no signed-in cloud project.
+bool refused(const CloudReply &reply, std::string &error)
 {
-    const ProjectCall at = projectCall(context, hProject);
-    if (!at.endpoint || at.project != hProject)
-        return false;
-    if (!call(context, at.cloud, *at.endpoint, "POST", at.base + "/quit").ok())
-        return false;
+    error = reply.error.empty() ? "The cloud service did not answer." : reply.error;
+    return false;
+}
+
+bool notACloudProject(std::string &error)
+{
+    error = "The project is not a project of a signed-in cloud.";
+    return false;
+}
+
+// Takes the project out of its cloud's list.
+void dropProject(const void *context, const ProjectCall &at, void *hProject)
+{
     dbtree::commit(context, [&](ObjectElements &garbage) {
         if (ObjectElements *children = workspace::listValue(*at.cloud, CloudProp::Children))
             workspace::takeOut(*children, [&](const std::shared_ptr<KorObject> &p) { return p.get() == hProject; },
                                garbage);
     });
     dbtree::postListFetched(context, at.cloud, Project);
+}
+
+} // namespace
+
+namespace {
+
+// A call that takes the project away from the user (quit or delete).
+bool leaveProject(const void *context, void *hProject, const char *what, std::string &error)
+{
+    const ProjectCall at = projectCall(context, hProject);
+    if (!at.endpoint || at.project != hProject)
+        return notACloudProject(error);
+    const CloudReply reply = call(context, at.cloud, *at.endpoint, "POST", at.base + what);
+    if (!reply.ok())
+        return refused(reply, error);
+    dropProject(context, at, hProject);
     return true;
+}
+
+} // namespace
+
+bool projectQuit(const void *context, void *hProject, std::string &error)
+{
+    return leaveProject(context, hProject, "/quit", error);
+}
+
+bool projectDelete(const void *context, void *hProject, std::string &error)
+{
+    return leaveProject(context, hProject, "/delete", error);
+}
+
+bool projectRename(const void *context, void *hProject, const std::string &name, std::string &error)
+{
+    const ProjectCall at = projectCall(context, hProject);
+    if (!at.endpoint || at.project != hProject)
+        return notACloudProject(error);
+    json::Value body = json::Value::object();
+    body.add("name", json::Value::string(name));
+    const CloudReply reply = call(context, at.cloud, *at.endpoint, "POST", at.base + "/rename", &body);
+    if (!reply.ok())
+        return refused(reply, error);
+    const std::string own = ownUserUUID(context, at.cloud);
+    dbtree::commit(context, [&](ObjectElements &) {
+        if (KorObject *project = ObjectStore::instance().findLocked(hProject))
+            setProjectFacts(*project, reply.body, own);
+    });
+    dbtree::postListFetched(context, at.cloud, Project);
+    return true;
+}
+
+bool isCloudProject(const void *hObject)
+{
+    const std::optional<std::uint32_t> type = tree::typeOf(hObject);
+    return type && *type == Project && !textProp(hObject, CloudProjectUUID).empty();
 }
 
 void *projectAddWorkspaceFile(const void *context, void *hProject, const std::string &path, const std::string &name)
@@ -872,6 +938,36 @@ void *projectAddWorkspaceFile(const void *context, void *hProject, const std::st
         return nullptr;
     std::shared_ptr<KorObject> file =
         newFileObject(context, at.project, fileUUID, name.empty() ? fs::path(path).stem().string() : name, local);
+    dbtree::postListFetched(context, at.project, ChartsWorkspace);
+    return file.get();
+}
+
+std::string projectNewWorkspaceFilePath(const void *context, void *hProject)
+{
+    const ProjectCall at = projectCall(context, hProject);
+    if (!at.endpoint || at.project != hProject)
+        return {};
+    const std::string folder = projectFolder(instanceOfCloud(at.cloud), at.projectUUID);
+    std::error_code ignored;
+    fs::create_directories(folder, ignored);
+    return (fs::path(folder) / (safeName(workspace::newIdentifier()) + ".zbi")).string();
+}
+
+void *projectAdoptWorkspaceFile(const void *context, void *hProject, const std::string &localPath,
+                                const std::string &name)
+{
+    const ProjectCall at = projectCall(context, hProject);
+    if (!at.endpoint || at.project != hProject || name.empty())
+        return nullptr;
+    // Only a file of this project's own folder, named by an identifier as
+    // the new place was, and not yet one of the project's files.
+    const fs::path local(localPath);
+    const std::string fileUUID = local.stem().string();
+    if (local.parent_path() != fs::path(projectFolder(instanceOfCloud(at.cloud), at.projectUUID)) ||
+        local.extension() != ".zbi" || fileUUID.empty() || safeName(fileUUID) != fileUUID ||
+        !fs::is_regular_file(local) || cloudFileOfPath(context, localPath).file)
+        return nullptr;
+    std::shared_ptr<KorObject> file = newFileObject(context, at.project, fileUUID, name, localPath);
     dbtree::postListFetched(context, at.project, ChartsWorkspace);
     return file.get();
 }

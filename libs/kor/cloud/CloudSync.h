@@ -45,13 +45,27 @@ CloudFileOfPath cloudFileOfPath(const void *context, const std::string &path);
 void pushSavedFile(const void *context, void *hCloud);
 
 void *projectAdd(const void *context, void *hCloud, const std::string &name);
-bool projectQuit(const void *context, void *hProject);
+// What the server refuses comes back in error (its own text), and nothing
+// changes here.
+bool projectQuit(const void *context, void *hProject, std::string &error);
+bool projectRename(const void *context, void *hProject, const std::string &name, std::string &error);
+bool projectDelete(const void *context, void *hProject, std::string &error);
+// Whether the object is a project of a cloud (not the local project).
+bool isCloudProject(const void *hObject);
 
 // Adds a copy of the workspace file at path to a project as a new file,
 // pending upload, named name (the file's own name when empty); nil when the
 // project is no signed-in cloud project or the file cannot be read.
 void *projectAddWorkspaceFile(const void *context, void *hProject, const std::string &path,
                               const std::string &name = {});
+// A new workspace saved into a project is written first and adopted after:
+// the place on this computer for a new file of the project (empty when the
+// project is no signed-in cloud project), then the file written there
+// becomes the project's new file named name, pending upload (nil when the
+// path is no new file of that project's folder).
+std::string projectNewWorkspaceFilePath(const void *context, void *hProject);
+void *projectAdoptWorkspaceFile(const void *context, void *hProject, const std::string &localPath,
+                                const std::string &name);
 
 struct MemberCandidate {
     std::string userUUID, userID, firstName, lastName, avatarPath;

@@ -4,6 +4,7 @@
 
 #include "KorInterface.h"
 #include "cloud/CloudSync.h"
+#include "forms/FormMessages.h"
 #include "store/KorText.h"
 
 #include <string>
@@ -94,7 +95,11 @@ extern "C" ZBool kor_zelmoraSyncProjectAdd(void *context, void *hCloud, const ch
 
 extern "C" ZBool kor_zelmoraSyncProjectQuit(void *context, void *hProject, void *)
 {
-    return cloud::projectQuit(context, hProject) ? 1 : 0;
+    std::string error;
+    if (cloud::projectQuit(context, hProject, error))
+        return 1;
+    korlib::forms::showError(error);
+    return 0;
 }
 
 extern "C" ZBool kor_zelmoraSyncBigSync(void *context, void *hCloud, ZBool includeServers, ZBool includeModels,

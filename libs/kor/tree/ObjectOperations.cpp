@@ -9,6 +9,7 @@
 #include "VirtualGroups.h"
 #include "aiqueries/AIQueryLibrary.h"
 #include "cloud/CloudAccounts.h"
+#include "cloud/CloudSync.h"
 #include "recents/WorkspaceFiles.h"
 #include "snippets/SnippetLibrary.h"
 #include "store/LocalProjectFile.h"
@@ -139,6 +140,10 @@ Status deleteObject(const void *context, void *object, drivers::ForeignKeyChecks
         std::string error;
         return cloud::removePrivateCloud(context, object, error) ? Status::success() : Status::failure(error);
     }
+    if (cloud::isCloudProject(object)) {
+        std::string error;
+        return cloud::projectDelete(context, object, error) ? Status::success() : Status::failure(error);
+    }
     if (vgroups::isGroup(object))
         return vgroups::removeGroup(context, object);
     if (recents::isWorkspaceObject(object))
@@ -193,6 +198,10 @@ Status renameObject(const void *context, void *object, const std::string &newNam
         std::string error;
         return cloud::renamePrivateCloud(context, object, newName, error) ? Status::success()
                                                                            : Status::failure(error);
+    }
+    if (cloud::isCloudProject(object)) {
+        std::string error;
+        return cloud::projectRename(context, object, newName, error) ? Status::success() : Status::failure(error);
     }
     if (isServerObject(object)) {
         // Connections are told apart by name in every list the user sees.

@@ -25,6 +25,7 @@
 #include "recents/WorkspaceFiles.h"
 #include "resultset/Datasets.h"
 #include "store/ObjectKinds.h"
+#include "store/ObjectTree.h"
 #include "tree/LocalProject.h"
 #include "tree/TreeKinds.h"
 #include "workers/SerialWorker.h"
@@ -285,7 +286,38 @@ void describeSavedFile(WorkspaceService &workspace, forms::FormService &service,
     setTextValue(*working, recents::FileProp::Name, identity.name);
     setTextValue(*working, recents::FileProp::Path, path);
     setBoolValue(*working, WorkspaceObjectProp::IsExternalWorkspace, identity.ownFile);
+    setBoolValue(*working, recents::FileProp::IsCloudObject, identity.cloud != nullptr);
     setBoolValue(*working, WorkspaceObjectProp::IsSample, sample);
+}
+
+std::string nameOfCopy(const ObjectCopy &copy)
+{
+    for (const ObjectCopy::Property &property : copy.properties)
+        if (property.number == recents::FileProp::Name)
+            if (const StoredText *value = std::get_if<StoredText>(&property.value))
+                return value->bytes;
+    return {};
+}
+
+// The cloud project a working copy was moved into for a save, or nil.
+void *cloudProjectOfWorkingCopy(forms::FormService &service)
+{
+    void *parent = tree::parentOf(service.workingCopy());
+    return parent && tree::typeOf(parent) == std::optional<std::uint32_t>(Project) &&
+                   !cloud::projectNewWorkspaceFilePath(service.context(), parent).empty()
+               ? parent
+               : nullptr;
+}
+
+// A workspace's name is unique among its project's workspaces.
+forms::DesignRules workspaceDesignRules()
+{
+    forms::DesignRules rules;
+    rules.nameProperty = recents::FileProp::Name;
+    rules.listInParent = [](std::uint32_t parentType) {
+        return parentType == Project ? std::int32_t(dbtree::ProjectProp::ChartsWorkspaces) : -1;
+    };
+    return rules;
 }
 
 // The file hooks of the form type: a workspace file is read into the
@@ -319,7 +351,8 @@ void defineChartsFormType()
         recents::addFile(service.context(), path, FormTypeChartsWorkspace);
         return workspaceObjectOfFile(*workspace, identityOfFile(service.context(), path), path);
     };
-    definition->writeExternalFile = [](forms::FormService &service, const std::string &path, const ObjectCopy &) {
+    definition->writeExternalFile = [](forms::FormService &service, const std::string &path,
+                                       const ObjectCopy &copy) {
         const std::shared_ptr<WorkspaceService> workspace = WorkspaceService::ofService(service);
         if (!workspace)
             return false;
@@ -329,7 +362,15 @@ void defineChartsFormType()
             return false;
         }
         keepPasswords(*workspace, path);
-        const FileIdentity identity = identityOfFile(service.context(), path);
+        FileIdentity identity = identityOfFile(service.context(), path);
+        // A new workspace saved into a cloud project becomes that project's
+        // file once it is written.
+        if (!identity.cloud)
+            if (void *project = cloudProjectOfWorkingCopy(service)) {
+                const std::string name = nameOfCopy(copy);
+                if (cloud::projectAdoptWorkspaceFile(service.context(), project, path, name))
+                    identity = identityOfFile(service.context(), path);
+            }
         describeSavedFile(*workspace, service, identity, path);
         recents::addFile(service.context(), path, FormTypeChartsWorkspace);
         if (identity.cloud)
@@ -338,7 +379,8 @@ void defineChartsFormType()
     };
     // A workspace given a path and marked as a local file by the program's
     // Save As is written to that file.
-    definition->saveAsFileTarget = [](forms::FormService &, const ObjectCopy &copy) -> std::optional<std::string> {
+    definition->saveAsFileTarget = [](forms::FormService &service,
+                                      const ObjectCopy &copy) -> std::optional<std::string> {
         bool external = false;
         std::string path;
         for (const ObjectCopy::Property &property : copy.properties) {
@@ -349,11 +391,16 @@ void defineChartsFormType()
                 if (const StoredText *value = std::get_if<StoredText>(&property.value))
                     path = value->bytes;
         }
-        if (!external || path.empty())
-            return std::nullopt;
-        return path;
+        if (external)
+            return path.empty() ? std::nullopt : std::optional<std::string>(path);
+        // Moved into a cloud project by Save to Cloud: a new file of that
+        // project's own folder.
+        void *project = cloudProjectOfWorkingCopy(service);
+        path = project ? cloud::projectNewWorkspaceFilePath(service.context(), project) : std::string();
+        return path.empty() ? std::nullopt : std::optional<std::string>(path);
     };
     forms::defineFormType(FormTypeChartsWorkspace, std::move(*definition));
+    forms::defineDesignRules(ChartsWorkspace, workspaceDesignRules());
 }
 
 // The workspaces of a context go with it, while the libraries they hold

@@ -89,7 +89,7 @@ void TAIAssistantInstructionsDialog::PrepareShow()
         facade->aiAssistantSetAttachObjects(session, objects, types, primary, foreign);
         const QString text = CrLf(facade->aiAssistantObtainAssistantProperties(session));
         ThreadCenter->Queue([formID, self, text] {
-            if (!IsFormAlive(formID) || !self)
+            if (!IsFormAlive(formID) || !self || self->FClosed)
                 return;
             self->meInstructions->setPlainText(text);
             self->FPreparing = false;
@@ -118,6 +118,12 @@ void TAIAssistantInstructionsDialog::UpdateControls()
     plInstructions->setGeometry(margin, margin, width() - 2 * margin, btClose->y() - margin - margin);
     laPreparing->setGeometry(plInstructions->rect());
     meInstructions->setGeometry(plInstructions->rect().adjusted(1, 1, -1, -1));
+}
+
+void TAIAssistantInstructionsDialog::FormClose(TCloseAction &Action)
+{
+    TBaseForm::FormClose(Action);
+    FClosed = Action != caNone;
 }
 
 void TAIAssistantInstructionsDialog::showEvent(QShowEvent *AEvent)

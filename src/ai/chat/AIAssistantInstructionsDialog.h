@@ -37,6 +37,7 @@ public:
     QString InstructionsText() const;
 
 protected:
+    void FormClose(TCloseAction &Action) override;
     void showEvent(QShowEvent *AEvent) override;
     void resizeEvent(QResizeEvent *AEvent) override;
 
@@ -48,6 +49,8 @@ private:
     TTextHintMemo *meInstructions = nullptr;
     QPushButton *btClose = nullptr;
     bool FPreparing = false;
+    // Closed: text that arrives later is dropped.
+    bool FClosed = false;
     TCMAIAssistantChatMessageValue *FMessageAttachment = nullptr;
     void *FSession = nullptr;
     QList<void *> FFormServices;

@@ -1,0 +1,264 @@
+// The connection manager's cloud project commands over the real libkor
+// signed in to the loopback cloud stand-in: each changes what the cloud
+// holds, a refusal changes nothing, and no command the manager offers for a
+// cloud, a cloud project or the local project is dead.
+#include "CMCloud.h"
+#include "CMContext.h"
+#include "CMProject.h"
+#include "ChartsListConnections.h"
+#include "ManageConnections.h"
+#include "ManageConnectionsNodes.h"
+#include "ZelmoraCipher.h"
+#include "ZelmoraRoutines_ChildLists.h"
+#include "ZelmoraSyncManageProject.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include "CloudStandIn.h"
+#include "ConnectionWindowFixture.h"
+#include "DialogServices.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace libkorInterface;
+
+constexpr qint32 ServerName = 0;
+const QString PublicCloudInstance = QStringLiteral("5c0e7a2e-8d1b-4f3a-9e61-2b7d0c4a9f10");
+constexpr qint32 ContextClouds = 2;
+
+// Whether choosing the action runs something: a handler of its own beside
+// the menus that show it.
+bool RunsSomething(QAction *action)
+{
+    struct Probe : QObject {
+        static int Receivers(const QObject *object, const char *signal)
+        {
+            return (object->*(&Probe::receivers))(signal);
+        }
+    };
+    int framework = 0;
+    for (const QObject *owner : action->associatedObjects())
+        framework += qobject_cast<const QMenu *>(owner) != nullptr;
+    return Probe::Receivers(action, SIGNAL(triggered(bool))) > framework;
+}
+
+class ManageCloudProjectsTest : public ProjectWindowTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(registry.isValid());
+        QFile accounts(registry.filePath(QStringLiteral("CloudAccounts.json")));
+        ASSERT_TRUE(accounts.open(QIODevice::WriteOnly));
+        accounts.write("{\"publicCloudURL\": \"" + cloudServer.base().toUtf8() + "\"}");
+        accounts.close();
+        SetUserCipherKeyFile(registry.filePath(QLatin1String(UserKeyFileName)));
+        cloudServer.addUser({"u1", "ann@example.com", "secret-pass-1", "Ann", "Lee", false, QString()});
+        cloudServer.addUser({"u2", "bob@example.com", "secret-pass-2", "Bob", "Ray", false, QString()});
+        ProjectWindowTest::SetUp();
+        void *product = facade.getZelmoraContext();
+        void *reader = facade.beginReadAccess(product);
+        cloudHandle = kor::objectReadObject(reader, ContextClouds, 0);
+        facade.endAccess(reader);
+        ASSERT_NE(cloudHandle, nullptr);
+        facade.zelmoraSyncSignIn(cloudHandle, QStringLiteral("ann@example.com"), QStringLiteral("secret-pass-1"),
+                                 nullptr);
+        ASSERT_TRUE(WaitFor([&] { return facade.zelmoraSyncIsSignedIn(PublicCloudInstance); }));
+        ASSERT_TRUE(facade.zelmoraSyncProjectAdd(cloudHandle, QStringLiteral("Finance"), financeHandle, nullptr));
+        // bob's project, shared with ann.
+        const QString audit = cloudServer.addProject(QStringLiteral("Audit"), QStringLiteral("u2"));
+        cloudServer.addMember(audit, QStringLiteral("u1"), 2);
+        ASSERT_TRUE(facade.zelmoraSyncBigSync(cloudHandle, true, false, false, nullptr));
+        auto *context = dynamic_cast<TCMContext *>(ObtainCMBaseByHandle(product, true));
+        ASSERT_NE(context, nullptr);
+        SyncObjectChildList(context, gnCloud);
+        auto *cloud = dynamic_cast<TCMCloud *>(ObtainCMBaseByHandle(cloudHandle, true));
+        ASSERT_NE(cloud, nullptr);
+        SyncObjectChildList(cloud, gnProject);
+        manager = TBaseForm::Create<TManageConnectionsForm>();
+        manager->PrepareShow(nullptr, false, false);
+    }
+    void TearDown() override
+    {
+        if (manager)
+            manager->Free();
+        SetModalDialogHook({});
+        ProjectWindowTest::TearDown();
+        SetUserCipherKey({});
+    }
+
+    QTreeWidgetItem *ProjectNode(const QString &name) const
+    {
+        QTreeWidgetItem *cloudNode = manager->FindNodeByHandle(cloudHandle);
+        for (int i = 0; cloudNode && i < cloudNode->childCount(); ++i)
+            if (cloudNode->child(i)->text(0).startsWith(name))
+                return cloudNode->child(i);
+        return nullptr;
+    }
+    void Select(QTreeWidgetItem *node) { manager->vtConns->setCurrentItem(node); }
+    // Waits until no node of the manager shows the loading animation.
+    bool Settled(void *handle)
+    {
+        return WaitFor([&] { return !manager->IsLoading(handle); });
+    }
+
+    CloudStandIn cloudServer;
+    void *cloudHandle = nullptr;
+    void *financeHandle = nullptr;
+    TManageConnectionsForm *manager = nullptr;
+};
+
+TEST_F(ManageCloudProjectsTest, EachProjectCommandChangesWhatTheCloudHolds)
+{
+    SetModalDialogHook([](QDialog &) { return 1; }); // every question answered OK
+    ASSERT_NE(ProjectNode(QStringLiteral("Finance")), nullptr);
+    ASSERT_NE(ProjectNode(QStringLiteral("Audit")), nullptr);
+
+    // New Project: the dialog makes it, its node is selected.
+    auto *timer = new QTimer;
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer] {
+        auto *dialog = qobject_cast<TZelmoraSyncManageProjectForm *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        dialog->edProjectName->setText(QStringLiteral("Budget"));
+        dialog->btOKClick();
+    });
+    timer->start();
+    Select(manager->FindNodeByHandle(cloudHandle));
+    manager->NewProject();
+    EXPECT_TRUE(cloudServer.projectNames().contains(QStringLiteral("Budget")));
+    ASSERT_NE(ProjectNode(QStringLiteral("Budget")), nullptr);
+    EXPECT_EQ(manager->vtConns->currentItem(), ProjectNode(QStringLiteral("Budget")));
+
+    // Rename: edited in place, the cloud takes the new name.
+    Select(ProjectNode(QStringLiteral("Finance")));
+    manager->RenameProject();
+    ProjectNode(QStringLiteral("Finance"))->setText(0, QStringLiteral("Finances 2027"));
+    ASSERT_TRUE(Settled(financeHandle));
+    EXPECT_TRUE(cloudServer.projectNames().contains(QStringLiteral("Finances 2027")));
+    EXPECT_NE(ProjectNode(QStringLiteral("Finances 2027")), nullptr);
+
+    // Delete: gone from the cloud and the tree.
+    Select(ProjectNode(QStringLiteral("Budget")));
+    manager->DeleteProject(false);
+    ASSERT_TRUE(WaitFor([&] { return !cloudServer.projectNames().contains(QStringLiteral("Budget")); }));
+    ASSERT_TRUE(WaitFor([&] { return ProjectNode(QStringLiteral("Budget")) == nullptr; }));
+
+    // Quit: ann is no member of bob's project any more, which bob keeps.
+    const QString audit = cloudServer.projectUUID(QStringLiteral("Audit"));
+    Select(ProjectNode(QStringLiteral("Audit")));
+    manager->DeleteProject(true);
+    ASSERT_TRUE(WaitFor([&] { return ProjectNode(QStringLiteral("Audit")) == nullptr; }));
+    EXPECT_FALSE(cloudServer.membersOf(audit).contains(QStringLiteral("u1")));
+    EXPECT_TRUE(cloudServer.membersOf(audit).contains(QStringLiteral("u2")));
+
+    // Refresh: a project another client made is listed.
+    cloudServer.addMember(cloudServer.addProject(QStringLiteral("Sales"), QStringLiteral("u2")),
+                          QStringLiteral("u1"), 1);
+    Select(manager->FindNodeByHandle(cloudHandle));
+    manager->SyncCloudConnections();
+    ASSERT_TRUE(WaitFor([&] { return ProjectNode(QStringLiteral("Sales")) != nullptr; }));
+}
+
+// Import Connection Settings from Project: the local project's and the
+// cloud projects' connections of the type, each below its project, and
+// only the projects that hold one.
+TEST_F(ManageCloudProjectsTest, ThePickerListsTheConnectionsOfTheCloudProjectsBelowThem)
+{
+    const auto saveNew = [&](void *project, TCMObjectType type, TCMFormType formType, const char *name) {
+        void *editor = facade.createFormService(formType);
+        facade.setFormServiceUsingHolder(editor, project);
+        facade.openFormService(editor);
+        facade.designFormPrepareNewObject(editor, project, type);
+        facade.connFormCompleteWorkingCopy(editor);
+        void *accessor = kor::beginReadWriteAccess(facade.FCCHandle, facade.designFormGetDirtyObjectRef(editor));
+        kor::objectWriteString(accessor, ServerName, name, -1);
+        kor::endAccess(facade.FCCHandle, accessor);
+        EXPECT_EQ(facade.connFormSave(editor, true), 0) << name;
+        facade.deleteFormService(editor);
+    };
+    saveNew(localProject(), Server_PGSQL, FormTypeConnForm_PGSQL, "local sales");
+    saveNew(financeHandle, Server_PGSQL, FormTypeConnForm_PGSQL, "cloud sales");
+    saveNew(financeHandle, Server_REDIS, FormTypeConnForm_REDIS, "cloud cache");
+
+    auto *picker = TBaseForm::Create<TChartsListConnectionsForm>();
+    picker->PrepareShow(ccPGSQL, -1);
+    QStringList shown;
+    for (QTreeWidgetItemIterator it(picker->vtConnections); *it; ++it) {
+        QString indent;
+        for (QTreeWidgetItem *up = (*it)->parent(); up; up = up->parent())
+            indent += QStringLiteral("  ");
+        shown << indent + (*it)->text(0);
+    }
+    // "Audit" holds no connection of the type and is left out.
+    EXPECT_EQ(shown.join(QLatin1Char('|')).toStdString(),
+              "My Connections|  local sales|Zelmora Cloud|  Finance|    cloud sales");
+    EXPECT_TRUE(picker->vtConnections->rootIsDecorated());
+
+    // A project or cloud is no choice; the cloud connection is.
+    QTreeWidgetItem *cloudSales = picker->vtConnections->topLevelItem(1)->child(0)->child(0);
+    picker->vtConnections->setCurrentItem(cloudSales->parent());
+    EXPECT_FALSE(picker->btOK->isEnabled());
+    picker->vtConnections->setCurrentItem(cloudSales);
+    EXPECT_TRUE(picker->btOK->isEnabled());
+    EXPECT_NE(picker->ObtainSelectedConnection(), nullptr);
+
+    // The filter keeps a project while one of its connections matches.
+    picker->beTextFilter->setText(QStringLiteral("LOCAL"));
+    EXPECT_FALSE(picker->vtConnections->topLevelItem(0)->isHidden());
+    EXPECT_TRUE(picker->vtConnections->topLevelItem(1)->isHidden());
+    picker->Free();
+}
+
+TEST_F(ManageCloudProjectsTest, AProjectTheServerWillNotDeleteStaysWhereItWas)
+{
+    SetModalDialogHook([](QDialog &) { return 1; });
+    // Only bob may delete his project; the refusal leaves it everywhere.
+    Select(ProjectNode(QStringLiteral("Audit")));
+    manager->DeleteProject(false);
+    QApplication::processEvents();
+    ASSERT_TRUE(WaitFor([&] {
+        QTreeWidgetItem *node = ProjectNode(QStringLiteral("Audit"));
+        return node && !manager->IsLoading(ManageConnectionsNodes::HandleOf(node));
+    }));
+    EXPECT_FALSE(cloudServer.projectUUID(QStringLiteral("Audit")).isEmpty());
+    EXPECT_NE(ProjectNode(QStringLiteral("Audit")), nullptr);
+}
+
+// Every command the manager offers for a node, as its menus open for it,
+// runs something or is disabled.
+TEST_F(ManageCloudProjectsTest, NoOfferedCommandIsDead)
+{
+    struct Case {
+        const char *node;
+        QTreeWidgetItem *item;
+    };
+    const Case cases[] = {
+        {"cloud", manager->FindNodeByHandle(cloudHandle)},
+        {"own project", ProjectNode(QStringLiteral("Finance"))},
+        {"shared project", ProjectNode(QStringLiteral("Audit"))},
+        {"local project", manager->FindNodeByHandle(localProject())},
+    };
+    for (const Case &c : cases) {
+        ASSERT_NE(c.item, nullptr) << c.node;
+        Select(c.item);
+        manager->PopupRightClickPopup();
+        manager->PopupNewPopup();
+        for (QMenu *menu : {manager->PopupRightClick, manager->PopupNew})
+            for (QAction *action : menu->actions())
+                if (!action->isSeparator() && !action->menu() && action->isVisible() && action->isEnabled())
+                    EXPECT_TRUE(RunsSomething(action)) << c.node << ": " << action->text().toStdString();
+    }
+}
+
+} // namespace
