@@ -71,6 +71,6 @@ function(zelmora_test name)
   zelmora_pch(${name} ${ZELMORA_WIDGETS_PCH} <gtest/gtest.h>)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+    ENVIRONMENT "${ZELMORA_TEST_ENVIRONMENT}"
     TIMEOUT 300)
 endfunction()
