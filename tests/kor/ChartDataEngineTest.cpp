@@ -767,13 +767,13 @@ TEST_F(WorkspaceChartDataTest, AFetchOfAWorkspaceDeletedBeforeItsTurnPostsNothin
     forgetPosts();
     ASSERT_TRUE(facade.chartsWorkspaceFormOpenChartDesign(service, slowChart));
     ASSERT_TRUE(facade.chartsWorkspaceFormOpenChartDesign(closing, closingChart));
+    // The data thread runs its work in order: this chart's fetch comes after the closing chart's.
+    ASSERT_TRUE(facade.chartsWorkspaceFormOpenChartDesign(service, chart));
     facade.closeFormService(closing);
     facade.deleteFormService(closing);
     services.pop_back();
 
     ASSERT_TRUE(waitForPost("ChartsChartDataFetched", slowChart));
-    // The data thread runs its work in order: this fetch comes after the closing chart's.
-    ASSERT_TRUE(facade.chartsWorkspaceFormOpenChartDesign(service, chart));
     ASSERT_TRUE(waitForPost("ChartsChartDataFetched", chart));
     for (const chartstest::Posted &post : posts())
         EXPECT_FALSE(post.name == "ChartsChartDataFetched" && post.subject == closingChart);
