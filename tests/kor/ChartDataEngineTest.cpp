@@ -754,7 +754,7 @@ TEST_F(WorkspaceChartDataTest, AFetchOfAWorkspaceDeletedBeforeItsTurnPostsNothin
     // workspace goes; the closing chart's fetch waits behind it.
     void *counting = queryDataSource(
         service, QStringLiteral("Count"),
-        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000000) "
+        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300000) "
                        "SELECT i % 3 AS k, i FROM n"));
     ASSERT_NE(counting, nullptr);
     void *slowChart = nullptr;

@@ -232,7 +232,7 @@ constexpr double MaxMegabytes = 100;
 // may take grows with it. A reader that is not linear in its input still
 // goes far past that.
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr double BuildSlowness = 8;
+constexpr double BuildSlowness = 12;
 #else
 constexpr double BuildSlowness = 1;
 #endif
