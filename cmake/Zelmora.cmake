@@ -124,6 +124,6 @@ function(zelmora_test name)
   zelmora_test_pch(${name})
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+    ENVIRONMENT "${ZELMORA_TEST_ENVIRONMENT}"
     TIMEOUT 300)
 endfunction()

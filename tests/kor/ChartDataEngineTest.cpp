@@ -526,6 +526,20 @@ protected:
         ASSERT_TRUE(facade.chartsWorkspaceFormCopyAndInsertMetricChartField(service, chart, field("Q.quantity"), 1, 0));
     }
     void *field(const QString &fullName) { return dataSourceField(service, dataSource, fullName); }
+    // A new workspace with a chart of the ship countries, its design not
+    // open: the workspace and the chart (nil when it could not be made).
+    std::pair<void *, void *> workspaceWithAChart()
+    {
+        void *made = newService();
+        void *source = queryDataSource(made, QStringLiteral("Lines"), QString::fromLatin1(LinesSql));
+        void *madeChart = nullptr;
+        void *diagram = nullptr;
+        if (!source || !facade.chartsWorkspaceFormAddChart(made, QStringLiteral("Chart"), source, madeChart, diagram) ||
+            !facade.chartsWorkspaceFormCopyAndInsertMetricChartField(
+                made, madeChart, dataSourceField(made, source, QStringLiteral("Q.ship_country")), 0, 0))
+            return {made, nullptr};
+        return {made, madeChart};
+    }
     // The chart's data after the fetch that change starts.
     ChartResult fetched(const std::function<void()> &change)
     {
@@ -715,14 +729,8 @@ TEST_F(WorkspaceChartDataTest, RefreshOfTheChartOrOfEverythingRefetchesAnOpenCha
 TEST_F(WorkspaceChartDataTest, AWorkspaceClosedWhileItsChartsAreFetchedGoesAfterTheFetches)
 {
     for (int round = 0; round < 20; ++round) {
-        void *closing = newService();
-        void *source = queryDataSource(closing, QStringLiteral("Lines"), QString::fromLatin1(LinesSql));
-        ASSERT_NE(source, nullptr);
-        void *closingChart = nullptr;
-        void *diagram = nullptr;
-        ASSERT_TRUE(facade.chartsWorkspaceFormAddChart(closing, QStringLiteral("Chart"), source, closingChart, diagram));
-        ASSERT_TRUE(facade.chartsWorkspaceFormCopyAndInsertMetricChartField(
-            closing, closingChart, dataSourceField(closing, source, QStringLiteral("Q.ship_country")), 0, 0));
+        const auto [closing, closingChart] = workspaceWithAChart();
+        ASSERT_NE(closingChart, nullptr);
         ASSERT_TRUE(facade.chartsWorkspaceFormOpenChartDesign(closing, closingChart));
         for (int refresh = 0; refresh < 3; ++refresh)
             facade.chartsWorkspaceFormRefreshData(closing, closingChart);
@@ -733,6 +741,42 @@ TEST_F(WorkspaceChartDataTest, AWorkspaceClosedWhileItsChartsAreFetchedGoesAfter
     // The data thread runs its work in order: this fetch comes after all of the above.
     const ChartResult result = fetched([&] { facade.chartsWorkspaceFormOpenChartDesign(service, chart); });
     EXPECT_FALSE(result.rows.empty());
+}
+
+// A fetch that comes to its turn after the program deleted its workspace
+// neither runs into the workspace's diagrams nor posts for its chart: there
+// is no window left to tell.
+TEST_F(WorkspaceChartDataTest, AFetchOfAWorkspaceDeletedBeforeItsTurnPostsNothing)
+{
+    const auto [closing, closingChart] = workspaceWithAChart();
+    ASSERT_NE(closingChart, nullptr);
+    // A chart over a long count keeps the data thread busy while the
+    // workspace goes; the closing chart's fetch waits behind it.
+    void *counting = queryDataSource(
+        service, QStringLiteral("Count"),
+        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300000) "
+                       "SELECT i % 3 AS k, i FROM n"));
+    ASSERT_NE(counting, nullptr);
+    void *slowChart = nullptr;
+    void *diagram = nullptr;
+    ASSERT_TRUE(facade.chartsWorkspaceFormAddChart(service, QStringLiteral("Count"), counting, slowChart, diagram));
+    ASSERT_TRUE(facade.chartsWorkspaceFormCopyAndInsertMetricChartField(
+        service, slowChart, dataSourceField(service, counting, QStringLiteral("Q.k")), 0, 0));
+    ASSERT_TRUE(facade.chartsWorkspaceFormCopyAndInsertMetricChartField(
+        service, slowChart, dataSourceField(service, counting, QStringLiteral("Q.i")), 1, 0));
+    forgetPosts();
+    ASSERT_TRUE(facade.chartsWorkspaceFormOpenChartDesign(service, slowChart));
+    ASSERT_TRUE(facade.chartsWorkspaceFormOpenChartDesign(closing, closingChart));
+    // The data thread runs its work in order: this chart's fetch comes after the closing chart's.
+    ASSERT_TRUE(facade.chartsWorkspaceFormOpenChartDesign(service, chart));
+    facade.closeFormService(closing);
+    facade.deleteFormService(closing);
+    services.pop_back();
+
+    ASSERT_TRUE(waitForPost("ChartsChartDataFetched", slowChart));
+    ASSERT_TRUE(waitForPost("ChartsChartDataFetched", chart));
+    for (const chartstest::Posted &post : posts())
+        EXPECT_FALSE(post.name == "ChartsChartDataFetched" && post.subject == closingChart);
 }
 
 // The SELECTs of a statement, counted by the word.

@@ -85,13 +85,22 @@ inline void captureError(void *, std::intptr_t, const char *text)
     recorder().changed.notify_all();
 }
 
+// Notifications whose information is a handle itself, not the address of a
+// record: the object may be gone by the time the post arrives, so only the
+// handle's value is kept.
+inline bool carriesAHandle(const std::string &notification)
+{
+    return notification == "ChartsUIResponseRequired" || notification == "ChartsObjectListFetched" ||
+           notification == "ChartsObjectRelationFetched";
+}
+
 // The records the workspace posts: 12 bytes of undo information, the
 // dataset of an ended operation, an object handle and its kind.
 inline void capturePost(void *, void *, const char *, const char *name, void *subject, void *info, void *)
 {
     const std::string notification = name ? name : "";
     std::size_t size = 0;
-    if (info) {
+    if (info && !carriesAHandle(notification)) {
         if (notification == "UndoInfoChanged" || notification.rfind("ChartsObject", 0) == 0)
             size = 12;
         else if (notification == "ChartsDataSourceEndOperation")
@@ -125,8 +134,9 @@ inline void capturePost(void *, void *, const char *, const char *name, void *su
         }
         posted.info.assign(text.begin(), text.end());
     }
-    // A question's information is the handle of its response object.
-    if (notification == "ChartsUIResponseRequired")
+    // A question's information is the handle of its response object, the
+    // list's the object to select, a relation's its node.
+    if (carriesAHandle(notification))
         posted.info.assign(reinterpret_cast<unsigned char *>(&info), reinterpret_cast<unsigned char *>(&info) + sizeof info);
     recorder().posts.push_back(std::move(posted));
     recorder().changed.notify_all();

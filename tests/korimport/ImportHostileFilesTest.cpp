@@ -228,12 +228,21 @@ struct HostileCase {
 // No case may take more memory than this on top of what is in use.
 constexpr double MaxMegabytes = 100;
 
+// A build with the sanitizers runs several times slower: the time a case
+// may take grows with it. A reader that is not linear in its input still
+// goes far past that.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr double BuildSlowness = 12;
+#else
+constexpr double BuildSlowness = 1;
+#endif
+
 template <typename Outcome>
 void expectOutcome(const HostileCase &c, const Outcome &outcome)
 {
     SCOPED_TRACE(c.name);
     const auto &[messages, fields, rows, seconds, megabytes] = outcome;
-    EXPECT_LT(seconds, c.seconds);
+    EXPECT_LT(seconds, c.seconds * BuildSlowness);
     EXPECT_LT(megabytes, MaxMegabytes);
     if (c.refusal) {
         EXPECT_NE(messages.find(c.refusal), std::string::npos) << messages;

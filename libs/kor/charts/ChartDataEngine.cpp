@@ -1005,7 +1005,9 @@ ChartResult runChartOfWorkspace(workspace::WorkspaceService &ws, void *chart, co
     ChartResult result = runChartQuery(spec, source);
     if (keep)
         keep(result);
-    if (result.ok) {
+    // The program may have deleted the workspace while the query ran: its
+    // diagrams and windows are going, and nothing is posted for them.
+    if (result.ok && ws.formService()) {
         handResultToDiagram(ws, chart, spec, result);
         // The row count travels as the user info itself, not behind a pointer.
         ws.postValue("ChartsChartDataFetched", chart, static_cast<std::int32_t>(result.rows.size()));

@@ -59,7 +59,8 @@ ChartResult runChartQuery(const ChartQuerySpec &spec, const ChartSource &source)
 // chart's diagram in the charts library gets it (ChartDiagrams.h), and then
 // the workspace posts "ChartsChartDataFetched" for the chart with the number
 // of rows, so that whoever is told finds the new data. The caller keeps ws
-// alive during the call.
+// alive during the call; once the program deleted its form service, the
+// result is only kept.
 ChartResult runChartOfWorkspace(workspace::WorkspaceService &ws, void *chart, const ChartQuerySpec &spec,
                                 const ChartSource &source,
                                 const std::function<void(const ChartResult &)> &keep = {});

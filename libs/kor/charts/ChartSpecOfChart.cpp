@@ -232,7 +232,9 @@ void fetchChartData(WorkspaceService &ws, void *chart)
     const std::weak_ptr<WorkspaceService> weak = ws.weak_from_this();
     detail::postDataWork([weak, chart] {
         const std::shared_ptr<WorkspaceService> live = weak.lock();
-        if (!live)
+        // A workspace the program deleted after this was queued has no
+        // window left to draw or tell.
+        if (!live || !live->formService())
             return;
         // The workspace closed or the chart deleted while this runs is freed
         // after it, not under its reads.

@@ -45,6 +45,14 @@ void load(Loaded &state)
     const std::string missing = std::string("Encrypted SQLite databases are not available here: the SQLite cipher "
                                             "library ") +
                                 CipherLibraryFile + " could not be loaded";
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    // The sanitizers' runtime stops the process on a library loaded with a
+    // scope of its own, and without one the cipher library's calls would
+    // bind to the system's SQLite: a sanitizer build has no encrypted
+    // databases, and says so.
+    state.error = missing + ": a build with the sanitizers cannot load it in a symbol scope of its own.";
+    return;
+#endif
     // Own scope first: the helper's calls bind to the cipher library, not to
     // the system's SQLite of the same names already in the process.
     void *handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_DEEPBIND);
