@@ -206,10 +206,8 @@ protected:
 
 TEST_F(DataSourceDesignOwnerTest, WindowCommandsRunTheOwnersCommandsAndNothingWithoutOne)
 {
-    // Help stays disabled while the workspace window has no help to show.
-    EXPECT_FALSE(form->Actions()->Action("acHelp")->isEnabled());
     const char *const names[] = {"acSave", "acSaveAs", "acSaveToFile", "acSaveToZelmora",
-                                 "acUndo", "acRedo",   "acNextWindow"};
+                                 "acUndo", "acRedo",   "acNextWindow", "acHelp"};
     std::vector<int *> runs;
     for (const char *name : names)
         runs.push_back(countRuns(name));
