@@ -22,6 +22,7 @@ constexpr TColor MenuOuterFrame = DarkBorderColor;
 constexpr TColor MenuInnerFrame = DarkSeparatorColor;
 
 const char *const DarkMenuMark = "ZelmoraDarkMenu";
+const char *const DarkBarMenuMark = "ZelmoraDarkBarMenu";
 
 QColor menuColor(TColor color) { return ColorToQColor(color); }
 
@@ -73,10 +74,36 @@ TDarkMenuStyle *darkMenuStyle()
     return style;
 }
 
+// A menu of a menu bar keeps the measuring of the application's style, but
+// not its light colours: a popup window does not inherit the bar's palette,
+// so in the dark theme it is drawn in the dark menu colours like any popup.
+void applyToBarMenu(QMenu *menu, bool dark)
+{
+    if (dark == menu->property(DarkBarMenuMark).toBool())
+        return;
+    menu->setProperty(DarkBarMenuMark, dark);
+    if (dark) {
+        menu->setStyle(darkMenuStyle());
+        menu->setPalette(darkMenuPalette(menu->palette()));
+    } else {
+        menu->setStyle(nullptr);
+        menu->setPalette(QPalette());
+        menu->setAttribute(Qt::WA_SetPalette, false);
+    }
+    if (menu->isVisible())
+        menu->resize(menu->sizeHint());
+}
+
+bool keepsOwnMeasuring(const QWidget *widget) { return widget && widget->property(DarkBarMenuMark).toBool(); }
+
 void applyToMenu(QMenu *menu, bool dark)
 {
+    if (!menu->property(DarkMenuMark).toBool() && isMenuBarMenu(menu)) {
+        applyToBarMenu(menu, dark);
+        return;
+    }
     const bool isDark = menu->property(DarkMenuMark).toBool();
-    if (dark == isDark || (dark && isMenuBarMenu(menu)))
+    if (dark == isDark)
         return;
     menu->setProperty(DarkMenuMark, dark);
     if (dark) {
@@ -191,6 +218,8 @@ TDarkMenuStyle::TDarkMenuStyle() : QProxyStyle(QApplication::style() ? QApplicat
 
 int TDarkMenuStyle::pixelMetric(PixelMetric AMetric, const QStyleOption *AOption, const QWidget *AWidget) const
 {
+    if (keepsOwnMeasuring(AWidget))
+        return QProxyStyle::pixelMetric(AMetric, AOption, AWidget);
     switch (AMetric) {
     case PM_MenuPanelWidth: return 2; // the outer and the inner frame line
     case PM_MenuHMargin:
@@ -203,7 +232,7 @@ QSize TDarkMenuStyle::sizeFromContents(ContentsType AType, const QStyleOption *A
                                        const QWidget *AWidget) const
 {
     const auto *item = qstyleoption_cast<const QStyleOptionMenuItem *>(AOption);
-    if (AType != CT_MenuItem || !item)
+    if (AType != CT_MenuItem || !item || keepsOwnMeasuring(AWidget))
         return QProxyStyle::sizeFromContents(AType, AOption, ASize, AWidget);
     const int images = imageWidth(this, AWidget);
     if (item->menuItemType == QStyleOptionMenuItem::Separator)
