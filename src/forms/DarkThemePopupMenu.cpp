@@ -74,38 +74,19 @@ TDarkMenuStyle *darkMenuStyle()
     return style;
 }
 
-// A menu of a menu bar keeps the measuring of the application's style, but
-// not its light colours: a popup window does not inherit the bar's palette,
-// so in the dark theme it is drawn in the dark menu colours like any popup.
-void applyToBarMenu(QMenu *menu, bool dark)
-{
-    if (dark == menu->property(DarkBarMenuMark).toBool())
-        return;
-    menu->setProperty(DarkBarMenuMark, dark);
-    if (dark) {
-        menu->setStyle(darkMenuStyle());
-        menu->setPalette(darkMenuPalette(menu->palette()));
-    } else {
-        menu->setStyle(nullptr);
-        menu->setPalette(QPalette());
-        menu->setAttribute(Qt::WA_SetPalette, false);
-    }
-    if (menu->isVisible())
-        menu->resize(menu->sizeHint());
-}
-
 bool keepsOwnMeasuring(const QWidget *widget) { return widget && widget->property(DarkBarMenuMark).toBool(); }
 
+// Switches a menu's look, recording it under the mark. A menu of a menu bar
+// is marked apart: it keeps the measuring of the application's style (see
+// keepsOwnMeasuring), but not its light colours, since a popup window does
+// not inherit the bar's palette.
 void applyToMenu(QMenu *menu, bool dark)
 {
-    if (!menu->property(DarkMenuMark).toBool() && isMenuBarMenu(menu)) {
-        applyToBarMenu(menu, dark);
+    const char *mark =
+        !menu->property(DarkMenuMark).toBool() && isMenuBarMenu(menu) ? DarkBarMenuMark : DarkMenuMark;
+    if (dark == menu->property(mark).toBool())
         return;
-    }
-    const bool isDark = menu->property(DarkMenuMark).toBool();
-    if (dark == isDark)
-        return;
-    menu->setProperty(DarkMenuMark, dark);
+    menu->setProperty(mark, dark);
     if (dark) {
         menu->setStyle(darkMenuStyle());
         menu->setPalette(darkMenuPalette(menu->palette()));
