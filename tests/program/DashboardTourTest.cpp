@@ -95,4 +95,22 @@ TEST_F(DashboardTourTest, TheFirstOpenShowsTheTourAndAnOpenAfterItsEndDoesNot)
     EXPECT_EQ(again->FeatureTour(), nullptr);
 }
 
+// The workspace window's own tour comes a second after the workspace has
+// opened; with the dashboard's tab in front it waits, and shows once the
+// object list is in front again.
+TEST_F(DashboardTourTest, TheWorkspaceWindowsTourWaitsBehindADesignerTab)
+{
+    ASSERT_NE(openDashboard(), nullptr);
+    TFeatureTourHost *host = TFeatureTourHost::Of(workspace);
+    ASSERT_NE(host, nullptr);
+    QPointer<TFeatureTourWindow> tour = host->Tour();
+    ASSERT_TRUE(tour);
+    EXPECT_EQ(tour->TourType(), FeatureTourTypeBIWorkspace);
+    waitUntil([] { return false; }, TFeatureTourHost::PopupDelayMs + 500);
+    ASSERT_TRUE(tour);
+    EXPECT_FALSE(tour->isVisible()) << "held back behind the designer tab";
+    workspace->DesignerTabs()->SetActiveTab(0);
+    EXPECT_TRUE(waitUntil([&] { return tour && tour->isVisible(); }, 2000));
+}
+
 } // namespace
