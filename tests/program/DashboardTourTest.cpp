@@ -38,7 +38,10 @@ protected:
         WorkspaceWindowDesignerTest::TearDown();
         SetFeatureTourServices({});
         ResetFeatureTourRunMemory();
-        qputenv("ZELMORA_SETTINGS_DIR", savedSettingsDir);
+        if (savedSettingsDir.isNull())
+            qunsetenv("ZELMORA_SETTINGS_DIR");
+        else
+            qputenv("ZELMORA_SETTINGS_DIR", savedSettingsDir);
     }
 
     // The dashboard's designer tab, once its dashboard has opened.
