@@ -62,11 +62,7 @@ const TCommandText CommandTexts[] = {
 
 // The workspace window's commands that this window's actions only run.
 const char *const ForwardedCommands[] = {"acSave", "acSaveAs", "acSaveToFile", "acSaveToZelmora",
-                                         "acUndo", "acRedo",   "acNextWindow"};
-
-// Commands this window does not have yet: shown, disabled.
-// Help waits for the help viewer of the workspace window.
-const char *const CommandsNotBuilt[] = {"acHelp"};
+                                         "acUndo", "acRedo",   "acNextWindow", "acHelp"};
 
 QToolButton *statusButton(QWidget *parent, const char *name, const char *hint)
 {
@@ -146,8 +142,6 @@ void TChartsChartDesignForm::SetupCommands()
     MarkForwardedCommand(CommandAction("acBringToFront"), QStringLiteral("acBringToFront"));
     connect(CommandAction("acHide"), &QAction::triggered, this, [this] { CloseForm(); });
     connect(CommandAction("acPresent"), &QAction::triggered, this, &TChartsChartDesignForm::acPresentExecute);
-    for (const char *name : CommandsNotBuilt)
-        MarkCommandNotBuilt(CommandAction(name));
     SetupStatusBarLayout();
 
     // The pane toggles and their status-bar buttons.

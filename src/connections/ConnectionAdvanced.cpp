@@ -9,7 +9,9 @@
 #include "CMServerSettings.h"
 #include "DarkThemeControls.h"
 #include "DarkThemeInputControls.h"
+#include "Languages.h"
 #include "Localization.h"
+#include "ZelmoraOptions.h"
 #include "ConnectionDialog.h"
 
 #include <QCheckBox>
@@ -23,11 +25,46 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 
+#include <algorithm>
+
 using namespace libkorInterface;
 
 namespace {
 
 QFormLayout *FormOf(QWidget *APage) { return static_cast<QFormLayout *>(APage->layout()); }
+
+// Puts the field column of a form at ALeft from the page's left edge (a
+// caption column at least that wide); 0 leaves it to the captions.
+void SetFieldColumnLeft(QFormLayout *AForm, int ALeft)
+{
+    const int caption = ALeft > 0 ? ALeft - AForm->contentsMargins().left() - AForm->horizontalSpacing() : 0;
+    for (int row = 0; row < AForm->rowCount(); ++row)
+        if (QLayoutItem *item = AForm->itemAt(row, QFormLayout::LabelRole); item && item->widget())
+            item->widget()->setMinimumWidth(std::max(caption, 0));
+}
+
+// The Advanced page for the longer captions of two interface languages:
+// Japanese puts the MySQL and MariaDB fields at 200 with the long fields
+// 308 wide; Russian widens the socket and session-limit boxes to 253 with
+// their fields at 270. Other languages keep the page's own layout.
+void ApplyAdvancedLanguageLayout(TConnectionForm *AForm, TCCConnType AType, TLanguageID ALanguage)
+{
+    QFormLayout *form = FormOf(AForm->tsAdvanced);
+    const bool japanese = ALanguage == langJapanese && In(AType, {ccMYSQL, ccMARIADB});
+    const bool russian = ALanguage == langRussian;
+    const auto scaled = [AForm](int value) { return AForm->ScaleValue(value); };
+    SetFieldColumnLeft(form, japanese ? scaled(200) : russian ? scaled(270) : 0);
+    // A width of 0 gives a control its own width back.
+    const auto setWidth = [](QWidget *control, int width) {
+        control->setMinimumWidth(width);
+        control->setMaximumWidth(width > 0 ? width : QWIDGETSIZE_MAX);
+    };
+    for (QWidget *field : std::initializer_list<QWidget *>{AForm->edSettingSavePath, AForm->cbClientDriverVersion,
+                                                           AForm->cbEncoding, AForm->edInitialQueries})
+        setWidth(field, japanese ? scaled(308) : 0);
+    for (QCheckBox *box : {AForm->ckSocket, AForm->ckSessionLimit})
+        setWidth(box, japanese ? scaled(183) : russian && box->isVisibleTo(AForm->tsAdvanced) ? scaled(253) : 0);
+}
 
 // The code page written when no explicit character set is chosen.
 constexpr quint32 CodePageUTF8 = 65001;
@@ -335,6 +372,7 @@ void TConnectionForm::SetupAdvancedPage(TCCConnType AType, qint32 AProvider)
     ckSocketClick();
     ckSessionLimitClick();
     ckCompatibilityModeClick();
+    ApplyAdvancedLanguageLayout(this, AType, TLanguageID(ZelmoraOptions.UILanguage));
 }
 
 void TConnectionForm::SetupHostMode(TCCConnType AType, qint32 AProvider)

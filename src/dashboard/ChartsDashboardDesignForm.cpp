@@ -139,6 +139,7 @@ QWidget *TChartsDashboardDesignForm::DesignerStatusBar() { return TntStatusBar1;
 void TChartsDashboardDesignForm::FormCreate()
 {
     resize(width(), ScaleValue(640));
+    SetHelpKeyword(QStringLiteral("232"));
 
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -606,6 +607,8 @@ void TChartsDashboardDesignForm::OpenCompleted()
     IWorkspaceDesigner::FLastActiveControl = FPageListFrame;
     SetLastActiveControl(FPageListFrame);
     FOpening = false;
+    ShowFeatureTourIfNeeded(false, false);
+    PopupFeatureTour(true);
 }
 
 void TChartsDashboardDesignForm::FetchPlacedChartsData()

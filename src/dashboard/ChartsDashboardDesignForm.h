@@ -367,6 +367,11 @@ public:
     Q_INVOKABLE void OnChartsObjectNameChanged(QObject *observer, QString notificationName, void *subject,
                                                void *ccUserInfo, void *uiUserInfo);
 
+    // The dashboard tour: its first cards point at the status panel's
+    // add-tile-layer and refresh buttons, the others at the canvas.
+    TFeatureTourType GetFeatureTourType() const override { return FeatureTourTypeBIDashboard; }
+    void ShowFeatureTourIfNeeded(bool ASkipRegistryCheck, bool ARestart) override;
+
 protected:
     void FormCreate() override;
     void ApplyTheme() override;
@@ -606,4 +611,8 @@ private:
     TNotificationBar *FNotificationBarError = nullptr;
     TNotificationBar *FNotificationBarCompatible = nullptr;
     TNotificationBarActionList FNotificationBarErrorActionList;
+
+    // The line across the canvas, a quarter of the way down, that the
+    // canvas cards of the tour point at.
+    QWidget *FTourCanvasAnchor = nullptr;
 };

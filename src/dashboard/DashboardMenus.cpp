@@ -198,10 +198,9 @@ void TChartsDashboardDesignForm::CreateMenus()
     mirror(file, {acSave, acSaveAs, acSaveToFile, acSaveToZelmora});
     mirror(edit, {acUndo, acRedo});
 
-    // The commands whose feature is not built yet: Help and Bring to Front
-    // (the workspace window has neither to run).
-    for (QAction *action : {acHelp, acWindowBringToFront})
-        MarkCommandNotBuilt(action);
+    // The command whose feature is not built yet: Bring to Front (the
+    // workspace window has none to run).
+    MarkCommandNotBuilt(acWindowBringToFront);
 
     // A click on a grid or guide switch goes to the workspace context and is
     // kept for the designers opened later; the guide kinds follow the guide.

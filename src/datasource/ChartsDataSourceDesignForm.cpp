@@ -64,6 +64,7 @@ QWidget *newPanel(const QString &name, QWidget *parent)
 
 TChartsDataSourceDesignForm::TChartsDataSourceDesignForm(QWidget *AOwner) : TDockableBaseForm(AOwner)
 {
+    SetHelpKeyword(QStringLiteral("230"));
     BuildControls();
     // --- F: commands ---
     BuildCommandControls();

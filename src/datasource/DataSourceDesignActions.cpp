@@ -41,10 +41,9 @@ const char *const SourceTreeActions[] = {
 };
 
 // The commands whose feature is not built yet: the new
-// query and pipeline commands of the source tree, and Help, which runs the
-// workspace window's Help.
+// query and pipeline commands of the source tree.
 const char *const NotBuiltActions[] = {
-    "acHide", "acHelp", "acNewQuery",
+    "acHide", "acNewQuery",
     "acNewAggregationPipeline", "acRename", "acRevealInNavigationPane",
 };
 

@@ -230,7 +230,13 @@ public:
     void SetScrollBarDarkTheme(bool AValue) { FScrollBarDarkTheme = AValue; }
     bool ThemeApplied() const { return FThemeApplied; }
     bool IsDarkThemeActive() const;
+    // The keyword this window asks the help viewer for: a page number of the
+    // manual, or "GettingStarted.html" (its first page) until one is set.
     QString HelpKeyword() const { return FHelpKeyword; }
+    void SetHelpKeyword(const QString &AValue) { FHelpKeyword = AValue; }
+    // A window that is not a base form carries its help keyword in this
+    // property.
+    static constexpr const char *HelpKeywordProperty = "HelpKeyword";
 
     TVirtualImageList *DefaultImageList16x16() const { return FDefaultImageList16x16; }
     TVirtualImageList *DefaultImageList32x32() const { return FDefaultImageList32x32; }

@@ -22,6 +22,7 @@ constexpr TColor MenuOuterFrame = DarkBorderColor;
 constexpr TColor MenuInnerFrame = DarkSeparatorColor;
 
 const char *const DarkMenuMark = "ZelmoraDarkMenu";
+const char *const DarkBarMenuMark = "ZelmoraDarkBarMenu";
 
 QColor menuColor(TColor color) { return ColorToQColor(color); }
 
@@ -73,12 +74,19 @@ TDarkMenuStyle *darkMenuStyle()
     return style;
 }
 
+bool keepsOwnMeasuring(const QWidget *widget) { return widget && widget->property(DarkBarMenuMark).toBool(); }
+
+// Switches a menu's look, recording it under the mark. A menu of a menu bar
+// is marked apart: it keeps the measuring of the application's style (see
+// keepsOwnMeasuring), but not its light colours, since a popup window does
+// not inherit the bar's palette.
 void applyToMenu(QMenu *menu, bool dark)
 {
-    const bool isDark = menu->property(DarkMenuMark).toBool();
-    if (dark == isDark || (dark && isMenuBarMenu(menu)))
+    const char *mark =
+        !menu->property(DarkMenuMark).toBool() && isMenuBarMenu(menu) ? DarkBarMenuMark : DarkMenuMark;
+    if (dark == menu->property(mark).toBool())
         return;
-    menu->setProperty(DarkMenuMark, dark);
+    menu->setProperty(mark, dark);
     if (dark) {
         menu->setStyle(darkMenuStyle());
         menu->setPalette(darkMenuPalette(menu->palette()));
@@ -191,6 +199,8 @@ TDarkMenuStyle::TDarkMenuStyle() : QProxyStyle(QApplication::style() ? QApplicat
 
 int TDarkMenuStyle::pixelMetric(PixelMetric AMetric, const QStyleOption *AOption, const QWidget *AWidget) const
 {
+    if (keepsOwnMeasuring(AWidget))
+        return QProxyStyle::pixelMetric(AMetric, AOption, AWidget);
     switch (AMetric) {
     case PM_MenuPanelWidth: return 2; // the outer and the inner frame line
     case PM_MenuHMargin:
@@ -203,7 +213,7 @@ QSize TDarkMenuStyle::sizeFromContents(ContentsType AType, const QStyleOption *A
                                        const QWidget *AWidget) const
 {
     const auto *item = qstyleoption_cast<const QStyleOptionMenuItem *>(AOption);
-    if (AType != CT_MenuItem || !item)
+    if (AType != CT_MenuItem || !item || keepsOwnMeasuring(AWidget))
         return QProxyStyle::sizeFromContents(AType, AOption, ASize, AWidget);
     const int images = imageWidth(this, AWidget);
     if (item->menuItemType == QStyleOptionMenuItem::Separator)

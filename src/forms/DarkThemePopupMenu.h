@@ -1,7 +1,7 @@
 // The dark theme of popup menus: every popup and context menu of the
 // program (QMenu) draws and measures its items itself while the
-// process-wide dark mode is set. Menus opened from a menu bar keep their
-// measuring and take the bar's colours instead.
+// process-wide dark mode is set. Menus opened from a menu bar are drawn the
+// same way but keep the measuring of the application's style.
 //
 // Item layout, in 96-DPI units: a check/image column of 24 (10 + the image
 // width when the menu shows images), the caption 6 after it, the shortcut

@@ -18,6 +18,7 @@ TImportAccessSecurityForm::TImportAccessSecurityForm(QWidget *AOwner) : TBaseFor
 void TImportAccessSecurityForm::FormCreate()
 {
     setFixedSize(440, 145);
+    SetHelpKeyword(QStringLiteral("204"));
     setWindowTitle(Localization::rsIASAccessSecurity);
     const auto label = [this](const QString &text, int top) {
         auto *made = new QLabel(text + QLatin1Char(':'), this);

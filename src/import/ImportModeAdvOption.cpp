@@ -20,6 +20,7 @@ void TImportModeAdvOptionForm::FormCreate()
 {
     using namespace Localization;
     setFixedSize(GetScaledValue(ClientWidth), GetScaledValue(ClientHeight));
+    SetHelpKeyword(QStringLiteral("208"));
     const auto check = [this](const QString &text, int left, int width) {
         auto *box = new QCheckBox(text, this);
         box->resize(GetScaledValue(width), GetScaledValue(17));

@@ -26,6 +26,7 @@ TImportQryForm::TImportQryForm(QWidget *AOwner) : TBaseForm(AOwner) {}
 void TImportQryForm::FormCreate()
 {
     setFixedSize(440, 360);
+    SetHelpKeyword(QStringLiteral("204"));
     laSourceFile = new QLabel(Localization::rsIQImportFile + QLatin1Char(':'), this);
     laSourceFile->move(8, 12);
     cbSourceFile = new QComboBox(this);
@@ -72,6 +73,7 @@ TImportConditionQryForm::TImportConditionQryForm(QWidget *AOwner) : TBaseForm(AO
 void TImportConditionQryForm::FormCreate()
 {
     setFixedSize(440, 320);
+    SetHelpKeyword(QStringLiteral("207"));
     laWhereCondition = new QLabel(Localization::rsICWhereCondition + QLatin1Char(':'), this);
     laWhereCondition->move(8, 12);
     meConditionQry = new QPlainTextEdit(QStringLiteral("WHERE "), this);

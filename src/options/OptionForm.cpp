@@ -92,6 +92,7 @@ int TOptionForm::PageCode(const QString &APageName)
 
 void TOptionForm::FormCreate()
 {
+    SetHelpKeyword(QStringLiteral("268"));
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);

@@ -5,6 +5,7 @@
 #include "OptionForm.h"
 
 #include "CCZelmora.h"
+#include "MakerWebAddress.h"
 #include "MessageDialogs.h"
 #include "ZelmoraCipher.h"
 #include "ZelmoraThreadCenter.h"
@@ -32,31 +33,41 @@ namespace {
 struct TestingGroup {
     QString name;
     QStringList urls;
+    // False for a group of the maker's while no address of the maker is
+    // configured: it is listed as not configured and not tested.
+    bool configured = true;
 };
 
-// The three groups, in the order they are tested, as the core library gives
-// them: the web service's addresses are those of the cloud service the
-// program is set to use, not a fixed guess. Without the core library the
-// groups have their names and nothing to test.
+// The three groups, in the order they are tested. The public websites are
+// the core library's; the maker's website and web service are the pages of
+// the maker's one configured address, and untested without one. Without the
+// core library the groups have their names and the public one nothing to
+// test.
 QList<TestingGroup> testingGroups()
 {
     QList<TestingGroup> groups = {{QStringLiteral("Public website"), {}},
                                   {QStringLiteral("Zelmora website"), {}},
                                   {QStringLiteral("Zelmora web service"), {}}};
-    TCCZelmora *facade = CoreFacade;
-    if (!facade)
-        return groups;
-    const libkorInterface::STZwsConnectivityTestingURLs answers[] = {
-        facade->zwsObtainConnectivityTestingURLs_PublicWebsite(false),
-        facade->zwsObtainConnectivityTestingURLs_ZelmoraWebsite(),
-        facade->zwsObtainConnectivityTestingURLs_ZelmoraWebService()};
-    for (int index = 0; index < groups.size(); ++index) {
-        const libkorInterface::STZwsConnectivityTestingURLs &answer = answers[index];
-        if (!answer.name.isEmpty())
-            groups[index].name = answer.name;
-        if (answer.urls)
-            groups[index].urls = *answer.urls;
-        delete answer.urls;
+    if (TCCZelmora *facade = CoreFacade) {
+        const libkorInterface::STZwsConnectivityTestingURLs answers[] = {
+            facade->zwsObtainConnectivityTestingURLs_PublicWebsite(false),
+            facade->zwsObtainConnectivityTestingURLs_ZelmoraWebsite(),
+            facade->zwsObtainConnectivityTestingURLs_ZelmoraWebService()};
+        for (int index = 0; index < groups.size(); ++index) {
+            const libkorInterface::STZwsConnectivityTestingURLs &answer = answers[index];
+            if (!answer.name.isEmpty())
+                groups[index].name = answer.name;
+            if (index == 0 && answer.urls)
+                groups[index].urls = *answer.urls;
+            delete answer.urls;
+        }
+    }
+    const std::pair<int, TMakerPage> makerGroups[] = {{1, TMakerPage::Website}, {2, TMakerPage::WebService}};
+    for (const auto &[index, page] : makerGroups) {
+        const QUrl address = MakerWebPage(page).Page;
+        groups[index].configured = address.isValid();
+        if (address.isValid())
+            groups[index].urls = {address.toString()};
     }
     return groups;
 }
@@ -90,9 +101,13 @@ QString FormatTestingURLGroup(const QString &AName, const QStringList &AURLs)
 void TOptionForm::LoadTestingGroupLabels()
 {
     const QList<TestingGroup> groups = testingGroups();
+    const auto notConfigured = [](const TestingGroup &group) {
+        return group.configured ? QString()
+                                : QStringLiteral(" (") + Localization::rsConnectivityNotConfigured + QLatin1Char(')');
+    };
     laPublicWebsite->setText(FormatTestingURLGroup(groups[0].name, groups[0].urls));
-    laZelmoraWebsite->setText(FormatTestingURLGroup(groups[1].name, groups[1].urls));
-    laZelmoraWebService->setText(groups[2].name);
+    laZelmoraWebsite->setText(FormatTestingURLGroup(groups[1].name, groups[1].urls) + notConfigured(groups[1]));
+    laZelmoraWebService->setText(groups[2].name + notConfigured(groups[2]));
 }
 
 void TOptionForm::SetConnectivityControlsEnabled(bool AEnabled)
@@ -129,6 +144,7 @@ void TOptionForm::TestConnectivity()
                             : edProxyPassword->text();
     settings.verifyCA = ckVerifyCA->isChecked();
 
+    LoadTestingGroupLabels();
     const QList<TestingGroup> groups = testingGroups();
     QLabel *images[] = {imgPublicWebsiteStatus, imgZelmoraWebsiteStatus, imgZelmoraWebServiceStatus};
 
@@ -148,6 +164,7 @@ void TOptionForm::TestConnectivity()
         for (int group = 0; group < groups.size(); ++group) {
             bool passed = true;
             QString diagnosis;
+            const bool tested = groups[group].configured;
             for (const QString &url : groups[group].urls) {
                 passed = CoreFacade->zwsTestConnectivity(settings.useProxy, settings.proxyType, settings.host,
                                                          settings.port, settings.user, settings.password,
@@ -156,11 +173,12 @@ void TOptionForm::TestConnectivity()
                     break;
             }
             const bool last = group == groups.size() - 1;
-            ThreadCenter->Synchronize([self, formID, group, passed, diagnosis, last, imageRefs] {
+            ThreadCenter->Synchronize([self, formID, group, tested, passed, diagnosis, last, imageRefs] {
                 if (!IsFormAlive(formID) || !self)
                     return;
                 QLabel *image = imageRefs.value(group);
-                if (image) {
+                // A group not configured keeps its label's note and no icon.
+                if (image && tested) {
                     const QStyle::StandardPixmap icon =
                         passed ? QStyle::SP_DialogApplyButton : QStyle::SP_MessageBoxCritical;
                     image->setPixmap(self->style()->standardIcon(icon).pixmap(16, 16));
@@ -169,7 +187,7 @@ void TOptionForm::TestConnectivity()
                 }
                 if (!last)
                     return;
-                if (!passed && !diagnosis.isEmpty()) {
+                if (tested && !passed && !diagnosis.isEmpty()) {
                     self->meDiagnosedIssues->setPlainText(diagnosis);
                     self->SetRowVisible(self->meDiagnosedIssues, true);
                 }

@@ -475,6 +475,8 @@ void TOptionForm::btRegisterZelmoraURLProtocolClick()
 
 void TOptionForm::laShareUsageDataLearnMoreClick()
 {
+    if (UsageDataTermsURL().isEmpty())
+        return;
     auto *form = TBaseForm::Create<TUsageDataTermsForm>();
     form->ShowModal();
     form->Free();

@@ -6,6 +6,7 @@
 #include "ColorPanel.h"
 #include "ImageLoadFunctions.h"
 #include "Languages.h"
+#include "MakerWebAddress.h"
 #include "SettingsStore.h"
 #include "ZelmoraRoutines_Controls.h"
 #include "Localization.h"
@@ -247,6 +248,11 @@ void TOptionForm::BuildGeneralPages()
         QStringLiteral("<a href=\"#terms\">%1</a>")
             .arg((QStringLiteral("Learn More") + QStringLiteral("...")).toHtmlEscaped()));
     connect(laShareUsageDataLearnMore, &QLabel::linkActivated, this, &TOptionForm::laShareUsageDataLearnMoreClick);
+    // The terms live on the maker's site: without its address there is
+    // nothing to fetch.
+    const TMakerWebAddress terms = MakerWebPage(TMakerPage::UsageDataTerms);
+    laShareUsageDataLearnMore->setEnabled(terms.Page.isValid());
+    laShareUsageDataLearnMore->setToolTip(terms.Problem);
     AddRow(plGeneral, {description, laShareUsageDataLearnMore});
 
     plGeneralAppearance = NewPage("plGeneralAppearance", Localization::rsAppearance);

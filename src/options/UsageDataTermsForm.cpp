@@ -7,6 +7,7 @@
 #include "ZelmoraOptions.h"
 #include "cURL.h"
 #include "Localization.h"
+#include "MakerWebAddress.h"
 
 #include <QApplication>
 #include <QFile>
@@ -41,10 +42,7 @@ int abortOnQuit(void *abort, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
 
 } // namespace
 
-QString UsageDataTermsURL()
-{
-    return QStringLiteral("https://www.zelmora.example/zelmorastat/ZelmoraStatLearnMore.rtf");
-}
+QString UsageDataTermsURL() { return MakerWebPage(TMakerPage::UsageDataTerms).Page.toString(); }
 
 // ---- The download ---------------------------------------------------------------
 

@@ -19,7 +19,8 @@ class QPlainTextEdit;
 class QPushButton;
 class QTimer;
 
-// The maker's document with the terms of the usage-data collection.
+// The maker's document with the terms of the usage-data collection; empty
+// when no address of the maker is configured.
 QString UsageDataTermsURL();
 
 // One GET of the terms document over libcurl.

@@ -478,12 +478,21 @@ void TControlFrame::appIdleCheck()
         if (!entry.control || !HintPopoverManager)
             continue;
         setShowingTourHint(entry.control, true);
-        const bool made = HintPopoverManager->TryCreateHint(entry.info.release(), window(), entry.control, true,
+        const bool made = HintPopoverManager->TryCreateHint(entry.info.release(), hintOwnerForm(), entry.control, true,
                                                             [](QWidget *owner) { setShowingTourHint(owner, false); });
         // A hint shown in an earlier run is not made again.
         if (!made)
             setShowingTourHint(entry.control, false);
     }
+}
+
+QWidget *TControlFrame::hintOwnerForm()
+{
+    // The designer holding the frame, not the workspace window it is docked
+    // in: its hints go and come with its tab.
+    if (TBaseForm *form = TImageLoadFunctions::GetParentBaseForm(this))
+        return form;
+    return window();
 }
 
 void TControlFrame::setShowingTourHint(QWidget *control, bool value)
@@ -506,7 +515,7 @@ void TControlFrame::closeTourHint(QObject *control)
 void TControlFrame::showHintsAgain()
 {
     if (HintPopoverManager)
-        HintPopoverManager->ShowHintsInOwnerForm(window());
+        HintPopoverManager->ShowHintsInOwnerForm(hintOwnerForm());
 }
 
 void TControlFrame::requestParentLayout(QWidget *control)

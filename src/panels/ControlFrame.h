@@ -101,6 +101,7 @@ public:
     // The controls waiting for their hint.
     qsizetype PendingTourHintCount() const { return FPendingCreateHintInfos.size(); }
     // Makes the waiting hints now.
+    QWidget *hintOwnerForm();
     void appIdleCheck();
 
     // "CMControlRefresh": the mapped control is read again, on the main

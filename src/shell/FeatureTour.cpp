@@ -1,5 +1,7 @@
 #include "FeatureTour.h"
 
+#include "MDLabel.h"
+
 #include "DarkTheme.h"
 #include "LinkFilter.h"
 #include "Localization.h"
@@ -126,10 +128,11 @@ TFeatureTour::TFeatureTour(QWidget *AOwner, TFeatureTourType ATourType)
     imgTitle = new QLabel(this);
     laTitle = new QLabel(this);
     laTitle->setObjectName(QStringLiteral("laTitle"));
-    laDescription = new QLabel(this);
+    laDescription = new TMDLabel(this);
     laDescription->setObjectName(QStringLiteral("laDescription"));
-    laDescription->setWordWrap(true);
-    laDescription->setTextFormat(Qt::RichText);
+    laDescription->SetAutoSizeWidth(false);
+    laDescription->SetAutoSizeHeight(true);
+    laDescription->SetWordWrap(true);
     laPage = new QLabel(this);
     laPage->setObjectName(QStringLiteral("laPage"));
     btPrevious = new QPushButton(this);
@@ -151,10 +154,10 @@ TFeatureTour::TFeatureTour(QWidget *AOwner, TFeatureTourType ATourType)
     connect(btFinish, &QPushButton::clicked, this, [this] { btFinishClick(); });
     connect(imgClose, &QPushButton::clicked, this, [this] { imgCloseClick(); });
     // Whatever link the description holds, it is the card's "Learn More".
-    connect(laDescription, &QLabel::linkActivated, this, [this](const QString &) {
+    laDescription->OnLinkClicked = [this](QObject *, int, const QString &) {
         if (FCurrentCard && !FCurrentCard->LearnMoreLink.isEmpty())
             zplatform::OpenLink(FCurrentCard->LearnMoreLink, zplatform::LinkKinds::WebOnly);
-    });
+    };
 }
 
 TFeatureTour::~TFeatureTour() = default;
@@ -393,14 +396,24 @@ void TFeatureTour::LayoutCard()
     laTitle->adjustSize();
     laTitle->move(titleIcon ? imgTitle->geometry().right() + 1 + 8 : Margin, contentTop - 2);
 
-    QString description = card->Description.toHtmlEscaped().replace(QStringLiteral("\r\n"), QStringLiteral("<br>"));
+    // The markup label's own line breaks and link; the card texts carry no
+    // markup of their own, so their angle brackets are written as entities.
+    QString description = card->Description;
+    description.replace(QLatin1Char('&'), QStringLiteral("&amp;"))
+        .replace(QLatin1Char('<'), QStringLiteral("&lt;"))
+        .replace(QLatin1Char('>'), QStringLiteral("&gt;"))
+        .replace(QStringLiteral("\r\n"), QStringLiteral("<br>"));
     if (!card->LearnMoreLink.isEmpty())
-        description += QStringLiteral(" <a href=\"learnmore\" style=\"color:rgb(23,125,207)\">%1...</a>")
-                           .arg(Localization::rsTourLearnMore.toHtmlEscaped());
-    laDescription->setText(description);
-    laDescription->setPalette(textPalette);
+        description += QStringLiteral(" <a>") + Localization::rsTourLearnMore + QStringLiteral("...</a>");
+    const auto colour = [](const QColor &c) { return TColor(c.red() | (c.green() << 8) | (c.blue() << 16)); };
+    const QColor link(23, 125, 207);
+    laDescription->SetLabelFont(font());
+    laDescription->SetColor(colour(FBackground));
+    laDescription->SetFontColor(colour(text));
+    laDescription->SetLinkFontNormal(font(), colour(link));
+    laDescription->SetLinkFontHover(font(), colour(link));
     laDescription->setFixedWidth(width - 2 * Margin);
-    laDescription->setFixedHeight(laDescription->heightForWidth(width - 2 * Margin));
+    laDescription->SetCaption(description);
     laDescription->move(Margin, laTitle->geometry().bottom() + 1 + 12);
 
     const int visibleIndex = VisibleIndexOf(card);

@@ -22,6 +22,7 @@
 #include <vector>
 
 class QLabel;
+class TMDLabel;
 class QPushButton;
 
 enum TFeatureCardHeaderPosition : quint8 { fchpTopLeft = 0, fchpBottomCenter = 1, fchpBottomRight = 2 };
@@ -87,7 +88,7 @@ public:
     QWidget *plSeparator = nullptr;
     QLabel *imgTitle = nullptr;
     QLabel *laTitle = nullptr;
-    QLabel *laDescription = nullptr;
+    TMDLabel *laDescription = nullptr;
     QLabel *laPage = nullptr;
     QPushButton *btPrevious = nullptr;
     QPushButton *btNext = nullptr;

@@ -1,8 +1,10 @@
 #include "PDFHelp.h"
 
 #include "BaseForm.h"
+#include "ChartsWorkspaceDesignForm.h"
 #include "Localization.h"
 #include "MessageDialogs.h"
+#include "WorkspaceDesignerTabs.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -58,11 +60,17 @@ QString programOfKind(TPDFReaderKind kind)
     return {};
 }
 
-QString keywordOf(QWidget *window)
+// The keyword of the nearest window around the widget: a designer inside
+// the workspace window answers before the workspace window does.
+QString keywordOf(QWidget *widget)
 {
-    for (QWidget *w = window; w; w = w->parentWidget())
+    for (QWidget *w = widget; w; w = w->parentWidget()) {
         if (const auto *form = qobject_cast<TBaseForm *>(w))
             return form->HelpKeyword().isEmpty() ? DefaultHelpKeyword : form->HelpKeyword();
+        const QString own = w->property(TBaseForm::HelpKeywordProperty).toString();
+        if (!own.isEmpty())
+            return own;
+    }
     return DefaultHelpKeyword;
 }
 
@@ -77,7 +85,7 @@ protected:
     {
         if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F1 &&
             watched->isWidgetType()) {
-            ShowHelpForWindow(static_cast<QWidget *>(watched)->window());
+            ShowHelpForWindow(static_cast<QWidget *>(watched));
             return true;
         }
         return false;
@@ -145,6 +153,13 @@ bool TPDFHelp::ShowHelp(const QString &AKeyword)
 }
 
 void ShowHelpForWindow(QWidget *AWindow) { TPDFHelp::ShowHelp(keywordOf(AWindow)); }
+
+void ShowWorkspaceWindowHelp(TChartsWorkspaceDesignForm *AWindow)
+{
+    TWorkspaceDesignerTabs *tabs = AWindow->IsStartScreenShown() ? nullptr : AWindow->DesignerTabs();
+    IWorkspaceDesigner *designer = tabs ? tabs->TabDesigner(tabs->ActiveTab()) : nullptr;
+    ShowHelpForWindow(designer && designer->DesignerWidget() ? designer->DesignerWidget() : AWindow);
+}
 
 void InstallPDFHelp()
 {

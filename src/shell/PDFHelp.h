@@ -16,6 +16,7 @@
 #include <functional>
 
 class QWidget;
+class TChartsWorkspaceDesignForm;
 
 // The readers whose page argument is known; others open the manual without
 // a page.
@@ -64,9 +65,14 @@ struct TPDFHelpDesktop {
 };
 void SetPDFHelpDesktop(const TPDFHelpDesktop &ADesktop);
 
-// Main thread. Shows the manual's page for the window's help keyword (the
-// default keyword for a window that has none).
+// Main thread. Shows the manual's page for the help keyword of the nearest
+// window around the widget (the default keyword when none has one).
 void ShowHelpForWindow(QWidget *AWindow);
+// The workspace window's Help: the page of its active designer, or the
+// window's own page on its start screen.
+void ShowWorkspaceWindowHelp(TChartsWorkspaceDesignForm *AWindow);
 // Installs F1 for every window of the application: it asks for the help of
-// the active window. Once, after the application object exists.
+// the window around the focused widget, so that a designer inside the
+// workspace window opens its own page. Once, after the application object
+// exists.
 void InstallPDFHelp();

@@ -377,9 +377,10 @@ void RegisterWorkspaceStartScreen()
                 state.Cloud = dynamic_cast<TCMCloud *>(frame->CurrentViewTarget());
         return state;
     });
-    // The Help menu: the manual at the window's page, the about box and the
-    // tour of what is new.
-    SetWorkspaceHelpCommand("acHelp", [](TChartsWorkspaceDesignForm *window) { ShowHelpForWindow(window); });
+    // The Help menu: the manual at the page of the active designer (of the
+    // window itself on its start screen), the about box and the tour of what
+    // is new.
+    SetWorkspaceHelpCommand("acHelp", ShowWorkspaceWindowHelp);
     SetWorkspaceHelpCommand("acAbout", [](TChartsWorkspaceDesignForm *window) { ShowAboutBox(window); });
     SetWorkspaceHelpCommand("acWhatsNew", [](TChartsWorkspaceDesignForm *window) { ShowWhatsNewTour(window); });
     // "Check For Updates" shows the update dialog at once; the restart it

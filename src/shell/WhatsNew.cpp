@@ -5,6 +5,7 @@
 #include "DarkThemeInputControls.h"
 #include "DialogServices.h"
 #include "Localization.h"
+#include "MakerWebAddress.h"
 #include "PlotforgeMainForm.h"
 #include "ProductInfo.h"
 #include "SettingsStore.h"
@@ -327,6 +328,11 @@ void TWhatsNew::UpdateStepContent()
     laDescription->setGeometry((plStepContent->width() - 680) / 2, laSubtitle->geometry().bottom() + 1 + 10, 680,
                                calcLabelTextHeight(laDescription));
     laLearnMore->setVisible(FCurrentStep == wsUsageData);
+    // The terms live on the maker's site: without its address the link is
+    // off and says why.
+    const TMakerWebAddress terms = MakerWebPage(TMakerPage::UsageDataTerms);
+    laLearnMore->setEnabled(terms.Page.isValid());
+    laLearnMore->setToolTip(terms.Problem);
     laLearnMore->adjustSize();
     laLearnMore->move((plStepContent->width() - laLearnMore->width()) / 2, laDescription->geometry().bottom() + 1 + 4);
 }
@@ -510,7 +516,7 @@ void TWhatsNew::laGetStartedButtonClick()
 
 void TWhatsNew::laLearnMoreClick()
 {
-    if (FCurrentStep != wsUsageData)
+    if (FCurrentStep != wsUsageData || UsageDataTermsURL().isEmpty())
         return;
     TUsageDataTermsForm *terms = TBaseForm::Create<TUsageDataTermsForm>(nullptr);
     terms->ShowModal();

@@ -6,7 +6,9 @@
 #include "CCZelmora.h"
 #include "CMChartsWorkspace.h"
 #include "ChartsSmoothScroll.h"
+#include "ChartsParameterTree.h"
 #include "FeatureTourHost.h"
+#include "HintPopoverManager.h"
 #include "MessageDialogs.h"
 #include "WorkspaceCloudHeader.h"
 #include "WorkspaceObjectList.h"
@@ -258,6 +260,8 @@ TChartsWorkspaceDesignForm::TChartsWorkspaceDesignForm(TCMHolder *parentHolder, 
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("ChartsWorkspaceDesignForm"));
     setMinimumSize(480, 280);
+    // The manual's page of the workspace window.
+    setProperty(TBaseForm::HelpKeywordProperty, QStringLiteral("228"));
     FFeatureTourHost = new TFeatureTourHost(this);
     SetInitialPlacement(current());
     FPages = new QStackedWidget(this);
@@ -781,6 +785,22 @@ void TChartsWorkspaceDesignForm::SetupObjectsSection()
         IWorkspaceDesigner *designer = FDesignerTabs->TabDesigner(index);
         FWorkspaceActions->UpdateActionToolBar(FActionToolBar,
                                                designer ? designer->ObtainToolBarActions() : QList<QAction *>());
+        // A designer's tour hints go and come with its tab; the window's own
+        // tour waits while a designer is in front.
+        THintPopoverManager &hints = WorkspaceHintPopoverManager();
+        for (int tab = 1; tab < FDesignerTabs->TabCount(); ++tab)
+            if (IWorkspaceDesigner *other = FDesignerTabs->TabDesigner(tab); other && other != designer)
+                hints.HideHintsInOwnerForm(other->DesignerWidget());
+        if (designer) {
+            hints.ShowHintsInOwnerForm(designer->DesignerWidget());
+            if (FFeatureTourHost->Tour() && FFeatureTourHost->Tour()->isVisible()) {
+                FFeatureTourHost->Hide();
+                FTourHeldBack = true;
+            }
+        } else if (FTourHeldBack) {
+            FTourHeldBack = false;
+            FFeatureTourHost->Popup(false);
+        }
     });
 
     FObjectOperations = new TWorkspaceObjectOperations(FObjectListFrame, FDesignerTabs, this);

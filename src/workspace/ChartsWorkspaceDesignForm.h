@@ -260,6 +260,8 @@ private:
     class TWorkspaceObjectOperations *FObjectOperations = nullptr;
     class QToolBar *FActionToolBar = nullptr;
     class TFeatureTourHost *FFeatureTourHost = nullptr;
+    // The window's tour was hidden because a designer tab came to the front.
+    bool FTourHeldBack = false;
 
 public:
     // --- saving ---

@@ -1,5 +1,7 @@
 #include "WorkspaceShortCutSheet.h"
 
+#include "Localization.h"
+
 #include "CCZelmora.h"
 #include "ChartsWorkspaceDesignForm.h"
 #include "DarkTheme.h"
@@ -17,7 +19,7 @@ TShortCutSheet WorkspaceShortCutSheet(const TWorkspaceActions *actions, void *fo
     TShortCutSheet sheet = ShortCutSheetOfVariant(
         formService && CoreFacade ? CoreFacade->designFormGetShortcutVariant(formService) : nullptr);
     if (sheet.Title.isEmpty())
-        sheet.Title = QStringLiteral("Keyboard Shortcuts");
+        sheet.Title = Localization::rsKeyboardShortcuts;
     QList<QAction *> list;
     for (const QString &name : actions->ActionNames())
         list.append(actions->Action(name));

@@ -3,6 +3,7 @@
 #include "ChartsWorkspaceDesignForm.h"
 #include "NotBuiltCommands.h"
 #include "Localization.h"
+#include "MakerWebAddress.h"
 #include "ManageConnections.h"
 #include "OptionForm.h"
 #include "URIDialog.h"
@@ -12,6 +13,7 @@
 
 #include <QAction>
 #include <QDesktopServices>
+#include <QMenu>
 #include <QUrl>
 
 #include <map>
@@ -20,9 +22,9 @@
 namespace {
 
 // The maker's web pages of the Help menu.
-const char *const WebPageCommands[][2] = {
-    {"acCustomerCenter", "https://www.zelmora.example/customer-center"},
-    {"acFeedback", "https://www.zelmora.example/feedback-survey"},
+const std::pair<const char *, TMakerPage> WebPageCommands[] = {
+    {"acCustomerCenter", TMakerPage::CustomerCenter},
+    {"acFeedback", TMakerPage::Feedback},
 };
 
 // The commands whose windows the shell or the program hands in: the Help
@@ -43,6 +45,16 @@ std::map<std::string, TWorkspaceCommand> &helpCommands()
 {
     static std::map<std::string, TWorkspaceCommand> commands;
     return commands;
+}
+
+// A maker's page command is offered only with an address to open; without
+// one its hint says why.
+void updateWebPageCommand(QAction *action, TMakerPage page)
+{
+    const TMakerWebAddress address = MakerWebPage(page);
+    action->setEnabled(address.Page.isValid());
+    action->setToolTip(address.Problem);
+    action->setStatusTip(address.Problem);
 }
 
 } // namespace
@@ -88,9 +100,22 @@ void ConnectWorkspaceWindowCommands(TChartsWorkspaceDesignForm *window)
         const TWorkspaceCommand command = found->second;
         QObject::connect(action(name), &QAction::triggered, window, [window, command] { command(window); });
     }
-    for (const auto &[name, address] : WebPageCommands) {
-        const QUrl page(QString::fromLatin1(address));
-        QObject::connect(action(name), &QAction::triggered, window, [page] { QDesktopServices::openUrl(page); });
+    for (const auto &[name, page] : WebPageCommands) {
+        QAction *command = action(name);
+        const TMakerPage which = page;
+        updateWebPageCommand(command, which);
+        // The setting is read again whenever its menu opens.
+        for (QObject *shown : command->associatedObjects())
+            if (auto *menu = qobject_cast<QMenu *>(shown)) {
+                menu->setToolTipsVisible(true);
+                QObject::connect(menu, &QMenu::aboutToShow, command,
+                                 [command, which] { updateWebPageCommand(command, which); });
+            }
+        QObject::connect(command, &QAction::triggered, window, [which] {
+            const TMakerWebAddress address = MakerWebPage(which);
+            if (address.Page.isValid())
+                QDesktopServices::openUrl(address.Page);
+        });
     }
     for (const char *name : SubmenuCaptions)
         action(name)->setEnabled(false);

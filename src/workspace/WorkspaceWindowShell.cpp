@@ -442,7 +442,16 @@ void TChartsWorkspaceDesignForm::DoPrepareShowDone()
         FDesignerTabs->TabBar()->update();
     }
     ShowFeatureTourIfNeeded(false, false);
-    FFeatureTourHost->Popup(true);
+    // The tour's card is held back while a designer tab is in front; it
+    // comes when the object list does.
+    QTimer::singleShot(TFeatureTourHost::PopupDelayMs, this, [this] {
+        if (!FFeatureTourHost->Tour())
+            return;
+        if (FDesignerTabs->TabDesigner(FDesignerTabs->ActiveTab()))
+            FTourHeldBack = true;
+        else
+            FFeatureTourHost->Popup(false);
+    });
 }
 
 void TChartsWorkspaceDesignForm::ShowFeatureTourIfNeeded(bool ASkipRegistryCheck, bool ARestart)

@@ -478,12 +478,11 @@ TEST_F(ChartDesignFormTest, TheMenuBarAndTheStatusBarHoldTheWindowsCommandsInThe
     EXPECT_EQ(view, (QStringList{"acShowLeftPanel", "acShowTopPanel", "acShowRightPanel", "-", "acToggleDataFilter",
                                  "acToggleDisplayFilter", "acToggleSort", "-", "acRefreshData", "acPresent", "-",
                                  "acFocusMode"}));
-    EXPECT_FALSE(form->CommandAction("acHelp")->isEnabled());
-    EXPECT_TRUE(IsCommandNotBuilt(form->CommandAction("acHelp")));
+    EXPECT_FALSE(IsCommandNotBuilt(form->CommandAction("acHelp")));
     EXPECT_FALSE(IsCommandNotBuilt(form->CommandAction("acPresent")));
     for (const char *name : {"acShowLeftPanel", "acShowTopPanel", "acShowRightPanel", "acPresent", "acFocusMode"})
         EXPECT_TRUE(form->CommandAction(name)->isEnabled()) << name;
-    for (const char *name : {"acSave", "acUndo", "acNextWindow"})
+    for (const char *name : {"acSave", "acUndo", "acNextWindow", "acHelp"})
         EXPECT_FALSE(ForwardedCommandTarget(form->CommandAction(name)).isEmpty()) << name;
 
     // Status bar: panel 0 takes the room, then the present button (hidden

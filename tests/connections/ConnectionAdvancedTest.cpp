@@ -3,6 +3,8 @@
 // real libkor.
 #include "Connection.h"
 #include "ConnectionStatusDiagram.h"
+#include "Languages.h"
+#include "ZelmoraOptions.h"
 #include "NotificationBar.h"
 
 #include <QCheckBox>
@@ -13,6 +15,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QGroupBox>
+#include <QLayout>
 #include <QTabWidget>
 #include <QTreeWidget>
 
@@ -85,6 +88,48 @@ TEST_F(ConnectionAdvancedTest, EachSystemShowsItsOwnAdvancedRows)
         for (const QString &name : QString::fromLatin1(c.hidden).split(' ', Qt::SkipEmptyParts))
             EXPECT_FALSE(rowShown(name)) << c.type << " " << name.toStdString();
     }
+}
+
+// Only English is offered, but the page keeps the layouts for the longer
+// Japanese and Russian captions: where the field column starts and how
+// wide the long fields and the socket and session-limit boxes are.
+TEST_F(ConnectionAdvancedTest, JapaneseAndRussianCaptionsGetTheirOwnColumns)
+{
+    const TLanguageID saved = ZelmoraOptions.UILanguage;
+    struct Layout {
+        int pingLeft, socketLeft, settingsWidth, socketBoxWidth;
+    };
+    const auto measure = [this](TLanguageID language, TCCConnType type) {
+        ZelmoraOptions.UILanguage = language;
+        TConnectionForm *editor = Prepared(type);
+        editor->tsAdvanced->resize(860, 640);
+        editor->tsAdvanced->layout()->activate();
+        const auto left = [editor](QWidget *field) { return field->mapTo(editor->tsAdvanced, QPoint()).x(); };
+        return Layout{left(editor->edPingInterval), left(editor->edSocket), editor->edSettingSavePath->width(),
+                      editor->ckSocket->width()};
+    };
+    const Layout english = measure(langEnglish, ccMYSQL);
+    const Layout japanese = measure(langJapanese, ccMYSQL);
+    EXPECT_EQ(japanese.pingLeft, form->ScaleValue(200));
+    EXPECT_EQ(japanese.socketLeft, form->ScaleValue(200));
+    EXPECT_EQ(japanese.settingsWidth, form->ScaleValue(308));
+    EXPECT_EQ(japanese.socketBoxWidth, form->ScaleValue(183));
+    EXPECT_NE(english.pingLeft, japanese.pingLeft);
+    EXPECT_NE(english.settingsWidth, japanese.settingsWidth);
+    // The Japanese layout is MySQL's and MariaDB's only.
+    EXPECT_EQ(measure(langJapanese, ccPGSQL).pingLeft, measure(langEnglish, ccPGSQL).pingLeft);
+
+    const Layout russian = measure(langRussian, ccMYSQL);
+    EXPECT_EQ(russian.socketBoxWidth, form->ScaleValue(253));
+    EXPECT_EQ(russian.socketLeft, form->ScaleValue(270));
+    EXPECT_EQ(form->ckSessionLimit->width(), form->ScaleValue(253));
+    EXPECT_EQ(form->edSessionLimit->mapTo(form->tsAdvanced, QPoint()).x(), form->ScaleValue(270));
+
+    // Back in English the page has its own columns again.
+    const Layout again = measure(langEnglish, ccMYSQL);
+    EXPECT_EQ(again.pingLeft, english.pingLeft);
+    EXPECT_EQ(again.socketBoxWidth, english.socketBoxWidth);
+    ZelmoraOptions.UILanguage = saved;
 }
 
 TEST_F(ConnectionAdvancedTest, AutoLeadsOnlyTheOwnSystemsCharacterSetBox)

@@ -6,6 +6,7 @@
 
 #include "ChartsWorkspaceDesignForm.h"
 #include "DataSourceDesignActions.h"
+#include "NotBuiltCommands.h"
 #include "WorkspaceActions.h"
 #include "ZelmoraColorButton.h"
 
@@ -206,8 +207,10 @@ protected:
 
 TEST_F(DataSourceDesignOwnerTest, WindowCommandsRunTheOwnersCommandsAndNothingWithoutOne)
 {
-    // Help stays disabled while the workspace window has no help to show.
-    EXPECT_FALSE(form->Actions()->Action("acHelp")->isEnabled());
+    // Help runs the owner's Help, which has nothing to show in this test
+    // program (the program's run of it is the dead-commands test's).
+    EXPECT_EQ(ForwardedCommandTarget(form->Actions()->Action("acHelp")), QStringLiteral("acHelp"));
+    EXPECT_FALSE(IsCommandNotBuilt(form->Actions()->Action("acHelp")));
     const char *const names[] = {"acSave", "acSaveAs", "acSaveToFile", "acSaveToZelmora",
                                  "acUndo", "acRedo",   "acNextWindow"};
     std::vector<int *> runs;

@@ -84,7 +84,7 @@ TEST_F(DarkThemeHooksTest, PopupMenusAreDarkWithTheirMetricsAndComeBackLight)
 
     SetAppDarkMode(true);
     EXPECT_TRUE(IsDarkPopupMenu(&before)) << "menus that exist follow the switch";
-    EXPECT_FALSE(IsDarkPopupMenu(fromBar)) << "menu-bar menus keep the bar's look";
+    EXPECT_FALSE(IsDarkPopupMenu(fromBar)) << "menu-bar menus keep their measuring";
     QMenu later(&owner);
     later.addAction(QStringLiteral("Copy\tCtrl+C"));
     later.ensurePolished();
@@ -97,9 +97,23 @@ TEST_F(DarkThemeHooksTest, PopupMenusAreDarkWithTheirMetricsAndComeBackLight)
     EXPECT_GE(before.actionGeometry(actions[0]).height(), DarkMenuMetrics::MinItemHeight);
     EXPECT_EQ(before.palette().color(QPalette::Window), ColorToQColor(DarkWindowColor));
 
+    // A menu-bar menu is painted in the dark popup colour, not the light
+    // one of the application: the pixel beside its item's text is the
+    // popup menu's.
+    const auto itemBackground = [](QMenu *menu) {
+        menu->ensurePolished();
+        menu->adjustSize();
+        const QRect item = menu->actionGeometry(menu->actions().constFirst());
+        return menu->grab().toImage().pixelColor(item.right() - 3, item.center().y());
+    };
+    EXPECT_EQ(itemBackground(fromBar), ColorToQColor(DarkWindowColor));
+    EXPECT_EQ(itemBackground(fromBar), itemBackground(&before));
+
     SetAppDarkMode(false);
     EXPECT_FALSE(IsDarkPopupMenu(&before));
     EXPECT_FALSE(IsDarkPopupMenu(&later));
+    EXPECT_FALSE(fromBar->testAttribute(Qt::WA_SetPalette)) << "the light theme gives the bar menu its look back";
+    EXPECT_NE(itemBackground(fromBar), ColorToQColor(DarkWindowColor));
     EXPECT_EQ(before.style(), QApplication::style());
     EXPECT_FALSE(before.testAttribute(Qt::WA_SetPalette));
     before.adjustSize();

@@ -15,6 +15,8 @@
 #include "CONotificationCenter.h"
 #include "HttpStandIn.h"
 #include "LibkorFixture.h"
+#include "Localization.h"
+#include "MakerWebAddress.h"
 #include "MessageDialog.h"
 #include "NotificationBar.h"
 #include "OptionsTestFixture.h"
@@ -771,20 +773,91 @@ TEST_F(OptionFormTest, LearnMoreFetchesTheTermsAndShowsTheirText)
         window->Free();
     }
 
-    // The link of the General page opens the window; its fetch goes to a
-    // closed loopback proxy rather than out.
+    // Without the maker's address the link of the General page is off and
+    // says why; a click on it opens nothing.
+    QString opened;
+    const auto closeTerms = [&] {
+        QTimer::singleShot(0, [&] {
+            if (auto *window = qobject_cast<TUsageDataTermsForm *>(QApplication::activeModalWidget())) {
+                opened = window->windowTitle();
+                QTest::keyClick(window, Qt::Key_Escape);
+            }
+        });
+    };
+    {
+        TOptionForm *form = open();
+        EXPECT_FALSE(form->laShareUsageDataLearnMore->isEnabled());
+        EXPECT_EQ(form->laShareUsageDataLearnMore->toolTip(),
+                  Localization::rsMakerAddressNotConfigured.arg(QLatin1String(MakerWebAddressValue)));
+        closeTerms();
+        emit form->laShareUsageDataLearnMore->linkActivated(QStringLiteral("#terms"));
+        QApplication::processEvents();
+        EXPECT_TRUE(opened.isEmpty());
+        m_form->Free();
+        m_form = nullptr;
+    }
+
+    // With one the link opens the window on the terms under it; its fetch
+    // goes to a closed loopback proxy rather than out.
+    {
+        SettingsKey key;
+        ASSERT_TRUE(key.open(SettingsRoot::CurrentUser, QLatin1String(OptionsKeyPath), true));
+        key.writeString(QLatin1String(MakerWebAddressValue), server.base());
+    }
+    EXPECT_EQ(UsageDataTermsURL(), server.base() + QStringLiteral("/zelmorastat/ZelmoraStatLearnMore.rtf"));
     ZelmoraOptions.ZelmoraUseProxy = true;
     ZelmoraOptions.ZelmoraProxyHost = QStringLiteral("127.0.0.1");
     ZelmoraOptions.ZelmoraProxyPort = 9;
-    QString opened;
-    QTimer::singleShot(0, [&] {
-        if (auto *window = qobject_cast<TUsageDataTermsForm *>(QApplication::activeModalWidget())) {
-            opened = window->windowTitle();
-            QTest::keyClick(window, Qt::Key_Escape);
-        }
-    });
-    emit open()->laShareUsageDataLearnMore->linkActivated(QStringLiteral("#terms"));
+    closeTerms();
+    TOptionForm *form = open();
+    EXPECT_TRUE(form->laShareUsageDataLearnMore->isEnabled());
+    emit form->laShareUsageDataLearnMore->linkActivated(QStringLiteral("#terms"));
     EXPECT_EQ(opened, QStringLiteral("Zelmora Usage Data"));
+}
+
+// The maker's website and web service are tested at the maker's one
+// address; without it they are listed as not configured, get no verdict,
+// and the test still ends. Every request goes to a closed loopback proxy,
+// so nothing leaves the machine.
+TEST_F(OptionFormTest, TheMakersGroupsOfTheConnectivityTestFollowTheAddressSetting)
+{
+    const QString note = QStringLiteral(" (") + Localization::rsConnectivityNotConfigured + QLatin1Char(')');
+    struct Case {
+        const char *address; // nil: unset
+        bool tested;
+        const char *websiteLabelPart;
+    };
+    const Case cases[] = {{nullptr, false, nullptr},
+                          {"not an address", false, nullptr},
+                          {"http://127.0.0.1:9/maker", true, "(http://127.0.0.1:9/maker)"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.address ? c.address : "(unset)");
+        {
+            SettingsKey key;
+            ASSERT_TRUE(key.open(SettingsRoot::CurrentUser, QLatin1String(OptionsKeyPath), true));
+            if (c.address)
+                key.writeString(QLatin1String(MakerWebAddressValue), QString::fromLatin1(c.address));
+            else
+                key.deleteValue(QLatin1String(MakerWebAddressValue));
+        }
+        TOptionForm *form = open();
+        form->ckZelmoraProxy->setChecked(true);
+        form->edProxyHost->setText(QStringLiteral("127.0.0.1"));
+        form->edProxyPort->setText(QStringLiteral("9"));
+        form->TestConnectivity();
+        ASSERT_TRUE(waitUntil([form] { return !form->TestingConnectivity(); }, 30000));
+        EXPECT_FALSE(form->imgPublicWebsiteStatus->isHidden());
+        for (QLabel *image : {form->imgZelmoraWebsiteStatus, form->imgZelmoraWebServiceStatus})
+            EXPECT_EQ(!image->isHidden(), c.tested);
+        for (QLabel *label : {form->laZelmoraWebsite, form->laZelmoraWebService})
+            EXPECT_EQ(label->text().endsWith(note), !c.tested) << label->text().toStdString();
+        if (c.websiteLabelPart)
+            EXPECT_TRUE(form->laZelmoraWebsite->text().contains(QLatin1String(c.websiteLabelPart)))
+                << form->laZelmoraWebsite->text().toStdString();
+        EXPECT_TRUE(form->btTestConnectivity->isEnabled());
+        m_form->Free();
+        m_form = nullptr;
+    }
 }
 
 TEST_F(OptionFormTest, ATermsFetchLeftRunningStopsWhenTheProgramQuits)

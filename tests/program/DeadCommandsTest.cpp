@@ -11,6 +11,7 @@
 #include "ChartsDataSourceDesignForm.h"
 #include "ChartsWorkspaceDesignForm.h"
 #include "NotBuiltCommands.h"
+#include "PDFHelp.h"
 #include "PlotforgeMainForm.h"
 #include "TovelDBNavigator.h"
 #include "DataSet.h"
@@ -18,14 +19,19 @@
 #include "WorkspaceDesignerTabs.h"
 #include "WorkspaceObjectOperations.h"
 #include "WorkspaceObjectSource.h"
+#include "WorkspaceWindowCommands.h"
 
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QDir>
+#include <QKeyEvent>
+#include <QFile>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QToolBar>
 #include <QToolButton>
 #include <QUuid>
@@ -187,6 +193,18 @@ void report(const char *window, const CommandFindings &findings)
 
 class DeadCommandsTest : public designertest::WorkspaceWindowDesignerTest {
 protected:
+    // The workspace window's Help as the program gives it.
+    static void SetUpTestSuite()
+    {
+        WorkspaceWindowDesignerTest::SetUpTestSuite();
+        SetWorkspaceHelpCommand("acHelp", ShowWorkspaceWindowHelp);
+    }
+    static void TearDownTestSuite()
+    {
+        SetWorkspaceHelpCommand("acHelp", {});
+        WorkspaceWindowDesignerTest::TearDownTestSuite();
+    }
+
     std::function<QAction *(const QString &)> hostOf(TChartsWorkspaceDesignForm *window)
     {
         QPointer<TChartsWorkspaceDesignForm> guarded = window;
@@ -299,6 +317,49 @@ TEST_F(DeadCommandsTest, TheChartDesigner) { expectNoDeadCommandIn(TChartsObject
 TEST_F(DeadCommandsTest, TheDashboardDesigner)
 {
     expectNoDeadCommandIn(TChartsObjectKind::Dashboard, "dashboard designer");
+}
+
+// Help in each designer's menu, and F1 inside it, open the manual at that
+// designer's page.
+TEST_F(DeadCommandsTest, HelpAndF1InEachDesignerOpenTheManualAtItsPage)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QFile manual(QDir(folder.path()).filePath(QStringLiteral("bi.pdf")));
+    ASSERT_TRUE(manual.open(QIODevice::WriteOnly));
+    manual.close();
+    QStringList started;
+    SetPDFHelpDesktop({[&] { return folder.path(); }, [] { return QStringLiteral("okular.desktop"); },
+                       [](const QString &program) { return QStringLiteral("/usr/bin/") + program; },
+                       [&](const TPDFReaderCommand &command) {
+                           started << command.Arguments.join(QLatin1Char(' '));
+                           return true;
+                       },
+                       [](const QUrl &) { return false; }});
+    InstallPDFHelp();
+    const struct {
+        TChartsObjectKind Kind;
+        const char *Page;
+    } cases[] = {{TChartsObjectKind::DataSource, "230"}, {TChartsObjectKind::Chart, "228"},
+                 {TChartsObjectKind::Dashboard, "232"}};
+    for (const auto &c : cases) {
+        IWorkspaceDesigner *designer = openDesigner(c.Kind);
+        ASSERT_NE(designer, nullptr) << c.Page;
+        const QString expected = QStringLiteral("-p %1 -- ").arg(QLatin1String(c.Page)) + manual.fileName();
+        QAction *help = designer->DesignerWidget()->findChild<QAction *>(QStringLiteral("acHelp"));
+        ASSERT_NE(help, nullptr) << c.Page;
+        EXPECT_FALSE(IsCommandNotBuilt(help)) << c.Page;
+        EXPECT_TRUE(help->isEnabled()) << c.Page;
+        started.clear();
+        help->trigger();
+        EXPECT_EQ(started, QStringList{expected}) << "Help in the designer of page " << c.Page;
+        started.clear();
+        QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+        QApplication::sendEvent(designer->DesignerWidget(), &f1);
+        EXPECT_EQ(started, QStringList{expected}) << "F1 in the designer of page " << c.Page;
+    }
+    EXPECT_TRUE(boxes().isEmpty()) << boxes().join(QLatin1Char('\n')).toStdString();
+    SetPDFHelpDesktop({});
 }
 
 TEST_F(DeadCommandsTest, TheHubWindow)

@@ -2,6 +2,7 @@
 // grows, -2 is final), the run memory shared by windows, the buttons and
 // keys, hidden cards, and the catalogue's combined tour.
 #include "FeatureTour.h"
+#include "MDLabel.h"
 #include "FeatureTourCatalogue.h"
 
 #include "SettingsStore.h"
@@ -146,8 +147,10 @@ TEST_F(FeatureTourTest, SingleCardShowsNeitherPageTextNorPrevious)
     EXPECT_TRUE(tour->btPrevious->isHidden());
     EXPECT_FALSE(tour->btFinish->isHidden());
     EXPECT_EQ(tour->laTitle->text(), QStringLiteral("Parameters"));
-    EXPECT_TRUE(tour->laDescription->text().endsWith(QStringLiteral("Learn More...</a>")))
-        << tour->laDescription->text().toStdString();
+    EXPECT_TRUE(tour->laDescription->Caption().endsWith(QStringLiteral(" <a>Learn More...</a>")))
+        << tour->laDescription->Caption().toStdString();
+    // The markup label reads it as its one link.
+    EXPECT_EQ(tour->laDescription->GetLinkText(1), QStringLiteral("Learn More..."));
 }
 
 TEST_F(FeatureTourTest, WindowsWithTheSameTourFollowEachOther)

@@ -150,4 +150,29 @@ TEST_F(PDFHelpTest, F1AsksForTheActiveWindowsPage)
     form->Free();
 }
 
+// A designer is a base form inside the workspace window, which is not one
+// and carries its page in a property: F1 inside the designer opens the
+// designer's page, F1 elsewhere in the window the window's.
+TEST_F(PDFHelpTest, F1AsksForThePageOfTheNearestWindowAroundTheFocus)
+{
+    placeManual();
+    readerEntry = QStringLiteral("okular.desktop");
+    installed = {QStringLiteral("okular")};
+    InstallPDFHelp();
+    QWidget outer;
+    outer.setProperty(TBaseForm::HelpKeywordProperty, QStringLiteral("228"));
+    auto *outerField = new QLineEdit(&outer);
+    TBaseForm *designer = TBaseForm::Create<TBaseForm>(&outer, Qt::Widget);
+    designer->SetHelpKeyword(QStringLiteral("232"));
+    auto *designerField = new QLineEdit(designer);
+    outer.show();
+    for (const auto &[field, page] : {std::pair{designerField, "232"}, std::pair{outerField, "228"}}) {
+        started.clear();
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_F1);
+        ASSERT_EQ(started.size(), 1) << page;
+        EXPECT_TRUE(started[0].contains(QStringLiteral("|-p|%1|").arg(QLatin1String(page)))) << started[0].toStdString();
+    }
+}
+
 } // namespace

@@ -1,0 +1,58 @@
+#include "MakerWebAddress.h"
+
+#include "Localization.h"
+#include "SettingsStore.h"
+#include "ZelmoraOptions.h"
+
+using zplatform::SettingsKey;
+using zplatform::SettingsRoot;
+
+namespace {
+
+QString pathOf(TMakerPage page)
+{
+    switch (page) {
+    case TMakerPage::CustomerCenter: return QStringLiteral("/customer-center");
+    case TMakerPage::Feedback: return QStringLiteral("/feedback-survey");
+    case TMakerPage::UsageDataTerms: return QStringLiteral("/zelmorastat/ZelmoraStatLearnMore.rtf");
+    case TMakerPage::WebService: return QStringLiteral("/api/v1/instance");
+    case TMakerPage::Website: break;
+    }
+    return {};
+}
+
+} // namespace
+
+QString MakerWebAddressSetting()
+{
+    SettingsKey key;
+    if (!key.openReadOnly(SettingsRoot::CurrentUser, QLatin1String(OptionsKeyPath)))
+        return {};
+    return key.readString(QLatin1String(MakerWebAddressValue)).value_or(QString()).trimmed();
+}
+
+TMakerWebAddress MakerWebPageOf(const QString &ASetting, TMakerPage APage)
+{
+    TMakerWebAddress result;
+    if (ASetting.isEmpty()) {
+        result.Problem = Localization::rsMakerAddressNotConfigured.arg(QLatin1String(MakerWebAddressValue));
+        return result;
+    }
+    // Only a plain web address: no file, script or other scheme reaches the
+    // desktop's opener or the downloader from a setting.
+    QUrl base(ASetting, QUrl::StrictMode);
+    const QString scheme = base.scheme().toLower();
+    if (!base.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")) ||
+        base.host().isEmpty() || base.hasQuery() || base.hasFragment()) {
+        result.Problem = Localization::rsMakerAddressMalformed.arg(ASetting, QLatin1String(MakerWebAddressValue));
+        return result;
+    }
+    QString path = base.path();
+    while (path.endsWith(QLatin1Char('/')))
+        path.chop(1);
+    base.setPath(path + pathOf(APage));
+    result.Page = base;
+    return result;
+}
+
+TMakerWebAddress MakerWebPage(TMakerPage APage) { return MakerWebPageOf(MakerWebAddressSetting(), APage); }

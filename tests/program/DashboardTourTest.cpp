@@ -1,0 +1,119 @@
+// The dashboard designer's feature tour as a new user meets it: the first
+// dashboard opened shows the tour a second later, its first cards over the
+// status panel's buttons; once the user has gone through it, opening a
+// dashboard again shows none.
+#include "WorkspaceWindowDesignerFixture.h"
+
+#include "ChartsDashboardDesignForm.h"
+#include "ChartsInfoStatus.h"
+#include "FeatureTour.h"
+#include "FeatureTourCatalogue.h"
+#include "WorkspaceObjectOperations.h"
+#include "WorkspaceObjectSource.h"
+
+#include <QPointer>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using designertest::waitUntil;
+
+class DashboardTourTest : public designertest::WorkspaceWindowDesignerTest {
+protected:
+    DashboardTourTest() : WorkspaceWindowDesignerTest(QSize(1400, 900)) {}
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(settings.isValid());
+        savedSettingsDir = qgetenv("ZELMORA_SETTINGS_DIR");
+        qputenv("ZELMORA_SETTINGS_DIR", settings.path().toUtf8());
+        ResetFeatureTourRunMemory();
+        RegisterFeatureTourServices();
+        WorkspaceWindowDesignerTest::SetUp();
+    }
+    void TearDown() override
+    {
+        WorkspaceWindowDesignerTest::TearDown();
+        SetFeatureTourServices({});
+        ResetFeatureTourRunMemory();
+        if (savedSettingsDir.isNull())
+            qunsetenv("ZELMORA_SETTINGS_DIR");
+        else
+            qputenv("ZELMORA_SETTINGS_DIR", savedSettingsDir);
+    }
+
+    // The dashboard's designer tab, once its dashboard has opened.
+    TChartsDashboardDesignForm *openDashboard()
+    {
+        TWorkspaceDesignerTabs *tabs = workspace->DesignerTabs();
+        int tab = -1;
+        for (int index = 1; index < tabs->TabCount(); ++index)
+            if (dynamic_cast<TChartsDashboardDesignForm *>(tabs->TabDesigner(index)))
+                tab = index;
+        if (tab < 0) {
+            TCoreWorkspaceObjectSource source(workspace->FormServiceHandle(), workspace->ChartsHandle());
+            const QList<void *> dashboards = source.Dashboards();
+            if (dashboards.isEmpty())
+                return nullptr;
+            workspace->ObjectOperations()->Design(TChartsObjectKind::Dashboard, dashboards.first());
+            tab = tabs->ActiveTab();
+        }
+        auto *designer = dynamic_cast<TChartsDashboardDesignForm *>(tabs->TabDesigner(tab));
+        if (!designer || !waitUntil([designer] { return !designer->IsOpening(); }))
+            return nullptr;
+        return designer;
+    }
+
+    QTemporaryDir settings;
+    QByteArray savedSettingsDir;
+};
+
+TEST_F(DashboardTourTest, TheFirstOpenShowsTheTourAndAnOpenAfterItsEndDoesNot)
+{
+    TChartsDashboardDesignForm *designer = openDashboard();
+    ASSERT_NE(designer, nullptr);
+    QPointer<TFeatureTourWindow> tour = designer->FeatureTour();
+    ASSERT_TRUE(tour);
+    EXPECT_EQ(tour->TourType(), FeatureTourTypeBIDashboard);
+    ASSERT_TRUE(waitUntil([&] { return tour && tour->isVisible(); }, 3000));
+    // The first card sits under the add-tile-layer button of the status
+    // panel.
+    QWidget *tile = designer->InfoStatusPanel()->ToggleAddTileLayerButton();
+    ASSERT_NE(tile, nullptr);
+    EXPECT_NEAR(tour->geometry().center().x(), tile->mapToGlobal(tile->rect().center()).x(), 2);
+    EXPECT_GE(tour->geometry().top(), tile->mapToGlobal(QPoint(0, tile->height())).y());
+
+    // Through all five cards to the end.
+    for (int card = 0; card < 5 && tour; ++card)
+        tour->GoNextCard(true);
+    ASSERT_TRUE(waitUntil([&] { return !tour; }, 2000)) << "the finished tour frees itself";
+
+    TWorkspaceDesignerTabs *tabs = workspace->DesignerTabs();
+    tabs->CloseForm(tabs->ActiveTab());
+    ASSERT_TRUE(waitUntil([&] { return tabs->TabCount() == 1; }));
+    TChartsDashboardDesignForm *again = openDashboard();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->FeatureTour(), nullptr);
+}
+
+// The workspace window's own tour comes a second after the workspace has
+// opened; with the dashboard's tab in front it waits, and shows once the
+// object list is in front again.
+TEST_F(DashboardTourTest, TheWorkspaceWindowsTourWaitsBehindADesignerTab)
+{
+    ASSERT_NE(openDashboard(), nullptr);
+    TFeatureTourHost *host = TFeatureTourHost::Of(workspace);
+    ASSERT_NE(host, nullptr);
+    QPointer<TFeatureTourWindow> tour = host->Tour();
+    ASSERT_TRUE(tour);
+    EXPECT_EQ(tour->TourType(), FeatureTourTypeBIWorkspace);
+    waitUntil([] { return false; }, TFeatureTourHost::PopupDelayMs + 500);
+    ASSERT_TRUE(tour);
+    EXPECT_FALSE(tour->isVisible()) << "held back behind the designer tab";
+    workspace->DesignerTabs()->SetActiveTab(0);
+    EXPECT_TRUE(waitUntil([&] { return tour && tour->isVisible(); }, 2000));
+}
+
+} // namespace
