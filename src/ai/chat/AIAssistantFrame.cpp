@@ -352,7 +352,9 @@ void TAIAssistantFrame::UpdateEmptyPanel()
     font.setPointSize(11);
     laEmpty->setFont(font);
     const int labelWidth = qMax(1, int(std::floor(plEmpty->width() * 0.8)));
-    laEmpty->setMaximumWidth(labelWidth);
+    // The label is as wide as the height below is measured for: a narrower
+    // one wraps into more lines than that height holds.
+    laEmpty->setFixedWidth(labelWidth);
     if (Enabled() && !VisibleAIAssistantConfigs.isEmpty()) {
         if (FPreparing) {
             imgEmpty->hide();
