@@ -352,9 +352,7 @@ void TAIAssistantFrame::UpdateEmptyPanel()
     font.setPointSize(11);
     laEmpty->setFont(font);
     const int labelWidth = qMax(1, int(std::floor(plEmpty->width() * 0.8)));
-    // The label is as wide as the height below is measured for: a narrower
-    // one wraps into more lines than that height holds.
-    laEmpty->setFixedWidth(labelWidth);
+    laEmpty->setMaximumWidth(labelWidth);
     if (Enabled() && !VisibleAIAssistantConfigs.isEmpty()) {
         if (FPreparing) {
             imgEmpty->hide();
@@ -376,8 +374,11 @@ void TAIAssistantFrame::UpdateEmptyPanel()
         btEmpty->show();
     }
     // The layout does not ask a wrapped label for its height at a width;
-    // without this the first and last lines are cut off.
-    laEmpty->setMinimumHeight(laEmpty->heightForWidth(labelWidth));
+    // without this the first and last lines are cut off. The centred label
+    // gets its preferred width within the maximum, so its height is measured
+    // at that width: at a wider one it would wrap into fewer lines than it
+    // shows.
+    laEmpty->setMinimumHeight(laEmpty->heightForWidth(qMin(labelWidth, laEmpty->sizeHint().width())));
 }
 
 void TAIAssistantFrame::UpdateMoreMenu()
