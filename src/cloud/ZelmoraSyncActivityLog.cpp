@@ -269,7 +269,8 @@ void TZelmoraSyncActivityLog::RefreshTitle()
     laTitle->setText(target && !target->FDisplayName_Cache.isEmpty() ? target->FDisplayName_Cache
                                                                        : Localization::rsUntitled);
     if (auto *project = dynamic_cast<TCMProject *>(target); project && FForProjectActivity)
-        laSubtitle->setText(QString(Localization::rsActivityMembers)
+        laSubtitle->setText(QString(project->FCloudProjectMembersCount_Cache == 1 ? Localization::rsProjMemberCount
+                                                                                  : Localization::rsActivityMembers)
                                 .replace(QStringLiteral("%s"), QString::number(project->FCloudProjectMembersCount_Cache)));
     else
         laSubtitle->setText(target ? target->ObjectTypeString() : QString());

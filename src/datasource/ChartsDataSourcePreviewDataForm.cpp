@@ -172,9 +172,10 @@ void TChartsDataSourcePreviewDataForm::threadForRefreshDatasetAction(const std::
         // The service posts no notification of its own: the page it left
         // is read as soon as the job is done.
         showFetchedDataset();
+        // The completion may leave a status of its own in the caption.
+        FStatusCap.clear();
         if (completion)
             completion();
-        FStatusCap.clear();
         UpdateCaption();
         FThreadOpened = false;
     });
@@ -449,6 +450,9 @@ void TChartsDataSourcePreviewDataForm::ApplyAIFill()
     }
     if (!filled)
         return;
+    // Every ticked row is written, or none is.
+    auto *tableView = qobject_cast<TAIAssistantQueryPanel_TableView *>(panel);
+    const int ticked = tableView ? tableView->TickedCount() : 0;
     void *service = FCSFormHandle;
     auto error = std::make_shared<QString>();
     auto posted = std::make_shared<bool>(false);
@@ -460,9 +464,23 @@ void TChartsDataSourcePreviewDataForm::ApplyAIFill()
             *posted = CoreFacade->aiAssistantFillTableView(filled, service, *error);
             CoreFacade->fetchTableViewForm(service, false);
         },
-        [this, error, posted] {
+        [this, error, posted, ticked] {
             DoPrepareShowDone(); // the page read again hides its row id again
-            if (!*posted && !error->isEmpty())
+            if (*posted) {
+                // The written values may be wider than the page's columns
+                // were: a column widens to show them, and never narrows.
+                TZelmoraGrid *grid = FFrame->NGrid;
+                for (int i = 0; i < grid->ColumnCount(); ++i) {
+                    const int at = i + grid->IndicatorOffset();
+                    const int fit = std::min(grid->CalcColWidth(i), FFrame->DefaultColumnWidth());
+                    if (grid->Column(i)->Visible && fit > grid->ColWidths(at))
+                        grid->SetColWidths(at, fit);
+                }
+                FStatusCap = (ticked == 1 ? QString(Localization::rsAIFillOneRowWritten)
+                                          : QString(Localization::rsAIFillRowsWritten).arg(ticked)) +
+                             QStringLiteral(" -- ");
+            } else if (!error->isEmpty()) {
                 ShowErrorMessage(*error);
+            }
         });
 }

@@ -81,6 +81,18 @@ bool TOptionForm::eventFilter(QObject *AWatched, QEvent *AEvent)
         else if (AWatched == imgDarkTheme)
             rbDarkTheme->setChecked(true);
     }
+    // A format edit shows its example and output while it has the focus;
+    // leaving any of the format edits empties both.
+    if (AEvent->type() == QEvent::FocusIn || AEvent->type() == QEvent::FocusOut) {
+        auto *edit = qobject_cast<QLineEdit *>(AWatched);
+        const bool format = edit && (edit == edDateFormat || edit == edTimeFormat || edit == edDateTimeFormat);
+        if (AEvent->type() == QEvent::FocusIn && format) {
+            FormatPreview(edit);
+        } else if (AEvent->type() == QEvent::FocusOut && (format || edit == edDateTimeTimeZoneOffset)) {
+            laExample->clear();
+            laOutput->clear();
+        }
+    }
     return TBaseForm::eventFilter(AWatched, AEvent);
 }
 

@@ -167,6 +167,8 @@ void TOptionForm::BuildAIPage()
     ckAIAssistantTemperature = new QCheckBox;
     tbAIAssistantTemperature = new QSlider(Qt::Horizontal);
     tbAIAssistantTemperature->setRange(0, AITemperatureSteps);
+    // Squeezed to its handle a track bar reads as a second check box.
+    tbAIAssistantTemperature->setMinimumWidth(120);
     laAIAssistantTemperatureDesc = new QLabel;
     laAIAssistantTemperatureDesc->setMinimumWidth(120);
     temperatureLayout->addWidget(ckAIAssistantTemperature);
@@ -187,7 +189,11 @@ void TOptionForm::BuildAIPage()
     config->setMinimumHeight(330);
     AddRow(plAIAssistant, {config});
     FRowOf.value(config)->layout()->setContentsMargins(0, 0, 0, 0);
-    static_cast<QHBoxLayout *>(FRowOf.value(config)->layout())->setStretchFactor(config, 1);
+    // The list and its editor take the page's whole width; the row's
+    // closing stretch takes none of it.
+    auto *configRow = static_cast<QHBoxLayout *>(FRowOf.value(config)->layout());
+    configRow->setStretchFactor(config, 1);
+    configRow->setStretch(configRow->count() - 1, 0);
 
     laAIAssistantUI = AddHeading(plAIAssistant, Localization::rsAIChatUI);
     laAIAssistantEnterKeyAction = new QLabel(colon(QStringLiteral("Action for Enter key")));

@@ -156,7 +156,8 @@ void TOptionForm::BuildOtherPages()
     SetRowVisible(meDiagnosedIssues, false);
 
     plEnvironment = NewPage("plEnvironment", Localization::rsEnvironment);
-    AddHeading(plEnvironment, Localization::rsExecutables);
+    // Every executable row is hidden in this program, so their heading is too.
+    SetRowVisible(AddHeading(plEnvironment, Localization::rsExecutables), false);
     AddPathRow(plEnvironment, QStringLiteral("SQL*Plus:"), edSQLPlus, false, false);
     AddPathRow(plEnvironment, colon(QStringLiteral("Mongo Shell Path")), edMongoShellPath, false, false);
     AddPathRow(plEnvironment, colon(QStringLiteral("MongoDump Executable Path")), edMongoDumpPath, false, false);
@@ -181,7 +182,7 @@ void TOptionForm::BuildOtherPages()
             FCBOCIDLLModified = true;
         }
     });
-    AddRow(plEnvironment, {new QLabel(Localization::rsOCILibraryOciDll), cbOCIDLL, ociButton});
+    AddRow(plEnvironment, {new QLabel(Localization::rsOCIClientLibrary), cbOCIDLL, ociButton});
     connect(cbOCIDLL, &QComboBox::currentTextChanged, this, [this] { FCBOCIDLLModified = true; });
 
     plLogging = NewPage("plLogging", Localization::rsLogging);

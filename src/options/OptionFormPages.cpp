@@ -402,6 +402,8 @@ void TOptionForm::BuildEditorPages()
         edit->setPlaceholderText(hint);
         QLineEdit *target = edit;
         connect(edit, &QLineEdit::textChanged, this, [this, target] { FormatPreview(target); });
+        // The preview shows while the edit has the focus (eventFilter).
+        edit->installEventFilter(this);
     };
     formatRow(QStringLiteral("Date"), edDateFormat, QStringLiteral("YYYY-MM-DD"));
     formatRow(QStringLiteral("Time"), edTimeFormat, QStringLiteral("hh:nn:ss"));
@@ -416,6 +418,7 @@ void TOptionForm::BuildEditorPages()
     AddEditRow(plRecordsDisplayFormat, Localization::rsMongoDBTimeZoneOffset + QStringLiteral(": *"),
                edDateTimeTimeZoneOffset);
     edDateTimeTimeZoneOffset->setPlaceholderText(QStringLiteral("+00:00"));
+    edDateTimeTimeZoneOffset->installEventFilter(this);
 }
 
 // ---- Loaders -----------------------------------------------------------------

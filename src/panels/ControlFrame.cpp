@@ -461,7 +461,13 @@ void TControlFrame::queueTourHint(void *handle, QWidget *control)
     if (!info)
         return;
     info->TargetContainer = FRootContainer.data();
-    info->Target = control;
+    // A hint beside an input points at the input's caption when it stands
+    // before it, so that the hint covers neither.
+    QWidget *target = control;
+    if (leaf->FDescriptionLabel && !leaf->FDescriptionLabel->isHidden() &&
+        leaf->FDescriptionPosition == libkorInterface::ControlInputDescriptionPositionLeft && info->Position == popoLeft)
+        target = leaf->FDescriptionLabel;
+    info->Target = target;
     FPendingCreateHintInfos.push_back({std::move(info), control, handle});
     if (!FIdleCheckQueued) {
         FIdleCheckQueued = true;

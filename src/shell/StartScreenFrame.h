@@ -49,6 +49,10 @@ struct TViewTargetItemInfo {
     std::function<void()> action;
 };
 
+// The property that ties an introduction picture with an action of its own
+// to its entry of the introduction steps.
+inline constexpr const char *IntroIndexProperty = "introIndex";
+
 struct TIntroInfo {
     QString imgStr;
     std::function<void()> imgAction;

@@ -103,6 +103,13 @@ void TStartupScreenFrame::prepareIntroInfo()
         image->setPixmap(picture(info.imgStr));
         image->setAlignment(Qt::AlignCenter);
         layout->addWidget(image, 2, i, Qt::AlignHCenter);
+        // A picture with an action of its own acts on a click (eventFilter)
+        // and shows the hand while the pointer is over it.
+        if (info.imgAction) {
+            image->setProperty(IntroIndexProperty, i);
+            image->setCursor(Qt::PointingHandCursor);
+            image->installEventFilter(this);
+        }
         auto *label = new QLabel(info.msg, plIntro);
         label->setWordWrap(true);
         label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);

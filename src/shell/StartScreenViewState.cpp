@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QScrollArea>
 #include <QSplitter>
 #include <QTimer>
@@ -128,6 +129,19 @@ bool TStartupScreenFrame::eventFilter(QObject *watched, QEvent *event)
         btnPathLeft->setVisible(overflow);
         btnPathRight->setVisible(overflow);
     }
+    if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        const QVariant intro = watched->property(IntroIndexProperty);
+        auto *picture = qobject_cast<QWidget *>(watched);
+        if (intro.isValid() && picture && picture->rect().contains(static_cast<QMouseEvent *>(event)->position().toPoint()) &&
+            intro.toInt() < FIntroInfoList.size()) {
+            // The action may rebuild the page that holds the picture: it
+            // runs once the click is done with it.
+            const std::function<void()> action = FIntroInfoList.at(intro.toInt()).imgAction;
+            if (action)
+                QMetaObject::invokeMethod(this, action, Qt::QueuedConnection);
+            return true;
+        }
+    }
     if (event->type() == QEvent::MouseButtonRelease) {
         for (QTreeView *view : {lvObjectInfo, lvCloudObjectInfo, lvCloudAllProjectsInfo})
             if (watched == view->header()->viewport())
@@ -164,9 +178,11 @@ void TStartupScreenFrame::UpdateStatusBar()
         else
             text = countText(group ? Localization::rsStartItemsFoundInGroup : Localization::rsStartItemsFound, n);
     } else if (dynamic_cast<TCMCloud *>(base)) {
+        const qsizetype projects = FProjectList ? FProjectList->size() : 0;
         text = Localization::rsStartCountObjects;
-        text.replace(text.indexOf(QLatin1String("%s")), 2, QString::number(FProjectList ? FProjectList->size() : 0));
-        text.replace(text.indexOf(QLatin1String("%s")), 2, Localization::rsStartProjects);
+        text.replace(text.indexOf(QLatin1String("%s")), 2, QString::number(projects));
+        text.replace(text.indexOf(QLatin1String("%s")), 2,
+                     projects == 1 ? Localization::rsProject : Localization::rsStartProjects);
     } else {
         text = group ? Localization::rsStartCountObjectsInGroup : Localization::rsStartCountObjects;
         text.replace(text.indexOf(QLatin1String("%s")), 2, QString::number(FObjectCount));

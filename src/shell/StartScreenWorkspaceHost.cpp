@@ -240,10 +240,16 @@ TStartupScreenFrame *CreateWorkspaceStartScreen(TChartsWorkspaceDesignForm *wind
         [](int tag) { return TPlotforgeMainForm::getWorkspaceColumnKey(TWorkspaceColumn(tag)); });
     frame->SetupObtainSortColumnTagCallback(
         [](const QString &key) { return int(TPlotforgeMainForm::getWorkspaceColumn(key)); });
+    // Each picture does what its text offers, as the sample's button does.
+    QPointer<TChartsWorkspaceDesignForm> owner = window;
     frame->SetupIntroInfo({
-        {QStringLiteral("INTRO_NEW_CHARTS"), {}, Localization::rsStartIntroNewCharts, {}, {}},
-        {QStringLiteral("INTRO_OPEN_CHARTS"), {}, Localization::rsStartIntroOpenCharts, {}, {}},
-        {QStringLiteral("INTRO_CLOUD_ONPREM"), {}, Localization::rsStartIntroCloudOnPrem, {}, {}},
+        {QStringLiteral("INTRO_NEW_CHARTS"), [owner] { if (owner) owner->NewWorkspace(); },
+         Localization::rsStartIntroNewCharts, {}, {}},
+        {QStringLiteral("INTRO_OPEN_CHARTS"),
+         [owner] { if (owner) OpenWorkspaceEntry(owner, TWorkspaceEntry::ChooseFile, nullptr); },
+         Localization::rsStartIntroOpenCharts, {}, {}},
+        {QStringLiteral("INTRO_CLOUD_ONPREM"), [owner] { if (owner) owner->ShowCloudManager(); },
+         Localization::rsStartIntroCloudOnPrem, {}, {}},
         {QStringLiteral("INTRO_WORKSPACE_SAMPLE"), {}, Localization::rsStartIntroSample,
          [window] { OpenWorkspaceEntry(window, TWorkspaceEntry::Sample); }, Localization::rsStartOpen},
     });

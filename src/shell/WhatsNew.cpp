@@ -284,7 +284,22 @@ void TWhatsNew::PrepareShow()
 
 void TWhatsNew::UpdateTitle()
 {
-    plTitle->setVisible(FCurrentStep != wsFinish);
+    const bool titled = FCurrentStep != wsFinish;
+    plTitle->setVisible(titled);
+    // Without its title strip the step takes the strip's place, as the
+    // pages are laid out under it; the strip's place never shows bare.
+    const int top = titled ? plTitle->geometry().bottom() + 1 : plTitle->y();
+    if (const int shift = plStep->y() - top) {
+        plStep->setGeometry(plStep->x(), top, plStep->width(), ClientHeight - 1 - top);
+        const QList<QWidget *> pages{plDarkTheme, plCloud, plUsageData, plFinish};
+        for (QWidget *child : plStep->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (pages.contains(child))
+                child->resize(plStep->width(), plStep->height() - StepContentHeight);
+            else
+                child->move(child->x(), child->y() + shift);
+        }
+        imgFinish->resize(plFinish->size());
+    }
     switch (FCurrentStep) {
     case wsDarkTheme: laTitle->setText(Localization::rsWelcomeUITheme); break;
     case wsCloud: laTitle->setText(Localization::rsWelcomeCollaboration); break;

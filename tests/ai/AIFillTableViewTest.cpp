@@ -283,6 +283,13 @@ TEST_F(AIFillWindowTest, WarningsStayQuietInANewFormUntilAskingArmsThem)
     EXPECT_FALSE(form->ImgTargetWarning->isHidden());
 }
 
+TEST_F(AIFillWindowTest, TheConfigurationShowsItsWholeName)
+{
+    openNewForm();
+    ASSERT_GE(form->cbConfig->currentIndex(), 0);
+    EXPECT_GE(form->cbConfig->width(), form->cbConfig->ObtainFitWidth());
+}
+
 TEST_F(AIFillWindowTest, TheExtraInformationCarriesTheChoiceWithItsKeysInOrder)
 {
     openNewForm();

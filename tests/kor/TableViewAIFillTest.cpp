@@ -175,6 +175,25 @@ TEST_P(TableViewAIFillTest, OnlyTheTickedRowsArePostedAndTheirQuotedValuesSurviv
     EXPECT_EQ(valueInDatabase("qty", 1), "2");
 }
 
+TEST_P(TableViewAIFillTest, ARowTheDatabaseRefusesLeavesEveryRowAsItWasAndIsNamed)
+{
+    ASSERT_NE(fill(QStringLiteral("1-5")), nullptr) << (failures().empty() ? "" : failures().front());
+    void *ai = readObject(result, ResultAI);
+    ASSERT_NE(ai, nullptr);
+    for (int row : {0, 1, 3, 4})
+        tick(ai, row);
+    // Row 4 is gone from the table by the time the rows are written.
+    ASSERT_TRUE(run("DELETE FROM " + table() + " WHERE id = 4"));
+    QString error;
+    EXPECT_FALSE(facade.aiAssistantFillTableView(ai, service, error));
+    EXPECT_TRUE(error.startsWith(QStringLiteral("Row 4 "))) << error.toStdString();
+    for (int id : {1, 2, 5})
+        EXPECT_EQ(valueInDatabase("name", id), id == 5 ? "O'Reilly" : "row") << id;
+    // The page shows what the table holds, not the rows that were undone.
+    EXPECT_EQ(cell("name", 0), "row");
+    EXPECT_EQ(kor::obtainNumberOfRowsWithStatus(facade.FCCHandle, dataset(), drsUpdate), 0);
+}
+
 TEST_P(TableViewAIFillTest, RecordsThatDoNotParseOrLeaveThePageAreRefusedBeforeTheAIIsAsked)
 {
     if (system().kind)

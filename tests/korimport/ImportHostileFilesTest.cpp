@@ -180,6 +180,7 @@ protected:
         std::string messages;
         std::size_t fields = 0;
         std::size_t rows = 0;
+        Rows preview; // the first sheet's preview rows
         double seconds = 0;
         // How far the memory in use rose above what it was before.
         double megabytes = 0;
@@ -204,8 +205,10 @@ protected:
             facade.endAccess(accessor);
             if (facade.importFormPrepareFieldMappings(service)) {
                 outcome.fields = fieldsOf(mappings()[0]).size();
-                if (void *preview = readObject(mappings()[0], TableMappingProp::PreviewDataset))
-                    outcome.rows = rows(preview).size();
+                if (void *preview = readObject(mappings()[0], TableMappingProp::PreviewDataset)) {
+                    outcome.preview = rows(preview);
+                    outcome.rows = outcome.preview.size();
+                }
             }
         }
         outcome.seconds = double(clock.elapsed()) / 1000;
@@ -241,7 +244,7 @@ template <typename Outcome>
 void expectOutcome(const HostileCase &c, const Outcome &outcome)
 {
     SCOPED_TRACE(c.name);
-    const auto &[messages, fields, rows, seconds, megabytes] = outcome;
+    const auto &[messages, fields, rows, preview, seconds, megabytes] = outcome;
     EXPECT_LT(seconds, c.seconds * BuildSlowness);
     EXPECT_LT(megabytes, MaxMegabytes);
     if (c.refusal) {
@@ -320,6 +323,31 @@ TEST_F(ImportHostileFilesTest, WorkbookPackagesThatClaimOrUnpackTooMuchAreRefuse
         const Outcome outcome = importOf(c.name, c.bytes);
         expectOutcome(c, outcome);
     }
+}
+
+TEST_F(ImportHostileFilesTest, AStoredNumberPreviewsAsTheShortestTextThatReadsBackAsIt)
+{
+    // Writers store a cell's double with as many as 17 digits.
+    struct Case {
+        const char *stored, *shown;
+    };
+    const Case cases[] = {
+        {"99.900000000000006", "99.9"},  {"99.900000000000001", "99.9"},
+        {"0.30000000000000004", "0.30000000000000004"}, {"1E-3", "0.001"},
+        {"7", "7"},                      {"-2.50", "-2.5"},
+        {"1e400", "1e400"}, // no double: as written
+    };
+    std::string sheet = R"(<row r="1"><c r="A1" t="inlineStr"><is><t>n</t></is></c></row>)";
+    int row = 2;
+    for (const Case &c : cases) {
+        const std::string n = std::to_string(row++);
+        sheet += "<row r=\"" + n + "\"><c r=\"A" + n + "\"><v>" + c.stored + "</v></c></row>";
+    }
+    const Outcome outcome = importOf(QStringLiteral("numbers.xlsx"), workbookOf(sheet));
+    const Rows &read = outcome.preview;
+    ASSERT_EQ(read.size(), std::size(cases)) << outcome.messages;
+    for (std::size_t i = 0; i < read.size(); ++i)
+        EXPECT_EQ(read[i], std::vector<std::string>{cases[i].shown}) << cases[i].stored;
 }
 
 TEST_F(ImportHostileFilesTest, AVeryLongSheetGivesItsPreviewQuickly)

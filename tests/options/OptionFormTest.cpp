@@ -28,6 +28,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDate>
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
@@ -177,6 +178,46 @@ TEST_F(OptionFormTest, EachPageShowsItsRestartNoticeAndDefaultButton)
         EXPECT_EQ(form->laChangesAfterRestart->isVisible(), c.notice);
         EXPECT_EQ(form->btDefault->isVisible(), c.defaults);
     }
+}
+
+TEST_F(OptionFormTest, AFormatEditShowsItsExampleAndOutputWhileItHasTheFocus)
+{
+    TOptionForm *form = open();
+    form->SetNode(form->plRecordsDisplayFormat);
+    form->show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    form->edDateFormat->setText(QStringLiteral("dd.mm"));
+    form->laExample->clear();
+    form->laOutput->clear();
+    const QString today = QDate::currentDate().toString(QStringLiteral("dd.MM"));
+    form->edDateFormat->setFocus();
+    EXPECT_EQ(form->laOutput->text(), today) << "entering the edit shows the preview";
+    EXPECT_FALSE(form->laExample->text().isEmpty());
+    form->edTimeFormat->setFocus();
+    EXPECT_EQ(form->laOutput->text(), form->laExample->text()) << "an empty edit shows the default's output";
+    form->edDateTimeTimeZoneOffset->setFocus();
+    EXPECT_TRUE(form->laExample->text().isEmpty()) << "leaving a format edit empties the preview";
+    EXPECT_TRUE(form->laOutput->text().isEmpty());
+}
+
+TEST_F(OptionFormTest, TheEnvironmentPageShowsNoHeadingOverHiddenRowsAndTheAIPageATrackBar)
+{
+    ZelmoraOptions.AIAssistantEnable = true;
+    TOptionForm *form = open();
+    form->resize(900, 640);
+    form->show();
+    form->SetNode(form->plEnvironment);
+    for (QLabel *label : form->plEnvironment->findChildren<QLabel *>()) {
+        EXPECT_FALSE(label->isVisible() && label->text() == QStringLiteral("Executables"));
+        EXPECT_FALSE(label->isVisible() && label->text().contains(QStringLiteral(".dll"))) << label->text().toStdString();
+    }
+    addConfig(AIAssistantProviderOllama);
+    form->SetNode(form->plAIAssistant);
+    QCoreApplication::processEvents();
+    // Squeezed to its handle the track bar looked like a second check box.
+    EXPECT_GE(form->tbAIAssistantTemperature->width(), 100);
+    EXPECT_GE(form->edAIAssistantAPIHost->width(), 250);
 }
 
 TEST_F(OptionFormTest, PagesShowTheStoredValues)

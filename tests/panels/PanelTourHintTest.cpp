@@ -2,6 +2,9 @@
 // good by the user's click, never made again once shown, and dropped with
 // their control.
 #include "ControlFrame.h"
+#include "HintPopover.h"
+#include "HintPopoverManager.h"
+#include "PanelControls.h"
 #include "PanelTestSupport.h"
 
 #include <QTemporaryDir>
@@ -91,6 +94,39 @@ TEST_F(PanelTourHintTest, AHintComesAtTheNextIdleMomentAndTheUsersClickClosesItF
     again->appIdleCheck();
     EXPECT_TRUE(manager.Caches().isEmpty());
     EXPECT_FALSE(second->FIsShowingTourHint);
+}
+
+TEST_F(PanelTourHintTest, AHintOnTheLeftOfACaptionedInputCoversNeitherTheInputNorItsCaption)
+{
+    void *form = NewForm(ControlKindScrollBox);
+    void *handle = Add(form, Root(form), ControlKindEdit);
+    Write<TCMControlEdit>(handle, [](TCMControlEdit &v) {
+        v.setTourHintID("NameHint");
+        v.setDescription("Title");
+        v.setDescriptionPosition(ControlInputDescriptionPositionLeft);
+    });
+    auto frame = std::make_unique<TControlFrame>(nullptr);
+    frame->resize(400, 300);
+    frame->HintPopoverManager = &manager;
+    frame->OnTourHintObtainInfo = [](const QString &) -> THintPopoverInfo * {
+        auto *info = new THintPopoverInfo;
+        info->Caption = QStringLiteral("Parameters can be used here");
+        info->Position = popoLeft;
+        info->RegistryKey = HintKey;
+        info->RegistryValueName = QStringLiteral("CaptionedTourHint");
+        return info;
+    };
+    frame->prepareShow(Root(form));
+    frame->move(600, 200);
+    frame->show();
+    auto *edit = dynamic_cast<TControlEdit *>(frame->findControl(handle));
+    ASSERT_NE(edit, nullptr);
+    ASSERT_NE(edit->FDescriptionLabel, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return manager.Caches().size() == 1; }, 2000));
+    THintPopover *hint = manager.Caches().first().HintPopoverForm;
+    ASSERT_NE(hint, nullptr);
+    const QRect caption(edit->FDescriptionLabel->mapToGlobal(QPoint(0, 0)), edit->FDescriptionLabel->size());
+    EXPECT_LE(hint->frameGeometry().right(), caption.left()) << "the hint stands left of the caption";
 }
 
 TEST_F(PanelTourHintTest, AControlRebuiltBeforeTheIdleMomentLosesItsPendingHint)

@@ -21,6 +21,7 @@
 #include <QMenu>
 #include <QRegularExpression>
 #include <QScrollArea>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
@@ -107,6 +108,7 @@ protected:
         frame->SetupInitObjectInfoItemCallback([](TListItemData &item, TCMBase *object, bool, bool) {
             item.caption = object->FDisplayName_Cache;
         });
+        frame->SetupIntroInfo(intro);
         frame->PrepareShow();
         frame->show();
     }
@@ -146,6 +148,7 @@ protected:
     TCMBase *gone = nullptr; // a holder the host no longer knows
     std::map<TCMBase *, int> listCalls;
     std::unique_ptr<TStartupScreenFrame> frame;
+    QList<TIntroInfo> intro;
 };
 
 } // namespace
@@ -316,6 +319,24 @@ TEST_F(StartScreenFrameTest, IntroViewOnlyForEmptyRecentsWithoutSearch)
     EXPECT_FALSE(frame->plObjectEmptyView->isVisibleTo(frame.get()));
 }
 
+TEST_F(StartScreenFrameTest, AnIntroductionPictureWithAnActionRunsItOnAClick)
+{
+    int runs = 0;
+    intro = {{QStringLiteral("INTRO_NEW_CHARTS"), [&runs] { ++runs; }, QStringLiteral("New"), {}, {}},
+             {QStringLiteral("INTRO_OPEN_CHARTS"), {}, QStringLiteral("Open"), {}, {}}};
+    prepare();
+    auto *acting = frame->plIntroView->findChild<QLabel *>(QStringLiteral("imgIntro0"));
+    auto *still = frame->plIntroView->findChild<QLabel *>(QStringLiteral("imgIntro1"));
+    ASSERT_NE(acting, nullptr);
+    ASSERT_NE(still, nullptr);
+    EXPECT_EQ(acting->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_NE(still->cursor().shape(), Qt::PointingHandCursor);
+    QTest::mouseClick(still, Qt::LeftButton);
+    QTest::mouseClick(acting, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(runs, 1);
+}
+
 TEST_F(StartScreenFrameTest, SearchFiltersOnlyAfterTheDelay)
 {
     prepare();
@@ -431,6 +452,16 @@ TEST_F(StartScreenFrameTest, PathBarNamesAreLightInTheDarkTheme)
     ZelmoraOptions.ZelmoraTheme = saved;
 }
 
+TEST_F(StartScreenFrameTest, TheStatusCountsACloudsProjectsInTheRightNumber)
+{
+    projects.resize(1);
+    prepare();
+    frame->SetCurrentViewTarget(cloud9.get());
+    EXPECT_EQ(frame->laStatus->text(), QStringLiteral("1 Project"));
+    frame->SetCurrentViewTarget(cloud10.get());
+    EXPECT_EQ(frame->laStatus->text(), QStringLiteral("0 Projects"));
+}
+
 TEST_F(StartScreenFrameTest, CloudThatSignsOutLosesItsPath)
 {
     prepare();
@@ -511,6 +542,9 @@ TEST(StartScreenHosting, WorkspaceWindowEmbedsTheRegisteredStartScreen)
     EXPECT_EQ(frame->ViewTargetItemList().first().caption, "New Workspace");
     EXPECT_TRUE(frame->plIntroView->isVisibleTo(frame));
     EXPECT_EQ(frame->plIntroView->findChildren<QLabel *>(QRegularExpression("^imgIntro")).size(), 4);
+    // New, Open and Sign in act on their pictures; the sample has its button.
+    for (const char *name : {"imgIntro0", "imgIntro1", "imgIntro2"})
+        EXPECT_EQ(frame->plIntroView->findChild<QLabel *>(name)->cursor().shape(), Qt::PointingHandCursor) << name;
     SetWorkspaceStartScreenFactory({});
     delete window;
 }

@@ -148,6 +148,26 @@ TEST_F(WhatsNewTest, UserWhoAlreadySharesSkipsTheUsageDataStep)
     EXPECT_FALSE(w.isVisible());
 }
 
+TEST_F(WhatsNewTest, TheLastStepHasNoBareStripWhereTheTitleWasAndItsButtonStaysPut)
+{
+    TWhatsNew &w = open();
+    const QColor frame = w.palette().color(QPalette::Window);
+    const auto stripColour = [&w] { return w.grab().toImage().pixelColor(w.width() / 2, 20); };
+    EXPECT_NE(stripColour(), frame) << "the title strip shows";
+    const QPoint button = w.plNextButtonContainer->mapTo(&w, QPoint(0, 0));
+    w.GoNextStep();
+    w.GoNextStep();
+    ASSERT_EQ(w.CurrentStep(), wsUsageData);
+    for (int tick = 0; tick < 3; ++tick)
+        w.tmUsageDataTimer();
+    click(w.plDontShareButtonContainer);
+    ASSERT_EQ(w.CurrentStep(), wsFinish);
+    EXPECT_FALSE(w.plTitle->isVisible());
+    EXPECT_EQ(stripColour(), w.plStep->palette().color(QPalette::Window)) << "the step fills the strip's place";
+    EXPECT_EQ(w.plGetStartedButtonContainer->mapTo(&w, QPoint(0, 0)).y(), button.y());
+    EXPECT_EQ(w.plStepContent->mapTo(&w, QPoint(0, 0)).y() + w.plStepContent->height(), w.height() - 1);
+}
+
 TEST_F(WhatsNewTest, PressOnNextReleasedOutsideDoesNothingAndAltF4DoesNotClose)
 {
     TWhatsNew &w = open();

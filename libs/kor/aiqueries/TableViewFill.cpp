@@ -382,6 +382,7 @@ bool apply(const void *context, void *resultDataset, void *formService, std::str
             view->addRow();
             pageRow = page->store().rowCount() - 1;
         } else if (pageRow >= page->store().rowCount()) {
+            view->cancelAll();
             error = "The table's page changed since the AI was asked.";
             return false;
         }
@@ -399,7 +400,10 @@ bool apply(const void *context, void *resultDataset, void *formService, std::str
             }
         }
     }
-    if (!view->postAll()) {
+    // The kept rows go in together or not at all: a row the database
+    // refuses leaves every row as it was, and the message names it.
+    std::size_t written = 0;
+    if (!view->postAllOrNone(written)) {
         error = view->lastError();
         return false;
     }

@@ -16,8 +16,8 @@
 // null where it gave none) followed by the same fields holding the AI's
 // values as cached changes that are never posted from there. Applying
 // copies the rows whose flag is true into the table view's page as cached
-// changes and posts them through its connection: names are quoted and the
-// values bound by the driver, never written into SQL.
+// changes and posts them through its connection, all or none: names are
+// quoted and the values bound by the driver, never written into SQL.
 //
 // Any thread; failures come back as a message fit to show.
 #pragma once
@@ -68,7 +68,8 @@ bool isFill(void *extraInfo);
 void release(const FillResult &result);
 
 // Copies the ticked AI rows of resultDataset into the table view of
-// formService and posts them; false with the message in error.
+// formService and posts them all in one transaction; false with the
+// message in error (which names the row that failed) and no row written.
 bool apply(const void *context, void *resultDataset, void *formService, std::string &error);
 
 } // namespace korlib::aiqueries::fill

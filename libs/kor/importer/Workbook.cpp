@@ -6,6 +6,7 @@
 #include <zip.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -313,8 +314,17 @@ int columnOf(std::string_view reference)
 
 std::string numberText(std::string_view value)
 {
-    // Stored numbers are kept as written, so no digits are lost or invented.
-    return std::string(value);
+    // A stored number is a double, which writers put down with as many as 17
+    // digits (99.900000000000006 for 99.9): it reads as the shortest text
+    // that gives the same double back, so no digit is lost and none is
+    // invented. A text that is no finite double stays as written.
+    double number = 0;
+    const char *end = value.data() + value.size();
+    const auto [stop, failed] = std::from_chars(value.data(), end, number);
+    if (failed != std::errc() || stop != end || !std::isfinite(number))
+        return std::string(value);
+    char buffer[32];
+    return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, number).ptr);
 }
 
 std::string timeText(double fraction)

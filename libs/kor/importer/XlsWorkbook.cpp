@@ -5,6 +5,7 @@
 
 #include <freexl.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -36,9 +37,9 @@ std::string Workbook::doubleText(double value)
         std::snprintf(buffer, sizeof buffer, "%.0f", value);
         return buffer;
     }
+    // The shortest text that reads back as the same double.
     char buffer[40];
-    std::snprintf(buffer, sizeof buffer, "%.15g", value);
-    return buffer;
+    return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
 }
 
 std::unique_ptr<Workbook> Workbook::openXls(const std::string &path, std::string &error)

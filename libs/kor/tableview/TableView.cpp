@@ -76,6 +76,10 @@ struct TableView::State {
     std::int32_t row = -1;
 
     std::vector<SortTerm> sorts;
+    // The table's key as the first page read it: the order of the pages
+    // while no sort is set, so that a row keeps its place on its page when
+    // it is written (the server's own order moves written rows).
+    std::vector<std::string> keyOrder;
     void *filters = nullptr;
     filters::WhereClause where; // the applied filter
     std::vector<std::string> filteredFields;
@@ -213,6 +217,9 @@ bool TableView::fetchLocked(std::unique_lock<std::mutex> &lock)
     std::string order;
     for (const SortTerm &term : s.sorts)
         order += (order.empty() ? " ORDER BY " : ", ") + d.orderTerm(d.quoteIdentifier(term.field), term.ascending);
+    if (s.sorts.empty())
+        for (const std::string &key : s.keyOrder)
+            order += (order.empty() ? " ORDER BY " : ", ") + d.orderTerm(d.quoteIdentifier(key), true);
     drivers::QueryOptions options;
     options.parameters = s.whereValues();
     std::string paging;
@@ -240,6 +247,11 @@ bool TableView::fetchLocked(std::unique_lock<std::mutex> &lock)
     if (!result.store)
         return fail(lock, "The table gave no rows.");
 
+    if (s.keyOrder.empty())
+        if (const std::optional<resultset::EditTarget> target = result.store->editTarget();
+            target && !target->keyIsRowid)
+            for (int key : target->keyColumns)
+                s.keyOrder.push_back(result.store->column(key).originColumn);
     keepPage(std::move(result.store));
     return true;
 }
@@ -983,6 +995,52 @@ bool TableView::postAll()
     if (report.failures.size() > 1)
         message += " (" + std::to_string(report.failures.size()) + " rows were not saved.)";
     return fail(lock, message);
+}
+
+bool TableView::postAllOrNone(std::size_t &written)
+{
+    written = 0;
+    std::unique_lock lock(m_lock);
+    ResultStore *store = m_state->store();
+    m_state->lastError.clear();
+    if (!store || !m_state->connection)
+        return true;
+    const auto refuse = [this](const std::string &message) {
+        m_state->lastError = message;
+        return false;
+    };
+    if (m_state->documents)
+        return refuse("MongoDB documents are written one by one; they cannot be written together.");
+    drivers::DriverConnection &connection = *m_state->connection;
+    const bool nested = m_state->inTransaction;
+    const char *begin = nested                                                              ? "SAVEPOINT zelmora_together"
+                        : connection.connType() == ccPGSQL || connection.connType() == ccSQLITE ? "BEGIN"
+                                                                                                : "START TRANSACTION";
+    if (const drivers::QueryResult begun = connection.run(begin); !begun.status)
+        return refuse(begun.status.message);
+    const drivers::PostReport report = connection.postChanges(*store);
+    std::string message;
+    if (report.ok()) {
+        const drivers::QueryResult done = connection.run(nested ? "RELEASE SAVEPOINT zelmora_together" : "COMMIT");
+        if (done.status) {
+            written = report.applied;
+            return true;
+        }
+        message = done.status.message;
+    } else {
+        const drivers::RowFailure &first = report.failures.front();
+        message = "Row " + std::to_string(first.row + 1) + " could not be written: " + first.message +
+                  " No row was written.";
+    }
+    connection.run(nested ? "ROLLBACK TO SAVEPOINT zelmora_together" : "ROLLBACK");
+    if (nested)
+        connection.run("RELEASE SAVEPOINT zelmora_together");
+    // The rows the post counted as written are not: the page shows what
+    // the database holds again.
+    fetchLocked(lock);
+    if (!lock.owns_lock())
+        lock.lock();
+    return refuse(message);
 }
 
 // --- Services ---------------------------------------------------------------------

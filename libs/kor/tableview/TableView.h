@@ -172,6 +172,14 @@ public:
     void cancelAll();
     // False, after telling the user why, when a row could not be posted.
     bool postAll();
+    // Posts every pending row or none: the rows go in together, in one
+    // transaction (a savepoint of the view's own transaction when one is
+    // open). When a row fails, all of them are undone, the page is read
+    // again as the database holds it, and the last error names the first
+    // row that failed (its number on the page, from 1); nothing is told to
+    // the user, the caller does that. written receives the number of rows
+    // that went in.
+    bool postAllOrNone(std::size_t &written);
 
 private:
     struct State;

@@ -374,8 +374,11 @@ void TAIAssistantFrame::UpdateEmptyPanel()
         btEmpty->show();
     }
     // The layout does not ask a wrapped label for its height at a width;
-    // without this the first and last lines are cut off.
-    laEmpty->setMinimumHeight(laEmpty->heightForWidth(labelWidth));
+    // without this the first and last lines are cut off. The centred label
+    // gets its preferred width within the maximum, so its height is measured
+    // at that width: at a wider one it would wrap into fewer lines than it
+    // shows.
+    laEmpty->setMinimumHeight(laEmpty->heightForWidth(qMin(labelWidth, laEmpty->sizeHint().width())));
 }
 
 void TAIAssistantFrame::UpdateMoreMenu()

@@ -874,7 +874,12 @@ void TAIAssistantQueryDesignForm_TableView::SetDefaultFocus()
     }
 }
 
-void TAIAssistantQueryDesignForm_TableView::SetupControls() { LayoutBubbles(); }
+void TAIAssistantQueryDesignForm_TableView::SetupControls()
+{
+    // The configuration shows its whole name; the title row has the room.
+    cbConfig->setMinimumWidth(std::max(cbConfig->ObtainFitWidth(), ScaleValue(60)));
+    LayoutBubbles();
+}
 
 void TAIAssistantQueryDesignForm_TableView::keyPressEvent(QKeyEvent *AEvent)
 {

@@ -559,13 +559,20 @@ void TAIAssistantQueryPanel_TableView::SelectionFieldChange(TField *ASender)
 {
     if (!isFlagField(ASender) || ASender != flagField(FResultDataEditFrame))
         return;
+    UpdateSelectedCount(false, TickedCount());
+}
+
+int TAIAssistantQueryPanel_TableView::TickedCount()
+{
     int ticked = 0;
+    if (!flagField(FResultDataEditFrame))
+        return 0;
     ProtectedWalk(FResultDataEditFrame, [&](TDataSet *ADataSet) {
         TField *flag = ADataSet->Fields(0);
         if (!flag->IsNull() && flag->AsBoolean())
             ++ticked;
     });
-    UpdateSelectedCount(false, ticked);
+    return ticked;
 }
 
 void TAIAssistantQueryPanel_TableView::miDataEditFrameSelectAllClick() { SetAllFlags(true); }

@@ -103,6 +103,8 @@ public:
     void miDataEditFrameUnselectAllClick();
     // The ticked rows and the rows the AI changed, as the count label shows.
     void UpdateSelectedCount(bool AAll, int ACount);
+    // The rows of the AI viewer whose flag is ticked: the rows Fill writes.
+    int TickedCount();
     // Moves the viewer to follow the other one.
     void SyncDataView(TDataEditFrame *AFrom, TDataEditFrame *ATo);
     // Toggles the flag of the AI viewer's current row (rows without a
