@@ -6,6 +6,7 @@
 // name is live only while that one is.
 #include "WorkspaceWindowDesignerFixture.h"
 
+#include "AggregationPipelineDesignMONGODB.h"
 #include "ChartsChartDesign.h"
 #include "ChartsDashboardDesignForm.h"
 #include "ChartsDataSourceDesignForm.h"
@@ -299,6 +300,20 @@ TEST_F(DeadCommandsTest, TheChartDesigner) { expectNoDeadCommandIn(TChartsObject
 TEST_F(DeadCommandsTest, TheDashboardDesigner)
 {
     expectNoDeadCommandIn(TChartsObjectKind::Dashboard, "dashboard designer");
+}
+
+// The aggregation pipeline window, with its main menu, tool bar and window
+// list as a user opens them.
+TEST_F(DeadCommandsTest, TheAggregationPipelineWindow)
+{
+    QPointer<TAggregationPipelineMONGODBForm> window = TBaseForm::Create<TAggregationPipelineMONGODBForm>(nullptr);
+    ASSERT_TRUE(window);
+    window->show();
+    const CommandFindings findings = judgeCommands(window, {});
+    EXPECT_TRUE(findings.Dead.isEmpty()) << findings.Dead.join(QStringLiteral("\n")).toStdString();
+    report("aggregation pipeline window", findings);
+    delete window.data();
+    QApplication::processEvents();
 }
 
 TEST_F(DeadCommandsTest, TheHubWindow)
