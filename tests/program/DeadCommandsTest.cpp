@@ -30,6 +30,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QUuid>
+#include <QWidgetAction>
 
 #include <gtest/gtest.h>
 
@@ -163,7 +164,10 @@ CommandFindings judgeCommands(QWidget *window, const std::function<QAction *(con
     for (QAction *action : offeredActions(window)) {
         // The framework's own actions (a line edit's clear button) are not
         // the program's commands.
-        if (action->isSeparator() || action->menu() || action->objectName().startsWith(QLatin1String("_q_")))
+        // nor is the holder of a widget placed on a tool bar, whose own
+        // actions are judged.
+        if (action->isSeparator() || action->menu() || action->objectName().startsWith(QLatin1String("_q_")) ||
+            qobject_cast<QWidgetAction *>(action))
             continue;
         if (IsCommandNotBuilt(action)) {
             findings.NotBuilt << describe(action);
