@@ -1,5 +1,7 @@
 #include "QueryNodeEditor.h"
+
 #include "DarkTheme.h"
+#include "EEMemoSearch.h"
 
 #include "ChartsAutoCompleteKeywords.h"
 #include "ChartsParameterEmptyPanel.h"
@@ -720,40 +722,9 @@ void TChartsDataSourceQueryForm::ShowSearchBar(bool replace)
     edFind->selectAll();
 }
 
-bool TChartsDataSourceQueryForm::FindNext()
-{
-    const QByteArray needle = edFind->text().toUtf8();
-    if (needle.isEmpty())
-        return false;
-    const qint64 length = FEEMemo->GetTextLength();
-    QByteArray text(length + 1, '\0');
-    FEEMemo->GetTextCopy(text.data());
-    text.truncate(length);
-    const auto find = [&](qint64 from) {
-        const qsizetype at = QByteArray(text).toLower().indexOf(needle.toLower(), from);
-        return qint64(at);
-    };
-    qint64 at = find(FEEMemo->GetSelectionEnd(0));
-    if (at < 0)
-        at = find(0);
-    if (at < 0)
-        return false;
-    FEEMemo->SetSelectionStart(0, at);
-    FEEMemo->SetSelectionEnd(0, at + needle.size());
-    return true;
-}
+bool TChartsDataSourceQueryForm::FindNext() { return EEMemoFindNext(FEEMemo, edFind->text()); }
 
-void TChartsDataSourceQueryForm::ReplaceNext()
-{
-    const QByteArray selected = FEEMemo->GetSelectedText(0);
-    if (!selected.isEmpty() && selected.toLower() == edFind->text().toUtf8().toLower()) {
-        const qint64 start = FEEMemo->GetSelectionStart(0);
-        FEEMemo->ReplaceText(start, selected.size(), edReplace->text().toUtf8());
-        FEEMemo->SetSelectionStart(0, start + edReplace->text().toUtf8().size());
-        FEEMemo->SetSelectionEnd(0, start + edReplace->text().toUtf8().size());
-    }
-    FindNext();
-}
+void TChartsDataSourceQueryForm::ReplaceNext() { EEMemoReplaceNext(FEEMemo, edFind->text(), edReplace->text()); }
 
 bool TChartsDataSourceQueryForm::eventFilter(QObject *watched, QEvent *event)
 {

@@ -195,6 +195,9 @@ void TTreeViewVirtualNestedList::revealErrorNode(void *errorNodeHandle)
     TTreeViewVirtualNestedListDataNode *node = FindDataNodeByHandle(errorNodeHandle);
     if (!node)
         return;
+    // The core library may have put back what it refused (a field's name):
+    // the node shows what is stored.
+    node->LoadDataFromNodeHandle();
     auto *row = DataRowOf(node);
     if (!row || !row->Displaying) {
         expandAncestors(node);
@@ -202,6 +205,8 @@ void TTreeViewVirtualNestedList::revealErrorNode(void *errorNodeHandle)
         row = DataRowOf(node);
         if (row && !ScrollToRowInfo(row))
             UpdateDisplayRows();
+    } else {
+        UpdateDisplayRows();
     }
     if (row)
         BeginEdit(row, tpValue);

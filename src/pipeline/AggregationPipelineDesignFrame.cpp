@@ -553,7 +553,7 @@ void TAggregationPipelineDesignFrame::DetachGrids()
 }
 
 void TAggregationPipelineDesignFrame::StartPreview(bool refreshSource, qint32 upToStage,
-                                                   const std::function<void()> &done)
+                                                   const std::function<void()> &done, bool allDocuments)
 {
     if (FIsProcessing || !FCSFormHandle || !ConfirmPreviewOptions())
         return;
@@ -564,9 +564,17 @@ void TAggregationPipelineDesignFrame::StartPreview(bool refreshSource, qint32 up
     const quint32 formID = FParentFormID;
     void *service = FCSFormHandle;
     QPointer<TAggregationPipelineDesignFrame> frame(this);
-    const auto run = [frame, formID, service, refreshSource, upToStage, done] {
-        if (CoreFacade)
+    const auto run = [frame, formID, service, refreshSource, upToStage, done, allDocuments] {
+        if (CoreFacade && allDocuments) {
+            QString collection;
+            qint32 mode = 0, size = 0;
+            CoreFacade->aggregationPipelineFormObtainSource(service, collection, mode, size);
+            CoreFacade->aggregationPipelineFormSetSample(service, AggregationPipelineSampleModeAll, size);
+            CoreFacade->aggregationPipelineFormPreview(service, true, upToStage);
+            CoreFacade->aggregationPipelineFormSetSample(service, mode, size);
+        } else if (CoreFacade) {
             CoreFacade->aggregationPipelineFormPreview(service, refreshSource, upToStage);
+        }
         const auto finished = [frame, formID, done] {
             if (!IsFormAlive(formID) || !frame)
                 return;
@@ -590,6 +598,8 @@ void TAggregationPipelineDesignFrame::PreviewExecute(bool refreshSource, const s
 {
     StartPreview(refreshSource, -2, done);
 }
+
+void TAggregationPipelineDesignFrame::RunAll(const std::function<void()> &done) { StartPreview(true, -2, done, true); }
 
 void TAggregationPipelineDesignFrame::PreviewIndex(qint32 index) { StartPreview(false, index, nullptr); }
 

@@ -47,6 +47,10 @@ public:
     void ObjectToControl();
     // Whole-pipeline preview; done runs when the worker has finished.
     void PreviewExecute(bool refreshSource, const std::function<void()> &done);
+    // Runs the whole pipeline over every document of the collection, fresh
+    // from the server, whatever the sample chosen for previews; the sample
+    // stays as it was.
+    void RunAll(const std::function<void()> &done);
     void PreviewIndex(qint32 index);
     // A node's own preview button: the node becomes the selection, so that
     // what the run gives for it is shown when the run ends.
@@ -65,6 +69,8 @@ public:
 
     // Parts reached by the window and by tests.
     TAggregationPipelineStageStates &StageStates() { return FStates; }
+    // The "outdated" mark over the selected stage's output rows.
+    QLabel *OutputOutdatedLabel() const { return FOutput.Outdated; }
     TAggregationPipelinePaneStates &PaneStates() { return FPanes; }
     TAggregationPipelineStageDiagram *Diagram() const { return FDiagram; }
     TEEMemo *ScriptEditorMemo() const { return FScriptEditorMemo; }
@@ -153,7 +159,10 @@ private:
     void ApplyPaneStates();
     void SetControlsEnabled(bool enabled);
     void DetachGrids();
-    void StartPreview(bool refreshSource, qint32 upToStage, const std::function<void()> &done);
+    // Marks the selected stage's output, and what follows it, outdated.
+    void StageEdited();
+    void StartPreview(bool refreshSource, qint32 upToStage, const std::function<void()> &done,
+                      bool allDocuments = false);
     void Queue(std::function<void(TAggregationPipelineDesignFrame *)> step);
     TStagePreviewSource PreviewSource() const;
     void FetchOptionLists(void *holder, const std::function<void()> &ready);

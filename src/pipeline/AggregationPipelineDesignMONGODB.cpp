@@ -135,6 +135,7 @@ TAggregationPipelineMONGODBForm::TAggregationPipelineMONGODBForm(QWidget *AOwner
         if (!ExportScriptFile(dialog.selectedFiles().first(), error))
             ShowErrorMessage(error);
     });
+    CreateMainMenu();
     connect(PageControl1, &QTabWidget::currentChanged, this, [this] { PageControl1Change(); });
     FPipelineDesignFrame->OnControlChange = [this](QObject *) { FrameControlChange(); };
     UpdateActionStates();
@@ -162,6 +163,7 @@ void TAggregationPipelineMONGODBForm::PrepareShowLibkor(TCCConnType connType, vo
         return;
     if (!parentHandle && objectHandle)
         parentHandle = kor::objectGetHolder(objectHandle);
+    FParentHandle = parentHandle;
     CreateDesignFormService(connType, parentHandle);
     if (objectHandle) {
         FRegKey = ObtainObjectRegistryKeyPath(objectHandle);
@@ -256,6 +258,9 @@ void TAggregationPipelineMONGODBForm::UpdateActionStates()
     acImportQuery->setVisible(!onScript);
     acExportQuery->setVisible(onScript);
     acStop->setEnabled(FIsProcessing);
+    for (QAction *action : {acRun, acNew, acSaveAs})
+        action->setEnabled(!FIsProcessing);
+    acExportOneResult->setEnabled(!FIsProcessing && !onScript && SelectedResultDataset());
 }
 
 void TAggregationPipelineMONGODBForm::PreviewExecute(bool refreshSource)

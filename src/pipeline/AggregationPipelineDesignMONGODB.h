@@ -18,11 +18,15 @@
 
 #include "DesignDockableBaseForm.h"
 
+#include <QPointer>
 #include <QString>
 
 #include <functional>
 
 class QAction;
+class QLineEdit;
+class QMenu;
+class QMenuBar;
 class QTabWidget;
 class QToolBar;
 class TAggregationPipelineDesignFrame;
@@ -58,9 +62,46 @@ public:
     QAction *acStop = nullptr;
     QAction *acImportQuery = nullptr;
     QAction *acExportQuery = nullptr;
+    // The main menu's commands (AggregationPipelineWindowCommands.cpp).
+    QMenuBar *ActionMainMenuBar = nullptr;
+    QAction *acNew = nullptr;
+    QAction *acSaveAs = nullptr;
+    QAction *acClose = nullptr;
+    QAction *acCopy = nullptr;
+    QAction *acPaste = nullptr;
+    QAction *acFind = nullptr;
+    QAction *acFindNext = nullptr;
+    QAction *acReplace = nullptr;
+    QAction *acZoomIn = nullptr;
+    QAction *acZoomOut = nullptr;
+    QAction *acZoomReset = nullptr;
+    QAction *acRun = nullptr;
+    QAction *acExplain = nullptr;
+    QAction *acExportOneResult = nullptr;
+    QAction *acCodeSnippet = nullptr;
+    QAction *acNextWindow = nullptr;
+    QAction *acBringToFront = nullptr;
+    QAction *acHelp = nullptr;
+    QAction *acOfficialDoc = nullptr;
+    // The windows acNew opened, for tests.
+    TAggregationPipelineMONGODBForm *LastNewWindow() const { return FLastNewWindow; }
 
     // Commands, also for tests.
     void PreviewExecute(bool refreshSource);
+    void RunExecute();
+    void acNewExecute();
+    // The page of the online documentation for this pipeline's server.
+    QString OfficialDocURL() const;
+    // The script editor Find, Replace and the zoom act on: the Script
+    // Preview's on that tab, else the selected stage's.
+    TEEMemo *ActiveScriptMemo() const;
+    void ShowFindBar(bool replace);
+    bool FindNextInScript();
+    void ReplaceNextInScript();
+    // Writes the rows the selected stage (or the output) shows as CSV.
+    bool ExportOneResult(const QString &path, QString &error);
+    // The dataset the selected stage's output shows; nil when none.
+    void *SelectedResultDataset() const;
     void ImportScriptFile(const QString &path);
     bool ExportScriptFile(const QString &path, QString &error);
     void RefreshScriptPreview();
@@ -85,9 +126,19 @@ protected:
     void FormCloseQuery(bool &CanClose) override { DesignFormCloseQuery(CanClose); }
     void FormClose(TCloseAction &Action) override;
 
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
     void FrameControlChange();
     void PageControl1Change();
+    void CreateMainMenu();
+
+    QLineEdit *edFind = nullptr;
+    QLineEdit *edReplace = nullptr;
+    QWidget *plSearchBar = nullptr;
+    void *FParentHandle = nullptr;
+    QPointer<TAggregationPipelineMONGODBForm> FLastNewWindow;
 
     QString FRegKey;
     bool FIsProcessing = false;

@@ -1,5 +1,6 @@
 #include "AggregationPipelineScriptFile.h"
 
+#include "CodepageStream.h"
 #include "Localization.h"
 
 #include <QFile>
@@ -16,14 +17,23 @@ int DetectBOM(const QByteArray &bytes)
     return 0;
 }
 
-QString DecodeScriptBytes(const QByteArray &bytes)
+std::optional<QString> DecodeScriptBytes(const QByteArray &bytes)
 {
-    switch (DetectBOM(bytes)) {
-    case 1: return QStringDecoder(QStringDecoder::Utf16LE)(bytes.mid(2));
-    case 2: return QStringDecoder(QStringDecoder::Utf16BE)(bytes.mid(2));
-    case 3: return QString::fromUtf8(bytes.mid(3));
-    default: return QString::fromUtf8(bytes);
-    }
+    // The code-page stream reads the byte-order mark (UTF-16 in either order,
+    // or UTF-8) and hands the text on as UTF-8.
+    TMemoryStream source(bytes);
+    TCPStream stream(&source, 65001, 65001);
+    QByteArray utf8;
+    char block[65536];
+    for (qint64 read; (read = stream.Read(block, sizeof block)) > 0;)
+        utf8.append(block, read);
+    // Bytes that are no text in the file's code page are refused, not
+    // guessed at.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = decoder(utf8);
+    if (decoder.hasError() || text.contains(QChar::ReplacementCharacter))
+        return std::nullopt;
+    return text;
 }
 
 std::optional<QString> ReadPipelineScriptFile(const QString &path, QString &error)
@@ -42,5 +52,8 @@ std::optional<QString> ReadPipelineScriptFile(const QString &path, QString &erro
         error = Localization::rsAPScriptFileTooLarge;
         return std::nullopt;
     }
-    return DecodeScriptBytes(bytes);
+    std::optional<QString> text = DecodeScriptBytes(bytes);
+    if (!text)
+        error = Localization::rsAPScriptFileNotText;
+    return text;
 }

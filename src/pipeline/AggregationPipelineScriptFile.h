@@ -13,8 +13,9 @@ inline constexpr qint64 MaxPipelineScriptFileBytes = 4 * 1024 * 1024;
 
 // 1 for FF FE, 2 for FE FF, 3 for EF BB BF, 0 for none.
 int DetectBOM(const QByteArray &bytes);
-// The text of a file's bytes, by its byte-order mark (UTF-8 without one).
-QString DecodeScriptBytes(const QByteArray &bytes);
-// The file's text; nullopt with the reason when it cannot be read or is
-// larger than the cap.
+// The text of a file's bytes, by its byte-order mark (UTF-8 without one),
+// read through the code-page stream; nullopt when they are no valid text.
+std::optional<QString> DecodeScriptBytes(const QByteArray &bytes);
+// The file's text; nullopt with the reason when it cannot be read, is
+// larger than the cap or holds bytes that are no text.
 std::optional<QString> ReadPipelineScriptFile(const QString &path, QString &error);

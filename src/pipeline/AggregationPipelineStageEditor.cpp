@@ -185,6 +185,7 @@ void TAggregationPipelineDesignFrame::BuilderChanged(QObject *builder)
     else
         return;
     CoreFacade->aggregationPipelineFormUpdateStageMQLFromControl(FCSFormHandle, FCurrentSelectedStage);
+    StageEdited();
     if (OnControlChange)
         OnControlChange(builder);
 }
@@ -230,6 +231,7 @@ void TAggregationPipelineDesignFrame::OperatorChanged()
         return;
     CoreFacade->aggregationPipelineFormUpdateStageOp(FCSFormHandle, FCurrentSelectedStage,
                                                      cbStageOptions->currentText());
+    StageEdited();
     ShowSelectedStage();
     FDiagram->update();
 }
@@ -240,6 +242,7 @@ void TAggregationPipelineDesignFrame::ScriptModified()
         return;
     CoreFacade->aggregationPipelineFormSetStageMQL(FCSFormHandle, FCurrentSelectedStage,
                                                    GetEEMemoText(FScriptEditorMemo));
+    StageEdited();
 }
 
 void TAggregationPipelineDesignFrame::StageValueChanged()
@@ -247,4 +250,16 @@ void TAggregationPipelineDesignFrame::StageValueChanged()
     if (FLoading || FCurrentSelectedStage < 0 || !CoreFacade)
         return;
     CoreFacade->aggregationPipelineFormSetStageMQL(FCSFormHandle, FCurrentSelectedStage, edStageValue->text());
+    StageEdited();
+}
+
+void TAggregationPipelineDesignFrame::StageEdited()
+{
+    FStates.StageEdited(FCurrentSelectedStage);
+    // The output pane keeps its rows, marked as no longer following from
+    // the stage.
+    if (const auto *entry = FStates.At(FCurrentSelectedStage); entry && entry->RightPreviewDatasetIsOutDated) {
+        FOutput.Outdated->show();
+        FOutput.Record->hide();
+    }
 }

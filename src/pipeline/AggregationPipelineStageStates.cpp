@@ -61,6 +61,14 @@ void TAggregationPipelineStageStates::MarkOutdatedFrom(qint32 index)
     FOutputPreviewStage->LeftPreviewDatasetIsOutDated = true;
 }
 
+void TAggregationPipelineStageStates::StageEdited(qint32 index)
+{
+    if (index < 0 || index >= FStages.size())
+        return;
+    FStages[index]->RightPreviewDatasetIsOutDated = true;
+    MarkOutdatedFrom(index + 1);
+}
+
 void TAggregationPipelineStageStates::SourceChanged()
 {
     FSourcePreviewStage->RightPreviewDatasetIsOutDated = true;

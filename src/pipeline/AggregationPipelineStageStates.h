@@ -61,6 +61,10 @@ public:
 
     void Rebuild(const TStagePreviewSource &source);
     void MarkOutdatedFrom(qint32 index);
+    // The stage at index was edited after its preview: what it showed as its
+    // output, and everything after it, no longer follows from the pipeline;
+    // its input and the stages before it still do.
+    void StageEdited(qint32 index);
     // The source collection changed while another one was set.
     void SourceChanged();
     void Insert(qint32 index);

@@ -365,6 +365,24 @@ TEST_F(DocumentTreeTest, SavingWithoutAHandlerKeepsTheChanges)
     EXPECT_FALSE(list->NestedListChanged());
 }
 
+// A top-level name the document's fields cannot take is refused on saving:
+// the node shows the field's stored name again, not the refused one.
+TEST_F(DocumentTreeTest, ARefusedRenameShowsTheStoredNameAgain)
+{
+    auto *list = showDocument(R"({"k":1})");
+    list->TreeViewOnSave = [&](QObject *, int row, void *&errorNode) {
+        return CoreFacade->saveDatasetTreeToRow(dataset, row, tree, errorNode);
+    };
+    TTreeViewVirtualNestedListDataNode *doc = child(list->Root(), 1);
+    ASSERT_EQ(doc->Key(), QStringLiteral("doc"));
+    doc->SetKey(QStringLiteral("nowhere"));
+    list->DoTreeViewChange();
+    EXPECT_FALSE(list->SaveListData());
+    EXPECT_EQ(doc->Key(), QStringLiteral("doc"));
+    EXPECT_EQ(CoreFacade->obtainKeyFromDatasetNode(doc->NodeHandle), QStringLiteral("doc"));
+    EXPECT_TRUE(list->NestedListChanged());
+}
+
 TEST_F(DocumentTreeTest, AValueWrittenBackIsReadWithinItsSize)
 {
     auto *list = showDocument(R"({"k":"a"})");

@@ -27,7 +27,7 @@ constexpr const char *Fixture = R"({"shop": {"orders": [
   {"_id": {"$oid": "650000000000000000000001"}, "customer": "Ann", "qty": 3,
    "address": {"city": "Oslo", "zip": "0150"}, "items": [{"sku": "A1", "n": 2}, {"sku": "B7", "n": 1}]},
   {"_id": {"$oid": "650000000000000000000002"}, "customer": "Bob", "qty": 1, "items": [], "paid": true, "note": null},
-  {"_id": 3, "customer": "Cleo", "qty": 7, "note": "rush"},
+  {"_id": 3, "customer": "Cleo", "qty": 7, "note": "rush", "due": {"$date": "2024-05-06T07:08:09Z"}},
   {"_id": "four", "customer": "Dag", "qty": 2},
   {"_id": 5, "customer": "Eva", "qty": 5}
 ]}})";
@@ -168,13 +168,20 @@ TEST_F(MongoCollectionPages, TheDocumentViewsShowWhatTheDocumentHolds)
     };
     const Field cases[] = {
         {"Dag", {{"_id", DatasetValueTypeString}, {"customer", DatasetValueTypeString}, {"qty", DatasetValueTypeInt64}}},
+        // Object ids and dates keep their own kinds.
         {"Bob",
-         {{"_id", DatasetValueTypeString},
+         {{"_id", DatasetValueTypeOID},
           {"customer", DatasetValueTypeString},
           {"qty", DatasetValueTypeInt64},
           {"items", DatasetValueTypeArray},
           {"note", DatasetValueTypeNull},
           {"paid", DatasetValueTypeBool}}},
+        {"Cleo",
+         {{"_id", DatasetValueTypeInt32}, // a whole number among ids of other kinds
+          {"customer", DatasetValueTypeString},
+          {"qty", DatasetValueTypeInt64},
+          {"note", DatasetValueTypeString},
+          {"due", DatasetValueTypeDateTime}}},
     };
     for (const Field &expected : cases) {
         void *tree = trees::construct(view.dataset(), rowOf(expected.customer));
@@ -276,6 +283,7 @@ TEST_F(MongoCollectionPages, TopLevelKeysRenamedOrDeletedInTheTreeChangeTheDocum
     trees::setKey(customer, "buyer");
     EXPECT_FALSE(trees::save(view.dataset(), rowOf("Eva"), tree, &failed));
     EXPECT_EQ(failed, customer);
+    EXPECT_EQ(trees::key(customer), "customer") << "the refused name is not kept";
     trees::release(tree);
     EXPECT_EQ(page().rowCount(drsUpdate), 0);
     EXPECT_EQ(held(), before);

@@ -49,3 +49,27 @@ TEST(AggregationPipelineScriptFile, AFileOverTheCapOrMissingIsRefusedWithAReason
     EXPECT_FALSE(ReadPipelineScriptFile(dir.filePath(QStringLiteral("none.js")), error).has_value());
     EXPECT_FALSE(error.isEmpty());
 }
+
+// Bytes that are no text in the file's code page are refused with a reason,
+// whatever byte-order mark leads them.
+TEST(AggregationPipelineScriptFile, BytesThatAreNoTextAreRefused)
+{
+    QTemporaryDir dir;
+    const struct {
+        const char *name;
+        QByteArray bytes;
+    } cases[] = {
+        {"latin1.js", QByteArray("db.orders.aggregate([{$match: {city: 'Troms\xF8'}}])")},
+        {"bom8-broken.js", QByteArray("\xEF\xBB\xBF[{$limit: 1}]\xC3")},
+        {"le-lone-surrogate.js", QByteArray("\xFF\xFE[\x00\x00\xD8]\x00", 8)},
+    };
+    for (const auto &c : cases) {
+        QFile file(dir.filePath(QString::fromLatin1(c.name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.bytes);
+        file.close();
+        QString error;
+        EXPECT_FALSE(ReadPipelineScriptFile(file.fileName(), error).has_value()) << c.name;
+        EXPECT_TRUE(error.contains(QStringLiteral("UTF-8 or UTF-16"))) << c.name << " " << error.toStdString();
+    }
+}

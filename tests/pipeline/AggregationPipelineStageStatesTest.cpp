@@ -135,3 +135,32 @@ TEST(AggregationPipelineStageStates, TheRunEndClearsDisabledStagesAndAStartClear
     EXPECT_EQ(states.At(1)->LeftPreviewIndex, pdNothing);
     EXPECT_EQ(states.At(1)->RightPreviewIndex, pdNothing);
 }
+
+TEST(AggregationPipelineStageStates, AnEditedStagesOutputAndWhatFollowsAreOutdatedButNotWhatCameBefore)
+{
+    TAggregationPipelineStageStates states;
+    states.Rebuild(source(4));
+    states.PreviewStarted();
+    for (qint32 stage = -1; stage < 4; ++stage)
+        states.StageResult(source(4), stage, QStringLiteral("OK"), false);
+
+    states.StageEdited(1);
+    EXPECT_FALSE(states.At(0)->LeftPreviewDatasetIsOutDated);
+    EXPECT_FALSE(states.At(0)->RightPreviewDatasetIsOutDated);
+    EXPECT_FALSE(states.At(1)->LeftPreviewDatasetIsOutDated) << "its input did not change";
+    EXPECT_TRUE(states.At(1)->RightPreviewDatasetIsOutDated);
+    EXPECT_EQ(states.At(1)->RightPreviewDatasetHandle, set(3)) << "the old rows stay shown";
+    EXPECT_TRUE(states.At(2)->LeftPreviewDatasetIsOutDated);
+    EXPECT_TRUE(states.At(3)->RightPreviewDatasetIsOutDated);
+    EXPECT_TRUE(states.OutputNode().LeftPreviewDatasetIsOutDated);
+
+    // A new preview brings every side up to date again.
+    states.PreviewStarted();
+    states.StageResult(source(4), 1, QStringLiteral("OK"), false);
+    EXPECT_FALSE(states.At(1)->RightPreviewDatasetIsOutDated);
+
+    // An index that names no stage changes nothing.
+    states.StageEdited(7);
+    states.StageEdited(-1);
+    EXPECT_FALSE(states.OutputNode().LeftPreviewDatasetIsOutDated);
+}

@@ -6,6 +6,7 @@
 // name is live only while that one is.
 #include "WorkspaceWindowDesignerFixture.h"
 
+#include "AggregationPipelineDesignMONGODB.h"
 #include "ChartsChartDesign.h"
 #include "ChartsDashboardDesignForm.h"
 #include "ChartsDataSourceDesignForm.h"
@@ -35,6 +36,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QUuid>
+#include <QWidgetAction>
 
 #include <gtest/gtest.h>
 
@@ -168,7 +170,10 @@ CommandFindings judgeCommands(QWidget *window, const std::function<QAction *(con
     for (QAction *action : offeredActions(window)) {
         // The framework's own actions (a line edit's clear button) are not
         // the program's commands.
-        if (action->isSeparator() || action->menu() || action->objectName().startsWith(QLatin1String("_q_")))
+        // nor is the holder of a widget placed on a tool bar, whose own
+        // actions are judged.
+        if (action->isSeparator() || action->menu() || action->objectName().startsWith(QLatin1String("_q_")) ||
+            qobject_cast<QWidgetAction *>(action))
             continue;
         if (IsCommandNotBuilt(action)) {
             findings.NotBuilt << describe(action);
@@ -360,6 +365,20 @@ TEST_F(DeadCommandsTest, HelpAndF1InEachDesignerOpenTheManualAtItsPage)
     }
     EXPECT_TRUE(boxes().isEmpty()) << boxes().join(QLatin1Char('\n')).toStdString();
     SetPDFHelpDesktop({});
+}
+
+// The aggregation pipeline window, with its main menu, tool bar and window
+// list as a user opens them.
+TEST_F(DeadCommandsTest, TheAggregationPipelineWindow)
+{
+    QPointer<TAggregationPipelineMONGODBForm> window = TBaseForm::Create<TAggregationPipelineMONGODBForm>(nullptr);
+    ASSERT_TRUE(window);
+    window->show();
+    const CommandFindings findings = judgeCommands(window, {});
+    EXPECT_TRUE(findings.Dead.isEmpty()) << findings.Dead.join(QStringLiteral("\n")).toStdString();
+    report("aggregation pipeline window", findings);
+    delete window.data();
+    QApplication::processEvents();
 }
 
 TEST_F(DeadCommandsTest, TheHubWindow)

@@ -15,6 +15,7 @@
 #include <mutex>
 #include <string_view>
 #include <system_error>
+#include <tuple>
 #include <utility>
 
 namespace korlib::drivers {
@@ -749,20 +750,40 @@ Status MongoConnection::documents(const std::string &database, const std::string
                                   const std::string &filter, std::uint64_t maxDocuments,
                                   std::vector<DocumentValue> &documents)
 {
+    DocumentQuery query;
+    query.filter = filter;
+    return queryDocuments(database, collection, query, maxDocuments, documents);
+}
+
+Status MongoConnection::queryDocuments(const std::string &database, const std::string &collection,
+                                       const DocumentQuery &query, std::uint64_t maxDocuments,
+                                       std::vector<DocumentValue> &documents)
+{
     Status status = beginReading(documents);
     if (!status)
         return status;
-    Bson query(bson_new());
-    if (!filter.empty()) {
-        query = parsedValue(filter, "filter", false, status);
-        if (!query)
-            return status;
-    }
+    Bson filter(bson_new());
+    if (!query.filter.empty() && !(filter = parsedValue(query.filter, "filter", false, status)))
+        return status;
     Bson options(bson_new());
-    if (maxDocuments)
-        BSON_APPEND_INT64(options.get(), "limit", std::int64_t(maxDocuments));
-    return readDocuments(database, collection, maxDocuments, documents, [&](mongoc_collection_t *handle) {
-        return mongoc_collection_find_with_opts(handle, query.get(), options.get(), nullptr);
+    for (const auto &[name, json, what] : {std::tuple{"projection", &query.projection, "projection"},
+                                           std::tuple{"sort", &query.sort, "sort order"}}) {
+        if (json->empty())
+            continue;
+        const Bson part = parsedValue(*json, what, false, status);
+        if (!part)
+            return status;
+        bson_append_document(options.get(), name, -1, part.get());
+    }
+    if (query.skip > 0)
+        BSON_APPEND_INT64(options.get(), "skip", query.skip);
+    std::uint64_t limit = query.limit > 0 ? std::uint64_t(query.limit) : 0;
+    if (maxDocuments && (!limit || maxDocuments < limit))
+        limit = maxDocuments;
+    if (limit)
+        BSON_APPEND_INT64(options.get(), "limit", std::int64_t(limit));
+    return readDocuments(database, collection, limit, documents, [&](mongoc_collection_t *handle) {
+        return mongoc_collection_find_with_opts(handle, filter.get(), options.get(), nullptr);
     });
 }
 

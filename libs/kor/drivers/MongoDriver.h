@@ -85,6 +85,17 @@ struct MongoCollectionStatistics {
 // answers with an empty name.
 Status discoverReplicaSet(const ConnectionSettings &settings, MongoReplicaSet &set);
 
+// What a find reads: filter, projection and sort as JSON documents (each
+// empty for none), the documents to pass over and at most how many to read
+// (0 for all).
+struct DocumentQuery {
+    std::string filter;
+    std::string projection;
+    std::string sort;
+    std::int64_t skip = 0;
+    std::int64_t limit = 0;
+};
+
 class MongoConnection : public DriverConnection {
 public:
     ~MongoConnection() override;
@@ -133,6 +144,10 @@ public:
     // for all), at most maxDocuments (0 for all), as plain values.
     Status documents(const std::string &database, const std::string &collection, const std::string &filter,
                      std::uint64_t maxDocuments, std::vector<DocumentValue> &documents);
+    // The documents query finds in collection, at most maxDocuments (0 for
+    // all, else the smaller of it and the query's limit), as plain values.
+    Status queryDocuments(const std::string &database, const std::string &collection, const DocumentQuery &query,
+                          std::uint64_t maxDocuments, std::vector<DocumentValue> &documents);
 
     // The documents that pipeline (a JSON array of stage documents, read as
     // data) gives over collection, at most maxDocuments (0 for all), as

@@ -2,9 +2,12 @@
 
 #include "drivers/BsonText.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <charconv>
 #include <set>
+#include <string_view>
 #include <vector>
 
 namespace korlib::pipeline {
@@ -147,17 +150,106 @@ std::string strictJson(const std::string &text)
     return out;
 }
 
-// A JSON document's relaxed JSON; nullopt, with why in message, otherwise.
-std::optional<std::string> document(const std::string &text, const char *part, std::string &message)
+// Where a document of the find stands: a name at its top level is a field,
+// except in a filter, where a few query operators may stand beside them.
+enum class Part { Filter, Projection, Sort };
+
+const char *partName(Part part)
 {
+    return part == Part::Filter ? "filter" : part == Part::Projection ? "projection" : "sort";
+}
+
+// Operators that run code on the server are never sent from a statement.
+bool runsCode(std::string_view key) { return key == "$where" || key == "$function" || key == "$accumulator"; }
+
+bool topLevelOperator(Part part, std::string_view key)
+{
+    static constexpr std::string_view filterOperators[] = {"$and",  "$or",         "$nor", "$expr",
+                                                           "$text", "$jsonSchema", "$comment"};
+    if (part == Part::Sort)
+        return key == "$natural";
+    return part == Part::Filter &&
+           std::find(std::begin(filterOperators), std::end(filterOperators), key) != std::end(filterOperators);
+}
+
+constexpr int MaxDocumentDepth = 100;
+
+// Checks the names of a document of the find: no NUL, no code-running
+// operator at any depth, and a "$" name at the top level only where the
+// part allows an operator there ($and, $or and $nor hold filters of their
+// own). False with why in message.
+bool checkedNames(const bson_iter_t &from, Part part, bool topLevel, int depth, std::string &message)
+{
+    if (depth > MaxDocumentDepth) {
+        message = "The find is nested too deeply.";
+        return false;
+    }
+    bson_iter_t it = from;
+    while (bson_iter_next(&it)) {
+        uint32_t length = 0;
+        const char *raw = bson_iter_key(&it);
+        length = bson_iter_key_len(&it);
+        const std::string_view key(raw, length);
+        if (key.find('\0') != std::string_view::npos || std::strlen(raw) != length) {
+            message = "A name in the find holds a NUL character.";
+            return false;
+        }
+        if (runsCode(key)) {
+            message = "The find uses \"" + std::string(key) + "\", which runs code on the server; it is not allowed.";
+            return false;
+        }
+        const bool listsFilters = topLevel && (key == "$and" || key == "$or" || key == "$nor");
+        if (topLevel && !key.empty() && key.front() == '$' && !topLevelOperator(part, key)) {
+            message = "\"" + std::string(key) + "\" cannot stand at the top of the " + partName(part) + ".";
+            return false;
+        }
+        bson_iter_t child;
+        if ((BSON_ITER_HOLDS_DOCUMENT(&it) || BSON_ITER_HOLDS_ARRAY(&it)) && bson_iter_recurse(&it, &child)) {
+            if (listsFilters && BSON_ITER_HOLDS_ARRAY(&it)) {
+                // Each element of $and, $or and $nor is a filter of its own.
+                while (bson_iter_next(&child)) {
+                    bson_iter_t filter;
+                    if (BSON_ITER_HOLDS_DOCUMENT(&child) && bson_iter_recurse(&child, &filter) &&
+                        !checkedNames(filter, part, true, depth + 2, message))
+                        return false;
+                }
+            } else if (!checkedNames(child, part, false, depth + 1, message)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// Whether text holds a NUL, raw or escaped in a string.
+bool holdsNul(const std::string &text)
+{
+    bool found = text.find('\0') != std::string::npos;
+    walk(text, 0, [&](std::size_t i, bool inString) {
+        found = found || (inString && text[i] == '\\' && text.compare(i + 1, 5, "u0000") == 0);
+        return !found;
+    });
+    return found;
+}
+
+// A JSON document's relaxed JSON; nullopt, with why in message, otherwise.
+std::optional<std::string> document(const std::string &text, Part part, std::string &message)
+{
+    if (holdsNul(text)) {
+        message = "A name or text in the find holds a NUL character.";
+        return std::nullopt;
+    }
     std::string error;
     const drivers::Bson holder = drivers::wrappedJsonValue(strictJson(text), error);
     bson_iter_t it;
     if (!holder || !bson_iter_init_find(&it, holder.get(), "v") || !BSON_ITER_HOLDS_DOCUMENT(&it)) {
-        message = std::string("The ") + part + " of the find is not a JSON document" +
+        message = std::string("The ") + partName(part) + " of the find is not a JSON document" +
                   (error.empty() ? "." : ": " + error);
         return std::nullopt;
     }
+    bson_iter_t names;
+    if (!bson_iter_recurse(&it, &names) || !checkedNames(names, part, true, 0, message))
+        return std::nullopt;
     // An empty document is written the way it is usually typed.
     uint32_t length = 0;
     const uint8_t *data = nullptr;
@@ -237,6 +329,8 @@ ReadFind readFindScript(const std::string &source)
             return failed("The script does not call find.");
         at = dot;
     }
+    if (read.script.collection.find('\0') != std::string::npos)
+        return failed("A name in the find holds a NUL character.");
     std::set<std::string> seen;
     bool first = true;
     while (at < text.size()) {
@@ -261,19 +355,19 @@ ReadFind readFindScript(const std::string &source)
             if (args.size() > 2)
                 return failed("find takes a filter and a projection only.");
             if (!args.empty()) {
-                const auto filter = document(args[0], "filter", message);
+                const auto filter = document(args[0], Part::Filter, message);
                 if (!filter)
                     return failed(message);
                 read.script.filter = *filter;
             }
             if (args.size() == 2) {
-                const auto projection = document(args[1], "projection", message);
+                const auto projection = document(args[1], Part::Projection, message);
                 if (!projection)
                     return failed(message);
                 read.script.projection = *projection;
             }
         } else if (method == "sort") {
-            const auto sort = args.size() == 1 ? document(args[0], "sort", message) : std::nullopt;
+            const auto sort = args.size() == 1 ? document(args[0], Part::Sort, message) : std::nullopt;
             if (!sort)
                 return failed(message.empty() ? "sort takes one document." : message);
             read.script.sort = *sort;

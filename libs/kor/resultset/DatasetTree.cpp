@@ -141,12 +141,19 @@ std::unique_ptr<Node> fromCell(const ResultStore &store, std::int32_t row, int c
         // A value of a column of mixed kinds is read as text but keeps the
         // kind it was stored with, so that true stays a Boolean and 3 a
         // number.
+        // Object ids and dates are read as text as well and keep theirs; so
+        // does every value of a column of dates.
         switch (const TCMDatasetValueType kept = store.valueType(row, column)) {
         case DatasetValueTypeBool:
         case DatasetValueTypeInt32:
         case DatasetValueTypeInt64:
-        case DatasetValueTypeDouble: node->type = kept; break;
-        default: node->type = DatasetValueTypeString; break;
+        case DatasetValueTypeDouble:
+        case DatasetValueTypeOID:
+        case DatasetValueTypeDateTime: node->type = kept; break;
+        default:
+            node->type = store.column(column).fieldType == FieldType::DateTime ? DatasetValueTypeDateTime
+                                                                                : DatasetValueTypeString;
+            break;
         }
         break;
     }
@@ -457,6 +464,9 @@ bool save(const void *dataset, std::int32_t row, void *tree, void **errorNode)
                 column = c;
         if (child->column >= 0 && column != child->column) {
             if (!documents || column < 0 || !store.updateCell(row, child->column, absent)) {
+                // The refused name goes: the node shows the field's stored
+                // name again.
+                child->key = store.column(child->column).displayName;
                 if (errorNode)
                     *errorNode = child.get();
                 return false;

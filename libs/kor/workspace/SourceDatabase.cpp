@@ -4,6 +4,7 @@
 #include "WorkspaceService.h"
 #include "drivers/DriverRegistry.h"
 #include "drivers/MongoDriver.h"
+#include "pipeline/FindScript.h"
 #include "store/ObjectKinds.h"
 #include "tree/LocalProject.h"
 #include "tree/PasswordRequests.h"
@@ -207,7 +208,7 @@ namespace {
 // Opens a connection of the MongoDB connection object server and reads
 // through it with read; false with a message fit to show.
 bool readDocuments(void *server, std::string &error, KorPopAskConnPasswordDialogFn ask,
-                   const std::function<drivers::Status(drivers::MongoConnection &)> &read)
+                   const std::function<drivers::Status(drivers::MongoConnection &, const SourceLocation &)> &read)
 {
     SourceLocation location;
     if (!sourceLocationOf(server, location, error, ask))
@@ -224,21 +225,69 @@ bool readDocuments(void *server, std::string &error, KorPopAskConnPasswordDialog
         error = status.message.empty() ? std::string("The connection could not be opened.") : status.message;
         return false;
     }
-    status = read(*mongo);
+    status = read(*mongo, location);
     mongo->close();
     if (!status)
         error = status.message;
     return bool(status);
 }
 
+// The find a query node's statement asks for, and the collection it reads;
+// nullopt with a message fit to show when the statement is no find.
+std::optional<drivers::DocumentQuery> findQueryOf(const std::string &statement, std::string &collection,
+                                                  std::string &error)
+{
+    const pipeline::ReadFind read = pipeline::readFindScript(statement);
+    if (read.reading != pipeline::FindReading::Success) {
+        error = read.reading == pipeline::FindReading::AggregateDetected
+                    ? std::string("A query over MongoDB is a find; save an aggregation as a pipeline.")
+                    : read.message;
+        return std::nullopt;
+    }
+    collection = read.script.collection;
+    drivers::DocumentQuery query;
+    query.filter = read.script.filter;
+    query.projection = read.script.projection;
+    query.sort = read.script.sort;
+    query.skip = read.script.skip.value_or(0);
+    query.limit = read.script.limit.value_or(0);
+    return query;
+}
+
+// The documents of a find statement over database, the connection's own
+// when empty.
+drivers::Status readFind(drivers::MongoConnection &mongo, const std::string &database,
+                         const std::string &defaultDatabase, const std::string &statement,
+                         std::uint64_t maxDocuments, std::vector<drivers::DocumentValue> &documents)
+{
+    std::string collection, error;
+    const std::optional<drivers::DocumentQuery> query = findQueryOf(statement, collection, error);
+    if (!query)
+        return drivers::Status::failure(error);
+    const std::string &in = database.empty() ? defaultDatabase : database;
+    if (in.empty())
+        return drivers::Status::failure("The query names no database to read " + collection + " in.");
+    return mongo.queryDocuments(in, collection, *query, maxDocuments, documents);
+}
+
 } // namespace
+
+bool fetchFindDocuments(void *server, const std::string &database, const std::string &statement,
+                        std::uint64_t maxDocuments, std::vector<drivers::DocumentValue> &documents,
+                        std::string &error, KorPopAskConnPasswordDialogFn ask)
+{
+    documents.clear();
+    return readDocuments(server, error, ask, [&](drivers::MongoConnection &mongo, const SourceLocation &location) {
+        return readFind(mongo, database, location.server.database, statement, maxDocuments, documents);
+    });
+}
 
 bool fetchDocuments(void *server, const std::string &database, const std::string &collection,
                     std::uint64_t maxDocuments, std::vector<drivers::DocumentValue> &documents, std::string &error,
                     KorPopAskConnPasswordDialogFn ask)
 {
     documents.clear();
-    return readDocuments(server, error, ask, [&](drivers::MongoConnection &mongo) {
+    return readDocuments(server, error, ask, [&](drivers::MongoConnection &mongo, const SourceLocation &) {
         return mongo.documents(database, collection, {}, maxDocuments, documents);
     });
 }
@@ -249,7 +298,7 @@ bool fetchPipelineDocuments(void *server, const std::string &database, const std
                             KorPopAskConnPasswordDialogFn ask)
 {
     documents.clear();
-    return readDocuments(server, error, ask, [&](drivers::MongoConnection &mongo) {
+    return readDocuments(server, error, ask, [&](drivers::MongoConnection &mongo, const SourceLocation &) {
         return mongo.aggregateDocuments(database, collection, pipeline, maxDocuments, documents);
     });
 }
@@ -270,6 +319,8 @@ bool SourceDatabase::loadDocuments(const DataSourceModel &model, std::string &er
         const drivers::Status status =
             node.nodeType == ChartsDataSourceJoinTreeNodeTypeAggregationPipeline
                 ? mongo->aggregateDocuments(node.schema, node.object, node.sql, 0, read)
+            : node.nodeType == ChartsDataSourceJoinTreeNodeTypeQuery
+                ? readFind(*mongo, node.schema, m_location.server.database, node.sql, 0, read)
                 : mongo->documents(node.schema, node.object, {}, 0, read);
         if (!status) {
             error = status.message;

@@ -58,6 +58,15 @@ bool fetchPipelineDocuments(void *server, const std::string &database, const std
                             std::vector<drivers::DocumentValue> &documents, std::string &error,
                             KorPopAskConnPasswordDialogFn ask = nullptr);
 
+// The documents the find statement of a query node (read as data, never
+// run as code) gives in database of a MongoDB connection object, or in the
+// connection's own database when database is empty; at most maxDocuments
+// (0 for all, else the smaller of it and the statement's limit); false with
+// a message fit to show.
+bool fetchFindDocuments(void *server, const std::string &database, const std::string &statement,
+                        std::uint64_t maxDocuments, std::vector<drivers::DocumentValue> &documents,
+                        std::string &error, KorPopAskConnPasswordDialogFn ask = nullptr);
+
 // One open database of a data source, used by one thread: the statements
 // are built with "?" for every value, and run in the location's dialect
 // with the values bound.

@@ -99,9 +99,44 @@ bool databaseOf(void *server, std::string &path, std::string &error)
 
 namespace {
 
+std::vector<ColumnInfo> structureColumns(const StructureChoices &structure);
+
+bool isMongoServer(void *server)
+{
+    auto locker = reading();
+    const KorObject *object = server ? ObjectStore::instance().findLocked(server) : nullptr;
+    return object && kinds::isServer(object->type()) &&
+           dbtree::connTypeOfServerType(object->type()) == ccMONGODB;
+}
+
+// The database a query made under holder reads on a MongoDB connection:
+// the database holder is, or none (the connection's own) when it is the
+// connection itself.
+std::string mongoDatabaseOf(void *holder, void *server)
+{
+    if (!holder || holder == server)
+        return {};
+    auto locker = reading();
+    const KorObject *object = ObjectStore::instance().findLocked(holder);
+    return object ? textValue(*object, 0) : std::string();
+}
+
 bool columnsOf(void *server, const NodeModel &node, std::vector<ColumnInfo> &columns, std::string &error,
                KorPopAskConnPasswordDialogFn ask = nullptr)
 {
+    if (isMongoServer(server)) {
+        // A query over documents is a find: its columns are the fields of a
+        // sample of what it finds, as a pipeline's are.
+        std::vector<drivers::DocumentValue> documents;
+        if (!fetchFindDocuments(server, node.schema, node.sql, PipelineSampleDocuments, documents, error, ask))
+            return false;
+        StructureChoices structure;
+        structure.fields = flattenDocuments(documents, StructureChoices()).fields;
+        columns = structureColumns(structure);
+        if (columns.empty())
+            error = "the find gives no field.";
+        return !columns.empty();
+    }
     SourceLocation location;
     if (!sourceLocationOf(server, location, error, ask))
         return false;
@@ -677,6 +712,7 @@ bool addQueryNode(Service &ws, void *dataSource, void *holder, const std::string
     node.name = name;
     node.sql = sql;
     node.nodeType = ChartsDataSourceJoinTreeNodeTypeQuery;
+    node.schema = mongoDatabaseOf(holder, server);
     {
         auto locker = reading();
         node.parameters = parameterValuesOf(*target);
@@ -695,6 +731,7 @@ bool isUsableQuery(void *holder, const std::string &sql, std::string &error)
     node.name = "Query";
     node.sql = sql;
     node.nodeType = ChartsDataSourceJoinTreeNodeTypeQuery;
+    node.schema = mongoDatabaseOf(holder, server);
     std::vector<ColumnInfo> columns;
     return columnsOf(server, node, columns, error);
 }
@@ -718,6 +755,7 @@ bool updateQueryNode(Service &ws, void *dataSource, void *node, const std::strin
         model.sql = sql;
         model.nodeType = ChartsDataSourceJoinTreeNodeTypeQuery;
         model.server = textValue(*found, NodeProp::ServerName);
+        model.schema = textValue(*found, NodeProp::SchemaName);
         model.parameters = parameterValuesOf(*target);
     }
     server = ws.serverNamed(target, model.server);
@@ -822,7 +860,9 @@ bool nodeInfo(Service &ws, void *dataSource, void *node, void *&holder, std::str
         model.sql = textValue(*found, NodeProp::Sql);
     }
     holder = ws.serverNamed(target, model.server);
-    if (model.nodeType == ChartsDataSourceJoinTreeNodeTypeAggregationPipeline)
+    // A pipeline or a find is edited under the database it reads.
+    if (model.nodeType == ChartsDataSourceJoinTreeNodeTypeAggregationPipeline ||
+        (model.nodeType == ChartsDataSourceJoinTreeNodeTypeQuery && !model.schema.empty()))
         holder = pipelineHolder(holder, model.schema);
     name = model.name;
     if (model.nodeType == ChartsDataSourceJoinTreeNodeTypeQuery) {

@@ -1,0 +1,334 @@
+// The pipeline window's main menu and the commands behind it: a new
+// pipeline on the same collection, Save As, Run over every document, the
+// selected stage's rows written out, find and replace and zoom in the
+// active script, the window commands, help and the online documentation.
+#include "AggregationPipelineDesignMONGODB.h"
+
+#include "AggregationPipelineDesignFrame.h"
+#include "CCZelmora.h"
+#include "CMBase.h"
+#include "EEMemo.h"
+#include "EEMemoSearch.h"
+#include "Localization.h"
+#include "MessageDialogs.h"
+#include "NotBuiltCommands.h"
+#include "OfficialDoc.h"
+#include "PDFHelp.h"
+#include "ShellFiles.h"
+#include "ZelmoraRoutines_LibKor.h"
+#include "libkor.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSaveFile>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include <memory>
+
+using namespace libkorInterface;
+
+namespace {
+
+// A cell as CSV writes it: quoted when it holds a separator, a quote or a
+// line break, its quotes doubled.
+QByteArray csvCell(const QByteArray &text)
+{
+    if (!text.contains(',') && !text.contains('"') && !text.contains('\n') && !text.contains('\r'))
+        return text;
+    QByteArray quoted = text;
+    quoted.replace("\"", "\"\"");
+    return '"' + quoted + '"';
+}
+
+} // namespace
+
+void TAggregationPipelineMONGODBForm::CreateMainMenu()
+{
+    const auto make = [this](const char *name, const QString &text, const char *shortcut = nullptr) {
+        auto *action = new QAction(text, this);
+        action->setObjectName(QString::fromLatin1(name));
+        action->setToolTip(QString(text).remove(QLatin1Char('&')));
+        if (shortcut)
+            action->setShortcut(QKeySequence(QString::fromLatin1(shortcut)));
+        return action;
+    };
+    acNew = make("acNew", Localization::rsAPNew, "Ctrl+N");
+    acSaveAs = make("acSaveAs", Localization::rsAPSaveAs + QStringLiteral("..."), "Ctrl+Shift+S");
+    acClose = make("acClose", Localization::rsAPClose);
+    acCopy = make("acCopy", Localization::rsAPCopy);
+    acPaste = make("acPaste", Localization::rsAPPaste);
+    acFind = make("acFind", Localization::rsFind, "Ctrl+F");
+    acFindNext = make("acFindNext", Localization::rsFindNext, "F3");
+    acReplace = make("acReplace", Localization::rsAPReplace);
+    acCodeSnippet = make("acCodeSnippet", Localization::rsAPCodeSnippet);
+    acZoomIn = make("acZoomIn", Localization::rsQBDZoomIn);
+    acZoomOut = make("acZoomOut", Localization::rsQBDZoomOut);
+    acZoomReset = make("acZoomReset", Localization::rsAPZoomReset);
+    acRun = make("acRun", Localization::rsAPRun, "Ctrl+R");
+    acExplain = make("acExplain", Localization::rsAPExplain);
+    acExportOneResult = make("acExportOneResult", Localization::rsAPExportOneResult);
+    acNextWindow = make("acNextWindow", Localization::rsDSDNextWindow);
+    acBringToFront = make("acBringToFront", Localization::rsBringToFront);
+    acHelp = make("acHelp", Localization::rsAPHelp, "F1");
+    acOfficialDoc = make("acOfficialDoc", Localization::rsAPOfficialDoc, "Ctrl+F1");
+    for (QAction *action : {acNew, acSaveAs, acClose, acCopy, acPaste, acFind, acFindNext, acReplace, acCodeSnippet,
+                            acZoomIn, acZoomOut, acZoomReset, acRun, acExplain, acExportOneResult, acNextWindow,
+                            acBringToFront, acHelp, acOfficialDoc})
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    // The snippet side panel and the server's explain output are not part
+    // of this window yet.
+    MarkCommandNotBuilt(acCodeSnippet);
+    MarkCommandNotBuilt(acExplain);
+
+    ActionMainMenuBar = new QMenuBar(this);
+    ActionMainMenuBar->setObjectName(QStringLiteral("ActionMainMenuBar"));
+    QMenu *file = ActionMainMenuBar->addMenu(Localization::rsFileMenu);
+    file->addActions({acNew, acSave, acSaveAs});
+    file->addSeparator();
+    file->addAction(acClose);
+    QMenu *edit = ActionMainMenuBar->addMenu(Localization::rsAPEditMenu);
+    edit->addActions({acCopy, acPaste});
+    edit->addSeparator();
+    edit->addActions({acFind, acFindNext, acReplace});
+    QMenu *view = ActionMainMenuBar->addMenu(Localization::rsAPViewMenu);
+    view->addAction(acCodeSnippet);
+    view->addSeparator();
+    QMenu *zoom = view->addMenu(Localization::rsQBDZoom);
+    zoom->addActions({acZoomIn, acZoomOut, acZoomReset});
+    QMenu *pipeline = ActionMainMenuBar->addMenu(Localization::rsAPPipelineMenu);
+    pipeline->addAction(acPreviewAll);
+    pipeline->addSeparator();
+    pipeline->addActions({acRun, acExplain, acStop, acExportOneResult});
+    QMenu *windows = ActionMainMenuBar->addMenu(Localization::rsAPWindowMenu);
+    windows->addActions({acNextWindow, acBringToFront});
+    connect(windows, &QMenu::aboutToShow, this,
+            [this, windows] { DrawWindowMenu(windows, acBringToFront, acNextWindow); });
+    QMenu *help = ActionMainMenuBar->addMenu(Localization::rsAPHelpMenu);
+    help->addActions({acHelp, acOfficialDoc});
+    static_cast<QVBoxLayout *>(layout())->insertWidget(0, ActionMainMenuBar);
+    SetMainMenuBar(ActionMainMenuBar);
+    ActionToolBar1->addActions({acRun, acExplain});
+    ActionToolBar1->addSeparator();
+    ActionToolBar1->addAction(acExportOneResult);
+
+    // The find bar under the tabs.
+    plSearchBar = new QWidget(this);
+    plSearchBar->setObjectName(QStringLiteral("plSearchBar"));
+    auto *searchLayout = new QHBoxLayout(plSearchBar);
+    searchLayout->setContentsMargins(4, 2, 4, 2);
+    edFind = new QLineEdit(plSearchBar);
+    edFind->setObjectName(QStringLiteral("edFind"));
+    edFind->setPlaceholderText(Localization::rsFind);
+    edReplace = new QLineEdit(plSearchBar);
+    edReplace->setObjectName(QStringLiteral("edReplace"));
+    edReplace->setPlaceholderText(Localization::rsAPReplace);
+    searchLayout->addWidget(edFind);
+    searchLayout->addWidget(edReplace);
+    layout()->addWidget(plSearchBar);
+    plSearchBar->hide();
+    connect(edFind, &QLineEdit::returnPressed, this, [this] { FindNextInScript(); });
+    connect(edReplace, &QLineEdit::returnPressed, this, [this] { ReplaceNextInScript(); });
+
+    connect(acNew, &QAction::triggered, this, [this] { acNewExecute(); });
+    connect(acSaveAs, &QAction::triggered, this, [this] { SaveObject(true); });
+    connect(acClose, &QAction::triggered, this, [this] { close(); });
+    connect(acCopy, &QAction::triggered, this, [this] {
+        if (TEEMemo *memo = ActiveScriptMemo())
+            memo->Copy();
+    });
+    connect(acPaste, &QAction::triggered, this, [this] {
+        if (TEEMemo *memo = ActiveScriptMemo(); memo && !memo->GetReadOnly())
+            memo->Paste();
+    });
+    connect(acFind, &QAction::triggered, this, [this] { ShowFindBar(false); });
+    connect(acFindNext, &QAction::triggered, this, [this] { FindNextInScript(); });
+    connect(acReplace, &QAction::triggered, this, [this] { ShowFindBar(true); });
+    // Zoom acts on the Script Preview only.
+    const auto zoomScript = [this](void (TEEMemo::*step)()) {
+        if (PageControl1->currentWidget() == tsScriptPreview)
+            (FScriptPreviewMemo->*step)();
+    };
+    connect(acZoomIn, &QAction::triggered, this, [zoomScript] { zoomScript(&TEEMemo::ZoomIn); });
+    connect(acZoomOut, &QAction::triggered, this, [zoomScript] { zoomScript(&TEEMemo::ZoomOut); });
+    connect(acZoomReset, &QAction::triggered, this, [zoomScript] { zoomScript(&TEEMemo::ResetZoom); });
+    connect(acRun, &QAction::triggered, this, [this] { RunExecute(); });
+    connect(acExportOneResult, &QAction::triggered, this, [this] {
+        const QString path = QFileDialog::getSaveFileName(this, Localization::rsAPExportOneResult,
+                                                          Localization::rsUntitled + QStringLiteral(".csv"),
+                                                          Localization::rsAPCsvFile);
+        QString error;
+        if (!path.isEmpty() && !ExportOneResult(path, error))
+            ShowErrorMessage(error);
+    });
+    connect(acNextWindow, &QAction::triggered, this, [this] { NextWindow(acNextWindow); });
+    connect(acBringToFront, &QAction::triggered, this,
+            [this] { BringWindowToFront(WindowOfMenuData(acBringToFront->data()), false); });
+    connect(acHelp, &QAction::triggered, this, [this] { ShowHelpForWindow(this); });
+    connect(acOfficialDoc, &QAction::triggered, this, [this] {
+        // The address goes to the desktop as one argument, never through a
+        // command line.
+        const QString url = OfficialDocURL();
+        if (!url.isEmpty())
+            ShellExecuteFile(this, url, QString(), QCoreApplication::applicationDirPath(), 1);
+    });
+}
+
+void TAggregationPipelineMONGODBForm::acNewExecute()
+{
+    if (!CoreFacade || !FCSFormHandle)
+        return;
+    QString collection;
+    qint32 sampleMode = 0, sampleSize = 0;
+    CoreFacade->aggregationPipelineFormObtainSource(FCSFormHandle, collection, sampleMode, sampleSize);
+    auto *made = TBaseForm::Create<TAggregationPipelineMONGODBForm>(parentWidget());
+    FLastNewWindow = made;
+    made->resize(QWidget::size());
+    made->show();
+    made->PrepareShowLibkor(FCCConnType, nullptr, FParentHandle, false, nullptr,
+                            [collection](TDesignDockableBaseForm *form) {
+                                auto *window = static_cast<TAggregationPipelineMONGODBForm *>(form);
+                                if (collection.isEmpty() || !window->FCSFormHandle)
+                                    return;
+                                // A new pipeline starts unsaved on the same collection.
+                                CoreFacade->aggregationPipelineFormSetCollection(window->FCSFormHandle, collection);
+                                window->ObjectToControl();
+                            });
+}
+
+void TAggregationPipelineMONGODBForm::RunExecute()
+{
+    if (FIsProcessing || FPipelineDesignFrame->IsProcessing())
+        return;
+    PageControl1->setCurrentWidget(FPipelineDesignFrame);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    FIsProcessing = true;
+    UpdateActionStates();
+    FPipelineDesignFrame->RunAll([this] {
+        FIsProcessing = false;
+        UpdateActionStates();
+        QApplication::restoreOverrideCursor();
+    });
+    if (!FPipelineDesignFrame->IsProcessing() && FIsProcessing) {
+        FIsProcessing = false;
+        UpdateActionStates();
+        QApplication::restoreOverrideCursor();
+    }
+}
+
+QString TAggregationPipelineMONGODBForm::OfficialDocURL() const
+{
+    qint32 version = 0;
+    if (void *holder = FParentHandle) {
+        const std::unique_ptr<TCMBase> object(CreateCMObjectForHandle(holder));
+        if (object)
+            version = object->ServerVersion();
+    }
+    const QString key = QStringLiteral("AGGREGATIONPIPELINEDESIGN_GENERAL_") +
+                        ObtainOfficialDocVersionSuffix(ccMONGODB, version, 0, 0);
+    return ObtainOfficialDocURL(key, 0);
+}
+
+TEEMemo *TAggregationPipelineMONGODBForm::ActiveScriptMemo() const
+{
+    if (PageControl1->currentWidget() == tsScriptPreview)
+        return FScriptPreviewMemo;
+    TEEMemo *stage = FPipelineDesignFrame->ScriptEditorMemo();
+    return stage && stage->isVisible() ? stage : nullptr;
+}
+
+void TAggregationPipelineMONGODBForm::ShowFindBar(bool replace)
+{
+    TEEMemo *memo = ActiveScriptMemo();
+    if (!memo)
+        return;
+    plSearchBar->show();
+    // Replace only where the script can be changed.
+    edReplace->setVisible(replace && !memo->GetReadOnly());
+    const QByteArray selected = memo->GetSelectedText(0);
+    if (!selected.isEmpty() && !selected.contains('\n'))
+        edFind->setText(QString::fromUtf8(selected));
+    edFind->setFocus();
+    edFind->selectAll();
+}
+
+bool TAggregationPipelineMONGODBForm::FindNextInScript() { return EEMemoFindNext(ActiveScriptMemo(), edFind->text()); }
+
+void TAggregationPipelineMONGODBForm::ReplaceNextInScript()
+{
+    TEEMemo *memo = ActiveScriptMemo();
+    if (!memo)
+        return;
+    EEMemoReplaceNext(memo, edFind->text(), edReplace->text());
+    if (memo == FPipelineDesignFrame->ScriptEditorMemo())
+        FrameControlChange();
+}
+
+void *TAggregationPipelineMONGODBForm::SelectedResultDataset() const
+{
+    if (!CoreFacade || !FCSFormHandle)
+        return nullptr;
+    const qint32 stage = FPipelineDesignFrame->CurrentSelectedStage();
+    return stage >= -1 ? CoreFacade->aggregationPipelineFormGetStagePreviewDataset(FCSFormHandle, stage)
+                       : CoreFacade->aggregationPipelineFormGetOutputPreviewDataset(FCSFormHandle);
+}
+
+bool TAggregationPipelineMONGODBForm::ExportOneResult(const QString &path, QString &error)
+{
+    void *dataset = SelectedResultDataset();
+    if (!dataset) {
+        error = Localization::rsAPNoResultToExport;
+        return false;
+    }
+    void *context = CoreFacade->FCCHandle;
+    const qint32 rows = kor::obtainNumberOfRows(context, dataset);
+    const qint32 columns = kor::obtainNumberOfColumns(context, dataset);
+    QByteArray text;
+    for (qint32 column = 0; column < columns; ++column) {
+        const qint64 length = kor::obtainFieldDisplayNameAtIndex(context, dataset, column, nullptr);
+        QByteArray name(qMax<qint64>(length, 0), '\0');
+        if (length > 0)
+            kor::obtainFieldDisplayNameAtIndex(context, dataset, column, name.data());
+        text += (column ? "," : "") + csvCell(name);
+    }
+    text += "\r\n";
+    for (qint32 row = 0; row < rows; ++row) {
+        for (qint32 column = 0; column < columns; ++column) {
+            QByteArray cell;
+            if (!kor::obtainDataIsNull(context, dataset, column, row)) {
+                const char *data = nullptr;
+                std::int64_t size = 0;
+                kor::obtainRawData(context, dataset, column, row, &data, &size);
+                cell = data ? QByteArray(data, qsizetype(size)) : QByteArray();
+            }
+            text += (column ? "," : "") + csvCell(cell);
+        }
+        text += "\r\n";
+    }
+    // Written whole or not at all.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) < 0 || !file.commit()) {
+        error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+void TAggregationPipelineMONGODBForm::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && plSearchBar->isVisible()) {
+        plSearchBar->hide();
+        if (TEEMemo *memo = ActiveScriptMemo())
+            memo->setFocus();
+        return;
+    }
+    TDesignDockableBaseForm::keyPressEvent(event);
+}

@@ -1,0 +1,229 @@
+// The pipeline window's main-menu commands over the stand-in: Run reads
+// every document whatever the preview sample, Export writes the rows the
+// selected stage shows, New opens an empty pipeline on the same collection,
+// zoom acts on the Script Preview only, Find and Replace work in the active
+// script, and the online documentation is the page of the server's system.
+#include "AggregationPipelineDesignFrame.h"
+#include "AggregationPipelineDesignMONGODB.h"
+#include "AggregationPipelineScriptFile.h"
+#include "EEMemo.h"
+#include "MessageDialog.h"
+#include "StandInDatabase.h"
+
+#include <QAction>
+#include <QFile>
+#include <QLineEdit>
+#include <QTabWidget>
+
+namespace {
+
+using designertest::waitUntil;
+
+const char *const OpenOrders = "db.orders.aggregate([{$match: {status: 'open'}}, {$project: {customer: 1, _id: 0}}])";
+
+class AggregationPipelineWindowCommandsTest : public standin::ShopDatabaseTest {
+protected:
+    void SetUp() override
+    {
+        ShopDatabaseTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        TAggregationPipelineMONGODBForm::AskImportStages() = [](int) { return 0; };
+    }
+    void TearDown() override
+    {
+        for (const QPointer<TAggregationPipelineMONGODBForm> &open : windows)
+            delete open.data();
+        QApplication::processEvents();
+        stopCore();
+    }
+
+    TAggregationPipelineMONGODBForm *openWindow(const char *script = OpenOrders)
+    {
+        auto *made = TBaseForm::Create<TAggregationPipelineMONGODBForm>(nullptr);
+        windows << made;
+        made->resize(1200, 800);
+        made->show();
+        bool ready = false;
+        made->PrepareShowLibkor(libkorInterface::ccMONGODB, nullptr, database, false, nullptr,
+                                [&](auto *) { ready = true; });
+        EXPECT_TRUE(waitUntil([&] { return ready; }));
+        if (script) {
+            const QString path = documents.filePath(QStringLiteral("pipeline.js"));
+            QFile file(path);
+            EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(script);
+            file.close();
+            made->ImportScriptFile(path);
+        }
+        return made;
+    }
+    bool idle(TAggregationPipelineMONGODBForm *window)
+    {
+        return waitUntil([&] { return !window->PipelineDesignFrame()->IsProcessing() && window->acRun->isEnabled(); });
+    }
+    qint32 rows(void *dataset) { return dataset ? kor::obtainNumberOfRows(facade.FCCHandle, dataset) : -1; }
+
+    QList<QPointer<TAggregationPipelineMONGODBForm>> windows;
+};
+
+} // namespace
+
+TEST_F(AggregationPipelineWindowCommandsTest, RunReadsEveryDocumentWhateverThePreviewSample)
+{
+    TAggregationPipelineMONGODBForm *window = openWindow();
+    void *service = window->FCSFormHandle;
+    facade.aggregationPipelineFormSetSample(service, libkorInterface::AggregationPipelineSampleModeFirst, 2);
+    window->PreviewExecute(false);
+    ASSERT_TRUE(idle(window));
+    EXPECT_EQ(rows(facade.aggregationPipelineFormGetOutputPreviewDataset(service)), 1) << "two sampled, one open";
+
+    window->acRun->trigger();
+    ASSERT_TRUE(idle(window));
+    EXPECT_EQ(rows(facade.aggregationPipelineFormGetOutputPreviewDataset(service)), 6) << "every open order";
+    QString collection;
+    qint32 mode = -1, size = -1;
+    facade.aggregationPipelineFormObtainSource(service, collection, mode, size);
+    EXPECT_EQ(mode, qint32(libkorInterface::AggregationPipelineSampleModeFirst)) << "the sample stays as chosen";
+    EXPECT_EQ(size, 2);
+}
+
+TEST_F(AggregationPipelineWindowCommandsTest, ExportWritesTheRowsOfTheSelectedStage)
+{
+    TAggregationPipelineMONGODBForm *window = openWindow();
+    window->PreviewExecute(false);
+    ASSERT_TRUE(idle(window));
+    facade.aggregationPipelineFormSelectDiagramStageAtIndex(window->FCSFormHandle, 1);
+    ASSERT_TRUE(waitUntil([&] { return window->PipelineDesignFrame()->CurrentSelectedStage() == 1; }));
+    const QString path = documents.filePath(QStringLiteral("stage.csv"));
+    QString error;
+    ASSERT_TRUE(window->ExportOneResult(path, error)) << error.toStdString();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    ASSERT_EQ(lines.size(), 8); // heading, six customers, the end of the last line
+    EXPECT_EQ(lines.at(0).trimmed(), "customer");
+    EXPECT_EQ(lines.at(1).trimmed(), "Ann");
+}
+
+TEST_F(AggregationPipelineWindowCommandsTest, NewOpensAnEmptyPipelineOnTheSameCollection)
+{
+    TAggregationPipelineMONGODBForm *window = openWindow();
+    window->acNew->trigger();
+    QPointer<TAggregationPipelineMONGODBForm> made = window->LastNewWindow();
+    ASSERT_TRUE(made);
+    windows << made;
+    ASSERT_TRUE(waitUntil([&] { return made && made->FCSFormHandle && made->isEnabled(); }));
+    ASSERT_TRUE(waitUntil([&] {
+        QString collection;
+        qint32 mode = 0, size = 0;
+        facade.aggregationPipelineFormObtainSource(made->FCSFormHandle, collection, mode, size);
+        return collection == QStringLiteral("orders");
+    }));
+    EXPECT_EQ(facade.aggregationPipelineFormGetStagesCount(made->FCSFormHandle), 0);
+    EXPECT_EQ(facade.aggregationPipelineFormGetStagesCount(window->FCSFormHandle), 2) << "the first is untouched";
+}
+
+TEST_F(AggregationPipelineWindowCommandsTest, ZoomActsOnTheScriptPreviewOnly)
+{
+    TAggregationPipelineMONGODBForm *window = openWindow();
+    TEEMemo *script = window->ScriptPreviewMemo();
+    const int start = script->GetZoom();
+    window->acZoomIn->trigger();
+    EXPECT_EQ(script->GetZoom(), start) << "the Pipeline tab is active";
+    window->PageControl()->setCurrentIndex(1);
+    window->acZoomIn->trigger();
+    window->acZoomIn->trigger();
+    EXPECT_EQ(script->GetZoom(), start + 2);
+    window->acZoomOut->trigger();
+    EXPECT_EQ(script->GetZoom(), start + 1);
+    window->acZoomReset->trigger();
+    EXPECT_EQ(script->GetZoom(), 0);
+}
+
+TEST_F(AggregationPipelineWindowCommandsTest, FindSelectsInTheActiveScriptAndReplaceLeavesAReadOnlyOneAlone)
+{
+    TAggregationPipelineMONGODBForm *window = openWindow();
+    window->PageControl()->setCurrentIndex(1);
+    TEEMemo *script = window->ScriptPreviewMemo();
+    ASSERT_EQ(window->ActiveScriptMemo(), script);
+    window->acFind->trigger();
+    auto *find = window->findChild<QLineEdit *>(QStringLiteral("edFind"));
+    auto *replace = window->findChild<QLineEdit *>(QStringLiteral("edReplace"));
+    ASSERT_TRUE(find && replace);
+    EXPECT_TRUE(find->isVisible());
+    find->setText(QStringLiteral("CUSTOMER"));
+    ASSERT_TRUE(window->FindNextInScript());
+    EXPECT_EQ(script->GetSelectedText(0), QByteArray("customer"));
+    const QByteArray before = GetEEMemoText(script).toUtf8();
+    window->acReplace->trigger();
+    EXPECT_FALSE(replace->isVisible()) << "the Script Preview cannot be changed";
+    replace->setText(QStringLiteral("client"));
+    window->ReplaceNextInScript();
+    EXPECT_EQ(GetEEMemoText(script).toUtf8(), before);
+    find->setText(QStringLiteral("nowhere"));
+    EXPECT_FALSE(window->FindNextInScript());
+}
+
+TEST_F(AggregationPipelineWindowCommandsTest, TheOnlineDocumentationIsTheManualOfTheServersSystem)
+{
+    TAggregationPipelineMONGODBForm *window = openWindow(nullptr);
+    EXPECT_EQ(window->OfficialDocURL(), QStringLiteral("https://www.mongodb.com/docs/manual/"));
+}
+
+// A stage edited after its preview keeps its old rows under "outdated"
+// until it is previewed again.
+TEST_F(AggregationPipelineWindowCommandsTest, AnEditedStageShowsOutdatedUntilPreviewedAgain)
+{
+    TAggregationPipelineMONGODBForm *window = openWindow();
+    TAggregationPipelineDesignFrame *frame = window->PipelineDesignFrame();
+    window->PreviewExecute(false);
+    ASSERT_TRUE(idle(window));
+    facade.aggregationPipelineFormSelectDiagramStageAtIndex(window->FCSFormHandle, 0);
+    ASSERT_TRUE(waitUntil([&] { return frame->CurrentSelectedStage() == 0; }));
+    EXPECT_FALSE(frame->OutputOutdatedLabel()->isVisible());
+
+    frame->TextButton()->click();
+    frame->ScriptEditorMemo()->SetText(QByteArray("{\"status\": \"closed\"}"));
+    ASSERT_TRUE(waitUntil([&] { return frame->OutputOutdatedLabel()->isVisible(); }));
+    EXPECT_FALSE(frame->StageStates().At(0)->LeftPreviewDatasetIsOutDated);
+    EXPECT_TRUE(frame->StageStates().At(1)->LeftPreviewDatasetIsOutDated);
+
+    window->PreviewExecute(false);
+    ASSERT_TRUE(idle(window));
+    facade.aggregationPipelineFormSelectDiagramStageAtIndex(window->FCSFormHandle, 0);
+    ASSERT_TRUE(waitUntil([&] { return !frame->OutputOutdatedLabel()->isVisible(); }));
+    EXPECT_FALSE(frame->StageStates().At(0)->RightPreviewDatasetIsOutDated);
+}
+
+// A script file that is no text, or too large, is refused with a message and
+// the open pipeline stays as it was.
+TEST_F(AggregationPipelineWindowCommandsTest, AnUnreadableScriptFileLeavesTheOpenPipelineUntouched)
+{
+    TAggregationPipelineMONGODBForm *window = openWindow();
+    const QString before = facade.aggregationPipelineFormObtainMQL(window->FCSFormHandle);
+    const struct {
+        const char *name;
+        QByteArray bytes;
+    } files[] = {
+        {"latin1.js", QByteArray("db.orders.aggregate([{$match: {city: 'Troms\xF8'}}])")},
+        {"big.js", QByteArray(MaxPipelineScriptFileBytes + 1, ' ')},
+    };
+    for (const auto &item : files) {
+        SCOPED_TRACE(item.name);
+        const QString path = documents.filePath(QString::fromLatin1(item.name));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(item.bytes);
+        file.close();
+        QStringList shown;
+        const auto saved = zplatform::SetMessageDialogHook([&](zplatform::MessageType, const QString &text, unsigned) {
+            shown << text;
+            return 1;
+        });
+        window->ImportScriptFile(path);
+        zplatform::SetMessageDialogHook(saved);
+        EXPECT_EQ(shown.size(), 1);
+        EXPECT_EQ(facade.aggregationPipelineFormObtainMQL(window->FCSFormHandle), before);
+    }
+}
