@@ -4,7 +4,6 @@
 #include "CMContext.h"
 #include "CMProject.h"
 #include "CMServer.h"
-#include "GroupNames.h"
 #include "ZelmoraRoutines_ChildLists.h"
 
 QStringList KnownSQLServerHosts()
@@ -21,20 +20,10 @@ QStringList KnownSQLServerHosts()
     auto *project = dynamic_cast<TCMProject *>(ObtainCMBaseByHandle(local, true));
     if (!project)
         return hosts;
-    QList<void *> handles;
-    project->beginReadAccess();
-    for (qint32 index = 0, count = ObtainObjectChildCount(project, gnServer); index < count; ++index)
-        handles.append(ObtainObjectChildAtIndex(project, gnServer, index));
-    project->endAccess();
-    for (void *handle : handles) {
-        auto *server = dynamic_cast<TCMServer *>(ObtainCMBaseByHandle(handle, true));
-        if (!server)
-            continue;
-        server->beginReadAccess();
-        server->fetchProperties();
-        server->endAccess();
+    for (TCMServer *server : ObtainProjectServers(project)) {
         const QString host = server->FHostname_Cache.trimmed();
-        if (server->GetConnType() == libkorInterface::ccMSSQL && !host.isEmpty() && !hosts.contains(host, Qt::CaseInsensitive))
+        const bool sqlServer = server->GetConnType() == libkorInterface::ccMSSQL;
+        if (sqlServer && !host.isEmpty() && !hosts.contains(host, Qt::CaseInsensitive))
             hosts.append(host);
     }
     return hosts;

@@ -583,3 +583,25 @@ TGroupName ObtainChildListKindOfObjectType(TCMObjectType objectType)
     }();
     return groups.value(objectType, gnTable);
 }
+
+QList<TCMServer *> ObtainProjectServers(TCMBase *project)
+{
+    QList<TCMServer *> servers;
+    if (!project)
+        return servers;
+    QList<void *> handles;
+    project->beginReadAccess();
+    for (qint32 index = 0, count = ObtainObjectChildCount(project, gnServer); index < count; ++index)
+        handles.append(ObtainObjectChildAtIndex(project, gnServer, index));
+    project->endAccess();
+    for (void *handle : std::as_const(handles)) {
+        auto *server = dynamic_cast<TCMServer *>(ObtainCMBaseByHandle(handle, true));
+        if (!server)
+            continue;
+        server->beginReadAccess();
+        server->fetchProperties();
+        server->endAccess();
+        servers.append(server);
+    }
+    return servers;
+}

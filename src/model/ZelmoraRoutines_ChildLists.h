@@ -27,6 +27,9 @@ extern QRecursiveMutex ChildListSyncLock;
 qint32 ObtainObjectChildCount(TCMBase *holder, TGroupName group);
 void *ObtainObjectChildAtIndex(TCMBase *holder, TGroupName group, qint32 index);
 TThreadList<void *> *ObtainObjectChildList(TCMBase *holder, TGroupName group);
+// A project's connections as the core library holds them now, each wrapped
+// and with its properties read, in the project's order.
+QList<class TCMServer *> ObtainProjectServers(TCMBase *project);
 
 // The user-made folders of a group.
 qint32 ObtainObjectVirtualGroupCount(TCMBase *holder, TGroupName group);

@@ -223,18 +223,8 @@ QTreeWidgetItem *TAIAssistantAttachSchemaDialog::NewHolderNode(QTreeWidgetItem *
 
 void TAIAssistantAttachSchemaDialog::AddProjectServers(QTreeWidgetItem *AParent, TCMBase *AProject)
 {
-    QList<void *> handles;
-    AProject->beginReadAccess();
-    for (qint32 index = 0, count = ObtainObjectChildCount(AProject, gnServer); index < count; ++index)
-        handles.append(ObtainObjectChildAtIndex(AProject, gnServer, index));
-    AProject->endAccess();
-    for (void *handle : std::as_const(handles)) {
-        auto *server = dynamic_cast<TCMServer *>(ObtainCMBaseByHandle(handle, true));
-        if (!server)
-            continue;
-        server->beginReadAccess();
-        server->fetchProperties();
-        server->endAccess();
+    for (TCMServer *server : ObtainProjectServers(AProject)) {
+        void *handle = server->FCCHandle;
         if (!AIAssistantSupportsConnType(server->ConnType()))
             continue;
         const QString name = server->FDisplayName_Cache.isEmpty() ? server->FName_Cache : server->FDisplayName_Cache;
