@@ -83,7 +83,8 @@ int allowOwnPrincipal(sasl_conn_t *conn, void *, const char *requested, unsigned
 }
 
 const sasl_callback_t ServerCallbacks[] = {
-    {SASL_CB_PROXY_POLICY, reinterpret_cast<int (*)()>(&allowOwnPrincipal), nullptr},
+    // The library keeps every callback as a function of no arguments.
+    {SASL_CB_PROXY_POLICY, reinterpret_cast<int (*)()>(reinterpret_cast<void *>(&allowOwnPrincipal)), nullptr},
     {SASL_CB_LIST_END, nullptr, nullptr},
 };
 
