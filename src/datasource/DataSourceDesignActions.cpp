@@ -40,12 +40,10 @@ const char *const SourceTreeActions[] = {
     "acOpenContainingFolder", "acNewAggregationPipeline", "acSelectAnotherConnection",
 };
 
-// The commands whose feature is not built yet: the new
-// query and pipeline commands of the source tree, and Help, which runs the
+// The commands whose feature is not built yet: Help, which runs the
 // workspace window's Help.
 const char *const NotBuiltActions[] = {
-    "acHide", "acHelp", "acNewQuery",
-    "acNewAggregationPipeline", "acRename", "acRevealInNavigationPane",
+    "acHelp",
 };
 
 // Menu items with their own caption, and the action each one runs.

@@ -107,6 +107,7 @@ void TChartsDataSourceDesignForm::BuildCommandControls()
     // or hides the right pane; Filter, Sort and Projection are the criteria
     // pane's own toggles.
     connect(FActions->Action("acRefreshData"), &QAction::triggered, this, [this] { RefreshData(); });
+    connect(FActions->Action("acHide"), &QAction::triggered, this, [this] { CloseForm(); });
     connect(FActions->Action("acShowRightPanel"), &QAction::triggered, this,
             [this](bool shown) { plRight->setVisible(shown); });
     if (FCriteria) {
