@@ -107,7 +107,18 @@ void TChartsDataSourceDesignForm::BuildCommandControls()
     // or hides the right pane; Filter, Sort and Projection are the criteria
     // pane's own toggles.
     connect(FActions->Action("acRefreshData"), &QAction::triggered, this, [this] { RefreshData(); });
-    connect(FActions->Action("acHide"), &QAction::triggered, this, [this] { CloseForm(); });
+    // Hide closes the designer as its tab's close does: the core library
+    // ends the design and the window holding the designer lets it go.
+    connect(FActions->Action("acHide"), &QAction::triggered, this, [this] {
+        void *service = FWorkspaceDesignFormHandle;
+        void *dataSource = FDataSourceHandle;
+        if (!service || !dataSource || !ThreadCenter || !CoreFacade) {
+            CloseForm();
+            return;
+        }
+        ThreadCenter->StartThread(
+            [service, dataSource] { CoreFacade->chartsWorkspaceFormCloseObjectDesign(service, dataSource); });
+    });
     connect(FActions->Action("acShowRightPanel"), &QAction::triggered, this,
             [this](bool shown) { plRight->setVisible(shown); });
     if (FCriteria) {
