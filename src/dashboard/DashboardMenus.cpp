@@ -10,7 +10,6 @@
 #include "ChartsWorkspaceDesignForm.h"
 #include "DashboardDesignSupport.h"
 #include "DesignerWorkspaceCommands.h"
-#include "NotBuiltCommands.h"
 #include "SettingsStore.h"
 #include "ZDrawObjectListFrame.h"
 #include "libtarn.h"
@@ -61,7 +60,13 @@ void TChartsDashboardDesignForm::CreateMenus()
     QAction *acSaveToZelmora = forwarded("acSaveToZelmora", Localization::rsDSDSaveToZelmora + ellipsis);
     QAction *acUndo = forwarded("acUndo", Localization::rsFilterUndo);
     QAction *acRedo = forwarded("acRedo", Localization::rsFilterRedo);
-    QAction *acWindowBringToFront = forwarded("acWindowBringToFront", Localization::rsBringToFront);
+    // Named apart from the arrange command "Bring to Front" of the canvas.
+    auto *acWindowBringToFront = new QAction(Localization::rsBringToFront, this);
+    acWindowBringToFront->setObjectName(QStringLiteral("acWindowBringToFront"));
+    MarkForwardedCommand(acWindowBringToFront, QStringLiteral("acBringToFront"));
+    connect(acWindowBringToFront, &QAction::triggered, this, [this, acWindowBringToFront] {
+        RunWorkspaceWindowCommand(this, QStringLiteral("acBringToFront"), acWindowBringToFront->data());
+    });
     QAction *acHelp = forwarded("acHelp", Localization::rsDSDProductName + QStringLiteral(" ") + Localization::rsDSDMenuHelp);
     auto *acHide = new QAction(Localization::rsDSDHide, this);
     connect(acHide, &QAction::triggered, this, [this] { close(); });
@@ -165,13 +170,10 @@ void TChartsDashboardDesignForm::CreateMenus()
     FViewMenu->addActions({FacObjectListSortByName, FacObjectListSortByType, FacObjectListSortByZOrder});
     QMenu *windowMenu = FActionMainMenuBar->addMenu(Localization::rsDSDMenuWindow);
     windowMenu->addActions({acNextWindow, acWindowBringToFront});
-    connect(windowMenu, &QMenu::aboutToShow, this, [this, windowMenu, fixed = windowMenu->actions()] {
-        for (QAction *action : windowMenu->actions())
-            if (!fixed.contains(action)) {
-                windowMenu->removeAction(action);
-                action->deleteLater();
-            }
-        AddDockBackItem(windowMenu);
+    // The menu lists the open windows each time it opens; an entry brings
+    // its window to the front through the workspace window's command.
+    connect(windowMenu, &QMenu::aboutToShow, this, [this, windowMenu, acWindowBringToFront, acNextWindow] {
+        DrawWindowMenu(windowMenu, acWindowBringToFront, acNextWindow);
     });
     QMenu *help = FActionMainMenuBar->addMenu(Localization::rsDSDMenuHelp);
     help->addAction(acHelp);
@@ -197,10 +199,6 @@ void TChartsDashboardDesignForm::CreateMenus()
     };
     mirror(file, {acSave, acSaveAs, acSaveToFile, acSaveToZelmora});
     mirror(edit, {acUndo, acRedo});
-
-    // The command whose feature is not built yet: Bring to Front (the
-    // workspace window has none to run).
-    MarkCommandNotBuilt(acWindowBringToFront);
 
     // A click on a grid or guide switch goes to the workspace context and is
     // kept for the designers opened later; the guide kinds follow the guide.

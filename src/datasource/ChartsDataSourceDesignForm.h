@@ -151,6 +151,9 @@ public:
     // Reveal of an object whose connection, holder and names are known: the
     // tree is walked down to it, opening and expanding levels on the way.
     void RevealInSourceTree(const TRevealJoinTreeNodeInfo &info);
+    // Reveal of a diagram node's source object: its names are read from the
+    // node, its connection asked of the core library in the background.
+    void RevealJoinTreeNode(void *node);
     void ApplySourceTreeFilter(const QString &text);
     const TRevealJoinTreeNodeInfo &RevealNodeInfo() const { return FRevealNodeInfo; }
 
@@ -389,6 +392,7 @@ private:
     bool ObtainTreeItemForThread(const TVTItemNodeObjectEx &data, StringObjectList &list);
     void ContinueReveal(TSourceTreeNode *node, TSourceTreeNode *&selectNode);
     void WalkReveal(TSourceTreeNode *serverNode);
+    static bool IsRevealedSchema(const TVTItemNodeObjectEx &data, const TRevealJoinTreeNodeInfo &info);
     void SelectNode(TSourceTreeNode *node);
     void LoadingAnimationTick();
 

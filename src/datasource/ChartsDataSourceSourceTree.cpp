@@ -18,6 +18,7 @@
 #include "ZelmoraRoutines_ServerTypes.h"
 #include "ZelmoraRoutines_Strings.h"
 #include "ZelmoraThreadCenter.h"
+#include "libkor.h"
 
 #include <QMimeData>
 #include <QSet>
@@ -917,6 +918,80 @@ void TChartsDataSourceDesignForm::SelectNode(TSourceTreeNode *node)
 
 // ---- Reveal ---------------------------------------------------------------------------------------------
 
+namespace {
+
+// The source-tree level a diagram node's object stands at.
+TItemType RevealItemTypeOf(TCMChartsDataSourceJoinTreeNodeType nodeType)
+{
+    switch (nodeType) {
+    case ChartsDataSourceJoinTreeNodeTypeTable:
+    case ChartsDataSourceJoinTreeNodeTypeFile: return itTable;
+    case ChartsDataSourceJoinTreeNodeTypeView: return itView;
+    case ChartsDataSourceJoinTreeNodeTypeMView: return itMView;
+    default: return itNone;
+    }
+}
+
+// A join-tree node's published properties that locate its source object.
+namespace revealprop {
+constexpr qint32 NodeType = 2, ConnType = 8, CatalogName = 9, SchemaName = 10, ObjectName = 12;
+}
+
+} // namespace
+
+// The core library names a table's connection as its holder; a schema is
+// then known by its connection and name.
+bool TChartsDataSourceDesignForm::IsRevealedSchema(const TVTItemNodeObjectEx &data,
+                                                   const TRevealJoinTreeNodeInfo &info)
+{
+    if (info.HolderHandle && info.HolderHandle != info.ServerHandle)
+        return data.CCObject == info.HolderHandle;
+    return data.CCServer == info.ServerHandle && data.Name == info.SchemaName;
+}
+
+void TChartsDataSourceDesignForm::RevealJoinTreeNode(void *node)
+{
+    if (!node || !CoreFacade || !ThreadCenter)
+        return;
+    TRevealJoinTreeNodeInfo info;
+    {
+        TCMObject object;
+        object.FCCHandle = node;
+        TCMAccessBracket bracket(object, TCMAccessBracket::Read);
+        info.ConnType = TCCConnType(object.GetEnumProp(revealprop::ConnType));
+        info.CatalogName = object.GetStringProp(revealprop::CatalogName);
+        info.SchemaName = object.GetStringProp(revealprop::SchemaName);
+        info.Name = object.GetStringProp(revealprop::ObjectName);
+        info.ItemType =
+            RevealItemTypeOf(TCMChartsDataSourceJoinTreeNodeType(object.GetEnumProp(revealprop::NodeType)));
+    }
+    info.NeedReveal = true;
+    FRevealNodeInfo = info;
+    TChartsDataSourceDesignForm *form = this;
+    const quint32 formID = FormID();
+    void *service = FWorkspaceDesignFormHandle;
+    void *dataSource = FDataSourceHandle;
+    ThreadCenter->StartThread([form, formID, service, dataSource, node, info]() mutable {
+        void *holder = nullptr;
+        QString displayName;
+        QString sql;
+        if (!CoreFacade->chartsWorkspaceFormObtainJoinTreeNodeInfo(service, dataSource, node, holder, displayName,
+                                                                   sql) ||
+            !holder)
+            return;
+        void *server = kor::objectGetServer(holder);
+        ThreadCenter->Queue([form, formID, info, holder, server]() mutable {
+            // A click in the tree meanwhile dropped the request.
+            if (!IsFormAlive(formID) || !form->FRevealNodeInfo.NeedReveal)
+                return;
+            info.ServerHandle = server;
+            info.ServerObjectType = ObtainObjectTypeOfHandle(server);
+            info.HolderHandle = holder;
+            form->RevealInSourceTree(info);
+        });
+    });
+}
+
 void TChartsDataSourceDesignForm::RevealInSourceTree(const TRevealJoinTreeNodeInfo &info)
 {
     FRevealNodeInfo = info;
@@ -987,7 +1062,7 @@ void TChartsDataSourceDesignForm::ContinueReveal(TSourceTreeNode *node, TSourceT
                                                  : FindChildNodeByNameAndType(node, info.SchemaName, itSchema);
     } else if (data.ItemType == itCatalog && data.CCServer == info.ServerHandle && data.Name == info.CatalogName) {
         next = FindChildNodeByNameAndType(node, info.SchemaName, itSchema);
-    } else if (data.ItemType == itSchema && data.CCObject == info.HolderHandle) {
+    } else if (data.ItemType == itSchema && IsRevealedSchema(data, info)) {
         TSourceTreeNode *target = FindChildNodeByNameAndType(node, info.Name, info.ItemType);
         selectNode = target ? target : node;
         FRevealNodeInfo.Reset();

@@ -19,6 +19,7 @@
 #include "Localization.h"
 #include "ManageConnections.h"
 #include "MessageDialogs.h"
+#include "NodeEditorHost.h"
 #include "ShellFiles.h"
 #include "SourceTreeMenu.h"
 #include "ZelmoraRoutines_LibKor.h"
@@ -93,6 +94,18 @@ void TChartsDataSourceDesignForm::ConnectConnectionCommands()
         {"acChangeLinkedFilePath", [this] { ChangeLinkedFilePath(); }},
         {"acOpenContainingFolder", [this] { OpenContainingFolder(); }},
         {"acRefreshTree", [this] { RefreshDatabaseItemsInTree(); }},
+        // A new query or pipeline under the chosen database or schema, as
+        // the query and pipeline items below it open one.
+        {"acNewQuery",
+         [this] {
+             if (FNodeEditorHost)
+                 FNodeEditorHost->AddQueryInDiagram(nullptr);
+         }},
+        {"acNewAggregationPipeline",
+         [this] {
+             if (FNodeEditorHost)
+                 FNodeEditorHost->AddOrEditAggregationPipelineInDiagram(nullptr, nullptr);
+         }},
     };
     for (const auto &command : commands)
         connect(FActions->Action(command.action), &QAction::triggered, this, command.run);

@@ -40,13 +40,6 @@ const char *const SourceTreeActions[] = {
     "acOpenContainingFolder", "acNewAggregationPipeline", "acSelectAnotherConnection",
 };
 
-// The commands whose feature is not built yet: the new
-// query and pipeline commands of the source tree.
-const char *const NotBuiltActions[] = {
-    "acHide", "acNewQuery",
-    "acNewAggregationPipeline", "acRename", "acRevealInNavigationPane",
-};
-
 // Menu items with their own caption, and the action each one runs.
 const struct {
     const char *item;
@@ -189,14 +182,6 @@ QStringList TDataSourceDesignActions::SourceTreeActionNames()
 {
     QStringList names;
     for (const char *name : SourceTreeActions)
-        names << QString::fromLatin1(name);
-    return names;
-}
-
-QStringList TDataSourceDesignActions::NotBuiltActionNames()
-{
-    QStringList names;
-    for (const char *name : NotBuiltActions)
         names << QString::fromLatin1(name);
     return names;
 }

@@ -36,8 +36,6 @@ public:
     static QStringList DesignActionNames();
     static QStringList SourceTreeActionNames();
     static QStringList MenuItemNames();
-    // The commands whose feature is not built yet: shown, but disabled.
-    static QStringList NotBuiltActionNames();
 
     QMenuBar *MainMenuBar() const { return FMainMenuBar; }
     QMenu *FileMenu() const { return FFileMenu; }

@@ -14,7 +14,6 @@
 #include "DataSourcePreview.h"
 #include "DataSourceProfiling.h"
 #include "DataSourceStatusBar.h"
-#include "NotBuiltCommands.h"
 #include "CMServer.h"
 #include "ChartsWorkspaceDesignForm.h"
 #include "DataSourceDesignActions.h"
@@ -107,6 +106,18 @@ void TChartsDataSourceDesignForm::BuildCommandControls()
     // or hides the right pane; Filter, Sort and Projection are the criteria
     // pane's own toggles.
     connect(FActions->Action("acRefreshData"), &QAction::triggered, this, [this] { RefreshData(); });
+    // Hide closes the designer as its tab's close does: the core library
+    // ends the design and the window holding the designer lets it go.
+    connect(FActions->Action("acHide"), &QAction::triggered, this, [this] {
+        void *service = FWorkspaceDesignFormHandle;
+        void *dataSource = FDataSourceHandle;
+        if (!service || !dataSource || !ThreadCenter || !CoreFacade) {
+            CloseForm();
+            return;
+        }
+        ThreadCenter->StartThread(
+            [service, dataSource] { CoreFacade->chartsWorkspaceFormCloseObjectDesign(service, dataSource); });
+    });
     connect(FActions->Action("acShowRightPanel"), &QAction::triggered, this,
             [this](bool shown) { plRight->setVisible(shown); });
     if (FCriteria) {
@@ -157,13 +168,6 @@ void TChartsDataSourceDesignForm::BuildCommandControls()
                 [this] { FProfiling->GoToSpotlightedRow(false); });
         connect(FActions->Action("acDataProfilingSpotlightGoPrevious"), &QAction::triggered, this,
                 [this] { FProfiling->GoToSpotlightedRow(true); });
-    }
-    // The preview's grid menu has its own custom-field and column commands.
-    for (const QString &name : TDataSourceDesignActions::NotBuiltActionNames()) {
-        MarkCommandNotBuilt(FActions->Action(name));
-        if (FPreview)
-            for (QAction *action : FPreview->findChildren<QAction *>(name))
-                MarkCommandNotBuilt(action);
     }
     ConnectCustomFieldCommands();
     for (QMenu *menu : {FActions->FileMenu(), FActions->EditMenu(), FActions->ViewMenu(), FActions->WindowMenu(),

@@ -5,6 +5,8 @@
 #include "CMChartsDataSource.h"
 #include "CMObject.h"
 #include "CONotificationCenter.h"
+#include "Localization.h"
+#include "MessageDialogs.h"
 #include "ZelmoraRoutines_LibKor.h"
 #include "ZelmoraThreadCenter.h"
 #include "libtarn.h"
@@ -100,6 +102,16 @@ TCMChartsDataSourceDatasetType DatasetTypeOfItem(TItemType itemType)
     }
 }
 
+QString JoinTreeNodeNameRefusal(const QString &name, const QString &currentName,
+                                const std::function<bool(const QString &)> &isNameAvailable)
+{
+    if (name.trimmed().isEmpty())
+        return Localization::rsDSDNodeNameEmpty;
+    if (name == currentName || (isNameAvailable && isNameAvailable(name)))
+        return QString();
+    return QString(Localization::rsDSDNodeNameUsed).replace(QLatin1String("%s"), name);
+}
+
 TDataSourceJoinTree::TDataSourceJoinTree(TBaseForm *designer) : QObject(designer), FDesigner(designer)
 {
     BuildActions();
@@ -163,14 +175,8 @@ void TDataSourceJoinTree::BuildActions()
     connect(acRemoveNode, &QAction::triggered, this, [this] { RemoveNode(); });
     connect(acRemoveJoin, &QAction::triggered, this, [this] { RemoveJoin(); });
     connect(acRemoveAll, &QAction::triggered, this, [this] { RemoveAll(); });
-    connect(acRename, &QAction::triggered, this, [this] {
-        if (OnRename)
-            OnRename();
-    });
-    connect(acRevealInNavigationPane, &QAction::triggered, this, [this] {
-        if (OnRevealInNavigationPane)
-            OnRevealInNavigationPane();
-    });
+    connect(acRename, &QAction::triggered, this, [this] { RenameNode(); });
+    connect(acRevealInNavigationPane, &QAction::triggered, this, [this] { RevealNode(); });
 }
 
 // ---- Adding ----------------------------------------------------------------------------------------------
@@ -345,6 +351,39 @@ void TDataSourceJoinTree::RemoveAll()
     void *dataSource = FDataSourceHandle;
     ThreadCenter->StartThread(
         [service, dataSource] { CoreFacade->chartsWorkspaceFormClearJoinTree(service, dataSource); });
+}
+
+void TDataSourceJoinTree::RenameNode()
+{
+    void *node = FJoinTreeRightClickedDiagramObject;
+    if (!node || !CoreFacade || !ThreadCenter || ObtainObjectTypeOfHandle(node) != ChartsDataSourceJoinTreeNode)
+        return;
+    void *service = FWorkspaceDesignFormHandle;
+    void *dataSource = FDataSourceHandle;
+    const QString currentName = FJoinTreeCurrentNodeDisplayName;
+    const auto isNameAvailable = [service, dataSource](const QString &name) {
+        return CoreFacade->chartsWorkspaceFormIsJoinTreeNodeNameAvailable(service, dataSource, name);
+    };
+    QString name = currentName;
+    for (;;) {
+        if (InputText(Localization::rsDSDRename, QString(), name) != mrOk)
+            return;
+        const QString refusal = JoinTreeNodeNameRefusal(name, currentName, isNameAvailable);
+        if (refusal.isEmpty())
+            break;
+        ShowWarningMessage(refusal);
+    }
+    if (name == currentName)
+        return;
+    ThreadCenter->StartThread([service, dataSource, node, name] {
+        CoreFacade->chartsWorkspaceFormUpdateJoinTreeNodeDisplayName(service, dataSource, node, name);
+    });
+}
+
+void TDataSourceJoinTree::RevealNode()
+{
+    if (FJoinTreeRightClickedDiagramObject && OnRevealInNavigationPane)
+        OnRevealInNavigationPane(FJoinTreeRightClickedDiagramObject);
 }
 
 void TDataSourceJoinTree::EditNode(void *node)

@@ -63,6 +63,13 @@ bool JoinTreeNodeIsEditable(libkorInterface::TCMChartsDataSourceJoinTreeNodeType
 // any other item.
 libkorInterface::TCMChartsDataSourceDatasetType DatasetTypeOfItem(TItemType itemType);
 
+// Why a diagram node cannot take the name typed for it: an empty text when
+// it can. A name of blanks counts as empty; a name another node of the data
+// source has is refused; the node's own current name is accepted.
+// isNameAvailable answers whether no node of the data source has a name.
+QString JoinTreeNodeNameRefusal(const QString &name, const QString &currentName,
+                                const std::function<bool(const QString &)> &isNameAvailable);
+
 class TDataSourceJoinTree : public QObject {
     Q_OBJECT
 public:
@@ -91,8 +98,8 @@ public:
     // when the user confirmed it.
     std::function<bool(void *setting, libkorInterface::TCMChartsDataSourceDatasetType datasetType)>
         ShowDataStructureEditor;
-    std::function<void()> OnRename;
-    std::function<void()> OnRevealInNavigationPane;
+    // Shows the right-clicked node's source object in the source tree.
+    std::function<void(void *node)> OnRevealInNavigationPane;
     // The main-thread part of a tree change after the diagram was redrawn,
     // with whether the tree has nodes (the refresh button follows it).
     std::function<void(bool hasNodes)> OnJoinTreeChanged;
@@ -137,6 +144,12 @@ public:
     void RemoveJoin();
     void RemoveAll();
     void EditNode(void *node);
+    // Asks a new name for the right-clicked node ("Rename", with its name);
+    // a refused name is said and asked again, Cancel keeps the old name. The
+    // core library renames the node in the background, as one undoable
+    // change.
+    void RenameNode();
+    void RevealNode();
 
     // ---- Live and archive
     void SetLive();

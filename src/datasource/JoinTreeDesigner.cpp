@@ -57,6 +57,7 @@ void TChartsDataSourceDesignForm::CreateJoinTree()
         FPreview->SetFilterSortProjectionEnabled(applyShown || FPreview->IsRefreshEnabled());
     };
     FJoinTree->ShowJoinPopup = [this](void *join) { ShowJoinPopup(join); };
+    FJoinTree->OnRevealInNavigationPane = [this](void *node) { RevealJoinTreeNode(node); };
     FJoinTree->ShowDataStructureEditor = [this](void *setting, libkorInterface::TCMChartsDataSourceDatasetType datasetType) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         auto *editor = TBaseForm::Create<TChartsDataStructureSettingForm>(this);
@@ -100,6 +101,9 @@ void TChartsDataSourceDesignForm::CreateJoinTree()
         connect(FJoinTree->acRemoveNode, &QAction::triggered, FJoinTree, [this] { FJoinTree->RemoveNode(); });
         connect(FJoinTree->acRemoveJoin, &QAction::triggered, FJoinTree, [this] { FJoinTree->RemoveJoin(); });
         connect(FJoinTree->acRemoveAll, &QAction::triggered, FJoinTree, [this] { FJoinTree->RemoveAll(); });
+        connect(FJoinTree->acRename, &QAction::triggered, FJoinTree, [this] { FJoinTree->RenameNode(); });
+        connect(FJoinTree->acRevealInNavigationPane, &QAction::triggered, FJoinTree,
+                [this] { FJoinTree->RevealNode(); });
         if (QAction *add = FActions->Action("acAddToDataSourceDiagram"))
             connect(add, &QAction::triggered, FJoinTree, [this] { AddTreeItemToDiagram(nullptr); });
     }

@@ -360,11 +360,13 @@ void TDataEditFrame::InitializePanelFormView(bool needToSetFocus)
         EditArray.push_back(editor);
         FFormEditors.push_back(link);
         // Date and time fields, SET fields with values and FILE fields edit
-        // through the popup value editor behind a "..." button.
+        // through the popup value editor behind a "..." button, as long as
+        // the value can be changed at all.
         const TCMDatasetFieldType type =
             i < int(infos.size()) ? infos[std::size_t(i)].FieldType : DatasetFieldTypeDefault;
         auto *wide = dynamic_cast<TTovelWideStringField *>(field);
-        const bool ellipsis = hasExEditor(field, i) && !(type == DatasetFieldTypeSet && wide && wide->PickList.isEmpty());
+        const bool ellipsis = !dataset->ReadOnly() && !field->ReadOnly && hasExEditor(field, i) &&
+                              !(type == DatasetFieldTypeSet && wide && wide->PickList.isEmpty());
         const bool foreign = HasForeignKey && HasForeignKey(i);
         if (ellipsis || foreign) {
             auto *button = new QToolButton(PanelFormViewContainer);

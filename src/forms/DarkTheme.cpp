@@ -32,12 +32,6 @@ namespace {
 bool appDarkMode = false;
 bool styleHandlesMessages = false;
 
-QList<QPair<QString, QString>> &styleHooks()
-{
-    static QList<QPair<QString, QString>> hooks;
-    return hooks;
-}
-
 const char captionAttributesProperty[] = "zelmoraCaptionAttributes";
 
 // ---- Published properties, written by name.
@@ -554,13 +548,6 @@ void SetAppDarkMode(bool Dark)
     SetDarkHintWindow(Dark);
 }
 
-namespace {
-
-const char *const scrollingHookClasses[] = {"TVFView", "TCustomVirtualStringTree", "TEEMemo"};
-const char scrollingHook[] = "TScrollingStyleHook";
-
-} // namespace
-
 // Scroll bars and scroll-area corners repaint in the look of the switch.
 static void repaintScrollBars()
 {
@@ -577,8 +564,6 @@ void EnableDarkVclStyle(bool Flag)
     TDarkScrollingStyle::Install();
     TStyleManager::TrySetStyle(QStringLiteral("Dark"), Flag);
     SetAppDarkMode(true);
-    for (const char *control : scrollingHookClasses)
-        TStyleManager::RegisterStyleHook(QString::fromLatin1(control), QString::fromLatin1(scrollingHook));
     repaintScrollBars();
 }
 
@@ -586,8 +571,6 @@ void DisableDarkVclStyle(bool Flag)
 {
     TStyleManager::TrySetStyle(QString(), Flag);
     SetAppDarkMode(false);
-    for (const char *control : scrollingHookClasses)
-        TStyleManager::UnregisterStyleHook(QString::fromLatin1(control), QString::fromLatin1(scrollingHook));
     repaintScrollBars();
 }
 
@@ -756,43 +739,6 @@ bool TStyleManager::HandlesMessages()
 int TStyleManager::StyleChangedEvent()
 {
     return 0xB059;
-}
-
-namespace {
-
-// Only scrolling hooks are kept, as the one dark or light scrolling hook;
-// every other hook class maps to nothing. Unmapped hooks stay themselves
-// for unregistering.
-QString scrollingHookFor(const QString &hookClass)
-{
-    if (hookClass == QLatin1String("TCustomScrollingStyleHook"))
-        return hookClass;
-    if (hookClass == QLatin1String("TScrollingStyleHook") || hookClass == QLatin1String("TDarkScrollingStyleHook"))
-        return QStringLiteral("TDarkScrollingStyleHook");
-    return {};
-}
-
-} // namespace
-
-void TStyleManager::RegisterStyleHook(const QString &ControlClass, const QString &HookClass)
-{
-    const QString mapped = scrollingHookFor(HookClass);
-    if (mapped.isEmpty())
-        return;
-    const QPair<QString, QString> entry(ControlClass, mapped);
-    if (!styleHooks().contains(entry))
-        styleHooks().append(entry);
-}
-
-void TStyleManager::UnregisterStyleHook(const QString &ControlClass, const QString &HookClass)
-{
-    const QString mapped = scrollingHookFor(HookClass);
-    styleHooks().removeOne(QPair<QString, QString>(ControlClass, mapped.isEmpty() ? HookClass : mapped));
-}
-
-QList<QPair<QString, QString>> TStyleManager::StyleHooks()
-{
-    return styleHooks();
 }
 
 void PaintWindowBackground(QWidget *Widget, const QColor &Color)

@@ -3,7 +3,7 @@
 // Three layers:
 // - the process-wide switch (EnableDarkVclStyle, DisableDarkVclStyle,
 //   SetAppDarkMode): turns the style manager's message handling on or off,
-//   registers the dark scrolling hooks and records AppDarkMode;
+//   installs the dark scroll-bar painting and records AppDarkMode;
 // - the per-window step (ApplyDarkThemeToForm, ApplyLightThemeToForm,
 //   UpdateFormCaptionTheme): colours a window, its caption and its frame;
 // - the dispatcher ApplyThemeToControl, which walks a control tree and gives
@@ -82,7 +82,7 @@ void ApplyThemeToSpeedButtons(QWidget *Control, bool Dark, bool ToolBar);
 void ApplyThemeToActionBarColorMap(QWidget *Bar, bool Dark);
 
 // The application's style manager: no style is loaded; a style name only
-// decides whether the registered style hooks see the controls' messages.
+// decides whether the style sees the controls' messages.
 class TStyleManager
 {
 public:
@@ -95,14 +95,4 @@ public:
     static bool HandlesMessages();
     // The event that tells a window that the style changed.
     static int StyleChangedEvent();
-
-    // The style hooks registered for control classes, in registration order
-    // (control class name, hook class name). Only scrolling hooks register:
-    // TCustomScrollingStyleHook stays itself, TScrollingStyleHook becomes
-    // TDarkScrollingStyleHook, any other hook class is ignored; a pair is
-    // kept once. The scroll bars themselves are painted by
-    // TDarkScrollingStyle for every scrolling control.
-    static void RegisterStyleHook(const QString &ControlClass, const QString &HookClass);
-    static void UnregisterStyleHook(const QString &ControlClass, const QString &HookClass);
-    static QList<QPair<QString, QString>> StyleHooks();
 };

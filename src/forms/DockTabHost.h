@@ -16,9 +16,13 @@
 
 #include "ZelmoraRkSmartTabs.h"
 
+#include <QPointer>
+
 #include <functional>
 
+class QMoveEvent;
 class QStackedLayout;
+class QTimer;
 
 // A window that is no dock host of its own but takes torn-off forms back
 // (the workspace window takes its designers back as tabs).
@@ -68,7 +72,27 @@ public:
     // been closed already, and only the two of them still have buttons.
     bool IsLastWindowOfShutDown() const;
 
+    // ---- Dragging the tear-off window whole onto another window's row
+    // A move of the window while the cursor holds it by its top (its caption
+    // or its row) and no button is pressed inside the program (a tab being
+    // dragged out moves its window itself): over the row of another tear-off
+    // window the window turns translucent and that row shows where its tabs
+    // will land; elsewhere it is opaque again. The move ends once the window
+    // has rested for a moment, or through EndWindowMove.
+    void TrackDragOverTabStrips(const QPoint &ACursor);
+    // The end of a move: over a row, every tab of this window docks there in
+    // order at the place shown, the window's active tab becomes the row's
+    // active one, and the emptied window closes; elsewhere it stays where it
+    // was let go, opaque.
+    void EndWindowMove(const QPoint &ACursor);
+    // False while the window is shown translucent over a row.
+    bool IsShownOpaque() const { return FZelmoraFormShow; }
+    // The window's top band that holds it while it is dragged: its caption
+    // and its row (or where the hidden row would be), in global coordinates.
+    QRect DragHandleArea() const;
+
 protected:
+    void moveEvent(QMoveEvent *AEvent) override;
     // A tear-off window closes its tabs from the last to the first and stays
     // open with those after one that refuses. Closed as the last window of
     // the shut-down, it hands its designers and data windows to the list of
@@ -83,7 +107,14 @@ private:
 
     void ShowTab(int AIndex);
 
+    void SetWindowAlpha(int AAlpha);
+    void LeaveHoverStrip();
+
     TZelmoraRkSmartTabs *FStrip = nullptr;
     QWidget *FPanelDockHost = nullptr;
     QStackedLayout *FStack = nullptr;
+    // While a move of the window hovers a row: that row.
+    QPointer<TZelmoraRkSmartTabs> FHoverStrip;
+    QTimer *FMoveEndTimer = nullptr;
+    bool FZelmoraFormShow = true;
 };

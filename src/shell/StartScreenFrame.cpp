@@ -931,6 +931,22 @@ TSortOrder TStartupScreenFrame::getCurrentSortOrder() const
     return info ? info->Order : sortOrderNone;
 }
 
+QVariantList TStartupScreenFrame::getCurrentSortColumns() const
+{
+    QVariantList columns;
+    if (!FCurrentObjectListView)
+        return columns;
+    for (const TListColumn &column : modelOf(FCurrentObjectListView)->FColumns)
+        columns.append(QVariant(QVariantList{column.caption, column.tag}));
+    return columns;
+}
+
+int TStartupScreenFrame::getCurrentSortColumnTag() const
+{
+    const int index = getCurrentSortColumn();
+    return index < 0 ? -1 : modelOf(FCurrentObjectListView)->FColumns.at(index).tag;
+}
+
 void TStartupScreenFrame::flipCurrentSortColumn(int tag)
 {
     if (!FCurrentObjectListView)

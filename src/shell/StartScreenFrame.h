@@ -20,6 +20,7 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QStringList>
+#include <QVariant>
 #include <QWidget>
 
 #include <functional>
@@ -97,6 +98,13 @@ class TStartupScreenFrame : public QWidget {
     Q_PROPERTY(bool ShowViewTarget READ getShowViewTarget WRITE showViewTarget)
     Q_PROPERTY(bool ShowInfoPane READ getShowInfoPane WRITE showInfoPane)
     Q_PROPERTY(bool ShowGridView READ getShowGridView WRITE setShowGridView)
+    // The current list's sort, for the View menu's Sort entries: the columns
+    // as [caption, tag] pairs, whether the list sorts, the sorted column's
+    // tag (-1 for none) and the order (a TSortOrder).
+    Q_PROPERTY(QVariantList SortColumns READ getCurrentSortColumns)
+    Q_PROPERTY(bool SortSupported READ getCurrentObjectListSupportSort)
+    Q_PROPERTY(int SortColumnTag READ getCurrentSortColumnTag)
+    Q_PROPERTY(int SortOrder READ getCurrentSortOrderValue)
 public:
     using TObtainObjectListCallback = std::function<std::unique_ptr<TCMBaseList>(TCMBase *holder, const TCMBaseFilter &filter)>;
     using TObtainRecentObjectListCallback = std::function<std::unique_ptr<TCMBaseList>(const TCMBaseFilter &filter)>;
@@ -186,8 +194,12 @@ public:
     bool getCurrentObjectListSupportSort() const;
     int getCurrentSortColumn() const; // -1 for none
     TSortOrder getCurrentSortOrder() const;
-    void flipCurrentSortColumn(int tag);
+    Q_INVOKABLE void flipCurrentSortColumn(int tag);
     void flipCurrentSortOrder(TSortOrder sortOrder);
+    Q_INVOKABLE void flipCurrentSortOrderValue(int sortOrder) { flipCurrentSortOrder(TSortOrder(sortOrder)); }
+    QVariantList getCurrentSortColumns() const;
+    int getCurrentSortColumnTag() const;
+    int getCurrentSortOrderValue() const { return int(getCurrentSortOrder()); }
 
     // ---- Layout kept between runs (StartScreenSettings.cpp)
     void LoadStartupSettings();

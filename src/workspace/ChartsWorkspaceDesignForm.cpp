@@ -932,7 +932,18 @@ void TChartsWorkspaceDesignForm::RebuildViewMenuState()
     TWorkspaceActions::TViewMenuState state;
     state.StartScreenShown = IsStartScreenShown();
     const int active = FDesignerTabs->ActiveTab();
-    if (IWorkspaceDesigner *designer = active > 0 ? FDesignerTabs->TabDesigner(active) : nullptr) {
+    if (state.StartScreenShown) {
+        if (FStartScreen) {
+            for (const QVariant &column : FStartScreen->property("SortColumns").toList()) {
+                const QVariantList pair = column.toList();
+                if (pair.size() == 2)
+                    state.StartScreenColumns.append({pair.at(0).toString(), pair.at(1).toInt()});
+            }
+            state.StartScreenSorts = FStartScreen->property("SortSupported").toBool();
+            state.StartScreenSortTag = FStartScreen->property("SortColumnTag").toInt();
+            state.StartScreenSortOrder = TSortOrder(FStartScreen->property("SortOrder").toInt());
+        }
+    } else if (IWorkspaceDesigner *designer = active > 0 ? FDesignerTabs->TabDesigner(active) : nullptr) {
         state.DesignerTab = true;
         state.DesignerKind = designer->DesignerKind();
         state.DesignerViewActions = designer->ObtainViewActions();
@@ -975,12 +986,15 @@ void TChartsWorkspaceDesignForm::connectViewAndWindowMenus()
         SaveSortSettings();
     };
     connect(action("acViewSort"), &QAction::triggered, this, [this, applySort] {
-        if (IsStartScreenShown())
+        const int tag = FWorkspaceActions->Action(QStringLiteral("acViewSort"))->data().toInt();
+        if (IsStartScreenShown()) {
+            if (FStartScreen)
+                QMetaObject::invokeMethod(FStartScreen, "flipCurrentSortColumn", Q_ARG(int, tag));
             return;
+        }
         auto column = FObjectListFrame->ColumnSort();
         auto order = FObjectListFrame->ColumnSortOrder();
-        NextColumnSort(TChartsListViewColumn(FWorkspaceActions->Action(QStringLiteral("acViewSort"))->data().toInt()),
-                       column, order);
+        NextColumnSort(TChartsListViewColumn(tag), column, order);
         applySort(column, order);
     });
     // Each order command turns the opposite order into its own; any other
@@ -992,8 +1006,11 @@ void TChartsWorkspaceDesignForm::connectViewAndWindowMenus()
                   {"acSortDescending", sortOrderDescending, sortOrderAscending}};
     for (const auto &o : orders)
         connect(action(o.name), &QAction::triggered, this, [this, applySort, o] {
-            if (IsStartScreenShown())
+            if (IsStartScreenShown()) {
+                if (FStartScreen)
+                    QMetaObject::invokeMethod(FStartScreen, "flipCurrentSortOrderValue", Q_ARG(int, int(o.order)));
                 return;
+            }
             if (FObjectListFrame->ColumnSortOrder() == o.opposite)
                 applySort(FObjectListFrame->ColumnSort(), o.order);
             else

@@ -274,9 +274,18 @@ void TWorkspaceActions::RebuildViewMenu(const TViewMenuState &state)
     FViewMenu->addAction(a("acGridView"));
     FViewMenu->addSeparator();
     QMenu *sort = FViewMenu->addMenu(a("acViewSort")->text());
-    // The start screen's own sort is on its column headers.
-    sort->setEnabled(!state.StartScreenShown && state.Columns);
-    if (state.StartScreenShown || !state.Columns)
+    if (state.StartScreenShown) {
+        // The start screen sorts its current list by a column's tag.
+        for (const auto &[caption, tag] : state.StartScreenColumns) {
+            QAction *entry = addCommandEntry(sort, caption, state.StartScreenSorts ? a("acViewSort") : nullptr, tag);
+            entry->setCheckable(true);
+            entry->setChecked(tag == state.StartScreenSortTag);
+        }
+        addSortOrderEntries(sort, state.StartScreenSortTag >= 0, state.StartScreenSortOrder);
+        return;
+    }
+    sort->setEnabled(state.Columns != nullptr);
+    if (!state.Columns)
         return;
     for (int c = lcName; c <= lcRemarks; ++c) {
         const auto column = TChartsListViewColumn(c);
@@ -287,18 +296,22 @@ void TWorkspaceActions::RebuildViewMenu(const TViewMenuState &state)
         entry->setCheckable(true);
         entry->setChecked(column == state.SortColumn);
     }
-    sort->addSeparator();
     const TChartsLvMainColumnItem *sorted = state.Columns->Find(state.SortColumn);
-    const bool sorting = state.SortColumn != lcNone && sorted && sorted->Show;
+    addSortOrderEntries(sort, state.SortColumn != lcNone && sorted && sorted->Show, state.SortOrder);
+}
+
+void TWorkspaceActions::addSortOrderEntries(QMenu *sort, bool sorting, TSortOrder order)
+{
+    sort->addSeparator();
     const struct {
         const char *name;
         TSortOrder order;
     } orders[] = {{"acSortAscending", sortOrderAscending}, {"acSortDescending", sortOrderDescending}};
     for (const auto &o : orders) {
-        QAction *command = a(o.name);
+        QAction *command = Action(QString::fromLatin1(o.name));
         QAction *entry = addCommandEntry(sort, command->text(), sorting ? command : nullptr, QVariant());
         entry->setCheckable(true);
-        entry->setChecked(sorting && state.SortOrder == o.order);
+        entry->setChecked(sorting && order == o.order);
     }
 }
 

@@ -66,6 +66,12 @@ public:
         TChartsListViewColumnTypeSet FilterTypes = 0;
         TChartsListViewColumn SortColumn = lcNone;
         TSortOrder SortOrder = sortOrderNone;
+        // The start screen's current list: its columns (caption, tag),
+        // whether it sorts, the sorted column's tag (-1 for none) and order.
+        QList<QPair<QString, int>> StartScreenColumns;
+        bool StartScreenSorts = false;
+        int StartScreenSortTag = -1;
+        TSortOrder StartScreenSortOrder = sortOrderNone;
         // A designer tab active: its kind and its own view items.
         bool DesignerTab = false;
         TChartsObjectKind DesignerKind = TChartsObjectKind::Unknown;
@@ -105,6 +111,9 @@ public:
 
 private:
     QAction *add(const char *name, const char *caption, const char *category, const QString &shortcut = QString());
+    // A separator, then Ascending and Descending, which act only while a
+    // column is sorted; order is checked.
+    void addSortOrderEntries(QMenu *sort, bool sorting, TSortOrder order);
 
     QWidget *FWindow;
     QHash<QString, QAction *> FActions;

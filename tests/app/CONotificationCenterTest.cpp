@@ -555,11 +555,21 @@ TEST_F(NotificationCenterTest, ObjectsDestroyedWithoutRemovalAreNotCalledAgain)
 // The centre may go first at shut-down; objects it watched are freed later.
 TEST_F(NotificationCenterTest, CentreFreedBeforeItsSubscribersLeavesThemAlone)
 {
+    // QObject::receivers is protected; a pointer to the member reaches it.
+    struct Probe : QObject {
+        static int destroyedReceivers(const QObject *object)
+        {
+            return (object->*(&Probe::receivers))(SIGNAL(destroyed(QObject *)));
+        }
+    };
     auto handlerObject = std::make_unique<Recorder>();
+    const int own = Probe::destroyedReceivers(handlerObject.get());
     center->addObserver(handlerObject.get(), handlerObject.get(), "OnAnyNotification", "N", nullptr, nullptr);
+    ASSERT_EQ(Probe::destroyedReceivers(handlerObject.get()), own + 1) << "the centre watches the object";
     center.reset();
+    // Nothing of the freed centre runs when the object goes.
+    EXPECT_EQ(Probe::destroyedReceivers(handlerObject.get()), own);
     handlerObject.reset();
-    SUCCEED();
 }
 
 } // namespace

@@ -120,8 +120,19 @@ TEST(CollectionStyles, PicturesOfEveryStyleInBothThemes)
     const QString folder = qEnvironmentVariable("ZELMORA_SCREENSHOT_DIR");
     QImage cursors;
     for (bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
         const QImage picture = StylesPicture(dark, dark ? nullptr : &cursors);
-        EXPECT_FALSE(picture.isNull());
+        ASSERT_FALSE(picture.isNull());
+        // The window around the frames, and the empty right end of the sort
+        // frame, in the theme's background; the frames draw in the picture.
+        const QColor background = dark ? QColor(0x30, 0x30, 0x30) : QColor(Qt::white);
+        for (const QPoint at : {QPoint(3, 3), QPoint(715, 5), QPoint(5, 165), QPoint(715, 415), QPoint(700, 325)})
+            EXPECT_EQ(picture.pixelColor(at).rgb(), background.rgb()) << at.x() << ',' << at.y();
+        int drawn = 0;
+        for (int x = 10; x < 710; x += 5)
+            for (int y = 10; y < 346; y += 5)
+                drawn += picture.pixelColor(x, y).rgb() != background.rgb();
+        EXPECT_GT(drawn, 500) << "the items are drawn";
         if (!folder.isEmpty())
             picture.save(QDir(folder).filePath(dark ? "collection-styles-dark.png" : "collection-styles-light.png"));
     }

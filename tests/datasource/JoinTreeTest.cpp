@@ -11,6 +11,8 @@
 #include "CCZelmoraFetchObjects.h"
 #include "CMObject.h"
 #include "CONotificationCenter.h"
+#include "DarkThemeControls.h"
+#include "DialogServices.h"
 #include "ChartsWorkspaceDesignForm.h"
 #include "DataSourceDesignActions.h"
 #include "DataSourcePreview.h"
@@ -20,6 +22,7 @@
 #include "MessageDialog.h"
 #include "NodeEditorHost.h"
 #include "VFView.h"
+#include "WDialogForm.h"
 #include "ZelmoraThreadCenter.h"
 #include "libkor.h"
 #include "libmeru.h"
@@ -88,6 +91,28 @@ TEST(JoinTreeMenu, EntriesFollowTheObjectAndTheNodeKind)
     };
     for (const auto &c : cases)
         EXPECT_EQ(JoinTreeMenuFor(c.hasObject, c.type, c.nodeType, c.conn, c.count), c.expected) << c.what;
+}
+
+TEST(JoinTreeNodeName, AnEmptyOrTakenNameIsRefusedWithItsReason)
+{
+    const QStringList existing{QStringLiteral("orders"), QStringLiteral("customers")};
+    const auto available = [&](const QString &name) { return !existing.contains(name); };
+    const QString empty = QStringLiteral("The name cannot be empty.");
+    const struct {
+        const char *name;
+        const char *refusal;
+    } cases[] = {
+        {"buyers", ""},
+        {"orders", ""}, // the node's own name
+        {"", "The name cannot be empty."},
+        {"   ", "The name cannot be empty."},
+        {"customers", "The name \"customers\" is already used in this data source."},
+        {"orders ", ""}, // another name than the node's
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(JoinTreeNodeNameRefusal(QString::fromLatin1(c.name), QStringLiteral("orders"), available),
+                  QString::fromLatin1(c.refusal))
+            << '"' << c.name << '"';
 }
 
 class JoinTreeTest : public jointreetest::JoinDiagramTest {
@@ -229,6 +254,19 @@ TEST_F(JoinTreeTest, NothingIsAddedWhileAQueryEditorIsOpen)
     EXPECT_EQ(nodeCount(), 0u);
 }
 
+// The source tree's "New Data Source Query..." on a schema opens the query
+// editor for that schema, as the tree's query item does.
+TEST_F(JoinTreeTest, TheSourceTreeCommandOpensANewQueryForTheChosenSchema)
+{
+    form->SourceTree()->setCurrentItem(schema);
+    QAction *command = form->Actions()->Action("acNewQuery");
+    ASSERT_TRUE(command->isEnabled());
+    command->trigger();
+    ASSERT_TRUE(waitUntil([&] { return form->NodeEditorHost()->isQueryEditorOpen(); }));
+    EXPECT_EQ(form->NodeEditorHost()->QueryView()->HolderHandle(), schema->Data.CCSchema);
+    EXPECT_EQ(nodeCount(), 0u) << "the node comes when the query is saved";
+}
+
 TEST_F(JoinTreeTest, TheModeStripSwitchesBetweenLiveAndArchive)
 {
     const auto archived = [&] {
@@ -252,6 +290,96 @@ TEST_F(JoinTreeTest, TheModeStripSwitchesBetweenLiveAndArchive)
     if (TChartsInfoStatusPanel *panel = form->Preview() ? form->Preview()->InfoStatusPanel() : nullptr) {
         EXPECT_EQ(panel->ApplyButton()->text(), QStringLiteral("Apply and Refresh Data"));
     }
+}
+
+// The answers typed into the "Rename" box in turn (Cancel once they are
+// used up), the boxes' texts as they opened, and the warnings shown.
+struct RenameAnswers {
+    QStringList typed;
+    QStringList asked;
+    QStringList warnings;
+    ModalDialogHook previousModal;
+    zplatform::MessageDialogHook previousMessage;
+
+    RenameAnswers()
+    {
+        previousModal = SetModalDialogHook([this](QDialog &dialog) {
+            auto *box = qobject_cast<TWDialogForm *>(&dialog);
+            if (!box)
+                return int(mrCancel);
+            asked << box->windowTitle() + QLatin1Char('|') + box->edUserInput->text();
+            if (typed.isEmpty())
+                return int(mrCancel);
+            box->edUserInput->setText(typed.takeFirst());
+            return int(mrOk);
+        });
+        previousMessage = zplatform::SetMessageDialogHook([this](zplatform::MessageType, const QString &text, unsigned) {
+            warnings << text;
+            return 1;
+        });
+    }
+    ~RenameAnswers()
+    {
+        SetModalDialogHook(previousModal);
+        zplatform::SetMessageDialogHook(previousMessage);
+    }
+};
+
+TEST_F(JoinTreeTest, RenameTakesAFreeNameRefusesTakenAndEmptyOnesAndUndoGivesTheOldOneBack)
+{
+    ASSERT_TRUE(dropAndWait({"orders", "customers"}));
+    const auto secondName = [&] { return readTree(dataSource).value(1).Name; };
+    RenameAnswers answers;
+    answers.typed = QStringList{QStringLiteral("orders"), QString(), QStringLiteral("buyers")};
+    rightClick(nodeAt(1, 0));
+    const int before = treeChanges;
+    form->JoinTree()->acRename->trigger();
+    ASSERT_TRUE(waitForChanges(before, 1));
+    EXPECT_EQ(secondName(), QStringLiteral("buyers"));
+    EXPECT_EQ(answers.asked, (QStringList{QStringLiteral("Rename|customers"), QStringLiteral("Rename|orders"),
+                                          QStringLiteral("Rename|")}))
+        << "a refused name is asked again with what was typed";
+    EXPECT_EQ(answers.warnings,
+              (QStringList{QStringLiteral("The name \"orders\" is already used in this data source."),
+                           QStringLiteral("The name cannot be empty.")}));
+    EXPECT_EQ(readTree(dataSource).value(1).Conditions,
+              QStringList{QStringLiteral("orders.customer_id = buyers.customer_id")})
+        << "the join follows the new name";
+
+    // Cancel keeps the name.
+    rightClick(nodeAt(1, 0));
+    answers.asked.clear();
+    form->JoinTree()->acRename->trigger();
+    threads->WaitThreadsTerminate();
+    QApplication::processEvents();
+    EXPECT_EQ(answers.asked, QStringList{QStringLiteral("Rename|buyers")});
+    EXPECT_EQ(secondName(), QStringLiteral("buyers"));
+
+    ASSERT_TRUE(facade.chartsWorkspaceFormUndo(service));
+    EXPECT_TRUE(waitUntil([&] { return secondName() == QStringLiteral("customers"); }));
+}
+
+TEST_F(JoinTreeTest, RevealLoadsTheSourceTreeDownToTheNodesTable)
+{
+    ASSERT_TRUE(dropAndWait({"orders", "customers"}));
+    // A designer opened afresh has not listed the connection's levels.
+    delete form.data();
+    threads->WaitThreadsTerminate();
+    ASSERT_NO_FATAL_FAILURE(openDesigner(dataSource));
+    TSourceTreeNode *server = serverNode(QStringLiteral("Zelmora Sample"));
+    ASSERT_NE(server, nullptr);
+    ASSERT_FALSE(server->Data.FetchedChild);
+
+    rightClick(nodeAt(1, 0));
+    form->JoinTree()->acRevealInNavigationPane->trigger();
+    ASSERT_TRUE(waitUntil([&] {
+        auto *selected = static_cast<TSourceTreeNode *>(form->SourceTree()->currentItem());
+        return selected && selected->Data.ItemType == itTable;
+    }));
+    auto *selected = static_cast<TSourceTreeNode *>(form->SourceTree()->currentItem());
+    EXPECT_EQ(selected->Data.Name, QStringLiteral("customers"));
+    EXPECT_EQ(static_cast<TSourceTreeNode *>(selected->parent())->Data.Name, QStringLiteral("main"));
+    EXPECT_FALSE(form->RevealNodeInfo().NeedReveal);
 }
 
 } // namespace

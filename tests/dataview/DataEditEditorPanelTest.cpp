@@ -570,6 +570,34 @@ TEST_F(EditorPanelTest, DoubleClickOnADateOfTheRecordViewOpensItsPicker)
 
 // --- The popup value editor -----------------------------------------------------------------
 
+// The record view's "..." beside a date and time field opens the popup
+// value editor; over data that cannot change there is no "..." to press.
+TEST_F(EditorPanelTest, TheRecordViewOffersTheValueEditorOnlyForDataThatCanChange)
+{
+    const std::string path = database("CREATE TABLE visits(id INTEGER PRIMARY KEY, seen DATETIME);"
+                                      "INSERT INTO visits VALUES (1, '2024-05-01 10:20:30');");
+    for (const bool readOnly : {false, true}) {
+        SCOPED_TRACE(readOnly ? "read-only" : "editable");
+        TCCDataset *dataset = show(sqliteTable(path, "visits"));
+        dataset->SetReadOnly(readOnly);
+        showFrame();
+        frame->SetViewMode(vmForm);
+        QList<QToolButton *> enabled;
+        for (QWidget *widget : frame->EditArray)
+            if (auto *button = qobject_cast<QToolButton *>(widget); button && button->isEnabled())
+                enabled.append(button);
+        ASSERT_EQ(enabled.size(), readOnly ? 0 : 1);
+        if (!readOnly) {
+            enabled.front()->click();
+            ASSERT_NE(frame->ExEditor(), nullptr);
+            EXPECT_EQ(frame->ExEditor()->ExEditorType(), eeDateTime);
+            frame->ExEditor()->btCancelClick();
+        }
+        frame->SetViewMode(vmGrid);
+        frame->DestroyPanelFormView();
+    }
+}
+
 TEST(ExEditorOutput, TextWrittenForEachType)
 {
     struct Case {

@@ -164,6 +164,7 @@ TEST_F(DataEditSearchTest, ACompletionAfterTheFrameIsGoneDoesNothing)
     TCCDataset *dataset = open();
     place(dataset, 1, "name");
     frame->SearchBarFrame()->cbFind->setEditText(QStringLiteral("fox"));
+    const int before = ends;
     frame->FindNext();
     delete frame;
     frame = nullptr;
@@ -173,7 +174,8 @@ TEST_F(DataEditSearchTest, ACompletionAfterTheFrameIsGoneDoesNothing)
         QCoreApplication::processEvents();
         QThread::msleep(2);
     }
-    SUCCEED();
+    // The late completion reports no end of a search.
+    EXPECT_EQ(ends, before);
 }
 
 TEST_F(DataEditSearchTest, ReplaceAllWithoutAMatchFreesTheBarAtOnce)

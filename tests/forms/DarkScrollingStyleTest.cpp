@@ -195,21 +195,6 @@ TEST(ScrollArrowGlyph, LegsAndStrokesFollowTheScale)
     EXPECT_EQ(pixel(image, 27, 19), 0u);
 }
 
-TEST(DarkStyleHooks, OnlyScrollingHooksRegisterOnce)
-{
-    const auto before = TStyleManager::StyleHooks();
-    TStyleManager::RegisterStyleHook("TListBox", "TScrollingStyleHook");
-    TStyleManager::RegisterStyleHook("TListBox", "TScrollingStyleHook");
-    TStyleManager::RegisterStyleHook("TEdit", "TEditStyleHook");
-    TStyleManager::RegisterStyleHook("TMemo", "TCustomScrollingStyleHook");
-    using Hooks = QList<QPair<QString, QString>>;
-    EXPECT_EQ(TStyleManager::StyleHooks().mid(before.size()),
-              (Hooks{{"TListBox", "TDarkScrollingStyleHook"}, {"TMemo", "TCustomScrollingStyleHook"}}));
-    TStyleManager::UnregisterStyleHook("TListBox", "TScrollingStyleHook");
-    TStyleManager::UnregisterStyleHook("TMemo", "TCustomScrollingStyleHook");
-    EXPECT_EQ(TStyleManager::StyleHooks(), before);
-}
-
 // A dark tree's check boxes are the program's check-box pictures, drawn
 // S(16) square two pixels left of the check position, the state choosing
 // the picture; a light tree keeps the platform's box.

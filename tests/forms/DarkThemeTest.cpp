@@ -284,17 +284,12 @@ TEST(DarkStyleSwitch, StyleNamesAndTheProcessWideFlag)
     EXPECT_EQ(neverShown.StyleEvents, 0);
     EXPECT_TRUE(AppDarkMode());
     EXPECT_TRUE(TStyleManager::HandlesMessages());
-    using Hooks = QList<QPair<QString, QString>>;
-    EXPECT_EQ(TStyleManager::StyleHooks(), (Hooks{{"TVFView", "TDarkScrollingStyleHook"},
-                                                  {"TCustomVirtualStringTree", "TDarkScrollingStyleHook"},
-                                                  {"TEEMemo", "TDarkScrollingStyleHook"}}));
 
     DisableDarkVclStyle(false);
     QCoreApplication::sendPostedEvents();
     EXPECT_EQ(shown.StyleEvents, 1);
     EXPECT_FALSE(AppDarkMode());
     EXPECT_FALSE(TStyleManager::HandlesMessages());
-    EXPECT_TRUE(TStyleManager::StyleHooks().isEmpty());
 }
 
 } // namespace

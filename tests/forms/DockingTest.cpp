@@ -3,6 +3,9 @@
 #include "DockTabHost.h"
 
 #include <QApplication>
+#include <QCursor>
+#include <QElapsedTimer>
+#include <QMoveEvent>
 #include <QPointer>
 
 #include <gtest/gtest.h>
@@ -118,6 +121,64 @@ TEST_F(Docking, DockingBackClosesTheEmptiedTearOffWindow)
     QApplication::processEvents();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(tearOff.isNull());
+}
+
+// The window with First and Second is held by its top and moved, as the
+// window manager moves it: over the row of the window with Third it turns
+// translucent and that row previews its active tab; off the row it is
+// opaque again; let go over the row, both tabs dock there and it closes.
+TEST_F(Docking, ATearOffWindowDraggedWholeOntoAnotherRowDocksAllItsTabsThere)
+{
+    TDockTabHostForm *target = TBaseForm::Create<TDockTabHostForm>();
+    target->setGeometry(700, 100, 400, 300);
+    Designer *third = TBaseForm::Create<Designer>(QStringLiteral("Third"));
+    target->DockForm(third);
+    target->show();
+    QApplication::processEvents();
+    TZelmoraRkSmartTabs *row = target->DockTabStrip();
+    const QPoint overRow = target->mapToGlobal(QPoint(60, 4));
+    const QPoint offRow(20000, 20000);
+    // The moving window's top follows the cursor.
+    const auto moveTo = [&](const QPoint &cursor) {
+        QCursor::setPos(cursor);
+        const QPoint old = host->pos();
+        host->move(cursor - QPoint(60, 4));
+        QMoveEvent moved(host->pos(), old);
+        QApplication::sendEvent(host, &moved);
+    };
+    QCursor::setPos(offRow);
+    if (QCursor::pos() != offRow)
+        GTEST_SKIP() << "the platform has no cursor to place";
+
+    moveTo(overRow);
+    EXPECT_FALSE(host->IsShownOpaque());
+    EXPECT_NEAR(host->windowOpacity(), 50 / 255.0, 0.01);
+    EXPECT_EQ(row->TabCount(), 2);
+    EXPECT_GE(row->IndexOfObject(second), 0) << "the row previews the active tab";
+
+    moveTo(offRow);
+    EXPECT_TRUE(host->IsShownOpaque());
+    EXPECT_DOUBLE_EQ(host->windowOpacity(), 1.0);
+    EXPECT_EQ(row->TabCount(), 1);
+    EXPECT_LT(row->IndexOfObject(second), 0);
+
+    QPointer<TDockTabHostForm> dragged = host;
+    moveTo(overRow);
+    // The move ends once the window has rested.
+    QElapsedTimer rest;
+    rest.start();
+    while (dragged && dragged->ZelmoraFormDragging() && rest.elapsed() < 3000)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(dragged.isNull()) << "the emptied window closes";
+    ASSERT_EQ(row->TabCount(), 3);
+    const int at = row->IndexOfObject(first);
+    EXPECT_EQ(row->IndexOfObject(second), at + 1) << "the tabs keep their order";
+    EXPECT_EQ(row->ActiveTab(), row->IndexOfObject(second));
+    for (Designer *form : {first, second})
+        EXPECT_EQ(form->OwnerWinControl(), target->PanelDockHost());
+    EXPECT_TRUE(second->isVisible());
+    host = target;
 }
 
 TEST_F(Docking, FreeingTheLastFormClosesItsTearOffWindow)

@@ -1,58 +1,60 @@
-// Every member of the tool, debugger, query, maintenance, automation,
+// The members of the tool, debugger, query, maintenance, automation,
 // console, server-tool, data-pump, GridFS, MongoDB, Redis, schema-analysis
-// and data-modelling families is bound to libkor, and each one that cannot
-// work here answers with its failure value and says so, never with a
-// pretend success.
+// and data-modelling families: those that work here answer, each one that
+// cannot answers with its failure value and says so, never with a pretend
+// success, and no routine of the program calls one that cannot.
 #include "ChartsWorkspaceTestSupport.h"
 #include "StringListTarget.h"
 
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QRegularExpression>
+
 #include <functional>
-#include <type_traits>
 
 namespace {
 
 using namespace chartstest;
 
-// Calls entry with an empty value for every argument; true when it answered
-// its failure value (false, nil, zero, nothing).
-template <class R, class... A> bool answersNothing(R (*entry)(A...))
-{
-    if constexpr (std::is_void_v<R>) {
-        entry(A{}...);
-        return true;
-    } else {
-        return entry(A{}...) == R{};
-    }
-}
-
-struct Member {
-    const char *name;
-    bool bound;
-    std::function<bool()> call;
-};
-
 class PeripheralToolsEntriesTest : public ChartsWorkspaceTest {};
 
 } // namespace
 
-TEST_F(PeripheralToolsEntriesTest, EveryToolMemberIsBoundAndFailsClearly)
+// The members that answer "not available here" run no command of the
+// program: no routine outside the bridge calls one, through the facade or
+// the entry itself.
+TEST(PeripheralToolsEntries, NoRoutineOfTheProgramCallsAMemberThatIsNotAvailable)
 {
-    std::vector<Member> members;
-#define ZENTRY(position, ordinal, result, name, params) \
-    members.push_back({#name, kor::name != nullptr, [] { return answersNothing(kor::name); }});
-// The schema analysis works here (SchemaAnalysisEntriesTest.cpp).
+    QStringList names;
+#define ZENTRY(position, ordinal, result, name, params) names << QStringLiteral(#name);
 #define ZENTRY_LIVE(position, ordinal, result, name, params)
 #include "KorEntries_PeripheralTools.inc"
 #include "KorEntries_PeripheralLists.inc"
 #undef ZENTRY_LIVE
 #undef ZENTRY
-    ASSERT_GT(members.size(), 500u);
-    for (const Member &member : members) {
-        ASSERT_TRUE(member.bound) << member.name;
-        forgetErrors();
-        EXPECT_TRUE(member.call()) << member.name;
-        EXPECT_EQ(errors(), std::vector<std::string>{std::string(member.name) + " is not available here."});
+    ASSERT_GT(names.size(), 500);
+    const QRegularExpression call(QStringLiteral("(?:->|\\.|kor::)\\s*(%1)\\s*\\(").arg(names.join(QLatin1Char('|'))));
+    ASSERT_TRUE(call.isValid());
+    const QDir sources(QStringLiteral(ZELMORA_SOURCE_DIR));
+    ASSERT_TRUE(sources.exists());
+    QStringList callers;
+    int files = 0;
+    QDirIterator it(sources.path(), {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (sources.relativeFilePath(path).startsWith(QLatin1String("bridge/")))
+            continue; // the facade binds the entries
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+        ++files;
+        const QString text = QString::fromUtf8(file.readAll());
+        for (auto match = call.globalMatch(text); match.hasNext();)
+            callers << sources.relativeFilePath(path) + QLatin1String(": ") + match.next().captured(1);
     }
+    EXPECT_GT(files, 100);
+    EXPECT_TRUE(callers.isEmpty()) << callers.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(PeripheralToolsEntriesTest, TheFamiliesThatWorkAnswerAndTheOthersSayWhy)

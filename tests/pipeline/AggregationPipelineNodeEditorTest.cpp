@@ -9,8 +9,11 @@
 #include "EEMemo.h"
 #include "FilterNestedListFrame.h"
 #include "CMBase.h"
+#include "ChartsDataSourceDesignForm.h"
+#include "DataSourceDesignActions.h"
 #include "DarkThemeControls.h"
 #include "DialogServices.h"
+#include "NodeEditorHost.h"
 #include "StandInDatabase.h"
 #include "WDialogForm.h"
 #include "ZelmoraRoutines_LibKor.h"
@@ -208,4 +211,43 @@ TEST_F(AggregationPipelineNodeEditorTest, TheWorkspaceParametersAreListedBesideT
     ASSERT_NE(copy, nullptr);
     ASSERT_TRUE(facade.chartsWorkspaceFormUpdateParameter(service, copy, nullptr, false));
     EXPECT_TRUE(waitUntil([&] { return tree->topLevelItemCount() == 2; }));
+}
+
+// The source tree's "New Data Source Aggregation Pipeline..." on a MongoDB
+// database opens the pipeline editor for it, as the tree's pipeline item does.
+TEST_F(AggregationPipelineNodeEditorTest, TheSourceTreeCommandOpensANewPipelineForTheChosenDatabase)
+{
+    RegisterAggregationPipelineNodeEditor();
+    QPointer<TChartsDataSourceDesignForm> form = new TChartsDataSourceDesignForm();
+    form->resize(1200, 800);
+    form->show();
+    form->PrepareShow(nullptr, nullptr, dataSource, service, workspace->ChartsHandle());
+    ASSERT_TRUE(waitUntil([&] { return !form->IsPreparing(); }));
+    TSourceTreeNode *server = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (TSourceTreeNode *section : {form->ProjectSectionNode(), form->WorkspaceSectionNode()})
+            for (int i = 0; section && i < section->childCount(); ++i)
+                if (auto *node = static_cast<TSourceTreeNode *>(section->child(i)); node->Data.Name == "stand-in")
+                    server = node;
+        return server != nullptr;
+    }));
+    form->SourceTreeDoubleClicked(server);
+    ASSERT_TRUE(waitUntil([&] { return server->Data.FetchedChild && !form->IsNodeAnimating(server); }));
+    TSourceTreeNode *shop = nullptr;
+    for (int i = 0; i < server->childCount(); ++i)
+        if (auto *node = static_cast<TSourceTreeNode *>(server->child(i)); node->Data.Name == "shop")
+            shop = node;
+    ASSERT_NE(shop, nullptr);
+    form->SourceTree()->setCurrentItem(shop);
+
+    QAction *command = form->Actions()->Action("acNewAggregationPipeline");
+    ASSERT_TRUE(command->isEnabled());
+    command->trigger();
+    ASSERT_TRUE(waitUntil([&] { return form->NodeEditorHost()->isAggregationPipelineEditorOpen(); }));
+    auto *opened = dynamic_cast<TAggregationPipelineNodeEditor *>(form->NodeEditorHost()->AggregationPipelineForm());
+    ASSERT_NE(opened, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return opened->PathLabel()->text() == QStringLiteral("stand-in / shop / Untitled"); }));
+    delete form.data();
+    QApplication::processEvents();
+    threads->WaitThreadsTerminate();
 }

@@ -9,6 +9,7 @@
 #include "AggregationPipelineStageDiagram.h"
 #include "CCDataset.h"
 #include "DataEditFrame.h"
+#include "DeadCommandJudge.h"
 #include "DesignerSampleFixture.h"
 #include "EEMemo.h"
 #include "FilterNestedListFrame.h"
@@ -141,6 +142,18 @@ TEST_F(AggregationPipelineWindowTest, AStageShowsItsInputEditorAndOutputFilledBy
     ASSERT_TRUE(waitUntil([&] { return frame->CurrentSelectedStage() == -2; }));
     EXPECT_EQ(rowsShown(frame->PipelineOutputGrid()), 6);
     shoot("pipeline-output.png");
+}
+
+// Every command the pipeline window offers, with a pipeline of two stages
+// open, either acts or is disabled.
+TEST_F(AggregationPipelineWindowTest, NoCommandOfTheWindowIsEnabledWithoutEffect)
+{
+    window = openWindow();
+    window->ImportScriptFile(writeScript(QStringLiteral("two.js"), TwoStages));
+    ASSERT_TRUE(waitUntil([&] { return window->PipelineDesignFrame()->StageStates().Count() == 2; }));
+    const deadcommands::CommandFindings findings = deadcommands::judgeCommands(window, {});
+    EXPECT_TRUE(findings.Dead.isEmpty()) << findings.Dead.join(QStringLiteral("\n")).toStdString();
+    deadcommands::report("pipeline window", findings);
 }
 
 // A stage's own preview button, with nothing selected yet, runs up to the

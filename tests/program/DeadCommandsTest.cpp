@@ -1,16 +1,13 @@
-// No dead command: every action the program's windows offer, in their menu
-// bars, tool bars, context menus and own action lists, either runs a
-// handler or is disabled. A command whose feature is not built yet is
-// disabled and marked so; the test prints those, window by window. A
-// designer's command that runs the workspace window's command of the same
-// name is live only while that one is.
+// No dead command in the program's windows (DeadCommandJudge.h says what
+// counts as one); the commands not built yet are printed, window by window.
 #include "WorkspaceWindowDesignerFixture.h"
 
-#include "AggregationPipelineDesignMONGODB.h"
 #include "ChartsChartDesign.h"
 #include "ChartsDashboardDesignForm.h"
 #include "ChartsDataSourceDesignForm.h"
+#include "DataSourceDesignActions.h"
 #include "ChartsWorkspaceDesignForm.h"
+#include "../common/DeadCommandJudge.h"
 #include "NotBuiltCommands.h"
 #include "PDFHelp.h"
 #include "PlotforgeMainForm.h"
@@ -20,196 +17,29 @@
 #include "WorkspaceDesignerTabs.h"
 #include "WorkspaceObjectOperations.h"
 #include "WorkspaceObjectSource.h"
-#include "WorkspaceWindowCommands.h"
 
 #include <QAction>
-#include <QActionGroup>
 #include <QApplication>
 #include <QDir>
-#include <QKeyEvent>
 #include <QFile>
+#include <QKeyEvent>
 #include <QMenu>
-#include <QMenuBar>
 #include <QPointer>
-#include <QSet>
 #include <QTemporaryDir>
-#include <QToolBar>
-#include <QToolButton>
 #include <QUuid>
-#include <QWidgetAction>
 
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <iostream>
 
 namespace {
 
 using designertest::waitUntil;
 
-// QObject::receivers is for an object's own class; a pointer to the member
-// reaches it on any object.
-struct SignalProbe : QObject {
-    static int Receivers(const QObject *object, const char *signal)
-    {
-        return object ? (object->*(&SignalProbe::receivers))(signal) : 0;
-    }
-};
-
-// The framework connects an action's triggered signal to each menu, menu
-// bar and tool button that shows it, and to its group: those run nothing
-// of the program's.
-int frameworkReceivers(const QAction *action)
-{
-    int count = action->actionGroup() ? 1 : 0;
-    for (const QObject *owner : action->associatedObjects())
-        if (qobject_cast<const QMenu *>(owner) || qobject_cast<const QMenuBar *>(owner) ||
-            qobject_cast<const QToolButton *>(owner))
-            ++count;
-    return count;
-}
-
-// Whether choosing the action runs something of the program's: a handler
-// of its own triggered signal, or one of a menu or group that acts on
-// whichever of its entries was chosen.
-bool runsSomething(const QAction *action)
-{
-    if (SignalProbe::Receivers(action, SIGNAL(triggered(bool))) > frameworkReceivers(action))
-        return true;
-    if (SignalProbe::Receivers(action->actionGroup(), SIGNAL(triggered(QAction *))) > 0)
-        return true;
-    for (const QObject *owner : action->associatedObjects())
-        if (auto *menu = qobject_cast<const QMenu *>(owner);
-            menu && SignalProbe::Receivers(menu, SIGNAL(triggered(QAction *))) > 0)
-            return true;
-    return false;
-}
-
-QString describe(const QAction *action)
-{
-    QString caption = action->text();
-    caption.remove(QLatin1Char('&'));
-    return QStringLiteral("%1 \"%2\"").arg(action->objectName().isEmpty() ? QStringLiteral("(unnamed)")
-                                                                          : action->objectName(),
-                                          caption);
-}
-
-// Every action the window offers: its own, its children, and every entry of
-// its menu bars, tool bars and menus, submenus included. The menu bars'
-// menus are opened first (as a user opens them), since some are filled
-// only then.
-QList<QAction *> offeredActions(QWidget *window)
-{
-    QList<QAction *> found;
-    QSet<QAction *> seen;
-    QSet<QMenu *> walkedMenus;
-    std::function<void(QAction *)> take;
-    std::function<void(QMenu *)> walkMenu = [&](QMenu *menu) {
-        if (!menu || walkedMenus.contains(menu))
-            return;
-        walkedMenus.insert(menu);
-        for (QAction *action : menu->actions())
-            take(action);
-    };
-    take = [&](QAction *action) {
-        if (!action || seen.contains(action))
-            return;
-        seen.insert(action);
-        found << action;
-        walkMenu(action->menu<QMenu *>());
-    };
-    for (QMenuBar *bar : window->findChildren<QMenuBar *>()) {
-        if (!bar->actions().isEmpty())
-            emit bar->hovered(bar->actions().first());
-        std::function<void(QMenu *)> open = [&](QMenu *menu) {
-            emit menu->aboutToShow();
-            for (QAction *action : menu->actions())
-                if (QMenu *sub = action->menu<QMenu *>())
-                    open(sub);
-        };
-        for (QAction *action : bar->actions())
-            if (QMenu *menu = action->menu<QMenu *>())
-                open(menu);
-    }
-    for (QAction *action : window->actions())
-        take(action);
-    for (QAction *action : window->findChildren<QAction *>())
-        take(action);
-    for (QMenuBar *bar : window->findChildren<QMenuBar *>())
-        for (QAction *action : bar->actions())
-            take(action);
-    for (QToolBar *bar : window->findChildren<QToolBar *>())
-        for (QAction *action : bar->actions())
-            take(action);
-    for (QMenu *menu : window->findChildren<QMenu *>())
-        walkMenu(menu);
-    return found;
-}
-
-struct CommandFindings {
-    QStringList Dead;
-    QStringList NotBuilt;
-};
-
-// The window's offered commands judged: dead ones (enabled, running
-// nothing, or running a workspace command that is not live) and those
-// disabled as not built yet. host answers the workspace window's command of
-// a name.
-CommandFindings judgeCommands(QWidget *window, const std::function<QAction *(const QString &)> &host)
-{
-    CommandFindings findings;
-    const std::function<bool(const QAction *)> live = [&](const QAction *action) {
-        if (IsCommandNotBuilt(action) || !runsSomething(action))
-            return false;
-        const QString target = ForwardedCommandTarget(action);
-        if (target.isEmpty())
-            return true;
-        const QAction *theirs = host ? host(target) : nullptr;
-        return theirs && theirs != action && live(theirs);
-    };
-    for (QAction *action : offeredActions(window)) {
-        // The framework's own actions (a line edit's clear button) are not
-        // the program's commands.
-        // nor is the holder of a widget placed on a tool bar, whose own
-        // actions are judged.
-        if (action->isSeparator() || action->menu() || action->objectName().startsWith(QLatin1String("_q_")) ||
-            qobject_cast<QWidgetAction *>(action))
-            continue;
-        if (IsCommandNotBuilt(action)) {
-            findings.NotBuilt << describe(action);
-            if (action->isEnabled())
-                findings.Dead << describe(action) + QStringLiteral(" (marked not built but enabled)");
-            continue;
-        }
-        if (action->isEnabled() && !live(action))
-            findings.Dead << describe(action);
-    }
-    findings.NotBuilt.removeDuplicates();
-    findings.Dead.removeDuplicates();
-    return findings;
-}
-
-void report(const char *window, const CommandFindings &findings)
-{
-    std::cout << "[ not built ] " << window << ": " << findings.NotBuilt.size() << " command(s)\n";
-    for (const QString &entry : findings.NotBuilt)
-        std::cout << "    " << entry.toStdString() << '\n';
-}
+using namespace deadcommands;
 
 class DeadCommandsTest : public designertest::WorkspaceWindowDesignerTest {
 protected:
-    // The workspace window's Help as the program gives it.
-    static void SetUpTestSuite()
-    {
-        WorkspaceWindowDesignerTest::SetUpTestSuite();
-        SetWorkspaceHelpCommand("acHelp", ShowWorkspaceWindowHelp);
-    }
-    static void TearDownTestSuite()
-    {
-        SetWorkspaceHelpCommand("acHelp", {});
-        WorkspaceWindowDesignerTest::TearDownTestSuite();
-    }
-
     std::function<QAction *(const QString &)> hostOf(TChartsWorkspaceDesignForm *window)
     {
         QPointer<TChartsWorkspaceDesignForm> guarded = window;
@@ -317,6 +147,52 @@ TEST_F(DeadCommandsTest, TheDataSourcePreviewOffersNoRowChangesOnItsReadOnlyData
     EXPECT_NE(navigator->DataSet()->State(), dsInsert);
 }
 
+// File > Hide closes the data-source designer and its tab.
+TEST_F(DeadCommandsTest, HideClosesTheDataSourceDesigner)
+{
+    auto *form = dynamic_cast<TChartsDataSourceDesignForm *>(openDesigner(TChartsObjectKind::DataSource));
+    ASSERT_NE(form, nullptr);
+    QPointer<TChartsDataSourceDesignForm> alive = form;
+    TWorkspaceDesignerTabs *tabs = workspace->DesignerTabs();
+    const int before = tabs->TabCount();
+    QAction *hide = form->Actions()->Action("acHide");
+    ASSERT_TRUE(hide->isEnabled());
+    hide->trigger();
+    EXPECT_TRUE(waitUntil([&] { return tabs->TabCount() == before - 1; }));
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(!alive || !alive->isVisible());
+}
+
+// The dashboard designer's Window menu lists the open windows (here a chart
+// designer torn off); an entry brings its window to the front through the
+// workspace window's command.
+TEST_F(DeadCommandsTest, TheDashboardsWindowMenuBringsAWindowToTheFront)
+{
+    IWorkspaceDesigner *chart = openDesigner(TChartsObjectKind::Chart);
+    ASSERT_NE(chart, nullptr);
+    TWorkspaceDesignerTabs *tabs = workspace->DesignerTabs();
+    ASSERT_TRUE(tabs->TearOffTab(tabs->ActiveTab(), QPoint(20000, 20000)));
+    IWorkspaceDesigner *designer = openDesigner(TChartsObjectKind::Dashboard);
+    ASSERT_NE(designer, nullptr);
+    QMenu *windowMenu = nullptr;
+    for (QMenu *menu : designer->DesignerWidget()->findChildren<QMenu *>())
+        if (menu->title() == QStringLiteral("Window"))
+            windowMenu = menu;
+    ASSERT_NE(windowMenu, nullptr);
+    emit windowMenu->aboutToShow();
+    QAction *entry = nullptr;
+    for (QAction *action : windowMenu->actions())
+        if (action->data().value<quintptr>() != 0)
+            entry = action;
+    ASSERT_NE(entry, nullptr) << "the torn-off window is listed";
+    QAction *theirs = workspace->WorkspaceActions()->Action(QStringLiteral("acBringToFront"));
+    QVariant brought;
+    QObject::connect(theirs, &QAction::triggered, theirs, [&] { brought = theirs->data(); });
+    entry->trigger();
+    EXPECT_EQ(brought.value<quintptr>(), entry->data().value<quintptr>());
+    EXPECT_NE(WindowOfMenuData(brought), nullptr);
+}
+
 TEST_F(DeadCommandsTest, TheChartDesigner) { expectNoDeadCommandIn(TChartsObjectKind::Chart, "chart designer"); }
 
 TEST_F(DeadCommandsTest, TheDashboardDesigner)
@@ -365,20 +241,6 @@ TEST_F(DeadCommandsTest, HelpAndF1InEachDesignerOpenTheManualAtItsPage)
     }
     EXPECT_TRUE(boxes().isEmpty()) << boxes().join(QLatin1Char('\n')).toStdString();
     SetPDFHelpDesktop({});
-}
-
-// The aggregation pipeline window, with its main menu, tool bar and window
-// list as a user opens them.
-TEST_F(DeadCommandsTest, TheAggregationPipelineWindow)
-{
-    QPointer<TAggregationPipelineMONGODBForm> window = TBaseForm::Create<TAggregationPipelineMONGODBForm>(nullptr);
-    ASSERT_TRUE(window);
-    window->show();
-    const CommandFindings findings = judgeCommands(window, {});
-    EXPECT_TRUE(findings.Dead.isEmpty()) << findings.Dead.join(QStringLiteral("\n")).toStdString();
-    report("aggregation pipeline window", findings);
-    delete window.data();
-    QApplication::processEvents();
 }
 
 TEST_F(DeadCommandsTest, TheHubWindow)

@@ -301,14 +301,24 @@ TEST_F(PreviewTest, AnOvertakenRegenerationIsDropped)
 
 TEST_F(PreviewTest, ClosingWhileARegenerationRunsTouchesNothing)
 {
+    // Another pane on the same engine stays open.
+    TQBQueryPreviewFrame other(nullptr, engine);
+    other.Initialize(libkorInterface::ccSQLITE);
     parse("SELECT a FROM t");
     preview->UpdatePreview();
     delete preview;
     preview = nullptr;
     host->FQBFrames.clear();
-    // The worker finds the pane gone; the engine's text and ranges are freed.
+    host->FQBFrames << &other;
+    // The worker finds its pane gone: its result lands nowhere.
     QTest::qWait(200);
-    SUCCEED();
+    EXPECT_EQ(other.ShownGeneration(), 0u);
+    EXPECT_TRUE(other.PreviewText().isEmpty());
+    // The engine was let go: the other pane regenerates from it.
+    other.UpdatePreview();
+    ASSERT_TRUE(waitFor([&] { return other.ShownGeneration() == other.StartedGeneration(); }));
+    EXPECT_EQ(other.PreviewText().toStdString(), std::string(wyse::qb_obtainQuery(engine)));
+    host->FQBFrames.clear();
 }
 
 } // namespace

@@ -207,6 +207,55 @@ TEST_F(WorkspaceMenusTest, SortMenuOffersTheFilteredColumnsAndRunsTheSortCommand
     }
 }
 
+// On the start screen the Sort submenu lists the columns of its current
+// list; an entry sorts by its column's tag, and the orders act only while a
+// column is sorted. A list that cannot sort offers its columns disabled.
+TEST_F(WorkspaceMenusTest, TheStartScreensSortMenuListsItsColumnsAndRunsTheSortCommand)
+{
+    int sortedBy = -1;
+    QObject::connect(actions.Action(QStringLiteral("acViewSort")), &QAction::triggered, [&] {
+        sortedBy = actions.Action(QStringLiteral("acViewSort"))->data().toInt();
+    });
+    int ordered = 0;
+    QObject::connect(actions.Action(QStringLiteral("acSortDescending")), &QAction::triggered, [&] { ++ordered; });
+    struct Case {
+        const char *what;
+        bool sorts;
+        int sortTag;
+        TSortOrder order;
+    };
+    for (const Case c : {Case{"sorted descending by Modified", true, 7, sortOrderDescending},
+                         Case{"not sorted", true, -1, sortOrderNone},
+                         Case{"a list that cannot sort", false, -1, sortOrderNone}}) {
+        SCOPED_TRACE(c.what);
+        TWorkspaceActions::TViewMenuState state;
+        state.StartScreenShown = true;
+        state.StartScreenColumns = {{QStringLiteral("Name"), 3}, {QStringLiteral("Modified"), 7}};
+        state.StartScreenSorts = c.sorts;
+        state.StartScreenSortTag = c.sortTag;
+        state.StartScreenSortOrder = c.order;
+        actions.RebuildViewMenu(state);
+        QMenu *sort = subMenu(actions.ViewMenu(), QStringLiteral("Sort"));
+        ASSERT_TRUE(sort);
+        EXPECT_TRUE(sort->isEnabled());
+        EXPECT_EQ(captions(sort), (QStringList{"Name", "Modified", "-", "Ascending", "Descending"}));
+        const QList<QAction *> entries = sort->actions();
+        EXPECT_EQ(entries.at(0)->isEnabled(), c.sorts);
+        EXPECT_EQ(entries.at(1)->isChecked(), c.sortTag == 7);
+        const bool sorting = c.sortTag >= 0;
+        EXPECT_EQ(entries.at(4)->isEnabled(), sorting);
+        EXPECT_EQ(entries.at(4)->isChecked(), sorting);
+        EXPECT_FALSE(entries.at(3)->isChecked());
+
+        sortedBy = -1;
+        entries.at(0)->trigger();
+        EXPECT_EQ(sortedBy, c.sorts ? 3 : -1);
+        const int before = ordered;
+        entries.at(4)->trigger();
+        EXPECT_EQ(ordered, before + (sorting ? 1 : 0));
+    }
+}
+
 TEST_F(WorkspaceMenusTest, TheObjectListSaysWherePrintIsAndTheStartScreenSaysNothing)
 {
     for (const bool startScreen : {false, true}) {
