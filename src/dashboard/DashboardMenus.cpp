@@ -9,6 +9,7 @@
 #include "CCZelmora.h"
 #include "ChartsWorkspaceDesignForm.h"
 #include "DashboardDesignSupport.h"
+#include "NotBuiltCommands.h"
 #include "DesignerWorkspaceCommands.h"
 #include "SettingsStore.h"
 #include "ZDrawObjectListFrame.h"

@@ -17,6 +17,7 @@
 #include "CMServer.h"
 #include "ChartsWorkspaceDesignForm.h"
 #include "DataSourceDesignActions.h"
+#include "NotBuiltCommands.h"
 #include "Localization.h"
 #include "NotificationBar.h"
 #include "OverlayDialog.h"
