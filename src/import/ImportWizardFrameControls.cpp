@@ -290,6 +290,8 @@ QWidget *TImportWizardFrame::BuildDataMappingPage()
     laFieldConditionQueryValue = label(plField, "laFieldConditionQueryValue");
     btFieldConditionQuery = button(plField, "btFieldConditionQuery");
     btFieldConditionQuery->hide();
+    laFieldConditionQueryValue->installEventFilter(this);
+    laFieldConditionQueryValue->setCursor(Qt::PointingHandCursor);
     laFieldMappings = label(plField, "laFieldMappings");
     ngFieldMapping2 = grid(plField, "ngFieldMapping2", 8);
     SetupFieldGridEdits(ngFieldMapping2);

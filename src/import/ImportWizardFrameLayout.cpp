@@ -170,6 +170,8 @@ void TImportWizardFrame::SetLocalization()
     for (QLabel *caption : {laTargetTable, laFieldTargetTable})
         caption->setText(colon(mongo ? rsIWTargetCollection : rsIWTargetTable));
     laFieldConditionQuery->setText(colon(rsIWConditionQuery));
+    btFieldConditionQuery->setText(Localization::rsDSDEllipsis);
+    btFieldConditionQuery->setToolTip(rsIWConditionQuery);
     btCondition->setText(rsIWConditionQuery);
     laImportMode->setText(colon(rsIWImportMode));
     btAdvanced->setText(rsIWAdvanced);
@@ -348,7 +350,12 @@ void TImportWizardFrame::LayoutDataMappingPage()
     laFieldTargetTableValue->setGeometry(valueLeft, laFieldTargetTable->y(), right - valueLeft - left, ScaleValue(17));
     laFieldConditionQuery->setGeometry(left, laFieldTargetTable->y() + ScaleValue(24), valueLeft - left,
                                        ScaleValue(17));
-    laFieldConditionQueryValue->setGeometry(valueLeft, laFieldConditionQuery->y(), right - valueLeft - left,
+    // The condition's button stands right-aligned on its row; the value
+    // takes the room up to it.
+    btFieldConditionQuery->setGeometry(right - left - ScaleValue(25), laFieldConditionQuery->y() - ScaleValue(2),
+                                       ScaleValue(25), ScaleValue(21));
+    laFieldConditionQueryValue->setGeometry(valueLeft, laFieldConditionQuery->y(),
+                                            qMax(0, btFieldConditionQuery->x() - ScaleValue(4) - valueLeft),
                                             ScaleValue(17));
     laFieldMappings->setGeometry(left, laFieldConditionQuery->y() + ScaleValue(32), right - 2 * left, ScaleValue(17));
     const int gridTop = laFieldMappings->y() + ScaleValue(24);
@@ -487,6 +494,12 @@ bool TImportWizardFrame::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == vtObjects->viewport() && SettingTreeDragEvent(event))
         return true;
+    // A click on the condition's value edits it, as its button does.
+    if (watched == laFieldConditionQueryValue && event->type() == QEvent::MouseButtonRelease &&
+        btFieldConditionQuery->isVisible()) {
+        btFieldConditionQuery->click();
+        return true;
+    }
     // The wheel over a settings box scrolls the settings page instead.
     if (event->type() == QEvent::Wheel && qobject_cast<QComboBox *>(watched)) {
         QApplication::sendEvent(sbObjectBatch->verticalScrollBar(), event);

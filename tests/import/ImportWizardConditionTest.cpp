@@ -6,7 +6,9 @@
 #include "ImportQry.h"
 #include "ImportWizardFrame.h"
 
+#include <QApplication>
 #include <QFileInfo>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -48,6 +50,13 @@ TEST_F(ImportWizardFrameTest, AConfirmedConditionFiltersTheResultPreview)
     EXPECT_EQ(settingPreviewRows().size(), 3u);
     EXPECT_TRUE(frame->btFieldConditionQuery->isVisibleTo(frame));
     EXPECT_EQ(frame->laFieldConditionQueryValue->text(), QStringLiteral("--"));
+    // The button stands on the condition's row, with a caption, clear of the
+    // source's caption at the top of the panel.
+    EXPECT_FALSE(frame->btFieldConditionQuery->text().isEmpty());
+    EXPECT_FALSE(frame->btFieldConditionQuery->geometry().intersects(frame->laFieldSourceTable->geometry()));
+    EXPECT_FALSE(frame->btFieldConditionQuery->geometry().intersects(frame->laFieldConditionQueryValue->geometry()));
+    EXPECT_NEAR(frame->btFieldConditionQuery->geometry().center().y(),
+                frame->laFieldConditionQuery->geometry().center().y(), 4);
 
     frame->FShowDialog = [](TBaseForm *form) {
         qobject_cast<TImportConditionQryForm *>(form)->meConditionQry->setPlainText(QStringLiteral("WHERE id > 1"));
@@ -61,12 +70,18 @@ TEST_F(ImportWizardFrameTest, AConfirmedConditionFiltersTheResultPreview)
     ASSERT_EQ(shown.size(), 2u) << boxes.join('\n').toStdString();
     EXPECT_EQ(shown[0][1], "Bo");
 
-    frame->FShowDialog = [](TBaseForm *form) {
+    // A click on the condition's value opens the same dialog.
+    bool opened = false;
+    frame->FShowDialog = [&opened](TBaseForm *form) {
+        opened = true;
         qobject_cast<TImportConditionQryForm *>(form)->meConditionQry->setPlainText(QStringLiteral("WHERE 0"));
         return int(mrCancel);
     };
-    frame->btFieldConditionQuery->click();
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(frame->laFieldConditionQueryValue, &release);
     ASSERT_TRUE(waitIdle());
+    EXPECT_TRUE(opened);
     EXPECT_EQ(readString(mappings()[0], TableMappingProp::ConditionalQuery), "WHERE id > 1") << "Cancel changes nothing";
 }
 
