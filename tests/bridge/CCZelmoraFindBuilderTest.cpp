@@ -153,7 +153,6 @@ TEST_F(FindBuilderScriptTest, FiltersReadIntoConditionsAndAreWrittenBackFromThem
         {"{tags: {$elemMatch: {$eq: \"a\"}}}", 0, "{ \"tags\" : { \"$elemMatch\" : { \"$eq\" : \"a\" } } }"},
         {"{note: {gift: true}}", 0, "{ \"note\" : { \"gift\" : true } }"},
         {"{note: {$type: \"text\"}}", 0, "{ \"note\" : { \"$type\" : \"text\" } }"},
-        {"{a: 1, $where: \"sleep(1)\"}", 0, "{ \"a\" : 1, \"$where\" : \"sleep(1)\" }"},
         {"{name: {$regex: \"ab\", $options: \"i\"}}", 0,
          "{ \"name\" : { \"$regularExpression\" : { \"pattern\" : \"ab\", \"options\" : \"i\" } } }"},
     };
@@ -171,4 +170,7 @@ TEST_F(FindBuilderScriptTest, FiltersReadIntoConditionsAndAreWrittenBackFromThem
         EXPECT_EQ(builderFilter(facade, service).conditions, c.conditions) << c.filter;
         EXPECT_EQ(facade.findBuilderFormObtainFindScript(service).toStdString(), written);
     }
+    // A filter that would run code on the server is refused, not kept.
+    EXPECT_EQ(facade.findBuilderFormAssignFindInfo(service, QStringLiteral("db.orders.find({a: 1, $where: \"sleep(1)\"})")),
+              FindBuilderAssignStatusFail);
 }

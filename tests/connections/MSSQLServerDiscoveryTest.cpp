@@ -155,6 +155,8 @@ TEST_F(MSSQLServerWindowTest, TheWindowListsWhatAResponderAnswersAndStopsItsThre
     QUdpSocket responder;
     ASSERT_TRUE(responder.bind(QHostAddress::LocalHost, 0));
     TListMSSQLServerForm::DiscoveryTargets() = {{QHostAddress::LocalHost, responder.localPort()}};
+    // Only the responder answers: no known host is asked.
+    odbc::SetServerHostSource([] { return QStringList(); });
     auto *window = TBaseForm::Create<TListMSSQLServerForm>(nullptr);
     window->PrepareShow();
     EXPECT_TRUE(window->SelectedName().isEmpty()) << "nothing found yet";
