@@ -123,7 +123,14 @@ QPushButton *buttonWithText(QDialog &dialog, const QString &text)
 
 // ---- Slots 9 and 10: the string cipher ---------------------------------------
 
-TEST(CCCallbackCipher, CipherTextHasTwoDigitsPerPlainByte)
+// These read the callback's cipher with no user key installed; a test that
+// ran earlier in this program (the start-up) may have installed one.
+class CCCallbackCipher : public ::testing::Test {
+protected:
+    void SetUp() override { SetUserCipherKey(QByteArray()); }
+};
+
+TEST_F(CCCallbackCipher, CipherTextHasTwoDigitsPerPlainByte)
 {
     struct Case {
         const char *plain;
@@ -142,7 +149,7 @@ TEST(CCCallbackCipher, CipherTextHasTwoDigitsPerPlainByte)
     EXPECT_NE(encrypted("abc"), EncryptToHexText("abc", CipherKeyText(OptionCipherKey())).toStdString());
 }
 
-TEST(CCCallbackCipher, DecryptionGivesThePlainTextBackInEitherCase)
+TEST_F(CCCallbackCipher, DecryptionGivesThePlainTextBackInEitherCase)
 {
     for (const char *plain : {"a", "abc", "secret password", "exactly8", "Grüße, 東京 🎉", ""}) {
         const std::string hex = encrypted(plain);
@@ -154,7 +161,7 @@ TEST(CCCallbackCipher, DecryptionGivesThePlainTextBackInEitherCase)
     }
 }
 
-TEST(CCCallbackCipher, PlainTextEndsAtItsFirstZeroByte)
+TEST_F(CCCallbackCipher, PlainTextEndsAtItsFirstZeroByte)
 {
     const char withZero[] = "abc\0def";
     EXPECT_EQ(encrypted(withZero), encrypted("abc"));
