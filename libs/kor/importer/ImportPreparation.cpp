@@ -27,6 +27,19 @@ using namespace korimport;
 
 // ---- Shared helpers -------------------------------------------------------------------------------
 
+std::optional<std::string> odbcConnectionText(const std::string &path, const StoredText &credential,
+                                              std::string &error)
+{
+    std::optional<std::string> password = credential.bytes;
+    if (credential.encrypted)
+        password = decryptString(credential.bytes);
+    if (!password) {
+        error = "The password of the ODBC source cannot be read.";
+        return std::nullopt;
+    }
+    return withOdbcPassword(path, *password);
+}
+
 std::unique_ptr<RowSource> openMappingRows(void *tableMapping, const ImportSession::Settings &settings,
                                            std::string &error)
 {
@@ -50,14 +63,8 @@ std::unique_ptr<RowSource> openMappingRows(void *tableMapping, const ImportSessi
             query = textOf(*mapping, TableMappingProp::UserDefinedQuery);
     }
     if (type == ImportTypeODBC) {
-        std::optional<std::string> password = credential.bytes;
-        if (credential.encrypted)
-            password = decryptString(credential.bytes);
-        if (!password) {
-            error = "The password of the ODBC source cannot be read.";
-            return nullptr;
-        }
-        return openOdbcTable(withOdbcPassword(path, *password), table, query, error, condition);
+        const std::optional<std::string> connection = odbcConnectionText(path, credential, error);
+        return connection ? openOdbcTable(*connection, table, query, error, condition) : nullptr;
     }
     if (type == ImportTypeExcel)
         return openWorkbookSheet(path, table, settings.fileSettings(), error);

@@ -658,15 +658,9 @@ bool ImportSession::refreshTablePreviews(void *source)
     // An ODBC source is reached once for all its tables, each read up to
     // the preview's rows only.
     std::unique_ptr<drivers::DriverConnection> odbc;
-    if (type == ImportTypeODBC) {
-        std::optional<std::string> password = credential.bytes;
-        if (credential.encrypted)
-            password = decryptString(credential.bytes);
-        if (!password)
-            error = "The password of the ODBC source cannot be read.";
-        else
-            odbc = openOdbcSource(withOdbcPassword(path, *password), error);
-    }
+    if (type == ImportTypeODBC)
+        if (const std::optional<std::string> connection = odbcConnectionText(path, credential, error))
+            odbc = openOdbcSource(*connection, error);
     std::vector<std::string> previews;
     for (const auto &[mapping, table, query] : mappings) {
         if (type == ImportTypeODBC && !odbc)

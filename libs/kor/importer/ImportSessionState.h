@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,12 @@ inline std::string readPathOf(const KorObject &source)
 
 // The object behind a handle, for a caller holding the store's lock.
 inline KorObject *objectAt(const void *handle) { return ObjectStore::instance().findLocked(handle); }
+
+// The connection text of an ODBC source (its path) with the password its
+// credential keeps put back; nullopt, with the reason, when the credential
+// cannot be decrypted.
+std::optional<std::string> odbcConnectionText(const std::string &path, const StoredText &credential,
+                                              std::string &error);
 
 // The rows of a table mapping's source, read with settings. The caller does
 // not hold the store's lock.
