@@ -92,8 +92,9 @@ void linksOf(std::size_t connection, KorObject &root, std::vector<StoredText> &l
     std::map<const void *, Path> paths;
     Path at;
     collect(root, at, paths);
-    for (const auto &[object, ownerPath] : paths) {
-        auto *owner = static_cast<KorObject *>(const_cast<void *>(object));
+    for (const auto &entry : paths) {
+        auto *owner = static_cast<KorObject *>(const_cast<void *>(entry.first));
+        const auto &ownerPath = entry.second;
         owner->properties().forEach([&](std::int32_t number, const StoredValue &value) {
             const auto *handle = std::get_if<HandleRef>(&value);
             if (!handle || !handle->handle)
