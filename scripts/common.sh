@@ -4,4 +4,4 @@ export CCACHE_BASEDIR="$root"
 export CCACHE_SLOPPINESS="pch_defines,time_macros,include_file_mtime,include_file_ctime"
 export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-8G}"
 export CCACHE_COMPILERCHECK=content
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${ZELMORA_JOBS:-$(nproc 2>/dev/null || echo 2)}
