@@ -11,6 +11,7 @@
 #include "ZelmoraThreadCenter.h"
 #include "CCDataset.h"
 #include "CMBase.h"
+#include "CMTableViewForm.h"
 #include "ChartsDataSourceDesignForm.h"
 #include "DataEditFrame.h"
 #include "Localization.h"
@@ -77,14 +78,12 @@ void TChartsDataSourcePreviewDataForm::FormCreate()
     FFrame->OnNextRecordClickDone = move([](TCCDataset *d) { d->Next(); });
     FFrame->OnLastRecordClickDone = move([](TCCDataset *d) { d->Last(); });
     FFrame->OnGoToRecordEventDone = move([this](TCCDataset *d) { d->MoveBy(FFrame->CurrentGoToRecord() - d->RecNo()); });
-    FFrame->OnGetPagingPage = [this](TDataEditFrame *) -> qint64 {
-        return FCSFormHandle ? CoreFacade->tableViewFormObtainPage(FCSFormHandle) : 1;
-    };
+    FFrame->OnGetPagingPage = [this](TDataEditFrame *) -> qint64 { return readForm(&TCMTableViewForm::Page, 1); };
     FFrame->OnGetPagingLimit = [this](TDataEditFrame *) -> qint64 {
-        return FCSFormHandle ? CoreFacade->tableViewFormObtainLimit(FCSFormHandle) : ZelmoraOptions.NoOfRows;
+        return readForm(&TCMTableViewForm::Limit, qint32(ZelmoraOptions.NoOfRows));
     };
     FFrame->OnGetPagingUseLimit = [this](TDataEditFrame *) {
-        return FCSFormHandle ? CoreFacade->tableViewFormObtainUseLimit(FCSFormHandle) : ZelmoraOptions.LimitRecord;
+        return readForm(&TCMTableViewForm::UseLimit, bool(ZelmoraOptions.LimitRecord));
     };
     // The changes to a collection's documents go to the server through the
     // service, on the viewer's worker thread; a refusal is told by libkor
@@ -137,7 +136,16 @@ void TChartsDataSourcePreviewDataForm::PrepareShowLibKor(TCCConnType connType, v
     FFrame->HideRowIdColumn = itemType == itTable;
     SetCSFormHandle(CoreFacade->createFormService(FormTypeTableView));
     CoreFacade->setFormServiceUsingHolder(FCSFormHandle, FParentHandle);
-    CoreFacade->updateUseLimitTableViewForm(FCSFormHandle, ZelmoraOptions.LimitRecord, ZelmoraOptions.NoOfRows);
+    // The viewer starts on the first page with the rows per page of the
+    // options, and a preview is no visit of the table for the recent list.
+    FCMForm = std::make_unique<TCMTableViewForm>();
+    FCMForm->FCCHandle = CoreFacade->obtainFormServiceCMFormRef(FCSFormHandle);
+    FCMForm->beginReadWriteAccess();
+    FCMForm->setAddToRecent(false);
+    FCMForm->setPage(1);
+    FCMForm->setLimit(ZelmoraOptions.NoOfRows);
+    FCMForm->setUseLimit(ZelmoraOptions.LimitRecord);
+    FCMForm->endAccess();
     SetIconIndex(itemType == itView ? 503 : itemType == itMView ? 268 : 455);
     BuildTitleCaption();
     UpdateCaption();
@@ -181,9 +189,24 @@ void TChartsDataSourcePreviewDataForm::threadForRefreshDatasetAction(const std::
     });
 }
 
+template <class T> T TChartsDataSourcePreviewDataForm::readForm(T (TCMTableViewForm::*read)(), T fallback) const
+{
+    if (!FCMForm || !FCMForm->FCCHandle)
+        return fallback;
+    FCMForm->beginReadAccess();
+    const T value = (FCMForm.get()->*read)();
+    FCMForm->endAccess();
+    return value;
+}
+
+void *TChartsDataSourcePreviewDataForm::shownDataset() const
+{
+    return readForm(&TCMTableViewForm::Dataset, static_cast<void *>(nullptr));
+}
+
 void TChartsDataSourcePreviewDataForm::showFetchedDataset()
 {
-    void *dataset = CoreFacade->tableViewFormObtainDataset(FCSFormHandle);
+    void *dataset = shownDataset();
     // A fetch that ended without rows leaves the previous page on screen.
     if (!dataset)
         return;
@@ -371,7 +394,7 @@ bool TChartsDataSourcePreviewDataForm::CanFillWithAI() const
     // Only a table's rows can be written back by it; a collection's
     // documents are written whole, through the document editor.
     return FNode.ItemType == itTable && !IsCollection() && FCSFormHandle && !FThreadOpened && CoreFacade &&
-           CoreFacade->tableViewFormObtainDataset(FCSFormHandle);
+           shownDataset();
 }
 
 void TChartsDataSourcePreviewDataForm::AnswerSelectedColsRows(QObject *Sender, bool AManualSync)
@@ -401,7 +424,7 @@ void TChartsDataSourcePreviewDataForm::FillWithAIClick()
     if (!CanFillWithAI())
         return;
     RegisterAIAssistantQueryFlavourTableView();
-    void *dataset = CoreFacade->tableViewFormObtainDataset(FCSFormHandle);
+    void *dataset = shownDataset();
     TAIAssistantQueryUserInfo_TableView info;
     info.ConfigUUID = ZelmoraOptions.AIAssistantDefaultConfig;
     info.CMDataset = dataset;

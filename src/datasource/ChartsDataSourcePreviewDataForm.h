@@ -20,9 +20,11 @@
 #include <QPointer>
 
 #include <functional>
+#include <memory>
 
 class QMenu;
 class TAIAssistantQueryManagerForm;
+class TCMTableViewForm;
 class TDataEditFrame;
 
 class TChartsDataSourcePreviewDataForm : public TWindowBaseForm
@@ -67,6 +69,11 @@ private:
     // Runs job on a worker through the viewer, then shows the page it left.
     void threadForRefreshDatasetAction(const std::function<void()> &job, const std::function<void()> &completion);
     void showFetchedDataset();
+    // A value of the viewer's form record, read in a bracket of its own;
+    // fallback before there is one.
+    template <class T> T readForm(T (TCMTableViewForm::*read)(), T fallback) const;
+    // The page the viewer holds; nil before the first.
+    void *shownDataset() const;
     // A MongoDB collection, whose documents can be written from here.
     bool IsCollection() const;
     void BuildGridMenus();
@@ -79,6 +86,8 @@ private:
     QPointer<TAIAssistantQueryManagerForm> FFillManager;
 
     TDataEditFrame *FFrame = nullptr;
+    // The table-view form object of the service: the paging and the page.
+    std::unique_ptr<TCMTableViewForm> FCMForm;
     QMenu *PopupMenu1 = nullptr;
     void *FObjectHandle = nullptr;
     void *FParentHandle = nullptr;

@@ -6,6 +6,7 @@
 #include "Localization.h"
 #include "SearchBar2Frame.h"
 #include "ZelmoraComboBox.h"
+#include "ZelmoraDataSetSearch.h"
 #include "ZelmoraGrid.h"
 
 #include <QAction>
@@ -49,14 +50,6 @@ struct ScrollHold {
     TDataSet *Data;
     TDataSetNotifyEvent Saved;
 };
-
-bool cellMatches(TField *field, const QString &text, bool matchCase, const QString &ignoreValue)
-{
-    if (!field || field->IsNull())
-        return false;
-    const QString value = field->DisplayText();
-    return ContainsText(value, text, !matchCase) && value != ignoreValue;
-}
 
 } // namespace
 
@@ -345,61 +338,35 @@ bool TSearchBar2HandlerForMemoAndGrid::SearchGridData(bool isSearchNext, const Q
     TDataSet *data = FZGrid ? FZGrid->DataSet() : nullptr;
     if (text.isEmpty() || !data || !data->Active() || data->IsEmpty())
         return false;
-    // The visible columns in order, and where the current one stands.
-    QList<TColumn *> columns;
+    // A new text looks at the current cell itself first; a repeated one
+    // starts after it. The rest of the row comes next, then the other
+    // records, each over every visible column.
+    const bool newText = text != PreviousSearchString;
+    if (newText)
+        PreviousSearchString = text;
     const int current = FZGrid->Col() - FZGrid->IndicatorOffset();
-    int currentPosition = -1;
+    QList<TField *> first, all;
     for (int i = 0; i < FZGrid->ColumnCount(); ++i) {
         TColumn *column = FZGrid->Column(i);
         if (!column->Visible || !column->Field)
             continue;
-        if (i == current)
-            currentPosition = int(columns.size());
-        columns.append(column);
+        all.append(column->Field);
+        if (i > current || (i == current && newText))
+            first.append(column->Field);
     }
-    if (columns.isEmpty())
+    if (all.isEmpty())
         return false;
-    // A new text looks at the current cell itself first; a repeated one
-    // starts after it.
-    const bool newText = text != PreviousSearchString;
-    if (newText)
-        PreviousSearchString = text;
-    const bool matchCase = MatchCaseChecked();
-    const int width = int(columns.size());
-    const int rows = data->RecordCount();
-    const int startRecord = data->RecNo();
     const TBookmark bookmark = data->GetBookmark();
     const int savedRow = FZGrid->Row();
-    int startColumn = currentPosition;
-    if (startColumn < 0)
-        startColumn = isSearchNext ? -1 : width;
-    const int step = isSearchNext ? 1 : -1;
-    TColumn *hit = nullptr;
+    TField *found = nullptr;
     {
         ScrollHold hold(FZGrid);
-        data->DisableControls();
-        // Cells are visited from the current one on, wrapping once round
-        // every record; the current cell comes last unless the text is new.
-        const qint64 cells = qint64(rows) * width;
-        qint64 position = qint64(startRecord - 1) * width + startColumn;
-        for (qint64 n = newText ? 0 : 1; n <= cells && !hit; ++n) {
-            qint64 at = position + step * n;
-            at = ((at % cells) + cells) % cells;
-            const int record = int(at / width) + 1;
-            if (data->RecNo() != record)
-                data->MoveBy(record - data->RecNo());
-            TColumn *column = columns[int(at % width)];
-            if (cellMatches(column->Field, text, matchCase, ignoreValue))
-                hit = column;
-            if (newText && n == 0 && !hit)
-                continue;
-        }
-        if (!hit)
+        found = FindInDataSet(data, first, all, text, isSearchNext, false, MatchCaseChecked(), ignoreValue);
+        if (!found)
             data->GotoBookmark(bookmark);
-        data->EnableControls();
     }
-    if (hit) {
-        FZGrid->SetCol(hit->Index() + FZGrid->IndicatorOffset());
+    if (found) {
+        SelectColumnOfField(found->FieldName, true);
         return true;
     }
     // Put the record back in the grid row it had.
@@ -416,24 +383,25 @@ bool TSearchBar2HandlerForMemoAndGrid::SearchGridColumn()
     const QString text = FindText();
     if (text.isEmpty() || !FZGrid || !FZGrid->DataSet())
         return false;
+    // The columns after the current one come first, then the others from
+    // the left; a new text looks at the current column itself first.
+    const int current = FZGrid->Col() - FZGrid->IndicatorOffset();
+    QList<TField *> first, second;
     if (text != PreviousSearchString) {
         PreviousSearchString = text;
-        TField *field = SelectedField();
-        if (field && ContainsText(field->DisplayLabel(), text, true))
-            return true;
+        if (TField *field = SelectedField())
+            first.append(field);
     }
-    const int current = FZGrid->Col() - FZGrid->IndicatorOffset();
-    QList<TColumn *> order;
-    for (int i = current + 1; i < FZGrid->ColumnCount(); ++i)
-        order.append(FZGrid->Column(i));
-    for (int i = 0; i <= current && i < FZGrid->ColumnCount(); ++i)
-        order.append(FZGrid->Column(i));
-    for (TColumn *column : order)
-        if (column->Visible && column->Field && ContainsText(column->Field->DisplayLabel(), text, true)) {
-            FZGrid->SetCol(column->Index() + FZGrid->IndicatorOffset());
-            return true;
-        }
-    return false;
+    for (int i = 0; i < FZGrid->ColumnCount(); ++i) {
+        TColumn *column = FZGrid->Column(i);
+        if (column->Visible && column->Field)
+            (i > current ? first : second).append(column->Field);
+    }
+    TField *found = FindInCurrentRecord(FZGrid->DataSet(), first, second, text);
+    if (!found)
+        return false;
+    SelectColumnOfField(found->FieldName, true);
+    return true;
 }
 
 void TSearchBar2HandlerForMemoAndGrid::ApplyHighlightAll()

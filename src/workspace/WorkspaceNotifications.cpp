@@ -492,10 +492,10 @@ void TWorkspaceNotificationHandlers::OnChartsUIResponseRequired(QObject *, const
                                                                 void *ccUserInfo, void *)
 {
     const TUIResponseInfo info = ReadUIResponse(ccUserInfo);
-    queue([info](auto *self) { self->showResponse(info); });
+    queue([info](auto *self) { self->ShowResponse(info); });
 }
 
-void TWorkspaceNotificationHandlers::showResponse(const TUIResponseInfo &info)
+void TWorkspaceNotificationHandlers::ShowResponse(const TUIResponseInfo &info)
 {
     if (isDesignerResponse(info.Type)) {
         if (FHost.ShowDesignerResponse)

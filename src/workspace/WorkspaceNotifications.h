@@ -121,6 +121,11 @@ public:
     bool UndoBegun() const { return FUndoBegun; }
     TCustomWDialogForm *CustomDialog() const { return FCustomDialog; }
     void CloseCustomDialog();
+    // Presents a question by its kind (main thread): in the designer of its
+    // object (kinds 1, 5, 7 and 9), in a dialog that leaves the window
+    // disabled until the question is completed (0, 2 and 4), or in a modal
+    // dialog (any other kind).
+    void ShowResponse(const TUIResponseInfo &info);
 
 #define Z_HANDLER(name)                                                                                          \
     Q_INVOKABLE void name(QObject *observer, const QString &notificationName, void *subject, void *ccUserInfo, \
@@ -161,7 +166,6 @@ private:
                bool busyCursor = false);
     void *formService() const;
     void undoInfoChanged(qint32 undoCount, qint32 redoCount, bool modified);
-    void showResponse(const TUIResponseInfo &info);
     void responseCompleted(void *object, qint32 flags);
 
     TWorkspaceNotificationHost FHost;

@@ -4,6 +4,7 @@
 #include "ChartsDataSourceDesignForm.h"
 #include "ChartsDataSourceChangeLinkedFilePath.h"
 #include "ChartsDataSourcePreviewDataForm.h"
+#include "ZelmoraOptions.h"
 #include "CCDataset.h"
 #include "DataEditFrame.h"
 
@@ -644,6 +645,42 @@ TEST_F(SourceTreeTest, PreviewDataShowsATablesRowsWithoutItsRowIdAndOpensNothing
     EXPECT_TRUE(waitUntil([&] { return rows->RecNo() == 2; }));
     preview->Frame()->LastRecordClick();
     EXPECT_TRUE(waitUntil([&] { return rows->RecNo() == rows->RecordCount(); }));
+    preview->close();
+    delete preview.data();
+}
+
+TEST_F(SourceTreeTest, PreviewDataPagesByTheRowsPerPageOfTheOptions)
+{
+    TChartsDataSourceDesignForm *form = openDesigner();
+    TSourceTreeNode *schema = openSchema(form);
+    ASSERT_NE(schema, nullptr);
+    TSourceTreeNode *customers = nullptr;
+    for (TSourceTreeNode *child : childrenOf(schema))
+        if (child->Data.ItemType == itTable && child->Data.Name == QStringLiteral("customers"))
+            customers = child;
+    ASSERT_NE(customers, nullptr);
+    const qint32 rows = ZelmoraOptions.NoOfRows;
+    const bool limited = ZelmoraOptions.LimitRecord;
+    ZelmoraOptions.NoOfRows = 3;
+    ZelmoraOptions.LimitRecord = true;
+    QPointer<TChartsDataSourcePreviewDataForm> preview = TBaseForm::Create<TChartsDataSourcePreviewDataForm>(form);
+    preview->PrepareShowLibKor(schema->Data.ConnType, customers->Data.CCObject, schema->Data.CCObject,
+                               customers->Data);
+    ZelmoraOptions.NoOfRows = rows;
+    ZelmoraOptions.LimitRecord = limited;
+    preview->show();
+    ASSERT_TRUE(waitUntil([&] { return preview->Frame()->CCDatasetForDisplay() && !preview->ThreadOpened(); }));
+    TDataEditFrame *viewer = preview->Frame();
+    EXPECT_EQ(viewer->CCDatasetForDisplay()->RecordCount(), 3);
+    EXPECT_EQ(viewer->OnGetPagingLimit(viewer), 3);
+    EXPECT_TRUE(viewer->OnGetPagingUseLimit(viewer));
+    EXPECT_EQ(viewer->OnGetPagingPage(viewer), 1);
+
+    // The next page is the viewer's second, and the answers follow it.
+    preview->NextPage();
+    ASSERT_TRUE(waitUntil([&] { return !preview->ThreadOpened(); }));
+    EXPECT_EQ(viewer->OnGetPagingPage(viewer), 2);
+    EXPECT_EQ(viewer->CCDatasetForDisplay()->RecordCount(), 3);
     preview->close();
     delete preview.data();
 }

@@ -40,6 +40,50 @@ TEST_P(TableViewFormTest, PagesWithALimitInTheOrderAsked)
     EXPECT_FALSE(facade.allowPaginationTableViewForm(service));
 }
 
+// The viewer's form object, as a window reads and writes it.
+constexpr qint32 FormPage = 0, FormLimit = 1, FormUseLimit = 4, FormDataset = 8, FormAddToRecent = 27;
+
+TEST_P(TableViewFormTest, TheFormObjectGivesTheFirstPagingAndFollowsThePages)
+{
+    // Untouched, the form object holds the viewer's own paging and page.
+    void *form = facade.obtainFormServiceCMFormRef(service);
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(readInt(form, FormPage), 1);
+    EXPECT_EQ(readInt(form, FormLimit), 1000);
+    EXPECT_EQ(readObject(form, FormDataset), dataset());
+    facade.updateUseLimitTableViewForm(service, true, 100);
+    facade.updatePageTableViewForm(service, 3);
+    EXPECT_EQ(readInt(form, FormPage), 3);
+    EXPECT_EQ(readInt(form, FormLimit), 100);
+    EXPECT_EQ(readObject(form, FormDataset), dataset());
+
+    // A window that sets the paging before the first fetch gets it.
+    struct Case {
+        qint32 page, limit;
+        bool useLimit;
+        qint32 rows;
+        qint32 expectedPage;
+    };
+    for (const Case c : {Case{2, 50, true, 50, 2}, Case{1, 50, false, 1000, 1}, Case{99, 400, true, 200, 3}}) {
+        SCOPED_TRACE(testing::Message() << c.page << " " << c.limit << " " << c.useLimit);
+        void *preview = facade.createFormService(FormTypeTableView);
+        services.push_back(preview);
+        void *record = facade.obtainFormServiceCMFormRef(preview);
+        writeBool(record, FormAddToRecent, false);
+        writeInt(record, FormPage, c.page);
+        writeInt(record, FormLimit, c.limit);
+        writeBool(record, FormUseLimit, c.useLimit);
+        facade.prepareTableViewForm(preview, object);
+        facade.openFormService(preview);
+        ASSERT_TRUE(facade.fetchTableViewForm(preview, false)) << errorsText();
+        void *rowsRead = facade.tableViewFormObtainDataset(preview);
+        EXPECT_EQ(facade.obtainNumberOfRows(rowsRead), c.rows);
+        EXPECT_EQ(facade.tableViewFormObtainPage(preview), c.expectedPage);
+        EXPECT_EQ(readInt(record, FormPage), c.expectedPage) << "a page past the last is the last";
+        EXPECT_EQ(readObject(record, FormDataset), rowsRead);
+    }
+}
+
 TEST_P(TableViewFormTest, FiltersBindTheirValuesAndSampleValuesAreDistinct)
 {
     ASSERT_TRUE(facade.appendFilterTableViewForm(service, QStringLiteral("name"), FilterCriteriaEqual, fvtString,

@@ -401,3 +401,78 @@ TEST_F(FieldSearchTest, TypedTextFindsTheNextMatchingTitleAndWraps)
     EXPECT_EQ(currentField(), QStringLiteral("City")) << "a failed search keeps the column";
     EXPECT_EQ(frame->laWarning->text(), QStringLiteral("Phrase not found"));
 }
+
+namespace {
+
+// The same grid over four records, its search bar in the "Find Data" mode.
+class DataSearchTest : public FieldSearchTest {
+protected:
+    void SetUp() override
+    {
+        FieldSearchTest::SetUp();
+        const char *rows[][2] = {{"Ann", "Oslo"}, {"Bob", "Rome"}, {"Cy", "Oslo"}, {"Dee", "(none)"}};
+        table.First();
+        for (const auto &row : rows) {
+            if (&row == &rows[0])
+                table.Edit();
+            else
+                table.Append();
+            table.FieldByName(QStringLiteral("Name"))->SetAsString(QString::fromLatin1(row[0]));
+            table.FieldByName(QStringLiteral("City"))->SetAsString(QString::fromLatin1(row[1]));
+            table.Post();
+        }
+        frame->miFindData->trigger();
+        table.First();
+        grid->SetCol(grid->IndicatorOffset());
+    }
+};
+
+} // namespace
+
+TEST_F(DataSearchTest, TheWalkGoesOnInTheRowThenRecordByRecordAndWrapsBothWays)
+{
+    // Each step: the text, forward or not, and where the cursor ends
+    // (record number, field); a failed search leaves it where it was.
+    const struct {
+        const char *text;
+        bool forward;
+        int record;
+        const char *field;
+    } steps[] = {
+        {"oslo", true, 1, "City"}, // a new text looks at the current row first
+        {"oslo", true, 3, "City"}, // repeated, it starts after the current cell
+        {"oslo", true, 1, "City"}, // past the last record it goes on at the first
+        {"rome", false, 2, "City"}, // backward from the first record: the last, then up
+        {"ROME", true, 2, "City"},  // letter case is ignored
+        {"zzz", true, 2, "City"},
+    };
+    for (const auto &step : steps) {
+        SCOPED_TRACE(std::string(step.text) + (step.forward ? " next" : " previous"));
+        frame->cbFind->setEditText(QString::fromLatin1(step.text));
+        if (step.forward)
+            handler->SearchNext();
+        else
+            handler->SearchPrevious();
+        EXPECT_EQ(table.RecNo(), step.record);
+        EXPECT_EQ(currentField(), QString::fromLatin1(step.field));
+    }
+    EXPECT_EQ(frame->laWarning->text(), QStringLiteral("Phrase not found"));
+}
+
+TEST_F(DataSearchTest, MatchCaseAndTheIgnoredValueAreNeverFound)
+{
+    frame->miMatchCase->setChecked(true);
+    frame->cbFind->setEditText(QStringLiteral("oslo"));
+    handler->SearchNext();
+    EXPECT_EQ(frame->laWarning->text(), QStringLiteral("Phrase not found"));
+    EXPECT_EQ(table.RecNo(), 1);
+
+    // The grid's own marker for an empty cell contains "none" but is never
+    // a hit.
+    frame->miMatchCase->setChecked(false);
+    handler->SetIgnoreValueForGrid(QStringLiteral("(none)"));
+    frame->cbFind->setEditText(QStringLiteral("none"));
+    handler->SearchNext();
+    EXPECT_EQ(frame->laWarning->text(), QStringLiteral("Phrase not found"));
+    EXPECT_EQ(table.RecNo(), 1);
+}

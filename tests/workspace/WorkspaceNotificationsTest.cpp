@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QThread>
 #include <QTimer>
@@ -214,6 +215,98 @@ TEST_F(NotificationsTest, ModelessQuestionDisablesTheWindowUntilCompleted)
     post([&] { handlers->OnChartsUIResponseCompleted(nullptr, QString(), nullptr, nullptr, nullptr); });
     EXPECT_TRUE(window.isEnabled());
     EXPECT_EQ(handlers->CustomDialog(), nullptr);
+}
+
+TEST_F(NotificationsTest, EachKindOfQuestionHasItsPresentation)
+{
+    enum class Shown { ModalDialog, ModelessDialog, Designer };
+    struct Case {
+        qint32 type;
+        Shown shown;
+    };
+    const Case cases[] = {{0, Shown::ModelessDialog}, {2, Shown::ModelessDialog}, {3, Shown::ModalDialog},
+                          {4, Shown::ModelessDialog}, {6, Shown::ModalDialog},    {7, Shown::Designer},
+                          {9, Shown::Designer},       {42, Shown::ModalDialog}};
+    QList<qint32> inDesigner;
+    host.ShowDesignerResponse = [&](const TUIResponseInfo &info) { inDesigner << info.Type; };
+    handlers = std::make_unique<TWorkspaceNotificationHandlers>(host);
+    struct Answer {
+        void *service = nullptr, *action = nullptr;
+        bool checked = false;
+    };
+    QList<Answer> answers;
+    handlers->RunUIResponseActionWithResult = [&](void *service, void *action, bool checked) {
+        answers << Answer{service, action, checked};
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.type);
+        inDesigner.clear();
+        answers.clear();
+        TUIResponseInfo info;
+        info.Type = c.type;
+        info.Message = QStringLiteral("Go on?");
+        info.CheckBoxText = QStringLiteral("Remember");
+        info.CheckBoxDefault = true;
+        info.DefaultActionIndex = 1;
+        info.Actions = {{QStringLiteral("Yes"), notificationHandle(11)}, {QStringLiteral("No"), notificationHandle(12)}};
+        // What a modal dialog looks like while it runs, then its answer.
+        bool sawModal = false, windowEnabled = false;
+        QString defaultCaption;
+        if (c.shown == Shown::ModalDialog)
+            QTimer::singleShot(0, &window, [&] {
+                TCustomWDialogForm *dialog = handlers->CustomDialog();
+                ASSERT_NE(dialog, nullptr);
+                sawModal = dialog->isModal() && dialog->isVisible();
+                windowEnabled = window.isEnabled();
+                defaultCaption = dialog->DefaultButton() ? dialog->DefaultButton()->text() : QString();
+                dialog->Buttons().at(1)->click();
+            });
+        handlers->ShowResponse(info);
+        QApplication::processEvents();
+        switch (c.shown) {
+        case Shown::Designer:
+            EXPECT_EQ(inDesigner, QList<qint32>{c.type});
+            EXPECT_EQ(handlers->CustomDialog(), nullptr);
+            EXPECT_TRUE(window.isEnabled());
+            break;
+        case Shown::ModalDialog:
+            EXPECT_TRUE(sawModal);
+            EXPECT_TRUE(windowEnabled);
+            EXPECT_EQ(defaultCaption, QStringLiteral("No"));
+            EXPECT_EQ(handlers->CustomDialog(), nullptr) << "freed once answered";
+            ASSERT_EQ(answers.size(), 1);
+            EXPECT_EQ(answers.first().service, notificationHandle(0x500));
+            EXPECT_EQ(answers.first().action, notificationHandle(12));
+            EXPECT_TRUE(answers.first().checked);
+            break;
+        case Shown::ModelessDialog: {
+            TCustomWDialogForm *dialog = handlers->CustomDialog();
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_FALSE(dialog->isModal());
+            EXPECT_TRUE(dialog->isVisible());
+            EXPECT_FALSE(window.isEnabled());
+            EXPECT_EQ(dialog->Buttons().size(), 2);
+            post([&] { handlers->OnChartsUIResponseCompleted(nullptr, QString(), nullptr, nullptr, nullptr); });
+            EXPECT_TRUE(window.isEnabled());
+            EXPECT_EQ(handlers->CustomDialog(), nullptr);
+            break;
+        }
+        }
+        EXPECT_TRUE(c.shown == Shown::Designer || inDesigner.isEmpty());
+    }
+}
+
+TEST_F(NotificationsTest, AnOpenQuestionGoesWithItsWindow)
+{
+    TUIResponseInfo info;
+    info.Type = 2;
+    info.Actions = {{QStringLiteral("OK"), notificationHandle(11)}};
+    handlers->ShowResponse(info);
+    QPointer<TCustomWDialogForm> dialog = handlers->CustomDialog();
+    ASSERT_FALSE(dialog.isNull());
+    handlers.reset();
+    QApplication::processEvents();
+    EXPECT_TRUE(dialog.isNull());
 }
 
 TEST(WorkspaceURLTest, OnlyWebAndMailLinksOpen)

@@ -7,6 +7,7 @@
 #include "forms/FormService.h"
 #include "forms/PropertyTexts.h"
 #include "pipeline/FindBuilderObject.h"
+#include "tableview/TableViewFormRecord.h"
 #include "store/Context.h"
 #include "store/KorText.h"
 #include "text/JsonBeautifier.h"
@@ -41,6 +42,8 @@ extern "C" void *kor_createFormService(void *context, std::uint32_t formTypeInde
 {
     if (formTypeIndex == libkorInterface::FormTypeFindBuilderForm_MONGODB)
         korlib::pipeline::findbuilder::ensureKinds();
+    if (formTypeIndex == libkorInterface::FormTypeTableView)
+        korlib::tableview::record::ensureKind();
     return forms::services::create(context, formTypeIndex).get();
 }
 

@@ -3,6 +3,7 @@
 #include "store/Context.h"
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <condition_variable>
 #include <memory>
@@ -208,6 +209,12 @@ void deliver(const ObservationList &matches, void *subject, void *userInfo)
     }
 }
 
+std::atomic<NotificationHub::ObservationAddedHook> &observationAddedHook()
+{
+    static std::atomic<NotificationHub::ObservationAddedHook> hook{nullptr};
+    return hook;
+}
+
 } // namespace
 
 void *NotificationHub::create(void *context, KorNotificationDispatchFn dispatch)
@@ -255,16 +262,24 @@ std::int32_t NotificationHub::addObserver(void *handle, void *observer, void *me
                                           std::string_view notificationName, void *subject,
                                           void *uiUserInfo)
 {
-    std::lock_guard locker(registry().lock);
-    Hub *hub = findHub(handle);
-    if (!hub)
-        return 0;
-    hub->lastID = hub->lastID == INT32_MAX ? 1 : hub->lastID + 1;
-    hub->observations.push_back(std::make_shared<Observation>(hub->lastID, observer, methodObject,
-                                                              methodName, notificationName,
-                                                              subject, uiUserInfo, hub->dispatch));
-    return hub->lastID;
+    std::int32_t id = 0;
+    {
+        std::lock_guard locker(registry().lock);
+        Hub *hub = findHub(handle);
+        if (!hub)
+            return 0;
+        hub->lastID = hub->lastID == INT32_MAX ? 1 : hub->lastID + 1;
+        hub->observations.push_back(std::make_shared<Observation>(hub->lastID, observer, methodObject,
+                                                                  methodName, notificationName,
+                                                                  subject, uiUserInfo, hub->dispatch));
+        id = hub->lastID;
+    }
+    if (const ObservationAddedHook hook = observationAddedHook())
+        hook(notificationName, subject);
+    return id;
 }
+
+void NotificationHub::setObservationAddedHook(ObservationAddedHook hook) { observationAddedHook() = hook; }
 
 void NotificationHub::removeObserver(void *hub, std::int32_t observerID)
 {

@@ -59,6 +59,12 @@ public:
     static void postToSubjectObservers(const void *context, std::string_view notificationName,
                                        void *subject, void *userInfo);
 
+    // Called after every observation that addObserver adds, on its thread
+    // and without the hubs' lock: for what was held back until someone
+    // listens for it. One hook for the process; nil for none.
+    using ObservationAddedHook = void (*)(std::string_view notificationName, void *subject);
+    static void setObservationAddedHook(ObservationAddedHook hook);
+
 private:
     NotificationHub() = delete;
 };

@@ -2,6 +2,7 @@
 
 #include "CollectionPages.h"
 #include "ServiceViews.h"
+#include "TableViewFormRecord.h"
 
 #include "filters/FilterKinds.h"
 #include "filters/FilterScript.h"
@@ -19,6 +20,7 @@
 #include <algorithm>
 #include <limits>
 #include <map>
+#include <optional>
 #include <type_traits>
 #include <variant>
 
@@ -153,7 +155,25 @@ bool TableView::prepare(void *object)
     m_state->object = object;
     m_state->table = *ref;
     m_state->prepared = true;
+    if (const std::optional<record::Paging> paging = record::read(m_formObject)) {
+        m_state->page = std::max(1, paging->page);
+        if (paging->limit > 0)
+            m_state->limit = paging->limit;
+        m_state->useLimit = paging->useLimit;
+    }
     return true;
+}
+
+void TableView::attachFormObject(void *formObject)
+{
+    std::lock_guard lock(m_lock);
+    m_formObject = formObject;
+}
+
+void TableView::publishLocked()
+{
+    const State &s = *m_state;
+    record::write(m_formObject, {s.page, s.limit, s.useLimit}, s.dataset);
 }
 
 void TableView::prepareWith(std::unique_ptr<drivers::DriverConnection> connection, drivers::ObjectRef table)
@@ -269,6 +289,7 @@ void TableView::keepPage(std::unique_ptr<resultset::ResultStore> store)
     s.dataset = resultset::registerDataset(std::move(store));
     s.row = resultset::findDataset(s.dataset)->store().rowCount() > 0 ? 0 : -1;
     s.lastError.clear();
+    publishLocked();
 }
 
 bool TableView::fetchDocumentsLocked(std::unique_lock<std::mutex> &lock)
@@ -329,6 +350,7 @@ void TableView::setPage(std::int32_t page)
 {
     std::unique_lock lock(m_lock);
     m_state->page = std::clamp(page, 1, m_state->pageCount());
+    publishLocked();
     fetchLocked(lock);
 }
 
@@ -339,6 +361,7 @@ void TableView::setUseLimit(bool useLimit, std::int32_t limit)
     if (limit > 0)
         m_state->limit = limit;
     m_state->page = 1;
+    publishLocked();
     fetchLocked(lock);
 }
 
@@ -349,6 +372,7 @@ void TableView::setLimit(std::int32_t limit)
         return;
     m_state->limit = limit;
     m_state->page = 1;
+    publishLocked();
     fetchLocked(lock);
 }
 
@@ -1048,7 +1072,11 @@ bool TableView::postAllOrNone(std::size_t &written)
 std::shared_ptr<TableView> of(const void *context, const void *formService, bool make)
 {
     static auto *views = new ServiceViews<TableView>(FormTypeTableView);
-    return views->of(context, formService, make);
+    std::shared_ptr<TableView> view = views->of(context, formService, make);
+    if (view && make)
+        if (const std::shared_ptr<forms::FormService> service = forms::services::find(context, formService))
+            view->attachFormObject(service->formObject());
+    return view;
 }
 
 } // namespace korlib::tableview

@@ -45,8 +45,13 @@ public:
     TableView(const TableView &) = delete;
     TableView &operator=(const TableView &) = delete;
 
+    // The form object the viewer takes its first paging from and keeps its
+    // paging and dataset in (TableViewFormRecord.h); nil for none.
+    void attachFormObject(void *formObject);
+
     // The table, view or collection object of the tree; false (after
-    // telling the user) for any other object.
+    // telling the user) for any other object. The paging starts as the
+    // form object says.
     bool prepare(void *object);
     // The same over a connection the caller opened (the tests', say).
     void prepareWith(std::unique_ptr<drivers::DriverConnection> connection, drivers::ObjectRef table);
@@ -188,6 +193,8 @@ private:
     // Makes store the page on show (the lock held): its columns, its
     // dataset and the first row as the current one.
     void keepPage(std::unique_ptr<resultset::ResultStore> store);
+    // Writes the paging and the dataset into the form object (the lock held).
+    void publishLocked();
     bool fail(std::unique_lock<std::mutex> &lock, const std::string &message);
     bool ensureConnection(std::unique_lock<std::mutex> &lock);
     bool hasField(const std::string &field) const;
@@ -196,6 +203,7 @@ private:
 
     mutable std::mutex m_lock;
     std::unique_ptr<State> m_state;
+    void *m_formObject = nullptr;
 };
 
 // The table view behind a form service of a context; made on first use,

@@ -1,6 +1,7 @@
 #include "UIResponses.h"
 
 #include "WorkspaceService.h"
+#include "notify/NotificationHub.h"
 #include "store/ObjectKinds.h"
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <string_view>
 
 namespace korlib::workspace {
 
@@ -30,6 +32,8 @@ enum : std::int32_t {
 }
 constexpr std::int32_t ActionDescription = 0;
 
+void postHeldBack(std::string_view notificationName, void *subject);
+
 void ensureResponseKinds()
 {
     static std::once_flag once;
@@ -48,11 +52,15 @@ void ensureResponseKinds()
         ObjectKind action;
         action.properties = {{ActionDescription, PropertyKind::Text}};
         kinds::define(ChartsUIResponseAction, std::move(action));
+        NotificationHub::setObservationAddedHook(&postHeldBack);
     });
 }
 
 struct Standing {
-    const WorkspaceService *service = nullptr;
+    // Live while the standing response is in the registry: a closing
+    // service drops its responses first.
+    WorkspaceService *service = nullptr;
+    bool heldBack = false;
     void *chartObject = nullptr;
     std::shared_ptr<KorObject> response;
     // By action handle.
@@ -86,6 +94,23 @@ std::shared_ptr<Standing> takeLocked(const WorkspaceService &ws, void *object)
     return taken;
 }
 
+constexpr const char *Required = "ChartsUIResponseRequired";
+
+// Posts the held-back responses of the workspace whose charts are subject,
+// now that someone listens for its questions.
+void postHeldBack(std::string_view notificationName, void *subject)
+{
+    if (notificationName != Required || !subject)
+        return;
+    std::lock_guard locker(registryLock());
+    for (const std::shared_ptr<Standing> &standing : registry()) {
+        if (!standing->heldBack || standing->service->charts() != subject)
+            continue;
+        standing->heldBack = false;
+        standing->service->postInfo(Required, subject, standing->response.get());
+    }
+}
+
 } // namespace
 
 void requireResponse(WorkspaceService &ws, ResponseRequest request)
@@ -94,6 +119,7 @@ void requireResponse(WorkspaceService &ws, ResponseRequest request)
     auto standing = std::make_shared<Standing>();
     standing->service = &ws;
     standing->chartObject = request.chartObject;
+    standing->heldBack = request.whenHeard;
     standing->response = ObjectStore::create(ChartsUIResponse, nullptr);
     std::vector<std::shared_ptr<KorObject>> actions;
     for (ResponseAction &action : request.actions) {
@@ -123,7 +149,8 @@ void requireResponse(WorkspaceService &ws, ResponseRequest request)
         registry().push_back(standing);
     }
     // The response outlives the post: the registry keeps it until answered.
-    ws.postInfo("ChartsUIResponseRequired", ws.charts(), standing->response.get());
+    if (!request.whenHeard)
+        ws.postInfo(Required, ws.charts(), standing->response.get());
 }
 
 void completeResponse(WorkspaceService &ws, void *object, std::int32_t flags)

@@ -5,6 +5,10 @@
 // longer stands. The program answers by running one of the actions through
 // chartsWorkspaceFormRunUIResponseAction(WithResult).
 //
+// A response raised while the workspace's file is read, before its window
+// listens, is held back and posted once an observation of
+// "ChartsUIResponseRequired" about the workspace is added.
+//
 // A response lives until a newer response about the same object replaces
 // it or it is completed; once one of its actions has run, none of them runs
 // again. An action handle that is no longer live runs nothing.
@@ -51,6 +55,8 @@ struct ResponseRequest {
     std::string url;
     std::int32_t defaultAction = -1;
     std::vector<ResponseAction> actions;
+    // Held back until someone listens for the workspace's questions.
+    bool whenHeard = false;
 };
 
 // Makes the response and posts it to the workspace's observers.

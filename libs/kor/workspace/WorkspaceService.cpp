@@ -320,6 +320,24 @@ forms::DesignRules workspaceDesignRules()
     return rules;
 }
 
+// A file written by a newer version is read as far as this version knows
+// it; the user hears so once the workspace's window listens for questions.
+void warnOfNewerFormat(WorkspaceService &workspace)
+{
+    if (workspace.compatibility(workspace.charts()) != JsonForwardCompatibleStatePartiallyIncompatible)
+        return;
+    ResponseRequest request;
+    request.type = ResponseWarning;
+    request.title = "Workspace of a Newer Version";
+    request.message = "This workspace was saved by a newer version of Zelmora BI. Objects and settings that this "
+                      "version does not know are kept and saved back as they are, but they cannot be shown or "
+                      "edited here.";
+    request.defaultAction = 0;
+    request.actions.push_back({"OK", [](bool) {}});
+    request.whenHeard = true;
+    requireResponse(workspace, std::move(request));
+}
+
 // The file hooks of the form type: a workspace file is read into the
 // service's workspace, and saved from it. Every file read or written goes to
 // the front of the recent workspaces.
@@ -343,6 +361,7 @@ void defineChartsFormType()
             }
             workspace->adoptDocument(*charts);
         }
+        warnOfNewerFormat(*workspace);
         restorePasswords(*workspace, path);
         // The text, its parsed form and the copy made from it are gone now;
         // a large file leaves their pages behind otherwise.
