@@ -51,7 +51,7 @@ bool fetchTemplates(const void *context, void *hCloud, std::int32_t language, bo
 // cursor "oldest_timestamp" (in the service's seconds, as it is passed back)
 // and the tags "tg" that fill the template: the user "u" and the object "o",
 // a link to its workspace when the object is known.
-json::Value activityItems(const json::Value &activities, const std::map<std::string, Member> &people)
+json::Value detail::activityItems(const json::Value &activities, const std::map<std::string, Member> &people)
 {
     long long oldest = -1;
     for (const json::Value &activity : activities.items) {
