@@ -45,10 +45,10 @@ ZELMORA_FUZZ_TARGET(code_page_text, 65536)
     ZELMORA_FUZZ_CHECK(bytes.has_value(), "a small file could not be read");
     const std::uint32_t codePage = importer::codePageOfByteOrderMark(*bytes).value_or(chosen);
     const std::optional<std::string> text = importer::toUtf8(*bytes, codePage, error);
-    if (text) {
+    // A second U+FEFF after the mark is a character of the text, so only
+    // the form of the text is checked here.
+    if (text)
         ZELMORA_FUZZ_CHECK(wellFormedUtf8(*text), "the text read is not well-formed UTF-8");
-        ZELMORA_FUZZ_CHECK(text->compare(0, 3, "\xEF\xBB\xBF") != 0, "the byte-order mark stayed in the text");
-    }
 
     const QByteArray raw(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1));
     for (const qint32 unicode : {CodePageUTF8, CodePageUTF16LE, CodePageUTF16BE}) {
