@@ -1,5 +1,7 @@
 #include "InstanceChannel.h"
 
+#include "InstanceRequest.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QLocalServer>
@@ -7,7 +9,6 @@
 #include <QLockFile>
 #include <QPointer>
 #include <QTimer>
-#include <QtEndian>
 
 #include <algorithm>
 #include <limits>
@@ -21,11 +22,7 @@ namespace zplatform {
 
 namespace {
 
-// One request a connection: 'P' asks whether the instance runs, 'D' carries a
-// payload (a 32-bit little-endian size, then the bytes). The answer is one
-// byte, 1 or 0.
-constexpr char RequestProbe = 'P';
-constexpr char RequestDeliver = 'D';
+// One request a connection (InstanceRequest); the answer is one byte, 1 or 0.
 
 // How long a new channel waits for the lock of a take-over, and for the
 // holder of a socket it finds to answer.
@@ -99,25 +96,6 @@ QString socketPath(const QString &name)
     return name.startsWith(QLatin1Char('/')) ? name : QDir::tempPath() + QLatin1Char('/') + name;
 }
 
-// How many bytes the request in buffer still needs; 0 when it is whole,
-// -1 when it can never be served (unknown kind, payload over the limit).
-qint64 stillNeeded(const QByteArray &buffer)
-{
-    if (buffer.isEmpty())
-        return 1;
-    if (buffer.at(0) == RequestProbe)
-        return 0;
-    if (buffer.at(0) != RequestDeliver)
-        return -1;
-    constexpr qint64 Header = 5;
-    if (buffer.size() < Header)
-        return Header - buffer.size();
-    const quint32 size = qFromLittleEndian<quint32>(reinterpret_cast<const uchar *>(buffer.constData() + 1));
-    if (size > InstanceChannel::MaxPayload)
-        return -1;
-    return Header + qint64(size) - buffer.size();
-}
-
 } // namespace
 
 qint64 PeerUserId(const QLocalSocket &socket)
@@ -182,35 +160,31 @@ void InstanceChannel::serve(QLocalSocket *socket)
         socket->deleteLater();
     });
     deadline->start(RequestDeadlineMs);
-    auto buffer = std::make_shared<QByteArray>();
+    auto request = std::make_shared<InstanceRequest>(MaxPayload);
     auto reading = std::make_shared<QMetaObject::Connection>();
-    const auto readMore = [this, socket, buffer, deadline, reading] {
-        qint64 needed = stillNeeded(*buffer);
-        while (needed > 0 && socket->bytesAvailable() > 0) {
-            buffer->append(socket->read(needed));
-            needed = stillNeeded(*buffer);
-        }
-        if (needed > 0)
+    const auto readMore = [this, socket, request, deadline, reading] {
+        request->readFrom(*socket);
+        if (request->stillNeeded() > 0)
             return; // more to come
         deadline->stop();
         disconnect(*reading);
-        answer(socket, needed == 0 ? *buffer : QByteArray());
+        answer(socket, *request);
     };
     *reading = connect(socket, &QLocalSocket::readyRead, this, readMore);
     readMore(); // what came with the connection
 }
 
-void InstanceChannel::answer(QLocalSocket *socket, const QByteArray &request)
+void InstanceChannel::answer(QLocalSocket *socket, const InstanceRequest &request)
 {
     char answer = 0;
-    if (!request.isEmpty() && request.at(0) == RequestProbe) {
+    if (request.isProbe()) {
         answer = m_probe && m_probe() ? 1 : 0;
-    } else if (!request.isEmpty() && request.at(0) == RequestDeliver) {
+    } else if (request.isDelivery()) {
         // The sender waits for the answer, so the payload is taken before
         // it is released.
         QPointer<QLocalSocket> guard(socket);
         if (m_deliver)
-            m_deliver(request.mid(5));
+            m_deliver(request.payload());
         if (!guard)
             return;
         answer = 1;
@@ -222,7 +196,7 @@ void InstanceChannel::answer(QLocalSocket *socket, const QByteArray &request)
 
 InstanceChannel::Presence InstanceChannel::lookup(const QString &name, int timeoutMs)
 {
-    return exchange(name, QByteArray(1, RequestProbe), timeoutMs);
+    return exchange(name, QByteArray(1, InstanceRequest::Probe), timeoutMs);
 }
 
 bool InstanceChannel::probe(const QString &name, int timeoutMs)
@@ -234,12 +208,7 @@ bool InstanceChannel::send(const QString &name, const QByteArray &payload, int t
 {
     if (payload.size() > MaxPayload)
         return false;
-    QByteArray request(1, RequestDeliver);
-    uchar sizeBytes[4];
-    qToLittleEndian<quint32>(static_cast<quint32>(payload.size()), sizeBytes);
-    request.append(reinterpret_cast<const char *>(sizeBytes), 4);
-    request.append(payload);
-    return exchange(name, request, timeoutMs) == Presence::Running;
+    return exchange(name, InstanceRequest::delivery(payload), timeoutMs) == Presence::Running;
 }
 
 } // namespace zplatform

@@ -15,6 +15,8 @@ class QLocalSocket;
 
 namespace zplatform {
 
+class InstanceRequest;
+
 class InstanceChannel : public QObject {
     Q_OBJECT
 public:
@@ -61,9 +63,9 @@ public:
 
 private:
     void serve(QLocalSocket *socket);
-    // Answers a whole request (empty: one that cannot be served) and lets
+    // Answers a request (one that is not whole cannot be served) and lets
     // the client go.
-    void answer(QLocalSocket *socket, const QByteArray &request);
+    void answer(QLocalSocket *socket, const InstanceRequest &request);
 
     QLocalServer *m_server = nullptr;
     std::function<bool()> m_probe;

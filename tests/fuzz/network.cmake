@@ -1,2 +1,5 @@
 # Answers that come over a network or a local channel.
-zelmora_fuzz_target(instance_message SOURCES harnesses/InstanceMessage.cpp LIBS zapp)
+zelmora_fuzz_target(instance_message SOURCES harnesses/InstanceMessage.cpp LIBS zapp zplatform)
+zelmora_fuzz_target(ai_event_stream SOURCES harnesses/AIEventStream.cpp LIBS korcore)
+zelmora_fuzz_target(ai_model_list SOURCES harnesses/AIModelList.cpp LIBS korcore)
+zelmora_fuzz_target(cloud_answers SOURCES harnesses/CloudAnswers.cpp LIBS korcore)

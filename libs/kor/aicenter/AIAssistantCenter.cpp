@@ -181,7 +181,13 @@ ModelList obtainModels(int provider, const std::string &host, const std::string 
         list.error = serverErrorText(answer.status, answer.body);
         return list;
     }
-    const auto value = json::parse(answer.body);
+    return readModelList(answer.body);
+}
+
+ModelList readModelList(const std::string &body)
+{
+    ModelList list;
+    const auto value = json::parse(body);
     const json::Value *data = value ? value->member("data") : nullptr;
     if (!data && value)
         data = value->member("models");

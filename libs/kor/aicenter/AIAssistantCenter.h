@@ -33,6 +33,9 @@ struct ModelList {
     std::string error;
 };
 ModelList obtainModels(int provider, const std::string &host, const std::string &key, const NetworkSettings &network);
+// The models of a successful answer to the models request: the "data" or
+// "models" list, each model by its "id" or "name".
+ModelList readModelList(const std::string &body);
 
 enum TestResult { TestSuccess = 0, TestCancelled = 1, TestError = 2 };
 TestResult testModelConnection(int provider, const std::string &host, const std::string &key,

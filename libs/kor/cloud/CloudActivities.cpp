@@ -8,6 +8,7 @@
 #include "tree/TreeObjects.h"
 
 #include <algorithm>
+#include <limits>
 #include <map>
 #include <mutex>
 
@@ -46,12 +47,24 @@ bool fetchTemplates(const void *context, void *hCloud, std::int32_t language, bo
     return true;
 }
 
+namespace {
+
+// A moment in the service's seconds as milliseconds; a moment too far off to
+// count in milliseconds stays at the farthest one that can.
+long long millisecondsOf(long long seconds)
+{
+    constexpr long long Farthest = std::numeric_limits<long long>::max() / 1000;
+    return std::clamp(seconds, -Farthest, Farthest) * 1000;
+}
+
+} // namespace
+
 // The activities as the log reads them: beside the service's own members,
 // the template id "ti", the moment "ts" in milliseconds, the page's paging
 // cursor "oldest_timestamp" (in the service's seconds, as it is passed back)
 // and the tags "tg" that fill the template: the user "u" and the object "o",
 // a link to its workspace when the object is known.
-json::Value activityItems(const json::Value &activities, const std::map<std::string, Member> &people)
+json::Value detail::activityItems(const json::Value &activities, const std::map<std::string, Member> &people)
 {
     long long oldest = -1;
     for (const json::Value &activity : activities.items) {
@@ -64,7 +77,7 @@ json::Value activityItems(const json::Value &activities, const std::map<std::str
         json::Value item = activity;
         if (item.type == json::Value::Type::Object) {
             item.add("ti", json::Value::string(json::textMember(activity, "templateID")));
-            item.add("ts", json::Value::number(std::to_string(json::numberMember(activity, "time") * 1000)));
+            item.add("ts", json::Value::number(std::to_string(millisecondsOf(json::numberMember(activity, "time")))));
             item.add("oldest_timestamp", json::Value::number(std::to_string(oldest)));
             item.add("conn_type", json::Value::number("0"));
             json::Value tags = json::Value::array();

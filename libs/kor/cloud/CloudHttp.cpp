@@ -67,14 +67,20 @@ CloudReply cloudCall(const CloudEndpoint &endpoint, const char *method, const st
         reply.error = result.cancelled ? "The request was cancelled." : result.error;
         return reply;
     }
+    return readCloudReply(result.status, result.body);
+}
+
+CloudReply readCloudReply(long status, const std::string &body)
+{
+    CloudReply reply;
     reply.answered = true;
-    reply.status = result.status;
-    if (std::optional<json::Value> parsed = json::parse(result.body))
+    reply.status = status;
+    if (std::optional<json::Value> parsed = json::parse(body))
         reply.body = std::move(*parsed);
     if (!reply.ok()) {
         reply.error = textMember(reply.body, "error");
         if (reply.error.empty())
-            reply.error = "The cloud answered with status " + std::to_string(result.status) + ".";
+            reply.error = "The cloud answered with status " + std::to_string(status) + ".";
     }
     return reply;
 }

@@ -59,6 +59,8 @@ bool isSafeBase(std::string_view baseURL);
 // Setting cancel (from another thread) ends the transfer at once.
 CloudReply cloudCall(const CloudEndpoint &endpoint, const char *method, const std::string &path,
                      const json::Value *body = nullptr, const std::atomic<bool> *cancel = nullptr);
+// The reply of an answer that arrived with status and body.
+CloudReply readCloudReply(long status, const std::string &body);
 
 using json::boolMember;
 using json::numberMember;

@@ -16,9 +16,7 @@ using namespace detail;
 
 // ---- Members
 
-namespace {
-
-Member memberOf(const json::Value &facts)
+Member detail::memberOf(const json::Value &facts)
 {
     Member member;
     member.userUUID = textMember(facts, "userUUID");
@@ -30,8 +28,6 @@ Member memberOf(const json::Value &facts)
     member.isUserInfoFetched = true;
     return member;
 }
-
-} // namespace
 
 const std::vector<json::Value> &detail::itemsOf(const json::Value &body, std::string_view key)
 {

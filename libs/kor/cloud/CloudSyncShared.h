@@ -47,5 +47,10 @@ struct ProjectCall {
 ProjectCall projectCall(const void *context, const void *object);
 std::string fileUUIDOf(const void *file);
 const std::vector<json::Value> &itemsOf(const json::Value &body, std::string_view key);
+// A member of a project from the facts the service gives of it.
+Member memberOf(const json::Value &facts);
+// A page of the service's activities as the activity log reads them, each
+// naming its user from people where it is known.
+json::Value activityItems(const json::Value &activities, const std::map<std::string, Member> &people);
 
 } // namespace korlib::cloud::detail

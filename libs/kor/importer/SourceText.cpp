@@ -1,6 +1,7 @@
 #include "SourceText.h"
 
 #include <unicode/ucnv.h>
+#include <unicode/utf8.h>
 
 #include <filesystem>
 #include <fstream>
@@ -72,6 +73,40 @@ Converter openConverter(std::uint32_t codePage)
     return U_SUCCESS(status) ? std::move(converter) : nullptr;
 }
 
+// UTF-8 text as it stands when it is well-formed, which is the usual case
+// and costs no copy's worth of extra memory; else each ill-formed sequence
+// (stray or truncated bytes, encoded surrogates, overlong forms) becomes
+// U+FFFD, as a byte invalid in any other code page does. A byte-order mark
+// is no part of the text.
+std::string wellFormedUtf8(const std::string &bytes)
+{
+    const std::size_t start = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+    const auto *units = reinterpret_cast<const std::uint8_t *>(bytes.data());
+    const std::int64_t length = std::int64_t(bytes.size());
+    std::string out;
+    std::int64_t copied = std::int64_t(start); // bytes before this are in out already
+    std::int64_t at = copied;
+    bool replaced = false;
+    while (at < length) {
+        const std::int64_t begin = at;
+        UChar32 c;
+        U8_NEXT(units, at, length, c);
+        if (c >= 0)
+            continue;
+        if (!replaced) {
+            out.reserve(bytes.size() + 16);
+            replaced = true;
+        }
+        out.append(bytes, std::size_t(copied), std::size_t(begin - copied));
+        out.append("\xEF\xBF\xBD");
+        copied = at;
+    }
+    if (!replaced)
+        return start ? bytes.substr(start) : bytes;
+    out.append(bytes, std::size_t(copied), std::string::npos);
+    return out;
+}
+
 } // namespace
 
 bool sourceFileReadable(const std::string &path, std::string &error)
@@ -119,7 +154,7 @@ std::optional<std::uint32_t> codePageOfByteOrderMark(const std::string &bytes)
 std::optional<std::string> toUtf8(const std::string &bytes, std::uint32_t codePage, std::string &error)
 {
     if (codePage == 65001)
-        return bytes;
+        return wellFormedUtf8(bytes);
     Converter from = openConverter(codePage);
     if (!from) {
         error = "The encoding " + std::to_string(codePage) + " cannot be read.";

@@ -22,7 +22,8 @@ bool sourceFileReadable(const std::string &path, std::string &error);
 
 // bytes in codePage (a Windows code page number; 65001 UTF-8) as UTF-8;
 // nullopt, with the reason in error, for a code page ICU does not know.
-// Bytes that are invalid in the code page become U+FFFD.
+// Bytes that are invalid in the code page become U+FFFD; a byte-order mark
+// is dropped.
 std::optional<std::string> toUtf8(const std::string &bytes, std::uint32_t codePage, std::string &error);
 
 // Whether ICU can read codePage.
