@@ -385,6 +385,9 @@ TEST_F(ImportHostileFilesTest, TextAndTaggedDocumentsBuiltToExhaustTheReaderEndI
         {"keys.json", QByteArray::fromStdString(manyKeys), "more than 4096 fields"},
         {"same.json", QByteArray::fromStdString(sameKeys), nullptr, 4000, 1},
         {"deep.json", QByteArray::fromStdString(std::string(100000, '[')), "nests too deeply"},
+        // A member name whose path cannot be followed back: the document
+        // is read as one record.
+        {"bracketed.json", QByteArray::fromStdString(R"({"a[]b":[{"x":1}]})"), nullptr, 1, 1},
         {"comment.xml", QByteArray::fromStdString("<r><!--" + repeated("--a", 350000) + "--><x><k>1</k></x></r>"),
          "The XML document cannot be read"},
         {"long.xml", QByteArray::fromStdString("<r><!--" + std::string(1024 * 1024, 'a') +
