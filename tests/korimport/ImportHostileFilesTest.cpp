@@ -218,6 +218,22 @@ protected:
     }
 };
 
+// The head of a Paradox table of one field that claims a header of
+// headerSize bytes and three records in blocks of 2 KB, and holds no block.
+QByteArray paradoxHeaderOf(std::uint16_t headerSize)
+{
+    QByteArray bytes(0x58, '\0');
+    bytes[0] = 4;
+    bytes[2] = char(headerSize & 0xFF);
+    bytes[3] = char(headerSize >> 8);
+    bytes[4] = 2;
+    bytes[5] = 2;
+    bytes[6] = 3;
+    bytes[0x0E] = 1;
+    bytes[0x21] = 1;
+    return bytes;
+}
+
 struct HostileCase {
     const char *name;
     QByteArray bytes;
@@ -282,6 +298,7 @@ TEST_F(ImportHostileFilesTest, TablesThatClaimMoreThanTheyHoldAreRefused)
         {"billions.dbf", dbaseClaiming(4000000000u), "claims"},
         {"thousand.dbf", dbaseClaiming(1000), "claims 1000 records, more than the file holds"},
         {"true.dbf", dbaseClaiming(2), nullptr, 1, 2},
+        {"short.db", paradoxHeaderOf(2048), "its header does not fit the file"},
     };
     for (const HostileCase &c : cases) {
         const Outcome outcome = importOf(c.name, c.bytes);
