@@ -218,6 +218,22 @@ protected:
     }
 };
 
+// The head of a Paradox table of one field that claims a header of
+// headerSize bytes and three records in blocks of 2 KB, and holds no block.
+QByteArray paradoxHeaderOf(std::uint16_t headerSize)
+{
+    QByteArray bytes(0x58, '\0');
+    bytes[0] = 4;
+    bytes[2] = char(headerSize & 0xFF);
+    bytes[3] = char(headerSize >> 8);
+    bytes[4] = 2;
+    bytes[5] = 2;
+    bytes[6] = 3;
+    bytes[0x0E] = 1;
+    bytes[0x21] = 1;
+    return bytes;
+}
+
 struct HostileCase {
     const char *name;
     QByteArray bytes;
@@ -282,6 +298,7 @@ TEST_F(ImportHostileFilesTest, TablesThatClaimMoreThanTheyHoldAreRefused)
         {"billions.dbf", dbaseClaiming(4000000000u), "claims"},
         {"thousand.dbf", dbaseClaiming(1000), "claims 1000 records, more than the file holds"},
         {"true.dbf", dbaseClaiming(2), nullptr, 1, 2},
+        {"short.db", paradoxHeaderOf(2048), "its header does not fit the file"},
     };
     for (const HostileCase &c : cases) {
         const Outcome outcome = importOf(c.name, c.bytes);
@@ -385,6 +402,9 @@ TEST_F(ImportHostileFilesTest, TextAndTaggedDocumentsBuiltToExhaustTheReaderEndI
         {"keys.json", QByteArray::fromStdString(manyKeys), "more than 4096 fields"},
         {"same.json", QByteArray::fromStdString(sameKeys), nullptr, 4000, 1},
         {"deep.json", QByteArray::fromStdString(std::string(100000, '[')), "nests too deeply"},
+        // A member name whose path cannot be followed back: the document
+        // is read as one record.
+        {"bracketed.json", QByteArray::fromStdString(R"({"a[]b":[{"x":1}]})"), nullptr, 1, 1},
         {"comment.xml", QByteArray::fromStdString("<r><!--" + repeated("--a", 350000) + "--><x><k>1</k></x></r>"),
          "The XML document cannot be read"},
         {"long.xml", QByteArray::fromStdString("<r><!--" + std::string(1024 * 1024, 'a') +

@@ -20,6 +20,8 @@ extern "C" {
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 namespace korlib::importer {
 
@@ -264,10 +266,47 @@ private:
     int m_next = 0;
 };
 
+// Whether the header of a Paradox table fits its file: its sizes, the chain
+// of data blocks from the first (each inside the file, none twice) and a
+// record count those blocks can hold. The Paradox reader trusts all of
+// these, and runs on without end over a header that lies about them.
+bool paradoxHeaderFits(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto at16 = [&](std::size_t offset) {
+        return std::uint32_t(std::uint8_t(bytes[offset])) | std::uint32_t(std::uint8_t(bytes[offset + 1])) << 8;
+    };
+    constexpr std::size_t MinHeaderBytes = 0x58;
+    if (bytes.size() < MinHeaderBytes)
+        return false;
+    const std::uint32_t recordSize = at16(0), headerSize = at16(2), blockKilobytes = std::uint8_t(bytes[5]);
+    const std::uint64_t records = at16(6) | std::uint64_t(at16(8)) << 16;
+    if (recordSize == 0 || headerSize < MinHeaderBytes || headerSize > bytes.size() || blockKilobytes < 1 ||
+        blockKilobytes > 32)
+        return false;
+    const std::size_t blockSize = std::size_t(blockKilobytes) * 1024;
+    const std::size_t blocksInFile = (bytes.size() - headerSize) / blockSize;
+    std::vector<bool> seen(blocksInFile + 1, false);
+    std::uint64_t chained = 0;
+    for (std::uint32_t block = at16(0x0E); block != 0; block = at16(headerSize + (block - 1) * blockSize)) {
+        if (block > blocksInFile || seen[block])
+            return false;
+        seen[block] = true;
+        ++chained;
+    }
+    constexpr std::size_t BlockHeadBytes = 6;
+    return records <= chained * ((blockSize - BlockHeadBytes) / recordSize + 1);
+}
+
 std::unique_ptr<RowSource> openParadox(const std::string &path, std::string &error)
 {
     if (!sourceFileReadable(path, error))
         return nullptr;
+    if (!paradoxHeaderFits(path)) {
+        error = "\"" + path + "\" cannot be read as a Paradox table: its header does not fit the file.";
+        return nullptr;
+    }
     pxdoc_t *doc = PX_new();
     if (!doc) {
         error = "The Paradox reader cannot be started.";

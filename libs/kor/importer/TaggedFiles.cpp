@@ -189,6 +189,14 @@ std::vector<const json::Value *> nodesAt(const json::Value &root, const std::vec
     return nodes;
 }
 
+// The nodes a path leads to; none for a path that does not read back as
+// steps, as the path of a member whose name holds "[]" does not.
+std::vector<const json::Value *> nodesAtPath(const json::Value &root, const std::string &path)
+{
+    const std::optional<std::vector<Step>> steps = stepsOf(path);
+    return steps ? nodesAt(root, *steps) : std::vector<const json::Value *>{};
+}
+
 std::optional<json::Value> parseJson(const std::string &text, std::string &error)
 {
     json::ParseFailure failure;
@@ -407,21 +415,21 @@ std::unique_ptr<RowSource> jsonRows(const std::string &text, const std::string &
 
     std::vector<const json::Value *> nodes;
     if (tag.empty()) {
-        if (!tags.empty())
-            nodes = nodesAt(*root, *stepsOf(tags.front().path));
-        else if (root->type == json::Value::Type::Object)
+        for (const JsonTag &candidate : tags)
+            if (!(nodes = nodesAtPath(*root, candidate.path)).empty())
+                break;
+        if (nodes.empty() && root->type == json::Value::Type::Object)
             nodes = {&*root};
     } else {
         // A tag as written ("$.orders"), a path without its "$" ("orders"),
         // or the last name of a found path.
         const std::string path = tag[0] == '$' ? tag : "$." + tag;
-        if (const auto steps = stepsOf(path))
-            nodes = nodesAt(*root, *steps);
+        nodes = nodesAtPath(*root, path);
         if (nodes.empty())
             for (const JsonTag &candidate : tags) {
                 const std::size_t dot = candidate.path.rfind('.');
                 if (dot != std::string::npos && candidate.path.substr(dot + 1) == tag) {
-                    nodes = nodesAt(*root, *stepsOf(candidate.path));
+                    nodes = nodesAtPath(*root, candidate.path);
                     break;
                 }
             }

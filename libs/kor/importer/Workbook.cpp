@@ -474,9 +474,9 @@ public:
     PackageSheetReader(ZipArchive archive, zip_file_t *file, CellValue cellValue)
         : m_archive(std::move(archive)), m_file(file), m_cellValue(std::move(cellValue))
     {
-        // Room for the largest row once, so that the buffer never moves to a
-        // larger copy of itself; pages are taken only as they are filled.
-        m_buffer.reserve(MaxRowBytes + SheetChunkBytes);
+        // Room for a few chunks, which most sheets' rows fit in: opening a
+        // sheet costs little however many times the wizard opens it.
+        m_buffer.reserve(2 * SheetChunkBytes);
     }
 
     void skipValues() override { m_skipValues = true; }
@@ -586,6 +586,10 @@ private:
             return false;
         }
         const std::size_t kept = m_buffer.size();
+        // A row longer than that gets room for the largest row at once, so
+        // that the buffer moves to a larger copy of itself only this once.
+        if (kept + SheetChunkBytes > m_buffer.capacity())
+            m_buffer.reserve(MaxRowBytes + SheetChunkBytes);
         m_buffer.resize(kept + SheetChunkBytes);
         const zip_int64_t read = zip_fread(m_file.get(), m_buffer.data() + kept, SheetChunkBytes);
         if (read < 0) {

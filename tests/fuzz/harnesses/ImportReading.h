@@ -1,0 +1,94 @@
+// What the import does with a source file once it is added: its tables
+// listed, then each table's fields and every one of its rows read. Each
+// routine answers nullptr when the reader behaved, or what it broke.
+#pragma once
+
+#include "FuzzTarget.h"
+#include "KorInterface.h"
+#include "importer/RecordFiles.h"
+#include "importer/SourceTables.h"
+#include "importer/Workbook.h"
+
+#include <QString>
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace zelmora::fuzz {
+
+// The import reads each row into as many fields as the table has; each row
+// is handed to each when given.
+inline const char *readWholeTable(korlib::importer::RowSource &rows,
+                                  const std::function<void(const korlib::importer::Row &)> &each = {})
+{
+    korlib::importer::Row row;
+    while (rows.next(row)) {
+        if (row.size() != rows.columns().size())
+            return "a row came with another number of values than the table has fields";
+        if (each)
+            each(row);
+    }
+    return nullptr;
+}
+
+// A reader that opens nothing must say why.
+inline const char *openedOrRefused(const void *opened, const std::string &error)
+{
+    return opened || !error.empty() ? nullptr : "the file was refused without a message";
+}
+
+// A file whose import type reads its own field names: listed as a source,
+// then each of its tables (a few at most: each is read whole) read.
+inline const char *readRecordFile(const std::string &path, std::int32_t type,
+                                  const korlib::importer::RecordReadSettings &settings)
+{
+    using namespace korlib::importer;
+    std::string error;
+    const std::optional<std::vector<std::string>> tables = recordFileTables(path, type, error);
+    if (!tables)
+        return openedOrRefused(nullptr, error);
+    for (std::size_t i = 0; i < std::min<std::size_t>(tables->size(), 4); ++i) {
+        error.clear();
+        const std::unique_ptr<RowSource> rows = openRecordTable(path, type, (*tables)[i], settings, error);
+        if (const char *broken = openedOrRefused(rows.get(), error))
+            return broken;
+        if (rows)
+            if (const char *broken = readWholeTable(*rows))
+                return broken;
+    }
+    return nullptr;
+}
+
+// A workbook (.xlsx or .xls): its sheets listed, each sheet's preview rows
+// and then its table read with the first row as field names.
+inline const char *readWorkbook(const std::string &path)
+{
+    using namespace korlib::importer;
+    std::string error;
+    const std::unique_ptr<Workbook> book = Workbook::open(path, error);
+    if (!book)
+        return openedOrRefused(nullptr, error);
+    const std::vector<std::string> &sheets = book->sheetNames();
+    for (std::size_t i = 0; i < std::min<std::size_t>(sheets.size(), 4); ++i) {
+        error.clear();
+        const auto preview = book->rows(sheets[i], 20, error);
+        if (!preview)
+            return openedOrRefused(nullptr, error);
+        for (const Workbook::Cells &cells : *preview)
+            if (cells.size() != preview->front().size())
+                return "the preview's rows are not all as wide as the widest";
+        error.clear();
+        const std::unique_ptr<RowSource> rows = openWorkbookSheet(path, sheets[i], FileReadSettings(), error);
+        if (const char *broken = openedOrRefused(rows.get(), error))
+            return broken;
+        if (rows)
+            if (const char *broken = readWholeTable(*rows))
+                return broken;
+    }
+    return nullptr;
+}
+
+} // namespace zelmora::fuzz

@@ -1,0 +1,10 @@
+// A workbook given as .xls to the import: its sheets, their previews and their rows.
+#include "ImportReading.h"
+
+ZELMORA_FUZZ_TARGET(import_xls, 262144)
+{
+    const QString path = zelmora::fuzz::writeScratchFile(".xls", data, size);
+    const char *broken = zelmora::fuzz::readWorkbook(path.toStdString());
+    ZELMORA_FUZZ_CHECK(!broken, broken);
+    return 0;
+}
