@@ -581,14 +581,6 @@ const NodeModel *nodeNamed(const DataSourceModel &model, const std::string &name
 
 } // namespace
 
-std::string parenthesized(std::string_view sql)
-{
-    std::string out;
-    out.reserve(sql.size() + 3);
-    out.append("(").append(sql).append("\n)");
-    return out;
-}
-
 SqlFragment withBoundParameters(std::string_view sql, const std::vector<ParameterValueModel> &parameters)
 {
     SqlFragment out;
@@ -876,8 +868,16 @@ std::optional<JoinedTables> joinedTables(const DataSourceModel &model, const sql
             const ConditionModel &condition = node.conditions[c];
             auto side = [&](const std::string &table, const std::string &field, const std::string &custom,
                             SqlFragment &target) {
+                // A value is bound; a custom condition that is none is
+                // never made part of the statement.
                 if (!custom.empty()) {
-                    target.text(parenthesized(custom));
+                    const std::optional<SqlParameter> value = joinConditionValue(custom);
+                    if (!value) {
+                        error = "A condition of the join of \"" + node.name + "\" compares with \"" + custom +
+                                "\", which is no value: open the join and write a number, or text in single quotes.";
+                        return false;
+                    }
+                    target.value(*value);
                     return true;
                 }
                 const auto alias = aliases.find(table);

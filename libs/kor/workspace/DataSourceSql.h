@@ -179,11 +179,6 @@ std::int64_t totalRows(std::optional<std::int64_t> counted, std::optional<Page> 
 std::optional<SqlFragment> customFieldExpression(const DataSourceModel &model, const CustomFieldModel &field,
                                                  std::string &error,
                                                  const sql::SqlDialect &dialect = sql::sqliteDialect());
-// SQL text a user wrote (a query, a custom join condition) in parentheses,
-// to stand as a subquery or an operand. The closing parenthesis goes on a
-// line of its own: a text that ends in a "--" comment would otherwise
-// swallow it.
-std::string parenthesized(std::string_view sql);
 // The query's text with each placeholder of a known parameter ({{Name}}
 // outside quotes and comments) made a bound value: a value never becomes
 // part of the statement's text. Unknown placeholders stay as written.
