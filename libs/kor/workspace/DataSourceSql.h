@@ -81,7 +81,8 @@ struct MappingRuleModel {
 // How the text of a type change's source writes dates, times and numbers.
 // Empty texts and the first order mean "as the database reads it".
 struct FieldDataFormatModel {
-    std::int32_t dateOrder = 0; // TCMDateOrder
+    std::int32_t dateOrder = 0;     // TCMDateOrder
+    std::int32_t dateTimeOrder = 0; // TCMDateTimeOrder
     std::string dateDelimiter;
     std::string timeDelimiter;
     std::string decimalSymbol;
