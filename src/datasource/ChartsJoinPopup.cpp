@@ -52,8 +52,12 @@ void Paint(QWidget *widget, const QColor &colour)
 }
 
 // What a condition's side shows: the field as the data source names it.
-QString SideText(const QString &table, const QString &field)
+// A side that compares with a value shows the value as written; OK writes
+// it back where a field goes, and the core library knows it for a value.
+QString SideText(const QString &table, const QString &field, const QString &custom)
 {
+    if (field.isEmpty() && !custom.isEmpty())
+        return custom;
     return table.isEmpty() || field.isEmpty() ? field : table + QLatin1Char('.') + field;
 }
 
@@ -442,8 +446,10 @@ void TChartsJoinPopupForm::Loaded(const QStringList &fields)
             TCMAccessBracket conditionBracket(condition, TCMAccessBracket::Read);
             // A field shows as the pick lists name it, with its table, so
             // that it names the same field again when written back.
-            read.append({SideText(condition.LeftTableName(), condition.LeftFieldName()), condition.CompareOperator(),
-                         SideText(condition.RightTableName(), condition.RightFieldName())});
+            read.append({SideText(condition.LeftTableName(), condition.LeftFieldName(), condition.LeftCustomCondition()),
+                         condition.CompareOperator(),
+                         SideText(condition.RightTableName(), condition.RightFieldName(),
+                                  condition.RightCustomCondition())});
         }
     }
     laLeftTable->setText(leftTable);

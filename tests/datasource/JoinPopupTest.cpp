@@ -26,6 +26,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTimer>
+#include <QTest>
 #include <QToolButton>
 
 #include <dlfcn.h>
@@ -174,6 +175,20 @@ protected:
     static void pick(TChartsJoinPopupForm *editor, int column, const QString &entry)
     {
         ASSERT_TRUE(designerinput::PickInJoinCell(editor, column, entry)) << entry.toStdString();
+    }
+    // Types text into a field column of the current row and presses Enter,
+    // as the keyboard does.
+    static void type(TChartsJoinPopupForm *editor, int column, const QString &text)
+    {
+        TZelmoraGrid *grid = editor->ConditionGrid();
+        grid->setFocus();
+        grid->SetCol(grid->IndicatorOffset() + column);
+        grid->ShowEditor();
+        auto *cell = qobject_cast<TInplaceEditList *>(grid->InplaceEditor());
+        ASSERT_NE(cell, nullptr);
+        cell->selectAll();
+        QTest::keyClicks(cell, text);
+        QTest::keyClick(cell, Qt::Key_Return);
     }
     // The rows of the table, as texts.
     static QStringList tableRows(TChartsJoinPopupForm *editor)
@@ -393,6 +408,36 @@ TEST_F(JoinPopupTest, TheEditedJoinComesBackWhenTheSavedWorkspaceIsOpenedAgain)
     const int shown = form->Preview()->ShownResultCount();
     form->Preview()->RefreshData();
     EXPECT_EQ(previewRows(shown), handRows(InnerSql));
+}
+
+// A value typed where a field goes compares with that value: it is kept,
+// shown as typed when the editor opens again, and written back unchanged.
+TEST_F(JoinPopupTest, AValueTypedBesideAFieldIsKeptShownAgainAndRun)
+{
+    const char *sql = "SELECT a.*, b.* FROM authors a JOIN books b ON a.author_id = b.author_ref AND b.region = 'south'";
+    TChartsJoinPopupForm *editor = openPopup();
+    chooseKind(editor, ChartsDataSourceJoinTypeInner);
+    editor->AddButton()->click();
+    pick(editor, 0, QStringLiteral("authors.author_id"));
+    pick(editor, 2, QStringLiteral("books.author_ref"));
+    editor->AddButton()->click();
+    pick(editor, 0, QStringLiteral("books.region"));
+    ASSERT_NO_FATAL_FAILURE(type(editor, 2, QStringLiteral("'south'")));
+    const QStringList shown{QStringLiteral("authors.author_id = books.author_ref"),
+                            QStringLiteral("books.region = 'south'")};
+    EXPECT_EQ(tableRows(editor), shown);
+    int before = form->Preview()->ShownResultCount();
+    ASSERT_TRUE(confirm(editor));
+    const Rows expected = handRows(sql);
+    ASSERT_EQ(expected.size(), 2u);
+    EXPECT_EQ(previewRows(before), expected);
+    delete editor;
+
+    editor = openPopup();
+    EXPECT_EQ(tableRows(editor), shown);
+    before = form->Preview()->ShownResultCount();
+    ASSERT_TRUE(confirm(editor));
+    EXPECT_EQ(previewRows(before), expected);
 }
 
 TEST_F(JoinPopupTest, RowsAreAddedWithTheFirstOperatorAndMovedWithinTheTable)

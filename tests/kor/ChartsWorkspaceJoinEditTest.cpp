@@ -14,8 +14,10 @@ using namespace chartstest;
 namespace {
 
 constexpr qint32 EditJoinConditions = 4, JoinLeftObject = 1, JoinRightObject = 2;
-constexpr qint32 JoinConditionLeftTable = 0, JoinConditionLeftField = 1, JoinConditionOperator = 3, JoinConditionRightTable = 4,
-                 JoinConditionRightField = 5;
+constexpr qint32 JoinConditionLeftTable = 0, JoinConditionLeftField = 1, JoinConditionLeftCustom = 2,
+                 JoinConditionOperator = 3, JoinConditionRightTable = 4, JoinConditionRightField = 5,
+                 JoinConditionRightCustom = 6;
+constexpr qint32 DataSourceRefreshError = 12;
 
 // Left field, operator, right field, as a grid row of the editor holds them.
 using Row = std::array<std::string, 3>;
@@ -98,15 +100,20 @@ protected:
         }
         return facade.chartsWorkspaceFormUpdateJoinTreeNodeJoin(service, dataSource, joinOf(dataSource, index), join);
     }
-    // The join's conditions as the tree keeps them.
+    // The join's conditions as the tree keeps them; a value side as
+    // "[value]".
     std::vector<std::string> conditions(void *dataSource, int index)
     {
         std::vector<std::string> read;
+        const auto side = [this](void *condition, qint32 table, qint32 field, qint32 custom) {
+            const std::string value = readString(condition, custom);
+            const std::string named = readString(condition, table) + "." + readString(condition, field);
+            return value.empty() ? named : named == "." ? "[" + value + "]" : named + "[" + value + "]";
+        };
         for (void *condition : list(joinOf(dataSource, index), EditJoinConditions))
-            read.push_back(readString(condition, JoinConditionLeftTable) + "." + readString(condition, JoinConditionLeftField) +
+            read.push_back(side(condition, JoinConditionLeftTable, JoinConditionLeftField, JoinConditionLeftCustom) +
                            " " + readString(condition, JoinConditionOperator) + " " +
-                           readString(condition, JoinConditionRightTable) + "." +
-                           readString(condition, JoinConditionRightField));
+                           side(condition, JoinConditionRightTable, JoinConditionRightField, JoinConditionRightCustom));
         return read;
     }
     Rows libraryRows(void *service, void *dataSource)
@@ -169,7 +176,6 @@ TEST_F(JoinEditTest, AnEmptyJoinFilledWithEachKindGivesTheRowsOfThatJoin)
 // condition, until one is set.
 TEST_F(JoinEditTest, AJoinWithoutAConditionAsksForOneInsteadOfPairingEveryRow)
 {
-    constexpr qint32 DataSourceRefreshError = 12;
     const std::string needed = R"(The join of "authors" and "books" needs a condition)";
     void *service = newService();
     void *dataSource = libraryDataSource(service, {"authors", "books"});
@@ -278,6 +284,10 @@ TEST_F(JoinEditTest, ARefusedEditSaysWhyAndChangesNothing)
         {"an unknown field", 1, {"authors.author_id", "=", "books.isbn"}, "is not a field of the tables"},
         {"an operator that is not offered", 1, {"authors.author_id", "LIKE", "books.author_ref"}, "cannot compare"},
         {"text made to look like SQL", 1, {"authors.author_id", "=", "1 OR 1=1"}, "is not a field of the tables"},
+        {"text whose quote is not closed", 1, {"authors.author_id", "=", "'north"}, "is not a field of the tables"},
+        {"a lone quote inside quoted text", 1, {"authors.region", "=", "'a' OR 'b'"}, "is not a field of the tables"},
+        {"a number with an exponent", 1, {"authors.author_id", "=", "1e3"}, "is not a field of the tables"},
+        {"two values", 1, {"2", "=", "'south'"}, "compares two values"},
         {"a table not joined before", 2, {"books.book_id", "=", "reviews.book_ref"}, "is not joined before it"},
     };
     for (const auto &c : cases) {
@@ -293,6 +303,63 @@ TEST_F(JoinEditTest, ARefusedEditSaysWhyAndChangesNothing)
     }
 }
 
+// A side that is a number or quoted text compares with that value, bound:
+// whatever the text holds, it never becomes part of the statement.
+TEST_F(JoinEditTest, AValueOnEitherSideComparesWithThatValue)
+{
+    void *service = newService();
+    void *dataSource = libraryDataSource(service, {"authors", "books"});
+    const Row matched{"authors.author_id", "=", "books.author_ref"};
+    const struct {
+        const char *what;
+        Row written;
+        std::string stored;
+        std::string sql;
+    } cases[] = {
+        {"quoted text", {"books.region", "=", "'south'"}, "books.region = ['south']", "b.region = 'south'"},
+        {"a whole number", {"authors.author_id", "<", "2"}, "authors.author_id < [2]", "a.author_id < 2"},
+        {"a signed decimal", {"authors.author_id", ">", "+1.5"}, "authors.author_id > [+1.5]", "a.author_id > 1.5"},
+        {"a negative number", {"authors.author_id", ">", "-1"}, "authors.author_id > [-1]", "a.author_id > -1"},
+        {"the value on the left", {"'north'", "<>", "books.region"}, "['north'] <> books.region",
+         "'north' <> b.region"},
+        {"a doubled quote", {"books.title", "<>", "'O''Brien'"}, "books.title <> ['O''Brien']",
+         "b.title <> 'O''Brien'"},
+        {"quoted text made to look like SQL", {"books.region", "=", "'x'' OR ''1''=''1'"},
+         "books.region = ['x'' OR ''1''=''1']", "b.region = 'x'' OR ''1''=''1'"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const TCMChartsDataSourceJoinType kind : {ChartsDataSourceJoinTypeInner, ChartsDataSourceJoinTypeLeft}) {
+            ASSERT_TRUE(edit(service, dataSource, 1, kind, {matched, c.written})) << errorsText();
+            EXPECT_EQ(conditions(dataSource, 1),
+                      (std::vector<std::string>{"authors.author_id = books.author_ref", c.stored}));
+            EXPECT_EQ(libraryRows(service, dataSource),
+                      handRows(std::string("SELECT a.*, b.* FROM authors a ") +
+                               (kind == ChartsDataSourceJoinTypeLeft ? "LEFT JOIN" : "JOIN") +
+                               " books b ON a.author_id = b.author_ref AND " + c.sql))
+                << readString(dataSource, DataSourceRefreshError);
+        }
+    }
+}
+
+// A custom condition that is no value, as a file made elsewhere may hold
+// one, stops the preview with a message; its text is never run.
+TEST_F(JoinEditTest, ACustomConditionThatIsNoValueIsRefusedWhenRun)
+{
+    void *service = newService();
+    void *dataSource = libraryDataSource(service, {"authors", "books"});
+    ASSERT_TRUE(edit(service, dataSource, 1, ChartsDataSourceJoinTypeInner,
+                     {{"authors.author_id", "=", "books.author_ref"}}));
+    void *condition = list(joinOf(dataSource, 1), EditJoinConditions).at(0);
+    writeString(condition, JoinConditionRightTable, "");
+    writeString(condition, JoinConditionRightField, "");
+    writeString(condition, JoinConditionRightCustom, "b.author_ref OR 1=1");
+    EXPECT_EQ(refreshed(service, dataSource), nullptr);
+    EXPECT_NE(readString(dataSource, DataSourceRefreshError).find("\"b.author_ref OR 1=1\", which is no value"),
+              std::string::npos)
+        << readString(dataSource, DataSourceRefreshError);
+}
+
 TEST_F(JoinEditTest, TheEditIsUndoneRedoneSavedAndReadBack)
 {
     const QString file = documents.filePath(QStringLiteral("library.zbi"));
@@ -302,8 +369,8 @@ TEST_F(JoinEditTest, TheEditIsUndoneRedoneSavedAndReadBack)
     void *dataSource = libraryDataSource(service, {"authors", "books"});
     const std::int32_t kindBefore = readInt(joinOf(dataSource, 1), JoinType);
     ASSERT_TRUE(edit(service, dataSource, 1, ChartsDataSourceJoinTypeInner,
-                     {{"authors.author_id", "=", "books.author_ref"}}));
-    const std::vector<std::string> edited{"authors.author_id = books.author_ref"};
+                     {{"authors.author_id", "=", "books.author_ref"}, {"books.region", "=", "'south'"}}));
+    const std::vector<std::string> edited{"authors.author_id = books.author_ref", "books.region = ['south']"};
 
     ASSERT_TRUE(facade.chartsWorkspaceFormUndo(service));
     EXPECT_EQ(readInt(joinOf(dataSource, 1), JoinType), kindBefore);
@@ -320,7 +387,8 @@ TEST_F(JoinEditTest, TheEditIsUndoneRedoneSavedAndReadBack)
     EXPECT_EQ(readInt(joinOf(again, 1), JoinType), std::int32_t(ChartsDataSourceJoinTypeInner));
     EXPECT_EQ(conditions(again, 1), edited);
     EXPECT_EQ(libraryRows(reopened, again),
-              handRows("SELECT a.*, b.* FROM authors a JOIN books b ON a.author_id = b.author_ref"));
+              handRows("SELECT a.*, b.* FROM authors a JOIN books b ON a.author_id = b.author_ref "
+                       "AND b.region = 'south'"));
 }
 
 TEST_F(JoinEditTest, OpeningTheDesignReadsTheRowsForTheDesignerThatJustSubscribed)

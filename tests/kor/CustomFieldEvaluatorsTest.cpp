@@ -351,7 +351,7 @@ namespace {
 class TypeChangeFormatTest : public CustomFieldEvaluatorsTest {};
 
 constexpr qint32 ChangeTypeDataFormat = 2;
-constexpr qint32 FormatDateOrder = 0, FormatDateDelimiter = 2, FormatTimeDelimiter = 3, FormatDecimalSymbol = 4,
+constexpr qint32 FormatDateOrder = 0, FormatDateTimeOrder = 1, FormatDateDelimiter = 2, FormatTimeDelimiter = 3, FormatDecimalSymbol = 4,
                  FormatThousandSeparator = 5;
 
 } // namespace
@@ -376,6 +376,7 @@ TEST_P(TypeChangeFormatTest, TheDataFormatReadsTheSourceText)
         const char *dateDelimiter, *timeDelimiter, *decimal, *thousand;
         const char *expected;  // nullptr: NULL with the row's error
         const char *formatText; // named in that error
+        qint32 dateTimeOrder = DateTimeOrderDateTime;
     } const cases[] = {
         {"31.12.2024", ChartsFieldTypeDate, DateOrderDMY, ".", "", "", "", "2024-12-31", nullptr},
         {"5.1.2024", ChartsFieldTypeDate, DateOrderDMY, ".", "", "", "", "2024-01-05", nullptr},
@@ -389,6 +390,17 @@ TEST_P(TypeChangeFormatTest, TheDataFormatReadsTheSourceText)
         {"1.234.567", ChartsFieldTypeInt64, 0, "", "", ",", ".", "1234567", nullptr},
         {"1,5x", ChartsFieldTypeDouble, 0, "", "", ",", ".", nullptr, "1.234,5"},
         {"10.30.00", ChartsFieldTypeTime, 0, "", ".", "", "", "10:30:00", nullptr},
+        {"31.12.2024 10:30", ChartsFieldTypeDateTime, DateOrderDMY, ".", ":", "", "", "2024-12-31 10:30", nullptr},
+        {"5.1.2024 10.30.15", ChartsFieldTypeDateTime, DateOrderDMY, ".", ".", "", "", "2024-01-05 10:30:15",
+         nullptr},
+        {"10:30 12/31/2024", ChartsFieldTypeDateTime, DateOrderMDY, "/", "", "", "", "2024-12-31 10:30", nullptr,
+         DateTimeOrderTimeDate},
+        {"2024-12-31 10.30", ChartsFieldTypeDateTime, DateOrderYMD, "", ".", "", "", "2024-12-31 10:30", nullptr},
+        {"31.12.2024", ChartsFieldTypeDateTime, DateOrderDMY, ".", ":", "", "", nullptr, "dd.mm.yyyy hh:nn"},
+        {"2024-12-31 10:30", ChartsFieldTypeDateTime, DateOrderDMY, ".", ":", "", "", nullptr, "dd.mm.yyyy hh:nn"},
+        {"31.12.2024 10:30 x", ChartsFieldTypeDateTime, DateOrderDMY, ".", ":", "", "", nullptr, "dd.mm.yyyy hh:nn"},
+        {"31.12.2024 10:30", ChartsFieldTypeDateTime, DateOrderDMY, ".", ":", "", "", nullptr, "hh:nn dd.mm.yyyy",
+         DateTimeOrderTimeDate},
     };
     QString sql;
     for (std::size_t i = 0; i < std::size(cases); ++i)
@@ -409,6 +421,7 @@ TEST_P(TypeChangeFormatTest, TheDataFormatReadsTheSourceText)
         void *format = readObject(field, ChangeTypeDataFormat);
         ASSERT_NE(format, nullptr);
         writeInt(format, FormatDateOrder, c.order);
+        writeInt(format, FormatDateTimeOrder, c.dateTimeOrder);
         writeString(format, FormatDateDelimiter, c.dateDelimiter);
         writeString(format, FormatTimeDelimiter, c.timeDelimiter);
         writeString(format, FormatDecimalSymbol, c.decimal);
@@ -449,7 +462,9 @@ TEST_P(TypeChangeFormatTest, TheDataFormatReadsTheSourceText)
             EXPECT_EQ(values[row], "<null>") << c.text;
             EXPECT_TRUE(failed) << c.text;
             EXPECT_EQ(error.toStdString(), "\"" + std::string(c.text) + "\" cannot be converted to " +
-                                               (c.type == ChartsFieldTypeDate ? "Date" : "Number") +
+                                               (c.type == ChartsFieldTypeDate       ? "Date"
+                                                : c.type == ChartsFieldTypeDateTime ? "Date Time"
+                                                                                     : "Number") +
                                                " with the format " + c.formatText + ".");
         }
     }

@@ -99,7 +99,10 @@ TEST_F(QueryNodeEndingsTest, SecondStatementAfterASemicolonIsRefusedAndNeverRuns
     EXPECT_EQ(handRows("SELECT order_id FROM orders ORDER BY order_id"), before);
 }
 
-TEST_F(QueryNodeEndingsTest, CustomJoinConditionEndingInALineCommentJoins)
+// A custom side of a join condition is a value, bound: "2" joins the rows
+// where a is 2, and text that carries SQL, a line comment for instance, is
+// refused with a message instead of becoming part of the statement.
+TEST_F(QueryNodeEndingsTest, ACustomJoinConditionIsAValueAndSqlInItIsRefused)
 {
     void *dataSource = nullptr;
     void *diagram = nullptr;
@@ -111,24 +114,30 @@ TEST_F(QueryNodeEndingsTest, CustomJoinConditionEndingInALineCommentJoins)
     ASSERT_TRUE(facade.chartsWorkspaceFormAddJoinTreeQueryNode(service, dataSource, sampleServer(),
                                                                QStringLiteral("R"),
                                                                QStringLiteral("SELECT 2 AS b UNION ALL SELECT 3")));
-    // L.a = (2 -- only two): the rows of L where a is 2, each with every row of R.
     void *node = list(dataSource, DataSourceNodes).at(1);
-    void *oldJoin = readObject(node, NodeJoin);
-    ASSERT_NE(oldJoin, nullptr);
-    void *join = facade.chartsWorkspaceFormObtainNewJoin();
-    ASSERT_NE(join, nullptr);
-    writeInt(join, JoinType, std::int32_t(ChartsDataSourceJoinTypeInner));
-    void *accessor = facade.beginReadWriteAccess(join);
-    void *condition =
-        kor::objectInsertNewObject(facade.FCCHandle, accessor, JoinConditions, ChartsDataSourceJoinCondition, 0);
-    facade.endAccess(accessor);
-    ASSERT_NE(condition, nullptr);
-    writeString(condition, ConditionLeftTable, "L");
-    writeString(condition, ConditionLeftField, "a");
-    writeString(condition, ConditionOperator, "=");
-    writeString(condition, ConditionRightCustom, "2 -- only two");
-    ASSERT_TRUE(facade.chartsWorkspaceFormUpdateJoinTreeNodeJoin(service, dataSource, oldJoin, join));
+    const auto joinOn = [&](const std::string &custom) {
+        void *join = facade.chartsWorkspaceFormObtainNewJoin();
+        EXPECT_NE(join, nullptr);
+        writeInt(join, JoinType, std::int32_t(ChartsDataSourceJoinTypeInner));
+        void *accessor = facade.beginReadWriteAccess(join);
+        void *condition =
+            kor::objectInsertNewObject(facade.FCCHandle, accessor, JoinConditions, ChartsDataSourceJoinCondition, 0);
+        facade.endAccess(accessor);
+        EXPECT_NE(condition, nullptr);
+        writeString(condition, ConditionLeftTable, "L");
+        writeString(condition, ConditionLeftField, "a");
+        writeString(condition, ConditionOperator, "=");
+        writeString(condition, ConditionRightCustom, custom);
+        return facade.chartsWorkspaceFormUpdateJoinTreeNodeJoin(service, dataSource, readObject(node, NodeJoin), join);
+    };
+    // L.a = 2: the rows of L where a is 2, each with every row of R.
+    ASSERT_TRUE(joinOn("2")) << errorsText();
+    EXPECT_EQ(sorted(allRows(dataSource)), (Rows{{"2", "2"}, {"2", "3"}}));
 
+    forgetErrors();
+    EXPECT_FALSE(joinOn("2 -- only two"));
+    ASSERT_EQ(errors().size(), 1u);
+    EXPECT_NE(errors()[0].find("no value a join can compare with"), std::string::npos) << errors()[0];
     EXPECT_EQ(sorted(allRows(dataSource)), (Rows{{"2", "2"}, {"2", "3"}}));
 }
 

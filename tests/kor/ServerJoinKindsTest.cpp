@@ -1,10 +1,13 @@
 // A join edited as the join editor does, on tables of a PostgreSQL server:
 // each kind of join reads the rows of that join from the server, with the
-// unmatched side of an outer join read as NULL.
+// unmatched side of an outer join read as NULL, and a condition that
+// compares with a value reads the rows of that comparison.
 #include "ChartsWorkspaceTestSupport.h"
 #include "SqlDialectTestSupport.h"
 
 #include <unistd.h>
+
+#include <array>
 
 namespace {
 
@@ -72,6 +75,48 @@ protected:
         return schema ? fetchedTables(schema, PgSchemaTables) : std::vector<void *>{};
     }
 
+    // The two tables in a data source, their join without a condition yet.
+    void *libraryDataSource(void *service)
+    {
+        const std::vector<void *> tables = publicTables();
+        void *left = named(tables, authors());
+        void *right = named(tables, books());
+        EXPECT_NE(left, nullptr);
+        EXPECT_NE(right, nullptr);
+        void *dataSource = nullptr;
+        void *diagram = nullptr;
+        EXPECT_TRUE(facade.chartsWorkspaceFormAddDataSourceWithLinkServers(service, QStringLiteral("Library"),
+                                                                          {connection}, dataSource, diagram));
+        for (void *table : {left, right})
+            EXPECT_TRUE(facade.chartsWorkspaceFormAddJoinTreeNode(service, dataSource, table, nullptr)) << errorsText();
+        forgetPosts();
+        EXPECT_TRUE(facade.chartsWorkspaceFormDataSourcePreviewUpdateUseLimit(service, dataSource, false, 1000));
+        EXPECT_TRUE(waitForPost("ChartsDataSourceEndOperation", dataSource));
+        return dataSource;
+    }
+    // What the join editor's OK does: a new join of the kind with one
+    // condition per row (left, operator, right as the grid holds them) in
+    // the old one's place.
+    bool edit(void *service, void *dataSource, TCMChartsDataSourceJoinType kind,
+              const std::vector<std::array<std::string, 3>> &rows)
+    {
+        void *joined = list(dataSource, DataSourceNodes).at(1);
+        void *join = facade.chartsWorkspaceFormObtainNewJoin();
+        EXPECT_NE(join, nullptr);
+        writeInt(join, JoinType, std::int32_t(kind));
+        for (const auto &row : rows) {
+            void *accessor = facade.beginReadWriteAccess(join);
+            void *condition = kor::objectInsertNewObject(facade.FCCHandle, accessor, KindsJoinConditions,
+                                                         ChartsDataSourceJoinCondition, -1);
+            facade.endAccess(accessor);
+            writeString(condition, KindsConditionLeftField, row[0]);
+            writeString(condition, KindsConditionOperator, row[1]);
+            writeString(condition, ConditionRightField, row[2]);
+        }
+        return facade.chartsWorkspaceFormUpdateJoinTreeNodeJoin(service, dataSource, readObject(joined, NodeJoin),
+                                                               join);
+    }
+
     std::optional<kordrivers_test::TestServer> server;
     bool tablesMade = false;
     void *connection = nullptr;
@@ -82,20 +127,8 @@ protected:
 TEST_F(ServerJoinKindsTest, EachKindOfJoinReadsItsRowsFromTheServer)
 {
     void *service = newService();
-    const std::vector<void *> tables = publicTables();
-    void *left = named(tables, authors());
-    void *right = named(tables, books());
-    ASSERT_NE(left, nullptr);
-    ASSERT_NE(right, nullptr);
-    void *dataSource = nullptr;
-    void *diagram = nullptr;
-    ASSERT_TRUE(facade.chartsWorkspaceFormAddDataSourceWithLinkServers(service, QStringLiteral("Library"),
-                                                                      {connection}, dataSource, diagram));
-    for (void *table : {left, right})
-        ASSERT_TRUE(facade.chartsWorkspaceFormAddJoinTreeNode(service, dataSource, table, nullptr)) << errorsText();
-    forgetPosts();
-    ASSERT_TRUE(facade.chartsWorkspaceFormDataSourcePreviewUpdateUseLimit(service, dataSource, false, 1000));
-    ASSERT_TRUE(waitForPost("ChartsDataSourceEndOperation", dataSource));
+    void *dataSource = libraryDataSource(service);
+    ASSERT_NE(dataSource, nullptr);
     void *joined = list(dataSource, DataSourceNodes).at(1);
     ASSERT_TRUE(list(readObject(joined, NodeJoin), KindsJoinConditions).empty()) << "no key links the two tables";
 
@@ -117,19 +150,46 @@ TEST_F(ServerJoinKindsTest, EachKindOfJoinReadsItsRowsFromTheServer)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        void *join = facade.chartsWorkspaceFormObtainNewJoin();
-        ASSERT_NE(join, nullptr);
-        writeInt(join, JoinType, std::int32_t(c.kind));
-        void *accessor = facade.beginReadWriteAccess(join);
-        void *condition =
-            kor::objectInsertNewObject(facade.FCCHandle, accessor, KindsJoinConditions, ChartsDataSourceJoinCondition, -1);
-        facade.endAccess(accessor);
-        writeString(condition, KindsConditionLeftField, authors() + ".author_id");
-        writeString(condition, KindsConditionOperator, "=");
-        writeString(condition, ConditionRightField, books() + ".author_ref");
-        ASSERT_TRUE(facade.chartsWorkspaceFormUpdateJoinTreeNodeJoin(service, dataSource,
-                                                                     readObject(joined, NodeJoin), join))
+        ASSERT_TRUE(edit(service, dataSource, c.kind, {{authors() + ".author_id", "=", books() + ".author_ref"}}))
             << errorsText();
+        void *dataset = refreshed(service, dataSource);
+        ASSERT_NE(dataset, nullptr) << errorsText();
+        EXPECT_EQ(sorted(rows(dataset)), sorted(c.rows));
+    }
+}
+
+// A value beside the fields: a number or quoted text, bound, compared as the
+// server compares it with the column.
+TEST_F(ServerJoinKindsTest, AConditionWithAValueReadsTheRowsOfThatComparison)
+{
+    void *service = newService();
+    void *dataSource = libraryDataSource(service);
+    ASSERT_NE(dataSource, nullptr);
+    using Row = std::vector<std::string>;
+    const Row ada1{"1", "north", "Ada", "10", "1", "north", "A1"};
+    const Row ada2{"1", "north", "Ada", "11", "1", "south", "A2"};
+    const Row bo{"2", "south", "Bo", "12", "2", "south", "B1"};
+    const Row cyAlone{"3", "north", "Cy", "<null>", "<null>", "<null>", "<null>"};
+    const Row boAlone{"2", "south", "Bo", "<null>", "<null>", "<null>", "<null>"};
+    const std::array<std::string, 3> matched{authors() + ".author_id", "=", books() + ".author_ref"};
+    const struct {
+        const char *what;
+        TCMChartsDataSourceJoinType kind;
+        std::array<std::string, 3> value;
+        Rows rows;
+    } cases[] = {
+        {"quoted text", ChartsDataSourceJoinTypeInner, {books() + ".region", "=", "'south'"}, {ada2, bo}},
+        {"a whole number", ChartsDataSourceJoinTypeInner, {authors() + ".author_id", "<", "2"}, {ada1, ada2}},
+        {"a decimal", ChartsDataSourceJoinTypeInner, {books() + ".author_ref", ">=", "1.5"}, {bo}},
+        {"the value on the left", ChartsDataSourceJoinTypeInner, {"'north'", "<>", books() + ".region"}, {ada2, bo}},
+        {"a left join keeps the rows the value leaves alone", ChartsDataSourceJoinTypeLeft,
+         {books() + ".book_id", "<=", "10"}, {ada1, boAlone, cyAlone}},
+        {"quoted text made to look like SQL", ChartsDataSourceJoinTypeInner,
+         {books() + ".region", "=", "'x'' OR ''1''=''1'"}, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(edit(service, dataSource, c.kind, {matched, c.value})) << errorsText();
         void *dataset = refreshed(service, dataSource);
         ASSERT_NE(dataset, nullptr) << errorsText();
         EXPECT_EQ(sorted(rows(dataset)), sorted(c.rows));

@@ -9,6 +9,7 @@
 
 #include "CMTable_MYSQL.h"
 #include "CMTable_PGSQL.h"
+#include "CMViewSystems.h"
 #include "KorStatementParser.h"
 #include "StringListTarget.h"
 #include "../common/ModelInfoLines.h"
@@ -485,6 +486,17 @@ TEST_P(ServerObjectTreeTest, ViewsAndMembersCarryTheCataloguesFacts)
         EXPECT_EQ(readString(viewObject, 7), "CASCADED");
         EXPECT_TRUE(readFlag(viewObject, 9));
         EXPECT_TRUE(infoKeys(viewObject).contains(6) && infoKeys(viewObject).contains(4));
+        // The view's rows were counted as it was listed; the program shows
+        // the count with the moment it was taken.
+        EXPECT_EQ(readString(viewObject, 12).size(), 19u) << readString(viewObject, 12);
+        EXPECT_TRUE(infoKeys(viewObject).contains(11));
+        auto shownView = wrapped<TCMView_MARIADB>(viewObject);
+        const QStringList lines = InfoLines(*shownView);
+        EXPECT_EQ(lines.filter(QRegularExpression(QStringLiteral(
+                                   "^Rows=[0-9,]+ \\(Last Update: \\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\)$")))
+                      .size(),
+                  1)
+            << lines.join(" | ").toStdString();
         EXPECT_EQ(readString(trigger, 4), "BEFORE");
         EXPECT_EQ(readString(trigger, 5), "UPDATE");
         EXPECT_EQ(infoKeys(trigger), (QList<qint32>{4, 5}));

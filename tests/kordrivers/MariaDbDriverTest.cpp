@@ -985,6 +985,47 @@ TEST_F(MariaDbServer, AQueryPastItsTimeLimitIsStopped)
     EXPECT_TRUE(quick.status.ok) << quick.status.message;
 }
 
+// A listed view carries its rows, counted under a time limit: a count that
+// does not finish in time leaves the rows unknown, not 0, and a cancel ends
+// the listing at once. A name that needs quoting is counted too.
+TEST_F(MariaDbServer, AViewsRowsAreCountedWithinATimeLimitAndACancelEndsTheListing)
+{
+    direct->exec("CREATE TABLE a2_counted (id INT); INSERT INTO a2_counted VALUES (1), (2), (3);"
+                 "CREATE VIEW `a2_counted``view` AS SELECT id FROM a2_counted;"
+                 "CREATE VIEW a2_empty_view AS SELECT id FROM a2_counted WHERE id > 9;"
+                 "CREATE VIEW a2_slow_view AS " + std::string(LongQuery));
+    SchemaContents contents;
+    auto started = std::chrono::steady_clock::now();
+    const Status listed = connection->listSchema(server.database, contents);
+    const auto took = std::chrono::steady_clock::now() - started;
+    ASSERT_TRUE(listed.ok) << listed.message;
+    const ViewInfo *counted = named(contents.views, "a2_counted`view");
+    const ViewInfo *empty = named(contents.views, "a2_empty_view");
+    const ViewInfo *slow = named(contents.views, "a2_slow_view");
+    ASSERT_TRUE(counted && empty && slow);
+    EXPECT_EQ(counted->facts.rows, std::optional<std::uint64_t>(3));
+    EXPECT_EQ(counted->facts.rowsCounted.size(), 19u) << counted->facts.rowsCounted;
+    EXPECT_EQ(empty->facts.rows, std::optional<std::uint64_t>(0));
+    EXPECT_FALSE(empty->facts.rowsCounted.empty());
+    EXPECT_EQ(slow->facts.rows, std::nullopt);
+    EXPECT_EQ(slow->facts.rowsCounted, "");
+    EXPECT_GE(took, std::chrono::milliseconds(MariaDbConnection::ViewRowCountTimeLimitMs));
+    EXPECT_LT(took, std::chrono::milliseconds(MariaDbConnection::ViewRowCountTimeLimitMs + 5000));
+    // The session goes on as before.
+    const QueryResult next = connection->run("SELECT 7");
+    ASSERT_TRUE(next.status.ok) << next.status.message;
+
+    auto listing = std::async(std::launch::async, [&] { return connection->listSchema(server.database, contents); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    started = std::chrono::steady_clock::now();
+    connection->cancel();
+    ASSERT_EQ(listing.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
+    const Status stopped = listing.get();
+    EXPECT_FALSE(stopped.ok);
+    EXPECT_EQ(stopped.message, "The query was cancelled.");
+}
+
 TEST_F(MariaDbServer, ALinkCutInTheMiddleOfAQuerySaysSoAndTheNextCallConnectsAgain)
 {
     auto previous = run("SELECT 'kept'");

@@ -182,6 +182,10 @@ struct ViewFacts {
     std::string owner, comment, acl, tablespace, fillFactor;
     std::string algorithm, security, definer, checkOption; // MySQL and MariaDB
     bool updatable = false;
+    // MySQL and MariaDB: the rows counted while listing, and when (local
+    // "yyyy-mm-dd hh:mm:ss"); no count when it did not finish in time.
+    std::optional<std::uint64_t> rows;
+    std::string rowsCounted;
     bool populated = true; // a materialized view holds rows
     bool system = false;
 };

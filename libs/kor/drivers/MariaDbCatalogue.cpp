@@ -3,10 +3,12 @@
 #include "MariaDbDriver.h"
 
 #include "MariaDbTypes.h"
+#include "text/LocalTimeText.h"
 
 #include <mysql.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <map>
 
@@ -362,6 +364,16 @@ Status MariaDbConnection::listSchema(const std::string &schema, SchemaContents &
             facts.security = text(row[5]);
             facts.algorithm = text(row[6]);
         }
+    }
+
+    // Every view's rows, counted, each within its time limit.
+    for (auto &[name, view] : views) {
+        if (hasZero({name}))
+            continue;
+        if (Status status = countViewRows(qualified(schema, name), view.facts.rows); !status)
+            return status;
+        if (view.facts.rows)
+            view.facts.rowsCounted = localTimeText(std::chrono::system_clock::now());
     }
 
     // The server's own definition of each table.

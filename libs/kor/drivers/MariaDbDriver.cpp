@@ -552,6 +552,25 @@ Status MariaDbConnection::select(const std::string &sql, std::vector<Row> &rows)
     return Status::success();
 }
 
+Status MariaDbConnection::countViewRows(const std::string &quotedName, std::optional<std::uint64_t> &rows)
+{
+    rows.reset();
+    QueryOptions options;
+    options.timeoutMs = ViewRowCountTimeLimitMs;
+    QueryResult result;
+    const Status status = runText("SELECT COUNT(*) FROM " + quotedName, options, result);
+    // A time-out leaves the count unknown and the next statement unaffected.
+    m_timedOut = false;
+    if (m_cancelled)
+        return Status::failure(CancelledMessage);
+    if (!status || !result.store || result.store->rowCount() == 0)
+        return Status::success();
+    const resultset::CellView cell = result.store->cell(0, 0);
+    if (cell.integer >= 0)
+        rows = std::uint64_t(cell.integer);
+    return Status::success();
+}
+
 // --- Running SQL ---------------------------------------------------------------------
 
 QueryResult MariaDbConnection::run(std::string_view sql, const QueryOptions &options)

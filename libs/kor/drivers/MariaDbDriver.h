@@ -66,6 +66,10 @@ public:
     std::int32_t serverVersionNumber() const;
     unsigned long sessionId() const { return m_sessionId.load(); }
 
+    // How long a view's rows may be counted while its schema is listed: a
+    // view over a large join must not hold the listing up.
+    static constexpr std::uint32_t ViewRowCountTimeLimitMs = 5000;
+
 private:
     friend class MariaDbDriver;
     // Marks the start and end of each call from outside: a cancel applies
@@ -97,6 +101,11 @@ private:
     Status exec(const std::string &sql);
     Status select(const std::string &sql, std::vector<Row> &rows);
     Status runText(std::string_view sql, const QueryOptions &options, QueryResult &result);
+    // The rows of a view (its quoted, qualified name), counted within
+    // ViewRowCountTimeLimitMs; rows stays empty when the count did not
+    // finish. Fails only when the call was cancelled, so that a listing
+    // stops there.
+    Status countViewRows(const std::string &quotedName, std::optional<std::uint64_t> &rows);
     // The connection's readiness, the options' init commands, then the text.
     QueryResult runWithInit(std::string_view sql, const QueryOptions &options);
     Status readFields(const std::string &schema, const std::string &table, std::vector<FieldInfo> &fields);

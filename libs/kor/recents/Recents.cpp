@@ -8,6 +8,7 @@
 #include "store/Context.h"
 #include "store/LocalProjectFile.h"
 #include "store/ObjectKinds.h"
+#include "text/LocalTimeText.h"
 #include "tree/ListNotifications.h"
 #include "tree/TreeKinds.h"
 #include "tree/TreeObjects.h"
@@ -131,13 +132,8 @@ KorObject *productOf(const void *context)
 
 std::string timeText(fs::file_time_type when)
 {
-    const auto system = std::chrono::file_clock::to_sys(when);
-    const std::time_t seconds = std::chrono::system_clock::to_time_t(system);
-    std::tm local{};
-    localtime_r(&seconds, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
-    return text;
+    return localTimeText(std::chrono::time_point_cast<std::chrono::system_clock::duration>(
+        std::chrono::file_clock::to_sys(when)));
 }
 
 std::string normalised(const std::string &path)

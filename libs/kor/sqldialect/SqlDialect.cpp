@@ -34,6 +34,10 @@ std::string quotedWith(std::string_view text, char quote)
     return out + quote;
 }
 
+// The separator of textPart as a literal: only '-' and ' ' are asked for;
+// anything else splits at '-'.
+std::string separatorLiteral(char separator) { return separator == ' ' ? "' '" : "'-'"; }
+
 // What SQLite, PostgreSQL and MySQL share; each dialect below overrides
 // where its system differs.
 class CommonDialect : public SqlDialect {
@@ -139,13 +143,16 @@ public:
     }
     // No split function: the first piece ends before the first dash, the
     // rest follows it.
-    std::string dashPart(const std::string &v, int part) const override
+    std::string textPart(const std::string &v, char separator, int part) const override
     {
-        const auto before = [](const std::string &t) { return "substr(" + t + ", 1, instr(" + t + ", '-') - 1)"; };
-        const auto after = [](const std::string &t) { return "substr(" + t + ", instr(" + t + ", '-') + 1)"; };
-        if (part == 1)
-            return before(v);
-        return part == 2 ? before(after(v)) : after(after(v));
+        const std::string at = separatorLiteral(separator);
+        // What follows the part-1'th separator, up to the next one; the
+        // separator put after it ends the last piece as the others.
+        std::string rest = v;
+        for (int i = 1; i < part; ++i)
+            rest = "substr(" + rest + ", instr(" + rest + ", " + at + ") + 1)";
+        const std::string ended = "(" + rest + " || " + at + ")";
+        return "substr(" + ended + ", 1, instr(" + ended + ", " + at + ") - 1)";
     }
     // date(), time() and datetime() already answer NULL for what they cannot
     // read. CAST makes a number of any text, taking what leads it ("1.5x"
@@ -268,9 +275,9 @@ public:
         }
         return "CAST(" + v + " AS TEXT)";
     }
-    std::string dashPart(const std::string &v, int part) const override
+    std::string textPart(const std::string &v, char separator, int part) const override
     {
-        return "split_part(" + v + ", '-', " + std::to_string(part) + ")";
+        return "split_part(" + v + ", " + separatorLiteral(separator) + ", " + std::to_string(part) + ")";
     }
     // PostgreSQL fails the statement on the first value it cannot convert,
     // so each value's text is checked first: the checks raise no error
@@ -424,9 +431,10 @@ public:
         }
         return "CAST(" + v + " AS CHAR)";
     }
-    std::string dashPart(const std::string &v, int part) const override
+    std::string textPart(const std::string &v, char separator, int part) const override
     {
-        return "SUBSTRING_INDEX(SUBSTRING_INDEX(" + v + ", '-', " + std::to_string(part) + "), '-', -1)";
+        const std::string at = separatorLiteral(separator);
+        return "SUBSTRING_INDEX(SUBSTRING_INDEX(" + v + ", " + at + ", " + std::to_string(part) + "), " + at + ", -1)";
     }
     // Dates that do not convert are already NULL; a time past the clock
     // would be kept as a span, a text that is no number would become 0 and

@@ -71,9 +71,10 @@ public:
     // is no number becomes no number, text that is no valid date, time or
     // date-time no such value.
     virtual std::string castOrNull(const std::string &value, SqlType type) const = 0;
-    // The part'th (1 to 3) piece of a text split at "-"; a piece that is
-    // not there may come out as any text, so callers count the dashes.
-    virtual std::string dashPart(const std::string &value, int part) const = 0;
+    // The part'th (1 to 3) piece of a text split at separator ('-' or ' ');
+    // a piece that is not there may come out as any text, so callers count
+    // the separators.
+    virtual std::string textPart(const std::string &value, char separator, int part) const = 0;
     // The quotient of two whole numbers, rounded towards zero.
     virtual std::string integerDivision(const std::string &dividend, const std::string &divisor) const = 0;
     // The largest whole number not above value.

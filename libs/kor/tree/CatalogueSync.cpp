@@ -611,6 +611,8 @@ std::map<std::uint32_t, Properties> mySqlKinds(const Layout &layout)
     view.push_back({3, K::Handle});
     addRange(view, 4, 8, K::Text);
     view.push_back({9, K::Bool});
+    view.push_back({11, K::UInt64}); // the rows counted
+    view.push_back({12, K::Text});   // and when
     addAll(view, {HeldFieldList, HeldTriggerList}, K::ObjectList);
     made[layout.view] = view;
 

@@ -63,7 +63,8 @@ enum : std::int32_t { TableName = 3, Comment = 4, Event = 5, DoInstead = 6, Cond
 }
 // MySQL and MariaDB views.
 namespace myview {
-enum : std::int32_t { Security = 4, Definer = 5, Algorithm = 6, CheckOption = 7, IsUpdatable = 9 };
+enum : std::int32_t { Security = 4, Definer = 5, Algorithm = 6, CheckOption = 7, IsUpdatable = 9, Rows = 11,
+                      RowsLastUpdate = 12 };
 }
 
 // PostgreSQL's index access methods in the order of the exclusion
@@ -150,7 +151,8 @@ std::vector<InfoRow> memberInfoRows(std::uint32_t type)
                 {"Comment", pgmview::Comment, -1, InfoText}};
     case View_MYSQL:
     case View_MARIADB:
-        return {{"Algorithm", myview::Algorithm, -1, InfoText},
+        return {{"Rows", myview::Rows, -1, InfoInt64},
+                {"Algorithm", myview::Algorithm, -1, InfoText},
                 {"Security", myview::Security, -1, InfoText},
                 {"Definer", myview::Definer, -1, InfoText},
                 {"Check Option", myview::CheckOption, -1, InfoText},
@@ -281,6 +283,10 @@ void fillViewFacts(KorObject &view, const drivers::ViewInfo &info, TCCConnType c
         setText(view, Algorithm, facts.algorithm);
         setText(view, CheckOption, facts.checkOption);
         setBool(view, IsUpdatable, facts.updatable);
+        // A count that did not finish leaves no time: the row count is
+        // unknown, not 0.
+        setUInt64(view, Rows, facts.rows.value_or(0));
+        setText(view, RowsLastUpdate, facts.rows ? facts.rowsCounted : std::string());
     }
 }
 

@@ -62,6 +62,7 @@ CustomFieldModel customFieldModelOf(const KorObject &field)
                 if (format->type() != ChartsFieldDataFormat)
                     continue;
                 model.format.dateOrder = std::int32_t(intValue(*format, FieldDataFormatProp::DateOrder));
+                model.format.dateTimeOrder = std::int32_t(intValue(*format, FieldDataFormatProp::DateTimeOrder));
                 model.format.dateDelimiter = textValue(*format, FieldDataFormatProp::DateDelimiter);
                 model.format.timeDelimiter = textValue(*format, FieldDataFormatProp::TimeDelimiter);
                 model.format.decimalSymbol = textValue(*format, FieldDataFormatProp::DecimalSymbol);
@@ -87,7 +88,7 @@ CustomFieldModel customFieldModelOf(const KorObject &field)
 
 namespace {
 
-enum class FormatKind { None, Date, Time, Number };
+enum class FormatKind { None, Date, Time, DateTime, Number };
 
 // Which part of the data format the target type reads, when the format
 // departs from the database's own reading.
@@ -101,6 +102,9 @@ FormatKind appliedFormatKind(const CustomFieldModel &custom)
     case 9: return f.dateDelimiter.empty() ? FormatKind::None : FormatKind::Date;
     case 10: case 11:
         return f.timeDelimiter.empty() || f.timeDelimiter == ":" ? FormatKind::None : FormatKind::Time;
+    case 12: case 13:
+        return f.dateDelimiter.empty() && (f.timeDelimiter.empty() || f.timeDelimiter == ":") ? FormatKind::None
+                                                                                              : FormatKind::DateTime;
     default: return FormatKind::None;
     }
 }
@@ -121,21 +125,35 @@ DatePositions datePositions(std::int32_t order)
     }
 }
 
+// Whether a date-time's text starts with its date: the orders with a time
+// zone are read as the same order without it.
+bool dateComesFirst(std::int32_t dateTimeOrder) { return dateTimeOrder == 0 || dateTimeOrder == 2; }
+
+std::string dateFormatText(const FieldDataFormatModel &f)
+{
+    if (f.dateDelimiter.empty())
+        return "yyyy-mm-dd";
+    const DatePositions at = datePositions(f.dateOrder);
+    std::string pieces[3];
+    pieces[at.year] = "yyyy";
+    pieces[at.month] = "mm";
+    pieces[at.day] = "dd";
+    return pieces[0] + f.dateDelimiter + pieces[1] + f.dateDelimiter + pieces[2];
+}
+
 } // namespace
 
 std::string appliedDataFormatText(const CustomFieldModel &custom)
 {
     const FieldDataFormatModel &f = custom.format;
     switch (appliedFormatKind(custom)) {
-    case FormatKind::Date: {
-        const DatePositions at = datePositions(f.dateOrder);
-        std::string pieces[3];
-        pieces[at.year] = "yyyy";
-        pieces[at.month] = "mm";
-        pieces[at.day] = "dd";
-        return pieces[0] + f.dateDelimiter + pieces[1] + f.dateDelimiter + pieces[2];
-    }
+    case FormatKind::Date: return dateFormatText(f);
     case FormatKind::Time: return "hh" + f.timeDelimiter + "nn" + f.timeDelimiter + "ss";
+    case FormatKind::DateTime: {
+        // Seconds may follow the minutes.
+        const std::string time = "hh" + (f.timeDelimiter.empty() ? std::string(":") : f.timeDelimiter) + "nn";
+        return dateComesFirst(f.dateTimeOrder) ? dateFormatText(f) + " " + time : time + " " + dateFormatText(f);
+    }
     case FormatKind::Number:
         return "1" + f.thousandSeparator + "234" + (f.decimalSymbol.empty() ? std::string(".") : f.decimalSymbol) + "5";
     case FormatKind::None: break;
@@ -375,23 +393,14 @@ private:
         };
         const SqlFragment text = of("TRIM(" + m_dialect.cast(slot, sql::SqlType::Text) + ")", {source});
         const FieldDataFormatModel &f = custom.format;
-        switch (appliedFormatKind(custom)) {
-        case FormatKind::Number: {
-            SqlFragment number = text;
-            if (!f.thousandSeparator.empty())
-                number = replaced(number, f.thousandSeparator, std::string());
-            if (!f.decimalSymbol.empty() && f.decimalSymbol != ".")
-                number = replaced(number, f.decimalSymbol, ".");
-            return number;
-        }
-        case FormatKind::Time: return replaced(text, f.timeDelimiter, ":");
-        case FormatKind::Date: {
-            // Three pieces between the delimiters, month and day made two
-            // digits, put together as yyyy-mm-dd; any other count of
-            // pieces is no date.
-            const SqlFragment dashed = replaced(text, f.dateDelimiter, "-");
+        // Three pieces between the delimiters, month and day made two digits,
+        // put together as yyyy-mm-dd; any other count of pieces is no date.
+        const auto isoDate = [&](const SqlFragment &date) {
+            if (f.dateDelimiter.empty())
+                return date;
+            const SqlFragment dashed = replaced(date, f.dateDelimiter, "-");
             const DatePositions at = datePositions(f.dateOrder);
-            const auto piece = [&](int index) { return of(m_dialect.dashPart(slot, index + 1), {dashed}); };
+            const auto piece = [&](int index) { return of(m_dialect.textPart(slot, '-', index + 1), {dashed}); };
             const auto twoDigits = [&](const SqlFragment &value) {
                 return of("CASE WHEN LENGTH(" + slot + ") = 1 THEN " + m_dialect.concat({"'0'", slot}) + " ELSE " +
                               slot + " END",
@@ -402,6 +411,32 @@ private:
             return of("CASE WHEN LENGTH(" + slot + ") - LENGTH(REPLACE(" + slot + ", '-', '')) = 2 THEN " + slot +
                           " END",
                       {dashed, dashed, iso});
+        };
+        const auto colonTime = [&](const SqlFragment &time) {
+            return f.timeDelimiter.empty() || f.timeDelimiter == ":" ? time : replaced(time, f.timeDelimiter, ":");
+        };
+        switch (appliedFormatKind(custom)) {
+        case FormatKind::Number: {
+            SqlFragment number = text;
+            if (!f.thousandSeparator.empty())
+                number = replaced(number, f.thousandSeparator, std::string());
+            if (!f.decimalSymbol.empty() && f.decimalSymbol != ".")
+                number = replaced(number, f.decimalSymbol, ".");
+            return number;
+        }
+        case FormatKind::Time: return colonTime(text);
+        case FormatKind::Date: return isoDate(text);
+        case FormatKind::DateTime: {
+            // The date and the time on either side of the one space, each
+            // read as above, put together as "yyyy-mm-dd hh:nn[:ss]"; a text
+            // without exactly one space is no date-time.
+            const bool dateFirst = dateComesFirst(f.dateTimeOrder);
+            const auto side = [&](int part) { return of(m_dialect.textPart(slot, ' ', part), {text}); };
+            const SqlFragment joined = of(m_dialect.concat({slot, "' '", slot}),
+                                          {isoDate(side(dateFirst ? 1 : 2)), colonTime(side(dateFirst ? 2 : 1))});
+            return of("CASE WHEN LENGTH(" + slot + ") - LENGTH(REPLACE(" + slot + ", ' ', '')) = 1 THEN " + slot +
+                          " END",
+                      {text, text, joined});
         }
         case FormatKind::None: break;
         }
@@ -580,14 +615,6 @@ const NodeModel *nodeNamed(const DataSourceModel &model, const std::string &name
 }
 
 } // namespace
-
-std::string parenthesized(std::string_view sql)
-{
-    std::string out;
-    out.reserve(sql.size() + 3);
-    out.append("(").append(sql).append("\n)");
-    return out;
-}
 
 SqlFragment withBoundParameters(std::string_view sql, const std::vector<ParameterValueModel> &parameters)
 {
@@ -876,8 +903,16 @@ std::optional<JoinedTables> joinedTables(const DataSourceModel &model, const sql
             const ConditionModel &condition = node.conditions[c];
             auto side = [&](const std::string &table, const std::string &field, const std::string &custom,
                             SqlFragment &target) {
+                // A value is bound; a custom condition that is none is
+                // never made part of the statement.
                 if (!custom.empty()) {
-                    target.text(parenthesized(custom));
+                    const std::optional<SqlParameter> value = joinConditionValue(custom);
+                    if (!value) {
+                        error = "A condition of the join of \"" + node.name + "\" compares with \"" + custom +
+                                "\", which is no value: open the join and write a number, or text in single quotes.";
+                        return false;
+                    }
+                    target.value(*value);
                     return true;
                 }
                 const auto alias = aliases.find(table);

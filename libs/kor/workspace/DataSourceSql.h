@@ -81,7 +81,8 @@ struct MappingRuleModel {
 // How the text of a type change's source writes dates, times and numbers.
 // Empty texts and the first order mean "as the database reads it".
 struct FieldDataFormatModel {
-    std::int32_t dateOrder = 0; // TCMDateOrder
+    std::int32_t dateOrder = 0;     // TCMDateOrder
+    std::int32_t dateTimeOrder = 0; // TCMDateTimeOrder
     std::string dateDelimiter;
     std::string timeDelimiter;
     std::string decimalSymbol;
@@ -179,11 +180,6 @@ std::int64_t totalRows(std::optional<std::int64_t> counted, std::optional<Page> 
 std::optional<SqlFragment> customFieldExpression(const DataSourceModel &model, const CustomFieldModel &field,
                                                  std::string &error,
                                                  const sql::SqlDialect &dialect = sql::sqliteDialect());
-// SQL text a user wrote (a query, a custom join condition) in parentheses,
-// to stand as a subquery or an operand. The closing parenthesis goes on a
-// line of its own: a text that ends in a "--" comment would otherwise
-// swallow it.
-std::string parenthesized(std::string_view sql);
 // The query's text with each placeholder of a known parameter ({{Name}}
 // outside quotes and comments) made a bound value: a value never becomes
 // part of the statement's text. Unknown placeholders stay as written.
