@@ -4,6 +4,7 @@
 // import type for every source whose tables name their own fields.
 #include "RecordFiles.h"
 
+#include "IsolatedReader.h"
 #include "ParquetFile.h"
 #include "KorInterface.h"
 #include "SourceText.h"
@@ -434,15 +435,19 @@ std::optional<std::vector<std::string>> recordFileTables(const std::string &path
                                                          std::string &error)
 {
     if (importType == ImportTypeMSAccessDatabase) {
-        MdbDatabase mdb = openMdb(path, error);
-        if (!mdb)
-            return std::nullopt;
-        std::vector<std::string> names = mdbTableNames(mdb.get());
-        if (names.empty()) {
-            error = "The Access database \"" + path + "\" has no table.";
-            return std::nullopt;
-        }
-        return names;
+        return isolatedNames(
+            [&path](std::string &why) -> std::optional<std::vector<std::string>> {
+                MdbDatabase mdb = openMdb(path, why);
+                if (!mdb)
+                    return std::nullopt;
+                std::vector<std::string> names = mdbTableNames(mdb.get());
+                if (names.empty()) {
+                    why = "The Access database \"" + path + "\" has no table.";
+                    return std::nullopt;
+                }
+                return names;
+            },
+            error);
     }
     // A single-table file is read once here, so that a file that cannot be
     // read is refused when it is added.
@@ -457,9 +462,14 @@ std::unique_ptr<RowSource> openRecordTable(const std::string &path, std::int32_t
                                            std::string &error)
 {
     switch (importType) {
-    case ImportTypeDBase: return openDbase(path, settings, error);
-    case ImportTypeParadox: return openParadox(path, error);
-    case ImportTypeMSAccessDatabase: return openAccessTable(path, table, error);
+    // The desktop databases are read by outside libraries, each in a child
+    // process so that a damaged file cannot take the program down.
+    case ImportTypeDBase:
+        return openIsolatedTable(path, [&](std::string &why) { return openDbase(path, settings, why); }, error);
+    case ImportTypeParadox:
+        return openIsolatedTable(path, [&](std::string &why) { return openParadox(path, why); }, error);
+    case ImportTypeMSAccessDatabase:
+        return openIsolatedTable(path, [&](std::string &why) { return openAccessTable(path, table, why); }, error);
     case ImportTypeParquet: return openParquetFile(path, error);
     case ImportTypeJSON: {
         const std::optional<std::string> text = fileText(path, settings.codePage, error);

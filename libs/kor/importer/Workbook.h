@@ -59,7 +59,10 @@ public:
     static std::string serialDateText(double serial, bool withTime);
 
 private:
+    // An .xls workbook is read by libfreexl in a child process (a damaged
+    // file cannot take the program down); readXls is what the child runs.
     static std::unique_ptr<Workbook> openXls(const std::string &path, std::string &error);
+    static std::unique_ptr<Workbook> readXls(const std::string &path, std::string &error);
 
     std::string m_path;
     // The sheets of an .xls workbook, read when it was opened.

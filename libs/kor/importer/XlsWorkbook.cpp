@@ -3,9 +3,12 @@
 // from a file it keeps open.
 #include "Workbook.h"
 
+#include "IsolatedReader.h"
+
 #include <freexl.h>
 
 #include <charconv>
+#include <limits>
 #include <cmath>
 #include <cstdio>
 
@@ -42,7 +45,7 @@ std::string Workbook::doubleText(double value)
     return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
 }
 
-std::unique_ptr<Workbook> Workbook::openXls(const std::string &path, std::string &error)
+std::unique_ptr<Workbook> Workbook::readXls(const std::string &path, std::string &error)
 {
     const void *raw = nullptr;
     const int opened = freexl_open(path.c_str(), &raw);
@@ -99,6 +102,73 @@ std::unique_ptr<Workbook> Workbook::openXls(const std::string &path, std::string
         book->m_sheetParts.emplace_back();
         book->m_loadedSheets.push_back(std::move(rows));
     }
+    return book;
+}
+
+std::unique_ptr<Workbook> Workbook::openXls(const std::string &path, std::string &error)
+{
+    // The child sends the sheet names, then each sheet's name and rows.
+    std::unique_ptr<IsolatedChild> child = IsolatedChild::start(
+        [&path](IsolatedSender &sender) {
+            std::string why;
+            const std::unique_ptr<Workbook> book = readXls(path, why);
+            if (!book) {
+                sender.sendText(isolated::Error, why);
+                return;
+            }
+            if (!sender.send(isolated::Names, Row(book->m_sheetNames.begin(), book->m_sheetNames.end())))
+                return;
+            for (std::size_t sheet = 0; sheet < book->m_loadedSheets.size(); ++sheet) {
+                if (!sender.sendText(isolated::Sheet, book->m_sheetNames[sheet]))
+                    return;
+                for (const Cells &row : book->m_loadedSheets[sheet])
+                    if (!sender.send(isolated::RowValues, row))
+                        return;
+            }
+            sender.sendText(isolated::End, {});
+        },
+        // Rows without cells take no room in the file: a sheet's rows are
+        // bounded by the format's 65,536 a sheet instead.
+        std::numeric_limits<std::uint64_t>::max(), error);
+    if (!child)
+        return nullptr;
+    IsolatedMessage message;
+    if (!child->receive(message, error))
+        return nullptr;
+    if (message.kind == isolated::Error) {
+        error = message.values.empty() || !message.values.front() ? std::string() : *message.values.front();
+        return nullptr;
+    }
+    if (message.kind != isolated::Names) {
+        error = "\"" + path + "\" cannot be read as an Excel 97-2003 workbook: its reader sent something unexpected.";
+        return nullptr;
+    }
+    auto book = std::make_unique<Workbook>();
+    book->m_path = path;
+    book->m_loaded = true;
+    for (const std::optional<std::string> &name : message.values) {
+        book->m_sheetNames.push_back(name.value_or(std::string()));
+        book->m_sheetParts.emplace_back();
+    }
+    std::size_t sheet = 0;
+    while (true) {
+        if (!child->receive(message, error)) {
+            error = "\"" + path + "\" cannot be read as an Excel 97-2003 workbook. " + error;
+            return nullptr;
+        }
+        if (message.kind == isolated::End)
+            break;
+        if (message.kind == isolated::Sheet && sheet < book->m_sheetNames.size()) {
+            book->m_loadedSheets.emplace_back();
+            ++sheet;
+        } else if (message.kind == isolated::RowValues && !book->m_loadedSheets.empty()) {
+            book->m_loadedSheets.back().push_back(std::move(message.values));
+        } else {
+            error = "\"" + path + "\" cannot be read as an Excel 97-2003 workbook: its reader sent something unexpected.";
+            return nullptr;
+        }
+    }
+    book->m_loadedSheets.resize(book->m_sheetNames.size());
     return book;
 }
 

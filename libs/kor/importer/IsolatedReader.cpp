@@ -1,0 +1,388 @@
+// Child processes for the readers built on outside C libraries.
+#include "IsolatedReader.h"
+
+#include <atomic>
+#include <charconv>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <limits>
+
+#include <poll.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZELMORA_ISOLATED_SANITIZED 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define ZELMORA_ISOLATED_SANITIZED 1
+#endif
+#if defined(ZELMORA_ISOLATED_SANITIZED)
+#include <sanitizer/common_interface_defs.h>
+#endif
+
+namespace korlib::importer {
+
+namespace {
+
+std::atomic<int> timeLimitMs{30000};
+
+// A message holds at most this many values and bytes: a row of an .xls
+// sheet has 256 cells, an Access table 255 fields.
+constexpr std::uint32_t MaxValues = 65536;
+constexpr std::uint64_t MaxMessageBytes = 64ull << 20;
+
+void putNumber(std::string &into, std::uint32_t value)
+{
+    char bytes[4];
+    std::memcpy(bytes, &value, 4);
+    into.append(bytes, 4);
+}
+
+std::uint32_t getNumber(const char *bytes)
+{
+    std::uint32_t value;
+    std::memcpy(&value, bytes, 4);
+    return value;
+}
+
+// In the child: whatever the process had installed for a crash (the
+// fuzzer's or the sanitizer's report of the parent) is not the child's to
+// run; a crash there only ends the child, which the parent reports.
+void becomeChild()
+{
+    for (int signal : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT})
+        std::signal(signal, SIG_DFL);
+    std::signal(SIGPIPE, SIG_IGN);
+#if defined(ZELMORA_ISOLATED_SANITIZED)
+    __sanitizer_set_death_callback(nullptr);
+#endif
+}
+
+} // namespace
+
+void setIsolatedReaderTimeLimit(int milliseconds)
+{
+    timeLimitMs = milliseconds > 0 ? milliseconds : 30000;
+}
+
+std::uint64_t isolatedFileBytes(const std::string &path)
+{
+    std::error_code failed;
+    const std::uintmax_t bytes = std::filesystem::file_size(path, failed);
+    return failed ? 0 : std::uint64_t(bytes);
+}
+
+bool IsolatedSender::send(char kind, const Row &values)
+{
+    std::string message(1, kind);
+    putNumber(message, std::uint32_t(values.size()));
+    for (const std::optional<std::string> &value : values) {
+        message.push_back(value ? 1 : 0);
+        putNumber(message, value ? std::uint32_t(value->size()) : 0);
+        if (value)
+            message += *value;
+    }
+    const char *at = message.data();
+    std::size_t left = message.size();
+    while (left > 0) {
+        const ssize_t written = ::write(m_fd, at, left);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        at += written;
+        left -= std::size_t(written);
+    }
+    return true;
+}
+
+std::unique_ptr<IsolatedChild> IsolatedChild::start(const std::function<void(IsolatedSender &)> &body,
+                                                    std::uint64_t rowLimit, std::string &error)
+{
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC) != 0) {
+        error = std::string("The file's reader cannot be started: ") + std::strerror(errno) + ".";
+        return nullptr;
+    }
+    const pid_t pid = ::fork();
+    if (pid < 0) {
+        ::close(ends[0]);
+        ::close(ends[1]);
+        error = std::string("The file's reader cannot be started: ") + std::strerror(errno) + ".";
+        return nullptr;
+    }
+    if (pid == 0) {
+        ::close(ends[0]);
+        becomeChild();
+        IsolatedSender sender(ends[1]);
+        try {
+            body(sender);
+        } catch (const std::exception &thrown) {
+            sender.sendText(isolated::Error, std::string("The file cannot be read: ") + thrown.what() + ".");
+        } catch (...) {
+            sender.sendText(isolated::Error, "The file cannot be read.");
+        }
+        ::close(ends[1]);
+        ::_exit(0);
+    }
+    ::close(ends[1]);
+    return std::unique_ptr<IsolatedChild>(new IsolatedChild(ends[0], int(pid), rowLimit));
+}
+
+IsolatedChild::~IsolatedChild()
+{
+    end();
+}
+
+void IsolatedChild::end()
+{
+    if (m_fd >= 0) {
+        ::close(m_fd);
+        m_fd = -1;
+    }
+    if (m_pid > 0) {
+        ::kill(m_pid, SIGKILL);
+        while (::waitpid(m_pid, nullptr, 0) < 0 && errno == EINTR) {
+        }
+        m_pid = -1;
+    }
+}
+
+std::string IsolatedChild::endedReason()
+{
+    int status = 0;
+    pid_t reaped = -1;
+    while ((reaped = ::waitpid(m_pid, &status, 0)) < 0 && errno == EINTR) {
+    }
+    if (reaped == m_pid)
+        m_pid = -1;
+    if (reaped == m_pid || reaped > 0) {
+        if (WIFSIGNALED(status))
+            return "The file's reader stopped on signal " + std::to_string(WTERMSIG(status)) +
+                   ": the file may be damaged.";
+    }
+    return "The file's reader ended before it had read the file: the file may be damaged.";
+}
+
+bool IsolatedChild::readExactly(char *into, std::size_t bytes, std::string &error)
+{
+    while (bytes > 0) {
+        pollfd waiting{m_fd, POLLIN, 0};
+        const int ready = ::poll(&waiting, 1, timeLimitMs.load());
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready == 0) {
+            error = "The file's reader sent nothing for " + std::to_string(timeLimitMs.load() / 1000.0).substr(0, 4) +
+                    " s and was stopped: the file may be damaged.";
+            end();
+            return false;
+        }
+        const ssize_t got = ::read(m_fd, into, bytes);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0) {
+            error = endedReason();
+            end();
+            return false;
+        }
+        into += got;
+        bytes -= std::size_t(got);
+    }
+    return true;
+}
+
+bool IsolatedChild::receive(IsolatedMessage &message, std::string &error)
+{
+    if (m_fd < 0) {
+        error = "The file's reader has stopped.";
+        return false;
+    }
+    char head[5];
+    if (!readExactly(head, 5, error))
+        return false;
+    const std::uint32_t count = getNumber(head + 1);
+    if (count > MaxValues) {
+        error = "The file's reader sent a row of " + std::to_string(count) + " values, more than " +
+                std::to_string(MaxValues) + ": the file may be damaged.";
+        end();
+        return false;
+    }
+    if (head[0] == isolated::RowValues && ++m_rows > m_rowLimit) {
+        error = "The file's reader sent more rows than the file can hold: the file may be damaged.";
+        end();
+        return false;
+    }
+    message.kind = head[0];
+    message.values.assign(count, std::nullopt);
+    std::uint64_t bytes = 0;
+    for (std::optional<std::string> &value : message.values) {
+        char valueHead[5];
+        if (!readExactly(valueHead, 5, error))
+            return false;
+        const std::uint32_t length = getNumber(valueHead + 1);
+        bytes += length;
+        if (bytes > MaxMessageBytes) {
+            error = "The file's reader sent a row larger than 64 MB: the file may be damaged.";
+            end();
+            return false;
+        }
+        if (valueHead[0] == 0)
+            continue;
+        value.emplace(length, '\0');
+        if (length > 0 && !readExactly(value->data(), length, error))
+            return false;
+    }
+    return true;
+}
+
+namespace {
+
+// The rows of a table that a child reads.
+class IsolatedRows : public RowSource {
+public:
+    IsolatedRows(std::unique_ptr<IsolatedChild> child, std::vector<std::string> columns,
+                 std::optional<std::uint64_t> count)
+        : m_child(std::move(child)), m_count(count)
+    {
+        m_columns = std::move(columns);
+    }
+
+    bool next(Row &row) override
+    {
+        if (m_done)
+            return false;
+        IsolatedMessage message;
+        if (!m_child->receive(message, m_failure)) {
+            m_done = true;
+            return false;
+        }
+        if (message.kind == isolated::RowValues) {
+            row = std::move(message.values);
+            row.resize(m_columns.size());
+            return true;
+        }
+        m_done = true;
+        if (message.kind == isolated::End) {
+            m_failure = message.values.empty() || !message.values.front() ? std::string() : *message.values.front();
+        } else {
+            m_failure = "The file's reader sent something unexpected: the file may be damaged.";
+        }
+        return false;
+    }
+
+    std::optional<std::uint64_t> rowCount() const override { return m_count; }
+
+private:
+    std::unique_ptr<IsolatedChild> m_child;
+    std::optional<std::uint64_t> m_count;
+    bool m_done = false;
+};
+
+std::string firstText(const IsolatedMessage &message)
+{
+    return message.values.empty() || !message.values.front() ? std::string() : *message.values.front();
+}
+
+std::vector<std::string> texts(const IsolatedMessage &message)
+{
+    std::vector<std::string> all;
+    all.reserve(message.values.size());
+    for (const std::optional<std::string> &value : message.values)
+        all.push_back(value.value_or(std::string()));
+    return all;
+}
+
+} // namespace
+
+std::unique_ptr<RowSource> openIsolatedTable(const std::string &path,
+                                             const std::function<std::unique_ptr<RowSource>(std::string &)> &open,
+                                             std::string &error)
+{
+    // A record takes at least one byte of its file.
+    const std::uint64_t rowLimit = isolatedFileBytes(path) + 16;
+    std::unique_ptr<IsolatedChild> child = IsolatedChild::start(
+        [&open](IsolatedSender &sender) {
+            std::string why;
+            std::unique_ptr<RowSource> rows = open(why);
+            if (!rows) {
+                sender.sendText(isolated::Error, why);
+                return;
+            }
+            // The count, when the reader knows it, comes before the columns.
+            if (const std::optional<std::uint64_t> count = rows->rowCount())
+                sender.sendText(isolated::RowCount, std::to_string(*count));
+            if (!sender.send(isolated::Columns, Row(rows->columns().begin(), rows->columns().end())))
+                return;
+            Row row;
+            while (rows->next(row)) {
+                if (!sender.send(isolated::RowValues, row))
+                    return;
+            }
+            sender.sendText(isolated::End, rows->failure());
+        },
+        rowLimit, error);
+    if (!child)
+        return nullptr;
+    IsolatedMessage message;
+    if (!child->receive(message, error))
+        return nullptr;
+    std::optional<std::uint64_t> count;
+    if (message.kind == isolated::RowCount) {
+        const std::string text = firstText(message);
+        std::uint64_t value = 0;
+        const auto [end, failed] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (failed == std::errc() && end == text.data() + text.size())
+            count = value;
+        if (!child->receive(message, error))
+            return nullptr;
+    }
+    if (message.kind == isolated::Error) {
+        error = firstText(message);
+        return nullptr;
+    }
+    if (message.kind != isolated::Columns) {
+        error = "The file's reader sent something unexpected: the file may be damaged.";
+        return nullptr;
+    }
+    return std::make_unique<IsolatedRows>(std::move(child), texts(message), count);
+}
+
+std::optional<std::vector<std::string>>
+isolatedNames(const std::function<std::optional<std::vector<std::string>>(std::string &)> &list,
+              std::string &error)
+{
+    std::unique_ptr<IsolatedChild> child = IsolatedChild::start(
+        [&list](IsolatedSender &sender) {
+            std::string why;
+            const std::optional<std::vector<std::string>> names = list(why);
+            if (!names) {
+                sender.sendText(isolated::Error, why);
+                return;
+            }
+            sender.send(isolated::Names, Row(names->begin(), names->end()));
+        },
+        0, error);
+    if (!child)
+        return std::nullopt;
+    IsolatedMessage message;
+    if (!child->receive(message, error))
+        return std::nullopt;
+    if (message.kind == isolated::Error) {
+        error = firstText(message);
+        return std::nullopt;
+    }
+    if (message.kind != isolated::Names) {
+        error = "The file's reader sent something unexpected: the file may be damaged.";
+        return std::nullopt;
+    }
+    return texts(message);
+}
+
+} // namespace korlib::importer
