@@ -133,7 +133,8 @@ public:
             statement.having.first = parseChain();
         if (acceptWord("ORDER")) {
             expectWord("BY");
-            parseColumnList(*statement.orderBy, true);
+            if (!acceptRowOrderStandIn())
+                parseColumnList(*statement.orderBy, true);
         }
         parseLimit(statement.limit);
         resolveColumns(statement);
@@ -374,10 +375,39 @@ private:
         } while (acceptSymbol(","));
     }
 
+    // "ORDER BY (SELECT NULL)" right before OFFSET or FETCH orders nothing:
+    // it is what a row limit is written with where OFFSET ... FETCH needs an
+    // ORDER BY, and reads back as no order at all.
+    bool acceptRowOrderStandIn()
+    {
+        if (!peek().isSymbol("(") || !peek(1).isWord("SELECT") || !peek(2).isWord("NULL") || !peek(3).isSymbol(")") ||
+            !(peek(4).isWord("OFFSET") || peek(4).isWord("FETCH")))
+            return false;
+        m_pos += 4;
+        return true;
+    }
+
+    // The counts that stand for "all rows" where LIMIT cannot be left out
+    // before OFFSET: SQLite's -1 and MySQL's largest unsigned number.
+    bool acceptAllRowsCount()
+    {
+        if (m_type == QBDatabaseSQLite && peek().isSymbol("-") &&
+            peek(1).type == TokenType::Number && peek(1).text == "1") {
+            m_pos += 2;
+            return true;
+        }
+        if ((m_type == QBDatabaseMySQL || m_type == QBDatabaseMariaDB) && peek().type == TokenType::Number &&
+            peek().text == "18446744073709551615") {
+            ++m_pos;
+            return true;
+        }
+        return false;
+    }
+
     void parseLimit(Limit &limit)
     {
         if (acceptWord("LIMIT")) {
-            if (acceptWord("ALL")) {
+            if (acceptWord("ALL") || acceptAllRowsCount()) {
             } else {
                 const std::int32_t first = number();
                 if (acceptSymbol(",")) {

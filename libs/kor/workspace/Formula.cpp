@@ -266,6 +266,28 @@ public:
     }
 
 private:
+    // How deep brackets, function calls, NOT and signs may nest: past it the
+    // formula is refused, so that the stack stays bounded whatever the text.
+    static constexpr int MaximumNesting = 256;
+
+    // One level of nesting while it lives; false (with the message) past the
+    // limit.
+    class Nesting {
+    public:
+        explicit Nesting(Compiler &compiler) : m_compiler(compiler)
+        {
+            if (++m_compiler.m_nesting > MaximumNesting)
+                m_compiler.fail("The formula nests deeper than " + std::to_string(MaximumNesting) + " levels.");
+        }
+        ~Nesting() { --m_compiler.m_nesting; }
+        Nesting(const Nesting &) = delete;
+        Nesting &operator=(const Nesting &) = delete;
+        bool deeperThanAllowed() const { return m_compiler.m_nesting > MaximumNesting; }
+
+    private:
+        Compiler &m_compiler;
+    };
+
     void fail(const std::string &message)
     {
         if (m_error.empty())
@@ -387,6 +409,9 @@ private:
 
     std::optional<SqlFragment> orExpression()
     {
+        const Nesting level(*this);
+        if (level.deeperThanAllowed())
+            return std::nullopt;
         std::optional<SqlFragment> left = andExpression();
         while (left && isWord("OR"))
             left = binary(left, "OR", &Compiler::andExpression);
@@ -402,6 +427,9 @@ private:
     std::optional<SqlFragment> notExpression()
     {
         if (isWord("NOT")) {
+            const Nesting level(*this);
+            if (level.deeperThanAllowed())
+                return std::nullopt;
             advance();
             std::optional<SqlFragment> inner = notExpression();
             if (!inner)
@@ -461,6 +489,9 @@ private:
     std::optional<SqlFragment> unary()
     {
         if (isOperator("-")) {
+            const Nesting level(*this);
+            if (level.deeperThanAllowed())
+                return std::nullopt;
             advance();
             std::optional<SqlFragment> inner = unary();
             if (!inner)
@@ -584,6 +615,7 @@ private:
     std::size_t m_at = 0;
     Lexeme m_current;
     std::string m_error;
+    int m_nesting = 0;
 };
 
 } // namespace
