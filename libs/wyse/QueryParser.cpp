@@ -438,33 +438,25 @@ private:
 
     // ---------------------------------------------------------------- FROM
 
+    // What is made while a parse goes deeper is held by its owner from the
+    // start, so that a refusal deep down unwinds the stack once.
     Source *parseSource()
     {
-        Source *source = nullptr;
+        std::unique_ptr<Source> source;
         if (peek().isSymbol("(")) {
             ++m_pos;
             if (peek().isWord("SELECT")) {
-                auto *subquery = new SubquerySource;
-                source = subquery;
+                auto subquery = std::make_unique<SubquerySource>();
                 subquery->statement = new Statement;
-                try {
-                    parseStatement(*subquery->statement);
-                    expectSymbol(")");
-                } catch (...) {
-                    delete source;
-                    throw;
-                }
+                parseStatement(*subquery->statement);
+                expectSymbol(")");
+                source = std::move(subquery);
             } else {
                 const NestingGuard guard(*this);
-                auto *bracket = new SourceBracket;
-                source = bracket;
-                try {
-                    parseFromList(bracket->items, true);
-                    expectSymbol(")");
-                } catch (...) {
-                    delete source;
-                    throw;
-                }
+                auto bracket = std::make_unique<SourceBracket>();
+                parseFromList(bracket->items, true);
+                expectSymbol(")");
+                source = std::move(bracket);
             }
         } else {
             const std::size_t from = m_pos;
@@ -481,31 +473,26 @@ private:
                 // A table function: kept as written.
                 m_pos = from;
                 const auto [first, last] = skipExpression(false, false);
-                auto *expression = new AnyExpressionSource;
+                auto expression = std::make_unique<AnyExpressionSource>();
                 expression->expression = slice(first, last);
-                source = expression;
+                source = std::move(expression);
             } else {
                 if (parts.size() > 3)
                     fail("Too many name parts");
-                auto *object = new ObjectSource;
+                auto object = std::make_unique<ObjectSource>();
                 object->objectName = parts.back();
                 parts.pop_back();
                 // The qualifiers run from the object outwards: the last one is
                 // the schema.
                 if (!parts.empty())
                     object->qualifiers->push_back(parts.back());
-                source = object;
+                source = std::move(object);
             }
         }
-        try {
-            source->alias = parseAlias();
-            if (source->kind == QBKindSubquerySource && !source->alias.empty() && peek().isSymbol("("))
-                parseColumnNames(*static_cast<SubquerySource *>(source));
-        } catch (...) {
-            delete source;
-            throw;
-        }
-        return source;
+        source->alias = parseAlias();
+        if (source->kind == QBKindSubquerySource && !source->alias.empty() && peek().isSymbol("("))
+            parseColumnNames(*static_cast<SubquerySource *>(source.get()));
+        return source.release();
     }
 
     // A derived table's column list. A dialect without one gets the names
@@ -657,30 +644,25 @@ private:
 
     Condition *parseChain()
     {
-        Condition *first = nullptr;
+        std::unique_ptr<Condition> first;
         Condition *last = nullptr;
         std::int32_t relation = LogicRelationNone;
-        try {
-            while (true) {
-                Condition *node = parseConditionItem();
-                node->logicRelation = relation;
-                if (last)
-                    last->next = node;
-                else
-                    first = node;
-                last = node;
-                if (acceptWord("AND"))
-                    relation = LogicRelationAND;
-                else if (acceptWord("OR"))
-                    relation = LogicRelationOR;
-                else
-                    break;
-            }
-        } catch (...) {
-            delete first;
-            throw;
+        while (true) {
+            Condition *node = parseConditionItem();
+            node->logicRelation = relation;
+            if (last)
+                last->next = node;
+            else
+                first.reset(node);
+            last = node;
+            if (acceptWord("AND"))
+                relation = LogicRelationAND;
+            else if (acceptWord("OR"))
+                relation = LogicRelationOR;
+            else
+                break;
         }
-        return first;
+        return first.release();
     }
 
     Condition *parseConditionItem()

@@ -10,21 +10,21 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace {
 
 struct Dialect {
     std::int32_t type;
-    std::int32_t version;
+    // Oracle and SQL Server write a row limit only from a version on: both
+    // sides of it.
+    std::vector<std::int32_t> versions;
 };
 
-// Oracle and SQL Server write a row limit only from a version on: both
-// sides of it.
-constexpr Dialect Dialects[] = {
-    {QBDatabaseOther, 0},         {QBDatabaseMySQL, 80000},       {QBDatabasePostgreSQL, 160000},
-    {QBDatabaseOracle, 110000},   {QBDatabaseOracle, 190000},     {QBDatabaseSQLite, 3045000},
-    {QBDatabaseSQLServer, 10000000}, {QBDatabaseSQLServer, 16000000}, {QBDatabaseMariaDB, 110000},
-    {QBDatabaseSnowflake, 0},     {QBDatabaseDameng, 0},
+const Dialect Dialects[] = {
+    {QBDatabaseOther, {0}},          {QBDatabaseMySQL, {80000}},           {QBDatabasePostgreSQL, {160000}},
+    {QBDatabaseOracle, {110000, 190000}}, {QBDatabaseSQLite, {3045000}},   {QBDatabaseSQLServer, {10000000, 16000000}},
+    {QBDatabaseMariaDB, {110000}},   {QBDatabaseSnowflake, {0}},           {QBDatabaseDameng, {0}},
 };
 
 } // namespace
@@ -39,14 +39,16 @@ ZELMORA_FUZZ_TARGET(sql_parser, 16384)
             ZELMORA_FUZZ_CHECK(!wyse::ParseFailureText(parsed).empty(), "a refused statement gives no reason");
             continue;
         }
-        const std::string first = wyse::QueryFormatterText(&statement, dialect.type, dialect.version, "");
-        wyse::Statement again;
-        const wyse::ParseResult reparsed = wyse::ParseSelect(first, dialect.type, again);
-        ZELMORA_FUZZ_CHECK(reparsed.failure == wyse::ParseFailure::None, "a written statement does not parse again");
-        if (reparsed.failure != wyse::ParseFailure::None)
-            continue;
-        ZELMORA_FUZZ_CHECK(wyse::QueryFormatterText(&again, dialect.type, dialect.version, "") == first,
-                           "a written statement parsed again is written differently");
+        for (const std::int32_t version : dialect.versions) {
+            const std::string first = wyse::QueryFormatterText(&statement, dialect.type, version, "");
+            wyse::Statement again;
+            const wyse::ParseResult reparsed = wyse::ParseSelect(first, dialect.type, again);
+            ZELMORA_FUZZ_CHECK(reparsed.failure == wyse::ParseFailure::None,
+                               "a written statement does not parse again");
+            if (reparsed.failure == wyse::ParseFailure::None)
+                ZELMORA_FUZZ_CHECK(wyse::QueryFormatterText(&again, dialect.type, version, "") == first,
+                                   "a written statement parsed again is written differently");
+        }
     }
     return 0;
 }
