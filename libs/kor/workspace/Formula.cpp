@@ -269,6 +269,7 @@ private:
     // How deep brackets, function calls, NOT and signs may nest: past it the
     // formula is refused, so that the stack stays bounded whatever the text.
     static constexpr int MaximumNesting = 256;
+    static constexpr std::size_t MaximumSqlBytes = 1024 * 1024;
 
     // One level of nesting while it lives; false (with the message) past the
     // limit.
@@ -395,6 +396,9 @@ private:
     bool isOperator(std::string_view op) const { return m_current.token == Token::Operator && m_current.text == op; }
     bool isWord(std::string_view word) const { return m_current.token == Token::Word && m_current.text == word; }
 
+    // The left operand is taken over, not copied: a long chain of operators
+    // would otherwise copy its growing left side, values and all, at every
+    // step.
     std::optional<SqlFragment> binary(std::optional<SqlFragment> left, const char *sqlOperator,
                                       std::optional<SqlFragment> (Compiler::*next)())
     {
@@ -402,9 +406,23 @@ private:
         std::optional<SqlFragment> right = (this->*next)();
         if (!left || !right)
             return std::nullopt;
-        SqlFragment out;
-        out.text("(").append(*left).text(" ").text(sqlOperator).text(" ").append(*right).text(")");
-        return out;
+        left->sql.insert(0, 1, '(');
+        left->text(" ").text(sqlOperator).text(" ").text(right->sql).text(")");
+        left->parameters.insert(left->parameters.end(), std::make_move_iterator(right->parameters.begin()),
+                                std::make_move_iterator(right->parameters.end()));
+        return bounded(std::move(left));
+    }
+
+    // A compiled expression past MaximumSqlBytes is refused: functions that
+    // use an argument more than once would otherwise double the SQL with
+    // every level of nesting.
+    std::optional<SqlFragment> bounded(std::optional<SqlFragment> sql)
+    {
+        if (sql && sql->sql.size() > MaximumSqlBytes) {
+            fail("The formula makes an expression too large to run.");
+            return std::nullopt;
+        }
+        return sql;
     }
 
     std::optional<SqlFragment> orExpression()
@@ -414,14 +432,14 @@ private:
             return std::nullopt;
         std::optional<SqlFragment> left = andExpression();
         while (left && isWord("OR"))
-            left = binary(left, "OR", &Compiler::andExpression);
+            left = binary(std::move(left), "OR", &Compiler::andExpression);
         return left;
     }
     std::optional<SqlFragment> andExpression()
     {
         std::optional<SqlFragment> left = notExpression();
         while (left && isWord("AND"))
-            left = binary(left, "AND", &Compiler::notExpression);
+            left = binary(std::move(left), "AND", &Compiler::notExpression);
         return left;
     }
     std::optional<SqlFragment> notExpression()
@@ -448,7 +466,7 @@ private:
         const auto found = operators.find(m_current.text);
         if (found == operators.end())
             return left;
-        return binary(left, found->second, &Compiler::concat);
+        return binary(std::move(left), found->second, &Compiler::concat);
     }
     std::optional<SqlFragment> concat()
     {
@@ -458,7 +476,7 @@ private:
             std::optional<SqlFragment> right = sum();
             if (!right)
                 return std::nullopt;
-            left = joinedTexts(*left, *right, m_dialect);
+            left = bounded(joinedTexts(*left, *right, m_dialect));
         }
         return left;
     }
@@ -466,7 +484,7 @@ private:
     {
         std::optional<SqlFragment> left = product();
         while (left && (isOperator("+") || isOperator("-")))
-            left = binary(left, isOperator("+") ? "+" : "-", &Compiler::product);
+            left = binary(std::move(left), isOperator("+") ? "+" : "-", &Compiler::product);
         return left;
     }
     std::optional<SqlFragment> product()
@@ -479,9 +497,9 @@ private:
                 if (!right)
                     return std::nullopt;
                 // Floating-point division, NULL for a zero divisor.
-                left = divided(*left, *right, m_dialect);
+                left = bounded(divided(*left, *right, m_dialect));
             } else {
-                left = binary(left, isOperator("*") ? "*" : "%", &Compiler::unary);
+                left = binary(std::move(left), isOperator("*") ? "*" : "%", &Compiler::unary);
             }
         }
         return left;
@@ -598,7 +616,7 @@ private:
                      (count == 1 ? "" : "s") + ".");
                 return std::nullopt;
             }
-            return rule->second.build(arguments, m_dialect);
+            return bounded(rule->second.build(arguments, m_dialect));
         }
         case Token::End:
             fail("The formula ends too early.");
