@@ -345,6 +345,7 @@ TEST_F(AggregationPipelineFormTest, ScriptsAreReadAsDataAndWrittenBack)
         {R"(db.sales.drop())", AssignStatus::Fail, 0},
         {R"([{"$limit": 1}], {"other": 2})", AssignStatus::Fail, 0},
         {R"(db.sa(les).aggregate([]))", AssignStatus::Fail, 0},
+        {"db.s\x9f\x93.aggregate([])", AssignStatus::Fail, 0},
         {R"(db.getCollection("a(b").aggregate([]))", AssignStatus::Success, 0},
     };
     for (const Case &c : cases) {

@@ -146,6 +146,10 @@ ParsedScript parseScript(const std::string &script)
                 parsed.message = "The script does not call aggregate.";
                 return parsed;
             }
+            if (!bson_utf8_validate(text.data() + at, dot - at, false)) {
+                parsed.message = "The collection of the script cannot be read.";
+                return parsed;
+            }
             parsed.collection = text.substr(at, dot - at);
             at = dot;
         }
