@@ -96,6 +96,20 @@ function(zelmora_src_library folder)
   zelmora_pch(${target} zelmora_pch_widgets)
 endfunction()
 
+# zelmora_shared_objects(<name> SOURCES ...)
+# The compiled code of an in-house library as an OBJECT library, built as
+# the library builds it (position-independent, hidden symbols), so that the
+# library and the programs that reach past its hidden symbols share one
+# compilation.
+function(zelmora_shared_objects name)
+  cmake_parse_arguments(Z "" "" "SOURCES" ${ARGN})
+  add_library(${name} OBJECT ${Z_SOURCES})
+  set_target_properties(${name} PROPERTIES
+    POSITION_INDEPENDENT_CODE ON
+    CXX_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON)
+endfunction()
+
 # zelmora_inhouse_library(<name> SOURCES ... DEPS ...)
 # Makes lib<name>.so. Only the entry table is exported; everything else is
 # hidden so that two libraries never bind each other's internals.

@@ -133,7 +133,8 @@ public:
             statement.having.first = parseChain();
         if (acceptWord("ORDER")) {
             expectWord("BY");
-            parseColumnList(*statement.orderBy, true);
+            if (!acceptRowOrderStandIn())
+                parseColumnList(*statement.orderBy, true);
         }
         parseLimit(statement.limit);
         resolveColumns(statement);
@@ -374,10 +375,39 @@ private:
         } while (acceptSymbol(","));
     }
 
+    // "ORDER BY (SELECT NULL)" right before OFFSET or FETCH orders nothing:
+    // it is what a row limit is written with where OFFSET ... FETCH needs an
+    // ORDER BY, and reads back as no order at all.
+    bool acceptRowOrderStandIn()
+    {
+        if (!peek().isSymbol("(") || !peek(1).isWord("SELECT") || !peek(2).isWord("NULL") || !peek(3).isSymbol(")") ||
+            !(peek(4).isWord("OFFSET") || peek(4).isWord("FETCH")))
+            return false;
+        m_pos += 4;
+        return true;
+    }
+
+    // The counts that stand for "all rows" where LIMIT cannot be left out
+    // before OFFSET: SQLite's -1 and MySQL's largest unsigned number.
+    bool acceptAllRowsCount()
+    {
+        if (m_type == QBDatabaseSQLite && peek().isSymbol("-") &&
+            peek(1).type == TokenType::Number && peek(1).text == "1") {
+            m_pos += 2;
+            return true;
+        }
+        if ((m_type == QBDatabaseMySQL || m_type == QBDatabaseMariaDB) && peek().type == TokenType::Number &&
+            peek().text == "18446744073709551615") {
+            ++m_pos;
+            return true;
+        }
+        return false;
+    }
+
     void parseLimit(Limit &limit)
     {
         if (acceptWord("LIMIT")) {
-            if (acceptWord("ALL")) {
+            if (acceptWord("ALL") || acceptAllRowsCount()) {
             } else {
                 const std::int32_t first = number();
                 if (acceptSymbol(",")) {
@@ -408,33 +438,25 @@ private:
 
     // ---------------------------------------------------------------- FROM
 
+    // What is made while a parse goes deeper is held by its owner from the
+    // start, so that a refusal deep down unwinds the stack once.
     Source *parseSource()
     {
-        Source *source = nullptr;
+        std::unique_ptr<Source> source;
         if (peek().isSymbol("(")) {
             ++m_pos;
             if (peek().isWord("SELECT")) {
-                auto *subquery = new SubquerySource;
-                source = subquery;
+                auto subquery = std::make_unique<SubquerySource>();
                 subquery->statement = new Statement;
-                try {
-                    parseStatement(*subquery->statement);
-                    expectSymbol(")");
-                } catch (...) {
-                    delete source;
-                    throw;
-                }
+                parseStatement(*subquery->statement);
+                expectSymbol(")");
+                source = std::move(subquery);
             } else {
                 const NestingGuard guard(*this);
-                auto *bracket = new SourceBracket;
-                source = bracket;
-                try {
-                    parseFromList(bracket->items, true);
-                    expectSymbol(")");
-                } catch (...) {
-                    delete source;
-                    throw;
-                }
+                auto bracket = std::make_unique<SourceBracket>();
+                parseFromList(bracket->items, true);
+                expectSymbol(")");
+                source = std::move(bracket);
             }
         } else {
             const std::size_t from = m_pos;
@@ -451,31 +473,26 @@ private:
                 // A table function: kept as written.
                 m_pos = from;
                 const auto [first, last] = skipExpression(false, false);
-                auto *expression = new AnyExpressionSource;
+                auto expression = std::make_unique<AnyExpressionSource>();
                 expression->expression = slice(first, last);
-                source = expression;
+                source = std::move(expression);
             } else {
                 if (parts.size() > 3)
                     fail("Too many name parts");
-                auto *object = new ObjectSource;
+                auto object = std::make_unique<ObjectSource>();
                 object->objectName = parts.back();
                 parts.pop_back();
                 // The qualifiers run from the object outwards: the last one is
                 // the schema.
                 if (!parts.empty())
                     object->qualifiers->push_back(parts.back());
-                source = object;
+                source = std::move(object);
             }
         }
-        try {
-            source->alias = parseAlias();
-            if (source->kind == QBKindSubquerySource && !source->alias.empty() && peek().isSymbol("("))
-                parseColumnNames(*static_cast<SubquerySource *>(source));
-        } catch (...) {
-            delete source;
-            throw;
-        }
-        return source;
+        source->alias = parseAlias();
+        if (source->kind == QBKindSubquerySource && !source->alias.empty() && peek().isSymbol("("))
+            parseColumnNames(*static_cast<SubquerySource *>(source.get()));
+        return source.release();
     }
 
     // A derived table's column list. A dialect without one gets the names
@@ -627,30 +644,25 @@ private:
 
     Condition *parseChain()
     {
-        Condition *first = nullptr;
+        std::unique_ptr<Condition> first;
         Condition *last = nullptr;
         std::int32_t relation = LogicRelationNone;
-        try {
-            while (true) {
-                Condition *node = parseConditionItem();
-                node->logicRelation = relation;
-                if (last)
-                    last->next = node;
-                else
-                    first = node;
-                last = node;
-                if (acceptWord("AND"))
-                    relation = LogicRelationAND;
-                else if (acceptWord("OR"))
-                    relation = LogicRelationOR;
-                else
-                    break;
-            }
-        } catch (...) {
-            delete first;
-            throw;
+        while (true) {
+            Condition *node = parseConditionItem();
+            node->logicRelation = relation;
+            if (last)
+                last->next = node;
+            else
+                first.reset(node);
+            last = node;
+            if (acceptWord("AND"))
+                relation = LogicRelationAND;
+            else if (acceptWord("OR"))
+                relation = LogicRelationOR;
+            else
+                break;
         }
-        return first;
+        return first.release();
     }
 
     Condition *parseConditionItem()

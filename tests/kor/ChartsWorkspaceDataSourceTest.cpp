@@ -193,8 +193,18 @@ TEST_F(ChartsDataSourceTest, FormulaThatCannotBeReadKeepsTheCopyOpenAndSaysWhy)
 {
     void *service = newService();
     void *dataSource = queryDataSource(service, QStringLiteral("Numbers"), QStringLiteral("SELECT 1 AS one"));
+    // Deep enough to take the stack down if each level were a call.
+    const auto nested = [](const std::string &open, const std::string &inner, const std::string &close) {
+        std::string text;
+        for (int level = 0; level < 100000; ++level)
+            text += open;
+        text += inner;
+        for (int level = 0; level < 100000; ++level)
+            text += close;
+        return text;
+    };
     const struct {
-        const char *formula;
+        std::string formula;
         const char *reason;
     } cases[] = {
         {"[Q.one] +", "ends too early"},
@@ -202,9 +212,13 @@ TEST_F(ChartsDataSourceTest, FormulaThatCannotBeReadKeepsTheCopyOpenAndSaysWhy)
         {"ROUND()", "does not take 0 arguments"},
         {"'open", "not closed"},
         {"[Field]", "refers to itself"},
+        {nested("(", "1", ")"), "nests deeper than 256 levels"},
+        {nested("-", "1", ""), "nests deeper than 256 levels"},
+        {nested("NOT ", "TRUE", ""), "nests deeper than 256 levels"},
+        {nested("ABS(", "1", ")"), "nests deeper than 256 levels"},
     };
     for (const auto &item : cases) {
-        SCOPED_TRACE(item.formula);
+        SCOPED_TRACE(item.formula.substr(0, 40));
         void *field = facade.chartsWorkspaceFormAddCustomCalculatedField(service, dataSource, QString(), nullptr);
         writeString(field, 2, "Field");
         writeString(field, 0, item.formula);

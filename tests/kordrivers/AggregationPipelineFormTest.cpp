@@ -344,15 +344,28 @@ TEST_F(AggregationPipelineFormTest, ScriptsAreReadAsDataAndWrittenBack)
         {R"([{$where: function() { return true; }}])", AssignStatus::Fail, 0},
         {R"(db.sales.drop())", AssignStatus::Fail, 0},
         {R"([{"$limit": 1}], {"other": 2})", AssignStatus::Fail, 0},
+        {R"(db.sa(les).aggregate([]))", AssignStatus::Fail, 0},
+        {"db.s\x9f\x93.aggregate([])", AssignStatus::Fail, 0},
+        {R"(db.getCollection("a(b").aggregate([]))", AssignStatus::Success, 0},
     };
     for (const Case &c : cases) {
         AggregationPipelineForm target{nullptr};
         EXPECT_EQ(target.assignScript(c.script), c.status) << c.script;
         EXPECT_EQ(target.stageCount(), c.stages) << c.script;
     }
-    AggregationPipelineForm named{nullptr};
-    named.assignScript(R"(db.getCollection('my orders').aggregate([]))");
-    EXPECT_EQ(named.collection(), "my orders");
+    // The name is read as the quoted text it is, and written so that it
+    // reads back the same.
+    for (const auto &[script, collection] :
+         {std::pair{R"(db.getCollection('my orders').aggregate([]))", "my orders"},
+          std::pair{R"(db.getCollection("a) \"b\"").aggregate([]))", "a) \"b\""},
+          std::pair{R"(db.getCollection( 'it\'s' ).aggregate([]))", "it's"}}) {
+        AggregationPipelineForm named{nullptr};
+        ASSERT_EQ(named.assignScript(script), AssignStatus::Success) << script;
+        EXPECT_EQ(named.collection(), collection);
+        AggregationPipelineForm again{nullptr};
+        ASSERT_EQ(again.assignScript(named.obtainMQL()), AssignStatus::Success) << named.obtainMQL();
+        EXPECT_EQ(again.collection(), collection);
+    }
 }
 
 TEST_F(AggregationPipelineFormTest, ImportAsksWhetherToInsertOrReplaceAndRefusesLargeFiles)

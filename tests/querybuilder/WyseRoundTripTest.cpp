@@ -150,6 +150,8 @@ TEST_F(WyseRoundTripTest, LimitIsWrittenPerDialect)
         {QBDatabaseSQLServer, 11000000, "SELECT a FROM t ORDER BY a OFFSET 10 ROWS FETCH NEXT 5 ROWS ONLY",
          "\nORDER BY\n\t[a]\nOFFSET 10 ROWS FETCH NEXT 5 ROWS ONLY"},
         {QBDatabaseSQLServer, 11000000, "SELECT TOP 5 a FROM t", "\nORDER BY (SELECT NULL)\nOFFSET 0 ROWS FETCH NEXT 5 ROWS ONLY"},
+        {QBDatabaseSQLServer, 11000000, "SELECT a FROM t ORDER BY (SELECT NULL) OFFSET 10 ROWS",
+         "\nORDER BY (SELECT NULL)\nOFFSET 10 ROWS"},
         {QBDatabaseSQLServer, 10500000, "SELECT TOP 5 a FROM t", "\n\t[t]"},
         {QBDatabaseOracle, 120100, "SELECT a FROM t FETCH FIRST 5 ROWS ONLY", "\nFETCH FIRST 5 ROWS ONLY"},
         {QBDatabaseOracle, 120100, "SELECT a FROM t OFFSET 10 ROWS FETCH NEXT 5 ROWS ONLY",
@@ -166,6 +168,8 @@ TEST_F(WyseRoundTripTest, LimitIsWrittenPerDialect)
         }
         ASSERT_GE(written.size(), end.size()) << written;
         EXPECT_EQ(written.substr(written.size() - end.size()), end) << written;
+        // What stands in for "all rows" or for an order reads back as itself.
+        EXPECT_EQ(rewrite(written, c.type, c.version), written);
     }
     // An older SQL Server caps the count right after SELECT.
     EXPECT_EQ(rewrite("SELECT TOP 5 a FROM t", QBDatabaseSQLServer, 10500000).rfind("SELECT TOP 5", 0), 0u);

@@ -77,6 +77,33 @@ std::string trimmedCopy(std::string text)
     return text;
 }
 
+// The quoted text (double or single quotes, with the shell's escapes) that
+// starts at or after at, past blanks; at is moved past it. nullopt when there
+// is none.
+std::optional<std::string> quotedName(const std::string &text, std::size_t &at)
+{
+    std::size_t start = at;
+    while (start < text.size() && std::isspace(static_cast<unsigned char>(text[start])))
+        ++start;
+    if (start >= text.size() || (text[start] != '"' && text[start] != '\''))
+        return std::nullopt;
+    std::size_t end = start + 1;
+    while (end < text.size() && text[end] != text[start])
+        end += text[end] == '\\' ? 2 : 1;
+    if (end >= text.size())
+        return std::nullopt;
+    std::string error;
+    const std::optional<std::string> json = shellToExtendedJson(text.substr(start, end + 1 - start), error);
+    const Bson holder = json ? drivers::wrappedJsonValue(*json, error) : nullptr;
+    bson_iter_t it;
+    if (!holder || !bson_iter_init_find(&it, holder.get(), "v") || !BSON_ITER_HOLDS_UTF8(&it))
+        return std::nullopt;
+    std::uint32_t length = 0;
+    const char *value = bson_iter_utf8(&it, &length);
+    at = end + 1;
+    return std::string(value, length);
+}
+
 // The parts of a pipeline script.
 struct ParsedScript {
     AssignStatus status = AssignStatus::Fail;
@@ -98,22 +125,29 @@ ParsedScript parseScript(const std::string &script)
         std::size_t at = 3;
         if (text.compare(at, 14, "getCollection(") == 0) {
             at += 14;
-            const std::size_t close = text.find(')', at);
-            if (close == std::string::npos) {
+            // The name is a quoted text, which may hold a ")" or an escaped
+            // quote of its own.
+            std::optional<std::string> name = quotedName(text, at);
+            while (name && at < text.size() && std::isspace(static_cast<unsigned char>(text[at])))
+                ++at;
+            if (!name || at >= text.size() || text[at] != ')') {
                 parsed.message = "The collection of the script cannot be read.";
                 return parsed;
             }
-            std::string name = trimmedCopy(text.substr(at, close - at));
-            if (name.size() < 2 || (name.front() != '"' && name.front() != '\'') || name.back() != name.front()) {
-                parsed.message = "The collection of the script cannot be read.";
-                return parsed;
-            }
-            parsed.collection = name.substr(1, name.size() - 2);
-            at = close + 1;
+            parsed.collection = std::move(*name);
+            at += 1;
         } else {
-            const std::size_t dot = text.find('.', at);
-            if (dot == std::string::npos) {
+            // db.<name>: the name is a script identifier.
+            std::size_t dot = at;
+            while (dot < text.size() && (std::isalnum(static_cast<unsigned char>(text[dot])) || text[dot] == '_' ||
+                                         text[dot] == '$' || static_cast<unsigned char>(text[dot]) >= 0x80))
+                ++dot;
+            if (dot == at || dot >= text.size() || text[dot] != '.') {
                 parsed.message = "The script does not call aggregate.";
+                return parsed;
+            }
+            if (!bson_utf8_validate(text.data() + at, dot - at, false)) {
+                parsed.message = "The collection of the script cannot be read.";
                 return parsed;
             }
             parsed.collection = text.substr(at, dot - at);

@@ -266,6 +266,29 @@ public:
     }
 
 private:
+    // How deep brackets, function calls, NOT and signs may nest: past it the
+    // formula is refused, so that the stack stays bounded whatever the text.
+    static constexpr int MaximumNesting = 256;
+    static constexpr std::size_t MaximumSqlBytes = 1024 * 1024;
+
+    // One level of nesting while it lives; false (with the message) past the
+    // limit.
+    class Nesting {
+    public:
+        explicit Nesting(Compiler &compiler) : m_compiler(compiler)
+        {
+            if (++m_compiler.m_nesting > MaximumNesting)
+                m_compiler.fail("The formula nests deeper than " + std::to_string(MaximumNesting) + " levels.");
+        }
+        ~Nesting() { --m_compiler.m_nesting; }
+        Nesting(const Nesting &) = delete;
+        Nesting &operator=(const Nesting &) = delete;
+        bool deeperThanAllowed() const { return m_compiler.m_nesting > MaximumNesting; }
+
+    private:
+        Compiler &m_compiler;
+    };
+
     void fail(const std::string &message)
     {
         if (m_error.empty())
@@ -373,6 +396,9 @@ private:
     bool isOperator(std::string_view op) const { return m_current.token == Token::Operator && m_current.text == op; }
     bool isWord(std::string_view word) const { return m_current.token == Token::Word && m_current.text == word; }
 
+    // The left operand is taken over, not copied: a long chain of operators
+    // would otherwise copy its growing left side, values and all, at every
+    // step.
     std::optional<SqlFragment> binary(std::optional<SqlFragment> left, const char *sqlOperator,
                                       std::optional<SqlFragment> (Compiler::*next)())
     {
@@ -380,28 +406,48 @@ private:
         std::optional<SqlFragment> right = (this->*next)();
         if (!left || !right)
             return std::nullopt;
-        SqlFragment out;
-        out.text("(").append(*left).text(" ").text(sqlOperator).text(" ").append(*right).text(")");
-        return out;
+        left->sql.insert(0, 1, '(');
+        left->text(" ").text(sqlOperator).text(" ").text(right->sql).text(")");
+        left->parameters.insert(left->parameters.end(), std::make_move_iterator(right->parameters.begin()),
+                                std::make_move_iterator(right->parameters.end()));
+        return bounded(std::move(left));
+    }
+
+    // A compiled expression past MaximumSqlBytes is refused: functions that
+    // use an argument more than once would otherwise double the SQL with
+    // every level of nesting.
+    std::optional<SqlFragment> bounded(std::optional<SqlFragment> sql)
+    {
+        if (sql && sql->sql.size() > MaximumSqlBytes) {
+            fail("The formula makes an expression too large to run.");
+            return std::nullopt;
+        }
+        return sql;
     }
 
     std::optional<SqlFragment> orExpression()
     {
+        const Nesting level(*this);
+        if (level.deeperThanAllowed())
+            return std::nullopt;
         std::optional<SqlFragment> left = andExpression();
         while (left && isWord("OR"))
-            left = binary(left, "OR", &Compiler::andExpression);
+            left = binary(std::move(left), "OR", &Compiler::andExpression);
         return left;
     }
     std::optional<SqlFragment> andExpression()
     {
         std::optional<SqlFragment> left = notExpression();
         while (left && isWord("AND"))
-            left = binary(left, "AND", &Compiler::notExpression);
+            left = binary(std::move(left), "AND", &Compiler::notExpression);
         return left;
     }
     std::optional<SqlFragment> notExpression()
     {
         if (isWord("NOT")) {
+            const Nesting level(*this);
+            if (level.deeperThanAllowed())
+                return std::nullopt;
             advance();
             std::optional<SqlFragment> inner = notExpression();
             if (!inner)
@@ -420,7 +466,7 @@ private:
         const auto found = operators.find(m_current.text);
         if (found == operators.end())
             return left;
-        return binary(left, found->second, &Compiler::concat);
+        return binary(std::move(left), found->second, &Compiler::concat);
     }
     std::optional<SqlFragment> concat()
     {
@@ -430,7 +476,7 @@ private:
             std::optional<SqlFragment> right = sum();
             if (!right)
                 return std::nullopt;
-            left = joinedTexts(*left, *right, m_dialect);
+            left = bounded(joinedTexts(*left, *right, m_dialect));
         }
         return left;
     }
@@ -438,7 +484,7 @@ private:
     {
         std::optional<SqlFragment> left = product();
         while (left && (isOperator("+") || isOperator("-")))
-            left = binary(left, isOperator("+") ? "+" : "-", &Compiler::product);
+            left = binary(std::move(left), isOperator("+") ? "+" : "-", &Compiler::product);
         return left;
     }
     std::optional<SqlFragment> product()
@@ -451,9 +497,9 @@ private:
                 if (!right)
                     return std::nullopt;
                 // Floating-point division, NULL for a zero divisor.
-                left = divided(*left, *right, m_dialect);
+                left = bounded(divided(*left, *right, m_dialect));
             } else {
-                left = binary(left, isOperator("*") ? "*" : "%", &Compiler::unary);
+                left = binary(std::move(left), isOperator("*") ? "*" : "%", &Compiler::unary);
             }
         }
         return left;
@@ -461,6 +507,9 @@ private:
     std::optional<SqlFragment> unary()
     {
         if (isOperator("-")) {
+            const Nesting level(*this);
+            if (level.deeperThanAllowed())
+                return std::nullopt;
             advance();
             std::optional<SqlFragment> inner = unary();
             if (!inner)
@@ -567,7 +616,7 @@ private:
                      (count == 1 ? "" : "s") + ".");
                 return std::nullopt;
             }
-            return rule->second.build(arguments, m_dialect);
+            return bounded(rule->second.build(arguments, m_dialect));
         }
         case Token::End:
             fail("The formula ends too early.");
@@ -584,6 +633,7 @@ private:
     std::size_t m_at = 0;
     Lexeme m_current;
     std::string m_error;
+    int m_nesting = 0;
 };
 
 } // namespace

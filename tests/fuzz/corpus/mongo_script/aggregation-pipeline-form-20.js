@@ -1,0 +1,1 @@
+[{$where: function() { return true; }}]

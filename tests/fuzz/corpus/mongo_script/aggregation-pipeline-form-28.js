@@ -1,0 +1,1 @@
+{since: ISODate("2021-03-04T05:06:07Z")} // opened

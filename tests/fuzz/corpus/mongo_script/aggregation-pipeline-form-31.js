@@ -1,0 +1,1 @@
+db.orders.aggregate([{$match: {status: 'open'}}, {$limit: NumberInt(2)}])

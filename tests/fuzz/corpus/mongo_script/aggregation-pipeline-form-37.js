@@ -1,0 +1,1 @@
+(db.orders.aggregate([{$limit: 1}, {$skip: 2}]))

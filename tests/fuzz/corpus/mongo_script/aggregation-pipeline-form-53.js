@@ -1,0 +1,1 @@
+[{"$match": {"status": "open"}}, {"$sort": {"qty": -1}}, {"$limit": 2},

@@ -1,0 +1,3 @@
+db.getCollection("").aggregate([
+    {"$match": {"city": "Oslo"}}
+])

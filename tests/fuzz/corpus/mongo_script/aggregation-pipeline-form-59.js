@@ -1,0 +1,1 @@
+db.orders.aggregate([{%1: {}}])

@@ -1,0 +1,1 @@
+db.sŸ“šŒ.aggregate([{"$skip": 2}])

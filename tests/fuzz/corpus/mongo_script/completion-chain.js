@@ -1,0 +1,1 @@
+var a = db.getSiblingDB("x"); let b = a.getCollection("y"); const c = b.find({}).sort({z: 1}); c.

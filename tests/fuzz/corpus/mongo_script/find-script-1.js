@@ -1,0 +1,1 @@
+db.orders.find({"a\u0000b": 1})

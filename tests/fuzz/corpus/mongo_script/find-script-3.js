@@ -1,0 +1,1 @@
+db.orders.find({"$expr": {"$gt": ["$qty", 2]}}, {"tags": {"$slice": 2}})

@@ -1,0 +1,1 @@
+db.orders.find({"a": {"$elemMatch": {"$where": "1"}}})

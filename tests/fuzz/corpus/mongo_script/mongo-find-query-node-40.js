@@ -1,0 +1,1 @@
+db.orders.find({"$or": [{"qty": 1}, {"$where": "sleep 100"}]})

@@ -1,0 +1,1 @@
+db.orders.find({"$expr": {"$function": {"body": "x", "args": [], "lang": "js"}}})

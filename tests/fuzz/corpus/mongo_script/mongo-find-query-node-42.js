@@ -1,0 +1,1 @@
+db.orders.find({}, {"$customer": 1})

@@ -1,0 +1,1 @@
+db.orders.find({"$set": {"qty": 0}})

@@ -1,0 +1,1 @@
+db.orders.find({status: 'open'}).sort({qty: 1}).skip(1).limit(2)

@@ -1,0 +1,2 @@
+db.getCollection('orders').aggregate([{$match: {_id: ObjectId('5f1d7b3c2a9e4b0012345678'), at: ISODate('2024-01-02T03:04:05Z'), d: new Date('2024-01-01'), n: NumberLong(12), i: NumberInt('3'), x: NumberDecimal('1.5'), /* c */ s: 'it\'s', }}, // end
+])

@@ -1,0 +1,1 @@
+SELECT c.a AS x, s.t.b, SUM(d) FROM main.t1 AS c

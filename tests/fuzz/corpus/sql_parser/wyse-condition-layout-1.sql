@@ -1,0 +1,1 @@
+SELECT * FROM t WHERE (a = 1 OR b BETWEEN 2 AND 5) AND NOT c IN (1, 2, 3)

@@ -1,0 +1,1 @@
+SELECT * FROM t WHERE x = 5 AND b = 2

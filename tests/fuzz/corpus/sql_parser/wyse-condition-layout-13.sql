@@ -1,0 +1,1 @@
+SELECT * FROM t WHERE x = 0 OR a = 1 OR b = 2 AND c = 3

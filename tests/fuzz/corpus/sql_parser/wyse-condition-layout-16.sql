@@ -1,0 +1,1 @@
+SELECT * FROM t WHERE (a = 1 AND c = 3 OR b = 2)

@@ -1,0 +1,1 @@
+SELECT * FROM t WHERE c = 3 AND (a = 1 OR b = 2)

@@ -1,0 +1,1 @@
+SELECT * FROM t WHERE x = 0 AND a = 1 OR b = 2 AND y = 9

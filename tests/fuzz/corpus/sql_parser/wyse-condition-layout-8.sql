@@ -1,0 +1,1 @@
+SELECT * FROM t WHERE (a = 1 AND z = 3) AND b = 2

@@ -1,0 +1,1 @@
+SELECT * FROM t INNER JOIN u ON t.a = u.x AND t.b = u.y

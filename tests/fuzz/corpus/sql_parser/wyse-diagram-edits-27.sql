@@ -1,0 +1,1 @@
+SELECT u.x, t.a FROM t, u

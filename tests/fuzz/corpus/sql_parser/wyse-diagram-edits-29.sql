@@ -1,0 +1,1 @@
+SELECT * FROM main.t, t, t AS t2

@@ -1,0 +1,1 @@
+SELECT a.x FROM a INNER JOIN b ON b.id = a.id WHERE a.x >= 2

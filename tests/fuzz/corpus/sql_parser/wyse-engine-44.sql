@@ -1,0 +1,1 @@
+SELECT Name, "Mixed" FROM Tab

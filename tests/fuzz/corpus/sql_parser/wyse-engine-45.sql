@@ -1,0 +1,5 @@
+SELECT
+	"name",
+	"Mixed"
+FROM
+	"tab"

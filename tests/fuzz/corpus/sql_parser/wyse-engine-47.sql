@@ -1,0 +1,1 @@
+SELECT x.a, s.zz, s.v, s.* FROM t AS o JOIN (SELECT o.a, 1 AS v FROM u) AS s ON 1 = 1

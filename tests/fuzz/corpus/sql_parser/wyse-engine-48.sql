@@ -1,0 +1,1 @@
+SELECT * FROM (SELECT a, b AS bee, a + 1, i.* FROM t, (SELECT x, y FROM u) AS i) AS s

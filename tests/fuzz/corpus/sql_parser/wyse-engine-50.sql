@@ -1,0 +1,5 @@
+SELECT
+	*
+FROM
+	"a"
+	NATURAL LEFT JOIN "b"

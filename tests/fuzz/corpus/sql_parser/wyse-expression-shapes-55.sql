@@ -1,0 +1,1 @@
+SELECT 2 * a FROM t

@@ -1,0 +1,1 @@
+SELECT 2 * a, count(*) FROM t GROUP BY 2 * a

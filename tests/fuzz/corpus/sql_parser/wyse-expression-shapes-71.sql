@@ -1,0 +1,1 @@
+SELECT t.a * t.b, count(*) FROM t GROUP BY t.a * t.b

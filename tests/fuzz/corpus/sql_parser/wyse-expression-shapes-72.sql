@@ -1,0 +1,1 @@
+SELECT a * b AS x, count(*) FROM t GROUP BY a * b

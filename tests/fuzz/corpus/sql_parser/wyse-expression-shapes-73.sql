@@ -1,0 +1,1 @@
+SELECT (a * b) - c, count(*) FROM t GROUP BY (a * b) - c

@@ -1,0 +1,1 @@
+SELECT a, b FROM t ORDER BY 2 * a, b

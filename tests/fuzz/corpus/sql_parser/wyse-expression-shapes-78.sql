@@ -1,0 +1,1 @@
+SELECT a * b AS x FROM t ORDER BY x

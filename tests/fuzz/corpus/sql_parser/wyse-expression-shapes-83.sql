@@ -1,0 +1,1 @@
+SELECT a FROM t GROUP BY a HAVING sum(t.a * t.b) > 3

@@ -1,0 +1,1 @@
+SELECT a FROM t GROUP BY a HAVING sum(a*b) - sum(c) > 0

@@ -1,0 +1,1 @@
+SELECT x.p, x.q FROM (SELECT a, b * 2 AS twice FROM t) AS x (p, q) WHERE x.q > 2 ORDER BY x.p, x.q

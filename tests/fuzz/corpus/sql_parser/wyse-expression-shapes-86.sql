@@ -1,0 +1,1 @@
+SELECT s.n, u.d FROM (SELECT a, count(*) FROM t GROUP BY a) s (k, n) JOIN u ON u.a = s.k ORDER BY s.k

@@ -1,0 +1,1 @@
+SELECT a, b * 2 FROM t WHERE b * 2 > 2 ORDER BY a, b * 2

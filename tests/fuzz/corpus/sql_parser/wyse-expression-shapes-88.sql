@@ -1,0 +1,1 @@
+SELECT count(*), u.d FROM t JOIN u ON u.a = t.a GROUP BY t.a, u.d ORDER BY t.a

@@ -1,0 +1,1 @@
+SELECT a + b AS x, c FROM t ORDER BY x DESC, c

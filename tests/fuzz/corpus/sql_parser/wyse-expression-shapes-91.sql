@@ -1,0 +1,1 @@
+SELECT a * b, c FROM t ORDER BY a * b DESC, c

@@ -1,0 +1,1 @@
+SELECT c FROM t ORDER BY c

@@ -1,0 +1,1 @@
+SELECT a + b AS x, count(*) AS n FROM t GROUP BY x ORDER BY n

@@ -1,0 +1,1 @@
+SELECT a, b, c, c * 2 AS twice FROM t WHERE c > 1 ORDER BY twice, a, b

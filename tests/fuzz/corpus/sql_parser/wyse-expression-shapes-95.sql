@@ -1,0 +1,1 @@
+SELECT t.a, t.b, t.c, t.c * 2 FROM t JOIN u ON t.a = u.a WHERE t.c > 1 ORDER BY t.c * 2, t.a, t.b

@@ -1,0 +1,1 @@
+SELECT x, b FROM t

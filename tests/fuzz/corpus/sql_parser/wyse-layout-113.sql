@@ -1,0 +1,1 @@
+SELECT a AS total FROM t

@@ -1,0 +1,1 @@
+SELECT t.a, u.b, x.c FROM t, u x

@@ -1,0 +1,1 @@
+SELECT c.name, o.amount FROM customers c INNER JOIN orders o ON o.customer_id = c.id ORDER BY o.id

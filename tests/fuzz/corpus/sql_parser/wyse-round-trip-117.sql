@@ -1,0 +1,1 @@
+SELECT c.name, o.amount FROM customers AS c LEFT JOIN orders AS o ON o.customer_id = c.id AND o.amount > 10 ORDER BY c.id, o.id

@@ -1,0 +1,1 @@
+SELECT c.name, o.id FROM orders o RIGHT OUTER JOIN customers c ON c.id = o.customer_id ORDER BY c.id, o.id

@@ -1,0 +1,1 @@
+SELECT orders.id, items.qty FROM orders JOIN items USING (customer_id) ORDER BY orders.id, items.order_id

@@ -1,0 +1,1 @@
+SELECT c.name, x.amount FROM customers c CROSS JOIN orders x WHERE x.customer_id = c.id ORDER BY x.id

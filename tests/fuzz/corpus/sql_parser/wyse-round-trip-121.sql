@@ -1,0 +1,1 @@
+SELECT c.city, COUNT(o.id) FROM customers c, orders o WHERE o.customer_id = c.id GROUP BY c.city ORDER BY c.city

@@ -1,0 +1,1 @@
+SELECT name FROM (SELECT name, city FROM customers WHERE city = 'Oslo') AS s ORDER BY name

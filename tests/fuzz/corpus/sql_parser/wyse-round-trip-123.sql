@@ -1,0 +1,1 @@
+SELECT s.n FROM (SELECT customer_id, COUNT(*) AS n FROM orders GROUP BY customer_id) s WHERE s.n > 1

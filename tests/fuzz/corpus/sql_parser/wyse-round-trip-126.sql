@@ -1,0 +1,1 @@
+SELECT customer_id, SUM(amount) AS total, COUNT(*) AS n FROM orders GROUP BY customer_id HAVING SUM(amount) > 15 ORDER BY customer_id

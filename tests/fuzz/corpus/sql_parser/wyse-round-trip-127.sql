@@ -1,0 +1,1 @@
+SELECT id, amount FROM orders ORDER BY amount DESC, id LIMIT 2 OFFSET 1

@@ -1,0 +1,1 @@
+SELECT name FROM customers WHERE (city = 'Oslo' OR city LIKE 'B%') AND NOT id = 3 ORDER BY id

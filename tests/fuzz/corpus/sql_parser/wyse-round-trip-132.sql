@@ -1,0 +1,1 @@
+SELECT id FROM orders WHERE amount BETWEEN 10 AND 25 AND status IS NOT NULL ORDER BY id

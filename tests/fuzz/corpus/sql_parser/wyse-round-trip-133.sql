@@ -1,0 +1,1 @@
+SELECT id FROM orders WHERE status IS NULL OR amount NOT IN (10, 20) ORDER BY id

@@ -1,0 +1,1 @@
+SELECT id, amount * 2 AS twice FROM orders WHERE amount NOT BETWEEN 6 AND 24 ORDER BY 2 DESC

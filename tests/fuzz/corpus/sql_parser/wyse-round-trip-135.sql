@@ -1,0 +1,1 @@
+SELECT UPPER(name) AS n, city FROM customers WHERE city <> 'Oslo' OR city IS NULL ORDER BY name

@@ -1,0 +1,1 @@
+SELECT * FROM a INNER JOIN (b CROSS JOIN c) ON a.x = b.x

@@ -1,0 +1,1 @@
+SELECT b.y FROM a INNER JOIN b ON a.x = b.x INNER JOIN c ON c.z = b.y

@@ -1,0 +1,1 @@
+SELECT b.y FROM b INNER JOIN c ON c.z = b.y

@@ -1,0 +1,2 @@
+var h = db.getSiblingDB('hr');
+h.|

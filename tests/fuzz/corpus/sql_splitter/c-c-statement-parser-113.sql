@@ -1,0 +1,1 @@
+SELECT o.to| FROM orders AS o

@@ -1,0 +1,1 @@
+SELECT o.total, name FROM orders o JOIN public."Customers" c ON 1 = 1; SELECT nothing

@@ -1,0 +1,1 @@
+SELECT ('a(') FROM orders; SELECT 'it''s'

@@ -1,0 +1,1 @@
+SEL^ECT 1; SELECT 2;

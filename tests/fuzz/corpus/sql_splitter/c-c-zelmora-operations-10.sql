@@ -1,0 +1,1 @@
+caret at the end of the text after the last delimiter

@@ -1,0 +1,1 @@
+last statement without a delimiter

@@ -1,0 +1,3 @@
+SELECT 1;
+-- c; d
+SELECT ^2;

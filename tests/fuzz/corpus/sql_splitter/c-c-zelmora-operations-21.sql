@@ -1,0 +1,1 @@
+';' in single quotes, doubled quote inside

@@ -1,0 +1,1 @@
+';' in double quotes

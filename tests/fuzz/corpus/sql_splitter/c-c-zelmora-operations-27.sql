@@ -1,0 +1,1 @@
+';' in backticks (MySQL)

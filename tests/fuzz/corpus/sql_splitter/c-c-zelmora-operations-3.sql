@@ -1,0 +1,1 @@
+SELECT 1; SEL^ECT 2;

@@ -1,0 +1,1 @@
+';' in a line comment

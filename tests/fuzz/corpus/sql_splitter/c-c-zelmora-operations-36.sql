@@ -1,0 +1,1 @@
+';' in dollar quotes (PostgreSQL)

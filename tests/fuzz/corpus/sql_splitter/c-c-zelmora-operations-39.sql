@@ -1,0 +1,1 @@
+DELIMITER changes the delimiter (MySQL)

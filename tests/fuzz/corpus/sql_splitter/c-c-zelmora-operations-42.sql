@@ -1,0 +1,1 @@
+after DELIMITER sets ';' again (MySQL)

@@ -1,0 +1,2 @@
+SELECT 1 # x; y
++ 1; SELECT ^2

@@ -1,0 +1,1 @@
+SELECT 5 # 3; SELECT ^2

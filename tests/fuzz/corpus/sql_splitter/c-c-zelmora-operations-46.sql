@@ -1,0 +1,1 @@
+'#' comment hides a ';' in MySQL

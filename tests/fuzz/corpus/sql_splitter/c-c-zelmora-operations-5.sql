@@ -1,0 +1,1 @@
+caret right before the delimiter

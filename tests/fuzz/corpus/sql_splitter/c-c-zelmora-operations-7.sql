@@ -1,0 +1,1 @@
+caret right after the delimiter, the line going on blank

@@ -1,0 +1,3 @@
+SELECT 1 -- not; here
+; # nor; here
+SELECT 2

@@ -1,0 +1,2 @@
+# nor; here
+SELECT 2

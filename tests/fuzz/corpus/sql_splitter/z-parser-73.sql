@@ -1,0 +1,1 @@
+block comment; a piece of comments only is no statement

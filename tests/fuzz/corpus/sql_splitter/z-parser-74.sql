@@ -1,0 +1,2 @@
+SELECT /* ; */ 1; /* only; this */ -- and this
+;

@@ -1,0 +1,1 @@
+CREATE FUNCTION f() AS $body$ SELECT 1; $body$ LANGUAGE sql; SELECT $$a;b$$

@@ -1,0 +1,1 @@
+DELIMITER changes the delimiter and is no statement

@@ -1,0 +1,1 @@
+a $$ delimiter wins over dollar quotes

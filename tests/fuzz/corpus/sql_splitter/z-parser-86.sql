@@ -1,0 +1,3 @@
+delimiter $$
+CREATE TRIGGER t BEGIN SET x = 1; END $$
+SELECT 3$$

@@ -1,0 +1,1 @@
+DELIMITER inside a statement is a word
