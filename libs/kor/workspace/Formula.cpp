@@ -42,7 +42,8 @@ SqlFragment call(const char *name, const std::vector<SqlFragment> &arguments)
 SqlFragment wrap(const char *before, const SqlFragment &inner, const char *after)
 {
     SqlFragment out;
-    return out.text(before).append(inner).text(after);
+    out.text(before).append(inner).text(after);
+    return out;
 }
 
 // SQLite's own forms are kept as they are; the other systems get theirs
@@ -52,14 +53,25 @@ bool onSqlite(const sql::SqlDialect &d) { return d.connType() == ccSQLITE; }
 const std::string Slot(SqlFragment::Slot);
 
 // The dialect's form of one value, its slot filled with inner.
-SqlFragment shaped(const std::string &shape, const std::vector<SqlFragment> &parts)
+SqlFragment shaped(const std::string &shape, std::vector<SqlFragment> parts)
 {
-    return SqlFragment::composed(shape, parts);
+    return SqlFragment::composed(shape, std::move(parts));
 }
 
-SqlFragment asText(const SqlFragment &inner, const sql::SqlDialect &d)
+// The fragments as the parts of a shape, moved there (a braced list would
+// copy them).
+std::vector<SqlFragment> partsOf(SqlFragment first, std::optional<SqlFragment> second = std::nullopt)
 {
-    return shaped(d.cast(Slot, sql::SqlType::Text), {inner});
+    std::vector<SqlFragment> parts;
+    parts.push_back(std::move(first));
+    if (second)
+        parts.push_back(std::move(*second));
+    return parts;
+}
+
+SqlFragment asText(SqlFragment inner, const sql::SqlDialect &d)
+{
+    return shaped(d.cast(Slot, sql::SqlType::Text), partsOf(std::move(inner)));
 }
 
 SqlFragment datePart(sql::DatePart part, const SqlFragment &date, const sql::SqlDialect &d)
@@ -76,23 +88,28 @@ SqlFragment position(const SqlFragment &inner, const sql::SqlDialect &d)
 }
 
 // The texts one after the other, NULL when either is NULL.
-SqlFragment joinedTexts(const SqlFragment &left, const SqlFragment &right, const sql::SqlDialect &d)
+SqlFragment joinedTexts(SqlFragment left, SqlFragment right, const sql::SqlDialect &d)
 {
     if (onSqlite(d)) {
         SqlFragment out;
-        return out.text("(").append(asText(left, d)).text(" || ").append(asText(right, d)).text(")");
+        out.text("(").append(asText(std::move(left), d)).text(" || ").append(asText(std::move(right), d)).text(")");
+        return out;
     }
-    return shaped(d.concat({Slot, Slot}), {asText(left, d), asText(right, d)});
+    return shaped(d.concat({Slot, Slot}), partsOf(asText(std::move(left), d), asText(std::move(right), d)));
 }
 
 // left divided by right in floating point; NULL for a zero divisor.
-SqlFragment divided(const SqlFragment &left, const SqlFragment &right, const sql::SqlDialect &d)
+SqlFragment divided(SqlFragment left, SqlFragment right, const sql::SqlDialect &d)
 {
     SqlFragment out;
     if (onSqlite(d))
-        return out.text("(CAST(").append(left).text(" AS REAL) / ").append(right).text(")");
-    return out.text("(").append(shaped(d.cast(Slot, sql::SqlType::Real), {left})).text(" / NULLIF(").append(right)
-        .text(", 0))");
+        out.text("(CAST(").append(std::move(left)).text(" AS REAL) / ").append(std::move(right)).text(")");
+    else
+        out.text("(").append(shaped(d.cast(Slot, sql::SqlType::Real), partsOf(std::move(left))))
+            .text(" / NULLIF(").append(std::move(right)).text(", 0))");
+    // Returned by name, so moved: a long chain of divisions builds each step
+    // around the one before.
+    return out;
 }
 
 // The least or greatest of the values, NULL when any of them is NULL.
@@ -476,7 +493,7 @@ private:
             std::optional<SqlFragment> right = sum();
             if (!right)
                 return std::nullopt;
-            left = bounded(joinedTexts(*left, *right, m_dialect));
+            left = bounded(joinedTexts(std::move(*left), std::move(*right), m_dialect));
         }
         return left;
     }
@@ -497,7 +514,7 @@ private:
                 if (!right)
                     return std::nullopt;
                 // Floating-point division, NULL for a zero divisor.
-                left = bounded(divided(*left, *right, m_dialect));
+                left = bounded(divided(std::move(*left), std::move(*right), m_dialect));
             } else {
                 left = binary(std::move(left), isOperator("*") ? "*" : "%", &Compiler::unary);
             }

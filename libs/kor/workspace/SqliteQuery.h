@@ -11,6 +11,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <iterator>
 #include <vector>
 
 struct sqlite3;
@@ -41,6 +43,18 @@ struct SqlFragment {
         parameters.insert(parameters.end(), other.parameters.begin(), other.parameters.end());
         return *this;
     }
+    // A fragment taken whole keeps its values without copying them: a long
+    // chain of operators builds each step around the one before.
+    SqlFragment &append(SqlFragment &&other)
+    {
+        sql += other.sql;
+        if (parameters.empty())
+            parameters = std::move(other.parameters);
+        else
+            parameters.insert(parameters.end(), std::make_move_iterator(other.parameters.begin()),
+                              std::make_move_iterator(other.parameters.end()));
+        return *this;
+    }
 
     // Where a part goes in a shape: a dialect builds its expression around
     // slots, and composed() puts the fragments in, values and all.
@@ -57,7 +71,35 @@ struct SqlFragment {
                 out.append(parts[parts.size() == 1 ? 0 : std::min(next++, parts.size() - 1)]);
             shape.remove_prefix(at + Slot.size());
         }
-        return out.text(shape);
+        out.text(shape);
+        return out; // moved; the reference text() answers would be copied
+    }
+    // The same, each part moved into the last slot it fills.
+    static SqlFragment composed(std::string_view shape, std::vector<SqlFragment> &&parts)
+    {
+        const auto partOf = [&parts](std::size_t slot) {
+            return parts.size() == 1 ? std::size_t{0} : std::min(slot, parts.size() - 1);
+        };
+        std::vector<std::size_t> uses(parts.size(), 0);
+        std::size_t slotCount = 0;
+        for (std::size_t at = shape.find(Slot); at != std::string_view::npos; at = shape.find(Slot, at + Slot.size()))
+            if (!parts.empty())
+                ++uses[partOf(slotCount++)];
+        SqlFragment out;
+        std::size_t next = 0;
+        for (std::size_t at = shape.find(Slot); at != std::string_view::npos; at = shape.find(Slot)) {
+            out.text(shape.substr(0, at));
+            if (!parts.empty()) {
+                const std::size_t part = partOf(next++);
+                if (--uses[part] == 0)
+                    out.append(std::move(parts[part]));
+                else
+                    out.append(parts[part]);
+            }
+            shape.remove_prefix(at + Slot.size());
+        }
+        out.text(shape);
+        return out; // moved; the reference text() answers would be copied
     }
 };
 

@@ -5,6 +5,7 @@
 
 #include "FuzzTarget.h"
 #include "KorInterface.h"
+#include "importer/IsolatedReader.h"
 #include "importer/RecordFiles.h"
 #include "importer/SourceTables.h"
 #include "importer/Workbook.h"
@@ -18,6 +19,13 @@
 #include <vector>
 
 namespace zelmora::fuzz {
+
+// The fuzzer gives an input 2 s: a reader hung inside an outside library is
+// stopped well before, as the program stops it after its own longer limit.
+inline void limitIsolatedReaders()
+{
+    korlib::importer::setIsolatedReaderTimeLimit(1000);
+}
 
 // The import reads each row into as many fields as the table has; each row
 // is handed to each when given.
@@ -46,6 +54,7 @@ inline const char *readRecordFile(const std::string &path, std::int32_t type,
                                   const korlib::importer::RecordReadSettings &settings)
 {
     using namespace korlib::importer;
+    limitIsolatedReaders();
     std::string error;
     const std::optional<std::vector<std::string>> tables = recordFileTables(path, type, error);
     if (!tables)
@@ -67,6 +76,7 @@ inline const char *readRecordFile(const std::string &path, std::int32_t type,
 inline const char *readWorkbook(const std::string &path)
 {
     using namespace korlib::importer;
+    limitIsolatedReaders();
     std::string error;
     const std::unique_ptr<Workbook> book = Workbook::open(path, error);
     if (!book)
