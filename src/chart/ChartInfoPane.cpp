@@ -120,7 +120,7 @@ void TChartsChartDesignForm::SetupInfoPane()
     FVTUsedBy = makeTree("FVTUsedBy");
 
     plChartProperties->setVisible(true);
-    FGeneralInfoPane = plInfoPageControl->addPage(plChartProperties, QStringLiteral("Properties"),
+    FGeneralInfoPane = plInfoPageControl->addPage(plChartProperties, Localization::rsInfoProperties,
                                                   QStringLiteral("INFO_OBJECTS_PROPERTIES"),
                                                   QStringLiteral("INFO_OBJECTS_PROPERTIES_SELECTED"), true, true);
     const TRelationPages relationPages = AddRelationPages(plInfoPageControl, FVTUsing, FVTUsedBy);

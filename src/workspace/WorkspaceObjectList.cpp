@@ -230,9 +230,9 @@ TWorkspaceObjectListFrame::TWorkspaceObjectListFrame(QWidget *parent) : QWidget(
         FStatusBar->addPermanentWidget(button);
         return button;
     };
-    FListViewButton = statusButton("btListView", QStringLiteral("Detail"), QStringLiteral("GLYPH_DETAILVIEW"));
-    FGridViewButton = statusButton("btGridView", QStringLiteral("Icon"), QStringLiteral("GLYPH_ICONVIEW"));
-    FRightPanelButton = statusButton("btRightPanel", QStringLiteral("Show Properties"),
+    FListViewButton = statusButton("btListView", Localization::rsWADetail, QStringLiteral("GLYPH_DETAILVIEW"));
+    FGridViewButton = statusButton("btGridView", Localization::rsWAIcon, QStringLiteral("GLYPH_ICONVIEW"));
+    FRightPanelButton = statusButton("btRightPanel", Localization::rsWAShowProperties,
                                      QStringLiteral("GLYPH_RIGHTPANEL"));
     FListViewButton->setChecked(true);
     FRightPanelButton->setChecked(true);

@@ -16,6 +16,7 @@
 #include "HttpStandIn.h"
 #include "LibkorFixture.h"
 #include "Localization.h"
+#include "common/PseudoTranslation.h"
 #include "MakerWebAddress.h"
 #include "MessageDialog.h"
 #include "NotificationBar.h"
@@ -43,6 +44,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 #include <dlfcn.h>
 
@@ -921,3 +923,17 @@ TEST_F(OptionFormTest, ATermsFetchLeftRunningStopsWhenTheProgramQuits)
 }
 
 #include "OptionFormTest.moc"
+
+// Every text of every page comes from the catalogue: under a translation
+// that brackets each entry, no page and no category shows a word outside
+// brackets.
+TEST_F(OptionFormTest, EveryPageShowsOnlyCatalogueTexts)
+{
+    TPseudoTranslation translation;
+    TOptionForm *form = open();
+    QStringList found = TPseudoTranslation::UntranslatedTexts(form);
+    for (QTreeWidgetItemIterator it(form->vtCategory); *it; ++it)
+        if (!TPseudoTranslation::IsTranslated((*it)->text(0)))
+            found << QStringLiteral("category: ") + (*it)->text(0);
+    EXPECT_TRUE(found.isEmpty()) << found.join(QLatin1Char('\n')).toStdString();
+}
