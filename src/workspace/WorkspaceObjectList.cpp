@@ -288,10 +288,12 @@ void TWorkspaceObjectListFrame::createHeaderViewButtons()
     auto *layout = new QHBoxLayout(FHeaderView);
     layout->setContentsMargins(0, 3, 0, 3);
     layout->setSpacing(0);
-    static const char *const captions[] = {"All", "Data Source", "Chart", "Dashboard", "Parameter"};
+    const QString *const captions[] = {&Localization::rsConnDlgAll, &Localization::rsChartsDataSource,
+                                       &Localization::rsChartsChart, &Localization::rsChartsDashboard,
+                                       &Localization::rsChartsParameter};
     for (int i = 0; i < 5; ++i) {
         auto *button = new QToolButton(FHeaderView);
-        button->setText(QString::fromLatin1(captions[i]));
+        button->setText(*captions[i]);
         button->setCheckable(true);
         button->setAutoRaise(true);
         button->setChecked(i == 0);

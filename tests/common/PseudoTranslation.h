@@ -51,8 +51,13 @@ public:
     {
         static const QRegularExpression bracketed(QStringLiteral(R"(\[[^\[\]]*\])"));
         static const QRegularExpression letter(QStringLiteral(R"(\p{L})"));
+        // Innermost brackets first: an entry filled into another one's
+        // placeholder stands inside its brackets.
         QString rest = text;
-        rest.remove(bracketed);
+        for (qsizetype before = -1; before != rest.size();) {
+            before = rest.size();
+            rest.remove(bracketed);
+        }
         return !rest.contains(letter);
     }
 
