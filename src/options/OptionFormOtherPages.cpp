@@ -176,7 +176,7 @@ void TOptionForm::BuildOtherPages()
     ociButton->setFixedWidth(32);
     connect(ociButton, &QPushButton::clicked, this, [this] {
         const QString chosen = QFileDialog::getOpenFileName(this, QString(), cbOCIDLL->currentText(),
-                                                            Localization::rsOptOracleClientSoSoAllFiles);
+                                                            QStringLiteral("Oracle client (*.so *.so.*);;All files (*)"));
         if (!chosen.isEmpty()) {
             cbOCIDLL->setCurrentText(chosen);
             FCBOCIDLLModified = true;

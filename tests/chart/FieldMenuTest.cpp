@@ -3,7 +3,7 @@
 #include "FieldWellTestSupport.h"
 
 #include "ChartFieldMenu.h"
-#include "common/PseudoTranslation.h"
+#include "../common/PseudoTranslation.h"
 
 #include <QAction>
 #include <QMenu>

@@ -2,7 +2,7 @@
 // opened by libkor's test fixtures, and in-memory MongoDB results for the
 // dataset stack.
 #include "DataEditFrameFixture.h"
-#include "common/PseudoTranslation.h"
+#include "../common/PseudoTranslation.h"
 
 namespace {
 
@@ -71,6 +71,10 @@ TEST_F(DataEditFrameTest, TheQuestionNamesTheNumberOfPendingRecords)
 TEST_F(DataEditFrameTest, ThePagingBarAndItsQuestionShowOnlyCatalogueTexts)
 {
     TPseudoTranslation translation;
+    // The frame reads its texts when it is made.
+    delete frame;
+    frame = new TDataEditFrame(nullptr, nullptr);
+    frame->resize(900, 500);
     frame->CreatePageControls = true;
     frame->CreatePageUseLimitControls = true;
     frame->CreateRecordControls = true;

@@ -16,7 +16,7 @@
 #include "HttpStandIn.h"
 #include "LibkorFixture.h"
 #include "Localization.h"
-#include "common/PseudoTranslation.h"
+#include "../common/PseudoTranslation.h"
 #include "MakerWebAddress.h"
 #include "MessageDialog.h"
 #include "NotificationBar.h"

@@ -15,7 +15,7 @@
 #include "WorkspaceObjectList.h"
 #include "WorkspaceObjectOperations.h"
 #include "WorkspaceObjectPopup.h"
-#include "common/PseudoTranslation.h"
+#include "../common/PseudoTranslation.h"
 #include "WorkspaceRelationTrees.h"
 #include "WorkspaceViewSettings.h"
 #include "ZelmoraRoutines_LibKor.h"
