@@ -10,6 +10,7 @@
 #include "ChartsChartDesign.h"
 
 #include "CMChartsChart.h"
+#include "Localization.h"
 #include "CMChartsDashboard.h"
 #include "ChartsDashboardPresent.h"
 #include "ChartsInfoStatus.h"

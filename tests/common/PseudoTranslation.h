@@ -46,8 +46,9 @@ public:
 
     // Whether every letter of text stands inside brackets. Texts made of
     // entries and punctuation ("[Year] ([Extract])") pass; a spelled word
-    // does not.
-    static bool IsTranslated(const QString &text)
+    // does not, unless it is one of the fixed words (units such as "MB")
+    // that read the same in every language.
+    static bool IsTranslated(const QString &text, const QStringList &fixed = {})
     {
         static const QRegularExpression bracketed(QStringLiteral(R"(\[[^\[\]]*\])"));
         static const QRegularExpression letter(QStringLiteral(R"(\p{L})"));
@@ -58,6 +59,8 @@ public:
             before = rest.size();
             rest.remove(bracketed);
         }
+        for (const QString &word : fixed)
+            rest.remove(QRegularExpression(QStringLiteral("\\b%1\\b").arg(QRegularExpression::escape(word))));
         return !rest.contains(letter);
     }
 
@@ -81,7 +84,7 @@ public:
     // The texts of a window's labels, buttons, group boxes, placeholders and
     // hints that are not translated. Texts the user typed or chose (edit
     // contents, list items) are not the window's own and are left out.
-    static QStringList UntranslatedTexts(const QWidget *window)
+    static QStringList UntranslatedTexts(const QWidget *window, const QStringList &fixed = {})
     {
         QStringList found;
         QList<const QWidget *> widgets{window};
@@ -90,23 +93,24 @@ public:
         for (const QWidget *widget : widgets) {
             const QString where = QString::fromLatin1(widget->metaObject()->className()) + QLatin1Char(' ') +
                                   widget->objectName();
-            check(found, where + QStringLiteral(" hint"), widget->toolTip());
+            check(found, where + QStringLiteral(" hint"), widget->toolTip(), fixed);
             if (auto *label = qobject_cast<const QLabel *>(widget))
-                check(found, where, stripped(label->text()));
+                check(found, where, stripped(label->text()), fixed);
             else if (auto *button = qobject_cast<const QAbstractButton *>(widget))
-                check(found, where, button->text());
+                check(found, where, button->text(), fixed);
             else if (auto *box = qobject_cast<const QGroupBox *>(widget))
-                check(found, where, box->title());
+                check(found, where, box->title(), fixed);
             else if (auto *edit = qobject_cast<const QLineEdit *>(widget))
-                check(found, where + QStringLiteral(" placeholder"), edit->placeholderText());
+                check(found, where + QStringLiteral(" placeholder"), edit->placeholderText(), fixed);
         }
         return found;
     }
 
 private:
-    static void check(QStringList &found, const QString &where, const QString &text)
+    static void check(QStringList &found, const QString &where, const QString &text,
+                      const QStringList &fixed = {})
     {
-        if (!IsTranslated(text))
+        if (!IsTranslated(text, fixed))
             found << where + QStringLiteral(": ") + text;
     }
     // A menu entry's hint defaults to its text without accelerators.

@@ -931,7 +931,8 @@ TEST_F(OptionFormTest, EveryPageShowsOnlyCatalogueTexts)
 {
     TPseudoTranslation translation;
     TOptionForm *form = open();
-    QStringList found = TPseudoTranslation::UntranslatedTexts(form);
+    // The units of the size and delay rows are fixed texts.
+    QStringList found = TPseudoTranslation::UntranslatedTexts(form, {QStringLiteral("MB"), QStringLiteral("ms")});
     for (QTreeWidgetItemIterator it(form->vtCategory); *it; ++it)
         if (!TPseudoTranslation::IsTranslated((*it)->text(0)))
             found << QStringLiteral("category: ") + (*it)->text(0);
