@@ -2,13 +2,14 @@
 
 #include "CCZelmora.h"
 #include "KorInterface.h"
+#include "Localization.h"
 #include "libkor.h"
 
-TOperationTextTable::TOperationTextTable(std::initializer_list<std::pair<const char *, const char *>> rows)
+TOperationTextTable::TOperationTextTable(std::initializer_list<std::pair<const char *, QString>> rows)
 {
     for (const auto &[name, text] : rows) {
         FNames << QString::fromUtf8(name);
-        FTexts << QString::fromUtf8(text);
+        FTexts << text;
     }
 }
 
@@ -21,14 +22,14 @@ QString TOperationTextTable::value(const QString &operationName) const
 const TOperationTextTable &TableOperationTexts()
 {
     static const TOperationTextTable table{
-        {"FetchFieldList", "Getting Fields"},
-        {"FetchPrimaryKey", "Getting Primary Key"},
-        {"FetchIndexList", "Getting Indexes"},
-        {"FetchIndexes", "Getting Indexes"},
-        {"FetchSearchOptimizations", "Getting Search Optimizations"},
-        {"FetchForeignKeyList", "Getting Foreign Keys"},
-        {"FetchCheckList", "Getting Checks"},
-        {"FetchTriggerList", "Getting Triggers"},
+        {"FetchFieldList", Localization::rsOpGettingFields},
+        {"FetchPrimaryKey", Localization::rsOpGettingPrimaryKey},
+        {"FetchIndexList", Localization::rsOpGettingIndexes},
+        {"FetchIndexes", Localization::rsOpGettingIndexes},
+        {"FetchSearchOptimizations", Localization::rsOpGettingSearchOptimizations},
+        {"FetchForeignKeyList", Localization::rsOpGettingForeignKeys},
+        {"FetchCheckList", Localization::rsOpGettingChecks},
+        {"FetchTriggerList", Localization::rsOpGettingTriggers},
     };
     return table;
 }
@@ -36,39 +37,39 @@ const TOperationTextTable &TableOperationTexts()
 const TOperationTextTable &SchemaOperationTexts()
 {
     static const TOperationTextTable table{
-        {"ConnectSchema", "Connecting"},
-        {"OpenSchema", "Connecting"},
-        {"FetchAggregateList", "Getting Aggregates"},
-        {"FetchAggregationPipelineFileList", "Getting Aggregation Pipelines"},
-        {"FetchBackupList", "Getting Backups"},
-        {"FetchConversionList", "Getting Conversions"},
-        {"FetchDomainList", "Getting Domains"},
-        {"FetchDatabaseLinkList", "Getting Database Links"},
-        {"FetchDatabaseRoleList", "Getting Database Roles"},
-        {"FetchDatabaseUserList", "Getting Database Users"},
-        {"FetchEventList", "Getting Events"},
-        {"FetchFunctionList", "Getting Functions"},
-        {"FetchGridFSBucketList", "Getting Buckets"},
-        {"FetchIndexList", "Getting Indexes"},
-        {"FetchJavaList", "Getting Java"},
-        {"FetchMaterializedViewList", "Getting Materialized Views"},
-        {"FetchMaterializedViewLogList", "Getting Materialized View Logs"},
-        {"FetchOperatorList", "Getting Operators"},
-        {"FetchOperatorClassList", "Getting Operator Classes"},
-        {"FetchPackageList", "Getting Packages"},
-        {"FetchQueryList", "Getting Queries"},
-        {"FetchRecycleBinList", "Getting Recycle Bin Objects"},
-        {"FetchReportList", "Getting Reports"},
-        {"FetchSequenceList", "Getting Sequences"},
-        {"FetchSynonymList", "Getting Synonyms"},
-        {"FetchTableList", "Getting Tables"},
-        {"FetchTriggerList", "Getting Triggers"},
-        {"FetchTypeList", "Getting Types"},
-        {"FetchViewList", "Getting Views"},
-        {"FetchXMLSchemaList", "Getting XML Schemas"},
-        {"SyncCloudAggregationPipelineList", "Syncing Aggregation Pipelines"},
-        {"SyncCloudQueryList", "Syncing Queries"},
-        {"SyncCloudVirtualGroupList", "Syncing Virtual Groups"},
+        {"ConnectSchema", Localization::rsOpConnecting},
+        {"OpenSchema", Localization::rsOpConnecting},
+        {"FetchAggregateList", Localization::rsOpGettingAggregates},
+        {"FetchAggregationPipelineFileList", Localization::rsOpGettingAggregationPipelines},
+        {"FetchBackupList", Localization::rsOpGettingBackups},
+        {"FetchConversionList", Localization::rsOpGettingConversions},
+        {"FetchDomainList", Localization::rsOpGettingDomains},
+        {"FetchDatabaseLinkList", Localization::rsOpGettingDatabaseLinks},
+        {"FetchDatabaseRoleList", Localization::rsOpGettingDatabaseRoles},
+        {"FetchDatabaseUserList", Localization::rsOpGettingDatabaseUsers},
+        {"FetchEventList", Localization::rsOpGettingEvents},
+        {"FetchFunctionList", Localization::rsOpGettingFunctions},
+        {"FetchGridFSBucketList", Localization::rsOpGettingBuckets},
+        {"FetchIndexList", Localization::rsOpGettingIndexes},
+        {"FetchJavaList", Localization::rsOpGettingJava},
+        {"FetchMaterializedViewList", Localization::rsOpGettingMaterializedViews},
+        {"FetchMaterializedViewLogList", Localization::rsOpGettingMaterializedViewLogs},
+        {"FetchOperatorList", Localization::rsOpGettingOperators},
+        {"FetchOperatorClassList", Localization::rsOpGettingOperatorClasses},
+        {"FetchPackageList", Localization::rsOpGettingPackages},
+        {"FetchQueryList", Localization::rsOpGettingQueries},
+        {"FetchRecycleBinList", Localization::rsOpGettingRecycleBinObjects},
+        {"FetchReportList", Localization::rsOpGettingReports},
+        {"FetchSequenceList", Localization::rsOpGettingSequences},
+        {"FetchSynonymList", Localization::rsOpGettingSynonyms},
+        {"FetchTableList", Localization::rsOpGettingTables},
+        {"FetchTriggerList", Localization::rsOpGettingTriggers},
+        {"FetchTypeList", Localization::rsOpGettingTypes},
+        {"FetchViewList", Localization::rsOpGettingViews},
+        {"FetchXMLSchemaList", Localization::rsOpGettingXMLSchemas},
+        {"SyncCloudAggregationPipelineList", Localization::rsOpSyncingAggregationPipelines},
+        {"SyncCloudQueryList", Localization::rsOpSyncingQueries},
+        {"SyncCloudVirtualGroupList", Localization::rsOpSyncingVirtualGroups},
     };
     return table;
 }
@@ -76,23 +77,23 @@ const TOperationTextTable &SchemaOperationTexts()
 const TOperationTextTable &CatalogOperationTexts()
 {
     static const TOperationTextTable table{
-        {"ConnectCatalog", "Connecting"},
-        {"OpenCatalog", "Connecting"},
-        {"FetchApplicationRoleList", "Getting Application Roles"},
-        {"FetchAssemblyList", "Getting Assemblies"},
-        {"FetchCastList", "Getting Casts"},
-        {"FetchCatalogChildList", "Getting Schemas"},
-        {"FetchDatabaseRoleList", "Getting Database Roles"},
-        {"FetchDatabaseTriggerList", "Getting Database Triggers"},
-        {"FetchDatabaseUserList", "Getting Database Users"},
-        {"FetchForeignServerList", "Getting Foreign Servers"},
-        {"FetchLanguageList", "Getting Languages"},
-        {"FetchPartitionFunctionList", "Getting Partition Functions"},
-        {"FetchPartitionSchemeList", "Getting Partition Schemes"},
-        {"FetchQueryList", "Getting Queries"},
-        {"FetchSQLServerBackupList", "Getting SQL Server Backups"},
-        {"SyncCloudVirtualGroupList", "Syncing Virtual Groups"},
-        {"SyncCloudQueryList", "Syncing Queries"},
+        {"ConnectCatalog", Localization::rsOpConnecting},
+        {"OpenCatalog", Localization::rsOpConnecting},
+        {"FetchApplicationRoleList", Localization::rsOpGettingApplicationRoles},
+        {"FetchAssemblyList", Localization::rsOpGettingAssemblies},
+        {"FetchCastList", Localization::rsOpGettingCasts},
+        {"FetchCatalogChildList", Localization::rsOpGettingSchemas},
+        {"FetchDatabaseRoleList", Localization::rsOpGettingDatabaseRoles},
+        {"FetchDatabaseTriggerList", Localization::rsOpGettingDatabaseTriggers},
+        {"FetchDatabaseUserList", Localization::rsOpGettingDatabaseUsers},
+        {"FetchForeignServerList", Localization::rsOpGettingForeignServers},
+        {"FetchLanguageList", Localization::rsOpGettingLanguages},
+        {"FetchPartitionFunctionList", Localization::rsOpGettingPartitionFunctions},
+        {"FetchPartitionSchemeList", Localization::rsOpGettingPartitionSchemes},
+        {"FetchQueryList", Localization::rsOpGettingQueries},
+        {"FetchSQLServerBackupList", Localization::rsOpGettingSQLServerBackups},
+        {"SyncCloudVirtualGroupList", Localization::rsOpSyncingVirtualGroups},
+        {"SyncCloudQueryList", Localization::rsOpSyncingQueries},
     };
     return table;
 }
@@ -100,28 +101,28 @@ const TOperationTextTable &CatalogOperationTexts()
 const TOperationTextTable &ServerOperationTexts()
 {
     static const TOperationTextTable table{
-        {"ConnectServer", "Connecting"},
-        {"OpenConnection", "Connecting"},
-        {"FetchBackupDeviceList", "Getting Backup Devices"},
-        {"FetchDirectoryList", "Getting Directories"},
-        {"FetchDataPumpList", "Getting Data Pump"},
-        {"FetchGroupList", "Getting Groups"},
-        {"FetchLinkedServerList", "Getting Linked Servers"},
-        {"FetchLoginList", "Getting Logins"},
-        {"FetchModelList", "Getting Models"},
-        {"FetchModelWorkspaceFileList", "Getting Model Workspaces"},
-        {"FetchPublicDatabaseLinkList", "Getting Public Database Links"},
-        {"FetchPublicSynonymList", "Getting Public Synonyms"},
-        {"FetchQueryList", "Getting Queries"},
-        {"FetchRoleList", "Getting Roles"},
-        {"FetchScheduleList", "Getting Schedules"},
-        {"FetchServerChildList", "Getting Databases"},
-        {"FetchServerInfo", "Getting Server Info"},
-        {"FetchServerTriggerList", "Getting Server Triggers"},
-        {"FetchTablespaceList", "Getting Tablespaces"},
-        {"FetchUserList", "Getting Users"},
-        {"SyncCloudVirtualGroupList", "Syncing Virtual Groups"},
-        {"SyncCloudQueryList", "Syncing Queries"},
+        {"ConnectServer", Localization::rsOpConnecting},
+        {"OpenConnection", Localization::rsOpConnecting},
+        {"FetchBackupDeviceList", Localization::rsOpGettingBackupDevices},
+        {"FetchDirectoryList", Localization::rsOpGettingDirectories},
+        {"FetchDataPumpList", Localization::rsOpGettingDataPump},
+        {"FetchGroupList", Localization::rsOpGettingGroups},
+        {"FetchLinkedServerList", Localization::rsOpGettingLinkedServers},
+        {"FetchLoginList", Localization::rsOpGettingLogins},
+        {"FetchModelList", Localization::rsOpGettingModels},
+        {"FetchModelWorkspaceFileList", Localization::rsOpGettingModelWorkspaces},
+        {"FetchPublicDatabaseLinkList", Localization::rsOpGettingPublicDatabaseLinks},
+        {"FetchPublicSynonymList", Localization::rsOpGettingPublicSynonyms},
+        {"FetchQueryList", Localization::rsOpGettingQueries},
+        {"FetchRoleList", Localization::rsOpGettingRoles},
+        {"FetchScheduleList", Localization::rsOpGettingSchedules},
+        {"FetchServerChildList", Localization::rsOpGettingDatabases},
+        {"FetchServerInfo", Localization::rsOpGettingServerInfo},
+        {"FetchServerTriggerList", Localization::rsOpGettingServerTriggers},
+        {"FetchTablespaceList", Localization::rsOpGettingTablespaces},
+        {"FetchUserList", Localization::rsOpGettingUsers},
+        {"SyncCloudVirtualGroupList", Localization::rsOpSyncingVirtualGroups},
+        {"SyncCloudQueryList", Localization::rsOpSyncingQueries},
     };
     return table;
 }
@@ -129,15 +130,15 @@ const TOperationTextTable &ServerOperationTexts()
 const TOperationTextTable &ProjectOperationTexts()
 {
     static const TOperationTextTable table{
-        {"FetchScheduleList", "Getting Schedules"},
-        {"FetchModelList", "Getting Models"},
-        {"FetchModelWorkspaceFileList", "Getting Model Workspaces"},
-        {"FetchChartsWorkspaceList", "Getting BI Workspaces"},
-        {"SyncCloudVirtualGroupList", "Syncing Virtual Groups"},
-        {"SyncCloudServerList", "Syncing Connections"},
-        {"SyncCloudModelList", "Syncing Models"},
-        {"SyncCloudChartsWorkspaceList", "Syncing BI Workspaces"},
-        {"SyncCloudSnippetList", "Syncing Snippets"},
+        {"FetchScheduleList", Localization::rsOpGettingSchedules},
+        {"FetchModelList", Localization::rsOpGettingModels},
+        {"FetchModelWorkspaceFileList", Localization::rsOpGettingModelWorkspaces},
+        {"FetchChartsWorkspaceList", Localization::rsOpGettingBIWorkspaces},
+        {"SyncCloudVirtualGroupList", Localization::rsOpSyncingVirtualGroups},
+        {"SyncCloudServerList", Localization::rsOpSyncingConnections},
+        {"SyncCloudModelList", Localization::rsOpSyncingModels},
+        {"SyncCloudChartsWorkspaceList", Localization::rsOpSyncingBIWorkspaces},
+        {"SyncCloudSnippetList", Localization::rsOpSyncingSnippets},
     };
     return table;
 }
@@ -145,10 +146,10 @@ const TOperationTextTable &ProjectOperationTexts()
 const TOperationTextTable &CloudOperationTexts()
 {
     static const TOperationTextTable table{
-        {"SyncCloudProjectList", "Syncing Projects"},
-        {"SyncCloudMemberList", "Syncing Members"},
-        {"SyncCloudServerList", "Syncing Connections"},
-        {"UploadCloudPendingList", "Upload Pending Files"},
+        {"SyncCloudProjectList", Localization::rsOpSyncingProjects},
+        {"SyncCloudMemberList", Localization::rsOpSyncingMembers},
+        {"SyncCloudServerList", Localization::rsOpSyncingConnections},
+        {"UploadCloudPendingList", Localization::rsOpUploadPendingFiles},
     };
     return table;
 }

@@ -16,7 +16,7 @@
 // in, which is the order in which a holder's operations are asked about.
 class TOperationTextTable {
 public:
-    TOperationTextTable(std::initializer_list<std::pair<const char *, const char *>> rows);
+    TOperationTextTable(std::initializer_list<std::pair<const char *, QString>> rows);
 
     // The text of the operation, or empty for a name the table does not hold.
     QString value(const QString &operationName) const;

@@ -10,6 +10,7 @@
 #include "ChartsChartDesign.h"
 
 #include "CMChartsChart.h"
+#include "Localization.h"
 #include "CMChartsDashboard.h"
 #include "ChartsDashboardPresent.h"
 #include "ChartsInfoStatus.h"
@@ -33,45 +34,45 @@ namespace {
 
 struct TCommandText {
     const char *name;
-    const char *caption;
+    const QString *caption;
     const char *shortcut;
 };
 
 // Every action with its caption and shortcut, in the order of the menus.
 const TCommandText CommandTexts[] = {
-    {"acSave", "Save", "Ctrl+S"},
-    {"acSaveAs", "Save As...", "Ctrl+Shift+S"},
-    {"acSaveToFile", "Save As External File...", nullptr},
-    {"acSaveToZelmora", "Save to Zelmora...", nullptr},
-    {"acHide", "&Hide", nullptr},
-    {"acUndo", "Undo", "Ctrl+Z"},
-    {"acRedo", "Redo", "Ctrl+Y"},
-    {"acShowLeftPanel", "Show Data Source", nullptr},
-    {"acShowTopPanel", "Show Metric", nullptr},
-    {"acShowRightPanel", "Show Properties", nullptr},
-    {"acToggleDataFilter", "Data Filter", nullptr},
-    {"acToggleDisplayFilter", "Display Filter", nullptr},
-    {"acToggleSort", "Sort", nullptr},
-    {"acRefreshData", "Refresh Data", "Ctrl+R"},
-    {"acPresent", "Present", "F5"},
-    {"acFocusMode", "Focus Mode", "F11"},
-    {"acNextWindow", "Next Window", nullptr},
-    {"acBringToFront", "Bring to Front", nullptr},
-    {"acHelp", "Zelmora BI Help", nullptr},
+    {"acSave", &Localization::rsSave, "Ctrl+S"},
+    {"acSaveAs", &Localization::rsWASaveAs, "Ctrl+Shift+S"},
+    {"acSaveToFile", &Localization::rsWASaveAsExternalFile, nullptr},
+    {"acSaveToZelmora", &Localization::rsWASaveToZelmora, nullptr},
+    {"acHide", &Localization::rsDSDHide, nullptr},
+    {"acUndo", &Localization::rsDSDUndo, "Ctrl+Z"},
+    {"acRedo", &Localization::rsDSDRedo, "Ctrl+Y"},
+    {"acShowLeftPanel", &Localization::rsCDShowDataSource, nullptr},
+    {"acShowTopPanel", &Localization::rsCDShowMetric, nullptr},
+    {"acShowRightPanel", &Localization::rsDSDShowProperties, nullptr},
+    {"acToggleDataFilter", &Localization::rsCDDataFilter, nullptr},
+    {"acToggleDisplayFilter", &Localization::rsChartStripDisplayFilter, nullptr},
+    {"acToggleSort", &Localization::rsChartStripSort, nullptr},
+    {"acRefreshData", &Localization::rsCDRefreshData, "Ctrl+R"},
+    {"acPresent", &Localization::rsCDPresent, "F5"},
+    {"acFocusMode", &Localization::rsCDFocusMode, "F11"},
+    {"acNextWindow", &Localization::rsDSDNextWindow, nullptr},
+    {"acBringToFront", &Localization::rsBringToFront, nullptr},
+    {"acHelp", &Localization::rsWAZelmoraBIHelp, nullptr},
 };
 
 // The workspace window's commands that this window's actions only run.
 const char *const ForwardedCommands[] = {"acSave", "acSaveAs", "acSaveToFile", "acSaveToZelmora",
                                          "acUndo", "acRedo",   "acNextWindow", "acHelp"};
 
-QToolButton *statusButton(QWidget *parent, const char *name, const char *hint)
+QToolButton *statusButton(QWidget *parent, const char *name, const QString &hint)
 {
     auto *button = new QToolButton(parent);
     button->setObjectName(QString::fromLatin1(name));
     button->setAutoRaise(true);
     button->setFixedSize(21, 21);
     button->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    button->setToolTip(QString::fromLatin1(hint));
+    button->setToolTip(hint);
     return button;
 }
 
@@ -85,7 +86,7 @@ QAction *TChartsChartDesignForm::CommandAction(const char *name) const
 void TChartsChartDesignForm::SetupCommands()
 {
     for (const TCommandText &text : CommandTexts) {
-        auto *action = new QAction(QString::fromLatin1(text.caption), this);
+        auto *action = new QAction(*text.caption, this);
         action->setObjectName(QString::fromLatin1(text.name));
         if (text.shortcut)
             action->setShortcut(QKeySequence(QString::fromLatin1(text.shortcut)));
@@ -100,15 +101,15 @@ void TChartsChartDesignForm::SetupCommands()
     ActionMainMenuBar = new QMenuBar(this);
     ActionMainMenuBar->setObjectName(QStringLiteral("ActionMainMenuBar"));
     ActionMainMenuBar->setNativeMenuBar(false);
-    QMenu *file = ActionMainMenuBar->addMenu(QStringLiteral("File"));
+    QMenu *file = ActionMainMenuBar->addMenu(Localization::rsCDFile);
     for (const char *name : {"acSave", "acSaveAs", "acSaveToFile", "acSaveToZelmora"})
         file->addAction(CommandAction(name));
     file->addSeparator();
     file->addAction(CommandAction("acHide"));
-    QMenu *edit = ActionMainMenuBar->addMenu(QStringLiteral("Edit"));
+    QMenu *edit = ActionMainMenuBar->addMenu(Localization::rsDSDMenuEdit);
     edit->addAction(CommandAction("acUndo"));
     edit->addAction(CommandAction("acRedo"));
-    FViewMenu = ActionMainMenuBar->addMenu(QStringLiteral("View"));
+    FViewMenu = ActionMainMenuBar->addMenu(Localization::rsView);
     for (const char *name : {"acShowLeftPanel", "acShowTopPanel", "acShowRightPanel"})
         FViewMenu->addAction(CommandAction(name));
     FViewMenu->addSeparator();
@@ -119,8 +120,8 @@ void TChartsChartDesignForm::SetupCommands()
     FViewMenu->addAction(CommandAction("acPresent"));
     FFocusModeSeparator = FViewMenu->addSeparator();
     FViewMenu->addAction(CommandAction("acFocusMode"));
-    FWindowMenu = ActionMainMenuBar->addMenu(QStringLiteral("Window"));
-    QMenu *help = ActionMainMenuBar->addMenu(QStringLiteral("Help"));
+    FWindowMenu = ActionMainMenuBar->addMenu(Localization::rsDSDMenuWindow);
+    QMenu *help = ActionMainMenuBar->addMenu(Localization::rsDSDMenuHelp);
     help->addAction(CommandAction("acHelp"));
     for (QMenu *menu : {file, edit, FViewMenu, FWindowMenu, help})
         connect(menu, &QMenu::aboutToShow, this, [this] { ActionMainMenuBarEnterMenuLoop(); });
@@ -264,7 +265,7 @@ void TChartsChartDesignForm::SetupStatusBarLayout()
     laStatusPanel0->setObjectName(QStringLiteral("StatusPanel0"));
     panels->addWidget(laStatusPanel0, 1);
     // Panel 1 holds the present button, panel 2 the pane buttons.
-    btStatusBarPresent = statusButton(strip, "btStatusBarPresent", "Present");
+    btStatusBarPresent = statusButton(strip, "btStatusBarPresent", Localization::rsCDPresent);
     connect(btStatusBarPresent, &QToolButton::clicked, this, &TChartsChartDesignForm::acPresentExecute);
     btStatusBarPresent->hide();
     panels->addWidget(btStatusBarPresent);
@@ -273,9 +274,9 @@ void TChartsChartDesignForm::SetupStatusBarLayout()
     auto *buttons = new QHBoxLayout(plLayout);
     buttons->setContentsMargins(0, 0, 0, 0);
     buttons->setSpacing(0);
-    btLeftPanel = statusButton(plLayout, "btLeftPanel", "Hide or show the Data Source");
-    btTopPanel = statusButton(plLayout, "btTopPanel", "Hide or show the Metric");
-    btRightPanel = statusButton(plLayout, "btRightPanel", "Hide or show the Properties");
+    btLeftPanel = statusButton(plLayout, "btLeftPanel", Localization::rsCDHideOrShowTheDataSource);
+    btTopPanel = statusButton(plLayout, "btTopPanel", Localization::rsCDHideOrShowTheMetric);
+    btRightPanel = statusButton(plLayout, "btRightPanel", Localization::rsCDHideOrShowTheProperties);
     for (QToolButton *button : {btLeftPanel, btTopPanel, btRightPanel}) {
         button->setCheckable(true);
         button->setChecked(true);

@@ -32,7 +32,7 @@ QString PendingDataSourceText(const QString &name)
 {
     // A name that ends in a bracketed note takes the mark inside it; any
     // other name keeps all its characters and gets the mark in brackets.
-    const QString pending = QStringLiteral("Pending");
+    const QString pending = Localization::rsPending;
     if (name.endsWith(QLatin1Char(')')))
         return name.chopped(1) + QStringLiteral(", ") + pending + QStringLiteral(")");
     return name + QStringLiteral(" (") + pending + QStringLiteral(")");
@@ -220,14 +220,15 @@ void TChartsChartDesignForm::SetupFieldsTreeExtras()
 {
     PopupMenuFields = new QMenu(this);
     PopupMenuFields->setObjectName(QStringLiteral("PopupMenuFields"));
-    QMenu *order = PopupMenuFields->addMenu(QStringLiteral("Item Order"));
+    QMenu *order = PopupMenuFields->addMenu(Localization::rsDSDItemOrder);
     auto *group = new QActionGroup(this);
     group->setExclusive(true);
-    const std::pair<QAction **, const char *> entries[] = {
-        {&acColumnsSortByDefault, "Default"}, {&acColumnsSortByAsc, "Ascending"}, {&acColumnsSortByDesc, "Descending"}};
+    const std::pair<QAction **, const QString *> entries[] = {{&acColumnsSortByDefault, &Localization::rsDSDDefault},
+                                                              {&acColumnsSortByAsc, &Localization::rsDSDAscending},
+                                                              {&acColumnsSortByDesc, &Localization::rsDSDDescending}};
     quint32 value = 0;
     for (const auto &[action, caption] : entries) {
-        *action = order->addAction(QString::fromLatin1(caption));
+        *action = order->addAction(*caption);
         (*action)->setCheckable(true);
         group->addAction(*action);
         connect(*action, &QAction::triggered, this, [this, value] { ColumnsSortByExecute(value); });

@@ -13,46 +13,45 @@ namespace {
 
 struct TAggregateRow {
     const char *ActionName;
-    const char *Unit; // the caption, or the unit of an extract form
+    const QString *Unit; // the caption, or the unit of an extract form
 };
 
-constexpr TAggregateRow AggregateRows[ChartAggregateCount] = {
-    {"acAggregateNone", "None"},
-    {"acAggregateNone2", "None"},
-    {"acAggregateSum", "Sum"},
-    {"acAggregateAverage", "Average"},
-    {"acAggregateFirst", "First"},
-    {"acAggregateLast", "Last"},
-    {"acAggregateCount", "Count"},
-    {"acAggregateCountDistinct", "Count (Distinct)"},
-    {"acAggregateMin", "Min"},
-    {"acAggregateMax", "Max"},
-    {"acAggregateMedian", "Median"},
-    {"acAggregateYear", "Year"},
-    {"acAggregateQuarter", "Quarter"},
-    {"acAggregateMonth", "Month"},
-    {"acAggregateWeek", "Week"},
-    {"acAggregateDay", "Day"},
-    {"acAggregateHour", "Hour"},
-    {"acAggregateMinute", "Minute"},
-    {"acAggregateSecond", nullptr},
-    {"acAggregateExtractYear", "Year"},
-    {"acAggregateExtractQuarter", "Quarter"},
-    {"acAggregateExtractMonth", "Month"},
-    {"acAggregateExtractWeek", "Week"},
-    {"acAggregateExtractDaysOfTheWeek", "Days of the Week"},
-    {"acAggregateExtractDay", "Day"},
-    {"acAggregateExtractHour", "Hour"},
-    {"acAggregateExtractMinute", "Minute"},
-    {"acAggregateExtractSecond", nullptr},
+const TAggregateRow AggregateRows[ChartAggregateCount] = {
+    {"acAggregateNone", &Localization::rsNone},
+    {"acAggregateNone2", &Localization::rsNone},
+    {"acAggregateSum", &Localization::rsFMSum},
+    {"acAggregateAverage", &Localization::rsFMAverage},
+    {"acAggregateFirst", &Localization::rsFirst},
+    {"acAggregateLast", &Localization::rsLast},
+    {"acAggregateCount", &Localization::rsFMCount},
+    {"acAggregateCountDistinct", &Localization::rsFMCountDistinct},
+    {"acAggregateMin", &Localization::rsFMMin},
+    {"acAggregateMax", &Localization::rsFMMax},
+    {"acAggregateMedian", &Localization::rsFMMedian},
+    {"acAggregateYear", &Localization::rsFMYear},
+    {"acAggregateQuarter", &Localization::rsFMQuarter},
+    {"acAggregateMonth", &Localization::rsFMMonth},
+    {"acAggregateWeek", &Localization::rsFMWeek},
+    {"acAggregateDay", &Localization::rsFMDay},
+    {"acAggregateHour", &Localization::rsFMHour},
+    {"acAggregateMinute", &Localization::rsFMMinute},
+    {"acAggregateSecond", &Localization::rsSecondUnit},
+    {"acAggregateExtractYear", &Localization::rsFMYear},
+    {"acAggregateExtractQuarter", &Localization::rsFMQuarter},
+    {"acAggregateExtractMonth", &Localization::rsFMMonth},
+    {"acAggregateExtractWeek", &Localization::rsFMWeek},
+    {"acAggregateExtractDaysOfTheWeek", &Localization::rsFMDaysOfTheWeek},
+    {"acAggregateExtractDay", &Localization::rsFMDay},
+    {"acAggregateExtractHour", &Localization::rsFMHour},
+    {"acAggregateExtractMinute", &Localization::rsFMMinute},
+    {"acAggregateExtractSecond", &Localization::rsSecondUnit},
 };
 
 constexpr quint32 FirstExtract = ChartsAggregateTypeExtractYear;
 
 QString unitOf(quint32 value)
 {
-    const char *unit = AggregateRows[value].Unit;
-    return unit ? QString::fromLatin1(unit) : Localization::rsSecondUnit;
+    return *AggregateRows[value].Unit;
 }
 
 const char *const ValueOperationActions[] = {"acValueOperationNone", "acValueOperationSubtract",
@@ -63,15 +62,15 @@ QString datasetLabel(qint32 datasetType)
     switch (datasetType) {
     case ChartsDataSourceDatasetTypeTable:
     case ChartsDataSourceDatasetTypeFile:
-        return QStringLiteral("Table");
+        return Localization::rsTable;
     case ChartsDataSourceDatasetTypeView:
-        return QStringLiteral("View");
+        return Localization::rsView;
     case ChartsDataSourceDatasetTypeMView:
-        return QStringLiteral("Materialized View");
+        return Localization::rsMaterializedView;
     case ChartsDataSourceDatasetTypeQuery:
-        return QStringLiteral("Query");
+        return Localization::rsQuery;
     case ChartsDataSourceDatasetTypeAggregationPipeline:
-        return QStringLiteral("Aggregation Pipeline");
+        return Localization::rsAggregationPipeline;
     default:
         return QString();
     }
@@ -89,7 +88,7 @@ QString ChartAggregateCaption(quint32 value)
     if (value >= quint32(ChartAggregateCount))
         return QString();
     if (value >= FirstExtract)
-        return unitOf(value) + QStringLiteral(" (") + QStringLiteral("Extract") + QStringLiteral(")");
+        return unitOf(value) + QStringLiteral(" (") + Localization::rsFMExtract + QStringLiteral(")");
     return unitOf(value);
 }
 
@@ -99,9 +98,9 @@ QString ChartAggregateHintText(quint32 value)
     case ChartsAggregateTypeNone:
         return QStringLiteral("--");
     case ChartsAggregateTypeNone2:
-        return QStringLiteral("None");
+        return Localization::rsNone;
     case ChartsAggregateTypeCountDistinct:
-        return QStringLiteral("Count Distinct");
+        return Localization::rsFMCountDistinct2;
     default:
         return ChartAggregateCaption(value);
     }
@@ -111,11 +110,11 @@ QString ChartValueOperationCaption(quint32 value)
 {
     switch (value) {
     case ChartsValueOperationNone:
-        return QStringLiteral("None");
+        return Localization::rsNone;
     case ChartsValueOperationSubtract:
-        return QStringLiteral("Subtract");
+        return Localization::rsFMSubtract;
     case ChartsValueOperationCumulative:
-        return QStringLiteral("Cumulative");
+        return Localization::rsFMCumulative;
     default:
         return QString();
     }
@@ -127,12 +126,12 @@ QString ChartFieldHint(const TChartFieldHintFacts &facts)
     QString hint = facts.FullName + lineBreak + lineBreak;
     const QString label = datasetLabel(facts.DatasetType);
     if (label.isEmpty())
-        hint += QStringLiteral("Table") + QStringLiteral(": --");
+        hint += Localization::rsTable + QStringLiteral(": --");
     else
         hint += label + QStringLiteral(": ") + facts.TableName;
-    hint += lineBreak + QStringLiteral("Field") + QStringLiteral(": ") + facts.FieldName;
-    hint += lineBreak + QStringLiteral("Aggregate") + QStringLiteral(": ") + ChartAggregateHintText(facts.AggregateType);
-    hint += lineBreak + QStringLiteral("Alias") + QStringLiteral(": ") +
+    hint += lineBreak + Localization::rsField + QStringLiteral(": ") + facts.FieldName;
+    hint += lineBreak + Localization::rsAggregate + QStringLiteral(": ") + ChartAggregateHintText(facts.AggregateType);
+    hint += lineBreak + Localization::rsAlias + QStringLiteral(": ") +
             (facts.DisplayName.isEmpty() ? QStringLiteral("--") : facts.DisplayName);
     if (!facts.Valid)
         hint += lineBreak + lineBreak + facts.ErrorText;
@@ -158,46 +157,46 @@ TChartFieldMenu::TChartFieldMenu(QWidget *parent) : QObject(parent)
         action->setCheckable(true);
         FValueOperationActions << action;
     }
-    makeAction("acActAsGroup", QStringLiteral("Act as Group"))->setCheckable(true);
+    makeAction("acActAsGroup", Localization::rsFMActAsGroup)->setCheckable(true);
 
-    miAggregate = makeSubmenu("miAggregate", QStringLiteral("Aggregate"));
-    miRange = makeSubmenu("miRange", QStringLiteral("Range"));
-    miRange->addAction(makeAction("acAddRange", QStringLiteral("Add Range")));
-    miRange->addAction(makeAction("acEditRange", QStringLiteral("Edit Range")));
-    miRange->addAction(makeAction("acRemoveRange", QStringLiteral("Remove Range")));
-    miValueOperation = makeSubmenu("miValueOperation", QStringLiteral("Value Operation"));
+    miAggregate = makeSubmenu("miAggregate", Localization::rsAggregate);
+    miRange = makeSubmenu("miRange", Localization::rsFMRange);
+    miRange->addAction(makeAction("acAddRange", Localization::rsFMAddRange));
+    miRange->addAction(makeAction("acEditRange", Localization::rsFMEditRange));
+    miRange->addAction(makeAction("acRemoveRange", Localization::rsFMRemoveRange));
+    miValueOperation = makeSubmenu("miValueOperation", Localization::rsFMValueOperation);
     miSeparator = FPopupMenuField->addSeparator();
 
-    miDisplayFilter = makeSubmenu("miDisplayFilter", QStringLiteral("Display Filter"));
+    miDisplayFilter = makeSubmenu("miDisplayFilter", Localization::rsFMDisplayFilter);
     const QString more = QStringLiteral("...");
-    miDisplayFilter->addAction(makeAction("acFilterEqual", QStringLiteral("Equals") + more));
-    miDisplayFilter->addAction(makeAction("acFilterNotEqual", QStringLiteral("Does Not Equal") + more));
-    miDisplayFilter->addAction(makeAction("acFilterLike", QStringLiteral("Contains") + more));
-    miDisplayFilter->addAction(makeAction("acFilterUnlike", QStringLiteral("Does Not Contain") + more));
+    miDisplayFilter->addAction(makeAction("acFilterEqual", Localization::rsFMEquals + more));
+    miDisplayFilter->addAction(makeAction("acFilterNotEqual", Localization::rsFMDoesNotEqual + more));
+    miDisplayFilter->addAction(makeAction("acFilterLike", Localization::rsFMContains + more));
+    miDisplayFilter->addAction(makeAction("acFilterUnlike", Localization::rsFMDoesNotContain + more));
     miDisplayFilter->addAction(
-        makeAction("acFilterGreaterOrEqual", QStringLiteral("Greater Than or Equal To") + more));
-    miDisplayFilter->addAction(makeAction("acFilterLessOrEqual", QStringLiteral("Less Than or Equal To") + more));
+        makeAction("acFilterGreaterOrEqual", Localization::rsFMGreaterThanOrEqualTo + more));
+    miDisplayFilter->addAction(makeAction("acFilterLessOrEqual", Localization::rsFMLessThanOrEqualTo + more));
     miDisplayFilter->addSeparator();
-    miDisplayFilter->addAction(makeAction("acToggleDisplayFilter", QStringLiteral("Show Filter Pane")));
+    miDisplayFilter->addAction(makeAction("acToggleDisplayFilter", Localization::rsFMShowFilterPane));
     miDisplayFilter->addSeparator();
     miDisplayFilter->addAction(makeAction("acFilterRemove", QString()));
-    miDisplayFilter->addAction(makeAction("acFilterRemoveAll", QStringLiteral("Remove All")));
+    miDisplayFilter->addAction(makeAction("acFilterRemoveAll", Localization::rsFMRemoveAll));
 
-    miSort = makeSubmenu("miSort", QStringLiteral("Sort"));
+    miSort = makeSubmenu("miSort", Localization::rsFMSort);
     for (const TQuickSortEntry &entry : QuickSortEntries()) {
         QAction *action = makeAction(entry.ActionName, entry.Caption());
         FSortActions << action;
         miSort->addAction(action);
     }
     miSortSeparator = miSort->addSeparator();
-    acToggleSort = makeAction("acToggleSort", QStringLiteral("Show Sort Pane"));
+    acToggleSort = makeAction("acToggleSort", Localization::rsFMShowSortPane);
     miSort->addAction(acToggleSort);
     miSortSeparator2 = miSort->addSeparator();
-    miSort->addAction(makeAction("acSortRemoveAll", QStringLiteral("Remove All Sorts")));
+    miSort->addAction(makeAction("acSortRemoveAll", Localization::rsFMRemoveAllSorts));
 
     miSeparator2 = FPopupMenuField->addSeparator();
-    FPopupMenuField->addAction(makeAction("acRename", QStringLiteral("Set Alias")));
-    FPopupMenuField->addAction(makeAction("acDelete", QStringLiteral("Delete")));
+    FPopupMenuField->addAction(makeAction("acRename", Localization::rsSetAlias));
+    FPopupMenuField->addAction(makeAction("acDelete", Localization::rsDelete));
 }
 
 TChartFieldMenu::~TChartFieldMenu() = default;

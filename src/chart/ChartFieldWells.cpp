@@ -596,7 +596,7 @@ void TChartFieldWells::acRenameExecute(QObject *)
     QString text = item->CollectionItemDisplayName();
     if (text.isEmpty())
         text = item->getLabel()->getText();
-    const int answer = inputTextHook() ? inputTextHook()(QStringLiteral("Set Alias"), QString(), text)
+    const int answer = inputTextHook() ? inputTextHook()(Localization::rsSetAlias, QString(), text)
                                        : InputText(Localization::rsSetAlias, QString(), text);
     if (answer != 1)
         return;

@@ -1,5 +1,7 @@
 #include "ChartFieldsTree.h"
 
+#include "Localization.h"
+
 #include "CCZelmora.h"
 #include "CMObject.h"
 #include "DropSourceZelmora.h"
@@ -120,7 +122,7 @@ void FillFieldTree(QTreeWidget *tree, const QList<TChartsFieldNode> &fields)
             currentTable = field.TableName;
             TChartsFieldNode groupNode;
             if (currentTable.isEmpty()) {
-                groupNode.Name = QStringLiteral("Custom Fields");
+                groupNode.Name = Localization::rsCFCustomFields;
                 groupNode.ImageIndex = CustomFieldsGroupImage;
             } else {
                 groupNode.Name = currentTable;
@@ -146,7 +148,7 @@ void ShowLoadingNode(QTreeWidget *tree)
 {
     tree->clear();
     TChartsFieldNode loading;
-    loading.Name = QStringLiteral("Loading") + QStringLiteral("...");
+    loading.Name = Localization::rsDSDLoading + QStringLiteral("...");
     tree->addTopLevelItem(new TChartsFieldTreeItem(loading));
 }
 

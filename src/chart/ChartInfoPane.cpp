@@ -120,7 +120,7 @@ void TChartsChartDesignForm::SetupInfoPane()
     FVTUsedBy = makeTree("FVTUsedBy");
 
     plChartProperties->setVisible(true);
-    FGeneralInfoPane = plInfoPageControl->addPage(plChartProperties, QStringLiteral("Properties"),
+    FGeneralInfoPane = plInfoPageControl->addPage(plChartProperties, Localization::rsInfoProperties,
                                                   QStringLiteral("INFO_OBJECTS_PROPERTIES"),
                                                   QStringLiteral("INFO_OBJECTS_PROPERTIES_SELECTED"), true, true);
     const TRelationPages relationPages = AddRelationPages(plInfoPageControl, FVTUsing, FVTUsedBy);
@@ -199,19 +199,19 @@ void TChartsChartDesignForm::RefreshObjectRelationTrees()
         TInfoPage *page;
         const QList<STChartsObjectRelationNode> *list;
         TChartsRelationDirection direction;
-        const char *none;
+        const QString &none;
     };
     const Side sides[] = {
         {FVTUsing, FVTUsingInfoPane, FObjectRelationUsingNode.usingList, TChartsRelationDirection::Using,
-         "No Using available."},
+         Localization::rsNoUsingAvailable},
         {FVTUsedBy, FVTUsedByInfoPane, FObjectRelationUsedByNode.usedByList, TChartsRelationDirection::UsedBy,
-         "No Used By available."},
+         Localization::rsNoUsedByAvailable},
     };
     for (const Side &side : sides) {
         side.tree->clear();
         if (!side.list || side.list->isEmpty()) {
             plInfoPageControl->SetPageHeaderHidden(side.page, true);
-            side.page->SetText(QString::fromLatin1(side.none));
+            side.page->SetText(side.none);
             side.tree->hide();
             continue;
         }
@@ -238,11 +238,11 @@ void TChartsChartDesignForm::DependencyTreeMenuPopup()
     if (!object)
         return;
     const TCMObjectType type = ObtainObjectTypeOfHandle(object);
-    const char *caption = type == ChartsDataSource ? "Design Data Source"
-                          : type == ChartsDashboard ? "Design Dashboard"
-                                                    : nullptr;
+    const QString *caption = type == ChartsDataSource ? &Localization::rsDesignDataSource
+                             : type == ChartsDashboard ? &Localization::rsDesignDashboard
+                                                       : nullptr;
     if (caption)
-        FDependencyTreeRightClickMenu->addAction(QString::fromLatin1(caption), this, [this] { OpenRelationObject(); });
+        FDependencyTreeRightClickMenu->addAction(*caption, this, [this] { OpenRelationObject(); });
 }
 
 void TChartsChartDesignForm::OpenRelationObject()

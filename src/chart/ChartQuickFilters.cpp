@@ -1,5 +1,7 @@
 #include "ChartQuickFilters.h"
 
+#include "Localization.h"
+
 #include "KorInterface.h"
 
 using namespace libkorInterface;
@@ -62,14 +64,14 @@ QString TQuickSortEntry::Caption() const
     case ChartsSortCategoryRowGrandTotal:
     case ChartsSortCategoryColumnGrandTotal:
     case ChartsSortCategoryGroupValue: {
-        const QString base = Category == ChartsSortCategoryRowGrandTotal      ? QStringLiteral("Sort Row Total")
-                             : Category == ChartsSortCategoryColumnGrandTotal ? QStringLiteral("Sort Column Total")
-                                                                              : QStringLiteral("Sort Group Value");
-        return base + QStringLiteral(" (") + (Ascending ? QStringLiteral("Ascending") : QStringLiteral("Descending")) +
+        const QString base = Category == ChartsSortCategoryRowGrandTotal      ? Localization::rsFMSortRowTotal
+                             : Category == ChartsSortCategoryColumnGrandTotal ? Localization::rsFMSortColumnTotal
+                                                                              : Localization::rsFMSortGroupValue;
+        return base + QStringLiteral(" (") + (Ascending ? Localization::rsFMAscending : Localization::rsFMDescending) +
                QStringLiteral(")");
     }
     default:
-        return Ascending ? QStringLiteral("Sort Ascending") : QStringLiteral("Sort Descending");
+        return Ascending ? Localization::rsFMSortAscending : Localization::rsFMSortDescending;
     }
 }
 

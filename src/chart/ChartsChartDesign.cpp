@@ -369,7 +369,7 @@ void TChartsChartDesignForm::PrepareShow(TVFContext *VFContext, void *VFDiagramH
     }
 
     UpdateTitleCaption();
-    FStatusCap = QStringLiteral("Preparing") + QStringLiteral(" - ");
+    FStatusCap = Localization::rsPreparing + QStringLiteral(" - ");
     UpdateCaption();
 
     CreatePropertyPanel(controlDescription);

@@ -107,7 +107,7 @@ void TCloudLoginFrame::DoShowVerifyEmail(void *signInInfo)
     FAuthActionInProgress = false;
     FSignInInfo = signInInfo;
     StopTimers();
-    const int answer = ConfirmWarning(QStringLiteral("Error"), QStringLiteral("Send Again"),
+    const int answer = ConfirmWarning(Localization::rsError, QStringLiteral("Send Again"),
                                       QStringLiteral("Your Zelmora ID is not verified. To verify, click on the "
                                                      "verification link in the email that you receive from Zelmora "
                                                      "Cloud."),

@@ -41,7 +41,6 @@ enum : int { KindRole = Qt::UserRole + 1, CloudRole };
 constexpr int AdImageIndex = 352;
 constexpr int FirstAnimationImage = 241;
 constexpr int AnimationFrames = 20;
-const QString AdCaption = QStringLiteral("Zelmora On-Prem Server");
 const QString OnPremPage = QStringLiteral("https://www.zelmorabi.com/on-prem-server");
 
 // The menu items in order; an empty name is a separator.
@@ -203,31 +202,29 @@ void TCloudManagerForm::BuildLayout()
 void TCloudManagerForm::SetLocalization()
 {
     setWindowTitle(Localization::rsWelcomeManageCloud);
-    const QString newServer = QStringLiteral("+ ") + QStringLiteral("New On-Prem Server");
+    const QString newServer = QStringLiteral("+ ") + Localization::rsCMNewOnPremServer;
     laNewOnPremServer->setText(newServer);
     laPrivateCloudAdNewOnPremServer->setText(newServer);
     laPrivateCloudAdMessage->setText(
         Localization::rsZelmoraOnPremServerDeliversSyncAndShareSolutio +
         QLatin1Char(' ') +
-        QStringLiteral("You can access your connection settings, queries and models easily with multiple devices and "
-                       "share them easily to support collaboration with your coworkers from anywhere, on any "
-                       "device."));
+        Localization::rsCMYouCanAccessYourConnectionSettingsQueriesAndMode);
     // A wrapped label in a centred row gets no height of its own.
     laPrivateCloudAdMessage->setFixedHeight(laPrivateCloudAdMessage->heightForWidth(laPrivateCloudAdMessage->width()));
     if (auto *learnMore = plPrivateCloudAd->findChild<QPushButton *>(QStringLiteral("plPrivateCloudAdLearnMoreContainer")))
         learnMore->setText(Localization::rsWelcomeLearnMore);
-    const std::pair<const char *, const char *> texts[] = {
-        {"acNewCloud", "New On-Prem Server..."},
-        {"acNewCloudWithURI", "New On-Prem Server with URI..."},
-        {"acEditCloud", "Edit On-Prem Server..."},
-        {"acRemoveCloud", "Remove On-Prem Server"},
-        {"acCopyCloudURI", "Copy On-Prem Server URI"},
-        {"acRenameCloud", "Rename..."},
-        {"acClearCache", "Clear Cache and Local Copies"},
-        {"acEnablePushSync", "Enable Push Synchronization"},
+    const std::pair<const char *, const QString *> texts[] = {
+        {"acNewCloud", &Localization::rsCMNewOnPremServer2},
+        {"acNewCloudWithURI", &Localization::rsCMNewOnPremServerWithURI},
+        {"acEditCloud", &Localization::rsCMEditOnPremServer},
+        {"acRemoveCloud", &Localization::rsCMRemoveOnPremServer},
+        {"acCopyCloudURI", &Localization::rsCMCopyOnPremServerURI},
+        {"acRenameCloud", &Localization::rsCMRename},
+        {"acClearCache", &Localization::rsCMClearCacheAndLocalCopies},
+        {"acEnablePushSync", &Localization::rsCMEnablePushSynchronization},
     };
     for (const auto &[name, text] : texts)
-        FActions.value(QLatin1String(name))->setText(QLatin1String(text));
+        FActions.value(QLatin1String(name))->setText(*text);
     FActions.value(QStringLiteral("acEnablePushSync"))->setCheckable(true);
     FFilter->setPlaceholderText(Localization::rsStartSearch);
 }
@@ -359,7 +356,7 @@ void TCloudManagerForm::ApplyTextFilter()
         if (TCMCloud *cloud = cloudOf(node))
             name = cloud->FName_Cache;
         else if (kindOf(node) == cnkAdvertisement)
-            name = AdCaption;
+            name = Localization::rsCMZelmoraOnPremServer;
         node->setHidden(!filter.isEmpty() && !name.toUpper().contains(filter));
     }
 }
@@ -373,7 +370,7 @@ void TCloudManagerForm::UpdateNodeAppearance(QTreeWidgetItem *node)
         node->setText(0, cloud->FDisplayName_Cache.isEmpty() ? cloud->GetDisplayName() : cloud->FDisplayName_Cache);
         image = cloud->GetImageIndex();
     } else if (kindOf(node) == cnkAdvertisement) {
-        node->setText(0, AdCaption);
+        node->setText(0, Localization::rsCMZelmoraOnPremServer);
         image = AdImageIndex;
     }
     if (FLoadingAnimationNodeList.contains(node))
@@ -675,11 +672,10 @@ void TCloudManagerForm::ClearCacheForSelectedCloud()
         return;
     }
     const QString message =
-        QStringLiteral("This will clear your local copies of BI workspaces, model workspaces, snippets and "
-                       "connections.") +
-        QStringLiteral("\r\n") + QStringLiteral("All pending and conflicting changes will also be discarded.") +
-        QStringLiteral("\r\n") + QStringLiteral("Are you sure you want to clear?");
-    if (ShowConfirmDialog(message, nullptr, QString(), QStringLiteral("Clear"), false, IconWarning, false) != mrOk)
+        Localization::rsCMThisWillClearYourLocalCopiesOfBIWorkspacesModelW +
+        QStringLiteral("\r\n") + Localization::rsCMAllPendingAndConflictingChangesWillAlsoBeDiscard +
+        QStringLiteral("\r\n") + Localization::rsCMAreYouSureYouWantToClear;
+    if (ShowConfirmDialog(message, nullptr, QString(), Localization::rsCMClear, false, IconWarning, false) != mrOk)
         return;
     ThreadCenter->StartThread([cloud] {
         if (!CoreFacade->zelmoraSyncClearCloudInstanceInfo(cloud->FCCHandle, nullptr))

@@ -54,8 +54,15 @@ enum : qint32 {
 
 constexpr int AvatarSize = 64;
 
-const char *const ItemTitles[] = {"BI Workspaces", "Connections",    "Model Workspaces", "Pipelines",
-                                  "Queries",       "Snippets",       "Virtual Groups",   "Personal Profile"};
+const QString *const ItemTitles[] = {
+    &Localization::rsCUBIWorkspaces,
+    &Localization::rsCUConnections,
+    &Localization::rsCUModelWorkspaces,
+    &Localization::rsCUPipelines,
+    &Localization::rsCUQueries,
+    &Localization::rsCUSnippets,
+    &Localization::rsCUVirtualGroups,
+    &Localization::rsCUPersonalProfile};
 
 
 // The picture as a disc of side size.
@@ -114,16 +121,16 @@ QImage defaultAvatar()
 QString UnitsText(qint64 units)
 {
     return QString::number(qint32(units)) + QLatin1Char(' ') +
-           (qint32(units) <= 1 ? QStringLiteral("Unit") : QStringLiteral("Units"));
+           (qint32(units) <= 1 ? Localization::rsUnit : Localization::rsUnits);
 }
 
 QString UnitDescription(const TCloudUsageFigures &figures)
 {
-    QString text = QStringLiteral("%1 of %2 Units Used").arg(figures.Used).arg(figures.Total);
+    QString text = Localization::rsCUNOfNUnitsUsed.arg(figures.Used).arg(figures.Total);
     const qint64 sum = figures.Workspaces + figures.Connections + figures.Models + figures.Pipelines + figures.Queries +
                        figures.Snippets + figures.VirtualGroups + figures.PersonalProfile;
     if (sum < figures.Used)
-        text += QStringLiteral(" (") + QStringLiteral("Including %1 unsupported").arg(figures.Used - sum) +
+        text += QStringLiteral(" (") + Localization::rsCUIncludingNUnsupported.arg(figures.Used - sum) +
                 QStringLiteral(")");
     return text;
 }
@@ -131,11 +138,11 @@ QString UnitDescription(const TCloudUsageFigures &figures)
 QString UsageWarningText(qint32 status, bool publicCloud)
 {
     if (status == 1)
-        return publicCloud ? QStringLiteral("Your Zelmora Cloud storage is almost full.")
-                           : QStringLiteral("Your cloud storage is almost full.");
+        return publicCloud ? Localization::rsCUYourZelmoraCloudStorageIsAlmostFull
+                           : Localization::rsCUYourCloudStorageIsAlmostFull;
     if (status == 2)
-        return publicCloud ? QStringLiteral("You have reached your Zelmora Cloud storage limit.")
-                           : QStringLiteral("You have reached your cloud storage limit.");
+        return publicCloud ? Localization::rsCUYouHaveReachedYourZelmoraCloudStorageLimit
+                           : Localization::rsCUYouHaveReachedYourCloudStorageLimit;
     return {};
 }
 
@@ -194,7 +201,7 @@ TCloudUsageFrame::TCloudUsageFrame(QWidget *AOwner) : QWidget(AOwner)
     FProjectTitle = new QLabel(this);
     FItems->addWidget(FProjectTitle, 0, 0, 1, 4);
     for (int i = 0; i < int(std::size(ItemTitles)); ++i) {
-        auto *title = new QLabel(QString::fromLatin1(ItemTitles[i]), this);
+        auto *title = new QLabel(*ItemTitles[i], this);
         auto *subtitle = new QLabel(this);
         const int row = 1 + (i / 4) * 2;
         FItems->addWidget(title, row, i % 4);
@@ -385,12 +392,12 @@ void TCloudUsageFrame::RefreshUsage()
                               figures.Queries,    figures.Snippets,    figures.VirtualGroups, figures.PersonalProfile};
     for (int i = 0; i < FItemSubtitles.size(); ++i)
         FItemSubtitles[i]->setText(!read                    ? QStringLiteral("--")
-                                   : FUsageActionInProgress ? QStringLiteral("Loading...")
+                                   : FUsageActionInProgress ? Localization::rsLoading
                                                             : UnitsText(ordered[i]));
     // The projects the navigator shows; the core library's own list cannot be
     // read here, outside an access bracket.
     const qsizetype projects = read ? CloudProjects(FCMCloud).size() : 0;
-    FProjectTitle->setText(read ? QStringLiteral("You have %1 Project(s)").arg(projects) : QStringLiteral("--"));
+    FProjectTitle->setText(read ? Localization::rsCUYouHaveNProjectS.arg(projects) : QStringLiteral("--"));
 }
 
 void TCloudUsageFrame::RefreshUsageWarning()
@@ -497,7 +504,7 @@ void TCloudUsageFrame::UploadUserAvatar()
     if (!IsSignedIn())
         return;
     const QString chosen = QFileDialog::getOpenFileName(this, QString(), QString(),
-                                                        QStringLiteral("Pictures (*.png *.jpeg *.jpg *.bmp *.gif)"));
+                                                        Localization::rsCUPicturesPngJpegJpgBmpGif);
     if (chosen.isEmpty())
         return;
     const QString target = AvatarTempPath();

@@ -130,7 +130,7 @@ TZelmoraSyncViewTermsForm::TZelmoraSyncViewTermsForm(const QString &cloudInstanc
     resize(640, 520);
     auto *column = new QVBoxLayout(this);
     FText = new QTextBrowser(this);
-    FText->setPlainText(QStringLiteral("Loading..."));
+    FText->setPlainText(Localization::rsLoading);
     column->addWidget(FText);
     FButtons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     FButtons->button(QDialogButtonBox::Ok)->setText(Localization::rsIAgree);

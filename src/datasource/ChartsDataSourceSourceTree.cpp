@@ -2,6 +2,8 @@
 // levels below each connection loaded on demand, and the reveal walk.
 #include "ChartsDataSourceDesignForm.h"
 
+#include "Localization.h"
+
 #include "CCZelmora.h"
 #include "CCZelmoraFetchObjects.h"
 #include "CMBase.h"
@@ -779,9 +781,9 @@ void TChartsDataSourceDesignForm::SyncTreeItemChildNodes(TSourceTreeNode *parent
         }
     }
     if (p.ItemType == itSchema) {
-        addChild(QStringLiteral("New Data Source Query"), nullptr, itQuery, 407);
+        addChild(Localization::rsDSDNewDataSourceQuery, nullptr, itQuery, 407);
         if (p.ConnType == ccMONGODB)
-            addChild(QStringLiteral("New Data Source Aggregation Pipeline"), nullptr, itAggregationPipeline, 4);
+            addChild(Localization::rsDSDNewDataSourceAggregationPipeline, nullptr, itAggregationPipeline, 4);
     }
 
     for (TSourceTreeNode *node : stale) {

@@ -1,5 +1,7 @@
 #include "DataSourceCriteria.h"
 
+#include "Localization.h"
+
 #include "CCZelmora.h"
 #include "CMChartsDataSource.h"
 #include "CONotificationCenter.h"
@@ -91,7 +93,7 @@ void TDataSourceCriteria::BuildControls()
     // "Show Parameters Only" in the value popup keeps, while checked, only
     // the suggestions that name a workspace parameter.
     if (TFilterNestedList *list = FFilterNestedListFrame->FilterNestedList()) {
-        list->ValuePickerCustomValueFilterName = QStringLiteral("Show Parameters Only");
+        list->ValuePickerCustomValueFilterName = Localization::rsChartShowParametersOnly;
         list->ValuePickerCustomValueFilterDefaultChecked = false;
         list->ValuePickerCustomValueFilterEvent = [this](bool checked, const QString &value) {
             if (!checked)

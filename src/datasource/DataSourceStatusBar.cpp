@@ -1,5 +1,7 @@
 #include "DataSourceStatusBar.h"
 
+#include "Localization.h"
+
 #include "CCDataset.h"
 #include "CCZelmora.h"
 #include "CMChartsDataSource.h"
@@ -111,7 +113,7 @@ QString TDataSourceStatusBar::RecordCountText(bool fetching, qint64 count)
 
 QString TDataSourceStatusBar::RefreshTimeText(qint64 unixSeconds)
 {
-    const QString caption = QStringLiteral("Data Refresh Time") + QStringLiteral(": ");
+    const QString caption = Localization::rsDataRefreshTime + QStringLiteral(": ");
     if (unixSeconds <= 0)
         return caption + QStringLiteral("--");
     return caption + QDateTime::fromSecsSinceEpoch(unixSeconds, Qt::UTC)

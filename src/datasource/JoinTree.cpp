@@ -161,15 +161,15 @@ void TDataSourceJoinTree::BuildActions()
         made->setObjectName(QString::fromLatin1(name));
         return made;
     };
-    acEditNode = action("acEditNode", QStringLiteral("Edit"));
+    acEditNode = action("acEditNode", Localization::rsJTEdit);
     DiagramN1 = separator("DiagramN1");
-    acRemoveNode = action("acRemoveNode", QStringLiteral("Remove"));
-    acRemoveJoin = action("acRemoveJoin", QStringLiteral("Remove"));
-    acRemoveAll = action("acRemoveAll", QStringLiteral("Remove All"));
+    acRemoveNode = action("acRemoveNode", Localization::rsJTRemove);
+    acRemoveJoin = action("acRemoveJoin", Localization::rsJTRemove);
+    acRemoveAll = action("acRemoveAll", Localization::rsJTRemoveAll);
     DiagramN2 = separator("DiagramN2");
-    acRename = action("acRename", QStringLiteral("Rename"));
+    acRename = action("acRename", Localization::rsRename);
     DiagramN3 = separator("DiagramN3");
-    acRevealInNavigationPane = action("acRevealInNavigationPane", QStringLiteral("Reveal in Navigation Pane"));
+    acRevealInNavigationPane = action("acRevealInNavigationPane", Localization::rsJTRevealInNavigationPane);
 
     connect(acEditNode, &QAction::triggered, this, [this] { EditNode(nullptr); });
     connect(acRemoveNode, &QAction::triggered, this, [this] { RemoveNode(); });
@@ -493,12 +493,12 @@ void TDataSourceJoinTree::UpdateLiveStatusDisplay(bool NeedSetFocus)
 
 QString TDataSourceJoinTree::ApplyButtonCaption(bool isArchiveMode)
 {
-    return isArchiveMode ? QStringLiteral("Apply and Refresh Archived Data") : QStringLiteral("Apply and Refresh Data");
+    return isArchiveMode ? Localization::rsJTApplyAndRefreshArchivedData : Localization::rsApplyAndRefreshData;
 }
 
 QString TDataSourceJoinTree::RefreshCaption(bool isArchiveMode)
 {
-    return isArchiveMode ? QStringLiteral("Refresh Archived Data") : QStringLiteral("Refresh Data");
+    return isArchiveMode ? Localization::rsJTRefreshArchivedData : Localization::rsJTRefreshData;
 }
 
 // ---- Notifications ---------------------------------------------------------------------------------------

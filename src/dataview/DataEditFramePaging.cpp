@@ -42,10 +42,10 @@ void TDataEditFrame::DrawPageRecordViewControls()
     auto *bottom = static_cast<QBoxLayout *>(PanelBottom2->layout());
     if (CreateViewControls && !plViewer) {
         plViewer = makePanel(PanelBottom2, QBoxLayout::LeftToRight);
-        btGridView = barButton(plViewer, QStringLiteral("▦"), QStringLiteral("Grid View"));
-        btFormView = barButton(plViewer, QStringLiteral("▤"), QStringLiteral("Form View"));
-        btTreeView = barButton(plViewer, QStringLiteral("⊞"), QStringLiteral("Tree View"));
-        btJsonView = barButton(plViewer, QStringLiteral("{}"), QStringLiteral("JSON View"));
+        btGridView = barButton(plViewer, QStringLiteral("▦"), Localization::rsDEGridView);
+        btFormView = barButton(plViewer, QStringLiteral("▤"), Localization::rsDEFormView);
+        btTreeView = barButton(plViewer, QStringLiteral("⊞"), Localization::rsDETreeView);
+        btJsonView = barButton(plViewer, QStringLiteral("{}"), Localization::rsDEJsonView);
         showViewPictures();
         btGridView->setCheckable(true);
         btGridView->setChecked(true);
@@ -74,8 +74,8 @@ void TDataEditFrame::DrawPageRecordViewControls()
         PanelNoOfRows->hide();
         PanelPageControls->layout()->addWidget(PanelNoOfRows);
         PanelPage = makePanel(PanelPageControls, QBoxLayout::LeftToRight);
-        btFirstPage = barButton(PanelPage, QStringLiteral("|◀"), QStringLiteral("First Page"));
-        btPreviousPage = barButton(PanelPage, QStringLiteral("◀"), QStringLiteral("Previous Page"));
+        btFirstPage = barButton(PanelPage, QStringLiteral("|◀"), Localization::rsDEFirstPage);
+        btPreviousPage = barButton(PanelPage, QStringLiteral("◀"), Localization::rsDEPreviousPage);
         edNoOfPages = new QLineEdit(PanelPage);
         edNoOfPages->setMaxLength(10);
         edNoOfPages->setFixedWidth(36);
@@ -83,11 +83,11 @@ void TDataEditFrame::DrawPageRecordViewControls()
         edNoOfPages->setFocusPolicy(Qt::ClickFocus);
         edNoOfPages->installEventFilter(this);
         PanelPage->layout()->addWidget(edNoOfPages);
-        btNextPage = barButton(PanelPage, QStringLiteral("▶"), QStringLiteral("Next Page"));
-        btLastPage = barButton(PanelPage, QStringLiteral("▶|"), QStringLiteral("Last Page"));
+        btNextPage = barButton(PanelPage, QStringLiteral("▶"), Localization::rsDENextPage);
+        btLastPage = barButton(PanelPage, QStringLiteral("▶|"), Localization::rsDELastPage);
         btPageSetting = barButton(PanelPageControls, QStringLiteral("⚙"),
-                                  CCConnType() == ccMONGODB ? QStringLiteral("Limit Document Setting")
-                                                            : QStringLiteral("Limit Record Setting"));
+                                  CCConnType() == ccMONGODB ? Localization::rsDELimitDocumentSetting
+                                                            : Localization::rsDELimitRecordSetting);
         PanelPageControls->layout()->addWidget(PanelPage);
         PanelPageControls->layout()->addWidget(btPageSetting);
         connect(btFirstPage, &QToolButton::clicked, this, [this] { FirstPageClick(); });
@@ -97,10 +97,10 @@ void TDataEditFrame::DrawPageRecordViewControls()
         connect(btPageSetting, &QToolButton::clicked, this, [this] { PageSettingClick(); });
     }
     if (CreateRecordControls && !btFirstRecord) {
-        btFirstRecord = barButton(PanelRecordControls, QStringLiteral("|◀"), QStringLiteral("First record"));
-        btPreviousRecord = barButton(PanelRecordControls, QStringLiteral("◀"), QStringLiteral("Previous record"));
-        btNextRecord = barButton(PanelRecordControls, QStringLiteral("▶"), QStringLiteral("Next record"));
-        btLastRecord = barButton(PanelRecordControls, QStringLiteral("▶|"), QStringLiteral("Last record"));
+        btFirstRecord = barButton(PanelRecordControls, QStringLiteral("|◀"), Localization::rsDEFirstRecord);
+        btPreviousRecord = barButton(PanelRecordControls, QStringLiteral("◀"), Localization::rsDEPreviousRecord);
+        btNextRecord = barButton(PanelRecordControls, QStringLiteral("▶"), Localization::rsDENextRecord);
+        btLastRecord = barButton(PanelRecordControls, QStringLiteral("▶|"), Localization::rsDELastRecord);
         connect(btFirstRecord, &QToolButton::clicked, this, [this] { FirstRecordClick(); });
         connect(btPreviousRecord, &QToolButton::clicked, this, [this] { PreviousRecordClick(); });
         connect(btNextRecord, &QToolButton::clicked, this, [this] { NextRecordClick(); });
@@ -312,14 +312,14 @@ void TDataEditFrame::GoToRecord()
     TDataSet *dataset = NGrid->DataSet();
     if (!dataset)
         return;
-    QString title = QStringLiteral("Go to Record"), prompt = QStringLiteral("Record (%s - %s)");
+    QString title = Localization::rsDEGoToRecord, prompt = Localization::rsDERecordRange;
     if (CCConnType() == ccMONGODB) {
         if (FCCDatasets.size() < 2) {
-            title = QStringLiteral("Go to Document");
-            prompt = QStringLiteral("Document (%s - %s)");
+            title = Localization::rsDEGoToDocument;
+            prompt = Localization::rsDEDocumentRange;
         } else {
-            title = QStringLiteral("Go To Element");
-            prompt = QStringLiteral("Element (%s - %s)");
+            title = Localization::rsDEGoToElement;
+            prompt = Localization::rsDEElementRange;
         }
     }
     const int count = dataset->RecordCount();
@@ -376,7 +376,7 @@ QString TDataEditFrame::PostAllMessage(int updated, int inserted, int deleted)
     if (n <= 0)
         return QString();
     QString text = n == 1 ? Localization::rsDEOnePendingRecord
-                          : QString(Localization::rsDENPendingRecords).replace(QStringLiteral("%d"), QString::number(n));
+                          : WithCount(Localization::rsDENPendingRecords, n);
     QStringList parts;
     if (updated > 0)
         parts << Localization::rsDEPendingUpdate + QString::number(updated);
@@ -471,16 +471,14 @@ void TDataEditFrame::SaveDataset(bool closeAfterFinish, bool needAsk)
     ShowHidePostAllPanel(false);
     if (needAsk && dataset && (dataset->GetCachedUpdateContentChanged() || IsWaitingForApplyCancel())) {
         const int n = FPostAllUnsavedRecords;
-        const QString caption = n > 1 ? QStringLiteral("Pending Records") : QStringLiteral("Pending Record");
+        const QString caption = n > 1 ? Localization::rsDEPendingRecords : Localization::rsDEPendingRecord;
         if (ObtainNeedCommitRollback && ObtainNeedCommitRollback()) {
             const int answer = ShowQuestionDialog(
                 caption,
-                n > 1 ? QStringLiteral("There are %1 pending records. Do you want to commit these changes to the "
-                                       "database?").arg(n)
-                      : QStringLiteral("There is 1 pending record. Do you want to commit these changes to the "
-                                       "database?"),
-                n > 1 ? QStringLiteral("Commit %1 Records").arg(n) : QStringLiteral("Commit 1 Record"),
-                QStringLiteral("Rollback"), true, true, true);
+                n > 1 ? WithCount(Localization::rsDECommitMany, n)
+                      : Localization::rsDECommitOne,
+                n > 1 ? WithCount(Localization::rsDECommitManyButton, n) : Localization::rsDECommitOneButton,
+                Localization::rsDERollback, true, true, true);
             if (answer == 6) {
                 postAllApply();
                 return;
@@ -496,13 +494,11 @@ void TDataEditFrame::SaveDataset(bool closeAfterFinish, bool needAsk)
         } else {
             const int answer = ShowQuestionDialog(
                 caption,
-                n > 1 ? QStringLiteral("There are %1 pending records. Do you want to apply these changes to the "
-                                       "database?").arg(n)
-                      : QStringLiteral("There is 1 pending record. Do you want to apply these changes to the "
-                                       "database?"),
-                n > 1 ? QStringLiteral("Apply Changes to %1 Records").arg(n)
-                      : QStringLiteral("Apply Changes to 1 Record"),
-                QStringLiteral("Discard"), true, true, true);
+                n > 1 ? WithCount(Localization::rsDEApplyMany, n)
+                      : Localization::rsDEApplyOne,
+                n > 1 ? WithCount(Localization::rsDEApplyManyButton, n)
+                      : Localization::rsDEApplyOneButton,
+                Localization::rsDEDiscard, true, true, true);
             if (answer == 2) {
                 callDone(false, false);
                 return;

@@ -16,9 +16,11 @@ const char *const kGlyphs[NavigateBtnCount] = {"|◀", "◀", "▶", "▶|", "+"
 const char *const kPictures[NavigateBtnCount] = {"DBNAV_FIRST",  "DBNAV_PRIOR",  "DBNAV_NEXT",    "DBNAV_LAST",
                                                  "DBNAV_INSERT", "DBNAV_APPEND", "DBNAV_DELETE",  "DBNAV_POST",
                                                  "DBNAV_CANCEL", "DBNAV_REFRESH", "DBNAV_STOP"};
-const char *const kDefaultHints[NavigateBtnCount] = {
-    "First Record",  "Previous Record", "Next Record", "Last Record",   "Insert Record", "Append Record",
-    "Delete Record", "Apply Update",    "Cancel Update", "Refresh",     "Stop"};
+const QString *const kDefaultHints[NavigateBtnCount] = {
+    &Localization::rsNavFirstRecord,  &Localization::rsNavPreviousRecord, &Localization::rsNavNextRecord,
+    &Localization::rsNavLastRecord,   &Localization::rsNavInsertRecord,   &Localization::rsNavAppendRecord,
+    &Localization::rsDEDeleteRecordItem, &Localization::rsNavApplyUpdate, &Localization::rsNavCancelUpdate,
+    &Localization::rsDERefresh,       &Localization::rsDEStop};
 
 int scaled(const QWidget *widget, int n)
 {
@@ -116,14 +118,11 @@ void TTovelDBNavigator::SetDataSet(TDataSet *dataSet)
 
 TDataSet *TTovelDBNavigator::DataSet() const { return FDataLink->DataSet(); }
 
-const QStringList &TTovelDBNavigator::DefaultHints()
+QStringList TTovelDBNavigator::DefaultHints()
 {
-    static const QStringList hints = [] {
-        QStringList list;
-        for (const char *hint : kDefaultHints)
-            list << QString::fromLatin1(hint);
-        return list;
-    }();
+    QStringList hints;
+    for (const QString *hint : kDefaultHints)
+        hints << *hint;
     return hints;
 }
 

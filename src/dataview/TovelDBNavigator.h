@@ -92,7 +92,8 @@ public:
     void SetHints(const QStringList &hints);
     // The custom hints; the default hints while there are none.
     QStringList Hints() const;
-    static const QStringList &DefaultHints();
+    // The default hints, read from the catalogue at each call.
+    static QStringList DefaultHints();
     TTovelNavButton *Button(TTovelNavigateBtn button) const { return FButtons[std::size_t(button)]; }
 
     bool ConfirmDelete() const { return FConfirmDelete; }

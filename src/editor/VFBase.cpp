@@ -352,7 +352,7 @@ void TVFPrinter::StartPrintFlow(void *VFPrinter, const TVFPrintInfo &info)
     } catch (const std::exception &error) {
         failure = QString::fromUtf8(error.what());
     } catch (...) {
-        failure = QStringLiteral("The print job failed.");
+        failure = Localization::rsPrintJobFailed;
     }
     FPrinter = nullptr;
     FPainter = nullptr;

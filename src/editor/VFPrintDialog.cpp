@@ -127,7 +127,7 @@ void TVFPrintDialogForm::PrintPages()
         if (PrintDialog)
             PrintDialog->abort();
     } catch (...) {
-        FError = QStringLiteral("The print job failed.");
+        FError = Localization::rsPrintJobFailed;
         if (PrintDialog)
             PrintDialog->abort();
     }

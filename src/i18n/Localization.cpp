@@ -1,5 +1,9 @@
 #include "Localization.h"
 
+#include <QHash>
+#include <QLoggingCategory>
+#include <QMutex>
+#include <QSet>
 #include <QStringView>
 
 // The entries are defined before the table, so that the table is released
@@ -31,7 +35,49 @@ const Registration Registrations[] = {
 
 TTranslationTable translationTable;
 
+Q_LOGGING_CATEGORY(lcUITexts, "zelmora.i18n")
+
+// Every entry by its identifier.
+const QHash<QString, const QString *> &entriesByName()
+{
+    static const QHash<QString, const QString *> entries = [] {
+        QHash<QString, const QString *> byName;
+#define UI_TEXT(id, english) byName.insert(QStringLiteral(#id), &Localization::id);
+#define UI_TEXT_KEYED(id, english, key) byName.insert(QStringLiteral(#id), &Localization::id);
+#include "UITexts.inc"
+#undef UI_TEXT
+#undef UI_TEXT_KEYED
+        return byName;
+    }();
+    return entries;
+}
+
 } // namespace
+
+QString UIText(const QString &id)
+{
+    if (const QString *entry = entriesByName().value(id))
+        return *entry;
+    // A missing name is reported once, however often a window asks for it.
+    static QMutex reportedLock;
+    static QSet<QString> reported;
+    bool first = false;
+    {
+        QMutexLocker locker(&reportedLock);
+        if (!reported.contains(id)) {
+            reported.insert(id);
+            first = true;
+        }
+    }
+    if (first)
+        qCWarning(lcUITexts).noquote() << "The user-interface text" << id << "is not in the catalogue; its name is shown.";
+    return id;
+}
+
+QString WithCount(const QString &text, qint64 number)
+{
+    return QString(text).replace(QStringLiteral("%d"), QString::number(number));
+}
 
 void RegisterUITexts(TTranslationTable &table)
 {

@@ -24,6 +24,16 @@ namespace Localization {
 #undef UI_TEXT_KEYED
 } // namespace Localization
 
+// The current value of the entry named `id` ("rsYes"), for texts chosen by
+// name at run time. A name that is not in the catalogue gives the name itself,
+// so the control shows something recognisable, and is logged once per name.
+// Any thread may call it.
+QString UIText(const QString &id);
+
+// `text` with each "%d" replaced by the decimal of `number`: the catalogue's
+// texts that count something hold their number as "%d".
+QString WithCount(const QString &text, qint64 number);
+
 // Adds every registered entry to `table`, in catalogue order, each under its
 // key with the entry's current value. A key already in the table raises
 // DuplicateKeyError and the registration stops there.

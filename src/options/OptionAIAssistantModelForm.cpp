@@ -53,7 +53,7 @@ void TOptionAIAssistantModelForm::FormCreate()
 
 void TOptionAIAssistantModelForm::PrepareShow()
 {
-    setWindowTitle(Localization::rsDSDLoading + QStringLiteral(" - ") + QStringLiteral("Select Model"));
+    setWindowTitle(Localization::rsDSDLoading + QStringLiteral(" - ") + Localization::rsSelectModel);
     setCursor(Qt::WaitCursor);
     laEmpty->setText(Localization::rsDSDLoading + QStringLiteral("..."));
     laEmpty->show();
@@ -61,7 +61,7 @@ void TOptionAIAssistantModelForm::PrepareShow()
     edFilter->hide();
     btOK->setEnabled(false);
     if (!CoreFacade || !ThreadCenter) {
-        ShowModels({}, QStringLiteral("The core library is not loaded."));
+        ShowModels({}, Localization::rsTheCoreLibraryIsNotLoaded);
         return;
     }
     const QString host = FAPIHost;

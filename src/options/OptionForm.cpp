@@ -137,8 +137,8 @@ void TOptionForm::FormCreate()
     laChangesAfterRestart = new QLabel(right);
     laChangesAfterRestart->setObjectName(QStringLiteral("laChangesAfterRestart"));
     laChangesAfterRestart->setText(QStringLiteral("* ") +
-                                   QStringLiteral("Changes will take effect after %1 restarts")
-                                       .arg(QStringLiteral("Zelmora BI")));
+                                   Localization::rsOptChangesWillTakeEffectAfterNRestarts
+                                       .arg(Localization::rsOptZelmoraBI));
     btDefault = new QPushButton(Localization::rsRestoreDefaults, right);
     btDefault->setObjectName(QStringLiteral("btDefault"));
     btDefault->setMinimumSize(157, 25);

@@ -157,10 +157,10 @@ void TOptionForm::BuildAIPage()
     btAIAssistantModel = new QPushButton(QStringLiteral("..."));
     btAIAssistantModel->setObjectName(QStringLiteral("btAIAssistantModel"));
     btAIAssistantModel->setFixedWidth(32);
-    laAIAssistantModel = addField(colon(QStringLiteral("Model")), edAIAssistantModel, btAIAssistantModel);
+    laAIAssistantModel = addField(colon(Localization::rsModel), edAIAssistantModel, btAIAssistantModel);
     edAIAssistantMaxTokens = new QLineEdit;
     edAIAssistantMaxTokens->setValidator(new QIntValidator(0, 1 << 30, edAIAssistantMaxTokens));
-    addField(colon(QStringLiteral("Max Tokens")), edAIAssistantMaxTokens);
+    addField(colon(Localization::rsOptMaxTokens), edAIAssistantMaxTokens);
     auto *temperature = new QWidget;
     auto *temperatureLayout = new QHBoxLayout(temperature);
     temperatureLayout->setContentsMargins(0, 0, 0, 0);
@@ -174,9 +174,9 @@ void TOptionForm::BuildAIPage()
     temperatureLayout->addWidget(ckAIAssistantTemperature);
     temperatureLayout->addWidget(tbAIAssistantTemperature, 1);
     temperatureLayout->addWidget(laAIAssistantTemperatureDesc);
-    addField(colon(QStringLiteral("Temperature")), temperature);
+    addField(colon(Localization::rsOptTemperature), temperature);
     meAIAssistantInstructions = new QPlainTextEdit;
-    addField(colon(QStringLiteral("Instructions")), meAIAssistantInstructions);
+    addField(colon(Localization::rsOptInstructions), meAIAssistantInstructions);
     grid->setRowStretch(row - 1, 1);
     btAIAssistantTestConnection = new QPushButton(Localization::rsConnEdTestConnection);
     btAIAssistantTestConnection->setObjectName(QStringLiteral("btAIAssistantTestConnection"));
@@ -196,7 +196,7 @@ void TOptionForm::BuildAIPage()
     configRow->setStretch(configRow->count() - 1, 0);
 
     laAIAssistantUI = AddHeading(plAIAssistant, Localization::rsAIChatUI);
-    laAIAssistantEnterKeyAction = new QLabel(colon(QStringLiteral("Action for Enter key")));
+    laAIAssistantEnterKeyAction = new QLabel(colon(Localization::rsOptActionForEnterKey));
     cbAIAssistantEnterKeyAction = new QComboBox;
     cbAIAssistantEnterKeyAction->addItem(Localization::rsSendMessage, int(mekaSubmit));
     cbAIAssistantEnterKeyAction->addItem(Localization::rsStartANewLine, int(mekaNewLine));
@@ -206,12 +206,12 @@ void TOptionForm::BuildAIPage()
     cbAIAssistantAskAILanguage->addItem(Localization::rsAuto, int(ailAuto));
     cbAIAssistantAskAILanguage->addItem(LanguageIDToNativeName(DefaultLanguageID()), int(ailProductLanguage));
     cbAIAssistantAskAILanguage->addItem(LanguageIDToNativeName(langEnglish), int(ailEnglish));
-    AddRow(plAIAssistant, {new QLabel(colon(QStringLiteral("Language"))), cbAIAssistantAskAILanguage}, false);
+    AddRow(plAIAssistant, {new QLabel(colon(Localization::rsOptLanguage)), cbAIAssistantAskAILanguage}, false);
 
     // The Add menus and the context menu.
     PopupAIAssistantConfigAdd = new QMenu(this);
     PopupAIAssistantConfig = new QMenu(this);
-    miAIAssistantConfigAdd = PopupAIAssistantConfig->addMenu(QStringLiteral("New"));
+    miAIAssistantConfigAdd = PopupAIAssistantConfig->addMenu(Localization::rsOptNew);
     for (TAIProvider provider : AIProviderMenuList()) {
         for (QMenu *menu : {miAIAssistantConfigAdd, PopupAIAssistantConfigAdd}) {
             if (provider == AIAssistantProviderUnknown) {
@@ -293,7 +293,7 @@ void TOptionForm::BuildAIPage()
     connect(btAIAssistantTestConnection, &QPushButton::clicked, this, &TOptionForm::btAIAssistantTestConnectionClick);
 
     // The notification bar's one button cancels a running test.
-    FNotificationBar->AddButton(QStringLiteral("Cancel"), [this] {
+    FNotificationBar->AddButton(Localization::rsCancel, [this] {
         ShowTestingNotification(Localization::rsCanceling2 + QStringLiteral("..."));
         FNotificationBar->SetButtonVisible(0, false);
         ThreadCenter->StartThread([] {
@@ -425,8 +425,8 @@ void TOptionForm::LayoutAIAssistantEditor(TCMAIAssistantProvider AProvider)
     const bool anthropic = AProvider == AIAssistantProviderAnthropic;
     edAIAssistantMaxTokens->setVisible(anthropic);
     FRowOf.value(edAIAssistantMaxTokens)->setVisible(anthropic);
-    laAIAssistantModel->setText(AProvider == AIAssistantProviderByteDance ? colon(QStringLiteral("Model ID"))
-                                                                          : colon(QStringLiteral("Model")));
+    laAIAssistantModel->setText(AProvider == AIAssistantProviderByteDance ? colon(Localization::rsOptModelID)
+                                                                          : colon(Localization::rsModel));
 }
 
 void TOptionForm::vtAIAssistantConfigChange()
@@ -590,7 +590,7 @@ void TOptionForm::SetAIAssistantConfigHidden(bool AHidden)
     if (TCMAIAssistantConfig *config = ConfigOf(node)) {
         config->FIsHidden_Cache = AHidden;
         node->setForeground(0, AHidden ? QBrush(QColor(0xAC, 0xAC, 0xAC)) : QBrush());
-        node->setToolTip(0, AHidden ? QStringLiteral("Hidden") : QString());
+        node->setToolTip(0, AHidden ? Localization::rsOptHidden : QString());
     }
 }
 

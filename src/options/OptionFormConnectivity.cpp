@@ -45,9 +45,9 @@ struct TestingGroup {
 // test.
 QList<TestingGroup> testingGroups()
 {
-    QList<TestingGroup> groups = {{QStringLiteral("Public website"), {}},
-                                  {QStringLiteral("Zelmora website"), {}},
-                                  {QStringLiteral("Zelmora web service"), {}}};
+    QList<TestingGroup> groups = {{Localization::rsOptPublicWebsite, {}},
+                                  {Localization::rsOptZelmoraWebsite, {}},
+                                  {Localization::rsOptZelmoraWebService, {}}};
     if (TCCZelmora *facade = CoreFacade) {
         const libkorInterface::STZwsConnectivityTestingURLs answers[] = {
             facade->zwsObtainConnectivityTestingURLs_PublicWebsite(false),
@@ -207,9 +207,9 @@ void TOptionForm::miExportLogsClick()
         path = AskLogExportPath();
     } else {
         const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
-        path = QFileDialog::getSaveFileName(this, QStringLiteral("Export Logs"),
+        path = QFileDialog::getSaveFileName(this, Localization::rsOptExportLogs,
                                             QDir(desktop).filePath(QStringLiteral("logs.tar")),
-                                            QStringLiteral("All files (*.*)"));
+                                            Localization::rsAllFiles);
         if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty())
             path += QStringLiteral(".tar");
     }

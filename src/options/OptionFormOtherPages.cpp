@@ -40,7 +40,7 @@ namespace {
 QString colon(const QString &text) { return text + QLatin1Char(':'); }
 QString intervalLabel()
 {
-    return QStringLiteral("Auto Save Interval") + QStringLiteral(" (") + QStringLiteral("seconds") +
+    return Localization::rsOptAutoSaveInterval + QStringLiteral(" (") + Localization::rsOptSeconds +
            QStringLiteral("):");
 }
 
@@ -82,18 +82,18 @@ void TOptionForm::BuildOtherPages()
 
     plFileLocations = NewPage("plFileLocations", Localization::rsFileLocations);
     AddHeading(plFileLocations, Localization::rsFileLocations + QStringLiteral("*"));
-    AddPathRow(plFileLocations, colon(QStringLiteral("Profile/Data Location")), edRootSavePath, true, true);
-    AddPathRow(plFileLocations, colon(QStringLiteral("Export Wizard")), edExportWizardPath, true, false);
+    AddPathRow(plFileLocations, colon(Localization::rsOptProfileDataLocation), edRootSavePath, true, true);
+    AddPathRow(plFileLocations, colon(Localization::rsOptExportWizard), edExportWizardPath, true, false);
     AddCheckRow(plFileLocations, ckManualPaths, Localization::rsManuallyConfigureIndividualFolderLocations);
     connect(ckManualPaths, &QCheckBox::toggled, this, [this] { ckManualPathsClick(); });
-    AddPathRow(plFileLocations, colon(QStringLiteral("Logs Location")), edLogSavePath, true, false);
-    AddPathRow(plFileLocations, colon(QStringLiteral("Profiles Location")), edProfileSavePath, true, false);
+    AddPathRow(plFileLocations, colon(Localization::rsOptLogsLocation), edLogSavePath, true, false);
+    AddPathRow(plFileLocations, colon(Localization::rsOptProfilesLocation), edProfileSavePath, true, false);
     const char *systems[] = {"MySQL", "PostgreSQL", "Oracle", "SQLite", "SQL Server", "MariaDB", "MongoDB", "Redis",
                              "Snowflake"};
     for (const char *system : systems) {
         QLineEdit *edit = nullptr;
         AddPathRow(plFileLocations,
-                   QStringLiteral("Profiles Location") + QStringLiteral(" (%1):").arg(QLatin1String(system)), edit,
+                   Localization::rsOptProfilesLocation + QStringLiteral(" (%1):").arg(QLatin1String(system)), edit,
                    true, false);
         edSystemProfilePaths << edit;
     }
@@ -113,17 +113,17 @@ void TOptionForm::BuildOtherPages()
             ShowWarningMessage(Localization::rsVerifyCAOffWarning);
     });
     AddHeading(plConnectivity, Localization::rsProxy);
-    AddCheckRow(plConnectivity, ckZelmoraProxy, colon(QStringLiteral("Use proxy")));
+    AddCheckRow(plConnectivity, ckZelmoraProxy, colon(Localization::rsOptUseProxy));
     connect(ckZelmoraProxy, &QCheckBox::toggled, this, [this] { ckZelmoraProxyClick(); });
     cbProxyType = new QComboBox;
     cbProxyType->addItems({QStringLiteral("HTTP"), QStringLiteral("SOCKS5")});
-    AddRow(plConnectivity, {new QLabel(colon(QStringLiteral("Proxy Type"))), cbProxyType});
-    AddEditRow(plConnectivity, colon(QStringLiteral("Host")), edProxyHost);
+    AddRow(plConnectivity, {new QLabel(colon(Localization::rsOptProxyType)), cbProxyType});
+    AddEditRow(plConnectivity, colon(Localization::rsOptHost), edProxyHost);
     edProxyHost->setFixedWidth(240);
-    AddEditRow(plConnectivity, colon(QStringLiteral("Port")), edProxyPort);
-    AddEditRow(plConnectivity, colon(QStringLiteral("User Name")), edProxyUsername);
+    AddEditRow(plConnectivity, colon(Localization::rsOptPort), edProxyPort);
+    AddEditRow(plConnectivity, colon(Localization::rsOptUserName), edProxyUsername);
     edProxyUsername->setFixedWidth(240);
-    AddEditRow(plConnectivity, colon(QStringLiteral("Password")), edProxyPassword);
+    AddEditRow(plConnectivity, colon(Localization::rsPassword), edProxyPassword);
     edProxyPassword->setObjectName(QStringLiteral("edProxyPassword"));
     edProxyPassword->setFixedWidth(240);
     edProxyPassword->setEchoMode(QLineEdit::Password);
@@ -159,14 +159,14 @@ void TOptionForm::BuildOtherPages()
     // Every executable row is hidden in this program, so their heading is too.
     SetRowVisible(AddHeading(plEnvironment, Localization::rsExecutables), false);
     AddPathRow(plEnvironment, QStringLiteral("SQL*Plus:"), edSQLPlus, false, false);
-    AddPathRow(plEnvironment, colon(QStringLiteral("Mongo Shell Path")), edMongoShellPath, false, false);
+    AddPathRow(plEnvironment, colon(Localization::rsOptMongoShellPath), edMongoShellPath, false, false);
     AddPathRow(plEnvironment, colon(QStringLiteral("MongoDump Executable Path")), edMongoDumpPath, false, false);
     AddPathRow(plEnvironment, colon(QStringLiteral("MongoRestore Executable Path")), edMongoRestorePath, false, false);
     AddPathRow(plEnvironment, colon(QStringLiteral("MongoImport Executable Path")), edMongoImportPath, false, false);
     AddPathRow(plEnvironment, colon(QStringLiteral("MongoExport Executable Path")), edMongoExportPath, false, false);
     AddPathRow(plEnvironment, QStringLiteral("SnowSQL:"), edSnowSQL, false, false);
     AddPathRow(plEnvironment, QStringLiteral("DISQL:"), edDISQL, false, false);
-    AddPathRow(plEnvironment, colon(QStringLiteral("External Editor")), edExternalEditor, false, false);
+    AddPathRow(plEnvironment, colon(Localization::rsOptExternalEditor), edExternalEditor, false, false);
     AddHeading(plEnvironment, Localization::rsOCIEnvironment);
     cbOCIDLL = new QComboBox;
     cbOCIDLL->setObjectName(QStringLiteral("cbOCIDLL"));
@@ -201,9 +201,9 @@ void TOptionForm::BuildOtherPages()
         sizeEdit = new QLineEdit;
         AddRow(plLogging, {sizeEdit, new QLabel(QStringLiteral("MB"))});
     };
-    logRows(ckEnableHistoryLogging, QStringLiteral("Enable history logging"), ckEnableHistoryLogMaxBatchCount,
+    logRows(ckEnableHistoryLogging, Localization::rsOptEnableHistoryLogging, ckEnableHistoryLogMaxBatchCount,
             edHistoryLogMaxBatchCount, ckEnableHistoryLogMaxSizeForEachBatch, edHistoryLogMaxSizeForEachBatch);
-    logRows(ckEnableDiagnosticLogging, QStringLiteral("Enable diagnostic logging"), ckEnableDiagnosticLogMaxBatchCount,
+    logRows(ckEnableDiagnosticLogging, Localization::rsOptEnableDiagnosticLogging, ckEnableDiagnosticLogMaxBatchCount,
             edDiagnosticLogMaxBatchCount, ckEnableDiagnosticLogMaxSizeForEachBatch,
             edDiagnosticLogMaxSizeForEachBatch);
     for (QLineEdit *edit : {edHistoryLogMaxBatchCount, edHistoryLogMaxSizeForEachBatch, edDiagnosticLogMaxBatchCount,

@@ -153,7 +153,7 @@ QLineEdit *TOptionForm::AddPathRow(QWidget *APage, const QString &ALabel, QLineE
             return;
         }
         const QString start = edit->text().isEmpty() ? QDir::homePath() : edit->text();
-        const QString chosen = QFileDialog::getOpenFileName(this, QString(), start, QStringLiteral("All files (*.*)"));
+        const QString chosen = QFileDialog::getOpenFileName(this, QString(), start, Localization::rsAllFiles);
         if (!chosen.isEmpty())
             edit->setText(chosen);
     });
@@ -196,8 +196,8 @@ void TOptionForm::BuildGeneralPages()
         return column;
     };
     AddRow(plGeneral, {themeChoice("imgWindowsTheme", imgWindowsTheme, "rbWindowsTheme", rbWindowsTheme,
-                                   QStringLiteral("Windows")),
-                       themeChoice("imgDarkTheme", imgDarkTheme, "rbDarkTheme", rbDarkTheme, QStringLiteral("Dark"))});
+                                   Localization::rsOptWindows),
+                       themeChoice("imgDarkTheme", imgDarkTheme, "rbDarkTheme", rbDarkTheme, Localization::rsOptDark)});
     // The buttons stand in columns of their own, so they need a group to
     // exclude each other.
     auto *themes = new QButtonGroup(plGeneral);
@@ -223,7 +223,7 @@ void TOptionForm::BuildGeneralPages()
                 false);
     AddCheckRow(plGeneral, ckShowSQLPreviewOnSave, Localization::rsShowSQLPreviewBeforeSaving, false);
     AddCheckRow(plGeneral, ckUseSafeConfirmDialogInMainWindow,
-                Localization::rsUseSafeConfirmDialog + QStringLiteral(" (") + QStringLiteral("Main Window") +
+                Localization::rsUseSafeConfirmDialog + QStringLiteral(" (") + Localization::rsMainWindow +
                     QStringLiteral(")"));
     AddCheckRow(plGeneral, ckAutoCheckUpdate, Localization::rsCheckForUpdatesOnStartup);
     AddHeading(plGeneral, Localization::rsUsageData);
@@ -246,7 +246,7 @@ void TOptionForm::BuildGeneralPages()
     laShareUsageDataLearnMore->setPalette(linkColors);
     laShareUsageDataLearnMore->setText(
         QStringLiteral("<a href=\"#terms\">%1</a>")
-            .arg((QStringLiteral("Learn More") + QStringLiteral("...")).toHtmlEscaped()));
+            .arg((Localization::rsOptLearnMore + QStringLiteral("...")).toHtmlEscaped()));
     connect(laShareUsageDataLearnMore, &QLabel::linkActivated, this, &TOptionForm::laShareUsageDataLearnMoreClick);
     // The terms live on the maker's site: without its address there is
     // nothing to fetch.
@@ -261,7 +261,7 @@ void TOptionForm::BuildGeneralPages()
     plPendingColor = NewColorPanel();
     plPendingColorDark = NewColorPanel();
     AddRow(plGeneralAppearance,
-           {new QLabel(withColon(QStringLiteral("Pending Records Color"))), plPendingColor, plPendingColorDark}, false);
+           {new QLabel(withColon(Localization::rsOptPendingRecordsColor)), plPendingColor, plPendingColorDark}, false);
 
     plTabs = NewPage("plTabs", Localization::rsTabs);
     AddHeading(plTabs, Localization::rsOpenNewTabIn);
@@ -314,15 +314,15 @@ void TOptionForm::BuildEditorPages()
             box->addItem(item.first, item.second);
         return box;
     };
-    cbCodeInsightDASchema = actionBox({{QStringLiteral("Edit"), ciDesign},
-                                       {QStringLiteral("Reveal in Navigation Pane"), ciReveal}});
-    cbCodeInsightDATable = actionBox({{QStringLiteral("Design"), ciDesign},
-                                      {QStringLiteral("Open"), ciView},
-                                      {QStringLiteral("Reveal in Navigation Pane"), ciReveal}});
-    cbCodeInsightDAField = actionBox({{QStringLiteral("Design"), ciDesign},
-                                      {QStringLiteral("Open"), ciView},
-                                      {QStringLiteral("Reveal in Navigation Pane"), ciReveal},
-                                      {QStringLiteral("Jump to Parent"), ciJump}});
+    cbCodeInsightDASchema = actionBox({{Localization::rsOptEdit, ciDesign},
+                                       {Localization::rsOptRevealInNavigationPane, ciReveal}});
+    cbCodeInsightDATable = actionBox({{Localization::rsOptDesign, ciDesign},
+                                      {Localization::rsOpen, ciView},
+                                      {Localization::rsOptRevealInNavigationPane, ciReveal}});
+    cbCodeInsightDAField = actionBox({{Localization::rsOptDesign, ciDesign},
+                                      {Localization::rsOpen, ciView},
+                                      {Localization::rsOptRevealInNavigationPane, ciReveal},
+                                      {Localization::rsOptJumpToParent, ciJump}});
     AddRow(plCodeCompletion, {new QLabel(Localization::rsSchema), cbCodeInsightDASchema}, false);
     AddRow(plCodeCompletion, {new QLabel(Localization::rsTableView), cbCodeInsightDATable}, false);
     AddRow(plCodeCompletion, {new QLabel(Localization::rsField), cbCodeInsightDAField}, false);
@@ -337,14 +337,14 @@ void TOptionForm::BuildEditorPages()
     AddEditRow(plEditor, Localization::rsDisableIfFileSizeIsLargerThan + QStringLiteral(" (MB):"),
                edSyntaxHighlightingSize, true, &laSyntaxHighlightingSize);
     AddCheckRow(plEditor, ckUseWordWrap, Localization::rsUseWordWrap);
-    AddEditRow(plEditor, withColon(QStringLiteral("Tab Width")), edEditorTabStops);
+    AddEditRow(plEditor, withColon(Localization::rsOptTabWidth), edEditorTabStops);
     AddCheckRow(plEditor, ckEditorInsertSpaces, Localization::rsInsertSpacesWhenPressingTab);
     AddHeading(plEditor, Localization::rsFontAndColors);
     cbCodeFontName = newFontNameBox(plEditor);
     cbCodeFontName->setObjectName(QStringLiteral("cbCodeFontName"));
     cbCodeFontSize = newFontSizeBox(plEditor);
     cbCodeFontSize->setObjectName(QStringLiteral("cbCodeFontSize"));
-    AddRow(plEditor, {new QLabel(withColon(QStringLiteral("Editor Font"))), cbCodeFontName, cbCodeFontSize});
+    AddRow(plEditor, {new QLabel(withColon(Localization::rsOptEditorFont)), cbCodeFontName, cbCodeFontSize});
     const auto colorRow = [this](const QString &label, TColorPanel *&light, TColorPanel *&dark) {
         light = NewColorPanel();
         dark = NewColorPanel();
@@ -352,16 +352,16 @@ void TOptionForm::BuildEditorPages()
         caption->setMinimumWidth(120);
         AddRow(plEditor, {caption, light, dark});
     };
-    colorRow(QStringLiteral("Common"), plCommonColor, plCommonColorDark);
-    colorRow(QStringLiteral("Keyword"), plKeywordColor, plKeywordColorDark);
-    colorRow(QStringLiteral("String"), plStringColor, plStringColorDark);
-    colorRow(QStringLiteral("Number"), plNumberColor, plNumberColorDark);
-    colorRow(QStringLiteral("Comment"), plCommentColor, plCommentColorDark);
-    colorRow(QStringLiteral("Background"), plBackgroundColor, plBackgroundColorDark);
+    colorRow(Localization::rsOptCommon, plCommonColor, plCommonColorDark);
+    colorRow(Localization::rsOptKeyword, plKeywordColor, plKeywordColorDark);
+    colorRow(Localization::rsOptString, plStringColor, plStringColorDark);
+    colorRow(Localization::rsOptNumber, plNumberColor, plNumberColorDark);
+    colorRow(Localization::rsOptComment, plCommentColor, plCommentColorDark);
+    colorRow(Localization::rsOptBackground, plBackgroundColor, plBackgroundColorDark);
 
     plRecords = NewPage("plRecords", Localization::rsFilterSortRecords);
     AddHeading(plRecords, Localization::rsFilterSortRecords);
-    ckLimitRecord = new QCheckBox(withColon(QStringLiteral("Limit records")));
+    ckLimitRecord = new QCheckBox(withColon(Localization::rsOptLimitRecords));
     edNoOfRows = new QLineEdit;
     edNoOfRows->setObjectName(QStringLiteral("edNoOfRows"));
     edNoOfRows->setFixedWidth(80);
@@ -372,25 +372,25 @@ void TOptionForm::BuildEditorPages()
     AddHeading(plRecords, Localization::rsGrid);
     cbDataFontName = newFontNameBox(plRecords);
     cbDataFontSize = newFontSizeBox(plRecords);
-    AddRow(plRecords, {new QLabel(withColon(QStringLiteral("Font"))), cbDataFontName, cbDataFontSize});
+    AddRow(plRecords, {new QLabel(withColon(Localization::rsOptFont)), cbDataFontName, cbDataFontSize});
     cbRowShading = new QComboBox;
     cbRowShading->addItem(Localization::rsNone, int(grsNone));
     cbRowShading->addItem(Localization::rsAlternateRows, int(grsAltRows));
     cbRowShading->addItem(Localization::rsEveryThirdRow, int(grsEveryThirdRow));
-    AddRow(plRecords, {new QLabel(withColon(QStringLiteral("Row Shading"))), cbRowShading});
+    AddRow(plRecords, {new QLabel(withColon(Localization::rsOptRowShading)), cbRowShading});
     cbGridZoom = new QComboBox;
     for (double step : ZoomSteps) {
         const int percent = int(step * 100);
         cbGridZoom->addItem(QStringLiteral("%1%").arg(percent), percent);
     }
-    AddRow(plRecords, {new QLabel(withColon(QStringLiteral("Zoom"))), cbGridZoom});
+    AddRow(plRecords, {new QLabel(withColon(Localization::rsOptZoom)), cbGridZoom});
     AddHeading(plRecords, Localization::rsDSDDataProfiling);
     plBarColor = NewColorPanel();
     plSpotlightColor = NewColorPanel();
     plDataQualityBarColor = NewColorPanel();
-    AddRow(plRecords, {new QLabel(withColon(QStringLiteral("Bar"))), plBarColor});
-    AddRow(plRecords, {new QLabel(withColon(QStringLiteral("Spotlight"))), plSpotlightColor});
-    AddRow(plRecords, {new QLabel(Localization::rsNotNull + QStringLiteral(" / ") + QStringLiteral("Valid") +
+    AddRow(plRecords, {new QLabel(withColon(Localization::rsOptBar)), plBarColor});
+    AddRow(plRecords, {new QLabel(withColon(Localization::rsOptSpotlight)), plSpotlightColor});
+    AddRow(plRecords, {new QLabel(Localization::rsNotNull + QStringLiteral(" / ") + Localization::rsOptValid +
                                   QStringLiteral(":")),
                        plDataQualityBarColor});
 
@@ -405,13 +405,13 @@ void TOptionForm::BuildEditorPages()
         // The preview shows while the edit has the focus (eventFilter).
         edit->installEventFilter(this);
     };
-    formatRow(QStringLiteral("Date"), edDateFormat, QStringLiteral("YYYY-MM-DD"));
-    formatRow(QStringLiteral("Time"), edTimeFormat, QStringLiteral("hh:nn:ss"));
-    formatRow(QStringLiteral("DateTime"), edDateTimeFormat, QStringLiteral("YYYY-MM-DD hh:nn:ss"));
+    formatRow(Localization::rsOptDate, edDateFormat, QStringLiteral("YYYY-MM-DD"));
+    formatRow(Localization::rsOptTime, edTimeFormat, QStringLiteral("hh:nn:ss"));
+    formatRow(Localization::rsOptDateTime, edDateTimeFormat, QStringLiteral("YYYY-MM-DD hh:nn:ss"));
     laExample = new QLabel;
     laOutput = new QLabel;
-    AddRow(plRecordsDisplayFormat, {new QLabel(withColon(QStringLiteral("Example"))), laExample});
-    AddRow(plRecordsDisplayFormat, {new QLabel(withColon(QStringLiteral("Output"))), laOutput});
+    AddRow(plRecordsDisplayFormat, {new QLabel(withColon(Localization::rsExample)), laExample});
+    AddRow(plRecordsDisplayFormat, {new QLabel(withColon(Localization::rsOptOutput)), laOutput});
     AddCheckRow(plRecordsDisplayFormat, ckShowThousandsSeparator, Localization::rsShowThousandsSeparator);
     AddCheckRow(plRecordsDisplayFormat, ckUseLocaleNumberFormat,
                 Localization::rsUseSystemLocaleDecimalThousandsSeparator);

@@ -41,7 +41,7 @@ void TWaitingDialogForm::FormCreate()
 {
     ErrorCode = 0;
     ErrorMsgW.clear();
-    ConnectingStr = QStringLiteral("Connecting");
+    ConnectingStr = Localization::rsWaitConnecting;
     FDotLength = 0;
     AllowClose = true;
     if (const auto font = ObtainScaledFont(this, &UIFont()))

@@ -264,7 +264,7 @@ void TChartsObjectInfoFrame::RefreshTitle()
     QString title = FCMObject ? FCMObject->FName_Cache : QString();
     if (title.isEmpty())
         title = FTitle;
-    edTitle->setText(title.isEmpty() ? QStringLiteral("Untitled") : title);
+    edTitle->setText(title.isEmpty() ? Localization::rsUntitled : title);
     laSubtitle->clear();
     laSubtitle->setText(FCMObject ? FCMObject->ObjectTypeString() : FSubtitle);
 }

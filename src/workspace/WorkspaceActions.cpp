@@ -50,66 +50,66 @@ void copyVisibleActions(QMenu *target, const QList<QAction *> &actions)
 
 TWorkspaceActions::TWorkspaceActions(QWidget *window) : QObject(window), FWindow(window)
 {
-    add("acNewWorkspace", "New Workspace", "");
-    add("acNewDataSource", "New Data Source", "");
-    add("acNewChart", "New Chart", "");
-    add("acNewDashboard", "New Dashboard", "");
-    add("acNewParameter", "New Parameter", "");
-    add("acSetDataSource", "", "");
-    add("acOpenWorkspace", "Open", "");
-    add("acOpenLocalWorkspace", "Workspace...", "");
-    add("acOpenCloudWorkspace", "Cloud Workspace...", "");
-    add("acOpenURI", "Open with Zelmora URI...", "Files");
-    add("acOpenRecent", "Open Recent", "");
-    add("acClearAllRecents", "Clear History", "");
-    add("acOpenSampleWorkspace", "Sample Workspace...", "Help");
-    add("acCloseWorkspace", "Close Workspace", "");
-    add("acSave", "Save", "Files", QStringLiteral("Ctrl+S"));
-    add("acSaveAs", "Save As...", "Files", QStringLiteral("Ctrl+Shift+S"));
-    add("acSaveToFile", "Save As External File...", "Files");
-    add("acSaveToZelmora", "Save to Zelmora...", "Files");
-    add("acSaveToCloud", "Save to Cloud...", "Files");
-    add("acPrint", "Print...", "Files", QStringLiteral("Ctrl+P"));
-    add("acPrintAs", "Export To", "Files");
-    add("acPrintPDF", "PDF...", "Files");
-    add("acPrintJPG", "JPG...", "Files");
-    add("acPrintPNG", "PNG...", "Files");
-    add("acPrintSVG", "SVG...", "Files");
-    add("acSwitchTheme", "Switch Theme", "");
-    add("acOptions", "Options...", "Tools", QStringLiteral("Ctrl+,"));
-    add("acManageCloudConnections", "Manage Cloud Connections...", "Tools");
-    add("acClose", "Exit", "Files", QKeySequence(QKeySequence::Quit).toString());
-    add("acUndo", "Undo", "Edit", QStringLiteral("Ctrl+Z"));
-    add("acRedo", "Redo", "Edit", QStringLiteral("Ctrl+Y"));
-    add("acCopy", "Copy", "Edit", QStringLiteral("Ctrl+C"));
-    add("acPaste", "Paste", "Edit", QStringLiteral("Ctrl+V"));
-    add("acListView", "Detail", "View");
-    add("acGridView", "Icon", "View");
-    add("acShowViewTarget", "Show Navigation Pane", "View");
-    add("acShowInfoPane", "Show Information Pane", "View");
-    add("acShowRightPanel", "Show Properties", "");
-    add("acShowAIAssistant", "AI Assistant", "View");
-    add("acViewSort", "Sort", "");
-    add("acSortAscending", "Ascending", "");
-    add("acSortDescending", "Descending", "");
-    add("acCloseTab", "&Hide", "Tab", QStringLiteral("Ctrl+W"));
-    add("acCloseOtherTabs", "Hide Other Tabs", "Tab");
-    add("acCloseRightTabs", "Hide Tabs to the Right", "Tab");
-    add("acCloseAllTabs", "Hide All", "Tab", QStringLiteral("Ctrl+Shift+W"));
-    add("acCloseActiveTab", "", "Tab");
-    add("acDeleteTab", "Delete", "Tab");
-    add("acDuplicateTab", "Duplicate", "Tab");
-    add("acRenameTab", "Rename", "Tab");
-    add("acNextWindow", "Next Window", "Window");
-    add("acBringToFront", "", "Window");
-    add("acStartupScreen", "Zelmora BI", "");
-    add("acHelp", "Zelmora BI Help", "");
-    add("acShowShortcutsSheet", "Keyboard Shortcuts", "", QStringLiteral("Ctrl+Shift+/"));
-    add("acCustomerCenter", "Zelmora Customer Center...", "Help");
-    add("acFeedback", "Provide Zelmora Feedback...", "Help");
-    add("acCheckUpdate", "Check For Updates...", "Help");
-    add("acWhatsNew", "What's New in Zelmora BI 3...", "Help");
-    add("acAbout", "About...", "Help");
+    add("acNewWorkspace", Localization::rsWANewWorkspace, QString());
+    add("acNewDataSource", Localization::rsNewDataSource, QString());
+    add("acNewChart", Localization::rsNewChartCaption, QString());
+    add("acNewDashboard", Localization::rsNewDashboardCaption, QString());
+    add("acNewParameter", Localization::rsNewParameterCaption, QString());
+    add("acSetDataSource", QString(), QString());
+    add("acOpenWorkspace", Localization::rsOpen, QString());
+    add("acOpenLocalWorkspace", Localization::rsWAWorkspace, QString());
+    add("acOpenCloudWorkspace", Localization::rsWACloudWorkspace, QString());
+    add("acOpenURI", Localization::rsWAOpenWithZelmoraURI, Localization::rsWAFiles);
+    add("acOpenRecent", Localization::rsWAOpenRecent, QString());
+    add("acClearAllRecents", Localization::rsWAClearHistory, QString());
+    add("acOpenSampleWorkspace", Localization::rsWASampleWorkspace, Localization::rsWAHelp);
+    add("acCloseWorkspace", Localization::rsWACloseWorkspace, QString());
+    add("acSave", Localization::rsSave, Localization::rsWAFiles, QStringLiteral("Ctrl+S"));
+    add("acSaveAs", Localization::rsWASaveAs, Localization::rsWAFiles, QStringLiteral("Ctrl+Shift+S"));
+    add("acSaveToFile", Localization::rsWASaveAsExternalFile, Localization::rsWAFiles);
+    add("acSaveToZelmora", Localization::rsWASaveToZelmora, Localization::rsWAFiles);
+    add("acSaveToCloud", Localization::rsWASaveToCloud, Localization::rsWAFiles);
+    add("acPrint", Localization::rsWAPrint, Localization::rsWAFiles, QStringLiteral("Ctrl+P"));
+    add("acPrintAs", Localization::rsWAExportTo, Localization::rsWAFiles);
+    add("acPrintPDF", Localization::rsWAPDF, Localization::rsWAFiles);
+    add("acPrintJPG", Localization::rsWAJPG, Localization::rsWAFiles);
+    add("acPrintPNG", Localization::rsWAPNG, Localization::rsWAFiles);
+    add("acPrintSVG", Localization::rsWASVG, Localization::rsWAFiles);
+    add("acSwitchTheme", Localization::rsSwitchTheme, QString());
+    add("acOptions", Localization::rsWAOptions, Localization::rsWATools, QStringLiteral("Ctrl+,"));
+    add("acManageCloudConnections", Localization::rsWAManageCloudConnections, Localization::rsWATools);
+    add("acClose", Localization::rsWAExit, Localization::rsWAFiles, QKeySequence(QKeySequence::Quit).toString());
+    add("acUndo", Localization::rsWAUndo, Localization::rsWAEdit, QStringLiteral("Ctrl+Z"));
+    add("acRedo", Localization::rsWARedo, Localization::rsWAEdit, QStringLiteral("Ctrl+Y"));
+    add("acCopy", Localization::rsCopy, Localization::rsWAEdit, QStringLiteral("Ctrl+C"));
+    add("acPaste", Localization::rsPaste, Localization::rsWAEdit, QStringLiteral("Ctrl+V"));
+    add("acListView", Localization::rsWADetail, Localization::rsView);
+    add("acGridView", Localization::rsWAIcon, Localization::rsView);
+    add("acShowViewTarget", Localization::rsWAShowNavigationPane, Localization::rsView);
+    add("acShowInfoPane", Localization::rsWAShowInformationPane, Localization::rsView);
+    add("acShowRightPanel", Localization::rsWAShowProperties, QString());
+    add("acShowAIAssistant", Localization::rsWAAIAssistant, Localization::rsView);
+    add("acViewSort", Localization::rsWASort, QString());
+    add("acSortAscending", Localization::rsWAAscending, QString());
+    add("acSortDescending", Localization::rsWADescending, QString());
+    add("acCloseTab", Localization::rsWAHide, Localization::rsWATab, QStringLiteral("Ctrl+W"));
+    add("acCloseOtherTabs", Localization::rsWAHideOtherTabs, Localization::rsWATab);
+    add("acCloseRightTabs", Localization::rsWAHideTabsToTheRight, Localization::rsWATab);
+    add("acCloseAllTabs", Localization::rsWAHideAll, Localization::rsWATab, QStringLiteral("Ctrl+Shift+W"));
+    add("acCloseActiveTab", QString(), Localization::rsWATab);
+    add("acDeleteTab", Localization::rsDelete, Localization::rsWATab);
+    add("acDuplicateTab", Localization::rsWADuplicate, Localization::rsWATab);
+    add("acRenameTab", Localization::rsRename, Localization::rsWATab);
+    add("acNextWindow", Localization::rsWANextWindow, Localization::rsWAWindow);
+    add("acBringToFront", QString(), Localization::rsWAWindow);
+    add("acStartupScreen", Localization::rsWAZelmoraBI, QString());
+    add("acHelp", Localization::rsWAZelmoraBIHelp, QString());
+    add("acShowShortcutsSheet", Localization::rsKeyboardShortcuts, QString(), QStringLiteral("Ctrl+Shift+/"));
+    add("acCustomerCenter", Localization::rsWAZelmoraCustomerCenter, Localization::rsWAHelp);
+    add("acFeedback", Localization::rsWAProvideZelmoraFeedback, Localization::rsWAHelp);
+    add("acCheckUpdate", Localization::rsWACheckForUpdates, Localization::rsWAHelp);
+    add("acWhatsNew", Localization::rsWAWhatSNewInZelmoraBI3, Localization::rsWAHelp);
+    add("acAbout", Localization::rsWAAbout, Localization::rsWAHelp);
     // The shortcuts stand on the menu items; the keyboard preview runs the
     // commands, so the actions themselves do not grab the keys.
     for (QAction *action : std::as_const(FActions))
@@ -118,15 +118,15 @@ TWorkspaceActions::TWorkspaceActions(QWidget *window) : QObject(window), FWindow
     Action(QStringLiteral("acGridView"))->setCheckable(true);
 }
 
-QAction *TWorkspaceActions::add(const char *name, const char *caption, const char *category,
+QAction *TWorkspaceActions::add(const char *name, const QString &caption, const QString &category,
                                 const QString &shortcut)
 {
-    auto *action = new QAction(QString::fromUtf8(caption), this);
+    auto *action = new QAction(caption, this);
     action->setObjectName(QString::fromLatin1(name));
     if (!shortcut.isEmpty())
         action->setShortcut(QKeySequence(shortcut));
     FActions.insert(action->objectName(), action);
-    FCategories.insert(action->objectName(), QString::fromLatin1(category));
+    FCategories.insert(action->objectName(), category);
     FOrder << action->objectName();
     return action;
 }
@@ -136,7 +136,7 @@ QAction *TWorkspaceActions::Action(const QString &name) const { return FActions.
 void TWorkspaceActions::BuildMenuBar(QMenuBar *menuBar)
 {
     auto a = [this](const char *name) { return Action(QString::fromLatin1(name)); };
-    FFileMenu = menuBar->addMenu(QStringLiteral("&File"));
+    FFileMenu = menuBar->addMenu(Localization::rsFileMenu);
     // The commands that open a dialog read "..." in the File menu only, so
     // the menu entry stands in for the action and follows its state.
     const auto addWithDots = [this](QAction *action) {
@@ -176,18 +176,18 @@ void TWorkspaceActions::BuildMenuBar(QMenuBar *menuBar)
     FFileMenu->addSeparator();
     FFileMenu->addAction(a("acClose"));
 
-    QMenu *edit = menuBar->addMenu(QStringLiteral("&Edit"));
+    QMenu *edit = menuBar->addMenu(Localization::rsWAEdit2);
     edit->addAction(a("acUndo"));
     edit->addAction(a("acRedo"));
     edit->addSeparator();
     edit->addAction(a("acCopy"));
     edit->addAction(a("acPaste"));
-    FViewMenu = menuBar->addMenu(QStringLiteral("&View"));
-    QMenu *tools = menuBar->addMenu(QStringLiteral("&Tools"));
+    FViewMenu = menuBar->addMenu(Localization::rsWAView2);
+    QMenu *tools = menuBar->addMenu(Localization::rsWATools2);
     tools->addAction(a("acManageCloudConnections"));
     tools->addAction(a("acOptions"));
-    FWindowMenu = menuBar->addMenu(QStringLiteral("&Window"));
-    QMenu *help = menuBar->addMenu(QStringLiteral("&Help"));
+    FWindowMenu = menuBar->addMenu(Localization::rsWAWindow2);
+    QMenu *help = menuBar->addMenu(Localization::rsWAHelp2);
     for (const char *name : {"acHelp", "acShowShortcutsSheet", "acCustomerCenter", "acFeedback"})
         help->addAction(a(name));
     help->addSeparator();
@@ -246,7 +246,7 @@ void TWorkspaceActions::RebuildViewMenu(const TViewMenuState &state)
     if (printable) {
         // A dashboard prints the page it shows.
         const QString suffix = state.DesignerKind == TChartsObjectKind::Dashboard
-                                   ? QStringLiteral(" (Curr&ent Page)") + Dots
+                                   ? QStringLiteral(" (") + Localization::rsWACurrentPage + QStringLiteral(")") + Dots
                                    : Dots;
         a("acPrintJPG")->setText(QStringLiteral("JPG") + suffix);
         a("acPrintPNG")->setText(QStringLiteral("PNG") + suffix);

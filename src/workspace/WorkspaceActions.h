@@ -110,7 +110,8 @@ public:
     bool FormKeyDown(int key, Qt::KeyboardModifiers modifiers, bool startScreenShown);
 
 private:
-    QAction *add(const char *name, const char *caption, const char *category, const QString &shortcut = QString());
+    QAction *add(const char *name, const QString &caption, const QString &category,
+                 const QString &shortcut = QString());
     // A separator, then Ascending and Descending, which act only while a
     // column is sorted; order is checked.
     void addSortOrderEntries(QMenu *sort, bool sorting, TSortOrder order);

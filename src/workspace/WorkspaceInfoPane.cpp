@@ -194,7 +194,7 @@ void TWorkspaceInfoPane::ShowNoRelations(bool selectionChanged)
 void TWorkspaceInfoPane::ShowSeveral(int count, bool selectionChanged)
 {
     plInfoPageControl->FOnShare = nullptr;
-    plInfoPageControl->setTitlePanelDetails(QStringLiteral("%1 items selected").arg(count), QString(), true,
+    plInfoPageControl->setTitlePanelDetails(Localization::rsNItemsSelected.arg(count), QString(), true,
                                             QStringLiteral("CHARTS_64"), QString(), QString(), -1);
     ShowNoRelations(selectionChanged);
     FObjectInfoFrame->Clear();

@@ -1,5 +1,7 @@
 #include "WorkspaceNotifications.h"
 
+#include "Localization.h"
+
 #include "CustomWDialogForm.h"
 #include "WDialogAdvOptions.h"
 
@@ -108,7 +110,7 @@ TUIResponseInfo ReadUIResponse(void *response)
 QList<QPair<QString, void *>> UIResponseButtons(const TUIResponseInfo &info)
 {
     if (info.Actions.isEmpty())
-        return {qMakePair(QStringLiteral("Close"), static_cast<void *>(nullptr))};
+        return {qMakePair(Localization::rsTabClose, static_cast<void *>(nullptr))};
     return info.Actions;
 }
 
@@ -311,7 +313,7 @@ void TWorkspaceNotificationHandlers::OnUndoBegin(QObject *, const QString &, voi
         if (self->FHost.SetAreasEnabled)
             self->FHost.SetAreasEnabled(false);
         if (self->FHost.SetStatusCap)
-            self->FHost.SetStatusCap(QStringLiteral("Processing") + QStringLiteral(" - "));
+            self->FHost.SetStatusCap(Localization::rsProjProcessing + QStringLiteral(" - "));
         if (self->FHost.RefreshCaption)
             self->FHost.RefreshCaption();
     });

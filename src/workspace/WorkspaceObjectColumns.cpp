@@ -33,29 +33,29 @@ void AddWorkspaceColumnCatalogue(TChartsLvMainColumnItems &items)
     constexpr auto MU = ColumnTypeBit(lctMutliType);
     struct Row {
         TChartsListViewColumn column;
-        const char *caption;
+        const QString *caption;
         qint32 width;
         TChartsListViewColumnTypeSet kinds;
     };
     static const Row rows[] = {
-        {lcName, "Name", 320, TChartsListViewColumnTypeSet(DS | CH | DB | PA | UN)},
-        {lcCategory, "Category", 160, TChartsListViewColumnTypeSet(DS | MU)},
-        {lcChartType, "Chart Type", 200, CH},
-        {lcUsing, "Using", 200, TChartsListViewColumnTypeSet(CH | DB)},
-        {lcUsedBy, "Used By", 200, TChartsListViewColumnTypeSet(DS | CH)},
-        {lcCreatedDate, "Created Date", 160, TChartsListViewColumnTypeSet(DS | CH | DB)},
-        {lcModifiedDate, "Modified Date", 160, TChartsListViewColumnTypeSet(DS | CH | DB)},
-        {lcDataRefreshTime, "Data Refresh Time", 160, DS},
-        {lcScope, "Scope", 300, PA},
-        {lcDataType, "Data Type", 160, PA},
-        {lcCurrentValue, "Current value", 160, PA},
-        {lcAllowedValueType, "Allowed Value Type", 160, PA},
-        {lcRemarks, "Remarks", 160, TChartsListViewColumnTypeSet(DS | CH | DB | PA)},
+        {lcName, &Localization::rsName, 320, TChartsListViewColumnTypeSet(DS | CH | DB | PA | UN)},
+        {lcCategory, &Localization::rsWOCCategory, 160, TChartsListViewColumnTypeSet(DS | MU)},
+        {lcChartType, &Localization::rsWOCChartType, 200, CH},
+        {lcUsing, &Localization::rsUsing, 200, TChartsListViewColumnTypeSet(CH | DB)},
+        {lcUsedBy, &Localization::rsUsedBy, 200, TChartsListViewColumnTypeSet(DS | CH)},
+        {lcCreatedDate, &Localization::rsWOCCreatedDate, 160, TChartsListViewColumnTypeSet(DS | CH | DB)},
+        {lcModifiedDate, &Localization::rsWOCModifiedDate, 160, TChartsListViewColumnTypeSet(DS | CH | DB)},
+        {lcDataRefreshTime, &Localization::rsDataRefreshTime, 160, DS},
+        {lcScope, &Localization::rsWOCScope, 300, PA},
+        {lcDataType, &Localization::rsWOCDataType, 160, PA},
+        {lcCurrentValue, &Localization::rsWOCCurrentValue, 160, PA},
+        {lcAllowedValueType, &Localization::rsWOCAllowedValueType, 160, PA},
+        {lcRemarks, &Localization::rsWOCRemarks, 160, TChartsListViewColumnTypeSet(DS | CH | DB | PA)},
     };
     for (const Row &row : rows) {
         TChartsLvMainColumnItem *item = items.Add();
         item->LvMainColumn = row.column;
-        item->Caption = QString::fromLatin1(row.caption);
+        item->Caption = *row.caption;
         item->Width_100 = row.width;
         item->LvMainColumnTypes = row.kinds;
         item->Show = false;
@@ -327,8 +327,8 @@ QString ObjectListStatusText(const std::vector<std::unique_ptr<TChartsListObject
                              const TObjectListFilter &filter, int selectedCount)
 {
     if (selectedCount > 0)
-        return selectedCount == 1 ? QStringLiteral("%1 item selected").arg(1)
-                                  : QStringLiteral("%1 items selected").arg(selectedCount);
+        return QString(selectedCount == 1 ? Localization::rsWOCNItemSelected : Localization::rsWOCNItemsSelected)
+            .replace(QStringLiteral("%s"), QString::number(selectedCount));
     int counts[5] = {0, 0, 0, 0, 0}; // data sources, charts, dashboards, parameters, unknown
     for (const auto &o : objects) {
         switch (o->Kind) {
@@ -349,12 +349,10 @@ QString ObjectListStatusText(const std::vector<std::unique_ptr<TChartsListObject
             break;
         }
     }
-    static const char *const singular[] = {"%1 data source", "%1 chart", "%1 dashboard", "%1 parameter",
-                                           "%1 unknown item"};
-    static const char *const plural[] = {"%1 data sources", "%1 charts", "%1 dashboards", "%1 parameters",
-                                         "%1 unknown items"};
+    const QString *const singular[] = {&Localization::rsWOCNDataSource, &Localization::rsWOCNChart, &Localization::rsWOCNDashboard, &Localization::rsWOCNParameter, &Localization::rsWOCNUnknownItem};
+    const QString *const plural[] = {&Localization::rsWOCNDataSources, &Localization::rsWOCNCharts, &Localization::rsWOCNDashboards, &Localization::rsWOCNParameters, &Localization::rsWOCNUnknownItems};
     auto part = [&](int i) {
-        return QString::fromLatin1(counts[i] == 1 ? singular[i] : plural[i]).arg(counts[i]);
+        return QString(counts[i] == 1 ? *singular[i] : *plural[i]).replace(QStringLiteral("%s"), QString::number(counts[i]));
     };
     QStringList parts;
     if (filter.All) {

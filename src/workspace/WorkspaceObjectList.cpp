@@ -230,9 +230,9 @@ TWorkspaceObjectListFrame::TWorkspaceObjectListFrame(QWidget *parent) : QWidget(
         FStatusBar->addPermanentWidget(button);
         return button;
     };
-    FListViewButton = statusButton("btListView", QStringLiteral("Detail"), QStringLiteral("GLYPH_DETAILVIEW"));
-    FGridViewButton = statusButton("btGridView", QStringLiteral("Icon"), QStringLiteral("GLYPH_ICONVIEW"));
-    FRightPanelButton = statusButton("btRightPanel", QStringLiteral("Show Properties"),
+    FListViewButton = statusButton("btListView", Localization::rsWADetail, QStringLiteral("GLYPH_DETAILVIEW"));
+    FGridViewButton = statusButton("btGridView", Localization::rsWAIcon, QStringLiteral("GLYPH_ICONVIEW"));
+    FRightPanelButton = statusButton("btRightPanel", Localization::rsWAShowProperties,
                                      QStringLiteral("GLYPH_RIGHTPANEL"));
     FListViewButton->setChecked(true);
     FRightPanelButton->setChecked(true);
@@ -288,10 +288,12 @@ void TWorkspaceObjectListFrame::createHeaderViewButtons()
     auto *layout = new QHBoxLayout(FHeaderView);
     layout->setContentsMargins(0, 3, 0, 3);
     layout->setSpacing(0);
-    static const char *const captions[] = {"All", "Data Source", "Chart", "Dashboard", "Parameter"};
+    const QString *const captions[] = {&Localization::rsConnDlgAll, &Localization::rsChartsDataSource,
+                                       &Localization::rsChartsChart, &Localization::rsChartsDashboard,
+                                       &Localization::rsChartsParameter};
     for (int i = 0; i < 5; ++i) {
         auto *button = new QToolButton(FHeaderView);
-        button->setText(QString::fromLatin1(captions[i]));
+        button->setText(*captions[i]);
         button->setCheckable(true);
         button->setAutoRaise(true);
         button->setChecked(i == 0);

@@ -1,9 +1,12 @@
 #include "WorkspaceObjectPopup.h"
 
+#include "Localization.h"
+
 #include <QAction>
 #include <QMenu>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -17,54 +20,52 @@ TObjectPopupItem separator() { return {QStringLiteral("-"), C::None, true}; }
 QList<TObjectPopupItem> ObjectPopupItems(const QList<TChartsObjectKind> &selection, bool hasCopiedObjects,
                                          bool canSetDataSource)
 {
-    const QString setDataSource = QStringLiteral("Set Data Source") + QStringLiteral("...");
+    namespace L = Localization;
+    const QString setDataSource = L::rsSetDataSourceCaption + QStringLiteral("...");
     if (selection.isEmpty())
-        return {item(QStringLiteral("New Data Source"), C::NewDataSource),
-                item(QStringLiteral("New Chart"), C::NewChart),
-                item(QStringLiteral("New Dashboard"), C::NewDashboard),
-                item(QStringLiteral("New Parameter"), C::NewParameter), separator(),
-                item(QStringLiteral("Paste"), C::Paste, hasCopiedObjects)};
+        return {item(L::rsNewDataSource, C::NewDataSource), item(L::rsNewChartCaption, C::NewChart),
+                item(L::rsNewDashboardCaption, C::NewDashboard), item(L::rsNewParameterCaption, C::NewParameter),
+                separator(), item(L::rsPaste, C::Paste, hasCopiedObjects)};
     if (selection.size() > 1) {
         QList<TObjectPopupItem> items{
-            item(QStringLiteral("Delete %1 Items").arg(selection.size()), C::Delete)};
+            item(WithCount(L::rsDeleteNItems, selection.size()), C::Delete)};
         if (std::all_of(selection.begin(), selection.end(),
                         [](TChartsObjectKind kind) { return kind == TChartsObjectKind::Chart; }))
             items << separator() << item(setDataSource, C::SetDataSource, canSetDataSource);
-        items << separator() << item(QStringLiteral("Copy"), C::Copy);
+        items << separator() << item(L::rsCopy, C::Copy);
         return items;
     }
-    QString open, noun;
-    C create = C::None;
-    switch (selection.first()) {
-    case TChartsObjectKind::DataSource:
-        open = QStringLiteral("Design Data Source");
-        noun = QStringLiteral("Data Source");
-        create = C::NewDataSource;
-        break;
-    case TChartsObjectKind::Chart:
-        open = QStringLiteral("Design Chart");
-        noun = QStringLiteral("Chart");
-        create = C::NewChart;
-        break;
-    case TChartsObjectKind::Dashboard:
-        open = QStringLiteral("Design Dashboard");
-        noun = QStringLiteral("Dashboard");
-        create = C::NewDashboard;
-        break;
-    case TChartsObjectKind::Parameter:
-        open = QStringLiteral("Edit Parameter");
-        noun = QStringLiteral("Parameter");
-        create = C::NewParameter;
-        break;
-    case TChartsObjectKind::Unknown:
+    // open, new, delete and duplicate, each worded for the kind
+    struct KindTexts {
+        const QString &Open, &New, &Delete, &Duplicate;
+        C Create;
+    };
+    const auto texts = [&]() -> std::optional<KindTexts> {
+        switch (selection.first()) {
+        case TChartsObjectKind::DataSource:
+            return KindTexts{L::rsDesignDataSource, L::rsNewDataSource, L::rsDeleteDataSource,
+                             L::rsDuplicateDataSource, C::NewDataSource};
+        case TChartsObjectKind::Chart:
+            return KindTexts{L::rsDesignChart, L::rsNewChartCaption, L::rsDeleteChart, L::rsDuplicateChart,
+                             C::NewChart};
+        case TChartsObjectKind::Dashboard:
+            return KindTexts{L::rsDesignDashboard, L::rsNewDashboardCaption, L::rsDeleteDashboard,
+                             L::rsDuplicateDashboard, C::NewDashboard};
+        case TChartsObjectKind::Parameter:
+            return KindTexts{L::rsEditParameterCaption, L::rsNewParameterCaption, L::rsDeleteParameter,
+                             L::rsDuplicateParameter, C::NewParameter};
+        case TChartsObjectKind::Unknown:
+            break;
+        }
+        return std::nullopt;
+    }();
+    if (!texts)
         return {};
-    }
-    QList<TObjectPopupItem> items{item(open, C::Open), item(QStringLiteral("New ") + noun, create),
-                                  item(QStringLiteral("Delete ") + noun, C::Delete),
-                                  item(QStringLiteral("Duplicate ") + noun, C::Duplicate), separator()};
+    QList<TObjectPopupItem> items{item(texts->Open, C::Open), item(texts->New, texts->Create),
+                                  item(texts->Delete, C::Delete), item(texts->Duplicate, C::Duplicate), separator()};
     if (selection.first() == TChartsObjectKind::Chart)
         items << item(setDataSource, C::SetDataSource, canSetDataSource) << separator();
-    items << item(QStringLiteral("Copy"), C::Copy) << item(QStringLiteral("Rename"), C::Rename);
+    items << item(L::rsCopy, C::Copy) << item(L::rsRename, C::Rename);
     return items;
 }
 

@@ -120,11 +120,11 @@ QString RelationDesignCaption(libkorInterface::TCMObjectType type)
 {
     switch (type) {
     case libkorInterface::ChartsDataSource:
-        return QStringLiteral("Design Data Source");
+        return Localization::rsDesignDataSource;
     case libkorInterface::ChartsChart:
-        return QStringLiteral("Design Chart");
+        return Localization::rsDesignChart;
     case libkorInterface::ChartsDashboard:
-        return QStringLiteral("Design Dashboard");
+        return Localization::rsDesignDashboard;
     default:
         return {};
     }
@@ -174,7 +174,7 @@ QTreeWidget *CreateRelationTree(QWidget *parent, const char *name, QMenu *popup)
 TRelationPages AddRelationPages(TInfoPageControlFrame *pane, QTreeWidget *usingTree, QTreeWidget *usedByTree)
 {
     TRelationPages pages;
-    pages.Using = pane->addPage(usingTree, QStringLiteral("Using"), QStringLiteral("INFO_USING"),
+    pages.Using = pane->addPage(usingTree, Localization::rsUsing, QStringLiteral("INFO_USING"),
                                 QStringLiteral("INFO_USING_SELECTED"), true, true);
     pages.UsedBy = AddUsedByPage(pane, usedByTree);
     return pages;

@@ -4,6 +4,8 @@
 // "Saving".
 #include "ChartsWorkspaceDesignForm.h"
 
+#include "Localization.h"
+
 #include "CCZelmora.h"
 #include "CMChartsWorkspace.h"
 #include "CMProject.h"
@@ -98,8 +100,8 @@ void SetWorkspaceSaveToCloudAsker(TWorkspaceSaveToCloudAsker asker) { cloudAsker
 void TChartsWorkspaceDesignForm::SetupSaveMessages()
 {
     FSaveCancelMessage = QStringLiteral("Do you want to save your changes to the Workspace?");
-    FAskNameTitle = QStringLiteral("Save As");
-    FAskNameMessage = QStringLiteral("Workspace Name") + QStringLiteral(":");
+    FAskNameTitle = Localization::rsDSDSaveAs;
+    FAskNameMessage = Localization::rsWorkspaceName + QStringLiteral(":");
     FDuplicateNameMessage = QStringLiteral("The workspace name is either invalid or already exists.");
 }
 
@@ -197,7 +199,7 @@ void TChartsWorkspaceDesignForm::SaveCharts(bool SaveAsNew, bool ToFile, bool To
                        : facts.external ? QFileInfo(facts.path).completeBaseName()
                                         : facts.name;
     if (proposed.isEmpty())
-        proposed = QStringLiteral("Untitled");
+        proposed = Localization::rsUntitled;
 
     if (SaveAsNew) {
         if (ToFile) {
@@ -248,7 +250,7 @@ void TChartsWorkspaceDesignForm::SaveCharts(bool SaveAsNew, bool ToFile, bool To
     }
 
     closeRequest.saving = true;
-    FStatusCap = QStringLiteral("Saving") + QStringLiteral(" - ");
+    FStatusCap = Localization::rsSaving + QStringLiteral(" - ");
     RefreshCaption();
     BeginCriticalThreadOpen(this);
     const QPointer<TChartsWorkspaceDesignForm> window(this);

@@ -25,7 +25,7 @@ TShortCutSheet WorkspaceShortCutSheet(const TWorkspaceActions *actions, void *fo
         list.append(actions->Action(name));
     const TShortCutSheet own = ShortCutSheetOfActions(
         list, [actions](QAction *action) { return actions->Category(action->objectName()); },
-        QStringLiteral("General"));
+        Localization::rsWAGeneral);
     sheet.Sections.append(own.Sections);
     return sheet;
 }

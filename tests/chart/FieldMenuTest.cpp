@@ -3,6 +3,7 @@
 #include "FieldWellTestSupport.h"
 
 #include "ChartFieldMenu.h"
+#include "../common/PseudoTranslation.h"
 
 #include <QAction>
 #include <QMenu>
@@ -173,6 +174,46 @@ TEST_F(FieldMenuTest, ADateOnTheAxisOffersItsBucketsThenItsExtractsWithTheCurren
     emit wells()->PopupMenuField()->aboutToShow();
     EXPECT_TRUE(entries(menu, "miAggregate").contains(QStringLiteral("Month(disabled)(checked)")));
     EXPECT_TRUE(entries(menu, "miAggregate").contains(QStringLiteral("None")));
+}
+
+} // namespace
+
+namespace {
+
+// Under a translation that brackets every catalogue entry, the field menu
+// and its hint show no word of their own, whichever entries a field offers.
+TEST(FieldMenuTexts, EveryEntryAndTheHintComeFromTheCatalogue)
+{
+    TPseudoTranslation translation;
+    QWidget owner;
+    TChartFieldMenu menu(&owner);
+    TChartFieldMenuFacts facts;
+    facts.SelectedCount = 1;
+    facts.FullName = QStringLiteral("1.2"); // a field name is the user's, not a text of the menu
+    facts.FieldType = ChartsFieldTypeString;
+    facts.AggregateType = ChartsAggregateTypeExtractYear;
+    facts.AvailableAggregates = {ChartsAggregateTypeNone,      ChartsAggregateTypeSum,
+                                 ChartsAggregateTypeCountDistinct, ChartsAggregateTypeExtractYear,
+                                 ChartsAggregateTypeExtractSecond};
+    facts.SupportsActAsGroup = true;
+    facts.SupportsRange = true;
+    facts.HasRangeInfo = true;
+    facts.ValueOperations = {ChartsValueOperationNone, ChartsValueOperationSubtract, ChartsValueOperationCumulative};
+    for (quint32 category = 0; category < TCMChartsSortCategoryCount; ++category)
+        facts.SortCategories << category;
+    menu.Prepare(facts);
+    const QStringList found = TPseudoTranslation::UntranslatedTexts(menu.PopupMenuField());
+    EXPECT_TRUE(found.isEmpty()) << found.join(QLatin1Char('\n')).toStdString();
+
+    TChartFieldHintFacts hint;
+    hint.FullName = QStringLiteral("1.2");
+    hint.TableName = QStringLiteral("1");
+    hint.FieldName = QStringLiteral("2");
+    hint.AggregateType = ChartsAggregateTypeExtractYear;
+    hint.DatasetType = ChartsDataSourceDatasetTypeMView;
+    hint.Valid = true;
+    const QString text = ChartFieldHint(hint);
+    EXPECT_TRUE(TPseudoTranslation::IsTranslated(text)) << text.toStdString();
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // opened by libkor's test fixtures, and in-memory MongoDB results for the
 // dataset stack.
 #include "DataEditFrameFixture.h"
+#include "../common/PseudoTranslation.h"
 
 namespace {
 
@@ -62,6 +63,38 @@ TEST_F(DataEditFrameTest, TheQuestionNamesTheNumberOfPendingRecords)
         "There are 3 pending records. Do you want to apply these changes to the database?"));
     EXPECT_TRUE(questions[0].texts.contains("Apply Changes to 3 Records"));
     EXPECT_TRUE(questions[0].texts.contains("Discard"));
+}
+
+// Under a translation that brackets every catalogue entry, the paging,
+// record and view bars and the question about pending records show no word
+// of their own.
+TEST_F(DataEditFrameTest, ThePagingBarAndItsQuestionShowOnlyCatalogueTexts)
+{
+    TPseudoTranslation translation;
+    // The frame reads its texts when it is made.
+    delete frame;
+    frame = new TDataEditFrame(nullptr, nullptr);
+    frame->resize(900, 500);
+    frame->CreatePageControls = true;
+    frame->CreatePageUseLimitControls = true;
+    frame->CreateRecordControls = true;
+    frame->CreateViewControls = true;
+    frame->DrawPageRecordViewControls();
+    QStringList found;
+    for (QWidget *bar : {frame->PanelBottom2, frame->PanelPageControls, frame->PanelRecordControls})
+        found += TPseudoTranslation::UntranslatedTexts(bar);
+    EXPECT_TRUE(found.isEmpty()) << found.join(QLatin1Char('\n')).toStdString();
+
+    const std::string path = database(PeopleTable);
+    TCCDataset *dataset = show(sqliteTable(path, "people"));
+    for (int record = 1; record <= 2; ++record)
+        editCell(dataset, record, "city", "1");
+    answer = 2;
+    frame->SaveDataset(false, true);
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_TRUE(TPseudoTranslation::IsTranslated(questions[0].title)) << questions[0].title.toStdString();
+    for (const QString &text : questions[0].texts)
+        EXPECT_TRUE(TPseudoTranslation::IsTranslated(text)) << text.toStdString();
 }
 
 // --- Posting ------------------------------------------------------------------------

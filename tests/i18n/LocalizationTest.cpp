@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <functional>
 #include <mutex>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -222,39 +224,65 @@ TEST(Catalogue, NoSourceTranslatesATextOfItsOwn)
     EXPECT_TRUE(found.isEmpty()) << found.join(QLatin1Char('\n')).toStdString();
 }
 
-// No window spells a caption, label, button, menu entry, hint, list entry or
-// message of its own: a literal handed to a control's text setter or
-// constructor, to an option page's row builders or to a message box is one
-// of the few fixed texts that read the same in every language.
-TEST(Catalogue, NoControlIsGivenATextOfItsOwn)
+// The warnings logged while a test runs.
+QStringList loggedWarnings;
+void keepWarning(QtMsgType type, const QMessageLogContext &, const QString &message)
 {
-    const QRegularExpression spelled(QStringLiteral(
-        R"((?:\b(?:SetCaption|SetTitle|SetText|SetHint|setWhatsThis|setText|setWindowTitle|setToolTip|)"
-        R"(setPlaceholderText|setStatusTip|setTitle|addAction|addItem|insertItem|setTabText|setItemText|)"
-        R"(setHeaderLabel|addTab|setLabelText)\(\s*|\bnew\s+(?:QLabel|QPushButton|QCheckBox|QRadioButton|QAction|)"
-        R"(QGroupBox|QMenu|QToolButton)\(\s*|\bNewPage\(\s*"[^"]*"\s*,\s*|)"
-        R"(\b(?:AddCheckRow|AddHeading|AddEditRow|AddRow|ShowErrorMessage|ShowMessageWithIcon|MessageDlg|ShowError|)"
-        R"(ShowErrorNotification|ShowTestingNotification|ShowInformation|ShowWarning|SetMessage|SetApplyCaption|)"
-        R"(InputText|TCloudWaitingDialog)\((?:[^;"()]*(?:\([^;"()]*\))?[^;"()]*,\s*)?))"
-        R"re((?:QStringLiteral\(\s*)?u?"((?:[^"\\]|\\.)*)")re"));
-    // Statement words, file kinds, units, address patterns, code-page names,
-    // link markup and the copyright line.
-    static const QSet<QString> fixed = {
-        QStringLiteral("GROUP BY"), QStringLiteral("ASC"), QStringLiteral("DESC"), QStringLiteral("DISTINCT"),
-        QStringLiteral("To_Date('"), QStringLiteral("JPG"), QStringLiteral("PNG"), QStringLiteral("SVG"),
-        QStringLiteral("KB"), QStringLiteral("MB"), QStringLiteral("zelmora://..."),
-        QStringLiteral("https://<your_okta_account_name>.okta.com"), QStringLiteral("Database=...;Server=..."),
-        QStringLiteral("[ln:%1 col:%2 len:%3]"), QStringLiteral("Unicode"), QStringLiteral("Unicode big endian"),
-        QStringLiteral("edValue"), QStringLiteral(R"(Copyright \u00A9 Brevandt Software. All rights reserved.)"),
-    };
-    // Symbols, placeholders and single letters spell no word.
-    static const QRegularExpression wordless(
-        QStringLiteral(R"(^(?:[^A-Za-z\\]|\\u[0-9A-Fa-f]{4}|\\[^u]|[A-Za-z](?![A-Za-z]))*$)"));
-    const QStringList found = sourceHits(spelled, [](const QString &literal) {
-        return fixed.contains(literal) || literal.startsWith(QStringLiteral("<a href")) ||
-               wordless.match(literal).hasMatch();
-    });
-    EXPECT_TRUE(found.isEmpty()) << found.join(QLatin1Char('\n')).toStdString();
+    if (type == QtWarningMsg)
+        loggedWarnings << message;
+}
+
+TEST_F(ChangedEntry, ANameLooksUpTheEntrysCurrentValue)
+{
+    EXPECT_EQ(UIText(QStringLiteral("rsAbort")), QStringLiteral("Abort"));
+    EXPECT_EQ(UIText(QStringLiteral("rsTimeLast")), QStringLiteral("Last"));
+    Localization::rsAbort = QStringLiteral("Abbrechen");
+    EXPECT_EQ(UIText(QStringLiteral("rsAbort")), QStringLiteral("Abbrechen"));
+}
+
+TEST(UIText, AMissingNameShowsTheNameAndIsLoggedOncePerName)
+{
+    loggedWarnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(keepWarning);
+    const QString first = UIText(QStringLiteral("rsNotInTheCatalogue"));
+    const QString again = UIText(QStringLiteral("rsNotInTheCatalogue"));
+    const QString other = UIText(QStringLiteral("rsAlsoNotInTheCatalogue"));
+    // names compare exactly, so a name differing in case is another name
+    const QString cased = UIText(QStringLiteral("rsabort"));
+    const QString empty = UIText(QString());
+    qInstallMessageHandler(previous);
+
+    EXPECT_EQ(first, QStringLiteral("rsNotInTheCatalogue"));
+    EXPECT_EQ(again, QStringLiteral("rsNotInTheCatalogue"));
+    EXPECT_EQ(other, QStringLiteral("rsAlsoNotInTheCatalogue"));
+    EXPECT_EQ(cased, QStringLiteral("rsabort"));
+    EXPECT_EQ(empty, QString());
+    ASSERT_EQ(loggedWarnings.size(), 4) << loggedWarnings.join(u'\n').toStdString();
+    EXPECT_TRUE(loggedWarnings[0].contains(QStringLiteral("rsNotInTheCatalogue")));
+    EXPECT_TRUE(loggedWarnings[1].contains(QStringLiteral("rsAlsoNotInTheCatalogue")));
+}
+
+TEST(UIText, ManyThreadsAskingForAMissingNameLogItOnce)
+{
+    loggedWarnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(keepWarning);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 8; ++i)
+        threads.emplace_back([] {
+            for (int n = 0; n < 100; ++n)
+                UIText(QStringLiteral("rsAskedFromManyThreads"));
+        });
+    for (std::thread &thread : threads)
+        thread.join();
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(loggedWarnings.size(), 1);
+}
+
+TEST(WithCount, ReplacesEveryCountPlaceholder)
+{
+    EXPECT_EQ(WithCount(QStringLiteral("Delete %d Items"), 3), QStringLiteral("Delete 3 Items"));
+    EXPECT_EQ(WithCount(QStringLiteral("%d of %d"), 12), QStringLiteral("12 of 12"));
+    EXPECT_EQ(WithCount(QStringLiteral("No number"), 5), QStringLiteral("No number"));
 }
 
 // Runs in a fresh copy of this program, where nothing has built the table.

@@ -16,6 +16,7 @@
 #include "HttpStandIn.h"
 #include "LibkorFixture.h"
 #include "Localization.h"
+#include "../common/PseudoTranslation.h"
 #include "MakerWebAddress.h"
 #include "MessageDialog.h"
 #include "NotificationBar.h"
@@ -42,7 +43,9 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QSet>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 #include <dlfcn.h>
 
@@ -921,3 +924,42 @@ TEST_F(OptionFormTest, ATermsFetchLeftRunningStopsWhenTheProgramQuits)
 }
 
 #include "OptionFormTest.moc"
+
+// Every text of every page comes from the catalogue: under a translation
+// that brackets each entry, no page and no category shows a word outside
+// brackets but the fixed ones (units, database and program names, date
+// patterns) and the texts listed here, which these pages still spell; the
+// list may only shrink.
+TEST_F(OptionFormTest, EveryPageShowsOnlyCatalogueTexts)
+{
+    TPseudoTranslation translation;
+    TOptionForm *form = open();
+    const QStringList fixed = {"MB",     "ms",     "MySQL",   "PostgreSQL", "Oracle", "SQLite", "SQL",  "Server",
+                               "MariaDB", "MongoDB", "Redis", "Snowflake",  "Plus",   "SnowSQL", "DISQL", "YYYY",
+                               "MM",     "DD",     "hh",      "nn",         "ss"};
+    const QSet<QString> stillSpelled = {
+        "QLabel : MongoDump Executable Path:",
+        "QLabel : MongoRestore Executable Path:",
+        "QLabel : MongoImport Executable Path:",
+        "QLabel : MongoExport Executable Path:",
+        "QLabel : Public websites (https://www.google.com + https://www.bing.com)",
+        "QLabel : Zelmora website ([not configured])",
+        "QLabel : Zelmora web service ([not configured])",
+        "QLabel : AI Assistant Name:",
+        "QLabel : AI Provider:",
+        "QLabel : API Host:",
+        "QLabel : API Endpoint:",
+        "QLabel : API Key:",
+        "QLabel : 0.0 - Deterministic",
+    };
+    QStringList found = TPseudoTranslation::UntranslatedTexts(form, fixed);
+    for (QTreeWidgetItemIterator it(form->vtCategory); *it; ++it)
+        if (!TPseudoTranslation::IsTranslated((*it)->text(0), fixed))
+            found << QStringLiteral("category: ") + (*it)->text(0);
+    const QSet<QString> seen(found.begin(), found.end());
+    const QStringList unexpected = QSet<QString>(seen).subtract(stillSpelled).values();
+    EXPECT_TRUE(unexpected.isEmpty()) << unexpected.join(QLatin1Char('\n')).toStdString();
+    const QStringList moved = QSet<QString>(stillSpelled).subtract(seen).values();
+    EXPECT_TRUE(moved.isEmpty()) << "now from the catalogue, take off the list:\n"
+                                 << moved.join(QLatin1Char('\n')).toStdString();
+}

@@ -15,12 +15,14 @@
 #include "WorkspaceObjectList.h"
 #include "WorkspaceObjectOperations.h"
 #include "WorkspaceObjectPopup.h"
+#include "../common/PseudoTranslation.h"
 #include "WorkspaceRelationTrees.h"
 #include "WorkspaceViewSettings.h"
 #include "ZelmoraRoutines_LibKor.h"
 #include "ZelmoraRoutines_Strings.h"
 
 #include <QLabel>
+#include <QMenu>
 #include <QLineEdit>
 #include <QMap>
 #include <QPlainTextEdit>
@@ -305,6 +307,24 @@ TEST(ObjectPopupTest, TheItemsFollowTheKindAndNumberOfSelectedObjects)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(infoCaptions(ObjectPopupItems(c.selection, false, true)), c.items);
+    }
+}
+
+// Under a translation that brackets every catalogue entry, no popup of the
+// object list shows a word of its own, whatever is selected; the menu built
+// from the items shows the same texts.
+TEST(ObjectPopupTest, EveryItemComesFromTheCatalogue)
+{
+    using K = TChartsObjectKind;
+    TPseudoTranslation translation;
+    const QList<QList<K>> selections = {{},          {K::DataSource}, {K::Chart},           {K::Dashboard},
+                                        {K::Parameter}, {K::Chart, K::Chart}, {K::Chart, K::Dashboard}};
+    for (const QList<K> &selection : selections) {
+        QMenu menu;
+        FillObjectPopupMenu(&menu, ObjectPopupItems(selection, true, true), [](TObjectPopupCommand) {});
+        EXPECT_FALSE(menu.actions().isEmpty()) << selection.size();
+        const QStringList found = TPseudoTranslation::UntranslatedTexts(&menu);
+        EXPECT_TRUE(found.isEmpty()) << found.join(QLatin1Char('\n')).toStdString();
     }
 }
 

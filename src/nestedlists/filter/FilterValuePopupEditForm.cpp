@@ -202,7 +202,7 @@ void TFilterValuePopupEditForm::PrepareShow(const QString &FieldName, const QStr
     {
         FUpdating = true;
         vtValuePicker->clear();
-        new QTreeWidgetItem(vtValuePicker, {QStringLiteral("Loading") + QStringLiteral("...")});
+        new QTreeWidgetItem(vtValuePicker, {Localization::rsDSDLoading + QStringLiteral("...")});
         FUpdating = false;
     }
     if (!ThreadCenter) {

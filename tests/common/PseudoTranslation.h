@@ -1,0 +1,126 @@
+// A stand-in translation for tests: while a TPseudoTranslation lives, every
+// entry of the user-interface catalogue reads as its English text in square
+// brackets, so a text on screen that has letters outside brackets was spelled
+// by the code instead of read from the catalogue. The entries get their
+// English texts back when it goes.
+#pragma once
+
+#include "Localization.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QRegularExpression>
+#include <QStringList>
+#include <QWidget>
+
+#include <utility>
+#include <vector>
+
+class TPseudoTranslation {
+public:
+    TPseudoTranslation()
+    {
+        QString *const entries[] = {
+#define UI_TEXT(id, english) &Localization::id,
+#define UI_TEXT_KEYED(id, english, key) &Localization::id,
+#include "UITexts.inc"
+#undef UI_TEXT
+#undef UI_TEXT_KEYED
+        };
+        for (QString *entry : entries) {
+            FSaved.emplace_back(entry, *entry);
+            *entry = QLatin1Char('[') + *entry + QLatin1Char(']');
+        }
+    }
+    ~TPseudoTranslation()
+    {
+        for (auto &[entry, english] : FSaved)
+            *entry = english;
+    }
+    TPseudoTranslation(const TPseudoTranslation &) = delete;
+    TPseudoTranslation &operator=(const TPseudoTranslation &) = delete;
+
+    // Whether every letter of text stands inside brackets. Texts made of
+    // entries and punctuation ("[Year] ([Extract])") pass; a spelled word
+    // does not, unless it is one of the fixed words (units such as "MB")
+    // that read the same in every language.
+    static bool IsTranslated(const QString &text, const QStringList &fixed = {})
+    {
+        static const QRegularExpression bracketed(QStringLiteral(R"(\[[^\[\]]*\])"));
+        static const QRegularExpression letter(QStringLiteral(R"(\p{L})"));
+        // Innermost brackets first: an entry filled into another one's
+        // placeholder stands inside its brackets.
+        QString rest = text;
+        for (qsizetype before = -1; before != rest.size();) {
+            before = rest.size();
+            rest.remove(bracketed);
+        }
+        for (const QString &word : fixed)
+            rest.remove(QRegularExpression(QStringLiteral("\\b%1\\b").arg(QRegularExpression::escape(word))));
+        return !rest.contains(letter);
+    }
+
+    // The texts of a menu, its submenus included, that are not translated,
+    // each with where it stands.
+    static QStringList UntranslatedTexts(const QMenu *menu)
+    {
+        QStringList found;
+        for (const QAction *action : menu->actions()) {
+            if (action->isSeparator())
+                continue;
+            check(found, QStringLiteral("menu entry"), action->text());
+            check(found, QStringLiteral("hint"), action->toolTip() == plain(action->text()) ? QString()
+                                                                                             : action->toolTip());
+            if (action->menu())
+                found += UntranslatedTexts(action->menu());
+        }
+        return found;
+    }
+
+    // The texts of a window's labels, buttons, group boxes, placeholders and
+    // hints that are not translated. Texts the user typed or chose (edit
+    // contents, list items) are not the window's own and are left out.
+    static QStringList UntranslatedTexts(const QWidget *window, const QStringList &fixed = {})
+    {
+        QStringList found;
+        QList<const QWidget *> widgets{window};
+        for (const QWidget *child : window->findChildren<QWidget *>())
+            widgets << child;
+        for (const QWidget *widget : widgets) {
+            const QString where = QString::fromLatin1(widget->metaObject()->className()) + QLatin1Char(' ') +
+                                  widget->objectName();
+            check(found, where + QStringLiteral(" hint"), widget->toolTip(), fixed);
+            if (auto *label = qobject_cast<const QLabel *>(widget))
+                check(found, where, stripped(label->text()), fixed);
+            else if (auto *button = qobject_cast<const QAbstractButton *>(widget))
+                check(found, where, button->text(), fixed);
+            else if (auto *box = qobject_cast<const QGroupBox *>(widget))
+                check(found, where, box->title(), fixed);
+            else if (auto *edit = qobject_cast<const QLineEdit *>(widget))
+                check(found, where + QStringLiteral(" placeholder"), edit->placeholderText(), fixed);
+        }
+        return found;
+    }
+
+private:
+    static void check(QStringList &found, const QString &where, const QString &text,
+                      const QStringList &fixed = {})
+    {
+        if (!IsTranslated(text, fixed))
+            found << where + QStringLiteral(": ") + text;
+    }
+    // A menu entry's hint defaults to its text without accelerators.
+    static QString plain(QString text) { return text.remove(QLatin1Char('&')); }
+    // Rich text: the words between the tags.
+    static QString stripped(QString text)
+    {
+        static const QRegularExpression tag(QStringLiteral("<[^>]*>"));
+        return text.remove(tag);
+    }
+
+    std::vector<std::pair<QString *, QString>> FSaved;
+};
