@@ -698,6 +698,19 @@ TEST_F(ChartInfoPaneTest, AnAxisTitleFromThePanelIsDrawnAndSurvivesSavingAndReop
         return object.GetStringProp(ChartYAxisTitleProperty) == title;
     }));
     EXPECT_TRUE(waitUntil([&] { return drawnTexts(drawn(chart)).contains(title); }));
+    // Export and print draw the same chart: the exported drawing holds the
+    // title, and the exported picture differs from one without it.
+    QTemporaryDir exports;
+    ASSERT_TRUE(exports.isValid());
+    const auto exported = [&](void *object, const QString &name, TCMChartsPrintType kind) {
+        const QString path = exports.filePath(name);
+        facade.chartsWorkspaceFormPrintObject(service, object, kind, path.toUtf8().constData());
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    EXPECT_TRUE(exported(chart, QStringLiteral("titled.svg"), ChartsPrintTypeSVG).contains(title.toUtf8()));
+    const QImage titledPicture = QImage::fromData(exported(chart, QStringLiteral("titled.png"), ChartsPrintTypePNG), "PNG");
+    ASSERT_FALSE(titledPicture.isNull());
 
     void *reopened = nullptr;
     ASSERT_NO_FATAL_FAILURE(saveAndReopen(name, reopened));
@@ -713,6 +726,9 @@ TEST_F(ChartInfoPaneTest, AnAxisTitleFromThePanelIsDrawnAndSurvivesSavingAndReop
     ASSERT_TRUE(waitUntil([&] { return !chartFlag(reopened, ChartShowYAxisTitleProperty); }));
     EXPECT_TRUE(waitUntil([&] { return !drawnTexts(drawn(reopened)).contains(title); }));
     EXPECT_EQ(captionedEdit(again, QStringLiteral("Y Axis Title"))->text(), title);
+    const QImage plainPicture = QImage::fromData(exported(reopened, QStringLiteral("plain.png"), ChartsPrintTypePNG), "PNG");
+    ASSERT_FALSE(plainPicture.isNull());
+    EXPECT_NE(plainPicture, titledPicture);
 }
 
 // The title typed and a series colour picked in the panel are kept by the
