@@ -6,6 +6,7 @@
 #include <cctype>
 #include <charconv>
 #include <cstdlib>
+#include <functional>
 #include <map>
 
 namespace korlib::workspace {
@@ -110,6 +111,92 @@ SqlFragment divided(SqlFragment left, SqlFragment right, const sql::SqlDialect &
     // Returned by name, so moved: a long chain of divisions builds each step
     // around the one before.
     return out;
+}
+
+// A left-associative chain of operators (a / b / c ..., a & b & c ...)
+// built in one pass. Each step wraps everything before it in a prefix and a
+// suffix; the prefixes, plain text, are kept apart and written once at the
+// end, so a chain costs time in proportion to its text instead of copying
+// the growing left side at every step.
+class OperatorChain {
+public:
+    explicit OperatorChain(SqlFragment first) : m_first(std::move(first)), m_bytes(m_first.sql.size()) {}
+    void wrap(std::string prefix, SqlFragment suffix)
+    {
+        m_bytes += prefix.size() + suffix.sql.size();
+        m_prefixes.push_back(std::move(prefix));
+        m_suffix.append(std::move(suffix));
+    }
+    std::size_t bytes() const { return m_bytes; }
+    SqlFragment done()
+    {
+        SqlFragment out;
+        out.sql.reserve(m_bytes);
+        for (auto prefix = m_prefixes.rbegin(); prefix != m_prefixes.rend(); ++prefix)
+            out.sql += *prefix;
+        out.append(std::move(m_first));
+        out.append(std::move(m_suffix));
+        m_prefixes.clear();
+        return out;
+    }
+
+private:
+    SqlFragment m_first;
+    std::vector<std::string> m_prefixes;
+    SqlFragment m_suffix;
+    std::size_t m_bytes = 0;
+};
+
+// shape split at its one slot; false when it has none or several.
+bool splitAtSlot(const std::string &shape, std::string &before, std::string &after)
+{
+    const std::size_t at = shape.find(Slot);
+    if (at == std::string::npos || shape.find(Slot, at + Slot.size()) != std::string::npos)
+        return false;
+    before = shape.substr(0, at);
+    after = shape.substr(at + Slot.size());
+    return true;
+}
+
+// The step of divided() or joinedTexts() as a prefix and a suffix around the
+// left side; false when the dialect's shapes do not split that way (the
+// chain is then built step by step).
+bool divisionStep(SqlFragment right, const sql::SqlDialect &d, std::string &prefix, SqlFragment &suffix)
+{
+    if (onSqlite(d)) {
+        prefix = "(CAST(";
+        suffix.text(" AS REAL) / ").append(std::move(right)).text(")");
+        return true;
+    }
+    std::string before, after;
+    if (!splitAtSlot(d.cast(Slot, sql::SqlType::Real), before, after))
+        return false;
+    prefix = "(" + before;
+    suffix.text(after).text(" / NULLIF(").append(std::move(right)).text(", 0))");
+    return true;
+}
+
+bool textJoinStep(SqlFragment right, const sql::SqlDialect &d, std::string &prefix, SqlFragment &suffix)
+{
+    std::string castBefore, castAfter;
+    if (!splitAtSlot(d.cast(Slot, sql::SqlType::Text), castBefore, castAfter))
+        return false;
+    if (onSqlite(d)) {
+        prefix = "(" + castBefore;
+        suffix.text(castAfter).text(" || ").append(asText(std::move(right), d)).text(")");
+        return true;
+    }
+    const std::string shape = d.concat({Slot, Slot});
+    const std::size_t first = shape.find(Slot);
+    std::string rest;
+    if (first == std::string::npos)
+        return false;
+    std::string between, after;
+    if (!splitAtSlot(shape.substr(first + Slot.size()), between, after))
+        return false;
+    prefix = shape.substr(0, first) + castBefore;
+    suffix.text(castAfter).text(between).append(asText(std::move(right), d)).text(after);
+    return true;
 }
 
 // The least or greatest of the values, NULL when any of them is NULL.
@@ -485,41 +572,91 @@ private:
             return left;
         return binary(std::move(left), found->second, &Compiler::concat);
     }
-    std::optional<SqlFragment> concat()
+    // One operand after an operator of a chain, and the step it makes, as
+    // a prefix and a suffix around the chain so far; nullopt on a refusal.
+    using Step = std::function<bool(SqlFragment right, std::string &prefix, SqlFragment &suffix)>;
+    std::optional<SqlFragment> chained(std::optional<SqlFragment> (Compiler::*operand)(),
+                                       const std::function<Step()> &nextOperator,
+                                       const std::function<SqlFragment(SqlFragment, SqlFragment)> &stepByStep)
     {
-        std::optional<SqlFragment> left = sum();
-        while (left && isOperator("&")) {
+        std::optional<SqlFragment> first = (this->*operand)();
+        if (!first)
+            return first;
+        OperatorChain chain(std::move(*first));
+        for (Step step = nextOperator(); step; step = nextOperator()) {
             advance();
-            std::optional<SqlFragment> right = sum();
+            std::optional<SqlFragment> right = (this->*operand)();
             if (!right)
                 return std::nullopt;
-            left = bounded(joinedTexts(std::move(*left), std::move(*right), m_dialect));
+            std::string prefix;
+            SqlFragment suffix;
+            SqlFragment kept = *right;
+            if (step(std::move(*right), prefix, suffix)) {
+                chain.wrap(std::move(prefix), std::move(suffix));
+            } else {
+                SqlFragment whole = stepByStep(chain.done(), std::move(kept));
+                chain = OperatorChain(std::move(whole));
+            }
+            if (chain.bytes() > MaximumSqlBytes) {
+                fail("The formula makes an expression too large to run.");
+                return std::nullopt;
+            }
         }
-        return left;
+        return chain.done();
+    }
+    static Step plainStep(const char *sqlOperator)
+    {
+        return [sqlOperator](SqlFragment right, std::string &prefix, SqlFragment &suffix) {
+            prefix = "(";
+            suffix.text(" ").text(sqlOperator).text(" ").append(std::move(right)).text(")");
+            return true;
+        };
+    }
+    std::optional<SqlFragment> concat()
+    {
+        const sql::SqlDialect &d = m_dialect;
+        return chained(
+            &Compiler::sum,
+            [this, &d]() -> Step {
+                if (!isOperator("&"))
+                    return {};
+                return [&d](SqlFragment right, std::string &prefix, SqlFragment &suffix) {
+                    return textJoinStep(std::move(right), d, prefix, suffix);
+                };
+            },
+            [&d](SqlFragment left, SqlFragment right) { return joinedTexts(std::move(left), std::move(right), d); });
     }
     std::optional<SqlFragment> sum()
     {
-        std::optional<SqlFragment> left = product();
-        while (left && (isOperator("+") || isOperator("-")))
-            left = binary(std::move(left), isOperator("+") ? "+" : "-", &Compiler::product);
-        return left;
+        return chained(
+            &Compiler::product,
+            [this]() -> Step {
+                if (isOperator("+"))
+                    return plainStep("+");
+                if (isOperator("-"))
+                    return plainStep("-");
+                return {};
+            },
+            {});
     }
     std::optional<SqlFragment> product()
     {
-        std::optional<SqlFragment> left = unary();
-        while (left && (isOperator("*") || isOperator("/") || isOperator("%"))) {
-            if (isOperator("/")) {
-                advance();
-                std::optional<SqlFragment> right = unary();
-                if (!right)
-                    return std::nullopt;
+        const sql::SqlDialect &d = m_dialect;
+        return chained(
+            &Compiler::unary,
+            [this, &d]() -> Step {
+                if (isOperator("*"))
+                    return plainStep("*");
+                if (isOperator("%"))
+                    return plainStep("%");
+                if (!isOperator("/"))
+                    return {};
                 // Floating-point division, NULL for a zero divisor.
-                left = bounded(divided(std::move(*left), std::move(*right), m_dialect));
-            } else {
-                left = binary(std::move(left), isOperator("*") ? "*" : "%", &Compiler::unary);
-            }
-        }
-        return left;
+                return [&d](SqlFragment right, std::string &prefix, SqlFragment &suffix) {
+                    return divisionStep(std::move(right), d, prefix, suffix);
+                };
+            },
+            [&d](SqlFragment left, SqlFragment right) { return divided(std::move(left), std::move(right), d); });
     }
     std::optional<SqlFragment> unary()
     {
