@@ -458,7 +458,16 @@ std::vector<std::string> plainValues(Bytes &in, const Column &column, std::size_
             std::int32_t julian;
             std::memcpy(&nanos, p, 8);
             std::memcpy(&julian, p + 8, 4);
-            values.push_back(timestampText((std::int64_t(julian) - 2440588) * 86400000000000LL + nanos, 1000000000));
+            // Days and the time of day apart: a day number far from today
+            // would overflow once turned into nanoseconds.
+            constexpr std::int64_t NanosPerDay = 86400000000000LL;
+            std::int64_t days = std::int64_t(julian) - 2440588 + nanos / NanosPerDay;
+            std::int64_t rest = nanos % NanosPerDay;
+            if (rest < 0) {
+                rest += NanosPerDay;
+                --days;
+            }
+            values.push_back(civilDate(days) + " " + clockText(rest, 1000000000));
             break;
         }
         case Float: {
