@@ -26,6 +26,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 namespace zelmora::fuzz {
 
@@ -46,6 +47,26 @@ QString scratchFolder();
 // suffix (".xlsx") and answers its path; the same path is reused by every
 // input of a run.
 QString writeScratchFile(const char *suffix, const std::uint8_t *data, std::size_t size);
+
+// The ways a target reads its input (one per SQL dialect, say). Under the
+// fuzzer one way per input, chosen from its bytes, so that an input costs
+// one reading and the sanitizers' slowness stays within the time limit; the
+// fuzzer's mutations reach every way. The replay reads each kept input every
+// way, so a fault found in one dialect is looked for in all.
+template <typename T>
+std::span<const T> waysFor(std::span<const T> ways, const std::uint8_t *data, std::size_t size)
+{
+#if defined(ZELMORA_FUZZ_LIBFUZZER)
+    std::uint32_t hash = 2166136261u;
+    for (std::size_t i = 0; i < size; ++i)
+        hash = (hash ^ data[i]) * 16777619u;
+    return ways.empty() ? ways : ways.subspan(hash % ways.size(), 1);
+#else
+    (void)data;
+    (void)size;
+    return ways;
+#endif
+}
 
 } // namespace zelmora::fuzz
 

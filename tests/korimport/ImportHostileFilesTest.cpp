@@ -342,6 +342,39 @@ TEST_F(ImportHostileFilesTest, WorkbookPackagesThatClaimOrUnpackTooMuchAreRefuse
     }
 }
 
+TEST_F(ImportHostileFilesTest, AnOldWorkbookWhoseSheetsClaimTheLargestSizeIsReadAsWhatItHolds)
+{
+    // A workbook of two small sheets whose size records are rewritten to
+    // claim 65,536 rows of 256 columns each, the most the format allows.
+    QFile seed(QStringLiteral(ZELMORA_FUZZ_CORPUS "/import_xls/two-sheets-strings-numbers.xls"));
+    ASSERT_TRUE(seed.open(QIODevice::ReadOnly));
+    const QByteArray honest = seed.readAll();
+    QByteArray claiming = honest;
+    const QByteArray sizeRecord("\x00\x02\x0e\x00", 4);
+    int records = 0;
+    for (qsizetype at = claiming.indexOf(sizeRecord); at >= 0; at = claiming.indexOf(sizeRecord, at + 1)) {
+        std::string body;
+        put32(body, 0);
+        put32(body, 65536);
+        put16(body, 0);
+        put16(body, 256);
+        put16(body, 0);
+        claiming.replace(at + 4, qsizetype(body.size()), QByteArray::fromStdString(body));
+        ++records;
+    }
+    ASSERT_EQ(records, 2);
+
+    const auto read = importOf(QStringLiteral("honest.xls"), honest);
+    ASSERT_TRUE(read.messages.empty()) << read.messages;
+    // The library lays out every cell a sheet claims, in the reader's own
+    // process: once per file, however often the wizard opens it, in seconds
+    // and without the rows it does not hold coming back.
+    const HostileCase c{"claiming.xls", claiming, nullptr, read.fields, read.rows, 4};
+    const auto outcome = importOf(QStringLiteral("claiming.xls"), claiming);
+    expectOutcome(c, outcome);
+    EXPECT_EQ(outcome.preview, read.preview);
+}
+
 TEST_F(ImportHostileFilesTest, AStoredNumberPreviewsAsTheShortestTextThatReadsBackAsIt)
 {
     // Writers store a cell's double with as many as 17 digits.

@@ -161,9 +161,8 @@ std::string IsolatedChild::endedReason()
     pid_t reaped = -1;
     while ((reaped = ::waitpid(m_pid, &status, 0)) < 0 && errno == EINTR) {
     }
-    if (reaped == m_pid)
+    if (reaped > 0) {
         m_pid = -1;
-    if (reaped == m_pid || reaped > 0) {
         if (WIFSIGNALED(status))
             return "The file's reader stopped on signal " + std::to_string(WTERMSIG(status)) +
                    ": the file may be damaged.";

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <filesystem>
 #include <mutex>
 
 namespace korlib::importer {
@@ -188,15 +187,8 @@ std::optional<SheetScan> scanSheet(const Workbook &book, const std::string &shee
 // field-name row; empty when the file cannot be looked at.
 std::string sheetScanKey(const std::string &path, const std::string &sheet, std::uint32_t fieldNameRow)
 {
-    std::error_code code;
-    const auto size = std::filesystem::file_size(path, code);
-    if (code)
-        return {};
-    const auto changed = std::filesystem::last_write_time(path, code);
-    if (code)
-        return {};
-    return path + '\n' + sheet + '\n' + std::to_string(fieldNameRow) + '\n' + std::to_string(size) + '\n' +
-           std::to_string(changed.time_since_epoch().count());
+    const std::string version = fileVersionKey(path);
+    return version.empty() ? version : version + '\n' + sheet + '\n' + std::to_string(fieldNameRow);
 }
 
 // The last few first passes, for any thread.

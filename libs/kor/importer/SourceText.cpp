@@ -125,6 +125,18 @@ bool sourceFileReadable(const std::string &path, std::string &error)
     return true;
 }
 
+std::string fileVersionKey(const std::string &path)
+{
+    std::error_code code;
+    const auto size = std::filesystem::file_size(path, code);
+    if (code)
+        return {};
+    const auto changed = std::filesystem::last_write_time(path, code);
+    if (code)
+        return {};
+    return path + '\n' + std::to_string(size) + '\n' + std::to_string(changed.time_since_epoch().count());
+}
+
 std::optional<std::string> readSourceFile(const std::string &path, std::string &error)
 {
     if (!sourceFileReadable(path, error))

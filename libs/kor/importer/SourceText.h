@@ -17,6 +17,10 @@ inline constexpr std::uint64_t MaxSourceFileBytes = 512ull * 1024 * 1024;
 // or is larger than MaxSourceFileBytes.
 std::optional<std::string> readSourceFile(const std::string &path, std::string &error);
 
+// The path with the file's size and last change, to know a file read before
+// unchanged; empty when it cannot be looked at.
+std::string fileVersionKey(const std::string &path);
+
 // Whether the file can be read and is not too large; why not in error.
 bool sourceFileReadable(const std::string &path, std::string &error);
 

@@ -444,7 +444,10 @@ namespace {
 // The rows of a sheet that was read whole when its workbook was opened.
 class LoadedSheetReader : public Workbook::SheetReader {
 public:
-    explicit LoadedSheetReader(const std::vector<Workbook::Cells> &rows) : m_rows(rows) {}
+    LoadedSheetReader(std::shared_ptr<const std::vector<std::vector<Workbook::Cells>>> sheets, std::size_t index)
+        : m_sheets(std::move(sheets)), m_rows((*m_sheets)[index])
+    {
+    }
     bool next(Workbook::Cells &row, std::string &) override
     {
         if (m_next >= m_rows.size())
@@ -454,6 +457,7 @@ public:
     }
 
 private:
+    std::shared_ptr<const std::vector<std::vector<Workbook::Cells>>> m_sheets;
     const std::vector<Workbook::Cells> &m_rows;
     std::size_t m_next = 0;
 };
@@ -675,7 +679,7 @@ std::unique_ptr<Workbook::SheetReader> Workbook::openSheet(const std::string &na
     }
     const std::size_t index = std::size_t(found - m_sheetNames.begin());
     if (m_loaded)
-        return std::make_unique<LoadedSheetReader>(m_loadedSheets[index]);
+        return std::make_unique<LoadedSheetReader>(m_loadedSheets, index);
     ZipArchive archive = openArchive(m_path, error);
     if (!archive)
         return nullptr;

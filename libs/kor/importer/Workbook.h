@@ -65,8 +65,10 @@ private:
     static std::unique_ptr<Workbook> readXls(const std::string &path, std::string &error);
 
     std::string m_path;
-    // The sheets of an .xls workbook, read when it was opened.
-    std::vector<std::vector<Cells>> m_loadedSheets;
+    // The sheets of an .xls workbook, read when it was opened; shared with
+    // the last workbook opened, since the import opens one again and again.
+    using LoadedSheets = std::vector<std::vector<Cells>>;
+    std::shared_ptr<const LoadedSheets> m_loadedSheets;
     bool m_loaded = false;
     std::vector<std::string> m_sheetNames;
     std::vector<std::string> m_sheetParts;

@@ -4,6 +4,7 @@
 #include "Workbook.h"
 
 #include "IsolatedReader.h"
+#include "SourceText.h"
 
 #include <freexl.h>
 
@@ -11,10 +12,27 @@
 #include <limits>
 #include <cmath>
 #include <cstdio>
+#include <mutex>
 
 namespace korlib::importer {
 
 namespace {
+
+// The last workbook read, by its file's path, size and last change: the
+// import's wizard opens a workbook for its sheet list, each sheet's preview
+// and fields and then its rows, and a workbook can only be read whole.
+struct LastXls {
+    std::mutex lock;
+    std::string key;
+    std::vector<std::string> sheetNames;
+    std::shared_ptr<const std::vector<std::vector<Workbook::Cells>>> sheets;
+};
+
+LastXls &lastXls()
+{
+    static LastXls last;
+    return last;
+}
 
 struct XlsCloser {
     void operator()(const void *handle) const { freexl_close(handle); }
@@ -67,6 +85,7 @@ std::unique_ptr<Workbook> Workbook::readXls(const std::string &path, std::string
     auto book = std::make_unique<Workbook>();
     book->m_path = path;
     book->m_loaded = true;
+    LoadedSheets sheets;
     for (unsigned short sheet = 0; sheet < sheetCount; ++sheet) {
         const char *name = nullptr;
         unsigned int rowCount = 0;
@@ -77,13 +96,19 @@ std::unique_ptr<Workbook> Workbook::readXls(const std::string &path, std::string
             error = "The sheet " + std::to_string(sheet + 1) + " of \"" + path + "\" cannot be read.";
             return nullptr;
         }
-        std::vector<Cells> rows(rowCount, Cells(columnCount));
-        for (unsigned int r = 0; r < rowCount; ++r)
+        // The sheet's declared size may be far larger than what it holds
+        // (a cell at each far corner, or a header that lies): a row keeps
+        // its cells up to its last value and the sheet its rows up to its
+        // last row with one, as a sheet of the newer format is read.
+        std::vector<Cells> rows;
+        Cells row;
+        for (unsigned int r = 0; r < rowCount; ++r) {
+            row.clear();
             for (unsigned short c = 0; c < columnCount; ++c) {
                 FreeXL_CellValue cell;
-                if (freexl_get_cell_value(raw, r, c, &cell) != FREEXL_OK)
+                if (freexl_get_cell_value(raw, r, c, &cell) != FREEXL_OK || cell.type == FREEXL_CELL_NULL)
                     continue;
-                std::optional<std::string> &value = rows[r][c];
+                std::optional<std::string> value;
                 switch (cell.type) {
                 case FREEXL_CELL_INT: value = std::to_string(cell.value.int_value); break;
                 case FREEXL_CELL_DOUBLE: value = doubleText(cell.value.double_value); break;
@@ -97,16 +122,41 @@ std::unique_ptr<Workbook> Workbook::readXls(const std::string &path, std::string
                     break;
                 default: break;
                 }
+                if (value) {
+                    row.resize(c + 1);
+                    row[c] = std::move(value);
+                }
             }
+            if (!row.empty()) {
+                rows.resize(r);
+                rows.push_back(std::move(row));
+                row = Cells();
+            }
+        }
         book->m_sheetNames.push_back(name ? name : "Sheet" + std::to_string(sheet + 1));
         book->m_sheetParts.emplace_back();
-        book->m_loadedSheets.push_back(std::move(rows));
+        sheets.push_back(std::move(rows));
     }
+    book->m_loadedSheets = std::make_shared<const LoadedSheets>(std::move(sheets));
     return book;
 }
 
 std::unique_ptr<Workbook> Workbook::openXls(const std::string &path, std::string &error)
 {
+    const std::string key = fileVersionKey(path);
+    LastXls &last = lastXls();
+    if (!key.empty()) {
+        const std::lock_guard guard(last.lock);
+        if (last.key == key) {
+            auto book = std::make_unique<Workbook>();
+            book->m_path = path;
+            book->m_loaded = true;
+            book->m_sheetNames = last.sheetNames;
+            book->m_sheetParts.resize(last.sheetNames.size());
+            book->m_loadedSheets = last.sheets;
+            return book;
+        }
+    }
     // The child sends the sheet names, then each sheet's name and rows.
     std::unique_ptr<IsolatedChild> child = IsolatedChild::start(
         [&path](IsolatedSender &sender) {
@@ -118,10 +168,10 @@ std::unique_ptr<Workbook> Workbook::openXls(const std::string &path, std::string
             }
             if (!sender.send(isolated::Names, Row(book->m_sheetNames.begin(), book->m_sheetNames.end())))
                 return;
-            for (std::size_t sheet = 0; sheet < book->m_loadedSheets.size(); ++sheet) {
+            for (std::size_t sheet = 0; sheet < book->m_loadedSheets->size(); ++sheet) {
                 if (!sender.sendText(isolated::Sheet, book->m_sheetNames[sheet]))
                     return;
-                for (const Cells &row : book->m_loadedSheets[sheet])
+                for (const Cells &row : (*book->m_loadedSheets)[sheet])
                     if (!sender.send(isolated::RowValues, row))
                         return;
             }
@@ -150,6 +200,7 @@ std::unique_ptr<Workbook> Workbook::openXls(const std::string &path, std::string
         book->m_sheetNames.push_back(name.value_or(std::string()));
         book->m_sheetParts.emplace_back();
     }
+    LoadedSheets sheets;
     std::size_t sheet = 0;
     while (true) {
         if (!child->receive(message, error)) {
@@ -159,16 +210,23 @@ std::unique_ptr<Workbook> Workbook::openXls(const std::string &path, std::string
         if (message.kind == isolated::End)
             break;
         if (message.kind == isolated::Sheet && sheet < book->m_sheetNames.size()) {
-            book->m_loadedSheets.emplace_back();
+            sheets.emplace_back();
             ++sheet;
-        } else if (message.kind == isolated::RowValues && !book->m_loadedSheets.empty()) {
-            book->m_loadedSheets.back().push_back(std::move(message.values));
+        } else if (message.kind == isolated::RowValues && !sheets.empty()) {
+            sheets.back().push_back(std::move(message.values));
         } else {
             error = "\"" + path + "\" cannot be read as an Excel 97-2003 workbook: its reader sent something unexpected.";
             return nullptr;
         }
     }
-    book->m_loadedSheets.resize(book->m_sheetNames.size());
+    sheets.resize(book->m_sheetNames.size());
+    book->m_loadedSheets = std::make_shared<const LoadedSheets>(std::move(sheets));
+    if (!key.empty()) {
+        const std::lock_guard guard(last.lock);
+        last.key = key;
+        last.sheetNames = book->m_sheetNames;
+        last.sheets = book->m_loadedSheets;
+    }
     return book;
 }
 

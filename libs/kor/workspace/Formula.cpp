@@ -88,31 +88,6 @@ SqlFragment position(const SqlFragment &inner, const sql::SqlDialect &d)
     return d.connType() == ccPGSQL ? wrap("CAST(", whole, " AS INTEGER)") : whole;
 }
 
-// The texts one after the other, NULL when either is NULL.
-SqlFragment joinedTexts(SqlFragment left, SqlFragment right, const sql::SqlDialect &d)
-{
-    if (onSqlite(d)) {
-        SqlFragment out;
-        out.text("(").append(asText(std::move(left), d)).text(" || ").append(asText(std::move(right), d)).text(")");
-        return out;
-    }
-    return shaped(d.concat({Slot, Slot}), partsOf(asText(std::move(left), d), asText(std::move(right), d)));
-}
-
-// left divided by right in floating point; NULL for a zero divisor.
-SqlFragment divided(SqlFragment left, SqlFragment right, const sql::SqlDialect &d)
-{
-    SqlFragment out;
-    if (onSqlite(d))
-        out.text("(CAST(").append(std::move(left)).text(" AS REAL) / ").append(std::move(right)).text(")");
-    else
-        out.text("(").append(shaped(d.cast(Slot, sql::SqlType::Real), partsOf(std::move(left))))
-            .text(" / NULLIF(").append(std::move(right)).text(", 0))");
-    // Returned by name, so moved: a long chain of divisions builds each step
-    // around the one before.
-    return out;
-}
-
 // A left-associative chain of operators (a / b / c ..., a & b & c ...)
 // built in one pass. Each step wraps everything before it in a prefix and a
 // suffix; the prefixes, plain text, are kept apart and written once at the
@@ -158,10 +133,11 @@ bool splitAtSlot(const std::string &shape, std::string &before, std::string &aft
     return true;
 }
 
-// The step of divided() or joinedTexts() as a prefix and a suffix around the
-// left side; false when the dialect's shapes do not split that way (the
-// chain is then built step by step).
-bool divisionStep(SqlFragment right, const sql::SqlDialect &d, std::string &prefix, SqlFragment &suffix)
+// A division or a join of texts as a prefix and a suffix around its left
+// side, right moved into the suffix; false, right untouched, when the
+// dialect's shapes do not split that way (the chain is then built step by
+// step). Division is in floating point, NULL for a zero divisor.
+bool divisionStep(SqlFragment &right, const sql::SqlDialect &d, std::string &prefix, SqlFragment &suffix)
 {
     if (onSqlite(d)) {
         prefix = "(CAST(";
@@ -176,7 +152,8 @@ bool divisionStep(SqlFragment right, const sql::SqlDialect &d, std::string &pref
     return true;
 }
 
-bool textJoinStep(SqlFragment right, const sql::SqlDialect &d, std::string &prefix, SqlFragment &suffix)
+// The texts one after the other, NULL when either is NULL.
+bool textJoinStep(SqlFragment &right, const sql::SqlDialect &d, std::string &prefix, SqlFragment &suffix)
 {
     std::string castBefore, castAfter;
     if (!splitAtSlot(d.cast(Slot, sql::SqlType::Text), castBefore, castAfter))
@@ -188,7 +165,6 @@ bool textJoinStep(SqlFragment right, const sql::SqlDialect &d, std::string &pref
     }
     const std::string shape = d.concat({Slot, Slot});
     const std::size_t first = shape.find(Slot);
-    std::string rest;
     if (first == std::string::npos)
         return false;
     std::string between, after;
@@ -197,6 +173,38 @@ bool textJoinStep(SqlFragment right, const sql::SqlDialect &d, std::string &pref
     prefix = shape.substr(0, first) + castBefore;
     suffix.text(castAfter).text(between).append(asText(std::move(right), d)).text(after);
     return true;
+}
+
+// left and right through a step, or through the whole shapes where the
+// dialect's do not split.
+using StepForm = bool (*)(SqlFragment &right, const sql::SqlDialect &d, std::string &prefix, SqlFragment &suffix);
+template <typename WholeForm>
+SqlFragment throughStep(StepForm step, SqlFragment left, SqlFragment right, const sql::SqlDialect &d,
+                        const WholeForm &whole)
+{
+    std::string prefix;
+    SqlFragment out, suffix;
+    if (!step(right, d, prefix, suffix))
+        return whole(std::move(left), std::move(right));
+    out.text(prefix).append(std::move(left)).append(std::move(suffix));
+    return out;
+}
+
+SqlFragment divided(SqlFragment left, SqlFragment right, const sql::SqlDialect &d)
+{
+    return throughStep(divisionStep, std::move(left), std::move(right), d, [&d](SqlFragment l, SqlFragment r) {
+        SqlFragment out;
+        out.text("(").append(shaped(d.cast(Slot, sql::SqlType::Real), partsOf(std::move(l))))
+            .text(" / NULLIF(").append(std::move(r)).text(", 0))");
+        return out;
+    });
+}
+
+SqlFragment joinedTexts(SqlFragment left, SqlFragment right, const sql::SqlDialect &d)
+{
+    return throughStep(textJoinStep, std::move(left), std::move(right), d, [&d](SqlFragment l, SqlFragment r) {
+        return shaped(d.concat({Slot, Slot}), partsOf(asText(std::move(l), d), asText(std::move(r), d)));
+    });
 }
 
 // The least or greatest of the values, NULL when any of them is NULL.
@@ -574,7 +582,8 @@ private:
     }
     // One operand after an operator of a chain, and the step it makes, as
     // a prefix and a suffix around the chain so far; nullopt on a refusal.
-    using Step = std::function<bool(SqlFragment right, std::string &prefix, SqlFragment &suffix)>;
+    // A step moves the operand into its suffix only when it answers true.
+    using Step = std::function<bool(SqlFragment &right, std::string &prefix, SqlFragment &suffix)>;
     std::optional<SqlFragment> chained(std::optional<SqlFragment> (Compiler::*operand)(),
                                        const std::function<Step()> &nextOperator,
                                        const std::function<SqlFragment(SqlFragment, SqlFragment)> &stepByStep)
@@ -590,11 +599,10 @@ private:
                 return std::nullopt;
             std::string prefix;
             SqlFragment suffix;
-            SqlFragment kept = *right;
-            if (step(std::move(*right), prefix, suffix)) {
+            if (step(*right, prefix, suffix)) {
                 chain.wrap(std::move(prefix), std::move(suffix));
             } else {
-                SqlFragment whole = stepByStep(chain.done(), std::move(kept));
+                SqlFragment whole = stepByStep(chain.done(), std::move(*right));
                 chain = OperatorChain(std::move(whole));
             }
             if (chain.bytes() > MaximumSqlBytes) {
@@ -606,7 +614,7 @@ private:
     }
     static Step plainStep(const char *sqlOperator)
     {
-        return [sqlOperator](SqlFragment right, std::string &prefix, SqlFragment &suffix) {
+        return [sqlOperator](SqlFragment &right, std::string &prefix, SqlFragment &suffix) {
             prefix = "(";
             suffix.text(" ").text(sqlOperator).text(" ").append(std::move(right)).text(")");
             return true;
@@ -620,8 +628,8 @@ private:
             [this, &d]() -> Step {
                 if (!isOperator("&"))
                     return {};
-                return [&d](SqlFragment right, std::string &prefix, SqlFragment &suffix) {
-                    return textJoinStep(std::move(right), d, prefix, suffix);
+                return [&d](SqlFragment &right, std::string &prefix, SqlFragment &suffix) {
+                    return textJoinStep(right, d, prefix, suffix);
                 };
             },
             [&d](SqlFragment left, SqlFragment right) { return joinedTexts(std::move(left), std::move(right), d); });
@@ -651,9 +659,8 @@ private:
                     return plainStep("%");
                 if (!isOperator("/"))
                     return {};
-                // Floating-point division, NULL for a zero divisor.
-                return [&d](SqlFragment right, std::string &prefix, SqlFragment &suffix) {
-                    return divisionStep(std::move(right), d, prefix, suffix);
+                return [&d](SqlFragment &right, std::string &prefix, SqlFragment &suffix) {
+                    return divisionStep(right, d, prefix, suffix);
                 };
             },
             [&d](SqlFragment left, SqlFragment right) { return divided(std::move(left), std::move(right), d); });
@@ -674,9 +681,11 @@ private:
     }
     // A bound value with its type said, where the server would otherwise
     // have to guess it from the marks around it.
-    SqlFragment typed(const SqlFragment &value, sql::SqlType type) const
+    SqlFragment typed(SqlFragment value, sql::SqlType type) const
     {
-        return onSqlite(m_dialect) ? value : shaped(m_dialect.cast(Slot, type), {value});
+        if (onSqlite(m_dialect))
+            return value;
+        return shaped(m_dialect.cast(Slot, type), partsOf(std::move(value)));
     }
 
     std::optional<SqlFragment> primary()

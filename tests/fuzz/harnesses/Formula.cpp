@@ -7,6 +7,7 @@
 #include "workspace/Formula.h"
 
 #include <optional>
+#include <span>
 #include <string>
 
 namespace {
@@ -21,7 +22,7 @@ ZELMORA_FUZZ_TARGET(formula, 16384)
 {
     namespace workspace = korlib::workspace;
     const std::string text(reinterpret_cast<const char *>(data), size);
-    for (const std::uint32_t connType : Systems) {
+    for (const std::uint32_t connType : zelmora::fuzz::waysFor(std::span<const std::uint32_t>(Systems), data, size)) {
         const korlib::sql::SqlDialect *system = korlib::sql::dialectFor(connType);
         if (!system)
             continue;

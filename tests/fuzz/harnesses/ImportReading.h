@@ -20,11 +20,12 @@
 
 namespace zelmora::fuzz {
 
-// The fuzzer gives an input 2 s: a reader hung inside an outside library is
-// stopped well before, as the program stops it after its own longer limit.
+// The fuzzer gives an input 2 s and a workbook is opened twice below: a
+// reader hung inside an outside library is stopped well before, as the
+// program stops it after its own longer limit.
 inline void limitIsolatedReaders()
 {
-    korlib::importer::setIsolatedReaderTimeLimit(1000);
+    korlib::importer::setIsolatedReaderTimeLimit(500);
 }
 
 // The import reads each row into as many fields as the table has; each row
@@ -71,8 +72,9 @@ inline const char *readRecordFile(const std::string &path, std::int32_t type,
     return nullptr;
 }
 
-// A workbook (.xlsx or .xls): its sheets listed, each sheet's preview rows
-// and then its table read with the first row as field names.
+// A workbook (.xlsx or .xls): its sheets listed, each sheet's preview rows,
+// and the first sheet's table read with the first row as field names (the
+// import opens the file again for it; every sheet is read the same way).
 inline const char *readWorkbook(const std::string &path)
 {
     using namespace korlib::importer;
@@ -90,6 +92,8 @@ inline const char *readWorkbook(const std::string &path)
         for (const Workbook::Cells &cells : *preview)
             if (cells.size() != preview->front().size())
                 return "the preview's rows are not all as wide as the widest";
+        if (i > 0)
+            continue;
         error.clear();
         const std::unique_ptr<RowSource> rows = openWorkbookSheet(path, sheets[i], FileReadSettings(), error);
         if (const char *broken = openedOrRefused(rows.get(), error))

@@ -9,6 +9,7 @@
 #include "WyseAbi.h"
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -32,7 +33,7 @@ const Dialect Dialects[] = {
 ZELMORA_FUZZ_TARGET(sql_parser, 16384)
 {
     const std::string text(reinterpret_cast<const char *>(data), size);
-    for (const Dialect &dialect : Dialects) {
+    for (const Dialect &dialect : zelmora::fuzz::waysFor(std::span<const Dialect>(Dialects), data, size)) {
         wyse::Statement statement;
         const wyse::ParseResult parsed = wyse::ParseSelect(text, dialect.type, statement);
         if (parsed.failure != wyse::ParseFailure::None) {
