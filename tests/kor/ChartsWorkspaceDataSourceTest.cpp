@@ -491,7 +491,7 @@ TEST_F(ChartsDataSourceTest, ADataSourceOverAnEncryptedDatabaseReadsItWithTheCon
     forgetErrors();
     if (!facade.encryptDatabase(sampleServer(), QStringLiteral("pw"))) {
         const bool noLibrary = errorsText().find("could not be loaded") != std::string::npos;
-        if (!noLibrary || kordrivers_test::testServersRequired())
+        if (!noLibrary || kordrivers_test::cipherLibraryRequired())
             FAIL() << errorsText();
         GTEST_SKIP() << "skipped: no cipher library";
     }

@@ -139,7 +139,7 @@ TEST_P(CustomFieldEvaluatorsTest, MappingRulesGiveTheSameValuesOnEverySystem)
             {range, {"90", ""}, true, false, "big"}},
            true, nullptr, true);
 
-    void *rows = refreshed(service, dataSource);
+    void *rows = refreshedWith(service, dataSource, "Sizes");
     ASSERT_NE(rows, nullptr) << errorsText();
     const std::vector<std::string> n = column(rows, "Q.n");
     ASSERT_EQ(n.size(), 5u);

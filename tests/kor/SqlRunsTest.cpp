@@ -239,7 +239,7 @@ TEST_F(DatabaseFileTest, AFileAttachesUnderANameWithQuotesAndTheConnectionsFileI
     forgetErrors();
     if (!facade.encryptDatabase(connection, QStringLiteral("pw"))) {
         const bool noLibrary = errorsText().find("could not be loaded") != std::string::npos;
-        if (!noLibrary || kordrivers_test::testServersRequired())
+        if (!noLibrary || kordrivers_test::cipherLibraryRequired())
             FAIL() << errorsText();
         GTEST_SKIP() << "skipped: no cipher library";
     }

@@ -63,6 +63,18 @@ inline bool testServersRequired()
     return value && std::string(value) == "1";
 }
 
+// Whether a missing SQLite cipher library fails a test instead of skipping
+// it: where the servers are required, except in a build with the sanitizers,
+// whose runtime refuses the library's load into a symbol scope of its own.
+inline bool cipherLibraryRequired()
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    return false;
+#else
+    return testServersRequired();
+#endif
+}
+
 } // namespace kordrivers_test
 
 // Skips the test (or fails it, when the servers are required) unless the

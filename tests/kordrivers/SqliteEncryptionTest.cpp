@@ -32,7 +32,7 @@ namespace {
         std::string why_;                                                                                          \
         api = cipherSqliteApi(why_);                                                                               \
         if (!api) {                                                                                                \
-            if (testServersRequired())                                                                             \
+            if (cipherLibraryRequired())                                                                           \
                 FAIL() << why_;                                                                                    \
             GTEST_SKIP() << "skipped: no cipher library";                                                          \
         }                                                                                                          \
