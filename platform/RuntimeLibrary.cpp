@@ -22,6 +22,17 @@ namespace {
 QMutex folderLock;
 QString folderOverride;
 
+// An address-sanitizer build keeps each library mapped after its unload.
+// The leak check at exit finds what a library still holds through the
+// library's own globals (its registries live to the end by design); with
+// the library unmapped all that would be reported as lost, its frames
+// without names.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int KeepMappedFlag = RTLD_NODELETE;
+#else
+constexpr int KeepMappedFlag = 0;
+#endif
+
 QString programFolder()
 {
     if (QCoreApplication::instance())
@@ -58,7 +69,7 @@ void *RuntimeLibrary::openFile(int &errorCode) const
     const bool inProgramFolder = QFileInfo::exists(local);
     const QByteArray path = QFile::encodeName(inProgramFolder ? local : m_fileName);
     dlerror();
-    void *handle = dlopen(path.constData(), RTLD_NOW | RTLD_LOCAL);
+    void *handle = dlopen(path.constData(), RTLD_NOW | RTLD_LOCAL | KeepMappedFlag);
     if (handle)
         return handle;
     // dlopen gives only a text. The file itself is missing when it is not in

@@ -43,7 +43,8 @@ public:
     // a missing entry the library stays loaded and what was bound stays bound.
     void load(const std::function<void(RuntimeLibrary &)> &bindAll);
 
-    // Frees the library when loaded; the status becomes 0 either way.
+    // Frees the library when loaded; the status becomes 0 either way. An
+    // address-sanitizer build leaves the file mapped, for its leak check.
     void unload();
 
     // The address of the entry with this ordinal, from the library's entry

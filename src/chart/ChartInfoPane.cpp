@@ -268,19 +268,16 @@ void TChartsChartDesignForm::OnChartsObjectRelationFetched(QObject *, const QStr
     // the copies on the main thread.
     void *const formService = FWorkspaceDesignFormHandle;
     core->chartsWorkspaceFormLockObjectRelations(formService);
-    auto usingNode = BuildChartsObjectRelationTree(ccUserInfo, TChartsRelationDirection::Using);
-    auto usedByNode = BuildChartsObjectRelationTree(ccUserInfo, TChartsRelationDirection::UsedBy);
+    auto usingTree = BuildOwnedChartsObjectRelationTree(ccUserInfo, TChartsRelationDirection::Using);
+    auto usedByTree = BuildOwnedChartsObjectRelationTree(ccUserInfo, TChartsRelationDirection::UsedBy);
     core->chartsWorkspaceFormUnlockObjectRelations(formService);
     const quint32 formID = FormID();
-    ThreadCenter->Queue([this, formID, usingNode, usedByNode]() mutable {
-        if (!IsFormAlive(formID)) {
-            ReleaseChartsObjectRelationTree(usingNode);
-            ReleaseChartsObjectRelationTree(usedByNode);
+    ThreadCenter->Queue([this, formID, usingTree, usedByTree] {
+        if (!IsFormAlive(formID))
             return;
-        }
         ReleaseObjectRelationTrees();
-        FObjectRelationUsingNode = usingNode;
-        FObjectRelationUsedByNode = usedByNode;
+        FObjectRelationUsingNode = usingTree->Take();
+        FObjectRelationUsedByNode = usedByTree->Take();
         RefreshObjectRelationTrees();
     });
 }

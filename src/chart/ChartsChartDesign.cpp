@@ -122,6 +122,9 @@ TChartsChartDesignForm::~TChartsChartDesignForm()
     // thread end.
     if (FPrepareShowEvent)
         FPrepareShowEvent->Set();
+    // A window closed with its tab, not through Free, skips FormDestroy;
+    // its relation trees go here.
+    ReleaseObjectRelationTrees();
 }
 
 void TChartsChartDesignForm::FormCreate()

@@ -197,19 +197,15 @@ void TChartsDashboardDesignForm::OnChartsObjectRelationFetched(QObject *, QStrin
         return;
     void *workspace = FWorkspaceDesignFormHandle;
     CoreFacade->chartsWorkspaceFormLockObjectRelations(workspace);
-    auto *objectRelationUsingNode = new STChartsObjectRelationNode(
-        BuildChartsObjectRelationTree(ccUserInfo, TChartsRelationDirection::Using));
+    auto usingTree = BuildOwnedChartsObjectRelationTree(ccUserInfo, TChartsRelationDirection::Using);
     CoreFacade->chartsWorkspaceFormUnlockObjectRelations(workspace);
     const quint32 formID = FormID();
     TChartsDashboardDesignForm *window = this;
-    auto run = [formID, window, objectRelationUsingNode] {
-        if (!IsFormAlive(formID)) {
-            ReleaseChartsObjectRelationTree(*objectRelationUsingNode);
-            delete objectRelationUsingNode;
+    auto run = [formID, window, usingTree] {
+        if (!IsFormAlive(formID))
             return;
-        }
         window->ReleaseObjectRelationUsingNode();
-        window->FObjectRelationUsingNode = objectRelationUsingNode;
+        window->FObjectRelationUsingNode = new STChartsObjectRelationNode(usingTree->Take());
         window->UpdateUsingTree();
     };
     if (ThreadCenter)

@@ -213,16 +213,14 @@ void TChartsDataSourceDesignForm::OnChartsObjectRelationFetched(QObject *, const
     // on the main thread.
     void *const formService = FWorkspaceDesignFormHandle;
     core->chartsWorkspaceFormLockObjectRelations(formService);
-    auto usedBy = BuildChartsObjectRelationTree(ccUserInfo, TChartsRelationDirection::UsedBy);
+    auto usedByTree = BuildOwnedChartsObjectRelationTree(ccUserInfo, TChartsRelationDirection::UsedBy);
     core->chartsWorkspaceFormUnlockObjectRelations(formService);
     const quint32 formID = FormID();
-    ThreadCenter->Queue([this, formID, usedBy]() mutable {
-        if (!IsFormAlive(formID)) {
-            ReleaseChartsObjectRelationTree(usedBy);
+    ThreadCenter->Queue([this, formID, usedByTree] {
+        if (!IsFormAlive(formID))
             return;
-        }
         ReleaseChartsObjectRelationTree(FObjectRelationUsedByNode);
-        FObjectRelationUsedByNode = usedBy;
+        FObjectRelationUsedByNode = usedByTree->Take();
         RefreshUsedByTree();
     });
 }

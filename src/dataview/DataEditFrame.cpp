@@ -1,5 +1,7 @@
 #include "DataEditFrame.h"
 #include "SearchBar2HandlerForDataEdit.h"
+#include "SearchBar2HandlerForEEMemo.h"
+#include "SearchBar2HandlerForMemoAndTreeView.h"
 #include "DataEditFramePanels.h"
 #include "BreadCrumbScroller.h"
 
@@ -260,11 +262,14 @@ TDataEditFrame::~TDataEditFrame()
         NotificationCenter->removeAllObserver(this);
     FetchProgressTimer->stop();
     FFetchingOverlay.reset();
-    // The handlers watch the grid and the datasets: they go first.
+    // The handlers watch the grid and the datasets: they go first. Each is
+    // deleted as its own type, so its destructor runs and its parts go too.
     delete FSearchBar2HandlerForGridViewAndFormView;
     FSearchBar2HandlerForGridViewAndFormView = nullptr;
     delete FSearchBar2HandlerForJsonView;
     FSearchBar2HandlerForJsonView = nullptr;
+    delete FSearchBar2HandlerForTreeView;
+    FSearchBar2HandlerForTreeView = nullptr;
     FUpdateSelectedCellsTimer->stop();
     unbind();
     for (TCCDataset *dataset : FCCDatasets)

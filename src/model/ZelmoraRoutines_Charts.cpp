@@ -86,6 +86,19 @@ void ReleaseChartsObjectRelationTree(STChartsObjectRelationNode &node)
     node.usedByList = nullptr;
 }
 
+STChartsObjectRelationNode TChartsObjectRelationTree::Take()
+{
+    STChartsObjectRelationNode taken = FNode;
+    FNode.Init();
+    return taken;
+}
+
+std::shared_ptr<TChartsObjectRelationTree> BuildOwnedChartsObjectRelationTree(void *relation,
+                                                                              TChartsRelationDirection direction)
+{
+    return std::make_shared<TChartsObjectRelationTree>(BuildChartsObjectRelationTree(relation, direction));
+}
+
 int CompareChartsRelationObjects(void *left, void *right)
 {
     const int leftRank = kindRank(ObtainObjectTypeOfHandle(left));

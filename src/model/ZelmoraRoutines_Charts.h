@@ -12,6 +12,8 @@
 
 #include <QtGlobal>
 
+#include <memory>
+
 // The icon of a workspace object in the 16 x 16 image list: three icons per
 // kind, chosen by the object's display status (0 normal, 1 and 2 its two
 // marked states); 496 for an object the core library cannot read in full.
@@ -34,6 +36,29 @@ libkorInterface::STChartsObjectRelationNode BuildChartsObjectRelationTree(void *
 // Frees the two lists of node and of every node in them, and sets them to
 // nil; cmObject is left as it is.
 void ReleaseChartsObjectRelationTree(libkorInterface::STChartsObjectRelationNode &node);
+
+// A relation tree that is released when its owner goes, unless it was
+// handed over with Take. A tree read on a worker thread travels to its
+// window in a queued step; a step dropped without running (the window gone,
+// the program ending) frees the tree all the same. Shared, as the queue
+// copies its steps.
+class TChartsObjectRelationTree {
+public:
+    explicit TChartsObjectRelationTree(const libkorInterface::STChartsObjectRelationNode &node) : FNode(node) {}
+    ~TChartsObjectRelationTree() { ReleaseChartsObjectRelationTree(FNode); }
+    TChartsObjectRelationTree(const TChartsObjectRelationTree &) = delete;
+    TChartsObjectRelationTree &operator=(const TChartsObjectRelationTree &) = delete;
+
+    // The tree, now the caller's to release; the owner is left empty.
+    libkorInterface::STChartsObjectRelationNode Take();
+
+private:
+    libkorInterface::STChartsObjectRelationNode FNode;
+};
+
+// BuildChartsObjectRelationTree into an owner of its own.
+std::shared_ptr<TChartsObjectRelationTree> BuildOwnedChartsObjectRelationTree(void *relation,
+                                                                              TChartsRelationDirection direction);
 
 // The order of the relation trees: data sources, then charts, then
 // dashboards; objects of one kind by the natural order of their names (a

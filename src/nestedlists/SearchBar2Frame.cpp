@@ -277,7 +277,8 @@ void TSearchBar2Frame::SetSupportFindWithRecents(bool value)
     wireFindBox(box);
     box->setEnabled(cbFind->isEnabled());
     auto *findRow = static_cast<QHBoxLayout *>(PanelFind->layout());
-    findRow->replaceWidget(cbFind, box);
+    // The row hands back the old box's layout item; it is ours to free.
+    delete findRow->replaceWidget(cbFind, box);
     TZelmoraComboBox *old = cbFind;
     const bool hadFocus = Focused();
     cbFind = box;

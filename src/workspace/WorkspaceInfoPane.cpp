@@ -311,17 +311,12 @@ void TWorkspaceInfoPane::RelationFetched(void *relation, void *object)
         if (!core)
             return;
         core->chartsWorkspaceFormLockObjectRelations(service);
-        STChartsObjectRelationNode usingNode = BuildChartsObjectRelationTree(relation, TChartsRelationDirection::Using);
-        STChartsObjectRelationNode usedByNode =
-            BuildChartsObjectRelationTree(relation, TChartsRelationDirection::UsedBy);
+        auto usingTree = BuildOwnedChartsObjectRelationTree(relation, TChartsRelationDirection::Using);
+        auto usedByTree = BuildOwnedChartsObjectRelationTree(relation, TChartsRelationDirection::UsedBy);
         core->chartsWorkspaceFormUnlockObjectRelations(service);
-        ThreadCenter->Queue([pane, object, usingNode, usedByNode]() mutable {
-            if (pane) {
-                pane->TakeRelations(object, usingNode, usedByNode);
-                return;
-            }
-            ReleaseChartsObjectRelationTree(usingNode);
-            ReleaseChartsObjectRelationTree(usedByNode);
+        ThreadCenter->Queue([pane, object, usingTree, usedByTree] {
+            if (pane)
+                pane->TakeRelations(object, usingTree->Take(), usedByTree->Take());
         });
     });
 }

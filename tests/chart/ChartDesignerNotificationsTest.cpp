@@ -48,6 +48,23 @@ TEST(PendingDataSourceText, TheMarkGoesInsideAClosingBracketElseInBracketsOfItsO
         EXPECT_EQ(PendingDataSourceText(QString::fromUtf8(c.name)), QString::fromUtf8(c.marked)) << c.name;
 }
 
+// A relation tree handed over leaves its owner empty, and the owner's going
+// leaves the handed-over tree whole.
+TEST(ChartsObjectRelationTreeOwner, TakeHandsTheTreeOverAndLeavesNothingToFree)
+{
+    std::shared_ptr<TChartsObjectRelationTree> owner =
+        BuildOwnedChartsObjectRelationTree(nullptr, TChartsRelationDirection::UsedBy);
+    STChartsObjectRelationNode taken = owner->Take();
+    ASSERT_NE(taken.usedByList, nullptr);
+    EXPECT_EQ(taken.usingList, nullptr);
+    const STChartsObjectRelationNode again = owner->Take();
+    EXPECT_EQ(again.usingList, nullptr);
+    EXPECT_EQ(again.usedByList, nullptr);
+    owner.reset();
+    EXPECT_TRUE(taken.usedByList->isEmpty());
+    ReleaseChartsObjectRelationTree(taken);
+}
+
 QStringList menuShape(const QMenu *menu, const QString &indent = {})
 {
     QStringList shape;

@@ -1,7 +1,8 @@
 // Pieces around the views: the breadcrumb arrows scrolling while held, the
 // history tab of the side panel and its hide button, the default zoom a
 // new viewer reads from the stored options, and finding text in the JSON
-// view through the code editor.
+// view through the code editor; the search handlers of all views go with
+// the viewer.
 #include "DataEditFrameFixture.h"
 
 #include "BreadCrumbScroller.h"
@@ -12,6 +13,7 @@
 #include "ZelmoraComboBox.h"
 
 #include <QCheckBox>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabBar>
@@ -154,4 +156,22 @@ TEST_F(DataEditFrameTest, TheJsonViewIsSearchedThroughTheCodeEditorWithoutReplac
     EXPECT_FALSE(handler->AllowReplace()) << "the JSON text is never replaced";
     frame->ShowReplace();
     EXPECT_TRUE(bar->PanelReplace->isHidden());
+}
+
+// Each view has a search handler of its own; a viewer that goes takes every
+// one of them with it, whatever view was showing.
+TEST_F(DataEditFrameTest, AViewerThatGoesTakesTheSearchHandlersOfAllItsViews)
+{
+    const std::string path = database("CREATE TABLE t(name TEXT); INSERT INTO t VALUES ('alpha');");
+    show(sqliteQuery(path, "SELECT name FROM t"));
+    QList<QPointer<TSearchBar2Handler>> handlers;
+    for (TViewMode mode : {vmGrid, vmTree, vmJson}) {
+        frame->SetViewMode(mode);
+        handlers << QPointer<TSearchBar2Handler>(frame->SearchBar2Handler());
+        ASSERT_FALSE(handlers.last().isNull()) << "view " << int(mode);
+    }
+    delete frame;
+    frame = nullptr;
+    for (const QPointer<TSearchBar2Handler> &handler : handlers)
+        EXPECT_TRUE(handler.isNull());
 }

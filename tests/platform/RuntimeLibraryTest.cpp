@@ -176,9 +176,15 @@ TEST_F(RuntimeLibraryTest, LoadingTwiceUnloadsTheFirstLoad)
     ASSERT_EQ(library.status(), LoadStatusLoaded);
 
     // Had the second load kept the first one's reference, one unload would
-    // leave the file mapped.
+    // leave the file mapped. An address-sanitizer build keeps every file
+    // mapped by design; there the unload is all that can be seen.
     library.unload();
+    EXPECT_EQ(library.status(), LoadStatusNotLoaded);
+#if defined(__SANITIZE_ADDRESS__)
+    EXPECT_TRUE(stillMapped(QStringLiteral("libloadertest_full.so")));
+#else
     EXPECT_FALSE(stillMapped(QStringLiteral("libloadertest_full.so")));
+#endif
 }
 
 TEST_F(RuntimeLibraryTest, BindsByName)

@@ -403,8 +403,10 @@ bool filterOnAmount(TChartsWorkspaceDesignForm *window)
     TChartsDataSourceDesignForm *form = activeDesigner<TChartsDataSourceDesignForm>(window);
     ROAD_REQUIRE(form, QStringLiteral("the data-source designer is not the active tab"));
     TFilterNestedListFrame *filters = form->Criteria()->FilterFrame();
-    filters->AddFilterItem(new TFilterItem(QStringLiteral("sales.amount"), DatasetFieldTypeDouble,
-                                           FilterCriteriaGreaterThan, QStringLiteral("10"), fvtNumber));
+    // The list copies the item into a node of its own.
+    TFilterItem amountOverTen(QStringLiteral("sales.amount"), DatasetFieldTypeDouble, FilterCriteriaGreaterThan,
+                              QStringLiteral("10"), fvtNumber);
+    filters->AddFilterItem(&amountOverTen);
     filters->OnFilterFrameChanged(filters);
     ROAD_CHECK(WaitUntil([&] { return !filters->PendingChanges(); }), QStringLiteral("the filter stayed pending"));
     Screenshot(window, QStringLiteral("build-filtered-data-source"));
