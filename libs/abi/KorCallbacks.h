@@ -38,6 +38,9 @@ using KorChartsBrowseImageFn = ZBool (*)(void *uiForm, std::int64_t formID, void
 // Appends the new name (UTF-8) to nameVector, a string vector.
 using KorChartsRenameFn = ZBool (*)(void *uiForm, std::int64_t formID, const char *currentName, void *nameVector);
 
+// Told of a link the core library carried out (setHandleURIUIAction).
+using KorHandleURIUIActionFn = void (*)(const char *action, const char *uri, void *userInfo);
+
 // The aggregation pipeline designer's routines. The ask routine gets one
 // value and answers with one; the format routine appends the formatted
 // script (UTF-8) to formattedVector, a string vector, and leaves it empty

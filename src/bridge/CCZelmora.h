@@ -449,6 +449,16 @@ public:
     QString generateURI(void *Info, const QString &ForAction, bool ShowHostInfo, bool ShowPassword,
                         const QString &Scheme);
     bool isSupportZelmoraURI(void *Info);
+    // The routine the core library tells of each link it carried out; nil
+    // takes it away.
+    void setHandleURIUIAction(KorHandleURIUIActionFn uiActionCallback);
+    // Two connections' link settings side by side, appended to the three
+    // lists alike: the keys, the values of selectedServerRef and those of
+    // uriServerRef (icmProvideURIInfo when that is nil). The lists are not
+    // cleared first.
+    void obtainURIServerDisplayProperties(void *selectedServerRef, void *uriServerRef, void *icmProvideURIInfo,
+                                          StringListTarget &outKeys, StringListTarget &outSelectedServerValues,
+                                          StringListTarget &outURIServerValues);
 
     // ---- Table viewer (CCZelmora_TableView.cpp)
     // hFormService: a form service of FormTypeTableView. Pages count from 1.
@@ -1794,6 +1804,19 @@ public:
     bool validateDynamicDateTime(libkorInterface::TCMFilterDynamicDateTime dynamicDateTime,
                                  const QString &dynamicDateTimeValue,
                                  libkorInterface::TCMFilterDynamicDateTimeUnit dynamicDateTimeUnit);
+    // A value of a date or time field that the relative date takes at its
+    // start, now; empty for other field types and refused relative dates.
+    QString obtainFilterDynamicDateTimeSampleValue(libkorInterface::TCMDatasetFieldType fieldType,
+                                                   libkorInterface::TCMFilterDynamicDateTime dynamicDateTime,
+                                                   const QString &dynamicDateTimeValue,
+                                                   libkorInterface::TCMFilterDynamicDateTimeUnit dynamicDateTimeUnit);
+    // The UTF-8 of a jump action's name, undecoded; empty when there is none.
+    QByteArray translateCCJumpActionName(libkorInterface::TCMObjectType ObjectType,
+                                         libkorInterface::TCMFormType FormType,
+                                         libkorInterface::TCMJumpType JumpType);
+    // Whether objects of objectType (TCMObjectType) have the property
+    // propertyEnum; hCMBase is the object asked under, or nil.
+    bool obtainPropertyIsSupported(void *hCMBase, qint32 objectType, qint32 propertyEnum);
 
     // ---- Aggregation pipeline designer (CCZelmora_AggregationPipeline.cpp)
     // hCMFormService: a form service of FormTypeAggregationPipelineForm_MONGODB.

@@ -29,3 +29,31 @@ bool TCCZelmora::isSupportZelmoraURI(void *Info)
 {
     return ccmarshal::callBool(kor::isSupportZelmoraURI, FCCHandle, Info);
 }
+
+void TCCZelmora::setHandleURIUIAction(KorHandleURIUIActionFn uiActionCallback)
+{
+    ccmarshal::call(kor::setHandleURIUIAction, FCCHandle, reinterpret_cast<void *>(uiActionCallback));
+}
+
+void TCCZelmora::obtainURIServerDisplayProperties(void *selectedServerRef, void *uriServerRef, void *icmProvideURIInfo,
+                                                  StringListTarget &outKeys,
+                                                  StringListTarget &outSelectedServerValues,
+                                                  StringListTarget &outURIServerValues)
+{
+    using ccmarshal::OwnedVector;
+    using ccmarshal::StringVectorKind;
+    using ccmarshal::vectorText;
+    // Freed when they go, also when a list's Add raises.
+    const auto keys = OwnedVector<StringVectorKind>::created();
+    const auto selectedValues = OwnedVector<StringVectorKind>::created();
+    const auto uriValues = OwnedVector<StringVectorKind>::created();
+    ccmarshal::call(kor::obtainURIServerDisplayProperties, FCCHandle, selectedServerRef, uriServerRef,
+                    icmProvideURIInfo, keys.get(), selectedValues.get(), uriValues.get());
+    // Row i is item i of each vector; the keys say how many rows there are.
+    const std::int32_t rows = ccmarshal::parallelCount(false, keys, selectedValues, uriValues);
+    for (std::int32_t i = 0; i < rows; ++i) {
+        outKeys.AddObject(vectorText(keys.get(), i), nullptr);
+        outSelectedServerValues.AddObject(vectorText(selectedValues.get(), i), nullptr);
+        outURIServerValues.AddObject(vectorText(uriValues.get(), i), nullptr);
+    }
+}

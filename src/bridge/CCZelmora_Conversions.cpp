@@ -1,5 +1,6 @@
-// Display names of database types, brands, modelling methods and versions,
-// and the check of a relative date.
+// Display names of database types, brands, modelling methods, versions and
+// jump actions, the check and sample value of a relative date, and whether
+// a kind of object has a property.
 #include "CCZelmora.h"
 
 #include "CCMarshal.h"
@@ -62,4 +63,25 @@ bool TCCZelmora::validateDynamicDateTime(TCMFilterDynamicDateTime dynamicDateTim
 {
     return ccmarshal::callBool(kor::validateDynamicDateTime, FCCHandle, std::uint32_t(dynamicDateTime),
                                ccmarshal::TextIn(dynamicDateTimeValue), std::uint32_t(dynamicDateTimeUnit));
+}
+
+QString TCCZelmora::obtainFilterDynamicDateTimeSampleValue(TCMDatasetFieldType fieldType,
+                                                        TCMFilterDynamicDateTime dynamicDateTime,
+                                                        const QString &dynamicDateTimeValue,
+                                                        TCMFilterDynamicDateTimeUnit dynamicDateTimeUnit)
+{
+    return ccmarshal::guardedText(kor::obtainFilterDynamicDateTimeSampleValue, FCCHandle, std::uint32_t(fieldType),
+                                  std::uint32_t(dynamicDateTime), ccmarshal::TextIn(dynamicDateTimeValue),
+                                  std::uint32_t(dynamicDateTimeUnit), result);
+}
+
+QByteArray TCCZelmora::translateCCJumpActionName(TCMObjectType ObjectType, TCMFormType FormType, TCMJumpType JumpType)
+{
+    return ccmarshal::byteText(kor::translateCCJumpActionName, FCCHandle, std::uint32_t(ObjectType),
+                               std::uint32_t(FormType), std::uint32_t(JumpType), result);
+}
+
+bool TCCZelmora::obtainPropertyIsSupported(void *hCMBase, qint32 objectType, qint32 propertyEnum)
+{
+    return ccmarshal::callBool(kor::obtainPropertyIsSupported, FCCHandle, hCMBase, objectType, propertyEnum);
 }

@@ -1,6 +1,9 @@
 // The facade's context objects, object facts and option lists, through the
-// real core library. Where the core library has nothing to give yet (no
-// object has information rows), a stand-in entry fills libkor's own vectors.
+// real core library, and the grants of a table on the PostgreSQL test
+// server. Where the core library has nothing to give yet (no object has
+// information rows), a stand-in entry fills libkor's own vectors.
+#include "../kor/ChartsWorkspaceTestSupport.h"
+#include "../kor/SqlDialectTestSupport.h"
 #include "CCZelmora.h"
 #include "LibkorTestSupport.h"
 #include "StringListTarget.h"
@@ -16,6 +19,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <string>
 #include <vector>
 
 using namespace libkorInterface;
@@ -290,7 +295,6 @@ TEST_F(ContextFacadeTest, ObjectsOutsideAConnectionsTreeHaveNoFacts)
         {"isStructureObjectInModel", [](TCCZelmora &f, void *o) { return !f.isStructureObjectInModel(o); }},
         {"setFunctionBasicInfoWithFullDefinition",
          [](TCCZelmora &f, void *o) { return !f.setFunctionBasicInfoWithFullDefinition(o); }},
-        {"obtainPrivileges", [](TCCZelmora &f, void *o) { f.obtainPrivileges(o); return true; }},
     };
     for (void *object : {facade.getContext(), facade.getZelmoraContext(), static_cast<void *>(nullptr), staleHandle})
         for (const auto &m : members)
@@ -318,6 +322,98 @@ TEST_F(ContextFacadeTest, ObjectsOutsideAConnectionsTreeHaveNoFacts)
     facade.openStartupForms();
     facade.openAutoConnections();
     EXPECT_NE(facade.getContext(), nullptr);
+}
+
+// ---- Privileges ----------------------------------------------------------------
+//
+// Objects outside a connection's tree announce none (their facts above);
+// a table of the PostgreSQL test server announces the grants made on it.
+
+class PrivilegesFacadeTest : public chartstest::ChartsWorkspaceTest {
+protected:
+    void SetUp() override
+    {
+        ChartsWorkspaceTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        ZELMORA_REQUIRE_SERVER("PG", server);
+        run("DROP TABLE IF EXISTS " + table + "; DROP ROLE IF EXISTS " + role);
+        made = true;
+        ASSERT_TRUE(run("CREATE TABLE " + table + " (id INTEGER PRIMARY KEY); CREATE ROLE " + role + " NOLOGIN"));
+    }
+    void TearDown() override
+    {
+        if (made)
+            EXPECT_TRUE(run("DROP TABLE IF EXISTS " + table + "; DROP ROLE IF EXISTS " + role));
+        ChartsWorkspaceTest::TearDown();
+    }
+
+    bool run(const std::string &script)
+    {
+        const sqldialect_test::Answer answer =
+            sqldialect_test::runClient(sqldialect_test::ServerKind::Postgres, *server, script);
+        EXPECT_TRUE(answer.ok) << script << ": " << answer.error;
+        return answer.ok;
+    }
+
+    // The table as the connection's tree lists it, after the server's
+    // databases and the database's schemas were read.
+    void *listedTable()
+    {
+        constexpr qint32 ServerDatabases = 45, DatabaseSchemas = 3, PgSchemaTables = 17;
+        void *connection = serverConnection(chartstest::PostgreSqlSystem, *server, "grants", server->password);
+        if (!connection)
+            return nullptr;
+        forgetPosts();
+        EXPECT_TRUE(fetcher.fetchServerChildren(connection));
+        EXPECT_TRUE(waitForPost("ServerObjectListFetched", connection)) << errorsText();
+        void *database = named(list(connection, ServerDatabases), server->database);
+        if (!database)
+            return nullptr;
+        forgetPosts();
+        EXPECT_TRUE(fetcher.fetchCatalogChildren(database));
+        EXPECT_TRUE(waitForPost("CatalogObjectListFetched", database)) << errorsText();
+        void *schema = named(list(database, DatabaseSchemas), "public");
+        return schema ? named(fetchedTables(schema, PgSchemaTables), table) : nullptr;
+    }
+
+    // The grants announced for object, one "grantee: privilege" a line.
+    std::string grants(void *object)
+    {
+        forgetPosts();
+        facade.obtainPrivileges(object);
+        if (!waitForPost("ObjectPrivilegesFetched", object))
+            return "<none announced>";
+        for (const chartstest::Posted &post : posts())
+            if (post.name == "ObjectPrivilegesFetched" && post.subject == object)
+                return std::string(post.info.begin(), post.info.end());
+        return "<none announced>";
+    }
+
+    const std::string table = "zf_grants_t_" + std::to_string(getpid());
+    const std::string role = "zf_grants_reader_" + std::to_string(getpid());
+    std::optional<kordrivers_test::TestServer> server;
+    bool made = false;
+};
+
+TEST_F(PrivilegesFacadeTest, ATablesGrantToARoleIsAnnouncedAndGoesWithItsRevoke)
+{
+    for (const char *name : {"ObjectPrivilegesFetched", "CatalogObjectListFetched"})
+        kor::notificationCenterAddObserver(center, this, this, "On", name, nullptr, nullptr);
+    void *listed = listedTable();
+    ASSERT_NE(listed, nullptr) << errorsText();
+    const std::string granted = role + ": SELECT\n";
+
+    EXPECT_EQ(grants(listed).find(role), std::string::npos);
+    ASSERT_TRUE(run("GRANT SELECT ON " + table + " TO " + role));
+    const std::string after = grants(listed);
+    EXPECT_NE(after.find(granted), std::string::npos) << after;
+    EXPECT_EQ(after.find(role + ": INSERT"), std::string::npos) << after;
+    EXPECT_NE(after.find(server->user + ": INSERT\n"), std::string::npos) << "the owner's own grants: " << after;
+
+    ASSERT_TRUE(run("REVOKE SELECT ON " + table + " FROM " + role));
+    EXPECT_EQ(grants(listed).find(role), std::string::npos);
+    EXPECT_TRUE(errors().empty()) << errorsText();
 }
 
 } // namespace

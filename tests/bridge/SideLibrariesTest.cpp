@@ -125,7 +125,7 @@ TEST_F(LibvaskTest, ExtendedPathsAreAbsoluteAndCleaned)
 vask::cfObtainExtendedFilePath_wchar_t_t realObtain = nullptr;
 vask::cfFreeString_wchar_t_t realFree = nullptr;
 std::vector<char16_t *> handedOut;
-std::vector<char16_t *> freed;
+std::vector<char16_t *> freedWideTexts;
 
 void recordingObtain(const char16_t *path, char16_t **answer)
 {
@@ -137,7 +137,7 @@ void noAnswer(const char16_t *, char16_t **answer) { *answer = nullptr; }
 
 void recordingFree(char16_t *text)
 {
-    freed.push_back(text);
+    freedWideTexts.push_back(text);
     realFree(text);
 }
 
@@ -148,19 +148,19 @@ TEST_F(LibvaskTest, TheAnswerGoesBackToLibvaskAndNoAnswerKeepsThePath)
     realObtain = vask::cfObtainExtendedFilePath_wchar_t;
     realFree = vask::cfFreeString_wchar_t;
     handedOut.clear();
-    freed.clear();
+    freedWideTexts.clear();
     vask::cfFreeString_wchar_t = recordingFree;
 
     vask::cfObtainExtendedFilePath_wchar_t = recordingObtain;
     EXPECT_EQ(ObtainExtendedFilePath(QStringLiteral("/a/../b")), QStringLiteral("/b"));
     ASSERT_EQ(handedOut.size(), 1u);
     EXPECT_NE(handedOut[0], nullptr);
-    EXPECT_EQ(freed, handedOut);
+    EXPECT_EQ(freedWideTexts, handedOut);
 
-    freed.clear();
+    freedWideTexts.clear();
     vask::cfObtainExtendedFilePath_wchar_t = noAnswer;
     EXPECT_EQ(ObtainExtendedFilePath(QStringLiteral("/a/../b")), QStringLiteral("/a/../b"));
-    EXPECT_TRUE(freed.empty());
+    EXPECT_TRUE(freedWideTexts.empty());
 
     // Without libvask nothing is called and the path comes back.
     UnloadLibvask();

@@ -8,6 +8,7 @@
 #include "KorCallbacks.h"
 #include "KorInterface.h"
 #include "RuntimeLibrary.h"
+#include "StringListTarget.h"
 #include "libkor.h"
 
 #include <QByteArray>
@@ -18,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -432,6 +434,84 @@ TEST_F(ConnectionStoreAndLinksTest, AWorkspaceLinkOpensItsFileAfterTheUserAgrees
     EXPECT_FALSE(facade.handleURI(link, nullptr, QStringLiteral("E1"), QStringLiteral("The link is cut off."), nullptr));
     EXPECT_EQ(errors, std::vector<std::string>{"The link is cut off."});
     EXPECT_TRUE(questions.empty());
+}
+
+// What the routine set with setHandleURIUIAction was told, in order.
+std::vector<std::string> uiActions;
+void noteUIAction(const char *action, const char *uri, void *userInfo)
+{
+    std::lock_guard locker(postedLock);
+    uiActions.push_back(std::string(action) + " " + uri + (userInfo ? " with user info" : ""));
+}
+
+TEST_F(ConnectionStoreAndLinksTest, TheUIActionRoutineIsToldOfEachLinkCarriedOutAndOfNoOther)
+{
+    uiActions.clear();
+    int userInfo = 0;
+    facade.setHandleURIUIAction(noteUIAction);
+    const QString link = QStringLiteral("zelmora://connection?type=postgresql&v=1&name=x&host=h&password=hunter2");
+    answerYes = false;
+    EXPECT_FALSE(facade.handleURIForFeatures(link, nullptr, &userInfo));
+    EXPECT_FALSE(facade.handleURIForFeatures(QStringLiteral("zelmora://connection?type=unknown"), nullptr, &userInfo));
+    EXPECT_TRUE(uiActions.empty()) << "refused links did nothing to tell";
+
+    answerYes = true;
+    EXPECT_TRUE(facade.handleURIForFeatures(link, nullptr, &userInfo));
+    EXPECT_EQ(uiActions, std::vector<std::string>{
+                             "OpenConnectionForm zelmora://connection?type=postgresql&v=1&name=x&host=h with user info"});
+
+    // Another context keeps a routine of its own; nil takes this one away.
+    TCCZelmora other;
+    other.FCCHandle = kor::contextCreate(KorInterfaceVersion);
+    other.handleURIForFeatures(link, nullptr, nullptr);
+    kor::contextDestroy(other.FCCHandle);
+    facade.setHandleURIUIAction(nullptr);
+    EXPECT_TRUE(facade.handleURIForFeatures(link, nullptr, nullptr));
+    EXPECT_EQ(uiActions.size(), 1u);
+}
+
+TEST_F(ConnectionStoreAndLinksTest, ServerDisplayPropertiesSetTwoConnectionsSideBySide)
+{
+    void *selected = saveNew(FormTypeConnForm_PGSQL, Server_PGSQL, "sales", [](void *a) {
+        kor::objectWriteString(a, PGSQLHost, "db.example.org", -1);
+        kor::objectWriteUInt(a, PGSQLPort, 6543, -1);
+        kor::objectWriteString(a, PGSQLPassword, "s3cr3t", -1);
+    });
+    void *described = saveNew(FormTypeConnForm_PGSQL, Server_PGSQL, "stock", [](void *a) {
+        kor::objectWriteString(a, PGSQLHost, "replica.example.org", -1);
+        kor::objectWriteString(a, PGSQLUser, "ana", -1);
+    });
+    ASSERT_NE(selected, nullptr);
+    ASSERT_NE(described, nullptr);
+
+    const auto rowsOf = [&](void *uriServer, void *provideInfo) {
+        StringObjectList keys, mine, theirs;
+        keys.AddObject(QStringLiteral("kept"), nullptr);
+        facade.obtainURIServerDisplayProperties(selected, uriServer, provideInfo, keys, mine, theirs);
+        EXPECT_EQ(mine.Count() + 1, keys.Count());
+        EXPECT_EQ(theirs.Count() + 1, keys.Count());
+        std::map<std::string, std::pair<std::string, std::string>> rows;
+        for (qsizetype i = 1; i < keys.Count() && i - 1 < mine.Count() && i - 1 < theirs.Count(); ++i)
+            rows[keys.Strings(i).toStdString()] = {mine.Strings(i - 1).toStdString(),
+                                                   theirs.Strings(i - 1).toStdString()};
+        EXPECT_EQ(keys.Strings(0), QStringLiteral("kept")) << "the lists are added to, not cleared";
+        return rows;
+    };
+    for (const auto &rows : {rowsOf(described, nullptr), rowsOf(nullptr, described)}) {
+        EXPECT_EQ(rows.at("type"), std::make_pair(std::string("postgresql"), std::string("postgresql")));
+        EXPECT_EQ(rows.at("name"), std::make_pair(std::string("sales"), std::string("stock")));
+        EXPECT_EQ(rows.at("host"), std::make_pair(std::string("db.example.org"), std::string("replica.example.org")));
+        EXPECT_EQ(rows.at("port").first, "6543");
+        EXPECT_EQ(rows.at("user"), std::make_pair(std::string(), std::string("ana")));
+        EXPECT_EQ(rows.count("v"), 0u);
+        for (const auto &[key, values] : rows) {
+            EXPECT_EQ(values.first.find("s3cr3t"), std::string::npos) << key;
+            EXPECT_NE(key, "password");
+        }
+    }
+    // Nothing for a side that is no connection.
+    EXPECT_TRUE(rowsOf(nullptr, nullptr).empty());
+    EXPECT_TRUE(rowsOf(project(), nullptr).empty());
 }
 
 } // namespace

@@ -4,6 +4,10 @@
 
 #include "KorInterface.h"
 
+#include <cstdlib>
+#include <ctime>
+#include <string>
+
 namespace {
 
 using namespace libkorInterface;
@@ -116,6 +120,130 @@ TEST_F(DisplayNamesTest, ARelativeDateIsValidOnlyWithAUsableAmountAndUnit)
                                                  TCMFilterDynamicDateTimeUnit(c.unit)),
                   c.valid)
             << c.kind << " " << c.amount << " " << c.unit;
+}
+
+// The local date n days from today, "yyyy-mm-dd".
+std::string localDate(int days)
+{
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    local.tm_mday += days;
+    local.tm_hour = 12;
+    local.tm_isdst = -1;
+    std::mktime(&local);
+    char text[16];
+    std::strftime(text, sizeof text, "%Y-%m-%d", &local);
+    return text;
+}
+
+// A time zone with a half-hour offset and no summer time, for the life of
+// the test.
+class FixedZone {
+public:
+    FixedZone(const char *zone) : m_saved(std::getenv("TZ") ? std::getenv("TZ") : "")
+    {
+        m_had = std::getenv("TZ") != nullptr;
+        setenv("TZ", zone, 1);
+        tzset();
+    }
+    ~FixedZone()
+    {
+        if (m_had)
+            setenv("TZ", m_saved.c_str(), 1);
+        else
+            unsetenv("TZ");
+        tzset();
+    }
+
+private:
+    std::string m_saved;
+    bool m_had = false;
+};
+
+TEST_F(DisplayNamesTest, ARelativeDatesSampleIsItsStartWrittenAsTheFieldsType)
+{
+    const FixedZone zone("IST-5:30");
+    const std::string today = localDate(0);
+    const std::string year = today.substr(0, 4);
+    struct Case {
+        quint32 fieldType;
+        quint32 kind;
+        const char *amount;
+        quint32 unit;
+        std::string sample;
+    };
+    const Case cases[] = {
+        {DatasetFieldTypeDate, DynamicDateTimeToday, "", DynamicDateTimeUnitDay, today},
+        {DatasetFieldTypeDateTime, DynamicDateTimeYesterday, "", DynamicDateTimeUnitDay, localDate(-1) + " 00:00:00"},
+        {DatasetFieldTypeTime, DynamicDateTimeToday, "", DynamicDateTimeUnitDay, "00:00:00"},
+        {DatasetFieldTypeTimeWithTimeZone, DynamicDateTimeToday, "", DynamicDateTimeUnitDay, "00:00:00+05:30"},
+        {DatasetFieldTypeDateTimeWithTimeZone, DynamicDateTimeToday, "", DynamicDateTimeUnitDay,
+         today + " 00:00:00+05:30"},
+        {DatasetFieldTypeDate, DynamicDateTimeLast, "2", DynamicDateTimeUnitYear,
+         std::to_string(std::stoi(year) - 2) + "-01-01"},
+        {DatasetFieldTypeDate, DynamicDateTimeYearToDate, "", DynamicDateTimeUnitDay, year + "-01-01"},
+        // No sample: a field that holds no date or time, or a refused range.
+        {DatasetFieldTypeInt, DynamicDateTimeToday, "", DynamicDateTimeUnitDay, ""},
+        {DatasetFieldTypeString, DynamicDateTimeToday, "", DynamicDateTimeUnitDay, ""},
+        {TCMDatasetFieldTypeCount, DynamicDateTimeToday, "", DynamicDateTimeUnitDay, ""},
+        {DatasetFieldTypeDate, DynamicDateTimePast, "0", DynamicDateTimeUnitDay, ""},
+        {DatasetFieldTypeDate, TCMFilterDynamicDateTimeCount, "1", DynamicDateTimeUnitDay, ""},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(facade
+                      .obtainFilterDynamicDateTimeSampleValue(TCMDatasetFieldType(c.fieldType),
+                                                              TCMFilterDynamicDateTime(c.kind),
+                                                              QString::fromUtf8(c.amount),
+                                                              TCMFilterDynamicDateTimeUnit(c.unit))
+                      .toStdString(),
+                  c.sample)
+            << c.fieldType << " " << c.kind << " " << c.amount << " " << c.unit;
+}
+
+TEST_F(DisplayNamesTest, JumpActionsAreNamedAsTheStartScreensLists)
+{
+    const char *names[] = {"Favorites", "Recent", "Continue where you left off", "On Startup", "Autosaved", "Open"};
+    for (quint32 jump = 0; jump < TCMJumpTypeCount; ++jump)
+        EXPECT_EQ(facade.translateCCJumpActionName(ChartsWorkspace, FormTypeChartsWorkspace, TCMJumpType(jump)),
+                  QByteArray(names[jump]));
+    EXPECT_TRUE(facade.translateCCJumpActionName(ChartsWorkspace, FormTypeChartsWorkspace,
+                                                 TCMJumpType(TCMJumpTypeCount)).isEmpty());
+    EXPECT_TRUE(facade.translateCCJumpActionName(TCMObjectType(TCMObjectTypeCount), FormTypeChartsWorkspace,
+                                                 JumpTypeRecent).isEmpty());
+    EXPECT_TRUE(facade.translateCCJumpActionName(ChartsWorkspace, TCMFormType(TCMFormTypeCount), JumpTypeRecent)
+                    .isEmpty());
+}
+
+TEST_F(DisplayNamesTest, APropertyIsSupportedWhereTheObjectsKindHasIt)
+{
+    constexpr qint32 ServerName = 0;
+    constexpr qint32 ActiveSettings = 10;
+    void *root = facade.getContext();
+    int notAnObject = 0;
+    struct Case {
+        void *object;
+        qint32 type;
+        qint32 property;
+        bool supported;
+    };
+    const Case cases[] = {
+        {nullptr, Server_PGSQL, ServerName, true},
+        {root, Server_PGSQL, ActiveSettings, true},
+        {nullptr, Server_PGSQL, 9999, false},
+        {nullptr, -1, ServerName, false},
+        {nullptr, qint32(TCMObjectTypeCount) + 5, ServerName, false},
+        // Asked under something that is no object of this library.
+        {&notAnObject, Server_PGSQL, ServerName, false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(facade.obtainPropertyIsSupported(c.object, c.type, c.property), c.supported)
+            << c.type << " " << c.property;
+    // Not in a context that is gone.
+    void *context = facade.FCCHandle;
+    facade.FCCHandle = &notAnObject;
+    EXPECT_FALSE(facade.obtainPropertyIsSupported(nullptr, Server_PGSQL, ServerName));
+    facade.FCCHandle = context;
 }
 
 } // namespace

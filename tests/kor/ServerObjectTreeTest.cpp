@@ -405,6 +405,61 @@ TEST_P(ServerObjectTreeTest, ATableCarriesItsOwnStatusAndInformationRows)
     EXPECT_EQ(shownHeir->getDetailViewValue(loTableInheritsTablesPGSQL), QStringLiteral("Yes"));
 }
 
+// A PostgreSQL trigger knows the kind of relation it fires on: a table, a
+// foreign table, a partitioned table or a view.
+TEST_P(ServerObjectTreeTest, APostgresTriggerKnowsTheKindOfRelationItFiresOn)
+{
+    if (system().connType != ccPGSQL)
+        GTEST_SKIP() << "the relation kinds are PostgreSQL's";
+    const std::string s = treeSuffix();
+    const std::string parted = "a5_tparted_" + s, remote = "a5_tremote_" + s, view = "a5_tview_" + s;
+    const std::string wrapper = "a5_wrapper_" + s, remoteServer = "a5_remote_" + s, function = "a5_tfn_" + s;
+    const std::string drop = "DROP VIEW IF EXISTS " + view + "; DROP TABLE IF EXISTS " + parted +
+                             "; DROP FOREIGN DATA WRAPPER IF EXISTS " + wrapper + " CASCADE" +
+                             "; DROP FUNCTION IF EXISTS " + function + "() CASCADE";
+    struct Cleanup {
+        std::function<void()> drop;
+        ~Cleanup() { drop(); }
+    } cleanup{[&] { sqldialect_test::runClient(system().client, *server, drop); }};
+    const sqldialect_test::Answer made = sqldialect_test::runClient(
+        system().client, *server,
+        drop + "; CREATE FUNCTION " + function + "() RETURNS trigger LANGUAGE plpgsql AS 'BEGIN RETURN NULL; END';"
+               " CREATE TRIGGER a5_on_plain_" + s + " AFTER INSERT ON " + childTable() +
+               " FOR EACH STATEMENT EXECUTE FUNCTION " + function + "();"
+               " CREATE TABLE " + parted + " (at date NOT NULL) PARTITION BY RANGE (at);"
+               " CREATE TRIGGER a5_on_parted_" + s + " AFTER INSERT ON " + parted +
+               " FOR EACH STATEMENT EXECUTE FUNCTION " + function + "();"
+               " CREATE FOREIGN DATA WRAPPER " + wrapper + "; CREATE SERVER " + remoteServer +
+               " FOREIGN DATA WRAPPER " + wrapper + ";"
+               " CREATE FOREIGN TABLE " + remote + " (id int) SERVER " + remoteServer + ";"
+               " CREATE TRIGGER a5_on_remote_" + s + " AFTER INSERT ON " + remote +
+               " FOR EACH ROW EXECUTE FUNCTION " + function + "();"
+               " CREATE VIEW " + view + " AS SELECT id FROM " + childTable() + ";"
+               " CREATE TRIGGER a5_on_view_" + s + " INSTEAD OF INSERT ON " + view +
+               " FOR EACH ROW EXECUTE FUNCTION " + function + "()");
+    ASSERT_TRUE(made.ok) << made.error;
+    void *schema = testSchema(connection("a5 trigger kinds", server->password));
+    ASSERT_NE(schema, nullptr);
+    tablesOf(schema);
+
+    constexpr qint32 SchemaTriggers = 30, TriggerType = 9;
+    const std::vector<void *> triggers = list(schema, SchemaTriggers);
+    const struct {
+        std::string trigger;
+        TCMTableType_PGSQL kind;
+    } cases[] = {
+        {"a5_on_plain_" + s, TableTypeNormalTable_PGSQL},
+        {"a5_on_remote_" + s, TableTypeForeignTable_PGSQL},
+        {"a5_on_parted_" + s, TableTypePartitionedTable_PGSQL},
+        {"a5_on_view_" + s, TableTypeView_PGSQL},
+    };
+    for (const auto &c : cases) {
+        void *trigger = named(triggers, c.trigger);
+        ASSERT_NE(trigger, nullptr) << c.trigger << " in " << ::testing::PrintToString(names(triggers));
+        EXPECT_EQ(readInt(trigger, TriggerType), qint32(c.kind)) << c.trigger;
+    }
+}
+
 // A view, a PostgreSQL materialized view, exclusion constraint and rule, a
 // trigger and a check carry what the server's catalogue says of them, with
 // the information rows the program shows them by.

@@ -6,11 +6,14 @@
 #include "recents/Recents.h"
 #include "forms/FormMessages.h"
 #include "notify/NotificationHub.h"
+#include "store/Context.h"
 #include "variants/VariantStore.h"
 
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <mutex>
+#include <unordered_map>
 #include <string_view>
 
 using namespace libkorInterface;
@@ -157,6 +160,34 @@ std::string shownValue(std::string_view query, std::string_view key)
     return value && !value->empty() ? *value : std::string("(none)");
 }
 
+std::mutex uiActionsLock;
+std::unordered_map<const void *, KorHandleURIUIActionFn> &uiActions()
+{
+    static std::unordered_map<const void *, KorHandleURIUIActionFn> routines;
+    return routines;
+}
+
+void forgetUIAction(const void *context)
+{
+    std::lock_guard locker(uiActionsLock);
+    uiActions().erase(context);
+}
+
+// Tells the context's routine, if it has one, what a link did; the lock is
+// not held while the program runs.
+void tellUIAction(const void *context, const char *action, const std::string &uri, void *userInfo)
+{
+    KorHandleURIUIActionFn routine = nullptr;
+    {
+        std::lock_guard locker(uiActionsLock);
+        const auto found = uiActions().find(context);
+        if (found != uiActions().end())
+            routine = found->second;
+    }
+    if (routine)
+        routine(action, uri.c_str(), userInfo);
+}
+
 bool handleConnectionLink(const void *context, const std::string &uri, const ConnectionLinkRequest &request,
                           void *userInfo)
 {
@@ -193,10 +224,11 @@ bool handleConnectionLink(const void *context, const std::string &uri, const Con
     variants::mapSet(info, "isZelmoraURI", variants::createBool(request.isZelmoraURI));
     NotificationHub::post(context, "RequestOpenConnectionForm", subject, info);
     variants::mapDelete(info);
+    tellUIAction(context, "OpenConnectionForm", shown, userInfo);
     return true;
 }
 
-bool handleWorkspaceLink(const void *context, const std::string &uri)
+bool handleWorkspaceLink(const void *context, const std::string &uri, void *userInfo)
 {
     const std::string_view query = std::string_view(uri).substr(WorkspaceLinkPrefix.size());
     const std::optional<std::string> path = queryValue(query, "path");
@@ -213,7 +245,10 @@ bool handleWorkspaceLink(const void *context, const std::string &uri)
     }
     if (!confirmed("Open Workspace Link", "Open the workspace file \"" + *path + "\"?", "Open"))
         return false;
-    return recents::jumpToFile(context, *path);
+    if (!recents::jumpToFile(context, *path))
+        return false;
+    tellUIAction(context, "OpenWorkspace", uri, userInfo);
+    return true;
 }
 
 bool hasFeature(const std::string &features, std::string_view name)
@@ -241,7 +276,7 @@ bool handleLink(const void *context, const std::string &link, const std::string 
         return false;
     }
     if (startsWith(uri, WorkspaceLinkPrefix))
-        return handleWorkspaceLink(context, uri);
+        return handleWorkspaceLink(context, uri, userInfo);
     if (startsWith(uri, OnPremServerLinkPrefix)) {
         forms::showError(hasFeature(features, "onpremserver")
                              ? "On-premises servers cannot be added in this version of the program."
@@ -254,6 +289,17 @@ bool handleLink(const void *context, const std::string &link, const std::string 
         return false;
     }
     return handleConnectionLink(context, uri, *request, userInfo);
+}
+
+void setUIAction(const void *context, KorHandleURIUIActionFn routine)
+{
+    static std::once_flag hooked;
+    std::call_once(hooked, [] { Context::addDestroyHook(&forgetUIAction); });
+    std::lock_guard locker(uiActionsLock);
+    if (routine)
+        uiActions()[context] = routine;
+    else
+        uiActions().erase(context);
 }
 
 } // namespace korlib::connchooser

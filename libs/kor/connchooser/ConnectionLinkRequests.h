@@ -5,6 +5,8 @@
 // from the link, where the user checks it and decides whether to save.
 #pragma once
 
+#include "KorCallbacks.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -34,5 +36,11 @@ std::optional<ConnectionLinkRequest> parseConnectionLink(const std::string &uri)
 // is accepted: "onpremserver" lets an on-premises server link through,
 // which this version answers with a clear error.
 bool handleLink(const void *context, const std::string &uri, const std::string &features, void *userInfo);
+
+// The routine told, after handleLink carried out a link for context, what
+// it did: "OpenConnectionForm" or "OpenWorkspace", with the link as handled
+// (without any secret it held) and the caller's userInfo. One per context;
+// nil takes it away; it goes with its context.
+void setUIAction(const void *context, KorHandleURIUIActionFn routine);
 
 } // namespace korlib::connchooser

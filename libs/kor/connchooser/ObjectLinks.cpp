@@ -10,6 +10,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 
@@ -81,6 +82,35 @@ std::string generateLink(void *object, const std::string &, bool showHostInfo, b
         if (const std::string host = computerName(); !host.empty())
             link += "&host=" + connform::percentEncode(host);
     return link;
+}
+
+std::vector<DisplayRow> linkSettingsSideBySide(void *first, void *second)
+{
+    using Items = std::vector<std::pair<std::string, std::string>>;
+    const auto settingsOf = [](void *server, Items &items) {
+        const std::string link = connform::serverLink(server, true, false);
+        const std::size_t question = link.find('?');
+        if (question == std::string::npos)
+            return false;
+        bool ok = true;
+        items = connform::queryItems(std::string_view(link).substr(question + 1), ok);
+        return ok;
+    };
+    Items firstItems, secondItems;
+    if (!settingsOf(first, firstItems) || !settingsOf(second, secondItems))
+        return {};
+    std::vector<DisplayRow> rows;
+    const auto rowOf = [&rows](const std::string &key) -> DisplayRow & {
+        const auto found = std::find_if(rows.begin(), rows.end(), [&](const DisplayRow &row) { return row.key == key; });
+        return found != rows.end() ? *found : rows.emplace_back(DisplayRow{key, {}, {}});
+    };
+    for (const auto &[key, value] : firstItems)
+        if (key != "v")
+            rowOf(key).first = value;
+    for (const auto &[key, value] : secondItems)
+        if (key != "v")
+            rowOf(key).second = value;
+    return rows;
 }
 
 } // namespace korlib::connchooser

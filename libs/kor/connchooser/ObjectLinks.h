@@ -7,6 +7,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace korlib::connchooser {
 
@@ -22,5 +23,16 @@ std::string generateLink(void *object, const std::string &forAction, bool showHo
 
 // The workspace file that object stands for; empty when it stands for none.
 std::string workspacePathOf(void *object);
+
+// Two connections side by side: one row per setting that the link of
+// either carries (the link's version left out), keys in the order the first
+// link names them, then the second's new ones; a value is "" where a
+// connection has none. No rows when either is not a live connection.
+struct DisplayRow {
+    std::string key;
+    std::string first;
+    std::string second;
+};
+std::vector<DisplayRow> linkSettingsSideBySide(void *first, void *second);
 
 } // namespace korlib::connchooser

@@ -159,6 +159,24 @@ bool writeSetting(void *accessor, Setting setting, System system, const std::str
     }
 }
 
+// A link without "v" is of the first version.
+bool linkVersionIsKnown(const std::vector<std::pair<std::string, std::string>> &items)
+{
+    for (const auto &[key, value] : items)
+        if (key == "v")
+            return value == std::to_string(LinkVersion);
+    return true;
+}
+
+std::string lowered(std::string text)
+{
+    for (char &c : text)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+} // namespace
+
 std::vector<std::pair<std::string, std::string>> queryItems(std::string_view query, bool &ok)
 {
     std::vector<std::pair<std::string, std::string>> items;
@@ -181,24 +199,6 @@ std::vector<std::pair<std::string, std::string>> queryItems(std::string_view que
     }
     return items;
 }
-
-// A link without "v" is of the first version.
-bool linkVersionIsKnown(const std::vector<std::pair<std::string, std::string>> &items)
-{
-    for (const auto &[key, value] : items)
-        if (key == "v")
-            return value == std::to_string(LinkVersion);
-    return true;
-}
-
-std::string lowered(std::string text)
-{
-    for (char &c : text)
-        c = char(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
-} // namespace
 
 std::string percentEncode(const std::string &text)
 {

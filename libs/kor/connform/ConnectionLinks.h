@@ -21,6 +21,9 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 namespace korlib::forms {
 class FormService;
@@ -47,5 +50,8 @@ std::string serverLink(void *server, bool showHostInfo, bool showPassword);
 // stay as they are); decoding answers false for a broken escape.
 std::string percentEncode(const std::string &text);
 bool percentDecode(const std::string &text, std::string &decoded);
+// The decoded key and value of each item of a link's query (the text after
+// "?"), in order; none, with ok false, when an escape is broken.
+std::vector<std::pair<std::string, std::string>> queryItems(std::string_view query, bool &ok);
 
 } // namespace korlib::connform

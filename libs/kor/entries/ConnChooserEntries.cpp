@@ -51,3 +51,23 @@ extern "C" ZBool kor_isSupportZelmoraURI(void *context, void *object)
 {
     return korlib::Context::find(context) && korlib::connchooser::canLink(object) ? 1 : 0;
 }
+
+extern "C" void kor_setHandleURIUIAction(void *context, void *uiActionCallback)
+{
+    if (korlib::Context::find(context))
+        korlib::connchooser::setUIAction(context, reinterpret_cast<KorHandleURIUIActionFn>(uiActionCallback));
+}
+
+extern "C" void kor_obtainURIServerDisplayProperties(void *context, void *selectedServer, void *uriServer,
+                                                     void *provideURIInfo, void *keys, void *selectedValues,
+                                                     void *uriValues)
+{
+    if (!korlib::Context::find(context) || !keys || !selectedValues || !uriValues)
+        return;
+    for (const auto &row : korlib::connchooser::linkSettingsSideBySide(selectedServer,
+                                                                     uriServer ? uriServer : provideURIInfo)) {
+        kor_stringVectorAdd(keys, row.key.c_str());
+        kor_stringVectorAdd(selectedValues, row.first.c_str());
+        kor_stringVectorAdd(uriValues, row.second.c_str());
+    }
+}

@@ -1,11 +1,18 @@
-// Display names of database types, brands, modelling methods and versions,
-// and the check of a relative date.
+// Display names of database types, brands, modelling methods, versions and
+// jump actions, the check and sample value of a relative date, and whether
+// a kind of object has a property.
 #include "KorEntryDecls.h"
 
 #include "filters/DynamicDates.h"
+#include "recents/JumpLists.h"
+#include "store/Context.h"
 #include "store/KorText.h"
+#include "store/ObjectKinds.h"
+#include "store/ObjectTree.h"
 #include "text/ProductNames.h"
+#include "tree/TreeKinds.h"
 
+#include <optional>
 #include <string>
 
 namespace t = korlib::text;
@@ -75,4 +82,36 @@ extern "C" ZBool kor_validateDynamicDateTime(void *, std::uint32_t dynamicDateTi
     return korlib::filters::dynamicDateTimeSpan(dynamicDateTime, dynamicDateTimeValue ? dynamicDateTimeValue : "",
                                                 dynamicDateTimeUnit, korlib::filters::localNow())
         .has_value();
+}
+
+extern "C" void kor_translateCCJumpActionName(void *, std::uint32_t objectType, std::uint32_t formType,
+                                              std::uint32_t jumpType, char **name)
+{
+    const std::string text = korlib::jumplists::actionName(objectType, formType, jumpType);
+    if (name)
+        *name = text.empty() ? nullptr : korlib::handOutText(text);
+}
+
+extern "C" void kor_obtainFilterDynamicDateTimeSampleValue(void *, std::uint32_t fieldType,
+                                                           std::uint32_t dynamicDateTime,
+                                                           const char *dynamicDateTimeValue,
+                                                           std::uint32_t dynamicDateTimeUnit, char **sampleValue)
+{
+    if (!sampleValue)
+        return;
+    const std::optional<std::string> sample =
+        korlib::filters::dynamicDateTimeSample(fieldType, dynamicDateTime,
+                                               dynamicDateTimeValue ? dynamicDateTimeValue : "", dynamicDateTimeUnit,
+                                               korlib::filters::localNow());
+    *sampleValue = sample ? korlib::handOutText(*sample) : nullptr;
+}
+
+extern "C" ZBool kor_obtainPropertyIsSupported(void *context, void *object, std::int32_t objectType,
+                                               std::int32_t propertyEnum)
+{
+    if (!korlib::Context::find(context) || objectType < 0 || (object && !korlib::tree::typeOf(object)))
+        return 0;
+    // The kinds of the object tree are described on first use; ask after.
+    korlib::dbtree::ensureKinds();
+    return korlib::kinds::hasProperty(std::uint32_t(objectType), propertyEnum) ? 1 : 0;
 }

@@ -4,6 +4,7 @@
 #include "text/CivilDates.h"
 
 #include <charconv>
+#include <cstdio>
 #include <ctime>
 
 namespace korlib::filters {
@@ -234,6 +235,50 @@ std::optional<DateSpan> dynamicDateTimeSpan(std::uint32_t kind, std::string_view
         return DateSpan{next, add(next, unit, n), false};
     }
     }
+}
+
+int utcOffsetMinutes(const CivilTime &t)
+{
+    std::tm local{};
+    local.tm_year = t.year - 1900;
+    local.tm_mon = t.month - 1;
+    local.tm_mday = t.day;
+    local.tm_hour = t.hour;
+    local.tm_min = t.minute;
+    local.tm_sec = t.second;
+    local.tm_isdst = -1;
+    const std::time_t when = std::mktime(&local);
+    if (when == std::time_t(-1))
+        return 0;
+    std::tm back{};
+    localtime_r(&when, &back);
+    return int(back.tm_gmtoff / 60);
+}
+
+std::optional<std::string> dynamicDateTimeSample(std::uint32_t fieldType, std::uint32_t kind, std::string_view amount,
+                                                 std::uint32_t unit, const CivilTime &now)
+{
+    const bool date = fieldType == DatasetFieldTypeDate || fieldType == DatasetFieldTypeDateTime ||
+                      fieldType == DatasetFieldTypeDateTimeWithTimeZone;
+    const bool time = fieldType == DatasetFieldTypeTime || fieldType == DatasetFieldTypeTimeWithTimeZone ||
+                      fieldType == DatasetFieldTypeDateTime || fieldType == DatasetFieldTypeDateTimeWithTimeZone;
+    const bool zone = fieldType == DatasetFieldTypeTimeWithTimeZone ||
+                      fieldType == DatasetFieldTypeDateTimeWithTimeZone;
+    if (!date && !time)
+        return std::nullopt;
+    const std::optional<DateSpan> span = dynamicDateTimeSpan(kind, amount, unit, now);
+    if (!span)
+        return std::nullopt;
+    const std::string full = span->start.text();
+    std::string sample = date && time ? full : date ? full.substr(0, 10) : full.substr(11);
+    if (zone) {
+        const int offset = utcOffsetMinutes(span->start);
+        const int size = offset < 0 ? -offset : offset;
+        char buffer[16];
+        std::snprintf(buffer, sizeof buffer, "%c%02d:%02d", offset < 0 ? '-' : '+', size / 60, size % 60);
+        sample += buffer;
+    }
+    return sample;
 }
 
 } // namespace korlib::filters

@@ -48,4 +48,16 @@ struct DateSpan {
 std::optional<DateSpan> dynamicDateTimeSpan(std::uint32_t kind, std::string_view amount, std::uint32_t unit,
                                             const CivilTime &now);
 
+// A value of a date, time or date-time field (TCMDatasetFieldType) that the
+// relative date takes at its start at the moment now: "yyyy-mm-dd",
+// "hh:nn:ss" or "yyyy-mm-dd hh:nn:ss"; the time-zone forms end in the
+// offset from UTC that the local time zone has at that moment
+// (utcOffsetMinutes, "+hh:mm"). nullopt for any other field type and where
+// dynamicDateTimeSpan gives no span.
+std::optional<std::string> dynamicDateTimeSample(std::uint32_t fieldType, std::uint32_t kind, std::string_view amount,
+                                                 std::uint32_t unit, const CivilTime &now);
+
+// The local time zone's offset from UTC, in minutes, at the local time t.
+int utcOffsetMinutes(const CivilTime &t);
+
 } // namespace korlib::filters

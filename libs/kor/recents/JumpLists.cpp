@@ -369,4 +369,15 @@ std::string defaultName(void *object)
     return item ? item->name : std::string();
 }
 
+std::string actionName(std::uint32_t objectType, std::uint32_t formType, std::uint32_t jumpType)
+{
+    // Named as the start screen names its lists.
+    static constexpr const char *names[libkorInterface::TCMJumpTypeCount] = {
+        "Favorites", "Recent", "Continue where you left off", "On Startup", "Autosaved", "Open"};
+    if (objectType >= libkorInterface::TCMObjectTypeCount || formType >= libkorInterface::TCMFormTypeCount ||
+        jumpType >= libkorInterface::TCMJumpTypeCount)
+        return {};
+    return names[jumpType];
+}
+
 } // namespace korlib::jumplists

@@ -69,4 +69,9 @@ std::string filePath(const ListKind &kind);
 // name; empty for nil or a handle that is not live.
 std::string defaultName(void *object);
 
+// The name of a jump action (TCMJumpType) for an object of objectType
+// opened in a window of formType; empty when one of the three lies outside
+// its enumeration.
+std::string actionName(std::uint32_t objectType, std::uint32_t formType, std::uint32_t jumpType);
+
 } // namespace korlib::jumplists

@@ -3,6 +3,7 @@
 #include "KorInterface.h"
 #include "ObjectTree.h"
 
+#include <algorithm>
 #include <mutex>
 #include <unordered_map>
 
@@ -42,6 +43,13 @@ std::shared_ptr<const ObjectKind> of(std::uint32_t type)
     std::lock_guard locker(kindsLock);
     const auto found = describedKinds().find(type);
     return found == describedKinds().end() ? nullptr : found->second;
+}
+
+bool hasProperty(std::uint32_t type, std::int32_t number)
+{
+    const std::shared_ptr<const ObjectKind> kind = of(type);
+    return kind && std::any_of(kind->properties.begin(), kind->properties.end(),
+                               [number](const PropertyDefinition &p) { return p.number == number; });
 }
 
 std::vector<InfoRow> infoRowsOf(const void *handle)

@@ -56,6 +56,9 @@ void define(std::uint32_t type, ObjectKind kind);
 // properties and no information rows). Any thread.
 std::shared_ptr<const ObjectKind> of(std::uint32_t type);
 
+// Whether the kind of type, as described, has the property number.
+bool hasProperty(std::uint32_t type, std::int32_t number);
+
 // The information rows of the kind of a live object; none for anything else.
 std::vector<InfoRow> infoRowsOf(const void *handle);
 

@@ -782,7 +782,9 @@ bool hasEvent(const TriggerFacts &facts, const char *event)
     return std::find(facts.events.begin(), facts.events.end(), event) != facts.events.end();
 }
 
-void fillServerTrigger(KorObject &trigger, const drivers::TriggerInfo &info, const Layout &layout, bool onView)
+// pgOwnerType: the TCMTableType_PGSQL of the relation the trigger fires on.
+void fillServerTrigger(KorObject &trigger, const drivers::TriggerInfo &info, const Layout &layout,
+                       TCMTableType_PGSQL pgOwnerType)
 {
     const TriggerFacts facts = triggerFacts(info.sql);
     setNamesAt(trigger, info.name);
@@ -792,7 +794,7 @@ void fillServerTrigger(KorObject &trigger, const drivers::TriggerInfo &info, con
     setText(trigger, layout.triggerBody, facts.body);
     switch (layout.connType) {
     case ccPGSQL:
-        setInt(trigger, 9, onView ? 3 : 0); // the kind of relation it is on
+        setInt(trigger, 9, pgOwnerType);
         setBool(trigger, 12, hasEvent(facts, "INSERT"));
         setBool(trigger, 13, hasEvent(facts, "DELETE"));
         setBool(trigger, 14, hasEvent(facts, "UPDATE"));
@@ -980,7 +982,7 @@ Status syncServerSchema(const void *context, void *schemaHandle, KorObject *sche
             if (layout.connType == ccPGSQL)
                 fillPostgresMembers(table, info, plan.members, garbage);
             for (std::size_t r = 0; r < info.triggers.size(); ++r) {
-                fillServerTrigger(*plan.triggers.elements[r], info.triggers[r], layout, false);
+                fillServerTrigger(*plan.triggers.elements[r], info.triggers[r], layout, postgresTableType(info.postgres));
                 schemaTriggers.push_back(plan.triggers.elements[r]);
             }
             replaceList(table, HeldPrimaryKeyList, plan.primaryKey.elements);
@@ -1010,7 +1012,7 @@ Status syncServerSchema(const void *context, void *schemaHandle, KorObject *sche
                 for (std::size_t f = 0; f < items[v]->fields.size(); ++f)
                     fillServerField(*plan.fields.elements[f], items[v]->fields[f], layout);
                 for (std::size_t r = 0; r < plan.triggers.elements.size(); ++r) {
-                    fillServerTrigger(*plan.triggers.elements[r], items[v]->triggers[r], layout, true);
+                    fillServerTrigger(*plan.triggers.elements[r], items[v]->triggers[r], layout, TableTypeView_PGSQL);
                     schemaTriggers.push_back(plan.triggers.elements[r]);
                 }
                 replaceList(view, HeldFieldList, plan.fields.elements);

@@ -132,6 +132,15 @@ std::vector<InfoRow> tableInfoRows(TCCConnType connType)
     return {};
 }
 
+TCMTableType_PGSQL postgresTableType(const drivers::PostgresTableFacts &facts)
+{
+    switch (facts.kind) {
+    case drivers::PostgresTableFacts::Partitioned: return TableTypePartitionedTable_PGSQL;
+    case drivers::PostgresTableFacts::Foreign: return TableTypeForeignTable_PGSQL;
+    default: return TableTypeNormalTable_PGSQL;
+    }
+}
+
 void fillTableProperties(KorObject &table, const drivers::TableInfo &info, TCCConnType connType)
 {
     if (connType == ccMYSQL || connType == ccMARIADB) {
@@ -160,10 +169,7 @@ void fillTableProperties(KorObject &table, const drivers::TableInfo &info, TCCCo
     } else if (connType == ccPGSQL) {
         using namespace pg;
         const drivers::PostgresTableFacts &f = info.postgres;
-        setInt(table, Kind,
-               f.kind == drivers::PostgresTableFacts::Partitioned ? TableTypePartitionedTable_PGSQL
-               : f.kind == drivers::PostgresTableFacts::Foreign   ? TableTypeForeignTable_PGSQL
-                                                                  : TableTypeNormalTable_PGSQL);
+        setInt(table, Kind, postgresTableType(f));
         setInt64(table, OID, f.oid);
         setBool(table, IsSystem, f.system);
         setText(table, Owner, f.owner);

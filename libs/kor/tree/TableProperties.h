@@ -33,6 +33,10 @@ std::vector<InfoRow> tableInfoRows(libkorInterface::TCCConnType connType);
 // store's lock exclusively.
 void fillTableProperties(KorObject &table, const drivers::TableInfo &info, libkorInterface::TCCConnType connType);
 
+// A PostgreSQL table's kind as TCMTableType_PGSQL: normal, foreign or
+// partitioned (a view is TableTypeView_PGSQL).
+libkorInterface::TCMTableType_PGSQL postgresTableType(const drivers::PostgresTableFacts &facts);
+
 // The names of the table's partitions, in order.
 std::vector<std::string> partitionNames(const drivers::TableInfo &info, libkorInterface::TCCConnType connType);
 
