@@ -15,7 +15,16 @@
 
 #include <filesystem>
 
+#include <dlfcn.h>
+
 namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+// The ODBC installer library caches the profile entries drivers read, to the
+// end of the process, and goes with the last driver unloaded: kept mapped,
+// the leak check at exit can name it, and its entry in the leak list applies.
+[[maybe_unused]] const void *const keptInstaller = dlopen("libodbcinst.so.2", RTLD_NOW | RTLD_NODELETE);
+#endif
 
 using namespace chartstest;
 using namespace odbctest;
