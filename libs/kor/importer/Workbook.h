@@ -69,6 +69,9 @@ private:
     // the last workbook opened, since the import opens one again and again.
     using LoadedSheets = std::vector<std::vector<Cells>>;
     std::shared_ptr<const LoadedSheets> m_loadedSheets;
+    // A workbook of sheets read whole, one per name.
+    static std::unique_ptr<Workbook> loaded(const std::string &path, std::vector<std::string> sheetNames,
+                                            std::shared_ptr<const LoadedSheets> sheets);
     bool m_loaded = false;
     std::vector<std::string> m_sheetNames;
     std::vector<std::string> m_sheetParts;

@@ -82,9 +82,7 @@ std::unique_ptr<Workbook> Workbook::readXls(const std::string &path, std::string
         error = "\"" + path + "\" cannot be read as an Excel 97-2003 workbook: its sheets cannot be listed.";
         return nullptr;
     }
-    auto book = std::make_unique<Workbook>();
-    book->m_path = path;
-    book->m_loaded = true;
+    std::vector<std::string> names;
     LoadedSheets sheets;
     for (unsigned short sheet = 0; sheet < sheetCount; ++sheet) {
         const char *name = nullptr;
@@ -103,7 +101,6 @@ std::unique_ptr<Workbook> Workbook::readXls(const std::string &path, std::string
         std::vector<Cells> rows;
         Cells row;
         for (unsigned int r = 0; r < rowCount; ++r) {
-            row.clear();
             for (unsigned short c = 0; c < columnCount; ++c) {
                 FreeXL_CellValue cell;
                 if (freexl_get_cell_value(raw, r, c, &cell) != FREEXL_OK || cell.type == FREEXL_CELL_NULL)
@@ -133,11 +130,21 @@ std::unique_ptr<Workbook> Workbook::readXls(const std::string &path, std::string
                 row = Cells();
             }
         }
-        book->m_sheetNames.push_back(name ? name : "Sheet" + std::to_string(sheet + 1));
-        book->m_sheetParts.emplace_back();
+        names.push_back(name ? name : "Sheet" + std::to_string(sheet + 1));
         sheets.push_back(std::move(rows));
     }
-    book->m_loadedSheets = std::make_shared<const LoadedSheets>(std::move(sheets));
+    return loaded(path, std::move(names), std::make_shared<const LoadedSheets>(std::move(sheets)));
+}
+
+std::unique_ptr<Workbook> Workbook::loaded(const std::string &path, std::vector<std::string> sheetNames,
+                                           std::shared_ptr<const LoadedSheets> sheets)
+{
+    auto book = std::make_unique<Workbook>();
+    book->m_path = path;
+    book->m_loaded = true;
+    book->m_sheetParts.resize(sheetNames.size());
+    book->m_sheetNames = std::move(sheetNames);
+    book->m_loadedSheets = std::move(sheets);
     return book;
 }
 
@@ -147,15 +154,8 @@ std::unique_ptr<Workbook> Workbook::openXls(const std::string &path, std::string
     LastXls &last = lastXls();
     if (!key.empty()) {
         const std::lock_guard guard(last.lock);
-        if (last.key == key) {
-            auto book = std::make_unique<Workbook>();
-            book->m_path = path;
-            book->m_loaded = true;
-            book->m_sheetNames = last.sheetNames;
-            book->m_sheetParts.resize(last.sheetNames.size());
-            book->m_loadedSheets = last.sheets;
-            return book;
-        }
+        if (last.key == key)
+            return loaded(path, last.sheetNames, last.sheets);
     }
     // The child sends the sheet names, then each sheet's name and rows.
     std::unique_ptr<IsolatedChild> child = IsolatedChild::start(
@@ -182,6 +182,8 @@ std::unique_ptr<Workbook> Workbook::openXls(const std::string &path, std::string
         std::numeric_limits<std::uint64_t>::max(), error);
     if (!child)
         return nullptr;
+    const std::string unexpected =
+        "\"" + path + "\" cannot be read as an Excel 97-2003 workbook: its reader sent something unexpected.";
     IsolatedMessage message;
     if (!child->receive(message, error))
         return nullptr;
@@ -190,16 +192,12 @@ std::unique_ptr<Workbook> Workbook::openXls(const std::string &path, std::string
         return nullptr;
     }
     if (message.kind != isolated::Names) {
-        error = "\"" + path + "\" cannot be read as an Excel 97-2003 workbook: its reader sent something unexpected.";
+        error = unexpected;
         return nullptr;
     }
-    auto book = std::make_unique<Workbook>();
-    book->m_path = path;
-    book->m_loaded = true;
-    for (const std::optional<std::string> &name : message.values) {
-        book->m_sheetNames.push_back(name.value_or(std::string()));
-        book->m_sheetParts.emplace_back();
-    }
+    std::vector<std::string> names;
+    for (const std::optional<std::string> &name : message.values)
+        names.push_back(name.value_or(std::string()));
     LoadedSheets sheets;
     std::size_t sheet = 0;
     while (true) {
@@ -209,18 +207,19 @@ std::unique_ptr<Workbook> Workbook::openXls(const std::string &path, std::string
         }
         if (message.kind == isolated::End)
             break;
-        if (message.kind == isolated::Sheet && sheet < book->m_sheetNames.size()) {
+        if (message.kind == isolated::Sheet && sheet < names.size()) {
             sheets.emplace_back();
             ++sheet;
         } else if (message.kind == isolated::RowValues && !sheets.empty()) {
             sheets.back().push_back(std::move(message.values));
         } else {
-            error = "\"" + path + "\" cannot be read as an Excel 97-2003 workbook: its reader sent something unexpected.";
+            error = unexpected;
             return nullptr;
         }
     }
-    sheets.resize(book->m_sheetNames.size());
-    book->m_loadedSheets = std::make_shared<const LoadedSheets>(std::move(sheets));
+    sheets.resize(names.size());
+    std::unique_ptr<Workbook> book =
+        loaded(path, std::move(names), std::make_shared<const LoadedSheets>(std::move(sheets)));
     if (!key.empty()) {
         const std::lock_guard guard(last.lock);
         last.key = key;

@@ -519,9 +519,7 @@ private:
         if (!left || !right)
             return std::nullopt;
         left->sql.insert(0, 1, '(');
-        left->text(" ").text(sqlOperator).text(" ").text(right->sql).text(")");
-        left->parameters.insert(left->parameters.end(), std::make_move_iterator(right->parameters.begin()),
-                                std::make_move_iterator(right->parameters.end()));
+        left->text(" ").text(sqlOperator).text(" ").append(std::move(*right)).text(")");
         return bounded(std::move(left));
     }
 

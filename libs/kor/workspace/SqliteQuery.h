@@ -63,18 +63,10 @@ struct SqlFragment {
     // slot by the one part when there is only one.
     static SqlFragment composed(std::string_view shape, const std::vector<SqlFragment> &parts)
     {
-        SqlFragment out;
-        std::size_t next = 0;
-        for (std::size_t at = shape.find(Slot); at != std::string_view::npos; at = shape.find(Slot)) {
-            out.text(shape.substr(0, at));
-            if (!parts.empty())
-                out.append(parts[parts.size() == 1 ? 0 : std::min(next++, parts.size() - 1)]);
-            shape.remove_prefix(at + Slot.size());
-        }
-        out.text(shape);
-        return out; // moved; the reference text() answers would be copied
+        return composed(shape, std::vector<SqlFragment>(parts));
     }
-    // The same, each part moved into the last slot it fills.
+    // The same with the parts given up: each is moved into the last slot it
+    // fills and copied only into the ones before.
     static SqlFragment composed(std::string_view shape, std::vector<SqlFragment> &&parts)
     {
         const auto partOf = [&parts](std::size_t slot) {

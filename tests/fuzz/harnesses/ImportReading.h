@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,14 @@ inline const char *openedOrRefused(const void *opened, const std::string &error)
     return opened || !error.empty() ? nullptr : "the file was refused without a message";
 }
 
+// A table the import opened (or refused with a message), read through.
+inline const char *readOpened(const std::unique_ptr<korlib::importer::RowSource> &rows, const std::string &error)
+{
+    if (const char *broken = openedOrRefused(rows.get(), error))
+        return broken;
+    return rows ? readWholeTable(*rows) : nullptr;
+}
+
 // A file whose import type reads its own field names: listed as a source,
 // then each of its tables (a few at most: each is read whole) read.
 inline const char *readRecordFile(const std::string &path, std::int32_t type,
@@ -62,12 +71,8 @@ inline const char *readRecordFile(const std::string &path, std::int32_t type,
         return openedOrRefused(nullptr, error);
     for (std::size_t i = 0; i < std::min<std::size_t>(tables->size(), 4); ++i) {
         error.clear();
-        const std::unique_ptr<RowSource> rows = openRecordTable(path, type, (*tables)[i], settings, error);
-        if (const char *broken = openedOrRefused(rows.get(), error))
+        if (const char *broken = readOpened(openRecordTable(path, type, (*tables)[i], settings, error), error))
             return broken;
-        if (rows)
-            if (const char *broken = readWholeTable(*rows))
-                return broken;
     }
     return nullptr;
 }
@@ -95,12 +100,8 @@ inline const char *readWorkbook(const std::string &path)
         if (i > 0)
             continue;
         error.clear();
-        const std::unique_ptr<RowSource> rows = openWorkbookSheet(path, sheets[i], FileReadSettings(), error);
-        if (const char *broken = openedOrRefused(rows.get(), error))
+        if (const char *broken = readOpened(openWorkbookSheet(path, sheets[i], FileReadSettings(), error), error))
             return broken;
-        if (rows)
-            if (const char *broken = readWholeTable(*rows))
-                return broken;
     }
     return nullptr;
 }
