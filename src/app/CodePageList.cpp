@@ -1,6 +1,7 @@
 #include "CodePageList.h"
 
 #include "CodePage.h"
+#include "Localization.h"
 
 #include <QComboBox>
 
@@ -171,7 +172,7 @@ bool IsInstalled(qint32 ACodePage)
 QString ObtainCodePageName(qint32 ACodePage)
 {
     if (ACodePage == 0)
-        return QStringLiteral("Default");
+        return Localization::rsCodePageDefault;
     for (const TCodePageRow &row : CodePageRows)
         if (row.codePage == ACodePage)
             return QStringLiteral("%1 (%2)").arg(ACodePage).arg(QString::fromUtf8(row.description));

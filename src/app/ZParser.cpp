@@ -1,5 +1,6 @@
 #include "ZParser.h"
 
+#include "Localization.h"
 #include "RuntimeLibrary.h"
 
 namespace zparser {
@@ -17,7 +18,7 @@ namespace {
 zplatform::RuntimeLibrary &parserLibrary()
 {
     static zplatform::RuntimeLibrary instance(QString::fromLatin1(ZParserFileName),
-                                              QStringLiteral("Cannot get function address of %1"));
+                                              Localization::rsCannotGetFunctionAddressOfN);
     return instance;
 }
 

@@ -1,6 +1,7 @@
 #include "ZelmoraCipher.h"
 
 #include "CodePage.h"
+#include "Localization.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -304,14 +305,11 @@ QByteArray LoadOrCreateUserCipherKey(const QString &path, QString *problem)
     case KeyFileState::Unreadable:
         // It may hold the key of every saved secret, or be something else
         // of the user's: either way it is not ours to remove.
-        return refuse(QStringLiteral("The key file that saved passwords are encrypted with, %1, is a folder or "
-                                     "cannot be read. The password was not saved: move it away or make it "
-                                     "readable, then save again.")
+        return refuse(Localization::rsKeyFileUnreadable
                           .arg(QDir::toNativeSeparators(path)));
     case KeyFileState::Unusable:
         if (!replaceUnusableKeyFile(path))
-            return refuse(QStringLiteral("The key file that saved passwords are encrypted with, %1, holds no key "
-                                         "and could not be replaced. The password was not saved.")
+            return refuse(Localization::rsKeyFileNotReplaced
                               .arg(QDir::toNativeSeparators(path)));
         break;
     case KeyFileState::Missing: {
@@ -320,15 +318,13 @@ QByteArray LoadOrCreateUserCipherKey(const QString &path, QString *problem)
              !(QDir().mkpath(folder) &&
                QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))) ||
             !makeKeyFile(path))
-            return refuse(QStringLiteral("The key file that saved passwords are encrypted with, %1, could not be "
-                                         "made. The password was not saved.")
+            return refuse(Localization::rsKeyFileNotMade
                               .arg(QDir::toNativeSeparators(path)));
         break;
     }
     }
     key = readKeyFile(path);
-    return key.isEmpty() ? refuse(QStringLiteral("The key file that saved passwords are encrypted with, %1, holds "
-                                                 "no key. The password was not saved.")
+    return key.isEmpty() ? refuse(Localization::rsKeyFileHoldsNoKey
                                       .arg(QDir::toNativeSeparators(path)))
                          : key;
 }

@@ -1,6 +1,7 @@
 #include "libpatchy.h"
 
 #include "CodePage.h"
+#include "Localization.h"
 #include "RuntimeLibrary.h"
 
 #include <QCoreApplication>
@@ -30,7 +31,7 @@ constexpr qint32 VersionRelease = 8;
 zplatform::RuntimeLibrary &patchyLibrary()
 {
     static zplatform::RuntimeLibrary instance(QString::fromLatin1(LibpatchyFileName),
-                                              QStringLiteral("libpatchy function cannot be linked"));
+                                              Localization::rsLibpatchyFunctionCannotBeLinked);
     return instance;
 }
 

@@ -26,7 +26,7 @@ namespace {
 zplatform::RuntimeLibrary &pellLibrary()
 {
     static zplatform::RuntimeLibrary instance(QString::fromLatin1(LibpellFileName),
-                                              QStringLiteral("Libpell function cannot be linked"));
+                                              Localization::rsLibpellFunctionCannotBeLinked);
     return instance;
 }
 

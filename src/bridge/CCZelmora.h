@@ -1609,10 +1609,12 @@ public:
     int aiAssistantTestModelConnection(libkorInterface::TCMAIAssistantProvider provider, const QString &host,
                                        const QString &key, const QString &model, QString &error);
     void aiAssistantCancelTestModelConnection();
-    // One request to url through the given settings; diagnosis says why not.
-    bool zwsTestConnectivity(bool useProxy, qint32 proxyType, const QString &proxyHost, quint32 proxyPort,
-                             const QString &proxyUser, const QString &proxyPassword, bool verifyCA,
-                             const QString &url, QString &diagnosis);
+    // A connectivity settings object for one test (filled through
+    // TCMZwsConnectivitySettings), freed with zwsFreeConnectivitySettings.
+    void *zwsCreateConnectivitySettings();
+    // One request to url through the settings object; diagnosis says why not.
+    bool zwsTestConnectivity(void *connectivitySettings, const QString &url, QString &diagnosis);
+    void zwsFreeConnectivitySettings(void *connectivitySettings);
     bool loggingExportLogs(const QString &path, QString &error);
 
     // ---- The AI assistant centre's chat sessions (CCZelmora_AIAssistantChat.cpp).

@@ -32,13 +32,16 @@ int TCCZelmora::aiAssistantTestModelConnection(libkorInterface::TCMAIAssistantPr
 
 void TCCZelmora::aiAssistantCancelTestModelConnection() { call(kor::aiAssistantCancelTestModelConnection, FCCHandle); }
 
-bool TCCZelmora::zwsTestConnectivity(bool useProxy, qint32 proxyType, const QString &proxyHost, quint32 proxyPort,
-                                     const QString &proxyUser, const QString &proxyPassword, bool verifyCA,
-                                     const QString &url, QString &diagnosis)
+void *TCCZelmora::zwsCreateConnectivitySettings() { return call(kor::zwsCreateConnectivitySettings, FCCHandle); }
+
+bool TCCZelmora::zwsTestConnectivity(void *connectivitySettings, const QString &url, QString &diagnosis)
 {
-    return callBool(kor::zwsTestConnectivity, FCCHandle, ZBool(useProxy ? 1 : 0), proxyType, TextIn(proxyHost),
-                    proxyPort, TextIn(proxyUser), TextIn(proxyPassword), ZBool(verifyCA ? 1 : 0), TextIn(url),
-                    GuardedTextOut(diagnosis));
+    return callBool(kor::zwsTestConnectivity, FCCHandle, connectivitySettings, TextIn(url), GuardedTextOut(diagnosis));
+}
+
+void TCCZelmora::zwsFreeConnectivitySettings(void *connectivitySettings)
+{
+    call(kor::zwsFreeConnectivitySettings, FCCHandle, connectivitySettings);
 }
 
 bool TCCZelmora::loggingExportLogs(const QString &path, QString &error)

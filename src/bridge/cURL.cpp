@@ -19,7 +19,7 @@ namespace {
 zplatform::RuntimeLibrary &curlLibrary()
 {
     static zplatform::RuntimeLibrary instance(QString::fromLatin1(LibcurlFileName),
-                                              QStringLiteral("CURL function %1 cannot linked"));
+                                              Localization::rsCURLFunctionNCannotLinked);
     return instance;
 }
 

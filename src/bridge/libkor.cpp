@@ -1,5 +1,6 @@
 #include "libkor.h"
 
+#include "Localization.h"
 #include "RuntimeLibrary.h"
 
 namespace kor {
@@ -15,7 +16,7 @@ const char *const LibkorFileName = "libkor.so";
 zplatform::RuntimeLibrary &LibkorLibrary()
 {
     static zplatform::RuntimeLibrary library(QString::fromLatin1(LibkorFileName),
-                                             QStringLiteral("LibKor function cannot be linked"));
+                                             Localization::rsLibKorFunctionCannotBeLinked);
     return library;
 }
 

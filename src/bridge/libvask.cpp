@@ -1,5 +1,6 @@
 #include "libvask.h"
 
+#include "Localization.h"
 #include "RuntimeLibrary.h"
 
 namespace vask {
@@ -17,7 +18,7 @@ namespace {
 zplatform::RuntimeLibrary &vaskLibrary()
 {
     static zplatform::RuntimeLibrary instance(QString::fromLatin1(LibvaskFileName),
-                                              QStringLiteral("libvask function %1 cannot linked"));
+                                              Localization::rsLibvaskFunctionNCannotLinked);
     return instance;
 }
 

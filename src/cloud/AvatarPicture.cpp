@@ -1,5 +1,7 @@
 #include "AvatarPicture.h"
 
+#include "Localization.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -42,29 +44,29 @@ bool PrepareAvatarFile(const QString &source, const QString &target, QString &er
 {
     QFile file(source);
     if (!file.open(QIODevice::ReadOnly)) {
-        error = QStringLiteral("The picture could not be read.");
+        error = Localization::rsPictureCouldNotBeRead;
         return false;
     }
     const QByteArray bytes = file.readAll();
     const char *format = formatOf(bytes.left(2));
     if (!format) {
-        error = QStringLiteral("Invalid File Type");
+        error = Localization::rsInvalidFileType;
         return false;
     }
     QImage picture;
     if (!picture.loadFromData(bytes, format)) {
-        error = QStringLiteral("The picture could not be read.");
+        error = Localization::rsPictureCouldNotBeRead;
         return false;
     }
     const QImage square = CropAvatarToSquare(picture);
     const QFileInfo info(target);
     if (!QDir().mkpath(info.absolutePath())) {
-        error = QStringLiteral("The avatar folder could not be made.");
+        error = Localization::rsAvatarFolderNotMade;
         return false;
     }
     QFile::remove(target);
     if (!square.save(target, "PNG")) {
-        error = QStringLiteral("The avatar could not be written.");
+        error = Localization::rsAvatarNotWritten;
         return false;
     }
     return true;

@@ -578,9 +578,9 @@ QString TCloudLoginFrame::EmptyFieldMessage() const
     if (!FCMCloud)
         return {};
     if (FCMCloud->GetObjectType() == PublicCloud)
-        return QStringLiteral("Zelmora ID and Password cannot be empty.");
+        return Localization::rsZelmoraIDAndPasswordEmpty;
     if (FCMCloud->GetObjectType() == PrivateCloud)
-        return QStringLiteral("Username and Password cannot be empty.");
+        return Localization::rsUsernameAndPasswordEmpty;
     return {};
 }
 
@@ -722,9 +722,7 @@ void TCloudLoginFrame::Cancel2FA()
 bool TCloudLoginFrame::AskAcceptTerms()
 {
     const int answer =
-        AskYesNoCancel(QStringLiteral("The Zelmora Terms of Service is changed, you must accept to continue using the "
-                                      "service."),
-                       QStringLiteral("I Agree"), QStringLiteral("View Terms"));
+        AskYesNoCancel(Localization::rsTermsOfServiceChanged, Localization::rsIAgree, Localization::rsViewTerms);
     if (answer == mrYes)
         return true;
     if (answer == mrNo)

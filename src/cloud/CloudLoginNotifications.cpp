@@ -107,10 +107,8 @@ void TCloudLoginFrame::DoShowVerifyEmail(void *signInInfo)
     FAuthActionInProgress = false;
     FSignInInfo = signInInfo;
     StopTimers();
-    const int answer = ConfirmWarning(Localization::rsError, QStringLiteral("Send Again"),
-                                      QStringLiteral("Your Zelmora ID is not verified. To verify, click on the "
-                                                     "verification link in the email that you receive from Zelmora "
-                                                     "Cloud."),
+    const int answer = ConfirmWarning(Localization::rsError, Localization::rsSendAgain,
+                                      Localization::rsZelmoraIDNotVerified,
                                       false);
     if (answer != mrCancel)
         ResendVerificationEmail();
@@ -126,11 +124,8 @@ void TCloudLoginFrame::DoShowPasswordUpdate(const QString &url, bool firstTime)
     FAuthActionInProgress = false;
     FSignInInfo = nullptr;
     StopTimers();
-    const QString message = firstTime
-                                ? QStringLiteral("It is required to create your own password at first time sign in.")
-                                : QStringLiteral("Due to password policy update, it is required to change your "
-                                                 "password.");
-    const QString title = firstTime ? QStringLiteral("Create Password") : QStringLiteral("Change Password");
+    const QString message = firstTime ? Localization::rsCreatePasswordFirstTime : Localization::rsChangePasswordPolicy;
+    const QString title = firstTime ? Localization::rsCreatePassword : Localization::rsChangePassword;
     const int answer = ShowConfirmDialog(message, nullptr, title, title, false, 0, false);
     if (answer != mrCancel)
         OpenCloudURL(this, url);

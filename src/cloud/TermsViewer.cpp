@@ -115,11 +115,11 @@ QString RtfToPlainText(const QByteArray &rtf)
 QString CheckTermsAnswer(long status, const QByteArray &body)
 {
     if (status < 200 || status > 299)
-        return QStringLiteral("The terms of service could not be downloaded (HTTP status %1).").arg(status);
+        return Localization::rsTermsDownloadStatus.arg(status);
     if (body.size() > MaxTermsBytes)
-        return QStringLiteral("The terms of service are larger than expected and were not shown.");
+        return Localization::rsTermsTooLarge;
     if (!body.startsWith("{\\rtf"))
-        return QStringLiteral("The server did not answer with the terms of service.");
+        return Localization::rsTermsNotAnswered;
     return {};
 }
 
@@ -158,7 +158,7 @@ void TZelmoraSyncViewTermsForm::StartDownload(const QString &url)
         QByteArray body;
         QString error;
         if (!http.Init() || !http.Perform()) {
-            error = QStringLiteral("The terms of service could not be downloaded: %1")
+            error = Localization::rsTermsDownloadFailed
                         .arg(QString::fromUtf8(http.ErrorMsg()));
         } else {
             body = http.ReceiveStream().data();

@@ -149,7 +149,7 @@ void TConnectionForm::BuildAdvancedPage(QWidget *APage)
     cbNativeClientDriver->setEditable(true);
     form->addRow(label(Localization::rsConnEdNativeClientDriver), cbNativeClientDriver);
     cbRole = combo(QStringLiteral("cbRole"));
-    cbRole->addItems({QStringLiteral("Default"), QStringLiteral("SYSDBA"), QStringLiteral("SYSOPER")});
+    cbRole->addItems({Localization::rsOracleRoleDefault, QStringLiteral("SYSDBA"), QStringLiteral("SYSOPER")});
     form->addRow(label(Localization::rsRole), cbRole);
     cbClientCharacterSet = combo(QStringLiteral("cbClientCharacterSet"));
     form->addRow(label(Localization::rsConnEdClientCharacterSet), cbClientCharacterSet);

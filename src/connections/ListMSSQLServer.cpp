@@ -204,7 +204,7 @@ void TListMSSQLServerForm::UpdateServerList(const TMSSQLServerInstance &AFound)
         row->setText(VersionColumn, server.Version);
         row->setText(IPColumn, server.IPAddress);
         row->setText(PortColumn, QString::number(server.Port));
-        row->setText(ClusteredColumn, server.IsClustered ? QStringLiteral("True") : QStringLiteral("False"));
+        row->setText(ClusteredColumn, server.IsClustered ? Localization::rsTrue : Localization::rsFalse);
         row->setText(PipeColumn, server.NamedPipe);
         if (server.DisplayName() == current)
             select = row;

@@ -1,6 +1,7 @@
 #include "odbc.h"
 
 #include "KnownSQLServerHosts.h"
+#include "Localization.h"
 
 #include <dlfcn.h>
 
@@ -18,7 +19,7 @@ template <typename T> bool Bind(T &entry, const char *name, QString &error)
         return false;
     entry = reinterpret_cast<T>(dlsym(OdbcModule, name));
     if (!entry)
-        error = QStringLiteral("MSSQL function %1 cannot linked").arg(QLatin1String(name));
+        error = Localization::rsMSSQLFunctionNCannotLinked.arg(QLatin1String(name));
     return entry != nullptr;
 }
 
@@ -45,7 +46,7 @@ QString LoadOdbc()
     OdbcModule = dlopen(OdbcLibraryName, RTLD_NOW | RTLD_LOCAL);
     if (!OdbcModule) {
         const char *reason = dlerror();
-        return QStringLiteral("Missing required library %1, %2")
+        return Localization::rsMissingRequiredLibraryN2
             .arg(QLatin1String(OdbcLibraryName), QString::fromLocal8Bit(reason ? reason : ""));
     }
     // In the order of the table; the first one missing stops the binding,

@@ -71,16 +71,7 @@ namespace dashboarddesign {
 
 QString FormatText(const QString &format, std::initializer_list<QString> values)
 {
-    QString result;
-    qsizetype from = 0;
-    for (const QString &value : values) {
-        const qsizetype at = format.indexOf(QStringLiteral("%s"), from);
-        if (at < 0)
-            break;
-        result += format.mid(from, at - from) + value;
-        from = at + 2;
-    }
-    return result + format.mid(from);
+    return FormatUIText(format, QStringList(values));
 }
 
 void *ReadDashboardInterface(void *Dashboard, qint32 Property)

@@ -22,7 +22,7 @@ namespace {
 zplatform::RuntimeLibrary &drawingLibrary()
 {
     static zplatform::RuntimeLibrary instance(QString::fromLatin1(LibzdrawingFileName),
-                                              QStringLiteral("ZDrawing function %1 cannot be linked"));
+                                              Localization::rsZDrawingFunctionNCannotBeLinked);
     return instance;
 }
 

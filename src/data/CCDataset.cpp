@@ -3,6 +3,7 @@
 #include "CCZelmora.h"
 #include "CodePage.h"
 #include "InvariantNumbers.h"
+#include "Localization.h"
 #include "ZelmoraRoutines_Strings.h"
 
 #include <QLocale>
@@ -363,7 +364,7 @@ TGetResult TCCDataset::GetRecord(TRecordBuffer buffer, TGetMode mode, bool doChe
         info->BookmarkFlag = bfCurrent;
         info->RecordIndex = FRecordInfos[std::size_t(FCurRec)].RecordIndex;
     } else if (result == grError && doCheck) {
-        DatabaseError(QStringLiteral("No Records"));
+        DatabaseError(Localization::rsNoRecords);
     }
     return result;
 }
@@ -626,7 +627,7 @@ bool TCCDataset::GetFieldData(TField *field, QByteArray &buffer, qint32 &bufferL
         bool ok = false;
         const qint32 value = text.trimmed().toInt(&ok);
         if (!ok)
-            throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(text));
+            throw EConvertError(Localization::rsNotAValidInteger.arg(text));
         put(value);
         break;
     }
@@ -638,7 +639,7 @@ bool TCCDataset::GetFieldData(TField *field, QByteArray &buffer, qint32 &bufferL
         else if (word.compare("false", Qt::CaseInsensitive) == 0 || word == "0")
             value = false;
         else
-            throw EConvertError(QStringLiteral("'%1' is not a valid boolean value").arg(text));
+            throw EConvertError(Localization::rsNotAValidBoolean.arg(text));
         put(quint8(value ? 1 : 0));
         break;
     }
@@ -647,7 +648,7 @@ bool TCCDataset::GetFieldData(TField *field, QByteArray &buffer, qint32 &bufferL
         bool ok = false;
         const qint64 value = text.trimmed().toLongLong(&ok);
         if (!ok)
-            throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(text));
+            throw EConvertError(Localization::rsNotAValidInteger.arg(text));
         put(value);
         break;
     }

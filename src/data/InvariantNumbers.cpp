@@ -1,6 +1,7 @@
 #include "InvariantNumbers.h"
 
 #include "DataSet.h"
+#include "Localization.h"
 
 #include <QLocale>
 
@@ -21,7 +22,7 @@ double InvariantStrToFloat(const QString &text)
     c.setNumberOptions(QLocale::RejectGroupSeparator);
     const double value = c.toDouble(text.trimmed(), &ok);
     if (!ok)
-        throw EConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(text));
+        throw EConvertError(Localization::rsNotAValidFloat.arg(text));
     return value;
 }
 

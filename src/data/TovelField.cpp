@@ -2,6 +2,7 @@
 
 #include "CCDataset.h"
 #include "CodePage.h"
+#include "Localization.h"
 
 #include <QLocale>
 
@@ -172,7 +173,7 @@ bool TTovelCustomDateTimeField::ReadDateTime(TDateTime &value, QString &text, bo
 {
     isValid = false;
     if (!DataSet())
-        throw EDatabaseError(QStringLiteral("Field '%1' has no dataset").arg(DisplayLabel()));
+        throw EDatabaseError(Localization::rsFieldHasNoDataset.arg(DisplayLabel()));
     try {
         QByteArray buffer(65536, '\0');
         if (!GetData(buffer, true))

@@ -364,9 +364,9 @@ void TChartsDataSourceDesignForm::ApplyServerSections(TSourceServers &servers)
             DeleteNode(section);
     };
     syncRootSection(FDanglingSectionNode, itDanglingSection,
-                    inCloud ? QStringLiteral("Not Found in Project") : QStringLiteral("Not Found in Zelmora BI"), 229,
+                    inCloud ? Localization::rsNotFoundInProject : Localization::rsNotFoundInZelmoraBI, 229,
                     servers.DanglingServerList);
-    syncRootSection(FWorkspaceSectionNode, itWorkspaceSection, QStringLiteral("Workspace"), 42,
+    syncRootSection(FWorkspaceSectionNode, itWorkspaceSection, Localization::rsWorkspace, 42,
                     servers.WorkspaceServerList);
 
     vtSource->sortItems(0, Qt::AscendingOrder);

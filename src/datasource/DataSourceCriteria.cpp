@@ -126,15 +126,16 @@ void TDataSourceCriteria::BuildControls()
     const struct {
         QAction *&action;
         const char *name;
-        const char *caption;
+        const QString &caption;
         void (TChartsInfoStatusPanel::*toggle)();
     } toggles[] = {
-        {acToggleFilter, "acToggleFilter", "Filter", &TChartsInfoStatusPanel::ToggleFilter},
-        {acToggleSort, "acToggleSort", "Sort", &TChartsInfoStatusPanel::ToggleSort},
-        {acToggleProjection, "acToggleProjection", "Projection", &TChartsInfoStatusPanel::ToggleProjection},
+        {acToggleFilter, "acToggleFilter", Localization::rsDSDFilter, &TChartsInfoStatusPanel::ToggleFilter},
+        {acToggleSort, "acToggleSort", Localization::rsDSDSort, &TChartsInfoStatusPanel::ToggleSort},
+        {acToggleProjection, "acToggleProjection", Localization::rsDSDProjection,
+         &TChartsInfoStatusPanel::ToggleProjection},
     };
     for (const auto &toggle : toggles) {
-        toggle.action = new QAction(QString::fromLatin1(toggle.caption), FForm);
+        toggle.action = new QAction(toggle.caption, FForm);
         toggle.action->setObjectName(QString::fromLatin1(toggle.name));
         toggle.action->setCheckable(true);
         const auto execute = toggle.toggle;

@@ -91,24 +91,24 @@ TDataSourceStatusBar::TDataSourceStatusBar(TChartsDataSourceDesignForm *form, QS
 
 QString TDataSourceStatusBar::RecordPositionText(const TRecordPosition &position)
 {
+    using namespace Localization;
     if (!position.hasRecords)
-        return (position.isDocuments ? QStringLiteral("No document") : QStringLiteral("No record")) + TwoSpaces;
+        return (position.isDocuments ? rsNoDocument : rsNoRecord) + TwoSpaces;
     const QString number = QString::number(position.recordNumber);
     const QString count = QString::number(position.recordCount);
     if (position.sampled)
-        return QStringLiteral("Sampled Record %1 of %2").arg(number, count) + TwoSpaces;
+        return FormatUIText(rsSampledRecordOf, {number, count}) + TwoSpaces;
     if (position.paged)
-        return QStringLiteral("Record %1 of %2 in page %3").arg(number, count, QString::number(position.page)) +
-               TwoSpaces;
-    return QStringLiteral("Record %1 of %2").arg(number, count) + TwoSpaces;
+        return FormatUIText(rsRecordOfInPage, {number, count, QString::number(position.page)}) + TwoSpaces;
+    return FormatUIText(rsRecordOf, {number, count}) + TwoSpaces;
 }
 
 QString TDataSourceStatusBar::RecordCountText(bool fetching, qint64 count)
 {
+    using namespace Localization;
     if (fetching)
-        return QStringLiteral("%1 records fetched").arg(qMax<qint64>(count, 0)) + TwoSpaces;
-    return QStringLiteral("Total Records") + QStringLiteral(": ") +
-           (count < 0 ? QStringLiteral("not counted yet") : QString::number(count));
+        return FormatUIText(rsRecordsFetched, {QString::number(qMax<qint64>(count, 0))}) + TwoSpaces;
+    return rsTotalRecords + QStringLiteral(": ") + (count < 0 ? rsNotCountedYet : QString::number(count));
 }
 
 QString TDataSourceStatusBar::RefreshTimeText(qint64 unixSeconds)

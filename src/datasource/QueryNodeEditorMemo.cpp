@@ -1,6 +1,7 @@
 #include "QueryNodeEditorMemo.h"
 
 #include "EditorMemoRoutines.h"
+#include "Localization.h"
 #include "ZelmoraOptions.h"
 
 using namespace libkorInterface;
@@ -42,7 +43,7 @@ void TQueryNodeEditorMemo::AddAutoCompleteKeywords(qint32 listId, const QStringL
         word.WordType = 20;
         word.Name = keyword.toUtf8();
         word.InsertString = word.Name;
-        word.Comment = "Parameter";
+        word.Comment = Localization::rsChartsParameter.toUtf8();
         words.append(word);
     }
     AddAutoCompleteKeywords(std::int32_t(listId), words);

@@ -7,6 +7,7 @@
 #include "CMSnippet.h"
 #include "EEMemoCopyButton.h"
 #include "EESnippetPlaceholders.h"
+#include "Localization.h"
 #include "ZelmoraThreadCenter.h"
 #include "libolm.h"
 
@@ -383,7 +384,7 @@ bool TEEMemo::LoadFile(const QString &Path, QByteArray &errorMessage, int MaxByt
     errorMessage = QByteArray(1024, '\0');
     const bool loaded = loader && ee(olm::eeLoadFile, FEEHandle, loader, errorMessage.data()) != 0;
     if (!loader)
-        errorMessage = QByteArray("The editor cannot load files: its library is not loaded.");
+        errorMessage = Localization::rsEditorCannotLoadFiles.toUtf8();
     else
         errorMessage.truncate(qsizetype(qstrnlen(errorMessage.constData(), 1024)));
     onMainThreadAndWait([&] {
@@ -405,7 +406,7 @@ bool TEEMemo::SaveFile(const QString &Path, QByteArray &errorMessage)
     errorMessage = QByteArray(1024, '\0');
     const bool saved = saver && ee(olm::eeSaveFile, FEEHandle, saver, errorMessage.data()) != 0;
     if (!saver)
-        errorMessage = QByteArray("The editor cannot save files: its library is not loaded.");
+        errorMessage = Localization::rsEditorCannotSaveFiles.toUtf8();
     else
         errorMessage.truncate(qsizetype(qstrnlen(errorMessage.constData(), 1024)));
     onMainThreadAndWait([&] { ee(olm::eeEndSaveFile, FEEHandle, saver); });

@@ -322,10 +322,10 @@ void TVFPrinter::StartPrintFlow(void *VFPrinter, const TVFPrintInfo &info)
         dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
         const bool accepted = printDialogRunner() ? printDialogRunner()(dialog) : dialog.exec() == QDialog::Accepted;
         if (accepted) {
-            printer.setDocName(QStringLiteral("Diagram"));
+            printer.setDocName(Localization::rsDiagram);
             QPainter painter;
             if (!painter.begin(&printer))
-                throw std::runtime_error("The printer could not start the print job.");
+                throw std::runtime_error(Localization::rsPrinterCouldNotStartJob.toStdString());
             FPrinter = &printer;
             FPainter = &painter;
             auto *form = new TVFPrintDialogForm();
@@ -335,7 +335,7 @@ void TVFPrinter::StartPrintFlow(void *VFPrinter, const TVFPrintInfo &info)
             form->Painter = &painter;
             form->VFPrinter = VFPrinter;
             form->VFDiagram = info.diagram;
-            form->JobName = QStringLiteral("Diagram");
+            form->JobName = Localization::rsDiagram;
             form->TotalPages = info.totalNumOfPage;
             try {
                 form->Start();

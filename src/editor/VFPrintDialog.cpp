@@ -21,21 +21,6 @@ std::function<void(TVFPrintDialogForm *)> &observer()
     return instance;
 }
 
-// Fills the "%s" places of a format in order.
-QString FormatStrings(const QString &format, const QStringList &values)
-{
-    QString result;
-    qsizetype from = 0;
-    for (const QString &value : values) {
-        const qsizetype at = format.indexOf(QLatin1String("%s"), from);
-        if (at < 0)
-            break;
-        result += format.mid(from, at - from) + value;
-        from = at + 2;
-    }
-    return result + format.mid(from);
-}
-
 } // namespace
 
 void TVFPrintDialogForm::SetProgressObserver(std::function<void(TVFPrintDialogForm *)> AObserver)
@@ -105,7 +90,7 @@ void TVFPrintDialogForm::PrintPages()
         while (!FCancel && PrintDialog && PrintDialog->printerState() != QPrinter::Aborted && Painter &&
                Painter->isActive()) {
             CurrentPage = counter;
-            PrintProgress(FormatStrings(Localization::rsSendingToPrinter,
+            PrintProgress(FormatUIText(Localization::rsSendingToPrinter,
                                         {JobName, QString::number(counter - startPage + 1),
                                          QString::number(endPage - startPage + 1)}));
             more = 0;
@@ -120,7 +105,7 @@ void TVFPrintDialogForm::PrintPages()
             if (FCancel)
                 break;
             if (PrintDialog->printerState() != QPrinter::Aborted && !PrintDialog->newPage())
-                throw std::runtime_error("The printer could not start a new page.");
+                throw std::runtime_error(Localization::rsPrinterCouldNotStartPage.toStdString());
         }
     } catch (const std::exception &error) {
         FError = QString::fromUtf8(error.what());

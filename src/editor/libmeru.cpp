@@ -1,5 +1,6 @@
 #include "libmeru.h"
 
+#include "Localization.h"
 #include "RuntimeLibrary.h"
 #include "VFBase.h"
 
@@ -23,7 +24,7 @@ namespace {
 zplatform::RuntimeLibrary &meruLibrary()
 {
     static zplatform::RuntimeLibrary instance(QString::fromLatin1(LibmeruFileName),
-                                              QStringLiteral("VF function %1 cannot linked"));
+                                              Localization::rsVFFunctionNCannotLinked);
     return instance;
 }
 

@@ -4,6 +4,7 @@
 #include "CodePage.h"
 #include "EEMemo.h"
 #include "EEMemoDragData.h"
+#include "Localization.h"
 #include "MessageDialog.h"
 #include "RuntimeLibrary.h"
 #include "ZelmoraThreadCenter.h"
@@ -31,7 +32,7 @@ namespace {
 zplatform::RuntimeLibrary &olmLibrary()
 {
     static zplatform::RuntimeLibrary instance(QString::fromLatin1(LibolmFileName),
-                                              QStringLiteral("LibOlm function cannot be linked"));
+                                              Localization::rsLibOlmFunctionCannotBeLinked);
     return instance;
 }
 

@@ -1,5 +1,6 @@
 #include "libzdataprofiling.h"
 
+#include "Localization.h"
 #include "RuntimeLibrary.h"
 
 namespace zdataprofiling {
@@ -17,7 +18,7 @@ namespace {
 zplatform::RuntimeLibrary &profilingLibrary()
 {
     static zplatform::RuntimeLibrary instance(QString::fromLatin1(LibzdataprofilingFileName),
-                                              QStringLiteral("ZDP function %1 cannot linked"));
+                                              Localization::rsZDPFunctionNCannotLinked);
     return instance;
 }
 

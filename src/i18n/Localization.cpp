@@ -79,6 +79,20 @@ QString WithCount(const QString &text, qint64 number)
     return QString(text).replace(QStringLiteral("%d"), QString::number(number));
 }
 
+QString FormatUIText(const QString &text, const QStringList &values)
+{
+    QString result;
+    qsizetype from = 0;
+    for (const QString &value : values) {
+        const qsizetype at = text.indexOf(QLatin1String("%s"), from);
+        if (at < 0)
+            break;
+        result.append(QStringView(text).mid(from, at - from)).append(value);
+        from = at + 2;
+    }
+    return result.append(QStringView(text).mid(from));
+}
+
 void RegisterUITexts(TTranslationTable &table)
 {
     for (const Registration &registration : Registrations)

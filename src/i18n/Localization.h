@@ -15,6 +15,7 @@
 #include "TranslationTable.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace Localization {
 #define UI_TEXT(id, english) extern QString id;
@@ -33,6 +34,12 @@ QString UIText(const QString &id);
 // `text` with each "%d" replaced by the decimal of `number`: the catalogue's
 // texts that count something hold their number as "%d".
 QString WithCount(const QString &text, qint64 number);
+
+// `text` with its "%s" placeholders filled in turn by `values`: the
+// catalogue's texts that name something hold it as "%s". Placeholders without
+// a value stay as they are, values without a placeholder are dropped, and a
+// value is never searched for placeholders itself.
+QString FormatUIText(const QString &text, const QStringList &values);
 
 // Adds every registered entry to `table`, in catalogue order, each under its
 // key with the entry's current value. A key already in the table raises

@@ -1,6 +1,7 @@
 #include "AIAssistantConfigRules.h"
 
 #include "AIProviders.h"
+#include "Localization.h"
 
 #include <QHostAddress>
 #include <QLocale>
@@ -54,12 +55,12 @@ TAIConfigCheck CheckAIAssistantConfig(TCMAIAssistantProvider provider, const QSt
 {
     TAIConfigCheck check;
     if (apiHost.isEmpty()) {
-        check = {false, QStringLiteral("API Host cannot be empty."), TAIConfigField::APIHost};
+        check = {false, Localization::rsAPIHostEmpty, TAIConfigField::APIHost};
         return check;
     }
     if (apiHost.trimmed().startsWith(QLatin1String("http://"), Qt::CaseInsensitive) &&
         !IsPlainHttpLoopbackHost(apiHost)) {
-        check = {false, QStringLiteral("An http:// API Host is only accepted on this computer; use https://."),
+        check = {false, Localization::rsAPIHostHttpOnlyLocal,
                  TAIConfigField::APIHost};
         return check;
     }
@@ -69,8 +70,8 @@ TAIConfigCheck CheckAIAssistantConfig(TCMAIAssistantProvider provider, const QSt
         return check;
     if (apiKey.isEmpty() || model.isEmpty()) {
         check.valid = false;
-        check.message = provider == AIAssistantProviderByteDance ? QStringLiteral("API Key and Model ID cannot be empty.")
-                                                                 : QStringLiteral("API Key and Model cannot be empty.");
+        check.message = provider == AIAssistantProviderByteDance ? Localization::rsAPIKeyAndModelIDEmpty
+                                                                 : Localization::rsAPIKeyAndModelEmpty;
         check.focus = apiKey.isEmpty() ? TAIConfigField::APIKey : TAIConfigField::Model;
     }
     return check;
@@ -89,11 +90,10 @@ double AITemperatureFromPosition(int position) { return double(position) / AITem
 QString AITemperatureDescription(int position)
 {
     const double ratio = double(position) / AITemperatureSteps;
-    const char *word = ratio < 0.2    ? "Deterministic"
-                       : ratio < 0.45 ? "Reliable"
-                       : ratio < 0.7  ? "Balanced"
-                       : ratio < 0.95 ? "Creative"
-                                      : "Unpredictable";
-    return QLocale().toString(AITemperatureFromPosition(position), 'f', 1) + QStringLiteral(" - ") +
-           QLatin1String(word);
+    const QString &word = ratio < 0.2    ? Localization::rsTemperatureDeterministic
+                          : ratio < 0.45 ? Localization::rsTemperatureReliable
+                          : ratio < 0.7  ? Localization::rsTemperatureBalanced
+                          : ratio < 0.95 ? Localization::rsTemperatureCreative
+                                         : Localization::rsTemperatureUnpredictable;
+    return QLocale().toString(AITemperatureFromPosition(position), 'f', 1) + QStringLiteral(" - ") + word;
 }

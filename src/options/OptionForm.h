@@ -88,6 +88,9 @@ public:
 
     // The connectivity test and the log export.
     void TestConnectivity();
+    // Writes the proxy and certificate settings the page shows into the
+    // core library's connectivity settings object behind AHandle.
+    void FillConnectivitySettings(void *AHandle);
     void miExportLogsClick();
     bool TestingConnectivity() const { return FTestingConnectivity; }
 

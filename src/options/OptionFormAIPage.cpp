@@ -121,17 +121,17 @@ void TOptionForm::BuildAIPage()
     };
     edAIAssistantName = new QLineEdit;
     edAIAssistantName->setObjectName(QStringLiteral("edAIAssistantName"));
-    addField(colon(QStringLiteral("AI Assistant Name")), edAIAssistantName);
+    addField(colon(Localization::rsOptAIAssistantName), edAIAssistantName);
     laAIAssistantProviderValue = new QLabel;
-    addField(colon(QStringLiteral("AI Provider")), laAIAssistantProviderValue);
+    addField(colon(Localization::rsOptAIProvider), laAIAssistantProviderValue);
     edAIAssistantAPIHost = new QLineEdit;
     edAIAssistantAPIHost->setObjectName(QStringLiteral("edAIAssistantAPIHost"));
     edAIAssistantAPIHost->setPlaceholderText(Localization::rsSpecifyHttpOrHttpsToOverride);
-    addField(colon(QStringLiteral("API Host")), edAIAssistantAPIHost);
+    addField(colon(Localization::rsOptAPIHost), edAIAssistantAPIHost);
     edAIAssistantAPIEndpoint = new QLineEdit;
     edAIAssistantAPIEndpoint->setReadOnly(true);
     edAIAssistantAPIEndpoint->setFrame(false);
-    addField(colon(QStringLiteral("API Endpoint")), edAIAssistantAPIEndpoint);
+    addField(colon(Localization::rsOptAPIEndpoint), edAIAssistantAPIEndpoint);
     edAIAssistantAPIKey = new QLineEdit;
     edAIAssistantAPIKey->setObjectName(QStringLiteral("edAIAssistantAPIKey"));
     edAIAssistantAPIKey->setEchoMode(QLineEdit::Password);
@@ -151,7 +151,7 @@ void TOptionForm::BuildAIPage()
         if (!url.isEmpty())
             QDesktopServices::openUrl(QUrl(url));
     });
-    addField(colon(QStringLiteral("API Key")), edAIAssistantAPIKey, help);
+    addField(colon(Localization::rsOptAPIKey), edAIAssistantAPIKey, help);
     edAIAssistantModel = new QLineEdit;
     edAIAssistantModel->setObjectName(QStringLiteral("edAIAssistantModel"));
     btAIAssistantModel = new QPushButton(QStringLiteral("..."));

@@ -5,11 +5,11 @@
 #include "OptionForm.h"
 
 #include "CCZelmora.h"
+#include "CMZwsConnectivitySettings.h"
+#include "Localization.h"
 #include "MakerWebAddress.h"
 #include "MessageDialogs.h"
-#include "ZelmoraCipher.h"
 #include "ZelmoraThreadCenter.h"
-#include "Localization.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -72,16 +72,6 @@ QList<TestingGroup> testingGroups()
     return groups;
 }
 
-struct ConnectivitySettings {
-    bool useProxy = false;
-    qint32 proxyType = 0;
-    QString host;
-    quint32 port = 0;
-    QString user;
-    QString password;
-    bool verifyCA = true;
-};
-
 } // namespace
 
 // "Name (url1 + url2 +\r\n  url3 + url4)": two addresses on each line.
@@ -131,18 +121,12 @@ void TOptionForm::TestConnectivity()
     for (QLabel *image : {imgPublicWebsiteStatus, imgZelmoraWebsiteStatus, imgZelmoraWebServiceStatus})
         image->hide();
 
-    ConnectivitySettings settings;
-    settings.useProxy = ckZelmoraProxy->isChecked();
-    settings.proxyType = cbProxyType->currentIndex() == 1 ? 1 : 0;
-    settings.host = edProxyHost->text();
-    settings.port = edProxyPort->text().trimmed().toUInt();
-    settings.user = edProxyUsername->text();
-    // The mask stands for the stored password; what the user typed over it
-    // is tested as typed.
-    settings.password = edProxyPassword->text() == QLatin1String("********")
-                            ? DecryptOptionString(ZelmoraOptions.ZelmoraProxyPassword)
-                            : edProxyPassword->text();
-    settings.verifyCA = ckVerifyCA->isChecked();
+    // The settings object starts as the saved settings and takes what the
+    // page shows now, saved or not.
+    void *settings = CoreFacade->zwsCreateConnectivitySettings();
+    if (!settings)
+        return;
+    FillConnectivitySettings(settings);
 
     LoadTestingGroupLabels();
     const QList<TestingGroup> groups = testingGroups();
@@ -166,9 +150,7 @@ void TOptionForm::TestConnectivity()
             QString diagnosis;
             const bool tested = groups[group].configured;
             for (const QString &url : groups[group].urls) {
-                passed = CoreFacade->zwsTestConnectivity(settings.useProxy, settings.proxyType, settings.host,
-                                                         settings.port, settings.user, settings.password,
-                                                         settings.verifyCA, url, diagnosis);
+                passed = CoreFacade->zwsTestConnectivity(settings, url, diagnosis);
                 if (!passed)
                     break;
             }
@@ -197,7 +179,27 @@ void TOptionForm::TestConnectivity()
                 self->SetConnectivityControlsEnabled(true);
             });
         }
+        CoreFacade->zwsFreeConnectivitySettings(settings);
     });
+}
+
+void TOptionForm::FillConnectivitySettings(void *AHandle)
+{
+    TCMZwsConnectivitySettings settings;
+    settings.FCCHandle = AHandle;
+    TCMAccessBracket bracket(settings, TCMAccessBracket::ReadWrite);
+    settings.setUseProxy(ckZelmoraProxy->isChecked());
+    settings.setProxyType(cbProxyType->currentIndex() == 1 ? 1 : 0);
+    settings.setProxyHost(edProxyHost->text());
+    bool isNumber = false;
+    const uint port = edProxyPort->text().toUInt(&isNumber);
+    settings.setProxyPort(isNumber ? port : 0);
+    settings.setProxyUserName(edProxyUsername->text());
+    // The mask stands for the saved password, which the settings object
+    // holds already; only a password typed over it is written.
+    if (edProxyPassword->text() != QLatin1String("********"))
+        settings.SetProxyPassword(edProxyPassword->text());
+    settings.setVerifyCA(ckVerifyCA->isChecked());
 }
 
 void TOptionForm::miExportLogsClick()

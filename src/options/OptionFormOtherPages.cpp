@@ -160,10 +160,10 @@ void TOptionForm::BuildOtherPages()
     SetRowVisible(AddHeading(plEnvironment, Localization::rsExecutables), false);
     AddPathRow(plEnvironment, QStringLiteral("SQL*Plus:"), edSQLPlus, false, false);
     AddPathRow(plEnvironment, colon(Localization::rsOptMongoShellPath), edMongoShellPath, false, false);
-    AddPathRow(plEnvironment, colon(QStringLiteral("MongoDump Executable Path")), edMongoDumpPath, false, false);
-    AddPathRow(plEnvironment, colon(QStringLiteral("MongoRestore Executable Path")), edMongoRestorePath, false, false);
-    AddPathRow(plEnvironment, colon(QStringLiteral("MongoImport Executable Path")), edMongoImportPath, false, false);
-    AddPathRow(plEnvironment, colon(QStringLiteral("MongoExport Executable Path")), edMongoExportPath, false, false);
+    AddPathRow(plEnvironment, colon(Localization::rsOptMongoDumpPath), edMongoDumpPath, false, false);
+    AddPathRow(plEnvironment, colon(Localization::rsOptMongoRestorePath), edMongoRestorePath, false, false);
+    AddPathRow(plEnvironment, colon(Localization::rsOptMongoImportPath), edMongoImportPath, false, false);
+    AddPathRow(plEnvironment, colon(Localization::rsOptMongoExportPath), edMongoExportPath, false, false);
     AddPathRow(plEnvironment, QStringLiteral("SnowSQL:"), edSnowSQL, false, false);
     AddPathRow(plEnvironment, QStringLiteral("DISQL:"), edDISQL, false, false);
     AddPathRow(plEnvironment, colon(Localization::rsOptExternalEditor), edExternalEditor, false, false);
@@ -176,7 +176,7 @@ void TOptionForm::BuildOtherPages()
     ociButton->setFixedWidth(32);
     connect(ociButton, &QPushButton::clicked, this, [this] {
         const QString chosen = QFileDialog::getOpenFileName(this, QString(), cbOCIDLL->currentText(),
-                                                            QStringLiteral("Oracle client (*.so *.so.*);;All files (*)"));
+                                                            Localization::rsOracleClientFilter);
         if (!chosen.isEmpty()) {
             cbOCIDLL->setCurrentText(chosen);
             FCBOCIDLLModified = true;
@@ -199,7 +199,7 @@ void TOptionForm::BuildOtherPages()
         AddRow(plLogging, {countEdit});
         AddCheckRow(plLogging, size, Localization::rsMaximumSizeOfEachFile);
         sizeEdit = new QLineEdit;
-        AddRow(plLogging, {sizeEdit, new QLabel(QStringLiteral("MB"))});
+        AddRow(plLogging, {sizeEdit, new QLabel(Localization::rsOptMB)});
     };
     logRows(ckEnableHistoryLogging, Localization::rsOptEnableHistoryLogging, ckEnableHistoryLogMaxBatchCount,
             edHistoryLogMaxBatchCount, ckEnableHistoryLogMaxSizeForEachBatch, edHistoryLogMaxSizeForEachBatch);

@@ -87,7 +87,7 @@ void TUsageDataForm::LoadUsageSessions()
         const char *label = nullptr;
         const char *data = nullptr;
         pell::statDataItem(current, 0, &label, &data);
-        FHistoryList.append({QStringLiteral("Current"), fromLibrary(data)});
+        FHistoryList.append({Localization::rsUsageDataCurrent, fromLibrary(data)});
         pell::statFreeData(current);
     }
     if (void *history = pell::statObtainHistory()) {

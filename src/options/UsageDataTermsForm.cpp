@@ -184,8 +184,7 @@ void TUsageDataTermsForm::DownloadTermsTerminate()
     if (FDownloadUsageDataTermsThread->Success())
         reTerms->setPlainText(zplatform::RtfToPlainText(FDownloadUsageDataTermsThread->Output()));
     else
-        reTerms->setPlainText(QStringLiteral("There was a problem downloading the information about Zelmora Usage "
-                                             "Data. Please try again later."));
+        reTerms->setPlainText(Localization::rsUsageDataTermsDownloadFailed);
     reTerms->moveCursor(QTextCursor::Start);
 }
 

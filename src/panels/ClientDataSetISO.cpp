@@ -1,5 +1,7 @@
 #include "ClientDataSetISO.h"
 
+#include "Localization.h"
+
 #include <QDateTime>
 #include <QRegularExpression>
 
@@ -9,8 +11,10 @@ enum class Part { DateTime, Date, Time };
 
 [[noreturn]] void refuse(const QString &text, Part part)
 {
-    const char *what = part == Part::Date ? "date" : part == Part::Time ? "time" : "date and time";
-    throw EConvertError(QStringLiteral("'%1' is not a valid %2").arg(text, QLatin1String(what)));
+    const QString &message = part == Part::Date   ? Localization::rsNotAValidDate
+                             : part == Part::Time ? Localization::rsNotAValidTime
+                                                  : Localization::rsNotAValidDateTime;
+    throw EConvertError(message.arg(text));
 }
 
 // The day number the ISO text of part denotes.

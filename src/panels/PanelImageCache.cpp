@@ -1,5 +1,7 @@
 #include "PanelImageCache.h"
 
+#include "Localization.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
@@ -9,18 +11,18 @@ std::optional<QImage> LoadPictureFile(const QString &path, QString &error)
     // Network and device paths are never opened: only a plain local path.
     if (path.isEmpty() || path.startsWith(QLatin1String("//")) || path.startsWith(QLatin1String("\\\\")) ||
         path.contains(QLatin1String("://"))) {
-        error = QStringLiteral("Not a local file: %1").arg(path);
+        error = Localization::rsNotALocalFile.arg(path);
         return std::nullopt;
     }
     const QFileInfo info(path);
     // A link counts by what it leads to; devices, pipes and sockets are no
     // regular files.
     if (!info.exists() || !info.isFile()) {
-        error = QStringLiteral("Not a regular file: %1").arg(path);
+        error = Localization::rsNotARegularFile.arg(path);
         return std::nullopt;
     }
     if (info.size() > MaxImageFileBytes) {
-        error = QStringLiteral("The picture file is larger than %1 bytes: %2").arg(MaxImageFileBytes).arg(path);
+        error = Localization::rsPictureFileTooLarge.arg(MaxImageFileBytes).arg(path);
         return std::nullopt;
     }
     QFile file(path);
@@ -33,7 +35,7 @@ std::optional<QImage> LoadPictureFile(const QString &path, QString &error)
     const QSize size = reader.size();
     if (size.isValid() && (size.width() > MaxImageSide || size.height() > MaxImageSide ||
                            qint64(size.width()) * size.height() > MaxImagePixels)) {
-        error = QStringLiteral("The picture is too large: %1").arg(path);
+        error = Localization::rsPictureTooLarge.arg(path);
         return std::nullopt;
     }
     QImage image = reader.read();

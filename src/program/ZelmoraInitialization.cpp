@@ -6,6 +6,7 @@
 #include "CodePage.h"
 #include "DesignFormDialogs.h"
 #include "EEMemoSQLPreviewView.h"
+#include "Localization.h"
 #include "MessageDialog.h"
 #include "OracleClient.h"
 #include "ResourceLibraries.h"
@@ -43,7 +44,7 @@ void showStartUpError(const QString &text)
 
 struct ClientCheck {
     kor::loadMySQLLibrary_t *entry;
-    const char *missingText;
+    const QString *missingText;
 };
 
 // The checks in their fixed order; the Oracle path is handed over between
@@ -51,19 +52,19 @@ struct ClientCheck {
 bool checkClientLibraries()
 {
     const ClientCheck before[] = {
-        {&kor::loadMySQLLibrary, "Missing required library MySQL"},
-        {&kor::loadPostgreSQLLibrary, "Missing required library PostgreSQL"},
+        {&kor::loadMySQLLibrary, &Localization::rsMissingRequiredLibraryMySQL},
+        {&kor::loadPostgreSQLLibrary, &Localization::rsMissingRequiredLibraryPostgreSQL},
     };
     const ClientCheck after[] = {
-        {&kor::loadSQLiteLibrary, "Missing required library SQLite"},
-        {&kor::loadMongoDBLibrary, "Missing required library MongoDB"},
-        {&kor::loadJavaScriptEngine, "Missing required library JavaScript engine"},
-        {&kor::loadODBCLibrary, "Missing required library ODBC"},
+        {&kor::loadSQLiteLibrary, &Localization::rsMissingRequiredLibrarySQLite},
+        {&kor::loadMongoDBLibrary, &Localization::rsMissingRequiredLibraryMongoDB},
+        {&kor::loadJavaScriptEngine, &Localization::rsMissingRequiredLibraryJavaScriptEngine},
+        {&kor::loadODBCLibrary, &Localization::rsMissingRequiredLibraryODBC},
     };
     auto passes = [](const ClientCheck &check) {
         // An entry the binding never reached is never called.
         if (!*check.entry || !(*check.entry)()) {
-            showStartUpError(QString::fromLatin1(check.missingText));
+            showStartUpError(*check.missingText);
             return false;
         }
         return true;
@@ -133,7 +134,7 @@ void StartUpApplication()
     if (!context || !kor::contextGetRoot(context)) {
         if (context)
             kor::contextDestroy(context);
-        showStartUpError(QStringLiteral("Could not initialize LibKor"));
+        showStartUpError(Localization::rsCouldNotInitializeLibKor);
         return;
     }
     CoreContextHandle = context;

@@ -2,6 +2,7 @@
 
 #include "DarkTheme.h"
 #include "ImageLoadFunctions.h"
+#include "Localization.h"
 #include "QBPopupForm.h"
 #include "QBPopupFrame.h"
 #include "ThemeColors.h"
@@ -286,7 +287,7 @@ TQBNestedListRowDeletePanel::TQBNestedListRowDeletePanel(TNestedListRow *ARow) :
     resize(0, 0);
     FDeleteImage = new TQBRowLabel(this, true, false);
     FDeleteImage->setObjectName(QStringLiteral("DeleteImage"));
-    FDeleteImage->setToolTip(QCoreApplication::translate("TQBNestedListRow", "Remove"));
+    FDeleteImage->setToolTip(Localization::rsQBRemove);
     FDeleteImage->show();
     FDeleteImage->installEventFilter(this);
 }

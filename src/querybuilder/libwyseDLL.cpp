@@ -18,7 +18,7 @@ namespace {
 zplatform::RuntimeLibrary &wyseLibrary()
 {
     static zplatform::RuntimeLibrary instance(QString::fromLatin1(LibwyseFileName),
-                                              QStringLiteral("LibWyse function cannot be linked"));
+                                              Localization::rsLibWyseFunctionCannotBeLinked);
     return instance;
 }
 

@@ -34,7 +34,7 @@ struct JoinTypeTexts {
 const JoinTypeTexts *joinTypeTexts(qint32 joinType)
 {
     static const JoinTypeTexts texts[] = {
-        {"Custom", "EDIT_JOIN_CUSTOM"},          {"Comma Seperated", "EDIT_JOIN_COMMA"},
+        {nullptr, "EDIT_JOIN_CUSTOM"},          {"Comma Seperated", "EDIT_JOIN_COMMA"},
         {"INNER JOIN", "EDIT_JOIN_INNER"},       {"LEFT JOIN", "EDIT_JOIN_LEFT"},
         {"RIGHT JOIN", "EDIT_JOIN_RIGHT"},       {"CROSS JOIN", "EDIT_JOIN_CROSS"},
         {"FULL OUTER JOIN", "EDIT_JOIN_FULL_OUTER"},

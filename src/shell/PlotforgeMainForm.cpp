@@ -8,6 +8,7 @@
 #include "HandOverBlock.h"
 #include "InstanceChannel.h"
 #include "LinkFilter.h"
+#include "Localization.h"
 #include "MessageDialog.h"
 #include "ProductInfo.h"
 #include "WindowList.h"
@@ -368,7 +369,7 @@ void TPlotforgeMainForm::WMCopyData(const QByteArray &block)
                                    && std::all_of(parameters.begin(), parameters.end(), isWorkspaceFile);
             if (!onlyFiles && CoreFacade && CoreFacade->commandManagerIsValidCommand(&parameters)) {
                 const int answer = zplatform::MessageDlg(
-                    QStringLiteral("Another start of %1 asks to run this command:\n\n%2\n\nRun it?")
+                    Localization::rsAnotherStartAsksToRun
                         .arg(ProductTitle, parameters.join(QLatin1Char(' '))),
                     zplatform::MessageType::Confirmation, zplatform::ButtonYes | zplatform::ButtonNo);
                 if (answer != zplatform::mrYes || !self || !ThreadCenter)

@@ -31,11 +31,9 @@ const QColor DarkBack(0x28, 0x28, 0x28);
 // Values under these captions are texts of their own: always a wrapped memo.
 bool IsWrappedCaption(const QString &name)
 {
-    static const QString names[] = {QStringLiteral("Comment"), QStringLiteral("Last Sync Status"),
-                                    QStringLiteral("Description"), QStringLiteral("Parameter"),
-                                    QStringLiteral("Example")};
-    for (const QString &wrapped : names)
-        if (name == wrapped)
+    using namespace Localization;
+    for (const QString *wrapped : {&rsSnipComment, &rsAHLastSyncStatus, &rsDescription, &rsChartsParameter, &rsExample})
+        if (name == *wrapped)
             return true;
     return false;
 }

@@ -257,7 +257,7 @@ void TWorkspaceInfoPane::ShowSingle(const TChartsListObject &object, bool select
 void TWorkspaceInfoPane::ShowWorkspace(bool selectionChanged)
 {
     TCMChartsWorkspace *workspace = FHost.Workspace ? FHost.Workspace() : nullptr;
-    QString title = QStringLiteral("Workspace");
+    QString title = Localization::rsWorkspace;
     if (workspace) {
         TCMAccessBracket bracket(*workspace, TCMAccessBracket::Read);
         workspace->fetchProperties();

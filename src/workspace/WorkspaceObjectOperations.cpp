@@ -1,6 +1,7 @@
 #include "WorkspaceObjectOperations.h"
 
 #include "CCZelmora.h"
+#include "Localization.h"
 #include "MessageDialog.h"
 #include "WorkspaceDesignerTabs.h"
 #include "WorkspaceObjectList.h"
@@ -147,7 +148,7 @@ IWorkspaceDesigner *TWorkspaceObjectOperations::CreateDesignForm(TChartsObjectKi
     } catch (const std::exception &e) {
         failure = QString::fromUtf8(e.what());
     } catch (...) {
-        failure = QStringLiteral("Unknown error");
+        failure = Localization::rsUnknownError;
     }
     zplatform::MessageDlg(failure, zplatform::MessageType::Error, zplatform::ButtonOK);
     return nullptr;

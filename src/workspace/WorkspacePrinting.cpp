@@ -2,6 +2,7 @@
 
 #include "CCZelmora.h"
 #include "ChartsWorkspaceDesignForm.h"
+#include "Localization.h"
 #include "WorkspaceDesignerTabs.h"
 #include "ZelmoraOptions.h"
 #include "ZelmoraThreadCenter.h"
@@ -16,14 +17,14 @@ namespace {
 struct TFormatRow {
     TCMChartsPrintType Kind;
     const char *Extension;
-    const char *Filter;
+    const char *Filter; // nil for the catalogue's PDF filter
 };
 
 TFormatRow RowOf(TPrintOutputFormat format)
 {
     switch (format) {
     case TPrintOutputFormat::pfJPG: return {ChartsPrintTypeJPG, "jpg", "JPG (*.jpg)"};
-    case TPrintOutputFormat::pfPDF: return {ChartsPrintTypePDF, "pdf", "PDF files (*.pdf)"};
+    case TPrintOutputFormat::pfPDF: return {ChartsPrintTypePDF, "pdf", nullptr};
     case TPrintOutputFormat::pfPNG: return {ChartsPrintTypePNG, "png", "PNG (*.png)"};
     case TPrintOutputFormat::pfSVG: return {ChartsPrintTypeSVG, "svg", "SVG (*.svg)"};
     case TPrintOutputFormat::pfPrinter: break;
@@ -97,8 +98,9 @@ void InternalPrint(TChartsWorkspaceDesignForm *window, TPrintOutputFormat format
                 return;
             }
             const QString extension = QString::fromLatin1(row.Extension);
-            const QString path = FileChooser()(window, QString::fromLatin1(row.Filter), extension,
-                                               caption + QLatin1Char('.') + extension);
+            // The PDF filter is the one that names its files in words.
+            const QString filter = row.Filter ? QString::fromLatin1(row.Filter) : Localization::rsPDFFilesFilter;
+            const QString path = FileChooser()(window, filter, extension, caption + QLatin1Char('.') + extension);
             if (!path.isEmpty())
                 PrintOnWorker(service, object, row.Kind, path.toUtf8());
         });

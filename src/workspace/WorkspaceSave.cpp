@@ -29,8 +29,8 @@ namespace {
 const QString WorkspaceFileFilter()
 {
     const QString patterns = QStringLiteral("*.zbi;") + QStringLiteral("*") + QStringLiteral(".zcharts");
-    return QStringLiteral("Zelmora BI Workspace File") + QStringLiteral(" (") + patterns + QStringLiteral(")|") +
-           patterns + QStringLiteral("|") + QStringLiteral("All files (*.*)|*.*");
+    return Localization::rsWorkspaceFileType + QStringLiteral(" (") + patterns + QStringLiteral(")|") +
+           patterns + QStringLiteral("|") + Localization::rsAllFilesFilter;
 }
 
 // The filter above in the form the file dialog reads: "Text (a b);;...".
@@ -99,10 +99,10 @@ void SetWorkspaceSaveToCloudAsker(TWorkspaceSaveToCloudAsker asker) { cloudAsker
 
 void TChartsWorkspaceDesignForm::SetupSaveMessages()
 {
-    FSaveCancelMessage = QStringLiteral("Do you want to save your changes to the Workspace?");
+    FSaveCancelMessage = Localization::rsSaveWorkspaceChanges;
     FAskNameTitle = Localization::rsDSDSaveAs;
     FAskNameMessage = Localization::rsWorkspaceName + QStringLiteral(":");
-    FDuplicateNameMessage = QStringLiteral("The workspace name is either invalid or already exists.");
+    FDuplicateNameMessage = Localization::rsWorkspaceNameInvalid;
 }
 
 void TChartsWorkspaceDesignForm::updateDirtyObjectHandle(void *handle)

@@ -1,5 +1,6 @@
 #include "libtarn.h"
 
+#include "Localization.h"
 #include "RuntimeLibrary.h"
 
 namespace tarn {
@@ -17,7 +18,7 @@ namespace {
 zplatform::RuntimeLibrary &tarnLibrary()
 {
     static zplatform::RuntimeLibrary instance(QString::fromLatin1(LibtarnFileName),
-                                              QStringLiteral("DV function %1 cannot linked"));
+                                              Localization::rsDVFunctionNCannotLinked);
     return instance;
 }
 

@@ -63,18 +63,13 @@ TEST_F(CloudFacadeTest, TheRealTestingGroupsNameTheirAddresses)
     }
 }
 
-ZBool answersWithoutDiagnosis(void *, ZBool, std::int32_t, const char *, std::uint32_t, const char *, const char *,
-                              ZBool, const char *, char **)
-{
-    return 1;
-}
+ZBool answersWithoutDiagnosis(void *, void *, const char *, char **) { return 1; }
 
 TEST_F(CloudFacadeTest, TheConnectivityTestClearsAnEarlierDiagnosisWhenNoneCame)
 {
     EntrySwap<kor::zwsTestConnectivity_t> swap(kor::zwsTestConnectivity, answersWithoutDiagnosis);
     QString diagnosis = QStringLiteral("an earlier failure");
-    EXPECT_TRUE(facade.zwsTestConnectivity(false, 0, QString(), 0, QString(), QString(), true,
-                                           QStringLiteral("https://one.example"), diagnosis));
+    EXPECT_TRUE(facade.zwsTestConnectivity(nullptr, QStringLiteral("https://one.example"), diagnosis));
     EXPECT_TRUE(diagnosis.isEmpty());
 }
 

@@ -285,6 +285,25 @@ TEST(WithCount, ReplacesEveryCountPlaceholder)
     EXPECT_EQ(WithCount(QStringLiteral("No number"), 5), QStringLiteral("No number"));
 }
 
+TEST(FormatUIText, FillsTheNamePlaceholdersInTurn)
+{
+    struct Case {
+        const char *text;
+        QStringList values;
+        const char *filled;
+    };
+    const Case cases[] = {
+        {"Record %s of %s in page %s", {"3", "10", "2"}, "Record 3 of 10 in page 2"},
+        {"Record %s of %s", {"3"}, "Record 3 of %s"},           // a placeholder without a value stays
+        {"%s records fetched", {"7", "8"}, "7 records fetched"}, // a value without a placeholder is dropped
+        {"No placeholder", {"x"}, "No placeholder"},
+        {"%s and %s", {"%s", "b"}, "%s and b"},                 // a value is not searched again
+        {"100%s", {}, "100%s"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(FormatUIText(QString::fromUtf8(c.text), c.values), QString::fromUtf8(c.filled)) << c.text;
+}
+
 // Runs in a fresh copy of this program, where nothing has built the table.
 TEST(TranslateTextBeforeBuild, GivesEveryTextBackUntilTheTableIsBuilt)
 {

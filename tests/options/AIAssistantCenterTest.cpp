@@ -1,5 +1,6 @@
 // The core library's endpoint calls against loopback stand-ins.
 #include "CMOptions.h"
+#include "CMZwsConnectivitySettings.h"
 #include "HttpStandIn.h"
 #include "LibkorFixture.h"
 
@@ -125,23 +126,70 @@ TEST_F(AIAssistantCenterTest, WhileAIIsNotAllowedTheCoreLibraryRefusesEveryCall)
     EXPECT_TRUE(server.requests().isEmpty());
 }
 
-TEST_F(AIAssistantCenterTest, TheConnectivityTestGoesThroughTheGivenProxy)
+// The settings object of a test, filled the way the options window fills
+// it, and freed at the end.
+class ConnectivitySettingsScope {
+public:
+    ConnectivitySettingsScope() : handle(CoreFacade->zwsCreateConnectivitySettings()) {}
+    ~ConnectivitySettingsScope() { CoreFacade->zwsFreeConnectivitySettings(handle); }
+    void fill(quint16 port, const QString &user, const QString &password)
+    {
+        TCMZwsConnectivitySettings settings;
+        settings.FCCHandle = handle;
+        TCMAccessBracket bracket(settings, TCMAccessBracket::ReadWrite);
+        settings.setUseProxy(true);
+        settings.setProxyType(0);
+        settings.setProxyHost(QStringLiteral("127.0.0.1"));
+        settings.setProxyPort(port);
+        settings.setProxyUserName(user);
+        settings.SetProxyPassword(password);
+    }
+
+    void *handle;
+};
+
+TEST_F(AIAssistantCenterTest, TheConnectivityTestGoesThroughTheProxyOfItsSettingsObject)
+{
+    StandInCipherScope cipher;
+    HttpStandIn proxy([](const StandInRequest &) { return StandInResponse{200, "ok"}; });
+    const QString url = QStringLiteral("http://service.zelmora.test/ping");
+    QString diagnosis;
+    {
+        ConnectivitySettingsScope settings;
+        ASSERT_NE(settings.handle, nullptr);
+        settings.fill(proxy.port(), QStringLiteral("user"), QStringLiteral("secret"));
+        EXPECT_TRUE(CoreFacade->zwsTestConnectivity(settings.handle, url, diagnosis)) << diagnosis.toStdString();
+        EXPECT_TRUE(diagnosis.isEmpty());
+        ASSERT_EQ(proxy.requests().size(), 1);
+        EXPECT_EQ(proxy.requests().first().target, url.toLatin1());
+        EXPECT_EQ(proxy.requests().first().header("Proxy-Authorization"),
+                  "Basic " + QByteArray("user:secret").toBase64());
+    }
+    {
+        // A proxy that is not there fails with a diagnosis.
+        ConnectivitySettingsScope settings;
+        settings.fill(1, QString(), QString());
+        EXPECT_FALSE(CoreFacade->zwsTestConnectivity(settings.handle, url, diagnosis));
+        EXPECT_FALSE(diagnosis.isEmpty());
+    }
+}
+
+TEST_F(AIAssistantCenterTest, AConnectivityTestWithSettingsAlreadyFreedIsRefused)
 {
     HttpStandIn proxy([](const StandInRequest &) { return StandInResponse{200, "ok"}; });
-    QString diagnosis;
-    EXPECT_TRUE(CoreFacade->zwsTestConnectivity(true, 0, QStringLiteral("127.0.0.1"), proxy.port(),
-                                                QStringLiteral("user"), QStringLiteral("secret"), true,
-                                                QStringLiteral("http://service.zelmora.test/ping"), diagnosis))
-        << diagnosis.toStdString();
-    EXPECT_TRUE(diagnosis.isEmpty());
-    ASSERT_EQ(proxy.requests().size(), 1);
-    EXPECT_EQ(proxy.requests().first().target, "http://service.zelmora.test/ping");
-    EXPECT_EQ(proxy.requests().first().header("Proxy-Authorization"), "Basic " + QByteArray("user:secret").toBase64());
-
-    // A proxy that is not there fails with a diagnosis.
-    EXPECT_FALSE(CoreFacade->zwsTestConnectivity(true, 0, QStringLiteral("127.0.0.1"), 1, QString(), QString(), true,
-                                                 QStringLiteral("http://service.zelmora.test/ping"), diagnosis));
-    EXPECT_FALSE(diagnosis.isEmpty());
+    void *freed = nullptr;
+    {
+        ConnectivitySettingsScope settings;
+        settings.fill(proxy.port(), QString(), QString());
+        freed = settings.handle;
+    }
+    for (void *handle : {freed, static_cast<void *>(nullptr)}) {
+        QString diagnosis;
+        EXPECT_FALSE(
+            CoreFacade->zwsTestConnectivity(handle, QStringLiteral("http://service.zelmora.test/"), diagnosis));
+        EXPECT_FALSE(diagnosis.isEmpty());
+    }
+    EXPECT_TRUE(proxy.requests().isEmpty());
 }
 
 TEST_F(AIAssistantCenterTest, TheLogsAreExportedAsATarArchive)

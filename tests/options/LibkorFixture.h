@@ -7,7 +7,11 @@
 #include "RuntimeLibrary.h"
 #include "libkor.h"
 
+#include <QByteArray>
+
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 class LibkorEnvironment {
 public:
@@ -36,5 +40,40 @@ public:
     {
         delete CoreFacade;
         CoreFacade = nullptr;
+    }
+};
+
+// A reversible stand-in for the program's cipher (each byte as two hex
+// digits), registered with the core library for the life of the object, so
+// that encrypted writes are stored without the user's key file.
+class StandInCipherScope {
+public:
+    StandInCipherScope() { registerCipher(&encrypt, &decrypt); }
+    ~StandInCipherScope() { registerCipher(nullptr, nullptr); }
+    StandInCipherScope(const StandInCipherScope &) = delete;
+    StandInCipherScope &operator=(const StandInCipherScope &) = delete;
+
+private:
+    static void registerCipher(KorTextToBufferFn encrypt, KorTextToBufferFn decrypt)
+    {
+        kor::registerCallbacks(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, encrypt,
+                               decrypt, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                               nullptr, nullptr, nullptr);
+    }
+    static void answer(const QByteArray &text, char *buffer, std::int32_t capacity)
+    {
+        if (!buffer || capacity < 1)
+            return;
+        const qsizetype size = qMin<qsizetype>(text.size(), capacity - 1);
+        std::memcpy(buffer, text.constData(), size_t(size));
+        buffer[size] = '\0';
+    }
+    static void encrypt(const char *plain, char *buffer, std::int32_t capacity)
+    {
+        answer(QByteArray(plain ? plain : "").toHex(), buffer, capacity);
+    }
+    static void decrypt(const char *hex, char *buffer, std::int32_t capacity)
+    {
+        answer(QByteArray::fromHex(hex ? hex : ""), buffer, capacity);
     }
 };

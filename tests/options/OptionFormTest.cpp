@@ -8,6 +8,7 @@
 #include "OptionAIAssistantModelForm.h"
 
 #include "CMOptions.h"
+#include "CMZwsConnectivitySettings.h"
 #include "ColorPanel.h"
 #include "FileTypes.h"
 #include "KorTestFixtures.h"
@@ -899,6 +900,60 @@ TEST_F(OptionFormTest, TheMakersGroupsOfTheConnectivityTestFollowTheAddressSetti
             EXPECT_TRUE(form->laZelmoraWebsite->text().contains(QLatin1String(c.websiteLabelPart)))
                 << form->laZelmoraWebsite->text().toStdString();
         EXPECT_TRUE(form->btTestConnectivity->isEnabled());
+        m_form->Free();
+        m_form = nullptr;
+    }
+}
+
+// The connectivity test takes what the page shows, saved or not: a password
+// typed over the mask goes in through the encrypting writer, the mask leaves
+// the saved one in place, and a port that is no number is 0.
+TEST_F(OptionFormTest, TheConnectivitySettingsObjectTakesWhatThePageShows)
+{
+    StandInCipherScope cipher;
+    ZelmoraOptions.ZelmoraProxyHost = QStringLiteral("saved.proxy");
+    ZelmoraOptions.ZelmoraProxyPassword = EncryptOptionString(QStringLiteral("saved"));
+    ApplyOptionsToLibKor();
+    struct Case {
+        const char *port;
+        const char *password; // nil: the mask left as loaded
+        bool socks;
+        bool verifyCA;
+        quint32 portSent;
+        const char *passwordSent;
+    };
+    const Case cases[] = {{"8080", "typed", false, true, 8080, "typed"},
+                          {"80x", nullptr, true, false, 0, "saved"},
+                          {"", "", false, true, 0, ""}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.port);
+        TOptionForm *form = open();
+        ASSERT_EQ(form->edProxyPassword->text(), QStringLiteral("********"));
+        form->ckZelmoraProxy->setChecked(true);
+        form->cbProxyType->setCurrentIndex(c.socks ? 1 : 0);
+        form->edProxyHost->setText(QStringLiteral("typed.proxy"));
+        form->edProxyPort->setText(QLatin1String(c.port));
+        form->edProxyUsername->setText(QStringLiteral("user"));
+        if (c.password)
+            form->edProxyPassword->setText(QLatin1String(c.password));
+        form->ckVerifyCA->setChecked(c.verifyCA);
+
+        void *handle = CoreFacade->zwsCreateConnectivitySettings();
+        ASSERT_NE(handle, nullptr);
+        form->FillConnectivitySettings(handle);
+        TCMZwsConnectivitySettings settings;
+        settings.FCCHandle = handle;
+        {
+            TCMAccessBracket bracket(settings, TCMAccessBracket::Read);
+            EXPECT_TRUE(settings.UseProxy());
+            EXPECT_EQ(settings.ProxyType(), c.socks ? 1 : 0);
+            EXPECT_EQ(settings.ProxyHost(), QStringLiteral("typed.proxy"));
+            EXPECT_EQ(settings.ProxyPort(), c.portSent);
+            EXPECT_EQ(settings.ProxyUserName(), QStringLiteral("user"));
+            EXPECT_EQ(settings.ProxyPassword(), QLatin1String(c.passwordSent));
+            EXPECT_EQ(settings.VerifyCA(), c.verifyCA);
+        }
+        CoreFacade->zwsFreeConnectivitySettings(handle);
         m_form->Free();
         m_form = nullptr;
     }

@@ -3,6 +3,7 @@
 #include "KorEntryDecls.h"
 
 #include "aicenter/AIAssistantCenter.h"
+#include "aicenter/ConnectivitySettings.h"
 #include "aicenter/TarArchive.h"
 #include "notify/NotificationHub.h"
 #include "options/OptionsObject.h"
@@ -13,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 namespace {
 
@@ -119,17 +121,21 @@ extern "C" void kor_aiAssistantCancelTestModelConnection(void *context)
         found->second->store(true);
 }
 
-extern "C" ZBool kor_zwsTestConnectivity(void *, ZBool useProxy, std::int32_t proxyType, const char *proxyHost,
-                                         std::uint32_t proxyPort, const char *proxyUser, const char *proxyPassword,
-                                         ZBool, const char *url, char **diagnosis)
+extern "C" void *kor_zwsCreateConnectivitySettings(void *context) { return createConnectivitySettings(context); }
+
+extern "C" void kor_zwsFreeConnectivitySettings(void *context, void *settings)
 {
-    NetworkSettings network;
-    network.useProxy = useProxy != 0;
-    network.proxyType = proxyType;
-    network.proxyHost = textOf(proxyHost);
-    network.proxyPort = proxyPort;
-    network.proxyUser = textOf(proxyUser);
-    network.proxyPassword = textOf(proxyPassword);
+    freeConnectivitySettings(context, settings);
+}
+
+extern "C" ZBool kor_zwsTestConnectivity(void *context, void *settings, const char *url, char **diagnosis)
+{
+    const std::optional<NetworkSettings> found = connectivityNetworkSettings(context, settings);
+    if (!found) {
+        handOut(diagnosis, "The connectivity settings are not known.");
+        return 0;
+    }
+    const NetworkSettings &network = *found;
     HttpRequestSpec request;
     request.url = textOf(url);
     request.timeoutSeconds = 20;

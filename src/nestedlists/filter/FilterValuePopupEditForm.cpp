@@ -97,9 +97,11 @@ TFilterValuePopupEditForm::TFilterValuePopupEditForm(QWidget *AOwner) : TPopupEd
     AddEditor(vtValuePicker, true);
 
     PopupValuePicker = new QMenu(this);
-    for (const char *caption : std::initializer_list<const char *>{"Select", "Unselect", nullptr, "Select All", "Unselect All"}) {
+    using namespace Localization;
+    for (const QString *caption : std::initializer_list<const QString *>{&rsFilterSelect, &rsFilterUnselect, nullptr,
+                                                                         &rsFilterSelectAll, &rsFilterUnselectAll}) {
         if (caption)
-            PopupValuePicker->addAction(QString::fromLatin1(caption));
+            PopupValuePicker->addAction(*caption);
         else
             PopupValuePicker->addSeparator();
     }
