@@ -15,10 +15,10 @@
 
 #include <functional>
 
-class QGridLayout;
 class QLabel;
 class QMenu;
 class TCMCloud;
+class TUsageItem;
 #include "CloudWaitingDialog.h"
 
 // The figures of the user data object the frame shows.
@@ -83,6 +83,8 @@ public:
     QLabel *laUpgradeMessage = nullptr;
     QLabel *imgUserAvatar = nullptr;
     QWidget *plUpgrade = nullptr;
+    // The project count first, then the units by kind.
+    QList<TUsageItem *> UsageItems() const;
 
     void SignOut();
     void UploadUserAvatar();
@@ -104,6 +106,7 @@ private:
     void RefreshUsageSummary();
     void RefreshUsage();
     void FetchUsage();
+    void LayoutUsageItems();
     void SetUserControlsEnabled(bool enabled);
     void LoadAvatarAsync(const QString &path);
     void OpenManageAccountPage();
@@ -128,7 +131,8 @@ private:
     QLabel *laSignOut = nullptr;
     QLabel *imgUpgradeDot = nullptr;
     QMenu *PopupMenuAvatar = nullptr;
-    QGridLayout *FItems = nullptr;
-    QList<QLabel *> FItemSubtitles;
-    QLabel *FProjectTitle = nullptr;
+    QWidget *plUsageGeneral = nullptr;
+    TUsageItem *FProjectItem = nullptr;
+    // Units by kind, in the order of TCloudUsageFigures.
+    QList<TUsageItem *> FKindItems;
 };
