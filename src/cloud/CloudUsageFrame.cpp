@@ -3,6 +3,7 @@
 #include "BaseForm.h"
 #include "CCZelmora.h"
 #include "CMCloud.h"
+#include "CMProject.h"
 #include "CONotificationCenter.h"
 #include "AvatarPicture.h"
 #include "CloudLinks.h"
@@ -34,6 +35,7 @@ namespace {
 
 // Properties of the signed-in user's data object.
 enum : qint32 {
+    UserUUID = 0,
     UserUserID = 1,
     UserFirstName = 2,
     UserLastName = 3,
@@ -313,6 +315,7 @@ bool TCloudUsageFrame::ReadFigures(TCloudUsageFigures &figures, QString &fullNam
     TCMObject user;
     user.FCCHandle = handle;
     user.beginReadAccess();
+    figures.UserUUID = user.GetStringProp(UserUUID);
     userID = user.GetStringProp(UserUserID);
     fullName = (user.GetStringProp(UserFirstName) + QLatin1Char(' ') + user.GetStringProp(UserLastName)).trimmed();
     avatarPath = user.GetStringProp(UserAvatarPath);
@@ -405,9 +408,15 @@ void TCloudUsageFrame::RefreshUsage()
         FKindItems[i]->SetSubtitle(!read                    ? QStringLiteral("--")
                                    : FUsageActionInProgress ? Localization::rsLoading
                                                             : UnitsText(ordered[i]));
-    // The projects the navigator shows; the core library's own list cannot be
-    // read here, outside an access bracket.
-    const qsizetype projects = read ? CloudProjects(FCMCloud).size() : 0;
+    // The user's own projects among those the navigator shows (the core
+    // library's own list cannot be read here, outside an access bracket);
+    // projects that others share with the user are not theirs.
+    qsizetype projects = 0;
+    if (read)
+        for (TCMBase *project : CloudProjects(FCMCloud))
+            if (auto *cloudProject = dynamic_cast<TCMProject *>(project);
+                cloudProject && cloudProject->FCloudOwnerUUID_Cache == figures.UserUUID)
+                ++projects;
     FProjectItem->SetTitle(read ? Localization::rsCUYouHaveNProjectS.arg(projects) : QStringLiteral("--"));
     LayoutUsageItems();
 }

@@ -30,6 +30,7 @@ struct TCloudUsageFigures {
     qint64 Workspaces = 0, Connections = 0, Models = 0, Pipelines = 0, Queries = 0, Snippets = 0, VirtualGroups = 0,
            PersonalProfile = 0;
     qint32 Status = 0; // 1 almost full, 2 limit reached
+    QString UserUUID;  // whose projects are counted
 };
 
 // "%1 of %2 Units Used", with the units no kind accounts for in brackets.

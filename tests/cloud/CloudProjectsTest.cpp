@@ -84,6 +84,29 @@ namespace {
 
 // The account page of a signed-in account shows the user and the figures
 // the service gave: the storage used of the total and each kind's units.
+TEST_F(CloudClientTest, TheProjectCountLeavesOutProjectsOthersShare)
+{
+    FacadeInUse inUse(&facade);
+    server.addProject(QStringLiteral("Plans"), QStringLiteral("u1"));
+    server.addMember(server.addProject(QStringLiteral("Audit"), QStringLiteral("u2")), QStringLiteral("u1"), 2);
+    signInPlainUser();
+    TCMContext *context = ApplicationContext();
+    ASSERT_NE(context, nullptr);
+    SyncObjectChildList(context, gnCloud);
+    auto *account = dynamic_cast<TCMCloud *>(ObtainFilledCMBaseByHandle(cloud));
+    ASSERT_NE(account, nullptr);
+    RefetchObjectProperties(account);
+    SyncObjectChildList(account, gnProject);
+    ASSERT_EQ(CloudProjects(account).size(), 2);
+
+    TCloudUsageFrame frame;
+    frame.RunWorker = [](std::function<void()>) {};
+    frame.SetCMCloud(account);
+    frame.RefreshAll();
+    EXPECT_EQ(projectTitle(frame), QStringLiteral("You have 1 Project(s)"));
+    FreeAllCMBaseWrappers();
+}
+
 TEST_F(CloudClientTest, TheUsageFrameShowsTheSignedInAccountsFigures)
 {
     FacadeInUse inUse(&facade);
