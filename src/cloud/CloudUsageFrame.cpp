@@ -3,6 +3,7 @@
 #include "BaseForm.h"
 #include "CCZelmora.h"
 #include "CMCloud.h"
+#include "CMProject.h"
 #include "CONotificationCenter.h"
 #include "AvatarPicture.h"
 #include "CloudLinks.h"
@@ -10,6 +11,7 @@
 #include "DarkTheme.h"
 #include "Localization.h"
 #include "MessageDialogs.h"
+#include "UsageItem.h"
 #include "ZelmoraRoutines_Pickers.h"
 #include "ZelmoraThreadCenter.h"
 
@@ -20,7 +22,6 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
@@ -34,6 +35,7 @@ namespace {
 
 // Properties of the signed-in user's data object.
 enum : qint32 {
+    UserUUID = 0,
     UserUserID = 1,
     UserFirstName = 2,
     UserLastName = 3,
@@ -54,15 +56,26 @@ enum : qint32 {
 
 constexpr int AvatarSize = 64;
 
-const QString *const ItemTitles[] = {
-    &Localization::rsCUBIWorkspaces,
-    &Localization::rsCUConnections,
-    &Localization::rsCUModelWorkspaces,
-    &Localization::rsCUPipelines,
-    &Localization::rsCUQueries,
-    &Localization::rsCUSnippets,
-    &Localization::rsCUVirtualGroups,
-    &Localization::rsCUPersonalProfile};
+// The usage items by kind, in the order of TCloudUsageFigures' units.
+struct UsageItemRow {
+    const QString *title;
+    const char *icon;
+};
+const UsageItemRow UsageItemRows[] = {
+    {&Localization::rsCUBIWorkspaces, "ZELMORA_CLOUD_CHARTS_WORKSPACE"},
+    {&Localization::rsCUConnections, "ZELMORA_CLOUD_CONNECTION"},
+    {&Localization::rsCUModelWorkspaces, "ZELMORA_CLOUD_MODEL"},
+    {&Localization::rsCUPipelines, "ZELMORA_CLOUD_PIPELINE"},
+    {&Localization::rsCUQueries, "ZELMORA_CLOUD_QUERY"},
+    {&Localization::rsCUSnippets, "ZELMORA_CLOUD_SNIPPET"},
+    {&Localization::rsCUVirtualGroups, "ZELMORA_CLOUD_VIRTUAL_GROUP"},
+    {&Localization::rsCUPersonalProfile, "PERSONAL_PROFILE"}};
+enum UsageKind { ukWorkspaces, ukConnections, ukModels, ukPipelines, ukQueries, ukSnippets, ukVirtualGroups,
+                 ukPersonalProfile };
+
+// The width the items are laid out in, and the indent of the first column.
+constexpr int UsageAreaWidth = 656;
+constexpr int UsageAreaIndent = 36;
 
 
 // The picture as a disc of side size.
@@ -197,18 +210,18 @@ TCloudUsageFrame::TCloudUsageFrame(QWidget *AOwner) : QWidget(AOwner)
     summary->addWidget(laUnitDescription);
     column->addLayout(summary);
 
-    FItems = new QGridLayout;
-    FProjectTitle = new QLabel(this);
-    FItems->addWidget(FProjectTitle, 0, 0, 1, 4);
-    for (int i = 0; i < int(std::size(ItemTitles)); ++i) {
-        auto *title = new QLabel(*ItemTitles[i], this);
-        auto *subtitle = new QLabel(this);
-        const int row = 1 + (i / 4) * 2;
-        FItems->addWidget(title, row, i % 4);
-        FItems->addWidget(subtitle, row + 1, i % 4);
-        FItemSubtitles.append(subtitle);
+    plUsageGeneral = new QWidget(this);
+    FProjectItem = new TUsageItem(plUsageGeneral);
+    FProjectItem->SetTitle(QStringLiteral("--"));
+    FProjectItem->SetIcon(QStringLiteral("ZELMORA_CLOUD_PROJECT"));
+    for (const UsageItemRow &row : UsageItemRows) {
+        auto *item = new TUsageItem(plUsageGeneral);
+        item->SetTitle(*row.title);
+        item->SetSubtitle(QStringLiteral("--"));
+        item->SetIcon(QString::fromLatin1(row.icon));
+        FKindItems.append(item);
     }
-    column->addLayout(FItems);
+    column->addWidget(plUsageGeneral);
     column->addStretch(1);
 
     plUpgrade = new QWidget(this);
@@ -302,6 +315,7 @@ bool TCloudUsageFrame::ReadFigures(TCloudUsageFigures &figures, QString &fullNam
     TCMObject user;
     user.FCCHandle = handle;
     user.beginReadAccess();
+    figures.UserUUID = user.GetStringProp(UserUUID);
     userID = user.GetStringProp(UserUserID);
     fullName = (user.GetStringProp(UserFirstName) + QLatin1Char(' ') + user.GetStringProp(UserLastName)).trimmed();
     avatarPath = user.GetStringProp(UserAvatarPath);
@@ -390,14 +404,59 @@ void TCloudUsageFrame::RefreshUsage()
     const bool read = IsUsageAvailable() && !FFetchFailed && ReadFigures(figures, fullName, userID, avatarPath);
     const qint64 ordered[] = {figures.Workspaces, figures.Connections, figures.Models,        figures.Pipelines,
                               figures.Queries,    figures.Snippets,    figures.VirtualGroups, figures.PersonalProfile};
-    for (int i = 0; i < FItemSubtitles.size(); ++i)
-        FItemSubtitles[i]->setText(!read                    ? QStringLiteral("--")
+    for (int i = 0; i < FKindItems.size(); ++i)
+        FKindItems[i]->SetSubtitle(!read                    ? QStringLiteral("--")
                                    : FUsageActionInProgress ? Localization::rsLoading
                                                             : UnitsText(ordered[i]));
-    // The projects the navigator shows; the core library's own list cannot be
-    // read here, outside an access bracket.
-    const qsizetype projects = read ? CloudProjects(FCMCloud).size() : 0;
-    FProjectTitle->setText(read ? Localization::rsCUYouHaveNProjectS.arg(projects) : QStringLiteral("--"));
+    // The user's own projects among those the navigator shows (the core
+    // library's own list cannot be read here, outside an access bracket);
+    // projects that others share with the user are not theirs.
+    qsizetype projects = 0;
+    if (read)
+        for (TCMBase *project : CloudProjects(FCMCloud))
+            if (auto *cloudProject = dynamic_cast<TCMProject *>(project);
+                cloudProject && cloudProject->FCloudOwnerUUID_Cache == figures.UserUUID)
+                ++projects;
+    FProjectItem->SetTitle(read ? Localization::rsCUYouHaveNProjectS.arg(projects) : QStringLiteral("--"));
+    LayoutUsageItems();
+}
+
+QList<TUsageItem *> TCloudUsageFrame::UsageItems() const { return QList<TUsageItem *>{FProjectItem} + FKindItems; }
+
+void TCloudUsageFrame::LayoutUsageItems()
+{
+    FProjectItem->SetupControls();
+    for (TUsageItem *item : std::as_const(FKindItems))
+        item->SetupControls();
+    // Two rows of four columns under the project count, each column as wide
+    // as its widest item and the room left shared out between them.
+    const auto kind = [this](UsageKind AKind) { return FKindItems[AKind]; };
+    const QList<QList<TUsageItem *>> columns = {{kind(ukConnections), kind(ukPipelines)},
+                                                {kind(ukQueries), kind(ukSnippets)},
+                                                {kind(ukModels), kind(ukVirtualGroups)},
+                                                {kind(ukWorkspaces), kind(ukPersonalProfile)}};
+    QList<int> widths;
+    int sum = 0;
+    for (const QList<TUsageItem *> &items : columns) {
+        int widest = 0;
+        for (TUsageItem *item : items)
+            widest = qMax(widest, item->width());
+        widths.append(widest);
+        sum += widest;
+    }
+    const int gap = qMax(0, (UsageAreaWidth - UsageAreaIndent - sum) / 3);
+    FProjectItem->move(UsageAreaIndent, 0);
+    int left = UsageAreaIndent, bottom = FProjectItem->height();
+    for (int c = 0; c < columns.size(); ++c) {
+        int top = FProjectItem->height() + 16;
+        for (TUsageItem *item : columns[c]) {
+            item->move(left, top);
+            top += item->height() + 16;
+            bottom = qMax(bottom, item->y() + item->height());
+        }
+        left += widths[c] + gap;
+    }
+    plUsageGeneral->setFixedSize(qMax(UsageAreaWidth, left - gap), bottom + 8);
 }
 
 void TCloudUsageFrame::RefreshUsageWarning()

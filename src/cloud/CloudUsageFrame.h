@@ -15,10 +15,10 @@
 
 #include <functional>
 
-class QGridLayout;
 class QLabel;
 class QMenu;
 class TCMCloud;
+class TUsageItem;
 #include "CloudWaitingDialog.h"
 
 // The figures of the user data object the frame shows.
@@ -30,6 +30,7 @@ struct TCloudUsageFigures {
     qint64 Workspaces = 0, Connections = 0, Models = 0, Pipelines = 0, Queries = 0, Snippets = 0, VirtualGroups = 0,
            PersonalProfile = 0;
     qint32 Status = 0; // 1 almost full, 2 limit reached
+    QString UserUUID;  // whose projects are counted
 };
 
 // "%1 of %2 Units Used", with the units no kind accounts for in brackets.
@@ -83,6 +84,8 @@ public:
     QLabel *laUpgradeMessage = nullptr;
     QLabel *imgUserAvatar = nullptr;
     QWidget *plUpgrade = nullptr;
+    // The project count first, then the units by kind.
+    QList<TUsageItem *> UsageItems() const;
 
     void SignOut();
     void UploadUserAvatar();
@@ -104,6 +107,7 @@ private:
     void RefreshUsageSummary();
     void RefreshUsage();
     void FetchUsage();
+    void LayoutUsageItems();
     void SetUserControlsEnabled(bool enabled);
     void LoadAvatarAsync(const QString &path);
     void OpenManageAccountPage();
@@ -128,7 +132,8 @@ private:
     QLabel *laSignOut = nullptr;
     QLabel *imgUpgradeDot = nullptr;
     QMenu *PopupMenuAvatar = nullptr;
-    QGridLayout *FItems = nullptr;
-    QList<QLabel *> FItemSubtitles;
-    QLabel *FProjectTitle = nullptr;
+    QWidget *plUsageGeneral = nullptr;
+    TUsageItem *FProjectItem = nullptr;
+    // Units by kind, in the order of TCloudUsageFigures.
+    QList<TUsageItem *> FKindItems;
 };

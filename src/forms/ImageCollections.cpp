@@ -158,6 +158,7 @@ constexpr IndexedName collection16x16[] = {
     {422, "Object_Schema"},
     {455, "Object_Table"},
     {503, "Object_View"},
+    {507, "OV_Warning"}, // the warning of the AI request forms
     {548, "Custom_Fields"},
     {567, "Design"},
     {650, "Page_New"},

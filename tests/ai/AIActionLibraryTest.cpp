@@ -8,7 +8,9 @@
 
 #include "ChatStandIn.h"
 #include "KorFetchLists.h"
+#include "KorMiscAIQueryLists.h"
 #include "KorOptionsProperties.h"
+#include "StringListTarget.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -16,6 +18,7 @@
 
 #include <atomic>
 #include <future>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -250,6 +253,63 @@ TEST_F(AIActionLibraryTest, ASavedTableViewActionKeepsItsFieldsAndRecordChoiceAc
     EXPECT_EQ(facade.variantMapGet(keptMap, QStringLiteral("insert")) != nullptr, true);
     EXPECT_FALSE(facade.variantMapGetBool(keptMap, QStringLiteral("insert")));
     EXPECT_EQ(facade.variantMapGet(keptMap, QStringLiteral("dataset")), nullptr);
+}
+
+TEST_F(AIActionLibraryTest, RequestSuggestionsFollowTheUseCaseAndWhetherTheObjectIsNew)
+{
+    run();
+    service = facade.createFormService(FormTypeAIAssistantQueryForm);
+    facade.setFormServiceUsingHolder(service, localProject());
+    facade.designFormPrepareNewObject(service, localProject(), AIAssistantQuery);
+    facade.openFormService(service);
+    void *dirty = facade.designFormGetDirtyObjectRef(service);
+    const auto setUseCase = [&](TCMAIAssistantQueryUseCase useCase) {
+        void *writer = facade.beginReadWriteAccess(dirty);
+        kor::objectRemoveAllInts(writer, QueryUseCases);
+        kor::objectInsertInt(writer, QueryUseCases, qint32(useCase), -1);
+        facade.endAccess(writer);
+    };
+    // The list of the kind, asked with a parameter record when isNew says
+    // which, and without one otherwise.
+    const auto listOf = [&](TCMMiscInfo kind, std::optional<bool> isNew) {
+        STMiscAIAssistantQueryRequestSuggestionParams params;
+        InitMiscAIAssistantQueryRequestSuggestionParams(params);
+        params.IsNewForm = isNew.value_or(false);
+        StringObjectList list;
+        EXPECT_TRUE(facade.obtainMiscList(dirty, kind, isNew ? &params : nullptr, false, false, &list));
+        QStringList items;
+        for (qsizetype i = 0; i < list.Count(); ++i)
+            items << list.Strings(i);
+        return items;
+    };
+    const auto captions = [&](std::optional<bool> isNew) {
+        return listOf(MiscAIAssistantQueryRequestSuggestion, isNew);
+    };
+    const auto texts = [&](std::optional<bool> isNew) {
+        return listOf(MiscAIAssistantQueryRequestSuggestionDescription, isNew);
+    };
+
+    setUseCase(AIAssistantQueryUseCaseSQLEditor);
+    EXPECT_TRUE(captions(false).isEmpty());
+
+    // A designer's object: other suggestions for a new one; no record
+    // counts as an existing one.
+    setUseCase(AIAssistantQueryUseCaseGeneralDesign);
+    const QStringList existing = captions(false), fresh = captions(true);
+    EXPECT_GE(existing.size(), 2);
+    EXPECT_GE(fresh.size(), 2);
+    for (const QString &caption : fresh)
+        EXPECT_FALSE(existing.contains(caption)) << caption.toStdString();
+    EXPECT_EQ(captions(std::nullopt), existing);
+
+    // A fill: short captions, each with its longer full request.
+    setUseCase(AIAssistantQueryUseCaseTableView);
+    const QStringList fillCaptions = captions(false), fillTexts = texts(false);
+    EXPECT_GE(fillCaptions.size(), 4);
+    ASSERT_EQ(fillTexts.size(), fillCaptions.size());
+    for (qsizetype i = 0; i < fillCaptions.size(); ++i)
+        EXPECT_GT(fillTexts[i].size(), fillCaptions[i].size()) << fillCaptions[i].toStdString();
+    EXPECT_TRUE(captions(true) == fillCaptions);
 }
 
 TEST_F(AIActionLibraryTest, ARunSendsTheSelectedTextToTheConfiguredModelAndSplitsTheAnswer)

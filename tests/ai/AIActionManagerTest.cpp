@@ -6,12 +6,17 @@
 // chat endpoint with and without the request form.
 #include "AIActionTestSupport.h"
 
+#include "AIAssistantChatOptionPanel.h"
+#include "ImageLoadFunctions.h"
 #include "NotificationBar.h"
 #include "SettingsStore.h"
 #include "VTFilterFrame.h"
 #include "VirtualStringTree.h"
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QScreen>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -271,6 +276,106 @@ TEST_F(AIActionManagerTest, ARunWithoutItsFormShowsTheErrorPageWithRetryAndStopE
     ASSERT_TRUE(pumpUntil([panel] { return panel->State() == aqsError; }));
     EXPECT_EQ(panel->plError->laError->text(), QStringLiteral("Stopped"));
     EXPECT_EQ(ends.last(), qMakePair(false, QString()));
+}
+
+// Presses the left button at a point of the control, moves the mouse by
+// the offset and lets go.
+void drag(QWidget *control, const QPoint &at, const QPoint &by)
+{
+    const QPoint global = control->mapToGlobal(at);
+    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(control, &press);
+    QMouseEvent move(QEvent::MouseMove, at + by, global + by, Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(control, &move);
+    QMouseEvent release(QEvent::MouseButtonRelease, at + by, global + by, Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(control, &release);
+}
+
+TEST_F(AIActionManagerTest, TheEmptyAreasMoveAndSizeThePopoverWhileChipsKeepTheirClicks)
+{
+    open();
+    manager->setGeometry(60, 40, manager->width(), manager->height());
+    QApplication::processEvents();
+
+    // An empty spot of the request form drags the popover along.
+    QWidget *form = manager->QueryDesign();
+    QWidget *empty = nullptr;
+    QPoint at;
+    for (int y = 20; !empty && y < form->height() - 20; y += 10)
+        for (int x = 20; !empty && x < form->width() - 20; x += 10) {
+            QWidget *under = form->childAt(x, y);
+            QWidget *spot = under ? under : form;
+            if (manager->IsMoveResizeHooked(spot) && !qobject_cast<QLabel *>(spot)) {
+                empty = spot;
+                at = spot->mapFrom(form, QPoint(x, y));
+            }
+        }
+    ASSERT_NE(empty, nullptr);
+    const QPoint before = manager->pos();
+    drag(empty, at, QPoint(30, 20));
+    EXPECT_EQ(manager->pos(), before + QPoint(30, 20));
+
+    // The button bar's corner sizes it.
+    const QSize size = manager->size();
+    QWidget *bar = manager->btClose->parentWidget();
+    drag(bar, QPoint(bar->width() - 3, bar->height() - 3), QPoint(40, 30));
+    EXPECT_EQ(manager->size(), size + QSize(40, 30));
+
+    // Chips and bubbles are clicked, never dragged.
+    auto *chip = new TAIAssistantQueryAttachButton(form);
+    auto *bubble = new TAIAssistantChatOptionPanel(form);
+    manager->HookMoveResize(form);
+    EXPECT_FALSE(manager->IsMoveResizeHooked(chip));
+    EXPECT_FALSE(manager->IsMoveResizeHooked(bubble));
+    EXPECT_TRUE(manager->IsMoveResizeHooked(form));
+}
+
+TEST_F(AIActionManagerTest, TheResultPageGrowsInsideTheWorkArea)
+{
+    open();
+    saveAs(QStringLiteral("Edge"), QStringLiteral("Explain near the edge"));
+    const QRect area = manager->screen()->availableGeometry().adjusted(8, 8, -8, -8);
+    manager->move(area.right() - manager->width() - 20, area.top() + 10);
+    const int designWidth = manager->width();
+    manager->btAskAIClick();
+    ASSERT_TRUE(pumpUntil([this] { return manager->Page() == aqmpResult; }));
+    const QRect bounds = manager->frameGeometry();
+    ASSERT_GT(bounds.width(), designWidth);
+    // Right edge inside; when it is wider than the area, the left edge wins.
+    EXPECT_EQ(bounds.left(), qMax(area.left(), area.right() - bounds.width() + 1));
+    EXPECT_GE(bounds.top(), area.top());
+}
+
+TEST_F(AIActionManagerTest, ASlowRunAnimatesItsLoadingPage)
+{
+    open();
+    saveAs(QStringLiteral("Slow"), QStringLiteral("Take your time"));
+    void *handle = manager->SelectedQuery()->FCCHandle;
+    manager->hide();
+    server.setSlow(true);
+    manager->PrepareShow();
+    manager->ResetLastResult();
+    manager->AskAIWithoutDesign(handle);
+    manager->show();
+    TAIAssistantQueryPanel *panel = manager->QueryPanel();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(pumpUntil([panel] { return panel->State() == aqsLoading; }));
+    QLabel *picture = panel->plLoading->imgLoading;
+    ASSERT_FALSE(picture->pixmap().isNull());
+    const qint64 first = picture->pixmap().cacheKey();
+    EXPECT_TRUE(pumpUntil([picture, first] { return picture->pixmap().cacheKey() != first; }));
+    panel->StopExecution();
+    ASSERT_TRUE(pumpUntil([panel] { return panel->State() != aqsLoading; }));
+}
+
+TEST_F(AIActionManagerTest, TheSharedImagesHoldTheWarningAndEveryLoadingFrame)
+{
+    for (int index : {507, 241, 250, 260}) {
+        QIcon icon;
+        LoadImageFromImageList(il16x16, manager, &icon, index, false);
+        EXPECT_FALSE(icon.isNull()) << index;
+    }
 }
 
 TEST_F(AIActionManagerTest, AskingWithTheAssistantOffGoesThroughTheGateAndRunsNothing)

@@ -8,6 +8,7 @@
 
 #include "AIAssistantQueryDesignFormTableView.h"
 #include "AIAssistantChatAttachmentBubble.h"
+#include "AIAssistantChatOptionPanel.h"
 #include "AIAssistantQueryPanelTableView.h"
 #include "CCDataset.h"
 #include "CMAIAssistantQuery.h"
@@ -20,6 +21,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QApplication>
+#include <QMouseEvent>
 #include <QRadioButton>
 
 #include <dlfcn.h>
@@ -281,6 +284,30 @@ TEST_F(AIFillWindowTest, WarningsStayQuietInANewFormUntilAskingArmsThem)
     form->AttachButtonDetachClick(form->TargetBubbles().first());
     EXPECT_FALSE(form->btTarget->isHidden());
     EXPECT_FALSE(form->ImgTargetWarning->isHidden());
+}
+
+TEST_F(AIFillWindowTest, AnEmptyRequestOffersFourSuggestionsAndOneWritesItsWholeRequest)
+{
+    openNewForm();
+    const QList<TAIAssistantChatOptionPanel *> bubbles = form->RequestSuggestionBubbles();
+    ASSERT_EQ(bubbles.size(), 4);
+    QWidget *panel = bubbles.first()->parentWidget();
+    EXPECT_TRUE(panel->isVisible());
+    TAIAssistantChatOptionPanel *chosen = bubbles.first();
+    ASSERT_FALSE(chosen->Text2.isEmpty());
+    EXPECT_NE(chosen->Text2, chosen->Text);
+
+    const QPointF middle = QRectF(chosen->rect()).center();
+    QMouseEvent press(QEvent::MouseButtonPress, middle, chosen->mapToGlobal(middle), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(chosen, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, middle, chosen->mapToGlobal(middle), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(chosen, &release);
+    EXPECT_EQ(form->meRequest->toPlainText(), chosen->Text2);
+    EXPECT_FALSE(panel->isVisible());
+    form->meRequest->clear();
+    EXPECT_TRUE(panel->isVisible());
 }
 
 TEST_F(AIFillWindowTest, TheConfigurationShowsItsWholeName)

@@ -2,12 +2,14 @@
 // offered for saving and counted on the account page.
 #include "CloudClientFixture.h"
 
+#include "BaseForm.h"
 #include "CCZelmora.h"
 #include "CMCloud.h"
 #include "CMContext.h"
 #include "CloudManagerForm.h"
 #include "CloudPanel.h"
 #include "CloudUsageFrame.h"
+#include "UsageItem.h"
 #include "ZelmoraComboBox.h"
 #include "ZelmoraRoutines_ChildLists.h"
 #include "ZelmoraRoutines_ConnectionTree.h"
@@ -15,6 +17,7 @@
 #include "ZelmoraRoutines_Pickers.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QJsonObject>
@@ -81,6 +84,29 @@ namespace {
 
 // The account page of a signed-in account shows the user and the figures
 // the service gave: the storage used of the total and each kind's units.
+TEST_F(CloudClientTest, TheProjectCountLeavesOutProjectsOthersShare)
+{
+    FacadeInUse inUse(&facade);
+    server.addProject(QStringLiteral("Plans"), QStringLiteral("u1"));
+    server.addMember(server.addProject(QStringLiteral("Audit"), QStringLiteral("u2")), QStringLiteral("u1"), 2);
+    signInPlainUser();
+    TCMContext *context = ApplicationContext();
+    ASSERT_NE(context, nullptr);
+    SyncObjectChildList(context, gnCloud);
+    auto *account = dynamic_cast<TCMCloud *>(ObtainFilledCMBaseByHandle(cloud));
+    ASSERT_NE(account, nullptr);
+    RefetchObjectProperties(account);
+    SyncObjectChildList(account, gnProject);
+    ASSERT_EQ(CloudProjects(account).size(), 2);
+
+    TCloudUsageFrame frame;
+    frame.RunWorker = [](std::function<void()>) {};
+    frame.SetCMCloud(account);
+    frame.RefreshAll();
+    EXPECT_EQ(projectTitle(frame), QStringLiteral("You have 1 Project(s)"));
+    FreeAllCMBaseWrappers();
+}
+
 TEST_F(CloudClientTest, TheUsageFrameShowsTheSignedInAccountsFigures)
 {
     FacadeInUse inUse(&facade);
@@ -96,7 +122,9 @@ TEST_F(CloudClientTest, TheUsageFrameShowsTheSignedInAccountsFigures)
     facade.zelmoraSyncFetchUserInfoAndQuotaAsync(account->FCloudInstanceUUID_Cache);
     ASSERT_TRUE(waitFor("ZwsUserInfoFetched"));
 
-    TCloudUsageFrame frame;
+    // Hosted in a window, which gives the items their pictures.
+    TBaseForm *host = TBaseForm::Create<TBaseForm>(nullptr);
+    TCloudUsageFrame &frame = *new TCloudUsageFrame(host);
     frame.RunWorker = [](std::function<void()> work) { work(); };
     frame.SetCMCloud(account);
     frame.RefreshAll();
@@ -109,6 +137,28 @@ TEST_F(CloudClientTest, TheUsageFrameShowsTheSignedInAccountsFigures)
             subtitles << label->text();
     for (const char *figure : {"30 Units", "25 Units", "20 Units"})
         EXPECT_TRUE(subtitles.contains(QString::fromLatin1(figure))) << figure;
+
+    // Each kind's item holds its own figure under its title, beside its icon.
+    QHash<QString, TUsageItem *> items;
+    for (TUsageItem *item : frame.UsageItems())
+        items.insert(item->Title(), item);
+    const std::pair<const char *, const char *> figures[] = {
+        {"BI Workspaces", "30 Units"}, {"Connections", "25 Units"}, {"Queries", "20 Units"},
+        {"Pipelines", "0 Unit"},       {"Snippets", "0 Unit"}};
+    for (const auto &[title, figure] : figures) {
+        TUsageItem *item = items.value(QString::fromLatin1(title));
+        ASSERT_NE(item, nullptr) << title;
+        EXPECT_EQ(item->Subtitle(), QString::fromLatin1(figure)) << title;
+        EXPECT_FALSE(item->FIcon->pixmap().isNull()) << title;
+        EXPECT_EQ(item->height(), 32) << title;
+    }
+    EXPECT_EQ(frame.UsageItems().first()->Title(), projectTitle(frame));
+    // The grid: two rows, neither item covering another.
+    const QList<TUsageItem *> all = frame.UsageItems();
+    for (int i = 0; i < all.size(); ++i)
+        for (int j = i + 1; j < all.size(); ++j)
+            EXPECT_FALSE(all[i]->geometry().intersects(all[j]->geometry())) << i << " " << j;
+    host->Free();
     FreeAllCMBaseWrappers();
 }
 

@@ -192,7 +192,7 @@ std::string filePath() { return (fs::path(localfile::filePath()).parent_path() /
 
 bool isQuery(const void *handle) { return tree::typeOf(handle) == std::optional<std::uint32_t>(AIAssistantQuery); }
 
-std::vector<std::pair<std::string, std::int32_t>> attachTypesOf(const void *query)
+std::vector<std::int32_t> useCasesOf(const void *query)
 {
     std::vector<std::int32_t> useCases;
     if (isQuery(query)) {
@@ -202,6 +202,12 @@ std::vector<std::pair<std::string, std::int32_t>> attachTypesOf(const void *quer
                 if (const auto *list = std::get_if<std::vector<std::int32_t>>(value))
                     useCases = *list;
     }
+    return useCases;
+}
+
+std::vector<std::pair<std::string, std::int32_t>> attachTypesOf(const void *query)
+{
+    const std::vector<std::int32_t> useCases = useCasesOf(query);
     const auto uses = [&](std::int32_t useCase) {
         return useCases.empty() || std::find(useCases.begin(), useCases.end(), useCase) != useCases.end();
     };

@@ -61,6 +61,10 @@ bool save(const void *context, std::string &error);
 
 bool isQuery(const void *handle);
 
+// The use cases of query (a saved query or a working copy); none for an
+// object that is no query.
+std::vector<std::int32_t> useCasesOf(const void *query);
+
 // What a query of the use cases of query (a saved query or a working copy)
 // can send along, caption and input type, in the order the request forms
 // show them; every attachable kind for an object that is no query.

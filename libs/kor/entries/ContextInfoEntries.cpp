@@ -12,6 +12,7 @@
 #include "context/TreeOptionLists.h"
 #include "KorMiscAIQueryLists.h"
 #include "aiqueries/AIQueryLibrary.h"
+#include "aiqueries/RequestSuggestions.h"
 #include "drivers/Driver.h"
 #include "forms/FormMessages.h"
 #include "store/Context.h"
@@ -75,6 +76,16 @@ ZBool answerAttachTypes(void *object, void *list, AddItem addItem)
     return 1;
 }
 
+// The captions, or the full texts, of the query's request suggestions.
+ZBool answerRequestSuggestions(void *object, const void *miscParams, bool texts, void *list, AddItem addItem)
+{
+    const auto *params = static_cast<const libkorInterface::STMiscAIAssistantQueryRequestSuggestionParams *>(miscParams);
+    const bool isNewForm = params && params->IsNewForm;
+    for (const auto &suggestion : korlib::aiqueries::requestSuggestionsOf(object, isNewForm))
+        addItem(list, (texts ? suggestion.text : suggestion.caption).c_str(), nullptr);
+    return 1;
+}
+
 } // namespace
 
 // The lists that take a group: objects of a connection's tree (databases,
@@ -98,7 +109,7 @@ extern "C" ZBool kor_obtainMiscListForEnumGroup(void *context, void *object, std
 
 // A kind that needs what libkor cannot reach here answers false with its
 // message (unless muted), never an empty list that looks like a real one.
-extern "C" ZBool kor_obtainMiscList(void *context, void *object, std::uint32_t miscEnum, void * /*miscParams*/,
+extern "C" ZBool kor_obtainMiscList(void *context, void *object, std::uint32_t miscEnum, void *miscParams,
                                     ZBool /*refresh*/, ZBool muteError, void *list, AddItem addItem)
 {
     if (!korlib::Context::find(context) || !addItem)
@@ -128,6 +139,11 @@ extern "C" ZBool kor_obtainMiscList(void *context, void *object, std::uint32_t m
         return answerServerTypes(list, addItem);
     if (miscEnum == libkorInterface::MiscAIAssistantQueryAttachType)
         return answerAttachTypes(object, list, addItem);
+    if (miscEnum == libkorInterface::MiscAIAssistantQueryRequestSuggestion ||
+        miscEnum == libkorInterface::MiscAIAssistantQueryRequestSuggestionDescription)
+        return answerRequestSuggestions(object, miscParams,
+                                        miscEnum == libkorInterface::MiscAIAssistantQueryRequestSuggestionDescription,
+                                        list, addItem);
     const auto items = korlib::fixedOptionList(miscEnum);
     if (!items) {
         if (!muteError)

@@ -7,8 +7,10 @@
 #include "CMAIAssistantQuery.h"
 #include "CMOptions.h"
 #include "DarkTheme.h"
+#include "KorMiscAIQueryLists.h"
 #include "Localization.h"
 #include "MessageDialogs.h"
+#include "StringListTarget.h"
 #include "TextHintMemo.h"
 #include "ThemeColors.h"
 #include "ZelmoraOptions.h"
@@ -277,6 +279,21 @@ void TAIAssistantQueryDesignForm::SetDefaultFocus()
 }
 
 // ---- Request suggestions -------------------------------------------------------------
+
+void TAIAssistantQueryDesignForm::ObtainRequestSuggestionList(TCMMiscInfo AKind, bool AIsNewForm,
+                                                              QStringList &AStrings)
+{
+    AStrings.clear();
+    if (!FDirtyQuery || !FDirtyQuery->FCCHandle || !CoreFacade)
+        return;
+    STMiscAIAssistantQueryRequestSuggestionParams params;
+    InitMiscAIAssistantQueryRequestSuggestionParams(params);
+    params.IsNewForm = AIsNewForm;
+    StringObjectList list;
+    CoreFacade->obtainMiscList(FDirtyQuery->FCCHandle, AKind, &params, false, false, &list);
+    for (qsizetype i = 0; i < list.Count(); ++i)
+        AStrings.append(list.Strings(i));
+}
 
 void TAIAssistantQueryDesignForm::CreateRequestSuggestionPanel()
 {

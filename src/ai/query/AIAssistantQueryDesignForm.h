@@ -93,6 +93,10 @@ public:
     bool CloseQuery() override { return TLibkorBaseForm::CloseQuery(); }
 
 protected:
+    // One of the core library's suggestion lists (captions or full texts)
+    // for the working copy; empty before preparation.
+    void ObtainRequestSuggestionList(libkorInterface::TCMMiscInfo AKind, bool AIsNewForm, QStringList &AStrings);
+
     void FormCloseQuery(bool &CanClose) override;
     void DoPrepareShowDone() override;
     void BuildTitleCaption() override {}

@@ -9,6 +9,7 @@
 #include "CONotificationCenter.h"
 #include "ColumnsPopupEditForm.h"
 #include "DarkTheme.h"
+#include "KorMiscAIQueryLists.h"
 #include "Localization.h"
 #include "MessageDialogs.h"
 #include "TextHintMemo.h"
@@ -861,8 +862,15 @@ QString TAIAssistantQueryDesignForm_TableView::GetRequestSuggestionTitle() { ret
 
 // The core library offers no suggestions for table fills yet: both lists
 // stay empty and no suggestion shows.
-void TAIAssistantQueryDesignForm_TableView::GetRequestSuggestionCaptions(QStringList &AStrings) { AStrings.clear(); }
-void TAIAssistantQueryDesignForm_TableView::GetRequestSuggestionTexts(QStringList &AStrings) { AStrings.clear(); }
+void TAIAssistantQueryDesignForm_TableView::GetRequestSuggestionCaptions(QStringList &AStrings)
+{
+    ObtainRequestSuggestionList(MiscAIAssistantQueryRequestSuggestion, false, AStrings);
+}
+
+void TAIAssistantQueryDesignForm_TableView::GetRequestSuggestionTexts(QStringList &AStrings)
+{
+    ObtainRequestSuggestionList(MiscAIAssistantQueryRequestSuggestionDescription, false, AStrings);
+}
 
 void TAIAssistantQueryDesignForm_TableView::SetDefaultFocus()
 {

@@ -1,6 +1,7 @@
 #include "AIAssistantQueryGeneralDesign.h"
 
 #include "CMAIAssistantQuery.h"
+#include "KorMiscAIQueryLists.h"
 #include "Localization.h"
 #include "TextHintMemo.h"
 
@@ -116,5 +117,12 @@ QString TAIAssistantQueryDesignForm_GeneralDesign::GetRequestSuggestionTitle()
 
 // The core library offers no suggestions for designers yet: both lists stay
 // empty and no suggestion shows.
-void TAIAssistantQueryDesignForm_GeneralDesign::GetRequestSuggestionCaptions(QStringList &AStrings) { AStrings.clear(); }
+// The core library offers other suggestions for an object never saved.
+void TAIAssistantQueryDesignForm_GeneralDesign::GetRequestSuggestionCaptions(QStringList &AStrings)
+{
+    ObtainRequestSuggestionList(MiscAIAssistantQueryRequestSuggestion,
+                                FUserInfo_GeneralDesign && FUserInfo_GeneralDesign->IsNewForm, AStrings);
+}
+
+// A designer's suggestion is its own full text.
 void TAIAssistantQueryDesignForm_GeneralDesign::GetRequestSuggestionTexts(QStringList &AStrings) { AStrings.clear(); }

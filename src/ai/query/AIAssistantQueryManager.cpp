@@ -3,6 +3,8 @@
 // AIAssistantQueryManagerList.cpp.
 #include "AIAssistantQueryManager.h"
 
+#include "AIAssistantChatAttachmentBubble.h"
+#include "AIAssistantChatOptionPanel.h"
 #include "AIAssistantQueryDesignForm.h"
 #include "AIAssistantQueryServices.h"
 #include "CMAIAssistantQuery.h"
@@ -77,6 +79,8 @@ TAIAssistantQueryManagerForm::~TAIAssistantQueryManagerForm() = default;
 void TAIAssistantQueryManagerForm::FormCreate()
 {
     SetWantFocus(true);
+    SetWantMove(true);
+    SetWantResize(true);
     // Beside the designer's button, kept on the screen.
     FPopoverInfo.Position = popoRight;
     FPopoverInfo.FallbackIfPopoverOutOfScreen = pofbStickToScreenEdge;
@@ -331,6 +335,7 @@ TAIAssistantQueryDesignForm *TAIAssistantQueryManagerForm::CreateQueryDesign(QWi
     };
     form->OnSaveBegin = [this](QObject *) { DisableControls(); };
     form->OnSaveEnd = [this](QObject *Sender, int SaveResult) { QueryDesignSaveEnd(Sender, SaveResult); };
+    HookMoveResize(form);
     return form;
 }
 
@@ -340,6 +345,7 @@ void TAIAssistantQueryManagerForm::FreeQueryDesign(TAIAssistantQueryDesignForm *
         return;
     if (FQueryDesign == AForm)
         FQueryDesign = nullptr;
+    UnhookMoveResize(AForm);
     AForm->hide();
     AForm->Release();
 }
@@ -489,12 +495,15 @@ TAIAssistantQueryPanel *TAIAssistantQueryManagerForm::CreateQueryPanel()
     panel->OnStateChange = [this, panel](QObject *) {
         if (panel->isVisible())
             UpdateSizeConstraints(false);
+        // The page of the new state may have brought new controls.
+        HookMoveResize(panel);
     };
     panel->OnProgressUpdateLoadingTitle = [this, panel](QObject *) {
         nbLoading->SetTitle(panel->ProgressLoadingTitle());
         nbLoading->SetMessage(panel->ProgressLoadingMessage());
         nbLoading->SetMessageAlignment(Qt::AlignRight);
     };
+    HookMoveResize(panel);
     return panel;
 }
 
@@ -504,6 +513,7 @@ void TAIAssistantQueryManagerForm::FreeQueryPanel(TAIAssistantQueryPanel *APanel
         return;
     if (TAIAssistantQueryDesignForm *hidden = APanel->QueryDesignHidden())
         FreeQueryDesign(hidden);
+    UnhookMoveResize(APanel);
     APanel->hide();
     APanel->deleteLater();
 }
@@ -678,6 +688,17 @@ void TAIAssistantQueryManagerForm::hideEvent(QHideEvent *AEvent)
 
 // ---- Layout and sizes ----------------------------------------------------------------
 
+bool TAIAssistantQueryManagerForm::CanHookControl(QWidget *AControl) const
+{
+    if (qobject_cast<TAIAssistantQueryAttachButton *>(AControl) ||
+        qobject_cast<TAIAssistantChatAttachmentBubble *>(AControl) ||
+        qobject_cast<TAIAssistantChatOptionPanel *>(AControl))
+        return false;
+    return TPopover::CanHookControl(AControl) || qobject_cast<TAIAssistantQueryDesignForm *>(AControl) ||
+           qobject_cast<TAIAssistantQueryPanel *>(AControl) || qobject_cast<TAIAssistantQueryErrorPanel *>(AControl) ||
+           qobject_cast<TAIAssistantQueryLoadingPanel *>(AControl);
+}
+
 void TAIAssistantQueryManagerForm::ApplyBorderStyle()
 {
     TPopover::ApplyBorderStyle();
@@ -810,10 +831,14 @@ void TAIAssistantQueryManagerForm::UpdateSizeConstraints(bool ForceDefaultSize)
         wanted = defaults;
     else
         wanted = wanted.expandedTo(defaults);
-    if (wanted != before)
+    if (wanted != before) {
         resize(wanted);
-    else
+        // A page that grows the popover (the answer) keeps it on the screen.
+        if (isVisible())
+            KeepInsideWorkArea();
+    } else {
         Layout();
+    }
 }
 
 void TAIAssistantQueryManagerForm::KeepInsideWorkArea()

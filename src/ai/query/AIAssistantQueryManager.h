@@ -155,6 +155,10 @@ protected:
     void resizeEvent(QResizeEvent *AEvent) override;
     void keyPressEvent(QKeyEvent *AEvent) override;
     void ApplyBorderStyle() override;
+    // The request forms, the result panels and their pages move and size
+    // the popover by their empty areas; the chips and bubbles keep their
+    // clicks.
+    bool CanHookControl(QWidget *AControl) const override;
 
 private:
     void SetupList();
