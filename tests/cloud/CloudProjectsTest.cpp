@@ -90,6 +90,7 @@ TEST_F(CloudClientTest, TheProjectCountLeavesOutProjectsOthersShare)
     server.addProject(QStringLiteral("Plans"), QStringLiteral("u1"));
     server.addMember(server.addProject(QStringLiteral("Audit"), QStringLiteral("u2")), QStringLiteral("u1"), 2);
     signInPlainUser();
+    ASSERT_TRUE(facade.zelmoraSyncBigSync(cloud, true, false, false, nullptr));
     TCMContext *context = ApplicationContext();
     ASSERT_NE(context, nullptr);
     SyncObjectChildList(context, gnCloud);
