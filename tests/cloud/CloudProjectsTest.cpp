@@ -42,6 +42,22 @@ QString projectTitle(const TCloudUsageFrame &frame)
     return {};
 }
 
+// The signed-in account with its projects, as the navigator keeps them
+// after the core library's notifications; null when it is not listed.
+TCMCloud *navigatorAccount(void *cloud)
+{
+    TCMContext *context = ApplicationContext();
+    if (!context)
+        return nullptr;
+    SyncObjectChildList(context, gnCloud);
+    auto *account = dynamic_cast<TCMCloud *>(ObtainFilledCMBaseByHandle(cloud));
+    if (!account)
+        return nullptr;
+    RefetchObjectProperties(account);
+    SyncObjectChildList(account, gnProject);
+    return account;
+}
+
 TEST_F(CloudClientTest, ASignedInAccountsProjectIsOfferedForSavingAndCounted)
 {
     FacadeInUse inUse(&facade);
@@ -49,15 +65,9 @@ TEST_F(CloudClientTest, ASignedInAccountsProjectIsOfferedForSavingAndCounted)
     void *added = nullptr;
     ASSERT_TRUE(facade.zelmoraSyncProjectAdd(cloud, QStringLiteral("Finance"), added, nullptr));
 
-    // The lists as the navigator keeps them after the core library's
-    // notifications.
-    TCMContext *context = ApplicationContext();
-    ASSERT_NE(context, nullptr);
-    SyncObjectChildList(context, gnCloud);
-    auto *account = dynamic_cast<TCMCloud *>(ObtainFilledCMBaseByHandle(cloud));
+    TCMCloud *account = navigatorAccount(cloud);
     ASSERT_NE(account, nullptr);
-    RefetchObjectProperties(account);
-    SyncObjectChildList(account, gnProject);
+    TCMContext *context = ApplicationContext();
     const QList<TCMBase *> projects = CloudProjects(account);
     ASSERT_EQ(projects.size(), 1);
     EXPECT_EQ(projects.front()->FCCHandle, added);
@@ -82,8 +92,8 @@ TEST_F(CloudClientTest, ASignedInAccountsProjectIsOfferedForSavingAndCounted)
 
 namespace {
 
-// The account page of a signed-in account shows the user and the figures
-// the service gave: the storage used of the total and each kind's units.
+// The count names the user's own projects: one shared by another user is
+// listed but not counted.
 TEST_F(CloudClientTest, TheProjectCountLeavesOutProjectsOthersShare)
 {
     FacadeInUse inUse(&facade);
@@ -91,13 +101,8 @@ TEST_F(CloudClientTest, TheProjectCountLeavesOutProjectsOthersShare)
     server.addMember(server.addProject(QStringLiteral("Audit"), QStringLiteral("u2")), QStringLiteral("u1"), 2);
     signInPlainUser();
     ASSERT_TRUE(facade.zelmoraSyncBigSync(cloud, true, false, false, nullptr));
-    TCMContext *context = ApplicationContext();
-    ASSERT_NE(context, nullptr);
-    SyncObjectChildList(context, gnCloud);
-    auto *account = dynamic_cast<TCMCloud *>(ObtainFilledCMBaseByHandle(cloud));
+    TCMCloud *account = navigatorAccount(cloud);
     ASSERT_NE(account, nullptr);
-    RefetchObjectProperties(account);
-    SyncObjectChildList(account, gnProject);
     ASSERT_EQ(CloudProjects(account).size(), 2);
 
     TCloudUsageFrame frame;
@@ -108,18 +113,16 @@ TEST_F(CloudClientTest, TheProjectCountLeavesOutProjectsOthersShare)
     FreeAllCMBaseWrappers();
 }
 
+// The account page of a signed-in account shows the user and the figures
+// the service gave: the storage used of the total and each kind's units.
 TEST_F(CloudClientTest, TheUsageFrameShowsTheSignedInAccountsFigures)
 {
     FacadeInUse inUse(&facade);
     server.setQuota(QJsonObject{{"used", 75}, {"total", 500}, {"workspaces", 30}, {"connections", 25},
                                 {"queries", 20}, {"status", 0}});
     signInPlainUser();
-    TCMContext *context = ApplicationContext();
-    ASSERT_NE(context, nullptr);
-    SyncObjectChildList(context, gnCloud);
-    auto *account = dynamic_cast<TCMCloud *>(ObtainFilledCMBaseByHandle(cloud));
+    TCMCloud *account = navigatorAccount(cloud);
     ASSERT_NE(account, nullptr);
-    RefetchObjectProperties(account);
     facade.zelmoraSyncFetchUserInfoAndQuotaAsync(account->FCloudInstanceUUID_Cache);
     ASSERT_TRUE(waitFor("ZwsUserInfoFetched"));
 
