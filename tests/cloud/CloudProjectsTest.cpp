@@ -42,6 +42,16 @@ QString projectTitle(const TCloudUsageFrame &frame)
     return {};
 }
 
+// The project count the account page of the cloud shows.
+QString projectTitleOf(TCMCloud *account)
+{
+    TCloudUsageFrame frame;
+    frame.RunWorker = [](std::function<void()>) {};
+    frame.SetCMCloud(account);
+    frame.RefreshAll();
+    return projectTitle(frame);
+}
+
 // The signed-in account with its projects, as the navigator keeps them
 // after the core library's notifications; null when it is not listed.
 TCMCloud *navigatorAccount(void *cloud)
@@ -80,11 +90,7 @@ TEST_F(CloudClientTest, ASignedInAccountsProjectIsOfferedForSavingAndCounted)
     EXPECT_EQ(locations.ItemObject(1), projects.front());
     EXPECT_EQ(locations.itemText(1), QStringLiteral("Finance"));
 
-    TCloudUsageFrame frame;
-    frame.RunWorker = [](std::function<void()>) {};
-    frame.SetCMCloud(account);
-    frame.RefreshAll();
-    EXPECT_EQ(projectTitle(frame), QStringLiteral("You have 1 Project(s)"));
+    EXPECT_EQ(projectTitleOf(account), QStringLiteral("You have 1 Project(s)"));
     FreeAllCMBaseWrappers();
 }
 
@@ -105,11 +111,7 @@ TEST_F(CloudClientTest, TheProjectCountLeavesOutProjectsOthersShare)
     ASSERT_NE(account, nullptr);
     ASSERT_EQ(CloudProjects(account).size(), 2);
 
-    TCloudUsageFrame frame;
-    frame.RunWorker = [](std::function<void()>) {};
-    frame.SetCMCloud(account);
-    frame.RefreshAll();
-    EXPECT_EQ(projectTitle(frame), QStringLiteral("You have 1 Project(s)"));
+    EXPECT_EQ(projectTitleOf(account), QStringLiteral("You have 1 Project(s)"));
     FreeAllCMBaseWrappers();
 }
 
