@@ -302,11 +302,13 @@ TEST_F(AIActionManagerTest, TheEmptyAreasMoveAndSizeThePopoverWhileChipsKeepThei
     QWidget *form = manager->QueryDesign();
     QWidget *empty = nullptr;
     QPoint at;
-    for (int y = 20; !empty && y < form->height() - 20; y += 10)
-        for (int x = 20; !empty && x < form->width() - 20; x += 10) {
+    for (int y = 2; !empty && y < form->height() - 2; y += 3)
+        for (int x = 2; !empty && x < form->width() - 2; x += 3) {
             QWidget *under = form->childAt(x, y);
             QWidget *spot = under ? under : form;
-            if (manager->IsMoveResizeHooked(spot) && !qobject_cast<QLabel *>(spot)) {
+            const QPoint inPopover = manager->mapFromGlobal(form->mapToGlobal(QPoint(x, y)));
+            if (manager->IsMoveResizeHooked(spot) && !qobject_cast<QLabel *>(spot) &&
+                manager->HitTest(inPopover) == phCaption) {
                 empty = spot;
                 at = spot->mapFrom(form, QPoint(x, y));
             }

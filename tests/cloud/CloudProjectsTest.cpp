@@ -42,6 +42,32 @@ QString projectTitle(const TCloudUsageFrame &frame)
     return {};
 }
 
+// The project count the account page of the cloud shows.
+QString projectTitleOf(TCMCloud *account)
+{
+    TCloudUsageFrame frame;
+    frame.RunWorker = [](std::function<void()>) {};
+    frame.SetCMCloud(account);
+    frame.RefreshAll();
+    return projectTitle(frame);
+}
+
+// The signed-in account with its projects, as the navigator keeps them
+// after the core library's notifications; null when it is not listed.
+TCMCloud *navigatorAccount(void *cloud)
+{
+    TCMContext *context = ApplicationContext();
+    if (!context)
+        return nullptr;
+    SyncObjectChildList(context, gnCloud);
+    auto *account = dynamic_cast<TCMCloud *>(ObtainFilledCMBaseByHandle(cloud));
+    if (!account)
+        return nullptr;
+    RefetchObjectProperties(account);
+    SyncObjectChildList(account, gnProject);
+    return account;
+}
+
 TEST_F(CloudClientTest, ASignedInAccountsProjectIsOfferedForSavingAndCounted)
 {
     FacadeInUse inUse(&facade);
@@ -49,15 +75,9 @@ TEST_F(CloudClientTest, ASignedInAccountsProjectIsOfferedForSavingAndCounted)
     void *added = nullptr;
     ASSERT_TRUE(facade.zelmoraSyncProjectAdd(cloud, QStringLiteral("Finance"), added, nullptr));
 
-    // The lists as the navigator keeps them after the core library's
-    // notifications.
-    TCMContext *context = ApplicationContext();
-    ASSERT_NE(context, nullptr);
-    SyncObjectChildList(context, gnCloud);
-    auto *account = dynamic_cast<TCMCloud *>(ObtainFilledCMBaseByHandle(cloud));
+    TCMCloud *account = navigatorAccount(cloud);
     ASSERT_NE(account, nullptr);
-    RefetchObjectProperties(account);
-    SyncObjectChildList(account, gnProject);
+    TCMContext *context = ApplicationContext();
     const QList<TCMBase *> projects = CloudProjects(account);
     ASSERT_EQ(projects.size(), 1);
     EXPECT_EQ(projects.front()->FCCHandle, added);
@@ -70,11 +90,7 @@ TEST_F(CloudClientTest, ASignedInAccountsProjectIsOfferedForSavingAndCounted)
     EXPECT_EQ(locations.ItemObject(1), projects.front());
     EXPECT_EQ(locations.itemText(1), QStringLiteral("Finance"));
 
-    TCloudUsageFrame frame;
-    frame.RunWorker = [](std::function<void()>) {};
-    frame.SetCMCloud(account);
-    frame.RefreshAll();
-    EXPECT_EQ(projectTitle(frame), QStringLiteral("You have 1 Project(s)"));
+    EXPECT_EQ(projectTitleOf(account), QStringLiteral("You have 1 Project(s)"));
     FreeAllCMBaseWrappers();
 }
 
@@ -82,43 +98,33 @@ TEST_F(CloudClientTest, ASignedInAccountsProjectIsOfferedForSavingAndCounted)
 
 namespace {
 
-// The account page of a signed-in account shows the user and the figures
-// the service gave: the storage used of the total and each kind's units.
+// The count names the user's own projects: one shared by another user is
+// listed but not counted.
 TEST_F(CloudClientTest, TheProjectCountLeavesOutProjectsOthersShare)
 {
     FacadeInUse inUse(&facade);
     server.addProject(QStringLiteral("Plans"), QStringLiteral("u1"));
     server.addMember(server.addProject(QStringLiteral("Audit"), QStringLiteral("u2")), QStringLiteral("u1"), 2);
     signInPlainUser();
-    TCMContext *context = ApplicationContext();
-    ASSERT_NE(context, nullptr);
-    SyncObjectChildList(context, gnCloud);
-    auto *account = dynamic_cast<TCMCloud *>(ObtainFilledCMBaseByHandle(cloud));
+    ASSERT_TRUE(facade.zelmoraSyncBigSync(cloud, true, false, false, nullptr));
+    TCMCloud *account = navigatorAccount(cloud);
     ASSERT_NE(account, nullptr);
-    RefetchObjectProperties(account);
-    SyncObjectChildList(account, gnProject);
     ASSERT_EQ(CloudProjects(account).size(), 2);
 
-    TCloudUsageFrame frame;
-    frame.RunWorker = [](std::function<void()>) {};
-    frame.SetCMCloud(account);
-    frame.RefreshAll();
-    EXPECT_EQ(projectTitle(frame), QStringLiteral("You have 1 Project(s)"));
+    EXPECT_EQ(projectTitleOf(account), QStringLiteral("You have 1 Project(s)"));
     FreeAllCMBaseWrappers();
 }
 
+// The account page of a signed-in account shows the user and the figures
+// the service gave: the storage used of the total and each kind's units.
 TEST_F(CloudClientTest, TheUsageFrameShowsTheSignedInAccountsFigures)
 {
     FacadeInUse inUse(&facade);
     server.setQuota(QJsonObject{{"used", 75}, {"total", 500}, {"workspaces", 30}, {"connections", 25},
                                 {"queries", 20}, {"status", 0}});
     signInPlainUser();
-    TCMContext *context = ApplicationContext();
-    ASSERT_NE(context, nullptr);
-    SyncObjectChildList(context, gnCloud);
-    auto *account = dynamic_cast<TCMCloud *>(ObtainFilledCMBaseByHandle(cloud));
+    TCMCloud *account = navigatorAccount(cloud);
     ASSERT_NE(account, nullptr);
-    RefetchObjectProperties(account);
     facade.zelmoraSyncFetchUserInfoAndQuotaAsync(account->FCloudInstanceUUID_Cache);
     ASSERT_TRUE(waitFor("ZwsUserInfoFetched"));
 

@@ -43,8 +43,9 @@ TEST_P(UsageItemTest, SizesItselfByWhatItShows)
         ASSERT_FALSE(item->FIcon->pixmap().isNull()) << "the icon's picture was not found";
         EXPECT_EQ(item->FTitle->x(), item->FIcon->width() + 6);
     }
-    if (row.titleCentred)
+    if (row.titleCentred) {
         EXPECT_EQ(item->FTitle->y(), (item->height() - item->FTitle->height()) / 2);
+    }
     const bool withSubtitle = *row.subtitle != 0;
     EXPECT_EQ(!item->FSubtitle->isHidden(), withSubtitle);
     if (withSubtitle) {
