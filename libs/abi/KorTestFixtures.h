@@ -112,6 +112,13 @@ struct KorTestFixtures {
     // kept): 1 when it is a workspace, else 0 with *error (when error is not
     // nil) the reason, to be freed with stringFree.
     std::uint8_t (*parseWorkspaceText)(const char *bytes, std::int64_t size, char **error);
+
+    // The documents of a MongoDB collection (database.collection on the
+    // server at host:port, no credentials) as the table viewer pages them,
+    // editable and posted back document by document; failures as
+    // openSqliteTable.
+    void *(*openMongoCollection)(const char *host, std::int32_t port, const char *database, const char *collection,
+                                 char **error);
 };
 
 using KorTestFixturesFunction = const KorTestFixtures *(*)();

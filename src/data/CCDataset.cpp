@@ -813,6 +813,20 @@ void TCCDataset::SetFieldData(TField *field, const QByteArray *buffer)
     }
 }
 
+void TCCDataset::SetFieldTextWithValueType(TField *field, const QString &text, TCMDatasetValueType type)
+{
+    if (!CMHolder || !AllowToSetFieldData || !ActiveBuffer() || field->FieldNo < 1 ||
+        field->FieldNo > int(FFieldInfos.size()))
+        return;
+    const qint32 row = activeRow(true);
+    SetModified(true);
+    const QByteArray bytes = text.toUtf8();
+    CoreFacade->updateCellInDatasetWithValueType(FCCHandle, CMHolder, field->FieldNo - 1, row, bytes.constData(),
+                                                 bytes.size(), type);
+    if (AllowToSetFieldChange && State() != dsCalcFields && State() != dsFilter && State() != dsNewValue)
+        DataEvent(deFieldChange, field);
+}
+
 void TCCDataset::SetRecordInfoData(int col, const QByteArray *value)
 {
     if (!CMHolder || col < 0 || col >= int(FFieldInfos.size()))

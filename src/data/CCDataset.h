@@ -118,6 +118,10 @@ public:
     const char *GetRecordInfoData(int col);
     // Value nil makes the cell NULL.
     void SetRecordInfoData(int col, const QByteArray *value);
+    // Writes text as the field's value in the current record with the
+    // value type it is to have: a document's value pasted with the kind it
+    // was copied with (a number stays a number, an id an id).
+    void SetFieldTextWithValueType(TField *field, const QString &text, libkorInterface::TCMDatasetValueType type);
 
     // --- Navigation -------------------------------------------------------------
     void First() override;
@@ -152,6 +156,10 @@ public:
     qint32 GetModifiedRecordCount();
     void SetFieldDataForMultiEdit(int targetRecordNo, int targetFieldNo, int sourceFieldNo, const QString &value,
                                   bool useActiveBufferData);
+    // The cell of record targetRecordNo and field targetFieldNo takes text
+    // with the value type it is to have, as SetFieldTextWithValueType.
+    void SetCellTextWithValueType(int targetRecordNo, int targetFieldNo, const QString &value,
+                                  libkorInterface::TCMDatasetValueType type);
     void ClearChangedRecordAfterMultiEdit();
     void ClearCell(int targetRecordNo, int targetFieldNo);
     void SetCUCurRec(qint64 value) { FCurRec = value; }

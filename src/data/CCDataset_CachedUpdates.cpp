@@ -237,6 +237,19 @@ void TCCDataset::SetFieldDataForMultiEdit(int targetRecordNo, int targetFieldNo,
     CoreFacade->updateCellInDataset(FCCHandle, CMHolder, column, row, text);
 }
 
+void TCCDataset::SetCellTextWithValueType(int targetRecordNo, int targetFieldNo, const QString &value,
+                                          TCMDatasetValueType type)
+{
+    if (!CMHolder || targetFieldNo < 1 || targetFieldNo > int(FFieldInfos.size()) || targetRecordNo < 1)
+        return;
+    SetModified(true);
+    if (targetRecordNo <= int(FRecordInfos.size()))
+        FRecordInfos[std::size_t(targetRecordNo - 1)].Editing = true;
+    const QByteArray bytes = value.toUtf8();
+    CoreFacade->updateCellInDatasetWithValueType(FCCHandle, CMHolder, targetFieldNo - 1, targetRecordNo - 1,
+                                                 bytes.constData(), bytes.size(), type);
+}
+
 void TCCDataset::ClearChangedRecordAfterMultiEdit()
 {
     if (CMHolder)

@@ -344,6 +344,10 @@ public:
     bool AllowSetBlobForCUMultiEditFields();
     void UpdateSelectedCellsForCUMultiEdit(const QString &value, bool useActiveBufferData,
                                            bool skipCurrentEditingCell);
+    // Writes one value with its value type into every cell multi-cell
+    // editing would write: a document's value pasted with the kind it was
+    // copied with.
+    void UpdateSelectedCellsWithValueType(const QString &value, libkorInterface::TCMDatasetValueType type);
     void RestoreSelectedCellsForCUMultiEdit();
     bool IsSelectedCellsChanged();
 
@@ -369,21 +373,32 @@ public:
     // stays a text; a block without it reads every "(NULL)" as NULL.
     static QString GridClipboardNullsFormat();
     static QByteArray GridCopyNullMarks(const QList<QStringList> &lines, const QList<QList<bool>> &nulls);
-    // Puts the block, its NULL marks and the text on the mime data.
+    // The second companion of a copy from documents: one byte per value of
+    // the block, in the block's order, the value type the cell had
+    // (TCMDatasetValueType), or GridCopyAbsentKind for a field the document
+    // does not have. A paste into documents gives each value that type back.
+    static QString GridClipboardKindsFormat();
+    static constexpr quint8 GridCopyAbsentKind = 0xFF;
+    // Puts the block, its NULL marks, the value kinds (when there are any:
+    // one list of bytes per line) and the text on the mime data.
     static void SetGridCopyMimeData(QMimeData &mime, const QList<QStringList> &lines,
-                                    const QList<QList<bool>> &nulls, const QString &text);
-    // The cells of a private block, row after row; nullopt is NULL.
+                                    const QList<QList<bool>> &nulls, const QString &text,
+                                    const QList<QByteArray> &kinds = {});
+    // The cells of a private block, row after row; nullopt is NULL. Kinds
+    // holds one byte per cell, in the same order, or nothing.
     struct TGridCopyBlockCells {
         qint32 Rows = 0;
         qint32 Columns = 0;
         QList<QList<std::optional<QString>>> Cells;
+        QByteArray Kinds;
     };
     // Reads a private block after checking its counts and every length
     // (even, inside the block; 0 or less is an empty value); false for a
-    // malformed block. nullMarks is the companion format, empty when the
-    // clipboard has none; marks of the wrong size are not used.
+    // malformed block. nullMarks and kinds are the companion formats, empty
+    // when the clipboard has none; companions of the wrong size are not
+    // used.
     static bool ReadGridCopyBlock(const QByteArray &block, TGridCopyBlockCells &cells,
-                                  const QByteArray &nullMarks = {});
+                                  const QByteArray &nullMarks = {}, const QByteArray &kinds = {});
     void Copy(bool copyData, bool copyFieldName, bool copyBlobFieldAsConstant);
     void CUCopy(bool copyData, bool copyFieldName, bool copyBlobFieldAsConstant);
     // After a walk over the records: back to the bookmark, in the same

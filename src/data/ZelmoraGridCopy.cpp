@@ -21,11 +21,21 @@ struct CopyLines {
     QList<QStringList> text;
     QList<QStringList> block;
     QList<QList<bool>> nulls;
-    void add(QStringList textValues, QStringList blockValues, QList<bool> nullValues = {})
+    QList<QByteArray> kinds; // copies from documents only
+    void add(QStringList textValues, QStringList blockValues, QList<bool> nullValues = {}, QByteArray kindValues = {})
     {
         text << std::move(textValues);
         block << std::move(blockValues);
         nulls << std::move(nullValues);
+        kinds << std::move(kindValues);
+    }
+    // Whether every value has its kind: only then are the kinds copied.
+    bool allKinds() const
+    {
+        for (qsizetype i = 0; i < block.size(); ++i)
+            if (kinds[i].size() != block[i].size())
+                return false;
+        return !block.isEmpty();
     }
     // A value that holds a tab or a line break is quoted, with its quotes
     // doubled, so that pasting keeps the cells apart.
@@ -148,15 +158,21 @@ QByteArray TZelmoraGrid::GridCopyNullMarks(const QList<QStringList> &lines, cons
     return marks;
 }
 
+QString TZelmoraGrid::GridClipboardKindsFormat() { return QStringLiteral("zelmoragrid_copy_kinds"); }
+
 void TZelmoraGrid::SetGridCopyMimeData(QMimeData &mime, const QList<QStringList> &lines,
-                                       const QList<QList<bool>> &nulls, const QString &text)
+                                       const QList<QList<bool>> &nulls, const QString &text,
+                                       const QList<QByteArray> &kinds)
 {
     mime.setData(GridClipboardFormat(), GridCopyBlock(lines, nulls));
     mime.setData(GridClipboardNullsFormat(), GridCopyNullMarks(lines, nulls));
+    if (!kinds.isEmpty())
+        mime.setData(GridClipboardKindsFormat(), kinds.join());
     mime.setText(text);
 }
 
-bool TZelmoraGrid::ReadGridCopyBlock(const QByteArray &block, TGridCopyBlockCells &cells, const QByteArray &nullMarks)
+bool TZelmoraGrid::ReadGridCopyBlock(const QByteArray &block, TGridCopyBlockCells &cells, const QByteArray &nullMarks,
+                                     const QByteArray &kinds)
 {
     cells = {};
     if (block.size() < 8)
@@ -198,6 +214,8 @@ bool TZelmoraGrid::ReadGridCopyBlock(const QByteArray &block, TGridCopyBlockCell
     cells.Rows = rows;
     cells.Columns = columns;
     cells.Cells = std::move(read);
+    if (kinds.size() == qint64(rows) * qint64(columns))
+        cells.Kinds = kinds;
     return true;
 }
 
@@ -248,11 +266,20 @@ void TZelmoraGrid::CUCopy(bool copyData, bool copyFieldName, bool copyBlobFieldA
             return OnObtainCopyStringForStringBlob(field->FieldNo - 1, rowIndex);
         return field->AsString();
     };
+    // A document's value keeps the type it has (a number, a Boolean, an
+    // id), and a field the document lacks is told from an empty text.
+    const bool documents = dataset->ConnType() == ccMONGODB;
+    auto kindOf = [&](TField *field, int recordNo) {
+        if (!dataset->GetCellDataIsExist(field->FieldNo, recordNo))
+            return char(GridCopyAbsentKind);
+        return char(dataset->GetCellValueType(field->FieldNo, recordNo));
+    };
     CopyLines lines;
     auto addRecordLine = [&](int rowIndex) {
         QCoreApplication::processEvents();
         QStringList text, block;
         QList<bool> nulls;
+        QByteArray kinds;
         for (TColumn *column : columns) {
             TField *field = column->Field;
             const bool isNull = field->IsNull();
@@ -260,8 +287,10 @@ void TZelmoraGrid::CUCopy(bool copyData, bool copyFieldName, bool copyBlobFieldA
             text << (copyBlobFieldAsConstant && isBlobConstant(field) ? field->DisplayText() : value);
             block << (isNull ? QString() : value);
             nulls << isNull;
+            if (documents)
+                kinds += kindOf(field, rowIndex + 1);
         }
-        lines.add(text, block, nulls);
+        lines.add(text, block, nulls, kinds);
     };
     auto addNameLine = [&](const QList<TColumn *> &named) {
         QStringList names;
@@ -326,7 +355,8 @@ void TZelmoraGrid::CUCopy(bool copyData, bool copyFieldName, bool copyBlobFieldA
                     const QString value = field->AsString();
                     const QString text =
                         copyBlobFieldAsConstant && isBlobConstant(field) ? field->DisplayText() : value;
-                    lines.add({text}, {value}, {field->IsNull()});
+                    lines.add({text}, {value}, {field->IsNull()},
+                              documents ? QByteArray(1, kindOf(field, dataset->RecNo())) : QByteArray());
                 } else {
                     lines.add({QString()}, {QString()});
                 }
@@ -341,7 +371,8 @@ void TZelmoraGrid::CUCopy(bool copyData, bool copyFieldName, bool copyBlobFieldA
     }
 
     auto *mime = new QMimeData;
-    SetGridCopyMimeData(*mime, lines.block, lines.nulls, lines.joinedText());
+    SetGridCopyMimeData(*mime, lines.block, lines.nulls, lines.joinedText(),
+                        lines.allKinds() ? lines.kinds : QList<QByteArray>());
     QGuiApplication::clipboard()->setMimeData(mime);
     restore();
 }

@@ -286,6 +286,29 @@ void TZelmoraGrid::UpdateSelectedCellsForCUMultiEdit(const QString &value, bool 
     restore();
 }
 
+void TZelmoraGrid::UpdateSelectedCellsWithValueType(const QString &value, TCMDatasetValueType type)
+{
+    TCCDataset *dataset = ccDataset();
+    TField *source = selectedField();
+    if (!dataset || !dataset->Active() || !source || (dataset->State() != dsEdit && dataset->State() != dsInsert))
+        return;
+    bool single = false;
+    const auto targets = multiEditTargets(single);
+    if (single) {
+        dataset->SetFieldTextWithValueType(source, value, type);
+        InvalidateCell(Col(), Row());
+        return;
+    }
+    const bool columnSelection = !FSelectedCols.isEmpty();
+    for (const TMultiEditTarget &target : targets) {
+        const int gridCol = target.Column->Index() + IndicatorOffset();
+        for (int rn : target.RecNos) {
+            dataset->SetCellTextWithValueType(rn, target.Column->Field->FieldNo, value, type);
+            repaintRecordCell(rn, gridCol, columnSelection);
+        }
+    }
+}
+
 void TZelmoraGrid::RestoreSelectedCellsForCUMultiEdit()
 {
     TCCDataset *dataset = ccDataset();

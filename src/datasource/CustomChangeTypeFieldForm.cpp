@@ -377,6 +377,15 @@ void TChartsDataSourceCustomChangeTypeFieldForm::UpdatePreview()
     void *const copy = FNewCustomFieldHandle;
     if (!copy)
         return;
+    // One preview at a time: the core library keeps the samples in the
+    // copy, so a second run beside the first could show the samples of
+    // the older settings last. A change made meanwhile is previewed when
+    // the running one is back.
+    if (FPreviewRunning) {
+        FPreviewAgain = true;
+        return;
+    }
+    FPreviewRunning = true;
     ++FPreviewCount;
     const quint32 formID = FormID();
     void *const service = FWorkspaceDesignFormHandle;
@@ -396,6 +405,13 @@ void TChartsDataSourceCustomChangeTypeFieldForm::UpdatePreview()
         ThreadCenter->Queue([this, formID, source, target] {
             if (!IsFormAlive(formID))
                 return;
+            FPreviewRunning = false;
+            if (FPreviewAgain) {
+                // These samples belong to settings changed since.
+                FPreviewAgain = false;
+                UpdatePreview();
+                return;
+            }
             laSourceFieldPreviewValue->setText(source);
             laTargetFieldPreviewValue->setText(target);
         });

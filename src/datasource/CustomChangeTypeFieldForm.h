@@ -95,4 +95,7 @@ private:
     QString FOrigSourceFieldName;
     qint32 FOrigSourceFieldType = 7; // ChartsFieldTypeString
     int FPreviewCount = 0;
+    // A preview runs; a change asked for another one while it ran.
+    bool FPreviewRunning = false;
+    bool FPreviewAgain = false;
 };

@@ -842,6 +842,9 @@ void TDataEditFrame::TovelDBNavigator1AfterAction(TNavigateBtn button)
         FNeedToUpdateTreeView = true;
         RefreshTreeView();
     }
+    // The JSON view shows the values the cancel gave back, not the dropped ones.
+    if (button == nbCancel && ViewMode() == vmJson)
+        RefreshDocumentViewsAfterChanges();
     ShowHidePostAllPanel(false);
     if (IsFormView())
         reloadFormEdits();

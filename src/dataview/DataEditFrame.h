@@ -98,8 +98,15 @@ struct TPasteSource {
     qint32 Columns = 0;
     QList<QList<std::optional<QString>>> Cells;
     QStringList Lines;
+    // From a copy of documents: one value type per cell of the block, row
+    // after row (TZelmoraGrid::GridClipboardKindsFormat); else empty.
+    QByteArray Kinds;
     // The first Columns cells of row i (fewer when the line is shorter).
     QList<std::optional<QString>> Row(int i, int columns) const;
+    // The value type the cell at row i, column j was copied with; nullopt
+    // when the copy does not tell. TZelmoraGrid::GridCopyAbsentKind is a
+    // field the copied document does not have.
+    std::optional<quint8> Kind(int i, int j) const;
 };
 // Where a paste writes: first record (1-based), first column (without the
 // indicator) and the size of the target.
@@ -226,6 +233,9 @@ public:
     void SwitchToJsonView();
     void RefreshTreeView();
     void RefreshJsonView(bool updateFirstVisibleLine);
+    // After the cached changes were dropped or posted: the tree and JSON
+    // views are stale, and the one showing is rebuilt from the dataset now.
+    void RefreshDocumentViewsAfterChanges();
     void JsonViewMemoSelectionChanged(qint64 position, qint64 length);
     const QList<qint64> &JsonViewDocumentPositionList() const { return FJsonViewDocumentPositionList; }
     void InitializePanelFormView(bool needToSetFocus);

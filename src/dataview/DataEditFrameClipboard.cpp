@@ -1,11 +1,12 @@
 // Copy, copy as and paste of the viewer. Copies read the grid's selection
 // (selected rows, else selected columns, else the cell range, else the
 // current cell) and put text on the clipboard: the grid's own copy adds
-// its private block that keeps every value apart (NULL as length -1); the
-// value formats and statements are the core library's text. A paste reads
-// that block, checked before use, or else the clipboard text, and writes
-// it as cached changes of the displayed dataset; rows past the end are
-// appended. Main thread only; every bracket restores the cursor, the
+// its private block that keeps every value apart, with NULL marks and, from
+// documents, each value's type; the value formats and statements are the
+// core library's text. A paste reads that block, checked before use, or
+// else the clipboard text, and writes it as cached changes of the
+// displayed dataset (documents get each value's type back); rows past the
+// end are appended. Main thread only; every bracket restores the cursor, the
 // controls and the after-scroll handler also when a step fails.
 #include "DataEditFrame.h"
 
@@ -61,6 +62,17 @@ QList<std::optional<QString>> TPasteSource::Row(int i, int columns) const
     for (int k = 0; k < parts.size() && k < columns; ++k)
         cells << parts[k];
     return cells;
+}
+
+std::optional<quint8> TPasteSource::Kind(int i, int j) const
+{
+    const qint64 at = qint64(i) * Columns + j;
+    if (!FromBlock || i < 0 || j < 0 || j >= Columns || at >= Kinds.size())
+        return std::nullopt;
+    const auto kind = quint8(Kinds[at]);
+    if (kind != TZelmoraGrid::GridCopyAbsentKind && kind >= TCMDatasetValueTypeCount)
+        return std::nullopt;
+    return kind;
 }
 
 // --- Copies ---------------------------------------------------------------------------
@@ -311,6 +323,8 @@ void TDataEditFrame::Paste()
 bool TDataEditFrame::pasteRows(bool checking, const TPasteSource &source, const TPasteTarget &target)
 {
     TCCDataset *dataset = FCCDatasetForDisplay;
+    // Documents take each value with the type it was copied with.
+    const bool documents = dataset->ConnType() == ccMONGODB;
     const bool rowsSelected = NGrid->SelectedRows().Count() > 0;
     const QList<TColumn *> selectedCols = NGrid->SelectedCols();
     const int rowCount = std::min(source.Rows, qint32(target.Rows));
@@ -344,12 +358,19 @@ bool TDataEditFrame::pasteRows(bool checking, const TPasteSource &source, const 
                 if (!column->Visible || !column->Field)
                     continue;
                 TField *field = column->Field;
+                const std::optional<quint8> kind = documents ? source.Kind(i, used) : std::nullopt;
                 const std::optional<QString> &cell = cells[used++];
-                if (field->ReadOnly)
+                // A field the copied document does not have leaves the
+                // target's field as it is.
+                if (field->ReadOnly || kind == TZelmoraGrid::GridCopyAbsentKind)
                     continue;
                 if (checking) {
                     if (cell && !NGrid->AllowSetValueForCUMultiEditField(field, *cell))
                         return false;
+                    continue;
+                }
+                if (cell && kind) {
+                    dataset->SetFieldTextWithValueType(field, *cell, TCMDatasetValueType(*kind));
                     continue;
                 }
                 // NULL travels in the private block; in text the word (NULL) means NULL.
@@ -400,11 +421,13 @@ void TDataEditFrame::PasteIntoDataset()
         TZelmoraGrid::TGridCopyBlockCells block;
         if (mime->hasFormat(format) &&
             TZelmoraGrid::ReadGridCopyBlock(mime->data(format), block,
-                                            mime->data(TZelmoraGrid::GridClipboardNullsFormat()))) {
+                                            mime->data(TZelmoraGrid::GridClipboardNullsFormat()),
+                                            mime->data(TZelmoraGrid::GridClipboardKindsFormat()))) {
             source.FromBlock = true;
             source.Rows = block.Rows;
             source.Columns = block.Columns;
             source.Cells = std::move(block.Cells);
+            source.Kinds = std::move(block.Kinds);
         } else {
             QString text = mime->text();
             text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
@@ -456,12 +479,19 @@ void TDataEditFrame::PasteIntoDataset()
                     value = source.Cells.value(0).value(0);
                 else
                     value = mime->text();
+                const std::optional<quint8> kind =
+                    dataset->ConnType() == ccMONGODB ? source.Kind(0, 0) : std::nullopt;
                 // The multi-cell edit reads the word (NULL) as NULL.
                 const QString text = value.value_or(QStringLiteral("(NULL)"));
-                if (NGrid->ValidCharsAndAllowSetValueForCUMultiEditFields(text, false))
-                    NGrid->UpdateSelectedCellsForCUMultiEdit(text, false, false);
-                else
-                    QApplication::beep();
+                // A field the copied document lacks writes nothing.
+                if (kind != TZelmoraGrid::GridCopyAbsentKind) {
+                    if (kind && value && NGrid->ValidCharsAndAllowSetValueForCUMultiEditFields(*value, false))
+                        NGrid->UpdateSelectedCellsWithValueType(*value, TCMDatasetValueType(*kind));
+                    else if (NGrid->ValidCharsAndAllowSetValueForCUMultiEditFields(text, false))
+                        NGrid->UpdateSelectedCellsForCUMultiEdit(text, false, false);
+                    else
+                        QApplication::beep();
+                }
             }
         } else {
             if (!pasteRows(true, source, target)) {

@@ -458,7 +458,7 @@ void TDataEditFrame::postAllCancel()
     }
     if (FCCDatasetForDisplay)
         FCCDatasetForDisplay->CancelAll();
-    FNeedToUpdateJsonView = FNeedToUpdateTreeView = true;
+    RefreshDocumentViewsAfterChanges();
     ShowHidePostAllPanel(false);
     reloadFormEdits();
 }
@@ -505,7 +505,7 @@ void TDataEditFrame::SaveDataset(bool closeAfterFinish, bool needAsk)
             }
             if (answer == 7) {
                 dataset->CancelAll();
-                FNeedToUpdateJsonView = FNeedToUpdateTreeView = true;
+                RefreshDocumentViewsAfterChanges();
                 ShowHidePostAllPanel(false);
                 reloadFormEdits();
             }
@@ -583,12 +583,7 @@ void TDataEditFrame::datasetPostAllDone(bool success)
     const TViewMode mode = ViewMode();
     if (mode == vmTree || mode == vmJson)
         FNeedToUpdateGridView = true;
-    FNeedToUpdateTreeView = true;
-    if (mode == vmTree)
-        RefreshTreeView();
-    FNeedToUpdateJsonView = true;
-    if (!PanelJsonView->isHidden())
-        RefreshJsonView(false);
+    RefreshDocumentViewsAfterChanges();
     NGrid->viewport()->update();
     reloadFormEdits();
     ShowHidePostAllPanel(false);

@@ -253,6 +253,15 @@ void TDataEditFrame::RefreshJsonView(bool updateFirstVisibleLine)
     FJsonSelectionAttached = true;
 }
 
+void TDataEditFrame::RefreshDocumentViewsAfterChanges()
+{
+    FNeedToUpdateTreeView = FNeedToUpdateJsonView = true;
+    if (ViewMode() == vmTree)
+        RefreshTreeView();
+    else if (!PanelJsonView->isHidden())
+        RefreshJsonView(false);
+}
+
 void TDataEditFrame::JsonViewMemoSelectionChanged(qint64 position, qint64)
 {
     TCCDataset *dataset = FCCDatasetForDisplay;

@@ -551,6 +551,41 @@ TEST_F(CustomFieldDialogsTest, TypeChangesWithinTheDelayGiveOnePreviewOfSourceAn
     EXPECT_TRUE(dialog->DataFormatTitle()->isHidden());
 }
 
+// Previews asked for while one runs end with the samples of the last
+// settings: the texts a single preview of those settings shows.
+TEST_F(CustomFieldDialogsTest, ThePreviewShowsTheSamplesOfTheLastSourceChosen)
+{
+    void *dataSource = orderLines();
+    auto *dialog = open<TChartsDataSourceCustomChangeTypeFieldForm>(dataSource, nullptr, QString(), false);
+    QComboBox *sources = dialog->SourceFieldCombo();
+    const auto choose = [&](const char *name) {
+        const int at = sources->findText(QString::fromLatin1(name));
+        ASSERT_GE(at, 0) << name;
+        sources->setCurrentIndex(at);
+        emit sources->activated(at);
+        dialog->UpdatePreview();
+    };
+    ASSERT_GE(dialog->TargetFieldTypeCombo()->count(), 3);
+    dialog->TargetFieldTypeCombo()->setCurrentIndex(2);
+    settle(250);
+    choose("orders.status");
+    choose("order_lines.quantity");
+    choose("orders.status");
+    choose("order_lines.quantity");
+    threads->WaitThreadsTerminate();
+    settle(250);
+    threads->WaitThreadsTerminate();
+    settle(100);
+    const QString shown = dialog->SourcePreview()->text();
+    ASSERT_FALSE(shown.isEmpty());
+
+    dialog->UpdatePreview();
+    threads->WaitThreadsTerminate();
+    settle(100);
+    EXPECT_EQ(dialog->SourcePreview()->text(), shown);
+    EXPECT_FALSE(dialog->PreviewTimer()->isActive());
+}
+
 TEST_F(CustomFieldDialogsTest, ClosingANewFieldsDialogDiscardsItsCopyOnce)
 {
     void *dataSource = orderLines();

@@ -17,6 +17,7 @@ const char *Cells = "CREATE TABLE t(id INTEGER PRIMARY KEY, a TEXT, b TEXT, c TE
 
 class DataEditClipboardTest : public DataEditFrameTest {
 public:
+    using DataEditFrameTest::gridCol;
     TCCDataset *open()
     {
         path = database(std::string("DROP TABLE IF EXISTS t;") + Cells);
@@ -25,14 +26,6 @@ public:
         dataset->OnInsert = [this] { CoreFacade->addRowToDataset(handle, &holder); };
         postThroughLibkor();
         return dataset;
-    }
-    int gridCol(const char *name) const
-    {
-        for (int i = 0; i < frame->NGrid->ColumnCount(); ++i)
-            if (frame->NGrid->Column(i)->FieldName == QLatin1String(name))
-                return i + frame->NGrid->IndicatorOffset();
-        ADD_FAILURE() << "no column " << name;
-        return -1;
     }
     TColumn *column(const char *name) const
     {
@@ -58,11 +51,7 @@ public:
     // Posts the cached changes through libkor and reads the table back.
     std::string saved()
     {
-        std::optional<Outcome> outcome;
-        frame->NGrid->CUAfterDatasetDoneEvent = [&](bool success, bool used) { outcome = Outcome{success, used}; };
-        frame->SaveDataset(false, false);
-        waitFor(outcome);
-        EXPECT_TRUE(outcome && outcome->success);
+        saveAndWait();
         return query(path, "SELECT id, a, b, c FROM t ORDER BY id");
     }
 

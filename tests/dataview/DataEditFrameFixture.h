@@ -105,6 +105,25 @@ protected:
         dataset->FieldByName(field)->SetAsString(value);
         dataset->Post();
     }
+    // The grid column (with the indicator) of the field named name.
+    int gridCol(const char *name) const
+    {
+        for (int i = 0; i < frame->NGrid->ColumnCount(); ++i)
+            if (frame->NGrid->Column(i)->FieldName == QLatin1String(name))
+                return i + frame->NGrid->IndicatorOffset();
+        ADD_FAILURE() << "no column " << name;
+        return -1;
+    }
+    // The viewer's save of the cached changes, through the host's post, to
+    // its end; a failure fails the test.
+    void saveAndWait()
+    {
+        std::optional<Outcome> outcome;
+        frame->NGrid->CUAfterDatasetDoneEvent = [&](bool success, bool used) { outcome = Outcome{success, used}; };
+        frame->SaveDataset(false, false);
+        waitFor(outcome);
+        EXPECT_TRUE(outcome && outcome->success);
+    }
     // Runs events until the outcome arrives or five seconds pass.
     void waitFor(const std::optional<Outcome> &outcome)
     {

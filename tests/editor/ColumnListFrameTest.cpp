@@ -8,6 +8,7 @@
 #include "DesignerSampleFixture.h"
 #include "CMBase.h"
 #include "CMServer.h"
+#include "CMTableField.h"
 #include "BaseForm.h"
 #include "CONotificationCenter.h"
 #include "ColumnListFrame.h"
@@ -186,6 +187,25 @@ protected:
         return orders;
     }
 
+    // Each column of table (name, type) shows its type in the list's drawn
+    // text and in the information line of its model object.
+    void expectColumnTypes(QTreeWidgetItem *table, const std::vector<std::pair<const char *, const char *>> &cases)
+    {
+        for (const auto &[column, type] : cases) {
+            SCOPED_TRACE(column);
+            QTreeWidgetItem *node = childNamed(table, QString::fromLatin1(column));
+            ASSERT_NE(node, nullptr);
+            EXPECT_EQ(frame->NodeExtraText(node), QStringLiteral("  ") + QString::fromLatin1(type));
+            auto *field = dynamic_cast<TCMTableField *>(TColumnListFrame::NodeObject(node));
+            ASSERT_NE(field, nullptr);
+            {
+                TCMAccessBracket bracket(*field, TCMAccessBracket::Read);
+                field->fetchProperties();
+            }
+            EXPECT_EQ(field->FFormattedFieldType_Cache, QString::fromLatin1(type));
+        }
+    }
+
     QTemporaryDir settings, documents;
     kordrivers_test::TestServer server;
     std::string schemaName;
@@ -241,6 +261,73 @@ TEST_F(ColumnListFrameTest, ListsTheSchemaWithTypesAndCommentsAndInsertsQuotedNa
     QCoreApplication::processEvents();
     EXPECT_TRUE(dragging);
     EXPECT_EQ(carried, expected);
+}
+
+// A column's type reads as the core library formats it, with its length,
+// precision and scale: in the drawn text of the list and in the
+// information line of the column's model object.
+TEST_F(ColumnListFrameTest, ColumnTypesShowWithTheirLengthAndPrecision)
+{
+    std::string error;
+    ASSERT_TRUE(runOnServer(true, server,
+                            {"CREATE TABLE " + schemaName + ".typed (name VARCHAR(40), price NUMERIC(10,2), "
+                             "amount INTEGER, placed TIMESTAMP, code CHAR(3))"},
+                            error))
+        << error;
+    frame->UpdateColumnListFrame(pgServer, schema);
+    ASSERT_TRUE(waitUntil([&] { return tree()->topLevelItemCount() == 4; }));
+    QTreeWidgetItem *typed = root(QStringLiteral("typed"));
+    ASSERT_NE(typed, nullptr);
+    typed->setExpanded(true);
+    ASSERT_TRUE(waitUntil([&] { return typed->childCount() == 5; }));
+
+    expectColumnTypes(typed, {{"name", "character varying(40)"},
+                              {"price", "numeric(10,2)"},
+                              {"amount", "integer"},
+                              {"placed", "timestamp without time zone"},
+                              {"code", "character(3)"}});
+}
+
+TEST_F(ColumnListFrameTest, MariaDbColumnTypesShowWithTheirLengthAndPrecision)
+{
+    kordrivers_test::TestServer maria;
+    ZELMORA_REQUIRE_SERVER("MARIADB", maria);
+    std::string error;
+    const std::string database = schemaName;
+    struct DropAfter {
+        const kordrivers_test::TestServer &server;
+        std::string database;
+        ~DropAfter()
+        {
+            std::string ignored;
+            runOnServer(false, server, {"DROP DATABASE IF EXISTS " + database}, ignored);
+        }
+    } dropAfter{maria, database};
+    ASSERT_TRUE(runOnServer(false, maria,
+                            {"DROP DATABASE IF EXISTS " + database, "CREATE DATABASE " + database,
+                             "CREATE TABLE " + database + ".typed (name VARCHAR(40), price DECIMAL(10,2), "
+                             "amount INT, placed TIMESTAMP NULL, code CHAR(3))"},
+                            error))
+        << error;
+    void *connection = newConnection(ccMARIADB);
+    writeServerAddress(readObject(connection, ServerSettings),
+                       {18, 19, 20, 21, -1, maria.host, maria.port, maria.user, maria.password, maria.database});
+    void *mariaSchema = listed(connection, MiscSchema, database);
+    ASSERT_NE(mariaSchema, nullptr);
+    auto *mariaServer = dynamic_cast<TCMServer *>(ObtainCMBaseByHandle(connection, true));
+    ASSERT_NE(mariaServer, nullptr);
+
+    frame->UpdateColumnListFrame(mariaServer, mariaSchema);
+    ASSERT_TRUE(waitUntil([&] { return tree()->topLevelItemCount() == 1; }));
+    QTreeWidgetItem *typed = root(QStringLiteral("typed"));
+    ASSERT_NE(typed, nullptr);
+    typed->setExpanded(true);
+    ASSERT_TRUE(waitUntil([&] { return typed->childCount() == 5; }));
+    expectColumnTypes(typed, {{"name", "varchar(40)"},
+                              {"price", "decimal(10,2)"},
+                              {"amount", "int(11)"},
+                              {"placed", "timestamp"},
+                              {"code", "char(3)"}});
 }
 
 TEST_F(ColumnListFrameTest, ClearedOptionsAreStoredAsFalseAndLeavePlainNames)

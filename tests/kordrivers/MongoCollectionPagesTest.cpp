@@ -9,11 +9,13 @@
 #include "resultset/DatasetTree.h"
 #include "resultset/DocumentColumns.h"
 #include "resultset/Datasets.h"
+#include "resultset/TypedCells.h"
 #include "tableview/TableView.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 
 using namespace korlib;
 using namespace korlib::drivers;
@@ -353,4 +355,90 @@ TEST_F(MongoCollectionPages, FiltersAndTransactionsAreRefusedWithAReason)
     EXPECT_TRUE(view.sampleValues("customer").empty());
     // The page is still there to read.
     EXPECT_EQ(page().rowCount(), 5);
+}
+
+// A value written with the type it had where it was copied from: the page
+// shows it as that type, and the server gets that type, whatever the rest
+// of the target column holds.
+TEST_F(MongoCollectionPages, AValueWrittenWithItsTypeKeepsItUpToTheServer)
+{
+    ASSERT_TRUE(view.fetch()) << view.lastError();
+    struct Case {
+        const char *field; // qty: all whole numbers; note: texts and null
+        const char *text;
+        TCMDatasetValueType type;
+        const char *json;   // in the document's JSON before the post
+        const char *stored; // in the server's document after it
+    };
+    const Case cases[] = {
+        {"qty", "8", DatasetValueTypeInt32, R"("qty": 8)", R"("qty" : 8 })"},
+        {"qty", "8", DatasetValueTypeString, R"("qty": "8")", R"("qty" : "8" })"},
+        {"note", "8", DatasetValueTypeInt64, R"("note": 8)", R"("note" : 8 })"},
+        {"note", "9.5", DatasetValueTypeDouble, R"("note": 9.5)", R"("note" : 9.5 })"},
+        {"note", "1", DatasetValueTypeBool, R"("note": true)", R"("note" : true })"},
+        {"note", "", DatasetValueTypeNull, R"("note": null)", R"("note" : null })"},
+        {"note", "650000000000000000000009", DatasetValueTypeOID, R"("note": "650000000000000000000009")",
+         R"("note" : { "$oid" : "650000000000000000000009" } })"},
+        {"note", "2024-05-06 07:08:09", DatasetValueTypeDateTime, R"("note": "2024-05-06 07:08:09")",
+         R"("note" : { "$date" : "2024-05-06T07:08:09Z" } })"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " as " + c.text);
+        const std::int32_t row = rowOf("Eva");
+        ASSERT_TRUE(resultset::writeCell(page(), row, column(c.field), c.text, std::int64_t(std::strlen(c.text)),
+                                         c.type));
+        EXPECT_EQ(page().valueType(row, column(c.field)), c.type == DatasetValueTypeInt32 ? DatasetValueTypeInt64
+                                                                                              : c.type)
+            << "a whole number in a column of them is held as one";
+        const std::optional<std::string> json = resultset::trees::rowJson(view.dataset(), row);
+        ASSERT_TRUE(json);
+        EXPECT_NE(json->find(c.json), std::string::npos) << *json;
+        ASSERT_TRUE(view.postAll()) << view.lastError();
+        EXPECT_NE(held().find(c.stored), std::string::npos) << held();
+    }
+}
+
+// The type belongs to the change: cancelling it gives the cell back the
+// type of the value it had, posting it keeps the new one.
+TEST_F(MongoCollectionPages, AWrittenTypeLastsAsLongAsItsChange)
+{
+    ASSERT_TRUE(view.fetch()) << view.lastError();
+    const std::int32_t cleo = rowOf("Cleo");
+    const int note = column("note");
+    ASSERT_EQ(page().valueType(cleo, note), DatasetValueTypeString);
+    ASSERT_TRUE(resultset::writeCell(page(), cleo, note, "7", 1, DatasetValueTypeInt32));
+    EXPECT_EQ(page().valueType(cleo, note), DatasetValueTypeInt32);
+    page().cancelCell(cleo, note);
+    EXPECT_EQ(page().valueType(cleo, note), DatasetValueTypeString);
+    EXPECT_EQ(cell(cleo, "note"), "rush");
+
+    ASSERT_TRUE(resultset::writeCell(page(), cleo, note, "7", 1, DatasetValueTypeInt32));
+    ASSERT_TRUE(view.postAll()) << view.lastError();
+    EXPECT_EQ(page().rowCount(drsUpdate), 0);
+    EXPECT_EQ(page().valueType(cleo, note), DatasetValueTypeInt32);
+}
+
+// Typed-in text takes the kind of a column of numbers or Booleans when it
+// spells one; other text stays text for the post to check.
+TEST_F(MongoCollectionPages, TypedInTextTakesTheKindOfItsColumn)
+{
+    ASSERT_TRUE(view.fetch()) << view.lastError();
+    const std::int32_t eva = rowOf("Eva");
+    struct Case {
+        const char *field, *text;
+        TCMDatasetValueType type;
+    };
+    const Case cases[] = {
+        {"qty", "12", DatasetValueTypeInt64},
+        {"qty", "twelve", DatasetValueTypeString},
+        {"paid", "false", DatasetValueTypeBool},
+        {"customer", "12", DatasetValueTypeString},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " = " + c.text);
+        ASSERT_TRUE(resultset::writeCell(page(), eva, column(c.field), c.text, std::int64_t(std::strlen(c.text)),
+                                         DatasetValueTypeDefault));
+        EXPECT_EQ(page().valueType(eva, column(c.field)), c.type);
+        EXPECT_EQ(cell(eva, c.field), c.text == std::string("false") ? "0" : c.text);
+    }
 }

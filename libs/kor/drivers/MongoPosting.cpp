@@ -4,9 +4,10 @@
 // A cell becomes a BSON value by what it holds and what it was read as:
 // a cell marked as an embedded document or array is its JSON text read as
 // data (extended JSON, so {"$oid": ...} and {"$date": ...} keep their
-// kinds); an object id cell its id; a text in a column of numbers,
-// Booleans or dates the value it spells, or the row fails with a message
-// that names the field; any other text a string. An absent cell is a field
+// kinds); an object id cell its id; a text written as a string a string;
+// a text in a column of numbers, Booleans or dates the value it spells, or
+// the row fails with a message that names the field; any other text a
+// string. An absent cell is a field
 // the document does not have.
 #include "MongoDriver.h"
 
@@ -172,7 +173,12 @@ PostReport MongoConnection::postChanges(resultset::ResultStore &store)
     steps.writeRow = [&](const resultset::PendingRow &row, std::vector<std::optional<resultset::CellValue>> &refreshed) {
         std::string error;
         const auto cellOf = [&](int column, const CellView &cell, bson_t *into, const std::string &key) {
-            return appendCell(into, key, cell, store.valueType(row.row, column), store.column(column).fieldType, error);
+            // A value written as a string (pasted from one, say) stays a
+            // string whatever the rest of its column holds.
+            const TCMDatasetFieldType fieldType = store.keptValueType(row.row, column) == DatasetValueTypeString
+                                                      ? FieldType::String
+                                                      : store.column(column).fieldType;
+            return appendCell(into, key, cell, store.valueType(row.row, column), fieldType, error);
         };
         // The document's _id as it was read: the filter of an update or delete.
         Bson filter(bson_new());

@@ -4,6 +4,7 @@
 
 #include "resultset/DatasetStack.h"
 #include "resultset/Datasets.h"
+#include "resultset/TypedCells.h"
 #include "store/KorText.h"
 #include "entries/EntryFlag.h"
 
@@ -77,20 +78,6 @@ std::int64_t copyOut(const std::string &text, char *buffer)
     if (buffer && !text.empty())
         std::memcpy(buffer, text.data(), text.size());
     return std::int64_t(text.size());
-}
-
-// The new value of a cell from the program's bytes: binary for the binary
-// columns and binary values, text (in the display code page) otherwise.
-CellView cellFrom(const ResultStore &store, std::int32_t column, const char *data, std::int64_t length, bool binary)
-{
-    if (!data && length <= 0)
-        return CellView::null();
-    const std::string_view bytes(data ? data : "", data ? std::size_t(std::max<std::int64_t>(length, 0)) : 0);
-    if (!binary && column >= 0 && column < store.columnCount()) {
-        const TCMDatasetFieldType type = store.column(column).fieldType;
-        binary = type == FieldType::Blob || type == FieldType::Binary;
-    }
-    return binary ? CellView::ofBlob(bytes) : CellView::ofText(bytes);
 }
 
 } // namespace
@@ -351,7 +338,7 @@ extern "C" void kor_updateCellInDataset(void *, void *dataset, void *, std::int3
                                         const char *data, std::int64_t dataLength)
 {
     withStore(dataset, [&](ResultStore &store) {
-        store.updateCell(rowIndex, columnIndex, cellFrom(store, columnIndex, data, dataLength, false));
+        writeCell(store, rowIndex, columnIndex, data, dataLength, ValueType::Default);
     });
 }
 
@@ -359,9 +346,10 @@ extern "C" void kor_updateCellInDatasetWithValueType(void *, void *dataset, void
                                                      std::int32_t rowIndex, const char *data, std::int64_t dataLength,
                                                      std::uint32_t valueType)
 {
+    if (valueType >= TCMDatasetValueTypeCount)
+        return;
     withStore(dataset, [&](ResultStore &store) {
-        const bool binary = TCMDatasetValueType(valueType) == ValueType::Binary;
-        store.updateCell(rowIndex, columnIndex, cellFrom(store, columnIndex, data, dataLength, binary));
+        writeCell(store, rowIndex, columnIndex, data, dataLength, TCMDatasetValueType(valueType));
     });
 }
 

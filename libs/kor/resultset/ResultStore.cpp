@@ -343,15 +343,35 @@ std::uint64_t cellKey(std::int32_t row, int column) { return std::uint64_t(std::
 
 } // namespace
 
+TCMDatasetValueType ResultStore::keptTypeLocked(std::int32_t row, int column) const
+{
+    if (!rowInRange(row) || !columnInRange(column))
+        return ValueType::Default;
+    if (const Pending *pending = pendingOf(row); pending && pending->changed[std::size_t(column)].valid()) {
+        if (const std::optional<TCMDatasetValueType> &type = pending->types[std::size_t(column)])
+            return *type;
+    }
+    const auto set = m_valueTypes.find(cellKey(row, column));
+    return set != m_valueTypes.end() ? set->second : ValueType::Default;
+}
+
+TCMDatasetValueType ResultStore::keptValueType(std::int32_t row, int column) const
+{
+    std::lock_guard locker(m_lock);
+    return keptTypeLocked(row, column);
+}
+
 TCMDatasetValueType ResultStore::valueType(std::int32_t row, int column) const
 {
     std::lock_guard locker(m_lock);
     const CellView value = cellLocked(row, column);
     if (value.kind == CellKind::Text) {
-        const auto set = m_valueTypes.find(cellKey(row, column));
-        if (set != m_valueTypes.end())
-            return set->second;
+        if (const TCMDatasetValueType kept = keptTypeLocked(row, column); kept != ValueType::Default)
+            return kept;
     }
+    // A column of Booleans holds them as the numbers 0 and 1.
+    if (value.kind == CellKind::Integer && m_columns[std::size_t(column)].fieldType == FieldType::Bool)
+        return libkorInterface::DatasetValueTypeBool;
     return valueTypeOf(value.kind);
 }
 
@@ -379,6 +399,10 @@ void ResultStore::setValueType(std::int32_t row, int column, TCMDatasetValueType
     noteResultEdit();
     if (!rowInRange(row) || !columnInRange(column))
         return;
+    if (Pending *pending = pendingOf(row); pending && pending->changed[std::size_t(column)].valid()) {
+        pending->types[std::size_t(column)] = type;
+        return;
+    }
     if (type == ValueType::Default)
         m_valueTypes.erase(cellKey(row, column));
     else
@@ -520,6 +544,7 @@ ResultStore::Pending &ResultStore::makePending(std::int32_t row, TCCDatasetRowSt
         Pending &pending = m_pending[slot.pending];
         pending.status = status;
         pending.changed.assign(m_columns.size(), Location{});
+        pending.types.assign(m_columns.size(), std::nullopt);
     }
     return m_pending.at(slot.pending);
 }
@@ -532,7 +557,7 @@ void ResultStore::dropPending(std::int32_t row)
     slot.pending = 0;
 }
 
-bool ResultStore::updateCell(std::int32_t row, int column, const CellView &value)
+bool ResultStore::updateCell(std::int32_t row, int column, const CellView &value, TCMDatasetValueType type)
 {
     std::lock_guard locker(m_lock);
     noteResultEdit();
@@ -545,6 +570,8 @@ bool ResultStore::updateCell(std::int32_t row, int column, const CellView &value
     const Location location = writeRecord(std::span<const CellView>(&value, 1));
     Pending &pending = makePending(row, drsUpdate);
     pending.changed[std::size_t(column)] = location;
+    pending.types[std::size_t(column)] =
+        type == ValueType::Default ? std::nullopt : std::optional<TCMDatasetValueType>(type);
     return true;
 }
 
@@ -588,6 +615,7 @@ void ResultStore::cancelCell(std::int32_t row, int column)
     if (!pending)
         return;
     pending->changed[std::size_t(column)] = Location{};
+    pending->types[std::size_t(column)] = std::nullopt;
     const bool anyChange =
         std::any_of(pending->changed.begin(), pending->changed.end(), [](Location l) { return l.valid(); });
     if (pending->status == drsUpdate && !anyChange)
@@ -742,6 +770,15 @@ void ResultStore::finishPost(const std::vector<PostOutcome> &outcomes)
         // The merged views point into the arena or into outcome; the new
         // record copies them before anything else is written.
         const Location record = writeRecord(merged);
+        // The types set for the changes now belong to the posted values.
+        for (std::size_t c = 0; c < pending.types.size(); ++c) {
+            if (!pending.changed[c].valid() || !pending.types[c])
+                continue;
+            if (*pending.types[c] == ValueType::Default)
+                m_valueTypes.erase(cellKey(row, int(c)));
+            else
+                m_valueTypes[cellKey(row, int(c))] = *pending.types[c];
+        }
         dropPending(row);
         slot.record = record;
     }
@@ -760,7 +797,9 @@ std::size_t ResultStore::memoryUsage() const
     std::lock_guard locker(m_lock);
     std::size_t bytes = m_arenaBytes + m_rows.capacity() * sizeof(RowSlot) + m_chunks.capacity() * sizeof(void *);
     for (const auto &entry : m_pending)
-        bytes += sizeof(entry) + entry.second.changed.capacity() * sizeof(Location) + entry.second.error.capacity();
+        bytes += sizeof(entry) + entry.second.changed.capacity() * sizeof(Location) +
+                 entry.second.types.capacity() * sizeof(std::optional<TCMDatasetValueType>) +
+                 entry.second.error.capacity();
     return bytes;
 }
 

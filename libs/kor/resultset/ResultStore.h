@@ -146,8 +146,13 @@ public:
     TCMDatasetValueType valueType(std::int32_t row, int column) const;
     // The type of a value that its cell's kind does not tell (an embedded
     // document or array kept as its JSON text, say); set by whoever fills
-    // or writes the cell. Default drops what was set.
+    // or writes the cell. Default drops what was set. On a written cell the
+    // type belongs to the change: cancelling the change gives back the
+    // type of the posted value, posting it keeps the new one.
     void setValueType(std::int32_t row, int column, TCMDatasetValueType type);
+    // The type set for the cell's current value (setValueType, or the type
+    // of a change); Default when none was.
+    TCMDatasetValueType keptValueType(std::int32_t row, int column) const;
     std::string text(std::int32_t row, int column, TextForm form) const;
     // Copies at most capacity bytes of the text into buffer (which may be
     // null) and answers the full byte length, for the two-call pattern.
@@ -173,8 +178,10 @@ public:
     bool editable() const;
     bool cellEditable(std::int32_t row, int column) const;
     // False (and nothing changes) for a cell that cannot be edited or a
-    // deleted row.
-    bool updateCell(std::int32_t row, int column, const CellView &value);
+    // deleted row. type, when not Default, is the value type of the change
+    // (as setValueType); without it a text keeps the type the cell had.
+    bool updateCell(std::int32_t row, int column, const CellView &value,
+                    TCMDatasetValueType type = libkorInterface::DatasetValueTypeDefault);
     // Adds an inserted row with every cell NULL and unchanged at the end;
     // answers its index, or -1 when the store cannot be edited.
     std::int32_t appendEmptyRow();
@@ -217,6 +224,8 @@ private:
     struct Pending {
         TCCDatasetRowStatusFlag status = libkorInterface::drsUnchange;
         std::vector<Location> changed; // one per column; none = unchanged
+        // One per column: the value type set for the change, if any.
+        std::vector<std::optional<TCMDatasetValueType>> types;
         std::string error;
     };
     static constexpr std::uint32_t NoRecord = 0xFFFFFFFFu;
@@ -232,6 +241,7 @@ private:
     Pending &makePending(std::int32_t row, TCCDatasetRowStatusFlag status);
     void dropPending(std::int32_t row);
     bool editableLocked() const;
+    TCMDatasetValueType keptTypeLocked(std::int32_t row, int column) const;
     // Moves the set value types along when rows leave: kept holds one flag
     // per row as it stood.
     void keepRowTypesLocked(const std::vector<bool> &kept);
