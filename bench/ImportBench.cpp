@@ -51,7 +51,9 @@ void writeCsv(const std::string &path, long rows)
     std::fputs("id,quantity,price,discount,ordered,shipped,customer,city,note,status\n", out);
     for (long r = 1; r <= rows; ++r) {
         const int day = int(r % 28) + 1, month = int(r % 12) + 1;
-        std::fprintf(out, "%ld,%ld,%ld.%02ld,0.%02ld,2024-%02d-%02d,2025-%02d-%02d,\"%s\",\"%s\",\"size %ld, %s\",%ld\n",
+        std::fprintf(out,
+                     "%ld,%ld,%ld.%02ld,0.%02ld,2024-%02d-%02d,2025-%02d-%02d,\"%s\",\"%s\","
+                     "\"size %ld, %s, handle with care\",%ld\n",
                      r, r * 7 % 1000, r * 13 % 100000, r % 100, r % 100, month, day, month, day, customers[r % 5],
                      cities[r % 5], r % 50, r % 3 ? "fragile" : "größer", r % 4);
     }
