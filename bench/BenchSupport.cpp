@@ -1,5 +1,6 @@
 #include "BenchSupport.h"
 
+#include "CCZelmora.h"
 #include "libkor.h"
 
 #include <QElapsedTimer>
@@ -111,4 +112,33 @@ double medianRatio(const std::vector<double> &ours, const std::vector<double> &t
     std::sort(ratios.begin(), ratios.end());
     const std::size_t middle = ratios.size() / 2;
     return ratios.size() % 2 ? ratios[middle] : (ratios[middle - 1] + ratios[middle]) / 2;
+}
+
+bool startBenchContext(TCCZelmora &facade, const QString &documents)
+{
+    LoadLibkor();
+    if (!LibkorHandle()) {
+        std::fprintf(stderr, "libkor could not be loaded\n");
+        return false;
+    }
+    facade.FCCHandle = kor::contextCreate(KorInterfaceVersion);
+    if (!facade.FCCHandle || !facade.setDocumentsFolder(documents)) {
+        std::fprintf(stderr, "libkor has no context\n");
+        return false;
+    }
+    return true;
+}
+
+void *readBenchObject(TCCZelmora &facade, void *object, qint32 property)
+{
+    void *accessor = facade.beginReadAccess(object);
+    void *value = kor::objectReadObject(accessor, property, -1);
+    facade.endAccess(accessor);
+    return value;
+}
+
+void *benchLocalProject(TCCZelmora &facade)
+{
+    constexpr qint32 ContextLocalProject = 3;
+    return readBenchObject(facade, facade.getZelmoraContext(), ContextLocalProject);
 }

@@ -4,8 +4,12 @@
 
 #include "KorTestFixtures.h"
 
+#include <QString>
+
 #include <string>
 #include <vector>
+
+class TCCZelmora;
 
 // The query every benchmark runs, on the table makeBenchDatabase writes.
 extern const char *const BenchQuery;
@@ -35,3 +39,13 @@ const KorTestFixtures *loadBenchFixtures();
 // fixtures; the result set, with the seconds it took in seconds, or nil
 // with a line on stderr.
 void *openBenchQuery(const KorTestFixtures *fixtures, const std::string &path, double &seconds);
+
+// Loads libkor and gives facade a context of its own with documents as its
+// documents folder; false, with a line on stderr, when it cannot.
+bool startBenchContext(TCCZelmora &facade, const QString &documents);
+
+// The object in property of object.
+void *readBenchObject(TCCZelmora &facade, void *object, qint32 property);
+
+// The context's local project, under which a workspace service works.
+void *benchLocalProject(TCCZelmora &facade);

@@ -23,16 +23,6 @@
 
 namespace {
 
-constexpr qint32 ContextLocalProject = 3;
-
-void *readObject(TCCZelmora &facade, void *object, qint32 property)
-{
-    void *accessor = facade.beginReadAccess(object);
-    void *value = kor::objectReadObject(accessor, property, -1);
-    facade.endAccess(accessor);
-    return value;
-}
-
 // The sample's objects repeated with their ids made unique per copy, so
 // that every chart and dashboard of a copy refers to the objects of its own
 // copy. The sample's parameter is kept once.
@@ -81,18 +71,10 @@ int main(int argc, char **argv)
     const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
 
     QTemporaryDir documents;
-    LoadLibkor();
-    if (!LibkorHandle()) {
-        std::fprintf(stderr, "libkor could not be loaded\n");
-        return 1;
-    }
     TCCZelmora facade;
-    facade.FCCHandle = kor::contextCreate(KorInterfaceVersion);
-    if (!facade.FCCHandle || !facade.setDocumentsFolder(documents.path())) {
-        std::fprintf(stderr, "libkor has no context\n");
+    if (!startBenchContext(facade, documents.path()))
         return 1;
-    }
-    void *project = readObject(facade, facade.getZelmoraContext(), ContextLocalProject);
+    void *project = benchLocalProject(facade);
     const QString samplePath = documents.filePath(QStringLiteral("Zelmora Plotforge/Zelmora Sample.zbi"));
     const QString path = documents.filePath(QStringLiteral("Large.zbi"));
     int copies = 0;

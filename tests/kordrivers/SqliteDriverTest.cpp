@@ -562,6 +562,40 @@ TEST_F(SqliteFiles, RunsEveryStatementAndKeepsTheFirstOrLastResult)
     EXPECT_FALSE(result.store);
 }
 
+// A statement run again and again with new values (an import's insert)
+// stays prepared between the runs; each run still binds its own values,
+// fails on its own, and sees the table as it is now.
+TEST_F(SqliteFiles, AStatementRunAgainWithNewValuesTakesEachRunsValues)
+{
+    const std::string path = folder.file("kept.db");
+    ASSERT_NO_FATAL_FAILURE(execSql(path, "CREATE TABLE t (x INTEGER NOT NULL, y TEXT);"));
+    auto connection = openSqlite(path);
+    ASSERT_TRUE(connection);
+    const std::string insert = "INSERT INTO t (x, y) VALUES (?, ?)";
+    const auto run = [&](BoundValue x, BoundValue y) {
+        QueryOptions options;
+        options.parameters = {std::move(x), std::move(y)};
+        return connection->run(insert, options);
+    };
+    EXPECT_TRUE(run(std::int64_t(1), std::string("one")).status.ok);
+    // A refused row leaves the next one free to go in, with nothing of its own.
+    const QueryResult refused = run(BoundValue(), std::string("none"));
+    EXPECT_FALSE(refused.status.ok);
+    EXPECT_NE(refused.status.message.find("NOT NULL"), std::string::npos) << refused.status.message;
+    EXPECT_EQ(run(std::int64_t(2), BoundValue()).changedRows, 1);
+    // Another statement between the runs, and a table changed under them.
+    ASSERT_TRUE(connection->run("ALTER TABLE t ADD COLUMN z TEXT DEFAULT 'z'").status.ok);
+    EXPECT_TRUE(run(std::int64_t(3), std::string("three")).status.ok);
+    QueryOptions wrong;
+    wrong.parameters = {std::int64_t(4)};
+    EXPECT_EQ(connection->run(insert, wrong).status.message,
+              "The statement has 2 places for values, but 1 values were given.");
+    EXPECT_EQ(queryText(path, "SELECT group_concat(x || '=' || coalesce(y, '-') || z, ',') FROM t"),
+              "1=onez,2=-z,3=threez");
+    connection->close();
+    EXPECT_FALSE(run(std::int64_t(5), std::string("closed")).status.ok);
+}
+
 TEST_F(SqliteFiles, ALongQueryIsCancelledFromAnotherThread)
 {
     const std::string path = folder.file("slow.db");

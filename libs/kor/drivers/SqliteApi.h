@@ -16,7 +16,7 @@ struct sqlite3_stmt;
 namespace korlib::drivers {
 
 // Raised whenever the table grows, so that a stale helper is refused.
-inline constexpr std::uint32_t SqliteApiVersion = 1;
+inline constexpr std::uint32_t SqliteApiVersion = 2;
 
 struct SqliteApi {
     std::uint32_t version;
@@ -55,6 +55,8 @@ struct SqliteApi {
     const char *(*column_database_name)(sqlite3_stmt *, int);
     const char *(*column_table_name)(sqlite3_stmt *, int);
     const char *(*column_origin_name)(sqlite3_stmt *, int);
+    int (*reset)(sqlite3_stmt *);
+    int (*clear_bindings)(sqlite3_stmt *);
     // Not in the cipher library's older SQLite, which counts in int.
     long long (*changes64)(sqlite3 *);
     long long (*total_changes64)(sqlite3 *);
@@ -73,7 +75,7 @@ struct SqliteApi {
     X(stmt_readonly) X(bind_parameter_count) X(bind_text64) X(bind_blob64) X(bind_int64) X(bind_double)           \
     X(bind_null) X(bind_zeroblob) X(column_count) X(column_type) X(column_text) X(column_blob) X(column_bytes)     \
     X(column_int64) X(column_double) X(column_name) X(column_decltype) X(column_database_name)                     \
-    X(column_table_name) X(column_origin_name)
+    X(column_table_name) X(column_origin_name) X(reset) X(clear_bindings)
 #define SQLITE_CALL_ENTRY(name) sqlite3_##name,
 
 // The table over the system's SQLite.

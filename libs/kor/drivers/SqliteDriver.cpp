@@ -236,9 +236,18 @@ void SqliteConnection::cancel()
 void SqliteConnection::close()
 {
     std::lock_guard locker(m_handleLock);
+    forgetKept();
     if (m_db)
         m_api->close_v2(m_db);
     m_db = nullptr;
+}
+
+void SqliteConnection::forgetKept()
+{
+    if (m_kept)
+        m_api->finalize(m_kept);
+    m_kept = nullptr;
+    m_keptSql.clear();
 }
 
 Status SqliteConnection::error(int rc) const
@@ -364,6 +373,7 @@ Status SqliteConnection::moveToCipher()
             return status;
     }
     std::lock_guard locker(m_handleLock);
+    forgetKept();
     std::swap(m_db, moved.m_db);
     std::swap(m_api, moved.m_api);
     m_api->progress_handler(m_db, ProgressInterval, &SqliteConnection::progress, this);
@@ -688,8 +698,57 @@ QueryResult SqliteConnection::run(std::string_view sql, const QueryOptions &opti
     });
 }
 
+// One statement with values and no rows runs through the statement kept
+// prepared from the run before when its text is the same; ran says whether
+// it was such a statement.
+Status SqliteConnection::runKept(std::string_view sql, const QueryOptions &options, QueryResult &result, bool &ran)
+{
+    ran = false;
+    if (options.parameters.empty() || options.readOnly)
+        return Status::success();
+    if (!m_kept || sql != m_keptSql) {
+        forgetKept();
+        sqlite3_stmt *stmt = nullptr;
+        const char *tail = nullptr;
+        if (m_api->prepare_v2(m_db, sql.data(), int(sql.size()), &stmt, &tail) != SQLITE_OK || !stmt) {
+            m_api->finalize(stmt);
+            return Status::success(); // the ordinary way tells what is wrong
+        }
+        const std::string_view rest = tail ? sql.substr(std::size_t(tail - sql.data())) : std::string_view();
+        const bool alone = rest.find_first_not_of(" \t\r\n;") == std::string_view::npos;
+        if (!alone || m_api->column_count(stmt) > 0) {
+            m_api->finalize(stmt);
+            return Status::success();
+        }
+        m_kept = stmt;
+        m_keptSql = std::string(sql);
+    }
+    ran = true;
+    if (m_cancelled)
+        return Status::failure(CancelledMessage, SQLITE_INTERRUPT);
+    bool boundYet = false;
+    Status status = sqlite::bindValues(*m_api, m_kept, options.parameters, boundYet);
+    if (status) {
+        const sqlite3_int64 before = m_api->total_changes64(m_db);
+        int rc;
+        while ((rc = m_api->step(m_kept)) == SQLITE_ROW) {
+        }
+        if (rc != SQLITE_DONE)
+            status = error(rc);
+        else if (m_api->total_changes64(m_db) != before)
+            result.changedRows += m_api->changes64(m_db);
+    }
+    m_api->reset(m_kept);
+    m_api->clear_bindings(m_kept);
+    return status;
+}
+
 Status SqliteConnection::runText(std::string_view sql, const QueryOptions &options, QueryResult &result)
 {
+    bool ran = false;
+    Status kept = runKept(sql, options, result, ran);
+    if (ran)
+        return kept;
     const std::int64_t unbounded = m_api->limit(m_db, SQLITE_LIMIT_LENGTH, -1);
     if (options.readOnly) {
         if (Status checked = checkOneReadingStatement(*m_api, m_db, sql); !checked)

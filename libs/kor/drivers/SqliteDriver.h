@@ -77,6 +77,8 @@ private:
     Status readTableFacts(const std::string &schema, const std::string &table, TableFacts &facts);
     Status schemaSql(const std::string &schema, const char *type, const std::string &name, std::string &sql);
     Status runText(std::string_view sql, const QueryOptions &options, QueryResult &result);
+    Status runKept(std::string_view sql, const QueryOptions &options, QueryResult &result, bool &ran);
+    void forgetKept();
     void decideEditing(resultset::ResultStore &store);
     Status postRow(const resultset::ResultStore &store, const resultset::EditTarget &target, const TableFacts &facts,
                    const resultset::PendingRow &row, std::vector<std::optional<resultset::CellValue>> &refreshed);
@@ -89,6 +91,10 @@ private:
 
     const SqliteApi *m_api; // the library that opened m_db: the system's SQLite or the cipher library
     sqlite3 *m_db;
+    // The last statement that was run with values and gives no rows, kept
+    // prepared for the next values: an import runs one for every row.
+    sqlite3_stmt *m_kept = nullptr;
+    std::string m_keptSql;
     bool m_readOnly = false;
     std::mutex m_handleLock; // cancel() against close()
     std::atomic<bool> m_cancelled{false};

@@ -42,6 +42,15 @@ std::vector<std::size_t> fieldCounts(std::string_view text, std::string_view rec
     return counts;
 }
 
+// Where the reader's text opens a qualifier that no qualifier closes.
+std::optional<OpenQualifier> firstOpenQualifier(RecordReader &reader)
+{
+    bool blank = false;
+    while (!reader.openQualifier() && reader.skip(blank)) {
+    }
+    return reader.openQualifier();
+}
+
 } // namespace
 
 std::string detectRecordDelimiter(std::string_view text, char qualifier)
@@ -141,14 +150,94 @@ RecordReader::RecordReader(std::string_view text, TextLayout layout) : m_text(te
         m_text.remove_prefix(3);
 }
 
-bool RecordReader::next(Record &record)
+RecordReader::RecordReader(std::unique_ptr<TextStream> stream, TextLayout layout)
+    : m_layout(std::move(layout)), m_stream(std::move(stream))
 {
-    record.clear();
-    if (m_pos >= m_text.size() || !m_failure.empty())
+    if (m_layout.recordDelimiter.empty())
+        m_layout.recordDelimiter = "\r\n";
+    if (reaches(3) && m_text.substr(0, 3) == "\xEF\xBB\xBF") {
+        m_buffer.erase(0, 3);
+        m_text = m_buffer;
+    }
+}
+
+RecordReader::~RecordReader() = default;
+
+bool RecordReader::more()
+{
+    if (!m_stream || !m_failure.empty())
+        return false;
+    if (!m_stream->read(m_buffer)) {
+        m_failure = m_stream->failure();
+        m_stream.reset();
+        return false;
+    }
+    m_text = m_buffer;
+    return true;
+}
+
+bool RecordReader::reaches(std::size_t end)
+{
+    while (m_text.size() < end)
+        if (!more())
+            return false;
+    return true;
+}
+
+void RecordReader::forgetRead()
+{
+    // Forgetting moves what is left to the front: only once the part read
+    // is at least as large, so that each byte moves about once.
+    constexpr std::size_t Enough = 64 * 1024;
+    if (!m_stream || m_pos < Enough || m_pos * 2 < m_buffer.size())
+        return;
+    // Where an unclosed qualifier opened is told by its line, counted from
+    // the start of the text.
+    if (m_layout.fieldDelimiter && m_layout.qualifier && !m_openQualifier) {
+        const std::string_view delimiter = m_layout.recordDelimiter;
+        for (std::size_t at = m_text.find(delimiter); at < m_pos; at = m_text.find(delimiter, at + delimiter.size()))
+            ++m_linesForgotten;
+    }
+    m_buffer.erase(0, m_pos);
+    m_text = m_buffer;
+    m_pos = 0;
+    m_lastLine = {};
+}
+
+bool RecordReader::read(Record *record, bool &blank)
+{
+    if (record)
+        record->clear();
+    blank = false;
+    forgetRead();
+    if ((m_pos >= m_text.size() && !reaches(m_pos + 1)) || !m_failure.empty())
         return false;
     ++m_records;
-    return m_layout.fieldDelimiter ? nextDelimited(record) : nextFixed(record);
+    bool read = false;
+    if (m_layout.fieldDelimiter) {
+        read = nextDelimited(record, blank);
+    } else {
+        Record scratch;
+        Record &fields = record ? *record : scratch;
+        read = nextFixed(fields);
+        blank = fields.size() == 1 && fields[0].isNull();
+    }
+    // A stream that cannot be read on leaves no record half read.
+    if (read && !m_failure.empty()) {
+        if (record)
+            record->clear();
+        return false;
+    }
+    return read;
 }
+
+bool RecordReader::next(Record &record)
+{
+    bool blank = false;
+    return read(&record, blank);
+}
+
+bool RecordReader::skip(bool &blank) { return read(nullptr, blank); }
 
 bool RecordReader::tooWide(std::size_t fields)
 {
@@ -165,6 +254,7 @@ OpenQualifier RecordReader::spotAt(std::size_t offset) const
     const std::string_view delimiter = m_layout.recordDelimiter;
     OpenQualifier spot{1, 1};
     std::size_t lineStart = 0;
+    spot.line += m_linesForgotten;
     for (std::size_t at = m_text.find(delimiter); at < offset; at = m_text.find(delimiter, at + delimiter.size())) {
         ++spot.line;
         lineStart = at + delimiter.size();
@@ -180,10 +270,25 @@ std::optional<OpenQualifier> openQualifierIn(std::string_view text, const TextLa
     if (!layout.fieldDelimiter || !layout.qualifier)
         return std::nullopt;
     RecordReader reader(text, layout);
-    Record record;
-    while (!reader.openQualifier() && reader.next(record)) {
-    }
-    return reader.openQualifier();
+    return firstOpenQualifier(reader);
+}
+
+std::optional<OpenQualifier> openQualifierIn(std::unique_ptr<TextStream> stream, const TextLayout &layout)
+{
+    if (!layout.fieldDelimiter || !layout.qualifier)
+        return std::nullopt;
+    RecordReader reader(std::move(stream), layout);
+    return firstOpenQualifier(reader);
+}
+
+std::optional<OpenQualifier> openQualifierInFile(const std::string &path, std::uint32_t codePage,
+                                                 std::string_view head, bool complete, const TextLayout &layout)
+{
+    if (complete || !layout.fieldDelimiter || !layout.qualifier)
+        return openQualifierIn(head, layout);
+    std::string error;
+    std::unique_ptr<TextStream> stream = TextStream::open(path, codePage, error);
+    return stream ? openQualifierIn(std::move(stream), layout) : std::nullopt;
 }
 
 std::string openQualifierWarning(const OpenQualifier &spot, const std::string &fileName)
@@ -207,58 +312,101 @@ std::string markedSample(const std::vector<std::string> &sample, const OpenQuali
     return marked;
 }
 
-bool RecordReader::nextDelimited(Record &record)
+bool RecordReader::nextDelimited(Record *record, bool &blank)
 {
     const std::string_view delimiter = m_layout.recordDelimiter;
+    const char lineEnd = delimiter.front();
     const char separator = m_layout.fieldDelimiter;
     const char qualifier = m_layout.qualifier;
     const std::size_t start = m_pos;
+    std::size_t fields = 1; // the open one among them
     Field field;
+    bool empty = true;      // the open field has no text
+    bool blanksOnly = true; // ... or only blanks
     bool inQuotes = false;
     bool afterQuotes = false;
     std::size_t quoteOpened = 0;
+    const auto keep = [&](std::size_t from, std::size_t to) {
+        if (to <= from)
+            return;
+        if (record)
+            field.text.append(m_text.data() + from, to - from);
+        empty = false;
+    };
     std::size_t i = m_pos;
-    for (; i < m_text.size(); ++i) {
-        const char c = m_text[i];
+    for (;;) {
+        if (i >= m_text.size() && !more())
+            break;
         if (inQuotes) {
-            if (c == qualifier) {
-                if (i + 1 < m_text.size() && m_text[i + 1] == qualifier) {
-                    field.text += qualifier;
-                    ++i;
-                } else {
-                    inQuotes = false;
-                    afterQuotes = true;
-                }
+            const std::size_t quote = m_text.find(qualifier, i);
+            if (quote == std::string_view::npos) {
+                keep(i, m_text.size());
+                i = m_text.size();
+                continue;
+            }
+            keep(i, quote);
+            i = quote;
+            if (reaches(i + 2) && m_text[i + 1] == qualifier) {
+                keep(i, i + 1);
+                i += 2;
             } else {
-                field.text += c;
+                inQuotes = false;
+                afterQuotes = true;
+                ++i;
             }
             continue;
         }
-        if (m_text.compare(i, delimiter.size(), delimiter) == 0)
+        const char c = m_text[i];
+        if (c == lineEnd && reaches(i + delimiter.size()) && m_text.compare(i, delimiter.size(), delimiter) == 0)
             break;
         if (c == separator) {
-            if (tooWide(record.size() + 2)) {
-                record.clear();
+            if (tooWide(fields + 1)) {
+                if (record)
+                    record->clear();
                 return false;
             }
-            record.push_back(std::move(field));
+            if (record)
+                record->push_back(std::move(field));
             field = Field{};
+            ++fields;
+            empty = blanksOnly = true;
             afterQuotes = false;
+            ++i;
             continue;
         }
-        if (qualifier && c == qualifier && !afterQuotes && trimmed(field.text).empty()) {
+        if (qualifier && c == qualifier && !afterQuotes && blanksOnly) {
             // Blanks before an opening qualifier are no part of the value.
             field.text.clear();
             field.qualified = true;
+            empty = true;
             inQuotes = true;
-            quoteOpened = i;
+            quoteOpened = i++;
             continue;
         }
-        if (afterQuotes && (c == ' ' || c == '\t'))
-            continue; // blanks between the closing qualifier and the delimiter
-        field.text += c;
+        if (afterQuotes) {
+            // Blanks between the closing qualifier and the delimiter go.
+            if (c != ' ' && c != '\t')
+                keep(i, i + 1);
+            ++i;
+            continue;
+        }
+        // A run of characters that neither end the field nor open a
+        // qualifier.
+        std::size_t end = i + 1;
+        while (end < m_text.size()) {
+            const char d = m_text[end];
+            if (d == separator || d == lineEnd || d == qualifier)
+                break;
+            ++end;
+        }
+        for (std::size_t b = i; blanksOnly && b < end; ++b)
+            blanksOnly = m_text[b] == ' ' || m_text[b] == '\t';
+        keep(i, end);
+        i = end;
     }
-    record.push_back(std::move(field));
+    blank = fields == 1 && !field.qualified && empty;
+    if (record)
+        record->push_back(std::move(field));
     if (inQuotes && !m_openQualifier)
         m_openQualifier = spotAt(quoteOpened);
     m_lastLine = m_text.substr(start, i - start);
@@ -270,8 +418,14 @@ bool RecordReader::nextFixed(Record &record)
 {
     const std::string_view delimiter = m_layout.recordDelimiter;
     std::size_t end = m_text.find(delimiter, m_pos);
-    if (end == std::string_view::npos)
-        end = m_text.size();
+    while (end == std::string_view::npos) {
+        const std::size_t searched = std::max(m_pos, m_text.size() - std::min(m_text.size(), delimiter.size() - 1));
+        if (!more()) {
+            end = m_text.size();
+            break;
+        }
+        end = m_text.find(delimiter, searched);
+    }
     const std::string_view line = m_text.substr(m_pos, end - m_pos);
     m_lastLine = line;
     m_pos = end >= m_text.size() ? m_text.size() : end + delimiter.size();

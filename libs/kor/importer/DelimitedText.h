@@ -1,12 +1,15 @@
 // Reading delimited and fixed-width text: finding a file's record and field
 // delimiters, splitting it into records and fields (a qualified field keeps
 // delimiters and line breaks of its own), and guessing what kind of value
-// each column holds. Pure functions over UTF-8 text; any thread.
+// each column holds. Functions over UTF-8 text, held whole or read from a
+// stream; any thread.
 #pragma once
 
 #include "KorImportProperties.h"
+#include "TextStream.h"
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,6 +30,10 @@ struct Field {
     bool isNull() const { return !qualified && text.empty(); }
 };
 using Record = std::vector<Field>;
+
+// Delimiters, sample lines and fixed-width breaks are found in the first
+// this many bytes of a text (readTextHead), however large the file.
+inline constexpr std::size_t SampleTextBytes = 1 << 20;
 
 struct TextLayout {
     std::string recordDelimiter = "\r\n";
@@ -60,17 +67,28 @@ struct OpenQualifier {
     std::size_t column = 0; // in characters, from 1
 };
 
-// Splits text into records one at a time.
+// Splits text into records one at a time: a text held whole, or the text
+// of a stream, of which it holds only the records it is in (a qualified
+// field that spans lines is read on to its close however far that is).
 class RecordReader {
 public:
     RecordReader(std::string_view text, TextLayout layout);
+    RecordReader(std::unique_ptr<TextStream> stream, TextLayout layout);
+    ~RecordReader();
+    RecordReader(const RecordReader &) = delete;
+    RecordReader &operator=(const RecordReader &) = delete;
     // The next record; false at the end of the text, or at a record that
     // cannot be read (failure() says why).
     bool next(Record &record);
-    // The raw line text of the record last read.
+    // Passes over the next record as next() reads it, without keeping its
+    // fields; blank says whether it is a blank line (one unqualified empty
+    // field).
+    bool skip(bool &blank);
+    // The raw line text of the record last read, until the next call.
     std::string_view lastLine() const { return m_lastLine; }
     // Why next() answered false before the end of the text (a record with
-    // more than MaxImportColumns fields), fit to show; empty otherwise.
+    // more than MaxImportColumns fields, a stream that cannot be read on),
+    // fit to show; empty otherwise.
     const std::string &failure() const { return m_failure; }
     // Where a qualifier opened that no qualifier closes, so that its field
     // ran on to the end of the text and swallowed the lines after it;
@@ -78,10 +96,17 @@ public:
     const std::optional<OpenQualifier> &openQualifier() const { return m_openQualifier; }
 
 private:
-    bool nextDelimited(Record &record);
+    bool read(Record *record, bool &blank);
+    bool nextDelimited(Record *record, bool &blank);
     bool nextFixed(Record &record);
     bool tooWide(std::size_t fields);
     OpenQualifier spotAt(std::size_t offset) const;
+    // Reads the next piece of the stream onto the text; false at its end.
+    bool more();
+    // Whether the text reaches end, reading on as needed.
+    bool reaches(std::size_t end);
+    // Forgets the text before the next record, once there is enough of it.
+    void forgetRead();
 
     std::string_view m_text;
     TextLayout m_layout;
@@ -90,11 +115,21 @@ private:
     std::string m_failure;
     std::optional<OpenQualifier> m_openQualifier;
     std::size_t m_records = 0;
+    // Stream: the text from the record being read on, and the record
+    // delimiters in the text forgotten before it.
+    std::unique_ptr<TextStream> m_stream;
+    std::string m_buffer;
+    std::size_t m_linesForgotten = 0;
 };
 
 // Where text, read with layout to its end, opens a qualifier that no
 // qualifier closes; nullopt when every qualified field is closed.
 std::optional<OpenQualifier> openQualifierIn(std::string_view text, const TextLayout &layout);
+std::optional<OpenQualifier> openQualifierIn(std::unique_ptr<TextStream> stream, const TextLayout &layout);
+// The same for the file at path in codePage, whose text starts with head
+// (the whole text when complete); nullopt too when it cannot be read.
+std::optional<OpenQualifier> openQualifierInFile(const std::string &path, std::uint32_t codePage,
+                                                 std::string_view head, bool complete, const TextLayout &layout);
 // What the user is told of such a qualifier in the file named fileName.
 std::string openQualifierWarning(const OpenQualifier &spot, const std::string &fileName);
 // sample (lines of the text from its first) with a line under the line of

@@ -8,6 +8,7 @@
 
 #include "ImportSessionState.h"
 #include "SourceText.h"
+#include "TextStream.h"
 #include "notify/NotificationHub.h"
 #include "resultset/Datasets.h"
 #include "text/Identifiers.h"
@@ -190,11 +191,9 @@ bool ImportSession::detectDelimiters(void *source, std::string *openQualifier)
     }
     const Settings s = settings();
     std::string error;
-    const std::optional<std::string> bytes = readSourceFile(path, error);
-    std::uint32_t codePage = s.codePage;
-    if (bytes)
-        codePage = codePageOfByteOrderMark(*bytes).value_or(codePage);
-    const std::optional<std::string> text = bytes ? toUtf8(*bytes, codePage, error) : std::nullopt;
+    const std::uint32_t codePage = codePageOfFileMark(path).value_or(s.codePage);
+    bool complete = false;
+    const std::optional<std::string> text = readTextHead(path, codePage, SampleTextBytes, error, &complete);
     if (!text) {
         reportError(error);
         return false;
@@ -207,7 +206,7 @@ bool ImportSession::detectDelimiters(void *source, std::string *openQualifier)
         layout.recordDelimiter = record;
         layout.fieldDelimiter = field;
         layout.qualifier = s.qualifier;
-        if (const std::optional<OpenQualifier> spot = openQualifierIn(*text, layout))
+        if (const std::optional<OpenQualifier> spot = openQualifierInFile(path, codePage, *text, complete, layout))
             *openQualifier = openQualifierWarning(*spot, std::filesystem::path(path).filename().string());
     }
     auto locker = writing();

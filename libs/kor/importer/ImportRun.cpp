@@ -2,12 +2,12 @@
 // through a connection of the run's own, each row as the import mode says
 // (RowWriter). Every statement quotes its identifiers by the target system's
 // rule and binds every value. A mode that finds rows by key fields is
-// refused before anything is written when a table has no usable key. Rows
-// go in batches, each in one transaction; a row the target refuses is
-// reported (with the rows of its batch before it kept) and, unless the
-// import goes on after errors, ends the run. Pausing commits the batch
-// begun, so the target holds every row counted while the run waits. Each
-// table ends with a line of its counts in the messages and the log.
+// refused before anything is written when a table has no usable key. The
+// rows of a table go in one transaction, in batches; a row the target
+// refuses is reported (with the rows of its batch before it kept) and,
+// unless the import goes on after errors, ends the run. Pausing commits,
+// so the target holds every row counted while the run waits. Each table
+// ends with a line of its counts in the messages and the log.
 #include "ImportSession.h"
 
 #include "ImportLog.h"
@@ -262,8 +262,7 @@ void ImportSession::runJob(FlowController &flow)
             if (const std::optional<std::uint64_t> count = rows->rowCount()) {
                 progress.total += *count;
             } else {
-                Row row;
-                while (rows->next(row))
+                while (rows->skip())
                     ++progress.total;
                 if (!rows->failure().empty()) {
                     failRun(rows->failure());
@@ -319,15 +318,30 @@ void ImportSession::runJob(FlowController &flow)
             };
             std::vector<Written> batch;
             TableCounts counts;
-            bool inBatch = false;
+            // The rows go in one transaction, committed when the table is
+            // done or the run waits or ends: a commit waits for the disk,
+            // thousands of them would take longer than the rows. Each batch
+            // is a savepoint in it, rolled back to when a row fails. A
+            // target without savepoints commits each batch instead.
+            bool inTransaction = false, inBatch = false;
+            std::optional<bool> savepoints;
             const auto begin = [&] {
-                if (!inBatch)
-                    inBatch = bool(target->run("BEGIN").status);
+                if (!inTransaction)
+                    inTransaction = bool(target->run("BEGIN").status);
+                if (inTransaction && !inBatch && savepoints.value_or(true)) {
+                    inBatch = bool(target->run("SAVEPOINT zelmora_batch").status);
+                    savepoints = inBatch;
+                }
             };
-            const auto commit = [&] {
+            // The batch's rows are in: counted, and shown.
+            const auto endBatch = [&] {
                 if (inBatch)
-                    target->run("COMMIT");
+                    target->run("RELEASE SAVEPOINT zelmora_batch");
                 inBatch = false;
+                if (!savepoints.value_or(false) && inTransaction) {
+                    target->run("COMMIT");
+                    inTransaction = false;
+                }
                 for (const Written &written : batch) {
                     counts.add(written.write);
                     switch (written.write.outcome) {
@@ -339,6 +353,13 @@ void ImportSession::runJob(FlowController &flow)
                 }
                 batch.clear();
                 publish(true);
+            };
+            // Every row counted is in the target.
+            const auto commit = [&] {
+                endBatch();
+                if (inTransaction)
+                    target->run("COMMIT");
+                inTransaction = false;
             };
             Row row;
             std::uint64_t rowNumber = run.settings.firstDataRow ? run.settings.firstDataRow - 1 : 0;
@@ -353,10 +374,10 @@ void ImportSession::runJob(FlowController &flow)
                 drivers::QueryOptions options;
                 for (const FieldPlan &field : mapping.fields) {
                     const std::size_t at = std::size_t(field.source);
-                    const std::optional<std::string> value =
+                    std::optional<std::string> value =
                         targetValue(at < row.size() ? row[at] : std::nullopt, field.kind,
                                     field.custom ? *field.custom : run.settings);
-                    options.parameters.push_back(value ? drivers::BoundValue(*value) : drivers::BoundValue());
+                    options.parameters.push_back(value ? drivers::BoundValue(std::move(*value)) : drivers::BoundValue());
                 }
                 ++progress.processed;
                 ++progress.done;
@@ -364,15 +385,19 @@ void ImportSession::runJob(FlowController &flow)
                 if (written.status) {
                     batch.push_back({std::move(options.parameters), std::move(written)});
                     if (batch.size() >= run.settings.batchSize)
-                        commit();
+                        endBatch();
                     else if (progress.done % 100 == 0)
                         publish(false);
                     continue;
                 }
                 // The failing row undid its batch: the rows before it go in again.
                 const std::string reason = written.status.message;
-                target->run("ROLLBACK");
-                inBatch = false;
+                if (inBatch) {
+                    target->run("ROLLBACK TO SAVEPOINT zelmora_batch");
+                } else {
+                    target->run("ROLLBACK");
+                    inTransaction = false;
+                }
                 std::vector<Written> before = std::move(batch);
                 batch.clear();
                 begin();
@@ -381,7 +406,7 @@ void ImportSession::runJob(FlowController &flow)
                     if (again.status)
                         batch.push_back({std::move(one.values), std::move(again)});
                 }
-                commit();
+                endBatch();
                 ++counts.errors;
                 fail("Row " + std::to_string(rowNumber) + " of \"" + mapping.table + "\" was not imported: " + reason);
                 if (!run.settings.continueOnError) {

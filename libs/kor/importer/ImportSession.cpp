@@ -5,6 +5,7 @@
 #include "KorInterface.h"
 #include "RecordFiles.h"
 #include "SourceText.h"
+#include "TextStream.h"
 #include "UrlSource.h"
 #include "Workbook.h"
 #include "forms/FormService.h"
@@ -554,7 +555,8 @@ bool ImportSession::refreshFilePreview(void *source)
         return refreshTablePreviews(source);
     const Settings s = settings();
     std::string error;
-    const std::optional<std::string> text = fileText(path, s.codePage, error);
+    bool complete = false;
+    const std::optional<std::string> text = readTextHead(path, s.codePage, SampleTextBytes, error, &complete);
     if (!text) {
         {
             auto locker = writing();
@@ -576,7 +578,7 @@ bool ImportSession::refreshFilePreview(void *source)
         layout.fieldDelimiter =
             detectFieldDelimiter(*text, layout.recordDelimiter, s.qualifier, s.fieldDelimiter ? s.fieldDelimiter : ',');
         layout.qualifier = s.qualifier;
-        if (const std::optional<OpenQualifier> spot = openQualifierIn(*text, layout))
+        if (const std::optional<OpenQualifier> spot = openQualifierInFile(path, s.codePage, *text, complete, layout))
             preview = markedSample(sampleLines(*text, layout.recordDelimiter, PreviewRows), *spot);
     }
     void *importHandle = importObject();

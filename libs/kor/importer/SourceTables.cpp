@@ -1,6 +1,7 @@
 #include "SourceTables.h"
 
 #include "SourceText.h"
+#include "TextStream.h"
 #include "Workbook.h"
 #include "drivers/OdbcDriver.h"
 
@@ -12,10 +13,11 @@ namespace korlib::importer {
 
 namespace {
 
+// The rows of a text file, read from it as they are asked for.
 class FileRows : public RowSource {
 public:
-    FileRows(std::string text, const FileReadSettings &settings)
-        : m_text(std::move(text)), m_reader(m_text, settings.layout), m_settings(settings)
+    FileRows(std::unique_ptr<TextStream> stream, const FileReadSettings &settings)
+        : m_reader(std::move(stream), settings.layout), m_settings(settings)
     {
         const std::uint32_t first = std::max<std::uint32_t>(settings.firstDataRow, 1);
         Record record;
@@ -27,11 +29,12 @@ public:
                 for (const Field &field : record)
                     m_columns.push_back(field.text);
         }
+        // The first data row gives the width.
         if (m_reader.next(record)) {
             ++m_line;
-            m_pending = std::move(record);
+            m_first = std::move(record);
         }
-        const std::size_t width = m_pending ? m_pending->size() : 0;
+        const std::size_t width = m_first ? m_first->size() : 0;
         for (std::size_t i = m_columns.size(); i < width; ++i)
             m_columns.push_back("Field" + std::to_string(i + 1));
         for (std::size_t i = 0; i < m_columns.size(); ++i)
@@ -41,37 +44,67 @@ public:
 
     bool next(Row &row) override
     {
-        for (;;) {
-            if (!m_pending) {
-                m_failure = m_reader.failure();
-                return false;
-            }
-            if (m_settings.lastDataRow && m_line > m_settings.lastDataRow)
-                return false;
-            Record record = std::move(*m_pending);
-            m_pending.reset();
-            Record following;
-            if (m_reader.next(following)) {
-                ++m_line;
-                m_pending = std::move(following);
-            }
+        while (take(&m_record)) {
             // A blank line (the last line break of a file, say) is no row.
-            if (record.size() == 1 && record[0].isNull() && m_columns.size() != 1)
+            if (blank(m_record.size() == 1 && m_record[0].isNull()))
                 continue;
-            row.assign(m_columns.size(), std::nullopt);
-            for (std::size_t i = 0; i < record.size() && i < row.size(); ++i)
-                if (!record[i].isNull())
-                    row[i] = std::move(record[i].text);
+            row.resize(m_columns.size());
+            for (std::size_t i = 0; i < row.size(); ++i) {
+                if (i < m_record.size() && !m_record[i].isNull())
+                    row[i] = std::move(m_record[i].text);
+                else
+                    row[i].reset();
+            }
             return true;
         }
+        return false;
+    }
+
+    bool skip() override
+    {
+        while (take(nullptr))
+            if (!blank(m_skippedBlank))
+                return true;
+        return false;
     }
 
 private:
-    std::string m_text;
+    // The next record of the data rows, into record (nil: passed over);
+    // false after the last.
+    bool take(Record *record)
+    {
+        if (m_done)
+            return false;
+        if (m_first) {
+            if (record)
+                *record = std::move(*m_first);
+            else
+                m_skippedBlank = m_first->size() == 1 && (*m_first)[0].isNull();
+            m_first.reset();
+        } else {
+            const bool read = record ? m_reader.next(*record) : m_reader.skip(m_skippedBlank);
+            if (!read) {
+                m_failure = m_reader.failure();
+                m_done = true;
+                return false;
+            }
+            ++m_line;
+        }
+        if (m_settings.lastDataRow && m_line > m_settings.lastDataRow) {
+            m_done = true;
+            return false;
+        }
+        return true;
+    }
+    bool blank(bool oneEmptyField) const { return oneEmptyField && m_columns.size() != 1; }
+
     RecordReader m_reader;
     FileReadSettings m_settings;
     std::uint32_t m_line = 0;
-    std::optional<Record> m_pending;
+    std::optional<Record> m_first;
+    Record m_record;
+    bool m_skippedBlank = false;
+    bool m_done = false;
 };
 
 class StoreRows : public RowSource {
@@ -259,10 +292,10 @@ std::optional<std::string> fileText(const std::string &path, std::uint32_t codeP
 
 std::unique_ptr<RowSource> openFileTable(const std::string &path, const FileReadSettings &settings, std::string &error)
 {
-    std::optional<std::string> text = fileText(path, settings.codePage, error);
-    if (!text)
+    std::unique_ptr<TextStream> stream = TextStream::open(path, settings.codePage, error);
+    if (!stream)
         return nullptr;
-    return std::make_unique<FileRows>(std::move(*text), settings);
+    return std::make_unique<FileRows>(std::move(stream), settings);
 }
 
 OdbcConnectionParts splitOdbcPassword(const std::string &connectionString)

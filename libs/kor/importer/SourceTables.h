@@ -25,6 +25,12 @@ public:
     const std::vector<std::string> &columns() const { return m_columns; }
     // The next row; false at the end.
     virtual bool next(Row &row) = 0;
+    // Passes over the next row (to count the rows, say); false at the end.
+    virtual bool skip()
+    {
+        Row row;
+        return next(row);
+    }
     // The number of rows, when known without reading them.
     virtual std::optional<std::uint64_t> rowCount() const { return std::nullopt; }
     // Why next() answered false before the source's end (a record that

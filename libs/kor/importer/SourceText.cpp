@@ -3,6 +3,7 @@
 #include <unicode/ucnv.h>
 #include <unicode/utf8.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -50,14 +51,6 @@ constexpr KnownCodePage KnownCodePages[] = {
     {65001, "Unicode (UTF-8)", "UTF-8"},
 };
 
-const char *icuNameOf(std::uint32_t codePage)
-{
-    for (const KnownCodePage &known : KnownCodePages)
-        if (known.codePage == codePage)
-            return known.icuName;
-    return nullptr;
-}
-
 struct ConverterCloser {
     void operator()(UConverter *converter) const { ucnv_close(converter); }
 };
@@ -65,7 +58,7 @@ using Converter = std::unique_ptr<UConverter, ConverterCloser>;
 
 Converter openConverter(std::uint32_t codePage)
 {
-    const char *name = icuNameOf(codePage);
+    const char *name = icuCodePageName(codePage);
     if (!name)
         return nullptr;
     UErrorCode status = U_ZERO_ERROR;
@@ -73,41 +66,50 @@ Converter openConverter(std::uint32_t codePage)
     return U_SUCCESS(status) ? std::move(converter) : nullptr;
 }
 
-// UTF-8 text as it stands when it is well-formed, which is the usual case
-// and costs no copy's worth of extra memory; else each ill-formed sequence
-// (stray or truncated bytes, encoded surrogates, overlong forms) becomes
-// U+FFFD, as a byte invalid in any other code page does. A byte-order mark
-// is no part of the text.
+// The text of UTF-8 bytes without a byte-order mark, each ill-formed
+// sequence (stray or truncated bytes, encoded surrogates, overlong forms)
+// as U+FFFD, as a byte invalid in any other code page is.
 std::string wellFormedUtf8(const std::string &bytes)
 {
     const std::size_t start = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+    std::string out;
+    appendWellFormedUtf8(std::string_view(bytes).substr(start), true, out);
+    return out;
+}
+
+} // namespace
+
+const char *icuCodePageName(std::uint32_t codePage)
+{
+    for (const KnownCodePage &known : KnownCodePages)
+        if (known.codePage == codePage)
+            return known.icuName;
+    return nullptr;
+}
+
+std::size_t appendWellFormedUtf8(std::string_view bytes, bool last, std::string &out)
+{
     const auto *units = reinterpret_cast<const std::uint8_t *>(bytes.data());
     const std::int64_t length = std::int64_t(bytes.size());
-    std::string out;
-    std::int64_t copied = std::int64_t(start); // bytes before this are in out already
-    std::int64_t at = copied;
-    bool replaced = false;
-    while (at < length) {
+    // A sequence that starts closer to the end than the longest one (four
+    // bytes) may be completed by the bytes after them.
+    const std::int64_t decided = last ? length : std::max<std::int64_t>(length - 3, 0);
+    std::int64_t copied = 0; // bytes before this are in out already
+    std::int64_t at = 0;
+    out.reserve(out.size() + bytes.size());
+    while (at < decided) {
         const std::int64_t begin = at;
         UChar32 c;
         U8_NEXT(units, at, length, c);
         if (c >= 0)
             continue;
-        if (!replaced) {
-            out.reserve(bytes.size() + 16);
-            replaced = true;
-        }
-        out.append(bytes, std::size_t(copied), std::size_t(begin - copied));
+        out.append(bytes.data() + copied, std::size_t(begin - copied));
         out.append("\xEF\xBF\xBD");
         copied = at;
     }
-    if (!replaced)
-        return start ? bytes.substr(start) : bytes;
-    out.append(bytes, std::size_t(copied), std::string::npos);
-    return out;
+    out.append(bytes.data() + copied, std::size_t(at - copied));
+    return std::size_t(at);
 }
-
-} // namespace
 
 bool sourceFileReadable(const std::string &path, std::string &error)
 {

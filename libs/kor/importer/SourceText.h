@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace korlib::importer {
@@ -29,6 +30,14 @@ bool sourceFileReadable(const std::string &path, std::string &error);
 // Bytes that are invalid in the code page become U+FFFD; a byte-order mark
 // is dropped.
 std::optional<std::string> toUtf8(const std::string &bytes, std::uint32_t codePage, std::string &error);
+
+// ICU's name of codePage; nil for a code page it is not asked to read.
+const char *icuCodePageName(std::uint32_t codePage);
+
+// Appends UTF-8 bytes to out with each ill-formed sequence as U+FFFD;
+// answers how many bytes it took: all of them when last, else all but a
+// sequence at their end that the bytes after them may complete.
+std::size_t appendWellFormedUtf8(std::string_view bytes, bool last, std::string &out);
 
 // Whether ICU can read codePage.
 bool canReadCodePage(std::uint32_t codePage);

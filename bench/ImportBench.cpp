@@ -1,0 +1,192 @@
+// Imports a generated CSV file of 1,000,000 rows and 10 columns (about
+// 117 MB: integers, reals, ISO dates, quoted texts with commas and letters
+// beyond ASCII) through libkor's import service the way the wizard's run
+// does for a data source built on a file: the delimiters and the field
+// types found from the first rows, then every row inserted into the SQLite
+// database made for the file. Compared with the sqlite3 command-line tool's
+// `.import --csv` of the same file into a new database, on the same
+// processor, in turns; the ratio is the median of the turns'. Also reports
+// the import's peak memory growth, and the longest the progress went
+// without advancing while the rows went in.
+//
+//   import_bench [rows] [turns]      (default 1000000, 3)
+#include "BenchCommand.h"
+#include "BenchSupport.h"
+#include "CCZelmora.h"
+#include "KorImportProperties.h"
+#include "libkor.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <thread>
+
+namespace {
+
+constexpr qint32 SessionFormService = 1;
+
+quint64 readCount(TCCZelmora &facade, void *object, qint32 property)
+{
+    void *accessor = facade.beginReadAccess(object);
+    const quint64 value = kor::objectReadUInt64(accessor, property, -1);
+    facade.endAccess(accessor);
+    return value;
+}
+
+// The rows: every kind of value the import tells apart, and texts that
+// need their quotes.
+void writeCsv(const std::string &path, long rows)
+{
+    static const char *const customers[] = {"Müller, Jürgen", "Ødegaard, Åse", "Nguyễn, Thị", "O'Brien, Seán",
+                                            "Dvořák, Antonín"};
+    static const char *const cities[] = {"São Paulo, BR", "Zürich, CH", "Kraków, PL", "Malmö, SE", "Reykjavík, IS"};
+    std::FILE *out = std::fopen(path.c_str(), "wb");
+    std::fputs("id,quantity,price,discount,ordered,shipped,customer,city,note,status\n", out);
+    for (long r = 1; r <= rows; ++r) {
+        const int day = int(r % 28) + 1, month = int(r % 12) + 1;
+        std::fprintf(out,
+                     "%ld,%ld,%ld.%02ld,0.%02ld,2024-%02d-%02d,2025-%02d-%02d,\"%s\",\"%s\","
+                     "\"size %ld, %s, handle with care\",%ld\n",
+                     r, r * 7 % 1000, r * 13 % 100000, r % 100, r % 100, month, day, month, day, customers[r % 5],
+                     cities[r % 5], r % 50, r % 3 ? "fragile" : "größer", r % 4);
+    }
+    std::fclose(out);
+}
+
+// Resets the process's peak resident memory (VmHWM), so that the next
+// reading of it is the peak since.
+void resetPeakRss()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+long peakRssKb()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stol(line.substr(6));
+    return 0;
+}
+
+struct ImportRun {
+    bool ok = false;
+    double seconds = 0;
+    long grownKb = 0;
+    double longestStill = 0; // seconds the progress went without advancing
+};
+
+// One import of csv into a new data source named name.
+ImportRun importThroughService(TCCZelmora &facade, void *workspace, const QString &csv, const QString &name)
+{
+    ImportRun run;
+    const long before = currentRssKb();
+    resetPeakRss();
+    QElapsedTimer timer;
+    timer.start();
+    void *session = nullptr;
+    if (!facade.chartsWorkspaceFormPrepareImportFile(workspace, nullptr, session) || !session)
+        return run;
+    void *accessor = facade.beginReadAccess(session);
+    void *import = kor::objectReadInterface(accessor, SessionFormService, -1);
+    facade.endAccess(accessor);
+    void *source = nullptr;
+    if (!import || !facade.importFormInsertSourceWithTableMapping(import, nullptr, csv, source) ||
+        !facade.importFormPreparePossibleRecordDelimiter(import) || !facade.importFormPrepareTableMappings(import) ||
+        !facade.importFormPrepareFieldMappings(import))
+        return run;
+    void *progress = readBenchObject(facade, facade.obtainFormServiceCMFormRef(import), korimport::FormProp::ProgressInfo);
+
+    // The progress as a window polling it would see it.
+    std::atomic<bool> running{true};
+    std::thread watch([&] {
+        QElapsedTimer since;
+        since.start();
+        quint64 seen = 0;
+        while (running) {
+            const quint64 done = readCount(facade, progress, korimport::ProgressProp::WorkDone);
+            if (done != seen) {
+                seen = done;
+                since.restart();
+            }
+            run.longestStill = std::max(run.longestStill, since.nsecsElapsed() / 1e9);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    });
+    void *dataSource = nullptr;
+    void *diagram = nullptr;
+    run.ok = facade.chartsWorkspaceFormAddDataSourceWithImportFile(workspace, name, session, dataSource, diagram);
+    running = false;
+    watch.join();
+    run.seconds = timer.nsecsElapsed() / 1e9;
+    run.grownKb = peakRssKb() - before;
+    return run;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    const long rows = argc > 1 ? std::atol(argv[1]) : 1000000;
+    const int turns = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
+
+    QTemporaryDir documents;
+    const QString csv = documents.filePath(QStringLiteral("orders.csv"));
+    writeCsv(csv.toStdString(), rows);
+    const double megabytes = double(QFileInfo(csv).size()) / 1e6;
+
+    TCCZelmora facade;
+    if (!startBenchContext(facade, documents.path()))
+        return 1;
+    void *workspace = facade.createFormService(libkorInterface::FormTypeChartsWorkspace);
+    facade.setFormServiceUsingHolder(workspace, benchLocalProject(facade));
+    facade.openFormService(workspace);
+    const QDir imported(documents.filePath(QStringLiteral("Zelmora Plotforge/Imported Files")));
+
+    std::vector<double> ours, theirs;
+    double best = -1, toolBest = -1, longestStill = 0;
+    long grownKb = 0;
+    for (int turn = 0; turn < turns; ++turn) {
+        const std::string toolDatabase = documents.filePath(QStringLiteral("tool.db")).toStdString();
+        std::remove(toolDatabase.c_str());
+        theirs.push_back(runQuietly({"sqlite3", toolDatabase, ".import --csv " + csv.toStdString() + " t"}));
+        std::remove(toolDatabase.c_str());
+        if (theirs.back() < 0)
+            std::fprintf(stderr, "the sqlite3 tool could not be run\n");
+
+        const ImportRun run = importThroughService(facade, workspace, csv, QStringLiteral("Orders %1").arg(turn + 1));
+        if (!run.ok) {
+            std::fprintf(stderr, "the import failed\n");
+            return 1;
+        }
+        ours.push_back(run.seconds);
+        std::printf("turn %d: import %.2f s, sqlite3 tool %.2f s, memory %+ld KiB, progress still at most %.2f s\n",
+                    turn + 1, run.seconds, theirs.back(), run.grownKb, run.longestStill);
+        std::fflush(stdout);
+        best = best < 0 ? run.seconds : std::min(best, run.seconds);
+        toolBest = toolBest < 0 ? theirs.back() : std::min(toolBest, theirs.back());
+        grownKb = std::max(grownKb, run.grownKb);
+        longestStill = std::max(longestStill, run.longestStill);
+        // The databases of the turns before are not needed again.
+        for (const QString &file : imported.entryList({QStringLiteral("*.db")}, QDir::Files))
+            QFile::remove(imported.filePath(file));
+    }
+    facade.closeFormService(workspace);
+    facade.deleteFormService(workspace);
+    kor::contextDestroy(facade.FCCHandle);
+
+    std::printf("file: %ld rows, 10 columns, %.1f MB; best import %.2f s (%.0f rows/s), sqlite3 tool %.2f s\n", rows,
+                megabytes, best, double(rows) / best, toolBest);
+    std::printf("ratio import / sqlite3 .import: %.2f (goal <= 1.00)\n", medianRatio(ours, theirs));
+    std::printf("import memory: peak growth %.1f MB (goal < 64 MB)\n", double(grownKb) / 1024.0);
+    std::printf("import progress: advanced at least every %.2f s (goal <= 1.00)\n", longestStill);
+    return 0;
+}

@@ -1,0 +1,209 @@
+// A source file's text read a piece at a time: whatever the pieces' size,
+// the same well-formed UTF-8 as the file read whole, and a record reader
+// over it finds the same records, failures and unclosed quotes as over the
+// whole text.
+#include "importer/DelimitedText.h"
+#include "importer/SourceText.h"
+#include "importer/TextStream.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include <fstream>
+#include <string>
+
+#include <unistd.h>
+
+namespace {
+
+using namespace korlib::importer;
+
+class TextStreamTest : public testing::Test {
+protected:
+    std::string write(const std::string &bytes)
+    {
+        const std::string path = folder.filePath(QStringLiteral("source.txt")).toStdString();
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+        return path;
+    }
+    // The text of path read in pieces of chunk bytes.
+    static std::string streamed(const std::string &path, std::uint32_t codePage, std::size_t chunk)
+    {
+        std::string error;
+        const std::unique_ptr<TextStream> stream = TextStream::open(path, codePage, error, chunk);
+        EXPECT_TRUE(stream) << error;
+        std::string text;
+        while (stream && stream->read(text)) {
+        }
+        if (stream)
+            EXPECT_EQ(stream->failure(), "");
+        return text;
+    }
+
+    QTemporaryDir folder;
+};
+
+constexpr std::size_t ChunkSizes[] = {1, 2, 3, 5, 4096};
+
+TEST_F(TextStreamTest, TextReadInPiecesIsTheTextReadWhole)
+{
+    struct Case {
+        const char *what;
+        std::uint32_t codePage;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"letters of two, three and four bytes", 65001, "a\xC3\xA9z\xE6\x97\xA5x\xF0\x9F\x98\x80y"},
+        {"a mark, then a mark in the text", 65001, "\xEF\xBB\xBF\xEF\xBB\xBFname\n"},
+        {"stray, truncated and overlong bytes", 65001, "\xFF" "a\xE6\x97" "b\xC0\xAF\xED\xA0\x80\x80"},
+        {"a sequence cut short at the end", 65001, "ab\xF0\x9F\x98"},
+        {"a text shorter than a mark", 65001, "\xEF\xBB"},
+        {"UTF-16 with its mark", 1200, std::string("\xFF\xFE" "a\0\xE9\0\x3D\xD8\x00\xDE", 10)},
+        {"UTF-16 cut inside a pair", 1200, std::string("a\0\x3D\xD8", 4)},
+        {"Windows-1252", 1252, "caf\xE9,\x80\n"},
+        {"Shift-JIS double bytes", 932, "\x93\xFA\x96\x7B,\x82\xA0\n"},
+        {"GB18030 four bytes", 54936, "\x81\x30\x81\x30x"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string error;
+        const std::optional<std::string> whole = toUtf8(c.bytes, c.codePage, error);
+        ASSERT_TRUE(whole) << error;
+        const std::string path = write(c.bytes);
+        for (const std::size_t chunk : ChunkSizes) {
+            SCOPED_TRACE(chunk);
+            EXPECT_EQ(streamed(path, c.codePage, chunk), *whole);
+        }
+    }
+}
+
+TEST_F(TextStreamTest, AFileTooLargeOrACodePageNobodyKnowsIsRefused)
+{
+    std::string error;
+    EXPECT_FALSE(TextStream::open(write("abc"), 4242, error));
+    EXPECT_EQ(error, "The encoding 4242 cannot be read.");
+
+    // A sparse file: its size without its bytes.
+    const std::string path = write("");
+    ASSERT_EQ(truncate(path.c_str(), off_t(MaxSourceFileBytes + 1)), 0);
+    EXPECT_FALSE(TextStream::open(path, 65001, error));
+    EXPECT_NE(error.find("is larger than 512 MB"), std::string::npos) << error;
+
+    EXPECT_FALSE(TextStream::open(folder.filePath(QStringLiteral("missing.csv")).toStdString(), 65001, error));
+    EXPECT_NE(error.find("cannot be read"), std::string::npos) << error;
+}
+
+TEST_F(TextStreamTest, TheHeadOfATextEndsWithItsLastWholeLine)
+{
+    std::string text;
+    for (int line = 0; line < 1000; ++line)
+        text += "line " + std::to_string(line) + "\r\n";
+    const std::string path = write(text);
+    std::string error;
+    bool complete = true;
+    const std::optional<std::string> head = readTextHead(path, 65001, 100, error, &complete);
+    ASSERT_TRUE(head) << error;
+    EXPECT_FALSE(complete);
+    EXPECT_GE(head->size(), 100u);
+    EXPECT_EQ(head->substr(head->size() - 2), "\r\n");
+    EXPECT_EQ(text.compare(0, head->size(), *head), 0);
+
+    const std::optional<std::string> whole = readTextHead(path, 65001, text.size() * 2, error, &complete);
+    ASSERT_TRUE(whole) << error;
+    EXPECT_TRUE(complete);
+    EXPECT_EQ(*whole, text);
+}
+
+// What a reader gives for a whole text: every record, then why it stopped
+// and where a quote opened that never closes.
+struct Reading {
+    std::vector<Record> records;
+    std::vector<bool> blanks;
+    std::string failure;
+    std::optional<OpenQualifier> open;
+};
+
+template <typename Reader>
+Reading readAll(Reader &reader, bool skipping)
+{
+    Reading reading;
+    Record record;
+    bool blank = false;
+    while (skipping ? reader.skip(blank) : reader.next(record)) {
+        if (skipping)
+            reading.blanks.push_back(blank);
+        else
+            reading.records.push_back(record);
+    }
+    reading.failure = reader.failure();
+    reading.open = reader.openQualifier();
+    return reading;
+}
+
+void expectSameReading(const Reading &a, const Reading &b)
+{
+    ASSERT_EQ(a.records.size(), b.records.size());
+    for (std::size_t r = 0; r < a.records.size(); ++r) {
+        ASSERT_EQ(a.records[r].size(), b.records[r].size()) << "record " << r;
+        for (std::size_t f = 0; f < a.records[r].size(); ++f) {
+            EXPECT_EQ(a.records[r][f].text, b.records[r][f].text) << "record " << r << ", field " << f;
+            EXPECT_EQ(a.records[r][f].qualified, b.records[r][f].qualified) << "record " << r << ", field " << f;
+        }
+    }
+    EXPECT_EQ(a.blanks, b.blanks);
+    EXPECT_EQ(a.failure, b.failure);
+    ASSERT_EQ(a.open.has_value(), b.open.has_value());
+    if (a.open) {
+        EXPECT_EQ(a.open->line, b.open->line);
+        EXPECT_EQ(a.open->column, b.open->column);
+    }
+}
+
+TEST_F(TextStreamTest, RecordsReadFromAStreamAreTheRecordsOfTheWholeText)
+{
+    // Long enough that the reader forgets the text it has read.
+    std::string many;
+    for (int r = 0; r < 6000; ++r)
+        many += std::to_string(r) + ",\"text, with \"\"quotes\"\"\nand a line\",  \"padded\"  ,\xC3\xA9t\xC3\xA9\r\n";
+    struct Case {
+        const char *what;
+        std::string text;
+        TextLayout layout;
+    };
+    TextLayout crlf;
+    TextLayout lf;
+    lf.recordDelimiter = "\n";
+    TextLayout cr;
+    cr.recordDelimiter = "\r";
+    TextLayout fixed;
+    fixed.fieldDelimiter = 0;
+    fixed.breaks = {2, 5};
+    const Case cases[] = {
+        {"quoted fields over lines, doubled quotes, blanks", "a,\"b\r\nc\",\" d\"\"e\" x ,\r\n\r\n,\"\"\r\n", crlf},
+        {"a mark, an empty last field, a lone carriage return", "\xEF\xBB\xBFh1,h2\na\rb,\n", lf},
+        {"carriage returns only", "x;y\r\"p\rq\"\rz", cr},
+        {"a quote after text is text", "ab\"c,\"d\"e\"f\",g\n", lf},
+        {"a quote never closed", "a,b\r\nc,\"d\r\ne,f\r\n", crlf},
+        {"a record too wide", "a,b\n" + std::string(MaxImportColumns + 1, ',') + "\nc\n", lf},
+        {"many records", many, crlf},
+        {"many records, a quote never closed at the end", many + "x,\"\xC3\xA9open\r\nrest", crlf},
+        {"fixed width", "ab cd ef\r\n\r\n\xC3\xA9\xC3\xA9 x\r\n", fixed},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = write(c.text);
+        for (const bool skipping : {false, true}) {
+            RecordReader whole(c.text, c.layout);
+            const Reading expected = readAll(whole, skipping);
+            for (const std::size_t chunk : {std::size_t(1), std::size_t(3), std::size_t(4096)}) {
+                SCOPED_TRACE(testing::Message() << "pieces of " << chunk << (skipping ? ", skipped" : ""));
+                std::string error;
+                RecordReader streamed(TextStream::open(path, 65001, error, chunk), c.layout);
+                expectSameReading(readAll(streamed, skipping), expected);
+            }
+        }
+    }
+}
+
+} // namespace
