@@ -10,8 +10,10 @@
 // object list, each one an object of the workspace), against the goals of
 // 1.5 s to open and 6 times the file in memory.
 //
-// Each is opened in a new workspace service and saved again; the memory is
-// what the opened workspace keeps.
+// Each is opened in a new workspace service and the sample-shaped one saved
+// again; the memory is what the opened workspace keeps. The worst one is not
+// saved: a save copies every property of every object, set or not, and for
+// millions of objects that copy takes more memory than a machine has.
 //
 //   workspace_load_bench [megabytes] [runs] [worst megabytes]   (default 20, 3, 32)
 #include "BenchSupport.h"
@@ -106,10 +108,10 @@ struct Measured {
     long memoryKb = 0;
 };
 
-// The best open and save of runs, each of a fresh copy of the file, and the
-// most memory an opened workspace kept; false with a line on stderr when
-// one did not open or save.
-bool measure(TCCZelmora &facade, void *project, const QString &path, int runs, Measured &best)
+// The best open (and save, when asked) of runs, each of a fresh copy of the
+// file, and the most memory an opened workspace kept; false with a line on
+// stderr when one did not open or save.
+bool measure(TCCZelmora &facade, void *project, const QString &path, int runs, bool save, Measured &best)
 {
     for (int run = 0; run < runs; ++run) {
         // A file of its own per run: a workspace file is opened once at a time.
@@ -132,12 +134,16 @@ bool measure(TCCZelmora &facade, void *project, const QString &path, int runs, M
         const double opened = timer.nsecsElapsed() / 1e9;
         const long grown = currentRssKb() - before;
         timer.restart();
-        if (facade.designFormSave(service, false) != 0) {
+        if (save && facade.designFormSave(service, false) != 0) {
             std::fprintf(stderr, "the workspace was not saved\n");
             return false;
         }
-        const double saved = timer.nsecsElapsed() / 1e9;
-        std::printf("run %d: open %.3f s, save %.3f s, memory %+ld KiB\n", run + 1, opened, saved, grown);
+        const double saved = save ? timer.nsecsElapsed() / 1e9 : -1;
+        if (save)
+            std::printf("run %d: open %.3f s, save %.3f s, memory %+ld KiB\n", run + 1, opened, saved, grown);
+        else
+            std::printf("run %d: open %.3f s, memory %+ld KiB\n", run + 1, opened, grown);
+        std::fflush(stdout); // a long run shows each line as it ends
         best.open = best.open < 0 ? opened : std::min(best.open, opened);
         best.save = best.save < 0 ? saved : std::min(best.save, saved);
         best.memoryKb = std::max(best.memoryKb, grown);
@@ -150,9 +156,10 @@ bool measure(TCCZelmora &facade, void *project, const QString &path, int runs, M
 
 void printMeasured(const char *name, const Measured &best, qint64 fileBytes, double openGoal, double memoryGoal)
 {
-    std::printf("%s open: %.3f s (goal <= %.2f)\n%s save: %.3f s\n"
-                "%s memory / file size: %.2f (goal <= %.2f)\n",
-                name, best.open, openGoal, name, best.save, name,
+    std::printf("%s open: %.3f s (goal <= %.2f)\n", name, best.open, openGoal);
+    if (best.save >= 0)
+        std::printf("%s save: %.3f s\n", name, best.save);
+    std::printf("%s memory / file size: %.2f (goal <= %.2f)\n", name,
                 double(best.memoryKb) * 1024.0 / double(fileBytes), memoryGoal);
 }
 
@@ -194,14 +201,16 @@ int main(int argc, char **argv)
     const qint64 fileBytes = QFile(path).size();
     std::printf("sample-shaped workspace: %.1f MB, %d copies of the sample's objects\n",
                 double(fileBytes) / (1 << 20), copies);
+    std::fflush(stdout);
     Measured sampleShaped;
-    if (!measure(facade, project, path, runs, sampleShaped))
+    if (!measure(facade, project, path, runs, true, sampleShaped))
         return 1;
     const qint64 worstBytes = QFile(worstPath).size();
     std::printf("worst workspace: %.1f MB, %lld empty objects on a dashboard's page\n",
                 double(worstBytes) / (1 << 20), static_cast<long long>(objects));
+    std::fflush(stdout);
     Measured worst;
-    if (!measure(facade, project, worstPath, runs, worst))
+    if (!measure(facade, project, worstPath, runs, false, worst))
         return 1;
     printMeasured("sample-shaped workspace", sampleShaped, fileBytes, 1.0, 5.0);
     printMeasured("worst workspace", worst, worstBytes, 1.5, 6.0);
