@@ -1,11 +1,21 @@
-// Opening and saving a large workspace through libkor, as the program does:
-// the sample workspace's objects copied with fresh ids until the file has
-// the size asked for (about 20 MB: thousands of data sources, charts and
-// dashboards that refer to each other), then opened in a new workspace
-// service and saved again. Reports the times and the memory the opened
-// workspace takes, against the goals of 1 s to open and 5 times the file.
+// Opening and saving large workspaces through libkor, as the program does.
 //
-//   workspace_load_bench [megabytes] [runs]      (default 20, 3)
+// The sample-shaped workspace: the sample workspace's objects copied with
+// fresh ids until the file has the size asked for (about 20 MB: thousands of
+// data sources, charts and dashboards that refer to each other), against the
+// goals of 1 s to open and 5 times the file in memory.
+//
+// The worst workspace: a file as large as a workspace may be, made of the
+// smallest objects the format has (empty objects in a dashboard page's
+// object list, each one an object of the workspace), against the goals of
+// 1.5 s to open and 6 times the file in memory.
+//
+// Each is opened in a new workspace service and the sample-shaped one saved
+// again; the memory is what the opened workspace keeps. The worst one is not
+// saved: a save copies every property of every object, set or not, and for
+// millions of objects that copy takes more memory than a machine has.
+//
+//   workspace_load_bench [megabytes] [runs] [worst megabytes]   (default 20, 3, 32)
 #include "BenchSupport.h"
 #include "CCZelmora.h"
 #include "libkor.h"
@@ -63,12 +73,93 @@ bool writeLargeWorkspace(const QString &samplePath, const QString &path, qint64 
     return true;
 }
 
+// One dashboard with one page whose object list holds the empty objects;
+// bytes is at most the largest file a workspace may be.
+bool writeWorstWorkspace(const QString &path, qint64 bytes, qint64 &objects)
+{
+    static const QByteArray head = "{\"format\":\"Zelmora BI workspace\",\"formatVersion\":1,"
+                                   "\"objects\":[{\"kind\":\"dashboard\",\"pages\":[{\"objects\":[";
+    static const QByteArray tail = "]}]}]}\n";
+    const qint64 room = bytes - head.size() - tail.size() + 1; // the first item has no comma
+    objects = std::max<qint64>(1, room / 3);
+    QByteArray items;
+    items.reserve(objects * 3);
+    items.append("{}");
+    for (qint64 item = 1; item < objects; ++item)
+        items.append(",{}");
+    QFile out(path);
+    return out.open(QIODevice::WriteOnly | QIODevice::Truncate) && out.write(head) == head.size() &&
+           out.write(items) == items.size() && out.write(tail) == tail.size();
+}
+
+struct Measured {
+    double open = -1;
+    double save = -1;
+    long memoryKb = 0;
+};
+
+// The best open (and save, when asked) of runs, each of a fresh copy of the
+// file, and the most memory an opened workspace kept; false with a line on
+// stderr when one did not open or save.
+bool measure(TCCZelmora &facade, void *project, const QString &path, int runs, bool save, Measured &best)
+{
+    for (int run = 0; run < runs; ++run) {
+        // A file of its own per run: a workspace file is opened once at a time.
+        const QString runPath = path.chopped(4) + QStringLiteral(" %1.zbi").arg(run + 1);
+        if (!QFile::copy(path, runPath)) {
+            std::fprintf(stderr, "the workspace could not be copied\n");
+            return false;
+        }
+        void *service = facade.createFormService(libkorInterface::FormTypeChartsWorkspace);
+        facade.setFormServiceUsingHolder(service, project);
+        facade.openFormService(service);
+        const long before = currentRssKb();
+        QElapsedTimer timer;
+        timer.start();
+        facade.designFormPrepareExternalFileSource(service, runPath, project);
+        if (!facade.designFormFetch(service)) {
+            std::fprintf(stderr, "the workspace did not open\n");
+            return false;
+        }
+        const double opened = timer.nsecsElapsed() / 1e9;
+        const long grown = currentRssKb() - before;
+        timer.restart();
+        if (save && facade.designFormSave(service, false) != 0) {
+            std::fprintf(stderr, "the workspace was not saved\n");
+            return false;
+        }
+        const double saved = save ? timer.nsecsElapsed() / 1e9 : -1;
+        if (save)
+            std::printf("run %d: open %.3f s, save %.3f s, memory %+ld KiB\n", run + 1, opened, saved, grown);
+        else
+            std::printf("run %d: open %.3f s, memory %+ld KiB\n", run + 1, opened, grown);
+        std::fflush(stdout); // a long run shows each line as it ends
+        best.open = best.open < 0 ? opened : std::min(best.open, opened);
+        best.save = best.save < 0 ? saved : std::min(best.save, saved);
+        best.memoryKb = std::max(best.memoryKb, grown);
+        facade.closeFormService(service);
+        facade.deleteFormService(service);
+        QFile::remove(runPath);
+    }
+    return true;
+}
+
+void printMeasured(const char *name, const Measured &best, qint64 fileBytes, double openGoal, double memoryGoal)
+{
+    std::printf("%s open: %.3f s (goal <= %.2f)\n", name, best.open, openGoal);
+    if (best.save >= 0)
+        std::printf("%s save: %.3f s\n", name, best.save);
+    std::printf("%s memory / file size: %.2f (goal <= %.2f)\n", name,
+                double(best.memoryKb) * 1024.0 / double(fileBytes), memoryGoal);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     const long megabytes = argc > 1 ? std::atol(argv[1]) : 20;
     const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
+    const long worstMegabytes = argc > 3 ? std::max(1L, std::min(32L, std::atol(argv[3]))) : 32;
 
     QTemporaryDir documents;
     TCCZelmora facade;
@@ -82,47 +173,29 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "the sample workspace could not be read from %s\n", qPrintable(samplePath));
         return 1;
     }
-    const qint64 fileBytes = QFile(path).size();
-
-    double bestOpen = -1, bestSave = -1;
-    long memoryKb = 0;
-    for (int run = 0; run < runs; ++run) {
-        // A file of its own per run: a workspace file is opened once at a time.
-        const QString runPath = documents.filePath(QStringLiteral("Large %1.zbi").arg(run + 1));
-        if (!QFile::copy(path, runPath)) {
-            std::fprintf(stderr, "the workspace could not be copied\n");
-            return 1;
-        }
-        void *service = facade.createFormService(libkorInterface::FormTypeChartsWorkspace);
-        facade.setFormServiceUsingHolder(service, project);
-        facade.openFormService(service);
-        const long before = currentRssKb();
-        QElapsedTimer timer;
-        timer.start();
-        facade.designFormPrepareExternalFileSource(service, runPath, project);
-        if (!facade.designFormFetch(service)) {
-            std::fprintf(stderr, "the workspace did not open\n");
-            return 1;
-        }
-        const double opened = timer.nsecsElapsed() / 1e9;
-        const long grown = currentRssKb() - before;
-        timer.restart();
-        if (facade.designFormSave(service, false) != 0) {
-            std::fprintf(stderr, "the workspace was not saved\n");
-            return 1;
-        }
-        const double saved = timer.nsecsElapsed() / 1e9;
-        std::printf("run %d: open %.3f s, save %.3f s, memory %+ld KiB\n", run + 1, opened, saved, grown);
-        bestOpen = bestOpen < 0 ? opened : std::min(bestOpen, opened);
-        bestSave = bestSave < 0 ? saved : std::min(bestSave, saved);
-        memoryKb = std::max(memoryKb, grown);
-        facade.closeFormService(service);
-        facade.deleteFormService(service);
+    const QString worstPath = documents.filePath(QStringLiteral("Worst.zbi"));
+    qint64 objects = 0;
+    if (!writeWorstWorkspace(worstPath, qint64(worstMegabytes) << 20, objects)) {
+        std::fprintf(stderr, "the worst workspace could not be written\n");
+        return 1;
     }
-    const double memoryRatio = double(memoryKb) * 1024.0 / double(fileBytes);
-    std::printf("file %.1f MB, %d copies of the sample's objects\nopen: %.3f s (goal <= 1.00)\nsave: %.3f s\n"
-                "memory / file size: %.2f (goal <= 5.00)\n",
-                double(fileBytes) / (1 << 20), copies, bestOpen, bestSave, memoryRatio);
+
+    const qint64 fileBytes = QFile(path).size();
+    std::printf("sample-shaped workspace: %.1f MB, %d copies of the sample's objects\n",
+                double(fileBytes) / (1 << 20), copies);
+    std::fflush(stdout);
+    Measured sampleShaped;
+    if (!measure(facade, project, path, runs, true, sampleShaped))
+        return 1;
+    const qint64 worstBytes = QFile(worstPath).size();
+    std::printf("worst workspace: %.1f MB, %lld empty objects on a dashboard's page\n",
+                double(worstBytes) / (1 << 20), static_cast<long long>(objects));
+    std::fflush(stdout);
+    Measured worst;
+    if (!measure(facade, project, worstPath, runs, false, worst))
+        return 1;
+    printMeasured("sample-shaped workspace", sampleShaped, fileBytes, 1.0, 5.0);
+    printMeasured("worst workspace", worst, worstBytes, 1.5, 6.0);
     kor::contextDestroy(facade.FCCHandle);
     UnloadLibkor();
     return 0;

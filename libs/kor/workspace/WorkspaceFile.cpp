@@ -273,8 +273,10 @@ public:
         if (in.type != json::Value::Type::Object)
             return fail(std::string("an entry of a list is not an object"));
         out.type = row.type;
-        // One property for each member at most, and the extra members'.
-        out.properties.reserve(in.keys.size() + 1);
+        // One property for each member at most, and the extra members';
+        // none for an empty object, of which a file may hold millions.
+        if (!in.keys.empty())
+            out.properties.reserve(in.keys.size() + 1);
         json::Value extra = json::Value::object();
         for (std::size_t i = 0; i < in.keys.size(); ++i) {
             const std::string &key = in.keys[i];

@@ -38,6 +38,7 @@
 #include <filesystem>
 #include <random>
 #include <shared_mutex>
+#include <utility>
 
 namespace korlib::workspace {
 
@@ -56,10 +57,12 @@ std::string textValue(const KorObject &object, std::int32_t property)
     return text ? text->bytes : std::string();
 }
 
+// Setting a value through assign, not change: an empty value written into a
+// property that never had another takes no memory, and a large workspace
+// has millions of such properties.
 void setTextValue(KorObject &object, std::int32_t property, const std::string &value)
 {
-    if (StoredText *text = object.properties().changeAs<StoredText>(property))
-        *text = StoredText{value, false};
+    object.properties().assign(property, StoredText{value, false});
 }
 
 std::vector<std::string> textListValue(const KorObject &object, std::int32_t property)
@@ -137,8 +140,7 @@ void *handleValue(const KorObject &object, std::int32_t property)
 
 void setHandleValue(KorObject &object, std::int32_t property, void *value)
 {
-    if (HandleRef *handle = object.properties().changeAs<HandleRef>(property))
-        handle->handle = value;
+    object.properties().assign(property, HandleRef{value});
 }
 
 ObjectElements *listValue(KorObject &object, std::int32_t property)
@@ -784,7 +786,7 @@ void WorkspaceService::fixHandles(KorObject *object, const WorkspaceIds *ids)
         }
         if (ObjectElements *nodes = listValue(*object, DataSourceProp::Nodes)) {
             for (const auto &node : *nodes) {
-                const ObjectElements *join = listValue(*node, NodeProp::HeldJoin);
+                const ObjectElements *join = listValue(std::as_const(*node), NodeProp::HeldJoin);
                 setHandleValue(*node, NodeProp::Join, join && !join->empty() ? join->front().get() : nullptr);
             }
         }
