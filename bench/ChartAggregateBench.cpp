@@ -1,13 +1,15 @@
 // A bar chart of SUM(amount) by month over a 10,000,000-row table, run by
 // libkor's chart data engine, against the database's own command-line tool
 // running the equivalent hand-written GROUP BY on the same table in the same
-// run: on a SQLite file against the sqlite3 tool, or with "pg" first on the
-// PostgreSQL server the tests use (ZELMORA_TEST_PG_HOST, _PORT, _USER,
-// _PASSWORD, _DATABASE; see scripts/test-servers) against psql. The two
-// sides run in turns, a few times; the ratio is the median of the turns'
-// ratios (the first turn also warms the caches for the next).
+// run: on a SQLite file against the sqlite3 tool, with "pg" first on the
+// PostgreSQL server the tests use against psql, or with "mariadb" first on
+// their MariaDB server against the mariadb client (ZELMORA_TEST_PG_* or
+// ZELMORA_TEST_MARIADB_*: HOST, PORT, USER, PASSWORD, DATABASE; see
+// scripts/test-servers). The two sides run in turns, a few times; the ratio
+// is the median of the turns' ratios (the first turn also warms the caches
+// for the next).
 //
-//   chart_aggregate_bench [pg] [rows] [runs]      (default 10000000, 3)
+//   chart_aggregate_bench [pg|mariadb] [rows] [runs]      (default 10000000, 3)
 #include "../libs/kor/charts/ChartDataTestHook.h"
 #include "BenchCommand.h"
 #include "BenchSupport.h"
@@ -23,7 +25,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,37 +35,82 @@ namespace {
 
 const char *const HandWritten =
     "SELECT strftime('%Y-%m-01', d) AS month, SUM(amount) FROM sales GROUP BY month ORDER BY month;";
-const char *const HandWrittenPostgres =
-    "SELECT date_trunc('month', d) AS month, SUM(amount) FROM zelmora_bench_sales GROUP BY month ORDER BY month;";
 
-std::string variable(const char *part)
+std::string variable(const std::string &kind, const char *part)
 {
-    const char *value = std::getenv((std::string("ZELMORA_TEST_PG_") + part).c_str());
+    const char *value = std::getenv(("ZELMORA_TEST_" + kind + "_" + part).c_str());
     return value ? value : "";
 }
 
-struct Postgres {
+// A database server the chart runs on: how the engine and the server's own
+// client reach it, and the SQL that makes, groups and drops its table. Both
+// servers get the same five years of days in the same scattered order as the
+// SQLite table, as a time stamp column.
+struct Server {
+    std::string name, tool;
+    std::uint32_t connType = 0;
     std::string host, port, user, password, database;
+    std::string makeTable, handWritten, dropTable;
+
+    std::vector<std::string> command(const std::string &sql) const
+    {
+        if (tool == "psql")
+            return {"psql", "-X", "-q", "-v", "ON_ERROR_STOP=1", "-h", host, "-p", port, "-U", user, "-d", database,
+                    "-c", sql};
+        return {"mariadb", "--no-defaults", "-h", host, "-P", port, "-u", user, "-D", database, "-e", sql};
+    }
+    double run(const std::string &sql) const
+    {
+        return runQuietly(command(sql), {(tool == "psql" ? "PGPASSWORD=" : "MYSQL_PWD=") + password});
+    }
 };
 
-double runPsql(const Postgres &pg, const std::string &sql)
+std::optional<Server> serverFor(const std::string &which, long rows)
 {
-    return runQuietly({"psql", "-X", "-q", "-v", "ON_ERROR_STOP=1", "-h", pg.host, "-p", pg.port, "-U", pg.user, "-d",
-                       pg.database, "-c", sql},
-                      {"PGPASSWORD=" + pg.password});
-}
-
-// The same five years of days in the same scattered order as the SQLite
-// table, as a timestamp column.
-bool makePostgresTable(const Postgres &pg, long rows)
-{
-    const std::string sql =
-        "DROP TABLE IF EXISTS zelmora_bench_sales; "
-        "CREATE TABLE zelmora_bench_sales AS SELECT i AS id, "
-        "TIMESTAMP '2019-01-01 12:00:00' + ((i * 7919 % 1826) * INTERVAL '1 day') AS d, 'r' || (i % 7) AS region, "
-        "(i % 100000) / 100.0::float8 AS amount FROM generate_series(1::bigint, " +
-        std::to_string(rows) + ") AS i; ANALYZE zelmora_bench_sales;";
-    return runPsql(pg, sql) >= 0;
+    const std::string count = std::to_string(rows);
+    Server server;
+    std::string kind;
+    if (which == "pg") {
+        kind = "PG";
+        server.name = "PostgreSQL";
+        server.tool = "psql";
+        server.connType = libkorInterface::ccPGSQL;
+        server.makeTable =
+            "DROP TABLE IF EXISTS zelmora_bench_sales; "
+            "CREATE TABLE zelmora_bench_sales AS SELECT i AS id, "
+            "TIMESTAMP '2019-01-01 12:00:00' + ((i * 7919 % 1826) * INTERVAL '1 day') AS d, 'r' || (i % 7) AS region, "
+            "(i % 100000) / 100.0::float8 AS amount FROM generate_series(1::bigint, " +
+            count + ") AS i; ANALYZE zelmora_bench_sales;";
+        server.handWritten = "SELECT date_trunc('month', d) AS month, SUM(amount) FROM zelmora_bench_sales "
+                             "GROUP BY month ORDER BY month;";
+    } else if (which == "mariadb") {
+        kind = "MARIADB";
+        server.name = "MariaDB";
+        server.tool = "mariadb";
+        server.connType = libkorInterface::ccMARIADB;
+        // The sequence engine's seq_1_to_N table gives the numbers.
+        server.makeTable =
+            "DROP TABLE IF EXISTS zelmora_bench_sales; "
+            "CREATE TABLE zelmora_bench_sales (id BIGINT PRIMARY KEY, d DATETIME, region VARCHAR(8), amount DOUBLE) "
+            "SELECT seq AS id, TIMESTAMP '2019-01-01 12:00:00' + INTERVAL (seq * 7919 % 1826) DAY AS d, "
+            "CONCAT('r', seq % 7) AS region, (seq % 100000) / 100e0 AS amount FROM seq_1_to_" +
+            count + "; ANALYZE TABLE zelmora_bench_sales;";
+        server.handWritten = "SELECT DATE_FORMAT(d, '%Y-%m-01') AS month, SUM(amount) FROM zelmora_bench_sales "
+                             "GROUP BY month ORDER BY month;";
+    } else {
+        return std::nullopt;
+    }
+    server.host = variable(kind, "HOST");
+    server.port = variable(kind, "PORT");
+    server.user = variable(kind, "USER");
+    server.password = variable(kind, "PASSWORD");
+    server.database = variable(kind, "DATABASE");
+    server.dropTable = "DROP TABLE IF EXISTS zelmora_bench_sales;";
+    if (server.host.empty()) {
+        std::fprintf(stderr, "the ZELMORA_TEST_%s_* settings are missing (see scripts/test-servers)\n", kind.c_str());
+        return std::nullopt;
+    }
+    return server;
 }
 
 bool makeDatabase(const std::string &path, long rows)
@@ -95,20 +144,19 @@ double runTool(const std::string &path)
 
 int main(int argc, char **argv)
 {
-    const bool postgres = argc > 1 && std::string(argv[1]) == "pg";
-    const int first = postgres ? 2 : 1;
+    const std::string which = argc > 1 ? argv[1] : "";
+    const bool onServer = which == "pg" || which == "mariadb";
+    const int first = onServer ? 2 : 1;
     const long rows = argc > first ? std::atol(argv[first]) : 10000000;
     const int runs = argc > first + 1 ? std::max(1, std::atoi(argv[first + 1])) : 3;
 
     QTemporaryDir folder;
     const std::string path = folder.filePath("sales.db").toStdString();
-    const Postgres pg{variable("HOST"), variable("PORT"), variable("USER"), variable("PASSWORD"), variable("DATABASE")};
-    if (postgres && pg.host.empty()) {
-        std::fprintf(stderr, "the ZELMORA_TEST_PG_* settings are missing (see scripts/test-servers)\n");
+    const std::optional<Server> server = onServer ? serverFor(which, rows) : std::nullopt;
+    if (onServer && !server)
         return 2;
-    }
-    std::printf("making %ld rows%s...\n", rows, postgres ? " on PostgreSQL" : "");
-    if (postgres ? !makePostgresTable(pg, rows) : !makeDatabase(path, rows))
+    std::printf("making %ld rows%s%s...\n", rows, server ? " on " : "", server ? server->name.c_str() : "");
+    if (server ? server->run(server->makeTable) < 0 : !makeDatabase(path, rows))
         return 1;
 
     LoadLibkor();
@@ -124,13 +172,13 @@ int main(int argc, char **argv)
     spec.chartType = 0;
     spec.dimensions = {{"src.d", "Month", ChartAggregate::Month, true, std::nullopt}};
     spec.measures = {{"src.amount", "Sum of amount", ChartAggregate::Sum, ChartValueOperation::None}};
-    const char *const toolName = postgres ? "psql" : "sqlite3";
+    const char *const toolName = server ? server->tool.c_str() : "sqlite3";
 
     double bestTool = -1, bestEngine = -1;
     std::vector<double> toolTimes, engineTimes;
     std::size_t groups = 0;
     for (int run = 0; run < runs; ++run) {
-        const double tool = postgres ? runPsql(pg, HandWrittenPostgres) : runTool(path);
+        const double tool = server ? server->run(server->handWritten) : runTool(path);
         if (tool < 0) {
             std::fprintf(stderr, "%s failed\n", toolName);
             return 1;
@@ -138,9 +186,9 @@ int main(int argc, char **argv)
         QElapsedTimer timer;
         timer.start();
         ChartResult result;
-        if (postgres)
-            hooks->runOnServer(&spec, libkorInterface::ccPGSQL, pg.host.c_str(), std::atoi(pg.port.c_str()),
-                               pg.user.c_str(), pg.password.c_str(), pg.database.c_str(),
+        if (server)
+            hooks->runOnServer(&spec, server->connType, server->host.c_str(), std::atoi(server->port.c_str()),
+                               server->user.c_str(), server->password.c_str(), server->database.c_str(),
                                "SELECT * FROM zelmora_bench_sales", &result);
         else
             hooks->run(&spec, path.c_str(), "SELECT * FROM sales", &result);
@@ -158,12 +206,12 @@ int main(int argc, char **argv)
         if (run == 0)
             std::printf("engine SQL: %s\n", result.sql.c_str());
     }
-    if (postgres)
-        runPsql(pg, "DROP TABLE IF EXISTS zelmora_bench_sales;");
-    std::printf("rows %ld, groups %zu\n%s tool: best %.3f s\nchart engine: best %.3f s\nratio engine/%s%s: %.2f "
+    if (server)
+        server->run(server->dropTable);
+    std::printf("rows %ld, groups %zu\n%s tool: best %.3f s\nchart engine: best %.3f s\nratio engine/%s%s%s: %.2f "
                 "(goal <= %s)\n",
-                rows, groups, toolName, bestTool, bestEngine, toolName, postgres ? " on PostgreSQL" : "",
-                medianRatio(engineTimes, toolTimes), postgres ? "1.10" : "1.05");
+                rows, groups, toolName, bestTool, bestEngine, toolName, server ? " on " : "",
+                server ? server->name.c_str() : "", medianRatio(engineTimes, toolTimes), server ? "1.10" : "1.05");
     UnloadLibkor();
     return 0;
 }

@@ -20,6 +20,14 @@ std::map<void *, ChartDiagram *> &diagrams()
     return *all;
 }
 
+// The registry is changed wherever a workspace makes or frees a chart's
+// diagram, which may be another thread than the one that looks one up.
+std::mutex &diagramsLock()
+{
+    static auto *const lock = new std::mutex;
+    return *lock;
+}
+
 const TVFDiagramClass *chartClass(void (*attach)(void *, void *, const TVFDiagramHost *),
                                   void (*getSize)(void *, TVFControlSize *),
                                   void (*draw)(void *, void *, const TVFControlRect *, double),
@@ -48,7 +56,10 @@ ChartDiagram::ChartDiagram(Workspace &workspace, void *chart) : m_workspace(work
     m_diagram = workspace.vf.diagramCreate(chartClass(&attach, &getSize, &draw, &dispose, &rightClick), this);
     if (!m_diagram)
         return;
-    diagrams()[m_diagram] = this;
+    {
+        const std::lock_guard guard(diagramsLock());
+        diagrams()[m_diagram] = this;
+    }
     workspace.vf.contextAddDiagram(workspace.context, m_diagram);
 }
 
@@ -57,7 +68,10 @@ ChartDiagram::~ChartDiagram()
     if (!m_diagram)
         return;
     void *diagram = m_diagram;
-    diagrams().erase(diagram);
+    {
+        const std::lock_guard guard(diagramsLock());
+        diagrams().erase(diagram);
+    }
     m_workspace.vf.contextRemoveDiagram(m_workspace.context, diagram);
     m_workspace.vf.diagramFree(diagram);
 }
@@ -166,7 +180,10 @@ void ChartDiagram::dispose(void *owner)
 {
     // libmeru frees the diagram itself (with its context, say): forget it.
     auto *self = static_cast<ChartDiagram *>(owner);
-    diagrams().erase(self->m_diagram);
+    {
+        const std::lock_guard guard(diagramsLock());
+        diagrams().erase(self->m_diagram);
+    }
     self->m_diagram = nullptr;
     self->m_host = nullptr;
 }
@@ -175,6 +192,7 @@ ChartDiagram *liveChartDiagram(void *diagram)
 {
     if (!diagram)
         return nullptr;
+    const std::lock_guard guard(diagramsLock());
     const auto found = diagrams().find(diagram);
     return found == diagrams().end() ? nullptr : found->second;
 }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <set>
 
 namespace tarnimpl {
@@ -20,6 +21,18 @@ std::map<void *, std::unique_ptr<Workspace>> &workspaces()
     // ends is not taken apart after the registries it would leave.
     static auto *const all = new std::map<void *, std::unique_ptr<Workspace>>;
     return *all;
+}
+
+// The registries of this file (the workspaces, the texts handed out) are
+// read and changed from libkor's data thread as well as from the main
+// thread (libkor used without a program hands a fetched result to its chart
+// at once): one lock guards them. What a
+// registered workspace holds is not guarded; libkor keeps a workspace it
+// works on from being freed.
+std::mutex &registryLock()
+{
+    static auto *const lock = new std::mutex;
+    return *lock;
 }
 
 std::set<char *> &handedOut()
@@ -151,17 +164,22 @@ Workspace *createWorkspace(const TDVKorServices *services)
     workspace->services.size = sizeof(TDVKorServices);
     installChangeSink();
     Workspace *made = workspace.get();
+    const std::lock_guard guard(registryLock());
     workspaces()[made->context] = std::move(workspace);
     return made;
 }
 
 void freeWorkspace(void *handle)
 {
-    auto found = workspaces().find(handle);
-    if (found == workspaces().end())
-        return;
-    std::unique_ptr<Workspace> workspace = std::move(found->second);
-    workspaces().erase(found);
+    std::unique_ptr<Workspace> workspace;
+    {
+        const std::lock_guard guard(registryLock());
+        auto found = workspaces().find(handle);
+        if (found == workspaces().end())
+            return;
+        workspace = std::move(found->second);
+        workspaces().erase(found);
+    }
     // The diagrams leave the context before it goes.
     workspace->dashboards.clear();
     workspace->charts.clear();
@@ -172,6 +190,7 @@ Workspace *liveWorkspace(void *handle)
 {
     if (!handle)
         return nullptr;
+    const std::lock_guard guard(registryLock());
     const auto found = workspaces().find(handle);
     return found == workspaces().end() ? nullptr : found->second.get();
 }
@@ -180,6 +199,7 @@ char *handOutText(const std::string &text)
 {
     char *copy = new char[text.size() + 1];
     std::memcpy(copy, text.c_str(), text.size() + 1);
+    const std::lock_guard guard(registryLock());
     handedOut().insert(copy);
     return copy;
 }
@@ -187,8 +207,14 @@ char *handOutText(const std::string &text)
 void freeText(char *text)
 {
     // Only what this library handed out, and only once.
-    if (text && handedOut().erase(text))
-        delete[] text;
+    if (!text)
+        return;
+    {
+        const std::lock_guard guard(registryLock());
+        if (!handedOut().erase(text))
+            return;
+    }
+    delete[] text;
 }
 
 } // namespace tarnimpl

@@ -501,6 +501,58 @@ TEST_F(DashboardPagesTest, AnUndoOnAnotherThreadGivesThePagesBackOnTheMainThread
     settle(service);
 }
 
+// A chart's data is fetched on the data thread, but the charts library's
+// diagrams belong to the main thread, where the windows draw and free them:
+// the result reaches the diagram (which then writes the chart's picture)
+// only through the program's main-thread queue, and not at all once the
+// chart's workspace was deleted in between.
+TEST_F(DashboardPagesTest, AFetchedResultReachesTheChartsDiagramOnlyOnTheMainThread)
+{
+    for (const char *name : {"ChartsChartDataFetched", "ChartsObjectSnapshotted"})
+        kor::notificationCenterAddObserver(center, this, this, "On", name, nullptr, nullptr);
+    kor::registerCallbacks(nullptr, captureError, nullptr, nullptr, nullptr, nullptr, queueBlock, nullptr, nullptr,
+                           nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                           nullptr, nullptr);
+    takeBlocks();
+    const auto withChart = [&](void *&chart) {
+        void *service = newService();
+        void *source = queryDataSource(service, QStringLiteral("Orders"),
+                                       QStringLiteral("SELECT o.ship_country FROM orders o"));
+        void *diagram = nullptr;
+        EXPECT_TRUE(facade.chartsWorkspaceFormAddChart(service, QStringLiteral("Chart"), source, chart, diagram));
+        EXPECT_NE(diagram, nullptr);
+        EXPECT_TRUE(facade.chartsWorkspaceFormCopyAndInsertMetricChartField(
+            service, chart, dataSourceField(service, source, QStringLiteral("Q.ship_country")), 0, 0));
+        return service;
+    };
+    void *closingChart = nullptr;
+    void *closing = withChart(closingChart);
+    void *chart = nullptr;
+    void *service = withChart(chart);
+    ASSERT_FALSE(HasFailure());
+    const auto snapshotted = [&](void *of) {
+        const std::vector<Posted> all = posts();
+        return std::any_of(all.begin(), all.end(),
+                           [&](const Posted &p) { return p.name == "ChartsObjectSnapshotted" && p.subject == of; });
+    };
+
+    forgetPosts();
+    ASSERT_TRUE(facade.chartsWorkspaceFormOpenChartDesign(closing, closingChart));
+    ASSERT_TRUE(facade.chartsWorkspaceFormOpenChartDesign(service, chart));
+    ASSERT_TRUE(waitForPost("ChartsChartDataFetched", closingChart));
+    ASSERT_TRUE(waitForPost("ChartsChartDataFetched", chart));
+    EXPECT_FALSE(snapshotted(closingChart) || snapshotted(chart)) << "the library is touched off the main thread";
+
+    facade.closeFormService(closing);
+    facade.deleteFormService(closing);
+    services.erase(std::find(services.begin(), services.end(), closing));
+    for (void *block : takeBlocks())
+        kor::runMainThreadBlock(facade.FCCHandle, block);
+    EXPECT_TRUE(waitForPost("ChartsObjectSnapshotted", chart));
+    // Posted one after the other: the deleted workspace's would have come first.
+    EXPECT_FALSE(snapshotted(closingChart));
+}
+
 TEST_F(DashboardPagesTest, EntriesThisVersionDoesNotDrawOutliveAnEditOfTheirPage)
 {
     writeFile(path, olderWorkspaceFile());

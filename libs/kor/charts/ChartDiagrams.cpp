@@ -11,6 +11,7 @@
 #include "parameters/ParameterOperations.h"
 #include "workspace/WorkspaceKinds.h"
 #include "workspace/WorkspaceService.h"
+#include "workers/SerialWorker.h"
 
 #include <dlfcn.h>
 #include <sys/stat.h>
@@ -149,20 +150,32 @@ void serviceGone(const WorkspaceService *ws)
         const auto found = kept().workspaces.find(ws);
         if (found == kept().workspaces.end())
             return;
-        gone = found->second;
+        gone = std::move(found->second);
         kept().workspaces.erase(found);
     }
-    // The program may have unloaded the charts library already (a service
-    // that outlives the context); its workspace went with it then.
-    if (void *module = dlopen("libtarn.so", RTLD_NOW | RTLD_NOLOAD)) {
-        gone.link.workspaceFree(gone.handle);
-        dlclose(module);
-    }
-    std::error_code ignored;
+    std::vector<std::string> pictures;
     for (const void *chart : gone.diagrams)
-        std::filesystem::remove(chartSnapshotPath(*ws, chart), ignored);
-    // The folder goes with the last picture in it.
-    std::filesystem::remove(snapshotFolder(), ignored);
+        pictures.push_back(chartSnapshotPath(*ws, chart));
+    auto takeApart = [gone = std::move(gone), pictures = std::move(pictures)] {
+        // The program may have unloaded the charts library already (a
+        // service that outlives the context); its workspace went with it then.
+        if (void *module = dlopen("libtarn.so", RTLD_NOW | RTLD_NOLOAD)) {
+            gone.link.workspaceFree(gone.handle);
+            dlclose(module);
+        }
+        std::error_code ignored;
+        for (const std::string &picture : pictures)
+            std::filesystem::remove(picture, ignored);
+        // The folder goes with the last picture in it.
+        std::filesystem::remove(snapshotFolder(), ignored);
+    };
+    // The last holder of a workspace may be a fetch on the data thread; the
+    // library's workspace, whose diagrams the windows draw, is taken apart
+    // on the main thread all the same.
+    if (SerialWorker::onWorkerThread())
+        workspace::dashboards::runOnMainThread(std::move(takeApart));
+    else
+        takeApart();
 }
 
 // The size of the pictures written for the lists' tiles: the shape of a
@@ -867,26 +880,22 @@ bool printObject(const std::shared_ptr<WorkspaceService> &ws, void *object, std:
     return printed;
 }
 
-bool handResultToDiagram(WorkspaceService &ws, void *chart, const ChartQuerySpec &spec, const ChartResult &result)
+namespace {
+
+// Gives the chart's diagram of ws the record and writes its picture; false
+// when the workspace or the diagram is no longer there. On the main thread.
+bool showResult(WorkspaceService &ws, void *chart, const DiagramResult &record)
 {
     void *handle = nullptr;
     TarnLink link;
     {
         const std::lock_guard guard(kept().lock);
         const auto found = kept().workspaces.find(&ws);
-        if (found == kept().workspaces.end())
-            return false;
-        if (result.ok)
-            kept().lastSpecs[{&ws, chart}] = spec;
-        if (!found->second.diagrams.count(chart))
+        if (found == kept().workspaces.end() || !found->second.diagrams.count(chart))
             return false;
         handle = found->second.handle;
         link = found->second.link;
     }
-    ChartLook look;
-    if (!result.ok || !chartLook(ws, chart, look))
-        return false;
-    const DiagramResult record(spec, result, look);
     if (link.chartSetResult(handle, chart, &record.record()) == 0)
         return false;
     // The picture the object lists show for the chart, and the word that it
@@ -901,6 +910,36 @@ bool handResultToDiagram(WorkspaceService &ws, void *chart, const ChartQuerySpec
             ws.post("ChartsObjectSnapshotted", chart, std::move(info));
         }
     }
+    return true;
+}
+
+} // namespace
+
+bool handResultToDiagram(WorkspaceService &ws, void *chart, const ChartQuerySpec &spec, const ChartResult &result)
+{
+    {
+        const std::lock_guard guard(kept().lock);
+        const auto found = kept().workspaces.find(&ws);
+        if (found == kept().workspaces.end())
+            return false;
+        if (result.ok)
+            kept().lastSpecs[{&ws, chart}] = spec;
+        if (!found->second.diagrams.count(chart))
+            return false;
+    }
+    ChartLook look;
+    if (!result.ok || !chartLook(ws, chart, look))
+        return false;
+    auto record = std::make_shared<const DiagramResult>(spec, result, look);
+    if (!SerialWorker::onWorkerThread())
+        return showResult(ws, chart, *record);
+    // A result fetched on the data thread: the library's diagrams and pages
+    // live on the main thread, where the windows draw and free them, so it
+    // is handed over there, to a workspace that is still open.
+    workspace::dashboards::runOnMainThread([service = ws.weak_from_this(), chart, record] {
+        if (const std::shared_ptr<WorkspaceService> alive = service.lock(); alive && alive->formService())
+            showResult(*alive, chart, *record);
+    });
     return true;
 }
 

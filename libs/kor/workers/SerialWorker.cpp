@@ -2,6 +2,12 @@
 
 namespace korlib {
 
+namespace {
+thread_local bool workerThread = false;
+} // namespace
+
+bool SerialWorker::onWorkerThread() { return workerThread; }
+
 SerialWorker::~SerialWorker()
 {
     {
@@ -30,6 +36,7 @@ void SerialWorker::post(std::function<void()> work)
 
 void SerialWorker::run()
 {
+    workerThread = true;
     std::unique_lock locker(m_lock);
     for (;;) {
         m_wake.wait(locker, [this] { return m_stopping || !m_queue.empty(); });

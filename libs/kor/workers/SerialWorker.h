@@ -22,6 +22,9 @@ public:
 
     // Ignored once the worker is going.
     void post(std::function<void()> work);
+    // Whether the caller runs on the thread of a worker (any worker): what
+    // belongs to the program's main thread is handed over there from it.
+    static bool onWorkerThread();
 
 private:
     void run();
