@@ -993,19 +993,9 @@ TEST_F(OptionFormTest, EveryPageShowsOnlyCatalogueTexts)
                                "MariaDB", "MongoDB", "Redis", "Snowflake",  "Plus",   "SnowSQL", "DISQL", "YYYY",
                                "MM",     "DD",     "hh",      "nn",         "ss"};
     const QSet<QString> stillSpelled = {
-        "QLabel : MongoDump Executable Path:",
-        "QLabel : MongoRestore Executable Path:",
-        "QLabel : MongoImport Executable Path:",
-        "QLabel : MongoExport Executable Path:",
         "QLabel : Public websites (https://www.google.com + https://www.bing.com)",
         "QLabel : Zelmora website ([not configured])",
         "QLabel : Zelmora web service ([not configured])",
-        "QLabel : AI Assistant Name:",
-        "QLabel : AI Provider:",
-        "QLabel : API Host:",
-        "QLabel : API Endpoint:",
-        "QLabel : API Key:",
-        "QLabel : 0.0 - Deterministic",
     };
     QStringList found = TPseudoTranslation::UntranslatedTexts(form, fixed);
     for (QTreeWidgetItemIterator it(form->vtCategory); *it; ++it)
