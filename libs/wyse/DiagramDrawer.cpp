@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdlib>
 
 namespace wyse {
 
@@ -26,6 +27,9 @@ constexpr double HeaderHeight = 24;
 constexpr double RowHeight = 18;
 constexpr double TickSize = 11;
 constexpr double Gap = 48;
+constexpr double EditButtonSize = 16;
+// A picture of the program's larger than this is not read.
+constexpr std::int64_t MaxPictureBytes = 1 << 20;
 
 std::set<DiagramDrawer *> &drawers()
 {
@@ -533,6 +537,29 @@ QRectF DiagramDrawer::tickRect(const DiagramItem *item, std::size_t index) const
     return QRectF(row.left() + 6, row.center().y() - TickSize / 2, TickSize, TickSize);
 }
 
+QRectF DiagramDrawer::editButtonRect(const DiagramItem *item) const
+{
+    if (item->itemKind != 3 || m_subqueryEdit.isNull())
+        return QRectF();
+    const QRectF box = boxRect(item);
+    return QRectF(box.right() - EditButtonSize - 6, box.top() + (HeaderHeight - EditButtonSize) / 2, EditButtonSize,
+                  EditButtonSize);
+}
+
+void DiagramDrawer::loadPictures(TQBImageResourceLoader loader)
+{
+    m_subqueryEdit = QImage();
+    if (!loader)
+        return;
+    void *data = nullptr;
+    const std::int64_t size = loader("ResID_BtnSubqueryEdit", &data);
+    // The block is ours from here on, whatever it holds.
+    if (data && size > 0 && size <= MaxPictureBytes)
+        m_subqueryEdit = QImage::fromData(static_cast<const uchar *>(data), int(size), "PNG");
+    std::free(data);
+    invalidate();
+}
+
 int DiagramDrawer::fieldAt(const DiagramItem *item, const QPointF &point) const
 {
     for (std::size_t i = 0; i < item->fields.size(); ++i)
@@ -618,8 +645,12 @@ void DiagramDrawer::paint(QPainter &painter) const
         QFont bold = font;
         bold.setBold(true);
         painter.setFont(bold);
-        painter.drawText(QRectF(box.left() + 8, box.top(), box.width() - 16, HeaderHeight), Qt::AlignVCenter,
-                         metrics.elidedText(QString::fromStdString(item->title), Qt::ElideRight, box.width() - 16));
+        const QRectF button = editButtonRect(item);
+        const double titleWidth = box.width() - 16 - (button.isEmpty() ? 0 : button.width() + 4);
+        painter.drawText(QRectF(box.left() + 8, box.top(), titleWidth, HeaderHeight), Qt::AlignVCenter,
+                         metrics.elidedText(QString::fromStdString(item->title), Qt::ElideRight, titleWidth));
+        if (!button.isEmpty())
+            painter.drawImage(button, m_subqueryEdit);
         painter.setFont(font);
         for (std::size_t i = 0; i < item->fields.size(); ++i) {
             const QRectF row = fieldRect(item, i);
@@ -705,6 +736,12 @@ bool DiagramDrawer::mouse(std::int32_t kind, std::int32_t button, const QPointF 
         if (object->objectKind == 0) {
             auto *item = static_cast<DiagramItem *>(object);
             const int field = fieldAt(item, point);
+            if (editButtonRect(item).contains(point)) {
+                m_drag = Drag::None;
+                invalidate();
+                editSQL(item);
+                return true;
+            }
             if (field >= 0 && tickRect(item, std::size_t(field)).adjusted(-3, -3, 3, 3).contains(point)) {
                 const std::string &name = item->fields[std::size_t(field)];
                 const bool ticked = item->ticked.count(lower(name)) > 0;
@@ -764,7 +801,8 @@ bool DiagramDrawer::mouse(std::int32_t kind, std::int32_t button, const QPointF 
             editJoin(object, true);
         } else {
             auto *item = static_cast<DiagramItem *>(object);
-            if (item->source->kind == QBKindSubquerySource && fieldAt(item, point) < 0)
+            if (item->source->kind == QBKindSubquerySource && fieldAt(item, point) < 0 &&
+                !editButtonRect(item).contains(point))
                 call<TQBDrawerComponent>(callback(QBDrawerJumpIntoSubquery), m_ui, static_cast<void *>(item->source));
         }
         return true;

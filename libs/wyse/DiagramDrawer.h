@@ -11,7 +11,9 @@
 #include "QueryModel.h"
 
 #include "MeruAbi.h"
+#include "WyseAbi.h"
 
+#include <QImage>
 #include <QPointF>
 #include <QRectF>
 
@@ -78,6 +80,10 @@ public:
     void setContext(void *context);
     void setView(void *view);
     void setCallbacks(void *const *callbacks);
+    // Takes the program's pictures through its loader: the edit button of a
+    // subquery box, drawn in the box's title and opening its SQL editor.
+    // Without a loader, or without that picture, a subquery box has no button.
+    void loadPictures(TQBImageResourceLoader loader);
     void setTableRelationMode(bool table);
     bool tableRelationMode() const { return m_tableMode; }
 
@@ -129,6 +135,9 @@ private:
     QRectF boxRect(const DiagramItem *item) const;
     QRectF fieldRect(const DiagramItem *item, std::size_t index) const;
     QRectF tickRect(const DiagramItem *item, std::size_t index) const;
+    // The edit button in a subquery box's title; empty for other boxes and
+    // without the picture.
+    QRectF editButtonRect(const DiagramItem *item) const;
     // The field of a box under a point, or -1.
     int fieldAt(const DiagramItem *item, const QPointF &point) const;
     QPointF lineEnd(const DiagramItem *item, const std::string &field, const QPointF &towards) const;
@@ -158,6 +167,7 @@ private:
     int m_hintState = -1;
     std::map<Statement *, LayerLayout> m_layers;
     DiagramMenuContext m_menu;
+    QImage m_subqueryEdit;
 
     enum class Drag { None, Move, Link } m_drag = Drag::None;
     QPointF m_dragStart;

@@ -66,9 +66,10 @@ void wyse_qb_setImageResourceLoader(void *provider, TQBImageResourceLoader loade
         static_cast<ImageProvider *>(provider)->loader = loader;
 }
 
-void wyse_qb_drawerSetImageResourceProvider(void *, void *)
+void wyse_qb_drawerSetImageResourceProvider(void *drawer, void *provider)
 {
-    // The boxes are drawn without pictures of the program's.
+    if (auto *d = DiagramDrawer::live(drawer))
+        d->loadPictures(provider ? static_cast<ImageProvider *>(provider)->loader : nullptr);
 }
 
 void wyse_qb_drawerSetContext(void *drawer, void *context)

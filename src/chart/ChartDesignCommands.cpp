@@ -14,6 +14,9 @@
 #include "CMChartsDashboard.h"
 #include "ChartsDashboardPresent.h"
 #include "ChartsInfoStatus.h"
+#include "CollectionTypes.h"
+#include "FilterNestedListFrame.h"
+#include "SortEditorFrame.h"
 #include "DesignerWorkspaceCommands.h"
 #include "ImageLoadFunctions.h"
 #include "NotBuiltCommands.h"
@@ -21,6 +24,7 @@
 #include "VFView.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -215,24 +219,76 @@ void TChartsChartDesignForm::acPresentExecute()
 
 void TChartsChartDesignForm::keyPressEvent(QKeyEvent *event)
 {
-    // The presentation has the keys while it is open.
-    if (TChartsDashboardPresentForm::PresentationWindow()) {
-        TDockableBaseForm::keyPressEvent(event);
-        return;
-    }
-    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
-    if (event->key() == Qt::Key_F5) {
-        acPresentExecute();
-        event->accept();
-        return;
-    }
-    if (event->key() == Qt::Key_R && modifiers == Qt::ControlModifier && FInfoStatusPanel &&
-        FInfoStatusPanel->RefreshButton()->isVisible()) {
-        RefreshData();
+    if (FormKeyDown(event)) {
         event->accept();
         return;
     }
     TDockableBaseForm::keyPressEvent(event);
+}
+
+bool TChartsChartDesignForm::eventFilter(QObject *watched, QEvent *event)
+{
+    // A key reaches the focused control first and then, while it is not
+    // taken, each parent: only the first delivery inside this window is
+    // previewed.
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
+        auto *widget = static_cast<QWidget *>(watched);
+        if (widget == QApplication::focusWidget() && widget != this && isAncestorOf(widget) &&
+            FormKeyDown(static_cast<QKeyEvent *>(event)))
+            return true;
+    }
+    return TDockableBaseForm::eventFilter(watched, event);
+}
+
+bool TChartsChartDesignForm::FormKeyDown(QKeyEvent *event)
+{
+    // The presentation has the keys while it is open.
+    if (!event || TChartsDashboardPresentForm::PresentationWindow())
+        return false;
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    const bool ctrl = modifiers.testFlag(Qt::ControlModifier);
+    const bool alt = modifiers.testFlag(Qt::AltModifier);
+    switch (event->key()) {
+    case Qt::Key_Space:
+    case Qt::Key_End:
+    case Qt::Key_Home:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Delete:
+        return ForwardKeyToCriteria(event);
+    case Qt::Key_A:
+    case Qt::Key_C:
+    case Qt::Key_V:
+        return ctrl && !alt && ForwardKeyToCriteria(event);
+    case Qt::Key_R:
+        if (modifiers == Qt::ControlModifier && FInfoStatusPanel && FInfoStatusPanel->RefreshButton()->isVisible()) {
+            RefreshData();
+            return true;
+        }
+        return false;
+    case Qt::Key_F5:
+        acPresentExecute();
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool TChartsChartDesignForm::ForwardKeyToCriteria(QKeyEvent *event)
+{
+    quint16 key = VirtualKeyOfQtKey(event->key());
+    const TShiftState shift = ShiftStateOf(event);
+    const auto open = [](QWidget *frame) { return frame && frame->isVisible(); };
+    if (open(FDataFilterNestedListFrame) && FDataFilterNestedListFrame->FilterViewActive())
+        FDataFilterNestedListFrame->HandleKeyDown(this, key, shift);
+    else if (open(FDisplayFilterNestedListFrame) && FDisplayFilterNestedListFrame->FilterViewActive())
+        FDisplayFilterNestedListFrame->HandleKeyDown(this, key, shift);
+    else if (open(FSortNestedListFrame) && FSortNestedListFrame->SortViewActive())
+        FSortNestedListFrame->HandleKeyDown(this, key, shift);
+    else
+        return false;
+    // Taken once handed over, whatever the pane made of it.
+    return true;
 }
 
 void TChartsChartDesignForm::BindCriteriaCommands()

@@ -260,6 +260,8 @@ void TChartsChartDesignForm::FormCreate()
     SetupCriteriaPanes();
     // --- end GB: panes ---
     BindCriteriaCommands();
+    // The form previews the keys of its controls.
+    qApp->installEventFilter(this);
 }
 
 void TChartsChartDesignForm::SetupControls()

@@ -387,16 +387,23 @@ public:
     // Presents the chart alone, in its own one-page dashboard, in the
     // presentation window (or fronts the one that is open).
     void acPresentExecute();
+    // The window's keys, seen before the focused control: true when taken.
+    // Nothing is taken while a presentation is open. The criteria keys
+    // (Space, End, Home, Up, Down, Delete; Ctrl+A, Ctrl+C, Ctrl+V) go to the
+    // first open filter or sort pane whose list is active.
+    bool FormKeyDown(QKeyEvent *event);
 
 protected:
     void FormCreate() override;
     void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void DoShow() override;
     void FormClose(TCloseAction &Action) override;
     void FormDestroy() override;
 
 private:
     struct TShowEvent;
+    bool ForwardKeyToCriteria(QKeyEvent *event);
     void SetupControls();
     void PrepareChainShown(qint32 chartType);
     void PrepareChainOpened(bool opened);

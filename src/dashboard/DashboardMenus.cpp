@@ -247,14 +247,7 @@ void TChartsDashboardDesignForm::ShowShortCutOverlay()
 
 TShortCutSheet TChartsDashboardDesignForm::ShortCutSheet()
 {
-    TShortCutSheet sheet;
-    sheet.Title = GetShortCutSheetTitle();
-    for (int s = 0; s < GetShortCutSheetSectionCount(); ++s) {
-        TShortCutSection section{GetShortCutSheetSectionTitle(s), {}};
-        for (int k = 0; k < GetShortCutSheetShortcutCount(s); ++k)
-            section.Shortcuts.append({GetShortCutSheetShortcutAction(s, k), GetShortCutSheetShortcutKey(s, k)});
-        sheet.Sections.append(section);
-    }
+    TShortCutSheet sheet = ObtainedShortCutSheet();
     if (sheet.Title.isEmpty())
         sheet.Title = Localization::rsKeyboardShortcuts;
     for (QAction *menuAction : FActionMainMenuBar->actions()) {

@@ -1,6 +1,7 @@
 #include "CustomMappedFieldForm.h"
 
 #include "CCZelmora.h"
+#include "DBGrid.h"
 #include "CMChartsDataSourceCustomBaseField.h"
 #include "ChartsFormSessionInfoSaveLoadManager.h"
 #include "Localization.h"
@@ -217,6 +218,7 @@ void TChartsDataSourceCustomMappedFieldForm::PrepareShow(void *WorkspaceDesignFo
     FOrigSourceFieldName.clear();
     setWindowTitle(ChartsCustomMappedFieldHandle ? rsDSDEditMappedField : rsDSDNewMappedField);
     BeginLoad(WorkspaceDesignFormHandle, DataSourceHandle, ChartsCustomMappedFieldHandle);
+    LoadColumnWidths();
 
     void *const service = WorkspaceDesignFormHandle;
     void *const dataSource = DataSourceHandle;
@@ -439,6 +441,41 @@ void TChartsDataSourceCustomMappedFieldForm::EditSourceValues(qint32 method, con
     FRules.Update(row, rule);
     ShowRow(row);
     ngRules->setFocus();
+}
+
+namespace {
+
+const char *const RuleColumnKeys[] = {"MappingMethod", "SourceValues", "MappedValue"};
+
+} // namespace
+
+void TChartsDataSourceCustomMappedFieldForm::LoadColumnWidths()
+{
+    if (!FormSessionInfoSaveLoadManager)
+        return;
+    for (int column = 0; column < 3; ++column) {
+        TColumn kept(nullptr);
+        kept.Width = ngRules->columnWidth(column);
+        FormSessionInfoSaveLoadManager->LoadGridColumnWidth(this, QLatin1String(RuleColumnKeys[column]), kept);
+        ngRules->setColumnWidth(column, kept.Width);
+    }
+}
+
+void TChartsDataSourceCustomMappedFieldForm::SaveColumnWidths()
+{
+    if (!FormSessionInfoSaveLoadManager)
+        return;
+    for (int column = 0; column < 3; ++column) {
+        TColumn kept(nullptr);
+        kept.Width = ngRules->columnWidth(column);
+        FormSessionInfoSaveLoadManager->SaveGridColumnWidth(this, QLatin1String(RuleColumnKeys[column]), kept);
+    }
+}
+
+void TChartsDataSourceCustomMappedFieldForm::FormClose(TCloseAction &Action)
+{
+    SaveColumnWidths();
+    TChartsDataSourceCustomFieldForm::FormClose(Action);
 }
 
 bool TChartsDataSourceCustomMappedFieldForm::eventFilter(QObject *watched, QEvent *event)

@@ -61,9 +61,14 @@ protected:
     void EnableControls() override;
     void DisableControls() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void FormClose(TCloseAction &Action) override;
 
 private:
     void SetLocalization();
+    // The rule columns' widths in the workspace's layout store, by the
+    // names "MappingMethod", "SourceValues" and "MappedValue".
+    void LoadColumnWidths();
+    void SaveColumnWidths();
     void LoadStep(void *copy, const QStringList &names, const QList<qint32> &types);
     void ShowRules();
     void ShowRow(int row);

@@ -586,6 +586,19 @@ QString TLibkorBaseForm::GetShortCutSheetShortcutKey(int ASectionIndex, int ASho
     return at(at(FSheetSections, ASectionIndex).second, AShortcutIndex).second;
 }
 
+TShortCutSheet TLibkorBaseForm::ObtainedShortCutSheet()
+{
+    TShortCutSheet sheet;
+    sheet.Title = GetShortCutSheetTitle();
+    for (int s = 0; s < GetShortCutSheetSectionCount(); ++s) {
+        TShortCutSection section{GetShortCutSheetSectionTitle(s), {}};
+        for (int k = 0; k < GetShortCutSheetShortcutCount(s); ++k)
+            section.Shortcuts.append({GetShortCutSheetShortcutAction(s, k), GetShortCutSheetShortcutKey(s, k)});
+        sheet.Sections.append(section);
+    }
+    return sheet;
+}
+
 // ---- Row layout
 
 void TLibkorBaseForm::SetRowTop(QWidget *AControl)

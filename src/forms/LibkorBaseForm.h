@@ -43,6 +43,7 @@ class TDataSet;
 class TField;
 class TIntegerField;
 class TSQLPreviewPage;
+struct TShortCutSheet;
 class QTabWidget;
 
 // An event that a waiting thread consumes: Set lets exactly one Wait through
@@ -155,6 +156,8 @@ public:
     virtual int GetShortCutSheetShortcutCount(int ASectionIndex);
     virtual QString GetShortCutSheetShortcutAction(int ASectionIndex, int AShortcutIndex);
     virtual QString GetShortCutSheetShortcutKey(int ASectionIndex, int AShortcutIndex);
+    // The whole sheet read through the queries above, for the overlay.
+    TShortCutSheet ObtainedShortCutSheet();
 
     // ---- Virtual operations
     virtual bool GetIsNewDesignForm();

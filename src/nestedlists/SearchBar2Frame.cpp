@@ -367,7 +367,9 @@ void TSearchBar2Frame::cbFindChange()
         control->setEnabled(any);
     if (!any)
         laWarning->clear();
-    if (miIncrementalSearch->isChecked() && FSearchBar2) {
+    // A pause in typing ends after the bar may have been closed: the search
+    // it would start must not show the bar again.
+    if (miIncrementalSearch->isChecked() && FSearchBar2 && !isHidden()) {
         FSearchBar2->SetFocusToMainControl = false;
         FSearchBar2->SearchNext();
     }

@@ -12,6 +12,7 @@
 #include "QBMemoEditFrame.h"
 #include "QBObjectTreeFrame.h"
 #include "QBPopupForm.h"
+#include "ResourcePictures.h"
 #include "SettingsStore.h"
 #include "VFView.h"
 #include "ZelmoraOptions.h"
@@ -25,6 +26,8 @@
 #include <QRadioButton>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QCoreApplication>
+#include <QWheelEvent>
 
 #include <cstring>
 #include <map>
@@ -100,6 +103,23 @@ void cbSides(void *ui, void *join, void *items, void *left, void *right)
 void cbSelection(void *ui, void *component, ZBool selected)
 {
     pane(ui)->HandleChangeObjectSelection(component, selected != 0);
+}
+
+// The drawer's pictures: the edit button of a subquery box. The block is
+// the engine's from here on.
+std::int64_t loadDiagramPicture(const char *resourceID, void **data)
+{
+    *data = nullptr;
+    if (!resourceID || std::strcmp(resourceID, "ResID_BtnSubqueryEdit") != 0)
+        return 0;
+    const QByteArray bytes = ModuleResource(TResourceModule::Program, QStringLiteral("SUBQUERY_EDIT"));
+    if (bytes.isEmpty())
+        return 0;
+    *data = wyse::qb_allocMemory(bytes.size());
+    if (!*data)
+        return 0;
+    std::memcpy(*data, bytes.constData(), size_t(bytes.size()));
+    return bytes.size();
 }
 
 // The output columns of a subquery box, answered later on the main thread.
@@ -212,6 +232,7 @@ TQBDiagramFrame::TQBDiagramFrame(QWidget *AOwner, void *QBEngineHandle) : TQBBas
     connect(FrbFieldRelation, &QRadioButton::clicked, this, [this] { SetRelationMode(false, true); });
 
     FQBVFImageResourceProviderHandle = wyse::qb_createImageResourceProvider();
+    wyse::qb_setImageResourceLoader(FQBVFImageResourceProviderHandle, &loadDiagramPicture);
     FQBVFDrawerHandle = wyse::qb_createDiagramDrawer(this);
     wyse::qb_drawerSetContext(FQBVFDrawerHandle, FQBVFContext->VFContextHandle());
     wyse::qb_drawerSetView(FQBVFDrawerHandle, FQBVFView->VFControlHandle());
@@ -234,6 +255,19 @@ void TQBDiagramFrame::resizeEvent(QResizeEvent *event)
     TQBBaseFrame::resizeEvent(event);
     FPanelEmptyHint->setGeometry(rect());
     FPanelRelation->move(width() - FPanelRelation->width(), 0);
+}
+
+void TQBDiagramFrame::wheelEvent(QWheelEvent *event)
+{
+    if (!FQBVFView || !FQBVFView->isVisible()) {
+        TQBBaseFrame::wheelEvent(event);
+        return;
+    }
+    QWheelEvent forwarded(FQBVFView->mapFrom(this, event->position()), event->globalPosition(), event->pixelDelta(),
+                          event->angleDelta(), event->buttons(), event->modifiers(), event->phase(),
+                          event->inverted(), event->source());
+    QCoreApplication::sendEvent(FQBVFView, &forwarded);
+    event->accept();
 }
 
 bool TQBDiagramFrame::eventFilter(QObject *Watched, QEvent *Event)

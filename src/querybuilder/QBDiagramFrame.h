@@ -89,6 +89,9 @@ public:
 protected:
     void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *Watched, QEvent *Event) override;
+    // The wheel reaches the diagram wherever the mouse is in the pane (over
+    // the relation switch too) while the diagram shows.
+    void wheelEvent(QWheelEvent *event) override;
 
 private:
     void SyncObjects();

@@ -195,9 +195,9 @@ public:
         FFrame->drawViewTargetItem(painter, index.row(), option.rect, option.state & QStyle::State_Selected,
                                    option.state & QStyle::State_MouseOver);
     }
-    QSize sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const override
+    QSize sizeHint(const QStyleOptionViewItem &, const QModelIndex &index) const override
     {
-        return QSize(scaled(FFrame, 200), scaled(FFrame, 40));
+        return QSize(scaled(FFrame, 200), scaled(FFrame, FFrame->viewTargetItemHeight(index.row())));
     }
 
 private:
@@ -266,7 +266,25 @@ void TStartupScreenFrame::createControls()
     lbViewTarget->setItemDelegate(new TViewTargetDelegate(this));
     leftLayout->addWidget(lbViewTarget);
     connect(lbViewTarget, &QListWidget::itemClicked, this, [this] { listBoxViewTargetClick(); });
+    connect(lbViewTarget, &QListWidget::currentRowChanged, this, [this] { keepViewTargetBelowPins(); });
     lbViewTarget->installEventFilter(this);
+    // The entries above "Recents" stay in place over the top of the list
+    // while it scrolls: a second box on the list itself, not on the part
+    // that scrolls.
+    lbPinViewTarget = new QListWidget(lbViewTarget);
+    lbPinViewTarget->setObjectName(QStringLiteral("lbPinViewTarget"));
+    lbPinViewTarget->setFrameShape(QFrame::NoFrame);
+    lbPinViewTarget->setMouseTracking(true);
+    lbPinViewTarget->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    lbPinViewTarget->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    lbPinViewTarget->setFocusPolicy(Qt::NoFocus);
+    lbPinViewTarget->setItemDelegate(new TViewTargetDelegate(this));
+    connect(lbPinViewTarget, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem *item) { pinnedViewTargetClick(lbPinViewTarget->row(item)); });
+    lbPinViewTarget->viewport()->installEventFilter(this);
+    // The list's scroll bar comes and goes with its entries, and the pinned
+    // box follows the width of the part beside it.
+    lbViewTarget->viewport()->installEventFilter(this);
 
     // Object area
     plClient = new QWidget(plMain);

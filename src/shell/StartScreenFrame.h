@@ -298,6 +298,9 @@ public:
     const TListViewColumnSortInfo *SortInfo(QTreeView *view) const;
 
     QListWidget *lbViewTarget = nullptr;
+    // The entries above "Recents", over the top of lbViewTarget; never
+    // keeps a selection.
+    QListWidget *lbPinViewTarget = nullptr;
     QWidget *plIntroView = nullptr;
     QWidget *plMainView = nullptr;
     QLineEdit *beSearch = nullptr;
@@ -336,6 +339,18 @@ private:
     void prepareIntroInfo();
     void fillEmptyView(QWidget *view, QLabel *label, const QString &text, const QString &imageStr);
     void listBoxViewTargetClick();
+    // The height of an entry at 96 DPI: 25 for the separator among the
+    // fixed entries, 40 for every other one.
+    int viewTargetItemHeight(int index) const;
+    // Fills the pinned box with the entries above "Recents" and lays it
+    // over the list's top, as wide as the list.
+    void fillPinnedViewTargets();
+    void placePinnedViewTargets();
+    // Runs a pinned entry's command; the current target stays.
+    void pinnedViewTargetClick(int index);
+    // Scrolls the list so that its selected entry is neither behind the
+    // pinned entries nor below the visible rows.
+    void keepViewTargetBelowPins();
     // Home, the arrows on "Recents" and Ctrl+F in the navigation pane; true
     // when the key is used up.
     bool viewTargetKeyPress(class QKeyEvent *event);

@@ -114,6 +114,66 @@ bool TStartupScreenFrame::viewTargetKeyPress(QKeyEvent *event)
     return false;
 }
 
+int TStartupScreenFrame::viewTargetItemHeight(int index) const
+{
+    return index >= 0 && index < FViewTargetItemList.size() && FViewTargetItemList.at(index).caption.isEmpty() ? 25
+                                                                                                             : 40;
+}
+
+void TStartupScreenFrame::fillPinnedViewTargets()
+{
+    lbPinViewTarget->clear();
+    lbPinViewTarget->setFont(lbViewTarget->font());
+    for (int i = 0; i < FViewTargetTopItemIndex; ++i) {
+        auto *item = new QListWidgetItem(FViewTargetItemList.at(i).caption, lbPinViewTarget);
+        if (item->text().isEmpty())
+            item->setFlags(Qt::NoItemFlags);
+    }
+    placePinnedViewTargets();
+    lbPinViewTarget->setVisible(FViewTargetTopItemIndex > 0);
+    lbPinViewTarget->raise();
+}
+
+void TStartupScreenFrame::placePinnedViewTargets()
+{
+    int height = 0;
+    for (int i = 0; i < FViewTargetTopItemIndex; ++i)
+        height += scaled(this, viewTargetItemHeight(i));
+    // Over the list's top, not over its scroll bar.
+    const int width = lbViewTarget->viewport()->width();
+    lbPinViewTarget->setGeometry(0, 0, width > 0 ? width : lbViewTarget->width(), height);
+}
+
+void TStartupScreenFrame::pinnedViewTargetClick(int index)
+{
+    lbPinViewTarget->clearSelection();
+    lbPinViewTarget->setCurrentRow(-1, QItemSelectionModel::NoUpdate);
+    if (index < 0 || index >= FViewTargetTopItemIndex)
+        return;
+    if (const std::function<void()> action = FViewTargetItemList.value(index).action)
+        action();
+}
+
+void TStartupScreenFrame::keepViewTargetBelowPins()
+{
+    const int row = lbViewTarget->currentRow();
+    if (row < FViewTargetTopItemIndex || FViewTargetTopItemIndex < 0)
+        return;
+    QListWidgetItem *item = lbViewTarget->item(row);
+    const QRect shown = item ? lbViewTarget->visualItemRect(item) : QRect();
+    if (shown.isNull())
+        return;
+    const int pinned = lbPinViewTarget->isVisible() ? lbPinViewTarget->height() : 0;
+    if (shown.top() >= pinned && shown.bottom() <= lbViewTarget->viewport()->height())
+        return;
+    // The entry right below the pinned ones.
+    QScrollBar *bar = lbViewTarget->verticalScrollBar();
+    if (lbViewTarget->verticalScrollMode() == QAbstractItemView::ScrollPerItem)
+        bar->setValue(row - FViewTargetTopItemIndex);
+    else
+        bar->setValue(bar->value() + shown.top() - pinned);
+}
+
 void TStartupScreenFrame::SetCurrentViewTarget(TCMBase *target)
 {
     int index = target ? -1 : FViewTargetTopItemIndex;

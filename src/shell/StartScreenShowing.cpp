@@ -66,6 +66,7 @@ void TStartupScreenFrame::PrepareShow()
             item->setFlags(Qt::NoItemFlags);
     }
     lbViewTarget->setCurrentRow(FViewTargetTopItemIndex);
+    fillPinnedViewTargets();
 
     FCurrentTabInfo = {imInformationGeneral, QStringLiteral("INFO_GENERAL"), QStringLiteral("INFO_GENERAL_SELECTED"),
                        plRightGeneral};

@@ -11,6 +11,7 @@
 #include <QEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QWheelEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -88,6 +89,18 @@ bool TStartupScreenFrame::eventFilter(QObject *watched, QEvent *event)
     }
     if (watched == lbViewTarget && event->type() == QEvent::KeyPress && viewTargetKeyPress(static_cast<QKeyEvent *>(event)))
         return true;
+    if (lbViewTarget && watched == lbViewTarget->viewport() && event->type() == QEvent::Resize)
+        placePinnedViewTargets();
+    // The wheel over the pinned entries scrolls the list below them.
+    if (lbPinViewTarget && watched == lbPinViewTarget->viewport() && event->type() == QEvent::Wheel) {
+        auto *wheel = static_cast<QWheelEvent *>(event);
+        // The pinned box lies on the list, beside its scrolling part.
+        const QPointF at = lbViewTarget->viewport()->mapFromGlobal(wheel->globalPosition());
+        QWheelEvent forwarded(at, wheel->globalPosition(), wheel->pixelDelta(), wheel->angleDelta(), wheel->buttons(),
+                              wheel->modifiers(), wheel->phase(), wheel->inverted(), wheel->source());
+        QCoreApplication::sendEvent(lbViewTarget->viewport(), &forwarded);
+        return true;
+    }
     // Enter opens the selected entry of a list.
     if (event->type() == QEvent::KeyPress && qobject_cast<QAbstractItemView *>(watched) &&
         watched == GetCurrentListControl()) {

@@ -1,13 +1,18 @@
 #include "ChartsDashboardPresent.h"
 
 #include "CCZelmora.h"
+#include "CMChartsDashboard.h"
+#include "CMObject.h"
 #include "CONotificationCenter.h"
 #include "NotificationBar.h"
 #include "RightClickMenuBuilder.h"
+#include "ShortCutOverlay.h"
 #include "VFView.h"
+#include "WorkspaceShortCutSheet.h"
 #include "ZelmoraThreadCenter.h"
 #include "libtarn.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QGuiApplication>
 #include <QMenu>
@@ -117,6 +122,13 @@ void TChartsDashboardPresentForm::FormCreate()
 
     FPopupMenu1 = new QMenu(this);
     FPopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+
+    // The view has the keys while presenting; the sheet's key is watched
+    // over the whole window.
+    auto *showSheet = new QAction(this);
+    showSheet->setObjectName(QStringLiteral("acShowShortcutsSheet"));
+    connect(showSheet, &QAction::triggered, this, [this] { ShowShortCutOverlay(); });
+    WatchShortCutSheetKey(this, showSheet);
 }
 
 void TChartsDashboardPresentForm::PrepareShow(const TPresentArgs &Args)
@@ -172,7 +184,25 @@ void TChartsDashboardPresentForm::PresentationPrepared(void *PresentationDashboa
         plNotificationBarError->raise();
     }
     FPresentationReady = true;
+    ObtainShortCutSheet();
     TryStartPresentation();
+}
+
+void *TChartsDashboardPresentForm::GetShortCutVariant()
+{
+    if (!FPresentationDashboardHandle)
+        return nullptr;
+    TCMChartsDashboard presentation;
+    presentation.FCCHandle = FPresentationDashboardHandle;
+    TCMAccessBracket bracket(presentation, TCMAccessBracket::Read);
+    return presentation.ShortCutVariant();
+}
+
+void TChartsDashboardPresentForm::ShowShortCutOverlay()
+{
+    ShowFormShortCutOverlay(
+        this, [this] { return ObtainedShortCutSheet(); }, IsDarkThemeActive(),
+        [this](int value) { return ScaleValue(value); });
 }
 
 void TChartsDashboardPresentForm::FormShow()

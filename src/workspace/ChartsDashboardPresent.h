@@ -14,6 +14,10 @@
 // presentation view; the designer that opened it carries out the page
 // switches on this window's view.
 //
+// Errors of the core library about the presentation (a data source of the
+// dashboard that cannot be read, say) come through the workspace window to
+// the error bar at the bottom.
+//
 // At most one presentation window exists: PresentationWindow() answers it.
 // Main thread only, except the notification handler, which only queues.
 #pragma once
@@ -82,6 +86,12 @@ public:
     void CloseNotificationBarError();
     QWidget *NotificationBarErrorPanel() const { return plNotificationBarError; }
     QMenu *PopupMenu1() const { return FPopupMenu1; }
+
+    // The presentation's keyboard-shortcut sheet, read from the presentation
+    // dashboard once the core library has made it; Ctrl+Shift+/ shows it
+    // over the window.
+    void *GetShortCutVariant() override;
+    Q_INVOKABLE void ShowShortCutOverlay();
 
     // Called before the window closes: the opener takes the focus back.
     std::function<void()> OnCloseQuery;

@@ -3,6 +3,7 @@
 // notification bars under the designer area, the end of an open, reopening,
 // the routing of connection events and the theme of the menu and tool bars.
 #include "ChartsWorkspaceDesignForm.h"
+#include "ChartsDashboardPresent.h"
 #include "WorkspaceInfoPane.h"
 
 #include "CCZelmora.h"
@@ -624,6 +625,13 @@ IWorkspaceDesigner *objectDesigner(TWorkspaceDesignerTabs *tabs, void *handle)
     return tabs->TornOffDesigner(handle);
 }
 
+// The presentation window when it presents the object of a response.
+TChartsDashboardPresentForm *presentationShowing(void *handle)
+{
+    TChartsDashboardPresentForm *window = TChartsDashboardPresentForm::PresentationWindow();
+    return window && handle && window->PresentationDashboardHandle() == handle ? window : nullptr;
+}
+
 } // namespace
 
 void TChartsWorkspaceDesignForm::ShowDesignerResponse(const TUIResponseInfo &info)
@@ -634,6 +642,9 @@ void TChartsWorkspaceDesignForm::ShowDesignerResponse(const TUIResponseInfo &inf
     if (info.Type == NotificationBar) {
         if (designer)
             designer->UpdateNotificationBarError(info.Message, info.URL, Localization::rsDSDLearnMore, &info.Actions);
+        else if (TChartsDashboardPresentForm *presentation = presentationShowing(info.ChartObject))
+            presentation->UpdateNotificationBarError(info.Message, info.URL, Localization::rsDSDLearnMore,
+                                                     &info.Actions);
         return;
     }
     // Types 1, 5 and 7: the overlay over the designer, never over the
@@ -675,6 +686,8 @@ void TChartsWorkspaceDesignForm::DesignerResponseCompleted(void *object, qint32 
 {
     constexpr qint32 CompletedOverlay = 1;
     constexpr qint32 CompletedNotificationBar = 2;
+    if (TChartsDashboardPresentForm *presentation = presentationShowing(object))
+        presentation->CloseNotificationBarError();
     IWorkspaceDesigner *designer = objectDesigner(FDesignerTabs, object);
     if (!designer)
         return;

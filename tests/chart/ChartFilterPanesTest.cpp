@@ -3,13 +3,16 @@
 // filter that changes the chart's rows as the equivalent SQL would.
 #include "ChartSampleFixture.h"
 
+#include "ChartsDashboardPresent.h"
 #include "ChartsInfoStatus.h"
 #include "FilterItem.h"
 #include "FilterNestedListFrame.h"
 #include "SortEditorFrame.h"
 #include "StringListTarget.h"
 
+#include <QKeyEvent>
 #include <QLabel>
+#include <QTreeWidget>
 #include <QPushButton>
 #include <QThread>
 #include <QToolButton>
@@ -90,6 +93,66 @@ TEST_F(ChartFilterPanesTest, TheFocusModeButtonOffersTheWayBack)
     button()->click();
     ASSERT_TRUE(waitUntil([&] { return !form->IsFocusMode(); }));
     EXPECT_EQ(button()->toolTip(), QStringLiteral("Enter Focus Mode (F11)"));
+}
+
+// The designer sees its keys before the focused control: the criteria keys
+// reach the open filter or sort pane whose list is active, wherever the
+// focus is in the window; with no such pane, or while a presentation is
+// open, they stay with the focused control.
+TEST_F(ChartFilterPanesTest, CriteriaKeysReachTheActivePaneBeforeTheFocusedControl)
+{
+    TChartsChartDesignForm *form = openDesigner(charts.first());
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return form->DataFilterFrame()->isEnabled(); }));
+    QApplication::setActiveWindow(form);
+    form->InfoStatusPanel()->ToggleDataFilterButton()->click();
+    TFilterNestedListFrame *editor = form->DataFilterFrame();
+    const auto fill = [editor] {
+        for (const char *value : {"Delivered", "Shipped"}) {
+            TFilterItem condition(QStringLiteral("status"), libkorInterface::DatasetFieldTypeString,
+                                  FilterCriteria::Equal, QString::fromLatin1(value), libkorInterface::fvtString);
+            editor->AddFilterItem(&condition);
+        }
+    };
+    // Typed into whatever has the focus, as a user does.
+    const auto type = [](int key, Qt::KeyboardModifiers modifiers) {
+        QWidget *focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr);
+        QKeyEvent down(QEvent::KeyPress, key, modifiers);
+        QApplication::sendEvent(focused, &down);
+    };
+    fill();
+    ASSERT_FALSE(editor->IsEmpty());
+
+    // Another control has the focus: the list is not active, nothing goes.
+    form->FieldsTree()->setFocus();
+    ASSERT_TRUE(waitUntil([&] { return form->FieldsTree()->hasFocus(); }));
+    type(Qt::Key_A, Qt::ControlModifier);
+    type(Qt::Key_Delete, Qt::NoModifier);
+    EXPECT_FALSE(editor->IsEmpty());
+
+    // While a presentation is open the designer takes no key.
+    editor->FocusFilterFrame();
+    ASSERT_TRUE(waitUntil([&] { return editor->FilterViewActive(); }));
+    form->acPresentExecute();
+    QPointer<TChartsDashboardPresentForm> shown = TChartsDashboardPresentForm::PresentationWindow();
+    ASSERT_TRUE(shown);
+    QApplication::setActiveWindow(form);
+    editor->FocusFilterFrame();
+    ASSERT_TRUE(waitUntil([&] { return editor->FilterViewActive(); }));
+    type(Qt::Key_A, Qt::ControlModifier);
+    type(Qt::Key_Delete, Qt::NoModifier);
+    EXPECT_FALSE(editor->IsEmpty());
+    shown->close();
+    ASSERT_TRUE(waitUntil([&] { return shown.isNull(); }));
+
+    // The list active: Ctrl+A selects every condition and Delete removes them.
+    QApplication::setActiveWindow(form);
+    editor->FocusFilterFrame();
+    ASSERT_TRUE(waitUntil([&] { return editor->FilterViewActive(); }));
+    type(Qt::Key_A, Qt::ControlModifier);
+    type(Qt::Key_Delete, Qt::NoModifier);
+    EXPECT_TRUE(editor->IsEmpty());
 }
 
 TEST_F(ChartFilterPanesTest, AnEmptyDataFilterLeavesThePlainPictureAndNoPendingNote)

@@ -9,9 +9,11 @@
 #include "CustomIntervalRefreshPopupEditForm.h"
 #include "DarkThemeInputControls.h"
 #include "Localization.h"
+#include "ShortCutOverlay.h"
 #include "VFView.h"
 
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTimer>
@@ -313,6 +315,34 @@ TEST_F(DashboardPresentRefreshTest, F5PresentsFromTheFirstPageAndShiftF5FromTheC
         EXPECT_EQ(TChartsDashboardPresentForm::PresentationWindow(), nullptr);
         EXPECT_EQ(tarn::dv_obtainPresentPageIndex(dv), -1);
     }
+}
+
+TEST_F(DashboardPresentRefreshTest, CtrlShiftSlashShowsThePresentationsKeysOverIt)
+{
+    Form *window = open(QStringLiteral("Board"));
+    window->acPresentExecute(true);
+    QPointer<TChartsDashboardPresentForm> shown = TChartsDashboardPresentForm::PresentationWindow();
+    ASSERT_TRUE(shown);
+    ASSERT_TRUE(waitUntil([&] { return shown->PresentationStarted(); }));
+    EXPECT_EQ(FormShortCutOverlay(shown), nullptr);
+
+    // The keyboard may call the key "/" or "?"; either opens the sheet.
+    for (const int key : {int(Qt::Key_Slash), int(Qt::Key_Question)}) {
+        press(shown->VFView(), key, Qt::ControlModifier | Qt::ShiftModifier);
+        TShortCutOverlay *overlay = FormShortCutOverlay(shown);
+        ASSERT_NE(overlay, nullptr);
+        EXPECT_TRUE(overlay->isVisible());
+        EXPECT_EQ(overlay->TitleLabel()->text(), QStringLiteral("Presentation Keyboard Shortcuts"));
+        QStringList texts;
+        for (QLabel *label : overlay->findChildren<QLabel *>())
+            texts << label->text();
+        for (const char *text : {"Pages", "Next Page", "Home", "End Presentation", "Esc"})
+            EXPECT_TRUE(texts.contains(QString::fromLatin1(text))) << text;
+        overlay->HideAndRestoreFocus();
+    }
+    // The sheet took only its own key: Escape still ends the show.
+    press(shown->VFView(), Qt::Key_Escape);
+    EXPECT_TRUE(waitUntil([&] { return shown.isNull(); }));
 }
 
 TEST_F(DashboardPresentRefreshTest, ASwitchRequestAfterTheWindowClosedReachesNothing)

@@ -10,6 +10,7 @@
 #include "CustomCalculatedFieldForm.h"
 #include "CustomChangeTypeFieldForm.h"
 #include "CustomConcatFieldForm.h"
+#include "ChartsFormSessionInfoSaveLoadManager.h"
 #include "CustomMappedFieldForm.h"
 #include "CustomSortedFieldForm.h"
 #include "ChartsParameterTree.h"
@@ -584,6 +585,36 @@ TEST_F(CustomFieldDialogsTest, ThePreviewShowsTheSamplesOfTheLastSourceChosen)
     settle(100);
     EXPECT_EQ(dialog->SourcePreview()->text(), shown);
     EXPECT_FALSE(dialog->PreviewTimer()->isActive());
+}
+
+TEST_F(CustomFieldDialogsTest, AMappedFieldDialogKeepsItsRuleColumnWidthsInTheWorkspacesLayouts)
+{
+    void *dataSource = orderLines();
+    TChartsFormSessionInfoSaveLoadManager layouts;
+    const auto openWith = [&](TChartsFormSessionInfoSaveLoadManager *store) {
+        auto *dialog = TBaseForm::Create<TChartsDataSourceCustomMappedFieldForm>(nullptr);
+        dialogs.append(dialog);
+        dialog->FormSessionInfoSaveLoadManager = store;
+        dialog->PrepareShow(service, dataSource, nullptr, QString(), false);
+        dialog->show();
+        EXPECT_TRUE(waitUntil([&] { return !dialog->IsLoading(); }));
+        return dialog;
+    };
+    auto *first = openWith(&layouts);
+    const int method = first->RulesGrid()->columnWidth(0), values = first->RulesGrid()->columnWidth(1);
+    first->RulesGrid()->setColumnWidth(0, method + 40);
+    first->RulesGrid()->setColumnWidth(1, values - 30);
+    first->close();
+
+    auto *again = openWith(&layouts);
+    EXPECT_EQ(again->RulesGrid()->columnWidth(0), method + 40);
+    EXPECT_EQ(again->RulesGrid()->columnWidth(1), values - 30);
+    again->close();
+    // Without the workspace's layouts the dialog opens as designed.
+    auto *plain = openWith(nullptr);
+    EXPECT_EQ(plain->RulesGrid()->columnWidth(0), method);
+    EXPECT_EQ(plain->RulesGrid()->columnWidth(1), values);
+    plain->close();
 }
 
 TEST_F(CustomFieldDialogsTest, ClosingANewFieldsDialogDiscardsItsCopyOnce)

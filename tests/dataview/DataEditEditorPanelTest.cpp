@@ -709,6 +709,31 @@ TEST_F(EditorPanelTest, EllipsisOfAnSqliteDateTimeColumnWritesThePickedValue)
     EXPECT_EQ(seen->Field->AsString().left(19), QStringLiteral("2025-12-24 00:00:00"));
 }
 
+TEST_F(EditorPanelTest, OpeningTheValueEditorLeavesTheRowsWhereTheyAre)
+{
+    const std::string path = database("CREATE TABLE visits(id INTEGER PRIMARY KEY, seen DATETIME);"
+                                      "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 80)"
+                                      " INSERT INTO visits SELECT i, '2024-05-01 10:20:30' FROM n;");
+    TCCDataset *dataset = show(sqliteTable(path, "visits"));
+    ASSERT_FALSE(dataset->ReadOnly());
+    showFrame();
+    ASSERT_GT(frame->NGrid->VisibleRowCount(), 12);
+    for (const int record : {9, 40}) {
+        SCOPED_TRACE(record);
+        goToCell(record, "seen");
+        QCoreApplication::processEvents();
+        const int row = frame->NGrid->Row();
+        frame->NGridEditButtonClick();
+        ASSERT_NE(frame->ExEditor(), nullptr);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(frame->NGrid->Row(), row) << "the current row stays on its line";
+        EXPECT_EQ(dataset->RecNo(), record);
+        frame->ExEditor()->btCancelClick();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(frame->NGrid->Row(), row);
+    }
+}
+
 TEST_F(EditorPanelTest, CancelWritesNothing)
 {
     void *set = resultSet(ccPGSQL, {{"stamp", DatasetFieldTypeDateTime, 0, 1}}, {"2024-05-01 10:20:30"});

@@ -1,11 +1,14 @@
-// Pictures of the four views for a person to look at: written only when
-// ZELMORA_DATAVIEW_SHOTS names a folder (run under a real X server).
+// Pictures of the views: the grid's empty area and its text are checked
+// against the theme's colours in both themes, and every picture is written
+// for a person to look at when ZELMORA_DATAVIEW_SHOTS names a folder.
 #include "CCDataset.h"
 #include "CCZelmora.h"
 #include "DataEditFrame.h"
 #include "KorInterface.h"
 #include "KorTestFixtures.h"
 #include "RuntimeLibrary.h"
+#include "ThemeColors.h"
+#include "ZelmoraOptions.h"
 #include "ZelmoraThreadCenter.h"
 #include "libkor.h"
 #include "libolm.h"
@@ -42,8 +45,6 @@ protected:
     void SetUp() override
     {
         folder = qEnvironmentVariable("ZELMORA_DATAVIEW_SHOTS");
-        if (folder.isEmpty())
-            GTEST_SKIP() << "ZELMORA_DATAVIEW_SHOTS not set";
         LoadLibkor();
         LoadLibolm();
         if (!ThreadCenter)
@@ -57,6 +58,7 @@ protected:
     }
     void TearDown() override
     {
+        ZelmoraOptions.ZelmoraTheme = themeWindows;
         if (handle)
             fixtures->freeResultSet(handle);
         if (facade.FCCHandle) {
@@ -77,12 +79,18 @@ protected:
         frame.DrawPageRecordViewControls();
         frame.UpdatePageRecordViewControls();
     }
-    // Saves a picture of the frame, once it has drawn, as dataview-<name>.png.
-    void shoot(QWidget &frame, const char *name)
+    // The picture of the frame once it has drawn, saved as
+    // dataview-<name>.png when a folder is named.
+    QImage shoot(QWidget &frame, const char *name)
     {
         settle();
-        const QString file = QDir(folder).filePath(QStringLiteral("dataview-%1.png").arg(QLatin1String(name)));
-        EXPECT_TRUE(frame.grab().save(file)) << file.toStdString();
+        const QImage picture = frame.grab().toImage();
+        EXPECT_FALSE(picture.isNull());
+        if (!folder.isEmpty()) {
+            const QString file = QDir(folder).filePath(QStringLiteral("dataview-%1.png").arg(QLatin1String(name)));
+            EXPECT_TRUE(picture.save(file)) << file.toStdString();
+        }
+        return picture;
     }
 
     QString folder;
@@ -108,17 +116,45 @@ TEST_F(DataEditScreenshots, EachViewMode)
     handle = fixtures->openSqliteTable(path.c_str(), "customers", &error);
     ASSERT_NE(handle, nullptr);
 
-    {
+    // The grid's ground and text in each theme: the rows end well above the
+    // grid's bottom, and the names are written in the theme's text colour.
+    const struct {
+        TZelmoraTheme theme;
+        const char *suffix;
+        QColor ground;
+        QColor text;
+    } themes[] = {{themeWindows, "", ColorToQColor(clWindow), ColorToQColor(clWindowText)},
+                  {themeDark, "-dark", QColor(0x20, 0x20, 0x20), QColor(0xE0, 0xE0, 0xE0)}};
+    for (const auto &look : themes) {
+        SCOPED_TRACE(look.suffix);
+        ZelmoraOptions.ZelmoraTheme = look.theme;
         TDataEditFrame frame(nullptr, nullptr);
         drawControls(frame, true);
         frame.resize(800, 420);
+        frame.ApplyTheme();
         frame.show();
         frame.SetCCDataset(handle);
         const std::pair<TViewMode, const char *> modes[] = {
             {vmGrid, "grid"}, {vmForm, "form"}, {vmTree, "tree"}, {vmJson, "json"}};
         for (const auto &[mode, name] : modes) {
             frame.SetViewMode(mode);
-            shoot(frame, name);
+            const QImage picture = shoot(frame, (std::string(name) + look.suffix).c_str());
+            if (mode != vmGrid)
+                continue;
+            const QRect grid(frame.NGrid->mapTo(&frame, QPoint(0, 0)), frame.NGrid->size());
+            for (const QPoint at : {QPoint(grid.center().x(), grid.bottom() - 20), grid.bottomRight() - QPoint(20, 20)})
+                EXPECT_EQ(picture.pixelColor(at).rgb(), look.ground.rgb())
+                    << at.x() << ',' << at.y() << ' ' << picture.pixelColor(at).name().toStdString();
+            // The text of the rows: close to the theme's text colour, as
+            // smoothing leaves only some pixels at the colour itself.
+            int inked = 0;
+            for (int x = grid.left(); x < grid.right(); ++x)
+                for (int y = grid.top(); y < grid.top() + grid.height() / 2; ++y) {
+                    const QColor c = picture.pixelColor(x, y);
+                    inked += std::abs(c.red() - look.text.red()) + std::abs(c.green() - look.text.green()) +
+                                 std::abs(c.blue() - look.text.blue()) < 40;
+                }
+            EXPECT_GT(inked, 50) << "the rows' text in the theme's colour";
         }
     }
 }

@@ -10,6 +10,7 @@
 
 #include <QCheckBox>
 #include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -143,6 +144,41 @@ TEST_F(DataEditSearchTest, HiddenColumnsAreNotSearched)
     EXPECT_EQ(warning(), QStringLiteral("Phrase not found"));
     ASSERT_TRUE(next(QStringLiteral("fish")));
     EXPECT_EQ(current(), QLatin1String("name 3"));
+}
+
+TEST_F(DataEditSearchTest, TextTypedJustBeforeTheBarClosesDoesNotOpenItAgain)
+{
+    TCCDataset *dataset = open();
+    place(dataset, 1, "name");
+    TSearchBar2Frame *bar = frame->SearchBarFrame();
+    ASSERT_TRUE(bar->miIncrementalSearch->isChecked());
+    const struct {
+        const char *how;
+        std::function<void()> close;
+    } closings[] = {{"Esc", [bar] { QTest::keyClick(bar->cbFind->lineEdit(), Qt::Key_Escape); }},
+                    {"the close button", [bar] { bar->btCloseClick(); }}};
+    for (const auto &closing : closings) {
+        SCOPED_TRACE(closing.how);
+        frame->ShowFind();
+        ASSERT_TRUE(bar->isVisible());
+        // The search follows a pause in typing; the bar closes first.
+        QTest::keyClicks(bar->cbFind->lineEdit(), QStringLiteral("fi"));
+        closing.close();
+        ASSERT_TRUE(bar->isHidden());
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < 500) {
+            QCoreApplication::processEvents();
+            QThread::msleep(2);
+        }
+        EXPECT_TRUE(bar->isHidden());
+        EXPECT_EQ(current(), QLatin1String("name 1")) << "no search ran";
+        bar->cbFind->setEditText(QString());
+    }
+    // Typed into an open bar, the same pause searches as before.
+    frame->ShowFind();
+    EXPECT_TRUE(run([bar] { QTest::keyClicks(bar->cbFind->lineEdit(), QStringLiteral("fox")); }));
+    EXPECT_EQ(current(), QLatin1String("note 3"));
 }
 
 TEST_F(DataEditSearchTest, AnAnswerOutsideTheRowsIsNotFound)

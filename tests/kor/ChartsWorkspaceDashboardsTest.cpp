@@ -170,6 +170,25 @@ TEST_F(DashboardsTest, PresentationsEndOnceEach)
     EXPECT_EQ(ofNothing, nullptr);
     EXPECT_EQ(kor::objectGetType(ofBoard), std::uint32_t(ChartsPresentationDashboard));
 
+    // Each presentation carries the sheet of the keys that walk its pages.
+    for (void *presentation : {ofBoard, ofChart}) {
+        void *accessor = facade.beginReadAccess(presentation);
+        void *sheet = kor::objectReadVariantRef(accessor, 15);
+        facade.endAccess(accessor);
+        ASSERT_NE(sheet, nullptr);
+        void *map = facade.variantAsMap(sheet);
+        EXPECT_EQ(facade.variantMapGetString(map, QStringLiteral("Title")),
+                  QStringLiteral("Presentation Keyboard Shortcuts"));
+        void *sections = facade.variantMapGetList(map, QStringLiteral("Sections"));
+        ASSERT_EQ(facade.variantListSize(sections), 2);
+        void *pages = facade.variantAsMap(facade.variantListGet(sections, 0));
+        void *first = facade.variantMapGetList(pages, QStringLiteral("Shortcuts"));
+        ASSERT_EQ(facade.variantListSize(first), 4);
+        void *next = facade.variantAsMap(facade.variantListGet(first, 0));
+        EXPECT_EQ(facade.variantMapGetString(next, QStringLiteral("Action")), QStringLiteral("Next Page"));
+        EXPECT_TRUE(facade.variantMapGetString(next, QStringLiteral("Key")).contains(QStringLiteral("Space")));
+    }
+
     forgetErrors();
     facade.chartsWorkspaceFormEndPresentation(service, ofBoard);
     EXPECT_TRUE(errors().empty());

@@ -1,6 +1,7 @@
 // A data source whose database cannot be reached reports it in its
 // designer's error overlay with a Retry answer; the answer reads the data again,
-// and once that works the overlay is taken away.
+// and once that works the overlay is taken away. A presentation of a chart
+// that reads the source hears of it in its own error bar.
 #include "ChartsWorkspaceTestSupport.h"
 #include "SqlDialectTestSupport.h"
 
@@ -15,6 +16,8 @@ constexpr qint32 ResponseMessage = 3;
 constexpr qint32 ResponseActions = 8;
 constexpr qint32 ActionDescription = 0;
 constexpr std::int32_t ErrorOverlay = 7;
+constexpr std::int32_t NotificationBar = 9;
+constexpr std::int32_t CompletedBar = 2;
 constexpr std::int32_t CompletedOverlayAndBar = 3;
 
 class UIResponseRetryTest : public ChartsWorkspaceTest {
@@ -126,6 +129,59 @@ TEST_F(UIResponseRetryTest, AnActionRunsOnlyForItsOwnServiceAndOnlyOnce)
     }
     ASSERT_EQ(latest.size(), 1u);
     EXPECT_NE(latest.front(), action);
+    settle(service);
+}
+
+TEST_F(UIResponseRetryTest, APresentationOfAChartOnAnUnreachableSourceGetsABarUntilTheSourceWorks)
+{
+    void *chart = nullptr;
+    void *diagram = nullptr;
+    ASSERT_TRUE(facade.chartsWorkspaceFormAddChart(service, QStringLiteral("Chart"), dataSource, chart, diagram));
+    void *presentation = nullptr;
+    facade.chartsWorkspaceFormBeginPresentation(service, chart, presentation);
+    ASSERT_NE(presentation, nullptr);
+
+    const auto responsesAbout = [this](void *object) {
+        std::vector<void *> found;
+        for (const Posted &post : posts())
+            if (post.name == "ChartsUIResponseRequired" &&
+                readObject(infoAt<void *>(post, 0), ResponseChartObject) == object)
+                found.push_back(infoAt<void *>(post, 0));
+        return found;
+    };
+    forgetPosts();
+    EXPECT_EQ(refreshed(service, dataSource), nullptr);
+    ASSERT_NE(question(), nullptr);
+    std::vector<void *> bars = responsesAbout(presentation);
+    ASSERT_EQ(bars.size(), 1u);
+    EXPECT_EQ(readInt(bars.front(), ResponseType), NotificationBar);
+    EXPECT_NE(readString(bars.front(), ResponseMessage).find("does not exist"), std::string::npos);
+    std::vector<void *> actions = list(bars.front(), ResponseActions);
+    ASSERT_EQ(actions.size(), 1u);
+    EXPECT_EQ(readString(actions.front(), ActionDescription), "Retry");
+    EXPECT_EQ(responsesAbout(dataSource).size(), 1u) << "the designer's overlay is asked for as before";
+
+    // The bar's Retry reads the source again; once it works the bar goes.
+    ASSERT_NO_FATAL_FAILURE(bringBack());
+    forgetPosts();
+    facade.chartsWorkspaceFormRunUIResponseAction(service, actions.front());
+    ASSERT_TRUE(waitFor([&](const std::vector<Posted> &all) {
+        return std::any_of(all.begin(), all.end(), [&](const Posted &p) {
+            return p.name == "ChartsUIResponseCompleted" && infoAt<void *>(p, 0) == presentation;
+        });
+    }));
+    for (const Posted &post : posts())
+        if (post.name == "ChartsUIResponseCompleted" && infoAt<void *>(post, 0) == presentation)
+            EXPECT_EQ(infoAt<std::int32_t>(post, 12), CompletedBar);
+    EXPECT_TRUE(responsesAbout(presentation).empty());
+
+    // An ended presentation hears nothing more.
+    facade.chartsWorkspaceFormEndPresentation(service, presentation);
+    ASSERT_TRUE(QFile::rename(QString::fromStdString(path), QString::fromStdString(path) + ".away"));
+    forgetPosts();
+    EXPECT_EQ(refreshed(service, dataSource), nullptr);
+    ASSERT_NE(question(), nullptr);
+    EXPECT_TRUE(responsesAbout(presentation).empty());
     settle(service);
 }
 

@@ -24,6 +24,7 @@
 #include <QRadioButton>
 #include <QToolButton>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include <dlfcn.h>
 #include <functional>
@@ -411,6 +412,61 @@ TEST_F(DiagramTest, EditSqlTakesASelectOrOneExpressionAndRefusesAnythingElse)
     EXPECT_EQ(boxes.size(), 1) << "the first text was refused with a message";
     EXPECT_EQ(sql().remove(QLatin1Char(' ')), QStringLiteral("SELECT*FROM(json_each('[1]'))ASs"))
         << "what is no SELECT stays as an expression source with the same alias";
+}
+
+TEST_F(DiagramTest, ASubqueryBoxShowsTheProgramsEditButtonWhichOpensItsSql)
+{
+    load("SELECT * FROM (SELECT a FROM t) AS s, u", 2);
+    // The button sits at the right end of the title: 16 wide, 6 from the edge.
+    const QPoint button(20 + 180 - 6 - 8, 32);
+    const auto blueAround = [&](const QPoint &centre) {
+        const QImage image = picture();
+        int blue = 0;
+        for (int x = centre.x() - 7; x <= centre.x() + 7; ++x)
+            for (int y = centre.y() - 7; y <= centre.y() + 7; ++y) {
+                const QColor c = image.pixelColor(x, y);
+                blue += c.blue() > c.red() + 60;
+            }
+        return blue;
+    };
+    EXPECT_GT(blueAround(button), 20) << "the subquery's box";
+    EXPECT_EQ(blueAround(button + QPoint(228, 0)), 0) << "a table's box has none";
+
+    QString title;
+    bool seen = false;
+    QTimer::singleShot(100, [&] {
+        if (auto *dialog = qobject_cast<TQBDialogForm *>(pane()->OpenPopup())) {
+            title = dialog->windowTitle();
+            dialog->btCancelClick();
+        }
+        seen = true;
+    });
+    press(button);
+    release(button);
+    ASSERT_TRUE(waitFor([&] { return seen && !pane()->OpenPopup(); }));
+    EXPECT_EQ(title, QStringLiteral("Edit SQL"));
+    EXPECT_EQ(wyse::qb_getLayerDepth(engine), 0) << "the button edits in place and does not enter the subquery";
+}
+
+TEST_F(DiagramTest, TheWheelOverTheRelationSwitchReachesTheDiagram)
+{
+    // The switch takes no wheel, which goes on to the pane at the same
+    // place (a synthetic wheel event is not passed on, so it is handed to
+    // the pane here as the switch would).
+    const auto ctrlWheelOn = [this](QWidget *over) {
+        const QPointF at = over->mapTo(pane(), QPointF(over->width() / 2.0, over->height() / 2.0));
+        QWheelEvent wheel(at, pane()->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::ControlModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(pane(), &wheel);
+    };
+    // Nothing to zoom while the hint stands in for the diagram.
+    const double before = view()->GetZoomRatio();
+    ctrlWheelOn(pane()->rbFieldRelation());
+    EXPECT_EQ(view()->GetZoomRatio(), before);
+
+    load("SELECT a FROM t", 1);
+    ctrlWheelOn(pane()->rbFieldRelation());
+    EXPECT_GT(view()->GetZoomRatio(), before);
 }
 
 TEST_F(DiagramTest, TheJoinDetailsEditorNamesBothSourcesAndChangesTheTypeWithoutAComma)

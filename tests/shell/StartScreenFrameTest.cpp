@@ -21,10 +21,12 @@
 #include <QMenu>
 #include <QRegularExpression>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -194,6 +196,57 @@ TEST_F(StartScreenFrameTest, KeysChooseTargetsButNeverTheFixedEntries)
     EXPECT_EQ(frame->CurrentViewTarget(), nullptr);
     press(Qt::Key_F, Qt::ControlModifier);
     EXPECT_TRUE(frame->beSearch->hasFocus() || !frame->beSearch->isVisible());
+}
+
+// The entries above "Recents" lie in a box of their own over the top of the
+// list: they stay in place while the list scrolls, a click runs their
+// command without changing the target, and the wheel over them scrolls the
+// list.
+TEST_F(StartScreenFrameTest, PinnedEntriesStayOverTheTopWhileTheListScrolls)
+{
+    int opened = 0;
+    prepare(true);
+    frame->SetupOpenObjectCallback(QStringLiteral("Open"), [&opened](TCMBase *object) { opened += object == nullptr; });
+    QListWidget *list = frame->lbViewTarget;
+    QListWidget *pins = frame->lbPinViewTarget;
+    QStringList pinned;
+    for (int i = 0; i < pins->count(); ++i)
+        pinned << pins->item(i)->text();
+    EXPECT_EQ(pinned, QStringList({"New Workspace", "Open...", ""}));
+    EXPECT_EQ(pins->parentWidget(), list) << "on the list, not on its scrolling part";
+    EXPECT_EQ(pins->geometry(), QRect(0, 0, list->viewport()->width(), 40 + 40 + 25));
+    EXPECT_TRUE(pins->isVisible());
+
+    // A list too short for its entries scrolls under the pinned box.
+    list->setFixedHeight(190);
+    QCoreApplication::processEvents();
+    QScrollBar *bar = list->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    QListWidgetItem *last = list->item(list->count() - 1);
+    list->setCurrentItem(last);
+    QCoreApplication::processEvents();
+    EXPECT_GE(list->visualItemRect(last).top(), pins->height()) << "the chosen entry shows below the pins";
+    EXPECT_EQ(pins->geometry().topLeft(), QPoint(0, 0));
+
+    // The wheel over the pins scrolls the list.
+    const int scrolled = bar->value();
+    ASSERT_GT(scrolled, 0);
+    const QPointF at(10, 10);
+    QWheelEvent up(at, pins->viewport()->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                   Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(pins->viewport(), &up);
+    EXPECT_LT(bar->value(), scrolled);
+
+    // "Open..." runs its command; the target stays and the pins keep no
+    // selection.
+    bar->setValue(bar->maximum());
+    list->setCurrentRow(frame->ViewTargetTopItemIndex());
+    QCoreApplication::processEvents();
+    EXPECT_GE(list->visualItemRect(list->currentItem()).top(), pins->height()) << "Recents shows below the pins";
+    QTest::mouseClick(pins->viewport(), Qt::LeftButton, {}, pins->visualItemRect(pins->item(1)).center());
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(list->currentRow(), frame->ViewTargetTopItemIndex());
+    EXPECT_TRUE(pins->selectedItems().isEmpty());
 }
 
 namespace {

@@ -5,6 +5,9 @@
 // designers, and a window destroyed while its workspace opens.
 #include "WorkspaceWindowFixture.h"
 
+#include "ChartsDashboardPresent.h"
+#include "NotificationBar.h"
+
 #include "DialogServices.h"
 #include "PasswordPrompt.h"
 #include "SettingsStore.h"
@@ -19,6 +22,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QThread>
 #include <QToolBar>
 
@@ -400,6 +404,53 @@ TEST_F(WorkspaceShellTest, AnObjectsErrorBarReachesItsDesignerAndGoesWhenComplet
         c.event();
         EXPECT_EQ(heard, c.expected);
     }
+}
+
+// While a presentation is open its designers are out of sight: a bar about
+// the presentation shows in the presentation window, and goes when the core
+// library completes it; a bar about anything else leaves the window alone.
+TEST_F(WorkspaceShellTest, ABarAboutThePresentationShowsInItsWindowUntilCompleted)
+{
+    TChartsWorkspaceDesignForm *window = startScreenWindow();
+    QPointer<TChartsDashboardPresentForm> shown = TChartsDashboardPresentForm::Present(nullptr, {}, nullptr);
+    ASSERT_TRUE(shown);
+    ASSERT_TRUE(waitUntil([&] { return shown->PresentationReady(); }));
+    shown->PresentationPrepared(shellHandle(6));
+    QWidget *panel = shown->NotificationBarErrorPanel();
+
+    const auto bar = [](quintptr object) {
+        TUIResponseInfo info;
+        info.Type = 9;
+        info.ChartObject = shellHandle(object);
+        info.Message = QStringLiteral("The data could not be read.");
+        info.Actions = {{QStringLiteral("Retry"), shellHandle(77)}};
+        return info;
+    };
+    const auto completed = [window](quintptr object) {
+        unsigned char record[16] = {};
+        void *subject = shellHandle(object);
+        const qint32 flags = 2;
+        std::memcpy(record, &subject, sizeof subject);
+        std::memcpy(record + 12, &flags, sizeof flags);
+        window->NotificationHandlers()->OnChartsUIResponseCompleted(nullptr, QString(), nullptr, record, nullptr);
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+    };
+    window->ShowDesignerResponse(bar(5));
+    EXPECT_FALSE(panel->isVisible()) << "another object's bar";
+    window->ShowDesignerResponse(bar(6));
+    ASSERT_TRUE(panel->isVisible());
+    auto *shownBar = panel->findChild<TNotificationBar *>();
+    ASSERT_NE(shownBar, nullptr);
+    EXPECT_EQ(shownBar->Message(), QStringLiteral("The data could not be read."));
+    const QList<QPushButton *> buttons = panel->findChildren<QPushButton *>();
+    EXPECT_TRUE(std::any_of(buttons.begin(), buttons.end(),
+                            [](QPushButton *b) { return b->text() == QStringLiteral("Retry"); }));
+    completed(5);
+    EXPECT_TRUE(panel->isVisible());
+    completed(6);
+    EXPECT_FALSE(panel->isVisible());
+    shown->Free();
 }
 
 TEST_F(WorkspaceShellTest, AWindowDestroyedWhileItsWorkspaceOpensIgnoresTheRestOfTheOpen)

@@ -5,6 +5,7 @@
 #include "charts/ChartSpecOfChart.h"
 #include "forms/FormMessages.h"
 #include "workspace/WorkspaceKinds.h"
+#include "variants/VariantStore.h"
 #include "workspace/WorkspaceOperations.h"
 
 #include <algorithm>
@@ -179,7 +180,49 @@ struct Presentation {
     std::shared_ptr<KorObject> handle;
     const KorObject *workspace = nullptr; // the charts container
     KorObject *object = nullptr;           // the dashboard or chart presented
+    void *sheet = nullptr;                 // its shortcut sheet, freed with it
 };
+
+// The keys of a presentation, as the charts library walks its pages, for
+// the presentation window's shortcut sheet: a map with "Title" and
+// "Sections", each section a "Title" and "Shortcuts" of "Action" and "Key".
+void *presentationShortcutSheet()
+{
+    struct Row {
+        const char *action;
+        const char *key;
+    };
+    struct Section {
+        const char *title;
+        std::vector<Row> rows;
+    };
+    const Section sections[] = {
+        {"Pages",
+         {{"Next Page", "Right, Down, Page Down or Space"},
+          {"Previous Page", "Left, Up or Page Up"},
+          {"First Page", "Home"},
+          {"Last Page", "End"}}},
+        {"Presentation", {{"End Presentation", "Esc"}, {"Keyboard Shortcuts", "Ctrl+Shift+/"}}},
+    };
+    void *list = variants::listCreate();
+    for (const Section &section : sections) {
+        void *shortcuts = variants::listCreate();
+        for (const Row &row : section.rows) {
+            void *pair = variants::mapCreate();
+            variants::mapSet(pair, "Action", variants::createString(row.action));
+            variants::mapSet(pair, "Key", variants::createString(row.key));
+            variants::listAdd(shortcuts, variants::createWithMap(pair), -1);
+        }
+        void *map = variants::mapCreate();
+        variants::mapSet(map, "Title", variants::createString(section.title));
+        variants::mapSet(map, "Shortcuts", variants::createWithList(shortcuts));
+        variants::listAdd(list, variants::createWithMap(map), -1);
+    }
+    void *sheet = variants::mapCreate();
+    variants::mapSet(sheet, "Title", variants::createString("Presentation Keyboard Shortcuts"));
+    variants::mapSet(sheet, "Sections", variants::createWithList(list));
+    return variants::createWithMap(sheet);
+}
 
 std::mutex &presentationLock()
 {
@@ -426,8 +469,14 @@ void *beginPresentation(Service &ws, void *object)
     KorObject *target = ws.topLevel(object);
     if (!target || (target->type() != ChartsDashboard && target->type() != ChartsChart))
         return nullptr;
-    Presentation presentation{ObjectStore::create(ChartsPresentationDashboard, nullptr), ws.charts(), target};
+    Presentation presentation{ObjectStore::create(ChartsPresentationDashboard, nullptr), ws.charts(), target,
+                              presentationShortcutSheet()};
     void *handle = presentation.handle.get();
+    {
+        auto locker = writing();
+        if (StoredValue *slot = presentation.handle->properties().change(DashboardProp::ShortCutVariant))
+            *slot = VariantRefValue{presentation.sheet};
+    }
     std::lock_guard locker(presentationLock());
     presentations().emplace(handle, std::move(presentation));
     return handle;
@@ -441,6 +490,7 @@ bool endPresentation(Service &ws, void *presentation)
         const auto found = presentations().find(presentation);
         if (found != presentations().end() && found->second.workspace == ws.charts()) {
             going = std::move(found->second.handle);
+            variants::deleteVariant(found->second.sheet);
             presentations().erase(found);
             return true;
         }
@@ -454,6 +504,29 @@ bool runPresentationDataPipeline(Service &ws, void *presentation)
     const std::optional<Presentation> open = presentationOf(ws, presentation);
     KorObject *object = open ? ws.topLevel(open->object) : nullptr;
     return object && refreshShown(ws, object);
+}
+
+std::vector<void *> presentationsReading(Service &ws, const void *dataSource)
+{
+    std::vector<std::pair<void *, KorObject *>> open;
+    {
+        std::lock_guard locker(presentationLock());
+        for (const auto &[handle, presentation] : presentations())
+            if (presentation.workspace == ws.charts())
+                open.emplace_back(presentation.handle.get(), presentation.object);
+    }
+    std::vector<void *> reading;
+    for (const auto &[handle, object] : open) {
+        KorObject *live = ws.topLevel(object);
+        if (!live)
+            continue;
+        const std::vector<KorObject *> charts =
+            live->type() == ChartsDashboard ? shownCharts(ws, live) : std::vector<KorObject *>{live};
+        const std::vector<KorObject *> sources = dataSourcesOf(ws, charts);
+        if (std::find(sources.begin(), sources.end(), dataSource) != sources.end())
+            reading.push_back(handle);
+    }
+    return reading;
 }
 
 // ---- Refresh interval -------------------------------------------------------------

@@ -64,6 +64,9 @@ void *beginPresentation(Service &ws, void *object);
 // this workspace.
 bool endPresentation(Service &ws, void *presentation);
 bool runPresentationDataPipeline(Service &ws, void *presentation);
+// The open presentations of the workspace whose dashboard or chart reads
+// the data source, so that its errors reach the presentation window too.
+std::vector<void *> presentationsReading(Service &ws, const void *dataSource);
 
 // ---- Refresh interval
 struct RefreshInterval {

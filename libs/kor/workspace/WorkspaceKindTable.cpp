@@ -266,6 +266,8 @@ std::vector<KindRow> makeRows()
                        ChartsIntervalRefreshConfig},
                       {DashboardProp::ObjectVersion, K::Int32, "formatVersion"},
                       extra}});
+    // What the presentation window reads of its presentation.
+    rows.push_back({ChartsPresentationDashboard, nullptr, {{DashboardProp::ShortCutVariant, K::VariantRef}}});
     rows.push_back({ChartsIntervalRefreshConfig, nullptr,
                      {{IntervalRefreshProp::IntervalType, K::Int32, "type"},
                       {IntervalRefreshProp::CustomValue, K::Int64, "customValue"},

@@ -262,6 +262,7 @@ enum : std::int32_t {
     UsingObjects = 6, // names of what it uses (Relations.h)
     UsedByObjects = 7, // names of what uses it
     IntervalRefreshConfig = 14, // handle of the object in HeldIntervalRefreshConfig
+    ShortCutVariant = 15, // a presentation's keyboard-shortcut sheet (variant reference, never saved)
     Id = 40,
     Pages = 41, // DashboardPage objects
     HeldIntervalRefreshConfig = 42,

@@ -4,6 +4,7 @@
 #include "Formula.h"
 #include "SourceDatabase.h"
 #include "WorkspaceFile.h"
+#include "dashboards/DashboardOperations.h"
 #include "WorkspaceKinds.h"
 #include "WorkspaceOperations.h"
 #include "UIResponses.h"
@@ -304,18 +305,33 @@ void WorkspaceService::refresh(KorObject *dataSource)
         // and is worth another try once it is back: the designer's error
         // overlay offers it; a read that worked takes the overlay (and a bar
         // of an earlier answer) away.
+        const auto retry = [weak, dataSource](bool) {
+            if (const std::shared_ptr<WorkspaceService> again = weak.lock())
+                again->refresh(dataSource);
+        };
         if (unreachable) {
             ResponseRequest request;
             request.type = ResponseErrorOverlay;
             request.chartObject = dataSource;
             request.message = error.empty() ? std::string("The data source could not connect to its source.") : error;
-            request.actions.push_back({"Retry", [weak, dataSource](bool) {
-                                           if (const std::shared_ptr<WorkspaceService> again = weak.lock())
-                                               again->refresh(dataSource);
-                                       }});
+            request.actions.push_back({"Retry", retry});
             requireResponse(*self, std::move(request));
         } else if (dataset) {
             completeResponse(*self, dataSource, CompletedOverlay | CompletedNotificationBar);
+        }
+        // A presentation hides the designers: one that shows this source
+        // says so in its own bar, and a read that worked takes the bar away.
+        for (void *presentation : dashboards::presentationsReading(*self, dataSource)) {
+            if (dataset) {
+                completeResponse(*self, presentation, CompletedNotificationBar);
+                continue;
+            }
+            ResponseRequest bar;
+            bar.type = ResponseNotificationBar;
+            bar.chartObject = presentation;
+            bar.message = error.empty() ? std::string("The data could not be read.") : error;
+            bar.actions.push_back({"Retry", retry});
+            requireResponse(*self, std::move(bar));
         }
     });
 }
