@@ -1878,6 +1878,9 @@ public:
     qint32 aggregationPipelineFormGetNodePreviewStatus(void *hCMFormService, qint32 NodeIndex);
     void aggregationPipelineFormStagePreviewClicked(void *hCMFormService, qint32 StageIndex);
     void aggregationPipelineFormDeleteKeyPressed(void *hCMFormService);
+    // The server's explain reply for the pipeline over its whole collection;
+    // false with the reason. Blocks: call it on a worker thread.
+    bool aggregationPipelineFormExplain(void *hCMFormService, QString &Explained, QString &Error);
 
     // ---- SQL runs, database files, field guesses, sentinels, GridFS lists,
     // tool-form lists and model objects (CCZelmora_Peripheral.cpp)

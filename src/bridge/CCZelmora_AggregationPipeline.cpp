@@ -180,6 +180,12 @@ bool TCCZelmora::aggregationPipelineFormObtainStageInfo(void *hCMFormService, qi
     return found != 0;
 }
 
+bool TCCZelmora::aggregationPipelineFormExplain(void *hCMFormService, QString &Explained, QString &Error)
+{
+    return call(kor::aggregationPipelineFormExplain, FCCHandle, hCMFormService, TextOut(Explained), TextOut(Error)) !=
+           0;
+}
+
 void TCCZelmora::aggregationPipelineFormSetStageMQL(void *hCMFormService, qint32 StageIndex, const QString &StageMQL)
 {
     call(kor::aggregationPipelineFormSetStageMQL, FCCHandle, hCMFormService, StageIndex, TextIn(StageMQL));

@@ -3,12 +3,15 @@
 #include "AggregationPipelineStageDiagram.h"
 #include "BaseForm.h"
 #include "CCZelmora.h"
+#include "CMProject.h"
 #include "CONotificationCenter.h"
 #include "DataEditFrame.h"
+#include "EEAutoCompleteMemo.h"
 #include "EEMemo.h"
 #include "Localization.h"
 #include "MessageDialogs.h"
 #include "MongoCollectionNames.h"
+#include "SnippetManagerFrame.h"
 #include "ZelmoraOptions.h"
 #include "CCDataset.h"
 #include "ZelmoraThreadCenter.h"
@@ -102,9 +105,21 @@ TAggregationPipelineDesignFrame::TAggregationPipelineDesignFrame(QWidget *owner,
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    FMainSplitter = new QSplitter(Qt::Vertical, this);
+    SplitterSnippet = new QSplitter(Qt::Horizontal, this);
+    SplitterSnippet->setObjectName(QStringLiteral("SplitterSnippet"));
+    SplitterSnippet->setChildrenCollapsible(false);
+    layout->addWidget(SplitterSnippet);
+    FMainSplitter = new QSplitter(Qt::Vertical, SplitterSnippet);
     FMainSplitter->setObjectName(QStringLiteral("SplitterMain"));
-    layout->addWidget(FMainSplitter);
+    plSnippet = new QWidget(SplitterSnippet);
+    plSnippet->setObjectName(QStringLiteral("PanelSnippet"));
+    auto *snippetLayout = new QVBoxLayout(plSnippet);
+    snippetLayout->setContentsMargins(0, 0, 0, 0);
+    FSnippetManagerFrame = new TSnippetManagerFrame(plSnippet);
+    snippetLayout->addWidget(FSnippetManagerFrame);
+    SplitterSnippet->setStretchFactor(0, 1);
+    SplitterSnippet->setSizes({800, 240});
+    plSnippet->hide();
 
     FDiagram = new TAggregationPipelineStageDiagram(FMainSplitter);
     FDiagram->setObjectName(QStringLiteral("plDiagramPanel"));
@@ -374,7 +389,7 @@ void TAggregationPipelineDesignFrame::BuildStagePage(QWidget *page)
     PanelStageScriptClient = new QWidget(plStagePanel);
     PanelStageScriptClient->setObjectName(QStringLiteral("PanelStageScriptClient"));
     stageLayout->addWidget(PanelStageScriptClient, 1);
-    FScriptEditorMemo = new TEEMemo();
+    FScriptEditorMemo = new TEEAutoCompleteMemo();
     FScriptEditorMemo->InitEditor(PanelStageScriptClient);
     FScriptEditorMemo->OnTextModified = [this](qint64, qint64 length) {
         if (length > 0)
@@ -400,14 +415,45 @@ void TAggregationPipelineDesignFrame::PrepareShow(void *formService, void *holde
     FHolder = holder;
     FDiagram->SetFormService(formService);
     PrepareStageBuilders(holder);
+    FSnippetManagerFrame->SetOwnerFormID(FParentFormID);
+    FSnippetManagerFrame->SetSnippetMemo(FScriptEditorMemo);
+    FSnippetManagerFrame->SetProject(TSnippetManagerFrame::LocalProject());
+    FSnippetManagerFrame->PrepareShow();
+    FSnippetManagerFrame->SetConnType(ccMONGODB);
     if (NotificationCenter) {
         for (const char *name : Notifications) {
             const QString notification = QString::fromLatin1(name);
             NotificationCenter->addObserver(this, this, QStringLiteral("On") + notification, notification,
                                             formService, nullptr);
         }
+        // Any project: the user may pick another project in the panel.
+        NotificationCenter->addObserver(this, this, QStringLiteral("OnProjectObjectListCached"),
+                                        QStringLiteral("ProjectObjectListCached"), nullptr, nullptr);
     }
     FetchOptionLists(holder, ready);
+}
+
+TEEMemo *TAggregationPipelineDesignFrame::ScriptEditorMemo() const { return FScriptEditorMemo; }
+
+void TAggregationPipelineDesignFrame::ApplySnippetPanel(bool shown)
+{
+    plSnippet->setVisible(shown);
+}
+
+void TAggregationPipelineDesignFrame::OnProjectObjectListCached(QObject *, const QString &, void *subject,
+                                                                 void *ccUserInfo, void *)
+{
+    if (TCMObjectType(reinterpret_cast<quintptr>(ccUserInfo)) != Snippet || !ThreadCenter)
+        return;
+    const quint32 formID = FParentFormID;
+    QPointer<TAggregationPipelineDesignFrame> frame(this);
+    ThreadCenter->Queue([frame, formID, subject] {
+        if (!IsFormAlive(formID) || !frame)
+            return;
+        TCMProject *project = frame->FSnippetManagerFrame->GetProject();
+        if (project && project->FCCHandle == subject)
+            frame->FSnippetManagerFrame->ReloadSnippets();
+    });
 }
 
 void TAggregationPipelineDesignFrame::FetchOptionLists(void *holder, const std::function<void()> &ready)

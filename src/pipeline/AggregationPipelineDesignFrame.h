@@ -28,9 +28,11 @@ class QStackedWidget;
 class QToolButton;
 class TAggregationPipelineStageDiagram;
 class TDataEditFrame;
+class TEEAutoCompleteMemo;
 class TEEMemo;
 class TFilterNestedListFrame;
 class TProjectionNestedListFrame;
+class TSnippetManagerFrame;
 class TSortNestedListFrame;
 class QVBoxLayout;
 
@@ -73,7 +75,13 @@ public:
     QLabel *OutputOutdatedLabel() const { return FOutput.Outdated; }
     TAggregationPipelinePaneStates &PaneStates() { return FPanes; }
     TAggregationPipelineStageDiagram *Diagram() const { return FDiagram; }
-    TEEMemo *ScriptEditorMemo() const { return FScriptEditorMemo; }
+    TEEMemo *ScriptEditorMemo() const;
+    // The code-snippet side panel at the right: the snippets of the local
+    // project that fit MongoDB, inserted into the stage script editor.
+    QWidget *PanelSnippet() const { return plSnippet; }
+    TSnippetManagerFrame *SnippetManagerFrame() const { return FSnippetManagerFrame; }
+    void ApplySnippetPanel(bool shown);
+    Q_INVOKABLE void OnProjectObjectListCached(QObject *, const QString &, void *subject, void *ccUserInfo, void *);
     QComboBox *SampleModeBox() const { return cbSampleMode; }
     QComboBox *SourceCollectionBox() const { return cbSourceColl; }
     QToolButton *BuilderButton() const { return btBuilderPanel; }
@@ -225,7 +233,10 @@ private:
     TProjectionNestedListFrame *FProjectionNestedListFrame = nullptr;
     TSortNestedListFrame *FSortNestedListFrame = nullptr;
     void *FHolder = nullptr;
-    TEEMemo *FScriptEditorMemo = nullptr;
+    TEEAutoCompleteMemo *FScriptEditorMemo = nullptr;
+    QSplitter *SplitterSnippet = nullptr;
+    QWidget *plSnippet = nullptr;
+    TSnippetManagerFrame *FSnippetManagerFrame = nullptr;
     TSide FSample;
     TSide FInput;
     TSide FOutput;

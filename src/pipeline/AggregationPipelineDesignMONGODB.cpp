@@ -5,18 +5,23 @@
 #include "AggregationPipelineScriptFile.h"
 #include "CCZelmora.h"
 #include "CMBase.h"
+#include "CONotificationCenter.h"
 #include "EEMemo.h"
 #include "Localization.h"
 #include "MessageDialogs.h"
+#include "NotificationBar.h"
 #include "ObjectRegistryKeyPath.h"
 #include "SettingsStore.h"
+#include "WindowPlacement.h"
 #include "ZelmoraThreadCenter.h"
 #include "libkor.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QFileDialog>
+#include <QFontDatabase>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QSaveFile>
 #include <QSplitter>
 #include <QTabWidget>
@@ -113,11 +118,31 @@ TAggregationPipelineMONGODBForm::TAggregationPipelineMONGODBForm(QWidget *AOwner
     FScriptPreviewMemo = new TEEMemo();
     FScriptPreviewMemo->InitEditor(tsScriptPreview);
     FScriptPreviewMemo->SetReadOnly(true);
+    // The server's explain reply; the tab shows once there is one.
+    tsMessage = new QWidget(PageControl1);
+    auto *messageLayout = new QVBoxLayout(tsMessage);
+    messageLayout->setContentsMargins(0, 5, 0, 0);
+    meMsg = new QPlainTextEdit(tsMessage);
+    meMsg->setObjectName(QStringLiteral("meMsg"));
+    meMsg->setReadOnly(true);
+    meMsg->setFrameShape(QFrame::NoFrame);
+    meMsg->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    messageLayout->addWidget(meMsg);
+    PageControl1->setTabVisible(PageControl1->addTab(tsMessage, Localization::rsAPMessageTab), false);
+
+    FNotificationBar = CreateNotificationBarWithButton(
+        this, [this] { NotificationBarReloadClick(); }, [this] { FNotificationBar->hide(); });
+    FNotificationBar->setObjectName(QStringLiteral("FNotificationBar"));
+    FNotificationBar->SetAlpha(230);
+    FNotificationBar->SetStyle(nbsWarning);
+    FNotificationBar->SetMessage(Localization::rsAPModifiedOnServer);
+    layout->addWidget(FNotificationBar);
+    FNotificationBar->hide();
 
     connect(acSave, &QAction::triggered, this, [this] { acSaveExecute(acSave); });
     connect(acPreviewAll, &QAction::triggered, this, [this] { PreviewExecute(false); });
     connect(acPreviewAllWithRefresh, &QAction::triggered, this, [this] { PreviewExecute(true); });
-    connect(acStop, &QAction::triggered, this, [this] { FPipelineDesignFrame->StopPreview(); });
+    connect(acStop, &QAction::triggered, this, [this] { StopExecute(); });
     connect(acImportQuery, &QAction::triggered, this, [this] {
         const QString path = QFileDialog::getOpenFileName(this, Localization::rsAPImportQuery, QString(),
                                                           ScriptFileFilter());
@@ -136,6 +161,7 @@ TAggregationPipelineMONGODBForm::TAggregationPipelineMONGODBForm(QWidget *AOwner
             ShowErrorMessage(error);
     });
     CreateMainMenu();
+    ApplySnippetPanel();
     connect(PageControl1, &QTabWidget::currentChanged, this, [this] { PageControl1Change(); });
     FPipelineDesignFrame->OnControlChange = [this](QObject *) { FrameControlChange(); };
     UpdateActionStates();
@@ -143,6 +169,9 @@ TAggregationPipelineMONGODBForm::TAggregationPipelineMONGODBForm(QWidget *AOwner
 
 TAggregationPipelineMONGODBForm::~TAggregationPipelineMONGODBForm()
 {
+    // A server still asked ends its wait; the worker finds the window gone.
+    if (FExplaining)
+        StopExecute();
     delete FScriptPreviewMemo;
 }
 
@@ -165,6 +194,10 @@ void TAggregationPipelineMONGODBForm::PrepareShowLibkor(TCCConnType connType, vo
         parentHandle = kor::objectGetHolder(objectHandle);
     FParentHandle = parentHandle;
     CreateDesignFormService(connType, parentHandle);
+    if (NotificationCenter)
+        NotificationCenter->addObserver(this, this, QStringLiteral("OnZelmoraCloudFileUpdated"),
+                                        QStringLiteral("ZelmoraCloudFileUpdated"),
+                                        CoreFacade->obtainFormServiceCMFormRef(FCSFormHandle), nullptr);
     if (objectHandle) {
         FRegKey = ObtainObjectRegistryKeyPath(objectHandle);
         if (isDuplicate)
@@ -207,6 +240,10 @@ void TAggregationPipelineMONGODBForm::PrepareShowLibkor(TCCConnType connType, vo
                 AProc(form);
         });
     };
+    // A saved pipeline's window comes back where it was last closed; one
+    // embedded in another window is placed by that window.
+    if (objectHandle && !FRegKey.isEmpty() && isWindow() && !IsFocusMode())
+        LoadFormPlacement(FRegKey + QStringLiteral("\\Pos"), this, true);
     if (!ThreadCenter) {
         CoreFacade->openFormService(service);
         opened();
@@ -258,7 +295,7 @@ void TAggregationPipelineMONGODBForm::UpdateActionStates()
     acImportQuery->setVisible(!onScript);
     acExportQuery->setVisible(onScript);
     acStop->setEnabled(FIsProcessing);
-    for (QAction *action : {acRun, acNew, acSaveAs})
+    for (QAction *action : {acRun, acExplain, acNew, acSaveAs})
         action->setEnabled(!FIsProcessing);
     acExportOneResult->setEnabled(!FIsProcessing && !onScript && SelectedResultDataset());
 }
@@ -380,5 +417,6 @@ void TAggregationPipelineMONGODBForm::FormClose(TCloseAction &Action)
 {
     Q_UNUSED(Action);
     SaveLayoutToRegistry();
-    SaveFormPosition();
+    if (isWindow())
+        SaveFormPosition();
 }

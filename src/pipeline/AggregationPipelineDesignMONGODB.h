@@ -25,6 +25,8 @@
 
 class QAction;
 class QLineEdit;
+class QPlainTextEdit;
+class TNotificationBar;
 class QMenu;
 class QMenuBar;
 class QTabWidget;
@@ -89,6 +91,20 @@ public:
     // Commands, also for tests.
     void PreviewExecute(bool refreshSource);
     void RunExecute();
+    // Asks the server how it would run the pipeline, on a worker; the reply
+    // (or why there is none) shows on the Message tab. Stop ends the wait.
+    void ExplainExecute();
+    // Shows or hides the snippet side panel and keeps the choice.
+    void CodeSnippetExecute(bool shown);
+    // The embedding node has no snippet panel.
+    void HidePanelSnippet();
+    void StopExecute();
+    QPlainTextEdit *MessageMemo() const { return meMsg; }
+    QWidget *MessageTab() const { return tsMessage; }
+    // The "modified on server" bar and its Reload button.
+    TNotificationBar *ReloadBar() const { return FNotificationBar; }
+    void NotificationBarReloadClick();
+    Q_INVOKABLE void OnZelmoraCloudFileUpdated(QObject *, const QString &, void *, void *, void *);
     void acNewExecute();
     // The page of the online documentation for this pipeline's server.
     QString OfficialDocURL() const;
@@ -142,6 +158,12 @@ private:
 
     QString FRegKey;
     bool FIsProcessing = false;
+    bool FExplaining = false;
+    bool FSnippetPanelHidden = false;
+    void ApplySnippetPanel();
+    QWidget *tsMessage = nullptr;
+    QPlainTextEdit *meMsg = nullptr;
+    TNotificationBar *FNotificationBar = nullptr;
     QToolBar *ActionToolBar1 = nullptr;
     QTabWidget *PageControl1 = nullptr;
     TAggregationPipelineDesignFrame *FPipelineDesignFrame = nullptr;

@@ -44,6 +44,7 @@ TAggregationPipelineNodeEditor::TAggregationPipelineNodeEditor(QWidget *owner) :
     // The node saves the pipeline into the data source: the window's own
     // save stays out of reach.
     FForm->acSave->setVisible(false);
+    FForm->HidePanelSnippet();
     FForm->setParent(client, Qt::Widget);
     clientLayout->addWidget(FForm);
     FFormID = FForm->FormID();

@@ -11,10 +11,13 @@
 #include "EEMemoSearch.h"
 #include "Localization.h"
 #include "MessageDialogs.h"
-#include "NotBuiltCommands.h"
+#include "NotificationBar.h"
+#include "ZelmoraThreadCenter.h"
 #include "OfficialDoc.h"
 #include "PDFHelp.h"
+#include "SettingsStore.h"
 #include "ShellFiles.h"
+#include "ZelmoraOptions.h"
 #include "ZelmoraRoutines_LibKor.h"
 #include "libkor.h"
 
@@ -23,12 +26,15 @@
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QHBoxLayout>
+#include <QJsonDocument>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QSaveFile>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -84,10 +90,8 @@ void TAggregationPipelineMONGODBForm::CreateMainMenu()
                             acZoomIn, acZoomOut, acZoomReset, acRun, acExplain, acExportOneResult, acNextWindow,
                             acBringToFront, acHelp, acOfficialDoc})
         action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    // The snippet side panel and the server's explain output are not part
-    // of this window yet.
-    MarkCommandNotBuilt(acCodeSnippet);
-    MarkCommandNotBuilt(acExplain);
+    acCodeSnippet->setCheckable(true);
+    acCodeSnippet->setChecked(ZelmoraOptions.ShowSnippet);
 
     ActionMainMenuBar = new QMenuBar(this);
     ActionMainMenuBar->setObjectName(QStringLiteral("ActionMainMenuBar"));
@@ -160,7 +164,9 @@ void TAggregationPipelineMONGODBForm::CreateMainMenu()
     connect(acZoomIn, &QAction::triggered, this, [zoomScript] { zoomScript(&TEEMemo::ZoomIn); });
     connect(acZoomOut, &QAction::triggered, this, [zoomScript] { zoomScript(&TEEMemo::ZoomOut); });
     connect(acZoomReset, &QAction::triggered, this, [zoomScript] { zoomScript(&TEEMemo::ResetZoom); });
+    connect(acCodeSnippet, &QAction::triggered, this, [this](bool checked) { CodeSnippetExecute(checked); });
     connect(acRun, &QAction::triggered, this, [this] { RunExecute(); });
+    connect(acExplain, &QAction::triggered, this, [this] { ExplainExecute(); });
     connect(acExportOneResult, &QAction::triggered, this, [this] {
         const QString path = QFileDialog::getSaveFileName(this, Localization::rsAPExportOneResult,
                                                           Localization::rsUntitled + QStringLiteral(".csv"),
@@ -222,6 +228,110 @@ void TAggregationPipelineMONGODBForm::RunExecute()
         UpdateActionStates();
         QApplication::restoreOverrideCursor();
     }
+}
+
+void TAggregationPipelineMONGODBForm::CodeSnippetExecute(bool shown)
+{
+    // The choice holds for every window from now on, and for the next start.
+    ZelmoraOptions.ShowSnippet = shown;
+    zplatform::SettingsKey key;
+    if (key.open(zplatform::SettingsRoot::CurrentUser, QStringLiteral("Software\\Brevandt\\ZelmoraPlotforge"), true))
+        key.writeDWord(QStringLiteral("ShowSnippet"), shown ? 1 : 0);
+    ApplySnippetPanel();
+}
+
+void TAggregationPipelineMONGODBForm::ApplySnippetPanel()
+{
+    const bool shown = ZelmoraOptions.ShowSnippet && !FSnippetPanelHidden;
+    acCodeSnippet->setChecked(shown);
+    FPipelineDesignFrame->ApplySnippetPanel(shown);
+}
+
+void TAggregationPipelineMONGODBForm::HidePanelSnippet()
+{
+    FSnippetPanelHidden = true;
+    acCodeSnippet->setVisible(false);
+    ApplySnippetPanel();
+}
+
+void TAggregationPipelineMONGODBForm::ExplainExecute()
+{
+    if (FIsProcessing || FPipelineDesignFrame->IsProcessing() || !CoreFacade || !FCSFormHandle)
+        return;
+    FIsProcessing = true;
+    FExplaining = true;
+    UpdateActionStates();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const quint32 formID = FormID();
+    void *service = FCSFormHandle;
+    QPointer<TAggregationPipelineMONGODBForm> form(this);
+    const auto explain = [form, formID, service] {
+        QString explained, error;
+        const bool ok = CoreFacade->aggregationPipelineFormExplain(service, explained, error);
+        const auto show = [form, formID, ok, explained, error] {
+            QApplication::restoreOverrideCursor();
+            if (!IsFormAlive(formID) || !form)
+                return;
+            form->FIsProcessing = false;
+            form->FExplaining = false;
+            // The reply is JSON: shown indented, one member a line.
+            const QJsonDocument reply = QJsonDocument::fromJson(explained.toUtf8());
+            form->meMsg->setPlainText(!ok                ? error
+                                      : reply.isObject() ? QString::fromUtf8(reply.toJson(QJsonDocument::Indented))
+                                                         : explained);
+            form->PageControl1->setTabVisible(form->PageControl1->indexOf(form->tsMessage), true);
+            form->PageControl1->setCurrentWidget(form->tsMessage);
+            form->UpdateActionStates();
+        };
+        if (ThreadCenter)
+            ThreadCenter->Queue(show);
+        else
+            show();
+    };
+    if (ThreadCenter)
+        ThreadCenter->StartThread(explain);
+    else
+        explain();
+}
+
+void TAggregationPipelineMONGODBForm::StopExecute()
+{
+    if (!FExplaining) {
+        FPipelineDesignFrame->StopPreview();
+        return;
+    }
+    if (CoreFacade && FCSFormHandle)
+        CoreFacade->aggregationPipelineFormPreviewStop(FCSFormHandle);
+    // A stop that comes before the core library has begun to wait would be
+    // lost: it is passed on again until the wait has ended.
+    QTimer::singleShot(50, this, [this] {
+        if (FExplaining)
+            StopExecute();
+    });
+}
+
+void TAggregationPipelineMONGODBForm::OnZelmoraCloudFileUpdated(QObject *, const QString &, void *, void *, void *)
+{
+    const quint32 formID = FormID();
+    QPointer<TAggregationPipelineMONGODBForm> form(this);
+    const auto show = [form, formID] {
+        if (IsFormAlive(formID) && form)
+            form->FNotificationBar->show();
+    };
+    if (ThreadCenter)
+        ThreadCenter->Queue(show);
+    else
+        show();
+}
+
+void TAggregationPipelineMONGODBForm::NotificationBarReloadClick()
+{
+    if (!FCanClose && ConfirmWarning(Localization::rsWSConfirmReload, Localization::rsWSReload,
+                                     Localization::rsWSReloadQuestion, false) != 1)
+        return;
+    FCanClose = true;
+    UpdateCaption();
+    FNotificationBar->hide();
 }
 
 QString TAggregationPipelineMONGODBForm::OfficialDocURL() const

@@ -365,8 +365,9 @@ TEST_F(DocumentTreeTest, SavingWithoutAHandlerKeepsTheChanges)
     EXPECT_FALSE(list->NestedListChanged());
 }
 
-// A top-level name the document's fields cannot take is refused on saving:
-// the node shows the field's stored name again, not the refused one.
+// A top-level name that another field of the document holds is refused on
+// saving: the node shows the field's stored name again, not the refused
+// one.
 TEST_F(DocumentTreeTest, ARefusedRenameShowsTheStoredNameAgain)
 {
     auto *list = showDocument(R"({"k":1})");
@@ -375,12 +376,41 @@ TEST_F(DocumentTreeTest, ARefusedRenameShowsTheStoredNameAgain)
     };
     TTreeViewVirtualNestedListDataNode *doc = child(list->Root(), 1);
     ASSERT_EQ(doc->Key(), QStringLiteral("doc"));
-    doc->SetKey(QStringLiteral("nowhere"));
+    doc->SetKey(QStringLiteral("_id"));
     list->DoTreeViewChange();
     EXPECT_FALSE(list->SaveListData());
     EXPECT_EQ(doc->Key(), QStringLiteral("doc"));
     EXPECT_EQ(CoreFacade->obtainKeyFromDatasetNode(doc->NodeHandle), QStringLiteral("doc"));
     EXPECT_TRUE(list->NestedListChanged());
+}
+
+// A top-level field typed into a document that no document of the result
+// has yet is saved into it: the result gains the field, and the document's
+// tree read again shows it.
+TEST_F(DocumentTreeTest, ANewTopLevelFieldIsSavedIntoTheDocument)
+{
+    auto *list = showDocument(R"({"k":1})");
+    list->TreeViewOnSave = [&](QObject *, int row, void *&errorNode) {
+        return CoreFacade->saveDatasetTreeToRow(dataset, row, tree, errorNode);
+    };
+    const int fields = list->Root()->ChildNodesCount();
+    list->InsertChildDataNode(list->Root(), -1, false);
+    list->EndEdit();
+    ASSERT_EQ(list->Root()->ChildNodesCount(), fields + 1);
+    TTreeViewVirtualNestedListDataNode *added = child(list->Root(), fields);
+    added->SetKey(QStringLiteral("tier"));
+    added->SetValue(QStringLiteral("gold"));
+    list->DoTreeViewChange();
+    ASSERT_TRUE(list->SaveListData());
+    EXPECT_FALSE(list->NestedListChanged());
+
+    void *again = CoreFacade->constructDatasetTreeFromRow(dataset, 0);
+    ASSERT_NE(again, nullptr);
+    ASSERT_EQ(CoreFacade->obtainChildNodesCountFromDatasetNode(again), fields + 1);
+    void *field = CoreFacade->obtainChildNodeFromDatasetNode(again, fields);
+    EXPECT_EQ(CoreFacade->obtainKeyFromDatasetNode(field), QStringLiteral("tier"));
+    EXPECT_EQ(CoreFacade->obtainDisplayValueFromDatasetNode(field), QStringLiteral("gold"));
+    CoreFacade->freeDatasetTree(again);
 }
 
 TEST_F(DocumentTreeTest, AValueWrittenBackIsReadWithinItsSize)

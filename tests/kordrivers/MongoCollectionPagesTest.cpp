@@ -277,18 +277,67 @@ TEST_F(MongoCollectionPages, TopLevelKeysRenamedOrDeletedInTheTreeChangeTheDocum
     ASSERT_TRUE(view.postAll()) << view.lastError();
     EXPECT_NE(held().find(R"({ "_id" : "four", "note" : "Dag" })"), std::string::npos) << held();
 
-    // A name the page has no field for is refused, naming the node; the
-    // document keeps its fields.
+    // A name the document cannot take is refused, naming the node; the
+    // node shows its stored name again and the document keeps its fields.
     const std::string before = held();
-    tree = trees::construct(view.dataset(), rowOf("Eva"));
-    void *customer = nodeOf(tree, "customer");
-    trees::setKey(customer, "buyer");
-    EXPECT_FALSE(trees::save(view.dataset(), rowOf("Eva"), tree, &failed));
-    EXPECT_EQ(failed, customer);
-    EXPECT_EQ(trees::key(customer), "customer") << "the refused name is not kept";
-    trees::release(tree);
+    for (const char *refused : {"qty", "_id", "$set", "a.b", ""}) {
+        SCOPED_TRACE(refused);
+        tree = trees::construct(view.dataset(), rowOf("Eva"));
+        void *customer = nodeOf(tree, "customer");
+        trees::setKey(customer, refused);
+        failed = nullptr;
+        EXPECT_FALSE(trees::save(view.dataset(), rowOf("Eva"), tree, &failed));
+        EXPECT_EQ(failed, customer);
+        EXPECT_EQ(trees::key(customer), "customer") << "the refused name is not kept";
+        trees::release(tree);
+    }
     EXPECT_EQ(page().rowCount(drsUpdate), 0);
     EXPECT_EQ(held(), before);
+}
+
+// A field that no document of the page has yet, added or renamed to in a
+// document's tree, gets its column and reaches the server with the kind
+// the node holds; the other documents do not have it.
+TEST_F(MongoCollectionPages, ANewTopLevelFieldOfADocumentIsStored)
+{
+    namespace trees = resultset::trees;
+    ASSERT_TRUE(view.fetch()) << view.lastError();
+    const int columns = page().columnCount();
+    edit(rowOf("Bob"), "qty", "2"); // a change waiting in another row is kept
+    void *tree = trees::construct(view.dataset(), rowOf("Eva"));
+    ASSERT_TRUE(tree);
+    void *tier = trees::addChild(tree);
+    trees::setKey(tier, "tier");
+    trees::setValue(tier, "gold");
+    void *tags = trees::addChild(tree);
+    trees::setKey(tags, "tags");
+    trees::changeType(tags, DatasetValueTypeArray);
+    trees::setValue(trees::addChild(tags), "new");
+    void *failed = nullptr;
+    ASSERT_TRUE(trees::save(view.dataset(), rowOf("Eva"), tree, &failed));
+    trees::release(tree);
+    EXPECT_EQ(page().columnCount(), columns + 2);
+    EXPECT_EQ(cell(rowOf("Eva"), "tier"), "gold");
+    EXPECT_FALSE(page().exists(rowOf("Dag"), column("tier")));
+    EXPECT_EQ(page().rowCount(drsUpdate), 2);
+
+    ASSERT_TRUE(view.postAll()) << view.lastError();
+    EXPECT_NE(held().find(R"({ "_id" : 5, "customer" : "Eva", "qty" : 5, "tier" : "gold", "tags" : [ "new" ] })"),
+              std::string::npos)
+        << held();
+    EXPECT_NE(held().find(R"("customer" : "Bob", "qty" : 2, )"), std::string::npos) << held();
+
+    // The new field is a field like the others now: the tree of the
+    // document shows it, and a rename moves it.
+    tree = trees::construct(view.dataset(), rowOf("Eva"));
+    ASSERT_EQ(trees::childCount(tree), 5);
+    trees::setKey(trees::child(tree, 3), "level");
+    ASSERT_TRUE(trees::save(view.dataset(), rowOf("Eva"), tree, &failed));
+    trees::release(tree);
+    ASSERT_TRUE(view.postAll()) << view.lastError();
+    EXPECT_NE(held().find(R"({ "_id" : 5, "customer" : "Eva", "qty" : 5, "tags" : [ "new" ], "level" : "gold" })"),
+              std::string::npos)
+        << held();
 }
 
 TEST_F(MongoCollectionPages, ADocumentIsFoundByItsIdWhileAColumnIsExpanded)

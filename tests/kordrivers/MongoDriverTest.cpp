@@ -392,6 +392,25 @@ TEST(MongoDriver, APipelineThatIsNotAnArrayOrThatTheServerRefusesFails)
     EXPECT_FALSE(shop.mongo().find("shop", "orders", "[1]").status);
 }
 
+// Explain sends the pipeline as data inside the explain command and hands
+// back the server's reply; what the server refuses is a failure with its
+// message.
+TEST(MongoDriver, ExplainGivesTheServersPlanOfAPipeline)
+{
+    ShopServer shop;
+    ASSERT_TRUE(shop.connection);
+    std::string explained;
+    ASSERT_TRUE(shop.mongo().explainAggregate("shop", "orders", R"([{"$match": {"status": "open"}}])", explained));
+    EXPECT_NE(explained.find("COLLSCAN"), std::string::npos) << explained;
+    EXPECT_NE(explained.find(R"("aggregate" : "orders")"), std::string::npos) << explained;
+    EXPECT_NE(explained.find(R"("$match" : { "status" : "open" })"), std::string::npos) << explained;
+    for (const char *refused : {R"({"$match": {}})", R"([{"$nowhere": {}}])"}) {
+        const Status status = shop.mongo().explainAggregate("shop", "orders", refused, explained);
+        EXPECT_FALSE(status) << refused;
+        EXPECT_TRUE(explained.empty()) << refused;
+    }
+}
+
 TEST(MongoDriver, LongResultsComeInBatchesAndAnUnfinishedCursorIsClosed)
 {
     zelmora_test::MongoStandIn server;

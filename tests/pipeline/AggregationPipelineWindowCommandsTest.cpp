@@ -2,18 +2,31 @@
 // every document whatever the preview sample, Export writes the rows the
 // selected stage shows, New opens an empty pipeline on the same collection,
 // zoom acts on the Script Preview only, Find and Replace work in the active
-// script, and the online documentation is the page of the server's system.
+// script, Explain shows the server's plan and honours Stop, the "modified on
+// server" bar offers a reload, and the online documentation is the page of
+// the server's system.
 #include "AggregationPipelineDesignFrame.h"
 #include "AggregationPipelineDesignMONGODB.h"
 #include "AggregationPipelineScriptFile.h"
 #include "EEMemo.h"
+#include "CONotificationCenter.h"
+#include "DialogServices.h"
+#include "EEAutoCompleteMemo.h"
 #include "MessageDialog.h"
+#include "NotificationBar.h"
+#include "SettingsStore.h"
+#include "SnippetManagerFrame.h"
 #include "StandInDatabase.h"
+#include "ZelmoraOptions.h"
 
 #include <QAction>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTabWidget>
+#include <QToolButton>
 
 namespace {
 
@@ -226,4 +239,134 @@ TEST_F(AggregationPipelineWindowCommandsTest, AnUnreadableScriptFileLeavesTheOpe
         EXPECT_EQ(shown.size(), 1);
         EXPECT_EQ(facade.aggregationPipelineFormObtainMQL(window->FCSFormHandle), before);
     }
+}
+
+// Explain asks the server how it would run the enabled stages over the
+// whole collection and shows its reply on the Message tab; a pipeline the
+// server refuses shows the server's message there instead.
+TEST_F(AggregationPipelineWindowCommandsTest, ExplainShowsTheServersPlanOrItsRefusal)
+{
+    const struct {
+        const char *name;
+        const char *script;
+        QStringList shown;
+    } cases[] = {
+        {"a pipeline the server runs", OpenOrders,
+         {QStringLiteral("COLLSCAN"), QStringLiteral("shop.orders"), QStringLiteral("\"$match\"")}},
+        {"an operator the server does not know", "db.orders.aggregate([{$nowhere: {}}])",
+         {QStringLiteral("$nowhere")}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TAggregationPipelineMONGODBForm *window = openWindow(c.script);
+        EXPECT_FALSE(window->PageControl()->isTabVisible(window->PageControl()->indexOf(window->MessageTab())));
+        ASSERT_TRUE(window->acExplain->isEnabled());
+        window->acExplain->trigger();
+        ASSERT_TRUE(idle(window));
+        EXPECT_EQ(window->PageControl()->currentWidget(), window->MessageTab());
+        const QString shown = window->MessageMemo()->toPlainText();
+        for (const QString &text : c.shown)
+            EXPECT_TRUE(shown.contains(text)) << text.toStdString() << " in " << shown.toStdString();
+        EXPECT_FALSE(window->acStop->isEnabled());
+    }
+}
+
+// Stop ends the wait for a slow server at once; a window closed while it
+// waits lets its worker finish without touching it.
+TEST_F(AggregationPipelineWindowCommandsTest, StopEndsAnExplainAndAClosedWindowLetsItsWorkerGo)
+{
+    constexpr int Delay = 1500;
+    TAggregationPipelineMONGODBForm *window = openWindow();
+    QPointer<TAggregationPipelineMONGODBForm> closed = openWindow();
+    mongo.setReplyDelay(std::chrono::milliseconds(Delay));
+    QElapsedTimer timer;
+    timer.start();
+    window->acExplain->trigger();
+    ASSERT_TRUE(window->acStop->isEnabled());
+    EXPECT_FALSE(window->acRun->isEnabled());
+    window->acStop->trigger();
+    ASSERT_TRUE(idle(window));
+    EXPECT_LT(timer.elapsed(), Delay);
+    EXPECT_TRUE(window->MessageMemo()->toPlainText().contains(QStringLiteral("cancelled")));
+
+    closed->acExplain->trigger();
+    delete closed.data();
+    QApplication::processEvents();
+    EXPECT_FALSE(closed);
+    // Both server answers come after the windows stopped waiting.
+    ASSERT_TRUE(waitUntil([&] { return timer.elapsed() > 2 * Delay + 200; }));
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    mongo.setReplyDelay(std::chrono::milliseconds(0));
+}
+
+// The file changed on the server: the bar offers a reload, which asks
+// first only when the window holds unsaved changes.
+TEST_F(AggregationPipelineWindowCommandsTest, TheModifiedOnServerBarReloadsAfterAskingAboutUnsavedChanges)
+{
+    struct Case {
+        const char *what;
+        bool modified;
+        int answer;
+        bool asked, hidden;
+    };
+    const Case cases[] = {
+        {"unchanged: no question", false, 2, false, true},
+        {"changed, cancelled", true, 2, true, false},
+        {"changed, confirmed", true, 1, true, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        TAggregationPipelineMONGODBForm *window = openWindow(c.modified ? OpenOrders : nullptr);
+        ASSERT_TRUE(waitUntil([&] { return window->CanClose() == !c.modified; }));
+        EXPECT_FALSE(window->ReloadBar()->isVisible());
+        NotificationCenter->postNotification(QStringLiteral("ZelmoraCloudFileUpdated"),
+                                             facade.obtainFormServiceCMFormRef(window->FCSFormHandle), nullptr);
+        ASSERT_TRUE(waitUntil([&] { return window->ReloadBar()->isVisible(); }));
+        int asked = 0;
+        const ModalDialogHook old = SetModalDialogHook([&](QDialog &) {
+            ++asked;
+            return c.answer;
+        });
+        window->NotificationBarReloadClick();
+        SetModalDialogHook(old);
+        EXPECT_EQ(asked, c.asked ? 1 : 0);
+        EXPECT_EQ(window->ReloadBar()->isVisible(), !c.hidden);
+        EXPECT_EQ(window->CanClose(), c.hidden);
+    }
+}
+
+// Code Snippet shows the snippet panel beside the stage editor, whose
+// snippets it inserts, and keeps the choice for the next start; the
+// data source's pipeline node has no panel.
+TEST_F(AggregationPipelineWindowCommandsTest, CodeSnippetTogglesThePanelAndKeepsTheChoice)
+{
+    const bool before = ZelmoraOptions.ShowSnippet;
+    ZelmoraOptions.ShowSnippet = false;
+    TAggregationPipelineMONGODBForm *window = openWindow(nullptr);
+    TAggregationPipelineDesignFrame *frame = window->PipelineDesignFrame();
+    EXPECT_FALSE(frame->PanelSnippet()->isVisible());
+    EXPECT_EQ(static_cast<TEEMemo *>(frame->SnippetManagerFrame()->SnippetMemo()), frame->ScriptEditorMemo());
+    const auto stored = [] {
+        zplatform::SettingsKey key;
+        return key.openReadOnly(zplatform::SettingsRoot::CurrentUser,
+                                QStringLiteral("Software\\Brevandt\\ZelmoraPlotforge"))
+                   ? key.readDWord(QStringLiteral("ShowSnippet"))
+                   : std::nullopt;
+    };
+    for (const bool shown : {true, false}) {
+        SCOPED_TRACE(shown);
+        window->acCodeSnippet->trigger();
+        EXPECT_EQ(frame->PanelSnippet()->isVisible(), shown);
+        EXPECT_EQ(window->acCodeSnippet->isChecked(), shown);
+        EXPECT_EQ(ZelmoraOptions.ShowSnippet, shown);
+        EXPECT_EQ(stored(), std::optional<quint32>(shown ? 1 : 0));
+    }
+
+    ZelmoraOptions.ShowSnippet = true;
+    TAggregationPipelineMONGODBForm *embedded = openWindow(nullptr);
+    embedded->HidePanelSnippet();
+    EXPECT_FALSE(embedded->PipelineDesignFrame()->PanelSnippet()->isVisible());
+    EXPECT_FALSE(embedded->acCodeSnippet->isVisible());
+    ZelmoraOptions.ShowSnippet = before;
 }

@@ -500,6 +500,44 @@ std::string MongoStandIn::reply(const std::string &commandBytes)
         }
         return cursorReply(database, "$cmd.listCollections", std::move(names), 0);
     }
+    if (name == "explain") {
+        // How an aggregate would run: the stand-in scans the collection, and
+        // says so once the pipeline has been checked.
+        const std::string inner = subDocument(&command, "explain");
+        bson_t explained;
+        if (inner.empty() ||
+            !bson_init_static(&explained, reinterpret_cast<const uint8_t *>(inner.data()), inner.size()))
+            return failure("explain needs the command to explain", 2, "BadValue");
+        bson_iter_t first;
+        if (!bson_iter_init(&first, &explained) || !bson_iter_next(&first) ||
+            std::string(bson_iter_key(&first)) != "aggregate")
+            return failure("the stand-in explains aggregate commands only", 2, "BadValue");
+        const std::string collection = textField(&explained, "aggregate");
+        Documents documents;
+        {
+            std::lock_guard lock(m_lock);
+            documents = m_collections[database][collection];
+        }
+        Documents output;
+        std::string error;
+        if (!evaluatePipeline(documents, subDocument(&explained, "pipeline"), output, error))
+            return failure(error, 40324, "Location40324");
+        if (!waitDelay())
+            return failure("the server is shutting down", 91, "ShutdownInProgress");
+        bson_t answer = BSON_INITIALIZER, planner, plan;
+        BSON_APPEND_UTF8(&answer, "explainVersion", "1");
+        BSON_APPEND_DOCUMENT_BEGIN(&answer, "queryPlanner", &planner);
+        BSON_APPEND_UTF8(&planner, "namespace", (database + "." + collection).c_str());
+        BSON_APPEND_DOCUMENT_BEGIN(&planner, "winningPlan", &plan);
+        BSON_APPEND_UTF8(&plan, "stage", "COLLSCAN");
+        bson_append_document_end(&planner, &plan);
+        bson_append_document_end(&answer, &planner);
+        BSON_APPEND_DOCUMENT(&answer, "command", &explained);
+        BSON_APPEND_DOUBLE(&answer, "ok", 1.0);
+        std::string bytes = bsonBytes(&answer);
+        bson_destroy(&answer);
+        return bytes;
+    }
     if (name == "find" || name == "aggregate") {
         const std::string collection = textField(&command, name.c_str());
         Documents documents;

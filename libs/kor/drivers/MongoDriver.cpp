@@ -873,6 +873,36 @@ QueryResult MongoConnection::aggregate(const std::string &database, const std::s
     return result;
 }
 
+Status MongoConnection::explainAggregate(const std::string &database, const std::string &collection,
+                                         const std::string &pipeline, std::string &explained)
+{
+    explained.clear();
+    if (!m_client)
+        return Status::failure("MongoDB: the connection is closed.");
+    Status status;
+    Bson stages = parsedValue(pipeline, "pipeline", true, status);
+    if (!stages)
+        return status;
+    // The names are bound as values of the command, never spliced into it.
+    Bson command(bson_new());
+    bson_t inner, cursor;
+    BSON_APPEND_DOCUMENT_BEGIN(command.get(), "explain", &inner);
+    BSON_APPEND_UTF8(&inner, "aggregate", collection.c_str());
+    BSON_APPEND_ARRAY(&inner, "pipeline", stages.get());
+    BSON_APPEND_DOCUMENT_BEGIN(&inner, "cursor", &cursor);
+    bson_append_document_end(&inner, &cursor);
+    bson_append_document_end(command.get(), &inner);
+    BSON_APPEND_UTF8(command.get(), "verbosity", "queryPlanner");
+    bson_t answer;
+    bson_error_t error;
+    const bool ok =
+        mongoc_client_command_simple(m_client, database.c_str(), command.get(), nullptr, &answer, &error);
+    if (ok)
+        explained = relaxedJson(&answer);
+    bson_destroy(&answer);
+    return ok ? Status::success() : failureOf(error);
+}
+
 QueryResult MongoConnection::findPage(const std::string &database, const std::string &collection,
                                       const std::string &filter, const std::string &sort, std::int64_t skip,
                                       std::int64_t limit)

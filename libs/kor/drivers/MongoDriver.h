@@ -140,6 +140,11 @@ public:
     QueryResult aggregate(const std::string &database, const std::string &collection, const std::string &pipeline,
                           std::uint64_t maxDocuments = 0);
 
+    // How the server would run pipeline (a JSON array of stage documents,
+    // read as data) over collection: its explain reply, as relaxed JSON.
+    Status explainAggregate(const std::string &database, const std::string &collection, const std::string &pipeline,
+                            std::string &explained);
+
     // The documents of collection that pass filter (a JSON document; empty
     // for all), at most maxDocuments (0 for all), as plain values.
     Status documents(const std::string &database, const std::string &collection, const std::string &filter,

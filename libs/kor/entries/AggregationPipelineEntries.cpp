@@ -139,18 +139,43 @@ extern "C" void kor_aggregationPipelineFormDeleteStage(void *context, void *form
     withPipeline(context, formService, [&](AggregationPipelineForm &p) { p.deleteStage(stageIndex); });
 }
 
+namespace {
+
+// The database the service works under now, and the collection the
+// pipeline names (or, before it names one, the saved pipeline's).
+void takeSource(void *context, void *formService, AggregationPipelineForm &p)
+{
+    korlib::pipeline::Source source = sourceOf(korlib::forms::services::find(context, formService));
+    if (const std::string collection = p.collection(); !collection.empty())
+        source.collection = collection;
+    p.setSource(std::move(source));
+}
+
+} // namespace
+
 extern "C" void kor_aggregationPipelineFormPreview(void *context, void *formService, ZBool refreshSource,
                                                    std::int32_t upToStage)
 {
     withPipeline(context, formService, [&](AggregationPipelineForm &p) {
-        // The database the service works under now, and the collection the
-        // pipeline names (or, before it names one, the saved pipeline's).
-        korlib::pipeline::Source source = sourceOf(korlib::forms::services::find(context, formService));
-        if (const std::string collection = p.collection(); !collection.empty())
-            source.collection = collection;
-        p.setSource(std::move(source));
+        takeSource(context, formService, p);
         p.preview(refreshSource != 0, upToStage);
     });
+}
+
+extern "C" ZBool kor_aggregationPipelineFormExplain(void *context, void *formService, char **explained, char **error)
+{
+    std::string reply, why = "The pipeline window has no pipeline.";
+    bool ok = false;
+    withPipeline(context, formService, [&](AggregationPipelineForm &p) {
+        why.clear();
+        takeSource(context, formService, p);
+        ok = p.explain(reply, why);
+    });
+    if (explained)
+        *explained = korlib::handOutText(reply);
+    if (error)
+        *error = korlib::handOutText(why);
+    return ok ? 1 : 0;
 }
 
 extern "C" void kor_aggregationPipelineFormPreviewStop(void *context, void *formService)

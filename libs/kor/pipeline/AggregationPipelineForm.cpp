@@ -307,6 +307,8 @@ struct AggregationPipelineForm::Run {
     std::mutex lock;
     std::condition_variable changed;
     std::vector<drivers::QueryResult> results; // one per step done
+    bool explain = false;  // the steps ask how the server runs them
+    std::string explained; // the reply of the last step explained
     bool finished = false;
     bool stopped = false;
     drivers::DriverConnection *connection = nullptr; // while the thread uses it
@@ -331,9 +333,15 @@ struct AggregationPipelineForm::Run {
                 result.status = status;
             else if (step.pipeline.empty())
                 result.status = drivers::Status::failure(step.message);
-            else if (!stopped)
-                result = mongo->aggregate(database, collection, step.pipeline, PreviewLimit);
+            std::string reply;
+            if (mongo && !step.pipeline.empty() && !stopped) {
+                if (explain)
+                    result.status = mongo->explainAggregate(database, collection, step.pipeline, reply);
+                else
+                    result = mongo->aggregate(database, collection, step.pipeline, PreviewLimit);
+            }
             std::lock_guard guard(lock);
+            explained = std::move(reply);
             if (stopped)
                 break;
             const bool failed = !result.status;
@@ -874,6 +882,46 @@ void AggregationPipelineForm::preview(bool refreshSource, std::int32_t upToStage
         m_run.reset();
     }
     post(PreviewCompleted);
+}
+
+bool AggregationPipelineForm::explain(std::string &explained, std::string &error)
+{
+    explained.clear();
+    std::optional<std::string> pipeline = pipelineJson(error);
+    if (!pipeline)
+        return false;
+    auto run = std::make_shared<Run>();
+    {
+        std::lock_guard guard(m_lock);
+        if (m_run) {
+            error = "A preview of the pipeline is running.";
+            return false;
+        }
+        run->open = m_source.open;
+        run->database = m_source.database;
+        run->collection = m_source.collection;
+        run->explain = true;
+        run->steps.push_back({OutputNode, std::move(*pipeline), {}});
+        m_run = run;
+    }
+    std::thread([run] { run->work(); }).detach();
+    bool ok = false;
+    {
+        std::unique_lock wait(run->lock);
+        run->changed.wait(wait, [&] { return run->stopped || run->finished; });
+        if (run->stopped) {
+            error = drivers::MongoConnection::CancelledMessage;
+        } else if (run->results.empty() || !run->results.front().status) {
+            error = run->results.empty() ? std::string(drivers::MongoConnection::CancelledMessage)
+                                         : run->results.front().status.message;
+        } else {
+            explained = run->explained;
+            ok = true;
+        }
+    }
+    std::lock_guard guard(m_lock);
+    m_run.reset();
+    return ok;
 }
 
 void AggregationPipelineForm::stop()

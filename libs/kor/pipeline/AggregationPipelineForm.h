@@ -180,6 +180,11 @@ public:
     // --- Previews ---------------------------------------------------------------
     // upToStage: a stage index, or -2 for the whole pipeline and its output.
     void preview(bool refreshSource, std::int32_t upToStage);
+    // How the server would run the enabled stages over the whole
+    // collection: its explain reply as JSON. Runs like preview(): on the
+    // caller's thread until the reply comes or stop() is called; false with
+    // the reason otherwise (also while a preview runs).
+    bool explain(std::string &explained, std::string &error);
     void stop();
     // -1: the source sample. Nil when there is none.
     void *stagePreviewDataset(std::int32_t index) const;

@@ -78,6 +78,43 @@ void markChanged(Node *node)
         node->changed = true;
 }
 
+int columnNamed(const ResultStore &store, const std::string &name)
+{
+    for (int c = 0; c < store.columnCount(); ++c)
+        if (store.column(c).displayName == name)
+            return c;
+    return -1;
+}
+
+// The column of a field that no document of the result has yet, made for
+// it; -1 when no document can take the name (the server would read it as
+// an operator or a path) or the result cannot be edited.
+int newFieldColumn(DatasetObject &dataset, const std::string &name)
+{
+    const ResultStore &store = dataset.store();
+    if (name.empty() || name.front() == '$' || name.find('.') != std::string::npos ||
+        name.find('\0') != std::string::npos || !store.editable())
+        return -1;
+    ResultColumn made;
+    made.name = name;
+    made.displayName = name;
+    made.fieldType = FieldType::String;
+    made.editable = true;
+    dataset.replaceStore(store.withColumn(std::move(made)));
+    return dataset.store().columnCount() - 1;
+}
+
+// The column of the field name in a document's row (own is the column the
+// node was read from, or -1); -1 when another field of the document has
+// the name or no document can take it.
+int fieldColumn(DatasetObject &dataset, std::int32_t row, const std::string &name, int own)
+{
+    const ResultStore &store = dataset.store();
+    if (const int column = columnNamed(store, name); column >= 0)
+        return column == own || !store.exists(row, column) ? column : -1;
+    return newFieldColumn(dataset, name);
+}
+
 std::unique_ptr<Node> fromJson(const json::Value &value, std::string key, Node *parent)
 {
     auto node = std::make_unique<Node>();
@@ -442,35 +479,37 @@ bool save(const void *dataset, std::int32_t row, void *tree, void **errorNode)
     const auto held = registry().trees.find(tree);
     if (!found || held == registry().trees.end())
         return false;
-    ResultStore &store = found->store();
     Node &root = *held->second->root;
     // A document loses a field whose node went or was renamed; the columns
     // of any other row cannot go.
-    const bool documents = store.connType() == ccMONGODB;
+    const bool documents = found->store().connType() == ccMONGODB;
     CellView absent = CellView::null();
     absent.kind = CellKind::Absent;
     if (!root.dropped.empty() && !documents)
         return false;
     for (int column : root.dropped)
-        if (!store.updateCell(row, column, absent))
+        if (!found->store().updateCell(row, column, absent))
             return false;
     root.dropped.clear();
+    const auto refuse = [&](Node &child) {
+        // A refused name goes: the node shows the field's stored name again.
+        if (child.column >= 0)
+            child.key = found->store().column(child.column).displayName;
+        if (errorNode)
+            *errorNode = &child;
+        return false;
+    };
     for (const auto &child : root.children) {
         if (!child->changed)
             continue;
-        int column = -1;
-        for (int c = 0; c < store.columnCount() && column < 0; ++c)
-            if (store.column(c).displayName == child->key)
-                column = c;
+        const int column = documents ? fieldColumn(*found, row, child->key, child->column)
+                                     : columnNamed(found->store(), child->key);
+        if (column < 0)
+            return refuse(*child);
+        ResultStore &store = found->store();
         if (child->column >= 0 && column != child->column) {
-            if (!documents || column < 0 || !store.updateCell(row, child->column, absent)) {
-                // The refused name goes: the node shows the field's stored
-                // name again.
-                child->key = store.column(child->column).displayName;
-                if (errorNode)
-                    *errorNode = child.get();
-                return false;
-            }
+            if (!documents || !store.updateCell(row, child->column, absent))
+                return refuse(*child);
             child->column = column;
         }
         CellValue value;
@@ -490,11 +529,16 @@ bool save(const void *dataset, std::int32_t row, void *tree, void **errorNode)
             value.bytes = child->value;
             break;
         }
-        if (column < 0 || !store.updateCell(row, column, value.view())) {
+        if (!store.updateCell(row, column, value.view())) {
             if (errorNode)
                 *errorNode = child.get();
             return false;
         }
+        child->column = column;
+        // The value is posted as the kind the node holds, also in a field
+        // that another document keeps as another kind.
+        if (documents)
+            store.setValueType(row, column, child->type);
         child->changed = false;
     }
     return true;
@@ -507,20 +551,20 @@ bool writeDocument(const void *dataset, std::int32_t row, std::string_view text,
         error = "The data is no longer there.";
         return false;
     }
-    ResultStore &store = found->store();
     const std::optional<json::Value> document = json::parse(text);
     if (!document || document->type != json::Value::Type::Object) {
         error = "The text is not one document: write it as a JSON object, { \"field\": value, ... }.";
         return false;
     }
-    // Every member must have its column before anything changes.
+    // Every member must have its column before anything changes; a
+    // document's new member gets one.
+    const bool documents = found->store().connType() == ccMONGODB;
     std::vector<std::pair<int, CellValue>> cells;
     std::vector<std::pair<int, TCMDatasetValueType>> types;
     for (std::size_t i = 0; i < document->keys.size(); ++i) {
-        int column = -1;
-        for (int c = 0; c < store.columnCount() && column < 0; ++c)
-            if (store.column(c).displayName == document->keys[i])
-                column = c;
+        int column = columnNamed(found->store(), document->keys[i]);
+        if (column < 0 && documents)
+            column = newFieldColumn(*found, document->keys[i]);
         if (column < 0) {
             error = "The data has no field \"" + document->keys[i] + "\" to hold that member.";
             return false;
@@ -549,6 +593,7 @@ bool writeDocument(const void *dataset, std::int32_t row, std::string_view text,
                                    : member.type == json::Value::Type::Array ? ValueType::Array
                                                                              : ValueType::Default);
     }
+    ResultStore &store = found->store();
     const bool adding = row < 0;
     if (adding) {
         row = store.appendEmptyRow();

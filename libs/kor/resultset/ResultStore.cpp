@@ -273,6 +273,45 @@ void ResultStore::setEditTarget(EditTarget target)
     m_editTarget = std::move(target);
 }
 
+std::shared_ptr<ResultStore> ResultStore::withColumn(ResultColumn column) const
+{
+    std::lock_guard locker(m_lock);
+    std::vector<ResultColumn> columns = m_columns;
+    columns.push_back(std::move(column));
+    auto made = std::make_shared<ResultStore>(std::move(columns), m_connType, m_codePage);
+    // The copy is not handed out yet: nobody else reads it.
+    made->m_editTarget = m_editTarget;
+    made->m_cellNotes = m_cellNotes;
+    made->m_valueTypes = m_valueTypes; // cells keep their row and column
+    made->m_nextPendingId = m_nextPendingId;
+    made->m_rows.reserve(m_rows.size());
+    const CellView absent{CellKind::Absent, 0, 0, {}};
+    std::vector<CellView> cells(made->m_columns.size(), absent);
+    for (const RowSlot &slot : m_rows) {
+        RowSlot copied;
+        copied.pending = slot.pending;
+        if (slot.record.valid()) {
+            for (int c = 0; c < columnCount(); ++c)
+                cells[std::size_t(c)] = recordCell(slot.record, c);
+            copied.record = made->writeRecord(cells);
+        }
+        made->m_rows.push_back(copied);
+    }
+    for (const auto &[id, pending] : m_pending) {
+        Pending copied;
+        copied.status = pending.status;
+        copied.error = pending.error;
+        copied.changed.assign(made->m_columns.size(), Location{});
+        for (std::size_t c = 0; c < pending.changed.size(); ++c)
+            if (pending.changed[c].valid()) {
+                const CellView value = recordCell(pending.changed[c], 0);
+                copied.changed[c] = made->writeRecord(std::span<const CellView>(&value, 1));
+            }
+        made->m_pending.emplace(id, std::move(copied));
+    }
+    return made;
+}
+
 std::optional<EditTarget> ResultStore::editTarget() const
 {
     std::lock_guard locker(m_lock);

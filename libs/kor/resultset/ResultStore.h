@@ -124,6 +124,11 @@ public:
     void setColumn(int index, ResultColumn column);
     // Where edits go; columns keep their own editable flags.
     void setEditTarget(EditTarget target);
+    // A copy of this store with column appended, absent in every row, and
+    // with every row's cached changes, row states, errors and value types
+    // as they are here: a document that gains a field no other document of
+    // the result has gets its column this way.
+    std::shared_ptr<ResultStore> withColumn(ResultColumn column) const;
 
     // --- Shape --------------------------------------------------------------
     std::uint32_t connType() const { return m_connType; }
