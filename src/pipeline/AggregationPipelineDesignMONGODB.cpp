@@ -128,7 +128,7 @@ TAggregationPipelineMONGODBForm::TAggregationPipelineMONGODBForm(QWidget *AOwner
     meMsg->setFrameShape(QFrame::NoFrame);
     meMsg->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     messageLayout->addWidget(meMsg);
-    PageControl1->setTabVisible(PageControl1->addTab(tsMessage, Localization::rsAPMessageTab), false);
+    PageControl1->setTabVisible(PageControl1->addTab(tsMessage, Localization::rsDEHistMessage), false);
 
     FNotificationBar = CreateNotificationBarWithButton(
         this, [this] { NotificationBarReloadClick(); }, [this] { FNotificationBar->hide(); });

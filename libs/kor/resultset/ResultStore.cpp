@@ -302,6 +302,9 @@ std::shared_ptr<ResultStore> ResultStore::withColumn(ResultColumn column) const
         copied.status = pending.status;
         copied.error = pending.error;
         copied.changed.assign(made->m_columns.size(), Location{});
+        // A change keeps the value type it was written with.
+        copied.types = pending.types;
+        copied.types.resize(made->m_columns.size());
         for (std::size_t c = 0; c < pending.changed.size(); ++c)
             if (pending.changed[c].valid()) {
                 const CellView value = recordCell(pending.changed[c], 0);
