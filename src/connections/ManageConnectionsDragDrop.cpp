@@ -196,12 +196,7 @@ void TManageConnectionsForm::CopyServer(void *AServerHandle, void *ATargetHandle
     if (!source || !target)
         return;
     const QString name = source->text(0);
-    QString question = Localization::rsMCCopyQuestion;
-    const int first = question.indexOf(QLatin1String("%s"));
-    question.replace(first, 2, name);
-    const int second = question.indexOf(QLatin1String("%s"), first + name.size());
-    if (second >= 0)
-        question.replace(second, 2, target->text(0));
+    const QString question = FormatUIText(Localization::rsMCCopyQuestion, {name, target->text(0)});
     bool includeSubobjects = true;
     if (AskWithCheckBox(question, Localization::rsOK, Localization::rsMCCopyIncludeSubobjects, includeSubobjects,
                         false) != mrOk)

@@ -69,11 +69,6 @@ QWidget *panel(QWidget *parent, const char *name)
 
 namespace dashboarddesign {
 
-QString FormatText(const QString &format, std::initializer_list<QString> values)
-{
-    return FormatUIText(format, QStringList(values));
-}
-
 void *ReadDashboardInterface(void *Dashboard, qint32 Property)
 {
     if (!CoreFacade || !Dashboard || !kor::objectReadInterface)

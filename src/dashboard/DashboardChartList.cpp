@@ -279,7 +279,7 @@ QString TChartsDashboardDesignForm::ChartListObtainNoItemMsg() const
         CoreFacade->chartsWorkspaceFormObtainNumberOfCharts(FWorkspaceDesignFormHandle) != 0)
         return Localization::rsNoMatchesWereFound;
     return Localization::rsYouHavenTCreatedAnyChartsYet + QStringLiteral("\r\n") +
-           FormatText(Localization::rsClickSInTheToolbarToGetStarted, {Localization::rsNewChartCaption});
+           FormatUIText(Localization::rsClickSInTheToolbarToGetStarted, {Localization::rsNewChartCaption});
 }
 
 void TChartsDashboardDesignForm::ChartListInitCollectionItem(TZelmoraCollectionItem *item, int, int index)

@@ -24,9 +24,6 @@ inline constexpr qint32 DashboardLastRefreshTime = 9;
 inline constexpr qint32 DashboardPropertyControl = 13;
 inline constexpr qint32 DashboardIntervalRefreshConfig = 14;
 
-// Each "%s" of the format takes the next value, in order.
-QString FormatText(const QString &format, std::initializer_list<QString> values);
-
 // An interface property of a dashboard, read inside an access bracket; nil
 // without the core library.
 void *ReadDashboardInterface(void *Dashboard, qint32 Property);

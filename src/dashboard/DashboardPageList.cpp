@@ -308,7 +308,7 @@ void TChartsDashboardDesignForm::UpdatePageStatus()
         FPageStatusLabel->setText(Localization::rsNoPages);
     else
         FPageStatusLabel->setText(
-            FormatText(Localization::rsPageSOfS, {QString::number(FCurrentPageIndex + 1), QString::number(count)}));
+            FormatUIText(Localization::rsPageSOfS, {QString::number(FCurrentPageIndex + 1), QString::number(count)}));
 }
 
 void TChartsDashboardDesignForm::UpdatePageStatusAndProperties()
@@ -321,8 +321,8 @@ void TChartsDashboardDesignForm::UpdatePageStatusAndProperties()
 
 void TChartsDashboardDesignForm::UpdateObjectListTitle()
 {
-    laObjectListTitle->setText(Localization::rsObjects + QStringLiteral(" (") +
-                               FormatText(Localization::rsPageS, {QString::number(FCurrentPageIndex + 1)}) + QStringLiteral(")"));
+    const QString page = FormatUIText(Localization::rsPageS, {QString::number(FCurrentPageIndex + 1)});
+    laObjectListTitle->setText(Localization::rsObjects + QStringLiteral(" (") + page + QStringLiteral(")"));
     // The object list follows the page shown.
     UpdateObjectListPage();
 }

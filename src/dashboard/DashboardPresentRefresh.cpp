@@ -153,13 +153,13 @@ QString TChartsDashboardDesignForm::IntervalText(TCMChartsIntervalRefreshType Ty
                                                  TCMChartsIntervalRefreshTimeUnit CustomUnit)
 {
     auto counted = [CustomValue](const QString &one, const QString &many) {
-        return CustomValue < 2 ? one : FormatText(many, {QString::number(CustomValue)});
+        return CustomValue < 2 ? one : FormatUIText(many, {QString::number(CustomValue)});
     };
     switch (Type) {
     case ChartsIntervalRefreshTypeMin1: return Localization::rsEveryOneMinute;
-    case ChartsIntervalRefreshTypeMins5: return FormatText(Localization::rsEveryMinutes, {QStringLiteral("5")});
-    case ChartsIntervalRefreshTypeMins15: return FormatText(Localization::rsEveryMinutes, {QStringLiteral("15")});
-    case ChartsIntervalRefreshTypeMins30: return FormatText(Localization::rsEveryMinutes, {QStringLiteral("30")});
+    case ChartsIntervalRefreshTypeMins5: return FormatUIText(Localization::rsEveryMinutes, {QStringLiteral("5")});
+    case ChartsIntervalRefreshTypeMins15: return FormatUIText(Localization::rsEveryMinutes, {QStringLiteral("15")});
+    case ChartsIntervalRefreshTypeMins30: return FormatUIText(Localization::rsEveryMinutes, {QStringLiteral("30")});
     case ChartsIntervalRefreshTypeHour1: return Localization::rsEveryOneHour;
     case ChartsIntervalRefreshTypeCustom:
         switch (CustomUnit) {

@@ -15,14 +15,10 @@ namespace {
 // Fills the %s places of a status text in order.
 QString statusText(const QString &format, std::initializer_list<qint64> numbers)
 {
-    QString text = format;
-    for (qint64 number : numbers) {
-        const int at = text.indexOf(QLatin1String("%s"));
-        if (at < 0)
-            break;
-        text.replace(at, 2, QString::number(number));
-    }
-    return text;
+    QStringList values;
+    for (qint64 number : numbers)
+        values.append(QString::number(number));
+    return FormatUIText(format, values);
 }
 
 } // namespace

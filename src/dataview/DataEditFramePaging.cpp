@@ -323,8 +323,7 @@ void TDataEditFrame::GoToRecord()
         }
     }
     const int count = dataset->RecordCount();
-    prompt.replace(prompt.indexOf(QLatin1String("%s")), 2, QStringLiteral("1"));
-    prompt.replace(prompt.indexOf(QLatin1String("%s")), 2, QString::number(count));
+    prompt = FormatUIText(prompt, {QStringLiteral("1"), QString::number(count)});
     QString value = QString::number(dataset->RecNo());
     for (;;) {
         if (InputText(title, prompt, value) != 1)

@@ -692,12 +692,8 @@ void TAggregationPipelineDesignFrame::RefreshRecordLabel(TSide &side)
     if (!dataset)
         return;
     const qint64 count = dataset->RecordCount();
-    // "Document %s of %s": the placeholders are filled in turn.
-    QString position = Localization::rsAPDocumentOf;
-    for (const QString &value : {QString::number(dataset->RecNo()), QString::number(count)}) {
-        if (const qsizetype at = position.indexOf(QStringLiteral("%s")); at >= 0)
-            position.replace(at, 2, value);
-    }
+    const QString position = FormatUIText(Localization::rsAPDocumentOf,
+                                                        {QString::number(dataset->RecNo()), QString::number(count)});
     side.Record->setText(count == 0 ? QString(Localization::rsAPNoDocuments) : position);
 }
 

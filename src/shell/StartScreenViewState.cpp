@@ -192,14 +192,13 @@ void TStartupScreenFrame::UpdateStatusBar()
             text = countText(group ? Localization::rsStartItemsFoundInGroup : Localization::rsStartItemsFound, n);
     } else if (dynamic_cast<TCMCloud *>(base)) {
         const qsizetype projects = FProjectList ? FProjectList->size() : 0;
-        text = Localization::rsStartCountObjects;
-        text.replace(text.indexOf(QLatin1String("%s")), 2, QString::number(projects));
-        text.replace(text.indexOf(QLatin1String("%s")), 2,
-                     projects == 1 ? Localization::rsProject : Localization::rsStartProjects);
+        text = FormatUIText(
+            Localization::rsStartCountObjects,
+            {QString::number(projects), projects == 1 ? Localization::rsProject : Localization::rsStartProjects});
     } else {
-        text = group ? Localization::rsStartCountObjectsInGroup : Localization::rsStartCountObjects;
-        text.replace(text.indexOf(QLatin1String("%s")), 2, QString::number(FObjectCount));
-        text.replace(text.indexOf(QLatin1String("%s")), 2, FObjectCaption);
+        text = FormatUIText(group ? Localization::rsStartCountObjectsInGroup
+                                                : Localization::rsStartCountObjects,
+                                          {QString::number(FObjectCount), FObjectCaption});
     }
     laStatus->setText(text);
 }
