@@ -485,12 +485,12 @@ void TDataEditFrame::PasteIntoDataset()
                 const QString text = value.value_or(QStringLiteral("(NULL)"));
                 // A field the copied document lacks writes nothing.
                 if (kind != TZelmoraGrid::GridCopyAbsentKind) {
-                    if (kind && value && NGrid->ValidCharsAndAllowSetValueForCUMultiEditFields(*value, false))
-                        NGrid->UpdateSelectedCellsWithValueType(*value, TCMDatasetValueType(*kind));
-                    else if (NGrid->ValidCharsAndAllowSetValueForCUMultiEditFields(text, false))
-                        NGrid->UpdateSelectedCellsForCUMultiEdit(text, false, false);
-                    else
+                    if (!NGrid->ValidCharsAndAllowSetValueForCUMultiEditFields(text, false))
                         QApplication::beep();
+                    else if (kind && value)
+                        NGrid->UpdateSelectedCellsWithValueType(*value, TCMDatasetValueType(*kind));
+                    else
+                        NGrid->UpdateSelectedCellsForCUMultiEdit(text, false, false);
                 }
             }
         } else {

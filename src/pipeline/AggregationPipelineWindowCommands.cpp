@@ -235,7 +235,7 @@ void TAggregationPipelineMONGODBForm::CodeSnippetExecute(bool shown)
     // The choice holds for every window from now on, and for the next start.
     ZelmoraOptions.ShowSnippet = shown;
     zplatform::SettingsKey key;
-    if (key.open(zplatform::SettingsRoot::CurrentUser, QStringLiteral("Software\\Brevandt\\ZelmoraPlotforge"), true))
+    if (key.open(zplatform::SettingsRoot::CurrentUser, QLatin1String(OptionsKeyPath), true))
         key.writeDWord(QStringLiteral("ShowSnippet"), shown ? 1 : 0);
     ApplySnippetPanel();
 }

@@ -860,8 +860,6 @@ void TAIAssistantQueryDesignForm_TableView::UserInfoChanged(TAIAssistantQueryUse
 
 QString TAIAssistantQueryDesignForm_TableView::GetRequestSuggestionTitle() { return Localization::rsAIFillSuggestionTitle; }
 
-// The core library offers no suggestions for table fills yet: both lists
-// stay empty and no suggestion shows.
 void TAIAssistantQueryDesignForm_TableView::GetRequestSuggestionCaptions(QStringList &AStrings)
 {
     ObtainRequestSuggestionList(MiscAIAssistantQueryRequestSuggestion, false, AStrings);

@@ -115,8 +115,6 @@ QString TAIAssistantQueryDesignForm_GeneralDesign::GetRequestSuggestionTitle()
     return Localization::rsAIFillSuggestionTitle;
 }
 
-// The core library offers no suggestions for designers yet: both lists stay
-// empty and no suggestion shows.
 // The core library offers other suggestions for an object never saved.
 void TAIAssistantQueryDesignForm_GeneralDesign::GetRequestSuggestionCaptions(QStringList &AStrings)
 {
