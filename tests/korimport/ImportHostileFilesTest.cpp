@@ -8,9 +8,9 @@
 #include <shapefil.h>
 #include <zlib.h>
 
-#include <QElapsedTimer>
 #include <QFile>
 
+#include <ctime>
 #include <fstream>
 #include <random>
 
@@ -156,6 +156,15 @@ double statusMegabytes(const char *name)
     return 0;
 }
 
+// The processor time this process has spent, in seconds, over all its
+// threads.
+double processorSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
 class ImportHostileFilesTest : public SqliteImportFormTest {
 protected:
     // A dBase table of two records whose header then claims records.
@@ -181,6 +190,8 @@ protected:
         std::size_t fields = 0;
         std::size_t rows = 0;
         Rows preview; // the first sheet's preview rows
+        // The processor time the process spent on it: a machine busy with
+        // other work slows the clock on the wall, not this.
         double seconds = 0;
         // How far the memory in use rose above what it was before.
         double megabytes = 0;
@@ -196,8 +207,7 @@ protected:
         // The peak of the memory in use starts again from what is in use now.
         std::ofstream("/proc/self/clear_refs") << "5";
         const double before = statusMegabytes("VmRSS:");
-        QElapsedTimer clock;
-        clock.start();
+        const double startedAt = processorSeconds();
         void *source = nullptr;
         if (facade.importFormInsertSourceWithTableMapping(service, nullptr, path, source) && !mappings().empty()) {
             void *accessor = facade.beginReadWriteAccess(mappings()[0]);
@@ -211,7 +221,7 @@ protected:
                 }
             }
         }
-        outcome.seconds = double(clock.elapsed()) / 1000;
+        outcome.seconds = processorSeconds() - startedAt;
         outcome.megabytes = statusMegabytes("VmHWM:") - before;
         outcome.messages = popupText();
         return outcome;
