@@ -16,6 +16,7 @@ QString pathOf(TMakerPage page)
     case TMakerPage::Feedback: return QStringLiteral("/feedback-survey");
     case TMakerPage::UsageDataTerms: return QStringLiteral("/zelmorastat/ZelmoraStatLearnMore.rtf");
     case TMakerPage::WebService: return QStringLiteral("/api/v1/instance");
+    case TMakerPage::ProductPage: return QStringLiteral("/products/zelmora-bi");
     case TMakerPage::Website: break;
     }
     return {};
@@ -56,3 +57,5 @@ TMakerWebAddress MakerWebPageOf(const QString &ASetting, TMakerPage APage)
 }
 
 TMakerWebAddress MakerWebPage(TMakerPage APage) { return MakerWebPageOf(MakerWebAddressSetting(), APage); }
+
+QString ObtainProductWebPath() { return MakerWebPage(TMakerPage::ProductPage).Page.toString(); }

@@ -1,7 +1,8 @@
 // The maker's web address: the one setting behind every page of the maker
 // that the program opens or tests (the customer center, the feedback
-// survey, the terms of the usage data, and the maker's website and web
-// service in the connectivity test). It is the string value
+// survey, the terms of the usage data, the product's page that the feature
+// tour's "Learn More" links lead to, and the maker's website and web
+// service in the connectivity test and the about box). It is the string value
 // "MakerWebAddress" of the program's settings key; none is configured by
 // default, and then those commands are disabled and the test skips the two
 // groups.
@@ -11,7 +12,7 @@
 #include <QUrl>
 
 // The pages of the maker, each a path under the address.
-enum class TMakerPage { CustomerCenter, Feedback, UsageDataTerms, Website, WebService };
+enum class TMakerPage { CustomerCenter, Feedback, UsageDataTerms, Website, WebService, ProductPage };
 
 inline constexpr char MakerWebAddressValue[] = "MakerWebAddress";
 
@@ -30,3 +31,6 @@ QString MakerWebAddressSetting();
 TMakerWebAddress MakerWebPageOf(const QString &ASetting, TMakerPage APage);
 // The page for the current setting.
 TMakerWebAddress MakerWebPage(TMakerPage APage);
+// The product's page on the maker's site; empty when no usable address is
+// configured.
+QString ObtainProductWebPath();

@@ -16,7 +16,3 @@ inline QString ProductVersionText()
 {
     return QStringLiteral("%1.%2.%3").arg(ProductVersionMajor).arg(ProductVersionMinor).arg(ProductVersionRelease);
 }
-
-// The maker's web site, and the product's page on it.
-inline const QString MakerWebSite = QStringLiteral("https://www.brevandt.example");
-inline QString ObtainProductWebPath() { return MakerWebSite + QStringLiteral("/products/zelmora-bi"); }

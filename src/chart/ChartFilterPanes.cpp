@@ -10,6 +10,7 @@
 #include "CMChartsChart.h"
 #include "ChartsNarrowSplitter.h"
 #include "ChartsInfoStatus.h"
+#include "ChartsParameterTree.h"
 #include "FieldRangeDialog.h"
 #include "FilterEditorFeeds.h"
 #include "FilterNestedListFrame.h"
@@ -78,6 +79,9 @@ void TChartsChartDesignForm::SetupCriteriaPanes()
         frame->ObtainSampleValueListEvent = [this](const QString &fieldName) {
             return ObtainFilterSampleValueList(fieldName);
         };
+        OfferParametersOnlyValueFilter(
+            frame->FilterNestedList(), [this] { return FWorkspaceDesignFormHandle; },
+            [] { return &WorkspaceHintPopoverManager(); });
         frame->ObtainHintEvent = [this](const QString &text, bool inValueList) {
             TCCZelmora *core = CoreFacade;
             return core ? core->chartsWorkspaceFormObtainFilterHint(FWorkspaceDesignFormHandle, FChartHandle, text,

@@ -181,26 +181,9 @@ void TChartsDataStructureSettingForm::HookFilterQuestions()
                                                                 inValueList)
                     : QString();
     };
-    TFilterNestedList *list = filter->FilterNestedList();
-    list->ValuePickerCustomValueFilterName = Localization::rsChartShowParametersOnly;
-    list->ValuePickerCustomValueFilterDefaultChecked = false;
-    list->ValuePickerCustomValueFilterEvent = [this](bool checked, const QString &value) {
-        if (!checked)
-            return true;
-        TCCZelmora *core = CoreFacade;
-        return core && core->chartsWorkspaceFormIsParameterIdentifier(FWorkspaceDesignFormHandle, value);
-    };
-    // The check box tells once that parameters can be used here, when the
-    // workspace has some; a click on it closes that hint.
-    list->ValuePickerCustomValueFilterCustomSetupEvent = [this](QWidget *popup, QCheckBox *checkBox) {
-        if (FHintPopoverManager && checkBox && HasWorkspaceParameters(FWorkspaceDesignFormHandle, true, false))
-            ShowParameterFilterTourHint(FHintPopoverManager, popup, popup, checkBox);
-    };
-    list->ValuePickerCustomValueFilterClickedEvent = [this](QObject *sender) {
-        auto *control = qobject_cast<QWidget *>(sender);
-        if (FHintPopoverManager && control && FHintPopoverManager->CheckHintExistByOwnerControl(control))
-            FHintPopoverManager->CloseHints(ParameterFilterTourHintName, true);
-    };
+    OfferParametersOnlyValueFilter(
+        filter->FilterNestedList(), [this] { return FWorkspaceDesignFormHandle; },
+        [this] { return FHintPopoverManager; });
 }
 
 void TChartsDataStructureSettingForm::BuildFieldMenu()

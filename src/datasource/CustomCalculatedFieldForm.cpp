@@ -241,6 +241,7 @@ void TChartsDataSourceCustomCalculatedFieldForm::PrepareShow(void *WorkspaceDesi
                                                              const QStringList &DependingFields)
 {
     FAppendingField = AppendingField;
+    OfferParameterTabTourHint();
     laPreviewValue->clear();
     imInformationFunctions->setChecked(true);
     plRightPages->setCurrentIndex(0);

@@ -122,6 +122,7 @@ void TChartsDataSourceCustomConcatFieldForm::PrepareShow(void *CSWorkspaceDesign
                                                          const QString &AppendingField,
                                                          const QStringList &DependingFields)
 {
+    OfferParameterTabTourHint();
     laPreviewValue->clear();
     const quint32 sortType = LoadColumnsSortTypeActions(FSortActions[0], FSortActions[1], FSortActions[2]);
     // The field order is the workspace's.

@@ -7,6 +7,7 @@
 #include "ChartsParameterEmptyPanel.h"
 #include "ChartsParameterTree.h"
 #include "EditorMemoRoutines.h"
+#include "HintPopoverManager.h"
 #include "Localization.h"
 #include "ZelmoraThreadCenter.h"
 
@@ -147,12 +148,22 @@ void TChartsDataSourceCustomExpressionFieldForm::ConnectCommonControls(int field
     connect(Timer1, &QTimer::timeout, this, [this] { UpdatePreview(); });
     connect(imInformationFields, &QToolButton::clicked, this,
             [this, fieldsPage] { plRightPages->setCurrentIndex(fieldsPage); });
-    connect(imInformationParameters, &QToolButton::clicked, this,
-            [this, parametersPage] { plRightPages->setCurrentIndex(parametersPage); });
+    connect(imInformationParameters, &QToolButton::clicked, this, [this, parametersPage] {
+        // The hint has led the user here: it goes as if its close image
+        // had been clicked.
+        if (HintPopoverManager)
+            HintPopoverManager->CloseHints(ParameterTabTourHintName, true);
+        plRightPages->setCurrentIndex(parametersPage);
+    });
     connect(beFieldFilter, &QLineEdit::textChanged, this,
             [this](const QString &text) { FilterEditorFieldTree(vtFields, text); });
     connect(btOK, &QPushButton::clicked, this, [this] { btOKClick(); });
     connect(btCancel, &QPushButton::clicked, this, [this] { SetModalResult(mrCancel); });
+}
+
+void TChartsDataSourceCustomExpressionFieldForm::OfferParameterTabTourHint()
+{
+    ShowParameterTabTourHint(HintPopoverManager, this, plRight, imInformationParameters);
 }
 
 QList<TEEAutoCompleteKeyword> TChartsDataSourceCustomExpressionFieldForm::ObtainParameterWords(void *service,

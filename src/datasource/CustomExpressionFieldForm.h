@@ -30,6 +30,7 @@ public:
     QLabel *ErrorImage() const { return imError; }
     QTreeWidget *FieldsTree() const { return vtFields; }
     TChartsParameterTreeFrame *ParameterTree() const { return FParameterTree; }
+    QToolButton *ParametersTab() const { return imInformationParameters; }
     QTimer *PreviewTimer() const { return Timer1; }
     // How many previews were started; a test waits for the next.
     int PreviewRuns() const { return FPreviewRuns; }
@@ -59,6 +60,9 @@ protected:
     void CreatePreviewPanel(QVBoxLayout *rows, int topMargin);
     // The preview timer, and the tab, filter, OK and Cancel connections.
     void ConnectCommonControls(int fieldsPage, int parametersPage);
+    // Points the one-time hint "Parameters can be used here" at the
+    // parameters tab; opening that tab closes it for good.
+    void OfferParameterTabTourHint();
 
     // On a thread-centre thread: fills the parameter tree and answers the
     // parameters' completion words.

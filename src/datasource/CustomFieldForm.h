@@ -16,6 +16,7 @@ class QLineEdit;
 class QPushButton;
 class QVBoxLayout;
 class TChartsFormSessionInfoSaveLoadManager;
+class THintPopoverManager;
 
 class TChartsDataSourceCustomFieldForm : public TBaseForm {
     Q_OBJECT
@@ -23,6 +24,8 @@ public:
     ~TChartsDataSourceCustomFieldForm() override;
 
     TChartsFormSessionInfoSaveLoadManager *FormSessionInfoSaveLoadManager = nullptr;
+    // The designer's one-time tour hints; none when the opener gives none.
+    THintPopoverManager *HintPopoverManager = nullptr;
 
     bool IsLoading() const { return FLoading; }
     bool IsCommitting() const { return FCommitting; }

@@ -7,6 +7,7 @@
 #include "CONotificationCenter.h"
 #include "ChartsNarrowSplitter.h"
 #include "ChartsDataSourceDesignForm.h"
+#include "ChartsParameterTree.h"
 #include "DataSourcePreview.h"
 #include "FilterEditorFeeds.h"
 #include "FilterNestedListFrame.h"
@@ -92,16 +93,9 @@ void TDataSourceCriteria::BuildControls()
     };
     // "Show Parameters Only" in the value popup keeps, while checked, only
     // the suggestions that name a workspace parameter.
-    if (TFilterNestedList *list = FFilterNestedListFrame->FilterNestedList()) {
-        list->ValuePickerCustomValueFilterName = Localization::rsChartShowParametersOnly;
-        list->ValuePickerCustomValueFilterDefaultChecked = false;
-        list->ValuePickerCustomValueFilterEvent = [this](bool checked, const QString &value) {
-            if (!checked)
-                return true;
-            return CoreFacade && CoreFacade->chartsWorkspaceFormIsParameterIdentifier(FForm->FWorkspaceDesignFormHandle,
-                                                                                      value);
-        };
-    }
+    OfferParametersOnlyValueFilter(
+        FFilterNestedListFrame->FilterNestedList(), [this] { return FForm->FWorkspaceDesignFormHandle; },
+        [] { return &TChartsDataSourceDesignForm::HintPopoverManager(); });
     FSortNestedListFrame = new TSortNestedListFrame(plFilter);
     FSortNestedListFrame->setObjectName(QStringLiteral("FSortNestedListFrame"));
     FSortNestedListFrame->SetSortMode(smCharts);

@@ -40,6 +40,7 @@ void RunModal(TChartsDataSourceDesignForm *designer, const TPrepare &prepare)
         dialog = TBaseForm::Create<TDialog>(designer);
         if (TChartsWorkspaceDesignForm *owner = designer->OwnerWorkspaceWindow())
             dialog->FormSessionInfoSaveLoadManager = owner->FormSessionInfoSaveLoadManager();
+        dialog->HintPopoverManager = &TChartsDataSourceDesignForm::HintPopoverManager();
         prepare(dialog);
         QGuiApplication::restoreOverrideCursor();
         dialog->ShowModal();

@@ -15,8 +15,6 @@ namespace {
 
 THintPopoverManager &designerHints() { return TChartsDataSourceDesignForm::HintPopoverManager(); }
 
-const QString ParameterTabTourHint = QStringLiteral("ParameterTabTourHint");
-
 } // namespace
 
 THintPopoverManager &TChartsDataSourceDesignForm::HintPopoverManager() { return WorkspaceHintPopoverManager(); }
@@ -46,12 +44,10 @@ void TChartsDataSourceDesignForm::CreateNodeEditorHost()
     // The parameter page's hint, once: closing it with its close image
     // records that it was shown.
     site.ShowParameterTabTourHints = [this] {
-        THintPopoverInfo *info = NewParameterTourHintInfo(ParameterTabTourHint, popoTop);
-        info->Target = FParameterPane->TabImage;
-        if (designerHints().TryCreateHint(info, this, FParameterPane->TabImage, true))
-            designerHints().ShowHintsInOwnerForm(this, ParameterTabTourHint);
+        if (ShowParameterTabTourHint(&designerHints(), this, nullptr, FParameterPane->TabImage))
+            designerHints().ShowHintsInOwnerForm(this, ParameterTabTourHintName);
     };
-    site.HideParameterTabTourHint = [this] { designerHints().HideHintsInOwnerForm(this, ParameterTabTourHint); };
+    site.HideParameterTabTourHint = [this] { designerHints().HideHintsInOwnerForm(this, ParameterTabTourHintName); };
     site.LayoutGeneralBody = [this] {
         if (QLayout *layout = plClient->layout())
             layout->invalidate();
@@ -68,7 +64,7 @@ void TChartsDataSourceDesignForm::InfoPageChanged(TInfoPage *page)
     // Opening the Parameter page is what its tour hint asks for: the hint
     // closes as if the user had closed it.
     if (page == FParameterPane)
-        designerHints().CloseHints(ParameterTabTourHint, true);
+        designerHints().CloseHints(ParameterTabTourHintName, true);
 }
 
 bool TChartsDataSourceDesignForm::isQueryEditorOpen() const

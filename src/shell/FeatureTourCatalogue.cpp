@@ -1,7 +1,7 @@
 #include "FeatureTourCatalogue.h"
 
 #include "Localization.h"
-#include "ProductInfo.h"
+#include "MakerWebAddress.h"
 
 #include <QPointer>
 
@@ -37,6 +37,7 @@ std::unique_ptr<TFeatureCard> CreateFeatureCard(TFeatureCardType ACardType)
         card->HeaderColor = header;
         card->Title = title;
         card->Description = description;
+        // Without the maker's address the card offers no link.
         card->LearnMoreLink = link ? ObtainProductWebPath() : QString();
     };
     switch (ACardType) {

@@ -2,6 +2,7 @@
 
 #include "Localization.h"
 #include "LinkFilter.h"
+#include "MakerWebAddress.h"
 #include "ProductInfo.h"
 #include "SettingsStore.h"
 #include "UIRoutines.h"
@@ -239,7 +240,14 @@ TSplashForm::TSplashForm(QWidget *AOwner)
     loadPicture(imgCredit, ObtainScaledResourceName(QStringLiteral("SPLASH_CREDIT"), 96),
                 linkPicture(QStringLiteral("\u2605"), QColor(200, 150, 40)));
 
-    imgZelmora = AddLinkPicture("imgZelmora", QStringLiteral("SPLASH_WEBSITE"), MakerWebSite, 135);
+    // The maker's site comes from its address setting; without one the
+    // picture is no link and says why.
+    const TMakerWebAddress site = MakerWebPage(TMakerPage::Website);
+    imgZelmora = AddLinkPicture("imgZelmora", QStringLiteral("SPLASH_WEBSITE"), site.Page.toString(), 135);
+    if (!site.Page.isValid()) {
+        imgZelmora->unsetCursor();
+        imgZelmora->setToolTip(site.Problem);
+    }
     imgFacebook = AddLinkPicture("imgFacebook", QStringLiteral("SPLASH_FACEBOOK"),
                                  QStringLiteral("https://www.facebook.com/brevandt.example"), 195);
     imgTwitter = AddLinkPicture("imgTwitter", QStringLiteral("SPLASH_TWITTER"),

@@ -347,6 +347,7 @@ void TWhatsNew::UpdateStepContent()
     // off and says why.
     const TMakerWebAddress terms = MakerWebPage(TMakerPage::UsageDataTerms);
     laLearnMore->setEnabled(terms.Page.isValid());
+    laLearnMore->setCursor(terms.Page.isValid() ? Qt::PointingHandCursor : Qt::ArrowCursor);
     laLearnMore->setToolTip(terms.Problem);
     laLearnMore->adjustSize();
     laLearnMore->move((plStepContent->width() - laLearnMore->width()) / 2, laDescription->geometry().bottom() + 1 + 4);
@@ -480,6 +481,10 @@ void TWhatsNew::ApplyTheme()
     paintLabel(laSubtitle, QColor(), dark ? rgbColor(240, 240, 240) : QColor(Qt::black));
     paintLabel(laDescription, QColor(), dark ? rgbColor(157, 158, 161) : rgbColor(112, 112, 112));
     paintLabel(laLearnMore, QColor(), rgbColor(58, 173, 218));
+    // A link that is off looks like the text around it.
+    QPalette link = laLearnMore->palette();
+    link.setColor(QPalette::Disabled, QPalette::WindowText, dark ? rgbColor(157, 158, 161) : rgbColor(112, 112, 112));
+    laLearnMore->setPalette(link);
     for (TRadioButton *radio : {rbWindowsTheme, rbDarkTheme}) {
         radio->setProperty("DarkTheme", dark);
         radio->setProperty("ColorText", QVariant::fromValue(QColorToColor(dark ? rgbColor(240, 240, 240) : rgbColor(99, 99, 99))));

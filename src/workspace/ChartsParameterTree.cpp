@@ -6,11 +6,13 @@
 #include "CMChartsWorkspaceForm.h"
 #include "CONotificationCenter.h"
 #include "EEMemo.h"
+#include "FilterNestedList.h"
 #include "HintPopoverManager.h"
 #include "Localization.h"
 #include "ZelmoraThreadCenter.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPainter>
@@ -220,6 +222,7 @@ bool HasWorkspaceParameters(void *hCMFormService, bool includeDataSourceRetrieva
     return parameters && !parameters->isEmpty();
 }
 
+const QString ParameterTabTourHintName = QStringLiteral("ParameterTabTourHint");
 const QString ParameterFilterTourHintName = QStringLiteral("ParameterFilterTourHint");
 const QString ParameterPropertyPaneTourHintName = QStringLiteral("ParameterPropertyPaneTourHint");
 
@@ -247,13 +250,55 @@ THintPopoverInfo *ParameterPropertyPaneTourHintInfo(const QString &tourHintID)
     return NewParameterTourHintInfo(ParameterPropertyPaneTourHintName, popoLeft);
 }
 
-bool ShowParameterFilterTourHint(THintPopoverManager *manager, QWidget *ownerForm, QWidget *targetContainer,
-                                 QWidget *target)
+namespace {
+
+bool showParameterTourHint(THintPopoverManager *manager, const QString &registryValueName,
+                           TPopoverPosition position, QWidget *ownerForm, QWidget *targetContainer, QWidget *target)
 {
     if (!manager || !target)
         return false;
-    THintPopoverInfo *info = NewParameterTourHintInfo(ParameterFilterTourHintName, popoBottom);
+    THintPopoverInfo *info = NewParameterTourHintInfo(registryValueName, position);
     info->Target = target;
     info->TargetContainer = targetContainer;
     return manager->TryCreateHint(info, ownerForm, target, true);
+}
+
+} // namespace
+
+bool ShowParameterFilterTourHint(THintPopoverManager *manager, QWidget *ownerForm, QWidget *targetContainer,
+                                 QWidget *target)
+{
+    return showParameterTourHint(manager, ParameterFilterTourHintName, popoBottom, ownerForm, targetContainer, target);
+}
+
+bool ShowParameterTabTourHint(THintPopoverManager *manager, QWidget *ownerForm, QWidget *targetContainer,
+                              QWidget *target)
+{
+    return showParameterTourHint(manager, ParameterTabTourHintName, popoTop, ownerForm, targetContainer, target);
+}
+
+void OfferParametersOnlyValueFilter(TFilterNestedList *list, std::function<void *()> formService,
+                                    std::function<THintPopoverManager *()> hints)
+{
+    if (!list)
+        return;
+    list->ValuePickerCustomValueFilterName = Localization::rsChartShowParametersOnly;
+    list->ValuePickerCustomValueFilterDefaultChecked = false;
+    list->ValuePickerCustomValueFilterEvent = [formService](bool checked, const QString &value) {
+        if (!checked)
+            return true;
+        TCCZelmora *core = CoreFacade;
+        return core && core->chartsWorkspaceFormIsParameterIdentifier(formService(), value);
+    };
+    list->ValuePickerCustomValueFilterCustomSetupEvent = [formService, hints](QWidget *popup, QCheckBox *checkBox) {
+        THintPopoverManager *manager = hints ? hints() : nullptr;
+        if (manager && checkBox && HasWorkspaceParameters(formService(), true, false))
+            ShowParameterFilterTourHint(manager, popup, popup, checkBox);
+    };
+    list->ValuePickerCustomValueFilterClickedEvent = [hints](QObject *sender) {
+        THintPopoverManager *manager = hints ? hints() : nullptr;
+        auto *control = qobject_cast<QWidget *>(sender);
+        if (manager && control && manager->CheckHintExistByOwnerControl(control))
+            manager->CloseHints(ParameterFilterTourHintName, true);
+    };
 }

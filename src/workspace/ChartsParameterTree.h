@@ -24,6 +24,7 @@ class THintPopoverInfo;
 class QTreeWidget;
 class QTreeWidgetItem;
 class TEEMemo;
+class TFilterNestedList;
 
 // One parameter row.
 struct TChartsParameterVTItemNodeObject {
@@ -86,8 +87,9 @@ void SetupTreeForParameterInThread(void *hCMFormService, TChartsParameterTreeFra
 bool HasWorkspaceParameters(void *hCMFormService, bool includeDataSourceRetrievalParameter,
                             bool includeClientAttributeParameter);
 
-// The registry values that record that the parameter filter's and the
-// property pane's hints were shown.
+// The registry values that record that the parameter tab's, the parameter
+// filter's and the property pane's hints were shown.
+extern const QString ParameterTabTourHintName;
 extern const QString ParameterFilterTourHintName;
 extern const QString ParameterPropertyPaneTourHintName;
 
@@ -108,3 +110,14 @@ THintPopoverInfo *ParameterPropertyPaneTourHintInfo(const QString &tourHintID);
 // registry key. The result is the manager's; false without a manager.
 bool ShowParameterFilterTourHint(THintPopoverManager *manager, QWidget *ownerForm, QWidget *targetContainer,
                                  QWidget *target);
+// The same hint above a parameter tab (target), once per user.
+bool ShowParameterTabTourHint(THintPopoverManager *manager, QWidget *ownerForm, QWidget *targetContainer,
+                              QWidget *target);
+
+// "Show Parameters Only" in the value picker of a filter editor's list:
+// while checked it keeps only the suggestions that name a parameter of the
+// workspace of formService. When the workspace has parameters, the check
+// box tells once that they can be used there (through the manager hints
+// gives at that moment, if any); a click on it closes that hint for good.
+void OfferParametersOnlyValueFilter(TFilterNestedList *list, std::function<void *()> formService,
+                                    std::function<THintPopoverManager *()> hints);

@@ -799,6 +799,7 @@ void TChartsWorkspaceDesignForm::SetupObjectsSection()
             }
         } else if (FTourHeldBack) {
             FTourHeldBack = false;
+            PointTourAtNewParameter();
             FFeatureTourHost->Popup(false);
         }
     });

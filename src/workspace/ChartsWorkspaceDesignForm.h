@@ -262,6 +262,10 @@ private:
     class TFeatureTourHost *FFeatureTourHost = nullptr;
     // The window's tour was hidden because a designer tab came to the front.
     bool FTourHeldBack = false;
+    // Points the tour's parameter card at the tool bar's New Parameter
+    // button as it is now: the tool bar makes its buttons anew whenever a
+    // tab comes to the front.
+    void PointTourAtNewParameter();
 
 public:
     // --- saving ---

@@ -34,6 +34,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
@@ -448,10 +449,12 @@ void TChartsWorkspaceDesignForm::DoPrepareShowDone()
     QTimer::singleShot(TFeatureTourHost::PopupDelayMs, this, [this] {
         if (!FFeatureTourHost->Tour())
             return;
-        if (FDesignerTabs->TabDesigner(FDesignerTabs->ActiveTab()))
+        if (FDesignerTabs->TabDesigner(FDesignerTabs->ActiveTab())) {
             FTourHeldBack = true;
-        else
+        } else {
+            PointTourAtNewParameter();
             FFeatureTourHost->Popup(false);
+        }
     });
 }
 
@@ -461,10 +464,22 @@ void TChartsWorkspaceDesignForm::ShowFeatureTourIfNeeded(bool ASkipRegistryCheck
     TFeatureTourWindow *tour = FFeatureTourHost->Tour();
     if (!tour)
         return;
+    PointTourAtNewParameter();
+    tour->PrepareShow(ASkipRegistryCheck, ARestart);
+}
+
+void TChartsWorkspaceDesignForm::PointTourAtNewParameter()
+{
+    TFeatureTourWindow *tour = FFeatureTourHost->Tour();
+    if (!tour)
+        return;
+    // A button the tool bar has just made is placed and shown only when the
+    // tool bar lays itself out; the card needs it where it will stand.
+    if (FActionToolBar && FActionToolBar->layout())
+        FActionToolBar->layout()->activate();
     QAction *newParameter = FWorkspaceActions ? FWorkspaceActions->Action(QStringLiteral("acNewParameter")) : nullptr;
     QWidget *target = FActionToolBar && newParameter ? FActionToolBar->widgetForAction(newParameter) : nullptr;
     tour->SetCardTarget(FeatureCardTypeBIWorkspace_1_Parameters, target);
-    tour->PrepareShow(ASkipRegistryCheck, ARestart);
 }
 
 void TChartsWorkspaceDesignForm::ReopenWorkspace(void *workspaceHandle)

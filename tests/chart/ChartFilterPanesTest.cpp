@@ -5,15 +5,20 @@
 
 #include "ChartsDashboardPresent.h"
 #include "ChartsInfoStatus.h"
+#include "ChartsParameterTree.h"
 #include "FilterItem.h"
 #include "FilterNestedListFrame.h"
+#include "HintPopoverManager.h"
+#include "Localization.h"
 #include "SortEditorFrame.h"
 #include "StringListTarget.h"
 
+#include <QCheckBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QTreeWidget>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QToolButton>
 
@@ -252,6 +257,52 @@ TEST_F(ChartFilterPanesTest, AFiltersValueListOffersTheFieldsValuesThenTheParame
     // A field the data source does not have offers no values of its own.
     std::unique_ptr<QStringList> none(form->DataFilterFrame()->ObtainSampleValueListEvent(QStringLiteral("no_such")));
     EXPECT_EQ(none->size(), parameterCount);
+}
+
+// "Show Parameters Only" in the value popups of both filter editors keeps
+// the workspace's parameters; its check box tells once that parameters can
+// be used there, and a click on either closes that hint for good.
+TEST_F(ChartFilterPanesTest, ShowParametersOnlyKeepsParametersAndHintsOnce)
+{
+    QTemporaryDir settings;
+    ASSERT_TRUE(settings.isValid());
+    const QByteArray savedSettings = qgetenv("ZELMORA_SETTINGS_DIR");
+    qputenv("ZELMORA_SETTINGS_DIR", settings.path().toUtf8());
+    void *chart = chartNamed(QStringLiteral("Orders by Segment"));
+    ASSERT_NE(chart, nullptr);
+    TChartsChartDesignForm *form = openDesigner(chart);
+    ASSERT_NE(form, nullptr);
+    const QString year = facade.chartsWorkspaceFormObtainParameterIdentifier(service, QStringLiteral("Year"));
+    ASSERT_FALSE(year.isEmpty()) << "the sample workspace has the parameter Year";
+
+    THintPopoverManager &hints = WorkspaceHintPopoverManager();
+    QWidget popup;
+    popup.resize(300, 200);
+    QList<QCheckBox *> checks;
+    for (TFilterNestedListFrame *editor : {form->DataFilterFrame(), form->DisplayFilterFrame()}) {
+        SCOPED_TRACE(editor->objectName().toStdString());
+        TFilterNestedList *list = editor->FilterNestedList();
+        EXPECT_EQ(list->ValuePickerCustomValueFilterName, Localization::rsChartShowParametersOnly);
+        ASSERT_TRUE(list->ValuePickerCustomValueFilterEvent);
+        EXPECT_TRUE(list->ValuePickerCustomValueFilterEvent(false, QStringLiteral("Shipped")));
+        EXPECT_FALSE(list->ValuePickerCustomValueFilterEvent(true, QStringLiteral("Shipped")));
+        EXPECT_TRUE(list->ValuePickerCustomValueFilterEvent(true, year));
+        checks << new QCheckBox(&popup);
+        popup.show();
+        ASSERT_TRUE(list->ValuePickerCustomValueFilterCustomSetupEvent);
+        list->ValuePickerCustomValueFilterCustomSetupEvent(&popup, checks.last());
+        EXPECT_TRUE(hints.CheckHintExistByOwnerControl(checks.last()));
+    }
+    form->DataFilterFrame()->FilterNestedList()->ValuePickerCustomValueFilterClickedEvent(checks.first());
+    for (QCheckBox *check : checks)
+        EXPECT_FALSE(hints.CheckHintExistByOwnerControl(check)) << "a click closes every hint of its name";
+    form->DisplayFilterFrame()->FilterNestedList()->ValuePickerCustomValueFilterCustomSetupEvent(&popup, checks.last());
+    EXPECT_FALSE(hints.CheckHintExistByOwnerControl(checks.last())) << "shown once only";
+
+    if (savedSettings.isNull())
+        qunsetenv("ZELMORA_SETTINGS_DIR");
+    else
+        qputenv("ZELMORA_SETTINGS_DIR", savedSettings);
 }
 
 } // namespace

@@ -6,9 +6,14 @@
 #include "NarrowSplitterProbe.h"
 #include "PreviewTestFixture.h"
 
+#include "ChartsParameterTree.h"
 #include "DataSourceStatusBar.h"
+#include "HintPopover.h"
+#include "HintPopoverManager.h"
+#include "Localization.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QLabel>
 #include <QToolButton>
 
@@ -268,6 +273,27 @@ TEST_F(CriteriaTest, AFailedRunShowsItsErrorAtTheWarningIcon)
     EXPECT_FALSE(icon->isHidden());
     EXPECT_FALSE(icon->pixmap().isNull()) << "an icon with no picture shows nothing";
     EXPECT_TRUE(icon->toolTip().contains(QStringLiteral("orders.order_id"))) << icon->toolTip().toStdString();
+}
+
+// The filter editor's "Show Parameters Only" tells once, through the
+// designers' hints, that parameters can be used there.
+TEST_F(CriteriaTest, ShowParametersOnlyHintsOnceThroughTheDesignersHints)
+{
+    TChartsDataSourceDesignForm *form = openDesigner(QStringLiteral("Sales Orders"));
+    TFilterNestedList *list = form->Criteria()->FilterFrame()->FilterNestedList();
+    EXPECT_EQ(list->ValuePickerCustomValueFilterName, Localization::rsChartShowParametersOnly);
+    QWidget popup;
+    popup.resize(300, 200);
+    auto *check = new QCheckBox(&popup);
+    popup.show();
+    THintPopoverManager &hints = TChartsDataSourceDesignForm::HintPopoverManager();
+    ASSERT_TRUE(list->ValuePickerCustomValueFilterCustomSetupEvent);
+    list->ValuePickerCustomValueFilterCustomSetupEvent(&popup, check);
+    EXPECT_TRUE(hints.CheckHintExistByOwnerControl(check)) << "the sample workspace has parameters";
+    list->ValuePickerCustomValueFilterClickedEvent(check);
+    EXPECT_FALSE(hints.CheckHintExistByOwnerControl(check));
+    EXPECT_TRUE(THintPopover::AlreadyShow(QStringLiteral("Software\\Brevandt\\ZelmoraPlotforge\\ChartsWorkspace"),
+                                          ParameterFilterTourHintName));
 }
 
 TEST_F(CriteriaTest, TheEditorsPanelResizesOnANarrowHandleAndComesBackAtTheHeightItWasLeftAt)

@@ -14,6 +14,8 @@
 #include "CustomMappedFieldForm.h"
 #include "CustomSortedFieldForm.h"
 #include "ChartsParameterTree.h"
+#include "HintPopover.h"
+#include "HintPopoverManager.h"
 #include "libolm.h"
 
 #include <QCheckBox>
@@ -98,6 +100,7 @@ protected:
     {
         auto *dialog = TBaseForm::Create<TDialog>(nullptr);
         dialogs.append(dialog);
+        dialog->HintPopoverManager = hints;
         dialog->PrepareShow(service, std::forward<TArgs>(args)...);
         dialog->show();
         EXPECT_TRUE(waitUntil([&] { return !dialog->IsLoading(); }));
@@ -131,6 +134,10 @@ protected:
     }
 
     QList<QPointer<TBaseForm>> dialogs;
+    // The tour hints the dialogs opened by open() take; none by default.
+    // The manager outlives the dialogs, which TearDown deletes.
+    THintPopoverManager tourHints;
+    THintPopoverManager *hints = nullptr;
 };
 
 TEST_F(CustomFieldDialogsTest, TheFormulaPreviewsTheFirstRowAndOKAddsTheFieldWithItsValues)
@@ -210,6 +217,29 @@ TEST_F(CustomFieldDialogsTest, AParameterIsInsertedAtTheCaretAsItsPlaceholder)
     const QString placeholder = TChartsParameterTreeFrame::NodeObject(tree->topLevelItem(0)).DragValue;
     EXPECT_FALSE(placeholder.isEmpty());
     EXPECT_EQ(GetEEMemoText(dialog->FormulaEditor()), placeholder);
+}
+
+// Both formula dialogs point the one-time hint at their parameters tab
+// until the user opens that tab in either; from then on neither shows it.
+TEST_F(CustomFieldDialogsTest, TheParametersTabsHintComesUntilTheTabIsFirstOpened)
+{
+    THintPopoverManager &manager = tourHints;
+    hints = &manager;
+    void *dataSource = orderLines();
+    auto *concat = open<TChartsDataSourceCustomConcatFieldForm>(dataSource, nullptr, QString(), QStringList{});
+    auto *formula = open<TChartsDataSourceCustomCalculatedFieldForm>(dataSource, nullptr, QString(), QStringList{});
+    EXPECT_TRUE(manager.CheckHintExistByOwnerControl(concat->ParametersTab()));
+    ASSERT_TRUE(manager.CheckHintExistByOwnerControl(formula->ParametersTab()));
+
+    formula->ParametersTab()->click();
+    EXPECT_TRUE(formula->ParameterTree()->isVisibleTo(formula)) << "the tab still opens its page";
+    EXPECT_FALSE(manager.CheckHintExistByOwnerControl(formula->ParametersTab()));
+    EXPECT_FALSE(manager.CheckHintExistByOwnerControl(concat->ParametersTab())) << "one hint of one name";
+    EXPECT_TRUE(THintPopover::AlreadyShow(QStringLiteral("Software\\Brevandt\\ZelmoraPlotforge\\ChartsWorkspace"),
+                                          ParameterTabTourHintName));
+
+    auto *again = open<TChartsDataSourceCustomConcatFieldForm>(dataSource, nullptr, QString(), QStringList{});
+    EXPECT_FALSE(manager.CheckHintExistByOwnerControl(again->ParametersTab()));
 }
 
 TEST_F(CustomFieldDialogsTest, AParameterMadeWhileTheDialogIsOpenJoinsItsList)

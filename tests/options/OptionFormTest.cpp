@@ -18,6 +18,7 @@
 #include "LibkorFixture.h"
 #include "Localization.h"
 #include "../common/PseudoTranslation.h"
+#include "../common/MakerAddressSetting.h"
 #include "MakerWebAddress.h"
 #include "MessageDialog.h"
 #include "NotificationBar.h"
@@ -877,14 +878,7 @@ TEST_F(OptionFormTest, TheMakersGroupsOfTheConnectivityTestFollowTheAddressSetti
                           {"http://127.0.0.1:9/maker", true, "(http://127.0.0.1:9/maker)"}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.address ? c.address : "(unset)");
-        {
-            SettingsKey key;
-            ASSERT_TRUE(key.open(SettingsRoot::CurrentUser, QLatin1String(OptionsKeyPath), true));
-            if (c.address)
-                key.writeString(QLatin1String(MakerWebAddressValue), QString::fromLatin1(c.address));
-            else
-                key.deleteValue(QLatin1String(MakerWebAddressValue));
-        }
+        ASSERT_TRUE(SetMakerWebAddressSetting(c.address));
         TOptionForm *form = open();
         form->ckZelmoraProxy->setChecked(true);
         form->edProxyHost->setText(QStringLiteral("127.0.0.1"));

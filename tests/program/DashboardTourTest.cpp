@@ -8,10 +8,12 @@
 #include "ChartsInfoStatus.h"
 #include "FeatureTour.h"
 #include "FeatureTourCatalogue.h"
+#include "WorkspaceActions.h"
 #include "WorkspaceObjectOperations.h"
 #include "WorkspaceObjectSource.h"
 
 #include <QPointer>
+#include <QToolBar>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -100,7 +102,7 @@ TEST_F(DashboardTourTest, TheFirstOpenShowsTheTourAndAnOpenAfterItsEndDoesNot)
 
 // The workspace window's own tour comes a second after the workspace has
 // opened; with the dashboard's tab in front it waits, and shows once the
-// object list is in front again.
+// object list is in front again, pointing at the New Parameter button.
 TEST_F(DashboardTourTest, TheWorkspaceWindowsTourWaitsBehindADesignerTab)
 {
     ASSERT_NE(openDashboard(), nullptr);
@@ -113,7 +115,15 @@ TEST_F(DashboardTourTest, TheWorkspaceWindowsTourWaitsBehindADesignerTab)
     ASSERT_TRUE(tour);
     EXPECT_FALSE(tour->isVisible()) << "held back behind the designer tab";
     workspace->DesignerTabs()->SetActiveTab(0);
-    EXPECT_TRUE(waitUntil([&] { return tour && tour->isVisible(); }, 2000));
+    ASSERT_TRUE(waitUntil([&] { return tour && tour->isVisible(); }, 2000));
+    // Under the tool bar's New Parameter button, which the tool bar made
+    // anew when the object list came back to the front.
+    auto *bar = workspace->findChild<QToolBar *>(QStringLiteral("ActionToolBar1"));
+    ASSERT_NE(bar, nullptr);
+    QWidget *button = bar->widgetForAction(workspace->WorkspaceActions()->Action(QStringLiteral("acNewParameter")));
+    ASSERT_NE(button, nullptr);
+    EXPECT_NEAR(tour->geometry().center().x(), button->mapToGlobal(button->rect().center()).x(), 2);
+    EXPECT_GE(tour->geometry().top(), button->mapToGlobal(QPoint(0, button->height())).y());
 }
 
 } // namespace

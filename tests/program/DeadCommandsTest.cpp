@@ -8,6 +8,7 @@
 #include "DataSourceDesignActions.h"
 #include "ChartsWorkspaceDesignForm.h"
 #include "../common/DeadCommandJudge.h"
+#include "../common/MakerAddressSetting.h"
 #include "NotBuiltCommands.h"
 #include "PDFHelp.h"
 #include "PlotforgeMainForm.h"
@@ -17,9 +18,11 @@
 #include "WorkspaceDesignerTabs.h"
 #include "WorkspaceObjectOperations.h"
 #include "WorkspaceObjectSource.h"
+#include "WorkspaceWindowCommands.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
@@ -75,6 +78,30 @@ protected:
         QApplication::processEvents();
         return ready ? designer : nullptr;
     }
+
+    // An empty manual in a folder of its own, and a desktop whose PDF reader
+    // takes a page argument and is started, in started, instead of run;
+    // the manual's path, empty when it could not be written.
+    QString installManualReader()
+    {
+        if (!manualFolder.isValid())
+            return {};
+        QFile manual(QDir(manualFolder.path()).filePath(QStringLiteral("bi.pdf")));
+        if (!manual.open(QIODevice::WriteOnly))
+            return {};
+        manual.close();
+        SetPDFHelpDesktop({[this] { return manualFolder.path(); }, [] { return QStringLiteral("okular.desktop"); },
+                           [](const QString &program) { return QStringLiteral("/usr/bin/") + program; },
+                           [this](const TPDFReaderCommand &command) {
+                               started << command.Arguments.join(QLatin1Char(' '));
+                               return true;
+                           },
+                           [](const QUrl &) { return false; }});
+        return manual.fileName();
+    }
+
+    QTemporaryDir manualFolder;
+    QStringList started;
 
     // The designer and the workspace window around it (whose View menu and
     // tool bar carry the designer's commands while its tab is active).
@@ -204,19 +231,8 @@ TEST_F(DeadCommandsTest, TheDashboardDesigner)
 // designer's page.
 TEST_F(DeadCommandsTest, HelpAndF1InEachDesignerOpenTheManualAtItsPage)
 {
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    QFile manual(QDir(folder.path()).filePath(QStringLiteral("bi.pdf")));
-    ASSERT_TRUE(manual.open(QIODevice::WriteOnly));
-    manual.close();
-    QStringList started;
-    SetPDFHelpDesktop({[&] { return folder.path(); }, [] { return QStringLiteral("okular.desktop"); },
-                       [](const QString &program) { return QStringLiteral("/usr/bin/") + program; },
-                       [&](const TPDFReaderCommand &command) {
-                           started << command.Arguments.join(QLatin1Char(' '));
-                           return true;
-                       },
-                       [](const QUrl &) { return false; }});
+    const QString manual = installManualReader();
+    ASSERT_FALSE(manual.isEmpty());
     InstallPDFHelp();
     const struct {
         TChartsObjectKind Kind;
@@ -226,7 +242,7 @@ TEST_F(DeadCommandsTest, HelpAndF1InEachDesignerOpenTheManualAtItsPage)
     for (const auto &c : cases) {
         IWorkspaceDesigner *designer = openDesigner(c.Kind);
         ASSERT_NE(designer, nullptr) << c.Page;
-        const QString expected = QStringLiteral("-p %1 -- ").arg(QLatin1String(c.Page)) + manual.fileName();
+        const QString expected = QStringLiteral("-p %1 -- ").arg(QLatin1String(c.Page)) + manual;
         QAction *help = designer->DesignerWidget()->findChild<QAction *>(QStringLiteral("acHelp"));
         ASSERT_NE(help, nullptr) << c.Page;
         EXPECT_FALSE(IsCommandNotBuilt(help)) << c.Page;
@@ -243,6 +259,86 @@ TEST_F(DeadCommandsTest, HelpAndF1InEachDesignerOpenTheManualAtItsPage)
     SetPDFHelpDesktop({});
 }
 
+// Records the addresses the desktop would have opened.
+class MakerPageCatcher : public QObject {
+    Q_OBJECT
+public:
+    QStringList opened;
+public slots:
+    void open(const QUrl &url) { opened << url.toString(); }
+};
+
+// The workspace window's Help menu: the manual, the customer center and the
+// feedback survey. Whatever the maker's address setting says, none of the
+// three is dead or left as not built: each does its work, or is disabled
+// with a hint that says why.
+TEST_F(DeadCommandsTest, TheHelpMenusThreeCommandsWorkOrSayWhyNot)
+{
+    QTemporaryDir settings;
+    ASSERT_TRUE(settings.isValid());
+    const QByteArray savedSettings = qgetenv("ZELMORA_SETTINGS_DIR");
+    qputenv("ZELMORA_SETTINGS_DIR", settings.path().toUtf8());
+    const QString manual = installManualReader();
+    ASSERT_FALSE(manual.isEmpty());
+    // As the program registers the window's Help.
+    SetWorkspaceHelpCommand("acHelp", ShowWorkspaceWindowHelp);
+    MakerPageCatcher catcher;
+    for (const char *scheme : {"http", "https"})
+        QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &catcher, "open");
+    QPointer<TChartsWorkspaceDesignForm> window = OpenWorkspaceStartupScreen(nullptr);
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(waitUntil([&] { return !window->PreparingWorkspace(); }));
+
+    const struct {
+        const char *Address; // nil: unset
+        QStringList Opened;  // the customer center, then the feedback survey
+    } cases[] = {
+        {nullptr, {}},
+        {"http://127.0.0.1:8765/", {"http://127.0.0.1:8765/customer-center", "http://127.0.0.1:8765/feedback-survey"}},
+        {"127.0.0.1:8765", {}},
+    };
+    for (const auto &c : cases) {
+        const char *shown = c.Address ? c.Address : "(unset)";
+        ASSERT_TRUE(SetMakerWebAddressSetting(c.Address));
+        // The judge opens the menus, as a user does, so the setting is read.
+        const CommandFindings findings = judgeCommands(window, hostOf(window));
+        EXPECT_TRUE(findings.Dead.isEmpty()) << shown << ": " << findings.Dead.join(QLatin1Char(' ')).toStdString();
+        QAction *help = window->WorkspaceActions()->Action(QStringLiteral("acHelp"));
+        QAction *center = window->WorkspaceActions()->Action(QStringLiteral("acCustomerCenter"));
+        QAction *feedback = window->WorkspaceActions()->Action(QStringLiteral("acFeedback"));
+        for (QAction *command : {help, center, feedback}) {
+            EXPECT_FALSE(findings.NotBuilt.contains(describe(command))) << shown << ' ' << describe(command).toStdString();
+            if (!command->isEnabled())
+                EXPECT_FALSE(command->toolTip().isEmpty()) << shown << ": " << describe(command).toStdString()
+                                                           << " is off without saying why";
+        }
+        EXPECT_TRUE(help->isEnabled()) << shown;
+        EXPECT_EQ(center->isEnabled(), !c.Opened.isEmpty()) << shown;
+        EXPECT_EQ(feedback->isEnabled(), !c.Opened.isEmpty()) << shown;
+
+        started.clear();
+        help->trigger();
+        EXPECT_EQ(started, QStringList{QStringLiteral("-p 228 -- ") + manual}) << shown;
+        catcher.opened.clear();
+        center->trigger();
+        feedback->trigger();
+        EXPECT_EQ(catcher.opened, c.Opened) << shown;
+    }
+    EXPECT_TRUE(boxes().isEmpty()) << boxes().join(QLatin1Char('\n')).toStdString();
+
+    delete window.data();
+    threads->WaitThreadsTerminate();
+    QApplication::processEvents();
+    for (const char *scheme : {"http", "https"})
+        QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+    SetWorkspaceHelpCommand("acHelp", {});
+    SetPDFHelpDesktop({});
+    if (savedSettings.isNull())
+        qunsetenv("ZELMORA_SETTINGS_DIR");
+    else
+        qputenv("ZELMORA_SETTINGS_DIR", savedSettings);
+}
+
 TEST_F(DeadCommandsTest, TheHubWindow)
 {
     auto *hub = TBaseForm::Create<TPlotforgeMainForm>(QStringLiteral("zelmora-test-hub-") +
@@ -255,3 +351,5 @@ TEST_F(DeadCommandsTest, TheHubWindow)
 }
 
 } // namespace
+
+#include "DeadCommandsTest.moc"

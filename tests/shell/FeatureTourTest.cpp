@@ -4,6 +4,8 @@
 #include "FeatureTour.h"
 #include "MDLabel.h"
 #include "FeatureTourCatalogue.h"
+#include "../common/MakerAddressSetting.h"
+#include "Localization.h"
 
 #include "SettingsStore.h"
 #include "UIRoutines.h"
@@ -141,6 +143,8 @@ TEST_F(FeatureTourTest, ButtonsPageTextAndKeys)
 
 TEST_F(FeatureTourTest, SingleCardShowsNeitherPageTextNorPrevious)
 {
+    // With the maker's address the card ends with its "Learn More" link.
+    ASSERT_TRUE(SetMakerWebAddressSetting("http://127.0.0.1:8765"));
     std::unique_ptr<TFeatureTour> tour(CreateFeatureTour(&owner, FeatureTourTypeBIWorkspace));
     tour->PrepareShow(false, false);
     EXPECT_TRUE(tour->laPage->isHidden());
@@ -200,6 +204,29 @@ TEST_F(FeatureTourTest, WhatsNewTourStartsAtTheParameterCardAndKeepsNoProgress)
     zplatform::SettingsKey key;
     EXPECT_FALSE(key.openReadOnly(zplatform::SettingsRoot::CurrentUser, ObtainFeatureTourRegistryKey()))
         << "the combined tour stores nothing";
+}
+
+// A card's "Learn More" leads to the product's page under the maker's
+// address setting; without a usable address the card offers no link.
+TEST_F(FeatureTourTest, LearnMoreLeadsToTheProductPageOnlyWithAnAddress)
+{
+    const struct {
+        const char *Setting; // nil: unset
+        const char *Link;    // empty: no link
+    } cases[] = {
+        {nullptr, ""},
+        {"http://127.0.0.1:8765/maker/", "http://127.0.0.1:8765/maker/products/zelmora-bi"},
+        {"javascript:alert(1)", ""},
+    };
+    for (const auto &c : cases) {
+        const char *shown = c.Setting ? c.Setting : "(unset)";
+        ASSERT_TRUE(SetMakerWebAddressSetting(c.Setting));
+        std::unique_ptr<TFeatureTour> tour(CreateFeatureTour(&owner, FeatureTourTypeBIDashboard));
+        tour->PrepareShow(true, true);
+        EXPECT_EQ(tour->CurrentCard()->LearnMoreLink, QString::fromLatin1(c.Link)) << shown;
+        EXPECT_EQ(tour->laDescription->Caption().contains(Localization::rsTourLearnMore), *c.Link != 0) << shown;
+        ResetFeatureTourRunMemory();
+    }
 }
 
 } // namespace

@@ -5,7 +5,11 @@
 #include "DialogServices.h"
 #include "SplashForm.h"
 
+#include "../common/MakerAddressSetting.h"
+
+#include <QDesktopServices>
 #include <QLabel>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -126,4 +130,49 @@ TEST(SplashCreditsTest, CreditsRunOnceAndClicksQuadrupleTheSpeedAtMost)
     EXPECT_TRUE(all.contains(QStringLiteral("Ines Carvalho")));
 }
 
+// Receives the addresses the desktop would open.
+class WebsiteLinkRecorder : public QObject {
+    Q_OBJECT
+public:
+    Q_INVOKABLE void open(const QUrl &url) { links << url.toString(); }
+    QStringList links;
+};
+
+// The website picture leads to the maker's site under the address setting;
+// without a usable address it is no link and says why.
+TEST_F(AboutBoxTest, TheWebsitePictureFollowsTheMakersAddress)
+{
+    QTemporaryDir settings;
+    ASSERT_TRUE(settings.isValid());
+    const QByteArray savedSettings = qgetenv("ZELMORA_SETTINGS_DIR");
+    qputenv("ZELMORA_SETTINGS_DIR", settings.path().toUtf8());
+    WebsiteLinkRecorder recorder;
+    for (const char *scheme : {"http", "https"})
+        QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &recorder, "open");
+    const struct {
+        const char *Setting; // nil: unset
+        const char *Opens;   // empty: no link
+    } cases[] = {{nullptr, ""}, {"http://127.0.0.1:8765/maker", "http://127.0.0.1:8765/maker"}, {"ftp://host", ""}};
+    for (const auto &c : cases) {
+        const char *shown = c.Setting ? c.Setting : "(unset)";
+        ASSERT_TRUE(SetMakerWebAddressSetting(c.Setting));
+        recorder.links.clear();
+        TAboutForm about;
+        about.show();
+        const bool link = *c.Opens != 0;
+        EXPECT_EQ(about.imgZelmora->cursor().shape(), link ? Qt::PointingHandCursor : Qt::ArrowCursor) << shown;
+        EXPECT_EQ(about.imgZelmora->toolTip().isEmpty(), link) << shown;
+        QTest::mouseClick(about.imgZelmora, Qt::LeftButton);
+        EXPECT_EQ(recorder.links, link ? QStringList{QString::fromLatin1(c.Opens)} : QStringList()) << shown;
+    }
+    for (const char *scheme : {"http", "https"})
+        QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+    if (savedSettings.isNull())
+        qunsetenv("ZELMORA_SETTINGS_DIR");
+    else
+        qputenv("ZELMORA_SETTINGS_DIR", savedSettings);
+}
+
 } // namespace
+
+#include "SplashFormTest.moc"

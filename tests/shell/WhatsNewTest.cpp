@@ -2,6 +2,8 @@
 // what it stores, the theme choice, and when it is shown at all.
 #include "WhatsNew.h"
 
+#include "../common/MakerAddressSetting.h"
+
 #include "ChartsWorkspaceDesignForm.h"
 #include "DarkThemeInputControls.h"
 #include "DialogServices.h"
@@ -131,6 +133,35 @@ TEST_F(WhatsNewTest, DontShareAfterTheCountdownByEsc)
     EXPECT_EQ(w.CurrentStep(), wsFinish);
     EXPECT_EQ(value(ShareUsageDataValue), 0u);
     EXPECT_FALSE(ZelmoraOptions.ShareUsageData);
+}
+
+// The usage-data step's "Learn More..." leads to the terms under the
+// maker's address; without a usable address it is off, looks it and says
+// why.
+TEST_F(WhatsNewTest, LearnMoreIsALinkOnlyWithTheMakersAddress)
+{
+    const struct {
+        const char *Setting; // nil: unset
+        bool Link;
+    } cases[] = {{nullptr, false}, {"http://127.0.0.1:8765", true}, {"127.0.0.1:8765", false}};
+    for (const auto &c : cases) {
+        const char *shown = c.Setting ? c.Setting : "(unset)";
+        ASSERT_TRUE(SetMakerWebAddressSetting(c.Setting));
+        TWhatsNew &w = open();
+        w.GoNextStep();
+        w.GoNextStep();
+        ASSERT_EQ(w.CurrentStep(), wsUsageData);
+        ASSERT_TRUE(w.laLearnMore->isVisible());
+        EXPECT_EQ(w.laLearnMore->isEnabled(), c.Link) << shown;
+        EXPECT_EQ(w.laLearnMore->toolTip().isEmpty(), c.Link) << shown;
+        EXPECT_EQ(w.laLearnMore->cursor().shape(), c.Link ? Qt::PointingHandCursor : Qt::ArrowCursor) << shown;
+        const QPalette palette = w.laLearnMore->palette();
+        EXPECT_NE(palette.color(QPalette::Disabled, QPalette::WindowText),
+                  palette.color(QPalette::Active, QPalette::WindowText))
+            << "an unusable link does not look like one";
+        wizard->Free();
+        wizard = nullptr;
+    }
 }
 
 TEST_F(WhatsNewTest, UserWhoAlreadySharesSkipsTheUsageDataStep)

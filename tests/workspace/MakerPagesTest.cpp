@@ -2,6 +2,7 @@
 // without a usable address the commands are disabled and say why, with one
 // they open the page under it.
 #include "ChartsWorkspaceDesignForm.h"
+#include "../common/MakerAddressSetting.h"
 #include "Localization.h"
 #include "MakerWebAddress.h"
 #include "SettingsStore.h"
@@ -43,15 +44,7 @@ protected:
             QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
         qunsetenv("ZELMORA_SETTINGS_DIR");
     }
-    static void setAddress(const char *value)
-    {
-        zplatform::SettingsKey key;
-        ASSERT_TRUE(key.open(zplatform::SettingsRoot::CurrentUser, QLatin1String(OptionsKeyPath), true));
-        if (value)
-            key.writeString(QLatin1String(MakerWebAddressValue), QString::fromLatin1(value));
-        else
-            key.deleteValue(QLatin1String(MakerWebAddressValue));
-    }
+    static void setAddress(const char *value) { ASSERT_TRUE(SetMakerWebAddressSetting(value)); }
 
     QTemporaryDir settings;
     LinkRecorder recorder;
