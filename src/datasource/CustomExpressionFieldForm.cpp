@@ -6,6 +6,7 @@
 #include "ChartsFormSessionInfoSaveLoadManager.h"
 #include "ChartsParameterEmptyPanel.h"
 #include "ChartsParameterTree.h"
+#include "DropSourceZelmora.h"
 #include "EditorMemoRoutines.h"
 #include "HintPopoverManager.h"
 #include "Localization.h"
@@ -14,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -62,6 +64,32 @@ void TChartsDataSourceCustomExpressionFieldForm::CreateEditor(QWidget *parent)
     FEEMemo->SetUseFolding(false);
     FEEMemo->OnTextModified = nullptr;
     FEEMemo->SetLanguage(CodeCONCAT);
+    FEditorDropTarget = new TCustomDropTarget(this);
+    FEditorDropTarget->Dragtypes = dtSet(dtCopy);
+    FEditorDropTarget->GetDataOnEnter = true;
+    if (QWidget *editing = FEEMemo->EditingWindow())
+        FEditorDropTarget->Register(editing);
+    FEditorDropTarget->OnDragOver = [this](QObject *, TShiftState, QPoint, qint32 &effect) {
+        effect = FEditorDropTarget->Text.isEmpty() ? DROPEFFECT_NONE : DROPEFFECT_COPY;
+    };
+    FEditorDropTarget->OnEnter = FEditorDropTarget->OnDragOver;
+    FEditorDropTarget->OnDrop = [this](QObject *, TShiftState, QPoint point, qint32 &effect) {
+        if (FEditorDropTarget->Text.isEmpty() || !FEEMemo->EditingWindow() || !FEEMemo->EditingWindow()->isEnabled()) {
+            effect = DROPEFFECT_NONE;
+            return;
+        }
+        DropTextIntoEditor(FEditorDropTarget->Text, point);
+        effect = DROPEFFECT_COPY;
+    };
+}
+
+void TChartsDataSourceCustomExpressionFieldForm::DropTextIntoEditor(const QString &text, const QPoint &point)
+{
+    const QByteArray bytes = text.toUtf8();
+    const qint64 position = FEEMemo->GetPosFromPixelPos(point.x(), point.y(), true, true);
+    FEEMemo->InsertSnippet(bytes, {}, position, true);
+    FEEMemo->SetCurrentPosition(position + bytes.size());
+    FEEMemo->setFocus();
 }
 
 void TChartsDataSourceCustomExpressionFieldForm::CreateRightPanel(QSplitter *splitter, int minimumWidth,
@@ -100,6 +128,9 @@ void TChartsDataSourceCustomExpressionFieldForm::CreateFieldsPage()
     vtFields->setObjectName(QStringLiteral("vtFields"));
     new TChartsVTreeSmoothScroll(vtFields);
     vtFields->setHeaderHidden(true);
+    FFieldDropSource = new TCustomDropSource(this);
+    FFieldDropSource->Dragtypes = dtSet(dtCopy);
+    vtFields->viewport()->installEventFilter(this);
     fields->addWidget(beFieldFilter);
     fields->addWidget(vtFields, 1);
     plRightPages->addWidget(plFields);
@@ -282,4 +313,36 @@ void TChartsDataSourceCustomExpressionFieldForm::FormDestroy()
 {
     Timer1->stop();
     CancelEditCopy();
+}
+
+bool TChartsDataSourceCustomExpressionFieldForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (vtFields && watched == vtFields->viewport()) {
+        if (event->type() == QEvent::MouseButtonPress) {
+            auto *mouse = static_cast<QMouseEvent *>(event);
+            FFieldDragPoint = mouse->button() == Qt::LeftButton && vtFields->itemAt(mouse->position().toPoint())
+                                  ? mouse->position().toPoint()
+                                  : QPoint(-1, -1);
+        } else if (event->type() == QEvent::MouseButtonRelease) {
+            FFieldDragPoint = QPoint(-1, -1);
+        } else if (event->type() == QEvent::MouseMove && FFieldDragPoint.x() != -1) {
+            auto *mouse = static_cast<QMouseEvent *>(event);
+            const QPoint delta = mouse->position().toPoint() - FFieldDragPoint;
+            const int threshold = ScaleValue(10);
+            if ((mouse->buttons() & Qt::LeftButton) && (qAbs(delta.x()) >= threshold || qAbs(delta.y()) >= threshold)) {
+                StartFieldDrag();
+                return true;
+            }
+        }
+    }
+    return TChartsDataSourceCustomFieldForm::eventFilter(watched, event);
+}
+
+void TChartsDataSourceCustomExpressionFieldForm::StartFieldDrag()
+{
+    QTreeWidgetItem *item = vtFields->itemAt(FFieldDragPoint);
+    FFieldDragPoint = QPoint(-1, -1);
+    FFieldDropSource->Text = item ? EditorFieldIdentifier(item) : QString();
+    if (!FFieldDropSource->Text.isEmpty())
+        FFieldDropSource->Execute();
 }

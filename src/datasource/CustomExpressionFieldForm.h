@@ -9,6 +9,8 @@
 #include "CustomFieldForm.h"
 #include "CustomFieldFieldTree.h"
 
+#include <QPoint>
+
 #include <initializer_list>
 
 class QLabel;
@@ -19,6 +21,8 @@ class QTimer;
 class QToolButton;
 class QTreeWidget;
 class TChartsParameterTreeFrame;
+class TCustomDropSource;
+class TCustomDropTarget;
 
 class TChartsDataSourceCustomExpressionFieldForm : public TChartsDataSourceCustomFieldForm {
     Q_OBJECT
@@ -32,6 +36,9 @@ public:
     TChartsParameterTreeFrame *ParameterTree() const { return FParameterTree; }
     QToolButton *ParametersTab() const { return imInformationParameters; }
     QTimer *PreviewTimer() const { return Timer1; }
+    // What a drag from the field list carries; the editor takes its text
+    // where it is let go.
+    TCustomDropSource *FieldDropSource() const { return FFieldDropSource; }
     // How many previews were started; a test waits for the next.
     int PreviewRuns() const { return FPreviewRuns; }
 
@@ -80,6 +87,7 @@ protected:
 
     void EnableControls() override;
     void DisableControls() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void FormClose(TCloseAction &Action) override;
     void FormDestroy() override;
 
@@ -101,4 +109,14 @@ protected:
     QLabel *laPreviewValue = nullptr;
     QLabel *imError = nullptr;
     QTimer *Timer1 = nullptr;
+
+private:
+    // A press on a field and a move of ten pixels with the button held
+    // start a drag of its identifier.
+    void StartFieldDrag();
+    // Puts a dropped text into the editor at the pixel point of its window.
+    void DropTextIntoEditor(const QString &text, const QPoint &point);
+    TCustomDropSource *FFieldDropSource = nullptr;
+    TCustomDropTarget *FEditorDropTarget = nullptr;
+    QPoint FFieldDragPoint{-1, -1};
 };

@@ -7,6 +7,7 @@
 #include "Localization.h"
 #include "MappedFieldAddRuleForm.h"
 #include "MappedFieldSourceValuesPopup.h"
+#include "MessageDialog.h"
 #include "ZelmoraThreadCenter.h"
 
 #include <QAction>
@@ -488,6 +489,15 @@ bool TChartsDataSourceCustomMappedFieldForm::eventFilter(QObject *watched, QEven
             ngRules->currentColumn() == SourceValuesColumn && row >= 0 && row < FRules.Count() &&
             ownsList(FRules.At(row).method)) {
             ngRulesEditButtonClick();
+            return true;
+        }
+        // Ctrl+Delete removes the current rule once the user agrees, as a
+        // grid that confirms its deletions does.
+        if (key == Qt::Key_Delete && static_cast<QKeyEvent *>(event)->modifiers() == Qt::ControlModifier) {
+            if (row >= 0 && row < FRules.Count() &&
+                zplatform::MessageDlg(Localization::rsDeleteRecord, zplatform::MessageType::Confirmation,
+                                      zplatform::ButtonOK | zplatform::ButtonCancel) == zplatform::mrOk)
+                acDeleteExecute();
             return true;
         }
     }

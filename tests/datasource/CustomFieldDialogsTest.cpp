@@ -17,9 +17,16 @@
 #include "HintPopover.h"
 #include "HintPopoverManager.h"
 #include "libolm.h"
+#include "MessageDialog.h"
+#include "DropSourceZelmora.h"
+#include "EEAutoCompleteMemo.h"
 
+#include <QAbstractScrollArea>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -28,6 +35,7 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 #include <algorithm>
 
@@ -491,6 +499,60 @@ TEST_F(CustomFieldDialogsTest, AConcatenationOfTwoColumnsPreviewsAndAddsItsValue
         EXPECT_TRUE(joined[i].startsWith(names[i] + QStringLiteral(" / "))) << joined[i].toStdString();
 }
 
+// A field dragged from the list is written into the expression as its
+// identifier where it is let go over the editor; let go anywhere else it
+// writes nothing.
+TEST_F(CustomFieldDialogsTest, AFieldDraggedOntoTheEditorIsWrittenWhereItIsLetGo)
+{
+    openDesigner(QStringLiteral("Order Lines"));
+    auto *dialog = open<TChartsDataSourceCustomConcatFieldForm>(orderLines(), nullptr, QString(), QStringList{});
+    QTreeWidget *fields = dialog->FieldsTree();
+    QTreeWidgetItem *field = nullptr;
+    for (QTreeWidgetItemIterator it(fields); *it && !field; ++it)
+        if (!EditorFieldIdentifier(*it).isEmpty())
+            field = *it;
+    ASSERT_NE(field, nullptr);
+    const QString identifier = EditorFieldIdentifier(field);
+    fields->scrollToItem(field);
+    TEEAutoCompleteMemo *editor = dialog->BodyEditor();
+    auto *editing = qobject_cast<QAbstractScrollArea *>(editor->EditingWindow());
+    ASSERT_NE(editing, nullptr);
+    const auto text = [editor] { return QString::fromUtf8(editor->GetTextPointer()); };
+
+    // Pressed on the field, moved ten pixels: the drag runs until let go at
+    // the point given.
+    const auto dragTo = [&](QWidget *over, const QPoint &local) {
+        const QPoint global = over->mapToGlobal(local);
+        QTimer::singleShot(0, [&, over, local, global] {
+            QMouseEvent move(QEvent::MouseMove, local, global, Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(over, &move);
+            QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton,
+                                Qt::NoModifier);
+            QApplication::sendEvent(over, &release);
+        });
+        QWidget *list = fields->viewport();
+        const QPoint at = fields->visualItemRect(field).center();
+        QMouseEvent press(QEvent::MouseButtonPress, at, list->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(list, &press);
+        const QPoint to = at + QPoint(dialog->ScaleValue(10), 0);
+        QMouseEvent move(QEvent::MouseMove, to, list->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(list, &move);
+        QApplication::processEvents();
+    };
+
+    editor->SetText("ab");
+    dragTo(fields->viewport(), fields->visualItemRect(field).center());
+    EXPECT_EQ(text(), QStringLiteral("ab")) << "the list takes no field";
+    EXPECT_FALSE(TCustomDropSource::IsDragging());
+
+    // Between the two letters.
+    const QPoint first = editor->GetPixelPosFromPos(1);
+    dragTo(editing->viewport(), first + QPoint(1, editor->GetLinePixelHeight(0) / 2));
+    EXPECT_EQ(text(), QStringLiteral("a") + identifier + QStringLiteral("b"));
+}
+
 TEST_F(CustomFieldDialogsTest, AMappedFieldWithARangeAndAnotherValueGivesItsValues)
 {
     TChartsDataSourceDesignForm *form = openDesigner(QStringLiteral("Order Lines"));
@@ -549,6 +611,54 @@ TEST_F(CustomFieldDialogsTest, AMappedFieldWithARangeAndAnotherValueGivesItsValu
                                                                            : QStringLiteral("Many");
         EXPECT_EQ(bands[i], expected) << "quantity " << quantities[i].toStdString();
     }
+}
+
+// Ctrl+Delete in the rules grid asks "Delete record?" and removes the
+// current rule only when the answer is OK; with no rule it asks nothing.
+TEST_F(CustomFieldDialogsTest, CtrlDeleteInTheRulesGridRemovesTheCurrentRuleOnceConfirmed)
+{
+    openDesigner(QStringLiteral("Order Lines"));
+    auto *dialog = open<TChartsDataSourceCustomMappedFieldForm>(orderLines(), nullptr, QString(), false);
+    QStringList asked;
+    int answer = zplatform::mrCancel;
+    const zplatform::MessageDialogHook previous =
+        zplatform::SetMessageDialogHook([&](zplatform::MessageType, const QString &text, unsigned) {
+            asked << text;
+            return answer;
+        });
+    const auto ctrlDelete = [&] {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Delete, Qt::ControlModifier);
+        QApplication::sendEvent(dialog->RulesGrid(), &press);
+    };
+    ctrlDelete();
+    EXPECT_TRUE(asked.isEmpty()) << "no rule, no question";
+
+    dialog->AskAddRule = [](qint32, TMappedFieldRule &rule) {
+        rule.values = {QStringLiteral("1"), QStringLiteral("5")};
+        rule.includeLower = true;
+        rule.mapped = QStringLiteral("Few");
+        return true;
+    };
+    dialog->AddRulesExecute(libkorInterface::ChartsDataSourceCustomFieldMappingMethodRange);
+    dialog->acAddExecute();
+    ASSERT_EQ(dialog->RulesGrid()->rowCount(), 2);
+    const struct {
+        int answer;
+        int rowsLeft;
+    } cases[] = {{zplatform::mrCancel, 2}, {zplatform::mrOk, 1}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.answer);
+        asked.clear();
+        answer = c.answer;
+        dialog->RulesGrid()->setCurrentCell(0, 2);
+        ctrlDelete();
+        EXPECT_EQ(asked, QStringList{QStringLiteral("Delete record?")});
+        EXPECT_EQ(dialog->RulesGrid()->rowCount(), c.rowsLeft);
+        EXPECT_EQ(dialog->Rules().Count(), c.rowsLeft);
+    }
+    // The rule left is the one that was second.
+    EXPECT_EQ(dialog->RulesGrid()->item(0, 1)->text(), QStringLiteral("Value >= 5"));
+    zplatform::SetMessageDialogHook(previous);
 }
 
 TEST_F(CustomFieldDialogsTest, TypeChangesWithinTheDelayGiveOnePreviewOfSourceAndTarget)
