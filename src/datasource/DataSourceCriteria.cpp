@@ -4,6 +4,7 @@
 
 #include "CCZelmora.h"
 #include "CMChartsDataSource.h"
+#include "CollectionTypes.h"
 #include "CONotificationCenter.h"
 #include "ChartsNarrowSplitter.h"
 #include "ChartsDataSourceDesignForm.h"
@@ -18,6 +19,7 @@
 #include "ZelmoraThreadCenter.h"
 
 #include <QAction>
+#include <QKeyEvent>
 #include <QSplitter>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -152,6 +154,23 @@ void TDataSourceCriteria::BuildControls()
         RefreshFilterFieldList();
         RefreshSortFieldList();
         RefreshProjectionFieldList();
+    };
+    // A key goes to the first editor that shows, is enabled and has its
+    // list active: filter, sort, then projection. Taken once handed over,
+    // whatever the editor made of it.
+    FForm->Hooks.RouteCriteriaKey = [this](QKeyEvent *event) {
+        const auto ready = [](QWidget *frame) { return frame && frame->isVisible() && frame->isEnabled(); };
+        quint16 key = VirtualKeyOfQtKey(event->key());
+        const TShiftState shift = ShiftStateOf(event);
+        if (ready(FFilterNestedListFrame) && FFilterNestedListFrame->FilterViewActive())
+            FFilterNestedListFrame->HandleKeyDown(FForm, key, shift);
+        else if (ready(FSortNestedListFrame) && FSortNestedListFrame->SortViewActive())
+            FSortNestedListFrame->HandleKeyDown(FForm, key, shift);
+        else if (ready(FProjectionNestedListFrame) && FProjectionNestedListFrame->ProjectionViewActive())
+            FProjectionNestedListFrame->HandleKeyDown(FForm, key, shift);
+        else
+            return false;
+        return true;
     };
     FForm->Hooks.UpdateCriteriaFieldWarnings = [this](qint32 kind, const QStringList &fieldNames,
                                                       const QStringList &messages, const QList<bool> &warnings) {

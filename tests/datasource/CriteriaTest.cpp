@@ -8,12 +8,16 @@
 
 #include "ChartsParameterTree.h"
 #include "DataSourceStatusBar.h"
+#include "FilterItem.h"
+#include "FilterNestedListFrame.h"
 #include "HintPopover.h"
 #include "HintPopoverManager.h"
 #include "Localization.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QToolButton>
 
@@ -193,6 +197,50 @@ TEST_F(CriteriaTest, TogglesShowOneEditorAtATimeAndTheActionsFollowTheButtons)
     EXPECT_TRUE(criteria->FilterPanel()->isHidden());
     EXPECT_TRUE(criteria->SortFrame()->isHidden());
     EXPECT_FALSE(criteria->ToggleSortAction()->isChecked());
+}
+
+// The designer sees its keys before the focused control: Ctrl+A and Delete
+// reach the open filter editor whose list is active, wherever in the window
+// the focus is; with the list inactive they stay with the focused control.
+TEST_F(CriteriaTest, CriteriaKeysReachTheEditorWhoseListIsActive)
+{
+    TChartsDataSourceDesignForm *form = openDesigner(QStringLiteral("Sales Orders"));
+    form->show();
+    TDataSourceCriteria *criteria = form->Criteria();
+    TFilterNestedListFrame *editor = criteria->FilterFrame();
+    criteria->ToggleFilterAction()->trigger();
+    ASSERT_TRUE(waitUntil([&] { return editor->isVisible() && editor->isEnabled(); }));
+    QApplication::setActiveWindow(form);
+    for (const char *country : {"Germany", "France"}) {
+        TFilterItem condition(QStringLiteral("orders.ship_country"), DatasetFieldTypeString, FilterCriteria::Equal,
+                              QString::fromLatin1(country), fvtString);
+        editor->AddFilterItem(&condition);
+    }
+    ASSERT_FALSE(editor->IsEmpty());
+    const auto type = [](int key, Qt::KeyboardModifiers modifiers) {
+        QWidget *focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr);
+        QKeyEvent down(QEvent::KeyPress, key, modifiers);
+        QApplication::sendEvent(focused, &down);
+    };
+
+    const struct {
+        const char *what;
+        bool listActive;
+        bool emptied;
+    } cases[] = {{"the focus elsewhere", false, false}, {"the list active", true, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.listActive)
+            editor->FocusFilterFrame();
+        else
+            form->SourceTree()->setFocus();
+        ASSERT_TRUE(waitUntil([&] { return editor->FilterViewActive() == c.listActive && QApplication::focusWidget();
+        }));
+        type(Qt::Key_A, Qt::ControlModifier);
+        type(Qt::Key_Delete, Qt::NoModifier);
+        EXPECT_EQ(editor->IsEmpty(), c.emptied);
+    }
 }
 
 // The editors' panel shares the body with the diagram and the preview: with
