@@ -1,7 +1,7 @@
 // A source file's text read a piece at a time: whatever the pieces' size,
 // the same well-formed UTF-8 as the file read whole, and a record reader
 // over it finds the same records, failures and unclosed quotes as over the
-// whole text.
+// whole text. The dates read from such a text come out in one standard form.
 #include "importer/DelimitedText.h"
 #include "importer/SourceTables.h"
 #include "importer/SourceText.h"
@@ -302,6 +302,34 @@ TEST_F(TextStreamTest, TheRowsOfAFileKeepNullsEmptyTextsAndValuesApartAndTellHow
         }
         EXPECT_EQ(values, expected);
         EXPECT_EQ(source->reach()->done, bytes.size());
+    }
+}
+
+TEST(ImportDateTest, DatesAreWrittenInTheStandardFormWhateverTheOrderTheyCameIn)
+{
+    constexpr std::int32_t MDY = 0, DMY = 1, YMD = 2;
+    struct Case {
+        const char *text;
+        std::int32_t order;
+        std::optional<std::string> iso;
+    };
+    const Case cases[] = {
+        {"2024-05-07", YMD, "2024-05-07"},
+        {"2024-5-7", YMD, "2024-05-07"},
+        {"7/5/24", DMY, "2024-05-07"},
+        {"12.31.49", MDY, "2049-12-31"},
+        {"31.12.50", DMY, "1950-12-31"},
+        {"0099-01-02", YMD, "0099-01-02"},
+        {"2024-05-07 9:05", YMD, "2024-05-07 09:05:00"},
+        {"2024-05-07T23:59:59.125", YMD, "2024-05-07 23:59:59.125"},
+        {"2024-02-29", YMD, "2024-02-29"},
+        {"2023-02-29", YMD, std::nullopt},
+        {"2024-05-07 24:00", YMD, std::nullopt},
+        {"20240-05-07", YMD, std::nullopt},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(isoDate(c.text, c.order), c.iso);
     }
 }
 
