@@ -80,19 +80,19 @@ protected:
         frame->btStart->click();
         ASSERT_TRUE(serveEventsUntil([this] { return frame->FThreadActive; }, 20000));
     }
-    quint64 workDone() { return progressValue(ProgressProp::WorkDone); }
+    quint64 rowsDone() { return progressValue(ProgressProp::ProcessedRecords); }
     bool waitForWork(quint64 rows)
     {
-        return serveEventsUntil([&] { return workDone() >= rows; }, 20000);
+        return serveEventsUntil([&] { return rowsDone() >= rows; }, 20000);
     }
     quint64 settledWork()
     {
-        quint64 before = workDone();
+        quint64 before = rowsDone();
         for (int i = 0; i < 60; ++i) {
             serveEventsUntil([] { return false; }, 50);
-            if (workDone() == before)
+            if (rowsDone() == before)
                 return before;
-            before = workDone();
+            before = rowsDone();
         }
         return before;
     }

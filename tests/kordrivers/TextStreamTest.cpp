@@ -1,8 +1,9 @@
 // A source file's text read a piece at a time: whatever the pieces' size,
 // the same well-formed UTF-8 as the file read whole, and a record reader
 // over it finds the same records, failures and unclosed quotes as over the
-// whole text.
+// whole text. The dates read from such a text come out in one standard form.
 #include "importer/DelimitedText.h"
+#include "importer/SourceTables.h"
 #include "importer/SourceText.h"
 #include "importer/TextStream.h"
 
@@ -57,6 +58,8 @@ TEST_F(TextStreamTest, TextReadInPiecesIsTheTextReadWhole)
         {"letters of two, three and four bytes", 65001, "a\xC3\xA9z\xE6\x97\xA5x\xF0\x9F\x98\x80y"},
         {"a mark, then a mark in the text", 65001, "\xEF\xBB\xBF\xEF\xBB\xBFname\n"},
         {"stray, truncated and overlong bytes", 65001, "\xFF" "a\xE6\x97" "b\xC0\xAF\xED\xA0\x80\x80"},
+        {"runs of plain letters longer than a word about stray bytes", 65001,
+         "abcdefghijklmnopq\xFFrstuvwxyz0123456789\xC3\xA9ABCDEFGHIJ\xE6\x97KLMNOPQRSTUVWXYZ\x80"},
         {"a sequence cut short at the end", 65001, "ab\xF0\x9F\x98"},
         {"a text shorter than a mark", 65001, "\xEF\xBB"},
         {"UTF-16 with its mark", 1200, std::string("\xFF\xFE" "a\0\xE9\0\x3D\xD8\x00\xDE", 10)},
@@ -203,6 +206,130 @@ TEST_F(TextStreamTest, RecordsReadFromAStreamAreTheRecordsOfTheWholeText)
                 expectSameReading(readAll(streamed, skipping), expected);
             }
         }
+    }
+}
+
+TEST_F(TextStreamTest, EachRecordHasItsOwnFieldsWhateverTheRecordBefore)
+{
+    // One record read after another into the same Record: wider, narrower,
+    // qualified and not, empty and blank.
+    const std::string text = "a,\"b\",c\n\"\"\n\nx\n,\"q\"\n\"a long text that needs memory of its own\",z\n";
+    struct Expected {
+        std::vector<std::pair<std::string, bool>> fields; // text, qualified
+        bool blank;
+    };
+    const std::vector<Expected> expected = {
+        {{{"a", false}, {"b", true}, {"c", false}}, false},
+        {{{"", true}}, false},
+        {{{"", false}}, true},
+        {{{"x", false}}, false},
+        {{{"", false}, {"q", true}}, false},
+        {{{"a long text that needs memory of its own", true}, {"z", false}}, false},
+    };
+    TextLayout lf;
+    lf.recordDelimiter = "\n";
+    const std::string path = write(text);
+    for (const std::size_t chunk : {std::size_t(0), std::size_t(1), std::size_t(4096)}) {
+        SCOPED_TRACE(chunk ? "pieces of " + std::to_string(chunk) : std::string("the whole text"));
+        std::string error;
+        RecordReader reader = chunk ? RecordReader(TextStream::open(path, 65001, error, chunk), lf) : RecordReader(text, lf);
+        Record record;
+        for (const Expected &want : expected) {
+            ASSERT_TRUE(reader.next(record));
+            std::vector<std::pair<std::string, bool>> got;
+            for (const Field &field : record)
+                got.emplace_back(field.text, field.qualified);
+            EXPECT_EQ(got, want.fields);
+            EXPECT_EQ(isBlank(record), want.blank);
+        }
+        EXPECT_FALSE(reader.next(record));
+        EXPECT_EQ(reader.failure(), "");
+    }
+}
+
+TEST_F(TextStreamTest, AReaderThatTellsNoSpotReadsTheSameRecords)
+{
+    std::string text;
+    for (int r = 0; r < 20000; ++r)
+        text += std::to_string(r) + ",\"quoted, \"\"text\"\"\",plain\r\n";
+    text += "x,\"open\r\nrest";
+    const std::string path = write(text);
+    TextLayout crlf;
+    std::string error;
+    RecordReader told(TextStream::open(path, 65001, error, 4096), crlf);
+    RecordReader untold(TextStream::open(path, 65001, error, 4096), crlf, RecordReader::OpenQualifierSpot::Untold);
+    const Reading expected = readAll(told, false);
+    ASSERT_TRUE(expected.open);
+    EXPECT_EQ(expected.open->line, 20001u);
+    Reading reading = readAll(untold, false);
+    EXPECT_FALSE(reading.open);
+    reading.open = expected.open;
+    expectSameReading(reading, expected);
+}
+
+TEST_F(TextStreamTest, TheRowsOfAFileKeepNullsEmptyTextsAndValuesApartAndTellHowFarTheyAre)
+{
+    const std::string rows = "n,v\n1,x\n2,\n3,\"\"\n4,a text longer than a short one\n5,\n6,y\n";
+    std::string utf16 = "\xFF\xFE";
+    for (const char c : rows)
+        utf16 += std::string{c, '\0'};
+    const std::pair<std::uint32_t, std::string> files[] = {{65001, rows}, {1200, utf16}};
+    const std::vector<std::optional<std::string>> expected = {"x", std::nullopt, "", "a text longer than a short one",
+                                                              std::nullopt, "y"};
+    for (const auto &[codePage, bytes] : files) {
+        SCOPED_TRACE(codePage);
+        const std::string path = write(bytes);
+        FileReadSettings settings;
+        settings.codePage = codePage;
+        settings.layout.recordDelimiter = "\n";
+        std::string error;
+        const std::unique_ptr<RowSource> source = openFileTable(path, settings, error);
+        ASSERT_TRUE(source) << error;
+        ASSERT_TRUE(source->reach());
+        EXPECT_EQ(source->reach()->total, bytes.size());
+        std::vector<std::optional<std::string>> values;
+        std::uint64_t done = 0;
+        Row row;
+        while (source->next(row)) {
+            ASSERT_EQ(row.size(), 2u);
+            EXPECT_EQ(row[0], std::to_string(values.size() + 1));
+            values.push_back(row[1]);
+            // The bytes read go up, and stop short of the end while rows remain.
+            EXPECT_GE(source->reach()->done, done);
+            done = source->reach()->done;
+            if (values.size() < expected.size())
+                EXPECT_LT(done, bytes.size());
+        }
+        EXPECT_EQ(values, expected);
+        EXPECT_EQ(source->reach()->done, bytes.size());
+    }
+}
+
+TEST(ImportDateTest, DatesAreWrittenInTheStandardFormWhateverTheOrderTheyCameIn)
+{
+    constexpr std::int32_t MDY = 0, DMY = 1, YMD = 2;
+    struct Case {
+        const char *text;
+        std::int32_t order;
+        std::optional<std::string> iso;
+    };
+    const Case cases[] = {
+        {"2024-05-07", YMD, "2024-05-07"},
+        {"2024-5-7", YMD, "2024-05-07"},
+        {"7/5/24", DMY, "2024-05-07"},
+        {"12.31.49", MDY, "2049-12-31"},
+        {"31.12.50", DMY, "1950-12-31"},
+        {"0099-01-02", YMD, "0099-01-02"},
+        {"2024-05-07 9:05", YMD, "2024-05-07 09:05:00"},
+        {"2024-05-07T23:59:59.125", YMD, "2024-05-07 23:59:59.125"},
+        {"2024-02-29", YMD, "2024-02-29"},
+        {"2023-02-29", YMD, std::nullopt},
+        {"2024-05-07 24:00", YMD, std::nullopt},
+        {"20240-05-07", YMD, std::nullopt},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(isoDate(c.text, c.order), c.iso);
     }
 }
 

@@ -167,6 +167,7 @@ protected:
         QByteArray bytes = "id,name\n";
         for (int i = 1; i <= Rows; ++i)
             bytes += QByteArray::number(i) + ",name " + QByteArray::number(i) + "\n";
+        fileBytes = quint64(bytes.size());
         addSource(writeSource("many.csv", bytes));
         ASSERT_TRUE(prepareAll()) << popupText();
         facade.importFormPrepareStart(service);
@@ -188,20 +189,20 @@ protected:
     // Waits until the run has done at least rows rows.
     bool reach(quint64 rows)
     {
-        for (int i = 0; i < 2000 && progressValue(ProgressProp::WorkDone) < rows; ++i)
+        for (int i = 0; i < 2000 && progressValue(ProgressProp::ProcessedRecords) < rows; ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        return progressValue(ProgressProp::WorkDone) >= rows;
+        return progressValue(ProgressProp::ProcessedRecords) >= rows;
     }
-    // The work done once it has stood still for a while. A loaded machine can
-    // hold the import thread between two rows for longer than one look, so
-    // the count must stay put over several looks in a row.
+    // The rows done once they have stood still for a while. A loaded machine
+    // can hold the import thread between two rows for longer than one look,
+    // so the count must stay put over several looks in a row.
     quint64 settledWork()
     {
-        quint64 before = progressValue(ProgressProp::WorkDone);
+        quint64 before = progressValue(ProgressProp::ProcessedRecords);
         int still = 0;
         for (int i = 0; i < 200 && still < 6; ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            const quint64 now = progressValue(ProgressProp::WorkDone);
+            const quint64 now = progressValue(ProgressProp::ProcessedRecords);
             still = now == before ? still + 1 : 0;
             before = now;
         }
@@ -209,6 +210,7 @@ protected:
     }
 
     std::thread running;
+    quint64 fileBytes = 0;
 };
 
 TEST_F(ImportFlowTest, APausedRunHoldsItsRowsAndGoesOnWhenResumed)
@@ -218,8 +220,12 @@ TEST_F(ImportFlowTest, APausedRunHoldsItsRowsAndGoesOnWhenResumed)
     facade.pauseFlow(flow);
     const quint64 paused = settledWork();
     EXPECT_LT(paused, quint64(Rows));
+    const quint64 pausedWork = progressValue(ProgressProp::WorkDone);
+    EXPECT_GT(pausedWork, 0u);
+    EXPECT_LT(pausedWork, fileBytes);
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    EXPECT_EQ(progressValue(ProgressProp::WorkDone), paused);
+    EXPECT_EQ(progressValue(ProgressProp::ProcessedRecords), paused);
+    EXPECT_EQ(progressValue(ProgressProp::WorkDone), pausedWork);
     // Every row counted is in the table while the run waits.
     EXPECT_EQ(countOf("many"), (long long)paused);
     EXPECT_EQ(postsNamed("CSImportFormCompleted"), 0);
@@ -227,8 +233,10 @@ TEST_F(ImportFlowTest, APausedRunHoldsItsRowsAndGoesOnWhenResumed)
     facade.resumeFlow(flow);
     running.join();
     EXPECT_EQ(countOf("many"), Rows);
-    EXPECT_EQ(progressValue(ProgressProp::TotalWork), quint64(Rows));
-    EXPECT_EQ(progressValue(ProgressProp::WorkDone), quint64(Rows));
+    EXPECT_EQ(progressValue(ProgressProp::ProcessedRecords), quint64(Rows));
+    // The work is the file's bytes, read once as the rows go in.
+    EXPECT_EQ(progressValue(ProgressProp::TotalWork), fileBytes);
+    EXPECT_EQ(progressValue(ProgressProp::WorkDone), fileBytes);
     EXPECT_TRUE(readFlag(progress, ProgressProp::Succeeded)) << popupText();
     EXPECT_EQ(postsNamed("CSImportFormCompleted"), 1);
 }
@@ -284,7 +292,7 @@ TEST_F(ImportFlowTest, AResumeWithoutAPauseAndASecondPauseChangeNothing)
     facade.pauseFlow(flow);
     const quint64 paused = settledWork();
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    EXPECT_EQ(progressValue(ProgressProp::WorkDone), paused);
+    EXPECT_EQ(progressValue(ProgressProp::ProcessedRecords), paused);
     facade.resumeFlow(flow);
     running.join();
     EXPECT_EQ(countOf("many"), Rows);

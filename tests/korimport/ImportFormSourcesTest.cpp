@@ -274,6 +274,42 @@ TEST_F(ImportFormSourcesTest, AQuoteThatIsNeverClosedIsMarkedInThePreviewAndTold
     }
 }
 
+TEST_F(ImportFormSourcesTest, TheWarningOfAQuoteNeverClosedFollowsALargeFileAsItChanges)
+{
+    // Larger than the head the delimiters are found in: the whole file is
+    // read for the quote.
+    QByteArray body = "id,note\n";
+    while (body.size() < 3 * 1024 * 1024)
+        body += QByteArray::number(body.size()) + ",\"a note, quoted\"\n";
+    const int lines = int(body.count('\n'));
+    struct Turn {
+        const char *tail;
+        int warnedLine; // 0 for no warning
+    };
+    const Turn turns[] = {
+        {"x,\"never closed\n", lines + 1},
+        {"x,\"closed\"\n", 0},
+        {"x,y\nz,\"open again\n", lines + 2},
+        {"x,\"never closed\n", lines + 1},
+    };
+    const QString path = writeSource("large.csv", body + turns[0].tail);
+    addSource(path);
+    for (const Turn &turn : turns) {
+        SCOPED_TRACE(turn.tail);
+        writeFile(path, body + turn.tail);
+        forgetImportPosts();
+        ASSERT_TRUE(facade.importFormPreparePossibleRecordDelimiter(service));
+        const std::string told = popupText();
+        if (turn.warnedLine)
+            EXPECT_NE(told.find("Line " + std::to_string(turn.warnedLine) +
+                                " of \"large.csv\" opens a quoted field that no quote closes"),
+                      std::string::npos)
+                << told;
+        else
+            EXPECT_EQ(told, "");
+    }
+}
+
 TEST_F(ImportFormSourcesTest, FixedWidthBreaksComeFromTheSampleLines)
 {
     addSource(writeSource("fixed.txt", "id  name    qty\n1   apple   10\n22  pear    7\n"));

@@ -45,7 +45,9 @@ TEST_F(ImportLargeFileTest, ALargeFileIsImportedWithoutHoldingIt)
     const long grownKb = statusKb("VmHWM:") - before;
 
     EXPECT_TRUE(readFlag(progress, ProgressProp::Succeeded)) << popupText();
-    EXPECT_EQ(progressValue(ProgressProp::TotalWork), quint64(Rows));
+    EXPECT_EQ(progressValue(ProgressProp::ProcessedRecords), quint64(Rows));
+    EXPECT_EQ(progressValue(ProgressProp::TotalWork), quint64(QFileInfo(path).size()));
+    EXPECT_EQ(progressValue(ProgressProp::WorkDone), quint64(QFileInfo(path).size()));
     EXPECT_EQ(countOf("big"), Rows);
     const sqldialect_test::Answer last = query("SELECT id, amount, day, name, note FROM big WHERE id = 100000");
     ASSERT_TRUE(last.ok && last.rows.size() == 1) << last.error;

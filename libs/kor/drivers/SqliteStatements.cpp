@@ -345,7 +345,10 @@ Status bindValues(const SqliteApi &api, sqlite3_stmt *stmt, const std::vector<Bo
         else if (const auto *real = std::get_if<double>(&value))
             rc = api.bind_double(stmt, i + 1, *real);
         else if (const auto *text = std::get_if<std::string>(&value))
-            rc = api.bind_text64(stmt, i + 1, text->data(), text->size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+            // The values outlive every step of the statement (its bindings
+            // are cleared or it is finalized before the call returns): SQLite
+            // reads them where they stand instead of copying each one.
+            rc = api.bind_text64(stmt, i + 1, text->data(), text->size(), SQLITE_STATIC, SQLITE_UTF8);
         else
             rc = api.bind_null(stmt, i + 1);
         if (rc != SQLITE_OK)

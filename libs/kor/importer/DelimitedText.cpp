@@ -35,8 +35,8 @@ std::vector<std::size_t> fieldCounts(std::string_view text, std::string_view rec
     std::vector<std::size_t> counts;
     Record record;
     while (counts.size() < records && reader.next(record)) {
-        if (record.size() == 1 && record[0].isNull())
-            continue; // blank line
+        if (isBlank(record))
+            continue;
         counts.push_back(record.size());
     }
     return counts;
@@ -150,8 +150,8 @@ RecordReader::RecordReader(std::string_view text, TextLayout layout) : m_text(te
         m_text.remove_prefix(3);
 }
 
-RecordReader::RecordReader(std::unique_ptr<TextStream> stream, TextLayout layout)
-    : m_layout(std::move(layout)), m_stream(std::move(stream))
+RecordReader::RecordReader(std::unique_ptr<TextStream> stream, TextLayout layout, OpenQualifierSpot spot)
+    : m_layout(std::move(layout)), m_stream(std::move(stream)), m_spotsOpenQualifier(spot == OpenQualifierSpot::Told)
 {
     if (m_layout.recordDelimiter.empty())
         m_layout.recordDelimiter = "\r\n";
@@ -169,6 +169,7 @@ bool RecordReader::more()
         return false;
     if (!m_stream->read(m_buffer)) {
         m_failure = m_stream->failure();
+        m_streamBytes = m_stream->bytesRead();
         m_stream.reset();
         return false;
     }
@@ -193,12 +194,13 @@ void RecordReader::forgetRead()
         return;
     // Where an unclosed qualifier opened is told by its line, counted from
     // the start of the text.
-    if (m_layout.fieldDelimiter && m_layout.qualifier && !m_openQualifier) {
+    if (m_spotsOpenQualifier && m_layout.fieldDelimiter && m_layout.qualifier && !m_openQualifier) {
         const std::string_view delimiter = m_layout.recordDelimiter;
         for (std::size_t at = m_text.find(delimiter); at < m_pos; at = m_text.find(delimiter, at + delimiter.size()))
             ++m_linesForgotten;
     }
     m_buffer.erase(0, m_pos);
+    m_forgotten += m_pos;
     m_text = m_buffer;
     m_pos = 0;
     m_lastLine = {};
@@ -206,12 +208,13 @@ void RecordReader::forgetRead()
 
 bool RecordReader::read(Record *record, bool &blank)
 {
-    if (record)
-        record->clear();
     blank = false;
     forgetRead();
-    if ((m_pos >= m_text.size() && !reaches(m_pos + 1)) || !m_failure.empty())
+    if ((m_pos >= m_text.size() && !reaches(m_pos + 1)) || !m_failure.empty()) {
+        if (record)
+            record->clear();
         return false;
+    }
     ++m_records;
     bool read = false;
     if (m_layout.fieldDelimiter) {
@@ -219,8 +222,9 @@ bool RecordReader::read(Record *record, bool &blank)
     } else {
         Record scratch;
         Record &fields = record ? *record : scratch;
+        fields.clear();
         read = nextFixed(fields);
-        blank = fields.size() == 1 && fields[0].isNull();
+        blank = isBlank(fields);
     }
     // A stream that cannot be read on leaves no record half read.
     if (read && !m_failure.empty()) {
@@ -238,6 +242,18 @@ bool RecordReader::next(Record &record)
 }
 
 bool RecordReader::skip(bool &blank) { return read(nullptr, blank); }
+
+std::uint64_t RecordReader::sourceBytesRead() const
+{
+    const std::uint64_t fileBytes = m_stream ? m_stream->bytesRead() : m_streamBytes;
+    const std::uint64_t textRead = m_forgotten + m_pos, textHeld = m_forgotten + m_text.size();
+    if (textHeld == 0)
+        return 0;
+    // The file's bytes not yet read out as records are about as many, in
+    // proportion, as the text's.
+    return fileBytes - std::uint64_t(double(fileBytes) * double(textHeld - std::min(textRead, textHeld)) /
+                                     double(textHeld));
+}
 
 bool RecordReader::tooWide(std::size_t fields)
 {
@@ -320,17 +336,29 @@ bool RecordReader::nextDelimited(Record *record, bool &blank)
     const char qualifier = m_layout.qualifier;
     const std::size_t start = m_pos;
     std::size_t fields = 1; // the open one among them
-    Field field;
-    bool empty = true;      // the open field has no text
-    bool blanksOnly = true; // ... or only blanks
+    // The record's fields are written over the ones of the record before,
+    // so that their texts keep the memory they have.
+    const auto openField = [&](std::size_t at) -> Field * {
+        if (!record)
+            return nullptr;
+        if (at < record->size()) {
+            (*record)[at].text.clear();
+            return &(*record)[at];
+        }
+        return &record->emplace_back();
+    };
+    Field *field = openField(0);
+    bool qualified = false;  // the open field is
+    bool empty = true;       // the open field has no text
+    bool blanksOnly = true;  // ... or only blanks
     bool inQuotes = false;
     bool afterQuotes = false;
     std::size_t quoteOpened = 0;
     const auto keep = [&](std::size_t from, std::size_t to) {
         if (to <= from)
             return;
-        if (record)
-            field.text.append(m_text.data() + from, to - from);
+        if (field)
+            field->text.append(m_text.data() + from, to - from);
         empty = false;
     };
     std::size_t i = m_pos;
@@ -365,10 +393,11 @@ bool RecordReader::nextDelimited(Record *record, bool &blank)
                     record->clear();
                 return false;
             }
-            if (record)
-                record->push_back(std::move(field));
-            field = Field{};
+            if (field)
+                field->qualified = qualified;
+            field = openField(fields);
             ++fields;
+            qualified = false;
             empty = blanksOnly = true;
             afterQuotes = false;
             ++i;
@@ -376,8 +405,9 @@ bool RecordReader::nextDelimited(Record *record, bool &blank)
         }
         if (qualifier && c == qualifier && !afterQuotes && blanksOnly) {
             // Blanks before an opening qualifier are no part of the value.
-            field.text.clear();
-            field.qualified = true;
+            if (field)
+                field->text.clear();
+            qualified = true;
             empty = true;
             inQuotes = true;
             quoteOpened = i++;
@@ -404,10 +434,12 @@ bool RecordReader::nextDelimited(Record *record, bool &blank)
         keep(i, end);
         i = end;
     }
-    blank = fields == 1 && !field.qualified && empty;
+    blank = fields == 1 && !qualified && empty;
+    if (field)
+        field->qualified = qualified;
     if (record)
-        record->push_back(std::move(field));
-    if (inQuotes && !m_openQualifier)
+        record->resize(fields);
+    if (inQuotes && !m_openQualifier && m_spotsOpenQualifier)
         m_openQualifier = spotAt(quoteOpened);
     m_lastLine = m_text.substr(start, i - start);
     m_pos = i >= m_text.size() ? m_text.size() : i + delimiter.size();
@@ -526,6 +558,23 @@ std::optional<std::array<int, 3>> parts(std::string_view text, const char *delim
     return values;
 }
 
+// Appends value (from 0 to 9999) with at least width digits, zeros first.
+// Every imported date goes through here: printf's formatting cost more
+// than the rest of the date's reading.
+void appendDigits(std::string &out, int value, int width)
+{
+    char digits[4];
+    int count = 0;
+    do {
+        digits[count++] = char('0' + value % 10);
+        value /= 10;
+    } while (value > 0 && count < 4);
+    for (int pad = count; pad < width; ++pad)
+        out += '0';
+    while (count > 0)
+        out += digits[--count];
+}
+
 bool validDay(int year, int month, int day)
 {
     static constexpr int days[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -560,9 +609,11 @@ std::optional<std::string> isoTime(std::string_view text)
     const auto values = parts(clock, ":", count, digits);
     if (!values || count < 2 || (*values)[0] > 23 || (*values)[1] > 59 || (count == 3 && (*values)[2] > 59))
         return std::nullopt;
-    char buffer[16];
-    std::snprintf(buffer, sizeof buffer, "%02d:%02d:%02d", (*values)[0], (*values)[1], count == 3 ? (*values)[2] : 0);
-    return std::string(buffer) + fraction;
+    std::string time;
+    appendDigits(time, (*values)[0], 2);
+    appendDigits(time += ':', (*values)[1], 2);
+    appendDigits(time += ':', count == 3 ? (*values)[2] : 0, 2);
+    return time + fraction;
 }
 
 } // namespace
@@ -603,9 +654,10 @@ std::optional<std::string> isoDate(std::string_view text, std::int32_t dateOrder
     }
     if (!validDay(year, month, day))
         return std::nullopt;
-    char buffer[16];
-    std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d", year, month, day);
-    std::string iso = buffer;
+    std::string iso;
+    appendDigits(iso, year, 4);
+    appendDigits(iso += '-', month, 2);
+    appendDigits(iso += '-', day, 2);
     if (!timePart.empty()) {
         const std::optional<std::string> time = isoTime(timePart);
         if (!time)

@@ -31,6 +31,9 @@ struct Field {
 };
 using Record = std::vector<Field>;
 
+// Whether a record is a blank line: one unqualified empty field.
+inline bool isBlank(const Record &record) { return record.size() == 1 && record[0].isNull(); }
+
 // Delimiters, sample lines and fixed-width breaks are found in the first
 // this many bytes of a text (readTextHead), however large the file.
 inline constexpr std::size_t SampleTextBytes = 1 << 20;
@@ -72,8 +75,14 @@ struct OpenQualifier {
 // field that spans lines is read on to its close however far that is).
 class RecordReader {
 public:
+    // Whether a reader of a stream tells the line of a qualifier that no
+    // qualifier closes (openQualifier()): it then counts the lines of the
+    // text it forgets, which a reader that only wants the records need not.
+    enum class OpenQualifierSpot { Untold, Told };
+
     RecordReader(std::string_view text, TextLayout layout);
-    RecordReader(std::unique_ptr<TextStream> stream, TextLayout layout);
+    RecordReader(std::unique_ptr<TextStream> stream, TextLayout layout,
+                 OpenQualifierSpot spot = OpenQualifierSpot::Told);
     ~RecordReader();
     RecordReader(const RecordReader &) = delete;
     RecordReader &operator=(const RecordReader &) = delete;
@@ -92,8 +101,12 @@ public:
     const std::string &failure() const { return m_failure; }
     // Where a qualifier opened that no qualifier closes, so that its field
     // ran on to the end of the text and swallowed the lines after it;
-    // nullopt while every qualified field is closed.
+    // nullopt while every qualified field is closed, and always for a
+    // reader of a stream made with OpenQualifierSpot::Untold.
     const std::optional<OpenQualifier> &openQualifier() const { return m_openQualifier; }
+    // How many bytes of the stream's file the records read so far took: the
+    // text's own count for UTF-8, in proportion for other code pages.
+    std::uint64_t sourceBytesRead() const;
 
 private:
     bool read(Record *record, bool &blank);
@@ -115,11 +128,15 @@ private:
     std::string m_failure;
     std::optional<OpenQualifier> m_openQualifier;
     std::size_t m_records = 0;
-    // Stream: the text from the record being read on, and the record
-    // delimiters in the text forgotten before it.
+    // Stream: the text from the record being read on, the bytes of text
+    // forgotten before it, and (when told) the record delimiters in them.
     std::unique_ptr<TextStream> m_stream;
     std::string m_buffer;
+    std::uint64_t m_forgotten = 0;
+    bool m_spotsOpenQualifier = true;
     std::size_t m_linesForgotten = 0;
+    // The file's bytes the stream had read when it ended.
+    std::uint64_t m_streamBytes = 0;
 };
 
 // Where text, read with layout to its end, opens a qualifier that no

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <cctype>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -150,31 +151,56 @@ std::optional<ImportSession::Settings> customFieldSettings(const ImportSession::
     return own;
 }
 
-std::optional<std::string> targetValue(const std::optional<std::string> &value, ImportValueKind kind,
-                                       const ImportSession::Settings &settings)
+namespace {
+
+// text as it goes to the target; false for NULL.
+bool toTargetText(std::string &text, ImportValueKind kind, const ImportSession::Settings &settings)
 {
-    if (!value || (settings.emptyAsNull && value->empty()))
-        return std::nullopt;
+    if (settings.emptyAsNull && text.empty())
+        return false;
     switch (kind) {
     case ValueDate:
     case ValueDateTime:
-        if (value->empty())
-            return std::nullopt;
-        if (const std::optional<std::string> iso = isoDate(*value, settings.dateOrder))
-            return iso;
-        return value;
-    case ValueDecimal: {
-        if (value->empty())
-            return std::nullopt;
-        std::string number = *value;
-        std::replace(number.begin(), number.end(), settings.decimalSymbol, '.');
-        return number;
-    }
+        if (text.empty())
+            return false;
+        if (const std::optional<std::string> iso = isoDate(text, settings.dateOrder))
+            text.assign(*iso);
+        return true;
+    case ValueDecimal:
+        if (text.empty())
+            return false;
+        std::replace(text.begin(), text.end(), settings.decimalSymbol, '.');
+        return true;
     case ValueInteger:
-        return value->empty() ? std::nullopt : value;
+        return !text.empty();
     default:
-        return value;
+        return true;
     }
+}
+
+} // namespace
+
+std::optional<std::string> targetValue(const std::optional<std::string> &value, ImportValueKind kind,
+                                       const ImportSession::Settings &settings)
+{
+    std::optional<std::string> text = value;
+    if (text && !toTargetText(*text, kind, settings))
+        text.reset();
+    return text;
+}
+
+void setTargetValue(drivers::BoundValue &bound, const std::string *value, ImportValueKind kind,
+                    const ImportSession::Settings &settings)
+{
+    if (value) {
+        std::string *text = std::get_if<std::string>(&bound);
+        if (!text)
+            text = &bound.emplace<std::string>();
+        text->assign(*value);
+        if (toTargetText(*text, kind, settings))
+            return;
+    }
+    bound = std::monostate();
 }
 
 // ---- Delimiters and sample lines ------------------------------------------------------------------
@@ -206,7 +232,7 @@ bool ImportSession::detectDelimiters(void *source, std::string *openQualifier)
         layout.recordDelimiter = record;
         layout.fieldDelimiter = field;
         layout.qualifier = s.qualifier;
-        if (const std::optional<OpenQualifier> spot = openQualifierInFile(path, codePage, *text, complete, layout))
+        if (const std::optional<OpenQualifier> spot = openQualifierOf(path, codePage, *text, complete, layout))
             *openQualifier = openQualifierWarning(*spot, std::filesystem::path(path).filename().string());
     }
     auto locker = writing();
@@ -222,6 +248,25 @@ bool ImportSession::detectDelimiters(void *source, std::string *openQualifier)
     setText(*formatting, SourceFormattingProp::DetectedFieldDelimiter, std::string(1, field));
     setTexts(*formatting, SourceFormattingProp::SampleTextData, lines);
     return true;
+}
+
+std::optional<OpenQualifier> ImportSession::openQualifierOf(const std::string &path, std::uint32_t codePage,
+                                                            std::string_view head, bool complete,
+                                                            const TextLayout &layout)
+{
+    if (complete)
+        return openQualifierInFile(path, codePage, head, complete, layout);
+    // The file as it stands (its size and last change, and the text it
+    // starts with, as a change within one tick of the clock keeps the time).
+    const std::string version = fileVersionKey(path);
+    const std::string key = version + '\n' + std::to_string(std::hash<std::string_view>()(head)) + '\n' +
+                            std::to_string(codePage) + '\n' + layout.recordDelimiter + '\n' + layout.fieldDelimiter +
+                            layout.qualifier;
+    if (version.empty() || key != m_openQualifierKey) {
+        m_openQualifierFound = openQualifierInFile(path, codePage, head, complete, layout);
+        m_openQualifierKey = version.empty() ? std::string() : key;
+    }
+    return m_openQualifierFound;
 }
 
 bool ImportSession::preparePossibleRecordDelimiter()

@@ -21,6 +21,7 @@
 #include "tree/TreeKinds.h"
 
 #include <atomic>
+#include <functional>
 
 namespace korlib::importer {
 
@@ -251,7 +252,9 @@ void ImportSession::runJob(FlowController &flow)
             }
         }
 
-        // The work: every row of every table.
+        // The work: every row of every table, in the bytes of a file read
+        // as its rows go in, else in rows counted before.
+        std::vector<std::uint64_t> work;
         for (const MappingPlan &mapping : run.mappings) {
             std::string error;
             std::unique_ptr<RowSource> rows = openMappingRows(mapping.mapping, run.settings, error);
@@ -259,23 +262,34 @@ void ImportSession::runJob(FlowController &flow)
                 failRun(error);
                 return;
             }
-            if (const std::optional<std::uint64_t> count = rows->rowCount()) {
-                progress.total += *count;
+            if (const std::optional<RowSource::Reach> reach = rows->reach()) {
+                work.push_back(reach->total);
+            } else if (const std::optional<std::uint64_t> count = rows->rowCount()) {
+                work.push_back(*count);
             } else {
+                work.push_back(0);
                 while (rows->skip())
-                    ++progress.total;
+                    ++work.back();
                 if (!rows->failure().empty()) {
                     failRun(rows->failure());
                     return;
                 }
             }
+            progress.total += work.back();
         }
         publish(false);
 
         bool succeeded = true;
-        for (const MappingPlan &mapping : run.mappings) {
-            if (mapping.fields.empty())
+        for (std::size_t m = 0; m < run.mappings.size(); ++m) {
+            const MappingPlan &mapping = run.mappings[m];
+            const std::uint64_t doneBefore = progress.done;
+            // A table's work is done when its rows end, however far the
+            // measure went.
+            const auto workDone = [&] { progress.done = doneBefore + work[m]; };
+            if (mapping.fields.empty()) {
+                workDone();
                 continue;
+            }
             const std::string table = quotedTable(mapping);
             for (const FieldPlan &field : mapping.fields) {
                 if (!plainTypeName(field.type)) {
@@ -316,7 +330,17 @@ void ImportSession::runJob(FlowController &flow)
                 std::vector<drivers::BoundValue> values;
                 RowWrite write;
             };
+            // The first batched of them are the batch's; the ones after
+            // wait to be written over, keeping their memory.
             std::vector<Written> batch;
+            std::size_t batched = 0;
+            const auto keepInBatch = [&](const std::vector<drivers::BoundValue> &values, RowWrite &&write) {
+                if (batched == batch.size())
+                    batch.emplace_back();
+                batch[batched].values = values;
+                batch[batched].write = std::move(write);
+                ++batched;
+            };
             TableCounts counts;
             // The rows go in one transaction, committed when the table is
             // done or the run waits or ends: a commit waits for the disk,
@@ -342,7 +366,8 @@ void ImportSession::runJob(FlowController &flow)
                     target->run("COMMIT");
                     inTransaction = false;
                 }
-                for (const Written &written : batch) {
+                for (std::size_t b = 0; b < batched; ++b) {
+                    const Written &written = batch[b];
                     counts.add(written.write);
                     switch (written.write.outcome) {
                     case RowOutcome::Inserted: progress.added += written.write.rows; break;
@@ -351,7 +376,7 @@ void ImportSession::runJob(FlowController &flow)
                     case RowOutcome::Skipped: ++progress.skipped; break;
                     }
                 }
-                batch.clear();
+                batched = 0;
                 publish(true);
             };
             // Every row counted is in the target.
@@ -361,32 +386,37 @@ void ImportSession::runJob(FlowController &flow)
                     target->run("COMMIT");
                 inTransaction = false;
             };
+            // What the loop needs from row to row is made once: the row, its
+            // values and the batch keep their memory.
+            const std::function<void()> beforeWaiting = commit;
             Row row;
+            std::vector<drivers::BoundValue> values(mapping.fields.size());
             std::uint64_t rowNumber = run.settings.firstDataRow ? run.settings.firstDataRow - 1 : 0;
+            std::uint64_t rowsRead = 0;
             bool stopped = false;
             while (rows->next(row)) {
                 ++rowNumber;
-                if (!flow.proceed(commit)) {
+                ++rowsRead;
+                if (!flow.proceed(beforeWaiting)) {
                     stopped = true;
                     break;
                 }
                 begin();
-                drivers::QueryOptions options;
-                for (const FieldPlan &field : mapping.fields) {
+                for (std::size_t f = 0; f < mapping.fields.size(); ++f) {
+                    const FieldPlan &field = mapping.fields[f];
                     const std::size_t at = std::size_t(field.source);
-                    std::optional<std::string> value =
-                        targetValue(at < row.size() ? row[at] : std::nullopt, field.kind,
-                                    field.custom ? *field.custom : run.settings);
-                    options.parameters.push_back(value ? drivers::BoundValue(std::move(*value)) : drivers::BoundValue());
+                    setTargetValue(values[f], at < row.size() && row[at] ? &*row[at] : nullptr, field.kind,
+                                   field.custom ? *field.custom : run.settings);
                 }
                 ++progress.processed;
-                ++progress.done;
-                RowWrite written = writer.write(options.parameters);
+                const std::optional<RowSource::Reach> reach = rows->reach();
+                progress.done = doneBefore + std::min(reach ? reach->done : rowsRead, work[m]);
+                RowWrite written = writer.write(values);
                 if (written.status) {
-                    batch.push_back({std::move(options.parameters), std::move(written)});
-                    if (batch.size() >= run.settings.batchSize)
+                    keepInBatch(values, std::move(written));
+                    if (batched >= run.settings.batchSize)
                         endBatch();
-                    else if (progress.done % 100 == 0)
+                    else if (progress.processed % 100 == 0)
                         publish(false);
                     continue;
                 }
@@ -398,13 +428,15 @@ void ImportSession::runJob(FlowController &flow)
                     target->run("ROLLBACK");
                     inTransaction = false;
                 }
-                std::vector<Written> before = std::move(batch);
-                batch.clear();
+                const std::size_t before = batched;
+                batched = 0;
                 begin();
-                for (Written &one : before) {
-                    RowWrite again = writer.write(one.values);
-                    if (again.status)
-                        batch.push_back({std::move(one.values), std::move(again)});
+                for (std::size_t b = 0; b < before; ++b) {
+                    RowWrite again = writer.write(batch[b].values);
+                    if (!again.status)
+                        continue;
+                    std::swap(batch[batched].values, batch[b].values);
+                    batch[batched++].write = std::move(again);
                 }
                 endBatch();
                 ++counts.errors;
@@ -415,6 +447,8 @@ void ImportSession::runJob(FlowController &flow)
                 }
                 succeeded = false;
             }
+            if (!stopped && rows->failure().empty())
+                workDone();
             commit();
             messages.push_back(counts.line(mapping.table));
             log.line(messages.back());

@@ -578,7 +578,7 @@ bool ImportSession::refreshFilePreview(void *source)
         layout.fieldDelimiter =
             detectFieldDelimiter(*text, layout.recordDelimiter, s.qualifier, s.fieldDelimiter ? s.fieldDelimiter : ',');
         layout.qualifier = s.qualifier;
-        if (const std::optional<OpenQualifier> spot = openQualifierInFile(path, s.codePage, *text, complete, layout))
+        if (const std::optional<OpenQualifier> spot = openQualifierOf(path, s.codePage, *text, complete, layout))
             preview = markedSample(sampleLines(*text, layout.recordDelimiter, PreviewRows), *spot);
     }
     void *importHandle = importObject();

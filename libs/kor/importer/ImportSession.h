@@ -20,6 +20,7 @@
 // any thread; the flow's pause, resume and stop also while the run goes on.
 #pragma once
 
+#include "DelimitedText.h"
 #include "FlowController.h"
 #include "store/ObjectStore.h"
 
@@ -28,6 +29,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace korlib::importer {
@@ -151,6 +153,12 @@ private:
     // Works out the source's delimiters; a quote that no quote closes is
     // told in openQualifier when it is given.
     bool detectDelimiters(void *source, std::string *openQualifier = nullptr);
+    // Where the text of the file at path (in codePage, starting with head,
+    // whole when complete) opens a qualifier that no qualifier closes. A
+    // large file is read once for a layout while it stays unchanged, not
+    // again for each page that shows it. The caller holds m_lock.
+    std::optional<OpenQualifier> openQualifierOf(const std::string &path, std::uint32_t codePage,
+                                                 std::string_view head, bool complete, const TextLayout &layout);
     // The previews of a workbook's sheets; a workbook that cannot be read
     // sets the source's error text.
     bool refreshSheetPreviews(void *source, const std::string &path);
@@ -176,6 +184,10 @@ private:
     std::shared_ptr<CustomFieldFormatPanel> m_customPanel;
     // The fetched copies of the sources added by web address.
     std::vector<std::string> m_localCopies;
+    // The last file read to its end for an unclosed qualifier: the file's
+    // version with the layout and code page, and what was found.
+    std::string m_openQualifierKey;
+    std::optional<OpenQualifier> m_openQualifierFound;
 };
 
 } // namespace korlib::importer

@@ -118,5 +118,9 @@ std::optional<ImportSession::Settings> customFieldSettings(const ImportSession::
 // import's date order, decimals with a point; nullopt for NULL.
 std::optional<std::string> targetValue(const std::optional<std::string> &value, korimport::ImportValueKind kind,
                                        const ImportSession::Settings &settings);
+// The same written into bound (value nil for NULL), which keeps the memory
+// of the text it held.
+void setTargetValue(drivers::BoundValue &bound, const std::string *value, korimport::ImportValueKind kind,
+                    const ImportSession::Settings &settings);
 
 } // namespace korlib::importer

@@ -98,11 +98,10 @@ RowWriter::RowWriter(drivers::DriverConnection &target, std::int32_t mode, const
     m_delete = "DELETE FROM " + quotedTable + whereKey();
 }
 
-drivers::QueryResult RowWriter::run(const std::string &statement, std::vector<drivers::BoundValue> parameters)
+drivers::QueryResult RowWriter::run(const std::string &statement, const std::vector<drivers::BoundValue> &parameters)
 {
-    drivers::QueryOptions options;
-    options.parameters = std::move(parameters);
-    return m_target.run(statement, options);
+    m_options.parameters = parameters;
+    return m_target.run(statement, m_options);
 }
 
 RowWrite RowWriter::write(const std::vector<drivers::BoundValue> &values)
@@ -125,7 +124,7 @@ RowWrite RowWriter::write(const std::vector<drivers::BoundValue> &values)
         std::vector<drivers::BoundValue> parameters = pick(m_set);
         for (drivers::BoundValue &key : pick(m_key))
             parameters.push_back(std::move(key));
-        const drivers::QueryResult updated = run(m_update, std::move(parameters));
+        const drivers::QueryResult updated = run(m_update, parameters);
         done.status = updated.status;
         done.rows = std::uint64_t(std::max<std::int64_t>(updated.changedRows, 0));
         if (!done.status || done.rows) {

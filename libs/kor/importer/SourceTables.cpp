@@ -17,7 +17,8 @@ namespace {
 class FileRows : public RowSource {
 public:
     FileRows(std::unique_ptr<TextStream> stream, const FileReadSettings &settings)
-        : m_reader(std::move(stream), settings.layout), m_settings(settings)
+        : m_size(stream->fileSize()),
+          m_reader(std::move(stream), settings.layout, RecordReader::OpenQualifierSpot::Untold), m_settings(settings)
     {
         const std::uint32_t first = std::max<std::uint32_t>(settings.firstDataRow, 1);
         Record record;
@@ -46,14 +47,19 @@ public:
     {
         while (take(&m_record)) {
             // A blank line (the last line break of a file, say) is no row.
-            if (blank(m_record.size() == 1 && m_record[0].isNull()))
+            if (blank(isBlank(m_record)))
                 continue;
             row.resize(m_columns.size());
+            // The texts change places, so that the row's and the record's
+            // keep their memory from row to row.
             for (std::size_t i = 0; i < row.size(); ++i) {
-                if (i < m_record.size() && !m_record[i].isNull())
-                    row[i] = std::move(m_record[i].text);
-                else
+                if (i < m_record.size() && !m_record[i].isNull()) {
+                    if (!row[i])
+                        row[i].emplace();
+                    row[i]->swap(m_record[i].text);
+                } else {
                     row[i].reset();
+                }
             }
             return true;
         }
@@ -68,6 +74,11 @@ public:
         return false;
     }
 
+    std::optional<Reach> reach() const override
+    {
+        return Reach{std::min(m_reader.sourceBytesRead(), m_size), m_size};
+    }
+
 private:
     // The next record of the data rows, into record (nil: passed over);
     // false after the last.
@@ -79,7 +90,7 @@ private:
             if (record)
                 *record = std::move(*m_first);
             else
-                m_skippedBlank = m_first->size() == 1 && (*m_first)[0].isNull();
+                m_skippedBlank = isBlank(*m_first);
             m_first.reset();
         } else {
             const bool read = record ? m_reader.next(*record) : m_reader.skip(m_skippedBlank);
@@ -98,6 +109,7 @@ private:
     }
     bool blank(bool oneEmptyField) const { return oneEmptyField && m_columns.size() != 1; }
 
+    std::uint64_t m_size;
     RecordReader m_reader;
     FileReadSettings m_settings;
     std::uint32_t m_line = 0;

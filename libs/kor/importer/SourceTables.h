@@ -33,6 +33,14 @@ public:
     }
     // The number of rows, when known without reading them.
     virtual std::optional<std::uint64_t> rowCount() const { return std::nullopt; }
+    // How far the rows have been read in a measure of the source's own (the
+    // bytes of a file), for sources that know their whole length without
+    // reading their rows; nullopt for the others.
+    struct Reach {
+        std::uint64_t done = 0;
+        std::uint64_t total = 0;
+    };
+    virtual std::optional<Reach> reach() const { return std::nullopt; }
     // Why next() answered false before the source's end (a record that
     // cannot be read, say), fit to show; empty when the rows came to their end.
     const std::string &failure() const { return m_failure; }

@@ -4,6 +4,7 @@
 #include <unicode/utf8.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -51,19 +52,41 @@ constexpr KnownCodePage KnownCodePages[] = {
     {65001, "Unicode (UTF-8)", "UTF-8"},
 };
 
-struct ConverterCloser {
-    void operator()(UConverter *converter) const { ucnv_close(converter); }
-};
-using Converter = std::unique_ptr<UConverter, ConverterCloser>;
-
-Converter openConverter(std::uint32_t codePage)
+IcuConverter openConverter(std::uint32_t codePage)
 {
     const char *name = icuCodePageName(codePage);
-    if (!name)
-        return nullptr;
-    UErrorCode status = U_ZERO_ERROR;
-    Converter converter(ucnv_open(name, &status));
-    return U_SUCCESS(status) ? std::move(converter) : nullptr;
+    return name ? openIcuConverter(name) : nullptr;
+}
+
+// How many of bytes are well-formed UTF-8 from their start: up to the first
+// ill-formed sequence, or (not last) to a sequence at their end that the
+// bytes after them may complete.
+std::size_t wellFormedUtf8Prefix(std::string_view bytes, bool last)
+{
+    const auto *units = reinterpret_cast<const std::uint8_t *>(bytes.data());
+    const std::int64_t length = std::int64_t(bytes.size());
+    // A sequence that starts closer to the end than the longest one (four
+    // bytes) may be completed by the bytes after them.
+    const std::int64_t decided = last ? length : std::max<std::int64_t>(length - 3, 0);
+    std::int64_t at = 0;
+    while (at < decided) {
+        // Most text is ASCII: eight bytes at a time while none has its high bit.
+        while (at + 8 <= decided) {
+            std::uint64_t word;
+            std::memcpy(&word, units + at, sizeof word);
+            if (word & 0x8080808080808080ull)
+                break;
+            at += 8;
+        }
+        if (at >= decided)
+            break;
+        const std::int64_t begin = at;
+        UChar32 c;
+        U8_NEXT(units, at, length, c);
+        if (c < 0)
+            return std::size_t(begin);
+    }
+    return std::size_t(at);
 }
 
 // The text of UTF-8 bytes without a byte-order mark, each ill-formed
@@ -85,6 +108,28 @@ const char *icuCodePageName(std::uint32_t codePage)
         if (known.codePage == codePage)
             return known.icuName;
     return nullptr;
+}
+
+void IcuConverterCloser::operator()(UConverter *converter) const { ucnv_close(converter); }
+
+IcuConverter openIcuConverter(const char *icuName)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    IcuConverter converter(ucnv_open(icuName, &status));
+    return U_SUCCESS(status) ? std::move(converter) : nullptr;
+}
+
+void makeWellFormedUtf8(std::string &text, std::size_t from, bool last, std::string &heldBack)
+{
+    heldBack.clear();
+    const std::size_t good = from + wellFormedUtf8Prefix(std::string_view(text).substr(from), last);
+    if (good == text.size())
+        return;
+    // An ill-formed sequence, or one the next bytes may complete: the rest
+    // is written again from there.
+    heldBack.assign(text, good);
+    text.resize(good);
+    heldBack.erase(0, appendWellFormedUtf8(heldBack, last, text));
 }
 
 std::size_t appendWellFormedUtf8(std::string_view bytes, bool last, std::string &out)
@@ -169,7 +214,7 @@ std::optional<std::string> toUtf8(const std::string &bytes, std::uint32_t codePa
 {
     if (codePage == 65001)
         return wellFormedUtf8(bytes);
-    Converter from = openConverter(codePage);
+    IcuConverter from = openConverter(codePage);
     if (!from) {
         error = "The encoding " + std::to_string(codePage) + " cannot be read.";
         return std::nullopt;

@@ -4,10 +4,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+struct UConverter;
 
 namespace korlib::importer {
 
@@ -34,10 +37,24 @@ std::optional<std::string> toUtf8(const std::string &bytes, std::uint32_t codePa
 // ICU's name of codePage; nil for a code page it is not asked to read.
 const char *icuCodePageName(std::uint32_t codePage);
 
+// An ICU converter, closed when it goes.
+struct IcuConverterCloser {
+    void operator()(UConverter *converter) const;
+};
+using IcuConverter = std::unique_ptr<UConverter, IcuConverterCloser>;
+// The converter ICU knows by icuName (icuCodePageName); nil when it cannot
+// be opened.
+IcuConverter openIcuConverter(const char *icuName);
+
 // Appends UTF-8 bytes to out with each ill-formed sequence as U+FFFD;
 // answers how many bytes it took: all of them when last, else all but a
 // sequence at their end that the bytes after them may complete.
 std::size_t appendWellFormedUtf8(std::string_view bytes, bool last, std::string &out);
+// Makes text from offset from on well-formed UTF-8 where it stands, as
+// appendWellFormedUtf8 would write it, and moves a sequence at its end that
+// the bytes after it may complete (never when last) into heldBack. A text
+// that is well-formed already is only read.
+void makeWellFormedUtf8(std::string &text, std::size_t from, bool last, std::string &heldBack);
 
 // Whether ICU can read codePage.
 bool canReadCodePage(std::uint32_t codePage);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
 
 namespace korlib::importer {
 
@@ -23,22 +24,18 @@ public:
     static std::unique_ptr<Converter> open(std::uint32_t codePage)
     {
         const char *name = icuCodePageName(codePage);
-        if (!name)
+        IcuConverter from = name ? openIcuConverter(name) : nullptr;
+        IcuConverter to = from ? openIcuConverter("UTF-8") : nullptr;
+        if (!to)
             return nullptr;
         auto made = std::unique_ptr<Converter>(new Converter);
-        UErrorCode status = U_ZERO_ERROR;
-        made->m_from = ucnv_open(name, &status);
-        made->m_to = ucnv_open("UTF-8", &status);
-        return U_SUCCESS(status) && made->m_from && made->m_to ? std::move(made) : nullptr;
-    }
-    ~Converter()
-    {
-        ucnv_close(m_from);
-        ucnv_close(m_to);
+        made->m_from = std::move(from);
+        made->m_to = std::move(to);
+        return made;
     }
 
     // Appends bytes as UTF-8 to out; last flushes what the converters hold.
-    bool convert(const std::string &bytes, std::string &out, bool last)
+    bool convert(std::string_view bytes, std::string &out, bool last)
     {
         const char *source = bytes.data();
         const char *const sourceEnd = bytes.data() + bytes.size();
@@ -47,8 +44,9 @@ public:
             out.resize(had + (std::size_t(sourceEnd - source) + m_pivot.size()) * 3 + 64);
             char *target = out.data() + had;
             UErrorCode status = U_ZERO_ERROR;
-            ucnv_convertEx(m_to, m_from, &target, out.data() + out.size(), &source, sourceEnd, m_pivot.data(),
-                           &m_pivotSource, &m_pivotTarget, m_pivot.data() + m_pivot.size(), m_reset, last, &status);
+            ucnv_convertEx(m_to.get(), m_from.get(), &target, out.data() + out.size(), &source, sourceEnd,
+                           m_pivot.data(), &m_pivotSource, &m_pivotTarget, m_pivot.data() + m_pivot.size(), m_reset,
+                           last, &status);
             m_reset = false;
             out.resize(std::size_t(target - out.data()));
             if (status == U_BUFFER_OVERFLOW_ERROR)
@@ -59,8 +57,8 @@ public:
 
 private:
     Converter() = default;
-    UConverter *m_from = nullptr;
-    UConverter *m_to = nullptr;
+    IcuConverter m_from;
+    IcuConverter m_to;
     std::array<UChar, 4096> m_pivot{};
     UChar *m_pivotSource = m_pivot.data();
     UChar *m_pivotTarget = m_pivot.data();
@@ -88,6 +86,8 @@ std::unique_ptr<TextStream> TextStream::open(const std::string &path, std::uint3
         error = "The file \"" + path + "\" cannot be read.";
         return nullptr;
     }
+    std::error_code code;
+    stream->m_size = std::filesystem::file_size(path, code);
     return stream;
 }
 
@@ -97,11 +97,12 @@ TextStream::~TextStream()
         std::fclose(m_file);
 }
 
-bool TextStream::readBytes(std::string &bytes)
+bool TextStream::readBytes(std::string &into)
 {
-    bytes.resize(m_chunk);
-    const std::size_t got = std::fread(bytes.data(), 1, bytes.size(), m_file);
-    bytes.resize(got);
+    const std::size_t had = into.size();
+    into.resize(had + m_chunk);
+    const std::size_t got = std::fread(into.data() + had, 1, m_chunk, m_file);
+    into.resize(had + got);
     if (std::ferror(m_file)) {
         m_failure = "The file \"" + m_path + "\" cannot be read.";
         return false;
@@ -118,41 +119,40 @@ bool TextStream::readBytes(std::string &bytes)
 
 bool TextStream::read(std::string &out)
 {
-    std::string text;
-    std::string bytes;
-    // A piece may make no text (bytes held back, the byte-order mark): read
-    // on until it does.
-    while (!m_ended && text.empty()) {
-        const bool got = readBytes(bytes);
-        if (!m_failure.empty())
-            return false;
-        m_ended = !got;
+    const std::size_t had = out.size();
+    // A piece may make no text (bytes held back, a byte-order mark that was
+    // all of it), and the text's first bytes say whether it starts with a
+    // byte-order mark: read on until there is text, and text enough to know.
+    while (!m_ended && (out.size() == had || !m_started)) {
+        bool got = false;
         if (m_converter) {
-            if (!m_converter->convert(bytes, text, m_ended)) {
+            m_bytes.clear();
+            got = readBytes(m_bytes);
+            m_ended = m_failure.empty() && !got;
+            if (m_failure.empty() && !m_converter->convert(m_bytes, out, m_ended))
                 m_failure = "The file could not be read in the encoding " + std::to_string(m_codePage) + ".";
-                return false;
-            }
         } else {
-            m_pending += bytes;
-            m_pending.erase(0, appendWellFormedUtf8(m_pending, m_ended, text));
+            // UTF-8 is read straight into out and checked where it stands;
+            // the bytes of a sequence the piece before cut go first.
+            const std::size_t from = out.size();
+            out += m_pending;
+            got = readBytes(out);
+            m_ended = m_failure.empty() && !got;
+            if (m_failure.empty())
+                makeWellFormedUtf8(out, from, m_ended, m_pending);
         }
-        if (!m_started) {
-            // A byte-order mark is no part of the text: it is known to be
-            // there or not once three bytes of text are in.
-            m_head += text;
-            text.clear();
-            if (m_head.size() < ByteOrderMark.size() && !m_ended)
-                continue;
+        if (!m_failure.empty()) {
+            out.resize(had);
+            return false;
+        }
+        if (!m_started && (out.size() - had >= ByteOrderMark.size() || m_ended)) {
             m_started = true;
-            text = m_head.compare(0, ByteOrderMark.size(), ByteOrderMark) == 0 ? m_head.substr(ByteOrderMark.size())
-                                                                              : std::move(m_head);
-            m_head = std::string();
+            // A byte-order mark is no part of the text.
+            if (std::string_view(out).substr(had, ByteOrderMark.size()) == ByteOrderMark)
+                out.erase(had, ByteOrderMark.size());
         }
     }
-    if (text.empty())
-        return false;
-    out += text;
-    return true;
+    return out.size() > had;
 }
 
 std::optional<std::string> readTextHead(const std::string &path, std::uint32_t codePage, std::size_t limit,

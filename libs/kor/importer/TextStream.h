@@ -32,20 +32,26 @@ public:
     // why).
     bool read(std::string &out);
     const std::string &failure() const { return m_failure; }
+    // The bytes of the file read so far, and its size when it was opened.
+    std::uint64_t bytesRead() const { return m_total; }
+    std::uint64_t fileSize() const { return m_size; }
 
 private:
     class Converter;
     TextStream() = default;
-    bool readBytes(std::string &bytes);
+    // Appends the next bytes of the file to into; false at its end or when
+    // it cannot be read on (m_failure says why).
+    bool readBytes(std::string &into);
 
     std::FILE *m_file = nullptr;
     std::string m_path;
     std::size_t m_chunk = DefaultChunkBytes;
     std::uint32_t m_codePage = 65001;
     std::unique_ptr<Converter> m_converter; // nil for UTF-8
+    std::string m_bytes;   // the piece read for the converter
     std::string m_pending; // bytes of a sequence the next piece completes
-    std::string m_head;    // the text's start, until its byte-order mark is known
     std::uint64_t m_total = 0;
+    std::uint64_t m_size = 0;
     bool m_started = false;
     bool m_ended = false;
     std::string m_failure;
