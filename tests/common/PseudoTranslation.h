@@ -61,6 +61,10 @@ public:
         // Innermost brackets first: an entry filled into another one's
         // placeholder stands inside its brackets.
         QString rest = text;
+        // A text cut short to fit ends in an ellipsis that may stand for the
+        // closing bracket of its last entry.
+        if (rest.endsWith(QChar(0x2026)) && rest.count(QLatin1Char('[')) > rest.count(QLatin1Char(']')))
+            rest.insert(rest.size() - 1, QLatin1Char(']'));
         for (qsizetype before = -1; before != rest.size();) {
             before = rest.size();
             rest.remove(bracketed);

@@ -41,6 +41,8 @@ TEST(PseudoTranslation, OnlyLettersOutsideEveryBracketCount)
         {"Year", {}, false},
         {"[Year] Extract", {}, false},
         {"[Year", {}, false},                    // an unclosed bracket hides nothing
+        {"[Record [3] of\u2026", {}, true},        // cut short to fit: the ellipsis stands for the bracket
+        {"Record [3] of\u2026", {}, false},
         {"[Size] 12 MB", {"MB"}, true},          // a fixed unit word
         {"[Size] 12 MBytes", {"MB"}, false},     // only the whole word is fixed
         {"\u0413\u043E\u0434", {}, false},       // letters of any script
