@@ -688,8 +688,7 @@ void TDataSourcePreview::UpdateHeaderViewPendingApplyStatus()
 
 void TDataSourcePreview::ApplyPendingApplyStatus(bool toApply, bool toDiscard)
 {
-    const QString message =
-        toApply || toDiscard ? QStringLiteral("Data Source has pending changes") : QString();
+    const QString message = toApply || toDiscard ? Localization::rsDataSourcePendingChanges : QString();
     FInfoStatusPanel->UpdatePendingApplyStatus(message, toApply, toDiscard);
     if (FModeStatusPanel)
         FModeStatusPanel->UpdatePendingApplyStatus(message, toApply, toDiscard);

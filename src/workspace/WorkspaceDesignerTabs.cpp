@@ -1,5 +1,7 @@
 #include "WorkspaceDesignerTabs.h"
 
+#include "Localization.h"
+
 #include "DockTabHost.h"
 #include "SettingsStore.h"
 #include "ZelmoraOptions.h"
@@ -139,7 +141,7 @@ TWorkspaceDesignerTabs::TWorkspaceDesignerTabs(QWidget *objectList, QWidget *par
 
     FDockHost->addWidget(FObjectList);
     // The object list's tab is pinned: narrow, first, never closed.
-    FTabBar->AddTab(QStringLiteral("Objects"), FObjectList, clNone);
+    FTabBar->AddTab(Localization::rsWorkspace, FObjectList, clNone);
     FTabBar->SetTabPinned(0, true);
     FTabBar->SetDockSiteControl(FDockHost);
 

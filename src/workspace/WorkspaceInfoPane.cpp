@@ -273,7 +273,7 @@ void TWorkspaceInfoPane::ShowWorkspace(bool selectionChanged)
     } else {
         plInfoPageControl->FOnShare = nullptr;
     }
-    plInfoPageControl->setTitlePanelDetails(title, QStringLiteral("BI Workspace"), true, QStringLiteral("CHARTS_64"),
+    plInfoPageControl->setTitlePanelDetails(title, Localization::rsRecoverBIWorkspace, true, QStringLiteral("CHARTS_64"),
                                             QString(), QString(), -1);
     ShowNoRelations(selectionChanged);
     if (workspace)

@@ -5,6 +5,7 @@
 #include "ChartsChartDesign.h"
 
 #include "../common/DesignerSampleFixture.h"
+#include "../common/PseudoTranslation.h"
 
 #include "CCZelmora.h"
 #include "CMChartsChart.h"
@@ -523,6 +524,39 @@ TEST_F(ChartDesignFormTest, TheMenuBarAndTheStatusBarHoldTheWindowsCommandsInThe
     EXPECT_FALSE(form->CommandAction("acToggleSort")->isChecked());
     form->CommandAction("acToggleDataFilter")->trigger();
     EXPECT_TRUE(waitUntil([&] { return form->FilterPane()->isHidden(); }));
+}
+
+// Under a catalogue that brackets every entry, the ready designer shows no
+// word of its own: not in its panes, its menus (the fields tree's order menu
+// included), its tool tips or its status bar. What the workspace holds (the
+// chart's and the data sources' names, the fields) is the user's, and the
+// chart settings and the wells' captions are the core library's texts.
+TEST_F(ChartDesignFormTest, TheReadyDesignerShowsOnlyCatalogueTexts)
+{
+    TPseudoTranslation translation;
+    void *chart = charts.first();
+    TChartsChartDesignForm *form = openReady(chart);
+    QStringList userNames{facade.chartsWorkspaceFormObtainChartName(workspace->FormServiceHandle(), chart)};
+    for (int i = 0; i < form->DataSourceCombo()->count(); ++i)
+        userNames << form->DataSourceCombo()->itemText(i);
+    const QStringList keys{QStringLiteral("F11")};
+    QStringList coreTexts = TPseudoTranslation::UntranslatedTexts(form->SettingHost(), keys);
+    QWidget *properties = form->findChild<QWidget *>(QStringLiteral("FControlFrame"));
+    ASSERT_NE(properties, nullptr);
+    coreTexts += TPseudoTranslation::UntranslatedTexts(properties, keys);
+    QStringList found;
+    for (const QString &hit : TPseudoTranslation::UntranslatedTexts(form, keys)) {
+        const QString text = hit.section(QStringLiteral(": "), 1);
+        const bool users = std::any_of(userNames.cbegin(), userNames.cend(), [&](const QString &name) {
+            return !name.isEmpty() && text.contains(name);
+        });
+        if (!users && !coreTexts.contains(hit))
+            found << hit;
+    }
+    found.removeDuplicates();
+    EXPECT_TRUE(found.isEmpty()) << found.join(QLatin1Char('\n')).toStdString();
+    // The fields tree's order menu is among what was walked.
+    EXPECT_TRUE(form->findChildren<QMenu *>().contains(form->FieldsPopupMenu()));
 }
 
 TEST_F(ChartDesignFormTest, TheCriteriaPaneResizesOnANarrowHandleAndComesBackAtTheHeightItWasLeftAt)

@@ -9,12 +9,18 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QStringList>
+#include <QTabBar>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QTreeWidget>
 #include <QWidget>
 
 #include <utility>
@@ -55,6 +61,10 @@ public:
         // Innermost brackets first: an entry filled into another one's
         // placeholder stands inside its brackets.
         QString rest = text;
+        // A text cut short to fit ends in an ellipsis that may stand for the
+        // closing bracket of its last entry.
+        if (rest.endsWith(QChar(0x2026)) && rest.count(QLatin1Char('[')) > rest.count(QLatin1Char(']')))
+            rest.insert(rest.size() - 1, QLatin1Char(']'));
         for (qsizetype before = -1; before != rest.size();) {
             before = rest.size();
             rest.remove(bracketed);
@@ -66,24 +76,26 @@ public:
 
     // The texts of a menu, its submenus included, that are not translated,
     // each with where it stands.
-    static QStringList UntranslatedTexts(const QMenu *menu)
+    static QStringList UntranslatedTexts(const QMenu *menu, const QStringList &fixed = {})
     {
         QStringList found;
         for (const QAction *action : menu->actions()) {
             if (action->isSeparator())
                 continue;
-            check(found, QStringLiteral("menu entry"), action->text());
-            check(found, QStringLiteral("hint"), action->toolTip() == plain(action->text()) ? QString()
-                                                                                             : action->toolTip());
+            check(found, QStringLiteral("menu entry"), action->text(), fixed);
+            check(found, QStringLiteral("hint"),
+                  action->toolTip() == plain(action->text()) ? QString() : action->toolTip(), fixed);
             if (action->menu())
-                found += UntranslatedTexts(action->menu());
+                found += UntranslatedTexts(action->menu(), fixed);
         }
         return found;
     }
 
-    // The texts of a window's labels, buttons, group boxes, placeholders and
-    // hints that are not translated. Texts the user typed or chose (edit
-    // contents, list items) are not the window's own and are left out.
+    // The texts of a window that are not translated: its title, the texts
+    // of its labels, buttons, group boxes, tabs, list headers and fixed
+    // choice lists, placeholders, hints, and the entries of the menus and
+    // actions it owns. Texts the user typed (edit contents) and the rows of
+    // data lists are not the window's own and are left out.
     static QStringList UntranslatedTexts(const QWidget *window, const QStringList &fixed = {})
     {
         QStringList found;
@@ -93,15 +105,47 @@ public:
         for (const QWidget *widget : widgets) {
             const QString where = QString::fromLatin1(widget->metaObject()->className()) + QLatin1Char(' ') +
                                   widget->objectName();
+            if (widget->isWindow())
+                check(found, where + QStringLiteral(" title"), widget->windowTitle(), fixed);
             check(found, where + QStringLiteral(" hint"), widget->toolTip(), fixed);
+            if (auto *menu = qobject_cast<const QMenu *>(widget)) {
+                found += UntranslatedTexts(menu, fixed);
+                continue;
+            }
+            for (const QAction *action : widget->actions())
+                if (!action->isSeparator()) {
+                    check(found, where + QStringLiteral(" action"), action->text(), fixed);
+                    check(found, where + QStringLiteral(" action hint"), action->toolTip() == plain(action->text())
+                                                                           ? QString()
+                                                                           : action->toolTip(), fixed);
+                }
             if (auto *label = qobject_cast<const QLabel *>(widget))
                 check(found, where, stripped(label->text()), fixed);
-            else if (auto *button = qobject_cast<const QAbstractButton *>(widget))
+            else if (auto *button = qobject_cast<const QAbstractButton *>(widget)) {
                 check(found, where, button->text(), fixed);
-            else if (auto *box = qobject_cast<const QGroupBox *>(widget))
+                if (auto *push = qobject_cast<const QPushButton *>(button); push && push->menu())
+                    found += UntranslatedTexts(push->menu(), fixed);
+                if (auto *tool = qobject_cast<const QToolButton *>(button); tool && tool->menu())
+                    found += UntranslatedTexts(tool->menu(), fixed);
+            } else if (auto *box = qobject_cast<const QGroupBox *>(widget))
                 check(found, where, box->title(), fixed);
             else if (auto *edit = qobject_cast<const QLineEdit *>(widget))
                 check(found, where + QStringLiteral(" placeholder"), edit->placeholderText(), fixed);
+            else if (auto *tabs = qobject_cast<const QTabBar *>(widget))
+                for (int i = 0; i < tabs->count(); ++i) {
+                    check(found, where + QStringLiteral(" tab"), tabs->tabText(i), fixed);
+                    check(found, where + QStringLiteral(" tab hint"), tabs->tabToolTip(i), fixed);
+                }
+            else if (auto *choices = qobject_cast<const QComboBox *>(widget); choices && !choices->isEditable())
+                for (int i = 0; i < choices->count(); ++i)
+                    check(found, where + QStringLiteral(" choice"), choices->itemText(i), fixed);
+            else if (auto *tree = qobject_cast<const QTreeWidget *>(widget); tree && !tree->isHeaderHidden())
+                for (int i = 0; i < tree->columnCount(); ++i)
+                    check(found, where + QStringLiteral(" column"), tree->headerItem()->text(i), fixed);
+            else if (auto *table = qobject_cast<const QTableWidget *>(widget))
+                for (int i = 0; i < table->columnCount(); ++i)
+                    if (const QTableWidgetItem *header = table->horizontalHeaderItem(i))
+                        check(found, where + QStringLiteral(" column"), header->text(), fixed);
         }
         return found;
     }

@@ -20,6 +20,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextCharFormat>
@@ -118,6 +119,41 @@ TEST_F(DarkThemeHooksTest, PopupMenusAreDarkWithTheirMetricsAndComeBackLight)
     EXPECT_FALSE(before.testAttribute(Qt::WA_SetPalette));
     before.adjustSize();
     EXPECT_NE(before.actionGeometry(actions[1]).height(), DarkMenuMetrics::SeparatorHeight);
+}
+
+// A menu opened from the menu bar, as the user opens it, shows the popup
+// menu's background and not the bar's: the pixel beside its first entry on
+// the screen is the one a context menu shows there.
+TEST_F(DarkThemeHooksTest, AMenuOpenedFromTheBarShowsThePopupMenuColour)
+{
+    SetAppDarkMode(true);
+    QWidget window;
+    window.resize(400, 300);
+    auto *bar = new QMenuBar(&window);
+    QMenu *fromBar = bar->addMenu(QStringLiteral("File"));
+    fromBar->addAction(QStringLiteral("Open"));
+    fromBar->addAction(QStringLiteral("Close"));
+    QMenu context(&window);
+    context.addAction(QStringLiteral("Open"));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    const auto shownBackground = [](QMenu *menu) {
+        EXPECT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); })) << "the menu opens";
+        QCoreApplication::processEvents();
+        const QRect item = menu->actionGeometry(menu->actions().constFirst());
+        const QImage shown = menu->screen()->grabWindow(menu->winId()).toImage();
+        const QColor pixel = shown.pixelColor(item.right() - 3, item.center().y());
+        menu->hide();
+        return pixel;
+    };
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(fromBar->menuAction()).center());
+    const QColor barMenu = shownBackground(fromBar);
+    context.popup(window.mapToGlobal(QPoint(50, 100)));
+    const QColor contextMenu = shownBackground(&context);
+
+    EXPECT_EQ(contextMenu, ColorToQColor(DarkWindowColor));
+    EXPECT_EQ(barMenu, contextMenu);
 }
 
 TEST_F(DarkThemeHooksTest, TooltipsTakeTheDarkColoursAndTheFirstLookComesBack)

@@ -54,12 +54,14 @@ QString withoutComments(const QString &source)
 }
 
 // The literals of one source file that read as English: a capitalised word,
-// or two words or more of which one is written in lower case.
+// two words or more of which one is written in lower case, two capitalised
+// words in a row, or a word after a leading abbreviation ("SQL Preview").
 QList<SpelledText> englishLiterals(const QString &name, const QString &text)
 {
     static const QRegularExpression literal(QStringLiteral(R"re((?<![\w'R])(?:u8|u|L)?"((?:[^"\\\n]|\\.)*)")re"));
     static const QRegularExpression english(QStringLiteral(
-        R"(^[\s.]*[A-Z][a-z'\x{2019}]+(?:[ \-/][A-Za-z'\x{2019}&()]+)*[ .:!?%]*$|[A-Za-z]{2,} [a-z]{2,})"));
+        R"(^[\s.]*[A-Z][a-z'\x{2019}]+(?:[ \-/][A-Za-z'\x{2019}&()]+)*[ .:!?%]*$|[A-Za-z]{2,} [a-z]{2,}|)"
+        R"([A-Z][a-z]+ [A-Z][a-z]+|^[\s.(]*[A-Z][A-Z0-9]+ (?:.* )?[A-Z]?[a-z]{2,})"));
     QList<SpelledText> found;
     const QString source = withoutComments(text);
     const QStringList lines = source.split(u'\n');
@@ -112,7 +114,7 @@ bool unseenUse(const SpelledText &spelled)
 
 // The allow-list: "text" alone for a fixed text that reads the same in every
 // language wherever it stands, "file|text" for a literal of one file that is
-// never shown.
+// never shown or fixed, "file|*" for a file that is a table of fixed names.
 struct AllowList {
     QSet<QString> anywhere;
     QSet<QString> inFile;
@@ -143,6 +145,8 @@ TEST(SourceTexts, TheScanFindsTextsThatReachAControlThroughAnyCall)
         QMenu *order = menu->addMenu(QStringLiteral("Item Order"));
         return QStringLiteral("Design Chart"); // "Commented Out"
         static const char *const captions[] = {"All", "Data Source"};
+        panel->setTitlePanelDetails(title, QStringLiteral("BI Workspace"), true);
+        filter = QStringLiteral("All Images (*.png);;");
         /* "Also Commented" */ qWarning() << "Something went wrong";
         setObjectName(QStringLiteral("Popup Menu"));
         if (text == QLatin1String("Ascending"))
@@ -153,7 +157,8 @@ TEST(SourceTexts, TheScanFindsTextsThatReachAControlThroughAnyCall)
             visible << spelled.text;
     EXPECT_EQ(visible, QStringList({QStringLiteral("Range"), QStringLiteral("Item Order"),
                                     QStringLiteral("Design Chart"), QStringLiteral("All"),
-                                    QStringLiteral("Data Source")}));
+                                    QStringLiteral("Data Source"), QStringLiteral("BI Workspace"),
+                                    QStringLiteral("All Images (*.png);;")}));
 }
 
 TEST(SourceTexts, EveryVisibleTextComesFromTheCatalogue)
@@ -165,10 +170,13 @@ TEST(SourceTexts, EveryVisibleTextComesFromTheCatalogue)
     EXPECT_GT(literals.size(), 100);
     for (const SpelledText &spelled : literals) {
         const QString keyed = spelled.file + u'|' + spelled.text;
+        const QString wholeFile = spelled.file + QStringLiteral("|*");
         if (allowed.anywhere.contains(spelled.text))
             used.insert(spelled.text);
         else if (allowed.inFile.contains(keyed))
             used.insert(keyed);
+        else if (allowed.inFile.contains(wholeFile))
+            used.insert(wholeFile);
         else if (!unseenUse(spelled))
             spelledHere << QStringLiteral("%1:%2 \"%3\"    %4")
                                .arg(spelled.file)

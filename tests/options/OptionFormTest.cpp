@@ -975,17 +975,22 @@ TEST_F(OptionFormTest, ATermsFetchLeftRunningStopsWhenTheProgramQuits)
 #include "OptionFormTest.moc"
 
 // Every text of every page comes from the catalogue: under a translation
-// that brackets each entry, no page and no category shows a word outside
-// brackets but the fixed ones (units, database and program names, date
-// patterns) and the texts listed here, which these pages still spell; the
-// list may only shrink.
+// that brackets each entry, no page, choice list, menu and category shows a
+// word outside brackets but the fixed ones and the texts listed here, which
+// these pages still spell; the list may only shrink.
 TEST_F(OptionFormTest, EveryPageShowsOnlyCatalogueTexts)
 {
     TPseudoTranslation translation;
     TOptionForm *form = open();
-    const QStringList fixed = {"MB",     "ms",     "MySQL",   "PostgreSQL", "Oracle", "SQLite", "SQL",  "Server",
-                               "MariaDB", "MongoDB", "Redis", "Snowflake",  "Plus",   "SnowSQL", "DISQL", "YYYY",
-                               "MM",     "DD",     "hh",      "nn",         "ss"};
+    // Units, database, program and AI provider names, proxy protocols, date
+    // patterns and the languages' own names read the same in every language.
+    const QStringList fixed = {"MB",        "ms",        "MySQL",    "PostgreSQL", "Oracle",  "SQLite",   "SQL",
+                               "Server",    "MariaDB",   "MongoDB",  "Redis",      "Snowflake", "Plus",   "SnowSQL",
+                               "DISQL",     "OpenAI",    "ChatGPT",  "Compatible", "Google",  "Gemini",   "DeepSeek",
+                               "Ollama",    "xAI",       "Grok",     "Anthropic",  "Claude",  "Alibaba",  "Qwen",
+                               "ByteDance", "Doubao",    "Moonshot", "Kimi",       "LM",      "Studio",   "HTTP",
+                               "SOCKS5",    "YYYY",      "MM",       "DD",         "hh",      "nn",       "ss",
+                               LanguageIDToNativeName(DefaultLanguageID())};
     const QSet<QString> stillSpelled = {
         "QLabel : Public websites (https://www.google.com + https://www.bing.com)",
         "QLabel : Zelmora website ([not configured])",

@@ -90,7 +90,7 @@ TEST_F(DesignerTabsTest, ReportedObjectClosesItsTabButNeverTheObjectList)
     for (void *h : {static_cast<void *>(nullptr), handle(99)})
         tabs.CloseObjectTab(h);
     EXPECT_EQ(tabs.TabCount(), 3);
-    EXPECT_EQ(tabs.TabCaption(0), QStringLiteral("Objects"));
+    EXPECT_EQ(tabs.TabCaption(0), QStringLiteral("Workspace"));
 }
 
 TEST_F(DesignerTabsTest, CloseCommandsOnlyAskTheCoreLibrary)
@@ -126,7 +126,7 @@ TEST_F(DesignerTabsTest, TabCaptionFollowsTheDesignersTitle)
     third->setWindowTitle(QStringLiteral("Object 3"));
     EXPECT_EQ(tabs.TabCaption(2), QStringLiteral("Object 3"));
     EXPECT_EQ(tabs.TabCaption(1), QStringLiteral("Object 2"));
-    EXPECT_EQ(tabs.TabCaption(0), QStringLiteral("Objects"));
+    EXPECT_EQ(tabs.TabCaption(0), QStringLiteral("Workspace"));
 }
 
 TEST(TabMenuStateTest, RightClickedTabDecidesTheCommands)
@@ -272,7 +272,7 @@ TEST_F(DesignerTabsTest, RightClickSetsThePopupTabAndListsTheTabs)
     for (QAction *item : menu.actions())
         captions << (item->isSeparator() ? QStringLiteral("-")
                                          : item->text() + (item->isChecked() ? QStringLiteral("*") : QString()));
-    EXPECT_EQ(captions, (QStringList{"own item", "-", "Objects", "Object 1", "Object 2*"}));
+    EXPECT_EQ(captions, (QStringList{"own item", "-", "Workspace", "Object 1", "Object 2*"}));
 
     // A tab entry activates its tab, also after tabs before it went.
     QAction *second = menu.actions().at(4);
