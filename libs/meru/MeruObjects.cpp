@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <mutex>
 #include <unordered_set>
 
 namespace meruimpl {
@@ -17,6 +18,15 @@ std::unordered_set<Object *> &registry()
 {
     static std::unordered_set<Object *> objects;
     return objects;
+}
+
+// Objects are made and freed wherever their owner works (libtarn frees a
+// workspace's diagrams on whichever thread lets the workspace go) while the
+// windows look theirs up on the main thread: one lock guards the registry.
+std::mutex &registryLock()
+{
+    static std::mutex lock;
+    return lock;
 }
 
 TVFProgramCallback programCallback = nullptr;
@@ -138,14 +148,25 @@ void Diagram::drawPage(QPainter &painter, std::int32_t index, const QSizeF &page
     painter.restore();
 }
 
-void registerObject(Object *object) { registry().insert(object); }
+void registerObject(Object *object)
+{
+    const std::lock_guard guard(registryLock());
+    registry().insert(object);
+}
 
-void unregisterObject(Object *object) { registry().erase(object); }
+void unregisterObject(Object *object)
+{
+    const std::lock_guard guard(registryLock());
+    registry().erase(object);
+}
 
 Object *liveObject(void *handle)
 {
+    if (!handle)
+        return nullptr;
     auto *object = static_cast<Object *>(handle);
-    return handle && registry().count(object) ? object : nullptr;
+    const std::lock_guard guard(registryLock());
+    return registry().count(object) ? object : nullptr;
 }
 
 Context *liveContext(void *handle)
@@ -181,6 +202,7 @@ Diagram *liveDiagram(void *handle)
 std::vector<Control *> liveControls()
 {
     std::vector<Control *> controls;
+    const std::lock_guard guard(registryLock());
     for (Object *object : registry())
         if (object->kind == Object::ControlKind)
             controls.push_back(static_cast<Control *>(object));

@@ -5,7 +5,7 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QList>
-#include <QMutexLocker>
+#include <QSemaphore>
 
 #include <exception>
 #include <memory>
@@ -184,7 +184,7 @@ TZelmoraThreadCenter::~TZelmoraThreadCenter()
     // Synchronize caller any more: release it instead of leaving it blocked.
     std::deque<TZelmoraThreadProc> dropped;
     {
-        QMutexLocker lock(&FQueueListMutex);
+        const std::lock_guard lock(FQueueListMutex);
         delete std::exchange(FMsgHandlerHandle, nullptr);
         for (PSyncRequest request : FSynchronizedList)
             request->FinishedEvent.release();
@@ -193,7 +193,7 @@ TZelmoraThreadCenter::~TZelmoraThreadCenter()
     }
     dropped.clear(); // released without running, outside the lock
 
-    QMutexLocker lock(&FThreadListMutex);
+    const std::lock_guard lock(FThreadListMutex);
     FDestroying = true;
     for (auto it = FThreadList.keyBegin(); it != FThreadList.keyEnd(); ++it)
         disconnect(*it, &QThread::finished, this, &TZelmoraThreadCenter::ThreadTerminate);
@@ -249,7 +249,7 @@ quint32 TZelmoraThreadCenter::RegisterAndStart(QThread *Thread, TZelmoraThreadTe
     disconnect(Thread, &QThread::finished, Thread, &QObject::deleteLater);
 
     {
-        QMutexLocker lock(&FThreadListMutex);
+        const std::lock_guard lock(FThreadListMutex);
         FThreadList.insert(Thread, std::move(Remembered));
     }
 
@@ -272,7 +272,7 @@ quint32 TZelmoraThreadCenter::RegisterAndStart(QThread *Thread, TZelmoraThreadTe
         if (!started) {
             disconnect(startedConnection);
             {
-                QMutexLocker lock(&FThreadListMutex);
+                const std::lock_guard lock(FThreadListMutex);
                 FThreadList.remove(Thread);
             }
             disconnect(Thread, &QThread::finished, this, &TZelmoraThreadCenter::ThreadTerminate);
@@ -289,7 +289,7 @@ quint32 TZelmoraThreadCenter::RegisterAndStart(QThread *Thread, TZelmoraThreadTe
 
 void TZelmoraThreadCenter::Queue(TZelmoraThreadProc AThreadProc)
 {
-    QMutexLocker lock(&FQueueListMutex);
+    const std::lock_guard lock(FQueueListMutex);
     if (!FMsgHandlerHandle)
         return; // the centre is going away: nothing would run it
     FQueuedList.push_back(std::move(AThreadProc));
@@ -306,7 +306,7 @@ void TZelmoraThreadCenter::Synchronize(const TZelmoraThreadProc &AThreadProc)
     }
     TSyncRequest request(&AThreadProc);
     {
-        QMutexLocker lock(&FQueueListMutex);
+        const std::lock_guard lock(FQueueListMutex);
         if (!FMsgHandlerHandle)
             return; // the centre is going away: nothing would serve the request
         FSynchronizedList.push_back(&request);
@@ -317,10 +317,18 @@ void TZelmoraThreadCenter::Synchronize(const TZelmoraThreadProc &AThreadProc)
 
 bool TZelmoraThreadCenter::MsgHandler(QEvent *Event)
 {
-    if (Event->type() == QueuedEventType()) {
+    // The event was made on the posting thread under the lists' lock; its
+    // kind is read under the same lock, which orders the two where the race
+    // detector sees it (Qt's own queue hands it over out of its sight).
+    QEvent::Type type = QEvent::None;
+    {
+        const std::lock_guard lock(FQueueListMutex);
+        type = Event->type();
+    }
+    if (type == QueuedEventType()) {
         TZelmoraThreadProc proc;
         {
-            QMutexLocker lock(&FQueueListMutex);
+            const std::lock_guard lock(FQueueListMutex);
             if (!FQueuedList.empty()) {
                 proc = std::move(FQueuedList.front());
                 FQueuedList.pop_front();
@@ -330,10 +338,10 @@ bool TZelmoraThreadCenter::MsgHandler(QEvent *Event)
             RunReportingErrors(proc);
         return true;
     }
-    if (Event->type() == SynchronizedEventType()) {
+    if (type == SynchronizedEventType()) {
         PSyncRequest request = nullptr;
         {
-            QMutexLocker lock(&FQueueListMutex);
+            const std::lock_guard lock(FQueueListMutex);
             if (!FSynchronizedList.empty()) {
                 request = FSynchronizedList.front();
                 FSynchronizedList.pop_front();
@@ -362,7 +370,7 @@ void TZelmoraThreadCenter::ThreadTerminate()
     auto *senderThread = qobject_cast<QThread *>(sender());
     if (!senderThread)
         return;
-    QMutexLocker lock(&FThreadListMutex);
+    const std::lock_guard lock(FThreadListMutex);
     if (FDestroying)
         return;
     const auto found = FThreadList.constFind(senderThread);
@@ -387,7 +395,7 @@ void TZelmoraThreadCenter::ThreadTerminate()
 
 qsizetype TZelmoraThreadCenter::RunningThreadCount()
 {
-    QMutexLocker lock(&FThreadListMutex);
+    const std::lock_guard lock(FThreadListMutex);
     qsizetype running = 0;
     for (auto it = FThreadList.keyBegin(); it != FThreadList.keyEnd(); ++it)
         if (!HasEnded(*it))
@@ -398,7 +406,7 @@ qsizetype TZelmoraThreadCenter::RunningThreadCount()
 void TZelmoraThreadCenter::WaitThreadsTerminate()
 {
     {
-        QMutexLocker lock(&FThreadListMutex);
+        const std::lock_guard lock(FThreadListMutex);
         for (auto it = FThreadList.keyBegin(); it != FThreadList.keyEnd(); ++it)
             (*it)->requestInterruption();
     }

@@ -30,8 +30,6 @@
 
 #include <QHash>
 #include <QObject>
-#include <QRecursiveMutex>
-#include <QSemaphore>
 #include <QString>
 #include <QThread>
 #include <QtGlobal>
@@ -39,6 +37,8 @@
 #include <atomic>
 #include <deque>
 #include <functional>
+#include <mutex>
+#include <semaphore>
 
 class QEvent;
 
@@ -122,7 +122,11 @@ struct TSyncRequest
     explicit TSyncRequest(const TZelmoraThreadProc *AThreadProc) : ThreadProc(AThreadProc) {}
 
     const TZelmoraThreadProc *ThreadProc;
-    QSemaphore FinishedEvent; // released once, when the main thread is done with the request
+    // Released once, when the main thread is done with the request. The
+    // standard semaphore and mutexes below synchronise through atomics the
+    // race detector sees; Qt's wait inside the uninstrumented Qt library,
+    // where it would take the hand-over for a race.
+    std::binary_semaphore FinishedEvent{0};
 };
 using PSyncRequest = TSyncRequest *;
 
@@ -201,8 +205,8 @@ private:
 
     QThread *FMainThread;
     QHash<QThread *, TZelmoraThreadTerminateHandler> FThreadList;
-    QRecursiveMutex FThreadListMutex;
-    QRecursiveMutex FQueueListMutex;
+    std::recursive_mutex FThreadListMutex;
+    std::recursive_mutex FQueueListMutex;
     std::deque<TZelmoraThreadProc> FQueuedList;
     std::deque<PSyncRequest> FSynchronizedList;
     QObject *FMsgHandlerHandle; // null once the centre is being destroyed

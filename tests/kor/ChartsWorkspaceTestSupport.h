@@ -1,17 +1,20 @@
 // What the charts workspace tests share: the real libkor with a context
 // whose documents folder holds the sample database, a notification centre
-// that records every post, the error routine recorded, and readers of
-// objects and datasets.
+// that records every post, the error routine recorded, the program's own
+// main-thread queue, and readers of objects and datasets.
 #pragma once
 
 #include "../common/KorFacadeTest.h"
 
+#include "CCCallback.h"
 #include "KorInterface.h"
 #include "KorTestFixtures.h"
 #include "RuntimeLibrary.h"
+#include "ZelmoraThreadCenter.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QString>
 #include <QTemporaryDir>
@@ -29,6 +32,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace chartstest {
@@ -148,6 +152,30 @@ inline const KorTestFixtures &fixtures()
     return *get();
 }
 
+// Waits on changed under locker until done answers true or limit has
+// passed, serving the main thread meanwhile as the program's event loop
+// does: what libkor queued for it (a fetched chart's result, a workspace
+// taken apart) runs here, on the test's main thread, between the waits.
+template <class Done>
+bool waitServingMainThread(std::unique_lock<std::mutex> &locker, std::condition_variable &changed,
+                           std::chrono::milliseconds limit, Done done)
+{
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        if (changed.wait_for(locker, std::chrono::milliseconds(10), done))
+            return true;
+        if (clock.elapsed() >= limit.count())
+            return false;
+        locker.unlock();
+        QCoreApplication::processEvents();
+        locker.lock();
+    }
+}
+
+// Runs what libkor queued for the main thread so far.
+inline void serveMainThread() { QCoreApplication::processEvents(); }
+
 template <class T> T infoAt(const Posted &posted, std::size_t offset)
 {
     T value{};
@@ -170,9 +198,13 @@ protected:
             recorder().errors.clear();
             recorder().posts.clear();
         }
-        kor::registerCallbacks(nullptr, captureError, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                               nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                               nullptr, nullptr, nullptr);
+        // The program hands libkor's main-thread work to its thread centre,
+        // which runs it from the event loop; the tests do the same, so that
+        // what belongs to the main thread never runs on the data thread.
+        ThreadCenter = new TZelmoraThreadCenter;
+        kor::registerCallbacks(nullptr, captureError, nullptr, nullptr, nullptr, nullptr, &CCCallBackQueueInMainThread,
+                               &CCCallBackRunInMainThreadBlocking, nullptr, nullptr, nullptr, nullptr, nullptr,
+                               nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
         facade.FCCHandle = kor::contextCreate(KorInterfaceVersion);
         ASSERT_NE(facade.FCCHandle, nullptr);
         fetcher.FCCHandle = facade.FCCHandle;
@@ -192,8 +224,11 @@ protected:
             facade.closeFormService(service);
             facade.deleteFormService(service);
         }
+        serveMainThread();
         kor::notificationCenterDestroy(center);
         kor::contextDestroy(facade.FCCHandle);
+        serveMainThread();
+        delete std::exchange(ThreadCenter, nullptr);
         kor::registerCallbacks(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
                                nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
                                nullptr, nullptr, nullptr);
@@ -231,8 +266,16 @@ protected:
     // ---- What libkor posts and shows
     bool waitFor(const std::function<bool(const std::vector<Posted> &)> &done)
     {
-        std::unique_lock locker(recorder().lock);
-        return recorder().changed.wait_for(locker, std::chrono::seconds(20), [&] { return done(recorder().posts); });
+        bool heard = false;
+        {
+            std::unique_lock locker(recorder().lock);
+            heard = waitServingMainThread(locker, recorder().changed, std::chrono::seconds(20),
+                                          [&] { return done(recorder().posts); });
+        }
+        // The program hears a post on the main thread, after what libkor
+        // queued there before it (a fetched result reaching its diagram).
+        serveMainThread();
+        return heard;
     }
     bool waitForPost(const std::string &name, void *subject)
     {
@@ -286,8 +329,8 @@ protected:
         EXPECT_TRUE(waitFor([&](const std::vector<Posted> &all) { return ends(all) > 0; }));
         for (std::ptrdiff_t seen = ends(posts());;) {
             std::unique_lock locker(recorder().lock);
-            if (!recorder().changed.wait_for(locker, std::chrono::milliseconds(300),
-                                             [&] { return ends(recorder().posts) > seen; }))
+            if (!waitServingMainThread(locker, recorder().changed, std::chrono::milliseconds(300),
+                                       [&] { return ends(recorder().posts) > seen; }))
                 break;
             seen = ends(recorder().posts);
         }

@@ -162,7 +162,8 @@ protected:
             return std::size_t(std::count_if(reading().usingTrees.begin(), reading().usingTrees.end(),
                                              [&](const auto &item) { return item.first == subject; }));
         };
-        EXPECT_TRUE(reading().done.wait_for(locker, std::chrono::seconds(20), [&] { return readings() >= count; }));
+        EXPECT_TRUE(waitServingMainThread(locker, reading().done, std::chrono::seconds(20),
+                                          [&] { return readings() >= count; }));
         for (std::size_t i = reading().usingTrees.size(); i > 0; --i) {
             if (reading().usingTrees[i - 1].first == subject)
                 return {reading().usingTrees[i - 1].second, reading().usedByTrees[i - 1].second};

@@ -209,7 +209,7 @@ protected:
     bool waitToHear(const std::string &name)
     {
         std::unique_lock locker(listener().lock);
-        return listener().changed.wait_for(locker, std::chrono::seconds(20), [&] {
+        return waitServingMainThread(locker, listener().changed, std::chrono::seconds(20), [&] {
             return std::any_of(listener().heard.begin(), listener().heard.end(),
                                [&](const Heard &h) { return h.name == name; });
         });

@@ -26,10 +26,13 @@ struct LastFound {
     std::weak_ptr<DatasetObject> dataset;
 };
 
+// Never destroyed: work still running on the data thread when libkor is
+// unloaded registers and releases datasets after this file's statics would
+// have gone.
 Registry &registry()
 {
-    static Registry made;
-    return made;
+    static Registry *const made = new Registry;
+    return *made;
 }
 
 } // namespace

@@ -375,7 +375,9 @@ public:
     std::string dateBucket(DatePeriod period, const std::string &v) const override
     {
         const std::string t = datetime(v);
-        const auto format = [&](const char *pattern) { return "DATE_FORMAT(" + t + ", '" + pattern + "')"; };
+        // DATE_FORMAT reads a text or a number as a date-time itself; a CAST
+        // around a date-time column would cost a conversion for every row.
+        const auto format = [&](const char *pattern) { return "DATE_FORMAT(" + v + ", '" + pattern + "')"; };
         switch (period) {
         case DatePeriod::Year: return format("%Y-01-01");
         case DatePeriod::Quarter:
