@@ -183,6 +183,9 @@ TDataEditFrame::TDataEditFrame(QWidget *owner, QWidget *parent)
         SetShowActiveEditor(2);
         SetEditor(true);
     };
+    // A field added in the tree may be a new column of the result: the grid
+    // reads its columns again when it is shown next.
+    FTreeViewFrame->OnRowSaved = [this] { FNeedToUpdateGridView = true; };
     PanelTreeView->hide();
     PanelMainClient->layout()->addWidget(PanelTreeView);
 

@@ -675,6 +675,7 @@ public:
     // Hold-to-scroll of the two arrows.
     TBreadCrumbScroller *FBreadCrumbLeftScroller = nullptr, *FBreadCrumbRightScroller = nullptr;
     TEEMemo *JsonViewMemo() const { return FJsonViewMemo; }
+    TDatasetTreeViewFrame *TreeViewFrame() const { return FTreeViewFrame; }
     QLineEdit *edNoOfRows = nullptr, *edNoOfPages = nullptr;
     QCheckBox *cbNoOfRows = nullptr;
     QToolButton *btFirstPage = nullptr, *btPreviousPage = nullptr, *btNextPage = nullptr, *btLastPage = nullptr,

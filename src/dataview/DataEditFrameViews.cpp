@@ -53,6 +53,9 @@ bool TDataEditFrame::IsFormView() const { return !PanelFormView->isHidden(); }
 
 void TDataEditFrame::SetViewMode(TViewMode value)
 {
+    // The tree's edits reach the row before the next view reads it.
+    if (value != vmTree && ViewMode() == vmTree)
+        FTreeViewFrame->savePending();
     switch (value) {
     case vmGrid: SetIsFormView(false); break;
     case vmForm: SetIsFormView(true); break;

@@ -15,6 +15,7 @@ TDatasetTreeViewFrame::~TDatasetTreeViewFrame()
 {
     // The owner may be half gone: no events, no saving into its dataset.
     TreeViewOnSelectionChange = TreeViewOnChange = TreeViewOnValueEditing = TreeViewOnShowAssistantEditor = nullptr;
+    OnRowSaved = nullptr;
     FDataset = nullptr;
     Clear();
 }
@@ -23,7 +24,10 @@ bool TDatasetTreeViewFrame::saveRow(void *&errorNode)
 {
     if (!FDataset || !FRowTree || !CoreFacade)
         return false;
-    return CoreFacade->saveDatasetTreeToRow(FDataset, FRowIndex, FRowTree, errorNode);
+    const bool saved = CoreFacade->saveDatasetTreeToRow(FDataset, FRowIndex, FRowTree, errorNode);
+    if (saved && OnRowSaved)
+        OnRowSaved();
+    return saved;
 }
 
 void TDatasetTreeViewFrame::savePending()

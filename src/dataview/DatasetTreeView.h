@@ -10,6 +10,8 @@
 
 #include "TreeViewVirtualNestedListFrame.h"
 
+#include <functional>
+
 class TDatasetTreeViewFrame : public TTreeViewVirtualNestedListFrame {
 public:
     explicit TDatasetTreeViewFrame(QWidget *parent);
@@ -27,12 +29,16 @@ public:
     int RowIndex() const { return FRowIndex; }
     // The core library's tree of the row shown; nil when none.
     void *RowTree() const { return FRowTree; }
+    // Called after the row took the tree's edits; the row may now have
+    // columns the other views have not read yet.
+    std::function<void()> OnRowSaved;
+    // Hands the tree's unsaved edits to the row; a refusal is told.
+    void savePending();
 
 protected:
     void hideEvent(QHideEvent *event) override;
 
 private:
-    void savePending();
     bool saveRow(void *&errorNode);
     void *FDataset = nullptr;
     void *FRowTree = nullptr;

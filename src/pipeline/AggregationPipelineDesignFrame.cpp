@@ -2,10 +2,12 @@
 
 #include "AggregationPipelineStageDiagram.h"
 #include "BaseForm.h"
+#include "CCDataset.h"
 #include "CCZelmora.h"
 #include "CMProject.h"
 #include "CONotificationCenter.h"
 #include "DataEditFrame.h"
+#include "EditorMemoRoutines.h"
 #include "EEAutoCompleteMemo.h"
 #include "EEMemo.h"
 #include "Localization.h"
@@ -13,7 +15,7 @@
 #include "MongoCollectionNames.h"
 #include "SnippetManagerFrame.h"
 #include "ZelmoraOptions.h"
-#include "CCDataset.h"
+#include "ZelmoraRoutines_ConnectionTree.h"
 #include "ZelmoraThreadCenter.h"
 
 #include <QComboBox>
@@ -414,6 +416,8 @@ void TAggregationPipelineDesignFrame::PrepareShow(void *formService, void *holde
     FCSFormHandle = formService;
     FHolder = holder;
     FDiagram->SetFormService(formService);
+    // The stage scripts complete as the editors of the pipeline's database do.
+    PrepareAutoCompleteMemoForObject(FScriptEditorMemo, ObtainFilledCMBaseByHandle(holder));
     PrepareStageBuilders(holder);
     FSnippetManagerFrame->SetOwnerFormID(FParentFormID);
     FSnippetManagerFrame->SetSnippetMemo(FScriptEditorMemo);
@@ -448,7 +452,7 @@ void TAggregationPipelineDesignFrame::OnProjectObjectListCached(QObject *, const
     const quint32 formID = FParentFormID;
     QPointer<TAggregationPipelineDesignFrame> frame(this);
     ThreadCenter->Queue([frame, formID, subject] {
-        if (!IsFormAlive(formID) || !frame)
+        if (!IsFormAlive(formID) || !frame || !frame->FSnippetManagerFrame)
             return;
         TCMProject *project = frame->FSnippetManagerFrame->GetProject();
         if (project && project->FCCHandle == subject)

@@ -13,6 +13,7 @@
 
 #include "AggregationPipelinePaneStates.h"
 #include "AggregationPipelineStageStates.h"
+#include "SnippetManagerFrame.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -32,7 +33,6 @@ class TEEAutoCompleteMemo;
 class TEEMemo;
 class TFilterNestedListFrame;
 class TProjectionNestedListFrame;
-class TSnippetManagerFrame;
 class TSortNestedListFrame;
 class QVBoxLayout;
 
@@ -236,7 +236,8 @@ private:
     TEEAutoCompleteMemo *FScriptEditorMemo = nullptr;
     QSplitter *SplitterSnippet = nullptr;
     QWidget *plSnippet = nullptr;
-    TSnippetManagerFrame *FSnippetManagerFrame = nullptr;
+    // A host may take the panel into a pane of its own and free it there.
+    QPointer<TSnippetManagerFrame> FSnippetManagerFrame;
     TSide FSample;
     TSide FInput;
     TSide FOutput;

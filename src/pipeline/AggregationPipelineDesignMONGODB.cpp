@@ -224,6 +224,7 @@ void TAggregationPipelineMONGODBForm::PrepareShowLibkor(TCCConnType connType, vo
         if (objectHandle)
             CoreFacade->aggregationPipelineFormReplaceCMAggregationPipeline(service, objectHandle);
         form->LoadLayoutFromRegistry();
+        form->FSnippetFrame = form->FPipelineDesignFrame->SnippetManagerFrame();
         form->FPipelineDesignFrame->PrepareShow(service, parentHandle, [form, formID, AProc] {
             if (!IsFormAlive(formID) || !form)
                 return;

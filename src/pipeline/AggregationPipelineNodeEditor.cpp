@@ -5,6 +5,7 @@
 #include "CCZelmora.h"
 #include "CCZelmoraPipelineStages.h"
 #include "CONotificationCenter.h"
+#include "ChartsAutoCompleteKeywords.h"
 #include "ChartsParameterEmptyPanel.h"
 #include "ChartsParameterTree.h"
 #include "AggregationPipelineDesignFrame.h"
@@ -85,6 +86,15 @@ TAggregationPipelineNodeEditor::~TAggregationPipelineNodeEditor()
     if (FObserving && NotificationCenter)
         NotificationCenter->removeAllObserver(this);
     delete plParameters.data();
+    // It inserts into the window's script editor, which goes with the editor.
+    delete FSnippetFrame.data();
+}
+
+QWidget *TAggregationPipelineNodeEditor::SnippetFrame()
+{
+    if (!FSnippetFrame && FForm)
+        FSnippetFrame = FForm->SnippetFrame();
+    return FSnippetFrame.data();
 }
 
 void TAggregationPipelineNodeEditor::PrepareShow(void *formService, void *dataSource, void *node, void *holder,
@@ -158,16 +168,21 @@ void TAggregationPipelineNodeEditor::RefreshParametersAsync()
     TAggregationPipelineNodeEditor *editor = this;
     const quint32 formID = FFormID;
     void *service = FFormService;
-    ThreadCenter->StartThread([editor, formID, service] { editor->FillParametersInThread(service, formID); });
+    auto *script = dynamic_cast<TEEAutoCompleteMemo *>(FForm->PipelineDesignFrame()->ScriptEditorMemo());
+    ThreadCenter->StartThread(
+        [editor, formID, service, script] { editor->FillParametersInThread(service, formID, script); });
 }
 
-void TAggregationPipelineNodeEditor::FillParametersInThread(void *service, quint32 formID)
+void TAggregationPipelineNodeEditor::FillParametersInThread(void *service, quint32 formID, TEEAutoCompleteMemo *script)
 {
-    // The tree is touched on the main thread, only while the pipeline window
-    // (the editor's child) lives.
+    // The tree and the script editor are touched on the main thread, only
+    // while the pipeline window (the editor's child) lives.
     SetupTreeForParameterInThread(service, FParameterTree, formID, true, false, [this](bool empty) {
         ToggleParameterEmptyPanel(FParameterEmptyPanel, this, plParameters, FFormService, FParameterTree, empty);
     });
+    // The stage scripts complete the parameters' names too.
+    if (script)
+        SetupAutoCompleteForParameterInThread(service, script, formID, true, false, true);
 }
 
 void TAggregationPipelineNodeEditor::OnChartsObjectListFetched(QObject *, const QString &, void *, void *, void *)

@@ -34,7 +34,9 @@ public:
     // The workspace's parameters; double-click or drag puts one into the
     // stage script. The host may show it in a pane of its own.
     QWidget *ParametersPanel() override { return plParameters.data(); }
-    QWidget *SnippetFrame() override { return nullptr; }
+    // The pipeline window's snippet panel, for the host to show in a pane of
+    // its own; freed with the editor wherever it was put.
+    QWidget *SnippetFrame() override;
 
     TAggregationPipelineMONGODBForm *PipelineForm() const { return FForm; }
     QLabel *PathLabel() const { return laPath; }
@@ -56,7 +58,7 @@ private:
     void UpdateButtons(bool modified);
     void SetControlsEnabled(bool enabled);
     // On a thread-centre thread; the tree is filled on the main thread.
-    void FillParametersInThread(void *service, quint32 formID);
+    void FillParametersInThread(void *service, quint32 formID, class TEEAutoCompleteMemo *script);
     void RefreshParametersAsync();
 
     QPointer<TAggregationPipelineMONGODBForm> FForm;
@@ -64,6 +66,7 @@ private:
     QPushButton *btApply = nullptr;
     QPushButton *btCancel = nullptr;
     QPointer<QWidget> plParameters; // shown in the host's pane, still ours
+    QPointer<QWidget> FSnippetFrame; // likewise
     TChartsParameterTreeFrame *FParameterTree = nullptr;
     QWidget *FParameterEmptyPanel = nullptr;
     bool FObserving = false;

@@ -3,6 +3,8 @@
 // dataset stack.
 #include "DataEditFrameFixture.h"
 #include "../common/PseudoTranslation.h"
+#include "TreeViewVirtualNestedListFrame.h"
+#include "TreeViewVirtualNestedListRow.h"
 
 namespace {
 
@@ -567,6 +569,36 @@ TEST_F(DataEditFrameTest, TheStackShowsLevelsAndClosesAboveOnly)
     EXPECT_EQ(frame->CCDatasetForDisplay()->CCHandle(), root) << "the JSON view shows whole documents";
     frame->SetViewMode(vmGrid);
     EXPECT_EQ(frame->CCDatasetForDisplay()->CCHandle(), level1) << "the grid goes back to the top level";
+}
+
+// A top-level field added to a document in the tree is a new column of the
+// result: the grid shows it as soon as the view goes back to the grid.
+TEST_F(DataEditFrameTest, AFieldAddedInTheTreeIsAGridColumnBackInTheGrid)
+{
+    const std::vector<KorFixtureColumn> documents{{"_id", DatasetFieldTypeString, 24, 1},
+                                                  {"k", DatasetFieldTypeString, 10, 1}};
+    frame->show();
+    show(resultSet(ccMONGODB, documents, {"65a000000000000000000001", "1", "65a000000000000000000002", "2"}));
+    ASSERT_EQ(frame->NGrid->ColumnCount(), 2);
+    frame->SetViewMode(vmTree);
+    TTreeViewVirtualNestedList *list = frame->TreeViewFrame()->List();
+    ASSERT_NE(list->Root(), nullptr);
+    const int fields = list->Root()->ChildNodesCount();
+    list->InsertChildDataNode(list->Root(), -1, false);
+    list->EndEdit();
+    ASSERT_EQ(list->Root()->ChildNodesCount(), fields + 1);
+    auto *added = static_cast<TTreeViewVirtualNestedListDataNode *>(list->Root()->GetChildNodeAtIndex(fields));
+    added->SetKey(QStringLiteral("tier"));
+    added->SetValue(QStringLiteral("gold"));
+    list->DoTreeViewChange();
+
+    frame->SetViewMode(vmGrid);
+    ASSERT_EQ(frame->NGrid->ColumnCount(), 3);
+    TCCDataset *dataset = frame->CCDatasetForDisplay();
+    dataset->GotoMyBookmark(1);
+    EXPECT_EQ(dataset->FieldByName("tier")->AsString(), QStringLiteral("gold"));
+    dataset->GotoMyBookmark(2);
+    EXPECT_TRUE(dataset->FieldByName("tier")->AsString().isEmpty()) << "the other document lacks the field";
 }
 
 TEST_F(DataEditFrameTest, AnArrayCellOpensAsALevelAndTheBreadcrumbLeadsBack)

@@ -219,6 +219,31 @@ TEST_F(AggregationPipelineFormTest, StopEndsASlowPreviewAtOnce)
     EXPECT_EQ(rowsOf(form.stagePreviewDataset(0)), 6);
 }
 
+// A stop ends the explain it reaches at once; a stop while nothing runs is
+// not kept for the explain after it.
+TEST_F(AggregationPipelineFormTest, StopEndsASlowExplainAndIsNotKeptForTheNextOne)
+{
+    addThreeStages();
+    std::string explained, error;
+    form.stop();
+    ASSERT_TRUE(form.explain(explained, error)) << error;
+    EXPECT_NE(explained.find("queryPlanner"), std::string::npos) << explained;
+
+    server.setReplyDelay(std::chrono::milliseconds(2000));
+    const auto started = std::chrono::steady_clock::now();
+    bool ok = true;
+    std::thread run([&] { ok = form.explain(explained, error); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    form.stop();
+    run.join();
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(1000));
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(error, MongoConnection::CancelledMessage);
+
+    server.setReplyDelay(std::chrono::milliseconds(0));
+    EXPECT_TRUE(form.explain(explained, error)) << error;
+}
+
 TEST_F(AggregationPipelineFormTest, EditsAndTheDiagramTellWhatHappened)
 {
     EXPECT_EQ(form.addStage("$match", "{}", true), 0);

@@ -13,12 +13,17 @@
 #include "DataSourceDesignActions.h"
 #include "DarkThemeControls.h"
 #include "DialogServices.h"
+#include "EEAutoCompleteBox.h"
+#include "EEAutoCompleteMemo.h"
 #include "NodeEditorHost.h"
+#include "SnippetManagerFrame.h"
 #include "StandInDatabase.h"
 #include "WDialogForm.h"
+#include "ZelmoraOptions.h"
 #include "ZelmoraRoutines_LibKor.h"
 
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -211,6 +216,42 @@ TEST_F(AggregationPipelineNodeEditorTest, TheWorkspaceParametersAreListedBesideT
     ASSERT_NE(copy, nullptr);
     ASSERT_TRUE(facade.chartsWorkspaceFormUpdateParameter(service, copy, nullptr, false));
     EXPECT_TRUE(waitUntil([&] { return tree->topLevelItemCount() == 2; }));
+}
+
+// The window's snippet panel is the editor's snippet frame for the host's
+// pane, inserting into the stage script, and goes with the editor wherever
+// the host put it; the stage script completes the workspace's parameters.
+TEST_F(AggregationPipelineNodeEditorTest, TheSnippetPanelAndTheParameterWordsServeTheStageScript)
+{
+    ASSERT_NO_FATAL_FAILURE(openNewPipeline());
+    auto *script = dynamic_cast<TEEAutoCompleteMemo *>(editor->PipelineForm()->PipelineDesignFrame()->ScriptEditorMemo());
+    ASSERT_NE(script, nullptr);
+    auto *snippets = dynamic_cast<TSnippetManagerFrame *>(editor->SnippetFrame());
+    ASSERT_NE(snippets, nullptr);
+    EXPECT_EQ(snippets->SnippetMemo(), script);
+
+    const bool useCompletion = std::exchange(ZelmoraOptions.UseCodeCompletion, true);
+    script->SetUseAutoComplete(true);
+    script->SetText(QByteArray("Ye"));
+    script->SetCurrentPosition(2);
+    QStringList offered;
+    ASSERT_TRUE(waitUntil([&] {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Space, Qt::ControlModifier);
+        QCoreApplication::sendEvent(script->EditingWindow(), &press);
+        offered.clear();
+        if (script->IsAutoCompleteWindowShowing())
+            for (int i = 0; i < script->AutoCompleteBox()->Count(); ++i)
+                offered << QString::fromUtf8(script->AutoCompleteBox()->EntryAt(i).displayString);
+        return offered.contains(QStringLiteral("Year"));
+    })) << offered.join(QLatin1Char(',')).toStdString();
+    ZelmoraOptions.UseCodeCompletion = useCompletion;
+
+    QWidget pane;
+    snippets->setParent(&pane);
+    QPointer<QWidget> kept = snippets;
+    delete editor.data();
+    QApplication::processEvents();
+    EXPECT_FALSE(kept) << "the snippet panel went with the editor";
 }
 
 // The source tree's "New Data Source Aggregation Pipeline..." on a MongoDB

@@ -15,14 +15,18 @@
 #include "Localization.h"
 #include "ObjectRegistryKeyPath.h"
 #include "SettingsStore.h"
+#include "PipelineWindowShowing.h"
 #include "StandInDatabase.h"
 #include "ZelmoraOptions.h"
+#include "ZelmoraRoutines_ChildLists.h"
+#include "ZelmoraRoutines_ConnectionTree.h"
 #include "libkor.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScreen>
 #include <QTemporaryDir>
 
 namespace {
@@ -102,12 +106,7 @@ protected:
     void openWindow(void *pipelineFile)
     {
         window = TBaseForm::Create<TAggregationPipelineMONGODBForm>(nullptr);
-        window->resize(1200, 800);
-        window->show();
-        bool ready = false;
-        window->PrepareShowLibkor(libkorInterface::ccMONGODB, pipelineFile, database, false, nullptr,
-                                  [&](auto *) { ready = true; });
-        ASSERT_TRUE(waitUntil([&] { return ready; }));
+        ASSERT_TRUE(standin::showPipelineWindow(window, database, pipelineFile));
     }
 
     // A new pipeline with one stage added by the user: modified.
@@ -269,9 +268,9 @@ TEST_F(AggregationPipelineSaveTest, ClosingWithUnsavedChangesAsksWhetherToSave)
 
 // The window of a saved pipeline keeps its place under the pipeline's own
 // settings key, and comes back there when the pipeline is opened again.
-// Off until the key the window saves under is found: the saved pipeline's key
-// path does not end in its name here, and the place is not restored.
-TEST_F(AggregationPipelineSaveTest, DISABLED_AReopenedPipelineWindowComesBackWhereItWasClosed)
+// The key path is built from the wrappers the navigation tree keeps, so the
+// database and its pipeline list are wrapped and read the way the tree does.
+TEST_F(AggregationPipelineSaveTest, AReopenedPipelineWindowComesBackWhereItWasClosed)
 {
     openEditedWindow();
     ASSERT_FALSE(HasFatalFailure());
@@ -283,12 +282,19 @@ TEST_F(AggregationPipelineSaveTest, DISABLED_AReopenedPipelineWindowComesBackWhe
     ASSERT_TRUE(fetcher.fetchAggregationPipelineFiles(database));
     std::vector<void *> listed;
     ASSERT_TRUE(waitUntil([&] { return (listed = ztest::KorTreeAccess{facade}.list(database, SchemaPipelines)).size() == 1; }));
+    TCMBase *schema = ObtainFilledCMBaseByHandle(database);
+    ASSERT_NE(schema, nullptr);
+    ObtainFilledCMBaseByHandle(schema->CCServer());
+    SyncObjectChildList(schema, ObtainChildListKindOfObjectType(libkorInterface::AggregationPipelineFile_MONGODB));
+    ASSERT_NE(ObtainCMBaseByHandle(listed[0], false), nullptr);
 
     openWindow(listed[0]);
     ASSERT_FALSE(HasFatalFailure());
-    const QRect placed(QPoint(140, 90), QSize(900, 640));
-    window->setGeometry(placed);
+    // Within the screen, where nothing moves it to fit.
+    const QRect screen = window->screen()->availableGeometry();
+    window->setGeometry(QRect(screen.topLeft() + QPoint(40, 30), screen.size() - QSize(120, 100)));
     QApplication::processEvents();
+    const QRect placed = window->geometry(); // as wide at least as the window can be
     window->close();
     delete window.data();
     QApplication::processEvents();

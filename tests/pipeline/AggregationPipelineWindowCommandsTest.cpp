@@ -16,6 +16,7 @@
 #include "NotificationBar.h"
 #include "SettingsStore.h"
 #include "SnippetManagerFrame.h"
+#include "PipelineWindowShowing.h"
 #include "StandInDatabase.h"
 #include "ZelmoraOptions.h"
 
@@ -55,12 +56,7 @@ protected:
     {
         auto *made = TBaseForm::Create<TAggregationPipelineMONGODBForm>(nullptr);
         windows << made;
-        made->resize(1200, 800);
-        made->show();
-        bool ready = false;
-        made->PrepareShowLibkor(libkorInterface::ccMONGODB, nullptr, database, false, nullptr,
-                                [&](auto *) { ready = true; });
-        EXPECT_TRUE(waitUntil([&] { return ready; }));
+        EXPECT_TRUE(standin::showPipelineWindow(made, database));
         if (script) {
             const QString path = documents.filePath(QStringLiteral("pipeline.js"));
             QFile file(path);

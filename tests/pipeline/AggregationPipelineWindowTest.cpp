@@ -17,6 +17,7 @@
 #include "SortEditorFrame.h"
 #include "KorFacadeTest.h"
 #include "MongoStandIn.h"
+#include "PipelineWindowShowing.h"
 #include "StandInDatabase.h"
 #include "libolm.h"
 
@@ -56,12 +57,7 @@ protected:
     TAggregationPipelineMONGODBForm *openWindow()
     {
         auto *made = TBaseForm::Create<TAggregationPipelineMONGODBForm>(nullptr);
-        made->resize(1400, 900);
-        made->show();
-        bool ready = false;
-        made->PrepareShowLibkor(libkorInterface::ccMONGODB, nullptr, database, false, nullptr,
-                                [&](auto *) { ready = true; });
-        EXPECT_TRUE(waitUntil([&] { return ready; }));
+        EXPECT_TRUE(standin::showPipelineWindow(made, database, nullptr, QSize(1400, 900)));
         return made;
     }
     QString writeScript(const QString &name, const QByteArray &bytes)

@@ -13,6 +13,44 @@
 
 namespace standin {
 
+// A MongoDB connection to the stand-in at the port, added to the core's
+// local project, and that connection's "shop" database as the object
+// fetcher lists it (nil when it cannot be reached).
+inline void *addShopDatabase(TCCZelmora &facade, TCCZelmoraFetchObjects &fetcher, int port)
+{
+    constexpr qint32 ContextLocalProject = 3;
+    constexpr qint32 ProjectConnections = 10;
+    constexpr qint32 ServerSettings = 10;
+    constexpr qint32 ServerSchemas = 42;
+    constexpr qint32 MongoHostname = 29;
+    constexpr qint32 MongoPort = 31;
+
+    ztest::KorTreeAccess tree{facade};
+    void *project = tree.readObject(facade.getZelmoraContext(), ContextLocalProject);
+    void *server = kor::newServer(facade.FCCHandle, project, libkorInterface::ccMONGODB);
+    if (!server)
+        return nullptr;
+    void *accessor = facade.beginReadWriteAccess(project);
+    kor::objectInsertObject(accessor, ProjectConnections, server, -1);
+    facade.endAccess(accessor);
+    tree.writeString(server, 0, "stand-in");
+    void *settings = tree.readObject(server, ServerSettings);
+    tree.writeString(settings, MongoHostname, "127.0.0.1");
+    accessor = facade.beginReadWriteAccess(settings);
+    kor::objectWriteUInt(accessor, MongoPort, std::uint32_t(port), -1);
+    facade.endAccess(accessor);
+    if (!fetcher.fetchServerChildren(server))
+        return nullptr;
+    void *found = nullptr;
+    designertest::waitUntil([&] {
+        for (void *schema : tree.list(server, ServerSchemas))
+            if (tree.readString(schema, 0) == "shop")
+                found = schema;
+        return found != nullptr;
+    });
+    return found;
+}
+
 class ShopDatabaseTest : public designertest::SampleWorkspaceTest {
 protected:
     static void SetUpTestSuite()
@@ -28,48 +66,12 @@ protected:
         if (HasFatalFailure())
             return;
         ASSERT_TRUE(mongo.loadFixtureFile(ZELMORA_MONGO_FIXTURES "/mongo-shop.json"));
-        database = addShopDatabase();
+        database = addShopDatabase(facade, fetcher, mongo.port());
         ASSERT_NE(database, nullptr);
     }
 
     zelmora_test::MongoStandIn mongo;
     void *database = nullptr;
-
-private:
-    void *addShopDatabase()
-    {
-        constexpr qint32 ContextLocalProject = 3;
-        constexpr qint32 ProjectConnections = 10;
-        constexpr qint32 ServerSettings = 10;
-        constexpr qint32 ServerSchemas = 42;
-        constexpr qint32 MongoHostname = 29;
-        constexpr qint32 MongoPort = 31;
-
-        ztest::KorTreeAccess tree{facade};
-        void *project = tree.readObject(facade.getZelmoraContext(), ContextLocalProject);
-        void *server = kor::newServer(facade.FCCHandle, project, libkorInterface::ccMONGODB);
-        if (!server)
-            return nullptr;
-        void *accessor = facade.beginReadWriteAccess(project);
-        kor::objectInsertObject(accessor, ProjectConnections, server, -1);
-        facade.endAccess(accessor);
-        tree.writeString(server, 0, "stand-in");
-        void *settings = tree.readObject(server, ServerSettings);
-        tree.writeString(settings, MongoHostname, "127.0.0.1");
-        accessor = facade.beginReadWriteAccess(settings);
-        kor::objectWriteUInt(accessor, MongoPort, std::uint32_t(mongo.port()), -1);
-        facade.endAccess(accessor);
-        if (!fetcher.fetchServerChildren(server))
-            return nullptr;
-        void *found = nullptr;
-        designertest::waitUntil([&] {
-            for (void *schema : tree.list(server, ServerSchemas))
-                if (tree.readString(schema, 0) == "shop")
-                    found = schema;
-            return found != nullptr;
-        });
-        return found;
-    }
 };
 
 } // namespace standin

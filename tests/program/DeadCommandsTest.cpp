@@ -2,6 +2,8 @@
 // counts as one); the commands not built yet are printed, window by window.
 #include "WorkspaceWindowDesignerFixture.h"
 
+#include "AggregationPipelineDesignFrame.h"
+#include "AggregationPipelineDesignMONGODB.h"
 #include "ChartsChartDesign.h"
 #include "ChartsDashboardDesignForm.h"
 #include "ChartsDataSourceDesignForm.h"
@@ -12,6 +14,8 @@
 #include "NotBuiltCommands.h"
 #include "PDFHelp.h"
 #include "PlotforgeMainForm.h"
+#include "PipelineWindowShowing.h"
+#include "StandInDatabase.h"
 #include "TovelDBNavigator.h"
 #include "DataSet.h"
 #include "WorkspaceActions.h"
@@ -19,6 +23,7 @@
 #include "WorkspaceObjectOperations.h"
 #include "WorkspaceObjectSource.h"
 #include "WorkspaceWindowCommands.h"
+#include "libolm.h"
 
 #include <QAction>
 #include <QApplication>
@@ -347,6 +352,41 @@ TEST_F(DeadCommandsTest, TheHubWindow)
     EXPECT_TRUE(findings.Dead.isEmpty()) << findings.Dead.join(QStringLiteral("\n")).toStdString();
     report("hub window", findings);
     hub->Free();
+    QApplication::processEvents();
+}
+
+// The pipeline window over a database of the MongoDB stand-in, with stages
+// imported and previewed: each of its commands runs its work or is off.
+TEST_F(DeadCommandsTest, ThePipelineWindow)
+{
+    LoadLibolm();
+    zelmora_test::MongoStandIn mongo;
+    ASSERT_TRUE(mongo.loadFixtureFile(ZELMORA_MONGO_FIXTURES "/mongo-shop.json"));
+    void *database = standin::addShopDatabase(facade, fetcher, mongo.port());
+    ASSERT_NE(database, nullptr);
+    QPointer<TAggregationPipelineMONGODBForm> window = TBaseForm::Create<TAggregationPipelineMONGODBForm>(nullptr);
+    ASSERT_TRUE(standin::showPipelineWindow(window, database));
+    const QString script = QDir(documents.path()).filePath(QStringLiteral("pipeline.js"));
+    QFile file(script);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("db.orders.aggregate([{$match: {status: 'open'}}, {$project: {customer: 1}}])");
+    file.close();
+    TAggregationPipelineMONGODBForm::AskImportStages() = [](int) { return 0; };
+    window->ImportScriptFile(script);
+    TAggregationPipelineDesignFrame *frame = window->PipelineDesignFrame();
+    ASSERT_TRUE(waitUntil([&] { return frame->StageStates().Count() == 2; }));
+    window->acPreviewAll->trigger();
+    ASSERT_TRUE(waitUntil([&] { return !frame->IsProcessing() && window->acRun->isEnabled(); }));
+
+    const CommandFindings findings = judgeCommands(window, {});
+    EXPECT_TRUE(findings.Dead.isEmpty()) << findings.Dead.join(QStringLiteral("\n")).toStdString();
+    EXPECT_TRUE(findings.NotBuilt.isEmpty()) << findings.NotBuilt.join(QStringLiteral("\n")).toStdString();
+    report("pipeline window", findings);
+    for (QAction *action : {window->acSave, window->acRun, window->acExplain, window->acPreviewAll})
+        EXPECT_TRUE(action->isEnabled()) << action->objectName().toStdString() << " while no preview runs";
+    EXPECT_FALSE(window->acStop->isEnabled()) << "Stop while nothing runs";
+    delete window.data();
+    threads->WaitThreadsTerminate();
     QApplication::processEvents();
 }
 

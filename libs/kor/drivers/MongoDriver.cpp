@@ -557,15 +557,22 @@ void MongoConnection::close()
 Status MongoConnection::command(const std::string &database, const std::string &json, std::string &reply)
 {
     reply.clear();
-    if (!m_client)
-        return Status::failure("MongoDB: the connection is closed.");
     bson_error_t error;
     Bson commandDocument(bson_new_from_json(reinterpret_cast<const uint8_t *>(json.data()), ssize_t(json.size()), &error));
     if (!commandDocument)
         return Status::failure(std::string("The command is not valid JSON: ") + error.message);
+    return command(database, commandDocument.get(), reply);
+}
+
+Status MongoConnection::command(const std::string &database, const bson_t *commandDocument, std::string &reply)
+{
+    reply.clear();
+    if (!m_client)
+        return Status::failure("MongoDB: the connection is closed.");
     bson_t answer;
-    const bool ok = mongoc_client_command_simple(m_client, database.c_str(), commandDocument.get(), nullptr, &answer,
-                                                 &error);
+    bson_error_t error;
+    const bool ok =
+        mongoc_client_command_simple(m_client, database.c_str(), commandDocument, nullptr, &answer, &error);
     if (ok)
         reply = relaxedJson(&answer);
     bson_destroy(&answer);
@@ -884,23 +891,16 @@ Status MongoConnection::explainAggregate(const std::string &database, const std:
     if (!stages)
         return status;
     // The names are bound as values of the command, never spliced into it.
-    Bson command(bson_new());
+    Bson explain(bson_new());
     bson_t inner, cursor;
-    BSON_APPEND_DOCUMENT_BEGIN(command.get(), "explain", &inner);
+    BSON_APPEND_DOCUMENT_BEGIN(explain.get(), "explain", &inner);
     BSON_APPEND_UTF8(&inner, "aggregate", collection.c_str());
     BSON_APPEND_ARRAY(&inner, "pipeline", stages.get());
     BSON_APPEND_DOCUMENT_BEGIN(&inner, "cursor", &cursor);
     bson_append_document_end(&inner, &cursor);
-    bson_append_document_end(command.get(), &inner);
-    BSON_APPEND_UTF8(command.get(), "verbosity", "queryPlanner");
-    bson_t answer;
-    bson_error_t error;
-    const bool ok =
-        mongoc_client_command_simple(m_client, database.c_str(), command.get(), nullptr, &answer, &error);
-    if (ok)
-        explained = relaxedJson(&answer);
-    bson_destroy(&answer);
-    return ok ? Status::success() : failureOf(error);
+    bson_append_document_end(explain.get(), &inner);
+    BSON_APPEND_UTF8(explain.get(), "verbosity", "queryPlanner");
+    return command(database, explain.get(), explained);
 }
 
 QueryResult MongoConnection::findPage(const std::string &database, const std::string &collection,

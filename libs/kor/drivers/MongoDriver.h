@@ -19,6 +19,7 @@ typedef struct _mongoc_client_t mongoc_client_t;
 typedef struct _mongoc_uri_t mongoc_uri_t;
 typedef struct _mongoc_collection_t mongoc_collection_t;
 typedef struct _mongoc_cursor_t mongoc_cursor_t;
+typedef struct _bson_t bson_t;
 
 namespace korlib::drivers {
 
@@ -187,6 +188,8 @@ private:
                               const std::string &sort, std::int64_t skip, std::int64_t limit, bool editable);
     // Runs a command given as JSON against the database; the reply as JSON.
     Status command(const std::string &database, const std::string &json, std::string &reply);
+    // Runs a command document against the database; the reply as JSON.
+    Status command(const std::string &database, const bson_t *commandDocument, std::string &reply);
     // Clears documents and the cancel flag; fails when the connection is closed.
     Status beginReading(std::vector<DocumentValue> &documents);
     // Reads the cursor open makes on the collection into documents, at most
