@@ -12,8 +12,9 @@
 //
 // Each is opened in a new workspace service and the sample-shaped one saved
 // again; the memory is what the opened workspace keeps. The worst one is not
-// saved: a save copies every property of every object, set or not, and for
-// millions of objects that copy takes more memory than a machine has.
+// saved: a save writes every property of every object, set or not, and for
+// millions of empty objects that text is some 75 times the file (about
+// 2.5 GB of disk), far past the size a workspace may be.
 //
 //   workspace_load_bench [megabytes] [runs] [worst megabytes]   (default 20, 3, 32)
 #include "BenchSupport.h"

@@ -173,6 +173,51 @@ TEST_F(ChartsWorkspaceTest, SaveThatFailsPartWayLeavesTheOldFileAsItWas)
     EXPECT_TRUE(canClose);
 }
 
+TEST_F(ChartsWorkspaceTest, ALargeWorkspaceIsWrittenWholeInPiecesAndAPieceThatFailsKeepsTheOldFile)
+{
+    // A page of empty objects whose saved text is several times the piece
+    // that a save hands to the file at once.
+    constexpr int Objects = 10000;
+    QByteArray items = "{}";
+    for (int i = 1; i < Objects; ++i)
+        items += ",{}";
+    const QByteArray original = R"({"format":"Zelmora BI workspace","formatVersion":1,"objects":[)"
+                                R"({"kind":"dashboard","pages":[{"objects":[)" +
+                                items + "]}]}]}\n";
+    const QString path = documents.filePath(QStringLiteral("large.zbi"));
+    writeFile(path, original);
+    void *service = newService();
+    ASSERT_TRUE(openFile(service, path));
+    void *dashboard = facade.chartsWorkspaceFormObtainDashboard(service, 0);
+    ASSERT_TRUE(facade.chartsWorkspaceFormSetDashboardName(service, dashboard, QStringLiteral("Renamed")));
+
+    // A piece after the first fails: the old file stays, and nothing is
+    // left beside it.
+    forgetErrors();
+    fixtures().failNextWorkspaceWriteAfter(3 << 19);
+    EXPECT_NE(facade.designFormSave(service, false), 0);
+    EXPECT_EQ(bytesOf(path), original);
+    EXPECT_EQ(QDir(documents.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList({QStringLiteral("large.zbi")}));
+
+    ASSERT_EQ(facade.designFormSave(service, false), 0);
+    const QByteArray saved = bytesOf(path);
+    EXPECT_GT(saved.size(), 2 << 20);
+    EXPECT_TRUE(saved.endsWith("}\n\n"));
+    const QJsonDocument written = QJsonDocument::fromJson(saved);
+    const QJsonObject board = objectOfKind(written, QStringLiteral("dashboard"));
+    EXPECT_EQ(board.value(QStringLiteral("name")).toString(), QStringLiteral("Renamed"));
+    EXPECT_EQ(board.value(QStringLiteral("pages")).toArray().at(0).toObject().value(QStringLiteral("objects"))
+                  .toArray().size(),
+              Objects);
+
+    // Reopened and saved again, the same to the byte.
+    void *again = newService();
+    ASSERT_TRUE(openFile(again, path));
+    ASSERT_EQ(facade.designFormSave(again, false), 0);
+    EXPECT_EQ(bytesOf(path), saved);
+}
+
 TEST_F(ChartsWorkspaceTest, EditPostsChangedObjectAndUndoInformationFromItsOwnThread)
 {
     void *service = newService();

@@ -54,3 +54,45 @@ TEST(FormJson, RefusesADamagedNestedDocumentWhereItBreaks)
         EXPECT_EQ(failure.offset, c.offset) << c.text;
     }
 }
+
+TEST(FormJson, TextsAreWrittenWithTheirEscapesAndReadBackAsTheyWere)
+{
+    struct Case {
+        std::string text;
+        std::string written;
+    };
+    const Case cases[] = {
+        {"", R"("")"},
+        {"plain words", R"("plain words")"},
+        {"\"", R"("\"")"},
+        {"say \"hi\" now", R"("say \"hi\" now")"},
+        {"C:\\folder\\", R"("C:\\folder\\")"},
+        {"one\ntwo\r\nthree\tfour", R"("one\ntwo\r\nthree\tfour")"},
+        // Other control bytes by their code; DEL and UTF-8 as they are.
+        {std::string("\x01 \x1f \x7f", 5), "\"\\u0001 \\u001f \x7f\""},
+        {"caf\xc3\xa9 \xe2\x82\xac", "\"caf\xc3\xa9 \xe2\x82\xac\""},
+    };
+    for (const Case &item : cases) {
+        SCOPED_TRACE(item.written);
+        std::string out = "before ";
+        json::writeQuoted(out, item.text);
+        EXPECT_EQ(out, "before " + item.written);
+        const std::optional<json::Value> read = json::parse(item.written);
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read->text, item.text);
+    }
+}
+
+TEST(FormJson, AValueWrittenAtADepthIsLaidOutAsInAWholeDocumentFurtherIn)
+{
+    const std::optional<json::Value> value =
+        json::parse(R"({"a":[1,{"b":"x","c":[]}],"d":{},"e":{"f":[true,null]}})");
+    ASSERT_TRUE(value);
+    std::string expected = json::write(*value);
+    expected.pop_back(); // the document's closing line break
+    for (std::size_t at = expected.find('\n'); at != std::string::npos; at = expected.find('\n', at + 1))
+        expected.insert(at + 1, "    ");
+    std::string nested;
+    json::writeTo(nested, *value, 2);
+    EXPECT_EQ(nested, expected);
+}

@@ -48,36 +48,55 @@ bool makeFolders(const fs::path &folder, Privacy privacy)
     return ::mkdir(folder.c_str(), privacy == Privacy::Private ? 0700 : 0777) == 0 || errno == EEXIST;
 }
 
-bool writeAll(int file, std::string_view bytes, std::string &why)
-{
-    const std::int64_t limit = failAfter.exchange(-1);
-    std::size_t written = 0;
-    while (written < bytes.size()) {
-        std::size_t chunk = bytes.size() - written;
-        if (limit >= 0) {
-            if (std::int64_t(written) >= limit) {
-                why = "the disk reported an error while writing";
+// Writes the pieces to file; the failure a test asked for counts the bytes
+// of all the pieces.
+class FileSink {
+public:
+    explicit FileSink(int file) : m_file(file), m_limit(failAfter.exchange(-1)) {}
+
+    bool write(std::string_view bytes, std::string &why)
+    {
+        std::size_t done = 0;
+        while (done < bytes.size()) {
+            std::size_t chunk = bytes.size() - done;
+            if (m_limit >= 0) {
+                if (m_written >= m_limit) {
+                    why = "the disk reported an error while writing";
+                    return false;
+                }
+                chunk = std::min<std::size_t>(chunk, std::size_t(m_limit - m_written));
+            }
+            const ssize_t wrote = ::write(m_file, bytes.data() + done, chunk);
+            if (wrote < 0) {
+                if (errno == EINTR)
+                    continue;
+                why = std::strerror(errno);
                 return false;
             }
-            chunk = std::min<std::size_t>(chunk, std::size_t(limit - std::int64_t(written)));
+            done += std::size_t(wrote);
+            m_written += wrote;
         }
-        const ssize_t done = ::write(file, bytes.data() + written, chunk);
-        if (done < 0) {
-            if (errno == EINTR)
-                continue;
-            why = std::strerror(errno);
-            return false;
-        }
-        written += std::size_t(done);
+        return true;
     }
-    return true;
-}
+
+private:
+    const int m_file;
+    const std::int64_t m_limit;
+    std::int64_t m_written = 0;
+};
 
 } // namespace
 
 void failNextWriteAfter(std::int64_t bytes) { failAfter.store(bytes); }
 
 bool writeAtomically(const std::string &path, std::string_view bytes, Privacy privacy, std::string &why)
+{
+    return writeAtomically(
+        path, [bytes](const ByteSink &sink) { return sink(bytes); }, privacy, why);
+}
+
+bool writeAtomically(const std::string &path, const std::function<bool(const ByteSink &)> &produce,
+                     Privacy privacy, std::string &why)
 {
     const fs::path target(path);
     const fs::path folder = folderOf(target);
@@ -92,7 +111,10 @@ bool writeAtomically(const std::string &path, std::string_view bytes, Privacy pr
         why = std::strerror(errno);
         return false;
     }
-    bool ok = writeAll(file, bytes, why);
+    FileSink out(file);
+    bool ok = produce([&](std::string_view bytes) { return out.write(bytes, why); });
+    if (!ok && why.empty())
+        why = "its contents could not be made";
     if (ok) {
         // A private file is the owner's alone; another keeps the old file's
         // permissions (a new one gets the usual 0644).

@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,14 @@ enum class Privacy {
 // Writes bytes to path as above; false with why (fit to show after "could
 // not be saved: ") when it could not, the old file untouched.
 bool writeAtomically(const std::string &path, std::string_view bytes, Privacy privacy, std::string &why);
+
+// Where a producer hands its bytes, piece by piece, in order; false when a
+// piece could not be written, and the producer stops then.
+using ByteSink = std::function<bool(std::string_view bytes)>;
+// The same for a file too large to be made in memory first: produce hands
+// the bytes to the sink as it makes them and answers whether all went.
+bool writeAtomically(const std::string &path, const std::function<bool(const ByteSink &)> &produce,
+                     Privacy privacy, std::string &why);
 
 // How old a temporary file must be before it counts as left behind: younger
 // ones may belong to a save running in another copy of the program.

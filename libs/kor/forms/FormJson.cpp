@@ -292,13 +292,19 @@ private:
     std::vector<Value> m_items;
 };
 
-void writeString(std::string &out, const std::string &text)
+void writeString(std::string &out, std::string_view text)
 {
     static const char hex[] = "0123456789abcdef";
     out += '"';
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        switch (c) {
+    // Runs of bytes that need no escape go out whole.
+    std::size_t plain = 0;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const auto byte = static_cast<unsigned char>(text[at]);
+        if (byte >= 0x20 && byte != '"' && byte != '\\')
+            continue;
+        out.append(text.data() + plain, at - plain);
+        plain = at + 1;
+        switch (byte) {
         case '"':
             out += "\\\"";
             break;
@@ -315,15 +321,12 @@ void writeString(std::string &out, const std::string &text)
             out += "\\t";
             break;
         default:
-            if (byte < 0x20) {
-                out += "\\u00";
-                out += hex[byte >> 4];
-                out += hex[byte & 0xF];
-            } else {
-                out += c;
-            }
+            out += "\\u00";
+            out += hex[byte >> 4];
+            out += hex[byte & 0xF];
         }
     }
+    out.append(text.data() + plain, text.size() - plain);
     out += '"';
 }
 
@@ -442,6 +445,10 @@ std::optional<Value> parse(std::string_view text, ParseFailure &failure)
     failure = value ? ParseFailure() : reader.failure();
     return value;
 }
+
+void writeTo(std::string &out, const Value &value, int depth) { writeValue(out, value, depth); }
+
+void writeQuoted(std::string &out, std::string_view text) { writeString(out, text); }
 
 std::string write(const Value &value)
 {

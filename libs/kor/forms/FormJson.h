@@ -57,6 +57,12 @@ std::optional<Value> parse(std::string_view text, ParseFailure &failure);
 // The value as text, laid out with two blanks per level.
 std::string write(const Value &value);
 
+// For a writer that lays a document out itself the way write does: value
+// as it stands at depth levels in (its closing bracket indented so), and a
+// text as a JSON string with its quotes.
+void writeTo(std::string &out, const Value &value, int depth);
+void writeQuoted(std::string &out, std::string_view text);
+
 // The member's text, number or flag; the fallback when it is missing or of
 // another type.
 std::string textMember(const Value &object, std::string_view key);

@@ -158,6 +158,7 @@ void assignLocked(KorObject &target, const ObjectCopy &copy, std::vector<std::ve
 ObjectElements fillLocked(std::vector<Made> &elements, const Made &root, ObjectElements &released)
 {
     ObjectElements filled;
+    filled.reserve(elements.size()); // a list of a large file holds millions
     for (Made &element : elements) {
         assignLocked(*element.object, *element.copy, element.lists, root, released);
         filled.push_back(element.object);

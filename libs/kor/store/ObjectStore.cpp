@@ -12,34 +12,42 @@ namespace {
 // Every object of a kind shares one layout of its properties, laid out once
 // per kind description instead of being sorted for each of the many objects
 // a large workspace makes.
-PropertySet propertiesOfKind(std::uint32_t type)
+const PropertyLayout *layoutOfKind(const std::shared_ptr<const ObjectKind> &kind)
 {
-    const std::shared_ptr<const ObjectKind> kind = kinds::of(type);
     if (!kind)
-        return PropertySet();
-    struct Laid {
-        std::shared_ptr<const ObjectKind> kind;
-        const PropertyLayout *layout = nullptr;
-    };
-    static std::mutex lock;
-    static std::unordered_map<std::uint32_t, Laid> laid;
+        return nullptr;
+    // Objects come in runs of one kind (a list read from a file): the kind
+    // laid out last on this thread answers without the lock. Every kind
+    // laid out is kept, so that its address never names another.
+    thread_local const ObjectKind *lastKind = nullptr;
+    thread_local const PropertyLayout *lastLayout = nullptr;
+    if (kind.get() == lastKind)
+        return lastLayout;
+    // Never destroyed: objects held by other statics keep pointing at them.
+    static std::mutex *const lock = new std::mutex;
+    static auto *const laid =
+        new std::unordered_map<const ObjectKind *, std::pair<std::shared_ptr<const ObjectKind>, const PropertyLayout *>>;
     const PropertyLayout *layout = nullptr;
     {
-        std::lock_guard locker(lock);
-        Laid &entry = laid[type];
-        if (entry.kind != kind) {
-            entry.kind = kind;
-            entry.layout = PropertySet::layoutOf(kind->properties);
-        }
-        layout = entry.layout;
+        std::lock_guard locker(*lock);
+        auto &entry = (*laid)[kind.get()];
+        if (!entry.first)
+            entry = {kind, PropertySet::layoutOf(kind->properties)};
+        layout = entry.second;
     }
-    return PropertySet(layout);
+    lastKind = kind.get();
+    lastLayout = layout;
+    return layout;
 }
 
 } // namespace
 
-KorObject::KorObject(std::uint32_t type, KorObject *parent)
-    : m_type(type), m_parent(parent), m_properties(propertiesOfKind(type))
+static_assert(sizeof(KorObject) <= 7 * sizeof(void *), "an object of the store takes more room than it did");
+
+KorObject::KorObject(std::uint32_t type, KorObject *parent) : KorObject(type, parent, layoutOfKind(kinds::of(type))) {}
+
+KorObject::KorObject(std::uint32_t type, KorObject *parent, const PropertyLayout *layout)
+    : m_parent(parent), m_properties(layout), m_type(type)
 {
     ObjectStore::instance().attach(this);
 }
@@ -80,8 +88,8 @@ KorObject *ObjectStore::findLocked(const void *handle) const
 
 std::shared_ptr<KorObject> ObjectStore::create(std::uint32_t type, KorObject *parent)
 {
-    std::shared_ptr<KorObject> made = std::make_shared<KorObject>(type, parent);
     const std::shared_ptr<const ObjectKind> kind = kinds::of(type);
+    std::shared_ptr<KorObject> made = std::make_shared<KorObject>(type, parent, layoutOfKind(kind));
     if (kind && kind->completeNew)
         kind->completeNew(*made);
     return made;

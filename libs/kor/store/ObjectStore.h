@@ -44,6 +44,8 @@ public:
     // A live object of type under parent (nil for a root) with every
     // property of its type's kind at its empty value.
     KorObject(std::uint32_t type, KorObject *parent);
+    // The same with the layout of its kind's properties already looked up.
+    KorObject(std::uint32_t type, KorObject *parent, const PropertyLayout *layout);
     virtual ~KorObject();
     KorObject(const KorObject &) = delete;
     KorObject &operator=(const KorObject &) = delete;
@@ -58,14 +60,26 @@ public:
     // change.
     PropertySet &properties() { return m_properties; }
     const PropertySet &properties() const { return m_properties; }
-    const std::optional<ConnectionFacts> &connectionFacts() const { return m_connection; }
-    void setConnectionFacts(const ConnectionFacts &facts) { m_connection = facts; }
+    std::optional<ConnectionFacts> connectionFacts() const
+    {
+        return m_connection ? std::optional<ConnectionFacts>(*m_connection) : std::nullopt;
+    }
+    void setConnectionFacts(const ConnectionFacts &facts)
+    {
+        if (m_connection)
+            *m_connection = facts;
+        else
+            m_connection = std::make_unique<ConnectionFacts>(facts);
+    }
 
 private:
-    std::atomic<std::uint32_t> m_type;
+    // A large workspace holds millions of objects: the type lies in the
+    // room the property set leaves at its end, and the facts that only
+    // connections have take a pointer's room in the others.
     KorObject *const m_parent;
-    PropertySet m_properties;
-    std::optional<ConnectionFacts> m_connection;
+    [[no_unique_address]] PropertySet m_properties;
+    std::atomic<std::uint32_t> m_type;
+    std::unique_ptr<ConnectionFacts> m_connection;
 };
 
 class ObjectStore {

@@ -46,16 +46,6 @@ const ObjectCopy::Property *propertyOf(const ObjectCopy &copy, std::int32_t numb
     return nullptr;
 }
 
-std::string textOf(const ObjectCopy &copy, std::int32_t number)
-{
-    const ObjectCopy::Property *property = propertyOf(copy, number);
-    if (!property)
-        return {};
-    if (const auto *text = std::get_if<StoredText>(&property->value))
-        return text->bytes;
-    return {};
-}
-
 void putText(ObjectCopy &copy, std::int32_t number, std::string value)
 {
     ObjectCopy::Property property;
@@ -98,157 +88,363 @@ std::string doubleText(double value)
 
 // ---- Writing ---------------------------------------------------------------------------------------
 
-class Writer {
-public:
-    json::Value object(const ObjectCopy &copy, bool withKind)
+// Where the writer finds an object's values: in a detached copy, or in the
+// live objects of the store (read under its lock), so that saving a large
+// workspace never holds a second copy of it.
+struct CopySource {
+    using Object = ObjectCopy;
+    static std::uint32_t type(const ObjectCopy &copy) { return copy.type; }
+    static const StoredValue *find(const ObjectCopy &copy, std::int32_t number)
     {
-        const KindRow *row = kindRowOf(copy.type);
-        if (!row)
-            return generic(copy);
-        json::Value out = json::Value::object();
-        if (withKind && row->kindName)
-            out.add("kind", json::Value::string(row->kindName));
-        for (const PropertyRow &field : row->properties) {
-            if (!field.key)
-                continue;
-            const ObjectCopy::Property *property = propertyOf(copy, field.number);
-            if (!property)
-                continue;
-            std::optional<json::Value> value = this->value(*property, field.elementType);
-            if (value)
-                out.add(field.key, std::move(*value));
-        }
-        if (copy.type == ChartsDataSource) {
-            if (const ObjectCopy::Property *servers = propertyOf(copy, DataSourceProp::WorkspaceServers)) {
-                json::Value list = json::Value::array();
-                for (const ObjectCopy &server : servers->objects)
-                    list.push(this->server(server));
-                out.add(ConnectionsKey, std::move(list));
-            }
-        }
-        addExtra(out, textOf(copy, ExtraProperty));
-        return out;
+        const ObjectCopy::Property *property = propertyOf(copy, number);
+        return property ? &property->value : nullptr;
+    }
+    template <class Visit> static void forEachElement(const ObjectCopy &copy, std::int32_t number, Visit visit)
+    {
+        if (const ObjectCopy::Property *property = propertyOf(copy, number))
+            for (const ObjectCopy &element : property->objects)
+                visit(element);
+    }
+    template <class Visit> static void forEachProperty(const ObjectCopy &copy, Visit visit)
+    {
+        for (const ObjectCopy::Property &property : copy.properties)
+            visit(property.number, property.value);
+    }
+};
+
+struct LiveSource {
+    using Object = KorObject;
+    static std::uint32_t type(const KorObject &object) { return object.type(); }
+    static const StoredValue *find(const KorObject &object, std::int32_t number)
+    {
+        return object.properties().find(number);
+    }
+    template <class Visit> static void forEachElement(const KorObject &object, std::int32_t number, Visit visit)
+    {
+        if (const auto *list = object.properties().findAs<ObjectElements>(number))
+            for (const std::shared_ptr<KorObject> &element : *list)
+                if (element)
+                    visit(*element);
+    }
+    template <class Visit> static void forEachProperty(const KorObject &object, Visit visit)
+    {
+        object.properties().forEach(visit);
+    }
+};
+
+// The text goes out in pieces of about this size while it is written.
+constexpr std::size_t PieceBytes = std::size_t(1) << 20;
+
+// Deeper than any real object: bounds the recursion whatever the tree.
+constexpr int MaximumObjectDepth = 512;
+
+// Writes the text as json::write lays it out, straight into the pieces
+// handed to the sink, instead of building the document first.
+template <class Source> class Writer {
+    using Object = typename Source::Object;
+
+public:
+    explicit Writer(const files::ByteSink *sink = nullptr) : m_sink(sink) {}
+
+    std::string &text() { return m_text; }
+    // Hands the text made so far to the sink once it is a piece (or when
+    // whole); false once the sink refused a piece, and what follows is
+    // dropped as it is made.
+    bool flush(bool whole)
+    {
+        if (!m_sink)
+            return true;
+        if (!m_failed && (whole || m_text.size() >= PieceBytes))
+            m_failed = !(*m_sink)(m_text);
+        if (m_failed || whole || m_text.size() >= PieceBytes)
+            m_text.clear();
+        return !m_failed;
     }
 
-    static void addExtra(json::Value &out, const std::string &extraText)
+    void document(const Object &charts)
     {
-        if (extraText.empty())
-            return;
-        const std::optional<json::Value> extra = json::parse(extraText);
-        if (!extra || extra->type != json::Value::Type::Object)
-            return;
-        for (std::size_t i = 0; i < extra->keys.size(); ++i) {
-            if (!out.member(extra->keys[i]))
-                out.add(extra->keys[i], extra->items[i]);
+        Members root(*this, 0);
+        root.key("format");
+        json::writeQuoted(m_text, FormatName);
+        root.key("formatVersion");
+        m_text += std::to_string(FormatVersion);
+        root.key("id");
+        json::writeQuoted(m_text, textOf(charts, ChartsProp::Id));
+        root.key("chartTheme");
+        json::writeQuoted(m_text, textOf(charts, ChartsProp::ChartTheme));
+        root.key("objects");
+        Members objects(*this, 1, '[');
+        for (std::int32_t list : {ChartsProp::DataSources, ChartsProp::ChartList, ChartsProp::Dashboards,
+                                  ChartsProp::Parameters}) {
+            Source::forEachElement(charts, list, [&](const Object &object) {
+                objects.item();
+                this->object(object, true, 2);
+            });
         }
+        Source::forEachElement(charts, ChartsProp::UnknownObjects, [&](const Object &object) {
+            if (std::optional<json::Value> kept = json::parse(textOf(object, UnknownProp::Json))) {
+                objects.item();
+                json::writeTo(m_text, *kept, 2);
+            }
+        });
+        objects.close();
+        root.extra(textOf(charts, ExtraProperty));
+        root.close();
+        m_text += "\n\n";
+    }
+
+    void object(const Object &object, bool withKind, int depth)
+    {
+        const std::uint32_t type = Source::type(object);
+        const KindRow *row = kindRowOf(type);
+        if (!row)
+            return generic(object, depth);
+        Members out(*this, depth);
+        if (withKind && row->kindName) {
+            out.key("kind");
+            json::writeQuoted(m_text, row->kindName);
+        }
+        for (const PropertyRow &field : row->properties) {
+            const StoredValue *value = field.key ? Source::find(object, field.number) : nullptr;
+            if (!value || !written(*value))
+                continue;
+            out.key(field.key);
+            this->value(object, field.number, *value, field.elementType, depth + 1);
+        }
+        if (type == ChartsDataSource && Source::find(object, DataSourceProp::WorkspaceServers)) {
+            out.key(ConnectionsKey);
+            Members list(*this, depth + 1, '[');
+            Source::forEachElement(object, DataSourceProp::WorkspaceServers, [&](const Object &server) {
+                list.item();
+                this->server(server, depth + 2);
+            });
+            list.close();
+        }
+        out.extra(textOf(object, ExtraProperty));
+        out.close();
+        flush(false);
     }
 
 private:
-    std::optional<json::Value> value(const ObjectCopy::Property &property, std::uint32_t elementType)
+    // The members of an object or the items of a list being written at
+    // depth, with the names written so far (the kind table's and a few
+    // fixed ones), so that extra members never repeat one.
+    class Members {
+    public:
+        Members(Writer &writer, int depth, char open = '{') : m_writer(writer), m_depth(depth), m_open(open)
+        {
+            m_writer.m_text += open;
+        }
+        void key(std::string_view name)
+        {
+            item();
+            json::writeQuoted(m_writer.m_text, name);
+            m_writer.m_text += ": ";
+            m_names.push_back(name);
+        }
+        void item()
+        {
+            if (m_count++ > 0)
+                m_writer.m_text += ',';
+            m_writer.newLine(m_depth + 1);
+        }
+        // The members of the object that extraText holds, after these and
+        // without the names these have; the last members written.
+        void extra(const std::string &extraText)
+        {
+            if (extraText.empty())
+                return;
+            const std::optional<json::Value> extra = json::parse(extraText);
+            if (!extra || extra->type != json::Value::Type::Object)
+                return;
+            for (std::size_t i = 0; i < extra->keys.size(); ++i) {
+                if (std::find(m_names.begin(), m_names.end(), extra->keys[i]) != m_names.end())
+                    continue;
+                key(extra->keys[i]); // the name is looked at only while extra lives
+                json::writeTo(m_writer.m_text, extra->items[i], m_depth + 1);
+            }
+        }
+        void close()
+        {
+            if (m_count > 0)
+                m_writer.newLine(m_depth);
+            m_writer.m_text += m_open == '{' ? '}' : ']';
+        }
+
+    private:
+        Writer &m_writer;
+        const int m_depth;
+        const char m_open;
+        std::size_t m_count = 0;
+        std::vector<std::string_view> m_names;
+    };
+
+    void newLine(int depth)
     {
-        return std::visit(
-            [&](const auto &stored) -> std::optional<json::Value> {
+        m_text += '\n';
+        m_text.append(std::size_t(depth) * 2, ' ');
+    }
+
+    // Handles and pointers never reach a file.
+    static bool written(const StoredValue &value)
+    {
+        return !std::holds_alternative<HandleRef>(value) && !std::holds_alternative<VariantRefValue>(value) &&
+               !std::holds_alternative<InterfaceRef>(value);
+    }
+
+    static std::string textOf(const Object &object, std::int32_t number)
+    {
+        const StoredValue *value = Source::find(object, number);
+        const auto *text = value ? std::get_if<StoredText>(value) : nullptr;
+        return text ? text->bytes : std::string();
+    }
+
+    void value(const Object &owner, std::int32_t number, const StoredValue &value, std::uint32_t elementType,
+               int depth)
+    {
+        std::visit(
+            [&](const auto &stored) {
                 using T = std::decay_t<decltype(stored)>;
                 if constexpr (std::is_same_v<T, bool>) {
-                    return json::Value::of(stored);
+                    m_text += stored ? "true" : "false";
                 } else if constexpr (std::is_same_v<T, std::uint8_t> || std::is_same_v<T, std::int32_t> ||
                                      std::is_same_v<T, std::uint32_t> || std::is_same_v<T, std::int64_t> ||
                                      std::is_same_v<T, std::uint64_t>) {
-                    return json::Value::number(std::to_string(stored));
+                    m_text += std::to_string(stored);
                 } else if constexpr (std::is_same_v<T, double>) {
-                    return json::Value::number(doubleText(stored));
+                    m_text += doubleText(stored);
                 } else if constexpr (std::is_same_v<T, StoredText>) {
-                    return json::Value::string(stored.bytes);
+                    json::writeQuoted(m_text, stored.bytes);
                 } else if constexpr (std::is_same_v<T, std::vector<StoredText>>) {
-                    json::Value list = json::Value::array();
-                    for (const StoredText &text : stored)
-                        list.push(json::Value::string(text.bytes));
-                    return list;
+                    Members list(*this, depth, '[');
+                    for (const StoredText &text : stored) {
+                        list.item();
+                        json::writeQuoted(m_text, text.bytes);
+                    }
+                    list.close();
                 } else if constexpr (std::is_same_v<T, std::vector<std::int32_t>>) {
-                    json::Value list = json::Value::array();
-                    for (std::int32_t item : stored)
-                        list.push(json::Value::number(std::to_string(item)));
-                    return list;
+                    Members list(*this, depth, '[');
+                    for (std::int32_t item : stored) {
+                        list.item();
+                        m_text += std::to_string(item);
+                    }
+                    list.close();
                 } else if constexpr (std::is_same_v<T, std::vector<double>>) {
-                    json::Value list = json::Value::array();
-                    for (double item : stored)
-                        list.push(json::Value::number(doubleText(item)));
-                    return list;
+                    Members list(*this, depth, '[');
+                    for (double item : stored) {
+                        list.item();
+                        m_text += doubleText(item);
+                    }
+                    list.close();
                 } else if constexpr (std::is_same_v<T, ObjectElements>) {
-                    json::Value list = json::Value::array();
-                    for (const ObjectCopy &element : property.objects)
-                        list.push(object(element, elementType == 0));
-                    return list;
-                } else {
-                    return std::nullopt; // handles and pointers never reach a file
+                    Members list(*this, depth, '[');
+                    if (depth < MaximumObjectDepth)
+                        Source::forEachElement(owner, number, [&](const Object &element) {
+                            list.item();
+                            object(element, elementType == 0, depth + 1);
+                        });
+                    list.close();
                 }
             },
-            property.value);
+            value);
     }
 
     // An object whose kind the workspace does not describe itself (the
     // criteria lists): its properties by number.
-    json::Value generic(const ObjectCopy &copy)
+    void generic(const Object &object, int depth)
     {
-        json::Value out = json::Value::object();
-        out.add("type", json::Value::number(std::to_string(copy.type)));
-        json::Value properties = json::Value::object();
-        for (const ObjectCopy::Property &property : copy.properties) {
-            if (std::optional<json::Value> value = this->value(property, 0))
-                properties.add(std::to_string(property.number), std::move(*value));
-        }
-        out.add("properties", std::move(properties));
-        return out;
+        Members out(*this, depth);
+        out.key("type");
+        m_text += std::to_string(Source::type(object));
+        out.key("properties");
+        Members properties(*this, depth + 1);
+        Source::forEachProperty(object, [&](std::int32_t number, const StoredValue &value) {
+            if (!written(value))
+                return;
+            properties.item();
+            json::writeQuoted(m_text, std::to_string(number));
+            m_text += ": ";
+            this->value(object, number, value, 0, depth + 2);
+        });
+        properties.close();
+        out.close();
     }
 
-    json::Value server(const ObjectCopy &server)
+    void server(const Object &server, int depth)
     {
-        json::Value out = json::Value::object();
-        out.add("name", json::Value::string(textOf(server, dbtree::ServerProp::Name)));
-        out.add("connType",
-                json::Value::number(std::to_string(std::uint32_t(dbtree::connTypeOfServerType(server.type)))));
-        if (server.type == ChartsFileServer) {
+        const std::uint32_t type = Source::type(server);
+        Members out(*this, depth);
+        out.key("name");
+        json::writeQuoted(m_text, textOf(server, dbtree::ServerProp::Name));
+        out.key("connType");
+        m_text += std::to_string(std::uint32_t(dbtree::connTypeOfServerType(type)));
+        if (type == ChartsFileServer) {
             // The connection of an imported file also names that file.
-            json::Value file = json::Value::object();
-            file.add("source", json::Value::string(textOf(server, dbtree::FileServerProp::SourceFile)));
-            const auto *type = server.valueOf<std::int32_t>(dbtree::FileServerProp::FileType);
-            file.add("type", json::Value::number(std::to_string(type ? *type : 0)));
-            out.add("importedFile", std::move(file));
+            out.key("importedFile");
+            Members file(*this, depth + 1);
+            file.key("source");
+            json::writeQuoted(m_text, textOf(server, dbtree::FileServerProp::SourceFile));
+            file.key("type");
+            const StoredValue *fileType = Source::find(server, dbtree::FileServerProp::FileType);
+            const auto *number = fileType ? std::get_if<std::int32_t>(fileType) : nullptr;
+            m_text += std::to_string(number ? *number : 0);
+            file.close();
         }
-        const ObjectCopy::Property *held = propertyOf(server, dbtree::ServerProp::HeldSettings);
-        if (!held || held->objects.empty())
-            return out;
-        const ObjectCopy &settings = held->objects.front();
-        if (dbtree::connTypeOfServerType(server.type) == ccSQLITE) {
-            out.add("database", json::Value::string(textOf(settings, dbtree::SettingsProp::DatabaseFile)));
-            const std::string user = textOf(settings, dbtree::SettingsProp::Username);
-            if (!user.empty())
-                out.add("user", json::Value::string(user));
-            return out;
+        const Object *settings = nullptr;
+        Source::forEachElement(server, dbtree::ServerProp::HeldSettings, [&](const Object &held) {
+            if (!settings)
+                settings = &held;
+        });
+        if (settings)
+            this->settings(out, type, *settings);
+        out.close();
+    }
+
+    void settings(Members &out, std::uint32_t serverType, const Object &settings)
+    {
+        if (dbtree::connTypeOfServerType(serverType) == ccSQLITE) {
+            out.key("database");
+            json::writeQuoted(m_text, textOf(settings, dbtree::SettingsProp::DatabaseFile));
+            if (const std::string user = textOf(settings, dbtree::SettingsProp::Username); !user.empty()) {
+                out.key("user");
+                json::writeQuoted(m_text, user);
+            }
+            return;
         }
         // A server's address, account and database, each by its system's own
         // numbers; never its password, which stays with the user.
-        const std::optional<servers::System> system = servers::systemOfServerType(server.type);
+        const std::optional<servers::System> system = servers::systemOfServerType(serverType);
         if (!system)
-            return out;
+            return;
         for (const auto &[setting, key] : ServerAddressKeys) {
             const std::int32_t number = servers::settingNumber(setting, *system);
             if (number < 0)
                 continue;
             if (setting == servers::Setting::Port) {
-                if (const auto *port = settings.valueOf<std::uint32_t>(number); port && *port != 0)
-                    out.add(key, json::Value::number(std::to_string(*port)));
-            } else if (std::string text = textOf(settings, number); !text.empty()) {
-                out.add(key, json::Value::string(std::move(text)));
+                const StoredValue *value = Source::find(settings, number);
+                const auto *port = value ? std::get_if<std::uint32_t>(value) : nullptr;
+                if (port && *port != 0) {
+                    out.key(key);
+                    m_text += std::to_string(*port);
+                }
+            } else if (const std::string text = textOf(settings, number); !text.empty()) {
+                out.key(key);
+                json::writeQuoted(m_text, text);
             }
         }
         // Whether the user keeps the password: the password itself is kept
         // in the user's own settings (KeptPasswords.h).
         const std::int32_t savePassword = servers::settingNumber(servers::Setting::SavePassword, *system);
-        if (const bool *keeps = savePassword >= 0 ? settings.valueOf<bool>(savePassword) : nullptr; keeps && *keeps)
-            out.add(SavePasswordKey, json::Value::of(true));
-        return out;
+        const StoredValue *keeps = savePassword >= 0 ? Source::find(settings, savePassword) : nullptr;
+        if (const bool *flag = keeps ? std::get_if<bool>(keeps) : nullptr; flag && *flag) {
+            out.key(SavePasswordKey);
+            m_text += "true";
+        }
     }
+
+    const files::ByteSink *const m_sink;
+    std::string m_text;
+    bool m_failed = false;
 };
 
 // ---- Reading ---------------------------------------------------------------------------------------
@@ -769,35 +965,33 @@ std::string peekFormatVersion(const std::string &path)
 
 std::string writeWorkspace(const ObjectCopy &charts)
 {
-    Writer writer;
-    json::Value root = json::Value::object();
-    root.add("format", json::Value::string(FormatName));
-    root.add("formatVersion", json::Value::number(std::to_string(FormatVersion)));
-    root.add("id", json::Value::string(textOf(charts, ChartsProp::Id)));
-    root.add("chartTheme", json::Value::string(textOf(charts, ChartsProp::ChartTheme)));
-    json::Value objects = json::Value::array();
-    for (std::int32_t list : {ChartsProp::DataSources, ChartsProp::ChartList, ChartsProp::Dashboards,
-                              ChartsProp::Parameters}) {
-        if (const ObjectCopy::Property *property = propertyOf(charts, list)) {
-            for (const ObjectCopy &object : property->objects)
-                objects.push(writer.object(object, true));
-        }
-    }
-    if (const ObjectCopy::Property *property = propertyOf(charts, ChartsProp::UnknownObjects)) {
-        for (const ObjectCopy &object : property->objects) {
-            if (std::optional<json::Value> kept = json::parse(textOf(object, UnknownProp::Json)))
-                objects.push(std::move(*kept));
-        }
-    }
-    root.add("objects", std::move(objects));
-    Writer::addExtra(root, textOf(charts, ExtraProperty));
-    return json::write(root) + "\n";
+    Writer<CopySource> writer;
+    writer.document(charts);
+    return std::move(writer.text());
+}
+
+bool writeWorkspaceFileLocked(const std::string &path, const KorObject &charts, std::string &error)
+{
+    std::string why;
+    const bool written = files::writeAtomically(
+        path,
+        [&charts](const files::ByteSink &sink) {
+            Writer<LiveSource> writer(&sink);
+            writer.document(charts);
+            return writer.flush(true);
+        },
+        files::Privacy::Shared, why);
+    if (!written)
+        error = "The workspace \"" + path + "\" could not be saved: " + why + ".";
+    return written;
 }
 
 std::string objectText(const ObjectCopy &object)
 {
-    Writer writer;
-    return json::write(writer.object(object, true));
+    Writer<CopySource> writer;
+    writer.object(object, true, 0);
+    writer.text() += '\n';
+    return std::move(writer.text());
 }
 
 std::optional<ObjectCopy> readWorkspaceFile(const std::string &path, std::string &error)

@@ -43,6 +43,12 @@ inline constexpr const char *FormatName = "Zelmora BI workspace";
 std::optional<forms::ObjectCopy> parseWorkspace(std::string_view text, std::string &error);
 // The text of a charts container's copy.
 std::string writeWorkspace(const forms::ObjectCopy &charts);
+// Writes the text of the live charts container to path, as writeWorkspace
+// gives it for a copy of the container, through a temporary file renamed
+// into place; the text goes to the file in pieces as it is made, so a large
+// workspace is never held twice. The caller holds the store's lock, shared
+// at least. False with a message naming the file, the old file untouched.
+bool writeWorkspaceFileLocked(const std::string &path, const KorObject &charts, std::string &error);
 
 // One object as the file would hold it (to compare two states of it).
 std::string objectText(const forms::ObjectCopy &object);

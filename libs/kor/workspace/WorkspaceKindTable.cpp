@@ -3,6 +3,8 @@
 #include "KorInterface.h"
 #include "WorkspaceKinds.h"
 
+#include <unordered_map>
+
 namespace korlib::workspace {
 
 using namespace libkorInterface;
@@ -348,11 +350,16 @@ const std::vector<KindRow> &kindRows()
 
 const KindRow *kindRowOf(std::uint32_t type)
 {
-    for (const KindRow &row : kindRows()) {
-        if (row.type == type)
-            return &row;
-    }
-    return nullptr;
+    // Asked for every object a file holds: the rows by type, laid out once
+    // (the first row of a type counts).
+    static const std::unordered_map<std::uint32_t, const KindRow *> byType = [] {
+        std::unordered_map<std::uint32_t, const KindRow *> rows;
+        for (const KindRow &row : kindRows())
+            rows.emplace(row.type, &row);
+        return rows;
+    }();
+    const auto found = byType.find(type);
+    return found == byType.end() ? nullptr : found->second;
 }
 
 const KindRow *kindRowNamed(std::string_view kindName)

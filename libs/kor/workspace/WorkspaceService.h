@@ -113,8 +113,6 @@ public:
     void adoptDocument(const forms::ObjectCopy &charts);
     // Takes the criteria lists as they now stand as their saved state.
     void rememberSavedCriteria();
-    // The workspace as the text of a file.
-    std::string documentText() const;
     // Writes the document to path (atomically); the saved state becomes the
     // unmodified one.
     bool saveTo(const std::string &path, std::string &error);

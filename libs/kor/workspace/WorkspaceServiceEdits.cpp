@@ -181,18 +181,22 @@ void WorkspaceService::rememberSavedCriteria()
     m_extras.savedCriteria = std::move(saved);
 }
 
-std::string WorkspaceService::documentText() const
-{
-    std::lock_guard locker(m_editLock);
-    const std::optional<ObjectCopy> copy = forms::copyOf(m_charts);
-    return copy ? writeWorkspace(*copy) : std::string();
-}
-
 bool WorkspaceService::saveTo(const std::string &path, std::string &error)
 {
     std::lock_guard locker(m_editLock);
-    if (!writeFileAtomically(path, documentText(), error))
-        return false;
+    {
+        // Written from the live objects as the text is made: a copy of a
+        // large workspace, and its text whole, would each take several
+        // times the memory the workspace does.
+        std::shared_lock store(ObjectStore::instance().lock());
+        const KorObject *charts = ObjectStore::instance().findLocked(m_charts);
+        if (!charts) {
+            error = "The workspace \"" + path + "\" could not be saved: it is no longer open.";
+            return false;
+        }
+        if (!writeWorkspaceFileLocked(path, *charts, error))
+            return false;
+    }
     m_filePath = path;
     m_savedPosition = m_position;
     m_savedPositionLost = false;
