@@ -140,3 +140,21 @@ TEST_F(CloudClientTest, AProviderTheCloudDoesNotOfferIsRefusedBeforeTheBrowser)
 }
 
 } // namespace
+
+namespace {
+
+// The sign-in page asks before it is shown; the instance's answer follows.
+TEST_F(CloudClientTest, TheFirstQuestionForAProviderFetchesTheInstanceFacts)
+{
+    EXPECT_FALSE(facade.zwsObtainCloudInstanceSignInIdPIsSupported(ProviderCloudUUID, GoogleProvider))
+        << "nothing is known yet";
+    ASSERT_TRUE(waitFor("ZwsCloudInstanceInfoChanged"));
+    EXPECT_TRUE(facade.zwsObtainCloudInstanceSignInIdPIsSupported(ProviderCloudUUID, GoogleProvider));
+    EXPECT_FALSE(facade.zwsObtainCloudInstanceSignInIdPIsSupported(ProviderCloudUUID, 1));
+    int instanceRequests = 0;
+    for (const StandInRequest &request : server.requests())
+        instanceRequests += request.target == "/api/v1/instance";
+    EXPECT_EQ(instanceRequests, 1) << "asked once a run";
+}
+
+} // namespace

@@ -65,6 +65,8 @@ struct Account {
     std::uint64_t signInGeneration = 0;
     std::shared_ptr<std::atomic<bool>> signInCancel = std::make_shared<std::atomic<bool>>(false);
     InstanceInfo info;
+    // The instance's facts were asked for in this run.
+    bool infoAsked = false;
     // Saves of the cloud's workspaces go up at once (kept in the accounts
     // file, signed in or not).
     bool pushSync = false;

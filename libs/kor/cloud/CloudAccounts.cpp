@@ -823,8 +823,33 @@ InstanceInfo instanceInfoOf(const void *context, const std::string &instanceUUID
     return account ? account->info : InstanceInfo{};
 }
 
+bool identityProviderOffered(const void *context, const std::string &instanceUUID, std::int32_t identityProvider)
+{
+    bool ask = false;
+    bool offered = false;
+    {
+        std::lock_guard locker(stateLock);
+        Account *account = accountLocked(context, instanceUUID);
+        if (!account)
+            return false;
+        ask = !account->infoAsked;
+        for (std::int32_t idp : account->info.identityProviders)
+            offered |= idp == identityProvider;
+    }
+    // The sign-in page asks before it is shown; the answer of the instance
+    // reaches it as "ZwsCloudInstanceInfoChanged".
+    if (ask)
+        fetchInstanceInfo(context, instanceUUID);
+    return offered;
+}
+
 void fetchInstanceInfo(const void *context, const std::string &instanceUUID)
 {
+    {
+        std::lock_guard locker(stateLock);
+        if (Account *account = accountLocked(context, instanceUUID))
+            account->infoAsked = true;
+    }
     worker().post([context, instanceUUID] {
         KorObject *cloud = cloudOfInstance(context, instanceUUID);
         const std::optional<CloudEndpoint> endpoint = cloud ? endpointOf(context, cloud, false) : std::nullopt;

@@ -247,6 +247,10 @@ struct InstanceInfo {
     std::vector<std::int32_t> identityProviders;
 };
 InstanceInfo instanceInfoOf(const void *context, const std::string &instanceUUID);
+// Whether the instance offers signing in through the identity provider, as
+// far as its facts are known; the first question of a run has the facts
+// fetched (fetchInstanceInfo).
+bool identityProviderOffered(const void *context, const std::string &instanceUUID, std::int32_t identityProvider);
 // The address of the instance's terms of service; empty for an unknown
 // instance.
 std::string termsURLOf(const void *context, const std::string &instanceUUID);

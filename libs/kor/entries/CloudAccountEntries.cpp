@@ -109,10 +109,7 @@ extern "C" void kor_zwsObtainCloudInstanceTwoFAHelpURL(void *context, const char
 extern "C" ZBool kor_zwsObtainCloudInstanceSignInIdPIsSupported(void *context, const char *cloudInstanceUUID,
                                                                 std::int32_t identityProvider)
 {
-    for (std::int32_t idp : cloud::instanceInfoOf(context, textOf(cloudInstanceUUID)).identityProviders)
-        if (idp == identityProvider)
-            return 1;
-    return 0;
+    return cloud::identityProviderOffered(context, textOf(cloudInstanceUUID), identityProvider) ? 1 : 0;
 }
 
 extern "C" void kor_zwsRetrieveErrorMessage(void *, std::int32_t errorTicket, char **text)
