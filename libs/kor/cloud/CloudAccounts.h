@@ -137,6 +137,16 @@ bool signInHoldsAddress(const void *hCloud, const std::string &baseURL);
 // with a message fit to show when it does not answer as a cloud server.
 bool testPrivateCloud(const void *context, const std::string &host, std::uint32_t port, bool verifyCertificate,
                       std::string &error);
+// The program's link of an on-prem server object:
+// zelmora://onpremserver?v=1&name=..[&host=..&port=..&verifyServerCertificate=0|1]
+// (the address only when showHostInfo); empty for anything else.
+inline constexpr char PrivateCloudLinkPrefix[] = "zelmora://onpremserver?";
+std::string privateCloudLink(const void *object, bool showHostInfo);
+// Adds the on-prem server a link describes to the cloud list (its name when
+// that is free) and the accounts file. A link that cannot be read, a newer
+// link, a missing or unsafe address and an address already in the list are
+// refused with the reason in error.
+bool addPrivateCloudFromLink(const void *context, const std::string &link, std::string &error);
 // The on-prem server's kind defaults and design rules; once, from
 // ensureClouds.
 void registerPrivateCloudDesign();
