@@ -18,6 +18,7 @@
 #include "ZelmoraThreadCenter.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -42,6 +43,12 @@ constexpr int AdImageIndex = 352;
 constexpr int FirstAnimationImage = 241;
 constexpr int AnimationFrames = 20;
 const QString OnPremPage = QStringLiteral("https://www.zelmorabi.com/on-prem-server");
+
+TCloudManagerURIDialog &uriDialog()
+{
+    static TCloudManagerURIDialog dialog;
+    return dialog;
+}
 
 // The menu items in order; an empty name is a separator.
 const char *const MenuItems[] = {"acNewCloud", "acNewCloudWithURI", "acEditCloud",  "acRemoveCloud",
@@ -193,6 +200,10 @@ void TCloudManagerForm::BuildLayout()
             [this] { RemoveSelectedCloud(); });
     connect(FActions.value(QStringLiteral("acRenameCloud")), &QAction::triggered, this,
             [this] { RenameSelectedCloud(); });
+    connect(FActions.value(QStringLiteral("acNewCloudWithURI")), &QAction::triggered, this,
+            [this] { NewPrivateCloudWithURI(); });
+    connect(FActions.value(QStringLiteral("acCopyCloudURI")), &QAction::triggered, this,
+            [this] { CopySelectedCloudURI(); });
     connect(FActions.value(QStringLiteral("acClearCache")), &QAction::triggered, this,
             [this] { ClearCacheForSelectedCloud(); });
     connect(FActions.value(QStringLiteral("acEnablePushSync")), &QAction::triggered, this,
@@ -545,10 +556,8 @@ void TCloudManagerForm::PrepareMenu(QTreeWidgetItem *node, bool forNewServerLink
     FActions.value(QStringLiteral("acNewCloud"))->setEnabled(FCMContext != nullptr);
     for (const char *name : {"acEditCloud", "acRemoveCloud", "acRenameCloud"})
         FActions.value(QLatin1String(name))->setEnabled(isPrivate);
-    // Servers made from a link and the links of servers are not built yet:
-    // those commands show disabled.
-    for (const char *name : {"acNewCloudWithURI", "acCopyCloudURI"})
-        FActions.value(QLatin1String(name))->setEnabled(false);
+    FActions.value(QStringLiteral("acNewCloudWithURI"))->setEnabled(FCMContext != nullptr && uriDialog());
+    FActions.value(QStringLiteral("acCopyCloudURI"))->setEnabled(isPrivate);
     for (const char *name : {"acClearCache", "acEnablePushSync"})
         FActions.value(QLatin1String(name))->setEnabled(isCloud);
 }
@@ -601,10 +610,7 @@ void TCloudManagerForm::ShowPrivateCloudDesign(TCMCloud *cloud)
         }
         form->Free();
     }
-    if (QWidget *previous = focusWidget()) {
-        previous->clearFocus();
-        previous->setFocus();
-    }
+    RefocusActiveControl();
 }
 
 void TCloudManagerForm::RemoveSelectedCloud()
@@ -638,6 +644,38 @@ void TCloudManagerForm::RenameSelectedCloud()
         name == cloud->FName_Cache)
         return;
     RunOnServerNode(cloud->FCCHandle, [cloud, name] { cloud->rename(name); });
+}
+
+void TCloudManagerForm::RefocusActiveControl()
+{
+    if (QWidget *previous = focusWidget()) {
+        previous->clearFocus();
+        previous->setFocus();
+    }
+}
+
+void TCloudManagerForm::NewPrivateCloudWithURI()
+{
+    if (!FCMContext || !uriDialog())
+        return;
+    uriDialog()(this, Localization::rsCMNewOnPremServerWithURICaption);
+    RefocusActiveControl();
+}
+
+void TCloudManagerForm::CopySelectedCloudURI()
+{
+    TCMCloud *cloud = SelectedCloud();
+    if (!cloud || cloud->GetObjectType() != PrivateCloud || !CoreFacade || !ThreadCenter)
+        return;
+    const quint32 formID = FormID();
+    QPointer<TCloudManagerForm> self(this);
+    ThreadCenter->StartThread([formID, self, handle = cloud->FCCHandle] {
+        const QString link = CoreFacade->generateURI(handle, QString(), true, false, QStringLiteral("zelmora"));
+        ThreadCenter->Synchronize([&] {
+            if (self && IsFormAlive(formID) && !link.isEmpty())
+                QApplication::clipboard()->setText(link);
+        });
+    });
 }
 
 void TCloudManagerForm::RunOnServerNode(void *handle, std::function<void()> work)
@@ -881,6 +919,8 @@ void TCloudManagerForm::OnZwsMaintenanceEnded(QObject *o, const QString &n, void
 }
 
 // ---- Opening
+
+void SetCloudManagerURIDialog(TCloudManagerURIDialog dialog) { uriDialog() = std::move(dialog); }
 
 void ShowCloudManager(QWidget *owner, void *cloudHandle, const QString &username)
 {

@@ -12,6 +12,8 @@
 // touches a node that a list refresh has deleted meanwhile.
 #pragma once
 
+#include <functional>
+
 #include "BaseForm.h"
 
 #include <QHash>
@@ -108,6 +110,12 @@ private:
     void RunOnServerNode(void *handle, std::function<void()> work);
     void RemoveSelectedCloud();
     void RenameSelectedCloud();
+    void NewPrivateCloudWithURI();
+    // The active control is set to none and back, after a dialog.
+    void RefocusActiveControl();
+    // The selected on-prem server's link (with its address, never a
+    // password) on the clipboard.
+    void CopySelectedCloudURI();
     void ClearCacheForSelectedCloud();
     void UpdatePushSyncForSelectedCloud();
     // The panel's cloud has an unread storage notice: the user saw it.
@@ -143,3 +151,9 @@ private:
 // Opens "Manage Cloud" modally over owner for the program's cloud accounts;
 // cloudHandle selects a cloud first and username goes into its sign-in box.
 void ShowCloudManager(QWidget *owner, void *cloudHandle = nullptr, const QString &username = QString());
+
+// How the window asks for the link of a new on-prem server: the program's
+// link dialog (owner, caption), registered at start-up. Without one, "New
+// On-Prem Server with URI" stays disabled.
+using TCloudManagerURIDialog = std::function<void(QWidget *owner, const QString &caption)>;
+void SetCloudManagerURIDialog(TCloudManagerURIDialog dialog);

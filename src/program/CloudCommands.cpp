@@ -2,6 +2,7 @@
 
 #include "ChartsWorkspaceDesignForm.h"
 #include "CloudManagerForm.h"
+#include "URIDialog.h"
 #include "WorkspaceWindowCommands.h"
 
 void RegisterCloudCommands()
@@ -10,4 +11,9 @@ void RegisterCloudCommands()
                             [](TChartsWorkspaceDesignForm *window) { ShowCloudManager(window); });
     SetWorkspaceCloudManagerOpener(
         [](TChartsWorkspaceDesignForm *window, void *cloudHandle) { ShowCloudManager(window, cloudHandle); });
+    // The link dialog makes the server; its node comes with the list's
+    // next refresh.
+    SetCloudManagerURIDialog([](QWidget *owner, const QString &caption) {
+        ShowURIDialog(owner, caption, QString(), {ufNewPrivateCloud}, QString());
+    });
 }

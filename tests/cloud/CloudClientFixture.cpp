@@ -16,6 +16,7 @@ constexpr qint32 ProjectName = 0;
 const char *const CloudNotifications[] = {
     "ZwsSigningIn", "ZwsSignedIn", "ZwsSignInFailed", "ZwsSignedOut", "ZwsSigningOut",
     "ZwsShowAgreementAndSignInRequired", "ZwsShow2FAAndSignInRequired", "ZwsShowVerifyEmailRequired",
+    "ZwsShowBrowserWithURLRequired", "ZwsUserAvatarsFetched",
     "ZwsSignInExpired", "ZwsUserInfoChanged", "ZwsCloudInstanceInfoChanged", "ZwsUserInfoFetched",
     "ZwsUserInfoFetchFailed", "ZwsMaintenance", "ZwsMaintenanceEnded", "ZelmoraCloudActivityLogChanged"};
 

@@ -15,9 +15,11 @@ void NotificationRecorder::dispatch(void *observer, void *, const char *, const 
         recorded.name = name;
         recorded.subject = subject;
         recorded.userInfo = userInfo;
-        // The one notification whose user information is a text, valid
-        // only during the delivery.
-        if (recorded.name == "ZwsCloudInstanceInfoChanged" && userInfo)
+        // The notifications whose user information is a text, valid only
+        // during the delivery.
+        if ((recorded.name == "ZwsCloudInstanceInfoChanged" || recorded.name == "ZwsShowBrowserWithURLRequired" ||
+             recorded.name == "ZwsUserAvatarsFetched") &&
+            userInfo)
             recorded.userText = static_cast<const char *>(userInfo);
         if (recorded.name == "ZelmoraCloudActivityLogChanged" && userInfo) {
             const auto *change = static_cast<const KorCloudActivityLogChange *>(userInfo);

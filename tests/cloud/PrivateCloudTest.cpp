@@ -10,8 +10,13 @@
 #include "KorInterface.h"
 #include "MessageDialog.h"
 #include "ZelmoraRoutines_LibKor.h"
+#include "ZelmoraThreadCenter.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QThread>
+#include <QFile>
 #include <QTreeWidget>
 #include <QUrl>
 
@@ -109,6 +114,17 @@ protected:
         const bool value = kor::objectReadBool(accessor, property, -1) != 0;
         facade.endAccess(accessor);
         return value;
+    }
+    // The cloud manager over the context's clouds, prepared as shown.
+    std::unique_ptr<TCloudManagerForm> openCloudManager()
+    {
+        auto *context = dynamic_cast<TCMContext *>(ObtainCMBaseByHandle(product(), true, CMClassOf<TCMContext>()));
+        if (!context)
+            return nullptr;
+        std::unique_ptr<TCloudManagerForm> made(TBaseForm::Create<TCloudManagerForm>());
+        made->FCMContext = context;
+        made->PrepareShow();
+        return made;
     }
     quint16 onPremPort() const { return quint16(QUrl(onPrem.base()).port()); }
     // A new server at the stand-in's address, saved; its cloud handle.
@@ -335,12 +351,9 @@ TEST_F(PrivateCloudTest, TheCloudManagerListsServersAfterThePublicCloudAndGuards
         return 1;
     });
     {
-        auto *context = dynamic_cast<TCMContext *>(ObtainCMBaseByHandle(product(), true, CMClassOf<TCMContext>()));
-        ASSERT_NE(context, nullptr);
-        std::unique_ptr<TCloudManagerForm> made(TBaseForm::Create<TCloudManagerForm>());
+        std::unique_ptr<TCloudManagerForm> made = openCloudManager();
+        ASSERT_TRUE(made);
         TCloudManagerForm &form = *made;
-        form.FCMContext = context;
-        form.PrepareShow();
         const auto texts = [&] {
             QStringList order;
             for (int i = 0; i < form.Tree()->topLevelItemCount(); ++i)
@@ -366,6 +379,129 @@ TEST_F(PrivateCloudTest, TheCloudManagerListsServersAfterThePublicCloudAndGuards
         EXPECT_EQ(shown, QStringList{"Please sign out before editing cloud."});
     }
     zplatform::SetMessageDialogHook({});
+    FreeAllCMBaseWrappers();
+    CoreFacade = nullptr;
+}
+
+} // namespace
+
+namespace {
+
+// A server's link, handed to the link dialog's call with the on-prem
+// feature, adds the same server: after a restart too.
+TEST_F(PrivateCloudTest, AServersLinkAddsTheSameServerElsewhere)
+{
+    void *added = addOnPremServer();
+    ASSERT_NE(added, nullptr);
+    const QString link = facade.generateURI(added, QString(), true, false, QStringLiteral("zelmora"));
+    EXPECT_TRUE(link.startsWith(QStringLiteral("zelmora://onpremserver?v=1&name="))) << link.toStdString();
+    EXPECT_TRUE(facade.generateURI(added, QString(), false, false, QStringLiteral("zelmora")).indexOf("host=") < 0)
+        << "without host information the address stays out";
+
+    // Another computer: the server is not in its list yet.
+    closeClient();
+    openClient(folder.filePath("client-b"), server.base());
+    captureErrors();
+    const QStringList features{QStringLiteral("onpremserver")};
+    ASSERT_TRUE(facade.handleURIForFeatures(link, &features, nullptr)) << (shownErrors.empty() ? "" : shownErrors[0]);
+    const std::vector<void *> clouds = list(product(), ContextClouds);
+    ASSERT_EQ(clouds.size(), 2u);
+    EXPECT_EQ(readString(clouds[1], CloudName), "127.0.0.1:" + std::to_string(onPremPort()));
+    EXPECT_EQ(readString(clouds[1], CloudHost), "http://127.0.0.1");
+    EXPECT_EQ(readUInt(clouds[1], CloudPort), onPremPort());
+    EXPECT_TRUE(readBool(clouds[1], CloudVerifyCertificate));
+    EXPECT_EQ(readString(clouds[1], CloudInstance).size(), 36u);
+    reopen();
+    EXPECT_EQ(list(product(), ContextClouds).size(), 2u) << "kept in the accounts file";
+}
+
+TEST_F(PrivateCloudTest, ALinkThatCannotMakeASafeServerAddsNothing)
+{
+    const QStringList onPremFeature{QStringLiteral("onpremserver")};
+    const QString port = QString::number(onPremPort());
+    const struct {
+        QString link;
+        const QStringList *features;
+        const char *reason;
+    } cases[] = {
+        {QStringLiteral("zelmora://onpremserver?v=1&name=x&host=http%3A%2F%2F127.0.0.1&port=") + port, nullptr,
+         "cannot be opened here"}, // only the link dialog of the cloud manager adds servers
+        {QStringLiteral("zelmora://onpremserver?v=1&name=x"), &onPremFeature, "Enter the host"},
+        {QStringLiteral("zelmora://onpremserver?v=1&host=http%3A%2F%2Fexample.com"), &onPremFeature, "https://"},
+        {QStringLiteral("zelmora://onpremserver?v=1&host=example.com&port=99999"), &onPremFeature, "port"},
+        {QStringLiteral("zelmora://onpremserver?v=9&host=example.com"), &onPremFeature, "newer version"},
+        {QStringLiteral("zelmora://onpremserver?v=1&host=%zz"), &onPremFeature, "cannot be read"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.link.toStdString());
+        shownErrors.clear();
+        EXPECT_FALSE(facade.handleURIForFeatures(c.link, c.features, nullptr));
+        ASSERT_EQ(shownErrors.size(), 1u);
+        EXPECT_NE(shownErrors[0].find(c.reason), std::string::npos) << shownErrors[0];
+        EXPECT_EQ(list(product(), ContextClouds).size(), 1u);
+    }
+    // The same address twice is one server.
+    void *added = addOnPremServer();
+    ASSERT_NE(added, nullptr);
+    shownErrors.clear();
+    EXPECT_FALSE(facade.handleURIForFeatures(
+        QStringLiteral("zelmora://onpremserver?v=1&host=http%3A%2F%2F127.0.0.1&port=") + port, &onPremFeature,
+        nullptr));
+    EXPECT_EQ(list(product(), ContextClouds).size(), 2u);
+    ASSERT_EQ(shownErrors.size(), 1u);
+    EXPECT_NE(shownErrors[0].find("has this address already"), std::string::npos) << shownErrors[0];
+}
+
+// The cloud manager's link commands: a server's link goes to the clipboard;
+// a new server from a link opens the program's link dialog, and without one
+// the command is off.
+TEST_F(PrivateCloudTest, TheCloudManagerCopiesAServersLinkAndAsksForANewOnesLink)
+{
+    CoreFacade = &facade;
+    if (!ThreadCenter)
+        ThreadCenter = new TZelmoraThreadCenter;
+    void *added = addOnPremServer();
+    ASSERT_NE(added, nullptr);
+    QStringList asked;
+    {
+        std::unique_ptr<TCloudManagerForm> made = openCloudManager();
+        ASSERT_TRUE(made);
+        TCloudManagerForm &form = *made;
+        const auto action = [&](const QString &text) -> QAction * {
+            for (QAction *candidate : form.findChildren<QAction *>())
+                if (candidate->text() == text)
+                    return candidate;
+            return nullptr;
+        };
+        ASSERT_TRUE(form.SelectCloudByHandle(added));
+        form.VisibleMenuItems(form.Tree()->currentItem());
+        QAction *copy = action(QStringLiteral("Copy On-Prem Server URI"));
+        QAction *fromLink = action(QStringLiteral("New On-Prem Server with URI..."));
+        ASSERT_TRUE(copy && fromLink);
+        EXPECT_TRUE(copy->isEnabled());
+        EXPECT_FALSE(fromLink->isEnabled()) << "no link dialog is registered";
+
+        QApplication::clipboard()->clear();
+        copy->trigger();
+        const QString expected = facade.generateURI(added, QString(), true, false, QStringLiteral("zelmora"));
+        for (int i = 0; i < 200 && QApplication::clipboard()->text() != expected; ++i) {
+            QApplication::processEvents();
+            QThread::msleep(10);
+        }
+        EXPECT_EQ(QApplication::clipboard()->text(), expected);
+        EXPECT_TRUE(expected.contains(QStringLiteral("host=")));
+
+        SetCloudManagerURIDialog([&](QWidget *owner, const QString &caption) {
+            EXPECT_EQ(owner, &form);
+            asked << caption;
+        });
+        form.VisibleMenuItems(form.Tree()->currentItem());
+        ASSERT_TRUE(fromLink->isEnabled());
+        fromLink->trigger();
+        ThreadCenter->WaitThreadsTerminate();
+    }
+    SetCloudManagerURIDialog({});
+    EXPECT_EQ(asked, QStringList{QStringLiteral("New On-Prem Server with URI")});
     FreeAllCMBaseWrappers();
     CoreFacade = nullptr;
 }

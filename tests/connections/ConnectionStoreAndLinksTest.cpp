@@ -397,14 +397,14 @@ TEST_F(ConnectionStoreAndLinksTest, OnlyTheOnPremServerFeatureLetsAServerLinkThr
     const QString link = QStringLiteral("zelmora://onpremserver?v=1&host=h");
     const QStringList empty;
     const QStringList onPrem{QStringLiteral("onpremserver")};
-    for (const QStringList *features : {&empty, &onPrem}) {
-        forget();
-        EXPECT_FALSE(facade.handleURIForFeatures(link, features, nullptr));
-        ASSERT_EQ(errors.size(), 1u);
-        // With the feature the link is understood, and this version says it
-        // cannot add such servers.
-        EXPECT_EQ(errors[0].find("cannot be added") != std::string::npos, features == &onPrem) << errors[0];
-    }
+    forget();
+    EXPECT_FALSE(facade.handleURIForFeatures(link, &empty, nullptr));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("cannot be opened here"), std::string::npos) << errors[0];
+    // With the feature the link is understood and adds the server.
+    forget();
+    EXPECT_TRUE(facade.handleURIForFeatures(link, &onPrem, nullptr));
+    EXPECT_TRUE(errors.empty()) << errors[0];
 }
 
 TEST_F(ConnectionStoreAndLinksTest, AWorkspaceLinkOpensItsFileAfterTheUserAgrees)

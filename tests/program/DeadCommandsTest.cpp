@@ -9,8 +9,13 @@
 #include "ChartsDataSourceDesignForm.h"
 #include "DataSourceDesignActions.h"
 #include "ChartsWorkspaceDesignForm.h"
+#include "CMCloud.h"
+#include "CMContext.h"
+#include "CloudStandIn.h"
 #include "../common/DeadCommandJudge.h"
 #include "../common/MakerAddressSetting.h"
+#include "ManageConnections.h"
+#include "ZelmoraRoutines_ChildLists.h"
 #include "NotBuiltCommands.h"
 #include "PDFHelp.h"
 #include "PlotforgeMainForm.h"
@@ -342,6 +347,82 @@ TEST_F(DeadCommandsTest, TheHelpMenusThreeCommandsWorkOrSayWhyNot)
         qunsetenv("ZELMORA_SETTINGS_DIR");
     else
         qputenv("ZELMORA_SETTINGS_DIR", savedSettings);
+// The connection manager with the public cloud signed in, at the loopback
+// cloud stand-in, holding a project of the user's own and one shared with
+// the user.
+class DeadCommandsCloudTest : public DeadCommandsTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(cloudSettings.isValid());
+        QFile accounts(cloudSettings.filePath(QStringLiteral("CloudAccounts.json")));
+        ASSERT_TRUE(accounts.open(QIODevice::WriteOnly));
+        accounts.write("{\"publicCloudURL\": \"" + cloudServer.base().toUtf8() + "\"}");
+        accounts.close();
+        qputenv("ZELMORA_SETTINGS_DIR", cloudSettings.path().toUtf8());
+        cloudServer.addUser({"u1", "ann@example.com", "secret-pass-1", "Ann", "Lee", false, QString()});
+        cloudServer.addUser({"u2", "bob@example.com", "secret-pass-2", "Bob", "Ray", false, QString()});
+        DeadCommandsTest::SetUp();
+    }
+    void TearDown() override
+    {
+        DeadCommandsTest::TearDown();
+        qunsetenv("ZELMORA_SETTINGS_DIR");
+    }
+
+    CloudStandIn cloudServer;
+    QTemporaryDir cloudSettings;
+};
+
+TEST_F(DeadCommandsCloudTest, TheConnectionManagerWithACloudSignedIn)
+{
+    constexpr qint32 ContextClouds = 2;
+    constexpr qint32 LocalProjectOfContext = 3;
+    void *product = facade.getZelmoraContext();
+    void *reader = facade.beginReadAccess(product);
+    void *cloudHandle = kor::objectReadObject(reader, ContextClouds, 0);
+    void *localProject = kor::objectReadObject(reader, LocalProjectOfContext, -1);
+    facade.endAccess(reader);
+    ASSERT_NE(cloudHandle, nullptr);
+    const QString publicCloud = QStringLiteral("5c0e7a2e-8d1b-4f3a-9e61-2b7d0c4a9f10");
+    facade.zelmoraSyncSignIn(cloudHandle, QStringLiteral("ann@example.com"), QStringLiteral("secret-pass-1"), nullptr);
+    ASSERT_TRUE(waitUntil([&] { return facade.zelmoraSyncIsSignedIn(publicCloud); }));
+    void *finance = nullptr;
+    ASSERT_TRUE(facade.zelmoraSyncProjectAdd(cloudHandle, QStringLiteral("Finance"), finance, nullptr));
+    cloudServer.addMember(cloudServer.addProject(QStringLiteral("Audit"), QStringLiteral("u2")), QStringLiteral("u1"), 2);
+    ASSERT_TRUE(facade.zelmoraSyncBigSync(cloudHandle, true, false, false, nullptr));
+    auto *context = dynamic_cast<TCMContext *>(ObtainCMBaseByHandle(product, true));
+    ASSERT_NE(context, nullptr);
+    SyncObjectChildList(context, gnCloud);
+    auto *cloud = dynamic_cast<TCMCloud *>(ObtainCMBaseByHandle(cloudHandle, true));
+    ASSERT_NE(cloud, nullptr);
+    SyncObjectChildList(cloud, gnProject);
+
+    auto *manager = TBaseForm::Create<TManageConnectionsForm>();
+    manager->PrepareShow(nullptr, false, false);
+    QTreeWidgetItem *cloudNode = manager->FindNodeByHandle(cloudHandle);
+    ASSERT_NE(cloudNode, nullptr);
+    QList<QTreeWidgetItem *> nodes{cloudNode, manager->FindNodeByHandle(localProject)};
+    for (int i = 0; i < cloudNode->childCount(); ++i)
+        nodes << cloudNode->child(i);
+    ASSERT_EQ(nodes.size(), 4) << "the cloud, the local project and the two cloud projects";
+    for (QTreeWidgetItem *node : nodes) {
+        ASSERT_NE(node, nullptr);
+        manager->vtConns->setCurrentItem(node);
+        manager->PopupRightClickPopup();
+        manager->PopupNewPopup();
+        int enabled = 0;
+        for (const QAction *action : offeredActions(manager))
+            enabled += action->isEnabled() && !action->isSeparator() && !action->menu();
+        EXPECT_GT(enabled, 0) << node->text(0).toStdString() << ": the manager offers commands for it";
+        const CommandFindings findings = judgeCommands(manager, {});
+        EXPECT_TRUE(findings.Dead.isEmpty()) << node->text(0).toStdString() << ":\n  "
+                                             << findings.Dead.join(QStringLiteral("\n  ")).toStdString();
+        report("connection manager, signed in to a cloud", findings);
+    }
+    manager->Free();
+    threads->WaitThreadsTerminate();
+    QApplication::processEvents();
 }
 
 TEST_F(DeadCommandsTest, TheHubWindow)

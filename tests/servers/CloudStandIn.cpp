@@ -4,6 +4,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QUrl>
 #include <QUrlQuery>
 
 namespace {
@@ -60,6 +61,76 @@ void CloudStandIn::expireTokens()
 {
     QMutexLocker locker(&m_lock);
     m_tokens.clear();
+}
+
+void CloudStandIn::setIdentityProvider(ProviderAnswer answer, const QString &userUUID)
+{
+    QMutexLocker locker(&m_lock);
+    m_providerAnswer = answer;
+    m_providerUser = userUUID;
+}
+
+// The provider's sign-in page, GET /idp/<n>/authorize?redirect_uri=..&state=..:
+// the stand-in's provider asks nothing and answers at once as set.
+StandInResponse CloudStandIn::providerPage(const QString &path, const QByteArray &target)
+{
+    StandInResponse page;
+    page.contentType = "text/html";
+    const QUrlQuery query(QString::fromUtf8(target.mid(target.indexOf('?') + 1)));
+    const QUrl redirect(query.queryItemValue(QStringLiteral("redirect_uri"), QUrl::FullyDecoded));
+    const QString state = query.queryItemValue(QStringLiteral("state"), QUrl::FullyDecoded);
+    // The provider sends codes only back to this computer.
+    if (path != QLatin1String("/idp/0/authorize") || redirect.scheme() != QLatin1String("http") ||
+        redirect.host() != QLatin1String("127.0.0.1") || state.isEmpty()) {
+        page.status = 400;
+        page.body = "<html><body>This sign-in request is not valid.</body></html>";
+        return page;
+    }
+    if (m_providerAnswer == ProviderAnswer::Silent) {
+        page.body = "<html><body>Choose an account.</body></html>";
+        return page;
+    }
+    QUrlQuery back;
+    if (m_providerAnswer == ProviderAnswer::Refuse) {
+        back.addQueryItem(QStringLiteral("error"), QStringLiteral("access_denied"));
+    } else {
+        const QString code = QStringLiteral("code-%1").arg(m_next++);
+        const QString user = m_providerUser.isEmpty() && !m_users.isEmpty() ? m_users.first().uuid : m_providerUser;
+        m_providerCodes.insert(code, {user, redirect.toString()});
+        back.addQueryItem(QStringLiteral("code"), code);
+    }
+    back.addQueryItem(QStringLiteral("state"),
+                      m_providerAnswer == ProviderAnswer::WrongState ? state + QLatin1Char('x') : state);
+    QUrl to = redirect;
+    to.setQuery(back);
+    page.status = 302;
+    page.location = to.toEncoded();
+    return page;
+}
+
+// POST /api/v1/signin/idp: a provider's code, good once and only with the
+// address it was sent to, signs its user in.
+StandInResponse CloudStandIn::providerSignIn(const QJsonObject &body)
+{
+    const QString code = body.value("code").toString();
+    if (body.value("idp").toInt(-1) != 0 || !m_providerCodes.contains(code))
+        return failure(401, QStringLiteral("The identity provider's code is not valid."));
+    const ProviderCode known = m_providerCodes.take(code);
+    if (known.redirect != body.value("redirectURI").toString() || !userByUUID(known.userUUID))
+        return failure(401, QStringLiteral("The identity provider's code is not valid."));
+    return signInStep(known.userUUID, false);
+}
+
+void CloudStandIn::setAvatar(const QString &userUUID, const QByteArray &picture)
+{
+    QMutexLocker locker(&m_lock);
+    m_avatars[userUUID] = picture;
+}
+
+void CloudStandIn::setInstanceAvatar(const QByteArray &picture)
+{
+    QMutexLocker locker(&m_lock);
+    m_instanceAvatar = picture;
 }
 
 QByteArray CloudStandIn::avatarOf(const QString &userUUID) const
@@ -267,6 +338,8 @@ StandInResponse CloudStandIn::answer(const StandInRequest &request)
                      "Use the stand-in kindly.\\par}";
         return terms;
     }
+    if (path.startsWith(QLatin1String("/idp/")))
+        return providerPage(path, target);
     if (!path.startsWith(QLatin1String("/api/v1/")))
         return failure(404, QStringLiteral("Unknown path."));
     const QStringList parts = path.mid(8).split(QLatin1Char('/'), Qt::SkipEmptyParts);
@@ -286,6 +359,13 @@ StandInResponse CloudStandIn::answer(const StandInRequest &request)
                 return signInStep(user.uuid, false);
         return failure(401, QStringLiteral("The Zelmora ID or the password is wrong."));
     }
+    if (route == QLatin1String("instance/avatar")) {
+        if (m_instanceAvatar.isEmpty())
+            return failure(404, QStringLiteral("No avatar."));
+        return json(200, {{"content", QString::fromLatin1(m_instanceAvatar.toBase64())}});
+    }
+    if (route == QLatin1String("signin/idp"))
+        return providerSignIn(body);
     if (route == QLatin1String("signin/agreement")) {
         const QString session = body.value("session").toString();
         if (!m_sessions.contains(session))
@@ -344,6 +424,11 @@ StandInResponse CloudStandIn::answer(const StandInRequest &request)
         if (!m_avatars.contains(userUUID))
             return failure(404, QStringLiteral("No avatar."));
         return json(200, {{"content", QString::fromLatin1(m_avatars.value(userUUID).toBase64())}});
+    }
+    if (parts.size() == 3 && parts[0] == QLatin1String("users") && parts[2] == QLatin1String("avatar")) {
+        if (!m_avatars.contains(parts[1]))
+            return failure(404, QStringLiteral("No avatar."));
+        return json(200, {{"content", QString::fromLatin1(m_avatars.value(parts[1]).toBase64())}});
     }
     if (route == QLatin1String("user/avatar/delete")) {
         m_avatars.remove(userUUID);

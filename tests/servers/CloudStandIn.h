@@ -50,11 +50,22 @@ public:
     // Every session ends, as after a sign-out elsewhere.
     void expireTokens();
 
+    // How the stand-in's identity provider (number 0) answers its sign-in
+    // page: it sends the browser back with a code for the user (the first
+    // user when none is set), with an error as if the user declined, with a
+    // state that is not the one it was given, or not at all (the page stays).
+    enum class ProviderAnswer { Grant, Refuse, WrongState, Silent };
+    void setIdentityProvider(ProviderAnswer answer, const QString &userUUID = QString());
+
     // ---- What the server holds, for the tests to look at or change
     bool hasToken() const;
     // The user of a Zelmora ID; nullopt when there is none.
     std::optional<User> userOf(const QString &userID) const;
     QByteArray avatarOf(const QString &userUUID) const;
+    // A user's picture as the service keeps it (any bytes; a PNG normally).
+    void setAvatar(const QString &userUUID, const QByteArray &picture);
+    // The instance's own picture; none when empty.
+    void setInstanceAvatar(const QByteArray &picture);
     QStringList projectNames() const;
     QString projectUUID(const QString &name) const;
     QMap<QString, int> membersOf(const QString &projectUUID) const; // user UUID -> rights
@@ -95,6 +106,8 @@ private:
     };
 
     StandInResponse answer(const StandInRequest &request);
+    StandInResponse providerPage(const QString &path, const QByteArray &target);
+    StandInResponse providerSignIn(const QJsonObject &body);
     StandInResponse signInStep(const QString &userUUID, bool agreed);
     StandInResponse routeProject(const QString &userUUID, const QStringList &parts, const StandInRequest &request,
                                  const QJsonObject &body);
@@ -114,6 +127,13 @@ private:
     int m_next = 1;
     bool m_maintenance = false;
     QMap<QString, QByteArray> m_avatars; // user UUID -> PNG
+    QByteArray m_instanceAvatar;
+    ProviderAnswer m_providerAnswer = ProviderAnswer::Grant;
+    QString m_providerUser;
+    struct ProviderCode {
+        QString userUUID, redirect;
+    };
+    QMap<QString, ProviderCode> m_providerCodes; // each good once
     QJsonObject m_quota{{"used", 120}, {"total", 1000}, {"workspaces", 60}, {"connections", 40}, {"queries", 20},
                         {"status", 0}};
     int m_usageExceedStatus = 0;

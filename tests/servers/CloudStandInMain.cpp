@@ -9,6 +9,8 @@
 // CLOUD_STANDIN_ACTIVITIES=n, n more activities in that project; with
 // CLOUD_STANDIN_USAGE_EXCEED=1 or 2, an unread storage notice; with
 // CLOUD_STANDIN_EXPIRE_AFTER=s, every session ends s seconds after the start.
+// Its identity provider (number 0) signs ann in at once; ann, bob and the
+// instance have pictures.
 // It prints its address and serves until it is ended.
 //
 // For walking through conflicts, it reads lines on its standard input that
@@ -31,6 +33,10 @@
 #include <QDir>
 #include <QFile>
 #include <QSocketNotifier>
+#include <QBuffer>
+#include <QColor>
+#include <QImage>
+#include <QPainter>
 #include <QTextStream>
 #include <QThread>
 #include <QTimer>
@@ -79,6 +85,27 @@ bool signInThrough(const QString &settings, const QString &base, const QStringLi
     return ok;
 }
 
+// A round picture of one colour, as a PNG.
+QByteArray picture(const QColor &colour)
+{
+    QImage image(96, 96, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colour);
+    painter.drawEllipse(0, 0, 96, 96);
+    painter.setBrush(Qt::white);
+    painter.drawEllipse(30, 16, 36, 36);
+    painter.drawEllipse(14, 58, 68, 60);
+    painter.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -100,6 +127,9 @@ int main(int argc, char **argv)
     // For walking the sign-in pages: a second factor, and changed terms.
     server.addUser({Bob, "bob@example.com", "secret-pass-2", "Bob", "Ray", true, QString()});
     server.addUser({Cy, "cy@example.com", "secret-pass-3", "Cy", "Ng", false, QStringLiteral("424242")});
+    server.setAvatar(Ann, picture(QColor(0x2e, 0x7d, 0x32)));
+    server.setAvatar(Bob, picture(QColor(0x15, 0x65, 0xc0)));
+    server.setInstanceAvatar(picture(QColor(0xef, 0x6c, 0x00)));
     // For walking the maintenance page.
     if (qEnvironmentVariableIsSet("CLOUD_STANDIN_MAINTENANCE"))
         server.setMaintenance(true);

@@ -18,6 +18,8 @@ QByteArray reasonOf(int status)
     switch (status) {
     case 200:
         return "OK";
+    case 302:
+        return "Found";
     case 401:
         return "Unauthorized";
     case 500:
@@ -107,7 +109,9 @@ void HttpStandIn::start(QTcpServer *server)
                             return;
                         const QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' +
                                                 reasonOf(response.status) +
-                                                "\r\nContent-Type: " + response.contentType;
+                                                "\r\nContent-Type: " + response.contentType +
+                                                (response.location.isEmpty() ? QByteArray()
+                                                                             : "\r\nLocation: " + response.location);
                         if (response.chunks.isEmpty()) {
                             socket->write(head + "\r\nContent-Length: " + QByteArray::number(response.body.size()) +
                                           "\r\nConnection: close\r\n\r\n" + response.body);

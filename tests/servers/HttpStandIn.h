@@ -36,6 +36,8 @@ struct StandInResponse {
     QList<QByteArray> chunks = {};
     int chunkDelayMs = 0;
     QByteArray contentType = "application/json";
+    // Sent as the Location header when set (a redirect).
+    QByteArray location = {};
 };
 
 class QTcpServer;

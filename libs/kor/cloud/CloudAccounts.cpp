@@ -48,11 +48,15 @@ void forgetContext(const void *context)
     {
         std::lock_guard locker(stateLock);
         if (auto found = states.find(context); found != states.end()) {
-            for (const auto &[instance, account] : found->second.accounts)
+            for (const auto &[instance, account] : found->second.accounts) {
                 clouds.push_back(account.cloud.get());
+                // A sign-in still waiting (for a browser, say) ends now.
+                account.signInCancel->store(true);
+            }
             states.erase(found);
         }
     }
+    forgetAskedAvatars(context);
     // The clouds go with the context: what was cached under their addresses
     // must not pass to an object later made at the same address.
     for (const void *cloud : clouds)
@@ -131,6 +135,7 @@ void defineKinds()
 
 struct SavedAccount {
     std::string instance, userUUID, userID, firstName, lastName, token;
+    std::int32_t identityProvider = -1;
 };
 
 struct SavedPrivateCloud {
@@ -170,6 +175,8 @@ SavedState readSaved()
                                  textMember(item, "userID"),   textMember(item, "firstName"),
                                  textMember(item, "lastName"), {}};
             account.token = textMember(item, "token"); // still the cipher's text
+            if (item.member("identityProvider"))
+                account.identityProvider = std::int32_t(numberMember(item, "identityProvider"));
             if (!account.instance.empty() && !account.token.empty())
                 saved.accounts.push_back(std::move(account));
         }
@@ -209,6 +216,8 @@ void writeSavedLocked(const ContextClouds &state)
         item.add("firstName", json::Value::string(account.firstName));
         item.add("lastName", json::Value::string(account.lastName));
         item.add("token", json::Value::string(*cipher));
+        if (account.identityProvider >= 0)
+            item.add("identityProvider", numberValue(account.identityProvider));
         accounts.push(std::move(item));
     }
     document.add("accounts", std::move(accounts));
@@ -297,11 +306,12 @@ void post(const void *context, const char *name, void *subject, void *userInfo)
 
 void *ticketPointer(std::int32_t ticket) { return reinterpret_cast<void *>(std::intptr_t(ticket)); }
 
-// Turns one answer of a sign-in step into the account's new state and the
-// matching notification. False when the step failed or was cancelled.
 bool settleSignIn(const void *context, const std::string &instance, std::uint64_t generation,
-                  const CloudReply &reply, const std::string &userID, Ref *pendingSession)
+                  const CloudReply &reply, const std::string &userID, Ref *pendingSession,
+                  std::int32_t identityProvider)
 {
+    if (pendingSession)
+        identityProvider = pendingSession->identityProvider;
     void *cloud = nullptr;
     void *notifyWith = nullptr;
     const char *notification = nullptr;
@@ -324,6 +334,7 @@ bool settleSignIn(const void *context, const std::string &instance, std::uint64_
                 account->userID = textMember(facts, "userID");
                 account->firstName = textMember(facts, "firstName");
                 account->lastName = textMember(facts, "lastName");
+                account->identityProvider = identityProvider;
                 {
                     auto write = writing();
                     setUserDataLocked(*account);
@@ -338,6 +349,7 @@ bool settleSignIn(const void *context, const std::string &instance, std::uint64_
                 session.isSession = true;
                 session.serverSession = textMember(reply.body, "session");
                 session.userID = userID;
+                session.identityProvider = identityProvider;
                 Ref *made = pendingSession ? pendingSession : newRef(states[context], session);
                 made->serverSession = session.serverSession;
                 if (next == "2fa") {
@@ -371,30 +383,34 @@ std::uint64_t restartSignInLocked(Account &account)
     return ++account.signInGeneration;
 }
 
+std::optional<SignInTurn> signInTurn(const void *context, const void *hCloud, bool startsNew)
+{
+    std::lock_guard locker(stateLock);
+    Account *account = accountOfCloudLocked(context, hCloud);
+    if (!account)
+        return std::nullopt;
+    SignInTurn turn;
+    turn.instance = account->instance;
+    turn.generation = startsNew ? restartSignInLocked(*account) : account->signInGeneration;
+    turn.cancel = account->signInCancel;
+    return turn;
+}
+
 // Runs one step of a sign-in on the worker.
 void runSignInStep(const void *context, void *hCloud, const std::string &path, json::Value body,
                    const std::string &userID, Ref *session, bool startsNew)
 {
-    std::string instance;
-    std::uint64_t generation = 0;
-    std::shared_ptr<std::atomic<bool>> cancel;
-    {
-        std::lock_guard locker(stateLock);
-        Account *account = accountOfCloudLocked(context, hCloud);
-        if (!account)
-            return;
-        instance = account->instance;
-        generation = startsNew ? restartSignInLocked(*account) : account->signInGeneration;
-        cancel = account->signInCancel;
-    }
+    const std::optional<SignInTurn> turn = signInTurn(context, hCloud, startsNew);
+    if (!turn)
+        return;
     if (startsNew)
         post(context, "ZwsSigningIn", hCloud, nullptr);
-    worker().post([context, hCloud, instance, generation, cancel, path, body = std::move(body), userID, session] {
+    worker().post([context, hCloud, turn = *turn, path, body = std::move(body), userID, session] {
         const std::optional<CloudEndpoint> endpoint = endpointOf(context, hCloud, false);
         if (!endpoint)
             return;
-        const CloudReply reply = cloudCall(*endpoint, "POST", path, &body, cancel.get());
-        settleSignIn(context, instance, generation, reply, userID, session);
+        const CloudReply reply = cloudCall(*endpoint, "POST", path, &body, turn.cancel.get());
+        settleSignIn(context, turn.instance, turn.generation, reply, userID, session);
     });
 }
 
@@ -460,6 +476,7 @@ void ensureClouds(const void *context)
                 account.userID = known.userID;
                 account.firstName = known.firstName;
                 account.lastName = known.lastName;
+                account.identityProvider = known.identityProvider;
             }
         }
     }
@@ -750,6 +767,7 @@ void signOut(const void *context, void *hCloud)
             account->savedCipher.clear();
             account->expired = false;
             account->maintenance = false;
+            account->identityProvider = -1;
             ref = account->ref;
             writeSavedLocked(states[context]);
         }
@@ -764,12 +782,6 @@ void cancelSignIn(void *hCloud)
         for (auto &[instance, account] : state.accounts)
             if (account.cloud.get() == hCloud)
                 restartSignInLocked(account);
-}
-
-void signInWithUnsupportedProvider(const void *context, void *hCloud)
-{
-    post(context, "ZwsSignInFailed", hCloud,
-         ticketPointer(newTicket("Signing in through an identity provider is not available; use your Zelmora ID.")));
 }
 
 std::string instanceOfSession(const void *session)
@@ -811,8 +823,33 @@ InstanceInfo instanceInfoOf(const void *context, const std::string &instanceUUID
     return account ? account->info : InstanceInfo{};
 }
 
+bool identityProviderOffered(const void *context, const std::string &instanceUUID, std::int32_t identityProvider)
+{
+    bool ask = false;
+    bool offered = false;
+    {
+        std::lock_guard locker(stateLock);
+        Account *account = accountLocked(context, instanceUUID);
+        if (!account)
+            return false;
+        ask = !account->infoAsked;
+        for (std::int32_t idp : account->info.identityProviders)
+            offered |= idp == identityProvider;
+    }
+    // The sign-in page asks before it is shown; the answer of the instance
+    // reaches it as "ZwsCloudInstanceInfoChanged".
+    if (ask)
+        fetchInstanceInfo(context, instanceUUID);
+    return offered;
+}
+
 void fetchInstanceInfo(const void *context, const std::string &instanceUUID)
 {
+    {
+        std::lock_guard locker(stateLock);
+        if (Account *account = accountLocked(context, instanceUUID))
+            account->infoAsked = true;
+    }
     worker().post([context, instanceUUID] {
         KorObject *cloud = cloudOfInstance(context, instanceUUID);
         const std::optional<CloudEndpoint> endpoint = cloud ? endpointOf(context, cloud, false) : std::nullopt;
@@ -835,6 +872,7 @@ void fetchInstanceInfo(const void *context, const std::string &instanceUUID)
                 for (const json::Value &idp : idps->items)
                     account->info.identityProviders.push_back(std::int32_t(std::strtol(idp.text.c_str(), nullptr, 10)));
         }
+        fetchInstanceAvatar(instanceUUID, *endpoint);
         // The instance's UUID as text, as the notification promises.
         post(context, "ZwsCloudInstanceInfoChanged", cloud, const_cast<char *>(instanceUUID.c_str()));
     });
@@ -859,8 +897,6 @@ void settleMaintenance(const void *context, const std::string &instanceUUID, boo
 }
 
 } // namespace
-
-void fetchUserAvatar(const void *context, const std::string &instanceUUID, const CloudEndpoint &endpoint);
 
 bool fetchUserInfoNow(const void *context, const std::string &instanceUUID)
 {
@@ -982,158 +1018,6 @@ std::string termsURLOf(const void *context, const std::string &instanceUUID)
     if (!account || account->baseURL.empty())
         return {};
     return account->baseURL + "/zelmoracloud/ZelmoraCloudLicenseAgreement.rtf";
-}
-
-namespace {
-
-constexpr std::size_t MaxAvatarBytes = 4 * 1024 * 1024;
-
-std::string cacheName(const std::string &text)
-{
-    std::string name;
-    for (char c : text)
-        name += (std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_') ? c : '_';
-    return name.empty() ? std::string("_") : name;
-}
-
-// The signed-in user's avatar file in the user's own cache folder; empty
-// when nobody is signed in.
-std::string avatarFileLocked(Account &account)
-{
-    if (account.userUUID.empty() || (!account.expired && tokenLocked(account).empty()))
-        return {};
-    return (fs::path(localfile::filePath()).parent_path() / "Cloud" / cacheName(account.instance) / "users" /
-            cacheName(account.userUUID) / "avatar.png")
-        .string();
-}
-
-// Keeps the avatar file (or its absence) and the user data's path in line;
-// empty bytes remove the file.
-void storeAvatar(const void *context, const std::string &instanceUUID, const std::string &bytes)
-{
-    std::string file, userUUID;
-    {
-        std::lock_guard locker(stateLock);
-        Account *account = accountLocked(context, instanceUUID);
-        if (!account)
-            return;
-        file = avatarFileLocked(*account);
-        userUUID = account->userUUID;
-    }
-    if (file.empty())
-        return;
-    std::error_code ignored;
-    std::string error;
-    bool present = false;
-    if (bytes.empty()) {
-        fs::remove(file, ignored);
-    } else {
-        fs::create_directories(fs::path(file).parent_path(), ignored);
-        present = workspace::writeFileAtomically(file, bytes, error);
-    }
-    {
-        std::lock_guard locker(stateLock);
-        Account *account = accountLocked(context, instanceUUID);
-        if (!account || !account->userData)
-            return;
-        auto write = writing();
-        dbtree::setText(*account->userData, UserProp::AvatarPath, present ? file : std::string());
-    }
-    // The windows that show this user's picture read it again.
-    json::Value uuids = json::Value::array();
-    uuids.push(json::Value::string(userUUID));
-    json::Value fetched = json::Value::object();
-    fetched.add("user_uuids", std::move(uuids));
-    const std::string text = json::write(fetched);
-    post(context, "ZwsUserAvatarsFetched", nullptr, const_cast<char *>(text.c_str()));
-}
-
-bool readSmallFile(const std::string &path, std::string &bytes)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    std::ostringstream content;
-    content << in.rdbuf();
-    bytes = content.str();
-    return bytes.size() <= MaxAvatarBytes;
-}
-
-} // namespace
-
-std::string avatarPathOfUser(const void *context, const std::string &instanceUUID, const std::string &userUUID)
-{
-    std::lock_guard locker(stateLock);
-    Account *account = accountLocked(context, instanceUUID);
-    return account && !userUUID.empty() && account->userUUID == userUUID ? avatarFileLocked(*account) : std::string();
-}
-
-std::string avatarPathOf(const void *context, const std::string &instanceUUID)
-{
-    std::lock_guard locker(stateLock);
-    Account *account = accountLocked(context, instanceUUID);
-    return account ? avatarFileLocked(*account) : std::string();
-}
-
-void fetchUserAvatar(const void *context, const std::string &instanceUUID, const CloudEndpoint &endpoint)
-{
-    const CloudReply reply = cloudCall(endpoint, "GET", "/user/avatar");
-    if (reply.ok()) {
-        const std::string bytes = fromBase64(textMember(reply.body, "content"));
-        // Only a PNG is kept, so nothing else ever reaches the picture loader.
-        if (bytes.size() <= MaxAvatarBytes && bytes.rfind("\x89PNG", 0) == 0)
-            storeAvatar(context, instanceUUID, bytes);
-    } else if (reply.answered && reply.status == 404) {
-        storeAvatar(context, instanceUUID, {});
-    }
-}
-
-namespace {
-
-// The end of an avatar upload or removal: an expired session is noted; on
-// success the avatar kept for the user becomes bytes (none when empty) and
-// the user's data is reported changed.
-bool avatarChanged(const void *context, const std::string &instanceUUID, KorObject *cloud, const CloudReply &reply,
-                   const std::string &bytes)
-{
-    if (reply.answered && reply.status == 401)
-        signInExpired(context, instanceUUID);
-    if (!reply.ok())
-        return false;
-    storeAvatar(context, instanceUUID, bytes);
-    void *ref = nullptr;
-    {
-        std::lock_guard locker(stateLock);
-        if (Account *account = accountLocked(context, instanceUUID))
-            ref = account->ref;
-    }
-    post(context, "ZwsUserInfoChanged", cloud, ref);
-    return true;
-}
-
-} // namespace
-
-bool updateUserAvatar(const void *context, const std::string &instanceUUID, const std::string &path)
-{
-    KorObject *cloud = cloudOfInstance(context, instanceUUID);
-    const std::optional<CloudEndpoint> endpoint = cloud ? endpointOf(context, cloud, true) : std::nullopt;
-    std::string bytes;
-    if (!endpoint || !readSmallFile(path, bytes) || bytes.rfind("\x89PNG", 0) != 0)
-        return false;
-    json::Value body = json::Value::object();
-    body.add("content", json::Value::string(toBase64(bytes)));
-    const CloudReply reply = cloudCall(*endpoint, "POST", "/user/avatar", &body);
-    return avatarChanged(context, instanceUUID, cloud, reply, bytes);
-}
-
-bool deleteUserAvatar(const void *context, const std::string &instanceUUID)
-{
-    KorObject *cloud = cloudOfInstance(context, instanceUUID);
-    const std::optional<CloudEndpoint> endpoint = cloud ? endpointOf(context, cloud, true) : std::nullopt;
-    if (!endpoint)
-        return false;
-    const CloudReply reply = cloudCall(*endpoint, "POST", "/user/avatar/delete");
-    return avatarChanged(context, instanceUUID, cloud, reply, {});
 }
 
 bool setUsageExceedHistoryAsRead(const void *context, void *hCloud)

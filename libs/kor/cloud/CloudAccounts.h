@@ -23,6 +23,7 @@
 #include "CloudHttp.h"
 #include "store/ObjectStore.h"
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -136,6 +137,16 @@ bool signInHoldsAddress(const void *hCloud, const std::string &baseURL);
 // with a message fit to show when it does not answer as a cloud server.
 bool testPrivateCloud(const void *context, const std::string &host, std::uint32_t port, bool verifyCertificate,
                       std::string &error);
+// The program's link of an on-prem server object:
+// zelmora://onpremserver?v=1&name=..[&host=..&port=..&verifyServerCertificate=0|1]
+// (the address only when showHostInfo); empty for anything else.
+inline constexpr char PrivateCloudLinkPrefix[] = "zelmora://onpremserver?";
+std::string privateCloudLink(const void *object, bool showHostInfo);
+// Adds the on-prem server a link describes to the cloud list (its name when
+// that is free) and the accounts file. A link that cannot be read, a newer
+// link, a missing or unsafe address and an address already in the list are
+// refused with the reason in error.
+bool addPrivateCloudFromLink(const void *context, const std::string &link, std::string &error);
 // The on-prem server's kind defaults and design rules; once, from
 // ensureClouds.
 void registerPrivateCloudDesign();
@@ -193,9 +204,22 @@ void resend2FACode(const void *context, void *hCloud, void *session);
 bool resendVerifyEmail(const void *context, const std::string &instanceUUID, const std::string &userID);
 void signOut(const void *context, void *hCloud);
 void cancelSignIn(void *hCloud);
-// Identity providers cannot be reached from here: posts "ZwsSignInFailed"
-// with the reason.
-void signInWithUnsupportedProvider(const void *context, void *hCloud);
+// Blocking (up to IdPWaitLimit): signs in through an identity provider the
+// instance offers. Posts "ZwsSigningIn", then "ZwsShowBrowserWithURLRequired"
+// with the provider page's address as text (valid during the delivery) for
+// the program to open in the browser, and waits on a loopback listener for
+// the provider's redirect; its code is then exchanged for a sign-in. A
+// provider that is not offered, a refusal, a redirect of another sign-in
+// (its state differs), an unreadable redirect and the end of the wait each
+// post "ZwsSignInFailed" with the reason and leave the cloud signed out.
+// cancelSignIn ends the wait quietly. True when signed in.
+bool signInIdP(const void *context, void *hCloud, std::int32_t identityProvider);
+// The provider of the current sign-in; -1 for identifier and password and
+// while signed out.
+std::int32_t signedInIdP(const void *context, const std::string &instanceUUID);
+// How long a hand-off waits for the provider's redirect: five minutes, or
+// the milliseconds of ZELMORA_CLOUD_IDP_WAIT_MS when that is set (tests).
+std::chrono::milliseconds idpWaitLimit();
 
 // Marks the signed-in user's last storage notice as seen, at the instance
 // and in the cloud's property; false when signed out or refused.
@@ -233,6 +257,10 @@ struct InstanceInfo {
     std::vector<std::int32_t> identityProviders;
 };
 InstanceInfo instanceInfoOf(const void *context, const std::string &instanceUUID);
+// Whether the instance offers signing in through the identity provider, as
+// far as its facts are known; the first question of a run has the facts
+// fetched (fetchInstanceInfo).
+bool identityProviderOffered(const void *context, const std::string &instanceUUID, std::int32_t identityProvider);
 // The address of the instance's terms of service; empty for an unknown
 // instance.
 std::string termsURLOf(const void *context, const std::string &instanceUUID);
@@ -259,13 +287,17 @@ bool updatePersonalProfileSettings(const void *context, void *hCloud);
 // The avatar file's path (whether the file exists or not); empty while
 // nobody is signed in.
 std::string avatarPathOf(const void *context, const std::string &instanceUUID);
-// The avatar file of a user of the instance by UUID: the signed-in user's
-// (the only pictures the instance hands out); empty for anyone else. Each
-// stored or removed picture posts "ZwsUserAvatarsFetched" with
-// {"user_uuids": [<uuid>]}.
+// The avatar file of a user of the instance by UUID, whether the file
+// exists or not; empty while signed out and for a UUID that cannot name a
+// user. Another user's picture is fetched into the cache on the worker the
+// first time a run asks for it. Each stored or removed picture posts
+// "ZwsUserAvatarsFetched" with {"user_uuids": [<uuid>]}.
 std::string avatarPathOfUser(const void *context, const std::string &instanceUUID, const std::string &userUUID);
 // Blocking: upload the PNG at path as the user's avatar, or delete it; true
 // when the instance took it. Both post "ZwsUserInfoChanged".
+// The instance's own picture, fetched with its facts; empty while there is
+// none.
+std::string instanceAvatarPathOf(const void *context, const std::string &instanceUUID);
 bool updateUserAvatar(const void *context, const std::string &instanceUUID, const std::string &path);
 bool deleteUserAvatar(const void *context, const std::string &instanceUUID);
 

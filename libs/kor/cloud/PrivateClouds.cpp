@@ -5,6 +5,7 @@
 #include "CloudAccountState.h"
 
 #include "KorInterface.h"
+#include "connform/ConnectionLinks.h"
 #include "forms/FormMessages.h"
 #include "forms/FormTypes.h"
 #include "store/ObjectKinds.h"
@@ -258,6 +259,109 @@ bool signInHoldsAddress(const void *hCloud, const std::string &baseURL)
             if (account.cloud.get() == hCloud)
                 return (account.expired || !tokenLocked(account).empty()) && account.baseURL != baseURL;
     return false;
+}
+
+std::string privateCloudLink(const void *object, bool showHostInfo)
+{
+    auto read = reading();
+    KorObject *cloud = ObjectStore::instance().findLocked(object);
+    if (!cloud || cloud->type() != PrivateCloud)
+        return {};
+    std::string link = std::string(PrivateCloudLinkPrefix) + "v=" + std::to_string(connform::LinkVersion) +
+                       "&name=" + connform::percentEncode(dbtree::textOf(*cloud, CloudProp::Name));
+    if (showHostInfo) {
+        std::uint32_t port = 0;
+        if (const StoredValue *value = cloud->properties().find(CloudProp::Port))
+            if (const std::uint32_t *number = std::get_if<std::uint32_t>(value))
+                port = *number;
+        link += "&host=" + connform::percentEncode(dbtree::textOf(*cloud, CloudProp::Host));
+        if (port != 0)
+            link += "&port=" + std::to_string(port);
+        link += std::string("&verifyServerCertificate=") +
+                (dbtree::boolOf(*cloud, CloudProp::VerifyServerCertificate) ? "1" : "0");
+    }
+    return link;
+}
+
+bool addPrivateCloudFromLink(const void *context, const std::string &link, std::string &error)
+{
+    const std::size_t question = link.find('?');
+    bool ok = question != std::string::npos;
+    const auto items = ok ? connform::queryItems(std::string_view(link).substr(question + 1), ok)
+                          : std::vector<std::pair<std::string, std::string>>{};
+    std::string version, name, host, portText, verifyText = "1";
+    for (const auto &[key, value] : items) {
+        std::string *target = key == "v" ? &version : key == "name" ? &name : key == "host" ? &host
+                              : key == "port"                       ? &portText
+                              : key == "verifyServerCertificate"   ? &verifyText
+                                                                    : nullptr;
+        if (target)
+            *target = value;
+    }
+    if (!ok) {
+        error = "The link to the on-prem server cannot be read.";
+        return false;
+    }
+    if (!version.empty() && version != std::to_string(connform::LinkVersion)) {
+        error = "This link was made by a newer version of the program and cannot be opened here.";
+        return false;
+    }
+    std::uint32_t port = 0;
+    if (!portText.empty()) {
+        const bool digits = portText.size() <= 5 && std::all_of(portText.begin(), portText.end(), [](char c) {
+            return std::isdigit(static_cast<unsigned char>(c)) != 0;
+        });
+        if (!digits || std::stoul(portText) > 65535) {
+            error = "The port of the on-prem server in the link is not a port number.";
+            return false;
+        }
+        port = std::uint32_t(std::stoul(portText));
+    }
+    const std::string baseURL = privateCloudBaseURL(host, port);
+    if (baseURL.empty()) {
+        error = MissingServerHost;
+        return false;
+    }
+    if (!isSafeBase(baseURL)) {
+        error = UnsafeServerAddress;
+        return false;
+    }
+    KorObject *product = dbtree::productContextOf(context);
+    ensureClouds(context);
+    if (!product) {
+        error = "There is no cloud list to add the on-prem server to.";
+        return false;
+    }
+    {
+        std::lock_guard locker(stateLock);
+        for (const auto &[instance, account] : states[context].accounts)
+            if (account.isPrivate && account.baseURL == baseURL) {
+                error = "The on-prem server \"" + account.name + "\" has this address already.";
+                return false;
+            }
+    }
+    const std::shared_ptr<KorObject> cloud = ObjectStore::create(PrivateCloud, product);
+    dbtree::commit(context, [&](ObjectElements &) {
+        dbtree::setText(*cloud, CloudProp::Host, host);
+        dbtree::setUInt(*cloud, CloudProp::Port, port);
+        dbtree::setBool(*cloud, CloudProp::VerifyServerCertificate, verifyText != "0");
+        // The link's name when it is free, else one made from the address.
+        std::string chosen = privateCloudName(*product, host, port, cloud.get());
+        if (!name.empty() && name.size() <= 255 && privateCloudName(*product, name, 0, cloud.get()) == name)
+            chosen = name;
+        dbtree::setText(*cloud, CloudProp::Name, chosen);
+        if (ObjectElements *clouds = dbtree::listOf(*product, dbtree::ContextProp::Clouds))
+            clouds->push_back(cloud);
+    });
+    if (!keepPrivateCloud(context, cloud.get(), error)) {
+        dbtree::commit(context, [&](ObjectElements &) {
+            if (ObjectElements *clouds = dbtree::listOf(*product, dbtree::ContextProp::Clouds))
+                clouds->erase(std::remove(clouds->begin(), clouds->end(), cloud), clouds->end());
+        });
+        return false;
+    }
+    dbtree::postListFetched(context, product, PrivateCloud);
+    return true;
 }
 
 void registerPrivateCloudDesign()

@@ -1,5 +1,7 @@
 #include "ConnectionLinkRequests.h"
 
+#include "cloud/CloudAccounts.h"
+
 #include "KorInterface.h"
 #include "callbacks/Callbacks.h"
 #include "connform/ConnectionLinks.h"
@@ -278,10 +280,16 @@ bool handleLink(const void *context, const std::string &link, const std::string 
     if (startsWith(uri, WorkspaceLinkPrefix))
         return handleWorkspaceLink(context, uri, userInfo);
     if (startsWith(uri, OnPremServerLinkPrefix)) {
-        forms::showError(hasFeature(features, "onpremserver")
-                             ? "On-premises servers cannot be added in this version of the program."
-                             : "A link to an on-premises server cannot be opened here.");
-        return false;
+        if (!hasFeature(features, "onpremserver")) {
+            forms::showError("A link to an on-premises server cannot be opened here.");
+            return false;
+        }
+        std::string error;
+        if (!cloud::addPrivateCloudFromLink(context, uri, error)) {
+            forms::showError(error);
+            return false;
+        }
+        return true;
     }
     const std::optional<ConnectionLinkRequest> request = parseConnectionLink(uri);
     if (!request) {

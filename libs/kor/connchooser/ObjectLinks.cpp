@@ -2,6 +2,7 @@
 
 #include "KorInterface.h"
 #include "access/AccessScopes.h"
+#include "cloud/CloudAccounts.h"
 #include "connform/ConnectionLinks.h"
 #include "recents/Recents.h"
 #include "store/ObjectKinds.h"
@@ -72,6 +73,8 @@ std::string generateLink(void *object, const std::string &, bool showHostInfo, b
         return {};
     if (kinds::isServer(*type))
         return connform::serverLink(object, showHostInfo, showPassword);
+    if (*type == PrivateCloud)
+        return cloud::privateCloudLink(object, showHostInfo);
     const std::string path = workspacePathOf(object);
     if (path.empty())
         return {};

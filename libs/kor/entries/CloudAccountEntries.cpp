@@ -26,8 +26,6 @@ void handOut(char **target, const std::string &text)
         *target = handOutText(text);
 }
 
-bool knownCloud(void *context, void *hCloud) { return cloud::endpointOf(context, hCloud, false).has_value(); }
-
 void handOutGroup(char **name, void **urls, const std::string &groupName, const std::vector<std::string> &addresses)
 {
     handOut(name, groupName);
@@ -71,8 +69,10 @@ extern "C" void kor_zwsObtainCloudInstanceUUIDOfSignInSession(void *, void *sign
     handOut(uuid, cloud::instanceOfSession(signInSession));
 }
 
-// The instances keep no avatar picture of their own yet.
-extern "C" void kor_zwsObtainCloudInstanceAvatarImagePath(void *, const char *, char **path) { handOut(path, {}); }
+extern "C" void kor_zwsObtainCloudInstanceAvatarImagePath(void *context, const char *cloudInstanceUUID, char **path)
+{
+    handOut(path, cloud::instanceAvatarPathOf(context, textOf(cloudInstanceUUID)));
+}
 
 extern "C" void kor_zwsObtainCloudInstanceServerInfo(void *context, const char *cloudInstanceUUID, char **companyName,
                                                      char **serverName)
@@ -109,10 +109,7 @@ extern "C" void kor_zwsObtainCloudInstanceTwoFAHelpURL(void *context, const char
 extern "C" ZBool kor_zwsObtainCloudInstanceSignInIdPIsSupported(void *context, const char *cloudInstanceUUID,
                                                                 std::int32_t identityProvider)
 {
-    for (std::int32_t idp : cloud::instanceInfoOf(context, textOf(cloudInstanceUUID)).identityProviders)
-        if (idp == identityProvider)
-            return 1;
-    return 0;
+    return cloud::identityProviderOffered(context, textOf(cloudInstanceUUID), identityProvider) ? 1 : 0;
 }
 
 extern "C" void kor_zwsRetrieveErrorMessage(void *, std::int32_t errorTicket, char **text)
@@ -182,8 +179,10 @@ extern "C" ZBool kor_zelmoraSyncIsUnderMaintenance(void *context, const char *cl
     return cloud::isUnderMaintenance(context, textOf(cloudInstanceUUID)) ? 1 : 0;
 }
 
-// Only identifier and password sign-ins exist here.
-extern "C" std::int32_t kor_zelmoraSyncObtainSignedInIdP(void *, const char *) { return -1; }
+extern "C" std::int32_t kor_zelmoraSyncObtainSignedInIdP(void *context, const char *cloudInstanceUUID)
+{
+    return cloud::signedInIdP(context, textOf(cloudInstanceUUID));
+}
 
 extern "C" void kor_zelmoraSyncObtainUserAvatarImagePath(void *context, const char *cloudInstanceUUID, char **path)
 {
@@ -278,12 +277,9 @@ extern "C" void kor_zelmoraSyncSignIn2FAResendCode(void *context, void *hCloud, 
     cloud::resend2FACode(context, hCloud, observedUserInfo);
 }
 
-extern "C" ZBool kor_zelmoraSyncSignInIdP(void *context, void *hCloud, std::int32_t, void *)
+extern "C" ZBool kor_zelmoraSyncSignInIdP(void *context, void *hCloud, std::int32_t identityProvider, void *)
 {
-    if (!knownCloud(context, hCloud))
-        return 0;
-    cloud::signInWithUnsupportedProvider(context, hCloud);
-    return 0;
+    return cloud::signInIdP(context, hCloud, identityProvider) ? 1 : 0;
 }
 
 extern "C" void kor_zelmoraSyncSignOut(void *context, void *hCloud, void *) { cloud::signOut(context, hCloud); }
