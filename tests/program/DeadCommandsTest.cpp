@@ -347,6 +347,8 @@ TEST_F(DeadCommandsTest, TheHelpMenusThreeCommandsWorkOrSayWhyNot)
         qunsetenv("ZELMORA_SETTINGS_DIR");
     else
         qputenv("ZELMORA_SETTINGS_DIR", savedSettings);
+}
+
 // The connection manager with the public cloud signed in, at the loopback
 // cloud stand-in, holding a project of the user's own and one shared with
 // the user.
