@@ -218,6 +218,40 @@ TEST_F(ChartsWorkspaceTest, ALargeWorkspaceIsWrittenWholeInPiecesAndAPieceThatFa
     EXPECT_EQ(bytesOf(path), saved);
 }
 
+// Every member of an object is saved, so a small file of empty objects
+// saves as a text many times its size. A text past the largest file that
+// opens is not written: the file that opens stays, and the save says why.
+TEST_F(ChartsWorkspaceTest, ASaveWhoseTextWouldBeTooLargeToOpenKeepsTheOldFileAndSaysSo)
+{
+    constexpr int Objects = 160000;
+    QByteArray items = "{}";
+    for (int i = 1; i < Objects; ++i)
+        items += ",{}";
+    const QByteArray original = R"({"format":"Zelmora BI workspace","formatVersion":1,"objects":[)"
+                                R"({"kind":"dashboard","pages":[{"objects":[)" +
+                                items + "]}]}]}\n";
+    const QString path = documents.filePath(QStringLiteral("crowded.zbi"));
+    writeFile(path, original);
+    void *service = newService();
+    ASSERT_TRUE(openFile(service, path));
+    void *dashboard = facade.chartsWorkspaceFormObtainDashboard(service, 0);
+    ASSERT_TRUE(facade.chartsWorkspaceFormSetDashboardName(service, dashboard, QStringLiteral("Renamed")));
+
+    forgetErrors();
+    EXPECT_NE(facade.designFormSave(service, false), 0);
+    EXPECT_EQ(bytesOf(path), original);
+    EXPECT_EQ(QDir(documents.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList({QStringLiteral("crowded.zbi")}));
+    ASSERT_EQ(errors().size(), 1u);
+    EXPECT_NE(errors()[0].find("larger than 32 MB, the largest workspace file that can be opened"),
+              std::string::npos)
+        << errors()[0];
+    bool needSave = false;
+    bool canClose = true;
+    facade.chartsWorkspaceFormPrepareClose(service, needSave, canClose);
+    EXPECT_TRUE(needSave);
+}
+
 TEST_F(ChartsWorkspaceTest, EditPostsChangedObjectAndUndoInformationFromItsOwnThread)
 {
     void *service = newService();

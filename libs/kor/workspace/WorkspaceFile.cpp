@@ -973,14 +973,30 @@ std::string writeWorkspace(const ObjectCopy &charts)
 bool writeWorkspaceFileLocked(const std::string &path, const KorObject &charts, std::string &error)
 {
     std::string why;
+    // A text past the limit that opening holds to would replace a file that
+    // opens with one that never does: the save stops there and the old file
+    // stays.
+    std::uint64_t total = 0;
+    bool tooLarge = false;
     const bool written = files::writeAtomically(
         path,
-        [&charts](const files::ByteSink &sink) {
-            Writer<LiveSource> writer(&sink);
+        [&](const files::ByteSink &sink) {
+            const files::ByteSink counted = [&](std::string_view bytes) {
+                total += bytes.size();
+                if (total > checks::MaximumFileBytes) {
+                    tooLarge = true;
+                    return false;
+                }
+                return sink(bytes);
+            };
+            Writer<LiveSource> writer(&counted);
             writer.document(charts);
             return writer.flush(true);
         },
         files::Privacy::Shared, why);
+    if (tooLarge)
+        why = "its text would be larger than " + std::to_string(checks::MaximumFileBytes / (1024 * 1024)) +
+              " MB, the largest workspace file that can be opened";
     if (!written)
         error = "The workspace \"" + path + "\" could not be saved: " + why + ".";
     return written;
