@@ -447,6 +447,59 @@ TEST_F(ObjectStoreTest, InformationRowsComeFromTheObjectsKind)
     fixtures().destroyRoot(object);
 }
 
+// What the program's translation routine answers in the test below.
+std::string translationAnswer;
+
+void testTranslate(const char *, char *buffer, std::int32_t capacity)
+{
+    std::strncpy(buffer, translationAnswer.c_str(), std::size_t(capacity) - 1);
+    buffer[capacity - 1] = '\0';
+}
+
+// The captions of the information rows reach the program in its language:
+// the translation routine's answer, or the English text when it gives none
+// or one that did not fit.
+TEST_F(ObjectStoreTest, InformationRowCaptionsAreTranslatedByTheProgram)
+{
+    constexpr std::uint32_t InfoType = HolderPath;
+    const KorFixtureInfoRow rows[] = {{"Rows", 7, -1, 4}};
+    fixtures().defineKind(InfoType, nullptr, 0, rows, 1);
+    void *object = fixtures().createObject(InfoType, nullptr, -1);
+    const struct {
+        const char *name;
+        std::string answer;
+        bool registered;
+        std::string caption;
+    } cases[] = {
+        {"no routine", "", false, "Rows"},
+        {"a translation", "\xD0\xA1\xD1\x82\xD1\x80\xD0\xBE\xD0\xBA\xD0\xB8", true,
+         "\xD0\xA1\xD1\x82\xD1\x80\xD0\xBE\xD0\xBA\xD0\xB8"},
+        {"an empty answer", "", true, "Rows"},
+        {"an answer cut at the buffer's end", std::string(4000, 'x'), true, "Rows"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        translationAnswer = c.answer;
+        kor::registerCallbacks(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                               nullptr, nullptr, c.registered ? &testTranslate : nullptr, nullptr, nullptr,
+                               nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+        void *names = kor::stringVectorCreate();
+        void *keys = kor::integerVectorCreate();
+        void *subObjects = kor::integerVectorCreate();
+        void *types = kor::integerVectorCreate();
+        kor::obtainObjectInfo(context, object, names, keys, subObjects, types);
+        ASSERT_EQ(kor::stringVectorCount(names), 1);
+        EXPECT_EQ(std::string(kor::stringVectorItem(names, 0)), c.caption);
+        for (void *vector : {keys, subObjects, types})
+            kor::integerVectorFree(vector);
+        kor::stringVectorFree(names);
+    }
+    kor::registerCallbacks(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                           nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                           nullptr);
+    fixtures().destroyRoot(object);
+}
+
 // ---- The encrypting writer --------------------------------------------------------------
 
 std::atomic<int> encryptions{0};

@@ -2,6 +2,9 @@
 
 #include "KorEntryDecls.h"
 
+#include <algorithm>
+#include <cstring>
+#include <limits>
 #include <mutex>
 
 namespace korlib {
@@ -23,6 +26,27 @@ void registerCallbackTable(const CallbackTable &newTable)
 {
     std::lock_guard locker(tableLock);
     table = newTable;
+}
+
+std::string uiText(std::string_view english)
+{
+    const std::string text(english.substr(0, english.find('\0')));
+    const KorTextToBufferFn translate = registeredCallbacks().translateText;
+    if (!translate || text.empty())
+        return text;
+    // Room for a translation several times the English length in any
+    // script; an answer that comes within a character of filling it may
+    // have been cut, so the English stands then.
+    const std::size_t capacity = std::max<std::size_t>(256, text.size() * 8 + 1);
+    if (capacity > std::size_t(std::numeric_limits<std::int32_t>::max()))
+        return text;
+    std::string buffer(capacity, '\0');
+    translate(text.c_str(), buffer.data(), static_cast<std::int32_t>(capacity));
+    const std::size_t length = std::strlen(buffer.c_str());
+    if (length == 0 || length + 4 >= capacity)
+        return text;
+    buffer.resize(length);
+    return buffer;
 }
 
 } // namespace korlib

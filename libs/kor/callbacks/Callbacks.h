@@ -4,6 +4,9 @@
 
 #include "KorCallbacks.h"
 
+#include <string>
+#include <string_view>
+
 namespace korlib {
 
 // The 21 slots, in registerCallbacks order; nil where the program gave none.
@@ -36,5 +39,10 @@ struct CallbackTable {
 CallbackTable registeredCallbacks();
 // Replaces the table; a later registration replaces an earlier one whole.
 void registerCallbackTable(const CallbackTable &table);
+
+// An English text that the program shows, in the program's language: what
+// its translation routine answers, or the text itself when there is no
+// routine, no answer or one that did not fit.
+std::string uiText(std::string_view english);
 
 } // namespace korlib

@@ -5,6 +5,8 @@
 // ConnectionEntries.cpp.
 #include "KorEntryDecls.h"
 
+#include "callbacks/Callbacks.h"
+
 #include "store/Context.h"
 #include "store/KorText.h"
 #include "store/ObjectKinds.h"
@@ -267,7 +269,7 @@ extern "C" void kor_obtainObjectInfo(void *context, void *object, void *displayN
     if (!korlib::Context::find(context))
         return;
     for (const korlib::InfoRow &row : korlib::kinds::infoRowsOf(object)) {
-        kor_stringVectorAdd(displayNames, row.caption.c_str());
+        kor_stringVectorAdd(displayNames, korlib::uiText(row.caption).c_str());
         kor_integerVectorAdd(objectIndexes, row.infoKey);
         kor_integerVectorAdd(subObjectIdentifiers, row.subObjectIdentifier);
         kor_integerVectorAdd(objectVarTypes, row.valueType);
