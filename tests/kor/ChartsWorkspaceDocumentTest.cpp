@@ -173,17 +173,24 @@ TEST_F(ChartsWorkspaceTest, SaveThatFailsPartWayLeavesTheOldFileAsItWas)
     EXPECT_TRUE(canClose);
 }
 
+// A workspace of one dashboard whose page holds the given number of empty
+// objects: a small file whose saved text is many times its size.
+static QByteArray dashboardOfEmptyObjects(int objects)
+{
+    QByteArray items = "{}";
+    for (int i = 1; i < objects; ++i)
+        items += ",{}";
+    return R"({"format":"Zelmora BI workspace","formatVersion":1,"objects":[)"
+           R"({"kind":"dashboard","pages":[{"objects":[)" +
+           items + "]}]}]}\n";
+}
+
 TEST_F(ChartsWorkspaceTest, ALargeWorkspaceIsWrittenWholeInPiecesAndAPieceThatFailsKeepsTheOldFile)
 {
     // A page of empty objects whose saved text is several times the piece
     // that a save hands to the file at once.
     constexpr int Objects = 10000;
-    QByteArray items = "{}";
-    for (int i = 1; i < Objects; ++i)
-        items += ",{}";
-    const QByteArray original = R"({"format":"Zelmora BI workspace","formatVersion":1,"objects":[)"
-                                R"({"kind":"dashboard","pages":[{"objects":[)" +
-                                items + "]}]}]}\n";
+    const QByteArray original = dashboardOfEmptyObjects(Objects);
     const QString path = documents.filePath(QStringLiteral("large.zbi"));
     writeFile(path, original);
     void *service = newService();
@@ -223,13 +230,7 @@ TEST_F(ChartsWorkspaceTest, ALargeWorkspaceIsWrittenWholeInPiecesAndAPieceThatFa
 // opens is not written: the file that opens stays, and the save says why.
 TEST_F(ChartsWorkspaceTest, ASaveWhoseTextWouldBeTooLargeToOpenKeepsTheOldFileAndSaysSo)
 {
-    constexpr int Objects = 160000;
-    QByteArray items = "{}";
-    for (int i = 1; i < Objects; ++i)
-        items += ",{}";
-    const QByteArray original = R"({"format":"Zelmora BI workspace","formatVersion":1,"objects":[)"
-                                R"({"kind":"dashboard","pages":[{"objects":[)" +
-                                items + "]}]}]}\n";
+    const QByteArray original = dashboardOfEmptyObjects(160000);
     const QString path = documents.filePath(QStringLiteral("crowded.zbi"));
     writeFile(path, original);
     void *service = newService();
