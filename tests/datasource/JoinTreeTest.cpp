@@ -249,6 +249,15 @@ TEST_F(JoinTreeTest, NothingIsAddedWhileAQueryEditorIsOpen)
     form->AddTreeItemToDiagram(&table("orders")->Data);
     form->SourceTree()->setCurrentItem(table("customers"));
     form->Actions()->Action("acAddToDataSourceDiagram")->trigger();
+    // The open editor's parser runs until the editor goes, so the editor is
+    // closed before waiting for any add the refused commands might have begun.
+    QApplication::processEvents();
+    bool cancelled = false;
+    form->NodeEditorHost()->CloseEmbeddedQueryView(cancelled);
+    ASSERT_FALSE(cancelled) << "an untouched new query closes without asking";
+    ASSERT_FALSE(form->NodeEditorHost()->isQueryEditorOpen());
+    // The closed editor is freed once control is back in the event loop.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     threads->WaitThreadsTerminate();
     QApplication::processEvents();
     EXPECT_EQ(nodeCount(), 0u);
