@@ -126,18 +126,46 @@ function(zelmora_inhouse_library name)
   zelmora_unity(${name})
 endfunction()
 
-# zelmora_test(<name> SOURCES ... LIBS ...)
+# zelmora_test(<name> SOURCES ... LIBS ... [SERVER_TESTS <gtest filter>])
 # One GoogleTest program, registered with CTest as one test. Widget tests run
 # on the offscreen platform; settings go to a throw-away folder.
+#
+# The test servers are shared by every program of a run, so the programs that
+# use them hold the zelmora_test_servers lock and run one at a time. A
+# program with many tests of its own besides its server ones names its server
+# tests in SERVER_TESTS: they run under the lock as <name>_on_servers, the
+# rest as <name> beside the other programs. That second run sees no server
+# settings, so a server test the filter misses fails there (where servers are
+# required) instead of racing the locked programs.
 function(zelmora_test name)
-  cmake_parse_arguments(Z "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(Z "" "SERVER_TESTS" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${Z_SOURCES})
   target_link_libraries(${name} PRIVATE ${Z_LIBS} ztestmain GTest::gtest GTest::gmock)
   zelmora_warnings(${name})
   zelmora_unity(${name})
   zelmora_test_pch(${name})
-  add_test(NAME ${name} COMMAND ${name})
+  if(NOT Z_SERVER_TESTS)
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES
+      ENVIRONMENT "${ZELMORA_TEST_ENVIRONMENT}"
+      TIMEOUT 300)
+    return()
+  endif()
+  add_test(NAME ${name}_on_servers COMMAND ${name} --gtest_filter=${Z_SERVER_TESTS})
+  set_tests_properties(${name}_on_servers PROPERTIES
+    ENVIRONMENT "${ZELMORA_TEST_ENVIRONMENT}"
+    TIMEOUT 300
+    RESOURCE_LOCK zelmora_test_servers)
+  set(no_servers "")
+  foreach(setting PG_HOST PG_PORT PG_USER PG_PASSWORD PG_DATABASE MARIADB_HOST MARIADB_PORT MARIADB_USER
+                  MARIADB_PASSWORD MARIADB_DATABASE REDIS_HOST REDIS_PORT REDIS_PASSWORD SENTINEL_HOST
+                  SENTINEL_PORT SENTINEL_MASTER)
+    list(APPEND no_servers "ZELMORA_TEST_${setting}=unset:")
+  endforeach()
+  add_test(NAME ${name} COMMAND ${name} --gtest_filter=-${Z_SERVER_TESTS})
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "${ZELMORA_TEST_ENVIRONMENT}"
+    ENVIRONMENT_MODIFICATION "${no_servers}"
     TIMEOUT 300)
 endfunction()
+
