@@ -95,7 +95,7 @@ ZBool saveImage(void *context, void *diagram, const char *path, double scale, co
     const QImage image = renderDiagram(d, scale);
     QSaveFile file(QString::fromUtf8(path));
     if (!file.open(QIODevice::WriteOnly) || !image.save(&file, format) || !file.commit()) {
-        reportError(c, localize("Could not write the file %1.").arg(QString::fromUtf8(path)));
+        reportError(c, localize("Could not write the file %s.", QString::fromUtf8(path)));
         return 0;
     }
     return 1;
@@ -287,7 +287,7 @@ ZBool vf_contextSave(void *context, const char *path)
                                {QStringLiteral("diagrams"), diagrams}};
     QSaveFile file(QString::fromUtf8(path));
     if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(document).toJson()) < 0 || !file.commit()) {
-        reportError(c, localize("Could not write the file %1.").arg(QString::fromUtf8(path)));
+        reportError(c, localize("Could not write the file %s.", QString::fromUtf8(path)));
         return 0;
     }
     return 1;
@@ -303,7 +303,7 @@ ZBool vf_contextLoad(void *context, const char *path)
     const QJsonDocument document =
         file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll(), &error) : QJsonDocument();
     if (!document.isObject()) {
-        reportError(c, localize("Could not read the file %1.").arg(QString::fromUtf8(path)));
+        reportError(c, localize("Could not read the file %s.", QString::fromUtf8(path)));
         return 0;
     }
     storeFromJson(c->properties, document.object().value(QStringLiteral("context")).toObject());
@@ -369,13 +369,13 @@ ZBool vf_contextPrintSVG(void *context, void *diagram, const char *path)
     generator.setViewBox(QRectF(QPointF(0, 0), extent));
     QPainter painter;
     if (!painter.begin(&generator)) {
-        reportError(c, localize("Could not write the file %1.").arg(QString::fromUtf8(path)));
+        reportError(c, localize("Could not write the file %s.", QString::fromUtf8(path)));
         return 0;
     }
     d->draw(painter, QRectF(QPointF(0, 0), extent), 1.0);
     painter.end();
     if (!QFile::exists(QString::fromUtf8(path))) {
-        reportError(c, localize("Could not write the file %1.").arg(QString::fromUtf8(path)));
+        reportError(c, localize("Could not write the file %s.", QString::fromUtf8(path)));
         return 0;
     }
     return 1;
@@ -397,7 +397,7 @@ ZBool vf_contextPrintSnapshot(void *context, void *control, const char *path)
     }
     QSaveFile file(QString::fromUtf8(path));
     if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG") || !file.commit()) {
-        reportError(c, localize("Could not write the file %1.").arg(QString::fromUtf8(path)));
+        reportError(c, localize("Could not write the file %s.", QString::fromUtf8(path)));
         return 0;
     }
     return 1;

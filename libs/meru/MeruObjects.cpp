@@ -238,6 +238,15 @@ QString localize(const char *text)
     return result;
 }
 
+QString localize(const char *text, const QString &value)
+{
+    // The value is put in after the placeholder is found, so a "%s" of its
+    // own stays as it is.
+    QString made = localize(text);
+    const qsizetype at = made.indexOf(QLatin1String("%s"));
+    return at < 0 ? made : made.replace(at, 2, value);
+}
+
 void reportError(const Object *object, const QString &text)
 {
     if (!object)

@@ -127,6 +127,8 @@ void callProgram(const char *name, void *data);
 bool onMainThread();
 // An English text of the library in the user's language.
 QString localize(const char *text);
+// The same for a text naming one thing: its "%s" filled with value.
+QString localize(const char *text, const QString &value);
 // Tells the object's callback (a context's, else the control's) of an error.
 void reportError(const Object *object, const QString &text);
 

@@ -194,7 +194,12 @@ void TrkSmartTabs::SetTabPinned(int AIndex, bool APinned)
     QVariantMap data = tabData(AIndex).toMap();
     data.insert(QLatin1String(PinnedKey), APinned);
     setTabData(AIndex, data);
-    // The size hint changed.
+    relayoutTab(AIndex);
+}
+
+void TrkSmartTabs::relayoutTab(int AIndex)
+{
+    // Qt measures a tab again only when its text changes.
     setTabText(AIndex, tabText(AIndex) + QLatin1Char(' '));
     setTabText(AIndex, tabText(AIndex).chopped(1));
 }
@@ -285,6 +290,14 @@ QRect TrkSmartTabs::CloseButtonRect(int AIndex) const
     const int x = tab.right() + 1 - ScaleValue(12);
     const int y = tab.top() + tab.height() / 2 + ScaleValue(4);
     return QRect(x - ScaleValue(3), y - ScaleValue(9), ScaleValue(12), ScaleValue(12));
+}
+
+void TrkSmartTabs::SetPinnedWidth(int AWidth)
+{
+    FPinnedWidth = ScaleValue(AWidth);
+    for (int i = 0; i < count(); ++i)
+        if (TabPinned(i))
+            relayoutTab(i);
 }
 
 QSize TrkSmartTabs::tabSizeHint(int AIndex) const

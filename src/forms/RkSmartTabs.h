@@ -64,6 +64,9 @@ public:
     void SetTabColor(int AIndex, TColor AColor);
     bool TabPinned(int AIndex) const;
     void SetTabPinned(int AIndex, bool APinned);
+    // The width of every pinned tab, in pixels at 96 pixels per inch (70
+    // unless a window asks for another); scaled like the other widths.
+    void SetPinnedWidth(int AWidth);
     int IndexOfObject(const QObject *AObject) const;
     // Appends a tab, or inserts it at AIndex when that is a tab position.
     int AddTab(const QString &ACaption, QObject *AObject, TColor AColor, int AIndex = -1);
@@ -106,6 +109,7 @@ protected:
 private:
     void paintTab(class QPainter &APainter, int AIndex);
     void setHotTab(int AIndex);
+    void relayoutTab(int AIndex);
     class QToolButton *scrollButton(bool ARight) const;
 
     bool FDarkTheme = false;

@@ -140,9 +140,11 @@ TWorkspaceDesignerTabs::TWorkspaceDesignerTabs(QWidget *objectList, QWidget *par
     layout->addWidget(FStatusHost);
 
     FDockHost->addWidget(FObjectList);
-    // The object list's tab is pinned: narrow, first, never closed.
+    // The object list's tab is pinned: first, never closed, and wider than
+    // the strip's other pinned tabs so that its caption can be read.
     FTabBar->AddTab(Localization::rsWorkspace, FObjectList, clNone);
     FTabBar->SetTabPinned(0, true);
+    FTabBar->SetPinnedWidth(120);
     FTabBar->SetDockSiteControl(FDockHost);
 
     connect(FTabBar, &QTabBar::currentChanged, this, &TWorkspaceDesignerTabs::tabChanged);

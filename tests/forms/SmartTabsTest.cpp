@@ -129,6 +129,15 @@ TEST_F(SmartTabs, PinnedTabsAreNarrowAndOthersKeepBetweenTheirLimits)
     EXPECT_EQ(tabs.tabRect(2).width(), 250 * dpi / 96);
 }
 
+TEST_F(SmartTabs, APinnedWidthAskedForLaysTheShownPinnedTabsOutAgain)
+{
+    const int dpi = tabs.logicalDpiX();
+    const int unpinned = tabs.tabRect(1).width();
+    tabs.SetPinnedWidth(120);
+    EXPECT_EQ(tabs.tabRect(0).width(), 120 * dpi / 96);
+    EXPECT_EQ(tabs.tabRect(1).width(), unpinned);
+}
+
 TEST_F(SmartTabs, MiddleClickClosesOnlyAnUnpinnedTabWhenAllowed)
 {
     QList<int> asked;

@@ -7,6 +7,8 @@
 // that never show a text (logging, object and setting names, statements,
 // style sheets, comparisons) and the texts of the allow-list beside this
 // file.
+#include "SpelledTexts.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -17,57 +19,16 @@
 
 namespace {
 
-struct SpelledText {
-    QString file; // relative to the source folder
-    int line;
-    QString text; // as written between the quotes
-    QString context; // the source line
-};
-
-// Blanks out comments, keeping line breaks and every string and character
-// literal in place, so that a quote in a comment or a '"' starts no string.
-QString withoutComments(const QString &source)
-{
-    QString out = source;
-    const qsizetype n = source.size();
-    for (qsizetype i = 0; i < n;) {
-        const QChar c = source.at(i);
-        if (c == u'"' || c == u'\'') {
-            // Raw strings are left to the string scan, which skips them.
-            for (++i; i < n && source.at(i) != c && source.at(i) != u'\n'; ++i)
-                if (source.at(i) == u'\\')
-                    ++i;
-            ++i;
-        } else if (c == u'/' && i + 1 < n && source.at(i + 1) == u'/') {
-            for (; i < n && source.at(i) != u'\n'; ++i)
-                out[i] = u' ';
-        } else if (c == u'/' && i + 1 < n && source.at(i + 1) == u'*') {
-            const qsizetype end = source.indexOf(QStringLiteral("*/"), i + 2);
-            const qsizetype stop = end < 0 ? n : end + 2;
-            for (; i < stop; ++i)
-                if (source.at(i) != u'\n')
-                    out[i] = u' ';
-        } else
-            ++i;
-    }
-    return out;
-}
-
-// The literals of one source file that read as English: a capitalised word,
-// two words or more of which one is written in lower case, two capitalised
-// words in a row, or a word after a leading abbreviation ("SQL Preview").
+// The literals of one source file that read as English.
 QList<SpelledText> englishLiterals(const QString &name, const QString &text)
 {
     static const QRegularExpression literal(QStringLiteral(R"re((?<![\w'R])(?:u8|u|L)?"((?:[^"\\\n]|\\.)*)")re"));
-    static const QRegularExpression english(QStringLiteral(
-        R"(^[\s.]*[A-Z][a-z'\x{2019}]+(?:[ \-/][A-Za-z'\x{2019}&()]+)*[ .:!?%]*$|[A-Za-z]{2,} [a-z]{2,}|)"
-        R"([A-Z][a-z]+ [A-Z][a-z]+|^[\s.(]*[A-Z][A-Z0-9]+ (?:.* )?[A-Z]?[a-z]{2,})"));
     QList<SpelledText> found;
     const QString source = withoutComments(text);
     const QStringList lines = source.split(u'\n');
     for (auto match = literal.globalMatch(source); match.hasNext();) {
         const auto hit = match.next();
-        if (!english.match(hit.captured(1)).hasMatch())
+        if (!readsAsEnglish(hit.captured(1)))
             continue;
         const int line = int(source.left(hit.capturedStart()).count(u'\n'));
         found.append({name, line + 1, hit.captured(1), lines.at(line).trimmed()});

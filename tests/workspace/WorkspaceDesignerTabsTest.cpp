@@ -114,6 +114,18 @@ TEST_F(DesignerTabsTest, CloseCommandsOnlyAskTheCoreLibrary)
     EXPECT_EQ(tabs.TabCount(), 4);
 }
 
+// The object list's pinned tab is wider than the strip's pinned default, so
+// that "Workspace" can be read; the designers' tabs keep their own widths.
+TEST_F(DesignerTabsTest, TheObjectListsPinnedTabIsAHundredAndTwentyWide)
+{
+    dock(1);
+    TZelmoraRkSmartTabs *strip = tabs.TabBar();
+    const int dpi = strip->logicalDpiX();
+    EXPECT_EQ(strip->tabRect(0).width(), 120 * dpi / 96);
+    EXPECT_GE(strip->tabRect(1).width(), 100 * dpi / 96);
+    EXPECT_LE(strip->tabRect(1).width(), 250 * dpi / 96);
+}
+
 TEST_F(DesignerTabsTest, TabCaptionFollowsTheDesignersTitle)
 {
     dock(3);

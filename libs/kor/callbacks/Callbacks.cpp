@@ -49,6 +49,24 @@ std::string uiText(std::string_view english)
     return buffer;
 }
 
+std::string uiText(std::string_view english, std::initializer_list<std::string_view> values)
+{
+    const std::string text = uiText(english);
+    std::string filled;
+    std::size_t from = 0;
+    for (const std::string_view value : values) {
+        std::size_t at = from;
+        while ((at = text.find('%', at)) != std::string::npos && at + 1 < text.size() && text[at + 1] != 's' &&
+               text[at + 1] != 'd')
+            ++at;
+        if (at == std::string::npos || at + 1 >= text.size())
+            break;
+        filled.append(text, from, at - from).append(value);
+        from = at + 2;
+    }
+    return filled.append(text, from);
+}
+
 } // namespace korlib
 
 extern "C" void kor_registerCallbacks KOR_CALLBACK_SLOTS

@@ -4,6 +4,7 @@
 
 #include "KorCallbacks.h"
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -42,7 +43,14 @@ void registerCallbackTable(const CallbackTable &table);
 
 // An English text that the program shows, in the program's language: what
 // its translation routine answers, or the text itself when there is no
-// routine, no answer or one that did not fit.
+// routine, no answer or one that did not fit. The program's routine only
+// reads its table and never calls back, so it may be asked on any thread and
+// with a lock of libkor held.
 std::string uiText(std::string_view english);
+
+// uiText of a text that names or counts something, with its "%s" and "%d"
+// placeholders filled in turn by values. A placeholder without a value
+// stays; a value is never searched for placeholders itself.
+std::string uiText(std::string_view english, std::initializer_list<std::string_view> values);
 
 } // namespace korlib

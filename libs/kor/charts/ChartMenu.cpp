@@ -6,6 +6,7 @@
 #include "ChartPanel.h"
 
 #include "KorInterface.h"
+#include "callbacks/Callbacks.h"
 #include "store/ObjectKinds.h"
 #include "store/ObjectStore.h"
 #include "workspace/WorkspaceKinds.h"
@@ -95,18 +96,18 @@ std::vector<Entry> entriesOf(KorObject &chart)
 {
     std::vector<Entry> entries;
     std::shared_lock store(ObjectStore::instance().lock());
-    entries.push_back({"Show Data Labels", 0, workspace::boolValue(chart, ValueLabels), CommandValueLabels});
-    entries.push_back({"Show Legend", 0, !workspace::boolValue(chart, HideLegend), CommandLegend});
+    entries.push_back({uiText("Show Data Labels"), 0, workspace::boolValue(chart, ValueLabels), CommandValueLabels});
+    entries.push_back({uiText("Show Legend"), 0, !workspace::boolValue(chart, HideLegend), CommandLegend});
     const auto current = std::uint32_t(workspace::intValue(chart, ColorTemplate));
-    entries.push_back({"Color Palette", 0});
+    entries.push_back({uiText("Color Palette"), 0});
     for (std::uint32_t t = ChartsColorSeriesTemplatePalette1; t <= ChartsColorSeriesTemplatePalette8; ++t)
         entries.push_back({ChartPanel::paletteCaption(t), 1, t == current, CommandPalette, std::int32_t(t)});
     store.unlock();
     const std::vector<std::int32_t> colors = chartSeriesColors(chart);
     if (!colors.empty()) {
-        entries.push_back({"Series Colors", 0});
+        entries.push_back({uiText("Series Colors"), 0});
         for (std::size_t i = 0; i < colors.size(); ++i) {
-            Entry entry{"Series " + std::to_string(i + 1), 1, false, CommandSeriesColor, std::int32_t(i)};
+            Entry entry{uiText("Series %d", {std::to_string(i + 1)}), 1, false, CommandSeriesColor, std::int32_t(i)};
             entry.color = true;
             entry.rgb = colors[i];
             entries.push_back(entry);

@@ -5,6 +5,7 @@
 #include "ChartOperations.h"
 #include "ChartPalettes.h"
 #include "KorInterface.h"
+#include "callbacks/Callbacks.h"
 #include "controls/ControlKinds.h"
 #include "controls/ObjectPanels.h"
 #include "workspace/WorkspaceKinds.h"
@@ -76,7 +77,7 @@ Look lookOf(const KorObject &chart)
 KorObject *section(c::ControlTree &tree, const char *caption)
 {
     KorObject *made = tree.add(tree.root(), c::prop::Children, ControlKindSection);
-    c::setText(made, c::prop::Description, caption);
+    c::setText(made, c::prop::Description, uiText(caption));
     c::set<bool>(made, 12, true); // expandable
     c::set<bool>(made, 13, true); // expanded
     // As wide as the panel, so that what it holds may be too.
@@ -124,31 +125,31 @@ ChartPanel::ChartPanel(WorkspaceService &ws, KorObject *chart)
     : ControlTree(ws.context(), ControlKindScrollBox), m_ws(ws.weak_from_this()), m_chart(chart)
 {
     m_title = add(root(), c::prop::Children, ControlKindEdit);
-    c::setText(m_title, c::prop::Description, "Title");
+    c::setText(m_title, c::prop::Description, uiText("Title"));
     // The title takes the width the panel has, so a long one can be read.
     c::set<std::int32_t>(m_title, c::prop::SizeType, ControlSizeTypeMax);
     // "..." opens the larger editor that offers the workspace's parameters.
     c::set<std::int32_t>(m_title, 16, ControlEditToolPositionRight);
     c::set<std::int32_t>(m_title, 17, ControlEditToolCustom);
-    c::setText(m_title, 22, "Edit with parameters");
+    c::setText(m_title, 22, uiText("Edit with parameters"));
     // Once per user the panel points at it: parameters can be used here.
     c::setText(m_title, c::prop::TourHintID, "parameter_property_pane");
 
     KorObject *labels = section(*this, "Labels and Legend");
     m_valueLabels = add(labels, c::prop::Children, ControlKindCheckBox);
-    c::setText(m_valueLabels, c::prop::Description, "Show Data Labels");
+    c::setText(m_valueLabels, c::prop::Description, uiText("Show Data Labels"));
     m_legend = add(labels, c::prop::Children, ControlKindCheckBox);
-    c::setText(m_legend, c::prop::Description, "Show Legend");
+    c::setText(m_legend, c::prop::Description, uiText("Show Legend"));
 
     KorObject *axes = section(*this, "Axes");
     m_gridLines = add(axes, c::prop::Children, ControlKindCheckBox);
-    c::setText(m_gridLines, c::prop::Description, "Show Grid Lines");
+    c::setText(m_gridLines, c::prop::Description, uiText("Show Grid Lines"));
     const char *const axisNames[2][2] = {{"Show X Axis Title", "X Axis Title"}, {"Show Y Axis Title", "Y Axis Title"}};
     for (int axis = 0; axis < 2; ++axis) {
         m_showAxisTitle[axis] = add(axes, c::prop::Children, ControlKindCheckBox);
-        c::setText(m_showAxisTitle[axis], c::prop::Description, axisNames[axis][0]);
+        c::setText(m_showAxisTitle[axis], c::prop::Description, uiText(axisNames[axis][0]));
         m_axisTitle[axis] = add(axes, c::prop::Children, ControlKindEdit);
-        c::setText(m_axisTitle[axis], c::prop::Description, axisNames[axis][1]);
+        c::setText(m_axisTitle[axis], c::prop::Description, uiText(axisNames[axis][1]));
         c::set<std::int32_t>(m_axisTitle[axis], c::prop::SizeType, ControlSizeTypeMax);
     }
 
@@ -159,7 +160,7 @@ ChartPanel::ChartPanel(WorkspaceService &ws, KorObject *chart)
     const std::size_t seriesCount = lookOf(*chart).seriesColors.size();
     for (std::size_t i = 0; i < seriesCount; ++i) {
         KorObject *swatch = add(colors, c::prop::Children, ControlKindColorPicker);
-        c::setText(swatch, c::prop::Description, "Series " + std::to_string(i + 1));
+        c::setText(swatch, c::prop::Description, uiText("Series %d", {std::to_string(i + 1)}));
         // The picker offers the workspace's palettes, which the window
         // hosting the panel hands it.
         c::set<bool>(swatch, 20, true);
@@ -174,14 +175,14 @@ ChartPanel::ChartPanel(WorkspaceService &ws, KorObject *chart)
 
 std::string ChartPanel::paletteButtonText(std::uint32_t templateEnum)
 {
-    return "Color Palette: " + paletteCaption(templateEnum);
+    return uiText("Color Palette: %s", {paletteCaption(templateEnum)});
 }
 
 std::string ChartPanel::paletteCaption(std::uint32_t templateEnum)
 {
     if (templateEnum < ChartsColorSeriesTemplatePalette1 || templateEnum > ChartsColorSeriesTemplatePalette8)
         return {};
-    return zabi::ChartPalettes[templateEnum - ChartsColorSeriesTemplatePalette1].name;
+    return uiText(zabi::ChartPalettes[templateEnum - ChartsColorSeriesTemplatePalette1].name);
 }
 
 void ChartPanel::read()

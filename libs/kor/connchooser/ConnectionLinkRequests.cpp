@@ -242,7 +242,7 @@ bool handleWorkspaceLink(const void *context, const std::string &uri, void *user
         return false;
     }
     if (!std::filesystem::is_regular_file(file, error)) {
-        forms::showError("The workspace file \"" + *path + "\" of this link is not on this computer.");
+        forms::showError("The workspace file \"%s\" of this link is not on this computer.", {*path});
         return false;
     }
     if (!confirmed("Open Workspace Link", "Open the workspace file \"" + *path + "\"?", "Open"))

@@ -316,7 +316,7 @@ bool createSQLite3File(const std::string &path)
 {
     const int fd = ::open(path.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0644);
     if (fd < 0) {
-        forms::showError("The database file \"" + path + "\" cannot be created.");
+        forms::showError("The database file \"%s\" cannot be created.", {path});
         return false;
     }
     ::close(fd);
@@ -330,7 +330,7 @@ bool createSQLite3File(const std::string &path)
     if (!made) {
         std::error_code ignored;
         std::filesystem::remove(path, ignored);
-        forms::showError("The database file \"" + path + "\" could not be created.");
+        forms::showError("The database file \"%s\" could not be created.", {path});
     }
     return made;
 }
@@ -501,8 +501,8 @@ bool discoverMembers(forms::FormService &service)
     // A MongoDB replica set names its members to whoever asks; each host
     // of a PostgreSQL multi-host connection is asked for its own role.
     if (connType != ccMONGODB && connType != ccPGSQL) {
-        forms::showError("Discovering members is not available for " + drivers::systemName(connType) +
-                         " connections.");
+        forms::showError("Discovering members is not available for %s connections.",
+                         {drivers::systemName(connType)});
         return false;
     }
     const std::optional<drivers::ConnectionSettings> settings = serverSettingsOf(service, nullptr, connType);
@@ -658,9 +658,9 @@ std::int32_t save(forms::FormService &service, bool saveAs)
                 return forms::SaveFail;
             }
             if (std::filesystem::exists(file, error)) {
-                forms::showError("The file \"" + file +
-                                 "\" exists already. A new SQLite 3 database is never written over an existing "
-                                 "file.");
+                forms::showError("The file \"%s\" exists already. A new SQLite 3 database is never written over an "
+                                 "existing file.",
+                                 {file});
                 return forms::SaveFail;
             }
             if (!createSQLite3File(file))

@@ -3,6 +3,7 @@
 #include "ConnectionFormService.h"
 #include "KorInterface.h"
 #include "access/AccessScopes.h"
+#include "callbacks/Callbacks.h"
 #include "forms/FormMessages.h"
 #include "forms/FormService.h"
 #include "servers/ServerObjects.h"
@@ -338,8 +339,8 @@ bool importFromZelmoraURI(forms::FormService &service, void *profile, const std:
         return false;
     }
     if (type != wanted) {
-        forms::showError("The connection link is for " + (type.empty() ? std::string("an unknown system") : type) +
-                         " connections, not for " + wanted + " connections.");
+        forms::showError("The connection link is for %s connections, not for %s connections.",
+                         {type.empty() ? uiText("an unknown system") : type, wanted});
         return false;
     }
     {
@@ -349,7 +350,7 @@ bool importFromZelmoraURI(forms::FormService &service, void *profile, const std:
         for (const auto &[key, value] : items)
             for (const LinkSetting &item : linkSettings)
                 if (key == item.key && !writeSetting(settings.accessor(), item.setting, target->system, value)) {
-                    forms::showError("The connection link has a value that does not fit \"" + key + "\".");
+                    forms::showError("The connection link has a value that does not fit \"%s\".", {key});
                     return false;
                 }
     }

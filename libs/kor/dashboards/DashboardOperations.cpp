@@ -2,6 +2,7 @@
 #include "DashboardPanel.h"
 
 #include "RefreshTimers.h"
+#include "callbacks/Callbacks.h"
 #include "charts/ChartSpecOfChart.h"
 #include "forms/FormMessages.h"
 #include "workspace/WorkspaceKinds.h"
@@ -209,17 +210,17 @@ void *presentationShortcutSheet()
         void *shortcuts = variants::listCreate();
         for (const Row &row : section.rows) {
             void *pair = variants::mapCreate();
-            variants::mapSet(pair, "Action", variants::createString(row.action));
-            variants::mapSet(pair, "Key", variants::createString(row.key));
+            variants::mapSet(pair, "Action", variants::createString(uiText(row.action)));
+            variants::mapSet(pair, "Key", variants::createString(uiText(row.key)));
             variants::listAdd(shortcuts, variants::createWithMap(pair), -1);
         }
         void *map = variants::mapCreate();
-        variants::mapSet(map, "Title", variants::createString(section.title));
+        variants::mapSet(map, "Title", variants::createString(uiText(section.title)));
         variants::mapSet(map, "Shortcuts", variants::createWithList(shortcuts));
         variants::listAdd(list, variants::createWithMap(map), -1);
     }
     void *sheet = variants::mapCreate();
-    variants::mapSet(sheet, "Title", variants::createString("Presentation Keyboard Shortcuts"));
+    variants::mapSet(sheet, "Title", variants::createString(uiText("Presentation Keyboard Shortcuts")));
     variants::mapSet(sheet, "Sections", variants::createWithList(list));
     return variants::createWithMap(sheet);
 }
@@ -302,8 +303,10 @@ bool openDesign(Service &ws, void *handle)
 bool add(Service &ws, const std::string &name, void **made)
 {
     if (name.empty() || ws.isNameTaken(ObjectKindCode::Dashboard, name, nullptr)) {
-        forms::showError(name.empty() ? "A dashboard needs a name."
-                                      : "A dashboard named \"" + name + "\" exists already.");
+        if (name.empty())
+            forms::showError("A dashboard needs a name.");
+        else
+            forms::showError("A dashboard named \"%s\" exists already.", {name});
         return false;
     }
     std::shared_ptr<KorObject> object = ObjectStore::create(ChartsDashboard, ws.charts());

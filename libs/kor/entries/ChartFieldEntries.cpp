@@ -1,6 +1,7 @@
 // Charts workspace form service: the wells of a chart and their fields,
 // ranges, typed values and time structures.
 #include "KorEntryDecls.h"
+#include "callbacks/Callbacks.h"
 #include "charts/ChartCriteria.h"
 #include "charts/ChartOperations.h"
 #include "charts/ChartRanges.h"
@@ -38,7 +39,7 @@ extern "C" void kor_chartsWorkspaceFormObtainMetricName(void *context, void *for
 {
     const auto ws = workspace(context, formService);
     const korlib::charts::WellSpec *well = ws ? chartops::well(*ws, chart, metricIndex) : nullptr;
-    giveText(name, well ? std::optional<std::string>(well->name) : std::nullopt);
+    giveText(name, well ? std::optional<std::string>(korlib::uiText(well->name)) : std::nullopt);
 }
 
 extern "C" void kor_chartsWorkspaceFormObtainMetricTooltip(void *context, void *formService, void *chart,
@@ -46,7 +47,7 @@ extern "C" void kor_chartsWorkspaceFormObtainMetricTooltip(void *context, void *
 {
     const auto ws = workspace(context, formService);
     const korlib::charts::WellSpec *well = ws ? chartops::well(*ws, chart, metricIndex) : nullptr;
-    giveText(tooltip, well ? std::optional<std::string>(well->hint) : std::nullopt);
+    giveText(tooltip, well ? std::optional<std::string>(korlib::uiText(well->hint)) : std::nullopt);
 }
 
 extern "C" std::int32_t kor_chartsWorkspaceFormObtainMetricChartFieldsSize(void *context, void *formService,

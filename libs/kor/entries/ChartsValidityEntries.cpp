@@ -313,8 +313,8 @@ extern "C" ZBool kor_chartsWorkspaceFormOpenServer(void *context, void *formServ
     if (!source)
         return 0;
     if (source->ownership == ChartsDataSourceServerOwnershipDangling) {
-        forms::showError("The connection \"" + source->name + "\" of data source \"" + ws->nameOf(target) +
-                         "\" is no longer in the project.");
+        forms::showError("The connection \"%s\" of data source \"%s\" is no longer in the project.",
+                         {source->name, ws->nameOf(target)});
         return 0;
     }
     ws->callConnecting(Routine::BeginConnecting, target, server);
@@ -322,7 +322,7 @@ extern "C" ZBool kor_chartsWorkspaceFormOpenServer(void *context, void *formServ
     ws->callConnecting(Routine::EndConnecting, target, server, opened.ok);
     // A cancelled password prompt is the user's choice, not an error to show.
     if (!opened.ok && !dbtree::isPasswordNotGiven(opened))
-        forms::showError("The connection \"" + source->name + "\" could not be opened: " + opened.message);
+        forms::showError("The connection \"%s\" could not be opened: %s", {source->name, opened.message});
     return flag(opened.ok);
 }
 
@@ -361,12 +361,13 @@ extern "C" ZBool kor_chartsWorkspaceFormChangeConnectionPassword(void *context, 
     }
     const TCCConnType connType = dbtree::connTypeOfServerType(type);
     if (type == Server_UNKNOWN)
-        forms::showError("The connection \"" + name + "\" is no longer in the project.");
+        forms::showError("The connection \"%s\" is no longer in the project.", {name});
     else if (connType == ccSQLITE)
-        forms::showError("The connection \"" + name + "\" opens a database file, which has no password to change.");
+        forms::showError("The connection \"%s\" opens a database file, which has no password to change.", {name});
     else
-        forms::showError("The password of the connection \"" + name + "\" cannot be changed: " +
-                         drivers::systemName(connType) + " connections are not supported yet.");
+        forms::showError("The password of the connection \"%s\" cannot be changed: %s connections are not supported "
+                         "yet.",
+                         {name, drivers::systemName(connType)});
     return 0;
 }
 

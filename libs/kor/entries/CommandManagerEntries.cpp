@@ -92,7 +92,7 @@ extern "C" ZBool kor_commandManagerExecuteCommand(void *context, const char *com
     case JobKind::None: break;
     }
     if (!job.problem.empty())
-        korlib::forms::showError("The command line is not understood: " + job.problem);
+        korlib::forms::showError("The command line is not understood: %s", {job.problem});
     return 0;
 }
 

@@ -5,6 +5,7 @@
 // settings keys, initial databases) are in ObjectFactEntries.cpp.
 #include "KorEntryDecls.h"
 
+#include "callbacks/Callbacks.h"
 #include "cloud/CloudAccounts.h"
 
 #include "context/OptionLists.h"
@@ -72,7 +73,7 @@ ZBool answerServerTypes(void *list, AddItem addItem)
 ZBool answerAttachTypes(void *object, void *list, AddItem addItem)
 {
     for (const auto &[caption, inputType] : korlib::aiqueries::attachTypesOf(object))
-        addItem(list, caption.c_str(), reinterpret_cast<void *>(std::intptr_t(inputType)));
+        addItem(list, korlib::uiText(caption).c_str(), reinterpret_cast<void *>(std::intptr_t(inputType)));
     return 1;
 }
 
@@ -150,7 +151,8 @@ extern "C" ZBool kor_obtainMiscList(void *context, void *object, std::uint32_t m
             korlib::forms::showError("This list of choices is not available here.");
         return 0;
     }
+    // The choices are captions the program shows as they come.
     for (const korlib::OptionItem &item : *items)
-        addItem(list, item.text, reinterpret_cast<void *>(item.value));
+        addItem(list, korlib::uiText(item.text).c_str(), reinterpret_cast<void *>(item.value));
     return 1;
 }

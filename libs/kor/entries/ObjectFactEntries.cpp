@@ -179,7 +179,7 @@ extern "C" void kor_openStartupForms(void *context)
     if (korlib::jumplists::count(korlib::jumplists::Continues, context) > 0) {
         korlib::jumplists::clear(korlib::jumplists::Continues, context);
         if (std::string error; !korlib::jumplists::save(korlib::jumplists::Continues, context, error))
-            korlib::forms::showError("The list of windows to continue with could not be saved: " + error);
+            korlib::forms::showError("The list of windows to continue with could not be saved: %s", {error});
     }
     korlib::jumplists::openAll(korlib::jumplists::Startups, context);
 }

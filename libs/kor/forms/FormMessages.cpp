@@ -4,10 +4,21 @@
 
 namespace korlib::forms {
 
-void showError(const std::string &text)
+namespace {
+
+void popError(const std::string &shown)
 {
-    if (const KorPopErrorFn popError = registeredCallbacks().popError)
-        popError(nullptr, 0, text.c_str());
+    if (const KorPopErrorFn pop = registeredCallbacks().popError)
+        pop(nullptr, 0, shown.c_str());
+}
+
+} // namespace
+
+void showError(const std::string &text) { popError(uiText(text)); }
+
+void showError(std::string_view english, std::initializer_list<std::string_view> values)
+{
+    popError(uiText(english, values));
 }
 
 } // namespace korlib::forms

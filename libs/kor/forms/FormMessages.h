@@ -1,12 +1,20 @@
 // How form services tell the user why something failed: through the error
 // routine that the program registered with its callbacks (nothing when it
-// registered none). Never called with a lock of libkor held.
+// registered none). Never called with a lock of libkor held. Texts are
+// shown in the program's language: the program translates a fixed English
+// message; a server's own words, which it has no translation of, pass as
+// they are.
 #pragma once
 
+#include <initializer_list>
 #include <string>
+#include <string_view>
 
 namespace korlib::forms {
 
 void showError(const std::string &text);
+// A message that names or counts something: english with its "%s" and "%d"
+// filled in turn by values once it is translated.
+void showError(std::string_view english, std::initializer_list<std::string_view> values);
 
 } // namespace korlib::forms

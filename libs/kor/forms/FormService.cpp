@@ -361,7 +361,7 @@ bool FormService::fetch()
     }
     case DesignMode::ExternalFile: {
         if (!m_definition.readExternalFile) {
-            showError("The file \"" + filePath + "\" cannot be opened in this window.");
+            showError("The file \"%s\" cannot be opened in this window.", {filePath});
             return false;
         }
         std::optional<ObjectCopy> copy = m_definition.readExternalFile(*this, filePath);
@@ -425,7 +425,7 @@ std::int32_t FormService::save(bool saveAs)
     }
     if (!saveAs && mode == DesignMode::ExternalFile) {
         if (!m_definition.writeExternalFile) {
-            showError("The file \"" + filePath + "\" cannot be saved from this window.");
+            showError("The file \"%s\" cannot be saved from this window.", {filePath});
             return SaveFail;
         }
         return m_definition.writeExternalFile(*this, filePath, *copy) ? SaveSuccess : SaveFail;
@@ -457,7 +457,7 @@ std::int32_t FormService::save(bool saveAs)
         const std::vector<std::string> taken = textsInList(parent, list, rules->nameProperty, nullptr);
         if (std::find(taken.begin(), taken.end(), name) != taken.end() ||
             (rules->nameTakenOutside && rules->nameTakenOutside(m_context, parent, name))) {
-            showError("An object named \"" + name + "\" exists already.");
+            showError("An object named \"%s\" exists already.", {name});
             return SaveFailObjectExist;
         }
     }
@@ -786,7 +786,7 @@ bool FormService::loadProfile(const void *profile, const std::string &filePath)
     const std::optional<ObjectCopy> current =
         settings ? copyOf(settings) : working ? copyOf(working.get()) : std::nullopt;
     if (current && current->type != loaded->object.type) {
-        showError("The profile \"" + loaded->name + "\" was saved for another kind of object.");
+        showError("The profile \"%s\" was saved for another kind of object.", {loaded->name});
         return false;
     }
     // What a file cannot hold (handles of other objects) stays as it was.
@@ -794,7 +794,7 @@ bool FormService::loadProfile(const void *profile, const std::string &filePath)
     if (m_definition.profileSubjectProperty >= 0) {
         // The settings object stays the form's own; only its values change.
         if (!settings || !writeInto(settings, next)) {
-            showError("The profile \"" + loaded->name + "\" cannot be loaded: there are no settings to load it into.");
+            showError("The profile \"%s\" cannot be loaded: there are no settings to load it into.", {loaded->name});
             return false;
         }
         {

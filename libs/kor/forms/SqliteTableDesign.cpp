@@ -236,7 +236,7 @@ bool execute(void *place, const std::string &script)
     const std::vector<std::string> statements = statementsOf(script);
     for (const std::string &statement : statements)
         if (statement.compare(0, 2, "--") == 0) {
-            showError("The table was not saved: " + statement.substr(3));
+            showError("The table was not saved: %s", {std::string_view(statement).substr(3)});
             return false;
         }
     const drivers::Status status = withDatabaseConnection(place, [&](drivers::DriverConnection &connection) {
@@ -252,7 +252,7 @@ bool execute(void *place, const std::string &script)
         return connection.run("COMMIT").status;
     });
     if (!status) {
-        showError("The table was not saved: " + status.message);
+        showError("The table was not saved: %s", {status.message});
         return false;
     }
     return true;
@@ -308,7 +308,7 @@ std::optional<ReadTable> readDefinition(const std::string &sql)
     if (sqlite3_exec(db.get(), sql.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
         const std::string why = message ? message : "unknown error";
         sqlite3_free(message);
-        showError("The definition could not be read: " + why);
+        showError("The definition could not be read: %s", {why});
         return std::nullopt;
     }
     sqlite3_set_authorizer(db.get(), nullptr, nullptr);

@@ -2,6 +2,7 @@
 
 #include "ImportModel.h"
 #include "KorInterface.h"
+#include "callbacks/Callbacks.h"
 #include "files/AtomicFile.h"
 #include "forms/FormMessages.h"
 #include "forms/FormService.h"
@@ -217,8 +218,9 @@ void ExportSession::run(FlowController &flow)
             result = connection->openTable(drivers::ObjectRef{drivers::ObjectKind::Table, schema, plan.table, {}});
         }
         if (!result.status || !result.store) {
-            forms::showError("\"" + (m_queryExport ? std::string("The query") : plan.table) +
-                             "\" could not be read: " + (result.status ? "it gives no rows." : result.status.message));
+            forms::showError("\"%s\" could not be read: %s",
+                             {m_queryExport ? uiText("The query") : plan.table,
+                              result.status ? uiText("it gives no rows.") : result.status.message});
             continue;
         }
         const resultset::ResultStore &store = *result.store;
@@ -240,7 +242,7 @@ void ExportSession::run(FlowController &flow)
             records, true, true);
         std::string why;
         if (!files::writeAtomically(plan.path, text, files::Privacy::Shared, why)) {
-            forms::showError("\"" + plan.path + "\" could not be saved: " + why);
+            forms::showError("\"%s\" could not be saved: %s", {plan.path, why});
             continue;
         }
         written.push_back(plan.path);

@@ -3,6 +3,7 @@
 #include "ImportOptionLists.h"
 #include "ImportSession.h"
 #include "ImportSessionState.h"
+#include "callbacks/Callbacks.h"
 #include "controls/ControlKinds.h"
 #include "notify/NotificationHub.h"
 
@@ -25,7 +26,7 @@ bool isDigitOrSign(char ch) { return (ch >= '0' && ch <= '9') || ch == '-' || ch
 std::string decimalSymbolRefusal(const std::string &text)
 {
     if (text.size() != 1 || isDigitOrSign(text.front()))
-        return "The decimal symbol must be one character other than a digit or a sign.";
+        return uiText("The decimal symbol must be one character other than a digit or a sign.");
     return {};
 }
 
@@ -56,7 +57,7 @@ void SettingsPanel::setTarget(void *object) { m_target = object; }
 KorObject *SettingsPanel::section(const char *caption)
 {
     KorObject *made = add(root(), c::prop::Children, ControlKindSection);
-    c::setText(made, c::prop::Description, caption);
+    c::setText(made, c::prop::Description, uiText(caption));
     c::set<bool>(made, 12, true); // expandable
     c::set<bool>(made, 13, true); // expanded
     c::set<std::int32_t>(made, c::prop::SizeType, ControlSizeTypeMax);
@@ -66,14 +67,14 @@ KorObject *SettingsPanel::section(const char *caption)
 void SettingsPanel::bindChoice(KorObject *parent, const char *caption, std::int32_t property, std::uint32_t optionList)
 {
     KorObject *combo = add(parent, c::prop::Children, ControlKindComboBox);
-    c::setText(combo, c::prop::Description, caption);
+    c::setText(combo, c::prop::Description, uiText(caption));
     c::set<std::int32_t>(combo, 14, ControlComboBoxSelectionsTypeFixed);
     c::set<std::int32_t>(combo, 15, ControlComboBoxValueTypeInt);
     Binding binding{combo, property, Editor::Choice, {}};
     std::vector<c::FetchItem> items;
     if (const auto options = importOptionList(optionList))
         for (const OptionItem &option : *options) {
-            items.push_back({option.text, reinterpret_cast<void *>(option.value)});
+            items.push_back({uiText(option.text), reinterpret_cast<void *>(option.value)});
             binding.choices.push_back(option.value);
         }
     setFetchItems(combo, std::move(items));
@@ -83,7 +84,7 @@ void SettingsPanel::bindChoice(KorObject *parent, const char *caption, std::int3
 void SettingsPanel::bindRow(KorObject *parent, const char *caption, std::int32_t property, std::int32_t minimum)
 {
     KorObject *spin = add(parent, c::prop::Children, ControlKindSpinEdit);
-    c::setText(spin, c::prop::Description, caption);
+    c::setText(spin, c::prop::Description, uiText(caption));
     c::set<std::int32_t>(spin, 16, 1);
     c::set<std::int32_t>(spin, 17, minimum);
     c::set<std::int32_t>(spin, 18, MaxRowNumber);
@@ -93,14 +94,14 @@ void SettingsPanel::bindRow(KorObject *parent, const char *caption, std::int32_t
 void SettingsPanel::bindText(KorObject *parent, const char *caption, std::int32_t property)
 {
     KorObject *edit = add(parent, c::prop::Children, ControlKindEdit);
-    c::setText(edit, c::prop::Description, caption);
+    c::setText(edit, c::prop::Description, uiText(caption));
     m_bindings.push_back({edit, property, Editor::Text, {}});
 }
 
 void SettingsPanel::bindFlag(KorObject *parent, const char *caption, std::int32_t property)
 {
     KorObject *check = add(parent, c::prop::Children, ControlKindCheckBox);
-    c::setText(check, c::prop::Description, caption);
+    c::setText(check, c::prop::Description, uiText(caption));
     m_bindings.push_back({check, property, Editor::Flag, {}});
 }
 
@@ -167,9 +168,9 @@ std::string SettingsPanel::refusal(std::int32_t, const Binding &binding, std::in
 {
     if (binding.editor == Editor::Choice &&
         std::find(binding.choices.begin(), binding.choices.end(), number) == binding.choices.end())
-        return "Choose one of the items of the list.";
+        return uiText("Choose one of the items of the list.");
     if (binding.editor == Editor::Row && (number < 0 || number > MaxRowNumber))
-        return "A row number must lie between 0 and " + std::to_string(MaxRowNumber) + ".";
+        return uiText("A row number must lie between 0 and %d.", {std::to_string(MaxRowNumber)});
     return {};
 }
 
@@ -286,12 +287,12 @@ std::string ImportFormatPanel::refusal(std::int32_t property, const Binding &bin
     default: return {};
     }
     if (firstDataRow < 1)
-        return "The first data row must be 1 or more.";
+        return uiText("The first data row must be 1 or more.");
     if (fieldNameRow != 0 && fieldNameRow >= firstDataRow)
-        return "The field name row must come before the first data row.";
+        return uiText("The field name row must come before the first data row.");
     // 0 reads to the end of the source.
     if (lastDataRow != 0 && lastDataRow < firstDataRow)
-        return "The last data row cannot come before the first data row.";
+        return uiText("The last data row cannot come before the first data row.");
     return {};
 }
 

@@ -1,6 +1,7 @@
 #include "ParameterOperations.h"
 
 #include "ParameterPanel.h"
+#include "callbacks/Callbacks.h"
 #include "forms/FormMessages.h"
 #include "forms/ObjectCopy.h"
 #include "workspace/WorkspaceFile.h"
@@ -145,9 +146,9 @@ std::string supportLevelsText(std::int32_t levels)
                                     std::pair{SupportLevelChart, "Chart"},
                                     std::pair{SupportLevelDashboard, "Dashboard"}}) {
         if (levels & bit)
-            text += (text.empty() ? "" : ", ") + std::string(name);
+            text += (text.empty() ? "" : ", ") + uiText(name);
     }
-    return text.empty() ? "None" : text;
+    return text.empty() ? uiText("None") : text;
 }
 
 // ---- The collection -----------------------------------------------------------------
@@ -277,7 +278,7 @@ bool update(Service &ws, void *handle, void *original, bool forPresentation)
         return false;
     }
     if (ws.isNameTaken(ObjectKindCode::Parameter, name, target)) {
-        forms::showError("A parameter named \"" + name + "\" exists already.");
+        forms::showError("A parameter named \"%s\" exists already.", {name});
         return false;
     }
     const std::optional<forms::ObjectCopy> values = forms::copyOf(copy.get());

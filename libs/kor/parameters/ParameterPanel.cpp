@@ -1,6 +1,7 @@
 #include "ParameterPanel.h"
 
 #include "ParameterOperations.h"
+#include "callbacks/Callbacks.h"
 #include "controls/ControlKinds.h"
 #include "workspace/WorkspaceKinds.h"
 
@@ -33,29 +34,33 @@ ParameterPanel::ParameterPanel(const void *context, std::shared_ptr<KorObject> c
     KorObject *rootBox = root();
     KorObject *value = nullptr;
     if (forPresentation) {
-        value = addEdit(rootBox, "Current Value", textOf(*m_copy, ParameterProp::CurrentValue), Field::CurrentValue);
+        value = addEdit(rootBox, uiText("Current Value"), textOf(*m_copy, ParameterProp::CurrentValue),
+                        Field::CurrentValue);
         setDefaultFocus(value);
         return;
     }
-    KorObject *name = addEdit(rootBox, "Name", textOf(*m_copy, ParameterProp::Name), Field::Name);
+    KorObject *name = addEdit(rootBox, uiText("Name"), textOf(*m_copy, ParameterProp::Name), Field::Name);
 
     KorObject *type = add(rootBox, c::prop::Children, ControlKindComboBox);
-    c::setText(type, c::prop::Description, "Data Type");
+    c::setText(type, c::prop::Description, uiText("Data Type"));
     c::set<std::int32_t>(type, 15, ControlComboBoxValueTypeString);
     std::vector<c::FetchItem> items;
     const std::int64_t current = intOf(*m_copy, ParameterProp::DataType);
     for (const ParameterDataType &dataType : parameterDataTypes()) {
-        items.push_back({dataType.text, reinterpret_cast<void *>(std::intptr_t(dataType.code))});
+        // The choice comes back as the text shown, so it is matched in
+        // the program's language too (changed).
+        const std::string shown = uiText(dataType.text);
+        items.push_back({shown, reinterpret_cast<void *>(std::intptr_t(dataType.code))});
         if (dataType.code == current)
-            c::setText(type, c::prop::ComboStringValue, dataType.text);
+            c::setText(type, c::prop::ComboStringValue, shown);
     }
     setFetchItems(type, std::move(items));
     m_bindings[type] = {Field::DataType};
 
-    addEdit(rootBox, "Current Value", textOf(*m_copy, ParameterProp::CurrentValue), Field::CurrentValue);
+    addEdit(rootBox, uiText("Current Value"), textOf(*m_copy, ParameterProp::CurrentValue), Field::CurrentValue);
 
     KorObject *levels = add(rootBox, c::prop::Children, ControlKindSection);
-    c::setText(levels, c::prop::Description, "Supported On");
+    c::setText(levels, c::prop::Description, uiText("Supported On"));
     // The user may fold the levels away; the panel opens with them shown.
     c::set<bool>(levels, 12, true); // expandable
     c::set<bool>(levels, 13, true); // expanded
@@ -68,13 +73,13 @@ ParameterPanel::ParameterPanel(const void *context, std::shared_ptr<KorObject> c
     }
 
     KorObject *remarks = add(rootBox, c::prop::Children, ControlKindMemo);
-    c::setText(remarks, c::prop::Description, "Remarks");
+    c::setText(remarks, c::prop::Description, uiText("Remarks"));
     c::setText(remarks, c::prop::MemoText, textOf(*m_copy, ParameterProp::Remarks));
     m_bindings[remarks] = {Field::Remarks};
     setDefaultFocus(name);
 }
 
-KorObject *ParameterPanel::addEdit(KorObject *parent, const char *caption, const std::string &text, Field field)
+KorObject *ParameterPanel::addEdit(KorObject *parent, const std::string &caption, const std::string &text, Field field)
 {
     KorObject *edit = add(parent, c::prop::Children, ControlKindEdit);
     c::setText(edit, c::prop::Description, caption);
@@ -109,7 +114,7 @@ void ParameterPanel::changed(KorObject *description)
     case Field::Remarks: setTextValue(copy, ParameterProp::Remarks, text); break;
     case Field::DataType:
         for (const ParameterDataType &dataType : parameterDataTypes()) {
-            if (text == dataType.text)
+            if (text == uiText(dataType.text))
                 setIntValue(copy, ParameterProp::DataType, dataType.code);
         }
         break;

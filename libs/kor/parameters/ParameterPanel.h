@@ -28,7 +28,7 @@ private:
         Field field;
         std::int32_t level = 0; // SupportLevel: the bit
     };
-    KorObject *addEdit(KorObject *parent, const char *caption, const std::string &text, Field field);
+    KorObject *addEdit(KorObject *parent, const std::string &caption, const std::string &text, Field field);
 
     std::shared_ptr<KorObject> m_copy;
     std::map<const KorObject *, Binding> m_bindings;

@@ -795,7 +795,7 @@ std::string profilePath(const void *context, const std::string &name)
     for (const forms::profiles::ProfileFile &listed : forms::profiles::list(folder, FormTypeTableView))
         if (listed.name == name)
             return listed.path;
-    forms::showError("There is no filter profile named \"" + name + "\".");
+    forms::showError("There is no filter profile named \"%s\".", {name});
     return {};
 }
 
@@ -834,13 +834,13 @@ bool TableView::loadFilterProfile(const void *context, const std::string &name)
             known = hasField(field);
         }
         if (!known) {
-            forms::showError("The filter profile \"" + name + "\" filters on the field \"" + field +
-                             "\", which this table does not have.");
+            forms::showError("The filter profile \"%s\" filters on the field \"%s\", which this table does not have.",
+                             {name, field});
             return false;
         }
     }
     if (!forms::writeInto(filters(), profile->object)) {
-        forms::showError("The filter profile \"" + name + "\" could not be loaded.");
+        forms::showError("The filter profile \"%s\" could not be loaded.", {name});
         return false;
     }
     {

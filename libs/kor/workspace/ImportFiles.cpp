@@ -96,7 +96,7 @@ std::string newDatabaseFile(const void *context)
     const int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     sqlite3_close(db);
     if (rc != SQLITE_OK) {
-        forms::showError("No database for the imported file can be made in \"" + folder.string() + "\".");
+        forms::showError("No database for the imported file can be made in \"%s\".", {folder.string()});
         return {};
     }
     return path;
@@ -184,8 +184,10 @@ std::optional<ImportResult> runImport(Service &ws, const SessionParts &parts)
         }
     }
     if (!succeeded) {
-        forms::showError("The file could not be imported" +
-                         (messages.empty() ? std::string(".") : ": " + messages.back()));
+        if (messages.empty())
+            forms::showError("The file could not be imported.");
+        else
+            forms::showError("The file could not be imported: %s", {messages.back()});
         return std::nullopt;
     }
     // The import's settings go with the file server, so that it can be
@@ -403,13 +405,13 @@ bool prepareReimport(Service &ws, void *session, const std::string &path, const 
         parts.formService ? importer::ImportSession::of(ws.context(), parts.formService) : nullptr;
     void *source = nullptr;
     if (!import || !import->insertSource(nullptr, path, false, &source)) {
-        forms::showError("\"" + path + "\" cannot be imported: choose a readable file of a kind the import reads.");
+        forms::showError("\"%s\" cannot be imported: choose a readable file of a kind the import reads.", {path});
         return false;
     }
     // Only text files have records and delimiters to find.
     import->preparePossibleRecordDelimiter();
     if (!import->prepareTableMappings() || !import->prepareFieldMappings()) {
-        forms::showError("The tables of \"" + path + "\" could not be read.");
+        forms::showError("The tables of \"%s\" could not be read.", {path});
         return false;
     }
     void *importHandle = import->importObject();
@@ -418,7 +420,7 @@ bool prepareReimport(Service &ws, void *session, const std::string &path, const 
     const ObjectElements *mappings = object ? importer::listOf(*object, ImportProp::TableMappings) : nullptr;
     if (!mappings || mappings->size() != 1) {
         locker.unlock();
-        forms::showError("\"" + path + "\" holds more than one table: import it again to choose its tables.");
+        forms::showError("\"%s\" holds more than one table: import it again to choose its tables.", {path});
         return false;
     }
     importer::setValueOf<bool>(*mappings->front(), TableMappingProp::IsSelected, true);

@@ -1,5 +1,6 @@
 #include "NameRemarksPanel.h"
 
+#include "callbacks/Callbacks.h"
 #include "controls/ControlKinds.h"
 
 #include <shared_mutex>
@@ -27,9 +28,9 @@ NameRemarksPanel::NameRemarksPanel(WorkspaceService &ws, KorObject *object, cons
       m_remarksProperty(remarksProperty)
 {
     m_name = add(root(), c::prop::Children, ControlKindEdit);
-    c::setText(m_name, c::prop::Description, nameCaption);
+    c::setText(m_name, c::prop::Description, uiText(nameCaption));
     m_remarks = add(root(), c::prop::Children, ControlKindMemo);
-    c::setText(m_remarks, c::prop::Description, "Remarks");
+    c::setText(m_remarks, c::prop::Description, uiText("Remarks"));
     // The name takes the width the panel has, so a whole name can be read.
     c::set<std::int32_t>(m_name, c::prop::SizeType, ControlSizeTypeMax);
     c::setText(m_name, c::prop::EditText, textOf(*m_object, NameProperty));

@@ -1,6 +1,7 @@
 #include "UIResponses.h"
 
 #include "WorkspaceService.h"
+#include "callbacks/Callbacks.h"
 #include "notify/NotificationHub.h"
 #include "store/ObjectKinds.h"
 
@@ -121,6 +122,12 @@ void requireResponse(WorkspaceService &ws, ResponseRequest request)
     standing->chartObject = request.chartObject;
     standing->heldBack = request.whenHeard;
     standing->response = ObjectStore::create(ChartsUIResponse, nullptr);
+    // What the user reads, in the program's language; a server's own words
+    // in a message pass as they are.
+    for (std::string *text : {&request.title, &request.message, &request.checkBoxText})
+        *text = uiText(*text);
+    for (ResponseAction &action : request.actions)
+        action.description = uiText(action.description);
     std::vector<std::shared_ptr<KorObject>> actions;
     for (ResponseAction &action : request.actions) {
         std::shared_ptr<KorObject> made = ObjectStore::create(ChartsUIResponseAction, standing->response.get());

@@ -368,7 +368,7 @@ bool updateCustomField(Service &ws, void *dataSource, void *copy)
         return false;
     std::string error;
     if (!checkCustomField(*target, *open->object, open->original, error)) {
-        forms::showError("The custom field cannot be kept: " + error);
+        forms::showError("The custom field cannot be kept: %s", {error});
         return false; // the copy stays open for the editor
     }
     if (!ws.endCopy(copy, WorkingCopyKind::CustomField))

@@ -618,7 +618,7 @@ bool validateImportServer(Service &ws, void *dataSource, void *importServer)
     if (target) {
         for (const SourceServer &source : ws.sourceServers(target)) {
             if (source.name == name && source.handle != importServer) {
-                forms::showError("The data source has a connection named \"" + name + "\" already.");
+                forms::showError("The data source has a connection named \"%s\" already.", {name});
                 return false;
             }
         }

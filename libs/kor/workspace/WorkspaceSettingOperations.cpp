@@ -318,10 +318,10 @@ bool updateSetting(Service &ws, void *setting)
     const std::string &collection = sample.collection;
     const std::string &error = sample.error;
     if (!read)
-        forms::showError("The documents of \"" + collection + "\" could not be read: " + error);
+        forms::showError("The documents of \"%s\" could not be read: %s", {collection, error});
     FlatTable table = flattenDocuments(documents, choices);
     if (std::string filterError; !keepFilteredRows(table, choices.filters, filterError)) {
-        forms::showError("The filter of \"" + collection + "\" could not be applied: " + filterError);
+        forms::showError("The filter of \"%s\" could not be applied: %s", {collection, filterError});
         table.rows.clear();
     }
     // A failed read keeps the fields the user chose.

@@ -348,11 +348,11 @@ bool addNode(Service &ws, KorObject *dataSource, void *server, NodeModel node, v
     if (node.structure) {
         columns = structureColumns(*node.structure);
         if (columns.empty()) {
-            forms::showError("\"" + node.name + "\" cannot be added to the data source: no field is chosen.");
+            forms::showError("\"%s\" cannot be added to the data source: no field is chosen.", {node.name});
             return false;
         }
     } else if (!columnsOf(server, node, columns, error, ws.askPassword())) {
-        forms::showError("\"" + node.name + "\" cannot be added to the data source: " + error);
+        forms::showError("\"%s\" cannot be added to the data source: %s", {node.name, error});
         return false;
     }
     std::string serverName;
@@ -567,19 +567,19 @@ bool pipelineStructure(Service &ws, void *server, const PipelineNodeSource &sour
                        StructureChoices &structure)
 {
     if (source.collection.empty()) {
-        forms::showError("\"" + name + "\" cannot be saved: the pipeline reads no collection.");
+        forms::showError("\"%s\" cannot be saved: the pipeline reads no collection.", {name});
         return false;
     }
     std::vector<drivers::DocumentValue> documents;
     std::string error;
     if (!fetchPipelineDocuments(server, source.database, source.collection, source.pipeline, PipelineSampleDocuments,
                                 documents, error, ws.askPassword())) {
-        forms::showError("\"" + name + "\" cannot be saved: " + error);
+        forms::showError("\"%s\" cannot be saved: %s", {name, error});
         return false;
     }
     structure.fields = flattenDocuments(documents, StructureChoices()).fields;
     if (structureColumns(structure).empty()) {
-        forms::showError("\"" + name + "\" cannot be saved: the pipeline gives no field.");
+        forms::showError("\"%s\" cannot be saved: the pipeline gives no field.", {name});
         return false;
     }
     return true;
@@ -762,7 +762,7 @@ bool updateQueryNode(Service &ws, void *dataSource, void *node, const std::strin
     std::string error;
     std::vector<ColumnInfo> columns;
     if (!columnsOf(server, model, columns, error, ws.askPassword())) {
-        forms::showError("The query cannot be used: " + error);
+        forms::showError("The query cannot be used: %s", {error});
         return false;
     }
     std::vector<std::shared_ptr<KorObject>> fields = makeFields(static_cast<KorObject *>(node), columns);
