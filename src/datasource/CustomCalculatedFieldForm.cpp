@@ -7,6 +7,7 @@
 #include "ChartsAutoCompleteKeywords.h"
 #include "ChartsFormSessionInfoSaveLoadManager.h"
 #include "ChartsNarrowSplitter.h"
+#include "DarkTheme.h"
 #include "ChartsParameterTree.h"
 #include "ChartsSmoothScroll.h"
 #include "CustomFieldCopy.h"
@@ -91,27 +92,32 @@ void TChartsDataSourceCustomCalculatedFieldForm::FormCreate()
     laBody->setContentsMargins(ScaleValue(16), ScaleValue(6), 0, ScaleValue(4));
     rows->addWidget(laBody);
 
-    auto *splitter = new QSplitter(Qt::Horizontal, this);
-    splitter->setObjectName(QStringLiteral("Splitter1"));
-    splitter->setContentsMargins(ScaleValue(16), 0, ScaleValue(16), 0);
-    auto *plBody = new QWidget(splitter);
-    auto *bodyLayout = new QVBoxLayout(plBody);
-    bodyLayout->setContentsMargins(1, 1, 1, 1);
-    auto *plBodyInner = new QWidget(plBody);
-    bodyLayout->addWidget(plBodyInner);
-    CreateEditor(plBodyInner);
-
+    QSplitter *splitter = CreateBodySplitter(rows);
     imInformationFunctions = new QToolButton;
+    imInformationFunctions->setObjectName(QStringLiteral("imInformationFunctions"));
     imInformationFields = new QToolButton;
+    imInformationFields->setObjectName(QStringLiteral("imInformationFields"));
     imInformationParameters = new QToolButton;
-    CreateRightPanel(splitter, ScaleValue(240), {imInformationFunctions, imInformationFields, imInformationParameters},
-                     false);
+    imInformationParameters->setObjectName(QStringLiteral("imInformationParameters"));
+    CreateRightPanel(ScaleValue(240),
+                     {{imInformationFunctions, QStringLiteral("INFO_FUNCTION"), QStringLiteral("INFO_FUNCTION_SELECTED")},
+                      {imInformationFields, QStringLiteral("INFO_COLUMN"), QStringLiteral("INFO_COLUMN_SELECTED")},
+                      {imInformationParameters, QStringLiteral("INFO_PARAMETERS"),
+                       QStringLiteral("INFO_PARAMETERS_SELECTED")}});
 
-    auto *plFunctions = new QWidget(plRightPages);
+    plFunctions = new QWidget(plRightPages);
+    plFunctions->setObjectName(QStringLiteral("plFunctions"));
     auto *functions = new QVBoxLayout(plFunctions);
-    functions->setContentsMargins(0, ScaleValue(4), 0, 0);
-    cbFunctionGroup = new QComboBox(plFunctions);
+    functions->setContentsMargins(0, 0, 0, 0);
+    functions->setSpacing(0);
+    plFunctionsTop = new QWidget(plFunctions);
+    plFunctionsTop->setObjectName(QStringLiteral("plFunctionsTop"));
+    plFunctionsTop->setFixedHeight(ScaleValue(41));
+    auto *functionsTop = new QHBoxLayout(plFunctionsTop);
+    functionsTop->setContentsMargins(ScaleValue(10), ScaleValue(8), ScaleValue(10), ScaleValue(8));
+    cbFunctionGroup = new QComboBox(plFunctionsTop);
     cbFunctionGroup->setObjectName(QStringLiteral("cbFunctionGroup"));
+    functionsTop->addWidget(cbFunctionGroup);
     beFunctionFilter = new QLineEdit(plFunctions);
     beFunctionFilter->setClearButtonEnabled(true);
     vtFunctions = new QTreeWidget(plFunctions);
@@ -126,12 +132,12 @@ void TChartsDataSourceCustomCalculatedFieldForm::FormCreate()
     vtFunctions->setContextMenuPolicy(Qt::CustomContextMenu);
     // The function list over the picked function's description, with a
     // handle between them that continues the description's pane.
-    auto *functionSplitter = new QSplitter(Qt::Vertical, plFunctions);
-    functionSplitter->setObjectName(QStringLiteral("Splitter2"));
-    functionSplitter->setChildrenCollapsible(false);
-    functionSplitter->setHandleWidth(ScaleValue(5));
-    functionSplitter->addWidget(vtFunctions);
-    plFunctionBottom = new QWidget(functionSplitter);
+    Splitter2 = new QSplitter(Qt::Vertical, plFunctions);
+    Splitter2->setObjectName(QStringLiteral("Splitter2"));
+    Splitter2->setChildrenCollapsible(false);
+    Splitter2->setHandleWidth(ScaleValue(5));
+    Splitter2->addWidget(vtFunctions);
+    plFunctionBottom = new QWidget(Splitter2);
     plFunctionBottom->setObjectName(QStringLiteral("plFunctionBottom"));
     auto *bottom = new QVBoxLayout(plFunctionBottom);
     bottom->setContentsMargins(0, 0, 0, 0);
@@ -140,13 +146,13 @@ void TChartsDataSourceCustomCalculatedFieldForm::FormCreate()
     laFunctionInfo->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     laFunctionInfo->setTextInteractionFlags(Qt::TextSelectableByMouse);
     bottom->addWidget(laFunctionInfo);
-    functionSplitter->setStretchFactor(0, 1);
-    functionSplitter->setStretchFactor(1, 0);
-    functionSplitter->setSizes({ScaleValue(300), ScaleValue(200)});
-    TChartsNarrowSplitter::ReplaceSplitter(functionSplitter->handle(1), plFunctionBottom);
-    functions->addWidget(cbFunctionGroup);
+    Splitter2->setStretchFactor(0, 1);
+    Splitter2->setStretchFactor(1, 0);
+    Splitter2->setSizes({ScaleValue(300), ScaleValue(200)});
+    TChartsNarrowSplitter::ReplaceSplitter(Splitter2->handle(1), plFunctionBottom);
+    functions->addWidget(plFunctionsTop);
     functions->addWidget(beFunctionFilter);
-    functions->addWidget(functionSplitter, 1);
+    functions->addWidget(Splitter2, 1);
     plRightPages->addWidget(plFunctions);
 
     CreateFieldsPage();
@@ -154,11 +160,11 @@ void TChartsDataSourceCustomCalculatedFieldForm::FormCreate()
 
     splitter->setStretchFactor(0, 1);
     splitter->setSizes({ScaleValue(600), ScaleValue(320)});
-    rows->addWidget(splitter, 1);
 
     CreatePreviewPanel(rows, 20);
     AddButtonBar(rows);
-    ConnectCommonControls(1, 2);
+    ConnectCommonControls();
+    ShowRightPage(0);
 
     // The formula editor's menu.
     FEEMemo->OnSelectionChanged = [this](qint64, qint64 length) { FEEMemoSelectionLength = length; };
@@ -197,7 +203,6 @@ void TChartsDataSourceCustomCalculatedFieldForm::FormCreate()
     connect(vtFunctions, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &at) { PopupFunction->popup(vtFunctions->viewport()->mapToGlobal(at)); });
 
-    connect(imInformationFunctions, &QToolButton::clicked, this, [this] { plRightPages->setCurrentIndex(0); });
     connect(cbFunctionGroup, &QComboBox::currentIndexChanged, this, [this] { FillFunctionTree(); });
     connect(beFunctionFilter, &QLineEdit::textChanged, this, [this] { ApplyFunctionFilter(); });
     connect(vtFunctions, &QTreeWidget::currentItemChanged, this, [this] { ShowFunctionInfo(); });
@@ -223,11 +228,21 @@ void TChartsDataSourceCustomCalculatedFieldForm::SetLocalization()
     btOK->setText(rsOK);
     btCancel->setText(rsCancel);
     laPreview->setText(rsCFPreview);
-    imInformationFunctions->setText(rsCFFunctions);
-    imInformationFields->setText(rsCFFields);
-    imInformationParameters->setText(rsTourParameters);
+    imInformationFunctions->setToolTip(rsCFFunctions);
+    imInformationFields->setToolTip(rsCFFields);
+    imInformationParameters->setToolTip(rsTourParameters);
     beFunctionFilter->setPlaceholderText(rsPopupSearch);
     beFieldFilter->setPlaceholderText(rsPopupSearch);
+}
+
+void TChartsDataSourceCustomCalculatedFieldForm::ApplyTheme()
+{
+    TChartsDataSourceCustomExpressionFieldForm::ApplyTheme();
+    if (!IsDarkThemeActive())
+        return;
+    PaintWindowBackground(Splitter2, QColor(64, 64, 64));
+    for (QWidget *panel : {plFunctionsTop, plFunctions})
+        PaintWindowBackground(panel, QColor(40, 40, 40));
 }
 
 QString TChartsDataSourceCustomCalculatedFieldForm::FormulaText() const
@@ -243,8 +258,7 @@ void TChartsDataSourceCustomCalculatedFieldForm::PrepareShow(void *WorkspaceDesi
     FAppendingField = AppendingField;
     OfferParameterTabTourHint();
     laPreviewValue->clear();
-    imInformationFunctions->setChecked(true);
-    plRightPages->setCurrentIndex(0);
+    ShowRightPage(0);
     BeginLoad(WorkspaceDesignFormHandle, DataSourceHandle, ChartsCustomCalculatedFieldHandle);
     if (FormSessionInfoSaveLoadManager)
         FormSessionInfoSaveLoadManager->LoadControlWidth(this, QStringLiteral("plRight"), plRight);

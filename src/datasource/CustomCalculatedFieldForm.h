@@ -24,6 +24,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
+class QSplitter;
 class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -57,6 +58,7 @@ public:
 
 protected:
     void FormCreate() override;
+    void ApplyTheme() override;
 
 private:
     void SetLocalization();
@@ -72,6 +74,9 @@ private:
     TCalculatedFieldFunctionCatalogue FCatalogue;
 
     QToolButton *imInformationFunctions = nullptr;
+    QWidget *plFunctions = nullptr;
+    QWidget *plFunctionsTop = nullptr;
+    QSplitter *Splitter2 = nullptr;
     QComboBox *cbFunctionGroup = nullptr;
     QLineEdit *beFunctionFilter = nullptr;
     QTreeWidget *vtFunctions = nullptr;

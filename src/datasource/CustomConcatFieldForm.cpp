@@ -52,18 +52,20 @@ void TChartsDataSourceCustomConcatFieldForm::FormCreate()
     laBody->setContentsMargins(ScaleValue(16), ScaleValue(6), 0, ScaleValue(4));
     rows->addWidget(laBody);
 
-    auto *splitter = new QSplitter(Qt::Horizontal, this);
-    splitter->setContentsMargins(ScaleValue(16), 0, ScaleValue(16), 0);
-    CreateEditor(new QWidget(splitter));
+    QSplitter *splitter = CreateBodySplitter(rows);
     imInformationFields = new QToolButton;
+    imInformationFields->setObjectName(QStringLiteral("imInformationFields"));
     imInformationParameters = new QToolButton;
-    CreateRightPanel(splitter, ScaleValue(200), {imInformationFields, imInformationParameters}, true);
+    imInformationParameters->setObjectName(QStringLiteral("imInformationParameters"));
+    CreateRightPanel(ScaleValue(200),
+                     {{imInformationFields, QStringLiteral("INFO_COLUMN"), QStringLiteral("INFO_COLUMN_SELECTED")},
+                      {imInformationParameters, QStringLiteral("INFO_PARAMETERS"),
+                       QStringLiteral("INFO_PARAMETERS_SELECTED")}});
     CreateFieldsPage();
     vtFields->setContextMenuPolicy(Qt::CustomContextMenu);
     CreateParametersPage(QStringLiteral("vtParameters"));
     splitter->setStretchFactor(0, 1);
     splitter->setSizes({ScaleValue(300), ScaleValue(320)});
-    rows->addWidget(splitter, 1);
 
     cbSetNullIfAllFieldValuesAreNullOrEmpty = new QCheckBox(this);
     cbSetNullIfAllFieldValuesAreNullOrEmpty->setObjectName(QStringLiteral("cbSetNullIfAllFieldValuesAreNullOrEmpty"));
@@ -75,7 +77,8 @@ void TChartsDataSourceCustomConcatFieldForm::FormCreate()
 
     CreatePreviewPanel(rows, 16);
     AddButtonBar(rows);
-    ConnectCommonControls(0, 1);
+    ConnectCommonControls();
+    ShowRightPage(0);
 
     // The field list's "Item Order" menu sets the order every designer shares.
     auto *PopupMenuFields = new QMenu(this);
@@ -102,9 +105,7 @@ void TChartsDataSourceCustomConcatFieldForm::SetLocalization()
 {
     laBody->setText(rsCFBody);
     laPreview->setText(rsCFPreview);
-    imInformationFields->setText(rsCFFields);
     imInformationFields->setToolTip(rsCFFields);
-    imInformationParameters->setText(rsCCParameters);
     imInformationParameters->setToolTip(rsCCParameters);
     beFieldFilter->setPlaceholderText(rsPopupSearch);
     cbSetNullIfAllFieldValuesAreNullOrEmpty->setText(rsCCSetNullIfAllEmpty);
@@ -129,8 +130,7 @@ void TChartsDataSourceCustomConcatFieldForm::PrepareShow(void *CSWorkspaceDesign
     if (!FObserving)
         FObserving = ObserveWorkspaceCharts(this, "OnChartsFieldSortTypeChanged", "ChartsFieldSortTypeChanged",
                                             CSWorkspaceDesignFormHandle);
-    imInformationFields->setChecked(true);
-    plRightPages->setCurrentIndex(0);
+    ShowRightPage(0);
     setWindowTitle(ChartsCustomConcatFieldHandle ? rsDSDEditConcatenatedField : rsDSDNewConcatenatedField);
     BeginLoad(CSWorkspaceDesignFormHandle, DataSourceHandle, ChartsCustomConcatFieldHandle);
     if (FormSessionInfoSaveLoadManager)

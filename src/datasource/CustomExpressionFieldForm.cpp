@@ -2,6 +2,7 @@
 
 #include "ChartsSmoothScroll.h"
 #include "CCZelmora.h"
+#include "DarkTheme.h"
 #include "ChartsAutoCompleteKeywords.h"
 #include "ChartsFormSessionInfoSaveLoadManager.h"
 #include "ChartsParameterEmptyPanel.h"
@@ -24,9 +25,17 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <cmath>
 #include <utility>
 
 using namespace Localization;
+
+namespace {
+
+// The resource name of the picture a tab shows.
+constexpr char TabPictureProperty[] = "tabPicture";
+
+} // namespace
 
 TChartsDataSourceCustomExpressionFieldForm::TChartsDataSourceCustomExpressionFieldForm(QWidget *AOwner)
     : TChartsDataSourceCustomFieldForm(AOwner)
@@ -92,29 +101,83 @@ void TChartsDataSourceCustomExpressionFieldForm::DropTextIntoEditor(const QStrin
     FEEMemo->setFocus();
 }
 
-void TChartsDataSourceCustomExpressionFieldForm::CreateRightPanel(QSplitter *splitter, int minimumWidth,
-                                                                  std::initializer_list<QToolButton *> tabs,
-                                                                  bool centred)
+QSplitter *TChartsDataSourceCustomExpressionFieldForm::CreateBodySplitter(QVBoxLayout *rows)
 {
-    plRight = new QWidget(splitter);
+    auto *plResizable = new QWidget(this);
+    plResizable->setObjectName(QStringLiteral("plResizable"));
+    auto *resizable = new QHBoxLayout(plResizable);
+    resizable->setContentsMargins(ScaleValue(16), 0, ScaleValue(16), 0);
+    Splitter1 = new QSplitter(Qt::Horizontal, plResizable);
+    Splitter1->setObjectName(QStringLiteral("Splitter1"));
+    Splitter1->setChildrenCollapsible(false);
+    Splitter1->setOpaqueResize(true);
+    resizable->addWidget(Splitter1);
+    plBody = new QWidget(Splitter1);
+    plBody->setObjectName(QStringLiteral("plBody"));
+    auto *body = new QVBoxLayout(plBody);
+    body->setContentsMargins(1, 1, 1, 1);
+    auto *plBodyInner = new QWidget(plBody);
+    plBodyInner->setObjectName(QStringLiteral("plBodyInner"));
+    body->addWidget(plBodyInner);
+    CreateEditor(plBodyInner);
+    rows->addWidget(plResizable, 1);
+    return Splitter1;
+}
+
+void TChartsDataSourceCustomExpressionFieldForm::CreateRightPanel(int minimumWidth, std::initializer_list<TRightTab> tabs)
+{
+    plRight = new QWidget(Splitter1);
     plRight->setObjectName(QStringLiteral("plRight"));
     plRight->setMinimumWidth(minimumWidth);
     auto *right = new QVBoxLayout(plRight);
     right->setContentsMargins(1, 1, 1, 1);
     right->setSpacing(0);
-    auto *tabRow = new QHBoxLayout;
-    if (centred)
-        tabRow->addStretch(1);
-    for (QToolButton *tab : tabs) {
-        tab->setParent(plRight);
-        tab->setCheckable(true);
-        tab->setAutoExclusive(true);
-        tabRow->addWidget(tab);
+    plRightTop = new QWidget(plRight);
+    plRightTop->setObjectName(QStringLiteral("plRightTop"));
+    plRightTop->setFixedHeight(ScaleValue(25));
+    plRightTop->installEventFilter(this);
+    for (const TRightTab &tab : tabs) {
+        tab.button->setParent(plRightTop);
+        tab.button->setAutoRaise(true);
+        tab.button->setFocusPolicy(Qt::NoFocus);
+        tab.button->setFixedSize(ScaleValue(25), ScaleValue(25));
+        FRightTabs.append(tab);
     }
-    tabRow->addStretch(1);
-    right->addLayout(tabRow);
+    right->addWidget(plRightTop);
     plRightPages = new QStackedWidget(plRight);
+    plRightPages->setObjectName(QStringLiteral("plRightPages"));
     right->addWidget(plRightPages, 1);
+}
+
+void TChartsDataSourceCustomExpressionFieldForm::ShowRightPage(int page)
+{
+    plRightPages->setCurrentIndex(page);
+    for (int i = 0; i < FRightTabs.size(); ++i) {
+        const TRightTab &tab = FRightTabs.at(i);
+        const QString name = i == page ? tab.selectedPicture : tab.picture;
+        tab.button->setProperty(TabPictureProperty, name);
+        LoadImageFromResourceName(this, tab.button, name, false, true);
+    }
+}
+
+QString TChartsDataSourceCustomExpressionFieldForm::TabPictureName(const QToolButton *tab)
+{
+    return tab ? tab->property(TabPictureProperty).toString() : QString();
+}
+
+void TChartsDataSourceCustomExpressionFieldForm::plRightTopResize()
+{
+    int total = 0;
+    for (const TRightTab &tab : FRightTabs)
+        if (!tab.button->isHidden())
+            total += tab.button->width();
+    int left = int(std::floor((plRightTop->width() - total) / 2.0));
+    for (const TRightTab &tab : FRightTabs) {
+        if (tab.button->isHidden())
+            continue;
+        tab.button->move(left, 0);
+        left += tab.button->width();
+    }
 }
 
 void TChartsDataSourceCustomExpressionFieldForm::CreateFieldsPage()
@@ -171,21 +234,20 @@ void TChartsDataSourceCustomExpressionFieldForm::CreatePreviewPanel(QVBoxLayout 
     rows->addWidget(plPreview);
 }
 
-void TChartsDataSourceCustomExpressionFieldForm::ConnectCommonControls(int fieldsPage, int parametersPage)
+void TChartsDataSourceCustomExpressionFieldForm::ConnectCommonControls()
 {
     Timer1 = new QTimer(this);
     Timer1->setInterval(200);
     Timer1->setSingleShot(true);
     connect(Timer1, &QTimer::timeout, this, [this] { UpdatePreview(); });
-    connect(imInformationFields, &QToolButton::clicked, this,
-            [this, fieldsPage] { plRightPages->setCurrentIndex(fieldsPage); });
-    connect(imInformationParameters, &QToolButton::clicked, this, [this, parametersPage] {
-        // The hint has led the user here: it goes as if its close image
-        // had been clicked.
-        if (HintPopoverManager)
-            HintPopoverManager->CloseHints(ParameterTabTourHintName, true);
-        plRightPages->setCurrentIndex(parametersPage);
-    });
+    for (int page = 0; page < FRightTabs.size(); ++page)
+        connect(FRightTabs.at(page).button, &QToolButton::clicked, this, [this, page] {
+            // The hint has led the user here: it goes as if its close image
+            // had been clicked.
+            if (FRightTabs.at(page).button == imInformationParameters && HintPopoverManager)
+                HintPopoverManager->CloseHints(ParameterTabTourHintName, true);
+            ShowRightPage(page);
+        });
     connect(beFieldFilter, &QLineEdit::textChanged, this,
             [this](const QString &text) { FilterEditorFieldTree(vtFields, text); });
     connect(btOK, &QPushButton::clicked, this, [this] { btOKClick(); });
@@ -194,7 +256,7 @@ void TChartsDataSourceCustomExpressionFieldForm::ConnectCommonControls(int field
 
 void TChartsDataSourceCustomExpressionFieldForm::OfferParameterTabTourHint()
 {
-    ShowParameterTabTourHint(HintPopoverManager, this, plRight, imInformationParameters);
+    ShowParameterTabTourHint(HintPopoverManager, this, plRightTop, imInformationParameters);
 }
 
 QList<TEEAutoCompleteKeyword> TChartsDataSourceCustomExpressionFieldForm::ObtainParameterWords(void *service,
@@ -302,6 +364,24 @@ void TChartsDataSourceCustomExpressionFieldForm::EnableControls()
         control->setEnabled(true);
 }
 
+void TChartsDataSourceCustomExpressionFieldForm::ApplyTheme()
+{
+    TChartsDataSourceCustomFieldForm::ApplyTheme();
+    ApplyButtonBarTheme();
+    if (!IsDarkThemeActive())
+        return;
+    // plRight and plBody show their grey only as the frame around the pages
+    // and the editor: the pages keep the window's own ground.
+    PaintWindowBackground(plRightPages, palette().color(QPalette::Window));
+    PaintWindowBackground(plRight, QColor(112, 112, 112));
+    PaintWindowBackground(plBody, QColor(112, 112, 112));
+    PaintWindowBackground(plRightTop, QColor(40, 40, 40));
+    // The bar between the editor and the pages is the splitter's handle.
+    PaintWindowBackground(Splitter1, QColor(40, 40, 40));
+    for (int i = 1; i < Splitter1->count(); ++i)
+        PaintWindowBackground(Splitter1->handle(i), QColor(40, 40, 40));
+}
+
 void TChartsDataSourceCustomExpressionFieldForm::FormClose(TCloseAction &Action)
 {
     TChartsDataSourceCustomFieldForm::FormClose(Action);
@@ -317,6 +397,8 @@ void TChartsDataSourceCustomExpressionFieldForm::FormDestroy()
 
 bool TChartsDataSourceCustomExpressionFieldForm::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == plRightTop && event->type() == QEvent::Resize)
+        plRightTopResize();
     if (vtFields && watched == vtFields->viewport()) {
         if (event->type() == QEvent::MouseButtonPress) {
             auto *mouse = static_cast<QMouseEvent *>(event);

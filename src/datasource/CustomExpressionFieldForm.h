@@ -4,6 +4,11 @@
 // inserted at the caret, and under them the first value of the expression,
 // or why it fails, 200 ms after the first change since the last preview.
 // The working copy is discarded at once, on the main thread.
+//
+// The pages at the right are chosen by a row of picture tabs centred over
+// them; the chosen tab shows its picture in the selected colour. In the dark
+// theme the button bar, its separator, the frames of the editor and the
+// pages, the tab row and the splitter take the dialogs' shades of grey.
 #pragma once
 
 #include "CustomFieldForm.h"
@@ -35,6 +40,9 @@ public:
     QTreeWidget *FieldsTree() const { return vtFields; }
     TChartsParameterTreeFrame *ParameterTree() const { return FParameterTree; }
     QToolButton *ParametersTab() const { return imInformationParameters; }
+    QToolButton *FieldsTab() const { return imInformationFields; }
+    // The picture a tab shows now, by its resource name.
+    static QString TabPictureName(const QToolButton *tab);
     QTimer *PreviewTimer() const { return Timer1; }
     // What a drag from the field list carries; the editor takes its text
     // where it is let go.
@@ -54,19 +62,32 @@ protected:
 
     // The name row at the top of rows.
     void CreateNameRow(QVBoxLayout *rows);
-    // The expression editor, drawn in parent.
-    void CreateEditor(QWidget *parent);
-    // The right-hand panel in splitter: a row of page tabs over the pages
-    // (the tabs centred or to the left).
-    void CreateRightPanel(QSplitter *splitter, int minimumWidth, std::initializer_list<QToolButton *> tabs,
-                          bool centred);
+    // The area under the body's title: 16 pixels in from both sides, the
+    // splitter between the expression editor, in its 1-pixel frame, and the
+    // right-hand panel.
+    QSplitter *CreateBodySplitter(QVBoxLayout *rows);
+    // One page tab: the pictures it shows while its page is hidden and
+    // while it is shown, and its hint.
+    struct TRightTab {
+        QToolButton *button;
+        QString picture;
+        QString selectedPicture;
+        QString hint;
+    };
+    // The right-hand panel in Splitter1: a row of picture tabs over the
+    // pages; tab i shows page i.
+    void CreateRightPanel(int minimumWidth, std::initializer_list<TRightTab> tabs);
     // The fields page and the parameters page, added to the right pages.
     void CreateFieldsPage();
     void CreateParametersPage(const QString &treeName);
     // The preview under the editor, at the foot of rows.
     void CreatePreviewPanel(QVBoxLayout *rows, int topMargin);
     // The preview timer, and the tab, filter, OK and Cancel connections.
-    void ConnectCommonControls(int fieldsPage, int parametersPage);
+    void ConnectCommonControls();
+    // Shows the page and gives every tab the picture of its state.
+    void ShowRightPage(int page);
+    // The visible tabs side by side, without gaps, centred in the tab row.
+    void plRightTopResize();
     // Points the one-time hint "Parameters can be used here" at the
     // parameters tab; opening that tab closes it for good.
     void OfferParameterTabTourHint();
@@ -87,6 +108,7 @@ protected:
 
     void EnableControls() override;
     void DisableControls() override;
+    void ApplyTheme() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void FormClose(TCloseAction &Action) override;
     void FormDestroy() override;
@@ -96,6 +118,10 @@ protected:
     TEEAutoCompleteMemo *FEEMemo = nullptr;
     QWidget *plTop = nullptr;
     QWidget *plRight = nullptr;
+    QWidget *plBody = nullptr;
+    QSplitter *Splitter1 = nullptr;
+    QWidget *plRightTop = nullptr;
+    QList<TRightTab> FRightTabs;
     QToolButton *imInformationFields = nullptr;
     QToolButton *imInformationParameters = nullptr;
     QStackedWidget *plRightPages = nullptr;
@@ -114,6 +140,8 @@ private:
     // A press on a field and a move of ten pixels with the button held
     // start a drag of its identifier.
     void StartFieldDrag();
+    // The expression editor, drawn in parent.
+    void CreateEditor(QWidget *parent);
     // Puts a dropped text into the editor at the pixel point of its window.
     void DropTextIntoEditor(const QString &text, const QPoint &point);
     TCustomDropSource *FFieldDropSource = nullptr;

@@ -4,6 +4,7 @@
 #include "CMChartsChartField.h"
 #include "ChartsFormSessionInfoSaveLoadManager.h"
 #include "CustomFieldCopy.h"
+#include "DarkTheme.h"
 #include "ZelmoraThreadCenter.h"
 
 #include <QComboBox>
@@ -168,12 +169,14 @@ void TChartsDataSourceCustomFieldForm::FinishLoad(void *copy)
 
 void TChartsDataSourceCustomFieldForm::AddButtonBar(QVBoxLayout *rows)
 {
-    auto *plSeparator = new QWidget(this);
+    plSeparator = new QWidget(this);
+    plSeparator->setObjectName(QStringLiteral("plSeparator"));
     plSeparator->setFixedHeight(1);
     plSeparator->setAutoFillBackground(true);
     plSeparator->setBackgroundRole(QPalette::Mid);
     rows->addWidget(plSeparator);
-    auto *plBottom = new QWidget(this);
+    plBottom = new QWidget(this);
+    plBottom->setObjectName(QStringLiteral("plBottom"));
     plBottom->setFixedHeight(ScaleValue(41));
     auto *bottom = new QHBoxLayout(plBottom);
     bottom->addStretch(1);
@@ -183,6 +186,15 @@ void TChartsDataSourceCustomFieldForm::AddButtonBar(QVBoxLayout *rows)
     bottom->addWidget(btOK);
     bottom->addWidget(btCancel);
     rows->addWidget(plBottom);
+}
+
+void TChartsDataSourceCustomFieldForm::ApplyButtonBarTheme()
+{
+    if (!IsDarkThemeActive())
+        return;
+    PaintWindowBackground(plBottom, QColor(64, 64, 64));
+    plSeparator->setBackgroundRole(QPalette::Window);
+    PaintWindowBackground(plSeparator, QColor(80, 80, 80));
 }
 
 void TChartsDataSourceCustomFieldForm::FormShow()

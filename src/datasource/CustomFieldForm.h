@@ -64,6 +64,9 @@ protected:
 
     // Adds the separator and the bar with OK and Cancel at the foot of rows.
     void AddButtonBar(QVBoxLayout *rows);
+    // In the dark theme the button bar and the line over it take the
+    // dialogs' greys.
+    void ApplyButtonBarTheme();
 
     // Fills a field picker with names and selects current (letter case
     // ignored). A broken field's name, which the list no longer holds, is
@@ -93,6 +96,8 @@ protected:
     bool FLoading = false;
     bool FCommitting = false;
     QLineEdit *edName = nullptr;
+    QWidget *plSeparator = nullptr;
+    QWidget *plBottom = nullptr;
     QPushButton *btOK = nullptr;
     QPushButton *btCancel = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include "CCZelmora.h"
 #include "DBGrid.h"
+#include "DarkTheme.h"
 #include "CMChartsDataSourceCustomBaseField.h"
 #include "ChartsFormSessionInfoSaveLoadManager.h"
 #include "Localization.h"
@@ -137,7 +138,12 @@ void TChartsDataSourceCustomMappedFieldForm::FormCreate()
     toolBar->addStretch(1);
     main->addLayout(toolBar);
 
-    ngRules = new QTableWidget(0, 3, plMain);
+    // The grid in a 1-pixel frame, drawn in the dark theme.
+    plRules = new QWidget(plMain);
+    plRules->setObjectName(QStringLiteral("plRules"));
+    auto *rules = new QVBoxLayout(plRules);
+    rules->setContentsMargins(0, 0, 0, 0);
+    ngRules = new QTableWidget(0, 3, plRules);
     ngRules->setObjectName(QStringLiteral("ngRules"));
     ngRules->setSelectionBehavior(QAbstractItemView::SelectItems);
     ngRules->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -160,7 +166,8 @@ void TChartsDataSourceCustomMappedFieldForm::FormCreate()
             ngRulesEditButtonClick();
     });
     ngRules->installEventFilter(this);
-    main->addWidget(ngRules, 1);
+    rules->addWidget(ngRules);
+    main->addWidget(plRules, 1);
 
     ckCaseSensitiveCompare = new QCheckBox(plMain);
     main->addWidget(ckCaseSensitiveCompare);
@@ -188,6 +195,18 @@ void TChartsDataSourceCustomMappedFieldForm::FormCreate()
     connect(btOK, &QPushButton::clicked, this, [this] { btOKClick(); });
     connect(btCancel, &QPushButton::clicked, this, [this] { SetModalResult(mrCancel); });
     SetLocalization();
+}
+
+void TChartsDataSourceCustomMappedFieldForm::ApplyTheme()
+{
+    TChartsDataSourceCustomFieldForm::ApplyTheme();
+    ApplyButtonBarTheme();
+    if (!IsDarkThemeActive())
+        return;
+    // The grid has no border of its own: the frame's grey shows around it.
+    plRules->layout()->setContentsMargins(1, 1, 1, 1);
+    ngRules->setFrameShape(QFrame::NoFrame);
+    PaintWindowBackground(plRules, QColor(112, 112, 112));
 }
 
 void TChartsDataSourceCustomMappedFieldForm::SetLocalization()

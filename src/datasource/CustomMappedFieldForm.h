@@ -58,6 +58,7 @@ public:
 
 protected:
     void FormCreate() override;
+    void ApplyTheme() override;
     void EnableControls() override;
     void DisableControls() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -79,6 +80,7 @@ private:
 
     QWidget *plTop = nullptr;
     QWidget *plMain = nullptr;
+    QWidget *plRules = nullptr;
     QLabel *laName = nullptr;
     QLabel *laSourceFieldName = nullptr;
     QLabel *laOtherValue = nullptr;

@@ -5,6 +5,7 @@
 #include "CMChartsChartField.h"
 #include "ChartsDataSourceDesignForm.h"
 #include "ChartsFieldSortType.h"
+#include "ThemeColors.h"
 #include "DataEditFrame.h"
 #include "DataSourceDesignActions.h"
 #include "DataSourcePreview.h"
@@ -234,6 +235,12 @@ void TDataSourceColumnsPane::BuildMenus()
 QString TDataSourceColumnsPane::FieldUUIDOf(const QTreeWidgetItem *node)
 {
     return node ? node->data(0, FieldUUIDRole).toString() : QString();
+}
+
+void TDataSourceColumnsPane::ApplyTheme(bool dark)
+{
+    SetControlColor(plColumns, dark ? QColorToColor(QColor(40, 40, 40)) : ColorToRGB(clWindow));
+    SetControlColor(plColumnsBottom, dark ? QColorToColor(QColor(64, 64, 64)) : ColorToRGB(clBtnFace));
 }
 
 void TDataSourceColumnsPane::RefreshColumnsTree(const QList<void *> &fields, bool hideInGrid)

@@ -50,6 +50,9 @@ public:
     // Double click on a field: its column becomes the grid's selected one.
     void SelectGridColumnOf(QTreeWidgetItem *node);
     void PopupMenuColumnsPopup();
+    // Dark grey with a lighter strip at its foot in the dark theme, the
+    // window colour in the light one.
+    void ApplyTheme(bool dark);
     // The field UUID of the first selected node in tree order; empty for none
     // or a group.
     QString FirstSelectedFieldUUID() const;

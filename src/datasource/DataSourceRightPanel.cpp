@@ -96,6 +96,8 @@ void TChartsDataSourceDesignForm::ApplyTheme()
             SetControlColor(panel, content);
     if (plChartProperties && dark)
         SetControlColor(plChartProperties, content);
+    if (FColumnsPane)
+        FColumnsPane->ApplyTheme(dark);
     if (FProfiling)
         FProfiling->ApplyTheme(dark);
     if (auto *columns = findChild<QWidget *>(QStringLiteral("btToggleColumn")))

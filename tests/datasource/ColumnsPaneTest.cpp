@@ -12,7 +12,10 @@
 #include "DataSourceColumnsPane.h"
 #include "DataSourceDesignActions.h"
 #include "DialogServices.h"
+#include "DarkTheme.h"
+#include "ThemeColors.h"
 #include "VTFilterFrame.h"
+#include "ZelmoraOptions.h"
 
 #include <QAction>
 #include <QDialog>
@@ -113,6 +116,36 @@ TEST_F(ColumnsPaneTest, UntickedFieldsHideTheirColumnsAndStayHiddenThroughARefre
     TZelmoraGrid *grid = form->Preview()->DataEditFrame()->NGrid;
     for (int i = 0; i < grid->ColumnCount(); ++i)
         EXPECT_FALSE(grid->Column(i)->Visible) << i;
+}
+
+// The pane is dark grey with a lighter strip at its foot in the dark theme,
+// and takes the window colour again when the light theme comes back.
+TEST_F(ColumnsPaneTest, ThePaneTakesTheColoursOfEachTheme)
+{
+    TChartsDataSourceDesignForm *form = openDesigner(QStringLiteral("Sales Orders"));
+    QWidget *pane = form->ColumnsPane()->Pane();
+    auto *foot = pane->findChild<QWidget *>(QStringLiteral("plColumnsBottom"));
+    ASSERT_NE(foot, nullptr);
+    const TZelmoraTheme before = ZelmoraOptions.ZelmoraTheme;
+    const bool wasDark = AppDarkMode();
+    const struct {
+        TZelmoraTheme theme;
+        QColor pane;
+        QColor foot;
+    } looks[] = {{themeDark, QColor(40, 40, 40), QColor(64, 64, 64)},
+                 {themeWindows, ColorToQColor(clWindow), ColorToQColor(clBtnFace)}};
+    for (const auto &look : looks) {
+        SCOPED_TRACE(look.theme == themeDark ? "dark" : "light");
+        ZelmoraOptions.ZelmoraTheme = look.theme;
+        SetAppDarkMode(look.theme == themeDark);
+        static_cast<TBaseForm *>(form)->ApplyTheme();
+        EXPECT_TRUE(pane->autoFillBackground());
+        EXPECT_EQ(pane->palette().color(QPalette::Window).rgb(), look.pane.rgb());
+        const QImage shot = foot->grab().toImage();
+        EXPECT_EQ(shot.pixelColor(shot.width() / 2, shot.height() / 2).rgb(), look.foot.rgb());
+    }
+    ZelmoraOptions.ZelmoraTheme = before;
+    SetAppDarkMode(wasDark);
 }
 
 TEST_F(ColumnsPaneTest, DescendingIsStoredAndTheTreeFollowsWithHiddenFieldsUnticked)

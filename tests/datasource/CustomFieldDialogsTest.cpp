@@ -20,6 +20,8 @@
 #include "MessageDialog.h"
 #include "DropSourceZelmora.h"
 #include "EEAutoCompleteMemo.h"
+#include "ResourcePictures.h"
+#include "ZelmoraOptions.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -30,14 +32,20 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMimeData>
 #include <QRadioButton>
 #include <QSplitter>
+#include <QStackedWidget>
 #include <QTableWidget>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
+#include <vector>
 
 using namespace previewtest;
 
@@ -551,6 +559,168 @@ TEST_F(CustomFieldDialogsTest, AFieldDraggedOntoTheEditorIsWrittenWhereItIsLetGo
     const QPoint first = editor->GetPixelPosFromPos(1);
     dragTo(editing->viewport(), first + QPoint(1, editor->GetLinePixelHeight(0) / 2));
     EXPECT_EQ(text(), QStringLiteral("a") + identifier + QStringLiteral("b"));
+}
+
+// A parameter dragged from its list is let go over the editor with the text
+// its row carries: the placeholder is written where it is let go.
+TEST_F(CustomFieldDialogsTest, AParameterDraggedOntoTheEditorIsWrittenWhereItIsLetGo)
+{
+    void *dataSource = orderLines();
+    const std::function<TChartsDataSourceCustomExpressionFieldForm *()> dialogs[] = {
+        [&] { return open<TChartsDataSourceCustomConcatFieldForm>(dataSource, nullptr, QString(), QStringList{}); },
+        [&] { return calculated(dataSource); }};
+    for (const auto &make : dialogs) {
+        TChartsDataSourceCustomExpressionFieldForm *dialog = make();
+        SCOPED_TRACE(dialog->metaObject()->className());
+        QTreeWidget *tree = dialog->ParameterTree()->VTree();
+        ASSERT_TRUE(waitUntil([&] { return tree->topLevelItemCount() > 0; })) << "the sample has the parameter Year";
+        ASSERT_TRUE(tree->dragEnabled());
+        ASSERT_TRUE(tree->topLevelItem(0)->flags() & Qt::ItemIsDragEnabled);
+        const QString placeholder = TChartsParameterTreeFrame::NodeObject(tree->topLevelItem(0)).DragValue;
+        ASSERT_FALSE(placeholder.isEmpty());
+        // What the list hands to a drag of its first row.
+        std::unique_ptr<QMimeData> data(tree->model()->mimeData({tree->model()->index(0, 0)}));
+        ASSERT_TRUE(data);
+
+        auto *editor = dialog->findChild<TEEAutoCompleteMemo *>();
+        ASSERT_NE(editor, nullptr);
+        auto *editing = qobject_cast<QAbstractScrollArea *>(editor->EditingWindow());
+        ASSERT_NE(editing, nullptr);
+        editor->SetText("ab");
+        // Between the two letters.
+        const QPoint at = editor->GetPixelPosFromPos(1) + QPoint(1, editor->GetLinePixelHeight(0) / 2);
+        QDragEnterEvent enter(at, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(editing->viewport(), &enter);
+        EXPECT_TRUE(enter.isAccepted());
+        QDragMoveEvent move(at, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(editing->viewport(), &move);
+        QDropEvent drop(at, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(editing->viewport(), &drop);
+        EXPECT_EQ(QString::fromUtf8(editor->GetTextPointer()), QStringLiteral("a") + placeholder + QStringLiteral("b"));
+    }
+}
+
+// The pages at the right are chosen by picture tabs, side by side in the
+// middle of their row: the tab of the page shown has the selected picture,
+// the others the plain one.
+TEST_F(CustomFieldDialogsTest, TheShownPagesTabHasTheSelectedPictureAndTheTabsStayCentred)
+{
+    void *dataSource = orderLines();
+    const struct {
+        std::function<TChartsDataSourceCustomExpressionFieldForm *()> make;
+        QStringList tabs;     // in their order in the row
+        QStringList pictures; // the plain picture of each
+    } cases[] = {
+        {[&] { return open<TChartsDataSourceCustomConcatFieldForm>(dataSource, nullptr, QString(), QStringList{}); },
+         {"imInformationFields", "imInformationParameters"},
+         {"INFO_COLUMN", "INFO_PARAMETERS"}},
+        {[&] { return calculated(dataSource); },
+         {"imInformationFunctions", "imInformationFields", "imInformationParameters"},
+         {"INFO_FUNCTION", "INFO_COLUMN", "INFO_PARAMETERS"}},
+    };
+    for (const auto &c : cases) {
+        TChartsDataSourceCustomExpressionFieldForm *dialog = c.make();
+        SCOPED_TRACE(dialog->metaObject()->className());
+        auto *row = dialog->findChild<QWidget *>(QStringLiteral("plRightTop"));
+        auto *pages = dialog->findChild<QStackedWidget *>(QStringLiteral("plRightPages"));
+        ASSERT_NE(row, nullptr);
+        ASSERT_NE(pages, nullptr);
+        QList<QToolButton *> tabs;
+        for (const QString &name : c.tabs) {
+            tabs << dialog->findChild<QToolButton *>(name);
+            ASSERT_NE(tabs.last(), nullptr) << name.toStdString();
+        }
+        const auto expectPictures = [&](int shown) {
+            EXPECT_EQ(pages->currentIndex(), shown);
+            for (int i = 0; i < tabs.size(); ++i) {
+                const QString name = c.pictures[i] + (i == shown ? QStringLiteral("_SELECTED") : QString());
+                EXPECT_EQ(TChartsDataSourceCustomExpressionFieldForm::TabPictureName(tabs[i]), name);
+                // The picture itself, not only its name.
+                const QImage expected = LoadScaledResourcePicture(name, 1.0).convertToFormat(QImage::Format_ARGB32);
+                const QImage shownPicture =
+                    tabs[i]->icon().pixmap(tabs[i]->iconSize()).toImage().convertToFormat(QImage::Format_ARGB32);
+                EXPECT_FALSE(expected.isNull()) << name.toStdString();
+                EXPECT_EQ(shownPicture, expected) << name.toStdString();
+            }
+        };
+        expectPictures(0);
+        for (int i = tabs.size() - 1; i >= 0; --i) {
+            tabs[i]->click();
+            expectPictures(i);
+        }
+        // Centred without gaps, also after the pane grows.
+        const auto expectCentred = [&] {
+            int total = 0;
+            for (QToolButton *tab : tabs)
+                total += tab->width();
+            int left = (row->width() - total) / 2;
+            for (QToolButton *tab : tabs) {
+                EXPECT_EQ(tab->geometry().topLeft(), QPoint(left, 0)) << tab->objectName().toStdString();
+                left += tab->width();
+            }
+        };
+        expectCentred();
+        dialog->resize(dialog->width() + 120, dialog->height());
+        QApplication::processEvents();
+        expectCentred();
+    }
+}
+
+// In the dark theme the dialogs draw their button bar, the line over it and
+// the frames of the editor, the pages and the rules in their greys; in the
+// light theme none of those greys shows.
+TEST_F(CustomFieldDialogsTest, TheDialogsDrawTheirGreysInTheDarkThemeOnly)
+{
+    void *dataSource = orderLines();
+    // A pixel of a named control of the dialog, where its colour shows.
+    struct Sample {
+        const char *control;
+        QPoint (*at)(QWidget *control);
+        int grey;
+    };
+    const auto leftEdge = [](QWidget *w) { return QPoint(0, w->height() / 2); };
+    const auto nearLeft = [](QWidget *w) { return QPoint(2, w->height() / 2); };
+    const auto handle = [](QWidget *w) {
+        QSplitterHandle *bar = static_cast<QSplitter *>(w)->handle(1);
+        return bar->geometry().topLeft() + QPoint(bar->width() / 2, 2);
+    };
+    const std::vector<Sample> common = {{"plBottom", nearLeft, 64}, {"plSeparator", nearLeft, 80},
+                                        {"plRight", leftEdge, 112},  {"plBody", leftEdge, 112},
+                                        {"plRightTop", nearLeft, 40}, {"Splitter1", handle, 40}};
+    std::vector<Sample> calculatedOnly = common;
+    calculatedOnly.push_back({"plFunctionsTop", nearLeft, 40});
+    const struct {
+        std::function<TBaseForm *()> make;
+        std::vector<Sample> samples;
+    } cases[] = {
+        {[&] { return open<TChartsDataSourceCustomConcatFieldForm>(dataSource, nullptr, QString(), QStringList{}); },
+         common},
+        {[&] { return calculated(dataSource); }, calculatedOnly},
+        {[&] { return open<TChartsDataSourceCustomMappedFieldForm>(dataSource, nullptr, QString(), false); },
+         {{"plBottom", nearLeft, 64}, {"plSeparator", nearLeft, 80}, {"plRules", leftEdge, 112}}},
+    };
+    const TZelmoraTheme before = ZelmoraOptions.ZelmoraTheme;
+    for (const TZelmoraTheme theme : {themeDark, themeWindows}) {
+        ZelmoraOptions.ZelmoraTheme = theme;
+        for (const auto &c : cases) {
+            TBaseForm *dialog = c.make();
+            SCOPED_TRACE(std::string(dialog->metaObject()->className()) + (theme == themeDark ? " dark" : " light"));
+            QApplication::processEvents();
+            const QImage shot = dialog->grab().toImage();
+            for (const Sample &sample : c.samples) {
+                auto *control = dialog->findChild<QWidget *>(QString::fromLatin1(sample.control));
+                ASSERT_NE(control, nullptr) << sample.control;
+                const QPoint at = control->mapTo(dialog, sample.at(control)) * shot.devicePixelRatio();
+                const QColor pixel = shot.pixelColor(at);
+                const QColor grey(sample.grey, sample.grey, sample.grey);
+                if (theme == themeDark)
+                    EXPECT_EQ(pixel.rgb(), grey.rgb()) << sample.control << ' ' << pixel.name().toStdString();
+                else
+                    EXPECT_NE(pixel.rgb(), grey.rgb()) << sample.control;
+            }
+        }
+    }
+    ZelmoraOptions.ZelmoraTheme = before;
 }
 
 TEST_F(CustomFieldDialogsTest, AMappedFieldWithARangeAndAnotherValueGivesItsValues)
