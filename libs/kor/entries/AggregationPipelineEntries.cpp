@@ -47,6 +47,10 @@ std::string storedText(const void *handle, std::int32_t property)
 korlib::pipeline::Source sourceOf(const std::shared_ptr<korlib::forms::FormService> &service)
 {
     korlib::pipeline::Source source;
+    // A service deleted while a worker of its window was still on its way
+    // here is found no more: its pipeline has no source then.
+    if (!service)
+        return source;
     void *holder = service->usingHolder();
     if (!holder)
         return source;
