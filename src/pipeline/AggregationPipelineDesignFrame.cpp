@@ -4,8 +4,10 @@
 #include "BaseForm.h"
 #include "CCDataset.h"
 #include "CCZelmora.h"
+#include "CMForm.h"
 #include "CMProject.h"
 #include "CONotificationCenter.h"
+#include "ControlFrame.h"
 #include "DataEditFrame.h"
 #include "EditorMemoRoutines.h"
 #include "EEAutoCompleteMemo.h"
@@ -40,6 +42,9 @@ constexpr qint32 SelectionNone = -65536;
 constexpr qint32 SelectionInitial = -100;
 constexpr qint32 SourceNode = -1;
 constexpr qint32 OutputNode = -2;
+constexpr qint32 OptionsNode = -3;
+// The design form's property that names the options panel's root.
+constexpr qint32 OptionScrollBoxProp = 3;
 constexpr int MessageLimit = 4096;
 
 // The notifications the frame follows, each handled by "On" + its name.
@@ -196,6 +201,18 @@ TAggregationPipelineDesignFrame::TAggregationPipelineDesignFrame(QWidget *owner,
         outputLayout->addWidget(MakePreviewPane(Localization::rsAPOutputPreview, FPipelineOutput, nullptr));
     }
     FBottomStack->addWidget(plOutputMainPanel);
+    plOptionMainPanel = new QWidget(FBottomStack);
+    plOptionMainPanel->setObjectName(QStringLiteral("plOptionMainPanel"));
+    {
+        auto *optionLayout = new QVBoxLayout(plOptionMainPanel);
+        optionLayout->setContentsMargins(0, 0, 0, 0);
+        plOptionPanel = new QWidget(plOptionMainPanel);
+        plOptionPanel->setObjectName(QStringLiteral("plOptionPanel"));
+        auto *panelLayout = new QVBoxLayout(plOptionPanel);
+        panelLayout->setContentsMargins(0, 0, 0, 0);
+        optionLayout->addWidget(plOptionPanel);
+    }
+    FBottomStack->addWidget(plOptionMainPanel);
     FStack->addWidget(plBottom);
     FMainSplitter->setStretchFactor(1, 1);
     FMainSplitter->setSizes({200, 400});
@@ -675,7 +692,8 @@ void TAggregationPipelineDesignFrame::SetControlsEnabled(bool enabled)
                              static_cast<QWidget *>(btEditorPanel), static_cast<QWidget *>(btLeftPanel),
                              static_cast<QWidget *>(btBottomPanel), static_cast<QWidget *>(btRightPanel),
                              static_cast<QWidget *>(cbStageOptions), static_cast<QWidget *>(edStageValue),
-                             static_cast<QWidget *>(PanelStageScriptClient), static_cast<QWidget *>(btPreview)})
+                             static_cast<QWidget *>(PanelStageScriptClient), static_cast<QWidget *>(btPreview),
+                             plOptionPanel})
         control->setEnabled(enabled);
     edSampleSize->setEnabled(enabled && cbSampleMode->currentIndex() != 0);
 }
@@ -757,18 +775,50 @@ void TAggregationPipelineDesignFrame::ShowPanes()
     }
     FStack->show();
     FStack->setCurrentWidget(plBottom);
-    if (s == SourceNode)
+    if (s == SourceNode) {
         FBottomStack->setCurrentWidget(plSourceMainPanel);
-    else if (s == OutputNode)
+    } else if (s == OutputNode) {
         FBottomStack->setCurrentWidget(plOutputMainPanel);
-    else
+    } else if (s == OptionsNode) {
+        CreateOptionPanel();
+        FBottomStack->setCurrentWidget(plOptionMainPanel);
+    } else {
         FBottomStack->setCurrentWidget(plStagesPanel);
-    btPreview->setVisible(s != SourceNode);
+    }
+    // The options are no node of the pipeline's: nothing previews them.
+    btPreview->setVisible(s != SourceNode && s != OptionsNode);
     btLeftPanel->setVisible(s >= 0);
     btBottomPanel->setVisible(s >= 0);
     btRightPanel->setVisible(s >= 0 || s == SourceNode);
     btRightPanel->setToolTip(s == SourceNode ? Localization::rsAPHideSample : Localization::rsAPHideOutput);
     ApplyPaneStates();
+}
+
+void TAggregationPipelineDesignFrame::CreateOptionPanel()
+{
+    if (FControlFrame || !FCSFormHandle || !CoreFacade)
+        return;
+    TCMForm form;
+    form.FCCHandle = CoreFacade->obtainFormServiceCMFormRef(FCSFormHandle);
+    if (!form.FCCHandle)
+        return;
+    form.beginReadAccess();
+    void *root = form.GetObjectProp(OptionScrollBoxProp);
+    form.endAccess();
+    if (!root)
+        return;
+    FControlFrame = new TControlFrame(plOptionPanel);
+    FControlFrame->setObjectName(QStringLiteral("FControlFrame"));
+    FControlFrame->setParentFormID(FParentFormID);
+    plOptionPanel->layout()->addWidget(FControlFrame);
+    FControlFrame->prepareShow(root);
+    FControlFrame->setEnabled(!FIsProcessing);
+}
+
+void TAggregationPipelineDesignFrame::PostPendingChanges()
+{
+    if (FControlFrame)
+        FControlFrame->postPendingChanges();
 }
 
 void TAggregationPipelineDesignFrame::ApplyPaneStates()

@@ -1,8 +1,9 @@
 // The working area of the aggregation pipeline window: the stage diagram on
 // top, and below it one stage area that follows the diagram's selection:
 // the Source node (source collection, sample options, sample preview), a
-// stage (input preview, stage editor, output preview) or the Output node
-// (the whole pipeline's preview). A guide stands in for the stage area
+// stage (input preview, stage editor, output preview), the Output node
+// (the whole pipeline's preview) or the Options node (the run options, in
+// the core library's property panel). A guide stands in for the stage area
 // until the first selection arrives.
 //
 // The pipeline, its stages and every preview result belong to the core
@@ -28,6 +29,7 @@ class QSplitter;
 class QStackedWidget;
 class QToolButton;
 class TAggregationPipelineStageDiagram;
+class TControlFrame;
 class TDataEditFrame;
 class TEEAutoCompleteMemo;
 class TEEMemo;
@@ -109,6 +111,10 @@ public:
     bool ConfirmPreviewOptions();
     // Deletes stage index after asking; nothing with one stage or none.
     void DeleteStage(qint32 index);
+    // The options property panel posts an edit it still holds.
+    void PostPendingChanges();
+    // The options property panel; nil until the Options node is first shown.
+    TControlFrame *OptionsPanel() const { return FControlFrame; }
 
     // Notification handlers: each queues its work to the main thread.
     Q_INVOKABLE void OnCMAggregationPipelineFormStageInserted(QObject *, const QString &, void *, void *, void *);
@@ -164,6 +170,8 @@ private:
     // The builder of kind opens the stage's list.
     void OpenStageList(quint32 kind, void *list);
     void ShowPanes();
+    // The property panel over the root that the design form names.
+    void CreateOptionPanel();
     void ApplyPaneStates();
     void SetControlsEnabled(bool enabled);
     void DetachGrids();
@@ -202,6 +210,9 @@ private:
     QWidget *plSourceMainPanel = nullptr;
     QWidget *plStagesPanel = nullptr;
     QWidget *plOutputMainPanel = nullptr;
+    QWidget *plOptionMainPanel = nullptr;
+    QWidget *plOptionPanel = nullptr;
+    TControlFrame *FControlFrame = nullptr;
     QLabel *laStageValue = nullptr;
     QToolButton *btPreview = nullptr;
     QToolButton *btLeftPanel = nullptr;

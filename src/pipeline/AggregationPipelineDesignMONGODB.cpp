@@ -355,6 +355,8 @@ QString TAggregationPipelineMONGODBForm::LayoutKey() const
     return FRegKey.isEmpty() ? ApplicationKey + QStringLiteral("\\AggregationPipeline") : FRegKey;
 }
 
+void TAggregationPipelineMONGODBForm::PostPendingChanges() { FPipelineDesignFrame->PostPendingChanges(); }
+
 void TAggregationPipelineMONGODBForm::SaveLayoutToRegistry()
 {
     SettingsKey key;

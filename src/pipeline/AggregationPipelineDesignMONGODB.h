@@ -137,6 +137,8 @@ public:
     }
     // Shows the service's pipeline without taking it for an edit.
     void ObjectToControl() override;
+    // An options edit still waiting in the property panel goes in first.
+    void PostPendingChanges() override;
 
 protected:
     void FormCloseQuery(bool &CanClose) override { DesignFormCloseQuery(CanClose); }
@@ -159,6 +161,9 @@ private:
     QString FRegKey;
     bool FIsProcessing = false;
     bool FExplaining = false;
+    // Counts the explains begun: an answer, or a repeated Stop, that belongs
+    // to an earlier one is not this one's.
+    quint64 FExplainRun = 0;
     bool FSnippetPanelHidden = false;
     void ApplySnippetPanel();
     QWidget *tsMessage = nullptr;

@@ -18,6 +18,9 @@ constexpr int Margin = 16;
 constexpr int PlusSize = 18;
 constexpr int PreviewSize = 18;
 constexpr qint32 NoSelection = -65536;
+constexpr qint32 DiagramSource = -1;
+constexpr qint32 DiagramOutput = -2;
+constexpr qint32 DiagramOptions = -3;
 // A new stage starts as an empty filter: it passes every document.
 constexpr const char *NewStageOp = "$match";
 constexpr const char *NewStageBody = "{}";
@@ -70,7 +73,19 @@ qint32 TAggregationPipelineStageDiagram::SlotOf(qint32 node) const
         return 0;
     if (node == -2)
         return StageCount() + 1;
+    if (node == DiagramOptions)
+        return StageCount() + 2;
     return node + 1;
+}
+
+QList<qint32> TAggregationPipelineStageDiagram::Nodes() const
+{
+    const qint32 count = StageCount();
+    QList<qint32> nodes{DiagramSource};
+    for (qint32 i = 0; i < count; ++i)
+        nodes << i;
+    nodes << DiagramOutput << DiagramOptions;
+    return nodes;
 }
 
 QRect TAggregationPipelineStageDiagram::NodeRect(qint32 node) const
@@ -93,22 +108,17 @@ QRect TAggregationPipelineStageDiagram::PreviewRect(qint32 node) const
 
 QSize TAggregationPipelineStageDiagram::sizeHint() const
 {
-    return QSize(2 * Margin + (StageCount() + 2) * (NodeWidth + Gap), NodeHeight + 2 * Margin);
+    return QSize(2 * Margin + (StageCount() + 3) * (NodeWidth + Gap), NodeHeight + 2 * Margin);
 }
 
 TAggregationPipelineStageDiagram::THit TAggregationPipelineStageDiagram::HitTest(const QPoint &point) const
 {
-    const qint32 count = StageCount();
-    QList<qint32> nodes{-1};
-    for (qint32 i = 0; i < count; ++i)
-        nodes << i;
-    nodes << -2;
-    for (qint32 node : nodes) {
-        if (node != -1 && PreviewRect(node).contains(point))
+    for (qint32 node : Nodes()) {
+        if (node != DiagramSource && node != DiagramOptions && PreviewRect(node).contains(point))
             return {hkPreview, node};
         if (NodeRect(node).contains(point))
             return {hkNode, node};
-        if (node != -2 && PlusRect(node).adjusted(-4, -4, 4, 4).contains(point))
+        if (node != DiagramOutput && node != DiagramOptions && PlusRect(node).adjusted(-4, -4, 4, 4).contains(point))
             return {hkPlus, node};
     }
     return {};
@@ -126,17 +136,13 @@ void TAggregationPipelineStageDiagram::paintEvent(QPaintEvent *)
     const QColor selected(0x2F, 0x7B, 0xE0);
     painter.fillRect(rect(), background);
 
-    const qint32 count = StageCount();
     QString collection;
     if (FCSFormHandle && CoreFacade) {
         qint32 mode = 0;
         qint32 size = 0;
         CoreFacade->aggregationPipelineFormObtainSource(FCSFormHandle, collection, mode, size);
     }
-    QList<qint32> nodes{-1};
-    for (qint32 i = 0; i < count; ++i)
-        nodes << i;
-    nodes << -2;
+    const QList<qint32> nodes = Nodes();
 
     // The line through the nodes first, so the nodes lie over it.
     painter.setPen(QPen(border, 1.5));
@@ -163,6 +169,8 @@ void TAggregationPipelineStageDiagram::paintEvent(QPaintEvent *)
             detail = collection;
         } else if (node == -2) {
             title = Localization::rsAPOutput;
+        } else if (node == DiagramOptions) {
+            title = Localization::rsAPOptions;
         } else {
             title = Localization::rsAPStage + QLatin1Char(' ') + QString::number(node + 1);
             TCCZelmora::TAggregationPipelineStageInfo info;
@@ -171,7 +179,7 @@ void TAggregationPipelineStageDiagram::paintEvent(QPaintEvent *)
                 status = info.Status;
             }
         }
-        if (node < 0 && CoreFacade && FCSFormHandle)
+        if ((node == DiagramSource || node == DiagramOutput) && CoreFacade && FCSFormHandle)
             status = CoreFacade->aggregationPipelineFormGetNodePreviewStatus(FCSFormHandle, node);
         painter.setFont(bold);
         painter.setPen(text);
@@ -194,7 +202,7 @@ void TAggregationPipelineStageDiagram::paintEvent(QPaintEvent *)
             painter.setBrush(Qt::NoBrush);
         }
 
-        if (node != -1) {
+        if (node != DiagramSource && node != DiagramOptions) {
             // The preview button: a small play triangle.
             const QRect p = PreviewRect(node);
             painter.setPen(Qt::NoPen);
@@ -205,7 +213,7 @@ void TAggregationPipelineStageDiagram::paintEvent(QPaintEvent *)
             painter.drawPolygon(triangle);
             painter.setBrush(Qt::NoBrush);
         }
-        if (node != -2 && (node == FHover || node == FSelection)) {
+        if (node != DiagramOutput && node != DiagramOptions && (node == FHover || node == FSelection)) {
             const QRect plus = PlusRect(node);
             painter.setPen(Qt::NoPen);
             painter.setBrush(QColor(0x3C, 0xB3, 0x71));

@@ -1,8 +1,9 @@
 // The stage diagram of a pipeline designer: the Source node, one node per
-// stage and the Output node, left to right, with a green plus after each
-// node that inserts a stage there, a preview button on the stages and on
-// the Output node, each node's preview status, the selection, reordering
-// by dragging a stage onto another, and Delete.
+// stage and the Output node, left to right, then apart from them the
+// Options node (the pipeline's run options), with a green plus after each
+// node of the pipeline that inserts a stage there, a preview button on the
+// stages and on the Output node, each node's preview status, the selection,
+// reordering by dragging a stage onto another, and Delete.
 //
 // It draws what the pipeline form service holds and hands every gesture to
 // the service, which answers with its notifications (selection, insert,
@@ -20,8 +21,8 @@ public:
 
     void SetFormService(void *formService) { FCSFormHandle = formService; }
     void SetDarkMode(bool dark);
-    // Selection codes: -1 the Source node, -2 the Output node, a stage index,
-    // -65536 nothing.
+    // Selection codes: -1 the Source node, -2 the Output node, -3 the
+    // Options node, a stage index, -65536 nothing.
     void SetSelection(qint32 selection);
     qint32 Selection() const { return FSelection; }
     void SetAnimating(bool animating);
@@ -37,7 +38,7 @@ public:
     };
     THit HitTest(const QPoint &point) const;
     QRect NodeRect(qint32 node) const;
-    // The node's preview button (the Source node has none).
+    // The node's preview button (the Source and Options nodes have none).
     QRect PreviewRect(qint32 node) const;
 
     QSize sizeHint() const override;
@@ -52,8 +53,9 @@ protected:
 
 private:
     qint32 StageCount() const;
-    // Nodes in drawing order: -1, the stages, -2.
+    // Nodes in drawing order: -1, the stages, -2, -3.
     qint32 SlotOf(qint32 node) const;
+    QList<qint32> Nodes() const;
     QRect PlusRect(qint32 node) const;
     void InsertStageAfter(qint32 node);
 

@@ -32,6 +32,7 @@ namespace {
 
 constexpr qint32 SourceNodeKind = -1;
 constexpr qint32 OutputNodeKind = -2;
+constexpr qint32 OptionsNodeKind = -3;
 
 QWidget *builderPanel(const QString &name, QWidget *frame, QWidget *parent)
 {
@@ -107,6 +108,8 @@ void TAggregationPipelineDesignFrame::ShowSelectedStage()
         laStageValue->setText(Localization::rsAPSource);
     else if (s == OutputNodeKind)
         laStageValue->setText(Localization::rsAPOutputPreview);
+    else if (s == OptionsNodeKind)
+        laStageValue->setText(Localization::rsAPOptions);
     if (s < 0 || !CoreFacade)
         return;
     TCCZelmora::TAggregationPipelineStageInfo info;
@@ -197,8 +200,9 @@ void TAggregationPipelineDesignFrame::RefreshBuilderFieldList(quint32 kind)
         return;
     const quint32 formID = FParentFormID;
     QPointer<TAggregationPipelineDesignFrame> frame(this);
-    FetchMongoFieldNames(FHolder, collection, [frame, formID, kind](const QStringList &fields) {
-        if (!IsFormAlive(formID) || !frame)
+    FetchMongoFieldNames(FHolder, collection, [frame, formID, kind, collection](const QStringList &fields) {
+        // The fields of a collection the source no longer names are not the stage's.
+        if (!IsFormAlive(formID) || !frame || frame->cbSourceColl->currentText() != collection)
             return;
         TFilterStringList names;
         for (const QString &field : fields)

@@ -260,17 +260,18 @@ void TAggregationPipelineMONGODBForm::ExplainExecute()
         return;
     FIsProcessing = true;
     FExplaining = true;
+    const quint64 run = ++FExplainRun;
     UpdateActionStates();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const quint32 formID = FormID();
     void *service = FCSFormHandle;
     QPointer<TAggregationPipelineMONGODBForm> form(this);
-    const auto explain = [form, formID, service] {
+    const auto explain = [form, formID, service, run] {
         QString explained, error;
         const bool ok = CoreFacade->aggregationPipelineFormExplain(service, explained, error);
-        const auto show = [form, formID, ok, explained, error] {
+        const auto show = [form, formID, run, ok, explained, error] {
             QApplication::restoreOverrideCursor();
-            if (!IsFormAlive(formID) || !form)
+            if (!IsFormAlive(formID) || !form || form->FExplainRun != run || !form->FExplaining)
                 return;
             form->FIsProcessing = false;
             form->FExplaining = false;
@@ -303,9 +304,11 @@ void TAggregationPipelineMONGODBForm::StopExecute()
     if (CoreFacade && FCSFormHandle)
         CoreFacade->aggregationPipelineFormPreviewStop(FCSFormHandle);
     // A stop that comes before the core library has begun to wait would be
-    // lost: it is passed on again until the wait has ended.
-    QTimer::singleShot(50, this, [this] {
-        if (FExplaining)
+    // lost: it is passed on again until this explain has answered, and
+    // never to an explain begun after it.
+    const quint64 run = FExplainRun;
+    QTimer::singleShot(50, this, [this, run] {
+        if (FExplaining && FExplainRun == run)
             StopExecute();
     });
 }
@@ -387,6 +390,9 @@ void *TAggregationPipelineMONGODBForm::SelectedResultDataset() const
     if (!CoreFacade || !FCSFormHandle)
         return nullptr;
     const qint32 stage = FPipelineDesignFrame->CurrentSelectedStage();
+    // The Options node shows no rows.
+    if (stage == -3)
+        return nullptr;
     return stage >= -1 ? CoreFacade->aggregationPipelineFormGetStagePreviewDataset(FCSFormHandle, stage)
                        : CoreFacade->aggregationPipelineFormGetOutputPreviewDataset(FCSFormHandle);
 }

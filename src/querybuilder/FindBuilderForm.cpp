@@ -301,16 +301,18 @@ void TFindBuilderForm::cbCollectionViewChange()
         SetPreviewScript(ObtainScript());
 }
 
-// The fields of the named collection, read on a worker thread; when several
-// fetches overlap, the last to arrive wins.
+// The fields of the named collection, read on a worker thread. Typing a
+// name starts a fetch per keystroke, and the fetch of a shorter name (no
+// such collection: no fields) may come back last; only the fields of the
+// name the box holds when they arrive are taken.
 void TFindBuilderForm::FetchFieldList()
 {
     const QString collection = cbCollectionView->currentText();
     if (!FHolder || collection.isEmpty())
         return;
     QPointer<TFindBuilderForm> form(this);
-    FetchMongoFieldNames(FHolder, collection, [form](const QStringList &fields) {
-        if (form)
+    FetchMongoFieldNames(FHolder, collection, [form, collection](const QStringList &fields) {
+        if (form && form->cbCollectionView->currentText() == collection)
             form->SetFieldList(fields);
     });
 }

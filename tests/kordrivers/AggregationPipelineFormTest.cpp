@@ -244,6 +244,30 @@ TEST_F(AggregationPipelineFormTest, StopEndsASlowExplainAndIsNotKeptForTheNextOn
     EXPECT_TRUE(form.explain(explained, error)) << error;
 }
 
+// Closing, unlike a stop, also holds for a run that has not begun yet: the
+// window that asked is gone, so nothing of this pipeline waits any more.
+TEST_F(AggregationPipelineFormTest, AClosedPipelineEndsItsRunAndStartsNoOther)
+{
+    addThreeStages();
+    server.setReplyDelay(std::chrono::milliseconds(2000));
+    const auto started = std::chrono::steady_clock::now();
+    bool ok = true;
+    std::string explained, error;
+    std::thread run([&] { ok = form.explain(explained, error); });
+    form.close();
+    run.join();
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(1000));
+    EXPECT_FALSE(ok);
+
+    server.setReplyDelay(std::chrono::milliseconds(0));
+    EXPECT_FALSE(form.explain(explained, error));
+    EXPECT_EQ(error, "The pipeline window is closed.");
+    posted.take();
+    form.preview(true, -2);
+    EXPECT_TRUE(posted.take().empty());
+    EXPECT_EQ(form.outputPreviewDataset(), nullptr);
+}
+
 TEST_F(AggregationPipelineFormTest, EditsAndTheDiagramTellWhatHappened)
 {
     EXPECT_EQ(form.addStage("$match", "{}", true), 0);
@@ -391,6 +415,69 @@ TEST_F(AggregationPipelineFormTest, ScriptsAreReadAsDataAndWrittenBack)
         ASSERT_EQ(again.assignScript(named.obtainMQL()), AssignStatus::Success) << named.obtainMQL();
         EXPECT_EQ(again.collection(), collection);
     }
+}
+
+// The run options ride in the script as the second argument of aggregate;
+// only the options the designer keeps are read, each of its own type.
+TEST_F(AggregationPipelineFormTest, RunOptionsAreReadFromTheScriptAndWrittenBack)
+{
+    struct Case {
+        const char *script;
+        AssignStatus status;
+        RunOptions options;
+    };
+    const Case cases[] = {
+        {"db.orders.aggregate([{$limit: 1}], {allowDiskUse: true, maxTimeMS: 5000})", AssignStatus::Success,
+         {true, 5000}},
+        {"db.orders.aggregate([], {maxTimeMS: NumberLong(70)})", AssignStatus::Success, {false, 70}},
+        {"db.orders.aggregate([], {})", AssignStatus::Success, {}},
+        {"db.orders.aggregate([])", AssignStatus::Success, {}},
+        {"db.orders.aggregate([], {allowDiskUse: 'yes'})", AssignStatus::Fail, {}},
+        {"db.orders.aggregate([], {maxTimeMS: -1})", AssignStatus::Fail, {}},
+        {"db.orders.aggregate([], {maxTimeMS: 99999999999})", AssignStatus::Fail, {}},
+        {"db.orders.aggregate([], {hint: {qty: 1}})", AssignStatus::Fail, {}},
+        {"db.orders.aggregate([], {}, {})", AssignStatus::Fail, {}},
+        {"db.orders.aggregate([], 5)", AssignStatus::Fail, {}},
+        {"db.orders.aggregate({allowDiskUse: true})", AssignStatus::Fail, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.script);
+        AggregationPipelineForm target{nullptr};
+        target.setOptions({true, 1});
+        ASSERT_EQ(target.assignScript(c.script), c.status);
+        if (c.status != AssignStatus::Success) {
+            EXPECT_EQ(target.options(), (RunOptions{true, 1})); // a refused script changes nothing
+            continue;
+        }
+        EXPECT_EQ(target.options(), c.options);
+        AggregationPipelineForm again{nullptr};
+        ASSERT_EQ(again.assignScript(target.obtainMQL()), AssignStatus::Success) << target.obtainMQL();
+        EXPECT_EQ(again.options(), c.options);
+    }
+    EXPECT_EQ(form.obtainMQL(), "db.getCollection(\"orders\").aggregate([])");
+}
+
+// Every server call of the pipeline carries its run options.
+TEST_F(AggregationPipelineFormTest, RunOptionsGoWithPreviewsAndExplain)
+{
+    addThreeStages();
+    form.setOptions({true, 4000});
+    EXPECT_EQ(posted.take(), (Texts{"Modified"}));
+    form.setOptions({true, 4000});
+    EXPECT_TRUE(posted.take().empty()); // unchanged: not modified
+
+    form.preview(true, -2);
+    EXPECT_EQ(rowsOf(form.outputPreviewDataset()), 6);
+    const std::string aggregate = server.lastCommand("aggregate");
+    EXPECT_NE(aggregate.find(R"("allowDiskUse" : true)"), std::string::npos) << aggregate;
+    EXPECT_NE(aggregate.find(R"("maxTimeMS" : 4000)"), std::string::npos) << aggregate;
+
+    std::string explained, error;
+    form.setOptions({false, 250});
+    ASSERT_TRUE(form.explain(explained, error)) << error;
+    const std::string explain = server.lastCommand("explain");
+    EXPECT_NE(explain.find(R"("maxTimeMS" : 250)"), std::string::npos) << explain;
+    EXPECT_EQ(explain.find("allowDiskUse"), std::string::npos) << explain;
 }
 
 TEST_F(AggregationPipelineFormTest, ImportAsksWhetherToInsertOrReplaceAndRefusesLargeFiles)

@@ -27,6 +27,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 
 namespace {
@@ -294,6 +295,26 @@ TEST_F(AggregationPipelineWindowCommandsTest, StopEndsAnExplainAndAClosedWindowL
     QApplication::processEvents();
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     mongo.setReplyDelay(std::chrono::milliseconds(0));
+}
+
+// Stop is passed on until its explain answers; an explain begun right after
+// that answer (here from the answer itself) runs to its end.
+TEST_F(AggregationPipelineWindowCommandsTest, AStopEndsOnlyTheExplainItWasGivenFor)
+{
+    TAggregationPipelineMONGODBForm *window = openWindow();
+    mongo.setReplyDelay(std::chrono::milliseconds(600));
+    QStringList answers;
+    QObject::connect(window->MessageMemo(), &QPlainTextEdit::textChanged, window, [&] {
+        answers << window->MessageMemo()->toPlainText();
+        if (answers.size() == 1)
+            QTimer::singleShot(0, window, [window] { window->acExplain->trigger(); });
+    });
+    window->acExplain->trigger();
+    window->acStop->trigger();
+    ASSERT_TRUE(waitUntil([&] { return answers.size() == 2 && idle(window); }));
+    mongo.setReplyDelay(std::chrono::milliseconds(0));
+    EXPECT_TRUE(answers[0].contains(QStringLiteral("cancelled")));
+    EXPECT_TRUE(answers[1].contains(QStringLiteral("COLLSCAN"))) << answers[1].toStdString();
 }
 
 // The file changed on the server: the bar offers a reload, which asks

@@ -8,6 +8,7 @@
 #include "AggregationPipelinePaneStates.h"
 #include "AggregationPipelineStageDiagram.h"
 #include "CCDataset.h"
+#include "ControlFrame.h"
 #include "DataEditFrame.h"
 #include "DeadCommandJudge.h"
 #include "DesignerSampleFixture.h"
@@ -21,6 +22,8 @@
 #include "StandInDatabase.h"
 #include "libolm.h"
 
+#include <QCheckBox>
+#include <QLineEdit>
 #include <QTest>
 
 #include <QStringEncoder>
@@ -138,6 +141,49 @@ TEST_F(AggregationPipelineWindowTest, AStageShowsItsInputEditorAndOutputFilledBy
     ASSERT_TRUE(waitUntil([&] { return frame->CurrentSelectedStage() == -2; }));
     EXPECT_EQ(rowsShown(frame->PipelineOutputGrid()), 6);
     shoot("pipeline-output.png");
+}
+
+// The Options node stands apart after the Output node, with neither a
+// preview button nor a plus; it shows the run options that the script
+// keeps, and an option ticked there is written into the script.
+TEST_F(AggregationPipelineWindowTest, TheOptionsNodeShowsTheRunOptionsThatTheScriptKeeps)
+{
+    window = openWindow();
+    TAggregationPipelineDesignFrame *frame = window->PipelineDesignFrame();
+    window->ImportScriptFile(writeScript(QStringLiteral("options.js"),
+                                         "db.orders.aggregate([{$match: {status: 'open'}}], {maxTimeMS: 1500})"));
+    ASSERT_TRUE(waitUntil([&] { return frame->StageStates().Count() == 1; }));
+    TAggregationPipelineStageDiagram *diagram = frame->Diagram();
+    const QRect options = diagram->NodeRect(-3);
+    EXPECT_GT(options.left(), diagram->NodeRect(-2).right());
+    for (const QPoint &point : {options.center(), diagram->PreviewRect(-3).center()}) {
+        const auto hit = diagram->HitTest(point);
+        EXPECT_EQ(hit.Kind, TAggregationPipelineStageDiagram::hkNode);
+        EXPECT_EQ(hit.Node, -3);
+    }
+    EXPECT_NE(diagram->HitTest(QPoint(options.right() + 22, options.center().y())).Kind,
+              TAggregationPipelineStageDiagram::hkPlus);
+
+    QTest::mouseClick(diagram, Qt::LeftButton, {}, options.center());
+    ASSERT_TRUE(waitUntil([&] { return frame->CurrentSelectedStage() == -3 && frame->OptionsPanel(); }));
+    EXPECT_TRUE(frame->OptionsPanel()->isVisible());
+    auto *allowDiskUse = frame->OptionsPanel()->findChild<QCheckBox *>();
+    ASSERT_NE(allowDiskUse, nullptr);
+    EXPECT_FALSE(allowDiskUse->isChecked());
+    bool limitShown = false;
+    for (QLineEdit *edit : frame->OptionsPanel()->findChildren<QLineEdit *>())
+        limitShown = limitShown || edit->text() == QStringLiteral("1500");
+    EXPECT_TRUE(limitShown);
+    shoot("pipeline-options.png");
+
+    allowDiskUse->click();
+    window->PostPendingChanges();
+    ASSERT_TRUE(waitUntil([&] {
+        return facade.aggregationPipelineFormObtainMQL(window->FCSFormHandle).contains(QStringLiteral("allowDiskUse"));
+    }));
+    EXPECT_TRUE(facade.aggregationPipelineFormObtainMQL(window->FCSFormHandle)
+                    .endsWith(QStringLiteral("], {\"allowDiskUse\": true, \"maxTimeMS\": 1500})")));
+    EXPECT_FALSE(window->CanClose()); // an unsaved change
 }
 
 // Every command the pipeline window offers, with a pipeline of two stages

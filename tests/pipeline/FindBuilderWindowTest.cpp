@@ -11,6 +11,7 @@
 #include "StandInDatabase.h"
 
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -280,6 +281,29 @@ TEST_F(FindBuilderWindowTest, TheCollectionsFieldsReachAllThreeEditors)
     window->cbCollectionView->setEditText(QStringLiteral("customers"));
     ASSERT_TRUE(waitUntil([&] { return filterFields.Names.contains(QStringLiteral("since")); }));
     EXPECT_FALSE(filterFields.Names.contains(QStringLiteral("qty")));
+}
+
+// A name typed key by key starts a fetch per key; the fields of a name the
+// box held before come back last here, and are not the lists' any more.
+TEST_F(FindBuilderWindowTest, FieldsOfANameTypedOverAreDroppedWhenTheyComeLate)
+{
+    ASSERT_EQ(open(QString()), FindBuilderAssignStatusSuccess);
+    TFilterStringList &filterFields = window->FFilterNestedListFrame->FilterNestedList()->FieldNameList();
+    const int findsBefore = mongo.commandCount("find");
+    mongo.setReplyDelay(std::chrono::milliseconds(800));
+    window->cbCollectionView->setEditText(QStringLiteral("orders"));
+    // The slow answer is on its way before the name changes.
+    ASSERT_TRUE(waitUntil([&] { return mongo.commandCount("find") > findsBefore; }));
+    mongo.setReplyDelay(std::chrono::milliseconds(0));
+    window->cbCollectionView->setEditText(QStringLiteral("customers"));
+    ASSERT_TRUE(waitUntil([&] { return filterFields.Names.contains(QStringLiteral("since")); }));
+    QElapsedTimer late;
+    late.start();
+    ASSERT_TRUE(waitUntil([&] { return late.elapsed() > 1200; }));
+    QApplication::processEvents();
+    EXPECT_TRUE(filterFields.Names.contains(QStringLiteral("since")));
+    EXPECT_FALSE(filterFields.Names.contains(QStringLiteral("qty")));
+    EXPECT_FALSE(window->FSortNestedListFrame->SortNestedList()->FieldList().Names.contains(QStringLiteral("qty")));
 }
 
 TEST_F(FindBuilderWindowTest, TheFocusedListEditorTakesItsKeysButNotLeftAndRight)

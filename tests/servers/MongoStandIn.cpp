@@ -403,6 +403,13 @@ void MongoStandIn::setReplicaSet(std::string name, std::vector<std::string> host
     m_setArbiters = std::move(arbiters);
 }
 
+std::string MongoStandIn::lastCommand(const std::string &name) const
+{
+    std::lock_guard lock(m_lock);
+    const auto found = m_lastCommands.find(name);
+    return found == m_lastCommands.end() ? std::string() : found->second;
+}
+
 int MongoStandIn::commandCount(const std::string &name) const
 {
     std::lock_guard lock(m_lock);
@@ -462,8 +469,11 @@ std::string MongoStandIn::reply(const std::string &commandBytes)
     if (bson_iter_init(&iter, &command) && bson_iter_next(&iter))
         name = bson_iter_key(&iter);
     {
+        char *json = bson_as_relaxed_extended_json(&command, nullptr);
         std::lock_guard lock(m_lock);
         ++m_commands[name];
+        m_lastCommands[name] = json ? json : "";
+        bson_free(json);
     }
     std::string database = textField(&command, "$db");
     if (database.empty())

@@ -93,6 +93,9 @@ public:
     std::vector<std::string> documentsJson(const std::string &database, const std::string &collection) const;
     // Commands received so far, by name.
     int commandCount(const std::string &name) const;
+    // The last command of that name received, as relaxed extended JSON;
+    // empty before one came.
+    std::string lastCommand(const std::string &name) const;
     // Test-only: a connection must sign in through signIn before any command
     // but the handshake's; unsigned, a command fails as unauthorised.
     void requireSignIn(std::shared_ptr<SaslSignIn> signIn);
@@ -142,6 +145,7 @@ private:
     std::map<std::int64_t, Cursor> m_cursors;
     std::int64_t m_nextCursor = 1000;
     std::map<std::string, int> m_commands;
+    std::map<std::string, std::string> m_lastCommands;
     std::string m_refusal;
     std::string m_setName;
     std::shared_ptr<SaslSignIn> m_signIn;

@@ -859,7 +859,8 @@ Status MongoConnection::fieldPaths(const std::string &database, const std::strin
 }
 
 QueryResult MongoConnection::aggregate(const std::string &database, const std::string &collection,
-                                       const std::string &pipeline, std::uint64_t maxDocuments)
+                                       const std::string &pipeline, std::uint64_t maxDocuments,
+                                       const std::string &options)
 {
     m_cancelled = false;
     QueryResult result;
@@ -870,18 +871,22 @@ QueryResult MongoConnection::aggregate(const std::string &database, const std::s
     Bson stages = parsedValue(pipeline, "pipeline", true, result.status);
     if (!stages)
         return result;
+    Bson opts;
+    if (!options.empty() && !(opts = parsedValue(options, "options", false, result.status)))
+        return result;
     // The array's elements become the pipeline document's, keys "0", "1" ...
     Bson wrapper(bson_new());
     bson_append_array(wrapper.get(), "pipeline", -1, stages.get());
     mongoc_collection_t *handle = mongoc_client_get_collection(m_client, database.c_str(), collection.c_str());
-    result = readCursor(mongoc_collection_aggregate(handle, MONGOC_QUERY_NONE, wrapper.get(), nullptr, nullptr),
+    result = readCursor(mongoc_collection_aggregate(handle, MONGOC_QUERY_NONE, wrapper.get(), opts.get(), nullptr),
                         maxDocuments, m_cancelled);
     mongoc_collection_destroy(handle);
     return result;
 }
 
 Status MongoConnection::explainAggregate(const std::string &database, const std::string &collection,
-                                         const std::string &pipeline, std::string &explained)
+                                         const std::string &pipeline, std::string &explained,
+                                         const std::string &options)
 {
     explained.clear();
     if (!m_client)
@@ -889,6 +894,9 @@ Status MongoConnection::explainAggregate(const std::string &database, const std:
     Status status;
     Bson stages = parsedValue(pipeline, "pipeline", true, status);
     if (!stages)
+        return status;
+    Bson opts;
+    if (!options.empty() && !(opts = parsedValue(options, "options", false, status)))
         return status;
     // The names are bound as values of the command, never spliced into it.
     Bson explain(bson_new());
@@ -898,6 +906,8 @@ Status MongoConnection::explainAggregate(const std::string &database, const std:
     BSON_APPEND_ARRAY(&inner, "pipeline", stages.get());
     BSON_APPEND_DOCUMENT_BEGIN(&inner, "cursor", &cursor);
     bson_append_document_end(&inner, &cursor);
+    if (opts)
+        bson_concat(&inner, opts.get());
     bson_append_document_end(explain.get(), &inner);
     BSON_APPEND_UTF8(explain.get(), "verbosity", "queryPlanner");
     return command(database, explain.get(), explained);

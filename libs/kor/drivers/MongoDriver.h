@@ -137,14 +137,15 @@ public:
                           std::int64_t &count);
 
     // The documents that pipeline (a JSON array of stage documents, read as
-    // data) gives over collection, at most maxDocuments (0 for all).
+    // data) gives over collection, at most maxDocuments (0 for all); options
+    // (a JSON document, empty for none) go with the command.
     QueryResult aggregate(const std::string &database, const std::string &collection, const std::string &pipeline,
-                          std::uint64_t maxDocuments = 0);
+                          std::uint64_t maxDocuments = 0, const std::string &options = {});
 
     // How the server would run pipeline (a JSON array of stage documents,
     // read as data) over collection: its explain reply, as relaxed JSON.
     Status explainAggregate(const std::string &database, const std::string &collection, const std::string &pipeline,
-                            std::string &explained);
+                            std::string &explained, const std::string &options = {});
 
     // The documents of collection that pass filter (a JSON document; empty
     // for all), at most maxDocuments (0 for all), as plain values.

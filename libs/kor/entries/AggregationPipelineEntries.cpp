@@ -7,9 +7,11 @@
 
 #include "forms/FormMessages.h"
 #include "forms/FormService.h"
+#include "forms/FormTypes.h"
 #include "notify/NotificationHub.h"
 #include "pipeline/AggregationPipelineForm.h"
 #include "store/KorText.h"
+#include "store/ObjectKinds.h"
 #include "store/ObjectStore.h"
 #include "tree/Sessions.h"
 
@@ -25,6 +27,8 @@ namespace {
 constexpr std::int32_t PipelineCollection = korlib::savedfiles::PipelineFileProp::Collection;
 constexpr std::int32_t PipelineMQL = korlib::savedfiles::PipelineFileProp::Script;
 constexpr std::int32_t PipelineDatabase = korlib::savedfiles::PipelineFileProp::Database;
+// The designer form's property that holds the options panel's root.
+constexpr std::int32_t OptionScrollBoxProperty = 3;
 
 std::string text(const char *bytes) { return bytes ? std::string(bytes) : std::string(); }
 
@@ -43,6 +47,10 @@ std::string storedText(const void *handle, std::int32_t property)
 korlib::pipeline::Source sourceOf(const std::shared_ptr<korlib::forms::FormService> &service)
 {
     korlib::pipeline::Source source;
+    // A service deleted while a worker of its window was still on its way
+    // here is found no more: its pipeline has no source then.
+    if (!service)
+        return source;
     void *holder = service->usingHolder();
     if (!holder)
         return source;
@@ -92,9 +100,25 @@ std::shared_ptr<AggregationPipelineForm> pipelineOf(void *context, void *formSer
         korlib::NotificationHub::post(context, name, formService, info);
     });
     made->setSource(sourceOf(service));
+    // The designer's options panel shows the root that its form names.
+    if (korlib::KorObject *form = service->formObject()) {
+        void *root = made->optionsPanelRoot(context);
+        std::unique_lock locker(korlib::ObjectStore::instance().lock());
+        if (korlib::StoredValue *value = form->properties().change(OptionScrollBoxProperty))
+            *value = korlib::HandleRef{root};
+    }
     forms[formService] = {context, made};
     return made;
 }
+
+// The designer's form object names the root of its options panel beside
+// what every form object holds.
+[[maybe_unused]] const bool formKindDefined = [] {
+    std::vector<korlib::PropertyDefinition> properties = korlib::forms::formObjectProperties();
+    properties.push_back({OptionScrollBoxProperty, korlib::PropertyKind::Handle});
+    korlib::kinds::define(AggregationPipelineDesignForm_MONGODB, korlib::ObjectKind{std::move(properties), {}});
+    return true;
+}();
 
 template <class Fn> void withPipeline(void *context, void *formService, Fn &&fn)
 {
@@ -122,6 +146,19 @@ std::shared_ptr<AggregationPipelineForm> korlib::pipeline::pipelineOfService(voi
         *holder = pipeline && service ? service->usingHolder() : nullptr;
     }
     return pipeline;
+}
+
+void korlib::pipeline::closePipelineOfService(const void *formService)
+{
+    std::shared_ptr<AggregationPipelineForm> pipeline;
+    {
+        std::lock_guard guard(registry().lock);
+        const auto found = registry().forms.find(formService);
+        if (found != registry().forms.end())
+            pipeline = found->second.second;
+    }
+    if (pipeline)
+        pipeline->close();
 }
 
 extern "C" void *kor_aggregationPipelineFormAddStage(void *context, void *formService, const char *stageOp,

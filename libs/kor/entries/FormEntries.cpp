@@ -6,6 +6,7 @@
 #include "forms/FormMessages.h"
 #include "forms/FormService.h"
 #include "forms/PropertyTexts.h"
+#include "pipeline/AggregationPipelineForm.h"
 #include "pipeline/FindBuilderObject.h"
 #include "tableview/TableViewFormRecord.h"
 #include "store/Context.h"
@@ -49,6 +50,8 @@ extern "C" void *kor_createFormService(void *context, std::uint32_t formTypeInde
 
 extern "C" void kor_deleteFormService(void *context, void *formService)
 {
+    // A pipeline's worker still asking the server lets go now.
+    korlib::pipeline::closePipelineOfService(formService);
     forms::services::remove(context, formService);
 }
 

@@ -3,6 +3,7 @@
 #include "BuilderLists.h"
 #include "KorInterface.h"
 #include "MongoFilter.h"
+#include "PipelineOptionsPanel.h"
 #include "ShellSyntax.h"
 #include "filters/FilterKinds.h"
 #include "forms/FormMessages.h"
@@ -19,6 +20,7 @@
 #include <filesystem>
 #include <shared_mutex>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <thread>
 
@@ -110,7 +112,33 @@ struct ParsedScript {
     std::string message;
     std::optional<std::string> collection;
     std::vector<std::pair<std::string, std::string>> stages; // operator, body
+    RunOptions options;
 };
+
+// The run options of a script: a document of the known options only, each
+// of its own type; false with the reason otherwise.
+bool readOptions(bson_iter_t &document, RunOptions &options, std::string &message)
+{
+    bson_iter_t member;
+    if (!BSON_ITER_HOLDS_DOCUMENT(&document) || !bson_iter_recurse(&document, &member)) {
+        message = "The options of the pipeline must be a document.";
+        return false;
+    }
+    while (bson_iter_next(&member)) {
+        const std::string key = bson_iter_key(&member);
+        if (key == "allowDiskUse" && BSON_ITER_HOLDS_BOOL(&member)) {
+            options.allowDiskUse = bson_iter_bool(&member);
+        } else if (key == "maxTimeMS" && BSON_ITER_HOLDS_NUMBER(&member) && bson_iter_as_int64(&member) >= 0 &&
+                   bson_iter_as_int64(&member) <= std::numeric_limits<std::int32_t>::max()) {
+            options.maxTimeMS = std::int32_t(bson_iter_as_int64(&member));
+        } else {
+            message = "The pipeline option \"" + key +
+                      "\" is not one the designer keeps (allowDiskUse: true or false, maxTimeMS: milliseconds).";
+            return false;
+        }
+    }
+    return true;
+}
 
 // Reads "[...]", "db.<name>.aggregate([...])" or
 // "db.getCollection("<name>").aggregate([...])", with an optional ";".
@@ -121,6 +149,7 @@ ParsedScript parseScript(const std::string &script)
     if (!text.empty() && text.back() == ';')
         text = trimmedCopy(text.substr(0, text.size() - 1));
     std::string array = text;
+    bool withOptions = false;
     if (text.rfind("db.", 0) == 0) {
         std::size_t at = 3;
         if (text.compare(at, 14, "getCollection(") == 0) {
@@ -162,14 +191,28 @@ ParsedScript parseScript(const std::string &script)
             parsed.message = "The script does not call aggregate.";
             return parsed;
         }
-        array = trimmedCopy(text.substr(at + 11, text.size() - at - 12));
+        // The arguments, read as one array: the stages, then the options.
+        array = "[" + text.substr(at + 11, text.size() - at - 12) + "]";
+        withOptions = true;
     }
     std::string error;
     const std::optional<std::string> json = shellToExtendedJson(array, error);
     const Bson holder = json ? drivers::wrappedJsonValue(*json, error) : nullptr;
     bson_iter_t it, element;
-    if (!holder || !bson_iter_init_find(&it, holder.get(), "v") || !BSON_ITER_HOLDS_ARRAY(&it) ||
-        !bson_iter_recurse(&it, &element)) {
+    bool read = holder && bson_iter_init_find(&it, holder.get(), "v") && BSON_ITER_HOLDS_ARRAY(&it);
+    if (read && withOptions) {
+        bson_iter_t argument;
+        read = bson_iter_recurse(&it, &argument) && bson_iter_next(&argument) && BSON_ITER_HOLDS_ARRAY(&argument);
+        if (read)
+            it = argument;
+        if (read && bson_iter_next(&argument) &&
+            (!readOptions(argument, parsed.options, parsed.message) || bson_iter_next(&argument))) {
+            if (parsed.message.empty())
+                parsed.message = "aggregate takes the stages and a document of options, nothing more.";
+            return parsed;
+        }
+    }
+    if (!read || !bson_iter_recurse(&it, &element)) {
         parsed.message = "The pipeline is not a JSON array of stages" + (error.empty() ? "." : ": " + error);
         return parsed;
     }
@@ -303,6 +346,7 @@ struct AggregationPipelineForm::Run {
     std::vector<Step> steps;
     std::function<std::unique_ptr<drivers::DriverConnection>(drivers::Status &)> open;
     std::string database, collection;
+    std::string options; // the run options as JSON; empty for none
 
     std::mutex lock;
     std::condition_variable changed;
@@ -336,9 +380,9 @@ struct AggregationPipelineForm::Run {
             std::string reply;
             if (mongo && !step.pipeline.empty() && !stopped) {
                 if (explain)
-                    result.status = mongo->explainAggregate(database, collection, step.pipeline, reply);
+                    result.status = mongo->explainAggregate(database, collection, step.pipeline, reply, options);
                 else
-                    result = mongo->aggregate(database, collection, step.pipeline, PreviewLimit);
+                    result = mongo->aggregate(database, collection, step.pipeline, PreviewLimit, options);
             }
             std::lock_guard guard(lock);
             explained = std::move(reply);
@@ -428,6 +472,67 @@ std::int32_t AggregationPipelineForm::sampleSize() const
 {
     std::lock_guard guard(m_lock);
     return m_sampleSize;
+}
+
+RunOptions AggregationPipelineForm::options() const
+{
+    std::lock_guard guard(m_lock);
+    return m_options;
+}
+
+void AggregationPipelineForm::setOptions(const RunOptions &options)
+{
+    RunOptions kept = options;
+    kept.maxTimeMS = std::max(options.maxTimeMS, 0);
+    {
+        std::lock_guard guard(m_lock);
+        if (m_options == kept)
+            return;
+        m_options = kept;
+    }
+    refreshOptionsPanel();
+    modified();
+}
+
+void *AggregationPipelineForm::optionsPanelRoot(const void *context)
+{
+    std::shared_ptr<PipelineOptionsPanel> panel;
+    RunOptions shown;
+    {
+        std::lock_guard guard(m_lock);
+        panel = m_optionsPanel;
+        shown = m_options;
+    }
+    if (!panel && !weak_from_this().expired()) {
+        // Made outside the lock: making it takes the store's lock.
+        auto made = std::make_shared<PipelineOptionsPanel>(context, weak_from_this(), shown);
+        std::lock_guard guard(m_lock);
+        if (!m_optionsPanel)
+            m_optionsPanel = std::move(made);
+        panel = m_optionsPanel;
+    }
+    return panel ? panel->root() : nullptr;
+}
+
+void AggregationPipelineForm::refreshOptionsPanel() const
+{
+    std::shared_ptr<PipelineOptionsPanel> panel;
+    {
+        std::lock_guard guard(m_lock);
+        panel = m_optionsPanel;
+    }
+    if (panel)
+        panel->refresh();
+}
+
+std::string RunOptions::json() const
+{
+    std::string members;
+    if (allowDiskUse)
+        members = "\"allowDiskUse\": true";
+    if (maxTimeMS > 0)
+        members += std::string(members.empty() ? "" : ", ") + "\"maxTimeMS\": " + std::to_string(maxTimeMS);
+    return members.empty() ? std::string() : "{" + members + "}";
 }
 
 std::string AggregationPipelineForm::stageDocument(const std::string &op, const std::string &body)
@@ -662,7 +767,8 @@ std::string AggregationPipelineForm::obtainMQL() const
         script += std::string(first ? "" : ",") + "\n    " + stageDocument(stage->info.op, stage->info.mql);
         first = false;
     }
-    return script + (first ? "])" : "\n])");
+    const std::string options = m_options.json();
+    return script + (first ? "]" : "\n]") + (options.empty() ? "" : ", " + options) + ")";
 }
 
 std::optional<std::string> AggregationPipelineForm::pipelineJson(std::string &error) const
@@ -696,6 +802,7 @@ AssignStatus AggregationPipelineForm::assignScript(const std::string &script)
         m_stages.clear();
         if (parsed.collection)
             m_source.collection = *parsed.collection;
+        m_options = parsed.options;
         for (const auto &[op, body] : parsed.stages)
             m_stages.push_back(makeStage(op, body, true));
         m_outputStatus = PreviewStatus::Unknown;
@@ -703,6 +810,7 @@ AssignStatus AggregationPipelineForm::assignScript(const std::string &script)
     }
     for (std::int32_t i = 0; i < std::int32_t(parsed.stages.size()); ++i)
         post(StageInserted, number(i));
+    refreshOptionsPanel();
     modified();
     return AssignStatus::Success;
 }
@@ -772,14 +880,15 @@ void AggregationPipelineForm::preview(bool refreshSource, std::int32_t upToStage
     std::vector<std::int32_t> stagesRun; // in step order; -1 the source, -2 the output
     {
         std::lock_guard guard(m_lock);
-        if (m_run)
-            return; // one run at a time
+        if (m_run || m_closed)
+            return; // one run at a time, and none once the window has gone
         const std::int32_t count = std::int32_t(m_stages.size());
         if (upToStage != OutputNode && (upToStage < 0 || upToStage >= count))
             return;
         run->open = m_source.open;
         run->database = m_source.database;
         run->collection = m_source.collection;
+        run->options = m_options.json();
         std::string sample;
         if (m_sampleMode == SampleMode::First)
             sample = "{\"$limit\": " + std::to_string(m_sampleSize) + "}";
@@ -893,6 +1002,10 @@ bool AggregationPipelineForm::explain(std::string &explained, std::string &error
     auto run = std::make_shared<Run>();
     {
         std::lock_guard guard(m_lock);
+        if (m_closed) {
+            error = "The pipeline window is closed.";
+            return false;
+        }
         if (m_run) {
             error = "A preview of the pipeline is running.";
             return false;
@@ -900,6 +1013,7 @@ bool AggregationPipelineForm::explain(std::string &explained, std::string &error
         run->open = m_source.open;
         run->database = m_source.database;
         run->collection = m_source.collection;
+        run->options = m_options.json();
         run->explain = true;
         run->steps.push_back({OutputNode, std::move(*pipeline), {}});
         m_run = run;
@@ -922,6 +1036,15 @@ bool AggregationPipelineForm::explain(std::string &explained, std::string &error
     std::lock_guard guard(m_lock);
     m_run.reset();
     return ok;
+}
+
+void AggregationPipelineForm::close()
+{
+    {
+        std::lock_guard guard(m_lock);
+        m_closed = true;
+    }
+    stop();
 }
 
 void AggregationPipelineForm::stop()

@@ -6,7 +6,8 @@
 // Stage bodies and scripts are JSON read as data: nothing in them is run
 // or evaluated here; the server runs the stages. A script is an array of
 // stage documents, bare or inside "db.<collection>.aggregate(...)" or
-// "db.getCollection("<collection>").aggregate(...)".
+// "db.getCollection("<collection>").aggregate(...)", where a document of
+// run options may follow the array.
 //
 // What happens is told through the poster the owner gives (the pipeline
 // notifications): stage inserted, order and selection changes, MQL and
@@ -86,6 +87,16 @@ struct Source {
     std::string collection;
 };
 
+// What the server is asked beside the stages whenever the pipeline runs;
+// a script keeps them as the second argument of aggregate.
+struct RunOptions {
+    bool allowDiskUse = false;
+    std::int32_t maxTimeMS = 0; // 0: no limit
+    bool operator==(const RunOptions &) const = default;
+    // The options as a JSON document of those that are set; empty when none is.
+    std::string json() const;
+};
+
 // The stage diagram's state, handed to the diagram view.
 struct DiagramState {
     bool darkMode = false;
@@ -93,7 +104,7 @@ struct DiagramState {
     bool animating = false;
     std::string fontName;
     std::int32_t fontSize = 0;
-    std::int32_t selected = -1; // a stage, -1 the source or nothing, -2 the output
+    std::int32_t selected = -1; // a stage, -1 the source or nothing, -2 the output, -3 the options
 };
 
 // The largest script file read.
@@ -105,7 +116,9 @@ inline constexpr std::size_t MaxFormattedScriptBytes = 64 * 1024 * 1024;
 // The documents a stage's preview keeps.
 inline constexpr std::uint64_t PreviewLimit = 1000;
 
-class AggregationPipelineForm {
+class PipelineOptionsPanel;
+
+class AggregationPipelineForm : public std::enable_shared_from_this<AggregationPipelineForm> {
 public:
     using Poster = std::function<void(const char *notification, void *userInfo)>;
     // Called with one value; the answer comes back (the window asks its user).
@@ -130,6 +143,12 @@ public:
     void setSample(SampleMode mode, std::int32_t size);
     SampleMode sampleMode() const;
     std::int32_t sampleSize() const;
+    RunOptions options() const;
+    void setOptions(const RunOptions &options);
+    // The root description of the options panel, made on first use with
+    // its notifications going to context's observers; nil for a pipeline
+    // that no shared pointer holds.
+    void *optionsPanelRoot(const void *context);
 
     // --- Stages ---------------------------------------------------------------
     // Appends a stage; its index. An operator that is not "$" and a name is
@@ -186,6 +205,9 @@ public:
     // the reason otherwise (also while a preview runs).
     bool explain(std::string &explained, std::string &error);
     void stop();
+    // The window is gone: the run under way ends, and none starts later
+    // (a worker that has not yet asked finds the pipeline closed).
+    void close();
     // -1: the source sample. Nil when there is none.
     void *stagePreviewDataset(std::int32_t index) const;
     void *outputPreviewDataset() const;
@@ -234,6 +256,9 @@ private:
     Source m_source;
     SampleMode m_sampleMode = SampleMode::First;
     std::int32_t m_sampleSize = DefaultSampleSize;
+    RunOptions m_options;
+    std::shared_ptr<PipelineOptionsPanel> m_optionsPanel;
+    void refreshOptionsPanel() const;
     std::vector<std::unique_ptr<StageState>> m_stages;
     void *m_sourceDataset = nullptr;
     void *m_outputDataset = nullptr;
@@ -245,6 +270,7 @@ private:
         AggregationPipelineForm *pipeline;
     } m_diagramContext{this};
     std::shared_ptr<Run> m_run; // the preview under way
+    bool m_closed = false;
     void *m_formatForm = nullptr;
     std::int64_t m_formatFormID = 0;
     FormatScriptFn m_format = nullptr;
@@ -254,5 +280,7 @@ private:
 // holder (a MongoDB connection or database) that service works under; nil
 // for any other service.
 std::shared_ptr<AggregationPipelineForm> pipelineOfService(void *context, void *formService, void **holder = nullptr);
+// Closes the pipeline of a form service that is going, when it has one.
+void closePipelineOfService(const void *formService);
 
 } // namespace korlib::pipeline
