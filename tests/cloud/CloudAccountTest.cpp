@@ -392,6 +392,25 @@ TEST_F(CloudClientTest, TheInstanceFactsArriveWithTheirNotification)
     EXPECT_FALSE(facade.zwsObtainCloudInstanceSignInIdPIsSupported(PublicCloud, 1));
     EXPECT_EQ(facade.zwsObtainCloudInstanceTermsURL(PublicCloud),
               server.base() + QStringLiteral("/zelmoracloud/ZelmoraCloudLicenseAgreement.rtf"));
+    EXPECT_TRUE(facade.zelmoraSyncFeatureIsSupported(PublicCloud, libkorInterface::AppFeatureCloudPipeline));
+    EXPECT_FALSE(facade.zelmoraSyncFeatureIsSupported(PublicCloud, libkorInterface::TCMAppFeature(15)));
+
+    // An instance that stops listing a feature no longer supports it once
+    // its facts are fetched again.
+    server.setFeatures({libkorInterface::AppFeatureCloudConnectionProfile});
+    facade.zwsFetchCloudInstanceInfoAsync(PublicCloud);
+    ASSERT_TRUE(waitFor("ZwsCloudInstanceInfoChanged"));
+    EXPECT_FALSE(facade.zelmoraSyncFeatureIsSupported(PublicCloud, libkorInterface::AppFeatureCloudPipeline));
+    EXPECT_TRUE(facade.zelmoraSyncFeatureIsSupported(PublicCloud, libkorInterface::AppFeatureCloudConnectionProfile));
+}
+
+// The first question about a feature has the instance's facts fetched; the
+// answer follows their arrival.
+TEST_F(CloudClientTest, TheFirstFeatureQuestionFetchesTheInstanceFacts)
+{
+    EXPECT_FALSE(facade.zelmoraSyncFeatureIsSupported(PublicCloud, libkorInterface::AppFeatureCloudTableProfile));
+    ASSERT_TRUE(waitFor("ZwsCloudInstanceInfoChanged"));
+    EXPECT_TRUE(facade.zelmoraSyncFeatureIsSupported(PublicCloud, libkorInterface::AppFeatureCloudTableProfile));
 }
 
 // The hosted cloud's wrapper reads its state from the facade: signed in it
