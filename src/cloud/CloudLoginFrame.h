@@ -20,6 +20,8 @@
 
 #include <functional>
 
+class TTextSeparator;
+
 class QLabel;
 class QLineEdit;
 class QStackedLayout;
@@ -220,7 +222,7 @@ private:
     QLabel *la2FAHelp = nullptr;
     QLabel *laMaintenanceMessage = nullptr;
     QLabel *laMaintenanceSignOut = nullptr;
-    QLabel *spSignIn = nullptr;
+    TTextSeparator *spSignIn = nullptr;
     TCloudButton *btSignInGoogle = nullptr;
     TCloudButton *btExpiredSignIn = nullptr;
     TCloudButton *btExpiredSignInGoogle = nullptr;
