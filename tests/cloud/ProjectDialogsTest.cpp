@@ -20,7 +20,9 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include "PanelButton.h"
 
@@ -170,8 +172,12 @@ TEST_F(ProjectDialogsTest, ANewProjectIsInvitedToChangedAndPrunedAndTheCloudReco
     dialog->cbRightsChange(bobRights);
     EXPECT_EQ(dialog->Mode(), fmEdit);
     EXPECT_EQ(dialog->btClose->text(), QStringLiteral("Cancel"));
-    dialog->btRemoveClick(dialog->RowRemove(2));
+    // The row's close button, clicked.
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(8, 8), QPointF(8, 8), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(dialog->RowRemove(2), &release);
     EXPECT_TRUE(dialog->RowRemove(2)->Checked());
+    EXPECT_FALSE(dialog->RowRemove(2)->isEnabled()) << "a marked member is marked once";
     // A member both re-ranked and marked for removal is only removed.
     dialog->RowRights(2)->setCurrentIndex(dialog->RowRights(2)->findText(QStringLiteral("Can Manage & Edit")));
     const QList<STCloudProjectMemberUpdateEntry> updates = dialog->GetMemberUpdateEntryList();
@@ -208,7 +214,10 @@ TEST_F(ProjectDialogsTest, CancelDropsThePendingEditsAndSendsNothing)
     const int requests = int(server.requests().size());
     dialog->RowRights(1)->setCurrentIndex(dialog->RowRights(1)->findText(QStringLiteral("Can Edit")));
     dialog->cbRightsChange(dialog->RowRights(1));
-    dialog->btRemoveClick(dialog->RowRemove(1));
+    // Space on the row's close button marks the member as a click does.
+    QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+    QApplication::sendEvent(dialog->RowRemove(1), &space);
+    EXPECT_TRUE(dialog->RowRemove(1)->Checked());
     ASSERT_EQ(dialog->Mode(), fmEdit);
     dialog->btCloseClick(); // reads "Cancel" in this mode
     EXPECT_EQ(dialog->Mode(), fmDefault);
