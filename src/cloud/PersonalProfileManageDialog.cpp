@@ -15,7 +15,8 @@ using namespace libkorInterface;
 
 namespace {
 
-constexpr const char *TagProperty = "Tag";
+// The dynamic property that holds a toggle's state.
+constexpr const char *TagProperty = "toggleTag";
 
 using TSettingsGetter = bool (TCMCloudPersonalProfileSettings::*)();
 using TSettingsSetter = void (TCMCloudPersonalProfileSettings::*)(bool);
