@@ -464,6 +464,7 @@ void ensureClouds(const void *context)
         account.baseURL = privateCloudBaseURL(server.host, server.port);
         made.push_back(std::move(account));
     }
+    std::map<std::string, std::string> keptAvatars;
     for (Account &account : made) {
         account.cloud = ObjectStore::create(account.isPrivate ? PrivateCloud : PublicCloud, product);
         account.userData = ObjectStore::create(ZelmoraCloudAccountInfo, account.cloud.get());
@@ -479,6 +480,10 @@ void ensureClouds(const void *context)
                 account.identityProvider = known.identityProvider;
             }
         }
+        // A kept sign-in shows the user's picture of the last run until the
+        // user's facts are fetched again.
+        if (!account.savedCipher.empty())
+            keptAvatars[account.instance] = keptUserAvatar(account.instance, account.userUUID);
     }
     dbtree::commit(context, [&](ObjectElements &) {
         for (Account &account : made) {
@@ -492,6 +497,8 @@ void ensureClouds(const void *context)
             dbtree::setBool(cloud, CloudProp::UsageExceedHistoryRead, true);
             dbtree::setHandle(cloud, CloudProp::PersonalProfileSettings, account.profileSettings.get());
             setUserDataLocked(account);
+            if (const auto kept = keptAvatars.find(account.instance); kept != keptAvatars.end())
+                dbtree::setText(*account.userData, UserProp::AvatarPath, kept->second);
             if (ObjectElements *clouds = dbtree::listOf(*product, dbtree::ContextProp::Clouds))
                 clouds->push_back(account.cloud);
         }
