@@ -1523,6 +1523,11 @@ inline constexpr std::uint32_t TCMAggregationPipelineSampleModeCount = 3;
 // Only the values in use are named; the ordinals between them are reserved.
 enum TCMAppFeature : std::uint32_t {
     AppFeatureDefault = 0,
+    // What a cloud instance may support (its instance answer lists them).
+    AppFeatureCloudConnectionHolderMeta = 13,
+    AppFeatureCloudConnectionProfile = 14,
+    AppFeatureCloudPipeline = 16,
+    AppFeatureCloudTableProfile = 21,
     AppFeatureEnd = 86,
 };
 inline constexpr std::uint32_t TCMAppFeatureCount = 87;

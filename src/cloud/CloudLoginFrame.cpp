@@ -10,6 +10,7 @@
 #include "DarkTheme.h"
 #include "MessageDialogs.h"
 #include "TermsViewer.h"
+#include "TextSeparator.h"
 #include "ZelmoraThreadCenter.h"
 #include "Localization.h"
 
@@ -146,8 +147,8 @@ void TCloudLoginFrame::BuildSignInPage()
     laSignInErrorMessage->setWordWrap(true);
     laSignInErrorMessage->setAlignment(Qt::AlignCenter);
     column->addWidget(centred(laSignInErrorMessage, 380), 0, Qt::AlignHCenter);
-    spSignIn = new QLabel(plSignIn);
-    spSignIn->setAlignment(Qt::AlignCenter);
+    spSignIn = new TTextSeparator(plSignIn);
+    spSignIn->setFixedHeight(25);
     column->addWidget(centred(spSignIn, 290), 0, Qt::AlignHCenter);
     btSignInGoogle = cloudButton(plSignIn, cbsGoogle, [this] { SignInIdP(IdPGoogle); });
     column->addWidget(centred(btSignInGoogle, 290), 0, Qt::AlignHCenter);
@@ -269,7 +270,7 @@ void TCloudLoginFrame::SetLocalization()
     edExpiredPassword->setPlaceholderText(Localization::rsPassword);
     btSignIn->SetCaption(Localization::rsSignIn);
     btExpiredSignIn->SetCaption(Localization::rsSignIn);
-    spSignIn->setText(Localization::rsFilterOr);
+    spSignIn->SetCaption(Localization::rsFilterOr);
     btSignInGoogle->SetCaption(Localization::rsSignInWithGoogle);
     btExpiredSignInGoogle->SetCaption(Localization::rsSignInWithGoogle);
     laSignInCreateZelmoraID->setText(Localization::rsCreateZelmoraID);
@@ -303,6 +304,7 @@ void TCloudLoginFrame::ApplyThemeColors()
         colour(la2FABack, QColor(240, 240, 240));
     } else {
         colour(laSignInServerName, QColor(66, 78, 84));
+        colour(spSignIn, palette().color(QPalette::WindowText));
         colour(la2FABack, palette().color(QPalette::Disabled, QPalette::WindowText));
     }
     for (QLabel *label : {la2FAResendCode, laSignInCreateZelmoraID, laSignInForgotPassword, laSignInWhatIsZelmoraCloud,

@@ -20,6 +20,8 @@
 
 #include <functional>
 
+class TTextSeparator;
+
 class QLabel;
 class QLineEdit;
 class QStackedLayout;
@@ -119,6 +121,8 @@ public:
     QLabel *laSignInServerName = nullptr;
     TCloudButton *btSignIn = nullptr;
     TCloudButton *bt2FAVerify = nullptr;
+    TTextSeparator *spSignIn = nullptr;
+    TCloudButton *btSignInGoogle = nullptr;
 
     // The user's actions.
     void SignIn();
@@ -220,8 +224,6 @@ private:
     QLabel *la2FAHelp = nullptr;
     QLabel *laMaintenanceMessage = nullptr;
     QLabel *laMaintenanceSignOut = nullptr;
-    QLabel *spSignIn = nullptr;
-    TCloudButton *btSignInGoogle = nullptr;
     TCloudButton *btExpiredSignIn = nullptr;
     TCloudButton *btExpiredSignInGoogle = nullptr;
     TCloudButton *btMaintenanceRefresh = nullptr;

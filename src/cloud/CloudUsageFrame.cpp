@@ -6,11 +6,13 @@
 #include "CMProject.h"
 #include "CONotificationCenter.h"
 #include "AvatarPicture.h"
+#include "CloudButton.h"
 #include "CloudLinks.h"
 #include "CloudWaitingDialog.h"
 #include "DarkTheme.h"
 #include "Localization.h"
 #include "MessageDialogs.h"
+#include "PersonalProfileManageDialog.h"
 #include "UsageItem.h"
 #include "ZelmoraRoutines_Pickers.h"
 #include "ZelmoraThreadCenter.h"
@@ -28,6 +30,8 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using namespace libkorInterface;
 
@@ -222,6 +226,8 @@ TCloudUsageFrame::TCloudUsageFrame(QWidget *AOwner) : QWidget(AOwner)
         FKindItems.append(item);
     }
     column->addWidget(plUsageGeneral);
+    MakePersonalProfileSection();
+    column->addWidget(plUsagePersonalProfile);
     column->addStretch(1);
 
     plUpgrade = new QWidget(this);
@@ -260,6 +266,84 @@ TCloudUsageFrame::~TCloudUsageFrame()
     delete FWaitingDialog;
 }
 
+void TCloudUsageFrame::MakePersonalProfileSection()
+{
+    plUsagePersonalProfile = new QWidget(this);
+    auto *section = new QVBoxLayout(plUsagePersonalProfile);
+    const auto button = [](QWidget *parent, const QString &caption, std::function<void()> run) {
+        auto *made = new TCloudButton(parent);
+        made->SetButtonStyle(cbsPersonalProfile);
+        made->SetCaption(caption);
+        made->setFixedSize(120, 25);
+        made->setFocusPolicy(Qt::StrongFocus);
+        made->OnClick = [run = std::move(run)](QObject *) { run(); };
+        return made;
+    };
+    auto *syncLine = new QHBoxLayout;
+    imgPersonalProfileSync = new QLabel(plUsagePersonalProfile);
+    imgPersonalProfileSync->setFixedSize(16, 16);
+    laPersonalProfileSync = new QLabel(plUsagePersonalProfile);
+    btPersonalProfileManage = button(plUsagePersonalProfile, Localization::rsPPManageSync,
+                                     [this] { ManageSyncPersonalProfile(false); });
+    syncLine->addWidget(imgPersonalProfileSync);
+    syncLine->addWidget(laPersonalProfileSync);
+    syncLine->addStretch(1);
+    syncLine->addWidget(btPersonalProfileManage);
+    section->addLayout(syncLine);
+
+    const auto item = [this](const QString &title, const QString &subtitle, const QString &icon) {
+        auto *made = new TUsageItem(plUsagePersonalProfile);
+        made->SetTitle(title);
+        made->SetSubtitle(subtitle);
+        made->SetIcon(icon);
+        return made;
+    };
+    const QString none = QStringLiteral("--");
+    FPersonalProfileItem = item(Localization::rsCUPersonalProfile, QString(), QStringLiteral("PERSONAL_PROFILE"));
+    FConnectionProfileItem = item(Localization::rsConnEdConnectionProfiles, none, QString());
+    FTableProfileItem = item(Localization::rsPPTableProfiles, none, QString());
+    FConnectionColorItem = item(Localization::rsPPConnectionColors, QString(), QString());
+    FStarredConnectionItem = item(Localization::rsPPStarredConnections, QString(), QString());
+    FHiddenConnectionItem = item(Localization::rsPPHiddenConnections, QString(), QString());
+    section->addWidget(FPersonalProfileItem);
+    auto *kinds = new QHBoxLayout;
+    for (TUsageItem *kind : PersonalProfileItems())
+        kinds->addWidget(kind);
+    kinds->addStretch(1);
+    section->addLayout(kinds);
+
+    plPersonalProfileFirstTime = new QWidget(plUsagePersonalProfile);
+    auto *offer = new QVBoxLayout(plPersonalProfileFirstTime);
+    auto *picture = new QLabel(plPersonalProfileFirstTime);
+    picture->setFixedSize(140, 45);
+    LoadImageFromResourceName(this, picture, QStringLiteral("PERSONAL_PROFILE_SYNC"), true, true);
+    offer->addWidget(picture, 0, Qt::AlignHCenter);
+    auto *laPersonalProfileFirstTime = new QLabel(
+        Localization::rsPPSyncYourConnectionProfileTableProfileConnectio, plPersonalProfileFirstTime);
+    laPersonalProfileFirstTime->setWordWrap(true);
+    laPersonalProfileFirstTime->setAlignment(Qt::AlignCenter);
+    offer->addWidget(laPersonalProfileFirstTime);
+    auto *choices = new QHBoxLayout;
+    btPersonalProfileTurnOnSync = button(plPersonalProfileFirstTime, Localization::rsPPTurnOnSync,
+                                         [this] { ManageSyncPersonalProfile(false); });
+    btPersonalProfileNotNow = button(plPersonalProfileFirstTime, Localization::rsPPNotNow,
+                                     [this] { ManageSyncPersonalProfile(true); });
+    choices->addStretch(1);
+    choices->addWidget(btPersonalProfileTurnOnSync);
+    choices->addWidget(btPersonalProfileNotNow);
+    choices->addStretch(1);
+    offer->addLayout(choices);
+    section->addWidget(plPersonalProfileFirstTime);
+    plPersonalProfileFirstTime->hide();
+    plUsagePersonalProfile->hide();
+}
+
+QList<TUsageItem *> TCloudUsageFrame::PersonalProfileItems() const
+{
+    return {FConnectionProfileItem, FTableProfileItem, FConnectionColorItem, FStarredConnectionItem,
+            FHiddenConnectionItem};
+}
+
 void TCloudUsageFrame::PrepareShow()
 {
     if (!FCMCloud)
@@ -277,6 +361,7 @@ void TCloudUsageFrame::PrepareShow()
     }
     RefreshCloudInfo();
     RefreshAll();
+    RefreshPersonalProfile();
     SetUserControlsEnabled(IsSignedIn());
     FetchUsage();
 }
@@ -328,8 +413,9 @@ bool TCloudUsageFrame::ReadFigures(TCloudUsageFigures &figures, QString &fullNam
     figures.Workspaces = user.GetInt64Prop(UserUnitsWorkspaces);
     figures.Snippets = user.GetInt64Prop(UserUnitsSnippets);
     figures.VirtualGroups = user.GetInt64Prop(UserUnitsVirtualGroups);
-    figures.PersonalProfile =
-        user.GetInt64Prop(UserUnitsConnectionProfiles) + user.GetInt64Prop(UserUnitsTableProfiles);
+    figures.ConnectionProfiles = user.GetInt64Prop(UserUnitsConnectionProfiles);
+    figures.TableProfiles = user.GetInt64Prop(UserUnitsTableProfiles);
+    figures.PersonalProfile = figures.ConnectionProfiles + figures.TableProfiles;
     figures.Status = user.GetIntProp(UserUsageStatus);
     user.endAccess();
     return true;
@@ -419,6 +505,84 @@ void TCloudUsageFrame::RefreshUsage()
                 ++projects;
     FProjectItem->SetTitle(read ? Localization::rsCUYouHaveNProjectS.arg(projects) : QStringLiteral("--"));
     LayoutUsageItems();
+    FConnectionProfileItem->SetSubtitle(read && !FUsageActionInProgress ? UnitsText(figures.ConnectionProfiles)
+                                                                        : QStringLiteral("--"));
+    FTableProfileItem->SetSubtitle(read && !FUsageActionInProgress ? UnitsText(figures.TableProfiles)
+                                                                   : QStringLiteral("--"));
+    plUsagePersonalProfile->hide();
+}
+
+void TCloudUsageFrame::RefreshPersonalProfile()
+{
+    // Marks of connection profiles, table profiles, colours, starred and
+    // hidden connections, in the order of PersonalProfileItems.
+    bool marks[5] = {};
+    bool setUp = false;
+    const bool signedIn = IsSignedIn();
+    TCMCloudPersonalProfileSettings settings;
+    settings.FCCHandle = signedIn ? FCMCloud->FCloudPersonalProfileSettings_Cache : nullptr;
+    if (settings.FCCHandle) {
+        TCMAccessBracket bracket(settings, TCMAccessBracket::Read);
+        // Until sync is set up nothing counts as synchronised.
+        setUp = settings.EnableSyncSetting();
+        if (setUp) {
+            marks[0] = settings.SyncServerProfile();
+            marks[1] = settings.SyncTableProfile();
+            marks[2] = settings.SyncServerColor();
+            marks[3] = settings.SyncServerIsStarred();
+            marks[4] = settings.SyncServerIsHidden();
+        }
+    }
+    const auto mark = [](bool on) { return on ? QStringLiteral("SYNC_ON_16") : QStringLiteral("SYNC_OFF_16"); };
+    const bool on = std::any_of(std::begin(marks), std::end(marks), [](bool one) { return one; });
+    LoadImageFromResourceName(this, imgPersonalProfileSync, mark(on), true, true);
+    laPersonalProfileSync->setText(on ? Localization::rsPPSyncIsOn : Localization::rsPPSyncIsOff);
+    const QList<TUsageItem *> items = PersonalProfileItems();
+    for (int i = 0; i < items.size(); ++i) {
+        items[i]->SetSubIcon(mark(marks[i]));
+        items[i]->SetupControls();
+    }
+    FPersonalProfileItem->SetupControls();
+    plPersonalProfileFirstTime->setVisible(signedIn && !setUp);
+    if (plPersonalProfileFirstTime->isVisibleTo(plUsagePersonalProfile))
+        plPersonalProfileFirstTime->raise();
+    plUsagePersonalProfile->hide();
+}
+
+void TCloudUsageFrame::ManageSyncPersonalProfile(bool ANotNow)
+{
+    if (!IsSignedIn() || !FCMCloud->FCloudPersonalProfileSettings_Cache)
+        return;
+    if (ANotNow) {
+        TCMCloudPersonalProfileSettings settings;
+        settings.FCCHandle = FCMCloud->FCloudPersonalProfileSettings_Cache;
+        TCMAccessBracket bracket(settings, TCMAccessBracket::ReadWrite);
+        settings.setEnableSyncSetting(true);
+    } else {
+        auto *dialog = TBaseForm::Create<TPersonalProfileManageDialog>(window());
+        dialog->FCMCloud = FCMCloud;
+        dialog->PrepareShow();
+        const int result = dialog->ShowModal();
+        dialog->Free();
+        if (result != mrOk)
+            return;
+    }
+    SetUserControlsEnabled(false);
+    void *cloud = FCMCloud->FCCHandle;
+    const quint32 formID = FFormID;
+    QPointer<TCloudUsageFrame> self(this);
+    RunWorker([cloud, formID, self] {
+        if (CoreFacade)
+            CoreFacade->zelmoraSyncUpdateCloudPersonalProfileSettings(cloud);
+        if (ThreadCenter)
+            ThreadCenter->Queue([self, formID] {
+                if (!self || !IsFormAlive(formID))
+                    return;
+                self->SetUserControlsEnabled(true);
+                self->RefreshUsage();
+                self->RefreshPersonalProfile();
+            });
+    });
 }
 
 QList<TUsageItem *> TCloudUsageFrame::UsageItems() const { return QList<TUsageItem *>{FProjectItem} + FKindItems; }
@@ -429,12 +593,19 @@ void TCloudUsageFrame::LayoutUsageItems()
     for (TUsageItem *item : std::as_const(FKindItems))
         item->SetupControls();
     // Two rows of four columns under the project count, each column as wide
-    // as its widest item and the room left shared out between them.
+    // as its widest item and the room left shared out between them. An
+    // instance that keeps no pipelines leaves the last cell of row two empty.
     const auto kind = [this](UsageKind AKind) { return FKindItems[AKind]; };
-    const QList<QList<TUsageItem *>> columns = {{kind(ukConnections), kind(ukPipelines)},
-                                                {kind(ukQueries), kind(ukSnippets)},
-                                                {kind(ukModels), kind(ukVirtualGroups)},
-                                                {kind(ukWorkspaces), kind(ukPersonalProfile)}};
+    const bool pipelines = CoreFacade && FCMCloud &&
+                           CoreFacade->zelmoraSyncFeatureIsSupported(CloudInstanceUUID(), AppFeatureCloudPipeline);
+    kind(ukPipelines)->setVisible(pipelines);
+    const QList<TUsageItem *> first = {kind(ukConnections), kind(ukQueries), kind(ukModels), kind(ukWorkspaces)};
+    QList<TUsageItem *> second = {kind(ukSnippets), kind(ukVirtualGroups), kind(ukPersonalProfile)};
+    if (pipelines)
+        second.prepend(kind(ukPipelines));
+    QList<QList<TUsageItem *>> columns;
+    for (int c = 0; c < first.size(); ++c)
+        columns.append(c < second.size() ? QList<TUsageItem *>{first[c], second[c]} : QList<TUsageItem *>{first[c]});
     QList<int> widths;
     int sum = 0;
     for (const QList<TUsageItem *> &items : columns) {
@@ -666,6 +837,7 @@ void TCloudUsageFrame::DoSignedOut()
     FAuthActionInProgress = false;
     SetUserControlsEnabled(false);
     RefreshAll();
+    RefreshPersonalProfile();
     if (FWaitingDialog)
         FWaitingDialog->CloseByOutcome();
 }
@@ -709,6 +881,7 @@ void TCloudUsageFrame::OnZwsSignedIn(QObject *, const QString &, void *, void *,
 {
     QueueStep([](TCloudUsageFrame *frame) {
         frame->RefreshAll();
+        frame->RefreshPersonalProfile();
         frame->SetUserControlsEnabled(true);
         frame->FetchUsage();
         frame->repaint();
@@ -742,7 +915,11 @@ void TCloudUsageFrame::OnZwsSignInExpired(QObject *, const QString &, void *, vo
 void TCloudUsageFrame::OnZwsCloudInstanceInfoChanged(QObject *, const QString &, void *, void *ccUserInfo, void *)
 {
     if (ccUserInfo && QString::fromUtf8(static_cast<const char *>(ccUserInfo)) == FInstanceUUID)
-        QueueStep([](TCloudUsageFrame *frame) { frame->RefreshCloudInfo(); });
+        QueueStep([](TCloudUsageFrame *frame) {
+            frame->RefreshCloudInfo();
+            // The instance's facts say whether it keeps pipelines.
+            frame->LayoutUsageItems();
+        });
 }
 
 void TCloudUsageFrame::OnZwsUserInfoChanged(QObject *, const QString &, void *, void *ccUserInfo, void *)

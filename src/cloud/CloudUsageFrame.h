@@ -3,6 +3,10 @@
 // of the account's total as a bar and a line of text, the units per kind,
 // a warning line when the storage is nearly or fully used, and "Sign Out".
 //
+// The personal-profile sync section (a first-time offer, the sync state of
+// five kinds of personal data and "Manage Sync") is kept hidden; its
+// commands choose what is synchronised and send the choice to the cloud.
+//
 // The frame does no network work itself: account calls go through the
 // facade, slow ones on thread-centre threads, and every change reaches it
 // as a "Zws" notification, whose handler queues the work to the main thread
@@ -17,6 +21,7 @@
 
 class QLabel;
 class QMenu;
+class TCloudButton;
 class TCMCloud;
 class TUsageItem;
 #include "CloudWaitingDialog.h"
@@ -29,6 +34,8 @@ struct TCloudUsageFigures {
     // pipelines, queries, snippets, virtual groups, personal profile.
     qint64 Workspaces = 0, Connections = 0, Models = 0, Pipelines = 0, Queries = 0, Snippets = 0, VirtualGroups = 0,
            PersonalProfile = 0;
+    // The personal profile's two shares.
+    qint64 ConnectionProfiles = 0, TableProfiles = 0;
     qint32 Status = 0; // 1 almost full, 2 limit reached
     QString UserUUID;  // whose projects are counted
 };
@@ -91,6 +98,21 @@ public:
     void UploadUserAvatar();
     void RemoveUserAvatar();
 
+    // The personal-profile section: connection profiles, table profiles,
+    // connection colours, starred and hidden connections, each with its
+    // sync mark.
+    QList<TUsageItem *> PersonalProfileItems() const;
+    QWidget *plUsagePersonalProfile = nullptr;
+    QWidget *plPersonalProfileFirstTime = nullptr;
+    QLabel *laPersonalProfileSync = nullptr;
+    TCloudButton *btPersonalProfileManage = nullptr;
+    TCloudButton *btPersonalProfileTurnOnSync = nullptr;
+    TCloudButton *btPersonalProfileNotNow = nullptr;
+    // "Not Now" only marks sync as set up; otherwise the "Manage Sync"
+    // dialog asks what to synchronise. Either way the settings then go to
+    // the cloud.
+    void ManageSyncPersonalProfile(bool ANotNow);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -106,8 +128,10 @@ private:
     void RefreshUserInfo();
     void RefreshUsageSummary();
     void RefreshUsage();
+    void RefreshPersonalProfile();
     void FetchUsage();
     void LayoutUsageItems();
+    void MakePersonalProfileSection();
     void SetUserControlsEnabled(bool enabled);
     void LoadAvatarAsync(const QString &path);
     void OpenManageAccountPage();
@@ -136,4 +160,11 @@ private:
     TUsageItem *FProjectItem = nullptr;
     // Units by kind, in the order of TCloudUsageFigures.
     QList<TUsageItem *> FKindItems;
+    QLabel *imgPersonalProfileSync = nullptr;
+    TUsageItem *FPersonalProfileItem = nullptr;
+    TUsageItem *FConnectionProfileItem = nullptr;
+    TUsageItem *FTableProfileItem = nullptr;
+    TUsageItem *FConnectionColorItem = nullptr;
+    TUsageItem *FStarredConnectionItem = nullptr;
+    TUsageItem *FHiddenConnectionItem = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "ZelmoraSyncManageProjectMembers.h"
 
+
 #include "CCZelmora.h"
 #include "CMCloud.h"
 #include "CMProject.h"
@@ -9,6 +10,7 @@
 #include "EEMemo.h"
 #include "Localization.h"
 #include "MessageDialogs.h"
+#include "PanelButton.h"
 #include "ProjectMemberList.h"
 #include "CloudAvatar.h"
 #include "ZelmoraRoutines_Strings.h"
@@ -25,7 +27,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QToolButton>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -448,13 +449,15 @@ void TZelmoraSyncManageProjectMembersForm::AddMemberRow()
     row.rights->setCurrentIndex(0);
     QComboBox *combo = row.rights;
     connect(row.rights, &QComboBox::activated, this, [this, combo] { cbRightsChange(combo); });
-    row.remove = new QToolButton(row.panel);
-    row.remove->setCheckable(true);
-    row.remove->setAutoRaise(true);
-    row.remove->setText(QStringLiteral("\u2715"));
+    row.remove = new TPanelButton(row.panel);
+    row.remove->SetPanelButtonType(pbtClose);
     row.remove->setFixedSize(ScaleValue(16), ScaleValue(16));
-    QToolButton *button = row.remove;
-    connect(row.remove, &QToolButton::clicked, this, [this, button] { btRemoveClick(button); });
+    row.remove->setFocusPolicy(Qt::StrongFocus);
+    row.remove->SetButtonBitmap(DefaultImageList16x16(), 711);
+    row.remove->SetButtonBitmapHot(DefaultImageList16x16(), 715);
+    row.remove->SetButtonBitmapDown(DefaultImageList16x16(), 713);
+    TPanelButton *button = row.remove;
+    row.remove->OnButtonUp = [this, button](QObject *) { btRemoveClick(button); };
     if (index == 0)
         row.remove->setEnabled(false);
     line->addWidget(row.avatar);
@@ -519,7 +522,7 @@ void TZelmoraSyncManageProjectMembersForm::UpdateMemberView()
         row.userID->setEnabled(true);
         SelectRights(row.rights, record.rights);
         const bool own = !FUserUUID.isEmpty() && record.userUUID == FUserUUID;
-        row.remove->setChecked(false);
+        row.remove->SetChecked(false);
         if (record.rights == CloudProjectRightsFull) {
             row.rights->setEnabled(false);
             row.rights->hide();
@@ -602,13 +605,13 @@ void TZelmoraSyncManageProjectMembersForm::cbRightsChange(QComboBox *sender)
         EnterEditMode();
 }
 
-void TZelmoraSyncManageProjectMembersForm::btRemoveClick(QToolButton *sender)
+void TZelmoraSyncManageProjectMembersForm::btRemoveClick(TPanelButton *sender)
 {
     const int row = RowOf(sender);
     if (row < 0 || row >= FMemberInfoList.size())
         return;
     if (!FUserUUID.isEmpty() && FMemberInfoList[row].userUUID == FUserUUID) {
-        sender->setChecked(false);
+        sender->SetChecked(false);
         if (ConfirmWarning(Localization::rsProjConfirmQuit, Localization::rsProjQuit,
                            Localization::rsProjConfirmQuitProject, false) == mrOk)
             QuitProject();
@@ -616,7 +619,7 @@ void TZelmoraSyncManageProjectMembersForm::btRemoveClick(QToolButton *sender)
     }
     // Marked until the view is updated (Cancel, or after Apply).
     const TMemberRow &marked = FRows[row];
-    marked.remove->setChecked(true);
+    marked.remove->SetChecked(true);
     marked.remove->setEnabled(false);
     marked.avatar->setPixmap(QPixmap::fromImage(LightenImage(marked.avatar->pixmap().toImage())));
     marked.name->setEnabled(false);
@@ -636,7 +639,7 @@ QList<STCloudProjectMemberUpdateEntry> TZelmoraSyncManageProjectMembersForm::Get
         if (FRows[i].userID->text() != record.userID)
             continue;
         const auto rights = TCMCloudProjectRights(FRows[i].rights->currentData().toInt());
-        if (rights != record.rights && record.rights != CloudProjectRightsFull && !FRows[i].remove->isChecked())
+        if (rights != record.rights && record.rights != CloudProjectRightsFull && !FRows[i].remove->Checked())
             entries.append({record.userUUID, rights});
     }
     return entries;
@@ -647,7 +650,7 @@ QStringList TZelmoraSyncManageProjectMembersForm::GetRemoveUserUUIDList() const
     QStringList uuids;
     for (int i = 0; i < FRows.size() && i < FMemberInfoList.size(); ++i) {
         const STCloudProjectMemberInfo &record = FMemberInfoList[i];
-        if (FRows[i].userID->text() == record.userID && FRows[i].remove->isChecked() &&
+        if (FRows[i].userID->text() == record.userID && FRows[i].remove->Checked() &&
             record.rights != CloudProjectRightsFull)
             uuids.append(record.userUUID);
     }

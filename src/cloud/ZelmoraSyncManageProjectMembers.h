@@ -29,7 +29,7 @@ class QFrame;
 class QLabel;
 class QPushButton;
 class QScrollArea;
-class QToolButton;
+class TPanelButton;
 class QVBoxLayout;
 class TCMCloud;
 class TCMProject;
@@ -86,7 +86,7 @@ public:
     void btCloseClick();
     void btAddMembersClick();
     void cbRightsChange(QComboBox *sender);
-    void btRemoveClick(QToolButton *sender);
+    void btRemoveClick(TPanelButton *sender);
     void tiAddMembersTimer();
 
     Q_INVOKABLE void OnZwsUserAvatarsFetched(QObject *, const QString &, void *, void *ccUserInfo, void *);
@@ -96,7 +96,7 @@ public:
     // ---- Rows, for the user and for tests
     int RowCount() const { return int(FRows.size()); }
     QComboBox *RowRights(int row) const { return FRows.at(row).rights; }
-    QToolButton *RowRemove(int row) const { return FRows.at(row).remove; }
+    TPanelButton *RowRemove(int row) const { return FRows.at(row).remove; }
     QLabel *RowName(int row) const { return FRows.at(row).name; }
     QLabel *RowUserID(int row) const { return FRows.at(row).userID; }
 
@@ -128,7 +128,7 @@ private:
         QLabel *name = nullptr;
         QLabel *userID = nullptr;
         QComboBox *rights = nullptr;
-        QToolButton *remove = nullptr;
+        TPanelButton *remove = nullptr;
     };
 
     // A change sent on a thread-centre thread: work runs there and returns

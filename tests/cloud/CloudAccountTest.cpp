@@ -136,6 +136,28 @@ TEST_F(CloudClientTest, TheSignInIsKeptForTheNextRunWithoutASecretInTheClear)
     EXPECT_TRUE(facade.zelmoraSyncBigSync(cloud, true, false, true, nullptr));
 }
 
+// The user's picture of the last run shows at once in the next, before the
+// user's facts are fetched again.
+TEST_F(CloudClientTest, TheKeptSignInShowsTheCachedPictureAtTheNextStart)
+{
+    server.setAvatar(QStringLiteral("u1"), QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray("ann"));
+    signInPlainUser();
+    facade.zelmoraSyncFetchUserInfoAndQuotaAsync(PublicCloud);
+    ASSERT_TRUE(waitFor("ZwsUserInfoFetched"));
+    const QString avatar = facade.zelmoraSyncObtainUserAvatarImagePath(PublicCloud);
+    ASSERT_TRUE(QFile::exists(avatar));
+
+    closeClient();
+    openClient(settings, server.base());
+    EXPECT_EQ(QString::fromStdString(readString(facade.zelmoraSyncObtainUserData(PublicCloud), 5)), avatar);
+
+    // A picture gone from the cache is not named.
+    closeClient();
+    ASSERT_TRUE(QFile::remove(avatar));
+    openClient(settings, server.base());
+    EXPECT_TRUE(readString(facade.zelmoraSyncObtainUserData(PublicCloud), 5).empty());
+}
+
 // Passwords and tokens travel in these requests: a plain address that is
 // not the computer's own is refused before anything is sent.
 TEST_F(CloudClientTest, APlainAddressOffThisComputerIsRefusedBeforeSending)
@@ -392,6 +414,25 @@ TEST_F(CloudClientTest, TheInstanceFactsArriveWithTheirNotification)
     EXPECT_FALSE(facade.zwsObtainCloudInstanceSignInIdPIsSupported(PublicCloud, 1));
     EXPECT_EQ(facade.zwsObtainCloudInstanceTermsURL(PublicCloud),
               server.base() + QStringLiteral("/zelmoracloud/ZelmoraCloudLicenseAgreement.rtf"));
+    EXPECT_TRUE(facade.zelmoraSyncFeatureIsSupported(PublicCloud, libkorInterface::AppFeatureCloudPipeline));
+    EXPECT_FALSE(facade.zelmoraSyncFeatureIsSupported(PublicCloud, libkorInterface::TCMAppFeature(15)));
+
+    // An instance that stops listing a feature no longer supports it once
+    // its facts are fetched again.
+    server.setFeatures({libkorInterface::AppFeatureCloudConnectionProfile});
+    facade.zwsFetchCloudInstanceInfoAsync(PublicCloud);
+    ASSERT_TRUE(waitFor("ZwsCloudInstanceInfoChanged"));
+    EXPECT_FALSE(facade.zelmoraSyncFeatureIsSupported(PublicCloud, libkorInterface::AppFeatureCloudPipeline));
+    EXPECT_TRUE(facade.zelmoraSyncFeatureIsSupported(PublicCloud, libkorInterface::AppFeatureCloudConnectionProfile));
+}
+
+// The first question about a feature has the instance's facts fetched; the
+// answer follows their arrival.
+TEST_F(CloudClientTest, TheFirstFeatureQuestionFetchesTheInstanceFacts)
+{
+    EXPECT_FALSE(facade.zelmoraSyncFeatureIsSupported(PublicCloud, libkorInterface::AppFeatureCloudTableProfile));
+    ASSERT_TRUE(waitFor("ZwsCloudInstanceInfoChanged"));
+    EXPECT_TRUE(facade.zelmoraSyncFeatureIsSupported(PublicCloud, libkorInterface::AppFeatureCloudTableProfile));
 }
 
 // The hosted cloud's wrapper reads its state from the facade: signed in it

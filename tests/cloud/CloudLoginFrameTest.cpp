@@ -4,6 +4,9 @@
 #include "CloudLoginFrame.h"
 #include "CloudPanel.h"
 #include "CloudWaitingDialog.h"
+#include "CloudWindowFixture.h"
+#include "BaseForm.h"
+#include "TextSeparator.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -190,6 +193,26 @@ TEST_F(LoginFrameTest, EnterOnTheSignInPageSignsIn)
     EXPECT_EQ(started, 1);
     int space = Qt::Key_Space;
     EXPECT_FALSE(frame.HandleKeyDown(space, Qt::NoModifier));
+}
+
+// Signed out of the loopback cloud, whose instance offers Google: once its
+// facts arrive the page shows the Google choice under an "or" line.
+class LoginFrameOverTheCloudTest : public CloudWindowTest {};
+
+TEST_F(LoginFrameOverTheCloudTest, TheIdentityProviderChoiceFollowsTheInstanceFacts)
+{
+    facade.zelmoraSyncSignOut(cloud, cloud);
+    ASSERT_TRUE(waitFor("ZwsSignedOut"));
+    auto *frame = new TCloudLoginFrame(host);
+    frame->SetFormID(host->FormID());
+    frame->SetCMCloud(cloudObject);
+    frame->PrepareShow();
+    ASSERT_TRUE(waitUntil([&] { return frame->btSignInGoogle->isVisibleTo(frame); }));
+    EXPECT_TRUE(frame->spSignIn->isVisibleTo(frame));
+    EXPECT_EQ(frame->spSignIn->Caption(), QStringLiteral("or"));
+    const auto [left, right] = frame->spSignIn->TextBlock();
+    EXPECT_GT(left, 0) << "the line runs left of the word";
+    EXPECT_LT(right, frame->spSignIn->width()) << "and on right of it";
 }
 
 } // namespace

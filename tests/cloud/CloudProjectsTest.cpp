@@ -159,11 +159,13 @@ TEST_F(CloudClientTest, TheUsageFrameShowsTheSignedInAccountsFigures)
         EXPECT_EQ(item->height(), 32) << title;
     }
     EXPECT_EQ(frame.UsageItems().first()->Title(), projectTitle(frame));
-    // The grid: two rows, neither item covering another.
+    // The grid: two rows, no shown item covering another (the pipelines'
+    // item waits for the instance to say it keeps pipelines).
     const QList<TUsageItem *> all = frame.UsageItems();
     for (int i = 0; i < all.size(); ++i)
         for (int j = i + 1; j < all.size(); ++j)
-            EXPECT_FALSE(all[i]->geometry().intersects(all[j]->geometry())) << i << " " << j;
+            if (all[i]->isVisibleTo(&frame) && all[j]->isVisibleTo(&frame))
+                EXPECT_FALSE(all[i]->geometry().intersects(all[j]->geometry())) << i << " " << j;
     host->Free();
     FreeAllCMBaseWrappers();
 }

@@ -1,7 +1,7 @@
 // The project dialog and the members dialog against the loopback cloud,
 // driven as a user drives them: a new project, two invitations, a change
 // of rights and a removal; the members and activities the cloud recorded.
-#include "CloudClientFixture.h"
+#include "CloudWindowFixture.h"
 #include "CMCloud.h"
 #include "CMProject.h"
 #include "CONotificationCenter.h"
@@ -20,9 +20,11 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
-#include <QToolButton>
+#include "PanelButton.h"
 
 #include <gtest/gtest.h>
 
@@ -30,36 +32,23 @@ using namespace libkorInterface;
 
 namespace {
 
-bool waitUntil(const std::function<bool()> &done, int milliseconds = 10000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < milliseconds)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
-}
-
-class ProjectDialogsTest : public CloudClientTest {
+class ProjectDialogsTest : public CloudWindowTest {
 protected:
     static void SetUpTestSuite()
     {
-        CloudClientTest::SetUpTestSuite();
+        CloudWindowTest::SetUpTestSuite();
         LoadLibolm();
         RegisterLibolmCallbacks();
     }
     static void TearDownTestSuite()
     {
         UnloadLibolm();
-        CloudClientTest::TearDownTestSuite();
+        CloudWindowTest::TearDownTestSuite();
     }
 
     void SetUp() override
     {
-        CloudClientTest::SetUp();
-        CoreFacade = &facade;
-        NotificationCenter = new TCONotificationCenter(facade.FCCHandle);
-        if (!ThreadCenter)
-            ThreadCenter = new TZelmoraThreadCenter;
+        CloudWindowTest::SetUp();
         // Message boxes are answered at once with OK; their texts are kept.
         previousHook = SetModalDialogHook([this](QDialog &dialog) {
             QStringList texts;
@@ -69,22 +58,13 @@ protected:
             boxes.append(texts.join(QLatin1Char('|')));
             return int(mrOk);
         });
-        signInPlainUser();
-        cloudObject = dynamic_cast<TCMCloud *>(ObtainCMBaseByHandle(cloud, true));
-        ASSERT_NE(cloudObject, nullptr);
-        cloudObject->beginReadAccess();
-        cloudObject->fetchProperties();
-        cloudObject->endAccess();
         ASSERT_EQ(cloudObject->FUserUUID_Cache, QStringLiteral("u1"));
     }
     void TearDown() override
     {
         waitUntil([] { return false; }, 200); // lets queued steps run out
         SetModalDialogHook(previousHook);
-        delete NotificationCenter;
-        NotificationCenter = nullptr;
-        CoreFacade = nullptr;
-        CloudClientTest::TearDown();
+        CloudWindowTest::TearDown();
     }
 
     void *createProjectThroughTheDialog(const QString &typed)
@@ -123,7 +103,6 @@ protected:
         return ids;
     }
 
-    TCMCloud *cloudObject = nullptr;
     ModalDialogHook previousHook;
     QStringList boxes;
 };
@@ -193,8 +172,12 @@ TEST_F(ProjectDialogsTest, ANewProjectIsInvitedToChangedAndPrunedAndTheCloudReco
     dialog->cbRightsChange(bobRights);
     EXPECT_EQ(dialog->Mode(), fmEdit);
     EXPECT_EQ(dialog->btClose->text(), QStringLiteral("Cancel"));
-    dialog->btRemoveClick(dialog->RowRemove(2));
-    EXPECT_TRUE(dialog->RowRemove(2)->isChecked());
+    // The row's close button, clicked.
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(8, 8), QPointF(8, 8), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(dialog->RowRemove(2), &release);
+    EXPECT_TRUE(dialog->RowRemove(2)->Checked());
+    EXPECT_FALSE(dialog->RowRemove(2)->isEnabled()) << "a marked member is marked once";
     // A member both re-ranked and marked for removal is only removed.
     dialog->RowRights(2)->setCurrentIndex(dialog->RowRights(2)->findText(QStringLiteral("Can Manage & Edit")));
     const QList<STCloudProjectMemberUpdateEntry> updates = dialog->GetMemberUpdateEntryList();
@@ -231,12 +214,15 @@ TEST_F(ProjectDialogsTest, CancelDropsThePendingEditsAndSendsNothing)
     const int requests = int(server.requests().size());
     dialog->RowRights(1)->setCurrentIndex(dialog->RowRights(1)->findText(QStringLiteral("Can Edit")));
     dialog->cbRightsChange(dialog->RowRights(1));
-    dialog->btRemoveClick(dialog->RowRemove(1));
+    // Space on the row's close button marks the member as a click does.
+    QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+    QApplication::sendEvent(dialog->RowRemove(1), &space);
+    EXPECT_TRUE(dialog->RowRemove(1)->Checked());
     ASSERT_EQ(dialog->Mode(), fmEdit);
     dialog->btCloseClick(); // reads "Cancel" in this mode
     EXPECT_EQ(dialog->Mode(), fmDefault);
     EXPECT_EQ(dialog->btClose->text(), QStringLiteral("Close"));
-    EXPECT_FALSE(dialog->RowRemove(1)->isChecked());
+    EXPECT_FALSE(dialog->RowRemove(1)->Checked());
     EXPECT_TRUE(dialog->RowName(1)->isEnabled());
     EXPECT_EQ(dialog->RowRights(1)->currentText(), QStringLiteral("Can View"));
     EXPECT_FALSE(dialog->btApply->isVisibleTo(dialog));

@@ -133,6 +133,12 @@ void CloudStandIn::setInstanceAvatar(const QByteArray &picture)
     m_instanceAvatar = picture;
 }
 
+void CloudStandIn::setFeatures(const QList<int> &features)
+{
+    QMutexLocker locker(&m_lock);
+    m_features = features;
+}
+
 QByteArray CloudStandIn::avatarOf(const QString &userUUID) const
 {
     QMutexLocker locker(&m_lock);
@@ -346,13 +352,18 @@ StandInResponse CloudStandIn::answer(const StandInRequest &request)
     const QJsonObject body = QJsonDocument::fromJson(request.body).object();
     const QString route = parts.join(QLatin1Char('/'));
 
-    if (route == QLatin1String("instance"))
+    if (route == QLatin1String("instance")) {
+        QJsonArray features;
+        for (int feature : std::as_const(m_features))
+            features.append(feature);
         return json(200, {{"uuid", "stand-in"},
                           {"name", "Stand-in cloud"},
                           {"companyName", "Loopback Ltd"},
                           {"serverName", "stand-in"},
                           {"webURL", "https://cloud.example"},
-                          {"idps", QJsonArray{0}}});
+                          {"idps", QJsonArray{0}},
+                          {"features", features}});
+    }
     if (route == QLatin1String("signin")) {
         for (const User &user : m_users)
             if (user.userID == body.value("userID").toString() && user.password == body.value("password").toString())

@@ -66,6 +66,9 @@ public:
     void setAvatar(const QString &userUUID, const QByteArray &picture);
     // The instance's own picture; none when empty.
     void setInstanceAvatar(const QByteArray &picture);
+    // The program features the instance answer lists (all four cloud
+    // features at start: 13, 14, 16, 21).
+    void setFeatures(const QList<int> &features);
     QStringList projectNames() const;
     QString projectUUID(const QString &name) const;
     QMap<QString, int> membersOf(const QString &projectUUID) const; // user UUID -> rights
@@ -128,6 +131,7 @@ private:
     bool m_maintenance = false;
     QMap<QString, QByteArray> m_avatars; // user UUID -> PNG
     QByteArray m_instanceAvatar;
+    QList<int> m_features{13, 14, 16, 21};
     ProviderAnswer m_providerAnswer = ProviderAnswer::Grant;
     QString m_providerUser;
     struct ProviderCode {

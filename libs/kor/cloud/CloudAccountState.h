@@ -128,5 +128,8 @@ bool settleSignIn(const void *context, const std::string &instance, std::uint64_
 void fetchUserAvatar(const void *context, const std::string &instanceUUID, const CloudEndpoint &endpoint);
 void fetchInstanceAvatar(const std::string &instanceUUID, const CloudEndpoint &endpoint);
 void forgetAskedAvatars(const void *context);
+// The user's picture as the cache kept it from an earlier run; empty when
+// there is none.
+std::string keptUserAvatar(const std::string &instanceUUID, const std::string &userUUID);
 
 } // namespace korlib::cloud::detail

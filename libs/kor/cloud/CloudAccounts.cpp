@@ -464,6 +464,7 @@ void ensureClouds(const void *context)
         account.baseURL = privateCloudBaseURL(server.host, server.port);
         made.push_back(std::move(account));
     }
+    std::map<std::string, std::string> keptAvatars;
     for (Account &account : made) {
         account.cloud = ObjectStore::create(account.isPrivate ? PrivateCloud : PublicCloud, product);
         account.userData = ObjectStore::create(ZelmoraCloudAccountInfo, account.cloud.get());
@@ -479,6 +480,10 @@ void ensureClouds(const void *context)
                 account.identityProvider = known.identityProvider;
             }
         }
+        // A kept sign-in shows the user's picture of the last run until the
+        // user's facts are fetched again.
+        if (!account.savedCipher.empty())
+            keptAvatars[account.instance] = keptUserAvatar(account.instance, account.userUUID);
     }
     dbtree::commit(context, [&](ObjectElements &) {
         for (Account &account : made) {
@@ -492,6 +497,8 @@ void ensureClouds(const void *context)
             dbtree::setBool(cloud, CloudProp::UsageExceedHistoryRead, true);
             dbtree::setHandle(cloud, CloudProp::PersonalProfileSettings, account.profileSettings.get());
             setUserDataLocked(account);
+            if (const auto kept = keptAvatars.find(account.instance); kept != keptAvatars.end())
+                dbtree::setText(*account.userData, UserProp::AvatarPath, kept->second);
             if (ObjectElements *clouds = dbtree::listOf(*product, dbtree::ContextProp::Clouds))
                 clouds->push_back(account.cloud);
         }
@@ -823,24 +830,50 @@ InstanceInfo instanceInfoOf(const void *context, const std::string &instanceUUID
     return account ? account->info : InstanceInfo{};
 }
 
-bool identityProviderOffered(const void *context, const std::string &instanceUUID, std::int32_t identityProvider)
+namespace {
+
+// Whether the instance's facts (as far as they are known) list value among
+// those of the member; the first question of a run has the facts fetched,
+// whose arrival the program hears as "ZwsCloudInstanceInfoChanged".
+bool instanceFactLists(const void *context, const std::string &instanceUUID,
+                       std::vector<std::int32_t> InstanceInfo::*member, std::int32_t value)
 {
     bool ask = false;
-    bool offered = false;
+    bool listed = false;
     {
         std::lock_guard locker(stateLock);
         Account *account = accountLocked(context, instanceUUID);
         if (!account)
             return false;
         ask = !account->infoAsked;
-        for (std::int32_t idp : account->info.identityProviders)
-            offered |= idp == identityProvider;
+        for (std::int32_t known : account->info.*member)
+            listed |= known == value;
     }
-    // The sign-in page asks before it is shown; the answer of the instance
-    // reaches it as "ZwsCloudInstanceInfoChanged".
     if (ask)
         fetchInstanceInfo(context, instanceUUID);
-    return offered;
+    return listed;
+}
+
+std::vector<std::int32_t> numbersOf(const json::Value *list)
+{
+    std::vector<std::int32_t> numbers;
+    if (list)
+        for (const json::Value &item : list->items)
+            numbers.push_back(std::int32_t(std::strtol(item.text.c_str(), nullptr, 10)));
+    return numbers;
+}
+
+} // namespace
+
+bool identityProviderOffered(const void *context, const std::string &instanceUUID, std::int32_t identityProvider)
+{
+    // The sign-in page asks before it is shown.
+    return instanceFactLists(context, instanceUUID, &InstanceInfo::identityProviders, identityProvider);
+}
+
+bool featureSupported(const void *context, const std::string &instanceUUID, std::int32_t feature)
+{
+    return instanceFactLists(context, instanceUUID, &InstanceInfo::features, feature);
 }
 
 void fetchInstanceInfo(const void *context, const std::string &instanceUUID)
@@ -867,10 +900,8 @@ void fetchInstanceInfo(const void *context, const std::string &instanceUUID)
             account->info.companyName = textMember(reply.body, "companyName");
             account->info.serverName = textMember(reply.body, "serverName");
             account->info.webURL = textMember(reply.body, "webURL");
-            account->info.identityProviders.clear();
-            if (const json::Value *idps = reply.body.member("idps"))
-                for (const json::Value &idp : idps->items)
-                    account->info.identityProviders.push_back(std::int32_t(std::strtol(idp.text.c_str(), nullptr, 10)));
+            account->info.identityProviders = numbersOf(reply.body.member("idps"));
+            account->info.features = numbersOf(reply.body.member("features"));
         }
         fetchInstanceAvatar(instanceUUID, *endpoint);
         // The instance's UUID as text, as the notification promises.

@@ -255,12 +255,17 @@ struct InstanceInfo {
     std::string serverName;
     std::string webURL;
     std::vector<std::int32_t> identityProviders;
+    // The program features (TCMAppFeature numbers) the instance supports.
+    std::vector<std::int32_t> features;
 };
 InstanceInfo instanceInfoOf(const void *context, const std::string &instanceUUID);
 // Whether the instance offers signing in through the identity provider, as
 // far as its facts are known; the first question of a run has the facts
 // fetched (fetchInstanceInfo).
 bool identityProviderOffered(const void *context, const std::string &instanceUUID, std::int32_t identityProvider);
+// Whether the instance supports the program feature, as far as its facts
+// are known; asks for them as identityProviderOffered does.
+bool featureSupported(const void *context, const std::string &instanceUUID, std::int32_t feature);
 // The address of the instance's terms of service; empty for an unknown
 // instance.
 std::string termsURLOf(const void *context, const std::string &instanceUUID);

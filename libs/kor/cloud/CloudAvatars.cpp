@@ -294,4 +294,17 @@ bool deleteUserAvatar(const void *context, const std::string &instanceUUID)
     return avatarChanged(context, instanceUUID, cloud, reply, {});
 }
 
+namespace detail {
+
+std::string keptUserAvatar(const std::string &instanceUUID, const std::string &userUUID)
+{
+    if (userUUID.empty())
+        return {};
+    const std::string file = userAvatarFile(instanceUUID, userUUID);
+    std::error_code ignored;
+    return fs::is_regular_file(file, ignored) ? file : std::string();
+}
+
+} // namespace detail
+
 } // namespace korlib::cloud

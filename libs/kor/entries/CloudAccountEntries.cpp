@@ -253,7 +253,10 @@ extern "C" void kor_zelmoraSyncObtain2FAInfo(void *, void *twoFAInfoRef, void **
         *resendIntervalSeconds = info.resendIntervalSeconds;
 }
 
-extern "C" ZBool kor_zelmoraSyncFeatureIsSupported(void *, const char *, std::uint32_t) { return 0; }
+extern "C" ZBool kor_zelmoraSyncFeatureIsSupported(void *context, const char *cloudInstanceUUID, std::uint32_t feature)
+{
+    return cloud::featureSupported(context, textOf(cloudInstanceUUID), std::int32_t(feature)) ? 1 : 0;
+}
 
 extern "C" void kor_zelmoraSyncSignIn(void *context, void *hCloud, const char *zelmoraID, const char *password, void *)
 {
