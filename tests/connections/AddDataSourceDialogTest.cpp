@@ -34,7 +34,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace connections_AddDataSourceDialogTest {
 
 using namespace libkorInterface;
 
@@ -519,9 +519,9 @@ TEST_F(AddDataSourceDialogTest, AnotherConnectionTypeDropsTheConnectionPreparedB
                                                                         made, diagram));
 }
 
-} // namespace
+} // namespace connections_AddDataSourceDialogTest
 
-namespace {
+namespace connections_AddDataSourceDialogTest {
 
 TEST_F(AddDataSourceDialogTest, TheOwnProjectShowsItsFoldersAndARefreshKeepsWhatTheUserOpenedAndChecked)
 {
@@ -565,4 +565,4 @@ TEST_F(AddDataSourceDialogTest, TheOwnProjectShowsItsFoldersAndARefreshKeepsWhat
     EXPECT_EQ(collected, QList<void *>{second});
 }
 
-} // namespace
+} // namespace connections_AddDataSourceDialogTest

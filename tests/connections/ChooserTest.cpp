@@ -39,7 +39,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace connections_ChooserTest {
 
 using namespace libkorInterface;
 using zplatform::SettingsKey;
@@ -396,4 +396,4 @@ TEST_F(ChooserTest, ConnectionLinkOpensTheEditorFilledInAndSavesNothing)
     EXPECT_TRUE(chooser->URIPanel()->isVisible());
 }
 
-} // namespace
+} // namespace connections_ChooserTest

@@ -28,7 +28,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace connections_ConnectionAddToTest {
 
 using namespace libkorInterface;
 
@@ -249,5 +249,5 @@ TEST_F(ConnectionAddToTest, TheRemarkTakesARowOfItsOwnBelowEveryShownRow)
     EXPECT_EQ(shown, 6);
 }
 
-} // namespace
+} // namespace connections_ConnectionAddToTest
 

@@ -24,7 +24,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace connections_ConnectionAdvancedTest {
 
 using namespace libkorInterface;
 
@@ -649,4 +649,4 @@ TEST_F(ConnectionAdvancedTest, APortThatIsNotANumberIsReportedBeforeTesting)
     EXPECT_TRUE(editor->NotificationBar()->isHidden());
 }
 
-} // namespace
+} // namespace connections_ConnectionAdvancedTest

@@ -17,7 +17,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace connections_ConnectionCaptionsTest {
 
 class ConnectionCaptionsTest : public ConnectionWindowTest {};
 
@@ -275,9 +275,9 @@ TEST_F(ConnectionCaptionsTest, ColumnsChoicesAndHintsHaveTheirTexts)
     EXPECT_EQ(editor.btLeftPanel->toolTip().toStdString(), "Connection Profile");
 }
 
-} // namespace
+} // namespace connections_ConnectionCaptionsTest
 
-namespace {
+namespace connections_ConnectionCaptionsTest {
 
 // Labels, check boxes, radio buttons, push buttons and group boxes of every
 // page, whether shown for the system or not: none is left blank.
@@ -308,4 +308,4 @@ TEST_F(ConnectionCaptionsTest, NoControlOnAnyPageIsLeftWithoutItsCaption)
     EXPECT_GT(captioned, 150);
 }
 
-} // namespace
+} // namespace connections_ConnectionCaptionsTest

@@ -25,7 +25,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace connections_ConnectionDatabasesTest {
 
 using namespace libkorInterface;
 
@@ -427,4 +427,4 @@ TEST_F(ConnectionDatabasesTest, EveryFileEditHasAPickerAndACancelledOneChangesNo
     EXPECT_EQ(editor->edSettingSavePath->text(), QStringLiteral("/settings"));
 }
 
-} // namespace
+} // namespace connections_ConnectionDatabasesTest

@@ -39,7 +39,7 @@
 #include <gtest/gtest.h>
 #include <string>
 
-namespace {
+namespace connections_ConnectionEditorWalkTest {
 
 using namespace libkorInterface;
 
@@ -471,4 +471,4 @@ TEST_F(ConnectionEditorWalkTest, PagesGrabbedWhenAskedFor)
     ZelmoraOptions.ZelmoraTheme = savedTheme;
 }
 
-} // namespace
+} // namespace connections_ConnectionEditorWalkTest

@@ -26,7 +26,7 @@
 #include <unistd.h>
 #include <vector>
 
-namespace {
+namespace connections_ConnectionFormServiceTest {
 
 using namespace libkorInterface;
 
@@ -619,4 +619,4 @@ TEST_F(ConnectionFormServiceTest, APasswordTypedForATestConnectsAndIsNotKept)
     EXPECT_EQ(failures().back().message.find("not-the-password"), std::string::npos) << "no secret in a message";
 }
 
-} // namespace
+} // namespace connections_ConnectionFormServiceTest

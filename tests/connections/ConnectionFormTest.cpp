@@ -36,7 +36,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-namespace {
+namespace connections_ConnectionFormTest {
 
 using namespace libkorInterface;
 
@@ -539,4 +539,4 @@ TEST_F(ConnectionFormTest, TheSuccessBarShowsTheVersionOfODBCAndMongoDBServers)
     qunsetenv("ODBCINI");
 }
 
-} // namespace
+} // namespace connections_ConnectionFormTest

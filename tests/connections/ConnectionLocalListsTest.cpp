@@ -17,7 +17,7 @@
 
 using namespace libkorInterface;
 
-namespace {
+namespace connections_ConnectionLocalListsTest {
 
 struct LegCase {
     int status;
@@ -219,4 +219,4 @@ TEST(ConnectionRules, APortThatIsNotANumberIsReported)
     EXPECT_TRUE(ValidateConnectionSettings(in).isEmpty());
 }
 
-} // namespace
+} // namespace connections_ConnectionLocalListsTest

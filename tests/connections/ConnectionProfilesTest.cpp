@@ -35,7 +35,7 @@
 
 #include <memory>
 
-namespace {
+namespace connections_ConnectionProfilesTest {
 
 using namespace libkorInterface;
 
@@ -327,4 +327,4 @@ TEST_F(ConnectionProfilesTest, SavingAProfileThatIsNotActiveAsksWhetherToSwitch)
     }
 }
 
-} // namespace
+} // namespace connections_ConnectionProfilesTest

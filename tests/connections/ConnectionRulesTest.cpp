@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace connections_ConnectionRulesTest {
 
 TEST(ConnectionRules, Titles)
 {
@@ -151,4 +151,4 @@ TEST(ConnectionRules, TextHintsPerSystem)
     }
 }
 
-} // namespace
+} // namespace connections_ConnectionRulesTest

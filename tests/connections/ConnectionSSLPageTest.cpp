@@ -14,7 +14,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace connections_ConnectionSSLPageTest {
 
 using namespace libkorInterface;
 
@@ -137,4 +137,4 @@ TEST_F(ConnectionSSLPageTest, TheSSLRowsAreWrittenAndReadBack)
     EXPECT_EQ(editor->edPGSSLCRL->text(), QStringLiteral("/certs/revoked.crl"));
 }
 
-} // namespace
+} // namespace connections_ConnectionSSLPageTest

@@ -24,7 +24,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace connections_ConnectionStoreAndLinksTest {
 
 using namespace libkorInterface;
 
@@ -514,4 +514,4 @@ TEST_F(ConnectionStoreAndLinksTest, ServerDisplayPropertiesSetTwoConnectionsSide
     EXPECT_TRUE(rowsOf(project(), nullptr).empty());
 }
 
-} // namespace
+} // namespace connections_ConnectionStoreAndLinksTest

@@ -7,7 +7,7 @@
 
 using namespace libkorInterface;
 
-namespace {
+namespace connections_ConnectionTypeTablesTest {
 
 const TCCConnType AllTypes[] = {ccMYSQL, ccPGSQL, ccORA, ccSQLITE, ccMSSQL, ccMARIADB,
                                 ccODBC, ccMONGODB, ccREDIS, ccSNOWFLAKE, ccDAMENG};
@@ -111,9 +111,9 @@ TEST(ConnectionTypeTables, VendorNames)
     EXPECT_EQ(ObtainServiceVendor(ccPGSQL, 16), svHighGo);
 }
 
-} // namespace
+} // namespace connections_ConnectionTypeTablesTest
 
-namespace {
+namespace connections_ConnectionTypeTablesTest {
 
 TEST(ConnectionTypeTables, DisplayNamesFollowTheInterfaceLanguage)
 {
@@ -145,4 +145,4 @@ TEST(ConnectionTypeTables, DisplayNamesFollowTheInterfaceLanguage)
     ZelmoraOptions.UILanguage = language;
 }
 
-} // namespace
+} // namespace connections_ConnectionTypeTablesTest

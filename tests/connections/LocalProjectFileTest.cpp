@@ -15,7 +15,7 @@
 
 #include <string>
 
-namespace {
+namespace connections_LocalProjectFileTest {
 
 using namespace libkorInterface;
 
@@ -249,4 +249,4 @@ TEST_F(LocalProjectFileTest, AnUnreadableFileIsLeftAsItIs)
     EXPECT_EQ(file.readAll(), QByteArray("not a project"));
 }
 
-} // namespace
+} // namespace connections_LocalProjectFileTest

@@ -15,7 +15,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace connections_MSSQLServerDiscoveryTest {
 
 // A reply datagram: type 0x05, the declared length, the data.
 QByteArray Reply(const QByteArray &AData, int ADeclared = -1)
@@ -180,4 +180,4 @@ TEST_F(MSSQLServerWindowTest, TheWindowListsWhatAResponderAnswersAndStopsItsThre
     window->Free();
 }
 
-} // namespace
+} // namespace connections_MSSQLServerDiscoveryTest

@@ -26,7 +26,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace connections_ManageCloudProjectsTest {
 
 using namespace libkorInterface;
 
@@ -261,4 +261,4 @@ TEST_F(ManageCloudProjectsTest, NoOfferedCommandIsDead)
     }
 }
 
-} // namespace
+} // namespace connections_ManageCloudProjectsTest

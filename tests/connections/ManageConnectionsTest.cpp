@@ -29,7 +29,7 @@
 #include <functional>
 #include <future>
 
-namespace {
+namespace connections_ManageConnectionsTest {
 
 using namespace libkorInterface;
 
@@ -400,4 +400,4 @@ TEST_F(ManageConnectionsTest, APastedConnectionLinkOpensTheEditorFilledInAfterTh
         entry->Free();
 }
 
-} // namespace
+} // namespace connections_ManageConnectionsTest

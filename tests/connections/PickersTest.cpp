@@ -8,7 +8,7 @@
 #include "ZelmoraComboBox.h"
 #include "ZelmoraRoutines_Pickers.h"
 
-namespace {
+namespace connections_PickersTest {
 
 using namespace modeltest;
 
@@ -89,4 +89,4 @@ TEST_F(PickersTest, AFilterThatRejectsEveryConnectionLeavesThePickerEmpty)
     EXPECT_EQ(Items(), (QStringList{"My Connections", "pg*"}));
 }
 
-} // namespace
+} // namespace connections_PickersTest
