@@ -5,6 +5,7 @@
 // charts workspace window.
 #pragma once
 
+#include "CCCallback.h"
 #include "CCZelmora.h"
 #include "CCZelmoraFetchObjects.h"
 #include "CONotificationCenter.h"
@@ -62,6 +63,7 @@ struct CoreOptions {
     bool settingsFolder = false;     // a fresh settings folder through ZELMORA_SETTINGS_DIR
     bool objectFetcher = false;      // CoreObjectFetcher set as the program sets it
     bool collectIdentifiers = false; // identifiers collected as the program does at start
+    KorPopErrorFn popError = nullptr; // where the core library's errors go
 };
 
 class SampleWorkspaceTest : public ::testing::Test {
@@ -88,6 +90,11 @@ protected:
         }
         threads = std::make_unique<TZelmoraThreadCenter>();
         ThreadCenter = threads.get();
+        // The program hands the core library's main-thread work (results
+        // drawn into the charts library, diagrams freed) to its thread
+        // centre; so do the tests, so that none of it runs on the core's
+        // data thread while a window draws or goes on the main thread.
+        registerCoreCallbacks(true);
         center = std::make_unique<TCONotificationCenter>(facade.FCCHandle);
         NotificationCenter = center.get();
     }
@@ -111,6 +118,10 @@ protected:
     void stopCore()
     {
         closeWorkspace();
+        // What the core queued for the main thread runs, and from here on
+        // runs where it is made: nothing serves the thread centre any more.
+        QApplication::processEvents();
+        registerCoreCallbacks(false);
         NotificationCenter = nullptr;
         center.reset();
         ThreadCenter = nullptr;
@@ -148,6 +159,15 @@ protected:
     void *service = nullptr;
 
 private:
+    void registerCoreCallbacks(bool mainThreadWork) const
+    {
+        kor::registerCallbacks(nullptr, coreOptions.popError, nullptr, nullptr, nullptr, nullptr,
+                               mainThreadWork ? &CCCallBackQueueInMainThread : nullptr,
+                               mainThreadWork ? &CCCallBackRunInMainThreadBlocking : nullptr, nullptr, nullptr,
+                               nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                               nullptr, nullptr);
+    }
+
     CoreOptions coreOptions;
 };
 
