@@ -24,6 +24,9 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+#include <link.h>
+
 #include <functional>
 #include <memory>
 
@@ -43,6 +46,17 @@ inline bool waitUntil(const std::function<bool()> &done, int milliseconds = 2000
 // The charts library must be there before the core library opens a
 // workspace, and it draws into the diagram library's views. Boxes are
 // answered at once.
+// Keeps a loaded library mapped until the process ends. The core library
+// frees its last charts workspace only at exit, through the charts library;
+// later tests of this program shut the application down and unload that
+// library, so the mapping must outlive them.
+inline void pinLibrary(void *handle)
+{
+    link_map *map = nullptr;
+    if (handle && dlinfo(handle, RTLD_DI_LINKMAP, &map) == 0 && map)
+        dlopen(map->l_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+}
+
 inline void loadChartLibraries()
 {
     zplatform::SetMessageDialogHook([](zplatform::MessageType, const QString &, unsigned) { return 1; });
@@ -50,6 +64,11 @@ inline void loadChartLibraries()
     RegisterLibmeruCallback();
     LoadLibtarn();
     LoadLibkor();
+    // A workspace whose last fetch ends on the core's data thread after its
+    // suite is over is taken apart through the charts library it was made
+    // with: the next suite's load must find that library where it was.
+    pinLibrary(LibmeruHandle());
+    pinLibrary(LibtarnHandle());
 }
 // The charts and diagram libraries stay loaded: the core library may still
 // call into them while it winds down at exit.
