@@ -10,7 +10,7 @@ if(NOT TARGET zelmora-manual)
   set(ZELMORA_MANUAL ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/bi.pdf)
   add_custom_command(
     OUTPUT ${ZELMORA_MANUAL}
-    COMMAND zelmora-write-manual ${ZELMORA_MANUAL_TEXT} ${ZELMORA_MANUAL}
+    COMMAND ${CMAKE_COMMAND} -E env ${ZELMORA_TOOL_ENVIRONMENT} $<TARGET_FILE:zelmora-write-manual> ${ZELMORA_MANUAL_TEXT} ${ZELMORA_MANUAL}
     DEPENDS zelmora-write-manual ${ZELMORA_MANUAL_TEXT}
     COMMENT "Writing the manual bi.pdf"
     VERBATIM)

@@ -29,7 +29,7 @@ function(zelmora_picture_table out_var manifest symbol)
   set(output ${CMAKE_CURRENT_BINARY_DIR}/${symbol}.cpp)
   add_custom_command(
     OUTPUT ${output}
-    COMMAND zelmora-render-pictures ${manifest} ${output} ${symbol}
+    COMMAND ${CMAKE_COMMAND} -E env ${ZELMORA_TOOL_ENVIRONMENT} $<TARGET_FILE:zelmora-render-pictures> ${manifest} ${output} ${symbol}
     DEPENDS zelmora-render-pictures ${manifest} ${svgs}
     COMMENT "Rendering the pictures of ${symbol}"
     VERBATIM)

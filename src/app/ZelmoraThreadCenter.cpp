@@ -5,7 +5,6 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QList>
-#include <QSemaphore>
 
 #include <exception>
 #include <memory>
@@ -84,16 +83,22 @@ private:
 
 // True once the thread has wholly ended. QThread::isFinished() is already true
 // while the thread is still emitting 'finished' (and waiting for the centre's
-// termination handling); deleting it then would wait for it forever.
+// termination handling); deleting it then would wait for it forever. A
+// thread of the centre's own has also said that its procedure is done, which
+// hands what the procedure left over to the thread that frees it.
 bool HasEnded(QThread *thread)
 {
-    return thread->isFinished() && thread->wait(QDeadlineTimer(0));
+    if (!thread->isFinished() || !thread->wait(QDeadlineTimer(0)))
+        return false;
+    const auto *own = dynamic_cast<const TZelmoraCenterThread *>(thread);
+    return !own || own->HasRun();
 }
 
-// Filled inside the new thread as it starts, before run().
+// Filled inside the new thread as it starts, before run(). The standard
+// semaphore hands the id over where the race detector sees it.
 struct TStartState
 {
-    QSemaphore Started;
+    std::binary_semaphore Started{0};
     quint32 Id = 0;
 };
 
@@ -115,6 +120,13 @@ private:
 
 void TZelmoraCenterThread::run()
 {
+    // Said last, whichever way Execute ends: everything the thread did
+    // happens before the main thread reads its error or frees it.
+    struct TRanMark
+    {
+        std::atomic<bool> &Ran;
+        ~TRanMark() { Ran.store(true, std::memory_order_release); }
+    } ranMark{FRan};
     try {
         Execute();
 #if defined(__GLIBCXX__)
@@ -127,9 +139,14 @@ void TZelmoraCenterThread::run()
     }
 }
 
+bool TZelmoraCenterThread::HasRun() const
+{
+    return FRan.load(std::memory_order_acquire);
+}
+
 bool TZelmoraCenterThread::TakeError(QString &message)
 {
-    if (!FFailed)
+    if (!HasRun() || !FFailed)
         return false;
     FFailed = false;
     message = std::exchange(FError, QString());
@@ -172,7 +189,8 @@ void TZelmoraAnonymousThread3::Execute()
 // ---- the centre ------------------------------------------------------------
 
 TZelmoraThreadCenter::TZelmoraThreadCenter()
-    : FMainThread(QThread::currentThread()), FMsgHandlerHandle(new TZelmoraThreadCenterWindow(this))
+    : FMainThread(QThread::currentThread()), FQueuedEvent(QueuedEventType()),
+      FSynchronizedEvent(SynchronizedEventType()), FMsgHandlerHandle(new TZelmoraThreadCenterWindow(this))
 {
     Q_ASSERT(!QCoreApplication::instance() || QCoreApplication::instance()->thread() == FMainThread);
 }
@@ -268,7 +286,7 @@ quint32 TZelmoraThreadCenter::RegisterAndStart(QThread *Thread, TZelmoraThreadTe
     // 'started', which the tryAcquire below tells.
     bool started = false;
     if (!Thread->isRunning() && !Thread->isFinished()) {
-        started = state->Started.tryAcquire();
+        started = state->Started.try_acquire();
         if (!started) {
             disconnect(startedConnection);
             {
@@ -293,7 +311,7 @@ void TZelmoraThreadCenter::Queue(TZelmoraThreadProc AThreadProc)
     if (!FMsgHandlerHandle)
         return; // the centre is going away: nothing would run it
     FQueuedList.push_back(std::move(AThreadProc));
-    QCoreApplication::postEvent(FMsgHandlerHandle, new QEvent(QueuedEventType()));
+    QCoreApplication::postEvent(FMsgHandlerHandle, FQueuedEvent.clone());
 }
 
 void TZelmoraThreadCenter::Synchronize(const TZelmoraThreadProc &AThreadProc)
@@ -310,7 +328,7 @@ void TZelmoraThreadCenter::Synchronize(const TZelmoraThreadProc &AThreadProc)
         if (!FMsgHandlerHandle)
             return; // the centre is going away: nothing would serve the request
         FSynchronizedList.push_back(&request);
-        QCoreApplication::postEvent(FMsgHandlerHandle, new QEvent(SynchronizedEventType()));
+        QCoreApplication::postEvent(FMsgHandlerHandle, FSynchronizedEvent.clone());
     }
     request.FinishedEvent.acquire();
 }

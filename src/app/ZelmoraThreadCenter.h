@@ -30,6 +30,7 @@
 
 #include <QHash>
 #include <QObject>
+#include <QEvent>
 #include <QString>
 #include <QThread>
 #include <QtGlobal>
@@ -39,8 +40,6 @@
 #include <functional>
 #include <mutex>
 #include <semaphore>
-
-class QEvent;
 
 using TZelmoraThreadProc = std::function<void()>;
 using TZelmoraThreadProc1 = std::function<void(void *)>;
@@ -60,6 +59,10 @@ public:
     // Main thread, once the thread has ended: true and the message when an error
     // escaped Execute and has not been taken yet.
     bool TakeError(QString &message);
+    // Any thread: true once run() is over, Execute done or failed. Read
+    // before the thread is freed, it orders everything the thread did
+    // before the freeing.
+    bool HasRun() const;
 
 protected:
     virtual void Execute() = 0;
@@ -67,6 +70,7 @@ protected:
 private:
     void run() final;
 
+    std::atomic<bool> FRan{false};
     bool FFailed = false;
     QString FError;
 };
@@ -204,6 +208,14 @@ private:
     void ReportError(const QString &Message);
 
     QThread *FMainThread;
+    // The events posted for the two lists are copies of these, made by Qt's
+    // own clone(): Qt then makes, hands over and frees each posted event
+    // itself, and the application's event filters that read one on the
+    // main thread read memory whose hand-over the race detector sees as
+    // Qt's (an event made here on a worker thread would look written by
+    // that thread and read by the main thread with nothing between).
+    const QEvent FQueuedEvent;
+    const QEvent FSynchronizedEvent;
     QHash<QThread *, TZelmoraThreadTerminateHandler> FThreadList;
     std::recursive_mutex FThreadListMutex;
     std::recursive_mutex FQueueListMutex;

@@ -118,6 +118,12 @@ TChartsChartDesignForm::TChartsChartDesignForm(QWidget *AOwner)
 
 TChartsChartDesignForm::~TChartsChartDesignForm()
 {
+    // The core library calls the window's handlers on its own threads: its
+    // observations go before anything of the window does, and the removal
+    // waits for a call already under way. The object's own 'destroyed'
+    // comes only after every destructor below this one has run.
+    if (NotificationCenter)
+        NotificationCenter->removeAllObserver(this);
     // A window destroyed before its first show still lets the prepare
     // thread end.
     if (FPrepareShowEvent)

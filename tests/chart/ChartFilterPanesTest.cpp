@@ -22,6 +22,9 @@
 #include <QThread>
 #include <QToolButton>
 
+#include <atomic>
+#include <thread>
+
 using charttest::ChartSampleTest;
 using charttest::waitUntil;
 using Pane = TChartsChartDesignForm::TCriteriaPaneState;
@@ -238,11 +241,16 @@ TEST_F(ChartFilterPanesTest, AFiltersValueListOffersTheFieldsValuesThenTheParame
     for (TFilterNestedListFrame *editor : {form->DataFilterFrame(), form->DisplayFilterFrame()}) {
         SCOPED_TRACE(editor->objectName().toStdString());
         ASSERT_TRUE(editor->ObtainSampleValueListEvent);
+        // A standard thread, whose end the race detector sees hand the list over.
         std::unique_ptr<QStringList> values;
-        QThread *worker = QThread::create([&] { values.reset(editor->ObtainSampleValueListEvent(statusName)); });
-        worker->start();
-        ASSERT_TRUE(waitUntil([&] { return worker->isFinished(); }));
-        delete worker;
+        std::atomic<bool> done{false};
+        std::thread worker([&] {
+            values.reset(editor->ObtainSampleValueListEvent(statusName));
+            done = true;
+        });
+        const bool finished = waitUntil([&] { return done.load(); });
+        worker.join();
+        ASSERT_TRUE(finished);
         ASSERT_TRUE(values);
         ASSERT_EQ(values->size(), expected.size() + parameterCount) << values->join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(values->mid(0, expected.size()), expected);

@@ -5,6 +5,7 @@
 // charts workspace window.
 #pragma once
 
+#include "CCCallback.h"
 #include "CCZelmora.h"
 #include "CCZelmoraFetchObjects.h"
 #include "CONotificationCenter.h"
@@ -22,6 +23,9 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <dlfcn.h>
+#include <link.h>
 
 #include <functional>
 #include <memory>
@@ -42,6 +46,17 @@ inline bool waitUntil(const std::function<bool()> &done, int milliseconds = 2000
 // The charts library must be there before the core library opens a
 // workspace, and it draws into the diagram library's views. Boxes are
 // answered at once.
+// Keeps a loaded library mapped until the process ends. The core library
+// frees its last charts workspace only at exit, through the charts library;
+// later tests of this program shut the application down and unload that
+// library, so the mapping must outlive them.
+inline void pinLibrary(void *handle)
+{
+    link_map *map = nullptr;
+    if (handle && dlinfo(handle, RTLD_DI_LINKMAP, &map) == 0 && map)
+        dlopen(map->l_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+}
+
 inline void loadChartLibraries()
 {
     zplatform::SetMessageDialogHook([](zplatform::MessageType, const QString &, unsigned) { return 1; });
@@ -49,6 +64,11 @@ inline void loadChartLibraries()
     RegisterLibmeruCallback();
     LoadLibtarn();
     LoadLibkor();
+    // A workspace whose last fetch ends on the core's data thread after its
+    // suite is over is taken apart through the charts library it was made
+    // with: the next suite's load must find that library where it was.
+    pinLibrary(LibmeruHandle());
+    pinLibrary(LibtarnHandle());
 }
 // The charts and diagram libraries stay loaded: the core library may still
 // call into them while it winds down at exit.
@@ -62,6 +82,7 @@ struct CoreOptions {
     bool settingsFolder = false;     // a fresh settings folder through ZELMORA_SETTINGS_DIR
     bool objectFetcher = false;      // CoreObjectFetcher set as the program sets it
     bool collectIdentifiers = false; // identifiers collected as the program does at start
+    KorPopErrorFn popError = nullptr; // where the core library's errors go
 };
 
 class SampleWorkspaceTest : public ::testing::Test {
@@ -88,6 +109,11 @@ protected:
         }
         threads = std::make_unique<TZelmoraThreadCenter>();
         ThreadCenter = threads.get();
+        // The program hands the core library's main-thread work (results
+        // drawn into the charts library, diagrams freed) to its thread
+        // centre; so do the tests, so that none of it runs on the core's
+        // data thread while a window draws or goes on the main thread.
+        registerCoreCallbacks(true);
         center = std::make_unique<TCONotificationCenter>(facade.FCCHandle);
         NotificationCenter = center.get();
     }
@@ -111,6 +137,10 @@ protected:
     void stopCore()
     {
         closeWorkspace();
+        // What the core queued for the main thread runs, and from here on
+        // runs where it is made: nothing serves the thread centre any more.
+        QApplication::processEvents();
+        registerCoreCallbacks(false);
         NotificationCenter = nullptr;
         center.reset();
         ThreadCenter = nullptr;
@@ -148,6 +178,15 @@ protected:
     void *service = nullptr;
 
 private:
+    void registerCoreCallbacks(bool mainThreadWork) const
+    {
+        kor::registerCallbacks(nullptr, coreOptions.popError, nullptr, nullptr, nullptr, nullptr,
+                               mainThreadWork ? &CCCallBackQueueInMainThread : nullptr,
+                               mainThreadWork ? &CCCallBackRunInMainThreadBlocking : nullptr, nullptr, nullptr,
+                               nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                               nullptr, nullptr);
+    }
+
     CoreOptions coreOptions;
 };
 

@@ -25,17 +25,6 @@
 
 namespace designertest {
 
-// Keeps a loaded library mapped until the process ends. The core library
-// frees its last charts workspace only at exit, through the charts library;
-// later tests of this program shut the application down and unload that
-// library, so the mapping must outlive them.
-inline void pinLibrary(void *handle)
-{
-    link_map *map = nullptr;
-    if (handle && dlinfo(handle, RTLD_DI_LINKMAP, &map) == 0 && map)
-        dlopen(map->l_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-}
-
 class WorkspaceWindowDesignerTest : public SampleWorkspaceTest {
 protected:
     explicit WorkspaceWindowDesignerTest(QSize windowSize = QSize(1200, 800)) : FWindowSize(windowSize) {}

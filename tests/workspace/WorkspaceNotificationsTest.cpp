@@ -21,6 +21,7 @@
 
 #include <cstring>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -156,19 +157,13 @@ TEST_F(NotificationsTest, StepsQueuedForAGoneOrRenewedHandlerSetDoNothing)
 {
     tabs.DockFormAsTab(new Designer(notificationHandle(8)));
     void *record[1] = {notificationHandle(8)};
-    std::unique_ptr<QThread> thread(QThread::create(
-        [&] { handlers->OnChartsObjectClosed(nullptr, QString(), nullptr, record, nullptr); }));
-    thread->start();
-    thread->wait();
+    // A standard thread, whose join the race detector sees as the hand-over.
+    std::thread([&] { handlers->OnChartsObjectClosed(nullptr, QString(), nullptr, record, nullptr); }).join();
     handlers->Renew();
     QApplication::processEvents();
     EXPECT_EQ(tabs.TabCount(), 2);
 
-    thread.reset(QThread::create([&] {
-        handlers->OnChartsObjectDeleted(nullptr, QString(), nullptr, record, nullptr);
-    }));
-    thread->start();
-    thread->wait();
+    std::thread([&] { handlers->OnChartsObjectDeleted(nullptr, QString(), nullptr, record, nullptr); }).join();
     handlers.reset();
     QApplication::processEvents();
     EXPECT_EQ(tabs.TabCount(), 2);

@@ -42,10 +42,7 @@ protected:
             std::lock_guard locker(errorsLock);
             shownErrors.clear();
         }
-        kor::registerCallbacks(nullptr, captureError, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                               nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                               nullptr, nullptr, nullptr);
-        ASSERT_NO_FATAL_FAILURE(startCore());
+        ASSERT_NO_FATAL_FAILURE(startCore({.popError = captureError}));
     }
     void TearDown() override
     {
