@@ -101,7 +101,7 @@ struct Measured {
 
 // The best open (and save, when asked) of runs, each of a fresh copy of the
 // file, and the most memory an opened workspace kept; false with a line on
-// stderr when one did not open or save.
+// stderr when one did not open.
 bool measure(TCCZelmora &facade, void *project, const QString &path, int runs, bool save, Measured &best)
 {
     for (int run = 0; run < runs; ++run) {
@@ -125,18 +125,21 @@ bool measure(TCCZelmora &facade, void *project, const QString &path, int runs, b
         const double opened = timer.nsecsElapsed() / 1e9;
         const long grown = currentRssKb() - before;
         timer.restart();
-        if (save && facade.designFormSave(service, false) != 0) {
-            std::fprintf(stderr, "the workspace was not saved\n");
-            return false;
-        }
-        const double saved = save ? timer.nsecsElapsed() / 1e9 : -1;
-        if (save)
+        // Every member is written, so a file made by hand in the sample's
+        // short form can save to text past the largest file that opens: the
+        // save is refused then, and the open is still measured.
+        const bool savedWell = save && facade.designFormSave(service, false) == 0;
+        if (save && !savedWell)
+            std::printf("run %d: the save was refused (its text would not open again)\n", run + 1);
+        const double saved = savedWell ? timer.nsecsElapsed() / 1e9 : -1;
+        if (savedWell)
             std::printf("run %d: open %.3f s, save %.3f s, memory %+ld KiB\n", run + 1, opened, saved, grown);
         else
             std::printf("run %d: open %.3f s, memory %+ld KiB\n", run + 1, opened, grown);
         std::fflush(stdout); // a long run shows each line as it ends
         best.open = best.open < 0 ? opened : std::min(best.open, opened);
-        best.save = best.save < 0 ? saved : std::min(best.save, saved);
+        if (saved >= 0)
+            best.save = best.save < 0 ? saved : std::min(best.save, saved);
         best.memoryKb = std::max(best.memoryKb, grown);
         facade.closeFormService(service);
         facade.deleteFormService(service);
