@@ -9,6 +9,7 @@
 // written; any other answer leaves no file, so the windows show their
 // default picture.
 #include "CloudAccountState.h"
+#include "CloudSyncShared.h"
 
 #include "store/LocalProjectFile.h"
 #include "tree/TreeObjects.h"
@@ -37,14 +38,6 @@ constexpr std::size_t MaxAvatarAnswerBytes = MaxAvatarBytes / 3 * 4 + 64 * 1024;
 std::mutex askedLock;
 std::map<std::pair<const void *, std::string>, std::set<std::string>> asked;
 
-std::string cacheName(const std::string &text)
-{
-    std::string name;
-    for (char c : text)
-        name += (std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_') ? c : '_';
-    return name.empty() ? std::string("_") : name;
-}
-
 // A user UUID that may travel in a request path as it is.
 bool isPlainUUID(const std::string &text)
 {
@@ -56,19 +49,14 @@ bool isPlainUUID(const std::string &text)
     return true;
 }
 
-fs::path instanceFolder(const std::string &instance)
-{
-    return fs::path(localfile::filePath()).parent_path() / "Cloud" / cacheName(instance);
-}
-
 std::string userAvatarFile(const std::string &instance, const std::string &userUUID)
 {
-    return (instanceFolder(instance) / "users" / cacheName(userUUID) / "avatar.png").string();
+    return (cloudFolder(instance) / "users" / safeName(userUUID) / "avatar.png").string();
 }
 
 std::string instanceAvatarFile(const std::string &instance)
 {
-    return (instanceFolder(instance) / "instance-avatar.png").string();
+    return (cloudFolder(instance) / "instance-avatar.png").string();
 }
 
 // The signed-in user's avatar file; empty when nobody is signed in.

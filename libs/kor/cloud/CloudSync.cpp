@@ -121,6 +121,11 @@ std::string safeName(std::string_view text)
     return out.empty() ? std::string("_") : out;
 }
 
+std::filesystem::path cloudFolder(const std::string &instance)
+{
+    return fs::path(localfile::filePath()).parent_path() / "Cloud" / safeName(instance);
+}
+
 } // namespace detail
 
 namespace {
@@ -186,12 +191,6 @@ SerialWorker &pushWorker()
 {
     static SerialWorker made(false);
     return made;
-}
-
-// Where a cloud instance's copies live on this computer, beside the settings.
-fs::path cloudFolder(const std::string &instance)
-{
-    return fs::path(localfile::filePath()).parent_path() / "Cloud" / safeName(instance);
 }
 
 std::string projectFolder(const std::string &instance, const std::string &projectUUID)

@@ -7,6 +7,7 @@
 #include "CloudSync.h"
 #include "store/ObjectStore.h"
 
+#include <filesystem>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -32,6 +33,9 @@ void postActivityLogChanged(const void *context, void *project, const std::strin
 void rememberMembers(const std::string &projectUUID, const std::vector<Member> &members, bool replace);
 KorObject *liveObjectOfCloud(const void *handle);
 std::string safeName(std::string_view text);
+// Where a cloud instance's copies and pictures live on this computer, beside
+// the settings.
+std::filesystem::path cloudFolder(const std::string &instance);
 std::string textProp(const void *object, std::int32_t property);
 CloudReply call(const void *context, KorObject *cloud, const CloudEndpoint &endpoint, const char *method,
                 const std::string &path, const json::Value *body = nullptr);
