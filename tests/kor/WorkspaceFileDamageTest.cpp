@@ -12,6 +12,7 @@
 #include <utime.h>
 
 #include <ctime>
+#include <map>
 #include <random>
 
 using namespace chartstest;
@@ -43,6 +44,33 @@ QByteArray nested(int depth)
 {
     return QByteArray(R"({"format": "Zelmora BI workspace", "formatVersion": 1, "objects": [], "x": )") +
            QByteArray(depth, '[') + QByteArray(depth, ']') + "}";
+}
+
+// A workspace of count charts named "Chart 0" … in file order, with
+// replaced[i] in place of the i-th chart's text (the objects of a large
+// file are read in batches and side by side).
+QByteArray manyCharts(int count, const std::map<int, QByteArray> &replaced = {}, const QByteArray &after = "}")
+{
+    QByteArray text = R"({"format": "Zelmora BI workspace", "formatVersion": 1, "objects": [)";
+    for (int i = 0; i < count; ++i) {
+        if (i)
+            text += ",\n ";
+        const auto found = replaced.find(i);
+        text += found != replaced.end()
+                    ? found->second
+                    : QByteArray(R"({"kind": "chart", "id": "c-)") + QByteArray::number(i) +
+                          R"(", "name": "Chart )" + QByteArray::number(i) + R"(", "chartType": 11})";
+    }
+    return text + "]" + after;
+}
+
+std::string parseError(const QByteArray &text)
+{
+    char *error = nullptr;
+    const bool parsed = fixtures().parseWorkspaceText(text.data(), std::int64_t(text.size()), &error) != 0;
+    const std::string reason = parsed ? std::string("(read)") : std::string(error ? error : "");
+    kor::stringFree(error);
+    return reason;
 }
 
 QByteArray readAll(const QString &path)
@@ -188,4 +216,56 @@ TEST_F(ChartsWorkspaceTest, MutatedFilesNeverCrashTheReader)
     }
     EXPECT_GT(refused, 0);
     EXPECT_GT(read, 0); // some mutations only touch texts
+}
+
+TEST_F(ChartsWorkspaceTest, ALargeWorkspacesObjectsOpenInTheOrderOfTheFile)
+{
+    const int count = 5000; // two batches, each read on several threads
+    const QString path = documents.filePath(QStringLiteral("large.zbi"));
+    writeFile(path, manyCharts(count));
+    void *service = newService();
+    ASSERT_TRUE(openFile(service, path)) << errorsText();
+    ASSERT_EQ(facade.chartsWorkspaceFormObtainNumberOfCharts(service), count);
+    for (int i = 0; i < count; ++i)
+        ASSERT_EQ(facade.chartsWorkspaceFormObtainChartName(service, facade.chartsWorkspaceFormObtainChart(service, i)),
+                  QStringLiteral("Chart %1").arg(i));
+}
+
+// The objects of a large file are read in batches and side by side; what is
+// wrong with it is still told as in a file read from its start: a text that
+// is not JSON before a damaged object, and of two faults of one kind the
+// first in the file.
+TEST_F(ChartsWorkspaceTest, ALargeDamagedWorkspaceTellsItsFirstFault)
+{
+    const QByteArray badName = R"({"kind": "chart", "id": "x", "name": 7})";
+    const QByteArray badSource = R"({"kind": "dataSource", "id": "y", "name": []})";
+    const QByteArray noKind = R"({"id": "z"})";
+    const QByteArray broken = R"({"kind": "chart", "name": "a" "b"})";
+    const QByteArray deep = "{\"kind\": \"chart\", \"x\": " + QByteArray(300, '[') + QByteArray(300, ']') + "}";
+    const QByteArray notAWorkspace =
+        R"({"objects": [{"kind": "chart", "name": 1}], "format": "Another format", "formatVersion": 1})";
+    struct Case {
+        const char *what;
+        QByteArray text;
+        std::string reason;
+    };
+    const std::vector<Case> cases = {
+        {"a damaged object", manyCharts(9000, {{5000, badName}}), "in a chart, \"name\" has a value of the wrong kind"},
+        {"two damaged objects", manyCharts(9000, {{300, badSource}, {7000, badName}}),
+         "in a dataSource, \"name\" has a value of the wrong kind"},
+        {"no kind", manyCharts(9000, {{4100, noKind}, {8000, badName}}), "an object has no kind"},
+        {"a damaged object before bad JSON", manyCharts(9000, {{100, badName}, {8500, broken}}), "not a JSON document"},
+        {"too deep before bad JSON", manyCharts(9000, {{2000, deep}, {2001, broken}}), "nest deeper than 256"},
+        {"bad JSON before too deep", manyCharts(9000, {{2000, broken}, {6000, deep}}), "not a JSON document"},
+        {"two objects without a comma", manyCharts(9000, {{4500, badName + " " + badName}}), "not a JSON document"},
+        {"text after the document", manyCharts(9000, {}, "} x"), "not a JSON document"},
+        {"a trailing comma", manyCharts(9000, {}, "").replace("]", ",]") + "}", "not a JSON document"},
+        {"plain values for objects", manyCharts(9000, {{9, "12"}, {10, "\"x\""}}), "an object has no kind"},
+        {"the format after a damaged object", notAWorkspace, "it is not a Zelmora BI workspace"},
+        {"no damage", manyCharts(9000), "(read)"},
+    };
+    for (const Case &item : cases) {
+        SCOPED_TRACE(item.what);
+        EXPECT_NE(parseError(item.text).find(item.reason), std::string::npos) << parseError(item.text);
+    }
 }

@@ -1,4 +1,5 @@
 #include "FormJson.h"
+#include "JsonCursor.h"
 
 #include "text/Utf8.h"
 
@@ -9,11 +10,64 @@
 
 namespace korlib::forms::json {
 
-namespace {
+namespace detail {
 
 class Reader {
 public:
     explicit Reader(std::string_view text) : m_text(text) {}
+
+    char next()
+    {
+        skipBlanks();
+        return peek();
+    }
+    void step() { ++m_at; }
+    bool atEnd() const { return m_at >= m_text.size(); }
+    std::optional<Value> value(int depth)
+    {
+        skipBlanks();
+        return readValue(depth);
+    }
+
+    std::string_view skip()
+    {
+        skipBlanks();
+        const std::size_t start = m_at;
+        const auto skipString = [this] {
+            ++m_at; // "
+            while (!atEnd()) {
+                const char c = m_text[m_at++];
+                if (c == '\\' && !atEnd())
+                    ++m_at;
+                else if (c == '"')
+                    return;
+            }
+        };
+        const char first = peek();
+        if (first == '{' || first == '[') {
+            std::size_t depth = 0;
+            while (!atEnd()) {
+                const char c = m_text[m_at];
+                if (c == '"') {
+                    skipString();
+                    continue;
+                }
+                ++m_at;
+                if (c == '{' || c == '[')
+                    ++depth;
+                else if ((c == '}' || c == ']') && --depth == 0)
+                    break;
+            }
+        } else if (first == '"') {
+            skipString();
+        } else {
+            while (!atEnd() && peek() != ',' && peek() != ']' && peek() != '}' && peek() != ' ' &&
+                   peek() != '\t' && peek() != '\n' && peek() != '\r')
+                ++m_at;
+        }
+        return m_text.substr(start, m_at - start);
+    }
+    std::size_t offset() const { return m_at; }
 
     std::optional<Value> document()
     {
@@ -31,7 +85,6 @@ public:
     }
 
 private:
-    bool atEnd() const { return m_at >= m_text.size(); }
     char peek() const { return atEnd() ? '\0' : m_text[m_at]; }
 
     void skipBlanks()
@@ -292,6 +345,12 @@ private:
     std::vector<Value> m_items;
 };
 
+} // namespace detail
+
+namespace {
+
+using detail::Reader;
+
 void writeString(std::string &out, std::string_view text)
 {
     static const char hex[] = "0123456789abcdef";
@@ -445,6 +504,16 @@ std::optional<Value> parse(std::string_view text, ParseFailure &failure)
     failure = value ? ParseFailure() : reader.failure();
     return value;
 }
+
+Cursor::Cursor(std::string_view text) : m_reader(std::make_unique<Reader>(text)) {}
+Cursor::~Cursor() = default;
+char Cursor::next() { return m_reader->next(); }
+void Cursor::step() { m_reader->step(); }
+bool Cursor::atEnd() const { return m_reader->atEnd(); }
+std::optional<Value> Cursor::value(int depth) { return m_reader->value(depth); }
+std::string_view Cursor::skip() { return m_reader->skip(); }
+std::size_t Cursor::offset() const { return m_reader->offset(); }
+ParseFailure Cursor::failure() const { return m_reader->failure(); }
 
 void writeTo(std::string &out, const Value &value, int depth) { writeValue(out, value, depth); }
 

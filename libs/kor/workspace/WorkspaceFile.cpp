@@ -7,6 +7,7 @@
 #include "files/AtomicFile.h"
 #include "filters/FilterKinds.h"
 #include "forms/FormJson.h"
+#include "forms/JsonCursor.h"
 #include "servers/ServerObjects.h"
 #include "store/ObjectKinds.h"
 #include "tree/TreeKinds.h"
@@ -19,11 +20,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
+#include <mutex>
+#include <sched.h>
+#include <system_error>
+#include <thread>
 #include <unistd.h>
 
 namespace korlib::workspace {
@@ -816,6 +822,307 @@ ObjectCopy::Property listProperty(std::int32_t number)
 
 } // namespace
 
+namespace {
+
+// Reads the document's outer object member by member and the workspace's
+// objects one at a time, each turned into its copy as soon as it is read,
+// so that a large file's parsed form is never held whole. What goes wrong
+// is told as a reading of the whole document would tell it: a text that is
+// not JSON first, then a document that is not a workspace, then the first
+// damage in the order of the file.
+class DocumentReader {
+public:
+    explicit DocumentReader(std::string_view text) : m_cursor(text) {}
+
+    std::optional<ObjectCopy> read(std::string &error)
+    {
+        if (!walk()) {
+            error = checks::syntaxProblem(m_itemFailure ? *m_itemFailure : m_cursor.failure());
+            return std::nullopt;
+        }
+        if (!m_isObject) {
+            error = "it is damaged: it is not a JSON document";
+            return std::nullopt;
+        }
+        const json::Value *format = m_head.member("format");
+        if (!format || format->type != json::Value::Type::String || format->text != FormatName) {
+            error = "it is not a Zelmora BI workspace";
+            return std::nullopt;
+        }
+        const json::Value *version = m_head.member("formatVersion");
+        if (!version) {
+            error = "it is damaged: it has no format version";
+            return std::nullopt;
+        }
+        const std::optional<std::int64_t> readVersion = checks::formatVersionOf(*version);
+        if (!readVersion) {
+            error = "it is damaged: its format version " +
+                    (version->type == json::Value::Type::Number ? version->text : std::string("(not a number)")) +
+                    " is not a whole number of 1 or more";
+            return std::nullopt;
+        }
+        if (!m_damage.empty()) {
+            error = std::move(m_damage);
+            return std::nullopt;
+        }
+        return document(*readVersion);
+    }
+
+private:
+    // Syntax alone decides whether this is false; damage in what is read is
+    // kept for later, and reading only checks the syntax from there on.
+    bool walk()
+    {
+        if (m_cursor.next() != '{') {
+            // Not an object: read whole only to tell bad JSON from a
+            // document of another shape.
+            if (!m_cursor.value(0))
+                return false;
+            return m_cursor.next() == '\0' && m_cursor.atEnd();
+        }
+        m_isObject = true;
+        m_cursor.step();
+        if (m_cursor.next() == '}') {
+            m_cursor.step();
+        } else {
+            for (;;) {
+                if (m_cursor.next() != '"')
+                    return false;
+                std::optional<json::Value> key = m_cursor.value(1);
+                if (!key || m_cursor.next() != ':')
+                    return false;
+                m_cursor.step();
+                if (!member(key->text))
+                    return false;
+                const char after = m_cursor.next();
+                m_cursor.step();
+                if (after == '}')
+                    break;
+                if (after != ',')
+                    return false;
+            }
+        }
+        return m_cursor.next() == '\0' && m_cursor.atEnd();
+    }
+
+    bool member(const std::string &key)
+    {
+        if (key == "objects" && m_cursor.next() == '[') {
+            m_cursor.step();
+            if (m_cursor.next() == ']') {
+                m_cursor.step();
+                return true;
+            }
+            std::vector<Item> batch;
+            std::size_t batchBytes = 0;
+            for (;;) {
+                const std::string_view text = m_cursor.skip();
+                batch.push_back({text});
+                batchBytes += text.size();
+                const char after = m_cursor.next();
+                if (after != ',' && after != ']') {
+                    read(batch); // what is wrong inside an object comes first
+                    return false;
+                }
+                m_cursor.step();
+                if (after == ']' || batchBytes >= BatchBytes || batch.size() >= BatchItems) {
+                    if (!read(batch))
+                        return false;
+                    batch.clear();
+                    batchBytes = 0;
+                }
+                if (after == ']')
+                    return true;
+            }
+        }
+        std::optional<json::Value> value = m_cursor.value(1);
+        if (!value)
+            return false;
+        if (!m_damage.empty())
+            return true;
+        if (key == "objects") {
+            m_damage = "it is damaged: \"objects\" is not a list";
+        } else if (key == "format" || key == "formatVersion") {
+            m_head.add(key, std::move(*value));
+        } else if (key == "id" || key == "chartTheme") {
+            if (value->type != json::Value::Type::String)
+                m_damage = "it is damaged: \"" + key + "\" is not a text";
+            else
+                putText(m_charts, key == "id" ? ChartsProp::Id : ChartsProp::ChartTheme, value->text);
+        } else {
+            m_extra.add(key, std::move(*value));
+        }
+        return true;
+    }
+
+    // The workspace's lists, in the order the document has them.
+    enum List { DataSources, Charts, Dashboards, Parameters, Unknown, ListCount };
+
+    // One object of the workspace: its text, and what reading it gave.
+    struct Item {
+        std::string_view text;
+        bool badSyntax = false;
+        json::ParseFailure failure;
+        std::string damage;
+        List list = Unknown;
+        ObjectCopy object;
+    };
+
+    // Objects are read a batch at a time, each batch on as many threads as
+    // it is worth: a batch's parsed forms are let go before the next, and
+    // the objects of a large file are read side by side. What went wrong is
+    // taken in the order of the file. Objects read on other threads are
+    // copied on this one: memory freed on a short-lived thread stays with
+    // that thread's allocator pool (the C library does not give it back),
+    // so only a batch's worth is ever left there, not the whole document.
+    static constexpr std::size_t BatchBytes = std::size_t(1) << 20;
+    static constexpr std::size_t BatchItems = 4096;
+    // Fewer objects than this a thread are read on the calling thread alone.
+    static constexpr std::size_t ItemsPerThread = 64;
+
+    bool read(std::vector<Item> &batch)
+    {
+        const bool convert = m_damage.empty();
+        std::size_t threads = std::min(usableProcessors(), batch.size() / ItemsPerThread);
+        std::atomic<std::size_t> next = 0;
+        std::exception_ptr thrown;
+        std::mutex thrownLock;
+        const auto work = [&] {
+            try {
+                Reader reader;
+                for (std::size_t i = next++; i < batch.size(); i = next++)
+                    readItem(batch[i], convert, reader);
+            } catch (...) {
+                std::lock_guard locker(thrownLock);
+                if (!thrown)
+                    thrown = std::current_exception();
+                next = batch.size();
+            }
+        };
+        std::vector<std::thread> helpers;
+        for (std::size_t i = 1; i < threads; ++i) {
+            try {
+                helpers.emplace_back(work);
+            } catch (const std::system_error &) {
+                break; // the threads there are do the work
+            }
+        }
+        work();
+        for (std::thread &helper : helpers)
+            helper.join();
+        if (thrown)
+            std::rethrow_exception(thrown);
+        for (Item &item : batch) {
+            if (item.badSyntax) {
+                m_itemFailure = item.failure;
+                return false;
+            }
+            if (!m_damage.empty())
+                continue;
+            if (!item.damage.empty())
+                m_damage = std::move(item.damage);
+            else if (helpers.empty())
+                m_lists[item.list].objects.push_back(std::move(item.object));
+            else
+                m_lists[item.list].objects.push_back(item.object); // a copy: see below
+        }
+        return true;
+    }
+
+    // A thread's reading of one object; touches nothing but the item.
+    static void readItem(Item &item, bool convert, Reader &reader)
+    {
+        json::Cursor cursor(item.text);
+        std::optional<json::Value> value = cursor.value(2);
+        if (!value || cursor.next() != '\0' || !cursor.atEnd()) {
+            item.badSyntax = true;
+            item.failure = cursor.failure();
+            return;
+        }
+        if (convert)
+            object(*value, item, reader);
+    }
+
+    static void object(json::Value &in, Item &out, Reader &reader)
+    {
+        const json::Value *kind = in.type == json::Value::Type::Object ? in.member("kind") : nullptr;
+        if (!kind || kind->type != json::Value::Type::String) {
+            out.damage = "it is damaged: an object has no kind";
+            return;
+        }
+        const KindRow *row = kindRowNamed(kind->text);
+        out.list = Unknown;
+        if (row) {
+            switch (row->type) {
+            case ChartsDataSource: out.list = DataSources; break;
+            case ChartsChart: out.list = Charts; break;
+            case ChartsDashboard: out.list = Dashboards; break;
+            case ChartsParameter: out.list = Parameters; break;
+            default: break;
+            }
+        }
+        if (out.list == Unknown) {
+            // A kind of a later version: kept whole.
+            out.object.type = ChartsUnknownObject;
+            const json::Value *name = in.member("name");
+            putText(out.object, UnknownProp::ObjectName,
+                    name && name->type == json::Value::Type::String ? name->text : std::string());
+            putText(out.object, UnknownProp::ObjectTypeDisplayName, kind->text);
+            putText(out.object, UnknownProp::Json, json::write(in));
+            return;
+        }
+        reader.error.clear();
+        if (!reader.object(in, *row, out.object))
+            out.damage = "it is damaged: in a " + kind->text + ", " + reader.error;
+    }
+
+    // The processors this process may run on.
+    static std::size_t usableProcessors()
+    {
+        cpu_set_t set;
+        CPU_ZERO(&set);
+        if (sched_getaffinity(0, sizeof set, &set) == 0)
+            return std::size_t(std::max(1, CPU_COUNT(&set)));
+        return std::max(1u, std::thread::hardware_concurrency());
+    }
+
+    ObjectCopy document(std::int64_t formatVersion)
+    {
+        m_charts.type = libkorInterface::Charts;
+        for (ObjectCopy::Property &list : m_lists)
+            m_charts.properties.push_back(std::move(list));
+        ObjectCopy::Property versionProperty;
+        versionProperty.number = ChartsProp::FormatVersion;
+        versionProperty.value = std::int32_t(std::min<std::int64_t>(formatVersion, INT32_MAX));
+        m_charts.properties.push_back(std::move(versionProperty));
+        if (!propertyOf(m_charts, ChartsProp::Id))
+            putText(m_charts, ChartsProp::Id, std::string());
+        if (!propertyOf(m_charts, ChartsProp::ChartTheme))
+            putText(m_charts, ChartsProp::ChartTheme, std::string());
+        putText(m_charts, ExtraProperty, m_extra.keys.empty() ? std::string() : json::write(m_extra));
+        sortProperties(m_charts);
+        return std::move(m_charts);
+    }
+
+    json::Cursor m_cursor;
+    bool m_isObject = false;
+    // The first damage found, in the order of the file.
+    std::string m_damage;
+    // The format's name and version, as the file has them.
+    json::Value m_head = json::Value::object();
+    // The members this version does not know, kept to be written back.
+    json::Value m_extra = json::Value::object();
+    ObjectCopy m_charts;
+    ObjectCopy::Property m_lists[ListCount] = {
+        listProperty(ChartsProp::DataSources), listProperty(ChartsProp::ChartList),
+        listProperty(ChartsProp::Dashboards),  listProperty(ChartsProp::Parameters),
+        listProperty(ChartsProp::UnknownObjects)};
+    // Where the first object whose text is not JSON went wrong.
+    std::optional<json::ParseFailure> m_itemFailure;
+};
+
+} // namespace
+
 std::optional<ObjectCopy> parseWorkspace(std::string_view text, std::string &error)
 {
     dbtree::ensureKinds();
@@ -825,118 +1132,7 @@ std::optional<ObjectCopy> parseWorkspace(std::string_view text, std::string &err
         error = std::move(*problem);
         return std::nullopt;
     }
-    json::ParseFailure failure;
-    std::optional<json::Value> document = json::parse(text, failure);
-    if (!document) {
-        error = checks::syntaxProblem(failure);
-        return std::nullopt;
-    }
-    if (document->type != json::Value::Type::Object) {
-        error = "it is damaged: it is not a JSON document";
-        return std::nullopt;
-    }
-    const json::Value *format = document->member("format");
-    if (!format || format->type != json::Value::Type::String || format->text != FormatName) {
-        error = "it is not a Zelmora BI workspace";
-        return std::nullopt;
-    }
-    const json::Value *version = document->member("formatVersion");
-    if (!version) {
-        error = "it is damaged: it has no format version";
-        return std::nullopt;
-    }
-    const std::optional<std::int64_t> readVersion = checks::formatVersionOf(*version);
-    if (!readVersion) {
-        error = "it is damaged: its format version " +
-                (version->type == json::Value::Type::Number ? version->text : std::string("(not a number)")) +
-                " is not a whole number of 1 or more";
-        return std::nullopt;
-    }
-    const std::int64_t formatVersion = *readVersion;
-
-    ObjectCopy charts;
-    charts.type = libkorInterface::Charts;
-    ObjectCopy::Property dataSources = listProperty(ChartsProp::DataSources);
-    ObjectCopy::Property chartList = listProperty(ChartsProp::ChartList);
-    ObjectCopy::Property dashboards = listProperty(ChartsProp::Dashboards);
-    ObjectCopy::Property parameters = listProperty(ChartsProp::Parameters);
-    ObjectCopy::Property unknown = listProperty(ChartsProp::UnknownObjects);
-    json::Value extra = json::Value::object();
-    Reader reader;
-
-    for (std::size_t i = 0; i < document->keys.size(); ++i) {
-        const std::string &key = document->keys[i];
-        json::Value &value = document->items[i];
-        if (key == "format" || key == "formatVersion")
-            continue;
-        if (key == "id" || key == "chartTheme") {
-            if (value.type != json::Value::Type::String) {
-                error = "it is damaged: \"" + key + "\" is not a text";
-                return std::nullopt;
-            }
-            putText(charts, key == "id" ? ChartsProp::Id : ChartsProp::ChartTheme, value.text);
-            continue;
-        }
-        if (key != "objects") {
-            extra.add(key, value);
-            continue;
-        }
-        if (value.type != json::Value::Type::Array) {
-            error = "it is damaged: \"objects\" is not a list";
-            return std::nullopt;
-        }
-        for (json::Value &item : value.items) {
-            const json::Value *kind = item.type == json::Value::Type::Object ? item.member("kind") : nullptr;
-            if (!kind || kind->type != json::Value::Type::String) {
-                error = "it is damaged: an object has no kind";
-                return std::nullopt;
-            }
-            const KindRow *row = kindRowNamed(kind->text);
-            ObjectCopy::Property *target = nullptr;
-            if (row) {
-                switch (row->type) {
-                case ChartsDataSource: target = &dataSources; break;
-                case ChartsChart: target = &chartList; break;
-                case ChartsDashboard: target = &dashboards; break;
-                case ChartsParameter: target = &parameters; break;
-                default: break;
-                }
-            }
-            ObjectCopy object;
-            if (!target) {
-                // A kind of a later version: kept whole.
-                object.type = ChartsUnknownObject;
-                const json::Value *name = item.member("name");
-                putText(object, UnknownProp::ObjectName,
-                        name && name->type == json::Value::Type::String ? name->text : std::string());
-                putText(object, UnknownProp::ObjectTypeDisplayName, kind->text);
-                putText(object, UnknownProp::Json, json::write(item));
-                unknown.objects.push_back(std::move(object));
-                continue;
-            }
-            if (!reader.object(item, *row, object)) {
-                error = "it is damaged: in a " + kind->text + ", " + reader.error;
-                return std::nullopt;
-            }
-            target->objects.push_back(std::move(object));
-        }
-    }
-    charts.properties.push_back(std::move(dataSources));
-    charts.properties.push_back(std::move(chartList));
-    charts.properties.push_back(std::move(dashboards));
-    charts.properties.push_back(std::move(parameters));
-    charts.properties.push_back(std::move(unknown));
-    ObjectCopy::Property versionProperty;
-    versionProperty.number = ChartsProp::FormatVersion;
-    versionProperty.value = std::int32_t(std::min<std::int64_t>(formatVersion, INT32_MAX));
-    charts.properties.push_back(std::move(versionProperty));
-    if (!propertyOf(charts, ChartsProp::Id))
-        putText(charts, ChartsProp::Id, std::string());
-    if (!propertyOf(charts, ChartsProp::ChartTheme))
-        putText(charts, ChartsProp::ChartTheme, std::string());
-    putText(charts, ExtraProperty, extra.keys.empty() ? std::string() : json::write(extra));
-    sortProperties(charts);
-    return charts;
+    return DocumentReader(text).read(error);
 }
 
 std::string peekFormatVersion(const std::string &path)
@@ -1026,6 +1222,12 @@ std::optional<ObjectCopy> readWorkspaceFile(const std::string &path, std::string
     // Never more than the limit: a file that grew since it was looked at is
     // still refused, not read whole.
     std::string bytes;
+    // Room for the whole file at once: a large file read in growing steps
+    // would be copied at every step.
+    std::error_code sizeUnknown;
+    const std::uintmax_t size = std::filesystem::file_size(std::filesystem::path(path), sizeUnknown);
+    if (!sizeUnknown)
+        bytes.reserve(std::size_t(std::min<std::uintmax_t>(size, checks::MaximumFileBytes)) + 1);
     std::string reason;
     std::optional<ObjectCopy> charts;
     char chunk[64 * 1024];
