@@ -1,0 +1,711 @@
+#include "WorkspaceFileReader.h"
+
+#include "KorInterface.h"
+#include "WorkspaceFile.h"
+#include "WorkspaceFileChecks.h"
+#include "WorkspaceFileShared.h"
+#include "WorkspaceKindTable.h"
+#include "WorkspaceKinds.h"
+#include "filters/FilterKinds.h"
+#include "forms/FormJson.h"
+#include "forms/JsonCursor.h"
+#include "servers/ServerObjects.h"
+#include "store/ObjectKinds.h"
+#include "tree/TreeKinds.h"
+
+#include <algorithm>
+#include <atomic>
+#include <charconv>
+#include <cstdint>
+#include <cstdlib>
+#include <exception>
+#include <mutex>
+#include <sched.h>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+namespace korlib::workspace {
+
+namespace json = forms::json;
+using forms::ObjectCopy;
+using namespace libkorInterface;
+using namespace filetext;
+
+namespace {
+
+class Reader {
+public:
+    std::string error;
+
+    bool fail(const std::string &message)
+    {
+        if (error.empty())
+            error = message;
+        return false;
+    }
+
+    // Members this version does not know move out of the parsed document
+    // into the object's extra members, without a copy. Known texts are
+    // copied: a copy is made at its exact size, and a large file leaves
+    // less memory behind than with the parse's own buffers.
+    bool object(json::Value &in, const KindRow &row, ObjectCopy &out)
+    {
+        if (in.type != json::Value::Type::Object)
+            return fail(std::string("an entry of a list is not an object"));
+        out.type = row.type;
+        // One property for each member at most, and the extra members';
+        // none for an empty object, of which a file may hold millions.
+        if (!in.keys.empty())
+            out.properties.reserve(in.keys.size() + 1);
+        json::Value extra = json::Value::object();
+        for (std::size_t i = 0; i < in.keys.size(); ++i) {
+            const std::string &key = in.keys[i];
+            json::Value &value = in.items[i];
+            if (row.kindName && key == "kind")
+                continue;
+            const PropertyRow *field = nullptr;
+            // Most names differ at their first letter: a whole comparison
+            // only for those that do not.
+            for (const PropertyRow &candidate : row.properties) {
+                if (candidate.key && candidate.key[0] == key[0] && key == candidate.key) {
+                    field = &candidate;
+                    break;
+                }
+            }
+            if (field) {
+                ObjectCopy::Property property;
+                property.number = field->number;
+                if (!read(value, field->kind, field->elementType, property))
+                    return fail("\"" + key + "\" has a value of the wrong kind");
+                out.properties.push_back(std::move(property));
+            } else if (row.type == ChartsDataSource && key == ConnectionsKey) {
+                ObjectCopy::Property property;
+                property.number = DataSourceProp::WorkspaceServers;
+                property.value = ObjectElements();
+                if (value.type != json::Value::Type::Array)
+                    return fail("\"connections\" is not a list");
+                for (const json::Value &item : value.items) {
+                    ObjectCopy server;
+                    if (!this->server(item, server))
+                        return false;
+                    property.objects.push_back(std::move(server));
+                }
+                out.properties.push_back(std::move(property));
+            } else {
+                extra.add(key, std::move(value));
+            }
+        }
+        if (!extra.keys.empty())
+            putText(out, ExtraProperty, json::write(extra));
+        sortProperties(out);
+        return true;
+    }
+
+    // An element of a list: of elementType, or of the kind it names.
+    bool element(json::Value &in, std::uint32_t elementType, ObjectCopy &out)
+    {
+        if (in.type != json::Value::Type::Object)
+            return fail("an entry of a list is not an object");
+        if (elementType) {
+            if (const KindRow *row = kindRowOf(elementType))
+                return object(in, *row, out);
+            return generic(in, out);
+        }
+        if (const json::Value *kind = in.member("kind")) {
+            if (kind->type != json::Value::Type::String)
+                return fail("a \"kind\" is not a text");
+            const KindRow *row = kindRowNamed(kind->text);
+            if (!row)
+                return fail("an entry has the unknown kind \"" + kind->text + "\"");
+            return object(in, *row, out);
+        }
+        return generic(in, out);
+    }
+
+private:
+    static std::optional<std::int64_t> integer(const json::Value &value)
+    {
+        if (value.type != json::Value::Type::Number)
+            return std::nullopt;
+        std::int64_t number = 0;
+        const char *begin = value.text.data();
+        const char *end = begin + value.text.size();
+        const auto [at, error] = std::from_chars(begin, end, number);
+        if (error != std::errc() || at != end)
+            return std::nullopt;
+        return number;
+    }
+    static std::optional<std::uint64_t> unsignedInteger(const json::Value &value)
+    {
+        if (value.type != json::Value::Type::Number)
+            return std::nullopt;
+        std::uint64_t number = 0;
+        const char *begin = value.text.data();
+        const char *end = begin + value.text.size();
+        const auto [at, error] = std::from_chars(begin, end, number);
+        if (error != std::errc() || at != end)
+            return std::nullopt;
+        return number;
+    }
+    static std::optional<double> real(const json::Value &value)
+    {
+        if (value.type != json::Value::Type::Number)
+            return std::nullopt;
+        return std::strtod(value.text.c_str(), nullptr);
+    }
+
+    bool read(json::Value &in, PropertyKind kind, std::uint32_t elementType, ObjectCopy::Property &out)
+    {
+        using T = json::Value::Type;
+        switch (kind) {
+        case PropertyKind::Bool:
+            if (in.type != T::Bool)
+                return false;
+            out.value = in.boolean;
+            return true;
+        case PropertyKind::UInt8: {
+            const auto number = integer(in);
+            if (!number || *number < 0 || *number > 255)
+                return false;
+            out.value = std::uint8_t(*number);
+            return true;
+        }
+        case PropertyKind::Int32: {
+            const auto number = integer(in);
+            if (!number || *number < INT32_MIN || *number > INT32_MAX)
+                return false;
+            out.value = std::int32_t(*number);
+            return true;
+        }
+        case PropertyKind::UInt32: {
+            const auto number = integer(in);
+            if (!number || *number < 0 || *number > UINT32_MAX)
+                return false;
+            out.value = std::uint32_t(*number);
+            return true;
+        }
+        case PropertyKind::Int64: {
+            const auto number = integer(in);
+            if (!number)
+                return false;
+            out.value = *number;
+            return true;
+        }
+        case PropertyKind::UInt64: {
+            const auto number = unsignedInteger(in);
+            if (!number)
+                return false;
+            out.value = *number;
+            return true;
+        }
+        case PropertyKind::Double: {
+            const auto number = real(in);
+            if (!number)
+                return false;
+            out.value = *number;
+            return true;
+        }
+        case PropertyKind::Text:
+            if (in.type != T::String)
+                return false;
+            out.value = StoredText{in.text, false};
+            return true;
+        case PropertyKind::TextList: {
+            if (in.type != T::Array)
+                return false;
+            std::vector<StoredText> texts;
+            texts.reserve(in.items.size());
+            for (json::Value &item : in.items) {
+                if (item.type != T::String)
+                    return false;
+                texts.push_back({item.text, false});
+            }
+            out.value = std::move(texts);
+            return true;
+        }
+        case PropertyKind::Int32List: {
+            if (in.type != T::Array)
+                return false;
+            std::vector<std::int32_t> numbers;
+            for (const json::Value &item : in.items) {
+                const auto number = integer(item);
+                if (!number)
+                    return false;
+                numbers.push_back(std::int32_t(*number));
+            }
+            out.value = std::move(numbers);
+            return true;
+        }
+        case PropertyKind::DoubleList: {
+            if (in.type != T::Array)
+                return false;
+            std::vector<double> numbers;
+            for (const json::Value &item : in.items) {
+                const auto number = real(item);
+                if (!number)
+                    return false;
+                numbers.push_back(*number);
+            }
+            out.value = std::move(numbers);
+            return true;
+        }
+        case PropertyKind::ObjectList: {
+            if (in.type != T::Array)
+                return false;
+            out.value = ObjectElements();
+            out.objects.reserve(in.items.size());
+            for (json::Value &item : in.items) {
+                ObjectCopy element;
+                if (!this->element(item, elementType, element))
+                    return false;
+                out.objects.push_back(std::move(element));
+            }
+            return true;
+        }
+        default:
+            return false;
+        }
+    }
+
+    bool generic(json::Value &in, ObjectCopy &out)
+    {
+        const json::Value *type = in.member("type");
+        const std::optional<std::int64_t> number = type ? integer(*type) : std::nullopt;
+        if (!number || *number < 0 || *number >= std::int64_t(TCMObjectTypeCount))
+            return fail("an entry has no known type");
+        out.type = std::uint32_t(*number);
+        if (filters::isListType(out.type) || out.type == Filter || out.type == Sort || out.type == Projection)
+            filters::ensureKinds();
+        const std::shared_ptr<const ObjectKind> kind = kinds::of(out.type);
+        json::Value *properties = nullptr; // the first member of the name, as member() finds it
+        for (std::size_t i = 0; i < in.keys.size() && !properties; ++i)
+            if (in.keys[i] == "properties")
+                properties = &in.items[i];
+        if (!properties)
+            return true;
+        if (properties->type != json::Value::Type::Object)
+            return fail("\"properties\" is not an object");
+        for (std::size_t i = 0; i < properties->keys.size(); ++i) {
+            std::int32_t propertyNumber = 0;
+            const std::string &key = properties->keys[i];
+            const auto [at, error] = std::from_chars(key.data(), key.data() + key.size(), propertyNumber);
+            if (error != std::errc() || at != key.data() + key.size())
+                return fail("a property is not named by its number");
+            if (!kind)
+                continue;
+            const auto found = std::find_if(kind->properties.begin(), kind->properties.end(),
+                                            [&](const PropertyDefinition &d) { return d.number == propertyNumber; });
+            if (found == kind->properties.end())
+                continue; // a property this version does not have
+            ObjectCopy::Property property;
+            property.number = propertyNumber;
+            if (!read(properties->items[i], found->kind, 0, property))
+                return fail("property " + key + " has a value of the wrong kind");
+            out.properties.push_back(std::move(property));
+        }
+        sortProperties(out);
+        return true;
+    }
+
+    bool server(const json::Value &in, ObjectCopy &out)
+    {
+        if (in.type != json::Value::Type::Object)
+            return fail("a connection is not an object");
+        const json::Value *name = in.member("name");
+        const json::Value *connType = in.member("connType");
+        const std::optional<std::int64_t> type = connType ? integer(*connType) : std::nullopt;
+        if (!name || name->type != json::Value::Type::String || !type || *type < 0 ||
+            *type >= std::int64_t(TCCConnTypeCount))
+            return fail("a connection has no name or no known database system");
+        out.type = dbtree::serverTypeOf(TCCConnType(*type));
+        if (dbtree::connTypeOfServerType(out.type) != TCCConnType(*type))
+            return fail("a connection names a database system this version does not know");
+        out.connection = ConnectionFacts{std::uint32_t(*type), 0, 0};
+        if (const json::Value *file = in.member("importedFile"); file && file->type == json::Value::Type::Object) {
+            if (TCCConnType(*type) != ccSQLITE)
+                return fail("an imported file's connection is not a SQLite connection");
+            out.type = ChartsFileServer;
+            const json::Value *source = file->member("source");
+            putText(out, dbtree::FileServerProp::SourceFile,
+                    source && source->type == json::Value::Type::String ? source->text : std::string());
+            const json::Value *kind = file->member("type");
+            const std::optional<std::int64_t> fileType = kind ? integer(*kind) : std::nullopt;
+            ObjectCopy::Property property;
+            property.number = dbtree::FileServerProp::FileType;
+            property.value = std::int32_t(fileType && *fileType >= 0 && *fileType < 10 ? *fileType : 0);
+            out.properties.push_back(std::move(property));
+        }
+        putText(out, dbtree::ServerProp::Name, name->text);
+        putText(out, dbtree::ServerProp::DisplayName, name->text);
+        auto member = [&](const char *key) {
+            const json::Value *value = in.member(key);
+            return value && value->type == json::Value::Type::String ? value->text : std::string();
+        };
+        const std::optional<servers::System> system = servers::systemOfConnType(TCCConnType(*type));
+        if (system) {
+            ObjectCopy settings;
+            settings.type = servers::settingsTypeOf(*system);
+            putText(settings, dbtree::SettingsProp::ProfileName, name->text);
+            if (TCCConnType(*type) == ccSQLITE) {
+                putText(settings, dbtree::SettingsProp::DatabaseFile, member("database"));
+                if (out.type == ChartsFileServer)
+                    putText(out, dbtree::FileServerProp::FileDatabaseName, member("database"));
+                putText(settings, dbtree::SettingsProp::Username, member("user"));
+            } else {
+                for (const auto &[setting, key] : ServerAddressKeys) {
+                    const std::int32_t number = servers::settingNumber(setting, *system);
+                    if (number < 0)
+                        continue;
+                    if (setting != servers::Setting::Port) {
+                        putText(settings, number, member(key));
+                        continue;
+                    }
+                    const json::Value *port = in.member(key);
+                    const std::optional<std::int64_t> value = port ? integer(*port) : std::nullopt;
+                    if (value && *value > 0 && *value <= 65535) {
+                        ObjectCopy::Property property;
+                        property.number = number;
+                        property.value = std::uint32_t(*value);
+                        settings.properties.push_back(std::move(property));
+                    }
+                }
+                const json::Value *keeps = in.member(SavePasswordKey);
+                const std::int32_t savePassword = servers::settingNumber(servers::Setting::SavePassword, *system);
+                if (keeps && keeps->type == json::Value::Type::Bool && keeps->boolean && savePassword >= 0) {
+                    ObjectCopy::Property property;
+                    property.number = savePassword;
+                    property.value = true;
+                    settings.properties.push_back(std::move(property));
+                }
+            }
+            sortProperties(settings);
+            ObjectCopy::Property held;
+            held.number = dbtree::ServerProp::HeldSettings;
+            held.value = ObjectElements();
+            held.objects.push_back(std::move(settings));
+            out.properties.push_back(std::move(held));
+        }
+        sortProperties(out);
+        return true;
+    }
+};
+
+ObjectCopy::Property listProperty(std::int32_t number)
+{
+    ObjectCopy::Property property;
+    property.number = number;
+    property.value = ObjectElements();
+    return property;
+}
+
+} // namespace
+
+namespace {
+
+// Reads the document's outer object member by member and the workspace's
+// objects one at a time, each turned into its copy as soon as it is read,
+// so that a large file's parsed form is never held whole. What goes wrong
+// is told as a reading of the whole document would tell it: a text that is
+// not JSON first, then a document that is not a workspace, then the first
+// damage in the order of the file.
+class DocumentReader {
+public:
+    explicit DocumentReader(std::string_view text) : m_cursor(text) {}
+
+    std::optional<ObjectCopy> read(std::string &error)
+    {
+        if (!walk()) {
+            error = checks::syntaxProblem(m_itemFailure ? *m_itemFailure : m_cursor.failure());
+            return std::nullopt;
+        }
+        if (!m_isObject) {
+            error = "it is damaged: it is not a JSON document";
+            return std::nullopt;
+        }
+        const json::Value *format = m_head.member("format");
+        if (!format || format->type != json::Value::Type::String || format->text != FormatName) {
+            error = "it is not a Zelmora BI workspace";
+            return std::nullopt;
+        }
+        const json::Value *version = m_head.member("formatVersion");
+        if (!version) {
+            error = "it is damaged: it has no format version";
+            return std::nullopt;
+        }
+        const std::optional<std::int64_t> readVersion = checks::formatVersionOf(*version);
+        if (!readVersion) {
+            error = "it is damaged: its format version " +
+                    (version->type == json::Value::Type::Number ? version->text : std::string("(not a number)")) +
+                    " is not a whole number of 1 or more";
+            return std::nullopt;
+        }
+        if (!m_damage.empty()) {
+            error = std::move(m_damage);
+            return std::nullopt;
+        }
+        return document(*readVersion);
+    }
+
+private:
+    // Syntax alone decides whether this is false; damage in what is read is
+    // kept for later, and reading only checks the syntax from there on.
+    bool walk()
+    {
+        if (m_cursor.next() != '{') {
+            // Not an object: read whole only to tell bad JSON from a
+            // document of another shape.
+            if (!m_cursor.value(0))
+                return false;
+            return m_cursor.next() == '\0' && m_cursor.atEnd();
+        }
+        m_isObject = true;
+        m_cursor.step();
+        if (m_cursor.next() == '}') {
+            m_cursor.step();
+        } else {
+            for (;;) {
+                if (m_cursor.next() != '"')
+                    return false;
+                std::optional<json::Value> key = m_cursor.value(1);
+                if (!key || m_cursor.next() != ':')
+                    return false;
+                m_cursor.step();
+                if (!member(key->text))
+                    return false;
+                const char after = m_cursor.next();
+                m_cursor.step();
+                if (after == '}')
+                    break;
+                if (after != ',')
+                    return false;
+            }
+        }
+        return m_cursor.next() == '\0' && m_cursor.atEnd();
+    }
+
+    bool member(const std::string &key)
+    {
+        if (key == "objects" && m_cursor.next() == '[') {
+            m_cursor.step();
+            if (m_cursor.next() == ']') {
+                m_cursor.step();
+                return true;
+            }
+            std::vector<Item> batch;
+            std::size_t batchBytes = 0;
+            for (;;) {
+                const std::string_view text = m_cursor.skip();
+                batch.emplace_back();
+                batch.back().text = text;
+                batchBytes += text.size();
+                const char after = m_cursor.next();
+                if (after != ',' && after != ']') {
+                    read(batch); // what is wrong inside an object comes first
+                    return false;
+                }
+                m_cursor.step();
+                if (after == ']' || batchBytes >= BatchBytes || batch.size() >= BatchItems) {
+                    if (!read(batch))
+                        return false;
+                    batch.clear();
+                    batchBytes = 0;
+                }
+                if (after == ']')
+                    return true;
+            }
+        }
+        std::optional<json::Value> value = m_cursor.value(1);
+        if (!value)
+            return false;
+        if (!m_damage.empty())
+            return true;
+        if (key == "objects") {
+            m_damage = "it is damaged: \"objects\" is not a list";
+        } else if (key == "format" || key == "formatVersion") {
+            m_head.add(key, std::move(*value));
+        } else if (key == "id" || key == "chartTheme") {
+            if (value->type != json::Value::Type::String)
+                m_damage = "it is damaged: \"" + key + "\" is not a text";
+            else
+                putText(m_charts, key == "id" ? ChartsProp::Id : ChartsProp::ChartTheme, value->text);
+        } else {
+            m_extra.add(key, std::move(*value));
+        }
+        return true;
+    }
+
+    // The workspace's lists, in the order the document has them.
+    enum List { DataSources, Charts, Dashboards, Parameters, Unknown, ListCount };
+
+    // One object of the workspace: its text, and what reading it gave.
+    struct Item {
+        std::string_view text;
+        bool badSyntax = false;
+        json::ParseFailure failure;
+        std::string damage;
+        List list = Unknown;
+        ObjectCopy object;
+    };
+
+    // Objects are read a batch at a time, each batch on as many threads as
+    // it is worth: a batch's parsed forms are let go before the next, and
+    // the objects of a large file are read side by side. What went wrong is
+    // taken in the order of the file. Objects read on other threads are
+    // copied on this one: memory freed on a short-lived thread stays with
+    // that thread's allocator pool (the C library does not give it back),
+    // so only a batch's worth is ever left there, not the whole document.
+    static constexpr std::size_t BatchBytes = std::size_t(1) << 20;
+    static constexpr std::size_t BatchItems = 4096;
+    // Fewer objects than this a thread are read on the calling thread alone.
+    static constexpr std::size_t ItemsPerThread = 64;
+
+    bool read(std::vector<Item> &batch)
+    {
+        const bool convert = m_damage.empty();
+        std::size_t threads = std::min(usableProcessors(), batch.size() / ItemsPerThread);
+        std::atomic<std::size_t> next = 0;
+        std::exception_ptr thrown;
+        std::mutex thrownLock;
+        const auto work = [&] {
+            try {
+                Reader reader;
+                for (std::size_t i = next++; i < batch.size(); i = next++)
+                    readItem(batch[i], convert, reader);
+            } catch (...) {
+                std::lock_guard locker(thrownLock);
+                if (!thrown)
+                    thrown = std::current_exception();
+                next = batch.size();
+            }
+        };
+        std::vector<std::thread> helpers;
+        for (std::size_t i = 1; i < threads; ++i) {
+            try {
+                helpers.emplace_back(work);
+            } catch (const std::system_error &) {
+                break; // the threads there are do the work
+            }
+        }
+        work();
+        for (std::thread &helper : helpers)
+            helper.join();
+        if (thrown)
+            std::rethrow_exception(thrown);
+        for (Item &item : batch) {
+            if (item.badSyntax) {
+                m_itemFailure = item.failure;
+                return false;
+            }
+            if (!m_damage.empty())
+                continue;
+            if (!item.damage.empty())
+                m_damage = std::move(item.damage);
+            else if (helpers.empty())
+                m_lists[item.list].objects.push_back(std::move(item.object));
+            else
+                m_lists[item.list].objects.push_back(item.object); // a copy: see below
+        }
+        return true;
+    }
+
+    // A thread's reading of one object; touches nothing but the item.
+    static void readItem(Item &item, bool convert, Reader &reader)
+    {
+        json::Cursor cursor(item.text);
+        std::optional<json::Value> value = cursor.value(2);
+        if (!value || cursor.next() != '\0' || !cursor.atEnd()) {
+            item.badSyntax = true;
+            item.failure = cursor.failure();
+            return;
+        }
+        if (convert)
+            object(*value, item, reader);
+    }
+
+    static void object(json::Value &in, Item &out, Reader &reader)
+    {
+        const json::Value *kind = in.type == json::Value::Type::Object ? in.member("kind") : nullptr;
+        if (!kind || kind->type != json::Value::Type::String) {
+            out.damage = "it is damaged: an object has no kind";
+            return;
+        }
+        const KindRow *row = kindRowNamed(kind->text);
+        out.list = Unknown;
+        if (row) {
+            switch (row->type) {
+            case ChartsDataSource: out.list = DataSources; break;
+            case ChartsChart: out.list = Charts; break;
+            case ChartsDashboard: out.list = Dashboards; break;
+            case ChartsParameter: out.list = Parameters; break;
+            default: break;
+            }
+        }
+        if (out.list == Unknown) {
+            // A kind of a later version: kept whole.
+            out.object.type = ChartsUnknownObject;
+            const json::Value *name = in.member("name");
+            putText(out.object, UnknownProp::ObjectName,
+                    name && name->type == json::Value::Type::String ? name->text : std::string());
+            putText(out.object, UnknownProp::ObjectTypeDisplayName, kind->text);
+            putText(out.object, UnknownProp::Json, json::write(in));
+            return;
+        }
+        reader.error.clear();
+        if (!reader.object(in, *row, out.object))
+            out.damage = "it is damaged: in a " + kind->text + ", " + reader.error;
+    }
+
+    // The processors this process may run on.
+    static std::size_t usableProcessors()
+    {
+        cpu_set_t set;
+        CPU_ZERO(&set);
+        if (sched_getaffinity(0, sizeof set, &set) == 0)
+            return std::size_t(std::max(1, CPU_COUNT(&set)));
+        return std::max(1u, std::thread::hardware_concurrency());
+    }
+
+    ObjectCopy document(std::int64_t formatVersion)
+    {
+        m_charts.type = libkorInterface::Charts;
+        for (ObjectCopy::Property &list : m_lists)
+            m_charts.properties.push_back(std::move(list));
+        ObjectCopy::Property versionProperty;
+        versionProperty.number = ChartsProp::FormatVersion;
+        versionProperty.value = std::int32_t(std::min<std::int64_t>(formatVersion, INT32_MAX));
+        m_charts.properties.push_back(std::move(versionProperty));
+        if (!propertyOf(m_charts, ChartsProp::Id))
+            putText(m_charts, ChartsProp::Id, std::string());
+        if (!propertyOf(m_charts, ChartsProp::ChartTheme))
+            putText(m_charts, ChartsProp::ChartTheme, std::string());
+        putText(m_charts, ExtraProperty, m_extra.keys.empty() ? std::string() : json::write(m_extra));
+        sortProperties(m_charts);
+        return std::move(m_charts);
+    }
+
+    json::Cursor m_cursor;
+    bool m_isObject = false;
+    // The first damage found, in the order of the file.
+    std::string m_damage;
+    // The format's name and version, as the file has them.
+    json::Value m_head = json::Value::object();
+    // The members this version does not know, kept to be written back.
+    json::Value m_extra = json::Value::object();
+    ObjectCopy m_charts;
+    ObjectCopy::Property m_lists[ListCount] = {
+        listProperty(ChartsProp::DataSources), listProperty(ChartsProp::ChartList),
+        listProperty(ChartsProp::Dashboards),  listProperty(ChartsProp::Parameters),
+        listProperty(ChartsProp::UnknownObjects)};
+    // Where the first object whose text is not JSON went wrong.
+    std::optional<json::ParseFailure> m_itemFailure;
+};
+
+} // namespace
+
+std::optional<ObjectCopy> readWorkspaceText(std::string_view text, std::string &error)
+{
+    return DocumentReader(text).read(error);
+}
+
+} // namespace korlib::workspace

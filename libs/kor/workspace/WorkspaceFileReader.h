@@ -1,0 +1,17 @@
+// Reading the text of a workspace file (WorkspaceFile.h) into the copy of
+// its charts container, once the text is known to be UTF-8.
+#pragma once
+
+#include "forms/ObjectCopy.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace korlib::workspace {
+
+// The copy the document describes; nullopt with a message fit to show when
+// it is not a workspace or is damaged.
+std::optional<forms::ObjectCopy> readWorkspaceText(std::string_view text, std::string &error);
+
+} // namespace korlib::workspace

@@ -1,0 +1,59 @@
+// What the reading and the writing of workspace files share: the keys a
+// file names a connection's settings by, and the small steps both take on
+// an object's copy.
+#pragma once
+
+#include "forms/ObjectCopy.h"
+#include "servers/ServerObjects.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <utility>
+
+namespace korlib::workspace::filetext {
+
+using forms::ObjectCopy;
+
+inline constexpr const char *ConnectionsKey = "connections";
+inline constexpr const char *SavePasswordKey = "savePassword";
+
+inline const ObjectCopy::Property *propertyOf(const ObjectCopy &copy, std::int32_t number)
+{
+    for (const ObjectCopy::Property &property : copy.properties) {
+        if (property.number == number)
+            return &property;
+    }
+    return nullptr;
+}
+
+inline void putText(ObjectCopy &copy, std::int32_t number, std::string value)
+{
+    ObjectCopy::Property property;
+    property.number = number;
+    property.value = StoredText{std::move(value), false};
+    copy.properties.push_back(std::move(property));
+}
+
+// What a workspace file keeps of a server connection's settings, and under
+// which keys.
+inline constexpr std::pair<servers::Setting, const char *> ServerAddressKeys[] = {
+    {servers::Setting::Hostname, "host"},
+    {servers::Setting::Port, "port"},
+    {servers::Setting::Username, "user"},
+    {servers::Setting::InitialDatabase, "database"},
+};
+
+inline void sortProperties(ObjectCopy &copy)
+{
+    const auto byNumber = [](const ObjectCopy::Property &a, const ObjectCopy::Property &b) {
+        return a.number < b.number;
+    };
+    // Most objects of a file come in order already; a stable sort would
+    // still take a buffer for each.
+    if (std::is_sorted(copy.properties.begin(), copy.properties.end(), byNumber))
+        return;
+    std::stable_sort(copy.properties.begin(), copy.properties.end(), byNumber);
+}
+
+} // namespace korlib::workspace::filetext
