@@ -667,6 +667,22 @@ std::optional<std::string> isoDate(std::string_view text, std::int32_t dateOrder
     return iso;
 }
 
+bool standsAsIsoDate(std::string_view text, std::int32_t dateOrder)
+{
+    // Year, month and day as wide as isoDate writes them come back as they
+    // stand when valid, and not at all when not; so does a time of two-digit
+    // hours, minutes and seconds after one blank.
+    constexpr std::int32_t YearMonthDay = 2;
+    static_assert(DateOrders[YearMonthDay] == std::array<char, 3>{'Y', 'M', 'D'});
+    constexpr std::string_view DateShape = "0000-00-00", DateTimeShape = "0000-00-00 00:00:00";
+    if (dateOrder != YearMonthDay || (text.size() != DateShape.size() && text.size() != DateTimeShape.size()))
+        return false;
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (DateTimeShape[i] == '0' ? !isDigit(text[i]) : text[i] != DateTimeShape[i])
+            return false;
+    return true;
+}
+
 std::optional<std::int32_t> detectDateOrder(const std::vector<std::string> &values)
 {
     // Year first is the written standard; then month first, then day first.

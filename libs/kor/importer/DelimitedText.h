@@ -178,5 +178,10 @@ std::optional<std::int32_t> detectDateOrder(const std::vector<std::string> &valu
 // nullopt when it is no valid date in that order. Two-digit years are
 // 19xx from 50 up, else 20xx.
 std::optional<std::string> isoDate(std::string_view text, std::int32_t dateOrder);
+// Whether isoDate(text, dateOrder) gives text itself or nothing, so that a
+// date read for the target can stand as it is: a year-first order and text
+// of exactly "YYYY-MM-DD", with " HH:MM:SS" or not, as most files write
+// their dates. False says nothing: isoDate tells.
+bool standsAsIsoDate(std::string_view text, std::int32_t dateOrder);
 
 } // namespace korlib::importer

@@ -163,6 +163,10 @@ bool toTargetText(std::string &text, ImportValueKind kind, const ImportSession::
     case ValueDateTime:
         if (text.empty())
             return false;
+        // Most dates are written in the standard form already: no need to
+        // take them apart and write them again.
+        if (standsAsIsoDate(text, settings.dateOrder))
+            return true;
         if (const std::optional<std::string> iso = isoDate(text, settings.dateOrder))
             text.assign(*iso);
         return true;

@@ -334,10 +334,13 @@ void ImportSession::runJob(FlowController &flow)
             // wait to be written over, keeping their memory.
             std::vector<Written> batch;
             std::size_t batched = 0;
-            const auto keepInBatch = [&](const std::vector<drivers::BoundValue> &values, RowWrite &&write) {
+            const auto keepInBatch = [&](std::vector<drivers::BoundValue> &values, RowWrite &&write) {
                 if (batched == batch.size())
                     batch.emplace_back();
-                batch[batched].values = values;
+                // The row's values change places with the ones written over,
+                // which the next row's values are written into.
+                batch[batched].values.swap(values);
+                values.resize(mapping.fields.size());
                 batch[batched].write = std::move(write);
                 ++batched;
             };

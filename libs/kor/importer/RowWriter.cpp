@@ -98,13 +98,17 @@ RowWriter::RowWriter(drivers::DriverConnection &target, std::int32_t mode, const
     m_delete = "DELETE FROM " + quotedTable + whereKey();
 }
 
-drivers::QueryResult RowWriter::run(const std::string &statement, const std::vector<drivers::BoundValue> &parameters)
+drivers::QueryResult RowWriter::run(const std::string &statement, std::vector<drivers::BoundValue> &parameters)
 {
-    m_options.parameters = parameters;
-    return m_target.run(statement, m_options);
+    // The values lend themselves to the statement and come back: a row's
+    // texts are not copied on their way to the target.
+    m_options.parameters.swap(parameters);
+    drivers::QueryResult result = m_target.run(statement, m_options);
+    m_options.parameters.swap(parameters);
+    return result;
 }
 
-RowWrite RowWriter::write(const std::vector<drivers::BoundValue> &values)
+RowWrite RowWriter::write(std::vector<drivers::BoundValue> &values)
 {
     RowWrite done;
     const auto pick = [&](const std::vector<std::size_t> &positions) {
@@ -114,7 +118,8 @@ RowWrite RowWriter::write(const std::vector<drivers::BoundValue> &values)
         return picked;
     };
     if (m_mode == ModeDelete) {
-        const drivers::QueryResult removed = run(m_delete, pick(m_key));
+        std::vector<drivers::BoundValue> key = pick(m_key);
+        const drivers::QueryResult removed = run(m_delete, key);
         done.status = removed.status;
         done.rows = std::uint64_t(std::max<std::int64_t>(removed.changedRows, 0));
         done.outcome = done.rows ? RowOutcome::Deleted : RowOutcome::Skipped;

@@ -54,18 +54,19 @@ public:
     RowWriter(drivers::DriverConnection &target, std::int32_t mode, const std::string &quotedTable,
               const std::vector<KeyedField> &fields);
 
-    RowWrite write(const std::vector<drivers::BoundValue> &values);
+    // The row's values are lent to the statement: they are as they were
+    // when it returns.
+    RowWrite write(std::vector<drivers::BoundValue> &values);
 
 private:
-    drivers::QueryResult run(const std::string &statement, const std::vector<drivers::BoundValue> &parameters);
+    drivers::QueryResult run(const std::string &statement, std::vector<drivers::BoundValue> &parameters);
 
     drivers::DriverConnection &m_target;
     const std::int32_t m_mode;
     std::string m_insert, m_update, m_delete;
     // Positions in a row's values of the fields that are set and of the key.
     std::vector<std::size_t> m_set, m_key;
-    // The options of the statements, kept from row to row with the memory
-    // of their values.
+    // The options of the statements, kept from row to row.
     drivers::QueryOptions m_options;
 };
 
