@@ -145,6 +145,7 @@ RecordReader::RecordReader(std::string_view text, TextLayout layout) : m_text(te
 {
     if (m_layout.recordDelimiter.empty())
         m_layout.recordDelimiter = "\r\n";
+    markRunStops();
     // A byte-order mark is no part of the first field.
     if (m_text.substr(0, 3) == "\xEF\xBB\xBF")
         m_text.remove_prefix(3);
@@ -155,6 +156,7 @@ RecordReader::RecordReader(std::unique_ptr<TextStream> stream, TextLayout layout
 {
     if (m_layout.recordDelimiter.empty())
         m_layout.recordDelimiter = "\r\n";
+    markRunStops();
     if (reaches(3) && m_text.substr(0, 3) == "\xEF\xBB\xBF") {
         m_buffer.erase(0, 3);
         m_text = m_buffer;
@@ -162,6 +164,13 @@ RecordReader::RecordReader(std::unique_ptr<TextStream> stream, TextLayout layout
 }
 
 RecordReader::~RecordReader() = default;
+
+void RecordReader::markRunStops()
+{
+    m_runStops.fill(false);
+    for (const char stop : {m_layout.fieldDelimiter, m_layout.recordDelimiter.front(), m_layout.qualifier})
+        m_runStops[static_cast<unsigned char>(stop)] = true;
+}
 
 bool RecordReader::more()
 {
@@ -338,14 +347,14 @@ bool RecordReader::nextDelimited(Record *record, bool &blank)
     std::size_t fields = 1; // the open one among them
     // The record's fields are written over the ones of the record before,
     // so that their texts keep the memory they have.
-    const auto openField = [&](std::size_t at) -> Field * {
+    const auto openField = [record](std::size_t at) -> Field * {
         if (!record)
             return nullptr;
-        if (at < record->size()) {
-            (*record)[at].text.clear();
-            return &(*record)[at];
-        }
-        return &record->emplace_back();
+        if (at == record->size())
+            record->emplace_back();
+        Field &opened = (*record)[at];
+        opened.text.clear();
+        return &opened;
     };
     Field *field = openField(0);
     bool qualified = false;  // the open field is
@@ -385,10 +394,11 @@ bool RecordReader::nextDelimited(Record *record, bool &blank)
             continue;
         }
         const char c = m_text[i];
-        if (c == lineEnd && reaches(i + delimiter.size()) && m_text.compare(i, delimiter.size(), delimiter) == 0)
+        if (c == lineEnd && (delimiter.size() == 1 || (reaches(i + delimiter.size()) &&
+                                                         m_text.compare(i, delimiter.size(), delimiter) == 0)))
             break;
         if (c == separator) {
-            if (tooWide(fields + 1)) {
+            if (fields >= MaxImportColumns && tooWide(fields + 1)) {
                 if (record)
                     record->clear();
                 return false;
@@ -423,12 +433,8 @@ bool RecordReader::nextDelimited(Record *record, bool &blank)
         // A run of characters that neither end the field nor open a
         // qualifier.
         std::size_t end = i + 1;
-        while (end < m_text.size()) {
-            const char d = m_text[end];
-            if (d == separator || d == lineEnd || d == qualifier)
-                break;
+        while (end < m_text.size() && !m_runStops[static_cast<unsigned char>(m_text[end])])
             ++end;
-        }
         for (std::size_t b = i; blanksOnly && b < end; ++b)
             blanksOnly = m_text[b] == ' ' || m_text[b] == '\t';
         keep(i, end);

@@ -8,6 +8,7 @@
 #include "KorImportProperties.h"
 #include "TextStream.h"
 
+#include <array>
 #include <cstddef>
 #include <memory>
 #include <optional>
@@ -113,6 +114,7 @@ private:
     bool nextDelimited(Record *record, bool &blank);
     bool nextFixed(Record &record);
     bool tooWide(std::size_t fields);
+    void markRunStops();
     OpenQualifier spotAt(std::size_t offset) const;
     // Reads the next piece of the stream onto the text; false at its end.
     bool more();
@@ -128,6 +130,9 @@ private:
     std::string m_failure;
     std::optional<OpenQualifier> m_openQualifier;
     std::size_t m_records = 0;
+    // The characters that end a run of a field's text outside qualifiers:
+    // the field delimiter, the first of the record delimiter, the qualifier.
+    std::array<bool, 256> m_runStops{};
     // Stream: the text from the record being read on, the bytes of text
     // forgotten before it, and (when told) the record delimiters in them.
     std::unique_ptr<TextStream> m_stream;
