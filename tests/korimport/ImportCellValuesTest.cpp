@@ -3,7 +3,8 @@
 // guessed from the first rows and cells after them that do not (numbers
 // with blanks, signs and leading zeros, numbers too large for an integer,
 // dates in other forms or not valid, texts in number columns, quoted empty
-// cells, letters beyond ASCII).
+// cells, letters beyond ASCII). A column read into two fields gives both
+// its values.
 #include "ImportFormTestSupport.h"
 
 namespace {
@@ -114,6 +115,26 @@ TEST_F(ImportCellValuesTest, EveryCellKeepsItsValueInTheTypeOfItsColumn)
         ASSERT_TRUE(answer.ok && answer.rows.size() == 1) << answer.error;
         EXPECT_EQ(answer.rows[0][0].value_or("<none>"), cell.stored);
     }
+}
+
+TEST_F(ImportCellValuesTest, AColumnReadIntoTwoFieldsGivesBothItsValues)
+{
+    addSource(writeSource("twice.csv", "id,name,note\n1,\"M\xC3\xBCller, J\xC3\xBCrgen\",a\n2,,b\n3,"
+                                       "a name longer than any short text,c\n"));
+    ASSERT_TRUE(prepareAll()) << popupText();
+    const std::vector<void *> fields = fieldsOf(mappings()[0]);
+    ASSERT_EQ(fields.size(), 3u);
+    // The note field reads the name column too.
+    writeInt(fields[2], FieldMappingProp::SourceField, 1);
+    facade.importFormPrepareStart(service);
+    facade.startFlow(flow);
+    ASSERT_TRUE(readFlag(progress, ProgressProp::Succeeded)) << popupText();
+    const sqldialect_test::Answer answer = query("SELECT name, note FROM twice ORDER BY id");
+    ASSERT_TRUE(answer.ok) << answer.error;
+    EXPECT_EQ(answer.rows, (std::vector<std::vector<std::optional<std::string>>>{
+                               {"M\xC3\xBCller, J\xC3\xBCrgen", "M\xC3\xBCller, J\xC3\xBCrgen"},
+                               {std::nullopt, std::nullopt},
+                               {"a name longer than any short text", "a name longer than any short text"}}));
 }
 
 } // namespace

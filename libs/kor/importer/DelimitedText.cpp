@@ -42,6 +42,18 @@ std::vector<std::size_t> fieldCounts(std::string_view text, std::string_view rec
     return counts;
 }
 
+// The field at of a record being read, empty: the record's fields are
+// written over the ones of the record before, so that their texts keep the
+// memory they have. at is at most the record's size.
+Field *openField(Record &record, std::size_t at)
+{
+    if (at == record.size())
+        record.emplace_back();
+    Field &opened = record[at];
+    opened.text.clear();
+    return &opened;
+}
+
 // Where the reader's text opens a qualifier that no qualifier closes.
 std::optional<OpenQualifier> firstOpenQualifier(RecordReader &reader)
 {
@@ -345,18 +357,7 @@ bool RecordReader::nextDelimited(Record *record, bool &blank)
     const char qualifier = m_layout.qualifier;
     const std::size_t start = m_pos;
     std::size_t fields = 1; // the open one among them
-    // The record's fields are written over the ones of the record before,
-    // so that their texts keep the memory they have.
-    const auto openField = [record](std::size_t at) -> Field * {
-        if (!record)
-            return nullptr;
-        if (at == record->size())
-            record->emplace_back();
-        Field &opened = (*record)[at];
-        opened.text.clear();
-        return &opened;
-    };
-    Field *field = openField(0);
+    Field *field = record ? openField(*record, 0) : nullptr;
     bool qualified = false;  // the open field is
     bool empty = true;       // the open field has no text
     bool blanksOnly = true;  // ... or only blanks
@@ -403,9 +404,10 @@ bool RecordReader::nextDelimited(Record *record, bool &blank)
                     record->clear();
                 return false;
             }
-            if (field)
+            if (field) {
                 field->qualified = qualified;
-            field = openField(fields);
+                field = openField(*record, fields);
+            }
             ++fields;
             qualified = false;
             empty = blanksOnly = true;

@@ -193,14 +193,17 @@ std::optional<std::string> targetValue(const std::optional<std::string> &value, 
     return text;
 }
 
-void setTargetValue(drivers::BoundValue &bound, const std::string *value, ImportValueKind kind,
-                    const ImportSession::Settings &settings)
+void setTargetValue(drivers::BoundValue &bound, std::string *value, ImportValueKind kind,
+                    const ImportSession::Settings &settings, bool takeValue)
 {
     if (value) {
         std::string *text = std::get_if<std::string>(&bound);
         if (!text)
             text = &bound.emplace<std::string>();
-        text->assign(*value);
+        if (takeValue)
+            text->swap(*value);
+        else
+            text->assign(*value);
         if (toTargetText(*text, kind, settings))
             return;
     }
