@@ -230,8 +230,9 @@ void ImportSession::runJob(FlowController &flow)
         }
         const RunPlan &run = *plan;
         drivers::Status status;
+        // The target connection is the run's own, on this thread alone.
         std::unique_ptr<drivers::DriverConnection> target =
-            run.holder ? dbtree::openOwnConnection(run.holder, status) : nullptr;
+            run.holder ? dbtree::openOwnConnection(run.holder, status, true) : nullptr;
         if (!target) {
             failRun(run.holder ? status.message : "Choose the connection to import into.");
             return;
