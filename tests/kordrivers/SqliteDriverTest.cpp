@@ -26,11 +26,12 @@ std::unique_ptr<SqliteConnection> openSqlite(const ConnectionSettings &settings,
     return std::unique_ptr<SqliteConnection>(static_cast<SqliteConnection *>(connection.release()));
 }
 
-std::unique_ptr<SqliteConnection> openSqlite(const std::string &path)
+std::unique_ptr<SqliteConnection> openSqlite(const std::string &path, bool oneThread = false)
 {
     ConnectionSettings settings;
     settings.connType = ccSQLITE;
     settings.database = path;
+    settings.oneThread = oneThread;
     Status status;
     auto connection = openSqlite(settings, status);
     EXPECT_TRUE(status.ok) << status.message;
@@ -61,6 +62,10 @@ TEST(DriverRegistry, OtherSystemsAreNotSupportedYet)
 
 class SqliteFiles : public ::testing::Test {
 protected:
+    // Runs a query that would not end on connection and cancels it from
+    // this thread.
+    void cancelLongQuery(bool oneThread);
+
     TempFolder folder;
 };
 
@@ -596,11 +601,21 @@ TEST_F(SqliteFiles, AStatementRunAgainWithNewValuesTakesEachRunsValues)
     EXPECT_FALSE(run(std::int64_t(5), std::string("closed")).status.ok);
 }
 
+// So is one of a connection that one thread alone runs statements on (an
+// import's own), which SQLite does not lock around its calls.
 TEST_F(SqliteFiles, ALongQueryIsCancelledFromAnotherThread)
 {
-    const std::string path = folder.file("slow.db");
+    for (const bool oneThread : {false, true}) {
+        SCOPED_TRACE(oneThread ? "one thread's connection" : "shared connection");
+        cancelLongQuery(oneThread);
+    }
+}
+
+void SqliteFiles::cancelLongQuery(bool oneThread)
+{
+    const std::string path = folder.file(oneThread ? "slow-own.db" : "slow.db");
     writeFile(path, "");
-    auto connection = openSqlite(path);
+    auto connection = openSqlite(path, oneThread);
     ASSERT_TRUE(connection);
 
     // Runs for a very long time unless stopped.

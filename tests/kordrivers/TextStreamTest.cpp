@@ -333,4 +333,38 @@ TEST(ImportDateTest, DatesAreWrittenInTheStandardFormWhateverTheOrderTheyCameIn)
     }
 }
 
+TEST(ImportDateTest, ADateLeftAsItStandsIsOneTheStandardFormWouldNotChange)
+{
+    constexpr std::int32_t DMY = 1, YMD = 2, YDM = 3;
+    struct Case {
+        const char *text;
+        std::int32_t order;
+        bool stands;
+    };
+    const Case cases[] = {
+        {"2024-05-07", YMD, true},
+        {"2023-02-29", YMD, true}, // no date: kept as written
+        {"2024-00-07", YMD, true},
+        {"2024-05-07 09:05:00", YMD, true},
+        {"2024-05-07 24:00:00", YMD, true},
+        {"2024-05-07", YDM, false}, // the 5th of July
+        {"2024-05-07", DMY, false},
+        {"2024-5-7", YMD, false},
+        {"2024/05/07", YMD, false},
+        {" 2024-05-07", YMD, false},
+        {"2024-05-07T09:05:00", YMD, false},
+        {"2024-05-07 9:05", YMD, false},
+        {"2024-05-07 09:05:00.5", YMD, false},
+        {"2024-05-0x", YMD, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(standsAsIsoDate(c.text, c.order), c.stands);
+        if (c.stands) {
+            const std::optional<std::string> iso = isoDate(c.text, c.order);
+            EXPECT_TRUE(!iso || *iso == c.text);
+        }
+    }
+}
+
 } // namespace

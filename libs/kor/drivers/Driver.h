@@ -83,6 +83,10 @@ struct ConnectionSettings {
     // logged).
     bool encrypted = false;
     std::string encryptionKey;
+    // SQLite: the connection is one thread's alone (a run's own, say), so
+    // that SQLite need not lock it around every call, of which an import
+    // makes over a dozen a row. Another thread may still cancel it.
+    bool oneThread = false;
     // MongoDB: the host is an SRV record's name; the replica set's name,
     // the database that holds the account, the mechanism
     // (TCMAuthMechanism_MONGODB) and the X.509 subject; milliseconds to

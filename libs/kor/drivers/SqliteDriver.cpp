@@ -188,7 +188,8 @@ std::unique_ptr<DriverConnection> SqliteDriver::open(const ConnectionSettings &s
         }
     }
     sqlite3 *db = sqlite::openDatabaseFile(*api, settings.database, settings.readOnly,
-                                           settings.encrypted ? &settings.encryptionKey : nullptr, status);
+                                           settings.encrypted ? &settings.encryptionKey : nullptr, status,
+                                           settings.oneThread);
     if (!db)
         return nullptr;
     std::unique_ptr<SqliteConnection> connection(new SqliteConnection(*api, db, settings.readOnly));

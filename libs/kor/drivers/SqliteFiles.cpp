@@ -200,7 +200,7 @@ std::string absolutePath(const std::string &path)
 }
 
 sqlite3 *openDatabaseFile(const SqliteApi &api, const std::string &path, bool readOnly, const std::string *key,
-                          Status &status)
+                          Status &status, bool oneThread)
 {
     status = Status::success();
     if (key && key->empty()) {
@@ -214,7 +214,8 @@ sqlite3 *openDatabaseFile(const SqliteApi &api, const std::string &path, bool re
     if (!checkDatabaseFile(path, key != nullptr, status))
         return nullptr;
     sqlite3 *db = nullptr;
-    const int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+    const int flags =
+        (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | (oneThread ? SQLITE_OPEN_NOMUTEX : 0);
     int rc = api.open_v2(absolutePath(path).c_str(), &db, flags, nullptr);
     if (rc == SQLITE_OK && key)
         rc = api.key(db, key->data(), int(key->size()));

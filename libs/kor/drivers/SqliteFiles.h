@@ -26,10 +26,12 @@ bool checkDatabaseFile(const std::string &path, bool encrypted, Status &status);
 std::string absolutePath(const std::string &path);
 
 // Opens path through api, with key when it is given (an encrypted file),
-// and reads its schema, which is where SQLite finds out what the file is.
-// Null with status set when it cannot; nothing is left open then.
+// and reads its schema, which is where SQLite finds out what the file is;
+// without SQLite's own locks for a connection of one thread
+// (ConnectionSettings::oneThread). Null with status set when it cannot;
+// nothing is left open then.
 sqlite3 *openDatabaseFile(const SqliteApi &api, const std::string &path, bool readOnly, const std::string *key,
-                          Status &status);
+                          Status &status, bool oneThread = false);
 
 // Rewrites the file at path encrypted with key, or in the clear with
 // decryptDatabaseFile. The copy is written beside the file, readable by the

@@ -42,6 +42,18 @@ std::vector<std::size_t> fieldCounts(std::string_view text, std::string_view rec
     return counts;
 }
 
+// The field at of a record being read, empty: the record's fields are
+// written over the ones of the record before, so that their texts keep the
+// memory they have. at is at most the record's size.
+Field *openField(Record &record, std::size_t at)
+{
+    if (at == record.size())
+        record.emplace_back();
+    Field &opened = record[at];
+    opened.text.clear();
+    return &opened;
+}
+
 // Where the reader's text opens a qualifier that no qualifier closes.
 std::optional<OpenQualifier> firstOpenQualifier(RecordReader &reader)
 {
@@ -145,6 +157,7 @@ RecordReader::RecordReader(std::string_view text, TextLayout layout) : m_text(te
 {
     if (m_layout.recordDelimiter.empty())
         m_layout.recordDelimiter = "\r\n";
+    markRunStops();
     // A byte-order mark is no part of the first field.
     if (m_text.substr(0, 3) == "\xEF\xBB\xBF")
         m_text.remove_prefix(3);
@@ -155,6 +168,7 @@ RecordReader::RecordReader(std::unique_ptr<TextStream> stream, TextLayout layout
 {
     if (m_layout.recordDelimiter.empty())
         m_layout.recordDelimiter = "\r\n";
+    markRunStops();
     if (reaches(3) && m_text.substr(0, 3) == "\xEF\xBB\xBF") {
         m_buffer.erase(0, 3);
         m_text = m_buffer;
@@ -162,6 +176,13 @@ RecordReader::RecordReader(std::unique_ptr<TextStream> stream, TextLayout layout
 }
 
 RecordReader::~RecordReader() = default;
+
+void RecordReader::markRunStops()
+{
+    m_runStops.fill(false);
+    for (const char stop : {m_layout.fieldDelimiter, m_layout.recordDelimiter.front(), m_layout.qualifier})
+        m_runStops[static_cast<unsigned char>(stop)] = true;
+}
 
 bool RecordReader::more()
 {
@@ -336,18 +357,7 @@ bool RecordReader::nextDelimited(Record *record, bool &blank)
     const char qualifier = m_layout.qualifier;
     const std::size_t start = m_pos;
     std::size_t fields = 1; // the open one among them
-    // The record's fields are written over the ones of the record before,
-    // so that their texts keep the memory they have.
-    const auto openField = [&](std::size_t at) -> Field * {
-        if (!record)
-            return nullptr;
-        if (at < record->size()) {
-            (*record)[at].text.clear();
-            return &(*record)[at];
-        }
-        return &record->emplace_back();
-    };
-    Field *field = openField(0);
+    Field *field = record ? openField(*record, 0) : nullptr;
     bool qualified = false;  // the open field is
     bool empty = true;       // the open field has no text
     bool blanksOnly = true;  // ... or only blanks
@@ -385,17 +395,19 @@ bool RecordReader::nextDelimited(Record *record, bool &blank)
             continue;
         }
         const char c = m_text[i];
-        if (c == lineEnd && reaches(i + delimiter.size()) && m_text.compare(i, delimiter.size(), delimiter) == 0)
+        if (c == lineEnd && (delimiter.size() == 1 || (reaches(i + delimiter.size()) &&
+                                                         m_text.compare(i, delimiter.size(), delimiter) == 0)))
             break;
         if (c == separator) {
-            if (tooWide(fields + 1)) {
+            if (fields >= MaxImportColumns && tooWide(fields + 1)) {
                 if (record)
                     record->clear();
                 return false;
             }
-            if (field)
+            if (field) {
                 field->qualified = qualified;
-            field = openField(fields);
+                field = openField(*record, fields);
+            }
             ++fields;
             qualified = false;
             empty = blanksOnly = true;
@@ -423,12 +435,8 @@ bool RecordReader::nextDelimited(Record *record, bool &blank)
         // A run of characters that neither end the field nor open a
         // qualifier.
         std::size_t end = i + 1;
-        while (end < m_text.size()) {
-            const char d = m_text[end];
-            if (d == separator || d == lineEnd || d == qualifier)
-                break;
+        while (end < m_text.size() && !m_runStops[static_cast<unsigned char>(m_text[end])])
             ++end;
-        }
         for (std::size_t b = i; blanksOnly && b < end; ++b)
             blanksOnly = m_text[b] == ' ' || m_text[b] == '\t';
         keep(i, end);
@@ -665,6 +673,22 @@ std::optional<std::string> isoDate(std::string_view text, std::int32_t dateOrder
         iso += " " + *time;
     }
     return iso;
+}
+
+bool standsAsIsoDate(std::string_view text, std::int32_t dateOrder)
+{
+    // Year, month and day as wide as isoDate writes them come back as they
+    // stand when valid, and not at all when not; so does a time of two-digit
+    // hours, minutes and seconds after one blank.
+    constexpr std::int32_t YearMonthDay = 2;
+    static_assert(DateOrders[YearMonthDay] == std::array<char, 3>{'Y', 'M', 'D'});
+    constexpr std::string_view DateShape = "0000-00-00", DateTimeShape = "0000-00-00 00:00:00";
+    if (dateOrder != YearMonthDay || (text.size() != DateShape.size() && text.size() != DateTimeShape.size()))
+        return false;
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (DateTimeShape[i] == '0' ? !isDigit(text[i]) : text[i] != DateTimeShape[i])
+            return false;
+    return true;
 }
 
 std::optional<std::int32_t> detectDateOrder(const std::vector<std::string> &values)

@@ -8,6 +8,7 @@
 #include "KorImportProperties.h"
 #include "TextStream.h"
 
+#include <array>
 #include <cstddef>
 #include <memory>
 #include <optional>
@@ -113,6 +114,7 @@ private:
     bool nextDelimited(Record *record, bool &blank);
     bool nextFixed(Record &record);
     bool tooWide(std::size_t fields);
+    void markRunStops();
     OpenQualifier spotAt(std::size_t offset) const;
     // Reads the next piece of the stream onto the text; false at its end.
     bool more();
@@ -128,6 +130,9 @@ private:
     std::string m_failure;
     std::optional<OpenQualifier> m_openQualifier;
     std::size_t m_records = 0;
+    // The characters that end a run of a field's text outside qualifiers:
+    // the field delimiter, the first of the record delimiter, the qualifier.
+    std::array<bool, 256> m_runStops{};
     // Stream: the text from the record being read on, the bytes of text
     // forgotten before it, and (when told) the record delimiters in them.
     std::unique_ptr<TextStream> m_stream;
@@ -178,5 +183,10 @@ std::optional<std::int32_t> detectDateOrder(const std::vector<std::string> &valu
 // nullopt when it is no valid date in that order. Two-digit years are
 // 19xx from 50 up, else 20xx.
 std::optional<std::string> isoDate(std::string_view text, std::int32_t dateOrder);
+// Whether isoDate(text, dateOrder) gives text itself or nothing, so that a
+// date read for the target can stand as it is: a year-first order and text
+// of exactly "YYYY-MM-DD", with " HH:MM:SS" or not, as most files write
+// their dates. False says nothing: isoDate tells.
+bool standsAsIsoDate(std::string_view text, std::int32_t dateOrder);
 
 } // namespace korlib::importer

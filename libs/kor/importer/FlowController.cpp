@@ -20,12 +20,14 @@ void FlowController::start()
         m_running = true;
         m_paused = false;
         m_stopped = false;
+        noteHolding();
         job = m_job;
     }
     job(*this);
     std::lock_guard locker(m_lock);
     m_running = false;
     m_paused = false;
+    noteHolding();
     m_changed.notify_all();
 }
 
@@ -34,12 +36,14 @@ void FlowController::pause()
     std::lock_guard locker(m_lock);
     if (m_running)
         m_paused = true;
+    noteHolding();
 }
 
 void FlowController::resume()
 {
     std::lock_guard locker(m_lock);
     m_paused = false;
+    noteHolding();
     m_changed.notify_all();
 }
 
@@ -49,11 +53,14 @@ void FlowController::stop()
     if (!m_running)
         return;
     m_stopped = true;
+    noteHolding();
     m_changed.notify_all();
 }
 
 bool FlowController::proceed(const std::function<void()> &beforeWaiting)
 {
+    if (!m_holding.load(std::memory_order_acquire))
+        return true;
     std::unique_lock locker(m_lock);
     if (m_paused && !m_stopped && beforeWaiting) {
         locker.unlock();

@@ -8,6 +8,7 @@
 // looked up in a registry so that a stale handle is ignored.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <functional>
 #include <memory>
@@ -41,12 +42,18 @@ public:
     bool stopRequested() const;
 
 private:
+    // Tells proceed() whether it has anything to do; under m_lock.
+    void noteHolding() { m_holding.store(m_paused || m_stopped, std::memory_order_release); }
+
     mutable std::mutex m_lock;
     std::condition_variable m_changed;
     Job m_job;
     bool m_running = false;
     bool m_paused = false;
     bool m_stopped = false;
+    // Paused or stopped, read without the lock: a job asks between every
+    // two rows, and nearly always goes on.
+    std::atomic<bool> m_holding{false};
 };
 
 namespace flows {

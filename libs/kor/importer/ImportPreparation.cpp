@@ -163,6 +163,10 @@ bool toTargetText(std::string &text, ImportValueKind kind, const ImportSession::
     case ValueDateTime:
         if (text.empty())
             return false;
+        // Most dates are written in the standard form already: no need to
+        // take them apart and write them again.
+        if (standsAsIsoDate(text, settings.dateOrder))
+            return true;
         if (const std::optional<std::string> iso = isoDate(text, settings.dateOrder))
             text.assign(*iso);
         return true;
@@ -189,14 +193,17 @@ std::optional<std::string> targetValue(const std::optional<std::string> &value, 
     return text;
 }
 
-void setTargetValue(drivers::BoundValue &bound, const std::string *value, ImportValueKind kind,
-                    const ImportSession::Settings &settings)
+void setTargetValue(drivers::BoundValue &bound, std::string *value, ImportValueKind kind,
+                    const ImportSession::Settings &settings, bool takeValue)
 {
     if (value) {
         std::string *text = std::get_if<std::string>(&bound);
         if (!text)
             text = &bound.emplace<std::string>();
-        text->assign(*value);
+        if (takeValue)
+            text->swap(*value);
+        else
+            text->assign(*value);
         if (toTargetText(*text, kind, settings))
             return;
     }

@@ -20,6 +20,7 @@
 #include "tree/Sessions.h"
 #include "tree/TreeKinds.h"
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 
@@ -36,6 +37,9 @@ struct FieldPlan {
     std::int32_t scale = 0;
     ImportValueKind kind = ValueText;
     bool key = false;
+    // The only field read from its source column, which can then take the
+    // column's text instead of a copy.
+    bool soleReader = false;
     // The field's own date and number format, when it has one.
     std::optional<ImportSession::Settings> custom;
 };
@@ -132,8 +136,13 @@ void ImportSession::prepareStart()
                                       valueOf<std::int32_t>(*field, FieldMappingProp::FieldScale),
                                       ImportValueKind(valueOf<std::int32_t>(*field, FieldMappingProp::ImportDataType)),
                                       valueOf<bool>(*field, FieldMappingProp::IsKey),
+                                      false,
                                       customFieldSettings(plan->settings, *field)});
             }
+            for (FieldPlan &field : one.fields)
+                field.soleReader = std::count_if(one.fields.begin(), one.fields.end(), [&](const FieldPlan &other) {
+                                       return other.source == field.source;
+                                   }) == 1;
             plan->mappings.push_back(std::move(one));
         }
     }
@@ -221,8 +230,9 @@ void ImportSession::runJob(FlowController &flow)
         }
         const RunPlan &run = *plan;
         drivers::Status status;
+        // The target connection is the run's own, on this thread alone.
         std::unique_ptr<drivers::DriverConnection> target =
-            run.holder ? dbtree::openOwnConnection(run.holder, status) : nullptr;
+            run.holder ? dbtree::openOwnConnection(run.holder, status, true) : nullptr;
         if (!target) {
             failRun(run.holder ? status.message : "Choose the connection to import into.");
             return;
@@ -334,10 +344,13 @@ void ImportSession::runJob(FlowController &flow)
             // wait to be written over, keeping their memory.
             std::vector<Written> batch;
             std::size_t batched = 0;
-            const auto keepInBatch = [&](const std::vector<drivers::BoundValue> &values, RowWrite &&write) {
+            const auto keepInBatch = [&](std::vector<drivers::BoundValue> &values, RowWrite &&write) {
                 if (batched == batch.size())
                     batch.emplace_back();
-                batch[batched].values = values;
+                // The row's values change places with the ones written over,
+                // which the next row's values are written into.
+                batch[batched].values.swap(values);
+                values.resize(mapping.fields.size());
                 batch[batched].write = std::move(write);
                 ++batched;
             };
@@ -406,7 +419,7 @@ void ImportSession::runJob(FlowController &flow)
                     const FieldPlan &field = mapping.fields[f];
                     const std::size_t at = std::size_t(field.source);
                     setTargetValue(values[f], at < row.size() && row[at] ? &*row[at] : nullptr, field.kind,
-                                   field.custom ? *field.custom : run.settings);
+                                   field.custom ? *field.custom : run.settings, field.soleReader);
                 }
                 ++progress.processed;
                 const std::optional<RowSource::Reach> reach = rows->reach();

@@ -119,8 +119,9 @@ std::optional<ImportSession::Settings> customFieldSettings(const ImportSession::
 std::optional<std::string> targetValue(const std::optional<std::string> &value, korimport::ImportValueKind kind,
                                        const ImportSession::Settings &settings);
 // The same written into bound (value nil for NULL), which keeps the memory
-// of the text it held.
-void setTargetValue(drivers::BoundValue &bound, const std::string *value, korimport::ImportValueKind kind,
-                    const ImportSession::Settings &settings);
+// of the text it held; with takeValue the text changes places with value's
+// instead of being copied, leaving value with any text.
+void setTargetValue(drivers::BoundValue &bound, std::string *value, korimport::ImportValueKind kind,
+                    const ImportSession::Settings &settings, bool takeValue = false);
 
 } // namespace korlib::importer

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 
 namespace korlib::importer {
 
@@ -24,6 +25,24 @@ bool sameColumn(const std::string &a, const std::string &b, std::uint32_t connTy
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
                return std::tolower(x) == std::tolower(y);
            });
+}
+
+// The integer a text holds when SQLite would store exactly that integer
+// for it in a column of integer affinity and it is written in the one way
+// SQLite writes it back (no sign but a minus, no blanks, no leading zero,
+// few enough digits for any 64-bit integer); nullopt for any other text,
+// which goes as text for SQLite to decide.
+std::optional<std::int64_t> plainInteger(const std::string &text)
+{
+    std::string_view digits = text;
+    if (!digits.empty() && digits.front() == '-')
+        digits.remove_prefix(1);
+    if (digits.empty() || digits.size() > 18 || (digits.front() == '0' && digits.size() > 1) ||
+        !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    std::int64_t value = 0;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
 }
 
 } // namespace
@@ -80,6 +99,7 @@ RowWriter::RowWriter(drivers::DriverConnection &target, std::int32_t mode, const
         (fields[i].key ? m_key : m_set).push_back(i);
     }
     m_insert = "INSERT INTO " + quotedTable + " (" + columns + ") VALUES (" + values + ")";
+    findWholeNumberColumns(quotedTable, fields);
     if (!keyedMode(mode))
         return;
 
@@ -98,14 +118,48 @@ RowWriter::RowWriter(drivers::DriverConnection &target, std::int32_t mode, const
     m_delete = "DELETE FROM " + quotedTable + whereKey();
 }
 
-drivers::QueryResult RowWriter::run(const std::string &statement, const std::vector<drivers::BoundValue> &parameters)
+void RowWriter::findWholeNumberColumns(const std::string &quotedTable, const std::vector<KeyedField> &fields)
 {
-    m_options.parameters = parameters;
-    return m_target.run(statement, m_options);
+    if (m_target.connType() != libkorInterface::ccSQLITE)
+        return;
+    const drivers::QueryResult result = m_target.run("SELECT * FROM " + quotedTable + " WHERE 1 = 0");
+    if (!result.status || !result.store)
+        return;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        for (int c = 0; c < result.store->columnCount(); ++c) {
+            const resultset::ResultColumn &column = result.store->column(c);
+            if (!sameColumn(column.name, fields[i].target, libkorInterface::ccSQLITE))
+                continue;
+            // SQLite's own rule: a declared type that names INT gives the
+            // column integer affinity.
+            std::string type = column.declaredType;
+            std::transform(type.begin(), type.end(), type.begin(), [](unsigned char x) { return std::toupper(x); });
+            if (type.find("INT") != std::string::npos)
+                m_wholeNumbers.push_back(i);
+            break;
+        }
+    }
 }
 
-RowWrite RowWriter::write(const std::vector<drivers::BoundValue> &values)
+drivers::QueryResult RowWriter::run(const std::string &statement, std::vector<drivers::BoundValue> &parameters)
 {
+    // The values lend themselves to the statement and come back: a row's
+    // texts are not copied on their way to the target.
+    m_options.parameters.swap(parameters);
+    drivers::QueryResult result = m_target.run(statement, m_options);
+    m_options.parameters.swap(parameters);
+    return result;
+}
+
+RowWrite RowWriter::write(std::vector<drivers::BoundValue> &values)
+{
+    // Whole numbers go as the numbers SQLite would make of their texts,
+    // which it then need not read.
+    for (const std::size_t at : m_wholeNumbers) {
+        const std::string *text = at < values.size() ? std::get_if<std::string>(&values[at]) : nullptr;
+        if (const std::optional<std::int64_t> number = text ? plainInteger(*text) : std::nullopt)
+            values[at] = *number;
+    }
     RowWrite done;
     const auto pick = [&](const std::vector<std::size_t> &positions) {
         std::vector<drivers::BoundValue> picked;
@@ -114,7 +168,8 @@ RowWrite RowWriter::write(const std::vector<drivers::BoundValue> &values)
         return picked;
     };
     if (m_mode == ModeDelete) {
-        const drivers::QueryResult removed = run(m_delete, pick(m_key));
+        std::vector<drivers::BoundValue> key = pick(m_key);
+        const drivers::QueryResult removed = run(m_delete, key);
         done.status = removed.status;
         done.rows = std::uint64_t(std::max<std::int64_t>(removed.changedRows, 0));
         done.outcome = done.rows ? RowOutcome::Deleted : RowOutcome::Skipped;

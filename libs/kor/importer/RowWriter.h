@@ -54,18 +54,24 @@ public:
     RowWriter(drivers::DriverConnection &target, std::int32_t mode, const std::string &quotedTable,
               const std::vector<KeyedField> &fields);
 
-    RowWrite write(const std::vector<drivers::BoundValue> &values);
+    // The row's values are lent to the statement: they are as they were
+    // when it returns, but for texts of whole numbers for a column of
+    // integer affinity, which are bound (and left) as the numbers.
+    RowWrite write(std::vector<drivers::BoundValue> &values);
 
 private:
-    drivers::QueryResult run(const std::string &statement, const std::vector<drivers::BoundValue> &parameters);
+    // The fields whose target columns take whole numbers by SQLite's rule.
+    void findWholeNumberColumns(const std::string &quotedTable, const std::vector<KeyedField> &fields);
+    drivers::QueryResult run(const std::string &statement, std::vector<drivers::BoundValue> &parameters);
 
     drivers::DriverConnection &m_target;
     const std::int32_t m_mode;
     std::string m_insert, m_update, m_delete;
     // Positions in a row's values of the fields that are set and of the key.
     std::vector<std::size_t> m_set, m_key;
-    // The options of the statements, kept from row to row with the memory
-    // of their values.
+    // Positions of the fields whose columns have integer affinity (SQLite).
+    std::vector<std::size_t> m_wholeNumbers;
+    // The options of the statements, kept from row to row.
     drivers::QueryOptions m_options;
 };
 

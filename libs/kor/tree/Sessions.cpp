@@ -606,7 +606,7 @@ std::string initialDatabaseOf(void *server)
 
 namespace korlib::dbtree {
 
-std::unique_ptr<drivers::DriverConnection> openOwnConnection(void *object, Status &status)
+std::unique_ptr<drivers::DriverConnection> openOwnConnection(void *object, Status &status, bool oneThread)
 {
     KorObject *server = liveObject(serverOf(object));
     if (!server) {
@@ -617,6 +617,7 @@ std::unique_ptr<drivers::DriverConnection> openOwnConnection(void *object, Statu
     if (status = askPasswordIfNeeded(server); !status)
         return nullptr;
     drivers::ConnectionSettings settings = settingsOf(*server);
+    settings.oneThread = oneThread;
     if (KorObject *catalog = liveObject(tree::enclosing(object, tree::Enclosing::Catalog))) {
         std::shared_lock locker(ObjectStore::instance().lock());
         settings.database = textOf(*catalog, 0);

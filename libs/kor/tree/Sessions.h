@@ -80,9 +80,11 @@ namespace korlib::dbtree {
 
 // A connection of its own, not shared with the tree, to the database that
 // object is in, opened with the settings of its connection object: for
-// work that keeps a transaction open across calls. nullptr, and why in
-// status, when it cannot be opened.
-std::unique_ptr<drivers::DriverConnection> openOwnConnection(void *object, drivers::Status &status);
+// work that keeps a transaction open across calls. oneThread when only the
+// calling thread uses it (ConnectionSettings::oneThread). nullptr, and why
+// in status, when it cannot be opened.
+std::unique_ptr<drivers::DriverConnection> openOwnConnection(void *object, drivers::Status &status,
+                                                             bool oneThread = false);
 
 // The main Sentinel of a Redis settings object: its host and port (those of
 // the connection when the Sentinel's own are not set) and its own account,
