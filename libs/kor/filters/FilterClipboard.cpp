@@ -86,19 +86,6 @@ json::Value writeItem(KorObject &item)
 
 // ---- Reading (no lock held while items are made) -----------------------------
 
-std::optional<std::int64_t> integerOf(const json::Value &value)
-{
-    if (value.type != json::Value::Type::Number)
-        return std::nullopt;
-    std::int64_t number = 0;
-    const char *begin = value.text.data();
-    const char *end = begin + value.text.size();
-    const auto [at, error] = std::from_chars(begin, end, number);
-    if (error != std::errc() || at != end)
-        return std::nullopt;
-    return number;
-}
-
 // One item read from its JSON: its type and its properties, children
 // already made; nothing is attached to a list yet.
 struct ReadItem {
@@ -113,7 +100,7 @@ bool readItem(const json::Value &in, std::uint32_t wantedType, ReadItem &out, in
     if (depth > 64 || in.type != json::Value::Type::Object)
         return false;
     const json::Value *type = in.member("type");
-    const std::optional<std::int64_t> typeNumber = type ? integerOf(*type) : std::nullopt;
+    const std::optional<std::int64_t> typeNumber = type ? json::integerOf<std::int64_t>(*type) : std::nullopt;
     if (!typeNumber || *typeNumber != std::int64_t(wantedType))
         return false;
     out.type = wantedType;
@@ -139,7 +126,7 @@ bool readItem(const json::Value &in, std::uint32_t wantedType, ReadItem &out, in
             out.values.emplace_back(number, StoredValue(value.boolean));
             break;
         case PropertyKind::Int32: {
-            const std::optional<std::int64_t> integer = integerOf(value);
+            const std::optional<std::int64_t> integer = json::integerOf<std::int64_t>(value);
             if (!integer || *integer < std::numeric_limits<std::int32_t>::min() ||
                 *integer > std::numeric_limits<std::int32_t>::max())
                 return false;
@@ -239,8 +226,8 @@ bool pasteClipboardText(std::string_view text, void *instance)
     const json::Value *version = document->member(FormatKey);
     const json::Value *type = document->member("listType");
     const json::Value *items = document->member("items");
-    const std::optional<std::int64_t> versionNumber = version ? integerOf(*version) : std::nullopt;
-    const std::optional<std::int64_t> typeNumber = type ? integerOf(*type) : std::nullopt;
+    const std::optional<std::int64_t> versionNumber = version ? json::integerOf<std::int64_t>(*version) : std::nullopt;
+    const std::optional<std::int64_t> typeNumber = type ? json::integerOf<std::int64_t>(*type) : std::nullopt;
     if (versionNumber != FormatVersion || typeNumber != std::int64_t(listType) || !items ||
         items->type != json::Value::Type::Array)
         return false;

@@ -3,6 +3,7 @@
 // 64-bit integers come back exactly.
 #pragma once
 
+#include <charconv>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -62,6 +63,21 @@ std::string write(const Value &value);
 // text as a JSON string with its quotes.
 void writeTo(std::string &out, const Value &value, int depth);
 void writeQuoted(std::string &out, std::string_view text);
+
+// The value as a whole number of type Integer: nullopt unless it is a number
+// written as a whole one (no fraction or exponent) that fits.
+template <class Integer> std::optional<Integer> integerOf(const Value &value)
+{
+    if (value.type != Value::Type::Number)
+        return std::nullopt;
+    Integer number = 0;
+    const char *begin = value.text.data();
+    const char *end = begin + value.text.size();
+    const auto [at, error] = std::from_chars(begin, end, number);
+    if (error != std::errc() || at != end)
+        return std::nullopt;
+    return number;
+}
 
 // The member's text, number or flag; the fallback when it is missing or of
 // another type.

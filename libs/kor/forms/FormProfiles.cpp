@@ -141,19 +141,6 @@ Value objectValue(const ObjectCopy &object)
 
 // ---- Reading ------------------------------------------------------------------
 
-template <class T> std::optional<T> integerOf(const Value &value)
-{
-    if (value.type != Value::Type::Number)
-        return std::nullopt;
-    T result{};
-    const char *first = value.text.data();
-    const char *last = first + value.text.size();
-    const auto [end, error] = std::from_chars(first, last, result);
-    if (error != std::errc() || end != last)
-        return std::nullopt;
-    return result;
-}
-
 std::optional<double> floatingOf(const Value &value)
 {
     if (value.type == Value::Type::String) {
@@ -211,7 +198,7 @@ std::optional<ObjectCopy::Property> propertyOf(const Value &entry, int depth)
     const Value *number = entry.member("number");
     const Value *kind = entry.member("kind");
     const Value *value = entry.member("value");
-    const std::optional<std::int32_t> propertyNumber = number ? integerOf<std::int32_t>(*number) : std::nullopt;
+    const std::optional<std::int32_t> propertyNumber = number ? json::integerOf<std::int32_t>(*number) : std::nullopt;
     const std::optional<std::size_t> index =
         kind && kind->type == Value::Type::String ? kindIndex(kind->text) : std::nullopt;
     if (!propertyNumber || !index || !value)
@@ -232,19 +219,19 @@ std::optional<ObjectCopy::Property> propertyOf(const Value &entry, int depth)
         ok = set([](const Value &v) { return v.type == Value::Type::Bool ? std::optional(v.boolean) : std::nullopt; });
         break;
     case PropertyKind::UInt8:
-        ok = set(integerOf<std::uint8_t>);
+        ok = set(json::integerOf<std::uint8_t>);
         break;
     case PropertyKind::Int32:
-        ok = set(integerOf<std::int32_t>);
+        ok = set(json::integerOf<std::int32_t>);
         break;
     case PropertyKind::UInt32:
-        ok = set(integerOf<std::uint32_t>);
+        ok = set(json::integerOf<std::uint32_t>);
         break;
     case PropertyKind::Int64:
-        ok = set(integerOf<std::int64_t>);
+        ok = set(json::integerOf<std::int64_t>);
         break;
     case PropertyKind::UInt64:
-        ok = set(integerOf<std::uint64_t>);
+        ok = set(json::integerOf<std::uint64_t>);
         break;
     case PropertyKind::Double:
         ok = set(floatingOf);
@@ -253,7 +240,7 @@ std::optional<ObjectCopy::Property> propertyOf(const Value &entry, int depth)
         ok = set(textOf);
         break;
     case PropertyKind::Handle: {
-        std::optional<std::vector<std::int32_t>> place = listOf<std::int32_t>(*value, integerOf<std::int32_t>);
+        std::optional<std::vector<std::int32_t>> place = listOf<std::int32_t>(*value, json::integerOf<std::int32_t>);
         if (place && place->size() % 2 == 0) {
             property.value = HandleRef{};
             property.target = std::move(place);
@@ -262,7 +249,7 @@ std::optional<ObjectCopy::Property> propertyOf(const Value &entry, int depth)
         break;
     }
     case PropertyKind::Int32List:
-        ok = set([](const Value &v) { return listOf<std::int32_t>(v, integerOf<std::int32_t>); });
+        ok = set([](const Value &v) { return listOf<std::int32_t>(v, json::integerOf<std::int32_t>); });
         break;
     case PropertyKind::DoubleList:
         ok = set([](const Value &v) { return listOf<double>(v, floatingOf); });
@@ -297,7 +284,7 @@ std::optional<ObjectCopy> objectOf(const Value &value, int depth)
         return std::nullopt;
     const Value *type = value.member("type");
     const Value *properties = value.member("properties");
-    const std::optional<std::uint32_t> objectType = type ? integerOf<std::uint32_t>(*type) : std::nullopt;
+    const std::optional<std::uint32_t> objectType = type ? json::integerOf<std::uint32_t>(*type) : std::nullopt;
     if (!objectType || !properties || properties->type != Value::Type::Array)
         return std::nullopt;
     ObjectCopy object;
@@ -338,7 +325,7 @@ std::optional<Header> headerOf(const Value &document, std::uint32_t formType)
     const Value *type = document.member("formType");
     const Value *name = document.member("name");
     const Value *object = document.member("object");
-    const std::optional<int> formatVersion = version ? integerOf<int>(*version) : std::nullopt;
+    const std::optional<int> formatVersion = version ? json::integerOf<int>(*version) : std::nullopt;
     if (!format || format->text != FormatName || format->type != Value::Type::String || !formatVersion ||
         *formatVersion < 1 || *formatVersion > FormatVersion || !type || type->type != Value::Type::String ||
         type->text != formTypeName(formType) || !name || name->type != Value::Type::String || !object)

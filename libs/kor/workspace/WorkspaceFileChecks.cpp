@@ -2,7 +2,6 @@
 
 #include "resultset/CellText.h"
 
-#include <charconv>
 #include <sys/stat.h>
 
 namespace korlib::workspace::checks {
@@ -51,13 +50,8 @@ std::string syntaxProblem(const forms::json::ParseFailure &failure)
 
 std::optional<std::int64_t> formatVersionOf(const forms::json::Value &version)
 {
-    if (version.type != forms::json::Value::Type::Number)
-        return std::nullopt;
-    const char *begin = version.text.data();
-    const char *end = begin + version.text.size();
-    std::int64_t number = 0;
-    const auto [used, error] = std::from_chars(begin, end, number);
-    if (error != std::errc() || used != end || number < 1)
+    const std::optional<std::int64_t> number = forms::json::integerOf<std::int64_t>(version);
+    if (!number || *number < 1)
         return std::nullopt;
     return number;
 }

@@ -126,27 +126,7 @@ public:
 private:
     static std::optional<std::int64_t> integer(const json::Value &value)
     {
-        if (value.type != json::Value::Type::Number)
-            return std::nullopt;
-        std::int64_t number = 0;
-        const char *begin = value.text.data();
-        const char *end = begin + value.text.size();
-        const auto [at, error] = std::from_chars(begin, end, number);
-        if (error != std::errc() || at != end)
-            return std::nullopt;
-        return number;
-    }
-    static std::optional<std::uint64_t> unsignedInteger(const json::Value &value)
-    {
-        if (value.type != json::Value::Type::Number)
-            return std::nullopt;
-        std::uint64_t number = 0;
-        const char *begin = value.text.data();
-        const char *end = begin + value.text.size();
-        const auto [at, error] = std::from_chars(begin, end, number);
-        if (error != std::errc() || at != end)
-            return std::nullopt;
-        return number;
+        return json::integerOf<std::int64_t>(value);
     }
     static std::optional<double> real(const json::Value &value)
     {
@@ -193,7 +173,7 @@ private:
             return true;
         }
         case PropertyKind::UInt64: {
-            const auto number = unsignedInteger(in);
+            const auto number = json::integerOf<std::uint64_t>(in);
             if (!number)
                 return false;
             out.value = *number;
