@@ -16,6 +16,7 @@ using namespace chartstest;
 constexpr qint32 SessionFormService = 1;
 constexpr qint32 FileServerSourceFile = 46;
 constexpr qint32 FileServerFileType = 47;
+constexpr qint32 FileServerImport = 45;
 
 class ChartsImportFileTest : public ChartsWorkspaceTest {
 protected:
@@ -77,6 +78,18 @@ TEST_F(ChartsImportFileTest, AnImportedCsvBecomesADataSourceThatReadsItsRowsFrom
     EXPECT_EQ(facade.chartsWorkspaceFormObtainSourceServerOwnership(service, dataSource, server),
               ChartsDataSourceServerOwnershipWorkspace);
     EXPECT_EQ(importedDatabases().size(), 1);
+    // The import's settings stay with the connection, for a new import of
+    // the file, without the wizard's previews of the file's text.
+    void *settings = readObject(server, FileServerImport);
+    ASSERT_NE(settings, nullptr);
+    const std::vector<void *> mappings = list(settings, korimport::ImportProp::TableMappings);
+    ASSERT_EQ(mappings.size(), 1u);
+    EXPECT_EQ(readString(mappings[0], korimport::TableMappingProp::TargetTableName), "sales");
+    EXPECT_EQ(readString(mappings[0], korimport::TableMappingProp::FilePreview), "");
+    const std::vector<void *> sources = list(settings, korimport::ImportProp::ImportSources);
+    ASSERT_EQ(sources.size(), 1u);
+    EXPECT_EQ(readString(sources[0], korimport::SourceProp::Path), csv.toStdString());
+    EXPECT_EQ(readString(sources[0], korimport::SourceProp::FilePreview), "");
 
     void *dataset = refreshed(service, dataSource);
     ASSERT_NE(dataset, nullptr) << errorsText();

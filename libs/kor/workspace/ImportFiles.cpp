@@ -141,6 +141,21 @@ struct ImportResult {
 
 // Runs the import of the session's form service into its file server;
 // nullopt after telling why.
+// Drops the previews of the file's text (up to 2 MB each, for the wizard's
+// pages) from a copy of an import's settings. A new import reads them from
+// the file again; kept with every imported file's connection they would be
+// memory nobody reads, copied again into every undo step of the workspace.
+void withoutFilePreviews(forms::ObjectCopy &copy)
+{
+    for (forms::ObjectCopy::Property &property : copy.properties) {
+        if ((copy.type == ImportSource && property.number == korimport::SourceProp::FilePreview) ||
+            (copy.type == ImportTableMapping && property.number == korimport::TableMappingProp::FilePreview))
+            property.value = StoredText{};
+        for (forms::ObjectCopy &element : property.objects)
+            withoutFilePreviews(element);
+    }
+}
+
 std::optional<ImportResult> runImport(Service &ws, const SessionParts &parts)
 {
     using namespace korimport;
@@ -192,8 +207,10 @@ std::optional<ImportResult> runImport(Service &ws, const SessionParts &parts)
     }
     // The import's settings go with the file server, so that it can be
     // imported again as it was.
-    if (const std::optional<forms::ObjectCopy> copy = forms::copyOf(importHandle))
+    if (std::optional<forms::ObjectCopy> copy = forms::copyOf(importHandle)) {
+        withoutFilePreviews(*copy);
         result.settings = forms::make(*copy, parts.fileServer.get());
+    }
     return result;
 }
 
