@@ -7,15 +7,11 @@
 #include "WorkspaceFileShared.h"
 #include "WorkspaceKindTable.h"
 #include "files/AtomicFile.h"
-#include "filters/FilterKinds.h"
 #include "forms/FormJson.h"
 #include "servers/ServerObjects.h"
-#include "store/ObjectKinds.h"
 #include "tree/TreeKinds.h"
 
 #include <algorithm>
-#include <atomic>
-#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -24,7 +20,6 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
