@@ -11,15 +11,17 @@ function(zelmora_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
 endfunction()
 
-# The quick-compiling Check type compiles every library, every src/ folder
-# and every test program in batches of files (unity builds): their headers are
-# parsed once per batch instead of once per file. A file whose file-level
-# names clash with a neighbour's is kept out of the batches with
-# SKIP_UNITY_BUILD_INCLUSION. -DZELMORA_UNITY=OFF compiles file by file again,
-# which is also how a clash hidden by a batch shows.
-option(ZELMORA_UNITY "Unity builds for the Check build type" ON)
+# Every build type compiles every library, every src/ folder and every test
+# program in the same batches of files (unity builds): their headers are
+# parsed once per batch instead of once per file, and the tests' Check build
+# and the program's own build differ only by their flags. A file whose
+# file-level names clash with a neighbour's is kept out of the batches with
+# SKIP_UNITY_BUILD_INCLUSION. A batch shows each file what its neighbours
+# included before it, so scripts/check-alone parses every batched file on its
+# own as well; -DZELMORA_UNITY=OFF compiles file by file again.
+option(ZELMORA_UNITY "Unity builds" ON)
 function(zelmora_unity target)
-  if(ZELMORA_UNITY AND CMAKE_BUILD_TYPE STREQUAL "Check")
+  if(ZELMORA_UNITY)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
   endif()
 endfunction()

@@ -14,6 +14,7 @@
 #include "ControlFrame.h"
 #include "DarkTheme.h"
 #include "InfoPageControlFrame.h"
+#include "DataSourceColumnsPane.h"
 #include "DataSourceProfiling.h"
 #include "Localization.h"
 #include "PropertyPaneTheme.h"
