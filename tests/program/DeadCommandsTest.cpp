@@ -330,7 +330,9 @@ TEST_F(DeadCommandsTest, TheHelpMenusThreeCommandsWorkOrSayWhyNot)
 
         started.clear();
         help->trigger();
-        EXPECT_EQ(started, QStringList{QStringLiteral("-p 228 -- ") + manual}) << shown;
+        EXPECT_EQ(started, QStringList{QStringLiteral("-p %1 -- ").arg(TPDFHelp::PageOfKeyword(QStringLiteral("228"))) +
+                                       manual})
+            << shown;
         catcher.opened.clear();
         center->trigger();
         feedback->trigger();
