@@ -264,7 +264,9 @@ private:
     bool writeBlock(const QString &runningTitle, const TBlock &block, const TBlock *keepWith, QString &error)
     {
         const qreal before = block.Kind == TBlockKind::Heading ? lineHeight() * 0.5 : 0;
-        const qreal kept = keepWith ? lineHeight() * 3 : 0;
+        // Blocks are never split across pages, so a heading goes on with the
+        // whole of the block it heads.
+        const qreal kept = keepWith ? heightOf(*keepWith) + lineHeight() * 0.3 : 0;
         qreal height = heightOf(block);
         if (FTop + before + height + kept > bodyBottom()) {
             newPage(runningTitle);
