@@ -137,7 +137,7 @@ void TChartsChartDesignForm::FormCreate()
 {
     FPrepareShowEvent = std::make_shared<TShowEvent>();
     resize(width(), ScaleValue(640));
-    SetHelpKeyword(QStringLiteral("228"));
+    SetHelpKeyword(QStringLiteral("229"));
 
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);

@@ -17,6 +17,17 @@
 namespace {
 
 const QString ManualFileName = QStringLiteral("bi.pdf");
+
+// The page of the manual that each help keyword opens, as the build laid the
+// manual out: the chapters run on from one another, so a keyword names a
+// chapter rather than a fixed page.
+struct TManualIndexEntry {
+    const char *Keyword;
+    int Page;
+};
+constexpr TManualIndexEntry ManualIndex[] = {
+#include "ManualIndex.inc"
+};
 const QString DefaultHelpKeyword = QStringLiteral("GettingStarted.html");
 
 TPDFHelpDesktop replaced;
@@ -100,9 +111,10 @@ QString TPDFHelp::GetViewerName() { return QStringLiteral("Zelmora PDF HelpViewe
 
 int TPDFHelp::PageOfKeyword(const QString &AKeyword)
 {
-    bool whole = false;
-    const int page = AKeyword.toInt(&whole, 10);
-    return whole && page > 0 ? page : 1;
+    for (const TManualIndexEntry &entry : ManualIndex)
+        if (AKeyword == QLatin1String(entry.Keyword))
+            return entry.Page;
+    return 1;
 }
 
 QString TPDFHelp::ManualPath() { return QDir(desktop().ProgramFolder()).filePath(ManualFileName); }

@@ -1,7 +1,7 @@
 // The help viewer: every window asks for help by keyword (its help keyword,
-// a page number of the manual such as "228", or "GettingStarted.html"), and
-// this viewer opens the manual "bi.pdf" of the program's folder at that page
-// in the desktop's PDF reader.
+// such as "228", or "GettingStarted.html"), and this viewer opens the manual
+// "bi.pdf" of the program's folder at the page of the chapter that the
+// keyword names in the desktop's PDF reader.
 //
 // The reader is started with an argument vector, never through a command
 // string: with a page argument for the readers that take one, otherwise
@@ -32,9 +32,8 @@ class TPDFHelp
 {
 public:
     static QString GetViewerName();
-    // The page a help keyword names: the keyword read as a whole decimal
-    // number, 1 when it is not one (so "GettingStarted.html" and "12abc"
-    // open page 1).
+    // The page a help keyword opens: the first page of the manual's chapter
+    // that names the keyword, 1 for a keyword that no chapter names.
     static int PageOfKeyword(const QString &AKeyword);
     // The manual's path: "bi.pdf" in the folder of the program's executable.
     static QString ManualPath();

@@ -247,12 +247,14 @@ TEST_F(DeadCommandsTest, HelpAndF1InEachDesignerOpenTheManualAtItsPage)
     const struct {
         TChartsObjectKind Kind;
         const char *Page;
-    } cases[] = {{TChartsObjectKind::DataSource, "230"}, {TChartsObjectKind::Chart, "228"},
+    } cases[] = {{TChartsObjectKind::DataSource, "230"}, {TChartsObjectKind::Chart, "229"},
                  {TChartsObjectKind::Dashboard, "232"}};
     for (const auto &c : cases) {
         IWorkspaceDesigner *designer = openDesigner(c.Kind);
         ASSERT_NE(designer, nullptr) << c.Page;
-        const QString expected = QStringLiteral("-p %1 -- ").arg(QLatin1String(c.Page)) + manual;
+        const int page = TPDFHelp::PageOfKeyword(QString::fromLatin1(c.Page));
+        ASSERT_GT(page, 1) << c.Page;
+        const QString expected = QStringLiteral("-p %1 -- ").arg(page) + manual;
         QAction *help = designer->DesignerWidget()->findChild<QAction *>(QStringLiteral("acHelp"));
         ASSERT_NE(help, nullptr) << c.Page;
         EXPECT_FALSE(IsCommandNotBuilt(help)) << c.Page;
@@ -328,7 +330,9 @@ TEST_F(DeadCommandsTest, TheHelpMenusThreeCommandsWorkOrSayWhyNot)
 
         started.clear();
         help->trigger();
-        EXPECT_EQ(started, QStringList{QStringLiteral("-p 228 -- ") + manual}) << shown;
+        EXPECT_EQ(started, QStringList{QStringLiteral("-p %1 -- ").arg(TPDFHelp::PageOfKeyword(QStringLiteral("228"))) +
+                                       manual})
+            << shown;
         catcher.opened.clear();
         center->trigger();
         feedback->trigger();

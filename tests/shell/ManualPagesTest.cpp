@@ -1,5 +1,5 @@
-// The manual beside the program has every page that a window's help
-// keyword names, and each such page opens a chapter of its own.
+// The manual beside the program opens, at the page that each window's help
+// keyword leads to, that window's chapter with text about it.
 #include "PDFHelp.h"
 
 #include <QCoreApplication>
@@ -8,7 +8,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
@@ -48,39 +50,90 @@ QMap<QString, QString> keywordsInSources()
     return found;
 }
 
-// The pages at which the manual's text opens a chapter.
-QList<int> chapterPages()
+// The chapters of the manual's text, by the help keywords that open them.
+QMap<QString, QString> chapterOfKeyword()
 {
-    static const QRegularExpression heading(QStringLiteral("^@page\\s+(\\d+)\\s"),
-                                            QRegularExpression::MultilineOption);
-    QList<int> pages;
-    for (auto match = heading.globalMatch(QString::fromUtf8(readAll(QStringLiteral(ZELMORA_MANUAL_TEXT))));
-         match.hasNext();)
-        pages << match.next().captured(1).toInt();
-    return pages;
+    QMap<QString, QString> chapters;
+    QString title;
+    const QStringList lines = QString::fromUtf8(readAll(QStringLiteral(ZELMORA_MANUAL_TEXT))).split(QLatin1Char('\n'));
+    for (const QString &line : lines) {
+        if (line.startsWith(QLatin1String("@chapter ")))
+            title = line.mid(9).trimmed();
+        else if (line.startsWith(QLatin1String("@keywords ")))
+            for (const QString &keyword : line.mid(10).split(QLatin1Char(' '), Qt::SkipEmptyParts))
+                chapters.insert(keyword, title);
+    }
+    return chapters;
 }
 
-TEST(ManualPages, EveryHelpKeywordInTheSourcesOpensAChapterOfTheShippedManual)
+// The text of one page of a PDF file as the poppler tools read it, so that
+// what is checked is what a reader shows; empty when it cannot be read.
+QString pageText(const QString &pdf, int page, QString &error)
+{
+    const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (tool.isEmpty()) {
+        error = QStringLiteral("pdftotext is missing (poppler-utils, installed by scripts/bootstrap)");
+        return {};
+    }
+    QProcess reader;
+    reader.start(tool, {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"), QString::number(page),
+                        QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
+    if (!reader.waitForFinished(60000) || reader.exitStatus() != QProcess::NormalExit || reader.exitCode() != 0) {
+        reader.kill();
+        error = QStringLiteral("pdftotext failed on page %1: %2")
+                    .arg(page)
+                    .arg(QString::fromLocal8Bit(reader.readAllStandardError()));
+        return {};
+    }
+    return QString::fromUtf8(reader.readAllStandardOutput());
+}
+
+// The words of a text, without numbers and signs.
+int wordCount(const QString &text)
+{
+    static const QRegularExpression word(QStringLiteral("\\b[A-Za-z][A-Za-z'-]+\\b"));
+    int count = 0;
+    for (auto match = word.globalMatch(text); match.hasNext(); match.next())
+        ++count;
+    return count;
+}
+
+TEST(ManualPages, EveryHelpKeywordInTheSourcesOpensItsChapterWithTextOnThatPage)
 {
     const QString manualPath = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("bi.pdf"));
     const QByteArray manual = readAll(manualPath);
     ASSERT_TRUE(manual.startsWith("%PDF-")) << manualPath.toStdString();
     const int pages = pageCount(manual);
-    const QList<int> chapters = chapterPages();
-    ASSERT_FALSE(chapters.isEmpty());
-    EXPECT_GE(pages, chapters.last());
+    const QMap<QString, QString> chapters = chapterOfKeyword();
 
     const QMap<QString, QString> keywords = keywordsInSources();
     // The windows whose pages must never get lost from the scan.
-    for (const char *designerPage : {"228", "230", "232", "268"})
+    for (const char *designerPage : {"228", "229", "230", "232", "268"})
         EXPECT_TRUE(keywords.contains(QString::fromLatin1(designerPage))) << designerPage;
     // The keyword every window has until it sets its own.
     const QStringList all = QStringList(keywords.keys()) << QStringLiteral("GettingStarted.html");
+    QMap<int, QString> titleOfPage;
     for (const QString &keyword : all) {
+        const std::string asker = keyword.toStdString() + " (" + keywords.value(keyword).toStdString() + ")";
+        ASSERT_TRUE(chapters.contains(keyword)) << "no chapter of the manual names the keyword " << asker;
+        const QString title = chapters.value(keyword);
         const int page = TPDFHelp::PageOfKeyword(keyword);
-        EXPECT_LE(page, pages) << keyword.toStdString() << " (" << keywords.value(keyword).toStdString() << ")";
-        EXPECT_TRUE(chapters.contains(page)) << "no chapter opens page " << page << ", which "
-                                             << keywords.value(keyword).toStdString() << " asks for";
+        ASSERT_GE(page, 1) << asker;
+        ASSERT_LE(page, pages) << asker;
+        // Two chapters never share the page a keyword opens.
+        EXPECT_EQ(titleOfPage.value(page, title), title) << asker;
+        titleOfPage.insert(page, title);
+
+        QString error;
+        const QString text = pageText(manualPath, page, error);
+        ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+        const qsizetype at = text.indexOf(title);
+        ASSERT_GE(at, 0) << "page " << page << ", which " << asker << " opens, does not hold the chapter \""
+                         << title.toStdString() << "\"";
+        // At least a paragraph about the window below the chapter's title.
+        EXPECT_GE(wordCount(text.mid(at + title.size())), 60)
+            << "page " << page << ", which " << asker << " opens, holds little text:\n"
+            << text.toStdString();
     }
 }
 

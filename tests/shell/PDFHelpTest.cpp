@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -67,10 +68,18 @@ TEST(PDFHelpKeyword, KeywordNamesThePage)
         const char *keyword;
         int page;
     };
-    for (const Case &c : {Case{"228", 228}, Case{"1", 1}, Case{"12abc", 1}, Case{"GettingStarted.html", 1},
-                          Case{"", 1}, Case{"-4", 1}, Case{"7.5", 1}, Case{"0", 1}}) {
+    // Keywords that no chapter names open the first page, numbers included:
+    // a keyword names a chapter, not a page.
+    for (const Case &c : {Case{"1", 1}, Case{"12abc", 1}, Case{"GettingStarted.html", 1}, Case{"", 1},
+                          Case{"-4", 1}, Case{"7.5", 1}, Case{"0", 1}, Case{"9999", 1}, Case{" 228", 1}}) {
         EXPECT_EQ(TPDFHelp::PageOfKeyword(QString::fromLatin1(c.keyword)), c.page) << c.keyword;
     }
+    // The designers' keywords open pages of their own past the first.
+    QSet<int> designerPages;
+    for (const char *keyword : {"228", "229", "230", "232"})
+        designerPages << TPDFHelp::PageOfKeyword(QString::fromLatin1(keyword));
+    EXPECT_EQ(designerPages.size(), 4);
+    EXPECT_FALSE(designerPages.contains(1));
     EXPECT_EQ(TPDFHelp::GetViewerName(), QStringLiteral("Zelmora PDF HelpViewer"));
 }
 
@@ -83,10 +92,11 @@ TEST_F(PDFHelpTest, ReaderWithAPageArgumentGetsAnArgumentVector)
         const char *program;
         QString command;
     };
+    const QString page = QString::number(TPDFHelp::PageOfKeyword(QStringLiteral("228")));
     const Case cases[] = {
         {"org.gnome.Evince.desktop", "evince",
-         QStringLiteral("/opt/readers/evince|--page-index=228|--|") + manual},
-        {"okularApplication_pdf.desktop", "okular", QStringLiteral("/opt/readers/okular|-p|228|--|") + manual},
+         QStringLiteral("/opt/readers/evince|--page-index=") + page + QStringLiteral("|--|") + manual},
+        {"okularApplication_pdf.desktop", "okular", QStringLiteral("/opt/readers/okular|-p|") + page + QStringLiteral("|--|") + manual},
     };
     for (const Case &c : cases) {
         readerEntry = QString::fromLatin1(c.entry);
@@ -166,12 +176,13 @@ TEST_F(PDFHelpTest, F1AsksForThePageOfTheNearestWindowAroundTheFocus)
     designer->SetHelpKeyword(QStringLiteral("232"));
     auto *designerField = new QLineEdit(designer);
     outer.show();
-    for (const auto &[field, page] : {std::pair{designerField, "232"}, std::pair{outerField, "228"}}) {
+    for (const auto &[field, keyword] : {std::pair{designerField, "232"}, std::pair{outerField, "228"}}) {
         started.clear();
         field->setFocus();
         QTest::keyClick(field, Qt::Key_F1);
-        ASSERT_EQ(started.size(), 1) << page;
-        EXPECT_TRUE(started[0].contains(QStringLiteral("|-p|%1|").arg(QLatin1String(page)))) << started[0].toStdString();
+        ASSERT_EQ(started.size(), 1) << keyword;
+        const int page = TPDFHelp::PageOfKeyword(QString::fromLatin1(keyword));
+        EXPECT_TRUE(started[0].contains(QStringLiteral("|-p|%1|").arg(page))) << started[0].toStdString();
     }
 }
 
