@@ -10,6 +10,6 @@ jobs=${ZELMORA_JOBS:-$(nproc 2>/dev/null || echo 2)}
 # it the same way so that a build that would fail for a user fails the tests.
 program_build="$root/build/release"
 build_program() {
-  cmake -S "$root" -B "$program_build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZELMORA_BUILD_TESTS=OFF >/dev/null
+  cmake -S "$root" -B "$program_build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZELMORA_BUILD_TESTS=OFF >/dev/null
   cmake --build "$program_build" -j "$jobs"
 }
