@@ -1,8 +1,13 @@
 #include "ColumnOwners.h"
 
 #include "Engine.h"
+#include "QueryFormatter.h"
+#include "SqlLexer.h"
 
 #include <algorithm>
+#include <functional>
+#include <iterator>
+#include <vector>
 
 namespace wyse {
 
@@ -76,7 +81,110 @@ bool SourceHasColumn(const Component *source, const std::string &field)
     return false;
 }
 
-bool QualifyBeforeNewSource(Statement &statement)
+namespace {
+
+// Words that stand in expressions without naming a column: operators,
+// the parts of CASE, window and other special forms, and values.
+bool isExpressionWord(const std::string &upper)
+{
+    static const char *const words[] = {
+        "ALL", "AND", "ANY", "AS", "ASC", "BETWEEN", "BOTH", "BY", "CASE", "COLLATE", "CURRENT", "CURRENT_DATE",
+        "CURRENT_SCHEMA", "CURRENT_TIME", "CURRENT_TIMESTAMP", "CURRENT_USER", "DEFAULT", "DESC", "DISTINCT", "DIV",
+        "ELSE", "END", "ESCAPE", "EXCLUDE", "EXISTS", "FALSE", "FILTER", "FIRST", "FOLLOWING", "FOR", "FROM",
+        "GROUP", "GROUPS", "ILIKE", "IN", "INTERVAL", "IS", "LAST", "LEADING", "LIKE", "LOCALTIME", "LOCALTIMESTAMP",
+        "MOD", "NOT", "NULL", "NULLS", "OR", "ORDER", "OTHERS", "OVER", "PARTITION", "PLACING", "PRECEDING", "RANGE",
+        "REGEXP", "RLIKE", "ROW", "ROWS", "SELECT", "SESSION_USER", "SIMILAR", "SOME", "THEN", "TIES", "TO",
+        "TRAILING", "TRUE", "UNBOUNDED", "UNKNOWN", "USER", "WHEN", "WHERE", "WITHIN", "XOR"};
+    return std::any_of(std::begin(words), std::end(words), [&](const char *w) { return upper == w; });
+}
+
+// Whether the token ends an operand, so that a name right after it is an
+// alias, a unit or a keyword of a special form rather than a column.
+bool endsOperand(const Token &t)
+{
+    return t.type == TokenType::QuotedName || t.type == TokenType::Number || t.type == TokenType::String ||
+           t.type == TokenType::Parameter || t.isSymbol(")") || t.isSymbol("]") ||
+           (t.type == TokenType::Word && !isExpressionWord(t.value));
+}
+
+// The expression's text with each name that is a column of the statement's
+// sources written with the qualifier ownerOf gives it (empty: left as it
+// is). Only a lone name in the place of an operand counts: not a function's
+// name, a part of a qualified name, a type name after AS or "::", a word of
+// the language, or anything inside a subquery. A text that does not split
+// into tokens stays as it is.
+std::string qualifyNames(const std::string &text, std::int32_t databaseType,
+                         const std::function<std::string(const std::string &)> &ownerOf)
+{
+    std::vector<Token> tokens;
+    std::string error;
+    if (!Tokenize(text, databaseType, tokens, error) || tokens.empty())
+        return text;
+    std::string out;
+    std::size_t copied = 0;
+    bool changed = false;
+    int depth = 0;
+    int typeDepth = -1; // after AS: the type name, up to the bracket that closes
+    const Token none;
+    for (std::size_t i = 0; i < tokens.size() && tokens[i].type != TokenType::End; ++i) {
+        const Token &t = tokens[i];
+        const Token &before = i > 0 ? tokens[i - 1] : none;
+        const Token &after = tokens[i + 1 < tokens.size() ? i + 1 : i];
+        if (t.isSymbol("(") && after.isWord("SELECT")) {
+            // A subquery's names are its own sources' business.
+            int inner = 0;
+            for (; i < tokens.size() && tokens[i].type != TokenType::End; ++i) {
+                if (tokens[i].isSymbol("("))
+                    ++inner;
+                else if (tokens[i].isSymbol(")") && --inner == 0)
+                    break;
+            }
+            if (i >= tokens.size() || tokens[i].type == TokenType::End)
+                break;
+            continue;
+        }
+        if (t.isSymbol("(")) {
+            ++depth;
+            continue;
+        }
+        if (t.isSymbol(")")) {
+            if (--depth < typeDepth)
+                typeDepth = -1;
+            continue;
+        }
+        if (t.isWord("AS")) {
+            typeDepth = depth;
+            continue;
+        }
+        if (typeDepth >= 0 || (t.type != TokenType::Word && t.type != TokenType::QuotedName))
+            continue;
+        if (before.isSymbol(".") || after.isSymbol(".") || after.isSymbol("(") || after.type == TokenType::String ||
+            before.isSymbol("::") || before.isWord("COLLATE") || before.isWord("OVER") || endsOperand(before))
+            continue;
+        if (t.type == TokenType::Word && isExpressionWord(t.value))
+            continue;
+        // EXTRACT(YEAR FROM d): the first word names a part of the date.
+        if (before.isSymbol("(") && i >= 2 && tokens[i - 2].isWord("EXTRACT"))
+            continue;
+        const std::string name =
+            t.type == TokenType::Word ? text.substr(std::size_t(t.start), std::size_t(t.end - t.start)) : t.value;
+        const std::string qualifier = ownerOf(name);
+        if (qualifier.empty())
+            continue;
+        out.append(text, copied, std::size_t(t.start) - copied);
+        out += qualifier + '.';
+        copied = std::size_t(t.start);
+        changed = true;
+    }
+    if (!changed)
+        return text;
+    out.append(text, copied, std::string::npos);
+    return out;
+}
+
+} // namespace
+
+bool QualifyBeforeNewSource(Statement &statement, std::int32_t databaseType, std::int32_t databaseVersion)
 {
     bool qualified = false;
     ComponentVector all;
@@ -95,26 +203,45 @@ bool QualifyBeforeNewSource(Statement &statement)
             return AliasRenames(c) && NamesEqual(static_cast<const ColumnBase *>(c)->alias, name);
         });
     };
+    // The source a name of the place belongs to: the only source there is,
+    // unless it is known to lack the name; else the only one known to have
+    // it. A GROUP BY, ORDER BY or HAVING name that is a SELECT alias names
+    // that column instead.
+    auto ownerOf = [&](const std::string &name, ColumnPlace place) -> Component * {
+        if ((place == ColumnPlace::GroupBy || place == ColumnPlace::OrderBy || place == ColumnPlace::Having) &&
+            isSelectAlias(name))
+            return nullptr;
+        if (owners.size() == 1)
+            return SourceLacksColumn(owners.front(), name) ? nullptr : owners.front();
+        Component *owner = nullptr;
+        for (Component *source : owners)
+            if (SourceHasColumn(source, name)) {
+                if (owner)
+                    return nullptr; // already ambiguous: the user's to settle
+                owner = source;
+            }
+        return owner;
+    };
     ForEachFieldColumn(statement, [&](FieldColumn &column, ColumnPlace place) {
         if (place == ColumnPlace::UsingName || column.parentRef || !column.qualifiers->empty() || column.isWildcard ||
             column.referencedColumn || column.lostColumn || column.fieldName.empty())
             return;
-        if ((place == ColumnPlace::GroupBy || place == ColumnPlace::OrderBy) && isSelectAlias(column.fieldName))
-            return;
-        Component *owner = nullptr;
-        if (owners.size() == 1) {
-            if (!SourceLacksColumn(owners.front(), column.fieldName))
-                owner = owners.front();
-        } else {
-            for (Component *source : owners)
-                if (SourceHasColumn(source, column.fieldName)) {
-                    if (owner)
-                        return; // already ambiguous: the user's to settle
-                    owner = source;
-                }
-        }
+        Component *owner = ownerOf(column.fieldName, place);
         column.parentRef = owner;
         qualified = qualified || owner;
+    });
+    const QueryFormatter formatter(databaseType, databaseVersion);
+    ForEachExpressionText(statement, [&](AnyExpressionColumn &column, ColumnPlace place) {
+        if (place == ColumnPlace::UsingName)
+            return;
+        std::string written = qualifyNames(column.expression, databaseType, [&](const std::string &name) {
+            const Component *owner = ownerOf(name, place);
+            return owner ? formatter.sourceQualifier(static_cast<const Source *>(owner)) : std::string();
+        });
+        if (written != column.expression) {
+            column.expression = std::move(written);
+            qualified = true;
+        }
     });
     return qualified;
 }

@@ -5,6 +5,7 @@
 
 #include "QueryModel.h"
 
+#include <cstdint>
 #include <string>
 
 namespace wyse {
@@ -20,9 +21,11 @@ bool SourceHasColumn(const Component *source, const std::string &field);
 // own clauses is tied to the source it comes from (the only source there
 // is, unless that one is known to lack the name; else the only one known to
 // have it), so that a name the new source shares does not turn ambiguous
-// and each column keeps marking its own box. GROUP BY and ORDER BY names
-// that are SELECT aliases, and USING names, stay as they are. Answers
-// whether any column was qualified.
-bool QualifyBeforeNewSource(Statement &statement);
+// and each column keeps marking its own box. The names inside expressions
+// held as text are qualified the same way, in the text, as the dialect
+// writes qualifiers. GROUP BY, ORDER BY and HAVING names that are SELECT
+// aliases, and USING names, stay as they are; so does a name no source can
+// be found for. Answers whether any column was qualified.
+bool QualifyBeforeNewSource(Statement &statement, std::int32_t databaseType, std::int32_t databaseVersion);
 
 } // namespace wyse

@@ -302,7 +302,7 @@ Source *Engine::addSourceForCandidate(void *sender, Candidate *candidate)
         }
     {
         std::lock_guard modelLock(lock);
-        qualified = QualifyBeforeNewSource(*statement);
+        qualified = QualifyBeforeNewSource(*statement, m_databaseType, m_databaseVersion);
         if (!statement->from.items->empty()) {
             auto *join = new Join;
             join->right = source;

@@ -358,7 +358,7 @@ void *insertSource(void *layout, void *engine, std::int32_t clause, void *sender
         std::size_t at = 0;
         if (!sourcePlace(*s, *l, index, before, container, at))
             return false;
-        qualified = QualifyBeforeNewSource(*s);
+        qualified = QualifyBeforeNewSource(*s, e.databaseType(), e.databaseVersion());
         auto *source = static_cast<Source *>(c);
         delete source->join;
         source->join = nullptr;

@@ -43,6 +43,10 @@ public:
     // and spacing aside): only such a text is ever written into a statement.
     static bool isKnownJoinKeyword(const std::string &text);
 
+    // What a column of the source is qualified with: its alias, else its
+    // object's name (after its schema's); empty for a subquery without alias.
+    std::string sourceQualifier(const Source *s) const;
+
     // How identifiers are quoted; the engine installs the program's callback.
     static std::string quoteIdentifier(const std::string &name, std::int32_t databaseType,
                                        std::int32_t databaseVersion);
@@ -65,7 +69,6 @@ private:
     void limitClause(const Statement &s, bool before);
     void newLine();
     std::string name(const std::string &identifier) const;
-    std::string sourceQualifier(const Source *s) const;
     std::int32_t pos() const { return static_cast<std::int32_t>(m_out.size()); }
     void mark(const Component *c, std::int32_t element, std::int32_t start);
 

@@ -191,9 +191,11 @@ void CollectSubqueries(Statement *statement, std::vector<Statement *> &out)
 
 namespace {
 
-void eachInValue(Component *value, ColumnPlace place, const std::function<void(FieldColumn &, ColumnPlace)> &visit);
+using ColumnVisit = std::function<void(Component &, ColumnPlace)>;
 
-void eachInChain(Condition *node, ColumnPlace place, const std::function<void(FieldColumn &, ColumnPlace)> &visit)
+void eachInValue(Component *value, ColumnPlace place, const ColumnVisit &visit);
+
+void eachInChain(Condition *node, ColumnPlace place, const ColumnVisit &visit)
 {
     for (; node; node = node->next) {
         if (node->kind == QBKindConditionBracket)
@@ -207,21 +209,20 @@ void eachInChain(Condition *node, ColumnPlace place, const std::function<void(Fi
     }
 }
 
-void eachInValue(Component *value, ColumnPlace place, const std::function<void(FieldColumn &, ColumnPlace)> &visit)
+// Visits the field columns and the expressions written as text.
+void eachInValue(Component *value, ColumnPlace place, const ColumnVisit &visit)
 {
     if (!value)
         return;
-    if (value->kind == QBKindFieldColumn) {
-        visit(*static_cast<FieldColumn *>(value), place);
+    if (value->kind == QBKindFieldColumn || value->kind == QBKindAnyExpressionColumn) {
+        visit(*value, place);
     } else if (value->kind == QBKindExpression) {
         for (Component *element : *static_cast<Expression *>(value)->elements)
             eachInValue(element, place, visit);
     }
 }
 
-} // namespace
-
-void ForEachFieldColumn(Statement &statement, const std::function<void(FieldColumn &, ColumnPlace)> &visit)
+void eachColumn(Statement &statement, const ColumnVisit &visit)
 {
     const std::pair<ComponentVector *, ColumnPlace> lists[] = {{statement.selectList.columns, ColumnPlace::Select},
                                                                {statement.groupBy, ColumnPlace::GroupBy},
@@ -230,12 +231,31 @@ void ForEachFieldColumn(Statement &statement, const std::function<void(FieldColu
         for (Component *c : *columns)
             eachInValue(c, place, visit);
     eachInChain(statement.where.first, ColumnPlace::Condition, visit);
-    eachInChain(statement.having.first, ColumnPlace::Condition, visit);
+    eachInChain(statement.having.first, ColumnPlace::Having, visit);
     ComponentVector sources;
     CollectSources(*statement.from.items, sources);
     for (Component *c : sources)
         if (Join *join = static_cast<Source *>(c)->join)
             eachInChain(join->condition, join->isUsingMode ? ColumnPlace::UsingName : ColumnPlace::Condition, visit);
+}
+
+} // namespace
+
+void ForEachFieldColumn(Statement &statement, const std::function<void(FieldColumn &, ColumnPlace)> &visit)
+{
+    eachColumn(statement, [&](Component &c, ColumnPlace place) {
+        if (c.kind == QBKindFieldColumn)
+            visit(static_cast<FieldColumn &>(c), place);
+    });
+}
+
+void ForEachExpressionText(Statement &statement,
+                           const std::function<void(AnyExpressionColumn &, ColumnPlace)> &visit)
+{
+    eachColumn(statement, [&](Component &c, ColumnPlace place) {
+        if (c.kind == QBKindAnyExpressionColumn)
+            visit(static_cast<AnyExpressionColumn &>(c), place);
+    });
 }
 
 bool AliasRenames(const Component *column)

@@ -222,12 +222,16 @@ void CollectSources(const ComponentVector &items, ComponentVector &out);
 // of a plain field under the field's own name.
 bool AliasRenames(const Component *column);
 
-// Where a field column stands in its statement.
-enum class ColumnPlace { Select, GroupBy, OrderBy, Condition, UsingName };
+// Where a field column stands in its statement: Condition is a WHERE or
+// join condition.
+enum class ColumnPlace { Select, GroupBy, OrderBy, Condition, Having, UsingName };
 // Every field column of the statement's own clauses (not those of its
 // subqueries): the column lists, the WHERE and HAVING conditions and the
 // join conditions.
 void ForEachFieldColumn(Statement &statement, const std::function<void(FieldColumn &, ColumnPlace)> &visit);
+// Every expression of the same clauses that is held as its text.
+void ForEachExpressionText(Statement &statement,
+                           const std::function<void(AnyExpressionColumn &, ColumnPlace)> &visit);
 
 // Columns of the statement that name the source keep their names but no
 // longer point at it: it is about to go.

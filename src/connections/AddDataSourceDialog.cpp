@@ -5,6 +5,7 @@
 #include "ImportWizardFrame.h"
 
 #include "CCZelmora.h"
+#include "CMChartsFileServer.h"
 #include "CMContext.h"
 #include "CMServer.h"
 #include "LvMainColumns.h"
@@ -23,6 +24,8 @@
 #include "ZelmoraRoutines_ServerTypes.h"
 #include "ZelmoraRoutines_Strings.h"
 #include "ZelmoraThreadCenter.h"
+
+#include <memory>
 
 #include <QAction>
 #include <QApplication>
@@ -511,8 +514,16 @@ void TChartsAddDataSourceConnectionForm::PrepareShow(void *WorkspaceDesignFormHa
             self->EnableDialogInput();
             self->FocusDataSourceName();
             if (self->FServerHandle) {
-                // An imported file is edited on the import page.
-                self->PrepareForImportFile(ImportTypeText, QString());
+                // An imported file is edited on the import page, with the
+                // import it was made by.
+                TCMImportType type = ImportTypeCSV;
+                std::unique_ptr<TCMBase> wrapper(CreateCMObjectForHandle(self->FServerHandle));
+                if (auto *server = dynamic_cast<TCMChartsFileServer *>(wrapper.get())) {
+                    server->beginReadAccess();
+                    type = server->FileType();
+                    server->endAccess();
+                }
+                self->PrepareForImportFile(type, QString());
                 return;
             }
             if (NotificationCenter) {

@@ -342,8 +342,10 @@ void TConnectionForm::SetupAdvancedPage(TCCConnType AType, qint32 AProvider)
     SetRowVisible(btCompatibility, AType == ccMYSQL || (AType == ccREDIS && FServiceProvider != spMicrosoftGarnet));
     SetRowVisible(ckRetryReads, AType == ccMONGODB);
     SetRowVisible(ckRetryWrites, AType == ccMONGODB);
-    SetRowVisible(cbSQLiteCipherName, AType == ccSQLITE);
-    SetRowVisible(edSQLiteCipherLegacyPageSize, AType == ccSQLITE);
+    // The cipher library encrypts with its own cipher, which a connection
+    // does not choose: there is no cipher name to pick.
+    SetRowVisible(cbSQLiteCipherName, false);
+    SetRowVisible(edSQLiteCipherLegacyPageSize, false);
     SetRowVisible(edConnectionParameters, In(AType, {ccPGSQL, ccMSSQL, ccMONGODB, ccSNOWFLAKE, ccDAMENG}));
     SetRowVisible(edInitialQueries, AType != ccODBC && AType != ccREDIS);
     // MongoDB and Redis count the connection timeout in milliseconds.
@@ -438,7 +440,8 @@ void TConnectionForm::cbSQLiteCipherNameChange()
     if (FConnType != ccSQLITE)
         return;
     SetRowVisible(edSQLiteCipherLegacyPageSize,
-                  cbSQLiteCipherName->currentText().contains(QStringLiteral("legacy"), Qt::CaseSensitive));
+                  IsRowVisible(cbSQLiteCipherName) &&
+                      cbSQLiteCipherName->currentText().contains(QStringLiteral("legacy"), Qt::CaseSensitive));
 }
 
 void TConnectionForm::TimeoutClick(QCheckBox *ABox)

@@ -314,6 +314,54 @@ TEST_F(ConnectionFormServiceTest, ANewSQLite3FileIsMadeButNeverOverAnExistingFil
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("two.db"))));
 }
 
+// A new database made with Encrypted ticked is encrypted from its first
+// page with the password typed: its header is not SQLite's, plain SQLite
+// cannot read it, and it opens with that password only.
+TEST_F(ConnectionFormServiceTest, ANewEncryptedSQLite3FileOpensWithItsPasswordOnly)
+{
+    constexpr qint32 SQLiteIsEncrypted = 26, SQLiteEncryptPassword = 28;
+    const auto encrypt = [&](void *service, const char *password) {
+        write(handleOf(facade.designFormGetDirtyObjectRef(service), FormServiceActiveSettings), [&](void *a) {
+            kor::objectWriteBool(a, SQLiteIsEncrypted, 1, -1);
+            kor::objectWriteString(a, SQLiteEncryptPassword, password, -1);
+        });
+    };
+    const QString fresh = dir.filePath(QStringLiteral("secret.db"));
+    void *service = newSQLiteService(fresh, 2);
+    write(facade.designFormGetDirtyObjectRef(service), [](void *a) { kor::objectWriteString(a, ServerName, "enc", -1); });
+    encrypt(service, "open sesame");
+    ASSERT_EQ(facade.connFormSave(service, true), 0);
+
+    QFile made(fresh);
+    ASSERT_TRUE(made.open(QIODevice::ReadOnly));
+    const QByteArray head = made.read(16);
+    EXPECT_EQ(head.size(), 16);
+    EXPECT_FALSE(head.startsWith("SQLite format 3")) << "the file is written in the clear";
+    sqlite3 *plain = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(fresh.toUtf8().constData(), &plain, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(plain, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr), SQLITE_NOTADB);
+    sqlite3_close(plain);
+
+    const struct {
+        const char *password;
+        qint32 result;
+    } opens[] = {{"open sesame", 1}, {"open sesame!", 2}};
+    for (const auto &open : opens) {
+        SCOPED_TRACE(open.password);
+        {
+            std::lock_guard locker(postedLock);
+            posted.clear();
+        }
+        void *existing = newSQLiteService(fresh);
+        encrypt(existing, open.password);
+        EXPECT_EQ(facade.connFormTestConnnection(existing, nullptr, nullptr), open.result);
+        EXPECT_EQ(failures().empty(), open.result == 1);
+        if (!failures().empty())
+            EXPECT_NE(failures().back().message.find("password is wrong"), std::string::npos)
+                << failures().back().message;
+    }
+}
+
 // A copied profile is the working copy's own, with parts of its own, and a
 // test of it reads it rather than the active settings.
 TEST_F(ConnectionFormServiceTest, ACopiedProfileIsTestedByItself)

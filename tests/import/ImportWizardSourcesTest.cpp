@@ -134,6 +134,50 @@ TEST_F(ImportWizardSourcesTest, ANewTypeAndPathInTheHostReplaceTheSelectedSource
     EXPECT_EQ(frame->CurrentStep(), isDataMapping) << boxes.join('\n').toStdString();
 }
 
+// As the add-data-source dialog drives it for "Edit File Connection
+// Settings": the import of a file connection opens with the file's source
+// and goes on to its data mapping, whose preview is read from the file.
+TEST_F(ImportWizardSourcesTest, AFileConnectionsImportOpensWithItsSourceAndPreview)
+{
+    constexpr qint32 SessionFormService = 1;
+    const auto formServiceOf = [&](void *session) {
+        void *accessor = facade.beginReadAccess(session);
+        void *formService = kor::objectReadInterface(accessor, SessionFormService, -1);
+        facade.endAccess(accessor);
+        return formService;
+    };
+    const QString csv = writeSource(QStringLiteral("sales.csv"), "region,amount\nNorth,12\nSouth,7\n");
+    void *workspace = newService();
+    void *session = nullptr;
+    ASSERT_TRUE(facade.chartsWorkspaceFormPrepareImportFile(workspace, nullptr, session)) << errorsText();
+    void *first = formServiceOf(session);
+    void *source = nullptr;
+    ASSERT_TRUE(facade.importFormInsertSourceWithTableMapping(first, nullptr, csv, source)) << errorsText();
+    ASSERT_TRUE(facade.importFormPreparePossibleRecordDelimiter(first)) << errorsText();
+    ASSERT_TRUE(facade.importFormPrepareTableMappings(first)) << errorsText();
+    ASSERT_TRUE(facade.importFormPrepareFieldMappings(first)) << errorsText();
+    void *dataSource = nullptr;
+    void *diagram = nullptr;
+    ASSERT_TRUE(facade.chartsWorkspaceFormAddDataSourceWithImportFile(workspace, QStringLiteral("Sales"), session,
+                                                                     dataSource, diagram))
+        << errorsText();
+    void *server = facade.chartsWorkspaceFormObtainSourceServer(workspace, dataSource, 0);
+    void *again = nullptr;
+    ASSERT_TRUE(facade.chartsWorkspaceFormPrepareImportFile(workspace, server, again)) << errorsText();
+
+    frame->PrepareShow_EmbbedMode(formServiceOf(again), ImportTypeCSV, QString(), false);
+    host->show();
+    ASSERT_TRUE(waitIdle());
+    ASSERT_EQ(frame->vtSourceFile->topLevelItemCount(), 1);
+    EXPECT_EQ(frame->vtSourceFile->topLevelItem(0)->text(1), QStringLiteral("sales.csv"));
+    for (int step = 0; step < 4 && frame->CurrentStep() != isDataMapping; ++step)
+        next();
+    EXPECT_EQ(frame->CurrentStep(), isDataMapping) << boxes.join('\n').toStdString();
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join('\n').toStdString();
+    EXPECT_EQ(settingPreviewRows(), (std::vector<std::vector<std::string>>{{"North", "12"}, {"South", "7"}}));
+    facade.chartsWorkspaceFormCancelImportFile(workspace, again);
+}
+
 TEST_F(ImportWizardSourcesTest, AWorkbookKeepsTheTickedSheetsAndCancelRemovesIt)
 {
     attach(true);

@@ -168,6 +168,59 @@ TEST_F(ChartsImportFileTest, AnImportedFileOffersOnlyTheModesThatWriteEveryRow)
 // Pointed at another file, the file's connection imports it under the same
 // table, so the data source reads the new rows; what cannot take the old
 // file's place is refused with its reason and changes nothing.
+// Editing a file connection's settings opens its import again: its source,
+// its mapping and its fields as they were, with the previews read from the
+// file again; the run replaces the data with what the file now holds.
+TEST_F(ChartsImportFileTest, EditingAFileConnectionReopensItsImportAndItsRunReplacesTheData)
+{
+    using namespace korimport;
+    void *service = newService();
+    void *session = openSession(service);
+    ASSERT_NE(session, nullptr);
+    void *dataSource = nullptr;
+    void *diagram = nullptr;
+    ASSERT_TRUE(facade.chartsWorkspaceFormAddDataSourceWithImportFile(service, QStringLiteral("Sales"), session,
+                                                                     dataSource, diagram))
+        << errorsText();
+    void *server = facade.chartsWorkspaceFormObtainSourceServer(service, dataSource, 0);
+    ASSERT_NE(server, nullptr);
+    writeFile(csv, "region,amount\r\nEast,3\r\nWest,5\r\n");
+
+    void *again = nullptr;
+    ASSERT_TRUE(facade.chartsWorkspaceFormPrepareImportFile(service, server, again)) << errorsText();
+    ASSERT_NE(again, nullptr);
+    void *accessor = facade.beginReadAccess(again);
+    void *editing = kor::objectReadInterface(accessor, SessionFormService, -1);
+    facade.endAccess(accessor);
+    ASSERT_NE(editing, nullptr);
+    void *import = readObject(facade.obtainFormServiceCMFormRef(editing), FormProp::Import);
+    ASSERT_NE(import, nullptr);
+    EXPECT_EQ(readInt(import, ImportProp::ImportType), ImportTypeCSV);
+    const std::vector<void *> sources = list(import, ImportProp::ImportSources);
+    ASSERT_EQ(sources.size(), 1u);
+    EXPECT_EQ(readString(sources[0], SourceProp::Path), csv.toStdString());
+    EXPECT_NE(readString(sources[0], SourceProp::FilePreview).find("East,3"), std::string::npos);
+    const std::vector<void *> mappings = list(import, ImportProp::TableMappings);
+    ASSERT_EQ(mappings.size(), 1u);
+    EXPECT_EQ(readObject(mappings[0], TableMappingProp::ImportSource), sources[0]);
+    EXPECT_EQ(readString(mappings[0], TableMappingProp::TargetTableName), "sales");
+    EXPECT_NE(readString(mappings[0], TableMappingProp::FilePreview).find("West,5"), std::string::npos);
+    std::vector<std::string> fields;
+    for (void *field : list(mappings[0], TableMappingProp::FieldMappings))
+        fields.push_back(readString(field, FieldMappingProp::TargetFieldName));
+    EXPECT_EQ(fields, (std::vector<std::string>{"region", "amount"}));
+    void *preview = readObject(mappings[0], TableMappingProp::PreviewDataset);
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(rows(preview), (Rows{{"East", "3"}, {"West", "5"}}));
+
+    ASSERT_TRUE(facade.chartsWorkspaceFormUpdateImportFileInDataSource(service, dataSource, server, again))
+        << errorsText();
+    void *dataset = refreshed(service, dataSource);
+    ASSERT_NE(dataset, nullptr) << errorsText();
+    EXPECT_EQ(columns(dataset), (std::vector<std::string>{"sales.region", "sales.amount"}));
+    EXPECT_EQ(rows(dataset), (Rows{{"East", "3"}, {"West", "5"}}));
+}
+
 TEST_F(ChartsImportFileTest, ChangingTheFilePathReimportsTheNewFileUnderTheSameTable)
 {
     void *service = newService();

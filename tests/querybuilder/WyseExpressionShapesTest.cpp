@@ -59,6 +59,24 @@ protected:
         EXPECT_EQ(actual, expected) << sql;
     }
 
+    // Adds the source u, which shares a and c with t, joined on a.
+    void joinU()
+    {
+        void *from = wyse::qb_createComponentsListLayout(engine);
+        wyse::qb_setLayoutSources(from, wyse::qb_getFromExpression(engine));
+        void *u = wyse::qb_createObjectSource();
+        void *qualifiers = wyse::qb_createStringVector();
+        TQBSQLObjectSourceComponent object{"", qualifiers, "u"};
+        wyse::qb_setObjectSourceInfo(u, &object);
+        wyse::qb_freeStringVector(qualifiers);
+        wyse::qb_freeComponentVector(wyse::qb_insertComponentAfter(from, engine, QBClauseFROM, nullptr, u, 0));
+        TQBFromExpressionInfo fromInfo{};
+        wyse::qb_getFromExpressionInfo(wyse::qb_getFromExpression(engine), &fromInfo);
+        void *t = wyse::qb_getComponentVectorItem(fromInfo.root, 0);
+        wyse::qb_makeJoinLinkIfNecessary(engine, nullptr, t, "a", u, "a");
+        wyse::qb_freeComponentsListLayout(from);
+    }
+
     void *engine = nullptr;
     void *layout = nullptr;
 
@@ -66,7 +84,8 @@ protected:
     {
         return {"CREATE TABLE t (a INTEGER, b INTEGER, c INTEGER)",
                 "INSERT INTO t VALUES (1, 2, 3), (2, 3, 1), (3, 1, 2), (2, 2, 2), (4, 1, 5)",
-                "CREATE TABLE u (a INTEGER, d INTEGER)", "INSERT INTO u VALUES (1, 10), (2, 20), (4, 40)"};
+                "CREATE TABLE u (a INTEGER, c INTEGER, d INTEGER)",
+                "INSERT INTO u VALUES (1, 7, 10), (2, 8, 20), (4, 9, 40)"};
     }
     std::string Space() const override { return "wyse_shapes"; }
 };
@@ -182,32 +201,68 @@ TEST_P(WyseExpressionShapesTest, DroppingAnAliasedSelectColumnMarksTheOrderByIte
     expectBuiltRuns("SELECT count(*) FROM t");
 }
 
-// A join that brings a second source with a column of the same name: the
+// A join that brings a second source with columns of the same names: the
 // columns of the first one are qualified, so nothing turns ambiguous, and
 // each still marks its own source.
 TEST_P(WyseExpressionShapesTest, ASourceThatJoinsQualifiesTheColumnsAlreadyThere)
 {
     ASSERT_TRUE(parseIntoEngine("SELECT a, b, c, c * 2 AS twice FROM t WHERE c > 1 ORDER BY twice, a, b"));
-    void *from = wyse::qb_createComponentsListLayout(engine);
-    wyse::qb_setLayoutSources(from, wyse::qb_getFromExpression(engine));
-    void *u = wyse::qb_createObjectSource();
-    void *qualifiers = wyse::qb_createStringVector();
-    TQBSQLObjectSourceComponent object{"", qualifiers, "u"};
-    wyse::qb_setObjectSourceInfo(u, &object);
-    wyse::qb_freeStringVector(qualifiers);
-    wyse::qb_freeComponentVector(wyse::qb_insertComponentAfter(from, engine, QBClauseFROM, nullptr, u, 0));
-    TQBFromExpressionInfo fromInfo{};
-    wyse::qb_getFromExpressionInfo(wyse::qb_getFromExpression(engine), &fromInfo);
-    void *t = wyse::qb_getComponentVectorItem(fromInfo.root, 0);
-    wyse::qb_makeJoinLinkIfNecessary(engine, nullptr, t, "a", u, "a");
-    wyse::qb_freeComponentsListLayout(from);
-
+    joinU();
     expectBuiltRuns("SELECT t.a, t.b, t.c, t.c * 2 FROM t JOIN u ON t.a = u.a WHERE t.c > 1 ORDER BY t.c * 2, t.a, t.b");
     void *select = wyse::qb_getSelectColumnExpression(engine);
     void *fromExpression = wyse::qb_getFromExpression(engine);
     EXPECT_EQ(wyse::qb_findSelectColumn(select, fromExpression, nullptr, "t", "", "a", nullptr, nullptr, 1),
               selectColumn(0));
     EXPECT_EQ(wyse::qb_findSelectColumn(select, fromExpression, nullptr, "u", "", "a", nullptr, nullptr, 1), nullptr);
+}
+
+// The names inside expressions are qualified as plain columns are, in every
+// clause, while names that are not t's columns (functions, keywords, type
+// names, SELECT aliases, a subquery's own columns) stay as written.
+TEST_P(WyseExpressionShapesTest, ASourceThatJoinsQualifiesTheNamesInsideExpressions)
+{
+    const bool mariaDb = GetParam() == QBDatabaseMariaDB;
+    struct Shape {
+        std::string statement;
+        std::string equivalent; // over t JOIN u ON t.a = u.a
+    };
+    const std::string from = " FROM t JOIN u ON t.a = u.a";
+    const Shape shapes[] = {
+        {"SELECT a, c * 2 AS twice FROM t ORDER BY a, twice", "SELECT t.a, t.c * 2" + from + " ORDER BY t.a, 2"},
+        {"SELECT a, CASE WHEN c > 2 THEN c ELSE 0 END AS k FROM t ORDER BY a, k",
+         "SELECT t.a, CASE WHEN t.c > 2 THEN t.c ELSE 0 END" + from + " ORDER BY 1, 2"},
+        {"SELECT a, COALESCE(c, b) AS k FROM t ORDER BY a, k", "SELECT t.a, COALESCE(t.c, t.b)" + from + " ORDER BY 1, 2"},
+        {"SELECT a, CAST(c AS DECIMAL(10, 2)) AS k FROM t ORDER BY a, k",
+         "SELECT t.a, CAST(t.c AS DECIMAL(10, 2))" + from + " ORDER BY 1, 2"},
+        {"SELECT a, b FROM t WHERE c * 2 > 3 ORDER BY a, b",
+         "SELECT t.a, t.b" + from + " WHERE t.c * 2 > 3 ORDER BY 1, 2"},
+        {"SELECT a, sum(c) * 2 AS s FROM t GROUP BY a ORDER BY a",
+         "SELECT t.a, sum(t.c) * 2" + from + " GROUP BY t.a ORDER BY 1"},
+        {"SELECT a, b, sum(c) OVER (PARTITION BY a ORDER BY b) AS running FROM t ORDER BY a, b, running",
+         "SELECT t.a, t.b, sum(t.c) OVER (PARTITION BY t.a ORDER BY t.b)" + from + " ORDER BY 1, 2, 3"},
+        {"SELECT a, b FROM t ORDER BY c * 2 DESC, a, b", "SELECT t.a, t.b" + from + " ORDER BY t.c * 2 DESC, 1, 2"},
+        {"SELECT c % 2 AS odd, count(*) AS n FROM t GROUP BY c % 2 ORDER BY odd",
+         "SELECT t.c % 2, count(*)" + from + " GROUP BY t.c % 2 ORDER BY 1"},
+        {"SELECT a FROM t GROUP BY a HAVING sum(c) * 2 > 4 ORDER BY a",
+         "SELECT t.a" + from + " GROUP BY t.a HAVING sum(t.c) * 2 > 4 ORDER BY 1"},
+        {"SELECT a, b FROM t WHERE abs(c - b) > 0 AND c + 0 IN (1, 2, 5) ORDER BY a, b",
+         "SELECT t.a, t.b" + from + " WHERE abs(t.c - t.b) > 0 AND t.c + 0 IN (1, 2, 5) ORDER BY 1, 2"},
+        {"SELECT a, (SELECT max(d) FROM u WHERE u.a < 3) - c AS k FROM t ORDER BY a, k",
+         "SELECT t.a, (SELECT max(d) FROM u WHERE u.a < 3) - t.c" + from + " ORDER BY 1, 2"},
+        {mariaDb ? "SELECT a, b FROM t WHERE c BETWEEN b - 1 AND b + 1 AND DATE_ADD('2024-01-01', INTERVAL c DAY) > "
+                   "'2024-01-02' ORDER BY a, b"
+                 : "SELECT a, b FROM t WHERE c BETWEEN b - 1 AND b + 1 AND c * 1.5 > 2 ORDER BY a, b",
+         mariaDb ? "SELECT t.a, t.b" + from +
+                       " WHERE t.c BETWEEN t.b - 1 AND t.b + 1 AND DATE_ADD('2024-01-01', INTERVAL t.c DAY) > "
+                       "'2024-01-02' ORDER BY 1, 2"
+                 : "SELECT t.a, t.b" + from + " WHERE t.c BETWEEN t.b - 1 AND t.b + 1 AND t.c * 1.5 > 2 ORDER BY 1, 2"},
+    };
+    for (const Shape &shape : shapes) {
+        SCOPED_TRACE(shape.statement);
+        ASSERT_TRUE(parseIntoEngine(shape.statement.c_str()));
+        joinU();
+        expectBuiltRuns(shape.equivalent);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialects, WyseExpressionShapesTest,

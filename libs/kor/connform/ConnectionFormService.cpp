@@ -4,6 +4,7 @@
 #include "drivers/DriverRegistry.h"
 #include "drivers/MongoDriver.h"
 #include "drivers/PostgresDriver.h"
+#include "drivers/SqliteFiles.h"
 #include "resultset/CellText.h"
 #include "forms/FormMessages.h"
 #include "forms/FormService.h"
@@ -663,8 +664,27 @@ std::int32_t save(forms::FormService &service, bool saveAs)
                                  {file});
                 return forms::SaveFail;
             }
-            if (!createSQLite3File(file))
+            void *held = nullptr;
+            {
+                std::shared_lock locker(ObjectStore::instance().lock());
+                held = settingsOfLocked(service, nullptr);
+            }
+            const drivers::ConnectionSettings settings = db::sqliteSettingsOf(held);
+            if (settings.encrypted) {
+                // An encrypted database is encrypted from its first page on.
+                if (settings.encryptionKey.empty()) {
+                    forms::showError("A new encrypted database needs a password.");
+                    return forms::SaveFail;
+                }
+                const drivers::Status made =
+                    drivers::sqlite::createEncryptedDatabaseFile(file, settings.encryptionKey);
+                if (!made) {
+                    forms::showError("The encrypted database file \"%s\" could not be created: %s", {file, made.message});
+                    return forms::SaveFail;
+                }
+            } else if (!createSQLite3File(file)) {
                 return forms::SaveFail;
+            }
         }
     }
     const std::int32_t result = service.save(saveAs);

@@ -148,8 +148,8 @@ std::optional<std::span<const OptionItem>> connectionOptionList(std::uint32_t mi
     case MiscCharsetID_ORA:
         return std::span<const OptionItem>(charsets_ORA);
     case MiscCipherName_SQLITE:
-        // Encrypted SQLite files need a cipher library that is not linked
-        // here: there is no cipher to offer, and opening one is refused.
+        // Encrypted SQLite files are read and written by the cipher library
+        // with its own cipher: there is no other to offer.
         return std::span<const OptionItem>();
     case MiscClientDriverVersion_MONGODB:
         return clientDriverVersions_MONGODB();

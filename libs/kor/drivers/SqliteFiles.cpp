@@ -254,4 +254,50 @@ Status decryptDatabaseFile(const std::string &path, const std::string &key)
     return rewrite(path, &key, std::string());
 }
 
+Status createEncryptedDatabaseFile(const std::string &path, const std::string &key)
+{
+    if (key.empty())
+        return Status::failure("A database is encrypted only with a password that is not empty.");
+    if (key.size() > MaxKeyBytes)
+        return Status::failure("The password is too long.");
+    std::string error;
+    const SqliteApi *api = cipherSqliteApi(error);
+    if (!api)
+        return Status::failure(error);
+    if (!api->key)
+        return Status::failure("The cipher library cannot encrypt a database.");
+    const std::string file = absolutePath(path);
+    const int fd = ::open(file.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        const int code = errno;
+        return Status::failure("The database file \"" + path + "\" cannot be created: " + std::strerror(code) + ".");
+    }
+    ::close(fd);
+    sqlite3 *db = nullptr;
+    int rc = api->open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc == SQLITE_OK)
+        rc = api->key(db, key.data(), int(key.size()));
+    // Writing once gives the file its first, encrypted page.
+    if (rc == SQLITE_OK)
+        rc = api->exec(db, "CREATE TABLE zelmora_new_file(a); DROP TABLE zelmora_new_file;", nullptr, nullptr,
+                       nullptr);
+    Status status = rc == SQLITE_OK ? Status::success()
+                                    : Status::failure("The database file \"" + path + "\" could not be written: " +
+                                                          (db ? api->errmsg(db) : api->errstr(rc)),
+                                                      rc);
+    api->close_v2(db);
+    if (status) {
+        if (sqlite3 *check = openDatabaseFile(*api, file, true, &key, status))
+            api->close_v2(check);
+    }
+    if (status && !flushToDisk(file))
+        status = Status::failure("The database file \"" + path + "\" could not be written to disk.");
+    if (!status) {
+        std::error_code ignored;
+        fs::remove(file, ignored);
+        fs::remove(file + "-journal", ignored);
+    }
+    return status;
+}
+
 } // namespace korlib::drivers::sqlite

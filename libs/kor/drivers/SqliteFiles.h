@@ -41,4 +41,9 @@ sqlite3 *openDatabaseFile(const SqliteApi &api, const std::string &path, bool re
 Status encryptDatabaseFile(const std::string &path, const std::string &key);
 Status decryptDatabaseFile(const std::string &path, const std::string &key);
 
+// Makes an empty database at path, which must not exist, encrypted with key
+// by the cipher library; it is kept only once it opens with the key, and
+// nothing is left at path on failure.
+Status createEncryptedDatabaseFile(const std::string &path, const std::string &key);
+
 } // namespace korlib::drivers::sqlite

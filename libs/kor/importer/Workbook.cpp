@@ -339,15 +339,18 @@ std::string timeText(double fraction)
 
 } // namespace
 
-std::string Workbook::serialDateText(double serial, bool withTime)
+std::string Workbook::serialDateText(double serial, bool withTime, DateSystem system)
 {
     // The format counts 1900 as a leap year: day 1 is the 1st of January
     // 1900 and day 60 the 29th of February 1900 that never was, so days
     // before it count from the last day of 1899 and the others from the 30th
-    // of December. Day 60 reads as the format names it.
+    // of December. Day 60 reads as the format names it. A workbook of the
+    // 1904 system counts from the 1st of January 1904 instead, as day 0,
+    // without the slip.
     // Past the 31st of December 9999 (or before day 0) no date is meant;
     // the number stays as it is.
-    if (!(serial >= 0 && serial < 2958466))
+    const bool from1904 = system == DateSystem::From1904;
+    if (!(serial >= 0 && serial < (from1904 ? 2957004 : 2958466)))
         return doubleText(serial);
     long days = long(std::floor(serial));
     long seconds = std::lround((serial - std::floor(serial)) * 86400.0);
@@ -356,7 +359,9 @@ std::string Workbook::serialDateText(double serial, bool withTime)
         ++days;
     }
     CivilDate date{1900, 2, 29};
-    if (days != 60)
+    if (from1904)
+        date = civilFromDays(days - 24107);
+    else if (days != 60)
         date = civilFromDays(days < 60 ? days - 25568 : days - 25569);
     const long year = long(date.year);
     char buffer[48];
@@ -420,6 +425,12 @@ std::unique_ptr<Workbook> Workbook::open(const std::string &path, std::string &e
     }
     pos = 0;
     while (nextTag(*workbook, pos, tag)) {
+        if (tag.name == "workbookPr" && !tag.closing) {
+            // An XML Boolean: "1" or "true" set it.
+            const std::string flag = attribute(tag.attributes, "date1904").value_or(std::string());
+            book->m_dateSystem = flag == "1" || flag == "true" ? DateSystem::From1904 : DateSystem::From1900;
+            continue;
+        }
         if (tag.name != "sheet" || tag.closing)
             continue;
         const auto name = attribute(tag.attributes, "name");
@@ -709,7 +720,7 @@ std::unique_ptr<Workbook::SheetReader> Workbook::openSheet(const std::string &na
                     style >= 0 && std::size_t(style) < m_styleKinds.size() ? m_styleKinds[std::size_t(style)] : 0;
                 const double number = std::strtod(value->c_str(), nullptr);
                 if (kind == 1 || kind == 2)
-                    return serialDateText(number, kind == 2);
+                    return serialDateText(number, kind == 2, m_dateSystem);
                 if (kind == 3)
                     return timeText(number);
                 return numberText(*value);

@@ -54,9 +54,13 @@ public:
     // fraction, others with up to 15 significant digits.
     static std::string doubleText(double value);
 
+    // Where a workbook's day count starts: day 1 is 1900-01-01 (with the
+    // format's leap-day slip), or day 0 is 1904-01-01.
+    enum class DateSystem { From1900, From1904 };
+
     // The number as the text a date or date-time style shows, from the
-    // spreadsheet's day count (day 1 = 1900-01-01, with its leap-day slip).
-    static std::string serialDateText(double serial, bool withTime);
+    // spreadsheet's day count in the given system.
+    static std::string serialDateText(double serial, bool withTime, DateSystem system);
 
 private:
     // An .xls workbook is read by libfreexl in a child process (a damaged
@@ -78,6 +82,7 @@ private:
     std::vector<std::string> m_sharedStrings;
     // For each cell style: 0 plain, 1 date, 2 date and time.
     std::vector<int> m_styleKinds;
+    DateSystem m_dateSystem = DateSystem::From1900;
 };
 
 } // namespace korlib::importer

@@ -49,6 +49,34 @@ std::string freexlReason(int code)
     }
 }
 
+// A date cell as the workbook means it. libfreexl writes a date by a
+// calendar in which every fourth year leaps (so from March 2100 on its
+// dates run behind by a day for each leap day it adds): its text is turned
+// back into the day count it came from, which the workbook's own calendar
+// then names. (Only the 1904 system's day 0, which libfreexl writes as its
+// day 1, cannot be told apart.) A text of any other shape stays as it is.
+std::string xlsDateText(const char *text, Workbook::DateSystem system)
+{
+    int year = 0, month = 0, day = 0, consumed = 0;
+    if (std::sscanf(text, "%4d-%2d-%2d%n", &year, &month, &day, &consumed) != 3 || consumed != 10 ||
+        year < 1900 || month < 1 || month > 12 || day < 1 || day > 31)
+        return text;
+    const bool from1904 = system == Workbook::DateSystem::From1904;
+    const int first = from1904 ? 1904 : 1900;
+    if (year < first)
+        return text;
+    static const int monthStarts[] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
+    // Every fourth year from the first one leaps.
+    long days = 365L * (year - first) + (year - first + 3) / 4 + monthStarts[month - 1] + day;
+    if (year % 4 == 0 && month > 2)
+        ++days;
+    // Day 1 is the 1st of January 1900, or the 2nd of January 1904.
+    if (from1904)
+        --days;
+    const std::string time = text + consumed;
+    return Workbook::serialDateText(double(days), false, system) + time;
+}
+
 } // namespace
 
 std::string Workbook::doubleText(double value)
@@ -82,6 +110,9 @@ std::unique_ptr<Workbook> Workbook::readXls(const std::string &path, std::string
         error = "\"" + path + "\" cannot be read as an Excel 97-2003 workbook: its sheets cannot be listed.";
         return nullptr;
     }
+    unsigned int dateMode = FREEXL_BIFF_DATEMODE_1900;
+    freexl_get_info(raw, FREEXL_BIFF_DATEMODE, &dateMode);
+    const DateSystem dateSystem = dateMode == FREEXL_BIFF_DATEMODE_1904 ? DateSystem::From1904 : DateSystem::From1900;
     std::vector<std::string> names;
     LoadedSheets sheets;
     for (unsigned short sheet = 0; sheet < sheetCount; ++sheet) {
@@ -109,10 +140,13 @@ std::unique_ptr<Workbook> Workbook::readXls(const std::string &path, std::string
                 switch (cell.type) {
                 case FREEXL_CELL_INT: value = std::to_string(cell.value.int_value); break;
                 case FREEXL_CELL_DOUBLE: value = doubleText(cell.value.double_value); break;
-                case FREEXL_CELL_TEXT:
-                case FREEXL_CELL_SST_TEXT:
                 case FREEXL_CELL_DATE:
                 case FREEXL_CELL_DATETIME:
+                    if (cell.value.text_value)
+                        value = xlsDateText(cell.value.text_value, dateSystem);
+                    break;
+                case FREEXL_CELL_TEXT:
+                case FREEXL_CELL_SST_TEXT:
                 case FREEXL_CELL_TIME:
                     if (cell.value.text_value)
                         value = std::string(cell.value.text_value);

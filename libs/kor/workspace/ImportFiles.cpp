@@ -249,12 +249,65 @@ std::vector<std::string> serverNames(Service &ws, KorObject *dataSource)
     return names;
 }
 
-} // namespace
+// Drops every handle below root that leads outside it: kept import
+// settings still name the preview datasets and tables of the import they
+// were taken from, which are gone. The caller holds the store's lock for
+// writing.
+void dropOutsideHandles(KorObject &root)
+{
+    std::vector<KorObject *> inside{&root};
+    for (std::size_t i = 0; i < inside.size(); ++i)
+        inside[i]->properties().forEachChanged([&](std::int32_t, StoredValue &value) {
+            if (auto *list = std::get_if<ObjectElements>(&value))
+                for (const std::shared_ptr<KorObject> &element : *list)
+                    inside.push_back(element.get());
+        });
+    for (KorObject *object : inside)
+        object->properties().forEachChanged([&](std::int32_t, StoredValue &value) {
+            if (auto *handle = std::get_if<HandleRef>(&value);
+                handle && handle->handle && std::find(inside.begin(), inside.end(), handle->handle) == inside.end())
+                handle->handle = nullptr;
+        });
+}
 
-bool prepareImportFile(Service &ws, void *fileServer, void **session)
+// Puts the import settings kept with a file server into the session's new
+// import, as the wizard left them, and reads the previews of the files
+// again, since the settings are kept without them.
+void takeKeptImport(Service &ws, void *formService, const void *kept)
+{
+    using namespace korimport;
+    const std::optional<forms::ObjectCopy> copy = kept ? forms::copyOf(kept) : std::nullopt;
+    const std::shared_ptr<importer::ImportSession> import =
+        copy ? importer::ImportSession::of(ws.context(), formService) : nullptr;
+    void *importHandle = import ? import->importObject() : nullptr;
+    if (!importHandle || !forms::writeInto(importHandle, *copy))
+        return;
+    std::vector<void *> sources;
+    std::int32_t importType = ImportTypeCSV;
+    {
+        auto locker = writing();
+        KorObject *object = ObjectStore::instance().findLocked(importHandle);
+        if (!object)
+            return;
+        dropOutsideHandles(*object);
+        importType = importer::valueOf<std::int32_t>(*object, ImportProp::ImportType);
+        if (const ObjectElements *list = importer::listOf(*object, ImportProp::ImportSources))
+            for (const auto &source : *list)
+                sources.push_back(source.get());
+    }
+    import->setImportType(importType);
+    for (void *source : sources)
+        import->refreshFilePreview(source);
+    import->preparePreviews();
+}
+
+// A new session; for the file server of a re-import, with the import
+// settings it keeps when withKeptImport.
+bool openImportSession(Service &ws, void *fileServer, bool withKeptImport, void **session)
 {
     if (session)
         *session = nullptr;
+    void *kept = nullptr;
     if (fileServer) {
         auto locker = reading();
         KorObject *replaced = ObjectStore::instance().findLocked(fileServer);
@@ -263,6 +316,8 @@ bool prepareImportFile(Service &ws, void *fileServer, void **session)
             forms::showError("Only the connection of an imported file can be imported again.");
             return false;
         }
+        if (withKeptImport)
+            kept = handleValue(*replaced, dbtree::FileServerProp::Import);
     }
     describeImportFileSession();
     const std::string database = newDatabaseFile(ws.context());
@@ -282,6 +337,7 @@ bool prepareImportFile(Service &ws, void *fileServer, void **session)
     }
     // The import writes into the file server's database.
     service->setUsingHolder(server.get());
+    takeKeptImport(ws, service.get(), kept);
     std::shared_ptr<KorObject> made = ObjectStore::create(ChartsDataSourceImportFileSession, nullptr);
     {
         auto locker = writing();
@@ -295,6 +351,13 @@ bool prepareImportFile(Service &ws, void *fileServer, void **session)
     if (session)
         *session = made.get();
     return true;
+}
+
+} // namespace
+
+bool prepareImportFile(Service &ws, void *fileServer, void **session)
+{
+    return openImportSession(ws, fileServer, true, session);
 }
 
 void cancelImportFile(Service &ws, void *session) { closeSession(ws, session, false); }
@@ -477,7 +540,8 @@ bool changeLinkedFilePath(Service &ws, void *dataSource, void *fileServer, const
         return false;
     }
     void *session = nullptr;
-    if (!prepareImportFile(ws, fileServer, &session))
+    // The new file is read afresh, under the one table the old one gave.
+    if (!openImportSession(ws, fileServer, false, &session))
         return false;
     if (!prepareReimport(ws, session, path, table) || !updateImportFileInDataSource(ws, dataSource, fileServer, session)) {
         cancelImportFile(ws, session);
