@@ -2,6 +2,7 @@
 
 #include "KorInterface.h"
 #include "drivers/DriverRegistry.h"
+#include "drivers/SshTunnel.h"
 #include "drivers/MongoDriver.h"
 #include "drivers/PostgresDriver.h"
 #include "resultset/CellText.h"
@@ -215,6 +216,16 @@ std::int32_t fail(forms::FormService &service, const std::string &message)
     return DatabaseError;
 }
 
+// The same, saying which leg failed: the SSH tunnel's, the HTTP tunnel's
+// (which this version refuses) or the database's.
+std::int32_t fail(forms::FormService &service, const drivers::Status &status)
+{
+    post(service, TestFailed, status.message);
+    return status.tunnel                                              ? SSHError
+           : status.message == drivers::HttpTunnelNotAvailableMessage ? HTTPError
+                                                                      : DatabaseError;
+}
+
 void dirtyObjectUpdated(void *formService, void *dirtyObject)
 {
     CallbackEntry entry;
@@ -302,7 +313,7 @@ std::int32_t runTest(forms::FormService &service, const drivers::ConnectionSetti
     if (cancelled)
         return TestUnknown;
     if (!status)
-        return fail(service, status.message);
+        return fail(service, status);
     {
         std::unique_lock locker(ObjectStore::instance().lock());
         if (KorObject *working = ObjectStore::instance().findLocked(service.workingCopy()))
@@ -609,8 +620,8 @@ std::int32_t testConnection(forms::FormService &service, void *profile, KorPopAs
     void *asked = nullptr;
     if (opens) {
         if (const drivers::Status status = askTestSecrets(service, profile, connType, ask, asked); !status)
-            return fail(service, db::isPasswordNotGiven(status) ? "Test cancelled: no password was given."
-                                                                : status.message);
+            return db::isPasswordNotGiven(status) ? fail(service, "Test cancelled: no password was given.")
+                                                  : fail(service, status);
     }
     const std::int32_t result = testWithSecrets(service, profile, connType);
     if (asked)
