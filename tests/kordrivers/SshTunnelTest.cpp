@@ -104,6 +104,8 @@ ConnectionSettings databaseSettings(TCCConnType connType, const TestServer &serv
     settings.password = server.password;
     settings.database = server.database;
     settings.connectTimeout = 10;
+    if (connType == ccREDIS)
+        settings.authenticationMode = 1; // by password
     return settings;
 }
 
@@ -124,9 +126,12 @@ std::vector<std::vector<std::string>> rowsOf(DriverConnection &connection, const
     return rows;
 }
 
-// Rows enough to fill the channel's window several times over.
+// Rows enough to fill the channel's window several times over (Redis: a
+// reply of many lines).
 std::string manyRowsQuery(TCCConnType connType)
 {
+    if (connType == ccREDIS)
+        return "CONFIG GET *";
     return connType == ccPGSQL
                ? "SELECT n, repeat(md5(n::text), 1 + n % 40) FROM generate_series(1, 4000) AS n ORDER BY n"
                : "SELECT seq, REPEAT(MD5(seq), 1 + seq % 40) FROM seq_1_to_4000 ORDER BY seq";
@@ -172,6 +177,7 @@ TEST_F(SshTunnelTest, RowsThroughTheTunnelEqualRowsReadDirectly)
         {"MARIADB", ccMARIADB, SignIn::Password},
         {"MARIADB", ccMARIADB, SignIn::Key},
         {"MARIADB", ccMARIADB, SignIn::KeyWithPassphrase},
+        {"REDIS", ccREDIS, SignIn::Key},
     };
     for (const ThroughCase &c : cases) {
         SCOPED_TRACE(std::string(c.kind) + " signing in " + std::to_string(int(c.signIn)));
@@ -207,7 +213,10 @@ TEST_F(SshTunnelTest, RowsThroughTheTunnelEqualRowsReadDirectly)
         std::unique_ptr<DriverConnection> straight = DriverRegistry::open(direct, status);
         ASSERT_TRUE(straight) << status.message;
         const auto rows = rowsOf(*throughTunnel, manyRowsQuery(c.connType));
-        EXPECT_EQ(rows.size(), 4000u);
+        if (c.connType == ccREDIS)
+            EXPECT_GT(rows.size(), 100u);
+        else
+            EXPECT_EQ(rows.size(), 4000u);
         EXPECT_TRUE(rows == rowsOf(*straight, manyRowsQuery(c.connType)));
         throughTunnel->close();
         throughTunnel.reset();

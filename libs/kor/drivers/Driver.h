@@ -57,6 +57,10 @@ struct ConnectionSettings {
     bool readOnly = false;
     // Server systems.
     std::string host;
+    // Where to reach host instead of looking its name up (the loopback end
+    // of a tunnel), where the system can tell the two apart: the server's
+    // certificate is still checked against host. Empty: host itself.
+    std::string hostAddress;
     int port = 0;
     std::string user;
     std::string password; // never logged

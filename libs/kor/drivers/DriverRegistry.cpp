@@ -68,8 +68,13 @@ std::unique_ptr<DriverConnection> openThroughTunnel(Driver &driver, const Connec
         return nullptr;
     ConnectionSettings local = settings;
     local.ssh = {};
-    local.host = "127.0.0.1";
     local.port = tunnel->localPort();
+    // PostgreSQL still checks the server's certificate against the name the
+    // settings give; the others are given the loopback end alone.
+    if (settings.connType == ccPGSQL && !settings.host.empty())
+        local.hostAddress = "127.0.0.1";
+    else
+        local.host = "127.0.0.1";
     std::unique_ptr<DriverConnection> connection = driver.open(local, status);
     if (connection)
         connection->keepTunnel(std::move(tunnel));
