@@ -16,13 +16,16 @@
 
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -237,6 +240,7 @@ TEST_F(SshTunnelTest, FailuresOfTheSshLegAreTheTunnelsWithTheirReason)
         std::function<void(SshTunnelSettings &)> change;
         const char *message; // a part of the message
         bool signInAttempted;
+        bool refusedForward = false; // the database's port is the one nothing listens at
     } cases[] = {
         {"wrong password", [](SshTunnelSettings &s) { s.password = "not-the-password"; }, "by password was refused",
          true},
@@ -257,12 +261,15 @@ TEST_F(SshTunnelTest, FailuresOfTheSshLegAreTheTunnelsWithTheirReason)
          [](SshTunnelSettings &s) { s.userKnownHosts.clear(); }, "is not known, and it was not accepted", false},
         {"nothing listens at the SSH port", [closedPort](SshTunnelSettings &s) { s.port = closedPort; },
          "Could not connect to the SSH server", false},
+        {"the forward is refused", [](SshTunnelSettings &) {}, "refused to forward to 127.0.0.1:", true, true},
     };
     for (const FailureCase &c : cases) {
         SCOPED_TRACE(c.name);
         ConnectionSettings settings = databaseSettings(ccPGSQL, database);
         settings.ssh = knownServer(ssh);
         c.change(settings.ssh);
+        if (c.refusedForward)
+            settings.port = closedPort;
         const std::size_t signInsBefore = occurrences(fileText(ssh.log), "userauth-request");
         Status status;
         EXPECT_FALSE(DriverRegistry::open(settings, status));
@@ -273,7 +280,8 @@ TEST_F(SshTunnelTest, FailuresOfTheSshLegAreTheTunnelsWithTheirReason)
             EXPECT_EQ(occurrences(fileText(ssh.log), "userauth-request"), signInsBefore);
         // The same connection without the tunnel reaches the server.
         settings.ssh.use = false;
-        EXPECT_TRUE(DriverRegistry::open(settings, status)) << status.message;
+        if (!c.refusedForward)
+            EXPECT_TRUE(DriverRegistry::open(settings, status)) << status.message;
     }
 }
 
@@ -408,6 +416,71 @@ TEST_F(SshTunnelTest, ClosingTheTunnelLeavesNoPortOpen)
     tunnel.reset();
     EXPECT_FALSE(connects());
     EXPECT_FALSE(connection->run("SELECT 8").status.ok);
+}
+
+// The children sshd forked for the sessions it serves.
+std::vector<pid_t> sessionsOf(pid_t server)
+{
+    std::vector<pid_t> children;
+    for (const auto &entry : std::filesystem::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        std::ifstream stat(entry.path() / "stat");
+        std::string line;
+        std::getline(stat, line);
+        // pid (comm) state ppid ...: the name may hold spaces and brackets.
+        const std::size_t end = line.rfind(')');
+        if (end == std::string::npos)
+            continue;
+        std::istringstream rest(line.substr(end + 2));
+        char state = 0;
+        pid_t parent = 0;
+        rest >> state >> parent;
+        if (parent == server)
+            children.push_back(pid_t(std::stol(name)));
+    }
+    return children;
+}
+
+TEST_F(SshTunnelTest, ATunnelThatDropsMidQueryEndsTheQueryWithAMessage)
+{
+    SshServer ssh;
+    REQUIRE_SSH_SERVER(ssh);
+    TestServer database;
+    ZELMORA_REQUIRE_SERVER("PG", database);
+    const pid_t server = pid_t(std::atol(fileText(environment("LOG").substr(0, environment("LOG").rfind('/')) +
+                                                  "/sshd.pid")
+                                             .c_str()));
+    ASSERT_GT(server, 0);
+    const std::vector<pid_t> before = sessionsOf(server);
+    ConnectionSettings settings = databaseSettings(ccPGSQL, database);
+    settings.ssh = knownServer(ssh);
+    Status status;
+    std::unique_ptr<DriverConnection> connection = DriverRegistry::open(settings, status);
+    ASSERT_TRUE(connection) << status.message;
+    // The session of this connection: the one sshd forked for it.
+    std::vector<pid_t> ours;
+    for (const pid_t session : sessionsOf(server))
+        if (std::find(before.begin(), before.end(), session) == before.end())
+            ours.push_back(session);
+    ASSERT_EQ(ours.size(), 1u);
+    const auto start = std::chrono::steady_clock::now();
+    // It forked the process that moves the bytes after the sign-in.
+    const std::vector<pid_t> mover = sessionsOf(ours[0]);
+    std::thread cut([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        for (const pid_t process : mover)
+            ::kill(process, SIGKILL);
+        ::kill(ours[0], SIGKILL);
+    });
+    const QueryResult result = connection->run("SELECT pg_sleep(60)");
+    cut.join();
+    EXPECT_FALSE(result.status.ok);
+    EXPECT_FALSE(result.status.message.empty());
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+    // The connection fails again at once rather than hang.
+    EXPECT_FALSE(connection->run("SELECT 1").status.ok);
 }
 
 // --- Against loopback stand-ins -------------------------------------------------
