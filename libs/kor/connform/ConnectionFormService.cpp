@@ -521,6 +521,12 @@ bool discoverMembers(forms::FormService &service)
         forms::showError("There is no connection whose members could be discovered.");
         return false;
     }
+    // Each member would need a tunnel of its own; asking them directly would
+    // go round the tunnel the connection asks for.
+    if (settings->ssh.use || settings->useHttp) {
+        forms::showError("The members of a connection through a tunnel cannot be discovered; enter them by hand.");
+        return false;
+    }
     if (connType == ccPGSQL) {
         std::vector<drivers::DiscoveredMember> found;
         if (const drivers::Status status = drivers::postgres::discoverMembers(*settings, found); !status) {

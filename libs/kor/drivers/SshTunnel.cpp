@@ -80,6 +80,7 @@ struct SshTunnel::Forwarder {
     int timeoutSeconds = 0;
     ssh_channel ready = nullptr; // the forward opened to check it, for the first link
     std::list<std::unique_ptr<Link>> links;
+    bool sessionWatched = false;
     std::atomic<bool> stopping{false};
     std::thread thread;
 
@@ -155,7 +156,7 @@ SshTunnel::Forwarder::~Forwarder()
             ssh_event_remove_fd(event, listenFd);
         if (wake[0] >= 0)
             ssh_event_remove_fd(event, wake[0]);
-        if (session)
+        if (session && sessionWatched)
             ssh_event_remove_session(event, session.get());
         ssh_event_free(event);
     }
@@ -304,12 +305,15 @@ void SshTunnel::Forwarder::run()
             ++it;
         }
         // A session that ended takes no new links: they are refused at once
-        // rather than left waiting.
+        // rather than left waiting. Its socket is no longer watched either,
+        // so that the loop waits for the tunnel's end without spinning.
         if (!connected && listening) {
             ssh_event_remove_fd(event, listenFd);
             ::close(listenFd);
             listenFd = -1;
             listening = false;
+            ssh_event_remove_session(event, session.get());
+            sessionWatched = false;
         }
     }
 }
@@ -345,6 +349,7 @@ std::unique_ptr<SshTunnel> SshTunnel::open(const SshTunnelSettings &settings, co
         return nullptr;
     }
     ssh_event_add_session(forwarder->event, forwarder->session.get());
+    forwarder->sessionWatched = true;
     ssh_event_add_fd(forwarder->event, forwarder->listenFd, POLLIN, onListening, forwarder.get());
     ssh_event_add_fd(forwarder->event, forwarder->wake[0], POLLIN, onWake, nullptr);
     Forwarder *running = forwarder.get();
