@@ -20,6 +20,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -420,6 +421,45 @@ TEST_F(SshTunnelTest, ClosingTheTunnelLeavesNoPortOpen)
     tunnel.reset();
     EXPECT_FALSE(connects());
     EXPECT_FALSE(connection->run("SELECT 8").status.ok);
+}
+
+// The tunnel's port serves this process alone: another process (another
+// user of the machine, say) that connects is cut off at once, while the
+// connection's own links go through.
+TEST_F(SshTunnelTest, AnotherProcessCannotGoThroughTheTunnelsPort)
+{
+    SshServer ssh;
+    REQUIRE_SSH_SERVER(ssh);
+    TestServer database;
+    ZELMORA_REQUIRE_SERVER("PG", database);
+    Status status;
+    std::unique_ptr<SshTunnel> tunnel = SshTunnel::open(knownServer(ssh), "127.0.0.1", database.port, 10, status);
+    ASSERT_TRUE(tunnel) << status.message;
+    const int port = tunnel->localPort();
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Exit code 0: the link was closed on it; 1: it stayed open.
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        address.sin_port = htons(std::uint16_t(port));
+        if (::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0)
+            ::_exit(0);
+        pollfd waiting{fd, POLLIN, 0};
+        char byte = 0;
+        ::_exit(::poll(&waiting, 1, 5000) == 1 && ::read(fd, &byte, 1) <= 0 ? 0 : 1);
+    }
+    int childStatus = 0;
+    ASSERT_EQ(::waitpid(child, &childStatus, 0), child);
+    EXPECT_TRUE(WIFEXITED(childStatus) && WEXITSTATUS(childStatus) == 0) << "the other process's link stayed open";
+    ConnectionSettings settings = databaseSettings(ccPGSQL, database);
+    settings.host = "127.0.0.1";
+    settings.port = port;
+    std::unique_ptr<DriverConnection> connection = DriverRegistry::open(settings, status);
+    ASSERT_TRUE(connection) << status.message;
+    EXPECT_EQ(rowsOf(*connection, "SELECT 7").at(0).at(0), "7");
 }
 
 // The children sshd forked for the sessions it serves.

@@ -14,6 +14,10 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <list>
 #include <thread>
 
@@ -51,6 +55,52 @@ int listenOnLoopback(int &port)
     }
     port = ntohs(address.sin_port);
     return fd;
+}
+
+// Whether the socket at the other end of an accepted loopback link is one
+// of this process's own. The port is open to every user of the machine, and
+// a database that trusts its server's loopback must not be reached by them
+// through the connection's tunnel.
+bool linkFromThisProcess(int fd)
+{
+#ifdef __linux__
+    sockaddr_in peer{};
+    socklen_t length = sizeof peer;
+    if (::getpeername(fd, reinterpret_cast<sockaddr *>(&peer), &length) != 0 || peer.sin_family != AF_INET)
+        return false;
+    // The peer's socket is the entry of the kernel's table whose local end
+    // is the peer's address; its inode names it among this process's files.
+    std::ifstream table("/proc/self/net/tcp");
+    std::string line;
+    std::getline(table, line); // the heading
+    std::string inode;
+    for (int lines = 0; inode.empty() && lines < 1000000 && std::getline(table, line); ++lines) {
+        std::istringstream fields(line);
+        std::string slot, local, remote, state, queues, timer, retransmits, uid, timeout, node;
+        if (!(fields >> slot >> local >> remote >> state >> queues >> timer >> retransmits >> uid >> timeout >> node))
+            continue;
+        const std::size_t colon = local.find(':');
+        if (colon == std::string::npos)
+            continue;
+        const unsigned long address = std::strtoul(local.substr(0, colon).c_str(), nullptr, 16);
+        const unsigned long port = std::strtoul(local.substr(colon + 1).c_str(), nullptr, 16);
+        if (address == peer.sin_addr.s_addr && port == ntohs(peer.sin_port))
+            inode = node;
+    }
+    if (inode.empty() || inode == "0")
+        return false;
+    const std::string wanted = "socket:[" + inode + "]";
+    std::error_code error;
+    for (const auto &entry : std::filesystem::directory_iterator("/proc/self/fd", error)) {
+        char target[64] = {};
+        const ssize_t got = ::readlink(entry.path().c_str(), target, sizeof target - 1);
+        if (got > 0 && std::string(target, std::size_t(got)) == wanted)
+            return true;
+    }
+    return false;
+#else
+    return true;
+#endif
 }
 
 } // namespace
@@ -172,6 +222,10 @@ void SshTunnel::Forwarder::accept()
     const int fd = ::accept4(listenFd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
     if (fd < 0)
         return;
+    if (!linkFromThisProcess(fd)) {
+        ::close(fd);
+        return;
+    }
     auto link = std::make_unique<Link>();
     link->owner = this;
     link->fd = fd;

@@ -3,6 +3,8 @@
 // as the SSH server sees them. The driver then connects to the loopback port
 // as to the database itself; every link made to that port (the connection's
 // own and the client library's cancel requests) gets a channel of its own.
+// Links from other processes are closed at once: the port is the
+// connection's alone.
 //
 // Opening the tunnel checks the server's host key before anything is sent:
 // against the program's own known-hosts file and the user's
