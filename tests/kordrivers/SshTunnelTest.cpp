@@ -390,6 +390,20 @@ TEST_F(SshTunnelTest, AnUnknownHostKeyIsAskedAboutOnceWithItsFingerprint)
     }
 }
 
+// A socket connected to the loopback port; -1 when nothing took it.
+int connectedTo(int port)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(std::uint16_t(port));
+    if (::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0)
+        return fd;
+    ::close(fd);
+    return -1;
+}
+
 TEST_F(SshTunnelTest, ClosingTheTunnelLeavesNoPortOpen)
 {
     SshServer ssh;
@@ -401,14 +415,10 @@ TEST_F(SshTunnelTest, ClosingTheTunnelLeavesNoPortOpen)
     ASSERT_TRUE(tunnel) << status.message;
     const int port = tunnel->localPort();
     const auto connects = [port] {
-        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        address.sin_port = htons(std::uint16_t(port));
-        const bool done = ::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
-        ::close(fd);
-        return done;
+        const int fd = connectedTo(port);
+        if (fd >= 0)
+            ::close(fd);
+        return fd >= 0;
     };
     EXPECT_TRUE(connects());
     // A connection through it, and its end with the connection.
@@ -440,12 +450,8 @@ TEST_F(SshTunnelTest, AnotherProcessCannotGoThroughTheTunnelsPort)
     ASSERT_GE(child, 0);
     if (child == 0) {
         // Exit code 0: the link was closed on it; 1: it stayed open.
-        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        address.sin_port = htons(std::uint16_t(port));
-        if (::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0)
+        const int fd = connectedTo(port);
+        if (fd < 0)
             ::_exit(0);
         pollfd waiting{fd, POLLIN, 0};
         char byte = 0;
