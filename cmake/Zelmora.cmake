@@ -161,7 +161,8 @@ function(zelmora_test name)
   set(no_servers "")
   foreach(setting PG_HOST PG_PORT PG_USER PG_PASSWORD PG_DATABASE MARIADB_HOST MARIADB_PORT MARIADB_USER
                   MARIADB_PASSWORD MARIADB_DATABASE REDIS_HOST REDIS_PORT REDIS_PASSWORD SENTINEL_HOST
-                  SENTINEL_PORT SENTINEL_MASTER)
+                  SENTINEL_PORT SENTINEL_MASTER SSH_HOST SSH_PORT SSH_USER SSH_PASSWORD SSH_KEY SSH_PASSPHRASE_KEY
+                  SSH_PASSPHRASE SSH_HOST_KEY SSH_LOG)
     list(APPEND no_servers "ZELMORA_TEST_${setting}=unset:")
   endforeach()
   add_test(NAME ${name} COMMAND ${name} --gtest_filter=-${Z_SERVER_TESTS})

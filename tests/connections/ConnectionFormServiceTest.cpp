@@ -16,9 +16,15 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
 #include <chrono>
 #include <cstring>
 #include <fcntl.h>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <future>
 #include <mutex>
@@ -665,6 +671,205 @@ TEST_F(ConnectionFormServiceTest, APasswordTypedForATestConnectsAndIsNotKept)
     EXPECT_EQ(seen.rows.size(), 1u) << "each test asks again";
     ASSERT_FALSE(failures().empty());
     EXPECT_EQ(failures().back().message.find("not-the-password"), std::string::npos) << "no secret in a message";
+}
+
+// What the prompt was asked through an SSH tunnel's test: the rows of each
+// request, with the secrets typed and the host-key question answered as
+// the test sets.
+struct SshPromptRow {
+    std::uint32_t loginType = 0;
+    std::string hostTitle, host, passwordTitle, keyTitle, key, passphraseTitle;
+};
+struct SshPrompt {
+    std::vector<SshPromptRow> rows;
+    int hostKeyQuestions = 0;
+    std::string password, passphrase; // typed; both empty: Cancel
+    int hostKeyAnswer = 0;            // 0 Cancel, 1 OK, 2 OK with "save" ticked
+};
+SshPrompt *sshPrompt = nullptr;
+
+// A loopback port nobody listens on: one handed out and closed at once.
+int closedPort()
+{
+    const int probe = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ::bind(probe, reinterpret_cast<sockaddr *>(&address), sizeof address);
+    ::getsockname(probe, reinterpret_cast<sockaddr *>(&address), &length);
+    ::close(probe);
+    return ntohs(address.sin_port);
+}
+
+bool answerSshPrompt(void *generalInfo, void *passwordInfos)
+{
+    const auto *general = static_cast<const STAskPasswordDialogGeneralInfo *>(generalInfo);
+    const auto textOf = [](const char *text) { return std::string(text ? text : ""); };
+    bool hostKey = false;
+    for (std::int32_t i = 0; i < kor::handleVectorCount(passwordInfos); ++i) {
+        auto *info = static_cast<STAskPasswordDialogPasswordInfo *>(kor::handleVectorItem(passwordInfos, i));
+        sshPrompt->rows.push_back({std::uint32_t(info->loginType), textOf(info->hostTitle), textOf(info->hostValue),
+                                   textOf(info->passwordTitle), textOf(info->keyTitle), textOf(info->keyValue),
+                                   textOf(info->passphraseTitle)});
+        hostKey = hostKey || textOf(info->keyTitle).rfind("Host Key", 0) == 0;
+        if (info->passwordValue)
+            std::strncpy(const_cast<char *>(info->passwordValue), sshPrompt->password.c_str(),
+                         AskPasswordValueCapacity - 1);
+        if (info->passphraseValue)
+            std::strncpy(const_cast<char *>(info->passphraseValue), sshPrompt->passphrase.c_str(),
+                         AskPasswordValueCapacity - 1);
+    }
+    if (hostKey) {
+        ++sshPrompt->hostKeyQuestions;
+        if (general->savePasswords)
+            *reinterpret_cast<bool *>(general->savePasswords) = sshPrompt->hostKeyAnswer == 2;
+        return sshPrompt->hostKeyAnswer != 0;
+    }
+    return !sshPrompt->password.empty() || !sshPrompt->passphrase.empty();
+}
+
+// A PostgreSQL profile tested through the test sshd: the host key asked
+// about once with its fingerprint and remembered in the settings folder;
+// the tunnel's secrets asked when the tunnel keeps none and kept by none;
+// each failure of the SSH leg reported as the SSH error, the HTTP tunnel
+// refused as the HTTP one.
+TEST_F(ConnectionFormServiceTest, AProfileThroughAnSshTunnelIsTestedThroughTheSshServer)
+{
+    constexpr qint32 PGSQLUseHTTP = 33, PGSQLUseSSH = 35;
+    constexpr qint32 SshHost = 0, SshPort = 1, SshUser = 2, SshMethod = 3, SshPassword = 4, SshSavePassword = 5,
+                     SshPassphrase = 6, SshKeyPath = 8;
+    const QByteArray pgHost = qgetenv("ZELMORA_TEST_PG_HOST"), sshHost = qgetenv("ZELMORA_TEST_SSH_HOST");
+    if (pgHost.isEmpty() || sshHost.isEmpty()) {
+        if (qgetenv("ZELMORA_REQUIRE_TEST_SERVERS") == "1" && ::geteuid() == 0)
+            FAIL() << "ZELMORA_TEST_PG_* or ZELMORA_TEST_SSH_* not set";
+        GTEST_SKIP() << "ZELMORA_TEST_PG_* or ZELMORA_TEST_SSH_* not set (sshd starts where the servers run as root)";
+    }
+    void *service = newService(FormTypeConnForm_PGSQL, Server_PGSQL);
+    void *settings = handleOf(facade.designFormGetDirtyObjectRef(service), FormServiceActiveSettings);
+    void *tunnel = handleOf(settings, PGSQLSSHTunnel);
+    ASSERT_NE(tunnel, nullptr);
+    const quint32 sshPort = qgetenv("ZELMORA_TEST_SSH_PORT").toUInt();
+    write(settings, [&](void *a) {
+        kor::objectWriteString(a, PGSQLHost, "127.0.0.1", -1); // as the SSH server sees it
+        kor::objectWriteUInt(a, PGSQLPort, qgetenv("ZELMORA_TEST_PG_PORT").toUInt(), -1);
+        kor::objectWriteString(a, PGSQLUser, qgetenv("ZELMORA_TEST_PG_USER").constData(), -1);
+        kor::objectWriteString(a, PGSQLPassword, qgetenv("ZELMORA_TEST_PG_PASSWORD").constData(), -1);
+        kor::objectWriteString(a, PGSQLInitialDatabase, qgetenv("ZELMORA_TEST_PG_DATABASE").constData(), -1);
+        kor::objectWriteBool(a, PGSQLUseSSH, 1, -1);
+    });
+    const auto setTunnel = [&](quint32 port, qint32 method, const QByteArray &keyPath, const QByteArray &kept) {
+        write(tunnel, [&](void *a) {
+            kor::objectWriteString(a, SshHost, sshHost.constData(), -1);
+            kor::objectWriteUInt(a, SshPort, port, -1);
+            kor::objectWriteString(a, SshUser, qgetenv("ZELMORA_TEST_SSH_USER").constData(), -1);
+            kor::objectWriteInt(a, SshMethod, method, -1);
+            kor::objectWriteString(a, SshKeyPath, keyPath.constData(), -1);
+            kor::objectWriteString(a, SshPassword, kept.constData(), -1);
+            kor::objectWriteBool(a, SshSavePassword, kept.isEmpty() ? 0 : 1, -1);
+            kor::objectWriteString(a, SshPassphrase, "", -1);
+        });
+    };
+    const auto test = [&](SshPrompt &prompt) {
+        sshPrompt = &prompt;
+        {
+            std::lock_guard locker(postedLock);
+            posted.clear();
+        }
+        const qint32 status = facade.connFormTestConnnection(service, &answerSshPrompt, nullptr);
+        sshPrompt = nullptr;
+        return status;
+    };
+    const auto lastFailure = [&] { return failures().empty() ? std::string() : failures().back().message; };
+    const QByteArray password = qgetenv("ZELMORA_TEST_SSH_PASSWORD");
+    // The program's own file, in its settings folder.
+    const std::string knownHosts =
+        (qEnvironmentVariableIsEmpty("ZELMORA_SETTINGS_DIR")
+             ? qEnvironmentVariable("XDG_CONFIG_HOME").toStdString() + "/Zelmora Plotforge/registry"
+             : qEnvironmentVariable("ZELMORA_SETTINGS_DIR").toStdString()) +
+        "/known_hosts";
+    const std::string serverName = "[" + sshHost.toStdString() + "]:" + std::to_string(sshPort) + " ssh-ed25519 ";
+
+    // The unknown host key: asked once with its fingerprint after the
+    // password; refused, then accepted and remembered.
+    setTunnel(sshPort, SSHAuthMethodPassword, "", "");
+    SshPrompt refused;
+    refused.password = password.toStdString();
+    EXPECT_EQ(test(refused), 3);
+    EXPECT_NE(lastFailure().find("is not known, and it was not accepted"), std::string::npos) << lastFailure();
+    ASSERT_EQ(refused.rows.size(), 2u);
+    EXPECT_EQ(refused.rows[0].loginType, AskPasswordLoginTypeSSHByPassword);
+    EXPECT_EQ(refused.rows[0].passwordTitle, "SSH Password");
+    EXPECT_EQ(refused.rows[1].host, sshHost.toStdString() + ":" + std::to_string(sshPort));
+    EXPECT_EQ(refused.rows[1].keyTitle, "Host Key (ssh-ed25519)");
+    EXPECT_EQ(refused.rows[1].key.rfind("SHA256:", 0), 0u);
+    EXPECT_EQ(refused.hostKeyQuestions, 1);
+    SshPrompt remembered = refused;
+    remembered.rows.clear();
+    remembered.hostKeyQuestions = 0;
+    remembered.hostKeyAnswer = 2;
+    EXPECT_EQ(test(remembered), 1) << lastFailure();
+    EXPECT_EQ(remembered.hostKeyQuestions, 1);
+    std::ifstream file(knownHosts);
+    const std::string kept((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_NE(kept.find(serverName), std::string::npos) << kept;
+    EXPECT_TRUE(text(tunnel, SshPassword).empty()) << "the typed password is not kept";
+
+    struct Case {
+        const char *name;
+        quint32 port;
+        qint32 method;
+        QByteArray keyPath, keptPassword;
+        std::string typedPassword, typedPassphrase;
+        qint32 status;
+        std::string failure; // a part of the message
+        std::uint32_t askedLoginType; // 0: nothing asked
+    } cases[] = {
+        {"password typed again", sshPort, SSHAuthMethodPassword, "", "", password.toStdString(), "", 1, "",
+         AskPasswordLoginTypeSSHByPassword},
+        {"key and its pass phrase typed", sshPort, SSHAuthMethodPublicKey, qgetenv("ZELMORA_TEST_SSH_PASSPHRASE_KEY"),
+         "", "", qgetenv("ZELMORA_TEST_SSH_PASSPHRASE").toStdString(), 1, "", AskPasswordLoginTypeSSHByKey},
+        {"key without a pass phrase", sshPort, SSHAuthMethodPublicKey, qgetenv("ZELMORA_TEST_SSH_KEY"), "", "", "", 1,
+         "", 0},
+        {"pass phrase cancelled", sshPort, SSHAuthMethodPublicKey, qgetenv("ZELMORA_TEST_SSH_PASSPHRASE_KEY"), "", "",
+         "", 2, "cancelled", AskPasswordLoginTypeSSHByKey},
+        {"wrong password kept", sshPort, SSHAuthMethodPassword, "", "not-the-password", "", "", 3,
+         "by password was refused", 0},
+        {"nothing listens at the SSH port", quint32(closedPort()), SSHAuthMethodPassword, "", password, "", "", 3,
+         "Could not connect to the SSH server", 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        setTunnel(c.port, c.method, c.keyPath, c.keptPassword);
+        SshPrompt prompt;
+        prompt.password = c.typedPassword;
+        prompt.passphrase = c.typedPassphrase;
+        EXPECT_EQ(test(prompt), c.status) << lastFailure();
+        EXPECT_NE(lastFailure().find(c.failure), std::string::npos) << lastFailure();
+        EXPECT_EQ(prompt.hostKeyQuestions, 0) << "asked once only";
+        ASSERT_EQ(prompt.rows.size(), c.askedLoginType ? 1u : 0u);
+        if (c.askedLoginType) {
+            EXPECT_EQ(prompt.rows[0].loginType, c.askedLoginType);
+            if (c.method == SSHAuthMethodPublicKey) {
+                EXPECT_EQ(prompt.rows[0].keyTitle, "Private Key");
+                EXPECT_EQ(prompt.rows[0].key, c.keyPath.toStdString());
+                EXPECT_EQ(prompt.rows[0].passphraseTitle, "Passphrase");
+            }
+        }
+        EXPECT_TRUE(text(tunnel, SshPassphrase).empty()) << "a typed pass phrase is not kept";
+        EXPECT_EQ(text(tunnel, SshPassword), c.keptPassword.toStdString()) << "a typed password is not kept";
+    }
+
+    // The tunnel is in the path: off, the same profile connects directly; an
+    // HTTP tunnel is refused.
+    setTunnel(quint32(closedPort()), SSHAuthMethodPassword, "", password);
+    write(settings, [](void *a) { kor::objectWriteBool(a, PGSQLUseSSH, 0, -1); });
+    SshPrompt none;
+    EXPECT_EQ(test(none), 1) << lastFailure();
+    write(settings, [](void *a) { kor::objectWriteBool(a, PGSQLUseHTTP, 1, -1); });
+    EXPECT_EQ(test(none), 4);
+    EXPECT_EQ(lastFailure(), "Connecting through an HTTP tunnel is not available in this version; connect directly "
+                             "or through SSH.");
 }
 
 } // namespace connections_ConnectionFormServiceTest

@@ -271,6 +271,7 @@ TEST_F(DesignFormMembersTest, MemberDiscoverySaysWhyItFindsNoneAndKeepsTheListAs
         TCMObjectType serverType;
         std::uint32_t port;
         const char *error;
+        bool throughSshTunnel = false; // asking the members directly would go round it
     } cases[] = {
         {"a server of no replica set", FormTypeConnForm_MONGODB, Server_MONGODB, std::uint32_t(standalone.port()),
          "belongs to no replica set"},
@@ -279,10 +280,18 @@ TEST_F(DesignFormMembersTest, MemberDiscoverySaysWhyItFindsNoneAndKeepsTheListAs
          "The connection lists no hosts"},
         {"a system without members", FormTypeConnForm_MYSQL, Server_MYSQL, 0,
          "Discovering members is not available for MySQL connections."},
+        {"a connection through an SSH tunnel", FormTypeConnForm_MONGODB, Server_MONGODB,
+         std::uint32_t(standalone.port()), "through a tunnel cannot be discovered", true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         void *form = connectionForm(c.formType, c.serverType, c.port);
+        if (c.throughSshTunnel) {
+            constexpr qint32 MongoUseSSH = 47;
+            void *accessor = facade.beginReadWriteAccess(connectionSettings(form));
+            kor::objectWriteBool(accessor, MongoUseSSH, 1, -1);
+            facade.endAccess(accessor);
+        }
         const std::vector<std::string> before = c.serverType == Server_MONGODB ? members(form) : std::vector<std::string>{};
         forgetErrors();
         EXPECT_FALSE(facade.connFormDiscoverMembers(form));

@@ -2,6 +2,7 @@
 
 #include "KorInterface.h"
 #include "drivers/DriverRegistry.h"
+#include "drivers/SshTunnel.h"
 #include "drivers/MongoDriver.h"
 #include "drivers/PostgresDriver.h"
 #include "drivers/SqliteFiles.h"
@@ -216,6 +217,16 @@ std::int32_t fail(forms::FormService &service, const std::string &message)
     return DatabaseError;
 }
 
+// The same, saying which leg failed: the SSH tunnel's, the HTTP tunnel's
+// (which this version refuses) or the database's.
+std::int32_t fail(forms::FormService &service, const drivers::Status &status)
+{
+    post(service, TestFailed, status.message);
+    return status.tunnel                                              ? SSHError
+           : status.message == drivers::HttpTunnelNotAvailableMessage ? HTTPError
+                                                                      : DatabaseError;
+}
+
 void dirtyObjectUpdated(void *formService, void *dirtyObject)
 {
     CallbackEntry entry;
@@ -303,7 +314,7 @@ std::int32_t runTest(forms::FormService &service, const drivers::ConnectionSetti
     if (cancelled)
         return TestUnknown;
     if (!status)
-        return fail(service, status.message);
+        return fail(service, status);
     {
         std::unique_lock locker(ObjectStore::instance().lock());
         if (KorObject *working = ObjectStore::instance().findLocked(service.workingCopy()))
@@ -511,6 +522,12 @@ bool discoverMembers(forms::FormService &service)
         forms::showError("There is no connection whose members could be discovered.");
         return false;
     }
+    // Each member would need a tunnel of its own; asking them directly would
+    // go round the tunnel the connection asks for.
+    if (settings->ssh.use || settings->useHttp) {
+        forms::showError("The members of a connection through a tunnel cannot be discovered; enter them by hand.");
+        return false;
+    }
     if (connType == ccPGSQL) {
         std::vector<drivers::DiscoveredMember> found;
         if (const drivers::Status status = drivers::postgres::discoverMembers(*settings, found); !status) {
@@ -610,8 +627,8 @@ std::int32_t testConnection(forms::FormService &service, void *profile, KorPopAs
     void *asked = nullptr;
     if (opens) {
         if (const drivers::Status status = askTestSecrets(service, profile, connType, ask, asked); !status)
-            return fail(service, db::isPasswordNotGiven(status) ? "Test cancelled: no password was given."
-                                                                : status.message);
+            return db::isPasswordNotGiven(status) ? fail(service, "Test cancelled: no password was given.")
+                                                  : fail(service, status);
     }
     const std::int32_t result = testWithSecrets(service, profile, connType);
     if (asked)

@@ -1,12 +1,17 @@
 #include "Driver.h"
 
+#include "SshTunnel.h"
+
 #include <algorithm>
 
 namespace korlib::drivers {
 
 using namespace libkorInterface;
 
+DriverConnection::DriverConnection() = default;
 DriverConnection::~DriverConnection() = default;
+
+void DriverConnection::keepTunnel(std::unique_ptr<SshTunnel> tunnel) { m_tunnel = std::move(tunnel); }
 Driver::~Driver() = default;
 
 Status DriverConnection::notAvailable(std::string_view operation) const

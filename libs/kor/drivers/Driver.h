@@ -13,6 +13,7 @@
 
 #include "Catalogue.h"
 #include "KorInterface.h"
+#include "SshSettings.h"
 #include "resultset/ResultStore.h"
 
 #include <cstdint>
@@ -30,9 +31,13 @@ struct Status {
     bool ok = true;
     std::string message;
     int code = 0; // the system's own error code, when it gave one
+    // The failure is the SSH tunnel's (the leg to the tunnel server), not
+    // the database's.
+    bool tunnel = false;
 
     static Status success() { return {}; }
     static Status failure(std::string message, int code = 0) { return {false, std::move(message), code}; }
+    static Status tunnelFailure(std::string message) { return {false, std::move(message), 0, true}; }
     explicit operator bool() const { return ok; }
 };
 
@@ -52,6 +57,10 @@ struct ConnectionSettings {
     bool readOnly = false;
     // Server systems.
     std::string host;
+    // Where to reach host instead of looking its name up (the loopback end
+    // of a tunnel), where the system can tell the two apart: the server's
+    // certificate is still checked against host. Empty: host itself.
+    std::string hostAddress;
     int port = 0;
     std::string user;
     std::string password; // never logged
@@ -114,6 +123,12 @@ struct ConnectionSettings {
     // above are then not used. Empty for a direct connection.
     std::string sentinelMaster;
     std::shared_ptr<const ConnectionSettings> sentinel;
+    // Server systems: reach host and port through this SSH tunnel (host and
+    // port as the tunnel server sees them).
+    SshTunnelSettings ssh;
+    // The connection asks for an HTTP tunnel, which this version cannot
+    // make: it is refused rather than made directly.
+    bool useHttp = false;
 };
 
 // A member of a multi-host connection as discovery found it: where it is,
@@ -193,8 +208,11 @@ struct PostReport {
     bool ok() const { return failures.empty(); }
 };
 
+class SshTunnel;
+
 class DriverConnection {
 public:
+    DriverConnection();
     virtual ~DriverConnection();
 
     virtual libkorInterface::TCCConnType connType() const = 0;
@@ -229,9 +247,16 @@ public:
     // schema when empty), with its rows for a table.
     virtual Status copyObject(const ObjectRef &object, const std::string &targetSchema, const std::string &newName);
 
+    // The tunnel the connection goes through; it lives as long as the
+    // connection and closes after the connection's own link.
+    void keepTunnel(std::unique_ptr<SshTunnel> tunnel);
+
 protected:
     // "<operation> is not available for <system> connections."
     Status notAvailable(std::string_view operation) const;
+
+private:
+    std::unique_ptr<SshTunnel> m_tunnel;
 };
 
 class Driver {

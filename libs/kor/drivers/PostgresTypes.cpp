@@ -113,6 +113,7 @@ std::vector<std::pair<std::string, std::string>> connectionParameters(const Conn
     };
     if (settings.members.empty()) {
         add("host", settings.host);
+        add("hostaddr", settings.hostAddress);
         if (settings.port > 0)
             add("port", std::to_string(settings.port));
     } else {

@@ -130,7 +130,7 @@ std::shared_ptr<KorObject> makeSettings(System system, KorObject *server)
 // ---- Sub-objects and entries
 
 // The number of the SSH tunnel's port.
-constexpr std::int32_t SSHTunnelPort = 1;
+constexpr std::int32_t SSHTunnelPort = SshTunnelProp::Port;
 
 ObjectKind sshTunnelKind()
 {

@@ -60,6 +60,21 @@ enum : std::int32_t {
 };
 }
 
+// Property numbers of a settings object's SSH tunnel.
+namespace SshTunnelProp {
+enum : std::int32_t {
+    Host = 0,
+    Port = 1,
+    Username = 2,
+    AuthenticationMethod = 3, // TCMSSHAuthMethod
+    Password = 4,
+    SavePassword = 5,
+    Passphrase = 6, // of the private key
+    SavePassphrase = 7,
+    PkeyPath = 8, // the private key's file
+};
+}
+
 // Property numbers of an entry of the attached databases (SQLite).
 namespace AttachedDbEntryProp {
 enum : std::int32_t {

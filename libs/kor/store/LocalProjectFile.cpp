@@ -187,7 +187,7 @@ KorObject *localProjectIfMade(const void *context)
     return static_cast<KorObject *>(db::handleOf(*product, db::ContextProp::LocalProject));
 }
 
-std::string filePath()
+std::string settingsFolder()
 {
     fs::path folder;
     if (const char *settings = std::getenv("ZELMORA_SETTINGS_DIR"); settings && *settings) {
@@ -198,8 +198,10 @@ std::string filePath()
         folder = config && *config ? fs::path(config) : fs::path(home ? home : ".") / ".config";
         folder /= "Zelmora Plotforge/registry";
     }
-    return (folder / FileName).string();
+    return folder.string();
 }
+
+std::string filePath() { return (fs::path(settingsFolder()) / FileName).string(); }
 
 bool save(const void *context, std::string &error)
 {

@@ -29,6 +29,9 @@ namespace korlib::localfile {
 // anything but a live context.
 KorObject *localProjectIfMade(const void *context);
 
+// The user's settings folder for the current environment (see above).
+std::string settingsFolder();
+
 // The file's path for the current environment.
 std::string filePath();
 

@@ -3,7 +3,9 @@
 #include "KorEntryDecls.h"
 #include "TreeKinds.h"
 #include "TreeObjects.h"
+#include "TunnelSettings.h"
 #include "callbacks/Callbacks.h"
+#include "drivers/SshTunnel.h"
 #include "servers/ServerObjects.h"
 #include "store/ObjectKinds.h"
 #include "text/StringEncryption.h"
@@ -57,6 +59,13 @@ struct Need {
     std::string user;
     Setting secret = Setting::Password;   // where "save" keeps it
     Setting saveFlag = Setting::SavePassword;
+    // The SSH tunnel's secrets are kept by the tunnel object, under these
+    // numbers of its own.
+    bool onTunnel = false;
+    std::int32_t tunnelSecret = -1;
+    std::int32_t tunnelSaveFlag = -1;
+    std::string shownHost; // the prompt's host row, when not host:port
+    std::string keyFile;   // the SSH key whose pass phrase is asked
 };
 
 // What the prompt needs of a connection's settings, read under the store's
@@ -67,6 +76,8 @@ struct Account {
     servers::System system = servers::System::MYSQL;
     std::string name;
     std::vector<Need> needs;
+    drivers::SshTunnelSettings ssh; // the tunnel whose host key is checked before opening
+    int connectTimeout = 0;
 };
 
 bool asksForPassword(TCCConnType connType)
@@ -149,21 +160,74 @@ std::vector<Need> needsOfLocked(KorObject &held, TCCConnType connType, servers::
     return needs;
 }
 
+// The tunnel's password and its key's pass phrase that the tunnel keeps
+// none of; the pass phrase is added later, once the key file was read
+// outside the store's lock (keyNeed then holds it).
+void sshNeedsOfLocked(KorObject &held, servers::System system, const drivers::SshTunnelSettings &ssh,
+                      std::vector<Need> &needs, std::optional<Need> &keyNeed)
+{
+    auto *tunnel = static_cast<KorObject *>(handleOf(held, servers::settingNumber(Setting::SSHTunnel, system)));
+    if (!ssh.use || !tunnel)
+        return;
+    namespace SshTunnelProp = servers::SshTunnelProp;
+    const TCMAskPasswordLoginType loginType = ssh.method == drivers::SshAuthMethod::Password ? AskPasswordLoginTypeSSHByPassword
+                                              : ssh.method == drivers::SshAuthMethod::PublicKey
+                                                  ? AskPasswordLoginTypeSSHByKey
+                                                  : AskPasswordLoginTypeSSHByPasswordAndKey;
+    Need need;
+    need.loginType = loginType;
+    need.onTunnel = true;
+    need.shownHost = ssh.host + ":" + std::to_string(ssh.port);
+    if (ssh.method != drivers::SshAuthMethod::PublicKey &&
+        !keepsSecret(*tunnel, SshTunnelProp::Password, SshTunnelProp::SavePassword)) {
+        Need password = need;
+        password.kind = SecretKind::SSHPassword;
+        password.host = ssh.host;
+        password.port = ssh.port;
+        password.user = ssh.user;
+        password.tunnelSecret = SshTunnelProp::Password;
+        password.tunnelSaveFlag = SshTunnelProp::SavePassword;
+        needs.push_back(password);
+    }
+    if (ssh.method != drivers::SshAuthMethod::Password && !ssh.keyFile.empty() &&
+        !keepsSecret(*tunnel, SshTunnelProp::Passphrase, SshTunnelProp::SavePassphrase)) {
+        Need passphrase = need;
+        passphrase.kind = SecretKind::SSHPassphrase;
+        passphrase.host = ssh.keyFile; // what a typed pass phrase is kept for
+        passphrase.keyFile = ssh.keyFile;
+        passphrase.tunnelSecret = SshTunnelProp::Passphrase;
+        passphrase.tunnelSaveFlag = SshTunnelProp::SavePassphrase;
+        keyNeed = passphrase;
+    }
+}
+
 std::optional<Account> accountOfSettings(void *settingsObject, TCCConnType connType, std::string name)
 {
     const std::optional<servers::System> system = servers::systemOfConnType(connType);
     if (!system)
         return std::nullopt;
-    std::shared_lock locker(ObjectStore::instance().lock());
-    auto *held = static_cast<KorObject *>(ObjectStore::instance().findLocked(settingsObject));
-    if (!held)
-        return std::nullopt;
     Account account;
-    account.settings = held;
-    account.weak = held->weak_from_this();
-    account.system = *system;
-    account.name = std::move(name);
-    account.needs = needsOfLocked(*held, connType, *system);
+    std::optional<Need> keyNeed;
+    {
+        std::shared_lock locker(ObjectStore::instance().lock());
+        auto *held = static_cast<KorObject *>(ObjectStore::instance().findLocked(settingsObject));
+        if (!held)
+            return std::nullopt;
+        account.settings = held;
+        account.weak = held->weak_from_this();
+        account.system = *system;
+        account.name = std::move(name);
+        account.needs = needsOfLocked(*held, connType, *system);
+        TunnelSecrets ignored;
+        readSshTunnelLocked(*held, *system, account.ssh, ignored);
+        sshNeedsOfLocked(*held, *system, account.ssh, account.needs, keyNeed);
+        const auto number = [&](Setting setting) { return servers::settingNumber(setting, *system); };
+        if (number(Setting::UseConnectionTimeout) >= 0 && boolOf(*held, number(Setting::UseConnectionTimeout)))
+            account.connectTimeout = portOf(*held, number(Setting::ConnectionTimeout));
+    }
+    // A key without a pass phrase needs none asked.
+    if (keyNeed && drivers::sshKeyNeedsPassphrase(keyNeed->keyFile))
+        account.needs.push_back(*keyNeed);
     return account;
 }
 
@@ -208,10 +272,19 @@ void saveSecret(const Account &account, const Need &need, const std::string &sec
     if (!held)
         return;
     const auto number = [&](Setting setting) { return servers::settingNumber(setting, account.system); };
-    if (StoredValue *value = held->properties().change(number(need.secret)))
+    KorObject *keeper = held;
+    std::int32_t secretNumber = number(need.secret), saveFlag = number(need.saveFlag);
+    if (need.onTunnel) {
+        keeper = static_cast<KorObject *>(handleOf(*held, number(Setting::SSHTunnel)));
+        secretNumber = need.tunnelSecret;
+        saveFlag = need.tunnelSaveFlag;
+    }
+    if (!keeper)
+        return;
+    if (StoredValue *value = keeper->properties().change(secretNumber))
         if (auto *text = std::get_if<StoredText>(value))
             *text = StoredText{*cipher, true};
-    setBool(*held, number(need.saveFlag), true);
+    setBool(*keeper, saveFlag, true);
 }
 
 // The rows one secret shows in the prompt; the texts live as long as the
@@ -219,29 +292,41 @@ void saveSecret(const Account &account, const Need &need, const std::string &sec
 struct Row {
     std::string host;
     ValueBuffer user;
+    ValueBuffer key;
     ValueBuffer secret;
     STAskPasswordDialogPasswordInfo info{};
 };
 
 void fill(Row &row, const Need &need)
 {
-    row.host = need.port > 0 ? need.host + ":" + std::to_string(need.port) : need.host;
+    row.host = !need.shownHost.empty() ? need.shownHost
+               : need.port > 0         ? need.host + ":" + std::to_string(need.port)
+                                       : need.host;
     row.user = ValueBuffer(need.user);
     STAskPasswordDialogPasswordInfo &info = row.info;
     info.loginType = need.loginType;
-    info.hostTitle = need.kind == SecretKind::SQLiteKey ? "Database File" : "Host";
+    info.hostTitle = need.kind == SecretKind::SQLiteKey ? "Database File" : need.onTunnel ? "SSH Host" : "Host";
     info.hostValue = row.host.c_str();
     if (need.kind != SecretKind::SQLiteKey && !need.user.empty()) {
-        info.usernameTitle = "User Name";
+        info.usernameTitle = need.onTunnel ? "SSH User Name" : "User Name";
         info.usernameValue = row.user.bytes.data();
     }
-    info.passwordTitle = need.kind == SecretKind::SQLiteKey        ? "Encryption Password"
+    if (need.kind == SecretKind::SSHPassphrase) {
+        row.key = ValueBuffer(need.keyFile);
+        info.keyTitle = "Private Key";
+        info.keyValue = row.key.bytes.data();
+        info.passphraseTitle = "Passphrase";
+        info.passphraseValue = row.secret.bytes.data();
+        return;
+    }
+    info.passwordTitle = need.kind == SecretKind::SQLiteKey          ? "Encryption Password"
                          : need.kind == SecretKind::SentinelPassword ? "Sentinel Password"
-                                                                      : "Password";
+                         : need.kind == SecretKind::SSHPassword      ? "SSH Password"
+                                                                     : "Password";
     info.passwordValue = row.secret.bytes.data();
 }
 
-Status askFor(const Account &account, KorPopAskConnPasswordDialogFn ask, TCMAskPasswordDialogType dialogType)
+Status askSecrets(const Account &account, KorPopAskConnPasswordDialogFn ask, TCMAskPasswordDialogType dialogType)
 {
     std::vector<const Need *> open;
     for (const Need &need : account.needs)
@@ -291,7 +376,58 @@ Status askFor(const Account &account, KorPopAskConnPasswordDialogFn ask, TCMAskP
     return confirmed ? Status::success() : Status::failure(PasswordNotGivenMessage);
 }
 
+// The secrets, then the tunnel server's host key unless it was trusted
+// earlier in the run: asked now, before the caller takes the locks that the
+// prompt's window could wait for, so that the opening itself never asks.
+Status askFor(const Account &account, KorPopAskConnPasswordDialogFn ask, TCMAskPasswordDialogType dialogType)
+{
+    if (Status secrets = askSecrets(account, ask, dialogType); !secrets)
+        return secrets;
+    if (!account.ssh.use || drivers::sshHostKeyConfirmedThisRun(account.ssh.host, account.ssh.port))
+        return Status::success();
+    drivers::SshTunnelSettings checked = account.ssh;
+    checked.askHostKey = hostKeyQuestion(ask);
+    return drivers::confirmSshHostKey(checked, account.connectTimeout);
+}
+
 } // namespace
+
+drivers::HostKeyQuestionRoutine hostKeyQuestion(KorPopAskConnPasswordDialogFn ask)
+{
+    if (!ask)
+        ask = registeredCallbacks().popAskConnPasswordDialog;
+    if (!ask)
+        return {};
+    return [ask](const drivers::HostKeyQuestion &question) {
+        const std::string host = question.host + ":" + std::to_string(question.port);
+        const std::string message = "The host key of the SSH server " + host +
+                                    " is not known yet. Accept it only when its fingerprint is the one the "
+                                    "server's administrator gives.";
+        const std::string remark =
+            "OK accepts the key for this session; tick the box to remember it for later connections.";
+        const std::string keyTitle = "Host Key (" + question.keyType + ")";
+        bool remember = false;
+        STAskPasswordDialogGeneralInfo general{};
+        general.dialogType = AskPasswordDialogTypeLogin;
+        general.dialogTitle = "Unknown SSH Host Key";
+        general.dialogTopMessage = message.c_str();
+        general.dialogBottomMessage = remark.c_str();
+        general.savePasswords = reinterpret_cast<std::uintptr_t>(&remember);
+        general.allowUsernameInput = 0;
+        ValueBuffer fingerprint(question.fingerprint);
+        STAskPasswordDialogPasswordInfo info{};
+        info.loginType = AskPasswordLoginTypeUnknown;
+        info.hostTitle = "SSH Host";
+        info.hostValue = host.c_str();
+        info.keyTitle = keyTitle.c_str();
+        info.keyValue = fingerprint.bytes.data();
+        std::unique_ptr<void, void (*)(void *)> requests(kor_handleVectorCreate(), &kor_handleVectorFree);
+        kor_handleVectorAdd(requests.get(), &info);
+        if (!ask(&general, requests.get()))
+            return drivers::HostKeyAnswer::Refuse;
+        return remember ? drivers::HostKeyAnswer::AcceptAndRemember : drivers::HostKeyAnswer::AcceptOnce;
+    };
+}
 
 std::optional<std::string> typedSecretOf(const void *settingsObject, SecretKind kind, const std::string &host,
                                          int port, const std::string &user)

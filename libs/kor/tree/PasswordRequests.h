@@ -11,6 +11,14 @@
 // again; with "save" ticked it is stored in the settings, encrypted by the
 // program's option cipher and never in the clear.
 //
+// A connection through an SSH tunnel also asks for the tunnel's password
+// and its key's pass phrase (when the key has one) that the tunnel keeps
+// none of, and, before it is opened, whether to trust the SSH server's host
+// key when no known-hosts file holds it: the same prompt shows the server
+// and the key's SHA-256 fingerprint; OK accepts the key for this run, OK
+// with "save" ticked also remembers it in the program's known-hosts file,
+// Cancel refuses it and the connection is not opened.
+//
 // Any thread: the routine moves the prompt to the main thread and waits. The
 // store's lock is never held while the prompt is open.
 #pragma once
@@ -18,6 +26,7 @@
 #include "KorCallbacks.h"
 #include "KorInterface.h"
 #include "drivers/Driver.h"
+#include "drivers/SshSettings.h"
 
 #include <optional>
 #include <string>
@@ -27,6 +36,10 @@ namespace korlib::dbtree {
 // The failure message of an open the user cancelled at the prompt.
 extern const char *const PasswordNotGivenMessage;
 
+// The question about an unknown SSH host key, put through ask (else the
+// registered callback table's prompt); without either, keys are refused.
+drivers::HostKeyQuestionRoutine hostKeyQuestion(KorPopAskConnPasswordDialogFn ask);
+
 // Asks for server's password when it needs one (see above); success when
 // none is needed, one was typed earlier, or the user confirmed the prompt.
 // A failure is either the cancel (PasswordNotGivenMessage) or a missing
@@ -34,7 +47,7 @@ extern const char *const PasswordNotGivenMessage;
 drivers::Status askPasswordIfNeeded(void *server, KorPopAskConnPasswordDialogFn ask = nullptr);
 
 // The secrets a connection may be asked for.
-enum class SecretKind { Login, SQLiteKey, SentinelPassword };
+enum class SecretKind { Login, SQLiteKey, SentinelPassword, SSHPassword, SSHPassphrase };
 
 // The same for the settings object of a connection of connType, named name
 // in the prompt (a connection editor's working copy, when it is tested).

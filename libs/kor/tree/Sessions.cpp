@@ -4,6 +4,7 @@
 #include "PasswordRequests.h"
 #include "TreeKinds.h"
 #include "TreeObjects.h"
+#include "TunnelSettings.h"
 #include "callbacks/Callbacks.h"
 #include "drivers/DriverRegistry.h"
 #include "drivers/MariaDbDriver.h"
@@ -148,10 +149,10 @@ std::string targetSessionAttrsOf(std::int32_t preference)
 }
 
 // The settings of a server system's connection: host, port, account,
-// initial database and SSL options. The password is handed back as the
-// store holds it, for plainSecret after the lock.
+// initial database, tunnels and SSL options. The secrets are handed back as
+// the store holds them, for plainSecret after the lock.
 void readServerSettings(KorObject &held, servers::System system, drivers::ConnectionSettings &settings,
-                        StoredText &password)
+                        StoredText &password, TunnelSecrets &tunnelSecrets)
 {
     using servers::Setting;
     const auto number = [system](Setting setting) { return servers::settingNumber(setting, system); };
@@ -206,6 +207,8 @@ void readServerSettings(KorObject &held, servers::System system, drivers::Connec
         if (boolOf(held, number(Setting::UseSocketTimeout)))
             settings.socketTimeoutMs = int(uintOf(number(Setting::SocketTimeout)));
     }
+    settings.useHttp = usesHttpTunnelLocked(held, system);
+    readSshTunnelLocked(held, system, settings.ssh, tunnelSecrets);
     settings.ssl = number(Setting::UseSSL) >= 0 && boolOf(held, number(Setting::UseSSL));
     KorObject *ssl = settings.ssl ? static_cast<KorObject *>(handleOf(held, number(Setting::SSL))) : nullptr;
     if (!ssl)
@@ -241,6 +244,7 @@ drivers::ConnectionSettings sqliteSettingsOf(void *settingsObject)
         settings.user = textOf(*object, SettingsProp::Username);
         settings.database = textOf(*object, SettingsProp::DatabaseFile);
         settings.encrypted = boolOf(*object, SettingsProp::IsEncrypted);
+        settings.useHttp = usesHttpTunnelLocked(*object, servers::System::SQLITE);
         if (settings.encrypted)
             key = storedText(*object, SettingsProp::EncryptPassword);
         if (ObjectElements *attached = listOf(*object, SettingsProp::AttachedDbList)) {
@@ -379,19 +383,33 @@ drivers::ConnectionSettings endpointSettingsOf(void *settingsObject, TCCConnType
     if (!system)
         return settings;
     StoredText password;
+    TunnelSecrets tunnelSecrets;
     {
         std::shared_lock locker(ObjectStore::instance().lock());
         KorObject *held = ObjectStore::instance().findLocked(settingsObject);
         if (!held)
             return settings;
         settings.user = textOf(*held, servers::settingNumber(servers::Setting::Username, *system));
-        readServerSettings(*held, *system, settings, password);
+        readServerSettings(*held, *system, settings, password, tunnelSecrets);
     }
     settings.password = plainSecret(password);
     // A connection that keeps no password uses the one typed at the prompt.
     if (settings.password.empty())
         if (std::optional<std::string> typed = typedPasswordOf(settingsObject, settings.host, settings.port, settings.user))
             settings.password = std::move(*typed);
+    if (settings.ssh.use) {
+        drivers::SshTunnelSettings &ssh = settings.ssh;
+        ssh.password = plainSecret(tunnelSecrets.password);
+        ssh.passphrase = plainSecret(tunnelSecrets.passphrase);
+        if (ssh.password.empty())
+            if (std::optional<std::string> typed =
+                    typedSecretOf(settingsObject, SecretKind::SSHPassword, ssh.host, ssh.port, ssh.user))
+                ssh.password = std::move(*typed);
+        if (ssh.passphrase.empty())
+            if (std::optional<std::string> typed =
+                    typedSecretOf(settingsObject, SecretKind::SSHPassphrase, ssh.keyFile, 0, std::string()))
+                ssh.passphrase = std::move(*typed);
+    }
     return settings;
 }
 

@@ -1,0 +1,661 @@
+// Connections through an SSH tunnel: against the test sshd (see
+// scripts/test-servers), PostgreSQL and MariaDB reached behind it with each
+// way of signing in, the failures of the SSH leg marked as the tunnel's, the
+// host key's check; against loopback stand-ins, SSH servers that never
+// answer or drip bytes, and the HTTP tunnel that is refused before any
+// connection is made.
+#include "DriverTestSupport.h"
+#include "ServerTestSupport.h"
+
+#include "drivers/DriverRegistry.h"
+#include "drivers/SshTunnel.h"
+
+#include <gtest/gtest.h>
+
+#include <libssh/libssh.h>
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+using namespace korlib::drivers;
+using namespace libkorInterface;
+using namespace kordrivers_test;
+
+namespace {
+
+std::string environment(const std::string &name)
+{
+    const char *value = std::getenv(("ZELMORA_TEST_SSH_" + name).c_str());
+    return value ? value : "";
+}
+
+// The test sshd's settings, signing in by password; the known hosts hold
+// its key.
+struct SshServer {
+    SshTunnelSettings settings;
+    std::string hostKeyLine; // the server's key as a known-hosts line
+    std::string log;
+};
+
+std::optional<SshServer> sshServer()
+{
+    if (environment("HOST").empty())
+        return std::nullopt;
+    SshServer server;
+    server.settings.use = true;
+    server.settings.host = environment("HOST");
+    server.settings.port = std::atoi(environment("PORT").c_str());
+    server.settings.user = environment("USER");
+    server.settings.password = environment("PASSWORD");
+    std::ifstream key(environment("HOST_KEY"));
+    std::string publicKey;
+    std::getline(key, publicKey);
+    server.hostKeyLine = "[" + server.settings.host + "]:" + std::to_string(server.settings.port) + " " + publicKey;
+    server.log = environment("LOG");
+    return server;
+}
+
+// sshd runs only where the servers start as root (it signs in no other
+// account otherwise): elsewhere its tests are skipped.
+#define REQUIRE_SSH_SERVER(out)                                                                                    \
+    do {                                                                                                           \
+        const auto found_ = sshServer();                                                                           \
+        if (!found_) {                                                                                             \
+            if (testServersRequired() && ::geteuid() == 0)                                                         \
+                FAIL() << "no SSH test server: ZELMORA_TEST_SSH_HOST is not set";                                 \
+            GTEST_SKIP() << "no SSH test server (run scripts/test-servers start as root)";                        \
+        }                                                                                                          \
+        (out) = *found_;                                                                                           \
+    } while (false)
+
+std::string fileText(const std::string &path)
+{
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::size_t occurrences(const std::string &text, const std::string &part)
+{
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
+ConnectionSettings databaseSettings(TCCConnType connType, const TestServer &server)
+{
+    ConnectionSettings settings;
+    settings.connType = connType;
+    settings.host = server.host;
+    settings.port = server.port;
+    settings.user = server.user;
+    settings.password = server.password;
+    settings.database = server.database;
+    settings.connectTimeout = 10;
+    if (connType == ccREDIS)
+        settings.authenticationMode = 1; // by password
+    return settings;
+}
+
+// Every cell of the result as text, row by row.
+std::vector<std::vector<std::string>> rowsOf(DriverConnection &connection, const std::string &sql)
+{
+    QueryResult result = connection.run(sql);
+    EXPECT_TRUE(result.status.ok) << result.status.message;
+    std::vector<std::vector<std::string>> rows;
+    if (!result.store)
+        return rows;
+    for (std::int32_t row = 0; row < result.store->rowCount(); ++row) {
+        std::vector<std::string> cells;
+        for (int column = 0; column < result.store->columnCount(); ++column)
+            cells.push_back(result.store->text(row, column, korlib::resultset::TextForm::Full));
+        rows.push_back(std::move(cells));
+    }
+    return rows;
+}
+
+// Rows enough to fill the channel's window several times over (Redis: a
+// reply of many lines).
+std::string manyRowsQuery(TCCConnType connType)
+{
+    if (connType == ccREDIS)
+        return "CONFIG GET *";
+    return connType == ccPGSQL
+               ? "SELECT n, repeat(md5(n::text), 1 + n % 40) FROM generate_series(1, 4000) AS n ORDER BY n"
+               : "SELECT seq, REPEAT(MD5(seq), 1 + seq % 40) FROM seq_1_to_4000 ORDER BY seq";
+}
+
+class SshTunnelTest : public ::testing::Test {
+protected:
+    void SetUp() override { forgetSshHostKeysOfThisRun(); }
+    void TearDown() override { forgetSshHostKeysOfThisRun(); }
+
+    // The settings with the server's key in a known-hosts file of the test.
+    SshTunnelSettings knownServer(const SshServer &server)
+    {
+        SshTunnelSettings settings = server.settings;
+        settings.ownKnownHosts = m_folder.file("own_known_hosts");
+        settings.userKnownHosts = m_folder.file("user_known_hosts");
+        writeFile(settings.userKnownHosts, "# the user's own\n" + server.hostKeyLine + "\n");
+        return settings;
+    }
+
+    TempFolder m_folder;
+};
+
+// --- Through the test sshd ---------------------------------------------------
+
+enum class SignIn { Password, Key, KeyWithPassphrase, PasswordAndKey };
+
+struct ThroughCase {
+    const char *kind; // test server: "PG" or "MARIADB"
+    TCCConnType connType;
+    SignIn signIn;
+};
+
+TEST_F(SshTunnelTest, RowsThroughTheTunnelEqualRowsReadDirectly)
+{
+    SshServer ssh;
+    REQUIRE_SSH_SERVER(ssh);
+    const ThroughCase cases[] = {
+        {"PG", ccPGSQL, SignIn::Password},
+        {"PG", ccPGSQL, SignIn::Key},
+        {"PG", ccPGSQL, SignIn::KeyWithPassphrase},
+        {"PG", ccPGSQL, SignIn::PasswordAndKey},
+        {"MARIADB", ccMARIADB, SignIn::Password},
+        {"MARIADB", ccMARIADB, SignIn::Key},
+        {"MARIADB", ccMARIADB, SignIn::KeyWithPassphrase},
+        {"REDIS", ccREDIS, SignIn::Key},
+    };
+    for (const ThroughCase &c : cases) {
+        SCOPED_TRACE(std::string(c.kind) + " signing in " + std::to_string(int(c.signIn)));
+        TestServer database;
+        ZELMORA_REQUIRE_SERVER(c.kind, database);
+        ConnectionSettings direct = databaseSettings(c.connType, database);
+        ConnectionSettings tunnelled = direct;
+        tunnelled.ssh = knownServer(ssh);
+        switch (c.signIn) {
+        case SignIn::Password: break;
+        case SignIn::Key:
+            tunnelled.ssh.method = SshAuthMethod::PublicKey;
+            tunnelled.ssh.password.clear();
+            tunnelled.ssh.keyFile = environment("KEY");
+            break;
+        case SignIn::KeyWithPassphrase:
+            tunnelled.ssh.method = SshAuthMethod::PublicKey;
+            tunnelled.ssh.password.clear();
+            tunnelled.ssh.keyFile = environment("PASSPHRASE_KEY");
+            tunnelled.ssh.passphrase = environment("PASSPHRASE");
+            break;
+        case SignIn::PasswordAndKey:
+            tunnelled.ssh.method = SshAuthMethod::PasswordAndPublicKey;
+            tunnelled.ssh.keyFile = environment("KEY");
+            break;
+        }
+        const std::string forward = "target 127.0.0.1 port " + std::to_string(database.port);
+        const std::size_t forwardsBefore = occurrences(fileText(ssh.log), forward);
+
+        Status status;
+        std::unique_ptr<DriverConnection> throughTunnel = DriverRegistry::open(tunnelled, status);
+        ASSERT_TRUE(throughTunnel) << status.message;
+        std::unique_ptr<DriverConnection> straight = DriverRegistry::open(direct, status);
+        ASSERT_TRUE(straight) << status.message;
+        const auto rows = rowsOf(*throughTunnel, manyRowsQuery(c.connType));
+        if (c.connType == ccREDIS)
+            EXPECT_GT(rows.size(), 100u);
+        else
+            EXPECT_EQ(rows.size(), 4000u);
+        EXPECT_TRUE(rows == rowsOf(*straight, manyRowsQuery(c.connType)));
+        throughTunnel->close();
+        throughTunnel.reset();
+        // sshd wrote the forward down: the rows came through it.
+        EXPECT_GT(occurrences(fileText(ssh.log), forward), forwardsBefore);
+    }
+}
+
+TEST_F(SshTunnelTest, FailuresOfTheSshLegAreTheTunnelsWithTheirReason)
+{
+    SshServer ssh;
+    REQUIRE_SSH_SERVER(ssh);
+    TestServer database;
+    ZELMORA_REQUIRE_SERVER("PG", database);
+    const int closedPort = closedLoopbackPort();
+    struct FailureCase {
+        const char *name;
+        std::function<void(SshTunnelSettings &)> change;
+        const char *message; // a part of the message
+        bool signInAttempted;
+        bool refusedForward = false; // the database's port is the one nothing listens at
+    } cases[] = {
+        {"wrong password", [](SshTunnelSettings &s) { s.password = "not-the-password"; }, "by password was refused",
+         true},
+        {"key with a wrong pass phrase",
+         [](SshTunnelSettings &s) {
+             s.method = SshAuthMethod::PublicKey;
+             s.keyFile = environment("PASSPHRASE_KEY");
+             s.passphrase = "not-the-pass-phrase";
+         },
+         "its pass phrase is wrong", true},
+        {"key needing a pass phrase, none given",
+         [](SshTunnelSettings &s) {
+             s.method = SshAuthMethod::PublicKey;
+             s.keyFile = environment("PASSPHRASE_KEY");
+         },
+         "could not be read", true},
+        {"unknown host key",
+         [](SshTunnelSettings &s) { s.userKnownHosts.clear(); }, "is not known, and it was not accepted", false},
+        {"nothing listens at the SSH port", [closedPort](SshTunnelSettings &s) { s.port = closedPort; },
+         "Could not connect to the SSH server", false},
+        {"the forward is refused", [](SshTunnelSettings &) {}, "refused to forward to 127.0.0.1:", true, true},
+    };
+    for (const FailureCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        ConnectionSettings settings = databaseSettings(ccPGSQL, database);
+        settings.ssh = knownServer(ssh);
+        c.change(settings.ssh);
+        if (c.refusedForward)
+            settings.port = closedPort;
+        const std::size_t signInsBefore = occurrences(fileText(ssh.log), "userauth-request");
+        Status status;
+        EXPECT_FALSE(DriverRegistry::open(settings, status));
+        EXPECT_FALSE(status.ok);
+        EXPECT_TRUE(status.tunnel);
+        EXPECT_NE(status.message.find(c.message), std::string::npos) << status.message;
+        if (!c.signInAttempted)
+            EXPECT_EQ(occurrences(fileText(ssh.log), "userauth-request"), signInsBefore);
+        // The same connection without the tunnel reaches the server.
+        settings.ssh.use = false;
+        if (!c.refusedForward)
+            EXPECT_TRUE(DriverRegistry::open(settings, status)) << status.message;
+    }
+}
+
+TEST_F(SshTunnelTest, AChangedHostKeyIsRefusedNamingBothKeysAndNothingIsSent)
+{
+    SshServer ssh;
+    REQUIRE_SSH_SERVER(ssh);
+    TestServer database;
+    ZELMORA_REQUIRE_SERVER("PG", database);
+    ssh_key other = nullptr;
+    ASSERT_EQ(ssh_pki_generate(SSH_KEYTYPE_ED25519, 0, &other), SSH_OK);
+    char *encoded = nullptr;
+    ASSERT_EQ(ssh_pki_export_pubkey_base64(other, &encoded), SSH_OK);
+    unsigned char *hash = nullptr;
+    size_t length = 0;
+    ssh_get_publickey_hash(other, SSH_PUBLICKEY_HASH_SHA256, &hash, &length);
+    char *printed = ssh_get_fingerprint_hash(SSH_PUBLICKEY_HASH_SHA256, hash, length);
+    const std::string otherFingerprint = printed;
+    ssh_string_free_char(printed);
+    ssh_clean_pubkey_hash(&hash);
+    const std::string otherLine = "[" + ssh.settings.host + "]:" + std::to_string(ssh.settings.port) +
+                                  " ssh-ed25519 " + encoded;
+    ssh_string_free_char(encoded);
+    ssh_key_free(other);
+
+    // Held by the program's file, by the user's, and beside the right key of
+    // another host.
+    for (const bool inOwnFile : {true, false}) {
+        SCOPED_TRACE(inOwnFile ? "the program's file" : "the user's file");
+        ConnectionSettings settings = databaseSettings(ccPGSQL, database);
+        settings.ssh = knownServer(ssh);
+        writeFile(settings.ssh.userKnownHosts, "");
+        writeFile(inOwnFile ? settings.ssh.ownKnownHosts : settings.ssh.userKnownHosts,
+                  "[elsewhere]:22 ssh-ed25519 AAAAC3NzaC1lZDI1NTE5AAAAIOv\n" + otherLine + "\n");
+        int asked = 0;
+        settings.ssh.askHostKey = [&asked](const HostKeyQuestion &) {
+            ++asked;
+            return HostKeyAnswer::AcceptAndRemember;
+        };
+        const std::size_t signInsBefore = occurrences(fileText(ssh.log), "userauth-request");
+        Status status;
+        EXPECT_FALSE(DriverRegistry::open(settings, status));
+        EXPECT_TRUE(status.tunnel);
+        EXPECT_NE(status.message.find("has changed"), std::string::npos) << status.message;
+        EXPECT_NE(status.message.find(ssh.settings.host + ":" + std::to_string(ssh.settings.port)), std::string::npos);
+        EXPECT_NE(status.message.find(otherFingerprint), std::string::npos) << status.message;
+        EXPECT_NE(status.message.find(", the server shows SHA256:"), std::string::npos) << status.message;
+        EXPECT_EQ(asked, 0);
+        EXPECT_EQ(occurrences(fileText(ssh.log), "userauth-request"), signInsBefore);
+    }
+}
+
+TEST_F(SshTunnelTest, AnUnknownHostKeyIsAskedAboutOnceWithItsFingerprint)
+{
+    SshServer ssh;
+    REQUIRE_SSH_SERVER(ssh);
+    TestServer database;
+    ZELMORA_REQUIRE_SERVER("PG", database);
+    struct QuestionCase {
+        HostKeyAnswer answer;
+        bool opens;
+        bool remembered; // in the program's file
+    } cases[] = {
+        {HostKeyAnswer::Refuse, false, false},
+        {HostKeyAnswer::AcceptOnce, true, false},
+        {HostKeyAnswer::AcceptAndRemember, true, true},
+    };
+    for (const QuestionCase &c : cases) {
+        SCOPED_TRACE(int(c.answer));
+        forgetSshHostKeysOfThisRun();
+        ConnectionSettings settings = databaseSettings(ccPGSQL, database);
+        settings.ssh = knownServer(ssh);
+        writeFile(settings.ssh.userKnownHosts, "");
+        std::filesystem::remove(settings.ssh.ownKnownHosts);
+        std::vector<HostKeyQuestion> questions;
+        settings.ssh.askHostKey = [&](const HostKeyQuestion &question) {
+            questions.push_back(question);
+            return c.answer;
+        };
+        Status status;
+        EXPECT_EQ(DriverRegistry::open(settings, status) != nullptr, c.opens) << status.message;
+        ASSERT_EQ(questions.size(), 1u);
+        EXPECT_EQ(questions[0].host, ssh.settings.host);
+        EXPECT_EQ(questions[0].port, ssh.settings.port);
+        EXPECT_EQ(questions[0].keyType, "ssh-ed25519");
+        EXPECT_EQ(questions[0].fingerprint.rfind("SHA256:", 0), 0u);
+        // Asked once: the next connection of the run goes without a question.
+        if (c.opens) {
+            EXPECT_TRUE(DriverRegistry::open(settings, status)) << status.message;
+            EXPECT_EQ(questions.size(), 1u);
+        }
+        const std::string own = fileText(settings.ssh.ownKnownHosts);
+        EXPECT_EQ(own.find(ssh.hostKeyLine.substr(0, ssh.hostKeyLine.rfind(' '))) != std::string::npos,
+                  c.remembered)
+            << own;
+        // A new run trusts the remembered key without asking, and asks again
+        // about the one accepted once.
+        forgetSshHostKeysOfThisRun();
+        settings.ssh.askHostKey = nullptr;
+        EXPECT_EQ(DriverRegistry::open(settings, status) != nullptr, c.remembered) << status.message;
+    }
+}
+
+// A socket connected to the loopback port; -1 when nothing took it.
+int connectedTo(int port)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(std::uint16_t(port));
+    if (::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0)
+        return fd;
+    ::close(fd);
+    return -1;
+}
+
+TEST_F(SshTunnelTest, ClosingTheTunnelLeavesNoPortOpen)
+{
+    SshServer ssh;
+    REQUIRE_SSH_SERVER(ssh);
+    TestServer database;
+    ZELMORA_REQUIRE_SERVER("PG", database);
+    Status status;
+    std::unique_ptr<SshTunnel> tunnel = SshTunnel::open(knownServer(ssh), "127.0.0.1", database.port, 10, status);
+    ASSERT_TRUE(tunnel) << status.message;
+    const int port = tunnel->localPort();
+    const auto connects = [port] {
+        const int fd = connectedTo(port);
+        if (fd >= 0)
+            ::close(fd);
+        return fd >= 0;
+    };
+    EXPECT_TRUE(connects());
+    // A connection through it, and its end with the connection.
+    ConnectionSettings settings = databaseSettings(ccPGSQL, database);
+    settings.host = "127.0.0.1";
+    settings.port = port;
+    std::unique_ptr<DriverConnection> connection = DriverRegistry::open(settings, status);
+    ASSERT_TRUE(connection) << status.message;
+    EXPECT_EQ(rowsOf(*connection, "SELECT 7").at(0).at(0), "7");
+    tunnel.reset();
+    EXPECT_FALSE(connects());
+    EXPECT_FALSE(connection->run("SELECT 8").status.ok);
+}
+
+// The tunnel's port serves this process alone: another process (another
+// user of the machine, say) that connects is cut off at once, while the
+// connection's own links go through.
+TEST_F(SshTunnelTest, AnotherProcessCannotGoThroughTheTunnelsPort)
+{
+    SshServer ssh;
+    REQUIRE_SSH_SERVER(ssh);
+    TestServer database;
+    ZELMORA_REQUIRE_SERVER("PG", database);
+    Status status;
+    std::unique_ptr<SshTunnel> tunnel = SshTunnel::open(knownServer(ssh), "127.0.0.1", database.port, 10, status);
+    ASSERT_TRUE(tunnel) << status.message;
+    const int port = tunnel->localPort();
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Exit code 0: the link was closed on it; 1: it stayed open.
+        const int fd = connectedTo(port);
+        if (fd < 0)
+            ::_exit(0);
+        pollfd waiting{fd, POLLIN, 0};
+        char byte = 0;
+        ::_exit(::poll(&waiting, 1, 5000) == 1 && ::read(fd, &byte, 1) <= 0 ? 0 : 1);
+    }
+    int childStatus = 0;
+    ASSERT_EQ(::waitpid(child, &childStatus, 0), child);
+    EXPECT_TRUE(WIFEXITED(childStatus) && WEXITSTATUS(childStatus) == 0) << "the other process's link stayed open";
+    ConnectionSettings settings = databaseSettings(ccPGSQL, database);
+    settings.host = "127.0.0.1";
+    settings.port = port;
+    std::unique_ptr<DriverConnection> connection = DriverRegistry::open(settings, status);
+    ASSERT_TRUE(connection) << status.message;
+    EXPECT_EQ(rowsOf(*connection, "SELECT 7").at(0).at(0), "7");
+}
+
+// The children sshd forked for the sessions it serves.
+std::vector<pid_t> sessionsOf(pid_t server)
+{
+    std::vector<pid_t> children;
+    for (const auto &entry : std::filesystem::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        std::ifstream stat(entry.path() / "stat");
+        std::string line;
+        std::getline(stat, line);
+        // pid (comm) state ppid ...: the name may hold spaces and brackets.
+        const std::size_t end = line.rfind(')');
+        if (end == std::string::npos)
+            continue;
+        std::istringstream rest(line.substr(end + 2));
+        char state = 0;
+        pid_t parent = 0;
+        rest >> state >> parent;
+        if (parent == server)
+            children.push_back(pid_t(std::stol(name)));
+    }
+    return children;
+}
+
+TEST_F(SshTunnelTest, ATunnelThatDropsMidQueryEndsTheQueryWithAMessage)
+{
+    SshServer ssh;
+    REQUIRE_SSH_SERVER(ssh);
+    TestServer database;
+    ZELMORA_REQUIRE_SERVER("PG", database);
+    const pid_t server = pid_t(std::atol(fileText(environment("LOG").substr(0, environment("LOG").rfind('/')) +
+                                                  "/sshd.pid")
+                                             .c_str()));
+    ASSERT_GT(server, 0);
+    const std::vector<pid_t> before = sessionsOf(server);
+    ConnectionSettings settings = databaseSettings(ccPGSQL, database);
+    settings.ssh = knownServer(ssh);
+    Status status;
+    std::unique_ptr<DriverConnection> connection = DriverRegistry::open(settings, status);
+    ASSERT_TRUE(connection) << status.message;
+    // The session of this connection: the one sshd forked for it.
+    std::vector<pid_t> ours;
+    for (const pid_t session : sessionsOf(server))
+        if (std::find(before.begin(), before.end(), session) == before.end())
+            ours.push_back(session);
+    ASSERT_EQ(ours.size(), 1u);
+    const auto start = std::chrono::steady_clock::now();
+    // It forked the process that moves the bytes after the sign-in.
+    const std::vector<pid_t> mover = sessionsOf(ours[0]);
+    std::thread cut([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        for (const pid_t process : mover)
+            ::kill(process, SIGKILL);
+        ::kill(ours[0], SIGKILL);
+    });
+    const QueryResult result = connection->run("SELECT pg_sleep(60)");
+    cut.join();
+    EXPECT_FALSE(result.status.ok);
+    EXPECT_FALSE(result.status.message.empty());
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+    // The connection fails again at once rather than hang.
+    EXPECT_FALSE(connection->run("SELECT 1").status.ok);
+}
+
+// --- Against loopback stand-ins -------------------------------------------------
+
+// A loopback listener that behaves as told with each link it accepts, and
+// counts them.
+class StandIn {
+public:
+    explicit StandIn(std::function<void(int fd, const std::atomic<bool> &stop)> behaviour)
+    {
+        m_fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        ::bind(m_fd, reinterpret_cast<sockaddr *>(&address), sizeof address);
+        ::listen(m_fd, 8);
+        ::getsockname(m_fd, reinterpret_cast<sockaddr *>(&address), &length);
+        m_port = ntohs(address.sin_port);
+        m_thread = std::thread([this, behaviour] {
+            while (!m_stop) {
+                pollfd waiting{m_fd, POLLIN, 0};
+                if (::poll(&waiting, 1, 50) <= 0)
+                    continue;
+                const int link = ::accept(m_fd, nullptr, nullptr);
+                if (link < 0)
+                    continue;
+                ++m_accepted;
+                behaviour(link, m_stop);
+                ::close(link);
+            }
+        });
+    }
+    ~StandIn()
+    {
+        m_stop = true;
+        m_thread.join();
+        ::close(m_fd);
+    }
+    int port() const { return m_port; }
+    int accepted() const { return m_accepted; }
+
+private:
+    int m_fd = -1;
+    int m_port = 0;
+    std::atomic<bool> m_stop{false};
+    std::atomic<int> m_accepted{0};
+    std::thread m_thread;
+};
+
+void waitWhile(const std::atomic<bool> &stop, std::chrono::milliseconds step, const std::function<bool()> &more)
+{
+    while (!stop && more())
+        std::this_thread::sleep_for(step);
+}
+
+TEST_F(SshTunnelTest, SshServersThatNeverFinishEndWithinTheConnectTimeout)
+{
+    struct HostileCase {
+        const char *name;
+        std::function<void(int, const std::atomic<bool> &)> behaviour;
+    } cases[] = {
+        {"silent", [](int, const std::atomic<bool> &stop) { waitWhile(stop, std::chrono::milliseconds(20), [] { return true; }); }},
+        {"drips its banner",
+         [](int fd, const std::atomic<bool> &stop) {
+             waitWhile(stop, std::chrono::milliseconds(100),
+                       [fd] { return ::send(fd, "S", 1, MSG_NOSIGNAL) == 1; });
+         }},
+        {"banner, then drips",
+         [](int fd, const std::atomic<bool> &stop) {
+             const std::string banner = "SSH-2.0-Stand_In\r\n";
+             ::send(fd, banner.data(), banner.size(), MSG_NOSIGNAL);
+             waitWhile(stop, std::chrono::milliseconds(100),
+                       [fd] { return ::send(fd, "\0", 1, MSG_NOSIGNAL) == 1; });
+         }},
+        {"endless banner lines",
+         [](int fd, const std::atomic<bool> &stop) {
+             waitWhile(stop, std::chrono::milliseconds(5),
+                       [fd] { return ::send(fd, "hello\r\n", 7, MSG_NOSIGNAL) == 7; });
+         }},
+    };
+    for (const HostileCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        StandIn peer(c.behaviour);
+        ConnectionSettings settings;
+        settings.connType = ccPGSQL;
+        settings.host = "127.0.0.1";
+        settings.port = 5432;
+        settings.connectTimeout = 2;
+        settings.ssh.use = true;
+        settings.ssh.host = "127.0.0.1";
+        settings.ssh.port = peer.port();
+        settings.ssh.user = "someone";
+        settings.ssh.password = "secret";
+        const auto start = std::chrono::steady_clock::now();
+        Status status;
+        EXPECT_FALSE(DriverRegistry::open(settings, status));
+        const auto took = std::chrono::steady_clock::now() - start;
+        EXPECT_TRUE(status.tunnel);
+        EXPECT_FALSE(status.message.empty());
+        EXPECT_EQ(peer.accepted(), 1);
+        EXPECT_LT(took, std::chrono::seconds(10)) << status.message;
+    }
+}
+
+TEST_F(SshTunnelTest, AnHttpTunnelIsRefusedWithoutConnectingAnywhere)
+{
+    for (const TCCConnType connType : {ccPGSQL, ccMYSQL, ccMARIADB, ccMONGODB, ccREDIS}) {
+        SCOPED_TRACE(systemName(connType));
+        StandIn server([](int, const std::atomic<bool> &) {});
+        ConnectionSettings settings;
+        settings.connType = connType;
+        settings.host = "127.0.0.1";
+        settings.port = server.port();
+        settings.user = "someone";
+        settings.password = "secret";
+        settings.connectTimeout = 2;
+        settings.useHttp = true;
+        Status status;
+        EXPECT_FALSE(DriverRegistry::open(settings, status));
+        EXPECT_EQ(status.message, "Connecting through an HTTP tunnel is not available in this version; connect "
+                                  "directly or through SSH.");
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        EXPECT_EQ(server.accepted(), 0);
+    }
+}
+
+} // namespace
