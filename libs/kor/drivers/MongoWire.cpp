@@ -29,6 +29,7 @@ using Clock = std::chrono::steady_clock;
 constexpr int GuardedStreamType = 0x5A4D;
 // How often a wait for a reply looks at the cancel flag.
 constexpr int CancelStepMs = 50;
+constexpr std::size_t LargeReplyBytes = 1 << 20;
 
 std::int32_t int32Of(const std::uint8_t *at)
 {
@@ -52,6 +53,7 @@ public:
         mongoc_stream_failed(m_inner);
         m_inner = nullptr;
     }
+
     ssize_t read(mongoc_stream_t *self, mongoc_iovec_t *iov, std::size_t count, std::size_t minBytes,
                  std::int32_t timeoutMs)
     {
@@ -128,6 +130,9 @@ private:
     {
         if (m_broken)
             return false;
+        // A large reply's memory is not kept for the small ones that follow.
+        if (m_frame.capacity() > LargeReplyBytes)
+            std::vector<std::uint8_t>().swap(m_frame);
         m_frame.clear();
         m_served = 0;
         const int limitMs = timeoutMs > 0 ? timeoutMs : m_state.socketTimeoutMs;
