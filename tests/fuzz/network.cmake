@@ -3,3 +3,4 @@ zelmora_fuzz_target(instance_message SOURCES harnesses/InstanceMessage.cpp LIBS 
 zelmora_fuzz_target(ai_event_stream SOURCES harnesses/AIEventStream.cpp LIBS korcore)
 zelmora_fuzz_target(ai_model_list SOURCES harnesses/AIModelList.cpp LIBS korcore)
 zelmora_fuzz_target(cloud_answers SOURCES harnesses/CloudAnswers.cpp LIBS korcore)
+zelmora_fuzz_target(mongo_replies SOURCES harnesses/MongoReplies.cpp LIBS korcore PkgConfig::MONGOC)

@@ -11,10 +11,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 namespace zelmora_test {
 
@@ -22,6 +24,7 @@ namespace {
 
 constexpr std::int32_t OpReply = 1;
 constexpr std::int32_t OpQuery = 2004;
+constexpr std::int32_t OpCompressed = 2012;
 constexpr std::int32_t OpMsg = 2013;
 
 bool readAll(int fd, void *buffer, std::size_t size)
@@ -954,6 +957,70 @@ void MongoStandIn::serve()
         ::close(client);
 }
 
+void MongoStandIn::spoilReplies(SpoiledReply how, std::string command)
+{
+    std::lock_guard lock(m_lock);
+    m_spoil = how;
+    m_spoiledCommand = std::move(command);
+}
+
+SpoiledReply MongoStandIn::spoilFor(const std::string &command, bool first) const
+{
+    std::lock_guard lock(m_lock);
+    if (m_spoil == SpoiledReply::None)
+        return m_spoil;
+    if (m_spoiledCommand.empty())
+        return first ? m_spoil : SpoiledReply::None;
+    bson_t document;
+    bson_iter_t iter;
+    const bool named = bson_init_static(&document, reinterpret_cast<const uint8_t *>(command.data()), command.size()) &&
+                       bson_iter_init(&iter, &document) && bson_iter_next(&iter) &&
+                       m_spoiledCommand == bson_iter_key(&iter);
+    return named ? m_spoil : SpoiledReply::None;
+}
+
+bool MongoStandIn::sendSpoiled(int client, std::string message, SpoiledReply how, std::size_t documentAt)
+{
+    switch (how) {
+    case SpoiledReply::None: break;
+    case SpoiledReply::DocumentPastFrame: {
+        const std::int32_t claimed = int32At(message, documentAt) + 1000000;
+        std::memcpy(message.data() + documentAt, &claimed, 4);
+        break;
+    }
+    case SpoiledReply::GarbageCompressed: {
+        // Original opcode, size unpacked, compressor (2: zlib), then noise.
+        std::string body;
+        putInt32(body, int32At(message, 12));
+        putInt32(body, 4096);
+        body.push_back('\x02');
+        for (int i = 0; i < 64; ++i)
+            body.push_back(char(0x5A ^ (i * 37)));
+        std::string frame;
+        putInt32(frame, std::int32_t(16 + body.size()));
+        putInt32(frame, int32At(message, 4));
+        putInt32(frame, int32At(message, 8));
+        putInt32(frame, OpCompressed);
+        message = frame + body;
+        break;
+    }
+    case SpoiledReply::WrongOpcode: {
+        const std::int32_t opcode = 9999;
+        std::memcpy(message.data() + 12, &opcode, 4);
+        break;
+    }
+    case SpoiledReply::Truncated:
+        writeAll(client, message.substr(0, message.size() / 2));
+        ::shutdown(client, SHUT_RDWR);
+        return false;
+    case SpoiledReply::Silent:
+        while (!m_stop)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        return false;
+    }
+    return writeAll(client, message);
+}
+
 void MongoStandIn::requireSignIn(std::shared_ptr<SaslSignIn> signIn)
 {
     std::lock_guard lock(m_lock);
@@ -1042,6 +1109,7 @@ std::optional<std::string> MongoStandIn::signInReply(const std::string &commandB
 void MongoStandIn::answer(int client)
 {
     ConnectionSignIn signIn;
+    bool first = true; // the connection's first reply is the handshake's
     while (!m_stop) {
         pollfd waiting{client, POLLIN, 0};
         const int ready = ::poll(&waiting, 1, 50);
@@ -1120,8 +1188,10 @@ void MongoStandIn::answer(int client)
         putInt32(message, requestId);
         putInt32(message, opCode == OpQuery ? OpReply : OpMsg);
         message += payload;
-        if (!writeAll(client, message))
+        const std::size_t documentAt = message.size() - document.size();
+        if (!sendSpoiled(client, std::move(message), spoilFor(command, first), documentAt))
             return;
+        first = false;
     }
 }
 

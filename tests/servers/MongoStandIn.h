@@ -51,6 +51,16 @@ public:
     virtual std::unique_ptr<SaslConversation> begin() = 0;
 };
 
+// How the stand-in spoils a reply, as a hostile or broken server would.
+enum class SpoiledReply {
+    None,
+    DocumentPastFrame, // the reply's document claims far more bytes than its frame holds
+    GarbageCompressed, // a compressed frame (zlib named) of noise
+    WrongOpcode,       // a frame of a kind that answers nothing
+    Truncated,         // half the frame, then the connection is closed
+    Silent,            // no reply; the connection stays open
+};
+
 class MongoStandIn
 {
 public:
@@ -84,6 +94,10 @@ public:
     // listCollections reports; false when the text is not a document.
     bool setCollectionOptions(const std::string &database, const std::string &collection,
                               const std::string &options);
+    // Test-only: the replies to the command named command are spoiled as
+    // how says; an empty name spoils the first reply on every connection
+    // (the handshake's). SpoiledReply::None ends it.
+    void spoilReplies(SpoiledReply how, std::string command = {});
     // Cursors the clients closed with killCursors.
     int killedCursors() const { return m_killed; }
     // Test-only: every write (insert, update, delete) fails with message,
@@ -118,6 +132,12 @@ private:
 
     void serve();
     void answer(int client);
+    // How the reply to the command (BSON bytes), the connection's first
+    // when first, is to be spoiled.
+    SpoiledReply spoilFor(const std::string &command, bool first) const;
+    // Sends message spoiled as how says; false when the connection is to
+    // end.
+    bool sendSpoiled(int client, std::string message, SpoiledReply how, std::size_t documentAt);
     // The answer to a sign-in command, or the refusal of a command before
     // the sign-in; nullopt for a command answered as usual.
     std::optional<std::string> signInReply(const std::string &command, ConnectionSignIn &state);
@@ -147,6 +167,8 @@ private:
     std::map<std::string, int> m_commands;
     std::map<std::string, std::string> m_lastCommands;
     std::string m_refusal;
+    SpoiledReply m_spoil = SpoiledReply::None;
+    std::string m_spoiledCommand;
     std::string m_setName;
     std::shared_ptr<SaslSignIn> m_signIn;
     std::string m_signedInUser;

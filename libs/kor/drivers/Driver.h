@@ -99,7 +99,8 @@ struct ConnectionSettings {
     // MongoDB: the host is an SRV record's name; the replica set's name,
     // the database that holds the account, the mechanism
     // (TCMAuthMechanism_MONGODB) and the X.509 subject; milliseconds to
-    // find a server and to wait on a socket (0 for the driver's own).
+    // find a server and to wait on a socket for a reply (0 for the
+    // driver's defaults, 10 s and 30 s).
     bool srv = false;
     // A replica set or sharded cluster reached through its list of members
     // (host and port each) instead of one host or an SRV name.

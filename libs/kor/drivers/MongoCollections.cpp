@@ -13,11 +13,6 @@ namespace korlib::drivers {
 
 namespace {
 
-Status failureOf(const bson_error_t &error)
-{
-    return Status::failure(std::string("MongoDB: ") + error.message, int(error.code));
-}
-
 bool find(const bson_t *document, const char *key, bson_iter_t &iter)
 {
     return document && bson_iter_init_find(&iter, document, key);
@@ -178,6 +173,7 @@ Status MongoConnection::collections(const std::string &database, std::vector<Mon
     collections.clear();
     if (!m_client)
         return Status::failure("MongoDB: the connection is closed.");
+    beginCall();
     mongoc_database_t *handle = mongoc_client_get_database(m_client, database.c_str());
     mongoc_cursor_t *cursor = mongoc_database_find_collections_with_opts(handle, nullptr);
     const bson_t *entry = nullptr;
@@ -189,7 +185,7 @@ Status MongoConnection::collections(const std::string &database, std::vector<Mon
     mongoc_database_destroy(handle);
     if (failed) {
         collections.clear();
-        return failureOf(error);
+        return failure(error);
     }
     std::sort(collections.begin(), collections.end(),
               [](const MongoCollectionInfo &a, const MongoCollectionInfo &b) { return a.name < b.name; });
@@ -202,6 +198,7 @@ Status MongoConnection::collectionStatistics(const std::string &database, const 
     statistics = {};
     if (!m_client)
         return Status::failure("MongoDB: the connection is closed.");
+    beginCall();
     // [{"$collStats": {"storageStats": {}}}]: one document per shard.
     Bson pipeline(bson_new());
     bson_t stages, stage, stats, storage;
@@ -241,7 +238,7 @@ Status MongoConnection::collectionStatistics(const std::string &database, const 
     mongoc_collection_destroy(handle);
     if (failed) {
         statistics = {};
-        return failureOf(error);
+        return failure(error);
     }
     // Over several shards the average is the whole size over the whole count.
     if (shards > 1 && statistics.avgObjSize >= 0)

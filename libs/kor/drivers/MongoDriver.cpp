@@ -4,6 +4,7 @@
 
 #include "BsonText.h"
 #include "ConnectionParameters.h"
+#include "MongoWire.h"
 
 #include <dlfcn.h>
 
@@ -25,11 +26,26 @@ using namespace libkorInterface;
 namespace {
 
 constexpr int DefaultServerSelectionTimeoutMs = 10000;
+// How long a call waits for the server's reply unless the connection says
+// otherwise, as the other drivers wait (the client library's own 300 s
+// would hold a call on a silent server for five minutes).
+constexpr int DefaultSocketTimeoutMs = 30000;
+
+// The client library's log: its warnings and errors as it writes them, its
+// chatter (one line for every connection made, among others) left out.
+void logHandler(mongoc_log_level_t level, const char *domain, const char *message, void *data)
+{
+    if (level <= MONGOC_LOG_LEVEL_WARNING)
+        mongoc_log_default_handler(level, domain, message, data);
+}
 
 void initialiseOnce()
 {
     static std::once_flag once;
-    std::call_once(once, [] { mongoc_init(); });
+    std::call_once(once, [] {
+        mongoc_init();
+        mongoc_log_set_handler(logHandler, nullptr);
+    });
 }
 
 
@@ -377,8 +393,8 @@ mongoc_uri_t *mongoUriOf(const ConnectionSettings &settings, Status &status)
     mongoc_uri_set_option_as_int32(uri, MONGOC_URI_SERVERSELECTIONTIMEOUTMS,
                                    settings.serverSelectionTimeoutMs > 0 ? settings.serverSelectionTimeoutMs
                                                                          : DefaultServerSelectionTimeoutMs);
-    if (settings.socketTimeoutMs > 0)
-        mongoc_uri_set_option_as_int32(uri, MONGOC_URI_SOCKETTIMEOUTMS, settings.socketTimeoutMs);
+    mongoc_uri_set_option_as_int32(uri, MONGOC_URI_SOCKETTIMEOUTMS,
+                                   settings.socketTimeoutMs > 0 ? settings.socketTimeoutMs : DefaultSocketTimeoutMs);
     mongoc_uri_set_option_as_utf8(uri, MONGOC_URI_APPNAME, "Zelmora");
     std::vector<ExtraParameter> extra;
     if (Status parsed = parseConnectionParameters(settings.connectionParameters, ccMONGODB, extra); !parsed) {
@@ -390,6 +406,9 @@ mongoc_uri_t *mongoUriOf(const ConnectionSettings &settings, Status &status)
         if (!setUriOption(uri, parameter))
             return fail("MongoDB: the connection parameter \"" + parameter.key + "\" does not take the value \"" +
                         parameter.value + "\".");
+    // Compression is never offered to the server: a compressed reply could
+    // not be checked before the client library unpacks it (MongoWire.h).
+    mongoc_uri_set_compressors(uri, nullptr);
     status = Status::success();
     return uri;
 }
@@ -408,15 +427,16 @@ std::unique_ptr<DriverConnection> MongoDriver::open(const ConnectionSettings &se
     if (!uri)
         return nullptr;
     bson_error_t error;
-    mongoc_client_t *client = mongoc_client_new_from_uri_with_error(uri, &error);
+    auto wire = std::make_unique<MongoWireState>();
+    mongoc_client_t *client = guardedClient(uri, *wire, error);
     mongoc_uri_destroy(uri);
     if (!client) {
         status = failureOf(error);
         return nullptr;
     }
     mongoc_client_set_error_api(client, MONGOC_ERROR_API_VERSION_2);
-    std::unique_ptr<MongoConnection> connection(
-        new MongoConnection(client, settings.database.empty() ? std::string("admin") : settings.database));
+    std::unique_ptr<MongoConnection> connection(new MongoConnection(
+        client, std::move(wire), settings.database.empty() ? std::string("admin") : settings.database));
     std::string reply;
     if (Status s = connection->command("admin", "{\"hello\": 1}", reply); !s) {
         // The SASL library's own words say little about Kerberos; the most
@@ -429,7 +449,11 @@ std::unique_ptr<DriverConnection> MongoDriver::open(const ConnectionSettings &se
         status = s;
         return nullptr;
     }
-    if (connection->command("admin", "{\"buildInfo\": 1}", reply)) {
+    if (Status s = connection->command("admin", "{\"buildInfo\": 1}", reply);
+        !s && s.message == MongoConnection::UnreadableReplyMessage) {
+        status = s;
+        return nullptr;
+    } else if (s) {
         bson_error_t parseError;
         Bson info(bson_new_from_json(reinterpret_cast<const uint8_t *>(reply.data()), ssize_t(reply.size()), &parseError));
         bson_iter_t iter;
@@ -488,7 +512,8 @@ Status helloOf(ConnectionSettings seed, const std::string &host, int port, bson_
         return status;
     mongoc_uri_set_option_as_bool(uri, MONGOC_URI_DIRECTCONNECTION, true);
     bson_error_t error;
-    mongoc_client_t *client = mongoc_client_new_from_uri_with_error(uri, &error);
+    MongoWireState wire;
+    mongoc_client_t *client = guardedClient(uri, wire, error);
     mongoc_uri_destroy(uri);
     if (!client)
         return failureOf(error);
@@ -499,7 +524,9 @@ Status helloOf(ConnectionSettings seed, const std::string &host, int port, bson_
     const bool ok = mongoc_client_command_simple(client, "admin", &command, nullptr, &answer, &error);
     bson_destroy(&command);
     mongoc_client_destroy(client);
-    return ok ? Status::success() : failureOf(error);
+    if (ok)
+        return Status::success();
+    return wire.refused ? Status::failure(MongoConnection::UnreadableReplyMessage) : failureOf(error);
 }
 
 } // namespace
@@ -544,7 +571,28 @@ Status discoverReplicaSet(const ConnectionSettings &settings, MongoReplicaSet &s
     return Status::success();
 }
 
+MongoConnection::MongoConnection(mongoc_client_t *client, std::unique_ptr<MongoWireState> wire, std::string database)
+    : m_wire(std::move(wire)), m_client(client), m_database(std::move(database))
+{
+    m_wire->cancelled = &m_cancelled;
+}
+
 MongoConnection::~MongoConnection() { close(); }
+
+void MongoConnection::beginCall()
+{
+    m_cancelled = false;
+    m_wire->refused = false;
+}
+
+Status MongoConnection::failure(const bson_error_t &error) const
+{
+    if (m_wire->refused)
+        return Status::failure(UnreadableReplyMessage);
+    if (m_cancelled)
+        return Status::failure(CancelledMessage);
+    return failureOf(error);
+}
 
 void MongoConnection::close()
 {
@@ -569,6 +617,7 @@ Status MongoConnection::command(const std::string &database, const bson_t *comma
     reply.clear();
     if (!m_client)
         return Status::failure("MongoDB: the connection is closed.");
+    beginCall();
     bson_t answer;
     bson_error_t error;
     const bool ok =
@@ -576,7 +625,7 @@ Status MongoConnection::command(const std::string &database, const bson_t *comma
     if (ok)
         reply = relaxedJson(&answer);
     bson_destroy(&answer);
-    return ok ? Status::success() : failureOf(error);
+    return ok ? Status::success() : failure(error);
 }
 
 Status MongoConnection::listSchemas(std::vector<SchemaInfo> &schemas)
@@ -607,12 +656,13 @@ Status MongoConnection::listSchema(const std::string &schema, SchemaContents &co
     contents = SchemaContents{};
     if (!m_client)
         return Status::failure("MongoDB: the connection is closed.");
+    beginCall();
     mongoc_database_t *database = mongoc_client_get_database(m_client, schema.c_str());
     bson_error_t error;
     char **names = mongoc_database_get_collection_names_with_opts(database, nullptr, &error);
     mongoc_database_destroy(database);
     if (!names)
-        return failureOf(error);
+        return failure(error);
     for (char **name = names; *name; ++name)
         contents.tables.push_back(TableInfo{*name});
     bson_strfreev(names);
@@ -638,7 +688,7 @@ namespace {
 // Reads every document of cursor (at most maxDocuments, 0 for all) into a
 // result, checking cancelled before each one.
 QueryResult readCursor(mongoc_cursor_t *cursor, std::uint64_t maxDocuments, const std::atomic<bool> &cancelled,
-                       bool editable = false)
+                       const MongoConnection &connection, bool editable = false)
 {
     QueryResult result;
     std::vector<Bson> documents;
@@ -649,7 +699,7 @@ QueryResult readCursor(mongoc_cursor_t *cursor, std::uint64_t maxDocuments, cons
     if (cancelled)
         result.status = Status::failure(MongoConnection::CancelledMessage);
     else if (mongoc_cursor_error(cursor, &error))
-        result.status = failureOf(error);
+        result.status = connection.failure(error);
     else
         result.store = documentsStore(documents, editable);
     mongoc_cursor_destroy(cursor); // closes a cursor still open on the server
@@ -709,7 +759,7 @@ namespace {
 
 // Reads the cursor's documents as plain values, then frees the cursor.
 Status plainDocuments(mongoc_cursor_t *cursor, std::uint64_t maxDocuments, const std::atomic<bool> &cancelled,
-                      std::vector<DocumentValue> &documents)
+                      const MongoConnection &connection, std::vector<DocumentValue> &documents)
 {
     const bson_t *document = nullptr;
     while (!cancelled && (!maxDocuments || documents.size() < maxDocuments) && mongoc_cursor_next(cursor, &document)) {
@@ -727,7 +777,7 @@ Status plainDocuments(mongoc_cursor_t *cursor, std::uint64_t maxDocuments, const
     if (cancelled)
         status = Status::failure(MongoConnection::CancelledMessage);
     else if (mongoc_cursor_error(cursor, &error))
-        status = failureOf(error);
+        status = connection.failure(error);
     mongoc_cursor_destroy(cursor);
     return status;
 }
@@ -737,7 +787,7 @@ Status plainDocuments(mongoc_cursor_t *cursor, std::uint64_t maxDocuments, const
 Status MongoConnection::beginReading(std::vector<DocumentValue> &documents)
 {
     documents.clear();
-    m_cancelled = false;
+    beginCall();
     if (!m_client)
         return Status::failure("MongoDB: the connection is closed.");
     return Status::success();
@@ -748,7 +798,7 @@ Status MongoConnection::readDocuments(const std::string &database, const std::st
                                       const std::function<mongoc_cursor_t *(mongoc_collection_t *)> &open)
 {
     mongoc_collection_t *handle = mongoc_client_get_collection(m_client, database.c_str(), collection.c_str());
-    const Status status = plainDocuments(open(handle), maxDocuments, m_cancelled, documents);
+    const Status status = plainDocuments(open(handle), maxDocuments, m_cancelled, *this, documents);
     mongoc_collection_destroy(handle);
     return status;
 }
@@ -835,6 +885,7 @@ Status MongoConnection::fieldPaths(const std::string &database, const std::strin
     paths.clear();
     if (!m_client)
         return Status::failure("MongoDB: the connection is closed.");
+    beginCall();
     Bson options(bson_new());
     BSON_APPEND_INT64(options.get(), "limit", std::int64_t(maxDocuments));
     Bson query(bson_new());
@@ -850,7 +901,7 @@ Status MongoConnection::fieldPaths(const std::string &database, const std::strin
             addPaths(it, "", 4, found);
     }
     bson_error_t error;
-    Status status = mongoc_cursor_error(cursor, &error) ? failureOf(error) : Status::success();
+    Status status = mongoc_cursor_error(cursor, &error) ? failure(error) : Status::success();
     mongoc_cursor_destroy(cursor);
     mongoc_collection_destroy(handle);
     if (status && any)
@@ -862,7 +913,7 @@ QueryResult MongoConnection::aggregate(const std::string &database, const std::s
                                        const std::string &pipeline, std::uint64_t maxDocuments,
                                        const std::string &options)
 {
-    m_cancelled = false;
+    beginCall();
     QueryResult result;
     if (!m_client) {
         result.status = Status::failure("MongoDB: the connection is closed.");
@@ -879,7 +930,7 @@ QueryResult MongoConnection::aggregate(const std::string &database, const std::s
     bson_append_array(wrapper.get(), "pipeline", -1, stages.get());
     mongoc_collection_t *handle = mongoc_client_get_collection(m_client, database.c_str(), collection.c_str());
     result = readCursor(mongoc_collection_aggregate(handle, MONGOC_QUERY_NONE, wrapper.get(), opts.get(), nullptr),
-                        maxDocuments, m_cancelled);
+                        maxDocuments, m_cancelled, *this);
     mongoc_collection_destroy(handle);
     return result;
 }
@@ -924,7 +975,7 @@ QueryResult MongoConnection::findDocuments(const std::string &database, const st
                                            const std::string &filter, const std::string &sort, std::int64_t skip,
                                            std::int64_t limit, bool editable)
 {
-    m_cancelled = false;
+    beginCall();
     QueryResult result;
     if (!m_client) {
         result.status = Status::failure("MongoDB: the connection is closed.");
@@ -946,7 +997,7 @@ QueryResult MongoConnection::findDocuments(const std::string &database, const st
         BSON_APPEND_INT64(options.get(), "limit", limit);
     mongoc_collection_t *handle = mongoc_client_get_collection(m_client, database.c_str(), collection.c_str());
     result = readCursor(mongoc_collection_find_with_opts(handle, query.get(), options.get(), nullptr),
-                        std::uint64_t(std::max<std::int64_t>(limit, 0)), m_cancelled, editable);
+                        std::uint64_t(std::max<std::int64_t>(limit, 0)), m_cancelled, *this, editable);
     mongoc_collection_destroy(handle);
     if (result.store && editable) {
         resultset::EditTarget target{database, collection, {}, false};
@@ -964,6 +1015,7 @@ Status MongoConnection::countDocuments(const std::string &database, const std::s
     count = 0;
     if (!m_client)
         return Status::failure("MongoDB: the connection is closed.");
+    beginCall();
     Status status = Status::success();
     Bson query(bson_new());
     if (!filter.empty() && !(query = parsedValue(filter, "filter", false, status)))
@@ -974,7 +1026,7 @@ Status MongoConnection::countDocuments(const std::string &database, const std::s
         mongoc_collection_count_documents(handle, query.get(), nullptr, nullptr, nullptr, &error);
     mongoc_collection_destroy(handle);
     if (counted < 0)
-        return failureOf(error);
+        return failure(error);
     count = counted;
     return Status::success();
 }

@@ -14,14 +14,18 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 
 typedef struct _mongoc_client_t mongoc_client_t;
 typedef struct _mongoc_uri_t mongoc_uri_t;
 typedef struct _mongoc_collection_t mongoc_collection_t;
 typedef struct _mongoc_cursor_t mongoc_cursor_t;
 typedef struct _bson_t bson_t;
+typedef struct _bson_error_t bson_error_t;
 
 namespace korlib::drivers {
+
+struct MongoWireState;
 
 class MongoDriver : public Driver {
 public:
@@ -113,8 +117,8 @@ public:
     // document that the server refuses stays pending with its message, the
     // others are written. Any other result cannot be edited.
     PostReport postChanges(resultset::ResultStore &store) override;
-    // Ends a find or aggregate between two documents; the call then fails
-    // with CancelledMessage.
+    // Ends a call waiting for the server's reply, or a find or aggregate
+    // between two documents; the call then fails with CancelledMessage.
     void cancel() override { m_cancelled = true; }
     void close() override;
     std::string serverVersion() override { return m_version; }
@@ -177,12 +181,19 @@ public:
                                 MongoCollectionStatistics &statistics);
 
     static constexpr const char *CancelledMessage = "MongoDB: the operation was cancelled.";
+    // A reply refused before the client library read it (MongoWire.h);
+    // the connection it came on is closed.
+    static constexpr const char *UnreadableReplyMessage = "The MongoDB server sent a reply that cannot be read.";
+
+    // The status of a failed call of the client library: a refused reply
+    // or a cancel named as such, else the library's own words.
+    Status failure(const bson_error_t &error) const;
 
 private:
     friend class MongoDriver;
-    MongoConnection(mongoc_client_t *client, std::string database) : m_client(client), m_database(std::move(database))
-    {
-    }
+    MongoConnection(mongoc_client_t *client, std::unique_ptr<MongoWireState> wire, std::string database);
+    // Begins a call: clears the cancel flag and a refusal of an earlier call.
+    void beginCall();
     // find and findPage: editable results carry the collection as their
     // edit target, with "_id" as the key.
     QueryResult findDocuments(const std::string &database, const std::string &collection, const std::string &filter,
@@ -199,6 +210,7 @@ private:
                          std::vector<DocumentValue> &documents,
                          const std::function<mongoc_cursor_t *(mongoc_collection_t *)> &open);
 
+    std::unique_ptr<MongoWireState> m_wire; // outlives m_client, whose connections use it
     mongoc_client_t *m_client = nullptr;
     std::string m_database;
     std::string m_version;

@@ -28,11 +28,6 @@ namespace FieldType = resultset::FieldType;
 
 namespace {
 
-Status failureOf(const bson_error_t &error)
-{
-    return Status::failure(std::string("MongoDB: ") + error.message, int(error.code));
-}
-
 // "yyyy-mm-dd hh:mm:ss" (or with a "T"), UTC, as milliseconds since 1970.
 bool dateTimeOf(std::string_view text, std::int64_t &ms)
 {
@@ -161,7 +156,7 @@ PostReport MongoConnection::postChanges(resultset::ResultStore &store)
     const int idColumn = target->keyColumns.empty() ? -1 : target->keyColumns.front();
     mongoc_collection_t *collection =
         mongoc_client_get_collection(m_client, target->schema.c_str(), target->table.c_str());
-    m_cancelled = false;
+    beginCall();
 
     PostSteps steps;
     steps.begin = [] { return Status::success(); };
@@ -193,11 +188,11 @@ PostReport MongoConnection::postChanges(resultset::ResultStore &store)
                             error))
                 return Status::failure(error);
         }
-        bson_error_t failure;
+        bson_error_t refusal;
         if (row.status == drsDelete) {
             Bson reply(bson_new());
-            if (!mongoc_collection_delete_one(collection, filter.get(), nullptr, reply.get(), &failure))
-                return failureOf(failure);
+            if (!mongoc_collection_delete_one(collection, filter.get(), nullptr, reply.get(), &refusal))
+                return failure(refusal);
             bson_iter_t count;
             if (bson_iter_init_find(&count, reply.get(), "deletedCount") && bson_iter_as_int64(&count) == 0)
                 return Status::failure(RowNotFoundMessage);
@@ -223,8 +218,8 @@ PostReport MongoConnection::postChanges(resultset::ResultStore &store)
                 bson_concat(withId.get(), document.get());
                 document = std::move(withId);
             }
-            if (!mongoc_collection_insert_one(collection, document.get(), nullptr, nullptr, &failure))
-                return failureOf(failure);
+            if (!mongoc_collection_insert_one(collection, document.get(), nullptr, nullptr, &refusal))
+                return failure(refusal);
             if (!hasId && idColumn >= 0) {
                 char hex[25];
                 bson_oid_to_string(&oid, hex);
@@ -263,8 +258,8 @@ PostReport MongoConnection::postChanges(resultset::ResultStore &store)
         if (!bson_empty(unset.get()))
             BSON_APPEND_DOCUMENT(update.get(), "$unset", unset.get());
         Bson reply(bson_new());
-        if (!mongoc_collection_update_one(collection, filter.get(), update.get(), nullptr, reply.get(), &failure))
-            return failureOf(failure);
+        if (!mongoc_collection_update_one(collection, filter.get(), update.get(), nullptr, reply.get(), &refusal))
+            return failure(refusal);
         bson_iter_t matched;
         if (bson_iter_init_find(&matched, reply.get(), "matchedCount") && bson_iter_as_int64(&matched) == 0)
             return Status::failure(RowNotFoundMessage);

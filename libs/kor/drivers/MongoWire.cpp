@@ -1,0 +1,287 @@
+#include "MongoWire.h"
+
+#include "MongoReplyCheck.h"
+
+#include <poll.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+// The client library's own way of connecting to a host (TCP, then TLS with
+// its handshake when the connection asks for it, then a read buffer); the
+// library exports it though no public header declares it.
+extern "C" mongoc_stream_t *mongoc_client_default_stream_initiator(const mongoc_uri_t *uri,
+                                                                   const mongoc_host_list_t *host, void *client,
+                                                                   bson_error_t *error);
+
+namespace korlib::drivers {
+
+namespace {
+
+namespace reply = mongoreply;
+using Clock = std::chrono::steady_clock;
+
+// The stream type the library sees; any value not among its own.
+constexpr int GuardedStreamType = 0x5A4D;
+// How often a wait for a reply looks at the cancel flag.
+constexpr int CancelStepMs = 50;
+constexpr std::size_t LargeReplyBytes = 1 << 20;
+
+std::int32_t int32Of(const std::uint8_t *at)
+{
+    return std::int32_t(std::uint32_t(at[0]) | std::uint32_t(at[1]) << 8 | std::uint32_t(at[2]) << 16 |
+                        std::uint32_t(at[3]) << 24);
+}
+
+// Reads replies whole from the library's own stream (TLS and buffering
+// below it) and serves the library only those that pass the check.
+class ReplyGate {
+public:
+    ReplyGate(mongoc_stream_t *inner, MongoWireState &state) : m_inner(inner), m_state(state) {}
+    ~ReplyGate() { mongoc_stream_destroy(m_inner); }
+
+    mongoc_stream_t *inner() const { return m_inner; }
+    bool broken() const { return m_broken; }
+    // The library gave up on the stream: its own stream is failed rather
+    // than just destroyed.
+    void fail()
+    {
+        mongoc_stream_failed(m_inner);
+        m_inner = nullptr;
+    }
+
+    ssize_t read(mongoc_stream_t *self, mongoc_iovec_t *iov, std::size_t count, std::size_t minBytes,
+                 std::int32_t timeoutMs)
+    {
+        std::size_t wanted = 0;
+        for (std::size_t i = 0; i < count; ++i)
+            wanted += iov[i].iov_len;
+        if (wanted == 0)
+            return 0;
+        minBytes = std::clamp<std::size_t>(minBytes, 1, wanted);
+        std::size_t given = 0, slot = 0, offset = 0;
+        while (given < wanted) {
+            if (m_served == m_frame.size()) {
+                if (given >= minBytes || !nextFrame(self, timeoutMs))
+                    break;
+            }
+            while (slot < count && offset == iov[slot].iov_len) {
+                ++slot;
+                offset = 0;
+            }
+            const std::size_t bytes = std::min(iov[slot].iov_len - offset, m_frame.size() - m_served);
+            std::memcpy(static_cast<char *>(iov[slot].iov_base) + offset, m_frame.data() + m_served, bytes);
+            offset += bytes;
+            m_served += bytes;
+            given += bytes;
+        }
+        if (given < minBytes) {
+            errno = m_timedOut ? ETIMEDOUT : ECONNRESET;
+            return -1;
+        }
+        return ssize_t(given);
+    }
+
+    ssize_t write(mongoc_iovec_t *iov, std::size_t count, std::int32_t timeoutMs)
+    {
+        if (m_broken) {
+            errno = ECONNRESET;
+            return -1;
+        }
+        const ssize_t written = mongoc_stream_writev(m_inner, iov, count, timeoutMs);
+        // What kind of reply the request just sent asks for: an OpMsg is
+        // answered by one, anything else (the first handshake's OpQuery) by
+        // an OpReply.
+        std::size_t left = written > 0 ? std::size_t(written) : 0;
+        for (std::size_t i = 0; i < count && left > 0; ++i) {
+            const auto *bytes = static_cast<const std::uint8_t *>(iov[i].iov_base);
+            const std::size_t length = std::min(iov[i].iov_len, left);
+            left -= length;
+            for (std::size_t at = 0; at < length;) {
+                if (m_requestLeft > 0) {
+                    const std::size_t skip = std::min<std::uint64_t>(m_requestLeft, length - at);
+                    m_requestLeft -= skip;
+                    at += skip;
+                    continue;
+                }
+                m_requestHeader[m_requestHeaderBytes++] = bytes[at++];
+                if (m_requestHeaderBytes == reply::HeaderBytes) {
+                    m_requestHeaderBytes = 0;
+                    const std::int64_t frame = int32Of(m_requestHeader);
+                    m_requestLeft = frame > std::int64_t(reply::HeaderBytes) ? std::uint64_t(frame) - reply::HeaderBytes : 0;
+                    m_expected = int32Of(m_requestHeader + 12) == reply::OpMsg ? reply::OpMsg : reply::OpReply;
+                }
+            }
+        }
+        return written;
+    }
+
+    bool timedOut() const { return m_timedOut || (!m_broken && mongoc_stream_timed_out(m_inner)); }
+
+private:
+    // Reads the next reply whole and checks it; false (the stream then
+    // broken) when none came in time, the wait was cancelled or the reply
+    // was refused.
+    bool nextFrame(mongoc_stream_t *self, std::int32_t timeoutMs)
+    {
+        if (m_broken)
+            return false;
+        // A large reply's memory is not kept for the small ones that follow.
+        if (m_frame.capacity() > LargeReplyBytes)
+            std::vector<std::uint8_t>().swap(m_frame);
+        m_frame.clear();
+        m_served = 0;
+        const int limitMs = timeoutMs > 0 ? timeoutMs : m_state.socketTimeoutMs;
+        // The first byte: waited for in steps, so that a cancel is seen,
+        // unless the library has just polled (a wait of 0).
+        if (timeoutMs != 0) {
+            const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(limitMs);
+            for (;;) {
+                if (m_state.cancelled && *m_state.cancelled)
+                    return breakOff();
+                const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+                if (left <= 0) {
+                    m_timedOut = true;
+                    return breakOff();
+                }
+                mongoc_stream_poll_t waiting{self, POLLIN, 0};
+                if (mongoc_stream_poll(&waiting, 1, std::int32_t(std::min<long long>(left, CancelStepMs))) != 0)
+                    break; // ready, or an error the read will meet
+            }
+        }
+        std::uint8_t first = 0;
+        if (mongoc_stream_read(m_inner, &first, 1, 1, limitMs) != 1) {
+            // Nothing of a reply came: a closed or timed-out connection,
+            // which the library reports in its own words.
+            m_timedOut = mongoc_stream_timed_out(m_inner);
+            return breakOff();
+        }
+        std::uint8_t header[reply::HeaderBytes];
+        header[0] = first;
+        if (!readWhole(header + 1, sizeof header - 1, limitMs))
+            return refuse();
+        const std::int64_t length = int32Of(header);
+        if (!reply::plausibleLength(length) || int32Of(header + 12) != m_expected)
+            return refuse();
+        m_frame.assign(header, header + sizeof header);
+        m_frame.resize(std::size_t(length));
+        if (!readWhole(m_frame.data() + sizeof header, m_frame.size() - sizeof header, limitMs) ||
+            !reply::soundReply(m_frame.data(), m_frame.size(), m_expected))
+            return refuse();
+        return true;
+    }
+
+    bool readWhole(std::uint8_t *into, std::size_t bytes, int timeoutMs)
+    {
+        return bytes == 0 || mongoc_stream_read(m_inner, into, bytes, bytes, timeoutMs) == ssize_t(bytes);
+    }
+
+    bool breakOff()
+    {
+        m_broken = true;
+        m_frame.clear();
+        m_served = 0;
+        return false;
+    }
+
+    // A reply that began but is cut short, too long, of the wrong kind or
+    // unsound: the library never sees it.
+    bool refuse()
+    {
+        m_state.refused = true;
+        m_timedOut = false;
+        return breakOff();
+    }
+
+    mongoc_stream_t *m_inner;
+    MongoWireState &m_state;
+    std::vector<std::uint8_t> m_frame; // the checked reply being served
+    std::size_t m_served = 0;
+    std::int32_t m_expected = reply::OpReply;
+    std::uint8_t m_requestHeader[reply::HeaderBytes] = {};
+    std::size_t m_requestHeaderBytes = 0;
+    std::uint64_t m_requestLeft = 0;
+    bool m_broken = false;
+    bool m_timedOut = false;
+};
+
+// The stream the library holds: its table of functions, then the gate.
+struct GuardedStream {
+    mongoc_stream_t stream;
+    ReplyGate *gate;
+};
+
+ReplyGate &gateOf(mongoc_stream_t *stream) { return *reinterpret_cast<GuardedStream *>(stream)->gate; }
+
+void destroyStream(mongoc_stream_t *stream)
+{
+    delete &gateOf(stream);
+    delete reinterpret_cast<GuardedStream *>(stream);
+}
+
+mongoc_stream_t *guardedStream(mongoc_stream_t *inner, MongoWireState &state)
+{
+    auto *guarded = new GuardedStream{};
+    guarded->gate = new ReplyGate(inner, state);
+    mongoc_stream_t &s = guarded->stream;
+    s.type = GuardedStreamType;
+    s.destroy = destroyStream;
+    s.failed = [](mongoc_stream_t *stream) {
+        gateOf(stream).fail();
+        destroyStream(stream);
+    };
+    s.close = [](mongoc_stream_t *stream) { return mongoc_stream_close(gateOf(stream).inner()); };
+    s.flush = [](mongoc_stream_t *stream) { return mongoc_stream_flush(gateOf(stream).inner()); };
+    s.writev = [](mongoc_stream_t *stream, mongoc_iovec_t *iov, size_t count, int32_t timeoutMs) {
+        return gateOf(stream).write(iov, count, timeoutMs);
+    };
+    s.readv = [](mongoc_stream_t *stream, mongoc_iovec_t *iov, size_t count, size_t minBytes, int32_t timeoutMs) {
+        return gateOf(stream).read(stream, iov, count, minBytes, timeoutMs);
+    };
+    s.setsockopt = [](mongoc_stream_t *stream, int level, int name, void *value, mongoc_socklen_t length) {
+        return mongoc_stream_setsockopt(gateOf(stream).inner(), level, name, value, length);
+    };
+    // Polls reach the socket at the bottom through this.
+    s.get_base_stream = [](mongoc_stream_t *stream) { return gateOf(stream).inner(); };
+    s.check_closed = [](mongoc_stream_t *stream) {
+        return gateOf(stream).broken() || mongoc_stream_check_closed(gateOf(stream).inner());
+    };
+    s.timed_out = [](mongoc_stream_t *stream) { return gateOf(stream).timedOut(); };
+    s.should_retry = [](mongoc_stream_t *stream) {
+        return !gateOf(stream).broken() && mongoc_stream_should_retry(gateOf(stream).inner());
+    };
+    return &s;
+}
+
+mongoc_stream_t *initiate(const mongoc_uri_t *uri, const mongoc_host_list_t *host, void *context, bson_error_t *error)
+{
+    auto &state = *static_cast<MongoWireState *>(context);
+    if (state.cancelled && *state.cancelled) {
+        bson_set_error(error, MONGOC_ERROR_STREAM, MONGOC_ERROR_STREAM_CONNECT, "the operation was cancelled");
+        return nullptr;
+    }
+    // The library's own connection (with its TLS), wrapped.
+    mongoc_stream_t *inner = mongoc_client_default_stream_initiator(uri, host, state.client, error);
+    return inner ? guardedStream(inner, state) : nullptr;
+}
+
+} // namespace
+
+mongoc_client_t *guardedClient(const mongoc_uri_t *uri, MongoWireState &state, bson_error_t &error)
+{
+    mongoc_client_t *client = mongoc_client_new_from_uri_with_error(uri, &error);
+    if (!client)
+        return nullptr;
+    state.client = client;
+    state.socketTimeoutMs = mongoc_uri_get_option_as_int32(uri, MONGOC_URI_SOCKETTIMEOUTMS, state.socketTimeoutMs);
+    if (state.socketTimeoutMs <= 0)
+        state.socketTimeoutMs = 30000;
+    mongoc_client_set_stream_initiator(client, initiate, &state);
+    return client;
+}
+
+} // namespace korlib::drivers

@@ -1,0 +1,40 @@
+// The MongoDB client library runs in the program's process and trusts what
+// a server sends: a reply whose lengths lie makes it read past its buffers.
+// Every connection a client opens (to its host, to each host an SRV record
+// names, to each member of a replica set it discovers) is therefore made
+// through a stream of our own, which reads each reply whole, checks it
+// (MongoReplyCheck.h) and only then lets the library read it. A refused
+// reply fails the library's read like a broken connection, which the
+// library then closes; the owner of the client learns of it from the state
+// the streams share, and names it. The stream sits above the library's TLS,
+// so what it checks is what the library would have read.
+//
+// The same stream lets a call waiting for a reply end when its owner
+// cancels it: the wait for a reply's first byte is made in short steps.
+#pragma once
+
+#include <mongoc/mongoc.h>
+
+#include <atomic>
+
+namespace korlib::drivers {
+
+// What the connections of one client share with its owner.
+struct MongoWireState {
+    // Set when a reply was refused; the owner clears it when a call begins.
+    std::atomic<bool> refused{false};
+    // The owner's cancel flag: while it is set, a wait for a reply ends and
+    // no connection is made. None when null.
+    const std::atomic<bool> *cancelled = nullptr;
+    // Milliseconds a reply may take to arrive whole once it has begun,
+    // when the library reads without waiting (after a poll of its own).
+    int socketTimeoutMs = 30000;
+    mongoc_client_t *client = nullptr; // the client whose connections these are
+};
+
+// A client for uri whose every connection passes its replies through the
+// check; null with the reason in error when the library refuses the uri.
+// state must outlive the client.
+mongoc_client_t *guardedClient(const mongoc_uri_t *uri, MongoWireState &state, bson_error_t &error);
+
+} // namespace korlib::drivers

@@ -1,0 +1,279 @@
+// A MongoDB server that sends replies the client library must not read (a
+// document longer than its frame, a compressed frame of noise, a frame of
+// the wrong kind, half a frame), or none: the call ends with a message
+// within its time limit, the test's process lives on, and the next
+// connection works. Also the time a call waits by default, and a cancel
+// that ends a wait.
+#include "MongoStandIn.h"
+
+#include "drivers/DriverRegistry.h"
+#include "drivers/MongoDriver.h"
+#include "drivers/MongoReplyCheck.h"
+
+#include <gtest/gtest.h>
+#include <mongoc/mongoc.h>
+
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+using namespace korlib::drivers;
+using namespace libkorInterface;
+using zelmora_test::MongoStandIn;
+using zelmora_test::SpoiledReply;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+ConnectionSettings shortWaits(int port)
+{
+    ConnectionSettings settings;
+    settings.connType = ccMONGODB;
+    settings.host = "127.0.0.1";
+    settings.port = port;
+    settings.connectTimeout = 1000;
+    settings.serverSelectionTimeoutMs = 1000;
+    settings.socketTimeoutMs = 1000;
+    return settings;
+}
+
+struct HostileCase {
+    const char *name;
+    SpoiledReply how;
+};
+
+const HostileCase hostileCases[] = {
+    {"a document longer than its frame", SpoiledReply::DocumentPastFrame},
+    {"a compressed frame of noise", SpoiledReply::GarbageCompressed},
+    {"a frame of the wrong kind", SpoiledReply::WrongOpcode},
+    {"half a frame", SpoiledReply::Truncated},
+    {"no reply", SpoiledReply::Silent},
+};
+
+// Generous: the waits above are a second each, and a busy machine is slow.
+constexpr auto CallLimit = std::chrono::seconds(15);
+
+// The message a spoiled reply ends the call with; a silent server ends it
+// with the client library's own words on the timeout.
+void expectEndedBySpoiledReply(const Status &status, SpoiledReply how, const char *name)
+{
+    EXPECT_FALSE(status) << name;
+    if (how == SpoiledReply::Silent)
+        EXPECT_FALSE(status.message.empty()) << name;
+    else
+        EXPECT_EQ(status.message, MongoConnection::UnreadableReplyMessage) << name;
+}
+
+} // namespace
+
+TEST(MongoHostileServer, ASpoiledHandshakeEndsTheOpenAndTheNextConnectionWorks)
+{
+    for (const HostileCase &hostile : hostileCases) {
+        MongoStandIn server;
+        ASSERT_NE(server.port(), 0);
+        server.spoilReplies(hostile.how);
+        Status status;
+        const auto started = Clock::now();
+        auto refused = DriverRegistry::open(shortWaits(server.port()), status);
+        EXPECT_LT(Clock::now() - started, CallLimit) << hostile.name;
+        EXPECT_FALSE(refused) << hostile.name;
+        expectEndedBySpoiledReply(status, hostile.how, hostile.name);
+
+        server.spoilReplies(SpoiledReply::None);
+        auto connection = DriverRegistry::open(shortWaits(server.port()), status);
+        ASSERT_TRUE(connection) << hostile.name << ": " << status.message;
+        std::vector<SchemaInfo> schemas;
+        EXPECT_TRUE(connection->listSchemas(schemas)) << hostile.name;
+    }
+}
+
+TEST(MongoHostileServer, ASpoiledReplyEndsTheCallAndTheConnectionGoesOn)
+{
+    for (const HostileCase &hostile : hostileCases) {
+        MongoStandIn server;
+        ASSERT_NE(server.port(), 0);
+        Status status;
+        auto connection = DriverRegistry::open(shortWaits(server.port()), status);
+        ASSERT_TRUE(connection) << hostile.name << ": " << status.message;
+        server.spoilReplies(hostile.how, "listDatabases");
+        std::vector<SchemaInfo> schemas;
+        const auto started = Clock::now();
+        const Status listed = connection->listSchemas(schemas);
+        EXPECT_LT(Clock::now() - started, CallLimit) << hostile.name;
+        expectEndedBySpoiledReply(listed, hostile.how, hostile.name);
+
+        // The spoiled connection was closed; the next call makes a new one,
+        // and so does the next open.
+        server.spoilReplies(SpoiledReply::None);
+        EXPECT_TRUE(connection->listSchemas(schemas)) << hostile.name;
+        EXPECT_EQ(schemas.size(), 2u) << hostile.name;
+        auto again = DriverRegistry::open(shortWaits(server.port()), status);
+        ASSERT_TRUE(again) << hostile.name << ": " << status.message;
+        EXPECT_TRUE(again->listSchemas(schemas)) << hostile.name;
+    }
+}
+
+TEST(MongoHostileServer, ACancelEndsAWaitForASilentServer)
+{
+    MongoStandIn server;
+    ASSERT_NE(server.port(), 0);
+    ConnectionSettings settings = shortWaits(server.port());
+    settings.socketTimeoutMs = 60000;
+    Status status;
+    auto connection = DriverRegistry::open(settings, status);
+    ASSERT_TRUE(connection) << status.message;
+    server.spoilReplies(SpoiledReply::Silent, "listDatabases");
+    std::thread canceller([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        connection->cancel();
+    });
+    std::vector<SchemaInfo> schemas;
+    const auto started = Clock::now();
+    const Status listed = connection->listSchemas(schemas);
+    canceller.join();
+    EXPECT_LT(Clock::now() - started, CallLimit);
+    EXPECT_EQ(listed.message, MongoConnection::CancelledMessage);
+
+    // The cancel is over once the next call begins.
+    server.spoilReplies(SpoiledReply::None);
+    EXPECT_TRUE(connection->listSchemas(schemas));
+}
+
+TEST(MongoHostileServer, ACallWaitsThirtySecondsUnlessTheConnectionSaysOtherwiseAndNeverAsksForCompression)
+{
+    struct Case {
+        int socketTimeoutMs;
+        int expectedMs;
+    };
+    const Case cases[] = {{0, 30000}, {1500, 1500}, {120000, 120000}};
+    for (const Case &c : cases) {
+        ConnectionSettings settings = shortWaits(27017);
+        settings.socketTimeoutMs = c.socketTimeoutMs;
+        Status status;
+        mongoc_uri_t *uri = mongoUriOf(settings, status);
+        ASSERT_TRUE(uri) << status.message;
+        EXPECT_EQ(mongoc_uri_get_option_as_int32(uri, MONGOC_URI_SOCKETTIMEOUTMS, -1), c.expectedMs)
+            << c.socketTimeoutMs;
+        const bson_t *compressors = mongoc_uri_get_compressors(uri);
+        EXPECT_TRUE(!compressors || bson_count_keys(compressors) == 0) << c.socketTimeoutMs;
+        mongoc_uri_destroy(uri);
+    }
+}
+
+namespace {
+
+void putInt32(std::string &out, std::int32_t value)
+{
+    char bytes[4];
+    std::memcpy(bytes, &value, 4);
+    out.append(bytes, 4);
+}
+
+std::string documentOf(const std::string &elements)
+{
+    std::string document;
+    putInt32(document, std::int32_t(4 + elements.size() + 1));
+    return document + elements + '\0';
+}
+
+// {"ok": 1.0}
+std::string okDocument()
+{
+    std::string elements("\x01ok\0", 4);
+    const double one = 1.0;
+    elements.append(reinterpret_cast<const char *>(&one), 8);
+    return documentOf(elements);
+}
+
+std::string frame(std::int32_t opcode, const std::string &body)
+{
+    std::string out;
+    putInt32(out, std::int32_t(16 + body.size()));
+    putInt32(out, 7);
+    putInt32(out, 3);
+    putInt32(out, opcode);
+    return out + body;
+}
+
+// An OpMsg of one body section; with flag 1, a checksum follows it.
+std::string opMsg(const std::string &document, std::uint32_t flags = 0)
+{
+    std::string body;
+    putInt32(body, std::int32_t(flags));
+    return frame(mongoreply::OpMsg, body + '\0' + document + std::string((flags & 1) ? 4 : 0, '\0'));
+}
+
+std::string opReply(const std::string &documents, std::int32_t returned)
+{
+    std::string body;
+    putInt32(body, 0);
+    body.append(8, '\0');
+    putInt32(body, 0);
+    putInt32(body, returned);
+    return frame(mongoreply::OpReply, body + documents);
+}
+
+// A body section, then a section of documents (kind 1) named "d".
+std::string withDocumentSection(const std::string &document)
+{
+    std::string body;
+    putInt32(body, 0);
+    body += '\0' + document + '\x01';
+    putInt32(body, std::int32_t(4 + 2 + document.size()));
+    body += std::string("d\0", 2) + document;
+    return frame(mongoreply::OpMsg, body);
+}
+
+bool sound(const std::string &bytes, std::int32_t expected)
+{
+    return mongoreply::soundReply(reinterpret_cast<const std::uint8_t *>(bytes.data()), bytes.size(), expected);
+}
+
+std::string nested(int depth)
+{
+    std::string document = documentOf("");
+    for (int i = 0; i < depth; ++i)
+        document = documentOf(std::string("\x03" "a\0", 3) + document);
+    return document;
+}
+
+} // namespace
+
+TEST(MongoReplyCheck, OnlyWholeSoundRepliesOfTheExpectedKindPass)
+{
+    const std::string ok = okDocument();
+    std::string longDocument = ok;
+    longDocument[0] = char(ok.size() + 1);
+    std::string shortString = documentOf(std::string("\x02s\0", 3) + std::string("\x10\0\0\0" "abc\0", 8));
+    std::string unknownType = documentOf(std::string("\x42x\0", 3));
+    std::string badBool = documentOf(std::string("\x08" "b\0\x02", 4));
+    struct Case {
+        const char *name;
+        std::string bytes;
+        std::int32_t expected;
+        bool passes;
+    };
+    const Case cases[] = {
+        {"a message with one body", opMsg(ok), mongoreply::OpMsg, true},
+        {"a first answer with its one document", opReply(ok, 1), mongoreply::OpReply, true},
+        {"a message with a checksum", opMsg(ok, 1), mongoreply::OpMsg, true},
+        {"a message that more will follow", opMsg(ok, 2), mongoreply::OpMsg, true},
+        {"documents nested 200 deep", opMsg(nested(199)), mongoreply::OpMsg, true},
+        {"a document longer than its frame", opMsg(longDocument), mongoreply::OpMsg, false},
+        {"a document shorter than its section", opMsg(ok + "x"), mongoreply::OpMsg, false},
+        {"a string longer than its document", opMsg(shortString), mongoreply::OpMsg, false},
+        {"an element of no known type", opMsg(unknownType), mongoreply::OpMsg, false},
+        {"a Boolean that is neither", opMsg(badBool), mongoreply::OpMsg, false},
+        {"documents nested 201 deep", opMsg(nested(201)), mongoreply::OpMsg, false},
+        {"a compressed frame", frame(mongoreply::OpCompressed, std::string(20, 'z')), mongoreply::OpMsg, false},
+        {"a message where an answer to the first request is due", opMsg(ok), mongoreply::OpReply, false},
+        {"more documents said than sent", opReply(ok, 2), mongoreply::OpReply, false},
+        {"a section of documents after the body", withDocumentSection(ok), mongoreply::OpMsg, false},
+        {"an unknown required flag", opMsg(ok, 4), mongoreply::OpMsg, false},
+        {"a frame that says it is longer", opMsg(ok).substr(0, 30), mongoreply::OpMsg, false},
+        {"only a header", frame(mongoreply::OpMsg, ""), mongoreply::OpMsg, false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(sound(c.bytes, c.expected), c.passes) << c.name;
+}
