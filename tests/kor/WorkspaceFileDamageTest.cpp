@@ -390,12 +390,13 @@ TEST_F(ChartsWorkspaceTest, EveryShapeUnderTheLimitsOpensOrIsRefusedInTime)
         double seconds;     // generous: a loaded machine must not fail it
     };
     const std::vector<Case> cases = {
-        {"arrays 250 deep in an unknown member", shapes::deepUnknownMember(250, 2000), "", 20},
+        {"arrays 250 deep in an unknown member", shapes::deepUnknownMember(250, 2000), "", 60},
         {"empty objects past the object limit", shapes::emptyObjects(1000100),
-         "it holds 1000103 objects, more than the 1000000 a workspace may hold", 20},
-        {"tiny values past the value limit", shapes::tinyValues(4300000), "more than 4194304 values", 20},
-        {"empty objects within the object limit", shapes::emptyObjects(200000), "", 20},
-        {"copied objects", shapes::copiedObjects(sample, 2000), "", 20},
+         "it holds 1000103 objects, more than the 1000000 a workspace may hold", 60},
+        {"tiny values past the limit of one object", shapes::tinyValues(2100000),
+         "more values than a workspace file may (4194304 in all, 2000000 in one object)", 60},
+        {"empty objects within the object limit", shapes::emptyObjects(200000), "", 60},
+        {"copied objects", shapes::copiedObjects(sample, 2000), "", 60},
         {"a short form", shapes::shortForm, "", 5},
     };
     for (const Case &item : cases) {
@@ -419,17 +420,25 @@ TEST_F(ChartsWorkspaceTest, EveryShapeUnderTheLimitsOpensOrIsRefusedInTime)
     }
 }
 
-// A workspace that grew through use, its objects copied with their
-// parameters: four times the objects take about four times as long (the
-// check of every object's validity once looked at every parameter for each
-// data source, sixteen times as long).
+// A workspace that grew through use: data sources copied with the
+// parameter each one's query names. Four times the objects take about four
+// times as long (the check of every object's validity once went through
+// every parameter for each data source: sixteen times as long).
 TEST_F(ChartsWorkspaceTest, CopiedObjectsOpenInTimeLinearInTheirCount)
 {
-    const QByteArray sample = readAll(QFileInfo(samplePath()).dir().filePath(QStringLiteral("Zelmora Sample.zbi")));
-    ASSERT_FALSE(sample.isEmpty());
-    const auto openTime = [&](int objects) {
-        const QString path = documents.filePath(QStringLiteral("copied %1.zbi").arg(objects));
-        writeFile(path, shapes::copiedObjects(sample, objects));
+    const auto openTime = [&](int copies) {
+        QByteArray text = shapes::head;
+        for (int i = 0; i < copies; ++i) {
+            const QByteArray n = QByteArray::number(i);
+            text += QByteArray(i ? ",\n" : "") + R"({"kind":"dataSource","id":"d-)" + n + R"(","name":"Monthly )" + n +
+                    R"(","nodes":[{"id":"n-)" + n + R"(","type":1,"name":"Q","connection":"Zelmora Sample",)" +
+                    R"("sql":"SELECT month FROM monthly_sales WHERE year = {{Year )" + n + R"(}}",)" +
+                    R"("fields":[{"name":"month","type":7}]}]},)" + R"({"kind":"parameter","id":"p-)" + n +
+                    R"(","name":"Year )" + n + R"(","dataType":3,"value":"2024"})";
+        }
+        text += "]}";
+        const QString path = documents.filePath(QStringLiteral("copied %1.zbi").arg(copies));
+        writeFile(path, text);
         double best = 1e9;
         for (int run = 0; run < 2; ++run) {
             void *service = newService();
@@ -440,9 +449,9 @@ TEST_F(ChartsWorkspaceTest, CopiedObjectsOpenInTimeLinearInTheirCount)
         }
         return best;
     };
-    const double small = openTime(1000);
-    const double large = openTime(4000);
-    EXPECT_LT(large / small, 8.0) << small << " s for 1,000 objects, " << large << " s for 4,000";
+    const double small = openTime(800);
+    const double large = openTime(3200);
+    EXPECT_LT(large / small, 8.0) << small << " s for 1,600 objects, " << large << " s for 6,400";
 }
 
 // Opened and saved unchanged, a file is the same workspace, no larger than

@@ -10,6 +10,10 @@
 
 namespace korlib::forms::json {
 
+namespace {
+void writeString(std::string &out, std::string_view text);
+}
+
 namespace detail {
 
 class Reader {
@@ -74,13 +78,13 @@ public:
         return m_text.substr(start, m_at - start);
     }
 
-    std::optional<std::string_view> skipChecked(int depth)
+    std::optional<std::string> compact(int depth)
     {
         skipBlanks();
-        const std::size_t start = m_at;
-        if (!passOver(depth))
+        std::string out;
+        if (!passOver(depth, &out))
             return std::nullopt;
-        return m_text.substr(start, m_at - start);
+        return out;
     }
 
     std::size_t offset() const { return m_at; }
@@ -131,6 +135,11 @@ private:
         m_values += values;
         m_bytes += bytes;
         m_objects += objects;
+        m_built += values;
+        if (m_built > m_limits.budget->valuesAtOnce()) {
+            m_failure = ParseFailure::Kind::TooLarge;
+            return false;
+        }
         if (m_values < SettleValues && m_bytes < SettleBytes)
             return true;
         return settle();
@@ -227,11 +236,11 @@ private:
             skipBlanks();
             std::optional<Value> value;
             if (m_limits.known && !m_limits.known(key)) {
-                // Passed over: checked, and kept as the text it is.
-                const std::size_t start = m_at;
-                if (!passOver(depth + 1) || !built(1, m_at - start))
+                // Passed over: checked, and kept as its text.
+                std::string kept;
+                if (!passOver(depth + 1, &kept) || !built(1, kept.size()))
                     return std::nullopt;
-                value = Value::raw(std::string(m_text.substr(start, m_at - start)));
+                value = Value::raw(std::move(kept));
             } else {
                 value = readValue(depth + 1);
             }
@@ -285,37 +294,52 @@ private:
     }
 
     // Steps over one value as readValue would read it at depth, building
-    // nothing: the brackets still open wait on a stack of their own, so
-    // that neither the call stack nor the time grows with more than the
-    // text.
-    bool passOver(int depth)
+    // nothing, and gives its text to out (when there is one) as
+    // writeCompact would write it: without blanks, each string spelled as
+    // writeString spells it. The brackets still open wait on a stack of
+    // their own, so that neither the call stack nor the time grows with
+    // more than the text.
+    bool passOver(int depth, std::string *out = nullptr)
     {
         std::string open; // the closing bracket of each list and object entered
+        std::string text;
+        const auto put = [out](std::string_view piece) {
+            if (out)
+                out->append(piece);
+        };
         for (;;) {
             // A value starts here.
             skipBlanks();
             if (tooDeep(depth + int(open.size())))
                 return false;
             const char c = peek();
+            const std::size_t start = m_at;
             if (c == '{' || c == '[') {
                 ++m_at;
+                put(std::string_view(&c, 1));
                 skipBlanks();
                 const char close = c == '{' ? '}' : ']';
                 if (peek() == close) {
                     ++m_at;
+                    put(std::string_view(&close, 1));
                 } else {
                     open += close;
-                    if (close == '}' && !passKey())
+                    if (close == '}' && !passKey(out))
                         return false;
                     continue;
                 }
             } else if (c == '"') {
-                if (!readString(nullptr))
+                if (!readString(out ? &text : nullptr))
                     return false;
+                if (out)
+                    writeString(*out, text);
             } else if (c == 't' || c == 'f' || c == 'n') {
                 if (!consume(c == 't' ? "true" : c == 'f' ? "false" : "null"))
                     return false;
-            } else if (!readNumber()) {
+                put(m_text.substr(start, m_at - start));
+            } else if (readNumber()) {
+                put(m_text.substr(start, m_at - start));
+            } else {
                 return false;
             }
             // A value ended: close what it ends, then go on to the next one.
@@ -326,28 +350,35 @@ private:
                 const char after = peek();
                 if (after == ',') {
                     ++m_at;
-                    if (open.back() == '}' && !passKey())
+                    put(",");
+                    if (open.back() == '}' && !passKey(out))
                         return false;
                     break;
                 }
                 if (after != open.back())
                     return false;
                 ++m_at;
+                put(std::string_view(&after, 1));
                 open.pop_back();
             }
         }
     }
 
     // A member's name and its colon.
-    bool passKey()
+    bool passKey(std::string *out)
     {
         skipBlanks();
-        if (peek() != '"' || !readString(nullptr))
+        std::string key;
+        if (peek() != '"' || !readString(out ? &key : nullptr))
             return false;
         skipBlanks();
         if (peek() != ':')
             return false;
         ++m_at;
+        if (out) {
+            writeString(*out, key);
+            *out += ':';
+        }
         return true;
     }
 
@@ -495,6 +526,8 @@ private:
     std::size_t m_values = 0;
     std::size_t m_bytes = 0;
     std::size_t m_objects = 0;
+    // Built by this reading in all.
+    std::size_t m_built = 0;
     std::vector<std::string> m_keys;
     std::vector<Value> m_items;
 };
@@ -720,7 +753,7 @@ void Cursor::step() { m_reader->step(); }
 bool Cursor::atEnd() const { return m_reader->atEnd(); }
 std::optional<Value> Cursor::value(int depth) { return m_reader->value(depth); }
 std::string_view Cursor::skip() { return m_reader->skip(); }
-std::optional<std::string_view> Cursor::skipChecked(int depth) { return m_reader->skipChecked(depth); }
+std::optional<std::string> Cursor::compact(int depth) { return m_reader->compact(depth); }
 std::size_t Cursor::offset() const { return m_reader->offset(); }
 ParseFailure Cursor::failure() const { return m_reader->failure(); }
 

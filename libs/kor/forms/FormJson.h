@@ -70,10 +70,13 @@ std::optional<Value> parse(std::string_view text, ParseFailure &failure);
 // budget from several threads.
 class Budget {
 public:
-    Budget(std::size_t values, std::size_t bytes, std::size_t objects)
-        : m_values(values), m_bytes(bytes), m_objects(objects)
+    // valuesAtOnce: the values one reading may build (one value of the
+    // document, read on its own), which are held at once until it ends.
+    Budget(std::size_t values, std::size_t bytes, std::size_t objects, std::size_t valuesAtOnce)
+        : m_values(values), m_bytes(bytes), m_objects(objects), m_valuesAtOnce(valuesAtOnce)
     {
     }
+    std::size_t valuesAtOnce() const { return m_valuesAtOnce; }
     // Takes what a reading built since it last took; the kind of failure
     // once the budget is spent (None while it lasts).
     ParseFailure::Kind take(std::size_t values, std::size_t bytes, std::size_t objects);
@@ -82,6 +85,7 @@ private:
     const std::size_t m_values;
     const std::size_t m_bytes;
     const std::size_t m_objects;
+    const std::size_t m_valuesAtOnce;
     std::atomic<std::size_t> m_valuesTaken = 0;
     std::atomic<std::size_t> m_bytesTaken = 0;
     std::atomic<std::size_t> m_objectsTaken = 0;

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace korlib::forms::json {
@@ -40,9 +41,10 @@ public:
     std::string_view skip();
     // Steps over the value that starts here (after white space), checking
     // it as value would read it (depth levels in) without building it, and
-    // gives its text; nullopt when it is not valid JSON or nests too deep.
-    // Takes time in proportion to its text and no memory.
-    std::optional<std::string_view> skipChecked(int depth);
+    // gives its text as writeCompact would write it; nullopt when it is not
+    // valid JSON or nests too deep. Takes time in proportion to its text,
+    // and no memory but the text it gives.
+    std::optional<std::string> compact(int depth);
     // The offset in the text where the cursor stands.
     std::size_t offset() const;
     // Why the walk stopped: a syntax failure where the cursor stands, unless

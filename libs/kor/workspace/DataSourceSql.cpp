@@ -294,7 +294,8 @@ ParameterValues parameterValuesByPlaceholder(const KorObject &charts)
         for (const auto &parameter : *parameters) {
             ParameterValueModel value = parameterValueOf(*parameter);
             std::string placeholder = value.identifier;
-            values.emplace(std::move(placeholder), std::move(value));
+            values.longest = std::max(values.longest, placeholder.size());
+            values.byPlaceholder.emplace(std::move(placeholder), std::move(value));
         }
     }
     return values;
@@ -312,14 +313,13 @@ DataSourceModel modelOf(const KorObject &dataSource, const ParameterValues &para
         std::vector<const ParameterValueModel *> named;
         std::unordered_set<const ParameterValueModel *> seen;
         forEachText(dataSource, [&](const std::string &text) {
-            for (std::size_t at = text.find("{{"); at != std::string::npos; at = text.find("{{", at + 2)) {
-                const std::size_t end = text.find("}}", at + 2);
-                if (end == std::string::npos)
+            forEachReference(text, [&](std::string_view name) {
+                if (name.size() + 4 > parameters.longest)
                     return;
-                const auto found = parameters.find(text.substr(at, end + 2 - at));
-                if (found != parameters.end() && seen.insert(&found->second).second)
+                const auto found = parameters.byPlaceholder.find("{{" + std::string(name) + "}}");
+                if (found != parameters.byPlaceholder.end() && seen.insert(&found->second).second)
                     named.push_back(&found->second);
-            }
+            });
         });
         std::vector<ParameterValueModel> values;
         for (const ParameterValueModel *value : named)

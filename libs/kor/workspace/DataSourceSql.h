@@ -126,7 +126,11 @@ DataSourceModel modelOf(const KorObject &dataSource);
 // The workspace's parameters by their placeholder ("{{name}}"; the first
 // parameter of a name), as parameterValuesOf gives them, for a pass over
 // many data sources (the caller holds the store's lock).
-using ParameterValues = std::unordered_map<std::string, ParameterValueModel>;
+struct ParameterValues {
+    std::unordered_map<std::string, ParameterValueModel> byPlaceholder;
+    // The longest placeholder.
+    std::size_t longest = 0;
+};
 ParameterValues parameterValuesByPlaceholder(const KorObject &charts);
 // The model as modelOf gives it, with only the parameters a placeholder of
 // the data source's texts names: a pass over every data source of a

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <shared_mutex>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -94,15 +95,13 @@ std::vector<std::string> missingParameters(const KorObject &charts, const KorObj
     std::vector<std::string> missing;
     std::unordered_set<std::string> seen;
     forEachText(object, [&](const std::string &text) {
-        for (std::size_t at = text.find("{{"); at != std::string::npos; at = text.find("{{", at + 2)) {
-            const std::size_t end = text.find("}}", at + 2);
-            if (end == std::string::npos)
+        forEachReference(text, [&](std::string_view reference) {
+            if (reference.empty() || reference.find('{') != std::string_view::npos)
                 return;
-            std::string name = text.substr(at + 2, end - at - 2);
-            if (!name.empty() && name.find('{') == std::string::npos && !known->count(name) &&
-                seen.insert(name).second)
+            std::string name(reference);
+            if (!known->count(name) && seen.insert(name).second)
                 missing.push_back(std::move(name));
-        }
+        });
     });
     return missing;
 }

@@ -140,13 +140,12 @@ public:
             });
         }
         Source::forEachElement(charts, ChartsProp::UnknownObjects, [&](const Object &object) {
-            // Kept as the file had it; written back only while it is one
-            // value of JSON still.
+            // Written back only while it is one value of JSON still.
             const std::string kept = textOf(object, UnknownProp::Json);
             json::Cursor cursor(kept);
-            if (cursor.skipChecked(2) && cursor.next() == '\0') {
+            if (std::optional<std::string> text = cursor.compact(2); text && cursor.next() == '\0') {
                 objects.item();
-                m_text += kept;
+                m_text += *text;
             }
         });
         objects.close();
@@ -168,14 +167,14 @@ public:
         }
         for (const PropertyRow &field : row->properties) {
             const StoredValue *value = field.key ? Source::find(object, field.number) : nullptr;
-            if (!value || !written(*value) || isEmptyValue(*value) ||
+            if (!value || !written(*value) || empty(object, field.number, *value) ||
                 (std::holds_alternative<ObjectElements>(*value) && onlyBlankLists(object, field.number)))
                 continue; // what the reading takes for a member left out
             out.key(field.key);
             this->value(object, field.number, *value, field.elementType, depth + 1);
         }
         const StoredValue *servers = type == ChartsDataSource ? Source::find(object, DataSourceProp::WorkspaceServers) : nullptr;
-        if (servers && !isEmptyValue(*servers)) {
+        if (servers && !empty(object, DataSourceProp::WorkspaceServers, *servers)) {
             out.key(ConnectionsKey);
             Members list(*this, '[');
             Source::forEachElement(object, DataSourceProp::WorkspaceServers, [&](const Object &server) {
@@ -250,6 +249,17 @@ private:
         std::vector<std::string_view> m_names;
     };
 
+    // Whether the property holds what the reading takes for a member left
+    // out: its empty value, or a list without elements.
+    static bool empty(const Object &owner, std::int32_t number, const StoredValue &value)
+    {
+        if (!std::holds_alternative<ObjectElements>(value))
+            return isEmptyValue(value);
+        bool none = true;
+        Source::forEachElement(owner, number, [&](const Object &) { none = false; });
+        return none;
+    }
+
     // Whether the list holds nothing but criteria lists without a criterion
     // (objects kept by number whose properties are all empty): opening
     // makes those again for an object that has none.
@@ -260,8 +270,8 @@ private:
             if (kindRowOf(Source::type(element)))
                 blank = false;
             else
-                Source::forEachProperty(element, [&](std::int32_t, const StoredValue &value) {
-                    if (written(value) && !isEmptyValue(value))
+                Source::forEachProperty(element, [&](std::int32_t property, const StoredValue &value) {
+                    if (written(value) && !empty(element, property, value))
                         blank = false;
                 });
         });
@@ -342,7 +352,7 @@ private:
         out.key("properties");
         Members properties(*this);
         Source::forEachProperty(object, [&](std::int32_t number, const StoredValue &value) {
-            if (!written(value) || isEmptyValue(value))
+            if (!written(value) || empty(object, number, value))
                 return;
             properties.item();
             json::writeQuoted(m_text, std::to_string(number));

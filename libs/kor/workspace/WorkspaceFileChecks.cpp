@@ -53,8 +53,8 @@ std::string syntaxProblem(const forms::json::ParseFailure &failure)
         return "it is damaged: its contents nest deeper than " + std::to_string(forms::json::MaximumDepth) +
                " levels";
     case Kind::TooLarge:
-        return "it holds more than " + std::to_string(MaximumValues) +
-               " values, more than a workspace file may hold";
+        return "it holds more values than a workspace file may (" + std::to_string(MaximumValues) + " in all, " +
+               std::to_string(MaximumObjectValues) + " in one object)";
     case Kind::TooManyObjects:
         return "it holds more than " + std::to_string(MaximumObjects) + " objects, more than a workspace may hold";
     default:
@@ -70,7 +70,7 @@ std::string tooManyObjectsProblem(std::size_t count)
 
 forms::json::Budget readingBudget()
 {
-    return forms::json::Budget(MaximumValues, std::size_t(MaximumFileBytes), MaximumObjects);
+    return forms::json::Budget(MaximumValues, std::size_t(MaximumFileBytes), MaximumObjects, MaximumObjectValues);
 }
 
 bool readsMember(std::string_view name)

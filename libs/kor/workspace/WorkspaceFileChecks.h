@@ -28,6 +28,10 @@ inline constexpr std::size_t MaximumObjects = 1000000;
 // build, about one for every eight bytes of the largest file; a file of
 // tiny values past it is refused before it takes many times its size.
 inline constexpr std::size_t MaximumValues = std::size_t(MaximumFileBytes / 8);
+// The values one object of the workspace (with all it holds) may have: its
+// parsed form is held whole while it is read, and a value takes some 90
+// bytes. Twice the most objects, so that a dashboard may hold them all.
+inline constexpr std::size_t MaximumObjectValues = 2 * MaximumObjects;
 
 // What the reading of one file may build at most.
 forms::json::Budget readingBudget();

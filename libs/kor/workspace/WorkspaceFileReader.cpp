@@ -501,13 +501,13 @@ private:
             }
         }
         if (key != "objects" && key != "format" && key != "formatVersion" && key != "id" && key != "chartTheme") {
-            // A member this version does not know: checked, and kept as the
-            // text it is.
-            const std::optional<std::string_view> text = m_cursor.skipChecked(1);
+            // A member this version does not know: checked, and kept as its
+            // text.
+            std::optional<std::string> text = m_cursor.compact(1);
             if (!text)
                 return false;
             if (m_damage.empty())
-                m_extra.add(key, json::Value::raw(std::string(*text)));
+                m_extra.add(key, json::Value::raw(std::move(*text)));
             return true;
         }
         std::optional<json::Value> value = m_cursor.value(1);
@@ -635,13 +635,13 @@ private:
             }
         }
         if (out.list == Unknown) {
-            // A kind of a later version: kept whole, as the text it is.
+            // A kind of a later version: kept whole, as its text.
             out.object.type = ChartsUnknownObject;
             const json::Value *name = in.member("name");
             putText(out.object, UnknownProp::ObjectName,
                     name && name->type == json::Value::Type::String ? name->text : std::string());
             putText(out.object, UnknownProp::ObjectTypeDisplayName, kind->text);
-            putText(out.object, UnknownProp::Json, std::string(out.text));
+            putText(out.object, UnknownProp::Json, json::writeCompact(in));
             return;
         }
         reader.error.clear();
