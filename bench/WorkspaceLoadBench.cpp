@@ -277,7 +277,9 @@ int main(int argc, char **argv)
                 double(QFile(allowedPath).size()) / (1 << 20), static_cast<long long>(allowed));
     const Measured allowedEmpty = measure(facade, project, allowedPath, runs, true);
 
-    const qint64 over = ((qint64(worstMegabytes) << 20) - 200) / 3;
+    // As many as a file as large as a workspace may be holds, and past the
+    // limit however small the run.
+    const qint64 over = std::max(((qint64(worstMegabytes) << 20) - 200) / 3, ObjectLimit + 1000);
     const QString overPath = documents.filePath(QStringLiteral("Over.zbi"));
     writeBytes(overPath, emptyObjects(over));
     std::printf("empty objects past the limit: %.1f MB, %lld empty objects\n", double(QFile(overPath).size()) / (1 << 20),

@@ -21,6 +21,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <new>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -552,10 +553,18 @@ std::optional<ObjectCopy> readWorkspaceFile(const std::string &path, std::string
     char chunk[64 * 1024];
     while (bytes.size() <= checks::MaximumFileBytes && (in.read(chunk, sizeof chunk) || in.gcount() > 0))
         bytes.append(chunk, std::size_t(in.gcount()));
-    if (bytes.size() > checks::MaximumFileBytes)
+    if (bytes.size() > checks::MaximumFileBytes) {
         reason = checks::tooLargeProblem();
-    else
-        charts = parseWorkspace(bytes, reason);
+    } else {
+        try {
+            charts = parseWorkspace(bytes, reason);
+        } catch (const std::bad_alloc &) {
+            // The limits keep a reading far below what a working machine
+            // has; one that has less left gets a message, not a crash.
+            charts.reset();
+            reason = "there is not enough memory to read it";
+        }
+    }
     if (!charts)
         error = "The workspace \"" + path + "\" cannot be opened: " + reason + ".";
     return charts;
