@@ -55,7 +55,8 @@ std::optional<Value> parse(std::string_view text);
 inline constexpr int MaximumDepth = 256;
 
 // Why parse gave nothing, and the byte offset where it stopped. TooLarge:
-// past the values or bytes of its budget; TooManyObjects: past its objects.
+// past the values or bytes of its budget, or the values one reading may
+// build; TooManyObjects: past its objects.
 struct ParseFailure {
     enum class Kind { None, Syntax, TooDeep, TooLarge, TooManyObjects };
     Kind kind = Kind::None;
@@ -93,8 +94,9 @@ private:
 
 // How a reading is bounded beyond the depth: a budget (none: unbounded),
 // and which object members it reads. A member whose name known gives false
-// for is checked but not read: it becomes a Raw value holding its text, at
-// no cost but its bytes (none: every member is read).
+// for is checked but not read: it becomes a Raw value holding its text as
+// writeCompact would write it, at no cost but its bytes (none: every member
+// is read).
 struct Limits {
     Budget *budget = nullptr;
     bool (*known)(std::string_view name) = nullptr;
