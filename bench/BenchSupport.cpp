@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -90,15 +91,30 @@ void *openBenchQuery(const KorTestFixtures *fixtures, const std::string &path, d
     return set;
 }
 
-long currentRssKb()
+namespace {
+
+// A line of the process's status, in KiB.
+long statusKb(const char *field)
 {
     std::ifstream status("/proc/self/status");
     std::string line;
     while (std::getline(status, line)) {
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::stol(line.substr(6));
+        if (line.rfind(field, 0) == 0)
+            return std::stol(line.substr(std::strlen(field)));
     }
     return 0;
+}
+
+} // namespace
+
+long currentRssKb() { return statusKb("VmRSS:"); }
+
+long peakRssKb() { return statusKb("VmHWM:"); }
+
+void resetPeakRss()
+{
+    // Linux sets the peak back to the memory resident now.
+    std::ofstream("/proc/self/clear_refs") << "5";
 }
 
 double medianRatio(const std::vector<double> &ours, const std::vector<double> &theirs)

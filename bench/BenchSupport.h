@@ -24,6 +24,10 @@ double runSqliteTool(const std::string &path, long &peakKb);
 
 // The process's resident memory now, in KiB.
 long currentRssKb();
+// The most resident memory the process had since the last resetPeakRss
+// (or its start), in KiB.
+long peakRssKb();
+void resetPeakRss();
 
 // ours / theirs for two sides measured in turns, each turn running both one
 // after the other: the median of the turns' ratios. On a machine whose speed

@@ -173,13 +173,13 @@ TEST_F(ChartsWorkspaceTest, SaveThatFailsPartWayLeavesTheOldFileAsItWas)
     EXPECT_TRUE(canClose);
 }
 
-// A workspace of one dashboard whose page holds the given number of empty
-// objects: a small file whose saved text is many times its size.
-static QByteArray dashboardOfEmptyObjects(int objects)
+// A workspace of one dashboard whose page holds the given number of objects,
+// each item as given.
+static QByteArray dashboardOfObjects(int objects, const QByteArray &item = "{}")
 {
-    QByteArray items = "{}";
+    QByteArray items = item;
     for (int i = 1; i < objects; ++i)
-        items += ",{}";
+        items += "," + item;
     return R"({"format":"Zelmora BI workspace","formatVersion":1,"objects":[)"
            R"({"kind":"dashboard","pages":[{"objects":[)" +
            items + "]}]}]}\n";
@@ -187,10 +187,11 @@ static QByteArray dashboardOfEmptyObjects(int objects)
 
 TEST_F(ChartsWorkspaceTest, ALargeWorkspaceIsWrittenWholeInPiecesAndAPieceThatFailsKeepsTheOldFile)
 {
-    // A page of empty objects whose saved text is several times the piece
-    // that a save hands to the file at once.
-    constexpr int Objects = 10000;
-    const QByteArray original = dashboardOfEmptyObjects(Objects);
+    // A page of objects whose saved text is several times the piece that a
+    // save hands to the file at once.
+    constexpr int Objects = 40000;
+    const QByteArray original =
+        dashboardOfObjects(Objects, R"({"kind":"chart","chart":"c-1","left":20,"top":20,"width":560,"height":320})");
     const QString path = documents.filePath(QStringLiteral("large.zbi"));
     writeFile(path, original);
     void *service = newService();
@@ -210,7 +211,7 @@ TEST_F(ChartsWorkspaceTest, ALargeWorkspaceIsWrittenWholeInPiecesAndAPieceThatFa
     ASSERT_EQ(facade.designFormSave(service, false), 0);
     const QByteArray saved = bytesOf(path);
     EXPECT_GT(saved.size(), 2 << 20);
-    EXPECT_TRUE(saved.endsWith("}\n\n"));
+    EXPECT_TRUE(saved.endsWith("]}\n"));
     const QJsonDocument written = QJsonDocument::fromJson(saved);
     const QJsonObject board = objectOfKind(written, QStringLiteral("dashboard"));
     EXPECT_EQ(board.value(QStringLiteral("name")).toString(), QStringLiteral("Renamed"));
@@ -225,18 +226,18 @@ TEST_F(ChartsWorkspaceTest, ALargeWorkspaceIsWrittenWholeInPiecesAndAPieceThatFa
     EXPECT_EQ(bytesOf(path), saved);
 }
 
-// Every member of an object is saved, so a small file of empty objects
-// saves as a text many times its size. A text past the largest file that
-// opens is not written: the file that opens stays, and the save says why.
+// A workspace that grew past the largest file that opens (here by a name
+// of 33 MB) is not written: the file that opens stays, and the save says
+// why.
 TEST_F(ChartsWorkspaceTest, ASaveWhoseTextWouldBeTooLargeToOpenKeepsTheOldFileAndSaysSo)
 {
-    const QByteArray original = dashboardOfEmptyObjects(160000);
+    const QByteArray original = dashboardOfObjects(1000);
     const QString path = documents.filePath(QStringLiteral("crowded.zbi"));
     writeFile(path, original);
     void *service = newService();
     ASSERT_TRUE(openFile(service, path));
     void *dashboard = facade.chartsWorkspaceFormObtainDashboard(service, 0);
-    ASSERT_TRUE(facade.chartsWorkspaceFormSetDashboardName(service, dashboard, QStringLiteral("Renamed")));
+    ASSERT_TRUE(facade.chartsWorkspaceFormSetDashboardName(service, dashboard, QString(33 << 20, QLatin1Char('n'))));
 
     forgetErrors();
     EXPECT_NE(facade.designFormSave(service, false), 0);

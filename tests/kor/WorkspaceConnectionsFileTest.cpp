@@ -49,7 +49,7 @@ TEST_F(ChartsWorkspaceTest, AServerConnectionOfAWorkspaceReopensWithItsAddressAn
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray text = file.readAll();
     for (const char *kept :
-         {"\"host\": \"db.example.org\"", "\"port\": 6543", "\"user\": \"reader\"", "\"database\": \"sales_db\""})
+         {"\"host\":\"db.example.org\"", "\"port\":6543", "\"user\":\"reader\"", "\"database\":\"sales_db\""})
         EXPECT_TRUE(text.contains(kept)) << kept << "\n" << text.toStdString();
     EXPECT_FALSE(text.contains("Pa55-word"));
     EXPECT_TRUE(cipher.empty() || !text.contains(QByteArray::fromStdString(cipher))) << cipher;

@@ -1,16 +1,27 @@
 // Broken workspace files, as a damaged disk or a hostile sender gives them:
 // each is refused with its own reason and never opened, none crashes the
 // reader; a save killed part way leaves nothing behind for long; and a
-// fixed-seed run of a few thousand mutated files finds no crash.
+// fixed-seed run of a few thousand mutated files finds no crash. Files of
+// every shape the size limit allows open in about the time their size
+// suggests or are refused with their reason, never taking the machine's
+// memory; a workspace of many copied objects opens in time linear in their
+// count; and a file that opens saves to no more than its own size and
+// opens again the same.
 #include "ChartsWorkspaceTestSupport.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
 
 #include <sys/stat.h>
 #include <utime.h>
 
+#include <algorithm>
 #include <ctime>
 #include <map>
 #include <random>
@@ -267,5 +278,217 @@ TEST_F(ChartsWorkspaceTest, ALargeDamagedWorkspaceTellsItsFirstFault)
     for (const Case &item : cases) {
         SCOPED_TRACE(item.what);
         EXPECT_NE(parseError(item.text).find(item.reason), std::string::npos) << parseError(item.text);
+    }
+}
+
+// Files of every shape the limits allow.
+namespace shapes {
+
+const QByteArray head = R"({"format":"Zelmora BI workspace","formatVersion":1,"id":"w-1","objects":[)";
+
+// A chart with a member this version does not know that holds arrays
+// nested depth deep, count times over (each nesting as large as the file
+// is, written out with its indentation, the old reader took thousands of
+// times the file).
+QByteArray deepUnknownMember(int depth, int count)
+{
+    QByteArray nesting = QByteArray(depth, '[') + QByteArray(depth, ']');
+    QByteArray list;
+    for (int i = 0; i < count; ++i)
+        list += (i ? "," : "") + nesting;
+    return head + R"({"kind":"chart","id":"c-1","name":"Deep","futureLayout":[)" + list + "]}]}";
+}
+
+// One dashboard page holding count empty objects.
+QByteArray emptyObjects(int count)
+{
+    QByteArray items;
+    items.reserve(count * 3);
+    for (int i = 0; i < count; ++i)
+        items += i ? ",{}" : "{}";
+    return head + R"({"kind":"dashboard","id":"b-1","pages":[{"objects":[)" + items + "]}]}]}";
+}
+
+// A data source whose list of connection names holds count numbers.
+QByteArray tinyValues(int count)
+{
+    QByteArray items;
+    items.reserve(count * 2);
+    for (int i = 0; i < count; ++i)
+        items += i ? ",0" : "0";
+    return head + R"({"kind":"dataSource","id":"d-1","name":"Tiny","linkedConnections":[)" + items + "]}]}";
+}
+
+// A workspace written in a short form: no blanks, every member that holds
+// something and nothing else.
+const QByteArray shortForm =
+    R"({"format":"Zelmora BI workspace","formatVersion":1,"id":"w-1","chartTheme":"dark","objects":[)"
+    R"({"kind":"dataSource","id":"d-1","name":"Orders","linkedConnections":["Zelmora Sample"],"nodes":[)"
+    R"({"id":"n-1","type":1,"name":"Q","connection":"Zelmora Sample","sql":"SELECT order_id FROM orders",)"
+    R"("fields":[{"name":"order_id","type":3}]}]},)"
+    R"({"kind":"chart","id":"c-1","name":"Orders","chartType":11,"dataSource":"d-1"},)"
+    R"({"kind":"dashboard","id":"b-1","name":"Board","pages":[{"id":"p-1","name":"Page 1","objects":[)"
+    R"({"kind":"chart","id":"o-1","chart":"c-1","left":20,"top":20,"width":560,"height":320}]}]},)"
+    R"({"kind":"parameter","id":"a-1","name":"Year","dataType":3,"value":"2024"}],"futureTop":{"a":[1,2]}})";
+
+// The sample workspace's objects copied until there are about count, each
+// copy with ids of its own and its parameter with a name of its own, as a
+// workspace that grew through use holds them.
+QByteArray copiedObjects(const QByteArray &sample, int count)
+{
+    const qsizetype open = sample.indexOf('[', sample.indexOf("\"objects\""));
+    const qsizetype close = sample.lastIndexOf(']');
+    const QString objects = QString::fromUtf8(sample.mid(open + 1, close - open - 1)).trimmed();
+    const int perCopy = int(QJsonDocument::fromJson(sample).object().value(QStringLiteral("objects")).toArray().size());
+    static const QRegularExpression id(QStringLiteral("[0-9a-f]{8}(?=-[0-9a-f]{4}-[0-9a-f]{4}-)"));
+    static const QRegularExpression year(QStringLiteral("\"name\":\\s*\"Year\""));
+    QByteArray text = sample.left(open + 1);
+    for (int copy = 0; copy * std::max(1, perCopy) < count; ++copy) {
+        QString objectsCopy = objects;
+        objectsCopy.replace(id, QStringLiteral("%1").arg(copy, 8, 16, QLatin1Char('0')));
+        objectsCopy.replace(year, QStringLiteral("\"name\": \"Year %1\"").arg(copy));
+        text += (copy ? ",\n" : "") + objectsCopy.toUtf8();
+    }
+    return text + sample.mid(close);
+}
+
+// The document without members and items that hold nothing, which a file
+// may spell out or leave out alike.
+QJsonValue withoutEmpty(const QJsonValue &value)
+{
+    const auto empty = [](const QJsonValue &item) {
+        return (item.isString() && item.toString().isEmpty()) || (item.isDouble() && item.toDouble() == 0) ||
+               (item.isBool() && !item.toBool()) || (item.isArray() && item.toArray().isEmpty()) || item.isNull();
+    };
+    if (value.isObject()) {
+        QJsonObject out;
+        const QJsonObject in = value.toObject();
+        for (auto member = in.begin(); member != in.end(); ++member)
+            if (const QJsonValue kept = withoutEmpty(member.value()); !empty(kept))
+                out.insert(member.key(), kept);
+        return out;
+    }
+    if (value.isArray()) {
+        QJsonArray out;
+        for (const QJsonValue &item : value.toArray())
+            out.append(withoutEmpty(item));
+        return out;
+    }
+    return value;
+}
+
+} // namespace shapes
+
+TEST_F(ChartsWorkspaceTest, EveryShapeUnderTheLimitsOpensOrIsRefusedInTime)
+{
+    const QByteArray sample = readAll(QFileInfo(samplePath()).dir().filePath(QStringLiteral("Zelmora Sample.zbi")));
+    ASSERT_FALSE(sample.isEmpty());
+    struct Case {
+        const char *what;
+        QByteArray text;
+        std::string reason; // empty: it opens
+        double seconds;     // generous: a loaded machine must not fail it
+    };
+    const std::vector<Case> cases = {
+        {"arrays 250 deep in an unknown member", shapes::deepUnknownMember(250, 2000), "", 60},
+        {"empty objects past the object limit", shapes::emptyObjects(1000100),
+         "it holds 1000103 objects, more than the 1000000 a workspace may hold", 60},
+        {"tiny values past the limit of one object", shapes::tinyValues(2100000),
+         "more values than a workspace file may (4194304 in all, 2000000 in one object)", 60},
+        {"empty objects within the object limit", shapes::emptyObjects(200000), "", 60},
+        {"copied objects", shapes::copiedObjects(sample, 2000), "", 60},
+        {"a short form", shapes::shortForm, "", 5},
+    };
+    for (const Case &item : cases) {
+        SCOPED_TRACE(item.what);
+        const QString path = documents.filePath(QStringLiteral("shape.zbi"));
+        writeFile(path, item.text);
+        forgetErrors();
+        void *service = newService();
+        QElapsedTimer timer;
+        timer.start();
+        const bool opened = openFile(service, path);
+        EXPECT_LT(timer.elapsed() / 1000.0, item.seconds);
+        if (item.reason.empty()) {
+            EXPECT_TRUE(opened) << errorsText();
+            continue;
+        }
+        EXPECT_FALSE(opened);
+        const std::vector<std::string> shown = errors();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_NE(shown[0].find(item.reason), std::string::npos) << shown[0];
+    }
+}
+
+// A workspace that grew through use: data sources copied with the
+// parameter each one's query names. Four times the objects take about four
+// times as long (the check of every object's validity once went through
+// every parameter for each data source: sixteen times as long).
+TEST_F(ChartsWorkspaceTest, CopiedObjectsOpenInTimeLinearInTheirCount)
+{
+    const auto openTime = [&](int copies) {
+        QByteArray text = shapes::head;
+        for (int i = 0; i < copies; ++i) {
+            const QByteArray n = QByteArray::number(i);
+            text += QByteArray(i ? ",\n" : "") + R"({"kind":"dataSource","id":"d-)" + n + R"(","name":"Monthly )" + n +
+                    R"(","nodes":[{"id":"n-)" + n + R"(","type":1,"name":"Q","connection":"Zelmora Sample",)" +
+                    R"("sql":"SELECT month FROM monthly_sales WHERE year = {{Year )" + n + R"(}}",)" +
+                    R"("fields":[{"name":"month","type":7}]}]},)" + R"({"kind":"parameter","id":"p-)" + n +
+                    R"(","name":"Year )" + n + R"(","dataType":3,"value":"2024"})";
+        }
+        text += "]}";
+        const QString path = documents.filePath(QStringLiteral("copied %1.zbi").arg(copies));
+        writeFile(path, text);
+        double best = 1e9;
+        for (int run = 0; run < 2; ++run) {
+            void *service = newService();
+            QElapsedTimer timer;
+            timer.start();
+            EXPECT_TRUE(openFile(service, path)) << errorsText();
+            best = std::min(best, timer.nsecsElapsed() / 1e9);
+        }
+        return best;
+    };
+    const double small = openTime(800);
+    const double large = openTime(3200);
+    EXPECT_LT(large / small, 8.0) << small << " s for 1,600 objects, " << large << " s for 6,400";
+}
+
+// Opened and saved unchanged, a file is the same workspace, no larger than
+// it was, and saves again to the same bytes.
+TEST_F(ChartsWorkspaceTest, AFileThatOpensSavesToNoMoreThanItsSizeAndOpensTheSame)
+{
+    const QByteArray sample = readAll(QFileInfo(samplePath()).dir().filePath(QStringLiteral("Zelmora Sample.zbi")));
+    ASSERT_FALSE(sample.isEmpty());
+    struct Case {
+        const char *what;
+        QByteArray text;
+    };
+    const std::vector<Case> cases = {
+        {"the sample", sample},
+        {"a short form", shapes::shortForm},
+        {"arrays 250 deep in an unknown member", shapes::deepUnknownMember(250, 200)},
+        {"empty objects", shapes::emptyObjects(50000)},
+    };
+    for (const Case &item : cases) {
+        SCOPED_TRACE(item.what);
+        const QString path = documents.filePath(QStringLiteral("round trip.zbi"));
+        writeFile(path, item.text);
+        void *service = newService();
+        ASSERT_TRUE(openFile(service, path)) << errorsText();
+        ASSERT_EQ(facade.designFormSave(service, false), 0) << errorsText();
+        const QByteArray saved = readAll(path);
+        EXPECT_LE(saved.size(), item.text.size() * 11 / 10) << saved.left(2000).toStdString();
+        const auto normal = [](const QByteArray &text) {
+            return QJsonDocument(shapes::withoutEmpty(QJsonDocument::fromJson(text).object()).toObject())
+                .toJson(QJsonDocument::Compact)
+                .toStdString();
+        };
+        EXPECT_EQ(normal(saved), normal(item.text));
+
+        void *again = newService();
+        ASSERT_TRUE(openFile(again, path)) << errorsText();
+        ASSERT_EQ(facade.designFormSave(again, false), 0) << errorsText();
+        EXPECT_EQ(readAll(path), saved);
     }
 }

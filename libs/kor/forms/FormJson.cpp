@@ -10,11 +10,18 @@
 
 namespace korlib::forms::json {
 
+namespace {
+void writeString(std::string &out, std::string_view text);
+}
+
 namespace detail {
 
 class Reader {
 public:
-    explicit Reader(std::string_view text) : m_text(text) {}
+    explicit Reader(std::string_view text, const Limits &limits = {}) : m_text(text), m_limits(limits) {}
+    ~Reader() { settle(); }
+    Reader(const Reader &) = delete;
+    Reader &operator=(const Reader &) = delete;
 
     char next()
     {
@@ -26,7 +33,10 @@ public:
     std::optional<Value> value(int depth)
     {
         skipBlanks();
-        return readValue(depth);
+        std::optional<Value> read = readValue(depth);
+        if (read && !settle())
+            return std::nullopt;
+        return read;
     }
 
     std::string_view skip()
@@ -67,6 +77,16 @@ public:
         }
         return m_text.substr(start, m_at - start);
     }
+
+    std::optional<std::string> compact(int depth)
+    {
+        skipBlanks();
+        std::string out;
+        if (!passOver(depth, &out))
+            return std::nullopt;
+        return out;
+    }
+
     std::size_t offset() const { return m_at; }
 
     std::optional<Value> document()
@@ -74,14 +94,15 @@ public:
         skipBlanks();
         std::optional<Value> value = readValue(0);
         skipBlanks();
-        if (!value || m_at != m_text.size())
+        if (!value || m_at != m_text.size() || !settle())
             return std::nullopt;
         return value;
     }
 
     ParseFailure failure() const
     {
-        return {m_tooDeep ? ParseFailure::Kind::TooDeep : ParseFailure::Kind::Syntax, std::min(m_at, m_text.size())};
+        return {m_failure == ParseFailure::Kind::None ? ParseFailure::Kind::Syntax : m_failure,
+                std::min(m_at, m_text.size())};
     }
 
 private:
@@ -101,29 +122,77 @@ private:
         return true;
     }
 
+    // ---- The budget: what was built is counted here and taken from the
+    // shared budget now and then, so that readings on several threads seldom
+    // meet on it; past it by a few thousand values at most.
+    static constexpr std::size_t SettleValues = 4096;
+    static constexpr std::size_t SettleBytes = std::size_t(1) << 16;
+
+    bool built(std::size_t values, std::size_t bytes, std::size_t objects = 0)
+    {
+        if (!m_limits.budget)
+            return true;
+        m_values += values;
+        m_bytes += bytes;
+        m_objects += objects;
+        m_built += values;
+        if (m_built > m_limits.budget->valuesAtOnce()) {
+            m_failure = ParseFailure::Kind::TooLarge;
+            return false;
+        }
+        if (m_values < SettleValues && m_bytes < SettleBytes)
+            return true;
+        return settle();
+    }
+    bool settle()
+    {
+        if (m_failure != ParseFailure::Kind::None)
+            return false;
+        if (!m_limits.budget || (m_values == 0 && m_bytes == 0))
+            return true;
+        const ParseFailure::Kind spent = m_limits.budget->take(m_values, m_bytes, m_objects);
+        m_values = m_bytes = m_objects = 0;
+        if (spent == ParseFailure::Kind::None)
+            return true;
+        m_failure = spent;
+        return false;
+    }
+
+    bool tooDeep(int depth)
+    {
+        if (depth <= MaximumDepth)
+            return false;
+        m_failure = ParseFailure::Kind::TooDeep;
+        return true;
+    }
+
     std::optional<Value> readValue(int depth)
     {
-        if (depth > MaximumDepth) {
-            m_tooDeep = true;
+        if (tooDeep(depth))
             return std::nullopt;
-        }
         switch (peek()) {
         case '{':
             return readObject(depth);
         case '[':
             return readArray(depth);
         case '"': {
-            std::optional<std::string> text = readString();
-            return text ? std::optional(Value::string(std::move(*text))) : std::nullopt;
+            std::string text;
+            if (!readString(&text) || !built(1, text.size()))
+                return std::nullopt;
+            return Value::string(std::move(text));
         }
         case 't':
-            return consume("true") ? std::optional(Value::of(true)) : std::nullopt;
+            return consume("true") && built(1, 0) ? std::optional(Value::of(true)) : std::nullopt;
         case 'f':
-            return consume("false") ? std::optional(Value::of(false)) : std::nullopt;
+            return consume("false") && built(1, 0) ? std::optional(Value::of(false)) : std::nullopt;
         case 'n':
-            return consume("null") ? std::optional(Value::null()) : std::nullopt;
-        default:
-            return readNumber();
+            return consume("null") && built(1, 0) ? std::optional(Value::null()) : std::nullopt;
+        default: {
+            const std::size_t start = m_at;
+            if (!readNumber() || !built(1, m_at - start))
+                return std::nullopt;
+            return Value::number(std::string(m_text.substr(start, m_at - start)));
+        }
         }
     }
 
@@ -143,6 +212,8 @@ private:
     std::optional<Value> readObject(int depth)
     {
         ++m_at; // {
+        if (!built(1, 0, 1))
+            return std::nullopt;
         Value object = Value::object();
         skipBlanks();
         if (peek() == '}') {
@@ -155,16 +226,27 @@ private:
             skipBlanks();
             if (peek() != '"')
                 return std::nullopt;
-            std::optional<std::string> key = readString();
+            std::string key;
+            if (!readString(&key))
+                return std::nullopt;
             skipBlanks();
-            if (!key || peek() != ':')
+            if (peek() != ':')
                 return std::nullopt;
             ++m_at;
             skipBlanks();
-            std::optional<Value> value = readValue(depth + 1);
-            if (!value)
+            std::optional<Value> value;
+            if (m_limits.known && !m_limits.known(key)) {
+                // Passed over: checked, and kept as its text.
+                std::string kept;
+                if (!passOver(depth + 1, &kept) || !built(1, kept.size()))
+                    return std::nullopt;
+                value = Value::raw(std::move(kept));
+            } else {
+                value = readValue(depth + 1);
+            }
+            if (!value || !built(0, key.size()))
                 return std::nullopt;
-            m_keys.push_back(std::move(*key));
+            m_keys.push_back(std::move(key));
             m_items.push_back(std::move(*value));
             skipBlanks();
             if (peek() == ',') {
@@ -183,6 +265,8 @@ private:
     std::optional<Value> readArray(int depth)
     {
         ++m_at; // [
+        if (!built(1, 0))
+            return std::nullopt;
         Value array = Value::array();
         skipBlanks();
         if (peek() == ']') {
@@ -209,11 +293,100 @@ private:
         }
     }
 
+    // Steps over one value as readValue would read it at depth, building
+    // nothing, and gives its text to out (when there is one) as
+    // writeCompact would write it: without blanks, each string spelled as
+    // writeString spells it. The brackets still open wait on a stack of
+    // their own, so that neither the call stack nor the time grows with
+    // more than the text.
+    bool passOver(int depth, std::string *out = nullptr)
+    {
+        std::string open; // the closing bracket of each list and object entered
+        std::string text;
+        const auto put = [out](std::string_view piece) {
+            if (out)
+                out->append(piece);
+        };
+        for (;;) {
+            // A value starts here.
+            skipBlanks();
+            if (tooDeep(depth + int(open.size())))
+                return false;
+            const char c = peek();
+            const std::size_t start = m_at;
+            if (c == '{' || c == '[') {
+                ++m_at;
+                put(std::string_view(&c, 1));
+                skipBlanks();
+                const char close = c == '{' ? '}' : ']';
+                if (peek() == close) {
+                    ++m_at;
+                    put(std::string_view(&close, 1));
+                } else {
+                    open += close;
+                    if (close == '}' && !passKey(out))
+                        return false;
+                    continue;
+                }
+            } else if (c == '"') {
+                if (!readString(out ? &text : nullptr))
+                    return false;
+                if (out)
+                    writeString(*out, text);
+            } else if (c == 't' || c == 'f' || c == 'n') {
+                if (!consume(c == 't' ? "true" : c == 'f' ? "false" : "null"))
+                    return false;
+                put(m_text.substr(start, m_at - start));
+            } else if (readNumber()) {
+                put(m_text.substr(start, m_at - start));
+            } else {
+                return false;
+            }
+            // A value ended: close what it ends, then go on to the next one.
+            for (;;) {
+                if (open.empty())
+                    return true;
+                skipBlanks();
+                const char after = peek();
+                if (after == ',') {
+                    ++m_at;
+                    put(",");
+                    if (open.back() == '}' && !passKey(out))
+                        return false;
+                    break;
+                }
+                if (after != open.back())
+                    return false;
+                ++m_at;
+                put(std::string_view(&after, 1));
+                open.pop_back();
+            }
+        }
+    }
+
+    // A member's name and its colon.
+    bool passKey(std::string *out)
+    {
+        skipBlanks();
+        std::string key;
+        if (peek() != '"' || !readString(out ? &key : nullptr))
+            return false;
+        skipBlanks();
+        if (peek() != ':')
+            return false;
+        ++m_at;
+        if (out) {
+            writeString(*out, key);
+            *out += ':';
+        }
+        return true;
+    }
+
     static bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-    std::optional<Value> readNumber()
+    // Steps over a number; false when none stands here.
+    bool readNumber()
     {
-        const std::size_t start = m_at;
         if (peek() == '-')
             ++m_at;
         if (peek() == '0') {
@@ -222,12 +395,12 @@ private:
             while (isDigit(peek()))
                 ++m_at;
         } else {
-            return std::nullopt;
+            return false;
         }
         if (peek() == '.') {
             ++m_at;
             if (!isDigit(peek()))
-                return std::nullopt;
+                return false;
             while (isDigit(peek()))
                 ++m_at;
         }
@@ -236,11 +409,11 @@ private:
             if (peek() == '+' || peek() == '-')
                 ++m_at;
             if (!isDigit(peek()))
-                return std::nullopt;
+                return false;
             while (isDigit(peek()))
                 ++m_at;
         }
-        return Value::number(std::string(m_text.substr(start, m_at - start)));
+        return true;
     }
 
     std::optional<std::uint32_t> readHex4()
@@ -265,7 +438,8 @@ private:
 
     static void appendUtf8(std::string &out, std::uint32_t code) { text::appendUtf8(out, code); }
 
-    std::optional<std::string> readString()
+    // Reads a string into out, or only checks it when out is nullptr.
+    bool readString(std::string *out)
     {
         ++m_at; // "
         // Most texts hold no escape: their plain run is taken in one piece,
@@ -277,70 +451,83 @@ private:
                 break;
             ++plain;
         }
-        std::string out(m_text.substr(m_at, plain - m_at));
+        if (out)
+            out->assign(m_text.substr(m_at, plain - m_at));
         m_at = plain;
+        const auto put = [out](char c) {
+            if (out)
+                *out += c;
+        };
         while (!atEnd()) {
             const char c = m_text[m_at++];
             if (c == '"')
-                return out;
+                return true;
             if (static_cast<unsigned char>(c) < 0x20)
-                return std::nullopt;
+                return false;
             if (c != '\\') {
-                out += c;
+                put(c);
                 continue;
             }
             if (atEnd())
-                return std::nullopt;
+                return false;
             const char escape = m_text[m_at++];
             switch (escape) {
             case '"':
             case '\\':
             case '/':
-                out += escape;
+                put(escape);
                 break;
             case 'b':
-                out += '\b';
+                put('\b');
                 break;
             case 'f':
-                out += '\f';
+                put('\f');
                 break;
             case 'n':
-                out += '\n';
+                put('\n');
                 break;
             case 'r':
-                out += '\r';
+                put('\r');
                 break;
             case 't':
-                out += '\t';
+                put('\t');
                 break;
             case 'u': {
                 std::optional<std::uint32_t> code = readHex4();
                 if (!code)
-                    return std::nullopt;
+                    return false;
                 if (*code >= 0xD800 && *code < 0xDC00) {
                     // A high surrogate must be followed by its low half.
                     if (!consume("\\u"))
-                        return std::nullopt;
+                        return false;
                     std::optional<std::uint32_t> low = readHex4();
                     if (!low || *low < 0xDC00 || *low >= 0xE000)
-                        return std::nullopt;
+                        return false;
                     *code = 0x10000 + ((*code - 0xD800) << 10) + (*low - 0xDC00);
                 } else if (*code >= 0xDC00 && *code < 0xE000) {
-                    return std::nullopt;
+                    return false;
                 }
-                appendUtf8(out, *code);
+                if (out)
+                    appendUtf8(*out, *code);
                 break;
             }
             default:
-                return std::nullopt;
+                return false;
             }
         }
-        return std::nullopt;
+        return false;
     }
 
     std::string_view m_text;
     std::size_t m_at = 0;
-    bool m_tooDeep = false;
+    const Limits m_limits;
+    ParseFailure::Kind m_failure = ParseFailure::Kind::None;
+    // Built and not yet taken from the budget.
+    std::size_t m_values = 0;
+    std::size_t m_bytes = 0;
+    std::size_t m_objects = 0;
+    // Built by this reading in all.
+    std::size_t m_built = 0;
     std::vector<std::string> m_keys;
     std::vector<Value> m_items;
 };
@@ -379,6 +566,12 @@ void writeString(std::string &out, std::string_view text)
         case '\t':
             out += "\\t";
             break;
+        case '\b':
+            out += "\\b";
+            break;
+        case '\f':
+            out += "\\f";
+            break;
         default:
             out += "\\u00";
             out += hex[byte >> 4];
@@ -409,6 +602,9 @@ void writeValue(std::string &out, const Value &value, int depth)
         return;
     case Value::Type::String:
         writeString(out, value.text);
+        return;
+    case Value::Type::Raw:
+        out += value.text;
         return;
     case Value::Type::Array:
     case Value::Type::Object: {
@@ -472,6 +668,14 @@ Value Value::object()
     return made;
 }
 
+Value Value::raw(std::string text)
+{
+    Value made;
+    made.type = Type::Raw;
+    made.text = std::move(text);
+    return made;
+}
+
 Value &Value::add(std::string key, Value value)
 {
     keys.push_back(std::move(key));
@@ -505,13 +709,51 @@ std::optional<Value> parse(std::string_view text, ParseFailure &failure)
     return value;
 }
 
-Cursor::Cursor(std::string_view text) : m_reader(std::make_unique<Reader>(text)) {}
+std::optional<Value> parse(std::string_view text, const Limits &limits, ParseFailure &failure)
+{
+    Reader reader(text, limits);
+    std::optional<Value> value = reader.document();
+    failure = value ? ParseFailure() : reader.failure();
+    return value;
+}
+
+ParseFailure::Kind Budget::take(std::size_t values, std::size_t bytes, std::size_t objects)
+{
+    const auto past = [](std::atomic<std::size_t> &taken, std::size_t count, std::size_t limit) {
+        return taken.fetch_add(count, std::memory_order_relaxed) + count > limit;
+    };
+    // Objects first: a file of many empty objects is refused for those.
+    if (past(m_objectsTaken, objects, m_objects))
+        return ParseFailure::Kind::TooManyObjects;
+    if (past(m_valuesTaken, values, m_values) || past(m_bytesTaken, bytes, m_bytes))
+        return ParseFailure::Kind::TooLarge;
+    return ParseFailure::Kind::None;
+}
+
+std::size_t countObjects(std::string_view text)
+{
+    std::size_t count = 0;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const char c = text[at];
+        if (c == '{') {
+            ++count;
+        } else if (c == '"') {
+            for (++at; at < text.size() && text[at] != '"'; ++at)
+                if (text[at] == '\\')
+                    ++at;
+        }
+    }
+    return count;
+}
+
+Cursor::Cursor(std::string_view text, const Limits &limits) : m_reader(std::make_unique<Reader>(text, limits)) {}
 Cursor::~Cursor() = default;
 char Cursor::next() { return m_reader->next(); }
 void Cursor::step() { m_reader->step(); }
 bool Cursor::atEnd() const { return m_reader->atEnd(); }
 std::optional<Value> Cursor::value(int depth) { return m_reader->value(depth); }
 std::string_view Cursor::skip() { return m_reader->skip(); }
+std::optional<std::string> Cursor::compact(int depth) { return m_reader->compact(depth); }
 std::size_t Cursor::offset() const { return m_reader->offset(); }
 ParseFailure Cursor::failure() const { return m_reader->failure(); }
 
@@ -527,21 +769,20 @@ std::string write(const Value &value)
     return out;
 }
 
-namespace {
-
-void writeCompactTo(const Value &value, std::string &out)
+void writeCompactTo(std::string &out, const Value &value)
 {
     switch (value.type) {
     case Value::Type::Null: out += "null"; break;
     case Value::Type::Bool: out += value.boolean ? "true" : "false"; break;
     case Value::Type::Number: out += value.text; break;
     case Value::Type::String: writeString(out, value.text); break;
+    case Value::Type::Raw: out += value.text; break;
     case Value::Type::Array:
         out += '[';
         for (std::size_t i = 0; i < value.items.size(); ++i) {
             if (i)
                 out += ',';
-            writeCompactTo(value.items[i], out);
+            writeCompactTo(out, value.items[i]);
         }
         out += ']';
         break;
@@ -552,19 +793,17 @@ void writeCompactTo(const Value &value, std::string &out)
                 out += ',';
             writeString(out, value.keys[i]);
             out += ':';
-            writeCompactTo(value.items[i], out);
+            writeCompactTo(out, value.items[i]);
         }
         out += '}';
         break;
     }
 }
 
-} // namespace
-
 std::string writeCompact(const Value &value)
 {
     std::string out;
-    writeCompactTo(value, out);
+    writeCompactTo(out, value);
     return out;
 }
 

@@ -3,7 +3,9 @@
 // 64-bit integers come back exactly.
 #pragma once
 
+#include <atomic>
 #include <charconv>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,11 +14,14 @@
 namespace korlib::forms::json {
 
 struct Value {
-    enum class Type { Null, Bool, Number, String, Array, Object };
+    // Raw: a value kept as its text, checked but not read (a member a
+    // reading was told to pass over; see Limits).
+    enum class Type { Null, Bool, Number, String, Array, Object, Raw };
 
     Type type = Type::Null;
     bool boolean = false;
-    // The content of a string, or the literal of a number.
+    // The content of a string, the literal of a number, or the text of a
+    // raw value.
     std::string text;
     // The items of an array, or the member values of an object.
     std::vector<Value> items;
@@ -30,6 +35,8 @@ struct Value {
     static Value number(std::string literal);
     static Value array();
     static Value object();
+    // A value as its text; the text must be one valid JSON value.
+    static Value raw(std::string text);
 
     // Appends a member (objects) or an item (arrays).
     Value &add(std::string key, Value value);
@@ -47,15 +54,61 @@ std::optional<Value> parse(std::string_view text);
 // stack.
 inline constexpr int MaximumDepth = 256;
 
-// Why parse gave nothing, and the byte offset where it stopped.
+// Why parse gave nothing, and the byte offset where it stopped. TooLarge:
+// past the values or bytes of its budget, or the values one reading may
+// build; TooManyObjects: past its objects.
 struct ParseFailure {
-    enum class Kind { None, Syntax, TooDeep };
+    enum class Kind { None, Syntax, TooDeep, TooLarge, TooManyObjects };
     Kind kind = Kind::None;
     std::size_t offset = 0;
 };
 std::optional<Value> parse(std::string_view text, ParseFailure &failure);
 
-// The value as text, laid out with two blanks per level.
+// What the readings of one document may build together: values (each
+// number, text, list and object counts one), the bytes of their texts and
+// names, and objects. A hostile file of small values would otherwise take
+// many times its size in memory. The readings of one document may share a
+// budget from several threads.
+class Budget {
+public:
+    // valuesAtOnce: the values one reading may build (one value of the
+    // document, read on its own), which are held at once until it ends.
+    Budget(std::size_t values, std::size_t bytes, std::size_t objects, std::size_t valuesAtOnce)
+        : m_values(values), m_bytes(bytes), m_objects(objects), m_valuesAtOnce(valuesAtOnce)
+    {
+    }
+    std::size_t valuesAtOnce() const { return m_valuesAtOnce; }
+    // Takes what a reading built since it last took; the kind of failure
+    // once the budget is spent (None while it lasts).
+    ParseFailure::Kind take(std::size_t values, std::size_t bytes, std::size_t objects);
+
+private:
+    const std::size_t m_values;
+    const std::size_t m_bytes;
+    const std::size_t m_objects;
+    const std::size_t m_valuesAtOnce;
+    std::atomic<std::size_t> m_valuesTaken = 0;
+    std::atomic<std::size_t> m_bytesTaken = 0;
+    std::atomic<std::size_t> m_objectsTaken = 0;
+};
+
+// How a reading is bounded beyond the depth: a budget (none: unbounded),
+// and which object members it reads. A member whose name known gives false
+// for is checked but not read: it becomes a Raw value holding its text as
+// writeCompact would write it, at no cost but its bytes (none: every member
+// is read).
+struct Limits {
+    Budget *budget = nullptr;
+    bool (*known)(std::string_view name) = nullptr;
+};
+std::optional<Value> parse(std::string_view text, const Limits &limits, ParseFailure &failure);
+
+// The objects of text (each "{" outside a string), counted without reading
+// it: to tell how many a document refused for its objects holds.
+std::size_t countObjects(std::string_view text);
+
+// The value as text, laid out with two blanks per level (a Raw value as its
+// text stands).
 std::string write(const Value &value);
 
 // For a writer that lays a document out itself the way write does: value
@@ -86,7 +139,8 @@ long long numberMember(const Value &object, std::string_view key, long long fall
 bool boolMember(const Value &object, std::string_view key);
 
 // The value as one line of JSON; members keep their order and numbers
-// their spelling.
+// their spelling (a Raw value is written as its text stands).
 std::string writeCompact(const Value &value);
+void writeCompactTo(std::string &out, const Value &value);
 
 } // namespace korlib::forms::json

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace korlib::forms::json {
@@ -19,7 +20,7 @@ class Reader;
 // counted as parse counts them.
 class Cursor {
 public:
-    explicit Cursor(std::string_view text);
+    explicit Cursor(std::string_view text, const Limits &limits = {});
     ~Cursor();
     Cursor(const Cursor &) = delete;
     Cursor &operator=(const Cursor &) = delete;
@@ -38,10 +39,16 @@ public:
     // balance or at the end of the text, and the reading of its text finds
     // what is wrong with it.
     std::string_view skip();
+    // Steps over the value that starts here (after white space), checking
+    // it as value would read it (depth levels in) without building it, and
+    // gives its text as writeCompact would write it; nullopt when it is not
+    // valid JSON or nests too deep. Takes time in proportion to its text,
+    // and no memory but the text it gives.
+    std::optional<std::string> compact(int depth);
     // The offset in the text where the cursor stands.
     std::size_t offset() const;
     // Why the walk stopped: a syntax failure where the cursor stands, unless
-    // a value nested too deep.
+    // a value nested too deep or the budget was spent.
     ParseFailure failure() const;
 
 private:

@@ -115,7 +115,8 @@ void flattenJson(const json::Value &object, const std::string &prefix, RecordBui
         case json::Value::Type::Null: record.add(name, std::nullopt); break;
         case json::Value::Type::Bool: record.add(name, value.boolean ? "true" : "false"); break;
         case json::Value::Type::Number:
-        case json::Value::Type::String: record.add(name, value.text); break;
+        case json::Value::Type::String:
+        case json::Value::Type::Raw: record.add(name, value.text); break;
         case json::Value::Type::Array: record.add(name, json::writeCompact(value)); break;
         }
     }

@@ -131,6 +131,7 @@ std::unique_ptr<Node> fromJson(const json::Value &value, std::string key, Node *
         node->value = value.text;
         break;
     case json::Value::Type::String:
+    case json::Value::Type::Raw:
         node->type = DatasetValueTypeString;
         node->value = value.text;
         break;
@@ -579,6 +580,7 @@ bool writeDocument(const void *dataset, std::int32_t row, std::string_view text,
             break;
         case json::Value::Type::Number:
         case json::Value::Type::String:
+        case json::Value::Type::Raw:
             value.kind = CellKind::Text;
             value.bytes = member.text;
             break;

@@ -42,6 +42,7 @@ CellValue cellOfJson(const json::Value *value)
         }
         break;
     case json::Value::Type::String:
+    case json::Value::Type::Raw:
         cell.kind = CellKind::Text;
         cell.bytes = value->text;
         break;

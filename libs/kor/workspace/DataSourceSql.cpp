@@ -3,6 +3,7 @@
 
 #include "Formula.h"
 #include "KorInterface.h"
+#include "Relations.h"
 #include "WorkspaceKinds.h"
 #include "WorkspaceService.h"
 #include "drivers/DriverRegistry.h"
@@ -15,6 +16,9 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <unordered_map>
+#include <unordered_set>
+#include <optional>
 #include <set>
 #include <shared_mutex>
 
@@ -161,49 +165,58 @@ std::string appliedDataFormatText(const CustomFieldModel &custom)
     return {};
 }
 
-std::vector<ParameterValueModel> parameterValuesOf(const KorObject &dataSource)
+namespace {
+
+ParameterValueModel parameterValueOf(const KorObject &parameter)
 {
-    std::vector<ParameterValueModel> values;
+    const std::string name = textValue(parameter, ParameterProp::Name);
+    const std::string text = textValue(parameter, ParameterProp::CurrentValue);
+    ParameterValueModel item{"{{" + name + "}}", text};
+    switch (std::uint32_t(intValue(parameter, ParameterProp::DataType))) {
+    case ChartsFieldTypeInt:
+    case ChartsFieldTypeUInt:
+    case ChartsFieldTypeInt64:
+    case ChartsFieldTypeUInt64:
+    case ChartsFieldTypeBit: {
+        std::int64_t number = 0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+        if (error == std::errc() && end == text.data() + text.size() && !text.empty())
+            item.value = number;
+        break;
+    }
+    case ChartsFieldTypeDouble:
+    case ChartsFieldTypeFloat: {
+        char *end = nullptr;
+        const double number = std::strtod(text.c_str(), &end);
+        if (!text.empty() && end == text.c_str() + text.size())
+            item.value = number;
+        break;
+    }
+    default:
+        break;
+    }
+    return item;
+}
+
+const ObjectElements *parametersOf(const KorObject &dataSource)
+{
     const KorObject *charts = dataSource.parent();
     while (charts && charts->type() != libkorInterface::Charts)
         charts = charts->parent();
-    const ObjectElements *parameters = charts ? listValue(*charts, ChartsProp::Parameters) : nullptr;
-    if (!parameters)
-        return values;
-    for (const auto &parameter : *parameters) {
-        const std::string name = textValue(*parameter, ParameterProp::Name);
-        const std::string text = textValue(*parameter, ParameterProp::CurrentValue);
-        ParameterValueModel item{"{{" + name + "}}", text};
-        switch (std::uint32_t(intValue(*parameter, ParameterProp::DataType))) {
-        case ChartsFieldTypeInt:
-        case ChartsFieldTypeUInt:
-        case ChartsFieldTypeInt64:
-        case ChartsFieldTypeUInt64:
-        case ChartsFieldTypeBit: {
-            std::int64_t number = 0;
-            const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-            if (error == std::errc() && end == text.data() + text.size() && !text.empty())
-                item.value = number;
-            break;
-        }
-        case ChartsFieldTypeDouble:
-        case ChartsFieldTypeFloat: {
-            char *end = nullptr;
-            const double number = std::strtod(text.c_str(), &end);
-            if (!text.empty() && end == text.c_str() + text.size())
-                item.value = number;
-            break;
-        }
-        default:
-            break;
-        }
-        values.push_back(std::move(item));
-    }
-    return values;
+    return charts ? listValue(*charts, ChartsProp::Parameters) : nullptr;
 }
 
-DataSourceModel modelOf(const KorObject &dataSource)
+// The model of a data source, the parameters of its queries and
+// concatenations from parameters (asked once at most).
+DataSourceModel modelWith(const KorObject &dataSource,
+                          const std::function<std::vector<ParameterValueModel>()> &parameters)
 {
+    std::optional<std::vector<ParameterValueModel>> values;
+    const auto parameterValues = [&]() -> const std::vector<ParameterValueModel> & {
+        if (!values)
+            values = parameters();
+        return *values;
+    };
     DataSourceModel model;
     model.filters = handleValue(dataSource, DataSourceProp::Filters);
     model.sorts = handleValue(dataSource, DataSourceProp::Sorts);
@@ -245,7 +258,7 @@ DataSourceModel modelOf(const KorObject &dataSource)
                 }
             }
             if (item.nodeType == ChartsDataSourceJoinTreeNodeTypeQuery)
-                item.parameters = parameterValuesOf(dataSource);
+                item.parameters = parameterValues();
             if (intValue(*node, NodeProp::ServerConnType) == ccMONGODB) {
                 const ObjectElements *held = listValue(*node, NodeProp::Setting);
                 item.structure = held && !held->empty() ? structureChoicesOf(*held->front()) : StructureChoices();
@@ -257,8 +270,62 @@ DataSourceModel modelOf(const KorObject &dataSource)
         for (const auto &field : *fields)
             model.customFields.push_back(customFieldModelOf(*field));
     }
-    model.parameters = parameterValuesOf(dataSource);
+    model.parameters = parameterValues();
     return model;
+}
+
+} // namespace
+
+std::vector<ParameterValueModel> parameterValuesOf(const KorObject &dataSource)
+{
+    std::vector<ParameterValueModel> values;
+    if (const ObjectElements *parameters = parametersOf(dataSource)) {
+        values.reserve(parameters->size());
+        for (const auto &parameter : *parameters)
+            values.push_back(parameterValueOf(*parameter));
+    }
+    return values;
+}
+
+ParameterValues parameterValuesByPlaceholder(const KorObject &charts)
+{
+    ParameterValues values;
+    if (const ObjectElements *parameters = listValue(charts, ChartsProp::Parameters)) {
+        for (const auto &parameter : *parameters) {
+            ParameterValueModel value = parameterValueOf(*parameter);
+            std::string placeholder = value.identifier;
+            values.longest = std::max(values.longest, placeholder.size());
+            values.byPlaceholder.emplace(std::move(placeholder), std::move(value));
+        }
+    }
+    return values;
+}
+
+DataSourceModel modelOf(const KorObject &dataSource)
+{
+    return modelWith(dataSource, [&] { return parameterValuesOf(dataSource); });
+}
+
+DataSourceModel modelOf(const KorObject &dataSource, const ParameterValues &parameters)
+{
+    return modelWith(dataSource, [&] {
+        // Each named once, in the order the texts name them.
+        std::vector<const ParameterValueModel *> named;
+        std::unordered_set<const ParameterValueModel *> seen;
+        forEachText(dataSource, [&](const std::string &text) {
+            forEachReference(text, [&](std::string_view name) {
+                if (name.size() + 4 > parameters.longest)
+                    return;
+                const auto found = parameters.byPlaceholder.find("{{" + std::string(name) + "}}");
+                if (found != parameters.byPlaceholder.end() && seen.insert(&found->second).second)
+                    named.push_back(&found->second);
+            });
+        });
+        std::vector<ParameterValueModel> values;
+        for (const ParameterValueModel *value : named)
+            values.push_back(*value);
+        return values;
+    });
 }
 
 namespace {

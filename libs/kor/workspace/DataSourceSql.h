@@ -23,6 +23,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <string_view>
 #include <vector>
 
@@ -122,6 +123,19 @@ struct DataSourceModel {
 
 // The model of a data source object (the caller holds the store's lock).
 DataSourceModel modelOf(const KorObject &dataSource);
+// The workspace's parameters by their placeholder ("{{name}}"; the first
+// parameter of a name), as parameterValuesOf gives them, for a pass over
+// many data sources (the caller holds the store's lock).
+struct ParameterValues {
+    std::unordered_map<std::string, ParameterValueModel> byPlaceholder;
+    // The longest placeholder.
+    std::size_t longest = 0;
+};
+ParameterValues parameterValuesByPlaceholder(const KorObject &charts);
+// The model as modelOf gives it, with only the parameters a placeholder of
+// the data source's texts names: a pass over every data source of a
+// workspace with many parameters then costs no more than their texts.
+DataSourceModel modelOf(const KorObject &dataSource, const ParameterValues &parameters);
 // The current values of the workspace's parameters, found through the data
 // source's charts container (the caller holds the store's lock). A numeric
 // parameter whose value reads as a number is bound as one, any other as text.

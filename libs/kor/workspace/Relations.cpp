@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <shared_mutex>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace korlib::workspace {
@@ -28,6 +29,21 @@ const std::vector<std::shared_ptr<KorObject>> &listOf(const KorObject &charts, s
 } // namespace
 
 std::string parameterReference(const std::string &name) { return "{{" + name + "}}"; }
+
+void forEachReference(std::string_view text, const std::function<void(std::string_view name)> &visit)
+{
+    // The first "}}" after a "{{" is the same for every later "{{" before
+    // it: looked for once per "}}", not once per "{{".
+    std::size_t end = std::string_view::npos;
+    for (std::size_t at = text.find("{{"); at != std::string_view::npos; at = text.find("{{", at + 1)) {
+        if (end == std::string_view::npos || end < at + 2) {
+            end = text.find("}}", at + 2);
+            if (end == std::string_view::npos)
+                return;
+        }
+        visit(text.substr(at + 2, end - at - 2));
+    }
+}
 
 void forEachText(const KorObject &object, const std::function<void(const std::string &)> &visit)
 {
@@ -63,12 +79,13 @@ std::vector<Use> usesOfLocked(const KorObject &charts)
     }
     for (const auto &dashboard : dashboards) {
         std::vector<KorObject *> shown;
+        std::unordered_set<KorObject *> seen;
         if (const ObjectElements *pages = listValue(*dashboard, DashboardProp::Pages)) {
             for (const auto &page : *pages) {
                 if (const ObjectElements *items = listValue(*page, PageProp::Objects)) {
                     for (const auto &item : *items) {
                         KorObject *chart = ids.charts.find(textValue(*item, PageObjectProp::ChartUUID));
-                        if (chart && std::find(shown.begin(), shown.end(), chart) == shown.end())
+                        if (chart && seen.insert(chart).second)
                             shown.push_back(chart);
                     }
                 }
@@ -78,28 +95,47 @@ std::vector<Use> usesOfLocked(const KorObject &charts)
             uses.push_back({dashboard.get(), chart});
     }
     if (!parameters.empty()) {
-        std::vector<std::pair<KorObject *, std::string>> references;
-        for (const auto &parameter : parameters) {
-            const std::string name = textValue(*parameter, ParameterProp::Name);
-            if (!name.empty())
-                references.emplace_back(parameter.get(), parameterReference(name));
+        // The parameters by name, each with its places in the parameter
+        // list. A name with braces (seldom seen) is looked for in every
+        // text that has a "{{"; the others are looked up by what stands
+        // between a "{{" and the "}}" after it.
+        std::unordered_map<std::string, std::vector<std::size_t>> byName;
+        std::vector<std::pair<std::size_t, std::string>> unusual;
+        std::size_t longest = 0;
+        for (std::size_t i = 0; i < parameters.size(); ++i) {
+            std::string name = textValue(*parameters[i], ParameterProp::Name);
+            if (name.empty())
+                continue;
+            if (name.find_first_of("{}") != std::string::npos) {
+                unusual.emplace_back(i, parameterReference(name));
+                continue;
+            }
+            longest = std::max(longest, name.size());
+            byName[std::move(name)].push_back(i);
         }
         for (const ObjectElements *users : {&dataSources, &chartList, &dashboards}) {
             for (const auto &user : *users) {
-                std::unordered_set<KorObject *> found;
+                std::vector<std::size_t> found;
                 forEachText(*user, [&](const std::string &text) {
-                    if (text.find("{{") == std::string::npos)
+                    const std::size_t at = text.find("{{");
+                    if (at == std::string::npos)
                         return;
-                    for (const auto &[parameter, reference] : references) {
-                        if (text.find(reference) != std::string::npos)
-                            found.insert(parameter);
-                    }
+                    for (const auto &[index, reference] : unusual)
+                        if (text.find(reference, at) != std::string::npos)
+                            found.push_back(index);
+                    forEachReference(text, [&](std::string_view name) {
+                        if (name.size() > longest)
+                            return;
+                        const auto named = byName.find(std::string(name));
+                        if (named != byName.end())
+                            found.insert(found.end(), named->second.begin(), named->second.end());
+                    });
                 });
                 // In the order of the parameter list.
-                for (const auto &[parameter, reference] : references) {
-                    if (found.count(parameter))
-                        uses.push_back({user.get(), parameter});
-                }
+                std::sort(found.begin(), found.end());
+                found.erase(std::unique(found.begin(), found.end()), found.end());
+                for (std::size_t index : found)
+                    uses.push_back({user.get(), parameters[index].get()});
             }
         }
     }

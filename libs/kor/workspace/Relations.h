@@ -23,6 +23,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <unordered_map>
 #include <utility>
@@ -47,6 +48,11 @@ void writeUseNames(WorkspaceService &ws);
 
 // How texts refer to the parameter named name.
 std::string parameterReference(const std::string &name);
+// Runs visit for every "{{" of text with what stands between it and the
+// first "}}" after it (the name a reference there would have), in the
+// order of the text; nothing after the last "}}". Takes time in proportion
+// to the text, whatever its braces.
+void forEachReference(std::string_view text, const std::function<void(std::string_view name)> &visit);
 
 // Runs visit for every text value of object and of the objects its lists
 // hold, deep. The caller holds the store's lock.

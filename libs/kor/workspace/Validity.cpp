@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <shared_mutex>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -43,13 +44,6 @@ KorObject *byId(const WorkspaceIds *ids, const KorObject &charts, std::int32_t l
     return IdIndex::findIn(charts, list, id);
 }
 
-// The ids of the workspace, for a pass over all of its objects.
-WorkspaceIds idsOf(WorkspaceService &ws)
-{
-    std::shared_lock locker(ObjectStore::instance().lock());
-    return WorkspaceIds(*ws.charts());
-}
-
 // The name of a live object that a handle property still names (an object
 // taken out of the workspace lives on in its undo history); empty when it
 // is gone. The caller holds the store's lock.
@@ -59,32 +53,60 @@ std::string nameBehind(const KorObject &object, std::int32_t handleProperty)
     return target ? textValue(*target, 0) : std::string();
 }
 
-// The names in {{...}} of the texts of object that no parameter has. The
-// caller holds the store's lock.
-std::vector<std::string> missingParameters(const KorObject &charts, const KorObject &object)
+// The names of the workspace's parameters. The caller holds the store's
+// lock.
+std::unordered_set<std::string> parameterNamesOf(const KorObject &charts)
 {
-    std::vector<std::string> known;
+    std::unordered_set<std::string> names;
     if (const ObjectElements *parameters = listValue(charts, ChartsProp::Parameters)) {
         for (const auto &parameter : *parameters)
-            known.push_back(textValue(*parameter, ParameterProp::Name));
+            names.insert(textValue(*parameter, ParameterProp::Name));
     }
+    return names;
+}
+
+// What a pass over many objects works out once for all of them: the ids,
+// the reasons of the data sources looked into, and the parameters. Each
+// object then costs what its own texts do, however many objects and
+// parameters the workspace has.
+struct Pass {
+    WorkspaceIds ids;
+    std::unordered_map<const KorObject *, std::string> sourceReasons;
+    ParameterValues parameters;
+    std::unordered_set<std::string> parameterNames;
+};
+
+Pass passOf(WorkspaceService &ws)
+{
+    std::shared_lock locker(ObjectStore::instance().lock());
+    const KorObject &charts = *ws.charts();
+    return Pass{WorkspaceIds(charts), {}, parameterValuesByPlaceholder(charts), parameterNamesOf(charts)};
+}
+
+// The names in {{...}} of the texts of object that no parameter has; known
+// holds the parameters' names when the caller has them. The caller holds
+// the store's lock.
+std::vector<std::string> missingParameters(const KorObject &charts, const KorObject &object,
+                                           const std::unordered_set<std::string> *known = nullptr)
+{
+    std::optional<std::unordered_set<std::string>> own;
+    if (!known)
+        known = &own.emplace(parameterNamesOf(charts));
     std::vector<std::string> missing;
+    std::unordered_set<std::string> seen;
     forEachText(object, [&](const std::string &text) {
-        for (std::size_t at = text.find("{{"); at != std::string::npos; at = text.find("{{", at + 2)) {
-            const std::size_t end = text.find("}}", at + 2);
-            if (end == std::string::npos)
+        forEachReference(text, [&](std::string_view reference) {
+            if (reference.empty() || reference.find('{') != std::string_view::npos)
                 return;
-            const std::string name = text.substr(at + 2, end - at - 2);
-            if (!name.empty() && name.find('{') == std::string::npos &&
-                std::find(known.begin(), known.end(), name) == known.end() &&
-                std::find(missing.begin(), missing.end(), name) == missing.end())
-                missing.push_back(name);
-        }
+            std::string name(reference);
+            if (!known->count(name) && seen.insert(name).second)
+                missing.push_back(std::move(name));
+        });
     });
     return missing;
 }
 
-std::string dataSourceReason(WorkspaceService &ws, KorObject *dataSource)
+std::string dataSourceReason(WorkspaceService &ws, KorObject *dataSource, const Pass *pass = nullptr)
 {
     std::string name;
     std::vector<std::string> nodeServers;
@@ -102,8 +124,8 @@ std::string dataSourceReason(WorkspaceService &ws, KorObject *dataSource)
             }
         }
         refreshError = textValue(*dataSource, DataSourceProp::RefreshErrorMsg);
-        model = modelOf(*dataSource);
-        missing = missingParameters(*ws.charts(), *dataSource);
+        model = pass ? modelOf(*dataSource, pass->parameters) : modelOf(*dataSource);
+        missing = missingParameters(*ws.charts(), *dataSource, pass ? &pass->parameterNames : nullptr);
     }
     const std::vector<SourceServer> sources = ws.sourceServers(dataSource);
     for (const std::string &server : nodeServers) {
@@ -127,13 +149,10 @@ std::string dataSourceReason(WorkspaceService &ws, KorObject *dataSource)
     return {};
 }
 
-// The reasons of the data sources a pass over many objects has worked out
-// already: a data source used by many charts is looked into once per pass.
-using SourceReasons = std::unordered_map<const KorObject *, std::string>;
-
-std::string chartReason(WorkspaceService &ws, KorObject *chart, const WorkspaceIds *ids,
-                        SourceReasons *sourceReasons = nullptr)
+// A data source used by many charts is looked into once per pass.
+std::string chartReason(WorkspaceService &ws, KorObject *chart, Pass *pass = nullptr)
 {
+    const WorkspaceIds *ids = pass ? &pass->ids : nullptr;
     std::string name;
     std::string dataSourceName;
     KorObject *dataSource = nullptr;
@@ -146,7 +165,7 @@ std::string chartReason(WorkspaceService &ws, KorObject *chart, const WorkspaceI
         bound = !id.empty();
         dataSource = byId(ids, *ws.charts(), ChartsProp::DataSources, id);
         dataSourceName = dataSource ? textValue(*dataSource, DataSourceProp::Name) : nameBehind(*chart, ChartProp::DataSource);
-        missing = missingParameters(*ws.charts(), *chart);
+        missing = missingParameters(*ws.charts(), *chart, pass ? &pass->parameterNames : nullptr);
     }
     if (bound && !dataSource) {
         if (!dataSourceName.empty())
@@ -155,13 +174,13 @@ std::string chartReason(WorkspaceService &ws, KorObject *chart, const WorkspaceI
     }
     if (dataSource) {
         std::string reason;
-        if (const auto known = sourceReasons ? sourceReasons->find(dataSource) : SourceReasons::iterator();
-            sourceReasons && known != sourceReasons->end()) {
+        const auto known = pass ? pass->sourceReasons.find(dataSource) : decltype(pass->sourceReasons.end())();
+        if (pass && known != pass->sourceReasons.end()) {
             reason = known->second;
         } else {
-            reason = dataSourceReason(ws, dataSource);
-            if (sourceReasons)
-                sourceReasons->emplace(dataSource, reason);
+            reason = dataSourceReason(ws, dataSource, pass);
+            if (pass)
+                pass->sourceReasons.emplace(dataSource, reason);
         }
         if (!reason.empty())
             return "The data source " + quoted(dataSourceName) + " of chart " + quoted(name) + " is not valid. " +
@@ -173,8 +192,9 @@ std::string chartReason(WorkspaceService &ws, KorObject *chart, const WorkspaceI
     return {};
 }
 
-std::string dashboardReason(WorkspaceService &ws, KorObject *dashboard, const WorkspaceIds *ids)
+std::string dashboardReason(WorkspaceService &ws, KorObject *dashboard, const Pass *pass = nullptr)
 {
+    const WorkspaceIds *ids = pass ? &pass->ids : nullptr;
     std::shared_lock locker(ObjectStore::instance().lock());
     std::optional<WorkspaceIds> own; // a dashboard may show many charts
     if (!ids)
@@ -198,7 +218,8 @@ std::string dashboardReason(WorkspaceService &ws, KorObject *dashboard, const Wo
             }
         }
     }
-    const std::vector<std::string> missing = missingParameters(*ws.charts(), *dashboard);
+    const std::vector<std::string> missing =
+        missingParameters(*ws.charts(), *dashboard, pass ? &pass->parameterNames : nullptr);
     if (!missing.empty())
         return "Dashboard " + quoted(name) + " refers to the parameter " + quoted(missing.front()) +
                ", which the workspace does not have.";
@@ -220,18 +241,17 @@ std::vector<KorObject *> everyObject(WorkspaceService &ws)
     return objects;
 }
 
-std::string reasonOf(WorkspaceService &ws, KorObject *object, const WorkspaceIds *ids = nullptr,
-                     SourceReasons *sourceReasons = nullptr)
+std::string reasonOf(WorkspaceService &ws, KorObject *object, Pass *pass = nullptr)
 {
     switch (object->type()) {
     case ChartsDataSource: {
-        std::string reason = dataSourceReason(ws, object);
-        if (sourceReasons)
-            sourceReasons->insert_or_assign(object, reason);
+        std::string reason = dataSourceReason(ws, object, pass);
+        if (pass)
+            pass->sourceReasons.insert_or_assign(object, reason);
         return reason;
     }
-    case ChartsChart: return chartReason(ws, object, ids, sourceReasons);
-    case ChartsDashboard: return dashboardReason(ws, object, ids);
+    case ChartsChart: return chartReason(ws, object, pass);
+    case ChartsDashboard: return dashboardReason(ws, object, pass);
     case ChartsUnknownObject: return incompatibleMessage(ws, object);
     default: return {};
     }
@@ -386,10 +406,9 @@ bool validate(WorkspaceService &ws, void *object, std::uint32_t type, bool silen
 bool validateWorkspace(WorkspaceService &ws, bool silent)
 {
     std::string reasons;
-    const WorkspaceIds ids = idsOf(ws);
-    SourceReasons sourceReasons;
+    Pass pass = passOf(ws);
     for (KorObject *object : everyObject(ws)) {
-        const std::string reason = reasonOf(ws, object, &ids, &sourceReasons);
+        const std::string reason = reasonOf(ws, object, &pass);
         if (!reason.empty())
             reasons += (reasons.empty() ? "" : "\n") + reason;
     }
@@ -410,10 +429,9 @@ bool noteChanges(WorkspaceService &ws, std::vector<void *> &changed)
     changed.clear();
     std::unordered_map<const void *, bool> now;
     std::vector<KorObject *> objects = everyObject(ws);
-    const WorkspaceIds ids = idsOf(ws);
-    SourceReasons sourceReasons;
+    Pass pass = passOf(ws);
     for (KorObject *object : objects)
-        now[object] = reasonOf(ws, object, &ids, &sourceReasons).empty();
+        now[object] = reasonOf(ws, object, &pass).empty();
     WorkspaceService::KnownValidity &known = ws.knownValidity();
     std::lock_guard locker(known.lock);
     for (KorObject *object : objects) {

@@ -8,6 +8,7 @@
 #include "WorkspaceKindTable.h"
 #include "files/AtomicFile.h"
 #include "forms/FormJson.h"
+#include "forms/JsonCursor.h"
 #include "servers/ServerObjects.h"
 #include "tree/TreeKinds.h"
 
@@ -20,6 +21,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <new>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -120,7 +122,7 @@ public:
 
     void document(const Object &charts)
     {
-        Members root(*this, 0);
+        Members root(*this);
         root.key("format");
         json::writeQuoted(m_text, FormatName);
         root.key("formatVersion");
@@ -130,7 +132,7 @@ public:
         root.key("chartTheme");
         json::writeQuoted(m_text, textOf(charts, ChartsProp::ChartTheme));
         root.key("objects");
-        Members objects(*this, 1, '[');
+        Members objects(*this, '[', true);
         for (std::int32_t list : {ChartsProp::DataSources, ChartsProp::ChartList, ChartsProp::Dashboards,
                                   ChartsProp::Parameters}) {
             Source::forEachElement(charts, list, [&](const Object &object) {
@@ -139,15 +141,18 @@ public:
             });
         }
         Source::forEachElement(charts, ChartsProp::UnknownObjects, [&](const Object &object) {
-            if (std::optional<json::Value> kept = json::parse(textOf(object, UnknownProp::Json))) {
+            // Written back only while it is one value of JSON still.
+            const std::string kept = textOf(object, UnknownProp::Json);
+            json::Cursor cursor(kept);
+            if (std::optional<std::string> text = cursor.compact(2); text && cursor.next() == '\0') {
                 objects.item();
-                json::writeTo(m_text, *kept, 2);
+                m_text += *text;
             }
         });
         objects.close();
         root.extra(textOf(charts, ExtraProperty));
         root.close();
-        m_text += "\n\n";
+        m_text += '\n';
     }
 
     void object(const Object &object, bool withKind, int depth)
@@ -156,21 +161,23 @@ public:
         const KindRow *row = kindRowOf(type);
         if (!row)
             return generic(object, depth);
-        Members out(*this, depth);
+        Members out(*this);
         if (withKind && row->kindName) {
             out.key("kind");
             json::writeQuoted(m_text, row->kindName);
         }
         for (const PropertyRow &field : row->properties) {
             const StoredValue *value = field.key ? Source::find(object, field.number) : nullptr;
-            if (!value || !written(*value))
-                continue;
+            if (!value || !written(*value) || empty(object, field.number, *value) ||
+                (std::holds_alternative<ObjectElements>(*value) && onlyBlankLists(object, field.number)))
+                continue; // what the reading takes for a member left out
             out.key(field.key);
             this->value(object, field.number, *value, field.elementType, depth + 1);
         }
-        if (type == ChartsDataSource && Source::find(object, DataSourceProp::WorkspaceServers)) {
+        const StoredValue *servers = type == ChartsDataSource ? Source::find(object, DataSourceProp::WorkspaceServers) : nullptr;
+        if (servers && !empty(object, DataSourceProp::WorkspaceServers, *servers)) {
             out.key(ConnectionsKey);
-            Members list(*this, depth + 1, '[');
+            Members list(*this, '[');
             Source::forEachElement(object, DataSourceProp::WorkspaceServers, [&](const Object &server) {
                 list.item();
                 this->server(server, depth + 2);
@@ -183,12 +190,15 @@ public:
     }
 
 private:
-    // The members of an object or the items of a list being written at
-    // depth, with the names written so far (the kind table's and a few
-    // fixed ones), so that extra members never repeat one.
+    // The members of an object or the items of a list being written, with
+    // the names written so far (the kind table's and a few fixed ones), so
+    // that extra members never repeat one. The text has no blanks: a file
+    // written by hand in a short form saves to no more than its own size.
+    // Only the workspace's objects stand on lines of their own.
     class Members {
     public:
-        Members(Writer &writer, int depth, char open = '{') : m_writer(writer), m_depth(depth), m_open(open)
+        explicit Members(Writer &writer, char open = '{', bool lines = false)
+            : m_writer(writer), m_open(open), m_lines(lines)
         {
             m_writer.m_text += open;
         }
@@ -196,50 +206,77 @@ private:
         {
             item();
             json::writeQuoted(m_writer.m_text, name);
-            m_writer.m_text += ": ";
+            m_writer.m_text += ':';
             m_names.push_back(name);
         }
         void item()
         {
             if (m_count++ > 0)
                 m_writer.m_text += ',';
-            m_writer.newLine(m_depth + 1);
+            if (m_lines)
+                m_writer.m_text += '\n';
         }
         // The members of the object that extraText holds, after these and
-        // without the names these have; the last members written.
+        // without the names these have; the last members written. Their
+        // values go out as the text they are, checked but never read.
         void extra(const std::string &extraText)
         {
             if (extraText.empty())
                 return;
-            const std::optional<json::Value> extra = json::parse(extraText);
+            json::ParseFailure failure;
+            const std::optional<json::Value> extra =
+                json::parse(extraText, json::Limits{nullptr, [](std::string_view) { return false; }}, failure);
             if (!extra || extra->type != json::Value::Type::Object)
                 return;
             for (std::size_t i = 0; i < extra->keys.size(); ++i) {
                 if (std::find(m_names.begin(), m_names.end(), extra->keys[i]) != m_names.end())
                     continue;
                 key(extra->keys[i]); // the name is looked at only while extra lives
-                json::writeTo(m_writer.m_text, extra->items[i], m_depth + 1);
+                json::writeCompactTo(m_writer.m_text, extra->items[i]);
             }
         }
         void close()
         {
-            if (m_count > 0)
-                m_writer.newLine(m_depth);
+            if (m_lines && m_count > 0)
+                m_writer.m_text += '\n';
             m_writer.m_text += m_open == '{' ? '}' : ']';
         }
 
     private:
         Writer &m_writer;
-        const int m_depth;
         const char m_open;
+        const bool m_lines;
         std::size_t m_count = 0;
         std::vector<std::string_view> m_names;
     };
 
-    void newLine(int depth)
+    // Whether the property holds what the reading takes for a member left
+    // out: its empty value, or a list without elements.
+    static bool empty(const Object &owner, std::int32_t number, const StoredValue &value)
     {
-        m_text += '\n';
-        m_text.append(std::size_t(depth) * 2, ' ');
+        if (!std::holds_alternative<ObjectElements>(value))
+            return isEmptyValue(value);
+        bool none = true;
+        Source::forEachElement(owner, number, [&](const Object &) { none = false; });
+        return none;
+    }
+
+    // Whether the list holds nothing but criteria lists without a criterion
+    // (objects kept by number whose properties are all empty): opening
+    // makes those again for an object that has none.
+    static bool onlyBlankLists(const Object &owner, std::int32_t number)
+    {
+        bool blank = true;
+        Source::forEachElement(owner, number, [&](const Object &element) {
+            if (kindRowOf(Source::type(element)))
+                blank = false;
+            else
+                Source::forEachProperty(element, [&](std::int32_t property, const StoredValue &value) {
+                    if (written(value) && !empty(element, property, value))
+                        blank = false;
+                });
+        });
+        return blank;
     }
 
     // Handles and pointers never reach a file.
@@ -273,28 +310,28 @@ private:
                 } else if constexpr (std::is_same_v<T, StoredText>) {
                     json::writeQuoted(m_text, stored.bytes);
                 } else if constexpr (std::is_same_v<T, std::vector<StoredText>>) {
-                    Members list(*this, depth, '[');
+                    Members list(*this, '[');
                     for (const StoredText &text : stored) {
                         list.item();
                         json::writeQuoted(m_text, text.bytes);
                     }
                     list.close();
                 } else if constexpr (std::is_same_v<T, std::vector<std::int32_t>>) {
-                    Members list(*this, depth, '[');
+                    Members list(*this, '[');
                     for (std::int32_t item : stored) {
                         list.item();
                         m_text += std::to_string(item);
                     }
                     list.close();
                 } else if constexpr (std::is_same_v<T, std::vector<double>>) {
-                    Members list(*this, depth, '[');
+                    Members list(*this, '[');
                     for (double item : stored) {
                         list.item();
                         m_text += doubleText(item);
                     }
                     list.close();
                 } else if constexpr (std::is_same_v<T, ObjectElements>) {
-                    Members list(*this, depth, '[');
+                    Members list(*this, '[');
                     if (depth < MaximumObjectDepth)
                         Source::forEachElement(owner, number, [&](const Object &element) {
                             list.item();
@@ -310,17 +347,17 @@ private:
     // criteria lists): its properties by number.
     void generic(const Object &object, int depth)
     {
-        Members out(*this, depth);
+        Members out(*this);
         out.key("type");
         m_text += std::to_string(Source::type(object));
         out.key("properties");
-        Members properties(*this, depth + 1);
+        Members properties(*this);
         Source::forEachProperty(object, [&](std::int32_t number, const StoredValue &value) {
-            if (!written(value))
+            if (!written(value) || empty(object, number, value))
                 return;
             properties.item();
             json::writeQuoted(m_text, std::to_string(number));
-            m_text += ": ";
+            m_text += ':';
             this->value(object, number, value, 0, depth + 2);
         });
         properties.close();
@@ -330,7 +367,7 @@ private:
     void server(const Object &server, int depth)
     {
         const std::uint32_t type = Source::type(server);
-        Members out(*this, depth);
+        Members out(*this);
         out.key("name");
         json::writeQuoted(m_text, textOf(server, dbtree::ServerProp::Name));
         out.key("connType");
@@ -338,7 +375,7 @@ private:
         if (type == ChartsFileServer) {
             // The connection of an imported file also names that file.
             out.key("importedFile");
-            Members file(*this, depth + 1);
+            Members file(*this);
             file.key("source");
             json::writeQuoted(m_text, textOf(server, dbtree::FileServerProp::SourceFile));
             file.key("type");
@@ -516,10 +553,18 @@ std::optional<ObjectCopy> readWorkspaceFile(const std::string &path, std::string
     char chunk[64 * 1024];
     while (bytes.size() <= checks::MaximumFileBytes && (in.read(chunk, sizeof chunk) || in.gcount() > 0))
         bytes.append(chunk, std::size_t(in.gcount()));
-    if (bytes.size() > checks::MaximumFileBytes)
+    if (bytes.size() > checks::MaximumFileBytes) {
         reason = checks::tooLargeProblem();
-    else
-        charts = parseWorkspace(bytes, reason);
+    } else {
+        try {
+            charts = parseWorkspace(bytes, reason);
+        } catch (const std::bad_alloc &) {
+            // The limits keep a reading far below what a working machine
+            // has; one that has less left gets a message, not a crash.
+            charts.reset();
+            reason = "there is not enough memory to read it";
+        }
+    }
     if (!charts)
         error = "The workspace \"" + path + "\" cannot be opened: " + reason + ".";
     return charts;

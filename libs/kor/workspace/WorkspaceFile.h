@@ -11,19 +11,26 @@
 //   }
 //
 // Each object keeps its members by the names of the kind table
-// (WorkspaceKindTable.h). Members this version does not know are kept with the
-// object and written back; an object of a kind this version does not know
-// is kept whole, as an unknown object, and written back where it stood
-// among the unknown ones. References between objects are by "id".
+// (WorkspaceKindTable.h); a member that holds nothing (an empty text, a
+// zero, false, an empty list) is left out, and the reading takes it as
+// such. Members this version does not know are checked but not read, kept
+// with the object as their text and written back; an object of a kind this
+// version does not know is kept whole, as an unknown object, and written
+// back where it stood among the unknown ones. References between objects
+// are by "id". The text has no blanks but a line for each object of the
+// workspace, so that a file saved unchanged is no larger than it was.
 //
 // A file is written to a temporary file in the same folder, flushed, and
 // then renamed over the old one, so a save that fails part way leaves the
-// old file as it was (files/AtomicFile.h).
+// old file as it was (files/AtomicFile.h). A text larger than a file that
+// opens is not written.
 //
 // Reading refuses, each with its own message: a folder, a file larger than
 // checks::MaximumFileBytes (32 MB, before any of it is read), bytes that are
 // not UTF-8 (with the offset of the first), contents nested deeper than
-// json::MaximumDepth, and a format version that is not a whole number. A
+// json::MaximumDepth, more objects than checks::MaximumObjects (with their
+// count) or more values than checks::MaximumValues (as soon as the reading
+// passes either), and a format version that is not a whole number. A
 // UTF-8 byte-order mark at the start is skipped.
 #pragma once
 

@@ -1,6 +1,11 @@
 #include "WorkspaceFileChecks.h"
 
+#include "WorkspaceFileShared.h"
+#include "WorkspaceKindTable.h"
 #include "resultset/CellText.h"
+
+#include <string>
+#include <unordered_set>
 
 #include <sys/stat.h>
 
@@ -42,10 +47,50 @@ std::optional<std::string> encodingProblem(std::string_view text)
 
 std::string syntaxProblem(const forms::json::ParseFailure &failure)
 {
-    if (failure.kind == forms::json::ParseFailure::Kind::TooDeep)
+    using Kind = forms::json::ParseFailure::Kind;
+    switch (failure.kind) {
+    case Kind::TooDeep:
         return "it is damaged: its contents nest deeper than " + std::to_string(forms::json::MaximumDepth) +
                " levels";
-    return "it is damaged: it is not a JSON document";
+    case Kind::TooLarge:
+        return "it holds more values than a workspace file may (" + std::to_string(MaximumValues) + " in all, " +
+               std::to_string(MaximumObjectValues) + " in one object)";
+    case Kind::TooManyObjects:
+        return "it holds more than " + std::to_string(MaximumObjects) + " objects, more than a workspace may hold";
+    default:
+        return "it is damaged: it is not a JSON document";
+    }
+}
+
+std::string tooManyObjectsProblem(std::size_t count)
+{
+    return "it holds " + std::to_string(count) + " objects, more than the " + std::to_string(MaximumObjects) +
+           " a workspace may hold";
+}
+
+forms::json::Budget readingBudget()
+{
+    return forms::json::Budget(MaximumValues, std::size_t(MaximumFileBytes), MaximumObjects, MaximumObjectValues);
+}
+
+bool readsMember(std::string_view name)
+{
+    static const std::unordered_set<std::string_view> names = [] {
+        std::unordered_set<std::string_view> known = {
+            "format", "formatVersion", "id", "chartTheme", "objects", "kind", "type", "properties",
+            filetext::ConnectionsKey, "name", "connType", "importedFile", "source", filetext::SavePasswordKey};
+        for (const auto &[setting, key] : filetext::ServerAddressKeys)
+            known.insert(key);
+        for (const KindRow &row : kindRows())
+            for (const PropertyRow &property : row.properties)
+                if (property.key)
+                    known.insert(property.key);
+        return known;
+    }();
+    if (names.count(name))
+        return true;
+    // The properties of an object kept by number.
+    return !name.empty() && name.find_first_not_of("0123456789") == std::string_view::npos;
 }
 
 std::optional<std::int64_t> formatVersionOf(const forms::json::Value &version)

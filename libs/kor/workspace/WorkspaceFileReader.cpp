@@ -97,7 +97,7 @@ public:
             }
         }
         if (!extra.keys.empty())
-            putText(out, ExtraProperty, json::write(extra));
+            putText(out, ExtraProperty, json::writeCompact(extra));
         sortProperties(out);
         return true;
     }
@@ -391,12 +391,17 @@ namespace {
 // damage in the order of the file.
 class DocumentReader {
 public:
-    explicit DocumentReader(std::string_view text) : m_cursor(text) {}
+    explicit DocumentReader(std::string_view text) : m_text(text), m_cursor(text, m_limits) {}
 
     std::optional<ObjectCopy> read(std::string &error)
     {
         if (!walk()) {
-            error = checks::syntaxProblem(m_itemFailure ? *m_itemFailure : m_cursor.failure());
+            const json::ParseFailure failure = m_itemFailure ? *m_itemFailure : m_cursor.failure();
+            // The count of a file refused for its objects is told whole: a
+            // count made without reading it.
+            error = failure.kind == json::ParseFailure::Kind::TooManyObjects
+                        ? checks::tooManyObjectsProblem(json::countObjects(m_text))
+                        : checks::syntaxProblem(failure);
             return std::nullopt;
         }
         if (!m_isObject) {
@@ -495,6 +500,16 @@ private:
                     return true;
             }
         }
+        if (key != "objects" && key != "format" && key != "formatVersion" && key != "id" && key != "chartTheme") {
+            // A member this version does not know: checked, and kept as its
+            // text.
+            std::optional<std::string> text = m_cursor.compact(1);
+            if (!text)
+                return false;
+            if (m_damage.empty())
+                m_extra.add(key, json::Value::raw(std::move(*text)));
+            return true;
+        }
         std::optional<json::Value> value = m_cursor.value(1);
         if (!value)
             return false;
@@ -509,8 +524,6 @@ private:
                 m_damage = "it is damaged: \"" + key + "\" is not a text";
             else
                 putText(m_charts, key == "id" ? ChartsProp::Id : ChartsProp::ChartTheme, value->text);
-        } else {
-            m_extra.add(key, std::move(*value));
         }
         return true;
     }
@@ -551,7 +564,7 @@ private:
             try {
                 Reader reader;
                 for (std::size_t i = next++; i < batch.size(); i = next++)
-                    readItem(batch[i], convert, reader);
+                    readItem(batch[i], convert, m_limits, reader);
             } catch (...) {
                 std::lock_guard locker(thrownLock);
                 if (!thrown)
@@ -590,9 +603,9 @@ private:
     }
 
     // A thread's reading of one object; touches nothing but the item.
-    static void readItem(Item &item, bool convert, Reader &reader)
+    static void readItem(Item &item, bool convert, const json::Limits &limits, Reader &reader)
     {
-        json::Cursor cursor(item.text);
+        json::Cursor cursor(item.text, limits);
         std::optional<json::Value> value = cursor.value(2);
         if (!value || cursor.next() != '\0' || !cursor.atEnd()) {
             item.badSyntax = true;
@@ -622,13 +635,13 @@ private:
             }
         }
         if (out.list == Unknown) {
-            // A kind of a later version: kept whole.
+            // A kind of a later version: kept whole, as its text.
             out.object.type = ChartsUnknownObject;
             const json::Value *name = in.member("name");
             putText(out.object, UnknownProp::ObjectName,
                     name && name->type == json::Value::Type::String ? name->text : std::string());
             putText(out.object, UnknownProp::ObjectTypeDisplayName, kind->text);
-            putText(out.object, UnknownProp::Json, json::write(in));
+            putText(out.object, UnknownProp::Json, json::writeCompact(in));
             return;
         }
         reader.error.clear();
@@ -659,11 +672,17 @@ private:
             putText(m_charts, ChartsProp::Id, std::string());
         if (!propertyOf(m_charts, ChartsProp::ChartTheme))
             putText(m_charts, ChartsProp::ChartTheme, std::string());
-        putText(m_charts, ExtraProperty, m_extra.keys.empty() ? std::string() : json::write(m_extra));
+        putText(m_charts, ExtraProperty, m_extra.keys.empty() ? std::string() : json::writeCompact(m_extra));
         sortProperties(m_charts);
         return std::move(m_charts);
     }
 
+    const std::string_view m_text;
+    // What the reading of the whole file may build, the objects read side
+    // by side included; the members the format does not read are passed
+    // over.
+    json::Budget m_budget{checks::readingBudget()};
+    const json::Limits m_limits{&m_budget, &checks::readsMember};
     json::Cursor m_cursor;
     bool m_isObject = false;
     // The first damage found, in the order of the file.
