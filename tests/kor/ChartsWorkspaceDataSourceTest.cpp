@@ -483,6 +483,60 @@ TEST_F(ChartsDataSourceTest, SavedFiltersSortsAndProjectionsShapeTheRowsWithValu
               expected);
 }
 
+TEST_F(ChartsDataSourceTest, AFilterConditionWithoutItsValueIsNotRunUntilItIsWhole)
+{
+    void *service = newService();
+    void *dataSource = queryDataSource(service, QStringLiteral("Customers"),
+                                       QStringLiteral("SELECT company_name, country FROM customers"));
+    constexpr qint32 DataSourceFilters = 3;
+    const Rows all = handRows("SELECT company_name, country FROM customers");
+    const Rows german = handRows("SELECT company_name, country FROM customers WHERE country = 'Germany'");
+    const Rows noCountry = handRows("SELECT company_name, country FROM customers WHERE country IS NULL");
+    ASSERT_FALSE(german.empty());
+    ASSERT_NE(all.size(), german.size());
+    void *filters = readObject(dataSource, DataSourceFilters);
+    void *accessor = facade.beginReadWriteAccess(filters);
+    void *filter = kor::objectInsertNewObject(facade.FCCHandle, accessor, 0, Filter, 0);
+    facade.endAccess(accessor);
+    ASSERT_NE(filter, nullptr);
+    writeInt(filter, FilterPropertyValueType, fvtString);
+    writeBool(filter, FilterPropertyEnable, true);
+    struct Case {
+        const char *what;
+        const char *field;
+        qint32 criteria;
+        const char *value1, *value2;
+        bool runs; // saving the filter reads the rows again
+        const Rows *rows;
+    };
+    const Case cases[] = {
+        {"just added, no value", "Q.country", FilterCriteriaEqual, "", "", false, &all},
+        {"no field yet", "", FilterCriteriaEqual, "Germany", "", false, &all},
+        {"a range with one end", "Q.country", FilterCriteriaBetween, "A", "", false, &all},
+        {"an empty list", "Q.country", FilterCriteriaInList, " , ", "", false, &all},
+        {"whole", "Q.country", FilterCriteriaEqual, "Germany", "", true, &german},
+        {"its value taken away again", "Q.country", FilterCriteriaContains, "", "", false, &all},
+        {"no value needed", "Q.country", FilterCriteriaIsNull, "", "", true, &noCountry},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        writeString(filter, FilterPropertyFieldName, c.field);
+        writeInt(filter, FilterPropertyCriteria, c.criteria);
+        writeString(filter, FilterPropertyValue1, c.value1);
+        writeString(filter, FilterPropertyValue2, c.value2);
+        forgetPosts();
+        facade.chartsWorkspaceFormDataSourceSaveFilters(service, dataSource);
+        // A refresh of its own comes after any the save started.
+        ASSERT_TRUE(facade.chartsWorkspaceFormRefreshData(service, dataSource));
+        std::ptrdiff_t runs = 0;
+        void *last = lastRunOnceQuiet(dataSource, &runs);
+        EXPECT_EQ(runs, c.runs ? 2 : 1);
+        ASSERT_NE(last, nullptr) << "the condition waiting for its value does not fail the run";
+        EXPECT_EQ(rows(last), *c.rows);
+    }
+    EXPECT_TRUE(errors().empty());
+}
+
 TEST_F(ChartsDataSourceTest, ADataSourceOverAnEncryptedDatabaseReadsItWithTheConnectionsPassword)
 {
     const char *const sql = "SELECT order_id, customer_id FROM orders ORDER BY order_id";
