@@ -537,6 +537,57 @@ TEST_F(ChartsDataSourceTest, AFilterConditionWithoutItsValueIsNotRunUntilItIsWho
     EXPECT_TRUE(errors().empty());
 }
 
+// A connection that a data source keeps in the workspace serves a second
+// data source too: linked, it becomes the second one's own copy, which reads
+// the same database and stays when the first data source goes.
+TEST_F(ChartsDataSourceTest, AWorkspacesOwnConnectionCanBeLinkedToAnotherDataSource)
+{
+    void *service = newService();
+    void *server = nullptr;
+    facade.chartsWorkspaceFormPrepareImportServer(service, ccSQLITE, 0, server);
+    ASSERT_NE(server, nullptr);
+    writeString(readObject(server, ServerSettings), SettingsDatabaseFile, samplePath().toStdString());
+    ASSERT_TRUE(facade.chartsWorkspaceFormValidateAndAssignImportServerUUID(service, nullptr, server));
+    void *first = nullptr;
+    void *diagram = nullptr;
+    ASSERT_TRUE(
+        facade.chartsWorkspaceFormAddDataSourceWithImportServer(service, QStringLiteral("First"), server, first, diagram));
+    const std::string name = objectName(server);
+
+    const auto ownOnly = [&](void *dataSource) {
+        std::vector<std::string> names;
+        for (quint32 i = 0; i < facade.chartsWorkspaceFormObtainNumberOfSourceServers(service, dataSource); ++i) {
+            void *source = facade.chartsWorkspaceFormObtainSourceServer(service, dataSource, qint32(i));
+            EXPECT_EQ(facade.chartsWorkspaceFormObtainSourceServerOwnership(service, dataSource, source),
+                      ChartsDataSourceServerOwnershipWorkspace);
+            names.push_back(objectName(source));
+        }
+        return names;
+    };
+    // As a new data source, and added to an existing one; twice is once.
+    void *second = nullptr;
+    ASSERT_TRUE(facade.chartsWorkspaceFormAddDataSourceWithLinkServers(service, QStringLiteral("Second"), {server},
+                                                                      second, diagram));
+    void *third = nullptr;
+    ASSERT_TRUE(facade.chartsWorkspaceFormAddDataSourceWithLinkServers(service, QStringLiteral("Third"), {}, third,
+                                                                      diagram));
+    ASSERT_TRUE(facade.chartsWorkspaceFormAddLinkServersToDataSource(service, third, {server}));
+    ASSERT_TRUE(facade.chartsWorkspaceFormAddLinkServersToDataSource(service, third, {server}));
+    for (void *dataSource : {second, third}) {
+        EXPECT_EQ(ownOnly(dataSource), std::vector<std::string>{name});
+        void *copy = facade.chartsWorkspaceFormObtainSourceServer(service, dataSource, 0);
+        EXPECT_NE(copy, server) << "a copy of its own";
+    }
+
+    void *copy = facade.chartsWorkspaceFormObtainSourceServer(service, second, 0);
+    ASSERT_TRUE(facade.chartsWorkspaceFormAddJoinTreeQueryNode(service, second, copy, QStringLiteral("Q"),
+                                                               QStringLiteral("SELECT customer_id FROM customers")));
+    ASSERT_TRUE(facade.chartsWorkspaceFormDeleteDataSources(service, {first}));
+    void *dataset = refreshed(service, second);
+    ASSERT_NE(dataset, nullptr) << errorsText();
+    EXPECT_EQ(rows(dataset), handRows("SELECT customer_id FROM customers"));
+}
+
 TEST_F(ChartsDataSourceTest, ADataSourceOverAnEncryptedDatabaseReadsItWithTheConnectionsPassword)
 {
     const char *const sql = "SELECT order_id, customer_id FROM orders ORDER BY order_id";
