@@ -612,4 +612,19 @@ TEST_F(AddDataSourceDialogTest, TheWorkspacesOwnConnectionsAreOfferedBesideThePr
     }
 }
 
+// New Data Source offers the database systems as the connection manager
+// does, Dameng left out; a system without a client library here is offered
+// and fails with a message when connected.
+TEST_F(AddDataSourceDialogTest, NewDataSourceOffersTheSystemsOfTheConnectionManagerButDameng)
+{
+    void *service = Workspace(false);
+    Open(service, nullptr, nullptr, nullptr);
+    QList<int> offered;
+    for (int index = 0; index < dialog->vtServerTypes->topLevelItemCount(); ++index)
+        offered << dialog->vtServerTypes->topLevelItem(index)->data(0, Qt::UserRole + 1).toInt();
+    for (const TCCConnType type : {ccMYSQL, ccPGSQL, ccORA, ccSQLITE, ccMSSQL, ccMARIADB, ccMONGODB, ccSNOWFLAKE})
+        EXPECT_TRUE(offered.contains(int(type))) << type;
+    EXPECT_FALSE(offered.contains(int(ccDAMENG)));
+}
+
 } // namespace connections_AddDataSourceDialogTest

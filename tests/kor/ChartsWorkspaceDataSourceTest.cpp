@@ -588,6 +588,34 @@ TEST_F(ChartsDataSourceTest, AWorkspacesOwnConnectionCanBeLinkedToAnotherDataSou
     EXPECT_EQ(rows(dataset), handRows("SELECT customer_id FROM customers"));
 }
 
+// A data source on a system that has no client library here is made, and
+// reading it fails with a message that names the system.
+TEST_F(ChartsDataSourceTest, ADataSourceOnASystemWithoutAClientHereFailsWithAMessage)
+{
+    const struct {
+        TCCConnType type;
+        const char *system;
+    } cases[] = {{ccORA, "Oracle"}, {ccMSSQL, "SQL Server"}, {ccSNOWFLAKE, "Snowflake"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.system);
+        EXPECT_TRUE(facade.connectionIsSupported(c.type, 0, AppFeatureConnUseCaseNewBIConnection));
+        void *service = newService();
+        void *server = nullptr;
+        facade.chartsWorkspaceFormPrepareImportServer(service, c.type, 0, server);
+        ASSERT_NE(server, nullptr);
+        writeString(server, 0, c.system); // its name
+        ASSERT_TRUE(facade.chartsWorkspaceFormValidateAndAssignImportServerUUID(service, nullptr, server))
+            << errorsText();
+        void *dataSource = nullptr;
+        void *diagram = nullptr;
+        ASSERT_TRUE(facade.chartsWorkspaceFormAddDataSourceWithImportServer(service, QString::fromLatin1(c.system),
+                                                                           server, dataSource, diagram));
+        forgetErrors();
+        EXPECT_FALSE(facade.chartsWorkspaceFormOpenServer(service, dataSource, server, false));
+        EXPECT_NE(errorsText().find(c.system), std::string::npos) << errorsText();
+    }
+}
+
 TEST_F(ChartsDataSourceTest, ADataSourceOverAnEncryptedDatabaseReadsItWithTheConnectionsPassword)
 {
     const char *const sql = "SELECT order_id, customer_id FROM orders ORDER BY order_id";
