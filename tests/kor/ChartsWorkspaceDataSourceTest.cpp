@@ -189,6 +189,42 @@ TEST_F(ChartsDataSourceTest, CustomFieldsAreComputedRowByRow)
     }
 }
 
+// A calculated field has no declared type: its values tell whether it holds
+// numbers, which the grid then aligns as the other numbers.
+TEST_F(ChartsDataSourceTest, ACalculatedFieldIsTypedByItsValues)
+{
+    void *service = newService();
+    void *dataSource = queryDataSource(service, QStringLiteral("Values"),
+                                       QStringLiteral("SELECT 10 AS n, 'a' AS s UNION ALL SELECT 4, 'b'"));
+    constexpr qint32 CalculatedBody = 0, CalculatedName = 2;
+    const struct {
+        const char *name;
+        const char *formula;
+        TCMDatasetFieldType type;
+    } cases[] = {
+        {"Twice", "[Q.n] * 2", DatasetFieldTypeInt},
+        {"Quarter", "[Q.n] / 4.0", DatasetFieldTypeFloat},
+        {"LateNumber", "IF([Q.n] > 5, [Q.n] / 0, 1)", DatasetFieldTypeInt},
+        {"Label", "[Q.s] & '!'", DatasetFieldTypeString},
+    };
+    for (const auto &c : cases) {
+        void *field = facade.chartsWorkspaceFormAddCustomCalculatedField(service, dataSource, QString(), nullptr);
+        writeString(field, CalculatedName, c.name);
+        writeString(field, CalculatedBody, c.formula);
+        ASSERT_TRUE(facade.chartsWorkspaceFormUpdateCustomField(service, dataSource, field)) << c.name;
+    }
+    void *dataset = refreshed(service, dataSource);
+    ASSERT_NE(dataset, nullptr) << errorsText();
+    const std::vector<std::string> names = columns(dataset);
+    for (const auto &c : cases) {
+        const auto at = std::find(names.begin(), names.end(), c.name);
+        ASSERT_NE(at, names.end()) << c.name;
+        EXPECT_EQ(kor::obtainFieldTypeAtIndex(facade.FCCHandle, dataset, std::int32_t(at - names.begin())),
+                  std::uint32_t(c.type))
+            << c.name;
+    }
+}
+
 TEST_F(ChartsDataSourceTest, FormulaThatCannotBeReadKeepsTheCopyOpenAndSaysWhy)
 {
     void *service = newService();
