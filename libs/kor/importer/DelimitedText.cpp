@@ -363,7 +363,7 @@ bool RecordReader::nextDelimited(Record *record, bool &blank)
     bool blanksOnly = true;  // ... or only blanks
     bool inQuotes = false;
     bool afterQuotes = false;
-    bool closedOnALaterLine = false; // the last qualified part ran over a record delimiter
+    bool closedOnALaterLine = false; // the last qualified part ran over a line break
     std::size_t quoteOpened = 0;
     const auto keep = [&](std::size_t from, std::size_t to) {
         if (to <= from)
@@ -391,7 +391,9 @@ bool RecordReader::nextDelimited(Record *record, bool &blank)
             } else {
                 inQuotes = false;
                 afterQuotes = true;
-                closedOnALaterLine = m_text.find(delimiter, quoteOpened + 1) < i;
+                // Any line break: a file whose only breaks are inside the
+                // quote may not even show its record delimiter elsewhere.
+                closedOnALaterLine = m_text.find_first_of("\r\n", quoteOpened + 1) < i;
                 ++i;
             }
             continue;
