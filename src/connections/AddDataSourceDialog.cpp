@@ -602,24 +602,34 @@ void TChartsAddDataSourceConnectionForm::FillImportFileTypes()
         vtImportFile->clearSelection();
 }
 
+QList<void *> TChartsAddDataSourceConnectionForm::WorkspaceSourceServers(bool AOwnOnly) const
+{
+    QList<void *> servers;
+    if (!CoreFacade || !FWorkspaceDesignFormHandle)
+        return servers;
+    void *service = FWorkspaceDesignFormHandle;
+    const qint32 count = CoreFacade->chartsWorkspaceFormObtainNumberOfDataSources(service, false);
+    for (qint32 index = 0; index < count; ++index) {
+        void *dataSource = CoreFacade->chartsWorkspaceFormObtainDataSource(service, index, false);
+        const quint32 sources = CoreFacade->chartsWorkspaceFormObtainNumberOfSourceServers(service, dataSource);
+        for (quint32 source = 0; source < sources; ++source) {
+            void *handle = CoreFacade->chartsWorkspaceFormObtainSourceServer(service, dataSource, qint32(source));
+            if (!AOwnOnly || CoreFacade->chartsWorkspaceFormObtainSourceServerOwnership(service, dataSource, handle) ==
+                                 ChartsDataSourceServerOwnershipWorkspace)
+                servers.append(handle);
+        }
+    }
+    return servers;
+}
+
 void TChartsAddDataSourceConnectionForm::FillUsedServers()
 {
     vtUsedServers->clear();
     QList<TCMBase *> servers;
-    if (CoreFacade && FWorkspaceDesignFormHandle) {
-        const qint32 count = CoreFacade->chartsWorkspaceFormObtainNumberOfDataSources(FWorkspaceDesignFormHandle, false);
-        for (qint32 index = 0; index < count; ++index) {
-            void *dataSource = CoreFacade->chartsWorkspaceFormObtainDataSource(FWorkspaceDesignFormHandle, index, false);
-            const quint32 sources =
-                CoreFacade->chartsWorkspaceFormObtainNumberOfSourceServers(FWorkspaceDesignFormHandle, dataSource);
-            for (quint32 source = 0; source < sources; ++source) {
-                void *handle = CoreFacade->chartsWorkspaceFormObtainSourceServer(FWorkspaceDesignFormHandle,
-                                                                                 dataSource, qint32(source));
-                TCMBase *wrapper = ObtainCMBaseByHandle(handle, true);
-                if (wrapper && !servers.contains(wrapper))
-                    servers.append(wrapper);
-            }
-        }
+    for (void *handle : WorkspaceSourceServers(false)) {
+        TCMBase *wrapper = ObtainCMBaseByHandle(handle, true);
+        if (wrapper && !servers.contains(wrapper))
+            servers.append(wrapper);
     }
     for (TCMBase *server : servers) {
         server->beginReadAccess();

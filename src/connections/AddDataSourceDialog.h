@@ -147,6 +147,9 @@ private:
     void FillServerTypes();
     void FillImportFileTypes();
     void FillUsedServers();
+    // The connections of the workspace's data sources, in their order (only
+    // those they keep as their own with AOwnOnly).
+    QList<void *> WorkspaceSourceServers(bool AOwnOnly) const;
     void UpdateButtons();
     void UpdateCaption();
     void ShowServersPage(bool AShow);
@@ -170,6 +173,7 @@ private:
     void FillLinkServersTree(libkorInterface::TCCConnType AConnType, qint32 AServiceProvider);
     // Brings the tree in step with the lists (no rebuild).
     void RefillLinkServersTree();
+    void UpdateWorkspaceConnectionNodes();
     // The picture, check box and suffix of a node the tree routines made.
     void SetupLinkServerNode(QTreeWidgetItem *ANode, TCMBase *AObject);
     void UpdateLinkServersEnabledState(void *AProjectHandle);

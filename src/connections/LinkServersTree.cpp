@@ -8,6 +8,7 @@
 #include "AddDataSourceDialog.h"
 
 #include "CCZelmora.h"
+#include "CMChartsFileServer.h"
 #include "CMCloud.h"
 #include "CMContext.h"
 #include "CMProject.h"
@@ -33,6 +34,8 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <algorithm>
+
 using namespace libkorInterface;
 
 namespace {
@@ -40,7 +43,13 @@ namespace {
 constexpr int NodeKindRole = ConnectionTreeKindRole;
 constexpr int SuffixRole = Qt::UserRole + 4;
 
-enum TLinkNodeKind { lkCloud = ctnCloud, lkProject = ctnProject, lkGroup = ctnVirtualGroup, lkServer = ctnServer };
+enum TLinkNodeKind {
+    lkCloud = ctnCloud,
+    lkProject = ctnProject,
+    lkGroup = ctnVirtualGroup,
+    lkServer = ctnServer,
+    lkWorkspace = 100, // the connections the workspace's data sources keep as their own
+};
 
 constexpr std::uintptr_t ProjectObjectType = 718;
 // The connection kinds whose lists the tree follows.
@@ -223,6 +232,7 @@ void TChartsAddDataSourceConnectionForm::RefillLinkServersTree()
                     FIsLinkServerListEmpty = false;
         }
     }
+    UpdateWorkspaceConnectionNodes();
     if (FShowFullCloudConnectionsTree) {
         const QList<QTreeWidgetItem *> nodes = CheckedLinkServerNodes();
         TCMBase *first = nodes.isEmpty() ? nullptr : WrapperOf(nodes.first());
@@ -230,6 +240,69 @@ void TChartsAddDataSourceConnectionForm::RefillLinkServersTree()
     }
     ApplyLinkServersFilter();
     UpdateObjectInformation();
+}
+
+void TChartsAddDataSourceConnectionForm::UpdateWorkspaceConnectionNodes()
+{
+    // The connections that the workspace's data sources keep as their own
+    // (not those of imported files): of the chosen type, one of each name.
+    QList<TCMServer *> servers;
+    QStringList names;
+    for (void *handle : WorkspaceSourceServers(true)) {
+        auto *server = dynamic_cast<TCMServer *>(FetchedWrapper(handle));
+        if (server && !dynamic_cast<TCMChartsFileServer *>(server) &&
+            ConnectionPassesTreeFilter(server, FPreparedConnType, FPreparedServiceProvider))
+            servers.append(server);
+    }
+    // A data source keeps its own copy of a connection it links: the copies
+    // show once, as the one the data source has when it has one.
+    std::stable_partition(servers.begin(), servers.end(),
+                          [this](TCMServer *server) { return FOldCheckedServersList.contains(server->FCCHandle); });
+    servers.erase(std::remove_if(servers.begin(), servers.end(),
+                                 [&names](TCMServer *server) {
+                                     const QString name = server->Name();
+                                     if (names.contains(name))
+                                         return true;
+                                     names.append(name);
+                                     return false;
+                                 }),
+                  servers.end());
+    QTreeWidgetItem *root = nullptr;
+    for (int index = 0; index < vtLinkServers->topLevelItemCount() && !root; ++index)
+        if (vtLinkServers->topLevelItem(index)->data(0, NodeKindRole).toInt() == lkWorkspace)
+            root = vtLinkServers->topLevelItem(index);
+    const QSignalBlocker blocker(vtLinkServers);
+    if (servers.isEmpty()) {
+        delete root;
+        return;
+    }
+    // Checks made before a refresh stay.
+    QSet<void *> checked;
+    if (root) {
+        for (int child = 0; child < root->childCount(); ++child)
+            if (root->child(child)->checkState(0) == Qt::Checked)
+                checked.insert(LinkNodeHandleOf(root->child(child)));
+        qDeleteAll(root->takeChildren());
+    } else {
+        root = new QTreeWidgetItem(vtLinkServers);
+        root->setText(0, Localization::rsAddDSWorkspaceConnections);
+        root->setData(0, NodeKindRole, lkWorkspace);
+        root->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        root->setSizeHint(0, QSize(0, 30));
+        QIcon icon;
+        LoadImageFromImageList(il16x16, this, &icon, MyConnectionsImage, false);
+        root->setIcon(0, icon);
+        root->setExpanded(true);
+    }
+    for (TCMServer *server : servers) {
+        QTreeWidgetItem *node = AddConnectionTreeNode(root, server, ctnServer, [this](QTreeWidgetItem *item, TCMBase *object) {
+            SetupLinkServerNode(item, object);
+        });
+        if (node && checked.contains(server->FCCHandle) && (node->flags() & Qt::ItemIsEnabled))
+            node->setCheckState(0, Qt::Checked);
+    }
+    root->setExpanded(true);
+    FIsLinkServerListEmpty = false;
 }
 
 void TChartsAddDataSourceConnectionForm::ApplyLinkServersFilter()

@@ -301,14 +301,15 @@ TEST_F(ContextFacadeTest, ObjectsOutsideAConnectionsTreeHaveNoFacts)
             EXPECT_TRUE(m.none(facade, object)) << m.member;
 
     // The database client offers every database system, except an ODBC
-    // connection in a cloud project; the charts' data sources only the
-    // systems whose data they read here. The unknown type and the two model
-    // types are no database system.
+    // connection in a cloud project; the charts' data sources the systems
+    // whose data they read here, and, as the database client does, Oracle,
+    // SQL Server and Snowflake, whose connections fail with a message. The
+    // unknown type and the two model types are no database system.
     for (std::uint32_t type = 0; type < TCCConnTypeCount; ++type)
         for (std::uint32_t useCase = 0; useCase < TCMAppFeatureConnUseCaseCount; ++useCase) {
             const bool database = type != ccUnknown && type != ccConceptual && type != ccLogical;
             const bool charts = type == ccSQLITE || type == ccPGSQL || type == ccMYSQL || type == ccMARIADB ||
-                                type == ccMONGODB;
+                                type == ccMONGODB || type == ccORA || type == ccMSSQL || type == ccSNOWFLAKE;
             bool expected = database;
             if (useCase == AppFeatureConnUseCaseNewZelmoraConnectionInCloud)
                 expected = database && type != ccODBC;

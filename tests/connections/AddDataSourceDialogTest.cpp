@@ -137,6 +137,26 @@ protected:
         EXPECT_TRUE(facade.chartsWorkspaceFormAddDataSourceWithLinkServers(service, name, servers, dataSource, diagram));
         return dataSource;
     }
+    // A data source "Inside" on a SQLite connection "inside" that it keeps
+    // in the workspace.
+    void InsideDataSource(void *service, void *&server, void *&dataSource)
+    {
+        constexpr qint32 ServerName = 0, ServerSettings = 10, SQLiteDatabaseFile = 22;
+        server = nullptr;
+        facade.chartsWorkspaceFormPrepareImportServer(service, ccSQLITE, 0, server);
+        ASSERT_NE(server, nullptr);
+        void *accessor = kor::beginReadWriteAccess(facade.FCCHandle, server);
+        kor::objectWriteString(accessor, ServerName, "inside", -1);
+        void *settings = kor::objectReadObject(accessor, ServerSettings, -1);
+        kor::endAccess(facade.FCCHandle, accessor);
+        accessor = kor::beginReadWriteAccess(facade.FCCHandle, settings);
+        kor::objectWriteString(accessor, SQLiteDatabaseFile,
+                               documents.filePath(QStringLiteral("inside.db")).toUtf8().constData(), -1);
+        kor::endAccess(facade.FCCHandle, accessor);
+        void *diagram = nullptr;
+        ASSERT_TRUE(facade.chartsWorkspaceFormAddDataSourceWithImportServer(service, QStringLiteral("Inside"), server,
+                                                                           dataSource, diagram));
+    }
     QList<void *> SourceServers(void *service, void *dataSource)
     {
         QList<void *> servers;
@@ -440,22 +460,10 @@ TEST_F(AddDataSourceDialogTest, CancelInTheEmbeddedEditorClosesTheDialog)
 // the workspace closes without holding a copy nobody confirmed.
 TEST_F(AddDataSourceDialogTest, ACancelledEditOfAWorkspaceConnectionGivesItsCopyBack)
 {
-    constexpr qint32 ServerName = 0, ServerSettings = 10, SQLiteDatabaseFile = 22;
     void *service = Workspace(false);
     void *server = nullptr;
-    facade.chartsWorkspaceFormPrepareImportServer(service, ccSQLITE, 0, server);
-    ASSERT_NE(server, nullptr);
-    void *accessor = kor::beginReadWriteAccess(facade.FCCHandle, server);
-    kor::objectWriteString(accessor, ServerName, "inside", -1);
-    void *settings = kor::objectReadObject(accessor, ServerSettings, -1);
-    kor::endAccess(facade.FCCHandle, accessor);
-    accessor = kor::beginReadWriteAccess(facade.FCCHandle, settings);
-    kor::objectWriteString(accessor, SQLiteDatabaseFile, documents.filePath(QStringLiteral("inside.db")).toUtf8().constData(), -1);
-    kor::endAccess(facade.FCCHandle, accessor);
     void *dataSource = nullptr;
-    void *diagram = nullptr;
-    ASSERT_TRUE(facade.chartsWorkspaceFormAddDataSourceWithImportServer(service, QStringLiteral("Inside"), server,
-                                                                       dataSource, diagram));
+    ASSERT_NO_FATAL_FAILURE(InsideDataSource(service, server, dataSource));
 
     dialog = TBaseForm::Create<TChartsAddDataSourceConnectionForm>();
     dialog->PrepareShow(service, nullptr, dataSource, server, nullptr);
@@ -482,8 +490,9 @@ TEST_F(AddDataSourceDialogTest, ACancelledEditOfAWorkspaceConnectionGivesItsCopy
     facade.chartsWorkspaceFormPrepareClose(service, needSave, canClose);
     EXPECT_TRUE(canClose);
     EXPECT_TRUE(CoreErrors().isEmpty()) << CoreErrors().join(QLatin1Char('\n')).toStdString();
+    constexpr qint32 ServerName = 0;
     char *name = nullptr;
-    accessor = kor::beginReadAccess(facade.FCCHandle, server);
+    void *accessor = kor::beginReadAccess(facade.FCCHandle, server);
     kor::objectReadString(accessor, ServerName, -1, &name);
     kor::endAccess(facade.FCCHandle, accessor);
     EXPECT_STREQ(name, "inside");
@@ -563,6 +572,59 @@ TEST_F(AddDataSourceDialogTest, TheOwnProjectShowsItsFoldersAndARefreshKeepsWhat
     QList<void *> collected;
     dialog->CollectCheckedServers(collected, true);
     EXPECT_EQ(collected, QList<void *>{second});
+}
+
+// A connection that a data source keeps in the workspace is offered beside
+// the project's, in a saved workspace and in a new one, and linking it
+// gives the new data source a connection of its own to the same database.
+TEST_F(AddDataSourceDialogTest, TheWorkspacesOwnConnectionsAreOfferedBesideTheProjects)
+{
+    for (const bool saved : {true, false}) {
+        SCOPED_TRACE(saved ? "saved workspace" : "new workspace");
+        void *service = Workspace(saved);
+        void *server = nullptr;
+        void *inside = nullptr;
+        ASSERT_NO_FATAL_FAILURE(InsideDataSource(service, server, inside));
+
+        Open(service, nullptr, nullptr, nullptr);
+        dialog->edDataSourceName->setText(QStringLiteral("Again"));
+        NextOn(ccSQLITE);
+        ASSERT_TRUE(WaitFor([this] { return !dialog->plServers->isHidden(); }));
+        EXPECT_TRUE(dialog->rbLinkServer->isChecked());
+        QTreeWidgetItem *offered = Node(dialog->vtLinkServers, QStringLiteral("inside"));
+        ASSERT_NE(offered, nullptr);
+        ASSERT_NE(offered->parent(), nullptr);
+        EXPECT_EQ(offered->parent()->text(0), QStringLiteral("Connections of this Workspace"));
+        EXPECT_TRUE(offered->flags() & Qt::ItemIsEnabled);
+        offered->setCheckState(0, Qt::Checked);
+        dialog->btOKClick();
+        ASSERT_TRUE(WaitFor([this] { return dialog->isHidden(); })) << CoreErrors().join('\n').toStdString();
+        dialog->Free();
+        dialog = nullptr;
+
+        ASSERT_EQ(facade.chartsWorkspaceFormObtainNumberOfDataSources(service, false), 2);
+        void *again = facade.chartsWorkspaceFormObtainDataSource(service, 1, false);
+        const QList<void *> servers = SourceServers(service, again);
+        ASSERT_EQ(servers.size(), 1);
+        EXPECT_NE(servers.first(), server);
+        EXPECT_EQ(facade.chartsWorkspaceFormObtainSourceServerOwnership(service, again, servers.first()),
+                  ChartsDataSourceServerOwnershipWorkspace);
+    }
+}
+
+// New Data Source offers the database systems as the connection manager
+// does, Dameng left out; a system without a client library here is offered
+// and fails with a message when connected.
+TEST_F(AddDataSourceDialogTest, NewDataSourceOffersTheSystemsOfTheConnectionManagerButDameng)
+{
+    void *service = Workspace(false);
+    Open(service, nullptr, nullptr, nullptr);
+    QList<int> offered;
+    for (int index = 0; index < dialog->vtServerTypes->topLevelItemCount(); ++index)
+        offered << dialog->vtServerTypes->topLevelItem(index)->data(0, Qt::UserRole + 1).toInt();
+    for (const TCCConnType type : {ccMYSQL, ccPGSQL, ccORA, ccSQLITE, ccMSSQL, ccMARIADB, ccMONGODB, ccSNOWFLAKE})
+        EXPECT_TRUE(offered.contains(int(type))) << type;
+    EXPECT_FALSE(offered.contains(int(ccDAMENG)));
 }
 
 } // namespace connections_AddDataSourceDialogTest

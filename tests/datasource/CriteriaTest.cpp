@@ -314,9 +314,20 @@ TEST_F(CriteriaTest, AFailedRunShowsItsErrorAtTheWarningIcon)
     ASSERT_NE(icon, nullptr);
     EXPECT_TRUE(icon->isHidden());
     const int shown = form->Preview()->ShownResultCount();
-    // As the "+" of the filter editor does: a new row on the first field.
-    TFilterNestedList *list = criteria->FilterFrame()->FilterNestedList();
-    list->AddNewFilterNode(list->FilterRootNode(), false, -1);
+    // A whole condition on the number field whose value is no number: the
+    // run fails. (A new row without its value runs nothing.)
+    const TDataSourceCriteria::TCriteriaHandles lists =
+        TDataSourceCriteria::ObtainCriteriaHandles(form->DataSourceHandle());
+    appendItem(lists.filters, Filter, [](TCMObject &filter) {
+        filter.SetStringProp(FilterPropertyFieldName, QStringLiteral("orders.order_id"));
+        filter.SetIntProp(FilterPropertyCriteria, FilterCriteriaIs);
+        filter.SetIntProp(FilterPropertyFieldType, DatasetFieldTypeInt);
+        filter.SetIntProp(FilterPropertyValueType, fvtNumber);
+        filter.SetBoolProp(FilterPropertyEnable, true);
+        filter.SetStringProp(FilterPropertyValue1, QStringLiteral("not a number"));
+    });
+    criteria->RefreshFilterFrame(false, false);
+    criteria->FilterFrame()->OnFilterFrameChanged(criteria->FilterFrame());
     EXPECT_TRUE(waitUntil([&] { return form->Preview()->ShownResultCount() > shown && settled(form); }));
     EXPECT_FALSE(icon->isHidden());
     EXPECT_FALSE(icon->pixmap().isNull()) << "an icon with no picture shows nothing";

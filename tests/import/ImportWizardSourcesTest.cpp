@@ -71,6 +71,18 @@ protected:
             return saved;
         };
     }
+    // A service of its own without a target, embedded as the add-data-source
+    // dialog embeds it, for a new data source.
+    void attachAsTheHostDoes()
+    {
+        void *own = facade.createFormService(FormTypeImport);
+        facade.openFormService(own);
+        services.push_back(own);
+        frame->AttachFormService(own, nullptr, ccUnknown, true);
+        host->show();
+        ASSERT_TRUE(waitIdle());
+        frame->FIsNewFormInEmbbedMode = true;
+    }
     QList<QList<void *>> chooserCalls;
 };
 
@@ -104,13 +116,7 @@ TEST_F(ImportWizardSourcesTest, ANewSourceGoesAfterTheSelectedOneAndAMultiAddOpe
 // and the import moves on to the data-mapping page as a workbook import.
 TEST_F(ImportWizardSourcesTest, ANewTypeAndPathInTheHostReplaceTheSelectedSourceAndTheImportMovesOn)
 {
-    void *own = facade.createFormService(FormTypeImport);
-    facade.openFormService(own);
-    services.push_back(own);
-    frame->AttachFormService(own, nullptr, ccUnknown, true);
-    host->show();
-    ASSERT_TRUE(waitIdle());
-    frame->FIsNewFormInEmbbedMode = true;
+    ASSERT_NO_FATAL_FAILURE(attachAsTheHostDoes());
     frame->UpdateImportType(ImportTypeCSV, writeSource(QStringLiteral("first.csv"), "a,b\n1,2\n"));
     ASSERT_TRUE(waitIdle());
     ASSERT_EQ(frame->vtSourceFile->topLevelItemCount(), 1);
@@ -176,6 +182,38 @@ TEST_F(ImportWizardSourcesTest, AFileConnectionsImportOpensWithItsSourceAndPrevi
     EXPECT_TRUE(boxes.isEmpty()) << boxes.join('\n').toStdString();
     EXPECT_EQ(settingPreviewRows(), (std::vector<std::vector<std::string>>{{"North", "12"}, {"South", "7"}}));
     facade.chartsWorkspaceFormCancelImportFile(workspace, again);
+}
+
+// A file added as a data source goes through the wizard as the host embeds
+// it: a quote that swallows lines is told before the run, with its line.
+TEST_F(ImportWizardSourcesTest, AFileAddedInTheHostWithAQuoteThatSwallowsLinesWarnsBeforeTheRun)
+{
+    struct Case {
+        const char *file;
+        const char *content;
+        int warnedLine; // 0 for no warning
+    };
+    const Case cases[] = {
+        {"stray.csv", "1,\"unterminated,3\n4,5,6\n\"x\"y,7,8", 1},
+        {"open.csv", "id,note\n1,ok\n2,\"never closed\n3,x\n", 3},
+        {"sound.csv", "id,note\n1,\"two\nlines\"\n", 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file);
+        ASSERT_NO_FATAL_FAILURE(attachAsTheHostDoes());
+        frame->UpdateImportType(ImportTypeCSV, writeSource(QString::fromLatin1(c.file), c.content));
+        ASSERT_TRUE(waitIdle());
+        boxes.clear();
+        next();
+        EXPECT_EQ(frame->CurrentStep(), isDataMapping) << "the warning does not stop the import";
+        const QString warning = QStringLiteral("Line %1 of \"%2\" opens a quoted field that no quote closes")
+                                    .arg(c.warnedLine)
+                                    .arg(QLatin1String(c.file));
+        if (c.warnedLine)
+            EXPECT_TRUE(boxes.join('\n').contains(warning)) << boxes.join('\n').toStdString();
+        else
+            EXPECT_TRUE(boxes.isEmpty()) << boxes.join('\n').toStdString();
+    }
 }
 
 TEST_F(ImportWizardSourcesTest, AWorkbookKeepsTheTickedSheetsAndCancelRemovesIt)

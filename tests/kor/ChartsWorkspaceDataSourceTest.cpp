@@ -189,6 +189,42 @@ TEST_F(ChartsDataSourceTest, CustomFieldsAreComputedRowByRow)
     }
 }
 
+// A calculated field has no declared type: its values tell whether it holds
+// numbers, which the grid then aligns as the other numbers.
+TEST_F(ChartsDataSourceTest, ACalculatedFieldIsTypedByItsValues)
+{
+    void *service = newService();
+    void *dataSource = queryDataSource(service, QStringLiteral("Values"),
+                                       QStringLiteral("SELECT 10 AS n, 'a' AS s UNION ALL SELECT 4, 'b'"));
+    constexpr qint32 CalculatedBody = 0, CalculatedName = 2;
+    const struct {
+        const char *name;
+        const char *formula;
+        TCMDatasetFieldType type;
+    } cases[] = {
+        {"Twice", "[Q.n] * 2", DatasetFieldTypeInt},
+        {"Quarter", "[Q.n] / 4.0", DatasetFieldTypeFloat},
+        {"LateNumber", "IF([Q.n] > 5, [Q.n] / 0, 1)", DatasetFieldTypeInt},
+        {"Label", "[Q.s] & '!'", DatasetFieldTypeString},
+    };
+    for (const auto &c : cases) {
+        void *field = facade.chartsWorkspaceFormAddCustomCalculatedField(service, dataSource, QString(), nullptr);
+        writeString(field, CalculatedName, c.name);
+        writeString(field, CalculatedBody, c.formula);
+        ASSERT_TRUE(facade.chartsWorkspaceFormUpdateCustomField(service, dataSource, field)) << c.name;
+    }
+    void *dataset = refreshed(service, dataSource);
+    ASSERT_NE(dataset, nullptr) << errorsText();
+    const std::vector<std::string> names = columns(dataset);
+    for (const auto &c : cases) {
+        const auto at = std::find(names.begin(), names.end(), c.name);
+        ASSERT_NE(at, names.end()) << c.name;
+        EXPECT_EQ(kor::obtainFieldTypeAtIndex(facade.FCCHandle, dataset, std::int32_t(at - names.begin())),
+                  std::uint32_t(c.type))
+            << c.name;
+    }
+}
+
 TEST_F(ChartsDataSourceTest, FormulaThatCannotBeReadKeepsTheCopyOpenAndSaysWhy)
 {
     void *service = newService();
@@ -481,6 +517,139 @@ TEST_F(ChartsDataSourceTest, SavedFiltersSortsAndProjectionsShapeTheRowsWithValu
     ASSERT_FALSE(expected.empty());
     EXPECT_EQ(lastRowsAfter(1, [&] { facade.chartsWorkspaceFormDataSourceSaveFilters(service, dataSource); }),
               expected);
+}
+
+TEST_F(ChartsDataSourceTest, AFilterConditionWithoutItsValueIsNotRunUntilItIsWhole)
+{
+    void *service = newService();
+    void *dataSource = queryDataSource(service, QStringLiteral("Customers"),
+                                       QStringLiteral("SELECT company_name, country FROM customers"));
+    constexpr qint32 DataSourceFilters = 3;
+    const Rows all = handRows("SELECT company_name, country FROM customers");
+    const Rows german = handRows("SELECT company_name, country FROM customers WHERE country = 'Germany'");
+    const Rows noCountry = handRows("SELECT company_name, country FROM customers WHERE country IS NULL");
+    ASSERT_FALSE(german.empty());
+    ASSERT_NE(all.size(), german.size());
+    void *filters = readObject(dataSource, DataSourceFilters);
+    void *accessor = facade.beginReadWriteAccess(filters);
+    void *filter = kor::objectInsertNewObject(facade.FCCHandle, accessor, 0, Filter, 0);
+    facade.endAccess(accessor);
+    ASSERT_NE(filter, nullptr);
+    writeInt(filter, FilterPropertyValueType, fvtString);
+    writeBool(filter, FilterPropertyEnable, true);
+    struct Case {
+        const char *what;
+        const char *field;
+        qint32 criteria;
+        const char *value1, *value2;
+        bool runs; // saving the filter reads the rows again
+        const Rows *rows;
+    };
+    const Case cases[] = {
+        {"just added, no value", "Q.country", FilterCriteriaEqual, "", "", false, &all},
+        {"no field yet", "", FilterCriteriaEqual, "Germany", "", false, &all},
+        {"a range with one end", "Q.country", FilterCriteriaBetween, "A", "", false, &all},
+        {"an empty list", "Q.country", FilterCriteriaInList, " , ", "", false, &all},
+        {"whole", "Q.country", FilterCriteriaEqual, "Germany", "", true, &german},
+        {"its value taken away again", "Q.country", FilterCriteriaContains, "", "", false, &all},
+        {"no value needed", "Q.country", FilterCriteriaIsNull, "", "", true, &noCountry},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        writeString(filter, FilterPropertyFieldName, c.field);
+        writeInt(filter, FilterPropertyCriteria, c.criteria);
+        writeString(filter, FilterPropertyValue1, c.value1);
+        writeString(filter, FilterPropertyValue2, c.value2);
+        forgetPosts();
+        facade.chartsWorkspaceFormDataSourceSaveFilters(service, dataSource);
+        // A refresh of its own comes after any the save started.
+        ASSERT_TRUE(facade.chartsWorkspaceFormRefreshData(service, dataSource));
+        std::ptrdiff_t runs = 0;
+        void *last = lastRunOnceQuiet(dataSource, &runs);
+        EXPECT_EQ(runs, c.runs ? 2 : 1);
+        ASSERT_NE(last, nullptr) << "the condition waiting for its value does not fail the run";
+        EXPECT_EQ(rows(last), *c.rows);
+    }
+    EXPECT_TRUE(errors().empty());
+}
+
+// A connection that a data source keeps in the workspace serves a second
+// data source too: linked, it becomes the second one's own copy, which reads
+// the same database and stays when the first data source goes.
+TEST_F(ChartsDataSourceTest, AWorkspacesOwnConnectionCanBeLinkedToAnotherDataSource)
+{
+    void *service = newService();
+    void *server = nullptr;
+    facade.chartsWorkspaceFormPrepareImportServer(service, ccSQLITE, 0, server);
+    ASSERT_NE(server, nullptr);
+    writeString(readObject(server, ServerSettings), SettingsDatabaseFile, samplePath().toStdString());
+    ASSERT_TRUE(facade.chartsWorkspaceFormValidateAndAssignImportServerUUID(service, nullptr, server));
+    void *first = nullptr;
+    void *diagram = nullptr;
+    ASSERT_TRUE(
+        facade.chartsWorkspaceFormAddDataSourceWithImportServer(service, QStringLiteral("First"), server, first, diagram));
+    const std::string name = objectName(server);
+
+    const auto ownOnly = [&](void *dataSource) {
+        std::vector<std::string> names;
+        for (quint32 i = 0; i < facade.chartsWorkspaceFormObtainNumberOfSourceServers(service, dataSource); ++i) {
+            void *source = facade.chartsWorkspaceFormObtainSourceServer(service, dataSource, qint32(i));
+            EXPECT_EQ(facade.chartsWorkspaceFormObtainSourceServerOwnership(service, dataSource, source),
+                      ChartsDataSourceServerOwnershipWorkspace);
+            names.push_back(objectName(source));
+        }
+        return names;
+    };
+    // As a new data source, and added to an existing one; twice is once.
+    void *second = nullptr;
+    ASSERT_TRUE(facade.chartsWorkspaceFormAddDataSourceWithLinkServers(service, QStringLiteral("Second"), {server},
+                                                                      second, diagram));
+    void *third = nullptr;
+    ASSERT_TRUE(facade.chartsWorkspaceFormAddDataSourceWithLinkServers(service, QStringLiteral("Third"), {}, third,
+                                                                      diagram));
+    ASSERT_TRUE(facade.chartsWorkspaceFormAddLinkServersToDataSource(service, third, {server}));
+    ASSERT_TRUE(facade.chartsWorkspaceFormAddLinkServersToDataSource(service, third, {server}));
+    for (void *dataSource : {second, third}) {
+        EXPECT_EQ(ownOnly(dataSource), std::vector<std::string>{name});
+        void *copy = facade.chartsWorkspaceFormObtainSourceServer(service, dataSource, 0);
+        EXPECT_NE(copy, server) << "a copy of its own";
+    }
+
+    void *copy = facade.chartsWorkspaceFormObtainSourceServer(service, second, 0);
+    ASSERT_TRUE(facade.chartsWorkspaceFormAddJoinTreeQueryNode(service, second, copy, QStringLiteral("Q"),
+                                                               QStringLiteral("SELECT customer_id FROM customers")));
+    ASSERT_TRUE(facade.chartsWorkspaceFormDeleteDataSources(service, {first}));
+    void *dataset = refreshed(service, second);
+    ASSERT_NE(dataset, nullptr) << errorsText();
+    EXPECT_EQ(rows(dataset), handRows("SELECT customer_id FROM customers"));
+}
+
+// A data source on a system that has no client library here is made, and
+// reading it fails with a message that names the system.
+TEST_F(ChartsDataSourceTest, ADataSourceOnASystemWithoutAClientHereFailsWithAMessage)
+{
+    const struct {
+        TCCConnType type;
+        const char *system;
+    } cases[] = {{ccORA, "Oracle"}, {ccMSSQL, "SQL Server"}, {ccSNOWFLAKE, "Snowflake"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.system);
+        EXPECT_TRUE(facade.connectionIsSupported(c.type, 0, AppFeatureConnUseCaseNewBIConnection));
+        void *service = newService();
+        void *server = nullptr;
+        facade.chartsWorkspaceFormPrepareImportServer(service, c.type, 0, server);
+        ASSERT_NE(server, nullptr);
+        writeString(server, 0, c.system); // its name
+        ASSERT_TRUE(facade.chartsWorkspaceFormValidateAndAssignImportServerUUID(service, nullptr, server))
+            << errorsText();
+        void *dataSource = nullptr;
+        void *diagram = nullptr;
+        ASSERT_TRUE(facade.chartsWorkspaceFormAddDataSourceWithImportServer(service, QString::fromLatin1(c.system),
+                                                                           server, dataSource, diagram));
+        forgetErrors();
+        EXPECT_FALSE(facade.chartsWorkspaceFormOpenServer(service, dataSource, server, false));
+        EXPECT_NE(errorsText().find(c.system), std::string::npos) << errorsText();
+    }
 }
 
 TEST_F(ChartsDataSourceTest, ADataSourceOverAnEncryptedDatabaseReadsItWithTheConnectionsPassword)

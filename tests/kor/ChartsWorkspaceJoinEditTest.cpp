@@ -451,3 +451,27 @@ TEST_F(JoinEditTest, AnOpenDesignShowsTheRowsOfItsFirstTableAtOnce)
     ASSERT_NE(dataset, nullptr) << errorsText();
     EXPECT_EQ(sorted(rows(dataset)), handRows("SELECT * FROM authors"));
 }
+
+// A table dropped beside the first one: the designer's preview follows the
+// new join at once, and with no key to join on it says that the join needs
+// a condition instead of going on showing the first table's rows.
+TEST_F(JoinEditTest, AnOpenDesignFollowsASecondTableAtOnceAndAsksForItsCondition)
+{
+    void *service = newService();
+    void *dataSource = libraryDataSource(service, {"authors"});
+    forgetPosts();
+    ASSERT_TRUE(facade.chartsWorkspaceFormOpenDataSourceDesign(service, dataSource));
+    ASSERT_TRUE(waitForPost("ChartsDataSourceEndOperation", dataSource));
+    forgetPosts();
+    ASSERT_TRUE(facade.chartsWorkspaceFormAddJoinTreeNode(service, dataSource, libraryTable("books"), nullptr));
+    ASSERT_TRUE(waitForPost("ChartsDataSourceEndOperation", dataSource)) << "the preview follows the join";
+    void *dataset = reinterpret_cast<void *>(1);
+    for (const Posted &post : posts()) {
+        if (post.name == "ChartsDataSourceEndOperation" && post.subject == dataSource)
+            dataset = infoAt<void *>(post, 0);
+    }
+    EXPECT_EQ(dataset, nullptr) << "no rows of the first table alone";
+    EXPECT_NE(readString(dataSource, DataSourceRefreshError).find(R"(The join of "authors" and "books" needs a condition)"),
+              std::string::npos)
+        << readString(dataSource, DataSourceRefreshError);
+}

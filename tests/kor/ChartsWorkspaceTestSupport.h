@@ -319,8 +319,15 @@ protected:
     {
         forgetPosts();
         EXPECT_TRUE(facade.chartsWorkspaceFormRefreshData(service, dataSource));
-        // Runs queued before this one (a committed custom field reruns the
-        // data source) end first: the last end is this run's.
+        return lastRunOnceQuiet(dataSource);
+    }
+    // Waits for the data source's runs to end and to stay ended for a moment
+    // and answers the dataset of the last end (nil when it failed); runs
+    // gives how many ended since the posts were last forgotten.
+    void *lastRunOnceQuiet(void *dataSource, std::ptrdiff_t *runs = nullptr)
+    {
+        // Runs queued before the last (a committed custom field reruns the
+        // data source) end first: the last end is the last run's.
         const auto ends = [&](const std::vector<Posted> &all) {
             return std::count_if(all.begin(), all.end(), [&](const Posted &p) {
                 return p.name == "ChartsDataSourceEndOperation" && p.subject == dataSource;
@@ -334,6 +341,8 @@ protected:
                 break;
             seen = ends(recorder().posts);
         }
+        if (runs)
+            *runs = ends(posts());
         void *last = nullptr;
         for (const Posted &post : posts()) {
             if (post.name == "ChartsDataSourceEndOperation" && post.subject == dataSource)

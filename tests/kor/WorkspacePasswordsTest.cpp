@@ -14,6 +14,10 @@
 #include <cstring>
 #include <string>
 
+using libkorInterface::AskPasswordValueCapacity;
+using libkorInterface::STAskPasswordDialogGeneralInfo;
+using libkorInterface::STAskPasswordDialogPasswordInfo;
+
 using namespace chartstest;
 
 namespace {
@@ -30,6 +34,28 @@ QByteArray workspaceWithTwoConnections(const char *keptUser)
            keptUser + R"("}]},
   {"kind": "dataSource", "id": "ds-2", "name": "Session", "formatVersion": 1,
    "connections": [{"name": "session", "connType": 2, "host": "db.example", "port": 5432, "user": "bob"}]}]})";
+}
+
+// The user at the password prompt: types the password and ticks "save"
+// or not.
+struct PromptAnswer {
+    std::string password;
+    bool save = false;
+    int asked = 0;
+};
+PromptAnswer *promptAnswer = nullptr;
+
+ZBool answerKeepingPrompt(void *generalInfo, void *passwordInfos)
+{
+    ++promptAnswer->asked;
+    auto *general = static_cast<STAskPasswordDialogGeneralInfo *>(generalInfo);
+    if (kor::handleVectorCount(passwordInfos) != 1 || !general->savePasswords)
+        return 0;
+    auto *request = static_cast<STAskPasswordDialogPasswordInfo *>(kor::handleVectorItem(passwordInfos, 0));
+    std::strncpy(const_cast<char *>(request->passwordValue), promptAnswer->password.c_str(),
+                 AskPasswordValueCapacity - 1);
+    *reinterpret_cast<bool *>(static_cast<std::uintptr_t>(general->savePasswords)) = promptAnswer->save;
+    return 1;
 }
 
 class WorkspacePasswordsTest : public ChartsWorkspaceTest {
@@ -53,13 +79,9 @@ protected:
     // The settings of the one connection of the data source of that name.
     void *settingsOf(void *service, const QString &dataSourceName)
     {
-        const qint32 count = facade.chartsWorkspaceFormObtainNumberOfDataSources(service, false);
-        for (qint32 i = 0; i < count; ++i) {
-            void *dataSource = facade.chartsWorkspaceFormObtainDataSource(service, i, false);
-            if (facade.chartsWorkspaceFormObtainDataSourceName(service, dataSource) == dataSourceName)
-                return readObject(facade.chartsWorkspaceFormObtainSourceServer(service, dataSource, 0), ActiveSettings);
-        }
-        return nullptr;
+        void *dataSource = dataSourceNamed(service, dataSourceName);
+        return dataSource ? readObject(facade.chartsWorkspaceFormObtainSourceServer(service, dataSource, 0), ActiveSettings)
+                          : nullptr;
     }
     void typePassword(void *settings, const char *password, bool keep)
     {
@@ -74,6 +96,16 @@ protected:
         const bool value = kor::objectReadBool(accessor, PGSQLSavePassword, -1);
         facade.endAccess(accessor);
         return value;
+    }
+    void *dataSourceNamed(void *service, const QString &name)
+    {
+        const qint32 count = facade.chartsWorkspaceFormObtainNumberOfDataSources(service, false);
+        for (qint32 i = 0; i < count; ++i) {
+            void *dataSource = facade.chartsWorkspaceFormObtainDataSource(service, i, false);
+            if (facade.chartsWorkspaceFormObtainDataSourceName(service, dataSource) == name)
+                return dataSource;
+        }
+        return nullptr;
     }
     QString keptPath() const { return QDir(settings.path()).filePath(QStringLiteral("WorkspacePasswords.json")); }
     QByteArray keptFile() const { return bytesOf(keptPath()); }
@@ -152,6 +184,50 @@ TEST_F(WorkspacePasswordsTest, AKeptPasswordServesOnlyTheAccountAndTheChoiceItWa
     typePassword(carl, "carl-secret", false);
     ASSERT_EQ(facade.designFormSave(other, false), 0) << errorsText();
     EXPECT_TRUE(userKeyTexts(keptFile()).isEmpty()) << keptFile().toStdString();
+}
+
+TEST_F(WorkspacePasswordsTest, APasswordKeptAtThePromptIsWrittenWhenConfirmedNotWithTheWorkspace)
+{
+    // Nothing listens on the port: the prompt comes before the connection
+    // fails, which it does at once.
+    const QString path = documents.filePath(QStringLiteral("prompted.zbi"));
+    QByteArray text = workspaceWithTwoConnections("ann");
+    text.replace("db.example", "127.0.0.1").replace("5432", "9");
+    writeFile(path, text);
+    void *service = newService();
+    ASSERT_TRUE(openFile(service, path)) << errorsText();
+    PromptAnswer answer;
+    promptAnswer = &answer;
+    facade.chartsWorkspaceFormSetAskPasswordCallbackFunc(service, &answerKeepingPrompt);
+    struct Case {
+        const char *dataSource;
+        const char *password;
+        bool save;
+    };
+    for (const Case &typed : {Case{"Kept", "ann-secret", true}, Case{"Session", "bob-secret", false}}) {
+        void *dataSource = dataSourceNamed(service, QLatin1String(typed.dataSource));
+        void *server = facade.chartsWorkspaceFormObtainSourceServer(service, dataSource, 0);
+        answer.password = typed.password;
+        answer.save = typed.save;
+        const int asked = answer.asked;
+        EXPECT_FALSE(facade.chartsWorkspaceFormOpenServer(service, dataSource, server, false));
+        EXPECT_EQ(answer.asked, asked + 1) << typed.dataSource;
+    }
+    promptAnswer = nullptr;
+
+    EXPECT_EQ(bytesOf(path), text) << "the workspace itself is not saved";
+    const QList<QByteArray> stored = userKeyTexts(keptFile());
+    ASSERT_EQ(stored.size(), 1) << keptFile().toStdString();
+    EXPECT_EQ(DecryptStoredSecret(stored[0], StringCipherKeyConstant()), QByteArray("ann-secret"));
+
+    // The next start, with the workspace never saved: the kept password is
+    // back, the other one is asked for.
+    void *reopened = newService();
+    ASSERT_TRUE(openFile(reopened, path)) << errorsText();
+    void *keptSettings = settingsOf(reopened, QStringLiteral("Kept"));
+    EXPECT_EQ(readString(keptSettings, PGSQLPassword), "ann-secret");
+    EXPECT_TRUE(keeps(keptSettings));
+    EXPECT_EQ(readString(settingsOf(reopened, QStringLiteral("Session")), PGSQLPassword), "");
 }
 
 } // namespace

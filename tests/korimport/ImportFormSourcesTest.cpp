@@ -248,6 +248,12 @@ TEST_F(ImportFormSourcesTest, AQuoteThatIsNeverClosedIsMarkedInThePreviewAndTold
          3, Rows{{"1", "Ann", "ok"}, {"2", "Bob,fine\n3,Cid,x\n", "<null>"}}},
         {"late.csv", "a;b\r\n1;2\r\n3;\"x\r\n", "a;b\n1;2\n3;\"x\n  ^ this quote is never closed: the lines after it "
          "are read into its field\n", 3, Rows{{"1", "2"}, {"3", "x\r\n"}}},
+        // A stray quote lines later, with text right after it, is no close:
+        // the lines between are read into the field all the same.
+        {"stray.csv", "a,b,c\n1,\"unterminated,3\n4,5,6\n\"x\"y,7,8\n",
+         "a,b,c\n1,\"unterminated,3\n  ^ this quote is never closed: the lines after it are read into its field\n"
+         "4,5,6\n\"x\"y,7,8\n",
+         2, Rows{{"1", "unterminated,3\n4,5,6\nx\"y", "7", "8"}}},
         // Quotes that close, over a line break and around a doubled quote,
         // are no fault: the preview stays the file as it is.
         {"sound.csv", "a,b\r\n\"two\r\nlines\",\"say \"\"hi\"\"\"\r\n", "a,b\n\"two\nlines\",\"say \"\"hi\"\"\"\n", 0,

@@ -398,6 +398,30 @@ TEST(ChartRender, TornadoBarsGrowLeftOnlyForTheFirstOfTwoSeries)
     EXPECT_GT(secondTo, kSize.width() * 3 / 4);
 }
 
+// The heatmap's colour scale names its highest and lowest values in full,
+// however wide they are, instead of cutting them to their first digits.
+TEST(ChartRender, TheHeatmapScaleShowsItsHighestValueWhole)
+{
+    ChartTable table = visitsByHour();
+    for (auto &row : table.rows)
+        row[2] = row[2].toDouble() * 1000 + 0.25; // "523,040.25" and the like
+    ChartStyle style = styleFor(ChartType::Heatmap, ChartTheme::Light);
+    style.legend = false;
+    const QImage image = renderChartImage(table, style, kSize).convertToFormat(QImage::Format_RGB32);
+    const QColor background = themeColors(ChartTheme::Light).background;
+    // The scale is the rightmost run of the highest colour; its values are
+    // written right of it.
+    const int scaleRight = columnsOfColour(image, seriesColor(style.colorTemplate, 0, style.theme)).second;
+    ASSERT_GT(scaleRight, 0);
+    int inkRight = -1;
+    for (int x = scaleRight + 1; x < image.width(); ++x)
+        for (int y = 0; y < image.height(); ++y)
+            if (image.pixelColor(x, y) != background)
+                inkRight = x;
+    // Ten characters take far more than the 32 pixels a cut one had.
+    EXPECT_GT(inkRight - scaleRight, 45);
+}
+
 TEST(ChartRender, CrowdedChartsForTheGallery)
 {
     ChartTable dense;

@@ -4,6 +4,7 @@
 #include "SqliteConnectionParts.h"
 #include "SqliteFiles.h"
 #include "SqliteStatements.h"
+#include "resultset/FieldTypes.h"
 
 #include <sqlite3.h>
 
@@ -119,11 +120,9 @@ DeclaredType typeFromDeclaration(std::string_view declared, std::int64_t unbound
 DeclaredType typeFromValue(CellKind kind, std::int64_t unbounded)
 {
     switch (kind) {
-    case CellKind::Integer: return {FieldType::Int, 20};
-    case CellKind::Float: return {FieldType::Float, 24};
-    case CellKind::Text: return {FieldType::String, unbounded};
-    case CellKind::Blob: return {FieldType::Blob, unbounded};
-    default: return {FieldType::Default, unbounded};
+    case CellKind::Integer: return {resultset::fieldTypeOfValue(kind), 20};
+    case CellKind::Float: return {resultset::fieldTypeOfValue(kind), 24};
+    default: return {resultset::fieldTypeOfValue(kind), unbounded};
     }
 }
 

@@ -7,6 +7,7 @@
 #include "store/ObjectStore.h"
 #include "text/Trimming.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -107,7 +108,7 @@ public:
         for (const Condition &c : list) {
             if (!m_error.empty())
                 return {};
-            if (!c.enable)
+            if (!c.enable || (c.criteria != FilterCriteriaGroup && awaitsValue(c)))
                 continue;
             std::string part = single(c);
             if (part.empty())
@@ -334,6 +335,51 @@ std::vector<std::string> splitListValues(std::string_view text)
         rest = trimmedCopy(std::string_view(rest).substr(comma + 1));
     }
     return values;
+}
+
+bool awaitsValue(const FilterCondition &c)
+{
+    const auto blank = [](const std::string &text) { return korlib::trimmed(text).empty(); };
+    switch (c.criteria) {
+    case FilterCriteriaGroup: return awaitsValue(c.children);
+    case FilterCriteriaCustomExpression: return blank(c.value1);
+    default: break;
+    }
+    if (c.fieldName.empty())
+        return true;
+    switch (c.criteria) {
+    case FilterCriteriaEqual:
+    case FilterCriteriaIs:
+    case FilterCriteriaNotEqual:
+    case FilterCriteriaIsNot:
+    case FilterCriteriaLessThan:
+    case FilterCriteriaLessThanOrEqual:
+    case FilterCriteriaGreaterThan:
+    case FilterCriteriaGreaterThanOrEqual:
+    case FilterCriteriaContains:
+    case FilterCriteriaDoesNotContain:
+    case FilterCriteriaBeginsWith:
+    case FilterCriteriaDoesNotBeginWith:
+    case FilterCriteriaEndsWith:
+    case FilterCriteriaDoesNotEndWith: return c.value1.empty();
+    case FilterCriteriaBetween:
+    case FilterCriteriaNotBetween:
+    case FilterCriteriaBetweenExclusive:
+    case FilterCriteriaFromIncludingTo:
+    case FilterCriteriaFromExcludingTo: return c.value1.empty() || c.value2.empty();
+    case FilterCriteriaInList:
+    case FilterCriteriaNotInList: {
+        const std::vector<std::string> values = splitListValues(c.value1);
+        return std::all_of(values.begin(), values.end(), [](const std::string &value) { return value.empty(); });
+    }
+    default: return false;
+    }
+}
+
+bool awaitsValue(const std::vector<FilterCondition> &list)
+{
+    return std::any_of(list.begin(), list.end(),
+                       [](const FilterCondition &c) { return c.enable && awaitsValue(c); });
 }
 
 WhereClause buildWhereClause(const void *filtersHandle, std::uint32_t connType, const CivilTime &now)

@@ -5,8 +5,9 @@
 // only text taken over as it stands is a custom expression, which is SQL by
 // definition and is run only when the user applies the filter.
 //
-// How a list reads: disabled conditions and groups take no part, and a
-// group without an enabled condition neither; each condition's operator
+// How a list reads: disabled conditions and groups take no part, nor do
+// conditions still waiting for their value (awaitsValue), and a group
+// without a condition that takes part neither; each condition's operator
 // joins it to the next one that takes part (AND binds before OR, as in SQL);
 // "negate" puts NOT before a condition or group. Numbers are bound as
 // numbers for number fields (and for default fields whose value type is
@@ -87,5 +88,13 @@ WhereClause buildWhereClause(const void *filtersHandle, const sql::SqlDialect &d
 // The values of a list criterion: separated by ',', each trimmed, a value in
 // double or single quotes taken without them (it may then hold ',').
 std::vector<std::string> splitListValues(std::string_view text);
+
+// Whether a condition still waits for what it compares: its field, or a
+// value its criterion needs (both of a range, at least one of a list, the
+// text of a custom expression). Such a condition is not run: it takes no
+// part in the SQL, as a disabled one, until it is whole. A group waits when
+// one of its enabled conditions does.
+bool awaitsValue(const FilterCondition &condition);
+bool awaitsValue(const std::vector<FilterCondition> &list);
 
 } // namespace korlib::filters

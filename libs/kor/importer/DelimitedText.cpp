@@ -363,6 +363,7 @@ bool RecordReader::nextDelimited(Record *record, bool &blank)
     bool blanksOnly = true;  // ... or only blanks
     bool inQuotes = false;
     bool afterQuotes = false;
+    bool closedOnALaterLine = false; // the last qualified part ran over a line break
     std::size_t quoteOpened = 0;
     const auto keep = [&](std::size_t from, std::size_t to) {
         if (to <= from)
@@ -390,6 +391,9 @@ bool RecordReader::nextDelimited(Record *record, bool &blank)
             } else {
                 inQuotes = false;
                 afterQuotes = true;
+                // Any line break: a file whose only breaks are inside the
+                // quote may not even show its record delimiter elsewhere.
+                closedOnALaterLine = m_text.find_first_of("\r\n", quoteOpened + 1) < i;
                 ++i;
             }
             continue;
@@ -427,8 +431,14 @@ bool RecordReader::nextDelimited(Record *record, bool &blank)
         }
         if (afterQuotes) {
             // Blanks between the closing qualifier and the delimiter go.
-            if (c != ' ' && c != '\t')
+            if (c != ' ' && c != '\t') {
                 keep(i, i + 1);
+                // Text right after a qualifier that closed lines later: that
+                // qualifier was no close but a stray one inside the field,
+                // and the one that opened it swallowed the lines between.
+                if (closedOnALaterLine && !m_openQualifier && m_spotsOpenQualifier)
+                    m_openQualifier = spotAt(quoteOpened);
+            }
             ++i;
             continue;
         }

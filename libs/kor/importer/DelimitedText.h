@@ -101,7 +101,9 @@ public:
     // fit to show; empty otherwise.
     const std::string &failure() const { return m_failure; }
     // Where a qualifier opened that no qualifier closes, so that its field
-    // ran on to the end of the text and swallowed the lines after it;
+    // ran on to the end of the text and swallowed the lines after it (or
+    // that only a stray qualifier lines later, with text right after it,
+    // seemed to close);
     // nullopt while every qualified field is closed, and always for a
     // reader of a stream made with OpenQualifierSpot::Untold.
     const std::optional<OpenQualifier> &openQualifier() const { return m_openQualifier; }

@@ -2,6 +2,17 @@
 
 namespace korlib::resultset {
 
+TCMDatasetFieldType fieldTypeOfValue(CellKind kind)
+{
+    switch (kind) {
+    case CellKind::Integer: return FieldType::Int;
+    case CellKind::Float: return FieldType::Float;
+    case CellKind::Text: return FieldType::String;
+    case CellKind::Blob: return FieldType::Blob;
+    default: return FieldType::Default;
+    }
+}
+
 TCMFieldTypeCategory categoryOf(TCMDatasetFieldType fieldType)
 {
     using namespace libkorInterface;

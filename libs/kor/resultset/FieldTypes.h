@@ -4,6 +4,7 @@
 // ones a result store produces are named here.
 #pragma once
 
+#include "Cell.h"
 #include "KorInterface.h"
 
 namespace korlib::resultset {
@@ -54,5 +55,10 @@ inline constexpr TCMDatasetValueType Int64 = TCMDatasetValueType(22);
 // enumerations, sets and GUIDs, which arrive as text) strings, and the rest
 // (binary, bit, file, Boolean, unknown) others.
 TCMFieldTypeCategory categoryOf(TCMDatasetFieldType fieldType);
+
+// The field type a value of this kind tells: a computed column has no
+// declared type, so its first value that is not NULL decides (Default for
+// none).
+TCMDatasetFieldType fieldTypeOfValue(CellKind kind);
 
 } // namespace korlib::resultset

@@ -10,6 +10,7 @@
 #include "store/ObjectKinds.h"
 #include "text/StringEncryption.h"
 
+#include <atomic>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -42,6 +43,8 @@ struct TypedPasswords {
     std::mutex lock;
     std::map<std::pair<const void *, SecretKind>, TypedPassword> bySettings;
 };
+
+std::atomic<SavedSecretsHook> savedSecretsHook{nullptr};
 
 TypedPasswords &typedPasswords()
 {
@@ -373,6 +376,9 @@ Status askSecrets(const Account &account, KorPopAskConnPasswordDialogFn ask, TCM
     }
     for (const std::unique_ptr<Row> &row : rows)
         row->secret.wipe();
+    if (confirmed && save)
+        if (const SavedSecretsHook hook = savedSecretsHook)
+            hook(account.settings);
     return confirmed ? Status::success() : Status::failure(PasswordNotGivenMessage);
 }
 
@@ -470,6 +476,8 @@ void forgetTypedPassword(void *server)
     if (settings)
         forgetTypedPasswordOf(settings);
 }
+
+void setSavedSecretsHook(SavedSecretsHook hook) { savedSecretsHook = hook; }
 
 bool isPasswordNotGiven(const Status &status) { return !status.ok && status.message == PasswordNotGivenMessage; }
 

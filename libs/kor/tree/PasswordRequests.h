@@ -77,4 +77,12 @@ void forgetTypedPasswordOf(const void *settingsObject);
 // True when status is the failure of a cancelled prompt.
 bool isPasswordNotGiven(const drivers::Status &status);
 
+// Called, without the store's lock, after the user confirmed a prompt with
+// "save" ticked and the secrets went into the settings object: whoever
+// keeps such secrets elsewhere as well (a saved workspace keeps those of
+// its own connections with the user) writes them there at once, since the
+// user asked to keep them now, not with the next save.
+using SavedSecretsHook = void (*)(void *settingsObject);
+void setSavedSecretsHook(SavedSecretsHook hook);
+
 } // namespace korlib::dbtree

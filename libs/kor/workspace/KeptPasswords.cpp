@@ -80,8 +80,9 @@ std::string accountOf(const KorObject &settings, servers::System system, TCCConn
 }
 
 // The workspace's own connections whose systems have a password and whose
-// settings say to keep it, keyed by the file at path.
-std::vector<Connection> keepingConnections(WorkspaceService &ws, const std::string &path)
+// settings say to keep it (or, with everyOne, all of them), keyed by the
+// file at path.
+std::vector<Connection> keepingConnections(WorkspaceService &ws, const std::string &path, bool everyOne = false)
 {
     const std::string prefix = fileKeyPrefix(path);
     std::vector<Connection> found;
@@ -97,7 +98,7 @@ std::vector<Connection> keepingConnections(WorkspaceService &ws, const std::stri
             const std::optional<servers::System> system = servers::systemOfServerType(server->type());
             auto *settings = static_cast<KorObject *>(handleValue(*server, dbtree::ServerProp::Settings));
             if (!system || !settings || number(Setting::Password, *system) < 0 ||
-                !boolValue(*settings, number(Setting::SavePassword, *system)))
+                (!everyOne && !boolValue(*settings, number(Setting::SavePassword, *system))))
                 continue;
             Connection connection;
             connection.settings = settings;
@@ -154,39 +155,35 @@ bool writeFile(const std::map<std::string, Kept> &kept, std::string &error)
     return forms::profiles::write(path, DocumentFormType, DocumentName, document, error, files::Privacy::Private);
 }
 
-} // namespace keptpasswords
-} // namespace
-
-std::string keptPasswordsFilePath()
+// What the file keeps of a connection that holds its password: the
+// cipher's text, whichever way the settings hold it.
+std::optional<Kept> keptOf(const Connection &connection)
 {
-    return (fs::path(localfile::filePath()).parent_path() / keptpasswords::FileName).string();
+    if (!connection.password)
+        return std::nullopt;
+    StoredText password = *connection.password;
+    if (!password.encrypted) {
+        std::optional<std::string> cipher = encryptString(password.bytes);
+        if (!cipher)
+            return std::nullopt;
+        password = StoredText{std::move(*cipher), true};
+    }
+    return Kept{connection.account, std::move(password)};
 }
 
-void keepPasswords(WorkspaceService &ws, const std::string &path)
+// Writes the entries of now into the file. With a prefix, the file's
+// entries under it become those of now: the others under it go.
+void updateFile(std::map<std::string, Kept> &now, const std::string &prefix)
 {
-    using namespace keptpasswords;
-    std::map<std::string, Kept> now;
-    for (Connection &connection : keepingConnections(ws, path)) {
-        if (!connection.password)
-            continue;
-        StoredText password = *connection.password;
-        if (!password.encrypted) {
-            std::optional<std::string> cipher = encryptString(password.bytes);
-            if (!cipher)
-                continue;
-            password = StoredText{std::move(*cipher), true};
-        }
-        now[connection.key] = Kept{connection.account, std::move(password)};
-    }
     std::lock_guard serial(fileLock());
     std::map<std::string, Kept> kept = readFile();
-    const std::string prefix = fileKeyPrefix(path);
     bool changed = false;
     for (auto entry = kept.begin(); entry != kept.end();) {
         const auto same = now.find(entry->first);
-        const bool ofThisFile = entry->first.compare(0, prefix.size(), prefix) == 0;
-        if (ofThisFile && (same == now.end() || same->second.account != entry->second.account ||
-                           same->second.password.bytes != entry->second.password.bytes)) {
+        const bool replaced = same != now.end() && (same->second.account != entry->second.account ||
+                                                    same->second.password.bytes != entry->second.password.bytes);
+        const bool gone = !prefix.empty() && same == now.end() && entry->first.compare(0, prefix.size(), prefix) == 0;
+        if (replaced || gone) {
             entry = kept.erase(entry);
             changed = true;
         } else {
@@ -202,10 +199,55 @@ void keepPasswords(WorkspaceService &ws, const std::string &path)
         std::fprintf(stderr, "The kept passwords of workspace connections were not written: %s\n", error.c_str());
 }
 
+} // namespace keptpasswords
+} // namespace
+
+std::string keptPasswordsFilePath()
+{
+    return (fs::path(localfile::filePath()).parent_path() / keptpasswords::FileName).string();
+}
+
+void keepPasswords(WorkspaceService &ws, const std::string &path)
+{
+    using namespace keptpasswords;
+    std::map<std::string, Kept> now;
+    for (Connection &connection : keepingConnections(ws, path))
+        if (std::optional<Kept> kept = keptOf(connection))
+            now[connection.key] = std::move(*kept);
+    updateFile(now, fileKeyPrefix(path));
+}
+
+void keepPromptedPasswords(void *settingsObject)
+{
+    using namespace keptpasswords;
+    std::vector<const KorObject *> owners;
+    {
+        auto locker = reading();
+        const KorObject *settings = ObjectStore::instance().findLocked(settingsObject);
+        for (const KorObject *owner = settings ? settings->parent() : nullptr; owner; owner = owner->parent())
+            owners.push_back(owner);
+    }
+    const std::shared_ptr<WorkspaceService> ws = owners.empty() ? nullptr : WorkspaceService::holding(owners);
+    // A workspace never saved has no file to key them by yet: its first
+    // save keeps them.
+    const std::string path = ws ? ws->filePath() : std::string();
+    if (path.empty())
+        return;
+    std::map<std::string, Kept> now;
+    for (Connection &connection : keepingConnections(*ws, path))
+        if (connection.settings == settingsObject)
+            if (std::optional<Kept> kept = keptOf(connection))
+                now[connection.key] = std::move(*kept);
+    if (!now.empty())
+        updateFile(now, std::string());
+}
+
 void restorePasswords(WorkspaceService &ws, const std::string &path)
 {
     using namespace keptpasswords;
-    std::vector<Connection> connections = keepingConnections(ws, path);
+    // Every connection that has a password: one kept at the prompt after
+    // the file was last saved is kept although the file does not say so.
+    std::vector<Connection> connections = keepingConnections(ws, path, true);
     if (connections.empty())
         return;
     std::map<std::string, Kept> kept;
@@ -228,6 +270,7 @@ void restorePasswords(WorkspaceService &ws, const std::string &path)
         if (StoredValue *value = settings->properties().change(number(Setting::Password, connection.system)))
             if (auto *text = std::get_if<StoredText>(value))
                 *text = found->second.password;
+        setBoolValue(*settings, number(Setting::SavePassword, connection.system), true);
     }
 }
 

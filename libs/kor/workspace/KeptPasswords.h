@@ -11,8 +11,8 @@
 // A password that the user did not ask to keep is never written: it lives
 // in its connection's settings for the session only.
 //
-// Both calls run on the worker that reads or writes the workspace file and
-// take the store's lock themselves. Nothing fails out loud: a file that
+// The calls run on the worker that reads or writes the workspace file, or
+// that asked for the password, and take the store's lock themselves. Nothing fails out loud: a file that
 // cannot be read counts as nothing kept, and one that cannot be written
 // leaves the passwords to be asked for at the next open.
 #pragma once
@@ -28,10 +28,15 @@ class WorkspaceService;
 // none (any more) go.
 void keepPasswords(WorkspaceService &ws, const std::string &path);
 
-// After the workspace was read from path: a connection that the file marks
-// as keeping its password gets the kept one back; without one (another
-// user, another account) it keeps none, so that it is asked for.
+// After the workspace was read from path: a connection with a kept password
+// for its account gets it back and keeps it; without one (another user,
+// another account) it keeps none, so that it is asked for.
 void restorePasswords(WorkspaceService &ws, const std::string &path);
+
+// After the user ticked "save" at the password prompt of the connection
+// whose settings object this is: when that is a connection of a workspace
+// that has a file, its password is kept at once, not with the next save.
+void keepPromptedPasswords(void *settingsObject);
 
 // The file's path for the current environment.
 std::string keptPasswordsFilePath();

@@ -1,6 +1,7 @@
 #include "SqliteQuery.h"
 
 #include "KorInterface.h"
+#include "resultset/FieldTypes.h"
 
 #include <sqlite3.h>
 
@@ -220,10 +221,22 @@ std::unique_ptr<resultset::ResultStore> SqliteQuery::run(const SqlFragment &stat
     }
     auto store = std::make_unique<resultset::ResultStore>(std::move(columns), std::uint32_t(ccSQLITE));
     std::vector<resultset::CellView> cells(static_cast<std::size_t>(count));
+    // A column without a declared type (an expression, a calculated field)
+    // is typed by its first value that is not NULL, so that its numbers are
+    // numbers to whoever shows them.
+    std::vector<resultset::CellKind> firstKind(static_cast<std::size_t>(count), resultset::CellKind::Null);
     for (;;) {
         const int step = sqlite3_step(prepared.statement);
-        if (step == SQLITE_DONE)
+        if (step == SQLITE_DONE) {
+            for (int i = 0; i < count; ++i) {
+                resultset::ResultColumn column = store->column(i);
+                if (!column.declaredType.empty() || firstKind[std::size_t(i)] == resultset::CellKind::Null)
+                    continue;
+                column.fieldType = resultset::fieldTypeOfValue(firstKind[std::size_t(i)]);
+                store->setColumn(i, std::move(column));
+            }
             break;
+        }
         if (step != SQLITE_ROW) {
             error = sqlite3_errmsg(m_db);
             return nullptr;
@@ -251,6 +264,8 @@ std::unique_ptr<resultset::ResultStore> SqliteQuery::run(const SqlFragment &stat
             default:
                 cells[std::size_t(i)] = resultset::CellView::null();
             }
+            if (firstKind[std::size_t(i)] == resultset::CellKind::Null)
+                firstKind[std::size_t(i)] = cells[std::size_t(i)].kind;
         }
         store->appendRow(cells);
     }

@@ -9,6 +9,7 @@
 #include "dashboards/DashboardOperations.h"
 #include "drivers/Driver.h"
 #include "forms/FormMessages.h"
+#include "forms/ObjectCopy.h"
 #include "options/OptionsObject.h"
 #include "servers/ServerObjects.h"
 #include "store/ObjectKinds.h"
@@ -66,13 +67,43 @@ std::shared_ptr<KorObject> makeDataSource(Service &ws, const std::string &name)
 
 namespace {
 
-// Links the project's connections to a data source (not recorded).
-void linkServers(KorObject &dataSource, const std::vector<void *> &servers)
+// True for a database connection that a data source of the workspace keeps
+// as its own (not one of the project, nor an imported file's).
+bool isWorkspaceServer(Service &ws, const void *handle)
+{
+    const std::vector<KorObject *> dataSources = ws.dataSources(true);
+    auto locker = reading();
+    KorObject *object = ObjectStore::instance().findLocked(handle);
+    if (!object || object->type() == ChartsFileServer)
+        return false;
+    return std::any_of(dataSources.begin(), dataSources.end(), [&](KorObject *dataSource) {
+        const ObjectElements *own = ObjectStore::instance().findLocked(dataSource)
+                                        ? listValue(*dataSource, DataSourceProp::WorkspaceServers)
+                                        : nullptr;
+        return own && std::any_of(own->begin(), own->end(), [&](const auto &item) { return item.get() == object; });
+    });
+}
+
+// Links connections to a data source (not recorded): a project's by its
+// name; one that another data source keeps as its own by a copy, which this
+// data source then keeps as its own (unless it has one of that name).
+void linkServers(Service &ws, KorObject &dataSource, const std::vector<void *> &servers)
 {
     std::vector<std::string> names;
+    std::vector<std::shared_ptr<KorObject>> copies;
     for (void *server : servers) {
-        if (isServerObject(server))
+        if (!isServerObject(server))
+            continue;
+        if (!isWorkspaceServer(ws, server)) {
             names.push_back(serverName(server));
+        } else if (const std::optional<ObjectCopy> copy = forms::copyOf(server)) {
+            std::shared_ptr<KorObject> made = forms::make(*copy, &dataSource);
+            auto locker = writing();
+            const ObjectElements *settings = listValue(*made, dbtree::ServerProp::HeldSettings);
+            setHandleValue(*made, dbtree::ServerProp::Settings,
+                           settings && !settings->empty() ? settings->front().get() : nullptr);
+            copies.push_back(std::move(made));
+        }
     }
     auto locker = writing();
     std::vector<std::string> linked = textListValue(dataSource, DataSourceProp::LinkedServerNames);
@@ -81,6 +112,13 @@ void linkServers(KorObject &dataSource, const std::vector<void *> &servers)
             linked.push_back(name);
     }
     setTextListValue(dataSource, DataSourceProp::LinkedServerNames, linked);
+    ObjectElements *own = listValue(dataSource, DataSourceProp::WorkspaceServers);
+    for (std::shared_ptr<KorObject> &copy : copies) {
+        const std::string name = textValue(*copy, dbtree::ServerProp::Name);
+        if (std::none_of(own->begin(), own->end(),
+                         [&](const auto &item) { return textValue(*item, dbtree::ServerProp::Name) == name; }))
+            own->push_back(std::move(copy));
+    }
 }
 
 bool nodesUse(const KorObject &dataSource, const std::string &server)
@@ -391,7 +429,7 @@ bool addDataSourceWithLinks(Service &ws, const std::string &name, const std::vec
         return false;
     }
     std::shared_ptr<KorObject> made = makeDataSource(ws, name);
-    linkServers(*made, servers);
+    linkServers(ws, *made, servers);
     ws.add(made);
     ws.showContent(made.get());
     if (dataSource)
@@ -480,7 +518,7 @@ bool addLinkServers(Service &ws, void *dataSource, const std::vector<void *> &se
     if (!target || servers.empty())
         return false;
     return ws.edit(target, [&](KorObject &object) {
-        linkServers(object, servers);
+        linkServers(ws, object, servers);
         return true;
     });
 }

@@ -183,7 +183,8 @@ bool previewUseLimit(Service &ws, void *dataSource);
 bool setPreviewPage(Service &ws, void *dataSource, std::int32_t page);
 bool setPreviewLimit(Service &ws, void *dataSource, bool useLimit, std::int32_t limit);
 std::int64_t lastUpdateTime(Service &ws, void *dataSource);
-// which: DataSourceProp::Filters, Sorts or Projections.
+// which: DataSourceProp::Filters, Sorts or Projections. The rows are read
+// again, except for filters with a condition still waiting for its value.
 void saveCriteria(Service &ws, void *dataSource, std::int32_t which);
 // Takes what the criteria list of target (a data source or chart) holds now
 // as saved: one undoable step of target when it differs from the last save.

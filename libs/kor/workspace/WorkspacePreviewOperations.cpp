@@ -5,6 +5,7 @@
 #include "SourceDatabase.h"
 #include "WorkspaceFile.h"
 #include "dashboards/DashboardOperations.h"
+#include "filters/FilterSql.h"
 #include "WorkspaceKinds.h"
 #include "WorkspaceOperations.h"
 #include "UIResponses.h"
@@ -157,6 +158,14 @@ void saveCriteria(Service &ws, void *dataSource, std::int32_t which)
         list = handleValue(*target, which);
     }
     recordCriteriaSave(ws, target, list);
+    // A filter condition still waiting for its field or value is not run:
+    // the rows stay as they are until it is whole.
+    if (which == DataSourceProp::Filters) {
+        auto locker = reading();
+        if (KorObject *filters = ObjectStore::instance().findLocked(list);
+            filters && filters::awaitsValue(filters::readFilterList(*filters)))
+            return;
+    }
     ws.refresh(target);
 }
 

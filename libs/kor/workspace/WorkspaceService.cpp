@@ -27,6 +27,7 @@
 #include "store/ObjectKinds.h"
 #include "store/ObjectTree.h"
 #include "tree/LocalProject.h"
+#include "tree/PasswordRequests.h"
 #include "tree/TreeKinds.h"
 #include "workers/SerialWorker.h"
 
@@ -507,6 +508,7 @@ WorkspaceService::WorkspaceService(const std::shared_ptr<forms::FormService> &se
     : m_context(service->context()), m_service(service), m_charts(charts),
       m_relations(std::make_unique<RelationGraph>())
 {
+    dbtree::setSavedSecretsHook(&keepPromptedPasswords);
 }
 
 namespace detail {

@@ -449,12 +449,14 @@ bool addNode(Service &ws, KorObject *dataSource, void *server, NodeModel node, v
         nodes->push_back(made.node);
         return true;
     });
-    // The first source is the whole data source: a designer showing it shows
-    // its rows at once. A later one waits for its join, whose edit fetches;
-    // a query or a pipeline is saved by its editor, whose end fetches.
+    // A designer showing the data source follows the new table at once: the
+    // first one is the whole data source, a later one its join (without a
+    // condition, the preview says that the join needs one instead of
+    // showing the rows before it). A query or a pipeline is saved by its
+    // editor, whose end fetches.
     const bool editorSaves = node.nodeType == ChartsDataSourceJoinTreeNodeTypeQuery ||
                              node.nodeType == ChartsDataSourceJoinTreeNodeTypeAggregationPipeline;
-    if (added && first && !editorSaves)
+    if (added && !editorSaves)
         refreshDesigned(ws, dataSource);
     return added;
 }

@@ -742,7 +742,12 @@ void drawHeatmap(Ctx &c, const QRectF &rect, const ChartTable &table)
     for (const QString &x : xs)
         maxX = std::max(maxX, c.fmSmall.horizontalAdvance(x));
     const double labelW = std::min(maxY, frame.body.width() * 0.25) + (down.isEmpty() ? 0 : 8);
-    const double rampW = 56;
+    // The colour ramp's column is as wide as its lowest and highest values,
+    // so that they show whole (within reason: at most 40% of the body).
+    const QString hiText = formatValue(hi);
+    const QString loText = formatValue(lo);
+    const double valueW = std::max(c.fmSmall.horizontalAdvance(hiText), c.fmSmall.horizontalAdvance(loText));
+    const double rampW = std::max(56.0, std::min(valueW + 30, frame.body.width() * 0.4));
     const double plotW = std::max(1.0, frame.body.width() - labelW - rampW);
     const double cellW = plotW / xs.size();
     const bool rotate = maxX + 6 > cellW;
@@ -811,9 +816,9 @@ void drawHeatmap(Ctx &c, const QRectF &rect, const ChartTable &table)
     c.p.drawRect(ramp);
     c.p.setPen(c.tc.mutedText);
     c.p.drawText(QRectF(ramp.right() + 3, ramp.top() - 2, rampW - 27, textH), Qt::AlignLeft | Qt::AlignTop,
-                 c.fmSmall.elidedText(formatValue(hi), Qt::ElideRight, rampW - 27));
+                 c.fmSmall.elidedText(hiText, Qt::ElideRight, rampW - 27));
     c.p.drawText(QRectF(ramp.right() + 3, ramp.bottom() - textH + 2, rampW - 27, textH),
-                 Qt::AlignLeft | Qt::AlignBottom, c.fmSmall.elidedText(formatValue(lo), Qt::ElideRight, rampW - 27));
+                 Qt::AlignLeft | Qt::AlignBottom, c.fmSmall.elidedText(loText, Qt::ElideRight, rampW - 27));
 }
 
 } // namespace tarn::painting
