@@ -1,5 +1,9 @@
 #include "SettingsStore.h"
 
+#include "MessageDialog.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -11,8 +15,13 @@
 #include <QMutexLocker>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QThread>
+
+#include <sys/stat.h>
 
 #include <cmath>
+#include <map>
+#include <utility>
 
 namespace zplatform {
 
@@ -143,16 +152,12 @@ QString typeName(SettingsValueType type)
     return {};
 }
 
-// The values of a key in stored order. A missing file is a key without
-// values; so is a file that cannot be read, and entries that make no sense
-// are left out.
-QList<StoredValue> loadValues(const QString &folder)
+// The values of a key in stored order, from the text of its file; entries
+// that make no sense are left out.
+QList<StoredValue> parseValues(const QByteArray &text)
 {
     QList<StoredValue> values;
-    QFile file(QDir(folder).filePath(ValuesFileName));
-    if (!file.open(QIODevice::ReadOnly))
-        return values;
-    const QJsonArray entries = QJsonDocument::fromJson(file.readAll()).object().value(QLatin1String("values")).toArray();
+    const QJsonArray entries = QJsonDocument::fromJson(text).object().value(QLatin1String("values")).toArray();
     for (const QJsonValue &entry : entries) {
         const QJsonObject object = entry.toObject();
         StoredValue value;
@@ -186,12 +191,167 @@ QList<StoredValue> loadValues(const QString &folder)
     return values;
 }
 
+// The largest values file that is read. Real keys hold a few kilobytes; a
+// larger file is damage or foul play, and reading it would hold up the start
+// and take memory many times its size.
+constexpr qint64 MaxValuesFileBytes = 4 * 1024 * 1024;
+
+// What tells a values file apart from the one read before: another instance
+// of the program replaces the file by a rename (a new inode) and an editor
+// changes its size or times.
+struct FileStamp {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{};
+    timespec changed{};
+
+    bool operator==(const FileStamp &other) const
+    {
+        return device == other.device && inode == other.inode && size == other.size &&
+               modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec &&
+               changed.tv_sec == other.changed.tv_sec && changed.tv_nsec == other.changed.tv_nsec;
+    }
+};
+
+std::optional<FileStamp> stampOf(const QString &path)
+{
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISREG(info.st_mode))
+        return std::nullopt;
+    return FileStamp{info.st_dev, info.st_ino, info.st_size, info.st_mtim, info.st_ctim};
+}
+
+// The values of every key read so far, by the path of its file, with the
+// stamp of the file they came from. Guarded by the store's lock.
+struct CachedValues {
+    FileStamp stamp;
+    QList<StoredValue> values;
+};
+std::map<QString, CachedValues> &valuesCache()
+{
+    static std::map<QString, CachedValues> cache;
+    return cache;
+}
+
+// Messages for the user about files set aside, told once the store's lock is
+// released. Guarded by the store's lock.
+QStringList &pendingNotices()
+{
+    static QStringList notices;
+    return notices;
+}
+
+// Moves a values file past the size limit out of the way under a new name,
+// so that the key starts again from its defaults and nothing is deleted.
+void setAside(const QString &path)
+{
+    const QString stem = path.chopped(QStringLiteral(".json").size()) + QStringLiteral(".too-large-") +
+                         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString aside = stem + QStringLiteral(".json");
+    for (int n = 2; QFileInfo::exists(aside) && n < 1000; ++n)
+        aside = stem + QStringLiteral("-%1.json").arg(n);
+    const bool moved = QFile::rename(path, aside);
+    pendingNotices().append(
+        moved ? QStringLiteral("The settings file \"%1\" is larger than %2 MB and cannot be read. It was set aside as "
+                               "\"%3\", and the settings it held are back at their defaults.")
+                    .arg(QDir::toNativeSeparators(path))
+                    .arg(MaxValuesFileBytes / (1024 * 1024))
+                    .arg(QDir::toNativeSeparators(aside))
+              : QStringLiteral("The settings file \"%1\" is larger than %2 MB and cannot be read; the settings it "
+                               "holds are used at their defaults.")
+                    .arg(QDir::toNativeSeparators(path))
+                    .arg(MaxValuesFileBytes / (1024 * 1024)));
+}
+
+// The values of a key in stored order. The file is read again only when it
+// changed since it was last read; a missing file is a key without values, so
+// is a file that cannot be read, and a file past the size limit is set aside.
+const QList<StoredValue> &loadValues(const QString &folder)
+{
+    static const QList<StoredValue> none;
+    const QString path = QDir(folder).filePath(ValuesFileName);
+    auto &cache = valuesCache();
+    std::optional<FileStamp> stamp = stampOf(path);
+    if (!stamp) {
+        cache.erase(path);
+        return none;
+    }
+    if (const auto found = cache.find(path); found != cache.end() && found->second.stamp == *stamp)
+        return found->second.values;
+    CachedValues &entry = cache[path];
+    entry = CachedValues{*stamp, {}};
+    if (stamp->size > MaxValuesFileBytes) {
+        // Told once: a file that stays (a folder the user cannot write) is
+        // remembered as read, without values.
+        setAside(path);
+        return entry.values;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return entry.values;
+    // Read no further than the limit, should the file grow meanwhile.
+    const QByteArray text = file.read(MaxValuesFileBytes + 1);
+    if (text.size() <= MaxValuesFileBytes)
+        entry.values = parseValues(text);
+    return entry.values;
+}
+
+// Forgets the values read from the files under a folder that is deleted.
+void forgetValuesUnder(const QString &folder)
+{
+    auto &cache = valuesCache();
+    const QString prefix = folder + QLatin1Char('/');
+    for (auto it = cache.lower_bound(prefix); it != cache.end() && it->first.startsWith(prefix);)
+        it = cache.erase(it);
+}
+
+// Tells the user about the files set aside while the lock was held: at once
+// on the main thread, else queued to it, so that no dialog opens under the
+// lock or off the main thread.
+void tellPendingNotices(const QStringList &notices)
+{
+    for (const QString &text : notices) {
+        QCoreApplication *app = QCoreApplication::instance();
+        if (app && QThread::currentThread() != app->thread())
+            QMetaObject::invokeMethod(app, [text] { MessageDlg(text, MessageType::Warning, ButtonOK); },
+                                      Qt::QueuedConnection);
+        else
+            MessageDlg(text, MessageType::Warning, ButtonOK);
+    }
+}
+
+// The store's lock for one operation; on leaving, the notices gathered
+// under it are told.
+class StoreAccess {
+public:
+    StoreAccess()
+        : m_locker(&storeLock())
+    {
+    }
+    ~StoreAccess()
+    {
+        const QStringList notices = std::exchange(pendingNotices(), {});
+        m_locker.unlock();
+        tellPendingNotices(notices);
+    }
+    StoreAccess(const StoreAccess &) = delete;
+    StoreAccess &operator=(const StoreAccess &) = delete;
+
+private:
+    QMutexLocker<QMutex> m_locker;
+};
+
 // Replaces the key's values file as a whole; no file when there are no values.
+// A change that would take the file past the size limit is refused, since it
+// could not be read back.
 bool saveValues(const QString &folder, const QList<StoredValue> &values)
 {
     const QString path = QDir(folder).filePath(ValuesFileName);
-    if (values.isEmpty())
+    if (values.isEmpty()) {
+        valuesCache().erase(path);
         return !QFileInfo::exists(path) || QFile::remove(path);
+    }
     QJsonArray entries;
     for (const StoredValue &value : values) {
         QJsonObject object;
@@ -222,9 +382,15 @@ bool saveValues(const QString &folder, const QList<StoredValue> &values)
     if (!file.setPermissions(PrivateFile))
         return false;
     const QByteArray bytes = QJsonDocument(document).toJson(QJsonDocument::Indented);
-    if (file.write(bytes) != bytes.size())
+    if (bytes.size() > MaxValuesFileBytes) {
+        file.cancelWriting();
         return false;
-    return file.commit();
+    }
+    if (file.write(bytes) != bytes.size() || !file.commit())
+        return false;
+    if (const std::optional<FileStamp> stamp = stampOf(path))
+        valuesCache()[path] = CachedValues{*stamp, values};
+    return true;
 }
 
 // The index of the value of that name (without regard to case), or -1.
@@ -241,8 +407,8 @@ std::optional<StoredValue> readValue(bool open, const QString &folder, const QSt
 {
     if (!open)
         return std::nullopt;
-    QMutexLocker locker(&storeLock());
-    const QList<StoredValue> values = loadValues(folder);
+    StoreAccess access;
+    const QList<StoredValue> &values = loadValues(folder);
     const qsizetype index = indexOf(values, name);
     if (index < 0)
         return std::nullopt;
@@ -295,6 +461,7 @@ bool SettingsStore::deleteKey(SettingsRoot root, const QString &keyPath)
     const QString folder = resolveKey(root, keyPath, false);
     if (folder.isEmpty())
         return false;
+    forgetValuesUnder(folder);
     return QDir(folder).removeRecursively();
 }
 
@@ -368,7 +535,7 @@ QStringList SettingsKey::valueNames() const
     QStringList names;
     if (!m_open)
         return names;
-    QMutexLocker locker(&storeLock());
+    StoreAccess access;
     for (const StoredValue &value : loadValues(m_folder))
         names.append(value.name);
     return names;
@@ -393,7 +560,7 @@ bool writeValue(bool writable, const QString &folder, StoredValue value)
 {
     if (!writable)
         return false;
-    QMutexLocker locker(&storeLock());
+    StoreAccess access;
     // A key deleted since it was opened stays deleted.
     if (!QFileInfo(folder).isDir())
         return false;
@@ -441,7 +608,7 @@ bool SettingsKey::deleteValue(const QString &name)
 {
     if (!m_open || m_readOnly)
         return false;
-    QMutexLocker locker(&storeLock());
+    StoreAccess access;
     if (!QFileInfo(m_folder).isDir())
         return false;
     QList<StoredValue> values = loadValues(m_folder);

@@ -15,6 +15,11 @@
 // Each key is one folder named after it, holding its sub-keys as folders and
 // its values in one JSON file. Every change rewrites that file through a
 // temporary file and a rename, so a failed save leaves the old file whole.
+// A values file is read once and kept in memory; it is read again only when
+// its file changed (another instance of the program wrote it). A values file
+// larger than 4 MB is never read: it is renamed out of the way, the user is
+// told once through the message dialog, and the key's values start again
+// from nothing. A change that would make the file larger is refused.
 // Values are typed: a 32-bit DWORD, a string or binary bytes; reading a value
 // with the wrong type answers nothing, as reading a missing one does.
 //
@@ -52,7 +57,8 @@ public:
 };
 
 // One opened key. Opening finds the key once; reads and writes then go to
-// the store at every call, so two open keys see each other's changes.
+// the store at every call, so two open keys, in this process or in another
+// instance, see each other's changes.
 class SettingsKey {
 public:
     SettingsKey() = default;

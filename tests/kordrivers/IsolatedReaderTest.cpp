@@ -5,16 +5,28 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
+#include <fstream>
+#include <memory>
 #include <thread>
 
 namespace {
 
 using namespace korlib::importer;
 
+std::string firstTextOf(const IsolatedMessage &message)
+{
+    return message.values.empty() || !message.values.front() ? std::string() : *message.values.front();
+}
+
 class IsolatedReaderTest : public ::testing::Test {
 protected:
-    void TearDown() override { setIsolatedReaderTimeLimit(0); }
+    void TearDown() override
+    {
+        setIsolatedReaderTimeLimit(0);
+        setIsolatedReaderLimits({});
+    }
 };
 
 TEST_F(IsolatedReaderTest, RowsReadInTheChildArriveWithTheirNullsAndEmptyTexts)
@@ -74,6 +86,121 @@ TEST_F(IsolatedReaderTest, AChildThatFailsEndsWithAMessageAndTheProgramGoesOn)
             received = child->receive(message, error);
         EXPECT_FALSE(received) << c.what;
         EXPECT_NE(error.find(c.message), std::string::npos) << c.what << ": " << error;
+    }
+}
+
+// A reader that sends a row every step, count times, then ends.
+std::function<void(IsolatedSender &)> dripping(int count, std::chrono::milliseconds step)
+{
+    return [count, step](IsolatedSender &sender) {
+        for (int row = 0; row < count; ++row) {
+            std::this_thread::sleep_for(step);
+            if (!sender.send(isolated::RowValues, Row{std::string("x")}))
+                return;
+        }
+        sender.sendText(isolated::End, {});
+    };
+}
+
+TEST_F(IsolatedReaderTest, AReadPastItsWholeBudgetOrItsTableAndMemoryLimitsEndsWithAMessage)
+{
+    IsolatedReaderLimits limits;
+    limits.wholeReadMs = 1000;
+    limits.wholeReadPerMegabyteMs = 0;
+    limits.tableBytes = 1 << 20;
+    limits.childMemoryBytes = 256 << 20;
+    setIsolatedReaderLimits(limits);
+    // Each row comes well within the time a read may take.
+    setIsolatedReaderTimeLimit(500);
+    struct Case {
+        const char *what;
+        std::function<void(IsolatedSender &)> body;
+        const char *message;
+    };
+    const Case cases[] = {
+        {"a reader that drips rows", dripping(100, std::chrono::milliseconds(50)), "took too long over the whole file"},
+        {"more than a table may hold",
+         [](IsolatedSender &sender) {
+             for (int row = 0; row < 20; ++row)
+                 if (!sender.send(isolated::RowValues, Row{std::string(100 * 1024, 'x')}))
+                     return;
+             sender.sendText(isolated::End, {});
+         },
+         "more than 1 MB for one table"},
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+        {"more memory than the child may take",
+         [](IsolatedSender &sender) {
+             // Never touched: only the address space is asked for.
+             const std::unique_ptr<char[]> block(new char[std::size_t(1) << 30]);
+             sender.send(isolated::RowValues, Row{std::string(1, block ? 'x' : 'y')});
+             sender.sendText(isolated::End, {});
+         },
+         "needed more than 256 MB of memory"},
+#endif
+    };
+    for (const Case &c : cases) {
+        std::string error;
+        const auto start = std::chrono::steady_clock::now();
+        auto child = IsolatedChild::start(c.body, 1000, error);
+        ASSERT_TRUE(child) << c.what << ": " << error;
+        IsolatedMessage message;
+        bool received = true;
+        for (int read = 0; read < 2000 && received && message.kind != isolated::End && message.kind != isolated::Error;
+             ++read)
+            received = child->receive(message, error);
+        const std::string reason = received ? firstTextOf(message) : error;
+        EXPECT_NE(reason.find(c.message), std::string::npos) << c.what << ": " << reason;
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4)) << c.what;
+    }
+}
+
+TEST_F(IsolatedReaderTest, TheWholeReadsBudgetGrowsWithTheFilesSize)
+{
+    IsolatedReaderLimits limits;
+    limits.wholeReadMs = 500;
+    limits.wholeReadPerMegabyteMs = 1000;
+    setIsolatedReaderLimits(limits);
+    class Dripping : public RowSource {
+    public:
+        Dripping() { m_columns = {"a"}; }
+        bool next(Row &row) override
+        {
+            if (m_next == 12)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            row = {std::to_string(m_next++)};
+            return true;
+        }
+
+    private:
+        int m_next = 0;
+    };
+    const auto fileOf = [](const std::string &path, std::size_t bytes) {
+        std::ofstream(path, std::ios::binary) << std::string(bytes, 'x');
+        return path;
+    };
+    const std::string dir = ::testing::TempDir();
+    struct Case {
+        const char *what;
+        std::string path;
+        bool whole;
+    };
+    // 1.2 s of rows: past the budget of a small file, within that of a
+    // file of 2 MB.
+    const Case cases[] = {
+        {"small file", fileOf(dir + "/isolated-small.bin", 100), false},
+        {"file of 2 MB", fileOf(dir + "/isolated-large.bin", 2 << 20), true},
+    };
+    for (const Case &c : cases) {
+        std::string error;
+        auto rows = openIsolatedTable(c.path, [](std::string &) { return std::make_unique<Dripping>(); }, error);
+        ASSERT_TRUE(rows) << c.what << ": " << error;
+        Row row;
+        int count = 0;
+        while (rows->next(row))
+            ++count;
+        EXPECT_EQ(count == 12, c.whole) << c.what << ": " << count << " rows, " << rows->failure();
+        EXPECT_EQ(rows->failure().empty(), c.whole) << c.what << ": " << rows->failure();
     }
 }
 

@@ -18,7 +18,16 @@
 
 #include <QString>
 
+#include <algorithm>
+#include <csignal>
+#include <functional>
+#include <chrono>
+#include <random>
+#include <thread>
+
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace korlib::drivers;
 using namespace libkorInterface;
@@ -293,4 +302,87 @@ TEST_F(EncryptedSqlite, AttachesAnEncryptedFileWithItsOwnKey)
     ASSERT_TRUE(connection) << status.message;
     EXPECT_EQ(rowsOf(*connection, "SELECT count(*) FROM vault.people"), "2");
     EXPECT_EQ(rowsOf(*connection, "SELECT count(*) FROM archive.old"), "1");
+}
+
+namespace {
+
+// Runs rewrite in a child process and kills it after delay; answers whether
+// the child had ended by itself.
+bool killedPartWay(const std::function<Status()> &rewrite, std::chrono::microseconds delay)
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(rewrite().ok ? 0 : 1);
+    EXPECT_GT(child, 0);
+    std::this_thread::sleep_for(delay);
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status);
+}
+
+} // namespace
+
+TEST_F(EncryptedSqlite, AnEncryptOrDecryptKilledAtAnyPointLeavesTheFileWholeAndTheNextOpenRemovesItsCopy)
+{
+    ZELMORA_REQUIRE_CIPHER(api);
+    // Enough rows that a rewrite takes a while; the checksum shows them all.
+    const std::string rowsSql = "CREATE TABLE t(x TEXT);"
+                                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 10000) "
+                                "INSERT INTO t SELECT printf('%0200d', i) FROM n;";
+    const char *const countSql = "SELECT count(*) || '/' || sum(length(x)) FROM t";
+    const std::string wanted = "10000/2000000";
+    const std::string plain = folder.file("plain.db");
+    ASSERT_NO_FATAL_FAILURE(execSql(plain, rowsSql));
+    const std::string encrypted = folder.file("encrypted.db");
+    ASSERT_NO_FATAL_FAILURE(makeEncrypted(*api, encrypted, "key", rowsSql.c_str()));
+
+    struct Case {
+        const char *name;
+        std::string original;
+        std::function<Status(const std::string &)> rewrite;
+    };
+    const Case cases[] = {
+        {"decrypt", encrypted, [](const std::string &path) { return sqlite::decryptDatabaseFile(path, "key"); }},
+        {"encrypt", plain, [](const std::string &path) { return sqlite::encryptDatabaseFile(path, "key"); }},
+    };
+    std::mt19937 random(std::random_device{}());
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = folder.file("shop.db");
+        // How long one rewrite takes here, so that the kills fall all over it.
+        writeFile(path, fileBytes(c.original));
+        const auto start = std::chrono::steady_clock::now();
+        ASSERT_TRUE(c.rewrite(path).ok);
+        const auto whole = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+        constexpr int Runs = 20;
+        int copiesLeft = 0;
+        for (int run = 0; run < Runs; ++run) {
+            SCOPED_TRACE(run);
+            writeFile(path, fileBytes(c.original));
+            const auto delay = std::chrono::microseconds(std::int64_t(
+                (run + std::uniform_real_distribution<double>(0, 1)(random)) * 1.2 * double(whole.count()) / Runs));
+            killedPartWay([&] { return c.rewrite(path); }, delay);
+
+            // The file opens as it was or as it was to become, with every row.
+            const std::vector<std::string> files = filesIn(folder);
+            copiesLeft += int(std::count_if(files.begin(), files.end(),
+                                            [](const std::string &name) { return name.rfind(".shop.db.", 0) == 0; }));
+            Status status;
+            auto connection = openSqliteFile(encryptedSettings(path, "key"), status);
+            if (!connection) {
+                ConnectionSettings clear;
+                clear.connType = ccSQLITE;
+                clear.database = path;
+                connection = openSqliteFile(clear, status);
+            }
+            ASSERT_TRUE(connection) << status.message;
+            EXPECT_EQ(rowsOf(*connection, countSql), wanted);
+            connection.reset();
+            for (const std::string &name : filesIn(folder))
+                EXPECT_NE(name.rfind(".shop.db.", 0), 0u) << name;
+        }
+        // The kills did catch rewrites with their copy made.
+        EXPECT_GT(copiesLeft, 0);
+    }
 }

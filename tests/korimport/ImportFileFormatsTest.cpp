@@ -242,12 +242,13 @@ TEST_F(ImportFileFormatsTest, XmlEntitiesAreNeitherFetchedNorExpanded)
         <!DOCTYPE r [<!ENTITY leak SYSTEM "file://%1">]>
         <r><row><v>&leak;</v></row><row><v>plain</v></row></r>)")
                             .arg(secret);
-    ASSERT_NE(addSource(writeSource("leak.xml", xml.toUtf8())), nullptr) << popupText();
-    ASSERT_TRUE(facade.importFormPrepareFieldMappings(service)) << popupText();
-    const auto [fields, rows] = tableOf(mappings()[0]);
-    for (const auto &row : rows)
-        for (const std::string &cell : row)
-            EXPECT_EQ(cell.find("TOPSECRET"), std::string::npos);
+    // The document is refused, and nothing of the file reaches the message.
+    void *source = nullptr;
+    EXPECT_FALSE(facade.importFormInsertSourceWithTableMapping(service, nullptr, writeSource("leak.xml", xml.toUtf8()),
+                                                               source));
+    const std::string message = popupText();
+    EXPECT_NE(message.find("declares or uses entities"), std::string::npos) << message;
+    EXPECT_EQ(message.find("TOPSECRET"), std::string::npos);
 }
 
 TEST_F(ImportFileFormatsTest, AWebAddressIsFetchedIntoAPrivateCopyThatGoesWithTheSource)

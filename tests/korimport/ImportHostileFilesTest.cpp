@@ -9,6 +9,7 @@
 #include <zlib.h>
 
 #include <QFile>
+#include <QUrl>
 
 #include <ctime>
 #include <fstream>
@@ -461,6 +462,56 @@ TEST_F(ImportHostileFilesTest, TextAndTaggedDocumentsBuiltToExhaustTheReaderEndI
     for (const HostileCase &c : cases) {
         const Outcome outcome = importOf(c.name, c.bytes);
         expectOutcome(c, outcome);
+    }
+}
+
+// Entities nested ten levels deep, ten to a level: a few hundred bytes that
+// expand to ten thousand million copies of one word.
+std::string laughingEntities()
+{
+    std::string declarations = "<!ENTITY l0 \"ha\">";
+    for (int level = 1; level <= 10; ++level)
+        declarations += "<!ENTITY l" + std::to_string(level) + " \"" +
+                        repeated("&l" + std::to_string(level - 1) + ";", 10) + "\">";
+    return declarations;
+}
+
+TEST_F(ImportHostileFilesTest, DocumentsThatDeclareOrUseEntitiesAreRefusedWithoutExpandingOrFetchingThem)
+{
+    const QString secret = writeSource(QStringLiteral("secret.txt"), "the-secret-text");
+    const QString laughs = writeSource(QStringLiteral("laughs.dtd"), QByteArray::fromStdString(laughingEntities()));
+    const std::string secretUrl = QUrl::fromLocalFile(secret).toString().toStdString();
+    const std::string laughsUrl = QUrl::fromLocalFile(laughs).toString().toStdString();
+    const auto document = [](const std::string &text) { return QByteArray::fromStdString(text); };
+
+    const HostileCase cases[] = {
+        {"laughs.xml", document("<!DOCTYPE r [" + laughingEntities() + "]><r><x><k>&l10;</k></x></r>"),
+         "declares or uses entities", 0, 0, 1},
+        {"laughing-attribute.xml",
+         document("<!DOCTYPE r [" + laughingEntities() + "]><r><x k=\"&l10;\"/></r>"), "declares or uses entities",
+         0, 0, 1},
+        {"external.xml",
+         document("<!DOCTYPE r [<!ENTITY s SYSTEM \"" + secretUrl + "\">]><r><x><k>&s;</k></x></r>"),
+         "declares or uses entities", 0, 0, 1},
+        {"external-parameter.xml",
+         document("<!DOCTYPE r [<!ENTITY % p SYSTEM \"" + laughsUrl + "\"> %p;]><r><x><k>&l10;</k></x></r>"),
+         "declares or uses entities", 0, 0, 1},
+        // The outside declarations are never read, so their entity is
+        // unknown.
+        {"outside-declarations.xml",
+         document("<!DOCTYPE r SYSTEM \"" + laughsUrl + "\"><r><x><k>&l10;</k></x></r>"),
+         "declares or uses entities", 0, 0, 1},
+        {"network-declarations.xml",
+         document("<!DOCTYPE r SYSTEM \"http://127.0.0.1:9/laughs.dtd\"><r><x><k>&l10;</k></x></r>"),
+         "declares or uses entities", 0, 0, 1},
+        // Outside declarations that nothing uses are passed over.
+        {"unused-declarations.xml", document("<!DOCTYPE r SYSTEM \"" + laughsUrl + "\"><r><x><k>1 &amp; 2</k></x></r>"),
+         nullptr, 1, 1, 1},
+    };
+    for (const HostileCase &c : cases) {
+        const Outcome outcome = importOf(c.name, c.bytes);
+        expectOutcome(c, outcome);
+        EXPECT_EQ(outcome.messages.find("the-secret-text"), std::string::npos);
     }
 }
 

@@ -1,6 +1,7 @@
 // The browser hand-off's loopback listener against peers that misbehave:
-// each ends within its time with the outcome that says what came, and the
-// listener never takes a second request.
+// none of them ends or holds up the wait for the redirect of this sign-in,
+// a cancel ends it at once whatever a peer does, and the listener closes
+// once the wait is over.
 #include "cloud/LoopbackRedirect.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <string>
@@ -47,93 +49,155 @@ void sendAll(int client, const std::string &bytes)
     }
 }
 
-// What a peer does once connected; nullptr: it never connects.
+// What a peer does once connected.
 using Peer = std::function<void(int client)>;
+
+// Connects and acts on a thread of its own.
+std::thread peerThread(std::uint16_t port, Peer act)
+{
+    return std::thread([port, act = std::move(act)] {
+        const int client = connectTo(port);
+        if (client < 0)
+            return;
+        act(client);
+        ::close(client);
+    });
+}
+
+const std::string TheRedirect = "GET /callback?code=abc&state=s1 HTTP/1.1\r\nHost: x\r\n\r\n";
 
 struct HostileCase {
     const char *name;
     Peer peer;
-    Outcome::Kind expected;
-    std::chrono::milliseconds atMost;
 };
 
 class LoopbackRedirectHostileTest : public ::testing::TestWithParam<HostileCase> {};
 
-TEST_P(LoopbackRedirectHostileTest, EndsInTimeWithWhatCame)
+// How long the slow peers keep their connection: past the time the real
+// redirect is waited for, so that a listener held up by them fails.
+const auto SlowPeerStays = std::chrono::milliseconds(2500);
+
+// Another peer comes first; the real redirect a moment later ends the wait
+// with its code, and nothing else does.
+TEST_P(LoopbackRedirectHostileTest, OnlyTheRedirectOfThisSignInEndsTheWait)
 {
     const HostileCase &hostile = GetParam();
     LoopbackRedirect listener;
     std::string error;
     ASSERT_TRUE(listener.listen(error)) << error;
 
-    std::thread peer;
-    if (hostile.peer)
-        peer = std::thread([port = listener.port(), act = hostile.peer] {
-            const int client = connectTo(port);
-            if (client < 0)
-                return;
-            act(client);
-            ::close(client);
-        });
+    std::thread first = peerThread(listener.port(), hostile.peer);
+    std::thread real = std::thread([port = listener.port()] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        const int client = connectTo(port);
+        sendAll(client, TheRedirect);
+        char page[512];
+        while (::recv(client, page, sizeof page, 0) > 0) {
+        }
+        ::close(client);
+    });
     const Clock::time_point start = Clock::now();
-    const Outcome outcome = listener.waitForRedirect(std::chrono::milliseconds(1500), nullptr);
+    const Outcome outcome = listener.waitForRedirect(std::chrono::seconds(5), nullptr, "s1");
     const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
-    if (peer.joinable())
-        peer.join();
+    real.join();
+    first.join();
 
-    EXPECT_EQ(outcome.kind, hostile.expected);
-    EXPECT_LE(took, hostile.atMost);
-    EXPECT_LT(connectTo(listener.port()), 0) << "the listener takes one request only";
+    EXPECT_EQ(outcome.kind, Outcome::Code);
+    EXPECT_EQ(outcome.code, "abc");
+    EXPECT_EQ(outcome.state, "s1");
+    EXPECT_LT(took, SlowPeerStays) << "a slow peer held the redirect up";
+    EXPECT_LT(connectTo(listener.port()), 0) << "the listener is closed once the redirect came";
 }
-
-const auto Quick = std::chrono::milliseconds(1000);
-// How long the slow peers keep the connection: well past the request
-// deadline, so that a listener without one would still be waiting.
-const auto SlowPeerStays = LoopbackRedirect::RequestDeadline + std::chrono::seconds(4);
-// The request deadline, with room for a loaded machine.
-const auto AfterTheDeadline = std::chrono::duration_cast<std::chrono::milliseconds>(LoopbackRedirect::RequestDeadline) +
-                              std::chrono::milliseconds(2000);
 
 INSTANTIATE_TEST_SUITE_P(
     Peers, LoopbackRedirectHostileTest,
     ::testing::Values(
-        HostileCase{"TheRedirect",
-                    [](int client) { sendAll(client, "GET /callback?code=abc&state=s1 HTTP/1.1\r\nHost: x\r\n\r\n"); },
-                    Outcome::Code, Quick},
-        HostileCase{"NobodyComes", nullptr, Outcome::TimedOut, std::chrono::milliseconds(2500)},
+        HostileCase{"ConnectsAndCloses", [](int) {}},
+        HostileCase{"AnotherState",
+                    [](int client) { sendAll(client, "GET /callback?code=evil&state=s2 HTTP/1.1\r\nHost: x\r\n\r\n"); }},
+        HostileCase{"NoState", [](int client) { sendAll(client, "GET /callback?code=evil HTTP/1.1\r\n\r\n"); }},
+        HostileCase{"ARefusalWithAnotherState",
+                    [](int client) { sendAll(client, "GET /callback?error=access_denied&state=s2 HTTP/1.1\r\n\r\n"); }},
+        HostileCase{"AStrayRequest", [](int client) { sendAll(client, "GET /favicon.ico HTTP/1.1\r\n\r\n"); }},
         HostileCase{"AHeadPastTheCap",
                     [](int client) {
-                        sendAll(client, "GET /callback?code=abc HTTP/1.1\r\nX-Fill: " +
+                        sendAll(client, "GET /callback?code=abc&state=s1 HTTP/1.1\r\nX-Fill: " +
                                             std::string(LoopbackRedirect::MaxRequestBytes, 'a') + "\r\n\r\n");
-                    },
-                    Outcome::Unreadable, Quick},
+                    }},
         HostileCase{"AnEndlessRequestLine",
                     [](int client) {
                         sendAll(client, "GET /callback?code=" + std::string(4 * LoopbackRedirect::MaxRequestBytes, 'c'));
-                    },
-                    Outcome::Unreadable, Quick},
-        HostileCase{"ASilentPeer",
-                    [](int) { std::this_thread::sleep_for(SlowPeerStays); },
-                    Outcome::Unreadable, AfterTheDeadline},
+                    }},
+        HostileCase{"ASilentPeer", [](int) { std::this_thread::sleep_for(SlowPeerStays); }},
         HostileCase{"ADripFeedingPeer",
                     [](int client) {
-                        const std::string request = "GET /callback?code=abc HTTP/1.1\r\nHost: x\r\n\r\n";
                         const Clock::time_point until = Clock::now() + SlowPeerStays;
-                        for (char c : request) {
+                        for (char c : std::string("GET /callback?code=drip&state=s1 HTTP/1.1\r\n\r\n")) {
                             if (Clock::now() >= until)
                                 return;
                             sendAll(client, std::string(1, c));
-                            std::this_thread::sleep_for(std::chrono::milliseconds(400));
+                            std::this_thread::sleep_for(std::chrono::milliseconds(300));
                         }
-                    },
-                    Outcome::Unreadable, AfterTheDeadline},
-        HostileCase{"ACutOffPeer", [](int client) { sendAll(client, "GET /callback?code=abc HTT"); },
-                    Outcome::Unreadable, Quick},
+                    }},
+        HostileCase{"ACutOffPeer", [](int client) { sendAll(client, "GET /callback?code=abc&state=s1 HTT"); }},
         HostileCase{"NotAGet",
-                    [](int client) { sendAll(client, "POST /callback?code=abc HTTP/1.1\r\nHost: x\r\n\r\n"); },
-                    Outcome::Unreadable, Quick},
-        HostileCase{"BinaryNoise", [](int client) { sendAll(client, std::string("\0\xff\r\n\r\n", 6)); },
-                    Outcome::Unreadable, Quick}),
+                    [](int client) { sendAll(client, "POST /callback?code=abc&state=s1 HTTP/1.1\r\n\r\n"); }},
+        HostileCase{"BinaryNoise", [](int client) { sendAll(client, std::string("\0\xff\r\n\r\n", 6)); }}),
     [](const ::testing::TestParamInfo<HostileCase> &info) { return std::string(info.param.name); });
+
+TEST(LoopbackRedirectTest, EndsWithTheRefusalOfThisSignInOrWhenNothingCameInTime)
+{
+    struct Case {
+        const char *name;
+        const char *request; // nullptr: nobody comes
+        Outcome::Kind expected;
+    };
+    const Case cases[] = {
+        {"refused", "GET /callback?error=access_denied&state=s1 HTTP/1.1\r\n\r\n", Outcome::Refused},
+        {"nobody", nullptr, Outcome::TimedOut},
+        {"only strangers", "GET /callback?code=abc&state=s2 HTTP/1.1\r\n\r\n", Outcome::TimedOut},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        LoopbackRedirect listener;
+        std::string error;
+        ASSERT_TRUE(listener.listen(error)) << error;
+        std::thread peer;
+        if (c.request)
+            peer = peerThread(listener.port(), [request = std::string(c.request)](int client) { sendAll(client, request); });
+        const Clock::time_point start = Clock::now();
+        const Outcome outcome = listener.waitForRedirect(std::chrono::milliseconds(1000), nullptr, "s1");
+        const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
+        if (peer.joinable())
+            peer.join();
+        EXPECT_EQ(outcome.kind, c.expected);
+        EXPECT_LT(took, std::chrono::milliseconds(3000));
+    }
+}
+
+TEST(LoopbackRedirectTest, ACancelWhileAPeerSendsSlowlyEndsTheWaitAtOnce)
+{
+    LoopbackRedirect listener;
+    std::string error;
+    ASSERT_TRUE(listener.listen(error)) << error;
+    std::atomic<bool> cancel{false};
+    std::thread slow = peerThread(listener.port(), [](int client) {
+        sendAll(client, "GET /callback?code=");
+        std::this_thread::sleep_for(std::chrono::seconds(3));
+    });
+    Clock::time_point cancelledAt;
+    std::thread user([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        cancelledAt = Clock::now();
+        cancel = true;
+    });
+    const Outcome outcome = listener.waitForRedirect(std::chrono::seconds(10), &cancel, "s1");
+    const Clock::time_point ended = Clock::now();
+    user.join();
+    slow.join();
+    EXPECT_EQ(outcome.kind, Outcome::Cancelled);
+    // Meant to be within 200 ms; the rest is room for a loaded machine.
+    EXPECT_LT(ended - cancelledAt, std::chrono::milliseconds(600));
+}
 
 } // namespace loopbackredirecttest

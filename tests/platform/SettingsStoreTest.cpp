@@ -1,12 +1,17 @@
+#include "MessageDialog.h"
 #include "SettingsStore.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <fstream>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -206,6 +211,134 @@ TEST_F(SettingsStoreTest, AnUnreadableValuesFileReadsAsNoValues)
     EXPECT_TRUE(key.valueNames().isEmpty());
     ASSERT_TRUE(key.writeDWord(QStringLiteral("C"), 3));
     EXPECT_EQ(key.readDWord(QStringLiteral("C")), 3u);
+}
+
+// The peak of the memory this process used, in megabytes; resetPeak starts
+// it again from what is in use now.
+double peakMegabytes()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stod(line.substr(6)) / 1024;
+    return 0;
+}
+void resetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+double secondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// A values file holding the number A and the text Big of bigBytes letters,
+// written in pieces as another instance writes it: to a new file that then
+// takes the old one's place.
+void writeValuesFile(const QString &path, quint32 a, qint64 bigBytes)
+{
+    QSaveFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QStringLiteral("{\"values\": [{\"name\": \"A\", \"type\": \"dword\", \"data\": %1}, "
+                              "{\"name\": \"Big\", \"type\": \"string\", \"data\": \"")
+                   .arg(a)
+                   .toUtf8());
+    const QByteArray piece(1024 * 1024, 'b');
+    for (qint64 left = bigBytes; left > 0; left -= piece.size())
+        file.write(piece.left(int(std::min<qint64>(left, piece.size()))));
+    file.write("\"}]}");
+    ASSERT_TRUE(file.commit());
+}
+
+// Collects what the store tells the user while it lives.
+class ToldMessages {
+public:
+    ToldMessages()
+    {
+        m_old = SetMessageDialogHook([this](MessageType, const QString &text, unsigned) {
+            texts.append(text);
+            return int(mrOk);
+        });
+    }
+    ~ToldMessages() { SetMessageDialogHook(m_old); }
+    QStringList texts;
+
+private:
+    MessageDialogHook m_old;
+};
+
+TEST_F(SettingsStoreTest, AValuesFilePastTheLimitIsSetAsideOnceAndTheKeyStartsFromNothing)
+{
+    ASSERT_TRUE(SettingsStore::createKey(SettingsRoot::CurrentUser, MainKey));
+    const QString folder = m_userRoot + QStringLiteral("/Software/Brevandt/ZelmoraPlotforge");
+    const QString path = folder + QStringLiteral("/%values.json");
+    writeValuesFile(path, 7, 200ll * 1024 * 1024);
+    const qint64 size = QFileInfo(path).size();
+    ToldMessages told;
+
+    resetPeak();
+    const double before = peakMegabytes();
+    const auto start = std::chrono::steady_clock::now();
+    SettingsKey key;
+    ASSERT_TRUE(key.open(SettingsRoot::CurrentUser, MainKey, false));
+    // As a start-up does: many reads of the same key.
+    for (int i = 0; i < 50; ++i) {
+        EXPECT_FALSE(key.readDWord(QStringLiteral("A")).has_value());
+        EXPECT_FALSE(key.readString(QStringLiteral("Big")).has_value());
+    }
+    EXPECT_TRUE(key.valueNames().isEmpty());
+    EXPECT_LT(secondsSince(start), 2.0);
+    EXPECT_LT(peakMegabytes() - before, 100.0);
+
+    ASSERT_EQ(told.texts.size(), 1);
+    EXPECT_TRUE(told.texts[0].contains(QStringLiteral("set aside"))) << told.texts[0].toStdString();
+    EXPECT_FALSE(QFileInfo::exists(path));
+    const QStringList aside = QDir(folder).entryList({QStringLiteral("%values.too-large-*.json")}, QDir::Files);
+    ASSERT_EQ(aside.size(), 1);
+    EXPECT_EQ(QFileInfo(QDir(folder).filePath(aside[0])).size(), size);
+    EXPECT_TRUE(told.texts[0].contains(aside[0]));
+
+    // The key works again from nothing.
+    ASSERT_TRUE(key.writeDWord(QStringLiteral("A"), 8));
+    EXPECT_EQ(key.readDWord(QStringLiteral("A")), 8u);
+    EXPECT_LT(QFileInfo(path).size(), 1024);
+    EXPECT_EQ(told.texts.size(), 1);
+}
+
+TEST_F(SettingsStoreTest, AChangeThatWouldTakeTheFilePastTheLimitIsRefusedAndLosesNothing)
+{
+    SettingsKey key;
+    ASSERT_TRUE(key.open(SettingsRoot::CurrentUser, MainKey, true));
+    ASSERT_TRUE(key.writeDWord(QStringLiteral("A"), 1));
+    EXPECT_FALSE(key.writeBinary(QStringLiteral("Huge"), QByteArray(5 * 1024 * 1024, 'x')));
+    EXPECT_FALSE(key.valueExists(QStringLiteral("Huge")));
+    EXPECT_EQ(key.readDWord(QStringLiteral("A")), 1u);
+    SettingsKey again;
+    ASSERT_TRUE(again.openReadOnly(SettingsRoot::CurrentUser, MainKey));
+    EXPECT_EQ(again.valueNames(), QStringList{QStringLiteral("A")});
+}
+
+TEST_F(SettingsStoreTest, AKeyIsReadOnceAndWhatAnotherInstanceWritesIsSeen)
+{
+    ASSERT_TRUE(SettingsStore::createKey(SettingsRoot::CurrentUser, MainKey));
+    const QString path = m_userRoot + QStringLiteral("/Software/Brevandt/ZelmoraPlotforge/%values.json");
+    writeValuesFile(path, 1, 3 * 1024 * 1024);
+    SettingsKey key;
+    ASSERT_TRUE(key.open(SettingsRoot::CurrentUser, MainKey, false));
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 1000; ++i)
+        ASSERT_EQ(key.readDWord(QStringLiteral("A")), 1u);
+    EXPECT_LT(secondsSince(start), 2.0);
+
+    // Another instance replaces the file with one of the same size at once.
+    writeValuesFile(path, 2, 3 * 1024 * 1024);
+    EXPECT_EQ(key.readDWord(QStringLiteral("A")), 2u);
+    // And this one's change keeps what the other wrote.
+    ASSERT_TRUE(key.writeDWord(QStringLiteral("C"), 3));
+    SettingsKey other;
+    ASSERT_TRUE(other.openReadOnly(SettingsRoot::CurrentUser, MainKey));
+    EXPECT_EQ(other.valueNames(), (QStringList{QStringLiteral("A"), QStringLiteral("Big"), QStringLiteral("C")}));
+    ASSERT_TRUE(QFile::remove(path));
+    EXPECT_FALSE(key.valueExists(QStringLiteral("A")));
 }
 
 TEST_F(SettingsStoreTest, ConcurrentWritersLoseNoValue)

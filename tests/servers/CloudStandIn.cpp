@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include <QCryptographicHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QUrl>
@@ -70,8 +71,9 @@ void CloudStandIn::setIdentityProvider(ProviderAnswer answer, const QString &use
     m_providerUser = userUUID;
 }
 
-// The provider's sign-in page, GET /idp/<n>/authorize?redirect_uri=..&state=..:
-// the stand-in's provider asks nothing and answers at once as set.
+// The provider's sign-in page, GET /idp/<n>/authorize?redirect_uri=..&state=..
+// &code_challenge=..&code_challenge_method=S256: the stand-in's provider asks
+// nothing and answers at once as set.
 StandInResponse CloudStandIn::providerPage(const QString &path, const QByteArray &target)
 {
     StandInResponse page;
@@ -79,9 +81,12 @@ StandInResponse CloudStandIn::providerPage(const QString &path, const QByteArray
     const QUrlQuery query(QString::fromUtf8(target.mid(target.indexOf('?') + 1)));
     const QUrl redirect(query.queryItemValue(QStringLiteral("redirect_uri"), QUrl::FullyDecoded));
     const QString state = query.queryItemValue(QStringLiteral("state"), QUrl::FullyDecoded);
-    // The provider sends codes only back to this computer.
+    const QString challenge = query.queryItemValue(QStringLiteral("code_challenge"), QUrl::FullyDecoded);
+    // The provider sends codes only back to this computer, and only to a
+    // sign-in that can prove its exchange.
     if (path != QLatin1String("/idp/0/authorize") || redirect.scheme() != QLatin1String("http") ||
-        redirect.host() != QLatin1String("127.0.0.1") || state.isEmpty()) {
+        redirect.host() != QLatin1String("127.0.0.1") || state.isEmpty() || challenge.size() != 43 ||
+        query.queryItemValue(QStringLiteral("code_challenge_method")) != QLatin1String("S256")) {
         page.status = 400;
         page.body = "<html><body>This sign-in request is not valid.</body></html>";
         return page;
@@ -96,7 +101,7 @@ StandInResponse CloudStandIn::providerPage(const QString &path, const QByteArray
     } else {
         const QString code = QStringLiteral("code-%1").arg(m_next++);
         const QString user = m_providerUser.isEmpty() && !m_users.isEmpty() ? m_users.first().uuid : m_providerUser;
-        m_providerCodes.insert(code, {user, redirect.toString()});
+        m_providerCodes.insert(code, {user, redirect.toString(), challenge});
         back.addQueryItem(QStringLiteral("code"), code);
     }
     back.addQueryItem(QStringLiteral("state"),
@@ -109,14 +114,20 @@ StandInResponse CloudStandIn::providerPage(const QString &path, const QByteArray
 }
 
 // POST /api/v1/signin/idp: a provider's code, good once and only with the
-// address it was sent to, signs its user in.
+// address it was sent to and the verifier whose SHA-256 came with the
+// request for it, signs its user in.
 StandInResponse CloudStandIn::providerSignIn(const QJsonObject &body)
 {
     const QString code = body.value("code").toString();
     if (body.value("idp").toInt(-1) != 0 || !m_providerCodes.contains(code))
         return failure(401, QStringLiteral("The identity provider's code is not valid."));
     const ProviderCode known = m_providerCodes.take(code);
-    if (known.redirect != body.value("redirectURI").toString() || !userByUUID(known.userUUID))
+    const QByteArray verifier = body.value("codeVerifier").toString().toUtf8();
+    const QString proof = QString::fromLatin1(
+        QCryptographicHash::hash(verifier, QCryptographicHash::Sha256)
+            .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
+    if (known.redirect != body.value("redirectURI").toString() || verifier.isEmpty() || proof != known.challenge ||
+        !userByUUID(known.userUUID))
         return failure(401, QStringLiteral("The identity provider's code is not valid."));
     return signInStep(known.userUUID, false);
 }

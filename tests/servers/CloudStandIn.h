@@ -136,6 +136,7 @@ private:
     QString m_providerUser;
     struct ProviderCode {
         QString userUUID, redirect;
+        QString challenge; // base64url of the SHA-256 of the code's verifier
     };
     QMap<QString, ProviderCode> m_providerCodes; // each good once
     QJsonObject m_quota{{"used", 120}, {"total", 1000}, {"workspaces", 60}, {"connections", 40}, {"queries", 20},

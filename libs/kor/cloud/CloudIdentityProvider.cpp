@@ -6,6 +6,9 @@
 
 #include "connform/ConnectionLinks.h"
 
+#include <openssl/evp.h>
+#include <openssl/rand.h>
+
 #include <cstdlib>
 #include <random>
 
@@ -29,6 +32,47 @@ std::string newState()
             state += hex[(word >> shift) & 0xfu];
     }
     return state;
+}
+
+// Bytes as base64url without padding.
+std::string base64Url(const unsigned char *bytes, std::size_t size)
+{
+    static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
+    std::string text;
+    std::uint32_t bits = 0;
+    int held = 0;
+    for (std::size_t i = 0; i < size; ++i) {
+        bits = (bits << 8) | bytes[i];
+        held += 8;
+        while (held >= 6) {
+            held -= 6;
+            text += alphabet[(bits >> held) & 0x3F];
+        }
+    }
+    if (held > 0)
+        text += alphabet[(bits << (6 - held)) & 0x3F];
+    return text;
+}
+
+// The proof that the code exchange comes from the one who asked for the
+// code: a secret verifier kept here, and the SHA-256 of it (the challenge)
+// sent with the provider's page. Empty when no random bytes could be had.
+struct CodeProof {
+    std::string verifier, challenge;
+};
+CodeProof newCodeProof()
+{
+    unsigned char secret[32];
+    if (RAND_bytes(secret, sizeof secret) != 1)
+        return {};
+    CodeProof proof;
+    proof.verifier = base64Url(secret, sizeof secret);
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int digestSize = 0;
+    if (EVP_Digest(proof.verifier.data(), proof.verifier.size(), digest, &digestSize, EVP_sha256(), nullptr) != 1)
+        return {};
+    proof.challenge = base64Url(digest, digestSize);
+    return proof;
 }
 
 bool offersProvider(const void *context, const std::string &instance, const CloudEndpoint &endpoint,
@@ -88,12 +132,18 @@ bool signInIdP(const void *context, void *hCloud, std::int32_t identityProvider)
         return false;
     }
     const std::string state = newState();
+    const CodeProof proof = newCodeProof();
+    if (proof.verifier.empty()) {
+        fail(context, hCloud, "The sign-in cannot be started: no random numbers are to be had.");
+        return false;
+    }
     const std::string page = endpoint->baseURL + "/idp/" + std::to_string(identityProvider) +
                              "/authorize?redirect_uri=" + connform::percentEncode(listener.redirectURI()) +
-                             "&state=" + state;
+                             "&state=" + state + "&code_challenge=" + proof.challenge +
+                             "&code_challenge_method=S256";
     post(context, "ZwsShowBrowserWithURLRequired", hCloud, const_cast<char *>(page.c_str()));
 
-    const LoopbackRedirect::Outcome outcome = listener.waitForRedirect(idpWaitLimit(), turn->cancel.get());
+    const LoopbackRedirect::Outcome outcome = listener.waitForRedirect(idpWaitLimit(), turn->cancel.get(), state);
     switch (outcome.kind) {
     case LoopbackRedirect::Outcome::Cancelled:
         return false; // the user ended it; nothing to tell
@@ -119,6 +169,7 @@ bool signInIdP(const void *context, void *hCloud, std::int32_t identityProvider)
     body.add("idp", numberValue(identityProvider));
     body.add("code", json::Value::string(outcome.code));
     body.add("redirectURI", json::Value::string(listener.redirectURI()));
+    body.add("codeVerifier", json::Value::string(proof.verifier));
     const CloudReply reply = cloudCall(*endpoint, "POST", "/signin/idp", &body, turn->cancel.get());
     return settleSignIn(context, turn->instance, turn->generation, reply, std::string(), nullptr, identityProvider);
 }

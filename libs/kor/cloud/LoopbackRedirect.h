@@ -1,11 +1,15 @@
 // The end of a browser hand-off on this computer: a listener on 127.0.0.1 at
-// a port the system picks, which takes exactly one request, the redirect of
-// an identity provider's page back to the program, and answers it with a
-// short page before it closes.
+// a port the system picks, which waits for the redirect of an identity
+// provider's page back to the program, answers it with a short page and
+// closes.
 //
-// Nothing but the loopback address is ever bound, the request is read under
-// a size cap and a deadline, and any request that is not the redirect ends
-// the hand-off (the listener does not wait for a second one).
+// Nothing but the loopback address is ever bound. The listener keeps
+// listening until a request carries the sign-in's state or the wait ends:
+// any other request (a stray one from another program, a browser's early
+// connection, a redirect of another sign-in) gets an error page and is let
+// go. Each peer is read under a size cap and a deadline of its own, and
+// several at once, so that a slow one holds up neither the redirect nor a
+// cancel.
 //
 // One thread uses a listener; waitForRedirect blocks. Failures come back in
 // the outcome, with a text fit to show.
@@ -22,8 +26,8 @@ class LoopbackRedirect {
 public:
     // The path the redirect address names.
     static constexpr char CallbackPath[] = "/callback";
-    // The most a redirect request may hold, and how long its sender may take
-    // to hand it over once connected.
+    // The most a redirect request may hold, and how long each sender may
+    // take to hand it over once connected.
     static constexpr std::size_t MaxRequestBytes = 16 * 1024;
     static constexpr std::chrono::seconds RequestDeadline{5};
 
@@ -31,9 +35,9 @@ public:
         enum Kind {
             Code,      // the provider sent a code; code and state are set
             Refused,   // the provider sent an error; error is its reason code
-            TimedOut,  // nothing came in time
+            TimedOut,  // no redirect of this sign-in came in time
             Cancelled, // the cancel flag was set
-            Unreadable // a request came that was no redirect
+            Unreadable // (readTarget) a request that is no redirect
         };
         Kind kind = Unreadable;
         std::string code, state, error;
@@ -50,9 +54,11 @@ public:
     // http://127.0.0.1:<port>/callback
     std::string redirectURI() const;
 
-    // Waits for the one request up to timeout (cancel is looked at several
-    // times a second), answers it and closes the listener.
-    Outcome waitForRedirect(std::chrono::milliseconds timeout, const std::atomic<bool> *cancel);
+    // Waits up to timeout for the redirect whose state is state (cancel is
+    // looked at many times a second), answers it and closes the listener:
+    // Code, Refused, TimedOut or Cancelled.
+    Outcome waitForRedirect(std::chrono::milliseconds timeout, const std::atomic<bool> *cancel,
+                            const std::string &state);
 
     // Reads the target of a request line ("/callback?code=..&state=.."):
     // the outcome of a redirect, or Unreadable. Percent escapes and '+' are

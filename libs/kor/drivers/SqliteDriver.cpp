@@ -186,6 +186,9 @@ std::unique_ptr<DriverConnection> SqliteDriver::open(const ConnectionSettings &s
             return nullptr;
         }
     }
+    // A copy that a killed encrypt or decrypt left beside the file (perhaps
+    // the whole database in the clear) goes before the file is used.
+    sqlite::removeLeftoverCopies(settings.database);
     sqlite3 *db = sqlite::openDatabaseFile(*api, settings.database, settings.readOnly,
                                            settings.encrypted ? &settings.encryptionKey : nullptr, status,
                                            settings.oneThread);

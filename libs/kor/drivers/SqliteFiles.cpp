@@ -5,13 +5,17 @@
 #include <sqlite3.h>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 #include <vector>
 
 namespace korlib::drivers::sqlite {
@@ -83,6 +87,79 @@ bool flushToDisk(const std::string &path)
     return flushed;
 }
 
+// The name of a rewrite's copy of the file named name: "." + name + "." and
+// the six letters of mkstemp, with the journal SQLite may keep beside it.
+bool isCopyName(const std::string &entry, const std::string &name)
+{
+    const std::string prefix = "." + name + ".";
+    constexpr std::size_t Letters = 6;
+    if (entry.size() < prefix.size() + Letters || entry.compare(0, prefix.size(), prefix) != 0)
+        return false;
+    for (std::size_t i = prefix.size(); i < prefix.size() + Letters; ++i)
+        if (!std::isalnum(static_cast<unsigned char>(entry[i])))
+            return false;
+    const std::string rest = entry.substr(prefix.size() + Letters);
+    return rest.empty() || rest == "-journal" || rest == "-wal" || rest == "-shm";
+}
+
+// A rewrite holds a shared lock on the folder of its file for as long as its
+// copy exists, and a clean-up takes the folder exclusively: a copy found
+// while the folder is free is a killed rewrite's. The folder is locked, not
+// the database, since closing any handle of a database file drops the locks
+// SQLite holds on it in this process.
+class FolderLock {
+public:
+    explicit FolderLock(const fs::path &folder)
+        : m_fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+    {
+    }
+    ~FolderLock()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd); // releases the lock
+    }
+    FolderLock(const FolderLock &) = delete;
+    FolderLock &operator=(const FolderLock &) = delete;
+
+    bool tryExclusive() { return m_fd >= 0 && ::flock(m_fd, LOCK_EX | LOCK_NB) == 0; }
+    // Waits out a clean-up, which is short; rewrites share the folder.
+    bool share()
+    {
+        if (m_fd < 0)
+            return false;
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            if (::flock(m_fd, LOCK_SH | LOCK_NB) == 0)
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
+    }
+
+private:
+    const int m_fd;
+};
+
+// Removes the copies of file that rewrites left, the folder being locked
+// exclusively.
+int removeCopiesOf(const fs::path &file)
+{
+    const std::string name = file.filename().string();
+    std::error_code error;
+    fs::directory_iterator entries(file.parent_path(), error);
+    if (error)
+        return 0;
+    int removed = 0;
+    for (const fs::directory_entry &entry : entries) {
+        std::error_code ignored;
+        if (!isCopyName(entry.path().filename().string(), name) || entry.is_symlink(ignored) ||
+            !entry.is_regular_file(ignored))
+            continue;
+        if (fs::remove(entry.path(), ignored))
+            ++removed;
+    }
+    return removed;
+}
+
 // Copies path into a new file beside it, opened with sourceKey (null: a
 // plain file) and written with targetKey (empty: in the clear), and puts
 // the copy in path's place once it opens with targetKey and checks sound.
@@ -102,12 +179,20 @@ Status rewrite(const std::string &path, const std::string *sourceKey, const std:
     if (fs::file_size(file + "-wal", ignored) > 0 && !ignored)
         return Status::failure("The database \"" + path + "\" is in use: close every connection to it first.");
 
+    const fs::path target(file);
+    // Copies that killed rewrites left go first; then the folder is shared
+    // with other rewrites for as long as this one's copy lives.
+    FolderLock folderLock(target.parent_path());
+    if (folderLock.tryExclusive())
+        removeCopiesOf(target);
+    if (!folderLock.share())
+        return Status::failure("The folder of \"" + path + "\" cannot be locked for the copy.");
+
     Status status;
     sqlite3 *source = openDatabaseFile(*api, file, false, sourceKey, status);
     if (!source)
         return status;
 
-    const fs::path target(file);
     std::string pattern = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
@@ -240,6 +325,15 @@ sqlite3 *openDatabaseFile(const SqliteApi &api, const std::string &path, bool re
         return nullptr;
     }
     return db;
+}
+
+int removeLeftoverCopies(const std::string &path)
+{
+    if (path.empty())
+        return 0;
+    const fs::path file(absolutePath(path));
+    FolderLock folderLock(file.parent_path());
+    return folderLock.tryExclusive() ? removeCopiesOf(file) : 0;
 }
 
 Status encryptDatabaseFile(const std::string &path, const std::string &key)

@@ -34,10 +34,17 @@ sqlite3 *openDatabaseFile(const SqliteApi &api, const std::string &path, bool re
                           Status &status, bool oneThread = false);
 
 // Rewrites the file at path encrypted with key, or in the clear with
-// decryptDatabaseFile. The copy is written beside the file, readable by the
-// owner only, and takes the file's place only once it opens with its new
-// key and checks sound; on any failure the file stays as it was, byte for
-// byte, and the copy is removed. Nothing else may have the file open.
+// decryptDatabaseFile. The copy is written beside the file (".<name>.XXXXXX"),
+// readable by the owner only, and takes the file's place only once it opens
+// with its new key and checks sound; on any failure the file stays as it
+// was, byte for byte, and the copy is removed. Nothing else may have the
+// file open. A rewrite killed part way leaves its copy (in the clear, after
+// a decrypt): the next rewrite or open of the file removes it.
+// Removes the copies that killed rewrites of path left, unless a rewrite in
+// that folder (in this or another copy of the program) is running; answers
+// how many went.
+int removeLeftoverCopies(const std::string &path);
+
 Status encryptDatabaseFile(const std::string &path, const std::string &key);
 Status decryptDatabaseFile(const std::string &path, const std::string &key);
 

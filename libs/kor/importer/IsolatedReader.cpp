@@ -1,15 +1,21 @@
 // Child processes for the readers built on outside C libraries.
 #include "IsolatedReader.h"
 
+#include <algorithm>
 #include <atomic>
-#include <charconv>
 #include <cerrno>
+#include <charconv>
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <limits>
+#include <mutex>
+#include <new>
 
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <fcntl.h>
@@ -20,7 +26,7 @@
 #define ZELMORA_ISOLATED_SANITIZED 1
 #endif
 #endif
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 #define ZELMORA_ISOLATED_SANITIZED 1
 #endif
 #if defined(ZELMORA_ISOLATED_SANITIZED)
@@ -32,6 +38,26 @@ namespace korlib::importer {
 namespace {
 
 std::atomic<int> timeLimitMs{30000};
+
+std::mutex limitsLock;
+IsolatedReaderLimits currentLimits;
+
+IsolatedReaderLimits limits()
+{
+    const std::lock_guard guard(limitsLock);
+    return currentLimits;
+}
+
+std::string megabytes(std::uint64_t bytes) { return std::to_string(bytes >> 20) + " MB"; }
+
+// The address space the process has now, in bytes; 0 when unknown.
+std::uint64_t addressSpaceBytes()
+{
+    std::ifstream statm("/proc/self/statm");
+    std::uint64_t pages = 0;
+    statm >> pages;
+    return pages * std::uint64_t(::sysconf(_SC_PAGESIZE));
+}
 
 // A message holds at most this many values and bytes: a row of an .xls
 // sheet has 256 cells, an Access table 255 fields.
@@ -62,6 +88,14 @@ void becomeChild()
     std::signal(SIGPIPE, SIG_IGN);
 #if defined(ZELMORA_ISOLATED_SANITIZED)
     __sanitizer_set_death_callback(nullptr);
+#else
+    // A damaged file that makes its library allocate without end fails an
+    // allocation here instead of taking the machine's memory. (The
+    // sanitizers reserve more address space than any limit would allow.)
+    if (const std::uint64_t now = addressSpaceBytes()) {
+        const rlimit memory{rlim_t(now + limits().childMemoryBytes), rlim_t(now + limits().childMemoryBytes)};
+        ::setrlimit(RLIMIT_AS, &memory);
+    }
 #endif
 }
 
@@ -70,6 +104,12 @@ void becomeChild()
 void setIsolatedReaderTimeLimit(int milliseconds)
 {
     timeLimitMs = milliseconds > 0 ? milliseconds : 30000;
+}
+
+void setIsolatedReaderLimits(const IsolatedReaderLimits &limits)
+{
+    const std::lock_guard guard(limitsLock);
+    currentLimits = limits;
 }
 
 std::uint64_t isolatedFileBytes(const std::string &path)
@@ -104,8 +144,13 @@ bool IsolatedSender::send(char kind, const Row &values)
 }
 
 std::unique_ptr<IsolatedChild> IsolatedChild::start(const std::function<void(IsolatedSender &)> &body,
-                                                    std::uint64_t rowLimit, std::string &error)
+                                                    std::uint64_t rowLimit, std::string &error,
+                                                    std::uint64_t fileBytes)
 {
+    const IsolatedReaderLimits limit = limits();
+    const std::int64_t budgetMs =
+        std::int64_t(limit.wholeReadMs) +
+        std::int64_t(std::min<std::uint64_t>(fileBytes >> 20, 1u << 20)) * limit.wholeReadPerMegabyteMs;
     int ends[2];
     if (::pipe2(ends, O_CLOEXEC) != 0) {
         error = std::string("The file's reader cannot be started: ") + std::strerror(errno) + ".";
@@ -124,6 +169,10 @@ std::unique_ptr<IsolatedChild> IsolatedChild::start(const std::function<void(Iso
         IsolatedSender sender(ends[1]);
         try {
             body(sender);
+        } catch (const std::bad_alloc &) {
+            sender.sendText(isolated::Error, "The file's reader needed more than " +
+                                                 megabytes(limits().childMemoryBytes) +
+                                                 " of memory and was stopped: the file may be damaged.");
         } catch (const std::exception &thrown) {
             sender.sendText(isolated::Error, std::string("The file cannot be read: ") + thrown.what() + ".");
         } catch (...) {
@@ -133,7 +182,7 @@ std::unique_ptr<IsolatedChild> IsolatedChild::start(const std::function<void(Iso
         ::_exit(0);
     }
     ::close(ends[1]);
-    return std::unique_ptr<IsolatedChild>(new IsolatedChild(ends[0], int(pid), rowLimit));
+    return std::unique_ptr<IsolatedChild>(new IsolatedChild(ends[0], int(pid), rowLimit, budgetMs));
 }
 
 IsolatedChild::~IsolatedChild()
@@ -174,9 +223,20 @@ bool IsolatedChild::readExactly(char *into, std::size_t bytes, std::string &erro
 {
     while (bytes > 0) {
         pollfd waiting{m_fd, POLLIN, 0};
-        const int ready = ::poll(&waiting, 1, timeLimitMs.load());
+        // Only the time spent waiting for the child counts against the
+        // budget, not the time the reader's user takes between rows.
+        const auto waitFrom = std::chrono::steady_clock::now();
+        const int wait = int(std::max<std::int64_t>(0, std::min<std::int64_t>(timeLimitMs.load(), m_budgetMs)));
+        const int ready = ::poll(&waiting, 1, wait);
+        m_budgetMs -= std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - waitFrom)
+                          .count();
         if (ready < 0 && errno == EINTR)
             continue;
+        if (ready == 0 && m_budgetMs <= 0 && wait < timeLimitMs.load()) {
+            error = "The file's reader took too long over the whole file and was stopped: the file may be damaged.";
+            end();
+            return false;
+        }
         if (ready == 0) {
             error = "The file's reader sent nothing for " + std::to_string(timeLimitMs.load() / 1000.0).substr(0, 4) +
                     " s and was stopped: the file may be damaged.";
@@ -232,6 +292,13 @@ bool IsolatedChild::receive(IsolatedMessage &message, std::string &error)
             end();
             return false;
         }
+        m_bytes += length;
+        if (const std::uint64_t most = limits().tableBytes; m_bytes > most) {
+            error = "The file's reader sent more than " + megabytes(most) +
+                    " for one table, more than is imported at once: the file may be damaged.";
+            end();
+            return false;
+        }
         if (valueHead[0] == 0)
             continue;
         value.emplace(length, '\0');
@@ -268,8 +335,10 @@ public:
             return true;
         }
         m_done = true;
-        if (message.kind == isolated::End) {
+        if (message.kind == isolated::End || message.kind == isolated::Error) {
             m_failure = message.values.empty() || !message.values.front() ? std::string() : *message.values.front();
+            if (message.kind == isolated::Error && m_failure.empty())
+                m_failure = "The file cannot be read.";
         } else {
             m_failure = "The file's reader sent something unexpected: the file may be damaged.";
         }
@@ -305,7 +374,8 @@ std::unique_ptr<RowSource> openIsolatedTable(const std::string &path,
                                              std::string &error)
 {
     // A record takes at least one byte of its file.
-    const std::uint64_t rowLimit = isolatedFileBytes(path) + 16;
+    const std::uint64_t fileBytes = isolatedFileBytes(path);
+    const std::uint64_t rowLimit = fileBytes + 16;
     std::unique_ptr<IsolatedChild> child = IsolatedChild::start(
         [&open](IsolatedSender &sender) {
             std::string why;
@@ -326,7 +396,7 @@ std::unique_ptr<RowSource> openIsolatedTable(const std::string &path,
             }
             sender.sendText(isolated::End, rows->failure());
         },
-        rowLimit, error);
+        rowLimit, error, fileBytes);
     if (!child)
         return nullptr;
     IsolatedMessage message;

@@ -8,7 +8,12 @@
 // of values (each a text or NULL). The parent reads them as it needs them,
 // so rows still stream a table at a time. A message is refused when it
 // declares more than the caps below; the child is ended when it sends
-// nothing for the reader's time limit, or more rows than its file has bytes.
+// nothing for the reader's time limit, when the whole read has kept the
+// parent waiting longer than a budget that grows with the file's size, or
+// when it sends more rows than its file has bytes or more bytes than a
+// table may hold. The child's memory is limited (an address-space limit
+// beyond what it had when it started); a reader that needs more is ended
+// with a message.
 //
 // Failures come back as messages fit to show. One reader is used by one
 // thread.
@@ -28,6 +33,20 @@ namespace korlib::importer {
 // How long a reader may go without sending anything before it counts as
 // hung; 30 s unless set (the fuzz targets set less than their own limit).
 void setIsolatedReaderTimeLimit(int milliseconds);
+
+// The limits of every read in a child.
+struct IsolatedReaderLimits {
+    // The whole read may keep the parent waiting this long, and this much
+    // more for each megabyte of its file.
+    int wholeReadMs = 20000;
+    int wholeReadPerMegabyteMs = 2000;
+    // The values the parent takes from one child, all rows together.
+    std::uint64_t tableBytes = 1ull << 30;
+    // The memory the child may take beyond what it had when it started.
+    std::uint64_t childMemoryBytes = 2ull << 30;
+};
+// Sets them (tests); a default-made value restores the defaults.
+void setIsolatedReaderLimits(const IsolatedReaderLimits &limits);
 
 struct IsolatedMessage {
     char kind = 0;
@@ -51,9 +70,11 @@ class IsolatedChild {
 public:
     // Starts body in a child process; the child sends its messages through
     // the sender and ends when body returns; it may send at most rowLimit
-    // rows. Nullptr, with the reason, when no child starts.
+    // rows, and its whole read has the time budget of a file of fileBytes.
+    // Nullptr, with the reason, when no child starts.
     static std::unique_ptr<IsolatedChild> start(const std::function<void(IsolatedSender &)> &body,
-                                                std::uint64_t rowLimit, std::string &error);
+                                                std::uint64_t rowLimit, std::string &error,
+                                                std::uint64_t fileBytes = 0);
     ~IsolatedChild();
     IsolatedChild(const IsolatedChild &) = delete;
     IsolatedChild &operator=(const IsolatedChild &) = delete;
@@ -63,7 +84,10 @@ public:
     bool receive(IsolatedMessage &message, std::string &error);
 
 private:
-    IsolatedChild(int fd, int pid, std::uint64_t rowLimit) : m_fd(fd), m_pid(pid), m_rowLimit(rowLimit) {}
+    IsolatedChild(int fd, int pid, std::uint64_t rowLimit, std::int64_t budgetMs)
+        : m_fd(fd), m_pid(pid), m_rowLimit(rowLimit), m_budgetMs(budgetMs)
+    {
+    }
     bool readExactly(char *into, std::size_t bytes, std::string &error);
     std::string endedReason();
     void end();
@@ -72,6 +96,9 @@ private:
     int m_pid = -1;
     std::uint64_t m_rowLimit = 0;
     std::uint64_t m_rows = 0;
+    std::uint64_t m_bytes = 0;
+    // What is left of the whole read's time budget.
+    std::int64_t m_budgetMs = 0;
 };
 
 // A table read in a child: open makes the table's rows there.

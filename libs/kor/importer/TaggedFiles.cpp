@@ -12,6 +12,7 @@
 
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
+#include <libxml/SAX2.h>
 #include <libxml/tree.h>
 
 #include <algorithm>
@@ -229,6 +230,17 @@ struct FirstXmlError {
     int line = 0;
 };
 
+// Ends the parse with the refusal of a document's own entities.
+void refuseEntities(xmlParserCtxt *parser)
+{
+    auto *record = static_cast<FirstXmlError *>(parser->_private);
+    if (record->message.empty()) {
+        record->message = "it declares or uses entities, which are not read";
+        record->line = xmlSAX2GetLineNumber(parser);
+    }
+    xmlStopParser(parser);
+}
+
 // The most attributes a start tag of text has, by a linear scan: libxml2's
 // check for repeated attributes takes time that grows with the square of
 // their number, so a tag with too many is refused before it parses.
@@ -289,6 +301,8 @@ XmlDocument parseXml(const std::string &text, std::string &error)
         error = "The XML document cannot be read: the parser cannot be started.";
         return nullptr;
     }
+    // No option that loads the external subset, substitutes entities or
+    // validates: nothing outside the file is ever read.
     xmlCtxtUseOptions(context.get(),
                       XML_PARSE_NONET | XML_PARSE_NOCDATA | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
     FirstXmlError first;
@@ -303,10 +317,22 @@ XmlDocument parseXml(const std::string &text, std::string &error)
         record->line = failure->line;
         xmlStopParser(parser);
     };
+    // A document that declares or uses entities of its own is refused before
+    // any is expanded: entities nested a few levels deep expand to gigabytes
+    // from a few hundred bytes, and an external one names a file or address
+    // to read. The five predefined entities never come here.
+    context->sax->entityDecl = [](void *data, const xmlChar *, int, const xmlChar *, const xmlChar *, xmlChar *) {
+        refuseEntities(static_cast<xmlParserCtxt *>(data));
+    };
+    context->sax->getEntity = [](void *data, const xmlChar *) -> xmlEntityPtr {
+        refuseEntities(static_cast<xmlParserCtxt *>(data));
+        return nullptr;
+    };
+    context->sax->getParameterEntity = context->sax->getEntity;
     xmlParseDocument(context.get());
     XmlDocument doc(context->myDoc);
     context->myDoc = nullptr;
-    if (!doc || !context->wellFormed || !xmlDocGetRootElement(doc.get())) {
+    if (!doc || !context->wellFormed || !first.message.empty() || !xmlDocGetRootElement(doc.get())) {
         std::string reason = first.message.empty() ? "it is not well formed" : first.message;
         while (!reason.empty() && (reason.back() == '\n' || reason.back() == ' '))
             reason.pop_back();

@@ -18,6 +18,9 @@ namespace korlib::importer {
 
 namespace {
 
+// The most rows a sheet of the format holds.
+constexpr std::size_t MaxXlsSheetRows = 65536;
+
 // The last workbook read, by its file's path, size and last change: the
 // import's wizard opens a workbook for its sheet list, each sheet's preview
 // and fields and then its rows, and a workbook can only be read whole.
@@ -212,8 +215,8 @@ std::unique_ptr<Workbook> Workbook::openXls(const std::string &path, std::string
             sender.sendText(isolated::End, {});
         },
         // Rows without cells take no room in the file: a sheet's rows are
-        // bounded by the format's 65,536 a sheet instead.
-        std::numeric_limits<std::uint64_t>::max(), error);
+        // bounded by the format's 65,536 a sheet instead, below.
+        std::numeric_limits<std::uint64_t>::max(), error, isolatedFileBytes(path));
     if (!child)
         return nullptr;
     const std::string unexpected =
@@ -245,6 +248,12 @@ std::unique_ptr<Workbook> Workbook::openXls(const std::string &path, std::string
             sheets.emplace_back();
             ++sheet;
         } else if (message.kind == isolated::RowValues && !sheets.empty()) {
+            if (sheets.back().size() >= MaxXlsSheetRows) {
+                error = "\"" + path + "\" cannot be read as an Excel 97-2003 workbook: its sheet \"" +
+                        names[sheet - 1] + "\" has more than " + std::to_string(MaxXlsSheetRows) +
+                        " rows, more than such a sheet can hold.";
+                return nullptr;
+            }
             sheets.back().push_back(std::move(message.values));
         } else {
             error = unexpected;

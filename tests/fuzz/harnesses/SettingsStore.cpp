@@ -8,7 +8,7 @@
 #include "ZelmoraOptions.h"
 
 #include <QDir>
-#include <QFile>
+#include <QSaveFile>
 
 ZELMORA_FUZZ_TARGET(settings_store, 65536)
 {
@@ -21,10 +21,15 @@ ZELMORA_FUZZ_TARGET(settings_store, 65536)
     const QString folder = QDir(SettingsStore::rootFolder(SettingsRoot::CurrentUser))
                                .filePath(QString(keyPath).replace(QLatin1Char('\\'), QLatin1Char('/')));
     {
-        QFile file(QDir(folder).filePath(QStringLiteral("%values.json")));
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        // Written as another instance of the program writes it, to a new
+        // file that takes the old one's place: the store reads a file again
+        // only once it changed.
+        QSaveFile file(QDir(folder).filePath(QStringLiteral("%values.json")));
+        if (!file.open(QIODevice::WriteOnly))
             return 0;
         file.write(reinterpret_cast<const char *>(data), qint64(size));
+        if (!file.commit())
+            return 0;
     }
     LoadOptions();
 
