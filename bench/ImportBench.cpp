@@ -60,23 +60,6 @@ void writeCsv(const std::string &path, long rows)
     std::fclose(out);
 }
 
-// Resets the process's peak resident memory (VmHWM), so that the next
-// reading of it is the peak since.
-void resetPeakRss()
-{
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
-
-long peakRssKb()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::stol(line.substr(6));
-    return 0;
-}
-
 struct ImportRun {
     bool ok = false;
     double seconds = 0;
