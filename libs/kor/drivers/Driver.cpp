@@ -7,6 +7,16 @@ namespace korlib::drivers {
 using namespace libkorInterface;
 
 DriverConnection::~DriverConnection() = default;
+
+PostReport DriverConnection::postChangesTogether(resultset::ResultStore &store)
+{
+    m_postTogether = true;
+    struct Reset {
+        bool &flag;
+        ~Reset() { flag = false; }
+    } reset{m_postTogether};
+    return postChanges(store);
+}
 Driver::~Driver() = default;
 
 Status DriverConnection::notAvailable(std::string_view operation) const
@@ -71,7 +81,10 @@ std::string systemName(TCCConnType connType)
 
 // --- Posting cached updates ----------------------------------------------------
 
-CachedPost::CachedPost(resultset::ResultStore &store) : m_store(store), m_rows(store.pendingRows()) {}
+CachedPost::CachedPost(resultset::ResultStore &store, bool together)
+    : m_store(store), m_rows(store.pendingRows()), m_together(together)
+{
+}
 
 PostReport CachedPost::failAll(const std::string &message)
 {
@@ -92,6 +105,22 @@ PostReport CachedPost::run(const PostSteps &steps)
         return failAll(status.message);
     for (const resultset::PendingRow &row : m_rows) {
         resultset::PostOutcome outcome{row.id, false, {}, {}};
+        if (m_together) {
+            if (const Status status = steps.writeRow(row, outcome.refreshed); !status) {
+                // Nothing of this post counts: the caller's rollback undoes
+                // the rows before this one, and the store keeps them pending.
+                m_outcomes.clear();
+                for (const resultset::PendingRow &kept : m_rows)
+                    m_outcomes.push_back({kept.id, false, kept.id == row.id ? status.message : std::string(), {}});
+                m_report.applied = 0;
+                m_report.failures.assign(1, {row.row, status.message});
+                m_store.finishPost(m_outcomes);
+                return m_report;
+            }
+            outcome.applied = true;
+            m_outcomes.push_back(std::move(outcome));
+            continue;
+        }
         Status status = steps.beginRow();
         if (status)
             status = steps.writeRow(row, outcome.refreshed);
