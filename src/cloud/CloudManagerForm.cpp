@@ -10,6 +10,7 @@
 #include "DialogServices.h"
 #include "ImageCollections.h"
 #include "Localization.h"
+#include "UITextsMore.h"
 #include "MessageDialogs.h"
 #include "ZelmoraRoutines_ConnectionTree.h"
 #include "ZelmoraRoutines_LibKor.h"
@@ -145,6 +146,14 @@ void TCloudManagerForm::BuildLayout()
         ShowPopupMenu(nullptr, laNewOnPremServer->mapToGlobal(QPoint(0, laNewOnPremServer->height())));
     });
     newServer->addWidget(laNewOnPremServer);
+    newServer->addStretch(1);
+    // A close control of the window's own, whatever the desktop draws
+    // around it.
+    btClose = new QPushButton(plNewOnPremServer);
+    btClose->setObjectName(QStringLiteral("btClose"));
+    btClose->setAutoDefault(false);
+    connect(btClose, &QPushButton::clicked, this, [this] { reject(); });
+    newServer->addWidget(btClose);
     left->addWidget(plNewOnPremServer);
     row->addWidget(plLeft);
 
@@ -213,6 +222,7 @@ void TCloudManagerForm::BuildLayout()
 void TCloudManagerForm::SetLocalization()
 {
     setWindowTitle(Localization::rsWelcomeManageCloud);
+    btClose->setText(Localization::rsCloudManagerClose);
     const QString newServer = QStringLiteral("+ ") + Localization::rsCMNewOnPremServer;
     laNewOnPremServer->setText(newServer);
     laPrivateCloudAdNewOnPremServer->setText(newServer);
@@ -765,9 +775,12 @@ bool TCloudManagerForm::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::KeyPress) {
         // Only the first delivery, to the focused control: an ignored key
         // travels on to the parents and must not act twice.
+        // With no control focused (the window not active yet), the key
+        // reaches the window itself.
         auto *widget = qobject_cast<QWidget *>(watched);
-        if (widget && widget->window() == this && widget == QApplication::focusWidget() &&
-            HandleKey(static_cast<QKeyEvent *>(event)))
+        QWidget *focused = QApplication::focusWidget();
+        const bool first = widget == focused || (!focused && widget == this);
+        if (widget && widget->window() == this && first && HandleKey(static_cast<QKeyEvent *>(event)))
             return true;
     }
     return TBaseForm::eventFilter(watched, event);
@@ -933,6 +946,6 @@ void ShowCloudManager(QWidget *owner, void *cloudHandle, const QString &username
     manager->FCMCloudHandleDefault = cloudHandle;
     manager->FCloudUsernameDefault = username;
     manager->PrepareShow();
-    manager->exec();
+    manager->ShowModal();
     manager->Free();
 }
