@@ -202,7 +202,14 @@ bool TZelmoraSyncManageProjectMembersForm::IsPublicCloud() const
 
 QString TZelmoraSyncManageProjectMembersForm::ManageCaption() const
 {
-    return Localization::rsProjManageMembers + QStringLiteral(" - ") + (FCMProject ? FCMProject->Name() : QString());
+    // The name is read in a bracket of its own: outside one it reads empty.
+    QString name;
+    if (FCMProject) {
+        TCMAccessBracket bracket(*FCMProject, TCMAccessBracket::Read);
+        name = FCMProject->Name();
+    }
+    return name.isEmpty() ? QString(Localization::rsProjManageMembers)
+                          : Localization::rsProjManageMembers + QStringLiteral(" - ") + name;
 }
 
 void TZelmoraSyncManageProjectMembersForm::PrepareShow()

@@ -147,6 +147,8 @@ TEST_F(ProjectDialogsTest, ANewProjectIsInvitedToChangedAndPrunedAndTheCloudReco
     const QString uuid = server.projectUUID(QStringLiteral("Finance"));
 
     TZelmoraSyncManageProjectMembersForm *dialog = openMembers(project);
+    EXPECT_TRUE(dialog->windowTitle().startsWith(QStringLiteral("Manage Members - Finance")))
+        << dialog->windowTitle().toStdString();
     EXPECT_EQ(dialog->FTotalMemberLabel->text(), QStringLiteral("1 member"));
     EXPECT_EQ(dialog->CandidateCount(), 2) << "Bob and Cy are offered";
 
