@@ -146,15 +146,18 @@ void TCloudManagerForm::BuildLayout()
         ShowPopupMenu(nullptr, laNewOnPremServer->mapToGlobal(QPoint(0, laNewOnPremServer->height())));
     });
     newServer->addWidget(laNewOnPremServer);
-    newServer->addStretch(1);
+    left->addWidget(plNewOnPremServer);
     // A close control of the window's own, whatever the desktop draws
-    // around it.
-    btClose = new QPushButton(plNewOnPremServer);
+    // around it, on a row of its own under the link.
+    auto *closeRow = new QHBoxLayout;
+    closeRow->setContentsMargins(ScaleValue(8), 0, ScaleValue(8), ScaleValue(8));
+    closeRow->addStretch(1);
+    btClose = new QPushButton(plLeft);
     btClose->setObjectName(QStringLiteral("btClose"));
     btClose->setAutoDefault(false);
     connect(btClose, &QPushButton::clicked, this, [this] { reject(); });
-    newServer->addWidget(btClose);
-    left->addWidget(plNewOnPremServer);
+    closeRow->addWidget(btClose);
+    left->addLayout(closeRow);
     row->addWidget(plLeft);
 
     plLine = new QWidget(this);
