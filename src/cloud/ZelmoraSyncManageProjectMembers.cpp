@@ -541,13 +541,16 @@ void TZelmoraSyncManageProjectMembersForm::UpdateMemberView()
             FOwnerLabel->setFixedWidth(ScaleValue(150));
             FOwnerLabel->setAlignment(Qt::AlignCenter);
             FOwnerLabel->show();
+            // Nobody removes the owner: the row offers no remove control,
+            // rather than a disabled one that shows as an empty square.
             row.remove->setEnabled(false);
+            row.remove->hide();
         } else {
             row.rights->show();
             row.rights->setEnabled(canModify);
             row.remove->setEnabled(canModify || own);
+            row.remove->show();
         }
-        row.remove->show();
     }
     EndUpdateView();
     if (MemberFormView->isVisible() && MemberFormView->isEnabled())
