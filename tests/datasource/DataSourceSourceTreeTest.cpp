@@ -106,6 +106,28 @@ protected:
         return datasourcetest::OpenMainSchema(form, sampleServer(form));
     }
 
+    // The preview of the sample's table "customers", shown with its first
+    // page read; nil (after a failure) when the table is not found.
+    QPointer<TChartsDataSourcePreviewDataForm> openCustomersPreview()
+    {
+        TChartsDataSourceDesignForm *form = openDesigner();
+        TSourceTreeNode *schema = openSchema(form);
+        EXPECT_NE(schema, nullptr);
+        TSourceTreeNode *customers = nullptr;
+        for (TSourceTreeNode *child : schema ? childrenOf(schema) : QList<TSourceTreeNode *>())
+            if (child->Data.ItemType == itTable && child->Data.Name == QStringLiteral("customers"))
+                customers = child;
+        EXPECT_NE(customers, nullptr);
+        if (!customers)
+            return nullptr;
+        QPointer<TChartsDataSourcePreviewDataForm> preview = TBaseForm::Create<TChartsDataSourcePreviewDataForm>(form);
+        preview->PrepareShowLibKor(schema->Data.ConnType, customers->Data.CCObject, schema->Data.CCObject,
+                                   customers->Data);
+        preview->show();
+        EXPECT_TRUE(waitUntil([&] { return preview->Frame()->CCDatasetForDisplay() && !preview->ThreadOpened(); }));
+        return preview;
+    }
+
     // Makes the data source "Regions" from an imported file regions.csv.
     void importRegions()
     {
@@ -657,19 +679,8 @@ TEST_F(SourceTreeTest, PreviewDataShowsATablesRowsWithoutItsRowIdAndOpensNothing
 
 TEST_F(SourceTreeTest, PreviewDataSaysHowAFillWithAIEndedAboveTheRows)
 {
-    TChartsDataSourceDesignForm *form = openDesigner();
-    TSourceTreeNode *schema = openSchema(form);
-    ASSERT_NE(schema, nullptr);
-    TSourceTreeNode *customers = nullptr;
-    for (TSourceTreeNode *child : childrenOf(schema))
-        if (child->Data.ItemType == itTable && child->Data.Name == QStringLiteral("customers"))
-            customers = child;
-    ASSERT_NE(customers, nullptr);
-    QPointer<TChartsDataSourcePreviewDataForm> preview = TBaseForm::Create<TChartsDataSourcePreviewDataForm>(form);
-    preview->PrepareShowLibKor(schema->Data.ConnType, customers->Data.CCObject, schema->Data.CCObject,
-                               customers->Data);
-    preview->show();
-    ASSERT_TRUE(waitUntil([&] { return preview->Frame()->CCDatasetForDisplay() && !preview->ThreadOpened(); }));
+    QPointer<TChartsDataSourcePreviewDataForm> preview = openCustomersPreview();
+    ASSERT_TRUE(preview && !HasFailure());
 
     struct Case {
         bool posted;
@@ -703,19 +714,8 @@ TEST_F(SourceTreeTest, PreviewDataSaysHowAFillWithAIEndedAboveTheRows)
 
 TEST_F(SourceTreeTest, PreviewDataFillWithAIFollowsTheGridSelectionWhileOpen)
 {
-    TChartsDataSourceDesignForm *form = openDesigner();
-    TSourceTreeNode *schema = openSchema(form);
-    ASSERT_NE(schema, nullptr);
-    TSourceTreeNode *customers = nullptr;
-    for (TSourceTreeNode *child : childrenOf(schema))
-        if (child->Data.ItemType == itTable && child->Data.Name == QStringLiteral("customers"))
-            customers = child;
-    ASSERT_NE(customers, nullptr);
-    QPointer<TChartsDataSourcePreviewDataForm> preview = TBaseForm::Create<TChartsDataSourcePreviewDataForm>(form);
-    preview->PrepareShowLibKor(schema->Data.ConnType, customers->Data.CCObject, schema->Data.CCObject,
-                               customers->Data);
-    preview->show();
-    ASSERT_TRUE(waitUntil([&] { return preview->Frame()->CCDatasetForDisplay() && !preview->ThreadOpened(); }));
+    QPointer<TChartsDataSourcePreviewDataForm> preview = openCustomersPreview();
+    ASSERT_TRUE(preview && !HasFailure());
     ASSERT_GE(preview->Frame()->CCDatasetForDisplay()->RecordCount(), 4);
 
     emit preview->GridMenu()->aboutToShow();
