@@ -36,14 +36,15 @@ bool isProgram(const QFileInfo &info)
     return false;
 }
 
-void openOnMainThread(const QUrl &url)
+// False when the desktop said it could open nothing (no browser, no viewer);
+// from another thread the request is only queued, and counts as made.
+bool openOnMainThread(const QUrl &url)
 {
     QCoreApplication *application = QCoreApplication::instance();
-    if (!application || QThread::currentThread() == application->thread()) {
-        QDesktopServices::openUrl(url);
-        return;
-    }
+    if (!application || QThread::currentThread() == application->thread())
+        return QDesktopServices::openUrl(url);
     QMetaObject::invokeMethod(application, [url] { QDesktopServices::openUrl(url); }, Qt::QueuedConnection);
+    return true;
 }
 
 } // namespace
@@ -63,15 +64,13 @@ bool ShellExecuteFile(QWidget *owner, const QString &file, const QString &parame
         const zplatform::LinkVerdict verdict = zplatform::CheckLink(file, zplatform::LinkKinds::WebOnly);
         if (!verdict.allowed)
             return false;
-        openOnMainThread(verdict.url);
-        return true;
+        return openOnMainThread(verdict.url);
     }
     const QString path = QDir::isAbsolutePath(file) || directory.isEmpty() ? file : QDir(directory).filePath(file);
     const QFileInfo info(path);
     if (!info.exists() || isProgram(info))
         return false;
-    openOnMainThread(QUrl::fromLocalFile(info.absoluteFilePath()));
-    return true;
+    return openOnMainThread(QUrl::fromLocalFile(info.absoluteFilePath()));
 }
 
 void SplitFileNameExtension(const QString &fileName, QString &name, QString &extension)

@@ -13,7 +13,8 @@ class QWidget;
 // entry, package) is never started, and parameters are never passed on, so
 // a path that reaches here from a file or another process cannot run
 // anything. A failure is silent, as for the shell; the answer says whether
-// the desktop was asked. owner and showCommand are the caller's window and
+// the desktop took the request (false when it has nothing to open it with;
+// a request from another thread is only queued, and answers true). owner and showCommand are the caller's window and
 // the window state wished for; the desktop decides both.
 bool ShellExecuteFile(QWidget *owner, const QString &file, const QString &parameters, const QString &directory,
                       int showCommand);

@@ -11,6 +11,7 @@
 #include "MessageDialogs.h"
 #include "ZelmoraThreadCenter.h"
 #include "Localization.h"
+#include "UITextsMore.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -147,10 +148,19 @@ void TCloudLoginFrame::DoShowBrowser(const QString &url)
     tiExpiredSigningIn->start();
     SetControlsEnabled(false);
     ClearErrorMessages();
-    OpenCloudURL(this, url);
+    // Without a browser the user opens the address elsewhere: the wait
+    // says so and shows it, rather than waiting for a page nobody sees.
+    bool noBrowser = false;
+    if (!url.isEmpty() && IsSafeCloudURL(url))
+        noBrowser = !OpenCloudURL(this, url);
+    else
+        OpenCloudURL(this, url); // an unsafe address is refused with its reason
     delete FWaitingDialog;
-    auto *dialog = new TCloudWaitingDialog(Localization::rsSigningIn2,
-                                           Localization::rsWaitingForSignInToComplete);
+    auto *dialog = new TCloudWaitingDialog(Localization::rsSigningIn2, noBrowser
+                                                                         ? Localization::rsNoBrowserCouldBeOpened
+                                                                         : Localization::rsWaitingForSignInToComplete);
+    if (noBrowser)
+        dialog->SetAddress(url);
     FWaitingDialog = dialog;
     // Closed by the outcome handlers, the sign-in ended by itself.
     if (dialog->RunModal())

@@ -10,6 +10,7 @@
 #include "DialogServices.h"
 #include "ImageCollections.h"
 #include "Localization.h"
+#include "UITextsMore.h"
 #include "MessageDialogs.h"
 #include "ZelmoraRoutines_ConnectionTree.h"
 #include "ZelmoraRoutines_LibKor.h"
@@ -146,6 +147,17 @@ void TCloudManagerForm::BuildLayout()
     });
     newServer->addWidget(laNewOnPremServer);
     left->addWidget(plNewOnPremServer);
+    // A close control of the window's own, whatever the desktop draws
+    // around it, on a row of its own under the link.
+    auto *closeRow = new QHBoxLayout;
+    closeRow->setContentsMargins(ScaleValue(8), 0, ScaleValue(8), ScaleValue(8));
+    closeRow->addStretch(1);
+    btClose = new QPushButton(plLeft);
+    btClose->setObjectName(QStringLiteral("btClose"));
+    btClose->setAutoDefault(false);
+    connect(btClose, &QPushButton::clicked, this, [this] { reject(); });
+    closeRow->addWidget(btClose);
+    left->addLayout(closeRow);
     row->addWidget(plLeft);
 
     plLine = new QWidget(this);
@@ -213,6 +225,7 @@ void TCloudManagerForm::BuildLayout()
 void TCloudManagerForm::SetLocalization()
 {
     setWindowTitle(Localization::rsWelcomeManageCloud);
+    btClose->setText(Localization::rsCloudManagerClose);
     const QString newServer = QStringLiteral("+ ") + Localization::rsCMNewOnPremServer;
     laNewOnPremServer->setText(newServer);
     laPrivateCloudAdNewOnPremServer->setText(newServer);
@@ -765,9 +778,12 @@ bool TCloudManagerForm::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::KeyPress) {
         // Only the first delivery, to the focused control: an ignored key
         // travels on to the parents and must not act twice.
+        // With no control focused (the window not active yet), the key
+        // reaches the window itself.
         auto *widget = qobject_cast<QWidget *>(watched);
-        if (widget && widget->window() == this && widget == QApplication::focusWidget() &&
-            HandleKey(static_cast<QKeyEvent *>(event)))
+        QWidget *focused = QApplication::focusWidget();
+        const bool first = widget == focused || (!focused && widget == this);
+        if (widget && widget->window() == this && first && HandleKey(static_cast<QKeyEvent *>(event)))
             return true;
     }
     return TBaseForm::eventFilter(watched, event);
@@ -933,6 +949,6 @@ void ShowCloudManager(QWidget *owner, void *cloudHandle, const QString &username
     manager->FCMCloudHandleDefault = cloudHandle;
     manager->FCloudUsernameDefault = username;
     manager->PrepareShow();
-    manager->exec();
+    manager->ShowModal();
     manager->Free();
 }

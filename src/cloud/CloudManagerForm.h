@@ -22,6 +22,7 @@
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QPushButton;
 class QTimer;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -52,6 +53,7 @@ public:
     void RefreshCloudList();
 
     QTreeWidget *Tree() const { return vtCloud; }
+    QPushButton *CloseButton() const { return btClose; }
     QLineEdit *FilterEdit() const { return FFilter; }
     TCloudPanel *PanelOf(TCMCloud *cloud) const { return FCloudPanelDictionary.value(cloud); }
     QTreeWidgetItem *FindNodeByCloudHandle(void *handle) const;
@@ -128,6 +130,7 @@ private:
     void QueueForSession(void *session, std::function<void(QTreeWidgetItem *)> step);
 
     QTreeWidget *vtCloud = nullptr;
+    QPushButton *btClose = nullptr;
     QLineEdit *FFilter = nullptr;
     QWidget *plRight = nullptr;
     QWidget *plPrivateCloudAd = nullptr;

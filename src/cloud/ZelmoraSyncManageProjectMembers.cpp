@@ -202,7 +202,14 @@ bool TZelmoraSyncManageProjectMembersForm::IsPublicCloud() const
 
 QString TZelmoraSyncManageProjectMembersForm::ManageCaption() const
 {
-    return Localization::rsProjManageMembers + QStringLiteral(" - ") + (FCMProject ? FCMProject->Name() : QString());
+    // The name is read in a bracket of its own: outside one it reads empty.
+    QString name;
+    if (FCMProject) {
+        TCMAccessBracket bracket(*FCMProject, TCMAccessBracket::Read);
+        name = FCMProject->Name();
+    }
+    return name.isEmpty() ? QString(Localization::rsProjManageMembers)
+                          : Localization::rsProjManageMembers + QStringLiteral(" - ") + name;
 }
 
 void TZelmoraSyncManageProjectMembersForm::PrepareShow()
@@ -534,13 +541,16 @@ void TZelmoraSyncManageProjectMembersForm::UpdateMemberView()
             FOwnerLabel->setFixedWidth(ScaleValue(150));
             FOwnerLabel->setAlignment(Qt::AlignCenter);
             FOwnerLabel->show();
+            // Nobody removes the owner: the row offers no remove control,
+            // rather than a disabled one that shows as an empty square.
             row.remove->setEnabled(false);
+            row.remove->hide();
         } else {
             row.rights->show();
             row.rights->setEnabled(canModify);
             row.remove->setEnabled(canModify || own);
+            row.remove->show();
         }
-        row.remove->show();
     }
     EndUpdateView();
     if (MemberFormView->isVisible() && MemberFormView->isEnabled())

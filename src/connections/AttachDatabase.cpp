@@ -94,8 +94,17 @@ bool TAttachDatabaseForm::eventFilter(QObject *AWatched, QEvent *AEvent)
 
 void TAttachDatabaseForm::PrepareShow()
 {
-    if (FCMServer)
-        setWindowTitle(FCMServer->Name() + QStringLiteral(" - ") + Localization::rsConnEdAttachDatabase);
+    // The name is read in a bracket of its own: outside one it reads empty.
+    if (FCMServer) {
+        QString name;
+        {
+            TCMAccessBracket bracket(*FCMServer, TCMAccessBracket::Read);
+            name = FCMServer->Name();
+        }
+        // A connection not named yet leaves the plain caption.
+        if (!name.isEmpty())
+            setWindowTitle(name + QStringLiteral(" - ") + Localization::rsConnEdAttachDatabase);
+    }
 }
 
 QString TAttachDatabaseForm::EffectiveDatabaseName(const QString &AFile, const QString &ATypedName)

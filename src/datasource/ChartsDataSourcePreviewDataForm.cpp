@@ -6,7 +6,7 @@
 #include "AIAssistantQueryServices.h"
 #include "CCZelmora.h"
 #include "CMAIAssistantQuery.h"
-#include "MessageDialogs.h"
+#include "NotificationBar.h"
 #include "ZelmoraGrid.h"
 #include "ZelmoraThreadCenter.h"
 #include "CCDataset.h"
@@ -20,6 +20,7 @@
 #include "ZelmoraRoutines_LibKor.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QMenu>
 #include <QVBoxLayout>
 
@@ -98,6 +99,26 @@ void TChartsDataSourcePreviewDataForm::FormCreate()
     FFrame->DrawPageRecordViewControls();
     FFrame->UpdatePageRecordViewControls();
     BuildGridMenus();
+    // A selection is made with the mouse or the keys.
+    FFrame->NGrid->installEventFilter(this);
+    FFrame->NGrid->viewport()->installEventFilter(this);
+}
+
+bool TChartsDataSourcePreviewDataForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if ((watched == FFrame->NGrid || watched == FFrame->NGrid->viewport()) &&
+        (event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::KeyRelease))
+        FollowGridSelection();
+    return TWindowBaseForm::eventFilter(watched, event);
+}
+
+void TChartsDataSourcePreviewDataForm::FollowGridSelection()
+{
+    if (!FFillManager || !FFillManager->isVisible())
+        return;
+    auto *form = qobject_cast<TAIAssistantQueryDesignForm_TableView *>(FFillManager->QueryDesign());
+    if (form && form->isVisible() && form->RecordsType() == artSelection)
+        AnswerSelectedColsRows(form, false);
 }
 
 bool TChartsDataSourcePreviewDataForm::IsCollection() const
@@ -499,11 +520,35 @@ void TChartsDataSourcePreviewDataForm::ApplyAIFill()
                     if (grid->Column(i)->Visible && fit > grid->ColWidths(at))
                         grid->SetColWidths(at, fit);
                 }
-                FStatusCap = (ticked == 1 ? QString(Localization::rsAIFillOneRowWritten)
-                                          : QString(Localization::rsAIFillRowsWritten).arg(ticked)) +
-                             QStringLiteral(" -- ");
-            } else if (!error->isEmpty()) {
-                ShowErrorMessage(*error);
             }
+            ShowAIFillResult(*posted, ticked, *error);
         });
+}
+
+void TChartsDataSourcePreviewDataForm::ShowAIFillResult(bool posted, int ticked, const QString &error)
+{
+    if (!posted && error.isEmpty())
+        return;
+    const QString written = ticked == 1 ? QString(Localization::rsAIFillOneRowWritten)
+                                        : QString(Localization::rsAIFillRowsWritten).arg(ticked);
+    if (posted) {
+        FStatusCap = written + QStringLiteral(" -- ");
+        UpdateCaption();
+    }
+    // Said above the rows, where the user looks: the caption alone goes
+    // unseen, and a refusal must stay readable after its box would be gone.
+    if (!FFillResultBar) {
+        FFillResultBar = new TNotificationBar(this);
+        FFillResultBar->setObjectName(QStringLiteral("nbFillResult"));
+        FFillResultBar->SetShowDismissButton(true);
+        FFillResultBar->SetWordWrap(true);
+        FFillResultBar->SetOnDismiss([this] { FFillResultBar->hide(); });
+        if (auto *box = qobject_cast<QVBoxLayout *>(layout()))
+            box->insertWidget(0, FFillResultBar);
+    }
+    FFillResultBar->SetStyle(posted ? nbsReady : nbsError);
+    FFillResultBar->SetShowCopyButton(!posted);
+    FFillResultBar->SetMessage(posted ? written : error);
+    FFillResultBar->show();
+    FFillResultBar->UpdateLayout();
 }

@@ -26,6 +26,7 @@ class QMenu;
 class TAIAssistantQueryManagerForm;
 class TCMTableViewForm;
 class TDataEditFrame;
+class TNotificationBar;
 
 class TChartsDataSourcePreviewDataForm : public TWindowBaseForm
 {
@@ -46,6 +47,14 @@ public:
     TDataEditFrame *Frame() const { return FFrame; }
     QMenu *GridMenu() const { return PopupMenu1; }
     QString TitleText() const { return FTitleCap; }
+    // The bar above the rows that says how the last fill with AI ended: the
+    // rows written, or the database's refusal naming the row (nothing was
+    // written then). Nil before the first fill.
+    TNotificationBar *FillResultBar() const { return FFillResultBar; }
+    void ShowAIFillResult(bool posted, int ticked, const QString &error);
+    // While "Fill with AI" is open on "Current selected records", the
+    // records and fields it names follow the grid's selection.
+    void FollowGridSelection();
     static QString PlacementKey();
 
     void FirstPage();
@@ -64,6 +73,7 @@ protected:
     void ApplyTheme() override;
     void DoPrepareShowDone() override;
     void BuildTitleCaption() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     // Runs job on a worker through the viewer, then shows the page it left.
@@ -84,6 +94,7 @@ private:
     void AnswerSelectedColsRows(QObject *Sender, bool AManualSync);
     void ApplyAIFill();
     QPointer<TAIAssistantQueryManagerForm> FFillManager;
+    TNotificationBar *FFillResultBar = nullptr;
 
     TDataEditFrame *FFrame = nullptr;
     // The table-view form object of the service: the paging and the page.

@@ -363,6 +363,13 @@ TCCDataset *TDataEditFrame::CreateCCDataset(void *hDataset)
         TovelDBNavigator1->UpdateButtons();
         GetBlobData();
         SetEditor(false);
+        // The document tree shows the current document: at once when it is
+        // on screen, else when it is shown next.
+        if (FCCDatasetForDisplay && FCCDatasetForDisplay->ConnType() == ccMONGODB) {
+            FNeedToUpdateTreeView = true;
+            if (ViewMode() == vmTree)
+                RefreshTreeView();
+        }
     };
     dataset->AfterPost = [this](TDataSet *) { ShowHidePostAllPanel(false); };
     dataset->OnPostAll = [this] { OnDatasetPostAll(); };

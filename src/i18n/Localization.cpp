@@ -1,4 +1,5 @@
 #include "Localization.h"
+#include "UITextsMore.h"
 
 #include <QHash>
 #include <QLoggingCategory>
@@ -12,6 +13,7 @@ namespace Localization {
 #define UI_TEXT(id, english) QString id = QStringLiteral(english);
 #define UI_TEXT_KEYED(id, english, key) QString id = QStringLiteral(english);
 #include "UITexts.inc"
+#include "UITextsMore.inc"
 #undef UI_TEXT
 #undef UI_TEXT_KEYED
 } // namespace Localization
@@ -29,6 +31,7 @@ const Registration Registrations[] = {
 #define UI_TEXT(id, english) {u"" english, &Localization::id},
 #define UI_TEXT_KEYED(id, english, key) {u"" key, &Localization::id},
 #include "UITexts.inc"
+#include "UITextsMore.inc"
 #undef UI_TEXT
 #undef UI_TEXT_KEYED
 };
@@ -45,6 +48,7 @@ const QHash<QString, const QString *> &entriesByName()
 #define UI_TEXT(id, english) byName.insert(QStringLiteral(#id), &Localization::id);
 #define UI_TEXT_KEYED(id, english, key) byName.insert(QStringLiteral(#id), &Localization::id);
 #include "UITexts.inc"
+#include "UITextsMore.inc"
 #undef UI_TEXT
 #undef UI_TEXT_KEYED
         return byName;

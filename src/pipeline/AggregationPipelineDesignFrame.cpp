@@ -27,6 +27,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QSplitter>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QToolButton>
@@ -128,8 +129,15 @@ TAggregationPipelineDesignFrame::TAggregationPipelineDesignFrame(QWidget *owner,
     SplitterSnippet->setSizes({800, 240});
     plSnippet->hide();
 
-    FDiagram = new TAggregationPipelineStageDiagram(FMainSplitter);
+    // The diagram keeps its size and scrolls where its pane is smaller:
+    // the Output and Options nodes stay within reach of a narrow window.
+    auto *diagramScroll = new QScrollArea(FMainSplitter);
+    diagramScroll->setObjectName(QStringLiteral("sbDiagram"));
+    diagramScroll->setFrameShape(QFrame::NoFrame);
+    diagramScroll->setWidgetResizable(true);
+    FDiagram = new TAggregationPipelineStageDiagram(diagramScroll);
     FDiagram->setObjectName(QStringLiteral("plDiagramPanel"));
+    diagramScroll->setWidget(FDiagram);
     FDiagram->SetDarkMode(ZelmoraOptions.ZelmoraTheme == themeDark);
     FDiagram->OnRightClickMenu = [this](qint32 stage, const QPoint &at) {
         QMenu menu(this);
@@ -666,7 +674,14 @@ void TAggregationPipelineDesignFrame::PreviewExecute(bool refreshSource, const s
     StartPreview(refreshSource, -2, done);
 }
 
-void TAggregationPipelineDesignFrame::RunAll(const std::function<void()> &done) { StartPreview(true, -2, done, true); }
+void TAggregationPipelineDesignFrame::RunAll(const std::function<void()> &done)
+{
+    // A run ends in the pipeline's output: the lower pane shows it, not the
+    // guide or the stage that happened to be selected.
+    if (!FIsProcessing && FCSFormHandle && CoreFacade && FCurrentSelectedStage != OutputNode)
+        CoreFacade->aggregationPipelineFormSelectDiagramStageAtIndex(FCSFormHandle, OutputNode);
+    StartPreview(true, OutputNode, done, true);
+}
 
 void TAggregationPipelineDesignFrame::PreviewIndex(qint32 index) { StartPreview(false, index, nullptr); }
 

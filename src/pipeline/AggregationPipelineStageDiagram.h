@@ -42,6 +42,8 @@ public:
     QRect PreviewRect(qint32 node) const;
 
     QSize sizeHint() const override;
+    // Never smaller than every node needs: a scroll area around it scrolls.
+    QSize minimumSizeHint() const override { return sizeHint(); }
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -126,7 +126,13 @@ public:
     void SetCMContext(TCMContext *context) { FCMContext = context; }
     void SetupNewObjectCallback(const QString &caption, const QString &imageStr, std::function<void()> newObjectCallback);
     void SetSupportNewObject(bool supportNewObject) { FSupportNewObject = supportNewObject; }
-    void SetObjectCaption(const QString &caption) { FObjectCaption = caption; }
+    // The counted objects' name in the status bar ("3 BI Workspaces"); the
+    // singular, when given, follows a count of one ("1 BI Workspace").
+    void SetObjectCaption(const QString &caption, const QString &singular = QString())
+    {
+        FObjectCaption = caption;
+        FObjectCaptionSingular = singular;
+    }
     void SetDeleteObjectCaption(const QString &caption) { FDeleteObjectCaption = caption; }
     void SetupOpenObjectCallback(const QString &caption, TOpenObjectCallback openObjectCallback);
     void SetupObtainObjectListCallback(const QString &emptyImageStr, const QString &emptyCaption,
@@ -389,6 +395,7 @@ private:
     TCMContext *FCMContext = nullptr;
     int FViewTargetItemPadding = 8;
     QString FObjectCaption;
+    QString FObjectCaptionSingular;
     QString FDesignObjectCaption;
     QString FDeleteObjectCaption;
     QString FObjectEmptyImgStr;

@@ -198,7 +198,10 @@ void TStartupScreenFrame::UpdateStatusBar()
     } else {
         text = FormatUIText(group ? Localization::rsStartCountObjectsInGroup
                                                 : Localization::rsStartCountObjects,
-                                          {QString::number(FObjectCount), FObjectCaption});
+                                          {QString::number(FObjectCount),
+                                           FObjectCount == 1 && !FObjectCaptionSingular.isEmpty()
+                                               ? FObjectCaptionSingular
+                                               : FObjectCaption});
     }
     laStatus->setText(text);
 }

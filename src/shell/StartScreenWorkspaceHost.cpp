@@ -210,7 +210,7 @@ TStartupScreenFrame *CreateWorkspaceStartScreen(TChartsWorkspaceDesignForm *wind
         return dynamic_cast<TCMProject *>(base) ? base->FCCHandle : base->CCProject();
     });
     frame->SetSupportNewObject(true);
-    frame->SetObjectCaption(Localization::rsStartBIWorkspaces);
+    frame->SetObjectCaption(Localization::rsStartBIWorkspaces, Localization::rsRecoverBIWorkspace);
     frame->SetDeleteObjectCaption(Localization::rsStartDeleteWorkspace);
     frame->SetupOpenObjectCallback(Localization::rsStartDesignWorkspace, [frame, window](TCMBase *object) {
         // A holder is entered; a workspace, or a file still to be chosen

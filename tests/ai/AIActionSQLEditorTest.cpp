@@ -158,6 +158,10 @@ TEST_F(AIActionApplyTest, EachApplyTypeGivesTheExpectedTextAndSelectsTheAnswer)
          aqatReplaceSelected, "SELECT 3;", "SELECT 1;\r\nSELECT 3", "SELECT 3"},
         {"replace selected keeps the semicolon the selection has", "SELECT 1;\r\nSELECT 2;", 11, 20,
          aqatReplaceSelected, "SELECT 3;", "SELECT 1;\r\nSELECT 3;", "SELECT 3;"},
+        {"replace selected with nothing selected replaces the whole text", "SELECT * FROM sales", 19, 19,
+         aqatReplaceSelected, "SELECT region FROM sales;", "SELECT region FROM sales;", "SELECT region FROM sales;"},
+        {"replace selected with only a caret inside replaces the whole text", "SELECT 1;\r\nSELECT 2;", 4, 4,
+         aqatReplaceSelected, "SELECT 9;", "SELECT 9;", "SELECT 9;"},
         {"append starts a new line after a non-empty last line", "SELECT 1;", 0, 0, aqatAppend, "SELECT 2;",
          "SELECT 1;\r\nSELECT 2;", "SELECT 2;"},
         {"insert goes in at the caret", "SELECT 1;\r\n", 11, 11, aqatInsert, "SELECT 2;", "SELECT 1;\r\nSELECT 2;",
@@ -175,6 +179,24 @@ TEST_F(AIActionApplyTest, EachApplyTypeGivesTheExpectedTextAndSelectsTheAnswer)
         EXPECT_EQ(text(), QString::fromUtf8(c.expected)) << c.name;
         EXPECT_EQ(QString::fromUtf8(memo.GetSelectedText(0)), QString::fromUtf8(c.selectedAfter)) << c.name;
     }
+}
+
+TEST_F(AIActionApplyTest, TheApplyButtonReplacesTheSelectionOrWithoutOneTheWholeText)
+{
+    struct Case {
+        qint64 start, end;
+        TAIAssistantQueryApplyType type;
+    };
+    memo.SetText(QByteArray("SELECT * FROM sales"));
+    for (const Case &c : {Case{7, 8, aqatReplaceSelected}, Case{8, 7, aqatReplaceSelected}, Case{19, 19, aqatReplaceAll},
+                          Case{0, 0, aqatReplaceAll}}) {
+        memo.GotoPosition(c.end);
+        select(c.start, c.end);
+        EXPECT_EQ(DefaultSQLEditorApplyType(&memo), c.type) << c.start << "-" << c.end;
+    }
+    TAIAssistantQueryPanel_SQLEditor panel;
+    panel.SetResultApplyTypeDefault(DefaultSQLEditorApplyType(&memo));
+    EXPECT_EQ(panel.btResultBottomApply->text(), QStringLiteral("Replace All"));
 }
 
 TEST_F(AIActionApplyTest, TheLineOfTheChangeBecomesTheFourthVisibleLine)

@@ -310,6 +310,41 @@ TEST_F(AIFillWindowTest, AnEmptyRequestOffersFourSuggestionsAndOneWritesItsWhole
     EXPECT_TRUE(panel->isVisible());
 }
 
+// The suggestions lie on the empty request box and never past it, whatever
+// the window's size; a press on the box between them reaches the box.
+TEST_F(AIFillWindowTest, TheSuggestionsStayInsideTheRequestBoxAndLeaveItClickable)
+{
+    openNewForm();
+    for (const QSize size : {QSize(600, 500), QSize(600, 400), QSize(900, 700), QSize(520, 380)}) {
+        SCOPED_TRACE(size.width() * 10000 + size.height());
+        form->resize(size);
+        QApplication::processEvents();
+        const QList<TAIAssistantChatOptionPanel *> bubbles = form->RequestSuggestionBubbles();
+        ASSERT_FALSE(bubbles.isEmpty());
+        QWidget *panel = bubbles.first()->parentWidget();
+        const QRect box = form->meRequest->geometry();
+        if (!panel->isVisible())
+            continue; // too small for even one suggestion: the box is the user's
+        const auto text = [](const QRect &r) {
+            return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
+        };
+        EXPECT_TRUE(panel->parentWidget() == form->meRequest->parentWidget() && box.contains(panel->geometry()))
+            << text(panel->geometry()) << " off the box " << text(box);
+        for (TAIAssistantChatOptionPanel *bubble : bubbles) {
+            if (bubble->isVisible())
+                EXPECT_TRUE(form->rect().contains(QRect(bubble->mapTo(form, QPoint()), bubble->size())))
+                    << text(QRect(bubble->mapTo(form, QPoint()), bubble->size())) << " off " << text(form->rect());
+        }
+        // Between the title and the first suggestion lies the box itself.
+        const QWidget *title = panel->findChild<QLabel *>();
+        ASSERT_NE(title, nullptr);
+        const QPoint between = panel->mapTo(form, QPoint(panel->width() / 2, title->geometry().bottom() + 3));
+        QWidget *hit = form->childAt(between);
+        EXPECT_TRUE(hit == form->meRequest || form->meRequest->isAncestorOf(hit))
+            << (hit ? hit->metaObject()->className() : "nothing");
+    }
+}
+
 TEST_F(AIFillWindowTest, TheConfigurationShowsItsWholeName)
 {
     openNewForm();

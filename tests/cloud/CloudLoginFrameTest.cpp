@@ -8,13 +8,25 @@
 #include "BaseForm.h"
 #include "TextSeparator.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QDesktopServices>
 #include <QLabel>
+#include <QPushButton>
+#include <QUrl>
 #include <QLineEdit>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
 namespace {
+
+class BrowserStandIn : public QObject {
+    Q_OBJECT
+public:
+    Q_INVOKABLE void open(const QUrl &url) { opened << url; }
+    QList<QUrl> opened;
+};
 
 struct PageCase {
     bool show2FA, signedIn, expired, maintenance;
@@ -184,6 +196,49 @@ TEST_F(LoginFrameTest, TheUsersCancelOfTheBrowserWaitCancelsTheSignIn)
     EXPECT_EQ(started, 1) << "the cancel goes to the core library";
 }
 
+// With a browser the wait only waits; without one (the desktop takes no
+// web address) it says so and shows the address, which its button copies.
+TEST_F(LoginFrameTest, WithoutABrowserTheWaitShowsTheAddressToOpenAndCopy)
+{
+    const QString url = QStringLiteral("https://accounts.example.com/o/oauth2/auth?client_id=z&state=s1");
+    BrowserStandIn browser;
+    struct Case {
+        bool browserOpens;
+        const char *message;
+        bool addressShown;
+    };
+    for (const Case &c : {Case{true, "Waiting for sign-in to complete...", false},
+                          Case{false, "No browser could be opened. To sign in, open this address in a browser on this "
+                                      "computer:",
+                           true}}) {
+        SCOPED_TRACE(c.message);
+        // A receiver without the method stands for a desktop that opens nothing.
+        QObject nothing;
+        QDesktopServices::setUrlHandler(QStringLiteral("https"), c.browserOpens ? static_cast<QObject *>(&browser) : &nothing,
+                                        "open");
+        browser.opened.clear();
+        QApplication::clipboard()->clear();
+        QTimer::singleShot(0, &frame, [&] {
+            TCloudWaitingDialog *dialog = frame.WaitingDialog();
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_EQ(dialog->laConnectingTo->text(), QString::fromLatin1(c.message));
+            EXPECT_EQ(dialog->AddressEdit() != nullptr && dialog->AddressEdit()->isVisible(), c.addressShown);
+            if (c.addressShown) {
+                EXPECT_EQ(dialog->AddressEdit()->text(), url);
+                EXPECT_TRUE(dialog->AddressEdit()->isReadOnly());
+                EXPECT_TRUE(dialog->rect().contains(dialog->CopyAddressButton()->geometry()));
+                dialog->CopyAddressButton()->click();
+                EXPECT_EQ(QApplication::clipboard()->text(), url);
+            }
+            frame.DoSignedIn();
+        });
+        frame.DoShowBrowser(url);
+        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+        EXPECT_EQ(browser.opened.size(), c.browserOpens ? 1 : 0);
+        EXPECT_EQ(cancelled, 0);
+    }
+}
+
 TEST_F(LoginFrameTest, EnterOnTheSignInPageSignsIn)
 {
     frame.edSignInID->setText(QStringLiteral("ann@example.com"));
@@ -216,3 +271,5 @@ TEST_F(LoginFrameOverTheCloudTest, TheIdentityProviderChoiceFollowsTheInstanceFa
 }
 
 } // namespace
+
+#include "CloudLoginFrameTest.moc"

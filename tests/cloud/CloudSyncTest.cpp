@@ -7,6 +7,9 @@
 #include "ZelmoraThreadCenter.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QSysInfo>
+#include <QUrl>
 #include <QMap>
 #include <QLineEdit>
 #include <QPushButton>
@@ -375,6 +378,51 @@ TEST_F(CloudSyncTest, FoldersOfACloudProjectAndTheirFilesSurviveARestart)
     EXPECT_EQ(layout(), expected);
     ASSERT_TRUE(facade.zelmoraSyncBigSync(cloud, true, false, true, nullptr));
     EXPECT_EQ(layout(), expected);
+}
+
+// A cloud workspace's copy here is named by identifiers only: the recents
+// list it by the name its project gives it, in this run and the next, and
+// its link names it by those identifiers, never by where this computer
+// keeps the copy or by the computer's name.
+TEST_F(CloudSyncTest, ARecentCloudWorkspaceIsListedAndLinkedByItsName)
+{
+    constexpr qint32 ContextRecents = 7;
+    constexpr qint32 ContextRecentCharts = 10;
+    constexpr qint32 JumpName = 1;
+    signInPlainUser();
+    void *project = newProject(QStringLiteral("Finance"));
+    void *file = uploadedFile(project, "sales");
+    const std::string localPath = readString(file, FilePath);
+    ASSERT_FALSE(QFileInfo(QString::fromStdString(localPath)).completeBaseName().startsWith(QStringLiteral("Sales")))
+        << "the copy is named by its identifier";
+    facade.reportAddToRecents(file, FormTypeChartsWorkspace);
+
+    const auto recentNames = [this] {
+        QStringList names;
+        for (void *jump : list(facade.getZelmoraContext(), ContextRecents))
+            names << QString::fromStdString(readString(jump, JumpName));
+        for (void *recent : list(facade.getZelmoraContext(), ContextRecentCharts))
+            names << QString::fromStdString(readString(recent, FileName));
+        return names;
+    };
+    EXPECT_EQ(recentNames(), QStringList({"Sales", "Sales"}));
+    const std::vector<void *> recents = list(facade.getZelmoraContext(), ContextRecentCharts);
+    ASSERT_EQ(recents.size(), 1u);
+    const QString link = facade.generateURI(recents.front(), QString(), true, false, QStringLiteral("zelmora"));
+    EXPECT_TRUE(link.startsWith(QStringLiteral("zelmora://workspace?v=1&name=Sales&cloud="))) << link.toStdString();
+    EXPECT_TRUE(link.contains(QStringLiteral("&file=") + QFileInfo(QString::fromStdString(localPath)).completeBaseName()))
+        << link.toStdString();
+    EXPECT_EQ(facade.generateURI(file, QString(), true, false, QStringLiteral("zelmora")), link)
+        << "the project's own file object gives the same link";
+    for (const QByteArray &kept : {QUrl::toPercentEncoding(settings), settings.toUtf8(),
+                                   QUrl::toPercentEncoding(QSysInfo::machineHostName()), QByteArray("path="),
+                                   QByteArray("host=")})
+        EXPECT_TRUE(kept.isEmpty() || !link.toUtf8().contains(kept)) << kept.toStdString();
+
+    // The next run lists it by its name before the cloud is even asked.
+    closeClient();
+    openClient(folder.filePath("client-a"), server.base());
+    EXPECT_EQ(recentNames(), QStringList({"Sales", "Sales"}));
 }
 
 TEST_F(CloudSyncTest, ClearingTheCacheOfASignedOutCloudDropsItsProjectsAndLocalCopies)

@@ -17,6 +17,9 @@
 #include <QClipboard>
 #include <QThread>
 #include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTreeWidget>
 #include <QUrl>
 
@@ -389,6 +392,54 @@ namespace {
 
 // A server's link, handed to the link dialog's call with the on-prem
 // feature, adds the same server: after a restart too.
+// The window closes by its own button and by Escape, wherever the key
+// lands; Escape in the filter only leaves the filter.
+TEST_F(PrivateCloudTest, TheCloudManagerClosesByItsButtonAndByEscape)
+{
+    CoreFacade = &facade;
+    zplatform::SetMessageDialogHook([](zplatform::MessageType, const QString &, unsigned) { return 1; });
+    enum Way { Button, EscapeOnTheTree, EscapeWithNothingFocused, EscapeInTheFilter };
+    for (const Way way : {Button, EscapeOnTheTree, EscapeWithNothingFocused, EscapeInTheFilter}) {
+        SCOPED_TRACE(int(way));
+        std::unique_ptr<TCloudManagerForm> made = openCloudManager();
+        ASSERT_TRUE(made);
+        made->show();
+        QApplication::processEvents();
+        ASSERT_NE(made->CloseButton(), nullptr);
+        EXPECT_TRUE(made->CloseButton()->isVisible());
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        switch (way) {
+        case Button:
+            made->CloseButton()->click();
+            break;
+        case EscapeOnTheTree:
+            made->Tree()->setFocus();
+            QApplication::sendEvent(made->Tree(), &escape);
+            break;
+        case EscapeWithNothingFocused:
+            if (QWidget *focused = QApplication::focusWidget())
+                focused->clearFocus();
+            QApplication::sendEvent(made.get(), &escape);
+            break;
+        case EscapeInTheFilter: {
+            auto *filter = made->findChild<QLineEdit *>();
+            ASSERT_NE(filter, nullptr);
+            made->activateWindow();
+            filter->setFocus();
+            if (QApplication::focusWidget() != filter)
+                continue; // the filter cannot take the focus here
+            QApplication::sendEvent(filter, &escape);
+            break;
+        }
+        }
+        QApplication::processEvents();
+        EXPECT_EQ(made->isVisible(), way == EscapeInTheFilter);
+    }
+    zplatform::SetMessageDialogHook({});
+    FreeAllCMBaseWrappers();
+    CoreFacade = nullptr;
+}
+
 TEST_F(PrivateCloudTest, AServersLinkAddsTheSameServerElsewhere)
 {
     void *added = addOnPremServer();

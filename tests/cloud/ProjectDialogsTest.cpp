@@ -147,7 +147,10 @@ TEST_F(ProjectDialogsTest, ANewProjectIsInvitedToChangedAndPrunedAndTheCloudReco
     const QString uuid = server.projectUUID(QStringLiteral("Finance"));
 
     TZelmoraSyncManageProjectMembersForm *dialog = openMembers(project);
+    EXPECT_TRUE(dialog->windowTitle().startsWith(QStringLiteral("Manage Members - Finance")))
+        << dialog->windowTitle().toStdString();
     EXPECT_EQ(dialog->FTotalMemberLabel->text(), QStringLiteral("1 member"));
+    EXPECT_FALSE(dialog->RowRemove(0)->isVisible()) << "the owner's row offers no remove control";
     EXPECT_EQ(dialog->CandidateCount(), 2) << "Bob and Cy are offered";
 
     // Invite two addresses: one with an account, one without.

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "Localization.h"
+#include "UITextsMore.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -34,6 +35,7 @@ public:
 #define UI_TEXT(id, english) &Localization::id,
 #define UI_TEXT_KEYED(id, english, key) &Localization::id,
 #include "UITexts.inc"
+#include "UITextsMore.inc"
 #undef UI_TEXT
 #undef UI_TEXT_KEYED
         };

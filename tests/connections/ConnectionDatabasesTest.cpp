@@ -271,6 +271,21 @@ TEST_F(ConnectionDatabasesTest, AttachedDatabasesAreKeptWithoutShowingTheirPassw
     EXPECT_EQ(RowNames(editor->lvAttachDatabase), QStringList({"vault"}));
 }
 
+TEST_F(ConnectionDatabasesTest, TheAttachDialogsCaptionNeverStartsWithAnEmptyName)
+{
+    TConnectionForm *editor = Prepared(ccSQLITE);
+    QString caption;
+    QTimer::singleShot(0, [&caption] {
+        auto *dialog = qobject_cast<TAttachDatabaseForm *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        caption = dialog->windowTitle();
+        dialog->btCancel->click();
+    });
+    editor->btAttachDatabaseClick();
+    EXPECT_TRUE(caption.endsWith(QStringLiteral("Attach Database"))) << caption.toStdString();
+    EXPECT_FALSE(caption.startsWith(QStringLiteral(" - "))) << caption.toStdString();
+}
+
 TEST_F(ConnectionDatabasesTest, TheAttachDialogsPickerFillsTheNameAndACancelledOneChangesNothing)
 {
     auto *dialog = TBaseForm::Create<TAttachDatabaseForm>(nullptr);

@@ -7,6 +7,10 @@
 #include "ZelmoraOptions.h"
 #include "CCDataset.h"
 #include "DataEditFrame.h"
+#include "NotificationBar.h"
+#include "AIAssistantQueryDesignFormTableView.h"
+#include "AIAssistantQueryManager.h"
+#include "ZelmoraGrid.h"
 
 #include "DataSourceDesignerFixture.h"
 
@@ -33,9 +37,11 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -98,6 +104,28 @@ protected:
     TSourceTreeNode *openSchema(TChartsDataSourceDesignForm *form)
     {
         return datasourcetest::OpenMainSchema(form, sampleServer(form));
+    }
+
+    // The preview of the sample's table "customers", shown with its first
+    // page read; nil (after a failure) when the table is not found.
+    QPointer<TChartsDataSourcePreviewDataForm> openCustomersPreview()
+    {
+        TChartsDataSourceDesignForm *form = openDesigner();
+        TSourceTreeNode *schema = openSchema(form);
+        EXPECT_NE(schema, nullptr);
+        TSourceTreeNode *customers = nullptr;
+        for (TSourceTreeNode *child : schema ? childrenOf(schema) : QList<TSourceTreeNode *>())
+            if (child->Data.ItemType == itTable && child->Data.Name == QStringLiteral("customers"))
+                customers = child;
+        EXPECT_NE(customers, nullptr);
+        if (!customers)
+            return nullptr;
+        QPointer<TChartsDataSourcePreviewDataForm> preview = TBaseForm::Create<TChartsDataSourcePreviewDataForm>(form);
+        preview->PrepareShowLibKor(schema->Data.ConnType, customers->Data.CCObject, schema->Data.CCObject,
+                                   customers->Data);
+        preview->show();
+        EXPECT_TRUE(waitUntil([&] { return preview->Frame()->CCDatasetForDisplay() && !preview->ThreadOpened(); }));
+        return preview;
     }
 
     // Makes the data source "Regions" from an imported file regions.csv.
@@ -645,6 +673,78 @@ TEST_F(SourceTreeTest, PreviewDataShowsATablesRowsWithoutItsRowIdAndOpensNothing
     EXPECT_TRUE(waitUntil([&] { return rows->RecNo() == 2; }));
     preview->Frame()->LastRecordClick();
     EXPECT_TRUE(waitUntil([&] { return rows->RecNo() == rows->RecordCount(); }));
+    preview->close();
+    delete preview.data();
+}
+
+TEST_F(SourceTreeTest, PreviewDataSaysHowAFillWithAIEndedAboveTheRows)
+{
+    QPointer<TChartsDataSourcePreviewDataForm> preview = openCustomersPreview();
+    ASSERT_TRUE(preview && !HasFailure());
+
+    struct Case {
+        bool posted;
+        int ticked;
+        const char *error;
+        const char *said;
+        TNotificationBarStyle style;
+    };
+    for (const Case &c : {Case{true, 3, "", "3 rows were written", nbsReady},
+                          Case{true, 1, "", "1 row was written", nbsReady},
+                          Case{false, 4, "Row 3 could not be written: value too long. No row was written.",
+                               "Row 3 could not be written: value too long. No row was written.", nbsError}}) {
+        SCOPED_TRACE(c.said);
+        preview->ShowAIFillResult(c.posted, c.ticked, QString::fromLatin1(c.error));
+        TNotificationBar *bar = preview->FillResultBar();
+        ASSERT_NE(bar, nullptr);
+        EXPECT_EQ(bar->window(), preview.data());
+        EXPECT_TRUE(bar->isVisible());
+        EXPECT_EQ(bar->Message(), QString::fromLatin1(c.said));
+        EXPECT_EQ(bar->GetStyle(), c.style);
+        // Above the rows, not over them.
+        EXPECT_LE(bar->geometry().bottom(), preview->Frame()->geometry().top());
+    }
+    EXPECT_TRUE(preview->FillResultBar()->ShowCopyButton()); // the refusal can be copied
+    // Dismissed, it goes; the rows take the room again.
+    preview->FillResultBar()->DismissButton()->click();
+    EXPECT_FALSE(preview->FillResultBar()->isVisible());
+    preview->close();
+    delete preview.data();
+}
+
+TEST_F(SourceTreeTest, PreviewDataFillWithAIFollowsTheGridSelectionWhileOpen)
+{
+    QPointer<TChartsDataSourcePreviewDataForm> preview = openCustomersPreview();
+    ASSERT_TRUE(preview && !HasFailure());
+    ASSERT_GE(preview->Frame()->CCDatasetForDisplay()->RecordCount(), 4);
+
+    emit preview->GridMenu()->aboutToShow();
+    QAction *fill = preview->GridMenu()->findChild<QAction *>(QStringLiteral("miFillWithAI"));
+    ASSERT_NE(fill, nullptr);
+    ASSERT_TRUE(fill->isEnabled());
+    fill->trigger();
+    auto *manager = preview->findChild<TAIAssistantQueryManagerForm *>();
+    ASSERT_NE(manager, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return manager->QueryDesign() != nullptr; }));
+    auto *request = qobject_cast<TAIAssistantQueryDesignForm_TableView *>(manager->QueryDesign());
+    ASSERT_NE(request, nullptr);
+    request->SetRecordsType(artSelection);
+
+    // Each new selection in the grid, made while the window is open.
+    TZelmoraGrid *grid = preview->Frame()->NGrid;
+    struct Case {
+        TSelectedCellsCoordinate cells;
+        const char *rows;
+    };
+    for (const Case &c : {Case{{1, 2, 2, 4}, "2-4"}, Case{{2, 3, 2, 3}, "3"}, Case{{1, 1, 3, 2}, "1-2"}}) {
+        SCOPED_TRACE(c.rows);
+        grid->SelectedCellsCoordinate = c.cells;
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), grid->viewport()->mapToGlobal(QPointF(5, 5)),
+                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(grid->viewport(), &release);
+        EXPECT_EQ(request->edCustom->text(), QString::fromLatin1(c.rows));
+    }
+    manager->close();
     preview->close();
     delete preview.data();
 }

@@ -6,6 +6,8 @@
 #include "TreeViewVirtualNestedListFrame.h"
 #include "TreeViewVirtualNestedListRow.h"
 
+#include <functional>
+
 namespace {
 
 
@@ -599,6 +601,48 @@ TEST_F(DataEditFrameTest, AFieldAddedInTheTreeIsAGridColumnBackInTheGrid)
     EXPECT_EQ(dataset->FieldByName("tier")->AsString(), QStringLiteral("gold"));
     dataset->GotoMyBookmark(2);
     EXPECT_TRUE(dataset->FieldByName("tier")->AsString().isEmpty()) << "the other document lacks the field";
+}
+
+// The tree shows the current document, wherever the record was moved: in
+// the grid before the switch, or by the record buttons in the tree view.
+TEST_F(DataEditFrameTest, TheDocumentTreeFollowsTheCurrentRecord)
+{
+    const std::vector<KorFixtureColumn> documents{{"_id", DatasetFieldTypeString, 24, 1},
+                                                  {"k", DatasetFieldTypeString, 10, 1}};
+    frame->show();
+    TCCDataset *dataset = show(resultSet(ccMONGODB, documents, {"d1", "1", "d2", "2", "d3", "3"}));
+    const auto shownId = [&]() -> QString {
+        TTreeViewVirtualNestedListDataNode *root = frame->TreeViewFrame()->List()->Root();
+        if (!root)
+            return QStringLiteral("<no tree>");
+        for (int i = 0; i < root->ChildNodesCount(); ++i)
+            if (root->Child(i)->Key() == QLatin1String("_id"))
+                return root->Child(i)->Value();
+        return QStringLiteral("<no _id>");
+    };
+    frame->SetViewMode(vmTree);
+    EXPECT_EQ(shownId(), QStringLiteral("d1"));
+
+    struct Case {
+        const char *move;
+        TViewMode during;
+        std::function<void()> act;
+        const char *id;
+    };
+    for (const Case &c : {Case{"third row picked in the grid", vmGrid, [&] { dataset->GotoMyBookmark(3); }, "d3"},
+                          Case{"first record button", vmTree, [&] { dataset->First(); }, "d1"},
+                          Case{"last record button", vmTree, [&] { dataset->Last(); }, "d3"},
+                          Case{"previous record button", vmTree, [&] { dataset->Prior(); }, "d2"},
+                          Case{"second row picked in the grid", vmGrid, [&] { dataset->GotoMyBookmark(2); }, "d2"}}) {
+        SCOPED_TRACE(c.move);
+        if (frame->ViewMode() != c.during)
+            frame->SetViewMode(c.during);
+        c.act();
+        if (frame->ViewMode() != vmTree)
+            frame->SetViewMode(vmTree);
+        EXPECT_EQ(shownId(), QString::fromLatin1(c.id));
+        EXPECT_EQ(frame->TreeViewFrame()->RowIndex(), dataset->RecNo() - 1);
+    }
 }
 
 TEST_F(DataEditFrameTest, AnArrayCellOpensAsALevelAndTheBreadcrumbLeadsBack)

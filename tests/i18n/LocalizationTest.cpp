@@ -1,4 +1,5 @@
 #include "Localization.h"
+#include "UITextsMore.h"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +29,7 @@ const CatalogueRow Catalogue[] = {
 #define UI_TEXT(id, english) {#id, &Localization::id, u"" english, u"" english},
 #define UI_TEXT_KEYED(id, english, key) {#id, &Localization::id, u"" english, u"" key},
 #include "UITexts.inc"
+#include "UITextsMore.inc"
 #undef UI_TEXT
 #undef UI_TEXT_KEYED
 };

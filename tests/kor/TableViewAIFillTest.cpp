@@ -194,6 +194,25 @@ TEST_P(TableViewAIFillTest, ARowTheDatabaseRefusesLeavesEveryRowAsItWasAndIsName
     EXPECT_EQ(kor::obtainNumberOfRowsWithStatus(facade.FCCHandle, dataset(), drsUpdate), 0);
 }
 
+TEST_P(TableViewAIFillTest, TheTickedRowsAreWrittenByOneTransaction)
+{
+    if (system().connType != ccPGSQL)
+        GTEST_SKIP() << "only PostgreSQL shows which transaction wrote a row";
+    ASSERT_NE(fill(QStringLiteral("1-5")), nullptr) << (failures().empty() ? "" : failures().front());
+    void *ai = readObject(result, ResultAI);
+    ASSERT_NE(ai, nullptr);
+    for (int row : {0, 1, 3, 4})
+        tick(ai, row);
+    QString error;
+    ASSERT_TRUE(facade.aiAssistantFillTableView(ai, service, error)) << error.toStdString();
+    // A row written inside a savepoint of its own would carry that
+    // savepoint's id: every written row carries the one of the fill.
+    const std::string first = valueInDatabase("xmin::text", 1);
+    for (int id : {2, 4, 5})
+        EXPECT_EQ(valueInDatabase("xmin::text", id), first) << id;
+    EXPECT_NE(valueInDatabase("xmin::text", 3), first); // not ticked, not written
+}
+
 TEST_P(TableViewAIFillTest, RecordsThatDoNotParseOrLeaveThePageAreRefusedBeforeTheAIIsAsked)
 {
     if (system().kind)

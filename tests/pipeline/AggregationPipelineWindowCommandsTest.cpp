@@ -8,6 +8,7 @@
 #include "AggregationPipelineDesignFrame.h"
 #include "AggregationPipelineDesignMONGODB.h"
 #include "AggregationPipelineScriptFile.h"
+#include "AggregationPipelineStageDiagram.h"
 #include "EEMemo.h"
 #include "CONotificationCenter.h"
 #include "DialogServices.h"
@@ -26,6 +27,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -96,6 +99,47 @@ TEST_F(AggregationPipelineWindowCommandsTest, RunReadsEveryDocumentWhateverThePr
     facade.aggregationPipelineFormObtainSource(service, collection, mode, size);
     EXPECT_EQ(mode, qint32(libkorInterface::AggregationPipelineSampleModeFirst)) << "the sample stays as chosen";
     EXPECT_EQ(size, 2);
+}
+
+// Whatever the lower pane showed (the guide of a pipeline just opened, a
+// stage), a run leaves it showing the output the run read.
+TEST_F(AggregationPipelineWindowCommandsTest, RunShowsTheOutputInPlaceOfTheGuide)
+{
+    TAggregationPipelineMONGODBForm *window = openWindow();
+    TAggregationPipelineDesignFrame *frame = window->PipelineDesignFrame();
+    QWidget *guide = frame->findChild<QWidget *>(QStringLiteral("plTutorial"));
+    ASSERT_NE(guide, nullptr);
+    ASSERT_TRUE(guide->isVisible()) << "a pipeline just opened shows the guide";
+    window->acRun->trigger();
+    ASSERT_TRUE(idle(window));
+    EXPECT_TRUE(waitUntil([&] { return frame->CurrentSelectedStage() == -2; }));
+    EXPECT_FALSE(guide->isVisible());
+}
+
+// In a pane narrower than the diagram the diagram scrolls, so that its last
+// nodes (Output, Options) can be reached without hiding another pane.
+TEST_F(AggregationPipelineWindowCommandsTest, TheDiagramScrollsToItsLastNodesInANarrowPane)
+{
+    TAggregationPipelineMONGODBForm *window = openWindow();
+    auto *diagram = window->findChild<TAggregationPipelineStageDiagram *>(QStringLiteral("plDiagramPanel"));
+    auto *scroll = window->findChild<QScrollArea *>(QStringLiteral("sbDiagram"));
+    ASSERT_NE(diagram, nullptr);
+    ASSERT_NE(scroll, nullptr);
+    for (const int width : {360, 520}) {
+        SCOPED_TRACE(width);
+        window->resize(width, 600);
+        QApplication::processEvents();
+        ASSERT_LT(scroll->viewport()->width(), diagram->sizeHint().width());
+        QScrollBar *bar = scroll->horizontalScrollBar();
+        ASSERT_GT(bar->maximum(), 0);
+        bar->setValue(bar->maximum());
+        QApplication::processEvents();
+        for (const qint32 node : {-2, -3}) {
+            const QRect shown(diagram->mapTo(scroll->viewport(), diagram->NodeRect(node).topLeft()),
+                              diagram->NodeRect(node).size());
+            EXPECT_TRUE(scroll->viewport()->rect().contains(shown)) << node;
+        }
+    }
 }
 
 TEST_F(AggregationPipelineWindowCommandsTest, ExportWritesTheRowsOfTheSelectedStage)

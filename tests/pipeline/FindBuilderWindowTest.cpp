@@ -4,6 +4,7 @@
 // core library writes from what the user changed.
 #include "EEMemo.h"
 #include "FilterNestedListFrame.h"
+#include "Localization.h"
 #include "FindBuilderForm.h"
 #include "ProjectionEditorFrame.h"
 #include "SortEditorFrame.h"
@@ -87,6 +88,31 @@ TEST_F(FindBuilderWindowTest, OpensOnAStatementAndOKHandsBackTheRegeneratedScrip
     EXPECT_EQ(handedBack, QStringList{QStringLiteral(
                               "db.getCollection(\"orders\").find({ \"status\" : \"A\" }).sort({ \"qty\" : -1 }).limit(5)")});
     EXPECT_EQ(window->result(), QDialog::Accepted);
+}
+
+// The empty filter's hint points at a "+" that is there, on screen, beside it.
+TEST_F(FindBuilderWindowTest, TheEmptyFiltersHintStandsBesideAVisiblePlus)
+{
+    ASSERT_EQ(open(QStringLiteral("db.orders.find()")), FindBuilderAssignStatusSuccess);
+    window->resize(900, 600);
+    window->show();
+    window->PageControl1->setCurrentWidget(window->tsFilter);
+    QApplication::processEvents();
+    QLabel *hint = nullptr;
+    for (QLabel *label : window->FFilterNestedListFrame->findChildren<QLabel *>())
+        if (label->isVisible() && label->text() == Localization::rsFilterEmptyHint)
+            hint = label;
+    ASSERT_NE(hint, nullptr) << "no hint on screen";
+    QLabel *plus = nullptr;
+    for (QLabel *label : hint->parentWidget()->findChildren<QLabel *>())
+        if (label->isVisible() && label->property("Hint").toString() == Localization::rsFilterAdd)
+            plus = label;
+    ASSERT_NE(plus, nullptr) << "no add control beside the hint";
+    EXPECT_FALSE(plus->pixmap().isNull());
+    EXPECT_GT(plus->width(), 4);
+    EXPECT_LT(plus->geometry().right(), hint->geometry().left());
+    EXPECT_TRUE(window->FFilterNestedListFrame->rect().contains(
+        QRect(plus->mapTo(window->FFilterNestedListFrame, QPoint()), plus->size())));
 }
 
 TEST_F(FindBuilderWindowTest, CancelHandsNothingBack)

@@ -56,7 +56,7 @@ protected:
         frame->SetCMContext(&context);
         frame->SetupNewObjectCallback("New Workspace", "NEW_24", [] {});
         frame->SetSupportNewObject(true);
-        frame->SetObjectCaption("BI Workspaces");
+        frame->SetObjectCaption("BI Workspaces", "BI Workspace");
         frame->SetupObtainRecentObjectListCallback([this](const TCMBaseFilter &filter) {
             auto list = std::make_unique<TCMBaseList>();
             for (TCMBase *object : recents)
@@ -134,6 +134,7 @@ TEST_F(StartScreenLayoutTest, StatusBarCountsSelectionAndSearch)
     const Case cases[] = {
         {0, 0, "", "0 BI Workspaces"},
         {3, 0, "", "3 BI Workspaces"},
+        {1, 0, "", "1 BI Workspace"},
         {3, 1, "", "1 item selected"},
         {3, 2, "", "2 items selected"},
         {3, 0, "s", "3 items found"},

@@ -774,6 +774,43 @@ CloudFileOfPath cloudFileOfPath(const void *context, const std::string &path)
     return found;
 }
 
+CloudCopyPlace cloudCopyPlace(const std::string &path)
+{
+    if (path.empty())
+        return {};
+    const fs::path file = fs::path(path).lexically_normal();
+    const fs::path project = file.parent_path();
+    const fs::path instance = project.parent_path();
+    const fs::path root = (fs::path(localfile::filePath()).parent_path() / "Cloud").lexically_normal();
+    if (instance.parent_path() != root || file.extension() != ".zbi")
+        return {};
+    CloudCopyPlace place{instance.filename().string(), project.filename().string(), file.stem().string()};
+    // Only the names this folder gives its copies.
+    for (const std::string *part : {&place.instance, &place.project, &place.file})
+        if (safeName(*part) != *part)
+            return {};
+    return place;
+}
+
+std::string cloudCopyPath(const CloudCopyPlace &place)
+{
+    if (!place.found())
+        return {};
+    return (fs::path(projectFolder(place.instance, place.project)) / (safeName(place.file) + ".zbi")).string();
+}
+
+std::string cloudWorkspaceName(const void *context, const std::string &path)
+{
+    const CloudCopyPlace place = cloudCopyPlace(path);
+    if (!place.found())
+        return {};
+    if (const CloudFileOfPath live = cloudFileOfPath(context, path); live.file && !live.name.empty())
+        return live.name;
+    const std::map<std::string, KeptState> kept = readKeptStates(place.instance);
+    const auto found = kept.find(place.file);
+    return found == kept.end() ? std::string() : found->second.name;
+}
+
 void pushSavedFile(const void *context, void *hCloud)
 {
     if (!hCloud)

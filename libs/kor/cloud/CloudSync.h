@@ -40,6 +40,20 @@ struct CloudFileOfPath {
     std::string name;
 };
 CloudFileOfPath cloudFileOfPath(const void *context, const std::string &path);
+// Where a path lies in the cloud folder: the identifiers its copy is named
+// by; all empty for any other path.
+struct CloudCopyPlace {
+    std::string instance, project, file;
+    bool found() const { return !file.empty(); }
+};
+CloudCopyPlace cloudCopyPlace(const std::string &path);
+// The local copy of a cloud project's file, by its identifiers (the same on
+// every computer signed in to that cloud).
+std::string cloudCopyPath(const CloudCopyPlace &place);
+// The name the user gave the cloud workspace kept at path: from the signed-in
+// cloud's list, or, before that list is back after a restart, from what the
+// last synchronisation kept beside the copies. Empty for no cloud copy.
+std::string cloudWorkspaceName(const void *context, const std::string &path);
 // A workspace file of a project of hCloud was saved: when that cloud pushes
 // saves, the pending changes go up at once, on a worker.
 void pushSavedFile(const void *context, void *hCloud);

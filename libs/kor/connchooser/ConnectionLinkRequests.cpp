@@ -1,6 +1,7 @@
 #include "ConnectionLinkRequests.h"
 
 #include "cloud/CloudAccounts.h"
+#include "cloud/CloudSync.h"
 
 #include "KorInterface.h"
 #include "callbacks/Callbacks.h"
@@ -233,6 +234,28 @@ bool handleConnectionLink(const void *context, const std::string &uri, const Con
 bool handleWorkspaceLink(const void *context, const std::string &uri, void *userInfo)
 {
     const std::string_view query = std::string_view(uri).substr(WorkspaceLinkPrefix.size());
+    if (const std::optional<std::string> file = queryValue(query, "file")) {
+        // A cloud project's workspace: its copy on this computer, kept where
+        // its identifiers say.
+        const cloud::CloudCopyPlace place{queryValue(query, "cloud").value_or(std::string()),
+                                          queryValue(query, "project").value_or(std::string()), *file};
+        const std::string local = cloud::cloudCopyPath(place);
+        std::error_code error;
+        if (local.empty() || cloud::cloudCopyPlace(local).file != *file ||
+            !std::filesystem::is_regular_file(local, error)) {
+            forms::showError("The workspace of this link is in a cloud project that is not on this computer. Sign "
+                             "in to its cloud with an account that is a member of the project, then open the link "
+                             "again.");
+            return false;
+        }
+        const std::string name = queryValue(query, "name").value_or(*file);
+        if (!confirmed("Open Workspace Link", "Open the workspace \"" + name + "\"?", "Open"))
+            return false;
+        if (!recents::jumpToFile(context, local))
+            return false;
+        tellUIAction(context, "OpenWorkspace", uri, userInfo);
+        return true;
+    }
     const std::optional<std::string> path = queryValue(query, "path");
     std::error_code error;
     const std::filesystem::path file(path.value_or(std::string()));

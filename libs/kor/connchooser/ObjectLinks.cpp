@@ -3,6 +3,7 @@
 #include "KorInterface.h"
 #include "access/AccessScopes.h"
 #include "cloud/CloudAccounts.h"
+#include "cloud/CloudSync.h"
 #include "connform/ConnectionLinks.h"
 #include "recents/Recents.h"
 #include "store/ObjectKinds.h"
@@ -21,7 +22,7 @@ using namespace libkorInterface;
 
 namespace {
 
-std::string readPath(void *object, std::int32_t property)
+std::string readText(void *object, std::int32_t property)
 {
     void *accessor = access::beginAccess(object, access::ScopeKind::Read);
     if (!accessor)
@@ -47,9 +48,9 @@ std::string workspacePathOf(void *object)
     if (!type)
         return {};
     if (*type == Jump)
-        return readPath(object, recents::JumpProp::Path);
+        return readText(object, recents::JumpProp::Path);
     if (*type == ChartsWorkspace)
-        return readPath(object, recents::FileProp::Path);
+        return readText(object, recents::FileProp::Path);
     return {};
 }
 
@@ -78,6 +79,16 @@ std::string generateLink(void *object, const std::string &, bool showHostInfo, b
     const std::string path = workspacePathOf(object);
     if (path.empty())
         return {};
+    // A cloud workspace is found by its identifiers, which are the same on
+    // every computer signed in to its cloud; where this computer keeps its
+    // copy, and the computer's name, are nobody's business.
+    if (const cloud::CloudCopyPlace place = cloud::cloudCopyPlace(path); place.found()) {
+        const std::string name = readText(object, *type == Jump ? recents::JumpProp::Name : recents::FileProp::Name);
+        return "zelmora://workspace?v=" + std::to_string(connform::LinkVersion) +
+               "&name=" + connform::percentEncode(name.empty() ? place.file : name) +
+               "&cloud=" + connform::percentEncode(place.instance) +
+               "&project=" + connform::percentEncode(place.project) + "&file=" + connform::percentEncode(place.file);
+    }
     std::string link = "zelmora://workspace?v=" + std::to_string(connform::LinkVersion) +
                        "&name=" + connform::percentEncode(std::filesystem::path(path).stem().string()) +
                        "&path=" + connform::percentEncode(path);

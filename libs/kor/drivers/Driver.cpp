@@ -12,6 +12,16 @@ DriverConnection::DriverConnection() = default;
 DriverConnection::~DriverConnection() = default;
 
 void DriverConnection::keepTunnel(std::unique_ptr<SshTunnel> tunnel) { m_tunnel = std::move(tunnel); }
+
+PostReport DriverConnection::postChangesTogether(resultset::ResultStore &store)
+{
+    m_postTogether = true;
+    struct Reset {
+        bool &flag;
+        ~Reset() { flag = false; }
+    } reset{m_postTogether};
+    return postChanges(store);
+}
 Driver::~Driver() = default;
 
 Status DriverConnection::notAvailable(std::string_view operation) const
@@ -76,7 +86,10 @@ std::string systemName(TCCConnType connType)
 
 // --- Posting cached updates ----------------------------------------------------
 
-CachedPost::CachedPost(resultset::ResultStore &store) : m_store(store), m_rows(store.pendingRows()) {}
+CachedPost::CachedPost(resultset::ResultStore &store, bool together)
+    : m_store(store), m_rows(store.pendingRows()), m_together(together)
+{
+}
 
 PostReport CachedPost::failAll(const std::string &message)
 {
@@ -97,6 +110,22 @@ PostReport CachedPost::run(const PostSteps &steps)
         return failAll(status.message);
     for (const resultset::PendingRow &row : m_rows) {
         resultset::PostOutcome outcome{row.id, false, {}, {}};
+        if (m_together) {
+            if (const Status status = steps.writeRow(row, outcome.refreshed); !status) {
+                // Nothing of this post counts: the caller's rollback undoes
+                // the rows before this one, and the store keeps them pending.
+                m_outcomes.clear();
+                for (const resultset::PendingRow &kept : m_rows)
+                    m_outcomes.push_back({kept.id, false, kept.id == row.id ? status.message : std::string(), {}});
+                m_report.applied = 0;
+                m_report.failures.assign(1, {row.row, status.message});
+                m_store.finishPost(m_outcomes);
+                return m_report;
+            }
+            outcome.applied = true;
+            m_outcomes.push_back(std::move(outcome));
+            continue;
+        }
         Status status = steps.beginRow();
         if (status)
             status = steps.writeRow(row, outcome.refreshed);

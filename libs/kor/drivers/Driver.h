@@ -230,6 +230,11 @@ public:
     // Writes the store's cached updates row by row; a row that fails stays
     // pending with its error, the others are applied.
     virtual PostReport postChanges(resultset::ResultStore &store) = 0;
+    // Writes the store's cached updates as one unit inside the caller's
+    // open transaction: no savepoint per row, so every row carries that
+    // transaction's id, and the first row that fails ends the post with
+    // only that row named. The caller then rolls its transaction back.
+    PostReport postChangesTogether(resultset::ResultStore &store);
     // Stops the call running on another thread as soon as possible; that
     // call then fails with a "cancelled" message.
     virtual void cancel() = 0;
@@ -256,8 +261,12 @@ protected:
     // "<operation> is not available for <system> connections."
     Status notAvailable(std::string_view operation) const;
 
+    // True while postChangesTogether runs: the drivers hand it to CachedPost.
+    bool postsTogether() const { return m_postTogether; }
+
 private:
     std::unique_ptr<SshTunnel> m_tunnel;
+    bool m_postTogether = false;
 };
 
 class Driver {
@@ -301,7 +310,9 @@ struct PostSteps {
 
 class CachedPost {
 public:
-    explicit CachedPost(resultset::ResultStore &store);
+    // together: the rows go in without a savepoint each and the first that
+    // fails stops the post uncommitted (see postChangesTogether).
+    explicit CachedPost(resultset::ResultStore &store, bool together = false);
 
     bool nothingPending() const { return m_rows.empty(); }
     // Ends the post with every pending row failing with message; none is applied.
@@ -314,6 +325,7 @@ private:
     std::vector<resultset::PendingRow> m_rows;
     std::vector<resultset::PostOutcome> m_outcomes;
     PostReport m_report;
+    bool m_together = false;
 };
 
 // The columns of the store that come from the edited table, in store order:

@@ -866,7 +866,7 @@ void MariaDbConnection::decideEditing(ResultStore &store)
 PostReport MariaDbConnection::postChanges(ResultStore &store)
 {
     Call call(*this);
-    CachedPost post(store);
+    CachedPost post(store, postsTogether());
     if (post.nothingPending())
         return {};
     if (const Status status = ready(); !status)

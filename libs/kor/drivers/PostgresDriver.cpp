@@ -594,7 +594,7 @@ QueryResult PostgresConnection::openTable(const ObjectRef &table, const QueryOpt
 PostReport PostgresConnection::postChanges(ResultStore &store)
 {
     beginCall(0);
-    CachedPost post(store);
+    CachedPost post(store, postsTogether());
     if (post.nothingPending())
         return {};
     if (!m_connection)

@@ -956,7 +956,7 @@ QueryResult SqliteConnection::openTable(const ObjectRef &table, const QueryOptio
 PostReport SqliteConnection::postChanges(ResultStore &store)
 {
     Call call(*this);
-    CachedPost post(store);
+    CachedPost post(store, postsTogether());
     if (post.nothingPending())
         return {};
     if (!m_db)

@@ -1,6 +1,7 @@
 #include "Recents.h"
 
 #include "KorInterface.h"
+#include "cloud/CloudSync.h"
 #include "forms/FormProfiles.h"
 #include "forms/FormTypes.h"
 #include "notify/NotificationHub.h"
@@ -223,6 +224,12 @@ void replaceLists(const void *context, KorObject &product, const std::vector<Ent
             files.push_back(file);
         }
     }
+    // A cloud workspace is listed by the name its project gives it; looked
+    // up before the store is locked for the change.
+    std::vector<std::string> names(entries.size());
+    for (std::size_t index = 0; index < entries.size(); ++index)
+        if (!entries[index].path.empty())
+            names[index] = cloud::cloudWorkspaceName(context, entries[index].path);
     dbtree::commit(context, [&](ObjectElements &garbage) {
         ObjectElements *jumpList = listOf(product, dbtree::ContextProp::Recents);
         ObjectElements *fileList = listOf(product, dbtree::ContextProp::RecentCharts);
@@ -245,7 +252,7 @@ void replaceLists(const void *context, KorObject &product, const std::vector<Ent
             void *object = entry.object;
             if (files[index]) {
                 adopt(*files[index], fileProperties());
-                describeFile(*files[index], entry.path);
+                describeFile(*files[index], entry.path, names[index]);
                 fileList->push_back(files[index]);
                 object = files[index].get();
             }
@@ -335,11 +342,11 @@ void adoptJump(KorObject &jump) { adopt(jump, jumpProperties()); }
 
 std::string formTypeDescription(std::uint32_t formType) { return describe(formType); }
 
-void describeFile(KorObject &file, const std::string &path)
+void describeFile(KorObject &file, const std::string &path, const std::string &givenName)
 {
     adopt(file, fileProperties());
     const fs::path at(path);
-    const std::string name = at.stem().string();
+    const std::string name = givenName.empty() ? at.stem().string() : givenName;
     dbtree::setText(file, FileProp::Name, name);
     dbtree::setText(file, FileProp::DisplayName, name);
     dbtree::setText(file, FileProp::Path, path);

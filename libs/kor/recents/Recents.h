@@ -85,8 +85,9 @@ std::string formTypeDescription(std::uint32_t formType);
 
 // Gives a file object the properties above (when its kind lacks them) and
 // fills them from the file at path (name without extension, size, times).
-// The caller holds the store's lock exclusively.
-void describeFile(KorObject &file, const std::string &path);
+// name, when given, is the one the user knows the file by (a cloud copy is
+// named by identifiers only). The caller holds the store's lock exclusively.
+void describeFile(KorObject &file, const std::string &path, const std::string &name = {});
 // Only the size and times of the file at path, onto the file object.
 void describeFileFacts(KorObject &file, const std::string &path);
 

@@ -1042,7 +1042,7 @@ bool TableView::postAllOrNone(std::size_t &written)
                                                                                                 : "START TRANSACTION";
     if (const drivers::QueryResult begun = connection.run(begin); !begun.status)
         return refuse(begun.status.message);
-    const drivers::PostReport report = connection.postChanges(*store);
+    const drivers::PostReport report = connection.postChangesTogether(*store);
     std::string message;
     if (report.ok()) {
         const drivers::QueryResult done = connection.run(nested ? "RELEASE SAVEPOINT zelmora_together" : "COMMIT");

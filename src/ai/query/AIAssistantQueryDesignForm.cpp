@@ -19,6 +19,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QRandomGenerator>
+#include <QRegion>
 #include <QTextCursor>
 
 using namespace libkorInterface;
@@ -182,6 +183,16 @@ void TAIAssistantQueryDesignForm::meRequestChange()
 
 bool TAIAssistantQueryDesignForm::eventFilter(QObject *AWatched, QEvent *AEvent)
 {
+    if ((AWatched == plRequestSuggestion || AWatched == laRequestSuggestion) &&
+        AEvent->type() == QEvent::MouseButtonPress) {
+        meRequest->setFocus(Qt::MouseFocusReason);
+        return true;
+    }
+    // The suggestions follow the box when the window's layout moves or
+    // sizes it.
+    if (AWatched == meRequest && (AEvent->type() == QEvent::Resize || AEvent->type() == QEvent::Move) &&
+        !FRequestSuggestionBubbleList.isEmpty())
+        LayoutRequestSuggestions();
     if (AWatched == meRequest && AEvent->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(AEvent);
         const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
@@ -302,6 +313,10 @@ void TAIAssistantQueryDesignForm::CreateRequestSuggestionPanel()
         plRequestSuggestion->setFocusPolicy(Qt::NoFocus);
         plRequestSuggestion->hide();
         laRequestSuggestion = new QLabel(plRequestSuggestion);
+        // The panel lies on the request box: a press anywhere on it but on
+        // a suggestion is meant for the box.
+        plRequestSuggestion->installEventFilter(this);
+        laRequestSuggestion->installEventFilter(this);
     }
     if (QWidget *parent = meRequest->parentWidget(); parent && parent != plRequestSuggestion->parentWidget())
         plRequestSuggestion->setParent(parent);
@@ -381,10 +396,19 @@ void TAIAssistantQueryDesignForm::LayoutRequestSuggestions()
     if (!plRequestSuggestion->isVisible())
         return;
     const int m = ScaleValue(16), g = ScaleValue(8);
-    const int maxW = qMax(meRequest->width() - 2 * m, ScaleValue(80));
+    const QRect memo = meRequest->geometry();
+    // Everything stays inside the request box: whatever would run past its
+    // edges (and over the sections beside it) is left out.
+    const int maxW = qMax(memo.width() - 2 * m, ScaleValue(80));
+    const int maxH = memo.height() - 2 * m;
     const TColor textColor = CurrentTheme() == themeDark ? TColor(0xF0F0F0) : clWindowText;
     laRequestSuggestion->setText(GetRequestSuggestionTitle());
+    laRequestSuggestion->setWordWrap(false);
     laRequestSuggestion->adjustSize();
+    if (laRequestSuggestion->width() > maxW) {
+        laRequestSuggestion->setWordWrap(true);
+        laRequestSuggestion->resize(maxW, laRequestSuggestion->heightForWidth(maxW));
+    }
     for (TAIAssistantChatOptionPanel *bubble : std::as_const(FRequestSuggestionBubbleList)) {
         bubble->TextColor = textColor;
         bubble->resize(qMax(ScaleValue(1000), 2 * maxW), bubble->height());
@@ -392,6 +416,9 @@ void TAIAssistantQueryDesignForm::LayoutRequestSuggestions()
         if (bubble->width() > maxW) {
             bubble->resize(maxW, bubble->height());
             bubble->SetupControls();
+            // Its height is the wrapped text's at that width; its own fit
+            // measures the unwrapped line again.
+            bubble->resize(qMin(bubble->width(), maxW), bubble->height());
         }
     }
     // Rows: two narrow bubbles share one, any other fills a row alone.
@@ -408,16 +435,28 @@ void TAIAssistantQueryDesignForm::LayoutRequestSuggestions()
     }
     int contentW = laRequestSuggestion->width();
     int contentH = laRequestSuggestion->height();
+    qsizetype fitting = 0;
     for (const auto &row : std::as_const(rows)) {
         int w = 0, h = 0;
         for (auto *bubble : row) {
             w += (w ? g : 0) + bubble->width();
             h = qMax(h, bubble->height());
         }
+        if (contentH + g + h > maxH)
+            break;
         contentW = qMax(contentW, w);
         contentH += g + h;
+        ++fitting;
     }
-    const QRect memo = meRequest->geometry();
+    for (qsizetype i = fitting; i < rows.size(); ++i)
+        for (auto *bubble : std::as_const(rows[i]))
+            bubble->hide();
+    rows.resize(fitting);
+    if (rows.isEmpty()) {
+        // Not even one suggestion fits: the box is left to the user.
+        plRequestSuggestion->hide();
+        return;
+    }
     plRequestSuggestion->setGeometry(memo.left() + qMax(0, memo.width() - contentW - m),
                                      memo.top() + qMax(0, memo.height() - contentH - m), contentW, contentH);
     laRequestSuggestion->move(contentW - laRequestSuggestion->width(), 0);
@@ -427,11 +466,19 @@ void TAIAssistantQueryDesignForm::LayoutRequestSuggestions()
         int right = contentW, h = 0;
         for (int i = int(row.size()) - 1; i >= 0; --i) {
             row[i]->move(right - row[i]->width(), top);
+            row[i]->show();
             right -= row[i]->width() + g;
             h = qMax(h, row[i]->height());
         }
         top += h;
     }
+    // The panel takes the mouse only where it shows something: between the
+    // suggestions the box beneath is clicked.
+    QRegion shown(laRequestSuggestion->geometry());
+    for (const auto &row : std::as_const(rows))
+        for (auto *bubble : row)
+            shown += bubble->geometry();
+    plRequestSuggestion->setMask(shown);
     plRequestSuggestion->raise();
 }
 

@@ -54,6 +54,14 @@ void ApplySQLEditorResult(TEEMemo *AEditor, TAIAssistantQueryApplyType AType, co
         break;
     case aqatReplaceSelected: {
         const int last = std::max(0, AEditor->GetSelectionCount() - 1);
+        // An empty selection would put the answer beside the text it
+        // rewrites, two statements run together: the answer replaces the
+        // text it was asked about, the whole text.
+        if (AEditor->GetSelectionStart(last) == AEditor->GetSelectionEnd(last)) {
+            position = 0;
+            ReplaceAllTextInMemo(AEditor, AAnswer, true);
+            break;
+        }
         // A selection made backwards has its anchor after its caret.
         position = std::min(AEditor->GetSelectionStart(last), AEditor->GetSelectionEnd(last));
         const QString selected = QString::fromUtf8(AEditor->GetSelectedText(last));
@@ -66,6 +74,14 @@ void ApplySQLEditorResult(TEEMemo *AEditor, TAIAssistantQueryApplyType AType, co
     case aqatUnknown: return;
     }
     AEditor->SetFirstVisibleLine(std::max<qint64>(0, AEditor->GetLineOfPos(position) - 3));
+}
+
+TAIAssistantQueryApplyType DefaultSQLEditorApplyType(TEEMemo *AEditor)
+{
+    if (!AEditor)
+        return aqatReplaceSelected;
+    const int last = std::max(0, AEditor->GetSelectionCount() - 1);
+    return AEditor->GetSelectionStart(last) == AEditor->GetSelectionEnd(last) ? aqatReplaceAll : aqatReplaceSelected;
 }
 
 // ---- The drop-down ------------------------------------------------------------------
@@ -269,11 +285,12 @@ TAIAssistantQueryManagerForm *TAskAIEditorHost::PrepareManager(bool ASeparate, b
         manager->SetUseCase(AIAssistantQueryUseCaseSQLEditor);
         QPointer<TAIAssistantQueryManagerForm> guard(manager);
         manager->OnApply = [this, guard](QObject *) { ManagerApply(guard); };
-        manager->OnExecuteEnd = [guard](QObject *, bool, const QString &, bool &) {
-            // An answer for the editor is applied to the selection unless the
-            // user picks another way.
+        manager->OnExecuteEnd = [this, guard](QObject *, bool, const QString &, bool &) {
+            // An answer for the editor is applied to the selection (to the
+            // whole text without one) unless the user picks another way; the
+            // button is labelled for what it does.
             if (auto *panel = guard ? qobject_cast<TAIAssistantQueryPanel_SQLEditor *>(guard->QueryPanel()) : nullptr)
-                panel->SetResultApplyTypeDefault(aqatReplaceSelected);
+                panel->SetResultApplyTypeDefault(DefaultSQLEditorApplyType(FEditor));
         };
         manager->OnClosing = [this](TPopover *) { ManagerClosing(); };
         if (ASeparate) {

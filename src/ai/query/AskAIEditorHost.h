@@ -31,8 +31,13 @@ class TEEMemo;
 // Writes the answer into the editor as the apply type says and selects it;
 // the line where the change starts becomes the fourth visible line. For
 // replace-selected, a final ";" of the answer is dropped when the selected
-// text has none. Unknown leaves the editor as it is.
+// text has none; with nothing selected the answer replaces the whole text.
+// Unknown leaves the editor as it is.
 void ApplySQLEditorResult(TEEMemo *AEditor, TAIAssistantQueryApplyType AType, const QString &AAnswer);
+// What the Apply button does for the editor: the answer takes the place of
+// the selection, or of the whole text when nothing is selected (the text the
+// AI was given then).
+TAIAssistantQueryApplyType DefaultSQLEditorApplyType(TEEMemo *AEditor);
 
 // One entry of the Ask-AI drop-down, as built from the configurations and
 // the saved queries (for tests and the menu).

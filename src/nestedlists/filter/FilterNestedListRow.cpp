@@ -8,6 +8,7 @@
 #include "ImageLoadFunctions.h"
 #include "Localization.h"
 #include "PopupEditForms.h"
+#include "ResourcePictures.h"
 #include "ScaledFont.h"
 #include "ThemeColors.h"
 #include "ZelmoraOptions.h"
@@ -91,12 +92,17 @@ QSize pictureSize(const QLabel *image, int fallback)
     return pixmap.deviceIndependentSize().toSize();
 }
 
+// A list in a window that keeps no pictures of its own for DPI changes (the
+// MongoDB find builder) takes the picture for its current scale directly:
+// the "+" its empty hint speaks of must be there.
 void showPicture(QWidget *source, QLabel *image, const QString &name)
 {
-    if (image->property("PictureName").toString() == name)
+    if (image->property("PictureName").toString() == name && !image->pixmap().isNull())
         return;
-    image->setProperty("PictureName", name);
     LoadImageFromResourceName(source, image, name, false, true);
+    if (image->pixmap().isNull())
+        image->setPixmap(LoadScaledResourcePixmap(name, image->devicePixelRatioF()));
+    image->setProperty("PictureName", image->pixmap().isNull() ? QString() : name);
 }
 
 TShiftState shiftOf(const QMouseEvent *event, bool isDouble)

@@ -1,0 +1,14 @@
+// The entries of the catalogue's second part (UITextsMore.inc): program-wide
+// QStrings of the namespace Localization like those of Localization.h, and
+// registered for translation with them.
+#pragma once
+
+#include <QString>
+
+namespace Localization {
+#define UI_TEXT(id, english) extern QString id;
+#define UI_TEXT_KEYED(id, english, key) extern QString id;
+#include "UITextsMore.inc"
+#undef UI_TEXT
+#undef UI_TEXT_KEYED
+} // namespace Localization
