@@ -32,6 +32,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
+#include <QDesktopServices>
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
@@ -48,6 +49,7 @@
 #include <QSet>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
+#include <QUrl>
 
 #include <dlfcn.h>
 
@@ -897,6 +899,53 @@ TEST_F(OptionFormTest, TheMakersGroupsOfTheConnectivityTestFollowTheAddressSetti
         m_form->Free();
         m_form = nullptr;
     }
+}
+
+namespace {
+class HelpLinkRecorder : public QObject {
+    Q_OBJECT
+public:
+    Q_INVOKABLE void open(const QUrl &url) { links << url.toString(); }
+    QStringList links;
+};
+} // namespace
+
+// A provider's help icon opens the provider's article on the maker's site;
+// while no address is configured it is disabled and says why.
+TEST_F(OptionFormTest, TheProvidersHelpIconFollowsTheMakersAddress)
+{
+    HelpLinkRecorder recorder;
+    for (const char *scheme : {"http", "https"})
+        QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &recorder, "open");
+    struct Case {
+        const char *address; // nil: unset
+        TCMAIAssistantProvider provider;
+        const char *opens;   // nil: disabled
+    };
+    const Case cases[] = {
+        {nullptr, AIAssistantProviderOpenAI, nullptr},
+        {"ftp://maker", AIAssistantProviderAnthropic, nullptr},
+        {"https://127.0.0.1:9/maker", AIAssistantProviderOpenAI, "https://127.0.0.1:9/maker/ai/openai"},
+        {"https://127.0.0.1:9/maker", AIAssistantProviderAnthropic, "https://127.0.0.1:9/maker/ai/claude"},
+    };
+    ZelmoraOptions.AIAssistantEnable = true;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.address ? c.address : "(unset)") + " " + std::to_string(int(c.provider)));
+        ASSERT_TRUE(SetMakerWebAddressSetting(c.address));
+        TOptionForm *form = open();
+        addConfig(c.provider);
+        auto *help = form->findChild<QToolButton *>(QStringLiteral("imgAIAssistantHelp"));
+        ASSERT_NE(help, nullptr);
+        recorder.links.clear();
+        EXPECT_EQ(help->isEnabled(), c.opens != nullptr);
+        EXPECT_EQ(help->toolTip().isEmpty(), c.opens != nullptr) << help->toolTip().toStdString();
+        help->click();
+        EXPECT_EQ(recorder.links, c.opens ? QStringList{QString::fromLatin1(c.opens)} : QStringList());
+        m_form->Free();
+        m_form = nullptr;
+    }
+    for (const char *scheme : {"http", "https"})
+        QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
 }
 
 // The connectivity test takes what the page shows, saved or not: a password
