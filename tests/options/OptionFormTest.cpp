@@ -40,6 +40,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
@@ -588,11 +589,20 @@ TEST_F(OptionFormTest, AClosedWindowDropsALateTestResult)
     form->edAIAssistantAPIHost->setText(server.base());
     form->btAIAssistantTestConnectionClick();
     ASSERT_TRUE(waitUntil([&server] { return !server.requests().isEmpty(); }));
+    const QPointer<QWidget> bar = form->findChild<TNotificationBar *>();
+    ASSERT_FALSE(bar.isNull());
     form->Free();
     m_form = nullptr;
+    // The answer comes after the window is gone; its result is queued and
+    // handled here, and finds nothing to show itself in.
     ThreadCenter->WaitThreadsTerminate();
     QApplication::processEvents();
-    SUCCEED();
+    EXPECT_EQ(server.requests().size(), 1);
+    EXPECT_TRUE(bar.isNull()) << "the notification bar went with its window";
+    EXPECT_TRUE(m_messages.isEmpty()) << m_messages.join(u'\n').toStdString();
+    for (QWidget *window : QApplication::topLevelWidgets())
+        EXPECT_FALSE(window->isVisible()) << window->metaObject()->className() << " "
+                                          << window->objectName().toStdString();
 }
 
 TEST_F(OptionFormTest, ACancelledTestHidesTheBar)
