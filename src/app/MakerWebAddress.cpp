@@ -17,6 +17,11 @@ QString pathOf(TMakerPage page)
     case TMakerPage::UsageDataTerms: return QStringLiteral("/zelmorastat/ZelmoraStatLearnMore.rtf");
     case TMakerPage::WebService: return QStringLiteral("/api/v1/instance");
     case TMakerPage::ProductPage: return QStringLiteral("/products/zelmora-bi");
+    case TMakerPage::Facebook: return QStringLiteral("/follow/facebook");
+    case TMakerPage::Twitter: return QStringLiteral("/follow/twitter");
+    case TMakerPage::LinkedIn: return QStringLiteral("/follow/linkedin");
+    case TMakerPage::YouTube: return QStringLiteral("/follow/youtube");
+    case TMakerPage::Instagram: return QStringLiteral("/follow/instagram");
     case TMakerPage::Website: break;
     }
     return {};
@@ -32,7 +37,9 @@ QString MakerWebAddressSetting()
     return key.readString(QLatin1String(MakerWebAddressValue)).value_or(QString()).trimmed();
 }
 
-TMakerWebAddress MakerWebPageOf(const QString &ASetting, TMakerPage APage)
+namespace {
+
+TMakerWebAddress pageAt(const QString &ASetting, const QString &APath)
 {
     TMakerWebAddress result;
     if (ASetting.isEmpty()) {
@@ -51,11 +58,17 @@ TMakerWebAddress MakerWebPageOf(const QString &ASetting, TMakerPage APage)
     QString path = base.path();
     while (path.endsWith(QLatin1Char('/')))
         path.chop(1);
-    base.setPath(path + pathOf(APage));
+    base.setPath(path + APath);
     result.Page = base;
     return result;
 }
 
+} // namespace
+
+TMakerWebAddress MakerWebPageOf(const QString &ASetting, TMakerPage APage) { return pageAt(ASetting, pathOf(APage)); }
+
 TMakerWebAddress MakerWebPage(TMakerPage APage) { return MakerWebPageOf(MakerWebAddressSetting(), APage); }
+
+TMakerWebAddress MakerWebPath(const QString &APath) { return pageAt(MakerWebAddressSetting(), APath); }
 
 QString ObtainProductWebPath() { return MakerWebPage(TMakerPage::ProductPage).Page.toString(); }

@@ -12,7 +12,20 @@
 #include <QUrl>
 
 // The pages of the maker, each a path under the address.
-enum class TMakerPage { CustomerCenter, Feedback, UsageDataTerms, Website, WebService, ProductPage };
+enum class TMakerPage {
+    CustomerCenter,
+    Feedback,
+    UsageDataTerms,
+    Website,
+    WebService,
+    ProductPage,
+    // The maker's accounts on the social sites, reached through its own site.
+    Facebook,
+    Twitter,
+    LinkedIn,
+    YouTube,
+    Instagram,
+};
 
 inline constexpr char MakerWebAddressValue[] = "MakerWebAddress";
 
@@ -31,6 +44,9 @@ QString MakerWebAddressSetting();
 TMakerWebAddress MakerWebPageOf(const QString &ASetting, TMakerPage APage);
 // The page for the current setting.
 TMakerWebAddress MakerWebPage(TMakerPage APage);
+// A page at a path of the maker's site (a leading slash), for the current
+// setting.
+TMakerWebAddress MakerWebPath(const QString &APath);
 // The product's page on the maker's site; empty when no usable address is
 // configured.
 QString ObtainProductWebPath();

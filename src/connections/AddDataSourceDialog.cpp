@@ -698,7 +698,12 @@ void TChartsAddDataSourceConnectionForm::UpdateCaption()
             server->beginReadAccess();
             server->fetchProperties();
             QString kind;
-            if (auto *connection = dynamic_cast<TCMServer *>(server)) {
+            // An imported file's connection is a SQLite database underneath;
+            // the user knows it by the file's kind.
+            if (auto *file = dynamic_cast<TCMChartsFileServer *>(server)) {
+                kind = ObtainImportTypeDisplayName(file->FileType_Cache);
+                icon = ObtainImportTypeImageIndex(file->FileType_Cache);
+            } else if (auto *connection = dynamic_cast<TCMServer *>(server)) {
                 kind = ObtainServerTypeDisplayName(connection->ConnType(), connection->FServiceProvider_Cache, QString());
                 icon = connection->ImageIndexOpened();
             }

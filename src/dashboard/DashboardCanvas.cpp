@@ -310,10 +310,8 @@ void TChartsDashboardDesignForm::ToggleAddTileLayer(bool down)
 
 void TChartsDashboardDesignForm::PictureFilePromptRun()
 {
-    const QString filter =
-        QStringLiteral("All Images (*.bmp *.jpg *.jpeg *.png);;BMP - Windows Bitmap (*.bmp);;"
-                       "JPG/JPEG - JPG Files (*.jpg *.jpeg);;PNG - Portable Network Graphics (*.png);;") +
-        QString(Localization::rsAllFiles).replace(QStringLiteral("(*.*)"), QStringLiteral("(*)"));
+    const QString filter = Localization::rsPictureFilesFilter +
+                           QString(Localization::rsAllFiles).replace(QStringLiteral("(*.*)"), QStringLiteral("(*)"));
     TCorePointerList paths;
     QList<QByteArray> kept;
     const QStringList files = PictureFilePrompt ? PictureFilePrompt(this, filter) : QStringList();

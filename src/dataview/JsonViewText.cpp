@@ -1,5 +1,7 @@
 #include "JsonViewText.h"
 
+#include "Localization.h"
+
 namespace {
 const QByteArray LineBreak("\r\n");
 }
@@ -17,7 +19,7 @@ TJsonViewText BuildJsonViewText(int rowCount, const std::function<QByteArray(int
 {
     TJsonViewText result;
     if (rowCount <= 0) {
-        result.Text = "// No Document";
+        result.Text = Localization::rsDENoDocument.toUtf8();
         return result;
     }
     for (int i = 0; i < rowCount; ++i) {

@@ -1,6 +1,7 @@
 #include "AIProviders.h"
 
 #include "Localization.h"
+#include "MakerWebAddress.h"
 #include "ZelmoraOptions.h"
 
 using namespace libkorInterface;
@@ -11,23 +12,23 @@ struct ProviderTexts {
     const char *display;
     const char *shortName;
     const char *host;
-    const char *help;
+    const char *help; // path of the article on the maker's site
 };
 
 // Indexed by provider value; entry 0 is the unknown provider.
 const ProviderTexts Providers[TCMAIAssistantProviderCount] = {
     {"", "", "", ""},
-    {"OpenAI ChatGPT", "ChatGPT", "api.openai.com", "https://help.zelmora.example/ai/openai"},
-    {"Google Gemini", "Gemini", "generativelanguage.googleapis.com", "https://help.zelmora.example/ai/gemini"},
-    {"DeepSeek", "DeepSeek", "api.deepseek.com", "https://help.zelmora.example/ai/deepseek"},
-    {"Ollama", "Ollama", "localhost:11434", "https://help.zelmora.example/ai/ollama"},
-    {"xAI Grok", "Grok", "api.x.ai", "https://help.zelmora.example/ai/grok"},
-    {"Anthropic Claude", "Claude", "api.anthropic.com", "https://help.zelmora.example/ai/claude"},
-    {"Alibaba Qwen", "Qwen", "dashscope-intl.aliyuncs.com", "https://help.zelmora.example/ai/qwen"},
-    {"ByteDance Doubao", "Doubao", "ark.cn-beijing.volces.com", "https://help.zelmora.example/ai/doubao"},
-    {"Moonshot Kimi", "Kimi", "api.moonshot.ai", "https://help.zelmora.example/ai/kimi"},
-    {"OpenAI Compatible", "OpenAI Compatible", "", "https://help.zelmora.example/ai/openai-compatible"},
-    {"LM Studio", "LM Studio", "localhost:1234", "https://help.zelmora.example/ai/lm-studio"},
+    {"OpenAI ChatGPT", "ChatGPT", "api.openai.com", "/ai/openai"},
+    {"Google Gemini", "Gemini", "generativelanguage.googleapis.com", "/ai/gemini"},
+    {"DeepSeek", "DeepSeek", "api.deepseek.com", "/ai/deepseek"},
+    {"Ollama", "Ollama", "localhost:11434", "/ai/ollama"},
+    {"xAI Grok", "Grok", "api.x.ai", "/ai/grok"},
+    {"Anthropic Claude", "Claude", "api.anthropic.com", "/ai/claude"},
+    {"Alibaba Qwen", "Qwen", "dashscope-intl.aliyuncs.com", "/ai/qwen"},
+    {"ByteDance Doubao", "Doubao", "ark.cn-beijing.volces.com", "/ai/doubao"},
+    {"Moonshot Kimi", "Kimi", "api.moonshot.ai", "/ai/kimi"},
+    {"OpenAI Compatible", "OpenAI Compatible", "", "/ai/openai-compatible"},
+    {"LM Studio", "LM Studio", "localhost:1234", "/ai/lm-studio"},
 };
 
 bool known(TAIProvider provider) { return provider > AIAssistantProviderUnknown && provider < TCMAIAssistantProviderCount; }
@@ -63,10 +64,14 @@ QString AIProviderDefaultAPIHost(TAIProvider provider)
     return known(provider) ? QString::fromUtf8(Providers[provider].host) : QString();
 }
 
-QString AIProviderHelpURL(TAIProvider provider)
+TMakerWebAddress AIProviderHelpPage(TAIProvider provider)
 {
-    return known(provider) ? QString::fromUtf8(Providers[provider].help) : QString();
+    if (!known(provider))
+        return {};
+    return MakerWebPath(QString::fromUtf8(Providers[provider].help));
 }
+
+QString AIProviderHelpURL(TAIProvider provider) { return AIProviderHelpPage(provider).Page.toString(); }
 
 QList<TAIProvider> AIProviderMenuList()
 {

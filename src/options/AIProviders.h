@@ -6,6 +6,7 @@
 #pragma once
 
 #include "KorInterface.h"
+#include "MakerWebAddress.h"
 
 #include <QList>
 #include <QString>
@@ -17,6 +18,9 @@ QString AIProviderShortName(TAIProvider provider);
 // Host, or host and port, without scheme and path; empty for the unknown
 // provider and for "OpenAI Compatible", whose host the user enters.
 QString AIProviderDefaultAPIHost(TAIProvider provider);
+// The provider's help article on the maker's site, under the maker's address
+// setting: no page, and the reason, while the setting is unusable.
+TMakerWebAddress AIProviderHelpPage(TAIProvider provider);
 QString AIProviderHelpURL(TAIProvider provider);
 // The Add-menu order; the unknown provider stands for the separator.
 QList<TAIProvider> AIProviderMenuList();

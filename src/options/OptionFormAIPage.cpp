@@ -10,6 +10,7 @@
 
 #include "AIAssistantConfigRules.h"
 #include "AIProviders.h"
+#include "MakerWebAddress.h"
 #include "CCZelmora.h"
 #include "CMOptions.h"
 #include "CONotificationCenter.h"
@@ -463,6 +464,12 @@ void TOptionForm::vtAIAssistantConfigChange()
         meAIAssistantInstructions->clear();
         ckAIAssistantTemperature->setChecked(true);
         tbAIAssistantTemperature->setValue(0);
+    }
+    // The help article lives on the maker's site: no address, no link.
+    if (QWidget *help = findChild<QWidget *>(QStringLiteral("imgAIAssistantHelp"))) {
+        const TMakerWebAddress article = AIProviderHelpPage(FEditorProvider);
+        help->setEnabled(config && article.Page.isValid());
+        help->setToolTip(article.Problem);
     }
     UpdateAIAssistantEndpoint();
     UpdateTemperatureControls();

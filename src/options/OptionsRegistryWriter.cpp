@@ -1,6 +1,7 @@
 #include "OptionsRegistryWriter.h"
 
 #include "CMOptions.h"
+#include "Localization.h"
 #include "OracleClient.h"
 #include "SettingsStore.h"
 #include "ZelmoraCipher.h"
@@ -95,8 +96,8 @@ private:
         if (!m_error.isEmpty())
             return;
         m_error = valueName.isEmpty()
-                      ? QStringLiteral("The settings key \"%1\" cannot be opened for writing.").arg(m_path)
-                      : QStringLiteral("The setting \"%1\" cannot be written under \"%2\".").arg(valueName, m_path);
+                      ? Localization::rsOptSettingsKeyCannotBeOpened.arg(m_path)
+                      : Localization::rsOptSettingCannotBeWritten.arg(valueName, m_path);
     }
 
     QString m_path;
@@ -311,7 +312,7 @@ bool renameMisnamedConfigKeys(const QStringList &subKeys, const QStringList &for
         if (zplatform::SettingsStore::keyExists(SettingsRoot::CurrentUser, configKeyPath(uuid)))
             zplatform::SettingsStore::deleteKey(SettingsRoot::CurrentUser, configKeyPath(uuid));
         if (!moveKey(configKeyPath(name), configKeyPath(uuid))) {
-            error = QStringLiteral("The AI assistant settings \"%1\" cannot be moved.").arg(name);
+            error = Localization::rsOptAIAssistantSettingsCannotBeMoved.arg(name);
             return false;
         }
     }
@@ -350,7 +351,7 @@ bool WriteOptionsToRegistry(const TOptionsRegistryInput &in, QString &error)
     for (const QString &uuid : std::as_const(deleted)) {
         if (!uuid.isEmpty() && zplatform::SettingsStore::keyExists(SettingsRoot::CurrentUser, configKeyPath(uuid)) &&
             !zplatform::SettingsStore::deleteKey(SettingsRoot::CurrentUser, configKeyPath(uuid))) {
-            error = QStringLiteral("The AI assistant settings \"%1\" cannot be deleted.").arg(uuid);
+            error = Localization::rsOptAIAssistantSettingsCannotBeDeleted.arg(uuid);
             return false;
         }
     }

@@ -76,6 +76,7 @@ TAggregationPipelineMONGODBForm::TAggregationPipelineMONGODBForm(QWidget *AOwner
     // The base's constructor could not reach this window's texts.
     SetupSaveMessages();
     setWindowTitle(Localization::rsAggregationPipeline);
+    SetHelpKeyword(QStringLiteral("1"));
     resize(760, 560);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

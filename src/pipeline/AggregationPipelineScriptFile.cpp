@@ -3,6 +3,8 @@
 #include "CodepageStream.h"
 #include "Localization.h"
 
+#include <QByteArrayView>
+#include <QChar>
 #include <QFile>
 #include <QStringDecoder>
 
@@ -17,8 +19,47 @@ int DetectBOM(const QByteArray &bytes)
     return 0;
 }
 
+namespace {
+
+// Whether the bytes after the byte-order mark are well-formed in the
+// encoding the mark names: UTF-16 in whole units with every surrogate paired,
+// or UTF-8 without a malformed sequence. A U+FFFD written in the file is a
+// character like any other; only bytes that are no character count.
+bool IsWellFormed(const QByteArray &bytes, int bom)
+{
+    if (bom == 1 || bom == 2) {
+        const QByteArrayView body = QByteArrayView(bytes).sliced(2);
+        if (body.size() % 2 != 0)
+            return false;
+        bool expectLow = false;
+        for (qsizetype at = 0; at < body.size(); at += 2) {
+            const char16_t unit = bom == 1 ? char16_t(uchar(body[at]) | (uchar(body[at + 1]) << 8))
+                                           : char16_t((uchar(body[at]) << 8) | uchar(body[at + 1]));
+            if (QChar::isLowSurrogate(unit)) {
+                if (!expectLow)
+                    return false;
+                expectLow = false;
+            } else if (expectLow) {
+                return false;
+            } else if (QChar::isHighSurrogate(unit)) {
+                expectLow = true;
+            }
+        }
+        return !expectLow;
+    }
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    [[maybe_unused]] const QString text = decoder(QByteArrayView(bytes).sliced(bom == 3 ? 3 : 0));
+    return !decoder.hasError();
+}
+
+} // namespace
+
 std::optional<QString> DecodeScriptBytes(const QByteArray &bytes)
 {
+    // Bytes that are no text in the file's code page are refused, not
+    // guessed at.
+    if (!IsWellFormed(bytes, DetectBOM(bytes)))
+        return std::nullopt;
     // The code-page stream reads the byte-order mark (UTF-16 in either order,
     // or UTF-8) and hands the text on as UTF-8.
     TMemoryStream source(bytes);
@@ -27,11 +68,9 @@ std::optional<QString> DecodeScriptBytes(const QByteArray &bytes)
     char block[65536];
     for (qint64 read; (read = stream.Read(block, sizeof block)) > 0;)
         utf8.append(block, read);
-    // Bytes that are no text in the file's code page are refused, not
-    // guessed at.
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = decoder(utf8);
-    if (decoder.hasError() || text.contains(QChar::ReplacementCharacter))
+    if (decoder.hasError())
         return std::nullopt;
     return text;
 }

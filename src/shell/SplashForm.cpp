@@ -240,24 +240,14 @@ TSplashForm::TSplashForm(QWidget *AOwner)
     loadPicture(imgCredit, ObtainScaledResourceName(QStringLiteral("SPLASH_CREDIT"), 96),
                 linkPicture(QStringLiteral("\u2605"), QColor(200, 150, 40)));
 
-    // The maker's site comes from its address setting; without one the
-    // picture is no link and says why.
-    const TMakerWebAddress site = MakerWebPage(TMakerPage::Website);
-    imgZelmora = AddLinkPicture("imgZelmora", QStringLiteral("SPLASH_WEBSITE"), site.Page.toString(), 135);
-    if (!site.Page.isValid()) {
-        imgZelmora->unsetCursor();
-        imgZelmora->setToolTip(site.Problem);
-    }
-    imgFacebook = AddLinkPicture("imgFacebook", QStringLiteral("SPLASH_FACEBOOK"),
-                                 QStringLiteral("https://www.facebook.com/brevandt.example"), 195);
-    imgTwitter = AddLinkPicture("imgTwitter", QStringLiteral("SPLASH_TWITTER"),
-                                QStringLiteral("https://twitter.com/brevandt_example"), 255);
-    imgLinkedIn = AddLinkPicture("imgLinkedIn", QStringLiteral("SPLASH_LINKEDIN"),
-                                 QStringLiteral("https://www.linkedin.com/company/brevandt-example"), 375);
-    imgYoutube = AddLinkPicture("imgYoutube", QStringLiteral("SPLASH_YOUTUBE"),
-                                QStringLiteral("https://www.youtube.com/@brevandt-example"), 435);
-    imgInstagram = AddLinkPicture("imgInstagram", QStringLiteral("SPLASH_INSTAGRAM"),
-                                  QStringLiteral("https://www.instagram.com/brevandt.example"), 315);
+    // The maker's site and its accounts come from its address setting;
+    // without one a picture is no link and says why.
+    imgZelmora = AddMakerPicture("imgZelmora", QStringLiteral("SPLASH_WEBSITE"), TMakerPage::Website, 135);
+    imgFacebook = AddMakerPicture("imgFacebook", QStringLiteral("SPLASH_FACEBOOK"), TMakerPage::Facebook, 195);
+    imgTwitter = AddMakerPicture("imgTwitter", QStringLiteral("SPLASH_TWITTER"), TMakerPage::Twitter, 255);
+    imgLinkedIn = AddMakerPicture("imgLinkedIn", QStringLiteral("SPLASH_LINKEDIN"), TMakerPage::LinkedIn, 375);
+    imgYoutube = AddMakerPicture("imgYoutube", QStringLiteral("SPLASH_YOUTUBE"), TMakerPage::YouTube, 435);
+    imgInstagram = AddMakerPicture("imgInstagram", QStringLiteral("SPLASH_INSTAGRAM"), TMakerPage::Instagram, 315);
 
     Timer2 = new QTimer(this);
     connect(Timer2, &QTimer::timeout, this, [this] { Timer2Timer(); });
@@ -265,6 +255,17 @@ TSplashForm::TSplashForm(QWidget *AOwner)
 }
 
 int TSplashForm::Scaled(int AValue) const { return AValue; }
+
+QLabel *TSplashForm::AddMakerPicture(const char *AName, const QString &AResource, TMakerPage APage, int ALeft)
+{
+    const TMakerWebAddress address = MakerWebPage(APage);
+    QLabel *picture = AddLinkPicture(AName, AResource, address.Page.toString(), ALeft);
+    if (!address.Page.isValid()) {
+        picture->unsetCursor();
+        picture->setToolTip(address.Problem);
+    }
+    return picture;
+}
 
 QLabel *TSplashForm::AddLinkPicture(const char *AName, const QString &AResource, const QString &AAddress,
                                     int ALeft)
@@ -408,7 +409,8 @@ bool TSplashForm::eventFilter(QObject *AWatched, QEvent *AEvent)
         }
         for (const TLinkPicture &link : FButtonList)
             if (AWatched == link.Picture) {
-                OpenLink(link.Address);
+                if (!link.Address.isEmpty())
+                    OpenLink(link.Address);
                 return true;
             }
     }

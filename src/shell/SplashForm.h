@@ -17,6 +17,7 @@
 #include <vector>
 
 class QLabel;
+enum class TMakerPage;
 class QTimer;
 
 // The three command-line tests of the start-up test.
@@ -68,6 +69,8 @@ protected:
 private:
     void FormCreate();
     QLabel *AddLinkPicture(const char *AName, const QString &AResource, const QString &AAddress, int ALeft);
+    // A link picture to a page of the maker's site.
+    QLabel *AddMakerPicture(const char *AName, const QString &AResource, TMakerPage APage, int ALeft);
 
     struct TLinkPicture {
         QLabel *Picture;

@@ -100,12 +100,23 @@ TEST_F(InstructionsDialogTest, ClosedWhilePreparingDropsTheLateText)
     EXPECT_TRUE(closed.InstructionsText().isEmpty());
     EXPECT_EQ(changes, 0);
 
-    // Freed: the queued text finds no dialog.
+    // Freed: the queued text finds no dialog, not even a new one that the
+    // allocator may have put where the freed one stood.
     auto *dialog = new TAIAssistantInstructionsDialog();
     dialog->SetSessionAttachments(session, {}, {}, true, true, true);
     dialog->PrepareShow();
     delete dialog;
+    TAIAssistantInstructionsDialog successor;
+    auto *successorMemo = successor.findChild<QPlainTextEdit *>();
+    ASSERT_NE(successorMemo, nullptr);
+    int successorChanges = 0;
+    QObject::connect(successorMemo, &QPlainTextEdit::textChanged, successorMemo,
+                     [&successorChanges] { ++successorChanges; });
+    ThreadCenter->WaitThreadsTerminate();
     turn();
+    EXPECT_TRUE(successor.InstructionsText().isEmpty());
+    EXPECT_EQ(successorChanges, 0);
+    EXPECT_FALSE(successor.Preparing());
 }
 
 } // namespace

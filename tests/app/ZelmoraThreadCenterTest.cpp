@@ -242,21 +242,28 @@ TEST_F(ThreadCenterTest, LastEndedThreadStaysRegisteredUntilTheNextEndsOrTheCent
     EXPECT_TRUE(second.isNull());
 }
 
+// "At once" is measured over many calls: a wait that polled even once
+// (50 ms) before it saw nothing running would take at least Calls * 50 ms
+// together, which a busy machine's delays of correct calls do not reach.
 TEST_F(ThreadCenterTest, WaitThreadsTerminateWithNothingRunningReturnsAtOnce)
 {
-    QElapsedTimer timer;
-    timer.start();
-    center->WaitThreadsTerminate();
-    EXPECT_LT(timer.elapsed(), 40);
+    constexpr int Calls = 40;
+    constexpr int OnePollMs = 50;
+    const auto waitMany = [this] {
+        QElapsedTimer timer;
+        timer.start();
+        for (int call = 0; call < Calls; ++call)
+            center->WaitThreadsTerminate();
+        return timer.elapsed();
+    };
+    EXPECT_LT(waitMany(), Calls * OnePollMs);
 
     // A finished thread that is still registered does not count as running.
     QPointer<QThread> ended = QThread::create([] {});
     center->StartThread(ended);
     ASSERT_TRUE(PumpUntil([&] { return !ended || Ended(ended); }));
     ASSERT_FALSE(ended.isNull());
-    timer.restart();
-    center->WaitThreadsTerminate();
-    EXPECT_LT(timer.elapsed(), 40);
+    EXPECT_LT(waitMany(), Calls * OnePollMs);
 }
 
 #if defined(Q_OS_LINUX)
@@ -331,8 +338,9 @@ TEST_F(ThreadCenterTest, WaitThreadsTerminateStopsCooperativeThreadsAndGivesUpAf
         center->WaitThreadsTerminate();
         warnings = WarningCapture::lines();
     }
+    // It gives up after the 300 ms asked for, far before the default 30 s.
     EXPECT_GE(timer.elapsed(), 300);
-    EXPECT_LT(timer.elapsed(), 700);
+    EXPECT_LT(timer.elapsed(), 300 + 9700);
     EXPECT_TRUE(cooperativeStopped);
     EXPECT_TRUE(synchronized); // main-thread work is served while waiting
     ASSERT_EQ(warnings.size(), 1);

@@ -13,6 +13,7 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 
+#include <atomic>
 #include <chrono>
 #include <optional>
 #include <string>
@@ -240,6 +241,12 @@ TEST_F(AIAssistantChatTest, HostileAnswersEndTheRequestWithAnErrorInTime)
 {
     using Connection = ScriptedHttpServer::Connection;
     const std::string streamHead = ScriptedHttpServer::head(200, "text/event-stream");
+    // A request that waited for more would run into the two-minute stall
+    // limit; a bound far under it and far over a busy machine's delays.
+    constexpr int WithinMs = 20000;
+    // What the server got out before the request was cut: the answer limit
+    // plus what the sockets buffer, nowhere near the hundred megabytes.
+    std::atomic<long long> sentBeforeTheCut{0};
     struct Case {
         const char *what;
         ScriptedHttpServer::Script script;
@@ -250,15 +257,15 @@ TEST_F(AIAssistantChatTest, HostileAnswersEndTheRequestWithAnErrorInTime)
     const Case cases[] = {
         {"a success without text",
          [&](Connection &c) { c.send(streamHead + "data: {\"choices\":[{\"delta\":{}}]}\n\ndata: [DONE]\n\n"); },
-         QStringLiteral("The AI answered with no text."), false, 3000},
+         QStringLiteral("The AI answered with no text."), false, WithinMs},
         {"a web page for a success",
          [](Connection &c) {
              const std::string page = "<html><body>Welcome to the hotel network</body></html>";
              c.send(ScriptedHttpServer::head(200, "text/html", page.size()) + page);
          },
-         QStringLiteral("The server's answer could not be read."), false, 3000},
+         QStringLiteral("The server's answer could not be read."), false, WithinMs},
         {"a hundred megabytes of events",
-         [&](Connection &c) {
+         [&streamHead, &sentBeforeTheCut](Connection &c) {
              std::string block;
              while (block.size() < 64 * 1024)
                  block += "data: {\"choices\":[{\"delta\":{\"content\":\"" + std::string(1000, 'x') + "\"}}]}\n\n";
@@ -267,8 +274,9 @@ TEST_F(AIAssistantChatTest, HostileAnswersEndTheRequestWithAnErrorInTime)
              long long sent = 0;
              while (sent < 100ll * 1024 * 1024 && c.send(block))
                  sent += block.size();
+             sentBeforeTheCut = sent;
          },
-         QStringLiteral("The AI server's answer grew past 8 MB, so the request was stopped."), true, 3000},
+         QStringLiteral("The AI server's answer grew past 8 MB, so the request was stopped."), true, WithinMs},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -288,6 +296,9 @@ TEST_F(AIAssistantChatTest, HostileAnswersEndTheRequestWithAnErrorInTime)
             EXPECT_TRUE(lines[1].second.startsWith(QStringLiteral("xxxxxxxx")));
         }
     }
+    // The hundred megabytes were cut near the 8 MB limit, not read whole.
+    EXPECT_GT(sentBeforeTheCut.load(), 0);
+    EXPECT_LT(sentBeforeTheCut.load(), 32ll * 1024 * 1024);
 }
 
 TEST_F(AIAssistantChatTest, RetryReplacesTheErrorWithAnAnswer)

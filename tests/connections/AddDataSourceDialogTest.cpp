@@ -12,17 +12,21 @@
 #include "DialogServices.h"
 #include "Connection.h"
 #include "ComboBoxEditLink.h"
+#include "ImageLoadFunctions.h"
 #include "ImportWizardFrame.h"
 #include "KorAbi.h"
 #include "MessageDialog.h"
 #include "RuntimeLibrary.h"
 #include "ZelmoraRoutines_LibKor.h"
+#include "ZelmoraRoutines_ServerTypes.h"
 #include "ZelmoraThreadCenter.h"
 #include "libkor.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QIcon>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -285,6 +289,46 @@ TEST_F(AddDataSourceDialogTest, RecentConnectionsShowWhatTheDataSourceHasChecked
     // Shown without a modal loop, it closes when the core library took the connections.
     ASSERT_TRUE(WaitFor([this] { return dialog->isHidden(); })) << CoreErrors().join('\n').toStdString();
     EXPECT_EQ(SourceServers(service, dataSource), (QList<void *>{first, second}));
+}
+
+// Editing the connection of an imported file names the file's kind and shows
+// its picture, not those of the SQLite database the import wrote.
+TEST_F(AddDataSourceDialogTest, EditingAnImportedFilesConnectionShowsTheFilesKindAndPicture)
+{
+    void *service = Workspace(false);
+    const QString csv = documents.filePath(QStringLiteral("regions.csv"));
+    QFile file(csv);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("region,amount\r\nNorth,12\r\n");
+    file.close();
+    void *session = nullptr;
+    ASSERT_TRUE(facade.chartsWorkspaceFormPrepareImportFile(service, nullptr, session));
+    void *accessor = facade.beginReadAccess(session);
+    void *importService = kor::objectReadInterface(accessor, 1, -1);
+    facade.endAccess(accessor);
+    facade.importFormSetImportType(importService, ImportTypeCSV);
+    void *source = nullptr;
+    ASSERT_TRUE(facade.importFormInsertSourceWithTableMapping(importService, nullptr, csv, source));
+    ASSERT_TRUE(facade.importFormPreparePossibleRecordDelimiter(importService));
+    ASSERT_TRUE(facade.importFormPrepareFieldMappings(importService));
+    void *dataSource = nullptr;
+    void *diagram = nullptr;
+    ASSERT_TRUE(facade.chartsWorkspaceFormAddDataSourceWithImportFile(service, QStringLiteral("Regions"), session,
+                                                                     dataSource, diagram))
+        << CoreErrors().join(QLatin1Char('\n')).toStdString();
+    void *server = facade.chartsWorkspaceFormObtainSourceServer(service, dataSource, 0);
+    ASSERT_EQ(ObtainObjectTypeOfHandle(server), ChartsFileServer);
+
+    Open(service, dataSource, server, nullptr);
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("regions - Edit Connection (CSV file)"));
+    const auto picture = [this](int index) {
+        QIcon icon;
+        LoadImageFromImageList(il16x16, dialog, &icon, index, false);
+        return icon.pixmap(16, 16).toImage();
+    };
+    const QImage shown = dialog->windowIcon().pixmap(16, 16).toImage();
+    EXPECT_EQ(shown, picture(ObtainImportTypeImageIndex(ImportTypeCSV)));
+    EXPECT_NE(shown, picture(ObtainServerImageIndex(ccSQLITE, 0, true)));
 }
 
 TEST_F(AddDataSourceDialogTest, WorkspaceWithoutUsedConnectionsOffersNoRecentConnections)

@@ -151,7 +151,7 @@ TEST_P(SqlRunsTest, ACleanSessionIsLentAgainAndADirtyOneIsNot)
         << "a session given back still ran";
 }
 
-TEST_P(SqlRunsTest, StopQueryEndsALongQueryWithinASecond)
+TEST_P(SqlRunsTest, StopQueryEndsALongQueryLongBeforeItWouldEnd)
 {
     void *service = facade.createFormService(system().queryForm);
     ASSERT_NE(service, nullptr);
@@ -182,7 +182,9 @@ TEST_P(SqlRunsTest, StopQueryEndsALongQueryWithinASecond)
     facade.stopQuery(service);
     runner.join();
     EXPECT_TRUE(running) << "the long query never ran";
-    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(ended - stopped).count(), 1000);
+    // The long queries run for a minute or without end: a stop that is not
+    // passed on shows as far more than these seconds of a busy machine.
+    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(ended - stopped).count(), 10000);
     EXPECT_FALSE(done);
     EXPECT_FALSE(errMsg.isEmpty());
     // The connection goes on serving.

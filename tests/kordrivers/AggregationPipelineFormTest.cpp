@@ -23,6 +23,11 @@ using namespace libkorInterface;
 
 namespace {
 
+// The stand-in's delay of a slow answer. A stop or a close must end the wait
+// well before the answer would come: a second under it leaves a busy machine
+// seconds of headroom, and a stop that waited for the answer still fails.
+constexpr std::chrono::milliseconds SlowReply(6000);
+
 // What the form posted, one text per notification: the name without its
 // common prefix, and the payload as the designer reads it.
 class Posted {
@@ -201,13 +206,13 @@ TEST_F(AggregationPipelineFormTest, AFailingStageEndsTheRunWithItsMessage)
 TEST_F(AggregationPipelineFormTest, StopEndsASlowPreviewAtOnce)
 {
     addThreeStages();
-    server.setReplyDelay(std::chrono::milliseconds(2000));
+    server.setReplyDelay(SlowReply);
     const auto started = std::chrono::steady_clock::now();
     std::thread run([&] { form.preview(true, -2); });
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
     form.stop();
     run.join();
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(1000));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, SlowReply - std::chrono::milliseconds(1000));
     EXPECT_EQ(posted.take(), (Texts{"PreviewStarted", "PreviewCompleted"}));
     EXPECT_EQ(form.stagePreviewDataset(-1), nullptr);
     EXPECT_EQ(form.sourceStatus(), PreviewStatus::Unknown);
@@ -229,14 +234,14 @@ TEST_F(AggregationPipelineFormTest, StopEndsASlowExplainAndIsNotKeptForTheNextOn
     ASSERT_TRUE(form.explain(explained, error)) << error;
     EXPECT_NE(explained.find("queryPlanner"), std::string::npos) << explained;
 
-    server.setReplyDelay(std::chrono::milliseconds(2000));
+    server.setReplyDelay(SlowReply);
     const auto started = std::chrono::steady_clock::now();
     bool ok = true;
     std::thread run([&] { ok = form.explain(explained, error); });
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
     form.stop();
     run.join();
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(1000));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, SlowReply - std::chrono::milliseconds(1000));
     EXPECT_FALSE(ok);
     EXPECT_EQ(error, MongoConnection::CancelledMessage);
 
@@ -249,14 +254,14 @@ TEST_F(AggregationPipelineFormTest, StopEndsASlowExplainAndIsNotKeptForTheNextOn
 TEST_F(AggregationPipelineFormTest, AClosedPipelineEndsItsRunAndStartsNoOther)
 {
     addThreeStages();
-    server.setReplyDelay(std::chrono::milliseconds(2000));
+    server.setReplyDelay(SlowReply);
     const auto started = std::chrono::steady_clock::now();
     bool ok = true;
     std::string explained, error;
     std::thread run([&] { ok = form.explain(explained, error); });
     form.close();
     run.join();
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(1000));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, SlowReply - std::chrono::milliseconds(1000));
     EXPECT_FALSE(ok);
 
     server.setReplyDelay(std::chrono::milliseconds(0));

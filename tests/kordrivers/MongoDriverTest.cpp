@@ -436,9 +436,16 @@ TEST(MongoDriver, LongResultsComeInBatchesAndAnUnfinishedCursorIsClosed)
     EXPECT_EQ(server.killedCursors(), 1);
 
     // A cancel from another thread ends a slow read between two batches.
-    server.setReplyDelay(std::chrono::milliseconds(300));
+    // The cancel comes while the server holds back its first batch, and
+    // is judged by the batches asked for after it, not by the clock: the
+    // whole read needs more of them.
+    server.setReplyDelay(std::chrono::milliseconds(2000));
+    const int batchesBefore = server.commandCount("getMore");
+    const int readsBefore = server.commandCount("aggregate");
     std::thread canceller([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (server.commandCount("aggregate") == readsBefore && std::chrono::steady_clock::now() < giveUp)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
         connection->cancel();
     });
     const auto started = std::chrono::steady_clock::now();
@@ -446,5 +453,6 @@ TEST(MongoDriver, LongResultsComeInBatchesAndAnUnfinishedCursorIsClosed)
     canceller.join();
     EXPECT_FALSE(cancelled.status);
     EXPECT_EQ(cancelled.status.message, MongoConnection::CancelledMessage);
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(900));
+    EXPECT_EQ(server.commandCount("getMore"), batchesBefore);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(15000));
 }

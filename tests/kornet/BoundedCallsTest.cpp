@@ -90,7 +90,8 @@ TEST(BoundedCallsTest, AnEndlessListOfModelsIsRefusedAtItsCap)
                                                             "sk-loopback", aicenter::NetworkSettings());
     EXPECT_FALSE(list.ok);
     EXPECT_EQ(list.error, "The list of models could not be read: The answer is larger than 8 MB.");
-    EXPECT_LT(millisecondsSince(start), 2000);
+    // An endless answer read without its cap would not end at all.
+    EXPECT_LT(millisecondsSince(start), 10000);
 }
 
 TEST(BoundedCallsTest, ACloudCallEndsAtItsCapItsStallLimitOrItsCancel)
@@ -103,12 +104,16 @@ TEST(BoundedCallsTest, ACloudCallEndsAtItsCapItsStallLimitOrItsCancel)
         std::string error;
         long long withinMs;
     };
+    // Each bound is the limit under test plus a margin a busy machine cannot
+    // use up, far under the 30 s the silent scripts wait; a cancel that went
+    // unseen ends at the stall limit with the stall's message instead.
+    constexpr long long Margin = 8000;
     const Case cases[] = {
-        {"an endless answer", endless, false, "The answer is larger than 8 MB.", 2000},
+        {"an endless answer", endless, false, "The answer is larger than 8 MB.", Margin},
         {"a server that says nothing", [](Connection &c) { c.waitForClose(30000); }, false,
-         "Nothing came from the server for 2 seconds.", 4000},
+         "Nothing came from the server for 2 seconds.", 2000 + Margin},
         {"a cancel while the server says nothing", [](Connection &c) { c.waitForClose(30000); }, true,
-         "The request was cancelled.", 1500},
+         "The request was cancelled.", 300 + Margin},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);

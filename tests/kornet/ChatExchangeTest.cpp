@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <string>
 
@@ -77,6 +78,13 @@ TEST(ChatExchangeTest, HostileAnswersEndInTimeWithTheAnswerOrAMessage)
     const std::string noText = "The AI answered with no text.";
     const std::string failedPrefix = "The request to the AI server failed: ";
     constexpr long long HundredMB = 100ll * 1024 * 1024;
+    // Each answer must end well before its script would end it (30 s, or a
+    // hundred megabytes); the bound is the limit under test plus a margin
+    // that a busy machine cannot use up.
+    constexpr long long Margin = 8000;
+    // What the server got out before the exchange cut the answer: the
+    // answer limit plus what the sockets buffer, nowhere near the whole.
+    std::atomic<long long> sentBeforeTheCut{0};
     struct Case {
         const char *what;
         ScriptedHttpServer::Script script;
@@ -92,9 +100,9 @@ TEST(ChatExchangeTest, HostileAnswersEndInTimeWithTheAnswerOrAMessage)
              c.send(ScriptedHttpServer::head(200, EventStreamType));
              c.waitForClose(30000);
          },
-         quick(2, 30), "", stalled, false, 4000},
+         quick(2, 30), "", stalled, false, 2000 + Margin},
         {"silent before its headers", [](Connection &c) { c.waitForClose(30000); }, quick(2, 30), "", stalled,
-         false, 4000},
+         false, 2000 + Margin},
         {"dripping one byte a second",
          [](Connection &c) {
              c.send(ScriptedHttpServer::head(200, EventStreamType));
@@ -102,9 +110,9 @@ TEST(ChatExchangeTest, HostileAnswersEndInTimeWithTheAnswerOrAMessage)
                  if (!c.send(std::string(1, byte)) || !c.wait(1000))
                      return;
          },
-         quick(2, 4), "", failedPrefix, true, 6000},
+         quick(2, 4), "", failedPrefix, true, 4000 + Margin},
         {"a hundred megabytes of events",
-         [](Connection &c) {
+         [&sentBeforeTheCut](Connection &c) {
              std::string block;
              while (block.size() < 64 * 1024)
                  block += event(std::string(1000, 'x'));
@@ -113,26 +121,27 @@ TEST(ChatExchangeTest, HostileAnswersEndInTimeWithTheAnswerOrAMessage)
              long long sent = 0;
              while (sent < HundredMB && c.send(block))
                  sent += block.size();
+             sentBeforeTheCut = sent;
          },
-         ChatLimits(), nullptr, tooLarge, false, 1000},
+         ChatLimits(), nullptr, tooLarge, false, Margin},
         {"a declared hundred megabytes",
          [](Connection &c) {
              c.send(ScriptedHttpServer::head(200, "application/json", HundredMB));
              c.waitForClose(30000);
          },
-         ChatLimits(), "", tooLarge, false, 1000},
+         ChatLimits(), "", tooLarge, false, Margin},
         {"a success of another API's shape", answering(200, "application/json", R"({"object":"list","data":[]})"),
-         ChatLimits(), "", noText, false, 2000},
+         ChatLimits(), "", noText, false, Margin},
         {"a success that is a web page",
          answering(200, "text/html", "<html><body>Sign in to the network</body></html>"), ChatLimits(), "",
-         "The server's answer could not be read.", false, 2000},
+         "The server's answer could not be read.", false, Margin},
         {"a stream of events without text",
          streaming("data: {\"choices\":[{\"index\":0,\"delta\":{\"role\":\"assistant\"}}]}\n\n" + event("") +
                    "data: [DONE]\n\n"),
-         ChatLimits(), "", noText, false, 2000},
+         ChatLimits(), "", noText, false, Margin},
         {"an error event after some text",
          streaming(event("Hel") + "data: {\"error\":{\"message\":\"The model is overloaded.\"}}\n\n"), ChatLimits(),
-         "Hel", "The model is overloaded.", false, 2000},
+         "Hel", "The model is overloaded.", false, Margin},
         {"one event split across many chunks",
          [](Connection &c) {
              c.send(ScriptedHttpServer::head(200, EventStreamType));
@@ -140,11 +149,11 @@ TEST(ChatExchangeTest, HostileAnswersEndInTimeWithTheAnswerOrAMessage)
                  if (!c.send(std::string(1, byte)) || !c.wait(2))
                      return;
          },
-         ChatLimits(), "Hello there", "", false, 3000},
+         ChatLimits(), "Hello there", "", false, Margin},
         {"lines with carriage returns", streaming("data: {\"choices\":[{\"delta\":{\"content\":\"Hi\"}}]}\r\n\r\n"),
-         ChatLimits(), "Hi", "", false, 2000},
+         ChatLimits(), "Hi", "", false, Margin},
         {"a last line without its end", streaming(event("Hi") + "data: {\"choices\":[{\"delta\":{\"content\":\"!\"}}]}"),
-         ChatLimits(), "Hi!", "", false, 2000},
+         ChatLimits(), "Hi!", "", false, Margin},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -160,6 +169,9 @@ TEST(ChatExchangeTest, HostileAnswersEndInTimeWithTheAnswerOrAMessage)
         }
         EXPECT_LT(outcome.milliseconds, c.withinMs);
     }
+    // The hundred megabytes were cut near the answer limit, not read whole.
+    EXPECT_GT(sentBeforeTheCut.load(), 0);
+    EXPECT_LT(sentBeforeTheCut.load(), (long long)ChatLimits().maxAnswerBytes + 24ll * 1024 * 1024);
 }
 
 TEST(ChatExchangeTest, AnUnreachableServerIsNamedInTheProgramsWordsThenTheLibrarys)

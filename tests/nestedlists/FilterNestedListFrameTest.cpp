@@ -5,7 +5,9 @@
 #include "EEMemo.h"
 #include "FilterTestSupport.h"
 
+#include <QClipboard>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QElapsedTimer>
 
 namespace filtertest {
@@ -130,6 +132,28 @@ TEST_F(FrameTest, WritingTheScriptMarksTheTextButNotPendingChanges)
     frame->DisableFilterSortTextChangeState = false;
     frame->EEMemo()->SetText(QByteArray("x = 2"));
     EXPECT_TRUE(frame->PendingChanges());
+}
+
+// Text put into the expression editor from the clipboard is an edit like a
+// typed one: it waits for Apply.
+TEST_F(FrameTest, PastingIntoTheExpressionTextIsAPendingChange)
+{
+    ASSERT_TRUE(frame->EEMemo()->HandleAllocated());
+    frame->SetIsTextMode(true);
+    int changed = 0;
+    frame->OnFilterFrameChanged = [&changed](QObject *) { ++changed; };
+    ASSERT_FALSE(frame->PendingChanges());
+    QGuiApplication::clipboard()->setText(QStringLiteral("qty > 3"));
+    ASSERT_TRUE(frame->EEMemo()->CanPaste());
+    frame->EEMemo()->Paste();
+    EXPECT_EQ(frame->FiltersScript(), QStringLiteral("qty > 3"));
+    EXPECT_TRUE(frame->PendingChanges());
+    EXPECT_TRUE(frame->FilterTextModified);
+    EXPECT_TRUE(frame->ApplyButton()->isEnabled());
+    EXPECT_GE(changed, 1);
+    frame->Apply(true);
+    EXPECT_EQ(applied, 1);
+    EXPECT_FALSE(frame->PendingChanges());
 }
 
 TEST_F(FrameTest, PostedConditionsAreAppendedWhileTheHostingFormLives)

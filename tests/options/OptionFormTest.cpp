@@ -32,6 +32,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
+#include <QDesktopServices>
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
@@ -39,6 +40,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
@@ -48,6 +50,7 @@
 #include <QSet>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
+#include <QUrl>
 
 #include <dlfcn.h>
 
@@ -586,11 +589,20 @@ TEST_F(OptionFormTest, AClosedWindowDropsALateTestResult)
     form->edAIAssistantAPIHost->setText(server.base());
     form->btAIAssistantTestConnectionClick();
     ASSERT_TRUE(waitUntil([&server] { return !server.requests().isEmpty(); }));
+    const QPointer<QWidget> bar = form->findChild<TNotificationBar *>();
+    ASSERT_FALSE(bar.isNull());
     form->Free();
     m_form = nullptr;
+    // The answer comes after the window is gone; its result is queued and
+    // handled here, and finds nothing to show itself in.
     ThreadCenter->WaitThreadsTerminate();
     QApplication::processEvents();
-    SUCCEED();
+    EXPECT_EQ(server.requests().size(), 1);
+    EXPECT_TRUE(bar.isNull()) << "the notification bar went with its window";
+    EXPECT_TRUE(m_messages.isEmpty()) << m_messages.join(u'\n').toStdString();
+    for (QWidget *window : QApplication::topLevelWidgets())
+        EXPECT_FALSE(window->isVisible()) << window->metaObject()->className() << " "
+                                          << window->objectName().toStdString();
 }
 
 TEST_F(OptionFormTest, ACancelledTestHidesTheBar)
@@ -897,6 +909,53 @@ TEST_F(OptionFormTest, TheMakersGroupsOfTheConnectivityTestFollowTheAddressSetti
         m_form->Free();
         m_form = nullptr;
     }
+}
+
+namespace {
+class HelpLinkRecorder : public QObject {
+    Q_OBJECT
+public:
+    Q_INVOKABLE void open(const QUrl &url) { links << url.toString(); }
+    QStringList links;
+};
+} // namespace
+
+// A provider's help icon opens the provider's article on the maker's site;
+// while no address is configured it is disabled and says why.
+TEST_F(OptionFormTest, TheProvidersHelpIconFollowsTheMakersAddress)
+{
+    HelpLinkRecorder recorder;
+    for (const char *scheme : {"http", "https"})
+        QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &recorder, "open");
+    struct Case {
+        const char *address; // nil: unset
+        TCMAIAssistantProvider provider;
+        const char *opens;   // nil: disabled
+    };
+    const Case cases[] = {
+        {nullptr, AIAssistantProviderOpenAI, nullptr},
+        {"ftp://maker", AIAssistantProviderAnthropic, nullptr},
+        {"https://127.0.0.1:9/maker", AIAssistantProviderOpenAI, "https://127.0.0.1:9/maker/ai/openai"},
+        {"https://127.0.0.1:9/maker", AIAssistantProviderAnthropic, "https://127.0.0.1:9/maker/ai/claude"},
+    };
+    ZelmoraOptions.AIAssistantEnable = true;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.address ? c.address : "(unset)") + " " + std::to_string(int(c.provider)));
+        ASSERT_TRUE(SetMakerWebAddressSetting(c.address));
+        TOptionForm *form = open();
+        addConfig(c.provider);
+        auto *help = form->findChild<QToolButton *>(QStringLiteral("imgAIAssistantHelp"));
+        ASSERT_NE(help, nullptr);
+        recorder.links.clear();
+        EXPECT_EQ(help->isEnabled(), c.opens != nullptr);
+        EXPECT_EQ(help->toolTip().isEmpty(), c.opens != nullptr) << help->toolTip().toStdString();
+        help->click();
+        EXPECT_EQ(recorder.links, c.opens ? QStringList{QString::fromLatin1(c.opens)} : QStringList());
+        m_form->Free();
+        m_form = nullptr;
+    }
+    for (const char *scheme : {"http", "https"})
+        QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
 }
 
 // The connectivity test takes what the page shows, saved or not: a password

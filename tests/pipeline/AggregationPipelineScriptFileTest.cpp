@@ -62,6 +62,10 @@ TEST(AggregationPipelineScriptFile, BytesThatAreNoTextAreRefused)
         {"latin1.js", QByteArray("db.orders.aggregate([{$match: {city: 'Troms\xF8'}}])")},
         {"bom8-broken.js", QByteArray("\xEF\xBB\xBF[{$limit: 1}]\xC3")},
         {"le-lone-surrogate.js", QByteArray("\xFF\xFE[\x00\x00\xD8]\x00", 8)},
+        {"be-lone-low-surrogate.js", QByteArray("\xFE\xFF\x00[\xDC\x00\x00]", 8)},
+        {"le-odd-last-byte.js", QByteArray("\xFF\xFE[\x00]\x00\x20", 7)},
+        {"utf8-encoded-surrogate.js", QByteArray("[{$limit: 1}]\xED\xA0\x80")},
+        {"utf8-overlong-slash.js", QByteArray("[{$limit: 1}]\xC0\xAF")},
     };
     for (const auto &c : cases) {
         QFile file(dir.filePath(QString::fromLatin1(c.name)));
@@ -71,5 +75,33 @@ TEST(AggregationPipelineScriptFile, BytesThatAreNoTextAreRefused)
         QString error;
         EXPECT_FALSE(ReadPipelineScriptFile(file.fileName(), error).has_value()) << c.name;
         EXPECT_TRUE(error.contains(QStringLiteral("UTF-8 or UTF-16"))) << c.name << " " << error.toStdString();
+    }
+}
+
+// U+FFFD is a character like any other: a script that holds it, in any of the
+// encodings, is read as it stands.
+TEST(AggregationPipelineScriptFile, AReplacementCharacterWrittenInTheScriptIsText)
+{
+    const QString script = QStringLiteral("db.orders.aggregate([{$match: {name: '\uFFFD'}}])");
+    QTemporaryDir dir;
+    const struct {
+        const char *name;
+        QByteArray bom;
+        QStringConverter::Encoding encoding;
+    } cases[] = {
+        {"plain.js", {}, QStringConverter::Utf8},
+        {"bom8.js", QByteArray("\xEF\xBB\xBF"), QStringConverter::Utf8},
+        {"le.js", QByteArray("\xFF\xFE"), QStringConverter::Utf16LE},
+        {"be.js", QByteArray("\xFE\xFF"), QStringConverter::Utf16BE},
+    };
+    for (const auto &c : cases) {
+        QFile file(dir.filePath(QString::fromLatin1(c.name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.bom + QByteArray(QStringEncoder(c.encoding)(script)));
+        file.close();
+        QString error;
+        EXPECT_EQ(ReadPipelineScriptFile(file.fileName(), error).value_or(QString()), script)
+            << c.name << " " << error.toStdString();
+        EXPECT_TRUE(error.isEmpty()) << c.name;
     }
 }

@@ -15,6 +15,7 @@
 #include "EEAutoCompleteMemo.h"
 #include "MessageDialog.h"
 #include "NotificationBar.h"
+#include "PDFHelp.h"
 #include "SettingsStore.h"
 #include "SnippetManagerFrame.h"
 #include "PipelineWindowShowing.h"
@@ -22,6 +23,7 @@
 #include "ZelmoraOptions.h"
 
 #include <QAction>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
@@ -30,6 +32,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
 
@@ -223,6 +226,34 @@ TEST_F(AggregationPipelineWindowCommandsTest, TheOnlineDocumentationIsTheManualO
 {
     TAggregationPipelineMONGODBForm *window = openWindow(nullptr);
     EXPECT_EQ(window->OfficialDocURL(), QStringLiteral("https://www.mongodb.com/docs/manual/"));
+}
+
+// Help opens the manual at the page of the window's own keyword.
+TEST_F(AggregationPipelineWindowCommandsTest, HelpOpensTheManualAtThePipelineWindowsKeyword)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QFile manual(QDir(folder.path()).filePath(QStringLiteral("bi.pdf")));
+    ASSERT_TRUE(manual.open(QIODevice::WriteOnly));
+    manual.write("%PDF-1.4\n");
+    manual.close();
+    QList<TPDFReaderCommand> started;
+    SetPDFHelpDesktop({[&folder] { return folder.path(); }, [] { return QStringLiteral("org.gnome.Evince.desktop"); },
+                       [](const QString &program) { return QStringLiteral("/opt/readers/") + program; },
+                       [&started](const TPDFReaderCommand &command) {
+                           started << command;
+                           return true;
+                       },
+                       [](const QUrl &) { return false; }});
+    TAggregationPipelineMONGODBForm *window = openWindow(nullptr);
+    EXPECT_EQ(window->HelpKeyword(), QStringLiteral("1"));
+    window->acHelp->trigger();
+    SetPDFHelpDesktop({});
+    const TPDFReaderCommand expected = TPDFHelp::ReaderCommand(
+        TPDFReaderKind::Evince, QStringLiteral("/opt/readers/evince"), manual.fileName(), TPDFHelp::PageOfKeyword(QStringLiteral("1")));
+    ASSERT_EQ(started.size(), 1);
+    EXPECT_EQ(started.first().Program, expected.Program);
+    EXPECT_EQ(started.first().Arguments, expected.Arguments);
 }
 
 // A stage edited after its preview keeps its old rows under "outdated"

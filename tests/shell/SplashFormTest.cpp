@@ -173,6 +173,56 @@ TEST_F(AboutBoxTest, TheWebsitePictureFollowsTheMakersAddress)
         qputenv("ZELMORA_SETTINGS_DIR", savedSettings);
 }
 
+// The pictures of the maker's accounts lead through the maker's site as well:
+// with an address each opens its own page there, without one none is a link
+// and each says why.
+TEST_F(AboutBoxTest, TheAccountPicturesFollowTheMakersAddress)
+{
+    QTemporaryDir settings;
+    ASSERT_TRUE(settings.isValid());
+    const QByteArray savedSettings = qgetenv("ZELMORA_SETTINGS_DIR");
+    qputenv("ZELMORA_SETTINGS_DIR", settings.path().toUtf8());
+    WebsiteLinkRecorder recorder;
+    for (const char *scheme : {"http", "https"})
+        QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &recorder, "open");
+    const struct {
+        QLabel *TAboutForm::*Picture;
+        const char *Path;
+    } pictures[] = {
+        {&TAboutForm::imgFacebook, "/follow/facebook"},   {&TAboutForm::imgTwitter, "/follow/twitter"},
+        {&TAboutForm::imgLinkedIn, "/follow/linkedin"},   {&TAboutForm::imgYoutube, "/follow/youtube"},
+        {&TAboutForm::imgInstagram, "/follow/instagram"},
+    };
+    for (const char *setting : {static_cast<const char *>(nullptr), "https://127.0.0.1:8765/maker/"}) {
+        ASSERT_TRUE(SetMakerWebAddressSetting(setting));
+        TAboutForm about;
+        about.show();
+        for (const auto &p : pictures) {
+            QLabel *picture = about.*p.Picture;
+            const QString shown = picture->objectName() + QLatin1Char(' ') + QLatin1String(setting ? setting : "(unset)");
+            SCOPED_TRACE(shown.toStdString());
+            recorder.links.clear();
+            EXPECT_TRUE(picture->isVisibleTo(&about));
+            QTest::mouseClick(picture, Qt::LeftButton);
+            if (setting) {
+                EXPECT_EQ(picture->cursor().shape(), Qt::PointingHandCursor);
+                EXPECT_TRUE(picture->toolTip().isEmpty());
+                EXPECT_EQ(recorder.links, QStringList{QStringLiteral("https://127.0.0.1:8765/maker") + QLatin1String(p.Path)});
+            } else {
+                EXPECT_EQ(picture->cursor().shape(), Qt::ArrowCursor);
+                EXPECT_TRUE(picture->toolTip().contains(QLatin1String(MakerWebAddressValue)));
+                EXPECT_TRUE(recorder.links.isEmpty());
+            }
+        }
+    }
+    for (const char *scheme : {"http", "https"})
+        QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+    if (savedSettings.isNull())
+        qunsetenv("ZELMORA_SETTINGS_DIR");
+    else
+        qputenv("ZELMORA_SETTINGS_DIR", savedSettings);
+}
+
 } // namespace
 
 #include "SplashFormTest.moc"
