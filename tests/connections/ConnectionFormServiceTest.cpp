@@ -682,6 +682,7 @@ struct SshPromptRow {
 };
 struct SshPrompt {
     std::vector<SshPromptRow> rows;
+    std::vector<std::string> messages; // the text above the rows, per request
     int hostKeyQuestions = 0;
     std::string password, passphrase; // typed; both empty: Cancel
     int hostKeyAnswer = 0;            // 0 Cancel, 1 OK, 2 OK with "save" ticked
@@ -706,6 +707,7 @@ bool answerSshPrompt(void *generalInfo, void *passwordInfos)
 {
     const auto *general = static_cast<const STAskPasswordDialogGeneralInfo *>(generalInfo);
     const auto textOf = [](const char *text) { return std::string(text ? text : ""); };
+    sshPrompt->messages.push_back(textOf(general->dialogTopMessage));
     bool hostKey = false;
     for (std::int32_t i = 0; i < kor::handleVectorCount(passwordInfos); ++i) {
         auto *info = static_cast<STAskPasswordDialogPasswordInfo *>(kor::handleVectorItem(passwordInfos, i));
@@ -803,6 +805,9 @@ TEST_F(ConnectionFormServiceTest, AProfileThroughAnSshTunnelIsTestedThroughTheSs
     EXPECT_EQ(refused.rows[1].host, sshHost.toStdString() + ":" + std::to_string(sshPort));
     EXPECT_EQ(refused.rows[1].keyTitle, "Host Key (ssh-ed25519)");
     EXPECT_EQ(refused.rows[1].key.rfind("SHA256:", 0), 0u);
+    // The whole fingerprint is in the text too, which the prompt never cuts.
+    ASSERT_EQ(refused.messages.size(), 2u);
+    EXPECT_NE(refused.messages[1].find(refused.rows[1].key), std::string::npos) << refused.messages[1];
     EXPECT_EQ(refused.hostKeyQuestions, 1);
     SshPrompt remembered = refused;
     remembered.rows.clear();

@@ -72,7 +72,9 @@ Keys makeKeys()
 {
     KeyHandle key = newKey();
     Keys keys;
-    keys.clearPkcs8 = pem([&](BIO *out) { return PEM_write_bio_PrivateKey(out, key.get(), nullptr, nullptr, 0, nullptr, nullptr); });
+    keys.clearPkcs8 = pem([&](BIO *out) {
+        return PEM_write_bio_PrivateKey(out, key.get(), nullptr, nullptr, 0, nullptr, nullptr);
+    });
     keys.clearTraditional = pem([&](BIO *out) {
         return PEM_write_bio_PrivateKey_traditional(out, key.get(), nullptr, nullptr, 0, nullptr, nullptr);
     });
@@ -98,7 +100,8 @@ TEST(ClientKeys, OnlyAReallyLockedKeyCountsAsLocked)
     const Keys keys = makeKeys();
     TempFolder folder;
     ASSERT_EQ(::mkfifo(folder.file("pipe").c_str(), 0600), 0);
-    std::string cutShort = keys.lockedPkcs8.substr(0, keys.lockedPkcs8.size() / 2) + "\n-----END ENCRYPTED PRIVATE KEY-----\n";
+    const std::string cutShort =
+        keys.lockedPkcs8.substr(0, keys.lockedPkcs8.size() / 2) + "\n-----END ENCRYPTED PRIVATE KEY-----\n";
     struct Case {
         const char *name;
         std::optional<std::string> bytes; // nullopt: the path is not written

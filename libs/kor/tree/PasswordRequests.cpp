@@ -447,9 +447,11 @@ drivers::HostKeyQuestionRoutine hostKeyQuestion(KorPopAskConnPasswordDialogFn as
         return {};
     return [ask](const drivers::HostKeyQuestion &question) {
         const std::string host = question.host + ":" + std::to_string(question.port);
+        // The fingerprint goes whole into the message: the prompt may cut a
+        // long value row short, and a fingerprint is compared in full.
         const std::string message = "The host key of the SSH server " + host +
-                                    " is not known yet. Accept it only when its fingerprint is the one the "
-                                    "server's administrator gives.";
+                                    " is not known yet. Its fingerprint is " + question.fingerprint +
+                                    ". Accept it only when this is the fingerprint the server's administrator gives.";
         const std::string remark =
             "OK accepts the key for this session; tick the box to remember it for later connections.";
         const std::string keyTitle = "Host Key (" + question.keyType + ")";
