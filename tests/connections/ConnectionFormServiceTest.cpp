@@ -682,6 +682,7 @@ struct SshPromptRow {
 };
 struct SshPrompt {
     std::vector<SshPromptRow> rows;
+    std::vector<std::string> messages; // the text above the rows, per request
     int hostKeyQuestions = 0;
     std::string password, passphrase; // typed; both empty: Cancel
     int hostKeyAnswer = 0;            // 0 Cancel, 1 OK, 2 OK with "save" ticked
@@ -706,6 +707,7 @@ bool answerSshPrompt(void *generalInfo, void *passwordInfos)
 {
     const auto *general = static_cast<const STAskPasswordDialogGeneralInfo *>(generalInfo);
     const auto textOf = [](const char *text) { return std::string(text ? text : ""); };
+    sshPrompt->messages.push_back(textOf(general->dialogTopMessage));
     bool hostKey = false;
     for (std::int32_t i = 0; i < kor::handleVectorCount(passwordInfos); ++i) {
         auto *info = static_cast<STAskPasswordDialogPasswordInfo *>(kor::handleVectorItem(passwordInfos, i));
@@ -803,6 +805,9 @@ TEST_F(ConnectionFormServiceTest, AProfileThroughAnSshTunnelIsTestedThroughTheSs
     EXPECT_EQ(refused.rows[1].host, sshHost.toStdString() + ":" + std::to_string(sshPort));
     EXPECT_EQ(refused.rows[1].keyTitle, "Host Key (ssh-ed25519)");
     EXPECT_EQ(refused.rows[1].key.rfind("SHA256:", 0), 0u);
+    // The whole fingerprint is in the text too, which the prompt never cuts.
+    ASSERT_EQ(refused.messages.size(), 2u);
+    EXPECT_NE(refused.messages[1].find(refused.rows[1].key), std::string::npos) << refused.messages[1];
     EXPECT_EQ(refused.hostKeyQuestions, 1);
     SshPrompt remembered = refused;
     remembered.rows.clear();
@@ -870,6 +875,220 @@ TEST_F(ConnectionFormServiceTest, AProfileThroughAnSshTunnelIsTestedThroughTheSs
     EXPECT_EQ(test(none), 4);
     EXPECT_EQ(lastFailure(), "Connecting through an HTTP tunnel is not available in this version; connect directly "
                              "or through SSH.");
+}
+
+// What the prompt was asked for a client key, and what the test's "user"
+// answers: the pass phrase typed (empty: Cancel) and the "save" box.
+struct KeyPrompt {
+    std::vector<SshPromptRow> rows;
+    std::string passphrase;
+    bool save = false;
+};
+KeyPrompt *keyPrompt = nullptr;
+
+bool answerKeyPrompt(void *generalInfo, void *passwordInfos)
+{
+    const auto *general = static_cast<const STAskPasswordDialogGeneralInfo *>(generalInfo);
+    const auto textOf = [](const char *text) { return std::string(text ? text : ""); };
+    for (std::int32_t i = 0; i < kor::handleVectorCount(passwordInfos); ++i) {
+        auto *info = static_cast<STAskPasswordDialogPasswordInfo *>(kor::handleVectorItem(passwordInfos, i));
+        keyPrompt->rows.push_back({std::uint32_t(info->loginType), textOf(info->hostTitle), textOf(info->hostValue),
+                                   textOf(info->passwordTitle), textOf(info->keyTitle), textOf(info->keyValue),
+                                   textOf(info->passphraseTitle)});
+        if (info->passphraseValue)
+            std::strncpy(const_cast<char *>(info->passphraseValue), keyPrompt->passphrase.c_str(),
+                         AskPasswordValueCapacity - 1);
+    }
+    if (general->savePasswords)
+        *reinterpret_cast<bool *>(general->savePasswords) = keyPrompt->save;
+    return !keyPrompt->passphrase.empty();
+}
+
+// A stand-in for the program's cipher: what it was given to encrypt, and a
+// reversible scrambling.
+std::vector<std::string> encryptedTexts;
+void testEncrypt(const char *text, char *buffer, std::int32_t capacity)
+{
+    encryptedTexts.emplace_back(text);
+    std::string cipher = "x:";
+    for (const char *at = text; *at; ++at)
+        cipher += char(*at ^ 1);
+    std::strncpy(buffer, cipher.c_str(), std::size_t(capacity - 1));
+}
+void testDecrypt(const char *text, char *buffer, std::int32_t capacity)
+{
+    std::string plain;
+    if (std::strncmp(text, "x:", 2) == 0)
+        for (const char *at = text + 2; *at; ++at)
+            plain += char(*at ^ 1);
+    std::strncpy(buffer, plain.c_str(), std::size_t(capacity - 1));
+}
+
+// The pass phrase of a locked SSL client key (ZELMORA_TEST_TLS_*: a test
+// authority's client certificate, its key in the clear and locked, and
+// PostgreSQL and MariaDB servers that want that certificate from the
+// account it names) is asked when the profile keeps none; the typed one
+// serves the test only unless "save" is ticked; a wrong one and a Cancel
+// end the test with a message; a key in the clear is never asked for.
+TEST_F(ConnectionFormServiceTest, ALockedClientKeysPassPhraseIsAskedWhenNotKept)
+{
+    constexpr qint32 SslClientKeyFile = 1, SslClientCertFile = 2, SslClientKeyPassword = 3,
+                     SslSaveClientKeyPassword = 4, SslCA = 5, SslVerifyCAName = 7, SslRootCert = 10;
+    const QByteArray lockedKey = qgetenv("ZELMORA_TEST_TLS_LOCKED_KEY");
+    if (lockedKey.isEmpty()) {
+        if (qgetenv("ZELMORA_REQUIRE_TEST_SERVERS") == "1")
+            FAIL() << "ZELMORA_TEST_TLS_* not set";
+        GTEST_SKIP() << "ZELMORA_TEST_TLS_* not set";
+    }
+    const std::string passphrase = qgetenv("ZELMORA_TEST_TLS_PASSPHRASE").toStdString();
+    kor::registerCallbacks(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, testEncrypt,
+                           testDecrypt, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                           nullptr, nullptr, nullptr);
+    struct Unregister {
+        ~Unregister()
+        {
+            kor::registerCallbacks(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                   nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                   nullptr, nullptr, nullptr);
+        }
+    } unregister;
+
+    struct System {
+        const char *name;
+        TCMFormType formType;
+        TCMObjectType serverType;
+        qint32 host, port, user, password, useSsl, ssl;
+        QByteArray serverPort;
+    };
+    const System systems[] = {
+        {"PostgreSQL", FormTypeConnForm_PGSQL, Server_PGSQL, PGSQLHost, PGSQLPort, PGSQLUser, PGSQLPassword, 37,
+         PGSQLSSL, qgetenv("ZELMORA_TEST_TLS_PG_PORT")},
+        {"MariaDB", FormTypeConnForm_MARIADB, Server_MARIADB, 18, 19, 20, 21, 44, 45,
+         qgetenv("ZELMORA_TEST_TLS_MARIADB_PORT")},
+    };
+    struct Case {
+        const char *name;
+        QByteArray key;
+        std::string typed; // empty: Cancel
+        bool save;
+        qint32 status;
+        std::string failure; // a part of the message
+        bool asked;
+    };
+    const Case cases[] = {
+        {"locked key, pass phrase typed", lockedKey, passphrase, false, 1, "", true},
+        {"locked key, wrong pass phrase typed", lockedKey, "not-the-pass-phrase", false, 2,
+         "The pass phrase of the client key \"" + lockedKey.toStdString() + "\" is wrong.", true},
+        {"locked key, prompt cancelled", lockedKey, "", false, 2, "cancelled", true},
+        {"key in the clear", qgetenv("ZELMORA_TEST_TLS_KEY"), "", false, 1, "", false},
+        {"locked key, pass phrase typed and saved", lockedKey, passphrase, true, 1, "", true},
+    };
+    const auto lastFailure = [&] { return failures().empty() ? std::string() : failures().back().message; };
+    for (const System &system : systems) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(system.name) + ": " + c.name);
+            void *service = newService(system.formType, system.serverType);
+            void *settings = handleOf(facade.designFormGetDirtyObjectRef(service), FormServiceActiveSettings);
+            void *ssl = handleOf(settings, system.ssl);
+            ASSERT_NE(ssl, nullptr);
+            write(settings, [&](void *a) {
+                kor::objectWriteString(a, system.host, "127.0.0.1", -1);
+                kor::objectWriteUInt(a, system.port, system.serverPort.toUInt(), -1);
+                kor::objectWriteString(a, system.user, qgetenv("ZELMORA_TEST_TLS_USER").constData(), -1);
+                kor::objectWriteString(a, system.password, qgetenv("ZELMORA_TEST_PG_PASSWORD").constData(), -1);
+                if (system.serverType == Server_PGSQL)
+                    kor::objectWriteString(a, PGSQLInitialDatabase, qgetenv("ZELMORA_TEST_PG_DATABASE").constData(),
+                                           -1);
+                kor::objectWriteBool(a, system.useSsl, 1, -1);
+            });
+            write(ssl, [&](void *a) {
+                kor::objectWriteBool(a, 0, 1, -1);
+                kor::objectWriteString(a, SslClientKeyFile, c.key.constData(), -1);
+                kor::objectWriteString(a, SslClientCertFile, qgetenv("ZELMORA_TEST_TLS_CERT").constData(), -1);
+                kor::objectWriteString(a, SslCA, qgetenv("ZELMORA_TEST_TLS_CA").constData(), -1);
+                kor::objectWriteString(a, SslRootCert, qgetenv("ZELMORA_TEST_TLS_CA").constData(), -1);
+                kor::objectWriteBool(a, SslVerifyCAName, 1, -1);
+            });
+            KeyPrompt prompt;
+            prompt.passphrase = c.typed;
+            prompt.save = c.save;
+            keyPrompt = &prompt;
+            encryptedTexts.clear();
+            {
+                std::lock_guard locker(postedLock);
+                posted.clear();
+            }
+            EXPECT_EQ(facade.connFormTestConnnection(service, &answerKeyPrompt, nullptr), c.status) << lastFailure();
+            keyPrompt = nullptr;
+            EXPECT_NE(lastFailure().find(c.failure), std::string::npos) << lastFailure();
+            if (!c.typed.empty())
+                EXPECT_EQ(lastFailure().find(c.typed), std::string::npos) << "no secret in a message";
+            ASSERT_EQ(prompt.rows.size(), c.asked ? 1u : 0u);
+            if (c.asked) {
+                EXPECT_EQ(prompt.rows[0].loginType, AskPasswordLoginTypeSSLClientKey);
+                EXPECT_EQ(prompt.rows[0].host, "127.0.0.1:" + system.serverPort.toStdString());
+                EXPECT_EQ(prompt.rows[0].keyTitle, "Client Key");
+                EXPECT_EQ(prompt.rows[0].key, c.key.toStdString());
+                EXPECT_EQ(prompt.rows[0].passphraseTitle, "Passphrase");
+                EXPECT_TRUE(prompt.rows[0].passwordTitle.empty());
+            }
+            if (!c.save) {
+                EXPECT_TRUE(text(ssl, SslClientKeyPassword).empty()) << "a typed pass phrase is not kept";
+                EXPECT_TRUE(encryptedTexts.empty());
+                continue;
+            }
+            // Saved through the program's cipher, the next test asks nothing.
+            EXPECT_EQ(encryptedTexts, std::vector<std::string>{c.typed});
+            EXPECT_EQ(text(ssl, SslClientKeyPassword), c.typed);
+            EXPECT_TRUE(read([&](void *a) { return kor::objectReadBool(a, SslSaveClientKeyPassword, -1); }, ssl));
+            KeyPrompt none;
+            keyPrompt = &none;
+            EXPECT_EQ(facade.connFormTestConnnection(service, &answerKeyPrompt, nullptr), 1) << lastFailure();
+            keyPrompt = nullptr;
+            EXPECT_TRUE(none.rows.empty());
+        }
+    }
+}
+
+// MongoDB: no server here speaks TLS, but the pass phrase of a locked key
+// is asked all the same, and the typed one opens the key (the test then
+// fails at the unreachable server, not at the key).
+TEST_F(ConnectionFormServiceTest, AMongoDBClientKeysPassPhraseIsAskedToo)
+{
+    const QByteArray lockedKey = qgetenv("ZELMORA_TEST_TLS_LOCKED_KEY");
+    if (lockedKey.isEmpty())
+        GTEST_SKIP() << "ZELMORA_TEST_TLS_* not set";
+    constexpr qint32 MongoHost = 29, MongoPort = 31, MongoUseSSL = 49, MongoSSL = 50;
+    struct Case {
+        std::string typed;
+        std::string failure;
+    } cases[] = {
+        {"", "cancelled"},
+        {"not-the-pass-phrase", "is wrong"},
+        {qgetenv("ZELMORA_TEST_TLS_PASSPHRASE").toStdString(), "MongoDB"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed);
+        void *service = newService(FormTypeConnForm_MONGODB, Server_MONGODB);
+        void *settings = handleOf(facade.designFormGetDirtyObjectRef(service), FormServiceActiveSettings);
+        write(settings, [&](void *a) {
+            kor::objectWriteString(a, MongoHost, "127.0.0.1", -1);
+            kor::objectWriteUInt(a, MongoPort, quint32(closedPort()), -1);
+            kor::objectWriteBool(a, MongoUseSSL, 1, -1);
+        });
+        write(handleOf(settings, MongoSSL), [&](void *a) { kor::objectWriteString(a, 1, lockedKey.constData(), -1); });
+        KeyPrompt prompt;
+        prompt.passphrase = c.typed;
+        keyPrompt = &prompt;
+        EXPECT_EQ(facade.connFormTestConnnection(service, &answerKeyPrompt, nullptr), 2);
+        keyPrompt = nullptr;
+        ASSERT_EQ(prompt.rows.size(), 1u);
+        EXPECT_EQ(prompt.rows[0].loginType, AskPasswordLoginTypeSSLClientKey);
+        ASSERT_FALSE(failures().empty());
+        EXPECT_NE(failures().back().message.find(c.failure), std::string::npos) << failures().back().message;
+        if (c.failure != "is wrong")
+            EXPECT_EQ(failures().back().message.find("client key"), std::string::npos) << failures().back().message;
+    }
 }
 
 } // namespace connections_ConnectionFormServiceTest

@@ -83,6 +83,36 @@ TEST(MongoDriver, AClosedPortFailsWithinTheTimeout)
     EXPECT_NE(status.message.find("MongoDB"), std::string::npos) << status.message;
 }
 
+// The client key's pass phrase goes with the key into the driver's TLS
+// options, and nowhere without a key or without TLS.
+TEST(MongoDriver, TheClientKeysPassPhraseGoesWithTheKey)
+{
+    struct Case {
+        bool ssl;
+        const char *key;
+        const char *passphrase;
+        const char *given; // what the options hold; nullptr: none
+    } cases[] = {
+        {true, "/keys/client.pem", "key pass 1", "key pass 1"},
+        {true, "/keys/client.pem", "", nullptr},
+        {true, "", "key pass 1", nullptr},
+        {false, "/keys/client.pem", "key pass 1", nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " " + c.passphrase + (c.ssl ? " tls" : ""));
+        ConnectionSettings settings = mongoSettings(27017);
+        settings.ssl = c.ssl;
+        settings.sslKey = c.key;
+        settings.sslKeyPassword = c.passphrase;
+        Status status;
+        mongoc_uri_t *uri = mongoUriOf(settings, status);
+        ASSERT_NE(uri, nullptr) << status.message;
+        const char *given = mongoc_uri_get_option_as_utf8(uri, MONGOC_URI_TLSCERTIFICATEKEYFILEPASSWORD, nullptr);
+        EXPECT_EQ(std::string(given ? given : "(none)"), std::string(c.given ? c.given : "(none)"));
+        mongoc_uri_destroy(uri);
+    }
+}
+
 TEST(MongoDriver, TheAddressCarriesTheSettingsAndNothingElse)
 {
     ConnectionSettings settings = mongoSettings(27018);

@@ -79,6 +79,7 @@ struct ConnectionSettings {
     std::string sslRootCertificate; // the certificate authority's file
     std::string sslCertificate;     // the client's certificate file
     std::string sslKey;             // the client's key file
+    std::string sslKeyPassword;     // the pass phrase of a locked key; never logged
     std::string sslRevocationList;
     // Redis: how the password is given (0 none, 1 password, 2 user name and
     // password), as the connection's settings store it; -1 when not set.

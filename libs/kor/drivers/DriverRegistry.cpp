@@ -1,5 +1,6 @@
 #include "DriverRegistry.h"
 
+#include "ClientKeys.h"
 #include "MariaDbDriver.h"
 #include "MongoDriver.h"
 #include "OdbcDriver.h"
@@ -87,6 +88,12 @@ std::unique_ptr<DriverConnection> DriverRegistry::open(const ConnectionSettings 
 {
     if (settings.useHttp) {
         status = Status::failure(HttpTunnelNotAvailableMessage);
+        return nullptr;
+    }
+    // A locked client key without the pass phrase that opens it goes no
+    // further than this machine.
+    if (Status key = checkClientKeyPassphrase(settings); !key) {
+        status = key;
         return nullptr;
     }
     if (Driver *driver = driverFor(settings.connType))

@@ -83,6 +83,8 @@ MYSQL *connectHandle(const ConnectionSettings &settings, std::string &error, uns
             mysql_options(mysql, MYSQL_OPT_SSL_CERT, settings.sslCertificate.c_str());
         if (!settings.sslKey.empty())
             mysql_options(mysql, MYSQL_OPT_SSL_KEY, settings.sslKey.c_str());
+        if (!settings.sslKeyPassword.empty())
+            mysql_optionsv(mysql, MARIADB_OPT_TLS_PASSPHRASE, settings.sslKeyPassword.c_str());
         if (!settings.sslRevocationList.empty())
             mysql_options(mysql, MYSQL_OPT_SSL_CRL, settings.sslRevocationList.c_str());
     }

@@ -385,6 +385,9 @@ mongoc_uri_t *mongoUriOf(const ConnectionSettings &settings, Status &status)
             mongoc_uri_set_option_as_utf8(uri, MONGOC_URI_TLSCAFILE, settings.sslRootCertificate.c_str());
         if (!settings.sslKey.empty())
             mongoc_uri_set_option_as_utf8(uri, MONGOC_URI_TLSCERTIFICATEKEYFILE, settings.sslKey.c_str());
+        if (!settings.sslKey.empty() && !settings.sslKeyPassword.empty())
+            mongoc_uri_set_option_as_utf8(uri, MONGOC_URI_TLSCERTIFICATEKEYFILEPASSWORD,
+                                          settings.sslKeyPassword.c_str());
         if (!settings.sslVerify)
             mongoc_uri_set_option_as_bool(uri, MONGOC_URI_TLSALLOWINVALIDCERTIFICATES, true);
     }

@@ -147,6 +147,7 @@ std::vector<std::pair<std::string, std::string>> connectionParameters(const Conn
     add("sslrootcert", rootCertificate);
     add("sslcert", settings.sslCertificate);
     add("sslkey", settings.sslKey);
+    add("sslpassword", settings.sslKeyPassword);
     add("sslcrl", settings.sslRevocationList);
     // Bounds the client library's own waits, as when it connects again
     // after the server went away.

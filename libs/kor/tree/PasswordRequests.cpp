@@ -5,6 +5,7 @@
 #include "TreeObjects.h"
 #include "TunnelSettings.h"
 #include "callbacks/Callbacks.h"
+#include "drivers/ClientKeys.h"
 #include "drivers/SshTunnel.h"
 #include "servers/ServerObjects.h"
 #include "store/ObjectKinds.h"
@@ -62,13 +63,14 @@ struct Need {
     std::string user;
     Setting secret = Setting::Password;   // where "save" keeps it
     Setting saveFlag = Setting::SavePassword;
-    // The SSH tunnel's secrets are kept by the tunnel object, under these
-    // numbers of its own.
+    // The SSH tunnel's secrets are kept by the tunnel object and the client
+    // key's pass phrase by the SSL object, under these numbers of their own.
     bool onTunnel = false;
-    std::int32_t tunnelSecret = -1;
-    std::int32_t tunnelSaveFlag = -1;
+    bool onSsl = false;
+    std::int32_t ownSecret = -1;
+    std::int32_t ownSaveFlag = -1;
     std::string shownHost; // the prompt's host row, when not host:port
-    std::string keyFile;   // the SSH key whose pass phrase is asked
+    std::string keyFile;   // the SSH or SSL client key whose pass phrase is asked
 };
 
 // What the prompt needs of a connection's settings, read under the store's
@@ -188,8 +190,8 @@ void sshNeedsOfLocked(KorObject &held, servers::System system, const drivers::Ss
         password.host = ssh.host;
         password.port = ssh.port;
         password.user = ssh.user;
-        password.tunnelSecret = SshTunnelProp::Password;
-        password.tunnelSaveFlag = SshTunnelProp::SavePassword;
+        password.ownSecret = SshTunnelProp::Password;
+        password.ownSaveFlag = SshTunnelProp::SavePassword;
         needs.push_back(password);
     }
     if (ssh.method != drivers::SshAuthMethod::Password && !ssh.keyFile.empty() &&
@@ -198,10 +200,46 @@ void sshNeedsOfLocked(KorObject &held, servers::System system, const drivers::Ss
         passphrase.kind = SecretKind::SSHPassphrase;
         passphrase.host = ssh.keyFile; // what a typed pass phrase is kept for
         passphrase.keyFile = ssh.keyFile;
-        passphrase.tunnelSecret = SshTunnelProp::Passphrase;
-        passphrase.tunnelSaveFlag = SshTunnelProp::SavePassphrase;
+        passphrase.ownSecret = SshTunnelProp::Passphrase;
+        passphrase.ownSaveFlag = SshTunnelProp::SavePassphrase;
         keyNeed = passphrase;
     }
+}
+
+// Property numbers of the SSL object that keeps the client key's pass phrase.
+namespace SslKeyProp {
+enum : std::int32_t { ClientKeyFile = 1, ClientKeyPassword = 3, SaveClientKeyPassword = 4 };
+}
+
+// The client key's pass phrase when SSL is on, the key's system takes one and
+// the SSL settings keep none; whether the key is locked is seen later,
+// outside the store's lock.
+std::optional<Need> sslKeyNeedOfLocked(KorObject &held, TCCConnType connType, servers::System system)
+{
+    const auto number = [&](Setting setting) { return servers::settingNumber(setting, system); };
+    if (!drivers::takesClientKeyPassphrase(connType) || number(Setting::UseSSL) < 0 ||
+        !boolOf(held, number(Setting::UseSSL)))
+        return std::nullopt;
+    auto *ssl = static_cast<KorObject *>(handleOf(held, number(Setting::SSL)));
+    if (!ssl)
+        return std::nullopt;
+    Need need;
+    need.keyFile = textOf(*ssl, SslKeyProp::ClientKeyFile);
+    // A locked key opens with a pass phrase only, so a kept empty one
+    // counts as none.
+    const StoredText *kept = ssl->properties().findAs<StoredText>(SslKeyProp::ClientKeyPassword);
+    if (need.keyFile.empty() || (kept && !kept->bytes.empty()))
+        return std::nullopt;
+    need.kind = SecretKind::SSLKeyPassphrase;
+    need.loginType = AskPasswordLoginTypeSSLClientKey;
+    need.onSsl = true;
+    need.host = need.keyFile; // what a typed pass phrase is kept for
+    need.shownHost = textOf(held, number(Setting::Hostname));
+    if (const int port = portOf(held, number(Setting::Port)); port > 0)
+        need.shownHost += ":" + std::to_string(port);
+    need.ownSecret = SslKeyProp::ClientKeyPassword;
+    need.ownSaveFlag = SslKeyProp::SaveClientKeyPassword;
+    return need;
 }
 
 std::optional<Account> accountOfSettings(void *settingsObject, TCCConnType connType, std::string name)
@@ -210,7 +248,7 @@ std::optional<Account> accountOfSettings(void *settingsObject, TCCConnType connT
     if (!system)
         return std::nullopt;
     Account account;
-    std::optional<Need> keyNeed;
+    std::optional<Need> keyNeed, sslKeyNeed;
     {
         std::shared_lock locker(ObjectStore::instance().lock());
         auto *held = static_cast<KorObject *>(ObjectStore::instance().findLocked(settingsObject));
@@ -224,6 +262,7 @@ std::optional<Account> accountOfSettings(void *settingsObject, TCCConnType connT
         TunnelSecrets ignored;
         readSshTunnelLocked(*held, *system, account.ssh, ignored);
         sshNeedsOfLocked(*held, *system, account.ssh, account.needs, keyNeed);
+        sslKeyNeed = sslKeyNeedOfLocked(*held, connType, *system);
         const auto number = [&](Setting setting) { return servers::settingNumber(setting, *system); };
         if (number(Setting::UseConnectionTimeout) >= 0 && boolOf(*held, number(Setting::UseConnectionTimeout)))
             account.connectTimeout = portOf(*held, number(Setting::ConnectionTimeout));
@@ -231,6 +270,8 @@ std::optional<Account> accountOfSettings(void *settingsObject, TCCConnType connT
     // A key without a pass phrase needs none asked.
     if (keyNeed && drivers::sshKeyNeedsPassphrase(keyNeed->keyFile))
         account.needs.push_back(*keyNeed);
+    if (sslKeyNeed && drivers::clientKeyLock(sslKeyNeed->keyFile) == drivers::ClientKeyLock::Locked)
+        account.needs.push_back(*sslKeyNeed);
     return account;
 }
 
@@ -277,10 +318,10 @@ void saveSecret(const Account &account, const Need &need, const std::string &sec
     const auto number = [&](Setting setting) { return servers::settingNumber(setting, account.system); };
     KorObject *keeper = held;
     std::int32_t secretNumber = number(need.secret), saveFlag = number(need.saveFlag);
-    if (need.onTunnel) {
-        keeper = static_cast<KorObject *>(handleOf(*held, number(Setting::SSHTunnel)));
-        secretNumber = need.tunnelSecret;
-        saveFlag = need.tunnelSaveFlag;
+    if (need.onTunnel || need.onSsl) {
+        keeper = static_cast<KorObject *>(handleOf(*held, number(need.onTunnel ? Setting::SSHTunnel : Setting::SSL)));
+        secretNumber = need.ownSecret;
+        saveFlag = need.ownSaveFlag;
     }
     if (!keeper)
         return;
@@ -314,9 +355,9 @@ void fill(Row &row, const Need &need)
         info.usernameTitle = need.onTunnel ? "SSH User Name" : "User Name";
         info.usernameValue = row.user.bytes.data();
     }
-    if (need.kind == SecretKind::SSHPassphrase) {
+    if (need.kind == SecretKind::SSHPassphrase || need.kind == SecretKind::SSLKeyPassphrase) {
         row.key = ValueBuffer(need.keyFile);
-        info.keyTitle = "Private Key";
+        info.keyTitle = need.onSsl ? "Client Key" : "Private Key";
         info.keyValue = row.key.bytes.data();
         info.passphraseTitle = "Passphrase";
         info.passphraseValue = row.secret.bytes.data();
@@ -406,9 +447,11 @@ drivers::HostKeyQuestionRoutine hostKeyQuestion(KorPopAskConnPasswordDialogFn as
         return {};
     return [ask](const drivers::HostKeyQuestion &question) {
         const std::string host = question.host + ":" + std::to_string(question.port);
+        // The fingerprint goes whole into the message: the prompt may cut a
+        // long value row short, and a fingerprint is compared in full.
         const std::string message = "The host key of the SSH server " + host +
-                                    " is not known yet. Accept it only when its fingerprint is the one the "
-                                    "server's administrator gives.";
+                                    " is not known yet. Its fingerprint is " + question.fingerprint +
+                                    ". Accept it only when this is the fingerprint the server's administrator gives.";
         const std::string remark =
             "OK accepts the key for this session; tick the box to remember it for later connections.";
         const std::string keyTitle = "Host Key (" + question.keyType + ")";

@@ -19,6 +19,11 @@
 // with "save" ticked also remembers it in the program's known-hosts file,
 // Cancel refuses it and the connection is not opened.
 //
+// The pass phrase of the client key of an SSL connection (PostgreSQL,
+// MySQL, MariaDB, MongoDB) is asked in the same prompt when the key file is
+// really locked and the SSL settings keep none; a key without one is never
+// asked for.
+//
 // Any thread: the routine moves the prompt to the main thread and waits. The
 // store's lock is never held while the prompt is open.
 #pragma once
@@ -47,7 +52,7 @@ drivers::HostKeyQuestionRoutine hostKeyQuestion(KorPopAskConnPasswordDialogFn as
 drivers::Status askPasswordIfNeeded(void *server, KorPopAskConnPasswordDialogFn ask = nullptr);
 
 // The secrets a connection may be asked for.
-enum class SecretKind { Login, SQLiteKey, SentinelPassword, SSHPassword, SSHPassphrase };
+enum class SecretKind { Login, SQLiteKey, SentinelPassword, SSHPassword, SSHPassphrase, SSLKeyPassphrase };
 
 // The same for the settings object of a connection of connType, named name
 // in the prompt (a connection editor's working copy, when it is tested).

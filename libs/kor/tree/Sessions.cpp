@@ -95,6 +95,7 @@ namespace SslProp {
 enum : std::int32_t {
     ClientKeyFile = 1,
     ClientCertFile = 2,
+    ClientKeyPassword = 3,
     CA = 5,
     VerifyCAName = 7,
     WeakCertValidation = 8,
@@ -152,7 +153,7 @@ std::string targetSessionAttrsOf(std::int32_t preference)
 // initial database, tunnels and SSL options. The secrets are handed back as
 // the store holds them, for plainSecret after the lock.
 void readServerSettings(KorObject &held, servers::System system, drivers::ConnectionSettings &settings,
-                        StoredText &password, TunnelSecrets &tunnelSecrets)
+                        StoredText &password, TunnelSecrets &tunnelSecrets, StoredText &sslKeyPassword)
 {
     using servers::Setting;
     const auto number = [system](Setting setting) { return servers::settingNumber(setting, system); };
@@ -220,6 +221,9 @@ void readServerSettings(KorObject &held, servers::System system, drivers::Connec
         settings.sslRootCertificate = textOf(*ssl, SslProp::CA);
     settings.sslCertificate = textOf(*ssl, SslProp::ClientCertFile);
     settings.sslKey = textOf(*ssl, SslProp::ClientKeyFile);
+    if (const StoredValue *value = ssl->properties().find(SslProp::ClientKeyPassword))
+        if (const auto *text = std::get_if<StoredText>(value))
+            sslKeyPassword = *text;
     settings.sslRevocationList = textOf(*ssl, SslProp::CRLFile);
 }
 
@@ -382,7 +386,7 @@ drivers::ConnectionSettings endpointSettingsOf(void *settingsObject, TCCConnType
     const std::optional<servers::System> system = servers::systemOfConnType(connType);
     if (!system)
         return settings;
-    StoredText password;
+    StoredText password, sslKeyPassword;
     TunnelSecrets tunnelSecrets;
     {
         std::shared_lock locker(ObjectStore::instance().lock());
@@ -390,9 +394,16 @@ drivers::ConnectionSettings endpointSettingsOf(void *settingsObject, TCCConnType
         if (!held)
             return settings;
         settings.user = textOf(*held, servers::settingNumber(servers::Setting::Username, *system));
-        readServerSettings(*held, *system, settings, password, tunnelSecrets);
+        readServerSettings(*held, *system, settings, password, tunnelSecrets, sslKeyPassword);
     }
     settings.password = plainSecret(password);
+    // A locked client key whose pass phrase is not kept opens with the one
+    // typed at the prompt.
+    settings.sslKeyPassword = plainSecret(sslKeyPassword);
+    if (settings.sslKeyPassword.empty() && !settings.sslKey.empty())
+        if (std::optional<std::string> typed =
+                typedSecretOf(settingsObject, SecretKind::SSLKeyPassphrase, settings.sslKey, 0, std::string()))
+            settings.sslKeyPassword = std::move(*typed);
     // A connection that keeps no password uses the one typed at the prompt.
     if (settings.password.empty())
         if (std::optional<std::string> typed = typedPasswordOf(settingsObject, settings.host, settings.port, settings.user))
