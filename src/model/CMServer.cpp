@@ -1,6 +1,7 @@
 #include "CMServer.h"
 
 #include "CMListAccess.h"
+#include "CMServerBindings.h"
 #include "CMServerSettings.h"
 #include "CodePageList.h"
 #include "Localization.h"
@@ -102,6 +103,62 @@ void CutFinalLineBreak(QString &text)
 
 // Every kind of connection names its folder in property 8.
 TCMServer::TCMServer() { FVirtualGroupPropertyIndex = 8; }
+
+TCMServer::TCMServer(const TServerBindings &bindings) : TCMServer()
+{
+    const TServerBindings::Holder &holder = bindings.holder;
+    FNamePropertyIndex = holder.name;
+    FOldNamePropertyIndex = holder.oldName;
+    FDisplayNamePropertyIndex = holder.displayName;
+    FIsCloudObjectPropertyIndex = holder.isCloudObject;
+    FCloudSyncStatusPropertyIndex = holder.cloudSyncStatus;
+    FChildrenPropertyIndex = holder.children;
+    FQueriesPropertyIndex = holder.queries;
+    FQueriesExportProfilesPropertyIndex = holder.queriesExportProfiles;
+    FQueriesVGroupsPropertyIndex = holder.queriesVGroups;
+
+    FServerSettingsPropertyIndex = bindings.settings.active;
+    FDefaultServerSettingsPropertyIndex = bindings.settings.defaults;
+    FServerSettingProfilePropertyIndex = bindings.settings.profiles;
+    FServerSettingIndex = bindings.settings.settingsType;
+
+    const TServerBindings::Lists &lists = bindings.lists;
+    FDefaultCatalogPropertyIndex = lists.defaultCatalog;
+    FPrivilegeCollectionPropertyIndex = lists.privilegeCollection;
+    FBackupDevicePropertyIndex = lists.backupDevice;
+    FDataPumpExportProfilePropertyIndex = lists.dataPumpExportProfile;
+    FDirectoryPropertyIndex = lists.directory;
+    FDocumentPropertyIndex = lists.document;
+    FFirewallRulePropertyIndex = lists.firewallRule;
+    FGroupPropertyIndex = lists.group;
+    FLinkedServerPropertyIndex = lists.linkedServer;
+    FLoginPropertyIndex = lists.login;
+    FPublicDatabaseLinkPropertyIndex = lists.publicDatabaseLink;
+    FPublicSynonymPropertyIndex = lists.publicSynonym;
+    FTablespacePropertyIndex = lists.tablespace;
+    FRedisPubSubProfilePropertyIndex = lists.redisPubSubProfile;
+    FRedisPubSubArchivePropertyIndex = lists.redisPubSubArchive;
+    FRedisPubSubVGroupPropertyIndex = lists.redisPubSubVGroup;
+    FRolePropertyIndex = lists.role;
+    FServerTriggerPropertyIndex = lists.serverTrigger;
+    FUserPropertyIndex = lists.user;
+
+    const TServerBindings::Mapped &mapped = bindings.mapped;
+    FEditionPropertyIndex = mapped.edition;
+    FEngineEditionPropertyIndex = mapped.engineEdition;
+    FDatabaseModePropertyIndex = mapped.databaseMode;
+    FServerVersionStrPropertyIndex = mapped.serverVersionStr;
+    FCurrentWarehousePropertyIndex = mapped.currentWarehouse;
+    FCurrentRolePropertyIndex = mapped.currentRole;
+    FHTTPTunnelVersionStrPropertyIndex = mapped.httpTunnelVersionStr;
+    FDefaultDirectoryPropertyIndex = mapped.defaultDirectory;
+    FLowerCaseTableNamesPropertyIndex = mapped.lowerCaseTableNames;
+    FCloudExistInServerPropertyIndex = mapped.cloudExistInServer;
+    FCloudObjectUUIDPropertyIndex = mapped.cloudObjectUUID;
+    FSettingsSavePathPropertyIndex = mapped.settingsSavePath;
+    FIsStarredPropertyIndex = mapped.isStarred;
+    FIsHiddenPropertyIndex = mapped.isHidden;
+}
 TCMServer::~TCMServer() = default;
 
 qint32 TCMServer::GetPropertyIndex(qint32 index) const
