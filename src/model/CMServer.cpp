@@ -15,6 +15,7 @@
 #include <array>
 #include <climits>
 #include <optional>
+#include <tuple>
 
 using namespace libkorInterface;
 
@@ -122,42 +123,28 @@ TCMServer::TCMServer(const TServerBindings &bindings) : TCMServer()
     FServerSettingProfilePropertyIndex = bindings.settings.profiles;
     FServerSettingIndex = bindings.settings.settingsType;
 
-    const TServerBindings::Lists &lists = bindings.lists;
-    FDefaultCatalogPropertyIndex = lists.defaultCatalog;
-    FPrivilegeCollectionPropertyIndex = lists.privilegeCollection;
-    FBackupDevicePropertyIndex = lists.backupDevice;
-    FDataPumpExportProfilePropertyIndex = lists.dataPumpExportProfile;
-    FDirectoryPropertyIndex = lists.directory;
-    FDocumentPropertyIndex = lists.document;
-    FFirewallRulePropertyIndex = lists.firewallRule;
-    FGroupPropertyIndex = lists.group;
-    FLinkedServerPropertyIndex = lists.linkedServer;
-    FLoginPropertyIndex = lists.login;
-    FPublicDatabaseLinkPropertyIndex = lists.publicDatabaseLink;
-    FPublicSynonymPropertyIndex = lists.publicSynonym;
-    FTablespacePropertyIndex = lists.tablespace;
-    FRedisPubSubProfilePropertyIndex = lists.redisPubSubProfile;
-    FRedisPubSubArchivePropertyIndex = lists.redisPubSubArchive;
-    FRedisPubSubVGroupPropertyIndex = lists.redisPubSubVGroup;
-    FRolePropertyIndex = lists.role;
-    FServerTriggerPropertyIndex = lists.serverTrigger;
-    FUserPropertyIndex = lists.user;
-
-    const TServerBindings::Mapped &mapped = bindings.mapped;
-    FEditionPropertyIndex = mapped.edition;
-    FEngineEditionPropertyIndex = mapped.engineEdition;
-    FDatabaseModePropertyIndex = mapped.databaseMode;
-    FServerVersionStrPropertyIndex = mapped.serverVersionStr;
-    FCurrentWarehousePropertyIndex = mapped.currentWarehouse;
-    FCurrentRolePropertyIndex = mapped.currentRole;
-    FHTTPTunnelVersionStrPropertyIndex = mapped.httpTunnelVersionStr;
-    FDefaultDirectoryPropertyIndex = mapped.defaultDirectory;
-    FLowerCaseTableNamesPropertyIndex = mapped.lowerCaseTableNames;
-    FCloudExistInServerPropertyIndex = mapped.cloudExistInServer;
-    FCloudObjectUUIDPropertyIndex = mapped.cloudObjectUUID;
-    FSettingsSavePathPropertyIndex = mapped.settingsSavePath;
-    FIsStarredPropertyIndex = mapped.isStarred;
-    FIsHiddenPropertyIndex = mapped.isHidden;
+    // The server-wide lists and the mapped properties, each in the order of
+    // its group of the row.
+    const TServerBindings::Lists &l = bindings.lists;
+    std::tie(FDefaultCatalogPropertyIndex, FPrivilegeCollectionPropertyIndex, FBackupDevicePropertyIndex,
+             FDataPumpExportProfilePropertyIndex, FDirectoryPropertyIndex, FDocumentPropertyIndex,
+             FFirewallRulePropertyIndex, FGroupPropertyIndex, FLinkedServerPropertyIndex, FLoginPropertyIndex,
+             FPublicDatabaseLinkPropertyIndex, FPublicSynonymPropertyIndex, FTablespacePropertyIndex,
+             FRedisPubSubProfilePropertyIndex, FRedisPubSubArchivePropertyIndex, FRedisPubSubVGroupPropertyIndex,
+             FRolePropertyIndex, FServerTriggerPropertyIndex, FUserPropertyIndex) =
+        std::tie(l.defaultCatalog, l.privilegeCollection, l.backupDevice, l.dataPumpExportProfile, l.directory,
+                 l.document, l.firewallRule, l.group, l.linkedServer, l.login, l.publicDatabaseLink, l.publicSynonym,
+                 l.tablespace, l.redisPubSubProfile, l.redisPubSubArchive, l.redisPubSubVGroup, l.role,
+                 l.serverTrigger, l.user);
+    const TServerBindings::Mapped &m = bindings.mapped;
+    std::tie(FEditionPropertyIndex, FEngineEditionPropertyIndex, FDatabaseModePropertyIndex,
+             FServerVersionStrPropertyIndex, FCurrentWarehousePropertyIndex, FCurrentRolePropertyIndex,
+             FHTTPTunnelVersionStrPropertyIndex, FDefaultDirectoryPropertyIndex, FLowerCaseTableNamesPropertyIndex,
+             FCloudExistInServerPropertyIndex, FCloudObjectUUIDPropertyIndex, FSettingsSavePathPropertyIndex,
+             FIsStarredPropertyIndex, FIsHiddenPropertyIndex) =
+        std::tie(m.edition, m.engineEdition, m.databaseMode, m.serverVersionStr, m.currentWarehouse, m.currentRole,
+                 m.httpTunnelVersionStr, m.defaultDirectory, m.lowerCaseTableNames, m.cloudExistInServer,
+                 m.cloudObjectUUID, m.settingsSavePath, m.isStarred, m.isHidden);
 }
 TCMServer::~TCMServer() = default;
 

@@ -274,10 +274,7 @@ TCMServer_SQLITE::TCMServer_SQLITE() : TCMServerFamily(ServerBindingsOf(Server_S
 TCMServer_ODBC::TCMServer_ODBC() : TCMServerFamily(ServerBindingsOf(Server_ODBC), SystemOf(Server_ODBC)) {}
 TCMServer_MONGODB::TCMServer_MONGODB() : TCMServerFamily(ServerBindingsOf(Server_MONGODB), SystemOf(Server_MONGODB)) {}
 TCMServer_REDIS::TCMServer_REDIS() : TCMServerFamily(ServerBindingsOf(Server_REDIS), SystemOf(Server_REDIS)) {}
-TCMServer_SNOWFLAKE::TCMServer_SNOWFLAKE()
-    : TCMServer_ODBC(ServerBindingsOf(Server_SNOWFLAKE), SystemOf(Server_SNOWFLAKE))
-{
-}
+TCMServer_SNOWFLAKE::TCMServer_SNOWFLAKE() : TCMServer_ODBC(ServerBindingsOf(Server_SNOWFLAKE), SystemOf(Server_SNOWFLAKE)) {}
 TCMServer_DAMENG::TCMServer_DAMENG() : TCMServer_ODBC(ServerBindingsOf(Server_DAMENG), SystemOf(Server_DAMENG)) {}
 
 TCMServer_ODBC::TCMServer_ODBC(const TServerBindings &bindings, const TServerSystem &system)

@@ -1,8 +1,9 @@
-// The connection classes of each database system. Each binds the property
-// numbers of its system's connection object, refreshes the caches in the
-// order that suits the system, names the connection's pictures for each
-// service provider and answers the information-pane lines of its settings
-// object. Snowflake and Dameng connections build on the ODBC class.
+// The connection classes of each database system. Each is bound by its
+// system's rows: the property numbers of its connection object
+// (CMServerBindings.h), the lines of its settings object and its pictures for
+// each service provider (CMServerSystems.cpp). TCMServerFamily answers from
+// those rows; a class keeps only what its system alone has. Snowflake and
+// Dameng connections build on the ODBC class.
 #pragma once
 
 #include "CMServer.h"

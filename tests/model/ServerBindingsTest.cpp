@@ -45,7 +45,7 @@ TEST(ServerBindingsTest, RowsCarryTheCoreNumbersOfEachSystem)
         const char *binding;
         std::array<qint32, std::size(systems)> numbers;
     } bindings[] = {
-        //                                        PGSQL  ORA MSSQL REDIS SNOWFLAKE
+        // binding                               PGSQL, ORA, MSSQL, REDIS, SNOWFLAKE
         {"FNamePropertyIndex",                  {  0,   0,   0,   0,   0}},
         {"FOldNamePropertyIndex",               {  1,   1,   1,   1,   1}},
         {"FDisplayNamePropertyIndex",           {  2,   2,   2,   2,   2}},
