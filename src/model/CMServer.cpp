@@ -1,6 +1,7 @@
 #include "CMServer.h"
 
 #include "CMListAccess.h"
+#include "CMServerBindings.h"
 #include "CMServerSettings.h"
 #include "CodePageList.h"
 #include "Localization.h"
@@ -14,6 +15,7 @@
 #include <array>
 #include <climits>
 #include <optional>
+#include <tuple>
 
 using namespace libkorInterface;
 
@@ -102,6 +104,48 @@ void CutFinalLineBreak(QString &text)
 
 // Every kind of connection names its folder in property 8.
 TCMServer::TCMServer() { FVirtualGroupPropertyIndex = 8; }
+
+TCMServer::TCMServer(const TServerBindings &bindings) : TCMServer()
+{
+    const TServerBindings::Holder &holder = bindings.holder;
+    FNamePropertyIndex = holder.name;
+    FOldNamePropertyIndex = holder.oldName;
+    FDisplayNamePropertyIndex = holder.displayName;
+    FIsCloudObjectPropertyIndex = holder.isCloudObject;
+    FCloudSyncStatusPropertyIndex = holder.cloudSyncStatus;
+    FChildrenPropertyIndex = holder.children;
+    FQueriesPropertyIndex = holder.queries;
+    FQueriesExportProfilesPropertyIndex = holder.queriesExportProfiles;
+    FQueriesVGroupsPropertyIndex = holder.queriesVGroups;
+
+    FServerSettingsPropertyIndex = bindings.settings.active;
+    FDefaultServerSettingsPropertyIndex = bindings.settings.defaults;
+    FServerSettingProfilePropertyIndex = bindings.settings.profiles;
+    FServerSettingIndex = bindings.settings.settingsType;
+
+    // The server-wide lists and the mapped properties, each in the order of
+    // its group of the row.
+    const TServerBindings::Lists &l = bindings.lists;
+    std::tie(FDefaultCatalogPropertyIndex, FPrivilegeCollectionPropertyIndex, FBackupDevicePropertyIndex,
+             FDataPumpExportProfilePropertyIndex, FDirectoryPropertyIndex, FDocumentPropertyIndex,
+             FFirewallRulePropertyIndex, FGroupPropertyIndex, FLinkedServerPropertyIndex, FLoginPropertyIndex,
+             FPublicDatabaseLinkPropertyIndex, FPublicSynonymPropertyIndex, FTablespacePropertyIndex,
+             FRedisPubSubProfilePropertyIndex, FRedisPubSubArchivePropertyIndex, FRedisPubSubVGroupPropertyIndex,
+             FRolePropertyIndex, FServerTriggerPropertyIndex, FUserPropertyIndex) =
+        std::tie(l.defaultCatalog, l.privilegeCollection, l.backupDevice, l.dataPumpExportProfile, l.directory,
+                 l.document, l.firewallRule, l.group, l.linkedServer, l.login, l.publicDatabaseLink, l.publicSynonym,
+                 l.tablespace, l.redisPubSubProfile, l.redisPubSubArchive, l.redisPubSubVGroup, l.role,
+                 l.serverTrigger, l.user);
+    const TServerBindings::Mapped &m = bindings.mapped;
+    std::tie(FEditionPropertyIndex, FEngineEditionPropertyIndex, FDatabaseModePropertyIndex,
+             FServerVersionStrPropertyIndex, FCurrentWarehousePropertyIndex, FCurrentRolePropertyIndex,
+             FHTTPTunnelVersionStrPropertyIndex, FDefaultDirectoryPropertyIndex, FLowerCaseTableNamesPropertyIndex,
+             FCloudExistInServerPropertyIndex, FCloudObjectUUIDPropertyIndex, FSettingsSavePathPropertyIndex,
+             FIsStarredPropertyIndex, FIsHiddenPropertyIndex) =
+        std::tie(m.edition, m.engineEdition, m.databaseMode, m.serverVersionStr, m.currentWarehouse, m.currentRole,
+                 m.httpTunnelVersionStr, m.defaultDirectory, m.lowerCaseTableNames, m.cloudExistInServer,
+                 m.cloudObjectUUID, m.settingsSavePath, m.isStarred, m.isHidden);
+}
 TCMServer::~TCMServer() = default;
 
 qint32 TCMServer::GetPropertyIndex(qint32 index) const

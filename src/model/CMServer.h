@@ -6,8 +6,9 @@
 // synchronisation), and the cached values that trees, lists, panes and
 // dialogs read without a core-library call.
 //
-// TCMServer binds no property; each system's class (CMServerSystems.h) binds
-// the numbers its core objects have and refreshes the caches through the
+// A plain TCMServer binds no property; each system's class
+// (CMServerSystems.h) binds the numbers of its row (CMServerBindings.h) and
+// refreshes the caches through the
 // refresh routines here. A plain TCMServer serves only as a short-lived view
 // of a connection whose system does not matter.
 #pragma once
@@ -22,6 +23,8 @@
 #include <QString>
 
 #include "ColorTypes.h"
+
+struct TServerBindings;
 
 class TCMServer : public TCMHolder {
 public:
@@ -70,6 +73,8 @@ public:
 
     // Closed, no settings read yet, every binding -1.
     TCMServer();
+    // Closed, no settings read yet, bound by a system's row.
+    explicit TCMServer(const TServerBindings &bindings);
     ~TCMServer() override;
 
     // ---- Caches (valid after the last fetchProperties)

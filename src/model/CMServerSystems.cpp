@@ -1,8 +1,11 @@
 #include "CMServerSystems.h"
 
 #include "CCZelmora.h"
+#include "CMServerBindings.h"
 #include "Localization.h"
 #include "StringListTarget.h"
+
+#include <span>
 
 using namespace libkorInterface;
 
@@ -20,114 +23,164 @@ struct TProviderPictures {
     qint32 serviceProvider;
     const char *opened;
     const char *closed;
-    const char *pane;
+    const char *pane; // nil for none
 };
 
-const TProviderPictures MySQLPictures[] = {
-    {0, "MYSQL_ON_64", "MYSQL_OFF_64", "INFO_PANE_CONN_MYSQL"},
-    {1, "AMAZONRDS_MYSQL_ON_64", "AMAZON_OFF_64", "INFO_PANE_CONN_AMAZON"},
-    {2, "AMAZON_AURORA_MYSQL_ON_64", "AMAZON_OFF_64", "INFO_PANE_CONN_AMAZON"},
-    {3, "GOOGLE_CLOUD_MYSQL_ON_64", "GOOGLE_CLOUD_OFF_64", "INFO_PANE_CONN_GOOGLE"},
-    {4, "ORACLE_CLOUD_MYSQL_ON_64", "ORACLE_CLOUD_OFF_64", "INFO_PANE_CONN_ORACLE_CLOUD"},
-    {5, "ALIBABA_CLOUD_MYSQL_ON_64", "ALIBABA_CLOUD_OFF_64", "INFO_PANE_CONN_ALIBABA"},
-    {6, "TENCENT_CLOUD_MYSQL_ON_64", "TENCENT_CLOUD_OFF_64", "INFO_PANE_CONN_TENCENT"},
-    {7, "MICROSOFT_AZURE_MYSQL_ON_64", "MICROSOFT_AZURE_OFF_64", "INFO_PANE_CONN_AZURE"},
-    {8, "HUAWEI_CLOUD_MYSQL_ON_64", "HUAWEI_CLOUD_OFF_64", "INFO_PANE_CONN_HUAWEI"},
-    {9, "OCEANBASE_ON_64", "OCEANBASE_OFF_64", "INFO_PANE_CONN_OCEANBASE"},
-    {10, "OCEANBASE_ON_64", "OCEANBASE_OFF_64", "INFO_PANE_CONN_OCEANBASE"},
-    {11, "ALIBABA_CLOUD_OCEANBASE_ON_64", "ALIBABA_CLOUD_OFF_64", "INFO_PANE_CONN_ALIBABA"},
-    {12, "ALIBABA_CLOUD_MYSQL_ON_64", "ALIBABA_CLOUD_OFF_64", "INFO_PANE_CONN_ALIBABA"},
-    {13, "ALIBABA_CLOUD_MYSQL_ON_64", "ALIBABA_CLOUD_OFF_64", "INFO_PANE_CONN_ALIBABA"},
+// A row for every service provider: the systems whose pictures do not
+// depend on it.
+constexpr qint32 AnyProvider = -1;
+
+// clang-format off
+constexpr TProviderPictures MySQLPictures[] = {
+    {0, "MYSQL_ON_64", "MYSQL_OFF_64", "INFO_PANE_CONN_MYSQL"},                               {1, "AMAZONRDS_MYSQL_ON_64", "AMAZON_OFF_64", "INFO_PANE_CONN_AMAZON"},
+    {2, "AMAZON_AURORA_MYSQL_ON_64", "AMAZON_OFF_64", "INFO_PANE_CONN_AMAZON"},               {3, "GOOGLE_CLOUD_MYSQL_ON_64", "GOOGLE_CLOUD_OFF_64", "INFO_PANE_CONN_GOOGLE"},
+    {4, "ORACLE_CLOUD_MYSQL_ON_64", "ORACLE_CLOUD_OFF_64", "INFO_PANE_CONN_ORACLE_CLOUD"},    {5, "ALIBABA_CLOUD_MYSQL_ON_64", "ALIBABA_CLOUD_OFF_64", "INFO_PANE_CONN_ALIBABA"},
+    {6, "TENCENT_CLOUD_MYSQL_ON_64", "TENCENT_CLOUD_OFF_64", "INFO_PANE_CONN_TENCENT"},       {7, "MICROSOFT_AZURE_MYSQL_ON_64", "MICROSOFT_AZURE_OFF_64", "INFO_PANE_CONN_AZURE"},
+    {8, "HUAWEI_CLOUD_MYSQL_ON_64", "HUAWEI_CLOUD_OFF_64", "INFO_PANE_CONN_HUAWEI"},          {9, "OCEANBASE_ON_64", "OCEANBASE_OFF_64", "INFO_PANE_CONN_OCEANBASE"},
+    {10, "OCEANBASE_ON_64", "OCEANBASE_OFF_64", "INFO_PANE_CONN_OCEANBASE"},                  {11, "ALIBABA_CLOUD_OCEANBASE_ON_64", "ALIBABA_CLOUD_OFF_64", "INFO_PANE_CONN_ALIBABA"},
+    {12, "ALIBABA_CLOUD_MYSQL_ON_64", "ALIBABA_CLOUD_OFF_64", "INFO_PANE_CONN_ALIBABA"},      {13, "ALIBABA_CLOUD_MYSQL_ON_64", "ALIBABA_CLOUD_OFF_64", "INFO_PANE_CONN_ALIBABA"},
     {14, "TIDB_ON_64", "TIDB_OFF_64", "INFO_PANE_CONN_TIDB"},
 };
 
-const TProviderPictures MariaDBPictures[] = {
-    {0, "MARIADB_ON_64", "MARIADB_OFF_64", "INFO_PANE_CONN_MARIADB"},
-    {1, "AMAZONRDS_MARIADB_ON_64", "AMAZON_OFF_64", "INFO_PANE_CONN_AMAZON"},
-    {2, "TENCENT_CLOUD_MARIADB_ON_64", "TENCENT_CLOUD_OFF_64", "INFO_PANE_CONN_TENCENT"},
-    {3, "MICROSOFT_AZURE_MARIADB_ON_64", "MICROSOFT_AZURE_OFF_64", "INFO_PANE_CONN_AZURE"},
+constexpr TProviderPictures MariaDBPictures[] = {
+    {0, "MARIADB_ON_64", "MARIADB_OFF_64", "INFO_PANE_CONN_MARIADB"},                        {1, "AMAZONRDS_MARIADB_ON_64", "AMAZON_OFF_64", "INFO_PANE_CONN_AMAZON"},
+    {2, "TENCENT_CLOUD_MARIADB_ON_64", "TENCENT_CLOUD_OFF_64", "INFO_PANE_CONN_TENCENT"},    {3, "MICROSOFT_AZURE_MARIADB_ON_64", "MICROSOFT_AZURE_OFF_64", "INFO_PANE_CONN_AZURE"},
 };
 
-const TProviderPictures PostgreSQLPictures[] = {
-    {0, "POSTGRE_SQL_ON_64", "POSTGRE_SQL_OFF_64", "INFO_PANE_CONN_POSTGRESQL"},
-    {1, "AMAZONRDS_POSTGRE_SQL_ON_64", "AMAZON_OFF_64", "INFO_PANE_CONN_AMAZON"},
-    {2, "AMAZON_REDSHIFT_ON_64", "AMAZON_OFF_64", "INFO_PANE_CONN_AMAZON"},
-    {3, "AMAZON_AURORA_POSTGRE_SQL_ON_64", "AMAZON_OFF_64", "INFO_PANE_CONN_AMAZON"},
-    {4, "ALIBABA_CLOUD_POSTGRE_SQL_ON_64", "ALIBABA_CLOUD_OFF_64", "INFO_PANE_CONN_ALIBABA"},
-    {5, "TENCENT_CLOUD_POSTGRESQL_ON_64", "TENCENT_CLOUD_OFF_64", "INFO_PANE_CONN_TENCENT"},
-    {6, "MICROSOFT_AZURE_POSTGRESQL_ON_64", "MICROSOFT_AZURE_OFF_64", "INFO_PANE_CONN_AZURE"},
-    {7, "GOOGLE_CLOUD_POSTGRESQL_ON_64", "GOOGLE_CLOUD_OFF_64", "INFO_PANE_CONN_GOOGLE"},
-    {8, "HUAWEI_CLOUD_POSTGRESQL_ON_64", "HUAWEI_CLOUD_OFF_64", "INFO_PANE_CONN_HUAWEI"},
-    {9, "HUAWEI_CLOUD_GAUSSDB_ON_64", "HUAWEI_CLOUD_OFF_64", "INFO_PANE_CONN_HUAWEI"},
-    {10, "HUAWEI_CLOUD_GAUSSDB_ON_64", "HUAWEI_CLOUD_OFF_64", "INFO_PANE_CONN_HUAWEI"},
-    {11, "ALIBABA_CLOUD_POSTGRE_SQL_ON_64", "ALIBABA_CLOUD_OFF_64", "INFO_PANE_CONN_ALIBABA"},
-    {12, "HUAWEI_CLOUD_GAUSSDB_ON_64", "HUAWEI_CLOUD_OFF_64", "INFO_PANE_CONN_HUAWEI"},
-    {13, "OPENGAUSS_ON_64", "OPENGAUSS_OFF_64", "INFO_PANE_CONN_OPENGAUSS"},
-    {14, "KINGBASE_ON_64", "KINGBASE_OFF_64", "INFO_PANE_CONN_KINGBASE"},
-    {15, "FUJITSU_ON_64", "FUJITSU_OFF_64", "INFO_PANE_CONN_FUJITSU"},
-    {16, "IVORYSQL_ON_64", "IVORYSQL_OFF_64", "INFO_PANE_CONN_IVORYSQL"},
-    {17, "HIGHGODB_ON_64", "HIGHGODB_OFF_64", "INFO_PANE_CONN_HIGHGODB"},
+constexpr TProviderPictures PostgreSQLPictures[] = {
+    {0, "POSTGRE_SQL_ON_64", "POSTGRE_SQL_OFF_64", "INFO_PANE_CONN_POSTGRESQL"},                {1, "AMAZONRDS_POSTGRE_SQL_ON_64", "AMAZON_OFF_64", "INFO_PANE_CONN_AMAZON"},
+    {2, "AMAZON_REDSHIFT_ON_64", "AMAZON_OFF_64", "INFO_PANE_CONN_AMAZON"},                     {3, "AMAZON_AURORA_POSTGRE_SQL_ON_64", "AMAZON_OFF_64", "INFO_PANE_CONN_AMAZON"},
+    {4, "ALIBABA_CLOUD_POSTGRE_SQL_ON_64", "ALIBABA_CLOUD_OFF_64", "INFO_PANE_CONN_ALIBABA"},   {5, "TENCENT_CLOUD_POSTGRESQL_ON_64", "TENCENT_CLOUD_OFF_64", "INFO_PANE_CONN_TENCENT"},
+    {6, "MICROSOFT_AZURE_POSTGRESQL_ON_64", "MICROSOFT_AZURE_OFF_64", "INFO_PANE_CONN_AZURE"},  {7, "GOOGLE_CLOUD_POSTGRESQL_ON_64", "GOOGLE_CLOUD_OFF_64", "INFO_PANE_CONN_GOOGLE"},
+    {8, "HUAWEI_CLOUD_POSTGRESQL_ON_64", "HUAWEI_CLOUD_OFF_64", "INFO_PANE_CONN_HUAWEI"},       {9, "HUAWEI_CLOUD_GAUSSDB_ON_64", "HUAWEI_CLOUD_OFF_64", "INFO_PANE_CONN_HUAWEI"},
+    {10, "HUAWEI_CLOUD_GAUSSDB_ON_64", "HUAWEI_CLOUD_OFF_64", "INFO_PANE_CONN_HUAWEI"},         {11, "ALIBABA_CLOUD_POSTGRE_SQL_ON_64", "ALIBABA_CLOUD_OFF_64", "INFO_PANE_CONN_ALIBABA"},
+    {12, "HUAWEI_CLOUD_GAUSSDB_ON_64", "HUAWEI_CLOUD_OFF_64", "INFO_PANE_CONN_HUAWEI"},         {13, "OPENGAUSS_ON_64", "OPENGAUSS_OFF_64", "INFO_PANE_CONN_OPENGAUSS"},
+    {14, "KINGBASE_ON_64", "KINGBASE_OFF_64", "INFO_PANE_CONN_KINGBASE"},                       {15, "FUJITSU_ON_64", "FUJITSU_OFF_64", "INFO_PANE_CONN_FUJITSU"},
+    {16, "IVORYSQL_ON_64", "IVORYSQL_OFF_64", "INFO_PANE_CONN_IVORYSQL"},                       {17, "HIGHGODB_ON_64", "HIGHGODB_OFF_64", "INFO_PANE_CONN_HIGHGODB"},
 };
 
-const TProviderPictures OraclePictures[] = {
-    {0, "ORACLE_ON_64", "ORACLE_OFF_64", "INFO_PANE_CONN_ORACLE"},
-    {1, "AMAZONRDS_ORACLE_ON_64", "AMAZON_OFF_64", "INFO_PANE_CONN_AMAZON"},
-    {2, "ORACLE_CLOUD_ON_64", "ORACLE_CLOUD_OFF_64", "INFO_PANE_CONN_ORACLE_CLOUD"},
-    {3, "OCEANBASE_ON_64", "OCEANBASE_OFF_64", "INFO_PANE_CONN_OCEANBASE"},
+constexpr TProviderPictures OraclePictures[] = {
+    {0, "ORACLE_ON_64", "ORACLE_OFF_64", "INFO_PANE_CONN_ORACLE"},                           {1, "AMAZONRDS_ORACLE_ON_64", "AMAZON_OFF_64", "INFO_PANE_CONN_AMAZON"},
+    {2, "ORACLE_CLOUD_ON_64", "ORACLE_CLOUD_OFF_64", "INFO_PANE_CONN_ORACLE_CLOUD"},         {3, "OCEANBASE_ON_64", "OCEANBASE_OFF_64", "INFO_PANE_CONN_OCEANBASE"},
     {4, "ALIBABA_CLOUD_OCEANBASE_ON_64", "ALIBABA_CLOUD_OFF_64", "INFO_PANE_CONN_ALIBABA"},
 };
 
-const TProviderPictures SQLServerPictures[] = {
-    {0, "SQL_SERVER_ON_64", "SQL_SERVER_OFF_64", "INFO_PANE_CONN_SQLSERVER"},
-    {1, "AMAZONRDS_SQL_SERVER_ON_64", "AMAZON_OFF_64", "INFO_PANE_CONN_AMAZON"},
-    {2, "MICROSOFT_AZURE_SQL_SERVER_ON_64", "MICROSOFT_AZURE_OFF_64", "INFO_PANE_CONN_AZURE"},
-    {3, "ALIBABA_CLOUD_SQL_SERVER_ON_64", "ALIBABA_CLOUD_OFF_64", "INFO_PANE_CONN_ALIBABA"},
-    {4, "TENCENT_CLOUD_SQL_SERVER_ON_64", "TENCENT_CLOUD_OFF_64", "INFO_PANE_CONN_TENCENT"},
-    {5, "HUAWEI_CLOUD_SQL_SERVER_ON_64", "HUAWEI_CLOUD_OFF_64", "INFO_PANE_CONN_HUAWEI"},
+constexpr TProviderPictures SQLServerPictures[] = {
+    {0, "SQL_SERVER_ON_64", "SQL_SERVER_OFF_64", "INFO_PANE_CONN_SQLSERVER"},                   {1, "AMAZONRDS_SQL_SERVER_ON_64", "AMAZON_OFF_64", "INFO_PANE_CONN_AMAZON"},
+    {2, "MICROSOFT_AZURE_SQL_SERVER_ON_64", "MICROSOFT_AZURE_OFF_64", "INFO_PANE_CONN_AZURE"},  {3, "ALIBABA_CLOUD_SQL_SERVER_ON_64", "ALIBABA_CLOUD_OFF_64", "INFO_PANE_CONN_ALIBABA"},
+    {4, "TENCENT_CLOUD_SQL_SERVER_ON_64", "TENCENT_CLOUD_OFF_64", "INFO_PANE_CONN_TENCENT"},    {5, "HUAWEI_CLOUD_SQL_SERVER_ON_64", "HUAWEI_CLOUD_OFF_64", "INFO_PANE_CONN_HUAWEI"},
     {6, "GOOGLE_CLOUD_SQL_SERVER_ON_64", "GOOGLE_CLOUD_OFF_64", "INFO_PANE_CONN_GOOGLE"},
 };
 
-const TProviderPictures MongoDBPictures[] = {
-    {0, "MONGODB_ON_64", "MONGODB_OFF_64", "INFO_PANE_CONN_MONGODB"},
-    {1, "MONGODB_ON_64", "MONGODB_OFF_64", "INFO_PANE_CONN_MONGODB"},
-    {2, "ALIBABA_CLOUD_MONGODB_ON_64", "ALIBABA_CLOUD_OFF_64", "INFO_PANE_CONN_ALIBABA"},
-    {3, "TENCENT_CLOUD_MONGODB_ON_64", "TENCENT_CLOUD_OFF_64", "INFO_PANE_CONN_TENCENT"},
-    {4, "HUAWEI_CLOUD_MONGODB_ON_64", "HUAWEI_CLOUD_OFF_64", "INFO_PANE_CONN_HUAWEI"},
-    {5, "AMAZON_DOCUMENTDB_ON_64", "AMAZON_OFF_64", "INFO_PANE_CONN_AMAZON"},
+constexpr TProviderPictures MongoDBPictures[] = {
+    {0, "MONGODB_ON_64", "MONGODB_OFF_64", "INFO_PANE_CONN_MONGODB"},                        {1, "MONGODB_ON_64", "MONGODB_OFF_64", "INFO_PANE_CONN_MONGODB"},
+    {2, "ALIBABA_CLOUD_MONGODB_ON_64", "ALIBABA_CLOUD_OFF_64", "INFO_PANE_CONN_ALIBABA"},    {3, "TENCENT_CLOUD_MONGODB_ON_64", "TENCENT_CLOUD_OFF_64", "INFO_PANE_CONN_TENCENT"},
+    {4, "HUAWEI_CLOUD_MONGODB_ON_64", "HUAWEI_CLOUD_OFF_64", "INFO_PANE_CONN_HUAWEI"},       {5, "AMAZON_DOCUMENTDB_ON_64", "AMAZON_OFF_64", "INFO_PANE_CONN_AMAZON"},
     {6, "MICROSOFT_AZURE_MONGODB_ON_64", "MICROSOFT_AZURE_OFF_64", "INFO_PANE_CONN_AZURE"},
 };
 
-const TProviderPictures RedisPictures[] = {
-    {0, "REDIS_ON_64", "REDIS_OFF_64", "INFO_PANE_CONN_REDIS"},
-    {1, "AMAZON_REDIS_ON_64", "AMAZON_OFF_64", "INFO_PANE_CONN_AMAZON"},
-    {2, "GOOGLE_CLOUD_REDIS_ON_64", "GOOGLE_CLOUD_OFF_64", "INFO_PANE_CONN_GOOGLE"},
-    {3, "MICROSOFT_AZURE_REDIS_ON_64", "MICROSOFT_AZURE_OFF_64", "INFO_PANE_CONN_AZURE"},
-    {4, "REDIS_ON_64", "REDIS_OFF_64", "INFO_PANE_CONN_REDIS"},
-    {5, "ALIBABA_CLOUD_REDIS_ON_64", "ALIBABA_CLOUD_OFF_64", "INFO_PANE_CONN_ALIBABA"},
-    {6, "TENCENT_CLOUD_REDIS_ON_64", "TENCENT_CLOUD_OFF_64", "INFO_PANE_CONN_TENCENT"},
-    {7, "HUAWEI_CLOUD_REDIS_ON_64", "HUAWEI_CLOUD_OFF_64", "INFO_PANE_CONN_HUAWEI"},
+constexpr TProviderPictures RedisPictures[] = {
+    {0, "REDIS_ON_64", "REDIS_OFF_64", "INFO_PANE_CONN_REDIS"},                            {1, "AMAZON_REDIS_ON_64", "AMAZON_OFF_64", "INFO_PANE_CONN_AMAZON"},
+    {2, "GOOGLE_CLOUD_REDIS_ON_64", "GOOGLE_CLOUD_OFF_64", "INFO_PANE_CONN_GOOGLE"},       {3, "MICROSOFT_AZURE_REDIS_ON_64", "MICROSOFT_AZURE_OFF_64", "INFO_PANE_CONN_AZURE"},
+    {4, "REDIS_ON_64", "REDIS_OFF_64", "INFO_PANE_CONN_REDIS"},                            {5, "ALIBABA_CLOUD_REDIS_ON_64", "ALIBABA_CLOUD_OFF_64", "INFO_PANE_CONN_ALIBABA"},
+    {6, "TENCENT_CLOUD_REDIS_ON_64", "TENCENT_CLOUD_OFF_64", "INFO_PANE_CONN_TENCENT"},    {7, "HUAWEI_CLOUD_REDIS_ON_64", "HUAWEI_CLOUD_OFF_64", "INFO_PANE_CONN_HUAWEI"},
     {8, "MICROSOFT_GARNET_ON_64", "MICROSOFT_GARNET_OFF_64", "INFO_PANE_CONN_GARNET"},
 };
+
+constexpr TProviderPictures SQLitePictures[] = {{AnyProvider, "SQLITE_ON_64", "SQLITE_OFF_64", "INFO_PANE_CONN_SQLITE"}};
+constexpr TProviderPictures ODBCPictures[] = {{AnyProvider, "ODBC_ON_64", "ODBC_OFF_64", nullptr}};
+constexpr TProviderPictures SnowflakePictures[] = {
+    {AnyProvider, "SNOWFLAKE_ON_64", "SNOWFLAKE_OFF_64", "INFO_PANE_CONN_SNOWFLAKE"}};
+constexpr TProviderPictures DamengPictures[] = {{AnyProvider, "DAMENG_ON_64", "DAMENG_OFF_64", "INFO_PANE_CONN_DAMENG"}};
+
+// clang-format on
 
 enum class TPicture { Opened, Closed, Pane };
 
 // A provider the table does not list has no pictures.
-template <std::size_t N>
-QString PictureOf(const TProviderPictures (&table)[N], qint32 serviceProvider, TPicture picture)
+QString PictureOf(std::span<const TProviderPictures> table, qint32 serviceProvider, TPicture picture)
 {
     for (const TProviderPictures &row : table) {
-        if (row.serviceProvider != serviceProvider)
+        if (row.serviceProvider != serviceProvider && row.serviceProvider != AnyProvider)
             continue;
         switch (picture) {
         case TPicture::Opened: return QString::fromLatin1(row.opened);
         case TPicture::Closed: return QString::fromLatin1(row.closed);
-        case TPicture::Pane: return QString::fromLatin1(row.pane);
+        case TPicture::Pane: return row.pane ? QString::fromLatin1(row.pane) : QString();
         }
     }
     return {};
 }
 
 bool ShowsOpened(TCCHolderStatus status) { return status == ssOpened || status == ssClosing; }
+
+// ---- Lines of the settings object: key, the cache that answers it, format
+
+struct TSettingsLine {
+    qint32 key;
+    void *(*cache)(TCMServer &);
+    TServerSettingsLines::Format format;
+};
+
+template <auto Cache> void *CacheOf(TCMServer &server) { return &(server.*Cache); }
+
+constexpr auto Profile = CacheOf<&TCMServer::FProfileName_Cache>;
+constexpr auto Host = CacheOf<&TCMServer::FHostname_Cache>;
+constexpr auto Port = CacheOf<&TCMServer::FPort_Cache>;
+constexpr auto User = CacheOf<&TCMServer::FUsername_Cache>;
+constexpr auto Members = CacheOf<&TCMServer::FMemberList_Cache>;
+constexpr auto Text = TServerSettingsLines::lfText;
+constexpr auto Number = TServerSettingsLines::lfNumber;
+constexpr auto Enum = TServerSettingsLines::lfEnum;
+
+// clang-format off
+constexpr TSettingsLine MySQLSettingsLines[] = {
+    {0, Profile, Text}, {18, Host, Text}, {19, Port, Number}, {20, User, Text},
+    {25, CacheOf<&TCMServer::FClientCharacterSet_Cache>, TServerSettingsLines::lfCharset},
+    {26, CacheOf<&TCMServer::FEncoding_Cache>, TServerSettingsLines::lfCodePage}};
+constexpr TSettingsLine PostgreSQLSettingsLines[] = {
+    {0, Profile, Text}, {18, Host, Text}, {19, Port, Number}, {20, Members, Text}, {21, User, Text},
+    {26, CacheOf<&TCMServer::FInitialDatabase_Cache>, Text}};
+constexpr TSettingsLine OracleSettingsLines[] = {
+    {ServerSettingsName_ORA, Profile, Text}, {ServerSettingsHostname_ORA, Host, Text},
+    {ServerSettingsPort_ORA, Port, Number}, {ServerSettingsUsername_ORA, User, Text},
+    {ServerSettingsConnectionMode_ORA, CacheOf<&TCMServer::FConnectionMode_Cache>, Enum},
+    {ServerSettingsServiceName_ORA, CacheOf<&TCMServer::FServiceName_Cache>, Text},
+    {ServerSettingsConnectionRole_ORA, CacheOf<&TCMServer::FConnectionRole_Cache>, Enum},
+    {ServerSettingsUseOSAuthentication_ORA, CacheOf<&TCMServer::FUseOSAuthentication_Cache>, TServerSettingsLines::lfYesNo}};
+constexpr TSettingsLine SQLServerSettingsLines[] = {
+    {ServerSettingsName_MSSQL, Profile, Text}, {ServerSettingsHostname_MSSQL, Host, TServerSettingsLines::lfHostPort},
+    {ServerSettingsUsername_MSSQL, User, Text},
+    {ServerSettingsAuthenticationType_MSSQL, CacheOf<&TCMServer::FAuthenticationType_Cache>, Enum}};
+constexpr TSettingsLine SQLiteSettingsLines[] = {
+    {0, Profile, Text}, {18, User, Text}, {22, CacheOf<&TCMServer::FDatabaseFile_Cache>, Text}};
+constexpr TSettingsLine ODBCSettingsLines[] = {
+    {19, CacheOf<&TCMServer::FDataSourceName_Cache>, Text}, {20, User, Text}};
+constexpr TSettingsLine MongoDBSettingsLines[] = {
+    {ServerSettingsName_MONGODB, Profile, Text},
+    {ServerSettingsAuthMechanism_MONGODB, CacheOf<&TCMServer::FMongoAuthMechanism_Cache>, Enum},
+    {ServerSettingsAuthKerberosServiceName_MONGODB, CacheOf<&TCMServer::FKerberosServiceName_Cache>, Text},
+    {ServerSettingsConnMethod_MONGODB, CacheOf<&TCMServer::FMongoConnMethod_Cache>, Enum},
+    {ServerSettingsHostname_MONGODB, Host, Text}, {ServerSettingsPort_MONGODB, Port, Number},
+    {ServerSettingsMemberList_MONGODB, Members, Text}, {ServerSettingsUsername_MONGODB, User, Text}};
+constexpr TSettingsLine RedisSettingsLines[] = {
+    {ServerSettingsName_REDIS, Profile, Text},
+    {ServerSettingsType_REDIS, CacheOf<&TCMServer::FRedisConnectionType_Cache>, Enum},
+    {ServerSettingsRole_REDIS, CacheOf<&TCMServer::FRedisConnectionRole_Cache>, Enum},
+    {ServerSettingsHostname_REDIS, Host, Text}, {ServerSettingsPort_REDIS, Port, Number},
+    {ServerSettingsAuthenticationMode_REDIS, CacheOf<&TCMServer::FRedisAuthenticationMode_Cache>, Enum},
+    {ServerSettingsUsername_REDIS, User, Text},
+    {ServerSettingsSentinelAuthenticationMode_REDIS, CacheOf<&TCMServer::FRedisSentinelAuthenticationMode_Cache>, Enum},
+    {ServerSettingsSentinelUsername_REDIS, CacheOf<&TCMServer::FRedisSentinelUsername_Cache>, Text},
+    {ServerSettingsSentinelHostnameMain_REDIS, CacheOf<&TCMServer::FRedisSentinelHostnameMain_Cache>, Text},
+    {ServerSettingsSentinelPortMain_REDIS, CacheOf<&TCMServer::FRedisSentinelPortMain_Cache>, Number},
+    {ServerSettingsSentinelHostnames_REDIS, CacheOf<&TCMServer::FRedisSentinelAddressList_Cache>, Text},
+    {ServerSettingsSentinelMasterName_REDIS, CacheOf<&TCMServer::FRedisSentinelMasterName_Cache>, Text}};
+constexpr TSettingsLine SnowflakeSettingsLines[] = {
+    {0, Profile, Text}, {20, User, Text}, {25, Host, Text},
+    {30, CacheOf<&TCMServer::FSnowflakeConnectionRole_Cache>, Text}, {31, CacheOf<&TCMServer::FWarehouseName_Cache>, Text}};
+constexpr TSettingsLine DamengSettingsLines[] = {{0, Profile, Text}, {20, User, Text}, {25, Host, Text}};
+// clang-format on
 
 // ---- Information-pane lines of the settings object
 
@@ -165,8 +218,6 @@ void AnswerSettingsLine(TCMServer &server, const TServerSettingsLines &lines, qi
     }
 }
 
-QString NoEnumText(qint32, qint32) { return {}; }
-
 // The enumerations are stored in caches of 32 bits, which the lines read as
 // Integer.
 static_assert(sizeof(TCMConnMode_ORA) == sizeof(qint32) && sizeof(TCMAuthType_MSSQL) == sizeof(qint32) &&
@@ -174,270 +225,180 @@ static_assert(sizeof(TCMConnMode_ORA) == sizeof(qint32) && sizeof(TCMAuthType_MS
 
 } // namespace
 
-// ---- MySQL
+// ---- The systems: the identifier and lines of the settings object, and the
+// pictures by service provider
 
-TCMServer_MYSQL::TCMServer_MYSQL()
+struct TServerSystem {
+    TCMObjectType connectionType;
+    TCMObjectType settingsType;
+    std::span<const TSettingsLine> settingsLines;
+    std::span<const TProviderPictures> pictures;
+    // Whether the full refresh reads the data model.
+    bool refreshModel;
+};
+
+namespace {
+
+constexpr TServerSystem ServerSystems[] = {
+    {Server_MYSQL, ServerSettings_MYSQL, MySQLSettingsLines, MySQLPictures, true},
+    {Server_MARIADB, ServerSettings_MARIADB, MySQLSettingsLines, MariaDBPictures, true},
+    {Server_PGSQL, ServerSettings_PGSQL, PostgreSQLSettingsLines, PostgreSQLPictures, true},
+    {Server_ORA, ServerSettings_ORA, OracleSettingsLines, OraclePictures, true},
+    {Server_MSSQL, ServerSettings_MSSQL, SQLServerSettingsLines, SQLServerPictures, true},
+    {Server_SQLITE, ServerSettings_SQLITE, SQLiteSettingsLines, SQLitePictures, true},
+    {Server_ODBC, ServerSettings_ODBC, ODBCSettingsLines, ODBCPictures, true},
+    {Server_MONGODB, ServerSettings_MONGODB, MongoDBSettingsLines, MongoDBPictures, true},
+    {Server_REDIS, ServerSettings_REDIS, RedisSettingsLines, RedisPictures, false},
+    {Server_SNOWFLAKE, ServerSettings_SNOWFLAKE, SnowflakeSettingsLines, SnowflakePictures, true},
+    {Server_DAMENG, ServerSettings_DAMENG, DamengSettingsLines, DamengPictures, true},
+};
+
+consteval const TServerSystem &SystemOf(TCMObjectType connectionType)
 {
-    FNamePropertyIndex = 0;
-    FOldNamePropertyIndex = 1;
-    FDisplayNamePropertyIndex = 2;
-    FIsCloudObjectPropertyIndex = 16;
-    FCloudSyncStatusPropertyIndex = 27;
-    FChildrenPropertyIndex = 42;
-    FQueriesPropertyIndex = 13;
-    FQueriesExportProfilesPropertyIndex = 15;
-    FQueriesVGroupsPropertyIndex = 14;
-    FServerSettingsPropertyIndex = 10;
-    FDefaultServerSettingsPropertyIndex = 11;
-    FServerSettingProfilePropertyIndex = 12;
-    FServerSettingIndex = ServerSettings_MYSQL;
-    FPrivilegeCollectionPropertyIndex = 40;
-    FTablespacePropertyIndex = 43;
-    FUserPropertyIndex = 41;
-    FEditionPropertyIndex = 44;
-    FServerVersionStrPropertyIndex = 5;
-    FHTTPTunnelVersionStrPropertyIndex = 7;
-    FLowerCaseTableNamesPropertyIndex = 45;
-    FCloudExistInServerPropertyIndex = 26;
-    FCloudObjectUUIDPropertyIndex = 24;
-    FSettingsSavePathPropertyIndex = 32;
-    FIsStarredPropertyIndex = 33;
-    FIsHiddenPropertyIndex = 34;
+    for (const TServerSystem &row : ServerSystems)
+        if (row.connectionType == connectionType)
+            return row;
+    throw "no system row for this connection type";
 }
 
-TCMServer_MYSQL::~TCMServer_MYSQL() = default;
+} // namespace
 
-void TCMServer_MYSQL::fetchProperties()
+// ---- Construction: each system's rows
+
+TCMServer_MYSQL::TCMServer_MYSQL() : TCMServerFamily(ServerBindingsOf(Server_MYSQL), SystemOf(Server_MYSQL)) {}
+TCMServer_MARIADB::TCMServer_MARIADB() : TCMServerFamily(ServerBindingsOf(Server_MARIADB), SystemOf(Server_MARIADB)) {}
+TCMServer_PGSQL::TCMServer_PGSQL() : TCMServerFamily(ServerBindingsOf(Server_PGSQL), SystemOf(Server_PGSQL)) {}
+TCMServer_ORA::TCMServer_ORA() : TCMServerFamily(ServerBindingsOf(Server_ORA), SystemOf(Server_ORA)) {}
+TCMServer_MSSQL::TCMServer_MSSQL() : TCMServerFamily(ServerBindingsOf(Server_MSSQL), SystemOf(Server_MSSQL)) {}
+TCMServer_SQLITE::TCMServer_SQLITE() : TCMServerFamily(ServerBindingsOf(Server_SQLITE), SystemOf(Server_SQLITE)) {}
+TCMServer_ODBC::TCMServer_ODBC() : TCMServerFamily(ServerBindingsOf(Server_ODBC), SystemOf(Server_ODBC)) {}
+TCMServer_MONGODB::TCMServer_MONGODB() : TCMServerFamily(ServerBindingsOf(Server_MONGODB), SystemOf(Server_MONGODB)) {}
+TCMServer_REDIS::TCMServer_REDIS() : TCMServerFamily(ServerBindingsOf(Server_REDIS), SystemOf(Server_REDIS)) {}
+TCMServer_SNOWFLAKE::TCMServer_SNOWFLAKE() : TCMServer_ODBC(ServerBindingsOf(Server_SNOWFLAKE), SystemOf(Server_SNOWFLAKE)) {}
+TCMServer_DAMENG::TCMServer_DAMENG() : TCMServer_ODBC(ServerBindingsOf(Server_DAMENG), SystemOf(Server_DAMENG)) {}
+
+TCMServer_ODBC::TCMServer_ODBC(const TServerBindings &bindings, const TServerSystem &system)
+    : TCMServerFamily(bindings, system)
 {
-    FetchServerProperties(true);
-    FServerSettingDict.add(0, &FProfileName_Cache, TServerSettingsLines::lfText);
-    FServerSettingDict.add(18, &FHostname_Cache, TServerSettingsLines::lfText);
-    FServerSettingDict.add(19, &FPort_Cache, TServerSettingsLines::lfNumber);
-    FServerSettingDict.add(20, &FUsername_Cache, TServerSettingsLines::lfText);
-    FServerSettingDict.add(25, &FClientCharacterSet_Cache, TServerSettingsLines::lfCharset);
-    FServerSettingDict.add(26, &FEncoding_Cache, TServerSettingsLines::lfCodePage);
 }
 
-void TCMServer_MYSQL::getObjectInfo(StringObjectList &AInfo) { getObjectInfoGeneral(AInfo); }
+TCMServerFamily::TCMServerFamily(const TServerBindings &bindings, const TServerSystem &system)
+    : TCMServer(bindings), FSystem(system)
+{
+}
 
-bool TCMServer_MYSQL::SubObjectPropertyHandle(qint32 objectEnum, qint32 SubObjectIdentifer, QString &HandledString)
+// ---- What the family shares
+
+void TCMServerFamily::getObjectInfo(StringObjectList &AInfo) { getObjectInfoGeneral(AInfo); }
+
+void TCMServerFamily::addSettingsLines()
+{
+    for (const TSettingsLine &line : FSystem.settingsLines)
+        FServerSettingDict.add(line.key, line.cache(*this), line.format);
+}
+
+QString TCMServerFamily::settingsEnumText(qint32, qint32) { return {}; }
+
+bool TCMServerFamily::SubObjectPropertyHandle(qint32 objectEnum, qint32 SubObjectIdentifer, QString &HandledString)
 {
     TCMServer::SubObjectPropertyHandle(objectEnum, SubObjectIdentifer, HandledString);
-    AnswerSettingsLine(*this, FServerSettingDict, ServerSettings_MYSQL, objectEnum, SubObjectIdentifer, HandledString,
-                       NoEnumText);
+    AnswerSettingsLine(*this, FServerSettingDict, FSystem.settingsType, objectEnum, SubObjectIdentifer, HandledString,
+                       [this](qint32 key, qint32 value) { return settingsEnumText(key, value); });
     return true;
 }
 
-QString TCMServer_MYSQL::GetImage64Str()
+QString TCMServerFamily::GetImage64Str()
 {
     return ShowsOpened(GetStatus()) ? GetImage64StrOpened() : GetImage64StrClosed();
 }
-QString TCMServer_MYSQL::GetImage64StrOpened() { return PictureOf(MySQLPictures, FServiceProvider_Cache, TPicture::Opened); }
-QString TCMServer_MYSQL::GetImage64StrClosed() { return PictureOf(MySQLPictures, FServiceProvider_Cache, TPicture::Closed); }
-QString TCMServer_MYSQL::GetImagePaneStr()
+QString TCMServerFamily::GetImage64StrOpened() { return PictureOf(FSystem.pictures, FServiceProvider_Cache, TPicture::Opened); }
+QString TCMServerFamily::GetImage64StrClosed() { return PictureOf(FSystem.pictures, FServiceProvider_Cache, TPicture::Closed); }
+QString TCMServerFamily::GetImagePaneStr()
 {
-    const QString name = PictureOf(MySQLPictures, FServiceProvider_Cache, TPicture::Pane);
+    const QString name = PictureOf(FSystem.pictures, FServiceProvider_Cache, TPicture::Pane);
+    if (name.isNull())
+        return name;
     return IsStructureObjectInModel() ? getImagePaneStrForModel(name) : name;
 }
-QString TCMServer_MYSQL::GetImagePaneSubStr() { return GetImagePaneStr(); }
+QString TCMServerFamily::GetImagePaneSubStr() { return GetImagePaneStr(); }
 
-// ---- MariaDB
+// ---- Refreshes
 
-TCMServer_MARIADB::TCMServer_MARIADB()
+// The full refresh; Redis reads no data model.
+void TCMServerFamily::fetchProperties()
 {
-    FNamePropertyIndex = 0;
-    FOldNamePropertyIndex = 1;
-    FDisplayNamePropertyIndex = 2;
-    FIsCloudObjectPropertyIndex = 16;
-    FCloudSyncStatusPropertyIndex = 27;
-    FChildrenPropertyIndex = 43;
-    FQueriesPropertyIndex = 13;
-    FQueriesExportProfilesPropertyIndex = 15;
-    FQueriesVGroupsPropertyIndex = 14;
-    FServerSettingsPropertyIndex = 10;
-    FDefaultServerSettingsPropertyIndex = 11;
-    FServerSettingProfilePropertyIndex = 12;
-    FServerSettingIndex = ServerSettings_MARIADB;
-    FPrivilegeCollectionPropertyIndex = 40;
-    FRolePropertyIndex = 42;
-    FUserPropertyIndex = 41;
-    FEditionPropertyIndex = 44;
-    FServerVersionStrPropertyIndex = 5;
-    FHTTPTunnelVersionStrPropertyIndex = 7;
-    FLowerCaseTableNamesPropertyIndex = 45;
-    FCloudExistInServerPropertyIndex = 26;
-    FCloudObjectUUIDPropertyIndex = 24;
-    FSettingsSavePathPropertyIndex = 32;
-    FIsStarredPropertyIndex = 33;
-    FIsHiddenPropertyIndex = 34;
+    FetchServerProperties(FSystem.refreshModel);
+    addSettingsLines();
 }
 
-TCMServer_MARIADB::~TCMServer_MARIADB() = default;
+void TCMServer_ODBC::FetchHolderProperties() { TCMHolder::fetchProperties(); }
 
-void TCMServer_MARIADB::fetchProperties()
+void TCMServer_ODBC::fetchProperties()
 {
-    FetchServerProperties(true);
-    FServerSettingDict.add(0, &FProfileName_Cache, TServerSettingsLines::lfText);
-    FServerSettingDict.add(18, &FHostname_Cache, TServerSettingsLines::lfText);
-    FServerSettingDict.add(19, &FPort_Cache, TServerSettingsLines::lfNumber);
-    FServerSettingDict.add(20, &FUsername_Cache, TServerSettingsLines::lfText);
-    FServerSettingDict.add(25, &FClientCharacterSet_Cache, TServerSettingsLines::lfCharset);
-    FServerSettingDict.add(26, &FEncoding_Cache, TServerSettingsLines::lfCodePage);
+    FName_Cache = GetName();
+    FDisplayName_Cache = GetDisplayName();
+    FetchServerSettingsCache();
+    FEdition_Cache = Edition();
+    FServerVersionStr_Cache = ServerVersionStr();
+    FRemarks_Cache = Remarks();
+    addSettingsLines();
 }
 
-void TCMServer_MARIADB::getObjectInfo(StringObjectList &AInfo) { getObjectInfoGeneral(AInfo); }
-
-bool TCMServer_MARIADB::SubObjectPropertyHandle(qint32 objectEnum, qint32 SubObjectIdentifer, QString &HandledString)
+void TCMServer_ODBC::fetchODBCFamilyProperties()
 {
-    TCMServer::SubObjectPropertyHandle(objectEnum, SubObjectIdentifer, HandledString);
-    AnswerSettingsLine(*this, FServerSettingDict, ServerSettings_MARIADB, objectEnum, SubObjectIdentifer,
-                       HandledString, NoEnumText);
-    return true;
+    FetchHolderProperties();
+    FetchLabelColor();
+    FVirtualGroupHandle_Cache = readObject(VirtualGroupProperty, -1);
+    FetchServerSettingsCache();
+    FetchModel();
+    FEdition_Cache = Edition();
+    FServerVersionStr_Cache = ServerVersionStr();
+    FCurrentWarehouse_Cache = CurrentWarehouse();
+    FCurrentRole_Cache = CurrentRole();
+    FCloudObjectUUID_Cache = CloudObjectUUID();
+    FCreateTime_Cache = StringToDateTime(readString(CreateTimeProperty, -1));
+    FModifyTime_Cache = StringToDateTime(readString(ModifyTimeProperty, -1));
+    FAccessTime_Cache = StringToDateTime(readString(AccessTimeProperty, -1));
+    FIsCloudObject_Cache = IsCloudObject();
+    FCloudCreatedUser_Cache = readString(CloudCreatedUserProperty, -1);
+    FCloudModifiedUser_Cache = readString(CloudModifiedUserProperty, -1);
+    FCloudModifiedUserUUID_Cache = readString(CloudModifiedUserUUIDProperty, -1);
+    FCloudCreatedUnixTimestamp_Cache = readInt64(CloudCreatedUnixTimestampProperty, -1);
+    FCloudModifiedUnixTimestamp_Cache = readInt64(CloudModifiedUnixTimestampProperty, -1);
+    FCloudFileSizeInByte_Cache = readInt64(CloudFileSizeInByteProperty, -1);
+    FCloudExistInServer_Cache = CloudExistInServer();
+    FCloudObjectUUID_Cache = CloudObjectUUID();
+    FCloudSyncStatus_Cache = CloudSyncStatus();
+    FSettingsLocation_Cache = SettingsSavePath();
+    FIsStarred_Cache = IsStarred();
+    FIsHidden_Cache = IsHidden();
+    FRemarks_Cache = Remarks();
 }
 
-QString TCMServer_MARIADB::GetImage64Str()
+void TCMServer_SNOWFLAKE::fetchProperties()
 {
-    return ShowsOpened(GetStatus()) ? GetImage64StrOpened() : GetImage64StrClosed();
-}
-QString TCMServer_MARIADB::GetImage64StrOpened() { return PictureOf(MariaDBPictures, FServiceProvider_Cache, TPicture::Opened); }
-QString TCMServer_MARIADB::GetImage64StrClosed() { return PictureOf(MariaDBPictures, FServiceProvider_Cache, TPicture::Closed); }
-QString TCMServer_MARIADB::GetImagePaneStr()
-{
-    const QString name = PictureOf(MariaDBPictures, FServiceProvider_Cache, TPicture::Pane);
-    return IsStructureObjectInModel() ? getImagePaneStrForModel(name) : name;
-}
-QString TCMServer_MARIADB::GetImagePaneSubStr() { return GetImagePaneStr(); }
-
-// ---- PostgreSQL
-
-TCMServer_PGSQL::TCMServer_PGSQL()
-{
-    FNamePropertyIndex = 0;
-    FOldNamePropertyIndex = 1;
-    FDisplayNamePropertyIndex = 2;
-    FIsCloudObjectPropertyIndex = 16;
-    FCloudSyncStatusPropertyIndex = 27;
-    FChildrenPropertyIndex = 45;
-    FQueriesPropertyIndex = 13;
-    FQueriesExportProfilesPropertyIndex = 15;
-    FQueriesVGroupsPropertyIndex = 14;
-    FServerSettingsPropertyIndex = 10;
-    FDefaultServerSettingsPropertyIndex = 11;
-    FServerSettingProfilePropertyIndex = 12;
-    FServerSettingIndex = ServerSettings_PGSQL;
-    FPrivilegeCollectionPropertyIndex = 46;
-    FGroupPropertyIndex = 43;
-    FTablespacePropertyIndex = 44;
-    FRolePropertyIndex = 42;
-    FUserPropertyIndex = 41;
-    FEditionPropertyIndex = 40;
-    FDatabaseModePropertyIndex = 49;
-    FServerVersionStrPropertyIndex = 5;
-    FHTTPTunnelVersionStrPropertyIndex = 7;
-    FCloudExistInServerPropertyIndex = 26;
-    FCloudObjectUUIDPropertyIndex = 24;
-    FSettingsSavePathPropertyIndex = 32;
-    FIsStarredPropertyIndex = 33;
-    FIsHiddenPropertyIndex = 34;
+    fetchODBCFamilyProperties();
+    FCurrentAccountName_Cache = readString(44, -1);
+    FCurrentOrganizationName_Cache = readString(43, -1);
+    FCurrentAccountLocator_Cache = readString(45, -1);
+    addSettingsLines();
 }
 
-TCMServer_PGSQL::~TCMServer_PGSQL() = default;
-
-void TCMServer_PGSQL::fetchProperties()
+void TCMServer_DAMENG::fetchProperties()
 {
-    FetchServerProperties(true);
-    FServerSettingDict.add(0, &FProfileName_Cache, TServerSettingsLines::lfText);
-    FServerSettingDict.add(18, &FHostname_Cache, TServerSettingsLines::lfText);
-    FServerSettingDict.add(19, &FPort_Cache, TServerSettingsLines::lfNumber);
-    FServerSettingDict.add(20, &FMemberList_Cache, TServerSettingsLines::lfText);
-    FServerSettingDict.add(21, &FUsername_Cache, TServerSettingsLines::lfText);
-    FServerSettingDict.add(26, &FInitialDatabase_Cache, TServerSettingsLines::lfText);
+    fetchODBCFamilyProperties();
+    FDatabaseStatus_Cache = GetDatabaseStatus();
+    FDatabaseRole_Cache = GetDatabaseRole();
+    FIsDatabaseArchiveMode_Cache = GetIsDatabaseArchiveMode();
+    addSettingsLines();
+    addObjectCustomInfoDict(43, &FDatabaseStatus_Cache, FServerPropertyDict);
 }
 
-void TCMServer_PGSQL::getObjectInfo(StringObjectList &AInfo) { getObjectInfoGeneral(AInfo); }
+// ---- Texts of enumerated settings
 
-bool TCMServer_PGSQL::SubObjectPropertyHandle(qint32 objectEnum, qint32 SubObjectIdentifer, QString &HandledString)
+QString TCMServer_ORA::settingsEnumText(qint32 key, qint32 value)
 {
-    TCMServer::SubObjectPropertyHandle(objectEnum, SubObjectIdentifer, HandledString);
-    AnswerSettingsLine(*this, FServerSettingDict, ServerSettings_PGSQL, objectEnum, SubObjectIdentifer, HandledString,
-                       NoEnumText);
-    return true;
-}
-
-QString TCMServer_PGSQL::GetImage64Str()
-{
-    return ShowsOpened(GetStatus()) ? GetImage64StrOpened() : GetImage64StrClosed();
-}
-QString TCMServer_PGSQL::GetImage64StrOpened() { return PictureOf(PostgreSQLPictures, FServiceProvider_Cache, TPicture::Opened); }
-QString TCMServer_PGSQL::GetImage64StrClosed() { return PictureOf(PostgreSQLPictures, FServiceProvider_Cache, TPicture::Closed); }
-QString TCMServer_PGSQL::GetImagePaneStr()
-{
-    const QString name = PictureOf(PostgreSQLPictures, FServiceProvider_Cache, TPicture::Pane);
-    return IsStructureObjectInModel() ? getImagePaneStrForModel(name) : name;
-}
-QString TCMServer_PGSQL::GetImagePaneSubStr() { return GetImagePaneStr(); }
-
-// ---- Oracle
-
-TCMServer_ORA::TCMServer_ORA()
-{
-    FNamePropertyIndex = 0;
-    FOldNamePropertyIndex = 1;
-    FDisplayNamePropertyIndex = 2;
-    FIsCloudObjectPropertyIndex = 16;
-    FCloudSyncStatusPropertyIndex = 27;
-    FChildrenPropertyIndex = 50;
-    FQueriesPropertyIndex = 13;
-    FQueriesExportProfilesPropertyIndex = 15;
-    FQueriesVGroupsPropertyIndex = 14;
-    FServerSettingsPropertyIndex = 10;
-    FDefaultServerSettingsPropertyIndex = 11;
-    FServerSettingProfilePropertyIndex = 12;
-    FServerSettingIndex = ServerSettings_ORA;
-    FPrivilegeCollectionPropertyIndex = 46;
-    FDataPumpExportProfilePropertyIndex = 51;
-    FDirectoryPropertyIndex = 45;
-    FPublicDatabaseLinkPropertyIndex = 47;
-    FPublicSynonymPropertyIndex = 48;
-    FTablespacePropertyIndex = 49;
-    FRolePropertyIndex = 44;
-    FUserPropertyIndex = 43;
-    FEditionPropertyIndex = 40;
-    FServerVersionStrPropertyIndex = 5;
-    FDefaultDirectoryPropertyIndex = 42;
-    FCloudExistInServerPropertyIndex = 26;
-    FCloudObjectUUIDPropertyIndex = 24;
-    FSettingsSavePathPropertyIndex = 32;
-    FIsStarredPropertyIndex = 33;
-    FIsHiddenPropertyIndex = 34;
-}
-
-TCMServer_ORA::~TCMServer_ORA() = default;
-
-void TCMServer_ORA::fetchProperties()
-{
-    FetchServerProperties(true);
-    FServerSettingDict.add(ServerSettingsName_ORA, &FProfileName_Cache, TServerSettingsLines::lfText);
-    FServerSettingDict.add(ServerSettingsHostname_ORA, &FHostname_Cache, TServerSettingsLines::lfText);
-    FServerSettingDict.add(ServerSettingsPort_ORA, &FPort_Cache, TServerSettingsLines::lfNumber);
-    FServerSettingDict.add(ServerSettingsUsername_ORA, &FUsername_Cache, TServerSettingsLines::lfText);
-    FServerSettingDict.add(ServerSettingsConnectionMode_ORA, &FConnectionMode_Cache, TServerSettingsLines::lfEnum);
-    FServerSettingDict.add(ServerSettingsServiceName_ORA, &FServiceName_Cache, TServerSettingsLines::lfText);
-    FServerSettingDict.add(ServerSettingsConnectionRole_ORA, &FConnectionRole_Cache, TServerSettingsLines::lfEnum);
-    FServerSettingDict.add(ServerSettingsUseOSAuthentication_ORA, &FUseOSAuthentication_Cache,
-                           TServerSettingsLines::lfYesNo);
-}
-
-void TCMServer_ORA::getObjectInfo(StringObjectList &AInfo) { getObjectInfoGeneral(AInfo); }
-
-bool TCMServer_ORA::SubObjectPropertyHandle(qint32 objectEnum, qint32 SubObjectIdentifer, QString &HandledString)
-{
-    TCMServer::SubObjectPropertyHandle(objectEnum, SubObjectIdentifer, HandledString);
-    AnswerSettingsLine(*this, FServerSettingDict, ServerSettings_ORA, objectEnum, SubObjectIdentifer, HandledString,
-                       [this](qint32 key, qint32 value) {
-                           return enumToString(static_cast<TCMServerSettingsProperty_ORA>(key), value);
-                       });
-    return true;
+    return enumToString(static_cast<TCMServerSettingsProperty_ORA>(key), value);
 }
 
 QString TCMServer_ORA::enumToString(TCMServerSettingsProperty_ORA objectEnum, qint32 convertEnum)
@@ -460,75 +421,9 @@ QString TCMServer_ORA::enumToString(TCMServerSettingsProperty_ORA objectEnum, qi
     return {};
 }
 
-QString TCMServer_ORA::GetImage64Str()
+QString TCMServer_MSSQL::settingsEnumText(qint32 key, qint32 value)
 {
-    return ShowsOpened(GetStatus()) ? GetImage64StrOpened() : GetImage64StrClosed();
-}
-QString TCMServer_ORA::GetImage64StrOpened() { return PictureOf(OraclePictures, FServiceProvider_Cache, TPicture::Opened); }
-QString TCMServer_ORA::GetImage64StrClosed() { return PictureOf(OraclePictures, FServiceProvider_Cache, TPicture::Closed); }
-QString TCMServer_ORA::GetImagePaneStr()
-{
-    const QString name = PictureOf(OraclePictures, FServiceProvider_Cache, TPicture::Pane);
-    return IsStructureObjectInModel() ? getImagePaneStrForModel(name) : name;
-}
-QString TCMServer_ORA::GetImagePaneSubStr() { return GetImagePaneStr(); }
-
-// ---- SQL Server
-
-TCMServer_MSSQL::TCMServer_MSSQL()
-{
-    FNamePropertyIndex = 0;
-    FOldNamePropertyIndex = 1;
-    FDisplayNamePropertyIndex = 2;
-    FIsCloudObjectPropertyIndex = 16;
-    FCloudSyncStatusPropertyIndex = 27;
-    FChildrenPropertyIndex = 51;
-    FQueriesPropertyIndex = 13;
-    FQueriesExportProfilesPropertyIndex = 15;
-    FQueriesVGroupsPropertyIndex = 14;
-    FServerSettingsPropertyIndex = 10;
-    FDefaultServerSettingsPropertyIndex = 11;
-    FServerSettingProfilePropertyIndex = 12;
-    FServerSettingIndex = ServerSettings_MSSQL;
-    FPrivilegeCollectionPropertyIndex = 52;
-    FBackupDevicePropertyIndex = 50;
-    FFirewallRulePropertyIndex = 45;
-    FLinkedServerPropertyIndex = 46;
-    FLoginPropertyIndex = 47;
-    FRolePropertyIndex = 48;
-    FServerTriggerPropertyIndex = 49;
-    FEditionPropertyIndex = 40;
-    FEngineEditionPropertyIndex = 41;
-    FServerVersionStrPropertyIndex = 5;
-    FCloudExistInServerPropertyIndex = 26;
-    FCloudObjectUUIDPropertyIndex = 24;
-    FSettingsSavePathPropertyIndex = 32;
-    FIsStarredPropertyIndex = 33;
-    FIsHiddenPropertyIndex = 34;
-}
-
-TCMServer_MSSQL::~TCMServer_MSSQL() = default;
-
-void TCMServer_MSSQL::fetchProperties()
-{
-    FetchServerProperties(true);
-    FServerSettingDict.add(ServerSettingsName_MSSQL, &FProfileName_Cache, TServerSettingsLines::lfText);
-    FServerSettingDict.add(ServerSettingsHostname_MSSQL, &FHostname_Cache, TServerSettingsLines::lfHostPort);
-    FServerSettingDict.add(ServerSettingsUsername_MSSQL, &FUsername_Cache, TServerSettingsLines::lfText);
-    FServerSettingDict.add(ServerSettingsAuthenticationType_MSSQL, &FAuthenticationType_Cache,
-                           TServerSettingsLines::lfEnum);
-}
-
-void TCMServer_MSSQL::getObjectInfo(StringObjectList &AInfo) { getObjectInfoGeneral(AInfo); }
-
-bool TCMServer_MSSQL::SubObjectPropertyHandle(qint32 objectEnum, qint32 SubObjectIdentifer, QString &HandledString)
-{
-    TCMServer::SubObjectPropertyHandle(objectEnum, SubObjectIdentifer, HandledString);
-    AnswerSettingsLine(*this, FServerSettingDict, ServerSettings_MSSQL, objectEnum, SubObjectIdentifer, HandledString,
-                       [this](qint32 key, qint32 value) {
-                           return enumToString(static_cast<TCMServerSettingsProperty_MSSQL>(key), value);
-                       });
-    return true;
+    return enumToString(static_cast<TCMServerSettingsProperty_MSSQL>(key), value);
 }
 
 QString TCMServer_MSSQL::enumToString(TCMServerSettingsProperty_MSSQL objectEnum, qint32 convertEnum)
@@ -545,183 +440,9 @@ QString TCMServer_MSSQL::enumToString(TCMServerSettingsProperty_MSSQL objectEnum
     }
 }
 
-QString TCMServer_MSSQL::GetImage64Str()
+QString TCMServer_MONGODB::settingsEnumText(qint32 key, qint32 value)
 {
-    return ShowsOpened(GetStatus()) ? GetImage64StrOpened() : GetImage64StrClosed();
-}
-QString TCMServer_MSSQL::GetImage64StrOpened() { return PictureOf(SQLServerPictures, FServiceProvider_Cache, TPicture::Opened); }
-QString TCMServer_MSSQL::GetImage64StrClosed() { return PictureOf(SQLServerPictures, FServiceProvider_Cache, TPicture::Closed); }
-QString TCMServer_MSSQL::GetImagePaneStr()
-{
-    const QString name = PictureOf(SQLServerPictures, FServiceProvider_Cache, TPicture::Pane);
-    return IsStructureObjectInModel() ? getImagePaneStrForModel(name) : name;
-}
-QString TCMServer_MSSQL::GetImagePaneSubStr() { return GetImagePaneStr(); }
-
-// ---- SQLite
-
-TCMServer_SQLITE::TCMServer_SQLITE()
-{
-    FNamePropertyIndex = 0;
-    FOldNamePropertyIndex = 1;
-    FDisplayNamePropertyIndex = 2;
-    FIsCloudObjectPropertyIndex = 16;
-    FCloudSyncStatusPropertyIndex = 27;
-    FChildrenPropertyIndex = 42;
-    FQueriesPropertyIndex = 13;
-    FQueriesExportProfilesPropertyIndex = 15;
-    FQueriesVGroupsPropertyIndex = 14;
-    FServerSettingsPropertyIndex = 10;
-    FDefaultServerSettingsPropertyIndex = 11;
-    FServerSettingProfilePropertyIndex = 12;
-    FServerSettingIndex = ServerSettings_SQLITE;
-    FUserPropertyIndex = 41;
-    FEditionPropertyIndex = 40;
-    FServerVersionStrPropertyIndex = 5;
-    FHTTPTunnelVersionStrPropertyIndex = 7;
-    FCloudExistInServerPropertyIndex = 26;
-    FCloudObjectUUIDPropertyIndex = 24;
-    FSettingsSavePathPropertyIndex = 32;
-    FIsStarredPropertyIndex = 33;
-    FIsHiddenPropertyIndex = 34;
-}
-
-TCMServer_SQLITE::~TCMServer_SQLITE() = default;
-
-void TCMServer_SQLITE::fetchProperties()
-{
-    FetchServerProperties(true);
-    FServerSettingDict.add(0, &FProfileName_Cache, TServerSettingsLines::lfText);
-    FServerSettingDict.add(18, &FUsername_Cache, TServerSettingsLines::lfText);
-    FServerSettingDict.add(22, &FDatabaseFile_Cache, TServerSettingsLines::lfText);
-}
-
-void TCMServer_SQLITE::getObjectInfo(StringObjectList &AInfo) { getObjectInfoGeneral(AInfo); }
-
-bool TCMServer_SQLITE::SubObjectPropertyHandle(qint32 objectEnum, qint32 SubObjectIdentifer, QString &HandledString)
-{
-    TCMServer::SubObjectPropertyHandle(objectEnum, SubObjectIdentifer, HandledString);
-    AnswerSettingsLine(*this, FServerSettingDict, ServerSettings_SQLITE, objectEnum, SubObjectIdentifer,
-                       HandledString, NoEnumText);
-    return true;
-}
-
-QString TCMServer_SQLITE::GetImage64Str()
-{
-    return ShowsOpened(GetStatus()) ? GetImage64StrOpened() : GetImage64StrClosed();
-}
-QString TCMServer_SQLITE::GetImage64StrOpened() { return QStringLiteral("SQLITE_ON_64"); }
-QString TCMServer_SQLITE::GetImage64StrClosed() { return QStringLiteral("SQLITE_OFF_64"); }
-QString TCMServer_SQLITE::GetImagePaneStr()
-{
-    const QString name = QStringLiteral("INFO_PANE_CONN_SQLITE");
-    return IsStructureObjectInModel() ? getImagePaneStrForModel(name) : name;
-}
-QString TCMServer_SQLITE::GetImagePaneSubStr() { return GetImagePaneStr(); }
-
-// ---- ODBC
-
-TCMServer_ODBC::TCMServer_ODBC()
-{
-    FNamePropertyIndex = 0;
-    FOldNamePropertyIndex = 1;
-    FDisplayNamePropertyIndex = 2;
-    FChildrenPropertyIndex = 40;
-    FServerSettingsPropertyIndex = 10;
-    FDefaultServerSettingsPropertyIndex = 11;
-    FDefaultCatalogPropertyIndex = 41;
-    // The driver manager names the database system and its version behind
-    // the data source; the test result and the details pane show them.
-    FServerVersionStrPropertyIndex = 5;
-}
-
-TCMServer_ODBC::~TCMServer_ODBC() = default;
-
-void TCMServer_ODBC::FetchHolderProperties() { TCMHolder::fetchProperties(); }
-
-void TCMServer_ODBC::fetchProperties()
-{
-    FName_Cache = GetName();
-    FDisplayName_Cache = GetDisplayName();
-    FetchServerSettingsCache();
-    FEdition_Cache = Edition();
-    FServerVersionStr_Cache = ServerVersionStr();
-    FRemarks_Cache = Remarks();
-    FServerSettingDict.add(19, &FDataSourceName_Cache, TServerSettingsLines::lfText);
-    FServerSettingDict.add(20, &FUsername_Cache, TServerSettingsLines::lfText);
-}
-
-void TCMServer_ODBC::getObjectInfo(StringObjectList &AInfo) { getObjectInfoGeneral(AInfo); }
-
-bool TCMServer_ODBC::SubObjectPropertyHandle(qint32 objectEnum, qint32 SubObjectIdentifer, QString &HandledString)
-{
-    TCMServer::SubObjectPropertyHandle(objectEnum, SubObjectIdentifer, HandledString);
-    AnswerSettingsLine(*this, FServerSettingDict, ServerSettings_ODBC, objectEnum, SubObjectIdentifer, HandledString,
-                       NoEnumText);
-    return true;
-}
-
-QString TCMServer_ODBC::GetImage64Str()
-{
-    return ShowsOpened(GetStatus()) ? GetImage64StrOpened() : GetImage64StrClosed();
-}
-QString TCMServer_ODBC::GetImage64StrOpened() { return QStringLiteral("ODBC_ON_64"); }
-QString TCMServer_ODBC::GetImage64StrClosed() { return QStringLiteral("ODBC_OFF_64"); }
-
-// ---- MongoDB
-
-TCMServer_MONGODB::TCMServer_MONGODB()
-{
-    FNamePropertyIndex = 0;
-    FOldNamePropertyIndex = 1;
-    FDisplayNamePropertyIndex = 2;
-    FIsCloudObjectPropertyIndex = 16;
-    FCloudSyncStatusPropertyIndex = 27;
-    FChildrenPropertyIndex = 40;
-    FQueriesPropertyIndex = 13;
-    FQueriesExportProfilesPropertyIndex = 15;
-    FQueriesVGroupsPropertyIndex = 14;
-    FServerSettingsPropertyIndex = 10;
-    FDefaultServerSettingsPropertyIndex = 11;
-    FServerSettingProfilePropertyIndex = 12;
-    FServerSettingIndex = ServerSettings_MONGODB;
-    FPrivilegeCollectionPropertyIndex = 41;
-    FDocumentPropertyIndex = 42;
-    FServerVersionStrPropertyIndex = 5;
-    FCloudExistInServerPropertyIndex = 26;
-    FCloudObjectUUIDPropertyIndex = 24;
-    FSettingsSavePathPropertyIndex = 32;
-    FIsStarredPropertyIndex = 33;
-    FIsHiddenPropertyIndex = 34;
-}
-
-TCMServer_MONGODB::~TCMServer_MONGODB() = default;
-
-void TCMServer_MONGODB::fetchProperties()
-{
-    FetchServerProperties(true);
-    FServerSettingDict.add(ServerSettingsName_MONGODB, &FProfileName_Cache, TServerSettingsLines::lfText);
-    FServerSettingDict.add(ServerSettingsAuthMechanism_MONGODB, &FMongoAuthMechanism_Cache,
-                           TServerSettingsLines::lfEnum);
-    FServerSettingDict.add(ServerSettingsAuthKerberosServiceName_MONGODB, &FKerberosServiceName_Cache,
-                           TServerSettingsLines::lfText);
-    FServerSettingDict.add(ServerSettingsConnMethod_MONGODB, &FMongoConnMethod_Cache, TServerSettingsLines::lfEnum);
-    FServerSettingDict.add(ServerSettingsHostname_MONGODB, &FHostname_Cache, TServerSettingsLines::lfText);
-    FServerSettingDict.add(ServerSettingsPort_MONGODB, &FPort_Cache, TServerSettingsLines::lfNumber);
-    FServerSettingDict.add(ServerSettingsMemberList_MONGODB, &FMemberList_Cache, TServerSettingsLines::lfText);
-    FServerSettingDict.add(ServerSettingsUsername_MONGODB, &FUsername_Cache, TServerSettingsLines::lfText);
-}
-
-void TCMServer_MONGODB::getObjectInfo(StringObjectList &AInfo) { getObjectInfoGeneral(AInfo); }
-
-bool TCMServer_MONGODB::SubObjectPropertyHandle(qint32 objectEnum, qint32 SubObjectIdentifer, QString &HandledString)
-{
-    TCMServer::SubObjectPropertyHandle(objectEnum, SubObjectIdentifer, HandledString);
-    AnswerSettingsLine(*this, FServerSettingDict, ServerSettings_MONGODB, objectEnum, SubObjectIdentifer,
-                       HandledString, [this](qint32 key, qint32 value) {
-                           return enumToString(static_cast<TCMServerSettingsProperty_MONGODB>(key), value);
-                       });
-    return true;
+    return enumToString(static_cast<TCMServerSettingsProperty_MONGODB>(key), value);
 }
 
 QString TCMServer_MONGODB::enumToString(TCMServerSettingsProperty_MONGODB objectEnum, qint32 convertEnum)
@@ -751,85 +472,9 @@ QString TCMServer_MONGODB::enumToString(TCMServerSettingsProperty_MONGODB object
     return {};
 }
 
-QString TCMServer_MONGODB::GetImage64Str()
+QString TCMServer_REDIS::settingsEnumText(qint32 key, qint32 value)
 {
-    return ShowsOpened(GetStatus()) ? GetImage64StrOpened() : GetImage64StrClosed();
-}
-QString TCMServer_MONGODB::GetImage64StrOpened() { return PictureOf(MongoDBPictures, FServiceProvider_Cache, TPicture::Opened); }
-QString TCMServer_MONGODB::GetImage64StrClosed() { return PictureOf(MongoDBPictures, FServiceProvider_Cache, TPicture::Closed); }
-QString TCMServer_MONGODB::GetImagePaneStr()
-{
-    const QString name = PictureOf(MongoDBPictures, FServiceProvider_Cache, TPicture::Pane);
-    return IsStructureObjectInModel() ? getImagePaneStrForModel(name) : name;
-}
-QString TCMServer_MONGODB::GetImagePaneSubStr() { return GetImagePaneStr(); }
-
-// ---- Redis
-
-TCMServer_REDIS::TCMServer_REDIS()
-{
-    FNamePropertyIndex = 0;
-    FOldNamePropertyIndex = 1;
-    FDisplayNamePropertyIndex = 2;
-    FIsCloudObjectPropertyIndex = 16;
-    FCloudSyncStatusPropertyIndex = 27;
-    FChildrenPropertyIndex = 40;
-    FQueriesPropertyIndex = 13;
-    FQueriesExportProfilesPropertyIndex = 15;
-    FQueriesVGroupsPropertyIndex = 14;
-    FServerSettingsPropertyIndex = 10;
-    FDefaultServerSettingsPropertyIndex = 11;
-    FServerSettingProfilePropertyIndex = 12;
-    FServerSettingIndex = ServerSettings_REDIS;
-    FRedisPubSubProfilePropertyIndex = 42;
-    FRedisPubSubArchivePropertyIndex = 43;
-    FRedisPubSubVGroupPropertyIndex = 44;
-    FUserPropertyIndex = 45;
-    FServerVersionStrPropertyIndex = 5;
-    FCloudExistInServerPropertyIndex = 26;
-    FCloudObjectUUIDPropertyIndex = 24;
-    FSettingsSavePathPropertyIndex = 32;
-    FIsStarredPropertyIndex = 33;
-    FIsHiddenPropertyIndex = 34;
-}
-
-TCMServer_REDIS::~TCMServer_REDIS() = default;
-
-void TCMServer_REDIS::fetchProperties()
-{
-    FetchServerProperties(false);
-    FServerSettingDict.add(ServerSettingsName_REDIS, &FProfileName_Cache, TServerSettingsLines::lfText);
-    FServerSettingDict.add(ServerSettingsType_REDIS, &FRedisConnectionType_Cache, TServerSettingsLines::lfEnum);
-    FServerSettingDict.add(ServerSettingsRole_REDIS, &FRedisConnectionRole_Cache, TServerSettingsLines::lfEnum);
-    FServerSettingDict.add(ServerSettingsHostname_REDIS, &FHostname_Cache, TServerSettingsLines::lfText);
-    FServerSettingDict.add(ServerSettingsPort_REDIS, &FPort_Cache, TServerSettingsLines::lfNumber);
-    FServerSettingDict.add(ServerSettingsAuthenticationMode_REDIS, &FRedisAuthenticationMode_Cache,
-                           TServerSettingsLines::lfEnum);
-    FServerSettingDict.add(ServerSettingsUsername_REDIS, &FUsername_Cache, TServerSettingsLines::lfText);
-    FServerSettingDict.add(ServerSettingsSentinelAuthenticationMode_REDIS, &FRedisSentinelAuthenticationMode_Cache,
-                           TServerSettingsLines::lfEnum);
-    FServerSettingDict.add(ServerSettingsSentinelUsername_REDIS, &FRedisSentinelUsername_Cache,
-                           TServerSettingsLines::lfText);
-    FServerSettingDict.add(ServerSettingsSentinelHostnameMain_REDIS, &FRedisSentinelHostnameMain_Cache,
-                           TServerSettingsLines::lfText);
-    FServerSettingDict.add(ServerSettingsSentinelPortMain_REDIS, &FRedisSentinelPortMain_Cache,
-                           TServerSettingsLines::lfNumber);
-    FServerSettingDict.add(ServerSettingsSentinelHostnames_REDIS, &FRedisSentinelAddressList_Cache,
-                           TServerSettingsLines::lfText);
-    FServerSettingDict.add(ServerSettingsSentinelMasterName_REDIS, &FRedisSentinelMasterName_Cache,
-                           TServerSettingsLines::lfText);
-}
-
-void TCMServer_REDIS::getObjectInfo(StringObjectList &AInfo) { getObjectInfoGeneral(AInfo); }
-
-bool TCMServer_REDIS::SubObjectPropertyHandle(qint32 objectEnum, qint32 SubObjectIdentifer, QString &HandledString)
-{
-    TCMServer::SubObjectPropertyHandle(objectEnum, SubObjectIdentifer, HandledString);
-    AnswerSettingsLine(*this, FServerSettingDict, ServerSettings_REDIS, objectEnum, SubObjectIdentifer, HandledString,
-                       [this](qint32 key, qint32 value) {
-                           return enumToString(static_cast<TCMServerSettingsProperty_REDIS>(key), value);
-                       });
-    return true;
+    return enumToString(static_cast<TCMServerSettingsProperty_REDIS>(key), value);
 }
 
 QString TCMServer_REDIS::enumToString(TCMServerSettingsProperty_REDIS objectEnum, qint32 convertEnum)
@@ -860,6 +505,8 @@ QString TCMServer_REDIS::enumToString(TCMServerSettingsProperty_REDIS objectEnum
     }
 }
 
+// ---- What only some systems have
+
 void TCMServer_REDIS::fetchClusterNodeInfo()
 {
     if (FRedisConnectionType_Cache != ConnectionTypeCluster_REDIS || GetStatus() != ssOpened)
@@ -874,109 +521,6 @@ void TCMServer_REDIS::fetchClusterNodeInfo()
     FRedisClusterNodeList.UnlockList();
 }
 
-QString TCMServer_REDIS::GetImage64Str()
-{
-    return ShowsOpened(GetStatus()) ? GetImage64StrOpened() : GetImage64StrClosed();
-}
-QString TCMServer_REDIS::GetImage64StrOpened() { return PictureOf(RedisPictures, FServiceProvider_Cache, TPicture::Opened); }
-QString TCMServer_REDIS::GetImage64StrClosed() { return PictureOf(RedisPictures, FServiceProvider_Cache, TPicture::Closed); }
-QString TCMServer_REDIS::GetImagePaneStr()
-{
-    const QString name = PictureOf(RedisPictures, FServiceProvider_Cache, TPicture::Pane);
-    return IsStructureObjectInModel() ? getImagePaneStrForModel(name) : name;
-}
-QString TCMServer_REDIS::GetImagePaneSubStr() { return GetImagePaneStr(); }
-
-// ---- Snowflake
-
-TCMServer_SNOWFLAKE::TCMServer_SNOWFLAKE()
-{
-    FIsCloudObjectPropertyIndex = 16;
-    FCloudSyncStatusPropertyIndex = 27;
-    FChildrenPropertyIndex = 40;
-    FQueriesPropertyIndex = 13;
-    FQueriesExportProfilesPropertyIndex = 15;
-    FQueriesVGroupsPropertyIndex = 14;
-    FServerSettingProfilePropertyIndex = 12;
-    FServerSettingIndex = ServerSettings_SNOWFLAKE;
-    FDefaultCatalogPropertyIndex = 41;
-    FPrivilegeCollectionPropertyIndex = 48;
-    FRolePropertyIndex = 50;
-    FUserPropertyIndex = 51;
-    FServerVersionStrPropertyIndex = 5;
-    FCurrentWarehousePropertyIndex = 46;
-    FCurrentRolePropertyIndex = 47;
-    FCloudExistInServerPropertyIndex = 26;
-    FCloudObjectUUIDPropertyIndex = 24;
-    FSettingsSavePathPropertyIndex = 32;
-    FIsStarredPropertyIndex = 33;
-    FIsHiddenPropertyIndex = 34;
-}
-
-TCMServer_SNOWFLAKE::~TCMServer_SNOWFLAKE() = default;
-
-// The refresh that Snowflake and Dameng connections share; their service
-// provider stays as it was given.
-#define ODBC_FAMILY_REFRESH()                                                                        \
-    FetchHolderProperties();                                                                         \
-    FetchLabelColor();                                                                               \
-    FVirtualGroupHandle_Cache = readObject(VirtualGroupProperty, -1);                                \
-    FetchServerSettingsCache();                                                                      \
-    FetchModel();                                                                                    \
-    FEdition_Cache = Edition();                                                                      \
-    FServerVersionStr_Cache = ServerVersionStr();                                                    \
-    FCurrentWarehouse_Cache = CurrentWarehouse();                                                    \
-    FCurrentRole_Cache = CurrentRole();                                                              \
-    FCloudObjectUUID_Cache = CloudObjectUUID();                                                      \
-    FCreateTime_Cache = StringToDateTime(readString(CreateTimeProperty, -1));                        \
-    FModifyTime_Cache = StringToDateTime(readString(ModifyTimeProperty, -1));                        \
-    FAccessTime_Cache = StringToDateTime(readString(AccessTimeProperty, -1));                        \
-    FIsCloudObject_Cache = IsCloudObject();                                                          \
-    FCloudCreatedUser_Cache = readString(CloudCreatedUserProperty, -1);                              \
-    FCloudModifiedUser_Cache = readString(CloudModifiedUserProperty, -1);                            \
-    FCloudModifiedUserUUID_Cache = readString(CloudModifiedUserUUIDProperty, -1);                    \
-    FCloudCreatedUnixTimestamp_Cache = readInt64(CloudCreatedUnixTimestampProperty, -1);             \
-    FCloudModifiedUnixTimestamp_Cache = readInt64(CloudModifiedUnixTimestampProperty, -1);           \
-    FCloudFileSizeInByte_Cache = readInt64(CloudFileSizeInByteProperty, -1);                         \
-    FCloudExistInServer_Cache = CloudExistInServer();                                                \
-    FCloudObjectUUID_Cache = CloudObjectUUID();                                                      \
-    FCloudSyncStatus_Cache = CloudSyncStatus();                                                      \
-    FSettingsLocation_Cache = SettingsSavePath();                                                    \
-    FIsStarred_Cache = IsStarred();                                                                  \
-    FIsHidden_Cache = IsHidden();                                                                    \
-    FRemarks_Cache = Remarks()
-
-void TCMServer_SNOWFLAKE::fetchProperties()
-{
-    ODBC_FAMILY_REFRESH();
-    FCurrentAccountName_Cache = readString(44, -1);
-    FCurrentOrganizationName_Cache = readString(43, -1);
-    FCurrentAccountLocator_Cache = readString(45, -1);
-    FServerSettingDict.add(0, &FProfileName_Cache, TServerSettingsLines::lfText);
-    FServerSettingDict.add(20, &FUsername_Cache, TServerSettingsLines::lfText);
-    FServerSettingDict.add(25, &FHostname_Cache, TServerSettingsLines::lfText);
-    FServerSettingDict.add(30, &FSnowflakeConnectionRole_Cache, TServerSettingsLines::lfText);
-    FServerSettingDict.add(31, &FWarehouseName_Cache, TServerSettingsLines::lfText);
-}
-
-bool TCMServer_SNOWFLAKE::SubObjectPropertyHandle(qint32 objectEnum, qint32 SubObjectIdentifer,
-                                                  QString &HandledString)
-{
-    TCMServer_ODBC::SubObjectPropertyHandle(objectEnum, SubObjectIdentifer, HandledString);
-    AnswerSettingsLine(*this, FServerSettingDict, ServerSettings_SNOWFLAKE, objectEnum, SubObjectIdentifer,
-                       HandledString, NoEnumText);
-    return true;
-}
-
-QString TCMServer_SNOWFLAKE::GetImage64StrOpened() { return QStringLiteral("SNOWFLAKE_ON_64"); }
-QString TCMServer_SNOWFLAKE::GetImage64StrClosed() { return QStringLiteral("SNOWFLAKE_OFF_64"); }
-QString TCMServer_SNOWFLAKE::GetImagePaneStr()
-{
-    const QString name = QStringLiteral("INFO_PANE_CONN_SNOWFLAKE");
-    return IsStructureObjectInModel() ? getImagePaneStrForModel(name) : name;
-}
-QString TCMServer_SNOWFLAKE::GetImagePaneSubStr() { return GetImagePaneStr(); }
-
 void TCMServer_SNOWFLAKE::getResourceIconSubInfo(StringObjectList &AInfo)
 {
     if (IsStructureObjectInModel())
@@ -985,33 +529,6 @@ void TCMServer_SNOWFLAKE::getResourceIconSubInfo(StringObjectList &AInfo)
                       FCurrentWarehouse_Cache, nullptr);
     AddObjectInfoLine(AInfo, QStringLiteral("-INFO_PANE_ROLE|") + Localization::rsRole, FCurrentRole_Cache, nullptr);
 }
-
-// ---- Dameng
-
-TCMServer_DAMENG::TCMServer_DAMENG()
-{
-    FIsCloudObjectPropertyIndex = 16;
-    FCloudSyncStatusPropertyIndex = 27;
-    FChildrenPropertyIndex = 40;
-    FQueriesPropertyIndex = 13;
-    FQueriesExportProfilesPropertyIndex = 15;
-    FQueriesVGroupsPropertyIndex = 14;
-    FServerSettingProfilePropertyIndex = 12;
-    FServerSettingIndex = ServerSettings_DAMENG;
-    FDefaultCatalogPropertyIndex = 41;
-    FPrivilegeCollectionPropertyIndex = 48;
-    FTablespacePropertyIndex = 51;
-    FRolePropertyIndex = 49;
-    FUserPropertyIndex = 52;
-    FServerVersionStrPropertyIndex = 5;
-    FCloudExistInServerPropertyIndex = 26;
-    FCloudObjectUUIDPropertyIndex = 24;
-    FSettingsSavePathPropertyIndex = 32;
-    FIsStarredPropertyIndex = 33;
-    FIsHiddenPropertyIndex = 34;
-}
-
-TCMServer_DAMENG::~TCMServer_DAMENG() = default;
 
 TCMDatabaseStatus_DAMENG TCMServer_DAMENG::GetDatabaseStatus()
 {
@@ -1022,25 +539,9 @@ TCMDatabaseRole_DAMENG TCMServer_DAMENG::GetDatabaseRole() { return static_cast<
 
 bool TCMServer_DAMENG::GetIsDatabaseArchiveMode() { return readBool(45, -1); }
 
-void TCMServer_DAMENG::fetchProperties()
-{
-    ODBC_FAMILY_REFRESH();
-    FDatabaseStatus_Cache = GetDatabaseStatus();
-    FDatabaseRole_Cache = GetDatabaseRole();
-    FIsDatabaseArchiveMode_Cache = GetIsDatabaseArchiveMode();
-    FServerSettingDict.add(0, &FProfileName_Cache, TServerSettingsLines::lfText);
-    FServerSettingDict.add(20, &FUsername_Cache, TServerSettingsLines::lfText);
-    FServerSettingDict.add(25, &FHostname_Cache, TServerSettingsLines::lfText);
-    addObjectCustomInfoDict(43, &FDatabaseStatus_Cache, FServerPropertyDict);
-}
-
-#undef ODBC_FAMILY_REFRESH
-
 bool TCMServer_DAMENG::SubObjectPropertyHandle(qint32 objectEnum, qint32 SubObjectIdentifer, QString &HandledString)
 {
-    TCMServer_ODBC::SubObjectPropertyHandle(objectEnum, SubObjectIdentifer, HandledString);
-    AnswerSettingsLine(*this, FServerSettingDict, ServerSettings_DAMENG, objectEnum, SubObjectIdentifer,
-                       HandledString, NoEnumText);
+    TCMServerFamily::SubObjectPropertyHandle(objectEnum, SubObjectIdentifer, HandledString);
     if (SubObjectIdentifer == qint32(Server_DAMENG) && FServerPropertyDict.contains(objectEnum) && objectEnum == 43) {
         if (GetStatus() != ssOpened) {
             HandledString = QStringLiteral("--");
@@ -1066,12 +567,3 @@ bool TCMServer_DAMENG::SubObjectPropertyHandle(qint32 objectEnum, qint32 SubObje
     }
     return true;
 }
-
-QString TCMServer_DAMENG::GetImage64StrOpened() { return QStringLiteral("DAMENG_ON_64"); }
-QString TCMServer_DAMENG::GetImage64StrClosed() { return QStringLiteral("DAMENG_OFF_64"); }
-QString TCMServer_DAMENG::GetImagePaneStr()
-{
-    const QString name = QStringLiteral("INFO_PANE_CONN_DAMENG");
-    return IsStructureObjectInModel() ? getImagePaneStrForModel(name) : name;
-}
-QString TCMServer_DAMENG::GetImagePaneSubStr() { return GetImagePaneStr(); }

@@ -1,8 +1,9 @@
-// The connection classes of each database system. Each binds the property
-// numbers of its system's connection object, refreshes the caches in the
-// order that suits the system, names the connection's pictures for each
-// service provider and answers the information-pane lines of its settings
-// object. Snowflake and Dameng connections build on the ODBC class.
+// The connection classes of each database system. Each is bound by its
+// system's rows: the property numbers of its connection object
+// (CMServerBindings.h), the lines of its settings object and its pictures for
+// each service provider (CMServerSystems.cpp). TCMServerFamily answers from
+// those rows; a class keeps only what its system alone has. Snowflake and
+// Dameng connections build on the ODBC class.
 #pragma once
 
 #include "CMServer.h"
@@ -33,165 +34,116 @@ private:
     QHash<qint32, Format> FFormats;
 };
 
-class TCMServer_MYSQL : public TCMServer {
+struct TServerBindings;
+struct TServerSystem;
+
+// What every connection class of this family shares, answered from its
+// system's rows (CMServerSystems.cpp): the information lines the core
+// library names, the lines of its settings object and its pictures by
+// service provider.
+class TCMServerFamily : public TCMServer {
+public:
+    // The full refresh of the caches, then the settings lines.
+    void fetchProperties() override;
+    void getObjectInfo(StringObjectList &AInfo) override;
+    // The base class's lines first (the tunnel lines), then those of the
+    // settings object.
+    bool SubObjectPropertyHandle(qint32 objectEnum, qint32 SubObjectIdentifer, QString &HandledString) override;
+    QString GetImage64Str() override;
+    QString GetImage64StrOpened() override;
+    QString GetImage64StrClosed() override;
+    QString GetImagePaneStr() override;
+    QString GetImagePaneSubStr() override;
+
+protected:
+    TCMServerFamily(const TServerBindings &bindings, const TServerSystem &system);
+    // Registers the lines of the system's settings object; the last step
+    // of a refresh.
+    void addSettingsLines();
+    // The text of an enumerated setting value; empty for a system without
+    // such settings.
+    virtual QString settingsEnumText(qint32 key, qint32 value);
+
+    TServerSettingsLines FServerSettingDict;
+
+private:
+    const TServerSystem &FSystem;
+};
+
+class TCMServer_MYSQL : public TCMServerFamily {
 public:
     TCMServer_MYSQL();
-    ~TCMServer_MYSQL() override;
     // Whether the server supports NDB cluster tables (the caller holds a
     // bracket).
     bool IsSupportNDB() { return GetBoolProp(47); }
-    void fetchProperties() override;
-    void getObjectInfo(StringObjectList &AInfo) override;
-    bool SubObjectPropertyHandle(qint32 objectEnum, qint32 SubObjectIdentifer, QString &HandledString) override;
-    QString GetImage64Str() override;
-    QString GetImage64StrOpened() override;
-    QString GetImage64StrClosed() override;
-    QString GetImagePaneStr() override;
-    QString GetImagePaneSubStr() override;
-
-protected:
-    TServerSettingsLines FServerSettingDict;
 };
 
-class TCMServer_MARIADB : public TCMServer {
+class TCMServer_MARIADB : public TCMServerFamily {
 public:
     TCMServer_MARIADB();
-    ~TCMServer_MARIADB() override;
-    void fetchProperties() override;
-    void getObjectInfo(StringObjectList &AInfo) override;
-    bool SubObjectPropertyHandle(qint32 objectEnum, qint32 SubObjectIdentifer, QString &HandledString) override;
-    QString GetImage64Str() override;
-    QString GetImage64StrOpened() override;
-    QString GetImage64StrClosed() override;
-    QString GetImagePaneStr() override;
-    QString GetImagePaneSubStr() override;
-
-protected:
-    TServerSettingsLines FServerSettingDict;
 };
 
-class TCMServer_PGSQL : public TCMServer {
+class TCMServer_PGSQL : public TCMServerFamily {
 public:
     TCMServer_PGSQL();
-    ~TCMServer_PGSQL() override;
     // The last object identifier of the server's system objects (the caller
     // holds a bracket).
     quint32 PGLastSystemOID() { return GetUIntProp(47); }
-    void fetchProperties() override;
-    void getObjectInfo(StringObjectList &AInfo) override;
-    bool SubObjectPropertyHandle(qint32 objectEnum, qint32 SubObjectIdentifer, QString &HandledString) override;
-    QString GetImage64Str() override;
-    QString GetImage64StrOpened() override;
-    QString GetImage64StrClosed() override;
-    QString GetImagePaneStr() override;
-    QString GetImagePaneSubStr() override;
-
-protected:
-    TServerSettingsLines FServerSettingDict;
 };
 
-class TCMServer_ORA : public TCMServer {
+class TCMServer_ORA : public TCMServerFamily {
 public:
     TCMServer_ORA();
-    ~TCMServer_ORA() override;
-    void fetchProperties() override;
-    void getObjectInfo(StringObjectList &AInfo) override;
-    bool SubObjectPropertyHandle(qint32 objectEnum, qint32 SubObjectIdentifer, QString &HandledString) override;
-    QString GetImage64Str() override;
-    QString GetImage64StrOpened() override;
-    QString GetImage64StrClosed() override;
-    QString GetImagePaneStr() override;
-    QString GetImagePaneSubStr() override;
     // The text of an enumerated setting value; empty for a key or value
     // without one.
     QString enumToString(libkorInterface::TCMServerSettingsProperty_ORA objectEnum, qint32 convertEnum);
 
 protected:
-    TServerSettingsLines FServerSettingDict;
+    QString settingsEnumText(qint32 key, qint32 value) override;
 };
 
-class TCMServer_MSSQL : public TCMServer {
+class TCMServer_MSSQL : public TCMServerFamily {
 public:
     TCMServer_MSSQL();
-    ~TCMServer_MSSQL() override;
-    void fetchProperties() override;
-    void getObjectInfo(StringObjectList &AInfo) override;
-    bool SubObjectPropertyHandle(qint32 objectEnum, qint32 SubObjectIdentifer, QString &HandledString) override;
-    QString GetImage64Str() override;
-    QString GetImage64StrOpened() override;
-    QString GetImage64StrClosed() override;
-    QString GetImagePaneStr() override;
-    QString GetImagePaneSubStr() override;
     QString enumToString(libkorInterface::TCMServerSettingsProperty_MSSQL objectEnum, qint32 convertEnum);
 
 protected:
-    TServerSettingsLines FServerSettingDict;
+    QString settingsEnumText(qint32 key, qint32 value) override;
 };
 
-class TCMServer_SQLITE : public TCMServer {
+class TCMServer_SQLITE : public TCMServerFamily {
 public:
     TCMServer_SQLITE();
-    ~TCMServer_SQLITE() override;
-    void fetchProperties() override;
-    void getObjectInfo(StringObjectList &AInfo) override;
-    bool SubObjectPropertyHandle(qint32 objectEnum, qint32 SubObjectIdentifer, QString &HandledString) override;
-    QString GetImage64Str() override;
-    QString GetImage64StrOpened() override;
-    QString GetImage64StrClosed() override;
-    QString GetImagePaneStr() override;
-    QString GetImagePaneSubStr() override;
-
-protected:
-    TServerSettingsLines FServerSettingDict;
 };
 
-class TCMServer_ODBC : public TCMServer {
+// ODBC has no pane pictures.
+class TCMServer_ODBC : public TCMServerFamily {
 public:
     TCMServer_ODBC();
-    ~TCMServer_ODBC() override;
     void fetchProperties() override;
-    void getObjectInfo(StringObjectList &AInfo) override;
-    bool SubObjectPropertyHandle(qint32 objectEnum, qint32 SubObjectIdentifer, QString &HandledString) override;
-    QString GetImage64Str() override;
-    QString GetImage64StrOpened() override;
-    QString GetImage64StrClosed() override;
     // Only the holder's caches: names, path and key.
     void FetchHolderProperties();
 
 protected:
-    TServerSettingsLines FServerSettingDict;
+    // For the systems that build on ODBC: bound by their own rows.
+    TCMServer_ODBC(const TServerBindings &bindings, const TServerSystem &system);
+    // The refresh that Snowflake and Dameng connections share; their service
+    // provider stays as it was given.
+    void fetchODBCFamilyProperties();
 };
 
-class TCMServer_MONGODB : public TCMServer {
+class TCMServer_MONGODB : public TCMServerFamily {
 public:
     TCMServer_MONGODB();
-    ~TCMServer_MONGODB() override;
-    void fetchProperties() override;
-    void getObjectInfo(StringObjectList &AInfo) override;
-    bool SubObjectPropertyHandle(qint32 objectEnum, qint32 SubObjectIdentifer, QString &HandledString) override;
-    QString GetImage64Str() override;
-    QString GetImage64StrOpened() override;
-    QString GetImage64StrClosed() override;
-    QString GetImagePaneStr() override;
-    QString GetImagePaneSubStr() override;
     QString enumToString(libkorInterface::TCMServerSettingsProperty_MONGODB objectEnum, qint32 convertEnum);
 
 protected:
-    TServerSettingsLines FServerSettingDict;
+    QString settingsEnumText(qint32 key, qint32 value) override;
 };
 
-class TCMServer_REDIS : public TCMServer {
+class TCMServer_REDIS : public TCMServerFamily {
 public:
     TCMServer_REDIS();
-    ~TCMServer_REDIS() override;
-    void fetchProperties() override;
-    void getObjectInfo(StringObjectList &AInfo) override;
-    bool SubObjectPropertyHandle(qint32 objectEnum, qint32 SubObjectIdentifer, QString &HandledString) override;
-    QString GetImage64Str() override;
-    QString GetImage64StrOpened() override;
-    QString GetImage64StrClosed() override;
-    QString GetImagePaneStr() override;
-    QString GetImagePaneSubStr() override;
     QString enumToString(libkorInterface::TCMServerSettingsProperty_REDIS objectEnum, qint32 convertEnum);
     // Replaces RedisClusterNodeList with the nodes of an open cluster
     // connection; any other connection keeps its list. The caller holds a
@@ -199,35 +151,25 @@ public:
     void fetchClusterNodeInfo();
 
 protected:
-    TServerSettingsLines FServerSettingDict;
+    QString settingsEnumText(qint32 key, qint32 value) override;
 };
 
 class TCMServer_SNOWFLAKE : public TCMServer_ODBC {
 public:
     TCMServer_SNOWFLAKE();
-    ~TCMServer_SNOWFLAKE() override;
     QString FCurrentOrganizationName_Cache;
     QString FCurrentAccountName_Cache;
     QString FCurrentAccountLocator_Cache;
     const QString &CurrentAccountName_Cache() const { return FCurrentAccountName_Cache; }
     void fetchProperties() override;
-    bool SubObjectPropertyHandle(qint32 objectEnum, qint32 SubObjectIdentifer, QString &HandledString) override;
-    QString GetImage64StrOpened() override;
-    QString GetImage64StrClosed() override;
-    QString GetImagePaneStr() override;
-    QString GetImagePaneSubStr() override;
     // The warehouse and role lines below the connection's container line,
     // unless the connection belongs to a data model.
     void getResourceIconSubInfo(StringObjectList &AInfo) override;
-
-protected:
-    TServerSettingsLines FServerSettingDict;
 };
 
 class TCMServer_DAMENG : public TCMServer_ODBC {
 public:
     TCMServer_DAMENG();
-    ~TCMServer_DAMENG() override;
     libkorInterface::TCMDatabaseStatus_DAMENG FDatabaseStatus_Cache = libkorInterface::DatabaseStatusOpen_DAMENG;
     libkorInterface::TCMDatabaseRole_DAMENG FDatabaseRole_Cache = libkorInterface::DatabaseRoleNormal_DAMENG;
     bool FIsDatabaseArchiveMode_Cache = false;
@@ -236,13 +178,9 @@ public:
     libkorInterface::TCMDatabaseRole_DAMENG GetDatabaseRole();
     bool GetIsDatabaseArchiveMode();
     void fetchProperties() override;
+    // Also the line of the database's state.
     bool SubObjectPropertyHandle(qint32 objectEnum, qint32 SubObjectIdentifer, QString &HandledString) override;
-    QString GetImage64StrOpened() override;
-    QString GetImage64StrClosed() override;
-    QString GetImagePaneStr() override;
-    QString GetImagePaneSubStr() override;
 
 protected:
-    TServerSettingsLines FServerSettingDict;
     QHash<qint32, void *> FServerPropertyDict;
 };

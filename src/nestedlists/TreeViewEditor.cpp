@@ -14,8 +14,9 @@
 
 #include <cmath>
 
+// Named apart from the editor frames' own scaled(), which the same unity batch may hold.
 namespace {
-int scaled(const QWidget *w, int value) { return value * int(std::lround(w->logicalDpiY() * 100.0 / 96)) / 100; }
+int scaledByDpi(const QWidget *w, int value) { return value * int(std::lround(w->logicalDpiY() * 100.0 / 96)) / 100; }
 } // namespace
 
 // ---- Cell panel --------------------------------------------------------------
@@ -184,8 +185,8 @@ void TTreeViewEditor::PrepareShow(const QString &text, const QFont &font, bool s
     Modified = false;
     FExternalEditButtonPanel->setVisible(supportExternalEdit);
     if (supportExternalEdit) {
-        FExternalEditButtonPanel->setFixedWidth(scaled(this, 25));
-        FExternalEditButton->setGeometry(scaled(this, 5), scaled(this, 2), scaled(this, 18), scaled(this, 18));
+        FExternalEditButtonPanel->setFixedWidth(scaledByDpi(this, 25));
+        FExternalEditButton->setGeometry(scaledByDpi(this, 5), scaledByDpi(this, 2), scaledByDpi(this, 18), scaledByDpi(this, 18));
     }
 }
 
