@@ -1,4 +1,5 @@
 #include "ChartsDataSourceDesignForm.h"
+#include "SourceTreeOpenedLevels.h"
 
 #include "CCZelmora.h"
 #include "ImageCollections.h"
@@ -95,6 +96,7 @@ TChartsDataSourceDesignForm::~TChartsDataSourceDesignForm()
         FCriteria->Unsubscribe();
     // --- end DA ---
     ReleaseChartsObjectRelationTree(FObjectRelationUsedByNode);
+    SourceTreeOpenedLevels::Leave(FOpenedLevelsWorkspace);
 }
 
 void TChartsDataSourceDesignForm::BuildControls()
@@ -162,7 +164,11 @@ void TChartsDataSourceDesignForm::BuildControls()
     // then started its own loading, which the expansion must not repeat.
     connect(vtSource, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem *item) {
         auto *node = static_cast<TSourceTreeNode *>(item);
+        SourceTreeNodeOpenedOrClosed(node, true);
         QTimer::singleShot(0, this, [this, node] { SourceTreeNodeExpanded(node); });
+    });
+    connect(vtSource, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem *item) {
+        SourceTreeNodeOpenedOrClosed(static_cast<TSourceTreeNode *>(item), false);
     });
 
     // Centre: exactly one of the three bodies is visible.
@@ -429,6 +435,10 @@ void TChartsDataSourceDesignForm::PrepareShow(void *VFContext, void *VFDiagramHa
     FDataSourceHandle = DataSourceHandle;
     FWorkspaceDesignFormHandle = WorkspaceDesignFormHandle;
     FWorkspaceHandle = WorkspaceHandle;
+    if (!FOpenedLevelsWorkspace) {
+        FOpenedLevelsWorkspace = WorkspaceDesignFormHandle;
+        SourceTreeOpenedLevels::Join(FOpenedLevelsWorkspace);
+    }
 
     // --- F: notifications ---
     if (CoreFacade && FNotificationBarCompatible)

@@ -148,6 +148,8 @@ public:
     // The user opened a node's expand mark: a level not loaded yet loads
     // (a connection opens first), unless it is loading already.
     void SourceTreeNodeExpanded(TSourceTreeNode *node);
+    // The tree's open levels, which later designers of the workspace open too.
+    void SourceTreeNodeOpenedOrClosed(TSourceTreeNode *node, bool opened);
     // Reveal of an object whose connection, holder and names are known: the
     // tree is walked down to it, opening and expanding levels on the way.
     void RevealInSourceTree(const TRevealJoinTreeNodeInfo &info);
@@ -399,6 +401,7 @@ private:
     // Handles, null until PrepareShow.
     void *FDataSourceHandle = nullptr;
     void *FWorkspaceDesignFormHandle = nullptr;
+    void *FOpenedLevelsWorkspace = nullptr; // joined to its open levels
     void *FWorkspaceHandle = nullptr;
     void *FVFContext = nullptr;
     void *FVFDiagramHandle = nullptr;

@@ -13,6 +13,7 @@
 #include "ChartsObjectInfoFrame.h"
 #include "CONotificationCenter.h"
 #include "ImageCollections.h"
+#include "SourceTreeOpenedLevels.h"
 #include "StringListTarget.h"
 #include "ZelmoraOptions.h"
 #include "ZelmoraRoutines_ChildLists.h"
@@ -29,6 +30,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 using namespace libkorInterface;
 
@@ -55,6 +57,9 @@ bool usesDatabaseImageForSchema(TCCConnType connType)
 {
     return connType == ccMYSQL || connType == ccSQLITE || connType == ccMARIADB || connType == ccMONGODB;
 }
+
+// The kinds of level the tree keeps open from one designer to the next.
+bool isOpenableLevel(TItemType type) { return type == itServer || type == itCatalog || type == itSchema; }
 
 bool isFileServer(void *handle)
 {
@@ -403,6 +408,9 @@ TSourceTreeNode *TChartsDataSourceDesignForm::SyncSection(TSourceTreeNode *secti
         FillServerNodeData(node, handle);
         if (FLoadingAnimationObjectListMissingInConnTree.removeAll(handle) > 0)
             StartNodeLoadingAnimation(node);
+        // Open in another designer of the workspace: open here as well.
+        if (SourceTreeOpenedLevels::IsOpened(FWorkspaceDesignFormHandle, handle) && !IsNodeAnimating(node))
+            OpenServerAsync(handle);
         if (!firstCreated)
             firstCreated = node;
     }
@@ -720,6 +728,7 @@ void TChartsDataSourceDesignForm::SyncTreeItemChildNodes(TSourceTreeNode *parent
         items.append({list.Strings(i), list.Objects(i)});
 
     QList<TSourceTreeNode *> stale;
+    QList<TSourceTreeNode *> reopen; // levels open in another designer
     for (TSourceTreeNode *child : childNodes(parent)) {
         qsizetype found = -1;
         for (qsizetype i = 0; child->Data.CCObject && i < items.size() && found < 0; ++i) {
@@ -751,18 +760,24 @@ void TChartsDataSourceDesignForm::SyncTreeItemChildNodes(TSourceTreeNode *parent
         parent->addChild(node);
         return node;
     };
+    const auto addLevel = [&](const QString &name, void *object, TItemType type, qint32 image) {
+        TSourceTreeNode *node = addChild(name, object, type, image);
+        if (SourceTreeOpenedLevels::IsOpened(FWorkspaceDesignFormHandle, object))
+            reopen.append(node);
+        return node;
+    };
     const bool fileServer = p.ItemType == itServer && isFileServer(p.CCObject);
     for (const auto &[name, object] : items) {
         if (p.ItemType == itServer) {
             if (fileServer)
                 addChild(name, object, itTable, 455);
             else if (ConnTypeHasSchemas(p.ConnType))
-                addChild(name, object, itCatalog, 137)->Data.CCCatalog = object;
+                addLevel(name, object, itCatalog, 137)->Data.CCCatalog = object;
             else
-                addChild(name, object, itSchema, (p.ConnType == ccORA || p.ConnType == ccDAMENG) ? 421 : 137)
+                addLevel(name, object, itSchema, (p.ConnType == ccORA || p.ConnType == ccDAMENG) ? 421 : 137)
                     ->Data.CCSchema = object;
         } else if (p.ItemType == itCatalog) {
-            addChild(name, object, itSchema, 421)->Data.CCSchema = object;
+            addLevel(name, object, itSchema, 421)->Data.CCSchema = object;
         } else if (p.ItemType == itSchema) {
             switch (ObtainObjectImageIndex(object)) {
             case 3:
@@ -796,6 +811,18 @@ void TChartsDataSourceDesignForm::SyncTreeItemChildNodes(TSourceTreeNode *parent
     }
     parent->sortChildren(0, Qt::AscendingOrder);
     vtSource->setUpdatesEnabled(wasEnabled);
+    for (TSourceTreeNode *node : std::as_const(reopen))
+        ExpandTreeNode(node);
+}
+
+void TChartsDataSourceDesignForm::SourceTreeNodeOpenedOrClosed(TSourceTreeNode *node, bool opened)
+{
+    if (!node || !isOpenableLevel(node->Data.ItemType))
+        return;
+    if (opened)
+        SourceTreeOpenedLevels::Opened(FWorkspaceDesignFormHandle, node->Data.CCObject);
+    else
+        SourceTreeOpenedLevels::Closed(FWorkspaceDesignFormHandle, node->Data.CCObject);
 }
 
 void TChartsDataSourceDesignForm::SetOpenedImage(TSourceTreeNode *node)

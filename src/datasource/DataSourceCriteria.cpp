@@ -496,6 +496,13 @@ void TDataSourceCriteria::ShowEditor(QWidget *editor, bool Visible)
     FForm->plGeneral->setUpdatesEnabled(true);
 }
 
+void TDataSourceCriteria::ApplyTheme()
+{
+    FFilterNestedListFrame->ApplyTheme();
+    FSortNestedListFrame->ApplyTheme();
+    FProjectionNestedListFrame->ApplyTheme();
+}
+
 void TDataSourceCriteria::ShowFilterEditor(bool Visible)
 {
     ShowEditor(FFilterNestedListFrame, Visible);

@@ -72,6 +72,8 @@ public:
     void SaveProjectionCriteria();
 
     // ---- Showing
+    // The three editors take the colours of the dark theme while it is on.
+    void ApplyTheme();
     void ShowFilterEditor(bool Visible);
     void ShowSortEditor(bool Visible);
     void ShowProjectionEditor(bool Visible);

@@ -15,6 +15,7 @@
 #include "DarkTheme.h"
 #include "InfoPageControlFrame.h"
 #include "DataSourceColumnsPane.h"
+#include "DataSourceCriteria.h"
 #include "DataSourceProfiling.h"
 #include "Localization.h"
 #include "PropertyPaneTheme.h"
@@ -99,6 +100,8 @@ void TChartsDataSourceDesignForm::ApplyTheme()
         SetControlColor(plChartProperties, content);
     if (FColumnsPane)
         FColumnsPane->ApplyTheme(dark);
+    if (FCriteria)
+        FCriteria->ApplyTheme();
     if (FProfiling)
         FProfiling->ApplyTheme(dark);
     if (auto *columns = findChild<QWidget *>(QStringLiteral("btToggleColumn")))

@@ -236,6 +236,22 @@ void dateTimePickerStep(QWidget *control, bool dark)
     ApplyThemeToDateTimePicker(qobject_cast<QDateTimeEdit *>(control), dark);
 }
 
+// The column and row headers of a tree or a grid, which paint with the
+// button colours rather than the view's own.
+void headersStep(QWidget *control, bool dark)
+{
+    for (QWidget *header : control->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (!header->inherits("QHeaderView"))
+            continue;
+        QPalette palette = header->palette();
+        for (QPalette::ColorRole role : {QPalette::Button, QPalette::Window})
+            palette.setColor(role, ColorToQColor(dark ? DarkEditColor : clBtnFace));
+        for (QPalette::ColorRole role : {QPalette::ButtonText, QPalette::WindowText})
+            palette.setColor(role, ColorToQColor(dark ? DarkTextColor : clWindowText));
+        header->setPalette(palette);
+    }
+}
+
 // The program's tree: its colours, its selection and grid-line colours and
 // its header, and DarkTheme, which switches its dark painting on.
 void virtualTreeStep(QWidget *control, bool dark)
@@ -248,16 +264,7 @@ void virtualTreeStep(QWidget *control, bool dark)
     write("FocusedSelectionColor", dark ? DarkHotColor : TColor(0xF7E0CC));
     write("UnfocusedSelectionColor", dark ? DarkButtonFaceColor : TColor(0xE0E0E0));
     setByName(control, "DarkTheme", dark);
-    for (QWidget *header : control->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
-        if (!header->inherits("QHeaderView"))
-            continue;
-        QPalette palette = header->palette();
-        for (QPalette::ColorRole role : {QPalette::Button, QPalette::Window})
-            palette.setColor(role, ColorToQColor(dark ? DarkEditColor : clBtnFace));
-        for (QPalette::ColorRole role : {QPalette::ButtonText, QPalette::WindowText})
-            palette.setColor(role, ColorToQColor(dark ? DarkTextColor : clWindowText));
-        header->setPalette(palette);
-    }
+    headersStep(control, dark);
 }
 
 void listViewStep(QWidget *control, bool dark)
@@ -380,6 +387,7 @@ void splitterStep(QWidget *control, bool dark)
 void stringGridStep(QWidget *control, bool dark)
 {
     listStep(control, dark);
+    headersStep(control, dark);
     writeByName(control, dark, {});
 }
 

@@ -30,6 +30,16 @@ constexpr int NodeHeight = 20;
 constexpr int TitleExtra = 6;
 constexpr TColor TitleColor = 0xB3B3B3;
 
+// The margin around one of the popup's small editors. Most popups hide most
+// of their editors; a hidden editor's holder takes no room, so that what
+// shows starts right at the popup's top, under the control that opened it.
+class TEditorHolder : public QHBoxLayout
+{
+public:
+    QSize sizeHint() const override { return isEmpty() ? QSize(0, 0) : QHBoxLayout::sizeHint(); }
+    QSize minimumSize() const override { return isEmpty() ? QSize(0, 0) : QHBoxLayout::minimumSize(); }
+};
+
 QColor colorOf(TColor AColor) { return ColorToQColor(AColor); }
 
 void fillPanel(QWidget *APanel, TColor AColor)
@@ -318,7 +328,7 @@ void TPopupEditForm::AddEditor(QWidget *AEditor, bool Fill)
         area->addWidget(AEditor, 1);
         return;
     }
-    auto *holder = new QHBoxLayout;
+    auto *holder = new TEditorHolder;
     holder->setContentsMargins(8, 8, 8, 0);
     holder->addWidget(AEditor);
     area->addLayout(holder);

@@ -16,9 +16,11 @@
 #include "QueryNodeEditor.h"
 #include "ZelmoraThreadCenter.h"
 
+#include <QAction>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -43,8 +45,11 @@ TAggregationPipelineNodeEditor::TAggregationPipelineNodeEditor(QWidget *owner) :
     middle->addWidget(client, 1);
     FForm = TBaseForm::Create<TAggregationPipelineMONGODBForm>(this);
     // The node saves the pipeline into the data source: the window's own
-    // save stays out of reach.
-    FForm->acSave->setVisible(false);
+    // saving stays out of reach, and so does its menu bar, whose File menu
+    // would write a pipeline file that the node never reads.
+    for (QAction *action : {FForm->acSave, FForm->acSaveAs})
+        action->setVisible(false);
+    FForm->ActionMainMenuBar->hide();
     FForm->HidePanelSnippet();
     FForm->setParent(client, Qt::Widget);
     clientLayout->addWidget(FForm);

@@ -7,18 +7,22 @@
 #include "PreviewTestFixture.h"
 
 #include "ChartsParameterTree.h"
+#include "DarkTheme.h"
 #include "DataSourceStatusBar.h"
 #include "FilterItem.h"
 #include "FilterNestedListFrame.h"
 #include "HintPopover.h"
 #include "HintPopoverManager.h"
 #include "Localization.h"
+#include "NestedList.h"
+#include "ZelmoraOptions.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QImage>
 #include <QToolButton>
 
 using namespace previewtest;
@@ -197,6 +201,61 @@ TEST_F(CriteriaTest, TogglesShowOneEditorAtATimeAndTheActionsFollowTheButtons)
     EXPECT_TRUE(criteria->FilterPanel()->isHidden());
     EXPECT_TRUE(criteria->SortFrame()->isHidden());
     EXPECT_FALSE(criteria->ToggleSortAction()->isChecked());
+}
+
+// In the dark theme the editors above the diagram are dark as the rest of the
+// designer: the list and its rows (the filter's empty "add" row included)
+// take the theme's colours, and the filter's hint stays readable on them.
+TEST_F(CriteriaTest, TheEditorsTakeTheDarkThemesColours)
+{
+    // The theme of the tests after this one stays as it was, however this ends.
+    struct ThemeBack {
+        TZelmoraTheme theme = ZelmoraOptions.ZelmoraTheme;
+        bool dark = AppDarkMode();
+        ~ThemeBack()
+        {
+            ZelmoraOptions.ZelmoraTheme = theme;
+            SetAppDarkMode(dark);
+        }
+    } back;
+    ZelmoraOptions.ZelmoraTheme = themeDark;
+    SetAppDarkMode(true);
+    TChartsDataSourceDesignForm *form = openDesigner(QStringLiteral("Sales Orders"));
+    form->show();
+    TDataSourceCriteria *criteria = form->Criteria();
+    TChartsInfoStatusPanel *panel = form->Preview()->InfoStatusPanel();
+    const QColor edit = ColorToQColor(DarkEditColor);
+
+    const struct {
+        const char *what;
+        void (TChartsInfoStatusPanel::*toggle)();
+        TNestedList *list;
+    } cases[] = {
+        {"filter", &TChartsInfoStatusPanel::ToggleFilter, criteria->FilterFrame()->FilterNestedList()},
+        {"sort", &TChartsInfoStatusPanel::ToggleSort, criteria->SortFrame()->SortNestedList()},
+        {"projection", &TChartsInfoStatusPanel::ToggleProjection, criteria->ProjectionFrame()->ProjectionNestedList()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        (panel->*c.toggle)();
+        settle();
+        ASSERT_TRUE(c.list->isVisible());
+        ASSERT_FALSE(c.list->DisplayRows().isEmpty());
+        EXPECT_TRUE(c.list->DarkTheme());
+        const QImage shot = c.list->grab().toImage();
+        // The first row's right end, past any text: dark, in the edit colour
+        // or the dark selection's; the list under it in the edit colour.
+        const QWidget *row = c.list->DisplayRows().first();
+        const QPoint rowEnd = row->mapTo(c.list, QPoint(row->width() - 3, row->height() / 2));
+        EXPECT_LT(shot.pixelColor(rowEnd).lightness(), 100) << shot.pixelColor(rowEnd).name().toStdString();
+        const QPoint below(c.list->width() / 2, c.list->height() - 3);
+        EXPECT_EQ(shot.pixelColor(below).rgb(), edit.rgb()) << shot.pixelColor(below).name().toStdString();
+        (panel->*c.toggle)();
+        settle();
+    }
+    auto *filterRow = static_cast<TFilterNestedListRow *>(criteria->FilterFrame()->FilterNestedList()->DisplayRows().first());
+    const QColor hint = filterRow->EmptyHintsLabel()->palette().color(QPalette::WindowText);
+    EXPECT_GE(hint.lightness() - edit.lightness(), 80) << hint.name().toStdString();
 }
 
 // The designer sees its keys before the focused control: Ctrl+A and Delete

@@ -43,6 +43,7 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QTimer>
+#include <QTest>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -873,6 +874,55 @@ TEST_F(SourceTreeTest, AnUnloadedLevelShowsItsExpandMarkAndOpeningTheMarkLoadsIt
     EXPECT_FALSE(server->isExpanded());
     server->setExpanded(true);
     EXPECT_TRUE(waitUntil([&] { return server->Data.FetchedChild && server->childCount() > 0; }));
+}
+
+// Opening a designer folds nothing away: the connection and the schema open
+// in one designer are open in the next one as soon as it lists them. A
+// level closed there stays closed in a designer opened after that, and one
+// click on its mark opens it.
+TEST_F(SourceTreeTest, ADesignerOpensTheLevelsOpenInTheWorkspacesOtherDesigners)
+{
+    const auto mainOf = [](TSourceTreeNode *server) -> TSourceTreeNode * {
+        return server && server->Data.FetchedChild
+                   ? TChartsDataSourceDesignForm::FindChildNodeByNameAndType(server, "main", itSchema)
+                   : nullptr;
+    };
+    TChartsDataSourceDesignForm *first = openDesigner();
+    TSourceTreeNode *schema = openSchema(first);
+    ASSERT_NE(schema, nullptr);
+    ASSERT_TRUE(schema->isExpanded());
+
+    TChartsDataSourceDesignForm *second = openDesigner();
+    TSourceTreeNode *server = sampleServer(second);
+    ASSERT_NE(server, nullptr);
+    TSourceTreeNode *main = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        main = mainOf(server);
+        return main && main->Data.FetchedChild && main->isExpanded() && !second->IsNodeAnimating(main);
+    }));
+    EXPECT_TRUE(server->isExpanded());
+    EXPECT_TRUE(TChartsDataSourceDesignForm::FindChildNodeByNameAndType(main, "customers", itTable));
+    EXPECT_TRUE(schema->isExpanded()) << "the first designer's tree stays as it was";
+
+    second->SourceTree()->collapseItem(main);
+    TChartsDataSourceDesignForm *third = openDesigner();
+    third->resize(900, 700);
+    third->show();
+    TSourceTreeNode *thirdServer = sampleServer(third);
+    TSourceTreeNode *closed = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (closed = mainOf(thirdServer)) && !third->IsNodeAnimating(thirdServer); }));
+    QApplication::processEvents();
+    EXPECT_FALSE(closed->isExpanded());
+    EXPECT_FALSE(closed->Data.FetchedChild);
+
+    // One click on the mark, as a user does.
+    QTreeWidget *tree = third->SourceTree();
+    tree->scrollToItem(closed);
+    const QRect row = tree->visualItemRect(closed);
+    ASSERT_FALSE(row.isEmpty());
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(row.left() - tree->indentation() / 2, row.center().y()));
+    EXPECT_TRUE(waitUntil([&] { return closed->Data.FetchedChild && closed->isExpanded() && closed->childCount() > 1; }));
 }
 
 TEST(SourceTreePictures, EveryLevelAndEveryLoadingFrameHasAPicture)

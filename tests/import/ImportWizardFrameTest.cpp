@@ -32,8 +32,12 @@
 #include <QTemporaryDir>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QHeaderView>
+#include <QImage>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -317,15 +321,18 @@ TEST_F(ImportWizardFrameTest, OnItsOwnTheWizardAlsoTakesTheMoreOptions)
     EXPECT_TRUE(frame->ImportSteps().contains(isProgress));
 }
 
+// The dark theme for one test, and the theme before it back however it ends.
+struct DarkThemeOn {
+    TZelmoraTheme saved = ZelmoraOptions.ZelmoraTheme;
+    DarkThemeOn() { ZelmoraOptions.ZelmoraTheme = themeDark; }
+    ~DarkThemeOn() { ZelmoraOptions.ZelmoraTheme = saved; }
+};
+
 // The window is themed dark before the wizard makes its preview grids; both
 // grids show dark cells with light text all the same.
 TEST_F(ImportWizardFrameTest, InTheDarkThemeBothPreviewGridsShowDarkCells)
 {
-    struct ThemeBack {
-        TZelmoraTheme saved = ZelmoraOptions.ZelmoraTheme;
-        ~ThemeBack() { ZelmoraOptions.ZelmoraTheme = saved; }
-    } back;
-    ZelmoraOptions.ZelmoraTheme = themeDark;
+    const DarkThemeOn dark;
     ApplyDarkThemeToForm(host);
     addSource(writeSource(QStringLiteral("dark.csv"), "a,b\nalpha,beta\ngamma,delta\nepsilon,zeta\n"));
     attach(false);
@@ -353,6 +360,37 @@ TEST_F(ImportWizardFrameTest, InTheDarkThemeBothPreviewGridsShowDarkCells)
     ASSERT_TRUE(serveEventsUntil([&] { return result->isVisibleTo(frame) && result->CCDatasetForDisplay(); }, 20000));
     EXPECT_TRUE(isDark(cellColour(result))) << cellColour(result).name().toStdString();
     EXPECT_GT(ColorToQColor(result->NGrid->FontColor()).lightness(), 160);
+}
+
+// The mapping grids' column headers take the dark theme's colours too: the
+// headers of the field mappings were painted white with the light palette.
+TEST_F(ImportWizardFrameTest, InTheDarkThemeTheMappingGridsHeadersAreDark)
+{
+    const DarkThemeOn dark;
+    ApplyDarkThemeToForm(host);
+    addSource(writeSource(QStringLiteral("heads.csv"), "a,b\nalpha,beta\n"));
+    attach(false);
+    for (QTableWidget *grid : {frame->ngTableMapping, frame->ngFieldMapping, frame->ngFieldMapping2}) {
+        SCOPED_TRACE(grid->objectName().toStdString());
+        const QPalette palette = grid->horizontalHeader()->palette();
+        EXPECT_EQ(palette.color(QPalette::Button).rgb(), ColorToQColor(DarkEditColor).rgb());
+        EXPECT_EQ(palette.color(QPalette::ButtonText).rgb(), ColorToQColor(DarkTextColor).rgb());
+    }
+
+    next();
+    ASSERT_EQ(frame->CurrentStep(), isDataMapping) << boxes.join('\n').toStdString();
+    QHeaderView *header = frame->ngFieldMapping2->horizontalHeader();
+    ASSERT_TRUE(serveEventsUntil([&] { return header->isVisible() && header->count() > 0; }, 20000));
+    QCoreApplication::processEvents();
+    // The painted sections, text and lines included, are dark on the whole.
+    const QImage image = header->grab().toImage();
+    const int width = std::min(image.width(), header->length());
+    ASSERT_GT(width, 0);
+    qint64 lightness = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < width; ++x)
+            lightness += image.pixelColor(x, y).lightness();
+    EXPECT_LT(lightness / (qint64(width) * image.height()), 100);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QAction>
 #include <QCoreApplication>
+#include <QLabel>
 #include <QMenu>
 #include <QTreeWidget>
 
@@ -334,6 +335,30 @@ TEST_F(FilterFieldPopupTest, ListsTheFieldsAfterTheCustomEntryWithTheCurrentOneS
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again->FormRestoreSize(), QSize(333, 222));
     again->close();
+}
+
+// The popup hangs from the link's bottom-left corner and its search box and
+// list start right there: no band of hidden editors' margins above them.
+TEST_F(FilterFieldPopupTest, OpensRightUnderTheFieldLink)
+{
+    host.move(120, 80);
+    host.show();
+    TFilterNestedListRow *row = Load({Cond("unit_price", 1, "100", DatasetFieldTypeDouble)});
+    QCoreApplication::processEvents();
+    const QLabel *link = row->FieldNameLabel();
+    ASSERT_TRUE(link->isVisible());
+    const QPoint anchor = link->mapToGlobal(QPoint(0, link->height()));
+    TVirtualTreeForm *popup = OpenPopup(row);
+    ASSERT_NE(popup, nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_LE((popup->geometry().topLeft() - anchor).manhattanLength(), 2)
+        << popup->geometry().topLeft().x() << "," << popup->geometry().topLeft().y() << " vs " << anchor.x() << ","
+        << anchor.y();
+    // The search box sits under the popup's frame and its own small margin.
+    const int searchTop = popup->FilterEdit->mapToGlobal(QPoint(0, 0)).y();
+    EXPECT_LE(searchTop - anchor.y(), popup->contentsMargins().top() + 10) << searchTop - anchor.y();
+    EXPECT_EQ(popup->vtValue->mapToGlobal(QPoint(0, 0)).y(), searchTop + popup->FilterEdit->height());
+    popup->close();
 }
 
 TEST_F(FilterFieldPopupTest, WithoutCustomNamesOrAMatchThePopupHasOnlyFieldsAndNoSelection)

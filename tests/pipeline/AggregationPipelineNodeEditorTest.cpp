@@ -26,6 +26,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
+#include <QTest>
 #include <QPushButton>
 #include <QTreeWidget>
 
@@ -145,6 +147,27 @@ TEST_F(AggregationPipelineNodeEditorTest, AChangedPipelineAsksBeforeDiscardingAn
     ASSERT_EQ(seen.size(), 2);
     EXPECT_TRUE(seen[1].endsWith(QStringLiteral("|Taken"))) << seen[1].toStdString();
     EXPECT_EQ(nodeCount(), 2);
+}
+
+// The node is saved with "Save Pipeline" only: the embedded window has no
+// menu bar, so no File > Save As that would write a pipeline file the node
+// never reads while its path still says "Untitled", and Save As's key
+// starts nothing.
+TEST_F(AggregationPipelineNodeEditorTest, TheEmbeddedWindowOffersNoSaveOfItsOwn)
+{
+    ASSERT_NO_FATAL_FAILURE(openNewPipeline());
+    TAggregationPipelineMONGODBForm *window = editor->PipelineForm();
+    ASSERT_NE(window->ActionMainMenuBar, nullptr);
+    EXPECT_FALSE(window->ActionMainMenuBar->isVisibleTo(editor));
+    EXPECT_FALSE(window->acSave->isVisible());
+    EXPECT_FALSE(window->acSaveAs->isVisible());
+    window->activateWindow();
+    window->PipelineDesignFrame()->setFocus();
+    QTest::keyClick(window->PipelineDesignFrame(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    QApplication::processEvents();
+    EXPECT_FALSE(window->ThreadOpened());
+    EXPECT_TRUE(seen.isEmpty()) << seen.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(editor->PathLabel()->text().endsWith(QStringLiteral(" / Untitled")));
 }
 
 // The format routine the core library calls: the data source's text of the
