@@ -113,7 +113,8 @@ ConnectionSettings databaseSettings(TCCConnType connType, const TestServer &serv
     settings.user = server.user;
     settings.password = server.password;
     settings.database = server.database;
-    settings.connectTimeout = 10;
+    // Redis counts it in milliseconds.
+    settings.connectTimeout = connType == ccREDIS ? 10000 : 10;
     if (connType == ccREDIS)
         settings.authenticationMode = 1; // by password
     return settings;
@@ -572,7 +573,7 @@ ConnectionSettings throughSentinel(const TestServer &redis, const TestServer &se
     asked->host = sentinel.host;
     asked->port = sentinel.port;
     asked->authenticationMode = 0;
-    asked->connectTimeout = 10;
+    asked->connectTimeout = 10000;
     settings.sentinel = asked;
     settings.sentinelMaster = group;
     return settings;
@@ -697,7 +698,7 @@ TEST_F(SshTunnelTest, MongoDocumentsThroughTheTunnelEqualThoseReadDirectly)
     direct.host = "127.0.0.1";
     direct.port = server.port();
     direct.serverSelectionTimeoutMs = 5000;
-    direct.connectTimeout = 10;
+    direct.connectTimeout = 10000; // milliseconds, as MongoDB counts it
     ConnectionSettings tunnelled = direct;
     tunnelled.ssh = knownServer(ssh);
     const std::string forward = "target 127.0.0.1 port " + std::to_string(server.port());
@@ -830,6 +831,36 @@ TEST_F(SshTunnelTest, SshServersThatNeverFinishEndWithinTheConnectTimeout)
         EXPECT_FALSE(status.message.empty());
         EXPECT_EQ(peer.accepted(), 1);
         EXPECT_LT(took, std::chrono::seconds(10)) << status.message;
+    }
+}
+
+// MongoDB and Redis give their connect timeout in milliseconds: the tunnel
+// waits as many, not as many seconds.
+TEST_F(SshTunnelTest, TheTunnelTakesTheMillisecondTimeoutsOfMongoAndRedis)
+{
+    const struct {
+        TCCConnType connType;
+        int connectTimeout;
+    } cases[] = {{ccREDIS, 1500}, {ccMONGODB, 1500}, {ccPGSQL, 2}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(systemName(c.connType));
+        StandIn silent([](int, const std::atomic<bool> &stop) {
+            waitWhile(stop, std::chrono::milliseconds(20), [] { return true; });
+        });
+        ConnectionSettings settings;
+        settings.connType = c.connType;
+        settings.host = "127.0.0.1";
+        settings.connectTimeout = c.connectTimeout;
+        settings.ssh.use = true;
+        settings.ssh.host = "127.0.0.1";
+        settings.ssh.port = silent.port();
+        settings.ssh.user = "someone";
+        settings.ssh.password = "secret";
+        const auto start = std::chrono::steady_clock::now();
+        Status status;
+        EXPECT_FALSE(DriverRegistry::open(settings, status));
+        EXPECT_TRUE(status.tunnel);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10)) << status.message;
     }
 }
 

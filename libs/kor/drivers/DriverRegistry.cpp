@@ -78,7 +78,7 @@ Status sentinelsMasterThroughTunnel(const ConnectionSettings &settings, std::str
     const int sentinelPort = sentinel.port > 0 ? sentinel.port : 26379;
     Status status;
     const std::unique_ptr<SshTunnel> tunnel =
-        SshTunnel::open(settings.ssh, sentinelHost, sentinelPort, settings.connectTimeout, status);
+        SshTunnel::open(settings.ssh, sentinelHost, sentinelPort, tunnelTimeoutSeconds(settings.connType, settings.connectTimeout), status);
     if (!tunnel)
         return Status::tunnelFailure("The Sentinel could not be reached through the SSH tunnel: " + status.message);
     return askSentinelForMaster(throughLoopback(sentinel, *tunnel), settings.sentinelMaster, host, port);
@@ -107,7 +107,7 @@ std::unique_ptr<DriverConnection> openThroughTunnel(Driver &driver, const Connec
     const std::string targetHost = target.host.empty() ? std::string("127.0.0.1") : target.host;
     const int targetPort = target.port > 0 ? target.port : defaultPort(target.connType);
     std::unique_ptr<SshTunnel> tunnel =
-        SshTunnel::open(target.ssh, targetHost, targetPort, target.connectTimeout, status);
+        SshTunnel::open(target.ssh, targetHost, targetPort, tunnelTimeoutSeconds(target.connType, target.connectTimeout), status);
     if (!tunnel) {
         if (throughSentinel)
             status = Status::tunnelFailure("The master the Sentinel names for the group \"" + settings.sentinelMaster +
