@@ -77,8 +77,8 @@ Status sentinelsMasterThroughTunnel(const ConnectionSettings &settings, std::str
     const std::string sentinelHost = sentinel.host.empty() ? std::string("127.0.0.1") : sentinel.host;
     const int sentinelPort = sentinel.port > 0 ? sentinel.port : 26379;
     Status status;
-    const std::unique_ptr<SshTunnel> tunnel =
-        SshTunnel::open(settings.ssh, sentinelHost, sentinelPort, tunnelTimeoutSeconds(settings.connType, settings.connectTimeout), status);
+    const int timeout = tunnelTimeoutSeconds(settings.connType, settings.connectTimeout);
+    const std::unique_ptr<SshTunnel> tunnel = SshTunnel::open(settings.ssh, sentinelHost, sentinelPort, timeout, status);
     if (!tunnel)
         return Status::tunnelFailure("The Sentinel could not be reached through the SSH tunnel: " + status.message);
     return askSentinelForMaster(throughLoopback(sentinel, *tunnel), settings.sentinelMaster, host, port);
@@ -106,8 +106,8 @@ std::unique_ptr<DriverConnection> openThroughTunnel(Driver &driver, const Connec
     }
     const std::string targetHost = target.host.empty() ? std::string("127.0.0.1") : target.host;
     const int targetPort = target.port > 0 ? target.port : defaultPort(target.connType);
-    std::unique_ptr<SshTunnel> tunnel =
-        SshTunnel::open(target.ssh, targetHost, targetPort, tunnelTimeoutSeconds(target.connType, target.connectTimeout), status);
+    const int timeout = tunnelTimeoutSeconds(target.connType, target.connectTimeout);
+    std::unique_ptr<SshTunnel> tunnel = SshTunnel::open(target.ssh, targetHost, targetPort, timeout, status);
     if (!tunnel) {
         if (throughSentinel)
             status = Status::tunnelFailure("The master the Sentinel names for the group \"" + settings.sentinelMaster +
