@@ -78,7 +78,8 @@ Status sentinelsMasterThroughTunnel(const ConnectionSettings &settings, std::str
     const int sentinelPort = sentinel.port > 0 ? sentinel.port : 26379;
     Status status;
     const int timeout = tunnelTimeoutSeconds(settings.connType, settings.connectTimeout);
-    const std::unique_ptr<SshTunnel> tunnel = SshTunnel::open(settings.ssh, sentinelHost, sentinelPort, timeout, status);
+    const std::unique_ptr<SshTunnel> tunnel =
+        SshTunnel::open(settings.ssh, sentinelHost, sentinelPort, timeout, status);
     if (!tunnel)
         return Status::tunnelFailure("The Sentinel could not be reached through the SSH tunnel: " + status.message);
     return askSentinelForMaster(throughLoopback(sentinel, *tunnel), settings.sentinelMaster, host, port);

@@ -142,7 +142,8 @@ Status askSentinelForMaster(const ConnectionSettings &sentinel, const std::strin
     if (!connection)
         return Status::failure("The Sentinel could not be reached: " + status.message);
     std::vector<std::string> address;
-    status = static_cast<RedisConnection &>(*connection).command({"SENTINEL", "GET-MASTER-ADDR-BY-NAME", group}, address);
+    status = static_cast<RedisConnection &>(*connection)
+                 .command({"SENTINEL", "GET-MASTER-ADDR-BY-NAME", group}, address);
     connection->close();
     if (!status)
         return status;
