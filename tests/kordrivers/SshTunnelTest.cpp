@@ -1,10 +1,11 @@
 // Connections through an SSH tunnel: against the test sshd (see
 // scripts/test-servers), PostgreSQL and MariaDB reached behind it with each
-// way of signing in, the failures of the SSH leg marked as the tunnel's, the
-// host key's check; against loopback stand-ins, SSH servers that never
-// answer or drip bytes, and the HTTP tunnel that is refused before any
-// connection is made.
+// way of signing in, Redis through its Sentinel and the MongoDB stand-in,
+// the failures of the SSH leg marked as the tunnel's, the host key's check;
+// against loopback stand-ins, SSH servers that never answer or drip bytes,
+// and the HTTP tunnel that is refused before any connection is made.
 #include "DriverTestSupport.h"
+#include "MongoStandIn.h"
 #include "ServerTestSupport.h"
 
 #include "drivers/DriverRegistry.h"
@@ -30,6 +31,7 @@
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -111,7 +113,8 @@ ConnectionSettings databaseSettings(TCCConnType connType, const TestServer &serv
     settings.user = server.user;
     settings.password = server.password;
     settings.database = server.database;
-    settings.connectTimeout = 10;
+    // Redis counts it in milliseconds.
+    settings.connectTimeout = connType == ccREDIS ? 10000 : 10;
     if (connType == ccREDIS)
         settings.authenticationMode = 1; // by password
     return settings;
@@ -533,6 +536,201 @@ TEST_F(SshTunnelTest, ATunnelThatDropsMidQueryEndsTheQueryWithAMessage)
     EXPECT_FALSE(connection->run("SELECT 1").status.ok);
 }
 
+// The loopback ports this process listens on.
+std::set<int> listeningPortsOfThisProcess()
+{
+    std::set<std::string> sockets;
+    for (const auto &entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        char target[64] = {};
+        const ssize_t got = ::readlink(entry.path().c_str(), target, sizeof target - 1);
+        if (got > 0)
+            sockets.insert(std::string(target, std::size_t(got)));
+    }
+    std::set<int> ports;
+    std::ifstream table("/proc/self/net/tcp");
+    std::string line;
+    std::getline(table, line); // the heading
+    while (std::getline(table, line)) {
+        std::istringstream fields(line);
+        std::string slot, local, remote, state, queues, timer, retransmits, uid, timeout, inode;
+        if (!(fields >> slot >> local >> remote >> state >> queues >> timer >> retransmits >> uid >> timeout >> inode))
+            continue;
+        if (state == "0A" && sockets.count("socket:[" + inode + "]"))
+            ports.insert(int(std::stoul(local.substr(local.find(':') + 1), nullptr, 16)));
+    }
+    return ports;
+}
+
+// The test Sentinel's settings (it wants no password), and the group the
+// connection reaches through it.
+ConnectionSettings throughSentinel(const TestServer &redis, const TestServer &sentinel, const std::string &group)
+{
+    ConnectionSettings settings = databaseSettings(ccREDIS, redis);
+    settings.host.clear();
+    settings.port = 0;
+    auto asked = std::make_shared<ConnectionSettings>();
+    asked->connType = ccREDIS;
+    asked->host = sentinel.host;
+    asked->port = sentinel.port;
+    asked->authenticationMode = 0;
+    asked->connectTimeout = 10000;
+    settings.sentinel = asked;
+    settings.sentinelMaster = group;
+    return settings;
+}
+
+std::string sentinelGroup()
+{
+    const char *group = std::getenv("ZELMORA_TEST_SENTINEL_MASTER");
+    return group ? group : "";
+}
+
+TEST_F(SshTunnelTest, RedisThroughItsSentinelReadsTheSameKeysAsDirectly)
+{
+    SshServer ssh;
+    REQUIRE_SSH_SERVER(ssh);
+    TestServer redis, sentinel;
+    ZELMORA_REQUIRE_SERVER("REDIS", redis);
+    ZELMORA_REQUIRE_SERVER("SENTINEL", sentinel);
+    Status status;
+    std::unique_ptr<DriverConnection> direct =
+        DriverRegistry::open(throughSentinel(redis, sentinel, sentinelGroup()), status);
+    ASSERT_TRUE(direct) << status.message;
+    const std::string read = "MGET zelmora:tunnel:a zelmora:tunnel:b zelmora:tunnel:c";
+    ASSERT_TRUE(direct->run("MSET zelmora:tunnel:a one zelmora:tunnel:b \"two words\" zelmora:tunnel:c 3").status.ok);
+    const auto expected = rowsOf(*direct, read);
+    ASSERT_EQ(expected.size(), 3u);
+    EXPECT_EQ(expected[1].at(0), "two words");
+
+    for (const SignIn signIn : {SignIn::Password, SignIn::Key}) {
+        SCOPED_TRACE(int(signIn));
+        ConnectionSettings settings = throughSentinel(redis, sentinel, sentinelGroup());
+        settings.ssh = knownServer(ssh);
+        if (signIn == SignIn::Key) {
+            settings.ssh.method = SshAuthMethod::PublicKey;
+            settings.ssh.password.clear();
+            settings.ssh.keyFile = environment("KEY");
+        }
+        const std::string toSentinel = "target 127.0.0.1 port " + std::to_string(sentinel.port);
+        const std::string toMaster = "target 127.0.0.1 port " + std::to_string(redis.port);
+        const std::string logBefore = fileText(ssh.log);
+        const std::set<int> portsBefore = listeningPortsOfThisProcess();
+
+        std::unique_ptr<DriverConnection> tunnelled = DriverRegistry::open(settings, status);
+        ASSERT_TRUE(tunnelled) << status.message;
+        EXPECT_EQ(rowsOf(*tunnelled, read), expected);
+        // The Sentinel's leg ended once it had answered: the master's port
+        // alone is open.
+        EXPECT_EQ(listeningPortsOfThisProcess().size(), portsBefore.size() + 1);
+        tunnelled.reset();
+        // Both went through sshd, and no port of theirs is left.
+        const std::string logAfter = fileText(ssh.log);
+        EXPECT_GT(occurrences(logAfter, toSentinel), occurrences(logBefore, toSentinel));
+        EXPECT_GT(occurrences(logAfter, toMaster), occurrences(logBefore, toMaster));
+        EXPECT_EQ(listeningPortsOfThisProcess(), portsBefore);
+    }
+    EXPECT_TRUE(direct->run("DEL zelmora:tunnel:a zelmora:tunnel:b zelmora:tunnel:c").status.ok);
+}
+
+TEST_F(SshTunnelTest, ALegOfTheSentinelPathThatFailsSaysWhichAndLeavesNoPortOpen)
+{
+    SshServer ssh;
+    REQUIRE_SSH_SERVER(ssh);
+    TestServer redis, sentinel;
+    ZELMORA_REQUIRE_SERVER("REDIS", redis);
+    ZELMORA_REQUIRE_SERVER("SENTINEL", sentinel);
+    // A group whose master is at a port where nothing listens: the Sentinel
+    // still names it.
+    const int closedPort = closedLoopbackPort();
+    const std::string closedGroup = "zelmora-closed-" + std::to_string(::getpid());
+    ConnectionSettings sentinelItself;
+    sentinelItself.connType = ccREDIS;
+    sentinelItself.host = sentinel.host;
+    sentinelItself.port = sentinel.port;
+    Status status;
+    std::unique_ptr<DriverConnection> watcher = DriverRegistry::open(sentinelItself, status);
+    ASSERT_TRUE(watcher) << status.message;
+    ASSERT_TRUE(
+        watcher->run("SENTINEL MONITOR " + closedGroup + " 127.0.0.1 " + std::to_string(closedPort) + " 1").status.ok);
+    struct FailureCase {
+        const char *name;
+        std::string group;
+        bool sentinelClosed;
+        bool tunnel; // the failure is the tunnel's
+        std::string message;
+    } cases[] = {
+        {"the master's forward is refused", closedGroup, false, true,
+         "could not be reached through the SSH tunnel: The SSH server refused to forward to 127.0.0.1:" +
+             std::to_string(closedPort)},
+        {"the Sentinel's forward is refused", sentinelGroup(), true, true,
+         "The Sentinel could not be reached through the SSH tunnel: The SSH server refused to forward"},
+        {"the Sentinel knows no such group", "zelmora-nowhere", false, false, "knows no group named"},
+    };
+    for (const FailureCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        ConnectionSettings settings = throughSentinel(redis, sentinel, c.group);
+        if (c.sentinelClosed) {
+            auto closed = std::make_shared<ConnectionSettings>(*settings.sentinel);
+            closed->port = closedPort;
+            settings.sentinel = closed;
+        }
+        settings.ssh = knownServer(ssh);
+        const std::set<int> portsBefore = listeningPortsOfThisProcess();
+        EXPECT_FALSE(DriverRegistry::open(settings, status));
+        EXPECT_FALSE(status.ok);
+        EXPECT_EQ(status.tunnel, c.tunnel);
+        EXPECT_NE(status.message.find(c.message), std::string::npos) << status.message;
+        EXPECT_EQ(listeningPortsOfThisProcess(), portsBefore);
+    }
+    EXPECT_TRUE(watcher->run("SENTINEL REMOVE " + closedGroup).status.ok);
+}
+
+// Coverage: MongoDB through the tunnel, against the stand-in behind sshd.
+TEST_F(SshTunnelTest, MongoDocumentsThroughTheTunnelEqualThoseReadDirectly)
+{
+    SshServer ssh;
+    REQUIRE_SSH_SERVER(ssh);
+    zelmora_test::MongoStandIn server;
+    ASSERT_NE(server.port(), 0);
+    ASSERT_TRUE(server.loadFixtureFile(ZELMORA_MONGO_FIXTURES "/mongo-shop.json"));
+    ConnectionSettings direct;
+    direct.connType = ccMONGODB;
+    direct.host = "127.0.0.1";
+    direct.port = server.port();
+    direct.serverSelectionTimeoutMs = 5000;
+    direct.connectTimeout = 10000; // milliseconds, as MongoDB counts it
+    ConnectionSettings tunnelled = direct;
+    tunnelled.ssh = knownServer(ssh);
+    const std::string forward = "target 127.0.0.1 port " + std::to_string(server.port());
+    const std::size_t forwardsBefore = occurrences(fileText(ssh.log), forward);
+    const std::set<int> portsBefore = listeningPortsOfThisProcess();
+    Status status;
+    std::unique_ptr<DriverConnection> throughTunnel = DriverRegistry::open(tunnelled, status);
+    ASSERT_TRUE(throughTunnel) << status.message;
+    std::unique_ptr<DriverConnection> straight = DriverRegistry::open(direct, status);
+    ASSERT_TRUE(straight) << status.message;
+    const ObjectRef orders{ObjectKind::Table, "shop", "orders", {}};
+    const auto rowsOfOrders = [&orders](DriverConnection &connection) {
+        QueryResult result = connection.openTable(orders);
+        EXPECT_TRUE(result.status.ok) << result.status.message;
+        std::vector<std::vector<std::string>> rows;
+        for (std::int32_t row = 0; result.store && row < result.store->rowCount(); ++row) {
+            std::vector<std::string> cells;
+            for (int column = 0; column < result.store->columnCount(); ++column)
+                cells.push_back(result.store->text(row, column, korlib::resultset::TextForm::Full));
+            rows.push_back(std::move(cells));
+        }
+        return rows;
+    };
+    const auto rows = rowsOfOrders(*throughTunnel);
+    EXPECT_GE(rows.size(), 5u);
+    EXPECT_EQ(rows, rowsOfOrders(*straight));
+    throughTunnel->close();
+    throughTunnel.reset();
+    EXPECT_GT(occurrences(fileText(ssh.log), forward), forwardsBefore);
+    EXPECT_EQ(listeningPortsOfThisProcess(), portsBefore);
+}
+
 // --- Against loopback stand-ins -------------------------------------------------
 
 // A loopback listener that behaves as told with each link it accepts, and
@@ -633,6 +831,36 @@ TEST_F(SshTunnelTest, SshServersThatNeverFinishEndWithinTheConnectTimeout)
         EXPECT_FALSE(status.message.empty());
         EXPECT_EQ(peer.accepted(), 1);
         EXPECT_LT(took, std::chrono::seconds(10)) << status.message;
+    }
+}
+
+// MongoDB and Redis give their connect timeout in milliseconds: the tunnel
+// waits as many, not as many seconds.
+TEST_F(SshTunnelTest, TheTunnelTakesTheMillisecondTimeoutsOfMongoAndRedis)
+{
+    const struct {
+        TCCConnType connType;
+        int connectTimeout;
+    } cases[] = {{ccREDIS, 1500}, {ccMONGODB, 1500}, {ccPGSQL, 2}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(systemName(c.connType));
+        StandIn silent([](int, const std::atomic<bool> &stop) {
+            waitWhile(stop, std::chrono::milliseconds(20), [] { return true; });
+        });
+        ConnectionSettings settings;
+        settings.connType = c.connType;
+        settings.host = "127.0.0.1";
+        settings.connectTimeout = c.connectTimeout;
+        settings.ssh.use = true;
+        settings.ssh.host = "127.0.0.1";
+        settings.ssh.port = silent.port();
+        settings.ssh.user = "someone";
+        settings.ssh.password = "secret";
+        const auto start = std::chrono::steady_clock::now();
+        Status status;
+        EXPECT_FALSE(DriverRegistry::open(settings, status));
+        EXPECT_TRUE(status.tunnel);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10)) << status.message;
     }
 }
 

@@ -64,8 +64,9 @@ struct ConnectionSettings {
     int port = 0;
     std::string user;
     std::string password; // never logged
-    // Seconds to wait for the server to answer when connecting; 0 for the
-    // driver's own limit.
+    // Seconds to wait for the server to answer when connecting
+    // (milliseconds for MongoDB and Redis, as their settings count it); 0
+    // for the driver's own limit.
     int connectTimeout = 0;
     // Seconds to wait for any answer of the server once connected (the
     // link counts as lost after that); 0 waits as long as it takes.

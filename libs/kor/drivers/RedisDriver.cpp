@@ -133,41 +133,45 @@ bool parseRedisClusterNodes(std::string_view reply, std::vector<RedisClusterNode
     return true;
 }
 
+Status askSentinelForMaster(const ConnectionSettings &sentinel, const std::string &group, std::string &host,
+                            int &port)
+{
+    RedisDriver driver;
+    Status status;
+    std::unique_ptr<DriverConnection> connection = driver.open(sentinel, status);
+    if (!connection)
+        return Status::failure("The Sentinel could not be reached: " + status.message);
+    std::vector<std::string> address;
+    status = static_cast<RedisConnection &>(*connection)
+                 .command({"SENTINEL", "GET-MASTER-ADDR-BY-NAME", group}, address);
+    connection->close();
+    if (!status)
+        return status;
+    if (address.size() < 2 || address[0].empty())
+        return Status::failure("The Sentinel knows no group named \"" + group + "\".");
+    host = address[0];
+    port = std::atoi(address[1].c_str());
+    if (port <= 0)
+        return Status::failure("The Sentinel gave no usable port for the group \"" + group + "\".");
+    return Status::success();
+}
+
 std::unique_ptr<DriverConnection> RedisDriver::open(const ConnectionSettings &settings, Status &status)
 {
     if (!settings.sentinelMaster.empty()) {
         // The Sentinel names the group's master; the connection then goes
         // there, with the group's own account.
-        ConnectionSettings master = settings;
-        master.sentinelMaster.clear();
-        master.sentinel.reset();
         if (!settings.sentinel) {
             status = Status::failure("The connection names the group \"" + settings.sentinelMaster +
                                      "\" but no Sentinel to ask for its master.");
             return nullptr;
         }
-        std::unique_ptr<DriverConnection> sentinel = open(*settings.sentinel, status);
-        if (!sentinel) {
-            status = Status::failure("The Sentinel could not be reached: " + status.message);
+        ConnectionSettings master = settings;
+        master.sentinelMaster.clear();
+        master.sentinel.reset();
+        if (status = askSentinelForMaster(*settings.sentinel, settings.sentinelMaster, master.host, master.port);
+            !status)
             return nullptr;
-        }
-        std::vector<std::string> address;
-        status = static_cast<RedisConnection &>(*sentinel).command(
-            {"SENTINEL", "GET-MASTER-ADDR-BY-NAME", settings.sentinelMaster}, address);
-        sentinel->close();
-        if (!status)
-            return nullptr;
-        if (address.size() < 2 || address[0].empty()) {
-            status = Status::failure("The Sentinel knows no group named \"" + settings.sentinelMaster + "\".");
-            return nullptr;
-        }
-        master.host = address[0];
-        master.port = std::atoi(address[1].c_str());
-        if (master.port <= 0) {
-            status = Status::failure("The Sentinel gave no usable port for the group \"" + settings.sentinelMaster +
-                                     "\".");
-            return nullptr;
-        }
         return open(master, status);
     }
     if (settings.ssl) {

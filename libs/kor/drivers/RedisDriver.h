@@ -30,6 +30,12 @@ public:
     std::unique_ptr<DriverConnection> open(const ConnectionSettings &settings, Status &status) override;
 };
 
+// Asks the Sentinel that sentinel settings reach for the address of the
+// master of group, as the Sentinel sees it (an address valid on the
+// Sentinel's side); the Sentinel's link is closed before it answers.
+Status askSentinelForMaster(const ConnectionSettings &sentinel, const std::string &group, std::string &host,
+                            int &port);
+
 class RedisConnection : public DriverConnection {
 public:
     ~RedisConnection() override;
@@ -58,6 +64,7 @@ public:
 
 private:
     friend class RedisDriver;
+    friend Status askSentinelForMaster(const ConnectionSettings &, const std::string &, std::string &, int &);
     explicit RedisConnection(redisContext *context) : m_context(context) {}
     // Runs one command given as its words; the reply's error or the link's
     // failure become the status.

@@ -413,6 +413,15 @@ std::unique_ptr<SshTunnel> SshTunnel::open(const SshTunnelSettings &settings, co
     return std::unique_ptr<SshTunnel>(new SshTunnel(std::move(forwarder)));
 }
 
+int tunnelTimeoutSeconds(libkorInterface::TCCConnType connType, int connectTimeout)
+{
+    if (connectTimeout <= 0)
+        return 0;
+    if (connType == libkorInterface::ccMONGODB || connType == libkorInterface::ccREDIS)
+        return (connectTimeout + 999) / 1000;
+    return connectTimeout;
+}
+
 bool sshKeyNeedsPassphrase(const std::string &path)
 {
     if (path.empty())

@@ -52,6 +52,10 @@ private:
     std::unique_ptr<Forwarder> m_forwarder;
 };
 
+// A connection's connect timeout in the seconds the tunnel counts: MongoDB
+// and Redis settings give theirs in milliseconds.
+int tunnelTimeoutSeconds(libkorInterface::TCCConnType connType, int connectTimeout);
+
 // Whether the private key in path cannot be read without a pass phrase
 // (false also when the file cannot be read at all: opening says why).
 bool sshKeyNeedsPassphrase(const std::string &path);

@@ -82,7 +82,7 @@ struct Account {
     std::string name;
     std::vector<Need> needs;
     drivers::SshTunnelSettings ssh; // the tunnel whose host key is checked before opening
-    int connectTimeout = 0;
+    int connectTimeout = 0; // in seconds, as the tunnel counts it
 };
 
 bool asksForPassword(TCCConnType connType)
@@ -265,7 +265,8 @@ std::optional<Account> accountOfSettings(void *settingsObject, TCCConnType connT
         sslKeyNeed = sslKeyNeedOfLocked(*held, connType, *system);
         const auto number = [&](Setting setting) { return servers::settingNumber(setting, *system); };
         if (number(Setting::UseConnectionTimeout) >= 0 && boolOf(*held, number(Setting::UseConnectionTimeout)))
-            account.connectTimeout = portOf(*held, number(Setting::ConnectionTimeout));
+            account.connectTimeout =
+                drivers::tunnelTimeoutSeconds(connType, portOf(*held, number(Setting::ConnectionTimeout)));
     }
     // A key without a pass phrase needs none asked.
     if (keyNeed && drivers::sshKeyNeedsPassphrase(keyNeed->keyFile))
