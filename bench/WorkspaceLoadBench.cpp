@@ -20,7 +20,10 @@
 // times the one opened, and saving the reopened workspace gives the same
 // text. Memory: the peak while opening over what the process had before.
 //
-//   workspace_load_bench [megabytes] [runs] [worst megabytes]   (default 20, 3, 32)
+//   workspace_load_bench [megabytes] [runs] [worst megabytes] [shape]   (default 20, 3, 32)
+//
+// shape (sample, empty, over, deep or copied) measures that shape alone,
+// to look into one.
 #include "BenchSupport.h"
 #include "CCZelmora.h"
 #include "libkor.h"
@@ -245,6 +248,8 @@ int main(int argc, char **argv)
     const long worstMegabytes = argc > 3 ? std::max(1L, std::min(32L, std::atol(argv[3]))) : 32;
     // The quick run's shapes are scaled with the worst file.
     const double scale = double(worstMegabytes) / 32.0;
+    const std::string only = argc > 4 ? argv[4] : "";
+    const auto measures = [&](const char *shape) { return only.empty() || only == shape; };
 
     QTemporaryDir documents;
     TCCZelmora facade;
@@ -266,7 +271,7 @@ int main(int argc, char **argv)
     const qint64 fileBytes = QFile(path).size();
     std::printf("sample-shaped workspace: %.1f MB, %lld objects\n", double(fileBytes) / (1 << 20),
                 static_cast<long long>(sampleObjects));
-    const Measured sampleShaped = measure(facade, project, path, runs, true);
+    const Measured sampleShaped = measures("sample") ? measure(facade, project, path, runs, true) : Measured();
 
     // Empty objects: the most the limit allows, and a file as large as a
     // workspace may be of them.
@@ -275,7 +280,7 @@ int main(int argc, char **argv)
     writeBytes(allowedPath, emptyObjects(allowed));
     std::printf("empty objects within the limit: %.1f MB, %lld empty objects\n",
                 double(QFile(allowedPath).size()) / (1 << 20), static_cast<long long>(allowed));
-    const Measured allowedEmpty = measure(facade, project, allowedPath, runs, true);
+    const Measured allowedEmpty = measures("empty") ? measure(facade, project, allowedPath, runs, true) : Measured();
 
     // As many as a file as large as a workspace may be holds, and past the
     // limit however small the run.
@@ -284,14 +289,14 @@ int main(int argc, char **argv)
     writeBytes(overPath, emptyObjects(over));
     std::printf("empty objects past the limit: %.1f MB, %lld empty objects\n", double(QFile(overPath).size()) / (1 << 20),
                 static_cast<long long>(over));
-    const Measured overEmpty = measure(facade, project, overPath, runs, false);
+    const Measured overEmpty = measures("over") ? measure(facade, project, overPath, runs, false) : Measured();
 
     const QString deepPath = documents.filePath(QStringLiteral("Deep.zbi"));
     writeBytes(deepPath, deepNesting((qint64(worstMegabytes) << 20) - 1));
     const qint64 deepBytes = QFile(deepPath).size();
     std::printf("deep nesting: %.1f MB of arrays nested 250 deep in an unknown member\n",
                 double(deepBytes) / (1 << 20));
-    const Measured deep = measure(facade, project, deepPath, runs, true);
+    const Measured deep = measures("deep") ? measure(facade, project, deepPath, runs, true) : Measured();
 
     // A workspace that grew through use, copied from the sample as this
     // version writes it.
@@ -314,21 +319,28 @@ int main(int argc, char **argv)
         writeCopies(compact, grownPath, 0, grownCounts[i], true, grownObjects[i]);
         std::printf("copied objects: %lld objects, %.1f MB\n", static_cast<long long>(grownObjects[i]),
                     double(QFile(grownPath).size()) / (1 << 20));
-        grown[i] = measure(facade, project, grownPath, runs, i == 2);
+        if (measures("copied"))
+            grown[i] = measure(facade, project, grownPath, runs, i == 2);
         grownTimes[i] = grown[i].open;
     }
 
     std::printf("\n");
-    printLines("sample-shaped workspace", sampleShaped, true, 1.0, 512, 5.0, fileBytes);
-    printLines("empty objects within the limit", allowedEmpty, true, 2.0, 512, 0, 0);
-    printLines("empty objects past the limit", overEmpty, false, 2.0, 512, 0, 0);
-    printLines("deep nesting", deep, true, 2.0, 512, 0, 0);
-    for (int i = 0; i < 3; ++i) {
-        const std::string name = "copied objects (" + std::to_string(grownObjects[i]) + ")";
-        printLines(name.c_str(), grown[i], true, i == 2 ? 3.0 : 2.0, 512, 0, 0);
+    if (measures("sample"))
+        printLines("sample-shaped workspace", sampleShaped, true, 1.0, 512, 5.0, fileBytes);
+    if (measures("empty"))
+        printLines("empty objects within the limit", allowedEmpty, true, 2.0, 512, 0, 0);
+    if (measures("over"))
+        printLines("empty objects past the limit", overEmpty, false, 2.0, 512, 0, 0);
+    if (measures("deep"))
+        printLines("deep nesting", deep, true, 2.0, 512, 0, 0);
+    if (measures("copied")) {
+        for (int i = 0; i < 3; ++i) {
+            const std::string name = "copied objects (" + std::to_string(grownObjects[i]) + ")";
+            printLines(name.c_str(), grown[i], true, i == 2 ? 3.0 : 2.0, 512, 0, 0);
+        }
+        std::printf("copied objects growth: %.2f times the objects in %.2f times the time (goal <= 4.50)\n",
+                    double(grownObjects[2]) / double(grownObjects[0]), grownTimes[2] / grownTimes[0]);
     }
-    std::printf("copied objects growth: %.2f times the objects in %.2f times the time (goal <= 4.50)\n",
-                double(grownObjects[2]) / double(grownObjects[0]), grownTimes[2] / grownTimes[0]);
     kor::contextDestroy(facade.FCCHandle);
     UnloadLibkor();
     return 0;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstdint>
+#include <deque>
 #include <iterator>
 
 namespace korlib::forms::json {
@@ -199,8 +200,11 @@ private:
     // The members and items of the values being read wait on one stack each
     // and move into their value at its exact size once it closes: a large
     // document's many small lists would otherwise grow step by step, moving
-    // their values at every step.
-    template <class T> static std::vector<T> takeFrom(std::vector<T> &stack, std::size_t from)
+    // their values at every step. The stacks grow a block at a time without
+    // moving what they hold, so that each value moves once however long its
+    // list (a list of a million values would otherwise move them all each
+    // time the stack doubled).
+    template <class T> static std::vector<T> takeFrom(std::deque<T> &stack, std::size_t from)
     {
         std::vector<T> taken;
         taken.reserve(stack.size() - from);
@@ -528,8 +532,8 @@ private:
     std::size_t m_objects = 0;
     // Built by this reading in all.
     std::size_t m_built = 0;
-    std::vector<std::string> m_keys;
-    std::vector<Value> m_items;
+    std::deque<std::string> m_keys;
+    std::deque<Value> m_items;
 };
 
 } // namespace detail

@@ -46,9 +46,9 @@ public:
     }
 
     // Members this version does not know move out of the parsed document
-    // into the object's extra members, without a copy. Known texts are
-    // copied: a copy is made at its exact size, and a large file leaves
-    // less memory behind than with the parse's own buffers.
+    // into the object's extra members, and texts into their properties,
+    // without a copy: the copy read lives only until the workspace's
+    // objects are made from it, which copy each text at its exact size.
     bool object(json::Value &in, const KindRow &row, ObjectCopy &out)
     {
         if (in.type != json::Value::Type::Object)
@@ -189,7 +189,7 @@ private:
         case PropertyKind::Text:
             if (in.type != T::String)
                 return false;
-            out.value = StoredText{in.text, false};
+            out.value = StoredText{std::move(in.text), false};
             return true;
         case PropertyKind::TextList: {
             if (in.type != T::Array)
@@ -199,7 +199,7 @@ private:
             for (json::Value &item : in.items) {
                 if (item.type != T::String)
                     return false;
-                texts.push_back({item.text, false});
+                texts.push_back({std::move(item.text), false});
             }
             out.value = std::move(texts);
             return true;
