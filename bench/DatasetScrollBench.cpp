@@ -124,6 +124,6 @@ int main(int argc, char **argv)
     std::printf("memory: open +%ld KiB over the store (record infos), scrolling +%ld KiB, process peak %ld KiB\n",
                 openKb, scrolledKb, peakRssKb());
     std::printf("ratio open and read / tool: %.2f (goal <= 0.50)\n", medianRatio(scrollTimes, toolTimes));
-    std::printf("ratio query and read / tool: %.2f (goal <= 1.50)\n", medianRatio(queryAndScrollTimes, toolTimes));
+    std::printf("ratio query and read / tool: %.2f (goal <= 1.00)\n", medianRatio(queryAndScrollTimes, toolTimes));
     return 0;
 }

@@ -170,17 +170,19 @@ ResultStore::Location ResultStore::writeRecord(std::span<const CellView> cells)
     }
     const std::size_t size = varintSize(header) + header + payload;
 
+    // Chunks are not zeroed: every byte of a record is written before the
+    // record is handed out, and nothing reads past the records.
     Location location;
     if (size > ChunkSize / 4) {
         // A chunk of its own; filling goes on in the current chunk.
-        m_chunks.push_back(std::make_unique<char[]>(size));
+        m_chunks.push_back(std::make_unique_for_overwrite<char[]>(size));
         m_chunkSizes.push_back(std::uint32_t(size));
         m_arenaBytes += size;
         location.chunk = std::uint32_t(m_chunks.size() - 1);
         location.offset = 0;
     } else {
         if (m_current == NoRecord || m_used + size > m_chunkSizes[m_current]) {
-            m_chunks.push_back(std::make_unique<char[]>(ChunkSize));
+            m_chunks.push_back(std::make_unique_for_overwrite<char[]>(ChunkSize));
             m_chunkSizes.push_back(std::uint32_t(ChunkSize));
             m_arenaBytes += ChunkSize;
             m_current = std::uint32_t(m_chunks.size() - 1);
