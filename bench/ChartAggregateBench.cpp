@@ -211,7 +211,8 @@ int main(int argc, char **argv)
     std::printf("rows %ld, groups %zu\n%s tool: best %.3f s\nchart engine: best %.3f s\nratio engine/%s%s%s: %.2f "
                 "(goal <= %s)\n",
                 rows, groups, toolName, bestTool, bestEngine, toolName, server ? " on " : "",
-                server ? server->name.c_str() : "", medianRatio(engineTimes, toolTimes), server ? "1.10" : "1.05");
+                server ? server->name.c_str() : "", medianRatio(engineTimes, toolTimes),
+                server && server->name == "MariaDB" ? "1.10" : "1.05");
     UnloadLibkor();
     return 0;
 }

@@ -1,7 +1,7 @@
 // A 1,000-point line chart drawn into a 1920x1080 image by the chart
 // renderer, the way a snapshot or a full-screen dashboard redraw does it.
 // The table is pivoted, the axes laid out and the line drawn on every run;
-// the best and the median of the runs are reported against the 50 ms goal.
+// the best and the median of the runs are reported against the goal of one 60 Hz frame (16 ms).
 //
 //   chart_render_bench [points] [runs]      (default 1000, 30)
 #include "render/ChartRenderer.h"
@@ -53,7 +53,7 @@ int main(int argc, char **argv)
     std::sort(times.begin(), times.end());
     const double best = times.front();
     const double median = times[times.size() / 2];
-    std::printf("points %d, runs %d, image 1920x1080\nbest %.2f ms, median %.2f ms, worst %.2f ms (goal: under 50 ms)\n",
+    std::printf("points %d, runs %d, image 1920x1080\nbest %.2f ms, median %.2f ms, worst %.2f ms (goal: median under 16 ms, one 60 Hz frame)\n",
                 points, runs, best, median, times.back());
-    return median < 50 ? 0 : 1;
+    return median < 16 ? 0 : 1;
 }

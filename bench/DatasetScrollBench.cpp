@@ -62,7 +62,7 @@ int main(int argc, char **argv)
 
     // Each side runs a few times, in turns: the best time of each is shown,
     // and the ratios are those of the turns (BenchSupport.h).
-    double toolSeconds = -1, querySeconds = -1, scrollSeconds = -1, scrollCpuSeconds = -1;
+    double toolSeconds = -1, querySeconds = -1, queryCpuSeconds = -1, scrollSeconds = -1, scrollCpuSeconds = -1;
     long toolPeakKb = 0, queryKb = 0, openKb = 0, scrolledKb = 0;
     long long cells = 0;
     long scrolled = 0;
@@ -77,10 +77,12 @@ int main(int argc, char **argv)
 
         const long rssBefore = currentRssKb();
         double seconds = 0;
+        const double queryCpuStart = cpuSeconds();
         void *set = openBenchQuery(fixtures, path, seconds);
         if (!set)
             return 1;
         best(querySeconds, seconds);
+        best(queryCpuSeconds, cpuSeconds() - queryCpuStart);
         QElapsedTimer timer;
         const long rssAfterQuery = currentRssKb();
         queryKb = std::max(queryKb, rssAfterQuery - rssBefore);
@@ -117,13 +119,13 @@ int main(int argc, char **argv)
     std::printf("rows: %ld, columns: 10, cells read: %lld, best of %d runs\n", scrolled, cells, runs);
     std::printf("sqlite3 tool to /dev/null:      %8.2f s  %12.0f rows/s  peak %ld KiB\n", toolSeconds,
                 rows / toolSeconds, toolPeakKb);
-    std::printf("libkor query into result store: %8.2f s  %12.0f rows/s  +%ld KiB\n", querySeconds,
-                rows / querySeconds, queryKb);
+    std::printf("libkor query into result store: %8.2f s  %12.0f rows/s  +%ld KiB  (%.2f s processor)\n",
+                querySeconds, rows / querySeconds, queryKb, queryCpuSeconds);
     std::printf("dataset open and scroll:        %8.2f s  %12.0f rows/s  (%.2f s processor, %.0f ns a cell)\n",
                 scrollSeconds, scrolled / scrollSeconds, scrollCpuSeconds, scrollCpuSeconds * 1e9 / double(cells ? cells : 1));
     std::printf("memory: open +%ld KiB over the store (record infos), scrolling +%ld KiB, process peak %ld KiB\n",
                 openKb, scrolledKb, peakRssKb());
     std::printf("ratio open and read / tool: %.2f (goal <= 0.50)\n", medianRatio(scrollTimes, toolTimes));
-    std::printf("ratio query and read / tool: %.2f (goal <= 1.50)\n", medianRatio(queryAndScrollTimes, toolTimes));
+    std::printf("ratio query and read / tool: %.2f (goal <= 1.00)\n", medianRatio(queryAndScrollTimes, toolTimes));
     return 0;
 }

@@ -2,7 +2,8 @@
 // reports the time to the first paint, to scroll to the last row (one
 // keyboard jump, then paging back up the last screens), and to drag the
 // scroll bar through the result, together with how many rows had their
-// cells read. The baseline is the sqlite3 command-line tool printing the
+// cells read (those of the first paint apart, which should be the rows on
+// screen only). The baseline is the sqlite3 command-line tool printing the
 // same query to /dev/null in the same run.
 //
 //   grid_scroll_bench [rows]      (default 1000000)
@@ -88,10 +89,12 @@ int main(int argc, char **argv)
         return 1;
     QElapsedTimer timer;
 
+    double opened = 0;
     double firstPaint = 0;
     double toEnd = 0;
     double drag = 0;
     std::size_t rowsRead = 0;
+    std::size_t firstPaintRows = 0;
     long long reads = 0;
     int visible = 0;
     {
@@ -106,9 +109,11 @@ int main(int argc, char **argv)
 
         timer.restart();
         dataset.Open();
+        opened = timer.nsecsElapsed() / 1e9;
         paint(grid);
         firstPaint = timer.nsecsElapsed() / 1e9;
         visible = grid.VisibleRowCount();
+        firstPaintRows = dataset.rowsRead.size();
 
         timer.restart();
         grid.ScrollToLast();
@@ -138,9 +143,13 @@ int main(int argc, char **argv)
     std::printf("rows: %ld, columns: 10, grid rows on screen: %d\n", rows, visible);
     std::printf("sqlite3 tool to /dev/null:        %8.3f s\n", toolSeconds);
     std::printf("libkor query into result store:   %8.3f s\n", querySeconds);
-    std::printf("grid: open and first paint:       %8.3f s\n", firstPaint);
+    std::printf("grid: open and first paint:       %8.3f s  (open %.3f s)\n", firstPaint, opened);
     std::printf("grid: jump to end, 10 pages back: %8.3f s\n", toEnd);
     std::printf("grid: drag thumb in 200 steps:    %8.3f s  (%.2f ms a step)\n", drag, drag * 1000 / 201);
     std::printf("rows whose cells were read: %zu of %ld (%lld cell reads)\n", rowsRead, rows, reads);
+    // A first paint reads the rows on screen and nothing else.
+    std::printf("grid first paint: %.1f ms, %zu rows read (goal <= 16 ms, <= %d rows)\n", firstPaint * 1000,
+                firstPaintRows, visible + 1);
+    std::printf("grid thumb step: %.2f ms (goal <= 16 ms)\n", drag * 1000 / 201);
     return 0;
 }

@@ -125,6 +125,6 @@ int main(int argc, char **argv)
                     server.name.c_str(), server.tool[0].c_str(), toolSeconds, double(rows) / toolSeconds,
                     seconds / toolSeconds);
     if (toolSeconds >= 0)
-        std::printf("ratio %s driver / client: %.2f (goal <= 1.00)\n", server.name.c_str(), seconds / toolSeconds);
+        std::printf("ratio %s driver / client: %.2f (goal <= 0.30)\n", server.name.c_str(), seconds / toolSeconds);
     return fetched == rows ? 0 : 1;
 }

@@ -807,12 +807,13 @@ void TCustomDBGrid::WriteText(TGridCanvas &canvas, const QRect &rect, int dx, in
         else if (alignment == taRightJustify)
             alignment = taLeftJustify;
     }
+    // Only a text placed from the right or the middle needs its width,
+    // which costs a second shaping of the text.
     int x = rect.left() + dx;
-    const int width = canvas.TextWidth(text);
     if (alignment == taRightJustify)
-        x = rect.right() + 1 - width - dx;
+        x = rect.right() + 1 - canvas.TextWidth(text) - dx;
     else if (alignment == taCenter)
-        x = rect.left() + (rect.width() - width) / 2;
+        x = rect.left() + (rect.width() - canvas.TextWidth(text)) / 2;
     canvas.TextRect(rect, x, rect.top() + dy, text);
 }
 

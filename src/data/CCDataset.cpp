@@ -170,13 +170,7 @@ void TCCDataset::InternalOpen()
     FCurRec = -1;
     LoadFieldInfos();
     const qint32 rows = CoreFacade->obtainNumberOfRows(FCCHandle);
-    FRecordInfos.clear();
-    FRecordInfos.reserve(std::size_t(std::max(rows, 0)));
-    for (qint32 i = 0; i < rows; ++i) {
-        TRecordInfo info;
-        info.RecordIndex = qint64(FRecordInfos.size());
-        FRecordInfos.push_back(info);
-    }
+    FRecordInfos.ResetPlain(std::size_t(std::max(rows, 0)));
     InitFieldDefs();
     DestroyFields();
     CreateFields();

@@ -42,6 +42,52 @@ struct TRecordInfo {
     bool Deleted = false;    // marked deleted and not posted yet
 };
 
+// The dataset's rows in order, with their states. A result as it was read
+// has only plain rows (row i at index i, nothing marked): those are counted,
+// not stored, so that opening a result of a million rows costs nothing per
+// row. The entries are made the first time a row is inserted, deleted or
+// marked (Stored()).
+class TRecordInfoList {
+public:
+    // count plain rows, nothing stored.
+    void ResetPlain(std::size_t count)
+    {
+        FInfos.clear();
+        FInfos.shrink_to_fit();
+        FPlain = count;
+        FStored = false;
+    }
+    void clear() { ResetPlain(0); }
+    std::size_t size() const { return FStored ? FInfos.size() : FPlain; }
+    bool empty() const { return size() == 0; }
+    // index must be below size().
+    TRecordInfo operator[](std::size_t index) const
+    {
+        if (FStored)
+            return FInfos[index];
+        TRecordInfo info;
+        info.RecordIndex = qint64(index);
+        return info;
+    }
+    bool IsStored() const { return FStored; }
+    // The entries themselves, made from the plain rows the first time.
+    std::vector<TRecordInfo> &Stored()
+    {
+        if (!FStored) {
+            FInfos.resize(FPlain);
+            for (std::size_t i = 0; i < FPlain; ++i)
+                FInfos[i].RecordIndex = qint64(i);
+            FStored = true;
+        }
+        return FInfos;
+    }
+
+private:
+    std::vector<TRecordInfo> FInfos;
+    std::size_t FPlain = 0;
+    bool FStored = false;
+};
+
 // A connection type of the SQL family of database systems.
 bool IsSqlFamily(libkorInterface::TCCConnType type);
 
@@ -63,7 +109,7 @@ public:
     ~TCCDataset() override;
 
     const std::vector<TFieldInfo> &FieldInfos() const { return FFieldInfos; }
-    const std::vector<TRecordInfo> &RecordInfos() const { return FRecordInfos; }
+    const TRecordInfoList &RecordInfos() const { return FRecordInfos; }
     qint64 CurRec() const { return FCurRec; }
     bool ReadOnly() const { return FReadOnly; }
     void SetReadOnly(bool value);
@@ -239,7 +285,7 @@ private:
     QString toInvariantNumber(const QString &text) const;
 
     std::vector<TFieldInfo> FFieldInfos;
-    std::vector<TRecordInfo> FRecordInfos;
+    TRecordInfoList FRecordInfos;
     bool FCursorOpened = false;
     bool FReadOnly = false;
     qint64 FCurRec = -1;

@@ -16,8 +16,11 @@ using namespace libkorInterface;
 
 void TCCDataset::renumber()
 {
-    for (std::size_t i = 0; i < FRecordInfos.size(); ++i)
-        FRecordInfos[i].RecordIndex = qint64(i);
+    if (!FRecordInfos.IsStored())
+        return; // plain rows are numbered by their place
+    std::vector<TRecordInfo> &infos = FRecordInfos.Stored();
+    for (std::size_t i = 0; i < infos.size(); ++i)
+        infos[i].RecordIndex = qint64(i);
 }
 
 void TCCDataset::InternalInitRecord(TRecordBuffer buffer)
@@ -35,15 +38,18 @@ void TCCDataset::InternalPost()
             TRecordInfo info;
             info.Inserted = true;
             const qint64 position = recNo - 1;
-            if (position < 0 || position > qint64(FRecordInfos.size()))
-                FRecordInfos.push_back(info);
+            std::vector<TRecordInfo> &infos = FRecordInfos.Stored();
+            if (position < 0 || position > qint64(infos.size()))
+                infos.push_back(info);
             else
-                FRecordInfos.insert(FRecordInfos.begin() + position, info);
+                infos.insert(infos.begin() + position, info);
             renumber();
         }
     }
-    for (TRecordInfo &info : FRecordInfos)
-        info.Editing = false;
+    if (FRecordInfos.IsStored()) {
+        for (TRecordInfo &info : FRecordInfos.Stored())
+            info.Editing = false;
+    }
 }
 
 void TCCDataset::InternalCancel()
@@ -65,11 +71,12 @@ void TCCDataset::InternalDelete()
     const qint64 position = recNo - 1;
     if (position < 0 || position >= qint64(FRecordInfos.size()))
         return;
-    if (FRecordInfos[std::size_t(position)].Inserted) {
-        FRecordInfos.erase(FRecordInfos.begin() + position);
+    std::vector<TRecordInfo> &infos = FRecordInfos.Stored();
+    if (infos[std::size_t(position)].Inserted) {
+        infos.erase(infos.begin() + position);
         renumber();
     } else {
-        FRecordInfos[std::size_t(position)].Deleted = true;
+        infos[std::size_t(position)].Deleted = true;
     }
 }
 
@@ -84,11 +91,14 @@ void TCCDataset::CancelAll()
     if (!CMHolder)
         return;
     bool removed = false;
-    for (qint64 i = qint64(FRecordInfos.size()) - 1; i >= 0; --i) {
-        TRecordInfo &info = FRecordInfos[std::size_t(i)];
+    // Plain rows have nothing to cancel.
+    std::vector<TRecordInfo> empty;
+    std::vector<TRecordInfo> &infos = FRecordInfos.IsStored() ? FRecordInfos.Stored() : empty;
+    for (qint64 i = qint64(infos.size()) - 1; i >= 0; --i) {
+        TRecordInfo &info = infos[std::size_t(i)];
         if (info.Inserted) {
             CoreFacade->deleteRowInDataset(FCCHandle, CMHolder, qint32(info.RecordIndex));
-            FRecordInfos.erase(FRecordInfos.begin() + i);
+            infos.erase(infos.begin() + i);
             removed = true;
         } else {
             info.Deleted = false;
@@ -115,19 +125,24 @@ void TCCDataset::AfterPostAll(bool success)
     if (!Active() || FReadOnly)
         return;
     const bool hadDeleted =
-        std::any_of(FRecordInfos.begin(), FRecordInfos.end(), [](const TRecordInfo &info) { return info.Deleted; });
-    ClearRecordInfos();
+        FRecordInfos.IsStored() && std::any_of(FRecordInfos.Stored().begin(), FRecordInfos.Stored().end(),
+                                               [](const TRecordInfo &info) { return info.Deleted; });
     const qint32 rows = CoreFacade->obtainNumberOfRows(FCCHandle);
-    FRecordInfos.reserve(std::size_t(std::max(rows, 0)));
-    for (qint32 i = 0; i < rows; ++i) {
-        TRecordInfo info;
-        info.RecordIndex = i;
-        if (!success) {
+    if (success) {
+        // Every row went through: all are plain again.
+        FRecordInfos.ResetPlain(std::size_t(std::max(rows, 0)));
+    } else {
+        FRecordInfos.ResetPlain(0);
+        std::vector<TRecordInfo> &infos = FRecordInfos.Stored();
+        infos.reserve(std::size_t(std::max(rows, 0)));
+        for (qint32 i = 0; i < rows; ++i) {
+            TRecordInfo info;
+            info.RecordIndex = i;
             const TCCDatasetRowStatusFlag status = GetRecordStatus(i + 1);
             info.Inserted = status == drsInsert;
             info.Deleted = status == drsDelete;
+            infos.push_back(info);
         }
-        FRecordInfos.push_back(info);
     }
     if (hadDeleted)
         Refresh();
@@ -206,7 +221,7 @@ void TCCDataset::SetFieldDataForMultiEdit(int targetRecordNo, int targetFieldNo,
         return;
     SetModified(true);
     if (targetRecordNo >= 1 && targetRecordNo <= int(FRecordInfos.size()))
-        FRecordInfos[std::size_t(targetRecordNo - 1)].Editing = true;
+        FRecordInfos.Stored()[std::size_t(targetRecordNo - 1)].Editing = true;
     if (targetRecordNo < 1)
         return;
     const qint32 column = targetFieldNo - 1;
@@ -244,7 +259,7 @@ void TCCDataset::SetCellTextWithValueType(int targetRecordNo, int targetFieldNo,
         return;
     SetModified(true);
     if (targetRecordNo <= int(FRecordInfos.size()))
-        FRecordInfos[std::size_t(targetRecordNo - 1)].Editing = true;
+        FRecordInfos.Stored()[std::size_t(targetRecordNo - 1)].Editing = true;
     const QByteArray bytes = value.toUtf8();
     CoreFacade->updateCellInDatasetWithValueType(FCCHandle, CMHolder, targetFieldNo - 1, targetRecordNo - 1,
                                                  bytes.constData(), bytes.size(), type);

@@ -1,7 +1,11 @@
 #include "ResultStore.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 
 namespace korlib::resultset {
 
@@ -18,9 +22,27 @@ std::atomic<std::uint64_t> &editCounter()
     return edits;
 }
 
-// Records are packed into chunks of this size; a record larger than a
-// quarter of it gets a chunk of its own.
+// Records are packed into chunks. A store's first chunk holds 1 MB; a store
+// that outgrows it takes chunks of 2 MB laid on huge-page bounds and marked
+// for huge pages, so that the kernel maps a large result in a few hundred
+// page faults instead of tens of thousands. A record larger than a quarter
+// of the first chunk gets a chunk of its own. Chunks are not zeroed: every
+// byte of a record is written before the record is handed out, and nothing
+// reads past the records.
 constexpr std::size_t ChunkSize = std::size_t(1) << 20;
+constexpr std::size_t LargeChunkSize = std::size_t(2) << 20;
+
+char *newChunk(std::size_t size, bool large)
+{
+    void *chunk = large ? std::aligned_alloc(LargeChunkSize, LargeChunkSize) : std::malloc(size);
+    if (!chunk)
+        throw std::bad_alloc();
+#if defined(MADV_HUGEPAGE)
+    if (large)
+        ::madvise(chunk, LargeChunkSize, MADV_HUGEPAGE);
+#endif
+    return static_cast<char *>(chunk);
+}
 
 // --- Record encoding ----------------------------------------------------
 // record := varint(header bytes) header payload
@@ -173,16 +195,18 @@ ResultStore::Location ResultStore::writeRecord(std::span<const CellView> cells)
     Location location;
     if (size > ChunkSize / 4) {
         // A chunk of its own; filling goes on in the current chunk.
-        m_chunks.push_back(std::make_unique<char[]>(size));
+        m_chunks.emplace_back(newChunk(size, false));
         m_chunkSizes.push_back(std::uint32_t(size));
         m_arenaBytes += size;
         location.chunk = std::uint32_t(m_chunks.size() - 1);
         location.offset = 0;
     } else {
         if (m_current == NoRecord || m_used + size > m_chunkSizes[m_current]) {
-            m_chunks.push_back(std::make_unique<char[]>(ChunkSize));
-            m_chunkSizes.push_back(std::uint32_t(ChunkSize));
-            m_arenaBytes += ChunkSize;
+            const bool large = m_current != NoRecord;
+            const std::size_t chunkSize = large ? LargeChunkSize : ChunkSize;
+            m_chunks.emplace_back(newChunk(chunkSize, large));
+            m_chunkSizes.push_back(std::uint32_t(chunkSize));
+            m_arenaBytes += chunkSize;
             m_current = std::uint32_t(m_chunks.size() - 1);
             m_used = 0;
         }

@@ -38,6 +38,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -268,7 +269,10 @@ private:
     mutable RecordCursor m_cursor;
     std::unordered_map<std::string, std::unordered_map<std::int32_t, std::string>> m_cellNotes;
     std::unordered_map<std::uint64_t, TCMDatasetValueType> m_valueTypes; // row << 32 | column
-    std::vector<std::unique_ptr<char[]>> m_chunks;
+    struct FreeChunk {
+        void operator()(char *chunk) const noexcept { std::free(chunk); }
+    };
+    std::vector<std::unique_ptr<char[], FreeChunk>> m_chunks;
     std::vector<std::uint32_t> m_chunkSizes;
     std::uint32_t m_current = NoRecord; // the chunk being filled
     std::uint32_t m_used = 0;           // bytes used in it

@@ -4,7 +4,9 @@
 
 #include <QHash>
 #include <QLinearGradient>
+#include <QPainter>
 #include <QPainterPath>
+#include <QPolygonF>
 
 #include <algorithm>
 #include <cmath>
@@ -13,6 +15,21 @@
 namespace tarn::painting {
 
 namespace {
+
+// A long polyline is stroked in pieces that share their end points: the
+// rasteriser fills a stroke's outline scanline by scanline, and the outline
+// of a thousand-point line spans the whole plot, so that every scanline
+// crosses hundreds of its edges. The pieces meet under their round caps.
+void strokeInPieces(QPainter &painter, const QPolygonF &points)
+{
+    constexpr qsizetype Piece = 32;
+    if (points.size() <= Piece) {
+        painter.drawPolyline(points);
+        return;
+    }
+    for (qsizetype from = 0; from + 1 < points.size(); from += Piece - 1)
+        painter.drawPolyline(points.constData() + from, int(std::min(Piece, points.size() - from)));
+}
 
 bool isStackedType(const ChartStyle &s)
 {
@@ -379,7 +396,7 @@ void drawCategoryChart(Ctx &c, const QRectF &rect, const PivotedData &data)
                 continue;
             }
             if (run.size() > 1)
-                c.p.drawPolyline(run);
+                strokeInPieces(c.p, run);
             else if (run.size() == 1)
                 c.p.drawPoint(run.first());
             run.clear();
