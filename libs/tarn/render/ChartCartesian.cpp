@@ -23,7 +23,11 @@ namespace {
 void strokeInPieces(QPainter &painter, const QPolygonF &points)
 {
     constexpr qsizetype Piece = 32;
-    if (points.size() <= Piece) {
+    // Pieces overlap at their shared points and each starts its own dash
+    // pattern: only a solid, opaque line looks the same drawn that way.
+    const QPen &pen = painter.pen();
+    if (points.size() <= Piece || painter.opacity() < 1.0 || pen.style() != Qt::SolidLine || pen.color().alpha() != 255 ||
+        pen.brush().style() != Qt::SolidPattern) {
         painter.drawPolyline(points);
         return;
     }
