@@ -57,6 +57,28 @@ int listenOnLoopback(int &port)
     return fd;
 }
 
+// The inode of the socket whose local end is address:port, from the
+// kernel's table of TCP sockets; empty when the table does not list it.
+std::string socketInodeOf(unsigned long address, unsigned long port)
+{
+    std::ifstream table("/proc/self/net/tcp");
+    std::string line;
+    std::getline(table, line); // the heading
+    for (int lines = 0; lines < 1000000 && std::getline(table, line); ++lines) {
+        std::istringstream fields(line);
+        std::string slot, local, remote, state, queues, timer, retransmits, uid, timeout, node;
+        if (!(fields >> slot >> local >> remote >> state >> queues >> timer >> retransmits >> uid >> timeout >> node))
+            continue;
+        const std::size_t colon = local.find(':');
+        if (colon == std::string::npos)
+            continue;
+        if (std::strtoul(local.substr(0, colon).c_str(), nullptr, 16) == address &&
+            std::strtoul(local.substr(colon + 1).c_str(), nullptr, 16) == port)
+            return node;
+    }
+    return {};
+}
+
 // Whether the socket at the other end of an accepted loopback link is one
 // of this process's own. The port is open to every user of the machine, and
 // a database that trusts its server's loopback must not be reached by them
@@ -70,23 +92,11 @@ bool linkFromThisProcess(int fd)
         return false;
     // The peer's socket is the entry of the kernel's table whose local end
     // is the peer's address; its inode names it among this process's files.
-    std::ifstream table("/proc/self/net/tcp");
-    std::string line;
-    std::getline(table, line); // the heading
+    // The table is read in pieces, and sockets that other programs open and
+    // close meanwhile can make a reading miss an entry: a miss is read again.
     std::string inode;
-    for (int lines = 0; inode.empty() && lines < 1000000 && std::getline(table, line); ++lines) {
-        std::istringstream fields(line);
-        std::string slot, local, remote, state, queues, timer, retransmits, uid, timeout, node;
-        if (!(fields >> slot >> local >> remote >> state >> queues >> timer >> retransmits >> uid >> timeout >> node))
-            continue;
-        const std::size_t colon = local.find(':');
-        if (colon == std::string::npos)
-            continue;
-        const unsigned long address = std::strtoul(local.substr(0, colon).c_str(), nullptr, 16);
-        const unsigned long port = std::strtoul(local.substr(colon + 1).c_str(), nullptr, 16);
-        if (address == peer.sin_addr.s_addr && port == ntohs(peer.sin_port))
-            inode = node;
-    }
+    for (int attempt = 0; attempt < 5 && (inode.empty() || inode == "0"); ++attempt)
+        inode = socketInodeOf(peer.sin_addr.s_addr, ntohs(peer.sin_port));
     if (inode.empty() || inode == "0")
         return false;
     const std::string wanted = "socket:[" + inode + "]";
