@@ -566,7 +566,7 @@ inline void report(const char *window, const CommandFindings &findings)
     for (const QString &entry : findings.Acting)
         std::cout << "    " << entry.toStdString() << '\n';
     std::cout << "[ handler only ] " << window << ": " << findings.HandlerOnly.size()
-              << " context-menu entries of embedded controls\n";
+              << " command(s) judged by their handlers alone\n";
     std::cout << "[ not run ] " << window << ": " << findings.NotRun.size() << " command(s)\n";
     for (const QString &entry : findings.NotRun)
         std::cout << "    " << entry.toStdString() << '\n';

@@ -435,7 +435,7 @@ TEST_F(DeadCommandsTest, TheHubWindow)
 {
     auto *hub = TBaseForm::Create<TPlotforgeMainForm>(QStringLiteral("zelmora-test-hub-") +
                                                       QUuid::createUuid().toString(QUuid::WithoutBraces));
-    const CommandFindings findings = judgeCommands(hub, {});
+    const CommandFindings findings = judgeCommands(hub, {}, {.RunCommands = true});
     EXPECT_TRUE(findings.Dead.isEmpty()) << findings.Dead.join(QStringLiteral("\n")).toStdString();
     report("hub window", findings);
     hub->Free();
