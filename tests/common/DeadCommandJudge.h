@@ -185,8 +185,10 @@ struct JudgeOptions {
     // caller catches them itself (and then watches them through Seams).
     bool CatchAddresses = true;
     // How long a command may take to show its effect, and a window to come
-    // to rest before the next command runs.
-    int EffectWaitMs = 5000;
+    // to rest before the next command runs. A live command shows its effect
+    // at once; only a dead one waits the whole time, so the bound is
+    // generous for a busy machine.
+    int EffectWaitMs = 15000;
     int SettleMs = 3000;
 };
 
