@@ -24,6 +24,7 @@
 #include "SettingsStore.h"
 
 #include <QAction>
+#include <QActionEvent>
 #include <QActionGroup>
 #include <QApplication>
 #include <QClipboard>
@@ -32,6 +33,7 @@
 #include <QDialog>
 #include <QDirIterator>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QFile>
 #include <QImage>
 #include <QMap>
@@ -271,6 +273,41 @@ private:
     int FSavedFlashTime = 0;
 };
 
+// Changes too short for two looks to catch (a control turned off and on
+// again while quick work ran): widgets shown, hidden, turned on or off or
+// retitled, and actions changed, other than the command's own check mark.
+class PassingChanges : public QObject {
+public:
+    explicit PassingChanges(const QAction *command) : FCommand(command) { qApp->installEventFilter(this); }
+    ~PassingChanges() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::ActionChanged:
+            if (static_cast<QActionEvent *>(event)->action() != FCommand)
+                ++Count;
+            break;
+        case QEvent::EnabledChange:
+        case QEvent::WindowTitleChange:
+        case QEvent::ModifiedChange:
+            ++Count;
+            break;
+        case QEvent::Show:
+        case QEvent::Hide:
+            if (watched->isWidgetType())
+                ++Count;
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+    int Count = 0;
+
+private:
+    const QAction *FCommand;
+};
+
 // A fingerprint of the settings the user's root holds.
 inline QByteArray settingsFingerprint()
 {
@@ -410,6 +447,7 @@ inline bool actsWhenRun(QWidget *window, QAction *action, const EffectWatch &wat
     for (QWidget *widget : QApplication::topLevelWidgets())
         if (widget->isVisible())
             windowsBefore.insert(widget);
+    PassingChanges passing(action);
     action->trigger();
     QElapsedTimer clock;
     clock.start();
@@ -419,6 +457,11 @@ inline bool actsWhenRun(QWidget *window, QAction *action, const EffectWatch &wat
         const WatchedState now = watchedState(guarded, watch, options);
         if (!guarded || (now != before && (!markOnly || now != *markOnly))) {
             seen = guarded ? now.differenceFrom(before) : QStringLiteral("window gone");
+            acted = true;
+            break;
+        }
+        if (passing.Count > 0) {
+            seen = QStringLiteral("controls changed and back");
             acted = true;
             break;
         }
