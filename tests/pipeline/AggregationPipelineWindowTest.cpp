@@ -198,6 +198,8 @@ TEST_F(AggregationPipelineWindowTest, NoCommandOfTheWindowIsEnabledWithoutEffect
     EXPECT_TRUE(findings.Dead.isEmpty()) << findings.Dead.join(QStringLiteral("\n")).toStdString();
     EXPECT_TRUE(findings.NotRun.isEmpty()) << findings.NotRun.join(QStringLiteral("\n")).toStdString();
     deadcommands::report("pipeline window", findings);
+    // New opened a window of its own; it goes before the core library does.
+    delete window->LastNewWindow();
 }
 
 // A stage's own preview button, with nothing selected yet, runs up to the

@@ -475,6 +475,8 @@ TEST_F(DeadCommandsTest, ThePipelineWindow)
     EXPECT_TRUE(findings.NotBuilt.isEmpty()) << findings.NotBuilt.join(QStringLiteral("\n")).toStdString();
     EXPECT_TRUE(findings.NotRun.isEmpty()) << findings.NotRun.join(QStringLiteral("\n")).toStdString();
     report("pipeline window", findings);
+    // New opened a window of its own; it goes before the core library does.
+    delete window->LastNewWindow();
     delete window.data();
     threads->WaitThreadsTerminate();
     QApplication::processEvents();
