@@ -1,25 +1,59 @@
 // Whether a window offers dead commands: every action it offers, in its
-// menu bars, tool bars, context menus and own action lists, either runs a
-// handler or is disabled. A command whose feature is not built yet is
-// disabled and marked so; those are listed apart. A designer's command that
-// runs the workspace window's command of the same name is live only while
-// that one is.
+// menu bars, tool bars, context menus and own action lists, either does its
+// work or is disabled. A command whose feature is not built yet is disabled
+// and marked so; those are listed apart. A designer's command that runs the
+// workspace window's command of the same name is live only while that one
+// is.
+//
+// A command is judged by what it does, not by whether a handler is
+// connected: the judge runs it and watches for a change the user could see
+// (the window's picture, a window or dialog appearing or going, a message
+// box, a context menu, a setting, the clipboard, an address handed to the
+// desktop, or a seam the caller watches). A handler that does nothing is
+// dead. Modal dialogs and menus a command opens are closed at once, and
+// confirmations are declined, so that running the commands changes little.
+// A command whose effect the judge cannot see (or that would end the walk)
+// is named by the caller with the test that shows its effect, and is not
+// run. Commands are run only where the caller asks for it (RunCommands);
+// elsewhere, and for the unnamed entries of the context menus of controls
+// a window embeds, a connected handler is all the judge can tell.
 #pragma once
 
+#include "MessageDialog.h"
 #include "NotBuiltCommands.h"
+#include "SettingsStore.h"
 
 #include <QAction>
+#include <QActionEvent>
 #include <QActionGroup>
+#include <QApplication>
+#include <QClipboard>
+#include <QCryptographicHash>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QFile>
+#include <QImage>
+#include <QMap>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
+#include <QPointer>
+#include <QSignalBlocker>
 #include <QSet>
 #include <QStringList>
+#include <QThread>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QUrl>
 #include <QWidgetAction>
 
 #include <functional>
 #include <iostream>
+#include <optional>
 
 namespace deadcommands {
 
@@ -59,6 +93,17 @@ inline bool runsSomething(const QAction *action)
             menu && SignalProbe::Receivers(menu, SIGNAL(triggered(QAction *))) > 0)
             return true;
     return false;
+}
+
+// How a caller names a command: by its object name, or by its caption
+// when it has none.
+inline QString commandKey(const QAction *action)
+{
+    if (!action->objectName().isEmpty())
+        return action->objectName();
+    QString caption = action->text();
+    caption.remove(QLatin1Char('&'));
+    return caption;
 }
 
 inline QString describe(const QAction *action)
@@ -126,27 +171,339 @@ inline QList<QAction *> offeredActions(QWidget *window)
     return found;
 }
 
+// What the caller tells the judge beyond the window.
+struct JudgeOptions {
+    // Whether the window's named commands are run and judged by their
+    // effect; without it each is judged by its handler alone.
+    bool RunCommands = false;
+    // Commands (by object name, or caption when unnamed) whose effect the judge cannot see here, or
+    // that would end the walk (closing the window, leaving the program),
+    // each with the test that shows its effect; they are not run.
+    QMap<QString, QString> CoveredElsewhere;
+    // The caller's own seams (a PDF reader started, a request sent): a text
+    // that changes when one was used.
+    std::function<QString()> Seams;
+    // Whether to catch web addresses handed to the desktop; off when the
+    // caller catches them itself (and then watches them through Seams).
+    bool CatchAddresses = true;
+    // How long a command may take to show its effect, and a window to come
+    // to rest before the next command runs. A live command shows its effect
+    // at once; only a dead one waits the whole time, so the bound is
+    // generous for a busy machine.
+    int EffectWaitMs = 15000;
+    int SettleMs = 3000;
+};
+
 struct CommandFindings {
     QStringList Dead;
     QStringList NotBuilt;
+    // Enabled commands that were not run, with the test that covers each.
+    QStringList CoveredElsewhere;
+    // Run and seen to act.
+    QStringList Acting;
+    // Entries of the context menus of embedded controls, judged by their
+    // handlers only.
+    QStringList HandlerOnly;
+    // Enabled at the start, but off (or still the chosen entry of its
+    // group) when its turn came.
+    QStringList NotRun;
 };
 
-// The window's offered commands judged: dead ones (enabled, running
-// nothing, or running a workspace command that is not live) and those
-// disabled as not built yet. host answers the workspace window's command of
-// a name.
-inline CommandFindings judgeCommands(QWidget *window, const std::function<QAction *(const QString &)> &host)
+// What a command may change outside the window's picture, counted while the
+// judge runs commands.
+class EffectWatch : public QObject {
+    Q_OBJECT
+public:
+    explicit EffectWatch(bool catchAddresses) : FCatchAddresses(catchAddresses)
+    {
+        FSavedHook = zplatform::SetMessageDialogHook([this](zplatform::MessageType, const QString &text, unsigned buttons) {
+            Boxes << text;
+            // Declined, so that a confirmed deletion does not happen.
+            return (buttons & zplatform::ButtonCancel) ? zplatform::mrCancel
+                   : (buttons & zplatform::ButtonNo)   ? zplatform::mrNo
+                                                       : zplatform::mrOk;
+        });
+        if (FCatchAddresses)
+            for (const char *scheme : {"http", "https", "mailto"})
+                QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "open");
+        // A dialog's or menu's own event loop runs this timer too.
+        FCloser.setInterval(20);
+        QObject::connect(&FCloser, &QTimer::timeout, this, [this] { closeModals(); });
+        FCloser.start();
+        FSavedFlashTime = QApplication::cursorFlashTime();
+        QApplication::setCursorFlashTime(0); // a blinking caret is no effect
+    }
+    ~EffectWatch() override
+    {
+        FCloser.stop();
+        QApplication::setCursorFlashTime(FSavedFlashTime);
+        if (FCatchAddresses)
+            for (const char *scheme : {"http", "https", "mailto"})
+                QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+        zplatform::SetMessageDialogHook(FSavedHook);
+    }
+
+    void closeModals()
+    {
+        if (QWidget *popup = QApplication::activePopupWidget()) {
+            Closed << QStringLiteral("menu ") + QLatin1String(popup->metaObject()->className());
+            popup->close();
+        }
+        if (QWidget *modal = QApplication::activeModalWidget()) {
+            Closed << QStringLiteral("dialog ") + QLatin1String(modal->metaObject()->className()) + QLatin1Char(' ') +
+                          modal->windowTitle();
+            if (auto *dialog = qobject_cast<QDialog *>(modal))
+                dialog->reject();
+            else
+                modal->close();
+        }
+    }
+
+    QStringList Boxes;
+    QStringList Closed;
+    QStringList Addresses;
+
+public slots:
+    void open(const QUrl &url) { Addresses << url.toString(); }
+
+private:
+    bool FCatchAddresses;
+    zplatform::MessageDialogHook FSavedHook;
+    QTimer FCloser;
+    int FSavedFlashTime = 0;
+};
+
+// Changes too short for two looks to catch (a control turned off and on
+// again while quick work ran): widgets shown, hidden, turned on or off or
+// retitled, and actions changed, other than the command's own check mark.
+class PassingChanges : public QObject {
+public:
+    explicit PassingChanges(const QAction *command) : FCommand(command) { qApp->installEventFilter(this); }
+    ~PassingChanges() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::ActionChanged:
+            if (static_cast<QActionEvent *>(event)->action() != FCommand)
+                ++Count;
+            break;
+        case QEvent::EnabledChange:
+        case QEvent::WindowTitleChange:
+        case QEvent::ModifiedChange:
+            ++Count;
+            break;
+        case QEvent::Show:
+        case QEvent::Hide:
+            if (watched->isWidgetType())
+                ++Count;
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+    int Count = 0;
+
+private:
+    const QAction *FCommand;
+};
+
+// A fingerprint of the settings the user's root holds.
+inline QByteArray settingsFingerprint()
+{
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    const QString root = zplatform::SettingsStore::rootFolder(zplatform::SettingsRoot::CurrentUser);
+    QStringList files;
+    for (QDirIterator it(root, QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
+        files << it.next();
+    files.sort();
+    for (const QString &path : files) {
+        hash.addData(path.toUtf8());
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly))
+            hash.addData(file.readAll());
+    }
+    return hash.result();
+}
+
+// Everything the judge watches, as one comparable value.
+struct WatchedState {
+    QByteArray Picture;
+    QStringList Windows;
+    QString Clipboard;
+    QByteArray Settings;
+    qsizetype Boxes = 0, Closed = 0, Addresses = 0;
+    QString Seams;
+    bool operator==(const WatchedState &) const = default;
+
+    // What differs from other, for a report.
+    QString differenceFrom(const WatchedState &other) const
+    {
+        QStringList parts;
+        if (Picture != other.Picture)
+            parts << QStringLiteral("picture");
+        if (Windows != other.Windows)
+            parts << QStringLiteral("windows");
+        if (Clipboard != other.Clipboard)
+            parts << QStringLiteral("clipboard");
+        if (Settings != other.Settings)
+            parts << QStringLiteral("settings");
+        if (Boxes != other.Boxes)
+            parts << QStringLiteral("message box");
+        if (Closed != other.Closed)
+            parts << QStringLiteral("dialog or menu");
+        if (Addresses != other.Addresses)
+            parts << QStringLiteral("address opened");
+        if (Seams != other.Seams)
+            parts << QStringLiteral("seam");
+        return parts.join(QLatin1Char(','));
+    }
+};
+
+inline QStringList visibleWindows()
+{
+    QStringList windows;
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        if (widget->isVisible() && !qobject_cast<QMenu *>(widget) &&
+            qstrcmp(widget->metaObject()->className(), "QTipLabel") != 0)
+            windows << QStringLiteral("%1 %2 \"%3\" %4")
+                           .arg(QLatin1String(widget->metaObject()->className()), widget->objectName(),
+                                widget->windowTitle())
+                           .arg(int(widget->windowState()));
+    windows.sort();
+    return windows;
+}
+
+inline WatchedState watchedState(QWidget *window, const EffectWatch &watch, const JudgeOptions &options)
+{
+    WatchedState state;
+    if (window) {
+        const QImage picture = window->window()->grab().toImage();
+        state.Picture = QCryptographicHash::hash(
+            QByteArrayView(reinterpret_cast<const char *>(picture.constBits()), picture.sizeInBytes()),
+            QCryptographicHash::Sha1);
+    }
+    state.Windows = visibleWindows();
+    if (const QMimeData *data = QApplication::clipboard()->mimeData())
+        for (const QString &format : data->formats())
+            state.Clipboard += format + QLatin1Char('=') + QString::fromLatin1(data->data(format).toBase64()) + QLatin1Char(';');
+    state.Settings = settingsFingerprint();
+    state.Boxes = watch.Boxes.size();
+    state.Closed = watch.Closed.size();
+    state.Addresses = watch.Addresses.size();
+    if (options.Seams)
+        state.Seams = options.Seams();
+    return state;
+}
+
+// Lets queued work run for a moment.
+inline void letEventsRun(int ms)
+{
+    QElapsedTimer clock;
+    clock.start();
+    do {
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(5);
+    } while (clock.elapsed() < ms);
+}
+
+// The state once the window has come to rest: two looks a moment apart
+// agree (or the time ran out).
+inline WatchedState settledState(QWidget *window, const EffectWatch &watch, const JudgeOptions &options)
+{
+    QElapsedTimer clock;
+    clock.start();
+    WatchedState last = watchedState(window, watch, options);
+    for (;;) {
+        letEventsRun(60);
+        WatchedState now = watchedState(window, watch, options);
+        if (now == last || clock.elapsed() > options.SettleMs)
+            return now;
+        last = std::move(now);
+    }
+}
+
+// Runs the command and answers whether anything the judge watches changed.
+// A checkable command's own check mark (and the tool button that shows it)
+// is the framework's doing: the command acts only when something else
+// changes too.
+inline bool actsWhenRun(QWidget *window, QAction *action, const EffectWatch &watch, const JudgeOptions &options,
+                        QString &seen)
+{
+    const QPointer<QWidget> guarded = window;
+    const WatchedState before = settledState(guarded, watch, options);
+    std::optional<WatchedState> markOnly;
+    if (action->isCheckable()) {
+        const bool checked = action->isChecked();
+        {
+            const QSignalBlocker quiet(action);
+            action->setChecked(!checked);
+        }
+        markOnly = settledState(guarded, watch, options);
+        const QSignalBlocker quiet(action);
+        action->setChecked(checked);
+    }
+    QSet<QWidget *> windowsBefore;
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        if (widget->isVisible())
+            windowsBefore.insert(widget);
+    PassingChanges passing(action);
+    action->trigger();
+    QElapsedTimer clock;
+    clock.start();
+    bool acted = false;
+    for (;;) {
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+        const WatchedState now = watchedState(guarded, watch, options);
+        if (!guarded || (now != before && (!markOnly || now != *markOnly))) {
+            seen = guarded ? now.differenceFrom(before) : QStringLiteral("window gone");
+            acted = true;
+            break;
+        }
+        if (passing.Count > 0) {
+            seen = QStringLiteral("controls changed and back");
+            acted = true;
+            break;
+        }
+        if (clock.elapsed() > options.EffectWaitMs) {
+            if (qEnvironmentVariableIsSet("ZELMORA_JUDGE_TRACE"))
+                std::cerr << "  no change; windows: " << now.Windows.join(QStringLiteral(" | ")).toStdString()
+                          << "; closed: " << watch.Closed.join(QStringLiteral(" | ")).toStdString() << std::endl;
+            break;
+        }
+        QThread::msleep(10);
+    }
+    // Windows the command opened are closed again, so that the next
+    // command is judged in the window it belongs to.
+    QList<QPointer<QWidget>> opened;
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        if (widget->isVisible() && !windowsBefore.contains(widget) && !qobject_cast<QMenu *>(widget) &&
+            (!guarded || widget != guarded->window()))
+            opened << widget;
+    for (const QPointer<QWidget> &widget : opened)
+        if (widget)
+            widget->close();
+    return acted;
+}
+
+// The window's offered commands judged: dead ones (enabled, and running
+// nothing, or running a workspace command that is not live, or changing
+// nothing when run) and those disabled as not built yet. host answers the
+// workspace window's command of a name.
+inline CommandFindings judgeCommands(QWidget *window, const std::function<QAction *(const QString &)> &host,
+                                     const JudgeOptions &options = {})
 {
     CommandFindings findings;
-    const std::function<bool(const QAction *)> live = [&](const QAction *action) {
+    const std::function<bool(const QAction *)> connected = [&](const QAction *action) {
         if (IsCommandNotBuilt(action) || !runsSomething(action))
             return false;
         const QString target = ForwardedCommandTarget(action);
         if (target.isEmpty())
             return true;
         const QAction *theirs = host ? host(target) : nullptr;
-        return theirs && theirs != action && live(theirs);
+        return theirs && theirs != action && connected(theirs);
     };
+    QList<QPointer<QAction>> toRun;
     for (QAction *action : offeredActions(window)) {
         // The framework's own actions (a line edit's clear button) are not
         // the program's commands.
@@ -164,11 +521,84 @@ inline CommandFindings judgeCommands(QWidget *window, const std::function<QActio
                 findings.Dead << describe(action) + QStringLiteral(" (marked not built but enabled)");
             continue;
         }
-        if (action->isEnabled() && !live(action))
+        if (!action->isEnabled())
+            continue;
+        if (!connected(action)) {
             findings.Dead << describe(action);
+            continue;
+        }
+        // An unnamed entry that is not the window's own belongs to a context
+        // menu of a control the window embeds (a grid's, an editor's, a list's): what it does needs a
+        // target there (a cell, a selection), so it is judged by its handler
+        // alone, and its control's own tests run it. So is every command
+        // where the caller did not ask for them to be run.
+        if ((action->objectName().isEmpty() && action->parent() != window) || !options.RunCommands) {
+            findings.HandlerOnly << describe(action);
+            continue;
+        }
+        if (const auto covered = options.CoveredElsewhere.constFind(commandKey(action));
+            covered != options.CoveredElsewhere.cend()) {
+            findings.CoveredElsewhere << describe(action) + QStringLiteral(": ") + covered.value();
+            continue;
+        }
+        if (!toRun.contains(action))
+            toRun << action;
+    }
+
+    findings.NotBuilt.removeDuplicates();
+    findings.HandlerOnly.removeDuplicates();
+    if (toRun.isEmpty()) {
+        findings.Dead.removeDuplicates();
+        return findings;
+    }
+
+    const QPointer<QWidget> guarded = window;
+    EffectWatch watch(options.CatchAddresses);
+    // The chosen entry of a group of choices does nothing when chosen again:
+    // it runs after the others, once another entry may have been chosen,
+    // and not at all while it is still the chosen one.
+    const auto isChosen = [](const QAction *action) {
+        return action->actionGroup() && action->actionGroup()->isExclusive() && action->isChecked();
+    };
+    QList<QPointer<QAction>> order;
+    for (const QPointer<QAction> &action : toRun)
+        if (action && !isChosen(action))
+            order << action;
+    for (const QPointer<QAction> &action : toRun)
+        if (action && isChosen(action))
+            order << action;
+    for (const QPointer<QAction> &action : order) {
+        if (!guarded || !action) {
+            findings.Dead << QStringLiteral("(not judged: the window went before it) ") +
+                                 (action ? describe(action) : QStringLiteral("(gone)"));
+            continue;
+        }
+        // A command before it may have turned it off for a while (a preview
+        // runs), or chosen it.
+        QElapsedTimer offFor;
+        offFor.start();
+        while (action && !action->isEnabled() && offFor.elapsed() < 2 * options.EffectWaitMs)
+            letEventsRun(20);
+        if (!action || !action->isEnabled() || isChosen(action)) {
+            if (action)
+                findings.NotRun << describe(action) +
+                                       (isChosen(action) ? QStringLiteral(" (still the chosen one)")
+                                                         : QStringLiteral(" (turned off by a command before it)"));
+            continue;
+        }
+        QString seen;
+        // ZELMORA_JUDGE_TRACE set: each command is told as it runs.
+        if (qEnvironmentVariableIsSet("ZELMORA_JUDGE_TRACE"))
+            std::cerr << "judging " << describe(action).toStdString() << std::endl;
+        if (actsWhenRun(guarded, action, watch, options, seen))
+            findings.Acting << describe(action) + QStringLiteral(" (") + seen + QLatin1Char(')');
+        else
+            findings.Dead << describe(action) + QStringLiteral(" (changed nothing when run)");
     }
     findings.NotBuilt.removeDuplicates();
     findings.Dead.removeDuplicates();
+    findings.CoveredElsewhere.removeDuplicates();
+    findings.HandlerOnly.removeDuplicates();
     return findings;
 }
 
@@ -176,6 +606,17 @@ inline void report(const char *window, const CommandFindings &findings)
 {
     std::cout << "[ not built ] " << window << ": " << findings.NotBuilt.size() << " command(s)\n";
     for (const QString &entry : findings.NotBuilt)
+        std::cout << "    " << entry.toStdString() << '\n';
+    std::cout << "[ judged ] " << window << ": " << findings.Acting.size() << " command(s) seen to act\n";
+    for (const QString &entry : findings.Acting)
+        std::cout << "    " << entry.toStdString() << '\n';
+    std::cout << "[ handler only ] " << window << ": " << findings.HandlerOnly.size()
+              << " command(s) judged by their handlers alone\n";
+    std::cout << "[ not run ] " << window << ": " << findings.NotRun.size() << " command(s)\n";
+    for (const QString &entry : findings.NotRun)
+        std::cout << "    " << entry.toStdString() << '\n';
+    std::cout << "[ covered elsewhere ] " << window << ": " << findings.CoveredElsewhere.size() << " command(s)\n";
+    for (const QString &entry : findings.CoveredElsewhere)
         std::cout << "    " << entry.toStdString() << '\n';
 }
 

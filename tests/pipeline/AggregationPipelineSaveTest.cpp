@@ -215,6 +215,24 @@ TEST_F(AggregationPipelineSaveTest, SavingANewPipelineWritesItsFileUnderAFreeNam
     EXPECT_EQ(savedFiles(), QStringList({QStringLiteral("renamed.js"), QStringLiteral("taken.js")}));
 }
 
+// Save As asks for a name even once the pipeline has one, and writes a
+// second file under it; the first stays.
+TEST_F(AggregationPipelineSaveTest, SaveAsAsksANameAndWritesASecondFile)
+{
+    openEditedWindow();
+    ASSERT_FALSE(HasFatalFailure());
+    names = {QStringLiteral("first")};
+    window->acSave->trigger();
+    ASSERT_TRUE(waitUntil([&] { return savedFiles().size() == 1 && !window->ThreadOpened(); }));
+    prompts.clear();
+    names = {QStringLiteral("second")};
+    window->acSaveAs->trigger();
+    ASSERT_TRUE(waitUntil([&] { return savedFiles().size() == 2 && !window->ThreadOpened(); }));
+    EXPECT_EQ(prompts, QStringList{namePrompt()});
+    EXPECT_EQ(savedFiles(), QStringList({QStringLiteral("first.js"), QStringLiteral("second.js")}));
+    EXPECT_TRUE(window->windowTitle().startsWith(QStringLiteral("second")));
+}
+
 TEST_F(AggregationPipelineSaveTest, ClosingWithUnsavedChangesAsksWhetherToSave)
 {
     struct Case {

@@ -23,12 +23,15 @@
 #include "ZelmoraOptions.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabWidget>
@@ -220,6 +223,46 @@ TEST_F(AggregationPipelineWindowCommandsTest, FindSelectsInTheActiveScriptAndRep
     EXPECT_EQ(GetEEMemoText(script).toUtf8(), before);
     find->setText(QStringLiteral("nowhere"));
     EXPECT_FALSE(window->FindNextInScript());
+}
+
+// Copy takes the active script's selection, Paste leaves the read-only
+// Script Preview alone, Find Next moves to the next match, and Close
+// closes a window without changes.
+TEST_F(AggregationPipelineWindowCommandsTest, CopyPasteFindNextAndCloseActOnTheActiveScript)
+{
+    TAggregationPipelineMONGODBForm *window = openWindow();
+    window->PageControl()->setCurrentIndex(1);
+    TEEMemo *script = window->ScriptPreviewMemo();
+    ASSERT_EQ(window->ActiveScriptMemo(), script);
+    window->acFind->trigger();
+    auto *find = window->findChild<QLineEdit *>(QStringLiteral("edFind"));
+    ASSERT_NE(find, nullptr);
+    find->setText(QStringLiteral("customer"));
+    ASSERT_TRUE(window->FindNextInScript());
+    QApplication::clipboard()->setText(QStringLiteral("before"));
+    window->acCopy->trigger();
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("customer"));
+    const QString text = GetEEMemoText(script);
+    window->acPaste->trigger();
+    EXPECT_EQ(GetEEMemoText(script), text) << "the Script Preview cannot be changed";
+
+    find->setText(QStringLiteral("\"$"));
+    window->acFindNext->trigger();
+    const QByteArray first = script->GetSelectedText(0);
+    EXPECT_EQ(first, QByteArray("\"$"));
+    const int firstAt = text.indexOf(QStringLiteral("\"$"));
+    ASSERT_GE(firstAt, 0);
+    ASSERT_GT(text.indexOf(QStringLiteral("\"$"), firstAt + 1), firstAt) << "the script has a second match";
+    window->acCopy->trigger();
+    window->acFindNext->trigger();
+    EXPECT_EQ(script->GetSelectedText(0), QByteArray("\"$"));
+    QApplication::clipboard()->clear();
+
+    QPointer<TAggregationPipelineMONGODBForm> fresh = openWindow(nullptr);
+    ASSERT_TRUE(fresh->isVisible());
+    fresh->acClose->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(!fresh || !fresh->isVisible());
 }
 
 TEST_F(AggregationPipelineWindowCommandsTest, TheOnlineDocumentationIsTheManualOfTheServersSystem)

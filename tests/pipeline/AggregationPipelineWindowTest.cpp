@@ -193,9 +193,13 @@ TEST_F(AggregationPipelineWindowTest, NoCommandOfTheWindowIsEnabledWithoutEffect
     window = openWindow();
     window->ImportScriptFile(writeScript(QStringLiteral("two.js"), TwoStages));
     ASSERT_TRUE(waitUntil([&] { return window->PipelineDesignFrame()->StageStates().Count() == 2; }));
-    const deadcommands::CommandFindings findings = deadcommands::judgeCommands(window, {});
+    const deadcommands::CommandFindings findings = deadcommands::judgeCommands(
+        window, {}, {.RunCommands = true, .CoveredElsewhere = standin::pipelineCommandsCoveredElsewhere()});
     EXPECT_TRUE(findings.Dead.isEmpty()) << findings.Dead.join(QStringLiteral("\n")).toStdString();
+    EXPECT_TRUE(findings.NotRun.isEmpty()) << findings.NotRun.join(QStringLiteral("\n")).toStdString();
     deadcommands::report("pipeline window", findings);
+    // New opened a window of its own; it goes before the core library does.
+    delete window->LastNewWindow();
 }
 
 // A stage's own preview button, with nothing selected yet, runs up to the

@@ -435,7 +435,7 @@ TEST_F(DeadCommandsTest, TheHubWindow)
 {
     auto *hub = TBaseForm::Create<TPlotforgeMainForm>(QStringLiteral("zelmora-test-hub-") +
                                                       QUuid::createUuid().toString(QUuid::WithoutBraces));
-    const CommandFindings findings = judgeCommands(hub, {});
+    const CommandFindings findings = judgeCommands(hub, {}, {.RunCommands = true});
     EXPECT_TRUE(findings.Dead.isEmpty()) << findings.Dead.join(QStringLiteral("\n")).toStdString();
     report("hub window", findings);
     hub->Free();
@@ -465,13 +465,18 @@ TEST_F(DeadCommandsTest, ThePipelineWindow)
     window->acPreviewAll->trigger();
     ASSERT_TRUE(waitUntil([&] { return !frame->IsProcessing() && window->acRun->isEnabled(); }));
 
-    const CommandFindings findings = judgeCommands(window, {});
-    EXPECT_TRUE(findings.Dead.isEmpty()) << findings.Dead.join(QStringLiteral("\n")).toStdString();
-    EXPECT_TRUE(findings.NotBuilt.isEmpty()) << findings.NotBuilt.join(QStringLiteral("\n")).toStdString();
-    report("pipeline window", findings);
     for (QAction *action : {window->acSave, window->acRun, window->acExplain, window->acPreviewAll})
         EXPECT_TRUE(action->isEnabled()) << action->objectName().toStdString() << " while no preview runs";
     EXPECT_FALSE(window->acStop->isEnabled()) << "Stop while nothing runs";
+    // Running the commands changes the window, so its state is read first.
+    const CommandFindings findings =
+        judgeCommands(window, {}, {.RunCommands = true, .CoveredElsewhere = standin::pipelineCommandsCoveredElsewhere()});
+    EXPECT_TRUE(findings.Dead.isEmpty()) << findings.Dead.join(QStringLiteral("\n")).toStdString();
+    EXPECT_TRUE(findings.NotBuilt.isEmpty()) << findings.NotBuilt.join(QStringLiteral("\n")).toStdString();
+    EXPECT_TRUE(findings.NotRun.isEmpty()) << findings.NotRun.join(QStringLiteral("\n")).toStdString();
+    report("pipeline window", findings);
+    // New opened a window of its own; it goes before the core library does.
+    delete window->LastNewWindow();
     delete window.data();
     threads->WaitThreadsTerminate();
     QApplication::processEvents();
