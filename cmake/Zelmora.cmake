@@ -39,6 +39,9 @@ function(zelmora_pch_holder holder)
     file(WRITE "${source}" "// Holds the precompiled header that the other targets share.\n")
   endif()
   add_library(${holder} STATIC "${source}")
+  # It has nothing for moc: its empty generated file needs no header.
+  set_source_files_properties("${CMAKE_CURRENT_BINARY_DIR}/${holder}_autogen/mocs_compilation.cpp"
+    PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
   # The header is valid only where every macro defined when it was made is
   # defined the same way, so it is made with Qt Core's alone, which every
   # target here has; the other libraries give their folders only.
@@ -75,6 +78,11 @@ function(zelmora_test_pch target)
     target_precompile_headers(zelmora_pch_tests PRIVATE ${ZELMORA_SHARED_PCH} <gtest/gtest.h>)
   endif()
   target_precompile_headers(${target} REUSE_FROM zelmora_pch_tests)
+  # The test files include their own moc output, so the generated file that
+  # gathers the rest is empty: without the precompiled header, whose loading
+  # alone costs some two processor-seconds, it compiles in a tenth of one.
+  set_source_files_properties("${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp"
+    PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
 endfunction()
 
 # The interface header of the core library is read by some three hundred
