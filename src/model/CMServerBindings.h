@@ -63,6 +63,10 @@ inline constexpr TServerBindings ServerBindingsTable[] = {
 };
 // clang-format on
 
+// Never defined and not constexpr: reaching it while compiling stops the
+// build with its name.
+void NoBindingsForThisConnectionType();
+
 // The row of a connection type, chosen while compiling: a type without a row
 // does not compile.
 consteval const TServerBindings &ServerBindingsOf(libkorInterface::TCMObjectType connectionType)
@@ -70,5 +74,6 @@ consteval const TServerBindings &ServerBindingsOf(libkorInterface::TCMObjectType
     for (const TServerBindings &row : ServerBindingsTable)
         if (row.connectionType == connectionType)
             return row;
-    throw "no bindings for this connection type";
+    NoBindingsForThisConnectionType();
+    return ServerBindingsTable[0];
 }

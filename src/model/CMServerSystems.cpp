@@ -253,12 +253,15 @@ constexpr TServerSystem ServerSystems[] = {
     {Server_DAMENG, ServerSettings_DAMENG, DamengSettingsLines, DamengPictures, true},
 };
 
+void NoSystemRowForThisConnectionType(); // never defined: see NoBindingsForThisConnectionType
+
 consteval const TServerSystem &SystemOf(TCMObjectType connectionType)
 {
     for (const TServerSystem &row : ServerSystems)
         if (row.connectionType == connectionType)
             return row;
-    throw "no system row for this connection type";
+    NoSystemRowForThisConnectionType();
+    return ServerSystems[0];
 }
 
 } // namespace
