@@ -57,23 +57,37 @@ int listenOnLoopback(int &port)
     return fd;
 }
 
-// The inode of the socket whose local end is address:port, from the
-// kernel's table of TCP sockets; empty when the table does not list it.
-std::string socketInodeOf(unsigned long address, unsigned long port)
+// An "address:port" field of the kernel's table of TCP sockets.
+bool endOf(const std::string &field, unsigned long &address, unsigned long &port)
+{
+    const std::size_t colon = field.find(':');
+    if (colon == std::string::npos)
+        return false;
+    address = std::strtoul(field.substr(0, colon).c_str(), nullptr, 16);
+    port = std::strtoul(field.substr(colon + 1).c_str(), nullptr, 16);
+    return true;
+}
+
+// The inode of the live socket whose ends are local and remote, from the
+// kernel's table of TCP sockets; empty when the table does not list it. A
+// closed connection that left the same local port waiting (inode 0) is not
+// it: ports are reused while those wait, towards other ports.
+std::string socketInodeOf(const sockaddr_in &local, const sockaddr_in &remote)
 {
     std::ifstream table("/proc/self/net/tcp");
     std::string line;
     std::getline(table, line); // the heading
     for (int lines = 0; lines < 1000000 && std::getline(table, line); ++lines) {
         std::istringstream fields(line);
-        std::string slot, local, remote, state, queues, timer, retransmits, uid, timeout, node;
-        if (!(fields >> slot >> local >> remote >> state >> queues >> timer >> retransmits >> uid >> timeout >> node))
+        std::string slot, localEnd, remoteEnd, state, queues, timer, retransmits, uid, timeout, node;
+        if (!(fields >> slot >> localEnd >> remoteEnd >> state >> queues >> timer >> retransmits >> uid >> timeout >>
+              node))
             continue;
-        const std::size_t colon = local.find(':');
-        if (colon == std::string::npos)
+        unsigned long localAddress = 0, localPort = 0, remoteAddress = 0, remotePort = 0;
+        if (!endOf(localEnd, localAddress, localPort) || !endOf(remoteEnd, remoteAddress, remotePort))
             continue;
-        if (std::strtoul(local.substr(0, colon).c_str(), nullptr, 16) == address &&
-            std::strtoul(local.substr(colon + 1).c_str(), nullptr, 16) == port)
+        if (localAddress == local.sin_addr.s_addr && localPort == ntohs(local.sin_port) &&
+            remoteAddress == remote.sin_addr.s_addr && remotePort == ntohs(remote.sin_port) && node != "0")
             return node;
     }
     return {};
@@ -86,18 +100,22 @@ std::string socketInodeOf(unsigned long address, unsigned long port)
 bool linkFromThisProcess(int fd)
 {
 #ifdef __linux__
-    sockaddr_in peer{};
+    sockaddr_in peer{}, ours{};
     socklen_t length = sizeof peer;
     if (::getpeername(fd, reinterpret_cast<sockaddr *>(&peer), &length) != 0 || peer.sin_family != AF_INET)
         return false;
+    length = sizeof ours;
+    if (::getsockname(fd, reinterpret_cast<sockaddr *>(&ours), &length) != 0 || ours.sin_family != AF_INET)
+        return false;
     // The peer's socket is the entry of the kernel's table whose local end
-    // is the peer's address; its inode names it among this process's files.
+    // is the peer's address and whose remote end is ours; its inode names it
+    // among this process's files.
     // The table is read in pieces, and sockets that other programs open and
     // close meanwhile can make a reading miss an entry: a miss is read again.
     std::string inode;
-    for (int attempt = 0; attempt < 5 && (inode.empty() || inode == "0"); ++attempt)
-        inode = socketInodeOf(peer.sin_addr.s_addr, ntohs(peer.sin_port));
-    if (inode.empty() || inode == "0")
+    for (int attempt = 0; attempt < 5 && inode.empty(); ++attempt)
+        inode = socketInodeOf(peer, ours);
+    if (inode.empty())
         return false;
     const std::string wanted = "socket:[" + inode + "]";
     std::error_code error;
