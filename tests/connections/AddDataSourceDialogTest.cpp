@@ -635,7 +635,12 @@ TEST_F(AddDataSourceDialogTest, TheWorkspacesOwnConnectionsAreOfferedBesideThePr
         NextOn(ccSQLITE);
         ASSERT_TRUE(WaitFor([this] { return !dialog->plServers->isHidden(); }));
         EXPECT_TRUE(dialog->rbLinkServer->isChecked());
-        QTreeWidgetItem *offered = Node(dialog->vtLinkServers, QStringLiteral("inside"));
+        // The lists are read on a worker: the tree fills when they come.
+        QTreeWidgetItem *offered = nullptr;
+        EXPECT_TRUE(WaitFor([this, &offered] {
+            offered = Node(dialog->vtLinkServers, QStringLiteral("inside"));
+            return offered != nullptr;
+        }));
         ASSERT_NE(offered, nullptr);
         ASSERT_NE(offered->parent(), nullptr);
         EXPECT_EQ(offered->parent()->text(0), QStringLiteral("Connections of this Workspace"));

@@ -471,6 +471,85 @@ TEST_F(SshTunnelTest, AnotherProcessCannotGoThroughTheTunnelsPort)
     EXPECT_EQ(rowsOf(*connection, "SELECT 7").at(0).at(0), "7");
 }
 
+// A loopback socket bound to port (reusing it while closed connections
+// of it wait); -1 when it cannot.
+int boundTo(int port)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    const int on = 1;
+    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(std::uint16_t(port));
+    if (::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0)
+        return fd;
+    ::close(fd);
+    return -1;
+}
+
+int localPortOf(int fd)
+{
+    sockaddr_in address{};
+    socklen_t length = sizeof address;
+    ::getsockname(fd, reinterpret_cast<sockaddr *>(&address), &length);
+    return ntohs(address.sin_port);
+}
+
+bool connectTo(int fd, int port)
+{
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(std::uint16_t(port));
+    return ::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
+}
+
+// The system reuses a local port for a new connection while closed ones of
+// it still wait, towards other ports; those show in the kernel's socket
+// table beside the live link and must not make the program's own link look
+// like a stranger's.
+TEST_F(SshTunnelTest, ALinkFromAPortWhoseClosedConnectionsStillWaitGoesThrough)
+{
+    SshServer ssh;
+    REQUIRE_SSH_SERVER(ssh);
+    TestServer database;
+    ZELMORA_REQUIRE_SERVER("PG", database);
+    Status status;
+    std::unique_ptr<SshTunnel> tunnel = SshTunnel::open(knownServer(ssh), "127.0.0.1", database.port, 10, status);
+    ASSERT_TRUE(tunnel) << status.message;
+
+    const int probe = boundTo(0);
+    ASSERT_GE(probe, 0);
+    const int port = localPortOf(probe);
+    ::close(probe);
+    // Sixteen connections from that port, each closed by this end first, so
+    // that each waits in the table.
+    for (int i = 0; i < 16; ++i) {
+        const int listener = boundTo(0);
+        ASSERT_GE(listener, 0);
+        ASSERT_EQ(::listen(listener, 1), 0);
+        const int client = boundTo(port);
+        ASSERT_GE(client, 0) << "port " << port << " could not be bound again";
+        ASSERT_TRUE(connectTo(client, localPortOf(listener)));
+        const int accepted = ::accept(listener, nullptr, nullptr);
+        ::close(client);
+        if (accepted >= 0)
+            ::close(accepted);
+        ::close(listener);
+    }
+    const int link = boundTo(port);
+    ASSERT_GE(link, 0);
+    ASSERT_TRUE(connectTo(link, tunnel->localPort()));
+    // A refused link is closed at once; a taken one waits for the database's
+    // first words, which PostgreSQL leaves to the client.
+    pollfd waiting{link, POLLIN, 0};
+    char byte = 0;
+    const bool closed = ::poll(&waiting, 1, 1500) == 1 && ::read(link, &byte, 1) <= 0;
+    ::close(link);
+    EXPECT_FALSE(closed) << "the tunnel dropped a link of its own process";
+}
+
 // The children sshd forked for the sessions it serves.
 std::vector<pid_t> sessionsOf(pid_t server)
 {
