@@ -252,7 +252,15 @@ void TStartupScreenFrame::createControls()
     plMain->setChildrenCollapsible(false);
     mainLayout->addWidget(plMain, 1);
 
-    // Navigation pane
+    createNavigationPane();
+    createObjectArea();
+    createInformationPane();
+    arrangePanes();
+    mainLayout->addWidget(createStatusBar());
+}
+
+void TStartupScreenFrame::createNavigationPane()
+{
     plLeft = new QWidget(plMain);
     plLeft->setObjectName(QStringLiteral("plLeft"));
     plLeft->setMinimumWidth(150);
@@ -285,8 +293,12 @@ void TStartupScreenFrame::createControls()
     // The list's scroll bar comes and goes with its entries, and the pinned
     // box follows the width of the part beside it.
     lbViewTarget->viewport()->installEventFilter(this);
+}
 
-    // Object area
+// The introduction page and the main view: the toolbar, the path bar and
+// the lists.
+void TStartupScreenFrame::createObjectArea()
+{
     plClient = new QWidget(plMain);
     plClient->setObjectName(QStringLiteral("plClient"));
     auto *clientLayout = new QVBoxLayout(plClient);
@@ -312,6 +324,22 @@ void TStartupScreenFrame::createControls()
     mainViewLayout->setContentsMargins(0, scaled(this, 10), 0, 0);
     mainViewLayout->setSpacing(0);
 
+    mainViewLayout->addWidget(createToolbar());
+    mainViewLayout->addWidget(createPathBar());
+
+    FSearchTimer = new QTimer(beSearch);
+    FSearchTimer->setInterval(300);
+    connect(FSearchTimer, &QTimer::timeout, this, &TStartupScreenFrame::searchTimerTimer);
+
+    auto *plObjectMainViewClient = new QWidget(plMainView);
+    auto *objectClientLayout = new QVBoxLayout(plObjectMainViewClient);
+    objectClientLayout->setContentsMargins(0, scaled(this, 8), 0, 0);
+    mainViewLayout->addWidget(plObjectMainViewClient, 1);
+    createLists(plObjectMainViewClient);
+}
+
+QWidget *TStartupScreenFrame::createToolbar()
+{
     auto *plToolbar = new QWidget(plMainView);
     plToolbar->setFixedHeight(scaled(this, 35));
     auto *toolbarLayout = new QHBoxLayout(plToolbar);
@@ -326,11 +354,13 @@ void TStartupScreenFrame::createControls()
     beSearch->setClearButtonEnabled(true);
     beSearch->setFixedWidth(scaled(this, 180));
     toolbarLayout->addWidget(beSearch);
-    mainViewLayout->addWidget(plToolbar);
     connect(beSearch, &QLineEdit::textChanged, this, &TStartupScreenFrame::searchTextChanged);
     beSearch->installEventFilter(this);
+    return plToolbar;
+}
 
-    // Path bar
+QWidget *TStartupScreenFrame::createPathBar()
+{
     plPath = new QWidget(plMainView);
     plPath->setObjectName(QStringLiteral("plPath"));
     plPath->setFixedHeight(scaled(this, 25));
@@ -354,7 +384,6 @@ void TStartupScreenFrame::createControls()
     pathLayout->addWidget(btnPathLeft);
     pathLayout->addWidget(sbPath, 1);
     pathLayout->addWidget(btnPathRight);
-    mainViewLayout->addWidget(plPath);
     sbPath->installEventFilter(this);
 
     FScrollLeftTimer = new QTimer(plPath);
@@ -376,98 +405,123 @@ void TStartupScreenFrame::createControls()
     connect(btnPathLeft, &QToolButton::released, FScrollLeftTimer, &QTimer::stop);
     connect(btnPathRight, &QToolButton::pressed, this, [this] { scrollPath(1); FScrollRightCount = 0; FScrollRightTimer->start(); });
     connect(btnPathRight, &QToolButton::released, FScrollRightTimer, &QTimer::stop);
+    return plPath;
+}
 
-    FSearchTimer = new QTimer(beSearch);
-    FSearchTimer->setInterval(300);
-    connect(FSearchTimer, &QTimer::timeout, this, &TStartupScreenFrame::searchTimerTimer);
+// One context menu for the lists, the empty views and the introduction
+// page, built anew at every opening for what it is opened on.
+void TStartupScreenFrame::addObjectMenu(QWidget *widget)
+{
+    widget->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(widget, &QWidget::customContextMenuRequested, this, [this, widget](const QPoint &point) {
+        QMenu menu(widget);
+        PopupMainPopup(&menu);
+        if (menu.isEmpty())
+            return;
+        auto *view = qobject_cast<QAbstractItemView *>(widget);
+        menu.exec((view ? view->viewport() : widget)->mapToGlobal(point));
+    });
+}
 
-    // The lists
-    auto *plObjectMainViewClient = new QWidget(plMainView);
-    auto *objectClientLayout = new QVBoxLayout(plObjectMainViewClient);
-    objectClientLayout->setContentsMargins(0, scaled(this, 8), 0, 0);
-    mainViewLayout->addWidget(plObjectMainViewClient, 1);
+// What the list and the grid do alike: a double click enters a project or
+// group and opens anything else, and a new selection updates the status bar
+// and the information pane.
+void TStartupScreenFrame::wireListView(QAbstractItemView *view)
+{
+    connect(view, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &) { OpenSelectedObject(); });
+    connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        UpdateStatusBar();
+        UpdateInformationPane();
+    });
+    view->installEventFilter(this);
+}
 
-    // One context menu for the lists, the empty views and the introduction
-    // page, built anew at every opening for what it is opened on.
-    const auto addObjectMenu = [this](QWidget *widget) {
-        widget->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(widget, &QWidget::customContextMenuRequested, this, [this, widget](const QPoint &point) {
-            QMenu menu(widget);
-            PopupMainPopup(&menu);
-            if (menu.isEmpty())
-                return;
-            auto *view = qobject_cast<QAbstractItemView *>(widget);
-            menu.exec((view ? view->viewport() : widget)->mapToGlobal(point));
-        });
-    };
-    auto makeTree = [this](QWidget *parent, const char *name, TStartScreenListModel::Kind kind) {
-        auto *view = new QTreeView(parent);
-        view->setObjectName(QLatin1String(name));
-        view->setFrameShape(QFrame::NoFrame);
-        view->setRootIsDecorated(false);
-        view->setUniformRowHeights(true);
-        view->setSelectionMode(QAbstractItemView::ExtendedSelection);
-        view->setEditTriggers(QAbstractItemView::EditKeyPressed);
-        view->header()->setSectionsClickable(true);
-        view->header()->setSortIndicatorShown(false);
-        view->header()->setStretchLastSection(false);
-        view->setModel(new TStartScreenListModel(this, view, kind, false, view));
-        // A double click enters a project or group and opens anything else.
-        connect(view, &QTreeView::doubleClicked, this, [this](const QModelIndex &) { OpenSelectedObject(); });
-        connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
-            UpdateStatusBar();
-            UpdateInformationPane();
-        });
-        view->installEventFilter(this);
-        return view;
-    };
-    auto makeGrid = [this](QWidget *parent, const char *name, TStartScreenListModel::Kind kind) {
-        auto *view = new TCustomDrawGridView(parent);
-        view->setObjectName(QLatin1String(name));
-        view->setFrameShape(QFrame::NoFrame);
-        view->setViewMode(QListView::IconMode);
-        view->UseDefaultDraw = false;
-        view->ShowExtraItems = false;
-        view->setResizeMode(QListView::Adjust);
-        view->setMovement(QListView::Static);
-        view->setSelectionMode(QAbstractItemView::ExtendedSelection);
-        view->setEditTriggers(QAbstractItemView::EditKeyPressed);
-        view->setUniformItemSizes(true);
-        view->setWordWrap(true);
-        view->setModel(new TStartScreenListModel(this, nullptr, kind, true, view));
-        view->SetDefaultImageSize(scaled(this, 120), scaled(this, 120));
-        // A double click enters a project or group and opens anything else.
-        connect(view, &QListView::doubleClicked, this, [this](const QModelIndex &) { OpenSelectedObject(); });
-        connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
-            UpdateStatusBar();
-            UpdateInformationPane();
-        });
-        view->installEventFilter(this);
-        return view;
-    };
+QTreeView *TStartupScreenFrame::createListTree(QWidget *parent, const char *name, bool projects)
+{
+    auto *view = new QTreeView(parent);
+    view->setObjectName(QLatin1String(name));
+    view->setFrameShape(QFrame::NoFrame);
+    view->setRootIsDecorated(false);
+    view->setUniformRowHeights(true);
+    view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    view->setEditTriggers(QAbstractItemView::EditKeyPressed);
+    view->header()->setSectionsClickable(true);
+    view->header()->setSortIndicatorShown(false);
+    view->header()->setStretchLastSection(false);
+    const auto kind = projects ? TStartScreenListModel::Projects : TStartScreenListModel::Objects;
+    view->setModel(new TStartScreenListModel(this, view, kind, false, view));
+    wireListView(view);
+    return view;
+}
 
-    plObjectInfo = new QWidget(plObjectMainViewClient);
+QListView *TStartupScreenFrame::createListGrid(QWidget *parent, const char *name, bool projects)
+{
+    auto *view = new TCustomDrawGridView(parent);
+    view->setObjectName(QLatin1String(name));
+    view->setFrameShape(QFrame::NoFrame);
+    view->setViewMode(QListView::IconMode);
+    view->UseDefaultDraw = false;
+    view->ShowExtraItems = false;
+    view->setResizeMode(QListView::Adjust);
+    view->setMovement(QListView::Static);
+    view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    view->setEditTriggers(QAbstractItemView::EditKeyPressed);
+    view->setUniformItemSizes(true);
+    view->setWordWrap(true);
+    const auto kind = projects ? TStartScreenListModel::Projects : TStartScreenListModel::Objects;
+    view->setModel(new TStartScreenListModel(this, nullptr, kind, true, view));
+    view->SetDefaultImageSize(scaled(this, 120), scaled(this, 120));
+    wireListView(view);
+    return view;
+}
+
+// The empty views lie in front of their lists.
+QWidget *TStartupScreenFrame::createEmptyView(QWidget *parent, const char *name, QLabel *&label)
+{
+    auto *view = new QWidget(parent);
+    view->setObjectName(QLatin1String(name));
+    auto *layout = new QVBoxLayout(view);
+    layout->addStretch(1);
+    auto *image = new QLabel(view);
+    image->setObjectName(QStringLiteral("imgEmpty"));
+    image->setAlignment(Qt::AlignCenter);
+    layout->addWidget(image);
+    label = new QLabel(view);
+    QFont font(QStringLiteral("Segoe UI"));
+    font.setPointSize(16);
+    label->setFont(font);
+    label->setAlignment(Qt::AlignCenter);
+    layout->addWidget(label);
+    layout->addStretch(1);
+    view->hide();
+    parent->installEventFilter(this);
+    return view;
+}
+
+void TStartupScreenFrame::createLists(QWidget *client)
+{
+    auto *objectClientLayout = static_cast<QVBoxLayout *>(client->layout());
+    plObjectInfo = new QWidget(client);
     plObjectInfo->setObjectName(QStringLiteral("plObjectInfo"));
     auto *objectInfoLayout = new QVBoxLayout(plObjectInfo);
     objectInfoLayout->setContentsMargins(0, 0, 0, 0);
-    lvObjectInfo = makeTree(plObjectInfo, "lvObjectInfo", TStartScreenListModel::Objects);
+    lvObjectInfo = createListTree(plObjectInfo, "lvObjectInfo", false);
     addObjectMenu(lvObjectInfo);
-    lvCloudObjectInfo = makeTree(plObjectInfo, "lvCloudObjectInfo", TStartScreenListModel::Objects);
+    lvCloudObjectInfo = createListTree(plObjectInfo, "lvCloudObjectInfo", false);
     addObjectMenu(lvCloudObjectInfo);
-    FGridViewFrame = makeGrid(plObjectInfo, "FGridViewFrame", TStartScreenListModel::Objects);
+    FGridViewFrame = createListGrid(plObjectInfo, "FGridViewFrame", false);
     addObjectMenu(FGridViewFrame);
     objectInfoLayout->addWidget(lvObjectInfo);
     objectInfoLayout->addWidget(lvCloudObjectInfo);
     objectInfoLayout->addWidget(FGridViewFrame);
     objectClientLayout->addWidget(plObjectInfo);
 
-    plCloudAllProjectsInfo = new QWidget(plObjectMainViewClient);
+    plCloudAllProjectsInfo = new QWidget(client);
     plCloudAllProjectsInfo->setObjectName(QStringLiteral("plCloudAllProjectsInfo"));
     auto *projectsLayout = new QVBoxLayout(plCloudAllProjectsInfo);
     projectsLayout->setContentsMargins(0, 0, 0, 0);
-    lvCloudAllProjectsInfo = makeTree(plCloudAllProjectsInfo, "lvCloudAllProjectsInfo", TStartScreenListModel::Projects);
-    FCloudAllProjectsGridViewFrame =
-        makeGrid(plCloudAllProjectsInfo, "FCloudAllProjectsGridViewFrame", TStartScreenListModel::Projects);
+    lvCloudAllProjectsInfo = createListTree(plCloudAllProjectsInfo, "lvCloudAllProjectsInfo", true);
+    FCloudAllProjectsGridViewFrame = createListGrid(plCloudAllProjectsInfo, "FCloudAllProjectsGridViewFrame", true);
     addObjectMenu(lvCloudAllProjectsInfo);
     addObjectMenu(FCloudAllProjectsGridViewFrame);
     projectsLayout->addWidget(lvCloudAllProjectsInfo);
@@ -483,33 +537,15 @@ void TStartupScreenFrame::createControls()
         view->header()->viewport()->installEventFilter(this);
     }
 
-    // The empty views lie in front of their lists.
-    auto makeEmpty = [this](QWidget *parent, const char *name, QLabel *&label) {
-        auto *view = new QWidget(parent);
-        view->setObjectName(QLatin1String(name));
-        auto *layout = new QVBoxLayout(view);
-        layout->addStretch(1);
-        auto *image = new QLabel(view);
-        image->setObjectName(QStringLiteral("imgEmpty"));
-        image->setAlignment(Qt::AlignCenter);
-        layout->addWidget(image);
-        label = new QLabel(view);
-        QFont font(QStringLiteral("Segoe UI"));
-        font.setPointSize(16);
-        label->setFont(font);
-        label->setAlignment(Qt::AlignCenter);
-        layout->addWidget(label);
-        layout->addStretch(1);
-        view->hide();
-        parent->installEventFilter(this);
-        return view;
-    };
-    plObjectEmptyView = makeEmpty(plObjectInfo, "plObjectEmptyView", laObjectEmpty);
-    plCloudProjectEmptyView = makeEmpty(plCloudAllProjectsInfo, "plCloudProjectEmptyView", laCloudProjectEmpty);
+    plObjectEmptyView = createEmptyView(plObjectInfo, "plObjectEmptyView", laObjectEmpty);
+    plCloudProjectEmptyView = createEmptyView(plCloudAllProjectsInfo, "plCloudProjectEmptyView", laCloudProjectEmpty);
     for (QWidget *widget : {plObjectEmptyView, plCloudProjectEmptyView, plIntroView})
         addObjectMenu(widget);
+}
 
-    // Information pane
+// The tabs of the general and the project activity above their logs.
+void TStartupScreenFrame::createInformationPane()
+{
     plRight = new QWidget(plMain);
     plRight->setObjectName(QStringLiteral("plRight"));
     plRight->setMinimumWidth(150);
@@ -538,6 +574,11 @@ void TStartupScreenFrame::createControls()
     rightLayout->addWidget(plRightGeneral, 1);
     rightLayout->addWidget(plRightProject, 1);
     plRightProject->hide();
+    createActivityLogs();
+}
+
+void TStartupScreenFrame::createActivityLogs()
+{
     FGeneralActivityLog = new TZelmoraSyncActivityLog(false, plRightGeneral);
     FProjectActivityLog = new TZelmoraSyncActivityLog(true, plRightProject);
     FProjectActivityLog->OnAddMember = [this](void *projectHandle) {
@@ -563,7 +604,10 @@ void TStartupScreenFrame::createControls()
                 }
         };
     }
+}
 
+void TStartupScreenFrame::arrangePanes()
+{
     plMain->addWidget(plLeft);
     plMain->addWidget(plClient);
     plMain->addWidget(plRight);
@@ -588,8 +632,11 @@ void TStartupScreenFrame::createControls()
         FLeftPanelResizeTimer->start();
         FRightPanelResizeTimer->start();
     });
+}
 
-    // Status bar with the view and pane buttons
+// The status text with the view and pane buttons.
+QWidget *TStartupScreenFrame::createStatusBar()
+{
     auto *plStatusBar = new QWidget(this);
     plStatusBar->setObjectName(QStringLiteral("plStatusBar"));
     plStatusBar->setFixedHeight(scaled(this, 22));
@@ -621,7 +668,7 @@ void TStartupScreenFrame::createControls()
     connect(FNewProjectBtn, &QPushButton::clicked, this, [this] { newProjectExecute(); });
     connect(btShowViewTarget, &QToolButton::toggled, plLeft, &QWidget::setVisible);
     connect(btShowInfoPane, &QToolButton::toggled, plRight, &QWidget::setVisible);
-    mainLayout->addWidget(plStatusBar);
+    return plStatusBar;
 }
 
 void TStartupScreenFrame::SetupNewObjectCallback(const QString &caption, const QString &imageStr,

@@ -340,7 +340,22 @@ private:
     friend class TStartScreenListModel;
     friend class TViewTargetDelegate;
 
+    // The frame's controls, one step per pane.
     void createControls();
+    void createNavigationPane();
+    void createObjectArea();
+    QWidget *createToolbar();
+    QWidget *createPathBar();
+    void createLists(QWidget *client);
+    QTreeView *createListTree(QWidget *parent, const char *name, bool projects);
+    QListView *createListGrid(QWidget *parent, const char *name, bool projects);
+    void wireListView(QAbstractItemView *view);
+    void addObjectMenu(QWidget *widget);
+    QWidget *createEmptyView(QWidget *parent, const char *name, QLabel *&label);
+    void createInformationPane();
+    void createActivityLogs();
+    void arrangePanes();
+    QWidget *createStatusBar();
     void setLocalization();
     void prepareIntroInfo();
     void fillEmptyView(QWidget *view, QLabel *label, const QString &text, const QString &imageStr);
