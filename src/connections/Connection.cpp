@@ -100,43 +100,83 @@ void TConnectionForm::BuildControls()
     PageControl1 = new TPageControl(this);
     right->addWidget(PageControl1, 1);
 
-    // Tab sheets, so that the theme paints the pages with their border.
-    const auto page = [this](const QString &name, const QString &caption) {
-        auto *widget = new TTabSheet;
-        widget->setObjectName(name);
-        auto *form = new QFormLayout(widget);
-        form->setVerticalSpacing(6);
-        FPageOrder.append(widget);
-        FPageCaptions.append(caption);
-        PageControl1->addTab(widget, caption);
-        return widget;
-    };
-    const auto form = [](QWidget *pageWidget) { return static_cast<QFormLayout *>(pageWidget->layout()); };
-    const auto edit = [this](const QString &name) {
-        auto *e = new TEdit(this);
-        e->setObjectName(name);
-        return e;
-    };
-    const auto check = [this](const QString &name, const QString &caption) {
-        auto *c = new TCheckBox(caption, this);
-        c->setObjectName(name);
-        return c;
-    };
+    tsGeneral = AddPage(QStringLiteral("tsGeneral"), Localization::rsConnEdGeneral);
+    tsAdvanced = AddPage(QStringLiteral("tsAdvanced"), Localization::rsAdvanced);
+    tsDatabases = AddPage(QStringLiteral("tsDatabases"), Localization::rsConnEdDatabases);
+    tsSentinels = AddPage(QStringLiteral("tsSentinels"), Localization::rsConnEdSentinels);
+    tsSSL = AddPage(QStringLiteral("tsSSL"), QStringLiteral("SSL"));
+    tsSentinelSSL = AddPage(QStringLiteral("tsSentinelSSL"), Localization::rsConnEdSentinelSSL);
+    tsSSH = AddPage(QStringLiteral("tsSSH"), QStringLiteral("SSH"));
+    tsHTTP = AddPage(QStringLiteral("tsHTTP"), QStringLiteral("HTTP"));
+    tsRemarks = AddPage(QStringLiteral("tsRemarks"), Localization::rsConnEdRemarks);
+    tsCompatibility = AddPage(QStringLiteral("tsCompatibility"), Localization::rsConnEdCompatibility);
 
-    tsGeneral = page(QStringLiteral("tsGeneral"), Localization::rsConnEdGeneral);
-    tsAdvanced = page(QStringLiteral("tsAdvanced"), Localization::rsAdvanced);
-    tsDatabases = page(QStringLiteral("tsDatabases"), Localization::rsConnEdDatabases);
-    tsSentinels = page(QStringLiteral("tsSentinels"), Localization::rsConnEdSentinels);
-    tsSSL = page(QStringLiteral("tsSSL"), QStringLiteral("SSL"));
-    tsSentinelSSL = page(QStringLiteral("tsSentinelSSL"), Localization::rsConnEdSentinelSSL);
-    tsSSH = page(QStringLiteral("tsSSH"), QStringLiteral("SSH"));
-    tsHTTP = page(QStringLiteral("tsHTTP"), QStringLiteral("HTTP"));
-    tsRemarks = page(QStringLiteral("tsRemarks"), Localization::rsConnEdRemarks);
-    tsCompatibility = page(QStringLiteral("tsCompatibility"), Localization::rsConnEdCompatibility);
+    BuildGeneralPage();
 
-    // General
-    edConnectionName = edit(QStringLiteral("edConnectionName"));
-    form(tsGeneral)->addRow(new TLabel(Colon(Localization::rsConnEdConnectionName), this), edConnectionName);
+    // Advanced
+    BuildAdvancedPage(tsAdvanced);
+    BuildHostModeRows();
+    BuildConfigMethodRows();
+    BuildMemberButtons();
+
+    BuildSSLPage();
+    BuildSSHPage();
+    BuildHTTPPage();
+    BuildRemarksPage();
+    root->addLayout(BuildBottomPanel());
+    WireOptionControls();
+}
+
+QLineEdit *TConnectionForm::MakeEdit(const QString &AName)
+{
+    auto *edit = new TEdit(this);
+    edit->setObjectName(AName);
+    return edit;
+}
+
+QCheckBox *TConnectionForm::MakeCheck(const QString &AName, const QString &ACaption)
+{
+    auto *check = new TCheckBox(ACaption, this);
+    check->setObjectName(AName);
+    return check;
+}
+
+QComboBox *TConnectionForm::MakeCombo(const QString &AName)
+{
+    auto *combo = new TComboBox(this);
+    combo->setObjectName(AName);
+    return combo;
+}
+
+// Tab sheets, so that the theme paints the pages with their border.
+QWidget *TConnectionForm::AddPage(const QString &AName, const QString &ACaption)
+{
+    auto *widget = new TTabSheet;
+    widget->setObjectName(AName);
+    auto *form = new QFormLayout(widget);
+    form->setVerticalSpacing(6);
+    FPageOrder.append(widget);
+    FPageCaptions.append(ACaption);
+    PageControl1->addTab(widget, ACaption);
+    return widget;
+}
+
+QFormLayout *TConnectionForm::PageForm(QWidget *APage) { return static_cast<QFormLayout *>(APage->layout()); }
+
+void TConnectionForm::BuildGeneralPage()
+{
+    BuildGeneralSourceRows();
+    BuildGeneralServerRows();
+    BuildGeneralSentinelRows();
+    BuildGeneralCredentialRows();
+}
+
+// The name and where the data lies: the SQLite file, the ODBC data source,
+// the Oracle service.
+void TConnectionForm::BuildGeneralSourceRows()
+{
+    edConnectionName = MakeEdit(QStringLiteral("edConnectionName"));
+    PageForm(tsGeneral)->addRow(new TLabel(Colon(Localization::rsConnEdConnectionName), this), edConnectionName);
     auto *modes = new QWidget(this);
     auto *modesRow = new QHBoxLayout(modes);
     modesRow->setContentsMargins(0, 0, 0, 0);
@@ -153,203 +193,217 @@ void TConnectionForm::BuildControls()
     connect(rbExisting, &QRadioButton::clicked, this, &TConnectionForm::rbExistingClick);
     connect(rbSQLite3, &QRadioButton::clicked, this, &TConnectionForm::rbSQLite3Click);
     connect(rbSQLite2, &QRadioButton::clicked, this, &TConnectionForm::rbSQLite2Click);
-    form(tsGeneral)->addRow(new TLabel(Colon(Localization::rsConnEdType), this), modes);
-    edDatabaseFile = edit(QStringLiteral("edDatabaseFile"));
-    form(tsGeneral)->addRow(new TLabel(Colon(Localization::rsConnEdDatabaseFile), this), edDatabaseFile);
+    PageForm(tsGeneral)->addRow(new TLabel(Colon(Localization::rsConnEdType), this), modes);
+    edDatabaseFile = MakeEdit(QStringLiteral("edDatabaseFile"));
+    PageForm(tsGeneral)->addRow(new TLabel(Colon(Localization::rsConnEdDatabaseFile), this), edDatabaseFile);
     // The data source: typed, or picked from the machine's ODBC data sources.
     cbODBCDataSources = new TComboBox(this);
     cbODBCDataSources->setObjectName(QStringLiteral("cbODBCDataSources"));
     cbODBCDataSources->setEditable(true);
     cbODBCDataSources->setInsertPolicy(QComboBox::NoInsert);
-    edDataSourceName = edit(QStringLiteral("edDataSourceName"));
+    edDataSourceName = MakeEdit(QStringLiteral("edDataSourceName"));
     cbODBCDataSources->setLineEdit(edDataSourceName);
-    form(tsGeneral)->addRow(new TLabel(Colon(Localization::rsConnEdDataSource), this), cbODBCDataSources);
+    PageForm(tsGeneral)->addRow(new TLabel(Colon(Localization::rsConnEdDataSource), this), cbODBCDataSources);
     cbConnTypeOra = new TComboBox(this);
     cbConnTypeOra->setObjectName(QStringLiteral("cbConnTypeOra"));
     cbConnTypeOra->addItems({Localization::rsConnEdBasic, Localization::rsConnEdTNS});
-    form(tsGeneral)->addRow(new TLabel(Colon(Localization::rsConnEdConnectionType), this), cbConnTypeOra);
+    PageForm(tsGeneral)->addRow(new TLabel(Colon(Localization::rsConnEdConnectionType), this), cbConnTypeOra);
     cbTNS = new TComboBox(this);
     cbTNS->setObjectName(QStringLiteral("cbTNS"));
     cbTNS->setEditable(true);
-    form(tsGeneral)->addRow(new TLabel(Colon(Localization::rsConnEdNetServiceName), this), cbTNS);
-    const auto combo = [this](const QString &name) {
-        auto *c = new TComboBox(this);
-        c->setObjectName(name);
-        return c;
-    };
+    PageForm(tsGeneral)->addRow(new TLabel(Colon(Localization::rsConnEdNetServiceName), this), cbTNS);
+}
+
+// The server and, for MongoDB and Redis, how it is reached.
+void TConnectionForm::BuildGeneralServerRows()
+{
     // Item data of the core library's lists: the ordinal of the option.
-    cbConnMethod_MONGODB = combo(QStringLiteral("cbConnMethod_MONGODB"));
-    form(tsGeneral)->addRow(new TLabel(Colon(Localization::rsConnEdConnectionMethod), this), cbConnMethod_MONGODB);
-    ckSRV_MONGODB = check(QStringLiteral("ckSRV_MONGODB"), Localization::rsConnEdUseSRVRecord);
-    form(tsGeneral)->addRow(QString(), ckSRV_MONGODB);
-    cbConnType_REDIS = combo(QStringLiteral("cbConnType_REDIS"));
-    form(tsGeneral)->addRow(new TLabel(Colon(Localization::rsConnEdConnectionType), this), cbConnType_REDIS);
-    cbConnRole_REDIS = combo(QStringLiteral("cbConnRole_REDIS"));
-    form(tsGeneral)->addRow(new TLabel(Colon(Localization::rsRole), this), cbConnRole_REDIS);
-    edHost = edit(QStringLiteral("edHost"));
+    cbConnMethod_MONGODB = MakeCombo(QStringLiteral("cbConnMethod_MONGODB"));
+    PageForm(tsGeneral)->addRow(new TLabel(Colon(Localization::rsConnEdConnectionMethod), this), cbConnMethod_MONGODB);
+    ckSRV_MONGODB = MakeCheck(QStringLiteral("ckSRV_MONGODB"), Localization::rsConnEdUseSRVRecord);
+    PageForm(tsGeneral)->addRow(QString(), ckSRV_MONGODB);
+    cbConnType_REDIS = MakeCombo(QStringLiteral("cbConnType_REDIS"));
+    PageForm(tsGeneral)->addRow(new TLabel(Colon(Localization::rsConnEdConnectionType), this), cbConnType_REDIS);
+    cbConnRole_REDIS = MakeCombo(QStringLiteral("cbConnRole_REDIS"));
+    PageForm(tsGeneral)->addRow(new TLabel(Colon(Localization::rsRole), this), cbConnRole_REDIS);
+    edHost = MakeEdit(QStringLiteral("edHost"));
     laHost = new TLabel(Colon(Localization::rsConnEdHost), this);
-    form(tsGeneral)->addRow(laHost, edHost);
-    edPort = edit(QStringLiteral("edPort"));
-    form(tsGeneral)->addRow(new TLabel(Colon(Localization::rsConnEdPort), this), edPort);
+    PageForm(tsGeneral)->addRow(laHost, edHost);
+    edPort = MakeEdit(QStringLiteral("edPort"));
+    PageForm(tsGeneral)->addRow(new TLabel(Colon(Localization::rsConnEdPort), this), edPort);
     lvMemberList = new TListView(this);
     lvMemberList->setObjectName(QStringLiteral("lvMemberList"));
     lvMemberList->setHeaderLabels(
         {Localization::rsConnEdHost, Localization::rsConnEdPort, Localization::rsConnEdMemberStatus});
     lvMemberList->setColumnWidth(0, ScaleValue(290));
     lvMemberList->setRootIsDecorated(false);
-    form(tsGeneral)->addRow(new TLabel(Colon(Localization::rsConnEdMembers), this), lvMemberList);
+    PageForm(tsGeneral)->addRow(new TLabel(Colon(Localization::rsConnEdMembers), this), lvMemberList);
     btDiscoverServer_MONGODB = new TButton(Localization::rsConnEdDiscover, this);
     btDiscoverServer_MONGODB->setObjectName(QStringLiteral("btDiscoverServer_MONGODB"));
-    form(tsGeneral)->addRow(QString(), btDiscoverServer_MONGODB);
-    cbReadPreference_MONGODB = combo(QStringLiteral("cbReadPreference_MONGODB"));
-    form(tsGeneral)->addRow(new TLabel(Colon(Localization::rsConnEdReadPreference), this), cbReadPreference_MONGODB);
-    edReplicaSetName_MONGODB = edit(QStringLiteral("edReplicaSetName_MONGODB"));
-    form(tsGeneral)->addRow(new TLabel(Colon(Localization::rsConnEdReplicaSetName), this), edReplicaSetName_MONGODB);
-    cbAuthentication_REDIS = combo(QStringLiteral("cbAuthentication_REDIS"));
-    form(tsGeneral)->addRow(new TLabel(Colon(Localization::rsConnEdAuthentication), this), cbAuthentication_REDIS);
-    edSentinelHost = edit(QStringLiteral("edSentinelHost"));
-    form(tsGeneral)->addRow(new TLabel(Colon(Localization::rsConnEdSentinelHost), this), edSentinelHost);
-    edSentinelPort = edit(QStringLiteral("edSentinelPort"));
-    form(tsGeneral)->addRow(new TLabel(Colon(Localization::rsConnEdSentinelPort), this), edSentinelPort);
-    cbSentinelAuthentication = combo(QStringLiteral("cbSentinelAuthentication"));
-    form(tsGeneral)->addRow(new TLabel(Colon(Localization::rsConnEdSentinelAuthentication), this),
+    PageForm(tsGeneral)->addRow(QString(), btDiscoverServer_MONGODB);
+    cbReadPreference_MONGODB = MakeCombo(QStringLiteral("cbReadPreference_MONGODB"));
+    PageForm(tsGeneral)->addRow(new TLabel(Colon(Localization::rsConnEdReadPreference), this), cbReadPreference_MONGODB);
+    edReplicaSetName_MONGODB = MakeEdit(QStringLiteral("edReplicaSetName_MONGODB"));
+    PageForm(tsGeneral)->addRow(new TLabel(Colon(Localization::rsConnEdReplicaSetName), this), edReplicaSetName_MONGODB);
+}
+
+// Redis: the Sentinel that names the master.
+void TConnectionForm::BuildGeneralSentinelRows()
+{
+    cbAuthentication_REDIS = MakeCombo(QStringLiteral("cbAuthentication_REDIS"));
+    PageForm(tsGeneral)->addRow(new TLabel(Colon(Localization::rsConnEdAuthentication), this), cbAuthentication_REDIS);
+    edSentinelHost = MakeEdit(QStringLiteral("edSentinelHost"));
+    PageForm(tsGeneral)->addRow(new TLabel(Colon(Localization::rsConnEdSentinelHost), this), edSentinelHost);
+    edSentinelPort = MakeEdit(QStringLiteral("edSentinelPort"));
+    PageForm(tsGeneral)->addRow(new TLabel(Colon(Localization::rsConnEdSentinelPort), this), edSentinelPort);
+    cbSentinelAuthentication = MakeCombo(QStringLiteral("cbSentinelAuthentication"));
+    PageForm(tsGeneral)->addRow(new TLabel(Colon(Localization::rsConnEdSentinelAuthentication), this),
                             cbSentinelAuthentication);
     // The master name edit with its picker button beside it.
     auto *masterName = new QWidget(this);
     auto *masterNameRow = new QHBoxLayout(masterName);
     masterNameRow->setContentsMargins(0, 0, 0, 0);
-    edSentinelMasterName = edit(QStringLiteral("edSentinelMasterName"));
+    edSentinelMasterName = MakeEdit(QStringLiteral("edSentinelMasterName"));
     btSentinelMasterName = new TButton(QStringLiteral("..."), masterName);
     btSentinelMasterName->setObjectName(QStringLiteral("btSentinelMasterName"));
     masterNameRow->addWidget(edSentinelMasterName, 1);
     masterNameRow->addWidget(btSentinelMasterName);
-    form(tsGeneral)->addRow(new TLabel(Colon(Localization::rsConnEdMasterName), this), masterName);
-    cbSentinelMasterAuthentication = combo(QStringLiteral("cbSentinelMasterAuthentication"));
-    form(tsGeneral)->addRow(new TLabel(Colon(Localization::rsConnEdMasterAuthentication), this),
+    PageForm(tsGeneral)->addRow(new TLabel(Colon(Localization::rsConnEdMasterName), this), masterName);
+    cbSentinelMasterAuthentication = MakeCombo(QStringLiteral("cbSentinelMasterAuthentication"));
+    PageForm(tsGeneral)->addRow(new TLabel(Colon(Localization::rsConnEdMasterAuthentication), this),
                             cbSentinelMasterAuthentication);
+}
+
+void TConnectionForm::BuildGeneralCredentialRows()
+{
     // The Sentinel's and the group's credentials, and the Sentinel pages,
     // are added to the pages by BuildSentinelControls.
-    edServiceName = edit(QStringLiteral("edServiceName"));
-    form(tsGeneral)->addRow(new TLabel(Colon(Localization::rsConnEdServiceName), this), edServiceName);
-    edInitialDatabase = edit(QStringLiteral("edInitialDatabase"));
-    form(tsGeneral)->addRow(new TLabel(Colon(Localization::rsConnEdInitialDatabase), this), edInitialDatabase);
+    edServiceName = MakeEdit(QStringLiteral("edServiceName"));
+    PageForm(tsGeneral)->addRow(new TLabel(Colon(Localization::rsConnEdServiceName), this), edServiceName);
+    edInitialDatabase = MakeEdit(QStringLiteral("edInitialDatabase"));
+    PageForm(tsGeneral)->addRow(new TLabel(Colon(Localization::rsConnEdInitialDatabase), this), edInitialDatabase);
     cbAuthentication = new TComboBox(this);
     cbAuthentication->setObjectName(QStringLiteral("cbAuthentication"));
     // Filled with the core library's list; item data: the TCMAuthType_MSSQL
     // ordinal of the entry.
-    form(tsGeneral)->addRow(new TLabel(Colon(Localization::rsConnEdAuthentication), this), cbAuthentication);
+    PageForm(tsGeneral)->addRow(new TLabel(Colon(Localization::rsConnEdAuthentication), this), cbAuthentication);
     // MongoDB: the mechanism decides which credential rows follow.
-    cbAuthentication_MONGODB = combo(QStringLiteral("cbAuthentication_MONGODB"));
-    form(tsGeneral)->addRow(new TLabel(Colon(Localization::rsConnEdAuthentication), this), cbAuthentication_MONGODB);
-    edAuthSource_MONGODB = edit(QStringLiteral("edAuthSource_MONGODB"));
-    form(tsGeneral)->addRow(new TLabel(Colon(Localization::rsConnEdAuthenticationDatabase), this),
+    cbAuthentication_MONGODB = MakeCombo(QStringLiteral("cbAuthentication_MONGODB"));
+    PageForm(tsGeneral)->addRow(new TLabel(Colon(Localization::rsConnEdAuthentication), this), cbAuthentication_MONGODB);
+    edAuthSource_MONGODB = MakeEdit(QStringLiteral("edAuthSource_MONGODB"));
+    PageForm(tsGeneral)->addRow(new TLabel(Colon(Localization::rsConnEdAuthenticationDatabase), this),
                             edAuthSource_MONGODB);
-    edUserName = edit(QStringLiteral("edUserName"));
-    form(tsGeneral)->addRow(new TLabel(Colon(Localization::rsConnEdUserName), this), edUserName);
-    edPassword = edit(QStringLiteral("edPassword"));
-    form(tsGeneral)->addRow(new TLabel(Colon(Localization::rsPassword), this), edPassword);
-    ckSavePassword = check(QStringLiteral("ckSavePassword"), Localization::rsConnEdSavePassword);
+    edUserName = MakeEdit(QStringLiteral("edUserName"));
+    PageForm(tsGeneral)->addRow(new TLabel(Colon(Localization::rsConnEdUserName), this), edUserName);
+    edPassword = MakeEdit(QStringLiteral("edPassword"));
+    PageForm(tsGeneral)->addRow(new TLabel(Colon(Localization::rsPassword), this), edPassword);
+    ckSavePassword = MakeCheck(QStringLiteral("ckSavePassword"), Localization::rsConnEdSavePassword);
     ckSavePassword->setChecked(true);
-    form(tsGeneral)->addRow(QString(), ckSavePassword);
-    edKerberosServiceName = edit(QStringLiteral("edKerberosServiceName"));
-    form(tsGeneral)->addRow(new TLabel(Colon(Localization::rsConnEdServiceName), this), edKerberosServiceName);
-    edKerberosPrincipal = edit(QStringLiteral("edKerberosPrincipal"));
-    form(tsGeneral)->addRow(new TLabel(Colon(Localization::rsConnEdPrincipal), this), edKerberosPrincipal);
-    edX509SubjectName = edit(QStringLiteral("edX509SubjectName"));
-    form(tsGeneral)->addRow(new TLabel(Colon(Localization::rsConnEdSubjectName), this), edX509SubjectName);
+    PageForm(tsGeneral)->addRow(QString(), ckSavePassword);
+    edKerberosServiceName = MakeEdit(QStringLiteral("edKerberosServiceName"));
+    PageForm(tsGeneral)->addRow(new TLabel(Colon(Localization::rsConnEdServiceName), this), edKerberosServiceName);
+    edKerberosPrincipal = MakeEdit(QStringLiteral("edKerberosPrincipal"));
+    PageForm(tsGeneral)->addRow(new TLabel(Colon(Localization::rsConnEdPrincipal), this), edKerberosPrincipal);
+    edX509SubjectName = MakeEdit(QStringLiteral("edX509SubjectName"));
+    PageForm(tsGeneral)->addRow(new TLabel(Colon(Localization::rsConnEdSubjectName), this), edX509SubjectName);
+}
 
-    // Advanced
-    BuildAdvancedPage(tsAdvanced);
-    BuildHostModeRows();
-    BuildConfigMethodRows();
-    BuildMemberButtons();
-
-    // SSL
-    ckSSL = check(QStringLiteral("ckSSL"), Localization::rsConnEdUseSSL);
-    form(tsSSL)->addRow(QString(), ckSSL);
-    ckSSLAuthen = check(QStringLiteral("ckSSLAuthen"), Localization::rsConnEdUseAuthentication);
-    form(tsSSL)->addRow(QString(), ckSSLAuthen);
-    edClientKey = edit(QStringLiteral("edClientKey"));
-    form(tsSSL)->addRow(new TLabel(Colon(Localization::rsConnEdClientKey), this), edClientKey);
-    edClientKeyPassword = edit(QStringLiteral("edClientKeyPassword"));
-    form(tsSSL)->addRow(new TLabel(Colon(Localization::rsConnEdClientKeyPassword), this), edClientKeyPassword);
-    ckSaveClientKeyPassword = check(QStringLiteral("ckSaveClientKeyPassword"), Localization::rsConnEdSavePassword);
-    form(tsSSL)->addRow(QString(), ckSaveClientKeyPassword);
-    edClientCert = edit(QStringLiteral("edClientCert"));
-    form(tsSSL)->addRow(new TLabel(Colon(Localization::rsConnEdClientCertificate), this), edClientCert);
-    edCACert = edit(QStringLiteral("edCACert"));
-    form(tsSSL)->addRow(new TLabel(Colon(Localization::rsConnEdCACertificate), this), edCACert);
+void TConnectionForm::BuildSSLPage()
+{
+    ckSSL = MakeCheck(QStringLiteral("ckSSL"), Localization::rsConnEdUseSSL);
+    PageForm(tsSSL)->addRow(QString(), ckSSL);
+    ckSSLAuthen = MakeCheck(QStringLiteral("ckSSLAuthen"), Localization::rsConnEdUseAuthentication);
+    PageForm(tsSSL)->addRow(QString(), ckSSLAuthen);
+    edClientKey = MakeEdit(QStringLiteral("edClientKey"));
+    PageForm(tsSSL)->addRow(new TLabel(Colon(Localization::rsConnEdClientKey), this), edClientKey);
+    edClientKeyPassword = MakeEdit(QStringLiteral("edClientKeyPassword"));
+    PageForm(tsSSL)->addRow(new TLabel(Colon(Localization::rsConnEdClientKeyPassword), this), edClientKeyPassword);
+    ckSaveClientKeyPassword = MakeCheck(QStringLiteral("ckSaveClientKeyPassword"), Localization::rsConnEdSavePassword);
+    PageForm(tsSSL)->addRow(QString(), ckSaveClientKeyPassword);
+    edClientCert = MakeEdit(QStringLiteral("edClientCert"));
+    PageForm(tsSSL)->addRow(new TLabel(Colon(Localization::rsConnEdClientCertificate), this), edClientCert);
+    edCACert = MakeEdit(QStringLiteral("edCACert"));
+    PageForm(tsSSL)->addRow(new TLabel(Colon(Localization::rsConnEdCACertificate), this), edCACert);
     BuildSSLPageRows();
+}
 
-    // SSH
-    ckSSH = check(QStringLiteral("ckSSH"), Localization::rsConnEdUseSSHTunnel);
-    form(tsSSH)->addRow(QString(), ckSSH);
-    edSshHost = edit(QStringLiteral("edSshHost"));
-    form(tsSSH)->addRow(new TLabel(Colon(Localization::rsConnEdHost), this), edSshHost);
-    edSshPort = edit(QStringLiteral("edSshPort"));
-    form(tsSSH)->addRow(new TLabel(Colon(Localization::rsConnEdPort), this), edSshPort);
-    edSshUsername = edit(QStringLiteral("edSshUsername"));
-    form(tsSSH)->addRow(new TLabel(Colon(Localization::rsConnEdUserName), this), edSshUsername);
+void TConnectionForm::BuildSSHPage()
+{
+    ckSSH = MakeCheck(QStringLiteral("ckSSH"), Localization::rsConnEdUseSSHTunnel);
+    PageForm(tsSSH)->addRow(QString(), ckSSH);
+    edSshHost = MakeEdit(QStringLiteral("edSshHost"));
+    PageForm(tsSSH)->addRow(new TLabel(Colon(Localization::rsConnEdHost), this), edSshHost);
+    edSshPort = MakeEdit(QStringLiteral("edSshPort"));
+    PageForm(tsSSH)->addRow(new TLabel(Colon(Localization::rsConnEdPort), this), edSshPort);
+    edSshUsername = MakeEdit(QStringLiteral("edSshUsername"));
+    PageForm(tsSSH)->addRow(new TLabel(Colon(Localization::rsConnEdUserName), this), edSshUsername);
     cbSshAuthenMethod = new TComboBox(this);
     cbSshAuthenMethod->setObjectName(QStringLiteral("cbSshAuthenMethod"));
     cbSshAuthenMethod->addItems({Localization::rsPassword, Localization::rsConnEdPublicKey,
                                  Localization::rsConnEdPasswordAndPublicKey});
-    form(tsSSH)->addRow(new TLabel(Colon(Localization::rsConnEdAuthenticationMethod), this), cbSshAuthenMethod);
-    edSshPassword = edit(QStringLiteral("edSshPassword"));
-    form(tsSSH)->addRow(new TLabel(Colon(Localization::rsPassword), this), edSshPassword);
-    ckSshSavePassword = check(QStringLiteral("ckSshSavePassword"), Localization::rsConnEdSavePassword);
-    form(tsSSH)->addRow(QString(), ckSshSavePassword);
-    edSshPrivateKey = edit(QStringLiteral("edSshPrivateKey"));
-    form(tsSSH)->addRow(new TLabel(Colon(Localization::rsConnEdPrivateKey), this), edSshPrivateKey);
-    edSshPassphrase = edit(QStringLiteral("edSshPassphrase"));
-    form(tsSSH)->addRow(new TLabel(Colon(Localization::rsConnEdPassphrase), this), edSshPassphrase);
-    ckSshSavePassphrase = check(QStringLiteral("ckSshSavePassphrase"), Localization::rsConnEdSavePassphrase);
-    form(tsSSH)->addRow(QString(), ckSshSavePassphrase);
+    PageForm(tsSSH)->addRow(new TLabel(Colon(Localization::rsConnEdAuthenticationMethod), this), cbSshAuthenMethod);
+    edSshPassword = MakeEdit(QStringLiteral("edSshPassword"));
+    PageForm(tsSSH)->addRow(new TLabel(Colon(Localization::rsPassword), this), edSshPassword);
+    ckSshSavePassword = MakeCheck(QStringLiteral("ckSshSavePassword"), Localization::rsConnEdSavePassword);
+    PageForm(tsSSH)->addRow(QString(), ckSshSavePassword);
+    edSshPrivateKey = MakeEdit(QStringLiteral("edSshPrivateKey"));
+    PageForm(tsSSH)->addRow(new TLabel(Colon(Localization::rsConnEdPrivateKey), this), edSshPrivateKey);
+    edSshPassphrase = MakeEdit(QStringLiteral("edSshPassphrase"));
+    PageForm(tsSSH)->addRow(new TLabel(Colon(Localization::rsConnEdPassphrase), this), edSshPassphrase);
+    ckSshSavePassphrase = MakeCheck(QStringLiteral("ckSshSavePassphrase"), Localization::rsConnEdSavePassphrase);
+    PageForm(tsSSH)->addRow(QString(), ckSshSavePassphrase);
+}
 
-    // HTTP
-    ckHTTP = check(QStringLiteral("ckHTTP"), Localization::rsConnEdUseHTTPTunnel);
-    form(tsHTTP)->addRow(QString(), ckHTTP);
-    edHttpURL = edit(QStringLiteral("edHttpURL"));
-    form(tsHTTP)->addRow(new TLabel(Colon(Localization::rsConnEdTunnelURL), this), edHttpURL);
-    ckEncodeBase64 = check(QStringLiteral("ckEncodeBase64"), Localization::rsConnEdEncodeBase64);
-    form(tsHTTP)->addRow(QString(), ckEncodeBase64);
-    ckPasswordAuth = check(QStringLiteral("ckPasswordAuth"), Localization::rsConnEdUsePasswordAuthentication);
-    form(tsHTTP)->addRow(QString(), ckPasswordAuth);
-    edAuthenUsername = edit(QStringLiteral("edAuthenUsername"));
-    form(tsHTTP)->addRow(new TLabel(Colon(Localization::rsConnEdUserName), this), edAuthenUsername);
-    edAuthenPassword = edit(QStringLiteral("edAuthenPassword"));
-    form(tsHTTP)->addRow(new TLabel(Colon(Localization::rsPassword), this), edAuthenPassword);
-    ckSaveAuthenPass = check(QStringLiteral("ckSaveAuthenPass"), Localization::rsConnEdSavePassword);
-    form(tsHTTP)->addRow(QString(), ckSaveAuthenPass);
-    ckCertAuth = check(QStringLiteral("ckCertAuth"), Localization::rsConnEdUseCertificateAuthentication);
-    form(tsHTTP)->addRow(QString(), ckCertAuth);
-    edHTTPClientKey = edit(QStringLiteral("edHTTPClientKey"));
-    form(tsHTTP)->addRow(new TLabel(Localization::rsConnEdClientKey, this), edHTTPClientKey);
-    edHTTPClientCert = edit(QStringLiteral("edHTTPClientCert"));
-    form(tsHTTP)->addRow(new TLabel(Localization::rsConnEdClientCertificate, this), edHTTPClientCert);
-    edHTTPCACert = edit(QStringLiteral("edHTTPCACert"));
-    form(tsHTTP)->addRow(new TLabel(Localization::rsConnEdCACertificate, this), edHTTPCACert);
-    edHTTPPassphrase = edit(QStringLiteral("edHTTPPassphrase"));
-    form(tsHTTP)->addRow(new TLabel(Localization::rsConnEdPassphrase, this), edHTTPPassphrase);
-    ckHTTPProxy = check(QStringLiteral("ckHTTPProxy"), Localization::rsConnEdUseProxy);
-    form(tsHTTP)->addRow(QString(), ckHTTPProxy);
-    edProxyHost = edit(QStringLiteral("edProxyHost"));
-    form(tsHTTP)->addRow(new TLabel(Colon(Localization::rsConnEdHost), this), edProxyHost);
-    edProxyPort = edit(QStringLiteral("edProxyPort"));
-    form(tsHTTP)->addRow(new TLabel(Colon(Localization::rsConnEdPort), this), edProxyPort);
-    edProxyUsername = edit(QStringLiteral("edProxyUsername"));
-    form(tsHTTP)->addRow(new TLabel(Colon(Localization::rsConnEdUserName), this), edProxyUsername);
-    edProxyPassword = edit(QStringLiteral("edProxyPassword"));
-    form(tsHTTP)->addRow(new TLabel(Colon(Localization::rsPassword), this), edProxyPassword);
-    ckSaveProxyPass = check(QStringLiteral("ckSaveProxyPass"), Localization::rsConnEdSavePassword);
-    form(tsHTTP)->addRow(QString(), ckSaveProxyPass);
+void TConnectionForm::BuildHTTPPage()
+{
+    ckHTTP = MakeCheck(QStringLiteral("ckHTTP"), Localization::rsConnEdUseHTTPTunnel);
+    PageForm(tsHTTP)->addRow(QString(), ckHTTP);
+    edHttpURL = MakeEdit(QStringLiteral("edHttpURL"));
+    PageForm(tsHTTP)->addRow(new TLabel(Colon(Localization::rsConnEdTunnelURL), this), edHttpURL);
+    ckEncodeBase64 = MakeCheck(QStringLiteral("ckEncodeBase64"), Localization::rsConnEdEncodeBase64);
+    PageForm(tsHTTP)->addRow(QString(), ckEncodeBase64);
+    ckPasswordAuth = MakeCheck(QStringLiteral("ckPasswordAuth"), Localization::rsConnEdUsePasswordAuthentication);
+    PageForm(tsHTTP)->addRow(QString(), ckPasswordAuth);
+    edAuthenUsername = MakeEdit(QStringLiteral("edAuthenUsername"));
+    PageForm(tsHTTP)->addRow(new TLabel(Colon(Localization::rsConnEdUserName), this), edAuthenUsername);
+    edAuthenPassword = MakeEdit(QStringLiteral("edAuthenPassword"));
+    PageForm(tsHTTP)->addRow(new TLabel(Colon(Localization::rsPassword), this), edAuthenPassword);
+    ckSaveAuthenPass = MakeCheck(QStringLiteral("ckSaveAuthenPass"), Localization::rsConnEdSavePassword);
+    PageForm(tsHTTP)->addRow(QString(), ckSaveAuthenPass);
+    ckCertAuth = MakeCheck(QStringLiteral("ckCertAuth"), Localization::rsConnEdUseCertificateAuthentication);
+    PageForm(tsHTTP)->addRow(QString(), ckCertAuth);
+    edHTTPClientKey = MakeEdit(QStringLiteral("edHTTPClientKey"));
+    PageForm(tsHTTP)->addRow(new TLabel(Localization::rsConnEdClientKey, this), edHTTPClientKey);
+    edHTTPClientCert = MakeEdit(QStringLiteral("edHTTPClientCert"));
+    PageForm(tsHTTP)->addRow(new TLabel(Localization::rsConnEdClientCertificate, this), edHTTPClientCert);
+    edHTTPCACert = MakeEdit(QStringLiteral("edHTTPCACert"));
+    PageForm(tsHTTP)->addRow(new TLabel(Localization::rsConnEdCACertificate, this), edHTTPCACert);
+    edHTTPPassphrase = MakeEdit(QStringLiteral("edHTTPPassphrase"));
+    PageForm(tsHTTP)->addRow(new TLabel(Localization::rsConnEdPassphrase, this), edHTTPPassphrase);
+    ckHTTPProxy = MakeCheck(QStringLiteral("ckHTTPProxy"), Localization::rsConnEdUseProxy);
+    PageForm(tsHTTP)->addRow(QString(), ckHTTPProxy);
+    edProxyHost = MakeEdit(QStringLiteral("edProxyHost"));
+    PageForm(tsHTTP)->addRow(new TLabel(Colon(Localization::rsConnEdHost), this), edProxyHost);
+    edProxyPort = MakeEdit(QStringLiteral("edProxyPort"));
+    PageForm(tsHTTP)->addRow(new TLabel(Colon(Localization::rsConnEdPort), this), edProxyPort);
+    edProxyUsername = MakeEdit(QStringLiteral("edProxyUsername"));
+    PageForm(tsHTTP)->addRow(new TLabel(Colon(Localization::rsConnEdUserName), this), edProxyUsername);
+    edProxyPassword = MakeEdit(QStringLiteral("edProxyPassword"));
+    PageForm(tsHTTP)->addRow(new TLabel(Colon(Localization::rsPassword), this), edProxyPassword);
+    ckSaveProxyPass = MakeCheck(QStringLiteral("ckSaveProxyPass"), Localization::rsConnEdSavePassword);
+    PageForm(tsHTTP)->addRow(QString(), ckSaveProxyPass);
+}
 
-    // Remarks
+void TConnectionForm::BuildRemarksPage()
+{
     FRemarksMemo = new TMemo(this);
     FRemarksMemo->setObjectName(QStringLiteral("FRemarksMemo"));
-    form(tsRemarks)->addRow(new TLabel(Colon(Localization::rsConnEdRemarks), this), FRemarksMemo);
+    PageForm(tsRemarks)->addRow(new TLabel(Colon(Localization::rsConnEdRemarks), this), FRemarksMemo);
+}
 
-    // Bottom panel
+// The profile switch, the test and load commands, and the closing buttons.
+QHBoxLayout *TConnectionForm::BuildBottomPanel()
+{
     auto *bottom = new QHBoxLayout;
     btLeftPanel = new TButton(QStringLiteral("\u2630"), this);
     btLeftPanel->setObjectName(QStringLiteral("btLeftPanel"));
@@ -375,7 +429,7 @@ void TConnectionForm::BuildControls()
     bottom->addWidget(btBack);
     bottom->addWidget(btOK);
     bottom->addWidget(btCancel);
-    root->addLayout(bottom);
+
     connect(btTestConnection, &QPushButton::clicked, this, &TConnectionForm::btTestConnectionClick);
     connect(btURI, &QPushButton::clicked, this, &TConnectionForm::btURIClick);
     // With both load commands at hand, Import Settings carries them in its
@@ -397,7 +451,13 @@ void TConnectionForm::BuildControls()
         if (FLoadSettingsEvent)
             FLoadSettingsEvent(this);
     });
+    return bottom;
+}
 
+// The secret edits, and the boxes and checks whose change brings other rows
+// along.
+void TConnectionForm::WireOptionControls()
+{
     for (QLineEdit *secret : {edPassword, edEncryptedPassword, edEncryptedPasswordConfirm, edClientKeyPassword,
                               edSshPassword, edSshPassphrase, edAuthenPassword, edHTTPPassphrase, edProxyPassword})
         WireSecretEdit(secret);
@@ -444,7 +504,6 @@ void TConnectionForm::BuildControls()
         ckEncryptedSavePassword->setEnabled(on);
     });
 }
-
 void TConnectionForm::ApplyTheme()
 {
     TWindowBaseForm::ApplyTheme();

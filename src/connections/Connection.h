@@ -26,6 +26,7 @@ class QCheckBox;
 class QComboBox;
 class QFormLayout;
 class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -413,7 +414,25 @@ protected:
     bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
 
 private:
+    // The editor's frame and pages, one step per page or row group.
     void BuildControls();
+    QWidget *AddPage(const QString &AName, const QString &ACaption);
+    static QFormLayout *PageForm(QWidget *APage);
+    // Controls named for the rules and the tests that find them.
+    QLineEdit *MakeEdit(const QString &AName);
+    QCheckBox *MakeCheck(const QString &AName, const QString &ACaption);
+    QComboBox *MakeCombo(const QString &AName);
+    void BuildGeneralPage();
+    void BuildGeneralSourceRows();
+    void BuildGeneralServerRows();
+    void BuildGeneralSentinelRows();
+    void BuildGeneralCredentialRows();
+    void BuildSSLPage();
+    void BuildSSHPage();
+    void BuildHTTPPage();
+    void BuildRemarksPage();
+    QHBoxLayout *BuildBottomPanel();
+    void WireOptionControls();
     void BuildAdvancedPage(QWidget *APage);
     void BuildCompatibilityPage();
     void BuildHostModeRows();
