@@ -141,8 +141,35 @@ void TChartsDashboardDesignForm::FormCreate()
     outer->addWidget(TntStatusBar1);
     SetStatusBar(TntStatusBar1);
 
-    // Left pane: the pages.
-    plLeft = panel(body, "plLeft");
+    CreatePagesPane(body);
+    CreateCentrePane(body);
+    CreatePropertiesPane(body);
+
+    body->addWidget(plLeft);
+    body->addWidget(plClient);
+    body->addWidget(plRight);
+    body->setStretchFactor(1, 1);
+    body->setSizes({ScaleValue(160), ScaleValue(600), ScaleValue(240)});
+    TChartsNarrowSplitter::ReplaceSplitter(body->handle(1), plLeft);
+    TChartsNarrowSplitter::ReplaceSplitter(body->handle(2), plRight);
+
+    CreateDesignActions();
+    CreateListMenus();
+    WirePageListFrame();
+    WireChartListFrame();
+
+    CreateCanvasEditing();
+    CreateObjectList();
+    CreateMenus();
+
+    FCurrentPageIndex = 0;
+    SetLocalization();
+}
+
+// Left pane: the pages.
+void TChartsDashboardDesignForm::CreatePagesPane(QSplitter *Body)
+{
+    plLeft = panel(Body, "plLeft");
     plLeft->setMinimumWidth(ScaleValue(160));
     plLeft->setMaximumWidth(ScaleValue(500));
     auto *left = new QVBoxLayout(plLeft);
@@ -183,9 +210,12 @@ void TChartsDashboardDesignForm::FormCreate()
     FPageListFrame->SetShowCollectionItemLabel(true);
     FPageListFrame->SetDragScrollingTarget(plPagesTitle);
     left->addWidget(FPageListFrame, 1);
+}
 
-    // Centre: object list, chart strip and canvas.
-    plClient = panel(body, "plClient");
+// Centre: object list, chart strip and canvas.
+void TChartsDashboardDesignForm::CreateCentrePane(QSplitter *Body)
+{
+    plClient = panel(Body, "plClient");
     auto *client = new QHBoxLayout(plClient);
     client->setContentsMargins(0, 0, 0, 0);
     client->setSpacing(0);
@@ -209,7 +239,37 @@ void TChartsDashboardDesignForm::FormCreate()
     auto *right = new QVBoxLayout(plClientRight);
     right->setContentsMargins(0, 0, 0, 0);
     right->setSpacing(0);
-    plChartList = panel(plClientRight, "plChartList");
+    right->addWidget(CreateChartStrip(plClientRight));
+    plDiagram = panel(plClientRight, "plDiagram");
+    right->addWidget(plDiagram, 1);
+    plNotificationBarError = panel(plClientRight, "plNotificationBarError");
+    plNotificationBarCompatible = panel(plClientRight, "plNotificationBarCompatible");
+    for (QWidget *bar : {plNotificationBarError, plNotificationBarCompatible}) {
+        auto *barLayout = new QVBoxLayout(bar);
+        barLayout->setContentsMargins(0, 0, 0, 0);
+        bar->hide();
+        right->addWidget(bar);
+    }
+    FNotificationBarError = new TNotificationBar(plNotificationBarError);
+    FNotificationBarError->SetStyle(nbsError);
+    plNotificationBarError->layout()->addWidget(FNotificationBarError);
+    FNotificationBarCompatible = new TNotificationBar(plNotificationBarCompatible);
+    FNotificationBarCompatible->SetStyle(nbsInfo);
+    FNotificationBarCompatible->SetShowDismissButton(true);
+    FNotificationBarCompatible->SetOnDismiss([this] { plNotificationBarCompatible->hide(); });
+    plNotificationBarCompatible->layout()->addWidget(FNotificationBarCompatible);
+    FObjectListSplitter->addWidget(plClientRight);
+    FObjectListSplitter->setStretchFactor(0, 0);
+    FObjectListSplitter->setStretchFactor(1, 1);
+    FObjectListSplitter->setSizes({ScaleValue(185), ScaleValue(415)});
+    FObjectListSplitter->handle(1)->setObjectName(QStringLiteral("spObjectList"));
+}
+
+// The charts to add, below their filter bar; shown while a page is empty or
+// on Add Chart.
+QWidget *TChartsDashboardDesignForm::CreateChartStrip(QWidget *Parent)
+{
+    plChartList = panel(Parent, "plChartList");
     plChartList->setFixedHeight(ScaleValue(160));
     plChartList->setVisible(false);
     auto *strip = new QVBoxLayout(plChartList);
@@ -250,33 +310,13 @@ void TChartsDashboardDesignForm::FormCreate()
     FChartListFrame->SetAutoSizeCollectionItem(true);
     FChartListFrame->SetShowCollectionItemLabel(true);
     strip->addWidget(FChartListFrame, 1);
-    right->addWidget(plChartList);
-    plDiagram = panel(plClientRight, "plDiagram");
-    right->addWidget(plDiagram, 1);
-    plNotificationBarError = panel(plClientRight, "plNotificationBarError");
-    plNotificationBarCompatible = panel(plClientRight, "plNotificationBarCompatible");
-    for (QWidget *bar : {plNotificationBarError, plNotificationBarCompatible}) {
-        auto *barLayout = new QVBoxLayout(bar);
-        barLayout->setContentsMargins(0, 0, 0, 0);
-        bar->hide();
-        right->addWidget(bar);
-    }
-    FNotificationBarError = new TNotificationBar(plNotificationBarError);
-    FNotificationBarError->SetStyle(nbsError);
-    plNotificationBarError->layout()->addWidget(FNotificationBarError);
-    FNotificationBarCompatible = new TNotificationBar(plNotificationBarCompatible);
-    FNotificationBarCompatible->SetStyle(nbsInfo);
-    FNotificationBarCompatible->SetShowDismissButton(true);
-    FNotificationBarCompatible->SetOnDismiss([this] { plNotificationBarCompatible->hide(); });
-    plNotificationBarCompatible->layout()->addWidget(FNotificationBarCompatible);
-    FObjectListSplitter->addWidget(plClientRight);
-    FObjectListSplitter->setStretchFactor(0, 0);
-    FObjectListSplitter->setStretchFactor(1, 1);
-    FObjectListSplitter->setSizes({ScaleValue(185), ScaleValue(415)});
-    FObjectListSplitter->handle(1)->setObjectName(QStringLiteral("spObjectList"));
+    return plChartList;
+}
 
-    // Right pane: the dashboard's properties.
-    plRight = panel(body, "plRight");
+// Right pane: the dashboard's properties.
+void TChartsDashboardDesignForm::CreatePropertiesPane(QSplitter *Body)
+{
+    plRight = panel(Body, "plRight");
     plRight->setMinimumWidth(ScaleValue(240));
     auto *properties = new QVBoxLayout(plRight);
     properties->setContentsMargins(0, 0, 0, 0);
@@ -289,16 +329,11 @@ void TChartsDashboardDesignForm::FormCreate()
     plChartProperties = panel(plRight, "plChartProperties");
     CreateInfoPane(plRight);
     properties->addWidget(plInfoPageControl, 1);
+}
 
-    body->addWidget(plLeft);
-    body->addWidget(plClient);
-    body->addWidget(plRight);
-    body->setStretchFactor(1, 1);
-    body->setSizes({ScaleValue(160), ScaleValue(600), ScaleValue(240)});
-    TChartsNarrowSplitter::ReplaceSplitter(body->handle(1), plLeft);
-    TChartsNarrowSplitter::ReplaceSplitter(body->handle(2), plRight);
-
-    // Actions and menus.
+// The page and chart commands, the pane switches and the design values.
+void TChartsDashboardDesignForm::CreateDesignActions()
+{
     FacNewPage = new QAction(this);
     FacDuplicatePage = new QAction(this);
     FacDeletePage = new QAction(this);
@@ -331,7 +366,11 @@ void TChartsDashboardDesignForm::FormCreate()
             FPageListFrame->DeactivateAllCollectionItems();
     });
     connect(FacShowRightPanel, &QAction::triggered, this, [this](bool shown) { plRight->setVisible(shown); });
+}
 
+// The context menus of the two lists and the filter bar's menus.
+void TChartsDashboardDesignForm::CreateListMenus()
+{
     FPopupMenuPageList = new QMenu(this);
     FPopupMenuPageList->addAction(FacNewPage);
     FPopupMenuPageList->addAction(FacDuplicatePage);
@@ -369,8 +408,11 @@ void TChartsDashboardDesignForm::FormCreate()
         label->setCursor(Qt::PointingHandCursor);
         label->installEventFilter(new TLabelClickFilter(label, open));
     }
+}
 
-    // Page list callbacks.
+// Page list callbacks.
+void TChartsDashboardDesignForm::WirePageListFrame()
+{
     FPageListFrame->OnObtainCollectionSize = [] { return 1; };
     FPageListFrame->OnObtainCollectionItemSize = [this](int) {
         return FDVDashboardHandle && tarn::dv_obtainPageDiagramsCount
@@ -401,8 +443,11 @@ void TChartsDashboardDesignForm::FormCreate()
         PageListMoveCollectionItem(sourceList, sourceIndex, targetList, targetIndex);
     };
     FPageListFrame->OnDeleteCollectionItem = [this](QObject *) { acDeletePageExecute(); };
+}
 
-    // Chart list callbacks.
+// Chart list callbacks.
+void TChartsDashboardDesignForm::WireChartListFrame()
+{
     FChartListFrame->OnObtainCollectionSize = [] { return 1; };
     FChartListFrame->OnObtainCollectionItemSize = [this](int) { return int(FDashboardChartList.size()); };
     FChartListFrame->OnInitCollectionItem = [this](TZelmoraCollectionItem *item, int view, int index) {
@@ -431,13 +476,6 @@ void TChartsDashboardDesignForm::FormCreate()
         if (index < FDashboardChartList.size())
             acAddChartToDashboardExecute();
     };
-
-    CreateCanvasEditing();
-    CreateObjectList();
-    CreateMenus();
-
-    FCurrentPageIndex = 0;
-    SetLocalization();
 }
 
 void TChartsDashboardDesignForm::SetLocalization()

@@ -446,6 +446,16 @@ private:
     // property panel and the object list.
     void ApplyThemeToLateControls();
 
+    // ---- the window's panes, one builder each
+    void CreatePagesPane(QSplitter *Body);
+    void CreateCentrePane(QSplitter *Body);
+    QWidget *CreateChartStrip(QWidget *Parent);
+    void CreatePropertiesPane(QSplitter *Body);
+    void CreateDesignActions();
+    void CreateListMenus();
+    void WirePageListFrame();
+    void WireChartListFrame();
+
     // ---- canvas and object list
     void CreateCanvasEditing();
     void CreateMenus();
