@@ -180,7 +180,39 @@ void TChartsAddDataSourceConnectionForm::FormCreate()
     mainLayout->setContentsMargins(0, 0, 0, 0);
     mainLayout->setSpacing(0);
 
-    // The type page.
+    mainLayout->addWidget(CreateTypePage(), 1);
+    mainLayout->addWidget(CreateServersPage(), 1);
+    mainLayout->addWidget(CreateImportPage(), 1);
+    mainLayout->addWidget(CreateBottomPanel());
+
+    tiLinkServersLoadingAnimation = new QTimer(this);
+    tiLinkServersLoadingAnimation->setInterval(40);
+    acLinkServersRefresh = new QAction(this);
+    PopupLinkServers = new QMenu(this);
+    PopupLinkServers->addAction(acLinkServersRefresh);
+
+    AddTypeRows();
+
+    FNotificationBar = new TNotificationBar(plNotificationBar);
+    FNotificationBar->SetStyle(nbsInfo);
+    FNotificationBar->SetShowDismissButton(true);
+    FNotificationBar->SetOnDismiss([this] {
+        plNotificationBar->hide();
+        FProjectBaseWarningDismissed = true;
+    });
+    plNotificationBar->layout()->addWidget(FNotificationBar);
+
+    ConnectControls();
+
+    if (QTreeWidgetItem *first = vtType->topLevelItem(0))
+        vtType->setCurrentItem(first);
+    SetLocalization();
+}
+
+// The type page: the name, the kinds of source on the left and the panel
+// of the chosen kind beside them.
+QWidget *TChartsAddDataSourceConnectionForm::CreateTypePage()
+{
     plClient = new QWidget(plMain);
     auto *clientLayout = new QVBoxLayout(plClient);
     clientLayout->setContentsMargins(0, 0, 0, 0);
@@ -224,9 +256,12 @@ void TChartsAddDataSourceConnectionForm::FormCreate()
     body->addWidget(plSeparator);
     body->addWidget(plRight, 1);
     clientLayout->addLayout(body, 1);
-    mainLayout->addWidget(plClient, 1);
+    return plClient;
+}
 
-    // The servers page.
+// The servers page: link existing connections or make a new one.
+QWidget *TChartsAddDataSourceConnectionForm::CreateServersPage()
+{
     plServers = new QWidget(plMain);
     auto *serversLayout = new QVBoxLayout(plServers);
     serversLayout->setContentsMargins(0, 0, 0, 0);
@@ -243,6 +278,23 @@ void TChartsAddDataSourceConnectionForm::FormCreate()
     serversLayout->addWidget(plServersTop);
     plLinkServers = new QWidget(plServers);
     auto *linkLayout = new QHBoxLayout(plLinkServers);
+    CreateLinkServersPanel(linkLayout);
+    serversLayout->addWidget(plLinkServers, 1);
+    plImportServer = new QWidget(plServers);
+    auto *importServerLayout = new QVBoxLayout(plImportServer);
+    importServerLayout->setContentsMargins(0, 0, 0, 0);
+    serversLayout->addWidget(plImportServer, 1);
+    plNotificationBar = new QWidget(plServers);
+    plNotificationBar->setFixedHeight(32);
+    auto *barLayout = new QVBoxLayout(plNotificationBar);
+    barLayout->setContentsMargins(0, 0, 0, 0);
+    serversLayout->addWidget(plNotificationBar);
+    plNotificationBar->hide();
+    return plServers;
+}
+
+void TChartsAddDataSourceConnectionForm::CreateLinkServersPanel(QHBoxLayout *ALayout)
+{
     // The connections beside the facts of the one picked; the handle
     // between them resizes live, leaves each side at least 100 wide and
     // continues the facts' pane.
@@ -260,8 +312,20 @@ void TChartsAddDataSourceConnectionForm::FormCreate()
     treeSide->addWidget(edLinkServersFilter);
     treeSide->addWidget(vtLinkServers, 1);
     Splitter1->addWidget(plTreeSide);
-    linkLayout->addWidget(Splitter1, 1);
-    plObjectInformation = new QWidget(Splitter1);
+    ALayout->addWidget(Splitter1, 1);
+    CreateObjectInformation(Splitter1);
+    Splitter1->addWidget(plObjectInformation);
+    Splitter1->setStretchFactor(0, 1);
+    Splitter1->setStretchFactor(1, 0);
+    Splitter1->setSizes({400, 300});
+    TChartsNarrowSplitter::ReplaceSplitter(Splitter1->handle(1), plObjectInformation);
+}
+
+// The facts of the connection picked in the tree, its project and its
+// cloud.
+void TChartsAddDataSourceConnectionForm::CreateObjectInformation(QWidget *AParent)
+{
+    plObjectInformation = new QWidget(AParent);
     plObjectInformation->setObjectName(QStringLiteral("plObjectInformation"));
     plObjectInformation->setMinimumWidth(100);
     auto *infoLayout = new QVBoxLayout(plObjectInformation);
@@ -300,27 +364,12 @@ void TChartsAddDataSourceConnectionForm::FormCreate()
                                                  {&laCloudHost, &laCloudHostValue},
                                                  {&laCloudPort, &laCloudPortValue}});
     infoLayout->addStretch();
-    Splitter1->addWidget(plObjectInformation);
-    Splitter1->setStretchFactor(0, 1);
-    Splitter1->setStretchFactor(1, 0);
-    Splitter1->setSizes({400, 300});
-    TChartsNarrowSplitter::ReplaceSplitter(Splitter1->handle(1), plObjectInformation);
-    serversLayout->addWidget(plLinkServers, 1);
-    plImportServer = new QWidget(plServers);
-    auto *importServerLayout = new QVBoxLayout(plImportServer);
-    importServerLayout->setContentsMargins(0, 0, 0, 0);
-    serversLayout->addWidget(plImportServer, 1);
-    plNotificationBar = new QWidget(plServers);
-    plNotificationBar->setFixedHeight(32);
-    auto *barLayout = new QVBoxLayout(plNotificationBar);
-    barLayout->setContentsMargins(0, 0, 0, 0);
-    serversLayout->addWidget(plNotificationBar);
-    plNotificationBar->hide();
-    mainLayout->addWidget(plServers, 1);
+}
 
-    // The import page: the import wizard's place.
+// The import page: the import wizard's place.
+QWidget *TChartsAddDataSourceConnectionForm::CreateImportPage()
+{
     plImportFileEmbed = new QWidget(plMain);
-    mainLayout->addWidget(plImportFileEmbed, 1);
     auto *embedLayout = new QVBoxLayout(plImportFileEmbed);
     embedLayout->setContentsMargins(0, 0, 0, 0);
     FImportWizardFrame = new TImportWizardFrame(plImportFileEmbed);
@@ -328,7 +377,11 @@ void TChartsAddDataSourceConnectionForm::FormCreate()
     FImportWizardFrame->FParentFormID = FormID();
     FImportWizardFrame->FOnImportDone = [this](TImportWizardFrame *) { ImportWizardImportDone(); };
     FImportWizardFrame->FOnImportBack = [this](TImportWizardFrame *) { ImportWizardImportBack(); };
+    return plImportFileEmbed;
+}
 
+QWidget *TChartsAddDataSourceConnectionForm::CreateBottomPanel()
+{
     plBottom = new QWidget(plMain);
     plBottom->setFixedHeight(41);
     auto *bottomLayout = new QHBoxLayout(plBottom);
@@ -345,15 +398,12 @@ void TChartsAddDataSourceConnectionForm::FormCreate()
         bottomLayout->addWidget(button);
     btOK->setDefault(true);
     btNext->setDefault(true);
-    mainLayout->addWidget(plBottom);
+    return plBottom;
+}
 
-    tiLinkServersLoadingAnimation = new QTimer(this);
-    tiLinkServersLoadingAnimation->setInterval(40);
-    acLinkServersRefresh = new QAction(this);
-    PopupLinkServers = new QMenu(this);
-    PopupLinkServers->addAction(acLinkServersRefresh);
-
-    // The left list: one row per panel of the type page.
+// The left list: one row per panel of the type page.
+void TChartsAddDataSourceConnectionForm::AddTypeRows()
+{
     for (QWidget *panel : {plServerTypes, plImportFile, plUsedServers}) {
         auto *item = new QTreeWidgetItem(vtType);
         item->setData(0, HandleRole, QVariant::fromValue(reinterpret_cast<quintptr>(panel)));
@@ -362,16 +412,11 @@ void TChartsAddDataSourceConnectionForm::FormCreate()
         font.setPointSize(12);
         item->setFont(0, font);
     }
+}
 
-    FNotificationBar = new TNotificationBar(plNotificationBar);
-    FNotificationBar->SetStyle(nbsInfo);
-    FNotificationBar->SetShowDismissButton(true);
-    FNotificationBar->SetOnDismiss([this] {
-        plNotificationBar->hide();
-        FProjectBaseWarningDismissed = true;
-    });
-    barLayout->addWidget(FNotificationBar);
-
+// The buttons, the filters and the trees' clicks.
+void TChartsAddDataSourceConnectionForm::ConnectControls()
+{
     connect(vtType, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *current) {
         if (auto *panel = reinterpret_cast<QWidget *>(SourceHandleOf(current)))
             SelectTypePanel(panel);
@@ -415,12 +460,7 @@ void TChartsAddDataSourceConnectionForm::FormCreate()
         if (FShowFullCloudConnectionsTree || (FMyConnectionsNode == nullptr && vtLinkServers->topLevelItemCount()))
             PopupLinkServers->popup(vtLinkServers->viewport()->mapToGlobal(position));
     });
-
-    if (QTreeWidgetItem *first = vtType->topLevelItem(0))
-        vtType->setCurrentItem(first);
-    SetLocalization();
 }
-
 void TChartsAddDataSourceConnectionForm::SetLocalization()
 {
     const QString colon = QStringLiteral(":");

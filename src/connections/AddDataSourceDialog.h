@@ -22,6 +22,7 @@
 #include <QSet>
 #include <functional>
 
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -141,6 +142,15 @@ protected:
     void ApplyTheme() override;
 
 private:
+    // The dialog's pages and bottom panel, one builder each.
+    QWidget *CreateTypePage();
+    QWidget *CreateServersPage();
+    void CreateLinkServersPanel(QHBoxLayout *ALayout);
+    void CreateObjectInformation(QWidget *AParent);
+    QWidget *CreateImportPage();
+    QWidget *CreateBottomPanel();
+    void AddTypeRows();
+    void ConnectControls();
     // The shell (this file's .cpp).
     void SetLocalization();
     void PrepareControls();
