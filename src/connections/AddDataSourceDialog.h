@@ -198,7 +198,7 @@ private:
     QList<QTreeWidgetItem *> CheckedLinkServerNodes() const;
     void RefreshProjectNode(void *AProjectHandle);
 
-    // The connection made in the workspace (EmbeddedConnection in the .cpp).
+    // The connection made in the workspace (AddDataSourceConnectionEditor.cpp).
     void PrepareConnectionForm();
     void ConnectionFormAfterPrepare();
     bool ConnectionFormCanSave(TCMServer *AServer);
