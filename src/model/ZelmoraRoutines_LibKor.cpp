@@ -13,6 +13,7 @@
 #include "CMChartsDataSourceJoinTreeNode.h"
 #include "CMChartsParameter.h"
 #include "CMAggregationPipelineFile_MONGODB.h"
+#include "CMAggregationPipeline_MONGODB.h"
 #include "CMChartsWorkspace.h"
 #include "CMJump.h"
 #include "CMProfile.h"
@@ -220,6 +221,7 @@ QHash<quint32, TCMBaseClass> ModelRows()
         {ChartsParameter, CMClassOf<TCMChartsParameter>()},
         {ChartsWorkspace, CMClassOf<TCMChartsWorkspace>()},
         {Query, CMClassOf<TCMQuery>()},
+        {AggregationPipeline_MONGODB, CMClassOf<TCMAggregationPipeline_MONGODB>()},
         {AggregationPipelineFile_MONGODB, CMClassOf<TCMAggregationPipelineFile_MONGODB>()},
         {ProfileTable, CMClassOf<TCMTableProfile>()},
         {ProfileTableDefault, CMClassOf<TCMTableProfile>()},

@@ -1,10 +1,10 @@
 #include "AggregationPipelineDesignFrame.h"
+#include "AggregationPipelineObjects.h"
 
 #include "AggregationPipelineStageDiagram.h"
 #include "BaseForm.h"
 #include "CCDataset.h"
 #include "CCZelmora.h"
-#include "CMForm.h"
 #include "CMProject.h"
 #include "CONotificationCenter.h"
 #include "ControlFrame.h"
@@ -44,8 +44,6 @@ constexpr qint32 SelectionInitial = -100;
 constexpr qint32 SourceNode = -1;
 constexpr qint32 OutputNode = -2;
 constexpr qint32 OptionsNode = -3;
-// The design form's property that names the options panel's root.
-constexpr qint32 OptionScrollBoxProp = 3;
 constexpr int MessageLimit = 4096;
 
 // The notifications the frame follows, each handled by "On" + its name.
@@ -510,22 +508,26 @@ TStagePreviewSource TAggregationPipelineDesignFrame::PreviewSource() const
     void *service = FCSFormHandle;
     TStagePreviewSource source;
     source.StagesCount = [service] {
-        return CoreFacade ? CoreFacade->aggregationPipelineFormGetStagesCount(service) : 0;
+        qint32 count = 0;
+        WithPipeline(service, TCMAccessBracket::Read,
+                     [&](TCMAggregationPipeline_MONGODB &pipeline) { count = qint32(pipeline.StagesCount()); });
+        return count;
     };
     source.StageDataset = [service](qint32 index) -> void * {
         return CoreFacade ? CoreFacade->aggregationPipelineFormGetStagePreviewDataset(service, index) : nullptr;
     };
     source.ParseMessage = [service](qint32 index) {
-        TCCZelmora::TAggregationPipelineStageInfo info;
-        return CoreFacade && CoreFacade->aggregationPipelineFormObtainStageInfo(service, index, info)
-                   ? info.ParseMQLErrMsg
-                   : QString();
+        QString message;
+        WithPipelineStage(service, index, TCMAccessBracket::Read,
+                          [&](TCMAggregationPipelineStage_MONGODB &stage) { message = stage.ParseMQLErrMsg(); });
+        return message;
     };
-    source.StageHandle = [](qint32) -> void * { return nullptr; };
+    source.StageHandle = [service](qint32 index) { return PipelineStageHandle(service, index); };
     source.StageEnabled = [service](qint32 index) {
-        TCCZelmora::TAggregationPipelineStageInfo info;
-        return !CoreFacade || !CoreFacade->aggregationPipelineFormObtainStageInfo(service, index, info) ||
-               info.Enabled;
+        bool enabled = true;
+        WithPipelineStage(service, index, TCMAccessBracket::Read,
+                          [&](TCMAggregationPipelineStage_MONGODB &stage) { enabled = stage.Enabled(); });
+        return enabled;
     };
     return source;
 }
@@ -537,7 +539,11 @@ void TAggregationPipelineDesignFrame::ObjectToControl()
     QString collection;
     qint32 mode = 0;
     qint32 size = 0;
-    CoreFacade->aggregationPipelineFormObtainSource(FCSFormHandle, collection, mode, size);
+    WithPipeline(FCSFormHandle, TCMAccessBracket::Read, [&](TCMAggregationPipeline_MONGODB &pipeline) {
+        collection = pipeline.Collection();
+        mode = qint32(pipeline.SampleMode());
+        size = pipeline.SampleSize();
+    });
     FLoading = true;
     FSampleMode = mode;
     FSampleSize = size;
@@ -562,13 +568,14 @@ void TAggregationPipelineDesignFrame::CollectionChanged()
     if (FLoading || !CoreFacade || !FCSFormHandle)
         return;
     QString old;
-    qint32 mode = 0;
-    qint32 size = 0;
-    CoreFacade->aggregationPipelineFormObtainSource(FCSFormHandle, old, mode, size);
     const QString now = cbSourceColl->currentText();
+    WithPipeline(FCSFormHandle, TCMAccessBracket::ReadWrite, [&](TCMAggregationPipeline_MONGODB &pipeline) {
+        old = pipeline.Collection();
+        if (old != now)
+            pipeline.SetCollection(now);
+    });
     if (old == now)
         return;
-    CoreFacade->aggregationPipelineFormSetCollection(FCSFormHandle, now);
     if (!old.isEmpty())
         FStates.SourceChanged();
     FDiagram->update();
@@ -579,16 +586,14 @@ void TAggregationPipelineDesignFrame::SampleModeSelected()
 {
     const qint32 mode = cbSampleMode->currentIndex() < 0 ? 0 : cbSampleMode->currentData().toInt();
     edSampleSize->setEnabled(cbSampleMode->currentIndex() != 0);
-    if (CoreFacade && FCSFormHandle)
-        CoreFacade->aggregationPipelineFormSetSample(FCSFormHandle, mode, edSampleSize->text().toInt());
+    WritePipelineSampleOptions(FCSFormHandle, mode, edSampleSize->text().toInt());
     ReportChange();
 }
 
 void TAggregationPipelineDesignFrame::SampleSizeChanged()
 {
     const qint32 mode = cbSampleMode->currentIndex() < 0 ? 0 : cbSampleMode->currentData().toInt();
-    if (CoreFacade && FCSFormHandle)
-        CoreFacade->aggregationPipelineFormSetSample(FCSFormHandle, mode, edSampleSize->text().toInt());
+    WritePipelineSampleOptions(FCSFormHandle, mode, edSampleSize->text().toInt());
     ReportChange();
 }
 
@@ -609,8 +614,7 @@ bool TAggregationPipelineDesignFrame::ConfirmPreviewOptions()
         cbSampleMode->setCurrentIndex(qBound(0, FSampleMode, cbSampleMode->count() - 1));
         edSampleSize->setText(QString::number(FSampleSize));
         edSampleSize->setEnabled(cbSampleMode->currentIndex() != 0);
-        if (CoreFacade && FCSFormHandle)
-            CoreFacade->aggregationPipelineFormSetSample(FCSFormHandle, FSampleMode, FSampleSize);
+        WritePipelineSampleOptions(FCSFormHandle, FSampleMode, FSampleSize);
         return true;
     default: return false;
     }
@@ -641,12 +645,14 @@ void TAggregationPipelineDesignFrame::StartPreview(bool refreshSource, qint32 up
     QPointer<TAggregationPipelineDesignFrame> frame(this);
     const auto run = [frame, formID, service, refreshSource, upToStage, done, allDocuments] {
         if (CoreFacade && allDocuments) {
-            QString collection;
             qint32 mode = 0, size = 0;
-            CoreFacade->aggregationPipelineFormObtainSource(service, collection, mode, size);
-            CoreFacade->aggregationPipelineFormSetSample(service, AggregationPipelineSampleModeAll, size);
+            WithPipeline(service, TCMAccessBracket::Read, [&](TCMAggregationPipeline_MONGODB &pipeline) {
+                mode = qint32(pipeline.SampleMode());
+                size = pipeline.SampleSize();
+            });
+            WritePipelineSampleOptions(service, AggregationPipelineSampleModeAll, size);
             CoreFacade->aggregationPipelineFormPreview(service, true, upToStage);
-            CoreFacade->aggregationPipelineFormSetSample(service, mode, size);
+            WritePipelineSampleOptions(service, mode, size);
         } else if (CoreFacade) {
             CoreFacade->aggregationPipelineFormPreview(service, refreshSource, upToStage);
         }
@@ -813,12 +819,12 @@ void TAggregationPipelineDesignFrame::CreateOptionPanel()
 {
     if (FControlFrame || !FCSFormHandle || !CoreFacade)
         return;
-    TCMForm form;
+    TCMAggregationPipelineDesignForm_MONGODB form;
     form.FCCHandle = CoreFacade->obtainFormServiceCMFormRef(FCSFormHandle);
     if (!form.FCCHandle)
         return;
     form.beginReadAccess();
-    void *root = form.GetObjectProp(OptionScrollBoxProp);
+    void *root = form.OptionScrollBox();
     form.endAccess();
     if (!root)
         return;

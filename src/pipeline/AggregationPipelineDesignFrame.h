@@ -175,6 +175,8 @@ private:
     void ApplyPaneStates();
     void SetControlsEnabled(bool enabled);
     void DetachGrids();
+    // The selected stage's script becomes mql, and its builder follows.
+    void WriteStageMQL(const QString &mql);
     // Marks the selected stage's output, and what follows it, outdated.
     void StageEdited();
     void StartPreview(bool refreshSource, qint32 upToStage, const std::function<void()> &done,

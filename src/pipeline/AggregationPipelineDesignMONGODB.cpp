@@ -195,6 +195,14 @@ void TAggregationPipelineMONGODBForm::PrepareShowLibkor(TCCConnType connType, vo
         parentHandle = kor::objectGetHolder(objectHandle);
     FParentHandle = parentHandle;
     CreateDesignFormService(connType, parentHandle);
+    FCMForm = std::make_unique<TCMAggregationPipelineDesignForm_MONGODB>();
+    FCMForm->FCCHandle = CoreFacade->obtainFormServiceCMFormRef(FCSFormHandle);
+    if (FCMForm->FCCHandle) {
+        FCMForm->beginReadWriteAccess();
+        FCMForm->SetSupportJump(FSupportJump);
+        FCMForm->SetSupportAutoSave(FSupportAutoSave);
+        FCMForm->endAccess();
+    }
     if (NotificationCenter)
         NotificationCenter->addObserver(this, this, QStringLiteral("OnZelmoraCloudFileUpdated"),
                                         QStringLiteral("ZelmoraCloudFileUpdated"),

@@ -16,12 +16,14 @@
 // application's key for a pipeline that has none yet).
 #pragma once
 
+#include "CMAggregationPipelineDesignForm_MONGODB.h"
 #include "DesignDockableBaseForm.h"
 
 #include <QPointer>
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class QAction;
 class QLineEdit;
@@ -54,6 +56,10 @@ public:
     std::function<void(QObject *sender)> FOnControlChange;
     // Runs just before the service is opened, with FCSFormHandle set.
     std::function<void()> FProcBeforeOpenFormService;
+    // Whether the window keeps jump information and its object may be
+    // auto-saved; handed to the core form object as the window prepares.
+    bool FSupportJump = true;
+    bool FSupportAutoSave = true;
 
     TAggregationPipelineDesignFrame *PipelineDesignFrame() const { return FPipelineDesignFrame; }
     QTabWidget *PageControl() const { return PageControl1; }
@@ -157,6 +163,8 @@ private:
     QWidget *plSearchBar = nullptr;
     void *FParentHandle = nullptr;
     QPointer<TAggregationPipelineMONGODBForm> FLastNewWindow;
+    // The core form object of the window's service.
+    std::unique_ptr<TCMAggregationPipelineDesignForm_MONGODB> FCMForm;
 
     QString FRegKey;
     bool FIsProcessing = false;

@@ -50,6 +50,8 @@ TAggregationPipelineNodeEditor::TAggregationPipelineNodeEditor(QWidget *owner) :
     for (QAction *action : {FForm->acSave, FForm->acSaveAs})
         action->setVisible(false);
     FForm->ActionMainMenuBar->hide();
+    FForm->FSupportJump = false;
+    FForm->FSupportAutoSave = false;
     FForm->HidePanelSnippet();
     FForm->setParent(client, Qt::Widget);
     clientLayout->addWidget(FForm);

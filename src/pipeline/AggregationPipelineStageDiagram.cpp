@@ -1,4 +1,5 @@
 #include "AggregationPipelineStageDiagram.h"
+#include "AggregationPipelineObjects.h"
 
 #include "CCZelmora.h"
 #include "Localization.h"
@@ -64,7 +65,10 @@ void TAggregationPipelineStageDiagram::SetAnimating(bool animating)
 
 qint32 TAggregationPipelineStageDiagram::StageCount() const
 {
-    return FCSFormHandle && CoreFacade ? CoreFacade->aggregationPipelineFormGetStagesCount(FCSFormHandle) : 0;
+    qint32 count = 0;
+    WithPipeline(FCSFormHandle, TCMAccessBracket::Read,
+                 [&](TCMAggregationPipeline_MONGODB &pipeline) { count = qint32(pipeline.StagesCount()); });
+    return count;
 }
 
 qint32 TAggregationPipelineStageDiagram::SlotOf(qint32 node) const
@@ -137,11 +141,13 @@ void TAggregationPipelineStageDiagram::paintEvent(QPaintEvent *)
     painter.fillRect(rect(), background);
 
     QString collection;
-    if (FCSFormHandle && CoreFacade) {
-        qint32 mode = 0;
-        qint32 size = 0;
-        CoreFacade->aggregationPipelineFormObtainSource(FCSFormHandle, collection, mode, size);
-    }
+    qint32 sourceStatus = ZAPPreviewStatusUnknown;
+    qint32 outputStatus = ZAPPreviewStatusUnknown;
+    WithPipeline(FCSFormHandle, TCMAccessBracket::Read, [&](TCMAggregationPipeline_MONGODB &pipeline) {
+        collection = pipeline.Collection();
+        sourceStatus = pipeline.SourcePreviewStatus();
+        outputStatus = pipeline.OutputPreviewStatus();
+    });
     const QList<qint32> nodes = Nodes();
 
     // The line through the nodes first, so the nodes lie over it.
@@ -179,8 +185,10 @@ void TAggregationPipelineStageDiagram::paintEvent(QPaintEvent *)
                 status = info.Status;
             }
         }
-        if ((node == DiagramSource || node == DiagramOutput) && CoreFacade && FCSFormHandle)
-            status = CoreFacade->aggregationPipelineFormGetNodePreviewStatus(FCSFormHandle, node);
+        if (node == DiagramSource)
+            status = sourceStatus;
+        else if (node == DiagramOutput)
+            status = outputStatus;
         painter.setFont(bold);
         painter.setPen(text);
         painter.drawText(r.adjusted(10, 8, -30, 0), Qt::AlignLeft | Qt::AlignTop, title);

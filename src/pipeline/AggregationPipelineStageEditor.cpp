@@ -4,6 +4,7 @@
 // stage's list in the core library; "$limit" and "$skip" in one field; any
 // other stage, and a script its builder cannot show, as text. Main thread.
 #include "AggregationPipelineDesignFrame.h"
+#include "AggregationPipelineObjects.h"
 
 #include "AggregationPipelineStageDiagram.h"
 #include "BaseForm.h"
@@ -90,15 +91,18 @@ void TAggregationPipelineDesignFrame::PrepareStageBuilders(void *holder)
 QString TAggregationPipelineDesignFrame::BuilderMessage(qint32 stage, quint32 *kind, void **list)
 {
     TAggregationPipelineStageBuilder builder;
-    TCCZelmora::TAggregationPipelineStageInfo info;
-    if (!CoreFacade || !CoreFacade->aggregationPipelineFormObtainStageInfo(FCSFormHandle, stage, info))
+    QString parseMessage;
+    if (!CoreFacade || !WithPipelineStage(FCSFormHandle, stage, TCMAccessBracket::Read,
+                                          [&](TCMAggregationPipelineStage_MONGODB &read) {
+                                              parseMessage = read.ParseMQLErrMsg();
+                                          }))
         return QString();
     aggregationPipelineFormObtainStageBuilder(*CoreFacade, FCSFormHandle, stage, builder);
     if (kind)
         *kind = builder.Kind;
     if (list)
         *list = builder.List;
-    return builder.List ? builder.Message : info.ParseMQLErrMsg;
+    return builder.List ? builder.Message : parseMessage;
 }
 
 void TAggregationPipelineDesignFrame::ShowSelectedStage()
@@ -112,19 +116,23 @@ void TAggregationPipelineDesignFrame::ShowSelectedStage()
         laStageValue->setText(Localization::rsAPOptions);
     if (s < 0 || !CoreFacade)
         return;
-    TCCZelmora::TAggregationPipelineStageInfo info;
-    if (!CoreFacade->aggregationPipelineFormObtainStageInfo(FCSFormHandle, s, info))
+    QString op;
+    QString mql;
+    if (!WithPipelineStage(FCSFormHandle, s, TCMAccessBracket::Read, [&](TCMAggregationPipelineStage_MONGODB &stage) {
+            op = stage.Op();
+            mql = stage.MQL();
+        }))
         return;
     quint32 kind = 0;
     void *list = nullptr;
     const QString message = BuilderMessage(s, &kind, &list);
     laStageValue->setText(Localization::rsAPStage + QLatin1Char(' ') + QString::number(s + 1) +
-                          QStringLiteral(" - ") + info.Op);
+                          QStringLiteral(" - ") + op);
     FLoading = true;
-    if (cbStageOptions->findText(info.Op) < 0)
-        cbStageOptions->addItem(info.Op);
-    cbStageOptions->setCurrentText(info.Op);
-    const bool oneField = info.Op == QLatin1String("$limit") || info.Op == QLatin1String("$skip");
+    if (cbStageOptions->findText(op) < 0)
+        cbStageOptions->addItem(op);
+    cbStageOptions->setCurrentText(op);
+    const bool oneField = op == QLatin1String("$limit") || op == QLatin1String("$skip");
     const bool hasBuilder = oneField || list;
     btBuilderPanel->setVisible(hasBuilder);
     btEditorPanel->setVisible(hasBuilder);
@@ -138,14 +146,14 @@ void TAggregationPipelineDesignFrame::ShowSelectedStage()
     plSort->setVisible(builder && list && kind == AggregationPipelineSortStage_MONGODB);
     PanelStageScriptClient->setVisible(!builder);
     if (builder && oneField) {
-        laDescriptor->setText((info.Op == QLatin1String("$limit") ? Localization::rsAPLimit
+        laDescriptor->setText((op == QLatin1String("$limit") ? Localization::rsAPLimit
                                                                   : Localization::rsAPSkip) +
                               QLatin1Char(':'));
-        edStageValue->setText(info.MQL);
+        edStageValue->setText(mql);
     } else if (builder) {
         OpenStageList(kind, list);
-    } else if (GetEEMemoText(FScriptEditorMemo) != info.MQL) {
-        FScriptEditorMemo->SetText(info.MQL.toUtf8());
+    } else if (GetEEMemoText(FScriptEditorMemo) != mql) {
+        FScriptEditorMemo->SetText(mql.toUtf8());
         FScriptEditorMemo->ClearUndo();
     }
     FLoading = false;
@@ -229,9 +237,10 @@ void TAggregationPipelineDesignFrame::OperatorChanged()
 {
     if (FLoading || FCurrentSelectedStage < 0 || !CoreFacade)
         return;
-    TCCZelmora::TAggregationPipelineStageInfo info;
-    if (!CoreFacade->aggregationPipelineFormObtainStageInfo(FCSFormHandle, FCurrentSelectedStage, info) ||
-        info.Op == cbStageOptions->currentText())
+    QString op;
+    if (!WithPipelineStage(FCSFormHandle, FCurrentSelectedStage, TCMAccessBracket::Read,
+                           [&](TCMAggregationPipelineStage_MONGODB &stage) { op = stage.Op(); }) ||
+        op == cbStageOptions->currentText())
         return;
     CoreFacade->aggregationPipelineFormUpdateStageOp(FCSFormHandle, FCurrentSelectedStage,
                                                      cbStageOptions->currentText());
@@ -244,8 +253,7 @@ void TAggregationPipelineDesignFrame::ScriptModified()
 {
     if (FLoading || FCurrentSelectedStage < 0 || !CoreFacade)
         return;
-    CoreFacade->aggregationPipelineFormSetStageMQL(FCSFormHandle, FCurrentSelectedStage,
-                                                   GetEEMemoText(FScriptEditorMemo));
+    WriteStageMQL(GetEEMemoText(FScriptEditorMemo));
     StageEdited();
 }
 
@@ -253,8 +261,15 @@ void TAggregationPipelineDesignFrame::StageValueChanged()
 {
     if (FLoading || FCurrentSelectedStage < 0 || !CoreFacade)
         return;
-    CoreFacade->aggregationPipelineFormSetStageMQL(FCSFormHandle, FCurrentSelectedStage, edStageValue->text());
+    WriteStageMQL(edStageValue->text());
     StageEdited();
+}
+
+void TAggregationPipelineDesignFrame::WriteStageMQL(const QString &mql)
+{
+    WithPipelineStage(FCSFormHandle, FCurrentSelectedStage, TCMAccessBracket::ReadWrite,
+                      [&](TCMAggregationPipelineStage_MONGODB &stage) { stage.SetMQL(mql); });
+    CoreFacade->aggregationPipelineFormUpdateStageControlFromMQL(FCSFormHandle, FCurrentSelectedStage);
 }
 
 void TAggregationPipelineDesignFrame::StageEdited()

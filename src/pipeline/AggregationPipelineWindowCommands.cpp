@@ -3,6 +3,7 @@
 // selected stage's rows written out, find and replace and zoom in the
 // active script, the window commands, help and the online documentation.
 #include "AggregationPipelineDesignMONGODB.h"
+#include "AggregationPipelineObjects.h"
 
 #include "AggregationPipelineDesignFrame.h"
 #include "CCZelmora.h"
@@ -193,8 +194,8 @@ void TAggregationPipelineMONGODBForm::acNewExecute()
     if (!CoreFacade || !FCSFormHandle)
         return;
     QString collection;
-    qint32 sampleMode = 0, sampleSize = 0;
-    CoreFacade->aggregationPipelineFormObtainSource(FCSFormHandle, collection, sampleMode, sampleSize);
+    WithPipeline(FCSFormHandle, TCMAccessBracket::Read,
+                 [&](TCMAggregationPipeline_MONGODB &pipeline) { collection = pipeline.Collection(); });
     auto *made = TBaseForm::Create<TAggregationPipelineMONGODBForm>(parentWidget());
     FLastNewWindow = made;
     made->resize(QWidget::size());
@@ -205,7 +206,10 @@ void TAggregationPipelineMONGODBForm::acNewExecute()
                                 if (collection.isEmpty() || !window->FCSFormHandle)
                                     return;
                                 // A new pipeline starts unsaved on the same collection.
-                                CoreFacade->aggregationPipelineFormSetCollection(window->FCSFormHandle, collection);
+                                WithPipeline(window->FCSFormHandle, TCMAccessBracket::ReadWrite,
+                                             [&](TCMAggregationPipeline_MONGODB &pipeline) {
+                                                 pipeline.SetCollection(collection);
+                                             });
                                 window->ObjectToControl();
                             });
 }

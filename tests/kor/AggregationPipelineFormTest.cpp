@@ -443,3 +443,49 @@ TEST_F(AggregationPipelineFormTest, AnEditedSortListRewritesTheStage)
     EXPECT_EQ(info.MQL.remove(QLatin1Char(' ')), QStringLiteral("{\"qty\":1}"));
     EXPECT_TRUE(info.ParseMQLErrMsg.isEmpty());
 }
+
+// The pipeline's object shows the pipeline as a scope opens and hands on
+// what a read-write scope wrote as that scope ends: a scope nested in it
+// reads what was written, not the pipeline's older value, and the pipeline
+// takes the new collection only once the write is over.
+TEST_F(AggregationPipelineFormTest, ACollectionWrittenThroughThePipelineObjectIsTakenAsItsWriteScopeEnds)
+{
+    ASSERT_EQ(facade.aggregationPipelineFormAssignAggregateBuilderInfo(service, QString::fromUtf8(ThreeStages)),
+              AggregateBuilderAssignStatusSuccess);
+    void *formAccess = facade.beginReadAccess(facade.obtainFormServiceCMFormRef(service));
+    void *pipeline = kor::objectReadObject(formAccess, 4, -1);
+    facade.endAccess(formAccess);
+    ASSERT_NE(pipeline, nullptr);
+    EXPECT_EQ(kor::objectGetType(pipeline), std::uint32_t(AggregationPipeline_MONGODB));
+    const auto collectionIn = [](void *accessor) {
+        char *text = nullptr;
+        kor::objectReadString(accessor, 3, -1, &text);
+        const std::string value = text ? text : "";
+        kor::stringFree(text);
+        return value;
+    };
+    const auto pipelineCollection = [&] {
+        QString collection;
+        qint32 mode = 0, size = 0;
+        facade.aggregationPipelineFormObtainSource(service, collection, mode, size);
+        return collection.toStdString();
+    };
+
+    void *outer = facade.beginReadAccess(pipeline);
+    EXPECT_EQ(collectionIn(outer), "orders");
+    void *write = facade.beginReadWriteAccess(pipeline);
+    kor::objectWriteString(write, 3, "customers", -1);
+    void *nested = facade.beginReadAccess(pipeline);
+    EXPECT_EQ(collectionIn(nested), "customers");
+    facade.endAccess(nested);
+    EXPECT_EQ(pipelineCollection(), "orders");
+    forgetPosts();
+    facade.endAccess(write);
+    EXPECT_EQ(pipelineCollection(), "customers");
+    EXPECT_EQ(pipelinePosts(), (Texts{"Modified 0"}));
+    facade.endAccess(outer);
+
+    void *reread = facade.beginReadAccess(pipeline);
+    EXPECT_EQ(collectionIn(reread), "customers");
+    facade.endAccess(reread);
+}

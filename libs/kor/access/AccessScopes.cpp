@@ -79,12 +79,13 @@ void waitFor(std::unique_lock<std::mutex> &guard, ObjectLock &lock, bool writer,
 
 } // namespace
 
-void *beginAccess(const void *object, ScopeKind kind)
+namespace {
+
+void *grantAccess(const void *object, ScopeKind kind, bool &first)
 {
-    if (!ObjectStore::instance().find(object))
-        return nullptr;
     const std::thread::id me = std::this_thread::get_id();
     std::unique_lock guard(scopesLock);
+    first = true;
     if (kind == ScopeKind::Unsafe)
         return newAccessor(object, me, kind);
 
@@ -94,6 +95,7 @@ void *beginAccess(const void *object, ScopeKind kind)
     ObjectLock &lock = *slot;
     const auto mine = lock.holders.find(me);
     const bool holding = mine != lock.holders.end();
+    first = !holding;
 
     if (kind == ScopeKind::Read) {
         if (!holding)
@@ -114,7 +116,24 @@ void *beginAccess(const void *object, ScopeKind kind)
     return newAccessor(object, me, kind);
 }
 
-void endAccess(void *accessor)
+} // namespace
+
+void *beginAccess(const void *object, ScopeKind kind)
+{
+    if (!ObjectStore::instance().find(object))
+        return nullptr;
+    bool first = false;
+    void *accessor = grantAccess(object, kind, first);
+    // Scopes nested in one of the thread's own keep what it wrote so far.
+    if (accessor && first)
+        if (const std::shared_ptr<KorObject> kept = ObjectStore::instance().keep(object))
+            kept->accessOpening();
+    return accessor;
+}
+
+namespace {
+
+void closeAccess(void *accessor)
 {
     std::lock_guard guard(scopesLock);
     const auto found = accessors.find(reinterpret_cast<std::uintptr_t>(accessor));
@@ -138,6 +157,20 @@ void endAccess(void *accessor)
     lock.changed.notify_all();
     if (lock.holders.empty() && lock.waiting == 0)
         objectLocks.erase(entry);
+}
+
+} // namespace
+
+void endAccess(void *accessor)
+{
+    // What a read-write scope wrote is taken while the scope still holds
+    // the object, so that no other thread's first scope reads over it.
+    const void *object = nullptr;
+    ScopeKind kind = ScopeKind::Unsafe;
+    if (scopeOf(accessor, object, kind) && kind == ScopeKind::ReadWrite)
+        if (const std::shared_ptr<KorObject> kept = ObjectStore::instance().keep(object))
+            kept->writeScopeEnded();
+    closeAccess(accessor);
 }
 
 bool scopeOf(void *accessor, const void *&object, ScopeKind &kind)

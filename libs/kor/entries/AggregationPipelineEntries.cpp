@@ -10,6 +10,7 @@
 #include "forms/FormTypes.h"
 #include "notify/NotificationHub.h"
 #include "pipeline/AggregationPipelineForm.h"
+#include "pipeline/PipelineObjects.h"
 #include "store/KorText.h"
 #include "store/ObjectKinds.h"
 #include "store/ObjectStore.h"
@@ -28,7 +29,7 @@ constexpr std::int32_t PipelineCollection = korlib::savedfiles::PipelineFileProp
 constexpr std::int32_t PipelineMQL = korlib::savedfiles::PipelineFileProp::Script;
 constexpr std::int32_t PipelineDatabase = korlib::savedfiles::PipelineFileProp::Database;
 // The designer form's property that holds the options panel's root.
-constexpr std::int32_t OptionScrollBoxProperty = 3;
+constexpr std::int32_t OptionScrollBoxProperty = korlib::pipeline::DesignFormProp::OptionScrollBox;
 
 std::string text(const char *bytes) { return bytes ? std::string(bytes) : std::string(); }
 
@@ -111,12 +112,35 @@ std::shared_ptr<AggregationPipelineForm> pipelineOf(void *context, void *formSer
     return made;
 }
 
-// The designer's form object names the root of its options panel beside
-// what every form object holds.
+// The designer's form object names the root of its options panel and the
+// pipeline's object, and keeps whether its window keeps jump information and
+// may be auto-saved, beside what every form object holds.
 [[maybe_unused]] const bool formKindDefined = [] {
+    using namespace korlib::pipeline;
     std::vector<korlib::PropertyDefinition> properties = korlib::forms::formObjectProperties();
-    properties.push_back({OptionScrollBoxProperty, korlib::PropertyKind::Handle});
+    properties.push_back({DesignFormProp::OptionScrollBox, korlib::PropertyKind::Handle});
+    properties.push_back({DesignFormProp::Pipeline, korlib::PropertyKind::Handle});
+    properties.push_back({DesignFormProp::SupportJump, korlib::PropertyKind::Bool});
+    properties.push_back({DesignFormProp::SupportAutoSave, korlib::PropertyKind::Bool});
     korlib::kinds::define(AggregationPipelineDesignForm_MONGODB, korlib::ObjectKind{std::move(properties), {}});
+    return true;
+}();
+
+// A new designer service's form object names its pipeline's object at once.
+[[maybe_unused]] const bool pipelineNamedAtStart = [] {
+    std::optional<korlib::forms::FormTypeDefinition> definition =
+        korlib::forms::definitionOf(FormTypeAggregationPipelineForm_MONGODB);
+    if (!definition)
+        return false;
+    definition->made = [](const void *context, korlib::forms::FormService &service) {
+        void *pipeline = korlib::pipeline::pipelineObjectOfService(context, &service);
+        korlib::KorObject *form = service.formObject();
+        if (!form || !pipeline)
+            return;
+        const auto locker = korlib::writing();
+        form->properties().assign(korlib::pipeline::DesignFormProp::Pipeline, korlib::HandleRef{pipeline});
+    };
+    korlib::forms::defineFormType(FormTypeAggregationPipelineForm_MONGODB, std::move(*definition));
     return true;
 }();
 

@@ -878,9 +878,14 @@ std::shared_ptr<FormService> create(const void *context, std::uint32_t formType)
     for (const std::shared_ptr<FormService> &service : dropped)
         service->dismiss();
 
+    const auto made = definition->made;
     auto service = std::make_shared<FormService>(context, formType, std::move(*definition), owner->root());
-    std::lock_guard locker(servicesLock);
-    live.emplace(service.get(), service);
+    {
+        std::lock_guard locker(servicesLock);
+        live.emplace(service.get(), service);
+    }
+    if (made)
+        made(context, *service);
     return service;
 }
 

@@ -67,6 +67,9 @@ struct FormTypeDefinition {
     // Called first by every save, so that a form type whose content lives
     // beside the working copy puts it into the copy. Nil: nothing to do.
     std::function<void(FormService &)> beforeSave;
+    // Called once a new service is live, for a form type whose form object
+    // names objects of its own from the start. Nil: nothing to do.
+    std::function<void(const void *context, FormService &)> made;
 };
 
 // The definition of a form type; nullopt for FormTypeUnknown and anything

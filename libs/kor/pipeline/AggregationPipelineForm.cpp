@@ -685,6 +685,13 @@ void AggregationPipelineForm::updateStageMQLFromControl(std::int32_t index)
     modified();
 }
 
+void AggregationPipelineForm::setStageMQL(std::int32_t index, const std::string &mql)
+{
+    std::lock_guard guard(m_lock);
+    if (index >= 0 && index < std::int32_t(m_stages.size()))
+        m_stages[std::size_t(index)]->info.mql = mql;
+}
+
 void AggregationPipelineForm::updateStageControlFromMQL(std::int32_t index, std::optional<std::string> typed)
 {
     {

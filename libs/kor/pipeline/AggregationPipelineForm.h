@@ -160,6 +160,9 @@ public:
     void setStageEnabled(std::int32_t index, bool enabled);
     // The stage's MQL as the control panel (the builder) holds it.
     void setStageControlMQL(std::int32_t index, const std::string &mql);
+    // The stage's MQL as its object was given it; updateStageControlFromMQL
+    // parses it into the builder.
+    void setStageMQL(std::int32_t index, const std::string &mql);
     // The builder's text becomes the stage's MQL, in the pipeline's form.
     void updateStageMQLFromControl(std::int32_t index);
     // The stage's MQL (typed into the memo) is parsed into the builder; a

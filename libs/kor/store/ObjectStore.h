@@ -64,6 +64,13 @@ public:
     {
         return m_connection ? std::optional<ConnectionFacts>(*m_connection) : std::nullopt;
     }
+    // An object whose values live elsewhere and are only shown here brings
+    // them up to date when a thread opens its first access scope on it, and
+    // takes what was written when a read-write scope ends (AccessScopes.h).
+    // Called without the store's lock held; plain objects do nothing.
+    virtual void accessOpening() {}
+    virtual void writeScopeEnded() {}
+
     void setConnectionFacts(const ConnectionFacts &facts)
     {
         if (m_connection)
