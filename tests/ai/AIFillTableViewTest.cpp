@@ -15,6 +15,7 @@
 #include "DataEditFrame.h"
 #include "KorTestFixtures.h"
 #include "Localization.h"
+#include "ThemeColors.h"
 #include "MessageDialog.h"
 #include "ZelmoraGrid.h"
 
@@ -343,6 +344,31 @@ TEST_F(AIFillWindowTest, TheSuggestionsStayInsideTheRequestBoxAndLeaveItClickabl
         EXPECT_TRUE(hit == form->meRequest || form->meRequest->isAncestorOf(hit))
             << (hit ? hit->metaObject()->className() : "nothing");
     }
+}
+
+// The title above the suggestions is written in the suggestions' text
+// colour: in the dark theme a title in the framework's dark text vanished
+// into the box.
+TEST_F(AIFillWindowTest, TheSuggestionsTitleTakesTheSuggestionsTextColour)
+{
+    openNewForm();
+    const TZelmoraTheme savedTheme = ZelmoraOptions.ZelmoraTheme;
+    for (const TZelmoraTheme theme : {themeDark, themeWindows}) {
+        SCOPED_TRACE(theme == themeDark ? "dark" : "light");
+        ZelmoraOptions.ZelmoraTheme = theme;
+        form->resize(form->size() + QSize(theme == themeDark ? 40 : -40, 0));
+        QApplication::processEvents();
+        const QList<TAIAssistantChatOptionPanel *> bubbles = form->RequestSuggestionBubbles();
+        ASSERT_FALSE(bubbles.isEmpty());
+        QWidget *panel = bubbles.first()->parentWidget();
+        ASSERT_TRUE(panel->isVisible());
+        const QLabel *title = panel->findChild<QLabel *>();
+        ASSERT_NE(title, nullptr);
+        const TColor expected = theme == themeDark ? TColor(0xF0F0F0) : TColor(clWindowText);
+        EXPECT_EQ(bubbles.first()->TextColor, expected);
+        EXPECT_EQ(title->palette().color(title->foregroundRole()), ColorToQColor(expected));
+    }
+    ZelmoraOptions.ZelmoraTheme = savedTheme;
 }
 
 TEST_F(AIFillWindowTest, TheConfigurationShowsItsWholeName)

@@ -51,6 +51,8 @@ protected:
         writeFile(csv, "region,amount\r\nNorth,12\r\nSouth,7\r\n");
     }
 
+    void editAndRunAgain(bool readBack);
+
     QString csv;
     void *importService = nullptr;
 };
@@ -170,11 +172,26 @@ TEST_F(ChartsImportFileTest, AnImportedFileOffersOnlyTheModesThatWriteEveryRow)
 // file's place is refused with its reason and changes nothing.
 // Editing a file connection's settings opens its import again: its source,
 // its mapping and its fields as they were, with the previews read from the
-// file again; the run replaces the data with what the file now holds.
+// file again; the run replaces the data with what the file now holds. A
+// workspace read back from its file keeps only the imported file and its
+// kind, so there the import is read from the file again.
 TEST_F(ChartsImportFileTest, EditingAFileConnectionReopensItsImportAndItsRunReplacesTheData)
 {
     using namespace korimport;
+    for (const bool readBack : {false, true}) {
+        SCOPED_TRACE(readBack ? "read back from the workspace file" : "kept in this run");
+        editAndRunAgain(readBack);
+    }
+}
+
+void ChartsImportFileTest::editAndRunAgain(bool readBack)
+{
+    using namespace korimport;
+    writeFile(csv, "region,amount\r\nNorth,12\r\nSouth,7\r\n");
+    const QString file = documents.filePath(QStringLiteral("edited.zbi"));
+    writeFile(file, R"({"format": "Zelmora BI workspace", "formatVersion": 1})");
     void *service = newService();
+    ASSERT_TRUE(openFile(service, file));
     void *session = openSession(service);
     ASSERT_NE(session, nullptr);
     void *dataSource = nullptr;
@@ -182,6 +199,13 @@ TEST_F(ChartsImportFileTest, EditingAFileConnectionReopensItsImportAndItsRunRepl
     ASSERT_TRUE(facade.chartsWorkspaceFormAddDataSourceWithImportFile(service, QStringLiteral("Sales"), session,
                                                                      dataSource, diagram))
         << errorsText();
+    if (readBack) {
+        ASSERT_EQ(facade.designFormSave(service, false), 0) << errorsText();
+        service = newService();
+        ASSERT_TRUE(openFile(service, file));
+        dataSource = facade.chartsWorkspaceFormObtainDataSource(service, 0, false);
+        ASSERT_NE(dataSource, nullptr);
+    }
     void *server = facade.chartsWorkspaceFormObtainSourceServer(service, dataSource, 0);
     ASSERT_NE(server, nullptr);
     writeFile(csv, "region,amount\r\nEast,3\r\nWest,5\r\n");

@@ -231,3 +231,46 @@ TEST_F(WorkspacePasswordsTest, APasswordKeptAtThePromptIsWrittenWhenConfirmedNot
 }
 
 } // namespace
+
+// An encrypted SQLite connection of the workspace stays marked encrypted
+// through the workspace file, so that the file it names is opened with a
+// key again instead of as a plain file; the key itself never goes into it.
+TEST_F(WorkspacePasswordsTest, AnEncryptedDatabaseStaysMarkedEncryptedThroughTheWorkspaceFileWithoutItsKey)
+{
+    constexpr qint32 SqliteIsEncrypted = 26;
+    constexpr qint32 SqliteEncryptPassword = 28;
+    const auto marksEncrypted = [&](void *settings) {
+        void *accessor = facade.beginReadAccess(settings);
+        const bool value = kor::objectReadBool(accessor, SqliteIsEncrypted, -1);
+        facade.endAccess(accessor);
+        return value;
+    };
+    const QString path = documents.filePath(QStringLiteral("encrypted.zbi"));
+    writeFile(path, R"({"format": "Zelmora BI workspace", "formatVersion": 1, "objects": [
+  {"kind": "dataSource", "id": "ds-1", "name": "Locked", "formatVersion": 1,
+   "connections": [{"name": "locked", "connType": 4, "database": "/data/locked.db", "encrypted": true}]},
+  {"kind": "dataSource", "id": "ds-2", "name": "Plain", "formatVersion": 1,
+   "connections": [{"name": "plain", "connType": 4, "database": "/data/plain.db"}]}]})");
+    void *service = newService();
+    ASSERT_TRUE(openFile(service, path)) << errorsText();
+    void *locked = settingsOf(service, QStringLiteral("Locked"));
+    void *plain = settingsOf(service, QStringLiteral("Plain"));
+    ASSERT_NE(locked, nullptr);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_TRUE(marksEncrypted(locked));
+    EXPECT_FALSE(marksEncrypted(plain));
+    {
+        void *accessor = facade.beginReadWriteAccess(locked);
+        kor::objectWriteEncryptedString(facade.FCCHandle, accessor, SqliteEncryptPassword, "file-key-7", -1);
+        facade.endAccess(accessor);
+    }
+
+    ASSERT_EQ(facade.designFormSave(service, false), 0) << errorsText();
+    const QByteArray saved = bytesOf(path);
+    EXPECT_EQ(saved.count("\"encrypted\""), 1) << saved.constData();
+    EXPECT_FALSE(saved.contains("file-key-7"));
+    void *reopened = newService();
+    ASSERT_TRUE(openFile(reopened, path)) << errorsText();
+    EXPECT_TRUE(marksEncrypted(settingsOf(reopened, QStringLiteral("Locked"))));
+    EXPECT_FALSE(marksEncrypted(settingsOf(reopened, QStringLiteral("Plain"))));
+}

@@ -137,4 +137,27 @@ TEST(ManualPages, EveryHelpKeywordInTheSourcesOpensItsChapterWithTextOnThatPage)
     }
 }
 
+// Each window's keyword opens the chapter written about that window, not
+// merely some chapter: a keyword left on another chapter sends the user to
+// text about something else.
+TEST(ManualPages, EachWindowsKeywordOpensTheChapterAboutThatWindow)
+{
+    const QMap<QString, QString> keywords = keywordsInSources();
+    const QMap<QString, QString> chapters = chapterOfKeyword();
+    struct Case {
+        const char *source;
+        const char *chapter;
+    };
+    for (const Case &c : {Case{"ChartsWorkspaceDesignForm.cpp", "The workspace window"},
+                          Case{"ChartsDataSourceDesignForm.cpp", "The data-source designer"},
+                          Case{"ChartsChartDesign.cpp", "The chart designer"},
+                          Case{"ChartsDashboardDesignForm.cpp", "The dashboard designer"},
+                          Case{"AggregationPipelineDesignMONGODB.cpp", "The aggregation pipeline window"},
+                          Case{"OptionForm.cpp", "Options"}}) {
+        const QString keyword = keywords.key(QString::fromLatin1(c.source));
+        ASSERT_FALSE(keyword.isEmpty()) << c.source << " gives its window no help keyword";
+        EXPECT_EQ(chapters.value(keyword).toStdString(), c.chapter) << c.source << " (keyword " << keyword.toStdString() << ")";
+    }
+}
+
 } // namespace

@@ -70,7 +70,7 @@ TEST(PDFHelpKeyword, KeywordNamesThePage)
     };
     // Keywords that no chapter names open the first page, numbers included:
     // a keyword names a chapter, not a page.
-    for (const Case &c : {Case{"1", 1}, Case{"12abc", 1}, Case{"GettingStarted.html", 1}, Case{"", 1},
+    for (const Case &c : {Case{"2", 1}, Case{"12abc", 1}, Case{"GettingStarted.html", 1}, Case{"", 1},
                           Case{"-4", 1}, Case{"7.5", 1}, Case{"0", 1}, Case{"9999", 1}, Case{" 228", 1}}) {
         EXPECT_EQ(TPDFHelp::PageOfKeyword(QString::fromLatin1(c.keyword)), c.page) << c.keyword;
     }

@@ -301,6 +301,25 @@ void takeKeptImport(Service &ws, void *formService, const void *kept)
     import->preparePreviews();
 }
 
+// Starts the session's new import on a file server's own file when the
+// server keeps no import settings, as a workspace read back from its file
+// keeps only the file and its kind: the file is read again as the wizard's
+// first pages read it, so that its source, mapping and previews show.
+void takeSourceFile(Service &ws, void *formService, const std::string &path, std::int32_t importType)
+{
+    const std::shared_ptr<importer::ImportSession> import =
+        path.empty() ? nullptr : importer::ImportSession::of(ws.context(), formService);
+    void *source = nullptr;
+    if (!import)
+        return;
+    import->setImportType(importType);
+    if (!import->insertSource(nullptr, path, importType == ImportTypeODBC, &source))
+        return;
+    import->preparePossibleRecordDelimiter();
+    if (import->prepareTableMappings() && import->prepareFieldMappings())
+        import->preparePreviews();
+}
+
 // A new session; for the file server of a re-import, with the import
 // settings it keeps when withKeptImport.
 bool openImportSession(Service &ws, void *fileServer, bool withKeptImport, void **session)
@@ -308,6 +327,8 @@ bool openImportSession(Service &ws, void *fileServer, bool withKeptImport, void 
     if (session)
         *session = nullptr;
     void *kept = nullptr;
+    std::string sourceFile;
+    std::int32_t fileType = ImportTypeCSV;
     if (fileServer) {
         auto locker = reading();
         KorObject *replaced = ObjectStore::instance().findLocked(fileServer);
@@ -316,8 +337,12 @@ bool openImportSession(Service &ws, void *fileServer, bool withKeptImport, void 
             forms::showError("Only the connection of an imported file can be imported again.");
             return false;
         }
-        if (withKeptImport)
+        if (withKeptImport) {
             kept = handleValue(*replaced, dbtree::FileServerProp::Import);
+            sourceFile = textValue(*replaced, dbtree::FileServerProp::SourceFile);
+            if (const auto *type = replaced->properties().findAs<std::int32_t>(dbtree::FileServerProp::FileType))
+                fileType = *type;
+        }
     }
     describeImportFileSession();
     const std::string database = newDatabaseFile(ws.context());
@@ -337,7 +362,10 @@ bool openImportSession(Service &ws, void *fileServer, bool withKeptImport, void 
     }
     // The import writes into the file server's database.
     service->setUsingHolder(server.get());
-    takeKeptImport(ws, service.get(), kept);
+    if (kept)
+        takeKeptImport(ws, service.get(), kept);
+    else if (withKeptImport)
+        takeSourceFile(ws, service.get(), sourceFile, fileType);
     std::shared_ptr<KorObject> made = ObjectStore::create(ChartsDataSourceImportFileSession, nullptr);
     {
         auto locker = writing();

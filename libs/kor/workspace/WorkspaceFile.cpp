@@ -403,6 +403,14 @@ private:
                 out.key("user");
                 json::writeQuoted(m_text, user);
             }
+            // Read back unmarked, the file would be opened without its key.
+            const std::int32_t encrypted =
+                servers::settingNumber(servers::Setting::IsEncrypted, servers::System::SQLITE);
+            const StoredValue *marked = Source::find(settings, encrypted);
+            if (const bool *flag = marked ? std::get_if<bool>(marked) : nullptr; flag && *flag) {
+                out.key(EncryptedKey);
+                m_text += "true";
+            }
             return;
         }
         // A server's address, account and database, each by its system's own

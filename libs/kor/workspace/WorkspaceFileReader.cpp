@@ -332,6 +332,13 @@ private:
                 if (out.type == ChartsFileServer)
                     putText(out, dbtree::FileServerProp::FileDatabaseName, member("database"));
                 putText(settings, dbtree::SettingsProp::Username, member("user"));
+                const json::Value *encrypted = in.member(EncryptedKey);
+                if (encrypted && encrypted->type == json::Value::Type::Bool && encrypted->boolean) {
+                    ObjectCopy::Property property;
+                    property.number = servers::settingNumber(servers::Setting::IsEncrypted, servers::System::SQLITE);
+                    property.value = true;
+                    settings.properties.push_back(std::move(property));
+                }
             } else {
                 for (const auto &[setting, key] : ServerAddressKeys) {
                     const std::int32_t number = servers::settingNumber(setting, *system);

@@ -17,6 +17,8 @@ using forms::ObjectCopy;
 
 inline constexpr const char *ConnectionsKey = "connections";
 inline constexpr const char *SavePasswordKey = "savePassword";
+// An SQLite connection whose file is encrypted; its key stays with the user.
+inline constexpr const char *EncryptedKey = "encrypted";
 
 inline const ObjectCopy::Property *propertyOf(const ObjectCopy &copy, std::int32_t number)
 {

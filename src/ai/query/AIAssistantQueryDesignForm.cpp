@@ -18,6 +18,7 @@
 
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPalette>
 #include <QRandomGenerator>
 #include <QRegion>
 #include <QTextCursor>
@@ -403,6 +404,9 @@ void TAIAssistantQueryDesignForm::LayoutRequestSuggestions()
     const int maxH = memo.height() - 2 * m;
     const TColor textColor = CurrentTheme() == themeDark ? TColor(0xF0F0F0) : clWindowText;
     laRequestSuggestion->setText(GetRequestSuggestionTitle());
+    QPalette titlePalette = laRequestSuggestion->palette();
+    titlePalette.setColor(laRequestSuggestion->foregroundRole(), ColorToQColor(textColor));
+    laRequestSuggestion->setPalette(titlePalette);
     laRequestSuggestion->setWordWrap(false);
     laRequestSuggestion->adjustSize();
     if (laRequestSuggestion->width() > maxW) {
