@@ -360,6 +360,19 @@ protected:
 private:
     // Refresh helpers.
     void DetachViewItems(int index);
+    // The steps of RefreshCollectionFrame, each a part of one collection's view.
+    struct CollectionViewParts;
+    void TearDownCollectionViews();
+    void BuildCollectionView(CollectionViewParts &parts);
+    void BuildCollectionTitle(CollectionViewParts &parts);
+    void BuildCollectionRestrictor(CollectionViewParts &parts);
+    void BuildCollectionScrollBox(CollectionViewParts &parts);
+    void BuildScrollBoxDropTarget(CollectionViewParts &parts);
+    void BuildCollectionScrollArrows(CollectionViewParts &parts);
+    void BuildCollectionPlaceholder(CollectionViewParts &parts);
+    void BuildCollectionActionButtons(CollectionViewParts &parts);
+    void BuildCollectionSplitters(CollectionViewParts &parts);
+    void BuildNoItemLabel(CollectionViewParts &parts);
     void FreeItemsForReuse();
     void ForgetItem(TZelmoraCollectionItem *item);
     bool RestoreSelection(int index, int n, bool needRefocus, bool countVisibleOnly,
