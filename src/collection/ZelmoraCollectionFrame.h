@@ -386,6 +386,15 @@ private:
                        int controlLabelSpacing, int labelWidth, int labelTextHeight, bool isItem);
     void RecomputeScrollRange(TZelmoraCollectionScrollBox *box, bool horizontal);
     bool OverflowTest(int viewIndex, int firstVisible);
+    // The steps of LayoutCollectionItemList: across, the band, the items and
+    // the scrolling; down, the items.
+    struct ItemListLayout;
+    void LayoutAcrossBand(const ItemListLayout &layout);
+    void LayoutAcrossItems(const ItemListLayout &layout);
+    void LayoutAcrossDefaultItems(const ItemListLayout &layout, int running);
+    void LayoutAcrossMetricItems(const ItemListLayout &layout, int running);
+    void LayoutAcrossScrolling(const ItemListLayout &layout);
+    bool LayoutDownItems(const ItemListLayout &layout);
     int TextHeightWp(const QFont &AFont) const;
     int ScrollBarExtent() const;
     int IndexOfScrollBox(const QObject *box) const;
