@@ -27,6 +27,7 @@
 class QCheckBox;
 class QComboBox;
 class QFrame;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -235,6 +236,12 @@ private:
     void BuildGeneralPages();
     void BuildEditorPages();
     void BuildAIPage();
+    // The parts of the AI page.
+    QWidget *BuildAIAssistantList(QWidget *config);
+    void BuildAIAssistantEditor(QWidget *config, QHBoxLayout *configLayout);
+    void BuildAIChatOptions();
+    void BuildAIAssistantMenus();
+    void ConnectAIAssistantEditor();
     void BuildOtherPages();
 
     // Loading.
