@@ -242,16 +242,6 @@ private:
     void BuildAIChatOptions();
     void BuildAIAssistantMenus();
     void ConnectAIAssistantEditor();
-
-    // The steps of btOKClick: the checks, then each page taken into the
-    // options record.
-    bool CheckOptionPages(int &hoverDelay);
-    void TakeGeneralPages(TZelmoraOptions &o);
-    void TakePathsPage(TZelmoraOptions &o);
-    void TakeRecordsPages(TZelmoraOptions &o);
-    void TakeEditorPages(TZelmoraOptions &o, int hoverDelay);
-    QStringList TakeAIPage(TZelmoraOptions &o, const QString &formerDefault);
-    void TakeOtherPages(TZelmoraOptions &o);
     void BuildOtherPages();
 
     // Loading.
@@ -270,6 +260,16 @@ private:
     void LoadEnvironmentPage();
     void LoadLoggingPage();
     void LoadAdvancedPage();
+
+    // Saving, the steps of btOKClick: the checks, then each page taken into
+    // the options record.
+    bool CheckOptionPages(int &hoverDelay);
+    void TakeGeneralPages(TZelmoraOptions &o);
+    void TakePathsPage(TZelmoraOptions &o);
+    void TakeRecordsPages(TZelmoraOptions &o);
+    void TakeEditorPages(TZelmoraOptions &o, int hoverDelay);
+    QStringList TakeAIPage(TZelmoraOptions &o, const QString &formerDefault);
+    void TakeOtherPages(TZelmoraOptions &o);
 
     // Page events.
     void vtCategoryChange();
