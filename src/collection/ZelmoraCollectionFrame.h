@@ -360,6 +360,19 @@ protected:
 private:
     // Refresh helpers.
     void DetachViewItems(int index);
+    // The steps of RefreshCollectionFrame, each a part of one collection's view.
+    struct CollectionViewParts;
+    void TearDownCollectionViews();
+    void BuildCollectionView(CollectionViewParts &parts);
+    void BuildCollectionTitle(CollectionViewParts &parts);
+    void BuildCollectionRestrictor(CollectionViewParts &parts);
+    void BuildCollectionScrollBox(CollectionViewParts &parts);
+    void BuildScrollBoxDropTarget(CollectionViewParts &parts);
+    void BuildCollectionScrollArrows(CollectionViewParts &parts);
+    void BuildCollectionPlaceholder(CollectionViewParts &parts);
+    void BuildCollectionActionButtons(CollectionViewParts &parts);
+    void BuildCollectionSplitters(CollectionViewParts &parts);
+    void BuildNoItemLabel(CollectionViewParts &parts);
     void FreeItemsForReuse();
     void ForgetItem(TZelmoraCollectionItem *item);
     bool RestoreSelection(int index, int n, bool needRefocus, bool countVisibleOnly,
@@ -373,6 +386,15 @@ private:
                        int controlLabelSpacing, int labelWidth, int labelTextHeight, bool isItem);
     void RecomputeScrollRange(TZelmoraCollectionScrollBox *box, bool horizontal);
     bool OverflowTest(int viewIndex, int firstVisible);
+    // The steps of LayoutCollectionItemList: across, the band, the items and
+    // the scrolling; down, the items.
+    struct ItemListLayout;
+    void LayoutAcrossBand(const ItemListLayout &layout);
+    void LayoutAcrossItems(const ItemListLayout &layout);
+    void LayoutAcrossDefaultItems(const ItemListLayout &layout, int running);
+    void LayoutAcrossMetricItems(const ItemListLayout &layout, int running);
+    void LayoutAcrossScrolling(const ItemListLayout &layout);
+    bool LayoutDownItems(const ItemListLayout &layout);
     int TextHeightWp(const QFont &AFont) const;
     int ScrollBarExtent() const;
     int IndexOfScrollBox(const QObject *box) const;

@@ -259,19 +259,25 @@ TZelmoraCollectionItem *TZelmoraCollectionFrame::CreateCollectionItem(QWidget *p
     return item;
 }
 
-void TZelmoraCollectionFrame::RefreshCollectionFrame()
-{
-    FIsReconstructing = true;
-    setUpdatesEnabled(false);
-    HideInsertIndicator();
-    TFinally closing([this] {
-        setUpdatesEnabled(true);
-        update();
-        FIsReconstructing = false;
-        FreeItemsForReuse();
-    });
+// What the steps that build one collection's view share.
+struct TZelmoraCollectionFrame::CollectionViewParts {
+    int index = 0;
+    int count = 0;
+    // The width of the border the drag indicator draws around each view.
+    int border = 0;
+    bool horizontal = false;
+    bool withActivation = false;
+    // The widest title, measured with the first one.
+    int titleWidth = 0;
+    TZelmoraCollectionView *view = nullptr;
+    TZelmoraCollectionView *restrictor = nullptr;
+    TZelmoraCollectionScrollBox *box = nullptr;
+    int left = 0;
+    int bandHeight = 0;
+};
 
-    // Tear the old views down.
+void TZelmoraCollectionFrame::TearDownCollectionViews()
+{
     for (int i = 0; i < FDragDropTargetScrollboxList.size(); ++i) {
         FDragDropTargetScrollboxList[i]->Unregister(FScrollBoxList.value(i));
         if (FDragScrollingTarget)
@@ -324,6 +330,351 @@ void TZelmoraCollectionFrame::RefreshCollectionFrame()
     FNoItemLabelList.clear();
     qDeleteAll(FCollectionViewList);
     FCollectionViewList.clear();
+}
+
+// The view panel of a collection, and its drop target.
+void TZelmoraCollectionFrame::BuildCollectionView(CollectionViewParts &parts)
+{
+    const int i = parts.index;
+    const int N = parts.count;
+    const int b = parts.border;
+    const bool horizontal = parts.horizontal;
+    auto *view = new TZelmoraCollectionView(this);
+    if (horizontal) {
+        const int h = (height() - 2 * b) / N;
+        view->setGeometry(b, h * i + b, width() - 2 * b, h);
+        SetAnchors(view, akLeft | akTop | akRight);
+    } else {
+        const int w = (width() - 2 * b) / N;
+        view->setGeometry(w * i + b, b, w, height() - 2 * b);
+        SetAnchors(view, akLeft | akTop | akBottom);
+    }
+    view->SetColor(Color());
+    view->FBorderColor = 0xEDAD38;
+    view->FErrorColor = 0x323BFA;
+    view->FUseDottedBorder = false;
+    view->FCanShowDragCollectionItemBorderIndicator = FCanShowDragCollectionItemBorderIndicator;
+    view->OnMouseDown = [this](QObject *Sender, TMouseButton Button, TShiftState Shift, int X, int Y) {
+        BlankAreaMouseDown(Sender, Button, Shift, X, Y);
+    };
+    view->show();
+    FCollectionViewList.append(view);
+
+    // Its drop target.
+    auto *viewTarget = new TCustomDropTarget(nullptr);
+    viewTarget->GetDataOnEnter = true;
+    viewTarget->Dragtypes = dtSet(dtCopy) | dtSet(dtMove);
+    viewTarget->OnEnter = [this](QObject *s, TShiftState sh, QPoint p, qint32 &e) { CollectionViewDragEnter(s, sh, p, e); };
+    viewTarget->OnDragOver = [this](QObject *s, TShiftState sh, QPoint p, qint32 &e) { CollectionViewDragOver(s, sh, p, e); };
+    viewTarget->OnLeave = [this](QObject *s) { CollectionViewDragLeave(s); };
+    viewTarget->OnDrop = [this](QObject *s, TShiftState sh, QPoint p, qint32 &e) { CollectionViewDrop(s, sh, p, e); };
+    viewTarget->Register(view);
+    FDragDropTargetCollectionViewList.append(viewTarget);
+    parts.view = view;
+}
+
+// The collection's title, left of its items across; the first title
+// measures the widest of them.
+void TZelmoraCollectionFrame::BuildCollectionTitle(CollectionViewParts &parts)
+{
+    const int i = parts.index;
+    const int N = parts.count;
+    const bool horizontal = parts.horizontal;
+    const QMargins &pad = FCollectionItemPadding;
+    TZelmoraCollectionView *view = parts.view;
+    int &titleWidth = parts.titleWidth;
+    if (horizontal && FShowCollectionViewTitle) {
+        auto *title = new TLabel(view);
+        title->setText(OnObtainCollectionName ? OnObtainCollectionName(i) : QString());
+        const QString hint = OnObtainCollectionTooltip ? OnObtainCollectionTooltip(i) : QString();
+        title->setToolTip(hint);
+        QFont titleFont = title->font();
+        titleFont.setBold(FCollectionViewTitleIsBold);
+        title->setFont(titleFont);
+        SetControlFontColor(title, FCollectionViewTitleColor);
+        title->adjustSize();
+        title->move(S(8), FCollectionItemHeight / 2 + pad.top() - title->height() / 2);
+        title->show();
+        FCollectionLabelList.append(title);
+        if (titleWidth == 0) {
+            const QFontMetrics metrics(title->font());
+            for (int j = 0; j < N; ++j)
+                titleWidth = qMax(titleWidth, metrics.horizontalAdvance(
+                                                  OnObtainCollectionName ? OnObtainCollectionName(j) : QString()));
+        }
+    }
+}
+
+// The panel that keeps the items clear of the scroll arrows, and the band
+// the items take.
+void TZelmoraCollectionFrame::BuildCollectionRestrictor(CollectionViewParts &parts)
+{
+    const int b = parts.border;
+    const bool horizontal = parts.horizontal;
+    const QMargins &pad = FCollectionItemPadding;
+    TZelmoraCollectionView *view = parts.view;
+    int &titleWidth = parts.titleWidth;
+    TZelmoraCollectionView *restrictor = nullptr;
+    const int left = (horizontal && FShowCollectionViewTitle) ? qMax(2 * S(8) + titleWidth, S(60)) : b;
+    int bandHeight = view->height() - 2 * b;
+    if (FShowCollectionItemLabel)
+        bandHeight += TextHeightWp(font()) - pad.top();
+    if (horizontal && !FUseScrollbar) {
+        restrictor = new TZelmoraCollectionView(view);
+        restrictor->setGeometry(left, b, view->width() - left - S(50) - b, bandHeight);
+        SetAnchors(restrictor, akLeft | akTop | akRight);
+        restrictor->SetColor(view->Color());
+        restrictor->show();
+        FScrollBoxRestrictorList.append(restrictor);
+    }
+    parts.restrictor = restrictor;
+    parts.left = left;
+    parts.bandHeight = bandHeight;
+}
+
+// The scroll box that holds the items, and its scroll bars.
+void TZelmoraCollectionFrame::BuildCollectionScrollBox(CollectionViewParts &parts)
+{
+    const int i = parts.index;
+    const int N = parts.count;
+    const int b = parts.border;
+    const bool horizontal = parts.horizontal;
+    const QMargins &pad = FCollectionItemPadding;
+    const bool withActivation = parts.withActivation;
+    TZelmoraCollectionView *view = parts.view;
+    TZelmoraCollectionView *restrictor = parts.restrictor;
+    const int left = parts.left;
+    const int bandHeight = parts.bandHeight;
+    auto *box = new TZelmoraCollectionScrollBox(restrictor ? static_cast<QWidget *>(restrictor) : view);
+    box->PopupMenu = FBlankAreaPopupMenu;
+    box->FInvisiblePadding = FCollectionInvisiblePadding;
+    if (horizontal && FUseScrollbar) {
+        box->SetColor(view->Color());
+        box->setGeometry(left, b, view->width() - left - b, bandHeight);
+        SetAnchors(box, akLeft | akTop | akRight);
+    } else if (horizontal) {
+        box->SetColor(restrictor->Color());
+        box->setGeometry(0, 0, restrictor->width(), restrictor->height() + ScrollBarExtent());
+        SetAnchors(box, akLeft | akTop | akRight);
+    } else {
+        box->SetColor(view->Color());
+        box->setGeometry(b, b, view->width() - 2 * b - ((N > 1 && i != N - 1) ? S(1) : 0), view->height() - 2 * b);
+        SetAnchors(box, akLeft | akTop | akBottom);
+    }
+    box->OnMouseDown = [this](QObject *Sender, TMouseButton Button, TShiftState Shift, int X, int Y) {
+        BlankAreaMouseDown(Sender, Button, Shift, X, Y);
+    };
+    box->OnKeyDown = [this](QObject *Sender, quint16 &Key, TShiftState Shift) {
+        CollectionScrollBoxKeyDown(Sender, Key, Shift);
+    };
+    box->OnMouseWheel = [this](QObject *Sender, TShiftState Shift, int WheelDelta, QPoint MousePos, bool &Handled) {
+        ScrollBoxMouseWheel(Sender, Shift, WheelDelta, MousePos, Handled);
+    };
+    if (withActivation)
+        box->FOnScroll = [this](QObject *Sender) {
+            UpdateActivatedCollectionItems(qobject_cast<TZelmoraCollectionScrollBox *>(Sender));
+        };
+
+    // Its scroll bars.
+    box->SetBarVisible(true, horizontal);
+    box->SetBarVisible(false, !horizontal);
+    box->SetMargin(true, 0);
+    if (horizontal) {
+        box->SetMargin(true, pad.left());
+        if (FUseScrollbar)
+            box->SetAutoRange(false);
+    } else {
+        box->SetMargin(false, pad.bottom());
+        box->SetAutoRange(false);
+    }
+    box->SetIncrement(true, (FCollectionItemSpacing + FCollectionItemWidth) * 3 / 5);
+    box->SetIncrement(false, (FCollectionItemSpacing + FCollectionItemHeight) * 3 / 5);
+    box->FOrientation = FOrientation;
+    box->show();
+    FScrollBoxList.append(box);
+    if (OnAfterCreateScrollBox)
+        OnAfterCreateScrollBox(box);
+    parts.box = box;
+}
+
+// The scroll box's drop target.
+void TZelmoraCollectionFrame::BuildScrollBoxDropTarget(CollectionViewParts &parts)
+{
+    TZelmoraCollectionScrollBox *box = parts.box;
+    auto *boxTarget = new TCustomDropTarget(nullptr);
+    boxTarget->GetDataOnEnter = true;
+    boxTarget->Dragtypes = dtSet(dtCopy) | dtSet(dtMove);
+    boxTarget->OnEnter = [this](QObject *s, TShiftState sh, QPoint p, qint32 &e) { ScrollBoxDragEnter(s, sh, p, e); };
+    boxTarget->OnDragOver = [this](QObject *s, TShiftState sh, QPoint p, qint32 &e) { ScrollBoxDragOver(s, sh, p, e); };
+    boxTarget->OnLeave = [this](QObject *s) { ScrollBoxDragLeave(s); };
+    boxTarget->OnDrop = [this](QObject *s, TShiftState sh, QPoint p, qint32 &e) { ScrollBoxDrop(s, sh, p, e); };
+    boxTarget->Register(box);
+    if (FDragScrollingTarget)
+        boxTarget->Register(FDragScrollingTarget);
+    FDragDropTargetScrollboxList.append(boxTarget);
+}
+
+// The scroll arrows, across without a scroll bar.
+void TZelmoraCollectionFrame::BuildCollectionScrollArrows(CollectionViewParts &parts)
+{
+    const int b = parts.border;
+    const bool horizontal = parts.horizontal;
+    const QMargins &pad = FCollectionItemPadding;
+    TZelmoraCollectionView *view = parts.view;
+    TZelmoraCollectionView *restrictor = parts.restrictor;
+    QList<TZelmoraCollectionScrollButton *> arrows;
+    if (horizontal && !FUseScrollbar) {
+        int x = restrictor->x() + restrictor->width() + S(10);
+        for (TArrowDirection direction : {arLeft, arRight}) {
+            auto *arrow = new TZelmoraCollectionScrollButton(view);
+            arrow->FButtonStyle = FFrameStyle;
+            arrow->SetBackgroundColor(view->Color());
+            arrow->FShowArrow = true;
+            arrow->FArrowDirection = direction;
+            ApplyScrollButtonStyle(arrow);
+            if (FFrameStyle == cfDefault)
+                arrow->setGeometry(x, (view->height() - S(8)) / 2, S(15), S(8));
+            else
+                arrow->setGeometry(x, pad.top() + b, S(15), FCollectionItemHeight);
+            SetAnchors(arrow, akTop | akRight);
+            arrow->OnMouseDown = [this](QObject *Sender, TMouseButton Button, TShiftState Shift, int X, int Y) {
+                ScrollButtonMouseDown(Sender, Button, Shift, X, Y);
+            };
+            arrow->OnMouseUp = [this](QObject *Sender, TMouseButton Button, TShiftState Shift, int X, int Y) {
+                ScrollButtonMouseUp(Sender, Button, Shift, X, Y);
+            };
+            arrow->OnKeyDown = OnKeyDown;
+            arrow->hide();
+            arrows.append(arrow);
+            x += S(15) + S(4);
+            if (OnSetupCollectionScrollButton)
+                OnSetupCollectionScrollButton(arrow);
+        }
+    }
+    FCollectionScrollButtons.append(arrows);
+}
+
+// The placeholder.
+void TZelmoraCollectionFrame::BuildCollectionPlaceholder(CollectionViewParts &parts)
+{
+    const int i = parts.index;
+    const bool horizontal = parts.horizontal;
+    const QMargins &pad = FCollectionItemPadding;
+    TZelmoraCollectionScrollBox *box = parts.box;
+    auto *placeholder = new TZelmoraCollectionPlaceholder(box->Client());
+    placeholder->hide();
+    placeholder->FFrameStyle = FFrameStyle;
+    if (horizontal)
+        placeholder->setGeometry(0, pad.top(), FCollectionItemWidth, FCollectionItemHeight);
+    else
+        placeholder->setGeometry(pad.left(), 0, FCollectionItemWidth, FCollectionItemHeight);
+    placeholder->SetColor(box->Color());
+    ApplyPlaceholderStyle(placeholder);
+    placeholder->FControlLabelSpacing = FCollectionItemLabelSpacing;
+    placeholder->FCustomControlBorderEdge = FCollectionItemCustomControlBorderEdge;
+    FCollectionPlaceholderList.append(placeholder);
+    if (OnInitCollectionPlaceHolder)
+        OnInitCollectionPlaceHolder(placeholder, i);
+    if (placeholder->FCustomDrawControl) {
+        placeholder->FCustomDrawControl->setParent(placeholder);
+        placeholder->FCustomDrawControl->setAttribute(Qt::WA_TransparentForMouseEvents);
+        placeholder->FCustomDrawControl->show();
+    }
+    placeholder->setEnabled(bool(OnClickCollectionPlaceholder));
+    placeholder->OnClick = [this](QObject *Sender) { CollectionPlaceholderClick(Sender); };
+}
+
+// The action buttons.
+void TZelmoraCollectionFrame::BuildCollectionActionButtons(CollectionViewParts &parts)
+{
+    const int i = parts.index;
+    const bool horizontal = parts.horizontal;
+    const QMargins &pad = FCollectionItemPadding;
+    TZelmoraCollectionScrollBox *box = parts.box;
+    QList<TZelmoraCollectionActionButton *> buttons;
+    const int buttonCount = OnObtainCollectionActionButtonSize ? OnObtainCollectionActionButtonSize(i) : 0;
+    for (int k = 0; k < buttonCount; ++k) {
+        auto *button = new TZelmoraCollectionActionButton(box->Client());
+        button->SetColor(box->Color());
+        button->resize(S(16), S(16));
+        buttons.append(button);
+        if (OnInitCollectionActionButton)
+            OnInitCollectionActionButton(button, i, k);
+        if (horizontal)
+            button->move(button->x(), pad.top() + (FCollectionItemHeight - button->height()) / 2);
+        else
+            button->move(pad.left() + (FCollectionItemWidth - button->width()) / 2, button->y());
+        button->OnClick = [this](QObject *Sender) { CollectionActionButtonClick(Sender); };
+        button->show();
+    }
+    FCollectionActionButtonList.append(buttons);
+}
+
+// The separators.
+void TZelmoraCollectionFrame::BuildCollectionSplitters(CollectionViewParts &parts)
+{
+    const int i = parts.index;
+    const int N = parts.count;
+    const int b = parts.border;
+    const bool horizontal = parts.horizontal;
+    TZelmoraCollectionView *view = parts.view;
+    TZelmoraCollectionView *restrictor = parts.restrictor;
+    QList<QWidget *> splitters;
+    auto makeSplitter = [&](const QRect &geometry, int anchors, bool visible) {
+        auto *splitter = new TZelmoraCollectionView(view);
+        splitter->SetColor(FSplitterColor);
+        splitter->setGeometry(geometry);
+        SetAnchors(splitter, anchors);
+        splitter->setVisible(visible);
+        splitters.append(splitter);
+    };
+    if (horizontal) {
+        makeSplitter(QRect(b, view->height() - S(1) - b, width() - 2 * b, S(1)), akLeft | akTop | akRight,
+                     i != N - 1);
+        if (!FUseScrollbar)
+            makeSplitter(QRect(restrictor->x() + restrictor->width(), b, S(1),
+                               view->height() - b - (i != N - 1 ? S(1) : 0)),
+                         akTop | akRight, false);
+    } else {
+        makeSplitter(QRect(view->width() - S(1) - b, b, S(1), view->height() - 2 * b),
+                     akTop | akRight | akBottom, i != N - 1);
+    }
+    FCollectionSplitterPanelList.append(splitters);
+}
+
+// The no-items label.
+void TZelmoraCollectionFrame::BuildNoItemLabel(CollectionViewParts &parts)
+{
+    const QMargins &pad = FCollectionItemPadding;
+    TZelmoraCollectionView *view = parts.view;
+    auto *noItems = new TLabel(view);
+    noItems->setAlignment(Qt::AlignCenter);
+    QFont noItemsFont(QStringLiteral("Segoe UI"));
+    noItemsFont.setPointSize(12);
+    noItems->setFont(noItemsFont);
+    if (CurrentTheme() == themeDark)
+        ApplyDarkThemeToControl(noItems);
+    SetControlFontColor(noItems, FCollectionViewNoItemLabelColor);
+    noItems->adjustSize();
+    noItems->move(S(8), FCollectionItemHeight / 2 + pad.top() - noItems->height() / 2);
+    noItems->hide();
+    FNoItemLabelList.append(noItems);
+}
+
+void TZelmoraCollectionFrame::RefreshCollectionFrame()
+{
+    FIsReconstructing = true;
+    setUpdatesEnabled(false);
+    HideInsertIndicator();
+    TFinally closing([this] {
+        setUpdatesEnabled(true);
+        update();
+        FIsReconstructing = false;
+        FreeItemsForReuse();
+    });
+
+    // Tear the old views down.
+    TearDownCollectionViews();
 
     FCollectionSize = 0;
     const int b = FCanShowDragCollectionItemBorderIndicator ? S(1) : 0;
@@ -341,260 +692,26 @@ void TZelmoraCollectionFrame::RefreshCollectionFrame()
         OnCollectionFrameSizeChanged(this, h);
     }
 
-    const bool horizontal = FOrientation == cfHorizontal;
-    const QMargins &pad = FCollectionItemPadding;
-    const bool withActivation = OnActivateCollectionItem || OnUpdateCollectionItem || OnDeactivateCollectionItem;
-    int titleWidth = 0;
+    CollectionViewParts parts;
+    parts.count = N;
+    parts.border = b;
+    parts.horizontal = FOrientation == cfHorizontal;
+    parts.withActivation = OnActivateCollectionItem || OnUpdateCollectionItem || OnDeactivateCollectionItem;
     for (int i = 0; i < N; ++i) {
-        // 1. The view panel.
-        auto *view = new TZelmoraCollectionView(this);
-        if (horizontal) {
-            const int h = (height() - 2 * b) / N;
-            view->setGeometry(b, h * i + b, width() - 2 * b, h);
-            SetAnchors(view, akLeft | akTop | akRight);
-        } else {
-            const int w = (width() - 2 * b) / N;
-            view->setGeometry(w * i + b, b, w, height() - 2 * b);
-            SetAnchors(view, akLeft | akTop | akBottom);
-        }
-        view->SetColor(Color());
-        view->FBorderColor = 0xEDAD38;
-        view->FErrorColor = 0x323BFA;
-        view->FUseDottedBorder = false;
-        view->FCanShowDragCollectionItemBorderIndicator = FCanShowDragCollectionItemBorderIndicator;
-        view->OnMouseDown = [this](QObject *Sender, TMouseButton Button, TShiftState Shift, int X, int Y) {
-            BlankAreaMouseDown(Sender, Button, Shift, X, Y);
-        };
-        view->show();
-        FCollectionViewList.append(view);
-
-        // 2. Its drop target.
-        auto *viewTarget = new TCustomDropTarget(nullptr);
-        viewTarget->GetDataOnEnter = true;
-        viewTarget->Dragtypes = dtSet(dtCopy) | dtSet(dtMove);
-        viewTarget->OnEnter = [this](QObject *s, TShiftState sh, QPoint p, qint32 &e) { CollectionViewDragEnter(s, sh, p, e); };
-        viewTarget->OnDragOver = [this](QObject *s, TShiftState sh, QPoint p, qint32 &e) { CollectionViewDragOver(s, sh, p, e); };
-        viewTarget->OnLeave = [this](QObject *s) { CollectionViewDragLeave(s); };
-        viewTarget->OnDrop = [this](QObject *s, TShiftState sh, QPoint p, qint32 &e) { CollectionViewDrop(s, sh, p, e); };
-        viewTarget->Register(view);
-        FDragDropTargetCollectionViewList.append(viewTarget);
-
-        // 3. The title.
-        if (horizontal && FShowCollectionViewTitle) {
-            auto *title = new TLabel(view);
-            title->setText(OnObtainCollectionName ? OnObtainCollectionName(i) : QString());
-            const QString hint = OnObtainCollectionTooltip ? OnObtainCollectionTooltip(i) : QString();
-            title->setToolTip(hint);
-            QFont titleFont = title->font();
-            titleFont.setBold(FCollectionViewTitleIsBold);
-            title->setFont(titleFont);
-            SetControlFontColor(title, FCollectionViewTitleColor);
-            title->adjustSize();
-            title->move(S(8), FCollectionItemHeight / 2 + pad.top() - title->height() / 2);
-            title->show();
-            FCollectionLabelList.append(title);
-            if (titleWidth == 0) {
-                const QFontMetrics metrics(title->font());
-                for (int j = 0; j < N; ++j)
-                    titleWidth = qMax(titleWidth, metrics.horizontalAdvance(
-                                                      OnObtainCollectionName ? OnObtainCollectionName(j) : QString()));
-            }
-        }
-
-        // 4. The restrictor panel.
-        TZelmoraCollectionView *restrictor = nullptr;
-        const int left = (horizontal && FShowCollectionViewTitle) ? qMax(2 * S(8) + titleWidth, S(60)) : b;
-        int bandHeight = view->height() - 2 * b;
-        if (FShowCollectionItemLabel)
-            bandHeight += TextHeightWp(font()) - pad.top();
-        if (horizontal && !FUseScrollbar) {
-            restrictor = new TZelmoraCollectionView(view);
-            restrictor->setGeometry(left, b, view->width() - left - S(50) - b, bandHeight);
-            SetAnchors(restrictor, akLeft | akTop | akRight);
-            restrictor->SetColor(view->Color());
-            restrictor->show();
-            FScrollBoxRestrictorList.append(restrictor);
-        }
-
-        // 5. The scroll box.
-        auto *box = new TZelmoraCollectionScrollBox(restrictor ? static_cast<QWidget *>(restrictor) : view);
-        box->PopupMenu = FBlankAreaPopupMenu;
-        box->FInvisiblePadding = FCollectionInvisiblePadding;
-        if (horizontal && FUseScrollbar) {
-            box->SetColor(view->Color());
-            box->setGeometry(left, b, view->width() - left - b, bandHeight);
-            SetAnchors(box, akLeft | akTop | akRight);
-        } else if (horizontal) {
-            box->SetColor(restrictor->Color());
-            box->setGeometry(0, 0, restrictor->width(), restrictor->height() + ScrollBarExtent());
-            SetAnchors(box, akLeft | akTop | akRight);
-        } else {
-            box->SetColor(view->Color());
-            box->setGeometry(b, b, view->width() - 2 * b - ((N > 1 && i != N - 1) ? S(1) : 0), view->height() - 2 * b);
-            SetAnchors(box, akLeft | akTop | akBottom);
-        }
-        box->OnMouseDown = [this](QObject *Sender, TMouseButton Button, TShiftState Shift, int X, int Y) {
-            BlankAreaMouseDown(Sender, Button, Shift, X, Y);
-        };
-        box->OnKeyDown = [this](QObject *Sender, quint16 &Key, TShiftState Shift) {
-            CollectionScrollBoxKeyDown(Sender, Key, Shift);
-        };
-        box->OnMouseWheel = [this](QObject *Sender, TShiftState Shift, int WheelDelta, QPoint MousePos, bool &Handled) {
-            ScrollBoxMouseWheel(Sender, Shift, WheelDelta, MousePos, Handled);
-        };
-        if (withActivation)
-            box->FOnScroll = [this](QObject *Sender) {
-                UpdateActivatedCollectionItems(qobject_cast<TZelmoraCollectionScrollBox *>(Sender));
-            };
-
-        // 6. Its scroll bars.
-        box->SetBarVisible(true, horizontal);
-        box->SetBarVisible(false, !horizontal);
-        box->SetMargin(true, 0);
-        if (horizontal) {
-            box->SetMargin(true, pad.left());
-            if (FUseScrollbar)
-                box->SetAutoRange(false);
-        } else {
-            box->SetMargin(false, pad.bottom());
-            box->SetAutoRange(false);
-        }
-        box->SetIncrement(true, (FCollectionItemSpacing + FCollectionItemWidth) * 3 / 5);
-        box->SetIncrement(false, (FCollectionItemSpacing + FCollectionItemHeight) * 3 / 5);
-        box->FOrientation = FOrientation;
-        box->show();
-        FScrollBoxList.append(box);
-        if (OnAfterCreateScrollBox)
-            OnAfterCreateScrollBox(box);
-
-        // 7. The scroll box's drop target.
-        auto *boxTarget = new TCustomDropTarget(nullptr);
-        boxTarget->GetDataOnEnter = true;
-        boxTarget->Dragtypes = dtSet(dtCopy) | dtSet(dtMove);
-        boxTarget->OnEnter = [this](QObject *s, TShiftState sh, QPoint p, qint32 &e) { ScrollBoxDragEnter(s, sh, p, e); };
-        boxTarget->OnDragOver = [this](QObject *s, TShiftState sh, QPoint p, qint32 &e) { ScrollBoxDragOver(s, sh, p, e); };
-        boxTarget->OnLeave = [this](QObject *s) { ScrollBoxDragLeave(s); };
-        boxTarget->OnDrop = [this](QObject *s, TShiftState sh, QPoint p, qint32 &e) { ScrollBoxDrop(s, sh, p, e); };
-        boxTarget->Register(box);
-        if (FDragScrollingTarget)
-            boxTarget->Register(FDragScrollingTarget);
-        FDragDropTargetScrollboxList.append(boxTarget);
-
-        // 8. The scroll arrows.
-        QList<TZelmoraCollectionScrollButton *> arrows;
-        if (horizontal && !FUseScrollbar) {
-            int x = restrictor->x() + restrictor->width() + S(10);
-            for (TArrowDirection direction : {arLeft, arRight}) {
-                auto *arrow = new TZelmoraCollectionScrollButton(view);
-                arrow->FButtonStyle = FFrameStyle;
-                arrow->SetBackgroundColor(view->Color());
-                arrow->FShowArrow = true;
-                arrow->FArrowDirection = direction;
-                ApplyScrollButtonStyle(arrow);
-                if (FFrameStyle == cfDefault)
-                    arrow->setGeometry(x, (view->height() - S(8)) / 2, S(15), S(8));
-                else
-                    arrow->setGeometry(x, pad.top() + b, S(15), FCollectionItemHeight);
-                SetAnchors(arrow, akTop | akRight);
-                arrow->OnMouseDown = [this](QObject *Sender, TMouseButton Button, TShiftState Shift, int X, int Y) {
-                    ScrollButtonMouseDown(Sender, Button, Shift, X, Y);
-                };
-                arrow->OnMouseUp = [this](QObject *Sender, TMouseButton Button, TShiftState Shift, int X, int Y) {
-                    ScrollButtonMouseUp(Sender, Button, Shift, X, Y);
-                };
-                arrow->OnKeyDown = OnKeyDown;
-                arrow->hide();
-                arrows.append(arrow);
-                x += S(15) + S(4);
-                if (OnSetupCollectionScrollButton)
-                    OnSetupCollectionScrollButton(arrow);
-            }
-        }
-        FCollectionScrollButtons.append(arrows);
-
-        // 9. The placeholder.
-        auto *placeholder = new TZelmoraCollectionPlaceholder(box->Client());
-        placeholder->hide();
-        placeholder->FFrameStyle = FFrameStyle;
-        if (horizontal)
-            placeholder->setGeometry(0, pad.top(), FCollectionItemWidth, FCollectionItemHeight);
-        else
-            placeholder->setGeometry(pad.left(), 0, FCollectionItemWidth, FCollectionItemHeight);
-        placeholder->SetColor(box->Color());
-        ApplyPlaceholderStyle(placeholder);
-        placeholder->FControlLabelSpacing = FCollectionItemLabelSpacing;
-        placeholder->FCustomControlBorderEdge = FCollectionItemCustomControlBorderEdge;
-        FCollectionPlaceholderList.append(placeholder);
-        if (OnInitCollectionPlaceHolder)
-            OnInitCollectionPlaceHolder(placeholder, i);
-        if (placeholder->FCustomDrawControl) {
-            placeholder->FCustomDrawControl->setParent(placeholder);
-            placeholder->FCustomDrawControl->setAttribute(Qt::WA_TransparentForMouseEvents);
-            placeholder->FCustomDrawControl->show();
-        }
-        placeholder->setEnabled(bool(OnClickCollectionPlaceholder));
-        placeholder->OnClick = [this](QObject *Sender) { CollectionPlaceholderClick(Sender); };
-
-        // 10. The action buttons.
-        QList<TZelmoraCollectionActionButton *> buttons;
-        const int buttonCount = OnObtainCollectionActionButtonSize ? OnObtainCollectionActionButtonSize(i) : 0;
-        for (int k = 0; k < buttonCount; ++k) {
-            auto *button = new TZelmoraCollectionActionButton(box->Client());
-            button->SetColor(box->Color());
-            button->resize(S(16), S(16));
-            buttons.append(button);
-            if (OnInitCollectionActionButton)
-                OnInitCollectionActionButton(button, i, k);
-            if (horizontal)
-                button->move(button->x(), pad.top() + (FCollectionItemHeight - button->height()) / 2);
-            else
-                button->move(pad.left() + (FCollectionItemWidth - button->width()) / 2, button->y());
-            button->OnClick = [this](QObject *Sender) { CollectionActionButtonClick(Sender); };
-            button->show();
-        }
-        FCollectionActionButtonList.append(buttons);
-
-        // 11. No limit yet.
+        parts.index = i;
+        BuildCollectionView(parts);
+        BuildCollectionTitle(parts);
+        BuildCollectionRestrictor(parts);
+        BuildCollectionScrollBox(parts);
+        BuildScrollBoxDropTarget(parts);
+        BuildCollectionScrollArrows(parts);
+        BuildCollectionPlaceholder(parts);
+        BuildCollectionActionButtons(parts);
+        // No limit yet.
         FCollectionItemLimitList.append(-1);
-
-        // 12. The separators.
-        QList<QWidget *> splitters;
-        auto makeSplitter = [&](const QRect &geometry, int anchors, bool visible) {
-            auto *splitter = new TZelmoraCollectionView(view);
-            splitter->SetColor(FSplitterColor);
-            splitter->setGeometry(geometry);
-            SetAnchors(splitter, anchors);
-            splitter->setVisible(visible);
-            splitters.append(splitter);
-        };
-        if (horizontal) {
-            makeSplitter(QRect(b, view->height() - S(1) - b, width() - 2 * b, S(1)), akLeft | akTop | akRight,
-                         i != N - 1);
-            if (!FUseScrollbar)
-                makeSplitter(QRect(restrictor->x() + restrictor->width(), b, S(1),
-                                   view->height() - b - (i != N - 1 ? S(1) : 0)),
-                             akTop | akRight, false);
-        } else {
-            makeSplitter(QRect(view->width() - S(1) - b, b, S(1), view->height() - 2 * b),
-                         akTop | akRight | akBottom, i != N - 1);
-        }
-        FCollectionSplitterPanelList.append(splitters);
-
-        // 13. The no-items label.
-        auto *noItems = new TLabel(view);
-        noItems->setAlignment(Qt::AlignCenter);
-        QFont noItemsFont(QStringLiteral("Segoe UI"));
-        noItemsFont.setPointSize(12);
-        noItems->setFont(noItemsFont);
-        if (CurrentTheme() == themeDark)
-            ApplyDarkThemeToControl(noItems);
-        SetControlFontColor(noItems, FCollectionViewNoItemLabelColor);
-        noItems->adjustSize();
-        noItems->move(S(8), FCollectionItemHeight / 2 + pad.top() - noItems->height() / 2);
-        noItems->hide();
-        FNoItemLabelList.append(noItems);
-
-        // 14. The items.
+        BuildCollectionSplitters(parts);
+        BuildNoItemLabel(parts);
+        // The items.
         FCollectionItems.append(QList<TZelmoraCollectionItem *>());
         FActivatingCollectionItems.append(QList<TZelmoraCollectionItem *>());
         RefreshCollectionItemList(i, true);

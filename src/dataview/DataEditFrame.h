@@ -814,6 +814,15 @@ private:
     // Shows or hides a column at a width (its own for a width below 0): a
     // hidden column takes no room and keeps its width for the next showing.
     static void placeColumn(TZelmoraGrid *grid, TColumn *column, bool visible, int width);
+    // The parts the constructor builds, in its order.
+    void buildRecordNavigation();
+    QWidget *buildMainSplitters();
+    void buildPostAllPanel(QWidget *panelMain);
+    void buildBreadCrumbView();
+    void buildMainGrid();
+    void buildOtherViews();
+    void buildBottomBar();
+    void buildTimers();
     void buildColumnList();
     void showBreadCrumbArrows();
     void fillColumnList(const QString &filter);

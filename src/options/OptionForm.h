@@ -27,6 +27,7 @@
 class QCheckBox;
 class QComboBox;
 class QFrame;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -235,6 +236,12 @@ private:
     void BuildGeneralPages();
     void BuildEditorPages();
     void BuildAIPage();
+    // The parts of the AI page.
+    QWidget *BuildAIAssistantList(QWidget *config);
+    void BuildAIAssistantEditor(QWidget *config, QHBoxLayout *configLayout);
+    void BuildAIChatOptions();
+    void BuildAIAssistantMenus();
+    void ConnectAIAssistantEditor();
     void BuildOtherPages();
 
     // Loading.
@@ -253,6 +260,16 @@ private:
     void LoadEnvironmentPage();
     void LoadLoggingPage();
     void LoadAdvancedPage();
+
+    // Saving, the steps of btOKClick: the checks, then each page taken into
+    // the options record.
+    bool CheckOptionPages(int &hoverDelay);
+    void TakeGeneralPages(TZelmoraOptions &o);
+    void TakePathsPage(TZelmoraOptions &o);
+    void TakeRecordsPages(TZelmoraOptions &o);
+    void TakeEditorPages(TZelmoraOptions &o, int hoverDelay);
+    QStringList TakeAIPage(TZelmoraOptions &o, const QString &formerDefault);
+    void TakeOtherPages(TZelmoraOptions &o);
 
     // Page events.
     void vtCategoryChange();

@@ -69,18 +69,9 @@ TCMAIAssistantConfig *CopyAIAssistantConfig(const TCMAIAssistantConfig &source)
     return copy;
 }
 
-void TOptionForm::BuildAIPage()
+// The list of assistants with its Add and Delete buttons.
+QWidget *TOptionForm::BuildAIAssistantList(QWidget *config)
 {
-    plAIAssistant = NewPage("plAIAssistant", Localization::rsAI);
-    AddCheckRow(plAIAssistant, ckAIAssistantShow, Localization::rsShowAIFeatures);
-    AddCheckRow(plAIAssistant, ckAIAssistantEnable, Localization::rsEnableAIAssistant);
-    laAIAssistant = AddHeading(plAIAssistant, Localization::rsAIActionAssistant);
-
-    // The list with its buttons on the left, the editor on the right.
-    auto *config = new QWidget;
-    config->setObjectName(QStringLiteral("plAIAssistantConfig"));
-    auto *configLayout = new QHBoxLayout(config);
-    configLayout->setContentsMargins(0, 0, 0, 0);
     auto *left = new QWidget(config);
     auto *leftLayout = new QVBoxLayout(left);
     leftLayout->setContentsMargins(0, 0, 0, 0);
@@ -103,8 +94,13 @@ void TOptionForm::BuildAIPage()
     leftBottom->addWidget(btAIAssistantConfigDelete);
     leftBottom->addStretch(1);
     leftLayout->addLayout(leftBottom);
-    configLayout->addWidget(left);
+    return left;
+}
 
+// The editor of the assistant chosen in the list, and the text shown in its
+// place while the list is empty.
+void TOptionForm::BuildAIAssistantEditor(QWidget *config, QHBoxLayout *configLayout)
+{
     plAIAssistantConfigClient = new QWidget(config);
     plAIAssistantConfigClient->setObjectName(QStringLiteral("plAIAssistantConfigClient"));
     auto *grid = new QGridLayout(plAIAssistantConfigClient);
@@ -187,16 +183,12 @@ void TOptionForm::BuildAIPage()
                                                 config);
     plAIAssistantConfigClientEmpty->setAlignment(Qt::AlignCenter);
     configLayout->addWidget(plAIAssistantConfigClientEmpty, 1);
-    config->setMinimumHeight(330);
-    AddRow(plAIAssistant, {config});
-    FRowOf.value(config)->layout()->setContentsMargins(0, 0, 0, 0);
-    // The list and its editor take the page's whole width; the row's
-    // closing stretch takes none of it.
-    auto *configRow = static_cast<QHBoxLayout *>(FRowOf.value(config)->layout());
-    configRow->setStretchFactor(config, 1);
-    configRow->setStretch(configRow->count() - 1, 0);
+}
 
-    laAIAssistantUI = AddHeading(plAIAssistant, Localization::rsAIChatUI);
+// How the chat reads the Enter key, the comparison with other assistants
+// and the language of the answers.
+void TOptionForm::BuildAIChatOptions()
+{
     laAIAssistantEnterKeyAction = new QLabel(colon(Localization::rsOptActionForEnterKey));
     cbAIAssistantEnterKeyAction = new QComboBox;
     cbAIAssistantEnterKeyAction->addItem(Localization::rsSendMessage, int(mekaSubmit));
@@ -208,8 +200,11 @@ void TOptionForm::BuildAIPage()
     cbAIAssistantAskAILanguage->addItem(LanguageIDToNativeName(DefaultLanguageID()), int(ailProductLanguage));
     cbAIAssistantAskAILanguage->addItem(LanguageIDToNativeName(langEnglish), int(ailEnglish));
     AddRow(plAIAssistant, {new QLabel(colon(Localization::rsOptLanguage)), cbAIAssistantAskAILanguage}, false);
+}
 
-    // The Add menus and the context menu.
+// The Add menus and the context menu.
+void TOptionForm::BuildAIAssistantMenus()
+{
     PopupAIAssistantConfigAdd = new QMenu(this);
     PopupAIAssistantConfig = new QMenu(this);
     miAIAssistantConfigAdd = PopupAIAssistantConfig->addMenu(Localization::rsOptNew);
@@ -252,8 +247,11 @@ void TOptionForm::BuildAIPage()
         PopupAIAssistantConfigAdd->popup(btAIAssistantConfigAdd->mapToGlobal(QPoint(0, btAIAssistantConfigAdd->height())));
     });
     connect(btAIAssistantConfigDelete, &QToolButton::clicked, this, &TOptionForm::DeleteAIAssistantConfig);
+}
 
-    // The editor: each field remembers that the user edited it.
+// The editor: each field remembers that the user edited it.
+void TOptionForm::ConnectAIAssistantEditor()
+{
     const auto track = [this](const QString &field) {
         if (!FFillingEditor)
             FEditedFields.insert(field, true);
@@ -292,6 +290,35 @@ void TOptionForm::BuildAIPage()
     connect(ckAIAssistantEnable, &QCheckBox::clicked, this, [this] { ckAIAssistantEnableClick(true); });
     connect(btAIAssistantModel, &QPushButton::clicked, this, &TOptionForm::btAIAssistantModelClick);
     connect(btAIAssistantTestConnection, &QPushButton::clicked, this, &TOptionForm::btAIAssistantTestConnectionClick);
+}
+
+void TOptionForm::BuildAIPage()
+{
+    plAIAssistant = NewPage("plAIAssistant", Localization::rsAI);
+    AddCheckRow(plAIAssistant, ckAIAssistantShow, Localization::rsShowAIFeatures);
+    AddCheckRow(plAIAssistant, ckAIAssistantEnable, Localization::rsEnableAIAssistant);
+    laAIAssistant = AddHeading(plAIAssistant, Localization::rsAIActionAssistant);
+
+    // The list with its buttons on the left, the editor on the right.
+    auto *config = new QWidget;
+    config->setObjectName(QStringLiteral("plAIAssistantConfig"));
+    auto *configLayout = new QHBoxLayout(config);
+    configLayout->setContentsMargins(0, 0, 0, 0);
+    configLayout->addWidget(BuildAIAssistantList(config));
+    BuildAIAssistantEditor(config, configLayout);
+    config->setMinimumHeight(330);
+    AddRow(plAIAssistant, {config});
+    FRowOf.value(config)->layout()->setContentsMargins(0, 0, 0, 0);
+    // The list and its editor take the page's whole width; the row's
+    // closing stretch takes none of it.
+    auto *configRow = static_cast<QHBoxLayout *>(FRowOf.value(config)->layout());
+    configRow->setStretchFactor(config, 1);
+    configRow->setStretch(configRow->count() - 1, 0);
+
+    laAIAssistantUI = AddHeading(plAIAssistant, Localization::rsAIChatUI);
+    BuildAIChatOptions();
+    BuildAIAssistantMenus();
+    ConnectAIAssistantEditor();
 
     // The notification bar's one button cancels a running test.
     FNotificationBar->AddButton(Localization::rsCancel, [this] {

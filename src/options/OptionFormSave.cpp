@@ -40,28 +40,26 @@ void takePath(QString &option, const QLineEdit *edit)
 
 } // namespace
 
-void TOptionForm::btOKClick()
+// The checks, before anything changes: false after showing what is wrong.
+bool TOptionForm::CheckOptionPages(int &hoverDelay)
 {
-    if (FTestingConnectivity)
-        return;
-    // 1. Checks, before anything changes.
     if (!ValidateAIAssistantConfigs())
-        return;
+        return false;
     bool delayOk = false;
-    const int hoverDelay = edHoverInfoDelay->text().trimmed().toInt(&delayOk);
+    hoverDelay = edHoverInfoDelay->text().trimmed().toInt(&delayOk);
     if (!delayOk) {
         SetNode(plCodeCompletion);
         ShowErrorNotification(Localization::rsError,
                               Localization::rsNIsNotAValidIntegerValue.arg(edHoverInfoDelay->text()));
         edHoverInfoDelay->setFocus();
-        return;
+        return false;
     }
+    return true;
+}
 
-    TZelmoraOptions &o = ZelmoraOptions;
-    const bool formerAIShow = o.AIAssistantShow;
-    const QString formerDefault = DefaultAIAssistantConfig ? DefaultAIAssistantConfig->FUUID_Cache : QString();
-
-    // 2. General, Appearance, Tabs.
+// General, Appearance, Tabs and the fonts.
+void TOptionForm::TakeGeneralPages(TZelmoraOptions &o)
+{
     o.DockingStyle = rbDockingStyleNew->isChecked()              ? 1
                      : rbDockingStyleTab->isChecked()            ? 2
                      : rbDockingStyleTabIncludeMain->isChecked() ? 3
@@ -76,13 +74,10 @@ void TOptionForm::btOKClick()
     o.ShowToolbarCaption = ckShowToolbarCaption->isChecked();
     o.OneZelmoraInstance = !ckUseMultipleZelmoraInstances->isChecked();
     o.OnePopupFormInstance = !ckUseMultipleFormInstances->isChecked();
-    const TZelmoraTheme theme = rbDarkTheme->isChecked() ? themeDark : themeWindows;
-    const TLanguageID language =
-        cbLanguage->currentIndex() >= 0 ? TLanguageID(cbLanguage->currentData().toInt()) : o.UILanguage;
     o.GridEditColor = plPendingColor->Color();
     o.GridEditColorDark = plPendingColorDark->Color();
 
-    // 3. Fonts; every window scales them anew.
+    // Fonts; every window scales them anew.
     if (!cbDataFontName->currentText().isEmpty())
         o.GridFontName = cbDataFontName->currentText();
     o.GridFontSize = intOr(cbDataFontSize->lineEdit(), o.GridFontSize);
@@ -90,8 +85,11 @@ void TOptionForm::btOKClick()
         o.EditorFontName = cbCodeFontName->currentText();
     o.EditorFontSize = intOr(cbCodeFontSize->lineEdit(), o.EditorFontSize);
     ScaledFontCache.clear();
+}
 
-    // 4. Paths: an empty edit never clears a stored folder.
+// Paths: an empty edit never clears a stored folder.
+void TOptionForm::TakePathsPage(TZelmoraOptions &o)
+{
     o.ExternalEditor = edExternalEditor->text();
     o.MongoShellPath = edMongoShellPath->text();
     o.MongoDumpPath = edMongoDumpPath->text();
@@ -107,8 +105,11 @@ void TOptionForm::btOKClick()
             takePath(o.ManualProfilePaths[system], edSystemProfilePaths[system]);
         takePath(o.ProfilesPath, edProfileSavePath);
     }
+}
 
-    // 5. Records and Format.
+// Records and Format.
+void TOptionForm::TakeRecordsPages(TZelmoraOptions &o)
+{
     o.AutoBeginTransaction = ckAutoBeginTransaction->isChecked();
     o.AutoApplyChanges = ckAutoApplyChanges->isChecked();
     o.LimitRecord = ckLimitRecord->isChecked();
@@ -125,8 +126,11 @@ void TOptionForm::btOKClick()
     o.ShowThousandsSeparator = ckShowThousandsSeparator->isChecked();
     o.UseLocaleNumberFormat = ckUseLocaleNumberFormat->isChecked();
     SetNumberTextOptions({o.UseLocaleNumberFormat, o.ShowThousandsSeparator});
+}
 
-    // 6. Editor and Code Insight.
+// Editor and Code Insight.
+void TOptionForm::TakeEditorPages(TZelmoraOptions &o, int hoverDelay)
+{
     o.EditorCommonColor = plCommonColor->Color();
     o.EditorKeywordsColor = plKeywordColor->Color();
     o.EditorStringsColor = plStringColor->Color();
@@ -156,8 +160,12 @@ void TOptionForm::btOKClick()
     if (cbCodeInsightDAField->currentIndex() >= 0)
         o.CodeInsightFieldAction = TCodeInsightAction(cbCodeInsightDAField->currentData().toInt());
     o.CodeInsightResolveLocally = ckCodeInsightResolveLocally->isChecked();
+}
 
-    // 7. The AI page and the configuration lists.
+// The AI page and the configuration lists, rebuilt from the page's; the
+// identifiers of the former configurations come back.
+QStringList TOptionForm::TakeAIPage(TZelmoraOptions &o, const QString &formerDefault)
+{
     o.AIAssistantShow = ckAIAssistantShow->isChecked();
     o.AIAssistantEnable = ckAIAssistantEnable->isChecked();
     if (cbAIAssistantEnterKeyAction->currentIndex() >= 0)
@@ -189,8 +197,12 @@ void TOptionForm::btOKClick()
     if (!DefaultAIAssistantConfig && !VisibleAIAssistantConfigs.isEmpty())
         DefaultAIAssistantConfig = VisibleAIAssistantConfigs.first();
     o.AIAssistantDefaultConfig = DefaultAIAssistantConfig ? DefaultAIAssistantConfig->FUUID_Cache : QString();
+    return formerUUIDs;
+}
 
-    // 8. Start-up, update, connectivity and logging.
+// Start-up, update, connectivity and logging.
+void TOptionForm::TakeOtherPages(TZelmoraOptions &o)
+{
     o.AutoSave = ckUseAutoSaveQuery->isChecked();
     o.AutoSaveInterval = intOr(edAutoSaveQueryInterval, o.AutoSaveInterval);
     o.AutoSaveModel = ckUseAutoSaveModel->isChecked();
@@ -238,8 +250,30 @@ void TOptionForm::btOKClick()
     o.DataProfilingSpotlightColor = plSpotlightColor->Color();
     o.DataProfilingBarColor = plBarColor->Color();
     o.DataProfilingDataQualityBarColor = plDataQualityBarColor->Color();
+}
 
-    // 9. The settings store; a failed write is reported, and what was saved
+void TOptionForm::btOKClick()
+{
+    if (FTestingConnectivity)
+        return;
+    int hoverDelay = 0;
+    if (!CheckOptionPages(hoverDelay))
+        return;
+
+    TZelmoraOptions &o = ZelmoraOptions;
+    const bool formerAIShow = o.AIAssistantShow;
+    const QString formerDefault = DefaultAIAssistantConfig ? DefaultAIAssistantConfig->FUUID_Cache : QString();
+    TakeGeneralPages(o);
+    const TZelmoraTheme theme = rbDarkTheme->isChecked() ? themeDark : themeWindows;
+    const TLanguageID language =
+        cbLanguage->currentIndex() >= 0 ? TLanguageID(cbLanguage->currentData().toInt()) : o.UILanguage;
+    TakePathsPage(o);
+    TakeRecordsPages(o);
+    TakeEditorPages(o, hoverDelay);
+    const QStringList formerUUIDs = TakeAIPage(o, formerDefault);
+    TakeOtherPages(o);
+
+    // The settings store; a failed write is reported, and what was saved
     // in memory still applies to this run.
     TOptionsRegistryInput input;
     input.options = &o;
@@ -254,7 +288,7 @@ void TOptionForm::btOKClick()
     if (!WriteOptionsToRegistry(input, error))
         ShowErrorMessage(Localization::rsTheOptionsCouldNotAllBeSaved + error);
 
-    // 10. The Oracle client: a library already loaded keeps its path until
+    // The Oracle client: a library already loaded keeps its path until
     // the next start.
     if (!IsOracleClientLibraryLoaded())
         OracleClientPath = cbOCIDLL->currentText();
@@ -262,11 +296,11 @@ void TOptionForm::btOKClick()
         ShowMessageWithIcon(Localization::rsYouMustRestartZelmoraForTheChangeOfOCISettingT,
                             32516);
 
-    // 11 and 12. The updater and the core library.
+    // The updater and the core library.
     UpdaterApplyProxySettings(UpdaterSettingsFromOptions());
     UpdateOptionsToLibKor();
 
-    // 13.
+    // The windows hear when the AI features come or go.
     if (NotificationCenter && o.AIAssistantShow != formerAIShow)
         NotificationCenter->postNotification(QStringLiteral("AIFeatureVisibleChanged"), nullptr, nullptr);
 

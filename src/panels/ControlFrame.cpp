@@ -152,16 +152,10 @@ QWidget *TControlFrame::createChildControl(void *Handle, QWidget *Parent)
     return control;
 }
 
-QWidget *TControlFrame::createControl(void *Handle, QWidget *Parent)
+// Panels, sections, scroll boxes and spaces.
+TPanelControl *TControlFrame::createContainer(qint32 kind, void *Handle, QWidget *Parent)
 {
-    if (QWidget *existing = FHandleControlMap.value(Handle))
-        return existing;
-    if (!CoreFacade || !Handle || ObtainObjectTypeOfHandle(Handle) != Control)
-        return nullptr;
-    const qint32 kind = KindOfHandle(Handle);
     void *service = FControlService;
-
-    TPanelControl *made = nullptr;
     switch (kind) {
     case ControlKindPanel: {
         auto *panel = new TControlPanel(Handle, service, Parent);
@@ -171,8 +165,7 @@ QWidget *TControlFrame::createControl(void *Handle, QWidget *Parent)
             panel->FUnderHorizontalPanel = parentPanel->ContainerDirection() == ControlContainerDirectionHorizontal ||
                                            parentPanel->FUnderHorizontalPanel;
         panel->resize(s(185), s(41));
-        made = panel;
-        break;
+        return panel;
     }
     case ControlKindSection: {
         auto *section = new TControlSection(Handle, service, Parent);
@@ -180,8 +173,7 @@ QWidget *TControlFrame::createControl(void *Handle, QWidget *Parent)
         wireContainer(section);
         section->OnExpandedChangedEvent = [this](QWidget *c, bool expanded) { sectionExpandedChanged(c, expanded); };
         section->resize(s(185), s(41));
-        made = section;
-        break;
+        return section;
     }
     case ControlKindScrollBox: {
         auto *box = new TControlScrollBox(Handle, service, Parent);
@@ -195,123 +187,124 @@ QWidget *TControlFrame::createControl(void *Handle, QWidget *Parent)
         box->setPageHeaderBottomPadding(s(10));
         box->setPageLabelPadding(s(36) / 2);
         box->resize(s(185), s(41));
-        made = box;
-        break;
+        return box;
     }
     case ControlKindSpace: {
         auto *space = new TControlSpace(Handle, service, Parent);
         space->resize(s(185), s(41));
         space->FSeparator->resize(s(175), s(1));
-        made = space;
-        break;
+        return space;
     }
+    default:
+        return nullptr;
+    }
+}
+
+// Labels and the inputs.
+TPanelControl *TControlFrame::createInput(qint32 kind, void *Handle, QWidget *Parent)
+{
+    void *service = FControlService;
+    switch (kind) {
     case ControlKindLabel: {
         auto *label = new TControlLabel(Handle, service, Parent);
         label->resize(s(3), label->height());
-        made = label;
-        break;
+        return label;
     }
-    case ControlKindComboBox:
+    case ControlKindComboBox: {
+        auto *combo = new TControlComboBox(Handle, service, Parent);
+        combo->OnFetch = [this](QObject *c) { comboBoxFetch(static_cast<QWidget *>(c)); };
+        combo->resize(s(145), combo->height());
+        return combo;
+    }
     case ControlKindAdvancedComboBox: {
-        if (kind == ControlKindComboBox) {
-            auto *combo = new TControlComboBox(Handle, service, Parent);
-            combo->OnFetch = [this](QObject *c) { comboBoxFetch(static_cast<QWidget *>(c)); };
-            combo->resize(s(145), combo->height());
-            made = combo;
-        } else {
-            auto *combo = new TControlAdvancedComboBox(Handle, service, Parent);
-            combo->OnFetch = [this](QObject *c) { advancedComboBoxFetch(static_cast<QWidget *>(c)); };
-            combo->resize(s(145), combo->height());
-            made = combo;
-        }
-        break;
+        auto *combo = new TControlAdvancedComboBox(Handle, service, Parent);
+        combo->OnFetch = [this](QObject *c) { advancedComboBoxFetch(static_cast<QWidget *>(c)); };
+        combo->resize(s(145), combo->height());
+        return combo;
     }
     case ControlKindEdit: {
         auto *edit = new TControlEdit(Handle, service, Parent);
         edit->OnUserClick = [this](QObject *c) { closeTourHint(c); };
         edit->OnUserEdit = [this](QObject *c) { closeTourHint(c); };
         edit->resize(s(121), edit->height());
-        made = edit;
-        break;
+        return edit;
     }
     case ControlKindPasswordEdit: {
         auto *password = new TControlPasswordEdit(Handle, service, Parent);
         password->resize(s(121), password->height());
-        made = password;
-        break;
+        return password;
     }
     case ControlKindMemo: {
         auto *memo = new TControlMemo(Handle, service, Parent);
         memo->OnUserClick = [this](QObject *c) { closeTourHint(c); };
         memo->OnUserEdit = [this](QObject *c) { closeTourHint(c); };
         memo->resize(s(200), s(150));
-        made = memo;
-        break;
+        return memo;
     }
     case ControlKindCheckBox: {
         auto *check = new TControlCheckBox(Handle, service, Parent);
         check->resize(s(97), s(17));
-        made = check;
-        break;
+        return check;
     }
     case ControlKindRadioButton: {
         auto *radio = new TControlRadioButton(Handle, service, Parent);
         radio->resize(s(113), s(17));
-        made = radio;
-        break;
+        return radio;
     }
     case ControlKindColorPicker: {
         auto *picker = new TControlColorPicker(Handle, service, Parent);
         picker->OnGetColorSeriesTemplateCountEvent = OnColorPickerGetColorSeriesTemplateCount;
         picker->OnGetColorSeriesValuesEvent = OnColorPickerGetColorSeriesValues;
         picker->resize(s(185), s(41));
-        made = picker;
-        break;
+        return picker;
     }
     case ControlKindSpinEdit: {
         auto *spin = new TControlSpinEdit(Handle, service, Parent);
         spin->resize(s(121), s(24));
-        made = spin;
-        break;
+        return spin;
     }
     case ControlKindSlider: {
         auto *slider = new TControlSlider(Handle, service, Parent);
         slider->resize(s(150), s(17));
-        made = slider;
-        break;
+        return slider;
     }
+    default:
+        return nullptr;
+    }
+}
+
+// Buttons, links, images, item pickers and list boxes.
+TPanelControl *TControlFrame::createButton(qint32 kind, void *Handle, QWidget *Parent)
+{
+    void *service = FControlService;
+    switch (kind) {
     case ControlKindButton: {
         auto *button = new TControlButton(Handle, service, Parent);
         button->resize(s(75), s(25));
-        made = button;
-        break;
+        return button;
     }
     case ControlKindTextLink: {
         auto *link = new TControlTextLink(Handle, service, Parent);
         link->resize(s(3), s(15));
-        made = link;
-        break;
+        return link;
     }
     case ControlKindImage: {
         auto *image = new TControlImage(Handle, service, Parent);
         image->FDefaultPadding = QSize(s(4) * 2, s(4) * 2);
         image->ImageCaches = &FImageCaches;
         image->resize(s(50), s(50));
-        made = image;
-        break;
+        return image;
     }
     case ControlKindItemPicker: {
         auto *picker = new TControlItemPicker(Handle, service, Parent);
         picker->resize(s(16), s(16));
-        made = picker;
-        break;
+        return picker;
     }
     case ControlKindListBox: {
         auto *list = new TControlListBox(Handle, service, Parent);
         list->OnFetch = [this](QObject *c) { listBoxFetch(static_cast<QWidget *>(c)); };
         list->resize(list->width(), s(120));
-        made = list;
-        break;
+        return list;
     }
     case ControlKindSpeedButton: {
         auto *button = new TControlSpeedButton(Handle, service, Parent);
@@ -321,32 +314,58 @@ QWidget *TControlFrame::createControl(void *Handle, QWidget *Parent)
                 PaintSpeedButtonFace(*b, palette().color(QPalette::Window), PanelDarkTheme());
         };
         button->resize(s(16), s(16));
-        made = button;
-        break;
+        return button;
     }
     case ControlKindPngSpeedButton: {
         auto *button = new TControlPngSpeedButton(Handle, service, Parent);
         button->resize(s(20), s(20));
-        made = button;
-        break;
+        return button;
     }
+    default:
+        return nullptr;
+    }
+}
+
+// The tabular and grid views.
+TPanelControl *TControlFrame::createView(qint32 kind, void *Handle, QWidget *Parent)
+{
+    void *service = FControlService;
+    switch (kind) {
     case ControlKindTabularView: {
         auto *view = new TControlTabularView(Handle, service, Parent);
         view->OnCMObjectHandleAdded = [this](void *h, QWidget *c) { mapViewHandle(h, c); };
         view->OnCMObjectHandleRemoved = [this](void *h) { unmapViewHandle(h); };
         view->resize(s(400), s(400));
-        made = view;
-        break;
+        return view;
     }
     case ControlKindGridView: {
         auto *view = new TControlGridView(Handle, service, Parent);
         view->OnCMObjectHandleAdded = [this](void *h, QWidget *c) { mapViewHandle(h, c); };
         view->OnCMObjectHandleRemoved = [this](void *h) { unmapViewHandle(h); };
         view->resize(s(400), s(400));
-        made = view;
-        break;
+        return view;
     }
     default:
+        return nullptr;
+    }
+}
+
+QWidget *TControlFrame::createControl(void *Handle, QWidget *Parent)
+{
+    if (QWidget *existing = FHandleControlMap.value(Handle))
+        return existing;
+    if (!CoreFacade || !Handle || ObtainObjectTypeOfHandle(Handle) != Control)
+        return nullptr;
+    const qint32 kind = KindOfHandle(Handle);
+
+    TPanelControl *made = createContainer(kind, Handle, Parent);
+    if (!made)
+        made = createInput(kind, Handle, Parent);
+    if (!made)
+        made = createButton(kind, Handle, Parent);
+    if (!made)
+        made = createView(kind, Handle, Parent);
+    if (!made) {
         // Rows and column headers are made by their view; anything else is
         // a kind this program does not know, and the panel goes on without it.
         if (kind != ControlKindTabularViewColumnHeader && kind != ControlKindTabularViewRow &&

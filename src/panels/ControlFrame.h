@@ -164,6 +164,11 @@ private:
     void mapViewHandle(void *handle, QWidget *view);
     void unmapViewHandle(void *handle);
     QWidget *createChildControl(void *Handle, QWidget *Parent);
+    // The control of a kind of the group; nullptr for a kind of another.
+    TPanelControl *createContainer(qint32 kind, void *Handle, QWidget *Parent);
+    TPanelControl *createInput(qint32 kind, void *Handle, QWidget *Parent);
+    TPanelControl *createButton(qint32 kind, void *Handle, QWidget *Parent);
+    TPanelControl *createView(qint32 kind, void *Handle, QWidget *Parent);
     void cmObjectDestroy(TCMControlBase *view);
     void sectionExpandedChanged(QWidget *control, bool expanded);
     void checkScrollSizeChange();

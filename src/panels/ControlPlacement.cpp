@@ -146,6 +146,19 @@ public:
     void views(TPanelControl *c, QWidget *view, TCMControlSizeType sizeType, TCMControlSizeType verticalSizeType,
                bool grid, QWidget *buttonPanel, const QList<QToolButton *> &buttons) const;
 
+    // The containers and spaces: a panel or section takes its own size, a
+    // space a height of its level (a width of it across).
+    bool containers(TPanelControl *c, QWidget *control) const;
+    // Labels and text inputs, with the buttons beside an edit or a memo.
+    bool texts(TPanelControl *c, QWidget *control) const;
+    // The inputs that choose: check boxes, radio buttons, colours, numbers
+    // and sliders.
+    bool choices(TPanelControl *c, QWidget *control) const;
+    // Buttons, links, item pickers and list boxes.
+    bool buttons(TPanelControl *c, QWidget *control) const;
+    // Images and the tabular and grid views.
+    bool pictures(TPanelControl *c, QWidget *control) const;
+
     TControlFrame &frame;
     TCMControlContainerDirection direction;
     int left;
@@ -259,106 +272,96 @@ void Placement::views(TPanelControl *c, QWidget *view, TCMControlSizeType sizeTy
     out.newTop = BottomOf(view) + s(6);
 }
 
-} // namespace
-
-void TControlFrame::layoutControl(void *Handle, TCMControlContainerDirection direction, int left, int top,
-                                  int extraWidth, int &newLeft, int &newTop, bool &requireExtraWidth)
+bool Placement::containers(TPanelControl *c, QWidget *control) const
 {
-    QWidget *control = FHandleControlMap.value(Handle);
-    auto *c = dynamic_cast<TPanelControl *>(control);
-    if (!c)
-        return;
-    Placement p(*this, direction, left, top, extraWidth, Placed{newLeft, newTop, requireExtraWidth});
-    const int indent = p.indentOf(c);
-
-    if (auto *box = dynamic_cast<TControlScrollBox *>(control)) {
-        if (control == FRootContainer)
-            return;
-        box->setGeometry(left + indent, top, s(320), s(240));
-        newLeft = RightOf(box);
-        newTop = BottomOf(box);
-        return;
-    }
+    const int indent = indentOf(c);
     if (auto *panel = dynamic_cast<TControlPanel *>(control)) {
         if (panel->requireExtraWidth())
             panel->resize(extraWidth + panel->FitWidth(), panel->height());
         int x = left + indent;
-        if (FApplySectionWidth && direction == ControlContainerDirectionHorizontal && panel->ContainInputControl())
-            x = p.sectionColumn(x);
+        if (frame.ApplySectionWidth() && direction == ControlContainerDirectionHorizontal &&
+            panel->ContainInputControl())
+            x = sectionColumn(x);
         panel->move(x, top);
-        newLeft = RightOf(panel);
-        newTop = BottomOf(panel);
-        requireExtraWidth = panel->requireExtraWidth();
-        return;
+        out.newLeft = RightOf(panel);
+        out.newTop = BottomOf(panel);
+        out.requireExtraWidth = panel->requireExtraWidth();
+        return true;
     }
     if (auto *section = dynamic_cast<TControlSection *>(control)) {
         if (section->requireExtraWidth())
             section->resize(extraWidth + section->FitWidth(), section->height());
         section->move(left + indent, top + s(6));
-        newLeft = RightOf(section);
-        newTop = BottomOf(section);
-        requireExtraWidth = section->requireExtraWidth();
-        return;
+        out.newLeft = RightOf(section);
+        out.newTop = BottomOf(section);
+        out.requireExtraWidth = section->requireExtraWidth();
+        return true;
     }
     if (auto *space = dynamic_cast<TControlSpace *>(control)) {
         if (direction == ControlContainerDirectionHorizontal) {
             space->setGeometry(left + indent, top, s(1) * int(space->FSpaceLevel), s(1));
         } else {
             if (space->FSizeType == ControlSizeTypeMax) {
-                requireExtraWidth = true;
+                out.requireExtraWidth = true;
                 space->resize(extraWidth + s(100), space->height());
             } else {
-                p.standardWidth(space, space->FSizeType);
+                standardWidth(space, space->FSizeType);
             }
-            space->FSeparator->resize(space->width() - FResizePadding, space->FSeparator->height());
+            space->FSeparator->resize(space->width() - frame.ResizePadding(), space->FSeparator->height());
             space->setGeometry(left + indent, top, space->width(), s(4) * int(space->FSpaceLevel));
             if (!space->FSeparator->isHidden())
                 space->FSeparator->move(s(5), space->height() / 2);
         }
-        newLeft = RightOf(space);
-        newTop = BottomOf(space);
-        return;
+        out.newLeft = RightOf(space);
+        out.newTop = BottomOf(space);
+        return true;
     }
+    return false;
+}
+
+bool Placement::texts(TPanelControl *c, QWidget *control) const
+{
+    const int indent = indentOf(c);
     if (auto *label = dynamic_cast<TControlLabel *>(control)) {
         label->move(left + indent, top + s(4));
-        newLeft = label->text().isEmpty() ? label->x() : RightOf(label);
-        newTop = BottomOf(label) + s(4);
-        return;
+        out.newLeft = label->text().isEmpty() ? label->x() : RightOf(label);
+        out.newTop = BottomOf(label) + s(4);
+        return true;
     }
     if (dynamic_cast<TControlComboBox *>(control) || dynamic_cast<TControlAdvancedComboBox *>(control) ||
         dynamic_cast<TControlPasswordEdit *>(control)) {
-        p.standardWidth(control, c->FSizeType);
-        p.describe(c, control, PosNoRight);
-        return;
+        standardWidth(control, c->FSizeType);
+        describe(c, control, PosNoRight);
+        return true;
     }
     if (auto *edit = dynamic_cast<TControlEdit *>(control)) {
-        p.standardWidth(edit, c->FSizeType);
+        standardWidth(edit, c->FSizeType);
         if (c->FSizeType == ControlSizeTypeAuto)
-            requireExtraWidth =
-                edit->AutoWidth(std::max(0, extraWidth - FResizePadding) + edit->FCaptionWidth);
+            out.requireExtraWidth =
+                edit->AutoWidth(std::max(0, extraWidth - frame.ResizePadding()) + edit->FCaptionWidth);
         const int b = edit->FramedBorder() ? 0 : s(2);
-        p.describe(c, edit, PosAll, true, true, b);
+        describe(c, edit, PosAll, true, true, b);
         int x = RightOf(edit) + (edit->width() > 0 ? s(4) : 0);
         if (edit->FClearButton && !edit->FClearButton->isHidden()) {
             edit->FClearButton->setGeometry(x, edit->y(), s(20), s(20));
-            newLeft = RightOf(edit->FClearButton);
-            newTop = std::max(newTop, BottomOf(edit->FClearButton));
-            x = newLeft + s(4);
+            out.newLeft = RightOf(edit->FClearButton);
+            out.newTop = std::max(out.newTop, BottomOf(edit->FClearButton));
+            x = out.newLeft + s(4);
         }
         if (edit->FToolButton && !edit->FToolButton->isHidden()) {
             edit->FToolButton->setGeometry(x, edit->y() - b, s(18) + edit->FToolCaptionWidth, s(23));
-            newLeft = RightOf(edit->FToolButton);
-            newTop = std::max(newTop, BottomOf(edit->FToolButton));
+            out.newLeft = RightOf(edit->FToolButton);
+            out.newTop = std::max(out.newTop, BottomOf(edit->FToolButton));
         }
         if (TInsideToolPanel *inside = edit->FInsideTool.Panel; inside && edit->FInsideTool.Use) {
             const int side = s(16) + 2 * s(1);
             inside->setGeometry(RightOf(edit) - side - s(2), edit->y() + s(2), side, side);
             inside->roundCorners(s(4));
         }
-        return;
+        return true;
     }
     if (auto *memo = dynamic_cast<TControlMemo *>(control)) {
-        requireExtraWidth = true;
+        out.requireExtraWidth = true;
         int height = memo->height();
         switch (memo->FVerticalSizeType) {
         case ControlSizeTypeTiny:
@@ -376,13 +379,13 @@ void TControlFrame::layoutControl(void *Handle, TCMControlContainerDirection dir
         default:
             break;
         }
-        memo->resize(s(200) + std::max(0, extraWidth - FResizePadding), height);
-        p.describe(c, memo, PosNoRight);
+        memo->resize(s(200) + std::max(0, extraWidth - frame.ResizePadding()), height);
+        describe(c, memo, PosNoRight);
         if (memo->FToolButton && !memo->FToolButton->isHidden()) {
             const int x = RightOf(memo) + (memo->width() > 0 ? s(4) : 0);
             memo->FToolButton->setGeometry(x, memo->y(), s(18) + memo->FToolCaptionWidth, s(23));
-            newLeft = RightOf(memo->FToolButton);
-            newTop = std::max(newTop, BottomOf(memo->FToolButton));
+            out.newLeft = RightOf(memo->FToolButton);
+            out.newTop = std::max(out.newTop, BottomOf(memo->FToolButton));
         }
         if (TInsideToolPanel *inside = memo->FInsideTool.Panel; inside && memo->FInsideTool.Use) {
             const int scrollBar = memo->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, memo);
@@ -390,8 +393,14 @@ void TControlFrame::layoutControl(void *Handle, TCMControlContainerDirection dir
             inside->FInner->setGeometry(s(1), s(1), s(24) - 2 * s(1), s(24) - 2 * s(1));
             inside->roundCorners(s(4));
         }
-        return;
+        return true;
     }
+    return false;
+}
+
+bool Placement::choices(TPanelControl *c, QWidget *control) const
+{
+    const int indent = indentOf(c);
     if (auto *check = dynamic_cast<TControlCheckBox *>(control)) {
         check->resize(s(19) + check->FCaptionWidth, check->height());
         const int pad = s(2);
@@ -399,34 +408,40 @@ void TControlFrame::layoutControl(void *Handle, TCMControlContainerDirection dir
         check->FColorPanel->setGeometry(x - pad, top + s(4) - pad, check->width() + 2 * pad,
                                         check->height() + 2 * pad);
         check->move(pad, pad);
-        newLeft = x + check->width();
-        newTop = top + s(4) + check->height() + s(4);
-        return;
+        out.newLeft = x + check->width();
+        out.newTop = top + s(4) + check->height() + s(4);
+        return true;
     }
     if (auto *radio = dynamic_cast<TControlRadioButton *>(control)) {
         radio->resize(s(19) + radio->FCaptionWidth, radio->height());
-        p.plain(c, radio, 4, 4);
-        return;
+        plain(c, radio, 4, 4);
+        return true;
     }
     if (auto *picker = dynamic_cast<TControlColorPicker *>(control)) {
         if (picker->FShapeType == ControlColorPickerShapeTypeRectangle)
             picker->resize(s(34), s(17));
         else
             picker->resize(s(21), s(21));
-        p.describe(c, picker, PosAll, false, false);
-        return;
+        describe(c, picker, PosAll, false, false);
+        return true;
     }
     if (auto *spin = dynamic_cast<TControlSpinEdit *>(control)) {
-        p.standardWidth(spin, c->FSizeType);
-        if (p.describe(c, spin, PosAll) && LabelShown(c) &&
+        standardWidth(spin, c->FSizeType);
+        if (describe(c, spin, PosAll) && LabelShown(c) &&
             c->FDescriptionPosition == ControlInputDescriptionPositionTop)
-            newLeft += s(4);
-        return;
+            out.newLeft += s(4);
+        return true;
     }
     if (auto *slider = dynamic_cast<TControlSlider *>(control)) {
-        p.describe(c, slider, PosNoRight, true, false);
-        return;
+        describe(c, slider, PosNoRight, true, false);
+        return true;
     }
+    return false;
+}
+
+bool Placement::buttons(TPanelControl *c, QWidget *control) const
+{
+    const int indent = indentOf(c);
     if (auto *button = dynamic_cast<TControlButton *>(control)) {
         switch (c->FSizeType) {
         case ControlSizeTypeTiny:
@@ -449,12 +464,12 @@ void TControlFrame::layoutControl(void *Handle, TCMControlContainerDirection dir
         }
         if (button->width() < c->FCaptionWidth)
             button->resize(s(18) + c->FCaptionWidth, button->height());
-        p.plain(c, button, 4, 4);
-        return;
+        plain(c, button, 4, 4);
+        return true;
     }
     if (auto *link = dynamic_cast<TControlTextLink *>(control)) {
-        p.plain(c, link, 4, 4);
-        return;
+        plain(c, link, 4, 4);
+        return true;
     }
     if (auto *picker = dynamic_cast<TControlItemPicker *>(control)) {
         const int bw = s(23);
@@ -466,23 +481,23 @@ void TControlFrame::layoutControl(void *Handle, TCMControlContainerDirection dir
             QLabel *label = c->FDescriptionLabel;
             label->move(left + indent, top + s(4));
             picker->move(label->x(), BottomOf(label) + s(5));
-            newLeft = std::max(RightOf(label), RightOf(picker));
+            out.newLeft = std::max(RightOf(label), RightOf(picker));
         } else {
             picker->move(left + indent, top + s(4));
-            newLeft = RightOf(picker);
+            out.newLeft = RightOf(picker);
         }
-        newTop = BottomOf(picker) + s(4);
-        return;
+        out.newTop = BottomOf(picker) + s(4);
+        return true;
     }
     if (auto *list = dynamic_cast<TControlListBox *>(control)) {
-        p.standardWidth(list, c->FSizeType);
+        standardWidth(list, c->FSizeType);
         list->FContentPanel->resize(list->width() + 2, list->height() + 2);
-        p.describe(c, list->FContentPanel, PosNoRight);
+        describe(c, list->FContentPanel, PosNoRight);
         list->move(1, 1);
         list->FAddButton->move(list->FContentPanel->x(), BottomOf(list->FContentPanel) + s(4));
         list->FDeleteButton->move(RightOf(list->FAddButton), list->FAddButton->y());
-        newTop = BottomOf(list->FAddButton);
-        return;
+        out.newTop = BottomOf(list->FAddButton);
+        return true;
     }
     if (auto *button = dynamic_cast<TControlSpeedButton *>(control)) {
         const int type = int(button->FImageType);
@@ -495,8 +510,8 @@ void TControlFrame::layoutControl(void *Handle, TCMControlContainerDirection dir
         }
         if ((type == 38 || (type >= 93 && type <= 95)) && button->OnRequestLayoutImage)
             button->OnRequestLayoutImage(button);
-        p.plain(c, button, 4, 4);
-        return;
+        plain(c, button, 4, 4);
+        return true;
     }
     if (auto *button = dynamic_cast<TControlPngSpeedButton *>(control)) {
         const int type = int(button->FImageType);
@@ -504,24 +519,56 @@ void TControlFrame::layoutControl(void *Handle, TCMControlContainerDirection dir
             button->resize(s(23), s(21));
         else if (type == 54)
             button->resize(s(23), s(23));
-        p.plain(c, button, 4, 0);
-        return;
+        plain(c, button, 4, 0);
+        return true;
     }
+    return false;
+}
+
+bool Placement::pictures(TPanelControl *c, QWidget *control) const
+{
     if (auto *image = dynamic_cast<TControlImage *>(control)) {
         if (image->FImageType != ControlImageTypeNone && image->FImageType != ControlImageTypeFilePath) {
             const QSize picture = image->pixmap().size();
             image->resize(picture.width() + image->FDefaultPadding.width(),
                           picture.height() + image->FDefaultPadding.height());
         }
-        p.plain(c, image, 0, 0);
-        return;
+        plain(c, image, 0, 0);
+        return true;
     }
     if (auto *view = dynamic_cast<TControlTabularView *>(control)) {
-        p.views(c, view, c->FSizeType, view->FVerticalSizeType, false, nullptr, {});
-        return;
+        views(c, view, c->FSizeType, view->FVerticalSizeType, false, nullptr, {});
+        return true;
     }
     if (auto *view = dynamic_cast<TControlGridView *>(control)) {
-        p.views(c, view, c->FSizeType, view->FVerticalSizeType, true, view->FButtonPanel, view->FButtons);
+        views(c, view, c->FSizeType, view->FVerticalSizeType, true, view->FButtonPanel, view->FButtons);
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void TControlFrame::layoutControl(void *Handle, TCMControlContainerDirection direction, int left, int top,
+                                  int extraWidth, int &newLeft, int &newTop, bool &requireExtraWidth)
+{
+    QWidget *control = FHandleControlMap.value(Handle);
+    auto *c = dynamic_cast<TPanelControl *>(control);
+    if (!c)
+        return;
+    Placement p(*this, direction, left, top, extraWidth, Placed{newLeft, newTop, requireExtraWidth});
+    const int indent = p.indentOf(c);
+
+    if (auto *box = dynamic_cast<TControlScrollBox *>(control)) {
+        if (control == FRootContainer)
+            return;
+        box->setGeometry(left + indent, top, s(320), s(240));
+        newLeft = RightOf(box);
+        newTop = BottomOf(box);
         return;
     }
+    // Each kind of control is placed by the group it belongs to; a kind of
+    // no group is left where it is.
+    p.containers(c, control) || p.texts(c, control) || p.choices(c, control) || p.buttons(c, control) ||
+        p.pictures(c, control);
 }

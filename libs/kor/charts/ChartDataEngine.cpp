@@ -626,76 +626,312 @@ void buildFlatStatement(const ChartQuerySpec &spec, const std::vector<const Char
     result.ok = true;
 }
 
-} // namespace
+// What the levels of a chart's statement share: the chart, the columns of
+// the result by name, and the aliases of its keys.
+struct ChartLevels {
+    ChartLevels(const ChartQuerySpec &spec, const SqlDialect &sql) : spec(spec), sql(sql) {}
 
-ChartStatement buildChartStatement(const ChartQuerySpec &spec, const workspace::DataSourceModel &model,
-                                   const sql::SqlDialect &sql)
-{
-    const auto quoteName = [&sql](std::string_view name) { return sql.quoteIdentifier(name); };
-    const auto list = [&sql](const std::vector<std::string> &names) { return charts::list(sql, names); };
-    const auto over = [&sql](const std::vector<std::string> &partition, const std::string &order) {
+    std::string quote(std::string_view name) const { return sql.quoteIdentifier(name); }
+    std::string over(const std::vector<std::string> &partition, const std::string &order) const
+    {
         return charts::over(sql, partition, order);
-    };
-    ChartStatement result;
-    std::string &error = result.error;
+    }
 
-    // Every column of the result, by its name.
+    const ChartQuerySpec &spec;
+    const SqlDialect &sql;
+    // The dimensions, then the series.
     std::vector<const ChartDimension *> keys;
-    for (const ChartDimension &d : spec.dimensions)
-        keys.push_back(&d);
-    for (const ChartDimension &d : spec.series)
-        keys.push_back(&d);
     std::map<std::string, ResultColumnFacts> columns;
+    std::vector<std::string> dimensionKeys, seriesKeys, allKeys;
+    // Whether a measure needs the other rows of its group (Median, First,
+    // Last), and whether one needs the rows' order (First, Last).
+    bool windows = false;
+    bool ordered = false;
+};
+
+// Every column of the result, by its name.
+bool collectChartColumns(ChartLevels &levels, std::string &error)
+{
+    const ChartQuerySpec &spec = levels.spec;
+    for (const ChartDimension &d : spec.dimensions)
+        levels.keys.push_back(&d);
+    for (const ChartDimension &d : spec.series)
+        levels.keys.push_back(&d);
     const auto addColumn = [&](const std::string &name, const std::string &alias, bool numeric) {
         if (name.empty()) {
             error = "A field of the chart has no name.";
             return false;
         }
-        if (!columns.emplace(name, ResultColumnFacts{alias, numeric}).second) {
+        if (!levels.columns.emplace(name, ResultColumnFacts{alias, numeric}).second) {
             error = "Two fields of the chart are named \"" + name + "\".";
             return false;
         }
         return true;
     };
-    std::vector<std::string> dimensionKeys, seriesKeys, allKeys;
-    for (std::size_t i = 0; i < keys.size(); ++i) {
-        const ChartDimension &d = *keys[i];
+    for (std::size_t i = 0; i < levels.keys.size(); ++i) {
+        const ChartDimension &d = *levels.keys[i];
         if (d.field.empty()) {
             error = "\"" + d.name + "\" names no field.";
-            return result;
+            return false;
         }
         if (!isGrouping(d.aggregate)) {
             error = "\"" + d.name + "\" groups the chart and cannot be aggregated.";
-            return result;
+            return false;
         }
         const std::string alias = "k" + std::to_string(i);
         if (!addColumn(d.name, alias, isExtract(d.aggregate) && !d.range))
-            return result;
-        (i < spec.dimensions.size() ? dimensionKeys : seriesKeys).push_back(alias);
-        allKeys.push_back(alias);
+            return false;
+        (i < spec.dimensions.size() ? levels.dimensionKeys : levels.seriesKeys).push_back(alias);
+        levels.allKeys.push_back(alias);
     }
-    bool windows = false;
-    bool ordered = false;
     for (std::size_t j = 0; j < spec.measures.size(); ++j) {
         const ChartMeasure &m = spec.measures[j];
         if (m.field.empty()) {
             error = "\"" + m.name + "\" names no field.";
-            return result;
+            return false;
         }
         if (!isMeasureAggregate(m.aggregate)) {
             error = "\"" + m.name + "\" needs an aggregate.";
-            return result;
+            return false;
         }
         if (!addColumn(m.name, "m" + std::to_string(j), isNumericAggregate(m.aggregate)))
-            return result;
-        windows = windows || (needsWindow(m.aggregate) &&
-                              !(m.aggregate == ChartAggregate::Median && sql.hasMedianAggregate()));
-        ordered = ordered || m.aggregate == ChartAggregate::First || m.aggregate == ChartAggregate::Last;
+            return false;
+        levels.windows = levels.windows || (needsWindow(m.aggregate) && !(m.aggregate == ChartAggregate::Median &&
+                                                                           levels.sql.hasMedianAggregate()));
+        levels.ordered =
+            levels.ordered || m.aggregate == ChartAggregate::First || m.aggregate == ChartAggregate::Last;
     }
+    return true;
+}
+
+// Level 0: one row per source row, with its keys and measure inputs.
+bool chartSourceRows(const ChartLevels &levels, const workspace::BuiltQuery &rows,
+                     const filters::WhereClause &dataWhere, SqlFragment &level0, std::string &error)
+{
+    const ChartQuerySpec &spec = levels.spec;
+    level0.text("SELECT ");
+    if (!appendGroupKeys(level0, levels.keys, levels.allKeys, FieldNames{levels.sql}, error))
+        return false;
+    bool first = levels.keys.empty();
+    for (std::size_t j = 0; j < spec.measures.size(); ++j) {
+        level0.text(first ? "" : ", ")
+            .text(levels.quote("v") + "." + levels.quote(spec.measures[j].field))
+            .text(" AS ")
+            .text(levels.quote("x" + std::to_string(j)));
+        first = false;
+    }
+    if (levels.ordered)
+        level0.text(", ROW_NUMBER() OVER () AS ").text(levels.quote("o"));
+    if (first)
+        level0.text("1");
+    level0.text(" FROM (").append(rows.statement).text(") AS ").text(levels.quote("v"));
+    return appendWhere(level0, dataWhere, error);
+}
+
+// Level 1: what Median, First and Last need of the other rows of a group.
+SqlFragment chartGroupWindows(const ChartLevels &levels, SqlFragment level0)
+{
+    if (!levels.windows)
+        return level0;
+    const ChartQuerySpec &spec = levels.spec;
+    const SqlDialect &sql = levels.sql;
+    const std::vector<std::string> &allKeys = levels.allKeys;
+    SqlFragment grouped;
+    grouped.text("SELECT " + levels.quote("r") + ".*");
+    for (std::size_t j = 0; j < spec.measures.size(); ++j) {
+        const std::string x = levels.quote("x" + std::to_string(j));
+        const std::string n = std::to_string(j);
+        switch (spec.measures[j].aggregate) {
+        case ChartAggregate::Median:
+            if (sql.hasMedianAggregate())
+                break;
+            grouped.text(", ROW_NUMBER() " + levels.over(allKeys, sql.orderNullsLast(x)) + " AS " +
+                         levels.quote("r" + n));
+            grouped.text(", COUNT(" + x + ") " + levels.over(allKeys, "") + " AS " + levels.quote("n" + n));
+            break;
+        case ChartAggregate::First:
+        case ChartAggregate::Last: {
+            const bool last = spec.measures[j].aggregate == ChartAggregate::Last;
+            std::string window = levels.over(allKeys, x + " IS NULL, " + levels.quote("o") + (last ? " DESC" : ""));
+            window.insert(window.size() - 1, " ROWS BETWEEN UNBOUNDED PRECEDING AND UNBOUNDED FOLLOWING");
+            grouped.text(", FIRST_VALUE(" + x + ") " + window + " AS " + levels.quote("f" + n));
+            break;
+        }
+        default: break;
+        }
+    }
+    grouped.text(" FROM (").append(level0).text(") AS ").text(levels.quote("r"));
+    return grouped;
+}
+
+// Level 2: one row per group.
+SqlFragment chartGroups(const ChartLevels &levels, const SqlFragment &grouped)
+{
+    const ChartQuerySpec &spec = levels.spec;
+    const SqlDialect &sql = levels.sql;
+    SqlFragment level2;
+    level2.text("SELECT ");
+    bool first = true;
+    for (const std::string &key : levels.allKeys) {
+        level2.text(first ? "" : ", ").text(levels.quote(key));
+        first = false;
+    }
+    for (std::size_t j = 0; j < spec.measures.size(); ++j) {
+        const std::string n = std::to_string(j);
+        const std::string x = levels.quote("x" + n);
+        std::string aggregate = plainAggregate(spec.measures[j].aggregate, x);
+        if (!aggregate.empty()) {
+        } else if (spec.measures[j].aggregate != ChartAggregate::Median) {
+            aggregate = "MIN(" + levels.quote("f" + n) + ")"; // First, Last: one value per group
+        } else if (sql.hasMedianAggregate()) {
+            aggregate = sql.medianAggregate(x);
+        } else {
+            // The middle row, or the mean of the two middle rows.
+            const std::string r = levels.quote("r" + n), c = levels.quote("n" + n);
+            aggregate = "AVG(CASE WHEN " + x + " IS NOT NULL AND " + r + " IN (" +
+                        sql.integerDivision("(" + c + " + 1)", "2") + ", " +
+                        sql.integerDivision("(" + c + " + 2)", "2") + ") THEN " + x + " END)";
+        }
+        level2.text(first ? "" : ", ").text(aggregate).text(" AS ").text(levels.quote("m" + n));
+        first = false;
+    }
+    if (first)
+        level2.text("COUNT(*) AS ").text(levels.quote("c"));
+    level2.text(" FROM (").append(grouped).text(") AS ").text(levels.quote("g"));
+    if (!levels.allKeys.empty())
+        level2.text(" GROUP BY ").text(charts::list(sql, levels.allKeys));
+    else
+        level2.text(" HAVING COUNT(*) > 0"); // an empty source gives no row, as with groups
+    return level2;
+}
+
+// Level 3: the display filter on the groups, and the differences.
+bool chartShownGroups(const ChartLevels &levels, const SqlFragment &level2, const std::string &axisOrder,
+                      const filters::WhereClause &displayWhere, SqlFragment &level3, std::string &error)
+{
+    const ChartQuerySpec &spec = levels.spec;
+    level3.text("SELECT " + levels.quote("h") + ".*");
+    for (std::size_t j = 0; j < spec.measures.size(); ++j) {
+        const ChartValueOperation op = spec.measures[j].valueOperation;
+        const std::string m = levels.quote("m" + std::to_string(j));
+        if (op == ChartValueOperation::Subtract || op == ChartValueOperation::SubtractAndCumulative)
+            level3.text(", " + m + " - LAG(" + m + ") " + levels.over(levels.seriesKeys, axisOrder) + " AS " +
+                        levels.quote("d" + std::to_string(j)));
+    }
+    level3.text(" FROM (").append(level2).text(") AS ").text(levels.quote("h"));
+    return appendWhere(level3, displayWhere, error);
+}
+
+// The sorts of the chart as terms of the last level's order, with the
+// totals they sort by as its columns; false after telling why.
+bool appendChartSorts(const ChartLevels &levels, SqlFragment &out, std::vector<std::string> &order,
+                      std::string &error)
+{
+    const ChartQuerySpec &spec = levels.spec;
+    const SqlDialect &sql = levels.sql;
+    const std::vector<std::string> &dimensionKeys = levels.dimensionKeys, &seriesKeys = levels.seriesKeys;
+    for (std::size_t s = 0; s < spec.sorts.size(); ++s) {
+        const ChartSort &sort = spec.sorts[s];
+        if (sort.category == ChartSortCategory::Unknown)
+            continue;
+        const auto found = levels.columns.find(sort.name);
+        if (sort.category == ChartSortCategory::Default || sort.category == ChartSortCategory::GroupValue) {
+            const ResultColumnFacts *column = sortedColumn(sort, levels.columns, error);
+            if (!column)
+                return false;
+            if (sort.category == ChartSortCategory::Default) {
+                order.push_back(shownOrderTerm(*column, sort.ascending, sql));
+                continue;
+            }
+            const std::string &alias = column->alias;
+            // A group's total: the first measure over the group's rows,
+            // at the level of the named dimension.
+            const std::vector<std::string> &level =
+                std::count(dimensionKeys.begin(), dimensionKeys.end(), alias) ? dimensionKeys : seriesKeys;
+            const auto at = std::find(level.begin(), level.end(), alias);
+            if (at == level.end() || spec.measures.empty()) {
+                error = "\"" + sort.name + "\" cannot be sorted by its group value.";
+                return false;
+            }
+            const std::vector<std::string> partition(level.begin(), at + 1);
+            const std::string key = levels.quote("s" + std::to_string(s));
+            out.text(", SUM(" + levels.quote("m0") + ") " + levels.over(partition, "") + " AS " + key);
+            order.push_back(sql.orderTerm(key, sort.ascending));
+            continue;
+        }
+        // Grand totals of a measure: over the series for a row, over the
+        // rows for a series.
+        std::string measure = "m0";
+        if (!sort.name.empty()) {
+            if (found == levels.columns.end() || found->second.alias.front() != 'm') {
+                error = "The chart is sorted by the total of \"" + sort.name + "\", which is not a value of the chart.";
+                return false;
+            }
+            measure = found->second.alias;
+        } else if (spec.measures.empty()) {
+            error = "The chart has no value to total.";
+            return false;
+        }
+        const std::string key = levels.quote("s" + std::to_string(s));
+        out.text(", SUM(" + levels.quote(measure) + ") " +
+                 levels.over(sort.category == ChartSortCategory::RowGrandTotal ? dimensionKeys : seriesKeys, "") +
+                 " AS " + key);
+        order.push_back(sql.orderTerm(key, sort.ascending));
+    }
+    return true;
+}
+
+// Level 4: the values shown, the running totals, and the order.
+bool chartShownValues(const ChartLevels &levels, const SqlFragment &level3, const std::string &axisOrder,
+                      SqlFragment &out, std::string &error)
+{
+    const ChartQuerySpec &spec = levels.spec;
+    out.text("SELECT ");
+    bool first = true;
+    for (const std::string &key : levels.allKeys) {
+        out.text(first ? "" : ", ").text(levels.quote(key));
+        first = false;
+    }
+    std::string running = levels.over(levels.seriesKeys, axisOrder);
+    running.insert(running.size() - 1, running.size() > 7 ? " ROWS UNBOUNDED PRECEDING" : "ROWS UNBOUNDED PRECEDING");
+    for (std::size_t j = 0; j < spec.measures.size(); ++j) {
+        const std::string n = std::to_string(j);
+        const std::string m = levels.quote("m" + n), d = levels.quote("d" + n);
+        out.text(first ? "" : ", ");
+        first = false;
+        switch (spec.measures[j].valueOperation) {
+        case ChartValueOperation::Subtract: out.text(d); break;
+        case ChartValueOperation::Cumulative: out.text("SUM(" + m + ") " + running); break;
+        case ChartValueOperation::SubtractAndCumulative: out.text("SUM(" + d + ") " + running); break;
+        default: out.text(m); break;
+        }
+        out.text(" AS ").text(levels.quote("p" + n));
+    }
+    if (first)
+        out.text("1");
+
+    std::vector<std::string> order;
+    if (spec.chartType != ChartTypeTreemap && !appendChartSorts(levels, out, order, error))
+        return false;
+    out.text(" FROM (").append(level3).text(") AS ").text(levels.quote("w"));
+    appendOrderBy(out, std::move(order), levels.allKeys, levels.keys, levels.sql);
+    return true;
+}
+
+} // namespace
+
+ChartStatement buildChartStatement(const ChartQuerySpec &spec, const workspace::DataSourceModel &model,
+                                   const sql::SqlDialect &sql)
+{
+    ChartStatement result;
+    std::string &error = result.error;
+    ChartLevels levels(spec, sql);
+    if (!collectChartColumns(levels, error))
+        return result;
 
     // The data source's rows; their order matters only to First and Last.
     workspace::DataSourceModel rowsModel = model;
-    if (!ordered)
+    if (!levels.ordered)
         rowsModel.sorts = nullptr;
     const workspace::BuiltQuery rows = workspace::buildQuery(rowsModel, std::nullopt, sql);
     if (!rows.ok) {
@@ -707,13 +943,13 @@ ChartStatement buildChartStatement(const ChartQuerySpec &spec, const workspace::
     // Qualified: a field that is not in the rows fails instead of reading
     // as a text, which SQLite makes of a quoted name that is no column.
     const filters::WhereClause dataWhere = conditionOf(spec.dataFilters, dataRewrite, sql, now, "v");
-    Rewrite displayRewrite{&spec.parameters, &columns, {}};
+    Rewrite displayRewrite{&spec.parameters, &levels.columns, {}};
     const filters::WhereClause displayWhere = conditionOf(spec.displayFilters, displayRewrite, sql, now);
     if (!displayWhere.ok) {
         error = displayWhere.error;
         return result;
     }
-    if (canBeFlat(spec, windows, displayWhere)) {
+    if (canBeFlat(spec, levels.windows, displayWhere)) {
         if (!dataWhere.ok) {
             error = dataWhere.error;
             return result;
@@ -722,192 +958,22 @@ ChartStatement buildChartStatement(const ChartQuerySpec &spec, const workspace::
         // the chart; over the rows' statement otherwise.
         const std::optional<workspace::DirectRows> tables = workspace::directRows(model, sql);
         const std::optional<FlatSource> direct =
-            tables ? tablesRead(spec, keys, *tables, spec.dataFilters, dataRewrite, sql, now) : std::nullopt;
-        buildFlatStatement(spec, keys, allKeys, columns, direct ? *direct : wrappedRows(rows, dataWhere, sql),
-                           result);
+            tables ? tablesRead(spec, levels.keys, *tables, spec.dataFilters, dataRewrite, sql, now) : std::nullopt;
+        buildFlatStatement(spec, levels.keys, levels.allKeys, levels.columns,
+                           direct ? *direct : wrappedRows(rows, dataWhere, sql), result);
         return result;
     }
 
-    // Level 0: one row per source row, with its keys and measure inputs.
     SqlFragment level0;
-    level0.text("SELECT ");
-    if (!appendGroupKeys(level0, keys, allKeys, FieldNames{sql}, error))
+    if (!chartSourceRows(levels, rows, dataWhere, level0, error))
         return result;
-    bool first = keys.empty();
-    for (std::size_t j = 0; j < spec.measures.size(); ++j) {
-        level0.text(first ? "" : ", ")
-            .text(quoteName("v") + "." + quoteName(spec.measures[j].field))
-            .text(" AS ")
-            .text(quoteName("x" + std::to_string(j)));
-        first = false;
-    }
-    if (ordered)
-        level0.text(", ROW_NUMBER() OVER () AS ").text(quoteName("o"));
-    if (first)
-        level0.text("1");
-    level0.text(" FROM (").append(rows.statement).text(") AS ").text(quoteName("v"));
-    if (!appendWhere(level0, dataWhere, error))
-        return result;
-
-    // Level 1: what Median, First and Last need of the other rows of a group.
-    SqlFragment grouped;
-    if (windows) {
-        grouped.text("SELECT " + quoteName("r") + ".*");
-        for (std::size_t j = 0; j < spec.measures.size(); ++j) {
-            const std::string x = quoteName("x" + std::to_string(j));
-            const std::string n = std::to_string(j);
-            switch (spec.measures[j].aggregate) {
-            case ChartAggregate::Median:
-                if (sql.hasMedianAggregate())
-                    break;
-                grouped.text(", ROW_NUMBER() " + over(allKeys, sql.orderNullsLast(x)) + " AS " + quoteName("r" + n));
-                grouped.text(", COUNT(" + x + ") " + over(allKeys, "") + " AS " + quoteName("n" + n));
-                break;
-            case ChartAggregate::First:
-            case ChartAggregate::Last: {
-                const bool last = spec.measures[j].aggregate == ChartAggregate::Last;
-                std::string window = over(allKeys, x + " IS NULL, " + quoteName("o") + (last ? " DESC" : ""));
-                window.insert(window.size() - 1, " ROWS BETWEEN UNBOUNDED PRECEDING AND UNBOUNDED FOLLOWING");
-                grouped.text(", FIRST_VALUE(" + x + ") " + window + " AS " + quoteName("f" + n));
-                break;
-            }
-            default: break;
-            }
-        }
-        grouped.text(" FROM (").append(level0).text(") AS ").text(quoteName("r"));
-    } else {
-        grouped = std::move(level0);
-    }
-
-    // Level 2: one row per group.
-    SqlFragment level2;
-    level2.text("SELECT ");
-    first = true;
-    for (const std::string &key : allKeys) {
-        level2.text(first ? "" : ", ").text(quoteName(key));
-        first = false;
-    }
-    for (std::size_t j = 0; j < spec.measures.size(); ++j) {
-        const std::string n = std::to_string(j);
-        const std::string x = quoteName("x" + n);
-        std::string aggregate = plainAggregate(spec.measures[j].aggregate, x);
-        if (!aggregate.empty()) {
-        } else if (spec.measures[j].aggregate != ChartAggregate::Median) {
-            aggregate = "MIN(" + quoteName("f" + n) + ")"; // First, Last: one value per group
-        } else if (sql.hasMedianAggregate()) {
-            aggregate = sql.medianAggregate(x);
-        } else {
-            // The middle row, or the mean of the two middle rows.
-            const std::string r = quoteName("r" + n), c = quoteName("n" + n);
-            aggregate = "AVG(CASE WHEN " + x + " IS NOT NULL AND " + r + " IN (" +
-                        sql.integerDivision("(" + c + " + 1)", "2") + ", " +
-                        sql.integerDivision("(" + c + " + 2)", "2") + ") THEN " + x + " END)";
-        }
-        level2.text(first ? "" : ", ").text(aggregate).text(" AS ").text(quoteName("m" + n));
-        first = false;
-    }
-    if (first)
-        level2.text("COUNT(*) AS ").text(quoteName("c"));
-    level2.text(" FROM (").append(grouped).text(") AS ").text(quoteName("g"));
-    if (!allKeys.empty())
-        level2.text(" GROUP BY ").text(list(allKeys));
-    else
-        level2.text(" HAVING COUNT(*) > 0"); // an empty source gives no row, as with groups
-
-    // Level 3: the display filter on the groups, and the differences.
-    const std::string axisOrder = orderList(sql, dimensionKeys);
+    const SqlFragment level2 = chartGroups(levels, chartGroupWindows(levels, std::move(level0)));
+    const std::string axisOrder = orderList(sql, levels.dimensionKeys);
     SqlFragment level3;
-    level3.text("SELECT " + quoteName("h") + ".*");
-    for (std::size_t j = 0; j < spec.measures.size(); ++j) {
-        const ChartValueOperation op = spec.measures[j].valueOperation;
-        const std::string m = quoteName("m" + std::to_string(j));
-        if (op == ChartValueOperation::Subtract || op == ChartValueOperation::SubtractAndCumulative)
-            level3.text(", " + m + " - LAG(" + m + ") " + over(seriesKeys, axisOrder) + " AS " +
-                        quoteName("d" + std::to_string(j)));
-    }
-    level3.text(" FROM (").append(level2).text(") AS ").text(quoteName("h"));
-    if (!appendWhere(level3, displayWhere, error))
+    if (!chartShownGroups(levels, level2, axisOrder, displayWhere, level3, error))
         return result;
-
-    // Level 4: the values shown, the running totals, and the order.
-    SqlFragment &out = result.statement;
-    out.text("SELECT ");
-    first = true;
-    for (const std::string &key : allKeys) {
-        out.text(first ? "" : ", ").text(quoteName(key));
-        first = false;
-    }
-    std::string running = over(seriesKeys, axisOrder);
-    running.insert(running.size() - 1, running.size() > 7 ? " ROWS UNBOUNDED PRECEDING" : "ROWS UNBOUNDED PRECEDING");
-    for (std::size_t j = 0; j < spec.measures.size(); ++j) {
-        const std::string n = std::to_string(j);
-        const std::string m = quoteName("m" + n), d = quoteName("d" + n);
-        out.text(first ? "" : ", ");
-        first = false;
-        switch (spec.measures[j].valueOperation) {
-        case ChartValueOperation::Subtract: out.text(d); break;
-        case ChartValueOperation::Cumulative: out.text("SUM(" + m + ") " + running); break;
-        case ChartValueOperation::SubtractAndCumulative: out.text("SUM(" + d + ") " + running); break;
-        default: out.text(m); break;
-        }
-        out.text(" AS ").text(quoteName("p" + n));
-    }
-    if (first)
-        out.text("1");
-
-    std::vector<std::string> order;
-    if (spec.chartType != ChartTypeTreemap) {
-        for (std::size_t s = 0; s < spec.sorts.size(); ++s) {
-            const ChartSort &sort = spec.sorts[s];
-            if (sort.category == ChartSortCategory::Unknown)
-                continue;
-            const auto found = columns.find(sort.name);
-            if (sort.category == ChartSortCategory::Default || sort.category == ChartSortCategory::GroupValue) {
-                const ResultColumnFacts *column = sortedColumn(sort, columns, error);
-                if (!column)
-                    return result;
-                if (sort.category == ChartSortCategory::Default) {
-                    order.push_back(shownOrderTerm(*column, sort.ascending, sql));
-                    continue;
-                }
-                const std::string &alias = column->alias;
-                // A group's total: the first measure over the group's rows,
-                // at the level of the named dimension.
-                const std::vector<std::string> &level =
-                    std::count(dimensionKeys.begin(), dimensionKeys.end(), alias) ? dimensionKeys : seriesKeys;
-                const auto at = std::find(level.begin(), level.end(), alias);
-                if (at == level.end() || spec.measures.empty()) {
-                    error = "\"" + sort.name + "\" cannot be sorted by its group value.";
-                    return result;
-                }
-                const std::vector<std::string> partition(level.begin(), at + 1);
-                const std::string key = quoteName("s" + std::to_string(s));
-                out.text(", SUM(" + quoteName("m0") + ") " + over(partition, "") + " AS " + key);
-                order.push_back(sql.orderTerm(key, sort.ascending));
-                continue;
-            }
-            // Grand totals of a measure: over the series for a row, over the
-            // rows for a series.
-            std::string measure = "m0";
-            if (!sort.name.empty()) {
-                if (found == columns.end() || found->second.alias.front() != 'm') {
-                    error = "The chart is sorted by the total of \"" + sort.name + "\", which is not a value of the chart.";
-                    return result;
-                }
-                measure = found->second.alias;
-            } else if (spec.measures.empty()) {
-                error = "The chart has no value to total.";
-                return result;
-            }
-            const std::string key = quoteName("s" + std::to_string(s));
-            out.text(", SUM(" + quoteName(measure) + ") " +
-                     over(sort.category == ChartSortCategory::RowGrandTotal ? dimensionKeys : seriesKeys, "") +
-                     " AS " + key);
-            order.push_back(sql.orderTerm(key, sort.ascending));
-        }
-    }
-    out.text(" FROM (").append(level3).text(") AS ").text(quoteName("w"));
-    appendOrderBy(out, std::move(order), allKeys, keys, sql);
+    if (!chartShownValues(levels, level3, axisOrder, result.statement, error))
+        return result;
     result.ok = true;
     return result;
 }

@@ -164,14 +164,18 @@ void ImportSession::prepareStart()
     });
 }
 
-void ImportSession::runJob(FlowController &flow)
-{
-    const std::shared_ptr<RunPlan> plan = m_plan;
-    void *import = importObject();
-    void *progressObject = this->progressObject();
-    Progress progress;
-    std::vector<std::string> messages;
-    const auto publish = [&](bool withMessages) {
+namespace {
+
+// What the phases of a run share: the counters and messages shown in the
+// progress object, the log, and how a run ends.
+struct RunReport {
+    RunReport(const ImportSession &session, const std::string &logFolder)
+        : session(session), import(session.importObject()), progressObject(session.progressObject()), log(logFolder)
+    {
+    }
+
+    void publish(bool withMessages)
+    {
         auto locker = writing();
         KorObject *object = objectAt(progressObject);
         if (!object)
@@ -191,16 +195,17 @@ void ImportSession::runJob(FlowController &flow)
             setTexts(*object, ProgressProp::Messages, pending);
             messages.clear();
         }
-    };
-    const ImportLog log(plan ? plan->logFolder : std::string());
-    const auto fail = [&](const std::string &message) {
+    }
+    void fail(const std::string &message)
+    {
         log.line(message);
         ++progress.errors;
         messages.push_back(message);
         publish(true);
-        reportError(message);
-    };
-    const auto finish = [&](bool succeeded) {
+        session.reportError(message);
+    }
+    void finish(bool succeeded)
+    {
         publish(true);
         {
             auto locker = writing();
@@ -210,281 +215,377 @@ void ImportSession::runJob(FlowController &flow)
         log.line(std::string("Import ended ") + (succeeded ? "successfully" : "unsuccessfully") + ": " +
                  std::to_string(progress.processed) + " record(s) processed, " + std::to_string(progress.added) +
                  " added, " + std::to_string(progress.errors) + " error(s).");
-        NotificationHub::post(m_context, ImportCompletedNotification, import, nullptr);
-    };
-
+        NotificationHub::post(session.context(), ImportCompletedNotification, import, nullptr);
+    }
     // A reason the run cannot go on ends it as a failure.
-    const auto failRun = [&](const std::string &message) {
+    void failRun(const std::string &message)
+    {
         fail(message);
         finish(false);
+    }
+
+    const ImportSession &session;
+    void *const import;
+    void *const progressObject;
+    const ImportLog log;
+    Progress progress;
+    std::vector<std::string> messages;
+};
+
+// The target of a run and how its statements name a mapping's table.
+struct RunTarget {
+    const RunPlan &run;
+    drivers::DriverConnection &connection;
+    std::uint32_t connType = 0;
+
+    std::string quote(const std::string &name) const { return formatIdentifier(name, connType, 0); }
+    std::string quotedTable(const MappingPlan &mapping) const
+    {
+        return (run.settings.schemaName.empty() ? std::string() : quote(run.settings.schemaName) + ".") +
+               quote(mapping.table);
+    }
+};
+
+std::vector<KeyedField> keyedFieldsOf(const MappingPlan &mapping)
+{
+    std::vector<KeyedField> fields;
+    for (const FieldPlan &field : mapping.fields)
+        fields.push_back({field.target, field.key});
+    return fields;
+}
+
+// A keyed mode needs a key in every table before any row is written.
+bool keysAreUsable(RunReport &report, const RunTarget &target)
+{
+    const RunPlan &run = target.run;
+    if (!keyedMode(run.settings.mode))
+        return true;
+    for (const MappingPlan &mapping : run.mappings) {
+        const std::string problem =
+            keyedModeProblem(run.settings.mode, mapping.table, keyedFieldsOf(mapping),
+                             tableColumns(target.connection, target.quotedTable(mapping)), target.connType);
+        if (!problem.empty()) {
+            report.failRun(problem);
+            return false;
+        }
+    }
+    return true;
+}
+
+// The work: every row of every table, in the bytes of a file read as its
+// rows go in, else in rows counted before. Nothing when a source cannot be
+// read, after ending the run.
+std::optional<std::vector<std::uint64_t>> measureWork(RunReport &report, const RunPlan &run)
+{
+    std::vector<std::uint64_t> work;
+    for (const MappingPlan &mapping : run.mappings) {
+        std::string error;
+        std::unique_ptr<RowSource> rows = openMappingRows(mapping.mapping, run.settings, error);
+        if (!rows) {
+            report.failRun(error);
+            return std::nullopt;
+        }
+        if (const std::optional<RowSource::Reach> reach = rows->reach()) {
+            work.push_back(reach->total);
+        } else if (const std::optional<std::uint64_t> count = rows->rowCount()) {
+            work.push_back(*count);
+        } else {
+            work.push_back(0);
+            while (rows->skip())
+                ++work.back();
+            if (!rows->failure().empty()) {
+                report.failRun(rows->failure());
+                return std::nullopt;
+            }
+        }
+        report.progress.total += work.back();
+    }
+    return work;
+}
+
+// The mapping's table as the mode needs it before its rows: made when new,
+// emptied for a copy. false after ending the run.
+bool prepareTable(RunReport &report, const RunTarget &target, const MappingPlan &mapping)
+{
+    const RunPlan &run = target.run;
+    const std::string table = target.quotedTable(mapping);
+    for (const FieldPlan &field : mapping.fields) {
+        if (!plainTypeName(field.type)) {
+            report.failRun("\"" + field.type + "\" is not a field type.");
+            return false;
+        }
+    }
+    if (mapping.newTable && !keyedMode(run.settings.mode)) {
+        std::string columns;
+        for (const FieldPlan &field : mapping.fields)
+            columns += (columns.empty() ? "" : ", ") + target.quote(field.target) + " " + typeClause(field);
+        const drivers::QueryResult made =
+            target.connection.run("CREATE TABLE IF NOT EXISTS " + table + " (" + columns + ")");
+        if (!made.status) {
+            report.failRun("The table \"" + mapping.table + "\" could not be made: " + made.status.message);
+            return false;
+        }
+    }
+    if (run.settings.mode == ModeCopy) {
+        const drivers::QueryResult emptied = target.connection.run("DELETE FROM " + table);
+        if (!emptied.status) {
+            report.failRun("The table \"" + mapping.table + "\" could not be emptied: " + emptied.status.message);
+            return false;
+        }
+    }
+    return true;
+}
+
+// The rows of a table go in one transaction, committed when the table is
+// done or the run waits or ends: a commit waits for the disk, thousands of
+// them would take longer than the rows. Each batch is a savepoint in it,
+// rolled back to when a row fails. A target without savepoints commits each
+// batch instead.
+class TableBatch {
+public:
+    TableBatch(RunReport &report, drivers::DriverConnection &target, std::size_t fieldCount)
+        : m_report(report), m_target(target), m_fieldCount(fieldCount)
+    {
+    }
+
+    std::size_t size() const { return m_batched; }
+
+    void begin()
+    {
+        if (!m_inTransaction)
+            m_inTransaction = bool(m_target.run("BEGIN").status);
+        if (m_inTransaction && !m_inBatch && m_savepoints.value_or(true)) {
+            m_inBatch = bool(m_target.run("SAVEPOINT zelmora_batch").status);
+            m_savepoints = m_inBatch;
+        }
+    }
+    // The row's values change places with the ones written over, which the
+    // next row's values are written into.
+    void keep(std::vector<drivers::BoundValue> &values, RowWrite &&write)
+    {
+        if (m_batched == m_batch.size())
+            m_batch.emplace_back();
+        m_batch[m_batched].values.swap(values);
+        values.resize(m_fieldCount);
+        m_batch[m_batched].write = std::move(write);
+        ++m_batched;
+    }
+    // The batch's rows are in: counted, and shown.
+    void end()
+    {
+        if (m_inBatch)
+            m_target.run("RELEASE SAVEPOINT zelmora_batch");
+        m_inBatch = false;
+        if (!m_savepoints.value_or(false) && m_inTransaction) {
+            m_target.run("COMMIT");
+            m_inTransaction = false;
+        }
+        Progress &progress = m_report.progress;
+        for (std::size_t b = 0; b < m_batched; ++b) {
+            const Written &written = m_batch[b];
+            counts.add(written.write);
+            switch (written.write.outcome) {
+            case RowOutcome::Inserted: progress.added += written.write.rows; break;
+            case RowOutcome::Updated: progress.updated += written.write.rows; break;
+            case RowOutcome::Deleted: progress.deleted += written.write.rows; break;
+            case RowOutcome::Skipped: ++progress.skipped; break;
+            }
+        }
+        m_batched = 0;
+        m_report.publish(true);
+    }
+    // Every row counted is in the target.
+    void commit()
+    {
+        end();
+        if (m_inTransaction)
+            m_target.run("COMMIT");
+        m_inTransaction = false;
+    }
+    // The failing row undid its batch: the rows before it go in again.
+    void writeAgain(RowWriter &writer)
+    {
+        if (m_inBatch) {
+            m_target.run("ROLLBACK TO SAVEPOINT zelmora_batch");
+        } else {
+            m_target.run("ROLLBACK");
+            m_inTransaction = false;
+        }
+        const std::size_t before = m_batched;
+        m_batched = 0;
+        begin();
+        for (std::size_t b = 0; b < before; ++b) {
+            RowWrite again = writer.write(m_batch[b].values);
+            if (!again.status)
+                continue;
+            std::swap(m_batch[m_batched].values, m_batch[b].values);
+            m_batch[m_batched++].write = std::move(again);
+        }
+        end();
+    }
+
+    TableCounts counts;
+
+private:
+    // The rows of the open batch with what became of them, kept to put back
+    // the ones before a row that fails and counted when it commits.
+    struct Written {
+        std::vector<drivers::BoundValue> values;
+        RowWrite write;
     };
+
+    RunReport &m_report;
+    drivers::DriverConnection &m_target;
+    const std::size_t m_fieldCount;
+    // The first m_batched of them are the batch's; the ones after wait to be
+    // written over, keeping their memory.
+    std::vector<Written> m_batch;
+    std::size_t m_batched = 0;
+    bool m_inTransaction = false, m_inBatch = false;
+    std::optional<bool> m_savepoints;
+};
+
+// Writes the rows of the mapping's source until they end, the user stops or
+// a failing row stops them; true when they were stopped. A failing row
+// clears succeeded when the run goes on after errors.
+bool writeRows(RunReport &report, const RunTarget &target, FlowController &flow, const MappingPlan &mapping,
+               RowSource &rows, RowWriter &writer, TableBatch &batch, std::uint64_t doneBefore, std::uint64_t work,
+               bool &succeeded)
+{
+    const ImportSession::Settings &settings = target.run.settings;
+    Progress &progress = report.progress;
+    // What the loop needs from row to row is made once: the row, its values
+    // and the batch keep their memory.
+    const std::function<void()> beforeWaiting = [&batch] { batch.commit(); };
+    Row row;
+    std::vector<drivers::BoundValue> values(mapping.fields.size());
+    std::uint64_t rowNumber = settings.firstDataRow ? settings.firstDataRow - 1 : 0;
+    std::uint64_t rowsRead = 0;
+    while (rows.next(row)) {
+        ++rowNumber;
+        ++rowsRead;
+        if (!flow.proceed(beforeWaiting))
+            return true;
+        batch.begin();
+        for (std::size_t f = 0; f < mapping.fields.size(); ++f) {
+            const FieldPlan &field = mapping.fields[f];
+            const std::size_t at = std::size_t(field.source);
+            setTargetValue(values[f], at < row.size() && row[at] ? &*row[at] : nullptr, field.kind,
+                           field.custom ? *field.custom : settings, field.soleReader);
+        }
+        ++progress.processed;
+        const std::optional<RowSource::Reach> reach = rows.reach();
+        progress.done = doneBefore + std::min(reach ? reach->done : rowsRead, work);
+        RowWrite written = writer.write(values);
+        if (written.status) {
+            batch.keep(values, std::move(written));
+            if (batch.size() >= settings.batchSize)
+                batch.end();
+            else if (progress.processed % 100 == 0)
+                report.publish(false);
+            continue;
+        }
+        const std::string reason = written.status.message;
+        batch.writeAgain(writer);
+        ++batch.counts.errors;
+        report.fail("Row " + std::to_string(rowNumber) + " of \"" + mapping.table + "\" was not imported: " + reason);
+        if (!settings.continueOnError)
+            return true;
+        succeeded = false;
+    }
+    return false;
+}
+
+// One table of the run, its work measured before; false when the run ended
+// with it.
+bool importTable(RunReport &report, const RunTarget &target, FlowController &flow, const MappingPlan &mapping,
+                 std::uint64_t work, bool &succeeded)
+{
+    Progress &progress = report.progress;
+    const std::uint64_t doneBefore = progress.done;
+    // A table's work is done when its rows end, however far the measure went.
+    const auto workDone = [&] { progress.done = doneBefore + work; };
+    if (mapping.fields.empty()) {
+        workDone();
+        return true;
+    }
+    if (!prepareTable(report, target, mapping))
+        return false;
+    RowWriter writer(target.connection, target.run.settings.mode, target.quotedTable(mapping), keyedFieldsOf(mapping));
+    std::string error;
+    std::unique_ptr<RowSource> rows = openMappingRows(mapping.mapping, target.run.settings, error);
+    if (!rows) {
+        report.failRun(error);
+        return false;
+    }
+    ++progress.tables;
+    TableBatch batch(report, target.connection, mapping.fields.size());
+    const bool stopped = writeRows(report, target, flow, mapping, *rows, writer, batch, doneBefore, work, succeeded);
+    if (!stopped && rows->failure().empty())
+        workDone();
+    batch.commit();
+    report.messages.push_back(batch.counts.line(mapping.table));
+    report.log.line(report.messages.back());
+    report.publish(true);
+    // A source that cannot be read on ends the run; the rows added before
+    // stay, as when the user stops.
+    if (!stopped && !rows->failure().empty()) {
+        report.failRun(rows->failure());
+        return false;
+    }
+    if (stopped && flow.stopRequested())
+        report.log.line("Import stopped by the user in \"" + mapping.table + "\" after " +
+                        std::to_string(progress.processed) + " record(s); the rows added before stay.");
+    if (stopped) {
+        report.finish(false);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void ImportSession::runJob(FlowController &flow)
+{
+    const std::shared_ptr<RunPlan> plan = m_plan;
+    RunReport report(*this, plan ? plan->logFolder : std::string());
 
     // Nothing thrown below (memory that runs out, say) leaves the run: it
     // ends the run as a failure, with its reason among the messages.
     try {
-        NotificationHub::post(m_context, ImportStartedNotification, import, nullptr);
-        log.line("Import started: " + std::to_string(plan ? plan->mappings.size() : 0) + " table(s).");
+        NotificationHub::post(m_context, ImportStartedNotification, report.import, nullptr);
+        report.log.line("Import started: " + std::to_string(plan ? plan->mappings.size() : 0) + " table(s).");
         if (!plan || plan->mappings.empty()) {
-            failRun("There is no table to import.");
+            report.failRun("There is no table to import.");
             return;
         }
         const RunPlan &run = *plan;
         drivers::Status status;
         // The target connection is the run's own, on this thread alone.
-        std::unique_ptr<drivers::DriverConnection> target =
+        std::unique_ptr<drivers::DriverConnection> connection =
             run.holder ? dbtree::openOwnConnection(run.holder, status, true) : nullptr;
-        if (!target) {
-            failRun(run.holder ? status.message : "Choose the connection to import into.");
+        if (!connection) {
+            report.failRun(run.holder ? status.message : "Choose the connection to import into.");
             return;
         }
-        const std::uint32_t connType = target->connType();
-        const auto quote = [&](const std::string &name) { return formatIdentifier(name, connType, 0); };
-        const auto quotedTable = [&](const MappingPlan &mapping) {
-            return (run.settings.schemaName.empty() ? std::string() : quote(run.settings.schemaName) + ".") +
-                   quote(mapping.table);
-        };
-        const auto keyedFields = [](const MappingPlan &mapping) {
-            std::vector<KeyedField> fields;
-            for (const FieldPlan &field : mapping.fields)
-                fields.push_back({field.target, field.key});
-            return fields;
-        };
-
-        // A keyed mode needs a key in every table before any row is written.
-        if (keyedMode(run.settings.mode)) {
-            for (const MappingPlan &mapping : run.mappings) {
-                const std::string problem = keyedModeProblem(run.settings.mode, mapping.table, keyedFields(mapping),
-                                                             tableColumns(*target, quotedTable(mapping)), connType);
-                if (!problem.empty()) {
-                    failRun(problem);
-                    return;
-                }
-            }
-        }
-
-        // The work: every row of every table, in the bytes of a file read
-        // as its rows go in, else in rows counted before.
-        std::vector<std::uint64_t> work;
-        for (const MappingPlan &mapping : run.mappings) {
-            std::string error;
-            std::unique_ptr<RowSource> rows = openMappingRows(mapping.mapping, run.settings, error);
-            if (!rows) {
-                failRun(error);
-                return;
-            }
-            if (const std::optional<RowSource::Reach> reach = rows->reach()) {
-                work.push_back(reach->total);
-            } else if (const std::optional<std::uint64_t> count = rows->rowCount()) {
-                work.push_back(*count);
-            } else {
-                work.push_back(0);
-                while (rows->skip())
-                    ++work.back();
-                if (!rows->failure().empty()) {
-                    failRun(rows->failure());
-                    return;
-                }
-            }
-            progress.total += work.back();
-        }
-        publish(false);
+        const RunTarget target{run, *connection, connection->connType()};
+        if (!keysAreUsable(report, target))
+            return;
+        const std::optional<std::vector<std::uint64_t>> work = measureWork(report, run);
+        if (!work)
+            return;
+        report.publish(false);
 
         bool succeeded = true;
         for (std::size_t m = 0; m < run.mappings.size(); ++m) {
-            const MappingPlan &mapping = run.mappings[m];
-            const std::uint64_t doneBefore = progress.done;
-            // A table's work is done when its rows end, however far the
-            // measure went.
-            const auto workDone = [&] { progress.done = doneBefore + work[m]; };
-            if (mapping.fields.empty()) {
-                workDone();
-                continue;
-            }
-            const std::string table = quotedTable(mapping);
-            for (const FieldPlan &field : mapping.fields) {
-                if (!plainTypeName(field.type)) {
-                    failRun("\"" + field.type + "\" is not a field type.");
-                    return;
-                }
-            }
-            if (mapping.newTable && !keyedMode(run.settings.mode)) {
-                std::string columns;
-                for (const FieldPlan &field : mapping.fields)
-                    columns += (columns.empty() ? "" : ", ") + quote(field.target) + " " + typeClause(field);
-                const drivers::QueryResult made =
-                    target->run("CREATE TABLE IF NOT EXISTS " + table + " (" + columns + ")");
-                if (!made.status) {
-                    failRun("The table \"" + mapping.table + "\" could not be made: " + made.status.message);
-                    return;
-                }
-            }
-            if (run.settings.mode == ModeCopy) {
-                const drivers::QueryResult emptied = target->run("DELETE FROM " + table);
-                if (!emptied.status) {
-                    failRun("The table \"" + mapping.table + "\" could not be emptied: " + emptied.status.message);
-                    return;
-                }
-            }
-            RowWriter writer(*target, run.settings.mode, table, keyedFields(mapping));
-
-            std::string error;
-            std::unique_ptr<RowSource> rows = openMappingRows(mapping.mapping, run.settings, error);
-            if (!rows) {
-                failRun(error);
+            if (!importTable(report, target, flow, run.mappings[m], (*work)[m], succeeded))
                 return;
-            }
-            ++progress.tables;
-            // The rows of the open batch with what became of them, kept to put
-            // back the ones before a row that fails and counted when it commits.
-            struct Written {
-                std::vector<drivers::BoundValue> values;
-                RowWrite write;
-            };
-            // The first batched of them are the batch's; the ones after
-            // wait to be written over, keeping their memory.
-            std::vector<Written> batch;
-            std::size_t batched = 0;
-            const auto keepInBatch = [&](std::vector<drivers::BoundValue> &values, RowWrite &&write) {
-                if (batched == batch.size())
-                    batch.emplace_back();
-                // The row's values change places with the ones written over,
-                // which the next row's values are written into.
-                batch[batched].values.swap(values);
-                values.resize(mapping.fields.size());
-                batch[batched].write = std::move(write);
-                ++batched;
-            };
-            TableCounts counts;
-            // The rows go in one transaction, committed when the table is
-            // done or the run waits or ends: a commit waits for the disk,
-            // thousands of them would take longer than the rows. Each batch
-            // is a savepoint in it, rolled back to when a row fails. A
-            // target without savepoints commits each batch instead.
-            bool inTransaction = false, inBatch = false;
-            std::optional<bool> savepoints;
-            const auto begin = [&] {
-                if (!inTransaction)
-                    inTransaction = bool(target->run("BEGIN").status);
-                if (inTransaction && !inBatch && savepoints.value_or(true)) {
-                    inBatch = bool(target->run("SAVEPOINT zelmora_batch").status);
-                    savepoints = inBatch;
-                }
-            };
-            // The batch's rows are in: counted, and shown.
-            const auto endBatch = [&] {
-                if (inBatch)
-                    target->run("RELEASE SAVEPOINT zelmora_batch");
-                inBatch = false;
-                if (!savepoints.value_or(false) && inTransaction) {
-                    target->run("COMMIT");
-                    inTransaction = false;
-                }
-                for (std::size_t b = 0; b < batched; ++b) {
-                    const Written &written = batch[b];
-                    counts.add(written.write);
-                    switch (written.write.outcome) {
-                    case RowOutcome::Inserted: progress.added += written.write.rows; break;
-                    case RowOutcome::Updated: progress.updated += written.write.rows; break;
-                    case RowOutcome::Deleted: progress.deleted += written.write.rows; break;
-                    case RowOutcome::Skipped: ++progress.skipped; break;
-                    }
-                }
-                batched = 0;
-                publish(true);
-            };
-            // Every row counted is in the target.
-            const auto commit = [&] {
-                endBatch();
-                if (inTransaction)
-                    target->run("COMMIT");
-                inTransaction = false;
-            };
-            // What the loop needs from row to row is made once: the row, its
-            // values and the batch keep their memory.
-            const std::function<void()> beforeWaiting = commit;
-            Row row;
-            std::vector<drivers::BoundValue> values(mapping.fields.size());
-            std::uint64_t rowNumber = run.settings.firstDataRow ? run.settings.firstDataRow - 1 : 0;
-            std::uint64_t rowsRead = 0;
-            bool stopped = false;
-            while (rows->next(row)) {
-                ++rowNumber;
-                ++rowsRead;
-                if (!flow.proceed(beforeWaiting)) {
-                    stopped = true;
-                    break;
-                }
-                begin();
-                for (std::size_t f = 0; f < mapping.fields.size(); ++f) {
-                    const FieldPlan &field = mapping.fields[f];
-                    const std::size_t at = std::size_t(field.source);
-                    setTargetValue(values[f], at < row.size() && row[at] ? &*row[at] : nullptr, field.kind,
-                                   field.custom ? *field.custom : run.settings, field.soleReader);
-                }
-                ++progress.processed;
-                const std::optional<RowSource::Reach> reach = rows->reach();
-                progress.done = doneBefore + std::min(reach ? reach->done : rowsRead, work[m]);
-                RowWrite written = writer.write(values);
-                if (written.status) {
-                    keepInBatch(values, std::move(written));
-                    if (batched >= run.settings.batchSize)
-                        endBatch();
-                    else if (progress.processed % 100 == 0)
-                        publish(false);
-                    continue;
-                }
-                // The failing row undid its batch: the rows before it go in again.
-                const std::string reason = written.status.message;
-                if (inBatch) {
-                    target->run("ROLLBACK TO SAVEPOINT zelmora_batch");
-                } else {
-                    target->run("ROLLBACK");
-                    inTransaction = false;
-                }
-                const std::size_t before = batched;
-                batched = 0;
-                begin();
-                for (std::size_t b = 0; b < before; ++b) {
-                    RowWrite again = writer.write(batch[b].values);
-                    if (!again.status)
-                        continue;
-                    std::swap(batch[batched].values, batch[b].values);
-                    batch[batched++].write = std::move(again);
-                }
-                endBatch();
-                ++counts.errors;
-                fail("Row " + std::to_string(rowNumber) + " of \"" + mapping.table + "\" was not imported: " + reason);
-                if (!run.settings.continueOnError) {
-                    stopped = true;
-                    break;
-                }
-                succeeded = false;
-            }
-            if (!stopped && rows->failure().empty())
-                workDone();
-            commit();
-            messages.push_back(counts.line(mapping.table));
-            log.line(messages.back());
-            publish(true);
-            // A source that cannot be read on ends the run; the rows added
-            // before stay, as when the user stops.
-            if (!stopped && !rows->failure().empty()) {
-                failRun(rows->failure());
-                return;
-            }
-            if (stopped && flow.stopRequested())
-                log.line("Import stopped by the user in \"" + mapping.table + "\" after " +
-                         std::to_string(progress.processed) + " record(s); the rows added before stay.");
-            if (stopped) {
-                finish(false);
-                return;
-            }
         }
-        finish(succeeded && progress.errors == 0);
+        report.finish(succeeded && report.progress.errors == 0);
     } catch (const std::bad_alloc &) {
-        failRun("The import stopped: it needs more memory than there is.");
+        report.failRun("The import stopped: it needs more memory than there is.");
     } catch (const std::exception &problem) {
-        failRun(std::string("The import stopped: ") + problem.what());
+        report.failRun(std::string("The import stopped: ") + problem.what());
     }
 }
 

@@ -1,0 +1,250 @@
+// The parts of the data view's frame that its constructor builds in turn:
+// the record view's navigation, the splitters, the pending-changes bar, the
+// main grid with its bread crumbs, the other views, the bottom bar and the
+// timers.
+#include "DataEditFrame.h"
+#include "DataEditFramePanels.h"
+#include "BreadCrumbScroller.h"
+
+#include "CCZelmora.h"
+#include "CMForm.h"
+#include "DataEditOptions.h"
+#include "DatasetTreeView.h"
+#include "EEMemo.h"
+#include "Localization.h"
+
+#include <QBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QTimer>
+#include <QToolButton>
+
+using namespace libkorInterface;
+using dataeditframe::barButton;
+using dataeditframe::makePanel;
+
+// The record view's navigation: its column chooser and its grid.
+void TDataEditFrame::buildRecordNavigation()
+{
+    PanelFormViewLeft = makePanel(Panel1);
+    btNavigationColumns = new QToolButton(PanelFormViewLeft);
+    btNavigationColumns->setObjectName(QStringLiteral("btNavigationColumns"));
+    btNavigationColumns->setText(Localization::rsDEChooseColumns);
+    btNavigationColumns->setAutoRaise(true);
+    PanelFormViewLeft->layout()->addWidget(btNavigationColumns);
+    connect(btNavigationColumns, &QToolButton::clicked, this, [this] { NavigationColumnsClick(); });
+    NavigationGrid = new TZelmoraGrid(PanelFormViewLeft);
+    // The record view's grid takes the same keys as the main grid.
+    NavigationGrid->installEventFilter(this);
+    NavigationGrid->SetOptions(dgTitles | dgIndicator | dgColumnResize | dgColLines | dgRowLines);
+    NavigationGrid->ShowMemo = true;
+    NavigationGrid->ShowImage = true;
+    PanelFormViewLeft->layout()->addWidget(NavigationGrid);
+    PanelFormViewLeft->setMinimumWidth(160);
+    PanelFormViewLeft->hide();
+}
+
+// The splitter between the record view's navigation and the main panel,
+// and in the main panel the splitter between the views and the editor
+// panel; the main panel comes back.
+QWidget *TDataEditFrame::buildMainSplitters()
+{
+    // The record view's navigation grid stays narrow beside the record; the
+    // user may widen it.
+    spNavigation = new QSplitter(Qt::Horizontal, Panel1);
+    spNavigation->setChildrenCollapsible(false);
+    Panel1->layout()->addWidget(spNavigation);
+    spNavigation->addWidget(PanelFormViewLeft);
+
+    auto *panelMain = makePanel(spNavigation);
+    spNavigation->addWidget(panelMain);
+    spNavigation->setStretchFactor(0, 0);
+    spNavigation->setStretchFactor(1, 1);
+    buildColumnList();
+    // The views above, the editor panel below, the splitter between them.
+    spEditor = new QSplitter(Qt::Vertical, panelMain);
+    spEditor->setChildrenCollapsible(false);
+    PanelMainClient = makePanel(spEditor);
+    spEditor->addWidget(PanelMainClient);
+    buildEditorPanel(spEditor);
+    spEditor->addWidget(PanelEditor);
+    spEditor->setStretchFactor(0, 1);
+    connect(spEditor, &QSplitter::splitterMoved, this, [this] {
+        const QList<int> sizes = spEditor->sizes();
+        if (spEditor->height() > 0 && sizes.size() > 1)
+            FEditorRatio = double(sizes[1]) / spEditor->height();
+        ClampEditorPanelHeight();
+    });
+    panelMain->layout()->addWidget(spEditor);
+    return panelMain;
+}
+
+// The bar that applies or discards every pending change.
+void TDataEditFrame::buildPostAllPanel(QWidget *panelMain)
+{
+    PanelPostAll = makePanel(panelMain, QBoxLayout::LeftToRight);
+    FPostAllMsgLabel = new QLabel(PanelPostAll);
+    FPostAllApplyButton = new QPushButton(Localization::rsDEApply, PanelPostAll);
+    FPostAllCancelButton = new QPushButton(Localization::rsDEDiscard, PanelPostAll);
+    PanelPostAll->layout()->addWidget(FPostAllMsgLabel);
+    static_cast<QBoxLayout *>(PanelPostAll->layout())->addStretch();
+    PanelPostAll->layout()->addWidget(FPostAllApplyButton);
+    PanelPostAll->layout()->addWidget(FPostAllCancelButton);
+    connect(FPostAllApplyButton, &QPushButton::clicked, this, [this] { postAllApply(); });
+    connect(FPostAllCancelButton, &QPushButton::clicked, this, [this] { postAllCancel(); });
+    PanelPostAll->hide();
+    panelMain->layout()->addWidget(PanelPostAll);
+}
+
+// The bread crumbs of the datasets, with their scroll arrows.
+void TDataEditFrame::buildBreadCrumbView()
+{
+    PanelBreadCrumbView = makePanel(PanelGrid, QBoxLayout::LeftToRight);
+    PanelBreadCrumbView->setFixedHeight(34);
+    btBreadCrumbLeft = new QToolButton(PanelBreadCrumbView);
+    btBreadCrumbLeft->setText(QStringLiteral("<"));
+    btBreadCrumbLeft->setAutoRaise(true);
+    btBreadCrumbRight = new QToolButton(PanelBreadCrumbView);
+    btBreadCrumbRight->setText(QStringLiteral(">"));
+    btBreadCrumbRight->setAutoRaise(true);
+    sbBreadCrumb = new QScrollArea(PanelBreadCrumbView);
+    sbBreadCrumb->setFrameShape(QFrame::NoFrame);
+    sbBreadCrumb->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    sbBreadCrumb->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    sbBreadCrumb->setWidgetResizable(false);
+    PanelBreadCrumbView->layout()->addWidget(btBreadCrumbLeft);
+    PanelBreadCrumbView->layout()->addWidget(sbBreadCrumb);
+    PanelBreadCrumbView->layout()->addWidget(btBreadCrumbRight);
+    btBreadCrumbLeft->hide();
+    btBreadCrumbRight->hide();
+    connect(btBreadCrumbLeft, &QToolButton::clicked, this, [this] {
+        sbBreadCrumb->horizontalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    });
+    connect(btBreadCrumbRight, &QToolButton::clicked, this, [this] {
+        sbBreadCrumb->horizontalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    });
+    FBreadCrumbLeftScroller = new TBreadCrumbScroller(btBreadCrumbLeft, sbBreadCrumb->horizontalScrollBar(), false, this);
+    FBreadCrumbRightScroller = new TBreadCrumbScroller(btBreadCrumbRight, sbBreadCrumb->horizontalScrollBar(), true, this);
+    PanelBreadCrumbView->hide();
+    PanelBreadCrumbView->installEventFilter(this);
+    PanelGrid->layout()->addWidget(PanelBreadCrumbView);
+}
+
+// The main grid under its bread crumbs.
+void TDataEditFrame::buildMainGrid()
+{
+    PanelGrid = makePanel(PanelMainClient);
+    buildBreadCrumbView();
+    NGrid = new TZelmoraGrid(PanelGrid);
+    NGrid->SetOptions(dgEditing | dgTitles | dgIndicator | dgColumnResize | dgColLines | dgRowLines | dgTabs |
+                      dgConfirmDelete | dgMultiSelect | dgTitleClick | dgTitleHotTrack);
+    NGrid->EnableZoom = true;
+    // Long text and pictures are shown in their cells: SQLite hands every
+    // text column over as a memo, and a grid of "(WIDEMEMO)" shows nothing.
+    NGrid->ShowMemo = true;
+    NGrid->ShowImage = true;
+    PanelGrid->layout()->addWidget(NGrid);
+    PanelMainClient->layout()->addWidget(PanelGrid);
+    NGrid->installEventFilter(this);
+    NGrid->OnColEnter = [this] {
+        SetEditor(false);
+        ShowDataStatForCurrentColumn();
+    };
+    NGrid->OnEditButtonClick = [this](QObject *) { NGridEditButtonClick(); };
+    // The grid's statement copies take their text from the core library.
+    NGrid->OnObtainInsertStatment = [this](int row) { return statementsPerRow({row}, false); };
+    NGrid->OnObtainUpdateStatment = [this](int row) { return statementsPerRow({row}, true); };
+    NGrid->OnObtainInsertBatchStatement = [this](const QList<int> &rows) -> QString {
+        return CoreFacade->obtainInsertStatementInBatch(FCCDatasetForDisplay->CCHandle(),
+                                                        CMForm ? CMForm->FCCHandle : nullptr, rows, rows.size());
+    };
+}
+
+// The record, tree and text views, hidden until chosen.
+void TDataEditFrame::buildOtherViews()
+{
+    PanelFormView = new QScrollArea(PanelMainClient);
+    PanelFormView->setWidgetResizable(true);
+    PanelFormViewContainer = new QWidget;
+    PanelFormView->setWidget(PanelFormViewContainer);
+    PanelFormView->hide();
+    PanelMainClient->layout()->addWidget(PanelFormView);
+
+    PanelTreeView = makePanel(PanelMainClient);
+    FTreeViewFrame = new TDatasetTreeViewFrame(PanelTreeView);
+    PanelTreeView->layout()->addWidget(FTreeViewFrame);
+    // The value panes follow the tree's selected value; a value too long
+    // for its line opens in the text pane.
+    FTreeViewFrame->TreeViewOnSelectionChange = [this](QObject *) { SetEditor(true); };
+    FTreeViewFrame->TreeViewOnShowAssistantEditor = [this](QObject *) {
+        SetShowActiveEditor(2);
+        SetEditor(true);
+    };
+    // A field added in the tree may be a new column of the result: the grid
+    // reads its columns again when it is shown next.
+    FTreeViewFrame->OnRowSaved = [this] { FNeedToUpdateGridView = true; };
+    PanelTreeView->hide();
+    PanelMainClient->layout()->addWidget(PanelTreeView);
+
+    PanelJsonView = makePanel(PanelMainClient);
+    FJsonViewMemo = new TEEMemo(bsNone);
+    FJsonViewMemo->setParent(PanelJsonView);
+    PanelJsonView->layout()->addWidget(FJsonViewMemo);
+    FJsonViewMemo->OnSelectionChanged = [this](qint64 position, qint64 length) {
+        if (FJsonSelectionAttached)
+            JsonViewMemoSelectionChanged(position, length);
+    };
+    PanelJsonView->hide();
+    PanelMainClient->layout()->addWidget(PanelJsonView);
+}
+
+// The bottom bar: the navigator, the record and page controls and the
+// editor panel's button.
+void TDataEditFrame::buildBottomBar()
+{
+    TovelDBNavigator1 = new TTovelDBNavigator(PanelBottom2);
+    TovelDBNavigator1->SetFlat(true);
+    TovelDBNavigator1->SetupButtonsImage(DataEditOptionDarkTheme());
+    TovelDBNavigator1->setFixedSize(TovelDBNavigator1->sizeHint());
+    // No data yet: the host can still be asked for some.
+    TovelDBNavigator1->EnableStopRefreshBtnsOnly();
+    TovelDBNavigator1->BeforeAction = [this](TTovelDBNavigator *, TNavigateBtn button) {
+        TovelDBNavigator1BeforeAction(button);
+    };
+    TovelDBNavigator1->AfterAction = [this](TTovelDBNavigator *, TNavigateBtn button) {
+        TovelDBNavigator1AfterAction(button);
+    };
+    TovelDBNavigator1->OnGetDatasetIsInserting = [this] {
+        return FCCDatasetForDisplay && FCCDatasetForDisplay->Active() && FCCDatasetForDisplay->State() == dsInsert;
+    };
+    PanelBottom2->layout()->addWidget(TovelDBNavigator1);
+    PanelRecordControls = makePanel(PanelBottom2, QBoxLayout::LeftToRight);
+    PanelRecordControls->hide();
+    PanelPageControls = makePanel(PanelBottom2, QBoxLayout::LeftToRight);
+    static_cast<QBoxLayout *>(PanelBottom2->layout())->addStretch();
+    PanelBottom2->layout()->addWidget(PanelRecordControls);
+    PanelBottom2->layout()->addWidget(PanelPageControls);
+    btShowEditorPanel = barButton(PanelBottom2, QStringLiteral("▤"), Localization::rsDEEditorPanel);
+    btShowEditorPanel->setCheckable(true);
+    connect(btShowEditorPanel, &QToolButton::clicked, this, [this](bool shown) {
+        if (shown)
+            SetShowActiveEditor(FActiveEditorType == 255 ? 2 : FActiveEditorType);
+        else
+            HideEditorPanel();
+    });
+}
+
+// The timers of the fetch progress and of the selected cells' figures.
+void TDataEditFrame::buildTimers()
+{
+    FetchProgressTimer = new QTimer(this);
+    FetchProgressTimer->setInterval(50);
+    connect(FetchProgressTimer, &QTimer::timeout, this, [this] { fetchProgressTick(); });
+    FUpdateSelectedCellsTimer = new QTimer(this);
+    FUpdateSelectedCellsTimer->setInterval(100);
+    connect(FUpdateSelectedCellsTimer, &QTimer::timeout, this,
+            [this] { UpdateSelectedCellsTimerTimer(FUpdateSelectedCellsTimer); });
+}
