@@ -7,6 +7,8 @@
 #include <QSet>
 #include <QStringView>
 
+#include <iterator>
+
 // The entries are defined before the table, so that the table is released
 // first when the program ends.
 namespace Localization {
@@ -23,13 +25,17 @@ namespace {
 struct Registration {
     const char16_t *key;
     const QString *entry;
+    const char *name;
 };
 
-// The registered entries in catalogue order. The key of a plain entry is its
-// English text as written in the catalogue, not the entry's current value.
+// The registered entries in catalogue order, with their identifiers. The key
+// of a plain entry is its English text as written in the catalogue, not the
+// entry's current value. Kept as data and walked by loops: code written out
+// once per entry (thousands of inlined hash insertions) takes the optimiser
+// minutes.
 const Registration Registrations[] = {
-#define UI_TEXT(id, english) {u"" english, &Localization::id},
-#define UI_TEXT_KEYED(id, english, key) {u"" key, &Localization::id},
+#define UI_TEXT(id, english) {u"" english, &Localization::id, #id},
+#define UI_TEXT_KEYED(id, english, key) {u"" key, &Localization::id, #id},
 #include "UITexts.inc"
 #include "UITextsMore.inc"
 #undef UI_TEXT
@@ -45,12 +51,9 @@ const QHash<QString, const QString *> &entriesByName()
 {
     static const QHash<QString, const QString *> entries = [] {
         QHash<QString, const QString *> byName;
-#define UI_TEXT(id, english) byName.insert(QStringLiteral(#id), &Localization::id);
-#define UI_TEXT_KEYED(id, english, key) byName.insert(QStringLiteral(#id), &Localization::id);
-#include "UITexts.inc"
-#include "UITextsMore.inc"
-#undef UI_TEXT
-#undef UI_TEXT_KEYED
+        byName.reserve(std::size(Registrations));
+        for (const Registration &registration : Registrations)
+            byName.insert(QString::fromLatin1(registration.name), registration.entry);
         return byName;
     }();
     return entries;

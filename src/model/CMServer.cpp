@@ -432,6 +432,16 @@ void TCMServer::ResetServerSettingsCache()
     FSnowflakeConnectionRole_Cache.clear();
 }
 
+void TCMServer::FetchCloudFileCaches()
+{
+    FCloudCreatedUser_Cache = readString(CloudCreatedUserProperty, -1);
+    FCloudModifiedUser_Cache = readString(CloudModifiedUserProperty, -1);
+    FCloudModifiedUserUUID_Cache = readString(CloudModifiedUserUUIDProperty, -1);
+    FCloudCreatedUnixTimestamp_Cache = readInt64(CloudCreatedUnixTimestampProperty, -1);
+    FCloudModifiedUnixTimestamp_Cache = readInt64(CloudModifiedUnixTimestampProperty, -1);
+    FCloudFileSizeInByte_Cache = readInt64(CloudFileSizeInByteProperty, -1);
+}
+
 void TCMServer::FetchServerSettingsCache()
 {
     // Whatever the previous settings left would otherwise be shown for the
@@ -576,12 +586,7 @@ void TCMServer::FetchServerProperties(bool withModel)
     FAccessTime_Cache = StringToDateTime(readString(AccessTimeProperty, -1));
     FSettingsLocation_Cache = SettingsSavePath();
     FIsCloudObject_Cache = IsCloudObject();
-    FCloudCreatedUser_Cache = readString(CloudCreatedUserProperty, -1);
-    FCloudModifiedUser_Cache = readString(CloudModifiedUserProperty, -1);
-    FCloudModifiedUserUUID_Cache = readString(CloudModifiedUserUUIDProperty, -1);
-    FCloudCreatedUnixTimestamp_Cache = readInt64(CloudCreatedUnixTimestampProperty, -1);
-    FCloudModifiedUnixTimestamp_Cache = readInt64(CloudModifiedUnixTimestampProperty, -1);
-    FCloudFileSizeInByte_Cache = readInt64(CloudFileSizeInByteProperty, -1);
+    FetchCloudFileCaches();
     if (FDefaultDirectoryPropertyIndex >= 0)
         FDefaultDirectory_Cache = DefaultDirectory();
     FCloudExistInServer_Cache = CloudExistInServer();

@@ -299,6 +299,8 @@ public:
     // and the state of the saved profiles. Settings that are missing, or of
     // the wrong class, leave every such cache at its initial value.
     void FetchServerSettingsCache();
+    // Who made and changed the connection's cloud copy, when, and its size.
+    void FetchCloudFileCaches();
     void FetchModel();
 
 protected:

@@ -363,12 +363,7 @@ void TCMServer_ODBC::fetchODBCFamilyProperties()
     FModifyTime_Cache = StringToDateTime(readString(ModifyTimeProperty, -1));
     FAccessTime_Cache = StringToDateTime(readString(AccessTimeProperty, -1));
     FIsCloudObject_Cache = IsCloudObject();
-    FCloudCreatedUser_Cache = readString(CloudCreatedUserProperty, -1);
-    FCloudModifiedUser_Cache = readString(CloudModifiedUserProperty, -1);
-    FCloudModifiedUserUUID_Cache = readString(CloudModifiedUserUUIDProperty, -1);
-    FCloudCreatedUnixTimestamp_Cache = readInt64(CloudCreatedUnixTimestampProperty, -1);
-    FCloudModifiedUnixTimestamp_Cache = readInt64(CloudModifiedUnixTimestampProperty, -1);
-    FCloudFileSizeInByte_Cache = readInt64(CloudFileSizeInByteProperty, -1);
+    FetchCloudFileCaches();
     FCloudExistInServer_Cache = CloudExistInServer();
     FCloudObjectUUID_Cache = CloudObjectUUID();
     FCloudSyncStatus_Cache = CloudSyncStatus();

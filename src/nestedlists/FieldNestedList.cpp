@@ -315,29 +315,16 @@ void TFieldNestedList::UpdateFieldNames(const QList<QPair<QString, QString>> &AD
 void TFieldNestedList::UpdateFieldWarnings(const QStringList &AFieldList, const QStringList &AMessageList,
                                            const QList<bool> &AWarningList)
 {
-    if (AFieldList.isEmpty() || AFieldList.size() != AMessageList.size() || AFieldList.size() != AWarningList.size())
+    const TFieldWarnings warnings(AFieldList, AMessageList, AWarningList);
+    if (warnings.IsEmpty())
         return;
-    QHash<QString, bool> flags;
-    QHash<QString, QString> messages;
-    for (int i = 0; i < AFieldList.size(); ++i) {
-        if (flags.contains(AFieldList[i]))
-            continue;
-        flags.insert(AFieldList[i], AWarningList[i]);
-        if (AWarningList[i] && !AMessageList[i].isEmpty())
-            messages.insert(AFieldList[i], AMessageList[i]);
-    }
     QList<TNestedListRow *> changed;
     for (TNestedListRow *row : FDisplayRows) {
         if (!row->CanDeleteRow())
             continue;
         TFieldNestedListDataNode *node = asFieldNode(row->DataNode());
-        const bool flag = flags.value(node->FieldName, false);
-        const QString message = messages.value(node->FieldName);
-        if (node->HasWarning() != flag || node->WarningMessage() != message) {
-            node->SetHasWarning(flag);
-            node->SetWarningMessage(message);
+        if (warnings.ApplyTo(node, node->FieldName))
             changed.append(row);
-        }
     }
     if (!changed.isEmpty())
         RefreshRows(changed);

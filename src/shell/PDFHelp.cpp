@@ -107,6 +107,8 @@ protected:
 
 void SetPDFHelpDesktop(const TPDFHelpDesktop &ADesktop) { replaced = ADesktop; }
 
+TPDFHelpDesktop PDFHelpDesktop() { return replaced; }
+
 QString TPDFHelp::GetViewerName() { return QStringLiteral("Zelmora PDF HelpViewer"); }
 
 int TPDFHelp::PageOfKeyword(const QString &AKeyword)

@@ -63,6 +63,8 @@ struct TPDFHelpDesktop {
     std::function<bool(const QUrl &AUrl)> OpenUrl;
 };
 void SetPDFHelpDesktop(const TPDFHelpDesktop &ADesktop);
+// The desktop put in place last (empty members stand for their defaults).
+TPDFHelpDesktop PDFHelpDesktop();
 
 // Main thread. Shows the manual's page for the help keyword of the nearest
 // window around the widget (the default keyword when none has one).

@@ -257,6 +257,31 @@ TNestedListHighDPILabel::TNestedListHighDPILabel(QWidget *AOwner) : TLabel(AOwne
     setFont(f);
 }
 
+TFieldWarnings::TFieldWarnings(const QStringList &AFieldList, const QStringList &AMessageList,
+                               const QList<bool> &AWarningList)
+{
+    if (AFieldList.size() != AMessageList.size() || AFieldList.size() != AWarningList.size())
+        return;
+    for (int i = 0; i < AFieldList.size(); ++i) {
+        if (FFlags.contains(AFieldList[i]))
+            continue;
+        FFlags.insert(AFieldList[i], AWarningList[i]);
+        if (AWarningList[i] && !AMessageList[i].isEmpty())
+            FMessages.insert(AFieldList[i], AMessageList[i]);
+    }
+}
+
+bool TFieldWarnings::ApplyTo(TNestedListWarningStatusDataNode *ANode, const QString &AFieldName) const
+{
+    const bool flag = FFlags.value(AFieldName, false);
+    const QString message = FMessages.value(AFieldName);
+    if (ANode->HasWarning() == flag && ANode->WarningMessage() == message)
+        return false;
+    ANode->SetHasWarning(flag);
+    ANode->SetWarningMessage(message);
+    return true;
+}
+
 TNestedListCheckBox::TNestedListCheckBox(QWidget *AOwner) : TCheckBox(AOwner) {}
 
 void TNestedListCheckBox::nextCheckState()

@@ -6,7 +6,9 @@
 
 #include "DarkThemeControls.h"
 
+#include <QHash>
 #include <QList>
+#include <QStringList>
 #include <QWidget>
 
 class QLabel;
@@ -82,6 +84,22 @@ public:
 private:
     bool FHasWarning = false;
     QString FWarningMessage;
+};
+
+// The warnings a designer reports for its fields, by field name: the first
+// report of a field counts, and a message only where it warns. Lists whose
+// lengths differ (or that are empty) carry nothing to apply.
+class TFieldWarnings
+{
+public:
+    TFieldWarnings(const QStringList &AFieldList, const QStringList &AMessageList, const QList<bool> &AWarningList);
+    bool IsEmpty() const { return FFlags.isEmpty(); }
+    // Gives the node the warning of its field; true when that changed it.
+    bool ApplyTo(TNestedListWarningStatusDataNode *ANode, const QString &AFieldName) const;
+
+private:
+    QHash<QString, bool> FFlags;
+    QHash<QString, QString> FMessages;
 };
 
 struct STNestedListUIRowInfo {

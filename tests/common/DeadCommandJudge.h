@@ -21,6 +21,7 @@
 
 #include "MessageDialog.h"
 #include "NotBuiltCommands.h"
+#include "PDFHelp.h"
 #include "SettingsStore.h"
 
 #include <QAction>
@@ -223,9 +224,24 @@ public:
                    : (buttons & zplatform::ButtonNo)   ? zplatform::mrNo
                                                        : zplatform::mrOk;
         });
-        if (FCatchAddresses)
+        if (FCatchAddresses) {
             for (const char *scheme : {"http", "https", "mailto"})
                 QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "open");
+            // The manual handed to a PDF reader is an address handed to the
+            // desktop too. No reader is really started, so that whether the
+            // machine has one makes no difference to the judgement.
+            FSavedDesktop = PDFHelpDesktop();
+            TPDFHelpDesktop catching = FSavedDesktop;
+            catching.Start = [this](const TPDFReaderCommand &command) {
+                Addresses << command.Program + QLatin1Char(' ') + command.Arguments.join(QLatin1Char(' '));
+                return true;
+            };
+            catching.OpenUrl = [this](const QUrl &url) {
+                Addresses << url.toString();
+                return true;
+            };
+            SetPDFHelpDesktop(catching);
+        }
         // A dialog's or menu's own event loop runs this timer too.
         FCloser.setInterval(20);
         QObject::connect(&FCloser, &QTimer::timeout, this, [this] { closeModals(); });
@@ -237,9 +253,11 @@ public:
     {
         FCloser.stop();
         QApplication::setCursorFlashTime(FSavedFlashTime);
-        if (FCatchAddresses)
+        if (FCatchAddresses) {
             for (const char *scheme : {"http", "https", "mailto"})
                 QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+            SetPDFHelpDesktop(FSavedDesktop);
+        }
         zplatform::SetMessageDialogHook(FSavedHook);
     }
 
@@ -268,6 +286,7 @@ public slots:
 
 private:
     bool FCatchAddresses;
+    TPDFHelpDesktop FSavedDesktop;
     zplatform::MessageDialogHook FSavedHook;
     QTimer FCloser;
     int FSavedFlashTime = 0;

@@ -418,27 +418,14 @@ void TFilterNestedList::UpdateFieldNames(const QList<QPair<QString, QString>> &A
 void TFilterNestedList::UpdateFieldWarnings(const QStringList &AFieldList, const QStringList &AMessageList,
                                             const QList<bool> &AWarningList)
 {
-    if (AFieldList.isEmpty() || AFieldList.size() != AMessageList.size() || AFieldList.size() != AWarningList.size())
+    const TFieldWarnings warnings(AFieldList, AMessageList, AWarningList);
+    if (warnings.IsEmpty())
         return;
-    QHash<QString, bool> flags;
-    QHash<QString, QString> messages;
-    for (int i = 0; i < AFieldList.size(); ++i) {
-        if (flags.contains(AFieldList[i]))
-            continue;
-        flags.insert(AFieldList[i], AWarningList[i]);
-        if (AWarningList[i] && !AMessageList[i].isEmpty())
-            messages.insert(AFieldList[i], AMessageList[i]);
-    }
     QList<TFilterNestedListRow *> changed;
     for (TNestedListRow *row : FDisplayRows) {
         auto *node = asFilterNode(row->DataNode());
-        const bool flag = flags.value(node->FieldName, false);
-        const QString message = messages.value(node->FieldName);
-        if (node->HasWarning() != flag || node->WarningMessage() != message) {
-            node->SetHasWarning(flag);
-            node->SetWarningMessage(message);
+        if (warnings.ApplyTo(node, node->FieldName))
             changed.append(static_cast<TFilterNestedListRow *>(row));
-        }
     }
     RefreshRowsOf(changed);
 }
