@@ -1,7 +1,5 @@
 #include "ZelmoraOptions.h"
 
-#include "CCZelmora.h"
-#include "CMOptions.h"
 #include "DialogServices.h"
 #include "OracleClient.h"
 #include "SettingsStore.h"
@@ -29,24 +27,12 @@ using zplatform::SettingsRoot;
 
 TZelmoraOptions ZelmoraDefaultOptions;
 TZelmoraOptions ZelmoraOptions;
-QList<TCMAIAssistantConfig *> AIAssistantConfigs;
-QList<TCMAIAssistantConfig *> VisibleAIAssistantConfigs;
-TCMAIAssistantConfig *DefaultAIAssistantConfig = nullptr;
 QHash<QFont, QHash<int, QFont>> ScaledFontCache;
 
 namespace {
 
-// Frees the configurations when the unit ends; defined after the lists, so
-// it goes before them.
-struct ConfigListOwner {
-    ~ConfigListOwner()
-    {
-        DefaultAIAssistantConfig = nullptr;
-        VisibleAIAssistantConfigs.clear();
-        qDeleteAll(AIAssistantConfigs);
-        AIAssistantConfigs.clear();
-    }
-} configListOwner;
+AIAssistantConfigsReadHook aiAssistantConfigsReadHook = nullptr;
+SideLibraryEncryptHook sideLibraryEncryptHook = nullptr;
 
 const QString ProductFolderName = QStringLiteral("Zelmora Plotforge");
 
@@ -405,68 +391,51 @@ void readAIAssistantKey(const ValueReader &r, TZelmoraOptions &o)
     r.readEnum(QStringLiteral("AIAssistantAskAILanguage"), o.AIAssistantAskAILanguage, AskAILanguageNames);
 }
 
-// One configuration; nil when its provider is missing or unknown.
-TCMAIAssistantConfig *readAIAssistantConfig(const ValueReader &r)
+// One configuration; none when its provider is missing or unknown.
+std::optional<TAIAssistantConfigFields> readAIAssistantConfig(const ValueReader &r)
 {
-    auto config = std::make_unique<TCMAIAssistantConfig>();
-    config->FUUID_Cache = NewGUIDString();
-    r.read(QStringLiteral("UUID"), config->FUUID_Cache);
-    r.read(QStringLiteral("Name"), config->FName_Cache);
-    r.read(QStringLiteral("Hidden"), config->FIsHidden_Cache);
-    r.readEnum(QStringLiteral("Provider"), config->FProvider_Cache, ProviderNames);
-    r.read(QStringLiteral("APIHost"), config->FAPIHost_Cache);
+    TAIAssistantConfigFields config;
+    config.FUUID_Cache = NewGUIDString();
+    r.read(QStringLiteral("UUID"), config.FUUID_Cache);
+    r.read(QStringLiteral("Name"), config.FName_Cache);
+    r.read(QStringLiteral("Hidden"), config.FIsHidden_Cache);
+    r.readEnum(QStringLiteral("Provider"), config.FProvider_Cache, ProviderNames);
+    r.read(QStringLiteral("APIHost"), config.FAPIHost_Cache);
     QString storedKey;
     if (r.read(QStringLiteral("APIKey"), storedKey))
-        config->FAPIKey_Cache = DecryptOptionString(storedKey);
-    r.read(QStringLiteral("Model"), config->FModel_Cache);
-    r.read(QStringLiteral("MaxTokens"), config->FMaxTokens_Cache);
-    r.read(QStringLiteral("UseTemperature"), config->FUseTemperature_Cache);
-    r.read(QStringLiteral("Temperature"), config->FTemperature_Cache);
-    r.read(QStringLiteral("UserInstructions"), config->FUserInstructions_Cache);
-    if (config->FProvider_Cache == libkorInterface::AIAssistantProviderUnknown)
-        return nullptr;
-    return config.release();
+        config.FAPIKey_Cache = DecryptOptionString(storedKey);
+    r.read(QStringLiteral("Model"), config.FModel_Cache);
+    r.read(QStringLiteral("MaxTokens"), config.FMaxTokens_Cache);
+    r.read(QStringLiteral("UseTemperature"), config.FUseTemperature_Cache);
+    r.read(QStringLiteral("Temperature"), config.FTemperature_Cache);
+    r.read(QStringLiteral("UserInstructions"), config.FUserInstructions_Cache);
+    if (config.FProvider_Cache == libkorInterface::AIAssistantProviderUnknown)
+        return std::nullopt;
+    return config;
 }
 
-void clearAIAssistantConfigs()
-{
-    DefaultAIAssistantConfig = nullptr;
-    VisibleAIAssistantConfigs.clear();
-    qDeleteAll(AIAssistantConfigs);
-    AIAssistantConfigs.clear();
-}
-
+// The AI assistant's own values and its configurations; the configurations
+// go to whoever keeps them.
 void readAIAssistant(TZelmoraOptions &o)
 {
+    QList<TAIAssistantConfigFields> configs;
     QStringList configKeys;
     {
         SettingsKey key;
-        if (!key.openReadOnly(SettingsRoot::CurrentUser, aiAssistantKeyPath()))
-            return;
-        readAIAssistantKey(ValueReader(key), o);
-        configKeys = key.subKeyNames();
+        if (key.openReadOnly(SettingsRoot::CurrentUser, aiAssistantKeyPath())) {
+            readAIAssistantKey(ValueReader(key), o);
+            configKeys = key.subKeyNames();
+        }
     }
     for (const QString &name : configKeys) {
         SettingsKey key;
         if (!key.openReadOnly(SettingsRoot::CurrentUser, aiAssistantKeyPath() + QLatin1Char('\\') + name))
             continue;
-        TCMAIAssistantConfig *config = readAIAssistantConfig(ValueReader(key));
-        if (!config)
-            continue;
-        AIAssistantConfigs.append(config);
-        if (config->FUUID_Cache == o.AIAssistantDefaultConfig)
-            DefaultAIAssistantConfig = config;
+        if (std::optional<TAIAssistantConfigFields> config = readAIAssistantConfig(ValueReader(key)))
+            configs.append(std::move(*config));
     }
-    std::stable_sort(AIAssistantConfigs.begin(), AIAssistantConfigs.end(),
-                     [](const TCMAIAssistantConfig *a, const TCMAIAssistantConfig *b) {
-                         return NaturalCompareStr(a->FName_Cache, b->FName_Cache) < 0;
-                     });
-    for (TCMAIAssistantConfig *config : std::as_const(AIAssistantConfigs)) {
-        if (!config->FIsHidden_Cache)
-            VisibleAIAssistantConfigs.append(config);
-    }
-    if (!DefaultAIAssistantConfig && !VisibleAIAssistantConfigs.isEmpty())
-        DefaultAIAssistantConfig = VisibleAIAssistantConfigs.first();
+    if (aiAssistantConfigsReadHook)
+        aiAssistantConfigsReadHook(configs, o.AIAssistantDefaultConfig);
 }
 
 // The Oracle client: the copy beside the program, else the first candidate
@@ -541,7 +510,7 @@ QString proxyPassword() { return DecryptOptionString(ZelmoraOptions.ZelmoraProxy
 // there is no facade.
 QByteArray sideLibraryProxyPassword()
 {
-    return CoreFacade ? CoreFacade->encryptStr(proxyPassword().toUtf8()) : QByteArray();
+    return sideLibraryEncryptHook ? sideLibraryEncryptHook(proxyPassword().toUtf8()) : QByteArray();
 }
 
 } // namespace
@@ -580,7 +549,6 @@ void LoadOptions()
     SetUserCipherKeyFile(QDir(zplatform::SettingsStore::rootFolder(zplatform::SettingsRoot::CurrentUser))
                              .filePath(QLatin1String(UserKeyFileName)));
     SetUserCipherKeyProblemHandler(showCipherKeyProblem);
-    clearAIAssistantConfigs();
     setDefaults(ZelmoraDefaultOptions);
     deriveFolders(ZelmoraDefaultOptions);
     ZelmoraOptions = ZelmoraDefaultOptions;
@@ -612,82 +580,9 @@ void LoadOptions()
     SetNumberTextOptions({o.UseLocaleNumberFormat, o.ShowThousandsSeparator});
 }
 
-void ApplyOptionsToLibKor()
-{
-    if (!CoreFacade)
-        return;
-    const TZelmoraOptions &o = ZelmoraOptions;
-    TCMOptions options;
-    options.FCCHandle = CoreFacade->getOptions();
-    options.beginReadWriteAccess();
+void SetAIAssistantConfigsReadHook(AIAssistantConfigsReadHook hook) { aiAssistantConfigsReadHook = hook; }
 
-    options.SetStringProp(TCMOptions::AIAssistantQueryPath, o.AIActionsPath);
-    options.SetStringProp(TCMOptions::LogPath, o.EffectiveLogsPath);
-    options.SetStringProp(TCMOptions::OCIDLLPath, OracleClientPath);
-    options.SetStringProp(TCMOptions::ProductLineProfilePath, o.EffectiveProfilesPath);
-    for (int system = 0; system < OptionsDBSystemCount; ++system)
-        options.SetStringProp(TCMOptions::ProfilePath_MYSQL + system, o.SystemProfilePaths[system]);
-    options.SetStringProp(TCMOptions::SnippetPath, o.SnippetsPath);
-    options.SetStringProp(TCMOptions::SQLPlusPath, o.SQLPlusPath);
-    options.SetStringProp(TCMOptions::MongoShellPath, o.MongoShellPath);
-    options.SetStringProp(TCMOptions::MongoDumpPath, o.MongoDumpPath);
-    options.SetStringProp(TCMOptions::MongoExportPath, o.MongoExportPath);
-    options.SetStringProp(TCMOptions::MongoRestorePath, o.MongoRestorePath);
-    options.SetStringProp(TCMOptions::MongoImportPath, o.MongoImportPath);
-    options.SetInt64Prop(TCMOptions::RecordLimit, o.NoOfRows);
-    options.SetBoolProp(TCMOptions::AutoBeginTransaction, o.AutoBeginTransaction);
-    options.SetBoolProp(TCMOptions::SyncCurrentRecord, o.SyncCurrentRecord);
-    options.SetStringProp(TCMOptions::DateTimeTimeZoneOffset, o.DateTimeTimeZoneOffset);
-    options.SetIntProp(TCMOptions::StartupOption, o.StartupOption);
-    options.SetBoolProp(TCMOptions::UseAutoSave, o.AutoSave);
-    options.SetIntProp(TCMOptions::AutoSaveInterval, o.AutoSaveInterval);
-    options.SetBoolProp(TCMOptions::ShowHiddenItems, o.ShowSystemItem);
-    options.SetBoolProp(TCMOptions::UseProxy, o.ZelmoraUseProxy);
-    options.SetIntProp(TCMOptions::ProxyType, o.ZelmoraProxyType == CURLPROXY_SOCKS5 ? 1 : 0);
-    options.SetStringProp(TCMOptions::ProxyHost, o.ZelmoraProxyHost);
-    options.SetUIntProp(TCMOptions::ProxyPort, quint32(o.ZelmoraProxyPort));
-    options.SetStringProp(TCMOptions::ProxyUserName, o.ZelmoraProxyUsername);
-    options.SetStringProp(TCMOptions::ProxyPassword, proxyPassword());
-    options.SetBoolProp(TCMOptions::VerifyCA, o.ZelmoraVerifyCA);
-    options.SetBoolProp(TCMOptions::UseAutoSaveModel, o.AutoSaveModel);
-    options.SetIntProp(TCMOptions::AutoSaveModelInterval, o.AutoSaveModelInterval);
-    options.SetBoolProp(TCMOptions::UseAutoSaveCharts, o.AutoSaveCharts);
-    options.SetIntProp(TCMOptions::AutoSaveChartsInterval, o.AutoSaveChartsInterval);
-    options.SetBoolProp(TCMOptions::FilterSortTextMode, o.FilterSortTextMode);
-    options.SetBoolProp(TCMOptions::UseCodeCompletion, o.UseCodeCompletion);
-    options.SetBoolProp(TCMOptions::EnableHistoryLogging, o.EnableHistoryLogging);
-    options.SetBoolProp(TCMOptions::EnableHistoryLogMaxBatchCount, o.EnableHistoryLogMaxBatchCount);
-    options.SetInt64Prop(TCMOptions::HistoryLogMaxBatchCount, o.HistoryLogMaxBatchCount);
-    options.SetBoolProp(TCMOptions::EnableHistoryLogMaxSizeForEachBatch, o.EnableHistoryLogMaxSizeForEachBatch);
-    options.SetInt64Prop(TCMOptions::HistoryLogMaxSizeForEachBatch, o.HistoryLogMaxSizeForEachBatch);
-    options.SetBoolProp(TCMOptions::EnableDiagnosticLogging, o.EnableLoggingMode);
-    options.SetBoolProp(TCMOptions::EnableDiagnosticLogMaxBatchCount, o.EnableDiagnosticLogMaxBatchCount);
-    options.SetInt64Prop(TCMOptions::DiagnosticLogMaxBatchCount, o.DiagnosticLogMaxBatchCount);
-    options.SetBoolProp(TCMOptions::EnableDiagnosticLogMaxSizeForEachBatch, o.EnableDiagnosticLogMaxSizeForEachBatch);
-    options.SetInt64Prop(TCMOptions::DiagnosticLogMaxSizeForEachBatch, o.DiagnosticLogMaxSizeForEachBatch);
-    options.SetBoolProp(TCMOptions::KeepActualRowCount, o.KeepActualRowCount);
-    options.SetBoolProp(TCMOptions::AIAssistantAllowed, o.AIAssistantAllowed);
-
-    options.removeAllAIAssistantConfigs();
-    for (TCMAIAssistantConfig *config : std::as_const(AIAssistantConfigs)) {
-        config->FCCHandle = options.addAIAssistantConfig();
-        config->writeCachedFields();
-    }
-
-    switch (o.AIAssistantAskAILanguage) {
-    case ailAuto:
-        options.SetAskAILanguageID(o.UILanguage);
-        break;
-    case ailProductLanguage:
-        options.SetAskAILanguageID(DefaultLanguageID());
-        break;
-    case ailEnglish:
-        options.SetAskAILanguageID(langEnglish);
-        break;
-    }
-
-    options.endAccess();
-}
+void SetSideLibraryEncryptHook(SideLibraryEncryptHook hook) { sideLibraryEncryptHook = hook; }
 
 StatSettings StatSettingsFromOptions()
 {
@@ -765,7 +660,7 @@ bool WriteShowDiffConnTypeSnippetsOption(bool show)
                            &TZelmoraOptions::ShowDiffConnTypeSnippets);
 }
 
-bool WriteAIAssistantConfig(const TCMAIAssistantConfig &config)
+bool WriteAIAssistantConfig(const TAIAssistantConfigFields &config)
 {
     const qsizetype provider = qsizetype(config.FProvider_Cache);
     if (config.FUUID_Cache.isEmpty() || provider <= 0 || provider >= ProviderNames.size())

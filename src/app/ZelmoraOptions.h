@@ -14,12 +14,14 @@
 // only on the main thread.
 #pragma once
 
+#include "KorInterface.h"
 #include "Localization.h"
 #include "libpatchy.h"
 #include "libpell.h"
 
 #include <curl/curl.h>
 
+#include <QByteArray>
 #include <QFont>
 #include <QHash>
 #include <QList>
@@ -28,8 +30,6 @@
 #include <QtGlobal>
 
 #include <array>
-
-class TCMAIAssistantConfig;
 
 // The key of the options and its sub-key of AI assistant settings.
 inline constexpr char OptionsKeyPath[] = "Software\\Brevandt\\ZelmoraPlotforge";
@@ -237,11 +237,39 @@ extern TZelmoraOptions ZelmoraOptions;
 
 inline bool DarkThemeChosen() { return ZelmoraOptions.ZelmoraTheme == themeDark; }
 
-// Every AI configuration read (owned here), sorted by name in natural order;
-// those not hidden, in the same order; the default one, or nil.
-extern QList<TCMAIAssistantConfig *> AIAssistantConfigs;
-extern QList<TCMAIAssistantConfig *> VisibleAIAssistantConfigs;
-extern TCMAIAssistantConfig *DefaultAIAssistantConfig;
+// The eleven values of one AI configuration as the settings keep them; the
+// wrapper of the core library's configuration object carries the same
+// fields as its cache.
+struct TAIAssistantConfigFields {
+    QString FUUID_Cache;
+    QString FName_Cache;
+    bool FIsHidden_Cache = false;
+    libkorInterface::TCMAIAssistantProvider FProvider_Cache = libkorInterface::AIAssistantProviderUnknown;
+    QString FAPIHost_Cache;
+    // The key in the clear, as the core library needs it; it is stored in
+    // the settings only as cipher text.
+    QString FAPIKey_Cache;
+    QString FModel_Cache;
+    qint32 FMaxTokens_Cache = 1024;
+    bool FUseTemperature_Cache = true;
+    double FTemperature_Cache = 1.0;
+    QString FUserInstructions_Cache;
+};
+
+// Who keeps the AI configurations that LoadOptions reads: it is handed every
+// one read (those of a missing or unknown provider are left out, an empty
+// list when there are none) with the UUID of the default one. The program's
+// list of configuration wrappers sets it up as the program starts; until
+// then the configurations are not kept.
+using AIAssistantConfigsReadHook = void (*)(const QList<TAIAssistantConfigFields> &configs,
+                                            const QString &defaultUUID);
+void SetAIAssistantConfigsReadHook(AIAssistantConfigsReadHook hook);
+
+// How the proxy password is encrypted for the in-house libraries: by the
+// core library's facade, set up as the program starts. Without it (or while
+// there is no facade) the password goes empty.
+using SideLibraryEncryptHook = QByteArray (*)(const QByteArray &plain);
+void SetSideLibraryEncryptHook(SideLibraryEncryptHook hook);
 
 // Copies of fonts scaled to a screen resolution (pixels per inch), filled by
 // the form framework on the main thread.
@@ -258,10 +286,6 @@ QString UserDocumentsFolder();
 // ("OptionCipherKey" and "StringCipherKeyConstant" of the main key) when
 // present.
 void LoadOptions();
-// Copies the options that the core library needs into its options object,
-// with every AI configuration; each configuration keeps its new handle.
-// Nothing without the facade.
-void ApplyOptionsToLibKor();
 
 // The statistics and updater settings taken from the options.
 StatSettings StatSettingsFromOptions();
@@ -279,4 +303,4 @@ bool WriteShowDiffConnTypeSnippetsOption(bool show);
 // An AI configuration as the sub-key of "AIAssistant" named by its UUID,
 // with its eleven values; "APIKey" as cipher text. False for an empty UUID,
 // an unknown provider or a failed write.
-bool WriteAIAssistantConfig(const TCMAIAssistantConfig &config);
+bool WriteAIAssistantConfig(const TAIAssistantConfigFields &config);

@@ -2,11 +2,26 @@
 
 #include "CCMarshal.h"
 #include "StringListTarget.h"
+#include "ZelmoraOptions.h"
 #include "libkor.h"
 
 #include <QCoreApplication>
 
 TCCZelmora *CoreFacade = nullptr;
+
+namespace {
+
+// The options hand the in-house libraries the proxy password encrypted by
+// the facade, whenever there is one: whatever can set the facade links this
+// unit, and so this set-up.
+QByteArray encryptForSideLibraries(const QByteArray &plain)
+{
+    return CoreFacade ? CoreFacade->encryptStr(plain) : QByteArray();
+}
+
+[[maybe_unused]] const bool sideLibrariesEncryptHere = (SetSideLibraryEncryptHook(encryptForSideLibraries), true);
+
+} // namespace
 
 void CCStringListAddCallback(void *list, const char *text, void *object)
 {

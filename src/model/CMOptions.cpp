@@ -1,6 +1,63 @@
 #include "CMOptions.h"
 
 #include "CCZelmora.h"
+#include "OracleClient.h"
+#include "ZelmoraCipher.h"
+#include "ZelmoraRoutines_Strings.h"
+
+#include <algorithm>
+#include <memory>
+
+QList<TCMAIAssistantConfig *> AIAssistantConfigs;
+QList<TCMAIAssistantConfig *> VisibleAIAssistantConfigs;
+TCMAIAssistantConfig *DefaultAIAssistantConfig = nullptr;
+
+namespace {
+
+void clearAIAssistantConfigs()
+{
+    DefaultAIAssistantConfig = nullptr;
+    VisibleAIAssistantConfigs.clear();
+    qDeleteAll(AIAssistantConfigs);
+    AIAssistantConfigs.clear();
+}
+
+// Frees the configurations when the unit ends; defined after the lists, so
+// it goes before them.
+struct ConfigListOwner {
+    ~ConfigListOwner() { clearAIAssistantConfigs(); }
+} configListOwner;
+
+// The configurations that the options read become wrappers, kept in the
+// lists above.
+void keepAIAssistantConfigs(const QList<TAIAssistantConfigFields> &configs, const QString &defaultUUID)
+{
+    clearAIAssistantConfigs();
+    for (const TAIAssistantConfigFields &fields : configs) {
+        auto config = std::make_unique<TCMAIAssistantConfig>();
+        static_cast<TAIAssistantConfigFields &>(*config) = fields;
+        if (config->FUUID_Cache == defaultUUID)
+            DefaultAIAssistantConfig = config.get();
+        AIAssistantConfigs.append(config.release());
+    }
+    std::stable_sort(AIAssistantConfigs.begin(), AIAssistantConfigs.end(),
+                     [](const TCMAIAssistantConfig *a, const TCMAIAssistantConfig *b) {
+                         return NaturalCompareStr(a->FName_Cache, b->FName_Cache) < 0;
+                     });
+    for (TCMAIAssistantConfig *config : std::as_const(AIAssistantConfigs)) {
+        if (!config->FIsHidden_Cache)
+            VisibleAIAssistantConfigs.append(config);
+    }
+    if (!DefaultAIAssistantConfig && !VisibleAIAssistantConfigs.isEmpty())
+        DefaultAIAssistantConfig = VisibleAIAssistantConfigs.first();
+}
+
+// The options keep their AI configurations here from the program's start:
+// whatever reads the lists or applies the options links this unit, and so
+// this set-up.
+[[maybe_unused]] const bool configsKeptHere = (SetAIAssistantConfigsReadHook(keepAIAssistantConfigs), true);
+
+} // namespace
 
 TCMOptionsObjectBase::~TCMOptionsObjectBase() = default;
 
@@ -157,4 +214,81 @@ void TCMAIAssistantConfig::fetchProperties()
     FUseTemperature_Cache = GetBoolProp(UseTemperature);
     FTemperature_Cache = GetDoubleProp(Temperature);
     FUserInstructions_Cache = GetStringProp(UserInstructions);
+}
+
+void ApplyOptionsToLibKor()
+{
+    if (!CoreFacade)
+        return;
+    const TZelmoraOptions &o = ZelmoraOptions;
+    TCMOptions options;
+    options.FCCHandle = CoreFacade->getOptions();
+    options.beginReadWriteAccess();
+
+    options.SetStringProp(TCMOptions::AIAssistantQueryPath, o.AIActionsPath);
+    options.SetStringProp(TCMOptions::LogPath, o.EffectiveLogsPath);
+    options.SetStringProp(TCMOptions::OCIDLLPath, OracleClientPath);
+    options.SetStringProp(TCMOptions::ProductLineProfilePath, o.EffectiveProfilesPath);
+    for (int system = 0; system < OptionsDBSystemCount; ++system)
+        options.SetStringProp(TCMOptions::ProfilePath_MYSQL + system, o.SystemProfilePaths[system]);
+    options.SetStringProp(TCMOptions::SnippetPath, o.SnippetsPath);
+    options.SetStringProp(TCMOptions::SQLPlusPath, o.SQLPlusPath);
+    options.SetStringProp(TCMOptions::MongoShellPath, o.MongoShellPath);
+    options.SetStringProp(TCMOptions::MongoDumpPath, o.MongoDumpPath);
+    options.SetStringProp(TCMOptions::MongoExportPath, o.MongoExportPath);
+    options.SetStringProp(TCMOptions::MongoRestorePath, o.MongoRestorePath);
+    options.SetStringProp(TCMOptions::MongoImportPath, o.MongoImportPath);
+    options.SetInt64Prop(TCMOptions::RecordLimit, o.NoOfRows);
+    options.SetBoolProp(TCMOptions::AutoBeginTransaction, o.AutoBeginTransaction);
+    options.SetBoolProp(TCMOptions::SyncCurrentRecord, o.SyncCurrentRecord);
+    options.SetStringProp(TCMOptions::DateTimeTimeZoneOffset, o.DateTimeTimeZoneOffset);
+    options.SetIntProp(TCMOptions::StartupOption, o.StartupOption);
+    options.SetBoolProp(TCMOptions::UseAutoSave, o.AutoSave);
+    options.SetIntProp(TCMOptions::AutoSaveInterval, o.AutoSaveInterval);
+    options.SetBoolProp(TCMOptions::ShowHiddenItems, o.ShowSystemItem);
+    options.SetBoolProp(TCMOptions::UseProxy, o.ZelmoraUseProxy);
+    options.SetIntProp(TCMOptions::ProxyType, o.ZelmoraProxyType == CURLPROXY_SOCKS5 ? 1 : 0);
+    options.SetStringProp(TCMOptions::ProxyHost, o.ZelmoraProxyHost);
+    options.SetUIntProp(TCMOptions::ProxyPort, quint32(o.ZelmoraProxyPort));
+    options.SetStringProp(TCMOptions::ProxyUserName, o.ZelmoraProxyUsername);
+    options.SetStringProp(TCMOptions::ProxyPassword, DecryptOptionString(o.ZelmoraProxyPassword));
+    options.SetBoolProp(TCMOptions::VerifyCA, o.ZelmoraVerifyCA);
+    options.SetBoolProp(TCMOptions::UseAutoSaveModel, o.AutoSaveModel);
+    options.SetIntProp(TCMOptions::AutoSaveModelInterval, o.AutoSaveModelInterval);
+    options.SetBoolProp(TCMOptions::UseAutoSaveCharts, o.AutoSaveCharts);
+    options.SetIntProp(TCMOptions::AutoSaveChartsInterval, o.AutoSaveChartsInterval);
+    options.SetBoolProp(TCMOptions::FilterSortTextMode, o.FilterSortTextMode);
+    options.SetBoolProp(TCMOptions::UseCodeCompletion, o.UseCodeCompletion);
+    options.SetBoolProp(TCMOptions::EnableHistoryLogging, o.EnableHistoryLogging);
+    options.SetBoolProp(TCMOptions::EnableHistoryLogMaxBatchCount, o.EnableHistoryLogMaxBatchCount);
+    options.SetInt64Prop(TCMOptions::HistoryLogMaxBatchCount, o.HistoryLogMaxBatchCount);
+    options.SetBoolProp(TCMOptions::EnableHistoryLogMaxSizeForEachBatch, o.EnableHistoryLogMaxSizeForEachBatch);
+    options.SetInt64Prop(TCMOptions::HistoryLogMaxSizeForEachBatch, o.HistoryLogMaxSizeForEachBatch);
+    options.SetBoolProp(TCMOptions::EnableDiagnosticLogging, o.EnableLoggingMode);
+    options.SetBoolProp(TCMOptions::EnableDiagnosticLogMaxBatchCount, o.EnableDiagnosticLogMaxBatchCount);
+    options.SetInt64Prop(TCMOptions::DiagnosticLogMaxBatchCount, o.DiagnosticLogMaxBatchCount);
+    options.SetBoolProp(TCMOptions::EnableDiagnosticLogMaxSizeForEachBatch, o.EnableDiagnosticLogMaxSizeForEachBatch);
+    options.SetInt64Prop(TCMOptions::DiagnosticLogMaxSizeForEachBatch, o.DiagnosticLogMaxSizeForEachBatch);
+    options.SetBoolProp(TCMOptions::KeepActualRowCount, o.KeepActualRowCount);
+    options.SetBoolProp(TCMOptions::AIAssistantAllowed, o.AIAssistantAllowed);
+
+    options.removeAllAIAssistantConfigs();
+    for (TCMAIAssistantConfig *config : std::as_const(AIAssistantConfigs)) {
+        config->FCCHandle = options.addAIAssistantConfig();
+        config->writeCachedFields();
+    }
+
+    switch (o.AIAssistantAskAILanguage) {
+    case ailAuto:
+        options.SetAskAILanguageID(o.UILanguage);
+        break;
+    case ailProductLanguage:
+        options.SetAskAILanguageID(DefaultLanguageID());
+        break;
+    case ailEnglish:
+        options.SetAskAILanguageID(langEnglish);
+        break;
+    }
+
+    options.endAccess();
 }

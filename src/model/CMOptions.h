@@ -6,7 +6,9 @@
 
 #include "KorInterface.h"
 #include "Localization.h"
+#include "ZelmoraOptions.h"
 
+#include <QList>
 #include <QRecursiveMutex>
 #include <QString>
 #include <QtGlobal>
@@ -75,27 +77,13 @@ public:
     void SetAskAILanguageID(TLanguageID language);
 };
 
-class TCMAIAssistantConfig : public TCMOptionsObjectBase {
+class TCMAIAssistantConfig : public TCMOptionsObjectBase, public TAIAssistantConfigFields {
 public:
     using Property = korprops::KorAIAssistantConfigProperty;
     using enum korprops::KorAIAssistantConfigProperty;
 
     // Without a core-library handle, every cached field at its default.
     TCMAIAssistantConfig() = default;
-
-    QString FUUID_Cache;
-    QString FName_Cache;
-    bool FIsHidden_Cache = false;
-    libkorInterface::TCMAIAssistantProvider FProvider_Cache = libkorInterface::AIAssistantProviderUnknown;
-    QString FAPIHost_Cache;
-    // The key in the clear, as the core library needs it; it is stored in
-    // the settings only as cipher text.
-    QString FAPIKey_Cache;
-    QString FModel_Cache;
-    qint32 FMaxTokens_Cache = 1024;
-    bool FUseTemperature_Cache = true;
-    double FTemperature_Cache = 1.0;
-    QString FUserInstructions_Cache;
 
     // Writes property 3 as an integer.
     void SetProvider(libkorInterface::TCMAIAssistantProvider provider);
@@ -106,3 +94,15 @@ public:
     // without a core handle.
     void fetchProperties();
 };
+
+// Every AI configuration that LoadOptions read (owned here), sorted by name
+// in natural order; those not hidden, in the same order; the default one
+// (the one of the stored default UUID, else the first visible one), or nil.
+extern QList<TCMAIAssistantConfig *> AIAssistantConfigs;
+extern QList<TCMAIAssistantConfig *> VisibleAIAssistantConfigs;
+extern TCMAIAssistantConfig *DefaultAIAssistantConfig;
+
+// Copies the options that the core library needs into its options object,
+// with every AI configuration; each configuration keeps its new handle.
+// Nothing without the facade.
+void ApplyOptionsToLibKor();

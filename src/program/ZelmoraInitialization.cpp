@@ -2,6 +2,7 @@
 
 #include "CCZelmora.h"
 #include "CCZelmoraFetchObjects.h"
+#include "CMOptions.h"
 #include "CONotificationCenter.h"
 #include "CodePage.h"
 #include "DesignFormDialogs.h"

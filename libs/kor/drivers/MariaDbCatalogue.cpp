@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <map>
 
 namespace korlib::drivers {
@@ -178,6 +179,45 @@ Status MariaDbConnection::listSchemas(std::vector<SchemaInfo> &schemas)
     return Status::success();
 }
 
+// What the steps of one schema's listing share: the schema, its name as a
+// literal, the rows of the query now read, the tables and views by name,
+// and whether the server keeps defaults as SQL (MariaDB) or as values
+// (MySQL). The steps run in the order of listSchema, each one query for the
+// whole schema, until the view counts and table definitions, which go one
+// relation at a time.
+struct MariaDbConnection::SchemaListing {
+    SchemaListing(MariaDbConnection &connection, const std::string &schema)
+        : connection(connection), schema(schema), where(lit(schema))
+    {
+    }
+
+    MariaDbConnection &connection;
+    const std::string &schema;
+    const std::string where;
+    std::vector<Row> rows;
+    std::map<std::string, TableInfo> tables;
+    std::map<std::string, ViewInfo> views;
+    bool defaultsAreSql = false;
+
+    Status select(const std::string &sql, std::vector<Row> &into) { return connection.select(sql, into); }
+    // Runs a query whose rows each name a table of the schema first, and
+    // hands each row to each with that table; rows of other tables are
+    // passed over.
+    Status forEachTableRow(const std::string &sql, const std::function<void(TableInfo &, const Row &)> &each);
+
+    Status findSchema();
+    Status listTables();
+    Status listPartitions();
+    Status listFields();
+    Status listIndexes();
+    Status listForeignKeys();
+    Status listChecks();
+    Status listTriggers();
+    Status listViews();
+    Status countViewRows();
+    Status readTableDefinitions();
+};
+
 Status MariaDbConnection::listSchema(const std::string &schema, SchemaContents &contents)
 {
     Call call(*this);
@@ -186,18 +226,48 @@ Status MariaDbConnection::listSchema(const std::string &schema, SchemaContents &
         return Status::failure(ZeroInNameMessage);
     if (Status status = ready(); !status)
         return status;
-    const std::string where = lit(schema);
-    std::vector<Row> rows;
+    SchemaListing listing(*this, schema);
+    using Step = Status (SchemaListing::*)();
+    for (const Step step : {&SchemaListing::findSchema, &SchemaListing::listTables, &SchemaListing::listPartitions,
+                            &SchemaListing::listFields, &SchemaListing::listIndexes, &SchemaListing::listForeignKeys,
+                            &SchemaListing::listChecks, &SchemaListing::listTriggers, &SchemaListing::listViews,
+                            &SchemaListing::countViewRows, &SchemaListing::readTableDefinitions}) {
+        if (Status status = (listing.*step)(); !status)
+            return status;
+    }
+    for (auto &entry : listing.tables)
+        contents.tables.push_back(std::move(entry.second));
+    for (auto &entry : listing.views)
+        contents.views.push_back(std::move(entry.second));
+    return Status::success();
+}
+
+Status MariaDbConnection::SchemaListing::forEachTableRow(const std::string &sql,
+                                                         const std::function<void(TableInfo &, const Row &)> &each)
+{
+    if (Status status = select(sql, rows); !status)
+        return status;
+    for (const Row &row : rows) {
+        if (const auto table = tables.find(text(row[0])); table != tables.end())
+            each(table->second, row);
+    }
+    return Status::success();
+}
+
+// A schema of no such name is a failure.
+Status MariaDbConnection::SchemaListing::findSchema()
+{
     if (Status status = select("SELECT 1 FROM information_schema.SCHEMATA WHERE SCHEMA_NAME = " + where, rows);
         !status)
         return status;
     if (rows.empty())
         return Status::failure("There is no schema named \"" + schema + "\".");
+    return Status::success();
+}
 
-    // Tables and views, then what belongs to them, each with one query for
-    // the whole schema.
-    std::map<std::string, TableInfo> tables;
-    std::map<std::string, ViewInfo> views;
+// Tables and views with what the server tells of each table's storage.
+Status MariaDbConnection::SchemaListing::listTables()
+{
     if (Status status = select("SELECT TABLE_NAME, TABLE_TYPE, ENGINE, ROW_FORMAT, TABLE_ROWS, DATA_LENGTH, "
                                "MAX_DATA_LENGTH, INDEX_LENGTH, DATA_FREE, AUTO_INCREMENT, CREATE_TIME, UPDATE_TIME, "
                                "CHECK_TIME, TABLE_COLLATION, CREATE_OPTIONS, TABLE_COMMENT "
@@ -218,6 +288,12 @@ Status MariaDbConnection::listSchema(const std::string &schema, SchemaContents &
             readTableStatus(row, table.mysql);
         }
     }
+    return Status::success();
+}
+
+// Each table's partitions and sub-partitions.
+Status MariaDbConnection::SchemaListing::listPartitions()
+{
     if (Status status = select("SELECT TABLE_NAME, PARTITION_NAME, SUBPARTITION_NAME, PARTITION_METHOD, "
                                "PARTITION_EXPRESSION, SUBPARTITION_METHOD, SUBPARTITION_EXPRESSION "
                                "FROM information_schema.PARTITIONS WHERE PARTITION_NAME IS NOT NULL AND TABLE_SCHEMA = " +
@@ -229,21 +305,13 @@ Status MariaDbConnection::listSchema(const std::string &schema, SchemaContents &
         if (auto table = tables.find(text(row[0])); table != tables.end())
             addPartitionRow(row, table->second.mysql);
     }
+    return Status::success();
+}
 
-    // Runs a query whose rows each name a table of the schema first, and
-    // hands each row to each with that table; rows of other tables are
-    // passed over.
-    const auto forEachTableRow = [&](const std::string &sql, const auto &each) {
-        if (Status status = select(sql, rows); !status)
-            return status;
-        for (const Row &row : rows) {
-            if (const auto table = tables.find(text(row[0])); table != tables.end())
-                each(table->second, row);
-        }
-        return Status::success();
-    };
-
-    const bool defaultsAreSql = contains(serverVersion(), "MariaDB");
+// Fields, of tables and views alike.
+Status MariaDbConnection::SchemaListing::listFields()
+{
+    defaultsAreSql = contains(connection.serverVersion(), "MariaDB");
     if (Status status = select(std::string(ColumnsQuery) + where + " ORDER BY TABLE_NAME, ORDINAL_POSITION", rows);
         !status)
         return status;
@@ -254,7 +322,13 @@ Status MariaDbConnection::listSchema(const std::string &schema, SchemaContents &
         else if (auto view = views.find(owner); view != views.end())
             view->second.fields.push_back(fieldOf(row, defaultsAreSql));
     }
+    return Status::success();
+}
 
+// Indexes, one row per key column; the primary key's columns mark their
+// fields.
+Status MariaDbConnection::SchemaListing::listIndexes()
+{
     const auto addIndexColumn = [](TableInfo &table, const Row &row) {
         std::vector<IndexInfo> &indexes = table.indexes;
         const std::string name = text(row[1]);
@@ -273,13 +347,15 @@ Status MariaDbConnection::listSchema(const std::string &schema, SchemaContents &
             }
         }
     };
-    if (Status status = forEachTableRow("SELECT TABLE_NAME, INDEX_NAME, NON_UNIQUE, COLUMN_NAME, COLLATION "
-                                        "FROM information_schema.STATISTICS WHERE TABLE_SCHEMA = " +
-                                            where + " ORDER BY TABLE_NAME, INDEX_NAME, SEQ_IN_INDEX",
-                                        addIndexColumn);
-        !status)
-        return status;
+    return forEachTableRow("SELECT TABLE_NAME, INDEX_NAME, NON_UNIQUE, COLUMN_NAME, COLLATION "
+                           "FROM information_schema.STATISTICS WHERE TABLE_SCHEMA = " +
+                               where + " ORDER BY TABLE_NAME, INDEX_NAME, SEQ_IN_INDEX",
+                           addIndexColumn);
+}
 
+// Foreign keys, one row per column.
+Status MariaDbConnection::SchemaListing::listForeignKeys()
+{
     const auto addKeyColumn = [&](TableInfo &table, const Row &row) {
         std::vector<ForeignKeyInfo> &keys = table.foreignKeys;
         const std::string name = text(row[1]);
@@ -298,20 +374,22 @@ Status MariaDbConnection::listSchema(const std::string &schema, SchemaContents &
         keys.back().columns.push_back(text(row[2]));
         keys.back().referencedColumns.push_back(text(row[5]));
     };
-    if (Status status = forEachTableRow(
-            "SELECT k.TABLE_NAME, k.CONSTRAINT_NAME, k.COLUMN_NAME, k.REFERENCED_TABLE_SCHEMA, "
-            "k.REFERENCED_TABLE_NAME, k.REFERENCED_COLUMN_NAME, r.UPDATE_RULE, r.DELETE_RULE, r.MATCH_OPTION "
-            "FROM information_schema.KEY_COLUMN_USAGE k JOIN information_schema.REFERENTIAL_CONSTRAINTS r "
-            "ON r.CONSTRAINT_SCHEMA = k.CONSTRAINT_SCHEMA AND r.CONSTRAINT_NAME = k.CONSTRAINT_NAME "
-            "AND r.TABLE_NAME = k.TABLE_NAME WHERE k.TABLE_SCHEMA = " +
-                where + " AND k.REFERENCED_TABLE_NAME IS NOT NULL ORDER BY k.TABLE_NAME, k.CONSTRAINT_NAME, "
-                        "k.ORDINAL_POSITION",
-            addKeyColumn);
-        !status)
-        return status;
+    return forEachTableRow(
+        "SELECT k.TABLE_NAME, k.CONSTRAINT_NAME, k.COLUMN_NAME, k.REFERENCED_TABLE_SCHEMA, "
+        "k.REFERENCED_TABLE_NAME, k.REFERENCED_COLUMN_NAME, r.UPDATE_RULE, r.DELETE_RULE, r.MATCH_OPTION "
+        "FROM information_schema.KEY_COLUMN_USAGE k JOIN information_schema.REFERENTIAL_CONSTRAINTS r "
+        "ON r.CONSTRAINT_SCHEMA = k.CONSTRAINT_SCHEMA AND r.CONSTRAINT_NAME = k.CONSTRAINT_NAME "
+        "AND r.TABLE_NAME = k.TABLE_NAME WHERE k.TABLE_SCHEMA = " +
+            where + " AND k.REFERENCED_TABLE_NAME IS NOT NULL ORDER BY k.TABLE_NAME, k.CONSTRAINT_NAME, "
+                    "k.ORDINAL_POSITION",
+        addKeyColumn);
+}
 
-    // MariaDB names the table of each check; MySQL names checks uniquely
-    // within the schema and tells their table through the constraints.
+// Checks: MariaDB names the table of each check; MySQL names checks
+// uniquely within the schema and tells their table through the
+// constraints.
+Status MariaDbConnection::SchemaListing::listChecks()
+{
     const std::string checks =
         defaultsAreSql
             ? "SELECT TABLE_NAME, CONSTRAINT_NAME, CHECK_CLAUSE FROM information_schema.CHECK_CONSTRAINTS "
@@ -326,10 +404,15 @@ Status MariaDbConnection::listSchema(const std::string &schema, SchemaContents &
             if (auto table = tables.find(text(row[0])); table != tables.end())
                 table->second.checks.push_back(checkInfo(text(row[1]), text(row[2])));
         }
-    } else if (!m_mysql) {
+    } else if (!connection.m_mysql) {
         return Status::failure("The connection to the server was lost. The next statement connects again.");
     }
+    return Status::success();
+}
 
+// Triggers, with the statement that makes each.
+Status MariaDbConnection::SchemaListing::listTriggers()
+{
     if (Status status = select("SELECT TRIGGER_NAME, EVENT_OBJECT_TABLE, ACTION_TIMING, EVENT_MANIPULATION, "
                                "ACTION_STATEMENT FROM information_schema.TRIGGERS WHERE TRIGGER_SCHEMA = " +
                                    where + " ORDER BY TRIGGER_NAME",
@@ -345,8 +428,13 @@ Status MariaDbConnection::listSchema(const std::string &schema, SchemaContents &
         if (auto table = tables.find(owner); table != tables.end())
             table->second.triggers.push_back(std::move(trigger));
     }
+    return Status::success();
+}
 
-    // MySQL keeps no algorithm among a view's columns.
+// Each view's definition and facts; MySQL keeps no algorithm among a
+// view's columns.
+Status MariaDbConnection::SchemaListing::listViews()
+{
     if (Status status = select(std::string("SELECT TABLE_NAME, VIEW_DEFINITION, CHECK_OPTION, IS_UPDATABLE, DEFINER, "
                                            "SECURITY_TYPE, ") +
                                    (defaultsAreSql ? "ALGORITHM" : "''") +
@@ -365,31 +453,34 @@ Status MariaDbConnection::listSchema(const std::string &schema, SchemaContents &
             facts.algorithm = text(row[6]);
         }
     }
+    return Status::success();
+}
 
-    // Every view's rows, counted, each within its time limit.
+// Every view's rows, counted, each within its time limit.
+Status MariaDbConnection::SchemaListing::countViewRows()
+{
     for (auto &[name, view] : views) {
         if (hasZero({name}))
             continue;
-        if (Status status = countViewRows(qualified(schema, name), view.facts.rows); !status)
+        if (Status status = connection.countViewRows(qualified(schema, name), view.facts.rows); !status)
             return status;
         if (view.facts.rows)
             view.facts.rowsCounted = localTimeText(std::chrono::system_clock::now());
     }
+    return Status::success();
+}
 
-    // The server's own definition of each table.
+// The server's own definition of each table.
+Status MariaDbConnection::SchemaListing::readTableDefinitions()
+{
     for (auto &[name, table] : tables) {
         if (table.system)
             continue;
         if (select("SHOW CREATE TABLE " + qualified(schema, name), rows) && !rows.empty() && rows[0].size() > 1)
             table.sql = text(rows[0][1]);
-        else if (!m_mysql)
+        else if (!connection.m_mysql)
             return Status::failure("The connection to the server was lost. The next statement connects again.");
     }
-
-    for (auto &entry : tables)
-        contents.tables.push_back(std::move(entry.second));
-    for (auto &entry : views)
-        contents.views.push_back(std::move(entry.second));
     return Status::success();
 }
 

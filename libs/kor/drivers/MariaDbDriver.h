@@ -90,6 +90,8 @@ private:
         MariaDbConnection &m_connection;
     };
     using Row = std::vector<std::optional<std::string>>;
+    // The steps of listSchema and the state they share.
+    struct SchemaListing;
 
     explicit MariaDbConnection(const ConnectionSettings &settings);
 

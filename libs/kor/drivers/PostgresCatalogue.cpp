@@ -7,6 +7,7 @@
 #include "PostgresTableText.h"
 
 #include <cstdlib>
+#include <functional>
 #include <map>
 
 namespace korlib::drivers {
@@ -47,34 +48,110 @@ Status PostgresConnection::listSchemas(std::vector<SchemaInfo> &schemas)
     return Status::success();
 }
 
+// What the steps of one schema's listing share: the schema and its object
+// id (the one parameter of every query after the first), the result of the
+// query now read, and where each relation goes by its object id. The steps
+// run in the order of listSchema, each one query (or two) for the whole
+// schema.
+struct PostgresConnection::SchemaListing {
+    SchemaListing(PostgresConnection &connection, const std::string &schema, SchemaContents &contents)
+        : connection(connection), schema(schema), contents(contents)
+    {
+    }
+
+    PostgresConnection &connection;
+    const std::string &schema;
+    SchemaContents &contents;
+    Params byOid;
+    std::string quotedSchema;
+    Result result;
+    std::map<std::string, TableInfo *> tables;
+    std::map<std::string, ViewInfo *> views;
+
+    Status query(const char *sql) { return connection.execParams(sql, byOid, result); }
+    // Runs a query of the schema whose rows each name a table's object id
+    // first, and hands each row to each with that table; rows of other
+    // relations are passed over.
+    Status forEachTableRow(const char *sql, const std::function<void(TableInfo &, int)> &each);
+    // Adds an item to the list of the table or view of this object id; an
+    // item of another relation is dropped.
+    template <typename Item>
+    void addToRelation(const std::string &oid, Item &&item, std::vector<Item> TableInfo::*tableList,
+                       std::vector<Item> ViewInfo::*viewList)
+    {
+        if (const auto table = tables.find(oid); table != tables.end())
+            (table->second->*tableList).push_back(std::move(item));
+        else if (const auto view = views.find(oid); view != views.end())
+            (view->second->*viewList).push_back(std::move(item));
+    }
+
+    Status findSchema();
+    Status listRelations();
+    Status listFields();
+    Status listTableFacts();
+    Status listInheritance();
+    Status listIndexes();
+    Status listKeysAndChecks();
+    Status listExcludes();
+    Status listRules();
+    Status listTriggers();
+};
+
 Status PostgresConnection::listSchema(const std::string &schema, SchemaContents &contents)
 {
     beginCall(0);
     contents = SchemaContents();
+    SchemaListing listing(*this, schema, contents);
+    using Step = Status (SchemaListing::*)();
+    for (const Step step : {&SchemaListing::findSchema, &SchemaListing::listRelations, &SchemaListing::listFields,
+                            &SchemaListing::listTableFacts, &SchemaListing::listInheritance,
+                            &SchemaListing::listIndexes, &SchemaListing::listKeysAndChecks,
+                            &SchemaListing::listExcludes, &SchemaListing::listRules, &SchemaListing::listTriggers}) {
+        if (Status status = (listing.*step)(); !status)
+            return status;
+    }
+    return Status::success();
+}
+
+Status PostgresConnection::SchemaListing::forEachTableRow(const char *sql,
+                                                          const std::function<void(TableInfo &, int)> &each)
+{
+    if (Status status = query(sql); !status)
+        return status;
+    for (int row = 0; row < result.rows(); ++row) {
+        if (const auto table = tables.find(result.text(row, 0)); table != tables.end())
+            each(*table->second, row);
+    }
+    return Status::success();
+}
+
+// The schema's object id; a schema of no such name is a failure.
+Status PostgresConnection::SchemaListing::findSchema()
+{
     Params params;
     params.add(schema);
-    Result result;
-    if (Status status = execParams("SELECT oid FROM pg_namespace WHERE nspname = $1", params, result); !status)
+    if (Status status = connection.execParams("SELECT oid FROM pg_namespace WHERE nspname = $1", params, result);
+        !status)
         return status;
     if (result.rows() == 0)
         return Status::failure("There is no schema named \"" + schema + "\".");
-    Params byOid;
     byOid.add(result.text(0, 0));
-    const auto quotedSchema = *quoteIdentifier(schema);
+    quotedSchema = *quoteIdentifier(schema);
+    return Status::success();
+}
 
-    // Relations: where each goes by its object id.
-    std::map<std::string, TableInfo *> tables;
-    std::map<std::string, ViewInfo *> views;
-    if (Status status = execParams("SELECT c.oid, c.relname, c.relkind, "
-                                   "CASE WHEN c.relkind IN ('v', 'm') THEN pg_get_viewdef(c.oid) END, "
-                                   "pg_get_userbyid(c.relowner), obj_description(c.oid, 'pg_class'), c.relacl::text, "
-                                   "ts.spcname, (SELECT o.option_value FROM pg_options_to_table(c.reloptions) o "
-                                   "WHERE o.option_name = 'fillfactor'), c.relispopulated, "
-                                   "c.relnamespace = 'pg_catalog'::regnamespace "
-                                   "FROM pg_class c LEFT JOIN pg_tablespace ts ON ts.oid = c.reltablespace "
-                                   "WHERE c.relnamespace = $1::oid "
-                                   "AND c.relkind IN ('r', 'p', 'f', 'v', 'm') ORDER BY c.relname",
-                                   byOid, result);
+// Relations: tables and views, and where each goes by its object id.
+Status PostgresConnection::SchemaListing::listRelations()
+{
+    if (Status status = query("SELECT c.oid, c.relname, c.relkind, "
+                              "CASE WHEN c.relkind IN ('v', 'm') THEN pg_get_viewdef(c.oid) END, "
+                              "pg_get_userbyid(c.relowner), obj_description(c.oid, 'pg_class'), c.relacl::text, "
+                              "ts.spcname, (SELECT o.option_value FROM pg_options_to_table(c.reloptions) o "
+                              "WHERE o.option_name = 'fillfactor'), c.relispopulated, "
+                              "c.relnamespace = 'pg_catalog'::regnamespace "
+                              "FROM pg_class c LEFT JOIN pg_tablespace ts ON ts.oid = c.reltablespace "
+                              "WHERE c.relnamespace = $1::oid "
+                              "AND c.relkind IN ('r', 'p', 'f', 'v', 'm') ORDER BY c.relname");
         !status)
         return status;
     for (int row = 0; row < result.rows(); ++row) {
@@ -113,19 +190,22 @@ Status PostgresConnection::listSchema(const std::string &schema, SchemaContents 
                 tables[result.text(row, 0)] = &contents.tables[t++];
         }
     }
+    return Status::success();
+}
 
-    // Fields.
+// Fields, of tables and views alike.
+Status PostgresConnection::SchemaListing::listFields()
+{
     if (Status status =
-            execParams("SELECT a.attrelid, a.attname, format_type(a.atttypid, a.atttypmod), a.attnotnull, "
-                       "pg_get_expr(d.adbin, d.adrelid), a.attgenerated, "
-                       "COALESCE(array_position(pk.conkey, a.attnum), 0), "
-                       "COALESCE(col_description(a.attrelid, a.attnum), '') "
-                       "FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid "
-                       "LEFT JOIN pg_attrdef d ON d.adrelid = a.attrelid AND d.adnum = a.attnum "
-                       "LEFT JOIN pg_constraint pk ON pk.conrelid = a.attrelid AND pk.contype = 'p' "
-                       "WHERE c.relnamespace = $1::oid AND c.relkind IN ('r', 'p', 'f', 'v', 'm') "
-                       "AND a.attnum > 0 AND NOT a.attisdropped ORDER BY a.attrelid, a.attnum",
-                       byOid, result);
+            query("SELECT a.attrelid, a.attname, format_type(a.atttypid, a.atttypmod), a.attnotnull, "
+                  "pg_get_expr(d.adbin, d.adrelid), a.attgenerated, "
+                  "COALESCE(array_position(pk.conkey, a.attnum), 0), "
+                  "COALESCE(col_description(a.attrelid, a.attnum), '') "
+                  "FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid "
+                  "LEFT JOIN pg_attrdef d ON d.adrelid = a.attrelid AND d.adnum = a.attnum "
+                  "LEFT JOIN pg_constraint pk ON pk.conrelid = a.attrelid AND pk.contype = 'p' "
+                  "WHERE c.relnamespace = $1::oid AND c.relkind IN ('r', 'p', 'f', 'v', 'm') "
+                  "AND a.attnum > 0 AND NOT a.attisdropped ORDER BY a.attrelid, a.attnum");
         !status)
         return status;
     for (int row = 0; row < result.rows(); ++row) {
@@ -138,28 +218,15 @@ Status PostgresConnection::listSchema(const std::string &schema, SchemaContents 
         field.generated = result.text(row, 5) == "s" ? GeneratedKind::Stored : GeneratedKind::None;
         field.primaryKeyPosition = int(result.integer(row, 6));
         field.comment = result.text(row, 7);
-        const std::string owner = result.text(row, 0);
-        if (const auto table = tables.find(owner); table != tables.end())
-            table->second->fields.push_back(std::move(field));
-        else if (const auto view = views.find(owner); view != views.end())
-            view->second->fields.push_back(std::move(field));
+        addToRelation(result.text(row, 0), std::move(field), &TableInfo::fields, &ViewInfo::fields);
     }
+    return Status::success();
+}
 
-    // Runs a query of the schema whose rows each name a table's object id
-    // first, and hands each row to each with that table; rows of other
-    // relations are passed over.
-    const auto forEachTableRow = [&](const char *sql, const auto &each) {
-        if (Status status = execParams(sql, byOid, result); !status)
-            return status;
-        for (int row = 0; row < result.rows(); ++row) {
-            if (const auto table = tables.find(result.text(row, 0)); table != tables.end())
-                each(*table->second, row);
-        }
-        return Status::success();
-    };
-
-    // What the catalogue says of each table itself: kind, owner, storage,
-    // the planner's row count, and where it stands in a partitioning.
+// What the catalogue says of each table itself: kind, owner, storage,
+// the planner's row count, and where it stands in a partitioning.
+Status PostgresConnection::SchemaListing::listTableFacts()
+{
     if (Status status = forEachTableRow(
             "SELECT c.oid, c.relkind, pg_get_userbyid(c.relowner), COALESCE(t.spcname, ''), "
             "COALESCE(c.relacl::text, ''), COALESCE(obj_description(c.oid, 'pg_class'), ''), "
@@ -209,8 +276,13 @@ Status PostgresConnection::listSchema(const std::string &schema, SchemaContents 
             });
         !status)
         return status;
-    // Parents by inheritance, and the partitions of each partitioned table;
-    // a relation of another schema is named with its schema.
+    return Status::success();
+}
+
+// Parents by inheritance, and the partitions of each partitioned table;
+// a relation of another schema is named with its schema.
+Status PostgresConnection::SchemaListing::listInheritance()
+{
     if (Status status = forEachTableRow(
             "SELECT i.inhrelid, CASE WHEN p.relnamespace = $1::oid THEN p.relname "
             "ELSE n.nspname || '.' || p.relname END FROM pg_inherits i JOIN pg_class c ON c.oid = i.inhrelid "
@@ -227,8 +299,12 @@ Status PostgresConnection::listSchema(const std::string &schema, SchemaContents 
             [&](TableInfo &table, int row) { table.postgres.partitions.push_back(result.text(row, 1)); });
         !status)
         return status;
+    return Status::success();
+}
 
-    // Indexes, with their key columns.
+// Indexes, with their key columns.
+Status PostgresConnection::SchemaListing::listIndexes()
+{
     std::map<std::string, IndexInfo *> indexes;
     const auto addIndex = [&](TableInfo &table, int row) {
         IndexInfo index;
@@ -258,25 +334,28 @@ Status PostgresConnection::listSchema(const std::string &schema, SchemaContents 
         for (IndexInfo &index : table->indexes)
             indexes[index.name] = &index;
     if (Status status =
-            execParams("SELECT ic.relname, COALESCE(a.attname, ''), COALESCE(k.opt & 1 = 1, false), "
-                       "COALESCE(NULLIF(co.collname, 'default'), '') "
-                       "FROM pg_index i JOIN pg_class ic ON ic.oid = i.indexrelid "
-                       "JOIN pg_class t ON t.oid = i.indrelid "
-                       "CROSS JOIN LATERAL unnest(i.indkey::int2[], i.indoption::int2[], i.indcollation::oid[]) "
-                       "WITH ORDINALITY AS k(attnum, opt, coll, ord) "
-                       "LEFT JOIN pg_attribute a ON a.attrelid = i.indrelid AND a.attnum = k.attnum "
-                       "AND k.attnum > 0 "
-                       "LEFT JOIN pg_collation co ON co.oid = k.coll "
-                       "WHERE t.relnamespace = $1::oid AND k.ord <= i.indnkeyatts ORDER BY ic.relname, k.ord",
-                       byOid, result);
+            query("SELECT ic.relname, COALESCE(a.attname, ''), COALESCE(k.opt & 1 = 1, false), "
+                  "COALESCE(NULLIF(co.collname, 'default'), '') "
+                  "FROM pg_index i JOIN pg_class ic ON ic.oid = i.indexrelid "
+                  "JOIN pg_class t ON t.oid = i.indrelid "
+                  "CROSS JOIN LATERAL unnest(i.indkey::int2[], i.indoption::int2[], i.indcollation::oid[]) "
+                  "WITH ORDINALITY AS k(attnum, opt, coll, ord) "
+                  "LEFT JOIN pg_attribute a ON a.attrelid = i.indrelid AND a.attnum = k.attnum "
+                  "AND k.attnum > 0 "
+                  "LEFT JOIN pg_collation co ON co.oid = k.coll "
+                  "WHERE t.relnamespace = $1::oid AND k.ord <= i.indnkeyatts ORDER BY ic.relname, k.ord");
         !status)
         return status;
     for (int row = 0; row < result.rows(); ++row) {
         if (const auto index = indexes.find(result.text(row, 0)); index != indexes.end())
             index->second->columns.push_back({result.text(row, 1), result.flag(row, 2), result.text(row, 3)});
     }
+    return Status::success();
+}
 
-    // Foreign keys and checks.
+// Foreign keys, with their columns, and checks.
+Status PostgresConnection::SchemaListing::listKeysAndChecks()
+{
     const auto action = [](const std::string &code) -> std::string {
         switch (code.empty() ? 'a' : code[0]) {
         case 'r': return "RESTRICT";
@@ -322,13 +401,12 @@ Status PostgresConnection::listSchema(const std::string &schema, SchemaContents 
     for (auto &[oid, table] : tables)
         for (ForeignKeyInfo &key : table->foreignKeys)
             keys[key.name + '\0' + table->name] = &key;
-    if (Status status = execParams("SELECT t.relname, c.conname, a.attname, fa.attname "
-                                   "FROM pg_constraint c JOIN pg_class t ON t.oid = c.conrelid "
-                                   "CROSS JOIN LATERAL unnest(c.conkey, c.confkey) WITH ORDINALITY AS k(n, f, o) "
-                                   "JOIN pg_attribute a ON a.attrelid = c.conrelid AND a.attnum = k.n "
-                                   "JOIN pg_attribute fa ON fa.attrelid = c.confrelid AND fa.attnum = k.f "
-                                   "WHERE t.relnamespace = $1::oid AND c.contype = 'f' ORDER BY c.oid, k.o",
-                                   byOid, result);
+    if (Status status = query("SELECT t.relname, c.conname, a.attname, fa.attname "
+                              "FROM pg_constraint c JOIN pg_class t ON t.oid = c.conrelid "
+                              "CROSS JOIN LATERAL unnest(c.conkey, c.confkey) WITH ORDINALITY AS k(n, f, o) "
+                              "JOIN pg_attribute a ON a.attrelid = c.conrelid AND a.attnum = k.n "
+                              "JOIN pg_attribute fa ON fa.attrelid = c.confrelid AND fa.attnum = k.f "
+                              "WHERE t.relnamespace = $1::oid AND c.contype = 'f' ORDER BY c.oid, k.o");
         !status)
         return status;
     for (int row = 0; row < result.rows(); ++row) {
@@ -337,8 +415,12 @@ Status PostgresConnection::listSchema(const std::string &schema, SchemaContents 
             key->second->referencedColumns.push_back(result.text(row, 3));
         }
     }
+    return Status::success();
+}
 
-    // Exclusion constraints, one row per element.
+// Exclusion constraints, one row per element.
+Status PostgresConnection::SchemaListing::listExcludes()
+{
     if (Status status = forEachTableRow(
             "SELECT c.conrelid, c.conname, obj_description(c.oid, 'pg_constraint'), am.amname, "
             "pg_get_expr(i.indpred, i.indrelid), c.condeferrable, c.condeferred, "
@@ -365,15 +447,18 @@ Status PostgresConnection::listSchema(const std::string &schema, SchemaContents 
             });
         !status)
         return status;
+    return Status::success();
+}
 
-    // Rewrite rules of tables and views; a view's own select rule is the
-    // view itself.
-    if (Status status = execParams("SELECT r.ev_class, r.rulename, r.oid, r.ev_type, r.is_instead, "
-                                   "r.ev_enabled <> 'D', pg_get_ruledef(r.oid, true), "
-                                   "obj_description(r.oid, 'pg_rewrite') "
-                                   "FROM pg_rewrite r JOIN pg_class c ON c.oid = r.ev_class "
-                                   "WHERE c.relnamespace = $1::oid AND r.rulename <> '_RETURN' ORDER BY r.rulename",
-                                   byOid, result);
+// Rewrite rules of tables and views; a view's own select rule is the
+// view itself.
+Status PostgresConnection::SchemaListing::listRules()
+{
+    if (Status status = query("SELECT r.ev_class, r.rulename, r.oid, r.ev_type, r.is_instead, "
+                              "r.ev_enabled <> 'D', pg_get_ruledef(r.oid, true), "
+                              "obj_description(r.oid, 'pg_rewrite') "
+                              "FROM pg_rewrite r JOIN pg_class c ON c.oid = r.ev_class "
+                              "WHERE c.relnamespace = $1::oid AND r.rulename <> '_RETURN' ORDER BY r.rulename");
         !status)
         return status;
     for (int row = 0; row < result.rows(); ++row) {
@@ -389,21 +474,21 @@ Status PostgresConnection::listSchema(const std::string &schema, SchemaContents 
         rule.doInstead = result.flag(row, 4);
         rule.enabled = result.flag(row, 5);
         rule.comment = result.text(row, 7);
-        if (const auto table = tables.find(result.text(row, 0)); table != tables.end())
-            table->second->rules.push_back(std::move(rule));
-        else if (const auto view = views.find(result.text(row, 0)); view != views.end())
-            view->second->rules.push_back(std::move(rule));
+        addToRelation(result.text(row, 0), std::move(rule), &TableInfo::rules, &ViewInfo::rules);
     }
+    return Status::success();
+}
 
-    // Triggers, of tables and views alike.
-    if (Status status = execParams("SELECT t.tgrelid, t.tgname, c.relname, pg_get_triggerdef(t.oid), t.oid, "
-                                   "obj_description(t.oid, 'pg_trigger'), t.tgconstraint <> 0, t.tgdeferrable, "
-                                   "t.tgenabled <> 'D', array_to_string(ARRAY(SELECT a.attname "
-                                   "FROM unnest(t.tgattr) WITH ORDINALITY AS k(n, o) JOIN pg_attribute a "
-                                   "ON a.attrelid = t.tgrelid AND a.attnum = k.n ORDER BY k.o), E'\\x1f') "
-                                   "FROM pg_trigger t JOIN pg_class c ON c.oid = t.tgrelid "
-                                   "WHERE c.relnamespace = $1::oid AND NOT t.tgisinternal ORDER BY t.tgname",
-                                   byOid, result);
+// Triggers, of tables and views alike.
+Status PostgresConnection::SchemaListing::listTriggers()
+{
+    if (Status status = query("SELECT t.tgrelid, t.tgname, c.relname, pg_get_triggerdef(t.oid), t.oid, "
+                              "obj_description(t.oid, 'pg_trigger'), t.tgconstraint <> 0, t.tgdeferrable, "
+                              "t.tgenabled <> 'D', array_to_string(ARRAY(SELECT a.attname "
+                              "FROM unnest(t.tgattr) WITH ORDINALITY AS k(n, o) JOIN pg_attribute a "
+                              "ON a.attrelid = t.tgrelid AND a.attnum = k.n ORDER BY k.o), E'\\x1f') "
+                              "FROM pg_trigger t JOIN pg_class c ON c.oid = t.tgrelid "
+                              "WHERE c.relnamespace = $1::oid AND NOT t.tgisinternal ORDER BY t.tgname");
         !status)
         return status;
     for (int row = 0; row < result.rows(); ++row) {
@@ -418,10 +503,7 @@ Status PostgresConnection::listSchema(const std::string &schema, SchemaContents 
             trigger.updateColumns.push_back(rest.substr(0, cut));
             rest = cut == std::string::npos ? std::string() : rest.substr(cut + 1);
         }
-        if (const auto table = tables.find(result.text(row, 0)); table != tables.end())
-            table->second->triggers.push_back(std::move(trigger));
-        else if (const auto view = views.find(result.text(row, 0)); view != views.end())
-            view->second->triggers.push_back(std::move(trigger));
+        addToRelation(result.text(row, 0), std::move(trigger), &TableInfo::triggers, &ViewInfo::triggers);
     }
     return Status::success();
 }

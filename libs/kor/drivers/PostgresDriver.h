@@ -90,6 +90,8 @@ private:
     friend class PostgresDriver;
     struct Params;
     class Result;
+    // The steps of listSchema and the state they share.
+    struct SchemaListing;
 
     explicit PostgresConnection(pg_conn *connection);
 

@@ -7,6 +7,7 @@
 #include "AIAssistantFrame.h"
 #include "CCZelmora.h"
 #include "CMAIAssistantChatSession.h"
+#include "CMOptions.h"
 #include "ImageLoadFunctions.h"
 #include "Localization.h"
 #include "MessageDialogs.h"

@@ -3,6 +3,7 @@
 #include "AIAssistantComboBox.h"
 #include "AIAssistantQueryManager.h"
 #include "BaseForm.h"
+#include "CMOptions.h"
 #include "DarkTheme.h"
 #include "EELibraryCall.h"
 #include "ImageLoadFunctions.h"
