@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QMetaObject>
 #include <QMimeDatabase>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QThread>
 #include <QUrl>
 
@@ -36,18 +38,61 @@ bool isProgram(const QFileInfo &info)
     return false;
 }
 
+QString webLinkOpener;
+
+// The opener hands the address to a browser and normally ends at once; one
+// that ends with an error found none ("no method available"), although it
+// started. Still running after the wait, it is starting a browser itself:
+// it goes on, and the address counts as opened.
+constexpr int OpenerWaitMs = 2000;
+
+bool openWithOpener(const QString &program, const QUrl &url)
+{
+    auto *process = new QProcess(QCoreApplication::instance());
+    process->setProgram(program);
+    process->setArguments({url.toString(QUrl::FullyEncoded)});
+    process->setProcessChannelMode(QProcess::ForwardedChannels);
+    process->start();
+    if (!process->waitForStarted(OpenerWaitMs)) {
+        delete process;
+        return false;
+    }
+    if (!process->waitForFinished(OpenerWaitMs)) {
+        QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
+        return true;
+    }
+    const bool opened = process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0;
+    delete process;
+    return opened;
+}
+
+bool openNow(const QUrl &url)
+{
+    if (!webLinkOpener.isEmpty() && !url.isLocalFile()) {
+        const QString program = QStandardPaths::findExecutable(webLinkOpener);
+        if (!program.isEmpty())
+            return openWithOpener(program, url);
+    }
+    return QDesktopServices::openUrl(url);
+}
+
 // False when the desktop said it could open nothing (no browser, no viewer);
 // from another thread the request is only queued, and counts as made.
 bool openOnMainThread(const QUrl &url)
 {
     QCoreApplication *application = QCoreApplication::instance();
     if (!application || QThread::currentThread() == application->thread())
-        return QDesktopServices::openUrl(url);
-    QMetaObject::invokeMethod(application, [url] { QDesktopServices::openUrl(url); }, Qt::QueuedConnection);
+        return openNow(url);
+    QMetaObject::invokeMethod(application, [url] { openNow(url); }, Qt::QueuedConnection);
     return true;
 }
 
 } // namespace
+
+void SetWebLinkOpener(const QString &program)
+{
+    webLinkOpener = program;
+}
 
 bool ShellExecuteFile(QWidget *owner, const QString &file, const QString &parameters, const QString &directory,
                       int showCommand)

@@ -19,6 +19,13 @@ class QWidget;
 bool ShellExecuteFile(QWidget *owner, const QString &file, const QString &parameters, const QString &directory,
                       int showCommand);
 
+// Web links go to program (looked up on PATH, "xdg-open" for the program
+// itself) instead of the desktop services, which count an opener that
+// started as a success; the opener's exit code tells whether it found a
+// browser. A link waits at most two seconds for it. Empty (the default):
+// the desktop services, and their URL handlers, decide. Main thread only.
+void SetWebLinkOpener(const QString &program);
+
 // name: the text before the last "." that comes after every "\", "/" and
 // ":"; extension: from that "." on, dot included. Without such a dot the
 // name is the whole text and the extension empty, so a dot in a folder's

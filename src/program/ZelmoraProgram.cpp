@@ -16,6 +16,7 @@
 #include "AutoSaveRecover.h"
 #include "PDFHelp.h"
 #include "PlotforgeMainForm.h"
+#include "ShellFiles.h"
 #include "SplashForm.h"
 #include "StartScreenWorkspaceHost.h"
 #include "UpdateDialog.h"
@@ -263,6 +264,9 @@ int RunZelmoraProgram()
     int exitCode = 0;
     try {
         InitializeCurlUnit();
+#if !defined(Q_OS_WIN) && !defined(Q_OS_MACOS)
+        SetWebLinkOpener(QStringLiteral("xdg-open"));
+#endif
         StartUpBaseFormsUnit();
         StartUpApplication();
         RegisterCoreCallbacks();

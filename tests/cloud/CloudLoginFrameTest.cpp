@@ -5,16 +5,19 @@
 #include "CloudPanel.h"
 #include "CloudWaitingDialog.h"
 #include "CloudWindowFixture.h"
+#include "ShellFiles.h"
 #include "BaseForm.h"
 #include "TextSeparator.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QDesktopServices>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QUrl>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -235,6 +238,61 @@ TEST_F(LoginFrameTest, WithoutABrowserTheWaitShowsTheAddressToOpenAndCopy)
         frame.DoShowBrowser(url);
         QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
         EXPECT_EQ(browser.opened.size(), c.browserOpens ? 1 : 0);
+        EXPECT_EQ(cancelled, 0);
+    }
+}
+
+// The desktop's opener starts even where no browser is; only its exit code
+// says it found none. A fake xdg-open on PATH stands for both machines.
+TEST_F(LoginFrameTest, AnOpenerThatEndsWithAnErrorCountsAsNoBrowser)
+{
+    const QString url = QStringLiteral("https://accounts.example.com/o/oauth2/auth?state=s2");
+    QTemporaryDir bin;
+    ASSERT_TRUE(bin.isValid());
+    struct OpenerOnPath {
+        QByteArray path = qgetenv("PATH");
+        explicit OpenerOnPath(const QString &folder)
+        {
+            qputenv("PATH", folder.toLocal8Bit());
+            SetWebLinkOpener(QStringLiteral("xdg-open"));
+        }
+        ~OpenerOnPath()
+        {
+            SetWebLinkOpener(QString());
+            qputenv("PATH", path);
+        }
+    } onPath(bin.path());
+    struct Case {
+        const char *script;
+        bool addressShown;
+    };
+    for (const Case &c : {Case{"#!/bin/sh\necho \"$1\" > \"$0.url\"\nexit 0\n", false},
+                          Case{"#!/bin/sh\necho \"$1\" > \"$0.url\"\necho 'xdg-open: no method available' >&2\nexit 3\n",
+                               true}}) {
+        SCOPED_TRACE(c.script);
+        const QString opener = bin.filePath(QStringLiteral("xdg-open"));
+        QFile::remove(opener + QStringLiteral(".url"));
+        QFile file(opener);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(c.script);
+        file.close();
+        file.setPermissions(file.permissions() | QFile::ExeOwner);
+        QTimer::singleShot(0, &frame, [&] {
+            TCloudWaitingDialog *dialog = frame.WaitingDialog();
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_EQ(dialog->laConnectingTo->text(),
+                      c.addressShown ? QStringLiteral("No browser could be opened. To sign in, open this address in a "
+                                                      "browser on this computer:")
+                                     : QStringLiteral("Waiting for sign-in to complete..."));
+            EXPECT_EQ(dialog->AddressEdit() != nullptr && dialog->AddressEdit()->isVisible(), c.addressShown);
+            if (c.addressShown)
+                EXPECT_EQ(dialog->AddressEdit()->text(), url);
+            frame.DoSignedIn();
+        });
+        frame.DoShowBrowser(url);
+        QFile handed(opener + QStringLiteral(".url"));
+        ASSERT_TRUE(handed.open(QIODevice::ReadOnly)) << "the opener was run";
+        EXPECT_EQ(QString::fromUtf8(handed.readAll()).trimmed(), url);
         EXPECT_EQ(cancelled, 0);
     }
 }

@@ -102,6 +102,19 @@ protected:
         closeClient();
         openClient(folder.filePath("client-a"), server.base());
     }
+    // The names of the jump list's and the recent workspaces' entries.
+    QStringList recentNames()
+    {
+        constexpr qint32 ContextRecents = 7;
+        constexpr qint32 ContextRecentCharts = 10;
+        constexpr qint32 JumpName = 1;
+        QStringList names;
+        for (void *jump : list(facade.getZelmoraContext(), ContextRecents))
+            names << QString::fromStdString(readString(jump, JumpName));
+        for (void *recent : list(facade.getZelmoraContext(), ContextRecentCharts))
+            names << QString::fromStdString(readString(recent, FileName));
+        return names;
+    }
     void *onlyFileOf(void *project)
     {
         const std::vector<void *> files = list(project, ProjectWorkspaces);
@@ -386,9 +399,7 @@ TEST_F(CloudSyncTest, FoldersOfACloudProjectAndTheirFilesSurviveARestart)
 // keeps the copy or by the computer's name.
 TEST_F(CloudSyncTest, ARecentCloudWorkspaceIsListedAndLinkedByItsName)
 {
-    constexpr qint32 ContextRecents = 7;
     constexpr qint32 ContextRecentCharts = 10;
-    constexpr qint32 JumpName = 1;
     signInPlainUser();
     void *project = newProject(QStringLiteral("Finance"));
     void *file = uploadedFile(project, "sales");
@@ -397,14 +408,6 @@ TEST_F(CloudSyncTest, ARecentCloudWorkspaceIsListedAndLinkedByItsName)
         << "the copy is named by its identifier";
     facade.reportAddToRecents(file, FormTypeChartsWorkspace);
 
-    const auto recentNames = [this] {
-        QStringList names;
-        for (void *jump : list(facade.getZelmoraContext(), ContextRecents))
-            names << QString::fromStdString(readString(jump, JumpName));
-        for (void *recent : list(facade.getZelmoraContext(), ContextRecentCharts))
-            names << QString::fromStdString(readString(recent, FileName));
-        return names;
-    };
     EXPECT_EQ(recentNames(), QStringList({"Sales", "Sales"}));
     const std::vector<void *> recents = list(facade.getZelmoraContext(), ContextRecentCharts);
     ASSERT_EQ(recents.size(), 1u);
@@ -423,6 +426,28 @@ TEST_F(CloudSyncTest, ARecentCloudWorkspaceIsListedAndLinkedByItsName)
     closeClient();
     openClient(folder.filePath("client-a"), server.base());
     EXPECT_EQ(recentNames(), QStringList({"Sales", "Sales"}));
+}
+
+// A workspace added to a cloud project and opened, not uploaded yet, has no
+// server revision: the next run still lists it by its name, its copy here
+// untouched.
+TEST_F(CloudSyncTest, ARecentCloudWorkspaceNotYetUploadedIsNamedInTheNextRun)
+{
+    signInPlainUser();
+    void *project = newProject(QStringLiteral("Finance"));
+    const QString source = folder.filePath("Budget 2027.zbi");
+    writeContent(source.toStdString(), "budget");
+    void *file = nullptr;
+    ASSERT_TRUE(facade.zelmoraSyncProjectAddWorkspaceFile(project, source, file));
+    ASSERT_NE(file, nullptr);
+    const std::string localPath = readString(file, FilePath);
+    facade.reportAddToRecents(file, FormTypeChartsWorkspace);
+    EXPECT_EQ(recentNames(), QStringList({"Budget 2027", "Budget 2027"}));
+
+    closeClient();
+    openClient(folder.filePath("client-a"), server.base());
+    EXPECT_EQ(recentNames(), QStringList({"Budget 2027", "Budget 2027"})) << "named before the cloud is asked";
+    EXPECT_EQ(contentOf(localPath), QByteArray("budget"));
 }
 
 TEST_F(CloudSyncTest, ClearingTheCacheOfASignedOutCloudDropsItsProjectsAndLocalCopies)

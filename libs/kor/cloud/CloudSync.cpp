@@ -383,7 +383,9 @@ struct KeptState {
 
 fs::path keptStatesPath(const std::string &instance) { return cloudFolder(instance) / "SyncStates.json"; }
 
-std::map<std::string, KeptState> readKeptStates(const std::string &instance)
+// The kept entries; withNamesOnly adds those that only name a file, kept
+// before the file was ever in step with the server.
+std::map<std::string, KeptState> readKeptEntries(const std::string &instance, bool withNamesOnly)
 {
     std::map<std::string, KeptState> kept;
     std::string text;
@@ -398,6 +400,11 @@ std::map<std::string, KeptState> readKeptStates(const std::string &instance)
         state.revision = numberMember(item, "revision");
         state.project = textMember(item, "project");
         state.name = textMember(item, "name");
+        if (!item.member("digest")) {
+            if (withNamesOnly)
+                kept[document->keys[i]] = state;
+            continue;
+        }
         try {
             state.digest = std::stoull(textMember(item, "digest"));
         } catch (...) {
@@ -406,6 +413,12 @@ std::map<std::string, KeptState> readKeptStates(const std::string &instance)
         kept[document->keys[i]] = state;
     }
     return kept;
+}
+
+// The files that were in step with the server.
+std::map<std::string, KeptState> readKeptStates(const std::string &instance)
+{
+    return readKeptEntries(instance, false);
 }
 
 void keepStates(KorObject *cloud, const std::vector<std::shared_ptr<KorObject>> &projects)
@@ -420,11 +433,16 @@ void keepStates(KorObject *cloud, const std::vector<std::shared_ptr<KorObject>> 
             const std::string name = textProp(file.get(), FileProp::Name);
             std::lock_guard locker(syncLock);
             const FileState &state = fileStates[file.get()];
-            if (state.fileUUID.empty() || state.revision == 0)
+            if (state.fileUUID.empty())
                 continue;
             json::Value item = json::Value::object();
-            item.add("revision", numberValue(state.revision));
-            item.add("digest", json::Value::string(std::to_string(state.digest)));
+            // A file never in step yet keeps only its name, so that the
+            // recents of the next run name it; the next run downloads or
+            // uploads it as if nothing were kept.
+            if (state.revision != 0) {
+                item.add("revision", numberValue(state.revision));
+                item.add("digest", json::Value::string(std::to_string(state.digest)));
+            }
             item.add("project", json::Value::string(projectUUID));
             item.add("name", json::Value::string(name));
             document.add(state.fileUUID, std::move(item));
@@ -434,6 +452,13 @@ void keepStates(KorObject *cloud, const std::vector<std::shared_ptr<KorObject>> 
     std::error_code ignored;
     fs::create_directories(cloudFolder(instance), ignored);
     workspace::writeFileAtomically(keptStatesPath(instance).string(), json::write(document), error);
+}
+
+std::vector<std::shared_ptr<KorObject>> projectsOf(KorObject *cloud)
+{
+    auto read = reading();
+    const ObjectElements *list = workspace::listValue(*cloud, CloudProp::Children);
+    return list ? *list : ObjectElements{};
 }
 
 // Brings a project's files in step with the server's list: new ones are
@@ -552,12 +577,7 @@ bool syncFiles(const void *context, KorObject *project)
 void refreshFileStates(const void *context, KorObject *cloud)
 {
     std::int64_t pending = 0, conflicts = 0;
-    std::vector<std::shared_ptr<KorObject>> projects;
-    {
-        auto read = reading();
-        if (const ObjectElements *list = workspace::listValue(*cloud, CloudProp::Children))
-            projects = *list;
-    }
+    const std::vector<std::shared_ptr<KorObject>> projects = projectsOf(cloud);
     // Each file's state goes onto the file too, so that lists show it.
     std::vector<std::pair<std::shared_ptr<KorObject>, std::int32_t>> states;
     std::vector<KorObject *> changedProjects;
@@ -617,13 +637,6 @@ void updateCounts(const void *context, KorObject *cloud, const std::string &stat
         workspace::setTextValue(*cloud, CloudProp::LastSyncStatus, status);
         workspace::setBoolValue(*cloud, CloudProp::LastSyncHasError, hasError);
     });
-}
-
-std::vector<std::shared_ptr<KorObject>> projectsOf(KorObject *cloud)
-{
-    auto read = reading();
-    const ObjectElements *list = workspace::listValue(*cloud, CloudProp::Children);
-    return list ? *list : ObjectElements{};
 }
 
 } // namespace
@@ -806,7 +819,7 @@ std::string cloudWorkspaceName(const void *context, const std::string &path)
         return {};
     if (const CloudFileOfPath live = cloudFileOfPath(context, path); live.file && !live.name.empty())
         return live.name;
-    const std::map<std::string, KeptState> kept = readKeptStates(place.instance);
+    const std::map<std::string, KeptState> kept = readKeptEntries(place.instance, true);
     const auto found = kept.find(place.file);
     return found == kept.end() ? std::string() : found->second.name;
 }
@@ -975,6 +988,7 @@ void *projectAddWorkspaceFile(const void *context, void *hProject, const std::st
     std::shared_ptr<KorObject> file =
         newFileObject(context, at.project, fileUUID, name.empty() ? fs::path(path).stem().string() : name, local);
     dbtree::postListFetched(context, at.project, ChartsWorkspace);
+    keepStates(at.cloud, projectsOf(at.cloud));
     return file.get();
 }
 
@@ -1005,6 +1019,7 @@ void *projectAdoptWorkspaceFile(const void *context, void *hProject, const std::
         return nullptr;
     std::shared_ptr<KorObject> file = newFileObject(context, at.project, fileUUID, name, localPath);
     dbtree::postListFetched(context, at.project, ChartsWorkspace);
+    keepStates(at.cloud, projectsOf(at.cloud));
     return file.get();
 }
 
