@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -52,6 +53,33 @@ struct StoredValue {
     quint32 dword = 0;
     QString string;
     QByteArray binary;
+};
+
+// The values of a key in stored order, with where each name is among them.
+// Names are found without regard to case; a search through the list for
+// each made a key read whole (every name listed, then each read, as a key
+// is copied) take time that grows with the square of its values.
+class KeyValues {
+public:
+    KeyValues() = default;
+    explicit KeyValues(QList<StoredValue> values)
+        : m_values(std::move(values))
+    {
+        m_index.reserve(m_values.size());
+        // The first of the names that differ only in case is the one found.
+        for (qsizetype i = 0; i < m_values.size(); ++i) {
+            const QString folded = m_values.at(i).name.toCaseFolded();
+            if (!m_index.contains(folded))
+                m_index.insert(folded, i);
+        }
+    }
+    const QList<StoredValue> &list() const { return m_values; }
+    // The index of the value of that name, or -1.
+    qsizetype indexOf(const QString &name) const { return m_index.value(name.toCaseFolded(), -1); }
+
+private:
+    QList<StoredValue> m_values;
+    QHash<QString, qsizetype> m_index;
 };
 
 QStringList keyNames(const QString &keyPath) { return keyPath.split(QLatin1Char('\\'), Qt::SkipEmptyParts); }
@@ -226,7 +254,7 @@ std::optional<FileStamp> stampOf(const QString &path)
 // stamp of the file they came from. Guarded by the store's lock.
 struct CachedValues {
     FileStamp stamp;
-    QList<StoredValue> values;
+    KeyValues values;
 };
 std::map<QString, CachedValues> &valuesCache()
 {
@@ -267,9 +295,9 @@ void setAside(const QString &path)
 // The values of a key in stored order. The file is read again only when it
 // changed since it was last read; a missing file is a key without values, so
 // is a file that cannot be read, and a file past the size limit is set aside.
-const QList<StoredValue> &loadValues(const QString &folder)
+const KeyValues &loadValues(const QString &folder)
 {
-    static const QList<StoredValue> none;
+    static const KeyValues none;
     const QString path = QDir(folder).filePath(ValuesFileName);
     auto &cache = valuesCache();
     std::optional<FileStamp> stamp = stampOf(path);
@@ -293,7 +321,7 @@ const QList<StoredValue> &loadValues(const QString &folder)
     // Read no further than the limit, should the file grow meanwhile.
     const QByteArray text = file.read(MaxValuesFileBytes + 1);
     if (text.size() <= MaxValuesFileBytes)
-        entry.values = parseValues(text);
+        entry.values = KeyValues(parseValues(text));
     return entry.values;
 }
 
@@ -389,18 +417,8 @@ bool saveValues(const QString &folder, const QList<StoredValue> &values)
     if (file.write(bytes) != bytes.size() || !file.commit())
         return false;
     if (const std::optional<FileStamp> stamp = stampOf(path))
-        valuesCache()[path] = CachedValues{*stamp, values};
+        valuesCache()[path] = CachedValues{*stamp, KeyValues(values)};
     return true;
-}
-
-// The index of the value of that name (without regard to case), or -1.
-qsizetype indexOf(const QList<StoredValue> &values, const QString &name)
-{
-    for (qsizetype i = 0; i < values.size(); ++i) {
-        if (values.at(i).name.compare(name, Qt::CaseInsensitive) == 0)
-            return i;
-    }
-    return -1;
 }
 
 std::optional<StoredValue> readValue(bool open, const QString &folder, const QString &name)
@@ -408,11 +426,11 @@ std::optional<StoredValue> readValue(bool open, const QString &folder, const QSt
     if (!open)
         return std::nullopt;
     StoreAccess access;
-    const QList<StoredValue> &values = loadValues(folder);
-    const qsizetype index = indexOf(values, name);
+    const KeyValues &values = loadValues(folder);
+    const qsizetype index = values.indexOf(name);
     if (index < 0)
         return std::nullopt;
-    return values.at(index);
+    return values.list().at(index);
 }
 
 } // namespace
@@ -536,7 +554,7 @@ QStringList SettingsKey::valueNames() const
     if (!m_open)
         return names;
     StoreAccess access;
-    for (const StoredValue &value : loadValues(m_folder))
+    for (const StoredValue &value : loadValues(m_folder).list())
         names.append(value.name);
     return names;
 }
@@ -564,8 +582,9 @@ bool writeValue(bool writable, const QString &folder, StoredValue value)
     // A key deleted since it was opened stays deleted.
     if (!QFileInfo(folder).isDir())
         return false;
-    QList<StoredValue> values = loadValues(folder);
-    const qsizetype index = indexOf(values, value.name);
+    const KeyValues &stored = loadValues(folder);
+    const qsizetype index = stored.indexOf(value.name);
+    QList<StoredValue> values = stored.list();
     if (index < 0) {
         values.append(value);
     } else {
@@ -611,8 +630,9 @@ bool SettingsKey::deleteValue(const QString &name)
     StoreAccess access;
     if (!QFileInfo(m_folder).isDir())
         return false;
-    QList<StoredValue> values = loadValues(m_folder);
-    const qsizetype index = indexOf(values, name);
+    const KeyValues &stored = loadValues(m_folder);
+    const qsizetype index = stored.indexOf(name);
+    QList<StoredValue> values = stored.list();
     if (index < 0)
         return false;
     values.removeAt(index);

@@ -341,6 +341,39 @@ TEST_F(SettingsStoreTest, AKeyIsReadOnceAndWhatAnotherInstanceWritesIsSeen)
     EXPECT_FALSE(key.valueExists(QStringLiteral("A")));
 }
 
+// A key read whole, as a key is copied: every name listed, then each read.
+// Each name was searched for through the whole list, so a key of many values
+// took time that grew with the square of their number.
+TEST_F(SettingsStoreTest, AKeyOfManyValuesIsReadWholeInTimeThatGrowsWithItsSize)
+{
+    ASSERT_TRUE(SettingsStore::createKey(SettingsRoot::CurrentUser, MainKey));
+    const QString path = m_userRoot + QStringLiteral("/Software/Brevandt/ZelmoraPlotforge/%values.json");
+    constexpr int Count = 20000;
+    {
+        QSaveFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("{\"values\": [");
+        for (int i = 0; i < Count; ++i)
+            file.write(QStringLiteral("{\"name\": \"Value%1\", \"type\": \"dword\", \"data\": %1}, ").arg(i).toUtf8());
+        // The same name again in another case: the first one is the one found.
+        file.write("{\"name\": \"VALUE7\", \"type\": \"string\", \"data\": \"later\"}]}");
+        ASSERT_TRUE(file.commit());
+    }
+    SettingsKey key;
+    ASSERT_TRUE(key.openReadOnly(SettingsRoot::CurrentUser, MainKey));
+    const auto start = std::chrono::steady_clock::now();
+    const QStringList names = key.valueNames();
+    ASSERT_EQ(names.size(), Count + 1);
+    int read = 0;
+    for (const QString &name : names)
+        read += key.readDWord(name).has_value() ? 1 : 0;
+    EXPECT_LT(secondsSince(start), 2.0);
+    EXPECT_EQ(read, Count + 1);
+    EXPECT_EQ(key.readDWord(QStringLiteral("vALUE7")), 7u);
+    EXPECT_FALSE(key.readString(QStringLiteral("Value7")).has_value());
+    EXPECT_EQ(key.readDWord(QStringLiteral("value19999")), 19999u);
+}
+
 TEST_F(SettingsStoreTest, ConcurrentWritersLoseNoValue)
 {
     ASSERT_TRUE(SettingsStore::createKey(SettingsRoot::CurrentUser, MainKey));
