@@ -365,18 +365,23 @@ TEST_F(WorkspaceTunnelTest, ATunnelledConnectionKeepsItsTunnelThroughTheWorkspac
     struct Case {
         const char *dataSource;
         Tunnel tunnel;
+        bool http; // asked for an HTTP tunnel too
     };
     const Case cases[] = {
-        {"Kept", {"jump.example", 2222, "tunneller", 0, "", true, false}},
-        {"Session", {"bastion.example", 22, "keyholder", 2, "/home/ann/.ssh/id_ed25519", false, true}},
+        {"Kept", {"jump.example", 2222, "tunneller", 0, "", true, false}, false},
+        {"Session", {"bastion.example", 22, "keyholder", 2, "/home/ann/.ssh/id_ed25519", false, true}, true},
     };
     const QString path = documents.filePath(QStringLiteral("tunnelled.zbi"));
     writeFile(path, workspaceWithTwoConnections("ann"));
     void *service = newService();
     ASSERT_TRUE(openFile(service, path)) << errorsText();
-    for (const Case &entry : cases)
-        ASSERT_NO_FATAL_FAILURE(useTunnel(settingsOf(service, QLatin1String(entry.dataSource)), entry.tunnel,
-                                          "tunnel-word", "key-phrase"));
+    for (const Case &entry : cases) {
+        void *settings = settingsOf(service, QLatin1String(entry.dataSource));
+        ASSERT_NO_FATAL_FAILURE(useTunnel(settings, entry.tunnel, "tunnel-word", "key-phrase"));
+        void *accessor = facade.beginReadWriteAccess(settings);
+        kor::objectWriteBool(accessor, PGSQLUseHTTP, entry.http, -1);
+        facade.endAccess(accessor);
+    }
     ASSERT_EQ(facade.designFormSave(service, false), 0) << errorsText();
 
     const QByteArray saved = bytesOf(path);
@@ -411,6 +416,7 @@ TEST_F(WorkspaceTunnelTest, ATunnelledConnectionKeepsItsTunnelThroughTheWorkspac
         Tunnel expected = entry.tunnel;
         expected.savePassword = expected.savePassphrase = false;
         EXPECT_EQ(tunnelOf(settings), std::optional<Tunnel>(expected)) << entry.dataSource;
+        EXPECT_EQ(flag(settings, PGSQLUseHTTP), entry.http) << entry.dataSource;
         void *tunnel = readObject(settings, PGSQLSSHTunnel);
         EXPECT_EQ(readString(tunnel, TunnelPassword), "") << entry.dataSource;
         EXPECT_EQ(readString(tunnel, TunnelPassphrase), "") << entry.dataSource;
