@@ -9,6 +9,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <cctype>
 #include <cstring>
@@ -274,3 +277,189 @@ TEST_F(WorkspacePasswordsTest, AnEncryptedDatabaseStaysMarkedEncryptedThroughThe
     EXPECT_TRUE(marksEncrypted(settingsOf(reopened, QStringLiteral("Locked"))));
     EXPECT_FALSE(marksEncrypted(settingsOf(reopened, QStringLiteral("Plain"))));
 }
+
+namespace {
+
+constexpr qint32 PGSQLUseHTTP = 33;
+constexpr qint32 PGSQLUseSSH = 35;
+constexpr qint32 PGSQLHTTPTunnel = 34;
+constexpr qint32 PGSQLSSHTunnel = 36;
+constexpr qint32 PGSQLSSL = 38;
+constexpr qint32 SslVerifyCertificate = 7;
+// The SSH tunnel's own properties.
+constexpr qint32 TunnelHost = 0, TunnelPort = 1, TunnelUser = 2, TunnelMethod = 3, TunnelPassword = 4,
+                 TunnelSavePassword = 5, TunnelPassphrase = 6, TunnelSavePassphrase = 7, TunnelKeyFile = 8;
+
+struct Tunnel {
+    std::string host;
+    std::uint32_t port = 0;
+    std::string user;
+    std::int32_t method = 0;
+    std::string keyFile;
+    bool savePassword = false;
+    bool savePassphrase = false;
+    bool operator==(const Tunnel &) const = default;
+};
+
+std::ostream &operator<<(std::ostream &out, const Tunnel &tunnel)
+{
+    return out << tunnel.user << '@' << tunnel.host << ':' << tunnel.port << " method " << tunnel.method << " key '"
+               << tunnel.keyFile << "' keeps " << tunnel.savePassword << '/' << tunnel.savePassphrase;
+}
+
+class WorkspaceTunnelTest : public WorkspacePasswordsTest {
+protected:
+    bool flag(void *object, qint32 property)
+    {
+        void *accessor = facade.beginReadAccess(object);
+        const bool value = kor::objectReadBool(accessor, property, -1);
+        facade.endAccess(accessor);
+        return value;
+    }
+    // The tunnel the settings go through; nullopt when they go straight.
+    std::optional<Tunnel> tunnelOf(void *settings)
+    {
+        if (!flag(settings, PGSQLUseSSH))
+            return std::nullopt;
+        void *tunnel = readObject(settings, PGSQLSSHTunnel);
+        if (!tunnel)
+            return Tunnel{};
+        void *accessor = facade.beginReadAccess(tunnel);
+        Tunnel read{readString(tunnel, TunnelHost),
+                    kor::objectReadUInt(accessor, TunnelPort, -1),
+                    readString(tunnel, TunnelUser),
+                    kor::objectReadInt(accessor, TunnelMethod, -1),
+                    readString(tunnel, TunnelKeyFile),
+                    kor::objectReadBool(accessor, TunnelSavePassword, -1),
+                    kor::objectReadBool(accessor, TunnelSavePassphrase, -1)};
+        facade.endAccess(accessor);
+        return read;
+    }
+    void useTunnel(void *settings, const Tunnel &tunnel, const char *password, const char *passphrase)
+    {
+        void *accessor = facade.beginReadWriteAccess(settings);
+        kor::objectWriteBool(accessor, PGSQLUseSSH, true, -1);
+        facade.endAccess(accessor);
+        void *object = readObject(settings, PGSQLSSHTunnel);
+        ASSERT_NE(object, nullptr);
+        writeString(object, TunnelHost, tunnel.host);
+        writeString(object, TunnelUser, tunnel.user);
+        writeString(object, TunnelKeyFile, tunnel.keyFile);
+        accessor = facade.beginReadWriteAccess(object);
+        kor::objectWriteUInt(accessor, TunnelPort, tunnel.port, -1);
+        kor::objectWriteInt(accessor, TunnelMethod, tunnel.method, -1);
+        kor::objectWriteBool(accessor, TunnelSavePassword, tunnel.savePassword, -1);
+        kor::objectWriteBool(accessor, TunnelSavePassphrase, tunnel.savePassphrase, -1);
+        kor::objectWriteEncryptedString(facade.FCCHandle, accessor, TunnelPassword, password, -1);
+        kor::objectWriteEncryptedString(facade.FCCHandle, accessor, TunnelPassphrase, passphrase, -1);
+        facade.endAccess(accessor);
+    }
+};
+
+// A workspace's connection that goes through an SSH tunnel goes through it
+// again once the workspace was saved and opened anew, with the tunnel's
+// address, account, way of signing in and key; its password and its key's
+// pass phrase never go into the file, only whether the user keeps them.
+TEST_F(WorkspaceTunnelTest, ATunnelledConnectionKeepsItsTunnelThroughTheWorkspaceFileWithoutItsSecrets)
+{
+    struct Case {
+        const char *dataSource;
+        Tunnel tunnel;
+        bool http; // asked for an HTTP tunnel too
+    };
+    const Case cases[] = {
+        {"Kept", {"jump.example", 2222, "tunneller", 0, "", true, false}, false},
+        {"Session", {"bastion.example", 22, "keyholder", 2, "/home/ann/.ssh/id_ed25519", false, true}, true},
+    };
+    const QString path = documents.filePath(QStringLiteral("tunnelled.zbi"));
+    writeFile(path, workspaceWithTwoConnections("ann"));
+    void *service = newService();
+    ASSERT_TRUE(openFile(service, path)) << errorsText();
+    for (const Case &entry : cases) {
+        void *settings = settingsOf(service, QLatin1String(entry.dataSource));
+        ASSERT_NO_FATAL_FAILURE(useTunnel(settings, entry.tunnel, "tunnel-word", "key-phrase"));
+        void *accessor = facade.beginReadWriteAccess(settings);
+        kor::objectWriteBool(accessor, PGSQLUseHTTP, entry.http, -1);
+        facade.endAccess(accessor);
+    }
+    ASSERT_EQ(facade.designFormSave(service, false), 0) << errorsText();
+
+    const QByteArray saved = bytesOf(path);
+    EXPECT_FALSE(saved.contains("tunnel-word")) << saved.constData();
+    EXPECT_FALSE(saved.contains("key-phrase")) << saved.constData();
+    EXPECT_TRUE(userKeyTexts(saved).isEmpty()) << "not even as a cipher's text";
+    const QJsonArray objects = QJsonDocument::fromJson(saved).object().value(QLatin1String("objects")).toArray();
+    ASSERT_EQ(objects.size(), 2) << saved.constData();
+    for (qsizetype i = 0; i < objects.size(); ++i) {
+        const Tunnel &tunnel = cases[i].tunnel;
+        QJsonObject expected{{QLatin1String("host"), QString::fromStdString(tunnel.host)},
+                             {QLatin1String("port"), qint64(tunnel.port)},
+                             {QLatin1String("user"), QString::fromStdString(tunnel.user)},
+                             {QLatin1String("method"), tunnel.method}};
+        if (!tunnel.keyFile.empty())
+            expected.insert(QLatin1String("keyFile"), QString::fromStdString(tunnel.keyFile));
+        if (tunnel.savePassword)
+            expected.insert(QLatin1String("savePassword"), true);
+        if (tunnel.savePassphrase)
+            expected.insert(QLatin1String("savePassphrase"), true);
+        const QJsonObject connection =
+            objects[i].toObject().value(QLatin1String("connections")).toArray().first().toObject();
+        EXPECT_EQ(connection.value(QLatin1String("sshTunnel")).toObject(), expected) << cases[i].dataSource;
+    }
+
+    // Nothing brings the tunnel's secrets back: it asks for them again
+    // rather than signing in without them.
+    void *reopened = newService();
+    ASSERT_TRUE(openFile(reopened, path)) << errorsText();
+    for (const Case &entry : cases) {
+        void *settings = settingsOf(reopened, QLatin1String(entry.dataSource));
+        Tunnel expected = entry.tunnel;
+        expected.savePassword = expected.savePassphrase = false;
+        EXPECT_EQ(tunnelOf(settings), std::optional<Tunnel>(expected)) << entry.dataSource;
+        EXPECT_EQ(flag(settings, PGSQLUseHTTP), entry.http) << entry.dataSource;
+        void *tunnel = readObject(settings, PGSQLSSHTunnel);
+        EXPECT_EQ(readString(tunnel, TunnelPassword), "") << entry.dataSource;
+        EXPECT_EQ(readString(tunnel, TunnelPassphrase), "") << entry.dataSource;
+        // The settings' other parts are there for their pages, as made new.
+        EXPECT_NE(readObject(settings, PGSQLHTTPTunnel), nullptr) << entry.dataSource;
+        void *ssl = readObject(settings, PGSQLSSL);
+        ASSERT_NE(ssl, nullptr) << entry.dataSource;
+        EXPECT_TRUE(flag(ssl, SslVerifyCertificate)) << entry.dataSource;
+    }
+}
+
+// A file without the members (any older one) reads as a connection that
+// goes straight; one that asked for an HTTP tunnel stays asking for it, and
+// a tunnel's values of the wrong kind leave its defaults.
+TEST_F(WorkspaceTunnelTest, TunnelMembersOfAFileReadAsTheyStandAndTheirAbsenceAsNoTunnel)
+{
+    struct Case {
+        const char *members;
+        std::optional<Tunnel> tunnel;
+        bool http;
+    };
+    const Case cases[] = {
+        {"", std::nullopt, false},
+        {R"(, "useHTTP": true)", std::nullopt, true},
+        {R"(, "sshTunnel": {"host": "jump.example", "port": 2200, "user": "ann", "method": 1, "keyFile": "/k"})",
+         Tunnel{"jump.example", 2200, "ann", 1, "/k", false, false}, false},
+        {R"(, "sshTunnel": {"host": 7, "port": 70000, "method": 9, "savePassword": "yes"})",
+         Tunnel{"", 22, "", 0, "", false, false}, false},
+        {R"(, "sshTunnel": "jump.example")", std::nullopt, false},
+    };
+    for (const Case &entry : cases) {
+        const QString path = documents.filePath(QStringLiteral("members.zbi"));
+        writeFile(path, QByteArray(R"({"format": "Zelmora BI workspace", "formatVersion": 1, "objects": [
+  {"kind": "dataSource", "id": "ds-1", "name": "Kept", "formatVersion": 1,
+   "connections": [{"name": "kept", "connType": 2, "host": "db.example", "port": 5432, "user": "ann")") +
+                            entry.members + "}]}]}");
+        void *service = newService();
+        ASSERT_TRUE(openFile(service, path)) << errorsText() << entry.members;
+        void *settings = settingsOf(service, QStringLiteral("Kept"));
+        ASSERT_NE(settings, nullptr) << entry.members;
+        EXPECT_EQ(tunnelOf(settings), entry.tunnel) << entry.members;
+        EXPECT_EQ(flag(settings, PGSQLUseHTTP), entry.http) << entry.members;
+    }
+}
+
+} // namespace

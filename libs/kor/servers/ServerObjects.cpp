@@ -91,12 +91,8 @@ void applyDefaultPortsLocked(PropertySet &properties, System system)
 void completeSettings(KorObject &settings, System system)
 {
     std::vector<std::pair<std::int32_t, std::shared_ptr<KorObject>>> parts;
-    for (Setting row :
-         {Setting::HTTPTunnel, Setting::SSHTunnel, Setting::SSL, Setting::Compatibility, Setting::SentinelSSL}) {
-        const std::int32_t number = settingNumber(row, system);
-        if (number >= 0)
-            parts.emplace_back(number, ObjectStore::create(subObjectType(row, system), &settings));
-    }
+    for (const SettingsPart &part : settingsParts(system))
+        parts.emplace_back(part.handle, ObjectStore::create(part.type, &settings));
     ObjectStore &store = ObjectStore::instance();
     std::unique_lock locker(store.lock());
     PropertySet &properties = settings.properties();
@@ -313,6 +309,17 @@ std::map<std::uint32_t, ObjectKind> wantedKinds()
 }
 
 } // namespace
+
+std::vector<SettingsPart> settingsParts(System system)
+{
+    std::vector<SettingsPart> parts;
+    for (Setting row :
+         {Setting::HTTPTunnel, Setting::SSHTunnel, Setting::SSL, Setting::Compatibility, Setting::SentinelSSL}) {
+        if (const std::int32_t number = settingNumber(row, system); number >= 0)
+            parts.push_back({number, subObjectType(row, system)});
+    }
+    return parts;
+}
 
 std::optional<System> systemOfConnType(TCCConnType connType)
 {

@@ -92,6 +92,16 @@ std::optional<System> systemOfServerType(std::uint32_t serverType);
 // The object type of system's settings objects.
 std::uint32_t settingsTypeOf(System system);
 
+// A sub-object of a settings object: the handle property that points at it
+// and its object type.
+struct SettingsPart {
+    std::int32_t handle = -1;
+    std::uint32_t type = 0;
+};
+// The sub-objects a new settings object of system holds, in the order of
+// its SettingsProp::HeldParts list.
+std::vector<SettingsPart> settingsParts(System system);
+
 // The properties of a connection object of serverType: those every system
 // shares, and those of its system (none for a type without a system).
 std::vector<PropertyDefinition> serverProperties(std::uint32_t serverType);

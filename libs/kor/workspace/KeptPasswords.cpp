@@ -199,6 +199,24 @@ void updateFile(std::map<std::string, Kept> &now, const std::string &prefix)
         std::fprintf(stderr, "The kept passwords of workspace connections were not written: %s\n", error.c_str());
 }
 
+// Only the database password is kept here: a tunnel's password and its
+// key's pass phrase come back with nothing. A tunnel that still said it
+// keeps one would sign in without it instead of asking for it.
+void forgetTunnelSecretsLocked(KorObject &settings, servers::System system)
+{
+    const std::int32_t handle = number(Setting::SSHTunnel, system);
+    auto *tunnel = handle >= 0 ? static_cast<KorObject *>(handleValue(settings, handle)) : nullptr;
+    if (!tunnel || !ObjectStore::instance().findLocked(tunnel))
+        return;
+    namespace SshTunnelProp = servers::SshTunnelProp;
+    for (const auto [secret, saveFlag] : {std::pair{SshTunnelProp::Password, SshTunnelProp::SavePassword},
+                                          std::pair{SshTunnelProp::Passphrase, SshTunnelProp::SavePassphrase}}) {
+        const auto *text = tunnel->properties().findAs<StoredText>(secret);
+        if (!text || text->bytes.empty())
+            setBoolValue(*tunnel, saveFlag, false);
+    }
+}
+
 } // namespace keptpasswords
 } // namespace
 
@@ -260,6 +278,7 @@ void restorePasswords(WorkspaceService &ws, const std::string &path)
         KorObject *settings = static_cast<KorObject *>(ObjectStore::instance().findLocked(connection.settings));
         if (!settings)
             continue;
+        forgetTunnelSecretsLocked(*settings, connection.system);
         const auto found = kept.find(connection.key);
         if (found == kept.end() || found->second.account != connection.account) {
             // Nothing kept for it here: the password is asked for, and the

@@ -404,10 +404,7 @@ private:
                 json::writeQuoted(m_text, user);
             }
             // Read back unmarked, the file would be opened without its key.
-            const std::int32_t encrypted =
-                servers::settingNumber(servers::Setting::IsEncrypted, servers::System::SQLITE);
-            const StoredValue *marked = Source::find(settings, encrypted);
-            if (const bool *flag = marked ? std::get_if<bool>(marked) : nullptr; flag && *flag) {
+            if (isOn(settings, servers::settingNumber(servers::Setting::IsEncrypted, servers::System::SQLITE))) {
                 out.key(EncryptedKey);
                 m_text += "true";
             }
@@ -436,12 +433,64 @@ private:
         }
         // Whether the user keeps the password: the password itself is kept
         // in the user's own settings (KeptPasswords.h).
-        const std::int32_t savePassword = servers::settingNumber(servers::Setting::SavePassword, *system);
-        const StoredValue *keeps = savePassword >= 0 ? Source::find(settings, savePassword) : nullptr;
-        if (const bool *flag = keeps ? std::get_if<bool>(keeps) : nullptr; flag && *flag) {
+        if (isOn(settings, servers::settingNumber(servers::Setting::SavePassword, *system))) {
             out.key(SavePasswordKey);
             m_text += "true";
         }
+        tunnels(out, *system, settings);
+    }
+
+    static bool isOn(const Object &object, std::int32_t number)
+    {
+        const StoredValue *value = number >= 0 ? Source::find(object, number) : nullptr;
+        const bool *flag = value ? std::get_if<bool>(value) : nullptr;
+        return flag && *flag;
+    }
+
+    // Read back without them, a tunnelled connection would go straight to
+    // the server's own address from wherever the workspace is opened. The
+    // tunnel's password and pass phrase stay with the kept passwords.
+    void tunnels(Members &out, servers::System system, const Object &settings)
+    {
+        if (isOn(settings, servers::settingNumber(servers::Setting::UseHTTP, system))) {
+            out.key(UseHttpKey);
+            m_text += "true";
+        }
+        if (!isOn(settings, servers::settingNumber(servers::Setting::UseSSH, system)))
+            return;
+        const Object *tunnel = nullptr;
+        const std::uint32_t tunnelType = sshTunnelPartType(system);
+        Source::forEachElement(settings, servers::SettingsProp::HeldParts, [&](const Object &part) {
+            if (!tunnel && Source::type(part) == tunnelType)
+                tunnel = &part;
+        });
+        out.key(SshTunnelKey);
+        Members members(*this);
+        if (tunnel) {
+            for (const auto &[number, key] : SshTunnelTextKeys) {
+                if (const std::string text = textOf(*tunnel, number); !text.empty()) {
+                    members.key(key);
+                    json::writeQuoted(m_text, text);
+                }
+            }
+            if (const StoredValue *value = Source::find(*tunnel, servers::SshTunnelProp::Port))
+                if (const auto *port = std::get_if<std::uint32_t>(value); port && *port != 0) {
+                    members.key(SshTunnelPortKey);
+                    m_text += std::to_string(*port);
+                }
+            if (const StoredValue *value = Source::find(*tunnel, servers::SshTunnelProp::AuthenticationMethod))
+                if (const auto *method = std::get_if<std::int32_t>(value)) {
+                    members.key(SshTunnelMethodKey);
+                    m_text += std::to_string(*method);
+                }
+            for (const auto &[number, key] : SshTunnelFlagKeys) {
+                if (isOn(*tunnel, number)) {
+                    members.key(key);
+                    m_text += "true";
+                }
+            }
+        }
+        members.close();
     }
 
     const files::ByteSink *const m_sink;

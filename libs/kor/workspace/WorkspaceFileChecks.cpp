@@ -78,8 +78,13 @@ bool readsMember(std::string_view name)
     static const std::unordered_set<std::string_view> names = [] {
         std::unordered_set<std::string_view> known = {
             "format", "formatVersion", "id", "chartTheme", "objects", "kind", "type", "properties",
-            filetext::ConnectionsKey, "name", "connType", "importedFile", "source", filetext::SavePasswordKey, filetext::EncryptedKey};
+            filetext::ConnectionsKey, "name", "connType", "importedFile", "source", filetext::SavePasswordKey, filetext::EncryptedKey,
+            filetext::SshTunnelKey, filetext::UseHttpKey, filetext::SshTunnelPortKey, filetext::SshTunnelMethodKey};
         for (const auto &[setting, key] : filetext::ServerAddressKeys)
+            known.insert(key);
+        for (const auto &[number, key] : filetext::SshTunnelTextKeys)
+            known.insert(key);
+        for (const auto &[number, key] : filetext::SshTunnelFlagKeys)
             known.insert(key);
         for (const KindRow &row : kindRows())
             for (const PropertyRow &property : row.properties)

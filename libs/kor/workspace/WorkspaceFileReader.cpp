@@ -34,6 +34,18 @@ using namespace filetext;
 
 namespace {
 
+// Puts the place of the object holding copy's handles, as (list, position)
+// from the one above it, in front of the places the handles name.
+void placeHandlesUnder(ObjectCopy &copy, std::int32_t list, std::int32_t position)
+{
+    for (ObjectCopy::Property &property : copy.properties) {
+        if (property.target)
+            property.target->insert(property.target->begin(), {list, position});
+        for (ObjectCopy &inner : property.objects)
+            placeHandlesUnder(inner, list, position);
+    }
+}
+
 class Reader {
 public:
     std::string error;
@@ -89,6 +101,7 @@ public:
                     ObjectCopy server;
                     if (!this->server(item, server))
                         return false;
+                    placeHandlesUnder(server, property.number, std::int32_t(property.objects.size()));
                     property.objects.push_back(std::move(server));
                 }
                 out.properties.push_back(std::move(property));
@@ -365,6 +378,7 @@ private:
                     property.value = true;
                     settings.properties.push_back(std::move(property));
                 }
+                tunnels(in, *system, settings);
             }
             sortProperties(settings);
             ObjectCopy::Property held;
@@ -375,6 +389,64 @@ private:
         }
         sortProperties(out);
         return true;
+    }
+
+    // A connection's tunnels as the file keeps them: values of the wrong
+    // kind are left at their defaults, as for the connection's own members.
+    // The settings then hold parts of their own, the SSH tunnel's filled
+    // in, each handle naming its part by its place from the connection.
+    static void tunnels(const json::Value &in, servers::System system, ObjectCopy &settings)
+    {
+        const auto isTrue = [](const json::Value *value) {
+            return value && value->type == json::Value::Type::Bool && value->boolean;
+        };
+        const auto putValue = [](ObjectCopy &copy, std::int32_t number, StoredValue value) {
+            ObjectCopy::Property property;
+            property.number = number;
+            property.value = std::move(value);
+            copy.properties.push_back(std::move(property));
+        };
+        if (const std::int32_t useHttp = servers::settingNumber(servers::Setting::UseHTTP, system);
+            useHttp >= 0 && isTrue(in.member(UseHttpKey)))
+            putValue(settings, useHttp, true);
+        const json::Value *ssh = in.member(SshTunnelKey);
+        const std::int32_t useSsh = servers::settingNumber(servers::Setting::UseSSH, system);
+        if (!ssh || ssh->type != json::Value::Type::Object || useSsh < 0)
+            return;
+        putValue(settings, useSsh, true);
+        ObjectCopy::Property parts;
+        parts.number = servers::SettingsProp::HeldParts;
+        parts.value = ObjectElements();
+        const std::uint32_t tunnelType = sshTunnelPartType(system);
+        for (const servers::SettingsPart &part : servers::settingsParts(system)) {
+            ObjectCopy made;
+            made.type = part.type;
+            if (part.type == tunnelType) {
+                for (const auto &[number, key] : SshTunnelTextKeys)
+                    if (const json::Value *text = ssh->member(key); text && text->type == json::Value::Type::String)
+                        putText(made, number, text->text);
+                const json::Value *port = ssh->member(SshTunnelPortKey);
+                if (const std::optional<std::int64_t> value = port ? integer(*port) : std::nullopt;
+                    value && *value > 0 && *value <= 65535)
+                    putValue(made, servers::SshTunnelProp::Port, std::uint32_t(*value));
+                const json::Value *method = ssh->member(SshTunnelMethodKey);
+                if (const std::optional<std::int64_t> value = method ? integer(*method) : std::nullopt;
+                    value && *value >= 0 && *value < std::int64_t(TCMSSHAuthMethodCount))
+                    putValue(made, servers::SshTunnelProp::AuthenticationMethod, std::int32_t(*value));
+                for (const auto &[number, key] : SshTunnelFlagKeys)
+                    if (isTrue(ssh->member(key)))
+                        putValue(made, number, true);
+                sortProperties(made);
+            }
+            ObjectCopy::Property handle;
+            handle.number = part.handle;
+            handle.value = HandleRef{};
+            handle.target = std::vector<std::int32_t>{dbtree::ServerProp::HeldSettings, 0, parts.number,
+                                                      std::int32_t(parts.objects.size())};
+            settings.properties.push_back(std::move(handle));
+            parts.objects.push_back(std::move(made));
+        }
+        settings.properties.push_back(std::move(parts));
     }
 };
 
@@ -599,9 +671,15 @@ private:
             }
             if (!m_damage.empty())
                 continue;
-            if (!item.damage.empty())
+            if (!item.damage.empty()) {
                 m_damage = std::move(item.damage);
-            else if (helpers.empty())
+                continue;
+            }
+            // Only a data source's connections hold handles of their own parts.
+            if (item.object.type == ChartsDataSource)
+                placeHandlesUnder(item.object, m_lists[item.list].number,
+                                  std::int32_t(m_lists[item.list].objects.size()));
+            if (helpers.empty())
                 m_lists[item.list].objects.push_back(std::move(item.object));
             else
                 m_lists[item.list].objects.push_back(item.object); // a copy: see below

@@ -20,6 +20,33 @@ inline constexpr const char *SavePasswordKey = "savePassword";
 // An SQLite connection whose file is encrypted; its key stays with the user.
 inline constexpr const char *EncryptedKey = "encrypted";
 
+// A connection reached through an SSH tunnel, and one that asked for an
+// HTTP tunnel (refused rather than connected straight).
+inline constexpr const char *SshTunnelKey = "sshTunnel";
+inline constexpr const char *UseHttpKey = "useHTTP";
+// The members of the SSH tunnel; never its password or pass phrase.
+inline constexpr std::pair<std::int32_t, const char *> SshTunnelTextKeys[] = {
+    {servers::SshTunnelProp::Host, "host"},
+    {servers::SshTunnelProp::Username, "user"},
+    {servers::SshTunnelProp::PkeyPath, "keyFile"},
+};
+inline constexpr std::pair<std::int32_t, const char *> SshTunnelFlagKeys[] = {
+    {servers::SshTunnelProp::SavePassword, "savePassword"},
+    {servers::SshTunnelProp::SavePassphrase, "savePassphrase"},
+};
+inline constexpr const char *SshTunnelPortKey = "port";
+inline constexpr const char *SshTunnelMethodKey = "method";
+
+// The object type of the SSH tunnel among the parts of system's settings.
+inline std::uint32_t sshTunnelPartType(servers::System system)
+{
+    const std::int32_t handle = servers::settingNumber(servers::Setting::SSHTunnel, system);
+    for (const servers::SettingsPart &part : servers::settingsParts(system))
+        if (part.handle == handle)
+            return part.type;
+    return 0;
+}
+
 inline const ObjectCopy::Property *propertyOf(const ObjectCopy &copy, std::int32_t number)
 {
     for (const ObjectCopy::Property &property : copy.properties) {
