@@ -702,6 +702,7 @@ TEST_F(ChartInfoPaneTest, AnAxisTitleFromThePanelIsDrawnAndSurvivesSavingAndReop
     // title, and the exported picture differs from one without it.
     QTemporaryDir exports;
     ASSERT_TRUE(exports.isValid());
+    using libkorInterface::TCMChartsPrintType, libkorInterface::ChartsPrintTypePNG, libkorInterface::ChartsPrintTypeSVG;
     const auto exported = [&](void *object, const QString &name, TCMChartsPrintType kind) {
         const QString path = exports.filePath(name);
         facade.chartsWorkspaceFormPrintObject(service, object, kind, path.toUtf8().constData());

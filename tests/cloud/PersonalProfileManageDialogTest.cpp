@@ -6,6 +6,7 @@
 #include "CMCloud.h"
 #include "PersonalProfileManageDialog.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>

@@ -4,6 +4,8 @@
 // refreshes and pages, and the right-click menu's nesting and commands.
 #include "DashboardCanvasFixture.h"
 
+#include "ZelmoraOptions.h"
+
 #include <QAction>
 #include <QLineEdit>
 #include <QMenu>

@@ -4,6 +4,7 @@
 #include "MongoStandIn.h"
 
 #include "drivers/DriverRegistry.h"
+#include "drivers/MongoDriver.h"
 #include "pipeline/AggregationPipelineForm.h"
 #include "resultset/Datasets.h"
 

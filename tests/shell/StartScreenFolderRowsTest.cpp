@@ -9,6 +9,7 @@
 
 #include <QAbstractItemView>
 #include <QIcon>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
