@@ -915,6 +915,12 @@ ParseResult ParseSelect(const std::string &text, std::int32_t databaseType, Stat
             break;
         }
     }
+    if (statementEnd == 0) {
+        // Nothing but semicolons: the statement before the first is empty.
+        result.failure = ParseFailure::StatementType;
+        result.message = "The text holds no statement.";
+        return result;
+    }
     result.offset = tokens.front().start;
     result.length = tokens[statementEnd - 1].end - result.offset;
     if (!tokens.front().isWord("SELECT")) {

@@ -74,6 +74,25 @@ TEST(WyseHostileInputTest, DeepOrLongStatementsEndQuicklyWithAMessageOrAResult)
     }
 }
 
+// Texts whose first statement is empty: a semicolon before anything else
+// (behind blanks of any kind, a form feed among them) is no statement, and
+// is refused as any text that is not a SELECT. (Before, the parser read the
+// word before the first one to measure that statement; only a build with
+// the address checks, as the fuzzing's, shows that read.)
+TEST(WyseHostileInputTest, TextsOfSemicolonsAloneHoldNoStatement)
+{
+    ASSERT_TRUE(EnsureLibwyse());
+    for (const char *sql : {";", " \f;", ";;", "\t;\r\n;", "  ;  "}) {
+        SCOPED_TRACE(sql);
+        std::string error;
+        void *statement = parse(sql, QBDatabaseSQLite, &error);
+        EXPECT_EQ(statement, nullptr);
+        EXPECT_EQ(error, "Query Builder only supports select-statement");
+        if (statement)
+            wyse::qb_freeStatement(statement);
+    }
+}
+
 TEST(WyseHostileInputTest, DeeplyNestedSubqueriesAreWrittenWithBoundedIndentation)
 {
     ASSERT_TRUE(EnsureLibwyse());
