@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <csignal>
 #include <functional>
+#include <iterator>
 #include <chrono>
 #include <random>
 #include <thread>
@@ -357,11 +358,16 @@ TEST_F(EncryptedSqlite, AnEncryptOrDecryptKilledAtAnyPointLeavesTheFileWholeAndT
         const auto whole = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
         constexpr int Runs = 20;
         int copiesLeft = 0;
-        for (int run = 0; run < Runs; ++run) {
+        // On a busy machine one rewrite's time says little of the next's: a
+        // round whose kills all came before the copy was made or after the
+        // rewrite ended is followed by one over a shorter or a longer span.
+        const double spans[] = {1.2, 0.4, 3.6, 0.13};
+        for (int run = 0; run < int(std::size(spans)) * Runs && (run < Runs || copiesLeft == 0); ++run) {
             SCOPED_TRACE(run);
+            const double span = spans[run / Runs] * double(whole.count());
             writeFile(path, fileBytes(c.original));
             const auto delay = std::chrono::microseconds(std::int64_t(
-                (run + std::uniform_real_distribution<double>(0, 1)(random)) * 1.2 * double(whole.count()) / Runs));
+                (run % Runs + std::uniform_real_distribution<double>(0, 1)(random)) * span / Runs));
             killedPartWay([&] { return c.rewrite(path); }, delay);
 
             // The file opens as it was or as it was to become, with every row.
