@@ -447,7 +447,8 @@ void TChartsDataStructureSettingForm::RefreshFieldTree()
             node->setCheckState(0, field.Enabled() ? Qt::Checked : Qt::Unchecked);
             node->setExpanded(true);
             if (TVirtualImageList *images = ObtainImageList(il16x16, tree))
-                node->setIcon(0, images->GetIcon(ObtainChartsFieldTypeImageIndex(quint32(field.ChartsFieldType()))));
+                node->setIcon(0, images->GetIcon(ObtainDataStructureFieldImageIndex(
+                                     quint32(field.FieldValueType()), quint32(field.ChartsFieldType()))));
             if (name == selected)
                 select = node;
             nodes.insert(name, node);

@@ -133,3 +133,8 @@ qint32 ObtainChartsFieldTypeImageIndex(quint32 fieldType)
         return fieldType >= ChartsFieldTypeInterval && fieldType <= ChartsFieldTypeIntervalMinuteToSecond ? 153 : 155;
     }
 }
+
+qint32 ObtainDataStructureFieldImageIndex(quint32 valueType, quint32 fieldType)
+{
+    return ObtainChartsFieldTypeImageIndex(valueType == DatasetValueTypeBool ? quint32(ChartsFieldTypeBit) : fieldType);
+}

@@ -24,6 +24,12 @@ qint32 ObtainChartsObjectImageIndex(void *handle, void *formService);
 // 16 x 16 image list: numbers, dates and times, anything else.
 qint32 ObtainChartsFieldTypeImageIndex(quint32 fieldType);
 
+// The icon of a field of a collection's data structure, by its value type
+// (TCMDatasetValueType) and its field type. A Boolean reads as the text true
+// or false in a data source, yet it shows as the Boolean fields of the other
+// systems do (their bit type), not as text.
+qint32 ObtainDataStructureFieldImageIndex(quint32 valueType, quint32 fieldType);
+
 enum class TChartsRelationDirection { Using, UsedBy };
 
 // The node of relation (a handle the relation notification gives) with the

@@ -10,9 +10,12 @@
 #include "DataEditFrame.h"
 #include "FilterItem.h"
 #include "FilterSortFrame.h"
+#include "ImageCollections.h"
+#include "ImageLoadFunctions.h"
 #include "Localization.h"
 #include "StandInDatabase.h"
 #include "VTFilterFrame.h"
+#include "ZelmoraRoutines_Charts.h"
 
 #include "HintPopoverManager.h"
 #include "NarrowHeightSplitter.h"
@@ -30,8 +33,8 @@ using designertest::waitUntil;
 namespace {
 
 const char *const ParcelsFixture = R"({"shop": {"parcels": [
-    {"_id": 1, "to": {"name": "Ann", "address": {"city": "Oslo", "zip": "0150"}}, "lines": [{"sku": "pen"}, {"sku": "ink"}]},
-    {"_id": 2, "to": {"name": "Bob", "address": {"city": "Bergen", "zip": "5003"}}, "lines": [{"sku": "pad"}]}]}})";
+    {"_id": 1, "to": {"name": "Ann", "address": {"city": "Oslo", "zip": "0150"}}, "lines": [{"sku": "pen"}, {"sku": "ink"}], "paid": true},
+    {"_id": 2, "to": {"name": "Bob", "address": {"city": "Bergen", "zip": "5003"}}, "lines": [{"sku": "pad"}], "paid": false}]}})";
 
 class DataStructureSettingTest : public standin::ShopDatabaseTest {
 protected:
@@ -162,6 +165,27 @@ TEST_F(DataStructureSettingTest, ArrayActionsAreOfferedForArraysAndUnwindReloads
 
     editor->OKButton()->click();
     EXPECT_EQ(editor->ModalResult(), mrOk);
+}
+
+// The tree shows a field's kind by its picture; a Boolean is text in the
+// data source, yet shows as the Boolean fields of the other systems do.
+TEST_F(DataStructureSettingTest, FieldPicturesFollowTheValuesKinds)
+{
+    openEditor();
+    TVirtualImageList *images = ObtainImageList(il16x16, editor->FieldTree()->VTree);
+    ASSERT_NE(images, nullptr);
+    const auto picture = [&](qint32 index) { return images->GetIcon(index).pixmap(16, 16).toImage(); };
+    const auto shown = [&](const QString &name) {
+        QTreeWidgetItem *node = editor->FieldNode(name);
+        return node ? node->icon(0).pixmap(16, 16).toImage() : QImage();
+    };
+    const QImage text = picture(ObtainChartsFieldTypeImageIndex(ChartsFieldTypeString));
+    const QImage number = picture(ObtainChartsFieldTypeImageIndex(ChartsFieldTypeInt64));
+    const QImage otherSystemsBoolean = picture(ObtainChartsFieldTypeImageIndex(ChartsFieldTypeBit));
+    ASSERT_NE(otherSystemsBoolean, text);
+    EXPECT_EQ(shown(QStringLiteral("paid")), otherSystemsBoolean);
+    EXPECT_EQ(shown(QStringLiteral("to.name")), text);
+    EXPECT_EQ(shown(QStringLiteral("_id")), number);
 }
 
 TEST_F(DataStructureSettingTest, TypedFieldsAreCheckedByTheCore)

@@ -326,3 +326,26 @@ TEST_F(ChartsObjectTest, DisplayLookupsFollowTheTables)
     EXPECT_EQ(ObtainChartsObjectImageIndex(NewRoot(ChartsUnknownObject), nullptr), 496);
     EXPECT_EQ(ObtainChartsObjectImageIndex(nullptr, nullptr), -1);
 }
+
+// A field of a collection's data structure shows by its value type where
+// that says more than its field type: a Boolean is text in a data source,
+// yet it shows as the Boolean (bit) fields of the other systems, not as text.
+TEST(DataStructureFieldPictures, ABooleanShowsAsTheOtherSystemsBooleansDo)
+{
+    const qint32 text = ObtainChartsFieldTypeImageIndex(ChartsFieldTypeString);
+    const qint32 otherSystemsBoolean = ObtainChartsFieldTypeImageIndex(ChartsFieldTypeBit);
+    ASSERT_NE(otherSystemsBoolean, text);
+    const struct {
+        quint32 valueType, fieldType;
+        qint32 icon;
+    } fields[] = {
+        {DatasetValueTypeBool, ChartsFieldTypeString, otherSystemsBoolean},
+        {DatasetValueTypeString, ChartsFieldTypeString, text},
+        {DatasetValueTypeOID, ChartsFieldTypeString, text},
+        {DatasetValueTypeInt64, ChartsFieldTypeInt64, ObtainChartsFieldTypeImageIndex(ChartsFieldTypeInt64)},
+        {DatasetValueTypeDouble, ChartsFieldTypeDouble, ObtainChartsFieldTypeImageIndex(ChartsFieldTypeDouble)},
+        {DatasetValueTypeDateTime, ChartsFieldTypeDateTime, ObtainChartsFieldTypeImageIndex(ChartsFieldTypeDateTime)},
+    };
+    for (const auto &f : fields)
+        EXPECT_EQ(ObtainDataStructureFieldImageIndex(f.valueType, f.fieldType), f.icon) << f.valueType;
+}
