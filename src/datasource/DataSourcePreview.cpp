@@ -392,6 +392,8 @@ void TDataSourcePreview::ShowResult(void *H)
 
     FDataset = H;
     ++FShownResultCount;
+    if (TDataSourceStatusBar *bar = FForm->StatusBarPanels())
+        bar->FollowShownResult();
     LayoutPreviewArea(H && !FDataEditFrame->CCDatasets().empty());
     CheckGridSplitterPosition();
     FForm->ExpandServerNodesInTree();

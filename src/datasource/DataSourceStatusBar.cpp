@@ -139,8 +139,18 @@ bool TDataSourceStatusBar::IsProgressRunning() const
     return FProgressTimer->isActive();
 }
 
+bool TDataSourceStatusBar::IsPreviewEmptied() const
+{
+    const TDataSourcePreview *preview = FForm->Preview();
+    return preview && preview->ShownResultCount() > 0 && !preview->Dataset();
+}
+
 void TDataSourceStatusBar::UpdateRecordPositionPanel()
 {
+    if (IsPreviewEmptied()) {
+        FPanels[1]->clear();
+        return;
+    }
     TDataSourcePreview *preview = FForm->Preview();
     TDataEditFrame *viewer = preview ? preview->DataEditFrame() : nullptr;
     TCCDataset *dataset = viewer ? viewer->CCDatasetForDisplay() : nullptr;
@@ -177,7 +187,12 @@ void TDataSourceStatusBar::UpdateRecordCountPanel()
         wrapper.FCCHandle = dataSource;
         TCMAccessBracket bracket(wrapper, TCMAccessBracket::Read);
         // A paged preview fetches one page; the total is the whole result's.
-        count = fetching ? qint64(wrapper.DatasetFetchedRowsInOperation()) : wrapper.DatasetTotalRows();
+        // The core library keeps the last result's total after a run that
+        // gave none: an emptied preview has no rows to count.
+        if (fetching)
+            count = qint64(wrapper.DatasetFetchedRowsInOperation());
+        else if (!IsPreviewEmptied())
+            count = wrapper.DatasetTotalRows();
     }
     FPanels[2]->setText(RecordCountText(fetching, count));
     FitRecordCountPanel();
@@ -217,8 +232,21 @@ void TDataSourceStatusBar::UpdateRefreshTimePanel()
     UpdateWarningIcon();
     if (IsProgressRunning() || !CoreFacade || !FForm->DataSourceHandle())
         return;
-    FPanels[3]->setText(RefreshTimeText(CoreFacade->chartsWorkspaceFormObtainDataSourceLastUpdateTime(
-        FForm->WorkspaceDesignFormHandle(), FForm->DataSourceHandle())));
+    // A run that gave no result keeps the time of the rows before it, which
+    // the emptied preview no longer shows.
+    const qint64 time = IsPreviewEmptied() ? 0
+                                           : CoreFacade->chartsWorkspaceFormObtainDataSourceLastUpdateTime(
+                                                 FForm->WorkspaceDesignFormHandle(), FForm->DataSourceHandle());
+    FPanels[3]->setText(RefreshTimeText(time));
+}
+
+void TDataSourceStatusBar::FollowShownResult()
+{
+    UpdateRecordPositionPanel();
+    if (IsProgressRunning())
+        return;
+    UpdateRecordCountPanel();
+    UpdateRefreshTimePanel();
 }
 
 void TDataSourceStatusBar::LayoutPanels()

@@ -51,7 +51,7 @@ public:
     bool IsProgressRunning() const;
 
     // Panel 1 from the preview's display dataset (unchanged without one or
-    // while the viewer is disabled).
+    // while the viewer is disabled; empty once a run gave no result).
     void UpdateRecordPositionPanel();
     // The grid's status text: a text goes into panel 1 as it is; an empty
     // one brings the record position back.
@@ -59,6 +59,12 @@ public:
     void UpdateRecordCountPanel();
     // The warning icon, then (unless rows are being fetched) the time.
     void UpdateRefreshTimePanel();
+    // The panels after the preview took a new result, or none: a preview
+    // emptied by a run that gave no result (a join without a condition, a
+    // failed filter) shows no position, no rows and no refresh time, not
+    // those of the rows it showed before; the ending refresh may come before
+    // or after the result.
+    void FollowShownResult();
     // Panel widths: 0 as wide as the source tree, 2, 3 and 4 fixed, panel 1
     // takes the rest.
     void LayoutPanels();
@@ -78,6 +84,8 @@ private:
     QStatusBar *FBar;
     void UpdateWarningIcon();
     void FitRecordCountPanel();
+    // The preview has shown a result, and the last one was none.
+    bool IsPreviewEmptied() const;
 
     QLabel *FPanels[4] = {};
     QLabel *imgWarning = nullptr;

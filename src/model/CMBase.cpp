@@ -209,9 +209,11 @@ TCMBase *ObtainCMBaseByHandle(void *handle, bool Create, TCMBaseClass ClassFilte
     TCMBase *wrapper = registry.wrappers.value(handle);
     if (wrapper) {
         // The handle may now denote another kind of object; without a class
-        // to compare with, nothing can be told.
+        // to compare with, nothing can be told. The class must be the very
+        // one: freed memory comes back as new objects, and a file
+        // connection's wrapper is also a SQLite connection's.
         const TCMBaseClass current = ObtainCMClassOfHandle(handle);
-        if (current && !current->IsInstance(wrapper)) {
+        if (current && typeid(*wrapper) != current->Type) {
             if (Create) {
                 registry.replaced.append(wrapper);
                 registry.wrappers.remove(handle);

@@ -8,6 +8,7 @@
 #include "AddDataSourceDialog.h"
 #include "CCCallback.h"
 #include "CCZelmora.h"
+#include "CMChartsFileServer.h"
 #include "CONotificationCenter.h"
 #include "DialogServices.h"
 #include "Connection.h"
@@ -659,6 +660,32 @@ TEST_F(AddDataSourceDialogTest, TheWorkspacesOwnConnectionsAreOfferedBesideThePr
         EXPECT_EQ(facade.chartsWorkspaceFormObtainSourceServerOwnership(service, again, servers.first()),
                   ChartsDataSourceServerOwnershipWorkspace);
     }
+}
+
+// The wrapper a file connection had is left at its address after it is
+// gone; the workspace's own connection made at that address later is a
+// SQLite connection all the same, and is offered.
+TEST_F(AddDataSourceDialogTest, AWorkspaceConnectionAtAGoneFileConnectionsAddressIsOffered)
+{
+    void *service = Workspace(true);
+    void *server = nullptr;
+    void *inside = nullptr;
+    ASSERT_NO_FATAL_FAILURE(InsideDataSource(service, server, inside));
+    const auto type = TCMObjectType(kor::objectGetType(server));
+    const TCMBaseClass own = ObtainCMClassOfObjectType(type);
+    RegisterCMClassOfObjectType(type, CMClassOf<TCMChartsFileServer>());
+    TCMBase *left = ObtainCMBaseByHandle(server, true);
+    RegisterCMClassOfObjectType(type, own);
+    ASSERT_NE(dynamic_cast<TCMChartsFileServer *>(left), nullptr);
+
+    Open(service, nullptr, nullptr, nullptr);
+    NextOn(ccSQLITE);
+    ASSERT_TRUE(WaitFor([this] { return !dialog->plServers->isHidden(); }));
+    EXPECT_TRUE(dialog->rbLinkServer->isChecked());
+    QTreeWidgetItem *offered = Node(dialog->vtLinkServers, QStringLiteral("inside"));
+    ASSERT_NE(offered, nullptr);
+    ASSERT_NE(offered->parent(), nullptr);
+    EXPECT_EQ(offered->parent()->text(0), QStringLiteral("Connections of this Workspace"));
 }
 
 // New Data Source offers the database systems as the connection manager

@@ -28,7 +28,50 @@ int columnIndex(const QStringList &names, const QString &name)
 
 } // namespace
 
-class PreviewTest : public DesignerPreviewTest {};
+class PreviewTest : public DesignerPreviewTest {
+protected:
+    struct TFreshDesigner {
+        TChartsDataSourceDesignForm *form = nullptr;
+        void *dataSource = nullptr;
+        TSourceTreeNode *schema = nullptr; // the sample connection's tables
+    };
+    // A designer on a new data source of the sample connection, with no
+    // table yet.
+    TFreshDesigner freshDesigner()
+    {
+        TFreshDesigner fresh;
+        TChartsDataSourceDesignForm *sales = openDesigner(QStringLiteral("Sales Orders"));
+        TSourceTreeNode *server = nullptr;
+        EXPECT_TRUE(waitUntil([&] {
+            for (TSourceTreeNode *section : {sales->ProjectSectionNode(), sales->WorkspaceSectionNode()})
+                for (int i = 0; section && i < section->childCount(); ++i)
+                    if (static_cast<TSourceTreeNode *>(section->child(i))->Data.Name == QStringLiteral("Zelmora Sample"))
+                        server = static_cast<TSourceTreeNode *>(section->child(i));
+            return server != nullptr;
+        }));
+        fresh.schema = datasourcetest::OpenMainSchema(sales, server);
+        if (!fresh.schema)
+            return fresh;
+        void *diagram = nullptr;
+        if (!facade.chartsWorkspaceFormAddDataSourceWithLinkServers(service, QStringLiteral("Fresh"),
+                                                                    {server->Data.CCObject}, fresh.dataSource, diagram))
+            return fresh;
+        fresh.form = new TChartsDataSourceDesignForm();
+        forms.append(fresh.form);
+        fresh.form->resize(1000, 800);
+        fresh.form->PrepareShow(nullptr, nullptr, fresh.dataSource, service, workspace->ChartsHandle());
+        EXPECT_TRUE(waitUntil([&] { return !fresh.form->IsPreparing(); }));
+        settle();
+        return fresh;
+    }
+    // The table of the sample connection, as a drop hands it over.
+    static void *table(const TFreshDesigner &fresh, const char *name)
+    {
+        TSourceTreeNode *node =
+            TChartsDataSourceDesignForm::FindChildNodeByNameAndType(fresh.schema, QString::fromLatin1(name), itTable);
+        return node ? node->Data.CCObject : nullptr;
+    }
+};
 
 TEST_F(PreviewTest, ResultIsShownAndNextPageGivesTheFollowingThousandRows)
 {
@@ -335,38 +378,21 @@ static QString criteriaStates(TChartsDataSourceDesignForm *form)
 // Refresh Data, off only while no table is left.
 TEST_F(PreviewTest, AddedTablesShowTheirRowsAndUndoKeepsTheCriteriaWithTheTree)
 {
-    TChartsDataSourceDesignForm *sales = openDesigner(QStringLiteral("Sales Orders"));
-    TSourceTreeNode *server = nullptr;
-    ASSERT_TRUE(waitUntil([&] {
-        for (TSourceTreeNode *section : {sales->ProjectSectionNode(), sales->WorkspaceSectionNode()})
-            for (int i = 0; section && i < section->childCount(); ++i)
-                if (static_cast<TSourceTreeNode *>(section->child(i))->Data.Name == QStringLiteral("Zelmora Sample"))
-                    server = static_cast<TSourceTreeNode *>(section->child(i));
-        return server != nullptr;
-    }));
-    TSourceTreeNode *schema = datasourcetest::OpenMainSchema(sales, server);
-    ASSERT_NE(schema, nullptr);
-    TSourceTreeNode *orders = TChartsDataSourceDesignForm::FindChildNodeByNameAndType(schema, "orders", itTable);
-    TSourceTreeNode *customers = TChartsDataSourceDesignForm::FindChildNodeByNameAndType(schema, "customers", itTable);
+    const TFreshDesigner fresh = freshDesigner();
+    ASSERT_NE(fresh.form, nullptr);
+    TChartsDataSourceDesignForm *form = fresh.form;
+    void *dataSource = fresh.dataSource;
+    void *orders = table(fresh, "orders");
+    void *customers = table(fresh, "customers");
     ASSERT_TRUE(orders && customers);
-    void *dataSource = nullptr;
-    void *diagram = nullptr;
-    ASSERT_TRUE(facade.chartsWorkspaceFormAddDataSourceWithLinkServers(service, QStringLiteral("Fresh"),
-                                                                       {server->Data.CCObject}, dataSource, diagram));
-    auto *form = new TChartsDataSourceDesignForm();
-    forms.append(form);
-    form->resize(1000, 800);
-    form->PrepareShow(nullptr, nullptr, dataSource, service, workspace->ChartsHandle());
-    ASSERT_TRUE(waitUntil([&] { return !form->IsPreparing(); }));
-    settle();
     const auto nodes = [&] { return facade.chartsWorkspaceFormObtainJoinTreeNodeCount(service, dataSource); };
     const auto command = [&](const char *name) { workspace->WorkspaceActions()->Action(QString::fromLatin1(name))->trigger(); };
 
-    ASSERT_TRUE(facade.chartsWorkspaceFormAddJoinTreeNode(service, dataSource, orders->Data.CCObject, nullptr));
+    ASSERT_TRUE(facade.chartsWorkspaceFormAddJoinTreeNode(service, dataSource, orders, nullptr));
     ASSERT_TRUE(waitUntil([&] { return form->Preview()->Dataset() && settled(form); }));
     // The first page of the orders.
     EXPECT_EQ(rows(form->Preview()->Dataset()).size(), std::min<std::size_t>(1000, handRows("SELECT * FROM orders").size()));
-    ASSERT_TRUE(facade.chartsWorkspaceFormAddJoinTreeNode(service, dataSource, customers->Data.CCObject, nullptr));
+    ASSERT_TRUE(facade.chartsWorkspaceFormAddJoinTreeNode(service, dataSource, customers, nullptr));
     ASSERT_TRUE(waitUntil([&] { return nodes() == 2; }));
     settle(1500);
     EXPECT_EQ(criteriaStates(form), QStringLiteral("111|111"));
@@ -388,4 +414,48 @@ TEST_F(PreviewTest, AddedTablesShowTheirRowsAndUndoKeepsTheCriteriaWithTheTree)
         form->setEnabled(true);
         EXPECT_EQ(criteriaStates(form), QLatin1String(step.states));
     }
+}
+
+// A second table that no key links to the first makes a join without a
+// condition, and the preview empties: the status bar follows it, with no
+// record position, total or refresh time left from the first table's rows,
+// as before any table was added; rows shown again bring them back.
+TEST_F(PreviewTest, TheStatusBarFollowsAPreviewEmptiedByAJoinWithoutACondition)
+{
+    const TFreshDesigner fresh = freshDesigner();
+    ASSERT_NE(fresh.form, nullptr);
+    TChartsDataSourceDesignForm *form = fresh.form;
+    TDataSourceStatusBar *bar = form->StatusBarPanels();
+    const auto panels = [bar] {
+        return QStringList{bar->Panel(1)->text(), bar->Panel(2)->text(), bar->Panel(3)->text()}.join(QLatin1Char('|'));
+    };
+    const QString never = QStringLiteral("Data Refresh Time: --");
+    const QString noRows = panels();
+    EXPECT_EQ(noRows, QStringLiteral("|Total Records: 0|") + never);
+    ASSERT_TRUE(facade.chartsWorkspaceFormAddJoinTreeNode(service, fresh.dataSource, table(fresh, "customers"), nullptr));
+    ASSERT_TRUE(waitUntil([&] { return form->Preview()->Dataset() && settled(form); }));
+    const QString total = QStringLiteral("Total Records: ") + QString::number(handRows("SELECT * FROM customers").size());
+    const auto showsCustomers = [&] {
+        return bar->Panel(1)->text().startsWith(QStringLiteral("Record 1 of")) && bar->Panel(2)->text() == total &&
+               bar->Panel(3)->text() != never;
+    };
+    EXPECT_TRUE(waitUntil(showsCustomers)) << panels().toStdString();
+
+    const int shown = form->Preview()->ShownResultCount();
+    ASSERT_TRUE(facade.chartsWorkspaceFormAddJoinTreeNode(service, fresh.dataSource, table(fresh, "products"), nullptr));
+    ASSERT_TRUE(waitUntil([&] { return form->Preview()->ShownResultCount() > shown && settled(form); }));
+    settle();
+    ASSERT_EQ(form->Preview()->Dataset(), nullptr);
+    EXPECT_FALSE(bar->WarningIcon()->isHidden());
+    EXPECT_TRUE(bar->WarningIcon()->toolTip().contains(QStringLiteral("needs a condition")))
+        << bar->WarningIcon()->toolTip().toStdString();
+    EXPECT_EQ(panels(), noRows);
+
+    // Without the second table, Refresh Data shows the rows again.
+    workspace->WorkspaceActions()->Action(QStringLiteral("acUndo"))->trigger();
+    ASSERT_TRUE(waitUntil([&] { return facade.chartsWorkspaceFormObtainJoinTreeNodeCount(service, fresh.dataSource) == 1; }));
+    settle();
+    form->Preview()->RefreshData();
+    EXPECT_TRUE(waitUntil([&] { return form->Preview()->Dataset() && settled(form) && showsCustomers(); }))
+        << panels().toStdString();
 }

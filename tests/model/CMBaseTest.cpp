@@ -124,6 +124,22 @@ TEST_F(CMBaseTest, ARetypedHandleGetsANewWrapperAndTheOldOneStaysValid)
     EXPECT_EQ(ObtainCMBaseByHandle(handle, true), replacement);
 }
 
+// A handle whose wrapper is of a descendant of the class its type maps to
+// now (as a file connection's is of a SQLite connection's, when a new
+// object takes a freed one's address) gets a wrapper of that very class.
+TEST_F(CMBaseTest, AWrapperOfADescendantClassIsReplacedToo)
+{
+    void *handle = NewRoot(Server_MYSQL);
+    TCMBase *old = ObtainCMBaseByHandle(handle, true);
+    ASSERT_NE(dynamic_cast<TTestServer_MYSQL *>(old), nullptr);
+    Fixtures().setObjectType(handle, Server_PGSQL);
+    EXPECT_EQ(ObtainCMBaseByHandle(handle, false), nullptr);
+    TCMBase *replacement = ObtainCMBaseByHandle(handle, true);
+    ASSERT_NE(replacement, nullptr);
+    EXPECT_EQ(typeid(*replacement), typeid(TTestServer));
+    EXPECT_EQ(ObtainCMBaseByHandle(handle, true), replacement);
+}
+
 TEST_F(CMBaseTest, AClassFilterRefusesWithoutUnregistering)
 {
     void *table = NewRoot(Table_PGSQL);

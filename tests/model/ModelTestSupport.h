@@ -15,6 +15,7 @@
 #include "StringListTarget.h"
 #include "ZelmoraRoutines_ChildLists.h"
 #include "ZelmoraRoutines_LibKor.h"
+#include "ZelmoraThreadCenter.h"
 #include "libkor.h"
 
 #include <QDir>
@@ -146,6 +147,12 @@ protected:
         facade.FCCHandle = kor::contextCreate(KorInterfaceVersion);
         ASSERT_NE(facade.FCCHandle, nullptr);
         CoreFacade = &facade;
+        // Wrappers that the program's earlier tests left behind are keyed by
+        // handles of objects gone since: a new object made at the same
+        // address would find one, with another object's caches and lists.
+        if (ThreadCenter)
+            ThreadCenter->WaitThreadsTerminate();
+        FreeAllCMBaseWrappers();
     }
 
     void TearDown() override
