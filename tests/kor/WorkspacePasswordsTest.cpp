@@ -5,6 +5,7 @@
 #include "ChartsWorkspaceTestSupport.h"
 
 #include "CCCallback.h"
+#include "LockedSshKey.h"
 #include "ZelmoraCipher.h"
 
 #include <QDir>
@@ -13,9 +14,12 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <map>
 #include <string>
+#include <vector>
 
 using libkorInterface::AskPasswordValueCapacity;
 using libkorInterface::STAskPasswordDialogGeneralInfo;
@@ -59,6 +63,42 @@ ZBool answerKeepingPrompt(void *generalInfo, void *passwordInfos)
                  AskPasswordValueCapacity - 1);
     *reinterpret_cast<bool *>(static_cast<std::uintptr_t>(general->savePasswords)) = promptAnswer->save;
     return 1;
+}
+
+// The user at a prompt of any number of rows: types each row's secret by
+// its title, ticks "save" or not, or cancels; every row asked is noted.
+struct SecretsAnswer {
+    struct Row {
+        std::uint32_t loginType = 0;
+        std::string title;
+        bool operator==(const Row &) const = default;
+    };
+    std::map<std::string, std::string> typed; // by the row's password or pass phrase title
+    bool save = false;
+    bool confirm = true;
+    std::vector<Row> asked;
+};
+SecretsAnswer *secretsAnswer = nullptr;
+
+std::ostream &operator<<(std::ostream &out, const SecretsAnswer::Row &row)
+{
+    return out << row.loginType << ' ' << row.title;
+}
+
+ZBool answerSecretsPrompt(void *generalInfo, void *passwordInfos)
+{
+    auto *general = static_cast<STAskPasswordDialogGeneralInfo *>(generalInfo);
+    for (std::int32_t i = 0; i < kor::handleVectorCount(passwordInfos); ++i) {
+        auto *row = static_cast<STAskPasswordDialogPasswordInfo *>(kor::handleVectorItem(passwordInfos, i));
+        const char *title = row->passphraseTitle ? row->passphraseTitle : row->passwordTitle;
+        char *value = const_cast<char *>(row->passphraseTitle ? row->passphraseValue : row->passwordValue);
+        secretsAnswer->asked.push_back({std::uint32_t(row->loginType), title ? title : ""});
+        if (secretsAnswer->confirm && value)
+            std::strncpy(value, secretsAnswer->typed[title ? title : ""].c_str(), AskPasswordValueCapacity - 1);
+    }
+    if (general->savePasswords)
+        *reinterpret_cast<bool *>(static_cast<std::uintptr_t>(general->savePasswords)) = secretsAnswer->save;
+    return secretsAnswer->confirm;
 }
 
 class WorkspacePasswordsTest : public ChartsWorkspaceTest {
@@ -354,12 +394,72 @@ protected:
         kor::objectWriteEncryptedString(facade.FCCHandle, accessor, TunnelPassphrase, passphrase, -1);
         facade.endAccess(accessor);
     }
+
+    // A workspace at path with a PostgreSQL connection through an SSH
+    // tunnel that signs in by password and a locked key, and an encrypted
+    // SQLite database; nothing listens on the ports, so that an opening
+    // fails at once after the prompt. Answers the file's text.
+    QByteArray writeSecretsWorkspace(const QString &path)
+    {
+        const QString keyFile = documents.filePath(QStringLiteral("locked_key"));
+        writeFile(keyFile, LockedSshKey);
+        const QByteArray text = QByteArray(R"({"format": "Zelmora BI workspace", "formatVersion": 1, "objects": [
+  {"kind": "dataSource", "id": "ds-1", "name": "Tunnelled", "formatVersion": 1,
+   "connections": [{"name": "tunnelled", "connType": 2, "host": "127.0.0.1", "port": 9, "user": "ann",
+                    "sshTunnel": {"host": "127.0.0.1", "port": 9, "user": "tunneller", "method": 2,
+                                  "keyFile": ")") + keyFile.toUtf8() + R"("}}]},
+  {"kind": "dataSource", "id": "ds-2", "name": "Locked", "formatVersion": 1,
+   "connections": [{"name": "locked", "connType": 4, "database": "/nowhere/locked.db", "encrypted": true}]}]})";
+        writeFile(path, text);
+        return text;
+    }
+    // Opens both connections of that workspace, the prompt answered by
+    // answer; neither opens.
+    void openConnections(void *service, SecretsAnswer &answer)
+    {
+        secretsAnswer = &answer;
+        facade.chartsWorkspaceFormSetAskPasswordCallbackFunc(service, &answerSecretsPrompt);
+        for (const char *name : {"Tunnelled", "Locked"}) {
+            void *dataSource = dataSourceNamed(service, QLatin1String(name));
+            EXPECT_FALSE(facade.chartsWorkspaceFormOpenServer(
+                service, dataSource, facade.chartsWorkspaceFormObtainSourceServer(service, dataSource, 0), false));
+        }
+        secretsAnswer = nullptr;
+    }
+    // The prompt's rows for every secret of that workspace, in order.
+    static std::vector<SecretsAnswer::Row> everySecretRow()
+    {
+        using namespace libkorInterface;
+        return {{AskPasswordLoginTypeDB, "Password"},
+                {AskPasswordLoginTypeSSHByPasswordAndKey, "SSH Password"},
+                {AskPasswordLoginTypeSSHByPasswordAndKey, "Passphrase"},
+                {AskPasswordLoginTypeSQLiteEncryptPassword, "Encryption Password"}};
+    }
+    // What the user types for them, by row, and the same sorted.
+    static std::map<std::string, std::string> typedSecrets()
+    {
+        return {{"Password", "db-word"},
+                {"SSH Password", "tunnel-word"},
+                {"Passphrase", LockedSshKeyPhrase},
+                {"Encryption Password", "file-key-7"}};
+    }
+    static QList<QByteArray> everyTypedSecret() { return {"db-word", "file-key-7", LockedSshKeyPhrase, "tunnel-word"}; }
+    // The secrets the user's store keeps, decrypted and sorted.
+    QList<QByteArray> keptSecrets() const
+    {
+        QList<QByteArray> kept;
+        for (const QByteArray &stored : userKeyTexts(keptFile()))
+            kept << DecryptStoredSecret(stored, StringCipherKeyConstant());
+        std::sort(kept.begin(), kept.end());
+        return kept;
+    }
 };
 
 // A workspace's connection that goes through an SSH tunnel goes through it
 // again once the workspace was saved and opened anew, with the tunnel's
 // address, account, way of signing in and key; its password and its key's
-// pass phrase never go into the file, only whether the user keeps them.
+// pass phrase never go into the file, only whether the user keeps them,
+// and those kept come back from the user's store.
 TEST_F(WorkspaceTunnelTest, ATunnelledConnectionKeepsItsTunnelThroughTheWorkspaceFileWithoutItsSecrets)
 {
     struct Case {
@@ -407,19 +507,19 @@ TEST_F(WorkspaceTunnelTest, ATunnelledConnectionKeepsItsTunnelThroughTheWorkspac
         EXPECT_EQ(connection.value(QLatin1String("sshTunnel")).toObject(), expected) << cases[i].dataSource;
     }
 
-    // Nothing brings the tunnel's secrets back: it asks for them again
-    // rather than signing in without them.
+    // The secrets the user keeps come back from the user's own store; the
+    // others are asked for again rather than signed in without.
     void *reopened = newService();
     ASSERT_TRUE(openFile(reopened, path)) << errorsText();
     for (const Case &entry : cases) {
         void *settings = settingsOf(reopened, QLatin1String(entry.dataSource));
-        Tunnel expected = entry.tunnel;
-        expected.savePassword = expected.savePassphrase = false;
-        EXPECT_EQ(tunnelOf(settings), std::optional<Tunnel>(expected)) << entry.dataSource;
+        EXPECT_EQ(tunnelOf(settings), std::optional<Tunnel>(entry.tunnel)) << entry.dataSource;
         EXPECT_EQ(flag(settings, PGSQLUseHTTP), entry.http) << entry.dataSource;
         void *tunnel = readObject(settings, PGSQLSSHTunnel);
-        EXPECT_EQ(readString(tunnel, TunnelPassword), "") << entry.dataSource;
-        EXPECT_EQ(readString(tunnel, TunnelPassphrase), "") << entry.dataSource;
+        EXPECT_EQ(readString(tunnel, TunnelPassword), entry.tunnel.savePassword ? "tunnel-word" : "")
+            << entry.dataSource;
+        EXPECT_EQ(readString(tunnel, TunnelPassphrase), entry.tunnel.savePassphrase ? "key-phrase" : "")
+            << entry.dataSource;
         // The settings' other parts are there for their pages, as made new.
         EXPECT_NE(readObject(settings, PGSQLHTTPTunnel), nullptr) << entry.dataSource;
         void *ssl = readObject(settings, PGSQLSSL);
@@ -460,6 +560,93 @@ TEST_F(WorkspaceTunnelTest, TunnelMembersOfAFileReadAsTheyStandAndTheirAbsenceAs
         EXPECT_EQ(tunnelOf(settings), entry.tunnel) << entry.members;
         EXPECT_EQ(flag(settings, PGSQLUseHTTP), entry.http) << entry.members;
     }
+}
+
+// Every secret typed at the prompt with "save" ticked for a workspace's own
+// connections (the database password, the SSH password, the SSH key's
+// pass phrase, an encrypted database's key) is kept with the user when OK
+// is pressed, without the workspace being saved, and is back at the next
+// opening, which asks for none of them; unticked, none is kept and each is
+// asked for again.
+TEST_F(WorkspaceTunnelTest, EverySecretSavedAtThePromptIsBackWhenTheWorkspaceIsOpenedAgain)
+{
+    constexpr qint32 SqliteEncryptPassword = 28;
+    const QString path = documents.filePath(QStringLiteral("secrets.zbi"));
+    const QByteArray text = writeSecretsWorkspace(path);
+    using Row = SecretsAnswer::Row;
+    SecretsAnswer answer;
+    answer.typed = typedSecrets();
+    // Opens both connections of the workspace opened anew.
+    const auto openBoth = [&](bool save) {
+        void *service = newService();
+        EXPECT_TRUE(openFile(service, path)) << errorsText();
+        answer.save = save;
+        answer.asked.clear();
+        openConnections(service, answer);
+        return service;
+    };
+
+    const std::vector<Row> everySecret = everySecretRow();
+    for (const bool save : {false, true}) {
+        SCOPED_TRACE(save ? "saved" : "not saved");
+        openBoth(save);
+        EXPECT_EQ(answer.asked, everySecret);
+        EXPECT_EQ(bytesOf(path), text) << "the workspace itself is not saved";
+        const QList<QByteArray> everyTyped = everyTypedSecret();
+        EXPECT_EQ(keptSecrets(), save ? everyTyped : QList<QByteArray>()) << keptFile().toStdString();
+        for (const QByteArray &typed : everyTyped)
+            EXPECT_FALSE(keptFile().contains(typed)) << "nothing in the clear";
+
+        void *reopened = openBoth(false);
+        EXPECT_EQ(answer.asked, save ? std::vector<Row>{} : everySecret);
+        void *settings = settingsOf(reopened, QStringLiteral("Tunnelled"));
+        void *tunnel = readObject(settings, PGSQLSSHTunnel);
+        EXPECT_EQ(readString(settings, PGSQLPassword), save ? "db-word" : "");
+        EXPECT_EQ(readString(tunnel, TunnelPassword), save ? "tunnel-word" : "");
+        EXPECT_EQ(readString(tunnel, TunnelPassphrase), save ? LockedSshKeyPhrase : "");
+        EXPECT_EQ(readString(settingsOf(reopened, QStringLiteral("Locked")), SqliteEncryptPassword),
+                  save ? "file-key-7" : "");
+    }
+}
+
+// A store written before it kept more than the database password keeps
+// serving: its password comes back and only the other secrets are asked
+// for; kept at the prompt, they join it.
+TEST_F(WorkspaceTunnelTest, AnOlderStoreOfDatabasePasswordsStillGivesThemBack)
+{
+    const QString path = documents.filePath(QStringLiteral("older.zbi"));
+    writeSecretsWorkspace(path);
+    const auto textList = [](const QJsonArray &values, qint32 number) {
+        return QJsonObject{{QLatin1String("number"), number},
+                           {QLatin1String("kind"), QLatin1String("textList")},
+                           {QLatin1String("value"), values}};
+    };
+    const QByteArray cipher = EncryptStoredSecret("db-word", StringCipherKeyConstant(), StringCipherKeyConstant());
+    ASSERT_TRUE(cipher.startsWith(UserKeyMark));
+    const QJsonArray properties{
+        textList({QDir::cleanPath(path) + QLatin1String("\nTunnelled\ntunnelled")}, 1),
+        textList({QLatin1String("2\n127.0.0.1\n9\nann")}, 2),
+        textList({QJsonObject{{QLatin1String("encrypted"), QString::fromLatin1(cipher)}}}, 3)};
+    writeFile(keptPath(), QJsonDocument(QJsonObject{{QLatin1String("format"), QLatin1String("Zelmora BI form profile")},
+                                                    {QLatin1String("version"), 1},
+                                                    {QLatin1String("formType"), QLatin1String("Unknown")},
+                                                    {QLatin1String("name"), QLatin1String("WorkspacePasswords")},
+                                                    {QLatin1String("object"),
+                                                     QJsonObject{{QLatin1String("type"), 718},
+                                                                 {QLatin1String("properties"), properties}}}})
+                              .toJson());
+
+    void *service = newService();
+    ASSERT_TRUE(openFile(service, path)) << errorsText();
+    EXPECT_EQ(readString(settingsOf(service, QStringLiteral("Tunnelled")), PGSQLPassword), "db-word");
+    SecretsAnswer answer;
+    answer.typed = typedSecrets();
+    answer.save = true;
+    openConnections(service, answer);
+    std::vector<SecretsAnswer::Row> others = everySecretRow();
+    others.erase(others.begin());
+    EXPECT_EQ(answer.asked, others);
+    EXPECT_EQ(keptSecrets(), everyTypedSecret()) << keptFile().toStdString();
 }
 
 } // namespace
