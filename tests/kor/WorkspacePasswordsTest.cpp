@@ -4,6 +4,7 @@
 // the session only otherwise.
 #include "ChartsWorkspaceTestSupport.h"
 
+#include "../kordrivers/ServerTestSupport.h"
 #include "CCCallback.h"
 #include "LockedSshKey.h"
 #include "ZelmoraCipher.h"
@@ -29,6 +30,7 @@ using namespace chartstest;
 
 namespace {
 
+const std::string PasswordNotGiven = "No password was given for the connection.";
 constexpr qint32 PGSQLPassword = 22;
 constexpr qint32 PGSQLSavePassword = 23;
 constexpr qint32 ActiveSettings = 10;
@@ -316,6 +318,106 @@ TEST_F(WorkspacePasswordsTest, AnEncryptedDatabaseStaysMarkedEncryptedThroughThe
     ASSERT_TRUE(openFile(reopened, path)) << errorsText();
     EXPECT_TRUE(marksEncrypted(settingsOf(reopened, QStringLiteral("Locked"))));
     EXPECT_FALSE(marksEncrypted(settingsOf(reopened, QStringLiteral("Plain"))));
+}
+
+// The key of an encrypted database of the workspace is asked for when a
+// data source reads it after the workspace was opened again: Cancel ends
+// the read with the message and keeps nothing, a wrong key is refused by
+// the cipher library and asked for again, and a key kept with "save" is
+// there at the next opening, which asks nothing. The file itself is only
+// read.
+TEST_F(WorkspacePasswordsTest, AnEncryptedDatabasesKeyIsAskedForAtTheReopenedWorkspaceAndKeptWhenSaved)
+{
+    constexpr qint32 PreviewUseLimit = 9;
+    constexpr qint32 RefreshError = 12;
+    const QString database = documents.filePath(QStringLiteral("locked.db"));
+    QFile(database).open(QIODevice::WriteOnly); // a new, empty database
+    char *error = nullptr;
+    void *made = fixtures().openSqliteQuery(database.toUtf8().constData(),
+                                            "CREATE TABLE t (v INTEGER); INSERT INTO t VALUES (7); SELECT 1", &error);
+    ASSERT_NE(made, nullptr) << (error ? error : "");
+    fixtures().freeResultSet(made);
+    const QString path = documents.filePath(QStringLiteral("locked.zbi"));
+    writeFile(path, R"({"format": "Zelmora BI workspace", "formatVersion": 1})");
+    void *service = newService();
+    ASSERT_TRUE(openFile(service, path)) << errorsText();
+    void *server = workspaceSqliteConnection(service, database.toStdString());
+    ASSERT_NE(server, nullptr);
+    void *dataSource = nullptr;
+    void *diagram = nullptr;
+    ASSERT_TRUE(facade.chartsWorkspaceFormAddDataSourceWithImportServer(service, QStringLiteral("Locked"), server,
+                                                                       dataSource, diagram));
+    ASSERT_TRUE(facade.chartsWorkspaceFormAddJoinTreeQueryNode(service, dataSource, server, QStringLiteral("T"),
+                                                               QStringLiteral("SELECT v FROM t")));
+    writeBool(dataSource, PreviewUseLimit, false);
+    forgetErrors();
+    if (!facade.encryptDatabase(server, QStringLiteral("file-key-7"))) {
+        const bool noLibrary = errorsText().find("could not be loaded") != std::string::npos;
+        if (!noLibrary || kordrivers_test::cipherLibraryRequired())
+            FAIL() << errorsText();
+        GTEST_SKIP() << "skipped: no cipher library";
+    }
+    ASSERT_EQ(facade.designFormSave(service, false), 0) << errorsText();
+    const QByteArray encrypted = bytesOf(database);
+    ASSERT_FALSE(encrypted.startsWith("SQLite format 3")) << "the file is encrypted";
+
+    using Row = SecretsAnswer::Row;
+    const Row keyRow{libkorInterface::AskPasswordLoginTypeSQLiteEncryptPassword, "Encryption Password"};
+    struct Case {
+        const char *name;
+        std::vector<std::string> typed; // one per read of the data source; empty: Cancel
+        bool save;
+        std::vector<Row> asked;
+        std::string error; // of the first read; empty: it reads the rows
+        bool kept;         // the store holds the key afterwards
+    };
+    const Case cases[] = {
+        {"cancelled", {""}, true, {keyRow}, PasswordNotGiven, false},
+        {"a wrong key, then the right one",
+         {"wrong-key", "file-key-7"},
+         false,
+         {keyRow, keyRow},
+         "file is not a database or the password is wrong",
+         false},
+        {"typed without save", {"file-key-7"}, false, {keyRow}, "", false},
+        {"typed and saved", {"file-key-7"}, true, {keyRow}, "", true},
+        {"kept", {"file-key-7"}, false, {}, "", true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        void *reopened = newService();
+        ASSERT_TRUE(openFile(reopened, path)) << errorsText();
+        SecretsAnswer answer;
+        answer.save = c.save;
+        secretsAnswer = &answer;
+        facade.chartsWorkspaceFormSetAskPasswordCallbackFunc(reopened, &answerSecretsPrompt);
+        void *source = facade.chartsWorkspaceFormObtainDataSource(reopened, 0, false);
+        writeBool(source, PreviewUseLimit, false);
+        for (std::size_t read = 0; read < c.typed.size(); ++read) {
+            answer.confirm = !c.typed[read].empty();
+            answer.typed["Encryption Password"] = c.typed[read];
+            void *rowsRead = refreshed(reopened, source);
+            if (read == 0 && !c.error.empty()) {
+                EXPECT_EQ(rowsRead, nullptr);
+                const std::string message = readString(source, RefreshError);
+                if (c.error == PasswordNotGiven)
+                    EXPECT_EQ(message, c.error);
+                else
+                    EXPECT_NE(message.find(c.error), std::string::npos) << message;
+            } else {
+                ASSERT_NE(rowsRead, nullptr) << readString(source, RefreshError);
+                EXPECT_EQ(rows(rowsRead), (Rows{{"7"}}));
+            }
+        }
+        secretsAnswer = nullptr;
+        EXPECT_EQ(answer.asked, c.asked);
+        const QList<QByteArray> stored = userKeyTexts(keptFile());
+        ASSERT_EQ(stored.size(), c.kept ? 1 : 0) << keptFile().toStdString();
+        if (c.kept)
+            EXPECT_EQ(DecryptStoredSecret(stored[0], StringCipherKeyConstant()), QByteArray("file-key-7"));
+        EXPECT_EQ(bytesOf(database), encrypted) << "the database file is only read";
+        EXPECT_FALSE(bytesOf(path).contains("file-key-7"));
+    }
 }
 
 namespace {
