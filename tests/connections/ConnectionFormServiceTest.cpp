@@ -4,6 +4,7 @@
 #include "KorAbi.h"
 #include "KorInterface.h"
 #include "KorNotifications.h"
+#include "LockedSshKey.h"
 #include "RuntimeLibrary.h"
 #include "libkor.h"
 
@@ -567,19 +568,49 @@ bool answerTestPrompt(void *generalInfo, void *passwordInfos)
 }
 
 // Test Connection asks for each secret the tested profile keeps none of,
-// through the prompt the editor hands in; Cancel ends the test and keeps
-// nothing.
+// through the prompt the editor hands in, also when its "save" flag is
+// ticked without the secret; Cancel ends the test and keeps nothing.
 TEST_F(ConnectionFormServiceTest, TestConnectionAsksForEachSecretTheProfileKeepsNone)
 {
-    constexpr qint32 SQLiteIsEncrypted = 26, SQLiteEncryptPassword = 28;
+    constexpr qint32 PGSQLSavePassword = 23, PGSQLUseSSH = 35;
+    constexpr qint32 SQLiteIsEncrypted = 26, SQLiteSaveEncryptPassword = 27, SQLiteEncryptPassword = 28;
     constexpr qint32 RedisConnectionType = 18, SentinelAuthenticationMode = 37, SentinelPassword = 39,
-                     SentinelHostnameMain = 41, SentinelPortMain = 42;
+                     SentinelSavePassword = 40, SentinelHostnameMain = 41, SentinelPortMain = 42;
+    constexpr qint32 SshHost = 0, SshPort = 1, SshUser = 2, SshMethod = 3, SshPassword = 4, SshSavePassword = 5,
+                     SshPassphrase = 6, SshSavePassphrase = 7, SshKeyPath = 8;
     const QString file = dir.filePath("locked.db");
     makeDatabase(file);
+    const QString keyFile = dir.filePath("locked_key");
+    {
+        QFile key(keyFile);
+        ASSERT_TRUE(key.open(QIODevice::WriteOnly));
+        key.write(LockedSshKey);
+    }
+    // A PostgreSQL profile that keeps its own password and goes through an
+    // SSH tunnel signing in by method.
+    const auto tunnelled = [&](qint32 method) {
+        void *service = newService(FormTypeConnForm_PGSQL, Server_PGSQL);
+        void *settings = handleOf(facade.designFormGetDirtyObjectRef(service), FormServiceActiveSettings);
+        write(settings, [](void *a) {
+            kor::objectWriteString(a, PGSQLHost, "127.0.0.1", -1);
+            kor::objectWriteString(a, PGSQLUser, "ana", -1);
+            kor::objectWriteString(a, PGSQLPassword, "kept", -1);
+            kor::objectWriteBool(a, PGSQLUseSSH, 1, -1);
+        });
+        write(handleOf(settings, PGSQLSSHTunnel), [&](void *a) {
+            kor::objectWriteString(a, SshHost, "127.0.0.1", -1);
+            kor::objectWriteUInt(a, SshPort, 2222, -1);
+            kor::objectWriteString(a, SshUser, "tunneller", -1);
+            kor::objectWriteInt(a, SshMethod, method, -1);
+            kor::objectWriteString(a, SshKeyPath, keyFile.toUtf8().constData(), -1);
+        });
+        return service;
+    };
     struct Case {
         const char *name;
         std::function<void *()> prepare; // returns the form service
-        qint32 secret;                   // where the secret would be kept
+        bool onTunnel;                   // the secret is the SSH tunnel's
+        qint32 secret, saveFlag;         // where the secret would be kept
         AskedRow expected;
     } cases[] = {
         {"database login",
@@ -592,7 +623,9 @@ TEST_F(ConnectionFormServiceTest, TestConnectionAsksForEachSecretTheProfileKeeps
              });
              return service;
          },
+         false,
          PGSQLPassword,
+         PGSQLSavePassword,
          {AskPasswordLoginTypeDB, "Host", "db.invalid:5499", "ana", "Password"}},
         {"encrypted SQLite key",
          [&] {
@@ -601,7 +634,9 @@ TEST_F(ConnectionFormServiceTest, TestConnectionAsksForEachSecretTheProfileKeeps
                    [](void *a) { kor::objectWriteBool(a, SQLiteIsEncrypted, 1, -1); });
              return service;
          },
+         false,
          SQLiteEncryptPassword,
+         SQLiteSaveEncryptPassword,
          {AskPasswordLoginTypeSQLiteEncryptPassword, "Database File", file.toStdString(), "", "Encryption Password"}},
         {"Sentinel password",
          [&] {
@@ -614,31 +649,49 @@ TEST_F(ConnectionFormServiceTest, TestConnectionAsksForEachSecretTheProfileKeeps
              });
              return service;
          },
+         false,
          SentinelPassword,
+         SentinelSavePassword,
          {AskPasswordLoginTypeRedisSentinel, "Host", "sentinel.invalid:26400", "", "Sentinel Password"}},
+        {"SSH password",
+         [&] { return tunnelled(SSHAuthMethodPassword); },
+         true,
+         SshPassword,
+         SshSavePassword,
+         {AskPasswordLoginTypeSSHByPassword, "SSH Host", "127.0.0.1:2222", "tunneller", "SSH Password"}},
+        {"SSH key pass phrase",
+         [&] { return tunnelled(SSHAuthMethodPublicKey); },
+         true,
+         SshPassphrase,
+         SshSavePassphrase,
+         {AskPasswordLoginTypeSSHByKey, "SSH Host", "127.0.0.1:2222", "", ""}},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
-        TestPrompt seen;
-        testPrompt = &seen;
-        void *service = c.prepare();
-        {
-            std::lock_guard locker(postedLock);
-            posted.clear();
+        for (const bool flagged : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (flagged ? ", save flag ticked without the secret" : ""));
+            TestPrompt seen;
+            testPrompt = &seen;
+            void *service = c.prepare();
+            void *settings = handleOf(facade.designFormGetDirtyObjectRef(service), FormServiceActiveSettings);
+            void *holder = c.onTunnel ? handleOf(settings, PGSQLSSHTunnel) : settings;
+            write(holder, [&](void *a) { kor::objectWriteBool(a, c.saveFlag, flagged, -1); });
+            {
+                std::lock_guard locker(postedLock);
+                posted.clear();
+            }
+            EXPECT_EQ(facade.connFormTestConnnection(service, &answerTestPrompt, nullptr), 2);
+            testPrompt = nullptr;
+            EXPECT_EQ(seen.dialogType, AskPasswordDialogTypeTestConnection);
+            ASSERT_EQ(seen.rows.size(), 1u);
+            EXPECT_EQ(seen.rows[0].loginType, c.expected.loginType);
+            EXPECT_EQ(seen.rows[0].hostTitle, c.expected.hostTitle);
+            EXPECT_EQ(seen.rows[0].host, c.expected.host);
+            EXPECT_EQ(seen.rows[0].user, c.expected.user);
+            EXPECT_EQ(seen.rows[0].passwordTitle, c.expected.passwordTitle);
+            ASSERT_FALSE(failures().empty());
+            EXPECT_NE(failures().back().message.find("cancelled"), std::string::npos) << failures().back().message;
+            EXPECT_TRUE(text(holder, c.secret).empty()) << "a cancel keeps nothing";
         }
-        EXPECT_EQ(facade.connFormTestConnnection(service, &answerTestPrompt, nullptr), 2);
-        testPrompt = nullptr;
-        EXPECT_EQ(seen.dialogType, AskPasswordDialogTypeTestConnection);
-        ASSERT_EQ(seen.rows.size(), 1u);
-        EXPECT_EQ(seen.rows[0].loginType, c.expected.loginType);
-        EXPECT_EQ(seen.rows[0].hostTitle, c.expected.hostTitle);
-        EXPECT_EQ(seen.rows[0].host, c.expected.host);
-        EXPECT_EQ(seen.rows[0].user, c.expected.user);
-        EXPECT_EQ(seen.rows[0].passwordTitle, c.expected.passwordTitle);
-        ASSERT_FALSE(failures().empty());
-        EXPECT_NE(failures().back().message.find("cancelled"), std::string::npos) << failures().back().message;
-        void *settings = handleOf(facade.designFormGetDirtyObjectRef(service), FormServiceActiveSettings);
-        EXPECT_TRUE(text(settings, c.secret).empty()) << "a cancel keeps nothing";
     }
 }
 

@@ -292,11 +292,8 @@ TEST_F(ChartsDataSourceTest, DeclaredColumnTypesGiveTheFieldTypeCodes)
 
     // The database is a connection kept in the workspace.
     void *service = newService();
-    void *server = nullptr;
-    facade.chartsWorkspaceFormPrepareImportServer(service, ccSQLITE, 0, server);
+    void *server = workspaceSqliteConnection(service, path.toStdString());
     ASSERT_NE(server, nullptr);
-    writeString(readObject(server, ServerSettings), SettingsDatabaseFile, path.toStdString());
-    ASSERT_TRUE(facade.chartsWorkspaceFormValidateAndAssignImportServerUUID(service, nullptr, server));
     void *dataSource = nullptr;
     void *diagram = nullptr;
     ASSERT_TRUE(facade.chartsWorkspaceFormAddDataSourceWithImportServer(service, QStringLiteral("Typed"), server,
@@ -324,9 +321,8 @@ TEST_F(ChartsDataSourceTest, DeclaredColumnTypesGiveTheFieldTypeCodes)
     writeFile(file, R"({"format": "Zelmora BI workspace", "formatVersion": 1})");
     void *saving = newService();
     ASSERT_TRUE(openFile(saving, file));
-    facade.chartsWorkspaceFormPrepareImportServer(saving, ccSQLITE, 0, server);
-    writeString(readObject(server, ServerSettings), SettingsDatabaseFile, path.toStdString());
-    ASSERT_TRUE(facade.chartsWorkspaceFormValidateAndAssignImportServerUUID(saving, nullptr, server));
+    server = workspaceSqliteConnection(saving, path.toStdString());
+    ASSERT_NE(server, nullptr);
     ASSERT_TRUE(facade.chartsWorkspaceFormAddDataSourceWithImportServer(saving, QStringLiteral("Typed"), server,
                                                                        dataSource, diagram));
     ASSERT_TRUE(facade.chartsWorkspaceFormAddJoinTreeQueryNode(saving, dataSource, server, QStringLiteral("T"),
@@ -579,11 +575,8 @@ TEST_F(ChartsDataSourceTest, AFilterConditionWithoutItsValueIsNotRunUntilItIsWho
 TEST_F(ChartsDataSourceTest, AWorkspacesOwnConnectionCanBeLinkedToAnotherDataSource)
 {
     void *service = newService();
-    void *server = nullptr;
-    facade.chartsWorkspaceFormPrepareImportServer(service, ccSQLITE, 0, server);
+    void *server = workspaceSqliteConnection(service, samplePath().toStdString());
     ASSERT_NE(server, nullptr);
-    writeString(readObject(server, ServerSettings), SettingsDatabaseFile, samplePath().toStdString());
-    ASSERT_TRUE(facade.chartsWorkspaceFormValidateAndAssignImportServerUUID(service, nullptr, server));
     void *first = nullptr;
     void *diagram = nullptr;
     ASSERT_TRUE(

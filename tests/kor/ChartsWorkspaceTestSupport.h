@@ -519,6 +519,18 @@ protected:
         EXPECT_TRUE(waitForPost("ServerObjectListFetched", made));
         return {made, named(list(made, ServerSchemas), "main")};
     }
+    // A new SQLite connection kept in the workspace, to the file at path
+    // (nil when none could be made).
+    void *workspaceSqliteConnection(void *service, const std::string &path)
+    {
+        void *server = nullptr;
+        facade.chartsWorkspaceFormPrepareImportServer(service, ccSQLITE, 0, server);
+        if (!server)
+            return nullptr;
+        writeString(readObject(server, ServerSettings), SettingsDatabaseFile, path);
+        EXPECT_TRUE(facade.chartsWorkspaceFormValidateAndAssignImportServerUUID(service, nullptr, server));
+        return server;
+    }
     // A connection of the local project to the MongoDB stand-in on port,
     // with its databases listed; nil when it could not be made.
     void *mongoConnection(int port)

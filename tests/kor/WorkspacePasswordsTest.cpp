@@ -4,7 +4,9 @@
 // the session only otherwise.
 #include "ChartsWorkspaceTestSupport.h"
 
+#include "../kordrivers/ServerTestSupport.h"
 #include "CCCallback.h"
+#include "LockedSshKey.h"
 #include "ZelmoraCipher.h"
 
 #include <QDir>
@@ -13,9 +15,12 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <map>
 #include <string>
+#include <vector>
 
 using libkorInterface::AskPasswordValueCapacity;
 using libkorInterface::STAskPasswordDialogGeneralInfo;
@@ -25,6 +30,7 @@ using namespace chartstest;
 
 namespace {
 
+const std::string PasswordNotGiven = "No password was given for the connection.";
 constexpr qint32 PGSQLPassword = 22;
 constexpr qint32 PGSQLSavePassword = 23;
 constexpr qint32 ActiveSettings = 10;
@@ -59,6 +65,42 @@ ZBool answerKeepingPrompt(void *generalInfo, void *passwordInfos)
                  AskPasswordValueCapacity - 1);
     *reinterpret_cast<bool *>(static_cast<std::uintptr_t>(general->savePasswords)) = promptAnswer->save;
     return 1;
+}
+
+// The user at a prompt of any number of rows: types each row's secret by
+// its title, ticks "save" or not, or cancels; every row asked is noted.
+struct SecretsAnswer {
+    struct Row {
+        std::uint32_t loginType = 0;
+        std::string title;
+        bool operator==(const Row &) const = default;
+    };
+    std::map<std::string, std::string> typed; // by the row's password or pass phrase title
+    bool save = false;
+    bool confirm = true;
+    std::vector<Row> asked;
+};
+SecretsAnswer *secretsAnswer = nullptr;
+
+std::ostream &operator<<(std::ostream &out, const SecretsAnswer::Row &row)
+{
+    return out << row.loginType << ' ' << row.title;
+}
+
+ZBool answerSecretsPrompt(void *generalInfo, void *passwordInfos)
+{
+    auto *general = static_cast<STAskPasswordDialogGeneralInfo *>(generalInfo);
+    for (std::int32_t i = 0; i < kor::handleVectorCount(passwordInfos); ++i) {
+        auto *row = static_cast<STAskPasswordDialogPasswordInfo *>(kor::handleVectorItem(passwordInfos, i));
+        const char *title = row->passphraseTitle ? row->passphraseTitle : row->passwordTitle;
+        char *value = const_cast<char *>(row->passphraseTitle ? row->passphraseValue : row->passwordValue);
+        secretsAnswer->asked.push_back({std::uint32_t(row->loginType), title ? title : ""});
+        if (secretsAnswer->confirm && value)
+            std::strncpy(value, secretsAnswer->typed[title ? title : ""].c_str(), AskPasswordValueCapacity - 1);
+    }
+    if (general->savePasswords)
+        *reinterpret_cast<bool *>(static_cast<std::uintptr_t>(general->savePasswords)) = secretsAnswer->save;
+    return secretsAnswer->confirm;
 }
 
 class WorkspacePasswordsTest : public ChartsWorkspaceTest {
@@ -278,6 +320,106 @@ TEST_F(WorkspacePasswordsTest, AnEncryptedDatabaseStaysMarkedEncryptedThroughThe
     EXPECT_FALSE(marksEncrypted(settingsOf(reopened, QStringLiteral("Plain"))));
 }
 
+// The key of an encrypted database of the workspace is asked for when a
+// data source reads it after the workspace was opened again: Cancel ends
+// the read with the message and keeps nothing, a wrong key is refused by
+// the cipher library and asked for again, and a key kept with "save" is
+// there at the next opening, which asks nothing. The file itself is only
+// read.
+TEST_F(WorkspacePasswordsTest, AnEncryptedDatabasesKeyIsAskedForAtTheReopenedWorkspaceAndKeptWhenSaved)
+{
+    constexpr qint32 PreviewUseLimit = 9;
+    constexpr qint32 RefreshError = 12;
+    const QString database = documents.filePath(QStringLiteral("locked.db"));
+    QFile(database).open(QIODevice::WriteOnly); // a new, empty database
+    char *error = nullptr;
+    void *made = fixtures().openSqliteQuery(database.toUtf8().constData(),
+                                            "CREATE TABLE t (v INTEGER); INSERT INTO t VALUES (7); SELECT 1", &error);
+    ASSERT_NE(made, nullptr) << (error ? error : "");
+    fixtures().freeResultSet(made);
+    const QString path = documents.filePath(QStringLiteral("locked.zbi"));
+    writeFile(path, R"({"format": "Zelmora BI workspace", "formatVersion": 1})");
+    void *service = newService();
+    ASSERT_TRUE(openFile(service, path)) << errorsText();
+    void *server = workspaceSqliteConnection(service, database.toStdString());
+    ASSERT_NE(server, nullptr);
+    void *dataSource = nullptr;
+    void *diagram = nullptr;
+    ASSERT_TRUE(facade.chartsWorkspaceFormAddDataSourceWithImportServer(service, QStringLiteral("Locked"), server,
+                                                                       dataSource, diagram));
+    ASSERT_TRUE(facade.chartsWorkspaceFormAddJoinTreeQueryNode(service, dataSource, server, QStringLiteral("T"),
+                                                               QStringLiteral("SELECT v FROM t")));
+    writeBool(dataSource, PreviewUseLimit, false);
+    forgetErrors();
+    if (!facade.encryptDatabase(server, QStringLiteral("file-key-7"))) {
+        const bool noLibrary = errorsText().find("could not be loaded") != std::string::npos;
+        if (!noLibrary || kordrivers_test::cipherLibraryRequired())
+            FAIL() << errorsText();
+        GTEST_SKIP() << "skipped: no cipher library";
+    }
+    ASSERT_EQ(facade.designFormSave(service, false), 0) << errorsText();
+    const QByteArray encrypted = bytesOf(database);
+    ASSERT_FALSE(encrypted.startsWith("SQLite format 3")) << "the file is encrypted";
+
+    using Row = SecretsAnswer::Row;
+    const Row keyRow{libkorInterface::AskPasswordLoginTypeSQLiteEncryptPassword, "Encryption Password"};
+    struct Case {
+        const char *name;
+        std::vector<std::string> typed; // one per read of the data source; empty: Cancel
+        bool save;
+        std::vector<Row> asked;
+        std::string error; // of the first read; empty: it reads the rows
+        bool kept;         // the store holds the key afterwards
+    };
+    const Case cases[] = {
+        {"cancelled", {""}, true, {keyRow}, PasswordNotGiven, false},
+        {"a wrong key, then the right one",
+         {"wrong-key", "file-key-7"},
+         false,
+         {keyRow, keyRow},
+         "file is not a database or the password is wrong",
+         false},
+        {"typed without save", {"file-key-7"}, false, {keyRow}, "", false},
+        {"typed and saved", {"file-key-7"}, true, {keyRow}, "", true},
+        {"kept", {"file-key-7"}, false, {}, "", true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        void *reopened = newService();
+        ASSERT_TRUE(openFile(reopened, path)) << errorsText();
+        SecretsAnswer answer;
+        answer.save = c.save;
+        secretsAnswer = &answer;
+        facade.chartsWorkspaceFormSetAskPasswordCallbackFunc(reopened, &answerSecretsPrompt);
+        void *source = facade.chartsWorkspaceFormObtainDataSource(reopened, 0, false);
+        writeBool(source, PreviewUseLimit, false);
+        for (std::size_t read = 0; read < c.typed.size(); ++read) {
+            answer.confirm = !c.typed[read].empty();
+            answer.typed["Encryption Password"] = c.typed[read];
+            void *rowsRead = refreshed(reopened, source);
+            if (read == 0 && !c.error.empty()) {
+                EXPECT_EQ(rowsRead, nullptr);
+                const std::string message = readString(source, RefreshError);
+                if (c.error == PasswordNotGiven)
+                    EXPECT_EQ(message, c.error);
+                else
+                    EXPECT_NE(message.find(c.error), std::string::npos) << message;
+            } else {
+                ASSERT_NE(rowsRead, nullptr) << readString(source, RefreshError);
+                EXPECT_EQ(rows(rowsRead), (Rows{{"7"}}));
+            }
+        }
+        secretsAnswer = nullptr;
+        EXPECT_EQ(answer.asked, c.asked);
+        const QList<QByteArray> stored = userKeyTexts(keptFile());
+        ASSERT_EQ(stored.size(), c.kept ? 1 : 0) << keptFile().toStdString();
+        if (c.kept)
+            EXPECT_EQ(DecryptStoredSecret(stored[0], StringCipherKeyConstant()), QByteArray("file-key-7"));
+        EXPECT_EQ(bytesOf(database), encrypted) << "the database file is only read";
+        EXPECT_FALSE(bytesOf(path).contains("file-key-7"));
+    }
+}
+
 namespace {
 
 constexpr qint32 PGSQLUseHTTP = 33;
@@ -354,12 +496,72 @@ protected:
         kor::objectWriteEncryptedString(facade.FCCHandle, accessor, TunnelPassphrase, passphrase, -1);
         facade.endAccess(accessor);
     }
+
+    // A workspace at path with a PostgreSQL connection through an SSH
+    // tunnel that signs in by password and a locked key, and an encrypted
+    // SQLite database; nothing listens on the ports, so that an opening
+    // fails at once after the prompt. Answers the file's text.
+    QByteArray writeSecretsWorkspace(const QString &path)
+    {
+        const QString keyFile = documents.filePath(QStringLiteral("locked_key"));
+        writeFile(keyFile, LockedSshKey);
+        const QByteArray text = QByteArray(R"({"format": "Zelmora BI workspace", "formatVersion": 1, "objects": [
+  {"kind": "dataSource", "id": "ds-1", "name": "Tunnelled", "formatVersion": 1,
+   "connections": [{"name": "tunnelled", "connType": 2, "host": "127.0.0.1", "port": 9, "user": "ann",
+                    "sshTunnel": {"host": "127.0.0.1", "port": 9, "user": "tunneller", "method": 2,
+                                  "keyFile": ")") + keyFile.toUtf8() + R"("}}]},
+  {"kind": "dataSource", "id": "ds-2", "name": "Locked", "formatVersion": 1,
+   "connections": [{"name": "locked", "connType": 4, "database": "/nowhere/locked.db", "encrypted": true}]}]})";
+        writeFile(path, text);
+        return text;
+    }
+    // Opens both connections of that workspace, the prompt answered by
+    // answer; neither opens.
+    void openConnections(void *service, SecretsAnswer &answer)
+    {
+        secretsAnswer = &answer;
+        facade.chartsWorkspaceFormSetAskPasswordCallbackFunc(service, &answerSecretsPrompt);
+        for (const char *name : {"Tunnelled", "Locked"}) {
+            void *dataSource = dataSourceNamed(service, QLatin1String(name));
+            EXPECT_FALSE(facade.chartsWorkspaceFormOpenServer(
+                service, dataSource, facade.chartsWorkspaceFormObtainSourceServer(service, dataSource, 0), false));
+        }
+        secretsAnswer = nullptr;
+    }
+    // The prompt's rows for every secret of that workspace, in order.
+    static std::vector<SecretsAnswer::Row> everySecretRow()
+    {
+        using namespace libkorInterface;
+        return {{AskPasswordLoginTypeDB, "Password"},
+                {AskPasswordLoginTypeSSHByPasswordAndKey, "SSH Password"},
+                {AskPasswordLoginTypeSSHByPasswordAndKey, "Passphrase"},
+                {AskPasswordLoginTypeSQLiteEncryptPassword, "Encryption Password"}};
+    }
+    // What the user types for them, by row, and the same sorted.
+    static std::map<std::string, std::string> typedSecrets()
+    {
+        return {{"Password", "db-word"},
+                {"SSH Password", "tunnel-word"},
+                {"Passphrase", LockedSshKeyPhrase},
+                {"Encryption Password", "file-key-7"}};
+    }
+    static QList<QByteArray> everyTypedSecret() { return {"db-word", "file-key-7", LockedSshKeyPhrase, "tunnel-word"}; }
+    // The secrets the user's store keeps, decrypted and sorted.
+    QList<QByteArray> keptSecrets() const
+    {
+        QList<QByteArray> kept;
+        for (const QByteArray &stored : userKeyTexts(keptFile()))
+            kept << DecryptStoredSecret(stored, StringCipherKeyConstant());
+        std::sort(kept.begin(), kept.end());
+        return kept;
+    }
 };
 
 // A workspace's connection that goes through an SSH tunnel goes through it
 // again once the workspace was saved and opened anew, with the tunnel's
 // address, account, way of signing in and key; its password and its key's
-// pass phrase never go into the file, only whether the user keeps them.
+// pass phrase never go into the file, only whether the user keeps them,
+// and those kept come back from the user's store.
 TEST_F(WorkspaceTunnelTest, ATunnelledConnectionKeepsItsTunnelThroughTheWorkspaceFileWithoutItsSecrets)
 {
     struct Case {
@@ -407,19 +609,19 @@ TEST_F(WorkspaceTunnelTest, ATunnelledConnectionKeepsItsTunnelThroughTheWorkspac
         EXPECT_EQ(connection.value(QLatin1String("sshTunnel")).toObject(), expected) << cases[i].dataSource;
     }
 
-    // Nothing brings the tunnel's secrets back: it asks for them again
-    // rather than signing in without them.
+    // The secrets the user keeps come back from the user's own store; the
+    // others are asked for again rather than signed in without.
     void *reopened = newService();
     ASSERT_TRUE(openFile(reopened, path)) << errorsText();
     for (const Case &entry : cases) {
         void *settings = settingsOf(reopened, QLatin1String(entry.dataSource));
-        Tunnel expected = entry.tunnel;
-        expected.savePassword = expected.savePassphrase = false;
-        EXPECT_EQ(tunnelOf(settings), std::optional<Tunnel>(expected)) << entry.dataSource;
+        EXPECT_EQ(tunnelOf(settings), std::optional<Tunnel>(entry.tunnel)) << entry.dataSource;
         EXPECT_EQ(flag(settings, PGSQLUseHTTP), entry.http) << entry.dataSource;
         void *tunnel = readObject(settings, PGSQLSSHTunnel);
-        EXPECT_EQ(readString(tunnel, TunnelPassword), "") << entry.dataSource;
-        EXPECT_EQ(readString(tunnel, TunnelPassphrase), "") << entry.dataSource;
+        EXPECT_EQ(readString(tunnel, TunnelPassword), entry.tunnel.savePassword ? "tunnel-word" : "")
+            << entry.dataSource;
+        EXPECT_EQ(readString(tunnel, TunnelPassphrase), entry.tunnel.savePassphrase ? "key-phrase" : "")
+            << entry.dataSource;
         // The settings' other parts are there for their pages, as made new.
         EXPECT_NE(readObject(settings, PGSQLHTTPTunnel), nullptr) << entry.dataSource;
         void *ssl = readObject(settings, PGSQLSSL);
@@ -460,6 +662,93 @@ TEST_F(WorkspaceTunnelTest, TunnelMembersOfAFileReadAsTheyStandAndTheirAbsenceAs
         EXPECT_EQ(tunnelOf(settings), entry.tunnel) << entry.members;
         EXPECT_EQ(flag(settings, PGSQLUseHTTP), entry.http) << entry.members;
     }
+}
+
+// Every secret typed at the prompt with "save" ticked for a workspace's own
+// connections (the database password, the SSH password, the SSH key's
+// pass phrase, an encrypted database's key) is kept with the user when OK
+// is pressed, without the workspace being saved, and is back at the next
+// opening, which asks for none of them; unticked, none is kept and each is
+// asked for again.
+TEST_F(WorkspaceTunnelTest, EverySecretSavedAtThePromptIsBackWhenTheWorkspaceIsOpenedAgain)
+{
+    constexpr qint32 SqliteEncryptPassword = 28;
+    const QString path = documents.filePath(QStringLiteral("secrets.zbi"));
+    const QByteArray text = writeSecretsWorkspace(path);
+    using Row = SecretsAnswer::Row;
+    SecretsAnswer answer;
+    answer.typed = typedSecrets();
+    // Opens both connections of the workspace opened anew.
+    const auto openBoth = [&](bool save) {
+        void *service = newService();
+        EXPECT_TRUE(openFile(service, path)) << errorsText();
+        answer.save = save;
+        answer.asked.clear();
+        openConnections(service, answer);
+        return service;
+    };
+
+    const std::vector<Row> everySecret = everySecretRow();
+    for (const bool save : {false, true}) {
+        SCOPED_TRACE(save ? "saved" : "not saved");
+        openBoth(save);
+        EXPECT_EQ(answer.asked, everySecret);
+        EXPECT_EQ(bytesOf(path), text) << "the workspace itself is not saved";
+        const QList<QByteArray> everyTyped = everyTypedSecret();
+        EXPECT_EQ(keptSecrets(), save ? everyTyped : QList<QByteArray>()) << keptFile().toStdString();
+        for (const QByteArray &typed : everyTyped)
+            EXPECT_FALSE(keptFile().contains(typed)) << "nothing in the clear";
+
+        void *reopened = openBoth(false);
+        EXPECT_EQ(answer.asked, save ? std::vector<Row>{} : everySecret);
+        void *settings = settingsOf(reopened, QStringLiteral("Tunnelled"));
+        void *tunnel = readObject(settings, PGSQLSSHTunnel);
+        EXPECT_EQ(readString(settings, PGSQLPassword), save ? "db-word" : "");
+        EXPECT_EQ(readString(tunnel, TunnelPassword), save ? "tunnel-word" : "");
+        EXPECT_EQ(readString(tunnel, TunnelPassphrase), save ? LockedSshKeyPhrase : "");
+        EXPECT_EQ(readString(settingsOf(reopened, QStringLiteral("Locked")), SqliteEncryptPassword),
+                  save ? "file-key-7" : "");
+    }
+}
+
+// A store written before it kept more than the database password keeps
+// serving: its password comes back and only the other secrets are asked
+// for; kept at the prompt, they join it.
+TEST_F(WorkspaceTunnelTest, AnOlderStoreOfDatabasePasswordsStillGivesThemBack)
+{
+    const QString path = documents.filePath(QStringLiteral("older.zbi"));
+    writeSecretsWorkspace(path);
+    const auto textList = [](const QJsonArray &values, qint32 number) {
+        return QJsonObject{{QLatin1String("number"), number},
+                           {QLatin1String("kind"), QLatin1String("textList")},
+                           {QLatin1String("value"), values}};
+    };
+    const QByteArray cipher = EncryptStoredSecret("db-word", StringCipherKeyConstant(), StringCipherKeyConstant());
+    ASSERT_TRUE(cipher.startsWith(UserKeyMark));
+    const QJsonArray properties{
+        textList({QDir::cleanPath(path) + QLatin1String("\nTunnelled\ntunnelled")}, 1),
+        textList({QLatin1String("2\n127.0.0.1\n9\nann")}, 2),
+        textList({QJsonObject{{QLatin1String("encrypted"), QString::fromLatin1(cipher)}}}, 3)};
+    writeFile(keptPath(), QJsonDocument(QJsonObject{{QLatin1String("format"), QLatin1String("Zelmora BI form profile")},
+                                                    {QLatin1String("version"), 1},
+                                                    {QLatin1String("formType"), QLatin1String("Unknown")},
+                                                    {QLatin1String("name"), QLatin1String("WorkspacePasswords")},
+                                                    {QLatin1String("object"),
+                                                     QJsonObject{{QLatin1String("type"), 718},
+                                                                 {QLatin1String("properties"), properties}}}})
+                              .toJson());
+
+    void *service = newService();
+    ASSERT_TRUE(openFile(service, path)) << errorsText();
+    EXPECT_EQ(readString(settingsOf(service, QStringLiteral("Tunnelled")), PGSQLPassword), "db-word");
+    SecretsAnswer answer;
+    answer.typed = typedSecrets();
+    answer.save = true;
+    openConnections(service, answer);
+    std::vector<SecretsAnswer::Row> others = everySecretRow();
+    others.erase(others.begin());
+    EXPECT_EQ(answer.asked, others);
+    EXPECT_EQ(keptSecrets(), everyTypedSecret()) << keptFile().toStdString();
 }
 
 } // namespace

@@ -90,14 +90,14 @@ bool asksForPassword(TCCConnType connType)
     return connType == ccMYSQL || connType == ccMARIADB || connType == ccPGSQL;
 }
 
-// True when the settings keep a secret here, or keep that none is needed
-// (an empty password saved on purpose).
+// True when the settings hold the secret: a text, or the cipher's text of
+// an empty one saved on purpose. The save flag alone keeps nothing: settings
+// read back with the flag but not the secret (a reopened workspace, a
+// copied profile) would sign in with an empty secret and never ask.
 bool keepsSecret(KorObject &held, std::int32_t secret, std::int32_t saveFlag)
 {
-    if (const StoredValue *value = held.properties().find(secret))
-        if (const auto *text = std::get_if<StoredText>(value); text && !text->bytes.empty())
-            return true;
-    return boolOf(held, saveFlag);
+    const StoredText *text = held.properties().findAs<StoredText>(secret);
+    return text && (!text->bytes.empty() || (text->encrypted && boolOf(held, saveFlag)));
 }
 
 std::int32_t int32Of(KorObject &held, std::int32_t property)

@@ -2,14 +2,15 @@
 //
 // The database login of a MySQL, MariaDB or PostgreSQL connection, the key
 // of an encrypted SQLite file and the password of a Redis Sentinel that asks
-// for one: when the settings hold none and do not save one, they come from
-// the program's password prompt when the connection is opened or tested,
-// all in one prompt: through the routine the caller hands in (a workspace's
-// ask-password callback), else the one of the registered callback table. A
-// typed secret is kept in memory for the settings object until the
-// connection is closed, so that the data sources that read it do not ask
-// again; with "save" ticked it is stored in the settings, encrypted by the
-// program's option cipher and never in the clear.
+// for one: when the settings hold none (a "save" flag without the secret
+// holds none), they come from the program's password prompt when the
+// connection is opened or tested, all in one prompt: through the routine
+// the caller hands in (a workspace's ask-password callback), else the one
+// of the registered callback table. A typed secret is kept in memory for
+// the settings object until the connection is closed, so that the data
+// sources that read it do not ask again; with "save" ticked it is stored in
+// the settings, encrypted by the program's option cipher and never in the
+// clear.
 //
 // A connection through an SSH tunnel also asks for the tunnel's password
 // and its key's pass phrase (when the key has one) that the tunnel keeps

@@ -31,11 +31,11 @@ constexpr const char *FileName = "WorkspacePasswords.json";
 constexpr std::uint32_t DocumentFormType = FormTypeUnknown;
 constexpr const char *DocumentName = "WorkspacePasswords";
 
-// The file's object: three lists of one item per kept password.
+// The file's object: three lists of one item per kept secret.
 namespace FileProp {
 enum : std::int32_t {
-    Keys = 1,      // workspace file, data source and connection, one a line
-    Accounts = 2,  // system, host, port and user the password was kept for
+    Keys = 1,      // workspace file, data source and connection, one a line; then the kind of secret
+    Accounts = 2,  // what the secret was kept for
     Passwords = 3, // the cipher's text
 };
 }
@@ -45,13 +45,24 @@ struct Kept {
     StoredText password;
 };
 
-// One workspace connection that keeps its password, or asks to.
-struct Connection {
-    KorObject *settings = nullptr;
-    servers::System system = servers::System::MYSQL;
+// One secret of a workspace connection that the store may keep: where the
+// settings hold it and the flag that says to keep it, and what the file
+// files it under. The database password is filed under the connection's
+// key alone, as files written before the other secrets were kept have it.
+struct Secret {
+    KorObject *holder = nullptr; // the settings, or their SSH tunnel
+    std::int32_t value = -1;
+    std::int32_t saveFlag = -1;
     std::string key;
     std::string account;
-    std::optional<StoredText> password; // as the settings hold it
+    std::optional<StoredText> text; // as the holder has it, when not empty
+    bool save = false;
+};
+
+// One workspace connection that keeps a secret, or asks to.
+struct Connection {
+    KorObject *settings = nullptr;
+    std::vector<Secret> secrets;
 };
 
 std::mutex &fileLock()
@@ -69,20 +80,66 @@ std::string fileKeyPrefix(const std::string &path)
 
 std::int32_t number(Setting setting, servers::System system) { return servers::settingNumber(setting, system); }
 
-// The account of a connection's settings; the caller holds the store's lock.
-std::string accountOf(const KorObject &settings, servers::System system, TCCConnType connType)
+std::string portText(const KorObject &holder, std::int32_t property)
 {
-    std::uint32_t port = 0;
-    if (const auto *stored = settings.properties().findAs<std::uint32_t>(number(Setting::Port, system)))
-        port = *stored;
-    return std::to_string(std::uint32_t(connType)) + '\n' + textValue(settings, number(Setting::Hostname, system)) +
-           '\n' + std::to_string(port) + '\n' + textValue(settings, number(Setting::Username, system));
+    const auto *stored = property >= 0 ? holder.properties().findAs<std::uint32_t>(property) : nullptr;
+    return std::to_string(stored ? *stored : 0);
 }
 
-// The workspace's own connections whose systems have a password and whose
-// settings say to keep it (or, with everyOne, all of them), keyed by the
-// file at path.
-std::vector<Connection> keepingConnections(WorkspaceService &ws, const std::string &path, bool everyOne = false)
+// The secret held under value, with saveFlag saying to keep it; the caller
+// holds the store's lock.
+Secret secretOf(KorObject &holder, std::int32_t value, std::int32_t saveFlag, std::string key, std::string account)
+{
+    Secret secret;
+    secret.holder = &holder;
+    secret.value = value;
+    secret.saveFlag = saveFlag;
+    secret.key = std::move(key);
+    secret.account = std::move(account);
+    if (const auto *text = holder.properties().findAs<StoredText>(value); text && !text->bytes.empty())
+        secret.text = *text;
+    secret.save = boolValue(holder, saveFlag);
+    return secret;
+}
+
+// The secrets a connection's settings may keep here, each for the account
+// it was typed for: the database's (system, host, port, user), the
+// encrypted file's, the SSH server's (host, port, user) and the SSH key's
+// file. A secret whose account changed since is asked for again. The
+// caller holds the store's lock.
+std::vector<Secret> secretsOfLocked(KorObject &settings, servers::System system, TCCConnType connType,
+                                    const std::string &key)
+{
+    std::vector<Secret> secrets;
+    const std::string type = std::to_string(std::uint32_t(connType)) + '\n';
+    if (number(Setting::Password, system) >= 0 && number(Setting::SavePassword, system) >= 0)
+        secrets.push_back(secretOf(settings, number(Setting::Password, system), number(Setting::SavePassword, system),
+                                   key,
+                                   type + textValue(settings, number(Setting::Hostname, system)) + '\n' +
+                                       portText(settings, number(Setting::Port, system)) + '\n' +
+                                       textValue(settings, number(Setting::Username, system))));
+    if (number(Setting::EncryptPassword, system) >= 0)
+        secrets.push_back(secretOf(settings, number(Setting::EncryptPassword, system),
+                                   number(Setting::SaveEncryptPassword, system), key + "\n#file key",
+                                   type + textValue(settings, number(Setting::DatabaseFile, system))));
+    const std::int32_t handle = number(Setting::SSHTunnel, system);
+    auto *tunnel = handle >= 0 ? static_cast<KorObject *>(handleValue(settings, handle)) : nullptr;
+    if (tunnel && ObjectStore::instance().findLocked(tunnel)) {
+        namespace SshTunnelProp = servers::SshTunnelProp;
+        secrets.push_back(secretOf(*tunnel, SshTunnelProp::Password, SshTunnelProp::SavePassword,
+                                   key + "\n#ssh password",
+                                   textValue(*tunnel, SshTunnelProp::Host) + '\n' +
+                                       portText(*tunnel, SshTunnelProp::Port) + '\n' +
+                                       textValue(*tunnel, SshTunnelProp::Username)));
+        secrets.push_back(secretOf(*tunnel, SshTunnelProp::Passphrase, SshTunnelProp::SavePassphrase,
+                                   key + "\n#ssh key pass phrase", textValue(*tunnel, SshTunnelProp::PkeyPath)));
+    }
+    return secrets;
+}
+
+// The workspace's own connections with the secrets they may keep, keyed
+// by the file at path.
+std::vector<Connection> workspaceConnections(WorkspaceService &ws, const std::string &path)
 {
     const std::string prefix = fileKeyPrefix(path);
     std::vector<Connection> found;
@@ -97,18 +154,14 @@ std::vector<Connection> keepingConnections(WorkspaceService &ws, const std::stri
                 continue;
             const std::optional<servers::System> system = servers::systemOfServerType(server->type());
             auto *settings = static_cast<KorObject *>(handleValue(*server, dbtree::ServerProp::Settings));
-            if (!system || !settings || number(Setting::Password, *system) < 0 ||
-                (!everyOne && !boolValue(*settings, number(Setting::SavePassword, *system))))
+            if (!system || !settings)
                 continue;
             Connection connection;
             connection.settings = settings;
-            connection.system = *system;
-            connection.key = prefix + dataSourceName + '\n' + source.name;
-            connection.account = accountOf(*settings, *system, dbtree::connTypeOfServerType(server->type()));
-            if (const auto *text = settings->properties().findAs<StoredText>(number(Setting::Password, *system));
-                text && !text->bytes.empty())
-                connection.password = *text;
-            found.push_back(std::move(connection));
+            connection.secrets = secretsOfLocked(*settings, *system, dbtree::connTypeOfServerType(server->type()),
+                                                 prefix + dataSourceName + '\n' + source.name);
+            if (!connection.secrets.empty())
+                found.push_back(std::move(connection));
         }
     }
     return found;
@@ -155,20 +208,20 @@ bool writeFile(const std::map<std::string, Kept> &kept, std::string &error)
     return forms::profiles::write(path, DocumentFormType, DocumentName, document, error, files::Privacy::Private);
 }
 
-// What the file keeps of a connection that holds its password: the
-// cipher's text, whichever way the settings hold it.
-std::optional<Kept> keptOf(const Connection &connection)
+// What the file keeps of a secret that the user keeps: the cipher's text,
+// whichever way the settings hold it.
+std::optional<Kept> keptOf(const Secret &secret)
 {
-    if (!connection.password)
+    if (!secret.save || !secret.text)
         return std::nullopt;
-    StoredText password = *connection.password;
+    StoredText password = *secret.text;
     if (!password.encrypted) {
         std::optional<std::string> cipher = encryptString(password.bytes);
         if (!cipher)
             return std::nullopt;
         password = StoredText{std::move(*cipher), true};
     }
-    return Kept{connection.account, std::move(password)};
+    return Kept{secret.account, std::move(password)};
 }
 
 // Writes the entries of now into the file. With a prefix, the file's
@@ -199,21 +252,16 @@ void updateFile(std::map<std::string, Kept> &now, const std::string &prefix)
         std::fprintf(stderr, "The kept passwords of workspace connections were not written: %s\n", error.c_str());
 }
 
-// Only the database password is kept here: a tunnel's password and its
-// key's pass phrase come back with nothing. A tunnel that still said it
-// keeps one would sign in without it instead of asking for it.
-void forgetTunnelSecretsLocked(KorObject &settings, servers::System system)
+// The entries of now that the connections' secrets make.
+void addKept(const std::vector<Connection> &connections, std::map<std::string, Kept> &now,
+             const void *onlySettings = nullptr)
 {
-    const std::int32_t handle = number(Setting::SSHTunnel, system);
-    auto *tunnel = handle >= 0 ? static_cast<KorObject *>(handleValue(settings, handle)) : nullptr;
-    if (!tunnel || !ObjectStore::instance().findLocked(tunnel))
-        return;
-    namespace SshTunnelProp = servers::SshTunnelProp;
-    for (const auto [secret, saveFlag] : {std::pair{SshTunnelProp::Password, SshTunnelProp::SavePassword},
-                                          std::pair{SshTunnelProp::Passphrase, SshTunnelProp::SavePassphrase}}) {
-        const auto *text = tunnel->properties().findAs<StoredText>(secret);
-        if (!text || text->bytes.empty())
-            setBoolValue(*tunnel, saveFlag, false);
+    for (const Connection &connection : connections) {
+        if (onlySettings && connection.settings != onlySettings)
+            continue;
+        for (const Secret &secret : connection.secrets)
+            if (std::optional<Kept> kept = keptOf(secret))
+                now[secret.key] = std::move(*kept);
     }
 }
 
@@ -229,9 +277,7 @@ void keepPasswords(WorkspaceService &ws, const std::string &path)
 {
     using namespace keptpasswords;
     std::map<std::string, Kept> now;
-    for (Connection &connection : keepingConnections(ws, path))
-        if (std::optional<Kept> kept = keptOf(connection))
-            now[connection.key] = std::move(*kept);
+    addKept(workspaceConnections(ws, path), now);
     updateFile(now, fileKeyPrefix(path));
 }
 
@@ -252,10 +298,7 @@ void keepPromptedPasswords(void *settingsObject)
     if (path.empty())
         return;
     std::map<std::string, Kept> now;
-    for (Connection &connection : keepingConnections(*ws, path))
-        if (connection.settings == settingsObject)
-            if (std::optional<Kept> kept = keptOf(connection))
-                now[connection.key] = std::move(*kept);
+    addKept(workspaceConnections(*ws, path), now, settingsObject);
     if (!now.empty())
         updateFile(now, std::string());
 }
@@ -263,9 +306,9 @@ void keepPromptedPasswords(void *settingsObject)
 void restorePasswords(WorkspaceService &ws, const std::string &path)
 {
     using namespace keptpasswords;
-    // Every connection that has a password: one kept at the prompt after
-    // the file was last saved is kept although the file does not say so.
-    std::vector<Connection> connections = keepingConnections(ws, path, true);
+    // Every secret of every connection: one kept at the prompt after the
+    // file was last saved is kept although the file does not say so.
+    const std::vector<Connection> connections = workspaceConnections(ws, path);
     if (connections.empty())
         return;
     std::map<std::string, Kept> kept;
@@ -275,21 +318,24 @@ void restorePasswords(WorkspaceService &ws, const std::string &path)
     }
     std::unique_lock locker(ObjectStore::instance().lock());
     for (const Connection &connection : connections) {
-        KorObject *settings = static_cast<KorObject *>(ObjectStore::instance().findLocked(connection.settings));
-        if (!settings)
+        if (!ObjectStore::instance().findLocked(connection.settings))
             continue;
-        forgetTunnelSecretsLocked(*settings, connection.system);
-        const auto found = kept.find(connection.key);
-        if (found == kept.end() || found->second.account != connection.account) {
-            // Nothing kept for it here: the password is asked for, and the
-            // prompt offers to keep it.
-            setBoolValue(*settings, number(Setting::SavePassword, connection.system), false);
-            continue;
+        for (const Secret &secret : connection.secrets) {
+            if (!ObjectStore::instance().findLocked(secret.holder))
+                continue;
+            const auto found = kept.find(secret.key);
+            if (found == kept.end() || found->second.account != secret.account) {
+                // Nothing kept for it here: it is asked for, and the prompt
+                // offers to keep it. A flag that still said it is kept would
+                // sign in without it instead.
+                setBoolValue(*secret.holder, secret.saveFlag, false);
+                continue;
+            }
+            if (StoredValue *value = secret.holder->properties().change(secret.value))
+                if (auto *text = std::get_if<StoredText>(value))
+                    *text = found->second.password;
+            setBoolValue(*secret.holder, secret.saveFlag, true);
         }
-        if (StoredValue *value = settings->properties().change(number(Setting::Password, connection.system)))
-            if (auto *text = std::get_if<StoredText>(value))
-                *text = found->second.password;
-        setBoolValue(*settings, number(Setting::SavePassword, connection.system), true);
     }
 }
 

@@ -67,6 +67,13 @@ bool sourceLocationOf(void *server, SourceLocation &location, std::string &error
         }
     }
     if (connType == ccSQLITE) {
+        // The key of an encrypted file that the settings keep none of is
+        // asked for, as a server's password is; opened without one, the
+        // file could only be refused.
+        if (const drivers::Status asked = dbtree::askPasswordIfNeeded(server, ask); !asked) {
+            error = asked.message;
+            return false;
+        }
         // Read without the store's lock: the password is decrypted by the program.
         location.server = dbtree::sqliteSettingsOf(settings);
         location.server.readOnly = true;
