@@ -2,6 +2,8 @@
 #include "render/ChartGeometry.h"
 #include "render/ChartPalette.h"
 
+#include <QDateTime>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -259,6 +261,24 @@ TEST(PivotTable, WithoutSeriesEachMeasureIsASeries)
     ASSERT_EQ(d.series.size(), 2);
     EXPECT_EQ(d.series[1].name, "Returns");
     EXPECT_EQ(d.series[1].values, QList<double>({1, 0}));
+}
+
+// Days are written as ISO dates, whether a date or a midnight date and time
+// holds them; years that form has no four digits for give no text.
+TEST(CellText, DaysAreWrittenAsIsoDatesWithinTheYearsThatFormHas)
+{
+    const struct {
+        QDate day;
+        const char *text;
+    } cases[] = {{QDate(2024, 2, 29), "2024-02-29"}, {QDate(1, 1, 1), "0001-01-01"},
+                 {QDate(987, 10, 5), "0987-10-05"},  {QDate(9999, 12, 31), "9999-12-31"},
+                 {QDate(10000, 1, 1), ""},           {QDate(-44, 3, 15), ""}};
+    for (const auto &c : cases) {
+        EXPECT_EQ(cellText(c.day, ColumnType::DateTime), QString::fromLatin1(c.text)) << c.text;
+        EXPECT_EQ(cellText(QDateTime(c.day, QTime(0, 0), Qt::UTC), ColumnType::DateTime), QString::fromLatin1(c.text))
+            << c.text;
+    }
+    EXPECT_EQ(cellText(QDateTime(QDate(2024, 1, 2), QTime(9, 5), Qt::UTC), ColumnType::DateTime), "2024-01-02 09:05");
 }
 
 } // namespace

@@ -92,6 +92,39 @@ double maxTickWidth(const QFontMetricsF &fm, const AxisScale &s, bool absolute)
     return w;
 }
 
+// The widest of the category labels. Measuring a text shapes it, and for
+// the thousand dates along a long line's axis that costs a good part of the
+// draw; a chart drawn again (a resize, a dashboard's refresh, the next
+// frame of a presentation) measures the same texts in the same font, so the
+// widths are kept for the thread's next chart, up to a bound.
+double widestLabel(const QFont &font, const QFontMetricsF &fm, const QStringList &labels)
+{
+    struct KeptWidths {
+        QString fontKey;
+        QHash<QString, double> byText;
+    };
+    constexpr qsizetype MostKept = 20000;
+    thread_local KeptWidths kept;
+    const QString fontKey = font.key();
+    if (kept.fontKey != fontKey || kept.byText.size() + labels.size() > MostKept) {
+        kept.fontKey = fontKey;
+        kept.byText.clear();
+    }
+    double widest = 0;
+    for (const QString &label : labels) {
+        auto width = kept.byText.constFind(label);
+        if (width == kept.byText.constEnd()) {
+            const double measured = fm.horizontalAdvance(label);
+            widest = std::max(widest, measured);
+            if (kept.byText.size() < MostKept)
+                kept.byText.insert(label, measured);
+            continue;
+        }
+        widest = std::max(widest, *width);
+    }
+    return widest;
+}
+
 // Lays out and draws grid, value axis (or axes) and category labels; the
 // marks go into the returned plot.
 CategoryPlot drawCategoryAxes(Ctx &c, const QRectF &body, const QStringList &categories, Range primary,
@@ -103,9 +136,7 @@ CategoryPlot drawCategoryAxes(Ctx &c, const QRectF &body, const QStringList &cat
     const double textH = c.fmSmall.height();
     c.p.setFont(c.small);
 
-    double maxLabel = 0;
-    for (const QString &cat : categories)
-        maxLabel = std::max(maxLabel, c.fmSmall.horizontalAdvance(cat));
+    const double maxLabel = widestLabel(c.small, c.fmSmall, categories);
 
     if (!horizontal) {
         const int maxTicks = std::clamp(int((body.height() - 2 * textH) / 48), 2, 8);

@@ -6,6 +6,7 @@
 #include <QTime>
 
 #include <cmath>
+#include <iterator>
 
 namespace tarn {
 
@@ -42,6 +43,27 @@ double cellNumber(const QVariant &value)
     return d;
 }
 
+namespace {
+
+// yyyy-MM-dd, as an ISO date is written, digit by digit: a chart over days
+// writes one per row, and the general formatting costs more than pivoting
+// the row. Years outside 0-9999 have no such form and are left to QDate.
+QString isoDateText(const QDate &date)
+{
+    int year = 0, month = 0, day = 0;
+    date.getDate(&year, &month, &day);
+    if (!date.isValid() || year < 0 || year > 9999)
+        return date.toString(Qt::ISODate);
+    const char16_t text[] = {char16_t(u'0' + year / 1000),      char16_t(u'0' + year / 100 % 10),
+                             char16_t(u'0' + year / 10 % 10),   char16_t(u'0' + year % 10),
+                             u'-',                              char16_t(u'0' + month / 10),
+                             char16_t(u'0' + month % 10),       u'-',
+                             char16_t(u'0' + day / 10),         char16_t(u'0' + day % 10)};
+    return QString(reinterpret_cast<const QChar *>(text), int(std::size(text)));
+}
+
+} // namespace
+
 QString cellText(const QVariant &value, ColumnType type)
 {
     if (!value.isValid() || value.isNull())
@@ -50,11 +72,11 @@ QString cellText(const QVariant &value, ColumnType type)
     if (id == QMetaType::QDateTime) {
         const QDateTime dt = value.toDateTime();
         if (dt.time() == QTime(0, 0))
-            return dt.date().toString(Qt::ISODate);
+            return isoDateText(dt.date());
         return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm"));
     }
     if (id == QMetaType::QDate)
-        return value.toDate().toString(Qt::ISODate);
+        return isoDateText(value.toDate());
     if (id == QMetaType::Double || id == QMetaType::Float) {
         const double d = value.toDouble();
         if (std::isfinite(d) && d == std::floor(d) && std::abs(d) < 1e15)
@@ -69,6 +91,10 @@ namespace {
 
 QString joinedKey(const ChartTable &table, const QList<QVariant> &row, const QList<int> &columns)
 {
+    if (columns.size() == 1) {
+        const int c = columns.first();
+        return cellText(c < row.size() ? row[c] : QVariant(), table.columns[c].type);
+    }
     QStringList parts;
     for (int c : columns)
         parts.append(cellText(c < row.size() ? row[c] : QVariant(), table.columns[c].type));
