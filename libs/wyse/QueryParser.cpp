@@ -92,10 +92,73 @@ void trackNesting(const Token &t, int &depth, int &caseDepth)
         --caseDepth;
 }
 
+// What a run of tokens does to the CASE depth: an END takes one off only
+// while a CASE is open, so a run takes off at most `drop` and then adds
+// `add`. Runs join into a run of the same shape.
+struct CaseShift {
+    int drop = 0;
+    int add = 0;
+
+    int apply(int caseDepth) const { return std::max(caseDepth - drop, 0) + add; }
+    CaseShift then(const CaseShift &next) const
+    {
+        if (add >= next.drop)
+            return {drop, add - next.drop + next.add};
+        return {drop + next.drop - add, next.add};
+    }
+};
+
+// Every bracket's close, found once: the readers that step over a bracket
+// jump to its close instead of walking it again, and a bracket that never
+// closes is known as such without reading to the end of the text. Without
+// it, each of some hundreds of brackets left open had the rest of the text
+// read again.
+class BracketTable {
+public:
+    static constexpr std::size_t NoClose = static_cast<std::size_t>(-1);
+
+    explicit BracketTable(const std::vector<Token> &tokens) : m_close(tokens.size(), NoClose), m_shift(tokens.size())
+    {
+        struct Open {
+            std::size_t at;
+            CaseShift shift;
+        };
+        std::vector<Open> open;
+        for (std::size_t i = 0; i < tokens.size(); ++i) {
+            const Token &t = tokens[i];
+            if (t.isSymbol("(")) {
+                open.push_back({i, {}});
+            } else if (t.isSymbol(")")) {
+                if (open.empty())
+                    continue;
+                const Open inner = open.back();
+                open.pop_back();
+                m_close[inner.at] = i;
+                m_shift[inner.at] = inner.shift;
+                if (!open.empty())
+                    open.back().shift = open.back().shift.then(inner.shift);
+            } else if (!open.empty() && (t.isWord("CASE") || t.isWord("END"))) {
+                const CaseShift step = t.isWord("CASE") ? CaseShift{0, 1} : CaseShift{1, 0};
+                open.back().shift = open.back().shift.then(step);
+            }
+        }
+    }
+
+    // The close of the bracket opened at the token, or NoClose.
+    std::size_t closeOf(std::size_t open) const { return m_close[open]; }
+    // What the tokens between the bracket's open and close do to the CASE
+    // depth.
+    const CaseShift &shiftOf(std::size_t open) const { return m_shift[open]; }
+
+private:
+    std::vector<std::size_t> m_close;
+    std::vector<CaseShift> m_shift;
+};
+
 class Parser {
 public:
     Parser(const std::string &text, std::int32_t databaseType, std::vector<Token> tokens)
-        : m_text(text), m_type(databaseType), m_tokens(std::move(tokens))
+        : m_text(text), m_type(databaseType), m_tokens(std::move(tokens)), m_brackets(m_tokens)
     {
     }
 
@@ -218,6 +281,21 @@ private:
         return m_text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start));
     }
 
+    // Steps over the bracket opened at the current token when it closes, and
+    // answers whether it did. Nothing inside a bracket ends an expression or
+    // a condition, so all a reader needs from it is the CASE depth it leaves.
+    bool stepOverBracket(int &caseDepth)
+    {
+        if (!peek().isSymbol("("))
+            return false;
+        const std::size_t close = m_brackets.closeOf(m_pos);
+        if (close == BracketTable::NoClose)
+            return false;
+        caseDepth = m_brackets.shiftOf(m_pos).apply(caseDepth);
+        m_pos = close + 1;
+        return true;
+    }
+
     // Consumes one expression and answers the token range it spans. It ends
     // at depth 0 before a comma, a closing bracket, a clause word, a join
     // word, AS, an alias, or any stop the caller names.
@@ -244,6 +322,10 @@ private:
                 if (afterOperand && (t.type == TokenType::QuotedName ||
                                      (t.type == TokenType::Word && !isOperatorWord(t) && !t.isWord("CASE"))))
                     break; // an alias without AS
+            }
+            if (stepOverBracket(caseDepth)) {
+                afterOperand = true; // what stands last is the bracket's close
+                continue;
             }
             trackNesting(t, depth, caseDepth);
             // "*" names all columns only where no operand stands before it
@@ -550,8 +632,14 @@ private:
         }
         if (peek().isWord("STRAIGHT_JOIN") || peek().isWord("NATURAL")) {
             // Kept as a custom join: its text is written back as it was.
-            while (!atEnd() && !peek().isWord("JOIN") && !peek().isWord("STRAIGHT_JOIN"))
+            // No known keyword has more than three words before its JOIN:
+            // looking further could only find an unknown one, and would read
+            // the rest of the text for each NATURAL in it.
+            for (int words = 0;
+                 words < 3 && !atEnd() && !peek().isWord("JOIN") && !peek().isWord("STRAIGHT_JOIN"); ++words)
                 ++m_pos;
+            if (!peek().isWord("JOIN") && !peek().isWord("STRAIGHT_JOIN"))
+                fail("unknown join keyword");
             ++m_pos;
             join.joinType = JoinTypeUNDEF;
             join.joinTypeText = slice(from, m_pos);
@@ -670,7 +758,10 @@ private:
         bool negated = false;
         while (acceptWord("NOT"))
             negated = !negated;
-        if (peek().isSymbol("(") && !peek(1).isWord("SELECT")) {
+        // A bracket that never closes cannot hold conditions: reading it as
+        // one would only fail at the end of the text.
+        if (peek().isSymbol("(") && !peek(1).isWord("SELECT") &&
+            m_brackets.closeOf(m_pos) != BracketTable::NoClose) {
             // A bracket of conditions, unless the bracket is part of a value.
             const NestingGuard guard(*this);
             const std::size_t save = m_pos;
@@ -780,6 +871,8 @@ private:
                 if (t.isWord("BETWEEN"))
                     inBetween = true;
             }
+            if (stepOverBracket(caseDepth))
+                continue;
             trackNesting(t, depth, caseDepth);
             ++m_pos;
         }
@@ -855,6 +948,7 @@ private:
     const std::string &m_text;
     std::int32_t m_type;
     std::vector<Token> m_tokens;
+    BracketTable m_brackets;
     std::size_t m_pos = 0;
     int m_nesting = 0;
 };

@@ -74,6 +74,48 @@ TEST(WyseHostileInputTest, DeepOrLongStatementsEndQuicklyWithAMessageOrAResult)
     }
 }
 
+// Brackets left open by the thousand wherever a bracket may stand, behind
+// as many brackets of conditions left open as the nesting limit lets
+// through. Each of those used to read the rest of the text again when it
+// found no close, which a 2 KB text already made last seconds.
+TEST(WyseHostileInputTest, UnclosedBracketsAreReadOnce)
+{
+    ASSERT_TRUE(EnsureLibwyse());
+    const std::string conditions = repeat("( a = 1 OR ", 250);
+    const std::string values = repeat("( c ", 20000);
+    struct Case {
+        const char *what;
+        std::string sql;
+    };
+    const Case cases[] = {
+        {"after BETWEEN", "SELECT id FROM orders WHERE amount NOT BETWEEN 6 AND ( x ) OR " + conditions + "b = " + values},
+        {"conditions a few of which close",
+         "SELECT id FROM orders WHERE " + repeat("( ( ( ( a = 1 ) OR ", 80) + "b = " + values},
+        {"in a select list", "SELECT " + repeat("( a + ", 20000) + " FROM t"},
+        {"in a function's arguments", "SELECT a FROM t WHERE " + conditions + "f(" + repeat("g( a , ", 20000)},
+        {"in an IN list", "SELECT a FROM t WHERE " + conditions + "a IN (" + repeat("( 1 , ", 20000)},
+        {"in a join condition", "SELECT a FROM t JOIN u ON " + conditions + "b = " + values},
+        {"in a subquery", "SELECT a FROM t WHERE a = (SELECT b FROM u WHERE " + conditions + "b = " + values},
+        // A NATURAL without its JOIN in each of many brackets of conditions.
+        {"NATURAL without JOIN", "SELECT a FROM t WHERE " + repeat("(a IN (SELECT a FROM t NATURAL x y)) OR ", 4000) + "a = 1"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto started = std::chrono::steady_clock::now();
+        std::string error;
+        void *statement = parse(c.sql, QBDatabasePostgreSQL, &error);
+        if (statement)
+            wyse::qb_freeStatement(statement);
+        else
+            EXPECT_FALSE(error.empty());
+        // Some 100,000 tokens each: read once, a fraction of a second even
+        // without optimisation; read again for each bracket around them,
+        // many seconds.
+        const auto took = std::chrono::steady_clock::now() - started;
+        EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(took).count(), 3000);
+    }
+}
+
 // Texts whose first statement is empty: a semicolon before anything else
 // (behind blanks of any kind, a form feed among them) is no statement, and
 // is refused as any text that is not a SELECT. (Before, the parser read the
