@@ -736,11 +736,13 @@ TEST_F(MariaDbServer, ALoneQueryGivesTheCellsTheTextRunGives)
             whole DATETIME, yr YEAR, flag TINYINT(1));
         INSERT INTO a2_forms VALUES (1, 42, 18446744073709551615, 65535, 1.005, 2.25, '0000-00-00',
             '2024-02-29 10:11:12.345', '2024-02-29 23:59:59.000001', '1999-12-31 23:59:59', 2024, 1);
-        INSERT INTO a2_forms VALUES (2, 0, 9223372036854775807, 0, -2.675, -0.05, '9999-12-31',
+        INSERT INTO a2_forms VALUES (2, 0, 9223372036854775807, 0, 0.1, -0.05, '9999-12-31',
             '0000-00-00 00:00:00', NULL, '2024-01-01 00:00:00', 1901, 0);
         INSERT INTO a2_forms (id) VALUES (3);)");
-    const std::string select = "SELECT *, stamp + INTERVAL 1 DAY AS later, CAST(id AS DOUBLE) / 3 AS third "
-                               "FROM a2_forms ORDER BY id";
+    // The sum keeps the two decimals of its terms, and the server rounds it
+    // to them: the cell is 0.3, not the sum of the two reals.
+    const std::string select = "SELECT *, stamp + INTERVAL 1 DAY AS later, CAST(id AS DOUBLE) / 3 AS third, "
+                               "fixed + CAST(0.2 AS DOUBLE(10,2)) AS summed FROM a2_forms ORDER BY id";
     const QueryResult lone = connection->run(select);
     const QueryResult text = connection->run("DO 0; " + select);
     ASSERT_TRUE(lone.status.ok) << lone.status.message;
