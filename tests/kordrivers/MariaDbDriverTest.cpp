@@ -22,6 +22,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <future>
 #include <thread>
 
@@ -721,6 +722,49 @@ TEST_F(MariaDbServer, ABoundRunFillsTheStoreAsThePlainRunDoes)
     ASSERT_TRUE(changed.status.ok) << changed.status.message;
     EXPECT_EQ(changed.changedRows, 1);
     EXPECT_EQ(direct->value("SELECT name FROM a2_bound WHERE id = 3"), "renamed");
+}
+
+// A lone query comes in the binary form; behind another statement it comes
+// as text. Both must give the same cells, down to the rounding of a real
+// with fixed decimals and the fraction digits of a time.
+TEST_F(MariaDbServer, ALoneQueryGivesTheCellsTheTextRunGives)
+{
+    direct->exec(R"(
+        SET SESSION sql_mode = '';
+        CREATE TABLE a2_forms (id INT PRIMARY KEY, zeros INT(5) ZEROFILL, big BIGINT UNSIGNED, small SMALLINT UNSIGNED,
+            fixed DOUBLE(10,2), single FLOAT(5,1), added DATE, stamp DATETIME(3), exact TIMESTAMP(6) NULL,
+            whole DATETIME, yr YEAR, flag TINYINT(1));
+        INSERT INTO a2_forms VALUES (1, 42, 18446744073709551615, 65535, 1.005, 2.25, '0000-00-00',
+            '2024-02-29 10:11:12.345', '2024-02-29 23:59:59.000001', '1999-12-31 23:59:59', 2024, 1);
+        INSERT INTO a2_forms VALUES (2, 0, 9223372036854775807, 0, 0.1, -0.05, '9999-12-31',
+            '0000-00-00 00:00:00', NULL, '2024-01-01 00:00:00', 1901, 0);
+        INSERT INTO a2_forms (id) VALUES (3);)");
+    // The sum keeps the two decimals of its terms, and the server rounds it
+    // to them: the cell is 0.3, not the sum of the two reals.
+    const std::string select = "SELECT *, stamp + INTERVAL 1 DAY AS later, CAST(id AS DOUBLE) / 3 AS third, "
+                               "fixed + CAST(0.2 AS DOUBLE(10,2)) AS summed FROM a2_forms ORDER BY id";
+    const QueryResult lone = connection->run(select);
+    const QueryResult text = connection->run("DO 0; " + select);
+    ASSERT_TRUE(lone.status.ok) << lone.status.message;
+    ASSERT_TRUE(text.status.ok) << text.status.message;
+    ASSERT_TRUE(lone.store && text.store);
+    ASSERT_EQ(lone.store->columnCount(), text.store->columnCount());
+    ASSERT_EQ(lone.store->rowCount(), 3);
+    ASSERT_EQ(text.store->rowCount(), 3);
+    for (int column = 0; column < text.store->columnCount(); ++column) {
+        SCOPED_TRACE(text.store->column(column).name);
+        EXPECT_EQ(lone.store->column(column).fieldType, text.store->column(column).fieldType);
+        for (int row = 0; row < 3; ++row) {
+            SCOPED_TRACE(row);
+            const CellView a = lone.store->cell(row, column);
+            const CellView b = text.store->cell(row, column);
+            EXPECT_EQ(a.kind, b.kind);
+            EXPECT_EQ(a.integer, b.integer);
+            EXPECT_EQ(std::memcmp(&a.real, &b.real, sizeof a.real), 0);
+            EXPECT_EQ(lone.store->text(row, column, TextForm::Display), text.store->text(row, column, TextForm::Display));
+        }
+    }
+    EXPECT_EQ(lone.store->text(0, 8, TextForm::Display), "2024-02-29 23:59:59.000001");
 }
 
 TEST_F(MariaDbServer, BoundValuesNeedOneStatementWithAsManyMarks)

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <optional>
 #include <set>
 #include <thread>
 
@@ -212,6 +213,42 @@ ResultColumn columnOf(const MYSQL_FIELD &field, mariadb::ValueForm &form)
     return column;
 }
 
+// The text the plain run gets for a date (decimals -1) or a date and time
+// with that many digits of its fraction of a second, written to out (at
+// least 27 bytes); answers its length.
+std::size_t dateText(const MYSQL_TIME &time, int decimals, char *out)
+{
+    const auto digits = [&out](unsigned value, int count) {
+        for (int k = count - 1; k >= 0; --k) {
+            out[k] = char('0' + value % 10);
+            value /= 10;
+        }
+        out += count;
+    };
+    char *const start = out;
+    digits(time.year, 4);
+    *out++ = '-';
+    digits(time.month, 2);
+    *out++ = '-';
+    digits(time.day, 2);
+    if (decimals >= 0) {
+        *out++ = ' ';
+        digits(time.hour, 2);
+        *out++ = ':';
+        digits(time.minute, 2);
+        *out++ = ':';
+        digits(time.second, 2);
+        if (decimals > 0 && decimals <= 6) {
+            *out++ = '.';
+            unsigned fraction = unsigned(time.second_part);
+            for (int k = decimals; k < 6; ++k)
+                fraction /= 10;
+            digits(fraction, decimals);
+        }
+    }
+    return std::size_t(out - start);
+}
+
 // A statement run with values bound to its marks. Its rows come in the
 // binary form; each column is read back into the form the plain text run
 // gives it, so both fill a store with the same cells.
@@ -284,30 +321,73 @@ public:
         for (unsigned i = 0; i < columns; ++i)
             definitions.push_back(columnOf(fields[i], forms[i]));
 
-        // Reals come as reals; every other value as the text the plain run
-        // would have received.
+        // How each column comes, chosen once for the result: integers,
+        // reals and dates in their binary form (the server sends them
+        // without printing them, and nothing is parsed here), every other
+        // value as the text the plain run would have received. A real with
+        // a fixed number of decimals comes as text: the plain run gets it
+        // rounded to them.
+        enum class Fetch { Integer, Double, Float, Date, DateTime, Text };
+        // The decimals the server gives a real it prints with as many
+        // digits as it needs.
+        constexpr unsigned AnyDecimals = 31;
         constexpr unsigned long FirstBufferBytes = 64;
+        std::vector<Fetch> fetches(columns, Fetch::Text);
         std::vector<MYSQL_BIND> binds(columns, MYSQL_BIND{});
         std::vector<std::string> buffers(columns);
+        std::vector<long long> integers(columns, 0);
         std::vector<double> doubles(columns, 0);
         std::vector<float> floats(columns, 0);
+        std::vector<MYSQL_TIME> times(columns, MYSQL_TIME{});
         std::vector<unsigned long> lengths(columns, 0);
         std::vector<my_bool> nulls(columns, 0);
         for (unsigned i = 0; i < columns; ++i) {
+            const MYSQL_FIELD &field = fields[i];
+            const bool numeric = forms[i] == mariadb::ValueForm::Integer || forms[i] == mariadb::ValueForm::Unsigned;
+            const bool anyDecimals = field.decimals >= AnyDecimals;
+            switch (field.type) {
+            case MYSQL_TYPE_TINY:
+            case MYSQL_TYPE_SHORT:
+            case MYSQL_TYPE_INT24:
+            case MYSQL_TYPE_LONG:
+            case MYSQL_TYPE_LONGLONG:
+            case MYSQL_TYPE_YEAR: fetches[i] = numeric ? Fetch::Integer : Fetch::Text; break;
+            case MYSQL_TYPE_DOUBLE: fetches[i] = anyDecimals ? Fetch::Double : Fetch::Text; break;
+            case MYSQL_TYPE_FLOAT: fetches[i] = anyDecimals ? Fetch::Float : Fetch::Text; break;
+            case MYSQL_TYPE_DATE: fetches[i] = Fetch::Date; break;
+            case MYSQL_TYPE_DATETIME:
+            case MYSQL_TYPE_TIMESTAMP: fetches[i] = field.decimals <= 6 ? Fetch::DateTime : Fetch::Text; break;
+            default: break;
+            }
             MYSQL_BIND &bind = binds[i];
             bind.is_null = &nulls[i];
             bind.length = &lengths[i];
-            if (fields[i].type == MYSQL_TYPE_DOUBLE) {
+            switch (fetches[i]) {
+            case Fetch::Integer:
+                bind.buffer_type = MYSQL_TYPE_LONGLONG;
+                bind.buffer = &integers[i];
+                bind.is_unsigned = (field.flags & UNSIGNED_FLAG) ? 1 : 0;
+                break;
+            case Fetch::Double:
                 bind.buffer_type = MYSQL_TYPE_DOUBLE;
                 bind.buffer = &doubles[i];
-            } else if (fields[i].type == MYSQL_TYPE_FLOAT) {
+                break;
+            case Fetch::Float:
                 bind.buffer_type = MYSQL_TYPE_FLOAT;
                 bind.buffer = &floats[i];
-            } else {
+                break;
+            case Fetch::Date:
+            case Fetch::DateTime:
+                bind.buffer_type = field.type;
+                bind.buffer = &times[i];
+                bind.buffer_length = sizeof(MYSQL_TIME);
+                break;
+            case Fetch::Text:
                 buffers[i].resize(FirstBufferBytes);
                 bind.buffer_type = MYSQL_TYPE_STRING;
                 bind.buffer = buffers[i].data();
                 bind.buffer_length = FirstBufferBytes;
+                break;
             }
         }
         if (columns && mysql_stmt_bind_result(m_stmt, binds.data()))
@@ -316,7 +396,9 @@ public:
         if (store)
             *store = std::make_unique<ResultStore>(std::move(definitions), connType);
         std::vector<CellView> cells(columns);
-        std::vector<char> shortest(columns * 32);
+        // Room for the text of each column's value made here (a date, say).
+        constexpr std::size_t MadeTextBytes = 32;
+        std::vector<char> made(columns * MadeTextBytes);
         std::uint64_t rows = 0;
         for (;;) {
             const int fetched = mysql_stmt_fetch(m_stmt);
@@ -328,18 +410,38 @@ public:
                 continue; // the rest is read and dropped
             bool grown = false;
             for (unsigned i = 0; i < columns; ++i) {
-                MYSQL_BIND &bind = binds[i];
+                char *text = made.data() + i * MadeTextBytes;
                 if (nulls[i]) {
                     cells[i] = CellView::null();
-                } else if (bind.buffer_type == MYSQL_TYPE_DOUBLE) {
-                    cells[i] = CellView::ofFloat(doubles[i]);
-                } else if (bind.buffer_type == MYSQL_TYPE_FLOAT) {
+                    continue;
+                }
+                switch (fetches[i]) {
+                case Fetch::Integer:
+                    if (binds[i].is_unsigned && std::uint64_t(integers[i]) > std::uint64_t(INT64_MAX)) {
+                        // Too large for a signed integer: it stays text.
+                        const char *end = std::to_chars(text, text + MadeTextBytes, std::uint64_t(integers[i])).ptr;
+                        cells[i] = CellView::ofText(std::string_view(text, std::size_t(end - text)));
+                    } else {
+                        cells[i] = CellView::ofInteger(integers[i]);
+                    }
+                    break;
+                case Fetch::Double: cells[i] = CellView::ofFloat(doubles[i]); break;
+                case Fetch::Float: {
                     // The shortest text of the float, read as a double: what
                     // the server's text of the value reads as.
-                    char *text = shortest.data() + i * 32;
-                    const char *end = std::to_chars(text, text + 32, floats[i]).ptr;
+                    const char *end = std::to_chars(text, text + MadeTextBytes, floats[i]).ptr;
                     cells[i] = mariadb::cellFromText(forms[i], text, std::size_t(end - text));
-                } else {
+                    break;
+                }
+                case Fetch::Date:
+                case Fetch::DateTime: {
+                    const std::size_t length =
+                        dateText(times[i], fetches[i] == Fetch::DateTime ? int(fields[i].decimals) : -1, text);
+                    cells[i] = mariadb::cellFromText(forms[i], text, length);
+                    break;
+                }
+                case Fetch::Text: {
+                    MYSQL_BIND &bind = binds[i];
                     if (lengths[i] > bind.buffer_length) {
                         buffers[i].resize(lengths[i]);
                         bind.buffer = buffers[i].data();
@@ -349,6 +451,8 @@ public:
                         grown = true;
                     }
                     cells[i] = mariadb::cellFromText(forms[i], buffers[i].data(), lengths[i]);
+                    break;
+                }
                 }
             }
             (*store)->appendRow(cells);
@@ -661,12 +765,19 @@ Status MariaDbConnection::runText(std::string_view sql, const QueryOptions &opti
     };
 
     // Values go with a prepared statement; the server keeps them apart from
-    // the text.
-    const auto runBound = [&]() -> Status {
-        if (mariadb::holdsSeveralStatements(sql))
+    // the text. A plain query goes that way too, for its rows come faster
+    // in the binary form: nothing answers (and the text run follows) when
+    // it cannot be prepared, has places for values or gives no rows.
+    const auto runBound = [&](bool plain) -> std::optional<Status> {
+        if (mariadb::holdsSeveralStatements(sql)) {
+            if (plain)
+                return std::nullopt;
             return Status::failure(options.parameters.empty() ? SeveralStatementsHereMessage
                                                               : SeveralStatementsMessage);
+        }
         BoundRun run(m_mysql);
+        if (plain && (!run.prepare(sql) || run.marks() != 0 || run.columns() == 0))
+            return std::nullopt;
         // The server's errors reach the connection's handle as well, and
         // are said the way failure() says them; the rest are the client's.
         const auto failed = [&] {
@@ -674,7 +785,7 @@ Status MariaDbConnection::runText(std::string_view sql, const QueryOptions &opti
                 return failure();
             return Status::failure(run.errorText(), int(run.errorCode()));
         };
-        if (!run.prepare(sql))
+        if (!plain && !run.prepare(sql))
             return failed();
         // A text checked for reading must be a query: a statement without
         // rows (SET, LOCK, a transaction's own) could change the session.
@@ -705,9 +816,11 @@ Status MariaDbConnection::runText(std::string_view sql, const QueryOptions &opti
     };
 
     Status status = Status::success();
-    if (!options.parameters.empty() || options.readOnly) {
-        return finish(runBound());
-    }
+    if (!options.parameters.empty() || options.readOnly)
+        return finish(*runBound(false));
+    if (mariadb::isSelect(sql))
+        if (std::optional<Status> bound = runBound(true))
+            return finish(*bound);
     std::vector<mariadb::ValueForm> forms;
     if (mysql_real_query(m_mysql, sql.data(), sql.size())) {
         // A text of blanks and comments runs nothing and keeps nothing.

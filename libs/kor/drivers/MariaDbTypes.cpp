@@ -195,6 +195,51 @@ CellView cellFromText(ValueForm form, const char *data, std::size_t length)
     return CellView::ofText(text);
 }
 
+namespace {
+
+// Where the comment that starts at i ends; i itself when none starts there.
+std::size_t afterComment(std::string_view sql, std::size_t i)
+{
+    const std::size_t n = sql.size();
+    const char c = sql[i];
+    // "-- " needs a blank (or the end) after the dashes; "#" runs to the
+    // end of the line as well.
+    if (c == '#' || (c == '-' && i + 1 < n && sql[i + 1] == '-' &&
+                     (i + 2 == n || std::isspace(static_cast<unsigned char>(sql[i + 2]))))) {
+        while (i < n && sql[i] != '\n')
+            ++i;
+        return i;
+    }
+    if (c == '/' && i + 1 < n && sql[i + 1] == '*') {
+        const std::size_t close = sql.find("*/", i + 2);
+        return close == std::string_view::npos ? n : close + 2;
+    }
+    return i;
+}
+
+} // namespace
+
+bool isSelect(std::string_view sql)
+{
+    std::size_t i = 0;
+    while (i < sql.size()) {
+        if (const std::size_t next = afterComment(sql, i); next != i)
+            i = next;
+        else if (std::isspace(static_cast<unsigned char>(sql[i])) || sql[i] == '(')
+            ++i;
+        else
+            break;
+    }
+    constexpr std::string_view word = "select";
+    if (sql.size() - i < word.size() + 1)
+        return false;
+    for (std::size_t k = 0; k < word.size(); ++k)
+        if (std::tolower(static_cast<unsigned char>(sql[i + k])) != word[k])
+            return false;
+    const unsigned char after = static_cast<unsigned char>(sql[i + word.size()]);
+    return !std::isalnum(after) && after != '_' && after != '$';
+}
+
 bool holdsSeveralStatements(std::string_view sql)
 {
     const std::size_t n = sql.size();
@@ -202,17 +247,8 @@ bool holdsSeveralStatements(std::string_view sql)
     std::size_t i = 0;
     while (i < n) {
         const char c = sql[i];
-        // "-- " needs a blank (or the end) after the dashes; "#" runs to the
-        // end of the line as well.
-        if (c == '#' || (c == '-' && i + 1 < n && sql[i + 1] == '-' &&
-                         (i + 2 == n || std::isspace(static_cast<unsigned char>(sql[i + 2]))))) {
-            while (i < n && sql[i] != '\n')
-                ++i;
-            continue;
-        }
-        if (c == '/' && i + 1 < n && sql[i + 1] == '*') {
-            const std::size_t close = sql.find("*/", i + 2);
-            i = close == std::string_view::npos ? n : close + 2;
+        if (const std::size_t next = afterComment(sql, i); next != i) {
+            i = next;
             continue;
         }
         if (std::isspace(static_cast<unsigned char>(c))) {

@@ -51,6 +51,10 @@ ColumnType columnType(const ColumnFacts &facts);
 // Blob cells point at data.
 resultset::CellView cellFromText(ValueForm form, const char *data, std::size_t length);
 
+// Whether the text's first word, after blanks, comments and opening
+// brackets, is SELECT.
+bool isSelect(std::string_view sql);
+
 // Whether the text holds more than one statement: a semicolon outside
 // quotes, quoted names and comments with more than blanks and comments
 // after it.

@@ -15,8 +15,11 @@ struct sqlite3_stmt;
 
 namespace korlib::drivers {
 
+// A value of a row's cell, as the calls below take it.
+struct SqliteValue;
+
 // Raised whenever the table grows, so that a stale helper is refused.
-inline constexpr std::uint32_t SqliteApiVersion = 2;
+inline constexpr std::uint32_t SqliteApiVersion = 3;
 
 struct SqliteApi {
     std::uint32_t version;
@@ -64,6 +67,15 @@ struct SqliteApi {
     // (the bytes as given, never part of any SQL text). Null in the plain
     // table.
     int (*key)(sqlite3 *, const void *, int);
+    // A cell read through its value takes the connection's lock once, where
+    // each column_ call takes it again.
+    SqliteValue *(*column_value)(sqlite3_stmt *, int);
+    int (*value_type)(SqliteValue *);
+    const unsigned char *(*value_text)(SqliteValue *);
+    const void *(*value_blob)(SqliteValue *);
+    int (*value_bytes)(SqliteValue *);
+    long long (*value_int64)(SqliteValue *);
+    double (*value_double)(SqliteValue *);
 };
 
 // The calls both libraries have under the same name, in the order of the
@@ -77,6 +89,11 @@ struct SqliteApi {
     X(column_int64) X(column_double) X(column_name) X(column_decltype) X(column_database_name)                     \
     X(column_table_name) X(column_origin_name) X(reset) X(clear_bindings)
 #define SQLITE_CALL_ENTRY(name) sqlite3_##name,
+// The calls on a cell's value, last in the table. The two headers name the
+// value's struct differently; the calls are the same.
+#define SQLITE_VALUE_CALLS(X) \
+    X(column_value) X(value_type) X(value_text) X(value_blob) X(value_bytes) X(value_int64) X(value_double)
+#define SQLITE_VALUE_ENTRY(name) reinterpret_cast<decltype(korlib::drivers::SqliteApi::name)>(sqlite3_##name),
 
 // The table over the system's SQLite.
 const SqliteApi &plainSqliteApi();

@@ -126,18 +126,21 @@ DeclaredType typeFromValue(CellKind kind, std::int64_t unbounded)
     }
 }
 
+// Read through the column's value: the statement's lock is taken once for
+// the cell, not once for its type and again for its bytes and length.
 CellView readColumn(const SqliteApi &api, sqlite3_stmt *stmt, int column)
 {
-    switch (api.column_type(stmt, column)) {
-    case SQLITE_INTEGER: return CellView::ofInteger(api.column_int64(stmt, column));
-    case SQLITE_FLOAT: return CellView::ofFloat(api.column_double(stmt, column));
+    SqliteValue *value = api.column_value(stmt, column);
+    switch (api.value_type(value)) {
+    case SQLITE_INTEGER: return CellView::ofInteger(api.value_int64(value));
+    case SQLITE_FLOAT: return CellView::ofFloat(api.value_double(value));
     case SQLITE_TEXT: {
-        const auto *text = reinterpret_cast<const char *>(api.column_text(stmt, column));
-        return CellView::ofText(std::string_view(text, std::size_t(api.column_bytes(stmt, column))));
+        const auto *text = reinterpret_cast<const char *>(api.value_text(value));
+        return CellView::ofText(std::string_view(text, std::size_t(api.value_bytes(value))));
     }
     case SQLITE_BLOB: {
-        const auto *blob = static_cast<const char *>(api.column_blob(stmt, column));
-        const auto size = std::size_t(api.column_bytes(stmt, column));
+        const auto *blob = static_cast<const char *>(api.value_blob(value));
+        const auto size = std::size_t(api.value_bytes(value));
         return CellView::ofBlob(size ? std::string_view(blob, size) : std::string_view());
     }
     default: return CellView::null();
