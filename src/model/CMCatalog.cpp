@@ -1,11 +1,37 @@
 #include "CMCatalog.h"
 
+#include "CMCatalogBindings.h"
 #include "CMListAccess.h"
 #include "Localization.h"
+
+#include <tuple>
 
 using namespace libkorInterface;
 
 TCMCatalog::TCMCatalog() = default;
+
+TCMCatalog::TCMCatalog(const TCatalogBindings &bindings)
+{
+    const TCatalogBindings::Holder &holder = bindings.holder;
+    FNamePropertyIndex = holder.name;
+    FOldNamePropertyIndex = holder.oldName;
+    FDisplayNamePropertyIndex = holder.displayName;
+    FChildrenPropertyIndex = holder.children;
+    FQueriesPropertyIndex = holder.queries;
+    FQueriesVGroupsPropertyIndex = holder.queriesVGroups;
+    FQueriesExportProfilesPropertyIndex = holder.queriesExportProfiles;
+
+    const TCatalogBindings::Lists &l = bindings.lists;
+    std::tie(FApplicationRolesPropertyIndex, FAssembliesPropertyIndex, FCastPropertyIndex,
+             FDatabaseRolesPropertyIndex, FDatabaseUsersPropertyIndex, FForeignServersPropertyIndex,
+             FLanguagesPropertyIndex, FPartitionFunctionsPropertyIndex, FPartitionSchemesPropertyIndex,
+             FSQLServerBackupsPropertyIndex, FSQLServerBackupVirtualGroupsPropertyIndex,
+             FSQLServerBackupProfilesPropertyIndex, FDatabaseTriggersPropertyIndex) =
+        std::tie(l.applicationRoles, l.assemblies, l.cast, l.databaseRoles, l.databaseUsers, l.foreignServers,
+                 l.languages, l.partitionFunctions, l.partitionSchemes, l.sqlServerBackups,
+                 l.sqlServerBackupVirtualGroups, l.sqlServerBackupProfiles, l.databaseTriggers);
+}
+
 TCMCatalog::~TCMCatalog() = default;
 
 namespace {
@@ -56,19 +82,7 @@ void *TCMCatalog::getDatabaseTriggerAtIndex(qint32 index) { return CMListItem(*t
 
 // ---- PostgreSQL
 
-TCMCatalog_PGSQL::TCMCatalog_PGSQL()
-{
-    FNamePropertyIndex = 0;
-    FOldNamePropertyIndex = 1;
-    FDisplayNamePropertyIndex = 2;
-    FChildrenPropertyIndex = 3;
-    FQueriesPropertyIndex = 4;
-    FQueriesVGroupsPropertyIndex = 5;
-    FQueriesExportProfilesPropertyIndex = 6;
-    FCastPropertyIndex = 23;
-    FForeignServersPropertyIndex = 24;
-    FLanguagesPropertyIndex = 25;
-}
+TCMCatalog_PGSQL::TCMCatalog_PGSQL() : TCMCatalog(CatalogBindingsOf(Catalog_PGSQL)) {}
 
 QString TCMCatalog_PGSQL::GetDisplayName()
 {
@@ -133,26 +147,7 @@ QString TCMCatalog_PGSQL::enumToString(qint32 objectEnum, qint32 convertEnum)
 
 // ---- SQL Server
 
-TCMCatalog_MSSQL::TCMCatalog_MSSQL()
-{
-    FNamePropertyIndex = 0;
-    FOldNamePropertyIndex = 1;
-    FDisplayNamePropertyIndex = 2;
-    FChildrenPropertyIndex = 3;
-    FQueriesPropertyIndex = 4;
-    FQueriesVGroupsPropertyIndex = 5;
-    FQueriesExportProfilesPropertyIndex = 6;
-    FDatabaseRolesPropertyIndex = 57;
-    FDatabaseUsersPropertyIndex = 56;
-    FApplicationRolesPropertyIndex = 47;
-    FAssembliesPropertyIndex = 48;
-    FDatabaseTriggersPropertyIndex = 49;
-    FPartitionFunctionsPropertyIndex = 50;
-    FPartitionSchemesPropertyIndex = 51;
-    FSQLServerBackupsPropertyIndex = 58;
-    FSQLServerBackupProfilesPropertyIndex = 59;
-    FSQLServerBackupVirtualGroupsPropertyIndex = 60;
-}
+TCMCatalog_MSSQL::TCMCatalog_MSSQL() : TCMCatalog(CatalogBindingsOf(Catalog_MSSQL)) {}
 
 QString TCMCatalog_MSSQL::GetDisplayName()
 {
@@ -185,17 +180,7 @@ void TCMCatalog_MSSQL::fetchProperties()
 
 // ---- Snowflake
 
-TCMCatalog_SNOWFLAKE::TCMCatalog_SNOWFLAKE()
-{
-    FNamePropertyIndex = 0;
-    FOldNamePropertyIndex = 1;
-    FDisplayNamePropertyIndex = 2;
-    FChildrenPropertyIndex = 3;
-    FQueriesPropertyIndex = 4;
-    FQueriesVGroupsPropertyIndex = 5;
-    FQueriesExportProfilesPropertyIndex = 6;
-    FDatabaseRolesPropertyIndex = 7;
-}
+TCMCatalog_SNOWFLAKE::TCMCatalog_SNOWFLAKE() : TCMCatalog(CatalogBindingsOf(Catalog_SNOWFLAKE)) {}
 
 void TCMCatalog_SNOWFLAKE::fetchProperties()
 {
@@ -247,10 +232,4 @@ QString TCMCatalog_SNOWFLAKE::enumToString(qint32 objectEnum, qint32 convertEnum
 
 // ---- ODBC: databases with schemas only.
 
-TCMCatalog_ODBC::TCMCatalog_ODBC()
-{
-    FNamePropertyIndex = 0;
-    FOldNamePropertyIndex = 1;
-    FDisplayNamePropertyIndex = 2;
-    FChildrenPropertyIndex = 3;
-}
+TCMCatalog_ODBC::TCMCatalog_ODBC() : TCMCatalog(CatalogBindingsOf(Catalog_ODBC)) {}

@@ -2,13 +2,16 @@
 // databases between the connection and its schemas (PostgreSQL, SQL Server,
 // Snowflake, ODBC sources), with one locked list of core handles per kind of
 // database-wide object and a database picture that follows the open state.
-// TCMCatalog binds no property; each system's class binds the numbers its
-// core objects have and adds its own database properties.
+// TCMCatalog() binds no property; each system's numbers are a row
+// of CMCatalogBindings.h, which its class hands to the constructor, and the
+// class adds its own database properties.
 #pragma once
 
 #include "CMHolder.h"
 
 #include <QStringList>
+
+struct TCatalogBindings;
 
 class TCMCatalog : public TCMHolder {
 public:
@@ -68,6 +71,9 @@ public:
     virtual void *getDatabaseTriggerAtIndex(qint32 index);
 
 protected:
+    // Every number of the system's row.
+    explicit TCMCatalog(const TCatalogBindings &bindings);
+
     TThreadList<void *> FApplicationRoleList;
     TThreadList<void *> FAssemblyList;
     TThreadList<void *> FCastList;

@@ -1,11 +1,13 @@
 #include "CMSchema.h"
 
 #include "CMListAccess.h"
+#include "CMSchemaBindings.h"
 #include "Localization.h"
 
 #include <QLocale>
 
 #include <cmath>
+#include <tuple>
 
 using namespace libkorInterface;
 
@@ -13,6 +15,50 @@ TCMSchema::TCMSchema()
     : FImage64StrOpened(QStringLiteral("SCHEMA_ON_64")), FImage64StrClosed(QStringLiteral("SCHEMA_CLOSE_64")),
       FImagePaneStr(QStringLiteral("INFO_PANE_SCHEMA")), FObjectTypeString(Localization::rsSchema)
 {
+}
+
+TCMSchema::TCMSchema(const TSchemaBindings &bindings) : TCMSchema()
+{
+    const TSchemaBindings::Holder &holder = bindings.holder;
+    FNamePropertyIndex = holder.name;
+    FOldNamePropertyIndex = holder.oldName;
+    FDisplayNamePropertyIndex = holder.displayName;
+    FQueriesPropertyIndex = holder.queries;
+    FQueriesExportProfilesPropertyIndex = holder.queriesExportProfiles;
+    FQueriesVGroupsPropertyIndex = holder.queriesVGroups;
+    FCharsetPropertyIndex = bindings.text.charset;
+    FCollationPropertyIndex = bindings.text.collation;
+
+    // The child lists, in the order of the row.
+    const TSchemaBindings::Lists &l = bindings.lists;
+    std::tie(FAggregatePropertyIndex, FAggregationPipelinePropertyIndex,
+             FAggregationPipelineExportProfilePropertyIndex, FAggregationPipelineVirtualGroupPropertyIndex,
+             FBackupPropertyIndex, FBackupProfilePropertyIndex, FBackupVGroupPropertyIndex, FConversionPropertyIndex,
+             FDatabaseLinkPropertyIndex, FDomainPropertyIndex, FEventPropertyIndex, FEventVGroupPropertyIndex,
+             FFunctionPropertyIndex, FFunctionVGroupPropertyIndex, FGridFSPropertyIndex, FGridFSVGroupPropertyIndex,
+             FIndexPropertyIndex, FIndexVGroupPropertyIndex, FJavaPropertyIndex, FMapReducePropertyIndex,
+             FMapReduceVGroupPropertyIndex, FMaterializedViewPropertyIndex,
+             FMaterializedViewExportProfilePropertyIndex, FMaterializedViewVGroupPropertyIndex,
+             FMaterializedViewLogPropertyIndex, FOperatorPropertyIndex, FOperatorClassPropertyIndex,
+             FPackagePropertyIndex, FRecycleBinObjectPropertyIndex, FReportPropertyIndex, FReportVGroupPropertyIndex,
+             FSchemaRolePropertyIndex, FSchemaUserPropertyIndex, FSequencePropertyIndex, FSynonymPropertyIndex,
+             FTablePropertyIndex, FTableProfilePropertyIndex, FTableDefaultProfilePropertyIndex,
+             FTableImportProfilePropertyIndex, FTableExportProfilePropertyIndex,
+             FTableSchemaAnalysisProfilePropertyIndex, FTableVGroupPropertyIndex, FDroppedTablePropertyIndex,
+             FTriggerPropertyIndex, FTriggerVGroupPropertyIndex, FTypePropertyIndex, FViewPropertyIndex,
+             FViewExportProfilePropertyIndex, FViewSchemaAnalysisProfilePropertyIndex, FViewVGroupPropertyIndex,
+             FXMLSchemaPropertyIndex) =
+        std::tie(l.aggregate, l.aggregationPipeline, l.aggregationPipelineExportProfile, l.aggregationPipelineVGroup,
+                 l.backup, l.backupProfile, l.backupVGroup, l.conversion, l.databaseLink, l.domain, l.event,
+                 l.eventVGroup, l.function, l.functionVGroup, l.gridFS, l.gridFSVGroup, l.index, l.indexVGroup,
+                 l.java, l.mapReduce, l.mapReduceVGroup, l.materializedView, l.materializedViewExportProfile,
+                 l.materializedViewVGroup, l.materializedViewLog, l.operator_, l.operatorClass, l.package,
+                 l.recycleBinObject, l.report, l.reportVGroup, l.schemaRole, l.schemaUser, l.sequence, l.synonym,
+                 l.table, l.tableProfile, l.tableDefaultProfile, l.tableImportProfile, l.tableExportProfile,
+                 l.tableSchemaAnalysisProfile, l.tableVGroup, l.droppedTable, l.trigger, l.triggerVGroup, l.type,
+                 l.view, l.viewExportProfile, l.viewSchemaAnalysisProfile, l.viewVGroup, l.xmlSchema);
+    if (bindings.showsAsDatabase)
+        ShowAsDatabase();
 }
 
 TCMSchema::~TCMSchema() = default;
@@ -152,37 +198,7 @@ void *TCMSchema::getXMLSchemaAtIndex(qint32 index) { return CMListItem(*this, FX
 
 // ---- The systems
 
-TCMSchema_MARIADB::TCMSchema_MARIADB()
-{
-    FNamePropertyIndex = 0;
-    FOldNamePropertyIndex = 1;
-    FDisplayNamePropertyIndex = 2;
-    FCharsetPropertyIndex = 12;
-    FCollationPropertyIndex = 13;
-    FQueriesPropertyIndex = 3;
-    FQueriesExportProfilesPropertyIndex = 9;
-    FQueriesVGroupsPropertyIndex = 6;
-    FBackupPropertyIndex = 4;
-    FBackupProfilePropertyIndex = 22;
-    FBackupVGroupPropertyIndex = 7;
-    FEventPropertyIndex = 17;
-    FEventVGroupPropertyIndex = 26;
-    FFunctionPropertyIndex = 16;
-    FFunctionVGroupPropertyIndex = 25;
-    FReportPropertyIndex = 5;
-    FReportVGroupPropertyIndex = 8;
-    FSequencePropertyIndex = 18;
-    FTablePropertyIndex = 14;
-    FTableProfilePropertyIndex = 10;
-    FTableDefaultProfilePropertyIndex = 11;
-    FTableImportProfilePropertyIndex = 19;
-    FTableExportProfilePropertyIndex = 20;
-    FTableVGroupPropertyIndex = 23;
-    FViewPropertyIndex = 15;
-    FViewExportProfilePropertyIndex = 21;
-    FViewVGroupPropertyIndex = 24;
-    ShowAsDatabase();
-}
+TCMSchema_MARIADB::TCMSchema_MARIADB() : TCMSchema(SchemaBindingsOf(Schema_MARIADB)) {}
 
 void TCMSchema_MARIADB::fetchProperties()
 {
@@ -195,40 +211,7 @@ void TCMSchema_MARIADB::fetchProperties()
 
 void TCMSchema_MARIADB::getObjectInfo(StringObjectList &AInfo) { getObjectInfoGeneral(AInfo); }
 
-TCMSchema_MONGODB::TCMSchema_MONGODB()
-{
-    FNamePropertyIndex = 0;
-    FOldNamePropertyIndex = 1;
-    FDisplayNamePropertyIndex = 2;
-    FQueriesPropertyIndex = 3;
-    FQueriesExportProfilesPropertyIndex = 9;
-    FQueriesVGroupsPropertyIndex = 6;
-    FAggregationPipelinePropertyIndex = 22;
-    FAggregationPipelineExportProfilePropertyIndex = 23;
-    FAggregationPipelineVirtualGroupPropertyIndex = 34;
-    FFunctionPropertyIndex = 17;
-    FFunctionVGroupPropertyIndex = 31;
-    FGridFSPropertyIndex = 20;
-    FGridFSVGroupPropertyIndex = 35;
-    FIndexPropertyIndex = 15;
-    FIndexVGroupPropertyIndex = 32;
-    FMapReducePropertyIndex = 21;
-    FMapReduceVGroupPropertyIndex = 33;
-    FSchemaRolePropertyIndex = 19;
-    FSchemaUserPropertyIndex = 18;
-    FTablePropertyIndex = 14;
-    FTableProfilePropertyIndex = 10;
-    FTableDefaultProfilePropertyIndex = 11;
-    FTableImportProfilePropertyIndex = 24;
-    FTableExportProfilePropertyIndex = 25;
-    FTableSchemaAnalysisProfilePropertyIndex = 26;
-    FTableVGroupPropertyIndex = 29;
-    FViewPropertyIndex = 16;
-    FViewExportProfilePropertyIndex = 27;
-    FViewSchemaAnalysisProfilePropertyIndex = 28;
-    FViewVGroupPropertyIndex = 30;
-    ShowAsDatabase();
-}
+TCMSchema_MONGODB::TCMSchema_MONGODB() : TCMSchema(SchemaBindingsOf(Schema_MONGODB)) {}
 
 void TCMSchema_MONGODB::fetchProperties()
 {
@@ -237,37 +220,7 @@ void TCMSchema_MONGODB::fetchProperties()
     FIsSystemItem_Cache = IsSystemItem();
 }
 
-TCMSchema_MYSQL::TCMSchema_MYSQL()
-{
-    FNamePropertyIndex = 0;
-    FOldNamePropertyIndex = 1;
-    FDisplayNamePropertyIndex = 2;
-    FCharsetPropertyIndex = 12;
-    FCollationPropertyIndex = 13;
-    FQueriesPropertyIndex = 3;
-    FQueriesExportProfilesPropertyIndex = 9;
-    FQueriesVGroupsPropertyIndex = 6;
-    FBackupPropertyIndex = 4;
-    FBackupProfilePropertyIndex = 22;
-    FBackupVGroupPropertyIndex = 7;
-    FEventPropertyIndex = 18;
-    FEventVGroupPropertyIndex = 26;
-    FFunctionPropertyIndex = 17;
-    FFunctionVGroupPropertyIndex = 25;
-    FReportPropertyIndex = 5;
-    FReportVGroupPropertyIndex = 8;
-    FSequencePropertyIndex = 14;
-    FTablePropertyIndex = 15;
-    FTableProfilePropertyIndex = 10;
-    FTableDefaultProfilePropertyIndex = 11;
-    FTableImportProfilePropertyIndex = 19;
-    FTableExportProfilePropertyIndex = 20;
-    FTableVGroupPropertyIndex = 23;
-    FViewPropertyIndex = 16;
-    FViewExportProfilePropertyIndex = 21;
-    FViewVGroupPropertyIndex = 24;
-    ShowAsDatabase();
-}
+TCMSchema_MYSQL::TCMSchema_MYSQL() : TCMSchema(SchemaBindingsOf(Schema_MYSQL)) {}
 
 void TCMSchema_MYSQL::fetchProperties()
 {
@@ -280,53 +233,9 @@ void TCMSchema_MYSQL::fetchProperties()
 
 void TCMSchema_MYSQL::getObjectInfo(StringObjectList &AInfo) { getObjectInfoGeneral(AInfo); }
 
-TCMSchema_ODBC::TCMSchema_ODBC()
-{
-    FNamePropertyIndex = 0;
-    FOldNamePropertyIndex = 1;
-    FDisplayNamePropertyIndex = 2;
-    FTablePropertyIndex = 14;
-    FViewPropertyIndex = 15;
-}
+TCMSchema_ODBC::TCMSchema_ODBC() : TCMSchema(SchemaBindingsOf(Schema_ODBC)) {}
 
-TCMSchema_ORA::TCMSchema_ORA()
-{
-    FNamePropertyIndex = 0;
-    FOldNamePropertyIndex = 1;
-    FDisplayNamePropertyIndex = 2;
-    FQueriesPropertyIndex = 3;
-    FQueriesExportProfilesPropertyIndex = 9;
-    FQueriesVGroupsPropertyIndex = 6;
-    FDatabaseLinkPropertyIndex = 16;
-    FFunctionPropertyIndex = 15;
-    FFunctionVGroupPropertyIndex = 34;
-    FIndexPropertyIndex = 17;
-    FIndexVGroupPropertyIndex = 35;
-    FJavaPropertyIndex = 18;
-    FMaterializedViewPropertyIndex = 19;
-    FMaterializedViewExportProfilePropertyIndex = 31;
-    FMaterializedViewVGroupPropertyIndex = 37;
-    FMaterializedViewLogPropertyIndex = 20;
-    FPackagePropertyIndex = 21;
-    FRecycleBinObjectPropertyIndex = 27;
-    FReportPropertyIndex = 5;
-    FReportVGroupPropertyIndex = 8;
-    FSequencePropertyIndex = 22;
-    FSynonymPropertyIndex = 23;
-    FTablePropertyIndex = 13;
-    FTableProfilePropertyIndex = 10;
-    FTableDefaultProfilePropertyIndex = 11;
-    FTableImportProfilePropertyIndex = 28;
-    FTableExportProfilePropertyIndex = 29;
-    FTableVGroupPropertyIndex = 32;
-    FTriggerPropertyIndex = 24;
-    FTriggerVGroupPropertyIndex = 36;
-    FTypePropertyIndex = 25;
-    FViewPropertyIndex = 14;
-    FViewExportProfilePropertyIndex = 30;
-    FViewVGroupPropertyIndex = 33;
-    FXMLSchemaPropertyIndex = 26;
-}
+TCMSchema_ORA::TCMSchema_ORA() : TCMSchema(SchemaBindingsOf(Schema_ORA)) {}
 
 void TCMSchema_ORA::fetchProperties()
 {
@@ -334,49 +243,7 @@ void TCMSchema_ORA::fetchProperties()
     FIsCurrentUser_Cache = getIsCurrentUser();
 }
 
-TCMSchema_PGSQL::TCMSchema_PGSQL()
-{
-    FNamePropertyIndex = 0;
-    FOldNamePropertyIndex = 1;
-    FDisplayNamePropertyIndex = 2;
-    FCharsetPropertyIndex = 43;
-    FCollationPropertyIndex = 44;
-    FQueriesPropertyIndex = 3;
-    FQueriesExportProfilesPropertyIndex = 9;
-    FQueriesVGroupsPropertyIndex = 6;
-    FAggregatePropertyIndex = 21;
-    FBackupPropertyIndex = 4;
-    FBackupProfilePropertyIndex = 36;
-    FBackupVGroupPropertyIndex = 7;
-    FConversionPropertyIndex = 22;
-    FDomainPropertyIndex = 23;
-    FFunctionPropertyIndex = 20;
-    FFunctionVGroupPropertyIndex = 40;
-    FIndexPropertyIndex = 24;
-    FIndexVGroupPropertyIndex = 41;
-    FMaterializedViewPropertyIndex = 19;
-    FMaterializedViewExportProfilePropertyIndex = 35;
-    FMaterializedViewVGroupPropertyIndex = 39;
-    FOperatorPropertyIndex = 25;
-    FOperatorClassPropertyIndex = 26;
-    FPackagePropertyIndex = 27;
-    FReportPropertyIndex = 5;
-    FReportVGroupPropertyIndex = 8;
-    FSequencePropertyIndex = 28;
-    FSynonymPropertyIndex = 29;
-    FTablePropertyIndex = 17;
-    FTableProfilePropertyIndex = 10;
-    FTableDefaultProfilePropertyIndex = 11;
-    FTableImportProfilePropertyIndex = 32;
-    FTableExportProfilePropertyIndex = 33;
-    FTableVGroupPropertyIndex = 37;
-    FTriggerPropertyIndex = 30;
-    FTriggerVGroupPropertyIndex = 42;
-    FTypePropertyIndex = 31;
-    FViewPropertyIndex = 18;
-    FViewExportProfilePropertyIndex = 34;
-    FViewVGroupPropertyIndex = 38;
-}
+TCMSchema_PGSQL::TCMSchema_PGSQL() : TCMSchema(SchemaBindingsOf(Schema_PGSQL)) {}
 
 void TCMSchema_PGSQL::fetchProperties()
 {
@@ -404,23 +271,7 @@ bool TCMSchema_PGSQL::formatToStringHandle(qint32 objectEnum, void *objectPointe
     return true;
 }
 
-TCMSchema_REDIS::TCMSchema_REDIS()
-{
-    FNamePropertyIndex = 0;
-    FOldNamePropertyIndex = 1;
-    FDisplayNamePropertyIndex = 2;
-    FQueriesPropertyIndex = 3;
-    FQueriesExportProfilesPropertyIndex = 9;
-    FQueriesVGroupsPropertyIndex = 6;
-    FBackupPropertyIndex = 4;
-    FBackupProfilePropertyIndex = 17;
-    FBackupVGroupPropertyIndex = 7;
-    FTablePropertyIndex = 16;
-    FTableProfilePropertyIndex = 10;
-    FTableDefaultProfilePropertyIndex = 11;
-    FTableVGroupPropertyIndex = 18;
-    ShowAsDatabase();
-}
+TCMSchema_REDIS::TCMSchema_REDIS() : TCMSchema(SchemaBindingsOf(Schema_REDIS)) {}
 
 void TCMSchema_REDIS::fetchProperties()
 {
@@ -462,32 +313,7 @@ bool TCMSchema_REDIS::formatToStringHandle(qint32 objectEnum, void *objectPointe
     return true;
 }
 
-TCMSchema_SNOWFLAKE::TCMSchema_SNOWFLAKE()
-{
-    FNamePropertyIndex = 0;
-    FOldNamePropertyIndex = 1;
-    FDisplayNamePropertyIndex = 2;
-    FQueriesPropertyIndex = 3;
-    FQueriesExportProfilesPropertyIndex = 9;
-    FQueriesVGroupsPropertyIndex = 6;
-    FBackupPropertyIndex = 4;
-    FBackupProfilePropertyIndex = 23;
-    FBackupVGroupPropertyIndex = 7;
-    FFunctionPropertyIndex = 18;
-    FFunctionVGroupPropertyIndex = 27;
-    FMaterializedViewPropertyIndex = 14;
-    FMaterializedViewVGroupPropertyIndex = 26;
-    FSequencePropertyIndex = 16;
-    FTablePropertyIndex = 13;
-    FTableProfilePropertyIndex = 10;
-    FTableDefaultProfilePropertyIndex = 11;
-    FTableImportProfilePropertyIndex = 19;
-    FTableExportProfilePropertyIndex = 20;
-    FTableVGroupPropertyIndex = 24;
-    FDroppedTablePropertyIndex = 17;
-    FViewPropertyIndex = 15;
-    FViewVGroupPropertyIndex = 25;
-}
+TCMSchema_SNOWFLAKE::TCMSchema_SNOWFLAKE() : TCMSchema(SchemaBindingsOf(Schema_SNOWFLAKE)) {}
 
 void TCMSchema_SNOWFLAKE::fetchProperties()
 {
@@ -499,39 +325,7 @@ void TCMSchema_SNOWFLAKE::fetchProperties()
 
 void TCMSchema_SNOWFLAKE::getObjectInfo(StringObjectList &AInfo) { getObjectInfoGeneral(AInfo); }
 
-TCMSchema_DAMENG::TCMSchema_DAMENG()
-{
-    FNamePropertyIndex = 0;
-    FOldNamePropertyIndex = 1;
-    FDisplayNamePropertyIndex = 2;
-    FQueriesPropertyIndex = 3;
-    FQueriesExportProfilesPropertyIndex = 9;
-    FQueriesVGroupsPropertyIndex = 6;
-    FBackupPropertyIndex = 4;
-    FBackupProfilePropertyIndex = 26;
-    FBackupVGroupPropertyIndex = 7;
-    FFunctionPropertyIndex = 15;
-    FFunctionVGroupPropertyIndex = 27;
-    FIndexPropertyIndex = 16;
-    FIndexVGroupPropertyIndex = 28;
-    FMaterializedViewPropertyIndex = 17;
-    FMaterializedViewExportProfilePropertyIndex = 25;
-    FMaterializedViewVGroupPropertyIndex = 31;
-    FMaterializedViewLogPropertyIndex = 18;
-    FPackagePropertyIndex = 19;
-    FSequencePropertyIndex = 20;
-    FTablePropertyIndex = 13;
-    FTableProfilePropertyIndex = 10;
-    FTableDefaultProfilePropertyIndex = 11;
-    FTableImportProfilePropertyIndex = 22;
-    FTableExportProfilePropertyIndex = 23;
-    FTableVGroupPropertyIndex = 29;
-    FTriggerPropertyIndex = 21;
-    FTriggerVGroupPropertyIndex = 32;
-    FViewPropertyIndex = 14;
-    FViewExportProfilePropertyIndex = 24;
-    FViewVGroupPropertyIndex = 30;
-}
+TCMSchema_DAMENG::TCMSchema_DAMENG() : TCMSchema(SchemaBindingsOf(Schema_DAMENG)) {}
 
 void TCMSchema_DAMENG::fetchProperties()
 {
@@ -542,34 +336,7 @@ void TCMSchema_DAMENG::fetchProperties()
 
 void TCMSchema_DAMENG::getObjectInfo(StringObjectList &AInfo) { getObjectInfoGeneral(AInfo); }
 
-TCMSchema_SQLITE::TCMSchema_SQLITE()
-{
-    FNamePropertyIndex = 0;
-    FOldNamePropertyIndex = 1;
-    FDisplayNamePropertyIndex = 2;
-    FQueriesPropertyIndex = 3;
-    FQueriesExportProfilesPropertyIndex = 9;
-    FQueriesVGroupsPropertyIndex = 6;
-    FBackupPropertyIndex = 4;
-    FBackupProfilePropertyIndex = 22;
-    FBackupVGroupPropertyIndex = 7;
-    FIndexPropertyIndex = 17;
-    FIndexVGroupPropertyIndex = 25;
-    FReportPropertyIndex = 5;
-    FReportVGroupPropertyIndex = 8;
-    FTablePropertyIndex = 15;
-    FTableProfilePropertyIndex = 10;
-    FTableDefaultProfilePropertyIndex = 11;
-    FTableImportProfilePropertyIndex = 19;
-    FTableExportProfilePropertyIndex = 20;
-    FTableVGroupPropertyIndex = 23;
-    FTriggerPropertyIndex = 18;
-    FTriggerVGroupPropertyIndex = 26;
-    FViewPropertyIndex = 16;
-    FViewExportProfilePropertyIndex = 21;
-    FViewVGroupPropertyIndex = 24;
-    ShowAsDatabase();
-}
+TCMSchema_SQLITE::TCMSchema_SQLITE() : TCMSchema(SchemaBindingsOf(Schema_SQLITE)) {}
 
 void TCMSchema_SQLITE::fetchProperties()
 {
@@ -577,33 +344,7 @@ void TCMSchema_SQLITE::fetchProperties()
     FIsMainDatabase_Cache = readBool(12, -1);
 }
 
-TCMSchema_MSSQL::TCMSchema_MSSQL()
-{
-    FNamePropertyIndex = 0;
-    FOldNamePropertyIndex = 1;
-    FDisplayNamePropertyIndex = 2;
-    FQueriesPropertyIndex = 3;
-    FQueriesExportProfilesPropertyIndex = 9;
-    FQueriesVGroupsPropertyIndex = 6;
-    FFunctionPropertyIndex = 17;
-    FFunctionVGroupPropertyIndex = 26;
-    FIndexPropertyIndex = 18;
-    FIndexVGroupPropertyIndex = 27;
-    FReportPropertyIndex = 5;
-    FReportVGroupPropertyIndex = 8;
-    FSynonymPropertyIndex = 20;
-    FTablePropertyIndex = 15;
-    FTableProfilePropertyIndex = 10;
-    FTableDefaultProfilePropertyIndex = 11;
-    FTableImportProfilePropertyIndex = 21;
-    FTableExportProfilePropertyIndex = 22;
-    FTableVGroupPropertyIndex = 24;
-    FTriggerPropertyIndex = 19;
-    FTriggerVGroupPropertyIndex = 28;
-    FViewPropertyIndex = 16;
-    FViewExportProfilePropertyIndex = 23;
-    FViewVGroupPropertyIndex = 25;
-}
+TCMSchema_MSSQL::TCMSchema_MSSQL() : TCMSchema(SchemaBindingsOf(Schema_MSSQL)) {}
 
 void TCMSchema_MSSQL::fetchProperties()
 {

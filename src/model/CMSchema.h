@@ -4,12 +4,15 @@
 // any system has, each with a locked list of core handles that the
 // child-list synchronisation fills and a count and at-index pair read
 // through the system's binding (0 and nil without a core call where the
-// system has no such list), and the schema's pictures and type text. One
-// class per system binds its numbers and adds its own schema properties and
+// system has no such list), and the schema's pictures and type text. Each
+// system's numbers are a row of CMSchemaBindings.h, which its class hands to
+// the constructor; the class adds its own schema properties and
 // information-pane lines.
 #pragma once
 
 #include "CMHolder.h"
+
+struct TSchemaBindings;
 
 class TCMSchema : public TCMHolder {
 public:
@@ -190,6 +193,9 @@ public:
     virtual void *getXMLSchemaAtIndex(qint32 index);
 
 protected:
+    // The schema pictures, then every number of the system's row, and a
+    // database's pictures and type text where the row says so.
+    explicit TCMSchema(const TSchemaBindings &bindings);
     // The pictures and type text of a database rather than a schema.
     void ShowAsDatabase();
 

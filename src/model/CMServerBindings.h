@@ -6,12 +6,7 @@
 // glance.
 #pragma once
 
-#include "KorInterface.h"
-
-#include <QtGlobal>
-
-// A binding the system does not have.
-inline constexpr qint32 no = -1;
+#include "CMBindingRows.h"
 
 struct TServerBindings {
     // The core type of the connection the row belongs to.
@@ -63,17 +58,9 @@ inline constexpr TServerBindings ServerBindingsTable[] = {
 };
 // clang-format on
 
-// Never defined and not constexpr: reaching it while compiling stops the
-// build with its name.
-void NoBindingsForThisConnectionType();
-
 // The row of a connection type, chosen while compiling: a type without a row
 // does not compile.
 consteval const TServerBindings &ServerBindingsOf(libkorInterface::TCMObjectType connectionType)
 {
-    for (const TServerBindings &row : ServerBindingsTable)
-        if (row.connectionType == connectionType)
-            return row;
-    NoBindingsForThisConnectionType();
-    return ServerBindingsTable[0];
+    return BindingsRowOf(ServerBindingsTable, &TServerBindings::connectionType, connectionType);
 }

@@ -134,111 +134,18 @@ void TCMServerSettings::SetUIntSetting(qint32 index, quint32 value) { SetMappedU
 qint32 TCMServerSettings::enumSetting(qint32 index) { return GetEnumProp(GetPropertyIndex(index)); }
 void TCMServerSettings::setEnumSetting(qint32 index, qint32 value) { SetEnumProp(GetPropertyIndex(index), value); }
 
-libkorInterface::TCMServerAuthenticationMode_REDIS TCMServerSettings::GetEnumSetting(qint32 index)
-{
-    return static_cast<libkorInterface::TCMServerAuthenticationMode_REDIS>(enumSetting(index));
-}
-
-void TCMServerSettings::SetEnumSetting(qint32 index, libkorInterface::TCMServerAuthenticationMode_REDIS value) { setEnumSetting(index, qint32(value)); }
-
-libkorInterface::TCMConnMode_ORA TCMServerSettings::GetConnectionMode(qint32 index)
-{
-    return static_cast<libkorInterface::TCMConnMode_ORA>(enumSetting(index));
-}
-
-void TCMServerSettings::SetConnectionMode(qint32 index, libkorInterface::TCMConnMode_ORA value) { setEnumSetting(index, qint32(value)); }
-
-libkorInterface::TCMServiceNameType_ORA TCMServerSettings::GetServiceNameType(qint32 index)
-{
-    return static_cast<libkorInterface::TCMServiceNameType_ORA>(enumSetting(index));
-}
-
-void TCMServerSettings::SetServiceNameType(qint32 index, libkorInterface::TCMServiceNameType_ORA value) { setEnumSetting(index, qint32(value)); }
-
-libkorInterface::TCMConnRole_ORA TCMServerSettings::GetConnectionRole(qint32 index)
-{
-    return static_cast<libkorInterface::TCMConnRole_ORA>(enumSetting(index));
-}
-
-void TCMServerSettings::SetConnectionRole(qint32 index, libkorInterface::TCMConnRole_ORA value) { setEnumSetting(index, qint32(value)); }
-
-libkorInterface::TCMAuthType_MSSQL TCMServerSettings::GetAuthenticationType(qint32 index)
-{
-    return static_cast<libkorInterface::TCMAuthType_MSSQL>(enumSetting(index));
-}
-
-void TCMServerSettings::SetAuthenticationType(qint32 index, libkorInterface::TCMAuthType_MSSQL value) { setEnumSetting(index, qint32(value)); }
-
-libkorInterface::TCMAuthMechanism_MONGODB TCMServerSettings::GetAuthMechanism(qint32 index)
-{
-    return static_cast<libkorInterface::TCMAuthMechanism_MONGODB>(enumSetting(index));
-}
-
-void TCMServerSettings::SetAuthMechanism(qint32 index, libkorInterface::TCMAuthMechanism_MONGODB value) { setEnumSetting(index, qint32(value)); }
-
-libkorInterface::TCMConnMethod_MONGODB TCMServerSettings::GetConnMethod(qint32 index)
-{
-    return static_cast<libkorInterface::TCMConnMethod_MONGODB>(enumSetting(index));
-}
-
-void TCMServerSettings::SetConnMethod(qint32 index, libkorInterface::TCMConnMethod_MONGODB value) { setEnumSetting(index, qint32(value)); }
-
-libkorInterface::TCMReadPreference_MONGODB TCMServerSettings::GetReadPreference(qint32 index)
-{
-    return static_cast<libkorInterface::TCMReadPreference_MONGODB>(enumSetting(index));
-}
-
-void TCMServerSettings::SetReadPreference(qint32 index, libkorInterface::TCMReadPreference_MONGODB value) { setEnumSetting(index, qint32(value)); }
-
-libkorInterface::TCMConfigMethod_ODBC TCMServerSettings::GetConfigMethod(qint32 index)
-{
-    return static_cast<libkorInterface::TCMConfigMethod_ODBC>(enumSetting(index));
-}
-
-void TCMServerSettings::SetConfigMethod(qint32 index, libkorInterface::TCMConfigMethod_ODBC value) { setEnumSetting(index, qint32(value)); }
-
-libkorInterface::TCMConnectionType_REDIS TCMServerSettings::GetRedisConnectionType(qint32 index)
-{
-    return static_cast<libkorInterface::TCMConnectionType_REDIS>(enumSetting(index));
-}
-
-void TCMServerSettings::SetRedisConnectionType(qint32 index, libkorInterface::TCMConnectionType_REDIS value) { setEnumSetting(index, qint32(value)); }
-
-libkorInterface::TCMConnectionRole_REDIS TCMServerSettings::GetRedisConnectionRole(qint32 index)
-{
-    return static_cast<libkorInterface::TCMConnectionRole_REDIS>(enumSetting(index));
-}
-
-void TCMServerSettings::SetRedisConnectionRole(qint32 index, libkorInterface::TCMConnectionRole_REDIS value) { setEnumSetting(index, qint32(value)); }
-
-libkorInterface::TCMHostTypePreference_PGSQL TCMServerSettings::GetPGSQLHostTypePreference(qint32 index)
-{
-    return static_cast<libkorInterface::TCMHostTypePreference_PGSQL>(enumSetting(index));
-}
-
-void TCMServerSettings::SetPGSQLHostTypePreference(qint32 index, libkorInterface::TCMHostTypePreference_PGSQL value) { setEnumSetting(index, qint32(value)); }
-
-
-QString TCMServerSettings::GetPassword(qint32 index) { return readString(GetPropertyIndex(index), -1); }
-
-void TCMServerSettings::SetPassword(qint32 index, const QString &value)
+QString TCMServerSettings::readSecret(qint32 index) { return readString(GetPropertyIndex(index), -1); }
+void TCMServerSettings::writeSecret(qint32 index, const QString &value)
 {
     writeEncryptedString(GetPropertyIndex(index), value, -1);
 }
 
-QString TCMServerSettings::GetEncryptPassword(qint32 index) { return readString(GetPropertyIndex(index), -1); }
-
-void TCMServerSettings::SetEncryptPassword(qint32 index, const QString &value)
-{
-    writeEncryptedString(GetPropertyIndex(index), value, -1);
-}
-
-QString TCMServerSettings::GetSentinelPassword(qint32 index) { return readString(GetPropertyIndex(index), -1); }
-
-void TCMServerSettings::SetSentinelPassword(qint32 index, const QString &value)
-{
-    writeEncryptedString(GetPropertyIndex(index), value, -1);
-}
+QString TCMServerSettings::GetPassword(qint32 index) { return readSecret(index); }
+void TCMServerSettings::SetPassword(qint32 index, const QString &value) { writeSecret(index, value); }
+QString TCMServerSettings::GetEncryptPassword(qint32 index) { return readSecret(index); }
+void TCMServerSettings::SetEncryptPassword(qint32 index, const QString &value) { writeSecret(index, value); }
+QString TCMServerSettings::GetSentinelPassword(qint32 index) { return readSecret(index); }
+void TCMServerSettings::SetSentinelPassword(qint32 index, const QString &value) { writeSecret(index, value); }
 
 // ---- Sub-objects and lists
 

@@ -152,30 +152,30 @@ public:
     void SetBoolSetting(qint32 index, bool value);
     quint32 GetUIntSetting(qint32 index);
     void SetUIntSetting(qint32 index, quint32 value);
-    libkorInterface::TCMServerAuthenticationMode_REDIS GetEnumSetting(qint32 index);
-    void SetEnumSetting(qint32 index, libkorInterface::TCMServerAuthenticationMode_REDIS value);
-    libkorInterface::TCMConnMode_ORA GetConnectionMode(qint32 index);
-    void SetConnectionMode(qint32 index, libkorInterface::TCMConnMode_ORA value);
-    libkorInterface::TCMServiceNameType_ORA GetServiceNameType(qint32 index);
-    void SetServiceNameType(qint32 index, libkorInterface::TCMServiceNameType_ORA value);
-    libkorInterface::TCMConnRole_ORA GetConnectionRole(qint32 index);
-    void SetConnectionRole(qint32 index, libkorInterface::TCMConnRole_ORA value);
-    libkorInterface::TCMAuthType_MSSQL GetAuthenticationType(qint32 index);
-    void SetAuthenticationType(qint32 index, libkorInterface::TCMAuthType_MSSQL value);
-    libkorInterface::TCMAuthMechanism_MONGODB GetAuthMechanism(qint32 index);
-    void SetAuthMechanism(qint32 index, libkorInterface::TCMAuthMechanism_MONGODB value);
-    libkorInterface::TCMConnMethod_MONGODB GetConnMethod(qint32 index);
-    void SetConnMethod(qint32 index, libkorInterface::TCMConnMethod_MONGODB value);
-    libkorInterface::TCMReadPreference_MONGODB GetReadPreference(qint32 index);
-    void SetReadPreference(qint32 index, libkorInterface::TCMReadPreference_MONGODB value);
-    libkorInterface::TCMConfigMethod_ODBC GetConfigMethod(qint32 index);
-    void SetConfigMethod(qint32 index, libkorInterface::TCMConfigMethod_ODBC value);
-    libkorInterface::TCMConnectionType_REDIS GetRedisConnectionType(qint32 index);
-    void SetRedisConnectionType(qint32 index, libkorInterface::TCMConnectionType_REDIS value);
-    libkorInterface::TCMConnectionRole_REDIS GetRedisConnectionRole(qint32 index);
-    void SetRedisConnectionRole(qint32 index, libkorInterface::TCMConnectionRole_REDIS value);
-    libkorInterface::TCMHostTypePreference_PGSQL GetPGSQLHostTypePreference(qint32 index);
-    void SetPGSQLHostTypePreference(qint32 index, libkorInterface::TCMHostTypePreference_PGSQL value);
+    libkorInterface::TCMServerAuthenticationMode_REDIS GetEnumSetting(qint32 index) { return enumSettingAs<libkorInterface::TCMServerAuthenticationMode_REDIS>(index); }
+    void SetEnumSetting(qint32 index, libkorInterface::TCMServerAuthenticationMode_REDIS value) { setEnumSetting(index, qint32(value)); }
+    libkorInterface::TCMConnMode_ORA GetConnectionMode(qint32 index) { return enumSettingAs<libkorInterface::TCMConnMode_ORA>(index); }
+    void SetConnectionMode(qint32 index, libkorInterface::TCMConnMode_ORA value) { setEnumSetting(index, qint32(value)); }
+    libkorInterface::TCMServiceNameType_ORA GetServiceNameType(qint32 index) { return enumSettingAs<libkorInterface::TCMServiceNameType_ORA>(index); }
+    void SetServiceNameType(qint32 index, libkorInterface::TCMServiceNameType_ORA value) { setEnumSetting(index, qint32(value)); }
+    libkorInterface::TCMConnRole_ORA GetConnectionRole(qint32 index) { return enumSettingAs<libkorInterface::TCMConnRole_ORA>(index); }
+    void SetConnectionRole(qint32 index, libkorInterface::TCMConnRole_ORA value) { setEnumSetting(index, qint32(value)); }
+    libkorInterface::TCMAuthType_MSSQL GetAuthenticationType(qint32 index) { return enumSettingAs<libkorInterface::TCMAuthType_MSSQL>(index); }
+    void SetAuthenticationType(qint32 index, libkorInterface::TCMAuthType_MSSQL value) { setEnumSetting(index, qint32(value)); }
+    libkorInterface::TCMAuthMechanism_MONGODB GetAuthMechanism(qint32 index) { return enumSettingAs<libkorInterface::TCMAuthMechanism_MONGODB>(index); }
+    void SetAuthMechanism(qint32 index, libkorInterface::TCMAuthMechanism_MONGODB value) { setEnumSetting(index, qint32(value)); }
+    libkorInterface::TCMConnMethod_MONGODB GetConnMethod(qint32 index) { return enumSettingAs<libkorInterface::TCMConnMethod_MONGODB>(index); }
+    void SetConnMethod(qint32 index, libkorInterface::TCMConnMethod_MONGODB value) { setEnumSetting(index, qint32(value)); }
+    libkorInterface::TCMReadPreference_MONGODB GetReadPreference(qint32 index) { return enumSettingAs<libkorInterface::TCMReadPreference_MONGODB>(index); }
+    void SetReadPreference(qint32 index, libkorInterface::TCMReadPreference_MONGODB value) { setEnumSetting(index, qint32(value)); }
+    libkorInterface::TCMConfigMethod_ODBC GetConfigMethod(qint32 index) { return enumSettingAs<libkorInterface::TCMConfigMethod_ODBC>(index); }
+    void SetConfigMethod(qint32 index, libkorInterface::TCMConfigMethod_ODBC value) { setEnumSetting(index, qint32(value)); }
+    libkorInterface::TCMConnectionType_REDIS GetRedisConnectionType(qint32 index) { return enumSettingAs<libkorInterface::TCMConnectionType_REDIS>(index); }
+    void SetRedisConnectionType(qint32 index, libkorInterface::TCMConnectionType_REDIS value) { setEnumSetting(index, qint32(value)); }
+    libkorInterface::TCMConnectionRole_REDIS GetRedisConnectionRole(qint32 index) { return enumSettingAs<libkorInterface::TCMConnectionRole_REDIS>(index); }
+    void SetRedisConnectionRole(qint32 index, libkorInterface::TCMConnectionRole_REDIS value) { setEnumSetting(index, qint32(value)); }
+    libkorInterface::TCMHostTypePreference_PGSQL GetPGSQLHostTypePreference(qint32 index) { return enumSettingAs<libkorInterface::TCMHostTypePreference_PGSQL>(index); }
+    void SetPGSQLHostTypePreference(qint32 index, libkorInterface::TCMHostTypePreference_PGSQL value) { setEnumSetting(index, qint32(value)); }
     // The secrets: read in the clear, written encrypted.
     virtual QString GetPassword(qint32 index);
     virtual void SetPassword(qint32 index, const QString &value);
@@ -530,7 +530,11 @@ protected:
 private:
     friend class TCMServerSettingsBinder;
     qint32 enumSetting(qint32 index);
+    template <typename E> E enumSettingAs(qint32 index) { return static_cast<E>(enumSetting(index)); }
     void setEnumSetting(qint32 index, qint32 value);
+    // A secret by setting index: read in the clear, written encrypted.
+    QString readSecret(qint32 index);
+    void writeSecret(qint32 index, const QString &value);
     void *subObject(qint32 property);
     void *addEntry(qint32 property, libkorInterface::TCMObjectType type);
     void removeEntry(qint32 property, void *entry);

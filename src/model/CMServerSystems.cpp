@@ -253,15 +253,9 @@ constexpr TServerSystem ServerSystems[] = {
     {Server_DAMENG, ServerSettings_DAMENG, DamengSettingsLines, DamengPictures, true},
 };
 
-void NoSystemRowForThisConnectionType(); // never defined: see NoBindingsForThisConnectionType
-
 consteval const TServerSystem &SystemOf(TCMObjectType connectionType)
 {
-    for (const TServerSystem &row : ServerSystems)
-        if (row.connectionType == connectionType)
-            return row;
-    NoSystemRowForThisConnectionType();
-    return ServerSystems[0];
+    return BindingsRowOf(ServerSystems, &TServerSystem::connectionType, connectionType);
 }
 
 } // namespace

@@ -1,12 +1,10 @@
 // The binding numbers of each system's connection: a few systems' rows
 // against the numbers the core library gives their connection properties,
 // and a connection bound by its row.
+#include "BindingRowsCheck.h"
 #include "CMServerBindings.h"
 #include "CMServerSystems.h"
 
-#include <gtest/gtest.h>
-
-#include <array>
 #include <vector>
 
 namespace {
@@ -30,21 +28,10 @@ std::vector<qint32> Numbers(const TServerBindings &row)
             m.cloudExistInServer, m.cloudObjectUUID, m.settingsSavePath, m.isStarred, m.isHidden};
 }
 
-const TServerBindings *RowOf(TCMObjectType connectionType)
-{
-    for (const TServerBindings &row : ServerBindingsTable)
-        if (row.connectionType == connectionType)
-            return &row;
-    return nullptr;
-}
-
 TEST(ServerBindingsTest, RowsCarryTheCoreNumbersOfEachSystem)
 {
     const TCMObjectType systems[] = {Server_PGSQL, Server_ORA, Server_MSSQL, Server_REDIS, Server_SNOWFLAKE};
-    const struct {
-        const char *binding;
-        std::array<qint32, std::size(systems)> numbers;
-    } bindings[] = {
+    const TBindingNumbers<std::size(systems)> bindings[] = {
         // binding                               PGSQL, ORA, MSSQL, REDIS, SNOWFLAKE
         {"FNamePropertyIndex",                  {  0,   0,   0,   0,   0}},
         {"FOldNamePropertyIndex",               {  1,   1,   1,   1,   1}},
@@ -93,14 +80,10 @@ TEST(ServerBindingsTest, RowsCarryTheCoreNumbersOfEachSystem)
         {"FIsStarredPropertyIndex",             { 33,  33,  33,  33,  33}},
         {"FIsHiddenPropertyIndex",              { 34,  34,  34,  34,  34}},
     };
-    for (std::size_t column = 0; column < std::size(systems); ++column) {
-        const TServerBindings *row = RowOf(systems[column]);
-        ASSERT_NE(row, nullptr) << systems[column];
-        const std::vector<qint32> numbers = Numbers(*row);
-        ASSERT_EQ(numbers.size(), std::size(bindings));
-        for (std::size_t i = 0; i < std::size(bindings); ++i)
-            EXPECT_EQ(numbers[i], bindings[i].numbers[column]) << bindings[i].binding << " of " << systems[column];
-    }
+    ExpectBindingColumns(systems, bindings, [](TCMObjectType type) {
+        const TServerBindings *row = BindingRowOf(ServerBindingsTable, &TServerBindings::connectionType, type);
+        return row ? Numbers(*row) : std::vector<qint32>{};
+    });
 }
 
 TEST(ServerBindingsTest, EverySystemHasOneRow)
