@@ -124,7 +124,11 @@ std::string dataSourceReason(WorkspaceService &ws, KorObject *dataSource, const 
             }
         }
         refreshError = textValue(*dataSource, DataSourceProp::RefreshErrorMsg);
-        model = pass ? modelOf(*dataSource, pass->parameters) : modelOf(*dataSource);
+        // The model serves only to compute the custom fields: a data source
+        // without any, often most of a workspace, is spared making it.
+        const ObjectElements *customFields = listValue(*dataSource, DataSourceProp::CustomFields);
+        if (customFields && !customFields->empty())
+            model = pass ? modelOf(*dataSource, pass->parameters) : modelOf(*dataSource);
         missing = missingParameters(*ws.charts(), *dataSource, pass ? &pass->parameterNames : nullptr);
     }
     const std::vector<SourceServer> sources = ws.sourceServers(dataSource);
