@@ -485,7 +485,7 @@ void TChartsDataSourceDesignForm::CompletePrepareShow()
 {
     FPreparing = false;
     // The record count follows the first fetch.
-    FStatusBarPanels->StartProgress();
+    FStatusBarPanels->FollowOpening();
     FStatusCap.clear();
     UpdateTitle();
     UpdateCaption();

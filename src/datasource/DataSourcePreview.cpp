@@ -530,6 +530,7 @@ QString TDataSourcePreview::LoadingPendingText(int offset)
 void TDataSourcePreview::SetRefreshing(bool refreshing)
 {
     TDataSourceStatusBar *bar = FForm->StatusBarPanels();
+    FRefreshEnded = !refreshing;
     if (refreshing) {
         FForm->DisableDesignControls();
         if (bar)

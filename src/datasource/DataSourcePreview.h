@@ -74,6 +74,8 @@ public:
     void ShowPreviewDataset(void *H);
     // The loading panel and its animation.
     void SetRefreshing(bool refreshing);
+    // A run has ended and no other has begun since.
+    bool IsRefreshEnded() const { return FRefreshEnded; }
 
     // ---- Commands (thread-centre jobs)
     void RefreshData();
@@ -225,4 +227,5 @@ private:
     QString FLoadingImage;
     bool FSubscribed = false;
     int FShownResultCount = 0;
+    bool FRefreshEnded = false;
 };

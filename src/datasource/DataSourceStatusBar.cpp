@@ -134,6 +134,15 @@ void TDataSourceStatusBar::StopProgress()
     UpdateRefreshTimePanel();
 }
 
+void TDataSourceStatusBar::FollowOpening()
+{
+    const TDataSourcePreview *preview = FForm->Preview();
+    if (preview && preview->IsRefreshEnded())
+        StopProgress();
+    else
+        StartProgress();
+}
+
 bool TDataSourceStatusBar::IsProgressRunning() const
 {
     return FProgressTimer->isActive();

@@ -49,6 +49,10 @@ public:
     // Stops the timer and shows the final count and the refresh time.
     void StopProgress();
     bool IsProgressRunning() const;
+    // The end of the opening: the count follows the first run, unless that
+    // run has ended already (a data source with no table runs at once, and
+    // its end can come before the opening's), when the count stays final.
+    void FollowOpening();
 
     // Panel 1 from the preview's display dataset (unchanged without one or
     // while the viewer is disabled; empty once a run gave no result).

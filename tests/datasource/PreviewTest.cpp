@@ -1,8 +1,8 @@
 // The designer's preview against the real core library and the sample
 // workspace: results shown in the data viewer and paged, the custom-field
 // map and its grid decorations and menus, a run without result, the
-// pending-apply states of the header strip, the loading animation and the
-// splitter repair.
+// record count at the opening's end, the pending-apply states of the
+// header strip, the loading animation and the splitter repair.
 #include "PreviewTestFixture.h"
 
 #include "DataEditFrame.h"
@@ -458,4 +458,31 @@ TEST_F(PreviewTest, TheStatusBarFollowsAPreviewEmptiedByAJoinWithoutACondition)
     form->Preview()->RefreshData();
     EXPECT_TRUE(waitUntil([&] { return form->Preview()->Dataset() && settled(form) && showsCustomers(); }))
         << panels().toStdString();
+}
+
+TEST_F(PreviewTest, TheOpeningEndsWithAFinalCountWhenTheFirstRunEndedBeforeIt)
+{
+    const TFreshDesigner fresh = freshDesigner();
+    ASSERT_NE(fresh.form, nullptr);
+    TDataSourcePreview *preview = fresh.form->Preview();
+    TDataSourceStatusBar *bar = fresh.form->StatusBarPanels();
+    const QString noRows = QStringLiteral("Total Records: 0");
+
+    // A data source with no table runs at once: the worker's start and end
+    // of the run can both be handled before the opening's end.
+    preview->SetRefreshing(true);
+    preview->SetRefreshing(false);
+    bar->FollowOpening();
+    EXPECT_FALSE(bar->IsProgressRunning());
+    EXPECT_EQ(bar->Panel(2)->text(), noRows);
+    EXPECT_EQ(bar->Panel(3)->text(), QStringLiteral("Data Refresh Time: --"));
+
+    // A run still under way when the opening ends is followed to its end.
+    preview->SetRefreshing(true);
+    bar->FollowOpening();
+    EXPECT_TRUE(bar->IsProgressRunning());
+    EXPECT_EQ(bar->Panel(2)->text(), QStringLiteral("0 records fetched  "));
+    preview->SetRefreshing(false);
+    EXPECT_FALSE(bar->IsProgressRunning());
+    EXPECT_EQ(bar->Panel(2)->text(), noRows);
 }
