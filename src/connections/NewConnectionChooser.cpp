@@ -126,6 +126,47 @@ void TConnectionDialogForm::FormCreate()
     mainLayout->setContentsMargins(0, 0, 0, 0);
     mainLayout->setSpacing(0);
 
+    BuildConnectionPanes();
+    BuildBottomBar();
+
+    mainLayout->addWidget(plConn, 1);
+    mainLayout->addWidget(plBottom);
+
+    // The link page: only the program's own link is taken in here.
+    FURIPanel = new TConnectionURIPanel(this);
+    FURIPanel->hide();
+    FURIPanel->btCopyToClipboard->hide();
+    FURIPanel->rbZelmoraURI->hide();
+    FURIPanel->rbDatabaseURI->hide();
+    FURIPanel->meDatabaseURI->hide();
+    auto *formLayout = new QGridLayout(this);
+    formLayout->setContentsMargins(0, 0, 0, 0);
+    formLayout->addWidget(plMain, 0, 0);
+
+    tiSearch = new QTimer(this);
+    tiSearch->setInterval(300);
+    tiSearch->setSingleShot(false);
+    acClearRecents = new QAction(this);
+    PopupRecents = new QMenu(this);
+    PopupRecents->addAction(acClearRecents);
+
+    ConnectControls();
+
+    FCMProject = nullptr;
+    FCMVirtualGroup = nullptr;
+    FConnUseCase = AppFeatureConnUseCaseNewZelmoraConnection;
+    FSelectedButton = nullptr;
+    FSearchText.clear();
+    if (NotificationCenter)
+        NotificationCenter->addObserver(this, this, QStringLiteral("OnRequestOpenConnectionForm"),
+                                        QStringLiteral("RequestOpenConnectionForm"), nullptr, nullptr);
+    SetLocalization();
+}
+
+// The chooser's two panes: the filters on the left, the type strip over the
+// tiles or the tree on the right.
+void TConnectionDialogForm::BuildConnectionPanes()
+{
     plConn = new QWidget(plMain);
     auto *connLayout = new QHBoxLayout(plConn);
     connLayout->setContentsMargins(0, 0, 0, 0);
@@ -145,6 +186,12 @@ void TConnectionDialogForm::FormCreate()
     auto *rightLayout = new QVBoxLayout(plConnRight);
     rightLayout->setContentsMargins(0, 0, 0, 0);
     rightLayout->setSpacing(0);
+    BuildTypeStrip(rightLayout);
+    BuildTypeViews(rightLayout);
+}
+
+void TConnectionDialogForm::BuildTypeStrip(QVBoxLayout *rightLayout)
+{
     plConnRightTop = new QWidget(plConnRight);
     laMsgSelectConnType = new QLabel(plConnRightTop);
     btIconView = new TSpeedButton(plConnRightTop);
@@ -161,7 +208,11 @@ void TConnectionDialogForm::FormCreate()
     beSearch->setClearButtonEnabled(false);
     rightLayout->addWidget(plConnRightTop);
     plConnRightTop->installEventFilter(this);
+}
 
+// The tiles in a scroll box and the same types as a tree, one of them shown.
+void TConnectionDialogForm::BuildTypeViews(QVBoxLayout *rightLayout)
+{
     auto *views = new QWidget(plConnRight);
     auto *viewsLayout = new QGridLayout(views);
     viewsLayout->setContentsMargins(0, 0, 0, 0);
@@ -196,7 +247,10 @@ void TConnectionDialogForm::FormCreate()
     viewsLayout->addWidget(FConnScrollBox, 0, 0);
     viewsLayout->addWidget(plConnTree, 0, 0);
     rightLayout->addWidget(views, 1);
+}
 
+void TConnectionDialogForm::BuildBottomBar()
+{
     plBottom = new QWidget(plMain);
     plBottom->setFixedHeight(42);
     auto *bottomLayout = new QVBoxLayout(plBottom);
@@ -222,28 +276,10 @@ void TConnectionDialogForm::FormCreate()
     btNext->setDefault(true);
     btNext->setAutoDefault(true);
     bottomLayout->addLayout(buttons);
+}
 
-    mainLayout->addWidget(plConn, 1);
-    mainLayout->addWidget(plBottom);
-
-    // The link page: only the program's own link is taken in here.
-    FURIPanel = new TConnectionURIPanel(this);
-    FURIPanel->hide();
-    FURIPanel->btCopyToClipboard->hide();
-    FURIPanel->rbZelmoraURI->hide();
-    FURIPanel->rbDatabaseURI->hide();
-    FURIPanel->meDatabaseURI->hide();
-    auto *formLayout = new QGridLayout(this);
-    formLayout->setContentsMargins(0, 0, 0, 0);
-    formLayout->addWidget(plMain, 0, 0);
-
-    tiSearch = new QTimer(this);
-    tiSearch->setInterval(300);
-    tiSearch->setSingleShot(false);
-    acClearRecents = new QAction(this);
-    PopupRecents = new QMenu(this);
-    PopupRecents->addAction(acClearRecents);
-
+void TConnectionDialogForm::ConnectControls()
+{
     connect(beSearch, &QLineEdit::textChanged, this, [this] { beSearchChange(); });
     connect(tiSearch, &QTimer::timeout, this, [this] { tiSearchTimer(); });
     connect(btNewConnWithURI, &QPushButton::clicked, this, [this] { btNewConnWithURIClick(); });
@@ -281,16 +317,6 @@ void TConnectionDialogForm::FormCreate()
         if (beSearch->isVisible() && beSearch->isEnabled())
             beSearch->setFocus();
     });
-
-    FCMProject = nullptr;
-    FCMVirtualGroup = nullptr;
-    FConnUseCase = AppFeatureConnUseCaseNewZelmoraConnection;
-    FSelectedButton = nullptr;
-    FSearchText.clear();
-    if (NotificationCenter)
-        NotificationCenter->addObserver(this, this, QStringLiteral("OnRequestOpenConnectionForm"),
-                                        QStringLiteral("RequestOpenConnectionForm"), nullptr, nullptr);
-    SetLocalization();
 }
 
 void TConnectionDialogForm::SetLocalization()

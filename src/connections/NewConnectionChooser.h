@@ -32,6 +32,7 @@ class QTimer;
 class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
+class QVBoxLayout;
 class TCMProject;
 class TConnectionButton;
 class TConnectionForm;
@@ -125,6 +126,12 @@ protected:
     void keyPressEvent(QKeyEvent *AEvent) override;
 
 private:
+    // The steps of FormCreate.
+    void BuildConnectionPanes();
+    void BuildTypeStrip(QVBoxLayout *rightLayout);
+    void BuildTypeViews(QVBoxLayout *rightLayout);
+    void BuildBottomBar();
+    void ConnectControls();
     void SetLocalization();
     void SetupControls();
     // Puts the search box and the view buttons at the top strip's right.

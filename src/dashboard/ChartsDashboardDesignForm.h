@@ -459,6 +459,13 @@ private:
     // ---- canvas and object list
     void CreateCanvasEditing();
     void CreateMenus();
+    // The steps of CreateMenus.
+    struct TMenuCommands;
+    void CreateWindowCommands(TMenuCommands &commands);
+    void CreateObjectListSortActions();
+    void CreateArrangeActions();
+    void CreateMainMenuBar(const TMenuCommands &commands);
+    void ConnectViewSwitches();
     void CreateObjectList();
     void CreatePropertyPanel(void *ControlDescription);
     void *CurrentPageDiagram() const;

@@ -42,7 +42,36 @@ QAction *ownerAction(QWidget *designer, const char *name)
 
 } // namespace
 
+// The window commands the main menu bar lists.
+struct TChartsDashboardDesignForm::TMenuCommands {
+    QAction *acSave = nullptr;
+    QAction *acSaveAs = nullptr;
+    QAction *acSaveToFile = nullptr;
+    QAction *acSaveToZelmora = nullptr;
+    QAction *acUndo = nullptr;
+    QAction *acRedo = nullptr;
+    QAction *acWindowBringToFront = nullptr;
+    QAction *acHelp = nullptr;
+    QAction *acHide = nullptr;
+    QAction *acNextWindow = nullptr;
+    QAction *acRefreshData = nullptr;
+    QAction *acPresent = nullptr;
+    QAction *acFocusMode = nullptr;
+};
+
 void TChartsDashboardDesignForm::CreateMenus()
+{
+    TMenuCommands commands;
+    CreateWindowCommands(commands);
+    CreateObjectListSortActions();
+    CreateArrangeActions();
+    CreateMainMenuBar(commands);
+    ConnectViewSwitches();
+}
+
+// The file, edit and window commands, most of them forwarded to the
+// workspace window, and the dashboard's own view commands.
+void TChartsDashboardDesignForm::CreateWindowCommands(TMenuCommands &commands)
 {
     auto forwarded = [this](const char *name, const QString &caption) {
         auto *action = new QAction(caption, this);
@@ -94,7 +123,11 @@ void TChartsDashboardDesignForm::CreateMenus()
     // The menu items show the shortcuts; the window's own key handling acts.
     for (QAction *action : {acRefreshData, acPresent, acFocusMode})
         action->setShortcutContext(Qt::WidgetShortcut);
+    commands = {acSave, acSaveAs, acSaveToFile, acSaveToZelmora, acUndo, acRedo, acWindowBringToFront, acHelp, acHide, acNextWindow, acRefreshData, acPresent, acFocusMode};
+}
 
+void TChartsDashboardDesignForm::CreateObjectListSortActions()
+{
     // The object-list sort: one of three, z-order first.
     auto *sortGroup = new QActionGroup(this);
     auto sortAction = [this, sortGroup](const QString &caption, qint32 sortBy) {
@@ -121,7 +154,10 @@ void TChartsDashboardDesignForm::CreateMenus()
     FacObjectListSortByType = sortAction(Localization::rsSortByType, 2);
     FacObjectListSortByZOrder = sortAction(Localization::rsSortByZOrder, 0);
     FacObjectListSortByZOrder->setChecked(true);
+}
 
+void TChartsDashboardDesignForm::CreateArrangeActions()
+{
     // The arrange commands on the selection of the current page.
     auto arrange = [this](const char *name, const QString &caption, std::function<void()> run) {
         auto *action = new QAction(caption, this);
@@ -143,6 +179,12 @@ void TChartsDashboardDesignForm::CreateMenus()
             [this] { acAlignExecute(tarn::dv_alignSelectedDashboardObjectsToBottom); });
     arrange("acDistributeHorz", Localization::rsHorizontal, [this] { acAlignExecute(tarn::dv_distributeHorizontally); });
     arrange("acDistributeVert", Localization::rsVertical, [this] { acAlignExecute(tarn::dv_distributeVertically); });
+}
+
+void TChartsDashboardDesignForm::CreateMainMenuBar(const TMenuCommands &commands)
+{
+    const auto &[acSave, acSaveAs, acSaveToFile, acSaveToZelmora, acUndo, acRedo, acWindowBringToFront, acHelp, acHide,
+                 acNextWindow, acRefreshData, acPresent, acFocusMode] = commands;
 
     // The main menu bar, shown in focus mode only.
     FActionMainMenuBar = new QMenuBar(this);
@@ -173,9 +215,12 @@ void TChartsDashboardDesignForm::CreateMenus()
     windowMenu->addActions({acNextWindow, acWindowBringToFront});
     // The menu lists the open windows each time it opens; an entry brings
     // its window to the front through the workspace window's command.
-    connect(windowMenu, &QMenu::aboutToShow, this, [this, windowMenu, acWindowBringToFront, acNextWindow] {
-        DrawWindowMenu(windowMenu, acWindowBringToFront, acNextWindow);
-    });
+    // The commands are captured by name: a lambda cannot capture a structured
+    // binding everywhere this builds.
+    connect(windowMenu, &QMenu::aboutToShow, this,
+            [this, windowMenu, acWindowBringToFront = acWindowBringToFront, acNextWindow = acNextWindow] {
+                DrawWindowMenu(windowMenu, acWindowBringToFront, acNextWindow);
+            });
     QMenu *help = FActionMainMenuBar->addMenu(Localization::rsDSDMenuHelp);
     help->addAction(acHelp);
     auto *acShowShortcutsSheet = new QAction(Localization::rsKeyboardShortcuts, this);
@@ -200,7 +245,10 @@ void TChartsDashboardDesignForm::CreateMenus()
     };
     mirror(file, {acSave, acSaveAs, acSaveToFile, acSaveToZelmora});
     mirror(edit, {acUndo, acRedo});
+}
 
+void TChartsDashboardDesignForm::ConnectViewSwitches()
+{
     // A click on a grid or guide switch goes to the workspace context and is
     // kept for the designers opened later; the guide kinds follow the guide.
     for (const TViewSwitch &view : ViewSwitches())

@@ -527,6 +527,24 @@ private:
 
     // Input (ZelmoraGridInput.cpp).
     void selectionMousePress(QMouseEvent *event);
+    // What a press found under the mouse, for the steps of selectionMousePress.
+    struct MousePress {
+        QPoint point;
+        int c;
+        int r;
+        bool shift;
+        bool ctrl;
+        int offset;
+        bool active;
+        bool dataRow;
+        bool onTitle;
+        bool border;
+        int frozenEnd;
+    };
+    void leftPressOnTitle(const MousePress &p);
+    void leftPressOnCells(QMouseEvent *event, const MousePress &p, TDataSet *dataset);
+    void otherButtonPress(QMouseEvent *event, const MousePress &p, TDataSet *dataset);
+    void extendSelectionAndFinish(const MousePress &p, TDataSet *dataset);
     void trackMouseDrag(const QPoint &point);
     void moveWhileDragging(int distance);
     void selectOneColumn(TColumn *column);

@@ -227,136 +227,163 @@ void TZelmoraGrid::selectionMousePress(QMouseEvent *event)
         (r != Row() || c < FirstScrollableColumn() || r <= TitleOffset()))
         return;
 
+    const MousePress press{point, c, r, shift, ctrl, offset, active, dataRow, onTitle, border, frozenEnd};
     if (event->button() == Qt::LeftButton && onTitle && !border) {
-        ResetCellRectangle();
-        SelectedRows().Clear();
-        if (SortingPopup && !ctrl && !shift && SortingPopupButtonRect(c).contains(point)) {
-            clearColumnSelection();
-            SortingPopupColumn = c;
-            SortingPopupPoint = point;
-            viewport()->update();
-            return;
-        }
-        if (FIsSortingPopupShow) {
-            FIsSortingPopupShow = false;
-            return;
-        }
-        if (!(Options() & dgTitleClick))
-            return;
-        if (ctrl) {
-            toggleColumn(Column(c - offset));
-        } else {
-            clearColumnSelection();
-            selectOneColumn(Column(c - offset));
-        }
-        sortSelectedCols();
-        const int n = std::min(std::max(c, FirstScrollableColumn()), ColCount() - 1);
-        if (Col() != n)
-            SetCol(n);
-        HideEditor();
-        setFocus();
-        if (shift)
-            SelectCol();
-        else
-            FOldColNo = std::max(c, offset);
-        FMoveLeftClick = true;
-        FMoveX = point.x();
-        viewport()->update();
-        TriggerUpdateStatusBar();
+        leftPressOnTitle(press);
         return;
     }
 
-    if (event->button() == Qt::LeftButton) {
-        if (!onTitle) {
-            clearColumnSelection();
-            ResetCellRectangle();
-        }
+    if (event->button() == Qt::LeftButton)
+        leftPressOnCells(event, press, dataset);
+    else
+        otherButtonPress(event, press, dataset);
+    extendSelectionAndFinish(press, dataset);
+}
+
+// A left click on a column title: selects or sorts by the column, or opens
+// the sorting popup from its button.
+void TZelmoraGrid::leftPressOnTitle(const MousePress &p)
+{
+    const auto &[point, c, r, shift, ctrl, offset, active, dataRow, onTitle, border, frozenEnd] = p;
+    ResetCellRectangle();
+    SelectedRows().Clear();
+    if (SortingPopup && !ctrl && !shift && SortingPopupButtonRect(c).contains(point)) {
+        clearColumnSelection();
+        SortingPopupColumn = c;
+        SortingPopupPoint = point;
         viewport()->update();
-        const bool frozenPress = active && ((c >= 0 && c < frozenEnd && dataRow) || (c < offset && r < TitleOffset()));
-        const bool canDrag = ccDataset() && !postAllRunning() && AllowMouseDrag && dataRow && !shift && !ctrl;
-        if (frozenPress) {
-            if (dataRow && r != Row())
-                SetRow(r);
-            if (canDrag && c < offset) {
-                FMouseDown = true;
-                FIndicatorDrag = true;
-                FMouseDragPoint = point;
-            }
-        } else {
-            TCustomDBGrid::mousePressEvent(event);
-            if (canDrag && c >= offset) {
-                FMouseDown = true;
-                FDataCellDrag = true;
-                FMouseDragPoint = point;
-            }
-        }
-        // A single click starts editing where the cell can be edited in place.
-        TColumn *clicked = c >= offset ? Column(c - offset) : nullptr;
-        if (!shift && !ctrl && c >= frozenEnd && dataRow && editableInPlace(c) &&
-            !(clicked && dynamic_cast<TBooleanField *>(clicked->Field))) {
-            if (!EditorMode())
-                ShowEditor();
-        } else {
-            HideEditor();
-        }
-        SetOptions(Options() & ~dgAlwaysShowSelection);
-        // Ctrl with the left button in the indicator marks or unmarks the row.
-        if (ctrl && !shift && active && dataRow && c < offset && (Options() & dgMultiSelect))
-            SelectedRows().SetCurrentRowSelected(!SelectedRows().CurrentRowSelected());
-        if (active && !ctrl && !shift && !border) {
-            SelectedRows().Clear();
-            if (c >= 0 && c < offset && dataRow) {
-                SelectedRows().SetCurrentRowSelected(true);
-                if (dataset->Eof())
-                    selectWholeRowRectangle();
-            }
-        }
-        if (DoActionOnClick)
-            DoActionOnClick(c, r);
+        return;
+    }
+    if (FIsSortingPopupShow) {
+        FIsSortingPopupShow = false;
+        return;
+    }
+    if (!(Options() & dgTitleClick))
+        return;
+    if (ctrl) {
+        toggleColumn(Column(c - offset));
     } else {
-        if (active && c >= 0 && c < frozenEnd && dataRow) {
-            if (r != Row())
-                SetRow(r);
-        } else {
-            TCustomDBGrid::mousePressEvent(event);
+        clearColumnSelection();
+        selectOneColumn(Column(c - offset));
+    }
+    sortSelectedCols();
+    const int n = std::min(std::max(c, FirstScrollableColumn()), ColCount() - 1);
+    if (Col() != n)
+        SetCol(n);
+    HideEditor();
+    setFocus();
+    if (shift)
+        SelectCol();
+    else
+        FOldColNo = std::max(c, offset);
+    FMoveLeftClick = true;
+    FMoveX = point.x();
+    viewport()->update();
+    TriggerUpdateStatusBar();
+}
+
+// A left press on the cells or the indicator.
+void TZelmoraGrid::leftPressOnCells(QMouseEvent *event, const MousePress &p, TDataSet *dataset)
+{
+    const auto &[point, c, r, shift, ctrl, offset, active, dataRow, onTitle, border, frozenEnd] = p;
+    if (!onTitle) {
+        clearColumnSelection();
+        ResetCellRectangle();
+    }
+    viewport()->update();
+    const bool frozenPress = active && ((c >= 0 && c < frozenEnd && dataRow) || (c < offset && r < TitleOffset()));
+    const bool canDrag = ccDataset() && !postAllRunning() && AllowMouseDrag && dataRow && !shift && !ctrl;
+    if (frozenPress) {
+        if (dataRow && r != Row())
+            SetRow(r);
+        if (canDrag && c < offset) {
+            FMouseDown = true;
+            FIndicatorDrag = true;
+            FMouseDragPoint = point;
         }
+    } else {
+        TCustomDBGrid::mousePressEvent(event);
+        if (canDrag && c >= offset) {
+            FMouseDown = true;
+            FDataCellDrag = true;
+            FMouseDragPoint = point;
+        }
+    }
+    // A single click starts editing where the cell can be edited in place.
+    TColumn *clicked = c >= offset ? Column(c - offset) : nullptr;
+    if (!shift && !ctrl && c >= frozenEnd && dataRow && editableInPlace(c) &&
+        !(clicked && dynamic_cast<TBooleanField *>(clicked->Field))) {
+        if (!EditorMode())
+            ShowEditor();
+    } else {
         HideEditor();
-        if (onTitle) {
-            if (SelectedCellsCoordinate[0] != -1)
-                ResetCellRectangle();
-            if (Options() & dgTitleClick) {
-                TColumn *column = Column(c - offset);
-                if (ctrl) {
-                    toggleColumn(column);
-                } else if (!FSelectedCols.contains(column)) {
-                    clearColumnSelection();
-                    selectOneColumn(column);
-                }
-                sortSelectedCols();
-                SetCol(std::min(std::max(c, FirstScrollableColumn()), ColCount() - 1));
-                if (shift)
-                    SelectCol();
-                else
-                    FOldColNo = std::max(c, offset);
-            }
-        }
-        if (c < offset || (dataRow && !FSelectedCols.contains(Column(c - offset))))
-            clearColumnSelection();
-        if ((active && !IsCurrentRowSelected() && !ctrl) || r < TitleOffset())
-            SelectedRows().Clear();
-        else if (ctrl && active && dataRow)
-            SelectedRows().SetCurrentRowSelected(!SelectedRows().CurrentRowSelected());
-        const auto &rect = SelectedCellsCoordinate;
-        if (c < rect[0] || c > rect[2] || dataset->RecNo() < rect[1] || dataset->RecNo() > rect[3] || ctrl)
-            ResetCellRectangle();
-        if (active && !ctrl && !shift && c >= 0 && c < frozenEnd && dataRow) {
+    }
+    SetOptions(Options() & ~dgAlwaysShowSelection);
+    // Ctrl with the left button in the indicator marks or unmarks the row.
+    if (ctrl && !shift && active && dataRow && c < offset && (Options() & dgMultiSelect))
+        SelectedRows().SetCurrentRowSelected(!SelectedRows().CurrentRowSelected());
+    if (active && !ctrl && !shift && !border) {
+        SelectedRows().Clear();
+        if (c >= 0 && c < offset && dataRow) {
             SelectedRows().SetCurrentRowSelected(true);
             if (dataset->Eof())
                 selectWholeRowRectangle();
         }
-        viewport()->update();
     }
+    if (DoActionOnClick)
+        DoActionOnClick(c, r);
+}
 
+// A press of any other button.
+void TZelmoraGrid::otherButtonPress(QMouseEvent *event, const MousePress &p, TDataSet *dataset)
+{
+    const auto &[point, c, r, shift, ctrl, offset, active, dataRow, onTitle, border, frozenEnd] = p;
+    if (active && c >= 0 && c < frozenEnd && dataRow) {
+        if (r != Row())
+            SetRow(r);
+    } else {
+        TCustomDBGrid::mousePressEvent(event);
+    }
+    HideEditor();
+    if (onTitle) {
+        if (SelectedCellsCoordinate[0] != -1)
+            ResetCellRectangle();
+        if (Options() & dgTitleClick) {
+            TColumn *column = Column(c - offset);
+            if (ctrl) {
+                toggleColumn(column);
+            } else if (!FSelectedCols.contains(column)) {
+                clearColumnSelection();
+                selectOneColumn(column);
+            }
+            sortSelectedCols();
+            SetCol(std::min(std::max(c, FirstScrollableColumn()), ColCount() - 1));
+            if (shift)
+                SelectCol();
+            else
+                FOldColNo = std::max(c, offset);
+        }
+    }
+    if (c < offset || (dataRow && !FSelectedCols.contains(Column(c - offset))))
+        clearColumnSelection();
+    if ((active && !IsCurrentRowSelected() && !ctrl) || r < TitleOffset())
+        SelectedRows().Clear();
+    else if (ctrl && active && dataRow)
+        SelectedRows().SetCurrentRowSelected(!SelectedRows().CurrentRowSelected());
+    const auto &rect = SelectedCellsCoordinate;
+    if (c < rect[0] || c > rect[2] || dataset->RecNo() < rect[1] || dataset->RecNo() > rect[3] || ctrl)
+        ResetCellRectangle();
+    if (active && !ctrl && !shift && c >= 0 && c < frozenEnd && dataRow) {
+        SelectedRows().SetCurrentRowSelected(true);
+        if (dataset->Eof())
+            selectWholeRowRectangle();
+    }
+    viewport()->update();
+}
+
+void TZelmoraGrid::extendSelectionAndFinish(const MousePress &p, TDataSet *dataset)
+{
+    const auto &[point, c, r, shift, ctrl, offset, active, dataRow, onTitle, border, frozenEnd] = p;
     // Shift extends from the anchor: rows in the indicator, a rectangle in cells.
     if (shift && c >= 0 && c < offset && dataRow && (Options() & dgMultiSelect)) {
         clearColumnSelection();

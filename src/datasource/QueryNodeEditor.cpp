@@ -147,10 +147,35 @@ void TChartsDataSourceQueryForm::BuildControls()
     bodyLayout->setSpacing(0);
     outer->addWidget(body, 1);
 
+    BuildEditorColumn(body, bodyLayout);
+    BuildSideStrip(body, bodyLayout);
+    BuildBottomBar(outer);
+    BuildActions();
+    BuildContextMenu();
+
+    for (QWidget *separator : {plSeparator1, plSeparator2})
+        PaintWindowBackground(separator, QColor(227, 227, 227));
+}
+
+// The editor column: the query path and its buttons over the editor, with
+// the find and replace bar under it.
+void TChartsDataSourceQueryForm::BuildEditorColumn(QWidget *body, QHBoxLayout *bodyLayout)
+{
     plMain = newPanel(QStringLiteral("plMain"), body);
     auto *mainLayout = new QVBoxLayout(plMain);
     mainLayout->setContentsMargins(0, 0, 0, 0);
     mainLayout->setSpacing(0);
+    BuildTopPanel();
+    BuildMemoPanel();
+
+    mainLayout->addWidget(plTop);
+    mainLayout->addWidget(plSeparator1);
+    mainLayout->addWidget(plMemo, 1);
+    bodyLayout->addWidget(plMain, 1);
+}
+
+void TChartsDataSourceQueryForm::BuildTopPanel()
+{
     plTop = newPanel(QStringLiteral("plTop"), plMain);
     plTop->setFixedHeight(60);
     auto *topLayout = new QVBoxLayout(plTop);
@@ -174,6 +199,10 @@ void TChartsDataSourceQueryForm::BuildControls()
     btImportQuery->hide();
     btAskAI = speedButton(QStringLiteral("btAskAI"));
     btAskAI->hide();
+}
+
+void TChartsDataSourceQueryForm::BuildMemoPanel()
+{
     plSeparator1 = newPanel(QStringLiteral("plSeparator1"), plMain);
     plSeparator1->setFixedHeight(1);
     plMemo = newPanel(QStringLiteral("plMemo"), plMain);
@@ -202,12 +231,11 @@ void TChartsDataSourceQueryForm::BuildControls()
     connect(edReplace, &QLineEdit::returnPressed, this, [this] { ReplaceNext(); });
     edFind->installEventFilter(this);
     edReplace->installEventFilter(this);
+}
 
-    mainLayout->addWidget(plTop);
-    mainLayout->addWidget(plSeparator1);
-    mainLayout->addWidget(plMemo, 1);
-    bodyLayout->addWidget(plMain, 1);
-
+// The side strip: the snippets over the query's parameters.
+void TChartsDataSourceQueryForm::BuildSideStrip(QWidget *body, QHBoxLayout *bodyLayout)
+{
     plSeparator2 = newPanel(QStringLiteral("plSeparator2"), body);
     plSeparator2->setFixedWidth(1);
     bodyLayout->addWidget(plSeparator2);
@@ -239,7 +267,10 @@ void TChartsDataSourceQueryForm::BuildControls()
     FParameterTree->SetEditor(FEEMemo);
     sideLayout->addWidget(plSnippet);
     sideLayout->addWidget(plParameters, 1);
+}
 
+void TChartsDataSourceQueryForm::BuildBottomBar(QVBoxLayout *outer)
+{
     plBottom = newPanel(QStringLiteral("plBottom"), this);
     plBottom->setFixedHeight(40);
     auto *bottomLayout = new QHBoxLayout(plBottom);
@@ -257,8 +288,11 @@ void TChartsDataSourceQueryForm::BuildControls()
     outer->addWidget(plBottom);
     connect(btApply, &QPushButton::clicked, this, [this] { ApplyChanges(); });
     connect(btCancel, &QPushButton::clicked, this, [this] { btCancelClick(); });
+}
 
-    // Actions and the editor's context menu.
+// The editing actions and the buttons that trigger them.
+void TChartsDataSourceQueryForm::BuildActions()
+{
     const auto action = [this](const QString &name, const std::function<void()> &run) {
         auto *item = new QAction(this);
         item->setObjectName(name);
@@ -299,7 +333,11 @@ void TChartsDataSourceQueryForm::BuildControls()
     connect(btQB, &QToolButton::clicked, acQB, &QAction::trigger);
     connect(btFindBuilder, &QToolButton::clicked, this, [this] { btFindBuilderClick(); });
     connect(btImportQuery, &QToolButton::clicked, acImportQuery, &QAction::trigger);
+}
 
+// The editor's context menu.
+void TChartsDataSourceQueryForm::BuildContextMenu()
+{
     PopupRightClick = new QMenu(this);
     PopupRightClick->setObjectName(QStringLiteral("PopupRightClick"));
     PopupRightClick->addAction(acUndo);
@@ -320,9 +358,6 @@ void TChartsDataSourceQueryForm::BuildControls()
                 [this, window](const QPoint &at) { PopupRightClick->popup(window->mapToGlobal(at)); });
         window->installEventFilter(this);
     }
-
-    for (QWidget *separator : {plSeparator1, plSeparator2})
-        PaintWindowBackground(separator, QColor(227, 227, 227));
 }
 
 void TChartsDataSourceQueryForm::SetLocalization()

@@ -29,12 +29,14 @@
 #include <functional>
 
 class QAction;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class TChartsParameterTreeFrame;
 class QMenu;
 class QPushButton;
 class QToolButton;
+class QVBoxLayout;
 class TEEMemo;
 class TQueryNodeEditorMemo;
 class TSnippetManagerFrame;
@@ -180,6 +182,13 @@ protected:
 private:
     void SetLocalization();
     void BuildControls();
+    void BuildEditorColumn(QWidget *body, QHBoxLayout *bodyLayout);
+    void BuildTopPanel();
+    void BuildMemoPanel();
+    void BuildSideStrip(QWidget *body, QHBoxLayout *bodyLayout);
+    void BuildBottomBar(QVBoxLayout *outer);
+    void BuildActions();
+    void BuildContextMenu();
     void PrepareControls();
     // The snippet panel of the local project, for the editor's database type.
     void PrepareSnippetPanel(libkorInterface::TCCConnType connType);

@@ -243,6 +243,13 @@ private:
     void BuildAIAssistantMenus();
     void ConnectAIAssistantEditor();
     void BuildOtherPages();
+    // The pages BuildOtherPages builds, one builder a page.
+    void BuildAutoRecoveryPage();
+    void BuildFileLocationsPage();
+    void BuildConnectivityPage();
+    void BuildEnvironmentPage();
+    void BuildLoggingPage();
+    void BuildAdvancedPage();
 
     // Loading.
     void LoadAllPages();

@@ -69,6 +69,17 @@ protected:
 
 void TOptionForm::BuildOtherPages()
 {
+    BuildAutoRecoveryPage();
+    BuildFileLocationsPage();
+    BuildConnectivityPage();
+    BuildEnvironmentPage();
+    BuildLoggingPage();
+    BuildAdvancedPage();
+    plModel = NewPage("plModel", Localization::rsModel);
+}
+
+void TOptionForm::BuildAutoRecoveryPage()
+{
     plAutoRecovery = NewPage("plAutoRecovery", Localization::rsAutoRecovery);
     AddHeading(plAutoRecovery, Localization::rsAutoRecovery);
     AddCheckRow(plAutoRecovery, ckUseAutoSaveQuery, Localization::rsQuery, false);
@@ -79,7 +90,10 @@ void TOptionForm::BuildOtherPages()
     AddEditRow(plAutoRecovery, intervalLabel(), edAutoSaveChartsInterval);
     for (QCheckBox *box : {ckUseAutoSaveQuery, ckUseAutoSaveModel, ckUseAutoSaveCharts})
         connect(box, &QCheckBox::toggled, this, [this] { ckAutoSaveClick(); });
+}
 
+void TOptionForm::BuildFileLocationsPage()
+{
     plFileLocations = NewPage("plFileLocations", Localization::rsFileLocations);
     AddHeading(plFileLocations, Localization::rsFileLocations + QStringLiteral("*"));
     AddPathRow(plFileLocations, colon(Localization::rsOptProfileDataLocation), edRootSavePath, true, true);
@@ -97,7 +111,10 @@ void TOptionForm::BuildOtherPages()
                    true, false);
         edSystemProfilePaths << edit;
     }
+}
 
+void TOptionForm::BuildConnectivityPage()
+{
     plConnectivity = NewPage("plConnectivity", Localization::rsConnectivity);
     auto *note = new QLabel(Localization::rsOnlineServicesSettingsNote);
     note->setWordWrap(true);
@@ -154,7 +171,10 @@ void TOptionForm::BuildOtherPages()
     AddRow(plConnectivity, {meDiagnosedIssues});
     SetRowVisible(laTesting, false);
     SetRowVisible(meDiagnosedIssues, false);
+}
 
+void TOptionForm::BuildEnvironmentPage()
+{
     plEnvironment = NewPage("plEnvironment", Localization::rsEnvironment);
     // Every executable row is hidden in this program, so their heading is too.
     SetRowVisible(AddHeading(plEnvironment, Localization::rsExecutables), false);
@@ -184,7 +204,10 @@ void TOptionForm::BuildOtherPages()
     });
     AddRow(plEnvironment, {new QLabel(Localization::rsOCIClientLibrary), cbOCIDLL, ociButton});
     connect(cbOCIDLL, &QComboBox::currentTextChanged, this, [this] { FCBOCIDLLModified = true; });
+}
 
+void TOptionForm::BuildLoggingPage()
+{
     plLogging = NewPage("plLogging", Localization::rsLogging);
     AddHeading(plLogging, Localization::rsLogging + QStringLiteral(" *"));
     const auto digits = [](QLineEdit *edit) {
@@ -232,7 +255,10 @@ void TOptionForm::BuildOtherPages()
     btOpenLogFolder->setMenu(logMenu);
     connect(btOpenLogFolder, &QToolButton::clicked, this, &TOptionForm::OpenLogFolder);
     AddRow(plLogging, {btOpenLogFolder});
+}
 
+void TOptionForm::BuildAdvancedPage()
+{
     plAdvanced = NewPage("plAdvanced", Localization::rsAdvanced);
     AddHeading(plAdvanced, Localization::rsAdvanced);
     AddCheckRow(plAdvanced, ckUseMultipleZelmoraInstances, Localization::rsAllowMultipleZelmoraInstances, false);
@@ -245,8 +271,6 @@ void TOptionForm::BuildOtherPages()
     connect(btRegisterZelmoraURLProtocol, &QPushButton::clicked, this,
             &TOptionForm::btRegisterZelmoraURLProtocolClick);
     AddRow(plAdvanced, {btRegisterZelmoraURLProtocol}, false);
-
-    plModel = NewPage("plModel", Localization::rsModel);
 }
 
 // ---- Loaders -----------------------------------------------------------------

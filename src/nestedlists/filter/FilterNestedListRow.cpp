@@ -294,16 +294,46 @@ void TFilterNestedListRow::UpdateValueLabelHint(QLabel *Label)
     Label->setToolTip(Label->property("ShowHint").toBool() ? hint : QString());
 }
 
+// What the layout steps of a row hand on to each other: the row's node and
+// metrics, the running left edge, and what the pictures and the right panel
+// came to.
+struct TFilterNestedListRow::LayoutState {
+    TFilterNestedListDataNode *node;
+    TFilterNestedList *list;
+    int h;
+    int gap;
+    int x = 0;
+    QLabel *warning = nullptr;
+    bool addRow = false;
+    QSize deleteSize;
+    int panelWidth = 0;
+};
+
 void TFilterNestedListRow::LayoutControls()
 {
     TFilterNestedListDataNode *node = FilterNode();
     TFilterNestedList *list = FilterList();
     if (!node || !list)
         return;
-    const int h = S(RowHeight);
-    const int gap = S(Gap);
+    LayoutState s{node, list, S(RowHeight), S(Gap)};
+    const int h = s.h;
     resize(width(), h);
     FPlacedLabels.clear();
+
+    LayoutCheckBoxAndIndent(s);
+    PlaceTexts(s);
+    PlacePictures(s);
+    MeasureContentWidth(s);
+    PlaceRightPanel(s);
+    ShrinkLongLabels(s);
+}
+
+void TFilterNestedListRow::LayoutCheckBoxAndIndent(LayoutState &s)
+{
+    TFilterNestedListDataNode *node = s.node;
+    TFilterNestedList *list = s.list;
+    const int h = s.h;
+    const int gap = s.gap;
 
     // 1. The check box.
     FEnableCheckBox->setProperty("DarkTheme", list->DarkTheme());
@@ -322,6 +352,13 @@ void TFilterNestedListRow::LayoutControls()
         x += S(Indent) * (level - 1);
     else if (FRowType == frtBracketAdd)
         x += S(Indent) * level;
+    s.x = x;
+}
+
+void TFilterNestedListRow::PlaceTexts(LayoutState &s)
+{
+    TFilterNestedListDataNode *node = s.node;
+    int &x = s.x;
 
     // 3. Texts and labels.
     auto setText = [](QLabel *label, const QString &text) {
@@ -369,6 +406,14 @@ void TFilterNestedListRow::LayoutControls()
     setText(FFilterOperatorLabel,
             node->FilterOperatorString.isEmpty() ? QStringLiteral("<?>") : node->FilterOperatorString);
     PlaceLabel(FFilterOperatorLabel, x);
+}
+
+void TFilterNestedListRow::PlacePictures(LayoutState &s)
+{
+    TFilterNestedListDataNode *node = s.node;
+    const int h = s.h;
+    const int gap = s.gap;
+    int &x = s.x;
 
     // 5. The warning picture.
     QLabel *warning = WarningImage();
@@ -412,6 +457,16 @@ void TFilterNestedListRow::LayoutControls()
         LoadImageFromImageList(il16x16, this, FDeleteImage, deleteIndex, true);
     }
     const QSize deleteSize = pictureSize(FDeleteImage, S(16));
+    s.warning = warning;
+    s.addRow = addRow;
+    s.deleteSize = deleteSize;
+}
+
+void TFilterNestedListRow::MeasureContentWidth(LayoutState &s)
+{
+    QLabel *warning = s.warning;
+    const bool addRow = s.addRow;
+    int &x = s.x;
 
     // 9. The hint of an empty filter.
     PlaceLabel(FEmptyHintsLabel, x);
@@ -431,6 +486,13 @@ void TFilterNestedListRow::LayoutControls()
         end = FPlacedLabels.last();
     if (end)
         FActualWidth = end->x() + end->width() + S(Margin);
+}
+
+void TFilterNestedListRow::PlaceRightPanel(LayoutState &s)
+{
+    const int h = s.h;
+    const int gap = s.gap;
+    const QSize deleteSize = s.deleteSize;
 
     // 11. The right panel.
     int panelWidth = 0;
@@ -447,6 +509,14 @@ void TFilterNestedListRow::LayoutControls()
     FRowRightPanel->setVisible(panelWidth > 0);
     FDeleteImage->setGeometry(panelWidth - gap - deleteSize.width(), 1 + (h - deleteSize.height()) / 2,
                               deleteSize.width(), deleteSize.height());
+    s.panelWidth = panelWidth;
+}
+
+void TFilterNestedListRow::ShrinkLongLabels(LayoutState &s)
+{
+    const int gap = s.gap;
+    QLabel *warning = s.warning;
+    const int panelWidth = s.panelWidth;
 
     // 12. Shrinking long labels, second value first, the field name last.
     const int minimum = FValue1Label->fontMetrics().horizontalAdvance(QStringLiteral("a..."));

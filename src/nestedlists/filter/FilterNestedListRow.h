@@ -110,6 +110,13 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    struct LayoutState;
+    void LayoutCheckBoxAndIndent(LayoutState &s);
+    void PlaceTexts(LayoutState &s);
+    void PlacePictures(LayoutState &s);
+    void MeasureContentWidth(LayoutState &s);
+    void PlaceRightPanel(LayoutState &s);
+    void ShrinkLongLabels(LayoutState &s);
     TNestedListHighDPILabel *CreateRowLabel(const std::function<void()> &OnClick);
     void UpdateControlsVisibility();
     void UpdateFieldNameClickHandler();
