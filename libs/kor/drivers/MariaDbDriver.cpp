@@ -484,6 +484,32 @@ bool hasZero(std::initializer_list<std::string_view> names)
                        [](std::string_view name) { return name.find('\0') != std::string_view::npos; });
 }
 
+// The rows of a text run's result, each cell read from the text the server
+// printed; beyond maxRows (when not 0) rows are read and dropped.
+std::unique_ptr<ResultStore> textRowsOf(MYSQL_RES *res, libkorInterface::TCCConnType connType,
+                                        std::uint64_t maxRows)
+{
+    const unsigned columns = mysql_num_fields(res);
+    const MYSQL_FIELD *fields = mysql_fetch_fields(res);
+    std::vector<ResultColumn> definitions;
+    std::vector<mariadb::ValueForm> forms(columns, mariadb::ValueForm::Text);
+    for (unsigned i = 0; i < columns; ++i)
+        definitions.push_back(columnOf(fields[i], forms[i]));
+    auto store = std::make_unique<ResultStore>(std::move(definitions), connType);
+    std::vector<CellView> cells(columns);
+    std::uint64_t rows = 0;
+    while (MYSQL_ROW row = mysql_fetch_row(res)) {
+        if (maxRows && rows >= maxRows)
+            continue; // the rest is read and dropped
+        const unsigned long *lengths = mysql_fetch_lengths(res);
+        for (unsigned i = 0; i < columns; ++i)
+            cells[i] = mariadb::cellFromText(forms[i], row[i], row[i] ? lengths[i] : 0);
+        store->appendRow(cells);
+        ++rows;
+    }
+    return store;
+}
+
 } // namespace
 
 // --- Opening ---------------------------------------------------------------------
@@ -721,6 +747,108 @@ QueryResult MariaDbConnection::runWithInit(std::string_view sql, const QueryOpti
     return result;
 }
 
+// Values go with a prepared statement; the server keeps them apart from
+// the text. A plain query goes that way too, for its rows come faster
+// in the binary form: nothing answers (and the text run follows) when
+// it cannot be prepared, has places for values or gives no rows.
+std::optional<Status> MariaDbConnection::runBound(std::string_view sql, const QueryOptions &options,
+                                                 QueryResult &result, bool plain)
+{
+    if (mariadb::holdsSeveralStatements(sql)) {
+        if (plain)
+            return std::nullopt;
+        return Status::failure(options.parameters.empty() ? SeveralStatementsHereMessage
+                                                          : SeveralStatementsMessage);
+    }
+    BoundRun run(m_mysql);
+    if (plain && (!run.prepare(sql) || run.marks() != 0 || run.columns() == 0))
+        return std::nullopt;
+    // The server's errors reach the connection's handle as well, and
+    // are said the way failure() says them; the rest are the client's.
+    const auto failed = [&] {
+        if (m_mysql && mysql_errno(m_mysql))
+            return failure();
+        return Status::failure(run.errorText(), int(run.errorCode()));
+    };
+    if (!plain && !run.prepare(sql))
+        return failed();
+    // A text checked for reading must be a query: a statement without
+    // rows (SET, LOCK, a transaction's own) could change the session.
+    if (options.readOnly && run.columns() == 0)
+        return Status::failure(NotAQueryMessage);
+    if (run.marks() != options.parameters.size())
+        return Status::failure("The statement has " + std::to_string(run.marks()) + " places for values, but " +
+                               std::to_string(options.parameters.size()) + " values were given.");
+    if (!run.execute(options.parameters))
+        return failed();
+    for (;;) {
+        if (run.hasRows()) {
+            const bool keep = !m_cancelled && (options.kept == KeptResult::Last || !result.store);
+            std::unique_ptr<ResultStore> store;
+            if (!run.readRows(keep ? &store : nullptr, m_settings.connType, options.maxRows))
+                return failed();
+            if (keep)
+                result.store = std::move(store);
+        } else if (const std::uint64_t changed = run.affectedRows(); changed != std::uint64_t(-1)) {
+            result.changedRows += std::int64_t(changed);
+        }
+        const int next = run.nextResult();
+        if (next > 0)
+            return failed();
+        if (next < 0)
+            return Status::success();
+    }
+}
+
+// The results of a text the server took, in turn: the rows of the first or
+// last one kept as the options say, the changed rows of the others counted.
+Status MariaDbConnection::readTextResults(const QueryOptions &options, QueryResult &result)
+{
+    Status status = Status::success();
+    for (;;) {
+        if (mysql_field_count(m_mysql) > 0) {
+            MYSQL_RES *res = mysql_use_result(m_mysql);
+            if (!res) {
+                status = failure();
+                break;
+            }
+            const bool keep = status && !m_cancelled && (options.kept == KeptResult::Last || !result.store);
+            if (!keep) {
+                while (mysql_fetch_row(res)) {
+                }
+            } else {
+                result.store = textRowsOf(res, m_settings.connType, options.maxRows);
+            }
+            // The end of the rows and a failure in the middle of them look
+            // alike; the error code tells them apart.
+            const unsigned code = mysql_errno(m_mysql);
+            if (code && status)
+                status = failure(false);
+            mysql_free_result(res);
+            if (code) {
+                if (lostLink(code))
+                    dropLink();
+                break;
+            }
+        } else {
+            const my_ulonglong changed = mysql_affected_rows(m_mysql);
+            if (changed != my_ulonglong(-1))
+                result.changedRows += std::int64_t(changed);
+        }
+        if (!m_mysql)
+            break;
+        const int next = mysql_next_result(m_mysql);
+        if (next > 0) {
+            if (status)
+                status = failure();
+            break;
+        }
+        if (next < 0)
+            break;
+    }
+    return status;
+}
+
 Status MariaDbConnection::runText(std::string_view sql, const QueryOptions &options, QueryResult &result)
 {
     if (m_cancelled)
@@ -764,130 +892,19 @@ Status MariaDbConnection::runText(std::string_view sql, const QueryOptions &opti
         return status;
     };
 
-    // Values go with a prepared statement; the server keeps them apart from
-    // the text. A plain query goes that way too, for its rows come faster
-    // in the binary form: nothing answers (and the text run follows) when
-    // it cannot be prepared, has places for values or gives no rows.
-    const auto runBound = [&](bool plain) -> std::optional<Status> {
-        if (mariadb::holdsSeveralStatements(sql)) {
-            if (plain)
-                return std::nullopt;
-            return Status::failure(options.parameters.empty() ? SeveralStatementsHereMessage
-                                                              : SeveralStatementsMessage);
-        }
-        BoundRun run(m_mysql);
-        if (plain && (!run.prepare(sql) || run.marks() != 0 || run.columns() == 0))
-            return std::nullopt;
-        // The server's errors reach the connection's handle as well, and
-        // are said the way failure() says them; the rest are the client's.
-        const auto failed = [&] {
-            if (m_mysql && mysql_errno(m_mysql))
-                return failure();
-            return Status::failure(run.errorText(), int(run.errorCode()));
-        };
-        if (!plain && !run.prepare(sql))
-            return failed();
-        // A text checked for reading must be a query: a statement without
-        // rows (SET, LOCK, a transaction's own) could change the session.
-        if (options.readOnly && run.columns() == 0)
-            return Status::failure(NotAQueryMessage);
-        if (run.marks() != options.parameters.size())
-            return Status::failure("The statement has " + std::to_string(run.marks()) + " places for values, but " +
-                                   std::to_string(options.parameters.size()) + " values were given.");
-        if (!run.execute(options.parameters))
-            return failed();
-        for (;;) {
-            if (run.hasRows()) {
-                const bool keep = !m_cancelled && (options.kept == KeptResult::Last || !result.store);
-                std::unique_ptr<ResultStore> store;
-                if (!run.readRows(keep ? &store : nullptr, m_settings.connType, options.maxRows))
-                    return failed();
-                if (keep)
-                    result.store = std::move(store);
-            } else if (const std::uint64_t changed = run.affectedRows(); changed != std::uint64_t(-1)) {
-                result.changedRows += std::int64_t(changed);
-            }
-            const int next = run.nextResult();
-            if (next > 0)
-                return failed();
-            if (next < 0)
-                return Status::success();
-        }
-    };
-
     Status status = Status::success();
     if (!options.parameters.empty() || options.readOnly)
-        return finish(*runBound(false));
+        return finish(*runBound(sql, options, result, false));
     if (mariadb::isSelect(sql))
-        if (std::optional<Status> bound = runBound(true))
+        if (std::optional<Status> bound = runBound(sql, options, result, true))
             return finish(*bound);
-    std::vector<mariadb::ValueForm> forms;
     if (mysql_real_query(m_mysql, sql.data(), sql.size())) {
         // A text of blanks and comments runs nothing and keeps nothing.
         status = mysql_errno(m_mysql) == ER_EMPTY_QUERY ? Status::success() : failure();
         stopWatch();
         return status;
     }
-    for (;;) {
-        if (mysql_field_count(m_mysql) > 0) {
-            MYSQL_RES *res = mysql_use_result(m_mysql);
-            if (!res) {
-                status = failure();
-                break;
-            }
-            const bool keep = status && !m_cancelled && (options.kept == KeptResult::Last || !result.store);
-            if (!keep) {
-                while (mysql_fetch_row(res)) {
-                }
-            } else {
-                const unsigned columns = mysql_num_fields(res);
-                const MYSQL_FIELD *fields = mysql_fetch_fields(res);
-                std::vector<ResultColumn> definitions;
-                forms.assign(columns, mariadb::ValueForm::Text);
-                for (unsigned i = 0; i < columns; ++i)
-                    definitions.push_back(columnOf(fields[i], forms[i]));
-                auto store = std::make_unique<ResultStore>(std::move(definitions), m_settings.connType);
-                std::vector<CellView> cells(columns);
-                std::uint64_t rows = 0;
-                while (MYSQL_ROW row = mysql_fetch_row(res)) {
-                    if (options.maxRows && rows >= options.maxRows)
-                        continue; // the rest is read and dropped
-                    const unsigned long *lengths = mysql_fetch_lengths(res);
-                    for (unsigned i = 0; i < columns; ++i)
-                        cells[i] = mariadb::cellFromText(forms[i], row[i], row[i] ? lengths[i] : 0);
-                    store->appendRow(cells);
-                    ++rows;
-                }
-                result.store = std::move(store);
-            }
-            // The end of the rows and a failure in the middle of them look
-            // alike; the error code tells them apart.
-            const unsigned code = mysql_errno(m_mysql);
-            if (code && status)
-                status = failure(false);
-            mysql_free_result(res);
-            if (code) {
-                if (lostLink(code))
-                    dropLink();
-                break;
-            }
-        } else {
-            const my_ulonglong changed = mysql_affected_rows(m_mysql);
-            if (changed != my_ulonglong(-1))
-                result.changedRows += std::int64_t(changed);
-        }
-        if (!m_mysql)
-            break;
-        const int next = mysql_next_result(m_mysql);
-        if (next > 0) {
-            if (status)
-                status = failure();
-            break;
-        }
-        if (next < 0)
-            break;
-    }
-    return finish(status);
+    return finish(readTextResults(options, result));
 }
 
 QueryResult MariaDbConnection::openTable(const ObjectRef &table, const QueryOptions &options)

@@ -103,6 +103,12 @@ private:
     Status exec(const std::string &sql);
     Status select(const std::string &sql, std::vector<Row> &rows);
     Status runText(std::string_view sql, const QueryOptions &options, QueryResult &result);
+    // The text as a prepared statement; nothing when a plain one cannot run
+    // that way and goes as text instead.
+    std::optional<Status> runBound(std::string_view sql, const QueryOptions &options, QueryResult &result,
+                                   bool plain);
+    // The results of a text the server took, read in turn.
+    Status readTextResults(const QueryOptions &options, QueryResult &result);
     // The rows of a view (its quoted, qualified name), counted within
     // ViewRowCountTimeLimitMs; rows stays empty when the count did not
     // finish. Fails only when the call was cancelled, so that a listing

@@ -310,65 +310,9 @@ QueryResult PostgresConnection::run(std::string_view sql, const QueryOptions &op
     return result;
 }
 
-Status PostgresConnection::runText(std::string_view sql, const QueryOptions &options, QueryResult &result)
-{
-    if (PQstatus(m_connection) != CONNECTION_OK)
-        return lostOrClosed();
-    if (sql.find('\0') != std::string_view::npos)
-        return Status::failure("The statement contains a zero character.");
-    if (m_cancelled)
-        return Status::failure(CancelledMessage);
-    const std::string text(sql);
-    if (options.parameters.empty() && !options.readOnly) {
-        if (!PQsendQuery(m_connection, text.c_str()))
-            return lostOrClosed();
-    } else {
-        // Too few values the server finds itself; too many it would take,
-        // since each value comes with its type.
-        const TextShape shape = shapeOf(sql);
-        // The extended protocol used here takes one statement only; the
-        // server would refuse more, but the message is ours.
-        if (shape.severalStatements)
-            return Status::failure(options.parameters.empty() ? SeveralStatementsHereMessage
-                                                              : SeveralStatementsMessage);
-        if (std::size_t(shape.highestMark) < options.parameters.size())
-            return Status::failure("The statement has " + std::to_string(shape.highestMark) +
-                                   " places for values, but " + std::to_string(options.parameters.size()) +
-                                   " values were given.");
-        // Numbers go with their own types; a text goes untyped, as a quoted
-        // literal would, so that the server reads it as whatever the
-        // statement compares it with (a date, a numeric ...).
-        constexpr Oid Int8Oid = 20, Float8Oid = 701, UntypedOid = 0;
-        std::vector<std::string> texts(options.parameters.size());
-        std::vector<const char *> values(options.parameters.size(), nullptr);
-        std::vector<Oid> types(options.parameters.size(), UntypedOid);
-        for (std::size_t i = 0; i < options.parameters.size(); ++i) {
-            const BoundValue &value = options.parameters[i];
-            if (const auto *integer = std::get_if<std::int64_t>(&value)) {
-                texts[i] = std::to_string(*integer);
-                types[i] = Int8Oid;
-            } else if (const auto *real = std::get_if<double>(&value)) {
-                char buffer[32];
-                texts[i].assign(buffer, std::to_chars(buffer, buffer + sizeof buffer, *real).ptr);
-                types[i] = Float8Oid;
-            } else if (const auto *string = std::get_if<std::string>(&value)) {
-                if (string->find('\0') != std::string::npos)
-                    return Status::failure("A bound text contains a zero character.");
-                texts[i] = *string;
-            } else {
-                continue; // NULL
-            }
-            values[i] = texts[i].c_str();
-        }
-        if (!PQsendQueryParams(m_connection, text.c_str(), int(values.size()), types.data(), values.data(), nullptr,
-                               nullptr, 0))
-            return lostOrClosed();
-    }
-    // Rows arrive one by one, so that a large result never sits twice in
-    // memory (once in the client library, once in the store).
-    PQsetSingleRowMode(m_connection);
-
-    Status status;
+// The state of reading a sent text's results: the result set being read
+// and the tables its columns come from.
+struct PostgresConnection::ResultReading {
     std::unique_ptr<ResultStore> store; // the result set being read
     std::vector<RowReader> readers;
     std::vector<unsigned> tables;
@@ -378,7 +322,8 @@ Status PostgresConnection::runText(std::string_view sql, const QueryOptions &opt
     std::vector<CellView> cells;
     std::uint64_t rows = 0;
 
-    const auto begin = [&](PGresult *res) {
+    void begin(PGresult *res)
+    {
         const int columns = PQnfields(res);
         std::vector<ResultColumn> definitions(std::size_t(columns), ResultColumn{});
         readers.assign(std::size_t(columns), RowReader{});
@@ -398,7 +343,74 @@ Status PostgresConnection::runText(std::string_view sql, const QueryOptions &opt
         store = std::make_unique<ResultStore>(std::move(definitions), ccPGSQL);
         cells.assign(std::size_t(columns), CellView{});
         rows = 0;
-    };
+    }
+
+    // One row at a time, or (for a result the client library did
+    // not split) all at once; past maxRows read to the end, kept no
+    // more.
+    void appendRows(PGresult *res, std::uint64_t maxRows)
+    {
+        for (int row = 0; row < PQntuples(res) && !(maxRows && rows >= maxRows); ++row) {
+            for (int i = 0; i < int(cells.size()); ++i)
+                cells[std::size_t(i)] = readers[std::size_t(i)].read(res, row, i);
+            store->appendRow(cells);
+            ++rows;
+        }
+    }
+};
+
+// Sends a text with its values by the extended protocol, each value apart
+// from the text.
+Status PostgresConnection::sendBound(std::string_view sql, const std::string &text, const QueryOptions &options)
+{
+    // Too few values the server finds itself; too many it would take,
+    // since each value comes with its type.
+    const TextShape shape = shapeOf(sql);
+    // The extended protocol used here takes one statement only; the
+    // server would refuse more, but the message is ours.
+    if (shape.severalStatements)
+        return Status::failure(options.parameters.empty() ? SeveralStatementsHereMessage
+                                                          : SeveralStatementsMessage);
+    if (std::size_t(shape.highestMark) < options.parameters.size())
+        return Status::failure("The statement has " + std::to_string(shape.highestMark) +
+                               " places for values, but " + std::to_string(options.parameters.size()) +
+                               " values were given.");
+    // Numbers go with their own types; a text goes untyped, as a quoted
+    // literal would, so that the server reads it as whatever the
+    // statement compares it with (a date, a numeric ...).
+    constexpr Oid Int8Oid = 20, Float8Oid = 701, UntypedOid = 0;
+    std::vector<std::string> texts(options.parameters.size());
+    std::vector<const char *> values(options.parameters.size(), nullptr);
+    std::vector<Oid> types(options.parameters.size(), UntypedOid);
+    for (std::size_t i = 0; i < options.parameters.size(); ++i) {
+        const BoundValue &value = options.parameters[i];
+        if (const auto *integer = std::get_if<std::int64_t>(&value)) {
+            texts[i] = std::to_string(*integer);
+            types[i] = Int8Oid;
+        } else if (const auto *real = std::get_if<double>(&value)) {
+            char buffer[32];
+            texts[i].assign(buffer, std::to_chars(buffer, buffer + sizeof buffer, *real).ptr);
+            types[i] = Float8Oid;
+        } else if (const auto *string = std::get_if<std::string>(&value)) {
+            if (string->find('\0') != std::string::npos)
+                return Status::failure("A bound text contains a zero character.");
+            texts[i] = *string;
+        } else {
+            continue; // NULL
+        }
+        values[i] = texts[i].c_str();
+    }
+    if (!PQsendQueryParams(m_connection, text.c_str(), int(values.size()), types.data(), values.data(), nullptr,
+                           nullptr, 0))
+        return lostOrClosed();
+    return Status::success();
+}
+
+// Reads every result of the sent text, so that the connection is ready for
+// the next call, and keeps the first or last set of rows.
+Status PostgresConnection::readResults(const QueryOptions &options, QueryResult &result, ResultReading &reading)
+{
+    Status status;
     const bool wantFirst = options.kept == KeptResult::First;
 
     while (PGresult *res = PQgetResult(m_connection)) {
@@ -406,25 +418,17 @@ Status PostgresConnection::runText(std::string_view sql, const QueryOptions &opt
         switch (PQresultStatus(res)) {
         case PGRES_SINGLE_TUPLE:
         case PGRES_TUPLES_OK:
-            if (!store)
-                begin(res);
-            // One row at a time, or (for a result the client library did
-            // not split) all at once; past maxRows read to the end, kept no
-            // more.
-            for (int row = 0; row < PQntuples(res) && !(options.maxRows && rows >= options.maxRows); ++row) {
-                for (int i = 0; i < int(cells.size()); ++i)
-                    cells[std::size_t(i)] = readers[std::size_t(i)].read(res, row, i);
-                store->appendRow(cells);
-                ++rows;
-            }
+            if (!reading.store)
+                reading.begin(res);
+            reading.appendRows(res, options.maxRows);
             if (PQresultStatus(res) == PGRES_SINGLE_TUPLE)
                 break;
             if (status && (!wantFirst || !result.store)) {
-                result.store = std::move(store);
-                keptTables = tables;
-                keptTableColumns = tableColumns;
+                result.store = std::move(reading.store);
+                reading.keptTables = reading.tables;
+                reading.keptTableColumns = reading.tableColumns;
             }
-            store.reset();
+            reading.store.reset();
             break;
         case PGRES_COMMAND_OK:
             if (const char *changed = PQcmdTuples(res); changed && *changed)
@@ -449,15 +453,39 @@ Status PostgresConnection::runText(std::string_view sql, const QueryOptions &opt
             // the connection is ready for the next call.
             if (status)
                 status = failure(res);
-            store.reset();
+            reading.store.reset();
             break;
         }
         if (PQstatus(m_connection) == CONNECTION_BAD)
             break;
     }
+    return status;
+}
+
+Status PostgresConnection::runText(std::string_view sql, const QueryOptions &options, QueryResult &result)
+{
+    if (PQstatus(m_connection) != CONNECTION_OK)
+        return lostOrClosed();
+    if (sql.find('\0') != std::string_view::npos)
+        return Status::failure("The statement contains a zero character.");
+    if (m_cancelled)
+        return Status::failure(CancelledMessage);
+    const std::string text(sql);
+    if (options.parameters.empty() && !options.readOnly) {
+        if (!PQsendQuery(m_connection, text.c_str()))
+            return lostOrClosed();
+    } else if (Status sent = sendBound(sql, text, options); !sent) {
+        return sent;
+    }
+    // Rows arrive one by one, so that a large result never sits twice in
+    // memory (once in the client library, once in the store).
+    PQsetSingleRowMode(m_connection);
+
+    ResultReading reading;
+    Status status = readResults(options, result, reading);
     // Asking the catalogue waits until every result of the text is read.
     if (status && result.store && PQstatus(m_connection) == CONNECTION_OK)
-        decideEditing(*result.store, keptTables, keptTableColumns);
+        decideEditing(*result.store, reading.keptTables, reading.keptTableColumns);
     // The server may say why it ends the session before it goes.
     if (PQstatus(m_connection) == CONNECTION_BAD) {
         const Status lost = lostOrClosed();

@@ -101,6 +101,12 @@ private:
     Status exec(const std::string &sql);
     Status execParams(const std::string &sql, const Params &params, Result &result);
     Status runText(std::string_view sql, const QueryOptions &options, QueryResult &result);
+    // Sends a text with its values (or checked for reading) by the
+    // extended protocol.
+    Status sendBound(std::string_view sql, const std::string &text, const QueryOptions &options);
+    // The steps of reading a text's results and the state they share.
+    struct ResultReading;
+    Status readResults(const QueryOptions &options, QueryResult &result, ResultReading &reading);
     void decideEditing(resultset::ResultStore &store, const std::vector<unsigned> &tables,
                        const std::vector<int> &tableColumns);
     Status postRow(const resultset::ResultStore &store, const resultset::EditTarget &target,

@@ -850,6 +850,181 @@ std::string primaryKeyName(const drivers::TableInfo &info)
     return info.name;
 }
 
+// Matches a table's fields, keys, indexes, checks, triggers and partitions to
+// what the server lists, before the store's lock is taken.
+ServerTablePlan planServerTable(KorObject &table, const drivers::TableInfo &info, const Layout &layout)
+{
+    ServerTablePlan plan;
+    plan.fields = matchByName(table, layout.tableFields, layout.field, namesOf(info.fields));
+    std::vector<std::string> keyName;
+    if (!primaryKeyFields(info).empty())
+        keyName.push_back(primaryKeyName(info));
+    plan.primaryKey = matchByName(table, HeldPrimaryKeyList, layout.primaryKey, keyName);
+    plan.indexes = matchByName(table, layout.tableIndexes, layout.index, namesOf(info.indexes));
+    for (std::size_t i = 0; i < info.indexes.size(); ++i) {
+        std::vector<std::string> columns;
+        for (const drivers::IndexColumn &column : info.indexes[i].columns)
+            columns.push_back(indexColumnName(column));
+        plan.indexFields.push_back(
+            matchByName(*plan.indexes.elements[i], IndexProp::Fields, layout.indexField, columns));
+    }
+    plan.foreignKeys = matchByName(table, layout.tableForeignKeys, layout.foreignKey, keyNames(info.foreignKeys));
+    plan.checks = matchByName(table, layout.tableChecks, layout.check, namesOf(info.checks));
+    plan.triggers = matchByName(table, layout.tableTriggers, layout.trigger, namesOf(info.triggers));
+    plan.partitions = matchByName(table, partitionListOf(layout.connType), partitionTypeOf(layout.connType),
+                                  partitionNames(info, layout.connType));
+    if (layout.connType == ccPGSQL) {
+        plan.partitionKeys = matchByName(table, PostgresTablePartitionKeys, TablePartitionKey_PGSQL,
+                                         info.postgres.partitionKeys);
+        plan.members = planPostgresMembers(table, info);
+    }
+    return plan;
+}
+
+// Matches each view's fields, triggers (none when triggerType is 0) and, for
+// a PostgreSQL view, its rules.
+std::vector<ServerViewPlan> planServerViews(const std::vector<const drivers::ViewInfo *> &items,
+                                            const Matched &objects, std::uint32_t triggerType, const Layout &layout)
+{
+    std::vector<ServerViewPlan> plans;
+    for (std::size_t v = 0; v < items.size(); ++v) {
+        KorObject &view = *objects.elements[v];
+        plans.push_back({matchByName(view, HeldFieldList, layout.field, namesOf(items[v]->fields)),
+                         matchByName(view, HeldTriggerList, triggerType,
+                                     triggerType ? namesOf(items[v]->triggers) : std::vector<std::string>()),
+                         layout.connType == ccPGSQL && !items[v]->materialized ? planViewRules(view, *items[v])
+                                                                               : Matched()});
+    }
+    return plans;
+}
+
+// The lists the schema itself holds, gathered while its tables and views
+// are filled.
+struct SchemaLists {
+    ObjectElements indexes;
+    ObjectElements triggers;
+};
+
+void fillServerIndexes(const drivers::TableInfo &info, ServerTablePlan &plan, const Layout &layout,
+                       ObjectElements &garbage, SchemaLists &lists)
+{
+    for (std::size_t i = 0; i < info.indexes.size(); ++i) {
+        const drivers::IndexInfo &index = info.indexes[i];
+        KorObject &object = *plan.indexes.elements[i];
+        setNamesAt(object, index.name);
+        fillIndex(object, index, info.name);
+        Matched &columns = plan.indexFields[i];
+        for (std::size_t c = 0; c < index.columns.size(); ++c) {
+            KorObject &column = *columns.elements[c];
+            setNamesAt(column, indexColumnName(index.columns[c]));
+            setText(column, layout.indexFieldOrder, index.columns[c].descending ? "DESC" : "ASC");
+            setText(column, layout.indexFieldCollation, index.columns[c].collation);
+        }
+        replaceList(object, IndexProp::Fields, columns.elements);
+        collectLeft(columns, garbage);
+        lists.indexes.push_back(plan.indexes.elements[i]);
+    }
+}
+
+// A key that names no schema refers to a table of its own schema.
+void fillServerForeignKeys(const drivers::TableInfo &info, const ServerTablePlan &plan,
+                           const std::string &schemaName)
+{
+    for (std::size_t k = 0; k < info.foreignKeys.size(); ++k) {
+        const drivers::ForeignKeyInfo &key = info.foreignKeys[k];
+        KorObject &object = *plan.foreignKeys.elements[k];
+        setNamesAt(object, key.name.empty() ? foreignKeyName(key) : key.name);
+        setTexts(object, ForeignKeyProp::Fields, key.columns);
+        setText(object, ForeignKeyProp::ReferencedSchema,
+                key.referencedSchema.empty() ? schemaName : key.referencedSchema);
+        setText(object, ForeignKeyProp::ReferencedTable, key.referencedTable);
+        setTexts(object, ForeignKeyProp::ReferencedFields, key.referencedColumns);
+        setText(object, ForeignKeyProp::OnDelete, key.onDelete);
+        setText(object, ForeignKeyProp::OnUpdate, key.onUpdate);
+        setText(object, ForeignKeyProp::Match, key.match);
+    }
+}
+
+// Under the store's lock: sets a table's values and those of what it holds,
+// and puts the planned objects in its lists.
+void fillServerTable(KorObject &table, const drivers::TableInfo &info, ServerTablePlan &plan, const Layout &layout,
+                     const std::string &schemaName, ObjectElements &garbage, SchemaLists &lists)
+{
+    setNamesAt(table, info.name, layout.tableDisplayName);
+    fillTableProperties(table, info, layout.connType);
+    if (layout.connType == ccODBC)
+        setText(table, OdbcTableComment, info.comment);
+    const std::vector<std::string> partitions = partitionNames(info, layout.connType);
+    for (std::size_t p = 0; p < partitions.size(); ++p)
+        setNamesAt(*plan.partitions.elements[p], partitions[p]);
+    for (std::size_t k = 0; k < plan.partitionKeys.elements.size(); ++k)
+        setNamesAt(*plan.partitionKeys.elements[k], info.postgres.partitionKeys[k]);
+    for (std::size_t f = 0; f < info.fields.size(); ++f)
+        fillServerField(*plan.fields.elements[f], info.fields[f], layout);
+    void *primaryKey = nullptr;
+    if (!plan.primaryKey.elements.empty()) {
+        KorObject &key = *plan.primaryKey.elements.front();
+        setNamesAt(key, primaryKeyName(info));
+        setTexts(key, PrimaryKeyProp::Fields, primaryKeyFields(info));
+        primaryKey = &key;
+    }
+    setHandle(table, layout.tablePrimaryKey, primaryKey);
+    fillServerIndexes(info, plan, layout, garbage, lists);
+    fillServerForeignKeys(info, plan, schemaName);
+    for (std::size_t c = 0; c < info.checks.size(); ++c) {
+        KorObject &object = *plan.checks.elements[c];
+        setNamesAt(object, info.checks[c].name);
+        setText(object, layout.checkExpression, info.checks[c].expression);
+        fillCheckFacts(object, info.checks[c], layout.connType);
+    }
+    if (layout.connType == ccPGSQL)
+        fillPostgresMembers(table, info, plan.members, garbage);
+    for (std::size_t r = 0; r < info.triggers.size(); ++r) {
+        fillServerTrigger(*plan.triggers.elements[r], info.triggers[r], layout, postgresTableType(info.postgres));
+        lists.triggers.push_back(plan.triggers.elements[r]);
+    }
+    replaceList(table, HeldPrimaryKeyList, plan.primaryKey.elements);
+    replaceList(table, layout.tableFields, plan.fields.elements);
+    replaceList(table, layout.tableIndexes, plan.indexes.elements);
+    replaceList(table, layout.tableForeignKeys, plan.foreignKeys.elements);
+    replaceList(table, layout.tableChecks, plan.checks.elements);
+    replaceList(table, layout.tableTriggers, plan.triggers.elements);
+    replaceList(table, partitionListOf(layout.connType), plan.partitions.elements);
+    replaceList(table, PostgresTablePartitionKeys, plan.partitionKeys.elements);
+    for (const Matched *matched : {&plan.fields, &plan.primaryKey, &plan.indexes, &plan.foreignKeys, &plan.checks,
+                                   &plan.triggers, &plan.partitions, &plan.partitionKeys})
+        collectLeft(*matched, garbage);
+}
+
+// Under the store's lock: sets each view's values and puts its planned
+// fields and triggers in its lists.
+void fillServerViews(const std::vector<const drivers::ViewInfo *> &items, const Matched &objects,
+                     std::vector<ServerViewPlan> &plans, std::int32_t definition, const Layout &layout,
+                     ObjectElements &garbage, SchemaLists &lists)
+{
+    for (std::size_t v = 0; v < items.size(); ++v) {
+        KorObject &view = *objects.elements[v];
+        ServerViewPlan &plan = plans[v];
+        setNamesAt(view, items[v]->name);
+        setText(view, definition, items[v]->sql);
+        fillViewFacts(view, *items[v], layout.connType);
+        if (layout.connType == ccODBC)
+            setText(view, OdbcViewComment, items[v]->facts.comment);
+        if (layout.connType == ccPGSQL && !items[v]->materialized)
+            fillViewRules(view, *items[v], plan.rules, garbage);
+        for (std::size_t f = 0; f < items[v]->fields.size(); ++f)
+            fillServerField(*plan.fields.elements[f], items[v]->fields[f], layout);
+        for (std::size_t r = 0; r < plan.triggers.elements.size(); ++r) {
+            fillServerTrigger(*plan.triggers.elements[r], items[v]->triggers[r], layout, TableTypeView_PGSQL);
+            lists.triggers.push_back(plan.triggers.elements[r]);
+        }
+        replaceList(view, HeldFieldList, plan.fields.elements);
+        replaceList(view, HeldTriggerList, plan.triggers.elements);
+        collectLeft(plan.fields, garbage);
+        collectLeft(plan.triggers, garbage);
+    }
+}
+
 Status syncServerSchema(const void *context, void *schemaHandle, KorObject *schema, const Layout &layout)
 {
     std::string schemaName;
@@ -870,159 +1045,21 @@ Status syncServerSchema(const void *context, void *schemaHandle, KorObject *sche
     ChangeScope scope(schemaHandle);
     Matched tables = matchByName(*schema, layout.schemaTables, layout.table, namesOf(contents.tables));
     std::vector<ServerTablePlan> tablePlans;
-    for (std::size_t t = 0; t < contents.tables.size(); ++t) {
-        const drivers::TableInfo &info = contents.tables[t];
-        KorObject &table = *tables.elements[t];
-        ServerTablePlan plan;
-        plan.fields = matchByName(table, layout.tableFields, layout.field, namesOf(info.fields));
-        std::vector<std::string> keyName;
-        if (!primaryKeyFields(info).empty())
-            keyName.push_back(primaryKeyName(info));
-        plan.primaryKey = matchByName(table, HeldPrimaryKeyList, layout.primaryKey, keyName);
-        plan.indexes = matchByName(table, layout.tableIndexes, layout.index, namesOf(info.indexes));
-        for (std::size_t i = 0; i < info.indexes.size(); ++i) {
-            std::vector<std::string> columns;
-            for (const drivers::IndexColumn &column : info.indexes[i].columns)
-                columns.push_back(indexColumnName(column));
-            plan.indexFields.push_back(
-                matchByName(*plan.indexes.elements[i], IndexProp::Fields, layout.indexField, columns));
-        }
-        plan.foreignKeys = matchByName(table, layout.tableForeignKeys, layout.foreignKey, keyNames(info.foreignKeys));
-        plan.checks = matchByName(table, layout.tableChecks, layout.check, namesOf(info.checks));
-        plan.triggers = matchByName(table, layout.tableTriggers, layout.trigger, namesOf(info.triggers));
-        plan.partitions = matchByName(table, partitionListOf(layout.connType), partitionTypeOf(layout.connType),
-                                      partitionNames(info, layout.connType));
-        if (layout.connType == ccPGSQL) {
-            plan.partitionKeys = matchByName(table, PostgresTablePartitionKeys, TablePartitionKey_PGSQL,
-                                             info.postgres.partitionKeys);
-            plan.members = planPostgresMembers(table, info);
-        }
-        tablePlans.push_back(std::move(plan));
-    }
+    for (std::size_t t = 0; t < contents.tables.size(); ++t)
+        tablePlans.push_back(planServerTable(*tables.elements[t], contents.tables[t], layout));
     Matched viewObjects = matchByName(*schema, layout.schemaViews, layout.view, viewNames(views));
     Matched mviewObjects = matchByName(*schema, layout.schemaMViews, layout.mview, viewNames(mviews));
-    const auto planViews = [&](const std::vector<const drivers::ViewInfo *> &items, const Matched &objects,
-                               std::uint32_t triggerType) {
-        std::vector<ServerViewPlan> plans;
-        for (std::size_t v = 0; v < items.size(); ++v) {
-            KorObject &view = *objects.elements[v];
-            plans.push_back({matchByName(view, HeldFieldList, layout.field, namesOf(items[v]->fields)),
-                             matchByName(view, HeldTriggerList, triggerType,
-                                         triggerType ? namesOf(items[v]->triggers) : std::vector<std::string>()),
-                             layout.connType == ccPGSQL && !items[v]->materialized ? planViewRules(view, *items[v])
-                                                                                   : Matched()});
-        }
-        return plans;
-    };
-    std::vector<ServerViewPlan> viewPlans = planViews(views, viewObjects, layout.trigger);
-    std::vector<ServerViewPlan> mviewPlans = planViews(mviews, mviewObjects, 0);
+    std::vector<ServerViewPlan> viewPlans = planServerViews(views, viewObjects, layout.trigger, layout);
+    std::vector<ServerViewPlan> mviewPlans = planServerViews(mviews, mviewObjects, 0, layout);
 
     ObjectElements previous; // what the schema's own lists held goes after the store's lock
     commit(context, [&](ObjectElements &garbage) {
-        ObjectElements schemaIndexes;
-        ObjectElements schemaTriggers;
-        for (std::size_t t = 0; t < contents.tables.size(); ++t) {
-            const drivers::TableInfo &info = contents.tables[t];
-            KorObject &table = *tables.elements[t];
-            ServerTablePlan &plan = tablePlans[t];
-            setNamesAt(table, info.name, layout.tableDisplayName);
-            fillTableProperties(table, info, layout.connType);
-            if (layout.connType == ccODBC)
-                setText(table, OdbcTableComment, info.comment);
-            const std::vector<std::string> partitions = partitionNames(info, layout.connType);
-            for (std::size_t p = 0; p < partitions.size(); ++p)
-                setNamesAt(*plan.partitions.elements[p], partitions[p]);
-            for (std::size_t k = 0; k < plan.partitionKeys.elements.size(); ++k)
-                setNamesAt(*plan.partitionKeys.elements[k], info.postgres.partitionKeys[k]);
-            for (std::size_t f = 0; f < info.fields.size(); ++f)
-                fillServerField(*plan.fields.elements[f], info.fields[f], layout);
-            void *primaryKey = nullptr;
-            if (!plan.primaryKey.elements.empty()) {
-                KorObject &key = *plan.primaryKey.elements.front();
-                setNamesAt(key, primaryKeyName(info));
-                setTexts(key, PrimaryKeyProp::Fields, primaryKeyFields(info));
-                primaryKey = &key;
-            }
-            setHandle(table, layout.tablePrimaryKey, primaryKey);
-            for (std::size_t i = 0; i < info.indexes.size(); ++i) {
-                const drivers::IndexInfo &index = info.indexes[i];
-                KorObject &object = *plan.indexes.elements[i];
-                setNamesAt(object, index.name);
-                fillIndex(object, index, info.name);
-                Matched &columns = plan.indexFields[i];
-                for (std::size_t c = 0; c < index.columns.size(); ++c) {
-                    KorObject &column = *columns.elements[c];
-                    setNamesAt(column, indexColumnName(index.columns[c]));
-                    setText(column, layout.indexFieldOrder, index.columns[c].descending ? "DESC" : "ASC");
-                    setText(column, layout.indexFieldCollation, index.columns[c].collation);
-                }
-                replaceList(object, IndexProp::Fields, columns.elements);
-                collectLeft(columns, garbage);
-                schemaIndexes.push_back(plan.indexes.elements[i]);
-            }
-            for (std::size_t k = 0; k < info.foreignKeys.size(); ++k) {
-                const drivers::ForeignKeyInfo &key = info.foreignKeys[k];
-                KorObject &object = *plan.foreignKeys.elements[k];
-                setNamesAt(object, key.name.empty() ? foreignKeyName(key) : key.name);
-                setTexts(object, ForeignKeyProp::Fields, key.columns);
-                setText(object, ForeignKeyProp::ReferencedSchema,
-                        key.referencedSchema.empty() ? schemaName : key.referencedSchema);
-                setText(object, ForeignKeyProp::ReferencedTable, key.referencedTable);
-                setTexts(object, ForeignKeyProp::ReferencedFields, key.referencedColumns);
-                setText(object, ForeignKeyProp::OnDelete, key.onDelete);
-                setText(object, ForeignKeyProp::OnUpdate, key.onUpdate);
-                setText(object, ForeignKeyProp::Match, key.match);
-            }
-            for (std::size_t c = 0; c < info.checks.size(); ++c) {
-                KorObject &object = *plan.checks.elements[c];
-                setNamesAt(object, info.checks[c].name);
-                setText(object, layout.checkExpression, info.checks[c].expression);
-                fillCheckFacts(object, info.checks[c], layout.connType);
-            }
-            if (layout.connType == ccPGSQL)
-                fillPostgresMembers(table, info, plan.members, garbage);
-            for (std::size_t r = 0; r < info.triggers.size(); ++r) {
-                fillServerTrigger(*plan.triggers.elements[r], info.triggers[r], layout, postgresTableType(info.postgres));
-                schemaTriggers.push_back(plan.triggers.elements[r]);
-            }
-            replaceList(table, HeldPrimaryKeyList, plan.primaryKey.elements);
-            replaceList(table, layout.tableFields, plan.fields.elements);
-            replaceList(table, layout.tableIndexes, plan.indexes.elements);
-            replaceList(table, layout.tableForeignKeys, plan.foreignKeys.elements);
-            replaceList(table, layout.tableChecks, plan.checks.elements);
-            replaceList(table, layout.tableTriggers, plan.triggers.elements);
-            replaceList(table, partitionListOf(layout.connType), plan.partitions.elements);
-            replaceList(table, PostgresTablePartitionKeys, plan.partitionKeys.elements);
-            for (const Matched *matched : {&plan.fields, &plan.primaryKey, &plan.indexes, &plan.foreignKeys,
-                                           &plan.checks, &plan.triggers, &plan.partitions, &plan.partitionKeys})
-                collectLeft(*matched, garbage);
-        }
-        const auto fillViews = [&](const std::vector<const drivers::ViewInfo *> &items, const Matched &objects,
-                                   std::vector<ServerViewPlan> &plans, std::int32_t definition) {
-            for (std::size_t v = 0; v < items.size(); ++v) {
-                KorObject &view = *objects.elements[v];
-                ServerViewPlan &plan = plans[v];
-                setNamesAt(view, items[v]->name);
-                setText(view, definition, items[v]->sql);
-                fillViewFacts(view, *items[v], layout.connType);
-                if (layout.connType == ccODBC)
-                    setText(view, OdbcViewComment, items[v]->facts.comment);
-                if (layout.connType == ccPGSQL && !items[v]->materialized)
-                    fillViewRules(view, *items[v], plan.rules, garbage);
-                for (std::size_t f = 0; f < items[v]->fields.size(); ++f)
-                    fillServerField(*plan.fields.elements[f], items[v]->fields[f], layout);
-                for (std::size_t r = 0; r < plan.triggers.elements.size(); ++r) {
-                    fillServerTrigger(*plan.triggers.elements[r], items[v]->triggers[r], layout, TableTypeView_PGSQL);
-                    schemaTriggers.push_back(plan.triggers.elements[r]);
-                }
-                replaceList(view, HeldFieldList, plan.fields.elements);
-                replaceList(view, HeldTriggerList, plan.triggers.elements);
-                collectLeft(plan.fields, garbage);
-                collectLeft(plan.triggers, garbage);
-            }
-        };
-        fillViews(views, viewObjects, viewPlans, layout.viewDefinition);
-        fillViews(mviews, mviewObjects, mviewPlans, layout.mviewDefinition);
+        SchemaLists lists;
+        for (std::size_t t = 0; t < contents.tables.size(); ++t)
+            fillServerTable(*tables.elements[t], contents.tables[t], tablePlans[t], layout, schemaName, garbage,
+                            lists);
+        fillServerViews(views, viewObjects, viewPlans, layout.viewDefinition, layout, garbage, lists);
+        fillServerViews(mviews, mviewObjects, mviewPlans, layout.mviewDefinition, layout, garbage, lists);
         replaceList(*schema, layout.schemaTables, tables.elements);
         replaceList(*schema, layout.schemaViews, viewObjects.elements);
         replaceList(*schema, layout.schemaMViews, mviewObjects.elements);
@@ -1032,8 +1069,8 @@ Status syncServerSchema(const void *context, void *schemaHandle, KorObject *sche
             if (ObjectElements *held = listOf(*schema, list))
                 previous.insert(previous.end(), held->begin(), held->end());
         }
-        replaceList(*schema, layout.schemaIndexes, schemaIndexes);
-        replaceList(*schema, layout.schemaTriggers, schemaTriggers);
+        replaceList(*schema, layout.schemaIndexes, lists.indexes);
+        replaceList(*schema, layout.schemaTriggers, lists.triggers);
         for (const Matched *matched : {&tables, &viewObjects, &mviewObjects})
             collectLeft(*matched, garbage);
     });
