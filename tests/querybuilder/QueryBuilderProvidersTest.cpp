@@ -11,6 +11,10 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+
 using namespace wysetest;
 using namespace libkorInterface;
 
@@ -32,6 +36,12 @@ protected:
         access.ObjectName = [](void *object) { return object == Scope ? QStringLiteral("shop") : QString(); };
         access.IsConnection = [this](void *) { return scopeIsConnection; };
         access.ObtainMiscList = [this](void *, TCMMiscInfoGroup group, void *params, QList<TQBListedObject> &items) {
+            // Every fetch has a worker of its own, and two double-clicked
+            // tables are fetched at once: what the fetches record and read
+            // is shared between their threads.
+            std::unique_lock lock(catalogMutex);
+            if (group == MiscTableField)
+                holdFieldFetch(lock);
             asked << group;
             if (group == MiscSchema)
                 askedCatalog = QString::fromUtf8(static_cast<STMiscSchemaParams *>(params)->catalogName);
@@ -69,6 +79,19 @@ protected:
         ResetQBCatalogAccess();
     }
 
+    // The first heldFieldFetches fetches of fields wait on their workers
+    // until all of them are there, so that their answers overlap as those of
+    // quick double-clicks on a busy machine do.
+    void holdFieldFetch(std::unique_lock<std::mutex> &lock)
+    {
+        if (++fieldFetchesCome > heldFieldFetches)
+            return;
+        fieldFetchCame.notify_all();
+        EXPECT_TRUE(fieldFetchCame.wait_for(lock, std::chrono::seconds(5),
+                                            [this] { return fieldFetchesCome >= heldFieldFetches; }))
+            << "the fetches held back never overlapped";
+    }
+
     QStringList load(void *candidate)
     {
         return loadCandidates(engine, candidate, [this] { return updatesEnded; });
@@ -84,6 +107,11 @@ protected:
     QString askedCatalog;
     QHash<QString, int> tables;
     QHash<QString, QList<TQBForeignKeyInfo>> keys;
+    // Set before the fetches start; counted under the lock.
+    int heldFieldFetches = 0;
+    int fieldFetchesCome = 0;
+    std::mutex catalogMutex;
+    std::condition_variable fieldFetchCame;
 };
 
 TEST_F(ProvidersTest, RootsAreSchemasThenTablesViewsAndFields)
@@ -303,10 +331,12 @@ TEST_F(ObjectTreeTest, ADragCarriesTheNamesWithoutSerializingTheNodes)
 }
 
 // Two tables related by a key, double-clicked one after the other, give an
-// inner join on the key's columns once the second table's fields are known.
+// inner join on the key's columns once the second table's fields are known,
+// also when the fields of both are being fetched at the same time.
 TEST_F(ObjectTreeTest, DoubleClickedRelatedTablesAreJoinedOnTheirKey)
 {
     loadRoots();
+    heldFieldFetches = 2;
     tree->ObjectTreeColumnDblClick(schemaNode()->child(1)); // orders
     tree->ObjectTreeColumnDblClick(schemaNode()->child(0)); // lines
     void *lines = tree->NodeData(schemaNode()->child(0))->FIdentifierHandle;
@@ -326,6 +356,7 @@ TEST_F(ObjectTreeTest, DoubleClicksOnATableNotFetchedQueueInOrderAndALayerChange
     forward = false;
     QTreeWidgetItem *ordersNode = schemaNode()->child(1);
     void *orders = tree->NodeData(ordersNode)->FIdentifierHandle;
+    heldFieldFetches = 2; // each double-click fetches the fields again
     tree->ObjectTreeColumnDblClick(ordersNode);
     tree->ObjectTreeColumnDblClick(ordersNode);
     const QList<void *> pending = tree->PendingAdditions(orders);
