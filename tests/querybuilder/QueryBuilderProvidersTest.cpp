@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -211,6 +212,17 @@ TEST_F(ProvidersTest, WithoutAScopeNothingIsListedAndNoRelationProposed)
     EXPECT_TRUE(asked.isEmpty());
 }
 
+// The fetches started and not yet back from the catalog. A fetch is counted
+// when it begins, on the main thread, so that it is counted before its
+// worker runs.
+std::atomic<int> fetchesOut{0};
+
+void countedProvider(void *holder, ZBool showSystemItems, void *context, void *parent)
+{
+    QBIdentifierCandidateProvider(holder, showSystemItems, context, parent);
+    --fetchesOut;
+}
+
 // The object tree pane over the same catalog: the engine's candidate events
 // reach the pane as the window hands them on.
 class ObjectTreeTest : public ProvidersTest {
@@ -228,21 +240,23 @@ protected:
             {QStringLiteral("order_id")}, {QStringLiteral("id")}, QStringLiteral("s"), QStringLiteral("orders")}};
         wyse::qb_setEngineEventCallbacks(engine, nullptr, nullptr, &ObjectTreeTest::begun, &ObjectTreeTest::ended,
                                          nullptr, nullptr, nullptr, nullptr);
+        wyse::qb_setIdentifierCandidateProvider(engine, Holder, 0, countedProvider);
         wyse::qb_setCurrentSchema(engine, "s");
         tree = std::make_unique<TQBObjectTreeFrame>(nullptr, engine);
         wyse::qb_createStatement(engine);
     }
     void TearDown() override
     {
-        // The catalog of this fixture serves the fetches still out.
-        EXPECT_TRUE(waitFor([this] { return updatesBegun == updatesEnded; }));
+        // The catalog of this fixture serves the fetches still out; an
+        // answer that is let go raises no end of its update.
+        EXPECT_TRUE(waitFor([] { return fetchesOut == 0; }));
         tree.reset();
         ProvidersTest::TearDown();
     }
     static void begun(void *context, void *candidate)
     {
         auto *self = static_cast<ObjectTreeTest *>(context);
-        ++self->updatesBegun;
+        ++fetchesOut;
         if (self->forward)
             self->tree->HandleIdentifierCandidateChildrenUpdateBegun(candidate);
     }
@@ -270,7 +284,6 @@ protected:
     std::string sql() { return wyse::qb_obtainQuery(engine); }
 
     std::unique_ptr<TQBObjectTreeFrame> tree;
-    int updatesBegun = 0;
     bool forward = true;
 };
 
@@ -374,6 +387,27 @@ TEST_F(ObjectTreeTest, DoubleClicksOnATableNotFetchedQueueInOrderAndALayerChange
     ASSERT_EQ(tree->PendingAdditions(orders).size(), 1);
     tree->HandleTopLevelQueryComponentLayerChanged(nullptr);
     EXPECT_TRUE(tree->PendingAdditions(orders).isEmpty());
+}
+
+// A table that a reload of its schema drops while its fields are being
+// fetched: the fetch still running on its worker reads nothing of the gone
+// table, its answer is let go, and the next table is added as before.
+TEST_F(ObjectTreeTest, AFieldFetchOutlivingItsTableIsLetGo)
+{
+    loadRoots();
+    heldFieldFetches = 2;
+    tree->ObjectTreeColumnDblClick(schemaNode()->child(1)); // orders, held on its worker
+    lists[MiscTable] = {QStringLiteral("lines")};
+    const int before = updatesEnded;
+    load(tree->NodeData(schemaNode())->FIdentifierHandle);
+    ASSERT_TRUE(waitFor([&] { return updatesEnded > before; }));
+    ASSERT_EQ(texts(schemaNode()), (QStringList{QStringLiteral("lines"), QStringLiteral("open_orders")}));
+
+    tree->ObjectTreeColumnDblClick(schemaNode()->child(0)); // lines, which lets orders' fetch go on
+    void *lines = tree->NodeData(schemaNode()->child(0))->FIdentifierHandle;
+    ASSERT_TRUE(waitFor([&] { return tree->PendingAdditions(lines).isEmpty(); }));
+    EXPECT_EQ(tree->NodeText(schemaNode()->child(0)), QStringLiteral("lines"));
+    EXPECT_NE(sql().find("\"s\".\"lines\""), std::string::npos) << sql();
 }
 
 // A double-click on a schema already fetched sends no request.
