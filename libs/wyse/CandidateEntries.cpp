@@ -18,6 +18,13 @@ Candidate *candidateOf(void *handle)
 
 ProviderContext *contextOf(void *handle) { return static_cast<ProviderContext *>(handle); }
 
+// The main thread's copy of a candidate a provider asks about, when it is
+// the parent being filled or one of its ancestors.
+const ProviderContext::Ancestor *ancestorOf(void *providerContext, void *candidate)
+{
+    const ProviderContext *context = contextOf(providerContext);
+    return context && candidate ? context->ancestor(candidate) : nullptr;
+}
 
 } // namespace
 
@@ -27,7 +34,12 @@ void *wyse_qb_addCandidateChild(void *providerContext, void *parentCandidate)
     if (!context)
         return nullptr;
     auto *child = new Candidate;
-    child->parent = parentCandidate ? candidateOf(parentCandidate) : context->parent;
+    if (!parentCandidate)
+        child->parent = context->parent;
+    else if (const auto *known = context->ancestor(parentCandidate))
+        child->parent = known->candidate;
+    else
+        child->parent = candidateOf(parentCandidate);
     context->children.push_back(child);
     return child;
 }
@@ -56,20 +68,26 @@ char *wyse_qb_getCandidateAncestorName(void *candidate, std::int32_t identifierT
     return NewString("");
 }
 
-char *wyse_qb_getCandidateName(void *, void *candidate)
+char *wyse_qb_getCandidateName(void *providerContext, void *candidate)
 {
+    if (const auto *known = ancestorOf(providerContext, candidate))
+        return NewString(known->name);
     Candidate *c = candidateOf(candidate);
     return NewString(c ? c->name : std::string());
 }
 
-void *wyse_qb_getCandidateParent(void *, void *candidate)
+void *wyse_qb_getCandidateParent(void *providerContext, void *candidate)
 {
+    if (const auto *known = ancestorOf(providerContext, candidate))
+        return known->parent;
     Candidate *c = candidateOf(candidate);
     return c ? c->parent : nullptr;
 }
 
-std::int32_t wyse_qb_getCandidateType(void *, void *candidate)
+std::int32_t wyse_qb_getCandidateType(void *providerContext, void *candidate)
 {
+    if (const auto *known = ancestorOf(providerContext, candidate))
+        return known->type;
     Candidate *c = candidateOf(candidate);
     return c ? c->type : IdentifierTypeUNDEF;
 }

@@ -28,6 +28,20 @@ Candidate::~Candidate()
         delete child;
 }
 
+ProviderContext::ProviderContext(Candidate *parent) : parent(parent)
+{
+    for (Candidate *up = parent; up; up = up->parent)
+        ancestors.push_back({up, up->parent, up->name, up->type});
+}
+
+const ProviderContext::Ancestor *ProviderContext::ancestor(const void *candidate) const
+{
+    for (const Ancestor &known : ancestors)
+        if (known.candidate == candidate)
+            return &known;
+    return nullptr;
+}
+
 ProviderContext::~ProviderContext()
 {
     for (Candidate *child : children)
@@ -196,9 +210,12 @@ void Engine::flushRequests()
         const bool showSystem = m_showSystemItems;
         void *handle = this;
         const std::int32_t candidateID = candidate->instanceID;
-        RunOnWorker([self, provider, holder, showSystem, candidate, handle, candidateID] {
-            auto filled = std::make_shared<ProviderContext>();
-            filled->parent = candidate;
+        std::shared_ptr<ProviderContext> filled;
+        {
+            std::lock_guard modelLock(lock);
+            filled = std::make_shared<ProviderContext>(candidate);
+        }
+        RunOnWorker([self, provider, holder, showSystem, candidate, handle, candidateID, filled] {
             provider(holder, showSystem ? 1 : 0, filled.get(), candidate == &self->m_root ? nullptr : candidate);
             RunOnMainThread([self, filled, candidate, handle, candidateID] {
                 if (Engine::fromHandle(handle) != self)

@@ -41,10 +41,24 @@ struct Candidate : Component {
     ~Candidate() override;
 };
 
-// What the provider fills: the new children of one parent.
+// What the provider fills: the new children of one parent. The provider
+// runs on a worker while the main thread may reload the parent's own parent
+// and so delete the parent: what it asks of the parent and its ancestors is
+// answered from copies made on the main thread before it started.
 struct ProviderContext {
+    struct Ancestor {
+        Candidate *candidate; // compared, never read on the worker
+        Candidate *parent;
+        std::string name;
+        std::int32_t type;
+    };
     Candidate *parent = nullptr;
+    std::vector<Ancestor> ancestors; // the parent first
     std::vector<Candidate *> children;
+    explicit ProviderContext(Candidate *parent);
+    // The copy of the candidate when it is the parent or one of its
+    // ancestors; nil for the children the provider made.
+    const Ancestor *ancestor(const void *candidate) const;
     ~ProviderContext();
 };
 

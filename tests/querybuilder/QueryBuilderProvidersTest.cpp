@@ -11,6 +11,11 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+
 using namespace wysetest;
 using namespace libkorInterface;
 
@@ -32,6 +37,12 @@ protected:
         access.ObjectName = [](void *object) { return object == Scope ? QStringLiteral("shop") : QString(); };
         access.IsConnection = [this](void *) { return scopeIsConnection; };
         access.ObtainMiscList = [this](void *, TCMMiscInfoGroup group, void *params, QList<TQBListedObject> &items) {
+            // Every fetch has a worker of its own, and two double-clicked
+            // tables are fetched at once: what the fetches record and read
+            // is shared between their threads.
+            std::unique_lock lock(catalogMutex);
+            if (group == MiscTableField)
+                holdFieldFetch(lock);
             asked << group;
             if (group == MiscSchema)
                 askedCatalog = QString::fromUtf8(static_cast<STMiscSchemaParams *>(params)->catalogName);
@@ -69,6 +80,19 @@ protected:
         ResetQBCatalogAccess();
     }
 
+    // The first heldFieldFetches fetches of fields wait on their workers
+    // until all of them are there, so that their answers overlap as those of
+    // quick double-clicks on a busy machine do.
+    void holdFieldFetch(std::unique_lock<std::mutex> &lock)
+    {
+        if (++fieldFetchesCome > heldFieldFetches)
+            return;
+        fieldFetchCame.notify_all();
+        EXPECT_TRUE(fieldFetchCame.wait_for(lock, std::chrono::seconds(5),
+                                            [this] { return fieldFetchesCome >= heldFieldFetches; }))
+            << "the fetches held back never overlapped";
+    }
+
     QStringList load(void *candidate)
     {
         return loadCandidates(engine, candidate, [this] { return updatesEnded; });
@@ -84,6 +108,11 @@ protected:
     QString askedCatalog;
     QHash<QString, int> tables;
     QHash<QString, QList<TQBForeignKeyInfo>> keys;
+    // Set before the fetches start; counted under the lock.
+    int heldFieldFetches = 0;
+    int fieldFetchesCome = 0;
+    std::mutex catalogMutex;
+    std::condition_variable fieldFetchCame;
 };
 
 TEST_F(ProvidersTest, RootsAreSchemasThenTablesViewsAndFields)
@@ -183,6 +212,17 @@ TEST_F(ProvidersTest, WithoutAScopeNothingIsListedAndNoRelationProposed)
     EXPECT_TRUE(asked.isEmpty());
 }
 
+// The fetches started and not yet back from the catalog. A fetch is counted
+// when it begins, on the main thread, so that it is counted before its
+// worker runs.
+std::atomic<int> fetchesOut{0};
+
+void countedProvider(void *holder, ZBool showSystemItems, void *context, void *parent)
+{
+    QBIdentifierCandidateProvider(holder, showSystemItems, context, parent);
+    --fetchesOut;
+}
+
 // The object tree pane over the same catalog: the engine's candidate events
 // reach the pane as the window hands them on.
 class ObjectTreeTest : public ProvidersTest {
@@ -200,21 +240,23 @@ protected:
             {QStringLiteral("order_id")}, {QStringLiteral("id")}, QStringLiteral("s"), QStringLiteral("orders")}};
         wyse::qb_setEngineEventCallbacks(engine, nullptr, nullptr, &ObjectTreeTest::begun, &ObjectTreeTest::ended,
                                          nullptr, nullptr, nullptr, nullptr);
+        wyse::qb_setIdentifierCandidateProvider(engine, Holder, 0, countedProvider);
         wyse::qb_setCurrentSchema(engine, "s");
         tree = std::make_unique<TQBObjectTreeFrame>(nullptr, engine);
         wyse::qb_createStatement(engine);
     }
     void TearDown() override
     {
-        // The catalog of this fixture serves the fetches still out.
-        EXPECT_TRUE(waitFor([this] { return updatesBegun == updatesEnded; }));
+        // The catalog of this fixture serves the fetches still out; an
+        // answer that is let go raises no end of its update.
+        EXPECT_TRUE(waitFor([] { return fetchesOut == 0; }));
         tree.reset();
         ProvidersTest::TearDown();
     }
     static void begun(void *context, void *candidate)
     {
         auto *self = static_cast<ObjectTreeTest *>(context);
-        ++self->updatesBegun;
+        ++fetchesOut;
         if (self->forward)
             self->tree->HandleIdentifierCandidateChildrenUpdateBegun(candidate);
     }
@@ -242,7 +284,6 @@ protected:
     std::string sql() { return wyse::qb_obtainQuery(engine); }
 
     std::unique_ptr<TQBObjectTreeFrame> tree;
-    int updatesBegun = 0;
     bool forward = true;
 };
 
@@ -303,10 +344,12 @@ TEST_F(ObjectTreeTest, ADragCarriesTheNamesWithoutSerializingTheNodes)
 }
 
 // Two tables related by a key, double-clicked one after the other, give an
-// inner join on the key's columns once the second table's fields are known.
+// inner join on the key's columns once the second table's fields are known,
+// also when the fields of both are being fetched at the same time.
 TEST_F(ObjectTreeTest, DoubleClickedRelatedTablesAreJoinedOnTheirKey)
 {
     loadRoots();
+    heldFieldFetches = 2;
     tree->ObjectTreeColumnDblClick(schemaNode()->child(1)); // orders
     tree->ObjectTreeColumnDblClick(schemaNode()->child(0)); // lines
     void *lines = tree->NodeData(schemaNode()->child(0))->FIdentifierHandle;
@@ -326,6 +369,7 @@ TEST_F(ObjectTreeTest, DoubleClicksOnATableNotFetchedQueueInOrderAndALayerChange
     forward = false;
     QTreeWidgetItem *ordersNode = schemaNode()->child(1);
     void *orders = tree->NodeData(ordersNode)->FIdentifierHandle;
+    heldFieldFetches = 2; // each double-click fetches the fields again
     tree->ObjectTreeColumnDblClick(ordersNode);
     tree->ObjectTreeColumnDblClick(ordersNode);
     const QList<void *> pending = tree->PendingAdditions(orders);
@@ -343,6 +387,27 @@ TEST_F(ObjectTreeTest, DoubleClicksOnATableNotFetchedQueueInOrderAndALayerChange
     ASSERT_EQ(tree->PendingAdditions(orders).size(), 1);
     tree->HandleTopLevelQueryComponentLayerChanged(nullptr);
     EXPECT_TRUE(tree->PendingAdditions(orders).isEmpty());
+}
+
+// A table that a reload of its schema drops while its fields are being
+// fetched: the fetch still running on its worker reads nothing of the gone
+// table, its answer is let go, and the next table is added as before.
+TEST_F(ObjectTreeTest, AFieldFetchOutlivingItsTableIsLetGo)
+{
+    loadRoots();
+    heldFieldFetches = 2;
+    tree->ObjectTreeColumnDblClick(schemaNode()->child(1)); // orders, held on its worker
+    lists[MiscTable] = {QStringLiteral("lines")};
+    const int before = updatesEnded;
+    load(tree->NodeData(schemaNode())->FIdentifierHandle);
+    ASSERT_TRUE(waitFor([&] { return updatesEnded > before; }));
+    ASSERT_EQ(texts(schemaNode()), (QStringList{QStringLiteral("lines"), QStringLiteral("open_orders")}));
+
+    tree->ObjectTreeColumnDblClick(schemaNode()->child(0)); // lines, which lets orders' fetch go on
+    void *lines = tree->NodeData(schemaNode()->child(0))->FIdentifierHandle;
+    ASSERT_TRUE(waitFor([&] { return tree->PendingAdditions(lines).isEmpty(); }));
+    EXPECT_EQ(tree->NodeText(schemaNode()->child(0)), QStringLiteral("lines"));
+    EXPECT_NE(sql().find("\"s\".\"lines\""), std::string::npos) << sql();
 }
 
 // A double-click on a schema already fetched sends no request.
