@@ -213,6 +213,17 @@ ResultColumn columnOf(const MYSQL_FIELD &field, mariadb::ValueForm &form)
     return column;
 }
 
+// The columns of a result, with the form each column's values come in.
+std::vector<ResultColumn> columnsOf(const MYSQL_FIELD *fields, unsigned columns,
+                                    std::vector<mariadb::ValueForm> &forms)
+{
+    std::vector<ResultColumn> definitions;
+    forms.assign(columns, mariadb::ValueForm::Text);
+    for (unsigned i = 0; i < columns; ++i)
+        definitions.push_back(columnOf(fields[i], forms[i]));
+    return definitions;
+}
+
 // The text the plain run gets for a date (decimals -1) or a date and time
 // with that many digits of its fraction of a second, written to out (at
 // least 27 bytes); answers its length.
@@ -316,10 +327,8 @@ public:
             return false;
         const unsigned columns = mysql_num_fields(m_meta);
         const MYSQL_FIELD *fields = mysql_fetch_fields(m_meta);
-        std::vector<ResultColumn> definitions;
-        std::vector<mariadb::ValueForm> forms(columns, mariadb::ValueForm::Text);
-        for (unsigned i = 0; i < columns; ++i)
-            definitions.push_back(columnOf(fields[i], forms[i]));
+        std::vector<mariadb::ValueForm> forms;
+        std::vector<ResultColumn> definitions = columnsOf(fields, columns, forms);
 
         // How each column comes, chosen once for the result: integers,
         // reals and dates in their binary form (the server sends them
@@ -491,10 +500,8 @@ std::unique_ptr<ResultStore> textRowsOf(MYSQL_RES *res, libkorInterface::TCCConn
 {
     const unsigned columns = mysql_num_fields(res);
     const MYSQL_FIELD *fields = mysql_fetch_fields(res);
-    std::vector<ResultColumn> definitions;
-    std::vector<mariadb::ValueForm> forms(columns, mariadb::ValueForm::Text);
-    for (unsigned i = 0; i < columns; ++i)
-        definitions.push_back(columnOf(fields[i], forms[i]));
+    std::vector<mariadb::ValueForm> forms;
+    std::vector<ResultColumn> definitions = columnsOf(fields, columns, forms);
     auto store = std::make_unique<ResultStore>(std::move(definitions), connType);
     std::vector<CellView> cells(columns);
     std::uint64_t rows = 0;
