@@ -127,7 +127,9 @@ DeclaredType typeFromValue(CellKind kind, std::int64_t unbounded)
 }
 
 // Read through the column's value: the statement's lock is taken once for
-// the cell, not once for its type and again for its bytes and length.
+// the cell, not once for its type and again for its bytes and length. The
+// value is the unprotected kind, whose reads take no lock: sound because a
+// connection is used by one thread at a time (a cancel only interrupts).
 CellView readColumn(const SqliteApi &api, sqlite3_stmt *stmt, int column)
 {
     SqliteValue *value = api.column_value(stmt, column);
