@@ -49,8 +49,17 @@ void TChartsDataSourceCustomSortedFieldForm::FormCreate()
     setMinimumSize(ScaleValue(640), ScaleValue(520));
     resize(ScaleValue(640), ScaleValue(520));
     QVBoxLayout *rows = CreateRows();
-    const auto warning = [this](QWidget *parent) { return MakeErrorImage(parent); };
+    BuildTopPanel(rows);
+    BuildMainPanel(rows);
+    AddButtonBar(rows);
+    CreateSearchTimers();
+    ConnectControls();
+    SetLocalization();
+}
 
+// The target name and the source field, with the source field's warning.
+void TChartsDataSourceCustomSortedFieldForm::BuildTopPanel(QVBoxLayout *rows)
+{
     plTop = new QWidget(this);
     auto *top = new QGridLayout(plTop);
     top->setContentsMargins(ScaleValue(16), ScaleValue(12), ScaleValue(16), ScaleValue(6));
@@ -59,7 +68,7 @@ void TChartsDataSourceCustomSortedFieldForm::FormCreate()
     edName->setObjectName(QStringLiteral("edName"));
     cbSourceFieldName = new QComboBox(plTop);
     cbSourceFieldName->setObjectName(QStringLiteral("cbSourceFieldName"));
-    imError = warning(plTop);
+    imError = MakeErrorImage(plTop);
     imError->setObjectName(QStringLiteral("imError"));
     top->addWidget(new QLabel(rsCFTargetFieldName + QStringLiteral(":"), plTop), 0, 0);
     top->addWidget(edName, 0, 1);
@@ -68,7 +77,11 @@ void TChartsDataSourceCustomSortedFieldForm::FormCreate()
     top->addWidget(imError, 1, 2);
     top->setColumnMinimumWidth(2, ScaleValue(24));
     rows->addWidget(plTop);
+}
 
+// The two modes and, under the custom one, the value lists.
+void TChartsDataSourceCustomSortedFieldForm::BuildMainPanel(QVBoxLayout *rows)
+{
     plMain = new QWidget(this);
     auto *main = new QGridLayout(plMain);
     main->setContentsMargins(ScaleValue(16), ScaleValue(4), ScaleValue(16), ScaleValue(8));
@@ -76,7 +89,7 @@ void TChartsDataSourceCustomSortedFieldForm::FormCreate()
     rbReferenceField = new QRadioButton(rsCFReferenceField + QStringLiteral(":"), plMain);
     cbSortByFieldName = new QComboBox(plMain);
     cbSortByFieldName->setObjectName(QStringLiteral("cbSortByFieldName"));
-    imErrorSortByField = warning(plMain);
+    imErrorSortByField = MakeErrorImage(plMain);
     rbCustom = new QRadioButton(rsCFCustom, plMain);
     main->addWidget(rbReferenceField, 0, 0);
     main->addWidget(cbSortByFieldName, 0, 1);
@@ -84,6 +97,17 @@ void TChartsDataSourceCustomSortedFieldForm::FormCreate()
     main->addWidget(rbCustom, 1, 0);
 
     auto *lists = new QGridLayout;
+    BuildValueLists(lists);
+    main->addLayout(lists, 2, 0, 1, 3);
+    main->setRowStretch(2, 1);
+    main->setColumnStretch(1, 1);
+    rows->addWidget(plMain, 1);
+}
+
+// The suggested and the sorted values side by side, the move buttons between
+// them, a search box under each and the row commands under the sorted list.
+void TChartsDataSourceCustomSortedFieldForm::BuildValueLists(QGridLayout *lists)
+{
     laSuggestedValues = new QLabel(rsCFSuggestedValues, plMain);
     laSortedValues = new QLabel(rsCFSortedValues, plMain);
     const auto makeList = [this](const QString &name) {
@@ -147,19 +171,20 @@ void TChartsDataSourceCustomSortedFieldForm::FormCreate()
     lists->addLayout(actions, 3, 2);
     lists->setColumnStretch(0, 1);
     lists->setColumnStretch(2, 1);
-    main->addLayout(lists, 2, 0, 1, 3);
-    main->setRowStretch(2, 1);
-    main->setColumnStretch(1, 1);
-    rows->addWidget(plMain, 1);
+}
 
-    AddButtonBar(rows);
-
+void TChartsDataSourceCustomSortedFieldForm::CreateSearchTimers()
+{
     tiSearchSuggestedValue = new QTimer(this);
     tiSearchSortedValue = new QTimer(this);
     for (QTimer *timer : {tiSearchSuggestedValue, tiSearchSortedValue}) {
         timer->setInterval(300);
         timer->setSingleShot(true);
     }
+}
+
+void TChartsDataSourceCustomSortedFieldForm::ConnectControls()
+{
     connect(tiSearchSuggestedValue, &QTimer::timeout, this, [this] { RefreshSuggestedValueList(); });
     connect(tiSearchSortedValue, &QTimer::timeout, this, [this] { RefreshSortedValueList(); });
     connect(beSearchSuggestedValue, &QLineEdit::textChanged, this,
@@ -189,7 +214,6 @@ void TChartsDataSourceCustomSortedFieldForm::FormCreate()
     });
     connect(btOK, &QPushButton::clicked, this, [this] { btOKClick(); });
     connect(btCancel, &QPushButton::clicked, this, [this] { SetModalResult(mrCancel); });
-    SetLocalization();
 }
 
 void TChartsDataSourceCustomSortedFieldForm::SetLocalization()

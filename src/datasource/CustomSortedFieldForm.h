@@ -17,6 +17,7 @@
 #include <functional>
 
 class QComboBox;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -24,6 +25,7 @@ class QPushButton;
 class QRadioButton;
 class QTimer;
 class QToolButton;
+class QVBoxLayout;
 
 class TChartsDataSourceCustomSortedFieldForm : public TChartsDataSourceCustomFieldForm {
     Q_OBJECT
@@ -79,6 +81,11 @@ protected:
     void DisableControls() override;
 
 private:
+    void BuildTopPanel(QVBoxLayout *rows);
+    void BuildMainPanel(QVBoxLayout *rows);
+    void BuildValueLists(QGridLayout *lists);
+    void CreateSearchTimers();
+    void ConnectControls();
     void SetLocalization();
     void UpdateModeControls();
     void FillStep(void *copy, const QStringList &fieldNames);
