@@ -74,6 +74,21 @@ void TChartsDataSourceCustomChangeTypeFieldForm::FormCreate()
     auto *grid = new QGridLayout(plMain);
     grid->setContentsMargins(ScaleValue(16), ScaleValue(12), ScaleValue(16), ScaleValue(12));
     grid->setColumnMinimumWidth(0, ScaleValue(144));
+    CreateSettingControls();
+    const int row = LayoutSettings(grid);
+    rows->addWidget(plMain, 1);
+    BuildPreview(grid, row);
+    AddButtonBar(rows);
+    CreatePreviewTimer();
+    ConnectControls();
+    SetLocalization();
+    UpdateSourceFieldType(FOrigSourceFieldType);
+}
+
+// The names, the types and the source field's data format, each with its
+// caption.
+void TChartsDataSourceCustomChangeTypeFieldForm::CreateSettingControls()
+{
     const auto label = [this](const char *name) {
         auto *made = new QLabel(plMain);
         made->setObjectName(QLatin1String(name));
@@ -112,7 +127,11 @@ void TChartsDataSourceCustomChangeTypeFieldForm::FormCreate()
     edDecimalSymbol = oneCharacter("edDecimalSymbol");
     laThousandSeparator = label("laThousandSeparator");
     edThousandSeparator = oneCharacter("edThousandSeparator");
+}
 
+// Lays the settings out one a row; answers the row past the last of them.
+int TChartsDataSourceCustomChangeTypeFieldForm::LayoutSettings(QGridLayout *grid)
+{
     grid->addWidget(laTargetFieldName, 0, 0);
     grid->addWidget(edName, 0, 1);
     grid->addWidget(laTargetFieldType, 1, 0);
@@ -136,9 +155,12 @@ void TChartsDataSourceCustomChangeTypeFieldForm::FormCreate()
     FDataFormatControls << laSourceFieldDataFormat;
     grid->setRowStretch(row, 1);
     grid->setColumnStretch(1, 1);
-    rows->addWidget(plMain, 1);
+    return row;
+}
 
-    // The preview under the settings.
+// The preview under the settings.
+void TChartsDataSourceCustomChangeTypeFieldForm::BuildPreview(QGridLayout *grid, int row)
+{
     auto *plPreview = new QWidget(plMain);
     auto *preview = new QGridLayout(plPreview);
     preview->setContentsMargins(0, ScaleValue(20), 0, 0);
@@ -160,14 +182,19 @@ void TChartsDataSourceCustomChangeTypeFieldForm::FormCreate()
     preview->setColumnStretch(1, 1);
     preview->setColumnMinimumWidth(0, ScaleValue(200) - ScaleValue(16));
     grid->addWidget(plPreview, row + 1, 0, 1, 3);
-    AddButtonBar(rows);
+}
 
+void TChartsDataSourceCustomChangeTypeFieldForm::CreatePreviewTimer()
+{
     ttPreview = new QTimer(this);
     ttPreview->setObjectName(QStringLiteral("ttPreview"));
     ttPreview->setSingleShot(true);
     ttPreview->setInterval(100);
     connect(ttPreview, &QTimer::timeout, this, [this] { UpdatePreview(); });
+}
 
+void TChartsDataSourceCustomChangeTypeFieldForm::ConnectControls()
+{
     connect(cbTargetFieldType, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (index < 0)
             return;
@@ -209,8 +236,6 @@ void TChartsDataSourceCustomChangeTypeFieldForm::FormCreate()
     formatEdit(edThousandSeparator, &TCMChartsFieldDataFormat::setThousandSeparator);
     connect(btOK, &QPushButton::clicked, this, [this] { btOKClick(); });
     connect(btCancel, &QPushButton::clicked, this, [this] { SetModalResult(mrCancel); });
-    SetLocalization();
-    UpdateSourceFieldType(FOrigSourceFieldType);
 }
 
 void TChartsDataSourceCustomChangeTypeFieldForm::SetLocalization()

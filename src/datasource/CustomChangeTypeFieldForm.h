@@ -11,6 +11,7 @@
 #include "CustomFieldForm.h"
 
 class QComboBox;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QTimer;
@@ -53,6 +54,11 @@ protected:
     void FormDestroy() override;
 
 private:
+    void CreateSettingControls();
+    int LayoutSettings(QGridLayout *grid);
+    void BuildPreview(QGridLayout *grid, int row);
+    void CreatePreviewTimer();
+    void ConnectControls();
     void SetLocalization();
     void LoadStep(void *copy, const QStringList &names, const QList<qint32> &types);
     void UpdateSourceFieldType(qint32 fieldType);
