@@ -46,6 +46,15 @@ int TDataSourceCriteria::ScaledHeight(int height) const
 
 void TDataSourceCriteria::BuildControls()
 {
+    QVBoxLayout *filterLayout = BuildEditorsPanel();
+    BuildEditors(filterLayout);
+    CreateToggleActions();
+    InstallFormHooks();
+    ConnectInfoStatusPanel();
+}
+
+QVBoxLayout *TDataSourceCriteria::BuildEditorsPanel()
+{
     // The editors' panel sits above the diagram with the preview under it,
     // 160 high at first; the handle under it makes it taller or lower (not
     // below 120) and paints as a narrow continuation of it. Hidden, it takes
@@ -74,7 +83,12 @@ void TDataSourceCriteria::BuildControls()
     spFilter->setObjectName(QStringLiteral("spFilter"));
     TChartsNarrowSplitter::ReplaceSplitter(spFilter, plFilter);
     plFilter->hide();
+    return filterLayout;
+}
 
+// The filter, sort and projection lists, hidden until toggled on.
+void TDataSourceCriteria::BuildEditors(QVBoxLayout *filterLayout)
+{
     const quint32 formID = FForm->FormID();
     FFilterNestedListFrame = new TFilterNestedListFrame(plFilter);
     FFilterNestedListFrame->setObjectName(QStringLiteral("FFilterNestedListFrame"));
@@ -118,7 +132,10 @@ void TDataSourceCriteria::BuildControls()
         filterLayout->addWidget(editor);
         editor->hide();
     }
+}
 
+void TDataSourceCriteria::CreateToggleActions()
+{
     const struct {
         QAction *&action;
         const char *name;
@@ -140,6 +157,10 @@ void TDataSourceCriteria::BuildControls()
                 (preview->InfoStatusPanel()->*execute)();
         });
     }
+}
+
+void TDataSourceCriteria::InstallFormHooks()
+{
     // The window's commands reach the editors here; kinds 3, 4 and 5 are
     // the filter, sort and projection lists.
     FForm->Hooks.CriteriaEditorEnabled = [this](qint32 kind) {
@@ -181,6 +202,10 @@ void TDataSourceCriteria::BuildControls()
         else if (kind == 5)
             FProjectionNestedListFrame->UpdateFieldWarnings(fieldNames, messages, warnings);
     };
+}
+
+void TDataSourceCriteria::ConnectInfoStatusPanel()
+{
     if (TDataSourcePreview *preview = FForm->Preview()) {
         TChartsInfoStatusPanel *panel = preview->InfoStatusPanel();
         panel->OnToggleFilter = panel->OnToggleSort = panel->OnToggleProjection = [this](QObject *sender) {

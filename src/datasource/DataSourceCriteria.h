@@ -19,6 +19,7 @@ class QAction;
 class QSplitter;
 class QSplitterHandle;
 class QToolButton;
+class QVBoxLayout;
 class QWidget;
 class TChartsDataSourceDesignForm;
 class TFilterNestedListFrame;
@@ -113,6 +114,11 @@ private:
     int ScaledHeight(int height) const;
 
     void BuildControls();
+    QVBoxLayout *BuildEditorsPanel();
+    void BuildEditors(QVBoxLayout *filterLayout);
+    void CreateToggleActions();
+    void InstallFormHooks();
+    void ConnectInfoStatusPanel();
     void EditorChanged(QObject *sender, void (TDataSourceCriteria::*save)(), bool filter, bool sort, bool projection);
     void ShowEditor(QWidget *editor, bool Visible);
     void StartFieldListJob(const std::function<void(const TFilterStringList &)> &hand);
