@@ -118,7 +118,39 @@ void TChartsDataSourceDesignForm::BuildControls()
     FColumns->setChildrenCollapsible(false);
     outer->addWidget(FColumns, 1);
 
-    // Left: the add-connection strip over the source tree.
+    BuildLeftPanel();
+    BuildCentrePanel();
+
+    // Right: the information pages.
+    plRight = newPanel(QStringLiteral("plRight"), FColumns);
+    auto *rightLayout = new QVBoxLayout(plRight);
+    rightLayout->setContentsMargins(0, 0, 0, 0);
+    rightLayout->setSpacing(0);
+    BuildRightPanel();
+
+    ArrangeColumns();
+
+    TntStatusBar1 = new QStatusBar(this);
+    TntStatusBar1->setFixedHeight(22);
+    outer->addWidget(TntStatusBar1);
+    SetStatusBar(TntStatusBar1);
+
+    tiLoadingAnimation = new QTimer(this);
+    tiLoadingAnimation->setInterval(40);
+    connect(tiLoadingAnimation, &QTimer::timeout, this, [this] { LoadingAnimationTick(); });
+
+    // --- DA: preview ---
+    FPreview = new TDataSourcePreview(this);
+    FCriteria = new TDataSourceCriteria(this);
+    FStatusBarPanels = new TDataSourceStatusBar(this, TntStatusBar1);
+    // --- end DA ---
+
+    ApplyPaneSizes();
+}
+
+// The left pane: the add-connection strip over the source tree.
+void TChartsDataSourceDesignForm::BuildLeftPanel()
+{
     plLeft = newPanel(QStringLiteral("plLeft"), FColumns);
     auto *leftLayout = new QVBoxLayout(plLeft);
     leftLayout->setContentsMargins(0, 0, 0, 0);
@@ -170,8 +202,11 @@ void TChartsDataSourceDesignForm::BuildControls()
     connect(vtSource, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem *item) {
         SourceTreeNodeOpenedOrClosed(static_cast<TSourceTreeNode *>(item), false);
     });
+}
 
-    // Centre: exactly one of the three bodies is visible.
+// The centre pane: exactly one of its three bodies is visible.
+void TChartsDataSourceDesignForm::BuildCentrePanel()
+{
     plClient = newPanel(QStringLiteral("plClient"), FColumns);
     auto *clientLayout = new QVBoxLayout(plClient);
     clientLayout->setContentsMargins(0, 0, 0, 0);
@@ -200,14 +235,11 @@ void TChartsDataSourceDesignForm::BuildControls()
     errorLayout->setContentsMargins(0, 0, 0, 0);
     plNotificationBarError->hide();
     generalLayout->addWidget(plNotificationBarError);
+}
 
-    // Right: the information pages.
-    plRight = newPanel(QStringLiteral("plRight"), FColumns);
-    auto *rightLayout = new QVBoxLayout(plRight);
-    rightLayout->setContentsMargins(0, 0, 0, 0);
-    rightLayout->setSpacing(0);
-    BuildRightPanel();
-
+// The columns' stretch, their narrow handles and what a moved handle does.
+void TChartsDataSourceDesignForm::ArrangeColumns()
+{
     FColumns->setStretchFactor(0, 0);
     FColumns->setStretchFactor(1, 1);
     FColumns->setStretchFactor(2, 0);
@@ -224,23 +256,6 @@ void TChartsDataSourceDesignForm::BuildControls()
             spRightMoved();
     });
     connect(spGrid, &QSplitter::splitterMoved, this, [this] { spGridMoved(); });
-
-    TntStatusBar1 = new QStatusBar(this);
-    TntStatusBar1->setFixedHeight(22);
-    outer->addWidget(TntStatusBar1);
-    SetStatusBar(TntStatusBar1);
-
-    tiLoadingAnimation = new QTimer(this);
-    tiLoadingAnimation->setInterval(40);
-    connect(tiLoadingAnimation, &QTimer::timeout, this, [this] { LoadingAnimationTick(); });
-
-    // --- DA: preview ---
-    FPreview = new TDataSourcePreview(this);
-    FCriteria = new TDataSourceCriteria(this);
-    FStatusBarPanels = new TDataSourceStatusBar(this, TntStatusBar1);
-    // --- end DA ---
-
-    ApplyPaneSizes();
 }
 
 void TChartsDataSourceDesignForm::SetLocalization()

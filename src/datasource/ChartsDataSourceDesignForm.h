@@ -381,6 +381,9 @@ private:
     struct TChildFetch;
 
     void BuildControls();
+    void BuildLeftPanel();
+    void BuildCentrePanel();
+    void ArrangeColumns();
     void ApplyPaneSizes();
     void TakePaneSizesFromSplitters();
     void CompletePrepareShow();
