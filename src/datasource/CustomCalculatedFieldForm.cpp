@@ -105,6 +105,28 @@ void TChartsDataSourceCustomCalculatedFieldForm::FormCreate()
                       {imInformationParameters, QStringLiteral("INFO_PARAMETERS"),
                        QStringLiteral("INFO_PARAMETERS_SELECTED")}});
 
+    CreateFunctionsPage();
+    CreateFieldsPage();
+    CreateParametersPage(QStringLiteral("FParameterTree"));
+
+    splitter->setStretchFactor(0, 1);
+    splitter->setSizes({ScaleValue(600), ScaleValue(320)});
+
+    CreatePreviewPanel(rows, 20);
+    AddButtonBar(rows);
+    ConnectCommonControls();
+    ShowRightPage(0);
+
+    CreateBodyMenu();
+    CreateFunctionMenu();
+    ConnectRightPages();
+    SetLocalization();
+}
+
+// The functions' page: the group picker and the filter over the function
+// list, the picked function's description under it.
+void TChartsDataSourceCustomCalculatedFieldForm::CreateFunctionsPage()
+{
     plFunctions = new QWidget(plRightPages);
     plFunctions->setObjectName(QStringLiteral("plFunctions"));
     auto *functions = new QVBoxLayout(plFunctions);
@@ -154,19 +176,11 @@ void TChartsDataSourceCustomCalculatedFieldForm::FormCreate()
     functions->addWidget(beFunctionFilter);
     functions->addWidget(Splitter2, 1);
     plRightPages->addWidget(plFunctions);
+}
 
-    CreateFieldsPage();
-    CreateParametersPage(QStringLiteral("FParameterTree"));
-
-    splitter->setStretchFactor(0, 1);
-    splitter->setSizes({ScaleValue(600), ScaleValue(320)});
-
-    CreatePreviewPanel(rows, 20);
-    AddButtonBar(rows);
-    ConnectCommonControls();
-    ShowRightPage(0);
-
-    // The formula editor's menu.
+// The formula editor's menu.
+void TChartsDataSourceCustomCalculatedFieldForm::CreateBodyMenu()
+{
     FEEMemo->OnSelectionChanged = [this](qint64, qint64 length) { FEEMemoSelectionLength = length; };
     PopupBody = new QMenu(this);
     PopupBody->setObjectName(QStringLiteral("PopupBody"));
@@ -195,14 +209,22 @@ void TChartsDataSourceCustomCalculatedFieldForm::FormCreate()
         connect(window, &QWidget::customContextMenuRequested, this,
                 [this, window](const QPoint &at) { PopupBody->popup(window->mapToGlobal(at)); });
     }
+}
 
+// The function list's menu.
+void TChartsDataSourceCustomCalculatedFieldForm::CreateFunctionMenu()
+{
     PopupFunction = new QMenu(this);
     QAction *acUnstarAll = PopupFunction->addAction(rsCFUnstarAll);
     acUnstarAll->setObjectName(QStringLiteral("acUnstarAll"));
     connect(acUnstarAll, &QAction::triggered, this, [this] { acUnstarAllExecute(); });
     connect(vtFunctions, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &at) { PopupFunction->popup(vtFunctions->viewport()->mapToGlobal(at)); });
+}
 
+// What the function and field lists do when picked, clicked or filtered.
+void TChartsDataSourceCustomCalculatedFieldForm::ConnectRightPages()
+{
     connect(cbFunctionGroup, &QComboBox::currentIndexChanged, this, [this] { FillFunctionTree(); });
     connect(beFunctionFilter, &QLineEdit::textChanged, this, [this] { ApplyFunctionFilter(); });
     connect(vtFunctions, &QTreeWidget::currentItemChanged, this, [this] { ShowFunctionInfo(); });
@@ -220,7 +242,6 @@ void TChartsDataSourceCustomCalculatedFieldForm::FormCreate()
         if (!identifier.isEmpty())
             InsertAtCaret(identifier.toUtf8(), {});
     });
-    SetLocalization();
 }
 
 void TChartsDataSourceCustomCalculatedFieldForm::SetLocalization()

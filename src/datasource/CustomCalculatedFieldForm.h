@@ -61,6 +61,10 @@ protected:
     void ApplyTheme() override;
 
 private:
+    void CreateFunctionsPage();
+    void CreateBodyMenu();
+    void CreateFunctionMenu();
+    void ConnectRightPages();
     void SetLocalization();
     void UpdatePreview() override;
     void FillFunctionTree();
