@@ -76,6 +76,21 @@ QWidget *separatorPanel(QWidget *parent, const char *panelName, const char *line
     return panel;
 }
 
+// The box layout that holds below, or one of its ancestors: below becomes the
+// widget the layout holds. Null when none does.
+QBoxLayout *hostLayoutOf(QWidget *&below)
+{
+    QBoxLayout *host = nullptr;
+    while (below->parentWidget()) {
+        host = qobject_cast<QBoxLayout *>(below->parentWidget()->layout());
+        if (host && host->indexOf(below) >= 0)
+            break;
+        host = nullptr;
+        below = below->parentWidget();
+    }
+    return host;
+}
+
 } // namespace
 
 TDataSourceProfiling::TDataSourceProfiling(TChartsDataSourceDesignForm *form) : QObject(form), FForm(form)
@@ -95,8 +110,37 @@ void TDataSourceProfiling::BuildControls()
     TDataEditFrame *viewer = Viewer();
     if (!viewer)
         return;
-    // The toggle sits in the tool bar under the grid, after a separator
-    // line that shows and hides with it.
+    AddProfilerToggle();
+
+    // The strip goes above the viewer (or the splitter that holds it).
+    QWidget *below = viewer;
+    QBoxLayout *host = hostLayoutOf(below);
+    if (!host)
+        return;
+    QHBoxLayout *strip = BuildStripFrame(below->parentWidget());
+    QWidget *toolBar = strip->parentWidget();
+    btStartDataProfiling = stripButton(toolBar, "btStartDataProfiling", rsDSDStart);
+    connect(btStartDataProfiling, &QToolButton::clicked, this, [this] { btStartDataProfilingClick(); });
+    strip->addWidget(btStartDataProfiling);
+    BuildSamplingControls(toolBar, strip);
+    BuildSubToolBar(toolBar, strip);
+    strip->addStretch(1);
+    PanelDataProfilingSetting->setFixedHeight(FForm->ScaleValue(40) + PanelDataProfilingBorder->height());
+    PanelDataProfilingSetting->hide();
+    ApplyTheme(AppDarkMode());
+    host->insertWidget(host->indexOf(below), PanelDataProfilingSetting);
+    cbSampleModeChange();
+    cbSampleUnitChange();
+    if (!viewer->NGrid->OnObtainCustomCellPropertyValue)
+        viewer->NGrid->OnObtainCustomCellPropertyValue = [this](int column, int row, TCustomCellProperty kind) {
+            return ObtainSpotlightCellPropertyValue(column, row, int(kind));
+        };
+}
+
+// The toggle sits in the tool bar under the grid, after a separator
+// line that shows and hides with it.
+void TDataSourceProfiling::AddProfilerToggle()
+{
     if (auto *toolBar = FForm->findChild<QWidget *>(QStringLiteral("plBottomToolBar"))) {
         btToggleDataProfiler = stripButton(toolBar, "btToggleDataProfiler", rsDSDDataProfiling, true);
         btToggleDataProfiler->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
@@ -110,20 +154,13 @@ void TDataSourceProfiling::BuildControls()
         }
         connect(btToggleDataProfiler, &QToolButton::clicked, this, [this] { btToggleDataProfilerClick(); });
     }
+}
 
-    // The strip goes above the viewer (or the splitter that holds it).
-    QWidget *below = viewer;
-    QBoxLayout *host = nullptr;
-    while (below->parentWidget()) {
-        host = qobject_cast<QBoxLayout *>(below->parentWidget()->layout());
-        if (host && host->indexOf(below) >= 0)
-            break;
-        host = nullptr;
-        below = below->parentWidget();
-    }
-    if (!host)
-        return;
-    PanelDataProfilingSetting = new QWidget(below->parentWidget());
+// The strip's panel with its border line on top; answers the layout of the
+// tool bar under the border.
+QHBoxLayout *TDataSourceProfiling::BuildStripFrame(QWidget *parent)
+{
+    PanelDataProfilingSetting = new QWidget(parent);
     PanelDataProfilingSetting->setObjectName(QStringLiteral("PanelDataProfilingSetting"));
     auto *column = new QVBoxLayout(PanelDataProfilingSetting);
     column->setContentsMargins(0, 0, 0, 0);
@@ -139,12 +176,13 @@ void TDataSourceProfiling::BuildControls()
     auto *strip = new QHBoxLayout(plDataProfilingToolBar);
     strip->setContentsMargins(FForm->ScaleValue(4), 0, FForm->ScaleValue(4), 0);
     strip->setSpacing(FForm->ScaleValue(3));
+    return strip;
+}
 
-    btStartDataProfiling = stripButton(plDataProfilingToolBar, "btStartDataProfiling", rsDSDStart);
-    connect(btStartDataProfiling, &QToolButton::clicked, this, [this] { btStartDataProfilingClick(); });
-    strip->addWidget(btStartDataProfiling);
-
-    plDataProfilingSampling = new QWidget(plDataProfilingToolBar);
+// The sampling settings: mode, value and unit.
+void TDataSourceProfiling::BuildSamplingControls(QWidget *toolBar, QHBoxLayout *strip)
+{
+    plDataProfilingSampling = new QWidget(toolBar);
     plDataProfilingSampling->setObjectName(QStringLiteral("plDataProfilingSampling"));
     auto *sampling = new QHBoxLayout(plDataProfilingSampling);
     sampling->setContentsMargins(FForm->ScaleValue(6), 0, FForm->ScaleValue(8), 0);
@@ -172,8 +210,13 @@ void TDataSourceProfiling::BuildControls()
     connect(cbSampleMode, &QComboBox::currentIndexChanged, this, [this] { cbSampleModeChange(); });
     connect(cbSampleUnit, &QComboBox::currentIndexChanged, this, [this] { cbSampleUnitChange(); });
     connect(edSampleValue, &QLineEdit::textEdited, this, [this] { edSampleValueChange(); });
+}
 
-    PanelSubToolBar = new QWidget(plDataProfilingToolBar);
+// What shows while profiling: the spotlight's stepping, the pane toggles and
+// the exit.
+void TDataSourceProfiling::BuildSubToolBar(QWidget *toolBar, QHBoxLayout *strip)
+{
+    PanelSubToolBar = new QWidget(toolBar);
     PanelSubToolBar->setObjectName(QStringLiteral("PanelSubToolBar"));
     auto *sub = new QHBoxLayout(PanelSubToolBar);
     sub->setContentsMargins(0, 0, 0, 0);
@@ -216,17 +259,6 @@ void TDataSourceProfiling::BuildControls()
         sub->addWidget(w);
     PanelSubToolBar->hide();
     strip->addWidget(PanelSubToolBar);
-    strip->addStretch(1);
-    PanelDataProfilingSetting->setFixedHeight(FForm->ScaleValue(40) + PanelDataProfilingBorder->height());
-    PanelDataProfilingSetting->hide();
-    ApplyTheme(AppDarkMode());
-    host->insertWidget(host->indexOf(below), PanelDataProfilingSetting);
-    cbSampleModeChange();
-    cbSampleUnitChange();
-    if (!viewer->NGrid->OnObtainCustomCellPropertyValue)
-        viewer->NGrid->OnObtainCustomCellPropertyValue = [this](int column, int row, TCustomCellProperty kind) {
-            return ObtainSpotlightCellPropertyValue(column, row, int(kind));
-        };
 }
 
 void TDataSourceProfiling::Subscribe()

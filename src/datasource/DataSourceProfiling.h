@@ -22,6 +22,7 @@
 class QComboBox;
 class QFrame;
 class QAction;
+class QHBoxLayout;
 class QLabel;
 class QMenu;
 class QLineEdit;
@@ -130,6 +131,10 @@ public:
 
 private:
     void BuildControls();
+    void AddProfilerToggle();
+    QHBoxLayout *BuildStripFrame(QWidget *parent);
+    void BuildSamplingControls(QWidget *toolBar, QHBoxLayout *strip);
+    void BuildSubToolBar(QWidget *toolBar, QHBoxLayout *strip);
     TDataEditFrame *Viewer() const;
     // The grid's current cell as the core library sees it: its field
     // index, whether it is NULL and its display text. False without one.
