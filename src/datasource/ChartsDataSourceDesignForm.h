@@ -464,6 +464,10 @@ private:
 
     // --- F: entry points, commands, notifications ---
     void BuildCommandControls();
+    void ConnectWindowCommands();
+    void ConnectViewCommands();
+    void AttachPreviewPanes();
+    void BuildCompatibilityBar();
     void SubscribeNotifications();
     void ForwardToWorkspaceWindow(const char *actionName);
     void StartDataSourceJob(bool (TCCZelmora::*call)(void *, void *));

@@ -72,6 +72,29 @@ void TChartsDataSourceDesignForm::BuildCommandControls()
     if (FStatusBarPanels)
         FStatusBarPanels->SetRightPanelAction(FActions->Action("acShowRightPanel"));
 
+    ConnectWindowCommands();
+    ConnectViewCommands();
+    ConnectConnectionCommands();
+    AttachPreviewPanes();
+    ConnectCustomFieldCommands();
+    for (QMenu *menu : {FActions->FileMenu(), FActions->EditMenu(), FActions->ViewMenu(), FActions->WindowMenu(),
+                        FActions->HelpMenu()})
+        connect(menu, &QMenu::aboutToShow, this, &TChartsDataSourceDesignForm::ActionMainMenuBarEnterMenuLoop);
+
+    // The column order kept by the columns pane: 0 default, 1 ascending,
+    // 2 descending.
+    LoadColumnsSortTypeActions(FActions->Action("acColumnsSortByDefault2"), FActions->Action("acColumnsSortByAsc2"),
+                               FActions->Action("acColumnsSortByDesc2"));
+
+    BuildCompatibilityBar();
+
+    // The form previews the keys of its controls.
+    qApp->installEventFilter(this);
+}
+
+// The save, undo and redo, help and window commands.
+void TChartsDataSourceDesignForm::ConnectWindowCommands()
+{
     const struct {
         const char *action;
         void (TChartsDataSourceDesignForm::*handler)();
@@ -103,6 +126,10 @@ void TChartsDataSourceDesignForm::BuildCommandControls()
     for (const char *name : {"acSave", "acSaveAs", "acSaveToFile", "acSaveToZelmora", "acUndo", "acRedo", "acHelp",
                              "acNextWindow", "acBringToFront"})
         MarkForwardedCommand(FActions->Action(name), QString::fromLatin1(name));
+}
+
+void TChartsDataSourceDesignForm::ConnectViewCommands()
+{
     // The menu's Refresh Data does what Ctrl+R does; Show Properties shows
     // or hides the right pane; Filter, Sort and Projection are the criteria
     // pane's own toggles.
@@ -135,52 +162,49 @@ void TChartsDataSourceDesignForm::BuildCommandControls()
     connect(FActions->Action("acPreviewData"), &QAction::triggered, this, [this] {
         TChartsDataSourcePreviewDataForm::PreviewSourceNode(this, static_cast<TSourceTreeNode *>(vtSource->currentItem()));
     });
-    ConnectConnectionCommands();
-    // The columns pane beside the preview grid uses the designer's commands.
-    if (FPreview) {
-        FColumnsPane = new TDataSourceColumnsPane(this, FPreview);
-        FPreview->OnRefreshColumnsTree = [this](const QList<void *> &fields) {
-            FColumnsPane->RefreshColumnsTree(fields, true);
-        };
-        FPreview->OnHideColumn = [this] { FColumnsPane->acHideColumnExecute(); };
-        FPreview->OnToggleColumns = [this] { FActions->Action("acToggleColumns")->trigger(); };
-        FProfiling = new TDataSourceProfiling(this);
-        Hooks.GoToSpotlightedRow = [this](bool previous) { FProfiling->GoToSpotlightedRow(previous); };
-        const struct {
-            const char *action;
-            TDataSourceProfiling::TSpotlightCommand command;
-        } spotlights[] = {
-            {"acDataProfilingSpotlightThis", TDataSourceProfiling::TSpotlightCommand::This},
-            {"acDataProfilingSpotlightAdd", TDataSourceProfiling::TSpotlightCommand::Add},
-            {"acDataProfilingSpotlightRemove", TDataSourceProfiling::TSpotlightCommand::Remove},
-            {"acDataProfilingSpotlightInvert", TDataSourceProfiling::TSpotlightCommand::Invert},
-            {"acDataProfilingSpotlightRemoveAll", TDataSourceProfiling::TSpotlightCommand::RemoveAll},
-        };
-        for (const auto &entry : spotlights)
-            connect(FActions->Action(entry.action), &QAction::triggered, this,
-                    [this, command = entry.command] { FProfiling->Spotlight(command); });
-        QList<QAction *> spotlightItems;
-        for (const char *name : {"acDataProfilingSpotlightThis", "acDataProfilingSpotlightAdd",
-                                 "acDataProfilingSpotlightRemove", "acDataProfilingSpotlightRemoveAll",
-                                 "acDataProfilingSpotlightInvert"})
-            spotlightItems.append(FActions->Action(name));
-        FProfiling->AttachGridMenu(FPreview->GridMenu(), spotlightItems);
-        connect(FActions->Action("acDataProfilingSpotlightGoNext"), &QAction::triggered, this,
-                [this] { FProfiling->GoToSpotlightedRow(false); });
-        connect(FActions->Action("acDataProfilingSpotlightGoPrevious"), &QAction::triggered, this,
-                [this] { FProfiling->GoToSpotlightedRow(true); });
-    }
-    ConnectCustomFieldCommands();
-    for (QMenu *menu : {FActions->FileMenu(), FActions->EditMenu(), FActions->ViewMenu(), FActions->WindowMenu(),
-                        FActions->HelpMenu()})
-        connect(menu, &QMenu::aboutToShow, this, &TChartsDataSourceDesignForm::ActionMainMenuBarEnterMenuLoop);
+}
 
-    // The column order kept by the columns pane: 0 default, 1 ascending,
-    // 2 descending.
-    LoadColumnsSortTypeActions(FActions->Action("acColumnsSortByDefault2"), FActions->Action("acColumnsSortByAsc2"),
-                               FActions->Action("acColumnsSortByDesc2"));
+// The columns pane beside the preview grid uses the designer's commands.
+void TChartsDataSourceDesignForm::AttachPreviewPanes()
+{
+    if (!FPreview)
+        return;
+    FColumnsPane = new TDataSourceColumnsPane(this, FPreview);
+    FPreview->OnRefreshColumnsTree = [this](const QList<void *> &fields) {
+        FColumnsPane->RefreshColumnsTree(fields, true);
+    };
+    FPreview->OnHideColumn = [this] { FColumnsPane->acHideColumnExecute(); };
+    FPreview->OnToggleColumns = [this] { FActions->Action("acToggleColumns")->trigger(); };
+    FProfiling = new TDataSourceProfiling(this);
+    Hooks.GoToSpotlightedRow = [this](bool previous) { FProfiling->GoToSpotlightedRow(previous); };
+    const struct {
+        const char *action;
+        TDataSourceProfiling::TSpotlightCommand command;
+    } spotlights[] = {
+        {"acDataProfilingSpotlightThis", TDataSourceProfiling::TSpotlightCommand::This},
+        {"acDataProfilingSpotlightAdd", TDataSourceProfiling::TSpotlightCommand::Add},
+        {"acDataProfilingSpotlightRemove", TDataSourceProfiling::TSpotlightCommand::Remove},
+        {"acDataProfilingSpotlightInvert", TDataSourceProfiling::TSpotlightCommand::Invert},
+        {"acDataProfilingSpotlightRemoveAll", TDataSourceProfiling::TSpotlightCommand::RemoveAll},
+    };
+    for (const auto &entry : spotlights)
+        connect(FActions->Action(entry.action), &QAction::triggered, this,
+                [this, command = entry.command] { FProfiling->Spotlight(command); });
+    QList<QAction *> spotlightItems;
+    for (const char *name : {"acDataProfilingSpotlightThis", "acDataProfilingSpotlightAdd",
+                             "acDataProfilingSpotlightRemove", "acDataProfilingSpotlightRemoveAll",
+                             "acDataProfilingSpotlightInvert"})
+        spotlightItems.append(FActions->Action(name));
+    FProfiling->AttachGridMenu(FPreview->GridMenu(), spotlightItems);
+    connect(FActions->Action("acDataProfilingSpotlightGoNext"), &QAction::triggered, this,
+            [this] { FProfiling->GoToSpotlightedRow(false); });
+    connect(FActions->Action("acDataProfilingSpotlightGoPrevious"), &QAction::triggered, this,
+            [this] { FProfiling->GoToSpotlightedRow(true); });
+}
 
-    // The compatibility bar, directly under the error bar.
+// The compatibility bar, directly under the error bar.
+void TChartsDataSourceDesignForm::BuildCompatibilityBar()
+{
     plNotificationBarCompatible = new QWidget(plGeneral);
     plNotificationBarCompatible->setObjectName(QStringLiteral("plNotificationBarCompatible"));
     auto *compatibleLayout = new QVBoxLayout(plNotificationBarCompatible);
@@ -194,9 +218,6 @@ void TChartsDataSourceDesignForm::BuildCommandControls()
     plNotificationBarCompatible->hide();
     if (QLayout *general = plGeneral->layout())
         general->addWidget(plNotificationBarCompatible);
-
-    // The form previews the keys of its controls.
-    qApp->installEventFilter(this);
 }
 
 // ---- Owner ----------------------------------------------------------------------------------------------
