@@ -181,8 +181,16 @@ void TChartsJoinPopupForm::BuildControls()
     auto *rows = new QVBoxLayout(this);
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(0);
+    BuildTablesBar(rows);
+    BuildConditions(rows);
+    BuildButtonBar(rows);
+    ConnectControls();
+    CreateJoinTypeMenu();
+}
 
-    // The two tables with the kind of join between them.
+// The two tables with the kind of join between them.
+void TChartsJoinPopupForm::BuildTablesBar(QVBoxLayout *rows)
+{
     plTop = new QWidget(this);
     plTop->setObjectName(QStringLiteral("plTop"));
     plTop->setFixedHeight(52);
@@ -224,7 +232,11 @@ void TChartsJoinPopupForm::BuildControls()
     top->setColumnStretch(0, 1);
     top->setColumnStretch(2, 1);
     rows->addWidget(plTop);
+}
 
+// The join's conditions between two separator lines.
+void TChartsJoinPopupForm::BuildConditions(QVBoxLayout *rows)
+{
     plSeparator1 = new QWidget(this);
     plSeparator1->setObjectName(QStringLiteral("plSeparator1"));
     plSeparator1->setFixedHeight(1);
@@ -246,7 +258,11 @@ void TChartsJoinPopupForm::BuildControls()
     plSeparator2->setObjectName(QStringLiteral("plSeparator2"));
     plSeparator2->setFixedHeight(1);
     rows->addWidget(plSeparator2);
+}
 
+// The condition row commands, OK and Cancel.
+void TChartsJoinPopupForm::BuildButtonBar(QVBoxLayout *rows)
+{
     plBottom = new QWidget(this);
     plBottom->setObjectName(QStringLiteral("plBottom"));
     plBottom->setFixedHeight(40);
@@ -278,7 +294,10 @@ void TChartsJoinPopupForm::BuildControls()
     bottom->addSpacing(3);
     bottom->addWidget(btCancel);
     rows->addWidget(plBottom);
+}
 
+void TChartsJoinPopupForm::ConnectControls()
+{
     connect(btAdd, &QToolButton::clicked, this, &TChartsJoinPopupForm::btAddClick);
     connect(btDelete, &QToolButton::clicked, this, &TChartsJoinPopupForm::btDeleteClick);
     connect(btUp, &QToolButton::clicked, this, &TChartsJoinPopupForm::btUpClick);
@@ -292,8 +311,11 @@ void TChartsJoinPopupForm::BuildControls()
     setTabOrder(btUp, btDown);
     setTabOrder(btDown, btOK);
     setTabOrder(btOK, btCancel);
+}
 
-    // The kinds of join; the list offers them, the menu holds them.
+// The kinds of join; the list offers them, the menu holds them.
+void TChartsJoinPopupForm::CreateJoinTypeMenu()
+{
     PopupMenuJoinType = new QMenu(this);
     PopupMenuJoinType->setObjectName(QStringLiteral("PopupMenuJoinType"));
     auto *kinds = new QActionGroup(this);

@@ -30,6 +30,7 @@ class QLabel;
 class QMenu;
 class QPushButton;
 class QToolButton;
+class QVBoxLayout;
 class TClientDataSet;
 class TJoinTypeList;
 class TZelmoraGrid;
@@ -113,6 +114,11 @@ protected:
 
 private:
     void BuildControls();
+    void BuildTablesBar(QVBoxLayout *rows);
+    void BuildConditions(QVBoxLayout *rows);
+    void BuildButtonBar(QVBoxLayout *rows);
+    void ConnectControls();
+    void CreateJoinTypeMenu();
     void BuildConditions();
     void SetComboItemHeight();
     // The load job's main-thread step.
