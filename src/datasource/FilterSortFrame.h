@@ -241,6 +241,9 @@ private:
     int NonFilterHeight() const;
     void FireStatusChanged();
     void CreateSortPart();
+    void CreateSortFieldMenu();
+    void CreateSortBlankAreaMenu();
+    void BindSortPills();
     void LoadSortItems(void *hSorts);
     void SaveSortItems();
     void RebuildPills(const QList<int> &selection);

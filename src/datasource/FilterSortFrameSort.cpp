@@ -55,6 +55,14 @@ void setDirection(TSortCollectionItem &criterion, TCMTableColumnSortType Order)
     criterion.SortTypeString = Order == cstDescending ? QStringLiteral("DESC") : QStringLiteral("ASC");
 }
 
+// Adds to menu a command with the object name name that runs run.
+QAction *addMenuItem(QObject *context, QMenu *menu, const char *name, const QString &caption, std::function<void()> run)
+{
+    QAction *action = menu->addAction(caption, context, std::move(run));
+    action->setObjectName(QString::fromLatin1(name));
+    return action;
+}
+
 } // namespace
 
 void TFilterSortFrame::CreateSortPart()
@@ -79,63 +87,80 @@ void TFilterSortFrame::CreateSortPart()
     FSortMetricFrame->SetDragDropOptions(cfOptions(cfSingleDragDrop, cfMultiDragDrop, cfInternalCrossDragDrop,
                                                    cfDragDropInwards, cfDragDropOnItem));
 
+    CreateSortFieldMenu();
+    CreateSortBlankAreaMenu();
+    FSortMetricFrame->SetPopupMenu(FPopupMenuField);
+    FSortMetricFrame->SetBlankAreaPopupMenu(FPopupMenuBlankArea);
+    BindSortPills();
+}
+
+// The menu of a sort criterion's pill.
+void TFilterSortFrame::CreateSortFieldMenu()
+{
     FPopupMenuField = new QMenu(this);
     FPopupMenuField->setObjectName(QStringLiteral("PopupMenuField"));
-    auto add = [this](QMenu *menu, const char *name, const QString &caption, std::function<void()> run) {
-        QAction *action = menu->addAction(caption, this, std::move(run));
-        action->setObjectName(QString::fromLatin1(name));
-        return action;
+    const auto add = [this](const char *name, const QString &caption, std::function<void()> run) {
+        return addMenuItem(this, FPopupMenuField, name, caption, std::move(run));
     };
-    add(FPopupMenuField, "miChangeField", Localization::rsFilterSortChangeField, [this] {
+    add("miChangeField", Localization::rsFilterSortChangeField, [this] {
         const QList<int> selected = SelectedSortIndexes();
         if (!selected.isEmpty())
             PopupFieldListForSort(selected.last());
     });
     FPopupMenuField->addSeparator()->setObjectName(QStringLiteral("N1"));
-    add(FPopupMenuField, "miSortAsc", Localization::rsFilterSortSortAscending, [this] {
+    add("miSortAsc", Localization::rsFilterSortSortAscending, [this] {
         SetSelectedSortType(cstAscending);
     })->setCheckable(true);
-    add(FPopupMenuField, "miSortDesc", Localization::rsFilterSortSortDescending, [this] {
+    add("miSortDesc", Localization::rsFilterSortSortDescending, [this] {
         SetSelectedSortType(cstDescending);
     })->setCheckable(true);
     FPopupMenuField->addSeparator();
-    add(FPopupMenuField, "miMoveLeft", Localization::rsFilterSortMoveLeft + QStringLiteral("\tCtrl+Left"), [this] {
+    add("miMoveLeft", Localization::rsFilterSortMoveLeft + QStringLiteral("\tCtrl+Left"), [this] {
         const QList<int> selected = SelectedSortIndexes();
         if (!selected.isEmpty() && selected.last() > 0)
             SwapSortItems(selected.last(), selected.last() - 1);
     });
-    add(FPopupMenuField, "miMoveRight", Localization::rsFilterSortMoveRight + QStringLiteral("\tCtrl+Right"), [this] {
+    add("miMoveRight", Localization::rsFilterSortMoveRight + QStringLiteral("\tCtrl+Right"), [this] {
         const QList<int> selected = SelectedSortIndexes();
         if (!selected.isEmpty() && selected.last() < FSortItemList.size() - 1)
             SwapSortItems(selected.last(), selected.last() + 1);
     });
     FPopupMenuField->addSeparator()->setObjectName(QStringLiteral("N3"));
-    add(FPopupMenuField, "miCopySorts", Localization::rsListCopy, [this] { CopySelectedSorts(); });
-    add(FPopupMenuField, "miCopyAllSorts", Localization::rsListCopyAllSorts, [this] { CopyAllSorts(); });
-    add(FPopupMenuField, "miPasteSorts", Localization::rsListPaste, [this] { PasteSorts(); });
+    add("miCopySorts", Localization::rsListCopy, [this] { CopySelectedSorts(); });
+    add("miCopyAllSorts", Localization::rsListCopyAllSorts, [this] { CopyAllSorts(); });
+    add("miPasteSorts", Localization::rsListPaste, [this] { PasteSorts(); });
     FPopupMenuField->addSeparator();
-    add(FPopupMenuField, "miDeleteItem", Localization::rsListDelete, [this] { DeleteSelectedSortItems(); });
-    add(FPopupMenuField, "miClearAllSorts", Localization::rsFilterSortClearAllSorts, [this] { RemoveAllSortItems(); });
-    add(FPopupMenuField, "miClearFilterSort", Localization::rsFilterClearAllFiltersAndSorts,
+    add("miDeleteItem", Localization::rsListDelete, [this] { DeleteSelectedSortItems(); });
+    add("miClearAllSorts", Localization::rsFilterSortClearAllSorts, [this] { RemoveAllSortItems(); });
+    add("miClearFilterSort", Localization::rsFilterClearAllFiltersAndSorts,
         [this] { ClearAllFiltersAndSorts(); });
     connect(FPopupMenuField, &QMenu::aboutToShow, this, [this] { PopupMenuFieldPopup(); });
+}
 
+// The menu of the sort strip's blank area.
+void TFilterSortFrame::CreateSortBlankAreaMenu()
+{
     FPopupMenuBlankArea = new QMenu(this);
     FPopupMenuBlankArea->setObjectName(QStringLiteral("PopupMenuBlankArea"));
-    add(FPopupMenuBlankArea, "miAddSort", Localization::rsListAdd, [this] { AddNextSortItem(); });
-    add(FPopupMenuBlankArea, "miBlankAreaClearAllSorts", Localization::rsFilterSortClearAllSorts,
+    const auto add = [this](const char *name, const QString &caption, std::function<void()> run) {
+        return addMenuItem(this, FPopupMenuBlankArea, name, caption, std::move(run));
+    };
+    add("miAddSort", Localization::rsListAdd, [this] { AddNextSortItem(); });
+    add("miBlankAreaClearAllSorts", Localization::rsFilterSortClearAllSorts,
         [this] { RemoveAllSortItems(); });
-    add(FPopupMenuBlankArea, "miBlankAreaClearAllFilterSort", Localization::rsFilterClearAllFiltersAndSorts,
+    add("miBlankAreaClearAllFilterSort", Localization::rsFilterClearAllFiltersAndSorts,
         [this] { ClearAllFiltersAndSorts(); });
     FPopupMenuBlankArea->addSeparator();
-    add(FPopupMenuBlankArea, "miBlankAreaCopyAllSorts", Localization::rsListCopyAllSorts, [this] { CopyAllSorts(); });
-    add(FPopupMenuBlankArea, "miBlankAreaPasteSorts", Localization::rsListPaste, [this] { PasteSorts(); });
+    add("miBlankAreaCopyAllSorts", Localization::rsListCopyAllSorts, [this] { CopyAllSorts(); });
+    add("miBlankAreaPasteSorts", Localization::rsListPaste, [this] { PasteSorts(); });
     connect(FPopupMenuBlankArea, &QMenu::aboutToShow, this, [this] {
         FieldMenuAction(QStringLiteral("miBlankAreaClearAllSorts"))->setVisible(!FSortItemList.isEmpty());
     });
-    FSortMetricFrame->SetPopupMenu(FPopupMenuField);
-    FSortMetricFrame->SetBlankAreaPopupMenu(FPopupMenuBlankArea);
+}
 
+// What the pill strip asks of the sort criteria and what its gestures do.
+void TFilterSortFrame::BindSortPills()
+{
     TZelmoraCollectionFrame *pills = FSortMetricFrame;
     pills->OnObtainCollectionSize = [] { return 1; };
     pills->OnObtainCollectionName = [](int) { return Localization::rsFilterSortSortBy; };
