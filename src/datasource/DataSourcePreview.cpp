@@ -91,7 +91,33 @@ TDataSourcePreview::~TDataSourcePreview()
 
 void TDataSourcePreview::BuildControls()
 {
-    // The header strip above the general body.
+    BuildHeaderStrip();
+    QVBoxLayout *gridLayout = BuildBottomPanels();
+    BuildDataViewer(gridLayout);
+
+    tiPreviewLoadingAnimate = new QTimer(this);
+    tiPreviewLoadingAnimate->setObjectName(QStringLiteral("tiPreviewLoadingAnimate"));
+    tiPreviewLoadingAnimate->setInterval(50);
+    connect(tiPreviewLoadingAnimate, &QTimer::timeout, this, [this] { LoadingAnimateTick(); });
+
+    acRefreshData = new QAction(Localization::rsDSDRefreshData, FForm);
+    acRefreshData->setObjectName(QStringLiteral("acRefreshData"));
+    acRefreshData->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+    acRefreshData->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    FForm->addAction(acRefreshData);
+    connect(acRefreshData, &QAction::triggered, this, [this] { RefreshData(); });
+
+    InstallFormHooks();
+
+    // Before the first result the preview area is hidden.
+    plLoading->hide();
+    plGrid->hide();
+    LayoutPreviewArea(false);
+}
+
+// The header strip above the general body.
+void TDataSourcePreview::BuildHeaderStrip()
+{
     FInfoStatusPanel = TChartsInfoStatusPanel::CreateInHeader(FForm->plGeneral);
     FInfoStatusPanel->SetApplyCaption(Localization::rsApplyAndRefreshData);
     FInfoStatusPanel->setFixedHeight(28);
@@ -101,8 +127,12 @@ void TDataSourcePreview::BuildControls()
     FInfoStatusPanel->OnFocusMode = [this](QObject *sender) { FForm->FocusModeExecute(sender); };
     FInfoStatusPanel->UpdateUIControlsLayout();
     FInfoStatusPanel->UpdatePendingApplyStatus(QString(), false, false);
+}
 
-    // The bottom panel: the grid, or the loading panel over it.
+// The bottom panel: the grid, or the loading panel over it. Answers the
+// grid panel's layout.
+QVBoxLayout *TDataSourcePreview::BuildBottomPanels()
+{
     QWidget *bottom = FForm->plBottom;
     auto *layout = qobject_cast<QVBoxLayout *>(bottom->layout());
     if (!layout) {
@@ -134,7 +164,13 @@ void TDataSourcePreview::BuildControls()
     loadingLayout->addWidget(laLoadingPending);
     loadingLayout->addStretch(1);
     layout->addWidget(plLoading, 1);
+    return gridLayout;
+}
 
+// The viewer with its paging, its status texts and its grid's custom titles
+// and hints.
+void TDataSourcePreview::BuildDataViewer(QVBoxLayout *gridLayout)
+{
     FDataEditFrame = new TDataEditFrame(FForm, plGrid);
     FDataEditFrame->CreatePageControls = true;
     FDataEditFrame->CreatePageUseLimitControls = true;
@@ -175,20 +211,11 @@ void TDataSourcePreview::BuildControls()
     grid->OnObtainCustomCellHints = [this](TColumn *column, int row, QString &hint) {
         return ObtainCustomFieldCellHint(column, row, hint);
     };
+}
 
-    tiPreviewLoadingAnimate = new QTimer(this);
-    tiPreviewLoadingAnimate->setObjectName(QStringLiteral("tiPreviewLoadingAnimate"));
-    tiPreviewLoadingAnimate->setInterval(50);
-    connect(tiPreviewLoadingAnimate, &QTimer::timeout, this, [this] { LoadingAnimateTick(); });
-
-    acRefreshData = new QAction(Localization::rsDSDRefreshData, FForm);
-    acRefreshData->setObjectName(QStringLiteral("acRefreshData"));
-    acRefreshData->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
-    acRefreshData->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    FForm->addAction(acRefreshData);
-    connect(acRefreshData, &QAction::triggered, this, [this] { RefreshData(); });
-
-    // The window's commands reach the header strip and the viewer here.
+// The window's commands reach the header strip and the viewer here.
+void TDataSourcePreview::InstallFormHooks()
+{
     FForm->Hooks.UpdateHeaderViewPendingApplyStatus = [this] { UpdateHeaderViewPendingApplyStatus(); };
     FForm->Hooks.CanRefreshData = [this] {
         QToolButton *refresh = FInfoStatusPanel->RefreshButton();
@@ -196,11 +223,6 @@ void TDataSourcePreview::BuildControls()
     };
     FForm->Hooks.DataViewerVisible = [this] { return IsPreviewAreaShown(); };
     FForm->Hooks.DataViewerGridFocused = [this] { return FDataEditFrame->NGrid->GridFocused(); };
-
-    // Before the first result the preview area is hidden.
-    plLoading->hide();
-    plGrid->hide();
-    LayoutPreviewArea(false);
 }
 
 void TDataSourcePreview::BuildMenus()

@@ -30,6 +30,7 @@ class QAction;
 class QLabel;
 class QMenu;
 class QTimer;
+class QVBoxLayout;
 class QWidget;
 class TChartsDataSourceDesignForm;
 class TColumn;
@@ -186,6 +187,10 @@ public:
 
 private:
     void BuildControls();
+    void BuildHeaderStrip();
+    QVBoxLayout *BuildBottomPanels();
+    void BuildDataViewer(QVBoxLayout *gridLayout);
+    void InstallFormHooks();
     void BuildMenus();
     void RebuildCustomFieldMap(void *H);
     void LayoutPreviewArea(bool show);
