@@ -90,7 +90,19 @@ void TChartsDataSourceCustomMappedFieldForm::FormCreate()
     setMinimumSize(ScaleValue(560), ScaleValue(440));
     resize(ScaleValue(640), ScaleValue(520));
     QVBoxLayout *rows = CreateRows();
+    BuildTopPanel(rows);
+    BuildMainPanel(rows);
+    AddButtonBar(rows);
 
+    connect(cbSourceFieldName, &QComboBox::activated, this, [this] { cbSourceFieldNameChange(); });
+    connect(btOK, &QPushButton::clicked, this, [this] { btOKClick(); });
+    connect(btCancel, &QPushButton::clicked, this, [this] { SetModalResult(mrCancel); });
+    SetLocalization();
+}
+
+// The target name and the source field, with the source field's warning.
+void TChartsDataSourceCustomMappedFieldForm::BuildTopPanel(QVBoxLayout *rows)
+{
     plTop = new QWidget(this);
     auto *top = new QGridLayout(plTop);
     top->setContentsMargins(ScaleValue(16), ScaleValue(12), ScaleValue(16), ScaleValue(6));
@@ -110,10 +122,25 @@ void TChartsDataSourceCustomMappedFieldForm::FormCreate()
     top->addWidget(imError, 1, 2);
     top->setColumnStretch(1, 1);
     rows->addWidget(plTop);
+}
 
+// The rules with their commands over them and, under them, what becomes of
+// the other values.
+void TChartsDataSourceCustomMappedFieldForm::BuildMainPanel(QVBoxLayout *rows)
+{
     plMain = new QWidget(this);
     auto *main = new QVBoxLayout(plMain);
     main->setContentsMargins(ScaleValue(16), ScaleValue(6), ScaleValue(16), ScaleValue(12));
+    BuildRulesToolBar(main);
+    BuildRulesGrid(main);
+    BuildOtherValueChoices(main);
+    UpdateOtherValues();
+    rows->addWidget(plMain, 1);
+}
+
+// Adding rules (of one of the three kinds) and deleting them.
+void TChartsDataSourceCustomMappedFieldForm::BuildRulesToolBar(QVBoxLayout *main)
+{
     auto *toolBar = new QHBoxLayout;
     btAdd = new QToolButton(plMain);
     btAdd->setObjectName(QStringLiteral("btAdd"));
@@ -137,8 +164,11 @@ void TChartsDataSourceCustomMappedFieldForm::FormCreate()
     toolBar->addWidget(btDelete);
     toolBar->addStretch(1);
     main->addLayout(toolBar);
+}
 
-    // The grid in a 1-pixel frame, drawn in the dark theme.
+// The grid in a 1-pixel frame, drawn in the dark theme.
+void TChartsDataSourceCustomMappedFieldForm::BuildRulesGrid(QVBoxLayout *main)
+{
     plRules = new QWidget(plMain);
     plRules->setObjectName(QStringLiteral("plRules"));
     auto *rules = new QVBoxLayout(plRules);
@@ -168,7 +198,12 @@ void TChartsDataSourceCustomMappedFieldForm::FormCreate()
     ngRules->installEventFilter(this);
     rules->addWidget(ngRules);
     main->addWidget(plRules, 1);
+}
 
+// Whether values compare case-sensitively, and what becomes of a value no
+// rule maps.
+void TChartsDataSourceCustomMappedFieldForm::BuildOtherValueChoices(QVBoxLayout *main)
+{
     ckCaseSensitiveCompare = new QCheckBox(plMain);
     main->addWidget(ckCaseSensitiveCompare);
     auto *other = new QHBoxLayout;
@@ -187,14 +222,6 @@ void TChartsDataSourceCustomMappedFieldForm::FormCreate()
     main->addLayout(other);
     for (QRadioButton *choice : {rbKeepSourceValue, rbNewValue, rbSetToNull})
         connect(choice, &QRadioButton::toggled, this, [this] { UpdateOtherValues(); });
-    UpdateOtherValues();
-    rows->addWidget(plMain, 1);
-    AddButtonBar(rows);
-
-    connect(cbSourceFieldName, &QComboBox::activated, this, [this] { cbSourceFieldNameChange(); });
-    connect(btOK, &QPushButton::clicked, this, [this] { btOKClick(); });
-    connect(btCancel, &QPushButton::clicked, this, [this] { SetModalResult(mrCancel); });
-    SetLocalization();
 }
 
 void TChartsDataSourceCustomMappedFieldForm::ApplyTheme()

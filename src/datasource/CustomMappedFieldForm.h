@@ -18,6 +18,7 @@ class QLabel;
 class QRadioButton;
 class QTableWidget;
 class QToolButton;
+class QVBoxLayout;
 class QWidget;
 
 class TChartsDataSourceCustomMappedFieldForm : public TChartsDataSourceCustomFieldForm {
@@ -65,6 +66,11 @@ protected:
     void FormClose(TCloseAction &Action) override;
 
 private:
+    void BuildTopPanel(QVBoxLayout *rows);
+    void BuildMainPanel(QVBoxLayout *rows);
+    void BuildRulesToolBar(QVBoxLayout *main);
+    void BuildRulesGrid(QVBoxLayout *main);
+    void BuildOtherValueChoices(QVBoxLayout *main);
     void SetLocalization();
     // The rule columns' widths in the workspace's layout store, by the
     // names "MappingMethod", "SourceValues" and "MappedValue".
