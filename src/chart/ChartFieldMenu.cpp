@@ -230,13 +230,26 @@ void TChartFieldMenu::SetSortToggleEnabled(bool enabled) { acToggleSort->setEnab
 
 void TChartFieldMenu::Prepare(const TChartFieldMenuFacts &facts)
 {
+    ResetFieldEntries();
+    if (facts.SelectedCount != 1)
+        return;
+    PrepareAggregates(facts);
+    PrepareDisplayFilter(facts);
+    PrepareSortEntries(facts);
+    Action(QStringLiteral("acRename"))->setEnabled(true);
+    miSeparator2->setVisible(true);
+    PrepareRangeEntries(facts);
+    PrepareValueOperations(facts);
+}
+
+// Everything that depends on the field starts hidden or off.
+void TChartFieldMenu::ResetFieldEntries()
+{
     QAction *acActAsGroup = Action(QStringLiteral("acActAsGroup"));
     QAction *acRename = Action(QStringLiteral("acRename"));
     QAction *acAddRange = Action(QStringLiteral("acAddRange"));
     QAction *acEditRange = Action(QStringLiteral("acEditRange"));
     QAction *acRemoveRange = Action(QStringLiteral("acRemoveRange"));
-
-    // Everything that depends on the field starts hidden or off.
     for (QAction *action : std::as_const(FAggregateActions)) {
         action->setVisible(false);
         action->setChecked(false);
@@ -262,12 +275,13 @@ void TChartFieldMenu::Prepare(const TChartFieldMenuFacts &facts)
     miValueOperation->clear();
     for (QAction *action : std::as_const(FSortActions))
         action->setVisible(false);
+}
 
-    if (facts.SelectedCount != 1)
-        return;
-
-    // Aggregate: the bucket and extract forms of a date follow the others
-    // below a separator, each group in the core library's order.
+// Aggregate: the bucket and extract forms of a date follow the others
+// below a separator, each group in the core library's order.
+void TChartFieldMenu::PrepareAggregates(const TChartFieldMenuFacts &facts)
+{
+    QAction *acActAsGroup = Action(QStringLiteral("acActAsGroup"));
     acActAsGroup->setVisible(facts.SupportsActAsGroup);
     if (!facts.AvailableAggregates.isEmpty()) {
         miAggregate->menuAction()->setEnabled(true);
@@ -299,8 +313,11 @@ void TChartFieldMenu::Prepare(const TChartFieldMenuFacts &facts)
                 miAggregate->addAction(FAggregateActions[value]);
         }
     }
+}
 
-    // Display filter: containment for plain texts, comparisons otherwise.
+// Display filter: containment for plain texts, comparisons otherwise.
+void TChartFieldMenu::PrepareDisplayFilter(const TChartFieldMenuFacts &facts)
+{
     miDisplayFilter->menuAction()->setVisible(true);
     const bool textField = facts.FieldType == ChartsFieldTypeString || facts.FieldType == ChartsFieldTypeStringBlob;
     const bool plainValue = facts.AggregateType == ChartsAggregateTypeNone ||
@@ -313,8 +330,11 @@ void TChartFieldMenu::Prepare(const TChartFieldMenuFacts &facts)
     Action(QStringLiteral("acFilterLessOrEqual"))->setVisible(!likeAllowed);
     Action(QStringLiteral("acFilterRemove"))
         ->setText(QString(Localization::rsRemoveFiltersForS).replace(QStringLiteral("%s"), facts.FullName));
+}
 
-    // Sort: the pairs of the supported categories, in their order, first.
+// Sort: the pairs of the supported categories, in their order, first.
+void TChartFieldMenu::PrepareSortEntries(const TChartFieldMenuFacts &facts)
+{
     miSort->menuAction()->setVisible(!facts.SortCategories.isEmpty());
     const QList<QAction *> tail = {miSortSeparator, acToggleSort, miSortSeparator2,
                                    Action(QStringLiteral("acSortRemoveAll"))};
@@ -334,10 +354,13 @@ void TChartFieldMenu::Prepare(const TChartFieldMenuFacts &facts)
         if (!shown.contains(action))
             miSort->addAction(action);
     miSort->addActions(tail);
+}
 
-    acRename->setEnabled(true);
-    miSeparator2->setVisible(true);
-
+void TChartFieldMenu::PrepareRangeEntries(const TChartFieldMenuFacts &facts)
+{
+    QAction *acAddRange = Action(QStringLiteral("acAddRange"));
+    QAction *acEditRange = Action(QStringLiteral("acEditRange"));
+    QAction *acRemoveRange = Action(QStringLiteral("acRemoveRange"));
     miRange->menuAction()->setVisible(facts.SupportsRange);
     if (facts.SupportsRange) {
         const bool hasRange = facts.IsFieldRangeEnabled && facts.HasRangeInfo;
@@ -345,7 +368,10 @@ void TChartFieldMenu::Prepare(const TChartFieldMenuFacts &facts)
         acRemoveRange->setVisible(hasRange);
         acAddRange->setVisible(!hasRange);
     }
+}
 
+void TChartFieldMenu::PrepareValueOperations(const TChartFieldMenuFacts &facts)
+{
     if (!facts.ValueOperations.isEmpty()) {
         miValueOperation->menuAction()->setVisible(true);
         for (quint32 value = 0; value < quint32(FValueOperationActions.size()); ++value) {

@@ -85,6 +85,12 @@ public:
     static QStringList VisibleEntries(const QMenu *menu);
 
 private:
+    void ResetFieldEntries();
+    void PrepareAggregates(const TChartFieldMenuFacts &facts);
+    void PrepareDisplayFilter(const TChartFieldMenuFacts &facts);
+    void PrepareSortEntries(const TChartFieldMenuFacts &facts);
+    void PrepareRangeEntries(const TChartFieldMenuFacts &facts);
+    void PrepareValueOperations(const TChartFieldMenuFacts &facts);
     QAction *makeAction(const char *name, const QString &caption);
     QMenu *makeSubmenu(const char *name, const QString &caption);
 
