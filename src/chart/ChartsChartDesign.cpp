@@ -149,6 +149,50 @@ void TChartsChartDesignForm::FormCreate()
     outer->addWidget(TntStatusBar1);
     SetStatusBar(TntStatusBar1);
 
+    BuildLeftPanel();
+    BuildClientPanel();
+    plRight = designPanel(FColumns, "plRight");
+    plRight->setMinimumWidth(ScaleValue(DesignRightPaneWidth));
+    SetupInfoPane();
+
+    FColumns->setStretchFactor(0, 0);
+    FColumns->setStretchFactor(1, 1);
+    FColumns->setStretchFactor(2, 0);
+    SetPaneWidths(ScaleValue(DesignLeftPaneWidth), ScaleValue(DesignRightPaneWidth));
+    // Narrow handles continue the field tree and the information pane; the
+    // field tree glides on the wheel.
+    TChartsNarrowSplitter::ReplaceSplitter(FColumns->handle(1), vtFields);
+    TChartsNarrowSplitter::ReplaceSplitter(FColumns->handle(2), plRight);
+    FFilterSplitter->handle(1)->setObjectName(QStringLiteral("spFilter"));
+    TChartsNarrowSplitter::ReplaceSplitter(FFilterSplitter->handle(1), plFilter);
+    new TChartsVTreeSmoothScroll(vtFields);
+    SetupFieldsTreeExtras();
+    SetupNotificationBars();
+    FRightClickMenu = new QMenu(this);
+    FRightClickMenu->setObjectName(QStringLiteral("FRightClickMenu"));
+    SetupCommands();
+    connect(FColumns, &QSplitter::splitterMoved, this, [this] { SavePaneSizes(); });
+
+    FCurrentChartType = -1;
+    plRight->setVisible(true);
+
+    BuildChartTypeStrip();
+
+    // --- GA: field wells ---
+    SetupFieldWells();
+    // --- end GA: field wells ---
+
+    // --- GB: panes ---
+    SetupCriteriaPanes();
+    // --- end GB: panes ---
+    BindCriteriaCommands();
+    // The form previews the keys of its controls.
+    qApp->installEventFilter(this);
+}
+
+// The data source's caption and choice over the field tree.
+void TChartsChartDesignForm::BuildLeftPanel()
+{
     plLeft = designPanel(FColumns, "plLeft");
     auto *left = new QVBoxLayout(plLeft);
     left->setContentsMargins(0, 0, 0, 0);
@@ -187,7 +231,12 @@ void TChartsChartDesignForm::FormCreate()
     // has; filling the list programmatically does not.
     connect(cbDataSource, &QComboBox::activated, this, [this] { cbDataSourceChange(); });
     connect(btDesignDataSource, &QToolButton::clicked, this, [this] { btDesignDataSourceClick(); });
+}
 
+// The header view over the criteria pane and the chart's body: the chart
+// type strip, the settings and the diagram.
+void TChartsChartDesignForm::BuildClientPanel()
+{
     plClient = designPanel(FColumns, "plClient");
     auto *client = new QVBoxLayout(plClient);
     client->setContentsMargins(0, 0, 0, 0);
@@ -222,32 +271,10 @@ void TChartsChartDesignForm::FormCreate()
     bottom->setContentsMargins(0, 0, 0, 0);
     plDiagram = designPanel(plBottom, "plDiagram");
     bottom->addWidget(plDiagram, 1);
+}
 
-    plRight = designPanel(FColumns, "plRight");
-    plRight->setMinimumWidth(ScaleValue(DesignRightPaneWidth));
-    SetupInfoPane();
-
-    FColumns->setStretchFactor(0, 0);
-    FColumns->setStretchFactor(1, 1);
-    FColumns->setStretchFactor(2, 0);
-    SetPaneWidths(ScaleValue(DesignLeftPaneWidth), ScaleValue(DesignRightPaneWidth));
-    // Narrow handles continue the field tree and the information pane; the
-    // field tree glides on the wheel.
-    TChartsNarrowSplitter::ReplaceSplitter(FColumns->handle(1), vtFields);
-    TChartsNarrowSplitter::ReplaceSplitter(FColumns->handle(2), plRight);
-    FFilterSplitter->handle(1)->setObjectName(QStringLiteral("spFilter"));
-    TChartsNarrowSplitter::ReplaceSplitter(FFilterSplitter->handle(1), plFilter);
-    new TChartsVTreeSmoothScroll(vtFields);
-    SetupFieldsTreeExtras();
-    SetupNotificationBars();
-    FRightClickMenu = new QMenu(this);
-    FRightClickMenu->setObjectName(QStringLiteral("FRightClickMenu"));
-    SetupCommands();
-    connect(FColumns, &QSplitter::splitterMoved, this, [this] { SavePaneSizes(); });
-
-    FCurrentChartType = -1;
-    plRight->setVisible(true);
-
+void TChartsChartDesignForm::BuildChartTypeStrip()
+{
     FChartTypePanel = new TCollectionStripPanel(plChartType);
     auto *strip = new QHBoxLayout(plChartType);
     strip->setContentsMargins(0, 0, 0, 0);
@@ -257,17 +284,6 @@ void TChartsChartDesignForm::FormCreate()
     FChartTypePanel->SetItemMargin(ScaleValue(2));
     FChartTypePanel->SetFirstItemMargin(ScaleValue(8));
     new TChartsZelmoraCollectionScrollBoxSmoothScroll(FChartTypePanel->ScrollBox());
-
-    // --- GA: field wells ---
-    SetupFieldWells();
-    // --- end GA: field wells ---
-
-    // --- GB: panes ---
-    SetupCriteriaPanes();
-    // --- end GB: panes ---
-    BindCriteriaCommands();
-    // The form previews the keys of its controls.
-    qApp->installEventFilter(this);
 }
 
 void TChartsChartDesignForm::SetupControls()
@@ -284,24 +300,7 @@ void TChartsChartDesignForm::PrepareShow(TVFContext *VFContext, void *VFDiagramH
                                          void *WorkspaceDesignFormHandle)
 {
     TCCZelmora *core = CoreFacade;
-    if (VFContext) {
-        FVFView = new TVFView(plDiagram, VFContext);
-        plDiagram->setLayout(new QVBoxLayout);
-        plDiagram->layout()->setContentsMargins(0, 0, 0, 0);
-        plDiagram->layout()->addWidget(FVFView);
-        // The chart is drawn at a size of its own; the view scales it to
-        // the room below the wells so that no part of it (the axis labels
-        // at the bottom) is cut off.
-        FVFView->ActivateUseCase(UseCaseFitWholeDiagram);
-        FVFView->OnVFCursorToCursor = DVCursorToCursor;
-        FVFView->OnRightClickMenu = [this](TVFControl *, const TVFDiagramRightClickParam &param) {
-            DiagramRightClickMenu(param);
-        };
-        FVFView->show();
-        if (meru::vf_contextSetActiveDiagram)
-            meru::vf_contextSetActiveDiagram(VFContext->VFContextHandle(), FVFView->VFControlHandle(),
-                                             VFDiagramHandle);
-    }
+    AttachDiagramView(VFContext, VFDiagramHandle);
     FChartHandle = ChartHandle;
     FWorkspaceDesignFormHandle = WorkspaceDesignFormHandle;
     FChart = std::make_unique<TCMChartsChart>();
@@ -323,6 +322,47 @@ void TChartsChartDesignForm::PrepareShow(TVFContext *VFContext, void *VFDiagramH
         chartType = FChart->ChartType();
     }
 
+    ObserveChart(core, ChartHandle, WorkspaceDesignFormHandle);
+
+    UpdateTitleCaption();
+    FStatusCap = Localization::rsPreparing + QStringLiteral(" - ");
+    UpdateCaption();
+
+    CreatePropertyPanel(controlDescription);
+
+    FPrepareShowEvent->Reset();
+    if (core)
+        core->chartsWorkspaceFormNotifyActionBegin(FWorkspaceDesignFormHandle);
+
+    StartPrepareThread(chartType);
+}
+
+void TChartsChartDesignForm::AttachDiagramView(TVFContext *VFContext, void *VFDiagramHandle)
+{
+    if (!VFContext)
+        return;
+    FVFView = new TVFView(plDiagram, VFContext);
+    plDiagram->setLayout(new QVBoxLayout);
+    plDiagram->layout()->setContentsMargins(0, 0, 0, 0);
+    plDiagram->layout()->addWidget(FVFView);
+    // The chart is drawn at a size of its own; the view scales it to
+    // the room below the wells so that no part of it (the axis labels
+    // at the bottom) is cut off.
+    FVFView->ActivateUseCase(UseCaseFitWholeDiagram);
+    FVFView->OnVFCursorToCursor = DVCursorToCursor;
+    FVFView->OnRightClickMenu = [this](TVFControl *, const TVFDiagramRightClickParam &param) {
+        DiagramRightClickMenu(param);
+    };
+    FVFView->show();
+    if (meru::vf_contextSetActiveDiagram)
+        meru::vf_contextSetActiveDiagram(VFContext->VFContextHandle(), FVFView->VFControlHandle(),
+                                         VFDiagramHandle);
+}
+
+// The chart's, its data source's and its workspace's notifications, and the
+// chart's compatibility message.
+void TChartsChartDesignForm::ObserveChart(TCCZelmora *core, void *ChartHandle, void *WorkspaceDesignFormHandle)
+{
     // --- GB: observers of the panes ---
     if (NotificationCenter && ChartHandle) {
         NotificationCenter->addObserver(this, this, QStringLiteral("OnChartsObjectDirtyStatusChanged"),
@@ -357,38 +397,37 @@ void TChartsChartDesignForm::PrepareShow(TVFContext *VFContext, void *VFDiagramH
             NotificationCenter->addObserver(this, this, QStringLiteral("On") + notification, notification, subject,
                                             nullptr);
         }
-        // The workspace's objects and the fields' order, heard for the
-        // workspace's charts container.
-        if (TCCZelmora *facade = CoreFacade) {
-            TCMObject form;
-            form.FCCHandle = facade->obtainFormServiceCMFormRef(WorkspaceDesignFormHandle);
-            void *chartsHandle = nullptr;
-            if (form.FCCHandle) {
-                TCMAccessBracket bracket(form, TCMAccessBracket::Read);
-                chartsHandle = form.GetObjectProp(0);
-            }
-            if (chartsHandle)
-                for (const char *name : {"ChartsObjectAdded", "ChartsObjectDeleted", "ChartsFieldSortTypeChanged"}) {
-                    const QString notification = QString::fromLatin1(name);
-                    NotificationCenter->addObserver(this, this, QStringLiteral("On") + notification, notification,
-                                                    chartsHandle, nullptr);
-                }
-        }
+        ObserveWorkspaceCharts(WorkspaceDesignFormHandle);
         if (core)
             FNotificationBarCompatible->SetMessage(
                 core->chartsWorkspaceFormObtainIncompatibleObjectErrorMessage(WorkspaceDesignFormHandle, ChartHandle));
     }
+}
 
-    UpdateTitleCaption();
-    FStatusCap = Localization::rsPreparing + QStringLiteral(" - ");
-    UpdateCaption();
+// The workspace's objects and the fields' order, heard for the
+// workspace's charts container.
+void TChartsChartDesignForm::ObserveWorkspaceCharts(void *WorkspaceDesignFormHandle)
+{
+    if (TCCZelmora *facade = CoreFacade) {
+        TCMObject form;
+        form.FCCHandle = facade->obtainFormServiceCMFormRef(WorkspaceDesignFormHandle);
+        void *chartsHandle = nullptr;
+        if (form.FCCHandle) {
+            TCMAccessBracket bracket(form, TCMAccessBracket::Read);
+            chartsHandle = form.GetObjectProp(0);
+        }
+        if (chartsHandle)
+            for (const char *name : {"ChartsObjectAdded", "ChartsObjectDeleted", "ChartsFieldSortTypeChanged"}) {
+                const QString notification = QString::fromLatin1(name);
+                NotificationCenter->addObserver(this, this, QStringLiteral("On") + notification, notification,
+                                                chartsHandle, nullptr);
+            }
+    }
+}
 
-    CreatePropertyPanel(controlDescription);
-
-    FPrepareShowEvent->Reset();
-    if (core)
-        core->chartsWorkspaceFormNotifyActionBegin(FWorkspaceDesignFormHandle);
-
+// The rest of the opening waits on another thread for the first show.
+void TChartsChartDesignForm::StartPrepareThread(qint32 chartType)
+{
     const std::shared_ptr<TShowEvent> shown = FPrepareShowEvent;
     const quint32 formID = FormID();
     const QPointer<QObject> owner = parent();

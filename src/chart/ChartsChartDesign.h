@@ -38,6 +38,7 @@ class QSplitter;
 class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
+class TCCZelmora;
 class TCMChartsChart;
 class TChartsInfoStatusPanel;
 class TChartsHeaderInfoPanel;
@@ -402,6 +403,13 @@ protected:
     void FormDestroy() override;
 
 private:
+    void BuildLeftPanel();
+    void BuildClientPanel();
+    void BuildChartTypeStrip();
+    void AttachDiagramView(TVFContext *VFContext, void *VFDiagramHandle);
+    void ObserveChart(TCCZelmora *core, void *ChartHandle, void *WorkspaceDesignFormHandle);
+    void ObserveWorkspaceCharts(void *WorkspaceDesignFormHandle);
+    void StartPrepareThread(qint32 chartType);
     struct TShowEvent;
     bool ForwardKeyToCriteria(QKeyEvent *event);
     void SetupControls();
