@@ -182,7 +182,26 @@ void TChartsChartFieldRangeForm::FormCreate()
     auto *rows = new QVBoxLayout(this);
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(0);
+    BuildTopPanel(rows);
+    BuildFixedPanel();
+    BuildCustomPanel();
+    plMain = new QWidget(this);
+    auto *main = new QVBoxLayout(plMain);
+    main->setContentsMargins(0, 0, 0, 0);
+    main->setSpacing(0);
+    plFixed->setParent(plMain);
+    plCustom->setParent(plMain);
+    main->addWidget(plFixed, 1);
+    main->addWidget(plCustom, 1);
+    rows->addWidget(plMain, 1);
+    BuildButtonBar(rows);
+    ConnectControls();
+    SetLocalization();
+}
 
+// The field's name and values and the kind of range.
+void TChartsChartFieldRangeForm::BuildTopPanel(QVBoxLayout *rows)
+{
     auto *plTop = new QWidget(this);
     auto *top = new QGridLayout(plTop);
     top->setContentsMargins(ScaleValue(16), ScaleValue(12), ScaleValue(16), ScaleValue(4));
@@ -209,7 +228,11 @@ void TChartsChartFieldRangeForm::FormCreate()
     radios->addStretch(1);
     top->addLayout(radios, 2, 1);
     rows->addWidget(plTop);
+}
 
+// A fixed range: the size of its bins.
+void TChartsChartFieldRangeForm::BuildFixedPanel()
+{
     plFixed = new QWidget(this);
     auto *fixed = new QHBoxLayout(plFixed);
     fixed->setContentsMargins(ScaleValue(16), ScaleValue(6), ScaleValue(16), 0);
@@ -221,7 +244,11 @@ void TChartsChartFieldRangeForm::FormCreate()
     fixed->addWidget(edBinSize, 1);
     fixed->addWidget(btCalculate);
     fixed->setAlignment(Qt::AlignTop);
+}
 
+// A custom range: its stop values, their commands and the preview.
+void TChartsChartFieldRangeForm::BuildCustomPanel()
+{
     plCustom = new QWidget(this);
     auto *custom = new QVBoxLayout(plCustom);
     custom->setContentsMargins(ScaleValue(16), ScaleValue(6), ScaleValue(16), ScaleValue(8));
@@ -248,17 +275,11 @@ void TChartsChartFieldRangeForm::FormCreate()
     mePreview->setReadOnly(true);
     mePreview->setFrameShape(QFrame::NoFrame);
     custom->addWidget(mePreview, 1);
+}
 
-    plMain = new QWidget(this);
-    auto *main = new QVBoxLayout(plMain);
-    main->setContentsMargins(0, 0, 0, 0);
-    main->setSpacing(0);
-    plFixed->setParent(plMain);
-    plCustom->setParent(plMain);
-    main->addWidget(plFixed, 1);
-    main->addWidget(plCustom, 1);
-    rows->addWidget(plMain, 1);
-
+// OK and Cancel under a separator line.
+void TChartsChartFieldRangeForm::BuildButtonBar(QVBoxLayout *rows)
+{
     plSeparator2 = new QWidget(this);
     plSeparator2->setFixedHeight(1);
     plSeparator2->setAutoFillBackground(true);
@@ -274,7 +295,10 @@ void TChartsChartFieldRangeForm::FormCreate()
     bottom->addWidget(btOK);
     bottom->addWidget(btCancel);
     rows->addWidget(plBottom);
+}
 
+void TChartsChartFieldRangeForm::ConnectControls()
+{
     connect(rbFixed, &QRadioButton::clicked, this, [this] {
         plCustom->hide();
         plFixed->show();
@@ -292,7 +316,6 @@ void TChartsChartFieldRangeForm::FormCreate()
     connect(btDelete, &QToolButton::clicked, this, [this] { btDeleteClick(); });
     connect(FGrid, &QTableWidget::itemChanged, this, [this] { GridEdited(); });
     connect(FGrid, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { ShowDateTimeEditor(row); });
-    SetLocalization();
 }
 
 void TChartsChartFieldRangeForm::SetLocalization()

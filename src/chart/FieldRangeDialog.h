@@ -24,6 +24,7 @@ class QPushButton;
 class QRadioButton;
 class QTableWidget;
 class QToolButton;
+class QVBoxLayout;
 class QWidget;
 class TRangeDateTimeEditor;
 class TRangeStopCellDelegate;
@@ -119,6 +120,11 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void BuildTopPanel(QVBoxLayout *rows);
+    void BuildFixedPanel();
+    void BuildCustomPanel();
+    void BuildButtonBar(QVBoxLayout *rows);
+    void ConnectControls();
     void SetLocalization();
     void SetupGrid();
     void DisableDialogControls();
