@@ -186,7 +186,16 @@ void TChartFieldWells::setupFrame(QWidget *host, QWidget *fieldsTree)
     new TFillHost(host, FMetricFrame);
     FMetricFrame->SetPopupMenu(FFieldMenu->PopupMenuField());
     FMetricFrame->OnDeleteCollectionItem = [this](QObject *Sender) { acDeleteExecute(Sender); };
+    bindFrameEvents();
+    styleFrame();
+    addDropTargets(fieldsTree);
+    FMetricFrame->PrepareShow();
+}
 
+// What the wells ask of the chart's metrics and what their gestures do to
+// its fields.
+void TChartFieldWells::bindFrameEvents()
+{
     FMetricFrame->OnObtainCollectionSize = [this] {
         TCCZelmora *core = CoreFacade;
         return core && FChartHandle ? int(core->chartsWorkspaceFormObtainMetricsSize(FWorkspaceDesignFormHandle,
@@ -250,7 +259,10 @@ void TChartFieldWells::setupFrame(QWidget *host, QWidget *fieldsTree)
         FHost->setFixedHeight(newHeight);
         FMetricFrame->resize(FHost->width(), FHost->height());
     };
+}
 
+void TChartFieldWells::styleFrame()
+{
     FMetricFrame->FCanShowDragCollectionItemBorderIndicator = true;
     FMetricFrame->FUseDottedBorder = true;
     FMetricFrame->FBorderColor = 0xEDAD38;
@@ -269,8 +281,11 @@ void TChartFieldWells::setupFrame(QWidget *host, QWidget *fieldsTree)
     FMetricFrame->SetAllowMultiSelect(true);
     FMetricFrame->SetDragDropOptions(cfOptions(cfSingleDragDrop, cfInternalCrossDragDrop, cfDragDropInwards,
                                                cfDragDropOutwards, cfDragDropOnItem));
+}
 
-    // Pills dropped on the fields tree or anywhere else on the window go.
+// Pills dropped on the fields tree or anywhere else on the window go.
+void TChartFieldWells::addDropTargets(QWidget *fieldsTree)
+{
     FDragDropTargetVTField = new TCustomDropTarget(this);
     if (fieldsTree)
         FDragDropTargetVTField->Register(fieldsTree);
@@ -281,7 +296,6 @@ void TChartFieldWells::setupFrame(QWidget *host, QWidget *fieldsTree)
         target->OnDrop = [this](QObject *, TShiftState, QPoint, qint32 &) { acDeleteExecute(nullptr); };
         FMetricFrame->AddDropTarget(target, true, dtSet(dtMove));
     }
-    FMetricFrame->PrepareShow();
 }
 
 void TChartFieldWells::connectMenu()

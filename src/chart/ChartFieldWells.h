@@ -116,6 +116,9 @@ public:
 
 private:
     void setupFrame(QWidget *host, QWidget *fieldsTree);
+    void bindFrameEvents();
+    void styleFrame();
+    void addDropTargets(QWidget *fieldsTree);
     void connectMenu();
     void initItem(TZelmoraCollectionItem *item, int viewIndex, int itemIndex);
     void freeItem(TZelmoraCollectionItem *item);
