@@ -201,6 +201,25 @@ TSnippetManagerFrame::~TSnippetManagerFrame()
 void TSnippetManagerFrame::CreateControls()
 {
     setObjectName(QStringLiteral("SnippetManagerFrame"));
+    CreateListControls();
+    LayOutListControls();
+    CreateSnippetMenu();
+    ConnectListControls();
+    SetupProjectCombo();
+    vtSnippets->installEventFilter(this);
+    beTextFilter->installEventFilter(this);
+    connect(vtSnippets->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        // The translucent bars repaint over the scrolled rows.
+        for (const QPointer<QWidget> &bar : std::as_const(FCopyMoveResponseBars))
+            if (bar)
+                bar->update();
+    });
+}
+
+// The project and label choices, the new-snippet button, the list and the
+// search box under it.
+void TSnippetManagerFrame::CreateListControls()
+{
     cbProjects = new TZelmoraComboBox(this);
     cbProjects->setObjectName(QStringLiteral("cbProjects"));
     cbLabels = new QComboBox(this);
@@ -228,7 +247,10 @@ void TSnippetManagerFrame::CreateControls()
     FSearchBarImage = beTextFilter->addAction(QIcon(), QLineEdit::LeadingPosition);
     FSearchBarImage->setVisible(false);
     LoadImageFromResourceName(this, btNewSnippet, QStringLiteral("SNIPPET_NEW"), false, true);
+}
 
+void TSnippetManagerFrame::LayOutListControls()
+{
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
@@ -243,7 +265,11 @@ void TSnippetManagerFrame::CreateControls()
     layout->addLayout(labels);
     layout->addWidget(vtSnippets, 1);
     layout->addWidget(beTextFilter);
+}
 
+// The list's menu.
+void TSnippetManagerFrame::CreateSnippetMenu()
+{
     PopupSnippet = new QMenu(this);
     PopupSnippet->setObjectName(QStringLiteral("PopupSnippet"));
     miResolveConflict = PopupSnippet->addAction(Localization::rsSnipResolveConflict);
@@ -261,7 +287,10 @@ void TSnippetManagerFrame::CreateControls()
     miShowPresetSnippet->setCheckable(true);
     PopupSnippet->addSeparator();
     miRefresh = PopupSnippet->addAction(Localization::rsDERefresh);
+}
 
+void TSnippetManagerFrame::ConnectListControls()
+{
     connect(miResolveConflict, &QAction::triggered, this, [this] {
         if (FSelectedSnippet && SnippetPanelHooks().ResolveConflict)
             SnippetPanelHooks().ResolveConflict(this, FSelectedSnippet->FCCHandle);
@@ -291,6 +320,10 @@ void TSnippetManagerFrame::CreateControls()
         ApplyFilter();
     });
     connect(cbLabels, &QComboBox::currentIndexChanged, this, [this] { ApplyFilter(); });
+}
+
+void TSnippetManagerFrame::SetupProjectCombo()
+{
     // Cloud projects sit one level under their clouds; the cloud rows only
     // group them.
     cbProjects->OnGetIndentLevel = [](QObject *, TCMBase *object, int &level) {
@@ -315,14 +348,6 @@ void TSnippetManagerFrame::CreateControls()
     connect(cbProjects, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (auto *project = dynamic_cast<TCMProject *>(cbProjects->ItemObject(index)))
             SetProject(project);
-    });
-    vtSnippets->installEventFilter(this);
-    beTextFilter->installEventFilter(this);
-    connect(vtSnippets->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
-        // The translucent bars repaint over the scrolled rows.
-        for (const QPointer<QWidget> &bar : std::as_const(FCopyMoveResponseBars))
-            if (bar)
-                bar->update();
     });
 }
 

@@ -125,6 +125,11 @@ public:
 
 private:
     void CreateControls();
+    void CreateListControls();
+    void LayOutListControls();
+    void CreateSnippetMenu();
+    void ConnectListControls();
+    void SetupProjectCombo();
     void ApplyFilter();
     void UpdateSearchBarImage();
     void UpdateSnippetKeywords();
