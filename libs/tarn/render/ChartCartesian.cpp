@@ -125,115 +125,139 @@ double widestLabel(const QFont &font, const QFontMetricsF &fm, const QStringList
     return widest;
 }
 
-// Lays out and draws grid, value axis (or axes) and category labels; the
-// marks go into the returned plot.
-CategoryPlot drawCategoryAxes(Ctx &c, const QRectF &body, const QStringList &categories, Range primary,
-                              const Range *secondary, bool horizontal, bool absoluteTicks = false)
+// How the category labels under an upright plot fit their slots: level when
+// they fit their slot, else on two lines of it, else turned by 45 degrees;
+// either way only every stride-th when they crowd.
+struct CategoryLabelFit {
+    bool rotate = false;
+    bool twoLines = false;
+    int stride = 1;
+    double areaH = 0;     // the height the labels take under the plot
+    double maxExtent = 0; // the longest a turned label may be
+};
+
+CategoryLabelFit fitCategoryLabels(const Ctx &c, const QStringList &categories, double maxLabel, double slot,
+                                   double bodyHeight)
 {
-    CategoryPlot cp;
-    cp.horizontal = horizontal;
-    cp.count = int(categories.size());
     const double textH = c.fmSmall.height();
-    c.p.setFont(c.small);
-
-    const double maxLabel = widestLabel(c.small, c.fmSmall, categories);
-
-    if (!horizontal) {
-        const int maxTicks = std::clamp(int((body.height() - 2 * textH) / 48), 2, 8);
-        cp.value.scale = niceScale(primary.lo, primary.hi, maxTicks, true);
-        const double leftW = maxTickWidth(c.fmSmall, cp.value.scale, absoluteTicks) + 8;
-        double rightW = 10;
-        if (secondary) {
-            ValueAxis s2;
-            s2.scale = niceScale(secondary->lo, secondary->hi, maxTicks, true);
-            rightW = maxTickWidth(c.fmSmall, s2.scale, false) + 8;
-            cp.second = s2;
-        }
-        const double plotLeft = body.left() + leftW;
-        const double plotW = std::max(1.0, body.width() - leftW - rightW);
-        const double slot = plotW / std::max(1, cp.count);
-
-        // Category labels: level when they fit their slot, else turned by
-        // 45 degrees; either way only every stride-th when they crowd.
-        const double maxExtent = std::min(maxLabel, std::max(40.0, body.height() * 0.3));
-        bool rotate = maxLabel + 6 > slot;
-        // Before turning labels, try them on two lines of their slot.
-        bool twoLines = false;
-        if (rotate && slot >= 40) {
-            twoLines = true;
-            for (const QString &cat : categories) {
-                const QRectF need = c.fmSmall.boundingRect(QRectF(0, 0, slot - 6, 4 * textH),
-                                                           Qt::TextWordWrap | Qt::AlignHCenter, cat);
-                if (need.width() > slot - 6 || need.height() > 2 * c.fmSmall.lineSpacing() + 1) {
-                    twoLines = false;
-                    break;
-                }
-            }
-            rotate = !twoLines;
-        }
-        int stride = 1;
-        double areaH = (twoLines ? textH + c.fmSmall.lineSpacing() : textH) + 6;
-        if (rotate) {
-            stride = labelStride(cp.count, slot, textH * 1.414, textH * 0.6);
-            areaH = maxExtent * 0.7071 + textH * 0.7071 + 8;
-        }
-        cp.plot = QRectF(plotLeft, body.top() + textH / 2, plotW, std::max(1.0, body.height() - areaH - textH / 2));
-        cp.value.from = cp.plot.bottom();
-        cp.value.to = cp.plot.top();
-        if (cp.second) {
-            cp.second->from = cp.plot.bottom();
-            cp.second->to = cp.plot.top();
-        }
-
-        // Grid and value ticks.
-        for (double t : cp.value.scale.ticks) {
-            const double y = cp.value.map(t);
-            if (t == 0 || c.style.gridLines) {
-                c.p.setPen(QPen(t == 0 ? c.tc.axis : c.tc.grid, 1));
-                c.p.drawLine(QPointF(cp.plot.left(), y), QPointF(cp.plot.right(), y));
-            }
-            c.p.setPen(c.tc.mutedText);
-            c.p.drawText(QRectF(body.left(), y - textH / 2, leftW - 6, textH), Qt::AlignRight | Qt::AlignVCenter,
-                         formatTick(absoluteTicks ? std::abs(t) : t, cp.value.scale.step));
-        }
-        if (cp.second) {
-            for (double t : cp.second->scale.ticks) {
-                const double y = cp.second->map(t);
-                c.p.setPen(c.tc.mutedText);
-                c.p.drawText(QRectF(cp.plot.right() + 6, y - textH / 2, rightW - 6, textH),
-                             Qt::AlignLeft | Qt::AlignVCenter, formatTick(t, cp.second->scale.step));
+    CategoryLabelFit fit;
+    fit.maxExtent = std::min(maxLabel, std::max(40.0, bodyHeight * 0.3));
+    fit.rotate = maxLabel + 6 > slot;
+    // Before turning labels, try them on two lines of their slot.
+    if (fit.rotate && slot >= 40) {
+        fit.twoLines = true;
+        for (const QString &cat : categories) {
+            const QRectF need = c.fmSmall.boundingRect(QRectF(0, 0, slot - 6, 4 * textH),
+                                                       Qt::TextWordWrap | Qt::AlignHCenter, cat);
+            if (need.width() > slot - 6 || need.height() > 2 * c.fmSmall.lineSpacing() + 1) {
+                fit.twoLines = false;
+                break;
             }
         }
-        c.p.setPen(QPen(c.tc.axis, 1));
-        c.p.drawLine(cp.plot.bottomLeft(), cp.plot.bottomRight());
-
-        c.p.setPen(c.tc.mutedText);
-        for (int i = 0; i < cp.count; i += stride) {
-            const double x = cp.centre(i);
-            if (twoLines) {
-                c.p.drawText(QRectF(x - (slot - 6) / 2, cp.plot.bottom() + 4, slot - 6, areaH - 4),
-                             Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, categories[i]);
-            } else if (!rotate) {
-                const double w = slot * stride;
-                c.p.drawText(QRectF(x - w / 2, cp.plot.bottom() + 4, w, textH), Qt::AlignHCenter | Qt::AlignTop,
-                             c.fmSmall.elidedText(categories[i], Qt::ElideRight, w));
-            } else {
-                // Labels near the left edge are shortened to stay inside.
-                const double extent = std::min(maxExtent, (x - body.left()) / 0.7071 - textH);
-                if (extent < textH)
-                    continue;
-                c.p.save();
-                c.p.translate(x, cp.plot.bottom() + 4);
-                c.p.rotate(-45);
-                c.p.drawText(QRectF(-extent - 2, -textH, extent, textH), Qt::AlignRight | Qt::AlignVCenter,
-                             c.fmSmall.elidedText(categories[i], Qt::ElideRight, extent));
-                c.p.restore();
-            }
-        }
-        return cp;
+        fit.rotate = !fit.twoLines;
     }
+    fit.areaH = (fit.twoLines ? textH + c.fmSmall.lineSpacing() : textH) + 6;
+    if (fit.rotate) {
+        fit.stride = labelStride(int(categories.size()), slot, textH * 1.414, textH * 0.6);
+        fit.areaH = fit.maxExtent * 0.7071 + textH * 0.7071 + 8;
+    }
+    return fit;
+}
 
-    // Horizontal: categories down the left, values along the bottom.
+// Grid lines and value ticks up the left (the second axis's ticks up the
+// right), then the base line.
+void drawUprightValueTicks(Ctx &c, const CategoryPlot &cp, const QRectF &body, double leftW, double rightW,
+                           bool absoluteTicks)
+{
+    const double textH = c.fmSmall.height();
+    for (double t : cp.value.scale.ticks) {
+        const double y = cp.value.map(t);
+        if (t == 0 || c.style.gridLines) {
+            c.p.setPen(QPen(t == 0 ? c.tc.axis : c.tc.grid, 1));
+            c.p.drawLine(QPointF(cp.plot.left(), y), QPointF(cp.plot.right(), y));
+        }
+        c.p.setPen(c.tc.mutedText);
+        c.p.drawText(QRectF(body.left(), y - textH / 2, leftW - 6, textH), Qt::AlignRight | Qt::AlignVCenter,
+                     formatTick(absoluteTicks ? std::abs(t) : t, cp.value.scale.step));
+    }
+    if (cp.second) {
+        for (double t : cp.second->scale.ticks) {
+            const double y = cp.second->map(t);
+            c.p.setPen(c.tc.mutedText);
+            c.p.drawText(QRectF(cp.plot.right() + 6, y - textH / 2, rightW - 6, textH),
+                         Qt::AlignLeft | Qt::AlignVCenter, formatTick(t, cp.second->scale.step));
+        }
+    }
+    c.p.setPen(QPen(c.tc.axis, 1));
+    c.p.drawLine(cp.plot.bottomLeft(), cp.plot.bottomRight());
+}
+
+void drawCategoryLabelsBelow(Ctx &c, const CategoryPlot &cp, const QRectF &body, const QStringList &categories,
+                             const CategoryLabelFit &fit, double slot)
+{
+    const double textH = c.fmSmall.height();
+    c.p.setPen(c.tc.mutedText);
+    for (int i = 0; i < cp.count; i += fit.stride) {
+        const double x = cp.centre(i);
+        if (fit.twoLines) {
+            c.p.drawText(QRectF(x - (slot - 6) / 2, cp.plot.bottom() + 4, slot - 6, fit.areaH - 4),
+                         Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, categories[i]);
+        } else if (!fit.rotate) {
+            const double w = slot * fit.stride;
+            c.p.drawText(QRectF(x - w / 2, cp.plot.bottom() + 4, w, textH), Qt::AlignHCenter | Qt::AlignTop,
+                         c.fmSmall.elidedText(categories[i], Qt::ElideRight, w));
+        } else {
+            // Labels near the left edge are shortened to stay inside.
+            const double extent = std::min(fit.maxExtent, (x - body.left()) / 0.7071 - textH);
+            if (extent < textH)
+                continue;
+            c.p.save();
+            c.p.translate(x, cp.plot.bottom() + 4);
+            c.p.rotate(-45);
+            c.p.drawText(QRectF(-extent - 2, -textH, extent, textH), Qt::AlignRight | Qt::AlignVCenter,
+                         c.fmSmall.elidedText(categories[i], Qt::ElideRight, extent));
+            c.p.restore();
+        }
+    }
+}
+
+// Categories along the bottom, values up the left (and the second axis's up
+// the right).
+void drawUprightCategoryAxes(Ctx &c, CategoryPlot &cp, const QRectF &body, const QStringList &categories,
+                             double maxLabel, Range primary, const Range *secondary, bool absoluteTicks)
+{
+    const double textH = c.fmSmall.height();
+    const int maxTicks = std::clamp(int((body.height() - 2 * textH) / 48), 2, 8);
+    cp.value.scale = niceScale(primary.lo, primary.hi, maxTicks, true);
+    const double leftW = maxTickWidth(c.fmSmall, cp.value.scale, absoluteTicks) + 8;
+    double rightW = 10;
+    if (secondary) {
+        ValueAxis s2;
+        s2.scale = niceScale(secondary->lo, secondary->hi, maxTicks, true);
+        rightW = maxTickWidth(c.fmSmall, s2.scale, false) + 8;
+        cp.second = s2;
+    }
+    const double plotLeft = body.left() + leftW;
+    const double plotW = std::max(1.0, body.width() - leftW - rightW);
+    const double slot = plotW / std::max(1, cp.count);
+
+    const CategoryLabelFit fit = fitCategoryLabels(c, categories, maxLabel, slot, body.height());
+    cp.plot = QRectF(plotLeft, body.top() + textH / 2, plotW, std::max(1.0, body.height() - fit.areaH - textH / 2));
+    cp.value.from = cp.plot.bottom();
+    cp.value.to = cp.plot.top();
+    if (cp.second) {
+        cp.second->from = cp.plot.bottom();
+        cp.second->to = cp.plot.top();
+    }
+    drawUprightValueTicks(c, cp, body, leftW, rightW, absoluteTicks);
+    drawCategoryLabelsBelow(c, cp, body, categories, fit, slot);
+}
+
+// Categories down the left, values along the bottom.
+void drawHorizontalCategoryAxes(Ctx &c, CategoryPlot &cp, const QRectF &body, const QStringList &categories,
+                                double maxLabel, Range primary, bool absoluteTicks)
+{
+    const double textH = c.fmSmall.height();
     const double labelW = std::min(maxLabel, body.width() * 0.3);
     const double plotLeft = body.left() + labelW + 8;
     const double areaH = textH + 6;
@@ -268,6 +292,23 @@ CategoryPlot drawCategoryAxes(Ctx &c, const QRectF &body, const QStringList &cat
         c.p.drawText(QRectF(body.left(), y - textH / 2, labelW, textH), Qt::AlignRight | Qt::AlignVCenter,
                      c.fmSmall.elidedText(categories[i], Qt::ElideRight, labelW));
     }
+}
+
+// Lays out and draws grid, value axis (or axes) and category labels; the
+// marks go into the returned plot.
+CategoryPlot drawCategoryAxes(Ctx &c, const QRectF &body, const QStringList &categories, Range primary,
+                              const Range *secondary, bool horizontal, bool absoluteTicks = false)
+{
+    CategoryPlot cp;
+    cp.horizontal = horizontal;
+    cp.count = int(categories.size());
+    c.p.setFont(c.small);
+
+    const double maxLabel = widestLabel(c.small, c.fmSmall, categories);
+    if (horizontal)
+        drawHorizontalCategoryAxes(c, cp, body, categories, maxLabel, primary, absoluteTicks);
+    else
+        drawUprightCategoryAxes(c, cp, body, categories, maxLabel, primary, secondary, absoluteTicks);
     return cp;
 }
 
@@ -345,6 +386,198 @@ QList<LegendEntry> seriesLegend(const Ctx &c, const PivotedData &data)
     return entries;
 }
 
+// What the steps of a category chart share: which series are bars or areas
+// (primary, stacked or side by side) and which lines on the second axis, and
+// the plot the axes left for the marks.
+struct CategoryMarks {
+    Ctx &c;
+    const PivotedData &data;
+    bool horizontal = false;
+    bool stackPrimary = false;
+    QList<int> primary;
+    QList<int> lines;
+    QList<QList<StackSegment>> stacks;
+    CategoryPlot cp;
+    int n = 0;
+
+    CategoryMarks(Ctx &ctx, const PivotedData &pivoted) : c(ctx), data(pivoted) {}
+    QPointF pointOf(const ValueAxis &axis, int cat, double v) const
+    {
+        return horizontal ? QPointF(axis.map(v), cp.centre(cat)) : QPointF(cp.centre(cat), axis.map(v));
+    }
+    // The bar of the k-th primary series in category cat, of sub side by side.
+    QRectF bar(int k, int cat, int sub) const
+    {
+        return stackPrimary ? barRect(cp, cp.value, cat, 0, 1, stacks[k][cat].base, stacks[k][cat].top)
+                            : barRect(cp, cp.value, cat, k, sub, 0, data.series[primary[k]].values[cat]);
+    }
+};
+
+// Which series are drawn as bars/areas (primary) and which as lines on
+// the second axis.
+void splitCategorySeries(CategoryMarks &m, bool barLine)
+{
+    for (int i = 0; i < m.data.series.size(); ++i)
+        (m.data.series[i].secondary ? m.lines : m.primary).append(i);
+    if (barLine && m.lines.isEmpty() && m.primary.size() >= 2)
+        m.lines.append(m.primary.takeLast());
+    if (!barLine) {
+        m.primary.append(m.lines);
+        m.lines.clear();
+    }
+}
+
+// The extents of the primary series (of their stacks when stacked) and of
+// the lines.
+void categoryRanges(const CategoryMarks &m, Range &r1, Range &r2)
+{
+    for (int k = 0; k < m.primary.size(); ++k) {
+        for (int cat = 0; cat < m.data.categories.size(); ++cat) {
+            if (m.stackPrimary) {
+                r1.add(m.stacks[k][cat].base);
+                r1.add(m.stacks[k][cat].top);
+            } else {
+                r1.add(m.data.series[m.primary[k]].values[cat]);
+            }
+        }
+    }
+    for (int i : m.lines) {
+        for (double v : m.data.series[i].values)
+            r2.add(v);
+    }
+}
+
+QList<LegendEntry> categoryLegend(const CategoryMarks &m, bool lineOnly)
+{
+    QList<LegendEntry> legend;
+    if (m.c.style.legend) {
+        legend = seriesLegend(m.c, m.data);
+        for (LegendEntry &e : legend)
+            e.line = e.line || lineOnly;
+        for (int i : m.lines)
+            if (i < legend.size())
+                legend[i].line = true;
+    }
+    return legend;
+}
+
+void drawSeriesLine(const CategoryMarks &m, const QList<double> &values, const ValueAxis &axis,
+                    const QColor &colour, bool markers)
+{
+    Ctx &c = m.c;
+    const int n = m.n;
+    // One polyline per run of present values; a missing value breaks
+    // the line. Long lines take bevel joins, which stroke far faster
+    // than round ones and look the same at that density.
+    c.p.setBrush(Qt::NoBrush);
+    c.p.setPen(QPen(colour, 2, Qt::SolidLine, Qt::RoundCap, n > 200 ? Qt::BevelJoin : Qt::RoundJoin));
+    QPolygonF run;
+    for (int cat = 0; cat <= n; ++cat) {
+        if (cat < n && std::isfinite(values[cat])) {
+            run.append(m.pointOf(axis, cat, values[cat]));
+            continue;
+        }
+        if (run.size() > 1)
+            strokeInPieces(c.p, run);
+        else if (run.size() == 1)
+            c.p.drawPoint(run.first());
+        run.clear();
+    }
+    if (markers) {
+        c.p.setBrush(c.tc.background);
+        c.p.setPen(QPen(colour, 2));
+        for (int cat = 0; cat < n; ++cat) {
+            if (std::isfinite(values[cat]))
+                c.p.drawEllipse(m.pointOf(axis, cat, values[cat]), 3, 3);
+        }
+    }
+}
+
+// Filled areas, back to front so the first series stays in front.
+void drawCategoryAreas(const CategoryMarks &m)
+{
+    Ctx &c = m.c;
+    const CategoryPlot &cp = m.cp;
+    for (int k = int(m.primary.size()) - 1; k >= 0; --k) {
+        const QList<double> &values = m.data.series[m.primary[k]].values;
+        QPolygonF top, bottom;
+        for (int cat = 0; cat < m.n; ++cat) {
+            double base = 0, v = values[cat];
+            if (m.stackPrimary) {
+                base = m.stacks[k][cat].base;
+                v = m.stacks[k][cat].top;
+            } else if (!std::isfinite(v)) {
+                v = 0;
+            }
+            top.append(m.pointOf(cp.value, cat, v));
+            bottom.prepend(m.pointOf(cp.value, cat, std::clamp(base, cp.value.scale.lower, cp.value.scale.upper)));
+        }
+        QColor fill = c.colour(m.primary[k]);
+        fill.setAlphaF(fill.alphaF() * (m.stackPrimary ? 0.85 : 0.3));
+        c.p.setPen(Qt::NoPen);
+        c.p.setBrush(fill);
+        c.p.drawPolygon(top + bottom);
+        c.p.setBrush(Qt::NoBrush);
+        c.p.setPen(QPen(c.colour(m.primary[k]), 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        c.p.drawPolyline(top);
+    }
+}
+
+void drawCategoryBars(const CategoryMarks &m)
+{
+    Ctx &c = m.c;
+    const int sub = m.stackPrimary ? 1 : int(m.primary.size());
+    for (int k = 0; k < m.primary.size(); ++k) {
+        const QList<double> &values = m.data.series[m.primary[k]].values;
+        c.p.setPen(Qt::NoPen);
+        c.p.setBrush(c.colour(m.primary[k]));
+        for (int cat = 0; cat < m.n; ++cat) {
+            if (!std::isfinite(values[cat]))
+                continue;
+            c.p.drawRect(m.bar(k, cat, sub));
+        }
+    }
+}
+
+void drawCategoryBarLabels(const CategoryMarks &m, LabelSpace &labels)
+{
+    Ctx &c = m.c;
+    const int sub = m.stackPrimary ? 1 : int(m.primary.size());
+    for (int k = 0; k < m.primary.size(); ++k) {
+        const QList<double> &values = m.data.series[m.primary[k]].values;
+        c.p.setBrush(c.colour(m.primary[k]));
+        for (int cat = 0; cat < m.n; ++cat) {
+            if (!std::isfinite(values[cat]))
+                continue;
+            drawValueLabel(c, labels, m.bar(k, cat, sub), values[cat], m.horizontal, m.stackPrimary);
+        }
+    }
+}
+
+// The values of the given series over their points.
+void drawCategoryPointLabels(const CategoryMarks &m, LabelSpace &labels, const QList<int> &labelled)
+{
+    Ctx &c = m.c;
+    for (int i : labelled) {
+        const ValueAxis &axis = m.data.series[i].secondary || m.lines.contains(i) ? *m.cp.second : m.cp.value;
+        for (int cat = 0; cat < m.n; ++cat) {
+            const double v = m.data.series[i].values[cat];
+            if (!std::isfinite(v))
+                continue;
+            const QPointF pt = m.pointOf(axis, cat, v);
+            const QString text = formatValue(v);
+            const double w = c.fmSmall.horizontalAdvance(text) + 4, h = c.fmSmall.height();
+            const QRectF r(pt.x() - w / 2, pt.y() - h - 4, w, h);
+            if (labels.tryPlace(r)) {
+                drawHalo(c, r);
+                c.p.setFont(c.small);
+                c.p.setPen(c.tc.text);
+                c.p.drawText(r, Qt::AlignCenter, text);
+            }
+        }
+    }
+}
+
 } // namespace
 
 // Bars, lines and areas over categories; bar-and-line charts put their
@@ -360,176 +593,44 @@ void drawCategoryChart(Ctx &c, const QRectF &rect, const PivotedData &data)
                             ((type == ChartType::VerticalBar || type == ChartType::VerticalStackedBar) &&
                              c.style.horizontal);
 
-    // Which series are drawn as bars/areas (primary) and which as lines on
-    // the second axis.
-    QList<int> primary, lines;
-    for (int i = 0; i < data.series.size(); ++i)
-        (data.series[i].secondary ? lines : primary).append(i);
-    if (barLine && lines.isEmpty() && primary.size() >= 2)
-        lines.append(primary.takeLast());
-    if (!barLine) {
-        primary.append(lines);
-        lines.clear();
-    }
-
+    CategoryMarks m(c, data);
+    m.horizontal = horizontal;
+    splitCategorySeries(m, barLine);
     QList<QList<double>> primaryValues;
-    for (int i : primary)
+    for (int i : m.primary)
         primaryValues.append(data.series[i].values);
-    const QList<QList<StackSegment>> stacks = stackSeries(primaryValues);
-    const bool stackPrimary = stacked && (area || !lineOnly);
-
+    m.stacks = stackSeries(primaryValues);
+    m.stackPrimary = stacked && (area || !lineOnly);
     Range r1, r2;
-    for (int k = 0; k < primary.size(); ++k) {
-        for (int cat = 0; cat < data.categories.size(); ++cat) {
-            if (stackPrimary) {
-                r1.add(stacks[k][cat].base);
-                r1.add(stacks[k][cat].top);
-            } else {
-                r1.add(data.series[primary[k]].values[cat]);
-            }
-        }
-    }
-    for (int i : lines) {
-        for (double v : data.series[i].values)
-            r2.add(v);
-    }
+    categoryRanges(m, r1, r2);
 
-    QList<LegendEntry> legend;
-    if (c.style.legend) {
-        legend = seriesLegend(c, data);
-        for (LegendEntry &e : legend)
-            e.line = e.line || lineOnly;
-        for (int i : lines)
-            if (i < legend.size())
-                legend[i].line = true;
-    }
+    const QList<LegendEntry> legend = categoryLegend(m, lineOnly);
     const Frame frame = layoutFrame(c, rect, legend);
     drawTitle(c, frame);
     drawLegend(c, frame, legend);
 
-    const CategoryPlot cp =
-        drawCategoryAxes(c, frame.body, data.categories, r1, lines.isEmpty() ? nullptr : &r2, horizontal);
+    m.cp = drawCategoryAxes(c, frame.body, data.categories, r1, m.lines.isEmpty() ? nullptr : &r2, horizontal);
     // Labels stay within the plot (and the strip above it), clear of the
     // axis labels.
-    LabelSpace labels(cp.plot.adjusted(-2, -c.fmSmall.height() - 2, 2, 2));
-    const int n = int(data.categories.size());
+    LabelSpace labels(m.cp.plot.adjusted(-2, -c.fmSmall.height() - 2, 2, 2));
+    m.n = int(data.categories.size());
 
-    auto pointOf = [&](const ValueAxis &axis, int cat, double v) {
-        return horizontal ? QPointF(axis.map(v), cp.centre(cat)) : QPointF(cp.centre(cat), axis.map(v));
-    };
-
-    auto drawLine = [&](const QList<double> &values, const ValueAxis &axis, const QColor &colour, bool markers) {
-        // One polyline per run of present values; a missing value breaks
-        // the line. Long lines take bevel joins, which stroke far faster
-        // than round ones and look the same at that density.
-        c.p.setBrush(Qt::NoBrush);
-        c.p.setPen(QPen(colour, 2, Qt::SolidLine, Qt::RoundCap, n > 200 ? Qt::BevelJoin : Qt::RoundJoin));
-        QPolygonF run;
-        for (int cat = 0; cat <= n; ++cat) {
-            if (cat < n && std::isfinite(values[cat])) {
-                run.append(pointOf(axis, cat, values[cat]));
-                continue;
-            }
-            if (run.size() > 1)
-                strokeInPieces(c.p, run);
-            else if (run.size() == 1)
-                c.p.drawPoint(run.first());
-            run.clear();
-        }
-        if (markers) {
-            c.p.setBrush(c.tc.background);
-            c.p.setPen(QPen(colour, 2));
-            for (int cat = 0; cat < n; ++cat) {
-                if (std::isfinite(values[cat]))
-                    c.p.drawEllipse(pointOf(axis, cat, values[cat]), 3, 3);
-            }
-        }
-    };
-
-    const bool markers = cp.slot() >= 14;
+    const bool markers = m.cp.slot() >= 14;
     if (area) {
-        // Filled areas, back to front so the first series stays in front.
-        for (int k = int(primary.size()) - 1; k >= 0; --k) {
-            const QList<double> &values = data.series[primary[k]].values;
-            QPolygonF top, bottom;
-            for (int cat = 0; cat < n; ++cat) {
-                double base = 0, v = values[cat];
-                if (stackPrimary) {
-                    base = stacks[k][cat].base;
-                    v = stacks[k][cat].top;
-                } else if (!std::isfinite(v)) {
-                    v = 0;
-                }
-                top.append(pointOf(cp.value, cat, v));
-                bottom.prepend(pointOf(cp.value, cat, std::clamp(base, cp.value.scale.lower, cp.value.scale.upper)));
-            }
-            QColor fill = c.colour(primary[k]);
-            fill.setAlphaF(fill.alphaF() * (stackPrimary ? 0.85 : 0.3));
-            c.p.setPen(Qt::NoPen);
-            c.p.setBrush(fill);
-            c.p.drawPolygon(top + bottom);
-            c.p.setBrush(Qt::NoBrush);
-            c.p.setPen(QPen(c.colour(primary[k]), 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-            c.p.drawPolyline(top);
-        }
+        drawCategoryAreas(m);
     } else if (lineOnly) {
-        for (int k = 0; k < primary.size(); ++k)
-            drawLine(data.series[primary[k]].values, cp.value, c.colour(primary[k]), markers);
+        for (int k = 0; k < m.primary.size(); ++k)
+            drawSeriesLine(m, data.series[m.primary[k]].values, m.cp.value, c.colour(m.primary[k]), markers);
     } else {
-        const int sub = stackPrimary ? 1 : int(primary.size());
-        for (int k = 0; k < primary.size(); ++k) {
-            const QList<double> &values = data.series[primary[k]].values;
-            c.p.setPen(Qt::NoPen);
-            c.p.setBrush(c.colour(primary[k]));
-            for (int cat = 0; cat < n; ++cat) {
-                if (!std::isfinite(values[cat]))
-                    continue;
-                const QRectF bar = stackPrimary
-                                       ? barRect(cp, cp.value, cat, 0, 1, stacks[k][cat].base, stacks[k][cat].top)
-                                       : barRect(cp, cp.value, cat, k, sub, 0, values[cat]);
-                c.p.drawRect(bar);
-            }
-        }
+        drawCategoryBars(m);
     }
-    for (int i : lines)
-        drawLine(data.series[i].values, *cp.second, c.colour(i), markers);
+    for (int i : m.lines)
+        drawSeriesLine(m, data.series[i].values, *m.cp.second, c.colour(i), markers);
     // Bar labels after the lines, so that no line runs over them.
-    const int sub = stackPrimary ? 1 : int(primary.size());
-    if (c.style.valueLabels && !lineOnly && !area) {
-        for (int k = 0; k < primary.size(); ++k) {
-            const QList<double> &values = data.series[primary[k]].values;
-            c.p.setBrush(c.colour(primary[k]));
-            for (int cat = 0; cat < n; ++cat) {
-                if (!std::isfinite(values[cat]))
-                    continue;
-                const QRectF bar = stackPrimary
-                                       ? barRect(cp, cp.value, cat, 0, 1, stacks[k][cat].base, stacks[k][cat].top)
-                                       : barRect(cp, cp.value, cat, k, sub, 0, values[cat]);
-                drawValueLabel(c, labels, bar, values[cat], horizontal, stackPrimary);
-            }
-        }
-    }
-    if (c.style.valueLabels && (lineOnly || area || !lines.isEmpty())) {
-        const QList<int> labelled = (lineOnly || area) ? primary : lines;
-        for (int i : labelled) {
-            const ValueAxis &axis = data.series[i].secondary || lines.contains(i) ? *cp.second : cp.value;
-            for (int cat = 0; cat < n; ++cat) {
-                const double v = data.series[i].values[cat];
-                if (!std::isfinite(v))
-                    continue;
-                const QPointF pt = pointOf(axis, cat, v);
-                const QString text = formatValue(v);
-                const double w = c.fmSmall.horizontalAdvance(text) + 4, h = c.fmSmall.height();
-                const QRectF r(pt.x() - w / 2, pt.y() - h - 4, w, h);
-                if (labels.tryPlace(r)) {
-                    drawHalo(c, r);
-                    c.p.setFont(c.small);
-                    c.p.setPen(c.tc.text);
-                    c.p.drawText(r, Qt::AlignCenter, text);
-                }
-            }
-        }
-    }
+    if (c.style.valueLabels && !lineOnly && !area)
+        drawCategoryBarLabels(m, labels);
+    if (c.style.valueLabels && (lineOnly || area || !m.lines.isEmpty()))
+        drawCategoryPointLabels(m, labels, (lineOnly || area) ? m.primary : m.lines);
 }
 
 // ---------------------------------------------------------------- waterfall
@@ -626,70 +727,54 @@ void drawTornado(Ctx &c, const QRectF &rect, const PivotedData &data)
 
 // ---------------------------------------------------------------- scatter
 
-void drawScatter(Ctx &c, const QRectF &rect, const ChartTable &table)
-{
-    const QList<int> measures = columnsWithRole(table, ColumnRole::Measure);
-    QList<int> groupCols = columnsWithRole(table, ColumnRole::Series);
-    if (groupCols.isEmpty()) {
-        const QList<int> dims = columnsWithRole(table, ColumnRole::Dimension);
-        if (!dims.isEmpty())
-            groupCols.append(dims.first());
-    }
-    const int xc = measures[0], yc = measures[1], sc = measures.size() > 2 ? measures[2] : -1;
-    struct Point {
-        double x, y, size;
-        int group;
-    };
-    QList<Point> points;
+namespace {
+
+struct ScatterPoint {
+    double x, y, size;
+    int group;
+};
+
+// The points with both coordinates, their groups in the order they first
+// show, and the extents of the coordinates and sizes.
+struct ScatterPoints {
+    QList<ScatterPoint> points;
     QStringList groups;
-    QHash<QString, int> groupIndex;
     double xmin = INFINITY, xmax = -INFINITY, ymin = INFINITY, ymax = -INFINITY, smax = 0;
+};
+
+ScatterPoints collectScatterPoints(const ChartTable &table, int xc, int yc, int sc, const QList<int> &groupCols)
+{
+    ScatterPoints s;
+    QHash<QString, int> groupIndex;
     for (const auto &row : table.rows) {
         const double x = cellNumber(row.value(xc)), y = cellNumber(row.value(yc));
         if (!std::isfinite(x) || !std::isfinite(y))
             continue;
-        const double s = sc >= 0 ? cellNumber(row.value(sc)) : kNaN;
+        const double size = sc >= 0 ? cellNumber(row.value(sc)) : kNaN;
         QString key;
         for (int g : groupCols)
             key += (key.isEmpty() ? QString() : QStringLiteral(" / ")) + cellText(row.value(g), table.columns[g].type);
         auto it = groupIndex.constFind(key);
         if (it == groupIndex.constEnd()) {
-            it = groupIndex.insert(key, int(groups.size()));
-            groups.append(key);
+            it = groupIndex.insert(key, int(s.groups.size()));
+            s.groups.append(key);
         }
-        points.append({x, y, s, *it});
-        xmin = std::min(xmin, x);
-        xmax = std::max(xmax, x);
-        ymin = std::min(ymin, y);
-        ymax = std::max(ymax, y);
-        if (std::isfinite(s))
-            smax = std::max(smax, std::abs(s));
+        s.points.append({x, y, size, *it});
+        s.xmin = std::min(s.xmin, x);
+        s.xmax = std::max(s.xmax, x);
+        s.ymin = std::min(s.ymin, y);
+        s.ymax = std::max(s.ymax, y);
+        if (std::isfinite(size))
+            s.smax = std::max(s.smax, std::abs(size));
     }
-    QList<LegendEntry> legend;
-    if (c.style.legend && groups.size() > 1) {
-        for (int i = 0; i < groups.size(); ++i)
-            legend.append({groups[i], c.colour(i)});
-    }
-    const Frame frame = layoutFrame(c, rect, legend);
-    drawTitle(c, frame);
-    drawLegend(c, frame, legend);
-    if (points.isEmpty()) {
-        drawNoData(c, frame.body);
-        return;
-    }
+    return s;
+}
+
+// Grid lines and ticks of both axes, then the axes themselves.
+void drawScatterGrid(Ctx &c, const QRectF &body, const QRectF &plot, const ValueAxis &ax, const ValueAxis &ay,
+                     double leftW)
+{
     const double textH = c.fmSmall.height();
-    c.p.setFont(c.small);
-    const QRectF body = frame.body;
-    ValueAxis ax, ay;
-    ay.scale = niceScale(ymin, ymax, std::clamp(int(body.height() / 50), 2, 8));
-    const double leftW = maxTickWidth(c.fmSmall, ay.scale, false) + 8;
-    const QRectF plot(body.left() + leftW, body.top() + textH * 1.5, std::max(1.0, body.width() - leftW - 12),
-                      std::max(1.0, body.height() - textH * 3.5 - 6));
-    ax.scale = niceScale(xmin, xmax, std::clamp(int(plot.width() / 90), 2, 8));
-    ax.from = plot.left();
-    ax.to = plot.right();
-    ay.from = plot.bottom();
-    ay.to = plot.top();
     for (double t : ay.scale.ticks) {
         const double y = ay.map(t);
         if (c.style.gridLines) {
@@ -719,19 +804,16 @@ void drawScatter(Ctx &c, const QRectF &rect, const ChartTable &table)
     c.p.setPen(QPen(c.tc.axis, 1));
     c.p.drawLine(plot.bottomLeft(), plot.bottomRight());
     c.p.drawLine(plot.bottomLeft(), plot.topLeft());
-    // Axis names: x under the axis at the right, y above the axis.
-    c.p.setPen(c.tc.mutedText);
-    c.p.drawText(QRectF(plot.left(), plot.bottom() + textH + 6, plot.width(), textH), Qt::AlignRight | Qt::AlignTop,
-                 table.columns[xc].name);
-    c.p.drawText(QRectF(body.left(), body.top(), plot.width(), textH), Qt::AlignLeft | Qt::AlignTop,
-                 table.columns[yc].name);
+}
 
+void drawScatterPoints(Ctx &c, const QRectF &plot, const ValueAxis &ax, const ValueAxis &ay, const ScatterPoints &s)
+{
     c.p.save();
     c.p.setClipRect(plot.adjusted(-20, -20, 20, 20));
-    for (const Point &pt : points) {
+    for (const ScatterPoint &pt : s.points) {
         double r = 4;
-        if (std::isfinite(pt.size) && smax > 0)
-            r = 3 + std::sqrt(std::abs(pt.size) / smax) * 15;
+        if (std::isfinite(pt.size) && s.smax > 0)
+            r = 3 + std::sqrt(std::abs(pt.size) / s.smax) * 15;
         QColor fill = c.colour(pt.group);
         fill.setAlphaF(fill.alphaF() * 0.7);
         c.p.setBrush(fill);
@@ -741,7 +823,219 @@ void drawScatter(Ctx &c, const QRectF &rect, const ChartTable &table)
     c.p.restore();
 }
 
+} // namespace
+
+void drawScatter(Ctx &c, const QRectF &rect, const ChartTable &table)
+{
+    const QList<int> measures = columnsWithRole(table, ColumnRole::Measure);
+    QList<int> groupCols = columnsWithRole(table, ColumnRole::Series);
+    if (groupCols.isEmpty()) {
+        const QList<int> dims = columnsWithRole(table, ColumnRole::Dimension);
+        if (!dims.isEmpty())
+            groupCols.append(dims.first());
+    }
+    const int xc = measures[0], yc = measures[1], sc = measures.size() > 2 ? measures[2] : -1;
+    const ScatterPoints s = collectScatterPoints(table, xc, yc, sc, groupCols);
+    QList<LegendEntry> legend;
+    if (c.style.legend && s.groups.size() > 1) {
+        for (int i = 0; i < s.groups.size(); ++i)
+            legend.append({s.groups[i], c.colour(i)});
+    }
+    const Frame frame = layoutFrame(c, rect, legend);
+    drawTitle(c, frame);
+    drawLegend(c, frame, legend);
+    if (s.points.isEmpty()) {
+        drawNoData(c, frame.body);
+        return;
+    }
+    const double textH = c.fmSmall.height();
+    c.p.setFont(c.small);
+    const QRectF body = frame.body;
+    ValueAxis ax, ay;
+    ay.scale = niceScale(s.ymin, s.ymax, std::clamp(int(body.height() / 50), 2, 8));
+    const double leftW = maxTickWidth(c.fmSmall, ay.scale, false) + 8;
+    const QRectF plot(body.left() + leftW, body.top() + textH * 1.5, std::max(1.0, body.width() - leftW - 12),
+                      std::max(1.0, body.height() - textH * 3.5 - 6));
+    ax.scale = niceScale(s.xmin, s.xmax, std::clamp(int(plot.width() / 90), 2, 8));
+    ax.from = plot.left();
+    ax.to = plot.right();
+    ay.from = plot.bottom();
+    ay.to = plot.top();
+    drawScatterGrid(c, body, plot, ax, ay, leftW);
+    // Axis names: x under the axis at the right, y above the axis.
+    c.p.setPen(c.tc.mutedText);
+    c.p.drawText(QRectF(plot.left(), plot.bottom() + textH + 6, plot.width(), textH), Qt::AlignRight | Qt::AlignTop,
+                 table.columns[xc].name);
+    c.p.drawText(QRectF(body.left(), body.top(), plot.width(), textH), Qt::AlignLeft | Qt::AlignTop,
+                 table.columns[yc].name);
+
+    drawScatterPoints(c, plot, ax, ay, s);
+}
+
 // ---------------------------------------------------------------- heatmap
+
+namespace {
+
+// The cells of a heatmap, summed per column and row, with the texts of its
+// columns and rows in the order they first show.
+struct HeatmapGrid {
+    QStringList xs, ys;
+    QHash<qint64, double> cells;
+    double lo = INFINITY, hi = -INFINITY;
+};
+
+HeatmapGrid collectHeatmapCells(const ChartTable &table, int across, const QList<int> &down, int measure)
+{
+    HeatmapGrid g;
+    QHash<QString, int> xi, yi;
+    for (const auto &row : table.rows) {
+        const QString x = across >= 0 ? cellText(row.value(across), table.columns[across].type) : QString();
+        QString y;
+        for (int d : down)
+            y += (y.isEmpty() ? QString() : QStringLiteral(" / ")) + cellText(row.value(d), table.columns[d].type);
+        if (!xi.contains(x)) {
+            xi.insert(x, int(g.xs.size()));
+            g.xs.append(x);
+        }
+        if (!yi.contains(y)) {
+            yi.insert(y, int(g.ys.size()));
+            g.ys.append(y);
+        }
+        const double v = cellNumber(row.value(measure));
+        if (!std::isfinite(v))
+            continue;
+        const qint64 key = (qint64(xi[x]) << 32) | yi[y];
+        g.cells[key] += v;
+    }
+    for (double v : std::as_const(g.cells)) {
+        g.lo = std::min(g.lo, v);
+        g.hi = std::max(g.hi, v);
+    }
+    return g;
+}
+
+// Where a heatmap's parts go: the row labels on the left, the cells, the
+// column labels under them (turned when they crowd) and the colour ramp on
+// the right.
+struct HeatmapLayout {
+    double labelW = 0;
+    double rampW = 0;
+    double cellW = 0;
+    double cellH = 0;
+    bool rotate = false;
+    double extent = 0;
+    QRectF plot;
+    QString hiText, loText;
+    QColor low, high;
+};
+
+HeatmapLayout layOutHeatmap(const Ctx &c, const QRectF &body, const HeatmapGrid &g, bool rowLabels)
+{
+    HeatmapLayout l;
+    const double textH = c.fmSmall.height();
+    double maxY = 0, maxX = 0;
+    for (const QString &y : g.ys)
+        maxY = std::max(maxY, c.fmSmall.horizontalAdvance(y));
+    for (const QString &x : g.xs)
+        maxX = std::max(maxX, c.fmSmall.horizontalAdvance(x));
+    l.labelW = std::min(maxY, body.width() * 0.25) + (rowLabels ? 8 : 0);
+    // The colour ramp's column is as wide as its lowest and highest values,
+    // so that they show whole (within reason: at most 40% of the body).
+    l.hiText = formatValue(g.hi);
+    l.loText = formatValue(g.lo);
+    const double valueW = std::max(c.fmSmall.horizontalAdvance(l.hiText), c.fmSmall.horizontalAdvance(l.loText));
+    l.rampW = std::max(56.0, std::min(valueW + 30, body.width() * 0.4));
+    const double plotW = std::max(1.0, body.width() - l.labelW - l.rampW);
+    l.cellW = plotW / g.xs.size();
+    l.rotate = maxX + 6 > l.cellW;
+    l.extent = std::min(maxX, body.height() * 0.25);
+    const double areaH = l.rotate ? l.extent * 0.7071 + textH + 8 : textH + 6;
+    l.plot = QRectF(body.left() + l.labelW, body.top(), plotW, std::max(1.0, body.height() - areaH));
+    l.cellH = l.plot.height() / g.ys.size();
+    l.low = blend(c.tc.surface, c.colour(0), 0.08);
+    l.high = c.style.theme == ChartTheme::Dark ? c.colour(0).lighter(135) : c.colour(0);
+    return l;
+}
+
+// Every cell, empty ones in the surface colour, with its value where it fits.
+void drawHeatmapCells(Ctx &c, const HeatmapGrid &g, const HeatmapLayout &l)
+{
+    const double textH = c.fmSmall.height();
+    LabelSpace labels(l.plot);
+    for (int x = 0; x < g.xs.size(); ++x) {
+        for (int y = 0; y < g.ys.size(); ++y) {
+            const QRectF cell(l.plot.left() + x * l.cellW, l.plot.top() + y * l.cellH, l.cellW, l.cellH);
+            const auto it = g.cells.constFind((qint64(x) << 32) | y);
+            if (it == g.cells.constEnd()) {
+                c.p.setPen(Qt::NoPen);
+                c.p.setBrush(c.tc.surface);
+                c.p.drawRect(cell.adjusted(1, 1, -1, -1));
+                continue;
+            }
+            const double t = g.hi > g.lo ? (*it - g.lo) / (g.hi - g.lo) : 1;
+            const QColor fill = blend(l.low, l.high, t);
+            c.p.setPen(Qt::NoPen);
+            c.p.setBrush(fill);
+            c.p.drawRect(cell.adjusted(1, 1, -1, -1));
+            if (c.style.valueLabels) {
+                const QString text = formatValue(*it);
+                const double w = c.fmSmall.horizontalAdvance(text) + 4;
+                const QRectF r(cell.center().x() - w / 2, cell.center().y() - textH / 2, w, textH);
+                if (w <= l.cellW - 2 && textH <= l.cellH - 2 && labels.tryPlace(r)) {
+                    c.p.setPen(textOn(fill));
+                    c.p.drawText(r, Qt::AlignCenter, text);
+                }
+            }
+        }
+    }
+}
+
+void drawHeatmapLabels(Ctx &c, const QRectF &body, const HeatmapGrid &g, const HeatmapLayout &l)
+{
+    const double textH = c.fmSmall.height();
+    const QRectF &plot = l.plot;
+    c.p.setPen(c.tc.mutedText);
+    const int yStride = labelStride(int(g.ys.size()), l.cellH, textH, 1);
+    for (int y = 0; y < g.ys.size(); y += yStride) {
+        c.p.drawText(QRectF(body.left(), plot.top() + (y + 0.5) * l.cellH - textH / 2, l.labelW - 8, textH),
+                     Qt::AlignRight | Qt::AlignVCenter, c.fmSmall.elidedText(g.ys[y], Qt::ElideRight, l.labelW - 8));
+    }
+    const int xStride = l.rotate ? labelStride(int(g.xs.size()), l.cellW, textH * 1.414, 2) : 1;
+    for (int x = 0; x < g.xs.size(); x += xStride) {
+        const double cx = plot.left() + (x + 0.5) * l.cellW;
+        if (!l.rotate) {
+            c.p.drawText(QRectF(cx - l.cellW / 2, plot.bottom() + 4, l.cellW, textH), Qt::AlignHCenter | Qt::AlignTop,
+                         c.fmSmall.elidedText(g.xs[x], Qt::ElideRight, l.cellW));
+        } else {
+            c.p.save();
+            c.p.translate(cx, plot.bottom() + 4);
+            c.p.rotate(-45);
+            c.p.drawText(QRectF(-l.extent - 2, -textH, l.extent, textH), Qt::AlignRight | Qt::AlignVCenter,
+                         c.fmSmall.elidedText(g.xs[x], Qt::ElideRight, l.extent));
+            c.p.restore();
+        }
+    }
+}
+
+// The colour ramp with its lowest and highest values.
+void drawHeatmapRamp(Ctx &c, const HeatmapLayout &l)
+{
+    const double textH = c.fmSmall.height();
+    const QRectF ramp(l.plot.right() + 14, l.plot.top(), 10, std::min(l.plot.height(), 160.0));
+    QLinearGradient g(ramp.bottomLeft(), ramp.topLeft());
+    g.setColorAt(0, l.low);
+    g.setColorAt(1, l.high);
+    c.p.setPen(Qt::NoPen);
+    c.p.setBrush(g);
+    c.p.drawRect(ramp);
+    c.p.setPen(c.tc.mutedText);
+    c.p.drawText(QRectF(ramp.right() + 3, ramp.top() - 2, l.rampW - 27, textH), Qt::AlignLeft | Qt::AlignTop,
+                 c.fmSmall.elidedText(l.hiText, Qt::ElideRight, l.rampW - 27));
+    c.p.drawText(QRectF(ramp.right() + 3, ramp.bottom() - textH + 2, l.rampW - 27, textH),
+                 Qt::AlignLeft | Qt::AlignBottom, c.fmSmall.elidedText(l.loText, Qt::ElideRight, l.rampW - 27));
+}
+
+} // namespace
 
 void drawHeatmap(Ctx &c, const QRectF &rect, const ChartTable &table)
 {
@@ -753,124 +1047,18 @@ void drawHeatmap(Ctx &c, const QRectF &rect, const ChartTable &table)
         down = dims.mid(1);
     const int across = dims.isEmpty() ? -1 : dims.first();
     const int measure = columnsWithRole(table, ColumnRole::Measure).first();
-    QStringList xs, ys;
-    QHash<QString, int> xi, yi;
-    QHash<qint64, double> cells;
-    double lo = INFINITY, hi = -INFINITY;
-    for (const auto &row : table.rows) {
-        const QString x = across >= 0 ? cellText(row.value(across), table.columns[across].type) : QString();
-        QString y;
-        for (int d : down)
-            y += (y.isEmpty() ? QString() : QStringLiteral(" / ")) + cellText(row.value(d), table.columns[d].type);
-        if (!xi.contains(x)) {
-            xi.insert(x, int(xs.size()));
-            xs.append(x);
-        }
-        if (!yi.contains(y)) {
-            yi.insert(y, int(ys.size()));
-            ys.append(y);
-        }
-        const double v = cellNumber(row.value(measure));
-        if (!std::isfinite(v))
-            continue;
-        const qint64 key = (qint64(xi[x]) << 32) | yi[y];
-        cells[key] += v;
-    }
-    for (double v : std::as_const(cells)) {
-        lo = std::min(lo, v);
-        hi = std::max(hi, v);
-    }
+    const HeatmapGrid g = collectHeatmapCells(table, across, down, measure);
     const Frame frame = layoutFrame(c, rect, {});
     drawTitle(c, frame);
-    if (cells.isEmpty()) {
+    if (g.cells.isEmpty()) {
         drawNoData(c, frame.body);
         return;
     }
-    const double textH = c.fmSmall.height();
     c.p.setFont(c.small);
-    double maxY = 0, maxX = 0;
-    for (const QString &y : ys)
-        maxY = std::max(maxY, c.fmSmall.horizontalAdvance(y));
-    for (const QString &x : xs)
-        maxX = std::max(maxX, c.fmSmall.horizontalAdvance(x));
-    const double labelW = std::min(maxY, frame.body.width() * 0.25) + (down.isEmpty() ? 0 : 8);
-    // The colour ramp's column is as wide as its lowest and highest values,
-    // so that they show whole (within reason: at most 40% of the body).
-    const QString hiText = formatValue(hi);
-    const QString loText = formatValue(lo);
-    const double valueW = std::max(c.fmSmall.horizontalAdvance(hiText), c.fmSmall.horizontalAdvance(loText));
-    const double rampW = std::max(56.0, std::min(valueW + 30, frame.body.width() * 0.4));
-    const double plotW = std::max(1.0, frame.body.width() - labelW - rampW);
-    const double cellW = plotW / xs.size();
-    const bool rotate = maxX + 6 > cellW;
-    const double extent = std::min(maxX, frame.body.height() * 0.25);
-    const double areaH = rotate ? extent * 0.7071 + textH + 8 : textH + 6;
-    const QRectF plot(frame.body.left() + labelW, frame.body.top(), plotW,
-                      std::max(1.0, frame.body.height() - areaH));
-    const double cellH = plot.height() / ys.size();
-    const QColor low = blend(c.tc.surface, c.colour(0), 0.08);
-    const QColor high = c.style.theme == ChartTheme::Dark ? c.colour(0).lighter(135) : c.colour(0);
-    LabelSpace labels(plot);
-    for (int x = 0; x < xs.size(); ++x) {
-        for (int y = 0; y < ys.size(); ++y) {
-            const QRectF cell(plot.left() + x * cellW, plot.top() + y * cellH, cellW, cellH);
-            const auto it = cells.constFind((qint64(x) << 32) | y);
-            if (it == cells.constEnd()) {
-                c.p.setPen(Qt::NoPen);
-                c.p.setBrush(c.tc.surface);
-                c.p.drawRect(cell.adjusted(1, 1, -1, -1));
-                continue;
-            }
-            const double t = hi > lo ? (*it - lo) / (hi - lo) : 1;
-            const QColor fill = blend(low, high, t);
-            c.p.setPen(Qt::NoPen);
-            c.p.setBrush(fill);
-            c.p.drawRect(cell.adjusted(1, 1, -1, -1));
-            if (c.style.valueLabels) {
-                const QString text = formatValue(*it);
-                const double w = c.fmSmall.horizontalAdvance(text) + 4;
-                const QRectF r(cell.center().x() - w / 2, cell.center().y() - textH / 2, w, textH);
-                if (w <= cellW - 2 && textH <= cellH - 2 && labels.tryPlace(r)) {
-                    c.p.setPen(textOn(fill));
-                    c.p.drawText(r, Qt::AlignCenter, text);
-                }
-            }
-        }
-    }
-    c.p.setPen(c.tc.mutedText);
-    const int yStride = labelStride(int(ys.size()), cellH, textH, 1);
-    for (int y = 0; y < ys.size(); y += yStride) {
-        c.p.drawText(QRectF(frame.body.left(), plot.top() + (y + 0.5) * cellH - textH / 2, labelW - 8, textH),
-                     Qt::AlignRight | Qt::AlignVCenter, c.fmSmall.elidedText(ys[y], Qt::ElideRight, labelW - 8));
-    }
-    const int xStride = rotate ? labelStride(int(xs.size()), cellW, textH * 1.414, 2) : 1;
-    for (int x = 0; x < xs.size(); x += xStride) {
-        const double cx = plot.left() + (x + 0.5) * cellW;
-        if (!rotate) {
-            c.p.drawText(QRectF(cx - cellW / 2, plot.bottom() + 4, cellW, textH), Qt::AlignHCenter | Qt::AlignTop,
-                         c.fmSmall.elidedText(xs[x], Qt::ElideRight, cellW));
-        } else {
-            c.p.save();
-            c.p.translate(cx, plot.bottom() + 4);
-            c.p.rotate(-45);
-            c.p.drawText(QRectF(-extent - 2, -textH, extent, textH), Qt::AlignRight | Qt::AlignVCenter,
-                         c.fmSmall.elidedText(xs[x], Qt::ElideRight, extent));
-            c.p.restore();
-        }
-    }
-    // The colour ramp with its lowest and highest values.
-    const QRectF ramp(plot.right() + 14, plot.top(), 10, std::min(plot.height(), 160.0));
-    QLinearGradient g(ramp.bottomLeft(), ramp.topLeft());
-    g.setColorAt(0, low);
-    g.setColorAt(1, high);
-    c.p.setPen(Qt::NoPen);
-    c.p.setBrush(g);
-    c.p.drawRect(ramp);
-    c.p.setPen(c.tc.mutedText);
-    c.p.drawText(QRectF(ramp.right() + 3, ramp.top() - 2, rampW - 27, textH), Qt::AlignLeft | Qt::AlignTop,
-                 c.fmSmall.elidedText(hiText, Qt::ElideRight, rampW - 27));
-    c.p.drawText(QRectF(ramp.right() + 3, ramp.bottom() - textH + 2, rampW - 27, textH),
-                 Qt::AlignLeft | Qt::AlignBottom, c.fmSmall.elidedText(loText, Qt::ElideRight, rampW - 27));
+    const HeatmapLayout l = layOutHeatmap(c, frame.body, g, !down.isEmpty());
+    drawHeatmapCells(c, g, l);
+    drawHeatmapLabels(c, frame.body, g, l);
+    drawHeatmapRamp(c, l);
 }
 
 } // namespace tarn::painting
