@@ -244,23 +244,7 @@ void TZelmoraCollectionFrame::changeEvent(QEvent *AEvent)
 void TZelmoraCollectionFrame::CleanUp()
 {
     OnResize = nullptr;
-    for (int i = 0; i < FDragDropTargetScrollboxList.size(); ++i) {
-        FDragDropTargetScrollboxList[i]->Unregister(FScrollBoxList.value(i));
-        if (FDragScrollingTarget)
-            FDragDropTargetScrollboxList[i]->Unregister(FDragScrollingTarget);
-        delete FDragDropTargetScrollboxList[i];
-    }
-    FDragDropTargetScrollboxList.clear();
-    for (int i = 0; i < FDragDropTargetCollectionViewList.size(); ++i) {
-        FDragDropTargetCollectionViewList[i]->Unregister(FCollectionViewList.value(i));
-        delete FDragDropTargetCollectionViewList[i];
-    }
-    FDragDropTargetCollectionViewList.clear();
-    qDeleteAll(FCollectionLabelList);
-    FCollectionLabelList.clear();
-    for (int v = int(FCollectionSplitterPanelList.size()) - 1; v >= 0; --v)
-        qDeleteAll(FCollectionSplitterPanelList[v]);
-    FCollectionSplitterPanelList.clear();
+    FreeViewDropTargets();
     for (int v = 0; v < FCollectionItems.size(); ++v) {
         const QList<TZelmoraCollectionItem *> items = FCollectionItems[v];
         for (int j = 0; j < items.size(); ++j) {
@@ -272,37 +256,13 @@ void TZelmoraCollectionFrame::CleanUp()
     }
     FCollectionItems.clear();
     FActivatingCollectionItems.clear();
-    for (int v = 0; v < FCollectionPlaceholderList.size(); ++v) {
-        if (OnFreeCollectionPlaceHolder)
-            OnFreeCollectionPlaceHolder(FCollectionPlaceholderList[v], v);
-        delete FCollectionPlaceholderList[v];
-    }
-    FCollectionPlaceholderList.clear();
-    FCollectionItemLimitList.clear();
-    for (int v = int(FCollectionScrollButtons.size()) - 1; v >= 0; --v)
-        qDeleteAll(FCollectionScrollButtons[v]);
-    FCollectionScrollButtons.clear();
-    for (int v = 0; v < FCollectionActionButtonList.size(); ++v) {
-        const auto buttons = FCollectionActionButtonList[v];
-        for (int k = 0; k < buttons.size(); ++k) {
-            if (OnFreeCollectionActionButton)
-                OnFreeCollectionActionButton(buttons[k], v, k);
-            delete buttons[k];
-        }
-    }
-    FCollectionActionButtonList.clear();
+    FreeViewDecorations();
     if (FInsertIndicator && FInsertIndicator->parentWidget()) {
         FInsertIndicator->hide();
         FInsertIndicator->setParent(nullptr);
     }
     qDeleteAll(FScrollBoxList);
-    FScrollBoxList.clear();
-    qDeleteAll(FScrollBoxRestrictorList);
-    FScrollBoxRestrictorList.clear();
-    qDeleteAll(FNoItemLabelList);
-    FNoItemLabelList.clear();
-    qDeleteAll(FCollectionViewList);
-    FCollectionViewList.clear();
+    FreeViewPanels();
 }
 
 void TZelmoraCollectionFrame::ScrollToTheEnd(int ViewIndex)

@@ -363,6 +363,10 @@ private:
     // The steps of RefreshCollectionFrame, each a part of one collection's view.
     struct CollectionViewParts;
     void TearDownCollectionViews();
+    // The parts of a teardown that CleanUp shares.
+    void FreeViewDropTargets();
+    void FreeViewDecorations();
+    void FreeViewPanels();
     void BuildCollectionView(CollectionViewParts &parts);
     void BuildCollectionTitle(CollectionViewParts &parts);
     void BuildCollectionRestrictor(CollectionViewParts &parts);

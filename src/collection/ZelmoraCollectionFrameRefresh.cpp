@@ -276,7 +276,8 @@ struct TZelmoraCollectionFrame::CollectionViewParts {
     int bandHeight = 0;
 };
 
-void TZelmoraCollectionFrame::TearDownCollectionViews()
+// The drop targets, labels and splitter panels of every view.
+void TZelmoraCollectionFrame::FreeViewDropTargets()
 {
     for (int i = 0; i < FDragDropTargetScrollboxList.size(); ++i) {
         FDragDropTargetScrollboxList[i]->Unregister(FScrollBoxList.value(i));
@@ -295,10 +296,12 @@ void TZelmoraCollectionFrame::TearDownCollectionViews()
     for (int v = int(FCollectionSplitterPanelList.size()) - 1; v >= 0; --v)
         qDeleteAll(FCollectionSplitterPanelList[v]);
     FCollectionSplitterPanelList.clear();
-    for (int v = 0; v < FCollectionItems.size(); ++v)
-        DetachViewItems(v);
-    FCollectionItems.clear();
-    FActivatingCollectionItems.clear();
+}
+
+// The placeholders, item limits, scroll buttons and action buttons of every
+// view, each told to its owner before it goes.
+void TZelmoraCollectionFrame::FreeViewDecorations()
+{
     for (int v = 0; v < FCollectionPlaceholderList.size(); ++v) {
         if (OnFreeCollectionPlaceHolder)
             OnFreeCollectionPlaceHolder(FCollectionPlaceholderList[v], v);
@@ -318,11 +321,11 @@ void TZelmoraCollectionFrame::TearDownCollectionViews()
         }
     }
     FCollectionActionButtonList.clear();
-    for (TZelmoraCollectionScrollBox *box : FScrollBoxList) {
-        if (OnBeforeDestroyScrollBox)
-            OnBeforeDestroyScrollBox(box);
-        delete box;
-    }
+}
+
+// What is left of the views once their scroll boxes are gone.
+void TZelmoraCollectionFrame::FreeViewPanels()
+{
     FScrollBoxList.clear();
     qDeleteAll(FScrollBoxRestrictorList);
     FScrollBoxRestrictorList.clear();
@@ -330,6 +333,22 @@ void TZelmoraCollectionFrame::TearDownCollectionViews()
     FNoItemLabelList.clear();
     qDeleteAll(FCollectionViewList);
     FCollectionViewList.clear();
+}
+
+void TZelmoraCollectionFrame::TearDownCollectionViews()
+{
+    FreeViewDropTargets();
+    for (int v = 0; v < FCollectionItems.size(); ++v)
+        DetachViewItems(v);
+    FCollectionItems.clear();
+    FActivatingCollectionItems.clear();
+    FreeViewDecorations();
+    for (TZelmoraCollectionScrollBox *box : FScrollBoxList) {
+        if (OnBeforeDestroyScrollBox)
+            OnBeforeDestroyScrollBox(box);
+        delete box;
+    }
+    FreeViewPanels();
 }
 
 // The view panel of a collection, and its drop target.

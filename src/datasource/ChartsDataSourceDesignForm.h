@@ -132,6 +132,7 @@ public:
     void ServerBeginConnecting(void *serverHandle);
     void ServerEndConnecting(void *serverHandle, bool success);
     void ExpandTreeNode(TSourceTreeNode *node);
+    void FetchNodeChildren(TSourceTreeNode *node, std::function<void(bool ok, StringObjectList &list)> done);
     void RefreshDatabaseItemsInTree();
     static TSourceTreeNode *FindChildNodeByNameAndType(TSourceTreeNode *parent, const QString &name,
                                                       TItemType itemType);

@@ -846,38 +846,49 @@ void TChartsDataSourceDesignForm::SetOpenedImage(TSourceTreeNode *node)
     node->ShowData();
 }
 
-void TChartsDataSourceDesignForm::ExpandTreeNode(TSourceTreeNode *node)
+// Lists a node's children on a worker and hands them back on the main
+// thread to done, unless the form has gone meanwhile; the node shows its
+// loading animation until done stops it.
+void TChartsDataSourceDesignForm::FetchNodeChildren(TSourceTreeNode *node,
+                                                    std::function<void(bool ok, StringObjectList &list)> done)
 {
-    if (!node || node->Data.FetchedChild)
-        return;
     StartNodeLoadingAnimation(node);
     const quint32 formID = FormID();
     TChartsDataSourceDesignForm *form = this;
     const TVTItemNodeObjectEx data = node->Data;
-    ThreadCenter->StartThread([form, formID, node, data] {
+    ThreadCenter->StartThread([form, formID, data, done = std::move(done)] {
         StringObjectList list;
         const bool ok = form->ObtainTreeItemForThread(data, list);
         if (ok)
             FetchPropertiesOfListedObjects(list);
-        ThreadCenter->Synchronize([form, formID, node, ok, &list] {
-            if (!IsFormAlive(formID))
-                return;
-            form->StopNodeLoadingAnimation(node);
-            if (!ok || !TSourceTreeNode::IsLive(node))
-                return;
-            TSourceTreeNode *select = nullptr;
-            const bool wasEnabled = form->vtSource->updatesEnabled();
-            form->vtSource->setUpdatesEnabled(false);
-            form->SyncTreeItemChildNodes(node, list);
-            node->Data.FetchedChild = true;
-            node->ShowExpandMark();
-            form->SetOpenedImage(node);
-            form->ContinueReveal(node, select);
-            node->setExpanded(true);
-            form->vtSource->setUpdatesEnabled(wasEnabled);
-            if (select)
-                form->SelectNode(select);
+        ThreadCenter->Synchronize([formID, ok, &list, &done] {
+            if (IsFormAlive(formID))
+                done(ok, list);
         });
+    });
+}
+
+void TChartsDataSourceDesignForm::ExpandTreeNode(TSourceTreeNode *node)
+{
+    if (!node || node->Data.FetchedChild)
+        return;
+    TChartsDataSourceDesignForm *form = this;
+    FetchNodeChildren(node, [form, node](bool ok, StringObjectList &list) {
+        form->StopNodeLoadingAnimation(node);
+        if (!ok || !TSourceTreeNode::IsLive(node))
+            return;
+        TSourceTreeNode *select = nullptr;
+        const bool wasEnabled = form->vtSource->updatesEnabled();
+        form->vtSource->setUpdatesEnabled(false);
+        form->SyncTreeItemChildNodes(node, list);
+        node->Data.FetchedChild = true;
+        node->ShowExpandMark();
+        form->SetOpenedImage(node);
+        form->ContinueReveal(node, select);
+        node->setExpanded(true);
+        form->vtSource->setUpdatesEnabled(wasEnabled);
+        if (select)
+            form->SelectNode(select);
     });
 }
 
@@ -908,22 +919,11 @@ void TChartsDataSourceDesignForm::RefreshDatabaseItemsInTree()
     }
     if (!node)
         return;
-    StartNodeLoadingAnimation(node);
-    const quint32 formID = FormID();
     TChartsDataSourceDesignForm *form = this;
-    const TVTItemNodeObjectEx data = node->Data;
-    ThreadCenter->StartThread([form, formID, node, data] {
-        StringObjectList list;
-        const bool ok = form->ObtainTreeItemForThread(data, list);
-        if (ok)
-            FetchPropertiesOfListedObjects(list);
-        ThreadCenter->Synchronize([form, formID, node, ok, &list] {
-            if (!IsFormAlive(formID))
-                return;
-            if (ok && TSourceTreeNode::IsLive(node))
-                form->SyncTreeItemChildNodes(node, list);
-            form->StopNodeLoadingAnimation(node);
-        });
+    FetchNodeChildren(node, [form, node](bool ok, StringObjectList &list) {
+        if (ok && TSourceTreeNode::IsLive(node))
+            form->SyncTreeItemChildNodes(node, list);
+        form->StopNodeLoadingAnimation(node);
     });
 }
 

@@ -323,21 +323,45 @@ void TFeatureTour::PlaceOverTarget()
     move(at);
 }
 
+// What the steps of a card's layout share.
+struct TFeatureTour::CardLayout {
+    TFeatureCard *card = nullptr;
+    bool dark = false;
+    bool picture = false;
+    int width = PlainWidth;
+    QColor text;
+};
+
 void TFeatureTour::LayoutCard()
 {
     TFeatureCard *card = FCurrentCard;
     if (!card)
         return;
-    const bool dark = darkTheme();
-    FBackground = dark ? QColor(48, 48, 48) : QApplication::palette().color(QPalette::Window);
-    FBorder = dark ? QColor(80, 80, 80) : QColor(200, 200, 200);
+    CardLayout layout;
+    layout.card = card;
+    layout.dark = darkTheme();
+    FBackground = layout.dark ? QColor(48, 48, 48) : QApplication::palette().color(QPalette::Window);
+    FBorder = layout.dark ? QColor(80, 80, 80) : QColor(200, 200, 200);
     update();
+    LayoutPicture(layout);
+    LayoutTitle(layout);
+    LayoutDescription(layout);
+    LayoutPageAndButtons(layout);
+    imgClose->move(layout.width - 8 - imgClose->width(), 8);
+    imgClose->raise();
+    setFixedSize(layout.width, btPrevious->geometry().bottom() + 1 + Margin);
+}
 
-    // The picture, at its natural size; without one the card is plain.
+// The picture, at its natural size, with its header and the line under it;
+// without one the card is plain.
+void TFeatureTour::LayoutPicture(CardLayout &layout)
+{
+    TFeatureCard *card = layout.card;
     imgMain->clear();
     if (!card->ResourceName.isEmpty())
         LoadPngResourceIntoImage(imgMain, card->ResourceName, false);
     const bool picture = !imgMain->pixmap().isNull();
+    layout.picture = picture;
     imgMain->setVisible(picture);
     int width = PlainWidth;
     if (picture) {
@@ -345,6 +369,7 @@ void TFeatureTour::LayoutCard()
         imgMain->move(0, 0);
         width = imgMain->width();
     }
+    layout.width = width;
 
     auto *header = static_cast<TFeatureCardHeader *>(laHeader);
     header->setVisible(picture && card->HeaderVisible);
@@ -372,7 +397,14 @@ void TFeatureTour::LayoutCard()
     separatorPalette.setColor(QPalette::Window, FBorder);
     plSeparator->setPalette(separatorPalette);
     plSeparator->setGeometry(0, imgMain->height(), width, 1);
+}
 
+// The title, after its icon where the card has one.
+void TFeatureTour::LayoutTitle(CardLayout &layout)
+{
+    TFeatureCard *card = layout.card;
+    const bool picture = layout.picture;
+    const bool dark = layout.dark;
     const int contentTop = picture ? plSeparator->geometry().bottom() + 1 + Margin : Margin;
     imgTitle->clear();
     if (!card->TitleResourceName.isEmpty())
@@ -395,7 +427,14 @@ void TFeatureTour::LayoutCard()
     laTitle->setPalette(textPalette);
     laTitle->adjustSize();
     laTitle->move(titleIcon ? imgTitle->geometry().right() + 1 + 8 : Margin, contentTop - 2);
+    layout.text = text;
+}
 
+void TFeatureTour::LayoutDescription(const CardLayout &layout)
+{
+    TFeatureCard *card = layout.card;
+    const int width = layout.width;
+    const QColor &text = layout.text;
     // The markup label's own line breaks and link; the card texts carry no
     // markup of their own, so their angle brackets are written as entities.
     QString description = card->Description;
@@ -415,7 +454,14 @@ void TFeatureTour::LayoutCard()
     laDescription->setFixedWidth(width - 2 * Margin);
     laDescription->SetCaption(description);
     laDescription->move(Margin, laTitle->geometry().bottom() + 1 + 12);
+}
 
+// The page number and the buttons under the description.
+void TFeatureTour::LayoutPageAndButtons(const CardLayout &layout)
+{
+    TFeatureCard *card = layout.card;
+    const int width = layout.width;
+    const bool dark = layout.dark;
     const int visibleIndex = VisibleIndexOf(card);
     const int visibleCount = int(FCardVisibleList.size());
     laPage->setText(QString::asprintf(Localization::rsTourPage.toUtf8().constData(),
@@ -442,10 +488,6 @@ void TFeatureTour::LayoutCard()
     btNext->setVisible(visibleIndex + 1 < visibleCount);
     btFinish->setVisible(btNext->isHidden());
     btPrevious->setVisible(visibleIndex > 0 && visibleCount > 1);
-
-    imgClose->move(width - 8 - imgClose->width(), 8);
-    imgClose->raise();
-    setFixedSize(width, btPrevious->geometry().bottom() + 1 + Margin);
 }
 
 void TFeatureTour::paintEvent(QPaintEvent *)

@@ -114,6 +114,12 @@ private:
     TFeatureCard *ProgressCard() const;
     void SaveProgress(TFeatureCard *ACard) const;
     void LayoutCard();
+    // The steps of LayoutCard.
+    struct CardLayout;
+    void LayoutPicture(CardLayout &layout);
+    void LayoutTitle(CardLayout &layout);
+    void LayoutDescription(const CardLayout &layout);
+    void LayoutPageAndButtons(const CardLayout &layout);
     void PlaceOverTarget();
     void Finish();
     int IndexOf(const TFeatureCard *ACard) const;

@@ -263,20 +263,47 @@ QFont TMDLabel::WordFont(const TWordInfo &word, QColor &color) const
     return result;
 }
 
+// Where the words being laid out stand: the line they go on, the next
+// word's left edge and the indent a tab asked for.
+struct TMDLabel::LinePlacement {
+    TLineInfo *line = nullptr;
+    int x = 0;
+    int indentX = 0;
+    int width = 0;
+};
+
 void TMDLabel::BuildLines()
 {
     if (!FInitialized || FBuildingLines)
         return;
     FBuildingLines = true;
     FRebuildLines = false;
+    PlaceWords();
+    int widest = 0;
+    const int totalHeight = StackLines(widest);
+    if (FAutoSizeWidth && widest != this->width()) {
+        const int newWidth = FMaxWidth != 0 ? std::min(widest, FMaxWidth) : widest;
+        if (newWidth != this->width()) {
+            resize(newWidth, height());
+            if (OnWidthChanged)
+                OnWidthChanged(this);
+        }
+    }
+    AdjustHeight(totalHeight);
+    AlignLines();
+    AssignLinkRects();
+    FBuildingLines = false;
+}
+
+// The words in lines, left to right, wrapped or cut where they do not fit.
+void TMDLabel::PlaceWords()
+{
     FLines.clear();
     FLines.push_back(std::make_unique<TLineInfo>());
-    TLineInfo *line = FLines.back().get();
-    const int lineHeightMin = Measure(font(), QStringLiteral(" ")).height();
+    LinePlacement place;
+    place.line = FLines.back().get();
+    place.width = this->width();
     const QString tabs(FTabWidth, QLatin1Char(' '));
-    int x = 0;
-    int indentX = 0;
-    const int width = this->width();
 
     for (const auto &entry : FWords) {
         TWordInfo &word = *entry;
@@ -285,28 +312,28 @@ void TMDLabel::BuildLines()
             word.FTruncated = false;
         }
         if (word.Kind == TWordInfo::wkBreak) {
-            line->FLineWidth = x;
+            place.line->FLineWidth = place.x;
             FLines.push_back(std::make_unique<TLineInfo>());
-            line = FLines.back().get();
-            x = 0;
-            indentX = 0;
+            place.line = FLines.back().get();
+            place.x = 0;
+            place.indentX = 0;
             continue;
         }
         if (word.Kind == TWordInfo::wkTab) {
-            const int target = word.FTabPos == 0 ? (x / 50 + 1) * 50 : word.FTabPos;
+            const int target = word.FTabPos == 0 ? (place.x / 50 + 1) * 50 : word.FTabPos;
             if (word.FTabBreak)
-                indentX = word.FTabPos;
-            if (x < target && (target <= width || FAutoSizeWidth)) {
-                word.FRect = QRect(x, 0, target - x, 0);
-                line->FWords.push_back(&word);
-                x = target;
+                place.indentX = word.FTabPos;
+            if (place.x < target && (target <= place.width || FAutoSizeWidth)) {
+                word.FRect = QRect(place.x, 0, target - place.x, 0);
+                place.line->FWords.push_back(&word);
+                place.x = target;
             }
             continue;
         }
         QString s = word.FText;
         if (word.Kind == TWordInfo::wkSpace || word.Kind == TWordInfo::wkDigitSpace) {
             if (FCompressSpaces)
-                s = line->FWords.empty() ? QString() : QStringLiteral(" ");
+                s = place.line->FWords.empty() ? QString() : QStringLiteral(" ");
             else if (word.Kind == TWordInfo::wkSpace) {
                 s.clear();
                 for (const QChar c : word.FText)
@@ -319,70 +346,90 @@ void TMDLabel::BuildLines()
         const QFont wordFont = WordFont(word, colour);
         const QRect measured =
             Measure(wordFont, word.Kind == TWordInfo::wkDigitSpace ? QStringLiteral("0") : s);
-        word.SetWidth(x, measured.width(), measured.height());
+        word.SetWidth(place.x, measured.width(), measured.height());
         const int right = word.FRect.left() + measured.width();
-        const bool fits = right <= width || (FAutoSizeWidth && (FMaxWidth == 0 || right <= FMaxWidth));
+        const bool fits = right <= place.width || (FAutoSizeWidth && (FMaxWidth == 0 || right <= FMaxWidth));
         if (fits) {
-            line->FWords.push_back(&word);
-            x = right;
+            place.line->FWords.push_back(&word);
+            place.x = right;
             continue;
         }
         if (FWordWrap) {
-            while (!line->FWords.empty() && line->FWords.back()->Kind != TWordInfo::wkWord &&
-                   line->FWords.back()->Kind != TWordInfo::wkBreak)
-                line->FWords.pop_back();
-            const bool hadEntries = !line->FWords.empty();
-            if (hadEntries)
-                line->FLineWidth = line->FWords.back()->FRect.right() + 1;
-            else
-                line->FLineWidth = 0;
-            x = line->FLineWidth;
-            if (!IsBlank(s)) {
-                if (hadEntries) {
-                    FLines.push_back(std::make_unique<TLineInfo>());
-                    line = FLines.back().get();
-                }
-                x = indentX;
-                word.SetWidth(x, measured.width(), measured.height());
-                line->FWords.push_back(&word);
-                x = word.FRect.left() + measured.width();
-                if (FAutoSizeWidth && FMaxWidth > 0 && x > FMaxWidth) {
-                    TWordInfo &last = *line->FWords.back();
-                    QString text = last.FText;
-                    QRect size = measured;
-                    while (!text.isEmpty() && last.FRect.left() + size.width() > FMaxWidth) {
-                        text.chop(1);
-                        size = Measure(wordFont, text);
-                    }
-                    last.FText = text;
-                    last.FTruncated = true;
-                    last.SetWidth(last.FRect.left(), size.width(), size.height());
-                    x = last.FRect.left() + size.width();
-                }
-            }
+            WrapWord(place, word, s, wordFont, measured);
             continue;
         }
-        // No wrapping: the word is cut with an ellipsis and the layout ends.
-        QString base = s;
-        QString text = s;
-        QRect size = measured;
-        while (!base.isEmpty() && size.width() >= width - x) {
-            base.chop(1);
-            text = base + QStringLiteral("...");
-            size = Measure(wordFont, text);
-        }
-        word.FText = text;
-        word.FTruncated = true;
-        word.SetWidth(x, size.width(), size.height());
-        line->FWords.push_back(&word);
-        x = width;
+        CutWithEllipsis(place, word, s, wordFont, measured);
         break;
     }
-    line->FLineWidth = x;
+    place.line->FLineWidth = place.x;
+}
 
-    // Heights, lines stacked from the top, entries on the line's bottom.
+// A word that does not fit goes to a line of its own, without the spaces
+// that ended the line before; past the widest the label may grow it is cut.
+void TMDLabel::WrapWord(LinePlacement &place, TWordInfo &word, const QString &s, const QFont &wordFont,
+                        const QRect &measured)
+{
+    TLineInfo *&line = place.line;
+    while (!line->FWords.empty() && line->FWords.back()->Kind != TWordInfo::wkWord &&
+           line->FWords.back()->Kind != TWordInfo::wkBreak)
+        line->FWords.pop_back();
+    const bool hadEntries = !line->FWords.empty();
+    if (hadEntries)
+        line->FLineWidth = line->FWords.back()->FRect.right() + 1;
+    else
+        line->FLineWidth = 0;
+    place.x = line->FLineWidth;
+    if (IsBlank(s))
+        return;
+    if (hadEntries) {
+        FLines.push_back(std::make_unique<TLineInfo>());
+        line = FLines.back().get();
+    }
+    place.x = place.indentX;
+    word.SetWidth(place.x, measured.width(), measured.height());
+    line->FWords.push_back(&word);
+    place.x = word.FRect.left() + measured.width();
+    if (FAutoSizeWidth && FMaxWidth > 0 && place.x > FMaxWidth) {
+        TWordInfo &last = *line->FWords.back();
+        QString text = last.FText;
+        QRect size = measured;
+        while (!text.isEmpty() && last.FRect.left() + size.width() > FMaxWidth) {
+            text.chop(1);
+            size = Measure(wordFont, text);
+        }
+        last.FText = text;
+        last.FTruncated = true;
+        last.SetWidth(last.FRect.left(), size.width(), size.height());
+        place.x = last.FRect.left() + size.width();
+    }
+}
+
+// No wrapping: the word is cut with an ellipsis and the layout ends.
+void TMDLabel::CutWithEllipsis(LinePlacement &place, TWordInfo &word, const QString &s, const QFont &wordFont,
+                               const QRect &measured)
+{
+    QString base = s;
+    QString text = s;
+    QRect size = measured;
+    while (!base.isEmpty() && size.width() >= place.width - place.x) {
+        base.chop(1);
+        text = base + QStringLiteral("...");
+        size = Measure(wordFont, text);
+    }
+    word.FText = text;
+    word.FTruncated = true;
+    word.SetWidth(place.x, size.width(), size.height());
+    place.line->FWords.push_back(&word);
+    place.x = place.width;
+}
+
+// Heights, lines stacked from the top, entries on the line's bottom; gives
+// the total height and the widest line.
+int TMDLabel::StackLines(int &widest)
+{
+    const int lineHeightMin = Measure(font(), QStringLiteral(" ")).height();
     int top = 0;
-    int widest = 0;
+    widest = 0;
     for (const auto &each : FLines) {
         int height = lineHeightMin;
         for (const TWordInfo *word : each->FWords)
@@ -393,18 +440,12 @@ void TMDLabel::BuildLines()
         top += height;
         widest = std::max(widest, each->FLineWidth);
     }
-    const int totalHeight = top;
+    return top;
+}
 
-    if (FAutoSizeWidth && widest != this->width()) {
-        const int newWidth = FMaxWidth != 0 ? std::min(widest, FMaxWidth) : widest;
-        if (newWidth != this->width()) {
-            resize(newWidth, height());
-            if (OnWidthChanged)
-                OnWidthChanged(this);
-        }
-    }
-    AdjustHeight(totalHeight);
-
+// Each line moved to the label's alignment.
+void TMDLabel::AlignLines()
+{
     const int shiftWidth = this->width();
     for (const auto &each : FLines) {
         int offset = 0;
@@ -416,8 +457,6 @@ void TMDLabel::BuildLines()
             for (TWordInfo *word : each->FWords)
                 word->FRect.translate(offset, 0);
     }
-    AssignLinkRects();
-    FBuildingLines = false;
 }
 
 void TMDLabel::AdjustHeight(int TotalHeight)

@@ -133,6 +133,15 @@ private:
     void ParseWords();
     void UpdateText();
     void BuildLines();
+    // The steps of BuildLines.
+    struct LinePlacement;
+    void PlaceWords();
+    void WrapWord(LinePlacement &place, TWordInfo &word, const QString &s, const QFont &wordFont,
+                  const QRect &measured);
+    void CutWithEllipsis(LinePlacement &place, TWordInfo &word, const QString &s, const QFont &wordFont,
+                         const QRect &measured);
+    int StackLines(int &widest);
+    void AlignLines();
     void AdjustHeight(int TotalHeight);
     void AssignLinkRects();
     void SetHover(const QPoint &point, bool inside);

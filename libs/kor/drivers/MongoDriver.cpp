@@ -287,23 +287,20 @@ Bson parsedValue(const std::string &json, const char *what, bool array, Status &
 
 } // namespace
 
-mongoc_uri_t *mongoUriOf(const ConnectionSettings &settings, Status &status)
+namespace {
+
+// The address part: an SRV name, the replica set's members or one host.
+mongoc_uri_t *uriOfHosts(const ConnectionSettings &settings, const std::string &host, Status &status)
 {
-    initialiseOnce();
-    const std::string host = settings.host.empty() ? "127.0.0.1" : settings.host;
-    if (!plainHost(host)) {
-        status = Status::failure("MongoDB: the host name \"" + host + "\" is not valid.");
-        return nullptr;
-    }
     mongoc_uri_t *uri = nullptr;
     bson_error_t error;
     if (settings.srv) {
         uri = mongoc_uri_new_with_error(("mongodb+srv://" + host + "/").c_str(), &error);
-        if (!uri) {
+        if (!uri)
             status = failureOf(error);
-            return nullptr;
-        }
-    } else if (!settings.members.empty()) {
+        return uri;
+    }
+    if (!settings.members.empty()) {
         // Every member is checked like the single host, so that the text
         // built here holds nothing but host names and port numbers.
         std::string hosts;
@@ -317,22 +314,20 @@ mongoc_uri_t *mongoUriOf(const ConnectionSettings &settings, Status &status)
                      std::to_string(memberPort > 0 && memberPort < 65536 ? memberPort : 27017);
         }
         uri = mongoc_uri_new_with_error(("mongodb://" + hosts + "/").c_str(), &error);
-        if (!uri) {
+        if (!uri)
             status = failureOf(error);
-            return nullptr;
-        }
-    } else {
-        uri = mongoc_uri_new_for_host_port(host.c_str(), std::uint16_t(settings.port > 0 ? settings.port : 27017));
-        if (!uri) {
-            status = Status::failure("MongoDB: the host or port is not valid.");
-            return nullptr;
-        }
+        return uri;
     }
-    const auto fail = [&](const std::string &message) {
-        mongoc_uri_destroy(uri);
-        status = Status::failure(message);
-        return nullptr;
-    };
+    uri = mongoc_uri_new_for_host_port(host.c_str(), std::uint16_t(settings.port > 0 ? settings.port : 27017));
+    if (!uri)
+        status = Status::failure("MongoDB: the host or port is not valid.");
+    return uri;
+}
+
+// The sign-in of the settings' mechanism; the reason it cannot be set, or
+// nothing.
+std::string setSignIn(mongoc_uri_t *uri, const ConnectionSettings &settings)
+{
     switch (settings.authMechanism) {
     case 1: // password: the server and driver agree on SCRAM
     case 3: // LDAP
@@ -350,11 +345,11 @@ mongoc_uri_t *mongoUriOf(const ConnectionSettings &settings, Status &status)
         // ticket the user holds (kinit). Without the mechanism the user is
         // told what to install instead of a bare SASL error.
         if (!gssapiMechanismAvailable())
-            return fail("MongoDB: Kerberos sign-in needs the SASL GSSAPI mechanism (Debian package "
-                        "libsasl2-modules-gssapi-mit), which is not installed.");
+            return "MongoDB: Kerberos sign-in needs the SASL GSSAPI mechanism (Debian package "
+                   "libsasl2-modules-gssapi-mit), which is not installed.";
         const std::string principal = settings.kerberosPrincipal.empty() ? settings.user : settings.kerberosPrincipal;
         if (principal.empty())
-            return fail("MongoDB: Kerberos sign-in needs the principal to sign in as.");
+            return "MongoDB: Kerberos sign-in needs the principal to sign in as.";
         mongoc_uri_set_username(uri, principal.c_str());
         mongoc_uri_set_auth_mechanism(uri, "GSSAPI");
         mongoc_uri_set_auth_source(uri, "$external");
@@ -364,12 +359,12 @@ mongoc_uri_t *mongoUriOf(const ConnectionSettings &settings, Status &status)
         const bool set = mongoc_uri_set_mechanism_properties(uri, &properties);
         bson_destroy(&properties);
         if (!set)
-            return fail("MongoDB: the Kerberos service name is not valid.");
+            return "MongoDB: the Kerberos service name is not valid.";
         break;
     }
     case 4: // X.509: the client certificate names the account
         if (!settings.ssl)
-            return fail("MongoDB: X.509 sign-in needs SSL with a client certificate.");
+            return "MongoDB: X.509 sign-in needs SSL with a client certificate.";
         mongoc_uri_set_auth_mechanism(uri, "MONGODB-X509");
         if (!settings.x509Subject.empty())
             mongoc_uri_set_username(uri, settings.x509Subject.c_str());
@@ -377,6 +372,12 @@ mongoc_uri_t *mongoUriOf(const ConnectionSettings &settings, Status &status)
     default:
         break;
     }
+    return {};
+}
+
+// The replica set, TLS, time limits and the program's name.
+void setTransportOptions(mongoc_uri_t *uri, const ConnectionSettings &settings)
+{
     if (!settings.replicaSet.empty())
         mongoc_uri_set_option_as_utf8(uri, MONGOC_URI_REPLICASET, settings.replicaSet.c_str());
     if (settings.ssl) {
@@ -399,6 +400,29 @@ mongoc_uri_t *mongoUriOf(const ConnectionSettings &settings, Status &status)
     mongoc_uri_set_option_as_int32(uri, MONGOC_URI_SOCKETTIMEOUTMS,
                                    settings.socketTimeoutMs > 0 ? settings.socketTimeoutMs : DefaultSocketTimeoutMs);
     mongoc_uri_set_option_as_utf8(uri, MONGOC_URI_APPNAME, "Zelmora");
+}
+
+} // namespace
+
+mongoc_uri_t *mongoUriOf(const ConnectionSettings &settings, Status &status)
+{
+    initialiseOnce();
+    const std::string host = settings.host.empty() ? "127.0.0.1" : settings.host;
+    if (!plainHost(host)) {
+        status = Status::failure("MongoDB: the host name \"" + host + "\" is not valid.");
+        return nullptr;
+    }
+    mongoc_uri_t *uri = uriOfHosts(settings, host, status);
+    if (!uri)
+        return nullptr;
+    const auto fail = [&](const std::string &message) {
+        mongoc_uri_destroy(uri);
+        status = Status::failure(message);
+        return nullptr;
+    };
+    if (const std::string refused = setSignIn(uri, settings); !refused.empty())
+        return fail(refused);
+    setTransportOptions(uri, settings);
     std::vector<ExtraParameter> extra;
     if (Status parsed = parseConnectionParameters(settings.connectionParameters, ccMONGODB, extra); !parsed) {
         mongoc_uri_destroy(uri);

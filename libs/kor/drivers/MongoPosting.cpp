@@ -143,6 +143,115 @@ bool sameValue(const bson_t *a, const bson_t *b)
     return a->len == b->len && std::memcmp(bson_get_data(a), bson_get_data(b), a->len) == 0;
 }
 
+// What writing one changed row of a collection needs.
+struct RowWrite {
+    resultset::ResultStore &store;
+    mongoc_collection_t *collection;
+    int idColumn;
+    const resultset::PendingRow &row;
+    // The connection, whose wording a refusal takes.
+    const MongoConnection &connection;
+    std::string error;
+
+    // A value written as a string (pasted from one, say) stays a string
+    // whatever the rest of its column holds.
+    bool appendField(int column, const CellView &cell, bson_t *into, const std::string &key)
+    {
+        const TCMDatasetFieldType fieldType = store.keptValueType(row.row, column) == DatasetValueTypeString
+                                                  ? FieldType::String
+                                                  : store.column(column).fieldType;
+        return appendCell(into, key, cell, store.valueType(row.row, column), fieldType, error);
+    }
+};
+
+Status deleteDocument(RowWrite &write, const bson_t *filter)
+{
+    bson_error_t refusal;
+    Bson reply(bson_new());
+    if (!mongoc_collection_delete_one(write.collection, filter, nullptr, reply.get(), &refusal))
+        return write.connection.failure(refusal);
+    bson_iter_t count;
+    if (bson_iter_init_find(&count, reply.get(), "deletedCount") && bson_iter_as_int64(&count) == 0)
+        return Status::failure(RowNotFoundMessage);
+    return Status::success();
+}
+
+Status insertDocument(RowWrite &write, std::vector<std::optional<resultset::CellValue>> &refreshed)
+{
+    resultset::ResultStore &store = write.store;
+    const int idColumn = write.idColumn;
+    Bson document(bson_new());
+    bool hasId = false;
+    for (const auto &[column, cell] : write.row.changes) {
+        if (cell.kind == CellKind::Null || cell.kind == CellKind::Absent)
+            continue;
+        hasId = hasId || column == idColumn;
+        if (!write.appendField(column, cell, document.get(), store.column(column).name))
+            return Status::failure(write.error);
+    }
+    // The id is made here, so that the new row can show it and be found
+    // again by it.
+    bson_oid_t oid;
+    if (!hasId) {
+        bson_oid_init(&oid, nullptr);
+        Bson withId(bson_new());
+        BSON_APPEND_OID(withId.get(), "_id", &oid);
+        bson_concat(withId.get(), document.get());
+        document = std::move(withId);
+    }
+    bson_error_t refusal;
+    if (!mongoc_collection_insert_one(write.collection, document.get(), nullptr, nullptr, &refusal))
+        return write.connection.failure(refusal);
+    if (!hasId && idColumn >= 0) {
+        char hex[25];
+        bson_oid_to_string(&oid, hex);
+        refreshed.assign(std::size_t(store.columnCount()), std::nullopt);
+        resultset::CellValue id;
+        id.kind = CellKind::Text;
+        id.bytes = hex;
+        refreshed[std::size_t(idColumn)] = std::move(id);
+        store.setValueType(write.row.row, idColumn, DatasetValueTypeOID);
+    }
+    return Status::success();
+}
+
+Status updateDocument(RowWrite &write, const bson_t *filter)
+{
+    Bson set(bson_new()), unset(bson_new());
+    for (const auto &[column, cell] : write.row.changes) {
+        const std::string &key = write.store.column(column).name;
+        if (column == write.idColumn) {
+            // Writing the id it already has is no change; another id is
+            // another document, which an update cannot make.
+            Bson written(bson_new());
+            if (!write.appendField(column, cell, written.get(), "_id"))
+                return Status::failure(write.error);
+            if (!sameValue(written.get(), filter))
+                return Status::failure("MongoDB: the \"_id\" of a document cannot be changed.");
+            continue;
+        }
+        if (cell.kind == CellKind::Absent)
+            BSON_APPEND_UTF8(unset.get(), key.c_str(), "");
+        else if (!write.appendField(column, cell, set.get(), key))
+            return Status::failure(write.error);
+    }
+    if (bson_empty(set.get()) && bson_empty(unset.get()))
+        return Status::success();
+    Bson update(bson_new());
+    if (!bson_empty(set.get()))
+        BSON_APPEND_DOCUMENT(update.get(), "$set", set.get());
+    if (!bson_empty(unset.get()))
+        BSON_APPEND_DOCUMENT(update.get(), "$unset", unset.get());
+    bson_error_t refusal;
+    Bson reply(bson_new());
+    if (!mongoc_collection_update_one(write.collection, filter, update.get(), nullptr, reply.get(), &refusal))
+        return write.connection.failure(refusal);
+    bson_iter_t matched;
+    if (bson_iter_init_find(&matched, reply.get(), "matchedCount") && bson_iter_as_int64(&matched) == 0)
+        return Status::failure(RowNotFoundMessage);
+    return Status::success();
+}
+
 } // namespace
 
 PostReport MongoConnection::postChanges(resultset::ResultStore &store)
@@ -166,104 +275,23 @@ PostReport MongoConnection::postChanges(resultset::ResultStore &store)
     steps.undoRow = [] { return true; }; // a refused document wrote nothing
     steps.commit = [] { return Status::success(); };
     steps.writeRow = [&](const resultset::PendingRow &row, std::vector<std::optional<resultset::CellValue>> &refreshed) {
-        std::string error;
-        const auto cellOf = [&](int column, const CellView &cell, bson_t *into, const std::string &key) {
-            // A value written as a string (pasted from one, say) stays a
-            // string whatever the rest of its column holds.
-            const TCMDatasetFieldType fieldType = store.keptValueType(row.row, column) == DatasetValueTypeString
-                                                      ? FieldType::String
-                                                      : store.column(column).fieldType;
-            return appendCell(into, key, cell, store.valueType(row.row, column), fieldType, error);
-        };
+        RowWrite write{store, collection, idColumn, row, *this, {}};
+        if (row.status == drsInsert)
+            return insertDocument(write, refreshed);
         // The document's _id as it was read: the filter of an update or delete.
+        if (idColumn < 0 || row.keyValues.empty() || row.keyValues.front().kind == CellKind::Null ||
+            row.keyValues.front().kind == CellKind::Absent)
+            return Status::failure("MongoDB: the document has no \"_id\" to be found again by.");
+        // The key's kind is the one it was read with, which an edit of
+        // other fields does not change.
         Bson filter(bson_new());
-        if (row.status != drsInsert) {
-            if (idColumn < 0 || row.keyValues.empty() || row.keyValues.front().kind == CellKind::Null ||
-                row.keyValues.front().kind == CellKind::Absent)
-                return Status::failure("MongoDB: the document has no \"_id\" to be found again by.");
-            // The key's kind is the one it was read with, which an edit of
-            // other fields does not change.
-            const TCMDatasetValueType idType = store.valueType(row.row, idColumn);
-            if (!appendCell(filter.get(), "_id", row.keyValues.front(), idType, store.column(idColumn).fieldType,
-                            error))
-                return Status::failure(error);
-        }
-        bson_error_t refusal;
-        if (row.status == drsDelete) {
-            Bson reply(bson_new());
-            if (!mongoc_collection_delete_one(collection, filter.get(), nullptr, reply.get(), &refusal))
-                return failure(refusal);
-            bson_iter_t count;
-            if (bson_iter_init_find(&count, reply.get(), "deletedCount") && bson_iter_as_int64(&count) == 0)
-                return Status::failure(RowNotFoundMessage);
-            return Status::success();
-        }
-        if (row.status == drsInsert) {
-            Bson document(bson_new());
-            bool hasId = false;
-            for (const auto &[column, cell] : row.changes) {
-                if (cell.kind == CellKind::Null || cell.kind == CellKind::Absent)
-                    continue;
-                hasId = hasId || column == idColumn;
-                if (!cellOf(column, cell, document.get(), store.column(column).name))
-                    return Status::failure(error);
-            }
-            // The id is made here, so that the new row can show it and be
-            // found again by it.
-            bson_oid_t oid;
-            if (!hasId) {
-                bson_oid_init(&oid, nullptr);
-                Bson withId(bson_new());
-                BSON_APPEND_OID(withId.get(), "_id", &oid);
-                bson_concat(withId.get(), document.get());
-                document = std::move(withId);
-            }
-            if (!mongoc_collection_insert_one(collection, document.get(), nullptr, nullptr, &refusal))
-                return failure(refusal);
-            if (!hasId && idColumn >= 0) {
-                char hex[25];
-                bson_oid_to_string(&oid, hex);
-                refreshed.assign(std::size_t(store.columnCount()), std::nullopt);
-                resultset::CellValue id;
-                id.kind = CellKind::Text;
-                id.bytes = hex;
-                refreshed[std::size_t(idColumn)] = std::move(id);
-                store.setValueType(row.row, idColumn, DatasetValueTypeOID);
-            }
-            return Status::success();
-        }
-        Bson set(bson_new()), unset(bson_new());
-        for (const auto &[column, cell] : row.changes) {
-            const std::string &key = store.column(column).name;
-            if (column == idColumn) {
-                // Writing the id it already has is no change; another id is
-                // another document, which an update cannot make.
-                Bson written(bson_new());
-                if (!cellOf(column, cell, written.get(), "_id"))
-                    return Status::failure(error);
-                if (!sameValue(written.get(), filter.get()))
-                    return Status::failure("MongoDB: the \"_id\" of a document cannot be changed.");
-                continue;
-            }
-            if (cell.kind == CellKind::Absent)
-                BSON_APPEND_UTF8(unset.get(), key.c_str(), "");
-            else if (!cellOf(column, cell, set.get(), key))
-                return Status::failure(error);
-        }
-        if (bson_empty(set.get()) && bson_empty(unset.get()))
-            return Status::success();
-        Bson update(bson_new());
-        if (!bson_empty(set.get()))
-            BSON_APPEND_DOCUMENT(update.get(), "$set", set.get());
-        if (!bson_empty(unset.get()))
-            BSON_APPEND_DOCUMENT(update.get(), "$unset", unset.get());
-        Bson reply(bson_new());
-        if (!mongoc_collection_update_one(collection, filter.get(), update.get(), nullptr, reply.get(), &refusal))
-            return failure(refusal);
-        bson_iter_t matched;
-        if (bson_iter_init_find(&matched, reply.get(), "matchedCount") && bson_iter_as_int64(&matched) == 0)
-            return Status::failure(RowNotFoundMessage);
-        return Status::success();
+        const TCMDatasetValueType idType = store.valueType(row.row, idColumn);
+        if (!appendCell(filter.get(), "_id", row.keyValues.front(), idType, store.column(idColumn).fieldType,
+                        write.error))
+            return Status::failure(write.error);
+        if (row.status == drsDelete)
+            return deleteDocument(write, filter.get());
+        return updateDocument(write, filter.get());
     };
     PostReport report = post.run(steps);
     mongoc_collection_destroy(collection);

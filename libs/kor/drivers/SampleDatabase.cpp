@@ -227,13 +227,9 @@ struct Product {
     double price;
 };
 
-bool fill(sqlite3 *db)
+// Customers, joining from the start of 2022 to mid 2023.
+bool fillCustomers(Writer &writer, Random &random, std::vector<Customer> &customers)
 {
-    Random random(Seed);
-    Writer writer(db);
-
-    // Customers, joining from the start of 2022 to mid 2023.
-    std::vector<Customer> customers;
     if (!writer.prepare("INSERT INTO customers (customer_id, company_name, contact_name, email, city, country, "
                         "segment, created_on) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)"))
         return false;
@@ -255,9 +251,12 @@ bool fill(sqlite3 *db)
             return false;
         customers.push_back({place});
     }
+    return true;
+}
 
-    // Products: eight per category, each with its own quality word.
-    std::vector<Product> products;
+// Products: eight per category, each with its own quality word.
+bool fillProducts(Writer &writer, Random &random, std::vector<Product> &products)
+{
     if (!writer.prepare("INSERT INTO products (product_id, product_name, category, unit_price, unit_cost, "
                         "discontinued) VALUES (?1, ?2, ?3, ?4, ?5, ?6)"))
         return false;
@@ -273,9 +272,36 @@ bool fill(sqlite3 *db)
             products.push_back({price});
         }
     }
+    return true;
+}
 
-    // Orders every day of 2023 and 2024, one to five lines each; prices
-    // went up 4 % at the start of 2024.
+// One to five lines of an order, each of another product; prices went up
+// 4 % at the start of 2024.
+bool fillOrderLines(Writer &lines, Random &random, const std::vector<Product> &products, int orderId, sys_days day)
+{
+    const std::array<double, 5> discounts = {0.0, 0.0, 0.0, 0.05, 0.1};
+    const int lineCount = random.between(1, 5);
+    std::vector<int> used;
+    for (int line = 1; line <= lineCount; ++line) {
+        int product;
+        do
+            product = random.below(int(products.size()));
+        while (std::find(used.begin(), used.end(), product) != used.end());
+        used.push_back(product);
+        const double factor = day >= sys_days(2024y / January / 1) ? 1.04 : 1.0;
+        lines.integer(1, orderId).integer(2, line).integer(3, product + 1);
+        lines.integer(4, random.between(1, 20)).real(5, cents(products[std::size_t(product)].price * factor));
+        lines.real(6, random.pick(discounts));
+        if (!lines.insert())
+            return false;
+    }
+    return true;
+}
+
+// Orders every day of 2023 and 2024, one to five lines each.
+bool fillOrders(sqlite3 *db, Writer &writer, Random &random, const std::vector<Customer> &customers,
+                const std::vector<Product> &products)
+{
     Writer lines(db);
     if (!writer.prepare("INSERT INTO orders (order_id, customer_id, order_date, ship_date, status, ship_city, "
                         "ship_country) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)") ||
@@ -284,7 +310,6 @@ bool fill(sqlite3 *db)
         return false;
     const sys_days first = sys_days(2023y / January / 1);
     const sys_days last = sys_days(2024y / December / 31);
-    const std::array<double, 5> discounts = {0.0, 0.0, 0.0, 0.05, 0.1};
     int orderId = 0;
     for (sys_days day = first; day <= last; day += days(1)) {
         const int count = random.below(4);
@@ -310,25 +335,21 @@ bool fill(sqlite3 *db)
             writer.text(7, customers[std::size_t(customer)].place.country);
             if (!writer.insert())
                 return false;
-
-            const int lineCount = random.between(1, 5);
-            std::vector<int> used;
-            for (int line = 1; line <= lineCount; ++line) {
-                int product;
-                do
-                    product = random.below(int(products.size()));
-                while (std::find(used.begin(), used.end(), product) != used.end());
-                used.push_back(product);
-                const double factor = day >= sys_days(2024y / January / 1) ? 1.04 : 1.0;
-                lines.integer(1, orderId).integer(2, line).integer(3, product + 1);
-                lines.integer(4, random.between(1, 20)).real(5, cents(products[std::size_t(product)].price * factor));
-                lines.real(6, random.pick(discounts));
-                if (!lines.insert())
-                    return false;
-            }
+            if (!fillOrderLines(lines, random, products, orderId, day))
+                return false;
         }
     }
     return true;
+}
+
+bool fill(sqlite3 *db)
+{
+    Random random(Seed);
+    Writer writer(db);
+    std::vector<Customer> customers;
+    std::vector<Product> products;
+    return fillCustomers(writer, random, customers) && fillProducts(writer, random, products) &&
+           fillOrders(db, writer, random, customers, products);
 }
 
 Status build(const std::string &path)

@@ -220,6 +220,131 @@ void embeddedEdit(Service &ws, void *dataSource, bool begin, bool edited)
 
 namespace korlib::workspace {
 
+namespace {
+
+// What a refresh reads of its data source before it runs.
+struct RefreshPlan {
+    DataSourceModel model;
+    std::optional<Page> page;
+    // The preview whose loading panel shows while the refresh runs.
+    void *previewInfo = nullptr;
+};
+
+// What the run gave: the rows and their total, or the reason there are none.
+struct RefreshRun {
+    std::unique_ptr<resultset::ResultStore> rows;
+    std::optional<std::int64_t> total;
+    std::string error;
+    bool unreachable = false;
+};
+
+RefreshPlan refreshPlanOf(KorObject &dataSource)
+{
+    RefreshPlan plan;
+    {
+        std::shared_lock locker(ObjectStore::instance().lock());
+        plan.model = modelOf(dataSource);
+        if (boolValue(dataSource, DataSourceProp::PreviewUseLimit)) {
+            const std::int64_t limit = std::max<std::int64_t>(1, intValue(dataSource, DataSourceProp::PreviewLimit));
+            const std::int64_t number = std::max<std::int64_t>(1, intValue(dataSource, DataSourceProp::PreviewPage));
+            plan.page = Page{(number - 1) * limit, limit};
+        }
+    }
+    {
+        std::shared_lock locker(ObjectStore::instance().lock());
+        plan.previewInfo = handleValue(dataSource, DataSourceProp::PreviewInfo);
+    }
+    return plan;
+}
+
+// The preview's query and its count, on the data source's own connection.
+RefreshRun runRefresh(WorkspaceService &self, KorObject *dataSource, const RefreshPlan &plan)
+{
+    RefreshRun run;
+    void *server = self.serverNamed(dataSource, sourceServerOf(plan.model));
+    SourceLocation location;
+    const bool located = sourceLocationOf(server, location, run.error, self.askPassword());
+    const sql::SqlDialect &dialect = located ? *location.dialect : sql::sqliteDialect();
+    BuiltQuery query = buildQuery(plan.model, plan.page, dialect);
+    BuiltQuery count = buildCount(plan.model, dialect);
+    if (!query.ok) {
+        run.error = query.error;
+        return run;
+    }
+    if (!located)
+        return run;
+    self.callConnecting(Routine::BeginConnecting, dataSource, server);
+    SourceDatabase database;
+    const bool connected = database.open(location, run.error, &plan.model);
+    self.callConnecting(Routine::EndConnecting, dataSource, server, connected);
+    run.unreachable = !connected;
+    if (connected) {
+        run.rows = database.run(query.statement, run.error);
+        if (run.rows && count.ok)
+            run.total = database.number(count.statement, run.error);
+    }
+    return run;
+}
+
+// The run's figures or its error on the data source, and its rows as the
+// data source's dataset; gives the dataset, or nothing.
+void *recordRefresh(WorkspaceService &self, KorObject *dataSource, const RefreshPlan &plan, RefreshRun &run)
+{
+    {
+        std::unique_lock locker(ObjectStore::instance().lock());
+        if (run.rows) {
+            setIntValue(*dataSource, DataSourceProp::LastUpdateTime, nowSeconds());
+            setTextValue(*dataSource, DataSourceProp::RefreshErrorMsg, std::string());
+            setIntValue(*dataSource, DataSourceProp::FetchedRows, run.rows->rowCount());
+            setIntValue(*dataSource, DataSourceProp::TotalRows, totalRows(run.total, plan.page, run.rows->rowCount()));
+        } else {
+            setTextValue(*dataSource, DataSourceProp::RefreshErrorMsg,
+                         run.error.empty() ? std::string("The data could not be read.") : run.error);
+        }
+    }
+    if (!run.rows)
+        return nullptr;
+    noteCustomFieldRowErrors(plan.model, *run.rows);
+    void *dataset = resultset::registerDataset(std::shared_ptr<resultset::ResultStore>(std::move(run.rows)));
+    self.keepDataset(dataSource, dataset);
+    return dataset;
+}
+
+// A source that could not be reached blocks the designer's content and is
+// worth another try once it is back: the designer's error overlay offers
+// it; a read that worked takes the overlay (and a bar of an earlier answer)
+// away. A presentation hides the designers: one that shows this source says
+// so in its own bar, and a read that worked takes the bar away.
+void answerRefresh(WorkspaceService &self, KorObject *dataSource, const RefreshRun &run, void *dataset,
+                   const std::function<void(bool)> &retry)
+{
+    if (run.unreachable) {
+        ResponseRequest request;
+        request.type = ResponseErrorOverlay;
+        request.chartObject = dataSource;
+        request.message =
+            run.error.empty() ? std::string("The data source could not connect to its source.") : run.error;
+        request.actions.push_back({"Retry", retry});
+        requireResponse(self, std::move(request));
+    } else if (dataset) {
+        completeResponse(self, dataSource, CompletedOverlay | CompletedNotificationBar);
+    }
+    for (void *presentation : dashboards::presentationsReading(self, dataSource)) {
+        if (dataset) {
+            completeResponse(self, presentation, CompletedNotificationBar);
+            continue;
+        }
+        ResponseRequest bar;
+        bar.type = ResponseNotificationBar;
+        bar.chartObject = presentation;
+        bar.message = run.error.empty() ? std::string("The data could not be read.") : run.error;
+        bar.actions.push_back({"Retry", retry});
+        requireResponse(self, std::move(bar));
+    }
+}
+
+} // namespace
+
 void WorkspaceService::refresh(KorObject *dataSource)
 {
     if (!this->dataSource(dataSource))
@@ -235,113 +360,29 @@ void WorkspaceService::refresh(KorObject *dataSource)
         const std::shared_ptr<KorObject> objects = self ? self->keepObjects() : nullptr;
         if (!objects || !self->formService() || !self->dataSource(dataSource))
             return;
-        DataSourceModel model;
-        std::optional<Page> page;
-        {
-            std::shared_lock locker(ObjectStore::instance().lock());
-            model = modelOf(*dataSource);
-            if (boolValue(*dataSource, DataSourceProp::PreviewUseLimit)) {
-                const std::int64_t limit = std::max<std::int64_t>(1, intValue(*dataSource, DataSourceProp::PreviewLimit));
-                const std::int64_t number = std::max<std::int64_t>(1, intValue(*dataSource, DataSourceProp::PreviewPage));
-                page = Page{(number - 1) * limit, limit};
-            }
-        }
+        const RefreshPlan plan = refreshPlanOf(*dataSource);
         // --- DA: preview --- the designer shows its loading panel while a
         // refresh runs: byte 0 the refreshing flag, bytes 16-23 the preview.
-        void *previewInfo = nullptr;
-        {
-            std::shared_lock locker(ObjectStore::instance().lock());
-            previewInfo = handleValue(*dataSource, DataSourceProp::PreviewInfo);
-        }
         const auto postRefreshing = [&](bool refreshing) {
             std::vector<unsigned char> status(24, 0);
             status[0] = refreshing ? 1 : 0;
-            std::memcpy(status.data() + 16, &previewInfo, sizeof previewInfo);
+            std::memcpy(status.data() + 16, &plan.previewInfo, sizeof plan.previewInfo);
             self->post("ChartsObjectRefreshingStatusChanged", dataSource, std::move(status));
         };
         postRefreshing(true);
         // --- DA: end ---
         self->post("ChartsDataSourceBeginOperation", dataSource);
-        std::string error;
-        void *server = self->serverNamed(dataSource, sourceServerOf(model));
-        SourceLocation location;
-        const bool located = sourceLocationOf(server, location, error, self->askPassword());
-        const sql::SqlDialect &dialect = located ? *location.dialect : sql::sqliteDialect();
-        BuiltQuery query = buildQuery(model, page, dialect);
-        BuiltQuery count = buildCount(model, dialect);
-        std::unique_ptr<resultset::ResultStore> rows;
-        std::optional<std::int64_t> total;
-        bool unreachable = false;
-        if (!query.ok) {
-            error = query.error;
-        } else {
-            if (located) {
-                self->callConnecting(Routine::BeginConnecting, dataSource, server);
-                SourceDatabase database;
-                const bool connected = database.open(location, error, &model);
-                self->callConnecting(Routine::EndConnecting, dataSource, server, connected);
-                unreachable = !connected;
-                if (connected) {
-                    rows = database.run(query.statement, error);
-                    if (rows && count.ok)
-                        total = database.number(count.statement, error);
-                }
-            }
-        }
-        void *dataset = nullptr;
-        {
-            std::unique_lock locker(ObjectStore::instance().lock());
-            if (rows) {
-                setIntValue(*dataSource, DataSourceProp::LastUpdateTime, nowSeconds());
-                setTextValue(*dataSource, DataSourceProp::RefreshErrorMsg, std::string());
-                setIntValue(*dataSource, DataSourceProp::FetchedRows, rows->rowCount());
-                setIntValue(*dataSource, DataSourceProp::TotalRows, totalRows(total, page, rows->rowCount()));
-            } else {
-                setTextValue(*dataSource, DataSourceProp::RefreshErrorMsg,
-                             error.empty() ? std::string("The data could not be read.") : error);
-            }
-        }
-        if (rows) {
-            noteCustomFieldRowErrors(model, *rows);
-            dataset = resultset::registerDataset(std::shared_ptr<resultset::ResultStore>(std::move(rows)));
-            self->keepDataset(dataSource, dataset);
-        }
+        RefreshRun run = runRefresh(*self, dataSource, plan);
+        void *dataset = recordRefresh(*self, dataSource, plan, run);
         std::vector<unsigned char> record(16, 0);
         std::memcpy(record.data(), &dataset, sizeof dataset);
         self->post("ChartsDataSourceEndOperation", dataSource, std::move(record));
         postRefreshing(false); // --- DA: preview ---
-        // A source that could not be reached blocks the designer's content
-        // and is worth another try once it is back: the designer's error
-        // overlay offers it; a read that worked takes the overlay (and a bar
-        // of an earlier answer) away.
         const auto retry = [weak, dataSource](bool) {
             if (const std::shared_ptr<WorkspaceService> again = weak.lock())
                 again->refresh(dataSource);
         };
-        if (unreachable) {
-            ResponseRequest request;
-            request.type = ResponseErrorOverlay;
-            request.chartObject = dataSource;
-            request.message = error.empty() ? std::string("The data source could not connect to its source.") : error;
-            request.actions.push_back({"Retry", retry});
-            requireResponse(*self, std::move(request));
-        } else if (dataset) {
-            completeResponse(*self, dataSource, CompletedOverlay | CompletedNotificationBar);
-        }
-        // A presentation hides the designers: one that shows this source
-        // says so in its own bar, and a read that worked takes the bar away.
-        for (void *presentation : dashboards::presentationsReading(*self, dataSource)) {
-            if (dataset) {
-                completeResponse(*self, presentation, CompletedNotificationBar);
-                continue;
-            }
-            ResponseRequest bar;
-            bar.type = ResponseNotificationBar;
-            bar.chartObject = presentation;
-            bar.message = error.empty() ? std::string("The data could not be read.") : error;
-            bar.actions.push_back({"Retry", retry});
-            requireResponse(*self, std::move(bar));
-        }
+        answerRefresh(*self, dataSource, run, dataset, retry);
     });
 }
 

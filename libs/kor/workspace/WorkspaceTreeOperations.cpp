@@ -341,10 +341,11 @@ void refreshDesigned(Service &ws, KorObject *dataSource)
         ws.refresh(dataSource);
 }
 
-bool addNode(Service &ws, KorObject *dataSource, void *server, NodeModel node, void *setting = nullptr)
+// The fields a node brings: those chosen in its structure, or its table's
+// columns; the user is told why where there are none.
+bool columnsOfNode(Service &ws, void *server, const NodeModel &node, std::vector<ColumnInfo> &columns)
 {
     std::string error;
-    std::vector<ColumnInfo> columns;
     if (node.structure) {
         columns = structureColumns(*node.structure);
         if (columns.empty()) {
@@ -355,6 +356,65 @@ bool addNode(Service &ws, KorObject *dataSource, void *server, NodeModel node, v
         forms::showError("\"%s\" cannot be added to the data source: %s", {node.name, error});
         return false;
     }
+    return true;
+}
+
+// A table joins on the foreign keys that link it with the tree; a
+// catalogue that cannot be read gives no key.
+std::vector<TableKey> linkingKeysOf(void *server, const NodeModel &node)
+{
+    std::vector<TableKey> keys;
+    if (!node.object.empty() && node.nodeType != ChartsDataSourceJoinTreeNodeTypeQuery &&
+        node.nodeType != ChartsDataSourceJoinTreeNodeTypeAggregationPipeline) {
+        std::string keyError;
+        foreignKeysOf(server, node.schema, node.object, keys, keyError);
+    }
+    return keys;
+}
+
+// A node after the first hangs under the node its keys link it to (an
+// inner join on them) or else under the tree's root (a left join the user
+// completes).
+void joinIntoTree(KorObject &target, const NewNode &made, const std::vector<std::shared_ptr<KorObject>> &conditions,
+                  const std::string &serverName, const NodeModel &node, const std::vector<TableKey> &keys)
+{
+    KorObject &object = *made.node;
+    ObjectElements *nodes = listValue(target, DataSourceProp::Nodes);
+    const std::optional<KeyJoin> guess = keyJoin(target, serverName, node, keys); // FJ
+    KorObject *parent = guess ? guess->parent : nullptr;
+    if (!parent) {
+        for (const auto &item : *nodes) {
+            if (textValue(*item, NodeProp::ParentUUID).empty())
+                parent = item.get();
+        }
+    }
+    setTextValue(object, NodeProp::ParentUUID, textValue(*parent, NodeProp::DatasetUUID));
+    KorObject &join = *made.join;
+    setIntValue(join, JoinProp::JoinType, guess ? ChartsDataSourceJoinTypeInner : ChartsDataSourceJoinTypeLeft);
+    setTextValue(join, JoinProp::LeftObjectDisplayName, textValue(*parent, NodeProp::DisplayName));
+    setTextValue(join, JoinProp::RightObjectDisplayName, node.name);
+    if (guess) {
+        // one condition per key column pair.
+        for (std::size_t i = 0; i < guess->columns.size() && i < conditions.size(); ++i) {
+            KorObject &condition = *conditions[i];
+            setTextValue(condition, JoinConditionProp::LeftTableName,
+                         textValue(*parent, NodeProp::DisplayName));
+            setTextValue(condition, JoinConditionProp::LeftFieldName, guess->columns[i].first);
+            setTextValue(condition, JoinConditionProp::CompareOperator, "=");
+            setTextValue(condition, JoinConditionProp::RightTableName, node.name);
+            setTextValue(condition, JoinConditionProp::RightFieldName, guess->columns[i].second);
+            listValue(join, JoinProp::Conditions)->push_back(conditions[i]);
+        }
+    }
+    listValue(object, NodeProp::HeldJoin)->push_back(made.join);
+    setHandleValue(object, NodeProp::Join, made.join.get());
+}
+
+bool addNode(Service &ws, KorObject *dataSource, void *server, NodeModel node, void *setting = nullptr)
+{
+    std::vector<ColumnInfo> columns;
+    if (!columnsOfNode(ws, server, node, columns))
+        return false;
     std::string serverName;
     std::optional<SourceServer> source;
     for (const SourceServer &item : ws.sourceServers(dataSource)) {
@@ -372,17 +432,10 @@ bool addNode(Service &ws, KorObject *dataSource, void *server, NodeModel node, v
     NewNode made;
     made.node = ObjectStore::create(ChartsDataSourceJoinTreeNode, dataSource);
     made.join = ObjectStore::create(ChartsDataSourceJoin, made.node.get());
-    // a table joins on the foreign keys that link it
-    // with the tree; a catalogue that cannot be read gives no key.
-    std::vector<TableKey> keys;
+    const std::vector<TableKey> keys = linkingKeysOf(server, node);
     std::size_t keyColumns = 0;
-    if (!node.object.empty() && node.nodeType != ChartsDataSourceJoinTreeNodeTypeQuery &&
-        node.nodeType != ChartsDataSourceJoinTreeNodeTypeAggregationPipeline) {
-        std::string keyError;
-        foreignKeysOf(server, node.schema, node.object, keys, keyError);
-        for (const TableKey &key : keys)
-            keyColumns = std::max(keyColumns, key.columns.size());
-    }
+    for (const TableKey &key : keys)
+        keyColumns = std::max(keyColumns, key.columns.size());
     std::vector<std::shared_ptr<KorObject>> conditions;
     for (std::size_t i = 0; i < keyColumns; ++i)
         conditions.push_back(ObjectStore::create(ChartsDataSourceJoinCondition, made.join.get()));
@@ -416,36 +469,8 @@ bool addNode(Service &ws, KorObject *dataSource, void *server, NodeModel node, v
         }
         ObjectElements *nodes = listValue(target, DataSourceProp::Nodes);
         first = nodes->empty();
-        if (!first) {
-            const std::optional<KeyJoin> guess = keyJoin(target, serverName, node, keys); // FJ
-            KorObject *parent = guess ? guess->parent : nullptr;
-            if (!parent) {
-                for (const auto &item : *nodes) {
-                    if (textValue(*item, NodeProp::ParentUUID).empty())
-                        parent = item.get();
-                }
-            }
-            setTextValue(object, NodeProp::ParentUUID, textValue(*parent, NodeProp::DatasetUUID));
-            KorObject &join = *made.join;
-            setIntValue(join, JoinProp::JoinType, guess ? ChartsDataSourceJoinTypeInner : ChartsDataSourceJoinTypeLeft);
-            setTextValue(join, JoinProp::LeftObjectDisplayName, textValue(*parent, NodeProp::DisplayName));
-            setTextValue(join, JoinProp::RightObjectDisplayName, node.name);
-            if (guess) {
-                // one condition per key column pair.
-                for (std::size_t i = 0; i < guess->columns.size() && i < conditions.size(); ++i) {
-                    KorObject &condition = *conditions[i];
-                    setTextValue(condition, JoinConditionProp::LeftTableName,
-                                 textValue(*parent, NodeProp::DisplayName));
-                    setTextValue(condition, JoinConditionProp::LeftFieldName, guess->columns[i].first);
-                    setTextValue(condition, JoinConditionProp::CompareOperator, "=");
-                    setTextValue(condition, JoinConditionProp::RightTableName, node.name);
-                    setTextValue(condition, JoinConditionProp::RightFieldName, guess->columns[i].second);
-                    listValue(join, JoinProp::Conditions)->push_back(conditions[i]);
-                }
-            }
-            listValue(object, NodeProp::HeldJoin)->push_back(made.join);
-            setHandleValue(object, NodeProp::Join, made.join.get());
-        }
+        if (!first)
+            joinIntoTree(target, made, conditions, serverName, node, keys);
         nodes->push_back(made.node);
         return true;
     });
