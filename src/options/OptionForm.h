@@ -64,6 +64,11 @@ public:
     // The page's code for RestorePageDefaults; -1 for a page without one.
     static int PageCode(const QString &APageName);
     void RestorePageDefaults(int APageCode);
+    // The pages with the most defaults, one restorer a page.
+    void RestoreCodeInsightDefaults();
+    void RestoreEditorDefaults();
+    void RestoreRecordsDefaults();
+    void RestoreLoggingDefaults();
 
     void btOKClick();
     void btDefaultClick();
