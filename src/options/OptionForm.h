@@ -239,7 +239,19 @@ private:
     void SetRowVisible(QWidget *AControl, bool AVisible);
     void BuildCategoryTree();
     void BuildGeneralPages();
+    // The pages BuildGeneralPages builds, one builder a page, and the
+    // General page's theme and usage-data rows.
+    void BuildGeneralPage();
+    void BuildThemeRows();
+    void BuildUsageDataRows();
+    void BuildAppearancePage();
+    void BuildTabsPage();
     void BuildEditorPages();
+    // The pages BuildEditorPages builds, one builder a page.
+    void BuildCodeInsightPage();
+    void BuildEditorPage();
+    void BuildRecordsPage();
+    void BuildFormatPage();
     void BuildAIPage();
     // The parts of the AI page.
     QWidget *BuildAIAssistantList(QWidget *config);
