@@ -477,6 +477,11 @@ private:
     void LayoutOtherPages();
     void FillOptionLists();
     void SetupStepPage(TImportStep Step);
+    // The pages whose controls SetupStepPage shows with the most rules.
+    void SetupFileStep();
+    void SetupDataMappingStep();
+    void SetupDelimiterStep();
+    void SetupFormatStep();
     static bool PrepareStepInLibKor(void *service, TImportStep Step, bool lastStep);
     static void ApplySuggestedNamesInLibKor(void *importHandle, const QStringList &suggestions,
                                      const QStringList &targetNames, const QList<void *> &targetHandles);
