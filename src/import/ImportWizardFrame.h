@@ -494,6 +494,13 @@ private:
     void LoadModePage();
     void LoadPreviewPage();
     void LoadDataMappingTree();
+    // The steps of loading the data-mapping tree: the selected mappings as
+    // the service holds them, then their nodes; true when a workbook or
+    // database is among the sources.
+    struct TDataMappingRow;
+    QList<TDataMappingRow> ReadDataMappingRows() const;
+    bool FillDataMappingTree(const QList<TDataMappingRow> &rows, void *remembered, QTreeWidgetItem *&select,
+                             QTreeWidgetItem *&firstTarget);
     void RefreshMissingFilePreviews(qsizetype mappingCount);
     QList<void *> TableMappingHandles();
     static void *PreviewDatasetOf(void *tableMapping);
