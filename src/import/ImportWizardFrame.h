@@ -502,6 +502,16 @@ private:
     bool FillDataMappingTree(const QList<TDataMappingRow> &rows, void *remembered, QTreeWidgetItem *&select,
                              QTreeWidgetItem *&firstTarget);
     void RefreshMissingFilePreviews(qsizetype mappingCount);
+    // The steps of loading the File page's tree: the mapping to select
+    // again, the tree built afresh or its nodes refilled in place, and the
+    // selection, buttons and preview that follow.
+    struct TSourceFileRow;
+    static QList<TSourceFileRow> ReadSourceFileRows(const QList<void *> &mappings);
+    static void FillSourceFileNode(TVTSourceTreeTableMappingObject *object, const TSourceFileRow &row);
+    void *RememberedSourceMapping() const;
+    void RebuildSourceFileTree(const QList<TSourceFileRow> &rows);
+    void RefillSourceFileTree(const QList<TSourceFileRow> &rows);
+    void FinishSourceFileTree(const QList<TSourceFileRow> &rows, void *remembered);
     QList<void *> TableMappingHandles();
     static void *PreviewDatasetOf(void *tableMapping);
     void ShowPreviewDataset(TDataEditFrame *frame, void *dataset, bool remade = false);
