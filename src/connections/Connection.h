@@ -434,6 +434,11 @@ private:
     QHBoxLayout *BuildBottomPanel();
     void WireOptionControls();
     void BuildAdvancedPage(QWidget *APage);
+    void BuildAdvancedDriverRows(QFormLayout *AForm);
+    void BuildAdvancedTimeoutRows(QFormLayout *AForm);
+    void BuildAdvancedSecurityRows(QFormLayout *AForm);
+    void BuildAdvancedSessionRows(QFormLayout *AForm);
+    void WireAdvancedPage();
     void BuildCompatibilityPage();
     void BuildHostModeRows();
     void BuildConfigMethodRows();
