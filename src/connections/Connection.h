@@ -446,6 +446,13 @@ private:
     void LoadConfigMethodControls(TCMServerSettings &ASettings);
     void SaveConfigMethodControls(TCMServerSettings &ASettings);
     void SetupAdvancedPage(libkorInterface::TCCConnType AType, qint32 AProvider);
+    // The steps of laying the pages out for a connection type.
+    void SetupPageTabs(libkorInterface::TCCConnType AType);
+    void SetupGeneralRows(libkorInterface::TCCConnType AType, qint32 AProvider);
+    void SetupOverlayPanels(libkorInterface::TCCConnType AType);
+    void SetupMemberRows(libkorInterface::TCCConnType AType);
+    // The choice handlers that show what the loaded choices need.
+    void FollowSetupChoices(libkorInterface::TCCConnType AType, qint32 AProvider);
     // Runs after the other General-page rules, which hide the member rows.
     void SetupHostMode(libkorInterface::TCCConnType AType, qint32 AProvider);
     void LoadAdvancedControls(TCMServerSettings &ASettings);
