@@ -272,7 +272,23 @@ void Completion::refilter()
     m_lastPrefix = typed;
 
     std::vector<const Keyword *> candidates;
-    std::vector<Keyword> staticWords;
+    std::vector<Keyword> staticWords; // the static lists' words, which candidates point into
+    gatherCandidates(candidates, staticWords);
+    fillRows(typed, scoreCandidates(typed, candidates));
+    const bool nothingToOffer = m_rows.empty() ||
+                                (!m_explicit && m_rows.size() == 1 &&
+                                 m_rows.front().keyword.name.toLower() == typed.toLower());
+    if (nothingToOffer) {
+        end();
+        return;
+    }
+    showList();
+}
+
+// The words that may be offered: the suggestions, and unless they are the
+// only ones, the visible static and dynamic lists.
+void Completion::gatherCandidates(std::vector<const Keyword *> &candidates, std::vector<Keyword> &staticWords)
+{
     if (m_haveSuggestions)
         for (const Keyword &word : m_suggestions)
             candidates.push_back(&word);
@@ -291,14 +307,14 @@ void Completion::refilter()
         for (const Keyword &word : staticWords)
             candidates.push_back(&word);
     }
+}
 
-    struct Scored {
-        const Keyword *word;
-        int match; // 2 prefix, 1 inside
-        std::int32_t priority;
-        qsizetype at;
-    };
-    std::vector<Scored> scored;
+// The candidates that match what is typed, best first: a match at the
+// start before one inside, then by priority, then by name.
+std::vector<Completion::ScoredWord> Completion::scoreCandidates(const QByteArray &typed,
+                                                                const std::vector<const Keyword *> &candidates) const
+{
+    std::vector<ScoredWord> scored;
     for (const Keyword *word : candidates) {
         qsizetype at = 0;
         int match = 2;
@@ -318,7 +334,7 @@ void Completion::refilter()
                 priority += value;
         scored.push_back({word, match, priority, at});
     }
-    std::stable_sort(scored.begin(), scored.end(), [](const Scored &a, const Scored &b) {
+    std::stable_sort(scored.begin(), scored.end(), [](const ScoredWord &a, const ScoredWord &b) {
         if (a.match != b.match)
             return a.match > b.match;
         if (a.priority != b.priority)
@@ -326,10 +342,16 @@ void Completion::refilter()
         const int order = qstricmp(a.word->name.constData(), b.word->name.constData());
         return order != 0 ? order < 0 : a.word->name < b.word->name;
     });
+    return scored;
+}
 
+// One row per word and type; a word listed under other parents too is
+// marked merged.
+void Completion::fillRows(const QByteArray &typed, const std::vector<ScoredWord> &scored)
+{
     m_rows.clear();
     QHash<QByteArray, std::size_t> seen;
-    for (const Scored &item : scored) {
+    for (const ScoredWord &item : scored) {
         const QByteArray key = QByteArray::number(item.word->wordType) + '\x1f' + item.word->name;
         auto found = seen.constFind(key);
         if (found != seen.constEnd()) {
@@ -346,14 +368,11 @@ void Completion::refilter()
         seen.insert(key, m_rows.size());
         m_rows.push_back(std::move(row));
     }
+}
 
-    const bool nothingToOffer = m_rows.empty() ||
-                                (!m_explicit && m_rows.size() == 1 &&
-                                 m_rows.front().keyword.name.toLower() == typed.toLower());
-    if (nothingToOffer) {
-        end();
-        return;
-    }
+// Asks the editor's host to show the list under the word being typed.
+void Completion::showList()
+{
     View *window = m_editor->view();
     const unsigned long anchor = static_cast<unsigned long>(m_wordStart);
     const auto line = static_cast<unsigned long>(m_editor->send(Base::SCI_LINEFROMPOSITION, anchor));

@@ -110,6 +110,18 @@ public:
 
 private:
     void refilter();
+    // The steps of refiltering: the candidate words, their matches scored
+    // and sorted, the rows made of them, and the list shown.
+    struct ScoredWord {
+        const Keyword *word;
+        int match; // 2 prefix, 1 inside
+        std::int32_t priority;
+        qsizetype at;
+    };
+    void gatherCandidates(std::vector<const Keyword *> &candidates, std::vector<Keyword> &staticWords);
+    std::vector<ScoredWord> scoreCandidates(const QByteArray &typed, const std::vector<const Keyword *> &candidates) const;
+    void fillRows(const QByteArray &typed, const std::vector<ScoredWord> &scored);
+    void showList();
     void end();
     bool isWordChar(char c) const;
     std::int64_t caret() const;

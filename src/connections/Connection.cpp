@@ -644,27 +644,50 @@ void TConnectionForm::SetupControls()
 {
     const TCCConnType type = FConnType;
     const qint32 provider = FCMServer ? FCMServer->FServiceProvider_Cache : FServiceProvider;
-    using namespace ServiceProviders;
 
+    SetupPageTabs(type);
+    SetupGeneralRows(type, provider);
+    SetupAddTo(type);
+    UpdateSavePasswordRemark();
+    SetupAdvancedPage(type, provider);
+    SetupConfigMethodRows(type);
+    SetupOverlayPanels(type);
+    SetRowVisible(ckSSLAuthen, In(type, {ccMYSQL, ccPGSQL, ccMARIADB, ccMONGODB}));
+    SetRowVisible(edClientKeyPassword, type == ccMONGODB);
+    SetRowVisible(ckSaveClientKeyPassword, type == ccMONGODB);
+    SetRowVisible(edCACert, In(type, {ccMYSQL, ccMARIADB, ccMONGODB, ccREDIS}));
+    SetRowVisible(edClientCert, In(type, {ccMYSQL, ccPGSQL, ccMARIADB, ccREDIS}));
+    SetupSSLPageRows(type);
+    SetupMemberRows(type);
+    FollowSetupChoices(type, provider);
+}
+
+void TConnectionForm::SetupPageTabs(TCCConnType AType)
+{
+    using namespace ServiceProviders;
     // The profile panel opens by itself only for a connection that exists;
     // its button is there whenever the connection offers profiles.
     plLeft->setVisible(FSupportProfile && (FMode == cfEditConnection || FMode == cfDuplicateConnection));
     btLeftPanel->setVisible(FSupportProfile);
     btLeftPanel->setChecked(!plLeft->isHidden());
-    SetPageVisible(tsAdvanced, type != ccODBC);
-    SetPageVisible(tsDatabases, In(type, {ccMYSQL, ccPGSQL, ccORA, ccSQLITE, ccMSSQL, ccMARIADB, ccMONGODB, ccREDIS}),
-                   type == ccSQLITE ? Localization::rsConnEdAttachedDatabases : Localization::rsConnEdDatabases);
-    SetupDatabasePanels(type);
-    btListMSSQLServer->setVisible(type == ccMSSQL);
-    SetPageVisible(tsSSL, In(type, {ccMYSQL, ccPGSQL, ccMARIADB, ccMONGODB, ccREDIS}));
-    SetPageVisible(tsSSH, In(type, {ccMYSQL, ccPGSQL, ccORA, ccMSSQL, ccMARIADB, ccMONGODB, ccREDIS, ccDAMENG}));
-    const bool gauss = type == ccPGSQL &&
+    SetPageVisible(tsAdvanced, AType != ccODBC);
+    SetPageVisible(tsDatabases, In(AType, {ccMYSQL, ccPGSQL, ccORA, ccSQLITE, ccMSSQL, ccMARIADB, ccMONGODB, ccREDIS}),
+                   AType == ccSQLITE ? Localization::rsConnEdAttachedDatabases : Localization::rsConnEdDatabases);
+    SetupDatabasePanels(AType);
+    btListMSSQLServer->setVisible(AType == ccMSSQL);
+    SetPageVisible(tsSSL, In(AType, {ccMYSQL, ccPGSQL, ccMARIADB, ccMONGODB, ccREDIS}));
+    SetPageVisible(tsSSH, In(AType, {ccMYSQL, ccPGSQL, ccORA, ccMSSQL, ccMARIADB, ccMONGODB, ccREDIS, ccDAMENG}));
+    const bool gauss = AType == ccPGSQL &&
                        (FServiceProvider == spHuaweiCloudGaussDB || FServiceProvider == spHuaweiCloudGaussDBDistributed ||
                         FServiceProvider == spHuaweiCloudGaussDBDWS || FServiceProvider == spHuaweiOpenGauss);
-    SetPageVisible(tsHTTP, In(type, {ccMYSQL, ccPGSQL, ccSQLITE, ccMARIADB}) && !gauss);
+    SetPageVisible(tsHTTP, In(AType, {ccMYSQL, ccPGSQL, ccSQLITE, ccMARIADB}) && !gauss);
+}
 
-    const bool sqlite = type == ccSQLITE;
-    const bool odbc = type == ccODBC;
+void TConnectionForm::SetupGeneralRows(TCCConnType AType, qint32 AProvider)
+{
+    using namespace ServiceProviders;
+    const bool sqlite = AType == ccSQLITE;
+    const bool odbc = AType == ccODBC;
     const bool server = !sqlite && !odbc;
     SetRowVisible(rbExisting->parentWidget(), sqlite);
     SetRowVisible(edDatabaseFile, sqlite);
@@ -673,13 +696,13 @@ void TConnectionForm::SetupControls()
         RefillODBCDataSources();
     // OceanBase speaks Oracle over a plain host and port.
     const bool oracleNaming =
-        type == ccORA && provider != spOceanBaseEnterprise_ORA && provider != spAliyunOceanBase_ORA;
+        AType == ccORA && AProvider != spOceanBaseEnterprise_ORA && AProvider != spAliyunOceanBase_ORA;
     SetRowVisible(cbConnTypeOra, oracleNaming);
     SetRowVisible(edHost, server);
     SetFieldEnabled(edHost, server);
     // SQL Server keeps its port in the host text.
-    SetRowVisible(edPort, server && type != ccMSSQL);
-    SetFieldEnabled(edPort, server && type != ccMSSQL);
+    SetRowVisible(edPort, server && AType != ccMSSQL);
+    SetFieldEnabled(edPort, server && AType != ccMSSQL);
     for (QWidget *naming : {static_cast<QWidget *>(edServiceName), static_cast<QWidget *>(rbServiceName)}) {
         SetRowVisible(naming, oracleNaming);
         naming->setEnabled(oracleNaming);
@@ -688,31 +711,29 @@ void TConnectionForm::SetupControls()
     // after filling them.
     rbSID->setEnabled(oracleNaming);
     SetRowVisible(cbTNS, false);
-    SetRowVisible(cbAuthentication, type == ccMSSQL);
-    SetRowVisible(edInitialDatabase, In(type, {ccPGSQL, ccMSSQL, ccMONGODB}));
+    SetRowVisible(cbAuthentication, AType == ccMSSQL);
+    SetRowVisible(edInitialDatabase, In(AType, {ccPGSQL, ccMSSQL, ccMONGODB}));
     SetRowVisible(edUserName, true);
     SetRowVisible(edPassword, true);
     SetRowVisible(ckSavePassword, true);
     ckSavePassword->setEnabled(true);
     edPassword->setEnabled(true);
 
-    const bool endpoint = (In(type, {ccMYSQL, ccPGSQL, ccORA, ccMSSQL, ccMARIADB}) && provider == spRDS) ||
-                          (type == ccMYSQL && provider == spAurora_MYSQL) ||
-                          (type == ccPGSQL && (provider == spRedshift || provider == spAurora_PGSQL)) ||
-                          (type == ccMONGODB && provider == spDocumentDB);
+    const bool endpoint = (In(AType, {ccMYSQL, ccPGSQL, ccORA, ccMSSQL, ccMARIADB}) && AProvider == spRDS) ||
+                          (AType == ccMYSQL && AProvider == spAurora_MYSQL) ||
+                          (AType == ccPGSQL && (AProvider == spRedshift || AProvider == spAurora_PGSQL)) ||
+                          (AType == ccMONGODB && AProvider == spDocumentDB);
     laHost->setText(endpoint ? Colon(Localization::rsConnEdEndpoint) : Colon(Localization::rsConnEdHost));
+}
 
-    SetupAddTo(type);
-    UpdateSavePasswordRemark();
-    SetupAdvancedPage(type, provider);
-    SetupConfigMethodRows(type);
-
+void TConnectionForm::SetupOverlayPanels(TCCConnType AType)
+{
     // The link panel offers the database's own link for MongoDB only.
     FURIPanel->hide();
-    FURIPanel->laURITitle->setVisible(type != ccMONGODB);
-    FURIPanel->rbZelmoraURI->setVisible(type == ccMONGODB);
-    FURIPanel->rbDatabaseURI->setVisible(type == ccMONGODB);
-    if (type != ccMONGODB && !FURIPanel->rbZelmoraURI->isChecked()) {
+    FURIPanel->laURITitle->setVisible(AType != ccMONGODB);
+    FURIPanel->rbZelmoraURI->setVisible(AType == ccMONGODB);
+    FURIPanel->rbDatabaseURI->setVisible(AType == ccMONGODB);
+    if (AType != ccMONGODB && !FURIPanel->rbZelmoraURI->isChecked()) {
         FURIPanel->rbZelmoraURI->setChecked(true);
         FURIPanel->rbZelmoraURIClick();
     }
@@ -723,8 +744,8 @@ void TConnectionForm::SetupControls()
         panel->SetupControls();
         panel->ApplyTheme(IsDarkThemeActive());
     }
-    FConnectionParametersMemoPanel->meMemo->setPlaceholderText(ConnectionParametersHint(type));
-    FInitialQueriesMemoPanel->meMemo->setPlaceholderText(InitialQueriesHint(type));
+    FConnectionParametersMemoPanel->meMemo->setPlaceholderText(ConnectionParametersHint(AType));
+    FInitialQueriesMemoPanel->meMemo->setPlaceholderText(InitialQueriesHint(AType));
     // One-way: with both load commands at hand, Import Settings becomes a
     // split button holding them, and the link button goes.
     if (FLoadSettingsEvent && !btURI->isHidden() && !btLoadSettings->menu()) {
@@ -735,38 +756,39 @@ void TConnectionForm::SetupControls()
         btLoadSettings->setMenu(menu);
         btURI->hide();
     }
-    SetRowVisible(ckSSLAuthen, In(type, {ccMYSQL, ccPGSQL, ccMARIADB, ccMONGODB}));
-    SetRowVisible(edClientKeyPassword, type == ccMONGODB);
-    SetRowVisible(ckSaveClientKeyPassword, type == ccMONGODB);
-    SetRowVisible(edCACert, In(type, {ccMYSQL, ccMARIADB, ccMONGODB, ccREDIS}));
-    SetRowVisible(edClientCert, In(type, {ccMYSQL, ccPGSQL, ccMARIADB, ccREDIS}));
-    SetupSSLPageRows(type);
+}
 
-    // The method and connection-type handlers below show what their choice needs.
+void TConnectionForm::SetupMemberRows(TCCConnType AType)
+{
+    // The method and connection-type handlers that follow show what their
+    // choice needs.
     SetPageVisible(tsSentinels, false);
     SetPageVisible(tsSentinelSSL, false);
     for (QWidget *row : MongoDBRows())
         SetRowVisible(row, false);
     for (QWidget *row : RedisRows())
         SetRowVisible(row, false);
-    SetRowVisible(cbConnMethod_MONGODB, type == ccMONGODB);
-    SetRowVisible(ckSRV_MONGODB, type == ccMONGODB);
-    SetRowVisible(cbConnType_REDIS, type == ccREDIS);
+    SetRowVisible(cbConnMethod_MONGODB, AType == ccMONGODB);
+    SetRowVisible(ckSRV_MONGODB, AType == ccMONGODB);
+    SetRowVisible(cbConnType_REDIS, AType == ccREDIS);
+}
 
-    if (type == ccORA)
+void TConnectionForm::FollowSetupChoices(TCCConnType AType, qint32 AProvider)
+{
+    if (AType == ccORA)
         cbConnTypeOraChange();
-    if (type == ccMSSQL)
+    if (AType == ccMSSQL)
         cbAuthenticationChange();
-    if (type == ccMONGODB)
+    if (AType == ccMONGODB)
         cbConnMethodChange_MONGODB();
-    if (type == ccREDIS)
+    if (AType == ccREDIS)
         cbConnType_REDISChange();
-    SetupHostMode(type, provider);
+    SetupHostMode(AType, AProvider);
     cbSshAuthenMethodChange();
     ckSSLClick();
     ckSSHClick();
     ckHTTPClick();
-    if (sqlite) {
+    if (AType == ccSQLITE) {
         if (rbSQLite3->isChecked())
             rbSQLite3Click();
         else if (rbSQLite2->isChecked())

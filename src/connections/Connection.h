@@ -414,6 +414,11 @@ protected:
     bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
 
 private:
+    // The steps of preparing for a connection: its form service, then,
+    // once the option lists are in, the binding and the loaded values.
+    void CreateFormService(libkorInterface::TCCConnType connType, qint32 serviceProvider, void *objectHandle,
+                           void *parentHandle, bool isDuplicate);
+    void FinishPrepare();
     // The editor's frame and pages, one step per page or row group.
     void BuildControls();
     QWidget *AddPage(const QString &AName, const QString &ACaption);
@@ -434,6 +439,11 @@ private:
     QHBoxLayout *BuildBottomPanel();
     void WireOptionControls();
     void BuildAdvancedPage(QWidget *APage);
+    void BuildAdvancedDriverRows(QFormLayout *AForm);
+    void BuildAdvancedTimeoutRows(QFormLayout *AForm);
+    void BuildAdvancedSecurityRows(QFormLayout *AForm);
+    void BuildAdvancedSessionRows(QFormLayout *AForm);
+    void WireAdvancedPage();
     void BuildCompatibilityPage();
     void BuildHostModeRows();
     void BuildConfigMethodRows();
@@ -441,10 +451,29 @@ private:
     void LoadConfigMethodControls(TCMServerSettings &ASettings);
     void SaveConfigMethodControls(TCMServerSettings &ASettings);
     void SetupAdvancedPage(libkorInterface::TCCConnType AType, qint32 AProvider);
+    // The steps of laying the pages out for a connection type.
+    void SetupPageTabs(libkorInterface::TCCConnType AType);
+    void SetupGeneralRows(libkorInterface::TCCConnType AType, qint32 AProvider);
+    void SetupOverlayPanels(libkorInterface::TCCConnType AType);
+    void SetupMemberRows(libkorInterface::TCCConnType AType);
+    // The choice handlers that show what the loaded choices need.
+    void FollowSetupChoices(libkorInterface::TCCConnType AType, qint32 AProvider);
     // Runs after the other General-page rules, which hide the member rows.
     void SetupHostMode(libkorInterface::TCCConnType AType, qint32 AProvider);
     void LoadAdvancedControls(TCMServerSettings &ASettings);
     void SaveAdvancedControls(TCMServerSettings &ASettings);
+    // The values of the General page, the MongoDB and Redis rows and the
+    // tunnel pages, to and from the edited settings.
+    void LoadGeneralControls(TCMServerSettings &ASettings);
+    void LoadMongoDBAndRedisControls(TCMServerSettings &ASettings);
+    void LoadSSLControls(TCMServerSettings &ASettings);
+    void LoadSSHControls(TCMServerSettings &ASettings);
+    void LoadHTTPControls(TCMServerSettings &ASettings);
+    void SaveGeneralControls(TCMServerSettings &ASettings);
+    void SaveMongoDBAndRedisControls(TCMServerSettings &ASettings);
+    void SaveSSLControls(TCMServerSettings &ASettings);
+    void SaveSSHControls(TCMServerSettings &ASettings);
+    void SaveHTTPControls(TCMServerSettings &ASettings);
     // The character-set box of the connection's own type, or nil.
     QComboBox *CharacterSetBox() const;
     QWidget *BuildProfilePanel();

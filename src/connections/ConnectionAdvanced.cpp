@@ -94,6 +94,13 @@ std::unique_ptr<TCMServerCompatibility> CompatibilityOf(TCCConnType AType, void 
     return compatibility;
 }
 
+// The width of a field that holds a number.
+QLineEdit *NarrowField(QLineEdit *AField)
+{
+    AField->setMaximumWidth(90);
+    return AField;
+}
+
 // A control of the window, named for the tests and the style sheets.
 template <class T, class... Args> T *Named(QWidget *AOwner, const QString &AName, Args &&...AArgs)
 {
@@ -107,58 +114,49 @@ template <class T, class... Args> T *Named(QWidget *AOwner, const QString &AName
 void TConnectionForm::BuildAdvancedPage(QWidget *APage)
 {
     QFormLayout *form = FormOf(APage);
-    const auto edit = [this](const QString &name) { return Named<TEdit>(this, name); };
-    const auto number = [&edit](const QString &name) {
-        QLineEdit *e = edit(name);
-        e->setMaximumWidth(90);
-        return e;
-    };
-    const auto check = [this](const QString &name, const QString &caption) {
-        return Named<TCheckBox>(this, name, caption);
-    };
-    const auto combo = [this](const QString &name) { return Named<TComboBox>(this, name); };
+    // One order serves every system: each shows a subset of these rows.
+    BuildAdvancedDriverRows(form);
+    BuildAdvancedTimeoutRows(form);
+    BuildAdvancedSecurityRows(form);
+    BuildAdvancedSessionRows(form);
+    WireAdvancedPage();
+    BuildCompatibilityPage();
+}
+
+void TConnectionForm::BuildAdvancedDriverRows(QFormLayout *AForm)
+{
     const auto label = [this](const QString &caption) { return new TLabel(Colon(caption), this); };
-    const auto withButton = [this](QLineEdit *field, QPushButton *&button, const QString &name) {
-        auto *row = new QWidget(this);
-        auto *layout = new QHBoxLayout(row);
-        layout->setContentsMargins(0, 0, 0, 0);
-        button = new TButton(QStringLiteral("..."), row);
-        button->setObjectName(name);
-        button->setFixedWidth(28);
-        layout->addWidget(field, 1);
-        layout->addWidget(button);
-        field->installEventFilter(this);
-        return row;
-    };
+    edSettingSavePath = MakeEdit(QStringLiteral("edSettingSavePath"));
+    AForm->addRow(label(Localization::rsConnEdSettingsLocation), edSettingSavePath);
+    cbClientDriverVersion = MakeCombo(QStringLiteral("cbClientDriverVersion"));
+    AForm->addRow(label(Localization::rsConnEdClientDriverVersion), cbClientDriverVersion);
+    cbNativeClientDriver = MakeCombo(QStringLiteral("cbNativeClientDriver"));
+    cbNativeClientDriver->setEditable(true);
+    AForm->addRow(label(Localization::rsConnEdNativeClientDriver), cbNativeClientDriver);
+    cbRole = MakeCombo(QStringLiteral("cbRole"));
+    cbRole->addItems({Localization::rsOracleRoleDefault, QStringLiteral("SYSDBA"), QStringLiteral("SYSOPER")});
+    AForm->addRow(label(Localization::rsRole), cbRole);
+    cbClientCharacterSet = MakeCombo(QStringLiteral("cbClientCharacterSet"));
+    AForm->addRow(label(Localization::rsConnEdClientCharacterSet), cbClientCharacterSet);
+    cbClientDriverEncoding = MakeCombo(QStringLiteral("cbClientDriverEncoding"));
+    AForm->addRow(label(Localization::rsConnEdClientCharacterSet), cbClientDriverEncoding);
+    cbOracleCharsetID = MakeCombo(QStringLiteral("cbOracleCharsetID"));
+    AForm->addRow(label(Localization::rsConnEdClientCharacterSet), cbOracleCharsetID);
+    cbEncoding = MakeCombo(QStringLiteral("cbEncoding"));
+    AForm->addRow(label(Localization::rsConnEdEncoding), cbEncoding);
+}
+
+void TConnectionForm::BuildAdvancedTimeoutRows(QFormLayout *AForm)
+{
     // A ticked box in the label column enables the number beside it.
-    const auto timeout = [&](QCheckBox *&box, QLineEdit *&field, const QString &boxName, const QString &caption,
-                             const QString &fieldName) {
-        box = check(boxName, Colon(caption));
-        field = number(fieldName);
+    const auto timeout = [this, AForm](QCheckBox *&box, QLineEdit *&field, const QString &boxName,
+                                       const QString &caption, const QString &fieldName) {
+        box = MakeCheck(boxName, Colon(caption));
+        field = NarrowField(MakeEdit(fieldName));
         field->setValidator(new QIntValidator(0, 2147483647, field));
-        form->addRow(box, field);
+        AForm->addRow(box, field);
         connect(box, &QCheckBox::toggled, this, [this, box] { TimeoutClick(box); });
     };
-
-    // One order serves every system: each shows a subset of these rows.
-    edSettingSavePath = edit(QStringLiteral("edSettingSavePath"));
-    form->addRow(label(Localization::rsConnEdSettingsLocation), edSettingSavePath);
-    cbClientDriverVersion = combo(QStringLiteral("cbClientDriverVersion"));
-    form->addRow(label(Localization::rsConnEdClientDriverVersion), cbClientDriverVersion);
-    cbNativeClientDriver = combo(QStringLiteral("cbNativeClientDriver"));
-    cbNativeClientDriver->setEditable(true);
-    form->addRow(label(Localization::rsConnEdNativeClientDriver), cbNativeClientDriver);
-    cbRole = combo(QStringLiteral("cbRole"));
-    cbRole->addItems({Localization::rsOracleRoleDefault, QStringLiteral("SYSDBA"), QStringLiteral("SYSOPER")});
-    form->addRow(label(Localization::rsRole), cbRole);
-    cbClientCharacterSet = combo(QStringLiteral("cbClientCharacterSet"));
-    form->addRow(label(Localization::rsConnEdClientCharacterSet), cbClientCharacterSet);
-    cbClientDriverEncoding = combo(QStringLiteral("cbClientDriverEncoding"));
-    form->addRow(label(Localization::rsConnEdClientCharacterSet), cbClientDriverEncoding);
-    cbOracleCharsetID = combo(QStringLiteral("cbOracleCharsetID"));
-    form->addRow(label(Localization::rsConnEdClientCharacterSet), cbOracleCharsetID);
-    cbEncoding = combo(QStringLiteral("cbEncoding"));
-    form->addRow(label(Localization::rsConnEdEncoding), cbEncoding);
     timeout(ckUsePingInterval, edPingInterval, QStringLiteral("ckUsePingInterval"),
             Localization::rsConnEdKeepAliveInterval, QStringLiteral("edPingInterval"));
     timeout(ckUseConnectionTimeout, edConnectionTimeout, QStringLiteral("ckUseConnectionTimeout"),
@@ -173,51 +171,76 @@ void TConnectionForm::BuildAdvancedPage(QWidget *APage)
             Localization::rsConnEdServerSelectionTimeout, QStringLiteral("edServerSelectionTimeout"));
     timeout(ckUseSocketTimeout, edSocketTimeout, QStringLiteral("ckUseSocketTimeout"),
             Localization::rsConnEdSocketTimeout, QStringLiteral("edSocketTimeout"));
+}
+
+void TConnectionForm::BuildAdvancedSecurityRows(QFormLayout *AForm)
+{
+    const auto label = [this](const QString &caption) { return new TLabel(Colon(caption), this); };
     ckTrustServerCertificate =
-        check(QStringLiteral("ckTrustServerCertificate"), Localization::rsConnEdTrustServerCertificate);
-    form->addRow(QString(), ckTrustServerCertificate);
-    ckUseEncryption = check(QStringLiteral("ckUseEncryption"), Localization::rsConnEdUseEncryption);
-    form->addRow(QString(), ckUseEncryption);
-    ckCompression = check(QStringLiteral("ckCompression"), Localization::rsConnEdUseCompression);
-    form->addRow(QString(), ckCompression);
-    ckOSAuthentication = check(QStringLiteral("ckOSAuthentication"), Localization::rsConnEdOSAuthentication);
-    form->addRow(QString(), ckOSAuthentication);
-    ckAutoConnect = check(QStringLiteral("ckAutoConnect"), Localization::rsConnEdAutoConnect);
-    form->addRow(QString(), ckAutoConnect);
-    ckSocket = check(QStringLiteral("ckSocket"), Colon(Localization::rsConnEdUseNamedPipeSocket));
-    edSocket = edit(QStringLiteral("edSocket"));
-    form->addRow(ckSocket, edSocket);
-    ckSQLiteEncrypted = check(QStringLiteral("ckSQLiteEncrypted"), Colon(Localization::rsConnEdEncrypted));
-    form->addRow(QString(), ckSQLiteEncrypted);
-    edEncryptedPassword = edit(QStringLiteral("edEncryptedPassword"));
-    form->addRow(label(Localization::rsPassword), edEncryptedPassword);
-    edEncryptedPasswordConfirm = edit(QStringLiteral("edEncryptedPasswordConfirm"));
-    form->addRow(label(Localization::rsConnEdConfirmPassword), edEncryptedPasswordConfirm);
-    ckEncryptedSavePassword = check(QStringLiteral("ckEncryptedSavePassword"), Localization::rsConnEdSavePassword);
-    form->addRow(QString(), ckEncryptedSavePassword);
-    cbSQLiteCipherName = combo(QStringLiteral("cbSQLiteCipherName"));
-    form->addRow(label(Localization::rsConnEdCipherName), cbSQLiteCipherName);
-    edSQLiteCipherLegacyPageSize = number(QStringLiteral("edSQLiteCipherLegacyPageSize"));
-    form->addRow(label(Localization::rsConnEdCipherLegacyPageSize), edSQLiteCipherLegacyPageSize);
-    ckSessionLimit = check(QStringLiteral("ckSessionLimit"), Colon(Localization::rsConnEdLimitConnectionSessions));
-    edSessionLimit = number(QStringLiteral("edSessionLimit"));
-    form->addRow(ckSessionLimit, edSessionLimit);
+        MakeCheck(QStringLiteral("ckTrustServerCertificate"), Localization::rsConnEdTrustServerCertificate);
+    AForm->addRow(QString(), ckTrustServerCertificate);
+    ckUseEncryption = MakeCheck(QStringLiteral("ckUseEncryption"), Localization::rsConnEdUseEncryption);
+    AForm->addRow(QString(), ckUseEncryption);
+    ckCompression = MakeCheck(QStringLiteral("ckCompression"), Localization::rsConnEdUseCompression);
+    AForm->addRow(QString(), ckCompression);
+    ckOSAuthentication = MakeCheck(QStringLiteral("ckOSAuthentication"), Localization::rsConnEdOSAuthentication);
+    AForm->addRow(QString(), ckOSAuthentication);
+    ckAutoConnect = MakeCheck(QStringLiteral("ckAutoConnect"), Localization::rsConnEdAutoConnect);
+    AForm->addRow(QString(), ckAutoConnect);
+    ckSocket = MakeCheck(QStringLiteral("ckSocket"), Colon(Localization::rsConnEdUseNamedPipeSocket));
+    edSocket = MakeEdit(QStringLiteral("edSocket"));
+    AForm->addRow(ckSocket, edSocket);
+    ckSQLiteEncrypted = MakeCheck(QStringLiteral("ckSQLiteEncrypted"), Colon(Localization::rsConnEdEncrypted));
+    AForm->addRow(QString(), ckSQLiteEncrypted);
+    edEncryptedPassword = MakeEdit(QStringLiteral("edEncryptedPassword"));
+    AForm->addRow(label(Localization::rsPassword), edEncryptedPassword);
+    edEncryptedPasswordConfirm = MakeEdit(QStringLiteral("edEncryptedPasswordConfirm"));
+    AForm->addRow(label(Localization::rsConnEdConfirmPassword), edEncryptedPasswordConfirm);
+    ckEncryptedSavePassword = MakeCheck(QStringLiteral("ckEncryptedSavePassword"), Localization::rsConnEdSavePassword);
+    AForm->addRow(QString(), ckEncryptedSavePassword);
+    cbSQLiteCipherName = MakeCombo(QStringLiteral("cbSQLiteCipherName"));
+    AForm->addRow(label(Localization::rsConnEdCipherName), cbSQLiteCipherName);
+    edSQLiteCipherLegacyPageSize = NarrowField(MakeEdit(QStringLiteral("edSQLiteCipherLegacyPageSize")));
+    AForm->addRow(label(Localization::rsConnEdCipherLegacyPageSize), edSQLiteCipherLegacyPageSize);
+}
+
+void TConnectionForm::BuildAdvancedSessionRows(QFormLayout *AForm)
+{
+    const auto label = [this](const QString &caption) { return new TLabel(Colon(caption), this); };
+    const auto withButton = [this](QLineEdit *field, QPushButton *&button, const QString &name) {
+        auto *row = new QWidget(this);
+        auto *layout = new QHBoxLayout(row);
+        layout->setContentsMargins(0, 0, 0, 0);
+        button = new TButton(QStringLiteral("..."), row);
+        button->setObjectName(name);
+        button->setFixedWidth(28);
+        layout->addWidget(field, 1);
+        layout->addWidget(button);
+        field->installEventFilter(this);
+        return row;
+    };
+    ckSessionLimit = MakeCheck(QStringLiteral("ckSessionLimit"), Colon(Localization::rsConnEdLimitConnectionSessions));
+    edSessionLimit = NarrowField(MakeEdit(QStringLiteral("edSessionLimit")));
+    AForm->addRow(ckSessionLimit, edSessionLimit);
     // The two long texts: a single line here, edited whole in a text panel
     // through their "..." buttons or a double click.
-    edConnectionParameters = edit(QStringLiteral("edConnectionParameters"));
-    form->addRow(label(Localization::rsConnEdConnectionParameters),
-                 withButton(edConnectionParameters, btConnectionParameters, QStringLiteral("btConnectionParameters")));
-    edInitialQueries = edit(QStringLiteral("edInitialQueries"));
-    form->addRow(label(Localization::rsConnEdInitialQueries),
-                 withButton(edInitialQueries, btInitialQueries, QStringLiteral("btInitialQueries")));
-    ckRetryReads = check(QStringLiteral("ckRetryReads"), Localization::rsConnEdRetryReads);
-    form->addRow(QString(), ckRetryReads);
-    ckRetryWrites = check(QStringLiteral("ckRetryWrites"), Localization::rsConnEdRetryWrites);
-    form->addRow(QString(), ckRetryWrites);
+    edConnectionParameters = MakeEdit(QStringLiteral("edConnectionParameters"));
+    AForm->addRow(label(Localization::rsConnEdConnectionParameters),
+                  withButton(edConnectionParameters, btConnectionParameters, QStringLiteral("btConnectionParameters")));
+    edInitialQueries = MakeEdit(QStringLiteral("edInitialQueries"));
+    AForm->addRow(label(Localization::rsConnEdInitialQueries),
+                  withButton(edInitialQueries, btInitialQueries, QStringLiteral("btInitialQueries")));
+    ckRetryReads = MakeCheck(QStringLiteral("ckRetryReads"), Localization::rsConnEdRetryReads);
+    AForm->addRow(QString(), ckRetryReads);
+    ckRetryWrites = MakeCheck(QStringLiteral("ckRetryWrites"), Localization::rsConnEdRetryWrites);
+    AForm->addRow(QString(), ckRetryWrites);
     btCompatibility = new TButton(Localization::rsConnEdCompatibility, this);
     btCompatibility->setObjectName(QStringLiteral("btCompatibility"));
-    form->addRow(QString(), btCompatibility);
+    AForm->addRow(QString(), btCompatibility);
+}
 
+void TConnectionForm::WireAdvancedPage()
+{
     connect(btConnectionParameters, &QPushButton::clicked, this, [this] { btConnectionParametersClick(); });
     connect(btInitialQueries, &QPushButton::clicked, this, [this] { btInitialQueriesClick(); });
     connect(btCompatibility, &QPushButton::clicked, this, [this] { btCompatibilityClick(); });
@@ -239,7 +262,6 @@ void TConnectionForm::BuildAdvancedPage(QWidget *APage)
     for (QLineEdit *field : {edPingInterval, edConnectionTimeout, edReadTimeout, edWriteTimeout, edExecutionTimeout,
                              edServerSelectionTimeout, edSocketTimeout, edSocket, edSQLiteCipherLegacyPageSize})
         connect(field, &QLineEdit::textEdited, this, [this] { resetConnStatus(); });
-    BuildCompatibilityPage();
 }
 
 void TConnectionForm::BuildCompatibilityPage()

@@ -98,6 +98,39 @@ void Rebind(TCMObject *AWrapper, void *AHandle)
         AWrapper->beginUnsafeAccess();
 }
 
+// The option lists, each handed to its boxes on the main thread before the
+// next is asked for; the final step between the phases. Runs on the
+// preparing thread.
+void FetchOptionLists(quint32 AFormID, QPointer<TConnectionForm> ASelf, void *AService, TCCConnType AType)
+{
+    const quint32 formID = AFormID;
+    const QPointer<TConnectionForm> self = ASelf;
+    const TCCConnType type = AType;
+    void *hObject = CoreFacade->designFormGetDirtyObjectRef(AService);
+    const QList<TOptionListRequest> requests = OptionListRequests(type);
+    const auto fetch = [&](bool afterFinalStep) {
+        for (const TOptionListRequest &request : requests) {
+            if (request.afterFinalStep != afterFinalStep)
+                continue;
+            StringObjectList items;
+            const bool success =
+                CoreFacade->obtainMiscList(hObject, request.kind, nullptr, request.refresh, false, &items);
+            ThreadCenter->Synchronize([formID, self, &request, success, &items] {
+                if (!IsFormAlive(formID) || !self)
+                    return;
+                for (QComboBox *TConnectionForm::*target : request.targets)
+                    FillOptionCombo(self.data()->*target, success, items);
+            });
+        }
+    };
+    fetch(false);
+    ThreadCenter->Synchronize([formID, self, type] {
+        if (IsFormAlive(formID) && self)
+            FinishOptionLists(self.data(), type);
+    });
+    fetch(true);
+}
+
 } // namespace
 
 void TConnectionForm::CreateWrappers()
@@ -234,37 +267,8 @@ void TConnectionForm::PrepareShowLibKor(TCCConnType connType, qint32 serviceProv
     if (!parentHandle && FServerHandle)
         parentHandle = kor::objectGetHolder(FServerHandle);
     FTitleCap = Localization::rsConnEdNewConnection;
-    if (!isReprepare) {
-        SetFormType(FormTypeOf(connType));
-        FCSFormHandle = CoreFacade->createFormService(FormTypeOf(connType));
-        CoreFacade->setFormServiceUsingHolder(FCSFormHandle, parentHandle);
-        CoreFacade->connFormSetDirtyObjectUpdatedCallback(FCSFormHandle, &TConnectionForm::DirtyObjectChange);
-        if (objectHandle) {
-            CoreFacade->designFormPrepareExistingObject(FCSFormHandle, objectHandle);
-            if (isDuplicate) {
-                FMode = cfDuplicateConnection;
-            } else {
-                FMode = cfEditConnection;
-                if (TCMBase *server = ObtainCMBaseByHandle(objectHandle, true)) {
-                    server->beginReadAccess();
-                    FServerName = server->GetName();
-                    server->endAccess();
-                }
-                FTitleCap = FServerName + QStringLiteral(" - ") + Localization::rsConnEdEditConnection;
-            }
-        } else {
-            CoreFacade->designFormPrepareNewObject(FCSFormHandle, parentHandle, ServerTypeOf(connType));
-            FMode = cfNewConnection;
-        }
-        CoreFacade->connFormCompleteWorkingCopy(FCSFormHandle);
-        CreateWrappers();
-        if (FMode == cfNewConnection) {
-            if (FCMServerSettings && FCMServerSettings->FCCHandle)
-                FCMServerSettings->setServiceProvider(serviceProvider);
-            if (FCMServer)
-                FCMServer->FServiceProvider_Cache = serviceProvider;
-        }
-    }
+    if (!isReprepare)
+        CreateFormService(connType, serviceProvider, objectHandle, parentHandle, isDuplicate);
     FTitleCap = ConnectionFormTitle(FMode, FServerName, ObtainServerTypeDisplayName(connType, serviceProvider, QString()));
     if (NotificationCenter) {
         NotificationCenter->addObserver(this, this, QStringLiteral("OnCCConnFormTestConnectionMessageChanged"),
@@ -289,62 +293,74 @@ void TConnectionForm::PrepareShowLibKor(TCCConnType connType, qint32 serviceProv
             if (existing && CoreFacade->designFormFetch(service))
                 CoreFacade->connFormCompleteWorkingCopy(service);
         }
-        // The option lists, each handed to its boxes on the main thread
-        // before the next is asked for; the final step between the phases.
-        void *hObject = CoreFacade->designFormGetDirtyObjectRef(service);
-        const QList<TOptionListRequest> requests = OptionListRequests(type);
-        const auto fetch = [&](bool afterFinalStep) {
-            for (const TOptionListRequest &request : requests) {
-                if (request.afterFinalStep != afterFinalStep)
-                    continue;
-                StringObjectList items;
-                const bool success =
-                    CoreFacade->obtainMiscList(hObject, request.kind, nullptr, request.refresh, false, &items);
-                ThreadCenter->Synchronize([formID, self, &request, success, &items] {
-                    if (!IsFormAlive(formID) || !self)
-                        return;
-                    for (QComboBox *TConnectionForm::*target : request.targets)
-                        FillOptionCombo(self.data()->*target, success, items);
-                });
-            }
-        };
-        fetch(false);
-        ThreadCenter->Synchronize([formID, self, type] {
-            if (IsFormAlive(formID) && self)
-                FinishOptionLists(self.data(), type);
-        });
-        fetch(true);
+        FetchOptionLists(formID, self, service, type);
         ThreadCenter->Synchronize([formID, self] {
-            if (!IsFormAlive(formID) || !self)
-                return;
-            TConnectionForm *form = self.data();
-            form->BindToDirtyObject(CoreFacade->designFormGetDirtyObjectRef(form->FCSFormHandle));
-            form->UnlockCommitControls();
-            form->SetupControls();
-            form->LoadControlsFromSettings();
-            form->FillProfileTree();
-            form->FStatusCap.clear();
-            form->UpdateCaption();
-            if (form->edConnectionName->isVisible())
-                form->edConnectionName->setFocus();
-            if (form->AfterPrepareEvent)
-                form->AfterPrepareEvent(form);
-            // A link handed over by the caller fills the edited profile.
-            if (!form->FURI.isEmpty()) {
-                void *profile = form->ShownProfile();
-                const bool imported =
-                    form->FURIIsZelmora
-                        ? CoreFacade->connFormImportFromZelmoraURI(form->FCSFormHandle, profile, form->FURI)
-                        : CoreFacade->connFormImportFromURI(form->FCSFormHandle, profile, form->FURI);
-                if (imported)
-                    form->LoadControlsFromSettings();
-            }
+            if (IsFormAlive(formID) && self)
+                self->FinishPrepare();
         });
     };
     if (ThreadCenter)
         ThreadCenter->StartThread(work);
     else
         work();
+}
+
+void TConnectionForm::CreateFormService(TCCConnType connType, qint32 serviceProvider, void *objectHandle,
+                                        void *parentHandle, bool isDuplicate)
+{
+    SetFormType(FormTypeOf(connType));
+    FCSFormHandle = CoreFacade->createFormService(FormTypeOf(connType));
+    CoreFacade->setFormServiceUsingHolder(FCSFormHandle, parentHandle);
+    CoreFacade->connFormSetDirtyObjectUpdatedCallback(FCSFormHandle, &TConnectionForm::DirtyObjectChange);
+    if (objectHandle) {
+        CoreFacade->designFormPrepareExistingObject(FCSFormHandle, objectHandle);
+        if (isDuplicate) {
+            FMode = cfDuplicateConnection;
+        } else {
+            FMode = cfEditConnection;
+            if (TCMBase *server = ObtainCMBaseByHandle(objectHandle, true)) {
+                server->beginReadAccess();
+                FServerName = server->GetName();
+                server->endAccess();
+            }
+            FTitleCap = FServerName + QStringLiteral(" - ") + Localization::rsConnEdEditConnection;
+        }
+    } else {
+        CoreFacade->designFormPrepareNewObject(FCSFormHandle, parentHandle, ServerTypeOf(connType));
+        FMode = cfNewConnection;
+    }
+    CoreFacade->connFormCompleteWorkingCopy(FCSFormHandle);
+    CreateWrappers();
+    if (FMode == cfNewConnection) {
+        if (FCMServerSettings && FCMServerSettings->FCCHandle)
+            FCMServerSettings->setServiceProvider(serviceProvider);
+        if (FCMServer)
+            FCMServer->FServiceProvider_Cache = serviceProvider;
+    }
+}
+
+void TConnectionForm::FinishPrepare()
+{
+    BindToDirtyObject(CoreFacade->designFormGetDirtyObjectRef(FCSFormHandle));
+    UnlockCommitControls();
+    SetupControls();
+    LoadControlsFromSettings();
+    FillProfileTree();
+    FStatusCap.clear();
+    UpdateCaption();
+    if (edConnectionName->isVisible())
+        edConnectionName->setFocus();
+    if (AfterPrepareEvent)
+        AfterPrepareEvent(this);
+    // A link handed over by the caller fills the edited profile.
+    if (!FURI.isEmpty()) {
+        void *profile = ShownProfile();
+        const bool imported = FURIIsZelmora
+                                  ? CoreFacade->connFormImportFromZelmoraURI(FCSFormHandle, profile, FURI)
+                                  : CoreFacade->connFormImportFromURI(FCSFormHandle, profile, FURI);
+        if (imported)
+            LoadControlsFromSettings();
+    }
 }
 
 void TConnectionForm::UpdateServiceProvider(qint32 serviceProvider)
@@ -401,6 +417,31 @@ void TConnectionForm::LoadControlsFromSettings()
         return;
     TCMServerSettings &s = *FCMServerSettings;
     const bool compatibilityShown = IsPageVisible(tsCompatibility->objectName());
+    LoadGeneralControls(s);
+    LoadMongoDBAndRedisControls(s);
+    edDataSourceName->setText(s.DataSourceName());
+    ckAutoConnect->setChecked(s.IsAutoConnect());
+    LoadMemberList(s);
+    LoadDatabaseLists(s);
+    LoadAdvancedControls(s);
+    LoadConfigMethodControls(s);
+    ckSQLiteEncrypted->setChecked(s.IsEncrypted());
+    ckEncryptedSavePassword->setChecked(s.SaveEncryptPassword());
+    if (ShouldMaskSecret(FMode, s.SaveEncryptPassword(), s.GetEncryptPassword(TCMServerSettings::siEncryptPassword)))
+        MaskPasswordEdit(edEncryptedPassword);
+    rbExisting->setChecked(true);
+    LoadSSLControls(s);
+    LoadSSHControls(s);
+    LoadHTTPControls(s);
+    SetupControls();
+    // A connection that uses its overrides shows their page at once; a page
+    // the user already opened stays open.
+    SetPageVisible(tsCompatibility,
+                   compatibilityShown || (ckCompatibilityMode->isChecked() && IsRowVisible(btCompatibility)));
+}
+
+void TConnectionForm::LoadGeneralControls(TCMServerSettings &s)
+{
     edConnectionName->setText(FCMServer->GetName());
     SelectAddToOfFormService();
     edSettingSavePath->setText(FMode == cfDuplicateConnection ? QString() : FCMServer->SettingsSavePath());
@@ -433,6 +474,10 @@ void TConnectionForm::LoadControlsFromSettings()
             type = qint32(AuthTypeWindows_MSSQL);
         cbAuthentication->setCurrentIndex(cbAuthentication->findData(type));
     }
+}
+
+void TConnectionForm::LoadMongoDBAndRedisControls(TCMServerSettings &s)
+{
     if (FConnType == ccMONGODB) {
         cbConnMethod_MONGODB->setCurrentIndex(cbConnMethod_MONGODB->findData(qint32(s.ConnMethod())));
         ckSRV_MONGODB->setChecked(s.UseSRVRecord());
@@ -455,18 +500,10 @@ void TConnectionForm::LoadControlsFromSettings()
         edSentinelMasterName->setText(s.SentinelMasterName());
         LoadSentinelControls(s);
     }
-    edDataSourceName->setText(s.DataSourceName());
-    ckAutoConnect->setChecked(s.IsAutoConnect());
-    LoadMemberList(s);
-    LoadDatabaseLists(s);
-    LoadAdvancedControls(s);
-    LoadConfigMethodControls(s);
-    ckSQLiteEncrypted->setChecked(s.IsEncrypted());
-    ckEncryptedSavePassword->setChecked(s.SaveEncryptPassword());
-    if (ShouldMaskSecret(FMode, s.SaveEncryptPassword(), s.GetEncryptPassword(TCMServerSettings::siEncryptPassword)))
-        MaskPasswordEdit(edEncryptedPassword);
-    rbExisting->setChecked(true);
+}
 
+void TConnectionForm::LoadSSLControls(TCMServerSettings &s)
+{
     ckSSL->setChecked(s.UseSSL());
     if (FCMSSL && FCMSSL->FCCHandle) {
         ckSSLAuthen->setChecked(FCMSSL->UseAuthentication());
@@ -478,6 +515,10 @@ void TConnectionForm::LoadControlsFromSettings()
             MaskPasswordEdit(edClientKeyPassword);
         LoadSSLPageRows(*FCMSSL);
     }
+}
+
+void TConnectionForm::LoadSSHControls(TCMServerSettings &s)
+{
     ckSSH->setChecked(s.UseSSH());
     if (FCMSSHTunnel && FCMSSHTunnel->FCCHandle) {
         edSshHost->setText(FCMSSHTunnel->Host());
@@ -492,6 +533,10 @@ void TConnectionForm::LoadControlsFromSettings()
         if (s.UseSSH() && ShouldMaskSecret(FMode, FCMSSHTunnel->SavePassphrase(), FCMSSHTunnel->GetPassphrase()))
             MaskPasswordEdit(edSshPassphrase);
     }
+}
+
+void TConnectionForm::LoadHTTPControls(TCMServerSettings &s)
+{
     ckHTTP->setChecked(s.UseHTTP());
     if (FCMHTTPTunnel && FCMHTTPTunnel->FCCHandle) {
         TCMHTTPTunnel &t = *FCMHTTPTunnel;
@@ -518,11 +563,6 @@ void TConnectionForm::LoadControlsFromSettings()
         if (s.UseHTTP() && t.UseProxy() && ShouldMaskSecret(FMode, t.SaveProxyPassword(), t.ProxyPassword()))
             MaskPasswordEdit(edProxyPassword);
     }
-    SetupControls();
-    // A connection that uses its overrides shows their page at once; a page
-    // the user already opened stays open.
-    SetPageVisible(tsCompatibility,
-                   compatibilityShown || (ckCompatibilityMode->isChecked() && IsRowVisible(btCompatibility)));
 }
 
 void TConnectionForm::SaveControlsToSettings()
@@ -530,6 +570,27 @@ void TConnectionForm::SaveControlsToSettings()
     if (!FCMServer || !FCMServerSettings || !FCMServerSettings->FCCHandle)
         return;
     TCMServerSettings &s = *FCMServerSettings;
+    SaveGeneralControls(s);
+    SaveMongoDBAndRedisControls(s);
+    s.setDataSourceName(edDataSourceName->text());
+    s.setIsAutoConnect(ckAutoConnect->isChecked());
+    SaveMemberList(s);
+    SaveDatabaseLists(s);
+    SaveAdvancedControls(s);
+    SaveConfigMethodControls(s);
+    s.setIsEncrypted(ckSQLiteEncrypted->isChecked());
+    s.setSaveEncryptPassword(ckEncryptedSavePassword->isChecked());
+    if (const std::optional<QString> secret = SecretToStore(edEncryptedPassword->text(), edEncryptedPassword->isModified()))
+        s.SetEncryptPassword(TCMServerSettings::siEncryptPassword, *secret);
+    if (FConnType == ccSQLITE)
+        SetSQLiteFileChoice(SQLiteFileChoice());
+    SaveSSLControls(s);
+    SaveSSHControls(s);
+    SaveHTTPControls(s);
+}
+
+void TConnectionForm::SaveGeneralControls(TCMServerSettings &s)
+{
     FCMServer->SetName(edConnectionName->text());
     FCMServer->setSettingsSavePath(edSettingSavePath->text());
     FCMServer->setRemarks(FRemarksMemo->toPlainText());
@@ -554,6 +615,10 @@ void TConnectionForm::SaveControlsToSettings()
     s.setTNS(cbTNS->currentText());
     if (FConnType == ccMSSQL)
         s.setAuthenticationType(TCMAuthType_MSSQL(OptionToStore(cbAuthentication, qint32(s.AuthenticationType()))));
+}
+
+void TConnectionForm::SaveMongoDBAndRedisControls(TCMServerSettings &s)
+{
     if (FConnType == ccMONGODB) {
         s.setConnMethod(TCMConnMethod_MONGODB(OptionToStore(cbConnMethod_MONGODB, qint32(s.ConnMethod()))));
         s.setUseSRVRecord(ckSRV_MONGODB->isChecked());
@@ -585,19 +650,10 @@ void TConnectionForm::SaveControlsToSettings()
         s.setSentinelMasterName(edSentinelMasterName->text());
         SaveSentinelControls(s);
     }
-    s.setDataSourceName(edDataSourceName->text());
-    s.setIsAutoConnect(ckAutoConnect->isChecked());
-    SaveMemberList(s);
-    SaveDatabaseLists(s);
-    SaveAdvancedControls(s);
-    SaveConfigMethodControls(s);
-    s.setIsEncrypted(ckSQLiteEncrypted->isChecked());
-    s.setSaveEncryptPassword(ckEncryptedSavePassword->isChecked());
-    if (const std::optional<QString> secret = SecretToStore(edEncryptedPassword->text(), edEncryptedPassword->isModified()))
-        s.SetEncryptPassword(TCMServerSettings::siEncryptPassword, *secret);
-    if (FConnType == ccSQLITE)
-        SetSQLiteFileChoice(SQLiteFileChoice());
+}
 
+void TConnectionForm::SaveSSLControls(TCMServerSettings &s)
+{
     s.setUseSSL(ckSSL->isChecked());
     if (FCMSSL && FCMSSL->FCCHandle) {
         FCMSSL->setUseAuthentication(ckSSLAuthen->isChecked());
@@ -609,6 +665,10 @@ void TConnectionForm::SaveControlsToSettings()
             FCMSSL->setClientKeyPassword(*secret);
         SaveSSLPageRows(*FCMSSL);
     }
+}
+
+void TConnectionForm::SaveSSHControls(TCMServerSettings &s)
+{
     s.setUseSSH(ckSSH->isChecked());
     if (FCMSSHTunnel && FCMSSHTunnel->FCCHandle) {
         FCMSSHTunnel->setHost(edSshHost->text());
@@ -623,6 +683,10 @@ void TConnectionForm::SaveControlsToSettings()
         if (const std::optional<QString> secret = SecretToStore(edSshPassphrase->text(), edSshPassphrase->isModified()))
             FCMSSHTunnel->SetPassphrase(*secret);
     }
+}
+
+void TConnectionForm::SaveHTTPControls(TCMServerSettings &s)
+{
     s.setUseHTTP(ckHTTP->isChecked());
     if (FCMHTTPTunnel && FCMHTTPTunnel->FCCHandle) {
         TCMHTTPTunnel &t = *FCMHTTPTunnel;

@@ -159,8 +159,23 @@ void TManageConnectionsForm::FormCreate()
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
+    BuildPanes(outer);
+    BuildBottomBar(outer);
+
+    tiRefreshAnimate = new QTimer(this);
+    tiRefreshAnimate->setInterval(40);
+    connect(tiRefreshAnimate, &QTimer::timeout, this, [this] { tiRefreshAnimateTimer(); });
+
+    CreateMenus();
+    CreateDragDrop();
+    WireControls();
+    SetLocalization();
+}
+
+void TManageConnectionsForm::BuildPanes(QVBoxLayout *AOuter)
+{
     plMain = new QWidget(this);
-    outer->addWidget(plMain, 1);
+    AOuter->addWidget(plMain, 1);
     auto *mainLayout = new QHBoxLayout(plMain);
     mainLayout->setContentsMargins(0, 0, 0, 0);
     // The narrow bar between the tree and the information: a one-pixel line
@@ -172,7 +187,17 @@ void TManageConnectionsForm::FormCreate()
     splitter->setOpaqueResize(true);
     mainLayout->addWidget(splitter);
 
-    plConnectionLeft = new QWidget(splitter);
+    BuildTreePane(splitter);
+    BuildInformationPane(splitter);
+    // The bar's colour is its handle's own: the panes keep theirs.
+    SetControlColor(splitter->handle(1), clBtnShadow);
+    splitter->setStretchFactor(1, 1);
+    splitter->setSizes({258, 422});
+}
+
+void TManageConnectionsForm::BuildTreePane(QSplitter *ASplitter)
+{
+    plConnectionLeft = new QWidget(ASplitter);
     plConnectionLeft->setMinimumWidth(100);
     auto *left = new QVBoxLayout(plConnectionLeft);
     left->setContentsMargins(8, 8, 0, 8);
@@ -185,8 +210,11 @@ void TManageConnectionsForm::FormCreate()
     beTextFilter = new QLineEdit(plConnectionLeft);
     beTextFilter->setClearButtonEnabled(true);
     left->addWidget(beTextFilter);
+}
 
-    plConnectionRight = new QWidget(splitter);
+void TManageConnectionsForm::BuildInformationPane(QSplitter *ASplitter)
+{
+    plConnectionRight = new QWidget(ASplitter);
     auto *right = new QVBoxLayout(plConnectionRight);
     right->setContentsMargins(0, 0, 0, 0);
     QGridLayout *grid = nullptr;
@@ -217,17 +245,16 @@ void TManageConnectionsForm::FormCreate()
     laCloudPortValue = AddInfoRow(grid, Localization::rsConnEdPort);
     for (QWidget *panel : {plConnInfo, plProjectInfo, plVGroupInfo, plCloudInfo})
         right->addWidget(panel, 1);
-    // The bar's colour is its handle's own: the panes keep theirs.
-    SetControlColor(splitter->handle(1), clBtnShadow);
-    splitter->setStretchFactor(1, 1);
-    splitter->setSizes({258, 422});
+}
 
+void TManageConnectionsForm::BuildBottomBar(QVBoxLayout *AOuter)
+{
     PanelSeparator = new QFrame(this);
     static_cast<QFrame *>(PanelSeparator)->setFrameShape(QFrame::HLine);
-    outer->addWidget(PanelSeparator);
+    AOuter->addWidget(PanelSeparator);
     plBottom = new QWidget(this);
     plBottom->setFixedHeight(41);
-    outer->addWidget(plBottom);
+    AOuter->addWidget(plBottom);
     auto *bottom = new QHBoxLayout(plBottom);
     bottom->setContentsMargins(8, 0, 8, 0);
     btNew = new QToolButton(plBottom);
@@ -240,14 +267,10 @@ void TManageConnectionsForm::FormCreate()
     bottom->addStretch(1);
     btClose = new QPushButton(plBottom);
     bottom->addWidget(btClose);
+}
 
-    tiRefreshAnimate = new QTimer(this);
-    tiRefreshAnimate->setInterval(40);
-    connect(tiRefreshAnimate, &QTimer::timeout, this, [this] { tiRefreshAnimateTimer(); });
-
-    CreateMenus();
-    CreateDragDrop();
-
+void TManageConnectionsForm::WireControls()
+{
     connect(btClose, &QPushButton::clicked, this, [this] { close(); });
     connect(vtConns, &QTreeWidget::currentItemChanged, this, [this] { vtConnsVTreeChange(); });
     // A click changes the current node before it selects it: the pane follows
@@ -269,7 +292,6 @@ void TManageConnectionsForm::FormCreate()
     vtConns->installEventFilter(this);
     vtConns->viewport()->installEventFilter(this);
     installEventFilter(this);
-    SetLocalization();
 }
 
 void TManageConnectionsForm::SetLocalization()

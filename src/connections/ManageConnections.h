@@ -29,10 +29,12 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
+class QSplitter;
 class QTimer;
 class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
+class QVBoxLayout;
 class TCMBase;
 class TCMCloud;
 class TCMProject;
@@ -170,6 +172,14 @@ private:
     QTreeWidgetItem *SelectedNode() const;
 
     // ---- Commands (ManageConnectionsActions.cpp)
+    // The window's parts, built in this order: the splitter with the
+    // connection tree and the information panels, the bottom bar, and the
+    // tree's and filter's handlers.
+    void BuildPanes(QVBoxLayout *AOuter);
+    void BuildTreePane(QSplitter *ASplitter);
+    void BuildInformationPane(QSplitter *ASplitter);
+    void BuildBottomBar(QVBoxLayout *AOuter);
+    void WireControls();
     void CreateMenus();
     void RenameObject(void *AHandle, const QString &ANewName);
     // The project of a node when it is a cloud's project; nil otherwise.

@@ -94,9 +94,28 @@ void TImportExcel::FormCreate()
     title->addWidget(ckShowPreview);
     layout->addLayout(title);
 
+    BuildSheetList(layout);
+    BuildPreviewPanel(layout);
+
+    auto *bottom = new QHBoxLayout;
+    bottom->addStretch(1);
+    btOK = new QPushButton(this);
+    btOK->setDefault(true);
+    btCancel = new QPushButton(this);
+    bottom->addWidget(btOK);
+    bottom->addWidget(btCancel);
+    layout->addLayout(bottom);
+
+    BuildSheetMenu();
+    WireControls();
+    SetLocalization();
+}
+
+void TImportExcel::BuildSheetList(QVBoxLayout *ALayout)
+{
     edFilter = new QLineEdit(this);
     edFilter->setClearButtonEnabled(true);
-    layout->addWidget(edFilter);
+    ALayout->addWidget(edFilter);
     auto *sheet = new QHBoxLayout;
     vtSheets = new QTreeWidget(this);
     vtSheets->setHeaderHidden(true);
@@ -114,8 +133,11 @@ void TImportExcel::FormCreate()
     query->addStretch(1);
     plQuery->hide();
     sheet->addWidget(plQuery);
-    layout->addLayout(sheet, 1);
+    ALayout->addLayout(sheet, 1);
+}
 
+void TImportExcel::BuildPreviewPanel(QVBoxLayout *ALayout)
+{
     plPreview = new QWidget(this);
     auto *preview = new QVBoxLayout(plPreview);
     preview->setContentsMargins(0, 0, 0, 0);
@@ -125,17 +147,11 @@ void TImportExcel::FormCreate()
     preview->addWidget(FFilePreviewMemo);
     plPreview->setFixedHeight(240);
     plPreview->hide();
-    layout->addWidget(plPreview);
+    ALayout->addWidget(plPreview);
+}
 
-    auto *bottom = new QHBoxLayout;
-    bottom->addStretch(1);
-    btOK = new QPushButton(this);
-    btOK->setDefault(true);
-    btCancel = new QPushButton(this);
-    bottom->addWidget(btOK);
-    bottom->addWidget(btCancel);
-    layout->addLayout(bottom);
-
+void TImportExcel::BuildSheetMenu()
+{
     PopupImportExcel = new QMenu(this);
     QAction *checkFile = PopupImportExcel->addAction(Localization::rsIECheckAllInThisFile, this, [this] { SetFileChecked(true); });
     QAction *uncheckFile =
@@ -148,7 +164,10 @@ void TImportExcel::FormCreate()
         uncheckFile->setEnabled(vtSheets->currentItem());
         PopupImportExcel->popup(vtSheets->viewport()->mapToGlobal(at));
     });
+}
 
+void TImportExcel::WireControls()
+{
     connect(btOK, &QPushButton::clicked, this, [this] { btOKClick(); });
     connect(btCancel, &QPushButton::clicked, this, [this] { SetModalResult(mrCancel); });
     connect(btAddQry, &QPushButton::clicked, this, [this] { btAddQryClick(); });
@@ -180,7 +199,6 @@ void TImportExcel::FormCreate()
         UpdateQueryButtons();
         LoadPreview();
     });
-    SetLocalization();
 }
 
 void TImportExcel::SetLocalization()

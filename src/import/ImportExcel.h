@@ -19,6 +19,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
+class QVBoxLayout;
 class TCMImport;
 
 class TImportExcel : public TBaseForm
@@ -74,6 +75,12 @@ protected:
     void ApplyTheme() override;
 
 private:
+    // The window's parts below its title row, in the order they are built,
+    // and the handlers of its controls.
+    void BuildSheetList(QVBoxLayout *ALayout);
+    void BuildPreviewPanel(QVBoxLayout *ALayout);
+    void BuildSheetMenu();
+    void WireControls();
     void SetLocalization();
     void TogglePreview();
     void LoadPreview();

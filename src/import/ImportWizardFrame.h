@@ -477,6 +477,11 @@ private:
     void LayoutOtherPages();
     void FillOptionLists();
     void SetupStepPage(TImportStep Step);
+    // The pages whose controls SetupStepPage shows with the most rules.
+    void SetupFileStep();
+    void SetupDataMappingStep();
+    void SetupDelimiterStep();
+    void SetupFormatStep();
     static bool PrepareStepInLibKor(void *service, TImportStep Step, bool lastStep);
     static void ApplySuggestedNamesInLibKor(void *importHandle, const QStringList &suggestions,
                                      const QStringList &targetNames, const QList<void *> &targetHandles);
@@ -489,7 +494,24 @@ private:
     void LoadModePage();
     void LoadPreviewPage();
     void LoadDataMappingTree();
+    // The steps of loading the data-mapping tree: the selected mappings as
+    // the service holds them, then their nodes; true when a workbook or
+    // database is among the sources.
+    struct TDataMappingRow;
+    QList<TDataMappingRow> ReadDataMappingRows() const;
+    bool FillDataMappingTree(const QList<TDataMappingRow> &rows, void *remembered, QTreeWidgetItem *&select,
+                             QTreeWidgetItem *&firstTarget);
     void RefreshMissingFilePreviews(qsizetype mappingCount);
+    // The steps of loading the File page's tree: the mapping to select
+    // again, the tree built afresh or its nodes refilled in place, and the
+    // selection, buttons and preview that follow.
+    struct TSourceFileRow;
+    static QList<TSourceFileRow> ReadSourceFileRows(const QList<void *> &mappings);
+    static void FillSourceFileNode(TVTSourceTreeTableMappingObject *object, const TSourceFileRow &row);
+    void *RememberedSourceMapping() const;
+    void RebuildSourceFileTree(const QList<TSourceFileRow> &rows);
+    void RefillSourceFileTree(const QList<TSourceFileRow> &rows);
+    void FinishSourceFileTree(const QList<TSourceFileRow> &rows, void *remembered);
     QList<void *> TableMappingHandles();
     static void *PreviewDatasetOf(void *tableMapping);
     void ShowPreviewDataset(TDataEditFrame *frame, void *dataset, bool remade = false);

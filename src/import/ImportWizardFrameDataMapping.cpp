@@ -43,20 +43,23 @@ void selectValue(QComboBox *combo, qint64 value)
 
 } // namespace
 
-void TImportWizardFrame::LoadDataMappingTree()
+// One selected table mapping of the data-mapping tree, as the service
+// holds it.
+struct TImportWizardFrame::TDataMappingRow {
+    void *mapping;
+    void *source;
+    TCMImportType type;
+    QString path;
+    void *formatting;
+    QString sourceTable, targetTable, condition;
+    qint32 groupID;
+    bool newTable;
+};
+
+QList<TImportWizardFrame::TDataMappingRow> TImportWizardFrame::ReadDataMappingRows() const
 {
     // One row per selected table mapping, in the import's order.
-    struct SRow {
-        void *mapping;
-        void *source;
-        TCMImportType type;
-        QString path;
-        void *formatting;
-        QString sourceTable, targetTable, condition;
-        qint32 groupID;
-        bool newTable;
-    };
-    QList<SRow> rows;
+    QList<TDataMappingRow> rows;
     {
         TCMAccessBracket bracket(*FCMImport, TCMAccessBracket::Read);
         for (void *handle : FCMImport->GetTableMappings()) {
@@ -79,6 +82,12 @@ void TImportWizardFrame::LoadDataMappingTree()
                          mapping.readBool(TableMappingProp::IsNewTable, -1)});
         }
     }
+    return rows;
+}
+
+void TImportWizardFrame::LoadDataMappingTree()
+{
+    const QList<TDataMappingRow> rows = ReadDataMappingRows();
     void *remembered = nullptr;
     if (FSettingTreeCurrentNode)
         if (const auto *object = reinterpret_cast<TVTDataMappingItemNodeObject *>(
@@ -89,6 +98,22 @@ void TImportWizardFrame::LoadDataMappingTree()
     vtObjects->clear();
     FDataMappingNodes.clear();
     QTreeWidgetItem *select = nullptr, *firstTarget = nullptr;
+    const bool anyContainer = FillDataMappingTree(rows, remembered, select, firstTarget);
+    vtObjects->expandAll();
+    // Targets are moved, merged and separated by dragging, but not below a
+    // workbook or database, whose sheets keep their own tables.
+    vtObjects->setDragEnabled(!anyContainer);
+    if (!select)
+        select = firstTarget;
+    if (select) {
+        vtObjects->setCurrentItem(select);
+        DataMappingNodeChanged(select);
+    }
+}
+
+bool TImportWizardFrame::FillDataMappingTree(const QList<TDataMappingRow> &rows, void *remembered,
+                                             QTreeWidgetItem *&select, QTreeWidgetItem *&firstTarget)
+{
     const auto addNode = [this](QTreeWidgetItem *node, std::unique_ptr<TVTDataMappingItemNodeObject> object) {
         node->setText(0, object->Name);
         node->setData(0, ImportWizardHandleRole, QVariant::fromValue(qint64(reinterpret_cast<quintptr>(object.get()))));
@@ -101,7 +126,7 @@ void TImportWizardFrame::LoadDataMappingTree()
     QTreeWidgetItem *groupItem = nullptr;
     qint32 lastGroup = -1;
     bool anyContainer = false;
-    for (const SRow &row : rows) {
+    for (const TDataMappingRow &row : rows) {
         const bool container = IsContainerImportType(row.type);
         anyContainer = anyContainer || container;
         const auto groupObject = [&row](TDataMappingNodeType type, const QString &name) {
@@ -148,16 +173,7 @@ void TImportWizardFrame::LoadDataMappingTree()
         addNode(child, std::move(target));
         lastGroup = row.groupID;
     }
-    vtObjects->expandAll();
-    // Targets are moved, merged and separated by dragging, but not below a
-    // workbook or database, whose sheets keep their own tables.
-    vtObjects->setDragEnabled(!anyContainer);
-    if (!select)
-        select = firstTarget;
-    if (select) {
-        vtObjects->setCurrentItem(select);
-        DataMappingNodeChanged(select);
-    }
+    return anyContainer;
 }
 
 void TImportWizardFrame::DataMappingNodeChanged(QTreeWidgetItem *node)

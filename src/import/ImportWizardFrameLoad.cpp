@@ -104,42 +104,21 @@ void TImportWizardFrame::LoadControlDataFromLibKor(TImportStep Step)
 
 // ---- File page --------------------------------------------------------------------------------------
 
-void TImportWizardFrame::LoadSourceFileTree()
+// One table mapping of the File page's tree as the service holds it.
+struct TImportWizardFrame::TSourceFileRow {
+    void *mapping, *source;
+    TCMImportType type;
+    bool selected, isNew, isQuery;
+    QString target, path, preview;
+};
+
+QList<TImportWizardFrame::TSourceFileRow> TImportWizardFrame::ReadSourceFileRows(const QList<void *> &mappings)
 {
-    void *remembered = nullptr;
-    if (FOldCurrentStep == isDataMapping && FCurrentStep == isFile && vtObjects->currentItem())
-        for (const auto &object : FDataMappingNodes)
-            if (object->NodeType == dntTarget && vtObjects->currentItem()->data(0, ImportWizardHandleRole).value<qint64>() ==
-                                                     qint64(reinterpret_cast<quintptr>(object.get())))
-                remembered = object->TableMappingHandle;
-
-    const QList<void *> mappings = TableMappingHandles();
-    const QSignalBlocker blocker(vtSourceFile);
-    if (mappings.isEmpty()) {
-        plSourceTreePanel->hide();
-        plImportFromHintsContainerMultiple->show();
-        firstSetupFormat = firstFormatSetupFormat = true;
-        vtSourceFile->clear();
-        FSourceNodes.clear();
-        FTableMappingNodes.clear();
-        return;
-    }
-    plSourceTreePanel->show();
-    plImportFromHintsContainerMultiple->hide();
-
-    // Every mapping is read afresh, so the tree always shows the service's
-    // values; the tree itself is rebuilt only when asked.
-    struct SRow {
-        void *mapping, *source;
-        TCMImportType type;
-        bool selected, isNew, isQuery;
-        QString target, path, preview;
-    };
-    QList<SRow> rows;
+    QList<TSourceFileRow> rows;
     for (void *handle : mappings) {
         TCMImportTableMapping mapping;
         mapping.FCCHandle = handle;
-        SRow row{};
+        TSourceFileRow row{};
         {
             TCMAccessBracket bracket(mapping, TCMAccessBracket::Read);
             row.mapping = handle;
@@ -161,80 +140,128 @@ void TImportWizardFrame::LoadSourceFileTree()
         }
         rows.append(row);
     }
+    return rows;
+}
 
-    const auto fillNode = [](TVTSourceTreeTableMappingObject *object, const SRow &row) {
-        object->sourceType = row.type;
-        object->sourceFilePath = row.path;
-        object->filePreview = row.preview;
-        object->targetTableName = row.target;
-        object->newTable = row.isNew;
-        object->isQuery = row.isQuery;
-        object->sourceHandle = row.source;
-        object->tableMappingHandle = row.mapping;
-        QTreeWidgetItem *node = object->node;
-        const QString shown = IsContainerImportType(row.type) ? row.path : QFileInfo(row.path).fileName();
-        node->setText(1, shown.isEmpty() ? row.path : shown);
-        node->setToolTip(1, row.path);
-        node->setText(2, row.target);
-        node->setFlags(node->flags() | Qt::ItemIsEditable);
-    };
+void TImportWizardFrame::FillSourceFileNode(TVTSourceTreeTableMappingObject *object, const TSourceFileRow &row)
+{
+    object->sourceType = row.type;
+    object->sourceFilePath = row.path;
+    object->filePreview = row.preview;
+    object->targetTableName = row.target;
+    object->newTable = row.isNew;
+    object->isQuery = row.isQuery;
+    object->sourceHandle = row.source;
+    object->tableMappingHandle = row.mapping;
+    QTreeWidgetItem *node = object->node;
+    const QString shown = IsContainerImportType(row.type) ? row.path : QFileInfo(row.path).fileName();
+    node->setText(1, shown.isEmpty() ? row.path : shown);
+    node->setToolTip(1, row.path);
+    node->setText(2, row.target);
+    node->setFlags(node->flags() | Qt::ItemIsEditable);
+}
 
-    if (FLoadTableMappingFullTree || FTableMappingNodes.empty()) {
+void TImportWizardFrame::LoadSourceFileTree()
+{
+    void *remembered = RememberedSourceMapping();
+    const QList<void *> mappings = TableMappingHandles();
+    const QSignalBlocker blocker(vtSourceFile);
+    if (mappings.isEmpty()) {
+        plSourceTreePanel->hide();
+        plImportFromHintsContainerMultiple->show();
+        firstSetupFormat = firstFormatSetupFormat = true;
         vtSourceFile->clear();
         FSourceNodes.clear();
         FTableMappingNodes.clear();
-        TVTSourceTreeSourceObject *container = nullptr;
-        for (const SRow &row : rows) {
-            QTreeWidgetItem *parent = nullptr;
-            if (IsContainerImportType(row.type)) {
-                if (!container || container->sourceHandle != row.source) {
-                    auto object = std::make_unique<TVTSourceTreeSourceObject>();
-                    object->sourceType = row.type;
-                    object->sourceHandle = row.source;
-                    TCMImportSource source;
-                    source.FCCHandle = row.source;
-                    {
-                        TCMAccessBracket bracket(source, TCMAccessBracket::Read);
-                        object->sourceFilePath = source.readString(SourceProp::Path, -1);
-                        object->filePreview = source.readString(SourceProp::FilePreview, -1);
-                    }
-                    object->node = new QTreeWidgetItem(vtSourceFile);
-                    object->node->setText(1, QFileInfo(object->sourceFilePath).fileName());
-                    container = object.get();
-                    FSourceNodes.push_back(std::move(object));
-                }
-                ++container->sheetCount;
-                if (!row.selected)
-                    continue;
-                ++container->selectedCount;
-                parent = container->node;
-            } else {
-                container = nullptr;
-            }
-            auto object = std::make_unique<TVTSourceTreeTableMappingObject>();
-            object->node = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(vtSourceFile);
-            fillNode(object.get(), row);
-            FTableMappingNodes.push_back(std::move(object));
-        }
-        vtSourceFile->expandAll();
-        FLoadTableMappingFullTree = false;
-    } else {
-        std::size_t next = 0;
-        qsizetype suggestion = 0;
-        for (const SRow &row : rows) {
-            if (!row.selected || next >= FTableMappingNodes.size())
-                continue;
-            TVTSourceTreeTableMappingObject *object = FTableMappingNodes[next++].get();
-            SRow shown = row;
-            if (FShouldApplySuggestedTable && suggestion < FSuggestedTableList.size()) {
-                shown.target = FSuggestedTableList.at(suggestion++);
-                shown.isNew = !vtSourceFileTargetTableNames.contains(shown.target);
-            }
-            fillNode(object, shown);
-        }
-        if (FShouldApplySuggestedTable && !FSuggestedTableList.isEmpty())
-            FShouldApplySuggestedTable = false;
+        return;
     }
+    plSourceTreePanel->show();
+    plImportFromHintsContainerMultiple->hide();
+
+    // Every mapping is read afresh, so the tree always shows the service's
+    // values; the tree itself is rebuilt only when asked.
+    const QList<TSourceFileRow> rows = ReadSourceFileRows(mappings);
+    if (FLoadTableMappingFullTree || FTableMappingNodes.empty())
+        RebuildSourceFileTree(rows);
+    else
+        RefillSourceFileTree(rows);
+    FinishSourceFileTree(rows, remembered);
+}
+
+void *TImportWizardFrame::RememberedSourceMapping() const
+{
+    void *remembered = nullptr;
+    if (FOldCurrentStep == isDataMapping && FCurrentStep == isFile && vtObjects->currentItem())
+        for (const auto &object : FDataMappingNodes)
+            if (object->NodeType == dntTarget && vtObjects->currentItem()->data(0, ImportWizardHandleRole).value<qint64>() ==
+                                                     qint64(reinterpret_cast<quintptr>(object.get())))
+                remembered = object->TableMappingHandle;
+    return remembered;
+}
+
+void TImportWizardFrame::RebuildSourceFileTree(const QList<TSourceFileRow> &rows)
+{
+    vtSourceFile->clear();
+    FSourceNodes.clear();
+    FTableMappingNodes.clear();
+    TVTSourceTreeSourceObject *container = nullptr;
+    for (const TSourceFileRow &row : rows) {
+        QTreeWidgetItem *parent = nullptr;
+        if (IsContainerImportType(row.type)) {
+            if (!container || container->sourceHandle != row.source) {
+                auto object = std::make_unique<TVTSourceTreeSourceObject>();
+                object->sourceType = row.type;
+                object->sourceHandle = row.source;
+                TCMImportSource source;
+                source.FCCHandle = row.source;
+                {
+                    TCMAccessBracket bracket(source, TCMAccessBracket::Read);
+                    object->sourceFilePath = source.readString(SourceProp::Path, -1);
+                    object->filePreview = source.readString(SourceProp::FilePreview, -1);
+                }
+                object->node = new QTreeWidgetItem(vtSourceFile);
+                object->node->setText(1, QFileInfo(object->sourceFilePath).fileName());
+                container = object.get();
+                FSourceNodes.push_back(std::move(object));
+            }
+            ++container->sheetCount;
+            if (!row.selected)
+                continue;
+            ++container->selectedCount;
+            parent = container->node;
+        } else {
+            container = nullptr;
+        }
+        auto object = std::make_unique<TVTSourceTreeTableMappingObject>();
+        object->node = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(vtSourceFile);
+        FillSourceFileNode(object.get(), row);
+        FTableMappingNodes.push_back(std::move(object));
+    }
+    vtSourceFile->expandAll();
+    FLoadTableMappingFullTree = false;
+}
+
+void TImportWizardFrame::RefillSourceFileTree(const QList<TSourceFileRow> &rows)
+{
+    std::size_t next = 0;
+    qsizetype suggestion = 0;
+    for (const TSourceFileRow &row : rows) {
+        if (!row.selected || next >= FTableMappingNodes.size())
+            continue;
+        TVTSourceTreeTableMappingObject *object = FTableMappingNodes[next++].get();
+        TSourceFileRow shown = row;
+        if (FShouldApplySuggestedTable && suggestion < FSuggestedTableList.size()) {
+            shown.target = FSuggestedTableList.at(suggestion++);
+            shown.isNew = !vtSourceFileTargetTableNames.contains(shown.target);
+        }
+        FillSourceFileNode(object, shown);
+    }
+    if (FShouldApplySuggestedTable && !FSuggestedTableList.isEmpty())
+        FShouldApplySuggestedTable = false;
+}
+
+void TImportWizardFrame::FinishSourceFileTree(const QList<TSourceFileRow> &rows, void *remembered)
+{
     bool anyChildren = false;
     for (int i = 0; i < vtSourceFile->topLevelItemCount(); ++i)
         anyChildren = anyChildren || vtSourceFile->topLevelItem(i)->childCount() > 0;
@@ -251,7 +278,7 @@ void TImportWizardFrame::LoadSourceFileTree()
     if (select)
         vtSourceFile->setCurrentItem(select);
     int selectedCount = 0;
-    for (const SRow &row : rows)
+    for (const TSourceFileRow &row : rows)
         selectedCount += row.selected;
     btOrderMoveUp->setEnabled(selectedCount > 1);
     btOrderMoveDown->setEnabled(selectedCount > 1);

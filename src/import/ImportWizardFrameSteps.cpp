@@ -92,58 +92,15 @@ void TImportWizardFrame::ShowStepAndLoad(TImportStep Step)
 void TImportWizardFrame::SetupStepPage(TImportStep Step)
 {
     switch (Step) {
-    case isFile: {
-        plFileSelection->show();
-        plFileSelectionSingle->hide();
-        laImportFrom->hide();
-        plFileSelectionMultiple->show();
-        laImportFromMultipleEmpty->setText(FIsEmbbedMode ? QString() : Localization::rsIWAddSourceHint);
-        btAddFilesMultiple->setText(Localization::rsIWAddSource);
-        const bool encoding = FIsEmbbedMode && IsSupport(FormProp::IsSupportEncoding);
-        laEncoding->setVisible(encoding);
-        cbEncoding->setVisible(encoding);
-        plTableSelection->setVisible(IsSupport(FormProp::IsSupportTableSelection));
-        for (QPushButton *query : {btAddQry, btModQry, btDelQry})
-            query->setVisible(IsSupport(FormProp::IsSupportTableQuery));
-        btSecurity->setVisible(IsSupport(FormProp::IsSupportDatabaseSecurity));
-        plFilePreviewEmpty->show();
+    case isFile:
+        SetupFileStep();
         break;
-    }
-    case isDataMapping: {
-        if (!FFormatControlFrame) {
-            void *description = nullptr;
-            {
-                TCMAccessBracket bracket(*FCMForm, TCMAccessBracket::Read);
-                description = FCMForm->GetObjectProp(FormProp::PropertyScrollBox);
-            }
-            if (description) {
-                FFormatControlFrame = new TControlFrame(plFormatControlFrame);
-                FFormatControlFrame->setParentFormID(FParentFormID);
-                FFormatControlFrame->prepareShow(description);
-                FFormatControlFrame->show();
-                LayoutDataMappingPage();
-            }
-        }
-        FSettingTreeCurrentNode = nullptr;
-        sbObjectBatch->hide();
-        plField->hide();
+    case isDataMapping:
+        SetupDataMappingStep();
         break;
-    }
-    case isTextCSVDelimiter: {
-        CoreFacade->importFormVerifyIsSupportProperty(FCSFormHandle, TCMImportWizardFormProperty(13));
-        rbDelimited->setEnabled(IsSupport(FormProp::IsSupportDelimited));
-        rbFixedWidth->setEnabled(IsSupport(FormProp::IsSupportFixedWidth));
-        plStepDelimiter_d->setVisible(rbDelimited->isChecked() || !rbFixedWidth->isChecked());
-        plStepDelimiter_f->setVisible(rbFixedWidth->isChecked());
-        cbRecordDelimiter->setEnabled(IsSupport(FormProp::IsSupportRecordDelimiter));
-        laRecordDelimiter->setEnabled(cbRecordDelimiter->isEnabled());
-        cbFieldDelimiter->setEnabled(IsSupport(FormProp::IsSupportFieldDelimiter));
-        laFieldDelimiter->setEnabled(cbFieldDelimiter->isEnabled());
-        edFieldDelimiter->setVisible(IsSupport(FormProp::IsSupportFieldDelimiterSymbol));
-        edTextQualifier->setEnabled(IsSupport(FormProp::IsSupportTextQualifier));
-        laTextQualifier->setEnabled(edTextQualifier->isEnabled());
+    case isTextCSVDelimiter:
+        SetupDelimiterStep();
         break;
-    }
     case isJsonXMLDelimiter: {
         const bool tags = IsSupport(FormProp::IsSupportTagIdentifier);
         laTagIdentifier->setVisible(tags);
@@ -151,25 +108,9 @@ void TImportWizardFrame::SetupStepPage(TImportStep Step)
         ckIncludeTagAttributesAsTableField->setVisible(IsSupport(FormProp::IsSupportIncludeTagAttributesAsTableField));
         break;
     }
-    case isFormat: {
-        const auto show = [](bool on, std::initializer_list<QWidget *> controls) {
-            for (QWidget *control : controls)
-                control->setVisible(on);
-        };
-        show(IsSupport(FormProp::IsSupportFieldNameRow), {ckFieldNameRow, edFieldNameRow});
-        show(IsSupport(FormProp::IsSupportFirstDataRow), {laFirstDataRow, edFirstDataRow});
-        show(IsSupport(FormProp::IsSupportLastDataRow), {laLastDataRow, edLastDataRow});
-        edLastDataRow->setPlaceholderText(QStringLiteral("0"));
-        show(IsSupport(FormProp::IsSupportDateOrder), {laDateOrder, cbDateOrder});
-        show(IsSupport(FormProp::IsSupportDateDelimiter),
-             {laDateDelimiter, edDateDelimiter, ckYearDelimiter, edYearDelimiter, laDateTimeExample,
-              laDateTimeExampleResult});
-        show(IsSupport(FormProp::IsSupportTimeDelimiter), {laTimeDelimiter, edTimeDelimiter});
-        show(IsSupport(FormProp::IsSupportDecimalSymbol), {laDecimalSymbol, edDecimalSymbol});
-        show(IsSupport(FormProp::IsSupportDateTimeOrder), {laDateTimeOrder, cbDateTimeOrder});
-        show(IsSupport(FormProp::IsSupportBinaryDataEncoding), {laBinaryDataEncoding, cbBinaryDataEncoding});
+    case isFormat:
+        SetupFormatStep();
         break;
-    }
     case isTable: {
         ngTableMapping->setVisible(IsSupport(FormProp::IsSupportTableMapping));
         ngTableMapping->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + ScaleValue(4));
@@ -214,6 +155,81 @@ void TImportWizardFrame::SetupStepPage(TImportStep Step)
     case isType:
         break;
     }
+}
+
+void TImportWizardFrame::SetupFileStep()
+{
+    plFileSelection->show();
+    plFileSelectionSingle->hide();
+    laImportFrom->hide();
+    plFileSelectionMultiple->show();
+    laImportFromMultipleEmpty->setText(FIsEmbbedMode ? QString() : Localization::rsIWAddSourceHint);
+    btAddFilesMultiple->setText(Localization::rsIWAddSource);
+    const bool encoding = FIsEmbbedMode && IsSupport(FormProp::IsSupportEncoding);
+    laEncoding->setVisible(encoding);
+    cbEncoding->setVisible(encoding);
+    plTableSelection->setVisible(IsSupport(FormProp::IsSupportTableSelection));
+    for (QPushButton *query : {btAddQry, btModQry, btDelQry})
+        query->setVisible(IsSupport(FormProp::IsSupportTableQuery));
+    btSecurity->setVisible(IsSupport(FormProp::IsSupportDatabaseSecurity));
+    plFilePreviewEmpty->show();
+}
+
+void TImportWizardFrame::SetupDataMappingStep()
+{
+    if (!FFormatControlFrame) {
+        void *description = nullptr;
+        {
+            TCMAccessBracket bracket(*FCMForm, TCMAccessBracket::Read);
+            description = FCMForm->GetObjectProp(FormProp::PropertyScrollBox);
+        }
+        if (description) {
+            FFormatControlFrame = new TControlFrame(plFormatControlFrame);
+            FFormatControlFrame->setParentFormID(FParentFormID);
+            FFormatControlFrame->prepareShow(description);
+            FFormatControlFrame->show();
+            LayoutDataMappingPage();
+        }
+    }
+    FSettingTreeCurrentNode = nullptr;
+    sbObjectBatch->hide();
+    plField->hide();
+}
+
+void TImportWizardFrame::SetupDelimiterStep()
+{
+    CoreFacade->importFormVerifyIsSupportProperty(FCSFormHandle, TCMImportWizardFormProperty(13));
+    rbDelimited->setEnabled(IsSupport(FormProp::IsSupportDelimited));
+    rbFixedWidth->setEnabled(IsSupport(FormProp::IsSupportFixedWidth));
+    plStepDelimiter_d->setVisible(rbDelimited->isChecked() || !rbFixedWidth->isChecked());
+    plStepDelimiter_f->setVisible(rbFixedWidth->isChecked());
+    cbRecordDelimiter->setEnabled(IsSupport(FormProp::IsSupportRecordDelimiter));
+    laRecordDelimiter->setEnabled(cbRecordDelimiter->isEnabled());
+    cbFieldDelimiter->setEnabled(IsSupport(FormProp::IsSupportFieldDelimiter));
+    laFieldDelimiter->setEnabled(cbFieldDelimiter->isEnabled());
+    edFieldDelimiter->setVisible(IsSupport(FormProp::IsSupportFieldDelimiterSymbol));
+    edTextQualifier->setEnabled(IsSupport(FormProp::IsSupportTextQualifier));
+    laTextQualifier->setEnabled(edTextQualifier->isEnabled());
+}
+
+void TImportWizardFrame::SetupFormatStep()
+{
+    const auto show = [](bool on, std::initializer_list<QWidget *> controls) {
+        for (QWidget *control : controls)
+            control->setVisible(on);
+    };
+    show(IsSupport(FormProp::IsSupportFieldNameRow), {ckFieldNameRow, edFieldNameRow});
+    show(IsSupport(FormProp::IsSupportFirstDataRow), {laFirstDataRow, edFirstDataRow});
+    show(IsSupport(FormProp::IsSupportLastDataRow), {laLastDataRow, edLastDataRow});
+    edLastDataRow->setPlaceholderText(QStringLiteral("0"));
+    show(IsSupport(FormProp::IsSupportDateOrder), {laDateOrder, cbDateOrder});
+    show(IsSupport(FormProp::IsSupportDateDelimiter),
+         {laDateDelimiter, edDateDelimiter, ckYearDelimiter, edYearDelimiter, laDateTimeExample,
+          laDateTimeExampleResult});
+    show(IsSupport(FormProp::IsSupportTimeDelimiter), {laTimeDelimiter, edTimeDelimiter});
+    show(IsSupport(FormProp::IsSupportDecimalSymbol), {laDecimalSymbol, edDecimalSymbol});
+    show(IsSupport(FormProp::IsSupportDateTimeOrder), {laDateTimeOrder, cbDateTimeOrder});
+    show(IsSupport(FormProp::IsSupportBinaryDataEncoding), {laBinaryDataEncoding, cbBinaryDataEncoding});
 }
 
 // ---- Moves ------------------------------------------------------------------------------------------

@@ -64,6 +64,11 @@ public:
     // The page's code for RestorePageDefaults; -1 for a page without one.
     static int PageCode(const QString &APageName);
     void RestorePageDefaults(int APageCode);
+    // The pages with the most defaults, one restorer a page.
+    void RestoreCodeInsightDefaults();
+    void RestoreEditorDefaults();
+    void RestoreRecordsDefaults();
+    void RestoreLoggingDefaults();
 
     void btOKClick();
     void btDefaultClick();
@@ -234,7 +239,19 @@ private:
     void SetRowVisible(QWidget *AControl, bool AVisible);
     void BuildCategoryTree();
     void BuildGeneralPages();
+    // The pages BuildGeneralPages builds, one builder a page, and the
+    // General page's theme and usage-data rows.
+    void BuildGeneralPage();
+    void BuildThemeRows();
+    void BuildUsageDataRows();
+    void BuildAppearancePage();
+    void BuildTabsPage();
     void BuildEditorPages();
+    // The pages BuildEditorPages builds, one builder a page.
+    void BuildCodeInsightPage();
+    void BuildEditorPage();
+    void BuildRecordsPage();
+    void BuildFormatPage();
     void BuildAIPage();
     // The parts of the AI page.
     QWidget *BuildAIAssistantList(QWidget *config);

@@ -9,10 +9,15 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
+namespace {
+
+void SelectByData(QComboBox *ABox, int AValue) { ABox->setCurrentIndex(ABox->findData(AValue)); }
+
+} // namespace
+
 void TOptionForm::RestorePageDefaults(int APageCode)
 {
     const TZelmoraOptions &d = ZelmoraDefaultOptions;
-    const auto select = [](QComboBox *box, int value) { box->setCurrentIndex(box->findData(value)); };
     switch (APageCode) {
     case 0:
         rbWindowsTheme->setChecked(true);
@@ -21,7 +26,7 @@ void TOptionForm::RestorePageDefaults(int APageCode)
                                ckAskSaveNewTableProfile, ckShowSQLPreviewOnSave, ckUseSafeConfirmDialogInMainWindow,
                                ckAutoCheckUpdate})
             box->setChecked(true);
-        select(cbLanguage, int(DefaultLanguageID()));
+        SelectByData(cbLanguage, int(DefaultLanguageID()));
         break;
     case 1:
         ckShowToolbarCaption->setChecked(true);
@@ -33,55 +38,13 @@ void TOptionForm::RestorePageDefaults(int APageCode)
         rbOnStartupMainWindowOnly->setChecked(true);
         break;
     case 3:
-        ckUseCodeCompletion->setChecked(true);
-        ckAutoUpdateCodeCompletionInfo->setChecked(true);
-        ckIdCacheFetchSystemObjects->setChecked(true);
-        ckAutoSelectFirstSuggestion->setChecked(d.CodeCompletionStyle == codeCompleteStyleEnter);
-        ckShowHoverInfo->setChecked(true);
-        edHoverInfoDelay->setText(QStringLiteral("500"));
-        select(cbCodeInsightDASchema, ciReveal);
-        select(cbCodeInsightDATable, ciDesign);
-        select(cbCodeInsightDAField, ciJump);
-        ckCodeInsightResolveLocally->setChecked(true);
+        RestoreCodeInsightDefaults();
         break;
     case 4:
-        ckEditorShowLineNumber->setChecked(true);
-        ckEditorUseCodeFolding->setChecked(true);
-        ckEditorUseBraceHighlighting->setChecked(true);
-        ckUseSyntaxHighlighting->setChecked(true);
-        ckUseSyntaxHighlightingClick();
-        edSyntaxHighlightingSize->setText(QStringLiteral("10"));
-        ckUseWordWrap->setChecked(true);
-        edEditorTabStops->setText(QStringLiteral("2"));
-        ckEditorInsertSpaces->setChecked(true);
-        cbCodeFontName->setCurrentText(d.EditorFontName);
-        cbCodeFontSize->setCurrentText(QString::number(d.EditorFontSize));
-        plBackgroundColor->SetColor(0xFFFFFF);
-        plCommonColor->SetColor(0x424242);
-        plKeywordColor->SetColor(0xF77B09);
-        plCommentColor->SetColor(0x929292);
-        plStringColor->SetColor(0x4417FF);
-        plNumberColor->SetColor(0x53C800);
-        plBackgroundColorDark->SetColor(0x282828);
-        plCommonColorDark->SetColor(0xF0F0F0);
-        plKeywordColorDark->SetColor(0xF0C479);
-        plCommentColorDark->SetColor(0x686868);
-        plStringColorDark->SetColor(0x886AFF);
-        plNumberColorDark->SetColor(0x6AFFAA);
+        RestoreEditorDefaults();
         break;
     case 5:
-        ckLimitRecord->setChecked(true);
-        ckLimitRecordClick();
-        edNoOfRows->setText(QStringLiteral("1000"));
-        ckAutoBeginTransaction->setChecked(false);
-        ckAutoApplyChanges->setChecked(true);
-        cbDataFontName->setCurrentText(d.GridFontName);
-        cbDataFontSize->setCurrentText(QString::number(d.GridFontSize));
-        select(cbRowShading, grsEveryThirdRow);
-        select(cbGridZoom, 100);
-        plBarColor->SetColor(0xC9A800);
-        plSpotlightColor->SetColor(0xE493E0);
-        plDataQualityBarColor->SetColor(0xFFD366);
+        RestoreRecordsDefaults();
         break;
     case 6:
         for (QLineEdit *edit : {edDateFormat, edTimeFormat, edDateTimeFormat, edDateTimeTimeZoneOffset})
@@ -122,20 +85,85 @@ void TOptionForm::RestorePageDefaults(int APageCode)
         ckUseMultipleZelmoraInstances->setChecked(!d.OneZelmoraInstance);
         break;
     case 14:
-        ckEnableHistoryLogging->setChecked(true);
-        ckEnableHistoryLogMaxBatchCount->setChecked(true);
-        edHistoryLogMaxBatchCount->setText(QStringLiteral("10"));
-        ckEnableHistoryLogMaxSizeForEachBatch->setChecked(true);
-        edHistoryLogMaxSizeForEachBatch->setText(QStringLiteral("50"));
-        ckEnableDiagnosticLogging->setChecked(false);
-        ckEnableDiagnosticLogMaxBatchCount->setChecked(true);
-        edDiagnosticLogMaxBatchCount->setText(QStringLiteral("10"));
-        ckEnableDiagnosticLogMaxSizeForEachBatch->setChecked(true);
-        edDiagnosticLogMaxSizeForEachBatch->setText(QStringLiteral("50"));
-        LoggingLimitsClick();
+        RestoreLoggingDefaults();
         break;
     default:
         // The Model page and unknown codes have nothing to restore.
         break;
     }
+}
+
+void TOptionForm::RestoreCodeInsightDefaults()
+{
+    const TZelmoraOptions &d = ZelmoraDefaultOptions;
+    ckUseCodeCompletion->setChecked(true);
+    ckAutoUpdateCodeCompletionInfo->setChecked(true);
+    ckIdCacheFetchSystemObjects->setChecked(true);
+    ckAutoSelectFirstSuggestion->setChecked(d.CodeCompletionStyle == codeCompleteStyleEnter);
+    ckShowHoverInfo->setChecked(true);
+    edHoverInfoDelay->setText(QStringLiteral("500"));
+    SelectByData(cbCodeInsightDASchema, ciReveal);
+    SelectByData(cbCodeInsightDATable, ciDesign);
+    SelectByData(cbCodeInsightDAField, ciJump);
+    ckCodeInsightResolveLocally->setChecked(true);
+}
+
+void TOptionForm::RestoreEditorDefaults()
+{
+    const TZelmoraOptions &d = ZelmoraDefaultOptions;
+    ckEditorShowLineNumber->setChecked(true);
+    ckEditorUseCodeFolding->setChecked(true);
+    ckEditorUseBraceHighlighting->setChecked(true);
+    ckUseSyntaxHighlighting->setChecked(true);
+    ckUseSyntaxHighlightingClick();
+    edSyntaxHighlightingSize->setText(QStringLiteral("10"));
+    ckUseWordWrap->setChecked(true);
+    edEditorTabStops->setText(QStringLiteral("2"));
+    ckEditorInsertSpaces->setChecked(true);
+    cbCodeFontName->setCurrentText(d.EditorFontName);
+    cbCodeFontSize->setCurrentText(QString::number(d.EditorFontSize));
+    plBackgroundColor->SetColor(0xFFFFFF);
+    plCommonColor->SetColor(0x424242);
+    plKeywordColor->SetColor(0xF77B09);
+    plCommentColor->SetColor(0x929292);
+    plStringColor->SetColor(0x4417FF);
+    plNumberColor->SetColor(0x53C800);
+    plBackgroundColorDark->SetColor(0x282828);
+    plCommonColorDark->SetColor(0xF0F0F0);
+    plKeywordColorDark->SetColor(0xF0C479);
+    plCommentColorDark->SetColor(0x686868);
+    plStringColorDark->SetColor(0x886AFF);
+    plNumberColorDark->SetColor(0x6AFFAA);
+}
+
+void TOptionForm::RestoreRecordsDefaults()
+{
+    const TZelmoraOptions &d = ZelmoraDefaultOptions;
+    ckLimitRecord->setChecked(true);
+    ckLimitRecordClick();
+    edNoOfRows->setText(QStringLiteral("1000"));
+    ckAutoBeginTransaction->setChecked(false);
+    ckAutoApplyChanges->setChecked(true);
+    cbDataFontName->setCurrentText(d.GridFontName);
+    cbDataFontSize->setCurrentText(QString::number(d.GridFontSize));
+    SelectByData(cbRowShading, grsEveryThirdRow);
+    SelectByData(cbGridZoom, 100);
+    plBarColor->SetColor(0xC9A800);
+    plSpotlightColor->SetColor(0xE493E0);
+    plDataQualityBarColor->SetColor(0xFFD366);
+}
+
+void TOptionForm::RestoreLoggingDefaults()
+{
+    ckEnableHistoryLogging->setChecked(true);
+    ckEnableHistoryLogMaxBatchCount->setChecked(true);
+    edHistoryLogMaxBatchCount->setText(QStringLiteral("10"));
+    ckEnableHistoryLogMaxSizeForEachBatch->setChecked(true);
+    edHistoryLogMaxSizeForEachBatch->setText(QStringLiteral("50"));
+    ckEnableDiagnosticLogging->setChecked(false);
+    ckEnableDiagnosticLogMaxBatchCount->setChecked(true);
+    edDiagnosticLogMaxBatchCount->setText(QStringLiteral("10"));
+    ckEnableDiagnosticLogMaxSizeForEachBatch->setChecked(true);
+    edDiagnosticLogMaxSizeForEachBatch->setText(QStringLiteral("50"));
+    LoggingLimitsClick();
 }

@@ -173,8 +173,41 @@ void TOptionForm::SetRowVisible(QWidget *AControl, bool AVisible)
 
 void TOptionForm::BuildGeneralPages()
 {
+    BuildGeneralPage();
+    BuildAppearancePage();
+    BuildTabsPage();
+}
+
+void TOptionForm::BuildGeneralPage()
+{
     plGeneral = NewPage("plGeneral", Localization::rsConnEdGeneral);
     AddHeading(plGeneral, Localization::rsConnEdGeneral);
+    BuildThemeRows();
+    cbLanguage = new QComboBox;
+    QList<TLanguageID> languages;
+    FillSupportedLanguages(languages);
+    for (TLanguageID language : std::as_const(languages))
+        cbLanguage->addItem(LanguageIDToNativeName(language), int(language));
+    AddRow(plGeneral, {new QLabel(Localization::rsDELanguage + QStringLiteral(": *")), cbLanguage}, false);
+    AddCheckRow(plGeneral, ckUseMultipleFormInstances, Localization::rsAllowOpeningMultipleFormsForSameObject,
+                false);
+    AddCheckRow(plGeneral, ckShowTableTree, Localization::rsShowObjectsUnderSchemaInNavigationPane, false);
+    AddCheckRow(plGeneral, ckShowFieldTree, Localization::rsShowObjectsUnderTableInNavigationPane, false);
+    connect(ckShowTableTree, &QCheckBox::toggled, ckShowFieldTree, &QWidget::setEnabled);
+    AddCheckRow(plGeneral, ckShowStoredProcWizard, Localization::rsShowFunctionWizard, false);
+    AddCheckRow(plGeneral, ckAskSaveNewQuery, Localization::rsAskToSaveNewQueriesProfilesBeforeClosing, false);
+    AddCheckRow(plGeneral, ckAskSaveNewTableProfile, Localization::rsAskToSaveNewTableProfilesBeforeClosing,
+                false);
+    AddCheckRow(plGeneral, ckShowSQLPreviewOnSave, Localization::rsShowSQLPreviewBeforeSaving, false);
+    AddCheckRow(plGeneral, ckUseSafeConfirmDialogInMainWindow,
+                Localization::rsUseSafeConfirmDialog + QStringLiteral(" (") + Localization::rsMainWindow +
+                    QStringLiteral(")"));
+    AddCheckRow(plGeneral, ckAutoCheckUpdate, Localization::rsCheckForUpdatesOnStartup);
+    BuildUsageDataRows();
+}
+
+void TOptionForm::BuildThemeRows()
+{
     AddRow(plGeneral, {new QLabel(Localization::rsTheme + QStringLiteral(": *"))});
     // Each theme is a preview picture with its radio button centred under
     // it; a click on the picture chooses the theme as the button does.
@@ -206,26 +239,10 @@ void TOptionForm::BuildGeneralPages()
     LoadImageFromResourceName(this, imgWindowsTheme, QStringLiteral("WINDOWSTHEME_PREVIEW"), true, true);
     LoadImageFromResourceName(this, imgDarkTheme, QStringLiteral("DARKTHEME_PREVIEW"), true, true);
     connect(rbWindowsTheme, &QRadioButton::toggled, this, [this] { rbThemeClicked(); });
-    cbLanguage = new QComboBox;
-    QList<TLanguageID> languages;
-    FillSupportedLanguages(languages);
-    for (TLanguageID language : std::as_const(languages))
-        cbLanguage->addItem(LanguageIDToNativeName(language), int(language));
-    AddRow(plGeneral, {new QLabel(Localization::rsDELanguage + QStringLiteral(": *")), cbLanguage}, false);
-    AddCheckRow(plGeneral, ckUseMultipleFormInstances, Localization::rsAllowOpeningMultipleFormsForSameObject,
-                false);
-    AddCheckRow(plGeneral, ckShowTableTree, Localization::rsShowObjectsUnderSchemaInNavigationPane, false);
-    AddCheckRow(plGeneral, ckShowFieldTree, Localization::rsShowObjectsUnderTableInNavigationPane, false);
-    connect(ckShowTableTree, &QCheckBox::toggled, ckShowFieldTree, &QWidget::setEnabled);
-    AddCheckRow(plGeneral, ckShowStoredProcWizard, Localization::rsShowFunctionWizard, false);
-    AddCheckRow(plGeneral, ckAskSaveNewQuery, Localization::rsAskToSaveNewQueriesProfilesBeforeClosing, false);
-    AddCheckRow(plGeneral, ckAskSaveNewTableProfile, Localization::rsAskToSaveNewTableProfilesBeforeClosing,
-                false);
-    AddCheckRow(plGeneral, ckShowSQLPreviewOnSave, Localization::rsShowSQLPreviewBeforeSaving, false);
-    AddCheckRow(plGeneral, ckUseSafeConfirmDialogInMainWindow,
-                Localization::rsUseSafeConfirmDialog + QStringLiteral(" (") + Localization::rsMainWindow +
-                    QStringLiteral(")"));
-    AddCheckRow(plGeneral, ckAutoCheckUpdate, Localization::rsCheckForUpdatesOnStartup);
+}
+
+void TOptionForm::BuildUsageDataRows()
+{
     AddHeading(plGeneral, Localization::rsUsageData);
     ckShareUsageData = new QCheckBox(Localization::rsShareUsageData);
     btUsageData = new QPushButton(Localization::rsUsageData + QStringLiteral("..."));
@@ -254,7 +271,10 @@ void TOptionForm::BuildGeneralPages()
     laShareUsageDataLearnMore->setEnabled(terms.Page.isValid());
     laShareUsageDataLearnMore->setToolTip(terms.Problem);
     AddRow(plGeneral, {description, laShareUsageDataLearnMore});
+}
 
+void TOptionForm::BuildAppearancePage()
+{
     plGeneralAppearance = NewPage("plGeneralAppearance", Localization::rsAppearance);
     AddHeading(plGeneralAppearance, Localization::rsAppearance);
     AddCheckRow(plGeneralAppearance, ckShowToolbarCaption, Localization::rsShowToolbarCaption + QStringLiteral(" *"));
@@ -262,7 +282,10 @@ void TOptionForm::BuildGeneralPages()
     plPendingColorDark = NewColorPanel();
     AddRow(plGeneralAppearance,
            {new QLabel(withColon(Localization::rsOptPendingRecordsColor)), plPendingColor, plPendingColorDark}, false);
+}
 
+void TOptionForm::BuildTabsPage()
+{
     plTabs = NewPage("plTabs", Localization::rsTabs);
     AddHeading(plTabs, Localization::rsOpenNewTabIn);
     rbDockingStyleMain = new QRadioButton(Localization::rsMainWindow);
@@ -289,6 +312,14 @@ void TOptionForm::BuildGeneralPages()
 // ---- Code Insight, Editor, Records, Format -----------------------------------
 
 void TOptionForm::BuildEditorPages()
+{
+    BuildCodeInsightPage();
+    BuildEditorPage();
+    BuildRecordsPage();
+    BuildFormatPage();
+}
+
+void TOptionForm::BuildCodeInsightPage()
 {
     plCodeCompletion = NewPage("plCodeCompletion", Localization::rsCodeInsight);
     AddHeading(plCodeCompletion, Localization::rsCodeCompletion);
@@ -326,7 +357,10 @@ void TOptionForm::BuildEditorPages()
     AddRow(plCodeCompletion, {new QLabel(Localization::rsSchema), cbCodeInsightDASchema}, false);
     AddRow(plCodeCompletion, {new QLabel(Localization::rsTableView), cbCodeInsightDATable}, false);
     AddRow(plCodeCompletion, {new QLabel(Localization::rsField), cbCodeInsightDAField}, false);
+}
 
+void TOptionForm::BuildEditorPage()
+{
     plEditor = NewPage("plEditor", Localization::rsEditor);
     AddHeading(plEditor, Localization::rsConnEdGeneral);
     AddCheckRow(plEditor, ckEditorShowLineNumber, Localization::rsShowLineNumber);
@@ -358,7 +392,10 @@ void TOptionForm::BuildEditorPages()
     colorRow(Localization::rsOptNumber, plNumberColor, plNumberColorDark);
     colorRow(Localization::rsOptComment, plCommentColor, plCommentColorDark);
     colorRow(Localization::rsOptBackground, plBackgroundColor, plBackgroundColorDark);
+}
 
+void TOptionForm::BuildRecordsPage()
+{
     plRecords = NewPage("plRecords", Localization::rsFilterSortRecords);
     AddHeading(plRecords, Localization::rsFilterSortRecords);
     ckLimitRecord = new QCheckBox(withColon(Localization::rsOptLimitRecords));
@@ -393,7 +430,10 @@ void TOptionForm::BuildEditorPages()
     AddRow(plRecords, {new QLabel(Localization::rsNotNull + QStringLiteral(" / ") + Localization::rsOptValid +
                                   QStringLiteral(":")),
                        plDataQualityBarColor});
+}
 
+void TOptionForm::BuildFormatPage()
+{
     plRecordsDisplayFormat = NewPage("plRecordsDisplayFormat", Localization::rsFormat);
     AddHeading(plRecordsDisplayFormat, Localization::rsDisplayFormat);
     const auto formatRow = [this](const QString &label, QLineEdit *&edit, const QString &hint) {

@@ -201,6 +201,133 @@ bool isFill(void *extraInfo)
     return map && variants::mapGet(map, "dataset");
 }
 
+namespace {
+
+// What the steps of a run share: the page's rows and fields it reads, the
+// rows it works on, the two datasets it fills and where their rows came from.
+struct FillRun {
+    const ResultStore &page;
+    std::vector<std::string> targets;
+    std::vector<std::string> sources;
+    std::vector<int> shown;
+    RecordChoice choice;
+    std::shared_ptr<ResultStore> source;
+    std::shared_ptr<ResultStore> filled;
+    Origin origin;
+};
+
+// The fields shown: references and destinations, in the table's order.
+std::vector<int> shownColumns(const ResultStore &page, const std::vector<std::string> &targets,
+                              const std::vector<std::string> &sources)
+{
+    std::vector<int> shown;
+    for (int i = 0; i < page.columnCount(); ++i) {
+        const std::string &name = page.column(i).name;
+        if (page.column(i).displayName == tableview::RowidColumn)
+            continue;
+        if (std::find(targets.begin(), targets.end(), name) != targets.end() ||
+            std::find(sources.begin(), sources.end(), name) != sources.end())
+            shown.push_back(i);
+    }
+    return shown;
+}
+
+bool fieldsPresent(const ResultStore &page, const std::vector<std::string> &fields, std::string &error)
+{
+    for (const std::string &field : fields)
+        if (columnNamed(page, field) < 0) {
+            error = "The table has no field \"" + field + "\".";
+            return false;
+        }
+    return true;
+}
+
+// The dataset of the rows as sent (the shown fields, editable and of no
+// table) and the one the AI fills, which has the "AI" flag in front.
+void makeStores(FillRun &fill)
+{
+    std::vector<ResultColumn> columns;
+    for (int i : fill.shown) {
+        ResultColumn column = fill.page.column(i);
+        column.editable = true;
+        column.originSchema.clear();
+        column.originTable.clear();
+        column.originColumn.clear();
+        columns.push_back(std::move(column));
+    }
+    fill.source = std::make_shared<ResultStore>(columns, fill.page.connType(), fill.page.codePage());
+    ResultColumn flag;
+    flag.name = flag.displayName = "AI";
+    flag.fieldType = resultset::FieldType::Bool;
+    flag.editable = true;
+    columns.insert(columns.begin(), flag);
+    // The program shows a Boolean field as one only in a result of no
+    // particular system; the flag must be one.
+    fill.filled = std::make_shared<ResultStore>(columns, libkorInterface::ccUnknown, fill.page.codePage());
+}
+
+// The records of one batch as sent: their number in the run and, for page
+// rows, the reference fields.
+json::Value batchRecords(const FillRun &fill, std::int64_t progressed, std::int64_t count)
+{
+    json::Value records = json::Value::array();
+    for (std::int64_t n = 0; n < count; ++n) {
+        json::Value record = json::Value::object();
+        record.add("#", json::Value::number(std::to_string(progressed + n + 1)));
+        if (!fill.choice.insert) {
+            const std::int32_t row = fill.choice.rows[std::size_t(progressed + n)];
+            for (const std::string &field : fill.sources) {
+                const int column = columnNamed(fill.page, field);
+                record.add(field, fill.page.isNull(row, column)
+                                      ? json::Value::null()
+                                      : json::Value::string(fill.page.text(row, column, resultset::TextForm::Full)));
+            }
+        }
+        records.push(std::move(record));
+    }
+    return records;
+}
+
+// Adds a batch's rows to both datasets, with the destination values the
+// answer gives; a row the AI gave a value is flagged.
+void takeBatchAnswer(FillRun &fill, const json::Value &answered, std::int64_t progressed, std::int64_t count)
+{
+    const ResultStore &page = fill.page;
+    for (std::int64_t n = 0; n < count; ++n) {
+        const json::Value *record = std::size_t(n) < answered.items.size() ? &answered.items[std::size_t(n)]
+                                                                            : nullptr;
+        std::vector<CellView> cells;
+        std::int32_t aiRow = -1;
+        const std::int32_t pageRow = fill.choice.insert ? -1 : fill.choice.rows[std::size_t(progressed + n)];
+        if (pageRow >= 0) {
+            for (int i : fill.shown)
+                cells.push_back(page.cell(pageRow, i));
+            fill.source->appendRow(cells);
+            cells.insert(cells.begin(), CellView::null());
+            fill.filled->appendRow(cells);
+            aiRow = fill.filled->rowCount() - 1;
+        } else {
+            aiRow = fill.filled->appendEmptyRow();
+        }
+        fill.origin.pageRows.push_back(pageRow);
+        bool gave = false;
+        for (std::size_t c = 0; record && c < fill.shown.size(); ++c) {
+            const std::string &field = page.column(fill.shown[c]).name;
+            if (std::find(fill.targets.begin(), fill.targets.end(), field) == fill.targets.end())
+                continue;
+            const std::optional<std::optional<std::string>> value = valueOf(*record, field);
+            if (!value)
+                continue;
+            fill.filled->updateCell(aiRow, int(c) + 1, *value ? CellView::ofText(**value) : CellView::null());
+            gave = true;
+        }
+        if (gave)
+            fill.filled->updateCell(aiRow, 0, CellView::ofInteger(0));
+    }
+}
+
+} // namespace
+
 std::optional<FillResult> run(const void *context, void *query, void *config, const std::string &request,
                               void *extraInfo, const std::atomic<bool> &cancel, std::string &error)
 {
@@ -218,73 +345,24 @@ std::optional<FillResult> run(const void *context, void *query, void *config, co
         error = "Choose at least one destination field.";
         return std::nullopt;
     }
-    // The fields shown: references and destinations, in the table's order.
-    std::vector<int> shown;
-    for (int i = 0; i < page.columnCount(); ++i) {
-        const std::string &name = page.column(i).name;
-        if (page.column(i).displayName == tableview::RowidColumn)
-            continue;
-        if (std::find(targets.begin(), targets.end(), name) != targets.end() ||
-            std::find(sources.begin(), sources.end(), name) != sources.end())
-            shown.push_back(i);
-    }
-    for (const std::string &field : targets)
-        if (columnNamed(page, field) < 0) {
-            error = "The table has no field \"" + field + "\".";
-            return std::nullopt;
-        }
-    for (const std::string &field : sources)
-        if (columnNamed(page, field) < 0) {
-            error = "The table has no field \"" + field + "\".";
-            return std::nullopt;
-        }
+    const std::vector<int> shown = shownColumns(page, targets, sources);
+    if (!fieldsPresent(page, targets, error) || !fieldsPresent(page, sources, error))
+        return std::nullopt;
     const std::optional<RecordChoice> choice =
         parseRecords(variants::asString(variants::mapGet(map, "records")).value_or(std::string()),
                      variants::asBool(variants::mapGet(map, "insert")), page.rowCount(), error);
     if (!choice)
         return std::nullopt;
 
-    std::vector<ResultColumn> columns;
-    for (int i : shown) {
-        ResultColumn column = page.column(i);
-        column.editable = true;
-        column.originSchema.clear();
-        column.originTable.clear();
-        column.originColumn.clear();
-        columns.push_back(std::move(column));
-    }
-    auto source = std::make_shared<ResultStore>(columns, page.connType(), page.codePage());
-    ResultColumn flag;
-    flag.name = flag.displayName = "AI";
-    flag.fieldType = resultset::FieldType::Bool;
-    flag.editable = true;
-    columns.insert(columns.begin(), flag);
-    // The program shows a Boolean field as one only in a result of no
-    // particular system; the flag must be one.
-    auto filled = std::make_shared<ResultStore>(columns, libkorInterface::ccUnknown, page.codePage());
-
+    FillRun fill{page, targets, sources, shown, *choice, nullptr, nullptr, {}};
+    makeStores(fill);
     const std::int64_t total = choice->insert ? choice->insertCount : std::int64_t(choice->rows.size());
-    Origin origin;
-    origin.targets = targets;
+    fill.origin.targets = targets;
     std::int64_t progressed = 0;
     postProgress(context, query, 0, total);
     while (progressed < total) {
         const std::int64_t count = std::min<std::int64_t>(BatchSize, total - progressed);
-        json::Value records = json::Value::array();
-        for (std::int64_t n = 0; n < count; ++n) {
-            json::Value record = json::Value::object();
-            record.add("#", json::Value::number(std::to_string(progressed + n + 1)));
-            if (!choice->insert) {
-                const std::int32_t row = choice->rows[std::size_t(progressed + n)];
-                for (const std::string &field : sources) {
-                    const int column = columnNamed(page, field);
-                    record.add(field, page.isNull(row, column)
-                                          ? json::Value::null()
-                                          : json::Value::string(page.text(row, column, resultset::TextForm::Full)));
-                }
-            }
-            records.push(std::move(record));
-        }
+        const json::Value records = batchRecords(fill, progressed, count);
         const aicenter::SingleAnswer answer =
             aicenter::ChatCenter::ask(context, config, batchPrompt(request, targets, sources, json::writeCompact(records)),
                                       cancel);
@@ -301,46 +379,16 @@ std::optional<FillResult> run(const void *context, void *query, void *config, co
             error = "The AI's answer holds no list of records.";
             return std::nullopt;
         }
-        for (std::int64_t n = 0; n < count; ++n) {
-            const json::Value *record = std::size_t(n) < answered->items.size() ? &answered->items[std::size_t(n)]
-                                                                                 : nullptr;
-            std::vector<CellView> cells;
-            std::int32_t aiRow = -1;
-            const std::int32_t pageRow = choice->insert ? -1 : choice->rows[std::size_t(progressed + n)];
-            if (pageRow >= 0) {
-                for (int i : shown)
-                    cells.push_back(page.cell(pageRow, i));
-                source->appendRow(cells);
-                cells.insert(cells.begin(), CellView::null());
-                filled->appendRow(cells);
-                aiRow = filled->rowCount() - 1;
-            } else {
-                aiRow = filled->appendEmptyRow();
-            }
-            origin.pageRows.push_back(pageRow);
-            bool gave = false;
-            for (std::size_t c = 0; record && c < shown.size(); ++c) {
-                const std::string &field = page.column(shown[c]).name;
-                if (std::find(targets.begin(), targets.end(), field) == targets.end())
-                    continue;
-                const std::optional<std::optional<std::string>> value = valueOf(*record, field);
-                if (!value)
-                    continue;
-                filled->updateCell(aiRow, int(c) + 1, *value ? CellView::ofText(**value) : CellView::null());
-                gave = true;
-            }
-            if (gave)
-                filled->updateCell(aiRow, 0, CellView::ofInteger(0));
-        }
+        takeBatchAnswer(fill, *answered, progressed, count);
         progressed += count;
         postProgress(context, query, progressed, total);
     }
 
     FillResult result;
-    result.sourceDataset = resultset::registerDataset(source);
-    result.resultDataset = resultset::registerDataset(filled);
+    result.sourceDataset = resultset::registerDataset(fill.source);
+    result.resultDataset = resultset::registerDataset(fill.filled);
     std::lock_guard locker(originLock);
-    origins.emplace(result.resultDataset, std::move(origin));
+    origins.emplace(result.resultDataset, std::move(fill.origin));
     return result;
 }
 

@@ -461,71 +461,59 @@ std::vector<std::shared_ptr<KorObject>> projectsOf(KorObject *cloud)
     return list ? *list : ObjectElements{};
 }
 
-// Brings a project's files in step with the server's list: new ones are
-// downloaded, newer revisions replace unchanged local copies, and a newer
-// revision over a local change is a conflict.
-bool syncFiles(const void *context, KorObject *project)
+// One file of the server's list: a new one is made (from the copy of an
+// earlier run, else downloaded); a newer revision is downloaded, or is a
+// conflict over a local change. False when a download failed.
+bool syncListedFile(const void *context, const ProjectCall &at, KorObject *project, const std::string &instance,
+                    const std::map<std::string, KeptState> &kept, const json::Value &facts)
 {
-    const ProjectCall at = projectCall(context, project);
-    if (!at.endpoint)
-        return false;
-    const CloudReply reply = call(context, at.cloud, *at.endpoint, "GET", at.base + "/files");
-    if (!reply.ok())
-        return false;
-    const std::string instance = instanceOfCloud(at.cloud);
-    const std::map<std::string, KeptState> kept = readKeptStates(instance);
-    bool complete = true;
-    const json::Value *files = reply.body.member("files");
-    for (const json::Value &facts : files ? files->items : std::vector<json::Value>{}) {
-        const std::string fileUUID = textMember(facts, "uuid");
-        const std::int64_t revision = numberMember(facts, "revision");
-        std::shared_ptr<KorObject> file;
-        for (const std::shared_ptr<KorObject> &known : filesOf(project)) {
-            std::lock_guard locker(syncLock);
-            if (fileStates[known.get()].fileUUID == fileUUID)
-                file = known;
-        }
-        if (!file) {
-            const std::string folder = projectFolder(instance, at.projectUUID);
-            std::error_code ignored;
-            fs::create_directories(folder, ignored);
-            const std::string path = (fs::path(folder) / (safeName(fileUUID) + ".zbi")).string();
-            file = newFileObject(context, project, fileUUID, textMember(facts, "name"), path);
-            const auto last = kept.find(fileUUID);
-            std::string content;
-            if (last == kept.end() || !readFile(path, content)) {
-                complete &= download(context, at, file.get(), fileUUID);
-                continue;
-            }
-            // A copy from an earlier run: compared below like a known one.
-            std::lock_guard locker(syncLock);
-            FileState &state = fileStates[file.get()];
-            state.revision = last->second.revision;
-            state.serverRevision = last->second.revision;
-            state.digest = last->second.digest;
-        }
-        std::int64_t known = 0;
-        {
-            std::lock_guard locker(syncLock);
-            known = fileStates[file.get()].revision;
-        }
-        if (revision <= known)
-            continue;
-        if (isPending(file.get())) {
-            std::lock_guard locker(syncLock);
-            FileState &state = fileStates[file.get()];
-            state.conflict = true;
-            state.serverRevision = revision;
-        } else {
-            complete &= download(context, at, file.get(), fileUUID);
-        }
+    const std::string fileUUID = textMember(facts, "uuid");
+    const std::int64_t revision = numberMember(facts, "revision");
+    std::shared_ptr<KorObject> file;
+    for (const std::shared_ptr<KorObject> &known : filesOf(project)) {
+        std::lock_guard locker(syncLock);
+        if (fileStates[known.get()].fileUUID == fileUUID)
+            file = known;
     }
-    // A file changed here that another member deleted from the cloud: the
-    // user decides whether to upload it again.
-    std::vector<std::string> listed;
-    for (const json::Value &facts : files ? files->items : std::vector<json::Value>{})
-        listed.push_back(textMember(facts, "uuid"));
-    // ... also when the deletion happened while the program was closed.
+    if (!file) {
+        const std::string folder = projectFolder(instance, at.projectUUID);
+        std::error_code ignored;
+        fs::create_directories(folder, ignored);
+        const std::string path = (fs::path(folder) / (safeName(fileUUID) + ".zbi")).string();
+        file = newFileObject(context, project, fileUUID, textMember(facts, "name"), path);
+        const auto last = kept.find(fileUUID);
+        std::string content;
+        if (last == kept.end() || !readFile(path, content))
+            return download(context, at, file.get(), fileUUID);
+        // A copy from an earlier run: compared below like a known one.
+        std::lock_guard locker(syncLock);
+        FileState &state = fileStates[file.get()];
+        state.revision = last->second.revision;
+        state.serverRevision = last->second.revision;
+        state.digest = last->second.digest;
+    }
+    std::int64_t known = 0;
+    {
+        std::lock_guard locker(syncLock);
+        known = fileStates[file.get()].revision;
+    }
+    if (revision <= known)
+        return true;
+    if (isPending(file.get())) {
+        std::lock_guard locker(syncLock);
+        FileState &state = fileStates[file.get()];
+        state.conflict = true;
+        state.serverRevision = revision;
+        return true;
+    }
+    return download(context, at, file.get(), fileUUID);
+}
+
+// A file changed here that another member deleted from the cloud while the
+// program was closed comes back from its copy, for the user to decide on.
+void keepDeletedChanges(const void *context, const ProjectCall &at, KorObject *project, const std::string &instance,
+                        const std::map<std::string, KeptState> &kept, const std::vector<std::string> &listed)
+{
     for (const auto &[fileUUID, last] : kept) {
         if (last.project != at.projectUUID || std::find(listed.begin(), listed.end(), fileUUID) != listed.end())
             continue;
@@ -546,6 +534,12 @@ bool syncFiles(const void *context, KorObject *project)
         state.serverRevision = last.revision;
         state.digest = last.digest;
     }
+}
+
+// A known file changed here that the server no longer lists is a conflict,
+// and is marked as missing on the server.
+void markDeletedOnServer(const void *context, KorObject *project, const std::vector<std::string> &listed)
+{
     for (const std::shared_ptr<KorObject> &file : filesOf(project)) {
         std::string fileUUID;
         std::int64_t revision = 0;
@@ -566,6 +560,33 @@ bool syncFiles(const void *context, KorObject *project)
             workspace::setBoolValue(*file, FileProp::CloudExistInServer, false);
         });
     }
+}
+
+// Brings a project's files in step with the server's list: new ones are
+// downloaded, newer revisions replace unchanged local copies, and a newer
+// revision over a local change is a conflict.
+bool syncFiles(const void *context, KorObject *project)
+{
+    const ProjectCall at = projectCall(context, project);
+    if (!at.endpoint)
+        return false;
+    const CloudReply reply = call(context, at.cloud, *at.endpoint, "GET", at.base + "/files");
+    if (!reply.ok())
+        return false;
+    const std::string instance = instanceOfCloud(at.cloud);
+    const std::map<std::string, KeptState> kept = readKeptStates(instance);
+    bool complete = true;
+    const json::Value *files = reply.body.member("files");
+    for (const json::Value &facts : files ? files->items : std::vector<json::Value>{})
+        complete &= syncListedFile(context, at, project, instance, kept, facts);
+    // A file changed here that another member deleted from the cloud: the
+    // user decides whether to upload it again.
+    std::vector<std::string> listed;
+    for (const json::Value &facts : files ? files->items : std::vector<json::Value>{})
+        listed.push_back(textMember(facts, "uuid"));
+    // ... also when the deletion happened while the program was closed.
+    keepDeletedChanges(context, at, project, instance, kept, listed);
+    markDeletedOnServer(context, project, listed);
     // The user's folders of the project, kept on this computer.
     vgroups::restoreCloudProject(context, project);
     dbtree::postListFetched(context, project, ChartsWorkspace);

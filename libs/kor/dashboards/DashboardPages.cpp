@@ -180,37 +180,34 @@ struct ComingPage {
     std::string extra;
 };
 
-// Rewrites the dashboard's pages from the library's drawings. A page that
-// goes on (the one holding the same drawing, else the one at its place) is
-// the same object with its identifier, the members of its entry this
-// library does not know and the entries of its objects that are not charts;
-// a chart entry of a chart that stays on it keeps its identifier. False when
-// every page is still where it was, as it was.
-bool rewritePages(KorObject &dashboard, const std::vector<json::Value> &drawings, const ChartIds &chartsById)
+// The dashboard's pages as they are: each one's extra members, its drawing
+// and its chart entries by chart. False when the dashboard holds no list.
+bool readKeptPages(KorObject &dashboard, std::vector<KeptPage> &kept)
 {
-    std::vector<KeptPage> kept;
-    {
-        auto locker = reading();
-        const ObjectElements *list = listValue(dashboard, DashboardProp::Pages);
-        if (!list)
-            return false;
-        for (const auto &page : *list) {
-            KeptPage old;
-            old.object = page;
-            old.extra = json::parse(textValue(*page, PageProp::Extra));
-            if (const json::Value *drawing = storedDrawing(old.extra))
-                old.drawing = json::write(*drawing);
-            if (const ObjectElements *items = listValue(*page, PageProp::Objects))
-                for (const auto &item : *items)
-                    if (textValue(*item, PageObjectProp::Kind) == ChartEntryKind)
-                        old.charts.emplace_back(textValue(*item, PageObjectProp::ChartUUID), item);
-            kept.push_back(std::move(old));
-        }
+    auto locker = reading();
+    const ObjectElements *list = listValue(dashboard, DashboardProp::Pages);
+    if (!list)
+        return false;
+    for (const auto &page : *list) {
+        KeptPage old;
+        old.object = page;
+        old.extra = json::parse(textValue(*page, PageProp::Extra));
+        if (const json::Value *drawing = storedDrawing(old.extra))
+            old.drawing = json::write(*drawing);
+        if (const ObjectElements *items = listValue(*page, PageProp::Objects))
+            for (const auto &item : *items)
+                if (textValue(*item, PageObjectProp::Kind) == ChartEntryKind)
+                    old.charts.emplace_back(textValue(*item, PageObjectProp::ChartUUID), item);
+        kept.push_back(std::move(old));
     }
-    const std::size_t count = drawings.size();
-    std::vector<std::string> written(count);
-    for (std::size_t i = 0; i < count; ++i)
-        written[i] = json::write(drawings[i]);
+    return true;
+}
+
+// The page that goes on as each drawing's: the one holding the same
+// drawing, else the one at its place; none for a new page.
+std::vector<KeptPage *> continuedPages(std::vector<KeptPage> &kept, const std::vector<std::string> &written)
+{
+    const std::size_t count = written.size();
     std::vector<KeptPage *> continued(count, nullptr);
     for (std::size_t i = 0; i < count; ++i) {
         for (KeptPage &old : kept) {
@@ -227,6 +224,96 @@ bool rewritePages(KorObject &dashboard, const std::vector<json::Value> &drawings
             continued[i] = &kept[i];
         }
     }
+    return continued;
+}
+
+// A drawing's page before the lock is taken: its object (the one that goes
+// on, else a new one), an entry for each placed chart (the one of a chart
+// that stays on it, else a new one) and its extra text.
+ComingPage planPage(KorObject &dashboard, const json::Value &drawing, KeptPage *old)
+{
+    ComingPage page;
+    if (const json::Value *objects = drawing.member("objects"))
+        collectCharts(*objects, page.placed);
+    page.object = old ? old->object : ObjectStore::create(DashboardPageType, &dashboard);
+    for (const PlacedChart &chart : page.placed) {
+        std::shared_ptr<KorObject> entry;
+        if (old) {
+            const auto found = std::find_if(old->charts.begin(), old->charts.end(),
+                                            [&](const auto &known) { return known.first == chart.chartId; });
+            if (found != old->charts.end()) {
+                entry = found->second;
+                old->charts.erase(found);
+            }
+        }
+        page.fresh.push_back(!entry);
+        page.entries.push_back(entry ? entry : ObjectStore::create(DashboardObjectType, page.object.get()));
+    }
+    json::Value extra = json::Value::object();
+    if (old && old->extra && old->extra->type == json::Value::Type::Object)
+        for (std::size_t k = 0; k < old->extra->keys.size(); ++k)
+            if (old->extra->keys[k] != DrawingKey)
+                extra.add(old->extra->keys[k], old->extra->items[k]);
+    extra.add(DrawingKey, drawing);
+    page.extra = json::write(extra);
+    return page;
+}
+
+// Under the lock: the page's name, identifier and extra text, and its
+// chart entries in drawing order before its other objects; what its list
+// held goes to dropped.
+void fillPage(ComingPage &page, std::size_t index, const ChartIds &chartsById, ObjectElements &dropped)
+{
+    KorObject &object = *page.object;
+    setTextValue(object, PageProp::Name, "Page " + std::to_string(index + 1));
+    if (textValue(object, PageProp::Id).empty())
+        setTextValue(object, PageProp::Id, newIdentifier());
+    setTextValue(object, PageProp::Extra, page.extra);
+    ObjectElements *list = listValue(object, PageProp::Objects);
+    if (!list)
+        return;
+    ObjectElements others;
+    for (const auto &item : *list)
+        if (textValue(*item, PageObjectProp::Kind) != ChartEntryKind)
+            others.push_back(item);
+    dropped.insert(dropped.end(), list->begin(), list->end());
+    list->clear();
+    for (std::size_t z = 0; z < page.placed.size(); ++z) {
+        KorObject &entry = *page.entries[z];
+        const PlacedChart &chart = page.placed[z];
+        if (page.fresh[z]) {
+            setTextValue(entry, PageObjectProp::Kind, ChartEntryKind);
+            setTextValue(entry, PageObjectProp::Id, newIdentifier());
+        }
+        setTextValue(entry, PageObjectProp::ChartUUID, chart.chartId);
+        setIntValue(entry, PageObjectProp::Left, std::llround(chart.x));
+        setIntValue(entry, PageObjectProp::Top, std::llround(chart.y));
+        setIntValue(entry, PageObjectProp::Width, std::llround(chart.width));
+        setIntValue(entry, PageObjectProp::Height, std::llround(chart.height));
+        setIntValue(entry, PageObjectProp::ZOrder, std::int64_t(z));
+        const auto found = chartsById.find(chart.chartId);
+        setHandleValue(entry, PageObjectProp::SourceChart, found == chartsById.end() ? nullptr : found->second);
+        list->push_back(page.entries[z]);
+    }
+    list->insert(list->end(), others.begin(), others.end());
+}
+
+// Rewrites the dashboard's pages from the library's drawings. A page that
+// goes on (the one holding the same drawing, else the one at its place) is
+// the same object with its identifier, the members of its entry this
+// library does not know and the entries of its objects that are not charts;
+// a chart entry of a chart that stays on it keeps its identifier. False when
+// every page is still where it was, as it was.
+bool rewritePages(KorObject &dashboard, const std::vector<json::Value> &drawings, const ChartIds &chartsById)
+{
+    std::vector<KeptPage> kept;
+    if (!readKeptPages(dashboard, kept))
+        return false;
+    const std::size_t count = drawings.size();
+    std::vector<std::string> written(count);
+    for (std::size_t i = 0; i < count; ++i)
+        written[i] = json::write(drawings[i]);
+    const std::vector<KeptPage *> continued = continuedPages(kept, written);
     bool same = count == kept.size();
     for (std::size_t i = 0; same && i < count; ++i)
         same = continued[i] == &kept[i] && kept[i].drawing == written[i];
@@ -235,71 +322,13 @@ bool rewritePages(KorObject &dashboard, const std::vector<json::Value> &drawings
 
     // The objects are made before the lock is taken; what the lists held
     // goes after it is released.
-    std::vector<ComingPage> coming(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        ComingPage &page = coming[i];
-        if (const json::Value *objects = drawings[i].member("objects"))
-            collectCharts(*objects, page.placed);
-        KeptPage *old = continued[i];
-        page.object = old ? old->object : ObjectStore::create(DashboardPageType, &dashboard);
-        for (const PlacedChart &chart : page.placed) {
-            std::shared_ptr<KorObject> entry;
-            if (old) {
-                const auto found = std::find_if(old->charts.begin(), old->charts.end(),
-                                                [&](const auto &known) { return known.first == chart.chartId; });
-                if (found != old->charts.end()) {
-                    entry = found->second;
-                    old->charts.erase(found);
-                }
-            }
-            page.fresh.push_back(!entry);
-            page.entries.push_back(entry ? entry : ObjectStore::create(DashboardObjectType, page.object.get()));
-        }
-        json::Value extra = json::Value::object();
-        if (old && old->extra && old->extra->type == json::Value::Type::Object)
-            for (std::size_t k = 0; k < old->extra->keys.size(); ++k)
-                if (old->extra->keys[k] != DrawingKey)
-                    extra.add(old->extra->keys[k], old->extra->items[k]);
-        extra.add(DrawingKey, drawings[i]);
-        page.extra = json::write(extra);
-    }
+    std::vector<ComingPage> coming;
+    for (std::size_t i = 0; i < count; ++i)
+        coming.push_back(planPage(dashboard, drawings[i], continued[i]));
     ObjectElements dropped;
     auto locker = writing();
-    for (std::size_t i = 0; i < count; ++i) {
-        ComingPage &page = coming[i];
-        KorObject &object = *page.object;
-        setTextValue(object, PageProp::Name, "Page " + std::to_string(i + 1));
-        if (textValue(object, PageProp::Id).empty())
-            setTextValue(object, PageProp::Id, newIdentifier());
-        setTextValue(object, PageProp::Extra, page.extra);
-        ObjectElements *list = listValue(object, PageProp::Objects);
-        if (!list)
-            continue;
-        ObjectElements others;
-        for (const auto &item : *list)
-            if (textValue(*item, PageObjectProp::Kind) != ChartEntryKind)
-                others.push_back(item);
-        dropped.insert(dropped.end(), list->begin(), list->end());
-        list->clear();
-        for (std::size_t z = 0; z < page.placed.size(); ++z) {
-            KorObject &entry = *page.entries[z];
-            const PlacedChart &chart = page.placed[z];
-            if (page.fresh[z]) {
-                setTextValue(entry, PageObjectProp::Kind, ChartEntryKind);
-                setTextValue(entry, PageObjectProp::Id, newIdentifier());
-            }
-            setTextValue(entry, PageObjectProp::ChartUUID, chart.chartId);
-            setIntValue(entry, PageObjectProp::Left, std::llround(chart.x));
-            setIntValue(entry, PageObjectProp::Top, std::llround(chart.y));
-            setIntValue(entry, PageObjectProp::Width, std::llround(chart.width));
-            setIntValue(entry, PageObjectProp::Height, std::llround(chart.height));
-            setIntValue(entry, PageObjectProp::ZOrder, std::int64_t(z));
-            const auto found = chartsById.find(chart.chartId);
-            setHandleValue(entry, PageObjectProp::SourceChart, found == chartsById.end() ? nullptr : found->second);
-            list->push_back(page.entries[z]);
-        }
-        list->insert(list->end(), others.begin(), others.end());
-    }
+    for (std::size_t i = 0; i < count; ++i)
+        fillPage(coming[i], i, chartsById, dropped);
     ObjectElements *pages = listValue(dashboard, DashboardProp::Pages);
     if (pages) {
         dropped.insert(dropped.end(), pages->begin(), pages->end());

@@ -885,53 +885,8 @@ void AggregationPipelineForm::preview(bool refreshSource, std::int32_t upToStage
 {
     auto run = std::make_shared<Run>();
     std::vector<std::int32_t> stagesRun; // in step order; -1 the source, -2 the output
-    {
-        std::lock_guard guard(m_lock);
-        if (m_run || m_closed)
-            return; // one run at a time, and none once the window has gone
-        const std::int32_t count = std::int32_t(m_stages.size());
-        if (upToStage != OutputNode && (upToStage < 0 || upToStage >= count))
-            return;
-        run->open = m_source.open;
-        run->database = m_source.database;
-        run->collection = m_source.collection;
-        run->options = m_options.json();
-        std::string sample;
-        if (m_sampleMode == SampleMode::First)
-            sample = "{\"$limit\": " + std::to_string(m_sampleSize) + "}";
-        else if (m_sampleMode == SampleMode::Random)
-            sample = "{\"$sample\": {\"size\": " + std::to_string(m_sampleSize) + "}}";
-        std::string pipeline = sample;
-        const auto step = [&](std::int32_t node, const std::string &stages, const std::string &message) {
-            run->steps.push_back({node, message.empty() ? "[" + stages + "]" : std::string(), message});
-            stagesRun.push_back(node);
-        };
-        if (refreshSource || !m_sourceDataset)
-            step(SourceNode, sample, {});
-        const std::int32_t last = upToStage == OutputNode ? count - 1 : upToStage;
-        for (std::int32_t i = 0; i <= last; ++i) {
-            const StageState &stage = *m_stages[std::size_t(i)];
-            if (!stage.info.enabled)
-                continue;
-            // The stage as typed may be in the shell's relaxed syntax; the
-            // server reads strict JSON.
-            std::string ignored;
-            const std::string body = normalisedValue(stage.info.mql, ignored).value_or(stage.info.mql);
-            pipeline += std::string(pipeline.empty() ? "" : ", ") + stageDocument(stage.info.op, body);
-            step(i, pipeline, stage.info.parseError);
-        }
-        if (upToStage == OutputNode)
-            step(OutputNode, pipeline, {});
-        for (const std::int32_t node : stagesRun) {
-            if (node == SourceNode)
-                m_sourceStatus = PreviewStatus::Loading;
-            else if (node == OutputNode)
-                m_outputStatus = PreviewStatus::Loading;
-            else
-                m_stages[std::size_t(node)]->info.status = PreviewStatus::Loading;
-        }
-        m_run = run;
-    }
+    if (!planPreview(run, stagesRun, refreshSource, upToStage))
+        return;
     post(PreviewStarted);
     std::thread([run] { run->work(); }).detach();
 
@@ -947,57 +902,117 @@ void AggregationPipelineForm::preview(bool refreshSource, std::int32_t upToStage
         drivers::QueryResult result = std::move(run->results[reported]);
         wait.unlock();
         const std::int32_t node = stagesRun[reported++];
-        const bool ok = bool(result.status);
-        std::string message = ok ? std::string("OK") : result.status.message;
-        {
-            std::lock_guard guard(m_lock);
-            void *dataset = ok ? resultset::registerDataset(std::shared_ptr<resultset::ResultStore>(
-                                     std::move(result.store)))
-                               : nullptr;
-            const PreviewStatus status = ok ? PreviewStatus::Success : PreviewStatus::Fail;
-            if (node == SourceNode) {
-                resultset::releaseDataset(m_sourceDataset);
-                m_sourceDataset = dataset;
-                m_sourceStatus = status;
-                m_sourceMessage = ok ? std::string() : message;
-            } else if (node == OutputNode) {
-                resultset::releaseDataset(m_outputDataset);
-                m_outputDataset = dataset;
-                m_outputStatus = status;
-            } else if (std::size_t(node) < m_stages.size()) {
-                StageState &stage = *m_stages[std::size_t(node)];
-                resultset::releaseDataset(stage.dataset);
-                stage.dataset = dataset;
-                stage.info.status = status;
-                stage.info.previewMessage = ok ? std::string() : message;
-            } else {
-                resultset::releaseDataset(dataset);
-            }
-        }
-        if (node != OutputNode) {
-            StageResultRecord record{node, 0, message.c_str()};
-            post(PreviewStageCompleted, &record);
-        }
-        if (!ok) {
+        if (!takePreviewResult(node, result)) {
             failed = true;
             break;
         }
     }
+    finishPreview(stagesRun, reported, failed);
+    post(PreviewCompleted);
+}
+
+bool AggregationPipelineForm::planPreview(const std::shared_ptr<Run> &run, std::vector<std::int32_t> &stagesRun,
+                                          bool refreshSource, std::int32_t upToStage)
+{
+    std::lock_guard guard(m_lock);
+    if (m_run || m_closed)
+        return false; // one run at a time, and none once the window has gone
+    const std::int32_t count = std::int32_t(m_stages.size());
+    if (upToStage != OutputNode && (upToStage < 0 || upToStage >= count))
+        return false;
+    run->open = m_source.open;
+    run->database = m_source.database;
+    run->collection = m_source.collection;
+    run->options = m_options.json();
+    std::string sample;
+    if (m_sampleMode == SampleMode::First)
+        sample = "{\"$limit\": " + std::to_string(m_sampleSize) + "}";
+    else if (m_sampleMode == SampleMode::Random)
+        sample = "{\"$sample\": {\"size\": " + std::to_string(m_sampleSize) + "}}";
+    std::string pipeline = sample;
+    const auto step = [&](std::int32_t node, const std::string &stages, const std::string &message) {
+        run->steps.push_back({node, message.empty() ? "[" + stages + "]" : std::string(), message});
+        stagesRun.push_back(node);
+    };
+    if (refreshSource || !m_sourceDataset)
+        step(SourceNode, sample, {});
+    const std::int32_t last = upToStage == OutputNode ? count - 1 : upToStage;
+    for (std::int32_t i = 0; i <= last; ++i) {
+        const StageState &stage = *m_stages[std::size_t(i)];
+        if (!stage.info.enabled)
+            continue;
+        // The stage as typed may be in the shell's relaxed syntax; the
+        // server reads strict JSON.
+        std::string ignored;
+        const std::string body = normalisedValue(stage.info.mql, ignored).value_or(stage.info.mql);
+        pipeline += std::string(pipeline.empty() ? "" : ", ") + stageDocument(stage.info.op, body);
+        step(i, pipeline, stage.info.parseError);
+    }
+    if (upToStage == OutputNode)
+        step(OutputNode, pipeline, {});
+    for (const std::int32_t node : stagesRun) {
+        if (node == SourceNode)
+            m_sourceStatus = PreviewStatus::Loading;
+        else if (node == OutputNode)
+            m_outputStatus = PreviewStatus::Loading;
+        else
+            m_stages[std::size_t(node)]->info.status = PreviewStatus::Loading;
+    }
+    m_run = run;
+    return true;
+}
+
+bool AggregationPipelineForm::takePreviewResult(std::int32_t node, drivers::QueryResult &result)
+{
+    const bool ok = bool(result.status);
+    std::string message = ok ? std::string("OK") : result.status.message;
     {
         std::lock_guard guard(m_lock);
-        // Nodes the run did not reach show no preview.
-        for (std::size_t i = reported; i < stagesRun.size(); ++i) {
-            const std::int32_t node = stagesRun[i];
-            if (node == SourceNode)
-                m_sourceStatus = PreviewStatus::Unknown;
-            else if (node == OutputNode)
-                m_outputStatus = failed ? PreviewStatus::Fail : PreviewStatus::Unknown;
-            else if (std::size_t(node) < m_stages.size())
-                m_stages[std::size_t(node)]->info.status = PreviewStatus::Unknown;
+        void *dataset = ok ? resultset::registerDataset(std::shared_ptr<resultset::ResultStore>(
+                                 std::move(result.store)))
+                           : nullptr;
+        const PreviewStatus status = ok ? PreviewStatus::Success : PreviewStatus::Fail;
+        if (node == SourceNode) {
+            resultset::releaseDataset(m_sourceDataset);
+            m_sourceDataset = dataset;
+            m_sourceStatus = status;
+            m_sourceMessage = ok ? std::string() : message;
+        } else if (node == OutputNode) {
+            resultset::releaseDataset(m_outputDataset);
+            m_outputDataset = dataset;
+            m_outputStatus = status;
+        } else if (std::size_t(node) < m_stages.size()) {
+            StageState &stage = *m_stages[std::size_t(node)];
+            resultset::releaseDataset(stage.dataset);
+            stage.dataset = dataset;
+            stage.info.status = status;
+            stage.info.previewMessage = ok ? std::string() : message;
+        } else {
+            resultset::releaseDataset(dataset);
         }
-        m_run.reset();
     }
-    post(PreviewCompleted);
+    if (node != OutputNode) {
+        StageResultRecord record{node, 0, message.c_str()};
+        post(PreviewStageCompleted, &record);
+    }
+    return ok;
+}
+
+void AggregationPipelineForm::finishPreview(const std::vector<std::int32_t> &stagesRun, std::size_t reported,
+                                            bool failed)
+{
+    std::lock_guard guard(m_lock);
+    // Nodes the run did not reach show no preview.
+    for (std::size_t i = reported; i < stagesRun.size(); ++i) {
+        const std::int32_t node = stagesRun[i];
+        if (node == SourceNode)
+            m_sourceStatus = PreviewStatus::Unknown;
+        else if (node == OutputNode)
+            m_outputStatus = failed ? PreviewStatus::Fail : PreviewStatus::Unknown;
+        else if (std::size_t(node) < m_stages.size())
+            m_stages[std::size_t(node)]->info.status = PreviewStatus::Unknown;
+    }
+    m_run.reset();
 }
 
 bool AggregationPipelineForm::explain(std::string &explained, std::string &error)

@@ -253,6 +253,13 @@ private:
     // The stage's list for its operator, made anew, and filled from body.
     static void renewBuilder(StageState &stage);
     static void fillBuilder(StageState &stage, const std::string &body);
+    // The steps of a preview: its run's steps and the nodes shown loading,
+    // under the lock (false when no run may start); one node's result kept
+    // and reported (false when it failed); the nodes the run did not reach.
+    bool planPreview(const std::shared_ptr<Run> &run, std::vector<std::int32_t> &stagesRun, bool refreshSource,
+                     std::int32_t upToStage);
+    bool takePreviewResult(std::int32_t node, drivers::QueryResult &result);
+    void finishPreview(const std::vector<std::int32_t> &stagesRun, std::size_t reported, bool failed);
 
     Poster m_poster;
     mutable std::mutex m_lock;

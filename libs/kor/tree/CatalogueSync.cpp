@@ -216,6 +216,13 @@ void collectLeft(const Matched &matched, ObjectElements &garbage)
 
 namespace {
 
+// The lists the schema itself holds, gathered while its tables and views
+// are filled.
+struct SchemaLists {
+    ObjectElements indexes;
+    ObjectElements triggers;
+};
+
 // The schema's name and what the database holds in it now, read over the
 // connection of the database the schema is in; fails when the schema went
 // away meanwhile.
@@ -236,6 +243,139 @@ Status listSchemaContents(void *schemaHandle, KorObject &schema, std::string &sc
     return Status::success();
 }
 
+// Matches a table's fields, key, indexes, foreign keys, triggers and checks
+// to what the database lists, before the store's lock is taken.
+TablePlan planSqliteTable(KorObject &table, const drivers::TableInfo &info)
+{
+    TablePlan plan;
+    plan.fields = matchByName(table, TableProp::Fields, TableField_SQLITE, namesOf(info.fields));
+    // Every table with a key has one, also one whose key is the row id
+    // (which SQLite lists without an index).
+    std::vector<std::string> keyName;
+    if (!primaryKeyFields(info).empty())
+        keyName.push_back(info.name);
+    plan.primaryKey = matchByName(table, TableProp::HeldPrimaryKey, PrimaryKey_SQLITE, keyName);
+    plan.indexes = matchByName(table, TableProp::Indexes, Index_SQLITE, namesOf(info.indexes));
+    for (std::size_t i = 0; i < info.indexes.size(); ++i) {
+        std::vector<std::string> columns;
+        for (const drivers::IndexColumn &column : info.indexes[i].columns)
+            columns.push_back(indexColumnName(column));
+        plan.indexFields.push_back(
+            {matchByName(*plan.indexes.elements[i], IndexProp::Fields, IndexField_SQLITE, columns)});
+    }
+    std::vector<std::string> keyNames;
+    for (const drivers::ForeignKeyInfo &key : info.foreignKeys)
+        keyNames.push_back(foreignKeyName(key));
+    plan.foreignKeys = matchByName(table, TableProp::ForeignKeys, ForeignKey_SQLITE, keyNames);
+    plan.triggers = matchByName(table, TableProp::Triggers, Trigger_SQLITE, namesOf(info.triggers));
+    plan.checks = matchByName(table, TableProp::Checks, Check_SQLITE, namesOf(info.checks));
+    return plan;
+}
+
+void fillSqliteIndexes(const drivers::TableInfo &info, TablePlan &plan, ObjectElements &garbage, SchemaLists &lists)
+{
+    for (std::size_t i = 0; i < info.indexes.size(); ++i) {
+        const drivers::IndexInfo &index = info.indexes[i];
+        KorObject &object = *plan.indexes.elements[i];
+        setNames(object, index.name);
+        fillIndex(object, index, info.name);
+        Matched &columns = plan.indexFields[i].fields;
+        for (std::size_t c = 0; c < index.columns.size(); ++c) {
+            KorObject &column = *columns.elements[c];
+            setNames(column, indexColumnName(index.columns[c]));
+            setText(column, IndexFieldProp::Collate, index.columns[c].collation);
+            setInt(column, IndexFieldProp::Order, index.columns[c].descending ? 2 : 1);
+        }
+        replaceList(object, IndexProp::Fields, columns.elements);
+        collectLeft(columns, garbage);
+        if (index.origin == drivers::IndexOrigin::Created)
+            lists.indexes.push_back(plan.indexes.elements[i]);
+    }
+}
+
+// Under the store's lock: sets a table's values and those of what it holds,
+// and puts the planned objects in its lists.
+void fillSqliteTable(KorObject &table, const drivers::TableInfo &info, TablePlan &plan,
+                     const std::string &schemaName, ObjectElements &garbage, SchemaLists &lists)
+{
+    setNames(table, info.name);
+    setBool(table, TableProp::IsSystemItem, info.system);
+    setText(table, TableProp::SQL, info.sql);
+    setBool(table, TableProp::IsWithoutRowID, info.withoutRowid);
+    setBool(table, TableProp::HasIndexes, !info.indexes.empty());
+    setBool(table, TableProp::HasTriggers, !info.triggers.empty());
+    setInt(table, TableProp::RootPage, info.rootPage);
+    setBool(table, TableProp::HasAutoIncrementInDB, containsWord(info.sql, "AUTOINCREMENT"));
+    const auto expressions = drivers::sqlite::generatedColumnExpressions(info.sql);
+    for (std::size_t f = 0; f < info.fields.size(); ++f) {
+        fillField(*plan.fields.elements[f], info.fields[f], expressions);
+        setBool(*plan.fields.elements[f], FieldProp::IsAutoIncrement,
+                info.fields[f].primaryKeyPosition > 0 && containsWord(info.sql, "AUTOINCREMENT"));
+    }
+    void *primaryKey = nullptr;
+    if (!plan.primaryKey.elements.empty()) {
+        KorObject &key = *plan.primaryKey.elements.front();
+        setNames(key, info.name);
+        setTexts(key, PrimaryKeyProp::Fields, primaryKeyFields(info));
+        primaryKey = &key;
+    }
+    replaceList(table, TableProp::HeldPrimaryKey, plan.primaryKey.elements);
+    collectLeft(plan.primaryKey, garbage);
+    fillSqliteIndexes(info, plan, garbage, lists);
+    setHandle(table, TableProp::PrimaryKey, primaryKey);
+    for (std::size_t k = 0; k < info.foreignKeys.size(); ++k) {
+        const drivers::ForeignKeyInfo &key = info.foreignKeys[k];
+        KorObject &object = *plan.foreignKeys.elements[k];
+        setNames(object, foreignKeyName(key));
+        setTexts(object, ForeignKeyProp::Fields, key.columns);
+        setText(object, ForeignKeyProp::ReferencedSchema, schemaName);
+        setText(object, ForeignKeyProp::ReferencedTable, key.referencedTable);
+        setTexts(object, ForeignKeyProp::ReferencedFields, key.referencedColumns);
+        setText(object, ForeignKeyProp::OnDelete, key.onDelete);
+        setText(object, ForeignKeyProp::OnUpdate, key.onUpdate);
+        setText(object, ForeignKeyProp::Match, key.match);
+    }
+    for (std::size_t r = 0; r < info.triggers.size(); ++r) {
+        fillTrigger(*plan.triggers.elements[r], info.triggers[r], 1);
+        lists.triggers.push_back(plan.triggers.elements[r]);
+    }
+    for (std::size_t c = 0; c < info.checks.size(); ++c) {
+        setNames(*plan.checks.elements[c], info.checks[c].name);
+        setText(*plan.checks.elements[c], CheckProp::Expression, info.checks[c].expression);
+    }
+    replaceList(table, TableProp::Fields, plan.fields.elements);
+    replaceList(table, TableProp::Indexes, plan.indexes.elements);
+    replaceList(table, TableProp::ForeignKeys, plan.foreignKeys.elements);
+    replaceList(table, TableProp::Triggers, plan.triggers.elements);
+    replaceList(table, TableProp::Checks, plan.checks.elements);
+    for (const Matched *matched : {&plan.fields, &plan.indexes, &plan.foreignKeys, &plan.triggers, &plan.checks})
+        collectLeft(*matched, garbage);
+}
+
+// Under the store's lock: sets each view's values and puts its planned
+// fields and triggers in its lists.
+void fillSqliteViews(const std::vector<drivers::ViewInfo> &items, const Matched &views, std::vector<ViewPlan> &plans,
+                     ObjectElements &garbage, SchemaLists &lists)
+{
+    for (std::size_t v = 0; v < items.size(); ++v) {
+        const drivers::ViewInfo &info = items[v];
+        KorObject &view = *views.elements[v];
+        ViewPlan &plan = plans[v];
+        setNames(view, info.name);
+        setText(view, ViewProp::Definition, info.sql);
+        for (std::size_t f = 0; f < info.fields.size(); ++f)
+            fillField(*plan.fields.elements[f], info.fields[f], {});
+        for (std::size_t r = 0; r < info.triggers.size(); ++r) {
+            fillTrigger(*plan.triggers.elements[r], info.triggers[r], 2);
+            lists.triggers.push_back(plan.triggers.elements[r]);
+        }
+        replaceList(view, ViewProp::Fields, plan.fields.elements);
+        replaceList(view, ViewProp::Triggers, plan.triggers.elements);
+        collectLeft(plan.fields, garbage);
+        collectLeft(plan.triggers, garbage);
+    }
+}
+
 // The schema of a SQLite connection: a database file, main or attached.
 Status syncSqliteSchema(const void *context, void *schemaHandle, KorObject *schema)
 {
@@ -247,33 +387,8 @@ Status syncSqliteSchema(const void *context, void *schemaHandle, KorObject *sche
     ChangeScope scope(schemaHandle);
     Matched tables = matchByName(*schema, SchemaProp::Tables, Table_SQLITE, namesOf(contents.tables));
     std::vector<TablePlan> tablePlans;
-    for (std::size_t t = 0; t < contents.tables.size(); ++t) {
-        const drivers::TableInfo &info = contents.tables[t];
-        KorObject &table = *tables.elements[t];
-        TablePlan plan;
-        plan.fields = matchByName(table, TableProp::Fields, TableField_SQLITE, namesOf(info.fields));
-        // Every table with a key has one, also one whose key is the row id
-        // (which SQLite lists without an index).
-        std::vector<std::string> keyName;
-        if (!primaryKeyFields(info).empty())
-            keyName.push_back(info.name);
-        plan.primaryKey = matchByName(table, TableProp::HeldPrimaryKey, PrimaryKey_SQLITE, keyName);
-        plan.indexes = matchByName(table, TableProp::Indexes, Index_SQLITE, namesOf(info.indexes));
-        for (std::size_t i = 0; i < info.indexes.size(); ++i) {
-            std::vector<std::string> columns;
-            for (const drivers::IndexColumn &column : info.indexes[i].columns)
-                columns.push_back(indexColumnName(column));
-            plan.indexFields.push_back(
-                {matchByName(*plan.indexes.elements[i], IndexProp::Fields, IndexField_SQLITE, columns)});
-        }
-        std::vector<std::string> keyNames;
-        for (const drivers::ForeignKeyInfo &key : info.foreignKeys)
-            keyNames.push_back(foreignKeyName(key));
-        plan.foreignKeys = matchByName(table, TableProp::ForeignKeys, ForeignKey_SQLITE, keyNames);
-        plan.triggers = matchByName(table, TableProp::Triggers, Trigger_SQLITE, namesOf(info.triggers));
-        plan.checks = matchByName(table, TableProp::Checks, Check_SQLITE, namesOf(info.checks));
-        tablePlans.push_back(std::move(plan));
-    }
+    for (std::size_t t = 0; t < contents.tables.size(); ++t)
+        tablePlans.push_back(planSqliteTable(*tables.elements[t], contents.tables[t]));
     Matched views = matchByName(*schema, SchemaProp::Views, View_SQLITE, namesOf(contents.views));
     std::vector<ViewPlan> viewPlans;
     for (std::size_t v = 0; v < contents.views.size(); ++v) {
@@ -286,99 +401,10 @@ Status syncSqliteSchema(const void *context, void *schemaHandle, KorObject *sche
     // What the schema's own lists held goes after the store's lock.
     ObjectElements previous;
     commit(context, [&](ObjectElements &garbage) {
-        ObjectElements schemaIndexes;
-        ObjectElements schemaTriggers;
-        for (std::size_t t = 0; t < contents.tables.size(); ++t) {
-            const drivers::TableInfo &info = contents.tables[t];
-            KorObject &table = *tables.elements[t];
-            TablePlan &plan = tablePlans[t];
-            setNames(table, info.name);
-            setBool(table, TableProp::IsSystemItem, info.system);
-            setText(table, TableProp::SQL, info.sql);
-            setBool(table, TableProp::IsWithoutRowID, info.withoutRowid);
-            setBool(table, TableProp::HasIndexes, !info.indexes.empty());
-            setBool(table, TableProp::HasTriggers, !info.triggers.empty());
-            setInt(table, TableProp::RootPage, info.rootPage);
-            setBool(table, TableProp::HasAutoIncrementInDB, containsWord(info.sql, "AUTOINCREMENT"));
-            const auto expressions = drivers::sqlite::generatedColumnExpressions(info.sql);
-            for (std::size_t f = 0; f < info.fields.size(); ++f) {
-                fillField(*plan.fields.elements[f], info.fields[f], expressions);
-                setBool(*plan.fields.elements[f], FieldProp::IsAutoIncrement,
-                        info.fields[f].primaryKeyPosition > 0 && containsWord(info.sql, "AUTOINCREMENT"));
-            }
-            void *primaryKey = nullptr;
-            if (!plan.primaryKey.elements.empty()) {
-                KorObject &key = *plan.primaryKey.elements.front();
-                setNames(key, info.name);
-                setTexts(key, PrimaryKeyProp::Fields, primaryKeyFields(info));
-                primaryKey = &key;
-            }
-            replaceList(table, TableProp::HeldPrimaryKey, plan.primaryKey.elements);
-            collectLeft(plan.primaryKey, garbage);
-            for (std::size_t i = 0; i < info.indexes.size(); ++i) {
-                const drivers::IndexInfo &index = info.indexes[i];
-                KorObject &object = *plan.indexes.elements[i];
-                setNames(object, index.name);
-                fillIndex(object, index, info.name);
-                Matched &columns = plan.indexFields[i].fields;
-                for (std::size_t c = 0; c < index.columns.size(); ++c) {
-                    KorObject &column = *columns.elements[c];
-                    setNames(column, indexColumnName(index.columns[c]));
-                    setText(column, IndexFieldProp::Collate, index.columns[c].collation);
-                    setInt(column, IndexFieldProp::Order, index.columns[c].descending ? 2 : 1);
-                }
-                replaceList(object, IndexProp::Fields, columns.elements);
-                collectLeft(columns, garbage);
-                if (index.origin == drivers::IndexOrigin::Created)
-                    schemaIndexes.push_back(plan.indexes.elements[i]);
-            }
-            setHandle(table, TableProp::PrimaryKey, primaryKey);
-            for (std::size_t k = 0; k < info.foreignKeys.size(); ++k) {
-                const drivers::ForeignKeyInfo &key = info.foreignKeys[k];
-                KorObject &object = *plan.foreignKeys.elements[k];
-                setNames(object, foreignKeyName(key));
-                setTexts(object, ForeignKeyProp::Fields, key.columns);
-                setText(object, ForeignKeyProp::ReferencedSchema, schemaName);
-                setText(object, ForeignKeyProp::ReferencedTable, key.referencedTable);
-                setTexts(object, ForeignKeyProp::ReferencedFields, key.referencedColumns);
-                setText(object, ForeignKeyProp::OnDelete, key.onDelete);
-                setText(object, ForeignKeyProp::OnUpdate, key.onUpdate);
-                setText(object, ForeignKeyProp::Match, key.match);
-            }
-            for (std::size_t r = 0; r < info.triggers.size(); ++r) {
-                fillTrigger(*plan.triggers.elements[r], info.triggers[r], 1);
-                schemaTriggers.push_back(plan.triggers.elements[r]);
-            }
-            for (std::size_t c = 0; c < info.checks.size(); ++c) {
-                setNames(*plan.checks.elements[c], info.checks[c].name);
-                setText(*plan.checks.elements[c], CheckProp::Expression, info.checks[c].expression);
-            }
-            replaceList(table, TableProp::Fields, plan.fields.elements);
-            replaceList(table, TableProp::Indexes, plan.indexes.elements);
-            replaceList(table, TableProp::ForeignKeys, plan.foreignKeys.elements);
-            replaceList(table, TableProp::Triggers, plan.triggers.elements);
-            replaceList(table, TableProp::Checks, plan.checks.elements);
-            for (const Matched *matched :
-                 {&plan.fields, &plan.indexes, &plan.foreignKeys, &plan.triggers, &plan.checks})
-                collectLeft(*matched, garbage);
-        }
-        for (std::size_t v = 0; v < contents.views.size(); ++v) {
-            const drivers::ViewInfo &info = contents.views[v];
-            KorObject &view = *views.elements[v];
-            ViewPlan &plan = viewPlans[v];
-            setNames(view, info.name);
-            setText(view, ViewProp::Definition, info.sql);
-            for (std::size_t f = 0; f < info.fields.size(); ++f)
-                fillField(*plan.fields.elements[f], info.fields[f], {});
-            for (std::size_t r = 0; r < info.triggers.size(); ++r) {
-                fillTrigger(*plan.triggers.elements[r], info.triggers[r], 2);
-                schemaTriggers.push_back(plan.triggers.elements[r]);
-            }
-            replaceList(view, ViewProp::Fields, plan.fields.elements);
-            replaceList(view, ViewProp::Triggers, plan.triggers.elements);
-            collectLeft(plan.fields, garbage);
-            collectLeft(plan.triggers, garbage);
-        }
+        SchemaLists lists;
+        for (std::size_t t = 0; t < contents.tables.size(); ++t)
+            fillSqliteTable(*tables.elements[t], contents.tables[t], tablePlans[t], schemaName, garbage, lists);
+        fillSqliteViews(contents.views, views, viewPlans, garbage, lists);
         // The schema's own index and trigger lists hold the same objects as
         // their tables and views; what leaves them is left by those too.
         replaceList(*schema, SchemaProp::Tables, tables.elements);
@@ -387,8 +413,8 @@ Status syncSqliteSchema(const void *context, void *schemaHandle, KorObject *sche
             if (ObjectElements *held = listOf(*schema, list))
                 previous.insert(previous.end(), held->begin(), held->end());
         }
-        replaceList(*schema, SchemaProp::Indexes, schemaIndexes);
-        replaceList(*schema, SchemaProp::Triggers, schemaTriggers);
+        replaceList(*schema, SchemaProp::Indexes, lists.indexes);
+        replaceList(*schema, SchemaProp::Triggers, lists.triggers);
         collectLeft(tables, garbage);
         collectLeft(views, garbage);
     });
@@ -897,13 +923,6 @@ std::vector<ServerViewPlan> planServerViews(const std::vector<const drivers::Vie
     }
     return plans;
 }
-
-// The lists the schema itself holds, gathered while its tables and views
-// are filled.
-struct SchemaLists {
-    ObjectElements indexes;
-    ObjectElements triggers;
-};
 
 void fillServerIndexes(const drivers::TableInfo &info, ServerTablePlan &plan, const Layout &layout,
                        ObjectElements &garbage, SchemaLists &lists)
