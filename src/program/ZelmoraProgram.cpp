@@ -1,5 +1,7 @@
 #include "ZelmoraProgram.h"
 
+#include "AfterFirstPaint.h"
+
 #include "FeatureTourCatalogue.h"
 
 #include "BaseForm.h"
@@ -41,7 +43,6 @@
 #include <QApplication>
 #include <QPointer>
 #include <QProcess>
-#include <QTimer>
 
 #include <cstdio>
 #include <exception>
@@ -243,8 +244,9 @@ int ApplicationMain()
         ThreadCenter->StartThread(&TProgramJobs::CommandJob);
     AfterFirstShowStartUp();
     CloseSplash();
-    // The welcome wizard, until the user has gone through it once.
-    QTimer::singleShot(0, [] { ShowWhatsNew(CurrentWorkspaceDesignForm(), false); });
+    // The welcome wizard, until the user has gone through it once: over the
+    // window, once the window is on the screen.
+    RunAfterFirstPaint(CurrentWorkspaceDesignForm(), [] { ShowWhatsNew(CurrentWorkspaceDesignForm(), false); });
     StatSendEvent(nullptr, EventAppLaunchCompleted);
 
     QApplication::exec();

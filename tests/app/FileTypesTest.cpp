@@ -159,4 +159,22 @@ TEST(OtherInstanceTest, OnlyAnotherProcessOfTheSameProgramFileCounts)
     EXPECT_FALSE(IsOtherInstanceRunning()) << "nothing else runs this test program";
 }
 
+TEST(OtherInstanceTest, ARelativeLinkNamesTheFileBesideItsFolder)
+{
+    QTemporaryDir proc;
+    ASSERT_TRUE(proc.isValid());
+    const QString own = proc.path() + QStringLiteral("/bin/zelmora-plotforge");
+    QDir(proc.path()).mkpath(QStringLiteral("600"));
+    QFile::link(QStringLiteral("../bin/zelmora-plotforge"), proc.path() + QStringLiteral("/600/exe"));
+    // A process entry that is a plain file, and one whose link leads
+    // nowhere, are passed over.
+    QFile plain(proc.path() + QStringLiteral("/700"));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    QDir(proc.path()).mkpath(QStringLiteral("800"));
+    EXPECT_TRUE(IsOtherInstanceRunningIn(proc.path(), 100, own));
+    EXPECT_FALSE(IsOtherInstanceRunningIn(proc.path(), 600, own)) << "ourselves";
+    EXPECT_FALSE(IsOtherInstanceRunningIn(proc.path() + QStringLiteral("/missing"), 100, own));
+}
+
 } // namespace

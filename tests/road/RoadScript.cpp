@@ -745,12 +745,15 @@ int RunProgramWithScript(int argc, char **argv, const QString &phase)
     QApplication app(argc, argv);
     Report &report = Report::Instance();
     bool scriptDone = false;
+    // A first start's welcome wizard comes over the window once the window
+    // is on the screen; the user does nothing before it is through.
+    bool welcomed = phase != QStringLiteral("build");
     // The script starts once the program shows its window and asks nothing:
     // from inside the message loop, never from a loop the start-up runs.
     QTimer start;
     start.setInterval(100);
     QObject::connect(&start, &QTimer::timeout, [&] {
-        if (!workspaceWindow() || QApplication::activeModalWidget())
+        if (!welcomed || !workspaceWindow() || QApplication::activeModalWidget())
             return;
         start.stop();
         const bool walked = phase == QStringLiteral("build") ? buildRoad() : checkReopened();
@@ -769,7 +772,7 @@ int RunProgramWithScript(int argc, char **argv, const QString &phase)
     // no usage data once its countdown lets the buttons be pressed.
     if (phase == QStringLiteral("build")) {
         report.Step(QStringLiteral("the welcome wizard of a first start"));
-        WhenModal<TWhatsNew>([](TWhatsNew *wizard) {
+        WhenModal<TWhatsNew>([&welcomed](TWhatsNew *wizard) {
             wizard->GoNextStep();
             wizard->GoNextStep();
             if (wizard->CurrentStep() == wsUsageData) {
@@ -777,6 +780,7 @@ int RunProgramWithScript(int argc, char **argv, const QString &phase)
                 wizard->laDontShareButtonClick();
             }
             wizard->laGetStartedButtonClick();
+            welcomed = true;
         });
     }
     start.start();
