@@ -5,39 +5,18 @@
 #include "CCZelmora.h"
 #include "CMContext.h"
 #include "MessageDialogs.h"
+#include "OtherInstance.h"
 #include "SettingsStore.h"
 #include "ZelmoraOptions.h"
-
-#include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
 
 #include <exception>
 
 namespace {
 
-// Another process of the same executable file, found through the process
-// table of the system.
-bool otherProcessRunsThisProgram()
-{
-    const QString own = QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath();
-    const QString ownPid = QString::number(QCoreApplication::applicationPid());
-    const QDir processes(QStringLiteral("/proc"));
-    const QStringList entries = processes.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    for (const QString &pid : entries) {
-        if (pid == ownPid || pid.isEmpty() || !pid.at(0).isDigit())
-            continue;
-        const QString executable = QFileInfo(processes.filePath(pid + QStringLiteral("/exe"))).symLinkTarget();
-        if (!executable.isEmpty() && QFileInfo(executable).canonicalFilePath() == own)
-            return true;
-    }
-    return false;
-}
-
 THubServices makeDefaultServices()
 {
     THubServices services;
-    services.IsOtherInstanceRunning = otherProcessRunsThisProgram;
+    services.IsOtherInstanceRunning = IsOtherInstanceRunning;
     return services;
 }
 
