@@ -37,6 +37,7 @@ class QCheckBox;
 class QLabel;
 class QPushButton;
 class QMenu;
+class QMimeData;
 class QSplitter;
 class QTabBar;
 class TBreadCrumbScroller;
@@ -843,6 +844,9 @@ private:
     void addDocumentActions(QMenu *menu, bool cellMenu);
     libkorInterface::TCMDatasetValueType selectionValueType();
     bool pasteRows(bool checking, const TPasteSource &source, const TPasteTarget &target);
+    bool readPasteSource(const QMimeData *mime, TPasteSource &source);
+    TPasteTarget pasteTargetFor(TCCDataset *dataset, const TPasteSource &source, int offset);
+    void pasteOneValue(TCCDataset *dataset, const QMimeData *mime, const TPasteSource &source);
     // Find and replace.
     void buildSearchBar();
     // The handler of the showing view, attached and set up; nil in the tree view.
