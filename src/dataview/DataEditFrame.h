@@ -841,6 +841,9 @@ private:
     QAction *FFilterClearAction = nullptr;
     bool FFillingColumnList = false;
     void addCellValueActions(QMenu *menu, libkorInterface::TCMDatasetValueType valueType);
+    QAction *addMenuAction(QMenu *menu, const QString &caption, bool enabled, TPopupMenuAction action);
+    void addUuidActions(QMenu *menu, TCCDataset *dataset, TViewMode mode, bool mongo, TField *field, bool setRule);
+    void addValueTypeMenu(QMenu *menu, libkorInterface::TCMDatasetValueType valueType, bool typeRule);
     void addDocumentActions(QMenu *menu, bool cellMenu);
     libkorInterface::TCMDatasetValueType selectionValueType();
     bool pasteRows(bool checking, const TPasteSource &source, const TPasteTarget &target);
