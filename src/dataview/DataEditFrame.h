@@ -847,6 +847,8 @@ private:
     void addDocumentActions(QMenu *menu, bool cellMenu);
     libkorInterface::TCMDatasetValueType selectionValueType();
     bool pasteRows(bool checking, const TPasteSource &source, const TPasteTarget &target);
+    void deleteSelectedRecords(TCCDataset *dataset);
+    bool confirmRecordDelete(TCCDataset *dataset);
     bool readPasteSource(const QMimeData *mime, TPasteSource &source);
     TPasteTarget pasteTargetFor(TCCDataset *dataset, const TPasteSource &source, int offset);
     void pasteOneValue(TCCDataset *dataset, const QMimeData *mime, const TPasteSource &source);
