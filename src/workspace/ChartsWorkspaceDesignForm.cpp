@@ -756,6 +756,24 @@ void ReopenTornOffDesignerOfFile(const QString &path, const QString &objectId, v
 
 void TChartsWorkspaceDesignForm::SetupObjectsSection()
 {
+    SetupDesignerTabs();
+    SetupActionsAndToolBar();
+    TWorkspaceObjectOperations *ops = SetupObjectOperations();
+    ConnectObjectCommands(ops);
+    FDesignerTabs->SetObjectListStatusBar(FObjectListFrame->StatusBar());
+    ConnectWorkspaceDialogCommands(this); // new data source, chart and dashboard dialogs
+    ConnectWorkspaceRecentCommands(this);
+    setupInfoPane();
+    setupAIAssistant();
+    ConnectWorkspaceWindowCommands(this); // open, sample, update check; the commands not built yet
+    connectViewAndWindowMenus();
+    connect(menuBar(), &QMenuBar::hovered, this, &TChartsWorkspaceDesignForm::RebuildMenuState);
+    connect(FWorkspaceActions->RecentMenu(), &QMenu::aboutToShow, this, &TChartsWorkspaceDesignForm::RebuildMenuState);
+}
+
+// The object list and the tabs of the designers opened from it.
+void TChartsWorkspaceDesignForm::SetupDesignerTabs()
+{
     FObjectListFrame = new TWorkspaceObjectListFrame;
     // Both views of the list glide on the wheel; the scrollers go with them.
     new TChartsVTreeSmoothScroll(FObjectListFrame->ListView());
@@ -772,7 +790,12 @@ void TChartsWorkspaceDesignForm::SetupObjectsSection()
                     core->chartsWorkspaceFormCloseObjectDesign(formService, handle);
         });
     });
+}
 
+// The menu bar with the cloud header in its corner, and the tool bar that shows
+// the active designer's commands.
+void TChartsWorkspaceDesignForm::SetupActionsAndToolBar()
+{
     FWorkspaceActions = new TWorkspaceActions(this);
     FWorkspaceActions->BuildMenuBar(menuBar());
     FCloudHeader = new TWorkspaceCloudHeader(menuBar());
@@ -803,7 +826,11 @@ void TChartsWorkspaceDesignForm::SetupObjectsSection()
             FFeatureTourHost->Popup(false);
         }
     });
+}
 
+// The operations on the listed objects, and what the list asks of them.
+TWorkspaceObjectOperations *TChartsWorkspaceDesignForm::SetupObjectOperations()
+{
     FObjectOperations = new TWorkspaceObjectOperations(FObjectListFrame, FDesignerTabs, this);
     TWorkspaceObjectOperations *ops = FObjectOperations;
     connect(this, &QObject::destroyed, [ops] { delete ops; });
@@ -820,6 +847,12 @@ void TChartsWorkspaceDesignForm::SetupObjectsSection()
             [ops](TChartsListObject *object, const QString &name) { ops->ObjectRenamed(object, name); });
     connect(FObjectListFrame, &TWorkspaceObjectListFrame::ViewKeyPressed, this,
             [ops](int key, Qt::KeyboardModifiers modifiers, bool editing) { ops->ViewKeyDown(key, modifiers, editing); });
+    return ops;
+}
+
+// The clipboard, view and tab commands, and the parameter editor.
+void TChartsWorkspaceDesignForm::ConnectObjectCommands(TWorkspaceObjectOperations *ops)
+{
     auto action = [this](const char *name) { return FWorkspaceActions->Action(QString::fromLatin1(name)); };
     connect(action("acCopy"), &QAction::triggered, this, [ops] { ops->CopyObjects(); });
     connect(action("acPaste"), &QAction::triggered, this, [ops] { ops->PasteObjects(); });
@@ -866,15 +899,6 @@ void TChartsWorkspaceDesignForm::SetupObjectsSection()
         if (parameter)
             ShowWorkspaceParameterDialog(this, parameter, false);
     };
-    FDesignerTabs->SetObjectListStatusBar(FObjectListFrame->StatusBar());
-    ConnectWorkspaceDialogCommands(this); // new data source, chart and dashboard dialogs
-    ConnectWorkspaceRecentCommands(this);
-    setupInfoPane();
-    setupAIAssistant();
-    ConnectWorkspaceWindowCommands(this); // open, sample, update check; the commands not built yet
-    connectViewAndWindowMenus();
-    connect(menuBar(), &QMenuBar::hovered, this, &TChartsWorkspaceDesignForm::RebuildMenuState);
-    connect(FWorkspaceActions->RecentMenu(), &QMenu::aboutToShow, this, &TChartsWorkspaceDesignForm::RebuildMenuState);
 }
 
 void TChartsWorkspaceDesignForm::RebuildMenuState()

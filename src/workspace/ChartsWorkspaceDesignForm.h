@@ -175,6 +175,10 @@ public:
     class TWorkspaceObjectOperations *ObjectOperations() const { return FObjectOperations; }
     // Builds them; once, when the window is made.
     void SetupObjectsSection();
+    void SetupDesignerTabs();
+    void SetupActionsAndToolBar();
+    class TWorkspaceObjectOperations *SetupObjectOperations();
+    void ConnectObjectCommands(class TWorkspaceObjectOperations *ops);
     // The core library reports an object's content (kind 0 data source, 1
     // chart, 2 dashboard): its tab becomes active, or the tear-off window
     // holding its designer comes to the front, or a new designer opens as a
