@@ -434,19 +434,7 @@ void TChartsWorkspaceDesignForm::PrepareShowLibKor(void *objectHandle, const QSt
     FCSFormHandle = facade->createFormService(FormTypeChartsWorkspace);
     facade->setFormServiceUsingHolder(FCSFormHandle, parentHandle);
 
-    facade->designFormSetDirtyObjectUpdatedCallback(FCSFormHandle, &DirtyObjectChange);
-    facade->designFormRecoverableSetRecoveryInfo(FCSFormHandle, this, 0, nullptr, nullptr, hJumpFollowUpInfo);
-    facade->designFormRecoverableSetIsFormModifiedCallback(FCSFormHandle, this, 0,
-                                                           reinterpret_cast<void *>(&IsFormModifiedCallback));
-    facade->chartsWorkspaceFormSetAskPasswordCallbackFunc(FCSFormHandle, &AskPasswordRoute);
-    facade->chartsWorkspaceFormSetServerBeginConnectingCallbackFunc(FCSFormHandle, this, 0,
-                                                                    &ServerBeginConnectingCallback);
-    facade->chartsWorkspaceFormSetServerEndConnectingCallbackFunc(FCSFormHandle, this, 0,
-                                                                  &ServerEndConnectingCallback);
-    facade->chartsWorkspaceFormSetServerStatusBecomeClosedCallbackFunc(FCSFormHandle, this, 0,
-                                                                       &ServerStatusBecomeClosedCallback);
-    facade->chartsWorkspaceFormSetBrowseImageCallbackFunc(FCSFormHandle, this, 0, &BrowseImageCallback);
-    facade->chartsWorkspaceFormSetRenameCallbackFunc(FCSFormHandle, this, 0, &RenameCallback);
+    SetFormServiceCallbacks(hJumpFollowUpInfo);
 
     ShowLoadingOverlay();
 
@@ -495,6 +483,33 @@ void TChartsWorkspaceDesignForm::PrepareShowLibKor(void *objectHandle, const QSt
     request.hJumpFollowUpInfo = hJumpFollowUpInfo;
     request.fetch = mode != Mode::New;
     request.closeFormIfFetchError = closeFormIfFetchError;
+    StartOpenThread(request);
+}
+
+// The core library's calls back into the window: the dirty object, recovery,
+// passwords, server connections, image browsing and renames.
+void TChartsWorkspaceDesignForm::SetFormServiceCallbacks(void *hJumpFollowUpInfo)
+{
+    TCCZelmora *facade = CoreFacade;
+    facade->designFormSetDirtyObjectUpdatedCallback(FCSFormHandle, &DirtyObjectChange);
+    facade->designFormRecoverableSetRecoveryInfo(FCSFormHandle, this, 0, nullptr, nullptr, hJumpFollowUpInfo);
+    facade->designFormRecoverableSetIsFormModifiedCallback(FCSFormHandle, this, 0,
+                                                           reinterpret_cast<void *>(&IsFormModifiedCallback));
+    facade->chartsWorkspaceFormSetAskPasswordCallbackFunc(FCSFormHandle, &AskPasswordRoute);
+    facade->chartsWorkspaceFormSetServerBeginConnectingCallbackFunc(FCSFormHandle, this, 0,
+                                                                    &ServerBeginConnectingCallback);
+    facade->chartsWorkspaceFormSetServerEndConnectingCallbackFunc(FCSFormHandle, this, 0,
+                                                                  &ServerEndConnectingCallback);
+    facade->chartsWorkspaceFormSetServerStatusBecomeClosedCallbackFunc(FCSFormHandle, this, 0,
+                                                                       &ServerStatusBecomeClosedCallback);
+    facade->chartsWorkspaceFormSetBrowseImageCallbackFunc(FCSFormHandle, this, 0, &BrowseImageCallback);
+    facade->chartsWorkspaceFormSetRenameCallbackFunc(FCSFormHandle, this, 0, &RenameCallback);
+}
+
+// Opens the form service on a worker and fetches the workspace; the window
+// then subscribes and finishes, or fails the preparation.
+void TChartsWorkspaceDesignForm::StartOpenThread(const TOpenRequest &request)
+{
     TChartsWorkspaceDesignForm *owner = this;
     ThreadCenter->StartThread([request, owner] {
         QThread::msleep(200);

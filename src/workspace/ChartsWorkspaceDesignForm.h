@@ -400,6 +400,8 @@ protected:
 private:
     struct TOpenRequest;
     void subscribeAfterFetch(const TOpenRequest &request);
+    void SetFormServiceCallbacks(void *hJumpFollowUpInfo);
+    void StartOpenThread(const TOpenRequest &request);
     void finishPrepare();
     void failPrepare(bool closeFormIfFetchError);
     void setInterfaceEnabled(bool enabled);
