@@ -422,6 +422,10 @@ private:
     // --- saving ---
     void SetupSaveMessages();
     void finishSave(qint32 result);
+    bool ChooseSaveFile(TCMChartsWorkspace *document, const QString &path, bool external, bool sample,
+                        const QString &proposed);
+    bool ChooseCloudLocation(TCMChartsWorkspace *document, void *rememberedParent, const QString &proposed);
+    void StartSaveThread(bool SaveAsNew);
     TCMChartsWorkspace *FDirtyObject = nullptr;
     bool FCloseAfterSave = false;
     bool FReopenAfterSave = false;
