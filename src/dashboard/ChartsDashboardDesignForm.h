@@ -461,6 +461,10 @@ private:
 
     // ---- canvas and object list
     void CreateCanvasEditing();
+    void CreateCanvasToolStrip();
+    void PickShapeToAdd();
+    void CreateTextEditor();
+    void CreateCanvasDropTarget();
     void CreateMenus();
     // The steps of CreateMenus.
     struct TMenuCommands;
